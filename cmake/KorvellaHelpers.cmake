@@ -1,0 +1,22 @@
+# korv_warnings(target): the project's warning set.
+function(korv_warnings target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wno-unused-parameter)
+endfunction()
+
+# korv_add_gtest(name SOURCES a.cpp ... LIBS lib ...): one GoogleTest program run by CTest.
+# Tests run from the build folder; KORV_BIN_DIR and KORV_SOURCE_DIR point at programs and sources.
+function(korv_add_gtest name)
+  if(NOT KORV_BUILD_TESTS)
+    return()
+  endif()
+  cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${T_SOURCES})
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main)
+  target_compile_definitions(${name} PRIVATE
+    KORV_BIN_DIR="${CMAKE_BINARY_DIR}/bin"
+    KORV_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
+    KORV_TEST_TMP="${CMAKE_BINARY_DIR}/testtmp")
+  korv_warnings(${name})
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 600)
+endfunction()

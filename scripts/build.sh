@@ -1,0 +1,7 @@
+#!/usr/bin/env bash
+# Configures and builds Korvella into build/ (Release, Ninja).
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+build="${KORV_BUILD_DIR:-$root/build}"
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release "$@" >/dev/null
+cmake --build "$build" --parallel "$(nproc)"
