@@ -16,7 +16,8 @@ public:
 
 namespace korv {
 
-// The version text printed in banners and in assertion reports.
+// The version number, and the version text printed in banners and in assertion reports.
+inline constexpr const char* versionNumber = "4.2.0";
 inline constexpr const char* versionText = "v4.2.0";
 
 // Writes " -> " + message on the error stream, then throws KorvException.

@@ -1,0 +1,46 @@
+// KorvellaMain: the main class of every worker program (setup, simulation and results).
+//
+// A worker derives its main class from KorvellaMain, adds its own options in addArguments and
+// does its work in runProgram. Its entry point constructs the object (banner), sets `schema`
+// to the JSON schema text the program carries, calls parse and then run, and returns run's
+// result after the object is destroyed (closing block):
+//
+//   int main(int argc, char** argv) {
+//     MyProgram program("simulation", "KORVHPC", "OpenMP");
+//     program.schema = embeddedSchema(0);
+//     program.parse(argc, argv);
+//     return program.run();
+//   }
+//
+// parse and run are the one place where failures end up: a KorvException ends the process
+// with the killed line and exit code 1; any other exception with a three-line report and exit
+// code 1. TCLAP reports its own parse errors (exit 1) and answers --help/--version (exit 0).
+#pragma once
+
+#include "KorvellaCmdLine.h"
+
+class KorvellaMain : public KorvellaCmdLine {
+public:
+  // type names the program in the help text ("setup", "simulation", "results"); domain and
+  // backend form the second banner line.
+  KorvellaMain(const char* type, const char* domain, const char* backend);
+
+  // Defines the program's own options (addArguments), then parses argc/argv. Also refuses a
+  // thread count below 1.
+  void parse(int argc, const char* const* argv) override;
+
+  // Validates the -f file when validatesConfiguration() says so, then runs runProgram().
+  // Returns the exit code of a normal end, 0.
+  int run();
+
+  // The embedded JSON schema the -f file is validated against; not owned.
+  const char* schema = nullptr;
+
+protected:
+  // Defines the program's own options and adds each to the command line.
+  virtual void addArguments() = 0;
+  // Whether run() validates the -f file against `schema`.
+  virtual bool validatesConfiguration() = 0;
+  // The program's work.
+  virtual void runProgram() = 0;
+};
