@@ -158,13 +158,21 @@ using Annotation =
                  AutoexpandAnnotation, UnitsAnnotation, MinimumAnnotation,
                  ExclusiveMinimumAnnotation, MaximumAnnotation, ExclusiveMaximumAnnotation>;
 
+template <typename T, typename Variant>
+struct IsAlternativeOf;
+template <typename T, typename... Records>
+struct IsAlternativeOf<T, std::variant<Records...>> : std::disjunction<std::is_same<T, Records>...> {};
+
+template <typename T>
+using IfRecord = std::enable_if_t<IsAlternativeOf<T, Annotation>::value>;
+
 // Payload comparison of two records of one kind; std::variant builds the kind order on it.
-template <typename Record, typename = decltype(std::declval<const Record&>().key())>
+template <typename Record, typename = IfRecord<Record>>
 bool operator<(const Record& a, const Record& b)
 {
   return a.key() < b.key();
 }
-template <typename Record, typename = decltype(std::declval<const Record&>().key())>
+template <typename Record, typename = IfRecord<Record>>
 bool operator==(const Record& a, const Record& b)
 {
   return a.key() == b.key();
