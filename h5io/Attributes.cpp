@@ -1,0 +1,51 @@
+#include "h5io/Attributes.h"
+
+#include "h5io/Exceptions.h"
+#include "h5io/Internal.h"
+#include "h5io/QuietErrors.h"
+
+namespace h5io {
+
+namespace detail {
+
+bool putDoubleAttribute(hid_t object, const std::string& name, double value) {
+  const htri_t present = H5Aexists(object, name.c_str());
+  if (present < 0) return false;
+  Handle attribute;
+  if (present > 0) {
+    attribute = Handle(H5Aopen(object, name.c_str(), H5P_DEFAULT));
+    const Handle space(attribute.valid() ? H5Aget_space(attribute.id()) : H5I_INVALID_HID);
+    if (!space.valid() || selectedCount(space.id()) != 1) return false;
+  } else {
+    const Handle space(H5Screate(H5S_SCALAR));
+    attribute = Handle(H5Acreate2(object, name.c_str(), H5T_NATIVE_DOUBLE, space.id(),
+                                  H5P_DEFAULT, H5P_DEFAULT));
+  }
+  return attribute.valid() && H5Awrite(attribute.id(), H5T_NATIVE_DOUBLE, &value) >= 0;
+}
+
+}  // namespace detail
+
+double readAttribute(const File& file, const std::string& path, const std::string& name) {
+  QuietErrors quiet;
+  const Handle attribute(
+      H5Aopen_by_name(file.id(), path.c_str(), name.c_str(), H5P_DEFAULT, H5P_DEFAULT));
+  const Handle space(attribute.valid() ? H5Aget_space(attribute.id()) : H5I_INVALID_HID);
+  double value = 0.0;
+  // Only a single value fits the result.
+  if (!space.valid() || detail::selectedCount(space.id()) != 1 ||
+      H5Aread(attribute.id(), H5T_NATIVE_DOUBLE, &value) < 0)
+    throw AccessAttributeFailed(detail::attributePath(path, name));
+  return value;
+}
+
+void writeAttribute(const File& file, const std::string& path, const std::string& name,
+                    double value) {
+  QuietErrors quiet;
+  const Handle object(H5Oopen(file.id(), path.c_str(), H5P_DEFAULT));
+  if (!object.valid() || !detail::putDoubleAttribute(object.id(), name, value) ||
+      !detail::flushFile(file))
+    throw WriteAttributeFailed(detail::attributePath(path, name));
+}
+
+}  // namespace h5io

@@ -1,0 +1,20 @@
+// One-value 64-bit float attributes of datasets (the results file's time stamp "t").
+// DatasetHandle::setAttribute (Dataset.h) stamps a dataset just written.
+#pragma once
+
+#include "h5io/File.h"
+
+#include <string>
+
+namespace h5io {
+
+// The attribute's one value as a 64-bit float. AccessAttributeFailed (path:name), also when the
+// attribute holds more than one value or no number.
+double readAttribute(const File& file, const std::string& path, const std::string& name);
+
+// Creates the scalar attribute on the existing object at path, or overwrites an existing
+// one-value attribute, then flushes the whole file. WriteAttributeFailed (path:name).
+void writeAttribute(const File& file, const std::string& path, const std::string& name,
+                    double value);
+
+}  // namespace h5io

@@ -1,0 +1,248 @@
+#include "h5io/Dataset.h"
+
+#include "h5io/Exceptions.h"
+#include "h5io/Internal.h"
+#include "h5io/QuietErrors.h"
+
+#include <array>
+#include <utility>
+
+namespace h5io {
+
+namespace {
+
+// The dimensions of a dataspace, or nothing when the library cannot give them.
+std::optional<Dimensions> spaceDimensions(hid_t space) {
+  const int rank = space >= 0 ? H5Sget_simple_extent_ndims(space) : -1;
+  if (rank < 0) return std::nullopt;
+  std::vector<hsize_t> raw(static_cast<std::size_t>(rank));
+  if (rank > 0 && H5Sget_simple_extent_dims(space, raw.data(), nullptr) < 0) return std::nullopt;
+  return Dimensions(raw.begin(), raw.end());
+}
+
+std::optional<Dimensions> datasetDimensions(hid_t dataset) {
+  const Handle space(H5Dget_space(dataset));
+  return spaceDimensions(space.id());
+}
+
+// The stored element type's name as class name and size in bits ("Float64"); empty on failure.
+std::string storedTypeName(hid_t dataset) {
+  static const std::array<std::pair<H5T_class_t, const char*>, 11> classNames{{
+      {H5T_INTEGER, "Integer"}, {H5T_FLOAT, "Float"}, {H5T_STRING, "String"},
+      {H5T_TIME, "Time"}, {H5T_BITFIELD, "BitField"}, {H5T_OPAQUE, "Opaque"},
+      {H5T_COMPOUND, "Compound"}, {H5T_REFERENCE, "Reference"}, {H5T_ENUM, "Enum"},
+      {H5T_VLEN, "Varlen"}, {H5T_ARRAY, "Array"},
+  }};
+  const Handle type(H5Dget_type(dataset));
+  if (!type.valid()) return {};
+  const H5T_class_t typeClass = H5Tget_class(type.id());
+  const std::size_t bytes = H5Tget_size(type.id());
+  if (typeClass == H5T_NO_CLASS || bytes == 0) return {};
+  for (const auto& [knownClass, name] : classNames)
+    if (knownClass == typeClass) return name + std::to_string(bytes * 8);
+  return "Unknown" + std::to_string(bytes * 8);
+}
+
+}  // namespace
+
+DatasetHandle DatasetHandle::setAttribute(const std::string& name, double value) const {
+  QuietErrors quiet;
+  if (!detail::putDoubleAttribute(id(), name, value))
+    throw CreateAttributeFailed(detail::attributePath(path_, name));
+  return *this;
+}
+
+Dimensions Dataset::readDimensions() const {
+  QuietErrors quiet;
+  std::optional<Dimensions> dims = datasetDimensions(id());
+  if (!dims) throw ReadFailed(path_);
+  if (dims->size() != 2) throw InvalidDataSetDimension(path_);
+  if (column_ && (*dims)[1] > 1) (*dims)[1] = 1;
+  return *dims;
+}
+
+Dataset& Dataset::checkDimensions(std::uint64_t rows, std::uint64_t columns) {
+  if (readDimensions() != Dimensions{rows, columns}) throw InvalidDataSetSize(path_);
+  return *this;
+}
+
+Dataset& Dataset::checkRows(std::uint64_t rows) {
+  if (readDimensions()[0] != rows) throw InvalidDataSetSize(path_);
+  return *this;
+}
+
+DataType Dataset::readDataType() const {
+  QuietErrors quiet;
+  const std::string name = storedTypeName(id());
+  if (name.empty()) throw ReadDatasetTypeFailed(path_);
+  return dataTypeFromName(name);
+}
+
+Dataset& Dataset::setDataType(DataType type) {
+  if (dataType_ && *dataType_ != type) throw InvalidDataSetType(path_);
+  dataType_ = type;
+  return *this;
+}
+
+Dataset& Dataset::selectColumn(std::uint64_t column) {
+  column_ = column;
+  return *this;
+}
+
+template <typename T>
+void Dataset::readElements(T* buffer, std::uint64_t capacity) const {
+  QuietErrors quiet;
+  const Dimensions dims = readDimensions();
+  const std::uint64_t count = dims[0] * dims[1];
+  if (count != capacity) throw InvalidDataSetSize(path_);
+  if (count == 0) return;
+
+  Handle fileSpace(H5Dget_space(id()));
+  Handle memorySpace;
+  if (column_) {
+    const std::optional<Dimensions> stored = spaceDimensions(fileSpace.id());
+    if (!stored || *column_ >= (*stored)[1]) throw ReadFailed(path_);
+    const hsize_t start[2] = {0, *column_};
+    const hsize_t extent[2] = {dims[0], 1};
+    if (H5Sselect_hyperslab(fileSpace.id(), H5S_SELECT_SET, start, nullptr, extent, nullptr) < 0)
+      throw ReadFailed(path_);
+    memorySpace = Handle(H5Screate_simple(2, extent, nullptr));
+    if (!memorySpace.valid()) throw ReadFailed(path_);
+  }
+  const hid_t memory = column_ ? memorySpace.id() : H5S_ALL;
+  const hid_t file = column_ ? fileSpace.id() : H5S_ALL;
+  if (H5Dread(id(), detail::nativeType<T>(), memory, file, H5P_DEFAULT, buffer) < 0)
+    throw ReadFailed(path_);
+}
+
+void Dataset::readInto(std::int32_t* buffer, std::uint64_t capacity) const {
+  readElements(buffer, capacity);
+}
+void Dataset::readInto(float* buffer, std::uint64_t capacity) const {
+  readElements(buffer, capacity);
+}
+void Dataset::readInto(double* buffer, std::uint64_t capacity) const {
+  readElements(buffer, capacity);
+}
+
+void Dataset::readInto(std::vector<double>& values) const {
+  const Dimensions dims = readDimensions();
+  values.assign(dims[0] * dims[1], 0.0);
+  readElements(values.data(), values.size());
+}
+
+template <typename T>
+void Dataset::readRows(std::vector<std::vector<T>>& rows) const {
+  const Dimensions dims = readDimensions();
+  std::vector<T> flat(dims[0] * dims[1]);
+  readElements(flat.data(), flat.size());
+  rows.assign(dims[0], {});
+  for (std::uint64_t row = 0; row < dims[0]; ++row)
+    rows[row].assign(flat.begin() + row * dims[1], flat.begin() + (row + 1) * dims[1]);
+}
+
+void Dataset::readInto(std::vector<std::vector<std::int32_t>>& rows) const { readRows(rows); }
+void Dataset::readInto(std::vector<std::vector<double>>& rows) const { readRows(rows); }
+
+ArrayVariant Dataset::read() const {
+  const DataType type = dataTypeFromCode(static_cast<std::int32_t>(dataType_ ? *dataType_ : readDataType()));
+  const Dimensions dims = readDimensions();
+  auto filled = [&](auto buffer) {
+    readElements(buffer.data(), buffer.count());
+    return ArrayVariant(std::move(buffer));
+  };
+  switch (type) {
+    case DataType::Integer32: return filled(ArrayBuffer<std::int32_t>(dims));
+    case DataType::Float32: return filled(ArrayBuffer<float>(dims));
+    case DataType::Float64: break;
+  }
+  return filled(ArrayBuffer<double>(dims));
+}
+
+template <typename T>
+ArrayBuffer<T> Dataset::readArray() {
+  setDataType(dataTypeOf<T>());
+  ArrayVariant table = read();
+  if (auto* buffer = std::get_if<ArrayBuffer<T>>(&table)) return std::move(*buffer);
+  throw InvalidDataSetType(path_);
+}
+
+template <typename T>
+T Dataset::readScalar() {
+  checkDimensions(1, 1);
+  setDataType(dataTypeOf<T>());
+  T value{};
+  readElements(&value, 1);
+  return value;
+}
+
+Dataset openDataset(const File& file, const std::string& path) {
+  QuietErrors quiet;
+  Handle dataset(H5Dopen2(file.id(), path.c_str(), H5P_DEFAULT));
+  if (!dataset.valid()) throw AccessDataSetFailed(path);
+  const std::optional<Dimensions> dims = datasetDimensions(dataset.id());
+  if (!dims) throw ReadDatasetDimensionsFailed(path);
+  if (dims->size() != 2) throw InvalidDataSetDimension(path);
+  return Dataset(std::move(dataset), file, path);
+}
+
+Dimensions readSize(const File& file, const std::string& path) {
+  QuietErrors quiet;
+  const Handle dataset(H5Dopen2(file.id(), path.c_str(), H5P_DEFAULT));
+  if (!dataset.valid()) throw AccessDataSetFailed(path);
+  std::optional<Dimensions> dims = datasetDimensions(dataset.id());
+  if (!dims) throw ReadSizeFailed(path);
+  return *dims;
+}
+
+template <typename T>
+DatasetHandle createOrOpenDataset(const File& file, const std::string& path,
+                                  const Dimensions& dimensions) {
+  if (dimensions.size() != 2) throw InvalidDataDimension();
+  QuietErrors quiet;
+  if (exists(file, path)) {
+    // Reused only as created: a table of another extent or type would be written wrongly.
+    Handle dataset(H5Dopen2(file.id(), path.c_str(), H5P_DEFAULT));
+    if (!dataset.valid()) throw CreateDataSetFailed(path);
+    const std::optional<Dimensions> stored = datasetDimensions(dataset.id());
+    if (!stored) throw CreateDataSetFailed(path);
+    if (*stored != dimensions) throw InvalidDataSetSize(path);
+    try {
+      if (dataTypeFromName(storedTypeName(dataset.id())) != dataTypeOf<T>())
+        throw InvalidDataSetType(path);
+    } catch (const UnsupportedType&) {
+      throw InvalidDataSetType(path);
+    }
+    return DatasetHandle(std::move(dataset), file, path);
+  }
+  const hsize_t extent[2] = {dimensions[0], dimensions[1]};
+  const Handle space(H5Screate_simple(2, extent, nullptr));
+  const Handle links = detail::groupCreatingLinks();
+  Handle dataset(H5Dcreate2(file.id(), path.c_str(), detail::nativeType<T>(), space.id(),
+                            links.id(), H5P_DEFAULT, H5P_DEFAULT));
+  if (!dataset.valid()) throw CreateDataSetFailed(path);
+  return DatasetHandle(std::move(dataset), file, path);
+}
+
+template <typename T>
+DatasetHandle write(const File& file, const std::string& path, const T* data,
+                    const Dimensions& dimensions) {
+  DatasetHandle handle = createOrOpenDataset<T>(file, path, dimensions);
+  QuietErrors quiet;
+  if (dimensions[0] * dimensions[1] > 0 &&
+      H5Dwrite(handle.id(), detail::nativeType<T>(), H5S_ALL, H5S_ALL, H5P_DEFAULT, data) < 0)
+    throw WriteFailed(path);
+  return handle;
+}
+
+#define H5IO_ELEMENT_TYPE(T)                                                                  \
+  template ArrayBuffer<T> Dataset::readArray<T>();                                            \
+  template T Dataset::readScalar<T>();                                                        \
+  template DatasetHandle createOrOpenDataset<T>(const File&, const std::string&, const Dimensions&); \
+  template DatasetHandle write<T>(const File&, const std::string&, const T*, const Dimensions&);
+H5IO_ELEMENT_TYPE(std::int32_t)
+H5IO_ELEMENT_TYPE(float)
+H5IO_ELEMENT_TYPE(double)
+#undef H5IO_ELEMENT_TYPE
+
+}  // namespace h5io

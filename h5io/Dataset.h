@@ -1,0 +1,118 @@
+// Two-dimensional datasets of 32-bit integers, 32-bit floats or 64-bit floats: writing a table
+// (creating the dataset and its groups, or reusing one of the same extent and type), stamping it
+// with a double attribute, and opening it to read the whole table or one column into a typed
+// buffer.
+//
+//   h5io::write(file, "/RESULTS/CellsAll/HydState/0000003", values, {cells, 3}).setAttribute("t", time);
+//
+//   h5io::Dataset set = h5io::openDataset(file, "CellsAll/HydState");
+//   set.checkDimensions(cells, 3).setDataType(h5io::dataTypeFromTypeName("double"));
+//   h5io::ArrayVariant table = set.read();
+//
+// Every failure throws the h5io exception that names the action and the dataset path.
+#pragma once
+
+#include "h5io/ArrayBuffer.h"
+#include "h5io/DataType.h"
+#include "h5io/File.h"
+#include "h5io/Handle.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace h5io {
+
+// A dataset as a write hands it back: the open dataset, its file (kept open) and its path.
+class DatasetHandle {
+public:
+  DatasetHandle(Handle dataset, File file, std::string path)
+      : dataset_(std::move(dataset)), file_(std::move(file)), path_(std::move(path)) {}
+
+  const std::string& getPath() const { return path_; }
+  hid_t id() const { return dataset_.id(); }
+
+  // Creates the scalar 64-bit float attribute, or opens an existing one-value attribute of that
+  // name, and writes the value; does not flush. CreateAttributeFailed (path:name).
+  DatasetHandle setAttribute(const std::string& name, double value) const;
+
+protected:
+  Handle dataset_;
+  File file_;
+  std::string path_;
+};
+
+// An opened two-dimensional dataset for reading.
+class Dataset : public DatasetHandle {
+public:
+  Dataset(Handle dataset, File file, std::string path)
+      : DatasetHandle(std::move(dataset), std::move(file), std::move(path)) {}
+
+  // Stored rows and columns; columns is 1 while a column is selected.
+  // ReadFailed; InvalidDataSetDimension when the dataset is not two-dimensional.
+  Dimensions readDimensions() const;
+  // InvalidDataSetSize when the dimensions differ from the expected ones.
+  Dataset& checkDimensions(std::uint64_t rows, std::uint64_t columns);
+  Dataset& checkRows(std::uint64_t rows);
+
+  // The stored element type. ReadDatasetTypeFailed; UnsupportedType for any other type.
+  DataType readDataType() const;
+  // The element type reads deliver from now on; InvalidDataSetType when another was set before.
+  Dataset& setDataType(DataType type);
+  // Later reads deliver this column only (one value per row).
+  Dataset& selectColumn(std::uint64_t column);
+
+  // Reads the table (or the column) into the caller's buffer of exactly `capacity` elements,
+  // converting to the buffer's element type. InvalidDataSetSize when the dataset holds another
+  // number of elements; ReadFailed for a library failure.
+  void readInto(std::int32_t* buffer, std::uint64_t capacity) const;
+  void readInto(float* buffer, std::uint64_t capacity) const;
+  void readInto(double* buffer, std::uint64_t capacity) const;
+  // A flat list (for a selected column: one value per row), or one list per row.
+  void readInto(std::vector<double>& values) const;
+  void readInto(std::vector<std::vector<std::int32_t>>& rows) const;
+  void readInto(std::vector<std::vector<double>>& rows) const;
+
+  // The table in a buffer of the set element type, or of the stored one when none was set.
+  ArrayVariant read() const;
+  // setDataType with T's type, then read. InvalidDataSetType when the types conflict.
+  template <typename T> ArrayBuffer<T> readArray();
+  // The one value of a 1 x 1 dataset as T. InvalidDataSetSize; InvalidDataSetType; ReadFailed.
+  template <typename T> T readScalar();
+  // read, then the visitor's call operator for the buffer held.
+  template <typename Visitor> void visit(Visitor&& visitor) const {
+    std::visit(std::forward<Visitor>(visitor), read());
+  }
+
+private:
+  template <typename T> void readElements(T* buffer, std::uint64_t capacity) const;
+  template <typename T> void readRows(std::vector<std::vector<T>>& rows) const;
+
+  std::optional<DataType> dataType_;
+  std::optional<std::uint64_t> column_;
+};
+
+// Opens the dataset and requires two dimensions. AccessDataSetFailed when it cannot be opened;
+// ReadDatasetDimensionsFailed; InvalidDataSetDimension.
+Dataset openDataset(const File& file, const std::string& path);
+
+// The dimensions of the dataset, of any rank. AccessDataSetFailed; ReadSizeFailed.
+Dimensions readSize(const File& file, const std::string& path);
+
+// T is std::int32_t, float or double.
+// Opens the dataset at path, or creates a fixed-size two-dimensional dataset of T with these
+// dimensions and any missing groups (contiguous, uncompressed). An existing dataset is reused
+// only with exactly these dimensions (InvalidDataSetSize) and T's element type
+// (InvalidDataSetType); CreateDataSetFailed otherwise. InvalidDataDimension unless two dimensions.
+template <typename T>
+DatasetHandle createOrOpenDataset(const File& file, const std::string& path,
+                                  const Dimensions& dimensions);
+
+// createOrOpenDataset, then writes rows x columns elements from data, row after row.
+// WriteFailed for the write itself.
+template <typename T>
+DatasetHandle write(const File& file, const std::string& path, const T* data,
+                    const Dimensions& dimensions);
+
+}  // namespace h5io

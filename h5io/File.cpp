@@ -1,0 +1,114 @@
+#include "h5io/File.h"
+
+#include "h5io/Exceptions.h"
+#include "h5io/Internal.h"
+#include "h5io/QuietErrors.h"
+
+#include <filesystem>
+
+namespace h5io {
+
+namespace detail {
+
+Handle groupCreatingLinks() {
+  Handle list(H5Pcreate(H5P_LINK_CREATE));
+  if (list.valid()) H5Pset_create_intermediate_group(list.id(), 1);
+  return list;
+}
+
+Handle variableStringType() {
+  Handle type(H5Tcopy(H5T_C_S1));
+  if (type.valid()) {
+    H5Tset_size(type.id(), H5T_VARIABLE);
+    H5Tset_cset(type.id(), H5T_CSET_UTF8);
+  }
+  return type;
+}
+
+bool flushFile(const File& file) { return H5Fflush(file.id(), H5F_SCOPE_GLOBAL) >= 0; }
+
+std::int64_t selectedCount(hid_t space) { return H5Sget_select_npoints(space); }
+
+}  // namespace detail
+
+namespace {
+
+hid_t openOrCreate(const std::string& path, unsigned flags) {
+  if (flags & Truncate) return H5Fcreate(path.c_str(), H5F_ACC_TRUNC, H5P_DEFAULT, H5P_DEFAULT);
+  if (flags & Excl) return H5Fcreate(path.c_str(), H5F_ACC_EXCL, H5P_DEFAULT, H5P_DEFAULT);
+  std::error_code ignored;
+  if ((flags & Create) && !std::filesystem::exists(path, ignored))
+    return H5Fcreate(path.c_str(), H5F_ACC_EXCL, H5P_DEFAULT, H5P_DEFAULT);
+  const unsigned access = (flags & (ReadWrite | Create)) ? H5F_ACC_RDWR : H5F_ACC_RDONLY;
+  return H5Fopen(path.c_str(), access, H5P_DEFAULT);
+}
+
+bool isGroup(hid_t location, const std::string& path) {
+  Handle object(H5Oopen(location, path.c_str(), H5P_DEFAULT));
+  return object.valid() && H5Iget_type(object.id()) == H5I_GROUP;
+}
+
+herr_t collectName(hid_t, const char* name, const H5L_info_t*, void* names) {
+  static_cast<std::vector<std::string>*>(names)->emplace_back(name);
+  return 0;
+}
+
+}  // namespace
+
+File openFile(const std::string& path, unsigned flags) {
+  QuietErrors quiet;
+  Handle handle(openOrCreate(path, flags));
+  if (!handle.valid()) throw OpenFileFailed(path);
+  return File(std::move(handle), path);
+}
+
+bool exists(const File& file, const std::string& path) {
+  QuietErrors quiet;
+  // Walk the path one group at a time: the library refuses to look below a missing group.
+  std::string prefix = (!path.empty() && path.front() == '/') ? "/" : "";
+  std::size_t begin = 0;
+  while (begin <= path.size()) {
+    std::size_t end = path.find('/', begin);
+    if (end == std::string::npos) end = path.size();
+    const std::string part = path.substr(begin, end - begin);
+    begin = end + 1;
+    if (part.empty()) continue;
+    if (!prefix.empty() && prefix.back() != '/') {
+      if (!isGroup(file.id(), prefix)) return false;
+      prefix += '/';
+    }
+    prefix += part;
+    const htri_t found = H5Lexists(file.id(), prefix.c_str(), H5P_DEFAULT);
+    if (found < 0) throw ExistenceCheckFailed(path);
+    if (found == 0) return false;
+  }
+  return true;
+}
+
+std::vector<std::string> listDatasets(const File& file, const std::string& groupPath) {
+  QuietErrors quiet;
+  Handle group(H5Gopen2(file.id(), groupPath.c_str(), H5P_DEFAULT));
+  if (!group.valid()) throw InvalidGroupPath(groupPath);
+  std::vector<std::string> members;
+  if (H5Literate(group.id(), H5_INDEX_NAME, H5_ITER_INC, nullptr, collectName, &members) < 0)
+    throw InvalidGroupPath(groupPath);
+  std::vector<std::string> datasets;
+  for (const std::string& name : members) {
+    Handle member(H5Oopen(group.id(), name.c_str(), H5P_DEFAULT));
+    if (!member.valid()) throw InvalidGroupPath(groupPath);
+    if (H5Iget_type(member.id()) == H5I_DATASET) datasets.push_back(name);
+  }
+  return datasets;
+}
+
+void createExternalLink(const File& file, const std::string& linkPath,
+                        const std::string& targetFile, const std::string& targetPath) {
+  QuietErrors quiet;
+  const Handle links = detail::groupCreatingLinks();
+  if (!links.valid() ||
+      H5Lcreate_external(targetFile.c_str(), targetPath.c_str(), file.id(), linkPath.c_str(),
+                         links.id(), H5P_DEFAULT) < 0)
+    throw CreateLinkFailed(linkPath);
+}
+
+}  // namespace h5io

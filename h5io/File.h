@@ -1,0 +1,56 @@
+// Files and the file-level operations of the HDF5 access layer: opening or creating a file,
+// asking whether a path exists, listing the datasets of a group and linking to a dataset of
+// another file.
+//
+// A File is a shared handle: copies (and every Dataset opened from it) keep the file open, and
+// the file closes when the last of them goes. Every failure throws the h5io exception named in
+// the comment of the operation (Exceptions.h), with the library silent meanwhile.
+#pragma once
+
+#include "h5io/Handle.h"
+
+#include <string>
+#include <vector>
+
+namespace h5io {
+
+// Open flags; combine with |. The values are part of the programs' conventions (0, 2, 17).
+enum OpenFlag : unsigned {
+  ReadOnly = 0x00,      // open an existing file for reading
+  ReadWrite = 0x01,     // open an existing file for reading and writing
+  Truncate = 0x02,      // create the file, emptying an existing one
+  Excl = 0x04,          // create the file, failing when it exists
+  Create = 0x10,        // with ReadWrite: create the file when it does not exist
+  OpenOrCreate = ReadWrite | Create,
+};
+
+class File {
+public:
+  const std::string& getName() const { return name_; }
+  hid_t id() const { return handle_.id(); }
+
+private:
+  friend File openFile(const std::string& path, unsigned flags);
+  File(Handle handle, std::string name) : handle_(std::move(handle)), name_(std::move(name)) {}
+
+  Handle handle_;
+  std::string name_;
+};
+
+// Opens or creates the file as the flags say. OpenFileFailed (path).
+File openFile(const std::string& path, unsigned flags);
+
+// True when an object or link exists at path; "/" always exists, and a path whose intermediate
+// groups are missing (or are no groups) gives false. ExistenceCheckFailed (path).
+bool exists(const File& file, const std::string& path);
+
+// Names of the datasets directly inside the group, in increasing byte order of the names;
+// members of other kinds are left out. InvalidGroupPath (group path).
+std::vector<std::string> listDatasets(const File& file, const std::string& groupPath);
+
+// Creates an external link at linkPath (with missing groups) that resolves to targetPath in the
+// file targetFile. CreateLinkFailed (link path).
+void createExternalLink(const File& file, const std::string& linkPath,
+                        const std::string& targetFile, const std::string& targetPath);
+
+}  // namespace h5io

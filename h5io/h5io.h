@@ -1,0 +1,24 @@
+// h5io: the thin layer through which every version-4 program touches an HDF5 file.
+//
+// The setup program writes the model-definition file through it, the simulation programs read
+// that file and write the results file, the results and multi-domain programs read results back.
+// It adds three things to the HDF5 C library:
+//   1. Silence: no library diagnostic is printed while an h5io operation runs (QuietErrors).
+//   2. One exception per failed action (Exceptions.h), whose message names the action and the
+//      path; the library's own error text is dropped.
+//   3. A small typed model of the stored data: two-dimensional tables of 32-bit integers, 32-bit
+//      floats or 64-bit floats (Dataset.h, DataType.h, ArrayBuffer.h), strings (Strings.h) and
+//      one-value double attributes (Attributes.h).
+// Handles (File, Dataset, DatasetHandle) share their library objects and release them when the
+// last copy goes. The layer holds no global state; it is used from one thread at a time, since
+// the library's error printing is process-wide.
+#pragma once
+
+#include "h5io/ArrayBuffer.h"
+#include "h5io/Attributes.h"
+#include "h5io/DataType.h"
+#include "h5io/Dataset.h"
+#include "h5io/Exceptions.h"
+#include "h5io/File.h"
+#include "h5io/ModelDefinition.h"
+#include "h5io/Strings.h"

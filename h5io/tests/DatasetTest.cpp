@@ -1,0 +1,136 @@
+// Round trips of two-dimensional tables through the layer, for every element type and shape.
+#include "TestFiles.h"
+
+#include "h5io/h5io.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <numeric>
+#include <vector>
+
+namespace {
+
+using h5io::Dimensions;
+
+template <typename T>
+class TableRoundTrip : public ::testing::Test {};
+
+using ElementTypes = ::testing::Types<std::int32_t, float, double>;
+TYPED_TEST_SUITE(TableRoundTrip, ElementTypes);
+
+// 1 x 1, 1 x n and n x m tables come back with their shape, stored type and every value.
+TYPED_TEST(TableRoundTrip, EveryShapeKeepsShapeTypeAndValues) {
+  using T = TypeParam;
+  const std::string name = h5io::test::freshPath("tables.h5");
+  const std::vector<Dimensions> shapes = {{1, 1}, {1, 7}, {5, 3}};
+  {
+    const h5io::File file = h5io::openFile(name, h5io::Truncate);
+    for (const Dimensions& shape : shapes) {
+      std::vector<T> values(shape[0] * shape[1]);
+      std::iota(values.begin(), values.end(), T(-2));
+      const std::string path = "tables/" + std::to_string(shape[0]) + "x" + std::to_string(shape[1]);
+      EXPECT_EQ(h5io::write(file, path, values.data(), shape).getPath(), path);
+    }
+  }
+  const h5io::File file = h5io::openFile(name, h5io::ReadOnly);
+  for (const Dimensions& shape : shapes) {
+    const std::string path = "tables/" + std::to_string(shape[0]) + "x" + std::to_string(shape[1]);
+    SCOPED_TRACE(path);
+    h5io::Dataset set = h5io::openDataset(file, path);
+    EXPECT_EQ(set.readDimensions(), shape);
+    EXPECT_EQ(set.readDataType(), h5io::dataTypeOf<T>());
+    EXPECT_EQ(h5io::readSize(file, path), shape);
+
+    const h5io::ArrayVariant stored = set.read();
+    ASSERT_EQ(stored.index(), static_cast<std::size_t>(h5io::dataTypeOf<T>()));
+    const auto& table = std::get<h5io::ArrayBuffer<T>>(stored);
+    for (std::uint64_t row = 0; row < shape[0]; ++row)
+      for (std::uint64_t column = 0; column < shape[1]; ++column)
+        EXPECT_EQ(table.at(row, column), T(-2) + T(row * shape[1] + column));
+
+    std::vector<T> flat(shape[0] * shape[1]);
+    set.readInto(flat.data(), flat.size());
+    EXPECT_EQ(flat.front(), T(-2));
+    EXPECT_EQ(flat.back(), T(-2) + T(flat.size() - 1));
+    EXPECT_EQ(set.readArray<T>().count(), flat.size());
+  }
+  EXPECT_EQ(h5io::openDataset(file, "tables/1x1").readScalar<T>(), T(-2));
+}
+
+TEST(TableRead, ColumnSelectionDeliversOneValuePerRow) {
+  const std::string name = h5io::test::freshPath("column.h5");
+  const h5io::File file = h5io::openFile(name, h5io::Truncate);
+  std::vector<double> values(15);
+  std::iota(values.begin(), values.end(), 0.0);
+  h5io::write(file, "table", values.data(), {5, 3});
+
+  h5io::Dataset set = h5io::openDataset(file, "table");
+  set.selectColumn(2);
+  EXPECT_EQ(set.readDimensions(), (Dimensions{5, 1}));
+  std::vector<double> column;
+  set.readInto(column);
+  EXPECT_EQ(column, (std::vector<double>{2, 5, 8, 11, 14}));
+  const auto buffer = set.readArray<double>();
+  EXPECT_EQ(buffer.dims(), (std::array<std::uint64_t, 2>{5, 1}));
+  EXPECT_EQ(buffer.at(4, 0), 14.0);
+}
+
+TEST(TableRead, RequestedTypeIsConvertedFromTheStoredOne) {
+  const std::string name = h5io::test::freshPath("convert.h5");
+  const h5io::File file = h5io::openFile(name, h5io::Truncate);
+  const std::int32_t integers[] = {1, -2, 3, 4};
+  h5io::write(file, "ints", integers, {2, 2});
+
+  h5io::Dataset set = h5io::openDataset(file, "ints");
+  set.setDataType(h5io::dataTypeFromTypeName("double"));
+  const h5io::ArrayVariant stored = set.read();
+  EXPECT_EQ(std::get<h5io::ArrayBuffer<double>>(stored).at(0, 1), -2.0);
+
+  std::vector<std::vector<double>> rows;
+  set.readInto(rows);
+  EXPECT_EQ(rows, (std::vector<std::vector<double>>{{1, -2}, {3, 4}}));
+  std::vector<std::vector<std::int32_t>> intRows;
+  h5io::openDataset(file, "ints").readInto(intRows);
+  EXPECT_EQ(intRows, (std::vector<std::vector<std::int32_t>>{{1, -2}, {3, 4}}));
+}
+
+TEST(TableWrite, ReusesADatasetOfTheSameExtentAndKeepsItsAttribute) {
+  const std::string name = h5io::test::freshPath("reuse.h5");
+  const h5io::File file = h5io::openFile(name, h5io::Truncate);
+  const double first[] = {1, 2, 3}, second[] = {4, 5, 6};
+  h5io::write(file, "/RESULTS/CellsAll/HydState/0000000", first, {1, 3}).setAttribute("t", 0.5);
+  h5io::write(file, "/RESULTS/CellsAll/HydState/0000000", second, {1, 3}).setAttribute("t", 7.25);
+
+  std::vector<double> back;
+  h5io::openDataset(file, "/RESULTS/CellsAll/HydState/0000000").readInto(back);
+  EXPECT_EQ(back, (std::vector<double>{4, 5, 6}));
+  EXPECT_EQ(h5io::readAttribute(file, "/RESULTS/CellsAll/HydState/0000000", "t"), 7.25);
+
+  h5io::writeAttribute(file, "/RESULTS/CellsAll/HydState/0000000", "t", -1.0);
+  EXPECT_EQ(h5io::readAttribute(file, "/RESULTS/CellsAll/HydState/0000000", "t"), -1.0);
+  EXPECT_TRUE(h5io::exists(file, "/RESULTS/CellsAll"));
+}
+
+TEST(TableWrite, EmptyTableIsCreatedWithItsShape) {
+  const std::string name = h5io::test::freshPath("empty.h5");
+  const h5io::File file = h5io::openFile(name, h5io::Truncate);
+  h5io::write<double>(file, "none", nullptr, {0, 3});
+  h5io::Dataset set = h5io::openDataset(file, "none");
+  EXPECT_EQ(set.readDimensions(), (Dimensions{0, 3}));
+  EXPECT_EQ(set.readArray<double>().count(), 0u);
+}
+
+TEST(ArrayBuffer, ZeroFilledRowMajorAndTakenOver) {
+  h5io::ArrayBuffer<float> buffer({2, 4});
+  EXPECT_EQ(buffer.count(), 8u);
+  EXPECT_EQ(buffer.at(1, 3), 0.0f);
+  buffer.at(1, 2) = 5.0f;
+  EXPECT_EQ(buffer.data()[6], 5.0f);
+  float* owned = buffer.takeData();
+  EXPECT_EQ(owned[6], 5.0f);
+  std::free(owned);
+  EXPECT_THROW(buffer.at(0, 0), h5io::OutOfBoundsAccess);
+}
+
+}  // namespace

@@ -1,0 +1,118 @@
+// Files, paths, strings, the stored model definition and external links.
+#include "TestFiles.h"
+
+#include "KorvException.h"
+#include "h5io/h5io.h"
+
+#include <gtest/gtest.h>
+#include <hdf5.h>
+
+namespace {
+
+TEST(Files, OpenFlagsCreateReopenAndTruncate) {
+  const std::string name = h5io::test::freshPath("flags.h5");
+  const double one = 1.0;
+  h5io::write(h5io::openFile(name, h5io::OpenOrCreate), "kept", &one, {1, 1});
+  EXPECT_TRUE(h5io::exists(h5io::openFile(name, h5io::OpenOrCreate), "kept"));
+  EXPECT_TRUE(h5io::exists(h5io::openFile(name, h5io::ReadOnly), "kept"));
+  EXPECT_FALSE(h5io::exists(h5io::openFile(name, h5io::Truncate), "kept"));
+  EXPECT_EQ(h5io::openFile(name, h5io::ReadOnly).getName(), name);
+}
+
+TEST(Files, ExistsWalksThePathAndListingKeepsDatasetsInNameOrder) {
+  const std::string name = h5io::test::freshPath("paths.h5");
+  const h5io::File file = h5io::openFile(name, h5io::Truncate);
+  const double one = 1.0;
+  for (const char* path : {"/R/b/0000001", "/R/b/0000000", "/R/a", "/R/b/sub/x", "/R/b/0000010"})
+    h5io::write(file, path, &one, {1, 1});
+  h5io::writeString(file, "/R/b/label", "text");
+
+  ::testing::internal::CaptureStderr();
+  EXPECT_TRUE(h5io::exists(file, "/"));
+  EXPECT_TRUE(h5io::exists(file, "/R/b/0000001"));
+  EXPECT_TRUE(h5io::exists(file, "R/b"));
+  EXPECT_FALSE(h5io::exists(file, "/missing/b"));
+  EXPECT_FALSE(h5io::exists(file, "/R/b/0000002"));
+  EXPECT_FALSE(h5io::exists(file, "/R/a/below"));
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+
+  EXPECT_EQ(h5io::listDatasets(file, "/R/b"),
+            (std::vector<std::string>{"0000000", "0000001", "0000010", "label"}));
+  EXPECT_EQ(h5io::listDatasets(file, "/"), std::vector<std::string>{});
+}
+
+TEST(Strings, RoundTripAndOverwrite) {
+  const std::string name = h5io::test::freshPath("strings.h5");
+  const std::string longText(5000, 'x');
+  {
+    const h5io::File file = h5io::openFile(name, h5io::Truncate);
+    h5io::writeString(file, ".config/model", "{\"SETUP\":{}}");
+    h5io::writeString(file, ".config/model", "{\"SETUP\":{\"KORVHPC\":1}}");
+    h5io::writeString(file, "empty", "");
+    h5io::writeString(file, "long", longText);
+    h5io::writeString(file, "unicode", "Wassertiefe \u00fc\u00df \u6c34");
+    h5io::writeStrings(file, "names", {"CellsAll/HydState", "", "EdgesAll/FluxesHy"});
+    h5io::writeStrings(file, "names", {"a", "b", "c"});
+    h5io::writeStrings(file, "none", {});
+  }
+  const h5io::File file = h5io::openFile(name, h5io::ReadOnly);
+  EXPECT_EQ(h5io::readString(file, ".config/model"), "{\"SETUP\":{\"KORVHPC\":1}}");
+  EXPECT_EQ(h5io::readString(file, "empty"), "");
+  EXPECT_EQ(h5io::readString(file, "long"), longText);
+  EXPECT_EQ(h5io::readString(file, "unicode"), "Wassertiefe \u00fc\u00df \u6c34");
+  EXPECT_EQ(h5io::readStrings(file, "names"), (std::vector<std::string>{"a", "b", "c"}));
+  EXPECT_EQ(h5io::readStrings(file, "none"), std::vector<std::string>{});
+}
+
+TEST(Strings, FixedLengthStringsAreRead) {
+  const std::string name = h5io::test::freshPath("fixed.h5");
+  const h5io::File file = h5io::openFile(name, h5io::Truncate);
+  const hid_t type = H5Tcopy(H5T_C_S1);
+  H5Tset_size(type, 8);
+  const hid_t scalar = H5Screate(H5S_SCALAR);
+  const hid_t one = H5Dcreate2(file.id(), "one", type, scalar, H5P_DEFAULT, H5P_DEFAULT, H5P_DEFAULT);
+  H5Dwrite(one, type, H5S_ALL, H5S_ALL, H5P_DEFAULT, "abc\0\0\0\0\0");
+  const hsize_t two = 2;
+  const hid_t line = H5Screate_simple(1, &two, nullptr);
+  const hid_t list = H5Dcreate2(file.id(), "list", type, line, H5P_DEFAULT, H5P_DEFAULT, H5P_DEFAULT);
+  H5Dwrite(list, type, H5S_ALL, H5S_ALL, H5P_DEFAULT, "fullsizeab\0\0\0\0\0\0");
+  for (hid_t id : {one, list}) H5Dclose(id);
+  for (hid_t id : {scalar, line}) H5Sclose(id);
+  H5Tclose(type);
+
+  EXPECT_EQ(h5io::readString(file, "one"), "abc");
+  EXPECT_EQ(h5io::readStrings(file, "list"), (std::vector<std::string>{"fullsize", "ab"}));
+}
+
+TEST(ModelDefinition, ReadsTheStoredTextOrReportsAndThrows) {
+  const std::string name = h5io::test::freshPath("model.h5");
+  const h5io::File file = h5io::openFile(name, h5io::Truncate);
+
+  ::testing::internal::CaptureStderr();
+  EXPECT_THROW(h5io::readModelDefinition(file), KorvException);
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+            " -> Reading the model definition from file failed: "
+            "Reading from the HDF5 dataset '.config/model' failed.\n");
+
+  h5io::writeString(file, ".config/model", "{\"SETUP\":{\"KORVHPC\":{}}}");
+  EXPECT_EQ(readModelDefinition(file), "{\"SETUP\":{\"KORVHPC\":{}}}");
+}
+
+TEST(Links, ExternalLinkResolvesToTheOtherFile) {
+  const std::string target = h5io::test::freshPath("target.h5");
+  const std::string linking = h5io::test::freshPath("linking.h5");
+  const double values[] = {1.5, 2.5};
+  h5io::write(h5io::openFile(target, h5io::Truncate), "/plane/Depth", values, {2, 1});
+
+  const h5io::File file = h5io::openFile(linking, h5io::Truncate);
+  h5io::createExternalLink(file, "/RESULTS/plane/Depth", target, "/plane/Depth");
+  std::vector<double> back;
+  h5io::openDataset(file, "/RESULTS/plane/Depth").readInto(back);
+  EXPECT_EQ(back, (std::vector<double>{1.5, 2.5}));
+
+  h5io::test::expectSilentFailure<h5io::CreateLinkFailed>(
+      [&] { h5io::createExternalLink(file, "/RESULTS/plane/Depth", target, "/plane/Depth"); },
+      "Creating a HDF5 link to another dataset at '/RESULTS/plane/Depth' failed.");
+}
+
+}  // namespace
