@@ -1,7 +1,7 @@
 #include "ConfigurationFile.h"
 
 #include "KorvException.h"
-#include "validation/jsv.h"
+#include "jsv.h"
 
 #include <fstream>
 #include <iostream>

@@ -1,0 +1,216 @@
+// The worker frame seen from outside: the test worker program is started as a real process
+// and its standard output, error stream and exit code are compared with what the frame
+// promises.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct ProcessResult {
+  std::string out;
+  std::string err;
+  int exitCode = -1;
+};
+
+const fs::path tmpDir = fs::path(KORV_TEST_TMP) / "frame_process";
+
+std::string readFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+void writeFile(const fs::path& path, const std::string& text) {
+  std::ofstream(path, std::ios::binary) << text;
+}
+
+// Starts the test worker with args; standard output and error go to files named after tag.
+ProcessResult runWorker(const std::string& tag, const std::vector<std::string>& args,
+                        const std::vector<std::string>& extraEnvironment = {}) {
+  const fs::path outPath = tmpDir / (tag + ".out");
+  const fs::path errPath = tmpDir / (tag + ".err");
+
+  std::vector<std::string> argStore{KORV_FRAME_TEST_WORKER};
+  argStore.insert(argStore.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (auto& a : argStore) argv.push_back(a.data());
+  argv.push_back(nullptr);
+
+  std::vector<std::string> envStore(extraEnvironment);
+  for (char** e = environ; *e; ++e) envStore.emplace_back(*e);
+  std::vector<char*> envp;
+  for (auto& e : envStore) envp.push_back(e.data());
+  envp.push_back(nullptr);
+
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outPath.c_str(),
+                                   O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errPath.c_str(),
+                                   O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  pid_t pid = 0;
+  const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
+  posix_spawn_file_actions_destroy(&actions);
+
+  ProcessResult result;
+  if (spawned != 0) {
+    ADD_FAILURE() << "cannot start " << argv[0];
+    return result;
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  result.out = readFile(outPath);
+  result.err = readFile(errPath);
+  return result;
+}
+
+const std::string banner = "KORVELLA v4.2.0 (v4.2.0)\nKORVTEST frame binary\n";
+const std::string closingBlock =
+    "\n" + std::string(60, '-') + "\n KORVELLA successfully processed all necessary jobs!\n\n";
+const std::string killedLine = " -> ... unfortunately KORVELLA is killed!\n";
+const std::string workerRan = " -> test worker ran";
+
+class FrameProcess : public testing::Test {
+protected:
+  static void SetUpTestSuite() {
+    fs::create_directories(tmpDir);
+    const std::map<std::string, std::string> configs = {
+        {"valid",
+         R"({"SIMULATION": {"TIME": {"start": 0, "end": 3600, "out": 60}, "OUTPUT": []}})"},
+        {"warning",
+         R"({"SIMULATION": {"note": 1, "TIME": {"start": 0, "end": 1, "out": 1}, "OUTPUT": []}})"},
+        {"invalid", R"({"SIMULATION": {"TIME": {"start": 0, "out": 60}, "OUTPUT": []}})"},
+        {"broken", R"({"SIMULATION": )"},
+    };
+    for (const auto& [name, text] : configs) writeFile(config(name), text);
+  }
+
+  static std::string config(const std::string& name) {
+    return (tmpDir / (name + ".json")).string();
+  }
+
+  static bool hasClosingBlock(const ProcessResult& r) {
+    return r.out.find(std::string(60, '-')) != std::string::npos ||
+           r.out.find("successfully processed") != std::string::npos;
+  }
+};
+
+// Every start prints the banner first; only a run that ends normally prints the closing block.
+struct Case {
+  const char* name;
+  std::vector<std::string> args;
+  int exitCode;
+  bool runs;           // runProgram gets to do its work
+  const char* outHas;
+  const char* errIs;   // the whole error stream, when given
+  const char* errHas;  // a part of the error stream, when given
+};
+
+// Failure messages name the case, not its bytes.
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+
+class FrameProcessCase : public FrameProcess, public testing::WithParamInterface<Case> {};
+
+TEST_P(FrameProcessCase, PrintsAndExitsAsPromised) {
+  Case c = GetParam();
+  for (auto& a : c.args)
+    if (!a.empty() && a[0] == '@') a = config(a.substr(1));
+  const ProcessResult r = runWorker(std::string("case_") + c.name, c.args);
+
+  EXPECT_EQ(r.exitCode, c.exitCode) << r.out << r.err;
+  EXPECT_EQ(r.out.rfind(banner, 0), 0u) << r.out;
+  if (c.outHas) {
+    EXPECT_NE(r.out.find(c.outHas), std::string::npos) << r.out;
+  }
+  if (c.errIs) {
+    EXPECT_EQ(r.err, c.errIs);
+  }
+  if (c.errHas) {
+    EXPECT_NE(r.err.find(c.errHas), std::string::npos) << r.err;
+  }
+  EXPECT_EQ(r.out.find(workerRan) != std::string::npos, c.runs) << r.out;
+  EXPECT_EQ(hasClosingBlock(r), c.runs) << r.out;
+}
+
+const std::string missingFile = (tmpDir / "no_such_config.json").string();
+const std::string notFound = " -> configuration file not found: " + missingFile + "\n" + killedLine;
+const std::string validationFailed =
+    " -> Terminating KORVELLA due to JSON validation errors.\n" + killedLine;
+const std::string korvFailure = " -> test worker failed on request\n" + killedLine;
+const std::string stdFailure =
+    " -> unhandled exception (actually, this should never happen)\n -> a standard failure\n" +
+    killedLine;
+const std::string argFailure = " -> error: bad value for arg Argument: fail\n" + killedLine;
+
+const Case cases[] = {
+    {"NoArguments", {}, 1, false, nullptr, nullptr, "Required argument missing: file"},
+    {"Help", {"--help"}, 0, false, "This is the 'simulation' binary of the KORVELLA framework.", "",
+     nullptr},
+    {"Version", {"--version"}, 0, false, "version: v4.2.0", "", nullptr},
+    {"ThreadsNotANumber", {"-f", "@valid", "-n", "many"}, 1, false, nullptr, nullptr, "PARSE ERROR"},
+    {"ThreadsWithoutValue", {"-f", "@valid", "-n"}, 1, false, nullptr, nullptr, "PARSE ERROR"},
+    {"UnknownOption", {"-f", "@valid", "--bogus", "1"}, 1, false, nullptr, nullptr, "PARSE ERROR"},
+    {"ZeroThreads", {"-f", "@valid", "-n", "0"}, 1, false, nullptr,
+     " -> the number of threads (-n) must be at least 1, got 0.\n -> ... unfortunately KORVELLA "
+     "is killed!\n",
+     nullptr},
+    {"NegativeThreads", {"-f", "@valid", "--nthreads", "-3"}, 1, false, nullptr, nullptr,
+     "must be at least 1, got -3."},
+    {"FileNotFound", {"-f", missingFile}, 1, false, nullptr, notFound.c_str(), nullptr},
+    {"ValidationErrors", {"-f", "@invalid"}, 1, false,
+     "/SIMULATION/TIME/end: Error: This item is required but missing.\n",
+     validationFailed.c_str(), nullptr},
+    {"UnparsableConfiguration", {"-f", "@broken"}, 1, false, "Parsing the JSON data file failed: ",
+     validationFailed.c_str(), nullptr},
+    {"KorvExceptionInRun", {"-f", "@valid", "--fail", "korv"}, 1, false, nullptr, korvFailure.c_str(),
+     nullptr},
+    {"StdExceptionInRun", {"-f", "@valid", "--fail", "std"}, 1, false, nullptr, stdFailure.c_str(),
+     nullptr},
+    {"CommandLineErrorInRun", {"-f", "@valid", "-x", "arg"}, 1, false, nullptr, argFailure.c_str(),
+     nullptr},
+    {"RanWithValidConfiguration", {"-f", "@valid"}, 0, true, " -> test worker ran with 1 threads", "",
+     nullptr},
+    {"RanWithWarningsOnly", {"-f", "@warning"}, 0, true,
+     "/SIMULATION/note: Warning: The value of this item will not be used.\n", "", nullptr},
+    {"RanWithAllCommonOptions",
+     {"--file", "@valid", "-l", "-7", "-a", "any text", "--nthreads", "4"}, 0, true,
+     " -> test worker ran with 4 threads", "", nullptr},
+};
+
+INSTANTIATE_TEST_SUITE_P(Starts, FrameProcessCase, testing::ValuesIn(cases),
+                         [](const testing::TestParamInfo<Case>& info) { return info.param.name; });
+
+TEST_F(FrameProcess, SuccessfulRunEndsWithClosingBlock) {
+  const ProcessResult r = runWorker("closing", {"-f", config("valid")});
+  ASSERT_EQ(r.exitCode, 0);
+  EXPECT_EQ(r.out, banner + workerRan + " with 1 threads\n" + closingBlock);
+  EXPECT_EQ(r.err, "");
+}
+
+TEST_F(FrameProcess, OptionDefinedTwiceIsReportedAndKills) {
+  const ProcessResult r = runWorker("clash", {"-f", config("valid")}, {"KORV_TEST_WORKER_CLASH=1"});
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_EQ(r.err.rfind(" -> error: ", 0), 0u) << r.err;
+  EXPECT_NE(r.err.find(" for arg Argument: "), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find(killedLine), std::string::npos) << r.err;
+  EXPECT_FALSE(hasClosingBlock(r)) << r.out;
+}
+
+}  // namespace
