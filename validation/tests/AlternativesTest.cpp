@@ -78,28 +78,32 @@ TEST(DiscriminatedAlternatives, SelectedAlternativeApplies)
 
 TEST(DiscriminatedAlternatives, OptionalDiscriminatorIsLeftToTheEnclosingSchema)
 {
-  EXPECT_RECORDS(walk("{}", oneOf(wetOrDryOptional)),
-                 {{at("/type"), TypeAnnotation{JsonType::String}},
-                  {at("/type"), AllowedValuesAnnotation{{"continue", "dry"}}}});
+  const Issue typeNotes[] = {{at("/type"), TypeAnnotation{JsonType::String}},
+                             {at("/type"), AllowedValuesAnnotation{{"continue", "dry"}}}};
+  EXPECT_RECORDS(walk("{}", oneOf(wetOrDryOptional)), {typeNotes[0], typeNotes[1]});
   EXPECT_EQ(accountedBy(R"({"type": "dry"})", wetOrDryOptional), NameSet{});
-  auto records = walk(R"({"type": "dry"})", oneOf(wetOrDryOptional));
-  EXPECT_RECORDS(std::vector<Issue>(records.begin() + 2, records.end()), {{at("/type"), IgnoredItem{}}});
-  records = walk(R"({"type": "dry"})", R"({"optional": ["type"], "oneOf": )" + wetOrDryOptional + "}");
-  EXPECT_EQ(records.size(), 3u); // the optional note and the two discriminator notes, no warning
+  EXPECT_RECORDS(walk(R"({"type": "dry"})", oneOf(wetOrDryOptional)),
+                 {typeNotes[0], typeNotes[1], {at("/type"), IgnoredItem{}}});
+  EXPECT_RECORDS(walk(R"({"type": "dry"})", R"({"optional": ["type"], "oneOf": )" + wetOrDryOptional + "}"),
+                 {{at("/type"), OptionalAnnotation{}}, typeNotes[0], typeNotes[1]});
 }
 
-TEST(DiscriminatedAlternatives, NestedGroupsInsideAnAlternative)
+TEST(DiscriminatedAlternatives, AlternativeKeywordsApplyInFixedOrder)
 {
+  // "oneOf" stands before "optional" in the alternative, but "optional" is applied first.
   const std::string alternatives =
-      R"([{"properties": {"type": {"const": "inflow"}}, "optional": ["slope"],
-           "oneOf": [{"required": ["q"]}, {"required": ["q_file"]}]}])";
+      R"([{"properties": {"type": {"const": "inflow"}},
+           "oneOf": [{"required": ["q"]}, {"required": ["q_file"]}], "optional": ["slope"]}])";
   EXPECT_EQ(accountedBy(R"({"type": "inflow", "q_file": "f", "slope": 1})", alternatives),
             (NameSet{"type", "q_file", "slope"}));
   test::RecordingCollection collection;
   accountedBy(R"({"type": "inflow"})", alternatives, collection);
-  EXPECT_EQ(test::describe(collection.records).find("#9"), test::describe(collection.records).rfind("#9"));
-  EXPECT_NE(test::describe(collection.records).find("One of the following items must be provided: 'q', 'q_file'."),
-            std::string::npos);
+  EXPECT_RECORDS(collection.records,
+                 {{at("/type"), TypeAnnotation{JsonType::String}},
+                  {at("/type"), AllowedValuesAnnotation{{"inflow"}}},
+                  {at("/slope"), OptionalAnnotation{}},
+                  {at(""), AbsentItemAnnotation{"slope"}},
+                  {at(""), MissingAlternative{{"q", "q_file"}}}});
 }
 
 TEST(Alternatives, EmptyOneOf)
