@@ -13,11 +13,27 @@ namespace {
 
 // The check of each handler kind, indexed by the kind's value.
 const std::array<KeywordCheck, 21> checkOfKind = {
-    checkSubschema,   checkConst,      checkEnum,        checkMinimum,       checkMaximum,
-    checkExclusiveMinimum, checkExclusiveMaximum, checkItems, checkIgnored,  checkOneOf,
-    checkProperties,  checkRequiredIn, checkRequired,    checkType,          checkOptional,
-    checkFormat,      checkDescription, checkAutoexpand, checkUnits,         checkDefault,
-    checkAllOf,
+    checkSubschema,        // 0
+    checkConst,            // 1
+    checkEnum,             // 2
+    checkMinimum,          // 3
+    checkMaximum,          // 4
+    checkExclusiveMinimum, // 5
+    checkExclusiveMaximum, // 6
+    checkItems,            // 7
+    checkIgnored,          // 8
+    checkOneOf,            // 9
+    checkProperties,       // 10
+    checkRequiredIn,       // 11
+    checkRequired,         // 12
+    checkType,             // 13
+    checkOptional,         // 14
+    checkFormat,           // 15
+    checkDescription,      // 16
+    checkAutoexpand,       // 17
+    checkUnits,            // 18
+    checkDefault,          // 19
+    checkAllOf,            // 20
 };
 
 // Keywords whose kind does not depend on a sibling, in dispatch order.
