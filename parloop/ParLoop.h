@@ -1,0 +1,106 @@
+// parLoop: runs a kernel body once per element of a set.
+//
+//   parLoop("HydInternalFluxes", edges, body<edgeFlux<Real>>,
+//           argDat(state, 0, edgeToCell, Access::Read),
+//           argDat(state, 1, edgeToCell, Access::Read),
+//           argDat(fluxes, Access::Write));
+//
+// The kernel is a Body (a function known at compile time, see Sources.h) or a lambda with
+// concrete parameter types; the loop inlines it, and its parameter types say what each
+// argument hands over: `const Real*` / `Real*` / `const int*` for one element's values, an
+// array of such pointers (`const Real* const*`) for a vector argument. One argument per
+// parameter, in order. Bodies must not throw.
+//
+// Sequential backend: elements 0 .. n-1 in order on the calling thread; reductions act on
+// the global directly. OpenMP backend: a loop without map arguments splits the set into one
+// contiguous chunk per thread (static schedule); a loop with map arguments runs the blocks
+// of its cached execution plan colour by colour (Plan.h). Reductions collect per-thread
+// values and combine them when the loop ends.
+#pragma once
+
+#include "parloop/Arg.h"
+#include "parloop/Runtime.h"
+#include "parloop/detail/LoopFrame.h"
+#include "parloop/detail/Sources.h"
+
+#include <omp.h>
+
+#include <array>
+#include <cstddef>
+#include <tuple>
+#include <type_traits>
+#include <utility>
+
+namespace parloop {
+
+namespace detail {
+
+template <typename Kernel, typename Accessors, std::size_t... I>
+inline void runElements(const Kernel& kernel, Accessors& accessors, std::ptrdiff_t begin, std::ptrdiff_t end,
+                        std::index_sequence<I...>) {
+  for (std::ptrdiff_t n = begin; n < end; ++n) kernel(std::get<I>(accessors).at(n)...);
+}
+
+template <typename Params, typename Kernel, std::size_t... I>
+void execute(LoopFrame& frame, const Kernel& kernel, const Arg* args, std::index_sequence<I...> order) {
+  const int threads = frame.threads();
+  const bool sequential = frame.backend() == Backend::Sequential;
+  std::tuple<Source<std::tuple_element_t<I, Params>>...> sources{
+      Source<std::tuple_element_t<I, Params>>(args[I], sequential ? 0 : threads)...};
+  const std::ptrdiff_t size = frame.size();
+
+  if (sequential) {
+    auto accessors = std::make_tuple(std::get<I>(sources).bind(0)...);
+    runElements(kernel, accessors, 0, size, order);
+  } else if (!frame.indirect()) {
+#pragma omp parallel num_threads(threads)
+    {
+      auto accessors = std::make_tuple(std::get<I>(sources).bindDirect(omp_get_thread_num())...);
+#pragma omp for schedule(static)
+      for (int chunk = 0; chunk < threads; ++chunk)
+        runElements(kernel, accessors, size * chunk / threads, size * (chunk + 1) / threads, order);
+    }
+  } else {
+    const Plan& plan = frame.plan();
+#pragma omp parallel num_threads(threads)
+    {
+      auto accessors = std::make_tuple(std::get<I>(sources).bind(omp_get_thread_num())...);
+      for (int colour = 0; colour < plan.colourCount; ++colour) {
+#pragma omp for schedule(static)
+        for (int k = plan.colourOffsets[colour]; k < plan.colourOffsets[colour + 1]; ++k) {
+          const int block = plan.blockOrder[k];
+          runElements(kernel, accessors, plan.blockBegin(block), plan.blockEnd(block), order);
+        }
+      }
+    }
+  }
+  (std::get<I>(sources).combine(), ...);
+}
+
+template <typename Params, std::size_t... I>
+constexpr std::array<ParamShape, sizeof...(I)> shapesOf(std::index_sequence<I...>) {
+  return {ParamShape{Param<std::tuple_element_t<I, Params>>::isVector,
+                     TypeName<typename Param<std::tuple_element_t<I, Params>>::Element>::value}...};
+}
+
+}  // namespace detail
+
+template <typename Kernel, typename... Args>
+void parLoop(const LoopName& name, Set* set, const Kernel& kernel, const Args&... args) {
+  static_assert(!std::is_pointer_v<Kernel> && !std::is_function_v<Kernel>,
+                "pass the kernel as parloop::body<function> (or a lambda) so that the loop inlines it");
+  static_assert((std::is_same_v<Args, Arg> && ...), "loop arguments are made by argDat, argOptDat and argGbl");
+  using Params = typename detail::KernelTraits<Kernel>::Params;
+  constexpr std::size_t count = sizeof...(Args);
+  static_assert(count > 0, "a loop needs at least one argument");
+  static_assert(count == std::tuple_size_v<Params>, "one loop argument per kernel parameter");
+  constexpr auto order = std::make_index_sequence<count>{};
+  static constexpr auto shapes = detail::shapesOf<Params>(order);
+
+  const Arg list[count] = {args...};
+  detail::LoopFrame frame(name, set, list, count, shapes.data());
+  if (frame.size() > 0) detail::execute<Params>(frame, kernel, list, order);
+  frame.finish();
+}
+
+}  // namespace parloop

@@ -1,0 +1,61 @@
+// The process-wide state of the parallel-loop runtime: start and exit, the backend that
+// runs the loops, the declared sets, maps, data and constants, and the diagnostic tables.
+//
+// The simulation program starts the runtime with init (diagnostics level = log level),
+// chooses the backend and thread count, declares its mesh and then runs kernels through
+// parLoop (ParLoop.h). exit releases every declared object, the arrays handed over to the
+// runtime, the execution plans and the kernel records. Declarations happen on the main
+// thread before the loops that use them.
+#pragma once
+
+#include "parloop/Declarations.h"
+
+#include <iosfwd>
+#include <string>
+
+namespace parloop {
+
+enum class Backend { Sequential, OpenMP };
+
+// Starts the runtime: prints its start line and keeps the diagnostics level (above 1:
+// diagnosticOutput prints the declarations; above 2: every loop prints a line).
+void init(int diagnosticsLevel);
+// Releases everything the runtime holds; afterwards it can be started again.
+void exit();
+
+int diagnosticsLevel();
+
+// Sequential: every loop runs its elements in order on the calling thread.
+// OpenMP: loops run on threadCount() threads (default: OpenMP's maximum).
+void setBackend(Backend backend);
+Backend backend();
+const char* backendName(Backend backend);
+void setThreadCount(int threads);
+int threadCount();
+
+// Elements per block of the indirect loops' execution plans (0: the runtime's default).
+void setPartSize(int elements);
+int blockSize();
+
+Set* declareSet(int size, const std::string& name);
+Map* declareMap(Set* from, Set* to, int arity, int* table, const std::string& name);
+Dat* declareDat(Set* set, int dim, const std::string& typeName, int elementSize, void* data,
+                const std::string& name);
+
+// A table of constants the kernels read in place. Host loops need nothing more; the
+// declaration keeps the table's address for a device backend to upload.
+struct Constant {
+  std::string name;
+  std::string typeName;
+  int count = 0;
+  int elementSize = 0;
+  const void* data = nullptr;
+};
+void declareConst(int count, const std::string& typeName, int elementSize, const void* data,
+                  const std::string& name);
+const Constant* findConst(const std::string& name);
+
+// Prints the declared sets, maps and data when the diagnostics level is above 1.
+void diagnosticOutput(std::ostream& out);
+
+}  // namespace parloop

@@ -1,0 +1,69 @@
+// The part of every parallel loop that does not depend on the kernel's types: checking the
+// arguments, the diagnostics line, host coherence, the execution plan, and the kernel
+// record. parLoop builds one frame per call around the typed element loop.
+#pragma once
+
+#include "parloop/Arg.h"
+#include "parloop/Plan.h"
+#include "parloop/Runtime.h"
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace parloop {
+
+// The name of a loop: `label` keys its plans and kernel record, `routine` is the name in
+// the diagnostics line. A single text serves as both.
+struct LoopName {
+  LoopName(const char* name) : label(name), routine(name) {}
+  LoopName(const std::string& name) : label(name), routine(name) {}
+  LoopName(std::string_view label, std::string_view routine) : label(label), routine(routine) {}
+
+  std::string_view label;
+  std::string_view routine;
+};
+
+namespace detail {
+
+// What the kernel expects of argument i: a vector of pointers or a single pointer, and
+// the element type's name.
+struct ParamShape {
+  bool isVector;
+  const char* typeName;
+};
+
+class LoopFrame {
+public:
+  // Checks every argument against the set and the kernel, brings device-newer data to the
+  // host, prints the diagnostics line and starts the clock. Throws on a bad argument.
+  LoopFrame(const LoopName& name, const Set* set, const Arg* args, std::size_t count,
+            const ParamShape* shapes);
+
+  int size() const { return set_.size(); }
+  Backend backend() const { return backend_; }
+  int threads() const { return threads_; }
+  bool indirect() const { return indirect_; }
+  // The execution plan of an indirect loop (built on the first call, cached afterwards).
+  const Plan& plan();
+
+  // Adds the call to the loop's record and marks the data it wrote.
+  void finish();
+
+private:
+  void check(std::size_t i, const ParamShape& shape) const;
+  [[noreturn]] void reject(std::size_t i, const std::string& problem) const;
+
+  const LoopName& name_;
+  const Set& set_;
+  const Arg* args_;
+  std::size_t count_;
+  Backend backend_;
+  int threads_;
+  bool indirect_ = false;
+  const Plan* plan_ = nullptr;
+  double start_;
+};
+
+}  // namespace detail
+}  // namespace parloop
