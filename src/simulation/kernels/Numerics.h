@@ -1,0 +1,31 @@
+// Thresholds and guarded arithmetic shared by the kernel bodies of both precisions.
+//
+// The double-precision programs treat magnitudes below 1e-12 as zero and start the time step
+// at 1e12; the single-precision programs use 1e-6 and 1e6. `guardedInverse` is the one form of
+// 1/x the bodies use where x may vanish.
+#pragma once
+
+namespace kernels {
+
+template <typename Real>
+struct Thresholds;
+
+template <>
+struct Thresholds<double> {
+  static constexpr double tiny = 1e-12;  // below this a divisor counts as zero
+  static constexpr double huge = 1e12;   // the unbounded time step
+};
+
+template <>
+struct Thresholds<float> {
+  static constexpr float tiny = 1e-6f;
+  static constexpr float huge = 1e6f;
+};
+
+// 1/x, or 0 when x is below the precision's threshold (negative values included).
+template <typename Real>
+inline Real guardedInverse(Real x) {
+  return x < Thresholds<Real>::tiny ? Real(0) : Real(1) / x;
+}
+
+}  // namespace kernels

@@ -1,0 +1,76 @@
+// Flow curvature: the curvature of the streamlines of each cell, estimated from the velocity
+// of the cell and of its three neighbours, for the curvature effect on the bed-load direction.
+//
+// `computeVectorGradient` differentiates a two-component cell quantity: with selector 1 (a
+// cell with a single true neighbour) by difference quotients over the three edges, otherwise
+// by the plane through the three neighbours' values. Neighbour k lies across edge k.
+#pragma once
+
+#include <cmath>
+
+#include "kernels/Numerics.h"
+#include "kernels/Parameters.h"
+#include "kernels/PlaneGradient.h"
+
+namespace kernels {
+
+// out = [da/dx, da/dy, db/dx, db/dy] of the field (a, b); value: the cell's (a, b);
+// neighbour[k]: the neighbours' (a, b); centroid, distance, unit: per neighbour / edge.
+template <typename Real>
+inline void computeVectorGradient(int selector, const Real* value, const Real (*neighbour)[2],
+                                  const Real* const* centroid, const Real* const* distance,
+                                  const Real* const* unit, Real* out) {
+  if (selector == 1) {
+    for (int c = 0; c < 4; ++c) out[c] = Real(0);
+    for (int k = 0; k < 3; ++k) {
+      const Real w = std::fabs(*distance[k]) < Thresholds<Real>::tiny ? Real(0) : Real(1) / *distance[k];
+      const Real da = value[0] - neighbour[k][0];
+      const Real db = value[1] - neighbour[k][1];
+      out[0] += w * unit[k][0] * da;
+      out[1] += w * unit[k][1] * da;
+      out[2] += w * unit[k][0] * db;
+      out[3] += w * unit[k][1] * db;
+    }
+    return;
+  }
+  computePlaneGradient(neighbour[0][0], neighbour[1][0], neighbour[2][0], centroid[0],
+                       centroid[1], centroid[2], out);
+  computePlaneGradient(neighbour[0][1], neighbour[1][1], neighbour[2][1], centroid[0],
+                       centroid[1], centroid[2], out + 2);
+}
+
+namespace detail {
+
+// Depth-averaged velocity, (0, 0) for a cell shallower than the dry threshold.
+template <typename Real>
+inline void cellVelocity(const Real* hydState, Real bottomEl, Real* velocity) {
+  const Real h = hydState[0] - bottomEl;
+  const Real inverseDepth =
+      h < realParameter<Real>(model::ParameterID::MinWaterDepth) ? Real(0) : guardedInverse(h);
+  velocity[0] = hydState[1] * inverseDepth;
+  velocity[1] = hydState[2] * inverseDepth;
+}
+
+}  // namespace detail
+
+template <typename Real>
+inline void kernel_HYDRAULICS_CalcCurvature(const Real* const* coordinates, const int* nrTrueNb,
+                                            const Real* const* unitCent,
+                                            const Real* const* distCent, const Real* hydState,
+                                            const Real* bottomEl,
+                                            const Real* const* neighbourHydState,
+                                            const Real* const* neighbourBottomEl, Real* flowCurv) {
+  Real v[2];
+  detail::cellVelocity(hydState, *bottomEl, v);
+  Real neighbourV[3][2];
+  for (int k = 0; k < 3; ++k) detail::cellVelocity(neighbourHydState[k], *neighbourBottomEl[k], neighbourV[k]);
+
+  Real g[4];
+  computeVectorGradient(*nrTrueNb, v, neighbourV, coordinates, distCent, unitCent, g);
+
+  const Real L = std::sqrt(v[0] * v[0] + v[1] * v[1]);
+  *flowCurv = ((g[2] * v[0] - g[0] * v[1]) * v[0] + (g[3] * v[0] - g[1] * v[1]) * v[1]) *
+              guardedInverse(L * L * L);
+}
+
+}  // namespace kernels

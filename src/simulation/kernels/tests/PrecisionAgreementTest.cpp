@@ -1,0 +1,62 @@
+// The same kernel bodies in float and double agree to 1e-5 relative on well-scaled states
+// (edge fluxes with a bed step, friction, time step).
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+
+#include "KernelTestSupport.h"
+#include "kernels/hydraulics/Friction.h"
+#include "kernels/hydraulics/InternalFluxes.h"
+#include "kernels/hydraulics/TimeStep.h"
+
+namespace kernels::test {
+namespace {
+
+struct Results {
+  std::array<double, 5> flux;
+  std::array<double, 3> friction;
+  double timeStep;
+};
+
+template <typename Real>
+Results runKernels() {
+  HydraulicParameters<Real> parameters;
+  const Real n[2] = {Real(0.6), Real(0.8)};
+  const Real stateL[3] = {Real(2.1), Real(1.3), Real(-0.4)};
+  const Real stateR[3] = {Real(1.7), Real(-0.2), Real(0.9)};
+  const Real bottomL = Real(0.4), bottomR = Real(0.9);
+  const int wet = 1;
+  Real flux[5];
+  kernel_HYDRAULICS_InternalFluxes(n, &wet, &wet, stateL, stateR, &bottomL, &bottomR, flux);
+
+  Real frictionState[3] = {stateL[0], stateL[1], stateL[2]};
+  const int off = 0;
+  const Real dt = Real(0.5), manning = Real(0.035);
+  Real chezyCoe = 0, chezySus = 0;
+  kernel_HYDRAULICS_Friction(&off, &dt, &bottomL, &manning, static_cast<const Real*>(nullptr),
+                             &chezyCoe, &chezySus, frictionState);
+
+  const Real size[2] = {Real(3.0), Real(2.5)};
+  Real limit = Real(10);
+  kernel_HYDRAULICS_TimeStep(n, size, &wet, &wet, stateL, stateR, &bottomL, &bottomR, &limit);
+
+  Results r;
+  for (int i = 0; i < 5; ++i) r.flux[i] = flux[i];
+  for (int i = 0; i < 3; ++i) r.friction[i] = frictionState[i];
+  r.timeStep = limit;
+  return r;
+}
+
+TEST(PrecisionAgreementTest, FloatAndDoubleAgreeToOneInHundredThousand) {
+  const Results d = runKernels<double>();
+  const Results f = runKernels<float>();
+  double fluxScale = 0;
+  for (double v : d.flux) fluxScale = std::max(fluxScale, std::fabs(v));
+  for (int i = 0; i < 5; ++i) EXPECT_NEAR(f.flux[i], d.flux[i], 1e-5 * fluxScale) << i;
+  for (int i = 0; i < 3; ++i) EXPECT_NEAR(f.friction[i], d.friction[i], 1e-5 * std::fabs(d.friction[i])) << i;
+  EXPECT_NEAR(f.timeStep, d.timeStep, 1e-5 * d.timeStep);
+}
+
+}  // namespace
+}  // namespace kernels::test
