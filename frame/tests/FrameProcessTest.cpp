@@ -27,7 +27,9 @@ struct ProcessResult {
   int exitCode = -1;
 };
 
-const fs::path tmpDir = fs::path(KORV_TEST_TMP) / "frame_process";
+// CTest runs every case as its own process, in parallel: each process gets its own folder.
+const fs::path tmpDir =
+    fs::path(KORV_TEST_TMP) / ("frame_process_" + std::to_string(::getpid()));
 
 std::string readFile(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
