@@ -6,9 +6,15 @@
 #include <cmath>
 
 #include "KernelTestSupport.h"
+#include "kernels/hydraulics/Curvature.h"
+#include "kernels/hydraulics/ExplicitUpdate.h"
+#include "kernels/hydraulics/FloodTracking.h"
 #include "kernels/hydraulics/Friction.h"
+#include "kernels/hydraulics/Initialisation.h"
 #include "kernels/hydraulics/InternalFluxes.h"
+#include "kernels/hydraulics/LimitVelocity.h"
 #include "kernels/hydraulics/TimeStep.h"
+#include "kernels/hydraulics/WallFluxes.h"
 
 namespace kernels::test {
 namespace {
@@ -60,3 +66,26 @@ TEST(PrecisionAgreementTest, FloatAndDoubleAgreeToOneInHundredThousand) {
 
 }  // namespace
 }  // namespace kernels::test
+
+// The single-precision programs instantiate every body with float.
+namespace kernels {
+template void kernel_HYDRAULICS_InitializeCellFeatures<float>(const float*, const float*, int*);
+template void kernel_HYDRAULICS_InitializeFriction<float>(const int*, const float*, const float*,
+                                                          const float*, float*, float*, float*);
+template void kernel_HYDRAULICS_InitializeFloodTracking<float>(const float*, const float*,
+                                                               const float*, const int*,
+                                                               const float*, float*);
+template void kernel_HYDRAULICS_FloodTracking<float>(const float*, const float*, const float*,
+                                                     const int*, const float*, float*);
+template void kernel_HYDRAULICS_WallFluxes<float>(const float*, const float*, const float*, float*);
+template void kernel_HYDRAULICS_LimitVelocity<float>(const float*, float*);
+template void kernel_HYDRAULICS_CalcCurvature<float>(const float* const*, const int*,
+                                                     const float* const*, const float* const*,
+                                                     const float*, const float*,
+                                                     const float* const*, const float* const*,
+                                                     float*);
+template void updateCellHydraulics<float>(const int*, float, const float*, const float* const*,
+                                          const float* const*, const int*, float*, const float*,
+                                          int*, int*);
+template float lowerHydraulicTimeStep<float>(float, bool&, float, float);
+}  // namespace kernels

@@ -172,6 +172,17 @@ TEST_F(EdgeFluxTest, NoFluxIntoDryCellAboveTheWaterSurface) {
   // The same dry cell below the surface does receive water.
   const Flux into = internalFlux(n, wet, atRest(0.0, 0.1));
   EXPECT_GT(into[0], 0.0);
+
+  // A wet flag left on an emptied cell with a stale discharge carries nothing (no 0 / 0).
+  const Cell<double> emptied{{0.5, 1.0, 1.0}, 0.5};
+  const int flagged = 1;
+  Flux stale;
+  kernel_HYDRAULICS_InternalFluxes(n.data(), &flagged, &flagged, emptied.state.data(),
+                                   emptied.state.data(), &emptied.bottom, &emptied.bottom,
+                                   stale.data());
+  EXPECT_EQ(stale[0], 0.0);
+  EXPECT_NEAR(stale[1], pressure(emptied) * n[0], 1e-12);
+  EXPECT_NEAR(stale[3], -pressure(emptied) * n[0], 1e-12);
 }
 
 // A wall lets nothing through and pushes with P n; components 3 and 4 stay 0.
