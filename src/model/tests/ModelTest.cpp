@@ -24,6 +24,8 @@ struct KernelModelCase {
   std::vector<DataID> rerunData;
 };
 
+void PrintTo(const KernelModelCase& c, std::ostream* os) { *os << "kernel " << c.kernel; }
+
 class SingleKernelModel : public testing::TestWithParam<KernelModelCase> {};
 
 TEST_P(SingleKernelModel, HoldsWhatItsKernelNeeds) {
@@ -48,7 +50,8 @@ INSTANTIATE_TEST_SUITE_P(
         KernelModelCase{44, ids<SetID>({1, 4}), ids<MapID>({0}), ids<DataID>({2, 4, 29, 30, 39, 40, 41}),
                         ids<ParameterID>({3, 5, 138, 246}), {}},
         // InitHydFlood has no data and no maps.
-        KernelModelCase{5, ids<SetID>({1}), {}, {}, ids<ParameterID>({7, 11}), {}}));
+        KernelModelCase{5, ids<SetID>({1}), {}, {}, ids<ParameterID>({7, 11}), {}}),
+    [](const testing::TestParamInfo<KernelModelCase>& info) { return "k" + std::to_string(info.param.kernel); });
 
 TEST(Model, AggregatesKeepTheirOrderKernelsAreSortedOnce) {
   Model model(ids<AggregateID>({0, 1}), false);
