@@ -1,0 +1,145 @@
+#include "dataio/ResultReader.h"
+
+#include "KorvException.h"
+#include "h5io/Attributes.h"
+#include "h5io/Dataset.h"
+#include "h5io/Exceptions.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <iostream>
+#include <sstream>
+
+namespace dataio {
+
+std::string resultDatasetPath(const std::string& name, std::int32_t index) {
+  char digits[16];
+  std::snprintf(digits, sizeof digits, "%07i", static_cast<int>(index));
+  return "/RESULTS/" + name + "/" + digits;
+}
+
+namespace {
+
+h5io::File openResults(const std::string& fileName) {
+  try {
+    return h5io::openFile(fileName, h5io::ReadOnly);
+  } catch (const h5io::Exception& failure) {
+    korv::fail(std::string("Opening the results file failed: ") + failure.what());
+  }
+}
+
+// Runs one table read, turning an h5io failure into the reader's report.
+template <typename Read>
+auto readingResults(Read&& read) {
+  try {
+    return read();
+  } catch (const h5io::Exception& failure) {
+    korv::fail(std::string("Reading results from file failed: ") + failure.what());
+  }
+}
+
+// Whether two times denote the same output: equal when rounded to `digits` decimals (halves away
+// from zero), or within a relative 1e-12, the rounding left by summing time steps. The scale
+// stays a double (no integer conversion), and beyond 15 decimals rounding adds nothing.
+bool sameTime(double stored, double requested, std::int32_t digits) {
+  if (digits < 0) return false;
+  const double scale = std::pow(10.0, std::min(digits, 15));
+  if (std::round(stored * scale) / scale == std::round(requested * scale) / scale) return true;
+  return std::abs(stored - requested) <= 1e-12 * std::max(std::abs(stored), std::abs(requested));
+}
+
+}  // namespace
+
+ResultReader::ResultReader(const std::string& fileName)
+    : fileName_(fileName), file_(openResults(fileName)) {}
+
+api::IResultReader::DatasetTable ResultReader::listOutputDatasets(
+    const std::vector<std::string>& names) const {
+  DatasetTable table;
+  for (const std::string& name : names) {
+    const std::string group = "/RESULTS/" + name;
+    const std::size_t count = h5io::exists(file_, group) ? h5io::listDatasets(file_, group).size() : 0;
+    for (std::size_t i = 0; i < count; ++i) {
+      const auto index = static_cast<std::int32_t>(i);
+      table[h5io::readAttribute(file_, resultDatasetPath(name, index), "t")].push_back(index);
+    }
+  }
+  return table;
+}
+
+api::IResultReader::OutputTimes ResultReader::getOutputTimes(const std::vector<std::string>& names,
+                                                             bool check) const {
+  OutputTimes times;
+  for (auto& [time, indexes] : listOutputDatasets(names)) {
+    if (check && indexes.size() != names.size()) {
+      std::ostringstream message;
+      message << "not all needed results are found for t=" << time << "s";
+      korv::failedCondition("indexes.size() == names.size()", message.str(), "dataio/ResultReader",
+                            __LINE__);
+    }
+    std::sort(indexes.begin(), indexes.end());
+    indexes.erase(std::unique(indexes.begin(), indexes.end()), indexes.end());
+    if (indexes.size() != 1) korv::fail("corrupt result file!");
+    times[time] = indexes.front();
+  }
+  return times;
+}
+
+std::int32_t ResultReader::findOutputIndex(const std::vector<std::string>& names, double t,
+                                           std::int32_t digits) const {
+  for (const auto& [time, index] : getOutputTimes(names, true))
+    if (sameTime(time, t, digits)) return index;
+  return -1;
+}
+
+void ResultReader::printAvailableTimes(const std::vector<std::string>& names) const {
+  for (const auto& [time, index] : getOutputTimes(names, true))
+    if (time >= 0.0) std::cout << " -> t[s]: " << time << std::endl;
+}
+
+std::vector<std::vector<std::int32_t>> ResultReader::readIntTable(const std::string& path) const {
+  return readingResults([&] {
+    std::vector<std::vector<std::int32_t>> rows;
+    h5io::openDataset(file_, path).readInto(rows);
+    return rows;
+  });
+}
+
+std::vector<std::vector<double>> ResultReader::readDoubleTable(const std::string& path) const {
+  return readingResults([&] {
+    std::vector<std::vector<double>> rows;
+    h5io::openDataset(file_, path).readInto(rows);
+    return rows;
+  });
+}
+
+std::vector<double> ResultReader::readColumn(const std::string& path, std::int32_t column) const {
+  return readingResults([&] {
+    h5io::Dataset dataset = h5io::openDataset(file_, path);
+    if (column < 0) throw h5io::ReadFailed(path);
+    std::vector<double> values;
+    dataset.selectColumn(static_cast<std::uint64_t>(column)).readInto(values);
+    return values;
+  });
+}
+
+double ResultReader::readDouble(const std::string& path) const {
+  return readingResults([&] { return h5io::openDataset(file_, path).readScalar<double>(); });
+}
+
+std::int32_t ResultReader::readInt(const std::string& path) const {
+  return readingResults([&] { return h5io::openDataset(file_, path).readScalar<std::int32_t>(); });
+}
+
+std::array<std::uint64_t, 2> ResultReader::readShape(const std::string& path) const {
+  return readingResults([&] {
+    const h5io::Dimensions dims = h5io::readSize(file_, path);
+    if (dims.size() != 2) throw h5io::InvalidDataSetDimension(path);
+    return std::array<std::uint64_t, 2>{dims[0], dims[1]};
+  });
+}
+
+std::string ResultReader::getFileName() const { return fileName_; }
+
+}  // namespace dataio

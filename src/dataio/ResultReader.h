@@ -1,0 +1,47 @@
+// dataio::ResultReader: the results-file reader of the simulation restart and of the results
+// programs (interface and file layout in IResultReader.h), and resultDatasetPath, the one rule
+// by which every result dataset is named, shared with the result writer.
+//
+// The file stays open read-only for the reader's lifetime; nothing is cached. Failures:
+// - the file cannot be opened: " -> Opening the results file failed: " and the h5io text on the
+//   error stream, then KorvException;
+// - a table read fails (slots readIntTable ... readShape): " -> Reading results from file failed: "
+//   and the h5io text, then KorvException;
+// - the time listings (findOutputIndex ... listOutputDatasets) let h5io exceptions through, and
+//   report a time missing for some name (check on) or names disagreeing on the index of one time
+//   with KorvException.
+#pragma once
+
+#include "dataio/IResultReader.h"
+#include "h5io/File.h"
+
+namespace dataio {
+
+// "/RESULTS/" + name + "/" + the index in at least seven zero-padded digits
+// ("/RESULTS/CellsAll/HydState/0000012").
+std::string resultDatasetPath(const std::string& name, std::int32_t index);
+
+class ResultReader : public api::IResultReader {
+public:
+  explicit ResultReader(const std::string& fileName);
+
+  std::int32_t findOutputIndex(const std::vector<std::string>& names, double t,
+                               std::int32_t digits) const override;
+  void printAvailableTimes(const std::vector<std::string>& names) const override;
+  OutputTimes getOutputTimes(const std::vector<std::string>& names, bool check) const override;
+  DatasetTable listOutputDatasets(const std::vector<std::string>& names) const override;
+
+  std::vector<std::vector<std::int32_t>> readIntTable(const std::string& path) const override;
+  std::vector<std::vector<double>> readDoubleTable(const std::string& path) const override;
+  std::vector<double> readColumn(const std::string& path, std::int32_t column) const override;
+  double readDouble(const std::string& path) const override;
+  std::int32_t readInt(const std::string& path) const override;
+  std::array<std::uint64_t, 2> readShape(const std::string& path) const override;
+  std::string getFileName() const override;
+
+private:
+  std::string fileName_;
+  h5io::File file_;
+};
+
+}  // namespace dataio
