@@ -14,13 +14,13 @@ namespace {
 using h5io::Dimensions;
 
 template <typename T>
-class TableRoundTrip : public ::testing::Test {};
+class H5ioTableRoundTrip : public ::testing::Test {};
 
 using ElementTypes = ::testing::Types<std::int32_t, float, double>;
-TYPED_TEST_SUITE(TableRoundTrip, ElementTypes);
+TYPED_TEST_SUITE(H5ioTableRoundTrip, ElementTypes);
 
 // 1 x 1, 1 x n and n x m tables come back with their shape, stored type and every value.
-TYPED_TEST(TableRoundTrip, EveryShapeKeepsShapeTypeAndValues) {
+TYPED_TEST(H5ioTableRoundTrip, EveryShapeKeepsShapeTypeAndValues) {
   using T = TypeParam;
   const std::string name = h5io::test::freshPath("tables.h5");
   const std::vector<Dimensions> shapes = {{1, 1}, {1, 7}, {5, 3}};
@@ -58,7 +58,7 @@ TYPED_TEST(TableRoundTrip, EveryShapeKeepsShapeTypeAndValues) {
   EXPECT_EQ(h5io::openDataset(file, "tables/1x1").readScalar<T>(), T(-2));
 }
 
-TEST(TableRead, ColumnSelectionDeliversOneValuePerRow) {
+TEST(H5ioTableRead, ColumnSelectionDeliversOneValuePerRow) {
   const std::string name = h5io::test::freshPath("column.h5");
   const h5io::File file = h5io::openFile(name, h5io::Truncate);
   std::vector<double> values(15);
@@ -76,7 +76,7 @@ TEST(TableRead, ColumnSelectionDeliversOneValuePerRow) {
   EXPECT_EQ(buffer.at(4, 0), 14.0);
 }
 
-TEST(TableRead, RequestedTypeIsConvertedFromTheStoredOne) {
+TEST(H5ioTableRead, RequestedTypeIsConvertedFromTheStoredOne) {
   const std::string name = h5io::test::freshPath("convert.h5");
   const h5io::File file = h5io::openFile(name, h5io::Truncate);
   const std::int32_t integers[] = {1, -2, 3, 4};
@@ -95,7 +95,7 @@ TEST(TableRead, RequestedTypeIsConvertedFromTheStoredOne) {
   EXPECT_EQ(intRows, (std::vector<std::vector<std::int32_t>>{{1, -2}, {3, 4}}));
 }
 
-TEST(TableWrite, ReusesADatasetOfTheSameExtentAndKeepsItsAttribute) {
+TEST(H5ioTableWrite, ReusesADatasetOfTheSameExtentAndKeepsItsAttribute) {
   const std::string name = h5io::test::freshPath("reuse.h5");
   const h5io::File file = h5io::openFile(name, h5io::Truncate);
   const double first[] = {1, 2, 3}, second[] = {4, 5, 6};
@@ -112,7 +112,7 @@ TEST(TableWrite, ReusesADatasetOfTheSameExtentAndKeepsItsAttribute) {
   EXPECT_TRUE(h5io::exists(file, "/RESULTS/CellsAll"));
 }
 
-TEST(TableWrite, EmptyTableIsCreatedWithItsShape) {
+TEST(H5ioTableWrite, EmptyTableIsCreatedWithItsShape) {
   const std::string name = h5io::test::freshPath("empty.h5");
   const h5io::File file = h5io::openFile(name, h5io::Truncate);
   h5io::write<double>(file, "none", nullptr, {0, 3});
@@ -121,7 +121,7 @@ TEST(TableWrite, EmptyTableIsCreatedWithItsShape) {
   EXPECT_EQ(set.readArray<double>().count(), 0u);
 }
 
-TEST(ArrayBuffer, ZeroFilledRowMajorAndTakenOver) {
+TEST(H5ioArrayBuffer, ZeroFilledRowMajorAndTakenOver) {
   h5io::ArrayBuffer<float> buffer({2, 4});
   EXPECT_EQ(buffer.count(), 8u);
   EXPECT_EQ(buffer.at(1, 3), 0.0f);

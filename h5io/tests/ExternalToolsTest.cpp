@@ -20,11 +20,12 @@ std::pair<std::string, bool> run(const std::string& command) {
   FILE* pipe = popen(command.c_str(), "r");
   if (!pipe) return {"", false};
   std::array<char, 4096> chunk{};
-  while (std::size_t n = std::fread(chunk.data(), 1, chunk.size(), pipe)) output.append(chunk.data(), n);
+  while (std::size_t n = std::fread(chunk.data(), 1, chunk.size(), pipe))
+    output.append(chunk.data(), n);
   return {output, pclose(pipe) == 0};
 }
 
-class ExternalTools : public ::testing::Test {
+class H5ioExternalTools : public ::testing::Test {
 protected:
   void SetUp() override {
     name = h5io::test::freshPath("layout.h5");
@@ -41,7 +42,7 @@ protected:
   std::string name;
 };
 
-TEST_F(ExternalTools, H5dumpSeesTypesShapesAndStrings) {
+TEST_F(H5ioExternalTools, H5dumpSeesTypesShapesAndStrings) {
   if (!std::filesystem::exists("/usr/bin/h5dump")) GTEST_SKIP() << "h5dump (hdf5-tools) is absent";
   const auto [dump, ok] = run("/usr/bin/h5dump -H '" + name + "'");
   ASSERT_TRUE(ok) << dump;
@@ -60,7 +61,7 @@ TEST_F(ExternalTools, H5dumpSeesTypesShapesAndStrings) {
   EXPECT_NE(dump.find("ATTRIBUTE \"t\""), std::string::npos);
 }
 
-TEST_F(ExternalTools, H5pySeesTypesShapesAndValues) {
+TEST_F(H5ioExternalTools, H5pySeesTypesShapesAndValues) {
   const std::string python = "/usr/bin/python3";
   if (!std::filesystem::exists(python) || !run(python + " -c 'import h5py' 2>/dev/null").second)
     GTEST_SKIP() << "/usr/bin/python3 with h5py (python3-h5py) is absent";
@@ -76,7 +77,8 @@ d = f['RESULTS/CellsAll/HydState/0000003']
 print('t', d.attrs['t'].dtype.str, d.attrs['t'].shape, float(d.attrs['t']), float(d[0, 0]))
 print('ints', d.file['sets/ints'][1, 2])
 m = f['.config/model']
-print('model', h5py.check_string_dtype(m.dtype).length, m.shape, m[()].decode('utf-8') == '{"SETUP":"\u00e4"}')
+info = h5py.check_string_dtype(m.dtype)
+print('model', info.encoding, info.length, m.shape, m[()].decode('utf-8') == '{"SETUP":"\u00e4"}')
 print('names', [s.decode() for s in f['names'][()]])
 )";
   const auto [out, ok] = run(python + " '" + script + "' '" + name + "' 2>&1");
@@ -87,7 +89,7 @@ print('names', [s.decode() for s in f['names'][()]])
             "RESULTS/CellsAll/HydState/0000003 <f8 (1, 1)\n"
             "t <f8 () 3600.0 9.75\n"
             "ints 6\n"
-            "model None () True\n"
+            "model utf-8 None () True\n"
             "names ['a', 'bc']\n");
 }
 

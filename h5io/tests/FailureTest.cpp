@@ -20,7 +20,7 @@ void makeRawDataset(hid_t file, const char* path, std::vector<hsize_t> dims, hid
   H5Sclose(space);
 }
 
-class Failures : public ::testing::Test {
+class H5ioFailures : public ::testing::Test {
 protected:
   void SetUp() override {
     name = h5io::test::freshPath("failures.h5");
@@ -41,7 +41,7 @@ protected:
   std::unique_ptr<h5io::File> file;
 };
 
-TEST_F(Failures, OpeningMissingOrForeignFiles) {
+TEST_F(H5ioFailures, OpeningMissingOrForeignFiles) {
   const std::string missing = h5io::test::freshPath("missing.h5");
   h5io::test::expectSilentFailure<h5io::OpenFileFailed>(
       [&] { h5io::openFile(missing, h5io::ReadOnly); },
@@ -57,7 +57,7 @@ TEST_F(Failures, OpeningMissingOrForeignFiles) {
       [&] { h5io::openFile(name, h5io::Excl); }, "Opening the HDF5 file at '" + name + "' failed.");
 }
 
-TEST_F(Failures, EachActionNamesItsPath) {
+TEST_F(H5ioFailures, EachActionNamesItsPath) {
   const h5io::File& f = *file;
   struct Case {
     const char* what;
@@ -151,7 +151,7 @@ TEST_F(Failures, EachActionNamesItsPath) {
   }
 }
 
-TEST_F(Failures, WideIntegersConvertOnceATypeIsSet) {
+TEST_F(H5ioFailures, WideIntegersConvertOnceATypeIsSet) {
   h5io::Dataset set = h5io::openDataset(*file, "wide");
   set.setDataType(h5io::DataType::Integer32);
   EXPECT_EQ(std::get<h5io::ArrayBuffer<std::int32_t>>(set.read()).count(), 4u);
@@ -163,7 +163,7 @@ herr_t countingPrinter(hid_t, void*) {
   return 0;
 }
 
-TEST_F(Failures, UserErrorPrinterIsBackAfterAFailure) {
+TEST_F(H5ioFailures, UserErrorPrinterIsBackAfterAFailure) {
   H5E_auto2_t before = nullptr;
   void* beforeData = nullptr;
   H5Eget_auto2(H5E_DEFAULT, &before, &beforeData);

@@ -9,7 +9,7 @@
 
 namespace {
 
-TEST(Files, OpenFlagsCreateReopenAndTruncate) {
+TEST(H5ioFiles, OpenFlagsCreateReopenAndTruncate) {
   const std::string name = h5io::test::freshPath("flags.h5");
   const double one = 1.0;
   h5io::write(h5io::openFile(name, h5io::OpenOrCreate), "kept", &one, {1, 1});
@@ -19,7 +19,7 @@ TEST(Files, OpenFlagsCreateReopenAndTruncate) {
   EXPECT_EQ(h5io::openFile(name, h5io::ReadOnly).getName(), name);
 }
 
-TEST(Files, ExistsWalksThePathAndListingKeepsDatasetsInNameOrder) {
+TEST(H5ioFiles, ExistsWalksThePathAndListingKeepsDatasetsInNameOrder) {
   const std::string name = h5io::test::freshPath("paths.h5");
   const h5io::File file = h5io::openFile(name, h5io::Truncate);
   const double one = 1.0;
@@ -41,7 +41,7 @@ TEST(Files, ExistsWalksThePathAndListingKeepsDatasetsInNameOrder) {
   EXPECT_EQ(h5io::listDatasets(file, "/"), std::vector<std::string>{});
 }
 
-TEST(Strings, RoundTripAndOverwrite) {
+TEST(H5ioStrings, RoundTripAndOverwrite) {
   const std::string name = h5io::test::freshPath("strings.h5");
   const std::string longText(5000, 'x');
   {
@@ -64,7 +64,7 @@ TEST(Strings, RoundTripAndOverwrite) {
   EXPECT_EQ(h5io::readStrings(file, "none"), std::vector<std::string>{});
 }
 
-TEST(Strings, FixedLengthStringsAreRead) {
+TEST(H5ioStrings, FixedLengthStringsAreRead) {
   const std::string name = h5io::test::freshPath("fixed.h5");
   const h5io::File file = h5io::openFile(name, h5io::Truncate);
   const hid_t type = H5Tcopy(H5T_C_S1);
@@ -84,7 +84,7 @@ TEST(Strings, FixedLengthStringsAreRead) {
   EXPECT_EQ(h5io::readStrings(file, "list"), (std::vector<std::string>{"fullsize", "ab"}));
 }
 
-TEST(ModelDefinition, ReadsTheStoredTextOrReportsAndThrows) {
+TEST(H5ioModelDefinition, ReadsTheStoredTextOrReportsAndThrows) {
   const std::string name = h5io::test::freshPath("model.h5");
   const h5io::File file = h5io::openFile(name, h5io::Truncate);
 
@@ -98,7 +98,7 @@ TEST(ModelDefinition, ReadsTheStoredTextOrReportsAndThrows) {
   EXPECT_EQ(readModelDefinition(file), "{\"SETUP\":{\"KORVHPC\":{}}}");
 }
 
-TEST(Links, ExternalLinkResolvesToTheOtherFile) {
+TEST(H5ioLinks, ExternalLinkResolvesToTheOtherFile) {
   const std::string target = h5io::test::freshPath("target.h5");
   const std::string linking = h5io::test::freshPath("linking.h5");
   const double values[] = {1.5, 2.5};
