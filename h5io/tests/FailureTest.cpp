@@ -28,6 +28,7 @@ protected:
       const h5io::File writer = h5io::openFile(name, h5io::Truncate);
       const double pair[] = {1.0, 2.0};
       h5io::write(writer, "pair", pair, {1, 2});
+      h5io::write(writer, "one", pair, {1, 1});
       h5io::writeString(writer, "text", "words");
       h5io::writeStrings(writer, "list", {"a", "b"});
       makeRawDataset(writer.id(), "line", {4}, H5T_NATIVE_DOUBLE);
@@ -98,6 +99,13 @@ TEST_F(H5ioFailures, EachActionNamesItsPath) {
          set.readArray<std::int32_t>();
        },
        "The type of the HDF5 dataset 'pair' is invalid."},
+      {"scalar of another set type",
+       [&] {
+         auto set = h5io::openDataset(f, "one");
+         set.setDataType(h5io::DataType::Float64);
+         set.readScalar<std::int32_t>();
+       },
+       "The type of the HDF5 dataset 'one' is invalid."},
       {"buffer of another size",
        [&] {
          double small[1];
@@ -149,6 +157,12 @@ TEST_F(H5ioFailures, EachActionNamesItsPath) {
     SCOPED_TRACE(c.what);
     h5io::test::expectSilentFailure<h5io::Exception>(c.action, c.message);
   }
+}
+
+TEST_F(H5ioFailures, SizeOfAnyRankIsReadWhereOpeningRefuses) {
+  EXPECT_EQ(h5io::readSize(*file, "line"), h5io::Dimensions{4});
+  EXPECT_EQ(h5io::readSize(*file, "cube"), (h5io::Dimensions{2, 2, 2}));
+  EXPECT_EQ(h5io::readSize(*file, "text"), h5io::Dimensions{});
 }
 
 TEST_F(H5ioFailures, WideIntegersConvertOnceATypeIsSet) {
