@@ -10,7 +10,7 @@ packages=(
   nlohmann-json3-dev libtclap-dev libpugixml-dev libopenmesh-dev
   qtbase5-dev
   graphviz
-  paraview
+  paraview python3-paraview
 )
 
 missing=()
