@@ -1,0 +1,25 @@
+// How the driver reports a failed file access: every operation that reads or writes an HDF5
+// file turns an h5io failure into one line with its own context ("Initializing the simulation
+// failed: " followed by the h5io text) and KorvException. Other exceptions pass unchanged.
+#pragma once
+
+#include "KorvException.h"
+#include "h5io/Exceptions.h"
+
+#include <string>
+#include <utility>
+
+namespace simulation {
+
+template <typename Step>
+decltype(auto) withFileContext(const char* context, Step&& step) {
+  try {
+    return std::forward<Step>(step)();
+  } catch (const h5io::Exception& failure) {
+    korv::fail(context + std::string(failure.what()));
+  }
+}
+
+inline constexpr const char* initializingFailed = "Initializing the simulation failed: ";
+
+}  // namespace simulation

@@ -1,0 +1,154 @@
+// KORVcommon: the simulation object of the 2D high-performance simulation programs.
+//
+// It owns everything one run needs: the simulation configuration (reader), the model-definition
+// file (runfile) and the model composed from it, the handles of the sets, maps and data arrays
+// declared to the parallel-loop runtime (keyed by catalogue identifier), the kernel table, the
+// execution plans, the time-loop state and the bookkeeping of the results file.
+//
+//   initialize  loads the runfile: set sizes, maps (every entry checked against its target
+//               set), data arrays, parameters; creates the results file, or restores the state
+//               stored at the start time of a re-run; refuses a model whose planned kernels
+//               lack a launch function or whose active kernels lack a map or required array.
+//   run         the time loop: every due kernel once per step in ascending identifier order,
+//               outputs on the output grid, tracked outputs at the end, Ctrl+C honoured.
+//
+// Launch functions (LaunchRegistry.h) see the domain through the public part: the time-loop
+// state fields and the handle lookups. Every failure prints its own " -> " line(s) on the error
+// stream and throws KorvException. KORVdomain (KORVdomain.h) is the concrete, single instance.
+#pragma once
+
+#include "ISimulation.h"
+
+#include "IModel.h"
+#include "dataio/ICommandFileReader.h"
+#include "h5io/Dataset.h"
+#include "h5io/File.h"
+#include "parloop/Declarations.h"
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace simulation {
+
+class ExecutionPlan;
+
+class KORVcommon : public api::ISimulation {
+public:
+  KORVcommon(const std::string& configurationFile, const std::string& runfileName);
+  ~KORVcommon() override;
+  KORVcommon(const KORVcommon&) = delete;
+  KORVcommon& operator=(const KORVcommon&) = delete;
+
+  void restoreArchive(const std::string& archiveFileName) override;
+  void setThreadCount(int requested) override;
+  void initialize(int logLevel, bool progress, bool debug, const std::string& outputFileName) override;
+  void run() override;
+
+  // Fills the derived slots of the real parameter table from the loaded parameters.
+  virtual void computeDerivedParameters() = 0;
+
+  // Time-loop state. Launch functions read it; time-step kernels lower `timeStep` (and clear
+  // `firstStepPending` on their first run), particle kernels own the particle fields.
+  double currentTime = 0.0;        // simulation time at the start of the current step [s]
+  double timeStep = 0.0;           // step of the current step [s]
+  double initialTimeStep = 0.0;    // SIMULATION/TIMESTEP/init
+  bool firstStepPending = true;
+  std::int32_t stepCounter = 0;    // completed steps
+  double particleTimeStep = 0.0;
+  double particleNextTime = 0.0;
+  std::int32_t activeParticleCount = 0;
+  std::int32_t injectionCount = 0;
+
+  // Handles for the launch functions. set and map fail for an identifier that was not
+  // declared; dat gives null for an optional or absent array; enumerator gives null unless the
+  // run is in debug mode.
+  parloop::Set* set(model::SetID id) const;
+  parloop::Map* map(model::MapID id) const;
+  parloop::Dat* dat(model::DataID id) const;
+  parloop::Dat* enumerator(model::SetID id) const;
+  // The catalogue name of a kernel, under which its loops are timed.
+  const char* kernelName(model::KernelID id) const;
+  api::IModel& getModel() const { return *model_; }
+  int getLogLevel() const { return logLevel_; }
+
+  // Read after initialize: what is written at every output time and once at the end.
+  const std::vector<model::DataID>& getResultDataIds() const { return resultDataIds; }
+  const std::vector<model::DataID>& getTrackedDataIds() const { return trackedDataIds; }
+
+protected:
+  // Ascending kernel identifier -> launch bound to the concrete domain; filled by KORVdomain.
+  std::map<model::KernelID, std::function<void()>> kernelTable;
+
+private:
+  // Loading (ModelLoading.cpp, DataDeclaration.cpp).
+  void checkLaunchesAvailable();
+  void declareSets();
+  parloop::Dat* declareEnumerator(api::ISet& set);
+  void declareMaps();
+  void collectOptionalData();
+  void declareData(bool restart);
+  parloop::Dat* declareDerivedData(api::IData& data);
+  parloop::Dat* declareStoredData(h5io::Dataset& dataset, api::IData& data, const std::string& name);
+  void collectOutputData();
+  void loadParameters();
+  void allocateVariables();
+  void checkActiveKernels() const;
+
+  // Results file (ResultsFile.cpp, Rerun.cpp, DataDeclaration.cpp).
+  void createResultsFile(const std::string& outputOption);
+  h5io::File newResultsFile();
+  void copySetData(api::IData& data, h5io::File& results);
+  void copyToResults(const std::string& path, const std::string& type, h5io::File& results);
+  void copyResultParameters(h5io::File& results);
+  void prepareRerun(const std::string& outputOption, double startTime);
+  void warnAboutTrackedOutputs() const;
+  h5io::File openResultsFile() const;
+  void writeOutputs(double t, h5io::File& results);
+  void writeOutput(double t, model::DataID id, std::int32_t index, h5io::File& results);
+
+  // Time loop (TimeLoop.cpp).
+  double getStartTime() const;
+  void readKernelPlanRows();
+  void setupKernelPlans(double startTime);
+  void reportProgress(double interval, std::int64_t clockStart, double step) const;
+
+  struct PlanRow {
+    model::KernelID id;
+    double start;
+    double interval;
+    double end;
+  };
+
+  std::unique_ptr<api::ICommandFileReader> reader;
+  std::optional<h5io::File> runfile;
+  std::string runfileName_;
+  std::string outputFileName_;
+  int threadCount_ = 1;
+  std::map<model::KernelID, std::unique_ptr<ExecutionPlan>> plans;
+  std::vector<PlanRow> planRows;
+  std::int32_t outputIndex = 0;
+  std::vector<model::DataID> optionalDataIds;
+  std::unique_ptr<api::IModel> model_;
+  int logLevel_ = 0;
+  std::map<model::VariableID, std::vector<std::int32_t>> intVariables;
+  std::map<model::VariableID, std::vector<double>> realVariables;
+  std::vector<void*> ownedBuffers;
+  bool runtimeStarted_ = false;
+
+  std::map<model::SetID, parloop::Set*> setHandles;
+  std::map<model::MapID, parloop::Map*> mapHandles;
+  std::map<model::DataID, parloop::Dat*> datHandles;
+  std::map<model::SetID, parloop::Dat*> enumeratorHandles;
+
+  bool progress_ = false;
+  std::int32_t progressSteps = 100;
+  std::vector<model::DataID> resultDataIds;
+  std::vector<model::DataID> trackedDataIds;
+};
+
+}  // namespace simulation

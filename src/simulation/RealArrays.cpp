@@ -1,0 +1,111 @@
+// The data arrays of a run in the working precision: declared from the runfile, from a results
+// file (re-run) or zero-filled (derived data), and written to the results file.
+#include "KORVcommon.h"
+
+#include "FileFailures.h"
+#include "Precision.h"
+
+#include "dataio/ResultReader.h"
+#include "h5io/DataType.h"
+#include "parloop/Runtime.h"
+
+#include <cstdlib>
+#include <iostream>
+#include <type_traits>
+
+namespace simulation {
+
+namespace {
+
+// The element type name of a catalogue type in this build ("double" becomes the real type).
+std::string workingTypeName(const std::string& catalogueType) {
+  return catalogueType == "double" ? workingPrecision().realTypeName : catalogueType;
+}
+
+}  // namespace
+
+void KORVcommon::declareData(bool restart) {
+  for (model::KernelID kernelId : model_->getKernelIds()) {
+    for (model::DataID id : model_->getKernel(kernelId)->getOptionalData()) {
+      if (logLevel_ >= 5) {
+        std::cout << " -> assign (empty) optional data <" << static_cast<int>(id) << "> ..." << std::endl;
+      }
+      datHandles[id] = nullptr;
+    }
+  }
+  withFileContext(initializingFailed, [&] {
+    for (model::DataID id : model_->getDataIds()) {
+      api::IData& data = *model_->getData(id);
+      if (restart && data.isRerunData()) continue;
+      parloop::Dat* handle = nullptr;
+      if (data.isDerived()) {
+        handle = declareDerivedData(data);
+      } else if (!data.isSetupData()) {
+        const std::string path = data.getPath();
+        if (h5io::exists(*runfile, path)) {
+          if (logLevel_ >= 3) std::cout << " -> loading data <" << path << "> ..." << std::endl;
+          h5io::Dataset dataset = h5io::openDataset(*runfile, path);
+          dataset.checkDimensions(static_cast<std::uint64_t>(data.getDimensions()[0]),
+                                  static_cast<std::uint64_t>(data.getSize()));
+          dataset.setDataType(h5io::dataTypeFromTypeName(workingTypeName(data.getDataType())));
+          handle = declareStoredData(dataset, data, path);
+        } else if (logLevel_ >= 1) {
+          std::cout << " -> data <" << path << "> not found in runfile" << std::endl;
+        }
+      }
+      datHandles[id] = handle;
+    }
+  });
+}
+
+parloop::Dat* KORVcommon::declareDerivedData(api::IData& data) {
+  const std::string type = data.getDataType();
+  if (type != "int" && type != "double") return nullptr;
+  const int elementSize = type == "int" ? 4 : workingPrecision().realSize;
+  const std::vector<int> dims = data.getDimensions();
+  const long long count = static_cast<long long>(dims[0]) * dims[1];
+  void* values = count > 0 ? std::calloc(static_cast<std::size_t>(count), elementSize) : nullptr;
+  if (count > 0 && !values) throw std::bad_alloc();
+  ownedBuffers.push_back(values);
+  return parloop::declareDat(setHandles.at(data.getSet()->getId()), data.getSize(), workingTypeName(type),
+                             elementSize, values, data.getPath());
+}
+
+parloop::Dat* KORVcommon::declareStoredData(h5io::Dataset& dataset, api::IData& data, const std::string& name) {
+  parloop::Dat* handle = nullptr;
+  parloop::Set* set = setHandles.at(data.getSet()->getId());
+  dataset.visit([&](auto&& table) {
+    using Element = std::remove_pointer_t<decltype(table.data())>;
+    handle = parloop::declareDat(set, data.getSize(), parloop::TypeName<Element>::value, sizeof(Element),
+                                 table.data(), name);
+    table.takeData();
+    handle->setUserManaged(false);
+  });
+  return handle;
+}
+
+void KORVcommon::writeOutput(double t, model::DataID id, std::int32_t index, h5io::File& results) {
+  api::IData& data = *model_->getData(id);
+  const std::string type = data.getDataType();
+  if (type != "int" && type != "double") {
+    korv::fail("Writing the output to file failed due to invalid data type :" + workingTypeName(type));
+  }
+  parloop::Dat* handle = dat(id);
+  if (handle == nullptr) {
+    // An optional array the runfile does not hold: nothing to write.
+    if (logLevel_ >= 1) std::cout << " -> data <" << data.getPath() << "> has no values, not written" << std::endl;
+    return;
+  }
+  const std::string path = dataio::resultDatasetPath(data.getPath(), index);
+  const h5io::Dimensions dims{static_cast<std::uint64_t>(data.getDimensions()[0]),
+                              static_cast<std::uint64_t>(data.getSize())};
+  withFileContext("Writing the output to file failed: ", [&] {
+    if (type == "int") {
+      h5io::write(results, path, handle->hostAs<int>(), dims).setAttribute("t", t);
+    } else {
+      h5io::write(results, path, handle->hostAs<Real>(), dims).setAttribute("t", t);
+    }
+  });
+}
+
+}  // namespace simulation

@@ -1,0 +1,135 @@
+// The results file of a new run: creation with the static part of the model, the outputs at
+// the output times, and the stored model configuration written back out (archive restore).
+#include "KORVcommon.h"
+
+#include "FileFailures.h"
+
+#include "DefinitionText.h"
+#include "dataio/ResultReader.h"
+#include "h5io/ModelDefinition.h"
+#include "h5io/Strings.h"
+
+#include <algorithm>
+#include <fstream>
+#include <iostream>
+
+namespace simulation {
+
+namespace {
+
+constexpr const char* copyingFailed = "Copying data from the setup output to the results file failed: ";
+
+// Copies one dataset of the runfile into the results file, keeping its element type and shape.
+void copyTable(const h5io::File& from, const std::string& path, const h5io::File& to) {
+  h5io::openDataset(from, path).visit([&](auto&& table) {
+    const auto& dims = table.dims();
+    h5io::write(to, path, table.data(), {dims[0], dims[1]});
+  });
+}
+
+}  // namespace
+
+h5io::File KORVcommon::openResultsFile() const {
+  KORV_ASSERT(!outputFileName_.empty(), "The output file name must be set.");
+  return withFileContext("Opening the results file failed: ",
+                         [&] { return h5io::openFile(outputFileName_, h5io::OpenOrCreate); });
+}
+
+h5io::File KORVcommon::newResultsFile() {
+  KORV_ASSERT(!outputFileName_.empty(), "The output file name must be set.");
+  return withFileContext("Creating the results file failed: ",
+                         [&] { return h5io::openFile(outputFileName_, h5io::Truncate); });
+}
+
+void KORVcommon::createResultsFile(const std::string& outputOption) {
+  outputFileName_ = model::truncateAfterH5Extension(outputOption);
+  if (logLevel_ >= 2) {
+    std::cout << " -> creating a new file container to store the simulation results: " << outputFileName_
+              << std::endl;
+  }
+  std::vector<model::DataID> copies;
+  for (model::DataID id : model_->getDataIds()) {
+    if (model_->getData(id)->isSetupData()) copies.push_back(id);
+  }
+  for (model::OutputID id : model_->getOutputIds()) {
+    for (model::DataID dataId : model_->getOutput(id)->getColumnDataIds()) {
+      if (!model_->getData(dataId)->isDynamic()) copies.push_back(dataId);
+    }
+  }
+  std::sort(copies.begin(), copies.end());
+  copies.erase(std::unique(copies.begin(), copies.end()), copies.end());
+
+  h5io::File results = newResultsFile();
+  for (model::DataID id : copies) copySetData(*model_->getData(id), results);
+  for (model::ParameterID id : model_->getPars()) {
+    api::IParameter& parameter = *model_->getParameter(id);
+    if (!parameter.isSetupData()) continue;
+    if (parameter.getSize() != 0) {
+      copyToResults(parameter.getPath(), parameter.getDataType(), results);
+    } else if (logLevel_ >= 3) {
+      std::cout << " -> parameter <" << parameter.getPath() << "> not found in runfile..." << std::endl;
+    }
+  }
+}
+
+void KORVcommon::copySetData(api::IData& data, h5io::File& results) {
+  const int count = data.getDimensions()[0];
+  if (count == 0) {
+    if (logLevel_ >= 3) std::cout << " -> data <" << data.getPath() << "> not found in runfile..." << std::endl;
+    return;
+  }
+  withFileContext(copyingFailed, [&] {
+    const std::int32_t size = count;
+    h5io::write(results, data.getSet()->getPath(), &size, {1, 1});
+  });
+  copyToResults(data.getPath(), data.getDataType(), results);
+}
+
+void KORVcommon::copyToResults(const std::string& path, const std::string& type, h5io::File& results) {
+  if (logLevel_ >= 2) {
+    std::cout << " -> reading data <" << path << "> from runfile and writing to result file." << std::endl;
+  }
+  withFileContext(copyingFailed, [&] {
+    if (type == "string") {
+      h5io::writeStrings(results, path, h5io::readStrings(*runfile, path));
+    } else {
+      copyTable(*runfile, path, results);
+    }
+  });
+}
+
+void KORVcommon::copyResultParameters(h5io::File& results) {
+  struct Copy {
+    const char* path;
+    bool always;
+    const char* failure;
+  };
+  static const Copy copies[] = {
+      {"Parameters/MinWaterDepth", true, "Copying the minimum depth parameter to the results file failed: "},
+      {"Parameters/NGrains", false, "Copying the number of grains parameter to the results file failed: "},
+      {"Parameters/MeanGrainSize", false, "Copying the mean grain size parameter to the results file failed: "},
+      {"Parameters/LagParameters", false, "Copying the lag parameter vector to the results file failed: "},
+  };
+  for (const Copy& copy : copies) {
+    withFileContext(copy.failure, [&] {
+      if (copy.always || h5io::exists(*runfile, copy.path)) copyTable(*runfile, copy.path, results);
+    });
+  }
+}
+
+void KORVcommon::writeOutputs(double t, h5io::File& results) {
+  if (logLevel_ >= 0) std::cout << " -> writing output at t = " << t << "s." << std::endl;
+  for (model::DataID id : resultDataIds) writeOutput(t, id, outputIndex, results);
+  outputIndex += 1;
+}
+
+void KORVcommon::restoreArchive(const std::string& archiveFileName) {
+  std::cout << " -> restoring the model configuration to file <" << archiveFileName << ">" << std::endl;
+  const std::string text = h5io::readModelDefinition(*runfile);
+  std::ofstream archive(archiveFileName, std::ios::binary | std::ios::trunc);
+  archive << text;
+  archive.close();
+  if (!archive) korv::fail("Restoring the model definition failed: the file <" + archiveFileName + "> cannot be written.");
+}
+
+}  // namespace simulation

@@ -1,0 +1,138 @@
+// The time loop: time settings, kernel plans, output and progress plans, and the steps.
+#include "KORVcommon.h"
+
+#include "ExecutionPlan.h"
+#include "FileFailures.h"
+#include "Interruption.h"
+#include "Precision.h"
+
+#include "h5io/ModelDefinition.h"
+#include "h5io/Strings.h"
+#include "parloop/Timing.h"
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <iostream>
+#include <sstream>
+
+namespace simulation {
+
+namespace {
+
+std::int64_t clockNow() {
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(
+             std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
+double secondsSince(std::int64_t clockStart) { return static_cast<double>(clockNow() - clockStart) / 1e9; }
+
+std::string formatted(double value) {
+  std::ostringstream text;
+  text << value;
+  return text.str();
+}
+
+}  // namespace
+
+double KORVcommon::getStartTime() const { return reader->getDouble("SIMULATION/TIME/start", 0.0); }
+
+void KORVcommon::setupKernelPlans(double startTime) {
+  for (const PlanRow& row : planRows) {
+    if (kernelTable.count(row.id) == 0) continue;
+    plans[row.id] = std::make_unique<ExecutionPlan>(startTime + row.start, row.interval, startTime + row.end);
+  }
+}
+
+void KORVcommon::reportProgress(double interval, std::int64_t clockStart, double step) const {
+  if (!progress_) return;
+  const double elapsed = currentTime - getStartTime();
+  std::cout << " -> Progress: " << static_cast<long long>(elapsed / interval) << "/" << progressSteps
+            << ", dt = " << step << " [s]" << ", RTS = " << elapsed / secondsSince(clockStart) << std::endl;
+}
+
+void KORVcommon::run() {
+  const Precision& precision = workingPrecision();
+  const double start = getStartTime();
+  bool found = false;
+  const double end = reader->getDouble("SIMULATION/TIME/end", found);
+  if (!found) korv::fail("end of simulation not defined: SIMULATION/TIME/end");
+  const double minimumStep = reader->getDouble("SIMULATION/TIMESTEP/minimum", 0.0001);
+  if (!(minimumStep > 2.0 * precision.small)) {
+    korv::failedCondition(precision.thresholdText,
+                          "Minimum integration timestep must be larger than <" + formatted(precision.small) + ">",
+                          __FILE__, __LINE__);
+  }
+  const double out = reader->getDouble("SIMULATION/TIME/out", 0.0);
+  // Without an output interval the outputs fall on the start and on the end time.
+  const double outputInterval = out == 0.0 ? std::fmax(end - start, 0.0) : out;
+  ExecutionPlan outputPlan(start, outputInterval, end);
+  ExecutionPlan progressPlan(start, progress_ ? (end - start) / progressSteps : end, end);
+  setupKernelPlans(start);
+
+  stepCounter = 0;
+  currentTime = start;
+  timeStep = precision.large;
+  particleTimeStep = precision.large;
+  particleNextTime = precision.small;
+  initialTimeStep = reader->getDouble("SIMULATION/TIMESTEP/init", 0.02);
+
+  {
+    h5io::File results = openResultsFile();
+    const std::string modelText = h5io::readModelDefinition(*runfile);
+    withFileContext("Writing the model definition to file failed: ",
+                    [&] { h5io::writeString(results, ".config/model", modelText); });
+    withFileContext("Writing the simulation definition to file failed: ",
+                    [&] { h5io::writeString(results, ".config/simulation", reader->dump()); });
+    copyResultParameters(results);
+    if (outputPlan.isDue(currentTime, timeStep)) writeOutputs(currentTime, results);
+  }
+
+  const std::int64_t clockStart = clockNow();
+  if (progressPlan.isDue(currentTime)) reportProgress(progressPlan.getInterval(), clockStart, initialTimeStep);
+
+  InterruptionGuard guard;
+  std::cout << " -> simulation started!" << std::endl;
+  if (guard.installed()) std::cout << " -> press ctrl+c to abort after the current timestep" << std::endl;
+
+  while (end > currentTime) {
+    if (isInterrupted()) break;
+    for (const auto& [id, plan] : plans) {
+      if (plan->isDue(currentTime)) kernelTable.at(id)();
+    }
+    // A broken step would otherwise run forever or fill the results with garbage.
+    if (!(std::isfinite(timeStep) && timeStep > 0.0) || currentTime + timeStep == currentTime) {
+      korv::fail("the time step at t = " + formatted(currentTime) + " s after " + std::to_string(stepCounter) +
+                 " steps is not a positive finite step that advances the time (dt = " + formatted(timeStep) + ")");
+    }
+    if (minimumStep > timeStep && logLevel_ >= 1) {
+      std::cout << " -> time step smaller than allowed minimal " << minimumStep << ". check for stability..."
+                << std::endl;
+    }
+    currentTime += timeStep;
+    if (logLevel_ >= 3) std::cout << " -> time: " << currentTime << std::endl;
+    if (progressPlan.isDue(currentTime)) reportProgress(progressPlan.getInterval(), clockStart, timeStep);
+    timeStep = precision.large;
+    particleTimeStep = precision.large;
+    stepCounter += 1;
+    if (outputPlan.isDue(currentTime, timeStep)) {
+      h5io::File results = openResultsFile();
+      writeOutputs(currentTime, results);
+    }
+  }
+
+  {
+    h5io::File results = openResultsFile();
+    if (logLevel_ >= 2) std::cout << " -> writing tracked output ..." << std::endl;
+    for (model::DataID id : trackedDataIds) writeOutput(0.0, id, 0, results);
+  }
+
+  char time[64];
+  std::snprintf(time, sizeof time, "%f", currentTime);
+  std::cout << " -> simulation " << (currentTime < end ? "aborted" : "finished") << " at t = " << time
+            << " (cpu-time = " << secondsSince(clockStart) << "s)" << std::endl;
+  parloop::timingOutput(std::cout);
+}
+
+}  // namespace simulation
