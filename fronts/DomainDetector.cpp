@@ -1,0 +1,56 @@
+#include "fronts/DomainDetector.h"
+
+#include "fronts/JsonPointer.h"
+#include "h5io/Exceptions.h"
+#include "h5io/File.h"
+#include "h5io/Strings.h"
+
+#include <nlohmann/json.hpp>
+
+#include <optional>
+
+namespace domaindetector {
+
+namespace {
+
+std::string readModelText(const std::string& path) {
+  try {
+    const h5io::File file = h5io::openFile(path, h5io::ReadOnly);
+    return h5io::readString(file, ".config/model");
+  } catch (const h5io::Exception&) {
+    throw ReadFailedException(path);
+  }
+}
+
+// Nothing when the file has no ".config/domain".
+std::optional<std::string> readStoredDomain(const std::string& path) {
+  try {
+    const h5io::File file = h5io::openFile(path, h5io::ReadOnly);
+    if (!h5io::exists(file, ".config/domain")) return std::nullopt;
+    return h5io::readString(file, ".config/domain");
+  } catch (const h5io::Exception&) {
+    throw ReadFailedException(path);
+  }
+}
+
+}  // namespace
+
+DomainKind detectDomainFromModelFile(const std::string& path) {
+  const std::string text = readModelText(path);
+  try {
+    const nlohmann::json document = nlohmann::json::parse(text, nullptr, true, false);
+    if (pointerExists(document, "/SETUP/KORVHPC")) return KORVHPC;
+    if (pointerExists(document, "/SETUP/KORVMD")) return KORVMD;
+  } catch (const nlohmann::json::exception&) {
+  }
+  throw UnknownDomainException();
+}
+
+DomainKind detectDomainFromResultsFile(const std::string& path) {
+  const std::optional<std::string> stored = readStoredDomain(path);
+  if (!stored || *stored == "KORVHPC") return KORVHPC;
+  if (*stored == "KORVMD") return KORVMD;
+  throw UnknownDomainException();
+}
+
+}  // namespace domaindetector

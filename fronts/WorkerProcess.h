@@ -1,0 +1,30 @@
+// Starting a worker program and waiting for it.
+//
+// The worker runs with the front's own standard output and error streams and its working
+// folder; the front writes nothing to it and waits without a time limit. A worker that ends by
+// itself hands its exit code back unchanged. A worker that never ran or that did not end by
+// itself is a WorkerFailure, so a front never reports success for a run that did not happen.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <stdexcept>
+#include <string>
+
+namespace fronts {
+
+class WorkerFailure : public std::runtime_error {
+public:
+  explicit WorkerFailure(const std::string& message) : std::runtime_error(message) {}
+};
+
+// The absolute path of the worker named workerName in the folder of the running front.
+QString workerPath(const QString& workerName);
+
+// Runs the program at programPath with arguments (no shell is involved) and returns its exit
+// code. WorkerFailure when the file does not exist, cannot be started or the program crashed
+// (ended by a signal).
+int runWorker(const QString& programPath, const QStringList& arguments);
+
+}  // namespace fronts
