@@ -40,6 +40,11 @@ struct Arg {
   int entryCount() const { return isVector() ? -index : 1; }
 };
 
+// The descriptor types tell parLoop at compile time which arguments can never go through
+// a map (own-element data) and which are host values, so their pointers cost nothing.
+struct DirectArg : Arg {};
+struct GlobalArg : Arg {};
+
 inline Arg argDat(Dat* dat, int index, Map* map, Access access) {
   Arg arg;
   arg.dat = dat;
@@ -49,7 +54,7 @@ inline Arg argDat(Dat* dat, int index, Map* map, Access access) {
   return arg;
 }
 
-inline Arg argDat(Dat* dat, Access access) { return argDat(dat, -1, nullptr, access); }
+inline DirectArg argDat(Dat* dat, Access access) { return {argDat(dat, -1, nullptr, access)}; }
 
 inline Arg argOptDat(int flag, Dat* dat, int index, Map* map, Access access) {
   Arg arg = argDat(dat, index, map, access);
@@ -57,20 +62,20 @@ inline Arg argOptDat(int flag, Dat* dat, int index, Map* map, Access access) {
   return arg;
 }
 
-inline Arg argOptDat(int flag, Dat* dat, Access access) {
-  return argOptDat(flag, dat, -1, nullptr, access);
+inline DirectArg argOptDat(int flag, Dat* dat, Access access) {
+  return {argOptDat(flag, dat, -1, nullptr, access)};
 }
 
 template <typename T>
-Arg argGbl(T* value, int dim, Access access) {
+GlobalArg argGbl(T* value, int dim, Access access) {
   using Element = std::remove_cv_t<T>;
-  Arg arg;
+  GlobalArg arg;
   arg.kind = Arg::Kind::Global;
   arg.global = const_cast<Element*>(value);
   arg.dim = dim;
   arg.access = access;
-  arg.writable = !std::is_const_v<T>;
   arg.typeName = TypeName<Element>::value;
+  arg.writable = !std::is_const_v<T>;
   return arg;
 }
 

@@ -35,18 +35,22 @@ namespace parloop {
 
 namespace detail {
 
+// The accessors are copied into a local that nothing else can reach, so the compiler keeps
+// their fields in registers while the body writes through the pointers they yield.
 template <typename Kernel, typename Accessors, std::size_t... I>
-inline void runElements(const Kernel& kernel, Accessors& accessors, std::ptrdiff_t begin, std::ptrdiff_t end,
+inline void runElements(const Kernel& kernel, const Accessors& accessors, std::ptrdiff_t begin, std::ptrdiff_t end,
                         std::index_sequence<I...>) {
-  for (std::ptrdiff_t n = begin; n < end; ++n) kernel(std::get<I>(accessors).at(n)...);
+  const Accessors local = accessors;
+  for (std::ptrdiff_t n = begin; n < end; ++n) kernel(std::get<I>(local).at(n)...);
 }
 
-template <typename Params, typename Kernel, std::size_t... I>
+template <typename Params, typename ArgTypes, typename Kernel, std::size_t... I>
 void execute(LoopFrame& frame, const Kernel& kernel, const Arg* args, std::index_sequence<I...> order) {
   const int threads = frame.threads();
   const bool sequential = frame.backend() == Backend::Sequential;
-  std::tuple<Source<std::tuple_element_t<I, Params>>...> sources{
-      Source<std::tuple_element_t<I, Params>>(args[I], sequential ? 0 : threads)...};
+  std::tuple<SourceFor<std::tuple_element_t<I, Params>, std::tuple_element_t<I, ArgTypes>>...> sources{
+      SourceFor<std::tuple_element_t<I, Params>, std::tuple_element_t<I, ArgTypes>>(args[I],
+                                                                                    sequential ? 0 : threads)...};
   const std::ptrdiff_t size = frame.size();
 
   if (sequential) {
@@ -89,7 +93,7 @@ template <typename Kernel, typename... Args>
 void parLoop(const LoopName& name, Set* set, const Kernel& kernel, const Args&... args) {
   static_assert(!std::is_pointer_v<Kernel> && !std::is_function_v<Kernel>,
                 "pass the kernel as parloop::body<function> (or a lambda) so that the loop inlines it");
-  static_assert((std::is_same_v<Args, Arg> && ...), "loop arguments are made by argDat, argOptDat and argGbl");
+  static_assert((std::is_base_of_v<Arg, Args> && ...), "loop arguments are made by argDat, argOptDat and argGbl");
   using Params = typename detail::KernelTraits<Kernel>::Params;
   constexpr std::size_t count = sizeof...(Args);
   static_assert(count > 0, "a loop needs at least one argument");
@@ -99,7 +103,7 @@ void parLoop(const LoopName& name, Set* set, const Kernel& kernel, const Args&..
 
   const Arg list[count] = {args...};
   detail::LoopFrame frame(name, set, list, count, shapes.data());
-  if (frame.size() > 0) detail::execute<Params>(frame, kernel, list, order);
+  if (frame.size() > 0) detail::execute<Params, std::tuple<Args...>>(frame, kernel, list, order);
   frame.finish();
 }
 

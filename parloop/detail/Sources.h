@@ -8,6 +8,8 @@
 
 #include "parloop/Arg.h"
 
+#include "KorvException.h"
+
 #include <algorithm>
 #include <cstddef>
 #include <tuple>
@@ -95,58 +97,95 @@ struct VectorAccess {
   using Value = std::remove_pointer_t<Slot>;
   Value* base;
   const int* table;
-  int arity;  // 0 when the argument is not in use
+  std::ptrdiff_t arity;  // 0 when the argument is not in use
   std::ptrdiff_t dim;
-  std::vector<Slot> slots;
+  Slot* slots;  // the binding thread's own array of arity pointers
 
-  Slot* at(std::ptrdiff_t n) {
-    if (arity == 0) return nullptr;
+  Slot* at(std::ptrdiff_t n) const {
     const int* row = table + n * arity;
-    for (int k = 0; k < arity; ++k) slots[k] = base + static_cast<std::ptrdiff_t>(row[k]) * dim;
-    return slots.data();
+    switch (arity) {  // the usual arities unrolled: edges of a triangle or a quadrilateral
+      case 3:
+        slots[0] = base + row[0] * dim, slots[1] = base + row[1] * dim, slots[2] = base + row[2] * dim;
+        break;
+      case 4:
+        slots[0] = base + row[0] * dim, slots[1] = base + row[1] * dim, slots[2] = base + row[2] * dim;
+        slots[3] = base + row[3] * dim;
+        break;
+      default:
+        for (std::ptrdiff_t k = 0; k < arity; ++k) slots[k] = base + row[k] * dim;
+    }
+    return slots;
   }
 };
 
-template <typename P, bool isVector = Param<P>::isVector>
-class Source;
+// A host value: the same pointer for every element.
+template <typename Value>
+struct FixedAccess {
+  Value* pointer;
 
+  Value* at(std::ptrdiff_t) const { return pointer; }
+};
+
+// Data that may go through a map (decided per call).
 template <typename P>
-class Source<P, false> {
+class DataSource {
+public:
+  using Value = typename Param<P>::Value;
+
+  DataSource(const Arg& arg, int) {
+    KORV_ASSERT(arg.kind == Arg::Kind::Data, "a global argument must be made by argGbl");
+    if (!arg.inUse) return;  // null base, dimension 0: the body receives null
+    const int* column = arg.map ? arg.map->table() + arg.index : nullptr;
+    shared_ = {static_cast<Value*>(arg.dat->rawData()), column, arg.map ? arg.map->arity() : 0, arg.dat->dim()};
+  }
+
+  PointerAccess<Value> bind(int) const { return shared_; }
+  DirectAccess<Value> bindDirect(int) const { return {shared_.base, shared_.dim}; }
+  void combine() {}
+
+private:
+  PointerAccess<Value> shared_{nullptr, nullptr, 0, 0};
+};
+
+// Data of the loop's own elements (made by the direct argDat / argOptDat).
+template <typename P>
+class DirectSource {
+public:
+  using Value = typename Param<P>::Value;
+
+  DirectSource(const Arg& arg, int) {
+    if (arg.inUse) shared_ = {static_cast<Value*>(arg.dat->rawData()), arg.dat->dim()};
+  }
+
+  DirectAccess<Value> bind(int) const { return shared_; }
+  DirectAccess<Value> bindDirect(int) const { return shared_; }
+  void combine() {}
+
+private:
+  DirectAccess<Value> shared_{nullptr, 0};
+};
+
+// A host value, read or reduced.
+template <typename P>
+class GlobalSource {
 public:
   using Value = typename Param<P>::Value;
   using Element = typename Param<P>::Element;
 
   // threadSlots: number of per-thread reduction slots (0: reduce into the global itself).
-  Source(const Arg& arg, int threadSlots) : access_(arg.access) {
-    if (arg.kind == Arg::Kind::Global) {
-      global_ = static_cast<Element*>(arg.global);
-      dim_ = arg.dim;
-      shared_ = {global_, nullptr, 0, 0};
-      if (isReduction(access_) && threadSlots > 0) {
-        partials_.resize(static_cast<std::size_t>(threadSlots) * reductionSlot);
-        for (int t = 0; t < threadSlots; ++t)
-          for (int k = 0; k < dim_; ++k)
-            partials_[t * reductionSlot + k] = access_ == Access::Inc ? Element(0) : global_[k];
-      }
-    } else if (arg.inUse) {
-      const Dat& dat = *arg.dat;
-      const int* column = arg.map ? arg.map->table() + arg.index : nullptr;
-      shared_ = {static_cast<Value*>(dat.rawData()), column, arg.map ? arg.map->arity() : 0, dat.dim()};
-    } else {
-      shared_ = {nullptr, nullptr, 0, 0};
-    }
+  GlobalSource(const Arg& arg, int threadSlots)
+      : access_(arg.access), global_(static_cast<Element*>(arg.global)), dim_(arg.dim) {
+    if (!isReduction(access_) || threadSlots == 0) return;
+    partials_.resize(static_cast<std::size_t>(threadSlots) * reductionSlot);
+    for (int t = 0; t < threadSlots; ++t)
+      for (int k = 0; k < dim_; ++k) partials_[t * reductionSlot + k] = access_ == Access::Inc ? Element(0) : global_[k];
   }
 
-  PointerAccess<Value> bind(int thread) const {
-    PointerAccess<Value> access = shared_;
-    if (!partials_.empty()) access.base = const_cast<Element*>(partials_.data()) + thread * reductionSlot;
-    return access;
+  FixedAccess<Value> bind(int thread) const {
+    if (partials_.empty()) return {global_};
+    return {const_cast<Element*>(partials_.data()) + thread * reductionSlot};
   }
-
-  DirectAccess<Value> bindDirect(int thread) const {
-    const PointerAccess<Value> access = bind(thread);
-    return {access.base, access.dim};
-  }
+  FixedAccess<Value> bindDirect(int thread) const { return bind(thread); }
 
   // Folds the thread slots into the global: minimum, maximum, or the sum added to it.
   void combine() {
@@ -166,29 +205,30 @@ public:
 
 private:
   Access access_;
-  PointerAccess<Value> shared_{};
-  Element* global_ = nullptr;
-  int dim_ = 0;
+  Element* global_;
+  int dim_;
   std::vector<Element> partials_;
 };
 
+// All entries of a map: the body receives an array of pointers.
 template <typename P>
-class Source<P, true> {
+class VectorSource {
 public:
   using Slot = typename Param<P>::Slot;
   using Value = typename Param<P>::Value;
 
-  Source(const Arg& arg, int) {
-    if (!arg.inUse) return;
-    shared_.base = static_cast<Value*>(arg.dat->rawData());
-    shared_.table = arg.map->table();
-    shared_.arity = arg.map->arity();
-    shared_.dim = arg.dat->dim();
+  VectorSource(const Arg& arg, int threadSlots) {
+    if (!arg.inUse) return;  // null base and no slots: the body receives null
+    const std::ptrdiff_t arity = arg.map->arity();
+    shared_ = {static_cast<Value*>(arg.dat->rawData()), arg.map->table(), arity, arg.dat->dim(), nullptr};
+    // Threads write their pointer arrays for every element: keep them a cache line apart.
+    stride_ = (arity + 7) / 8 * 8 + 8;
+    slots_.resize(stride_ * std::max(threadSlots, 1));
   }
 
-  VectorAccess<Slot> bind(int) const {
+  VectorAccess<Slot> bind(int thread) const {
     VectorAccess<Slot> access = shared_;
-    access.slots.resize(shared_.arity);
+    if (!slots_.empty()) access.slots = const_cast<Slot*>(slots_.data()) + thread * stride_;
     return access;
   }
   VectorAccess<Slot> bindDirect(int thread) const { return bind(thread); }
@@ -196,8 +236,17 @@ public:
   void combine() {}
 
 private:
-  VectorAccess<Slot> shared_{nullptr, nullptr, 0, 0, {}};
+  VectorAccess<Slot> shared_{nullptr, nullptr, 0, 0, nullptr};
+  std::ptrdiff_t stride_ = 0;
+  std::vector<Slot> slots_;
 };
+
+// The source of kernel parameter P given an argument of descriptor type A.
+template <typename P, typename A>
+using SourceFor = std::conditional_t<
+    Param<P>::isVector, VectorSource<P>,
+    std::conditional_t<std::is_same_v<A, GlobalArg>, GlobalSource<P>,
+                       std::conditional_t<std::is_same_v<A, DirectArg>, DirectSource<P>, DataSource<P>>>>;
 
 }  // namespace detail
 }  // namespace parloop
