@@ -245,3 +245,32 @@ TEST_F(ParLoopTest, TimingOutputListsEveryLoopThatRan) {
 
 }  // namespace
 }  // namespace parloop::testing
+
+namespace parloop::testing {
+namespace {
+
+class RecordingMirror : public DeviceMirror {
+public:
+  void download(Dat& dat) override { downloaded.push_back(dat.name()); }
+  std::vector<std::string> downloaded;
+};
+
+TEST_F(ParLoopTest, HostLoopsFetchDeviceNewerDataAndMarkWhatTheyWrite) {
+  std::vector<double> a(mesh.cellCount), b(mesh.cellCount), unused(mesh.cellCount);
+  Dat* read = declareDat(cells, 1, "double", 8, a.data(), "Read");
+  Dat* written = declareDat(cells, 1, "double", 8, b.data(), "Written");
+  Dat* absent = declareDat(cells, 1, "double", 8, unused.data(), "Absent");
+  RecordingMirror mirror;
+  setDeviceMirror(&mirror);
+  for (Dat* dat : {read, written, absent}) dat->setCoherence(Coherence::DeviceNewer);
+  parLoop("Copy", cells, [](const double* from, double* to, double*) { to[0] = from[0]; }, argDat(read, Access::Read),
+          argDat(written, Access::Write), argOptDat(0, absent, Access::Write));
+  setDeviceMirror(nullptr);
+  EXPECT_EQ(mirror.downloaded, (std::vector<std::string>{"Read", "Written"}));
+  EXPECT_EQ(read->coherence(), Coherence::InStep);
+  EXPECT_EQ(written->coherence(), Coherence::HostNewer);
+  EXPECT_EQ(absent->coherence(), Coherence::DeviceNewer) << "an argument not in use is neither fetched nor marked";
+}
+
+}  // namespace
+}  // namespace parloop::testing
