@@ -1,0 +1,381 @@
+// The three fronts seen from outside. Each case copies a front program and the fake worker
+// (under the worker names it needs) into a folder of its own, since a front starts its worker
+// from its own folder, runs the front there and checks which worker was started with which
+// arguments, what the front printed and its exit code.
+#include "TestFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+using Arguments = std::vector<std::string>;
+
+const std::string simulationFront = KORV_FRONT_SIMULATION;
+const std::string setupFront = KORV_FRONT_SETUP;
+const std::string resultsFront = KORV_FRONT_RESULTS;
+
+const std::string hpcModel = R"({"SETUP":{"KORVHPC":{"KORVPLANE_2D":{}}}})";
+const std::string mdModel = R"({"SETUP":{"KORVMD":{}}})";
+
+std::string readFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+struct FrontRun {
+  std::string out;
+  std::string err;
+  int exitCode = -1;
+  std::string worker;  // the name the fake worker was started under; empty when none ran
+  Arguments arguments;  // what the fake worker received
+};
+
+class FrontsProcess : public ::testing::Test {
+protected:
+  void SetUp() override {
+    dir = fs::path(KORV_TEST_TMP) /
+          ("fronts_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
+           "_" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+  }
+  void TearDown() override {
+    if (!HasFailure()) fs::remove_all(dir);
+  }
+
+  // The fake worker under the worker's name, beside the fronts.
+  fs::path installWorker(const std::string& name) const {
+    const fs::path target = dir / name;
+    fs::copy_file(KORV_FAKE_WORKER, target, fs::copy_options::overwrite_existing);
+    return target;
+  }
+
+  std::string modelFile(const std::string& text) const {
+    const fs::path path = dir / "model.h5";
+    frontstest::writeModelFile(path, text);
+    return path;
+  }
+
+  // Copies the front into the folder and runs the copy; the fake worker ends with workerExit.
+  FrontRun run(const std::string& front, const Arguments& args,
+               const std::string& workerExit = "0") const {
+    const fs::path program = dir / fs::path(front).filename();
+    fs::copy_file(front, program, fs::copy_options::overwrite_existing);
+    const fs::path outPath = dir / "front.out";
+    const fs::path errPath = dir / "front.err";
+
+    std::vector<std::string> argStore{program.string()};
+    argStore.insert(argStore.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& a : argStore) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    std::vector<std::string> envStore{"KORV_FAKE_WORKER_EXIT=" + workerExit};
+    for (char** e = environ; *e; ++e) envStore.emplace_back(*e);
+    std::vector<char*> envp;
+    for (std::string& e : envStore) envp.push_back(e.data());
+    envp.push_back(nullptr);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outPath.c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errPath.c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    FrontRun result;
+    if (spawned != 0) {
+      ADD_FAILURE() << "cannot start " << program;
+      return result;
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    result.out = readFile(outPath);
+    result.err = readFile(errPath);
+
+    std::istringstream lines(result.out);
+    for (std::string line; std::getline(lines, line);) {
+      if (line.rfind("worker=", 0) == 0) result.worker = line.substr(7);
+      if (line.rfind("arg=", 0) == 0) result.arguments.push_back(line.substr(4));
+    }
+    return result;
+  }
+
+  fs::path dir;
+};
+
+// --- front 'simulation' ---------------------------------------------------------------------
+
+TEST_F(FrontsProcess, SimulationStartsTheWorkerOfBackendAndPrecision) {
+  struct Case {
+    Arguments options;
+    std::string worker;
+  };
+  const Case cases[] = {
+      {{}, "KRv4_KORVHPC_omp"},
+      {{"-s"}, "KRv4_KORVHPC_omp_single"},
+      {{"-b", "seq"}, "KRv4_KORVHPC_seq"},
+      {{"--backend=seq", "--single-precision"}, "KRv4_KORVHPC_seq_single"},
+      {{"-b", "cuda", "-s"}, "KRv4_KORVHPC_cuda_single"},
+      {{"-b", "cudaO"}, "KRv4_KORVHPC_cudaO"},
+  };
+  const std::string model = modelFile(hpcModel);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.worker);
+    installWorker(c.worker);
+    Arguments args{"sim.json", model};
+    args.insert(args.end(), c.options.begin(), c.options.end());
+    const FrontRun result = run(simulationFront, args);
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(result.worker, c.worker);
+    EXPECT_EQ(result.arguments, (Arguments{"-f", "sim.json", "-r", model}));
+    fs::remove(dir / c.worker);
+  }
+}
+
+TEST_F(FrontsProcess, SimulationForwardsSetOptionsInListOrder) {
+  installWorker("KRv4_KORVHPC_omp");
+  const std::string model = modelFile(hpcModel);
+  const FrontRun result = run(simulationFront, {"sim.json", model, "-n", "4", "-p", "-o", "out.h5",
+                                                "-l", "2", "extra.txt"});
+  EXPECT_EQ(result.exitCode, 0) << result.err;
+  EXPECT_EQ(result.arguments, (Arguments{"-f", "sim.json", "-r", model, "--progress", "",
+                                         "--output", "out.h5", "--log", "2", "--nthreads", "4"}));
+}
+
+TEST_F(FrontsProcess, OutputOptionInEveryFormForwardsTheLastValue) {
+  installWorker("KRv4_KORVHPC_omp");
+  const std::string model = modelFile(hpcModel);
+  for (const Arguments& output : {Arguments{"-o", "r.h5"}, Arguments{"--output", "r.h5"},
+                                  Arguments{"--output=r.h5"}, Arguments{"-o", "a.h5", "-o", "r.h5"}}) {
+    Arguments args{"sim.json", model};
+    args.insert(args.end(), output.begin(), output.end());
+    const FrontRun result = run(simulationFront, args);
+    EXPECT_EQ(result.arguments, (Arguments{"-f", "sim.json", "-r", model, "--output", "r.h5"}));
+  }
+}
+
+TEST_F(FrontsProcess, SimulationRejectsAnUnknownBackendWithoutStartingAWorker) {
+  installWorker("KRv4_KORVHPC_cuda");
+  const FrontRun result = run(simulationFront, {"sim.json", modelFile(hpcModel), "-b", "CUDA"});
+  EXPECT_EQ(result.exitCode, 1);
+  EXPECT_EQ(result.err, "Error: The computational backend 'CUDA' is not supported.\n");
+  EXPECT_EQ(result.worker, "");
+}
+
+TEST_F(FrontsProcess, SimulationOfAMultiDomainRunfileIgnoresBackendAndDropsTheLogLevel) {
+  installWorker("KRv4_KORVMD_omp");
+  const std::string model = modelFile(mdModel);
+  const FrontRun result = run(simulationFront, {"sim.json", model, "-b", "xyz", "-s", "-l", "3",
+                                                "-n", "2", "-p"});
+  EXPECT_EQ(result.exitCode, 0) << result.err;
+  EXPECT_EQ(result.worker, "KRv4_KORVMD_omp");
+  EXPECT_EQ(result.arguments,
+            (Arguments{"-f", "sim.json", "-r", model, "--progress", "", "--nthreads", "2"}));
+}
+
+TEST_F(FrontsProcess, SimulationInputErrorsAreReportedBeforeAnyWorker) {
+  installWorker("KRv4_KORVHPC_omp");
+  const std::string missing = (dir / "missing.h5").string();
+  struct Case {
+    Arguments args;
+    std::string err;
+  };
+  const Case cases[] = {
+      {{}, "Error: Please provide the path to a configuration file (*.json) as the first "
+           "parameter, and the path to a model definition file (*.h5) as the second parameter.\n"},
+      {{"sim.json"}, "Error: Please provide the path to a configuration file (*.json) as the "
+                     "first parameter, and the path to a model definition file (*.h5) as the "
+                     "second parameter.\n"},
+      {{"sim.json", missing}, "Error: Reading from the file '" + missing + "' failed.\n"},
+      {{"sim.json", modelFile(R"({"SETUP":{}})"), "-b", "xyz"},
+       "Error: The model definition file does not specify a valid domain.\n"},
+  };
+  for (const Case& c : cases) {
+    const FrontRun result = run(simulationFront, c.args);
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(result.err, c.err);
+    EXPECT_EQ(result.worker, "");
+  }
+}
+
+TEST_F(FrontsProcess, HelpListsTheOptionsInTheFrontsOrder) {
+  const FrontRun result = run(simulationFront, {"--help"});
+  EXPECT_EQ(result.exitCode, 0);
+  std::size_t previous = 0;
+  for (const char* item : {"--help", "--version", "--progress", "--output <path>",
+                           "--backend <name>", "Valid choices are: seq, omp, cuda, cudaC, cudaO.",
+                           "--single-precision", "--log <level>", "--nthreads <number>",
+                           "configuration", "runfile"}) {
+    const std::size_t at = result.out.find(item, previous);
+    ASSERT_NE(at, std::string::npos) << item << " in\n" << result.out;
+    previous = at;
+  }
+}
+
+// --- worker exit and failures ---------------------------------------------------------------
+
+TEST_F(FrontsProcess, TheWorkersExitCodeIsTheFrontsExitCode) {
+  installWorker("KRv4_KORVHPC_omp");
+  const std::string model = modelFile(hpcModel);
+  for (const int code : {1, 3, 42}) {
+    const FrontRun result = run(simulationFront, {"sim.json", model}, std::to_string(code));
+    EXPECT_EQ(result.exitCode, code);
+    EXPECT_EQ(result.worker, "KRv4_KORVHPC_omp");
+    EXPECT_EQ(result.err, "");
+  }
+}
+
+TEST_F(FrontsProcess, AWorkerThatDidNotRunToItsEndIsAnError) {
+  const std::string model = modelFile(hpcModel);
+  const std::string workerPath = (dir / "KRv4_KORVHPC_omp").string();
+
+  const FrontRun missing = run(simulationFront, {"sim.json", model});
+  EXPECT_EQ(missing.exitCode, 1);
+  EXPECT_EQ(missing.err, "Error: The worker program '" + workerPath +
+                             "' is not available: the file does not exist.\n");
+
+  installWorker("KRv4_KORVHPC_omp");
+  const FrontRun crashed = run(simulationFront, {"sim.json", model}, "crash");
+  EXPECT_EQ(crashed.exitCode, 1);
+  EXPECT_EQ(crashed.worker, "KRv4_KORVHPC_omp");
+  EXPECT_EQ(crashed.err, "Error: The worker program '" + workerPath + "' crashed.\n");
+
+  fs::permissions(workerPath, fs::perms::owner_read | fs::perms::owner_write);
+  const FrontRun notExecutable = run(simulationFront, {"sim.json", model});
+  EXPECT_EQ(notExecutable.exitCode, 1);
+  EXPECT_EQ(notExecutable.err, "Error: The worker program '" + workerPath +
+                                   "' could not be started.\n");
+}
+
+TEST_F(FrontsProcess, MultiDomainSimulationIsReportedAsNotAvailableWhenItsProgramIsMissing) {
+  const FrontRun result = run(simulationFront, {"sim.json", modelFile(mdModel)});
+  EXPECT_EQ(result.exitCode, 1);
+  EXPECT_EQ(result.err, "Error: The worker program '" + (dir / "KRv4_KORVMD_omp").string() +
+                            "' is not available: the file does not exist.\n");
+}
+
+// --- front 'setup' --------------------------------------------------------------------------
+
+TEST_F(FrontsProcess, SetupForwardsTheOptionsOfTheDetectedDomain) {
+  installWorker("KRv4_KORVHPC_setup");
+  installWorker("KRv4_KORVMD_setup");
+  const std::string command = (dir / "command.json").string();
+  const Arguments options{"-o", "setup.h5", "-l", "2", "-n", "3"};
+  struct Case {
+    std::string text;
+    std::string worker;
+    Arguments arguments;
+  };
+  const Case cases[] = {
+      {hpcModel, "KRv4_KORVHPC_setup",
+       {"-f", command, "--output", "setup.h5", "--log", "2", "--nthreads", "3"}},
+      {mdModel, "KRv4_KORVMD_setup", {"-f", command, "--output", "setup.h5"}},
+  };
+  for (const Case& c : cases) {
+    frontstest::writeText(command, c.text);
+    Arguments args{command, "second.h5"};
+    args.insert(args.end(), options.begin(), options.end());
+    const FrontRun result = run(setupFront, args);
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(result.worker, c.worker);
+    EXPECT_EQ(result.arguments, c.arguments);
+  }
+}
+
+TEST_F(FrontsProcess, SetupInputErrorsUseTheSetupFrontsWording) {
+  installWorker("KRv4_KORVHPC_setup");
+  const std::string missing = (dir / "missing.json").string();
+  const std::string planeless = (dir / "planeless.json").string();
+  frontstest::writeText(planeless, R"({"SETUP":{"KORVHPC":{}}})");
+  struct Case {
+    Arguments args;
+    std::string err;
+  };
+  const Case cases[] = {
+      {{}, "Error: Please provide the path to a configuration file (*.json) as the first "
+           "parameter.\n"},
+      {{missing}, "Error: Reading from the configuration file '" + missing + "' failed.\n"},
+      {{planeless}, "Error: The model definition file does not specify a valid domain.\n"},
+  };
+  for (const Case& c : cases) {
+    const FrontRun result = run(setupFront, c.args);
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(result.err, c.err);
+    EXPECT_EQ(result.worker, "");
+  }
+}
+
+// --- front 'results' ------------------------------------------------------------------------
+
+TEST_F(FrontsProcess, ResultsStartsTheWorkerOfTheStoredDomain) {
+  installWorker("KRv4_KORVHPC_results");
+  installWorker("KRv4_KORVMD_results");
+  const std::string results = (dir / "results.h5").string();
+  const Arguments options{"-l", "2", "-n", "3"};
+  struct Case {
+    std::optional<std::string> domain;
+    std::string worker;
+    Arguments arguments;
+  };
+  const Case cases[] = {
+      {std::nullopt, "KRv4_KORVHPC_results",
+       {"-f", "res.json", "-r", results, "--log", "2", "--nthreads", "3"}},
+      {"KORVMD", "KRv4_KORVMD_results", {"-f", "res.json", "-r", results, "--nthreads", "3"}},
+  };
+  for (const Case& c : cases) {
+    frontstest::writeResultsFile(results, c.domain);
+    Arguments args{"res.json", results};
+    args.insert(args.end(), options.begin(), options.end());
+    const FrontRun result = run(resultsFront, args);
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(result.worker, c.worker);
+    EXPECT_EQ(result.arguments, c.arguments);
+  }
+}
+
+TEST_F(FrontsProcess, ResultsInputErrors) {
+  installWorker("KRv4_KORVHPC_results");
+  const std::string results = (dir / "results.h5").string();
+  frontstest::writeResultsFile(results, "KORV");
+  struct Case {
+    Arguments args;
+    std::string err;
+  };
+  const Case cases[] = {
+      {{"res.json"}, "Error: Please provide the path to a configuration file (*.json) as the "
+                     "first parameter, and the path to a results file (*.h5) as the second "
+                     "parameter.\n"},
+      {{"res.json", "res.json"}, "Error: Reading from the file 'res.json' failed.\n"},
+      {{"res.json", results}, "Error: The model definition file does not specify a valid "
+                              "domain.\n"},
+  };
+  for (const Case& c : cases) {
+    const FrontRun result = run(resultsFront, c.args);
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(result.err, c.err);
+    EXPECT_EQ(result.worker, "");
+  }
+}
+
+}  // namespace
