@@ -1,0 +1,25 @@
+// Runs a simulation program of the build as a child process and collects what it printed.
+#pragma once
+
+#include <csignal>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace simulation::testing {
+
+struct ProgramResult {
+  int exitCode = -1;
+  std::string out;
+  std::string err;
+};
+
+// Runs KORV_BIN_DIR/<program> with the arguments in `folder`. `whileRunning`, when given, is
+// called with the child's process id right after the start (to signal it).
+ProgramResult runProgram(const std::string& program, const std::vector<std::string>& arguments,
+                         const std::string& folder, const std::function<void(int)>& whileRunning = {});
+
+// A fresh, empty folder under KORV_TEST_TMP for one test.
+std::string freshFolder(const std::string& name);
+
+}  // namespace simulation::testing

@@ -1,0 +1,228 @@
+// The simulation programs run as the user runs them: generated runfile, configuration file,
+// command line; checked through their exit code, their lines and the results file.
+#include "ModelGenerator.h"
+#include "ProgramRunner.h"
+
+#include "dataio/ResultReader.h"
+#include "h5io/h5io.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+namespace {
+
+using simulation::testing::freshFolder;
+using simulation::testing::ProgramResult;
+using simulation::testing::RunfileSpec;
+using simulation::testing::runProgram;
+
+// Hydraulics with flood tracking: re-run state HydState and the tracked flood envelope.
+const char* hydraulicsCommand =
+    R"({"SETUP":{"KORVHPC":{"KORVPLANE_2D":{"HYDRAULICS":{"PARAMETER":{"minimum_depth":0.001},"FLOOD":{"on":true}}}}}})";
+const std::string hydState = "CellsAll/HydState";
+const std::string floodVar = "CellsAll/FloodVar";
+
+RunfileSpec hydraulicsModel() {
+  RunfileSpec spec;
+  spec.commandText = hydraulicsCommand;
+  std::vector<double> state;
+  for (int cell = 0; cell < 8; ++cell) state.insert(state.end(), {1.0 + 0.25 * cell, 0.1 * cell, -0.05 * cell});
+  spec.arrays[model::DataID::HydState_CellsAll] = state;
+  return spec;
+}
+
+void writeConfiguration(const std::string& folder, double start, double end, double out,
+                        const std::string& name = "simulation.json") {
+  std::ofstream(folder + "/" + name) << R"({"SIMULATION":{"TIME":{"start":)" << start << R"(,"end":)" << end
+                                     << R"(,"out":)" << out << R"(},"OUTPUT":[]}})";
+}
+
+std::string prepare(const std::string& test, const RunfileSpec& spec = hydraulicsModel()) {
+  const std::string folder = freshFolder(test);
+  simulation::testing::writeRunfile(folder + "/run.h5", spec);
+  return folder;
+}
+
+ProgramResult simulate(const std::string& folder, std::vector<std::string> extra = {},
+                       const std::string& program = "KRv4_KORVHPC_omp") {
+  std::vector<std::string> arguments{"-f", "simulation.json", "-r", "run.h5"};
+  arguments.insert(arguments.end(), extra.begin(), extra.end());
+  return runProgram(program, arguments, folder);
+}
+
+double storedTime(const std::string& file, const std::string& name, int index) {
+  return h5io::readAttribute(h5io::openFile(file, h5io::ReadOnly), dataio::resultDatasetPath(name, index), "t");
+}
+
+bool stored(const std::string& file, const std::string& name, int index) {
+  return h5io::exists(h5io::openFile(file, h5io::ReadOnly), dataio::resultDatasetPath(name, index));
+}
+
+std::vector<double> storedValues(const std::string& file, const std::string& name, int index) {
+  h5io::ArrayBuffer<double> table =
+      h5io::openDataset(h5io::openFile(file, h5io::ReadOnly), dataio::resultDatasetPath(name, index)).readArray<double>();
+  return std::vector<double>(table.data(), table.data() + table.count());
+}
+
+TEST(SimulationProgram, EveryProgramWritesTheOutputsOnTheOutputGrid) {
+  struct Case {
+    const char* program;
+    const char* banner;
+    const char* threadLine;
+  };
+  const Case cases[] = {
+      {"KRv4_KORVHPC_omp", "KORVHPC OpenMP binary", " -> running on "},
+      {"KRv4_KORVHPC_omp_single", "KORVHPC OpenMP binary", " -> running on "},
+      {"KRv4_KORVHPC_seq", "KORVHPC sequential binary", " -> no parallel run!"},
+      {"KRv4_KORVHPC_seq_single", "KORVHPC sequential binary", " -> no parallel run!"},
+  };
+  for (const Case& c : cases) {
+    const std::string folder = prepare(std::string("grid_") + c.program);
+    writeConfiguration(folder, 0, 100, 10);
+    const ProgramResult result = simulate(folder, {"-n", "3"}, c.program);
+    ASSERT_EQ(result.exitCode, 0) << c.program << "\n" << result.out << result.err;
+    EXPECT_NE(result.out.find(c.banner), std::string::npos) << c.program;
+    EXPECT_NE(result.out.find(c.threadLine), std::string::npos) << c.program;
+    EXPECT_NE(result.out.find(" -> simulation finished at t = 100.000000 (cpu-time = "), std::string::npos);
+    EXPECT_NE(result.out.find(" KORVELLA successfully processed all necessary jobs!"), std::string::npos);
+    const std::string results = folder + "/results.h5";
+    for (int index = 0; index <= 10; ++index) EXPECT_EQ(storedTime(results, hydState, index), 10.0 * index);
+    EXPECT_FALSE(stored(results, hydState, 11)) << c.program;
+    EXPECT_EQ(storedTime(results, floodVar, 0), 0.0) << "tracked output at index 0 with t 0";
+    // The single-precision programs keep (and store) their real arrays as floats.
+    const bool single = std::string(c.program).find("single") != std::string::npos;
+    std::vector<double> expected = hydraulicsModel().arrays.at(model::DataID::HydState_CellsAll);
+    if (single) for (double& value : expected) value = static_cast<float>(value);
+    EXPECT_EQ(storedValues(results, hydState, 10), expected) << c.program;
+  }
+}
+
+TEST(SimulationProgram, OutputNamingTheRunfileIsRefused) {
+  const std::string folder = prepare("same_file");
+  writeConfiguration(folder, 0, 100, 10);
+  for (const char* output : {"run.h5", "./run.h5", "run.h5.old", "../same_file/run.h5"}) {
+    const ProgramResult result = simulate(folder, {"-o", output});
+    EXPECT_EQ(result.exitCode, 1) << output;
+    EXPECT_NE(result.err.find("runfile <run.h5> cannot be equal to output <" + std::string(output) + "> "),
+              std::string::npos)
+        << result.err;
+    EXPECT_EQ(result.out.find("composing the model"), std::string::npos) << "refused before the runfile is opened";
+  }
+  EXPECT_FALSE(h5io::exists(h5io::openFile(folder + "/run.h5", h5io::ReadOnly), "/RESULTS"));
+}
+
+TEST(SimulationProgram, ArchiveRestoresOnlyTheStoredConfiguration) {
+  const std::string folder = prepare("archive");
+  writeConfiguration(folder, 0, 100, 10);
+  const ProgramResult result = simulate(folder, {"-a", "model.json"});
+  ASSERT_EQ(result.exitCode, 0) << result.err;
+  EXPECT_NE(result.out.find(" -> restoring the model configuration to file <model.json>"), std::string::npos);
+  std::stringstream archive;
+  archive << std::ifstream(folder + "/model.json").rdbuf();
+  EXPECT_EQ(archive.str(), hydraulicsCommand);
+  EXPECT_FALSE(std::filesystem::exists(folder + "/results.h5"));
+  EXPECT_EQ(result.out.find("running on"), std::string::npos);
+
+  const ProgramResult unwritable = simulate(folder, {"-a", "missing/folder/model.json"});
+  EXPECT_EQ(unwritable.exitCode, 1);
+  EXPECT_NE(unwritable.err.find("cannot be written"), std::string::npos) << unwritable.err;
+}
+
+TEST(SimulationProgram, RestartContinuesTheRunAsIfUninterrupted) {
+  const std::string folder = prepare("restart");
+  writeConfiguration(folder, 0, 200, 10, "whole.json");
+  writeConfiguration(folder, 0, 100, 10, "first.json");
+  writeConfiguration(folder, 100, 200, 10, "second.json");
+  writeConfiguration(folder, 200, 300, 0, "third.json");
+  auto run = [&](const char* configuration, const char* output) {
+    return runProgram("KRv4_KORVHPC_omp", {"-f", configuration, "-r", "run.h5", "-o", output}, folder);
+  };
+  ASSERT_EQ(run("whole.json", "whole.h5").exitCode, 0);
+  ASSERT_EQ(run("first.json", "parts.h5").exitCode, 0);
+  const ProgramResult second = run("second.json", "parts.h5");
+  ASSERT_EQ(second.exitCode, 0) << second.out << second.err;
+  EXPECT_NE(second.out.find(" -> Re-run properly set at 100 [s]"), std::string::npos);
+  EXPECT_NE(second.out.find("warning: the re-run replaces the tracked output"), std::string::npos);
+
+  const std::string whole = folder + "/whole.h5", parts = folder + "/parts.h5";
+  for (int index = 0; index <= 20; ++index) {
+    EXPECT_EQ(storedTime(parts, hydState, index), storedTime(whole, hydState, index)) << index;
+    EXPECT_EQ(storedValues(parts, hydState, index), storedValues(whole, hydState, index)) << index;
+  }
+  EXPECT_FALSE(stored(parts, hydState, 21));
+
+  // Without an output interval a re-run still writes its end.
+  ASSERT_EQ(run("third.json", "parts.h5").exitCode, 0);
+  EXPECT_EQ(storedTime(parts, hydState, 20), 200.0);
+  EXPECT_EQ(storedTime(parts, hydState, 21), 300.0);
+}
+
+TEST(SimulationProgram, RestartAtAnUnstoredTimeListsTheStoredTimes) {
+  const std::string folder = prepare("restart_unknown");
+  writeConfiguration(folder, 0, 20, 10);
+  ASSERT_EQ(simulate(folder).exitCode, 0);
+  writeConfiguration(folder, 15, 30, 10);
+  const ProgramResult result = simulate(folder);
+  EXPECT_EQ(result.exitCode, 1);
+  EXPECT_NE(result.out.find(" -> Restart time 15 [s] is not available. Please choose among available times:\n"
+                            " -> t[s]: 0\n -> t[s]: 10\n -> t[s]: 20\n"),
+            std::string::npos)
+      << result.out;
+  EXPECT_NE(result.err.find(" -> impossible to setup proper Re-Run Initial Conditions"), std::string::npos);
+  for (int index = 0; index <= 2; ++index) EXPECT_EQ(storedTime(folder + "/results.h5", hydState, index), 10.0 * index);
+}
+
+TEST(SimulationProgram, CtrlCEndsAfterTheCurrentStepWithTheTrackedOutputs) {
+  const std::string folder = prepare("interrupt");
+  writeConfiguration(folder, 0, 1e9, 0.001);
+  const ProgramResult result = runProgram(
+      "KRv4_KORVHPC_omp", {"-f", "simulation.json", "-r", "run.h5"}, folder, [](int child) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(800));
+        kill(child, SIGINT);
+      });
+  ASSERT_EQ(result.exitCode, 0) << result.err;
+  EXPECT_NE(result.out.find(" -> simulation aborted at t = "), std::string::npos) << result.out.substr(0, 2000);
+  EXPECT_NE(result.out.find(" KORVELLA successfully processed all necessary jobs!"), std::string::npos);
+  EXPECT_EQ(storedTime(folder + "/results.h5", floodVar, 0), 0.0);
+}
+
+TEST(SimulationProgram, ModelsThatCannotRunAreRefusedBeforeAnyResult) {
+  struct Case {
+    const char* name;
+    std::function<void(RunfileSpec&)> spoil;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"kernel_outside_model",
+       [](RunfileSpec& spec) { spec.plans.push_back({model::KernelID::MorBedloadTransport, 0, 0, 1e30}); },
+       "kernel 37 (MorBedloadTransport)"},
+      {"map_entry_outside_target",
+       [](RunfileSpec& spec) {
+         std::vector<int> edges = simulation::testing::makeRectangleMesh(2, 2, 1.0).cellEdges;
+         edges[4] = 99;
+         spec.maps[model::MapID::CellsAll_EdgesAll] = edges;
+       },
+       "Initializing the simulation failed: map '"},
+      {"negative_plan_interval",
+       [](RunfileSpec& spec) { spec.plans.push_back({model::KernelID::MorFixBedCorrectionInit, 0, -1, 10}); },
+       "is no valid plan"},
+  };
+  for (const Case& c : cases) {
+    RunfileSpec spec = hydraulicsModel();
+    c.spoil(spec);
+    const std::string folder = prepare(std::string("refused_") + c.name, spec);
+    writeConfiguration(folder, 0, 100, 10);
+    const ProgramResult result = simulate(folder);
+    EXPECT_EQ(result.exitCode, 1) << c.name;
+    EXPECT_NE(result.err.find(c.message), std::string::npos) << c.name << ": " << result.err;
+    EXPECT_FALSE(std::filesystem::exists(folder + "/results.h5")) << c.name;
+  }
+}
+
+}  // namespace
