@@ -134,6 +134,17 @@ TEST(SimulationProgram, ArchiveRestoresOnlyTheStoredConfiguration) {
   EXPECT_NE(unwritable.err.find("cannot be written"), std::string::npos) << unwritable.err;
 }
 
+TEST(SimulationProgram, RunfileInAFolderWithDotsLoads) {
+  const std::string folder = freshFolder("dotted");
+  std::filesystem::create_directories(folder + "/model.v2");
+  simulation::testing::writeRunfile(folder + "/model.v2/run.h5", hydraulicsModel());
+  writeConfiguration(folder, 0, 10, 10);
+  const ProgramResult result =
+      runProgram("KRv4_KORVHPC_seq", {"-f", "simulation.json", "-r", "model.v2/run.h5", "-o", "model.v2/out.h5"}, folder);
+  ASSERT_EQ(result.exitCode, 0) << result.err;
+  EXPECT_EQ(storedTime(folder + "/model.v2/out.h5", hydState, 1), 10.0);
+}
+
 TEST(SimulationProgram, RestartContinuesTheRunAsIfUninterrupted) {
   const std::string folder = prepare("restart");
   writeConfiguration(folder, 0, 200, 10, "whole.json");
@@ -182,8 +193,15 @@ TEST(SimulationProgram, CtrlCEndsAfterTheCurrentStepWithTheTrackedOutputs) {
   const std::string folder = prepare("interrupt");
   writeConfiguration(folder, 0, 1e9, 0.001);
   const ProgramResult result = runProgram(
-      "KRv4_KORVHPC_omp", {"-f", "simulation.json", "-r", "run.h5"}, folder, [](int child) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(800));
+      "KRv4_KORVHPC_omp", {"-f", "simulation.json", "-r", "run.h5"}, folder, [&folder](int child) {
+        // Interrupt only once the time loop runs (its handler is installed by then).
+        for (int wait = 0; wait < 1000; ++wait) {
+          std::stringstream out;
+          out << std::ifstream(folder + "/stdout.txt").rdbuf();
+          if (out.str().find("simulation started!") != std::string::npos) break;
+          std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
         kill(child, SIGINT);
       });
   ASSERT_EQ(result.exitCode, 0) << result.err;
