@@ -50,9 +50,8 @@ struct FrontRun {
 class FrontsProcess : public ::testing::Test {
 protected:
   void SetUp() override {
-    dir = fs::path(KORV_TEST_TMP) /
-          ("fronts_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
-           "_" + std::to_string(::getpid()));
+    const std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    dir = fs::path(KORV_TEST_TMP) / ("fronts_" + test + "_" + std::to_string(::getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
   }
@@ -166,8 +165,9 @@ TEST_F(FrontsProcess, SimulationForwardsSetOptionsInListOrder) {
 TEST_F(FrontsProcess, OutputOptionInEveryFormForwardsTheLastValue) {
   installWorker("KRv4_KORVHPC_omp");
   const std::string model = modelFile(hpcModel);
-  for (const Arguments& output : {Arguments{"-o", "r.h5"}, Arguments{"--output", "r.h5"},
-                                  Arguments{"--output=r.h5"}, Arguments{"-o", "a.h5", "-o", "r.h5"}}) {
+  const Arguments forms[] = {{"-o", "r.h5"}, {"--output", "r.h5"}, {"--output=r.h5"},
+                             {"-o", "a.h5", "-o", "r.h5"}};
+  for (const Arguments& output : forms) {
     Arguments args{"sim.json", model};
     args.insert(args.end(), output.begin(), output.end());
     const FrontRun result = run(simulationFront, args);
