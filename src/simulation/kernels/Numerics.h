@@ -2,8 +2,11 @@
 //
 // The double-precision programs treat magnitudes below 1e-12 as zero and start the time step
 // at 1e12; the single-precision programs use 1e-6 and 1e6. `guardedInverse` is the one form of
-// 1/x the bodies use where x may vanish.
+// 1/x the bodies use where x may vanish. `noValue` is the marker of an absent value (the tail
+// of a data series, an unset reset level, a node-string mean without wet edges).
 #pragma once
+
+#include <limits>
 
 namespace kernels {
 
@@ -26,6 +29,12 @@ struct Thresholds<float> {
 template <typename Real>
 inline Real guardedInverse(Real x) {
   return x < Thresholds<Real>::tiny ? Real(0) : Real(1) / x;
+}
+
+// The smallest positive normal number of the working precision: no value is there.
+template <typename Real>
+constexpr Real noValue() {
+  return std::numeric_limits<Real>::min();
 }
 
 }  // namespace kernels

@@ -41,14 +41,15 @@ inline CellFluxBalance<Real> balanceCellFluxes(const Real* const* edgeLength,
 }
 
 // Returns false when the depth has become negative (beyond round-off); H, qx, qy and the wet
-// flag are then left as they are. enumerator is absent unless G_Debug is set.
+// flag are then left as they are. enumerator is absent (null, or not passed by the loop) unless
+// G_Debug is set; loops without an enumerator pass null.
 template <typename Real>
 inline bool classifyUpdatedCell(Real bottomEl, const int* enumerator, Real* hydState,
                                 int* isWetted) {
   const Real h = hydState[0] - bottomEl;
   if (h < -Thresholds<Real>::tiny) {
     std::printf("MASS BALANCE PROBLEM: h = %g < 0.0\n", static_cast<double>(h));
-    if (G_Debug != 0) std::printf("... in cell %i\n", *enumerator);
+    if (G_Debug != 0 && enumerator != nullptr) std::printf("... in cell %i\n", *enumerator);
     return false;
   }
   if (isWetDepth(h)) {

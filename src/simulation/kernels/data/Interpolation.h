@@ -1,0 +1,39 @@
+// Bodies of the data-series interpolations: each element of `EdInterp` (boundaries) or
+// `ClInterp` (sources) evaluates one series at the x its key selects and writes the value into
+// one position of a boundary or source data record.
+//
+// Keys: 0 the current time; for edges also 1 the mean wetted depth, 2 the mean water-surface
+// elevation and 3 the discharge of the element's node string; any other key, and every key
+// other than 0 on cells, evaluates at x = 0. `KeyPostn` = (key, position); the loader keeps the
+// position inside the record (`validateEdgeInterpolations`, `validateCellInterpolations`).
+#pragma once
+
+#include "kernels/data/SeriesInterpolation.h"
+
+namespace kernels {
+
+enum class InterpolationKey : int { Time = 0, NodeStringDepth = 1, NodeStringLevel = 2, NodeStringDischarge = 3 };
+
+template <typename Real>
+inline void kernel_DATA_EdgeInterpolation(const Real* series, const int* listSize,
+                                          const int* keyPostn, const Real* nodeStringState,
+                                          const Real* time, Real* boundaryData) {
+  Real x = Real(0);
+  switch (static_cast<InterpolationKey>(keyPostn[0])) {
+    case InterpolationKey::Time: x = *time; break;
+    case InterpolationKey::NodeStringDepth: x = nodeStringState[0] - nodeStringState[3]; break;
+    case InterpolationKey::NodeStringLevel: x = nodeStringState[0]; break;
+    case InterpolationKey::NodeStringDischarge: x = nodeStringState[1]; break;
+  }
+  boundaryData[keyPostn[1]] = interpolateSeries(series, *listSize, &x);
+}
+
+template <typename Real>
+inline void kernel_DATA_CellInterpolation(const Real* series, const int* listSize,
+                                          const int* keyPostn, const Real* time,
+                                          Real* sourceData) {
+  const Real x = keyPostn[0] == static_cast<int>(InterpolationKey::Time) ? *time : Real(0);
+  sourceData[keyPostn[1]] = interpolateSeries(series, *listSize, &x);
+}
+
+}  // namespace kernels

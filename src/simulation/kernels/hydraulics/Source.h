@@ -1,0 +1,37 @@
+// Body of the hydraulic sources (`ClHydSrc`): adds the rate of water-surface rise r (source
+// data value 1, m/s, negative for a sink) times the time step to the level of a source cell,
+// then checks the depth and resets the wet flag as the explicit update does. How a sink may
+// drain is the source's `SinkType` (kind 10 "total" or 20 "distributed" plus 0 "exact",
+// 1 "available", 2 "infinity"): "exact" removes r dt even below the bottom (a failed mass
+// check), "available" at most the water present, "infinity" all of it. A source brings no
+// momentum. The launch function stops the run on a failed check (`checkLiquidMass`).
+#pragma once
+
+#include <algorithm>
+
+#include "kernels/hydraulics/ExplicitUpdate.h"
+
+namespace kernels {
+
+// check: the thread's OP_MIN value of the liquid-mass flag.
+template <typename Real>
+inline void kernel_HYDRAULICS_Source(const Real* dt, const Real* sourceData, const int* sinkType,
+                                     const Real* bottomEl, Real* hydState, int* isWetted,
+                                     int* check) {
+  const Real bottom = *bottomEl;
+  const Real dH = sourceData[1] * *dt;
+  Real& H = hydState[0];
+  switch (*sinkType) {
+    case 10:  // exact
+    case 20: H += dH; break;
+    case 11:  // available: a sink leaves at most an empty cell
+    case 21: H = dH < 0 ? std::max(H + dH, bottom) : H + dH; break;
+    case 12:  // infinity: any sink empties the cell
+    case 22: H = dH < 0 ? bottom : H + dH; break;
+    default: break;
+  }
+  const bool passed = classifyUpdatedCell(bottom, static_cast<const int*>(nullptr), hydState, isWetted);
+  *check = std::min(*check, passed ? 1 : 0);
+}
+
+}  // namespace kernels
