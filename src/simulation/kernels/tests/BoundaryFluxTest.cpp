@@ -2,6 +2,7 @@
 // the uniform-flow outflow at normal depth, the wall fallbacks and the internal boundaries.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -187,6 +188,60 @@ TEST_F(BoundaryFluxTest, ClosedBoundariesAndUnknownTypesActAsWalls) {
   for (int type : {100, 102, 104, 106, 108, 110, 112, 114, 116, 326, 327, 328, 329, 330, 331,
                    332, 333, 334, 335, 0, 101, 225, 999, -100}) {
     expectFlux(boundaryFlux(type, 1, 0, d), wallOf(L), 0, "type " + std::to_string(type));
+  }
+}
+
+// Open external boundaries solve the edge against a ghost cell on L's bottom: the imposed level
+// with L's discharge or at rest, the imposed level and inflow d[0] against the normal, or a dry
+// ghost for a draining cell. Cell L: level 3 on bottom 1, discharge (0.6, 0.8) outward.
+TEST_F(BoundaryFluxTest, OpenBoundariesSolveAgainstTheirGhost) {
+  L = {{3.0, 0.6, 0.8}, 1.0};
+  struct Case { int type, t1; Record d; std::array<double, 3> ghost; const char* what; };
+  auto record = [](double d0, double d1) { Record d{}; d[0] = d0, d[1] = d1; return d; };
+  const Case cases[] = {
+      {114, 1, record(3.2, 0.0), {3.2, 0.6, 0.8}, "zhydrograph, outflow under a higher level"},
+      {114, 1, record(0.5, 0.0), {1.0, 0.6, 0.8}, "zhydrograph, level below the bottom: dry ghost"},
+      {116, 1, record(0.4, 3.2), {3.2, -0.4 * 0.6, -0.4 * 0.8}, "zqhydrograph, level and inflow"},
+      {116, 1, record(0.4, 0.5), {1.0, 0.0, 0.0}, "zqhydrograph, level below the bottom: dry ghost"},
+      {335, 1, record(2.8, 0.0), {2.8, 0.6, 0.8}, "zhydrograph_linked, outflow side"},
+  };
+  for (const Case& c : cases) {
+    expectFluxIntoL(boundaryFlux(c.type, c.t1, 0, c.d), edgeFlux(L.state, L.bottom, c.ghost, L.bottom), 0, c.what);
+  }
+  L.state = {3.0, -0.6, -0.8};
+  expectFluxIntoL(boundaryFlux(114, 1, 0, record(3.2, 1.0)), edgeFlux(L.state, L.bottom, {3.2, 0, 0}, L.bottom), 0,
+                  "zhydrograph, inflow allowed: ghost at rest");
+}
+
+// Outflows at the cell's own depth ("hqrelation" rate d[1] per depth, "zero_gradient" the
+// cell's normal discharge) and the linked inflow sides with their depth rules t2.
+// Cell L: depth 2 on bottom 1, qn = 1, qt = 0.5. Exact to 1e-12.
+TEST_F(BoundaryFluxTest, RatingCurveAndLinkedBoundaries) {
+  L = {{3.0, 0.6 * 1.0 - 0.8 * 0.5, 0.8 * 1.0 + 0.6 * 0.5}, 1.0};
+  const double h = 2.0, qt = 0.5, P = hydrostaticPressure(3.0, 1.0);
+  auto flux = [&](double Y, double normal, double tangential) {
+    return Flux{Y, normal * n[0] - tangential * n[1], normal * n[1] + tangential * n[0], 0, 0};
+  };
+  auto own = [&](double Y) { return flux(Y, P + Y * Y / h, qt * Y / h); };
+  const double froudeDepth = std::cbrt(0.81 / (4 * gravity));
+  struct Case { int type, t1, t2; std::array<double, 8> d; Flux expected; const char* what; };
+  const Case cases[] = {
+      {110, 1, 0, {0, 0.3}, own(0.6), "hqrelation_out"},
+      {331, 1, 0, {0, 0.3}, own(0.6), "hqrelation_linked, outflow side"},
+      {333, 1, 0, {0, 0, 0, 0, 0, 0.3}, own(0.6), "2way_hqrelation_linked, outflow side"},
+      {112, 1, 0, {}, own(1.0), "zero_gradient_out"},
+      {326, -1, 3, {0, 0, 0, 2.0, 0.25}, flux(-0.5, P, 0), "weir_linked, inflow side, pressure only"},
+      {330, -1, 2, {0, 1.0, 0.7}, own(-0.7), "hqrelation_linked, inflow side, own depth"},
+      {332, -1, 2, {0, 0, 0, 0, 0, 1.0, 0.7}, own(-0.7), "2way_hqrelation_linked, inflow side"},
+      {334, -1, 1, {0, 0.9, 2.0},
+       flux(-0.9, hydrostaticPressure(1.0 + froudeDepth, 1.0) + 0.81 / froudeDepth, 0),
+       "zhydrograph_linked, inflow side, Froude depth"},
+      {334, -1, 4, {0, 0.9, 2.0}, {0, 0, 0, 0, 0}, "unknown depth rule: no flux"},
+  };
+  for (const Case& c : cases) {
+    Record d{};
+    std::copy(c.d.begin(), c.d.end(), d.begin());
+    expectFlux(boundaryFlux(c.type, c.t1, c.t2, d), c.expected, 1e-12, c.what);
   }
 }
 
