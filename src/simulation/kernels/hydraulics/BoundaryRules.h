@@ -10,6 +10,7 @@
 // positive, the cell's own depth is used (zero gradient); the setup refuses such boundaries.
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 
 #include "kernels/hydraulics/EdgeFlux.h"
