@@ -187,7 +187,7 @@ void XdmfFormat::addComputed(const api::IOutput* out, std::int32_t index) {
     RESULTS_ASSERT(input.size() == baseData.front().size(), unit,
                    "failed to transform the data because the input data sizes are inconsistent");
 
-  const RunParameters parameters = runParameters();
+  const RunParameters parameters = runParameters(out->isGrainOutput());
   if (!out->isGrainOutput()) {
     const std::vector<double> noParameters(10, 0.0);
     addTable(out->getName(), out->getName() + "/" + std::to_string(index),
@@ -244,13 +244,14 @@ std::int32_t XdmfFormat::grainClasses(const api::IOutput* out) const {
   return nGrains;
 }
 
-XdmfFormat::RunParameters XdmfFormat::runParameters() const {
+XdmfFormat::RunParameters XdmfFormat::runParameters(bool grainSizes) const {
   RunParameters parameters{0.0, std::vector<double>(10, 0.0)};
   try {
     parameters.minWaterDepth = reader->readDouble("Parameters/MinWaterDepth");
   } catch (const KorvException&) {
     // Reported by the reader; the default stands.
   }
+  if (!grainSizes) return parameters;
   try {
     const Table sizes = reader->readDoubleTable("Parameters/MeanGrainSize");
     if (!sizes.empty()) parameters.meanGrainSizes = sizes.front();

@@ -47,7 +47,9 @@ private:
 
   // The number of grain classes of the run; fails for none.
   std::int32_t grainClasses(const api::IOutput* out) const;
-  RunParameters runParameters() const;
+  // The minimum water depth, and with `grainSizes` the mean grain sizes (ten zeros otherwise);
+  // a missing parameter is reported by the reader and its default used.
+  RunParameters runParameters(bool grainSizes) const;
 
   std::unique_ptr<api::IXdmfWriter> writer;
   std::unique_ptr<api::IH5Writer> hdfwriter;

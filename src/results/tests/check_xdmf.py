@@ -1,0 +1,59 @@
+# Opens an XDMF document with ParaView's XDMF reader and compares what it reads with the
+# expected arrays: run under pvbatch as  check_xdmf.py <document> <expected.json>.
+#
+# expected.json: {"times": [...], "cells": n, "points": [[x, y, z], ...],
+#                 "arrays": [{"time": t, "name": ..., "values": [[...], ...]}, ...]}
+# Prints one line per mismatch and exits with 1 when there is any; prints "checked" otherwise.
+import json
+import sys
+
+from paraview import servermanager
+from paraview.simple import XDMFReader
+
+document, expectedFile = sys.argv[1], sys.argv[2]
+with open(expectedFile) as stream:
+    expected = json.load(stream)
+problems = []
+
+
+def close(a, b, tolerance):
+    return abs(a - b) <= tolerance * max(1.0, abs(a), abs(b))
+
+
+reader = XDMFReader(FileNames=[document])
+reader.UpdatePipelineInformation()
+times = list(reader.TimestepValues)
+if times != expected["times"]:
+    problems.append("times %s, expected %s" % (times, expected["times"]))
+
+for time in expected["times"]:
+    reader.UpdatePipeline(time)
+    data = servermanager.Fetch(reader)
+    if data.IsA("vtkMultiBlockDataSet"):
+        data = data.GetBlock(0)
+    if data.GetNumberOfCells() != expected["cells"]:
+        problems.append("t=%g: %d cells" % (time, data.GetNumberOfCells()))
+    for i, point in enumerate(expected.get("points", [])):
+        read = data.GetPoint(i)
+        if not all(close(read[k], point[k], 1e-15) for k in range(3)):
+            problems.append("t=%g: point %d is %s, expected %s" % (time, i, read, point))
+    cellData = data.GetCellData()
+    for array in (a for a in expected["arrays"] if a["time"] == time):
+        found = cellData.GetArray(array["name"])
+        if found is None:
+            problems.append("t=%g: no array %s" % (time, array["name"]))
+            continue
+        values = array["values"]
+        if found.GetNumberOfTuples() != len(values) or found.GetNumberOfComponents() != len(values[0]):
+            problems.append("t=%g: %s has %d tuples of %d" % (time, array["name"],
+                            found.GetNumberOfTuples(), found.GetNumberOfComponents()))
+            continue
+        for j, value in enumerate(values):
+            read = found.GetTuple(j)
+            if not all(close(read[k], value[k], array.get("tolerance", 1e-12)) for k in range(len(value))):
+                problems.append("t=%g: %s[%d] is %s, expected %s" % (time, array["name"], j, read, value))
+
+for problem in problems:
+    print(problem)
+print("checked" if not problems else "failed")
+sys.exit(1 if problems else 0)
