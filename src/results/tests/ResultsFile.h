@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <unistd.h>
@@ -47,6 +48,8 @@ struct RunSetup {
   bool singlePrecision = false;
   bool withResults = true;
   bool particles = false;
+  // Writes further datasets into the open results file.
+  std::function<void(const h5io::File&)> extra;
 };
 
 template <typename Real>
@@ -91,6 +94,7 @@ void writeRun(const std::string& path, const RunSetup& run) {
     writeTable(file, dataio::resultDatasetPath("Particle/LagIds", k), ids, 3, run.times[k]);
   }
   if (run.particles) writeTable(file, "Parameters/LagParameters", std::vector<std::int32_t>{3, 0, 0, 0, 0}, 5);
+  if (run.extra) run.extra(file);
 }
 
 inline void writeResultsFile(const std::string& path, const RunSetup& run) {

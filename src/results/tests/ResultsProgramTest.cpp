@@ -130,6 +130,94 @@ TEST(ResultsProgram, MeshExportReferencesStoredAndComputedOutputs) {
   }
 }
 
+// Eight grain classes are stored in the groups of 1, 3 and 4 classes.
+const char* const grainModel =
+    R"({"SETUP":{"KORVHPC":{"KORVPLANE_2D":{"HYDRAULICS":{"a":1},"MORPHOLOGY":{"BEDMATERIAL":)"
+    R"({"GRAIN_CLASS":{"diameters":[0.001,0.002,0.004,0.008,0.016,0.032,0.064,0.128]}}}}}}})";
+const double diameters[8] = {0.001, 0.002, 0.004, 0.008, 0.016, 0.032, 0.064, 0.128};
+
+// Value of grain class g (0 to 7) in cell c at output k: a fraction, or a component of a pair.
+double fraction(int c, int g, int k) { return (1.0 + g + 2 * c + k) / (36.0 + 16 * c + 8 * k); }
+double component(int c, int g, int k, int j) { return 0.01 * (g + 1) * (j == 0 ? 1 + c : -2 - k); }
+
+// The grain datasets of a run with eight classes at both output times.
+void writeGrainClasses(const h5io::File& file, std::int32_t classes) {
+  writeTable(file, "Parameters/NGrains", std::vector<std::int32_t>{classes}, 1);
+  std::vector<double> sizes(diameters, diameters + 8);
+  sizes.resize(10, 0.0);
+  writeTable(file, "Parameters/MeanGrainSize", sizes, 10);
+  const int firstClass[] = {0, 0, 1, 4};  // of groups 1, 2, 3, 4
+  for (int k = 0; k < 2; ++k)
+    for (int group : {1, 3, 4}) {
+      std::vector<double> fractions, theta, capacity;
+      for (int c = 0; c < 2; ++c)
+        for (int g = firstClass[group - 1]; g < firstClass[group - 1] + group; ++g) {
+          fractions.push_back(fraction(c, g, k));
+          theta.push_back(fraction(c, g, k) * 2.0);
+          for (int j = 0; j < 2; ++j) capacity.push_back(component(c, g, k, j));
+        }
+      const double time = k * 3600.0;
+      const std::string n = std::to_string(group);
+      writeTable(file, dataio::resultDatasetPath("CellsAll/GrFrAcL" + n, k), fractions, group, time);
+      writeTable(file, dataio::resultDatasetPath("CellsAll/ThetaSd" + n, k), theta, group, time);
+      writeTable(file, dataio::resultDatasetPath("CellsAll/BedTCap" + n, k), capacity, 2 * group, time);
+    }
+}
+
+TEST(ResultsProgram, GrainClassesOfStoredAndComputedOutputs) {
+  const fs::path folder = freshFolder();
+  RunSetup run;
+  run.model = grainModel;
+  run.outputs = {"trsp_capacity_abs", "dm_arithmetic", "theta"};
+  run.extra = [](const h5io::File& file) { writeGrainClasses(file, 8); };
+  const Outcome outcome = exportRun(folder, run, meshExport, "");
+  ASSERT_EQ(outcome.exitCode, 0) << outcome.err;
+
+  pugi::xml_document document;
+  ASSERT_TRUE(document.load_file((folder / "results.xdmf").c_str()));
+  std::vector<std::string> expected;
+  for (int g = 1; g <= 8; ++g) expected.push_back("theta_" + std::to_string(g) + ":Scalar");
+  for (int g = 1; g <= 8; ++g) expected.push_back("trsp_capacity_abs_" + std::to_string(g) + ":Scalar");
+  expected.push_back("dm_arithmetic:Scalar");
+  const std::vector<Grid> grids = gridsOf(document);
+  ASSERT_EQ(grids.size(), 2u);
+  EXPECT_EQ(grids[1].attributes, expected);
+
+  // Stored classes: class 1 in group 1, classes 2 to 4 in group 3, 5 to 8 in group 4.
+  const std::pair<const char*, const char*> theta[] = {
+      {"theta_1", "0 0 1 1 2 1|res.h5:/RESULTS/CellsAll/ThetaSd1/0000001"},
+      {"theta_3", "0 1 1 1 2 1|res.h5:/RESULTS/CellsAll/ThetaSd3/0000001"},
+      {"theta_8", "0 3 1 1 2 1|res.h5:/RESULTS/CellsAll/ThetaSd4/0000001"}};
+  for (const auto& [name, reference] : theta) {
+    const pugi::xml_node slab = attributeAt(document, 1, name).child("DataItem");
+    EXPECT_EQ(std::string(slab.first_child().text().get()) + "|" + slab.last_child().text().get(),
+              reference);
+  }
+
+  // Computed classes: the mean diameter over all fractions, the magnitude per class.
+  const fs::path aux = folder / "results_aux.h5";
+  for (int k = 0; k < 2; ++k) {
+    const Rows mean = readAux(aux, "dm_arithmetic/" + std::to_string(k));
+    for (int c = 0; c < 2; ++c) {
+      double expectedMean = 0.0;
+      for (int g = 0; g < 8; ++g) expectedMean += diameters[g] * fraction(c, g, k);
+      EXPECT_NEAR(mean[c][0], expectedMean, 1e-15);
+    }
+    for (int g = 0; g < 8; ++g) {
+      const Rows magnitude = readAux(aux, "trsp_capacity_abs_" + std::to_string(g + 1) + "/" + std::to_string(k));
+      for (int c = 0; c < 2; ++c)
+        EXPECT_NEAR(magnitude[c][0], std::hypot(component(c, g, k, 0), component(c, g, k, 1)), 1e-15);
+    }
+  }
+
+  // Without grain classes the grain outputs cannot be written.
+  run.extra = [](const h5io::File& file) { writeGrainClasses(file, 0); };
+  const Outcome none = exportRun(freshFolder(), run, meshExport, "");
+  EXPECT_EQ(none.exitCode, 1);
+  EXPECT_NE(none.err.find("Cannot write output <"), std::string::npos) << none.err;
+  EXPECT_NE(none.err.find("> when number of grains classes is 0"), std::string::npos);
+}
+
 TEST(ResultsProgram, OutputsTheModelCannotProvideAreNamedWithTheValidOnes) {
   const fs::path folder = freshFolder();
   RunSetup run;
