@@ -310,6 +310,8 @@ TEST(ResultsProgram, FailuresStopWithAMessageAndNoDocument) {
        " -> Opening the results file failed: "},
       {"configuration without exports", noResults, R"({"RESULTS":{}})", "res.h5",
        " -> Terminating KORVELLA due to JSON validation errors."},
+      {"empty export list", noResults, R"({"RESULTS":{"EXPORT":[]}})", "res.h5",
+       " -> no outputs defined\n"},
       {"unknown format", noResults, R"({"RESULTS":{"EXPORT":[{"format":"vtk"}]}})", "res.h5",
        " -> Terminating KORVELLA due to JSON validation errors."},
   };
