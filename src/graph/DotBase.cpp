@@ -1,0 +1,41 @@
+#include "DotBase.h"
+
+#include "ExternalCommand.h"
+#include "SetupCheck.h"
+
+#include <cstdio>
+#include <iostream>
+
+namespace graph {
+
+DotBase::DotBase() {
+  const int i = runExternalCommand("dot", {"-V"});
+  SETUP_CHECK("graph/DotBase", i == 0, "'dot' is not installed");
+}
+
+std::string DotBase::newNode(const std::string& key) {
+  const std::string node = "n" + std::to_string(nodeCount++);
+  nodeNames[key] = node;
+  return node;
+}
+
+void DotBase::printStep(const char* text) const { std::cout << " -> " << text << std::endl; }
+
+void DotBase::plot(const std::string& name, bool remove) {
+  nodeCount = 0;
+  nodeNames.clear();
+  dotfile.open("graph.dot", std::ios::out | std::ios::trunc);
+  SETUP_CHECK("graph/DotBase", this->dotfile.is_open() == true, "Could not open the dot file.");
+  dotfile << "digraph contents {\n"
+          << "graph [pad=" << 0.0 << ", ranksep=" << 0.0 << ", nodesep=" << 0.1 << "];\n"
+          << "node [fontname=\"FreeSans\",fontsize=\"18\"];\n";
+  writeBody();
+  if (dotfile.is_open()) {
+    dotfile << "}\n";
+    dotfile.close();
+  }
+  runExternalCommand("dot", {"graph.dot", "-T", "pdf", "-o", name + ".pdf"});
+  if (remove) std::remove("graph.dot");
+}
+
+}  // namespace graph

@@ -1,0 +1,22 @@
+// setup::ProcessFunction: the signature of every content's process function.
+//
+// Called once per content and pass, after all its parents: with write false to validate the
+// command file (read paths, check values), with write true to compute the content. A function
+// reports an input error either by printing its message and clearing `valid` (the pass goes
+// on, so all such errors of a command file are listed together) or by printing its message and
+// throwing KorvException (the run ends). It never sets `valid` back to true, and it allocates
+// and fills the content only when `write` is true. Parents are reached through
+// content->getParent(id); the mesh, for example, through content->getParent(0)->getMesh().
+#pragma once
+
+namespace api {
+class IContent;
+class ICommandFileReader;
+}  // namespace api
+
+namespace setup {
+
+using ProcessFunction = void (*)(api::IContent* const& content, api::ICommandFileReader* const& reader,
+                                 bool& valid, const bool& write);
+
+}  // namespace setup

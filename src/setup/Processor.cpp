@@ -1,0 +1,51 @@
+#include "Processor.h"
+
+#include "SetupCheck.h"
+
+#include "h5io/Dataset.h"
+
+#include <limits>
+
+namespace setup {
+
+Processor::Processor(api::ICommandFileReader* reader, const std::vector<model::KernelID>& kernelIds,
+                     const std::map<std::int32_t, ProcessFunction>& processMap)
+    : reader(reader), processMap(processMap) {
+  for (model::KernelID kernel : kernelIds)
+    executionPlans[static_cast<std::int32_t>(kernel)] = {0.0, 0.0, std::numeric_limits<double>::max()};
+}
+
+void Processor::process(api::IContent* const& content, const h5io::File* file) {
+  if (mode == 1 && !valid) return;
+  const auto function = processMap.find(content->getID());
+  SETUP_CHECK("setup/Processor", function != processMap.end(),
+              "process function of content <" + content->getName() + "> not implemented");
+  const bool write = valid && mode == 1;
+  function->second(content, reader, valid, write);
+  if (!valid || mode != 1) return;
+
+  if (content->isKernelPlan()) {
+    std::array<double, 3>& plan = executionPlans[content->getKernelID()];
+    for (std::uint32_t i = 0; i < content->getSize() && i < plan.size(); ++i) plan[i] = content->getReal(0, i);
+  } else if (content->isLinked()) {
+    SETUP_CHECK("setup/Processor", file != nullptr, "no model-definition file to write to");
+    content->write(*file, content->getName());
+  }
+}
+
+void Processor::writeKernelExecution(const h5io::File& file) const {
+  if (!valid || mode != 1) return;
+  const std::size_t count = executionPlans.size();
+  std::vector<std::int32_t> ids(count, 0);
+  std::vector<double> plans(count * 3, 0.0);
+  std::size_t row = 0;
+  for (const auto& [kernel, plan] : executionPlans) {
+    ids[row] = kernel;
+    for (std::size_t k = 0; k < 3; ++k) plans[row * 3 + k] = plan[k];
+    ++row;
+  }
+  h5io::write(file, "kernels/ID", ids.data(), {count, 1});
+  h5io::write(file, "kernels/execution", plans.data(), {count, 3});
+}
+
+}  // namespace setup

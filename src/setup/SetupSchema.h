@@ -1,0 +1,13 @@
+// setup::embeddedSchema: the JSON schema of the setup's command file, carried by the program.
+//
+// The schema's text is SetupSchema.json of this folder, compiled into the program. The root
+// requires "SETUP" with "simulation_name" and exactly one of "KORVHPC" (the 2D high-performance
+// model, described in full) and "KORVMD" (the multi-domain model, whose vocabulary its own
+// program checks). It is written in the validator's dialect (validation/jsv.h).
+#pragma once
+
+namespace setup {
+
+const char* embeddedSchema();
+
+}  // namespace setup

@@ -1,0 +1,39 @@
+// Building setup::MeshKP from a `.2dm` file: reading, construction, geometry, comparison.
+//
+// The `.2dm` grammar (MeshKP::readMeshFile): lines before "MESH2D" are ignored; after it
+//   NUM_MATERIALS_PER_ELEM n          material values per element (2 by default)
+//   ND id x y z                       a node
+//   E3T id n1 n2 n3 [material [elevation [...]]]   a triangle with exactly n material values
+//   NS n1 n2 ... -nk name             a node string (a negative number ends it; read as positive)
+// Lines of any other keyword, blank lines and lines starting with "#" are skipped. Quadrilaterals
+// (E4Q) are refused. Every fault is an error that names the file and the line: a wrong token
+// count, a malformed or out-of-range number, a node or element number given twice, node numbers
+// that are not consecutive, and elements or node strings that name a missing node.
+//
+// buildMesh adds the vertices and faces in ascending number; a clockwise triangle is turned
+// counter-clockwise (a warning counts them), a triangle without area or one the half-edge
+// structure cannot take (non-manifold, repeated) is refused with its element number, and a node
+// string must follow mesh edges. computeGeometry fills the face and edge records in two
+// parallel loops.
+#pragma once
+
+#include "mesh/MeshKP.h"
+
+#include <string>
+
+namespace setup {
+
+// fileName is used in messages only.
+void buildMesh(MeshKP& mesh, const MeshKP::NodeTable& nodes, const MeshKP::ElementTable& elements,
+               const MeshKP::NodeStringTable& nodeStrings, const std::string& fileName);
+
+void computeGeometry(MeshKP& mesh);
+
+// Same plan geometry: face count, per face material, area and centroid, edge count, per vertex
+// x and y (exact comparison); elevations are not compared.
+bool meshesMatch(const MeshKP& a, const MeshKP& b);
+
+// readMeshFile, buildMesh and computeGeometry in one step; the caller owns the mesh.
+MeshKP* loadMesh(const std::string& fileName);
+
+}  // namespace setup

@@ -1,0 +1,195 @@
+// The `.2dm` reader of MeshKP (grammar and checks: MeshBuild.h).
+#include "mesh/MeshKP.h"
+
+#include "SetupCheck.h"
+
+#include <omp.h>
+
+#include <cerrno>
+#include <chrono>
+#include <climits>
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+
+namespace setup {
+
+namespace {
+
+constexpr const char* source = "KORVplane/setup/processing/MeshKP";
+
+std::vector<std::string> tokenize(const std::string& line) {
+  std::vector<std::string> tokens;
+  std::string current;
+  for (char c : line) {
+    if (c == ' ' || c == '\t' || c == '"' || c == '\r' || c == '\n') {
+      if (!current.empty()) tokens.push_back(std::move(current));
+      current.clear();
+    } else {
+      current += c;
+    }
+  }
+  if (!current.empty()) tokens.push_back(std::move(current));
+  return tokens;
+}
+
+// Reads one file line by line and turns every fault into a message naming file and line.
+class MeshFileParser {
+public:
+  MeshFileParser(const std::string& fileName, MeshKP::NodeTable& nodes,
+                 MeshKP::ElementTable& elements, MeshKP::NodeStringTable& nodeStrings)
+      : fileName(fileName), nodes(nodes), elements(elements), nodeStrings(nodeStrings) {}
+
+  void parse(std::istream& in) {
+    std::string text;
+    bool meshStarted = false;
+    while (std::getline(in, text)) {
+      ++line;
+      const std::vector<std::string> tokens = tokenize(text);
+      if (tokens.empty() || tokens[0][0] == '#') continue;
+      const std::string& keyword = tokens[0];
+      if (!meshStarted) {
+        meshStarted = keyword == "MESH2D";
+        continue;
+      }
+      if (keyword == "NUM_MATERIALS_PER_ELEM") readMaterialCount(tokens);
+      else if (keyword == "E3T") readTriangle(tokens);
+      else if (keyword == "E4Q") refuse("quadrilateral elements are not suported!");
+      else if (keyword == "ND") readNode(tokens);
+      else if (keyword == "NS") readNodeString(tokens);
+    }
+    checkNodeNumbers();
+    checkReferences();
+  }
+
+private:
+  [[noreturn]] void refuse(const std::string& what, std::uint32_t at = 0) const {
+    korv::fail(what + " (mesh file <" + fileName + ">, line " + std::to_string(at ? at : line) + ")");
+  }
+
+  std::int64_t parseInteger(const std::string& token) const {
+    errno = 0;
+    char* end = nullptr;
+    const long long value = std::strtoll(token.c_str(), &end, 10);
+    if (end == token.c_str() || *end != '\0') refuse("malformed integer '" + token + "'");
+    if (errno == ERANGE || value < INT_MIN || value > INT_MAX)
+      refuse("integer '" + token + "' out of range");
+    return value;
+  }
+
+  std::uint32_t parseNumber(const std::string& token, const char* what) const {
+    const std::int64_t value = parseInteger(token);
+    if (value <= 0) refuse(std::string(what) + " number '" + token + "' must be positive");
+    return static_cast<std::uint32_t>(value);
+  }
+
+  double parseReal(const std::string& token) const {
+    errno = 0;
+    char* end = nullptr;
+    const double value = std::strtod(token.c_str(), &end);
+    if (end == token.c_str() || *end != '\0') refuse("malformed number '" + token + "'");
+    if (errno == ERANGE || !std::isfinite(value)) refuse("number '" + token + "' out of range");
+    return value;
+  }
+
+  void readMaterialCount(const std::vector<std::string>& tokens) {
+    if (tokens.size() < 2) refuse("NUM_MATERIALS_PER_ELEM without a value");
+    const std::int64_t count = parseInteger(tokens[1]);
+    if (count < 0) refuse("negative NUM_MATERIALS_PER_ELEM '" + tokens[1] + "'");
+    numElMat = static_cast<std::uint32_t>(count);
+  }
+
+  void readTriangle(const std::vector<std::string>& tokens) {
+    if (tokens.size() != 5 + numElMat)
+      refuse("parsing non-valid element #" + (tokens.size() > 1 ? tokens[1] : std::string()));
+    const std::uint32_t number = parseNumber(tokens[1], "element");
+    MeshKP::Element element{};
+    for (int k = 0; k < 3; ++k) element.nodes[k] = static_cast<std::int32_t>(parseNumber(tokens[2 + k], "node"));
+    element.materialIndex = numElMat >= 1 ? static_cast<std::int32_t>(parseInteger(tokens[5])) : 0;
+    element.elevation = numElMat >= 2 ? parseReal(tokens[6]) : std::numeric_limits<double>::min();
+    element.line = line;
+    const auto [at, inserted] = elements.emplace(number, element);
+    if (!inserted)
+      refuse("element #" + tokens[1] + " is defined twice (first on line " +
+             std::to_string(at->second.line) + ")");
+  }
+
+  void readNode(const std::vector<std::string>& tokens) {
+    if (tokens.size() != 5) refuse("parsing non-valid node #" + (tokens.size() > 1 ? tokens[1] : std::string()));
+    const std::uint32_t number = parseNumber(tokens[1], "node");
+    const OpenMesh::Vec3d point(parseReal(tokens[2]), parseReal(tokens[3]), parseReal(tokens[4]));
+    const auto [at, inserted] = nodeLines.emplace(number, line);
+    if (!inserted)
+      refuse("node #" + tokens[1] + " is defined twice (first on line " + std::to_string(at->second) + ")");
+    nodes[number] = point;
+  }
+
+  void readNodeString(const std::vector<std::string>& tokens) {
+    if (tokens.size() < 4) refuse("parsing non-valid nodestring");
+    std::vector<std::int32_t> list;
+    for (std::size_t k = 1; k + 1 < tokens.size(); ++k) {
+      const std::int64_t number = parseInteger(tokens[k]);
+      if (number == 0) refuse("node number '" + tokens[k] + "' must not be 0");
+      list.push_back(static_cast<std::int32_t>(std::llabs(number)));
+    }
+    nodeStrings[tokens.back()] = list;
+    nodeStringLines[tokens.back()] = line;
+  }
+
+  // Nodes are numbered 1, 2, 3, ... without gaps, whatever the order of their lines.
+  void checkNodeNumbers() const {
+    std::uint32_t expected = 1;
+    for (const auto& [number, at] : nodeLines) {
+      if (number != expected)
+        refuse("node numbers are not consecutive: node #" + std::to_string(number) +
+                   " follows node #" + std::to_string(expected - 1), at);
+      ++expected;
+    }
+  }
+
+  void checkReferences() const {
+    for (const auto& [number, element] : elements)
+      for (std::int32_t node : element.nodes)
+        if (!nodes.count(static_cast<std::uint32_t>(node)))
+          refuse("element #" + std::to_string(number) + " refers to the missing node #" + std::to_string(node),
+                 element.line);
+    for (const auto& [name, list] : nodeStrings)
+      for (std::int32_t node : list)
+        if (!nodes.count(static_cast<std::uint32_t>(node)))
+          refuse("node string <" + name + "> refers to the missing node #" + std::to_string(node),
+                 nodeStringLines.at(name));
+  }
+
+  const std::string& fileName;
+  MeshKP::NodeTable& nodes;
+  MeshKP::ElementTable& elements;
+  MeshKP::NodeStringTable& nodeStrings;
+  std::map<std::uint32_t, std::uint32_t> nodeLines;
+  std::map<std::string, std::uint32_t> nodeStringLines;
+  std::uint32_t numElMat = 2;
+  std::uint32_t line = 0;
+};
+
+}  // namespace
+
+void MeshKP::readMeshFile(const std::string& fileName, NodeTable& nodes, ElementTable& elements,
+                          NodeStringTable& nodeStrings) {
+  std::ifstream infile(fileName);
+  SETUP_CHECK(source, infile.good(), "mesh file <" + fileName + "> not valid.");
+  std::cout << " -> reading the mesh file <" << fileName << "> ..." << std::endl;
+  const auto start = std::chrono::steady_clock::now();
+
+  MeshFileParser(fileName, nodes, elements, nodeStrings).parse(infile);
+
+  const auto milliseconds =
+      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+  std::cout << " -> time for mesh file parsing: "
+            << static_cast<double>(milliseconds) / (1000.0 * omp_get_num_threads()) << "s" << std::endl;
+}
+
+std::vector<std::pair<std::string, std::vector<std::int32_t>>> MeshKP::getNodeStrings() const {
+  return {nodeStringEdges.begin(), nodeStringEdges.end()};
+}
+
+}  // namespace setup

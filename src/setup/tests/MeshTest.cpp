@@ -1,0 +1,175 @@
+// Mesh import: a `.2dm` file becomes a counter-clockwise triangle mesh with its geometry and
+// node strings; every malformed file is refused with a message naming the file and the line.
+#include "TestSupport.h"
+
+#include "KorvException.h"
+#include "mesh/MeshBuild.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+
+namespace {
+
+using setup::MeshKP;
+
+const setuptest::fs::path dir = setuptest::tmpDir("mesh");
+
+std::unique_ptr<MeshKP> load(const std::string& name, const std::string& text) {
+  setuptest::writeFile(dir / name, text);
+  return std::unique_ptr<MeshKP>(setup::loadMesh((dir / name).string()));
+}
+
+// The error text of loading the file; empty when it loads.
+std::string refusal(const std::string& name, const std::string& text) {
+  testing::internal::CaptureStderr();
+  try {
+    load(name, text);
+  } catch (const KorvException&) {
+    return testing::internal::GetCapturedStderr();
+  }
+  testing::internal::GetCapturedStderr();
+  return "";
+}
+
+TEST(MeshImport, UnitSquareGeometryNeighboursAndNodeStrings) {
+  testing::internal::CaptureStdout();
+  const auto mesh = load("square.2dm", setuptest::unitSquareMesh);
+  testing::internal::GetCapturedStdout();
+
+  ASSERT_EQ(mesh->n_vertices(), 4u);
+  ASSERT_EQ(mesh->n_faces(), 2u);
+  ASSERT_EQ(mesh->n_edges(), 5u);
+  EXPECT_EQ(mesh->materials, (std::vector<std::int32_t>{1, 2}));
+  EXPECT_DOUBLE_EQ(mesh->minElevation, 0.25);
+
+  const auto& first = mesh->data(MeshKP::FaceHandle(0));
+  const auto& second = mesh->data(MeshKP::FaceHandle(1));
+  EXPECT_DOUBLE_EQ(first.area, 0.5);
+  EXPECT_DOUBLE_EQ(second.area, 0.5);
+  EXPECT_DOUBLE_EQ(first.equivalentDiameter, std::sqrt(2.0 / M_PI));
+  EXPECT_NEAR(first.centroidX, 2.0 / 3.0, 1e-15);
+  EXPECT_NEAR(first.centroidY, 1.0 / 3.0, 1e-15);
+  EXPECT_NEAR(second.centroidX, 1.0 / 3.0, 1e-15);
+  EXPECT_NEAR(second.centroidY, 2.0 / 3.0, 1e-15);
+  EXPECT_EQ(first.materialIndex, 1);
+  EXPECT_DOUBLE_EQ(second.elevation, 0.25);
+
+  // The diagonal 1-3 joins both cells; every other edge lies on the boundary.
+  int inner = 0;
+  for (const auto edge : mesh->edges()) {
+    const auto& record = mesh->data(edge);
+    const bool joins = mesh->face_handle(mesh->halfedge_handle(edge, 0)).is_valid() &&
+                       mesh->face_handle(mesh->halfedge_handle(edge, 1)).is_valid();
+    if (joins) {
+      ++inner;
+      EXPECT_NEAR(record.length, std::sqrt(2.0), 1e-15);
+      EXPECT_NEAR(record.distanceLeft, 2.0 / (3.0 * std::sqrt(2.0)), 1e-15);
+      EXPECT_NEAR(record.distanceRight, 2.0 / (3.0 * std::sqrt(2.0)), 1e-15);
+      // The normal points from the first cell (below the diagonal) into the second.
+      EXPECT_NEAR(record.normalX, -std::sqrt(0.5), 1e-15);
+      EXPECT_NEAR(record.normalY, std::sqrt(0.5), 1e-15);
+    } else {
+      EXPECT_EQ(record.distanceRight, 0.0);
+      EXPECT_DOUBLE_EQ(record.length, 1.0);
+    }
+  }
+  EXPECT_EQ(inner, 1);
+
+  // The node string runs along the right side (2 -> 3) with the first cell: normal out of the mesh.
+  ASSERT_EQ(mesh->getNodeStrings().size(), 1u);
+  const std::vector<std::int32_t> edges = mesh->nodeStringEdges.at("right");
+  ASSERT_EQ(edges.size(), 1u);
+  EXPECT_EQ(mesh->nodeStringDirections.at("right"), std::vector<std::int32_t>{1});
+  const auto& side = mesh->data(MeshKP::EdgeHandle(edges[0]));
+  EXPECT_EQ(side.nodeString, "right");
+  EXPECT_DOUBLE_EQ(side.normalX, 1.0);
+  EXPECT_DOUBLE_EQ(side.normalY, 0.0);
+}
+
+TEST(MeshImport, ClockwiseTrianglesAreTurnedCounterClockwise) {
+  testing::internal::CaptureStdout();
+  const auto mesh = load("clockwise.2dm", "MESH2D\nND 1 0 0 0\nND 2 1 0 0\nND 3 1 1 0\nE3T 5 1 3 2 1 0\n");
+  const std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_NE(out.find("1 clockwise element(s)"), std::string::npos) << out;
+  EXPECT_NE(out.find("element #5"), std::string::npos) << out;
+  EXPECT_DOUBLE_EQ(mesh->data(MeshKP::FaceHandle(0)).area, 0.5);
+}
+
+TEST(MeshImport, MaterialValuesPerElement) {
+  testing::internal::CaptureStdout();
+  const auto one = load("one.2dm", "MESH2D\nNUM_MATERIALS_PER_ELEM 1\nND 1 0 0 0\nND 2 1 0 0\nND 3 1 1 0\nE3T 1 1 2 3 4\n");
+  const auto three = load("three.2dm",
+                          "MESH2D\nNUM_MATERIALS_PER_ELEM 3\nND 1 0 0 0\nND 2 1 0 0\nND 3 1 1 0\nE3T 7 1 2 3 4 12.5 9\n");
+  const auto none = load("none.2dm", "ND 1 0 0 0\nE3T 1 1 2 3 1 0\n");
+  testing::internal::GetCapturedStdout();
+  EXPECT_EQ(one->data(MeshKP::FaceHandle(0)).materialIndex, 4);
+  EXPECT_EQ(one->minElevation, std::numeric_limits<double>::min());
+  EXPECT_EQ(three->data(MeshKP::FaceHandle(0)).materialIndex, 4);
+  EXPECT_EQ(three->data(MeshKP::FaceHandle(0)).elevation, 12.5);
+  // Lines before MESH2D are ignored: an empty mesh.
+  EXPECT_EQ(none->n_vertices(), 0u);
+  EXPECT_EQ(none->n_faces(), 0u);
+}
+
+TEST(MeshImport, MeshesMatchIgnoresElevationsOnly) {
+  testing::internal::CaptureStdout();
+  const auto base = load("base.2dm", setuptest::unitSquareMesh);
+  const auto raised = load("raised.2dm", "MESH2D\nND 1 0 0 9\nND 2 1 0 9\nND 3 1 1 9\nND 4 0 1 9\n"
+                                         "E3T 1 1 2 3 1 7\nE3T 2 1 3 4 2 7\n");
+  const auto moved = load("moved.2dm", "MESH2D\nND 1 0 0 1\nND 2 1.5 0 1\nND 3 1 1 1\nND 4 0 1 1\n"
+                                       "E3T 1 1 2 3 1 0.5\nE3T 2 1 3 4 2 0.25\n");
+  testing::internal::GetCapturedStdout();
+  EXPECT_TRUE(setup::meshesMatch(*base, *raised));
+  EXPECT_FALSE(setup::meshesMatch(*base, *moved));
+}
+
+struct BadMesh {
+  const char* name;
+  std::string text;
+  const char* message;
+};
+
+TEST(MeshImport, MalformedFilesAreRefusedWithFileAndLine) {
+  const char* const nodes = "MESH2D\nND 1 0 0 0\nND 2 1 0 0\nND 3 1 1 0\nND 4 0 1 0\n";
+  const std::string n(nodes);
+  const BadMesh cases[] = {
+      {"quad", "MESH2D\nND 1 0 0 0\nE4Q 1 1 2 3 4 1 0\n", "quadrilateral elements are not suported! (mesh file <"},
+      {"gap", "MESH2D\nND 1 0 0 0\nND 3 1 0 0\n", "node numbers are not consecutive: node #3 follows node #1"},
+      {"duplicate_node", "MESH2D\nND 1 0 0 0\nND 1 1 0 0\n", "node #1 is defined twice (first on line 2)"},
+      {"duplicate_element", (n + "E3T 1 1 2 3 1 0\nE3T 1 1 3 4 1 0\n"), "element #1 is defined twice"},
+      {"missing_node", (n + "E3T 1 1 2 9 1 0\n"), "element #1 refers to the missing node #9"},
+      {"string_missing_node", (n + "E3T 1 1 2 3 1 0\nNS 2 -8 out\n"),
+       "node string <out> refers to the missing node #8"},
+      {"malformed_real", "MESH2D\nND 1 0,5 0 0\n", "malformed number '0,5'"},
+      {"malformed_integer", (n + "E3T 1 1 2 x 1 0\n"), "malformed integer 'x'"},
+      {"huge_integer", "MESH2D\nND 99999999999 0 0 0\n", "integer '99999999999' out of range"},
+      {"element_tokens", (n + "E3T 1 1 2 3 1\n"), "parsing non-valid element #1"},
+      {"node_tokens", "MESH2D\nND 1 0 0\n", "parsing non-valid node #1"},
+      {"string_tokens", (n + "NS 1 out\n"), "parsing non-valid nodestring"},
+      {"material_count", "MESH2D\nNUM_MATERIALS_PER_ELEM\n", "NUM_MATERIALS_PER_ELEM without a value"},
+      {"no_area", (n + "E3T 1 1 2 2 1 0\n"), "element #1 has no area"},
+      {"repeated_element", (n + "E3T 1 1 2 3 1 0\nE3T 2 1 2 3 1 0\n"), "element #2 cannot be joined"},
+      {"string_off_edges", (n + "E3T 1 1 2 3 1 0\nNS 1 -4 diagonal\n"),
+       "no edges found for node string <diagonal>"},
+  };
+  for (const auto& c : cases) {
+    const std::string error = refusal(std::string(c.name) + ".2dm", c.text);
+    EXPECT_NE(error.find(c.message), std::string::npos) << c.name << ": " << error;
+    EXPECT_NE(error.find(std::string(c.name) + ".2dm"), std::string::npos) << c.name << ": " << error;
+  }
+}
+
+TEST(MeshImport, ErrorLineNumbersCountEveryLine) {
+  const std::string error = refusal("lines.2dm", "MESH2D\n\n# comment\nND 1 0 0 0\nND 2 x 0 0\n");
+  EXPECT_NE(error.find("line 5)"), std::string::npos) << error;
+}
+
+TEST(MeshImport, MissingFile) {
+  testing::internal::CaptureStderr();
+  EXPECT_THROW(setup::loadMesh((dir / "absent.2dm").string()), KorvException);
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("absent.2dm> not valid."), std::string::npos);
+}
+
+}  // namespace
