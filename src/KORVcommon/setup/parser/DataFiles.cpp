@@ -1,0 +1,90 @@
+// The numeric data-file readers of setup::DataReader.
+#include "KORVcommon/setup/parser/DataReader.h"
+
+#include "KorvException.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+namespace setup {
+
+namespace {
+
+const char* const separators = ";:, \t\r\n";
+
+std::ifstream openDataFile(const std::string& fileName) {
+  std::ifstream file(fileName);
+  if (!file) korv::fail("unable to read file <" + fileName + ">");
+  return file;
+}
+
+// The token as one whole number; a token with other characters or out of range fails.
+double toNumber(const std::string& token, const std::string& fileName, std::uint32_t line) {
+  const std::string where = "data file <" + fileName + ">, line " + std::to_string(line) + ": ";
+  errno = 0;
+  char* end = nullptr;
+  const double value = std::strtod(token.c_str(), &end);
+  if (end == token.c_str() || *end != '\0') korv::fail(where + "<" + token + "> is not a number");
+  if (errno == ERANGE) korv::fail(where + "<" + token + "> is out of the range of a double");
+  return value;
+}
+
+}  // namespace
+
+void removeComments(std::string& line, const std::string& marker) {
+  for (std::size_t p = line.find(marker); p != std::string::npos; p = line.find(marker)) {
+    const std::size_t lineEnd = line.find('\n', p);
+    line.erase(p, lineEnd == std::string::npos ? std::string::npos : lineEnd - p);
+  }
+}
+
+std::vector<NumberOnLine> DataReader::readNumbersWithLines(const std::string& fileName) {
+  std::ifstream file = openDataFile(fileName);
+  std::vector<std::pair<std::string, std::uint32_t>> tokens;
+  std::string text;
+  bool nulReached = false;
+  for (std::uint32_t line = 1; !nulReached && std::getline(file, text); ++line) {
+    const std::size_t nul = text.find('\0');
+    if (nul != std::string::npos) {
+      text.erase(nul);
+      nulReached = true;
+    }
+    text += '\n';
+    removeComments(text, "#");
+    for (std::size_t start = text.find_first_not_of(separators); start != std::string::npos;) {
+      const std::size_t stop = text.find_first_of(separators, start);
+      tokens.emplace_back(text.substr(start, stop - start), line);
+      start = stop == std::string::npos ? stop : text.find_first_not_of(separators, stop);
+    }
+  }
+  file.close();
+
+  std::vector<NumberOnLine> numbers;
+  numbers.reserve(tokens.size());
+  for (const auto& [token, line] : tokens) numbers.push_back({toNumber(token, fileName, line), line});
+  return numbers;
+}
+
+std::vector<double> DataReader::readNumbers(const std::string& fileName) {
+  std::vector<double> values;
+  for (const NumberOnLine& number : readNumbersWithLines(fileName)) values.push_back(number.value);
+  return values;
+}
+
+std::vector<double> DataReader::readLineValues(const std::string& fileName) {
+  std::ifstream file = openDataFile(fileName);
+  std::vector<double> values;
+  std::string line;
+  while (std::getline(file, line)) {
+    std::istringstream stream(line);
+    stream.imbue(std::locale::classic());
+    double value = 0.0;
+    if (!(stream >> value)) value = 0.0;
+    values.push_back(value);
+  }
+  return values;
+}
+
+}  // namespace setup

@@ -1,0 +1,44 @@
+// Series files: pairs as read, and every fault refused with the file and the line.
+#include "ParserTestFiles.h"
+
+#include "KORVcommon/setup/parser/SeriesFile.h"
+
+namespace {
+
+using setup::readSeriesFile;
+using setup::test::failureOf;
+using setup::test::withPath;
+using setup::test::writeTempFile;
+
+TEST(SeriesFile, PairsAreReturnedAsRead) {
+  const std::string path = writeTempFile("q.txt", "# hydrograph\n0 10\n3600, 20\n");
+  EXPECT_EQ(readSeriesFile(path), (std::vector<double>{0, 10, 3600, 20}));
+}
+
+TEST(SeriesFile, FaultsNameFileAndLine) {
+  struct Case {
+    std::string text;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"", " -> series file <%f> holds no data: at least one key and value are needed\n"},
+      {"# nothing here\n\n", " -> series file <%f> holds no data: at least one key and value are needed\n"},
+      {"0 1\n10 2\n20\n", " -> series file <%f>, line 3: the key 20 has no value\n"},
+      {"0 1\n10 2\n10 3\n", " -> series file <%f>, line 3: the key 10 does not increase (previous key 10)\n"},
+      {"0 1\n10 2\n5 3\n", " -> series file <%f>, line 3: the key 5 does not increase (previous key 10)\n"},
+      {"0 1\n10 nan\n", " -> series file <%f>, line 2: <nan> is not a finite number\n"},
+      {"0 1\n10 2,5x\n", " -> data file <%f>, line 2: <5x> is not a number\n"},
+  };
+  int index = 0;
+  for (const Case& c : cases) {
+    const std::string path = writeTempFile("case" + std::to_string(index++), c.text);
+    EXPECT_EQ(failureOf([&] { readSeriesFile(path); }), withPath(c.message, path)) << c.text;
+  }
+}
+
+TEST(SeriesFile, MissingFileIsRefused) {
+  const std::string path = writeTempFile("q.txt", "") + ".missing";
+  EXPECT_EQ(failureOf([&] { readSeriesFile(path); }), " -> unable to read file <" + path + ">\n");
+}
+
+}  // namespace
