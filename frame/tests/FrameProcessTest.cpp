@@ -3,9 +3,8 @@
 // promises.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
+#include "ProcessRun.h"
+
 #include <unistd.h>
 
 #include <filesystem>
@@ -15,72 +14,26 @@
 #include <string>
 #include <vector>
 
-extern char** environ;
-
 namespace {
 
 namespace fs = std::filesystem;
 
-struct ProcessResult {
-  std::string out;
-  std::string err;
-  int exitCode = -1;
-};
+using korv::testing::ProcessResult;
 
 // CTest runs every case as its own process, in parallel: each process gets its own folder.
 const fs::path tmpDir =
     fs::path(KORV_TEST_TMP) / ("frame_process_" + std::to_string(::getpid()));
 
-std::string readFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 void writeFile(const fs::path& path, const std::string& text) {
   std::ofstream(path, std::ios::binary) << text;
 }
 
-// Starts the test worker with args; standard output and error go to files named after tag.
-ProcessResult runWorker(const std::string& tag, const std::vector<std::string>& args,
+// Starts the test worker with args and collects what it printed.
+ProcessResult runWorker(const std::vector<std::string>& args,
                         const std::vector<std::string>& extraEnvironment = {}) {
-  const fs::path outPath = tmpDir / (tag + ".out");
-  const fs::path errPath = tmpDir / (tag + ".err");
-
-  std::vector<std::string> argStore{KORV_FRAME_TEST_WORKER};
-  argStore.insert(argStore.end(), args.begin(), args.end());
-  std::vector<char*> argv;
-  for (auto& a : argStore) argv.push_back(a.data());
-  argv.push_back(nullptr);
-
-  std::vector<std::string> envStore(extraEnvironment);
-  for (char** e = environ; *e; ++e) envStore.emplace_back(*e);
-  std::vector<char*> envp;
-  for (auto& e : envStore) envp.push_back(e.data());
-  envp.push_back(nullptr);
-
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outPath.c_str(),
-                                   O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errPath.c_str(),
-                                   O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  pid_t pid = 0;
-  const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
-  posix_spawn_file_actions_destroy(&actions);
-
-  ProcessResult result;
-  if (spawned != 0) {
-    ADD_FAILURE() << "cannot start " << argv[0];
-    return result;
-  }
-  int status = 0;
-  waitpid(pid, &status, 0);
-  result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  result.out = readFile(outPath);
-  result.err = readFile(errPath);
-  return result;
+  korv::testing::ProcessOptions options;
+  options.extraEnvironment = extraEnvironment;
+  return korv::testing::runProcess(KORV_FRAME_TEST_WORKER, args, tmpDir.string(), options);
 }
 
 const std::string banner = "KORVELLA v4.2.0 (v4.2.0)\nKORVTEST frame binary\n";
@@ -134,7 +87,7 @@ TEST_P(FrameProcessCase, PrintsAndExitsAsPromised) {
   Case c = GetParam();
   for (auto& a : c.args)
     if (!a.empty() && a[0] == '@') a = config(a.substr(1));
-  const ProcessResult r = runWorker(std::string("case_") + c.name, c.args);
+  const ProcessResult r = runWorker(c.args);
 
   EXPECT_EQ(r.exitCode, c.exitCode) << r.out << r.err;
   EXPECT_EQ(r.out.rfind(banner, 0), 0u) << r.out;
@@ -200,14 +153,14 @@ INSTANTIATE_TEST_SUITE_P(Starts, FrameProcessCase, testing::ValuesIn(cases),
                          [](const testing::TestParamInfo<Case>& info) { return info.param.name; });
 
 TEST_F(FrameProcess, SuccessfulRunEndsWithClosingBlock) {
-  const ProcessResult r = runWorker("closing", {"-f", config("valid")});
+  const ProcessResult r = runWorker({"-f", config("valid")});
   ASSERT_EQ(r.exitCode, 0);
   EXPECT_EQ(r.out, banner + workerRan + " with 1 threads\n" + closingBlock);
   EXPECT_EQ(r.err, "");
 }
 
 TEST_F(FrameProcess, OptionDefinedTwiceIsReportedAndKills) {
-  const ProcessResult r = runWorker("clash", {"-f", config("valid")}, {"KORV_TEST_WORKER_CLASH=1"});
+  const ProcessResult r = runWorker({"-f", config("valid")}, {"KORV_TEST_WORKER_CLASH=1"});
   EXPECT_EQ(r.exitCode, 1);
   EXPECT_EQ(r.err.rfind(" -> error: ", 0), 0u) << r.err;
   EXPECT_NE(r.err.find(" for arg Argument: "), std::string::npos) << r.err;

@@ -6,9 +6,8 @@
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
+#include "ProcessRun.h"
+
 #include <unistd.h>
 
 #include <filesystem>
@@ -17,8 +16,6 @@
 #include <sstream>
 #include <string>
 #include <vector>
-
-extern char** environ;
 
 namespace {
 
@@ -31,13 +28,6 @@ const std::string resultsFront = KORV_FRONT_RESULTS;
 
 const std::string hpcModel = R"({"SETUP":{"KORVHPC":{"KORVPLANE_2D":{}}}})";
 const std::string mdModel = R"({"SETUP":{"KORVMD":{}}})";
-
-std::string readFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 struct FrontRun {
   std::string out;
@@ -77,40 +67,14 @@ protected:
                const std::string& workerExit = "0") const {
     const fs::path program = dir / fs::path(front).filename();
     fs::copy_file(front, program, fs::copy_options::overwrite_existing);
-    const fs::path outPath = dir / "front.out";
-    const fs::path errPath = dir / "front.err";
-
-    std::vector<std::string> argStore{program.string()};
-    argStore.insert(argStore.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (std::string& a : argStore) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    std::vector<std::string> envStore{"KORV_FAKE_WORKER_EXIT=" + workerExit};
-    for (char** e = environ; *e; ++e) envStore.emplace_back(*e);
-    std::vector<char*> envp;
-    for (std::string& e : envStore) envp.push_back(e.data());
-    envp.push_back(nullptr);
-
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outPath.c_str(),
-                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errPath.c_str(),
-                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
-    posix_spawn_file_actions_destroy(&actions);
+    korv::testing::ProcessOptions options;
+    options.extraEnvironment = {"KORV_FAKE_WORKER_EXIT=" + workerExit};
+    const korv::testing::ProcessResult process =
+        korv::testing::runProcess(program.string(), args, dir.string(), options);
     FrontRun result;
-    if (spawned != 0) {
-      ADD_FAILURE() << "cannot start " << program;
-      return result;
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    result.out = readFile(outPath);
-    result.err = readFile(errPath);
+    result.exitCode = process.exitCode;
+    result.out = process.out;
+    result.err = process.err;
 
     std::istringstream lines(result.out);
     for (std::string line; std::getline(lines, line);) {

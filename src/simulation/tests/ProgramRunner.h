@@ -1,6 +1,8 @@
 // Runs a simulation program of the build as a child process and collects what it printed.
 #pragma once
 
+#include "ProcessRun.h"
+
 #include <csignal>
 #include <functional>
 #include <string>
@@ -8,11 +10,7 @@
 
 namespace simulation::testing {
 
-struct ProgramResult {
-  int exitCode = -1;
-  std::string out;
-  std::string err;
-};
+using ProgramResult = korv::testing::ProcessResult;
 
 // Runs KORV_BIN_DIR/<program> with the arguments in `folder`. `whileRunning`, when given, is
 // called with the child's process id right after the start (to signal it).

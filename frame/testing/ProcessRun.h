@@ -1,0 +1,30 @@
+// Runs a program of the build as a child process, for tests that check a program from outside:
+// its exit code and what it printed on standard output and the error stream.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace korv::testing {
+
+struct ProcessResult {
+  int exitCode = -1;  // the exit status, or 128 + signal number when a signal ended the child
+  std::string out;
+  std::string err;
+};
+
+struct ProcessOptions {
+  std::string workingFolder;                  // where the child runs; empty: the test's own
+  std::vector<std::string> extraEnvironment;  // "NAME=value" entries put before the inherited ones
+  std::function<void(int)> whileRunning;      // called with the child's process id right after start
+};
+
+// Runs program (a path) with arguments; standard input is /dev/null, standard output and error
+// are captured through files in captureFolder (which must exist).
+ProcessResult runProcess(const std::string& program, const std::vector<std::string>& arguments,
+                         const std::string& captureFolder, const ProcessOptions& options = {});
+
+std::string readTextFile(const std::string& path);
+
+}  // namespace korv::testing
