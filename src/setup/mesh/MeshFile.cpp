@@ -59,7 +59,6 @@ public:
       else if (keyword == "ND") readNode(tokens);
       else if (keyword == "NS") readNodeString(tokens);
     }
-    checkNodeNumbers();
     checkReferences();
   }
 
@@ -135,17 +134,6 @@ private:
     }
     nodeStrings[tokens.back()] = list;
     nodeStringLines[tokens.back()] = line;
-  }
-
-  // Nodes are numbered 1, 2, 3, ... without gaps, whatever the order of their lines.
-  void checkNodeNumbers() const {
-    std::uint32_t expected = 1;
-    for (const auto& [number, at] : nodeLines) {
-      if (number != expected)
-        refuse("node numbers are not consecutive: node #" + std::to_string(number) +
-                   " follows node #" + std::to_string(expected - 1), at);
-      ++expected;
-    }
   }
 
   void checkReferences() const {

@@ -97,6 +97,15 @@ TEST(MeshImport, ClockwiseTrianglesAreTurnedCounterClockwise) {
   EXPECT_DOUBLE_EQ(mesh->data(MeshKP::FaceHandle(0)).area, 0.5);
 }
 
+// Meshes edited by hand keep gaps in their node numbers: vertices follow the ascending numbers.
+TEST(MeshImport, NodeNumbersWithGapsBecomeConsecutiveVertices) {
+  const auto mesh = load("gaps.2dm", "MESH2D\nND 30 0 1 0\nND 10 0 0 0\nND 20 1 0 0\nE3T 1 30 10 20 1 0\n");
+  ASSERT_EQ(mesh->n_vertices(), 3u);
+  EXPECT_EQ(mesh->point(MeshKP::VertexHandle(0)), OpenMesh::Vec3d(0, 0, 0));
+  EXPECT_EQ(mesh->point(MeshKP::VertexHandle(2)), OpenMesh::Vec3d(0, 1, 0));
+  EXPECT_DOUBLE_EQ(mesh->data(MeshKP::FaceHandle(0)).area, 0.5);
+}
+
 TEST(MeshImport, MaterialValuesPerElement) {
   testing::internal::CaptureStdout();
   const auto one = load("one.2dm", "MESH2D\nNUM_MATERIALS_PER_ELEM 1\nND 1 0 0 0\nND 2 1 0 0\nND 3 1 1 0\nE3T 1 1 2 3 4\n");
@@ -136,7 +145,6 @@ TEST(MeshImport, MalformedFilesAreRefusedWithFileAndLine) {
   const std::string n(nodes);
   const BadMesh cases[] = {
       {"quad", "MESH2D\nND 1 0 0 0\nE4Q 1 1 2 3 4 1 0\n", "quadrilateral elements are not suported! (mesh file <"},
-      {"gap", "MESH2D\nND 1 0 0 0\nND 3 1 0 0\n", "node numbers are not consecutive: node #3 follows node #1"},
       {"duplicate_node", "MESH2D\nND 1 0 0 0\nND 1 1 0 0\n", "node #1 is defined twice (first on line 2)"},
       {"duplicate_element", (n + "E3T 1 1 2 3 1 0\nE3T 1 1 3 4 1 0\n"), "element #1 is defined twice"},
       {"missing_node", (n + "E3T 1 1 2 9 1 0\n"), "element #1 refers to the missing node #9"},
