@@ -1,0 +1,176 @@
+// Launch functions of the hydraulic kernels: initialisation of the cell features, the friction
+// and the flood record, the CFL time step, internal and wall fluxes, friction, velocity limit,
+// flood tracking and flow curvature. Each binds its body (kernels/hydraulics/) to the domain's
+// handles in the body's argument order and runs it over the kernel's set.
+#include "LaunchArguments.h"
+#include "LaunchRegistry.h"
+#include "Precision.h"
+
+#include "kernels/hydraulics/Curvature.h"
+#include "kernels/hydraulics/FloodTracking.h"
+#include "kernels/hydraulics/Friction.h"
+#include "kernels/hydraulics/Initialisation.h"
+#include "kernels/hydraulics/InternalFluxes.h"
+#include "kernels/hydraulics/LimitVelocity.h"
+#include "kernels/hydraulics/TimeStep.h"
+#include "kernels/hydraulics/WallFluxes.h"
+
+#include <limits>
+
+namespace simulation::launch {
+
+namespace {
+
+using model::DataID;
+using model::KernelID;
+using model::MapID;
+using model::ParameterID;
+using model::SetID;
+using parloop::argGbl;
+using parloop::body;
+
+void launchInitCellHydFeatures(KORVdomain& domain) {
+  parloop::parLoop(loopName(domain, KernelID::InitCellHydFeatures, "kernel_HYDRAULICS_InitializeCellFeatures"),
+                   domain.set(SetID::CellsAll), body<kernels::kernel_HYDRAULICS_InitializeCellFeatures<Real>>,
+                   own(domain, DataID::HydState_CellsAll, Access::Read),
+                   own(domain, DataID::BottomEl, Access::Read),
+                   own(domain, DataID::IsWetted, Access::Write));
+}
+
+void launchInitFrictionFeatures(KORVdomain& domain) {
+  const int suspended = flagWhen(ParameterID::FricSuspOn, 1);
+  parloop::parLoop(loopName(domain, KernelID::InitFrictionFeatures, "kernel_HYDRAULICS_InitializeFriction"),
+                   domain.set(SetID::CellsAll), body<kernels::kernel_HYDRAULICS_InitializeFriction<Real>>,
+                   argGbl(&suspended, 1, Access::Read),
+                   own(domain, DataID::HydState_CellsAll, Access::Read),
+                   own(domain, DataID::BottomEl, Access::Read),
+                   own(domain, DataID::Friction, Access::Read),
+                   own(domain, DataID::ChezyCoe, Access::Write),
+                   own(domain, DataID::ChezySus, Access::Write),
+                   ownIf(suspended, domain, DataID::FricSusp, Access::ReadWrite));
+}
+
+void launchInitHydFlood(KORVdomain& domain) {
+  const Real time = static_cast<Real>(domain.currentTime);
+  const int friction = flagWhen(ParameterID::FrictionOn, 1);
+  parloop::parLoop(loopName(domain, KernelID::InitHydFlood, "kernel_HYDRAULICS_InitializeFloodTracking"),
+                   domain.set(SetID::CellsAll), body<kernels::kernel_HYDRAULICS_InitializeFloodTracking<Real>>,
+                   argGbl(&time, 1, Access::Read),
+                   own(domain, DataID::HydState_CellsAll, Access::Read),
+                   own(domain, DataID::BottomEl, Access::Read),
+                   own(domain, DataID::IsWetted, Access::Read),
+                   ownIf(friction, domain, DataID::ChezyCoe, Access::Read),
+                   own(domain, DataID::FloodVar, Access::ReadWrite));
+}
+
+// Lowers the domain's step to CFLnumber times the smallest edge limit (at most DTmax). The
+// step the time loop set (1e12, or shorter to land on an output time) is kept exactly when it
+// is already smaller, also in single precision.
+void launchTimeStepCalculation(KORVdomain& domain) {
+  Real limit = kernels::realParameter<Real>(ParameterID::DTmax);
+  const MapID cells = MapID::EdgesAll_CellsAll;
+  parloop::parLoop(loopName(domain, KernelID::TimeStepCalculation, "kernel_HYDRAULICS_TimeStep"),
+                   domain.set(SetID::EdgesAll), body<kernels::kernel_HYDRAULICS_TimeStep<Real>>,
+                   own(domain, DataID::NormVect, Access::Read),
+                   own(domain, DataID::CharSize, Access::Read),
+                   through(domain, DataID::IsWetted, cells, 0, Access::Read),
+                   through(domain, DataID::IsWetted, cells, 1, Access::Read),
+                   through(domain, DataID::HydState_CellsAll, cells, 0, Access::Read),
+                   through(domain, DataID::HydState_CellsAll, cells, 1, Access::Read),
+                   through(domain, DataID::BottomEl, cells, 0, Access::Read),
+                   through(domain, DataID::BottomEl, cells, 1, Access::Read),
+                   argGbl(&limit, 1, Access::Min));
+  const Real stable = kernels::lowerHydraulicTimeStep<Real>(limit, domain.firstStepPending,
+                                                            static_cast<Real>(domain.initialTimeStep),
+                                                            std::numeric_limits<Real>::max());
+  if (static_cast<double>(stable) < domain.timeStep) domain.timeStep = static_cast<double>(stable);
+}
+
+void launchCalcCurvature(KORVdomain& domain) {
+  const MapID neighbours = MapID::CellsAll_NbrCells;
+  const MapID edges = MapID::CellsAll_EdgesAll;
+  parloop::parLoop(loopName(domain, KernelID::CalCCurvature, "kernel_HYDRAULICS_CalcCurvature"),
+                   domain.set(SetID::CellsAll), body<kernels::kernel_HYDRAULICS_CalcCurvature<Real>>,
+                   allThrough(domain, DataID::Coordnts_CellsAll, neighbours, Access::Read),
+                   own(domain, DataID::NrTrueNb, Access::Read),
+                   allThrough(domain, DataID::UnitCent, edges, Access::Read),
+                   allThrough(domain, DataID::DistCent, edges, Access::Read),
+                   own(domain, DataID::HydState_CellsAll, Access::Read),
+                   own(domain, DataID::BottomEl, Access::Read),
+                   allThrough(domain, DataID::HydState_CellsAll, neighbours, Access::Read),
+                   allThrough(domain, DataID::BottomEl, neighbours, Access::Read),
+                   own(domain, DataID::FlowCurv, Access::Write));
+}
+
+void launchHydWallBFluxes(KORVdomain& domain) {
+  parloop::parLoop(loopName(domain, KernelID::HydWallBFluxes, "kernel_HYDRAULICS_WallFluxes"),
+                   domain.set(SetID::EdgHydWL), body<kernels::kernel_HYDRAULICS_WallFluxes<Real>>,
+                   through(domain, DataID::HydState_CellsAll, MapID::EdgHydWL_CellsAll, 0, Access::Read),
+                   through(domain, DataID::BottomEl, MapID::EdgHydWL_CellsAll, 0, Access::Read),
+                   through(domain, DataID::NormVect, MapID::EdgHydWL_EdgesAll, 0, Access::Read),
+                   through(domain, DataID::FluxesHy, MapID::EdgHydWL_EdgesAll, 0, Access::Write));
+}
+
+void launchHydInternalFluxes(KORVdomain& domain) {
+  const MapID cells = MapID::EdgesSWE_CellsAll;
+  parloop::parLoop(loopName(domain, KernelID::HydInternalFluxes, "kernel_HYDRAULICS_InternalFluxes"),
+                   domain.set(SetID::EdgesSWE), body<kernels::kernel_HYDRAULICS_InternalFluxes<Real>>,
+                   through(domain, DataID::NormVect, MapID::EdgesSWE_EdgesAll, 0, Access::Read),
+                   through(domain, DataID::IsWetted, cells, 0, Access::Read),
+                   through(domain, DataID::IsWetted, cells, 1, Access::Read),
+                   through(domain, DataID::HydState_CellsAll, cells, 0, Access::Read),
+                   through(domain, DataID::HydState_CellsAll, cells, 1, Access::Read),
+                   through(domain, DataID::BottomEl, cells, 0, Access::Read),
+                   through(domain, DataID::BottomEl, cells, 1, Access::Read),
+                   through(domain, DataID::FluxesHy, MapID::EdgesSWE_EdgesAll, 0, Access::Write));
+}
+
+void launchHydFriction(KORVdomain& domain) {
+  const int suspended = flagWhen(ParameterID::FricSuspOn, 1);
+  const Real dt = static_cast<Real>(domain.timeStep);
+  parloop::parLoop(loopName(domain, KernelID::HydFriction, "kernel_HYDRAULICS_Friction"),
+                   domain.set(SetID::CellsAll), body<kernels::kernel_HYDRAULICS_Friction<Real>>,
+                   argGbl(&suspended, 1, Access::Read),
+                   argGbl(&dt, 1, Access::Read),
+                   own(domain, DataID::BottomEl, Access::Read),
+                   own(domain, DataID::Friction, Access::Read),
+                   ownIf(suspended, domain, DataID::FricSusp, Access::Read),
+                   own(domain, DataID::ChezyCoe, Access::Write),
+                   own(domain, DataID::ChezySus, Access::Write),
+                   own(domain, DataID::HydState_CellsAll, Access::ReadWrite));
+}
+
+void launchHydLimitVel(KORVdomain& domain) {
+  parloop::parLoop(loopName(domain, KernelID::HydLimitVel, "kernel_HYDRAULICS_LimitVelocity"),
+                   domain.set(SetID::CellsAll), body<kernels::kernel_HYDRAULICS_LimitVelocity<Real>>,
+                   own(domain, DataID::BottomEl, Access::Read),
+                   own(domain, DataID::HydState_CellsAll, Access::ReadWrite));
+}
+
+void launchHydFlood(KORVdomain& domain) {
+  const Real time = static_cast<Real>(domain.currentTime);
+  const int friction = flagWhen(ParameterID::FrictionOn, 1);
+  parloop::parLoop(loopName(domain, KernelID::HydFlood, "kernel_HYDRAULICS_FloodTracking"),
+                   domain.set(SetID::CellsAll), body<kernels::kernel_HYDRAULICS_FloodTracking<Real>>,
+                   argGbl(&time, 1, Access::Read),
+                   own(domain, DataID::HydState_CellsAll, Access::Read),
+                   own(domain, DataID::BottomEl, Access::Read),
+                   own(domain, DataID::IsWetted, Access::Read),
+                   ownIf(friction, domain, DataID::ChezyCoe, Access::Read),
+                   own(domain, DataID::FloodVar, Access::ReadWrite));
+}
+
+}  // namespace
+
+KORV_REGISTER_LAUNCH(model::KernelID::InitCellHydFeatures, launchInitCellHydFeatures);
+KORV_REGISTER_LAUNCH(model::KernelID::InitFrictionFeatures, launchInitFrictionFeatures);
+KORV_REGISTER_LAUNCH(model::KernelID::InitHydFlood, launchInitHydFlood);
+KORV_REGISTER_LAUNCH(model::KernelID::TimeStepCalculation, launchTimeStepCalculation);
+KORV_REGISTER_LAUNCH(model::KernelID::CalCCurvature, launchCalcCurvature);
+KORV_REGISTER_LAUNCH(model::KernelID::HydWallBFluxes, launchHydWallBFluxes);
+KORV_REGISTER_LAUNCH(model::KernelID::HydInternalFluxes, launchHydInternalFluxes);
+KORV_REGISTER_LAUNCH(model::KernelID::HydFriction, launchHydFriction);
+KORV_REGISTER_LAUNCH(model::KernelID::HydLimitVel, launchHydLimitVel);
+KORV_REGISTER_LAUNCH(model::KernelID::HydFlood, launchHydFlood);
+
+}  // namespace simulation::launch

@@ -1,0 +1,37 @@
+// Load-time checks of the kernels: what a kernel verifies once, after the model-definition file
+// is loaded and before the first step, so that its loops can trust the data they index with
+// (series lengths, record positions, node-string sizes) and so that a model the build cannot
+// run is refused before it starts.
+//
+// A launch file registers a kernel's check next to its launch function, at namespace scope:
+//
+//   void checkUpdate(const KORVdomain& domain) { ... korv::fail("...") ... }
+//   KORV_REGISTER_LOAD_CHECK(model::KernelID::Update, checkUpdate);
+//
+// `runLoadChecks` runs the checks of every kernel of the domain's model in ascending kernel
+// identifier; the loader calls it once the data arrays and parameters are in place. A failed
+// check prints its " -> " line on the error stream and throws KorvException.
+#pragma once
+
+#include "catalogue/Identifiers.h"
+
+namespace simulation {
+
+class KORVdomain;
+
+using LoadCheck = void (*)(const KORVdomain&);
+
+struct LoadCheckRegistration {
+  LoadCheckRegistration(model::KernelID id, LoadCheck check);
+};
+
+void runLoadChecks(const KORVdomain& domain);
+
+}  // namespace simulation
+
+#define KORV_LOAD_CHECK_CONCAT_(a, b) a##b
+#define KORV_LOAD_CHECK_CONCAT(a, b) KORV_LOAD_CHECK_CONCAT_(a, b)
+#define KORV_REGISTER_LOAD_CHECK(kernelId, function)                                                       \
+  static const ::simulation::LoadCheckRegistration KORV_LOAD_CHECK_CONCAT(loadCheckRegistration_, __LINE__) { \
+    kernelId, function                                                                                     \
+  }

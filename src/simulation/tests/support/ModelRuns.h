@@ -1,0 +1,33 @@
+// Test-only runs of the simulation programs on generated models: one folder per run (named by
+// the test and the process, so parallel test processes never share files), the configuration
+// file, the program's command line and the stored results.
+#pragma once
+
+#include "ModelGenerator.h"
+#include "ProgramRunner.h"
+
+#include <string>
+#include <vector>
+
+namespace simulation::testing {
+
+struct ModelRun {
+  std::string folder;
+  ProgramResult result;
+
+  // Values of a stored result ("CellsAll/HydState", "NodeStrg/HydState") at an output index.
+  std::vector<double> stored(const std::string& name, int index) const;
+};
+
+struct RunOptions {
+  double end = 1.0;
+  double out = 1.0;
+  std::vector<std::string> outputs;  // the configuration's OUTPUT list
+  std::string program = "KRv4_KORVHPC_omp";
+  int threads = 2;
+};
+
+// Writes the runfile and the configuration into a fresh folder `name`_<pid> and runs the program.
+ModelRun runModel(const std::string& name, const RunfileSpec& spec, const RunOptions& options);
+
+}  // namespace simulation::testing
