@@ -9,7 +9,7 @@ packages=(
   libhdf5-dev hdf5-tools python3-h5py python3-numpy
   nlohmann-json3-dev libtclap-dev libpugixml-dev libopenmesh-dev
   qtbase5-dev
-  graphviz
+  graphviz time
   paraview python3-paraview
 )
 

@@ -1,0 +1,48 @@
+# Shared steps of the examples' run.sh scripts; sourced, not run.
+#
+# example_start <example folder> <bin folder> [work folder]
+#   checks that the bin folder holds the front programs and their 2D workers, creates the work
+#   folder (default: <bin folder>/../examples/<example name>), copies the example's inputs
+#   (*.json, *.txt) into it and changes into it.
+# example_chain <command file> <simulation configuration> <results configuration>
+#   runs setup -> simulation -> results through the front programs in the work folder, with
+#   the OpenMP backend on KORV_THREADS threads (default: all cores) and progress output, then
+#   says where the XDMF file is and how to open it.
+
+example_start() {
+  local example="$1"
+  bin="$(cd "${2:?usage: run.sh <bin folder> [work folder]}" 2>/dev/null && pwd)" ||
+    { echo "run.sh: the bin folder '$2' does not exist" >&2; exit 1; }
+  local name
+  name="$(basename "$example")"
+  work="${3:-$bin/../examples/$name}"
+  local program missing=()
+  for program in KRv4_setup KRv4_simulation KRv4_results KRv4_KORVHPC_setup KRv4_KORVHPC_omp KRv4_KORVHPC_results; do
+    [[ -x "$bin/$program" ]] || missing+=("$program")
+  done
+  if ((${#missing[@]})); then
+    echo "run.sh: $bin lacks ${missing[*]}; build the project first" >&2
+    exit 1
+  fi
+  mkdir -p "$work"
+  work="$(cd "$work" && pwd)"
+  cp "$example"/*.json "$work"/
+  compgen -G "$example/*.txt" >/dev/null && cp "$example"/*.txt "$work"/
+  cd "$work"
+  tools="$(cd "$example/../tools" && pwd)"
+  threads="${KORV_THREADS:-$(nproc)}"
+}
+
+example_chain() {
+  local command="$1" simulation="$2" results="$3"
+  echo "== setup: $command -> setup.h5"
+  "$bin/KRv4_setup" "$command" -n "$threads"
+  echo "== simulation: $simulation + setup.h5 -> results.h5 (OpenMP, $threads threads)"
+  "$bin/KRv4_simulation" "$simulation" setup.h5 -b omp -n "$threads" -p
+  echo "== results: $results + results.h5 -> results.xdmf"
+  "$bin/KRv4_results" "$results" results.h5
+  echo
+  echo "The results are in $work/results.xdmf (with results_aux.h5 beside it)."
+  echo "Open them in ParaView: paraview $work/results.xdmf"
+  echo "(File > Open, choose the 'Xdmf3 Reader S' if asked, then Apply.)"
+}
