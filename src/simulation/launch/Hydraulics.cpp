@@ -1,14 +1,19 @@
 // Launch functions of the hydraulic kernels: initialisation of the cell features, the friction
 // and the flood record, the CFL time step, internal and wall fluxes, friction, velocity limit,
 // flood tracking and flow curvature. Each binds its body (kernels/hydraulics/) to the domain's
-// handles in the body's argument order and runs it over the kernel's set.
+// handles in the body's argument order and runs it over the kernel's set. The friction kernels
+// refuse at load a roughness closure they do not know.
 #include "LaunchArguments.h"
 #include "LaunchRegistry.h"
+#include "LoadChecks.h"
 #include "Precision.h"
+
+#include "KorvException.h"
 
 #include "kernels/hydraulics/Curvature.h"
 #include "kernels/hydraulics/FloodTracking.h"
 #include "kernels/hydraulics/Friction.h"
+#include "kernels/hydraulics/FrictionLaw.h"
 #include "kernels/hydraulics/Initialisation.h"
 #include "kernels/hydraulics/InternalFluxes.h"
 #include "kernels/hydraulics/LimitVelocity.h"
@@ -16,6 +21,7 @@
 #include "kernels/hydraulics/WallFluxes.h"
 
 #include <limits>
+#include <string>
 
 namespace simulation::launch {
 
@@ -160,6 +166,13 @@ void launchHydFlood(KORVdomain& domain) {
                    own(domain, DataID::FloodVar, Access::ReadWrite));
 }
 
+void checkFrictionType(const KORVdomain&) {
+  const int type = kernels::intParameter(ParameterID::FrictionType);
+  if (kernels::isKnownFrictionType(type)) return;
+  korv::fail("The model's friction type (parameter FrictionType) is " + std::to_string(type) +
+             ", expected 1 (manning), 2 (strickler), 3 (chezy) or 4 (bezzola).");
+}
+
 }  // namespace
 
 KORV_REGISTER_LAUNCH(model::KernelID::InitCellHydFeatures, launchInitCellHydFeatures);
@@ -172,5 +185,7 @@ KORV_REGISTER_LAUNCH(model::KernelID::HydInternalFluxes, launchHydInternalFluxes
 KORV_REGISTER_LAUNCH(model::KernelID::HydFriction, launchHydFriction);
 KORV_REGISTER_LAUNCH(model::KernelID::HydLimitVel, launchHydLimitVel);
 KORV_REGISTER_LAUNCH(model::KernelID::HydFlood, launchHydFlood);
+KORV_REGISTER_LOAD_CHECK(model::KernelID::InitFrictionFeatures, checkFrictionType);
+KORV_REGISTER_LOAD_CHECK(model::KernelID::HydFriction, checkFrictionType);
 
 }  // namespace simulation::launch

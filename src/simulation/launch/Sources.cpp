@@ -1,0 +1,41 @@
+// Launch function of the hydraulic sources (kernel 65, HydSource): rain and sinks change the
+// water level of their cells by the rate of their source data record over the step, and a depth
+// driven below zero fails the liquid-mass check (the run stops when SafeMode is 1).
+#include "LaunchArguments.h"
+#include "LaunchRegistry.h"
+#include "Precision.h"
+
+#include "kernels/MassCheck.h"
+#include "kernels/hydraulics/Source.h"
+
+namespace simulation::launch {
+
+namespace {
+
+using model::DataID;
+using model::KernelID;
+using model::MapID;
+using model::SetID;
+using parloop::argGbl;
+
+void launchHydSource(KORVdomain& domain) {
+  const Real dt = static_cast<Real>(domain.timeStep);
+  int check = 1;
+  const MapID cell = MapID::ClHydSrc_CellsAll;
+  parloop::parLoop(loopName(domain, KernelID::HydSource, "kernel_HYDRAULICS_Source"), domain.set(SetID::ClHydSrc),
+                   parloop::body<kernels::kernel_HYDRAULICS_Source<Real>>,
+                   argGbl(&dt, 1, Access::Read),
+                   through(domain, DataID::NumValue_CellData, MapID::ClHydSrc_CellData, 0, Access::Read),
+                   own(domain, DataID::SinkType_ClHydSrc, Access::Read),
+                   through(domain, DataID::BottomEl, cell, 0, Access::Read),
+                   through(domain, DataID::HydState_CellsAll, cell, 0, Access::ReadWrite),
+                   through(domain, DataID::IsWetted, cell, 0, Access::Write),
+                   argGbl(&check, 1, Access::Min));
+  kernels::checkLiquidMass(check);
+}
+
+}  // namespace
+
+KORV_REGISTER_LAUNCH(model::KernelID::HydSource, launchHydSource);
+
+}  // namespace simulation::launch

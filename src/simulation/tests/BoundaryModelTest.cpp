@@ -1,0 +1,233 @@
+// Whole-model tests of boundaries and sources: the series chain (interpolation, modification)
+// feeds the boundary fluxes and the sources of generated models, and the programs' stored states
+// are compared with uniform flow, Poleni's weir law, a level hydrograph and the rain volume.
+#include "HydraulicModel.h"
+#include "ModelRuns.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numeric>
+#include <string>
+
+namespace {
+
+using model::DataID;
+using model::KernelID;
+using model::ParameterID;
+using simulation::testing::HydraulicModel;
+using simulation::testing::ModelRun;
+using simulation::testing::RunOptions;
+using simulation::testing::runModel;
+using simulation::testing::Side;
+
+constexpr double g = 9.81;
+const char* boundaryCommand =
+    R"({"SETUP":{"KORVHPC":{"KORVPLANE_2D":{"HYDRAULICS":{"PARAMETER":{"minimum_depth":0.001},)"
+    R"("FRICTION":{"type":"manning"},"BOUNDARY":{"STANDARD":[{"string":"a"}]}},)"
+    R"("GEOMETRY":{"STRINGDEF":[{"name":"a"}]}}}}})";
+const char* sourceCommand =
+    R"({"SETUP":{"KORVHPC":{"KORVPLANE_2D":{"HYDRAULICS":{"PARAMETER":{"minimum_depth":0.001},)"
+    R"("SOURCE":{"REGIONS":[{"region":"a"}]}},"GEOMETRY":{"REGIONDEF":[{"name":"a"}]}}}}})";
+
+// Boundary data rules (ModfInfo code) and record positions used below.
+constexpr int perLength = 1;  // V[w] = V[r1] / length of node string A
+constexpr int weir = 3;       // V[w] = Poleni rate from crest V[r1], coefficients V[r2], V[r3]
+constexpr int mmPerHour = 7;  // V[w] = V[r1] / 3600000
+
+void planHydraulics(HydraulicModel& model) {
+  model.planOnce(KernelID::InitCellHydFeatures);
+  for (KernelID id : {KernelID::TimeStepCalculation, KernelID::HydWallBFluxes, KernelID::HydInternalFluxes,
+                      KernelID::Update}) {
+    model.plan(id);
+  }
+}
+
+void planBoundaries(HydraulicModel& model) {
+  planHydraulics(model);
+  for (KernelID id : {KernelID::NodeStringHydStateCalc, KernelID::EdgeDataInterpolation,
+                      KernelID::EdgeDataModification, KernelID::HydBoundaryFluxes}) {
+    model.plan(id);
+  }
+}
+
+void planSources(HydraulicModel& model) {
+  planHydraulics(model);
+  for (KernelID id : {KernelID::CellDataInterpolation, KernelID::CellDataModification, KernelID::HydSource}) {
+    model.plan(id);
+  }
+}
+
+std::string programOutput(const ModelRun& run) { return run.result.out + run.result.err; }
+
+double waterVolume(const HydraulicModel& model, const std::vector<double>& state, const std::vector<double>& bed) {
+  double volume = 0.0;
+  for (int cell = 0; cell < model.mesh().cellCount; ++cell) volume += (state[3 * cell] - bed[cell]) * model.cellArea();
+  return volume;
+}
+
+// --- Uniform flow -------------------------------------------------------------------------------
+
+// A 200 m channel of slope S = 0.001 and Manning n = 0.03 fed with Q = 10 m3/s over 10 m width
+// from a "uniform_in" boundary and drained by "uniform_out": the depth converges to the normal
+// depth (n q / sqrt(S))^(3/5) within 1 % and the node-string discharge equals Q within 1 %.
+TEST(UniformFlow, DepthReachesNormalDepthAndTheDischargeIsTheInflow) {
+  const double S = 0.001, n = 0.03, width = 10.0, Q = 10.0;
+  const double normalDepth = std::pow(n * (Q / width) / std::sqrt(S), 0.6);
+  HydraulicModel model(40, 2, 5.0);
+  model.setBed([=](double x, double) { return -S * x; });
+  model.setSurface([=](double x, double) { return -S * x + 0.6; });
+  model.setCellArray(DataID::Friction, std::vector<double>(model.mesh().cellCount, n));
+  model.setParameter(ParameterID::FrictionOn, {1});
+  model.setParameter(ParameterID::FrictionType, {1});
+  const int upstream = model.addNodeStringOnSide(Side::West);
+  const int middle = model.addNodeStringAcross(20);
+  const int inflow = model.addBoundary(Side::West, 100, -1, 0, {0.0, S, 0.0});
+  model.addBoundary(Side::East, 104, 1, 0, {S});
+  model.interpolateEdge(model.addSeries({{0.0, Q}, {1e6, Q}}), 0, upstream, inflow, 0);
+  model.modifyEdge({perLength, 2, 0, 0, 0, 0, 0}, upstream, upstream, inflow);
+  planBoundaries(model);
+  model.planOnce(KernelID::InitFrictionFeatures);
+  model.plan(KernelID::HydFriction);
+
+  RunOptions options;
+  options.end = 3000.0;
+  options.out = 3000.0;
+  options.outputs = {"ns_hyd_discharge"};
+  const ModelRun run = runModel("uniform_flow", model.spec(boundaryCommand), options);
+  ASSERT_EQ(run.result.exitCode, 0) << programOutput(run);
+
+  const std::vector<double> state = run.stored("CellsAll/HydState", 1);
+  for (int cell = 0; cell < model.mesh().cellCount; ++cell) {
+    const double x = model.centroid(cell)[0];
+    if (x < 50.0 || x > 150.0) continue;  // away from the boundaries' adjustment
+    EXPECT_NEAR(state[3 * cell] + S * x, normalDepth, 0.01 * normalDepth) << "cell at x = " << x;
+  }
+  const std::vector<double> strings = run.stored("NodeStrg/HydState", 1);
+  EXPECT_NEAR(strings[7 * middle + 1], Q, 0.01 * Q);
+}
+
+// --- Weir -------------------------------------------------------------------------------------
+
+// A flat 40 m basin, 4 m wide, fed with Q = 2 m3/s and drained over a "weir_out_constant"
+// boundary with crest 1 m and Poleni coefficient mu = 0.6: at steady state the head over the crest
+// is (3 q / (2 mu sqrt(2 g)))^(2/3) (q = Q / width) within 1 %, and the outflow equals Q within 1 %.
+TEST(Weir, HeadOverTheCrestFollowsPoleni) {
+  const double width = 4.0, Q = 2.0, crest = 1.0, mu = 0.6;
+  const double head = std::pow(1.5 * (Q / width) / (mu * std::sqrt(2.0 * g)), 2.0 / 3.0);
+  HydraulicModel model(20, 2, 2.0);
+  model.setBed([](double, double) { return 0.0; });
+  model.setSurface([=](double, double) { return crest + 0.2; });
+  const int upstream = model.addNodeStringOnSide(Side::West);
+  const int outlet = model.addNodeStringOnSide(Side::East);
+  const int inflow = model.addBoundary(Side::West, 100, -1, 2);
+  const int weirRecord = model.addBoundary(Side::East, 106, 1, 0, {0, 0, 0, 0, 0, crest, mu, 0.0});
+  model.interpolateEdge(model.addSeries({{0.0, Q}, {1e6, Q}}), 0, upstream, inflow, 0);
+  model.modifyEdge({perLength, 2, 0, 0, 0, 0, 0}, upstream, upstream, inflow);
+  model.modifyEdge({weir, 3, 5, 6, 7, 0, 0}, outlet, outlet, weirRecord);
+  planBoundaries(model);
+
+  RunOptions options;
+  options.end = 600.0;
+  options.out = 600.0;
+  options.outputs = {"ns_hyd_discharge"};
+  const ModelRun run = runModel("weir", model.spec(boundaryCommand), options);
+  ASSERT_EQ(run.result.exitCode, 0) << programOutput(run);
+
+  const std::vector<double> strings = run.stored("NodeStrg/HydState", 1);
+  EXPECT_NEAR(strings[7 * outlet] - crest, head, 0.01 * head) << "mean level at the weir";
+  EXPECT_NEAR(strings[7 * outlet + 1], Q, 0.01 * Q) << "discharge over the weir";
+}
+
+// --- Level hydrograph ---------------------------------------------------------------------------
+
+// A flat basin behind a "zhydrograph" boundary whose level rises from 1.0 m to 1.2 m over
+// 1000 s: the basin's water surface follows the series within 3 mm at 500 s and 1000 s (the
+// boundary drives the filling inflow with a level difference of about 2.5 mm).
+TEST(LevelHydrograph, BasinSurfaceFollowsTheSeries) {
+  HydraulicModel model(20, 2, 2.0);
+  model.setBed([](double, double) { return 0.0; });
+  model.setSurface([](double, double) { return 1.0; });
+  const int side = model.addNodeStringOnSide(Side::West);
+  const int level = model.addBoundary(Side::West, 114, 1, 0, {0.0, 1.0});
+  model.interpolateEdge(model.addSeries({{0.0, 1.0}, {1000.0, 1.2}, {1e6, 1.2}}), 0, side, level, 0);
+  planBoundaries(model);
+
+  RunOptions options;
+  options.end = 1000.0;
+  options.out = 500.0;
+  const ModelRun run = runModel("level_hydrograph", model.spec(boundaryCommand), options);
+  ASSERT_EQ(run.result.exitCode, 0) << programOutput(run);
+  for (int index : {1, 2}) {
+    const double expected = 1.0 + 0.2 * index / 2.0;
+    const std::vector<double> state = run.stored("CellsAll/HydState", index);
+    for (int cell = 0; cell < model.mesh().cellCount; ++cell) {
+      EXPECT_NEAR(state[3 * cell], expected, 0.003) << "t = " << 500 * index << " s, cell " << cell;
+    }
+  }
+}
+
+// --- Sources ------------------------------------------------------------------------------------
+
+// A closed 8 m x 4 m basin with rain of 36 mm/h (1e-5 m/s) on every cell: after 100 s the water
+// volume has grown by rate x area x time = 0.032 m3, to round-off (1e-12 relative).
+TEST(Rain, VolumeGainIsRateTimesAreaTimesTime) {
+  HydraulicModel model(8, 4, 1.0);
+  model.setBed([](double, double) { return 0.0; });
+  model.setSurface([](double, double) { return 0.5; });
+  std::vector<int> cells(model.mesh().cellCount);
+  std::iota(cells.begin(), cells.end(), 0);
+  const int rain = model.addSource(cells, 10);
+  model.interpolateCell(model.addSeries({{0.0, 36.0}, {1e6, 36.0}}), rain, 0);
+  model.modifyCell({mmPerHour, 1, 0, 0, 0, 0, 0}, rain);
+  planSources(model);
+
+  RunOptions options;
+  options.end = 100.0;
+  options.out = 100.0;
+  const ModelRun run = runModel("rain", model.spec(sourceCommand), options);
+  ASSERT_EQ(run.result.exitCode, 0) << programOutput(run);
+  const std::vector<double> bed(model.mesh().cellCount, 0.0);
+  const double gain = waterVolume(model, run.stored("CellsAll/HydState", 1), bed) -
+                      waterVolume(model, run.stored("CellsAll/HydState", 0), bed);
+  EXPECT_NEAR(gain, 1e-5 * 32.0 * 100.0, 1e-12 * 16.0);
+}
+
+// A sink of 0.01 m/s over 5 cm of water for 10 s: "available" empties the cells to exactly zero
+// depth and never below; "exact" with SafeMode 1 drives the depth negative and stops the run.
+TEST(Sink, AvailableStopsAtZeroDepthAndExactOverdraftStopsTheRun) {
+  struct Case {
+    const char* name;
+    int sinkType;
+    int exitCode;
+  };
+  for (const Case c : {Case{"available", 11, 0}, Case{"exact", 10, 1}}) {
+    HydraulicModel model(4, 2, 1.0);
+    model.setBed([](double, double) { return 0.0; });
+    model.setSurface([](double, double) { return 0.05; });
+    std::vector<int> cells(model.mesh().cellCount);
+    std::iota(cells.begin(), cells.end(), 0);
+    const int sink = model.addSource(cells, c.sinkType);
+    model.interpolateCell(model.addSeries({{0.0, -36000.0}, {1e6, -36000.0}}), sink, 0);
+    model.modifyCell({mmPerHour, 1, 0, 0, 0, 0, 0}, sink);
+    planSources(model);
+
+    RunOptions options;
+    options.end = 10.0;
+    options.out = 10.0;
+    const ModelRun run = runModel(std::string("sink_") + c.name, model.spec(sourceCommand), options);
+    ASSERT_EQ(run.result.exitCode, c.exitCode) << c.name << "\n" << programOutput(run);
+    if (c.exitCode == 0) {
+      const std::vector<double> state = run.stored("CellsAll/HydState", 1);
+      for (int cell = 0; cell < model.mesh().cellCount; ++cell) EXPECT_EQ(state[3 * cell], 0.0) << cell;
+      EXPECT_EQ(run.result.out.find("MASS BALANCE PROBLEM"), std::string::npos);
+    } else {
+      EXPECT_NE(run.result.out.find("MASS BALANCE PROBLEM: h = "), std::string::npos);
+      EXPECT_NE(run.result.err.find(" -> ERROR in kernel_HYDRAULICS_Source... LIQUID MASS not conserved\n"),
+                std::string::npos)
+          << run.result.err;
+    }
+  }
+}
+
+}  // namespace
