@@ -1,0 +1,169 @@
+// The hydraulic fields of the cells: bed elevation (BottomEl, the element elevation of the
+// mesh), roughness (Friction) and the initial state (HydState: water-surface elevation H,
+// discharges qx, qy).
+//
+// Friction: "HYDRAULICS/FRICTION/default_friction" for every cell, then each entry of
+// "FRICTION/regions" in order for the cells of its region (a later entry wins). The type of the
+// roughness law is the parameter FrictionType (content 217), a parent, so that a friction field
+// is never written under an unknown law.
+//
+// Initial state by "HYDRAULICS/INITIAL/type":
+//   "dry"            H = bed elevation, no discharge
+//   "region_defined" per entry of "INITIAL/regions" (in order, a later entry wins) the cells of
+//                    the region get H = "wse" or bed elevation + "h", and q = h (u, v); cells of
+//                    no entry stay dry; H below the bed is raised to the bed
+//   "continue"       HydState of "INITIAL/file" at "INITIAL/time" ("hyd_restart_state", 9)
+#include "CellFields.h"
+
+#include "IContent.h"
+#include "KorvException.h"
+#include "Utilities.h"
+#include "dataio/ICommandFileReader.h"
+#include "dataio/ResultReader.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <limits>
+#include <iostream>
+#include <sstream>
+
+namespace setup {
+
+namespace {
+
+const std::string hydraulicsPath = "SETUP/KORVHPC/KORVPLANE_2D/HYDRAULICS/";
+const std::string frictionPath = hydraulicsPath + "FRICTION/";
+const std::string initialPath = hydraulicsPath + "INITIAL/";
+constexpr std::int32_t BottomElContent = 10;
+constexpr std::int32_t RestartStateContent = 9;
+constexpr std::int32_t FrictionTypeContent = 217;
+
+// Index of the region named in entry u of the list at path; an unknown name clears valid.
+std::int32_t regionOfEntry(api::ICommandFileReader* reader, const std::string& path, std::int32_t u,
+                           const std::vector<std::string>& names, bool& valid) {
+  bool found = false;
+  const std::string name = reader->getString(path, u, "region_name", found);
+  const std::int32_t region = elementInVector(names, name);
+  if (found && region < 0) std::cerr << " -> " << path << "[" << u << "]: unknown region <" << name << ">" << std::endl;
+  if (!found || region < 0) valid = false;
+  return region;
+}
+
+void storeBedElevations(api::IContent* const& content, api::ICommandFileReader* const&, bool&, const bool& write) {
+  if (!write) return;
+  const MeshKP& mesh = meshOf(content);
+  const int cells = static_cast<int>(mesh.n_faces());
+  content->allocate(static_cast<std::uint32_t>(cells));
+#pragma omp parallel for schedule(static)
+  for (int f = 0; f < cells; ++f) content->setReal(static_cast<std::uint32_t>(f), mesh.data(MeshKP::FaceHandle(f)).elevation);
+}
+
+void assignFriction(api::IContent* const& content, api::ICommandFileReader* const& reader, bool& valid,
+                    const bool& write) {
+  const double fallback = reader->getDouble(frictionPath + "default_friction", 0.0);
+  if (!write) return;
+  content->getParent(FrictionTypeContent);
+  const MeshKP& mesh = meshOf(content);
+  const CellRegionMembership regions = cellRegionsOf(content, mesh.n_faces());
+  std::vector<double> friction(mesh.n_faces(), fallback);
+  const std::string regionsPath = frictionPath + "regions";
+  for (std::int32_t u = 0; u < reader->getArraySize(regionsPath); ++u) {
+    const std::int32_t region = regionOfEntry(reader, regionsPath, u, regions.names, valid);
+    bool found = false;
+    const double value = reader->getDouble(regionsPath, u, "friction", found);
+    if (!found) valid = false;
+    for (std::size_t c = 0; c < friction.size(); ++c)
+      if (std::count(regions.ofCell[c].begin(), regions.ofCell[c].end(), region)) friction[c] = value;
+  }
+  content->allocate(static_cast<std::uint32_t>(friction.size()));
+  for (std::uint32_t c = 0; c < friction.size(); ++c) content->setReal(c, friction[c]);
+}
+
+void readRestartState(api::IContent* const& content, api::ICommandFileReader* const& reader, bool& valid,
+                      const bool& write) {
+  if (reader->getString(initialPath + "type", std::string("dry")) != "continue") return;
+  bool fileFound = false, timeFound = false;
+  const std::string file = reader->getString(initialPath + "file", fileFound);
+  const double time = reader->getDouble(initialPath + "time", timeFound);
+  if (!fileFound || !timeFound) valid = false;
+  if (!write || !valid) return;
+  const std::size_t cells = meshOf(content).n_faces();
+  const dataio::ResultReader results(ensureHdf5Extension(file));
+  const std::vector<std::string> names = {"CellsAll/HydState"};
+  const std::int32_t index = results.findOutputIndex(names, time, 100);
+  if (index < 0) {
+    std::ostringstream message;
+    message << "results file <" << file << "> holds no hydraulic state (CellsAll/HydState) at time " << time
+            << "; stored times:";
+    std::cerr << " -> " << message.str() << std::endl;
+    results.printAvailableTimes(names);
+    korv::fail("no initial state at time " + std::to_string(time) + " in <" + file + ">");
+  }
+  const std::vector<std::vector<double>> state = results.readDoubleTable(dataio::resultDatasetPath(names[0], index));
+  if (state.size() != cells || (!state.empty() && state[0].size() != 3)) {
+    std::ostringstream message;
+    message << "results file <" << file << ">: the hydraulic state at time " << time << " has " << state.size()
+            << " rows of " << (state.empty() ? 0 : state[0].size()) << " values, expected " << cells
+            << " rows (one per cell) of 3 values.";
+    korv::fail(message.str());
+  }
+  content->allocate(static_cast<std::uint32_t>(cells));
+  for (std::uint32_t c = 0; c < cells; ++c)
+    for (std::uint32_t k = 0; k < 3; ++k) content->setReal(c, k, state[c][k]);
+}
+
+void assignInitialState(api::IContent* const& content, api::ICommandFileReader* const& reader, bool& valid,
+                        const bool& write) {
+  const std::string type = reader->getString(initialPath + "type", std::string("dry"));
+  if (type != "dry" && type != "region_defined" && type != "continue") {
+    std::cerr << " -> " << initialPath << "type: '" << type << "' is not one of dry, region_defined, continue."
+              << std::endl;
+    valid = false;
+  }
+  if (!write) return;
+  const std::size_t cells = meshOf(content).n_faces();
+  api::IContent* bed = content->getParent(BottomElContent);
+  api::IContent* restart = content->getParent(RestartStateContent);
+  const CellRegionMembership regions = cellRegionsOf(content, cells);
+  std::vector<std::array<double, 3>> state(cells);
+  for (std::size_t c = 0; c < cells; ++c) state[c] = {bed->getReal(static_cast<std::uint32_t>(c)), 0.0, 0.0};
+
+  if (type == "continue") {
+    for (std::uint32_t c = 0; c < cells; ++c)
+      for (std::uint32_t k = 0; k < 3; ++k) state[c][k] = restart->getReal(c, k);
+  } else if (type == "region_defined") {
+    const std::string regionsPath = initialPath + "regions";
+    for (std::int32_t u = 0; u < reader->getArraySize(regionsPath); ++u) {
+      const std::int32_t region = regionOfEntry(reader, regionsPath, u, regions.names, valid);
+      const double u0 = reader->getDouble(regionsPath, u, "u", 0.0);
+      const double v0 = reader->getDouble(regionsPath, u, "v", 0.0);
+      const double wse = reader->getDouble(regionsPath, u, "wse", std::numeric_limits<double>::quiet_NaN());
+      const double depth = reader->getDouble(regionsPath, u, "h", 0.0);
+      for (std::size_t c = 0; c < cells; ++c) {
+        if (!std::count(regions.ofCell[c].begin(), regions.ofCell[c].end(), region)) continue;
+        const double zb = bed->getReal(static_cast<std::uint32_t>(c));
+        const double h = std::max(0.0, std::isnan(wse) ? depth : wse - zb);
+        state[c] = {zb + h, h * u0, h * v0};
+      }
+    }
+  }
+  content->allocate(static_cast<std::uint32_t>(cells));
+  for (std::uint32_t c = 0; c < cells; ++c)
+    for (std::uint32_t k = 0; k < 3; ++k) content->setReal(c, k, state[c][k]);
+}
+
+ContentCatalogue cellHydraulicsPart() {
+  ContentCatalogue part;
+  part.processFunctions = {{BottomElContent, storeBedElevations},
+                           {16, assignFriction},
+                           {RestartStateContent, readRestartState},
+                           {8, assignInitialState}};
+  return part;
+}
+
+const ContentRegistration registration("cell hydraulics", cellHydraulicsPart);
+
+}  // namespace
+
+}  // namespace setup

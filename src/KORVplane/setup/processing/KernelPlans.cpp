@@ -1,0 +1,177 @@
+// The execution plan of every kernel that does not simply run every step: one row per kernel
+// with the rule that sets its start offset, interval and end offset, and the one process
+// function that applies the rules. Kernels without a row (the hydraulic core: time step, fluxes,
+// update, friction, boundaries, sources, and the data-series kernels) keep the default plan of
+// the processor: every step from the start to the end.
+//
+// Rules:
+//   Once       due once, at the start of the run (also when the run starts later than 0)
+//   EveryStep  every step from the start parameter on (0 when the row names none)
+//   Interval   as EveryStep, but at most once per interval: a parameter content or a
+//              command-file path (0 or absent: every step)
+// The start of a module's kernels is the module's start parameter, a parent content. The
+// kernels shared by the scalar modules (suspended load, turbulence, tracers) start with the
+// earliest of the modules in the model: their start parameters are optional parents, linked
+// only when the module is present.
+#include "SetupTables.h"
+
+#include "IContent.h"
+#include "dataio/ICommandFileReader.h"
+
+#include <algorithm>
+#include <limits>
+#include <stdexcept>
+
+namespace setup {
+
+namespace {
+
+using K = model::KernelID;
+
+enum class Rule { Once, EveryStep, Interval };
+
+// Start-parameter contents (ParameterContents.cpp).
+constexpr std::int32_t MorphStart = 223;
+constexpr std::int32_t SusloadStart = 257;
+constexpr std::int32_t TurbulStart = 264;
+constexpr std::int32_t TemperatureStart = 265;
+constexpr std::int32_t TracerStart = 297;
+constexpr std::int32_t LagrangianStart = 298;
+constexpr std::int32_t GravTrspUpdateTime = 246;
+constexpr std::int32_t TemperatureSrcDT = 266;
+constexpr std::int32_t NoContent = -1;
+
+struct PlanRow {
+  K kernel;
+  std::int32_t content;
+  Rule rule;
+  std::vector<std::int32_t> starts;   // the earliest of those among the parents; none: 0
+  std::int32_t intervalContent = NoContent;
+  const char* intervalPath = "";
+};
+
+const std::vector<std::int32_t> scalarStarts = {SusloadStart, TurbulStart, TracerStart};
+
+const std::vector<PlanRow>& planRows() {
+  static const std::vector<PlanRow> rows = {
+      {K::InitCellHydFeatures, 325, Rule::Once, {}},
+      {K::InitCellMorFeatures, 326, Rule::Once, {}},
+      {K::InitCellVegFeatures, 327, Rule::Once, {}},
+      {K::InitCellSclFeatures, 328, Rule::Once, {}},
+      {K::InitFrictionFeatures, 329, Rule::Once, {}},
+      {K::InitHydFlood, 330, Rule::Once, {}},
+      {K::InitCellTmpFeatures, 331, Rule::Once, {}},
+      {K::TrcDiffTensors, 332, Rule::EveryStep, {TracerStart}},
+      {K::TrbDiffTensors, 333, Rule::EveryStep, {TurbulStart}},
+      {K::SusDiffTensors, 334, Rule::EveryStep, {SusloadStart}},
+      {K::TmpTimeStepCalculation, 335, Rule::EveryStep, {TemperatureStart}},
+      {K::ScalarStepCalculation, 336, Rule::EveryStep, scalarStarts},
+      {K::MorCalcCritShields, 337, Rule::EveryStep, {MorphStart}},
+      {K::MorCalcShields, 338, Rule::EveryStep, {MorphStart}},
+      {K::NodeStringMorStateCalc, 339, Rule::EveryStep, {MorphStart}},
+      {K::CalCCurvature, 340, Rule::Interval, {MorphStart}, NoContent,
+       "SETUP/KORVHPC/KORVPLANE_2D/MORPHOLOGY/BEDLOAD/DIRECTION/CURVATURE/update_time"},
+      {K::CalcBedGradient, 341, Rule::EveryStep, {MorphStart}},
+      {K::MorBoundaryFluxes, 342, Rule::EveryStep, {MorphStart}},
+      {K::TmpBoundaryFluxes, 343, Rule::EveryStep, {TemperatureStart}},
+      {K::MorWallBFluxes, 345, Rule::EveryStep, {MorphStart}},
+      {K::TmpWallBFluxes, 346, Rule::EveryStep, {TemperatureStart}},
+      {K::SclWallBFluxes, 347, Rule::EveryStep, scalarStarts},
+      {K::SclInternalFluxes, 348, Rule::EveryStep, scalarStarts},
+      {K::ReyInternalFluxes, 349, Rule::EveryStep, {TurbulStart}},
+      {K::TrcBoundaryFluxes, 350, Rule::EveryStep, {TracerStart}},
+      {K::TrbBoundaryFluxes, 351, Rule::EveryStep, {TurbulStart}},
+      {K::SusBoundaryFluxes, 352, Rule::EveryStep, {SusloadStart}},
+      {K::LocalBedSlope, 353, Rule::EveryStep, {MorphStart}},
+      {K::MorBedloadTransport, 354, Rule::EveryStep, {MorphStart}},
+      {K::MorInternalFluxes, 355, Rule::EveryStep, {MorphStart}},
+      {K::MorFixBedCorrection, 356, Rule::EveryStep, {MorphStart}},
+      {K::TmpInternalFluxes, 357, Rule::EveryStep, {TemperatureStart}},
+      {K::TemperatureUpdate, 358, Rule::EveryStep, {TemperatureStart}},
+      {K::ScalarUpdate, 359, Rule::EveryStep, scalarStarts},
+      {K::MorGravTrspCalc, 360, Rule::Interval, {MorphStart}, GravTrspUpdateTime},
+      {K::MorGravTrspFixBed, 361, Rule::Interval, {MorphStart}, GravTrspUpdateTime},
+      {K::MorGravTrspUpdate, 362, Rule::Interval, {MorphStart}, GravTrspUpdateTime},
+      {K::MassMovUpdate, 363, Rule::EveryStep, {MorphStart}},
+      {K::TrbProDiss, 364, Rule::EveryStep, {TurbulStart}},
+      {K::SusDepSusp, 365, Rule::EveryStep, {SusloadStart}},
+      {K::SusFixBedCorrection, 366, Rule::EveryStep, {SusloadStart}},
+      {K::VegFeedbacks, 367, Rule::EveryStep, {MorphStart}},
+      {K::HydFlood, 368, Rule::Interval, {}, NoContent, "SETUP/KORVHPC/KORVPLANE_2D/HYDRAULICS/FLOOD/tracking_timestep"},
+      {K::TmpDiffusionRelax, 369, Rule::EveryStep, {TemperatureStart}},
+      {K::MorSource, 370, Rule::EveryStep, {MorphStart}},
+      {K::TmpSource, 371, Rule::Interval, {TemperatureStart}, TemperatureSrcDT},
+      {K::TrcSource, 372, Rule::EveryStep, {TracerStart}},
+      {K::TrbSource, 373, Rule::EveryStep, {TurbulStart}},
+      {K::SusSource, 374, Rule::EveryStep, {SusloadStart}},
+      {K::LagrangianLocate, 375, Rule::EveryStep, {LagrangianStart}},
+      {K::LagrangianTransport, 376, Rule::EveryStep, {LagrangianStart}},
+      {K::LagrangianTimestep, 377, Rule::EveryStep, {LagrangianStart}},
+      {K::LagrangianSynchronize, 378, Rule::EveryStep, {LagrangianStart}},
+      {K::LagrangianSorting, 379, Rule::EveryStep, {LagrangianStart}},
+      {K::LagrangianShifting, 380, Rule::EveryStep, {LagrangianStart}},
+      {K::LagBoundaryFluxes, 381, Rule::EveryStep, {LagrangianStart}},
+  };
+  return rows;
+}
+
+const PlanRow& rowOf(std::int32_t kernel) {
+  for (const PlanRow& row : planRows())
+    if (static_cast<std::int32_t>(row.kernel) == kernel) return row;
+  throw std::out_of_range("no plan row for kernel " + std::to_string(kernel));
+}
+
+double startOf(api::IContent* content, const PlanRow& row) {
+  const std::map<std::int32_t, api::IContent*> parents = content->getParents();
+  double start = std::numeric_limits<double>::max();
+  for (std::int32_t id : row.starts)
+    if (parents.count(id)) start = std::min(start, content->getParent(id)->getReal());
+  return start == std::numeric_limits<double>::max() ? 0.0 : start;
+}
+
+double intervalOf(api::IContent* content, api::ICommandFileReader* reader, const PlanRow& row) {
+  if (row.intervalContent != NoContent) return content->getParent(row.intervalContent)->getReal();
+  if (*row.intervalPath) return reader->getDouble(row.intervalPath, 0.0);
+  return 0.0;
+}
+
+void choosePlan(api::IContent* const& content, api::ICommandFileReader* const& reader, bool&, const bool& write) {
+  if (!write) return;
+  const PlanRow& row = rowOf(content->getKernelID());
+  double plan[3] = {0.0, 0.0, 0.0};
+  if (row.rule != Rule::Once) {
+    plan[0] = startOf(content, row);
+    plan[1] = row.rule == Rule::Interval ? std::max(0.0, intervalOf(content, reader, row)) : 0.0;
+    plan[2] = std::numeric_limits<double>::max();
+  }
+  content->allocate(1);
+  for (std::uint32_t k = 0; k < 3; ++k) content->setReal(0, k, plan[k]);
+}
+
+ContentCatalogue planPart() {
+  ContentCatalogue part;
+  for (const PlanRow& row : planRows()) {
+    part.processFunctions[row.content] = choosePlan;
+    const bool scalar = row.starts.size() > 1;
+    std::vector<std::int32_t> parents = scalar ? std::vector<std::int32_t>{} : row.starts;
+    if (row.intervalContent != NoContent) parents.push_back(row.intervalContent);
+    if (!parents.empty()) part.parents[row.content] = parents;
+    if (scalar) part.optionalParents[row.content] = row.starts;
+  }
+  return part;
+}
+
+const ContentRegistration registration("kernel plans", planPart);
+
+}  // namespace
+
+const std::map<model::KernelID, std::int32_t>& KernelPlanContents() {
+  static const std::map<model::KernelID, std::int32_t> table = [] {
+    std::map<model::KernelID, std::int32_t> plans;
+    for (const PlanRow& row : planRows()) plans[row.kernel] = row.content;
+    return plans;
+  }();
+  return table;
+}
+
+}  // namespace setup
