@@ -1,0 +1,263 @@
+// Boundary conditions: the checks of every boundary block of the command file, the list of the
+// accepted boundaries ("bc_names", whose positions number the boundaries everywhere), their
+// types and node strings ("bc_info") and one composed data row per boundary ("bc_data") that
+// tells the simulation where each of its values comes from.
+#include "DataComposition.h"
+
+#include "ContentCatalogue.h"
+#include "IContent.h"
+#include "KORVcommon/setup/parser/DataParser.h"
+#include "KORVcommon/setup/parser/DataRow.h"
+#include "KorvException.h"
+#include "SetupCheck.h"
+#include "Utilities.h"
+#include "dataio/ICommandFileReader.h"
+
+#include <iostream>
+#include <map>
+
+namespace setup {
+
+namespace {
+
+using Content = api::IContent* const&;
+using Reader = api::ICommandFileReader* const&;
+
+const char* const source = "KORVplane/setup/processing/BCData";
+const std::string frictionPath = "SETUP/KORVHPC/KORVPLANE_2D/HYDRAULICS/FRICTION";
+
+enum BoundaryContent : std::int32_t {
+  NodeStringNames = 159,
+  SeriesFiles = 168,
+  GrainCount = 270,
+  BoundaryNames = 172,
+  BoundaryInfo = 173,
+};
+
+// Records of the data row of every boundary type ("bc_info" [0]; a LINKED type is its id + 1).
+const std::map<std::int32_t, std::vector<CompositionStep>>& boundaryCompositions() {
+  static const std::vector<CompositionStep> weirConstant = {valueOrSeries("weir_elevation"),
+                                                            withDefault("poleni_factor", 0.75), withDefault("dummy", 0.0),
+                                                            modification(3, {0, 1, 2})};
+  static const std::vector<CompositionStep> weirDynamic = {valueOrSeries("weir_elevation"),
+                                                           withDefault("poleni_a", 0.611), withDefault("poleni_b", 0.075),
+                                                           modification(3, {0, 1, 2})};
+  static const auto with = [](std::vector<CompositionStep> steps, std::initializer_list<CompositionStep> more) {
+    steps.insert(steps.end(), more);
+    return steps;
+  };
+  static const std::map<std::int32_t, std::vector<CompositionStep>> table = {
+      {100, {valueOrSeries("discharge"), value("slope"), modification(1, {0})}},
+      {102, {valueOrSeries("discharge"), value("froude_number"), modification(1, {0})}},
+      {104, {value("slope")}},
+      {106, weirConstant},
+      {108, weirDynamic},
+      {110, {series("hqrelation_file"), modification(4, {0})}},
+      {112, {}},
+      {114, {valueOrSeries("wse"), flag("inflowPossible")}},
+      {116, {valueOrSeries("spec_discharge"), valueOrSeries("wse")}},
+      {218, {series("hqrelation_file"), modification(4, {0}), downstreamValue()}},
+      {220, {withDefault("collapse_time", 1e12), modification(5, {0})}},
+      {222, {}},
+      {224, {valueOrSeries("spec_discharge"), valueOrSeries("wse"), value("input_duration"), modification(5, {2})}},
+      {327, with(weirConstant, {modification(9, {}), downstreamValue()})},
+      {329, with(weirDynamic, {modification(9, {}), downstreamValue()})},
+      {331, {series("hqrelation_file"), modification(4, {0}), modification(2, {0}), downstreamValue()}},
+      {333,
+       {series("hqrelation_file"), series("hqrelation2_file"), value("wse_up"), value("time_lag"), value("wse_down"),
+        modification(8, {0, 1, 2, 3, 4}), modification(9, {}), downstreamValue()}},
+      {335, {valueOrSeries("wse_up"), modification(16, {0}), downstreamValue()}},
+      {400, {value("reference_bed_elevation"), fractions()}},
+      {402, {value("reference_bed_elevation")}},
+      {404, {valueOrSeries("sediment_discharge"), fractions(), modification(10, {0})}},
+      {406, {valueOrSeries("sediment_discharge"), fractions(), modification(11, {0})}},
+      {408, {valueOrSeries("sediment_discharge"), fractions(), modification(12, {0})}},
+      {410, {value("boundary_factor"), modification(13, {0})}},
+      {412, {value("boundary_factor"), modification(14, {0})}},
+      {414, {value("boundary_factor"), modification(15, {0})}},
+      {516, {value("reference_bed_elevation")}},
+      {518, {withDefault("collapse_time", 1e12), modification(5, {0})}},
+      {520, {}},
+      {623, {value("reference_bed_elevation"), modification(17, {0})}},
+      {1000, {valueOrSeries("data1"), columns("data"), modification(20, {0})}},
+      {1002, {valueOrSeries("data1"), columns("data"), modification(21, {0})}},
+      {1004, {valueOrSeries("data1"), columns("data"), modification(23, {0})}},
+      {1006, {}},
+      {1108, {}},
+      {1110, {}},
+      {1304,
+       {valueOrSeries("k"), valueOrSeries("eps"), withDefault("padding", 0.0), withDefault("padding", 0.0),
+        withDefault("padding", 0.0), modification(23, {0})}},
+      {1306, {}},
+      {1408, {}},
+      {1410, {}},
+      {1600, {valueOrSeries("tracer1"), columns("tracer"), modification(20, {0})}},
+      {1602, {valueOrSeries("tracer1"), columns("tracer"), modification(21, {0})}},
+      {1604, {valueOrSeries("tracer1"), columns("tracer"), modification(23, {0})}},
+      {1606, {}},
+      {1708, {}},
+      {1710, {}},
+      {1900, {valueOrSeries("data", "rate_file"), modification(24, {0})}},
+      {2000, {valueOrSeries("value"), withDefault("factor", 1.0)}},
+      {2002, {}},
+  };
+  return table;
+}
+
+// Boundary types whose kernels read the friction coefficients of the cells.
+bool needsFriction(std::int32_t type) { return type == 100 || type == 104 || type == 408 || type == 414; }
+
+// The tags that a boundary's kernel divides by or takes the root of, by type and linked inflow type.
+std::vector<std::string> positiveTags(std::int32_t type, std::int32_t downstreamType) {
+  std::vector<std::string> tags;
+  if (type == 100 || type == 104 || downstreamType == 0) tags.push_back("slope");
+  if (type == 102 || downstreamType == 1) tags.push_back("froude_number");
+  return tags;
+}
+
+bool contains(const std::vector<std::string>& list, const std::string& text) { return elementInVector(list, text) >= 0; }
+
+void reportInvalid(const std::string& identifier, const std::vector<std::string>& errors) {
+  std::cerr << " -> non-valid boundary definition:" << std::endl << " -> " << identifier << std::endl;
+  for (const std::string& error : errors) std::cerr << " -> " << error << std::endl;
+}
+
+// Checks every boundary block (both passes); in the writing pass stores their identifiers.
+void boundaryNames(Content content, Reader reader, bool& valid, const bool& write) {
+  std::vector<std::string> accepted, acceptedNames, usedStrings;
+  for (const ModuleVocabulary& module : moduleVocabulary()) {
+    if (module.boundaryPath.empty()) continue;
+    std::vector<std::string> moduleStrings;
+    for (const std::string& kind : boundaryKinds()) {
+      const std::string path = module.boundaryPath + kind;
+      const std::int32_t count = reader->getArraySize(path);
+      for (std::int32_t i = 0; i < count; ++i) {
+        std::vector<std::string> errors;
+        std::string identifier;
+        const std::string name = reader->getString(path, i, "name", std::string());
+        std::string stringName, downstreamName;
+        if (name.empty()) {
+          errors.push_back("mandatory tag <name> not defined");
+        } else {
+          identifier = module.name + "/" + reader->indexedPath(kind, i, name);
+          const BoundaryParser parser(reader, identifier);
+          stringName = parser.getString("string_name", "");
+          downstreamName = parser.getString("string_name_downstream", "");
+          const std::string type = parser.getString("type", "");
+          if (stringName.empty()) errors.push_back("mandatory tag <string_name> not defined");
+          if (type.empty()) errors.push_back("mandatory tag <type> not defined");
+          if (contains(acceptedNames, name)) errors.push_back("not unique name");
+          if (contains(moduleStrings, stringName)) errors.push_back("multiple BC defined on ns <" + stringName + ">");
+          if (!parser.isValidBoundaryType(type)) errors.push_back("non valid boundary type <" + type + ">");
+          if (kind == "LINKED") {
+            if (downstreamName.empty()) {
+              errors.push_back("missing tag <string_name_downstream>");
+            } else if (contains(moduleStrings, downstreamName)) {
+              errors.push_back("multiple BC defined on ns <" + downstreamName + ">");
+            }
+          }
+          if (errors.empty() && parser.getType() < 0) errors.push_back("non valid combination of tags");
+          for (const std::string& tag : errors.empty() ? positiveTags(parser.getType(), parser.getDownstreamType())
+                                                       : std::vector<std::string>()) {
+            const double x = parser.getReal(tag, fillerValue);
+            if (x != fillerValue && !(x > 0.0)) errors.push_back("tag <" + tag + "> must be positive");
+          }
+        }
+        if (!errors.empty()) {
+          reportInvalid(identifier, errors);
+          valid = false;
+          return;
+        }
+        accepted.push_back(identifier);
+        acceptedNames.push_back(name);
+        if (!contains(usedStrings, stringName)) usedStrings.push_back(stringName);
+        if (!downstreamName.empty() && !contains(usedStrings, downstreamName)) usedStrings.push_back(downstreamName);
+        moduleStrings.push_back(stringName);
+        if (!downstreamName.empty()) moduleStrings.push_back(downstreamName);
+      }
+    }
+  }
+  if (!write) return;
+
+  const std::vector<std::string> nodeStrings = content->getParent(NodeStringNames)->getStrings();
+  for (const std::string& used : usedStrings) {
+    SETUP_CHECK(source, elementInVector(nodeStrings, used) >= 0, "nodestring <" + used + "> not defined");
+  }
+  content->allocate(static_cast<std::uint32_t>(accepted.size()));
+  for (std::uint32_t b = 0; b < accepted.size(); ++b) {
+    content->setString(b, accepted[b]);
+    std::cout << " -> found a boundary condition: " << content->getString(b) << std::endl;
+  }
+}
+
+// The friction block must exist and give positive coefficients.
+void requireFriction(api::ICommandFileReader* reader, const std::string& identifier) {
+  SETUP_CHECK(source, reader->existAll({frictionPath}),
+              "Boundary type of <" + identifier + "> requires friction to be activated.");
+  std::vector<double> coefficients = {reader->getDouble(frictionPath + "/default_friction", 0.0)};
+  const std::int32_t regions = reader->getArraySize(frictionPath + "/regions");
+  for (std::int32_t r = 0; r < regions; ++r) {
+    coefficients.push_back(reader->getDouble(frictionPath + "/regions", r, "friction", 0.0));
+  }
+  for (const double coefficient : coefficients) {
+    SETUP_CHECK(source, coefficient > 0.0,
+                "Boundary type of <" + identifier + "> requires positive friction coefficients.");
+  }
+}
+
+// [type (LINKED: id + 1), node string, downstream node string (else the node string again),
+// linked inflow type].
+void boundaryInfo(Content content, Reader reader, bool&, const bool& write) {
+  if (!write) return;
+  api::IContent* names = content->getParent(BoundaryNames);
+  const std::vector<std::string> nodeStrings = content->getParent(NodeStringNames)->getStrings();
+  content->allocate(names->getLength());
+  for (std::uint32_t b = 0; b < names->getLength(); ++b) {
+    const BoundaryParser parser(reader, names->getString(b));
+    if (needsFriction(parser.getType())) requireFriction(reader, names->getString(b));
+    const std::int32_t string = elementInVector(nodeStrings, parser.getString("string_name", ""));
+    content->setInteger(b, 0, parser.getType());
+    content->setInteger(b, 1, string);
+    content->setInteger(b, 2, string);
+    content->setInteger(b, 3, parser.getDownstreamType());
+    if (parser.getKind() == "LINKED") {
+      content->setInteger(b, 2, elementInVector(nodeStrings, parser.getString("string_name_downstream", "")));
+      content->setInteger(b, 0, parser.getType() + 1);
+    }
+  }
+}
+
+void boundaryData(Content content, Reader reader, bool&, const bool& write) {
+  if (!write) return;
+  api::IContent* names = content->getParent(BoundaryNames);
+  api::IContent* info = content->getParent(BoundaryInfo);
+  CompositionContext context;
+  context.seriesFiles = content->getParent(SeriesFiles)->getStrings();
+  context.grainCount = content->getParent(GrainCount)->getInteger();
+  content->allocate(names->getLength());
+  for (std::uint32_t b = 0; b < names->getLength(); ++b) {
+    const std::int32_t type = info->getInteger(b, 0);
+    const auto composition = boundaryCompositions().find(type);
+    if (composition == boundaryCompositions().end()) {
+      korv::fail("no implementation of boundary type <" + std::to_string(type) + ">");
+    }
+    if (needsMixtures(composition->second)) readMixtures(content, context);
+    context.downstreamType = info->getInteger(b, 3);
+    const BoundaryParser parser(reader, names->getString(b));
+    DataComposer composer(parser);
+    composer.setRow(content->editRealItem(b), content->getSize());
+    composeRow(composer, composition->second, context);
+  }
+}
+
+ContentCatalogue boundaryFunctions() {
+  ContentCatalogue part;
+  part.processFunctions = {{BoundaryNames, boundaryNames}, {BoundaryInfo, boundaryInfo}, {174, boundaryData}};
+  return part;
+}
+
+const ContentRegistration registration("boundary conditions", boundaryFunctions);
+
+}  // namespace
+
+}  // namespace setup

@@ -1,0 +1,172 @@
+// Edge classification per module: every edge is interior (class 0), a wall (1, on the domain
+// boundary without a boundary definition) or a boundary-condition edge (its boundary type,
+// above 1) of each module's boundary definitions, and each module's counter counts the three
+// classes. The hydraulic counter is part of the edge topology (EdgeTopology.cpp).
+#include "CellFields.h"
+
+#include "ContentCatalogue.h"
+#include "KORVcommon/setup/parser/DataParser.h"
+#include "SetupCheck.h"
+#include "dataio/ICommandFileReader.h"
+
+#include <iostream>
+#include <map>
+
+namespace setup {
+
+namespace {
+
+using Content = api::IContent* const&;
+using Reader = api::ICommandFileReader* const&;
+
+enum EdgeClassContent : std::int32_t {
+  TopologyClasses = 88,
+  HydraulicClasses = 89,
+  NodeStringSizes = 160,
+  NodeStringEdges = 162,
+  NodeStringSigns = 163,
+  BoundaryNames = 172,
+  BoundaryInfo = 173,
+};
+
+// The boundary classification content of each module; vegetation has none.
+const std::map<std::int32_t, DataParser::Family> classificationModules = {
+    {89, DataParser::Hydraulics}, {90, DataParser::Morphology}, {91, DataParser::Suspended},
+    {92, DataParser::Turbulence}, {93, DataParser::Tracers},    {94, DataParser::Lagrangian},
+    {104, DataParser::Temperature},
+};
+
+// Rows [class, boundary index, orientation sign] (hydraulics: and the linked inflow type),
+// starting from the topological class; later definitions overwrite earlier ones.
+void classifyBoundaryEdges(Content content, Reader reader, bool&, const bool& write) {
+  if (!write) return;
+  const DataParser::Family module = classificationModules.at(content->getID());
+  const bool hydraulic = content->getID() == HydraulicClasses;
+  api::IContent* topology = content->getParent(TopologyClasses);
+  api::IContent* sizes = content->getParent(NodeStringSizes);
+  api::IContent* edges = content->getParent(NodeStringEdges);
+  api::IContent* signs = content->getParent(NodeStringSigns);
+  api::IContent* names = content->getParent(BoundaryNames);
+  api::IContent* info = content->getParent(BoundaryInfo);
+
+  const int count = static_cast<int>(topology->getLength());
+  content->allocate(static_cast<std::uint32_t>(count));
+#pragma omp parallel for schedule(static)
+  for (int e = 0; e < count; ++e) {
+    const auto k = static_cast<std::uint32_t>(e);
+    content->setInteger(k, 0, topology->getInteger(k));
+    content->setInteger(k, 1, -1);
+    content->setInteger(k, 2, 1);
+  }
+
+  for (std::uint32_t i = 0; i < names->getLength(); ++i) {
+    const BoundaryParser parser(reader, names->getString(i));
+    if (parser.getBlockFamily() != module) continue;
+    std::vector<std::int32_t> strings = {info->getInteger(i, 1)};
+    if (parser.getKind() == "LINKED") {
+      if (module == DataParser::Lagrangian) {
+        std::cerr << " -> LINKED boundaries not implemented for LAGRANGIAN module" << std::endl;
+      } else {
+        strings.push_back(info->getInteger(i, 2));
+      }
+    }
+    std::int32_t type = info->getInteger(i, 0);
+    for (const std::int32_t s : strings) {
+      const auto row = static_cast<std::uint32_t>(s);
+      for (std::int32_t j = 0; j < sizes->getInteger(row); ++j) {
+        const auto column = static_cast<std::uint32_t>(j);
+        const auto edge = static_cast<std::uint32_t>(edges->getInteger(row, column));
+        content->setInteger(edge, 0, type);
+        content->setInteger(edge, 1, static_cast<std::int32_t>(i));
+        content->setInteger(edge, 2, signs->getInteger(row, column));
+        if (hydraulic) content->setInteger(edge, 3, info->getInteger(i, 3));
+      }
+      --type;
+    }
+  }
+}
+
+struct CounterRow {
+  std::int32_t classification;  // read when it is a parent; -1: always the topology
+  const char* labels[3];
+  const char* message;
+  const char* condition;
+};
+
+const std::map<std::int32_t, CounterRow> counterRows = {
+    {96,
+     {90,
+      {"Number of exner edges: ", "Number of sediment wall boundary edges: ", "Number of boundary edges: "},
+      "there is something wrong with MORPHOLOGY EDGES counter",
+      "N_exn + N_swall + N_bc == Nedges"}},
+    {97,
+     {104,
+      {"Number of internal temperature edges: ", "Number of temperature wall boundary edges: ",
+       "Number of temperature boundary edges: "},
+      "there is something wrong with TEMPERATURE EDGES counter",
+      "N_int + N_wall + N_bc == Nedges"}},
+    {98,
+     {-1,
+      {"Number of scalar  edges: ", "Number of scalar wall boundary edges: ", "Number of boundary edges: "},
+      "there is something wrong with SCALAR EDGES counter",
+      "N_scl + N_sclwall + N_sclbc == Nedges"}},
+    {99,
+     {91,
+      {"Number of suspended load edges: ", "Number of suspended load wall edges: ",
+       "Number of suspended load boundary edges: "},
+      "there is something wrong with SUSPENDED EDGES counter",
+      "N_sus + N_suswall + N_susbc == Nedges"}},
+    {100,
+     {92,
+      {"Number of turbulence edges: ", "Number of turbulence wall edges: ", "Number of turbulence boundary edges: "},
+      "there is something wrong with TURBULENCE EDGES counter",
+      "N_trb + N_trbwall + N_trbbc == Nedges"}},
+    {101,
+     {93,
+      {"Number of tracer  edges: ", "Number of tracer wall edges: ", "Number of tracer boundary edges: "},
+      "there is something wrong with TRACER EDGES counter",
+      "N_trc + N_trcwall + N_trcbc == Nedges"}},
+    {102,
+     {94,
+      {"Number of langrangian edges: ", "Number of langrangian wall edges: ",
+       "Number of langrangian boundary edges: "},
+      "there is something wrong with LAGRANGIAN EDGES counter",
+      "N_lag + N_lagwall + N_lagbc == Nedges"}},
+};
+
+// [N0, N1, N2]: interior, wall and boundary-condition edges of the module's class source.
+void countModuleEdges(Content content, Reader, bool&, const bool& write) {
+  if (!write) return;
+  const CounterRow& row = counterRows.at(content->getID());
+  const std::uint32_t edgeCount = content->getParent(TopologyClasses)->getLength();
+  const bool classified = row.classification >= 0 && content->getParents().count(row.classification) == 1;
+  api::IContent* classes = content->getParent(classified ? row.classification : TopologyClasses);
+  std::int32_t counts[3] = {0, 0, 0};
+  for (std::uint32_t e = 0; e < classes->getLength(); ++e) {
+    const std::int32_t c = classes->getInteger(e, 0);
+    if (c == 0 || c == 1) {
+      ++counts[c];
+    } else if (row.classification >= 0) {
+      ++counts[2];
+    }
+  }
+  for (int k = 0; k < 3; ++k) std::cout << " -> " << row.labels[k] << counts[k] << std::endl;
+  if (static_cast<std::uint32_t>(counts[0] + counts[1] + counts[2]) != edgeCount) {
+    korv::failedCondition(row.condition, row.message, "KORVplane/setup/processing/EdgesAll", __LINE__);
+  }
+  content->allocate(1);
+  for (std::uint32_t k = 0; k < 3; ++k) content->setInteger(0, k, counts[k]);
+}
+
+ContentCatalogue edgeClassFunctions() {
+  ContentCatalogue part;
+  for (const auto& entry : classificationModules) part.processFunctions[entry.first] = classifyBoundaryEdges;
+  for (const auto& entry : counterRows) part.processFunctions[entry.first] = countModuleEdges;
+  return part;
+}
+
+const ContentRegistration registration("edge classes", edgeClassFunctions);
+
+}  // namespace
+
+}  // namespace setup

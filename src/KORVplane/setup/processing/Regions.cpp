@@ -1,0 +1,147 @@
+// Cell regions: the named groups of material indices (MatIDs) that the command file declares
+// under GEOMETRY/REGIONDEF, the regions of every cell (at most two), their number and their
+// areas. A region is known everywhere by its position in "matid_region_names".
+#include "CellFields.h"
+#include "ParameterStore.h"
+
+#include "ContentCatalogue.h"
+#include "KorvException.h"
+#include "SetupCheck.h"
+#include "Utilities.h"
+#include "dataio/ICommandFileReader.h"
+
+#include <algorithm>
+#include <array>
+#include <iostream>
+#include <map>
+#include <sstream>
+
+namespace setup {
+
+namespace {
+
+using Content = api::IContent* const&;
+using Reader = api::ICommandFileReader* const&;
+
+const std::string regionDefinitions = "SETUP/KORVHPC/KORVPLANE_2D/GEOMETRY/REGIONDEF";
+constexpr std::int32_t maximumRegionsPerCell = 2;
+
+enum RegionContent : std::int32_t {
+  CellRegions = 49,
+  CellAreas = 15,
+  RegionNames = 166,
+};
+
+bool contains(const std::vector<double>& values, double x) {
+  return std::find(values.begin(), values.end(), x) != values.end();
+}
+
+void regionNames(Content content, Reader reader, bool& valid, const bool& write) {
+  if (!write) return;
+  const MeshKP& mesh = meshOf(content);
+  const std::vector<double> validIds(mesh.materials.begin(), mesh.materials.end());
+  std::vector<double> assigned;
+  std::vector<std::string> regions;
+  const std::int32_t count = reader->getArraySize(regionDefinitions);
+  for (std::int32_t u = 0; u < count; ++u) {
+    bool nameFound = false, indexFound = false;
+    const std::string name = reader->getString(regionDefinitions, u, "name", nameFound);
+    const std::vector<double> indices = reader->getDoubleVector(regionDefinitions, u, "index", indexFound);
+    if (!nameFound || !indexFound) valid = false;
+    for (const double x : indices) {
+      if (!contains(validIds, x)) {
+        std::cerr << " -> MatID <" << x << "> in region '" << name << "' not valid" << std::endl;
+        throw KorvException();
+      }
+      if (contains(assigned, x)) {
+        std::cout << " -> WARNING: MatID " << x
+                  << " has already been assigned to a region. The previous assignment will be overwritten."
+                  << std::endl;
+      } else {
+        assigned.push_back(x);
+      }
+    }
+    if (!indexFound) continue;
+    SETUP_CHECK("KORVplane/setup/processing/MatIDRegions", elementInVector(regions, name) < 0,
+                "Region name <" + name + "> is defined multiple times.");
+    std::cout << " -> found region: " << name << std::endl;
+    regions.push_back(name);
+  }
+  if (count > 0) {
+    for (const double m : validIds) {
+      if (!contains(assigned, m)) std::cout << " -> WARNING: MatID " << m << " has not been assigned to a region." << std::endl;
+    }
+  }
+  content->allocate(static_cast<std::uint32_t>(regions.size()));
+  for (std::uint32_t i = 0; i < regions.size(); ++i) content->setString(i, regions[i]);
+}
+
+void regionSet(Content content, Reader reader, bool&, const bool& write) {
+  if (!write) return;
+  const auto count = static_cast<std::int32_t>(content->getParent(RegionNames)->getLength());
+  std::cout << " -> Number of cell regions: " << count << std::endl;
+  setIntegerParameter(content, reader, "", count, write);
+}
+
+// One row [cell, k, first region, second region or 0] per cell in k = 1 or 2 regions.
+void cellRegions(Content content, Reader reader, bool& valid, const bool& write) {
+  if (!write) return;
+  const MeshKP& mesh = meshOf(content);
+  const auto regionCount = static_cast<std::int32_t>(content->getParent(RegionNames)->getLength());
+  std::map<std::int32_t, std::vector<std::int32_t>> regionsOfMaterial;
+  for (std::int32_t u = 0; u < regionCount; ++u) {
+    bool found = false;
+    const std::vector<std::int32_t> indices = reader->getIntVector(regionDefinitions, u, "index", found);
+    if (!found) valid = false;
+    for (const std::int32_t v : indices) regionsOfMaterial[v].push_back(u);
+  }
+
+  std::vector<std::array<std::int32_t, 4>> rows;
+  for (const auto face : mesh.faces()) {
+    const auto found = regionsOfMaterial.find(mesh.data(face).materialIndex);
+    if (found == regionsOfMaterial.end()) continue;
+    const auto Nregion = static_cast<std::int32_t>(found->second.size());
+    SETUP_CHECK("KORVplane/setup/processing/CellsRegion", Nregion <= maximumRegionsPerCell,
+                "number of region per cell <" + std::to_string(Nregion) + "> must be maximum <" +
+                    std::to_string(maximumRegionsPerCell) + ">.");
+    rows.push_back({face.idx(), Nregion, found->second[0], Nregion > 1 ? found->second[1] : 0});
+  }
+  content->allocate(static_cast<std::uint32_t>(rows.size()));
+  for (std::uint32_t i = 0; i < rows.size(); ++i) {
+    for (std::uint32_t k = 0; k < 4; ++k) content->setInteger(i, k, rows[i][k]);
+  }
+}
+
+// Sum of the areas of a region's cells; a cell in two regions counts for both.
+void regionAreas(Content content, Reader, bool&, const bool& write) {
+  if (!write) return;
+  const std::uint32_t regionCount = content->getParent(RegionNames)->getLength();
+  api::IContent* cellAreas = content->getParent(CellAreas);
+  api::IContent* rows = content->getParent(CellRegions);
+  std::vector<double> area(regionCount, 0.0);
+  for (std::uint32_t i = 0; i < rows->getLength(); ++i) {
+    const double cellArea = cellAreas->getReal(static_cast<std::uint32_t>(rows->getInteger(i, 0)));
+    for (std::int32_t k = 0; k < rows->getInteger(i, 1); ++k) {
+      area.at(static_cast<std::size_t>(rows->getInteger(i, 2 + static_cast<std::uint32_t>(k)))) += cellArea;
+    }
+  }
+  content->allocate(regionCount);
+  for (std::uint32_t r = 0; r < regionCount; ++r) content->setReal(r, area[r]);
+}
+
+ContentCatalogue regionFunctions() {
+  ContentCatalogue part;
+  part.processFunctions = {
+      {CellRegions, cellRegions},
+      {165, regionSet},
+      {RegionNames, regionNames},
+      {167, regionAreas},
+  };
+  return part;
+}
+
+const ContentRegistration registration("regions", regionFunctions);
+
+}  // namespace
+
+}  // namespace setup

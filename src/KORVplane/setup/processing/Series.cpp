@@ -1,0 +1,121 @@
+// Series files: every file that a boundary or source block names in one of its file tags,
+// numbered in order of first appearance, read once, checked (SeriesFile.h) and stored as one
+// block of key-value pairs per file, the unused tail holding the filler value. Data rows refer
+// to a series by the position of its file in "series_files".
+#include "ParameterStore.h"
+
+#include "ContentCatalogue.h"
+#include "IContent.h"
+#include "KORVcommon/setup/parser/DataRow.h"
+#include "KORVcommon/setup/parser/DataVocabulary.h"
+#include "KORVcommon/setup/parser/SeriesFile.h"
+#include "SetupCheck.h"
+#include "Utilities.h"
+#include "dataio/ICommandFileReader.h"
+
+#include <iostream>
+
+namespace setup {
+
+namespace {
+
+using Content = api::IContent* const&;
+using Reader = api::ICommandFileReader* const&;
+
+enum SeriesContent : std::int32_t {
+  SeriesFiles = 168,
+  SeriesSet = 169,
+  SeriesValues = 170,
+};
+
+const std::vector<std::string> boundaryFileTags = {
+    "weir_elevation_file", "discharge_file", "spec_discharge_file", "hqrelation_file", "hqrelation2_file",
+    "wse_file",            "sediment_discharge_file", "tracer1_file", "tracer2_file", "tracer3_file",
+    "tracer4_file",        "tracer5_file",   "value_file", "data1_file", "data2_file",
+    "data3_file",          "data4_file",     "data5_file", "k_file",     "eps_file",
+    "rate_file",           "wse_up_file"};
+
+const std::vector<std::string> sourceFileTags = {
+    "data_file",     "data1_file",      "data2_file",  "data3_file",
+    "data4_file",    "data5_file",      "air_temp_file", "wind_speed_file",
+    "total_incoming_rad_file", "relative_humidity_file", "shade_factor_file", "bed_temp_file",
+    "k_file",        "eps_file"};
+
+// Appends the non-empty file tags of every block of the list at path that are not listed yet.
+void collectFiles(api::ICommandFileReader* reader, const std::string& path, const std::vector<std::string>& tags,
+                  std::vector<std::string>& files) {
+  const std::int32_t blocks = reader->getArraySize(path);
+  for (std::int32_t i = 0; i < blocks; ++i) {
+    for (const std::string& tag : tags) {
+      const std::string file = reader->getString(path, i, tag, std::string());
+      if (!file.empty() && elementInVector(files, file) < 0) files.push_back(file);
+    }
+  }
+}
+
+void seriesFiles(Content content, Reader reader, bool&, const bool& write) {
+  if (!write) return;
+  std::vector<std::string> files;
+  for (const ModuleVocabulary& module : moduleVocabulary()) {
+    if (module.boundaryPath.empty()) continue;
+    for (const std::string& kind : boundaryKinds()) collectFiles(reader, module.boundaryPath + kind, boundaryFileTags, files);
+  }
+  for (const ModuleVocabulary& module : moduleVocabulary()) {
+    if (!module.sourcePath.empty()) collectFiles(reader, module.sourcePath, sourceFileTags, files);
+  }
+  content->allocate(static_cast<std::uint32_t>(files.size()));
+  for (std::uint32_t i = 0; i < files.size(); ++i) content->setString(i, files[i]);
+}
+
+void seriesSet(Content content, Reader reader, bool&, const bool& write) {
+  if (!write) return;
+  const auto count = static_cast<std::int32_t>(content->getParent(SeriesFiles)->getLength());
+  std::cout << " -> Number of Series files: " << count << std::endl;
+  setIntegerParameter(content, reader, "", count, write);
+}
+
+void seriesValues(Content content, Reader, bool&, const bool& write) {
+  if (!write) return;
+  const auto count = static_cast<std::uint32_t>(content->getParent(SeriesSet)->getInteger());
+  api::IContent* files = content->getParent(SeriesFiles);
+  content->allocate(count);
+  for (std::uint32_t i = 0; i < count; ++i) {
+    const std::string name = files->getString(i);
+    const std::vector<double> v = readSeriesFile(name);
+    SETUP_CHECK("KORVplane/setup/processing/Series", v.size() <= content->getSize(),
+                "too many series data points in <" + name + ">");
+    double* row = content->editRealItem(i);
+    for (std::uint32_t k = 0; k < content->getSize(); ++k) row[k] = k < v.size() ? v[k] : fillerValue;
+  }
+}
+
+// The number of values before the first filler of every series.
+void seriesLengths(Content content, Reader, bool&, const bool& write) {
+  if (!write) return;
+  const auto count = static_cast<std::uint32_t>(content->getParent(SeriesSet)->getInteger());
+  api::IContent* values = content->getParent(SeriesValues);
+  content->allocate(count);
+  for (std::uint32_t i = 0; i < count; ++i) {
+    const double* row = values->getRealItem(i);
+    std::int32_t length = 0;
+    while (static_cast<std::uint32_t>(length) < values->getSize() && row[length] != fillerValue) ++length;
+    content->setInteger(i, length);
+  }
+}
+
+ContentCatalogue seriesFunctions() {
+  ContentCatalogue part;
+  part.processFunctions = {
+      {SeriesFiles, seriesFiles},
+      {SeriesSet, seriesSet},
+      {SeriesValues, seriesValues},
+      {171, seriesLengths},
+  };
+  return part;
+}
+
+const ContentRegistration registration("series", seriesFunctions);
+
+}  // namespace
+
+}  // namespace setup

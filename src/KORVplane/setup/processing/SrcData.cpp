@@ -1,0 +1,182 @@
+// Sources: the checks of every source block of the command file, the list of the accepted
+// sources ("src_names", whose positions number the sources everywhere), their type ids and
+// regions ("src_info ") and one composed data row per source ("src_data").
+#include "DataComposition.h"
+
+#include "ContentCatalogue.h"
+#include "IContent.h"
+#include "KORVcommon/setup/parser/DataParser.h"
+#include "KorvException.h"
+#include "SetupCheck.h"
+#include "Utilities.h"
+#include "dataio/ICommandFileReader.h"
+
+#include <iostream>
+#include <map>
+
+namespace setup {
+
+namespace {
+
+using Content = api::IContent* const&;
+using Reader = api::ICommandFileReader* const&;
+
+const char* const source = "KORVplane/setup/processing/SrcData";
+
+enum SourceContent : std::int32_t {
+  FixedBedRegions = 48,
+  RegionNames = 166,
+  SeriesFiles = 168,
+  GrainCount = 270,
+  SourceNames = 175,
+  SourceInfo = 176,
+};
+
+// Records of the data row of every source type id.
+const std::map<std::int32_t, std::vector<CompositionStep>>& sourceCompositions() {
+  static const std::vector<CompositionStep> total = {valueOrSeries("data"), modification(6, {0})};
+  static const std::vector<CompositionStep> distributed = {valueOrSeries("data"), modification(7, {0})};
+  static const std::vector<CompositionStep> bedload = {valueOrSeries("data"), modification(6, {0}), fractions()};
+  static const std::vector<CompositionStep> suspendedTotal = {valueOrSeries("data1"), modification(22, {0})};
+  static const std::vector<CompositionStep> tracerTotal = {valueOrSeries("data1"), columns("data"), modification(22, {0})};
+  static const std::vector<CompositionStep> tracerConcentration = {valueOrSeries("data1"), columns("data"),
+                                                                   modification(23, {0})};
+  static const std::map<std::int32_t, std::vector<CompositionStep>> table = {
+      {10, total},
+      {11, total},
+      {12, total},
+      {20, distributed},
+      {21, distributed},
+      {22, distributed},
+      {30, bedload},
+      {31, bedload},
+      {32, bedload},
+      {60,
+       {valueOrSeries("air_temp"), valueOrSeries("wind_speed"), valueOrSeries("total_incoming_rad"),
+        valueOrSeries("shade_factor"), valueOrSeries("relative_humidity"), valueOrSeries("bed_temp"),
+        modification(16, {0})}},
+      {100, suspendedTotal},
+      {101, suspendedTotal},
+      {102, suspendedTotal},
+      {110, {valueOrSeries("data1"), modification(23, {0})}},
+      {140, tracerTotal},
+      {141, tracerTotal},
+      {142, tracerTotal},
+      {150, tracerConcentration},
+  };
+  return table;
+}
+
+bool contains(const std::vector<std::string>& list, const std::string& text) { return elementInVector(list, text) >= 0; }
+
+// Checks every source block (both passes); in the writing pass checks their regions and stores
+// their identifiers.
+void sourceNames(Content content, Reader reader, bool& valid, const bool& write) {
+  std::vector<std::string> accepted, acceptedNames, regions, bedloadRegions;
+  for (const ModuleVocabulary& module : moduleVocabulary()) {
+    if (module.sourcePath.empty()) continue;
+    std::vector<std::string> moduleRegions;
+    const std::int32_t count = reader->getArraySize(module.sourcePath);
+    for (std::int32_t i = 0; i < count; ++i) {
+      std::vector<std::string> errors;
+      std::string identifier, region;
+      bool bedload = false;
+      const std::string name = reader->getString(module.sourcePath, i, "name", std::string());
+      if (name.empty()) {
+        errors.push_back("mandatory tag <name> not defined");
+      } else {
+        identifier = module.name + "/" + reader->indexedPath("", i, name);
+        const SourceParser parser(reader, identifier);
+        region = parser.getString("region_name", "");
+        const std::string type = parser.getString("type", "");
+        const std::string sink = parser.getString("sink", "exact");
+        if (region.empty()) errors.push_back("mandatory tag <region_name> not defined");
+        if (type.empty()) errors.push_back("mandatory tag <type> not defined");
+        if (sink.empty()) errors.push_back("mandatory tag <sink> not defined");
+        if (contains(acceptedNames, name)) errors.push_back("not unique name");
+        if (contains(moduleRegions, region)) errors.push_back("multiple SRC defined on region <" + region + ">");
+        if (!parser.isValidSourceType(type)) errors.push_back("non valid source type <" + type + ">");
+        if (!parser.isValidSink(sink)) errors.push_back("non valid source sink <" + sink + ">");
+        if (errors.empty() && parser.getType() < 0) errors.push_back("non valid combination of tags");
+        bedload = DataParser::isBedloadType(parser.getType());
+      }
+      if (!errors.empty()) {
+        std::cerr << " -> non-valid source definition:" << std::endl << " -> " << identifier << std::endl;
+        for (const std::string& error : errors) std::cerr << " -> " << error << std::endl;
+        valid = false;
+        return;
+      }
+      accepted.push_back(identifier);
+      acceptedNames.push_back(name);
+      if (!contains(regions, region)) regions.push_back(region);
+      if (bedload && !contains(bedloadRegions, region)) bedloadRegions.push_back(region);
+      moduleRegions.push_back(region);
+    }
+  }
+  if (!write) return;
+
+  const std::vector<std::string> regionsValid = content->getParent(RegionNames)->getStrings();
+  // The fixed-bed regions are a parent only in a model with morphology.
+  const std::vector<std::string> fixedRegions = content->getParents().count(FixedBedRegions) == 1
+                                                    ? content->getParent(FixedBedRegions)->getStrings()
+                                                    : std::vector<std::string>();
+  for (const std::string& region : regions) {
+    SETUP_CHECK(source, elementInVector(regionsValid, region) >= 0, "region <" + region + "> not defined");
+    if (contains(bedloadRegions, region)) {
+      SETUP_CHECK(source, elementInVector(fixedRegions, region) >= 0,
+                  "region <" + region + "> is not defined as fixed bed region");
+    }
+  }
+  content->allocate(static_cast<std::uint32_t>(accepted.size()));
+  for (std::uint32_t s = 0; s < accepted.size(); ++s) {
+    content->setString(s, accepted[s]);
+    std::cout << " -> found a source: " << content->getString(s) << std::endl;
+  }
+}
+
+// [type id, region index].
+void sourceInfo(Content content, Reader reader, bool&, const bool& write) {
+  if (!write) return;
+  api::IContent* names = content->getParent(SourceNames);
+  const std::vector<std::string> regions = content->getParent(RegionNames)->getStrings();
+  content->allocate(names->getLength());
+  for (std::uint32_t s = 0; s < names->getLength(); ++s) {
+    const SourceParser parser(reader, names->getString(s));
+    content->setInteger(s, 0, parser.getType());
+    content->setInteger(s, 1, elementInVector(regions, parser.getString("region_name", "")));
+  }
+}
+
+void sourceData(Content content, Reader reader, bool&, const bool& write) {
+  if (!write) return;
+  api::IContent* names = content->getParent(SourceNames);
+  api::IContent* info = content->getParent(SourceInfo);
+  CompositionContext context;
+  context.seriesFiles = content->getParent(SeriesFiles)->getStrings();
+  context.grainCount = content->getParent(GrainCount)->getInteger();
+  content->allocate(names->getLength());
+  for (std::uint32_t s = 0; s < names->getLength(); ++s) {
+    const std::int32_t type = info->getInteger(s, 0);
+    const auto composition = sourceCompositions().find(type);
+    if (composition == sourceCompositions().end()) {
+      korv::fail("no implementation of source type <" + std::to_string(type) + ">");
+    }
+    if (needsMixtures(composition->second)) readMixtures(content, context);
+    const SourceParser parser(reader, names->getString(s));
+    DataComposer composer(parser);
+    composer.setRow(content->editRealItem(s), content->getSize());
+    composeRow(composer, composition->second, context);
+  }
+}
+
+ContentCatalogue sourceFunctions() {
+  ContentCatalogue part;
+  part.processFunctions = {{SourceNames, sourceNames}, {SourceInfo, sourceInfo}, {177, sourceData}};
+  return part;
+}
+
+const ContentRegistration registration("sources", sourceFunctions);
+
+}  // namespace
+
+}  // namespace setup
