@@ -2,6 +2,8 @@
 
 #include "ExecutionPlan.h"
 #include "FileFailures.h"
+#include "KORVdomain.h"
+#include "launch/LoadChecks.h"
 
 #include "Factory.h"
 #include "catalogue/Catalogue.h"
@@ -66,20 +68,17 @@ void KORVcommon::initialize(int logLevel, bool progress, bool debug, const std::
   declareMaps();
   collectOptionalData();
 
-  const double startTime = getStartTime();
-  if (startTime > 0.0) {
-    prepareRerun(outputFileName, startTime);
-    declareData(true);
-    checkActiveKernels();
-  } else {
-    declareData(false);
-    // A model that cannot run must not replace an earlier results file.
-    checkActiveKernels();
-    createResultsFile(outputFileName);
-  }
-  collectOutputData();
-  if (startTime > 0.0) warnAboutTrackedOutputs();
+  const bool rerun = getStartTime() > 0.0;
+  if (rerun) prepareRerun(outputFileName, getStartTime());
+  declareData(rerun);
+  checkActiveKernels();
   loadParameters();
+  // The kernels' own checks need the data and the parameters. A model that cannot run must
+  // not replace an earlier results file, so everything is checked before it is created.
+  runLoadChecks(static_cast<const KORVdomain&>(*this));
+  if (!rerun) createResultsFile(outputFileName);
+  collectOutputData();
+  if (rerun) warnAboutTrackedOutputs();
   allocateVariables();
   parloop::diagnosticOutput(std::cout);
 }

@@ -75,6 +75,8 @@ public:
   const char* kernelName(model::KernelID id) const;
   api::IModel& getModel() const { return *model_; }
   int getLogLevel() const { return logLevel_; }
+  // The kernels that will run: planned in the runfile and launchable, in ascending identifier.
+  std::vector<model::KernelID> activeKernelIds() const;
 
   // Read after initialize: what is written at every output time and once at the end.
   const std::vector<model::DataID>& getResultDataIds() const { return resultDataIds; }

@@ -78,6 +78,15 @@ void KORVcommon::checkLaunchesAvailable() {
   }
 }
 
+std::vector<model::KernelID> KORVcommon::activeKernelIds() const {
+  std::vector<model::KernelID> active;
+  for (const PlanRow& row : planRows)
+    if (kernelTable.count(row.id) != 0) active.push_back(row.id);
+  std::sort(active.begin(), active.end());
+  active.erase(std::unique(active.begin(), active.end()), active.end());
+  return active;
+}
+
 void KORVcommon::declareSets() {
   withFileContext(initializingFailed, [&] {
     for (model::SetID id : model_->getSetIds()) {

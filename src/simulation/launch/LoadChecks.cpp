@@ -2,7 +2,6 @@
 
 #include "KORVdomain.h"
 
-#include <algorithm>
 #include <map>
 
 namespace simulation {
@@ -20,9 +19,7 @@ std::multimap<model::KernelID, LoadCheck>& checks() {
 LoadCheckRegistration::LoadCheckRegistration(model::KernelID id, LoadCheck check) { checks().emplace(id, check); }
 
 void runLoadChecks(const KORVdomain& domain) {
-  std::vector<model::KernelID> kernels = domain.getModel().getKernelIds();
-  std::sort(kernels.begin(), kernels.end());
-  for (model::KernelID id : kernels) {
+  for (model::KernelID id : domain.activeKernelIds()) {
     const auto range = checks().equal_range(id);
     for (auto entry = range.first; entry != range.second; ++entry) entry->second(domain);
   }

@@ -8,9 +8,9 @@
 //   void checkUpdate(const KORVdomain& domain) { ... korv::fail("...") ... }
 //   KORV_REGISTER_LOAD_CHECK(model::KernelID::Update, checkUpdate);
 //
-// `runLoadChecks` runs the checks of every kernel of the domain's model in ascending kernel
-// identifier; the loader calls it once the data arrays and parameters are in place. A failed
-// check prints its " -> " line on the error stream and throws KorvException.
+// `runLoadChecks` runs the checks of every kernel that will run (planned and launchable) in
+// ascending kernel identifier; the loader calls it once the data arrays and parameters are in
+// place. A failed check prints its " -> " line on the error stream and throws KorvException.
 #pragma once
 
 #include "catalogue/Identifiers.h"
