@@ -49,9 +49,6 @@ public:
   void initialize(int logLevel, bool progress, bool debug, const std::string& outputFileName) override;
   void run() override;
 
-  // Fills the derived slots of the real parameter table from the loaded parameters.
-  virtual void computeDerivedParameters() = 0;
-
   // Time-loop state. Launch functions read it; time-step kernels lower `timeStep` (and clear
   // `firstStepPending` on their first run), particle kernels own the particle fields.
   double currentTime = 0.0;        // simulation time at the start of the current step [s]

@@ -22,8 +22,6 @@ public:
   // Destroys the domain (releasing the parallel-loop runtime); getInstance may create a new one.
   static void releaseInstance();
 
-  void computeDerivedParameters() override;
-
   // count integer parameters from slot firstSlot on (for example the four ActiveFractions flags).
   std::vector<int> collectIntParameters(int firstSlot, int count) const;
 

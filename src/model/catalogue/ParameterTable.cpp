@@ -221,7 +221,7 @@ const DescriptionTable<ParameterID>& ParameterDescription() {
   return table;
 }
 
-// Computed by the simulation from the loaded values (ParameterDerivation.h).
+// Computed by the simulation from the loaded values (ParameterStorage.h).
 const std::vector<ParameterID>& DerivedParameters() {
   static const std::vector<ParameterID> list = {ParameterID::InvGravity, ParameterID::InvBedPorosity,
                                                 ParameterID::SedRelDensity, ParameterID::YalinFactor};

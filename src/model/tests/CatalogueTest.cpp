@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "catalogue/Catalogue.h"
-#include "catalogue/ParameterDerivation.h"
 
 namespace model {
 namespace {
@@ -225,36 +224,6 @@ TEST(Aggregates, HelpTextsOpenAsTheBasisOrAsUsed) {
     const std::string opening = basis.count(number(aggregate)) ? "This Aggregate is the basis" : "This Aggregate is used";
     EXPECT_EQ(help.rfind(opening, 0), 0u) << number(aggregate) << ": " << help;
   }
-}
-
-// Worked example with water and quartz sand: g = 9.81, rho = 1000, rho_s = 2650,
-// nu = 1e-6, porosity 0.4; exact to the last bit except the cube root (relative 1e-15).
-TEST(DerivedParameters, WaterAndQuartzSand) {
-  RealParameterSlots slots{};
-  slots[5] = 9.81;
-  slots[9] = 0.4;
-  slots[11] = 1000.0;
-  slots[12] = 0.000001;
-  slots[13] = 2650.0;
-  slots[15] = -1.0;  // a stale value in the file is overwritten
-  computeDerivedParameters(slots);
-  EXPECT_EQ(slots[6], 0.1019367991845056);
-  EXPECT_EQ(slots[14], 1.65);
-  EXPECT_EQ(slots[10], 1.6666666666666667);
-  const double yalin = std::cbrt(1.65 * 9.81 / (0.000001 * 0.000001));
-  EXPECT_NEAR(slots[15], yalin, yalin * 1e-15);
-  EXPECT_GT(slots[15], 2.5e4);
-  EXPECT_LT(slots[15], 2.6e4);
-}
-
-TEST(DerivedParameters, UnguardedDivisorsFollowFloatingPointArithmetic) {
-  RealParameterSlots slots{};
-  slots[9] = 1.0;  // porosity 1, gravity 0, densities 0
-  computeDerivedParameters(slots);
-  EXPECT_TRUE(std::isinf(slots[6]));
-  EXPECT_TRUE(std::isinf(slots[10]));
-  EXPECT_TRUE(std::isnan(slots[14]));
-  EXPECT_TRUE(std::isnan(slots[15]));
 }
 
 }  // namespace

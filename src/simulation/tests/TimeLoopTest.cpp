@@ -30,7 +30,6 @@ public:
       : KORVcommon(configuration, runfile) {
     kernelTable[KernelID::Update] = [this, kernel] { kernel(*this); };
   }
-  void computeDerivedParameters() override {}
 };
 
 // Raises every cell's water surface by 1 mm per second, in steps of at most 7 s.
