@@ -15,13 +15,19 @@
 // the global directly. OpenMP backend: a loop without map arguments splits the set into one
 // contiguous chunk per thread (static schedule); a loop with map arguments runs the blocks
 // of its cached execution plan colour by colour (Plan.h). Reductions collect per-thread
-// values and combine them when the loop ends.
+// values and combine them when the loop ends. Device backend: a loop compiled by nvcc runs
+// its body (marked PARLOOP_HOST_DEVICE) as a CUDA kernel (cuda/DeviceLoop.cuh); a loop
+// compiled by the host compiler runs as in the sequential backend.
 #pragma once
 
 #include "parloop/Arg.h"
 #include "parloop/Runtime.h"
 #include "parloop/detail/LoopFrame.h"
 #include "parloop/detail/Sources.h"
+
+#ifdef __CUDACC__
+#include "parloop/cuda/DeviceLoop.cuh"
+#endif
 
 #include <omp.h>
 
@@ -47,7 +53,7 @@ inline void runElements(const Kernel& kernel, const Accessors& accessors, std::p
 template <typename Params, typename ArgTypes, typename Kernel, std::size_t... I>
 void execute(LoopFrame& frame, const Kernel& kernel, const Arg* args, std::index_sequence<I...> order) {
   const int threads = frame.threads();
-  const bool sequential = frame.backend() == Backend::Sequential;
+  const bool sequential = frame.backend() != Backend::OpenMP;
   std::tuple<SourceFor<std::tuple_element_t<I, Params>, std::tuple_element_t<I, ArgTypes>>...> sources{
       SourceFor<std::tuple_element_t<I, Params>, std::tuple_element_t<I, ArgTypes>>(args[I],
                                                                                     sequential ? 0 : threads)...};
@@ -81,6 +87,20 @@ void execute(LoopFrame& frame, const Kernel& kernel, const Arg* args, std::index
   (std::get<I>(sources).combine(), ...);
 }
 
+#ifdef __CUDACC__
+inline constexpr bool deviceCompiled = true;
+#else
+inline constexpr bool deviceCompiled = false;
+#endif
+
+template <typename Params, typename ArgTypes, typename Kernel, std::size_t... I>
+void run(LoopFrame& frame, const Kernel& kernel, const Arg* args, std::index_sequence<I...> order) {
+#ifdef __CUDACC__
+  if (frame.onDevice()) return executeOnDevice<Params, ArgTypes>(frame, kernel, args, order);
+#endif
+  execute<Params, ArgTypes>(frame, kernel, args, order);
+}
+
 template <typename Params, std::size_t... I>
 constexpr std::array<ParamShape, sizeof...(I)> shapesOf(std::index_sequence<I...>) {
   return {ParamShape{Param<std::tuple_element_t<I, Params>>::isVector,
@@ -102,8 +122,8 @@ void parLoop(const LoopName& name, Set* set, const Kernel& kernel, const Args&..
   static constexpr auto shapes = detail::shapesOf<Params>(order);
 
   const Arg list[count] = {args...};
-  detail::LoopFrame frame(name, set, list, count, shapes.data());
-  if (frame.size() > 0) detail::execute<Params, std::tuple<Args...>>(frame, kernel, list, order);
+  detail::LoopFrame frame(name, set, list, count, shapes.data(), detail::deviceCompiled);
+  if (frame.size() > 0) detail::run<Params, std::tuple<Args...>>(frame, kernel, list, order);
   frame.finish();
 }
 

@@ -133,8 +133,8 @@ double usedBytes(const Set& set, const Arg* args, std::size_t count) {
   return bytes;
 }
 
-std::vector<std::intptr_t> signatureOf(const Set& set, const Arg* args, std::size_t count) {
-  std::vector<std::intptr_t> signature{reinterpret_cast<std::intptr_t>(&set), blockSize()};
+std::vector<std::intptr_t> signatureOf(const Set& set, const Arg* args, std::size_t count, int blockSize) {
+  std::vector<std::intptr_t> signature{reinterpret_cast<std::intptr_t>(&set), blockSize};
   for (std::size_t i = 0; i < count; ++i) {
     if (!inUseData(args[i])) continue;
     signature.push_back(reinterpret_cast<std::intptr_t>(args[i].dat));
@@ -174,15 +174,15 @@ Plan buildPlan(const Set& set, const Arg* args, std::size_t count, int blockSize
   return plan;
 }
 
-const Plan& findPlan(std::string_view name, const Set& set, const Arg* args, std::size_t count) {
+const Plan& findPlan(std::string_view name, const Set& set, const Arg* args, std::size_t count, int blockSize) {
   detail::State& s = detail::state();
   auto found = s.plans.find(name);
-  if (found == s.plans.end()) found = s.plans.emplace(std::string(name), std::vector<detail::CachedPlan>{}).first;
-  std::vector<std::intptr_t> signature = signatureOf(set, args, count);
+  if (found == s.plans.end()) found = s.plans.emplace(std::string(name), std::deque<detail::CachedPlan>{}).first;
+  std::vector<std::intptr_t> signature = signatureOf(set, args, count, blockSize);
   for (const detail::CachedPlan& cached : found->second)
     if (cached.signature == signature) return cached.plan;
   ++s.plansBuilt;
-  found->second.push_back({std::move(signature), buildPlan(set, args, count, blockSize())});
+  found->second.push_back({std::move(signature), buildPlan(set, args, count, blockSize)});
   return found->second.back().plan;
 }
 

@@ -5,8 +5,9 @@
 // that the loop writes and reaches through a map (the only data two blocks can share).
 // The OpenMP backend runs the colours one after another and the blocks of one colour
 // concurrently, each block's elements in order on one thread, so indirect writes and
-// increments need no atomics. Plans are built on a loop's first call and kept per loop
-// name and argument signature until parloop::exit.
+// increments need no atomics. The device backend plans with blocks of one element and runs
+// one thread per element, colour by colour. Plans are built on a loop's first call and kept
+// per loop name, argument signature and block size until parloop::exit.
 #pragma once
 
 #include "parloop/Arg.h"
@@ -42,8 +43,8 @@ double accessBytes(const Set& set, const Arg* args, std::size_t count);
 // Builds the plan of a loop over `set` with `args` (vector arguments not yet expanded).
 Plan buildPlan(const Set& set, const Arg* args, std::size_t count, int blockSize);
 
-// The cached plan of loop `name` with this set and signature; built on first use.
-const Plan& findPlan(std::string_view name, const Set& set, const Arg* args, std::size_t count);
+// The cached plan of loop `name` with this set, signature and block size; built on first use.
+const Plan& findPlan(std::string_view name, const Set& set, const Arg* args, std::size_t count, int blockSize);
 
 // Number of plans built since the runtime started (a cache hit builds none).
 long long plansBuilt();

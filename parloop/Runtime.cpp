@@ -44,7 +44,13 @@ const char* accessName(Access access) {
 }
 
 void init(int diagnosticsLevel) {
-  state().diagnosticsLevel = diagnosticsLevel;
+  detail::State& s = state();
+  if (s.backend == Backend::Device) {
+    if (!s.deviceStart) korv::fail("The device backend is not part of this program: it was built without CUDA.");
+    s.mirror = &s.deviceStart();
+    for (const auto& entry : s.constants) s.mirror->uploadConstant(entry.second);
+  }
+  s.diagnosticsLevel = diagnosticsLevel;
   std::cout << " -> parallel loops: " << backendName(backend()) << " backend";
   if (backend() == Backend::OpenMP) std::cout << ", " << threadCount() << " threads";
   std::cout << '\n';
@@ -52,6 +58,8 @@ void init(int diagnosticsLevel) {
 
 void exit() {
   detail::State& s = state();
+  if (s.mirror) s.mirror->release();
+  s.mirror = nullptr;
   s.plans.clear();
   s.plansBuilt = 0;
   s.records.clear();
@@ -71,7 +79,12 @@ void setBackend(Backend backend) { state().backend = backend; }
 Backend backend() { return state().backend; }
 
 const char* backendName(Backend backend) {
-  return backend == Backend::Sequential ? "sequential" : "OpenMP";
+  switch (backend) {
+    case Backend::Sequential: return "sequential";
+    case Backend::OpenMP: return "OpenMP";
+    case Backend::Device: return "device";
+  }
+  return "unknown";
 }
 
 void setThreadCount(int threads) {
@@ -107,7 +120,8 @@ Dat* declareDat(Set* set, int dim, const std::string& typeName, int elementSize,
 
 void declareConst(int count, const std::string& typeName, int elementSize, const void* data,
                   const std::string& name) {
-  state().constants[name] = Constant{name, typeName, count, elementSize, data};
+  const Constant& constant = state().constants[name] = Constant{name, typeName, count, elementSize, data};
+  if (state().mirror) state().mirror->uploadConstant(constant);
 }
 
 const Constant* findConst(const std::string& name) {
@@ -137,6 +151,8 @@ void setDeviceMirror(DeviceMirror* mirror) { state().mirror = mirror; }
 
 DeviceMirror* deviceMirror() { return state().mirror; }
 
+void registerDeviceStart(DeviceStart start) { state().deviceStart = start; }
+
 void bringToHost(Dat& dat) {
   if (dat.coherence() != Coherence::DeviceNewer) return;
   KORV_ASSERT(state().mirror, "data '" + dat.name() + "' is device-newer but no device is installed");
@@ -147,5 +163,14 @@ void bringToHost(Dat& dat) {
 void markHostWritten(Dat& dat) {
   if (state().mirror) dat.setCoherence(Coherence::HostNewer);
 }
+
+void bringToDevice(Dat& dat) {
+  if (dat.deviceData() && dat.coherence() != Coherence::HostNewer) return;
+  KORV_ASSERT(state().mirror, "data '" + dat.name() + "' is needed on the device but no device is installed");
+  state().mirror->upload(dat);
+  dat.setCoherence(Coherence::InStep);
+}
+
+void markDeviceWritten(Dat& dat) { dat.setCoherence(Coherence::DeviceNewer); }
 
 }  // namespace parloop

@@ -1,9 +1,9 @@
 // The process-wide state of the parallel-loop runtime: start and exit, the backend that
 // runs the loops, the declared sets, maps, data and constants, and the diagnostic tables.
 //
-// The simulation program starts the runtime with init (diagnostics level = log level),
-// chooses the backend and thread count, declares its mesh and then runs kernels through
-// parLoop (ParLoop.h). exit releases every declared object, the arrays handed over to the
+// The simulation program chooses the backend and thread count, starts the runtime with init
+// (diagnostics level = log level), declares its mesh and then runs kernels through parLoop
+// (ParLoop.h). exit releases every declared object, the arrays handed over to the
 // runtime, the execution plans and the kernel records. Declarations happen on the main
 // thread before the loops that use them.
 #pragma once
@@ -15,10 +15,12 @@
 
 namespace parloop {
 
-enum class Backend { Sequential, OpenMP };
+enum class Backend { Sequential, OpenMP, Device };
 
 // Starts the runtime: prints its start line and keeps the diagnostics level (above 1:
-// diagnosticOutput prints the declarations; above 2: every loop prints a line).
+// diagnosticOutput prints the declarations; above 2: every loop prints a line). With the
+// Device backend it first starts the device backend (Device.h); without one in the program,
+// or without a usable device, it throws KorvException naming the reason.
 void init(int diagnosticsLevel);
 // Releases everything the runtime holds; afterwards it can be started again.
 void exit();
@@ -27,6 +29,8 @@ int diagnosticsLevel();
 
 // Sequential: every loop runs its elements in order on the calling thread.
 // OpenMP: loops run on threadCount() threads (default: OpenMP's maximum).
+// Device: loops compiled by nvcc run on the CUDA device (korv_parloop_cuda); loops compiled
+// by the host compiler run as in the sequential backend, on host copies kept coherent.
 void setBackend(Backend backend);
 Backend backend();
 const char* backendName(Backend backend);
@@ -43,7 +47,7 @@ Dat* declareDat(Set* set, int dim, const std::string& typeName, int elementSize,
                 const std::string& name);
 
 // A table of constants the kernels read in place. Host loops need nothing more; the
-// declaration keeps the table's address for a device backend to upload.
+// declaration keeps the table's address, and a started device backend uploads the table.
 struct Constant {
   std::string name;
   std::string typeName;

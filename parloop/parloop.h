@@ -2,20 +2,22 @@
 //
 // Kernels of the model run as parallel loops over the sets of an unstructured mesh (nodes,
 // cells, edges). This header offers everything a program or a kernel needs:
-// - Runtime.h: init / exit, the backend (sequential or OpenMP) and thread count,
+// - Runtime.h: init / exit, the backend (sequential, OpenMP or device) and thread count,
 //   declarations of sets, maps, data arrays and constants, the diagnostic tables;
 // - Declarations.h: Set, Map and Dat (array-of-structures data: element n at n x dim);
 // - Arg.h: loop argument descriptors argDat, argOptDat, argGbl and the Access modes;
 // - ParLoop.h: parLoop(name, set, kernel, args...), which hands the kernel body plain
 //   pointers per element, with execution plans (Plan.h) for loops through maps;
 // - Timing.h: kernel records (calls, time, transfer estimates) and the timing table;
-// - Device.h: the seam where a device backend keeps host and device copies coherent.
+// - Device.h: the seam where a device backend keeps host and device copies coherent;
+// - HostDevice.h: PARLOOP_HOST_DEVICE, which makes a kernel body callable on a CUDA device
+//   (the Device backend of korv_parloop_cuda, for loops compiled by nvcc).
 //
 // A kernel body is a function template on its real type, written once and instantiated
 // for double and float:
 //
 //   template <typename Real>
-//   inline void scale(const Real* factor, Real* value) { value[0] *= factor[0]; }
+//   PARLOOP_HOST_DEVICE inline void scale(const Real* factor, Real* value) { value[0] *= factor[0]; }
 //   parloop::parLoop("Scale", cells, parloop::body<scale<double>>,
 //                    parloop::argGbl(&factor, 1, parloop::Access::Read),
 //                    parloop::argDat(values, parloop::Access::ReadWrite));
@@ -28,6 +30,7 @@
 #include "parloop/Arg.h"
 #include "parloop/Declarations.h"
 #include "parloop/Device.h"
+#include "parloop/HostDevice.h"
 #include "parloop/ParLoop.h"
 #include "parloop/Plan.h"
 #include "parloop/Runtime.h"

@@ -21,15 +21,19 @@ const Set& requireSet(const LoopName& name, const Set* set) {
 }  // namespace
 
 LoopFrame::LoopFrame(const LoopName& name, const Set* set, const Arg* args, std::size_t count,
-                     const ParamShape* shapes)
+                     const ParamShape* shapes, bool deviceCompiled)
     : name_(name), set_(requireSet(name, set)), args_(args), count_(count), backend_(parloop::backend()),
-      threads_(backend_ == Backend::Sequential ? 1 : threadCount()) {
+      onDevice_(deviceCompiled && backend_ == Backend::Device),
+      threads_(backend_ == Backend::OpenMP ? threadCount() : 1) {
+  for (std::size_t i = 0; i < count_; ++i) check(i, shapes[i]);
+  if (onDevice_ && !deviceMirror())
+    korv::fail("Loop '" + std::string(name_.label) +
+               "' is to run on the device, but the device backend has not been started (parloop::init).");
   for (std::size_t i = 0; i < count_; ++i) {
-    check(i, shapes[i]);
-    if (args_[i].kind == Arg::Kind::Data && args_[i].inUse) {
-      indirect_ = indirect_ || args_[i].isIndirect();
-      bringToHost(*args_[i].dat);
-    }
+    if (args_[i].kind != Arg::Kind::Data || !args_[i].inUse) continue;
+    indirect_ = indirect_ || args_[i].isIndirect();
+    if (onDevice_) bringToDevice(*args_[i].dat);
+    else bringToHost(*args_[i].dat);
   }
   if (diagnosticsLevel() > 2) {
     if (indirect_) std::cout << " kernel routine with indirection: " << name_.routine << '\n';
@@ -84,7 +88,7 @@ void LoopFrame::check(std::size_t i, const ParamShape& shape) const {
 }
 
 const Plan& LoopFrame::plan() {
-  if (!plan_) plan_ = &findPlan(name_.label, set_, args_, count_);
+  if (!plan_) plan_ = &findPlan(name_.label, set_, args_, count_, onDevice_ ? 1 : blockSize());
   return *plan_;
 }
 
@@ -93,7 +97,7 @@ void LoopFrame::finish() {
   KernelRecord& r = record(name_.label);
   ++r.count;
   r.time += elapsed;
-  if (backend_ == Backend::OpenMP && indirect_ && size() > 0) {
+  if ((backend_ == Backend::OpenMP || onDevice_) && indirect_ && size() > 0) {
     r.transferUsed += plan().transferUsed;
     r.transferTotal += plan().transferTotal;
   } else {
@@ -103,7 +107,9 @@ void LoopFrame::finish() {
   }
   for (std::size_t i = 0; i < count_; ++i) {
     const Arg& arg = args_[i];
-    if (arg.kind == Arg::Kind::Data && arg.inUse && isWritten(arg.access)) markHostWritten(*arg.dat);
+    if (arg.kind != Arg::Kind::Data || !arg.inUse || !isWritten(arg.access)) continue;
+    if (onDevice_) markDeviceWritten(*arg.dat);
+    else markHostWritten(*arg.dat);
   }
 }
 

@@ -1,6 +1,6 @@
 // The part of every parallel loop that does not depend on the kernel's types: checking the
-// arguments, the diagnostics line, host coherence, the execution plan, and the kernel
-// record. parLoop builds one frame per call around the typed element loop.
+// arguments, the diagnostics line, host or device coherence, the execution plan, and the
+// kernel record. parLoop builds one frame per call around the typed element loop.
 #pragma once
 
 #include "parloop/Arg.h"
@@ -35,19 +35,23 @@ struct ParamShape {
 
 class LoopFrame {
 public:
-  // Checks every argument against the set and the kernel, brings device-newer data to the
-  // host, prints the diagnostics line and starts the clock. Throws on a bad argument.
+  // Checks every argument against the set and the kernel, brings the data in use to the side
+  // that runs the loop (the device when `deviceCompiled` and the backend is Device), prints
+  // the diagnostics line and starts the clock. Throws on a bad argument.
   LoopFrame(const LoopName& name, const Set* set, const Arg* args, std::size_t count,
-            const ParamShape* shapes);
+            const ParamShape* shapes, bool deviceCompiled);
 
+  std::string_view label() const { return name_.label; }
   int size() const { return set_.size(); }
   Backend backend() const { return backend_; }
+  bool onDevice() const { return onDevice_; }
   int threads() const { return threads_; }
   bool indirect() const { return indirect_; }
   // The execution plan of an indirect loop (built on the first call, cached afterwards).
+  // Device loops colour single elements (blocks of one element).
   const Plan& plan();
 
-  // Adds the call to the loop's record and marks the data it wrote.
+  // Adds the call to the loop's record and marks the data it wrote on its side.
   void finish();
 
 private:
@@ -59,6 +63,7 @@ private:
   const Arg* args_;
   std::size_t count_;
   Backend backend_;
+  bool onDevice_;
   int threads_;
   bool indirect_ = false;
   const Plan* plan_ = nullptr;

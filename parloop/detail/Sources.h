@@ -7,6 +7,7 @@
 #pragma once
 
 #include "parloop/Arg.h"
+#include "parloop/HostDevice.h"
 
 #include "KorvException.h"
 
@@ -19,11 +20,12 @@
 namespace parloop {
 
 // A kernel given as a compile-time function, so that the loop inlines its body:
-// parLoop("Name", set, body<kernelFunction<Real>>, args...).
+// parLoop("Name", set, body<kernelFunction<Real>>, args...). Device loops need the function
+// marked PARLOOP_HOST_DEVICE.
 template <auto Function>
 struct Body {
   template <typename... Pointers>
-  void operator()(Pointers... pointers) const {
+  PARLOOP_HOST_DEVICE void operator()(Pointers... pointers) const {
     Function(pointers...);
   }
 };
@@ -72,7 +74,8 @@ struct Param {
 };
 
 // Pointer of element n: own values (no column), a mapped element's values, or a global
-// (dim 0). An argument not in use yields null.
+// (dim 0). An argument not in use yields null. The device loops use these accessors too,
+// with device addresses.
 template <typename Value>
 struct PointerAccess {
   Value* base;
@@ -80,7 +83,7 @@ struct PointerAccess {
   std::ptrdiff_t arity;
   std::ptrdiff_t dim;
 
-  Value* at(std::ptrdiff_t n) const { return base + (column ? column[n * arity] : n) * dim; }
+  PARLOOP_HOST_DEVICE Value* at(std::ptrdiff_t n) const { return base + (column ? column[n * arity] : n) * dim; }
 };
 
 // Direct loops: no argument goes through a map.
@@ -89,7 +92,7 @@ struct DirectAccess {
   Value* base;
   std::ptrdiff_t dim;
 
-  Value* at(std::ptrdiff_t n) const { return base + n * dim; }
+  PARLOOP_HOST_DEVICE Value* at(std::ptrdiff_t n) const { return base + n * dim; }
 };
 
 template <typename Slot>
@@ -123,7 +126,7 @@ template <typename Value>
 struct FixedAccess {
   Value* pointer;
 
-  Value* at(std::ptrdiff_t) const { return pointer; }
+  PARLOOP_HOST_DEVICE Value* at(std::ptrdiff_t) const { return pointer; }
 };
 
 // Data that may go through a map (decided per call).

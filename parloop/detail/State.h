@@ -34,10 +34,12 @@ struct State {
   std::vector<KernelRecord> records;
   std::map<std::string, std::size_t, std::less<>> recordIndex;
 
-  std::map<std::string, std::vector<CachedPlan>, std::less<>> plans;
+  // Plans keep their addresses until exit (a device backend keys its copies by them).
+  std::map<std::string, std::deque<CachedPlan>, std::less<>> plans;
   long long plansBuilt = 0;
 
   DeviceMirror* mirror = nullptr;
+  DeviceStart deviceStart = nullptr;
 };
 
 State& state();

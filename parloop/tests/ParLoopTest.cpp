@@ -1,4 +1,5 @@
 #include "MeshFixture.h"
+#include "RecordingMirror.h"
 
 #include "KorvException.h"
 
@@ -248,12 +249,6 @@ TEST_F(ParLoopTest, TimingOutputListsEveryLoopThatRan) {
 
 namespace parloop::testing {
 namespace {
-
-class RecordingMirror : public DeviceMirror {
-public:
-  void download(Dat& dat) override { downloaded.push_back(dat.name()); }
-  std::vector<std::string> downloaded;
-};
 
 TEST_F(ParLoopTest, HostLoopsFetchDeviceNewerDataAndMarkWhatTheyWrite) {
   std::vector<double> a(mesh.cellCount), b(mesh.cellCount), unused(mesh.cellCount);
