@@ -1,6 +1,6 @@
-# korv_warnings(target): the project's warning set.
+# korv_warnings(target): the project's warning set (C and C++ sources; nvcc takes other flags).
 function(korv_warnings target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra -Wno-unused-parameter)
+  target_compile_options(${target} PRIVATE "$<$<COMPILE_LANGUAGE:C,CXX>:-Wall;-Wextra;-Wno-unused-parameter>")
 endfunction()
 
 # korv_add_gtest(name SOURCES a.cpp ... LIBS lib ...): one GoogleTest program run by CTest.
