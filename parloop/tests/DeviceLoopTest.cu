@@ -5,6 +5,8 @@
 #include "HostLoops.h"
 #include "MeshFixture.h"
 
+#include "parloop/cuda/DeviceBackend.h"
+
 #include "KorvException.h"
 
 #include <cuda_runtime.h>
@@ -202,6 +204,22 @@ TEST_F(DeviceLoopTest, HostLoopsBetweenDeviceLoopsSeeAndHandOverTheLatestValues)
     const double expected = (2.0 * n * n + 1) * (2.0 * n * n + 1);
     ASSERT_EQ(result[n], expected) << "cell " << n;
   }
+}
+
+TEST_F(DeviceLoopTest, ConstantsDeclaredBeforeAndAfterTheStartReachTheDevice) {
+  const double early[3] = {1.5, -2.0, 8.25};
+  const int late[2] = {7, 11};
+  declareConst(3, "double", 8, early, "Early");
+  setBackend(Backend::Device);
+  init(0);
+  declareConst(2, "int", 4, late, "Late");
+  double earlyOnDevice[3] = {};
+  int lateOnDevice[2] = {};
+  ASSERT_EQ(cudaMemcpy(earlyOnDevice, cuda::deviceConstant("Early"), sizeof early, cudaMemcpyDeviceToHost), cudaSuccess);
+  ASSERT_EQ(cudaMemcpy(lateOnDevice, cuda::deviceConstant("Late"), sizeof late, cudaMemcpyDeviceToHost), cudaSuccess);
+  EXPECT_TRUE(std::equal(early, early + 3, earlyOnDevice));
+  EXPECT_TRUE(std::equal(late, late + 2, lateOnDevice));
+  EXPECT_EQ(cuda::deviceConstant("Unknown"), nullptr);
 }
 
 TEST(DeviceBackendTest, StartingWithoutADeviceFailsWithTheCudaError) {
