@@ -6,7 +6,8 @@
 #   (*.json, *.txt) into it and changes into it.
 # example_chain <command file> <simulation configuration> <results configuration>
 #   runs setup -> simulation -> results through the front programs in the work folder, with
-#   the OpenMP backend on KORV_THREADS threads (default: all cores) and progress output, then
+#   the OpenMP backend on KORV_THREADS threads (default 4: these meshes are small) and progress
+#   output, then
 #   says where the XDMF file is and how to open it.
 
 example_start() {
@@ -30,7 +31,7 @@ example_start() {
   compgen -G "$example/*.txt" >/dev/null && cp "$example"/*.txt "$work"/
   cd "$work"
   tools="$(cd "$example/../tools" && pwd)"
-  threads="${KORV_THREADS:-$(nproc)}"
+  threads="${KORV_THREADS:-4}"
 }
 
 example_chain() {

@@ -1,19 +1,25 @@
 #!/usr/bin/python3
 """Checks the water balance of a run with one inflow and one outflow node string.
 
-Balance over the stored output times t_0 .. t_n:
+Balance between the second and the last stored output time, t_1 .. t_n (a node string's
+discharge is that of the step before the output, so at the start time t_0 there is none):
   inflow volume - outflow volume = storage change,
   V_in  = integral of the inflow hydrograph Q(t) (the series file, linear between its points),
   V_out = integral of the discharge across the outflow node string (the result
           NodeStrg/HydState value 1, output ns_hyd_discharge; trapezoidal rule over the
           output times),
-  dS    = sum(A_i h_i(t_n)) - sum(A_i h_i(t_0)) over all cells.
+  dS    = sum(A_i h_i(t_n)) - sum(A_i h_i(t_1)) over all cells.
 The check passes when |V_in - V_out - dS| / V_in stays below the tolerance. It also prints
 the discharge measured across the inflow node string against the hydrograph, and the wetted
-area over time.
+area (depth above 0.01 m) over time.
+
+With --wet-peak-ratio r it also checks wetting and drying: the largest wetted area must
+reach r times the wetted area at t_1, and the wetted area at t_n must be back within 1 % of
+the one at t_1.
 
 Usage: check_mass_balance.py setup.h5 results.h5 --inflow hydrograph.txt
        [--inflow-string upstream] [--outflow-string downstream] [--tolerance 0.01]
+       [--wet-peak-ratio r]
 """
 
 import argparse
@@ -42,6 +48,7 @@ def main():
     parser.add_argument("--inflow-string", default="upstream")
     parser.add_argument("--outflow-string", default="downstream")
     parser.add_argument("--tolerance", type=float, default=0.01, help="largest balance error relative to V_in")
+    parser.add_argument("--wet-peak-ratio", type=float, help="check wetting and drying (see above)")
     args = parser.parse_args()
 
     setup, results = kr.open_file(args.setup), kr.open_file(args.results)
@@ -55,8 +62,8 @@ def main():
     cells = kr.output_series(results, "CellsAll/HydState")
     strings = kr.output_series(results, "NodeStrg/HydState")
     times = np.array([t for t, _ in cells])
-    if len(times) < 2:
-        kr.fail("the balance needs at least two output times, '%s' holds %d" % (args.results, len(times)))
+    if len(times) < 3:
+        kr.fail("the balance needs at least three output times, '%s' holds %d" % (args.results, len(times)))
     if not np.allclose(times, [t for t, _ in strings]):
         kr.fail("the cell and node-string results are stored at different times")
 
@@ -72,11 +79,12 @@ def main():
         print("%9.1f %12.3f %12.3f %12.3f %14.1f %14.1f" % (t, q_in[i], q_in_measured[i], q_out[i], volume[i],
                                                             wet_area[i]))
 
-    v_in = integral_of_series(hydrograph_t, hydrograph_q, times[0], times[-1])
-    v_in_measured = float(np.trapz(q_in_measured, times))
-    v_out = float(np.trapz(q_out, times))
-    storage = volume[-1] - volume[0]
+    v_in = integral_of_series(hydrograph_t, hydrograph_q, times[1], times[-1])
+    v_in_measured = float(np.trapz(q_in_measured[1:], times[1:]))
+    v_out = float(np.trapz(q_out[1:], times[1:]))
+    storage = volume[-1] - volume[1]
     error = (v_in - v_out - storage) / v_in
+    print("balance from t = %g s to t = %g s" % (times[1], times[-1]))
     print("inflow volume      %14.1f m3 (hydrograph), %.1f m3 measured across '%s'"
           % (v_in, v_in_measured, args.inflow_string))
     print("outflow volume     %14.1f m3 across '%s'" % (v_out, args.outflow_string))
@@ -85,6 +93,17 @@ def main():
     if not abs(error) < args.tolerance:
         kr.fail("the balance error %.4f %% exceeds %.4f %%" % (100.0 * abs(error), 100.0 * args.tolerance))
     print("balance error below %.4f %%: passed" % (100.0 * args.tolerance))
+
+    if args.wet_peak_ratio is not None:
+        peak, before, after = float(np.max(wet_area)), wet_area[1], wet_area[-1]
+        print("wetted area %.0f m2 at t = %g s, at most %.0f m2 (%.2f times), %.0f m2 at the end"
+              % (before, times[1], peak, peak / before, after))
+        if not peak >= args.wet_peak_ratio * before:
+            kr.fail("the wetted area grows only %.2f times, not %.2f times" % (peak / before, args.wet_peak_ratio))
+        if not abs(after - before) <= 0.01 * before:
+            kr.fail("the wetted area ends at %.0f m2, not within 1 %% of %.0f m2: the flooded area did not dry"
+                    % (after, before))
+        print("wets to %.2f times and dries back within 1 %%: passed" % (peak / before))
 
 
 if __name__ == "__main__":
