@@ -1,0 +1,120 @@
+#include "BoundaryTestSupport.h"
+
+#include "KorvException.h"
+#include "dataio/JSONReader.h"
+#include "mesh/MeshKP.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <fstream>
+
+namespace boundarytest {
+
+fs::path testFolder() {
+  const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+  std::string name = std::string(info->test_suite_name()) + "_" + info->name();
+  for (char& c : name)
+    if (c == '/') c = '_';
+  const fs::path folder = fs::path(KORV_TEST_TMP) / "boundaries" / (name + "_" + std::to_string(getpid()));
+  fs::create_directories(folder);
+  return folder;
+}
+
+void writeText(const fs::path& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+
+nlohmann::json gridCommand() {
+  const fs::path mesh = testFolder() / "grid.2dm";
+  writeText(mesh, gridMesh);
+  return nlohmann::json::parse(R"({
+    "SETUP": {
+      "simulation_name": "grid",
+      "KORVHPC": {
+        "PHYSICAL_PROPERTIES": {"gravity": 9.81},
+        "KORVPLANE_2D": {
+          "GEOMETRY": {
+            "mesh_file": ")" + mesh.string() + R"(",
+            "REGIONDEF": [{"name": "west", "index": [1]}, {"name": "east", "index": [2]}],
+            "STRINGDEF": [
+              {"name": "upstream", "upstream_direction": "left"},
+              {"name": "downstream", "upstream_direction": "left"},
+              {"name": "weir", "upstream_direction": "left"}
+            ]
+          },
+          "HYDRAULICS": {
+            "PARAMETER": {"CFL": 0.9, "minimum_water_depth": 0.01, "fluid_density": 1000, "max_time_step": 100},
+            "INITIAL": {"type": "dry"},
+            "FRICTION": {"type": "manning", "default_friction": 0.03}
+          }
+        }
+      }
+    }
+  })");
+}
+
+nlohmann::json& at(nlohmann::json& document, const std::string& pointer) {
+  return document[nlohmann::json::json_pointer(pointer)];
+}
+
+std::string writeCommand(const nlohmann::json& command) {
+  const fs::path path = testFolder() / "command.json";
+  writeText(path, command.dump(2));
+  return path.string();
+}
+
+api::IContent* ProcessedGraph::content(std::int32_t id) const {
+  const auto found = contents.find(id);
+  if (found == contents.end()) throw std::out_of_range("content " + std::to_string(id) + " is not in the graph");
+  return found->second;
+}
+
+ProcessedGraph processGraph(const nlohmann::json& command) {
+  const std::string file = writeCommand(command);
+  ProcessedGraph graph;
+  graph.setup = std::make_unique<setup::Setup>(file, 0);
+  graph.reader = std::make_unique<dataio::JSONReader>(file);
+  graph.contents = graph.setup->getContents(true);
+  const auto& functions = setup::registeredContents().processFunctions;
+  std::map<std::int32_t, api::IContent*> pending = graph.contents;
+  while (!pending.empty() && graph.valid) {
+    bool progress = false;
+    for (auto it = pending.begin(); it != pending.end() && graph.valid;) {
+      if (!it->second->isReady()) {
+        ++it;
+        continue;
+      }
+      functions.at(it->first)(it->second, graph.reader.get(), graph.valid, true);
+      it->second->finish(1);
+      it = pending.erase(it);
+      progress = true;
+    }
+    if (!progress) throw std::logic_error("contents wait for parents that never finish");
+  }
+  return graph;
+}
+
+EdgeEnds edgeEnds(const ProcessedGraph& graph, std::int32_t edge) {
+  const setup::MeshKP& mesh = *graph.content(0)->getMesh();
+  const auto half = mesh.halfedge_handle(setup::MeshKP::EdgeHandle(edge), 0);
+  const auto& a = mesh.point(mesh.from_vertex_handle(half));
+  const auto& b = mesh.point(mesh.to_vertex_handle(half));
+  return {a[0], a[1], b[0], b[1]};
+}
+
+SetupRun runSetup(const nlohmann::json& command) {
+  const std::string file = writeCommand(command);
+  SetupRun run{false, "", ""};
+  ::testing::internal::CaptureStderr();
+  ::testing::internal::CaptureStdout();
+  try {
+    setup::Setup setup(file, 0);
+    setup.process(1, (testFolder() / "setup.h5").string());
+  } catch (const KorvException&) {
+    run.failed = true;
+  }
+  run.output = ::testing::internal::GetCapturedStdout();
+  run.errors = ::testing::internal::GetCapturedStderr();
+  return run;
+}
+
+}  // namespace boundarytest
