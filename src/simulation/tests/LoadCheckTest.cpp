@@ -4,7 +4,6 @@
 // the datum, the element and what was expected; sound models pass.
 #include "HydraulicModel.h"
 #include "KORVdomain.h"
-#include "launch/LoadChecks.h"
 #include "ProgramRunner.h"
 
 #include "KorvException.h"
@@ -43,11 +42,16 @@ HydraulicModel boundaryModel() {
   const int inflow = model.addBoundary(Side::West, 100, -1, 0, {0.0, 0.001});
   model.interpolateEdge(model.addSeries({{0.0, 1.0}, {1e6, 1.0}}), 0, upstream, inflow, 0);
   model.modifyEdge({1, 2, 0, 0, 0, 0, 0}, upstream, upstream, inflow);
-  model.plan(KernelID::Update);
+  // The checks run for the kernels that will run.
+  model.planOnce(KernelID::InitFrictionFeatures);
+  for (KernelID id : {KernelID::NodeStringHydStateCalc, KernelID::EdgeDataInterpolation,
+                      KernelID::EdgeDataModification, KernelID::HydFriction, KernelID::Update}) {
+    model.plan(id);
+  }
   return model;
 }
 
-// Loads the runfile into the domain and runs the load checks; returns the error lines, empty
+// Loads the runfile into the domain, which runs the load checks; returns the error lines, empty
 // when every check passed.
 std::string loadChecksOf(const std::string& name, const RunfileSpec& spec) {
   const std::string folder = simulation::testing::freshFolder(name + "_" + std::to_string(getpid()));
@@ -58,7 +62,6 @@ std::string loadChecksOf(const std::string& name, const RunfileSpec& spec) {
   testing::internal::CaptureStderr();
   try {
     domain.initialize(-1, false, false, folder + "/results.h5");
-    simulation::runLoadChecks(domain);
   } catch (const KorvException&) {
     errors = testing::internal::GetCapturedStderr();
     simulation::KORVdomain::releaseInstance();
