@@ -45,5 +45,5 @@ example_chain() {
   echo
   echo "The results are in $work/results.xdmf (with results_aux.h5 beside it)."
   echo "Open them in ParaView: paraview $work/results.xdmf"
-  echo "(File > Open, choose the 'Xdmf3 Reader S' if asked, then Apply.)"
+  echo "(When ParaView asks for a reader, choose the 'XDMF Reader'; then Apply.)"
 }
