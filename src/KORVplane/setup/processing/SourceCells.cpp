@@ -116,7 +116,9 @@ void copySourceCellColumn(Content content, Reader, bool&, const bool& write) {
 // Position of each morphology source cell among the fixed-bed cells (0 when it is none).
 void mapMorphologySourcesToFixedBed(Content content, Reader, bool&, const bool& write) {
   if (!write) return;
-  const std::vector<std::int32_t> fixedCells = content->getParent(FixedBedCells)->getIntegerComponent(0);
+  api::IContent* fixedBed = content->getParent(FixedBedCells);
+  std::vector<std::int32_t> fixedCells(fixedBed->getLength());
+  for (std::uint32_t k = 0; k < fixedCells.size(); ++k) fixedCells[k] = fixedBed->getInteger(k, 0);
   api::IContent* cells = content->getParent(MorphologyCells);
   content->allocate(content->getParent(MorphologyList)->getLength());
   for (std::uint32_t i = 0; i < content->getLength(); ++i) {
