@@ -1,0 +1,198 @@
+#!/usr/bin/env python3
+"""Speed of the hydraulic model: setup time, cell updates per second, parallel speed-up,
+memory per cell and the bytes the kernels move against the machine's triad bandwidth.
+
+For each mesh size (default about 100 000 and 1 000 000 triangles) it generates the dam-break
+channel (examples/dam_break, 2000 m x 100 m, every cell wet) with examples/tools/make_mesh.py,
+runs the setup through the front program (timed), then the simulation for a fixed number of
+steps (the command file's max_time_step pins the time step far below the CFL limit; the
+model takes CFL x max_time_step, so max_time_step is set to dt / CFL) with the sequential program and the OpenMP program at 1, 4 and 15 threads, all in one
+run so that the ratios are comparable. Each simulation runs --repeat times (default 3) and
+the fastest run counts, so that a burst of other work on the machine does not decide a
+figure; the load average before the run is printed with the figures. parloop_bench gives the
+triad bandwidth of the same machine in the same run.
+
+Figures:
+- cell updates per second: cells x steps / the time loop's wall time (the program's
+  "cpu-time" line, which excludes loading and the first output);
+- speed-up: sequential loop time / OpenMP loop time;
+- memory per cell: "Maximum resident set size" of /usr/bin/time -v / cells;
+- bytes per cell and step: the runtime's used-transfer estimate summed over the loops of the
+  timing table (GB/s x seconds) / (cells x steps), and its rate against the triad.
+
+Usage: run_hydraulics_bench.py <bin folder> [--work DIR] [--cells 100000 1000000]
+                               [--steps 100] [--dt 0.005] [--threads 1 4 15] [--repeat 3]
+Needs /usr/bin/time (Debian package time) and parloop_bench in the bin folder.
+"""
+
+import argparse
+import json
+import os
+import re
+import shutil
+import subprocess
+import sys
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+EXAMPLE = os.path.join(HERE, "..", "examples", "dam_break")
+MAKE_MESH = os.path.join(HERE, "..", "examples", "tools", "make_mesh.py")
+LENGTH, WIDTH = 2000.0, 100.0
+
+
+def fail(message):
+    sys.exit("run_hydraulics_bench.py: " + message)
+
+
+def run(command, cwd, log):
+    """Runs a command under /usr/bin/time -v; returns (stdout, wall seconds, peak RSS bytes)."""
+    start = time.monotonic()
+    with open(log, "w") as out:
+        done = subprocess.run(["/usr/bin/time", "-v"] + command, cwd=cwd, stdout=subprocess.PIPE,
+                              stderr=subprocess.PIPE, text=True)
+        out.write(done.stdout)
+        out.write(done.stderr)
+    wall = time.monotonic() - start
+    if done.returncode != 0:
+        fail("'%s' failed with exit code %d; see %s" % (" ".join(command), done.returncode, log))
+    rss = re.search(r"Maximum resident set size \(kbytes\): (\d+)", done.stderr)
+    if not rss:
+        fail("no peak memory from /usr/bin/time in %s" % log)
+    return done.stdout, wall, int(rss.group(1)) * 1024
+
+
+def timing_table(output, log):
+    """[(loop, calls, seconds, bytes)] of the simulation's closing timing table."""
+    lines = output.splitlines()
+    try:
+        first = next(i for i, line in enumerate(lines) if line.split()[:2] == ["parallel", "loop"])
+    except StopIteration:
+        fail("no timing table in %s" % log)
+    rows = []
+    for line in lines[first + 1:]:
+        fields = line.split()
+        if not fields or fields[0] == "total":
+            break
+        name, calls, seconds, rate = " ".join(fields[:-3]), int(fields[-3]), float(fields[-2]), float(fields[-1])
+        rows.append((name, calls, seconds, rate * 1e9 * seconds))
+    return rows
+
+
+def loop_seconds(output, log):
+    found = re.search(r"simulation finished at t = \S+ \(cpu-time = ([0-9.eE+-]+)s\)", output)
+    if not found:
+        fail("the simulation did not report its finish in %s" % log)
+    return float(found.group(1))
+
+
+def triad_bandwidth(bin_folder, work):
+    """GB/s of the hand-written triad at each thread count parloop_bench measures."""
+    log = os.path.join(work, "parloop_bench.log")
+    output, _, _ = run([os.path.join(bin_folder, "parloop_bench"), "20", "10"], work, log)
+    rates = {}
+    for threads, rate in re.findall(r"hand-written OpenMP\s+(\d+)\s+[0-9.]+\s+([0-9.]+)", output):
+        rates[int(threads)] = float(rate)
+    if not rates:
+        fail("no triad figures in %s" % log)
+    return rates
+
+
+def prepare(folder, cells, steps, dt):
+    os.makedirs(folder, exist_ok=True)
+    subprocess.run([sys.executable, MAKE_MESH, "--cells", str(cells), "--length", str(LENGTH), "--width",
+                    str(WIDTH), "--split-x", str(LENGTH / 2), os.path.join(folder, "channel.2dm")],
+                   check=True, stdout=subprocess.DEVNULL)
+    with open(os.path.join(EXAMPLE, "dam_break.json")) as f:
+        command = json.load(f)
+    parameters = command["SETUP"]["KORVHPC"]["KORVPLANE_2D"]["HYDRAULICS"]["PARAMETER"]
+    parameters["max_time_step"] = dt / parameters["CFL"]
+    with open(os.path.join(folder, "dam_break.json"), "w") as f:
+        json.dump(command, f, indent=2)
+    end = steps * dt
+    simulation = {"SIMULATION": {"TIME": {"start": 0, "end": end, "out": end},
+                                 "TIMESTEP": {"init": dt, "minimum": dt / 100},
+                                 "OUTPUT": ["water_depth"]}}
+    with open(os.path.join(folder, "simulation.json"), "w") as f:
+        json.dump(simulation, f, indent=2)
+
+
+def cell_count(folder):
+    with open(os.path.join(folder, "channel.2dm")) as f:
+        return sum(1 for line in f if line.startswith("E3T"))
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
+    parser.add_argument("bin", help="folder of the built programs")
+    parser.add_argument("--work", default=None, help="work folder (default: <bin>/../bench/hydraulics)")
+    parser.add_argument("--cells", type=int, nargs="+", default=[100000, 1000000])
+    parser.add_argument("--steps", type=int, default=100)
+    parser.add_argument("--dt", type=float, default=0.005, help="pinned time step [s]")
+    parser.add_argument("--threads", type=int, nargs="+", default=[1, 4, 15])
+    parser.add_argument("--repeat", type=int, default=3, help="runs per configuration; the fastest counts")
+    args = parser.parse_args()
+    bin_folder = os.path.abspath(args.bin)
+    for program in ("KRv4_setup", "KRv4_simulation", "KRv4_KORVHPC_setup", "KRv4_KORVHPC_seq", "KRv4_KORVHPC_omp",
+                    "parloop_bench"):
+        if not os.access(os.path.join(bin_folder, program), os.X_OK):
+            fail("%s lacks %s; build the project first" % (bin_folder, program))
+    if not os.access("/usr/bin/time", os.X_OK):
+        fail("/usr/bin/time is missing (Debian package time)")
+    work = os.path.abspath(args.work or os.path.join(bin_folder, "..", "bench", "hydraulics"))
+    os.makedirs(work, exist_ok=True)
+
+    cores = os.cpu_count()
+    print("Hydraulics benchmark: %d cores (nproc), %d steps of %g s, dam break on %s cells, best of %d runs" %
+          (cores, args.steps, args.dt, ", ".join("%d" % c for c in args.cells), args.repeat))
+    print("Load average before the run: %.1f %.1f %.1f" % os.getloadavg())
+    triad = triad_bandwidth(bin_folder, work)
+    print("Triad (parloop_bench, hand-written OpenMP): " +
+          ", ".join("%d threads %.1f GB/s" % (t, r) for t, r in sorted(triad.items())))
+
+    summary = []
+    for target in args.cells:
+        folder = os.path.join(work, "cells_%d" % target)
+        prepare(folder, target, args.steps, args.dt)
+        cells = cell_count(folder)
+        print("\n%d triangles (%s)" % (cells, folder))
+        _, setup_wall, setup_rss = run([os.path.join(bin_folder, "KRv4_setup"), "dam_break.json", "-n", str(cores)],
+                                       folder, os.path.join(folder, "setup.log"))
+        print("  setup: %.1f s wall, peak %.0f MB = %.0f bytes per cell" %
+              (setup_wall, setup_rss / 1e6, setup_rss / cells))
+
+        runs = [("sequential", 1, ["-b", "seq"])] + [("OpenMP", t, ["-b", "omp", "-n", str(t)]) for t in args.threads]
+        print("  %-10s %4s %9s %13s %9s %10s %12s %12s" % ("program", "thr", "loop [s]", "cell upd./s", "speed-up",
+                                                            "MB peak", "bytes/cell", "B/cell/step"))
+        sequential = None
+        for label, threads, options in runs:
+            best = None
+            for repetition in range(args.repeat):
+                log = os.path.join(folder, "simulation_%s_%d_%d.log" % (label, threads, repetition))
+                results = "results_%s_%d.h5" % (label, threads)
+                output, _, rss = run([os.path.join(bin_folder, "KRv4_simulation"), "simulation.json", "setup.h5",
+                                      "-o", results] + options, folder, log)
+                os.remove(os.path.join(folder, results))
+                measured = (loop_seconds(output, log), timing_table(output, log), rss)
+                if best is None or measured[0] < best[0]:
+                    best = measured
+            seconds, table, rss = best
+            steps = max(calls for _, calls, _, _ in table)
+            moved = sum(b for _, _, _, b in table)
+            kernel_seconds = sum(s for _, _, s, _ in table)
+            sequential = sequential or seconds
+            rate = moved / kernel_seconds / 1e9 if kernel_seconds > 0 else 0.0
+            print("  %-10s %4d %9.3f %13.3e %9.2f %10.0f %12.0f %12.0f" %
+                  (label, threads, seconds, cells * steps / seconds, sequential / seconds, rss / 1e6, rss / cells,
+                   moved / (cells * steps)))
+            summary.append((cells, label, threads, seconds, steps, moved, kernel_seconds, rate, rss))
+        print("  (%d steps of the time loop: the runtime's call count of its most frequent loop)" % steps)
+
+    print("\nKernel data traffic against the triad, OpenMP:")
+    for cells, label, threads, seconds, steps, moved, kernel_seconds, rate, rss in summary:
+        if label == "OpenMP" and threads in triad:
+            print("  %8d cells, %2d threads: %.1f GB/s in the loops = %.0f %% of the triad's %.1f GB/s" %
+                  (cells, threads, rate, 100.0 * rate / triad[threads], triad[threads]))
+
+
+if __name__ == "__main__":
+    main()
