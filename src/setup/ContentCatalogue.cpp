@@ -71,9 +71,14 @@ std::vector<std::string> catalogueProblems(const ContentCatalogue& catalogue) {
   collectComponentContents(catalogue.components.parameters, "parameter", owner, problems);
   collectComponentContents(catalogue.components.kernels, "kernel", owner, problems);
 
+  // A content that no component owns and no other content depends on is a reserved number:
+  // nothing ever creates it, so it needs no properties.
+  std::set<std::int32_t> used;
+  for (const auto& [id, parents] : catalogue.parents) used.insert(parents.begin(), parents.end());
+  for (const auto& [id, parents] : catalogue.optionalParents) used.insert(parents.begin(), parents.end());
   for (const auto& [id, description] : catalogue.descriptions) {
     if (!catalogue.processFunctions.count(id)) problems.push_back(text(id) + " has no process function");
-    if (!owner.count(id) && !catalogue.temporaryProperties.count(id))
+    if (!owner.count(id) && !catalogue.temporaryProperties.count(id) && used.count(id))
       problems.push_back(text(id) + " has neither a model component nor temporary properties");
   }
   for (const auto& [id, function] : catalogue.processFunctions)

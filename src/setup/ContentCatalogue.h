@@ -64,8 +64,8 @@ void mergeCatalogue(ContentCatalogue& whole, const ContentCatalogue& part, const
 
 // The rows that break the catalogue's rules, one text each (empty when sound): every described
 // content has a process function and vice versa, every parent and optional parent is
-// described, every content is a component content or has temporary properties, no content id
-// serves two components.
+// described, every content that others depend on is a component content or has temporary
+// properties, no content id serves two components.
 std::vector<std::string> catalogueProblems(const ContentCatalogue& catalogue);
 
 // The catalogue of every part registered so far (all of them once main runs).

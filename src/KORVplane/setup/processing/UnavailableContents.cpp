@@ -1,21 +1,21 @@
-// Cell contents whose process function this build does not have yet: the morphology, bed
-// material and scalar modules' cell fields, the fixed bed, the turbulence constants and the
-// suspended-load closures. Their rows (description, parents, component) are in the tables already, so the
-// graph of any command file can be built; a command file that needs one of them is refused
-// with "<name>: <description> is not available in this build" before anything is written.
+// Contents whose process function this build does not have yet: the morphology, bed material
+// and scalar modules' cell fields, the fixed bed, the turbulence constants, the suspended-load
+// closures, and the soils, mixtures, mass movement, Lagrangian particles and their quad-tree.
+// Their rows (description, parents, component) are in the tables already, so the graph of any
+// command file can be built; a command file that needs one of them is refused with
+// "<name>: <description> is not available in this build" before anything is written.
 // A part that brings the real function removes its ids from this list.
 #include "ContentCatalogue.h"
 #include "IContent.h"
 
 #include "KorvException.h"
 
-
 namespace setup {
 
 namespace {
 
 const std::vector<std::pair<std::int32_t, std::int32_t>> unavailableRanges = {
-    {17, 37}, {40, 41}, {43, 48}, {301, 306}, {344, 344},
+    {17, 37}, {39, 39}, {40, 41}, {43, 48}, {77, 80}, {203, 210}, {301, 306}, {307, 324}, {344, 344},
 };
 
 void refuseUnavailable(api::IContent* const& content, api::ICommandFileReader* const&, bool&, const bool&) {
