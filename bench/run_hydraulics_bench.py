@@ -185,7 +185,16 @@ def main():
                   (label, threads, seconds, cells * steps / seconds, sequential / seconds, rss / 1e6, rss / cells,
                    moved / (cells * steps)))
             summary.append((cells, label, threads, seconds, steps, moved, kernel_seconds, rate, rss))
+            breakdown = (cells, label, threads, steps, table)
         print("  (%d steps of the time loop: the runtime's call count of its most frequent loop)" % steps)
+
+    cells, label, threads, steps, table = breakdown
+    print("\nLoops of the last run (%s, %d threads, %d cells):" % (label, threads, cells))
+    print("  %-28s %6s %9s %12s %8s %9s" % ("loop", "calls", "ms/call", "B/cell/call", "GB/s", "of triad"))
+    for name, calls, seconds, moved in table:
+        rate = moved / seconds / 1e9 if seconds > 0 else 0.0
+        print("  %-28s %6d %9.3f %12.0f %8.1f %8.0f %%" % (name, calls, 1e3 * seconds / calls, moved / calls / cells,
+                                                         rate, 100.0 * rate / triad.get(threads, float("nan"))))
 
     print("\nKernel data traffic against the triad, OpenMP:")
     for cells, label, threads, seconds, steps, moved, kernel_seconds, rate, rss in summary:
