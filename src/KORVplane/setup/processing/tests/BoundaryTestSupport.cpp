@@ -8,8 +8,37 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <sstream>
 
 namespace boundarytest {
+
+std::string channelMesh(int nx, int ny, double dx, double dy, double slope, double z0, int eastFrom) {
+  std::ostringstream mesh;
+  mesh.precision(12);
+  mesh << "MESH2D\n";
+  auto node = [&](int i, int j) { return i * (ny + 1) + j + 1; };
+  for (int i = 0; i <= nx; ++i)
+    for (int j = 0; j <= ny; ++j) mesh << "ND " << node(i, j) << " " << i * dx << " " << j * dy << " " << z0 - slope * i * dx << "\n";
+  int element = 1;
+  for (int i = 0; i < nx; ++i) {
+    for (int j = 0; j < ny; ++j) {
+      const double z = z0 - slope * (i + 0.5) * dx;
+      const int material = i >= eastFrom ? 2 : 1;
+      const int a = node(i, j), b = node(i + 1, j), c = node(i + 1, j + 1), d = node(i, j + 1);
+      const bool rising = (i + j) % 2 == 0;
+      const int triangles[2][3] = {{a, b, rising ? c : d}, {rising ? a : b, c, d}};
+      for (const auto& t : triangles) {
+        mesh << "E3T " << element++ << " " << t[0] << " " << t[1] << " " << t[2] << " " << material << " " << z << "\n";
+      }
+    }
+  }
+  for (const auto& [name, i] : {std::pair<const char*, int>{"upstream", 0}, {"downstream", nx}}) {
+    mesh << "NS";
+    for (int j = 0; j <= ny; ++j) mesh << " " << (j == ny ? -node(i, j) : node(i, j));
+    mesh << " " << name << "\n";
+  }
+  return mesh.str();
+}
 
 fs::path testFolder() {
   const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();

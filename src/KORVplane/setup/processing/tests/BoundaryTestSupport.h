@@ -37,6 +37,12 @@ inline const char* const gridMesh =
     "NS 4 8 -12 downstream\n"
     "NS 2 6 -10 weir\n";
 
+// nx x ny rectangles of dx x dy, each cut into two counter-clockwise triangles along
+// alternating diagonals; the bed falls along x from z0 by slope. The elements of the columns
+// i >= eastFrom carry material 2, the others material 1. Node strings "upstream" and
+// "downstream" across the channel at both ends, walking in +y.
+std::string channelMesh(int nx, int ny, double dx, double dy, double slope, double z0, int eastFrom);
+
 // A folder of its own for the running test (test name and process id).
 fs::path testFolder();
 

@@ -14,41 +14,10 @@
 #include <hdf5.h>
 
 #include <cmath>
-#include <sstream>
 
 namespace {
 
 using namespace boundarytest;
-
-// nx x ny rectangles of dx x dy, each cut into two counter-clockwise triangles along
-// alternating diagonals; the bed falls along x. Node strings across the channel at both ends,
-// walking in +y.
-std::string channelMesh(int nx, int ny, double dx, double dy, double slope, double z0) {
-  std::ostringstream mesh;
-  mesh.precision(12);
-  mesh << "MESH2D\n";
-  auto node = [&](int i, int j) { return i * (ny + 1) + j + 1; };
-  for (int i = 0; i <= nx; ++i)
-    for (int j = 0; j <= ny; ++j) mesh << "ND " << node(i, j) << " " << i * dx << " " << j * dy << " " << z0 - slope * i * dx << "\n";
-  int element = 1;
-  for (int i = 0; i < nx; ++i) {
-    for (int j = 0; j < ny; ++j) {
-      const double z = z0 - slope * (i + 0.5) * dx;
-      const int a = node(i, j), b = node(i + 1, j), c = node(i + 1, j + 1), d = node(i, j + 1);
-      const bool rising = (i + j) % 2 == 0;
-      const int triangles[2][3] = {{a, b, rising ? c : d}, {rising ? a : b, c, d}};
-      for (const auto& t : triangles) {
-        mesh << "E3T " << element++ << " " << t[0] << " " << t[1] << " " << t[2] << " 1 " << z << "\n";
-      }
-    }
-  }
-  for (const auto& [name, i] : {std::pair<const char*, int>{"upstream", 0}, {"downstream", nx}}) {
-    mesh << "NS";
-    for (int j = 0; j <= ny; ++j) mesh << " " << (j == ny ? -node(i, j) : node(i, j));
-    mesh << " " << name << "\n";
-  }
-  return mesh.str();
-}
 
 const char* const command = R"({
   "SETUP": {
@@ -97,7 +66,7 @@ std::vector<std::vector<double>> readTable(const h5io::File& file, const std::st
 
 TEST(ChannelRun, InflowHydrographAndRainLeaveAtTheUniformOutflow) {
   const fs::path folder = testFolder();
-  writeText(folder / "channel.2dm", channelMesh(40, 4, 10.0, 5.0, 0.001, 100.0));
+  writeText(folder / "channel.2dm", channelMesh(40, 4, 10.0, 5.0, 0.001, 100.0, 40));
   writeText(folder / "inflow.txt", "# time [s]  discharge [m3/s]\n0 5\n100000 5\n");
   writeText(folder / "command.json", command);
   writeText(folder / "simulation.json", simulation);
