@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
 #include <string>
 
 namespace {
@@ -167,6 +168,30 @@ TEST(DamBreak, ExactSolutionMatchesItsClosedForms) {
   EXPECT_NEAR(um, (hm - 0.1) * std::sqrt(0.5 * g * (hm + 0.1) / (hm * 0.1)), 1e-12);
   EXPECT_GT(hm, 0.1);
   EXPECT_LT(hm, 1.0);
+}
+
+// --- Re-run ------------------------------------------------------------------------------------
+
+// A Ritter dam break run from 0 to 10 s, then re-run from its stored state at 5 s to 10 s into the
+// same results file, ends with exactly the uninterrupted run's depths and discharges (bitwise):
+// the re-run restores every state the scheme carries from one step to the next.
+TEST(DamBreak, RerunFromAStoredTimeContinuesExactly) {
+  const HydraulicModel model = damBreakModel(2.0, 0.0);
+  RunOptions options;
+  options.end = damBreakTime;
+  options.out = damBreakTime / 2;
+  const ModelRun whole = runModel("rerun", model.spec(hydraulicsCommand), options);
+  ASSERT_EQ(whole.result.exitCode, 0) << programOutput(whole);
+  const std::vector<double> uninterrupted = whole.stored("CellsAll/HydState", 2);
+
+  std::ofstream(whole.folder + "/rerun.json")
+      << R"({"SIMULATION":{"TIME":{"start":5,"end":10,"out":5},"TIMESTEP":{"init":0.01,"minimum":0.0001},)"
+      << R"("OUTPUT":[]}})";
+  const simulation::testing::ProgramResult rerun = simulation::testing::runProgram(
+      options.program, {"-f", "rerun.json", "-r", "run.h5", "-n", "2"}, whole.folder);
+  ASSERT_EQ(rerun.exitCode, 0) << rerun.out << rerun.err;
+  EXPECT_NE(rerun.out.find(" -> Re-run properly set at 5 [s]"), std::string::npos) << rerun.out;
+  EXPECT_EQ(whole.stored("CellsAll/HydState", 2), uninterrupted);
 }
 
 // --- Backends and precision ----------------------------------------------------------------------
