@@ -11,12 +11,6 @@ namespace simulation::launch {
 
 namespace {
 
-using model::DataID;
-using model::KernelID;
-using model::MapID;
-using model::ParameterID;
-using model::SetID;
-
 void launchHydBoundaryFluxes(KORVdomain& domain) {
   const int friction = flagWhen(ParameterID::FrictionOn, 1);
   const MapID edge = MapID::EdgHydBC_EdgesAll;

@@ -16,13 +16,6 @@ namespace simulation::launch {
 
 namespace {
 
-using model::DataID;
-using model::KernelID;
-using model::MapID;
-using model::SetID;
-using parloop::argGbl;
-using parloop::body;
-
 void launchEdgeDataInterpolation(KORVdomain& domain) {
   const Real time = static_cast<Real>(domain.currentTime);
   parloop::parLoop(loopName(domain, KernelID::EdgeDataInterpolation, "kernel_DATA_EdgeInterpolation"),

@@ -27,14 +27,6 @@ namespace simulation::launch {
 
 namespace {
 
-using model::DataID;
-using model::KernelID;
-using model::MapID;
-using model::ParameterID;
-using model::SetID;
-using parloop::argGbl;
-using parloop::body;
-
 void launchInitCellHydFeatures(KORVdomain& domain) {
   parloop::parLoop(loopName(domain, KernelID::InitCellHydFeatures, "kernel_HYDRAULICS_InitializeCellFeatures"),
                    domain.set(SetID::CellsAll), body<kernels::kernel_HYDRAULICS_InitializeCellFeatures<Real>>,

@@ -22,7 +22,15 @@
 
 namespace simulation::launch {
 
+// The vocabulary of every launch function.
+using model::DataID;
+using model::KernelID;
+using model::MapID;
+using model::ParameterID;
+using model::SetID;
 using parloop::Access;
+using parloop::argGbl;
+using parloop::body;
 
 inline parloop::LoopName loopName(const KORVdomain& domain, model::KernelID id, const char* routine) {
   return {domain.kernelName(id), routine};

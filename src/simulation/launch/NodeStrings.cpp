@@ -14,11 +14,6 @@ namespace simulation::launch {
 
 namespace {
 
-using model::DataID;
-using model::KernelID;
-using model::MapID;
-using model::SetID;
-
 void launchNodeStringHydStateCalc(KORVdomain& domain) {
   const MapID edges = MapID::NodeStrg_EdgesAll;
   const MapID cells = MapID::NodeStrg_CellsAll;

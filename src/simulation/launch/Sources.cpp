@@ -12,12 +12,6 @@ namespace simulation::launch {
 
 namespace {
 
-using model::DataID;
-using model::KernelID;
-using model::MapID;
-using model::SetID;
-using parloop::argGbl;
-
 void launchHydSource(KORVdomain& domain) {
   const Real dt = static_cast<Real>(domain.timeStep);
   int check = 1;

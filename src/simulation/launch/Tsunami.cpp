@@ -11,11 +11,6 @@ namespace simulation::launch {
 
 namespace {
 
-using model::DataID;
-using model::KernelID;
-using model::MapID;
-using model::SetID;
-
 void launchTsunamiBC(KORVdomain& domain) {
   const Real dt = static_cast<Real>(domain.timeStep);
   const MapID edge = MapID::EdgHydBC_EdgesAll;

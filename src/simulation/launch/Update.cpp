@@ -21,12 +21,6 @@ namespace simulation::launch {
 
 namespace {
 
-using model::DataID;
-using model::KernelID;
-using model::MapID;
-using model::SetID;
-using parloop::argGbl;
-
 // enumerator: absent unless the run is in debug mode; check: the thread's OP_MIN value.
 void kernel_GLOBAL_Update(const int* enumerator, const Real* dt, const Real* geomArea,
                           const Real* const* geomLeng, const Real* const* fluxesHy, const int* edgeSign,
