@@ -37,18 +37,16 @@ void ParticleXdmfWriter::addAttribute(const std::string& name, std::uint64_t row
                                       const std::string& file, const std::string& path,
                                       h5io::DataType type, std::uint64_t columns,
                                       std::uint64_t column) {
-  RESULTS_ASSERT(!timesteps_.empty(), unit, "No timestep has been created yet.");
-  appendChildBuilder(timesteps_.back(),
-                     scalarColumnAttribute(name, rows, file, path, type, columns, column));
+  appendToLastTimestep(timesteps_,
+                       scalarColumnAttribute(name, rows, file, path, type, columns, column), unit);
 }
 
 void ParticleXdmfWriter::addVectorAttribute(const std::string& name, std::uint64_t rows,
                                             const std::string& file, const std::string& path,
                                             h5io::DataType type, std::uint64_t columns,
                                             const std::array<std::uint64_t, 2>& pair) {
-  RESULTS_ASSERT(!timesteps_.empty(), unit, "No timestep has been created yet.");
-  appendChildBuilder(timesteps_.back(),
-                     vectorColumnAttribute(name, rows, file, path, type, columns, pair));
+  appendToLastTimestep(timesteps_,
+                       vectorColumnAttribute(name, rows, file, path, type, columns, pair), unit);
 }
 
 }  // namespace dataio

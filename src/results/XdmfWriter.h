@@ -51,6 +51,10 @@ ElementBuilder vectorColumnAttribute(const std::string& name, std::uint64_t rows
                                      h5io::DataType type, std::uint64_t columns,
                                      const std::array<std::uint64_t, 2>& pair);
 
+// Appends an attribute to the last time step; without a time step, the assertion of `unit`.
+void appendToLastTimestep(std::vector<ElementBuilder>& timesteps, const ElementBuilder& attribute,
+                          const char* unit);
+
 // Saves the document made by `builder` to the file; reports a failed stream with the
 // assertion of `unit`.
 void saveXdmfFile(const std::string& fileName, const ElementBuilder& builder, const char* unit);
