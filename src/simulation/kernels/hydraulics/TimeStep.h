@@ -1,10 +1,11 @@
 // The CFL time-step limit of the explicit shallow-water scheme.
 //
 // `kernel_HYDRAULICS_TimeStep` is the body over `EdgesAll`: each edge lowers the reduction
-// value to CharSize / (|qn| / h + sqrt(g h)) of its wet sides. `lowerHydraulicTimeStep` is the
-// host step after the loop: it turns the reduced limit into the domain's new time step
-// (CFLnumber times the limit, bounded by `DTmax`, with the configured initial step on the
-// first run when no edge limited it).
+// value to CharSize / (|qn| / h + sqrt(g h)) of its wet sides, shortened where CFLnumber is
+// above `positiveCourantNumber` so that the step keeps every depth non-negative.
+// `lowerHydraulicTimeStep` is the host step after the loop: it turns the reduced limit into the
+// domain's new time step (CFLnumber times the limit, bounded by `DTmax`, with the configured
+// initial step on the first run when no edge limited it).
 #pragma once
 
 #include <algorithm>
@@ -16,17 +17,30 @@
 
 namespace kernels {
 
+// The largest Courant number (step times wave speed over CharSize) at which the explicit update
+// keeps a depth non-negative. An edge carries at most h (|qn| / h + sqrt(g h)) out of a cell of
+// depth h, and a triangle's CharSize, twice its centroid's distance from the edge, is
+// 4 A / (3 L); so a step of CharSize / 4 over that speed lets each of the three edges take at
+// most a third of the water A h. A larger CFLnumber lets a cell that drains through more than
+// one edge (a wetting front, or the two triangles of a square trading water) lose more than it
+// holds.
+template <typename Real>
+inline constexpr Real positiveCourantNumber = Real(0.25);
+
 namespace detail {
 
-// Limit of one side of an edge; a dry side (by flag or by depth) does not limit the step.
+// Limit of one side of an edge; a dry side (by flag or by depth) does not limit the step. The
+// limit is shortened so that CFLnumber times it stays within `positiveCourantNumber`.
 template <typename Real>
 inline Real sideTimeStepLimit(Real charSize, int isWetted, const Real* hydState, Real bottomEl,
                               const Real* normal) {
   const Real h = hydState[0] - bottomEl;
   if (isWetted != 1 || !isWetDepth(h) || h <= 0) return Thresholds<Real>::huge;
   const Real g = realParameter<Real>(model::ParameterID::Gravity);
+  const Real cfl = realParameter<Real>(model::ParameterID::CFLnumber);
   const Real qn = hydState[1] * normal[0] + hydState[2] * normal[1];
-  return charSize / (std::fabs(qn) / h + std::sqrt(g * h) + Thresholds<Real>::tiny);
+  const Real limit = charSize / (std::fabs(qn) / h + std::sqrt(g * h) + Thresholds<Real>::tiny);
+  return cfl > positiveCourantNumber<Real> ? limit * (positiveCourantNumber<Real> / cfl) : limit;
 }
 
 }  // namespace detail
