@@ -12,8 +12,11 @@
 
 example_start() {
   local example="$1"
-  bin="$(cd "${2:?usage: run.sh <bin folder> [work folder]}" 2>/dev/null && pwd)" ||
-    { echo "run.sh: the bin folder '$2' does not exist" >&2; exit 1; }
+  if (($# < 2 || $# > 3)); then
+    echo "usage: run.sh <bin folder> [work folder]" >&2
+    exit 1
+  fi
+  bin="$(cd "$2" 2>/dev/null && pwd)" || { echo "run.sh: the bin folder '$2' does not exist" >&2; exit 1; }
   local name
   name="$(basename "$example")"
   work="${3:-$bin/../examples/$name}"
