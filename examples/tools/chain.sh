@@ -7,8 +7,7 @@
 # example_chain <command file> <simulation configuration> <results configuration>
 #   runs setup -> simulation -> results through the front programs in the work folder, with
 #   the OpenMP backend on KORV_THREADS threads (default 4: these meshes are small) and progress
-#   output, then
-#   says where the XDMF file is and how to open it.
+#   output, then says where the XDMF file is and how to open it.
 
 example_start() {
   local example="$1"
