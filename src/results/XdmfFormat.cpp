@@ -5,6 +5,7 @@
 #include "catalogue/Relations.h"
 
 #include <algorithm>
+#include <iostream>
 
 namespace results {
 
@@ -71,7 +72,17 @@ void XdmfFormat::exportResults(int /*logLevel*/) {
                   coordinates->getPath(), {geometryShape[0], geometryShape[1]},
                   storedType(coordinates->getPath()));
 
-  const std::vector<const api::IOutput*> meshOutputs = outputs(false);
+  // Only outputs on the cells are attributes of the mesh; node-string outputs (discharges
+  // through cross sections) have no geometry in the document and stay in the results file.
+  std::vector<const api::IOutput*> meshOutputs;
+  for (const api::IOutput* out : outputs(false)) {
+    if (model::Output2Set().at(out->getId()) == model::SetID::CellsAll) {
+      meshOutputs.push_back(out);
+    } else {
+      std::cout << " -> output <" << out->getName()
+                << "> is not defined on the mesh cells; it stays in the results file only" << std::endl;
+    }
+  }
   const api::IResultReader::OutputTimes tInfo = reader->getOutputTimes(dataPaths(meshOutputs), false);
   RESULTS_ASSERT(tInfo.size() > 0, unit, "no time varying data, therefore no output written");
 

@@ -218,6 +218,31 @@ TEST(ResultsProgram, GrainClassesOfStoredAndComputedOutputs) {
   EXPECT_NE(none.err.find("> when number of grains classes is 0"), std::string::npos);
 }
 
+// Node-string outputs have no place on the mesh: the document keeps the cell outputs only and
+// says which outputs stay in the results file.
+TEST(ResultsProgram, NodeStringOutputsAreNotMeshAttributes) {
+  const fs::path folder = freshFolder();
+  RunSetup run;
+  run.model = R"({"SETUP":{"KORVHPC":{"KORVPLANE_2D":{"HYDRAULICS":{"PARAMETER":)"
+              R"({"minimum_water_depth":0.01}},"GEOMETRY":{"STRINGDEF":[{"name":"out"}]}}}}})";
+  run.outputs = {"water_surface", "ns_hyd_discharge"};
+  run.extra = [&run](const h5io::File& file) {
+    for (int k = 0; k < static_cast<int>(run.times.size()); ++k)
+      writeTable(file, dataio::resultDatasetPath("NodeStrg/HydState", k), std::vector<double>(7, 1.0), 7,
+                 run.times[k]);
+  };
+  const Outcome outcome = exportRun(folder, run, meshExport, "");
+  ASSERT_EQ(outcome.exitCode, 0) << outcome.out << outcome.err;
+  EXPECT_NE(outcome.out.find(" -> output <ns_hyd_discharge> is not defined on the mesh cells; it stays in "
+                             "the results file only\n"),
+            std::string::npos)
+      << outcome.out;
+  pugi::xml_document document;
+  ASSERT_TRUE(document.load_file((folder / "results.xdmf").c_str()));
+  for (const Grid& grid : gridsOf(document))
+    EXPECT_EQ(grid.attributes, std::vector<std::string>{"water_surface:Scalar"}) << grid.time;
+}
+
 TEST(ResultsProgram, OutputsTheModelCannotProvideAreNamedWithTheValidOnes) {
   const fs::path folder = freshFolder();
   RunSetup run;
