@@ -6,12 +6,12 @@
 // runs add three particle slots with positions, ages, ids and velocities.
 #pragma once
 
+#include "ProcessRun.h"
 #include "dataio/ResultReader.h"
 #include "h5io/h5io.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -118,31 +118,18 @@ inline std::filesystem::path freshFolder() {
   return folder;
 }
 
-inline std::string contentOf(const std::filesystem::path& path) {
-  std::ifstream stream(path, std::ios::binary);
-  std::ostringstream text;
-  text << stream.rdbuf();
-  return text.str();
-}
-
 inline void writeText(const std::filesystem::path& path, const std::string& text) {
   std::ofstream(path, std::ios::binary) << text;
 }
 
-// A program run: its exit code and what it printed.
-struct Outcome {
-  int exitCode;
-  std::string out;
-  std::string err;
-};
+using Outcome = korv::testing::ProcessResult;
 
-// Runs the command in the folder, capturing both streams in files beside it.
-inline Outcome runIn(const std::filesystem::path& folder, const std::string& command) {
-  const std::filesystem::path out = folder / "stdout.txt", err = folder / "stderr.txt";
-  const std::string line = "cd '" + folder.string() + "' && " + command + " > '" + out.string() +
-                           "' 2> '" + err.string() + "'";
-  const int status = std::system(line.c_str());
-  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, contentOf(out), contentOf(err)};
+// Runs the program with its arguments in the folder, capturing both streams beside it.
+inline Outcome runIn(const std::filesystem::path& folder, const std::string& program,
+                     const std::vector<std::string>& arguments) {
+  korv::testing::ProcessOptions options;
+  options.workingFolder = folder.string();
+  return korv::testing::runProcess(program, arguments, folder.string(), options);
 }
 
 }  // namespace results::test

@@ -59,9 +59,8 @@ TEST(ResultsParaView, MovedExportOpensWithTheStoredValues) {
   run.times = {0.0, 1800.0, 3600.0};
   writeResultsFile((exported / "res.h5").string(), run);
   writeText(exported / "config.json", R"({"RESULTS":{"EXPORT":[{"format":"xdmf"}]}})");
-  const Outcome outcome = runIn(exported, std::string(KORV_BIN_DIR) +
-                                              "/KRv4_KORVHPC_results -f config.json -r res.h5 "
-                                              "-o xdmf/run.xdmf");
+  const Outcome outcome = runIn(exported, std::string(KORV_BIN_DIR) + "/KRv4_KORVHPC_results",
+                                {"-f", "config.json", "-r", "res.h5", "-o", "xdmf/run.xdmf"});
   ASSERT_EQ(outcome.exitCode, 0) << outcome.err;
 
   const fs::path moved = folder / "moved";
@@ -74,8 +73,8 @@ TEST(ResultsParaView, MovedExportOpensWithTheStoredValues) {
   writeText(folder / "expected.json", expected.dump());
 
   const Outcome check =
-      runIn(folder, batch + " " + KORV_SOURCE_DIR + "/src/results/tests/check_xdmf.py '" +
-                        (moved / "xdmf/run.xdmf").string() + "' expected.json");
+      runIn(folder, batch, {std::string(KORV_SOURCE_DIR) + "/src/results/tests/check_xdmf.py",
+                            (moved / "xdmf/run.xdmf").string(), "expected.json"});
   EXPECT_EQ(check.exitCode, 0) << check.out << check.err;
   EXPECT_NE(check.out.find("checked"), std::string::npos) << check.out << check.err;
 }

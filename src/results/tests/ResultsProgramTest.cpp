@@ -21,10 +21,12 @@ const char* const bothExports =
 
 // Writes the configuration and the results file into the folder and runs the program there.
 Outcome exportRun(const fs::path& folder, const RunSetup& run, const std::string& configuration,
-                  const std::string& options, const std::string& resultsFile = "res.h5") {
+                  const std::vector<std::string>& options, const std::string& resultsFile = "res.h5") {
   writeText(folder / "config.json", configuration);
   writeResultsFile((folder / "res.h5").string(), run);
-  return runIn(folder, program + " -f config.json -r " + resultsFile + " " + options);
+  std::vector<std::string> arguments{"-f", "config.json", "-r", resultsFile};
+  arguments.insert(arguments.end(), options.begin(), options.end());
+  return runIn(folder, program, arguments);
 }
 
 Rows readAux(const fs::path& file, const std::string& path) {
@@ -77,7 +79,7 @@ TEST(ResultsProgram, MeshExportReferencesStoredAndComputedOutputs) {
                    "spec_discharge", "water_depth"};
     // A dot in a folder name does not cut the output name; the document lies below the results.
     fs::create_directories(folder / "out.v2");
-    const Outcome outcome = exportRun(folder, run, meshExport, "-o out.v2/run.1.xdmf");
+    const Outcome outcome = exportRun(folder, run, meshExport, {"-o", "out.v2/run.1.xdmf"});
     ASSERT_EQ(outcome.exitCode, 0) << outcome.err;
     EXPECT_NE(outcome.out.find(" -> composing the model from archive"), std::string::npos);
     EXPECT_TRUE(fs::exists(folder / "out.v2/run_aux.h5"));
@@ -170,7 +172,7 @@ TEST(ResultsProgram, GrainClassesOfStoredAndComputedOutputs) {
   run.model = grainModel;
   run.outputs = {"trsp_capacity_abs", "dm_arithmetic", "theta"};
   run.extra = [](const h5io::File& file) { writeGrainClasses(file, 8); };
-  const Outcome outcome = exportRun(folder, run, meshExport, "");
+  const Outcome outcome = exportRun(folder, run, meshExport, {});
   ASSERT_EQ(outcome.exitCode, 0) << outcome.err;
 
   pugi::xml_document document;
@@ -212,7 +214,7 @@ TEST(ResultsProgram, GrainClassesOfStoredAndComputedOutputs) {
 
   // Without grain classes the grain outputs cannot be written.
   run.extra = [](const h5io::File& file) { writeGrainClasses(file, 0); };
-  const Outcome none = exportRun(freshFolder(), run, meshExport, "");
+  const Outcome none = exportRun(freshFolder(), run, meshExport, {});
   EXPECT_EQ(none.exitCode, 1);
   EXPECT_NE(none.err.find("Cannot write output <"), std::string::npos) << none.err;
   EXPECT_NE(none.err.find("> when number of grains classes is 0"), std::string::npos);
@@ -231,7 +233,7 @@ TEST(ResultsProgram, NodeStringOutputsAreNotMeshAttributes) {
       writeTable(file, dataio::resultDatasetPath("NodeStrg/HydState", k), std::vector<double>(7, 1.0), 7,
                  run.times[k]);
   };
-  const Outcome outcome = exportRun(folder, run, meshExport, "");
+  const Outcome outcome = exportRun(folder, run, meshExport, {});
   ASSERT_EQ(outcome.exitCode, 0) << outcome.out << outcome.err;
   EXPECT_NE(outcome.out.find(" -> output <ns_hyd_discharge> is not defined on the mesh cells; it stays in "
                              "the results file only\n"),
@@ -247,7 +249,7 @@ TEST(ResultsProgram, OutputsTheModelCannotProvideAreNamedWithTheValidOnes) {
   const fs::path folder = freshFolder();
   RunSetup run;
   run.outputs = {"water_surface", "lag_age"};
-  const Outcome outcome = exportRun(folder, run, meshExport, "");
+  const Outcome outcome = exportRun(folder, run, meshExport, {});
   EXPECT_EQ(outcome.exitCode, 1);
   EXPECT_NE(outcome.err.find(" -> output <lag_age> cannot be defined within this model setup, "
                              "valid are:\n"),
@@ -266,7 +268,7 @@ TEST(ResultsProgram, ParticleExportKeepsTheMeshExportsAuxiliaryFile) {
   run.particles = true;
   run.outputs = {"lag_velocity", "water_surface", "lag_age", "flow_velocity", "lag_id",
                  "lag_position"};
-  const Outcome outcome = exportRun(folder, run, bothExports, "");
+  const Outcome outcome = exportRun(folder, run, bothExports, {});
   ASSERT_EQ(outcome.exitCode, 0) << outcome.err;
 
   // The mesh export's computed table survives the particle export of the same run.
@@ -297,15 +299,15 @@ TEST(ResultsProgram, ArchiveRestoreWritesOnlyTheModelDefinition) {
   const fs::path folder = freshFolder();
   RunSetup run;
   run.outputs = {"water_surface"};
-  const Outcome outcome = exportRun(folder, run, meshExport, "-a restored.json");
+  const Outcome outcome = exportRun(folder, run, meshExport, {"-a", "restored.json"});
   ASSERT_EQ(outcome.exitCode, 0) << outcome.err;
   EXPECT_NE(outcome.out.find(" -> restoring the model and simulation configuration to file "
                              "<restored.json>"),
             std::string::npos);
-  EXPECT_EQ(contentOf(folder / "restored.json"), hydraulicModel);
+  EXPECT_EQ(korv::testing::readTextFile((folder / "restored.json").string()), hydraulicModel);
   EXPECT_FALSE(fs::exists(folder / "results.xdmf"));
 
-  const Outcome unwritable = runIn(folder, program + " -f config.json -r res.h5 -a no/such/file.json");
+  const Outcome unwritable = runIn(folder, program, {"-f", "config.json", "-r", "res.h5", "-a", "no/such/file.json"});
   EXPECT_EQ(unwritable.exitCode, 1);
   EXPECT_NE(unwritable.err.find(" -> Restoring the model definition failed"), std::string::npos);
 }
@@ -343,7 +345,7 @@ TEST(ResultsProgram, FailuresStopWithAMessageAndNoDocument) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const fs::path folder = freshFolder();
-    const Outcome outcome = exportRun(folder, c.run, c.configuration, "", c.resultsFile);
+    const Outcome outcome = exportRun(folder, c.run, c.configuration, {}, c.resultsFile);
     EXPECT_EQ(outcome.exitCode, 1);
     EXPECT_NE(outcome.err.find(c.message), std::string::npos) << outcome.err;
     EXPECT_FALSE(fs::exists(folder / "results.xdmf"));
