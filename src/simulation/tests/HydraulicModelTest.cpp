@@ -74,6 +74,38 @@ TEST(LakeAtRest, SurfaceVelocityAndVolumeStayExactOverABumpyBed) {
   }
 }
 
+// --- Thin film ---------------------------------------------------------------------------------
+
+// A plane of slope 0.001 covered only by a film of 0.1 to 0.9 mm, below the minimum depth of 1 mm,
+// run for 200 s at CFLnumber 0.9 with DTmax 100 s: the films still flow between the dry cells, yet
+// no depth goes below zero (the mass check's -1e-12 m) and the water volume stays to 1e-12
+// relative.
+TEST(ThinFilm, DryCellsOnASlopeKeepTheirWaterNonNegative) {
+  HydraulicModel model(10, 2, 1.0);
+  model.setBed([](double x, double) { return -0.001 * x; });
+  model.setSurface([](double x, double y) { return -0.001 * x + 0.0005 + 0.0004 * std::sin(3.0 * x + y); });
+  model.setParameter(model::ParameterID::CFLnumber, {0.9});
+  planHydraulics(model);
+  RunOptions options;
+  options.end = 200.0;
+  options.out = 200.0;
+  const ModelRun run = runModel("thin_film", model.spec(hydraulicsCommand), options);
+  ASSERT_EQ(run.result.exitCode, 0) << programOutput(run);
+  EXPECT_EQ(run.result.out.find("MASS BALANCE PROBLEM"), std::string::npos) << run.result.out;
+
+  const std::vector<double> start = run.stored("CellsAll/HydState", 0);
+  const std::vector<double> end = run.stored("CellsAll/HydState", 1);
+  const std::vector<double> bed = model.spec(hydraulicsCommand).arrays.at(DataID::BottomEl);
+  double volumeStart = 0.0, volumeEnd = 0.0;
+  for (int cell = 0; cell < model.mesh().cellCount; ++cell) {
+    EXPECT_GE(end[3 * cell] - bed[cell], -1e-12) << "cell " << cell;
+    volumeStart += start[3 * cell] - bed[cell];
+    volumeEnd += end[3 * cell] - bed[cell];
+  }
+  EXPECT_NEAR(volumeEnd / volumeStart, 1.0, 1e-12);
+  EXPECT_NE(start, end) << "the films flow";
+}
+
 // --- Dam break ----------------------------------------------------------------------------------
 
 // Depth at x (relative to the dam) and time t after a dam of depth hL breaks onto depth hR (0 for

@@ -1,8 +1,9 @@
 // The CFL time-step limit of the explicit shallow-water scheme.
 //
 // `kernel_HYDRAULICS_TimeStep` is the body over `EdgesAll`: each edge lowers the reduction
-// value to CharSize / (|qn| / h + sqrt(g h)) of its wet sides, shortened where CFLnumber is
-// above `positiveCourantNumber` so that the step keeps every depth non-negative.
+// value to CharSize / (|qn| / h + sqrt(g h)) of its sides that hold water (qn counted on wet
+// sides only), shortened where CFLnumber is above `positiveCourantNumber` so that the step
+// keeps every depth non-negative.
 // `lowerHydraulicTimeStep` is the host step after the loop: it turns the reduced limit into the
 // domain's new time step (CFLnumber times the limit, bounded by `DTmax`, with the configured
 // initial step on the first run when no edge limited it).
@@ -29,16 +30,21 @@ inline constexpr Real positiveCourantNumber = Real(0.25);
 
 namespace detail {
 
-// Limit of one side of an edge; a dry side (by flag or by depth) does not limit the step. The
-// limit is shortened so that CFLnumber times it stays within `positiveCourantNumber`.
+// Limit of one side of an edge; a side without water does not limit the step. A dry side (by
+// flag, or by a depth not above `MinWaterDepth`) limits it by its wave speed alone: the edge
+// flux carries none of its discharge, but still moves its film towards a lower or shallower
+// neighbour, and without this limit a model without wet cells would step CFLnumber times
+// `DTmax` and drain such a film below zero. The limit is shortened so that CFLnumber times it
+// stays within `positiveCourantNumber`.
 template <typename Real>
 inline Real sideTimeStepLimit(Real charSize, int isWetted, const Real* hydState, Real bottomEl,
                               const Real* normal) {
   const Real h = hydState[0] - bottomEl;
-  if (isWetted != 1 || !isWetDepth(h) || h <= 0) return Thresholds<Real>::huge;
+  if (h <= 0) return Thresholds<Real>::huge;
   const Real g = realParameter<Real>(model::ParameterID::Gravity);
   const Real cfl = realParameter<Real>(model::ParameterID::CFLnumber);
-  const Real qn = hydState[1] * normal[0] + hydState[2] * normal[1];
+  const bool wet = isWetted == 1 && isWetDepth(h);
+  const Real qn = wet ? hydState[1] * normal[0] + hydState[2] * normal[1] : Real(0);
   const Real limit = charSize / (std::fabs(qn) / h + std::sqrt(g * h) + Thresholds<Real>::tiny);
   return cfl > positiveCourantNumber<Real> ? limit * (positiveCourantNumber<Real> / cfl) : limit;
 }

@@ -1,5 +1,6 @@
 // Time step: dt = min(CFL x DTmax, min(CFL, 1/4) x CharSize / (|qn| / h + sqrt(g h))) over the
-// wet sides of all edges, with the configured initial step on a first step that no edge limited.
+// sides of all edges that hold water (qn only on wet sides), with the configured initial step on
+// a first step that no edge limited.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -54,6 +55,21 @@ TEST_F(TimeStepTest, DrySidesDoNotLimit) {
   EXPECT_DOUBLE_EQ(edgeLimit(wet, 1, dry, 0, {1.0, 0.0}, {4.0, 0.01}), wetLimit);
   // A wet flag on a cell without water (left over from a kernel that emptied it) limits nothing.
   EXPECT_EQ(edgeLimit(dry, 1, dry, 1, {1.0, 0.0}, {4.0, 4.0}), 10.0);
+}
+
+// A film of 0.5 mm, at or below MinWaterDepth (1 mm) and so dry for the update, still moves
+// through the edge flux: it limits the step by its wave speed alone, whatever its flag, and a
+// discharge left on it counts for nothing: 0.4 / (sqrt(g h) + 1e-12) x 0.25 / 0.9 with h = H - zb,
+// to 4 ulp.
+TEST_F(TimeStepTest, FilmBelowTheMinimumDepthLimitsByItsWaveSpeed) {
+  const Cell<double> film{{0.5005, 0.3, -0.2}, 0.5};
+  const Cell<double> dry{{0.5, 0.0, 0.0}, 0.5};
+  const double h = film.state[0] - film.bottom;
+  const double filmLimit = 0.4 / (std::sqrt(gravity * h) + 1e-12) * (0.25 / 0.9);
+  for (const int flag : {0, 1}) {
+    SCOPED_TRACE(flag);
+    EXPECT_DOUBLE_EQ(edgeLimit(dry, 0, film, flag, {1.0, 0.0}, {4.0, 0.4}), filmLimit);
+  }
 }
 
 TEST_F(TimeStepTest, FirstStepWithoutLimitUsesTheInitialStep) {
