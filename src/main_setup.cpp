@@ -5,6 +5,7 @@
 // command file, 1 also writes the file of -o/--output), -g/--graph and -o/--output.
 #include "KorvellaMain.h"
 
+#include "DefinitionText.h"
 #include "dataio/JSONReader.h"
 #include "graph/Graph.h"
 #include "setup/SetupSchema.h"
@@ -15,21 +16,6 @@
 #include <memory>
 
 namespace {
-
-// The pieces of text between dots, empty pieces dropped.
-std::vector<std::string> dotPieces(const std::string& text) {
-  std::vector<std::string> pieces;
-  std::string piece;
-  for (char c : text + ".") {
-    if (c != '.') {
-      piece += c;
-    } else if (!piece.empty()) {
-      pieces.push_back(piece);
-      piece.clear();
-    }
-  }
-  return pieces;
-}
 
 class KorvellaSetup : public KorvellaMain {
 public:
@@ -57,7 +43,8 @@ protected:
   // for. Only the file name counts, so dots in folder names do not matter.
   bool validatesConfiguration() override {
     const std::string path = getConfigurationFile();
-    const std::vector<std::string> pieces = dotPieces(path.substr(path.find_last_of('/') + 1));
+    const std::vector<std::string> pieces =
+        model::splitAtDelimiters(path.substr(path.find_last_of('/') + 1), ".");
     if (pieces.size() == 2 && pieces[1] == "json") return true;
     return !graphArg->getValue();
   }
