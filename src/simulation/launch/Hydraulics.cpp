@@ -48,17 +48,23 @@ void launchInitFrictionFeatures(KORVdomain& domain) {
                    ownIf(suspended, domain, DataID::FricSusp, Access::ReadWrite));
 }
 
-void launchInitHydFlood(KORVdomain& domain) {
+// Both flood-tracking loops update every cell's flood record from its state at the current time.
+template <typename Kernel>
+void floodTrackingLoop(KORVdomain& domain, KernelID id, const char* routine, Kernel kernel) {
   const Real time = static_cast<Real>(domain.currentTime);
   const int friction = flagWhen(ParameterID::FrictionOn, 1);
-  parloop::parLoop(loopName(domain, KernelID::InitHydFlood, "kernel_HYDRAULICS_InitializeFloodTracking"),
-                   domain.set(SetID::CellsAll), body<kernels::kernel_HYDRAULICS_InitializeFloodTracking<Real>>,
+  parloop::parLoop(loopName(domain, id, routine), domain.set(SetID::CellsAll), kernel,
                    argGbl(&time, 1, Access::Read),
                    own(domain, DataID::HydState_CellsAll, Access::Read),
                    own(domain, DataID::BottomEl, Access::Read),
                    own(domain, DataID::IsWetted, Access::Read),
                    ownIf(friction, domain, DataID::ChezyCoe, Access::Read),
                    own(domain, DataID::FloodVar, Access::ReadWrite));
+}
+
+void launchInitHydFlood(KORVdomain& domain) {
+  floodTrackingLoop(domain, KernelID::InitHydFlood, "kernel_HYDRAULICS_InitializeFloodTracking",
+                    body<kernels::kernel_HYDRAULICS_InitializeFloodTracking<Real>>);
 }
 
 // Lowers the domain's step to CFLnumber times the smallest edge limit (at most DTmax). The
@@ -146,16 +152,8 @@ void launchHydLimitVel(KORVdomain& domain) {
 }
 
 void launchHydFlood(KORVdomain& domain) {
-  const Real time = static_cast<Real>(domain.currentTime);
-  const int friction = flagWhen(ParameterID::FrictionOn, 1);
-  parloop::parLoop(loopName(domain, KernelID::HydFlood, "kernel_HYDRAULICS_FloodTracking"),
-                   domain.set(SetID::CellsAll), body<kernels::kernel_HYDRAULICS_FloodTracking<Real>>,
-                   argGbl(&time, 1, Access::Read),
-                   own(domain, DataID::HydState_CellsAll, Access::Read),
-                   own(domain, DataID::BottomEl, Access::Read),
-                   own(domain, DataID::IsWetted, Access::Read),
-                   ownIf(friction, domain, DataID::ChezyCoe, Access::Read),
-                   own(domain, DataID::FloodVar, Access::ReadWrite));
+  floodTrackingLoop(domain, KernelID::HydFlood, "kernel_HYDRAULICS_FloodTracking",
+                    body<kernels::kernel_HYDRAULICS_FloodTracking<Real>>);
 }
 
 void checkFrictionType(const KORVdomain&) {
