@@ -85,7 +85,7 @@ TEST(DataRows, BoundariesAndSourcesComposeTheirRowsAndTables) {
     const bool west = mesh.data(setup::MeshKP::FaceHandle(cell)).materialIndex == 1;
     EXPECT_EQ(cells->getInteger(i, 1), west ? 0 : 1);
     EXPECT_EQ(cells->getInteger(i, 2), west ? 20 : 11);
-    if (i > 0) EXPECT_GT(cell, cells->getInteger(i - 1, 0));
+    if (i > 0) { EXPECT_GT(cell, cells->getInteger(i - 1, 0)); }
   }
   EXPECT_DOUBLE_EQ(graph.content(167)->getReal(0), 2.0);
   EXPECT_DOUBLE_EQ(graph.content(167)->getReal(1), 4.0);

@@ -62,8 +62,8 @@ TEST(EdgeClassification, BoundaryEdgesCarryTypeIndexAndSignAndLeaveInteriorAndWa
     SCOPED_TRACE("edge " + std::to_string(e));
     EXPECT_EQ(classes->getInteger(e, 0), type);
     EXPECT_EQ(classes->getInteger(e, 1), index);
-    if (index < 0) EXPECT_EQ(classes->getInteger(e, 2), 1);
-    if (index >= 0) EXPECT_EQ(classes->getInteger(e, 3), -1);
+    if (index < 0) { EXPECT_EQ(classes->getInteger(e, 2), 1); }
+    if (index >= 0) { EXPECT_EQ(classes->getInteger(e, 3), -1); }
     boundaryEdges += index >= 0 ? 1 : 0;
   }
   EXPECT_EQ(boundaryEdges, 6);
@@ -84,7 +84,7 @@ TEST(EdgeClassification, BoundaryEdgesCarryTypeIndexAndSignAndLeaveInteriorAndWa
   ASSERT_EQ(bcEdges->getLength(), 6u);
   for (std::uint32_t i = 0; i < 6; ++i) {
     const auto e = static_cast<std::uint32_t>(bcEdges->getInteger(i));
-    if (i > 0) EXPECT_GT(bcEdges->getInteger(i), bcEdges->getInteger(i - 1));
+    if (i > 0) { EXPECT_GT(bcEdges->getInteger(i), bcEdges->getInteger(i - 1)); }
     EXPECT_EQ(types->getInteger(i, 0), classes->getInteger(e, 0));
     EXPECT_EQ(types->getInteger(i, 1), classes->getInteger(e, 2));
     EXPECT_EQ(types->getInteger(i, 2), classes->getInteger(e, 3));

@@ -231,7 +231,9 @@ TEST_P(HydraulicModelRun, WallsKeepTheVolumeAndEachMaterialItsFrictionLaw) {
       volume += depth * area[c];
       const bool east = static_cast<int>(c) / (2 * Rows) >= EastFrom;
       const double expected = law.chezySquared(depth, east ? law.east : law.west);
-      if (!first) ASSERT_NEAR(chezy[c], expected, 1e-12 * expected) << "cell " << c << (east ? " (east)" : " (west)");
+      if (!first) {
+        ASSERT_NEAR(chezy[c], expected, 1e-12 * expected) << "cell " << c << (east ? " (east)" : " (west)");
+      }
     }
     if (first) startVolume = volume;
     EXPECT_NEAR(volume, startVolume, 1e-10 * startVolume);

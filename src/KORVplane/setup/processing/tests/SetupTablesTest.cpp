@@ -53,14 +53,16 @@ TEST(SetupTables, EveryWrittenComponentHasAContent) {
   for (const auto& [id, record] : model::SetProps()) EXPECT_TRUE(c.sets.count(id)) << record.name;
   const auto& derived = model::DerivedData();
   for (const auto& [id, record] : model::DataProps())
-    if (std::find(derived.begin(), derived.end(), id) == derived.end())
+    if (std::find(derived.begin(), derived.end(), id) == derived.end()) {
       EXPECT_TRUE(c.data.count(id)) << record.name;
+    }
   for (const auto& [kernel, maps] : model::Kernel2Maps())
     for (model::MapID map : maps) EXPECT_TRUE(c.maps.count(map)) << model::MapProps().at(map).name;
   const auto& derivedParameters = model::DerivedParameters();
   for (const auto& [id, record] : model::ParameterProps())
-    if (std::find(derivedParameters.begin(), derivedParameters.end(), id) == derivedParameters.end())
+    if (std::find(derivedParameters.begin(), derivedParameters.end(), id) == derivedParameters.end()) {
       EXPECT_TRUE(c.parameters.count(id)) << record.name;
+    }
   for (const auto& [content, record] : tables().temporaryProperties)
     for (const auto& [id, owner] : c.parameters)
       if (owner == content) {
