@@ -16,7 +16,10 @@ class ICommandFileReader;
 
 namespace setup {
 
-using ProcessFunction = void (*)(api::IContent* const& content, api::ICommandFileReader* const& reader,
-                                 bool& valid, const bool& write);
+// The parameter types, for the definitions of process functions.
+using ProcessContent = api::IContent* const&;
+using ProcessReader = api::ICommandFileReader* const&;
+
+using ProcessFunction = void (*)(ProcessContent content, ProcessReader reader, bool& valid, const bool& write);
 
 }  // namespace setup

@@ -20,9 +20,6 @@ namespace setup {
 
 namespace {
 
-using Content = api::IContent* const&;
-using Reader = api::ICommandFileReader* const&;
-
 const char* const source = "KORVplane/setup/processing/BCData";
 const std::string frictionPath = "SETUP/KORVHPC/KORVPLANE_2D/HYDRAULICS/FRICTION";
 
@@ -123,7 +120,7 @@ void reportInvalid(const std::string& identifier, const std::vector<std::string>
 }
 
 // Checks every boundary block (both passes); in the writing pass stores their identifiers.
-void boundaryNames(Content content, Reader reader, bool& valid, const bool& write) {
+void boundaryNames(ProcessContent content, ProcessReader reader, bool& valid, const bool& write) {
   std::vector<std::string> accepted, acceptedNames, usedStrings;
   for (const ModuleVocabulary& module : moduleVocabulary()) {
     if (module.boundaryPath.empty()) continue;
@@ -207,7 +204,7 @@ void requireFriction(api::ICommandFileReader* reader, const std::string& identif
 
 // [type (LINKED: id + 1), node string, downstream node string (else the node string again),
 // linked inflow type].
-void boundaryInfo(Content content, Reader reader, bool&, const bool& write) {
+void boundaryInfo(ProcessContent content, ProcessReader reader, bool&, const bool& write) {
   if (!write) return;
   api::IContent* names = content->getParent(BoundaryNames);
   const std::vector<std::string> nodeStrings = content->getParent(NodeStringNames)->getStrings();
@@ -227,7 +224,7 @@ void boundaryInfo(Content content, Reader reader, bool&, const bool& write) {
   }
 }
 
-void boundaryData(Content content, Reader reader, bool&, const bool& write) {
+void boundaryData(ProcessContent content, ProcessReader reader, bool&, const bool& write) {
   if (!write) return;
   api::IContent* names = content->getParent(BoundaryNames);
   api::IContent* info = content->getParent(BoundaryInfo);

@@ -18,9 +18,6 @@ namespace setup {
 
 namespace {
 
-using Content = api::IContent* const&;
-using Reader = api::ICommandFileReader* const&;
-
 struct ValueRow {
   std::int32_t dataRows;  // the composed data rows
   std::int32_t set;
@@ -37,7 +34,7 @@ const std::map<std::int32_t, ValueRow> valueRows = {
     {181, {177, 180, nullptr}},
 };
 
-void storeDataCount(Content content, Reader reader, bool&, const bool& write) {
+void storeDataCount(ProcessContent content, ProcessReader reader, bool&, const bool& write) {
   if (!write) return;
   const ValueRow& row = sizeRows.at(content->getID());
   const auto count = static_cast<std::int32_t>(content->getParent(row.dataRows)->getLength());
@@ -45,7 +42,7 @@ void storeDataCount(Content content, Reader reader, bool&, const bool& write) {
   setIntegerParameter(content, reader, "", count, write);
 }
 
-void storeConstantValues(Content content, Reader, bool&, const bool& write) {
+void storeConstantValues(ProcessContent content, ProcessReader, bool&, const bool& write) {
   if (!write) return;
   const ValueRow& row = valueRows.at(content->getID());
   const auto count = static_cast<std::uint32_t>(content->getParent(row.set)->getInteger());

@@ -16,9 +16,6 @@ namespace setup {
 
 namespace {
 
-using Content = api::IContent* const&;
-using Reader = api::ICommandFileReader* const&;
-
 enum EdgeClassContent : std::int32_t {
   TopologyClasses = 88,
   HydraulicClasses = 89,
@@ -38,7 +35,7 @@ const std::map<std::int32_t, DataParser::Family> classificationModules = {
 
 // Rows [class, boundary index, orientation sign] (hydraulics: and the linked inflow type),
 // starting from the topological class; later definitions overwrite earlier ones.
-void classifyBoundaryEdges(Content content, Reader reader, bool&, const bool& write) {
+void classifyBoundaryEdges(ProcessContent content, ProcessReader reader, bool&, const bool& write) {
   if (!write) return;
   const DataParser::Family module = classificationModules.at(content->getID());
   const bool hydraulic = content->getID() == HydraulicClasses;
@@ -135,7 +132,7 @@ const std::map<std::int32_t, CounterRow> counterRows = {
 };
 
 // [N0, N1, N2]: interior, wall and boundary-condition edges of the module's class source.
-void countModuleEdges(Content content, Reader, bool&, const bool& write) {
+void countModuleEdges(ProcessContent content, ProcessReader, bool&, const bool& write) {
   if (!write) return;
   const CounterRow& row = counterRows.at(content->getID());
   const std::uint32_t edgeCount = content->getParent(TopologyClasses)->getLength();

@@ -20,9 +20,6 @@ namespace setup {
 
 namespace {
 
-using Content = api::IContent* const&;
-using Reader = api::ICommandFileReader* const&;
-
 // A collection: the owners' data rows, their info content and which of its columns tie an
 // entry to its owner.
 struct CollectionRow {
@@ -67,7 +64,7 @@ const std::map<std::int32_t, ColumnRow> columnRows = {
 
 // Entries ordered by owner row, then record position: [series index, key] or [code], the owner
 // columns, the owner row, the record position, and for modifications the five read positions.
-void collectEntries(Content content, Reader, bool&, const bool& write) {
+void collectEntries(ProcessContent content, ProcessReader, bool&, const bool& write) {
   if (!write) return;
   const CollectionRow& row = collectionRows.at(content->getID());
   api::IContent* owners = content->getParent(row.ownerInfo);
@@ -103,7 +100,7 @@ void collectEntries(Content content, Reader, bool&, const bool& write) {
   }
 }
 
-void storeEntryCount(Content content, Reader reader, bool&, const bool& write) {
+void storeEntryCount(ProcessContent content, ProcessReader reader, bool&, const bool& write) {
   if (!write) return;
   const CountRow& row = countRows.at(content->getID());
   const auto count = static_cast<std::int32_t>(content->getParent(row.collection)->getLength());
@@ -111,7 +108,7 @@ void storeEntryCount(Content content, Reader reader, bool&, const bool& write) {
   setIntegerParameter(content, reader, "", count, write);
 }
 
-void copyEntryColumns(Content content, Reader, bool&, const bool& write) {
+void copyEntryColumns(ProcessContent content, ProcessReader, bool&, const bool& write) {
   if (!write) return;
   const ColumnRow& row = columnRows.at(content->getID());
   const auto count = static_cast<std::uint32_t>(content->getParent(row.set)->getInteger());

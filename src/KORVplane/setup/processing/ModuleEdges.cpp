@@ -19,9 +19,6 @@ namespace setup {
 
 namespace {
 
-using Content = api::IContent* const&;
-using Reader = api::ICommandFileReader* const&;
-
 const char* const source = "KORVplane/setup/processing/EdgesAll";
 
 enum SharedContent : std::int32_t {
@@ -105,7 +102,7 @@ std::uint32_t setSize(api::IContent* content, std::int32_t set) {
   return size > 0 ? static_cast<std::uint32_t>(size) : 0u;
 }
 
-void storeSetSize(Content content, Reader reader, bool&, const bool& write) {
+void storeSetSize(ProcessContent content, ProcessReader reader, bool&, const bool& write) {
   if (!write) return;
   const SetRow& row = setRows.at(content->getID());
   const std::int32_t size = content->getParent(row.counter)->getInteger(0, row.component);
@@ -128,7 +125,7 @@ bool selected(Selection selection, std::int32_t edgeClass) {
   return false;
 }
 
-void mapSetToEdges(Content content, Reader, bool&, const bool& write) {
+void mapSetToEdges(ProcessContent content, ProcessReader, bool&, const bool& write) {
   if (!write) return;
   const EdgeMapRow& row = edgeMapRows.at(content->getID());
   const std::uint32_t size = setSize(content, row.set);
@@ -164,7 +161,7 @@ void forEachElement(api::IContent* content, const ElementRow& row, Fill fill) {
 }
 
 // Both cells of the edge, or (arity 1) the cell of its first half-edge: the inner cell of a wall.
-void mapSetToCells(Content content, Reader, bool&, const bool& write) {
+void mapSetToCells(ProcessContent content, ProcessReader, bool&, const bool& write) {
   if (!write) return;
   api::IContent* cells = content->getParent(EdgeCells);
   forEachElement(content, cellMapRows.at(content->getID()), [&](std::uint32_t i, std::uint32_t edge) {
@@ -173,7 +170,7 @@ void mapSetToCells(Content content, Reader, bool&, const bool& write) {
 }
 
 // Components of the module's classification of the edge, in the row's order.
-void copyClassification(Content content, Reader, bool&, const bool& write) {
+void copyClassification(ProcessContent content, ProcessReader, bool&, const bool& write) {
   if (!write) return;
   const auto id = content->getID();
   const ElementRow& row = boundaryIndexRows.count(id) ? boundaryIndexRows.at(id) : typeRows.at(id);
@@ -184,7 +181,7 @@ void copyClassification(Content content, Reader, bool&, const bool& write) {
 }
 
 // [type, element index, a draw 0 .. 10000000 of the setup's shared random sequence].
-void lagrangianBoundaryTypes(Content content, Reader, bool&, const bool& write) {
+void lagrangianBoundaryTypes(ProcessContent content, ProcessReader, bool&, const bool& write) {
   if (!write) return;
   const std::uint32_t size = setSize(content, 152);
   api::IContent* edges = content->getParent(154);
@@ -199,7 +196,7 @@ void lagrangianBoundaryTypes(Content content, Reader, bool&, const bool& write) 
   }
 }
 
-void lagrangianParticleZero(Content content, Reader, bool&, const bool& write) {
+void lagrangianParticleZero(ProcessContent content, ProcessReader, bool&, const bool& write) {
   if (!write) return;
   const std::uint32_t size = setSize(content, 152);
   if (size >= 1) content->allocate(size);

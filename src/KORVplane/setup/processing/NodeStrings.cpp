@@ -16,9 +16,6 @@ namespace setup {
 
 namespace {
 
-using Content = api::IContent* const&;
-using Reader = api::ICommandFileReader* const&;
-
 const std::string stringDefinitions = "SETUP/KORVHPC/KORVPLANE_2D/GEOMETRY/STRINGDEF";
 constexpr std::uint32_t maximumEdges = 200;
 
@@ -39,7 +36,7 @@ const std::vector<std::int32_t>& meshList(const std::map<std::string, std::vecto
   return found == lists.end() ? none : found->second;
 }
 
-void nodeStringNames(Content content, Reader reader, bool& valid, const bool& write) {
+void nodeStringNames(ProcessContent content, ProcessReader reader, bool& valid, const bool& write) {
   if (!write) return;
   const MeshKP& mesh = meshOf(content);
   std::vector<std::string> names;
@@ -59,14 +56,14 @@ void nodeStringNames(Content content, Reader reader, bool& valid, const bool& wr
   for (std::uint32_t i = 0; i < names.size(); ++i) content->setString(i, names[i]);
 }
 
-void nodeStringSet(Content content, Reader reader, bool&, const bool& write) {
+void nodeStringSet(ProcessContent content, ProcessReader reader, bool&, const bool& write) {
   if (!write) return;
   const auto count = static_cast<std::int32_t>(content->getParent(Names)->getLength());
   std::cout << " -> Number of NodeStrings: " << count << std::endl;
   setIntegerParameter(content, reader, "", count, write);
 }
 
-void nodeStringSizes(Content content, Reader, bool&, const bool& write) {
+void nodeStringSizes(ProcessContent content, ProcessReader, bool&, const bool& write) {
   if (!write) return;
   const MeshKP& mesh = meshOf(content);
   const std::vector<std::string> names = content->getParent(Names)->getStrings();
@@ -76,7 +73,7 @@ void nodeStringSizes(Content content, Reader, bool&, const bool& write) {
   }
 }
 
-void nodeStringEdges(Content content, Reader, bool&, const bool& write) {
+void nodeStringEdges(ProcessContent content, ProcessReader, bool&, const bool& write) {
   if (!write) return;
   const MeshKP& mesh = meshOf(content);
   content->getParent(ListSizes);
@@ -94,7 +91,7 @@ void nodeStringEdges(Content content, Reader, bool&, const bool& write) {
 
 // +1 where the edge's first half-edge runs with the string and the upstream side is "left",
 // or against it and the upstream side is "right"; -1 otherwise.
-void nodeStringSigns(Content content, Reader reader, bool& valid, const bool& write) {
+void nodeStringSigns(ProcessContent content, ProcessReader reader, bool& valid, const bool& write) {
   if (!write) return;
   const MeshKP& mesh = meshOf(content);
   content->getParent(ListSizes);
@@ -121,7 +118,7 @@ void nodeStringSigns(Content content, Reader reader, bool& valid, const bool& wr
   }
 }
 
-void nodeStringLengths(Content content, Reader, bool&, const bool& write) {
+void nodeStringLengths(ProcessContent content, ProcessReader, bool&, const bool& write) {
   if (!write) return;
   api::IContent* sizes = content->getParent(ListSizes);
   api::IContent* edges = content->getParent(EdgeLists);
@@ -137,7 +134,7 @@ void nodeStringLengths(Content content, Reader, bool&, const bool& write) {
 }
 
 // The cell on the upstream side of every edge.
-void nodeStringCells(Content content, Reader, bool&, const bool& write) {
+void nodeStringCells(ProcessContent content, ProcessReader, bool&, const bool& write) {
   if (!write) return;
   api::IContent* sizes = content->getParent(ListSizes);
   api::IContent* edges = content->getParent(EdgeLists);

@@ -20,9 +20,6 @@ namespace setup {
 
 namespace {
 
-using Content = api::IContent* const&;
-using Reader = api::ICommandFileReader* const&;
-
 const std::string regionDefinitions = "SETUP/KORVHPC/KORVPLANE_2D/GEOMETRY/REGIONDEF";
 constexpr std::int32_t maximumRegionsPerCell = 2;
 
@@ -36,7 +33,7 @@ bool contains(const std::vector<double>& values, double x) {
   return std::find(values.begin(), values.end(), x) != values.end();
 }
 
-void regionNames(Content content, Reader reader, bool& valid, const bool& write) {
+void regionNames(ProcessContent content, ProcessReader reader, bool& valid, const bool& write) {
   if (!write) return;
   const MeshKP& mesh = meshOf(content);
   const std::vector<double> validIds(mesh.materials.begin(), mesh.materials.end());
@@ -76,7 +73,7 @@ void regionNames(Content content, Reader reader, bool& valid, const bool& write)
   for (std::uint32_t i = 0; i < regions.size(); ++i) content->setString(i, regions[i]);
 }
 
-void regionSet(Content content, Reader reader, bool&, const bool& write) {
+void regionSet(ProcessContent content, ProcessReader reader, bool&, const bool& write) {
   if (!write) return;
   const auto count = static_cast<std::int32_t>(content->getParent(RegionNames)->getLength());
   std::cout << " -> Number of cell regions: " << count << std::endl;
@@ -84,7 +81,7 @@ void regionSet(Content content, Reader reader, bool&, const bool& write) {
 }
 
 // One row [cell, k, first region, second region or 0] per cell in k = 1 or 2 regions.
-void cellRegions(Content content, Reader reader, bool& valid, const bool& write) {
+void cellRegions(ProcessContent content, ProcessReader reader, bool& valid, const bool& write) {
   if (!write) return;
   const MeshKP& mesh = meshOf(content);
   const auto regionCount = static_cast<std::int32_t>(content->getParent(RegionNames)->getLength());
@@ -113,7 +110,7 @@ void cellRegions(Content content, Reader reader, bool& valid, const bool& write)
 }
 
 // Sum of the areas of a region's cells; a cell in two regions counts for both.
-void regionAreas(Content content, Reader, bool&, const bool& write) {
+void regionAreas(ProcessContent content, ProcessReader, bool&, const bool& write) {
   if (!write) return;
   const std::uint32_t regionCount = content->getParent(RegionNames)->getLength();
   api::IContent* cellAreas = content->getParent(CellAreas);

@@ -19,9 +19,6 @@ namespace setup {
 
 namespace {
 
-using Content = api::IContent* const&;
-using Reader = api::ICommandFileReader* const&;
-
 enum SeriesContent : std::int32_t {
   SeriesFiles = 168,
   SeriesSet = 169,
@@ -53,7 +50,7 @@ void collectFiles(api::ICommandFileReader* reader, const std::string& path, cons
   }
 }
 
-void seriesFiles(Content content, Reader reader, bool&, const bool& write) {
+void seriesFiles(ProcessContent content, ProcessReader reader, bool&, const bool& write) {
   if (!write) return;
   std::vector<std::string> files;
   for (const ModuleVocabulary& module : moduleVocabulary()) {
@@ -67,14 +64,14 @@ void seriesFiles(Content content, Reader reader, bool&, const bool& write) {
   for (std::uint32_t i = 0; i < files.size(); ++i) content->setString(i, files[i]);
 }
 
-void seriesSet(Content content, Reader reader, bool&, const bool& write) {
+void seriesSet(ProcessContent content, ProcessReader reader, bool&, const bool& write) {
   if (!write) return;
   const auto count = static_cast<std::int32_t>(content->getParent(SeriesFiles)->getLength());
   std::cout << " -> Number of Series files: " << count << std::endl;
   setIntegerParameter(content, reader, "", count, write);
 }
 
-void seriesValues(Content content, Reader, bool&, const bool& write) {
+void seriesValues(ProcessContent content, ProcessReader, bool&, const bool& write) {
   if (!write) return;
   const auto count = static_cast<std::uint32_t>(content->getParent(SeriesSet)->getInteger());
   api::IContent* files = content->getParent(SeriesFiles);
@@ -90,7 +87,7 @@ void seriesValues(Content content, Reader, bool&, const bool& write) {
 }
 
 // The number of values before the first filler of every series.
-void seriesLengths(Content content, Reader, bool&, const bool& write) {
+void seriesLengths(ProcessContent content, ProcessReader, bool&, const bool& write) {
   if (!write) return;
   const auto count = static_cast<std::uint32_t>(content->getParent(SeriesSet)->getInteger());
   api::IContent* values = content->getParent(SeriesValues);

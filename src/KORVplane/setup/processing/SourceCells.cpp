@@ -19,9 +19,6 @@ namespace setup {
 
 namespace {
 
-using Content = api::IContent* const&;
-using Reader = api::ICommandFileReader* const&;
-
 enum SourceCellContent : std::int32_t {
   FixedBedCells = 47,
   CellRegions = 49,
@@ -56,7 +53,7 @@ const ModuleRow& rowOf(Match match) {
 }
 
 // Rows [cell, source, type] by ascending cell, then ascending source.
-void classifySourceCells(Content content, Reader, bool&, const bool& write) {
+void classifySourceCells(ProcessContent content, ProcessReader, bool&, const bool& write) {
   if (!write) return;
   api::IContent* cells = content->getParent(CellRegions);
   api::IContent* sources = content->getParent(SourceInfo);
@@ -78,7 +75,7 @@ void classifySourceCells(Content content, Reader, bool&, const bool& write) {
 }
 
 // The rows of "cells_source_info" whose source belongs to the list's module.
-void listModuleSourceCells(Content content, Reader, bool&, const bool& write) {
+void listModuleSourceCells(ProcessContent content, ProcessReader, bool&, const bool& write) {
   if (!write) return;
   const ModuleRow& row = rowOf([&](const ModuleRow& r) { return r.list == content->getID(); });
   api::IContent* cells = content->getParent(SourceCells);
@@ -90,7 +87,7 @@ void listModuleSourceCells(Content content, Reader, bool&, const bool& write) {
   for (std::uint32_t i = 0; i < list.size(); ++i) content->setInteger(i, list[i]);
 }
 
-void countModuleSourceCells(Content content, Reader reader, bool&, const bool& write) {
+void countModuleSourceCells(ProcessContent content, ProcessReader reader, bool&, const bool& write) {
   if (!write) return;
   const ModuleRow& row = rowOf([&](const ModuleRow& r) { return r.set == content->getID(); });
   const auto count = static_cast<std::int32_t>(content->getParent(row.list)->getLength());
@@ -99,7 +96,7 @@ void countModuleSourceCells(Content content, Reader reader, bool&, const bool& w
 }
 
 // Column of "cells_source_info" per element of the module's list.
-void copySourceCellColumn(Content content, Reader, bool&, const bool& write) {
+void copySourceCellColumn(ProcessContent content, ProcessReader, bool&, const bool& write) {
   if (!write) return;
   const std::int32_t id = content->getID();
   const ModuleRow& row =
@@ -114,7 +111,7 @@ void copySourceCellColumn(Content content, Reader, bool&, const bool& write) {
 }
 
 // Position of each morphology source cell among the fixed-bed cells (0 when it is none).
-void mapMorphologySourcesToFixedBed(Content content, Reader, bool&, const bool& write) {
+void mapMorphologySourcesToFixedBed(ProcessContent content, ProcessReader, bool&, const bool& write) {
   if (!write) return;
   api::IContent* fixedBed = content->getParent(FixedBedCells);
   std::vector<std::int32_t> fixedCells(fixedBed->getLength());

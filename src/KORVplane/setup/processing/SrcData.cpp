@@ -18,9 +18,6 @@ namespace setup {
 
 namespace {
 
-using Content = api::IContent* const&;
-using Reader = api::ICommandFileReader* const&;
-
 const char* const source = "KORVplane/setup/processing/SrcData";
 
 enum SourceContent : std::int32_t {
@@ -71,7 +68,7 @@ bool contains(const std::vector<std::string>& list, const std::string& text) { r
 
 // Checks every source block (both passes); in the writing pass checks their regions and stores
 // their identifiers.
-void sourceNames(Content content, Reader reader, bool& valid, const bool& write) {
+void sourceNames(ProcessContent content, ProcessReader reader, bool& valid, const bool& write) {
   std::vector<std::string> accepted, acceptedNames, regions, bedloadRegions;
   for (const ModuleVocabulary& module : moduleVocabulary()) {
     if (module.sourcePath.empty()) continue;
@@ -135,7 +132,7 @@ void sourceNames(Content content, Reader reader, bool& valid, const bool& write)
 }
 
 // [type id, region index].
-void sourceInfo(Content content, Reader reader, bool&, const bool& write) {
+void sourceInfo(ProcessContent content, ProcessReader reader, bool&, const bool& write) {
   if (!write) return;
   api::IContent* names = content->getParent(SourceNames);
   const std::vector<std::string> regions = content->getParent(RegionNames)->getStrings();
@@ -147,7 +144,7 @@ void sourceInfo(Content content, Reader reader, bool&, const bool& write) {
   }
 }
 
-void sourceData(Content content, Reader reader, bool&, const bool& write) {
+void sourceData(ProcessContent content, ProcessReader reader, bool&, const bool& write) {
   if (!write) return;
   api::IContent* names = content->getParent(SourceNames);
   api::IContent* info = content->getParent(SourceInfo);
