@@ -35,16 +35,8 @@ constexpr int perLength = 1;  // V[w] = V[r1] / length of node string A
 constexpr int weir = 3;       // V[w] = Poleni rate from crest V[r1], coefficients V[r2], V[r3]
 constexpr int mmPerHour = 7;  // V[w] = V[r1] / 3600000
 
-void planHydraulics(HydraulicModel& model) {
-  model.planOnce(KernelID::InitCellHydFeatures);
-  for (KernelID id : {KernelID::TimeStepCalculation, KernelID::HydWallBFluxes, KernelID::HydInternalFluxes,
-                      KernelID::Update}) {
-    model.plan(id);
-  }
-}
-
 void planBoundaries(HydraulicModel& model) {
-  planHydraulics(model);
+  model.planShallowWaterCore();
   for (KernelID id : {KernelID::NodeStringHydStateCalc, KernelID::EdgeDataInterpolation,
                       KernelID::EdgeDataModification, KernelID::HydBoundaryFluxes}) {
     model.plan(id);
@@ -52,13 +44,11 @@ void planBoundaries(HydraulicModel& model) {
 }
 
 void planSources(HydraulicModel& model) {
-  planHydraulics(model);
+  model.planShallowWaterCore();
   for (KernelID id : {KernelID::CellDataInterpolation, KernelID::CellDataModification, KernelID::HydSource}) {
     model.plan(id);
   }
 }
-
-std::string programOutput(const ModelRun& run) { return run.result.out + run.result.err; }
 
 double waterVolume(const HydraulicModel& model, const std::vector<double>& state, const std::vector<double>& bed) {
   double volume = 0.0;
@@ -95,7 +85,7 @@ TEST(UniformFlow, DepthReachesNormalDepthAndTheDischargeIsTheInflow) {
   options.out = 3000.0;
   options.outputs = {"ns_hyd_discharge"};
   const ModelRun run = runModel("uniform_flow", model.spec(boundaryCommand), options);
-  ASSERT_EQ(run.result.exitCode, 0) << programOutput(run);
+  ASSERT_EQ(run.result.exitCode, 0) << run.printed();
 
   const std::vector<double> state = run.stored("CellsAll/HydState", 1);
   for (int cell = 0; cell < model.mesh().cellCount; ++cell) {
@@ -132,7 +122,7 @@ TEST(Weir, HeadOverTheCrestFollowsPoleni) {
   options.out = 600.0;
   options.outputs = {"ns_hyd_discharge"};
   const ModelRun run = runModel("weir", model.spec(boundaryCommand), options);
-  ASSERT_EQ(run.result.exitCode, 0) << programOutput(run);
+  ASSERT_EQ(run.result.exitCode, 0) << run.printed();
 
   const std::vector<double> strings = run.stored("NodeStrg/HydState", 1);
   EXPECT_NEAR(strings[7 * outlet] - crest, head, 0.01 * head) << "mean level at the weir";
@@ -157,7 +147,7 @@ TEST(LevelHydrograph, BasinSurfaceFollowsTheSeries) {
   options.end = 1000.0;
   options.out = 500.0;
   const ModelRun run = runModel("level_hydrograph", model.spec(boundaryCommand), options);
-  ASSERT_EQ(run.result.exitCode, 0) << programOutput(run);
+  ASSERT_EQ(run.result.exitCode, 0) << run.printed();
   for (int index : {1, 2}) {
     const double expected = 1.0 + 0.2 * index / 2.0;
     const std::vector<double> state = run.stored("CellsAll/HydState", index);
@@ -186,7 +176,7 @@ TEST(Rain, VolumeGainIsRateTimesAreaTimesTime) {
   options.end = 100.0;
   options.out = 100.0;
   const ModelRun run = runModel("rain", model.spec(sourceCommand), options);
-  ASSERT_EQ(run.result.exitCode, 0) << programOutput(run);
+  ASSERT_EQ(run.result.exitCode, 0) << run.printed();
   const std::vector<double> bed(model.mesh().cellCount, 0.0);
   const double gain = waterVolume(model, run.stored("CellsAll/HydState", 1), bed) -
                       waterVolume(model, run.stored("CellsAll/HydState", 0), bed);
@@ -216,7 +206,7 @@ TEST(Sink, AvailableStopsAtZeroDepthAndExactOverdraftStopsTheRun) {
     options.end = 10.0;
     options.out = 10.0;
     const ModelRun run = runModel(std::string("sink_") + c.name, model.spec(sourceCommand), options);
-    ASSERT_EQ(run.result.exitCode, c.exitCode) << c.name << "\n" << programOutput(run);
+    ASSERT_EQ(run.result.exitCode, c.exitCode) << c.name << "\n" << run.printed();
     if (c.exitCode == 0) {
       const std::vector<double> state = run.stored("CellsAll/HydState", 1);
       for (int cell = 0; cell < model.mesh().cellCount; ++cell) EXPECT_EQ(state[3 * cell], 0.0) << cell;

@@ -23,16 +23,6 @@ constexpr double g = 9.81;
 const char* hydraulicsCommand =
     R"({"SETUP":{"KORVHPC":{"KORVPLANE_2D":{"HYDRAULICS":{"PARAMETER":{"minimum_depth":0.001}}}}}})";
 
-void planHydraulics(HydraulicModel& model) {
-  model.planOnce(KernelID::InitCellHydFeatures);
-  for (KernelID id : {KernelID::TimeStepCalculation, KernelID::HydWallBFluxes, KernelID::HydInternalFluxes,
-                      KernelID::Update}) {
-    model.plan(id);
-  }
-}
-
-std::string programOutput(const ModelRun& run) { return run.result.out + run.result.err; }
-
 // --- Lake at rest -----------------------------------------------------------------------------
 
 // Exact solution: H = H0 and q = 0 for all t (dry cells keep H = zb). Tolerance 1e-12 on H and
@@ -46,12 +36,12 @@ TEST(LakeAtRest, SurfaceVelocityAndVolumeStayExactOverABumpyBed) {
     HydraulicModel model(16, 8, 1.0);
     model.setBed([](double x, double y) { return 0.3 + 0.25 * std::sin(0.7 * x) * std::cos(0.5 * y); });
     model.setSurface([&](double, double) { return c.surface; });
-    planHydraulics(model);
+    model.planShallowWaterCore();
     RunOptions options;
     options.end = 400.0;
     options.out = 100.0;
     const ModelRun run = runModel(std::string("lake_") + c.name, model.spec(hydraulicsCommand), options);
-    ASSERT_EQ(run.result.exitCode, 0) << programOutput(run);
+    ASSERT_EQ(run.result.exitCode, 0) << run.printed();
 
     const std::vector<double> start = run.stored("CellsAll/HydState", 0);
     const std::vector<double> end = run.stored("CellsAll/HydState", 4);
@@ -85,12 +75,12 @@ TEST(ThinFilm, DryCellsOnASlopeKeepTheirWaterNonNegative) {
   model.setBed([](double x, double) { return -0.001 * x; });
   model.setSurface([](double x, double y) { return -0.001 * x + 0.0005 + 0.0004 * std::sin(3.0 * x + y); });
   model.setParameter(model::ParameterID::CFLnumber, {0.9});
-  planHydraulics(model);
+  model.planShallowWaterCore();
   RunOptions options;
   options.end = 200.0;
   options.out = 200.0;
   const ModelRun run = runModel("thin_film", model.spec(hydraulicsCommand), options);
-  ASSERT_EQ(run.result.exitCode, 0) << programOutput(run);
+  ASSERT_EQ(run.result.exitCode, 0) << run.printed();
   EXPECT_EQ(run.result.out.find("MASS BALANCE PROBLEM"), std::string::npos) << run.result.out;
 
   const std::vector<double> start = run.stored("CellsAll/HydState", 0);
@@ -148,7 +138,7 @@ HydraulicModel damBreakModel(double dx, double hRight) {
   HydraulicModel model(static_cast<int>(200.0 / dx), static_cast<int>(4.0 / dx), dx);
   model.setBed([](double, double) { return 0.0; });
   model.setSurface([=](double x, double) { return x < 100.0 ? 1.0 : hRight; });
-  planHydraulics(model);
+  model.planShallowWaterCore();
   return model;
 }
 
@@ -182,7 +172,7 @@ TEST(DamBreak, DepthProfileConvergesToTheExactSolution) {
       const HydraulicModel model = damBreakModel(dx, c.hRight);
       const ModelRun run = runDamBreak(std::string("dambreak_") + c.name + "_" + std::to_string(int(dx * 10)),
                                        model, "KRv4_KORVHPC_omp");
-      ASSERT_EQ(run.result.exitCode, 0) << programOutput(run);
+      ASSERT_EQ(run.result.exitCode, 0) << run.printed();
       const double error = relativeL1Error(model, run.stored("CellsAll/HydState", 1), c.hRight);
       EXPECT_LT(error, 0.05) << c.name << " dx " << dx;
       EXPECT_LT(error, previous) << c.name << " dx " << dx << ": refinement must lower the error";
@@ -213,7 +203,7 @@ TEST(DamBreak, RerunFromAStoredTimeContinuesExactly) {
   options.end = damBreakTime;
   options.out = damBreakTime / 2;
   const ModelRun whole = runModel("rerun", model.spec(hydraulicsCommand), options);
-  ASSERT_EQ(whole.result.exitCode, 0) << programOutput(whole);
+  ASSERT_EQ(whole.result.exitCode, 0) << whole.printed();
   const std::vector<double> uninterrupted = whole.stored("CellsAll/HydState", 2);
 
   std::ofstream(whole.folder + "/rerun.json")
@@ -237,7 +227,7 @@ TEST(DamBreak, BackendsAgreeAndSinglePrecisionStaysClose) {
       runDamBreak("backend_seq", model, "KRv4_KORVHPC_seq").stored("CellsAll/HydState", 1);
   for (int threads : {1, 15}) {
     const ModelRun run = runDamBreak("backend_omp_" + std::to_string(threads), model, "KRv4_KORVHPC_omp", threads);
-    ASSERT_EQ(run.result.exitCode, 0) << programOutput(run);
+    ASSERT_EQ(run.result.exitCode, 0) << run.printed();
     const std::vector<double> state = run.stored("CellsAll/HydState", 1);
     ASSERT_EQ(state.size(), reference.size());
     for (std::size_t i = 0; i < state.size(); ++i) {
@@ -246,7 +236,7 @@ TEST(DamBreak, BackendsAgreeAndSinglePrecisionStaysClose) {
   }
   for (const char* program : {"KRv4_KORVHPC_seq_single", "KRv4_KORVHPC_omp_single"}) {
     const ModelRun run = runDamBreak(std::string("backend_") + program, model, program);
-    ASSERT_EQ(run.result.exitCode, 0) << programOutput(run);
+    ASSERT_EQ(run.result.exitCode, 0) << run.printed();
     const std::vector<double> state = run.stored("CellsAll/HydState", 1);
     double difference = 0.0, norm = 0.0;
     for (int cell = 0; cell < model.mesh().cellCount; ++cell) {

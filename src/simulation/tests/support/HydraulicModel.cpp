@@ -98,6 +98,14 @@ int HydraulicModel::addSeries(const std::vector<std::array<double, 2>>& points) 
   return static_cast<int>(series_.size()) - 1;
 }
 
+void HydraulicModel::planShallowWaterCore() {
+  planOnce(model::KernelID::InitCellHydFeatures);
+  for (model::KernelID id : {model::KernelID::TimeStepCalculation, model::KernelID::HydWallBFluxes,
+                             model::KernelID::HydInternalFluxes, model::KernelID::Update}) {
+    plan(id);
+  }
+}
+
 int HydraulicModel::addNodeString(NodeString nodeString) {
   if (nodeString.edges.empty() || nodeString.edges.size() > nodeStringCapacity) {
     throw std::invalid_argument("a test node string has 1 to 200 edges");

@@ -50,6 +50,9 @@ public:
   // Every step from t = 0, or once at t = 0.
   void plan(model::KernelID id);
   void planOnce(model::KernelID id);
+  // The shallow-water core: initialisation once, then time step, wall and internal fluxes and
+  // the update every step.
+  void planShallowWaterCore();
 
   // Series of (x, y) points; returns its InSeries index.
   int addSeries(const std::vector<std::array<double, 2>>& points);

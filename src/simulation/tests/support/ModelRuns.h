@@ -17,6 +17,8 @@ struct ModelRun {
 
   // Values of a stored result ("CellsAll/HydState", "NodeStrg/HydState") at an output index.
   std::vector<double> stored(const std::string& name, int index) const;
+  // What the program printed, for failure messages.
+  std::string printed() const { return result.out + result.err; }
 };
 
 struct RunOptions {
