@@ -13,7 +13,6 @@
 namespace {
 
 using model::DataID;
-using model::KernelID;
 using simulation::testing::HydraulicModel;
 using simulation::testing::ModelRun;
 using simulation::testing::RunOptions;
