@@ -91,6 +91,11 @@ struct CounterRow {
 };
 
 const std::map<std::int32_t, CounterRow> counterRows = {
+    {95,
+     {89,
+      {"Number of shallow water edges: ", "Number of wall boundary edges: ", "Number of boundary edges: "},
+      "there is something wrong with HYDRAULIC EDGES counter",
+      "N_swe + N_wall + N_bc == Nedges"}},
     {96,
      {90,
       {"Number of exner edges: ", "Number of sediment wall boundary edges: ", "Number of boundary edges: "},

@@ -2,10 +2,11 @@
 // (GeomLeng, NormVect, CharSize, the centroid distance and direction UnitCent and DistCent),
 // the left and right cell of every edge (map EdgesAll -> CellsAll; on the domain boundary both
 // name the one cell), the topological class of every edge ("edges_class_topo": 0 interior,
-// 1 domain boundary), the hydraulic edge counter ("edges_counter_hyd": interior, wall and
-// boundary-condition edges) and the hydraulic interior and wall edge sets with their maps.
+// 1 domain boundary) and the hydraulic interior and wall edge sets with their maps. The
+// hydraulic edge counter ("edges_counter_hyd", 95) is one of the module counters of
+// EdgeClasses.cpp.
 //
-// The hydraulic counter and the interior and wall maps read the hydraulic boundary
+// The interior and wall maps read the hydraulic boundary
 // classification ("edges_class_hyd_bc", 89) when it is among their parents (a model with
 // hydraulic boundaries), otherwise "edges_class_topo": without boundary definitions every
 // domain-boundary edge is a wall.
@@ -14,7 +15,6 @@
 #include "ParameterStore.h"
 
 #include "IContent.h"
-#include "SetupCheck.h"
 
 #include <cmath>
 #include <iostream>
@@ -23,7 +23,6 @@ namespace setup {
 
 namespace {
 
-const char* const source = "KORVplane/setup/processing/EdgesAll";
 constexpr std::int32_t UnitDistContent = 85;
 constexpr std::int32_t TopologyClassContent = 88;
 constexpr std::int32_t HydraulicClassContent = 89;
@@ -131,20 +130,6 @@ api::IContent* hydraulicClasses(api::IContent* content) {
                                                             : content->getParent(TopologyClassContent);
 }
 
-void countHydraulicEdges(api::IContent* const& content, api::ICommandFileReader* const&, bool&, const bool& write) {
-  if (!write) return;
-  api::IContent* classes = hydraulicClasses(content);
-  std::int32_t counts[3] = {0, 0, 0};
-  for (std::uint32_t e = 0; e < classes->getLength(); ++e) ++counts[std::min(classes->getInteger(e, 0), 2)];
-  std::cout << " -> Number of shallow water edges: " << counts[0] << std::endl
-            << " -> Number of wall boundary edges: " << counts[1] << std::endl
-            << " -> Number of boundary edges: " << counts[2] << std::endl;
-  SETUP_CHECK(source, counts[0] + counts[1] + counts[2] == static_cast<std::int32_t>(classes->getLength()),
-              "there is something wrong with HYDRAULIC EDGES counter");
-  content->allocate(1);
-  for (std::uint32_t k = 0; k < 3; ++k) content->setInteger(0, k, counts[k]);
-}
-
 // A hydraulic edge set: its size is column `column` of the hydraulic counter.
 template <std::uint32_t column>
 void storeHydraulicSetSize(api::IContent* const& content, api::ICommandFileReader* const& reader, bool&,
@@ -195,7 +180,6 @@ ContentCatalogue edgeTopologyPart() {
       {86, copyCentroidLinks<1, 2>},
       {87, copyCentroidLinks<0, 1>},
       {TopologyClassContent, classifyTopology},
-      {HydraulicCounterContent, countHydraulicEdges},
       {EdgeCellsContent, storeEdgeCells},
       {105, storeHydraulicSetSize<0>},
       {106, selectHydraulicEdges<105, 0>},
