@@ -7,8 +7,8 @@
 #include <gtest/gtest.h>
 
 #include "ProcessRun.h"
+#include "TestFolder.h"
 
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -40,10 +40,7 @@ struct FrontRun {
 class FrontsProcess : public ::testing::Test {
 protected:
   void SetUp() override {
-    const std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    dir = fs::path(KORV_TEST_TMP) / ("fronts_" + test + "_" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    dir = korv::testing::testFolder();
   }
   void TearDown() override {
     if (!HasFailure()) fs::remove_all(dir);

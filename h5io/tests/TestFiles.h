@@ -1,25 +1,16 @@
 // Test support: a fresh HDF5 file path per test, and checks that a failure stayed silent.
 #pragma once
 
+#include "TestFolder.h"
+
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 
 namespace h5io::test {
 
-// KORV_TEST_TMP/<suite>/<test>_<name>, with its folder created and no file left from a former run.
-inline std::string freshPath(const std::string& name) {
-  const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-  std::string test = info->name();
-  for (char& c : test)
-    if (c == '/') c = '_';
-  const std::filesystem::path folder = std::filesystem::path(KORV_TEST_TMP) / info->test_suite_name();
-  std::filesystem::create_directories(folder);
-  const std::filesystem::path path = folder / (test + "_" + name);
-  std::filesystem::remove(path);
-  return path.string();
-}
+// A path in the running test's own folder; no file of a former run is left there.
+inline std::string freshPath(const std::string& name) { return korv::testing::testFolder() + "/" + name; }
 
 // Runs action, which must throw an exception of type E with exactly the message given, while
 // printing nothing on the error stream (no HDF5 error stack).

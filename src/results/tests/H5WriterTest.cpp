@@ -1,24 +1,18 @@
 // The auxiliary HDF5 writer: tables of doubles written, overwritten and rejected.
 #include "H5Writer.h"
 #include "KorvException.h"
+#include "TestFolder.h"
 #include "h5io/h5io.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <unistd.h>
 
 namespace {
 
 using Rows = std::vector<std::vector<double>>;
 
-std::string freshPath(const std::string& name) {
-  const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-  const std::filesystem::path folder = std::filesystem::path(KORV_TEST_TMP) / "h5_writer" /
-                                       (std::string(info->name()) + "_" + std::to_string(getpid()));
-  std::filesystem::create_directories(folder);
-  return (folder / name).string();
-}
+std::string freshPath(const std::string& name) { return korv::testing::testFolder() + "/" + name; }
 
 Rows readBack(const std::string& fileName, const std::string& path) {
   Rows rows;

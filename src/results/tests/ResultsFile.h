@@ -7,6 +7,7 @@
 #pragma once
 
 #include "ProcessRun.h"
+#include "TestFolder.h"
 #include "dataio/ResultReader.h"
 #include "h5io/h5io.h"
 
@@ -16,7 +17,6 @@
 #include <fstream>
 #include <functional>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace results::test {
@@ -103,19 +103,8 @@ inline void writeResultsFile(const std::string& path, const RunSetup& run) {
     writeRun<double>(path, run);
 }
 
-// A fresh folder for the running test: KORV_TEST_TMP/<suite>/<test>_<pid>.
-inline std::filesystem::path freshFolder() {
-  const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-  std::string test = info->name();
-  for (char& c : test)
-    if (c == '/') c = '_';
-  const std::filesystem::path folder = std::filesystem::path(KORV_TEST_TMP) /
-                                       info->test_suite_name() /
-                                       (test + "_" + std::to_string(getpid()));
-  std::filesystem::remove_all(folder);
-  std::filesystem::create_directories(folder);
-  return folder;
-}
+// A fresh folder for the running test.
+inline std::filesystem::path freshFolder() { return korv::testing::testFolder(); }
 
 inline void writeText(const std::filesystem::path& path, const std::string& text) {
   std::ofstream(path, std::ios::binary) << text;

@@ -1,14 +1,13 @@
 // The XDMF documents of the mesh and particle writers, compared as saved text.
 #include "KorvException.h"
 #include "ParticleXdmfWriter.h"
+#include "ProcessRun.h"
+#include "TestFolder.h"
 #include "XdmfWriter.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
-#include <unistd.h>
 
 namespace {
 
@@ -16,26 +15,15 @@ using dataio::ParticleXdmfWriter;
 using dataio::XdmfWriter;
 using h5io::DataType;
 
-std::string freshPath(const std::string& name) {
-  const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-  const std::filesystem::path folder = std::filesystem::path(KORV_TEST_TMP) / "xdmf_writer" /
-                                       (std::string(info->name()) + "_" + std::to_string(getpid()));
-  std::filesystem::create_directories(folder);
-  return (folder / name).string();
-}
+std::string freshPath(const std::string& name) { return korv::testing::testFolder() + "/" + name; }
 
-std::string contentOf(const std::string& path) {
-  std::ifstream stream(path, std::ios::binary);
-  std::ostringstream text;
-  text << stream.rdbuf();
-  return text.str();
-}
+
 
 template <typename Writer>
 std::string documentOf(const Writer& writer) {
   const std::string path = freshPath("doc.xdmf");
   writer.write(path);
-  return contentOf(path);
+  return korv::testing::readTextFile(path);
 }
 
 // Runs a call that must fail with KorvException; returns what it printed.

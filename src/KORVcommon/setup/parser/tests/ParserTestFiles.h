@@ -3,9 +3,9 @@
 #pragma once
 
 #include "KorvException.h"
+#include "TestFolder.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -14,17 +14,11 @@
 
 namespace setup::test {
 
-// KORV_TEST_TMP/<suite>/<test>_<pid>_<name>, holding text (written as is, NUL bytes included).
+// A file in the running test's own folder, holding text (written as is, NUL bytes included).
 inline std::string writeTempFile(const std::string& name, const std::string& text) {
-  const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-  std::string test = info->name();
-  for (char& c : test)
-    if (c == '/') c = '_';
-  const std::filesystem::path folder = std::filesystem::path(KORV_TEST_TMP) / info->test_suite_name();
-  std::filesystem::create_directories(folder);
-  const std::filesystem::path path = folder / (test + "_" + std::to_string(getpid()) + "_" + name);
+  const std::string path = korv::testing::testFolder() + "/" + name;
   std::ofstream(path, std::ios::binary) << text;
-  return path.string();
+  return path;
 }
 
 // Runs call, which must throw KorvException; returns what it wrote on the error stream.

@@ -1,11 +1,11 @@
 #include "BoundaryTestSupport.h"
 
 #include "KorvException.h"
+#include "TestFolder.h"
 #include "dataio/JSONReader.h"
 #include "mesh/MeshKP.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <fstream>
 #include <sstream>
@@ -40,15 +40,7 @@ std::string channelMesh(int nx, int ny, double dx, double dy, double slope, doub
   return mesh.str();
 }
 
-fs::path testFolder() {
-  const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-  std::string name = std::string(info->test_suite_name()) + "_" + info->name();
-  for (char& c : name)
-    if (c == '/') c = '_';
-  const fs::path folder = fs::path(KORV_TEST_TMP) / "boundaries" / (name + "_" + std::to_string(getpid()));
-  fs::create_directories(folder);
-  return folder;
-}
+fs::path testFolder() { return korv::testing::testFolder(); }
 
 void writeText(const fs::path& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
 
