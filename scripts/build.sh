@@ -6,4 +6,4 @@ build="${KORV_BUILD_DIR:-$root/build}"
 # Paths below the checkout count as relative for ccache, so a fresh clone reuses the cache.
 export CCACHE_BASEDIR="$root"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release "$@" >/dev/null
-cmake --build "$build" --parallel "$(nproc)"
+cmake --build "$build" --parallel "${KORV_JOBS:-$(nproc)}"
