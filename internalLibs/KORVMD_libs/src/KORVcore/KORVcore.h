@@ -1,0 +1,24 @@
+// KORVcore: the services every part of the multi-domain engine and its command-file parser use.
+//
+//   MessageReporter.h     getMessageReporter().report(level, text): errors (level 1, exit 1),
+//                         warnings, information, detail; fatal(text) before an abort
+//   Assertions.h          KORVMD_ASSERT (internal invariant: fatal, abort) and
+//                         KORVMD_INPUT_CHECK (input-reachable fault: level-1 error)
+//   Settings.h            getSettings(): physical constants, working directory, run options;
+//                         resolvePath(name, directory)
+//   KorvTools.h           KORVtools:: conversions, trim, split, case, sort, sleep, clock, OpenMP
+//   KorvThread.h          parent class of objects that run on a thread of their own
+//   StandardRedirector.h  KORVtools:: console tee to a line callback and a log file
+//   StaticDefaults.h      the engine's constant texts and name sets (library korv_core_defaults)
+//
+// Engine classes live in the namespace Korvella, the text and console helpers in KORVtools.
+// The library is korv_core; include these headers as "KORVcore/<name>.h".
+#pragma once
+
+#include "KORVcore/Assertions.h"
+#include "KORVcore/KorvThread.h"
+#include "KORVcore/KorvTools.h"
+#include "KORVcore/MessageReporter.h"
+#include "KORVcore/Settings.h"
+#include "KORVcore/StandardRedirector.h"
+#include "KORVcore/StaticDefaults.h"

@@ -1,0 +1,183 @@
+#include "KORVcore/KorvTools.h"
+
+#include "KORVcore/Assertions.h"
+#include "KORVcore/MessageReporter.h"
+
+#include <omp.h>
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <iomanip>
+#include <sstream>
+#include <thread>
+
+namespace KORVtools {
+
+std::string toString(double value) {
+  std::ostringstream out;
+  out << value;
+  return out.str();
+}
+
+std::string toString(int value) { return std::to_string(value); }
+
+std::string toStringFixed(double value, double precision) {
+  std::ostringstream out;
+  out << std::fixed << std::setprecision(static_cast<int>(precision)) << value;
+  return out.str();
+}
+
+bool parseBool(const std::string& text) {
+  return text == "true" || text == "1" || text == "on" || text == "yes";
+}
+
+namespace {
+
+template <typename T> T readNumber(const std::string& text) {
+  std::istringstream in(text);
+  T value{};
+  if (!(in >> value)) return T{};
+  return value;
+}
+
+}  // namespace
+
+int toInt(const std::string& text) { return readNumber<int>(text); }
+
+double toDouble(const std::string& text) { return readNumber<double>(text); }
+
+bool intervalsOverlap(double a1, double a2, double b1, double b2) {
+  KORVMD_ASSERT(a1 <= a2, "");
+  KORVMD_ASSERT(b1 <= b2, "");
+  return (a1 <= b1 && b1 < a2) || (a1 < b2 && b2 <= a2) || (b1 <= a1 && a1 < b2) ||
+         (b1 < a2 && a2 <= b2);
+}
+
+bool intervalsOverlap(int a1, int a2, int b1, int b2) {
+  KORVMD_ASSERT(a1 <= a2, "");
+  KORVMD_ASSERT(b1 <= b2, "");
+  return (a1 <= b1 && b1 <= a2) || (a1 <= b2 && b2 <= a2) || (b1 <= a1 && a1 <= b2) ||
+         (b1 <= a2 && a2 <= b2);
+}
+
+void sortRowsByColumn(std::size_t n, int* const* rows, int keyColumn) {
+  using Row = std::array<int, 5>;
+  constexpr std::ptrdiff_t insertionRange = 7;
+  constexpr std::size_t usualStackEntries = 50;  // enough for 2^25 rows
+  if (n < 2) return;
+  const int k = keyColumn;
+  auto key = [&](std::ptrdiff_t i) { return rows[i][k]; };
+  auto load = [&](std::ptrdiff_t i) {
+    Row row;
+    std::copy(rows[i], rows[i] + 5, row.begin());
+    return row;
+  };
+  auto store = [&](std::ptrdiff_t i, const Row& row) { std::copy(row.begin(), row.end(), rows[i]); };
+  auto swapRows = [&](std::ptrdiff_t i, std::ptrdiff_t j) { std::swap_ranges(rows[i], rows[i] + 5, rows[j]); };
+
+  std::vector<std::ptrdiff_t> stack;  // pending ranges as (l, r) pairs; grows as needed
+  bool warned = false;
+  std::ptrdiff_t l = 0;
+  std::ptrdiff_t r = static_cast<std::ptrdiff_t>(n) - 1;
+  for (;;) {
+    if (r - l < insertionRange) {
+      for (std::ptrdiff_t j = l + 1; j <= r; ++j) {
+        const Row row = load(j);
+        std::ptrdiff_t i = j - 1;
+        for (; i >= l && key(i) > row[k]; --i) store(i + 1, load(i));
+        store(i + 1, row);
+      }
+      if (stack.empty()) return;
+      r = stack.back();
+      stack.pop_back();
+      l = stack.back();
+      stack.pop_back();
+      continue;
+    }
+    swapRows((l + r) / 2, l + 1);
+    if (key(l) > key(r)) swapRows(l, r);
+    if (key(l + 1) > key(r)) swapRows(l + 1, r);
+    if (key(l) > key(l + 1)) swapRows(l, l + 1);
+    const Row pivot = load(l + 1);
+    std::ptrdiff_t i = l + 1;
+    std::ptrdiff_t j = r;
+    for (;;) {
+      do ++i; while (key(i) < pivot[k]);
+      do --j; while (key(j) > pivot[k]);
+      if (j < i) break;
+      swapRows(i, j);
+    }
+    store(l + 1, load(j));
+    store(j, pivot);
+    if (stack.size() + 2 > usualStackEntries && !warned) {
+      Korvella::getMessageReporter().report(2, "NSTACK too small in sort");
+      warned = true;
+    }
+    if (r - i + 1 >= j - l) {
+      stack.insert(stack.end(), {i, r});
+      r = j - 1;
+    } else {
+      stack.insert(stack.end(), {l, j - 1});
+      l = i;
+    }
+  }
+}
+
+std::vector<std::string> splitString(const std::string& delimiters, const std::string& text) {
+  std::vector<std::string> pieces;
+  std::size_t start = text.find_first_not_of(delimiters);
+  while (start != std::string::npos) {
+    const std::size_t end = text.find_first_of(delimiters, start);
+    pieces.push_back(text.substr(start, end - start));
+    start = text.find_first_not_of(delimiters, end);
+  }
+  return pieces;
+}
+
+std::string trim(const std::string& text) {
+  const std::size_t first = text.find_first_not_of(" \t");
+  if (first == std::string::npos) return "";
+  return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
+
+std::string toLowerCase(const std::string& text) {
+  std::string result = text;
+  for (char& c : result)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return result;
+}
+
+std::string toUpperCase(const std::string& text) {
+  std::string result = text;
+  for (char& c : result)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return result;
+}
+
+void sleepMicroseconds(std::uint32_t microseconds) {
+  std::this_thread::sleep_for(std::chrono::milliseconds(std::max<std::uint32_t>(microseconds, 1000) / 1000));
+}
+
+void sleepSeconds(double seconds) {
+  if (seconds > 0.0) std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+}
+
+namespace {
+const std::chrono::steady_clock::time_point processStart = std::chrono::steady_clock::now();
+}  // namespace
+
+double getClockSeconds() {
+  const auto elapsed = std::chrono::steady_clock::now() - processStart;
+  return std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count() / 1000.0;
+}
+
+void setupOpenMP(int requestedThreads) {
+  const int threads = requestedThreads <= 0 ? omp_get_num_procs() : requestedThreads;
+  omp_set_num_threads(threads);
+  Korvella::getMessageReporter().report(
+      3, threads > 1 ? "OpenMP: Computation is executed in parallel using " + std::to_string(threads) + " threads"
+                     : std::string("OpenMP: Computation is executed sequentially"));
+}
+
+}  // namespace KORVtools

@@ -1,0 +1,54 @@
+// Small stateless helpers shared by the engine and the command-file parser: number and text
+// conversions, a strict boolean reader, interval overlap tests, a row sort for integer tables,
+// splitting, trimming and case conversion, sleeping, a process clock and the OpenMP thread
+// count. None of them fails on text: unreadable numbers give 0, unknown words false.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace KORVtools {
+
+// Default stream format: 6 significant digits (9.81 -> "9.81", 1e-6 -> "1e-06").
+std::string toString(double value);
+std::string toString(int value);
+// Fixed notation with the precision truncated toward zero to a whole number of decimals.
+std::string toStringFixed(double value, double precision);
+
+// True exactly for "true", "1", "on" and "yes" (case-sensitive, no blanks).
+bool parseBool(const std::string& text);
+// Stream extraction after leading white space; reading stops at the first character that does
+// not fit ("12ab" -> 12, "3.9" -> 3); no number gives 0.
+int toInt(const std::string& text);
+double toDouble(const std::string& text);
+
+// Real intervals [a1, a2] and [b1, b2]: sharing only an end point is no overlap.
+bool intervalsOverlap(double a1, double a2, double b1, double b2);
+// Closed integer intervals: a shared end point is an overlap.
+bool intervalsOverlap(int a1, int a2, int b1, int b2);
+
+// Sorts n rows of five integers ascending by the key column (0 to 4), in place: the values are
+// moved between the rows, the row pointers stay. Quicksort with median of three; ranges of 7
+// rows or fewer by straight insertion, which keeps equal keys in their order.
+void sortRowsByColumn(std::size_t n, int* const* rows, int keyColumn);
+
+// The pieces between delimiter characters; runs of delimiters count as one, no empty piece.
+std::vector<std::string> splitString(const std::string& delimiters, const std::string& text);
+// Without leading and trailing blanks and tabs (other white space stays).
+std::string trim(const std::string& text);
+// A-Z to a-z, resp. a-z to A-Z; every other byte stays.
+std::string toLowerCase(const std::string& text);
+std::string toUpperCase(const std::string& text);
+
+// Sleeps max(count, 1000) / 1000 whole milliseconds: at least 1 ms, the rest truncated.
+void sleepMicroseconds(std::uint32_t microseconds);
+// Sleeps the whole time, however long (the real-time pacing of a run); nothing for x <= 0.
+void sleepSeconds(double seconds);
+// Wall-clock seconds since the process started, in whole milliseconds.
+double getClockSeconds();
+
+// Sets the OpenMP thread count (0 or less: one per processor) and reports it at level 3.
+void setupOpenMP(int requestedThreads);
+
+}  // namespace KORVtools

@@ -1,0 +1,98 @@
+#include "KORVcore/MessageReporter.h"
+
+#include "KORVcore/Settings.h"
+
+#include <omp.h>
+
+#include <cstdlib>
+#include <iostream>
+
+namespace Korvella {
+
+namespace {
+
+constexpr std::size_t firstLineLimit = 72;
+constexpr std::size_t laterLineLimit = 75;
+const char* const continuationIndent = "   ";
+
+// "[T<n>]: " on a non-master thread of a parallel region of more than one thread.
+std::string threadPrefix() {
+  if (omp_get_num_threads() > 1 && omp_get_thread_num() != 0)
+    return "[T" + std::to_string(omp_get_thread_num()) + "]: ";
+  return "";
+}
+
+}  // namespace
+
+std::string MessageReporter::wrapText(const std::string& text) {
+  std::string wrapped;
+  wrapped.reserve(text.size() + text.size() / 16);
+  std::size_t lineStart = 0;
+  std::size_t lastBreak = 0;
+  std::size_t limit = firstLineLimit;
+  // Emits text[lineStart, end) as one line and starts the next one at `next`.
+  auto emitLine = [&](std::size_t end, std::size_t next) {
+    if (lineStart > 0) wrapped += continuationIndent;
+    wrapped.append(text, lineStart, end - lineStart);
+    lineStart = next;
+    lastBreak = next;
+    limit = laterLineLimit;
+  };
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == ' ' || c == '\t') {
+      lastBreak = i;
+    } else if (c == '\n') {
+      emitLine(i + 1, i + 1);
+    } else if (i - lineStart > limit && lastBreak > lineStart) {
+      emitLine(lastBreak + 1, lastBreak + 1);
+      wrapped += '\n';
+    }
+  }
+  if (lineStart > 0) wrapped += continuationIndent;
+  wrapped.append(text, lineStart, std::string::npos);
+  return wrapped;
+}
+
+void MessageReporter::report(int level, const std::string& text) {
+  const Settings& settings = getSettings();
+  if (level == 1) {
+#pragma omp critical(KorvellaMessageReporter)
+    {
+      std::cerr << "\nERROR -> " << wrapText(text) << std::endl;
+      std::cout << "Simulation stopped due to error(s)." << std::endl;
+      if (!settings.continueOnError) std::exit(1);
+    }
+    notifyListeners(omp_in_parallel() ? -1 : 0, text);
+    return;
+  }
+  if (settings.verbosity < level) return;
+#pragma omp critical(KorvellaMessageReporter)
+  {
+    if (level <= 2)
+      std::cerr << "\nWARNING -> " << wrapText(text) << std::endl;
+    else
+      std::cout << threadPrefix() << "-> " << wrapText(text) << std::endl;
+  }
+}
+
+void MessageReporter::fatal(const std::string& text) {
+  std::cout << "A fatal error occured!" << std::endl;
+  std::cerr << "\nEXCEPTION -> " << wrapText(text) << std::endl;
+  const Settings& settings = getSettings();
+  if (!listeners_.empty() && settings.continueOnError)
+    notifyListeners(-1, "For detailed information see '" + settings.runName + ".err' file.");
+}
+
+void MessageReporter::notifyListeners(int code, const std::string& text) const {
+  for (const Listener& listener : listeners_) listener(code, text);
+}
+
+void MessageReporter::addListener(Listener listener) { listeners_.push_back(std::move(listener)); }
+
+MessageReporter& getMessageReporter() {
+  static MessageReporter* reporter = new MessageReporter();  // lives until the process ends
+  return *reporter;
+}
+
+}  // namespace Korvella

@@ -1,0 +1,39 @@
+// The process-wide settings of a multi-domain run: physical constants, the directory of
+// relative file names, the results file and the run options that steer the console.
+//
+// Written on the main thread before the time loop (the run entry, the PHYSICAL_PROPERTIES
+// block, a host program), read from any thread afterwards without locks. Fields are public and
+// read directly; the PHYSICAL_PROPERTIES tags write gravity, viscosity and density through
+// their addresses, and the block's validation recomputes sqrtGravity.
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace Korvella {
+
+struct Settings {
+  Settings();
+
+  double gravity = 9.81;              // [m/s2]
+  double sqrtGravity;                 // square root of gravity
+  double viscosity = 1e-6;            // kinematic viscosity [m2/s]
+  double density = 1000.0;            // fluid density [kg/m3]
+  std::string workingDirectory;       // directory of relative file names ("./" in the program)
+  std::string runName;                // names the ".err" file of the fatal path's hint
+  std::optional<std::string> resultsFile;  // main results HDF5 file of the run
+  bool nonInteractive = false;        // no user watches the run
+  bool continueOnError = false;       // an error does not end the process
+  int verbosity = 3;                  // highest message level shown
+};
+
+// The single Settings object, built on the first call.
+Settings& getSettings();
+
+// The path of a file named in the input. An absolute name (or one with a drive letter, "C:...")
+// stays as it is; a relative one is joined to `directory`, or to the settings'
+// workingDirectory when `directory` is empty ("./" and "a.txt" give "./a.txt"). An empty name
+// gives the directory itself, with a closing separator when it is not empty.
+std::string resolvePath(std::string name, std::string directory);
+
+}  // namespace Korvella

@@ -1,0 +1,78 @@
+// A tee between a console stream (std::cout or std::cerr) and that stream's own buffer:
+// everything written still reaches the console, and every complete line can also go to a
+// callback (a host program's window) and the text to a log file. In the multi-domain program
+// neither is attached, so the console text passes unchanged.
+//
+// Lines reach the callback whole, without their line feed, in the order written, whether the
+// stream wrote them character by character or in blocks; an unfinished line is delivered when
+// the redirector is destroyed. Writers through one stream are serialised by the redirector's
+// mutex, and the callback runs under it: a callback must not write to its own stream.
+#pragma once
+
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <ostream>
+#include <streambuf>
+#include <string>
+#include <vector>
+
+namespace KORVtools {
+
+class StandardRedirector : public std::streambuf {
+public:
+  using LineCallback = std::function<void(const std::string& line)>;
+
+  // kind: 0 for the output stream, 1 for the error stream. Installs itself on the stream.
+  StandardRedirector(int kind, std::ostream& stream);
+  StandardRedirector(const StandardRedirector&) = delete;
+  StandardRedirector& operator=(const StandardRedirector&) = delete;
+  // Delivers an unfinished line, closes the log file and gives the stream its buffer back.
+  ~StandardRedirector() override;
+
+  void setCallback(LineCallback callback);
+  // Copies the stream's text into the file from now on, inside a comment ("/*" ... "*/") so
+  // that the text inserted by writeInputToLog reads as a command file. An empty path, or a file
+  // that cannot be created, logs nothing. A log file open before is closed first.
+  void setLogFile(const std::string& path);
+  // Closes the log's comment, writes the text and opens a new comment; nothing without a log.
+  void writeInputToLog(const std::string& text);
+
+  int kind() const { return kind_; }
+
+protected:
+  int_type overflow(int_type c) override;
+  std::streamsize xsputn(const char* s, std::streamsize n) override;
+  // A flush of the stream flushes every target.
+  int sync() override;
+
+private:
+  // Hands every complete line in line_ to the callback and flushes the log; under mutex_.
+  void deliverCompleteLines();
+  void closeLogFile();
+
+  const int kind_;
+  std::ostream& stream_;
+  std::streambuf* const previous_;
+  std::vector<std::streambuf*> buffers_;
+  std::string line_;
+  std::ofstream fout_;
+  std::mutex mutex_;
+  LineCallback callback_;
+};
+
+// The pair of redirectors on std::cout (kind 0) and std::cerr (kind 1).
+struct ConsoleRedirectors {
+  ConsoleRedirectors();
+  // Inserts the command file's text into the output stream's log, when one is open.
+  void writeInputToLog(const std::string& text);
+
+  std::unique_ptr<StandardRedirector> output;
+  std::unique_ptr<StandardRedirector> error;
+};
+
+// The process-wide pair, created on the first call and destroyed at process exit.
+ConsoleRedirectors& getConsoleRedirectors();
+
+}  // namespace KORVtools

@@ -1,0 +1,154 @@
+// Conversions, text helpers, interval tests, the row sort, sleeping and the OpenMP set-up.
+#include "KORVcore/KorvTools.h"
+#include "ReporterTestSupport.h"
+
+#include <omp.h>
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <random>
+
+namespace {
+
+using namespace KORVtools;
+
+TEST(KorvTools, NumbersToTextAndBack) {
+  EXPECT_EQ(toString(9.81), "9.81");
+  EXPECT_EQ(toString(1e-6), "1e-06");
+  EXPECT_EQ(toString(1234567.0), "1.23457e+06");
+  EXPECT_EQ(toString(-42), "-42");
+  EXPECT_EQ(toStringFixed(3.14159, 2.9), "3.14");
+  EXPECT_EQ(toStringFixed(2.0, 0.0), "2");
+
+  struct Case {
+    const char* text;
+    int integer;
+    double real;
+  };
+  const Case cases[] = {
+      {"", 0, 0.0},        {"abc", 0, 0.0},      {"  17", 17, 17.0},  {"12ab", 12, 12.0},
+      {"3.9", 3, 3.9},     {"3.5e2x", 3, 350.0}, {".5", 0, 0.5},      {"5.", 5, 5.0},
+      {"-7 8", -7, -7.0},  {"\t+2", 2, 2.0},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(toInt(c.text), c.integer) << c.text;
+    EXPECT_DOUBLE_EQ(toDouble(c.text), c.real) << c.text;
+  }
+}
+
+TEST(KorvTools, ParseBoolAcceptsExactlyFourWords) {
+  for (const char* yes : {"true", "1", "on", "yes"}) EXPECT_TRUE(parseBool(yes)) << yes;
+  for (const char* no : {"", "True", "YES", "Yes", " true", "yes ", "2", "off", "false"})
+    EXPECT_FALSE(parseBool(no)) << no;
+}
+
+TEST(KorvTools, SplitTrimAndCase) {
+  using Pieces = std::vector<std::string>;
+  EXPECT_EQ(splitString(" ,", ",, one ,,  two ,"), (Pieces{"one", "two"}));
+  EXPECT_EQ(splitString(" ", ""), Pieces{});
+  EXPECT_EQ(splitString(" ", "   "), Pieces{});
+  EXPECT_EQ(splitString(";", "a"), (Pieces{"a"}));
+
+  struct Case {
+    const char* text;
+    const char* trimmed;
+  };
+  const Case cases[] = {
+      {" ", ""}, {"", ""}, {"\t \t", ""}, {" \ta b\t ", "a b"}, {"\na\n", "\na\n"}, {"x", "x"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(trim(c.text), c.trimmed) << '"' << c.text << '"';
+
+  EXPECT_EQ(toUpperCase("Weir_1 ä"), "WEIR_1 ä");
+  EXPECT_EQ(toLowerCase("UPSTREAM-Z9"), "upstream-z9");
+}
+
+TEST(KorvTools, RealIntervalsMustShareMoreThanAnEndPoint) {
+  struct Case {
+    double a1, a2, b1, b2;
+    bool real;
+  };
+  const Case cases[] = {
+      {0, 1, 1, 2, false}, {1, 2, 0, 1, false}, {0, 2, 1, 3, true},   {0, 3, 1, 2, true},
+      {0, 1, 2, 3, false}, {0, 2, 1, 1, true},  {0, 2, 0, 2, true},   {1, 2, 0, 3, true},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(intervalsOverlap(c.a1, c.a2, c.b1, c.b2), c.real)
+        << c.a1 << " " << c.a2 << " " << c.b1 << " " << c.b2;
+  EXPECT_TRUE(intervalsOverlap(0, 1, 1, 2));
+  EXPECT_FALSE(intervalsOverlap(0, 1, 2, 3));
+  EXPECT_TRUE(intervalsOverlap(2, 3, 0, 5));
+}
+
+TEST(KorvTools, ReversedIntervalIsAnInternalError) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_DEATH(intervalsOverlap(2.0, 1.0, 0.0, 1.0), "a1 <= a2, in file: ");
+  EXPECT_DEATH(intervalsOverlap(0, 1, 3, 2), "b1 <= b2, in file: ");
+}
+
+using Row = std::array<int, 5>;
+
+void sortRows(std::vector<Row>& rows, int key) {
+  std::vector<int*> pointers;
+  for (Row& row : rows) pointers.push_back(row.data());
+  sortRowsByColumn(rows.size(), pointers.data(), key);
+}
+
+TEST(KorvTools, RowSortOrdersByTheKeyAndMovesWholeRows) {
+  std::mt19937 random(7);
+  for (std::size_t n : {0, 1, 2, 7, 8, 9, 50, 1000, 20000}) {
+    std::vector<Row> rows(n);
+    int id = 0;
+    for (Row& row : rows) row = {int(random() % 97), id++, id * 2, id * 3, int(random() % 5)};
+    std::vector<Row> expected = rows;
+    std::stable_sort(expected.begin(), expected.end(), [](const Row& a, const Row& b) { return a[4] < b[4]; });
+    sortRows(rows, 4);
+    ASSERT_TRUE(std::is_sorted(rows.begin(), rows.end(), [](const Row& a, const Row& b) { return a[4] < b[4]; }))
+        << n;
+    std::sort(rows.begin(), rows.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(rows, expected) << n;  // the same rows, none torn apart
+  }
+}
+
+TEST(KorvTools, RowSortKeepsEqualKeysInOrderInSmallRanges) {
+  std::vector<Row> rows = {{3, 0, 0, 0, 0}, {1, 1, 0, 0, 0}, {3, 2, 0, 0, 0}, {1, 3, 0, 0, 0},
+                           {2, 4, 0, 0, 0}, {1, 5, 0, 0, 0}, {3, 6, 0, 0, 0}};
+  sortRows(rows, 0);
+  std::vector<int> order;
+  for (const Row& row : rows) order.push_back(row[1]);
+  EXPECT_EQ(order, (std::vector<int>{1, 3, 5, 4, 0, 2, 6}));
+}
+
+TEST(KorvTools, SleepingLastsAtLeastOneMillisecond) {
+  using Clock = std::chrono::steady_clock;
+  auto lasts = [](auto action) {
+    const auto start = Clock::now();
+    action();
+    return std::chrono::duration<double>(Clock::now() - start).count();
+  };
+  EXPECT_GE(lasts([] { sleepMicroseconds(0); }), 0.001);
+  EXPECT_GE(lasts([] { sleepMicroseconds(999); }), 0.001);
+  EXPECT_GE(lasts([] { sleepMicroseconds(2500); }), 0.002);
+  EXPECT_GE(lasts([] { sleepSeconds(0.003); }), 0.003);
+  const double before = getClockSeconds();
+  sleepMicroseconds(5000);
+  EXPECT_GE(getClockSeconds() - before, 0.004);
+}
+
+class OpenMPSetup : public Korvella::test::SettingsGuard {};
+
+TEST_F(OpenMPSetup, ReportsTheThreadCount) {
+  using Korvella::test::consoleOf;
+  EXPECT_EQ(consoleOf([] { setupOpenMP(1); }).out, "-> OpenMP: Computation is executed sequentially\n");
+  EXPECT_EQ(omp_get_max_threads(), 1);
+  EXPECT_EQ(consoleOf([] { setupOpenMP(3); }).out,
+            "-> OpenMP: Computation is executed in parallel using 3 threads\n");
+  EXPECT_EQ(omp_get_max_threads(), 3);
+  const int processors = omp_get_num_procs();
+  const std::string text = processors > 1 ? "in parallel using " + std::to_string(processors) + " threads"
+                                          : std::string("sequentially");
+  EXPECT_EQ(consoleOf([] { setupOpenMP(0); }).out, "-> OpenMP: Computation is executed " + text + "\n");
+}
+
+}  // namespace

@@ -1,0 +1,36 @@
+// Test support: the settings restored after each test, and the console text of an action.
+#pragma once
+
+#include "KORVcore/Settings.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace Korvella::test {
+
+// Keeps the process-wide settings of a test from leaking into the next one.
+class SettingsGuard : public ::testing::Test {
+protected:
+  void TearDown() override { getSettings() = saved_; }
+
+private:
+  Settings saved_ = getSettings();
+};
+
+struct Console {
+  std::string out;
+  std::string err;
+};
+
+template <typename Action> Console consoleOf(Action&& action) {
+  ::testing::internal::CaptureStdout();
+  ::testing::internal::CaptureStderr();
+  action();
+  Console console;
+  console.out = ::testing::internal::GetCapturedStdout();
+  console.err = ::testing::internal::GetCapturedStderr();
+  return console;
+}
+
+}  // namespace Korvella::test
