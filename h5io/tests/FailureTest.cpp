@@ -148,6 +148,8 @@ TEST_F(H5ioFailures, EachActionNamesItsPath) {
        "The DataType value '3' is not recognized."},
       {"unknown catalogue type", [] { h5io::dataTypeFromTypeName("long"); },
        "The HDF5 type 'long' is not supported."},
+      {"stored type name in lower case", [] { h5io::dataTypeFromName("float64"); },
+       "The HDF5 type 'float64' is not supported."},
       {"buffer of three dimensions", [] { h5io::ArrayBuffer<double>({1, 2, 3}); },
        "The dimension of the HDF5 data is invalid."},
       {"element outside the buffer", [] { h5io::ArrayBuffer<double>({2, 4}).at(2, 0); },

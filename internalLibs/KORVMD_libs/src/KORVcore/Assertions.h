@@ -27,8 +27,8 @@ void failedInputCheck(const char* condition, const std::string& message, const c
 
 }  // namespace Korvella
 
-#define KORVMD_ASSERT(condition, message)                                             \
-  do {                                                                                \
+#define KORVMD_ASSERT(condition, message)                                                   \
+  do {                                                                                      \
     if (!(condition)) ::Korvella::failedAssertion(#condition, message, __FILE__, __LINE__); \
   } while (0)
 

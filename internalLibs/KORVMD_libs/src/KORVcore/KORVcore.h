@@ -9,6 +9,11 @@
 //   KorvTools.h           KORVtools:: conversions, trim, split, case, sort, sleep, clock, OpenMP
 //   KorvThread.h          parent class of objects that run on a thread of their own
 //   StandardRedirector.h  KORVtools:: console tee to a line callback and a log file
+//   StandardSerie.h       Serie / StandardSerie: the columns of a series file, interpolated
+//   BoundarySerie.h       BoundarySerie / BoundarySerieIntegration: time series with a cursor
+//   KorvVector.h          Vector2, Vector3, Node
+//   CrossSectionSlice.h   the wetted geometry of one slice of a cross section
+//   ResultTimes.h         readResultTimes: the solution times of a 2D results file
 //   StaticDefaults.h      the engine's constant texts and name sets (library korv_core_defaults)
 //
 // Engine classes live in the namespace Korvella, the text and console helpers in KORVtools.
@@ -16,9 +21,14 @@
 #pragma once
 
 #include "KORVcore/Assertions.h"
+#include "KORVcore/BoundarySerie.h"
+#include "KORVcore/CrossSectionSlice.h"
 #include "KORVcore/KorvThread.h"
 #include "KORVcore/KorvTools.h"
+#include "KORVcore/KorvVector.h"
 #include "KORVcore/MessageReporter.h"
+#include "KORVcore/ResultTimes.h"
 #include "KORVcore/Settings.h"
 #include "KORVcore/StandardRedirector.h"
+#include "KORVcore/StandardSerie.h"
 #include "KORVcore/StaticDefaults.h"

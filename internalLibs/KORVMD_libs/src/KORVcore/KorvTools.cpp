@@ -73,8 +73,12 @@ void sortRowsByColumn(std::size_t n, int* const* rows, int keyColumn) {
     std::copy(rows[i], rows[i] + 5, row.begin());
     return row;
   };
-  auto store = [&](std::ptrdiff_t i, const Row& row) { std::copy(row.begin(), row.end(), rows[i]); };
-  auto swapRows = [&](std::ptrdiff_t i, std::ptrdiff_t j) { std::swap_ranges(rows[i], rows[i] + 5, rows[j]); };
+  auto store = [&](std::ptrdiff_t i, const Row& row) {
+    std::copy(row.begin(), row.end(), rows[i]);
+  };
+  auto swapRows = [&](std::ptrdiff_t i, std::ptrdiff_t j) {
+    std::swap_ranges(rows[i], rows[i] + 5, rows[j]);
+  };
 
   std::vector<std::ptrdiff_t> stack;  // pending ranges as (l, r) pairs; grows as needed
   bool warned = false;
@@ -103,8 +107,10 @@ void sortRowsByColumn(std::size_t n, int* const* rows, int keyColumn) {
     std::ptrdiff_t i = l + 1;
     std::ptrdiff_t j = r;
     for (;;) {
-      do ++i; while (key(i) < pivot[k]);
-      do --j; while (key(j) > pivot[k]);
+      while (key(++i) < pivot[k]) {
+      }
+      while (key(--j) > pivot[k]) {
+      }
       if (j < i) break;
       swapRows(i, j);
     }
@@ -156,7 +162,8 @@ std::string toUpperCase(const std::string& text) {
 }
 
 void sleepMicroseconds(std::uint32_t microseconds) {
-  std::this_thread::sleep_for(std::chrono::milliseconds(std::max<std::uint32_t>(microseconds, 1000) / 1000));
+  std::this_thread::sleep_for(
+      std::chrono::milliseconds(std::max<std::uint32_t>(microseconds, 1000) / 1000));
 }
 
 void sleepSeconds(double seconds) {
@@ -176,7 +183,8 @@ void setupOpenMP(int requestedThreads) {
   const int threads = requestedThreads <= 0 ? omp_get_num_procs() : requestedThreads;
   omp_set_num_threads(threads);
   Korvella::getMessageReporter().report(
-      3, threads > 1 ? "OpenMP: Computation is executed in parallel using " + std::to_string(threads) + " threads"
+      3, threads > 1 ? "OpenMP: Computation is executed in parallel using " +
+                           std::to_string(threads) + " threads"
                      : std::string("OpenMP: Computation is executed sequentially"));
 }
 

@@ -15,16 +15,16 @@ namespace Korvella {
 struct Settings {
   Settings();
 
-  double gravity = 9.81;              // [m/s2]
-  double sqrtGravity;                 // square root of gravity
-  double viscosity = 1e-6;            // kinematic viscosity [m2/s]
-  double density = 1000.0;            // fluid density [kg/m3]
-  std::string workingDirectory;       // directory of relative file names ("./" in the program)
-  std::string runName;                // names the ".err" file of the fatal path's hint
+  double gravity = 9.81;                   // [m/s2]
+  double sqrtGravity;                      // square root of gravity
+  double viscosity = 1e-6;                 // kinematic viscosity [m2/s]
+  double density = 1000.0;                 // fluid density [kg/m3]
+  std::string workingDirectory;            // directory of relative file names ("./" in the program)
+  std::string runName;                     // names the ".err" file of the fatal path's hint
   std::optional<std::string> resultsFile;  // main results HDF5 file of the run
-  bool nonInteractive = false;        // no user watches the run
-  bool continueOnError = false;       // an error does not end the process
-  int verbosity = 3;                  // highest message level shown
+  bool nonInteractive = false;             // no user watches the run
+  bool continueOnError = false;            // an error does not end the process
+  int verbosity = 3;                       // highest message level shown
 };
 
 // The single Settings object, built on the first call.

@@ -27,9 +27,9 @@ TEST(KorvTools, NumbersToTextAndBack) {
     double real;
   };
   const Case cases[] = {
-      {"", 0, 0.0},        {"abc", 0, 0.0},      {"  17", 17, 17.0},  {"12ab", 12, 12.0},
-      {"3.9", 3, 3.9},     {"3.5e2x", 3, 350.0}, {".5", 0, 0.5},      {"5.", 5, 5.0},
-      {"-7 8", -7, -7.0},  {"\t+2", 2, 2.0},
+      {"", 0, 0.0},       {"abc", 0, 0.0},      {"  17", 17, 17.0}, {"12ab", 12, 12.0},
+      {"3.9", 3, 3.9},    {"3.5e2x", 3, 350.0}, {".5", 0, 0.5},     {"5.", 5, 5.0},
+      {"-7 8", -7, -7.0}, {"\t+2", 2, 2.0},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(toInt(c.text), c.integer) << c.text;
@@ -69,8 +69,8 @@ TEST(KorvTools, RealIntervalsMustShareMoreThanAnEndPoint) {
     bool real;
   };
   const Case cases[] = {
-      {0, 1, 1, 2, false}, {1, 2, 0, 1, false}, {0, 2, 1, 3, true},   {0, 3, 1, 2, true},
-      {0, 1, 2, 3, false}, {0, 2, 1, 1, true},  {0, 2, 0, 2, true},   {1, 2, 0, 3, true},
+      {0, 1, 1, 2, false}, {1, 2, 0, 1, false}, {0, 2, 1, 3, true}, {0, 3, 1, 2, true},
+      {0, 1, 2, 3, false}, {0, 2, 1, 1, true},  {0, 2, 0, 2, true}, {1, 2, 0, 3, true},
   };
   for (const Case& c : cases)
     EXPECT_EQ(intervalsOverlap(c.a1, c.a2, c.b1, c.b2), c.real)
@@ -101,10 +101,12 @@ TEST(KorvTools, RowSortOrdersByTheKeyAndMovesWholeRows) {
     int id = 0;
     for (Row& row : rows) row = {int(random() % 97), id++, id * 2, id * 3, int(random() % 5)};
     std::vector<Row> expected = rows;
-    std::stable_sort(expected.begin(), expected.end(), [](const Row& a, const Row& b) { return a[4] < b[4]; });
+    std::stable_sort(expected.begin(), expected.end(),
+                     [](const Row& a, const Row& b) { return a[4] < b[4]; });
     sortRows(rows, 4);
-    ASSERT_TRUE(std::is_sorted(rows.begin(), rows.end(), [](const Row& a, const Row& b) { return a[4] < b[4]; }))
-        << n;
+    ASSERT_TRUE(std::is_sorted(rows.begin(), rows.end(), [](const Row& a, const Row& b) {
+      return a[4] < b[4];
+    })) << n;
     std::sort(rows.begin(), rows.end());
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(rows, expected) << n;  // the same rows, none torn apart
@@ -140,15 +142,18 @@ class OpenMPSetup : public Korvella::test::SettingsGuard {};
 
 TEST_F(OpenMPSetup, ReportsTheThreadCount) {
   using Korvella::test::consoleOf;
-  EXPECT_EQ(consoleOf([] { setupOpenMP(1); }).out, "-> OpenMP: Computation is executed sequentially\n");
+  EXPECT_EQ(consoleOf([] { setupOpenMP(1); }).out,
+            "-> OpenMP: Computation is executed sequentially\n");
   EXPECT_EQ(omp_get_max_threads(), 1);
   EXPECT_EQ(consoleOf([] { setupOpenMP(3); }).out,
             "-> OpenMP: Computation is executed in parallel using 3 threads\n");
   EXPECT_EQ(omp_get_max_threads(), 3);
   const int processors = omp_get_num_procs();
-  const std::string text = processors > 1 ? "in parallel using " + std::to_string(processors) + " threads"
-                                          : std::string("sequentially");
-  EXPECT_EQ(consoleOf([] { setupOpenMP(0); }).out, "-> OpenMP: Computation is executed " + text + "\n");
+  const std::string text = processors > 1
+                               ? "in parallel using " + std::to_string(processors) + " threads"
+                               : std::string("sequentially");
+  EXPECT_EQ(consoleOf([] { setupOpenMP(0); }).out,
+            "-> OpenMP: Computation is executed " + text + "\n");
 }
 
 }  // namespace

@@ -22,8 +22,8 @@ TEST(ReporterWrap, LinesBreakAfterTheLastBlankWithThreeBlanksIndent) {
   const std::string first40 = std::string(40, 'b');
   const std::string rest79 = std::string(79, 'c');
   const std::string withBlankAt40 = first40 + " " + rest79;  // 120 characters
-  const std::string twoCuts = std::string(50, 'x') + " " + std::string(50, 'y') + " " +
-                              std::string(50, 'z');
+  const std::string twoCuts =
+      std::string(50, 'x') + " " + std::string(50, 'y') + " " + std::string(50, 'z');
   struct Case {
     std::string text;
     std::string wrapped;
@@ -36,8 +36,8 @@ TEST(ReporterWrap, LinesBreakAfterTheLastBlankWithThreeBlanksIndent) {
       {"ends in a line feed\n", "ends in a line feed\n   "},
       {"one\ntwo\nthree", "one\n   two\n   three"},
       {"\nleading", "\n   leading"},
-      {twoCuts, std::string(50, 'x') + " \n   " + std::string(50, 'y') + " \n   " +
-                    std::string(50, 'z')},
+      {twoCuts,
+       std::string(50, 'x') + " \n   " + std::string(50, 'y') + " \n   " + std::string(50, 'z')},
   };
   for (const Case& c : cases) EXPECT_EQ(MessageReporter::wrapText(c.text), c.wrapped) << c.text;
 }
@@ -50,9 +50,12 @@ TEST_F(Reporter, LevelsAgainstVerbosityThree) {
     const char* err;
   };
   const Case cases[] = {
-      {-1, "", "\nWARNING -> text\n"}, {0, "", "\nWARNING -> text\n"},
-      {2, "", "\nWARNING -> text\n"},  {3, "-> text\n", ""},
-      {4, "", ""},                     {5, "", ""},
+      {-1, "", "\nWARNING -> text\n"},
+      {0, "", "\nWARNING -> text\n"},
+      {2, "", "\nWARNING -> text\n"},
+      {3, "-> text\n", ""},
+      {4, "", ""},
+      {5, "", ""},
   };
   for (const Case& c : cases) {
     const auto console = consoleOf([&] { getMessageReporter().report(c.level, "text"); });
@@ -138,7 +141,9 @@ TEST(Assertions, TextNamesConditionSourceLineVersionAndBuild) {
       text, std::regex(R"(timeStep > 0\.0, in file: Domain\.cpp on line 42, Version: v4\.2\.0, )"
                        R"(compiled at: [A-Z][a-z]{2} [ 0-9]\d \d{4}, \d\d:\d\d:\d\d)")))
       << text;
-  EXPECT_EQ(Korvella::assertionText("a", "own message", "f", 1).rfind("own message, in file: f on line 1", 0), 0u);
+  EXPECT_EQ(Korvella::assertionText("a", "own message", "f", 1)
+                .rfind("own message, in file: f on line 1", 0),
+            0u);
 }
 
 TEST(Assertions, InternalAssertionAborts) {

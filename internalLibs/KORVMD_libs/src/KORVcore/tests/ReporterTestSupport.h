@@ -33,4 +33,10 @@ template <typename Action> Console consoleOf(Action&& action) {
   return console;
 }
 
+// The console text with the reporter's line wrapping undone (a wrapped line keeps its blank).
+inline std::string unwrapped(std::string text) {
+  for (std::size_t at; (at = text.find("\n   ")) != std::string::npos;) text.erase(at, 4);
+  return text;
+}
+
 }  // namespace Korvella::test

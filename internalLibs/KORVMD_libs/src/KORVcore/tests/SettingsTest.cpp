@@ -9,9 +9,9 @@ namespace {
 using Korvella::getSettings;
 using Korvella::resolvePath;
 
-class Settings : public Korvella::test::SettingsGuard {};
+class EngineSettings : public Korvella::test::SettingsGuard {};
 
-TEST_F(Settings, DefaultsAreThePhysicalConstantsOfWater) {
+TEST_F(EngineSettings, DefaultsAreThePhysicalConstantsOfWater) {
   const Korvella::Settings fresh;
   EXPECT_EQ(fresh.gravity, 9.81);
   EXPECT_DOUBLE_EQ(fresh.sqrtGravity, 3.132091952673165);
@@ -25,7 +25,7 @@ TEST_F(Settings, DefaultsAreThePhysicalConstantsOfWater) {
   EXPECT_EQ(&getSettings(), &getSettings());
 }
 
-TEST_F(Settings, ResolvePathKeepsAbsoluteNamesAndJoinsRelativeOnes) {
+TEST_F(EngineSettings, ResolvePathKeepsAbsoluteNamesAndJoinsRelativeOnes) {
   getSettings().workingDirectory = "./";
   struct Case {
     const char* name;

@@ -1,0 +1,238 @@
+#include "KORVcore/BoundarySerie.h"
+
+#include "KORVcore/Assertions.h"
+#include "KORVcore/MessageReporter.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+namespace Korvella {
+
+namespace {
+
+constexpr std::size_t tableRowLimit = 200;
+constexpr std::size_t emptyRowLimit = 1000;
+constexpr std::size_t rollingBlock = 400;
+constexpr double exactLookupTolerance = 1e-5;
+
+void reportError(const std::ostringstream& text) { getMessageReporter().report(1, text.str()); }
+
+const char* const divisionByZero = "Division by zero in slope calculation in boundary serie!";
+
+}  // namespace
+
+BoundarySerie::BoundarySerie(const SerieTable& table, bool checkFlag, const double& endTime)
+    : rowLimit_(tableRowLimit), initialSerie_(table), checkFlag_(checkFlag) {
+  checkBoundarySerie(endTime);
+}
+
+BoundarySerie::BoundarySerie(bool checkFlag) : rowLimit_(emptyRowLimit), checkFlag_(checkFlag) {}
+
+std::size_t BoundarySerie::getSize() const { return initialSerie_.size(); }
+
+double BoundarySerie::getMaxTime() const {
+  return initialSerie_.empty() ? 0.0 : initialSerie_.back()[0];
+}
+
+void BoundarySerie::getIntervalValues(std::size_t& lower, std::size_t& upper, double x, double& x1,
+                                      double& x2, double& y1, double& y2) {
+  const std::size_t last = initialSerie_.size() - 1;
+  lower = std::min(lower, last - 1);
+  upper = lower + 1;
+  for (;;) {
+    const double lowerX = initialSerie_[lower][0];
+    const double upperX = initialSerie_[upper][0];
+    if (x < lowerX) {
+      if (lower == 0) {
+        std::ostringstream text;
+        text << "x-value (usually = time) smaller than first x-value of boundary serie! (x-value: "
+             << x << " first value: " << lowerX << ")";
+        reportError(text);
+        break;
+      }
+      --lower;
+      --upper;
+    } else if (x > upperX && upper < last) {
+      ++lower;
+      ++upper;
+    } else {
+      break;  // inside, beyond the last row, or not a number
+    }
+  }
+  x1 = initialSerie_[lower][0];
+  x2 = initialSerie_[upper][0];
+  y1 = initialSerie_[lower][1];
+  y2 = initialSerie_[upper][1];
+}
+
+double BoundarySerie::interpolate(double x) {
+  const std::size_t rows = initialSerie_.size();
+  if (!KORVMD_INPUT_CHECK(rows > 0, "A value of an empty boundary serie was requested."))
+    return 0.0;
+  if (rows == 1) return initialSerie_[0][1];
+  if (rows == 2 && initialSerie_[0][1] == initialSerie_[1][1]) return initialSerie_[0][1];
+  double x1, x2, y1, y2;
+  getIntervalValues(lower_, upper_, x, x1, x2, y1, y2);
+  if (x > x2) return y2;
+  if (x < x1) return y1;  // after the error of a time before the series
+  if (!KORVMD_INPUT_CHECK(x2 - x1 != 0.0, divisionByZero)) return y1;
+  return y1 + (y2 - y1) / (x2 - x1) * (x - x1);
+}
+
+double BoundarySerie::getValue(double x, double /*dt*/) {
+  const double value = interpolate(x);
+  newValue_ = {x, value};
+  return value;
+}
+
+double BoundarySerie::getNewValue() const {
+  KORVMD_ASSERT(newValue_.size() > 1, "");
+  return newValue_[1];
+}
+
+double BoundarySerie::calculateSlope(double x) {
+  if (initialSerie_.size() <= 1) {
+    getMessageReporter().report(
+        1, "No slope in boundary serie can be calclated. Series has only one value!");
+    return 0.0;
+  }
+  double x1, x2, y1, y2;
+  getIntervalValues(lower_, upper_, x, x1, x2, y1, y2);
+  if (!KORVMD_INPUT_CHECK(x2 - x1 != 0.0, divisionByZero)) return 0.0;
+  return (y2 - y1) / (x2 - x1);
+}
+
+double BoundarySerie::getValueAtTime(double x) {
+  if (!KORVMD_INPUT_CHECK(!initialSerie_.empty(),
+                          "There was no data pair found in the boundary serie."))
+    return 0.0;
+  if (initialSerie_.size() == 1) lower_ = 0;
+  for (std::size_t row = lower_; row < initialSerie_.size(); ++row) {
+    if (std::fabs(initialSerie_[row][0] - x) <= exactLookupTolerance) {
+      lower_ = row;
+      return initialSerie_[row][1];
+    }
+  }
+  std::ostringstream text;
+  text << "There was no data pair found\nin the boundary serie at time '" << x
+       << "'.\nThe program cannot continue.";
+  reportError(text);
+  return initialSerie_[lower_][1];
+}
+
+void BoundarySerie::addValues(double x, double y) { addDoublePair({x, y}, true); }
+
+void BoundarySerie::addValuesNoCheck(double x, double y) { addDoublePair({x, y}, false); }
+
+void BoundarySerie::addDoublePair(std::vector<double> row, bool check) {
+  if (!initialSerie_.empty() && initialSerie_.back()[0] >= row[0]) {
+    if (!check) return;
+    std::ostringstream text;
+    text << "Error adding value to boundary serie.\nThe x-value '" << row[0]
+         << "' is smaller or equal to '" << initialSerie_.back()[0]
+         << "'.\nBut values must be increasing in time!";
+    reportError(text);
+  }
+  initialSerie_.push_back(std::move(row));
+  if (rolling_ && initialSerie_.size() > rowLimit_) {
+    // Keep at least the row just appended, whatever the limit.
+    const std::size_t dropped = std::min(rollingBlock, initialSerie_.size() - 1);
+    initialSerie_.erase(initialSerie_.begin(),
+                        initialSerie_.begin() + static_cast<std::ptrdiff_t>(dropped));
+    lower_ = lower_ >= dropped ? lower_ - dropped : 0;
+  }
+}
+
+double BoundarySerie::getMeanOfLast(const double& value, unsigned n) const {
+  const std::size_t taken = std::min<std::size_t>(n, initialSerie_.size());
+  double sum = value;
+  for (std::size_t i = 0; i < taken; ++i) sum += initialSerie_[initialSerie_.size() - 1 - i][1];
+  return sum / static_cast<double>(taken + 1);
+}
+
+void BoundarySerie::checkBoundarySerie(const double& endTime) {
+  if (initialSerie_.size() < 2) {
+    getMessageReporter().report(
+        1,
+        "Error at the definition of the boundary serie.\nA boundary serie must have at least two "
+        "pairs of values! \nPlease correct and complete the used boundary serie.");
+  }
+  for (const std::vector<double>& row : initialSerie_) {
+    if (!KORVMD_INPUT_CHECK(row.size() >= 2, "A row of a boundary serie holds no y-value.")) {
+      initialSerie_.clear();
+      return;
+    }
+  }
+  if (!checkFlag_ || initialSerie_.empty()) return;
+  for (std::size_t i = 1; i < initialSerie_.size(); ++i) {
+    if (initialSerie_[i - 1][0] >= initialSerie_[i][0]) {
+      std::ostringstream text;
+      text << "Error within your boundary serie. The x-value at " << i << " ("
+           << initialSerie_[i - 1][0] << ") is larger (or equal) to the subsequent one ("
+           << initialSerie_[i][0] << "). Please check your series file!";
+      reportError(text);
+    }
+  }
+  if (endTime > initialSerie_.back()[0]) {
+    std::ostringstream text;
+    text << "Warning at the definition of the boundary serie.\nThe simulation time (t = '"
+         << endTime << "') is longer than time serie (tmax = '" << initialSerie_.back()[0]
+         << "').\n The values of the time serie are assumed constant after the last time.";
+    getMessageReporter().report(2, text.str());
+  }
+}
+
+void BoundarySerie::printSerie(std::string name) {
+  static std::atomic<int> counter{0};
+  std::ofstream file(name + "_" + std::to_string(counter++) + ".txt");
+  if (!file) return;
+  for (const std::vector<double>& row : initialSerie_) file << row[0] << '\t' << row[1] << '\n';
+  file << '\n';
+}
+
+BoundarySerieIntegration::BoundarySerieIntegration() : BoundarySerie(true) {}
+
+bool BoundarySerieIntegration::collectPairs(SerieTable& pairs, double from, double to) {
+  const std::size_t rows = initialSerie_.size();
+  auto runOut = [] {
+    getMessageReporter().report(
+        1,
+        "There was no next data pair found\nin the boundary serie.\nThe program cannot continue.");
+    return false;
+  };
+  while (lower_ < rows && initialSerie_[lower_][0] < from) ++lower_;
+  while (lower_ < rows && initialSerie_[lower_][0] >= from &&
+         to - initialSerie_[lower_][0] > exactLookupTolerance) {
+    pairs.push_back({initialSerie_[lower_][0], initialSerie_[lower_][1]});
+    ++lower_;
+  }
+  if (lower_ >= rows) {
+    lower_ = rows == 0 ? 0 : rows - 1;
+    return runOut();
+  }
+  const double x = initialSerie_[lower_][0];
+  if (x > to || std::fabs(x - to) < exactLookupTolerance) {
+    pairs.push_back({to, initialSerie_[lower_][1]});
+    return true;
+  }
+  return runOut();
+}
+
+double BoundarySerieIntegration::getValue(double t, double dt) {
+  SerieTable pairs{{t, 0.0}};
+  collectPairs(pairs, t, t + dt);
+  double value = pairs.back()[1];
+  if (dt > 0.0) {
+    double sum = 0.0;
+    for (std::size_t i = 1; i < pairs.size(); ++i)
+      sum += (pairs[i][0] - pairs[i - 1][0]) * pairs[i][1];
+    value = sum / dt;
+  }
+  newValue_ = {t, value};
+  return value;
+}
+
+}  // namespace Korvella

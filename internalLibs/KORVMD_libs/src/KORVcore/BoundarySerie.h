@@ -1,0 +1,90 @@
+// The engine's time series: rows (x, y), x as a rule a time in seconds, with linear
+// interpolation, slopes, exact lookups and appending. Boundaries, inner structures and sources
+// hold one per series file; coupling interfaces hold series of the values their partners send
+// (BoundarySerieIntegration for one-way couplings: the mean over a step); the controlled
+// series derives from it.
+//
+// Every query moves an interval cursor instead of searching from the start, so queries for
+// ascending x cost constant time. A rolling series drops its 400 oldest rows once it holds more
+// than its row limit (1000 when built empty). Strictly increasing x is checked only when the
+// check flag is set (rating curves run without). Input faults are level-1 errors of the message
+// reporter; when the settings say to continue, lookups give a value from the rows at hand and
+// the cursor never leaves the rows. A series is used by one thread and holds no lock.
+#pragma once
+
+#include "KORVcore/StandardSerie.h"
+
+#include <string>
+#include <vector>
+
+namespace Korvella {
+
+class BoundarySerie {
+public:
+  // Copies the table (rows of x, y and possibly further ignored columns) and checks it with
+  // endTime: row limit 200, not rolling.
+  BoundarySerie(const SerieTable& table, bool checkFlag, const double& endTime);
+  // An empty series: row limit 1000, not rolling.
+  explicit BoundarySerie(bool checkFlag);
+  virtual ~BoundarySerie() = default;
+
+  // dy/dx of the interval that holds x; beyond the last row the slope of the last interval.
+  virtual double calculateSlope(double x);
+  // The value at x (constant after the last row); remembered for getNewValue. This class
+  // ignores dt. An empty series is an error (0 when continuing).
+  virtual double getValue(double x, double dt);
+  // Appends (x, y); an x not above the last one is an error (appended all the same when the
+  // settings say to continue), resp. dropped silently without the check.
+  virtual void addValues(double x, double y);
+  virtual void addValuesNoCheck(double x, double y);
+  virtual std::size_t getSize() const;
+  // y of the row whose x lies within 1e-5 of x, searching forward from the cursor: exact
+  // lookups come in ascending x.
+  virtual double getValueAtTime(double x);
+  // Writes the rows to name_<counter>.txt, the counter shared by all series of the process.
+  virtual void printSerie(std::string name);
+  // x of the last row, 0 for an empty series.
+  virtual double getMaxTime() const;
+  // At least two rows; with the check flag, strictly increasing x and a warning when the series
+  // ends before endTime.
+  virtual void checkBoundarySerie(const double& endTime);
+  virtual void addDoublePair(std::vector<double> row, bool check);
+  // Moves the cursors to the interval that holds x (or the first or last interval) and gives
+  // its end points. Needs two rows.
+  virtual void getIntervalValues(std::size_t& lower, std::size_t& upper, double x, double& x1,
+                                 double& x2, double& y1, double& y2);
+
+  void setRolling(bool rolling) { rolling_ = rolling; }
+  // Mean of value and the y of the n most recent rows (fewer when there are fewer).
+  double getMeanOfLast(const double& value, unsigned n) const;
+  // The value of the last getValue.
+  double getNewValue() const;
+  // The interpolation rule of getValue.
+  double interpolate(double x);
+
+  // Position of the lower cursor (row index), for callers that walk the rows with it.
+  std::size_t getCursor() const { return lower_; }
+
+protected:
+  std::size_t rowLimit_;
+  std::size_t lower_ = 0;
+  std::size_t upper_ = 0;
+  std::vector<double> newValue_;
+  SerieTable initialSerie_;
+  bool rolling_ = false;
+  bool checkFlag_;
+};
+
+// A series whose getValue (t, dt) is the mean of the series over [t, t + dt]: each row's y
+// stands for the stretch of time that ends at its x. The cursor only moves forward.
+class BoundarySerieIntegration : public BoundarySerie {
+public:
+  BoundarySerieIntegration();
+  ~BoundarySerieIntegration() override = default;
+
+  double getValue(double t, double dt) override;
+  // Appends to pairs the rows inside (from, to) and the value at `to`; false when the rows end.
+  bool collectPairs(SerieTable& pairs, double from, double to);
+};
+
+}  // namespace Korvella

@@ -1,0 +1,147 @@
+#include "KORVcore/StandardSerie.h"
+
+#include "KORVcore/Assertions.h"
+#include "KORVcore/KorvTools.h"
+#include "KORVcore/MessageReporter.h"
+
+#include <charconv>
+#include <cmath>
+#include <fstream>
+
+namespace Korvella {
+
+StandardSerie::StandardSerie(const SerieTable& data) {
+  if (!KORVMD_INPUT_CHECK(data.size() >= 2, "XY data must have at least one row")) return;
+  if (!KORVMD_INPUT_CHECK(data[0].size() >= 2, "XY data must have at two columns")) return;
+  yData.resize(data[0].size() - 1);
+  for (std::size_t ii = 0; ii < data.size(); ++ii) {
+    if (!KORVMD_INPUT_CHECK(
+            data[0].size() == data[ii].size(),
+            "data[0].size() == data[ii].size() failed for ii = " + std::to_string(ii))) {
+      clear();
+      return;
+    }
+    xData.push_back(data[ii][0]);
+    for (std::size_t k = 0; k < yData.size(); ++k) yData[k].push_back(data[ii][k + 1]);
+  }
+}
+
+StandardSerie::StandardSerie(const std::string& path) { readFile(path); }
+
+void StandardSerie::clear() {
+  xData.clear();
+  yData.clear();
+}
+
+double StandardSerie::getValue(const double& x, unsigned column) const {
+  if (!KORVMD_INPUT_CHECK(!xData.empty(), "the series holds no rows")) return 0.0;
+  KORVMD_ASSERT(column < yData.size(), "columnIndex < yData.size()");
+  const std::vector<double>& y = yData[column];
+  if (x <= xData.front()) return y.front();
+  if (x >= xData.back()) return y.back();
+  std::size_t i = 1;
+  while (xData[i] < x) ++i;
+  const double factor = (x - xData[i - 1]) / (xData[i] - xData[i - 1]);
+  if (!KORVMD_INPUT_CHECK(factor >= 0.0 && factor <= 1.0, "")) return y[i];
+  return (1.0 - factor) * y[i - 1] + factor * y[i];
+}
+
+void StandardSerie::copyToTable(SerieTable& table) const {
+  table.clear();
+  for (std::size_t row = 0; row < xData.size(); ++row) {
+    std::vector<double> values{xData[row]};
+    for (const std::vector<double>& column : yData) values.push_back(column[row]);
+    table.push_back(std::move(values));
+  }
+}
+
+namespace {
+
+bool isSkippedLine(const std::string& line) {
+  return line.find_first_not_of(" \t\r") == std::string::npos || line.rfind("//", 0) == 0 ||
+         line.rfind('#', 0) == 0;
+}
+
+// Carriage returns and slashes become blanks, a trailing comment is cut off.
+std::string dataPart(const std::string& line) {
+  std::string data;
+  for (std::size_t i = 0; i < line.size(); ++i) {
+    const char c = line[i];
+    if (c == '#' || (c == '/' && i + 1 < line.size() && line[i + 1] == '/')) break;
+    data += (c == '\r' || c == '/') ? ' ' : c;
+  }
+  return KORVtools::trim(data);
+}
+
+// The finite number a whole token spells, in decimal or exponent notation, whatever the
+// process locale.
+bool readNumber(const std::string& token, double& value) {
+  const char* first = token.data();
+  const char* const last = token.data() + token.size();
+  if (last - first > 1 && first[0] == '+' && first[1] != '-') ++first;
+  const std::from_chars_result result = std::from_chars(first, last, value);
+  return result.ec == std::errc() && result.ptr == last && std::isfinite(value);
+}
+
+// The numbers of a data line; false after the error of a token that is no number.
+bool readNumbers(const std::vector<std::string>& tokens, const std::string& where,
+                 std::vector<double>& numbers) {
+  numbers.resize(tokens.size());
+  for (std::size_t k = 0; k < tokens.size(); ++k) {
+    if (!KORVMD_INPUT_CHECK(readNumber(tokens[k], numbers[k]),
+                            where + "'" + tokens[k] + "' is not a number."))
+      return false;
+  }
+  return true;
+}
+
+// A line holds as many numbers as the first data line; that one an x and at least one y.
+bool fitsColumns(std::size_t count, std::size_t columns, const std::string& where) {
+  if (columns == 0)
+    return KORVMD_INPUT_CHECK(
+        count >= 2, where + "I expected a line with an x and at least one y value, but found " +
+                        std::to_string(count) + " number.");
+  const std::string expected = "expected a line with " + std::to_string(columns) + " numbers, ";
+  return KORVMD_INPUT_CHECK(count <= columns,
+                            where + "i " + expected + "but found more than that!") &&
+         KORVMD_INPUT_CHECK(count >= columns, where + "I " + expected + "but found " +
+                                                  std::to_string(count) + "numbers.");
+}
+
+}  // namespace
+
+void StandardSerie::readFile(const std::string& path) {
+  std::ifstream file(path);
+  if (!file) {
+    getMessageReporter().report(1, "Error trying to access '" + path +
+                                       "' which could not be opened. Make sure, the file exists "
+                                       "and restart the simulation.");
+    return;
+  }
+  std::size_t columns = 0;  // fixed by the first data line
+  std::size_t lineNumber = 0;
+  std::string line;
+  while (std::getline(file, line)) {
+    ++lineNumber;
+    if (isSkippedLine(line)) continue;
+    const std::vector<std::string> tokens = KORVtools::splitString(" \t", dataPart(line));
+    if (tokens.empty()) continue;
+    const std::string where = "in file " + path + " on line " + std::to_string(lineNumber) + ": ";
+    std::vector<double> numbers;
+    if (!readNumbers(tokens, where, numbers) || !fitsColumns(numbers.size(), columns, where)) {
+      clear();
+      return;
+    }
+    if (columns == 0) {
+      columns = numbers.size();
+      yData.resize(columns - 1);
+    }
+    xData.push_back(numbers[0]);
+    for (std::size_t k = 1; k < columns; ++k) yData[k - 1].push_back(numbers[k]);
+  }
+  getMessageReporter().report(4, "StandardSerie: read " + std::to_string(xData.size()) +
+                                     " rows and " + std::to_string(columns) +
+                                     " columns of data from file " + path);
+}
+
+}  // namespace Korvella

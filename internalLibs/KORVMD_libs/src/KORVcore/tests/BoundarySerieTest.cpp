@@ -1,0 +1,218 @@
+// Boundary time series by hand values: interpolation, slopes, exact lookups, appending,
+// rolling, the step mean and the reports of faulty series.
+#include "KORVcore/BoundarySerie.h"
+#include "KORVcore/MessageReporter.h"
+#include "ReporterTestSupport.h"
+#include "TestFolder.h"
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+using Korvella::BoundarySerie;
+using Korvella::BoundarySerieIntegration;
+using Korvella::getSettings;
+using Korvella::MessageReporter;
+using Korvella::SerieTable;
+using Korvella::test::consoleOf;
+
+// What the reporter prints for an error of this text.
+std::string errorText(const std::string& text) {
+  return "\nERROR -> " + MessageReporter::wrapText(text) + "\n";
+}
+
+class BoundarySeries : public Korvella::test::SettingsGuard {
+protected:
+  void SetUp() override { getSettings().continueOnError = true; }
+};
+
+TEST_F(BoundarySeries, ValuesAtBetweenAndBeyondTheRows) {
+  BoundarySerie serie(SerieTable{{0, 10}, {10, 20}, {30, 0}}, true, 30.0);
+  struct Case {
+    double x;
+    double value;
+    double slope;
+  };
+  const Case cases[] = {
+      {0, 10, 1},     {5, 15, 1},  {10, 20, 1},  // 10 is the upper end of the first interval
+      {20, 10, -1},   {30, 0, -1}, {45, 0, -1},  // constant after the last row, last slope
+      {2.5, 12.5, 1},                            // the cursor walks back
+  };
+  for (const Case& c : cases) {
+    EXPECT_DOUBLE_EQ(serie.getValue(c.x, 0.0), c.value) << c.x;
+    EXPECT_DOUBLE_EQ(serie.getNewValue(), c.value) << c.x;
+    EXPECT_DOUBLE_EQ(serie.calculateSlope(c.x), c.slope) << c.x;
+  }
+  EXPECT_EQ(serie.getSize(), 3u);
+  EXPECT_EQ(serie.getMaxTime(), 30.0);
+}
+
+TEST_F(BoundarySeries, TwoEqualValuesHoldEverywhere) {
+  BoundarySerie serie(SerieTable{{100, 4}, {200, 4}}, true, 0.0);
+  const auto console = consoleOf([&] {
+    EXPECT_EQ(serie.getValue(-1e6, 0.0), 4.0);
+    EXPECT_EQ(serie.getValue(1e6, 0.0), 4.0);
+  });
+  EXPECT_EQ(console.err, "");
+}
+
+TEST_F(BoundarySeries, TimeBeforeTheFirstRowIsAnError) {
+  BoundarySerie serie(SerieTable{{100, 4}, {200, 6}}, true, 0.0);
+  double value = 0.0;
+  const auto console = consoleOf([&] { value = serie.getValue(50, 0.0); });
+  EXPECT_EQ(console.err,
+            errorText("x-value (usually = time) smaller than first x-value of boundary serie! "
+                      "(x-value: 50 first value: 100)"));
+  EXPECT_EQ(value, 4.0);
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  getSettings().continueOnError = false;
+  EXPECT_EXIT(serie.getValue(50, 0.0), ::testing::ExitedWithCode(1), "smaller than first x-value");
+}
+
+TEST_F(BoundarySeries, ExactLookupWithinOneHundredThousandth) {
+  BoundarySerie serie(SerieTable{{0, 1}, {60, 2}, {120, 3}}, true, 0.0);
+  EXPECT_EQ(serie.getValueAtTime(60 + 0.9e-5), 2.0);
+  EXPECT_EQ(serie.getValueAtTime(120), 3.0);
+  std::string err = consoleOf([&] { serie.getValueAtTime(0); }).err;  // behind the cursor
+  EXPECT_EQ(err, errorText("There was no data pair found\nin the boundary serie at time '0'.\nThe "
+                           "program cannot continue."));
+  BoundarySerie fresh(SerieTable{{0, 1}, {60, 2}}, true, 0.0);
+  err = consoleOf([&] { fresh.getValueAtTime(60 + 2e-5); }).err;  // numbers print with 6 digits
+  EXPECT_EQ(err, errorText("There was no data pair found\nin the boundary serie at time '60'.\nThe "
+                           "program cannot continue."));
+}
+
+TEST_F(BoundarySeries, AppendingChecksTheOrderUnlessAskedNotTo) {
+  BoundarySerie serie(true);
+  EXPECT_EQ(serie.getMaxTime(), 0.0);
+  serie.addValues(0, 1);
+  serie.addValues(10, 2);
+  EXPECT_EQ(consoleOf([&] { serie.addValuesNoCheck(10, 7); }).err, "");
+  EXPECT_EQ(serie.getSize(), 2u);
+  EXPECT_EQ(
+      consoleOf([&] { serie.addValues(5, 3); }).err,
+      errorText(
+          "Error adding value to boundary serie.\nThe x-value '5' is smaller or equal to '10'.\n"
+          "But values must be increasing in time!"));
+  EXPECT_EQ(serie.getSize(), 3u);  // appended all the same when the run goes on
+}
+
+TEST_F(BoundarySeries, MeanOfTheLastValues) {
+  BoundarySerie serie(SerieTable{{0, 1}, {1, 2}, {2, 3}}, true, 0.0);
+  EXPECT_DOUBLE_EQ(serie.getMeanOfLast(5, 2), (5.0 + 3 + 2) / 3);
+  EXPECT_DOUBLE_EQ(serie.getMeanOfLast(5, 10), (5.0 + 3 + 2 + 1) / 4);
+  EXPECT_DOUBLE_EQ(BoundarySerie(true).getMeanOfLast(5, 2), 5.0);
+}
+
+TEST_F(BoundarySeries, RollingDropsTheOldestFourHundredRows) {
+  BoundarySerie serie(false);
+  serie.setRolling(true);
+  for (int i = 0; i < 1000; ++i) serie.addValues(i, 2.0 * i);
+  EXPECT_EQ(serie.getSize(), 1000u);
+  EXPECT_DOUBLE_EQ(serie.getValue(900.5, 0.0), 1801.0);
+  EXPECT_EQ(serie.getCursor(), 900u);
+  serie.addValues(1000, 2000);
+  EXPECT_EQ(serie.getSize(), 601u);
+  EXPECT_EQ(serie.getCursor(), 500u);
+  EXPECT_DOUBLE_EQ(serie.getValue(901.5, 0.0), 1803.0);
+  EXPECT_DOUBLE_EQ(serie.getValueAtTime(1000), 2000.0);
+
+  // A series of a table rolls at 200 rows and keeps at least the newest one.
+  SerieTable table;
+  for (int i = 0; i < 200; ++i) table.push_back({double(i), 1.0});
+  BoundarySerie small(table, true, 0.0);
+  small.setRolling(true);
+  small.addValues(200, 5);
+  EXPECT_EQ(small.getSize(), 1u);
+  EXPECT_EQ(small.getValue(300, 0.0), 5.0);
+}
+
+TEST_F(BoundarySeries, StepMeanWeighsEachValueWithTheTimeBeforeIt) {
+  BoundarySerieIntegration serie;
+  serie.addValues(5, 2);
+  serie.addValues(10, 4);
+  EXPECT_DOUBLE_EQ(serie.getValue(0, 10), 3.0);
+  EXPECT_DOUBLE_EQ(serie.getNewValue(), 3.0);
+  serie.addValues(20, 8);
+  EXPECT_DOUBLE_EQ(serie.getValue(10, 10), 8.0);
+  const auto console = consoleOf([&] { serie.getValue(20, 10); });
+  EXPECT_EQ(console.err, errorText("There was no next data pair found\nin the boundary serie.\nThe "
+                                   "program cannot continue."));
+}
+
+TEST_F(BoundarySeries, FaultySeriesAreReported) {
+  struct Case {
+    SerieTable rows;
+    bool check;
+    double endTime;
+    std::string err;
+  };
+  const Case cases[] = {
+      {{{0, 1}},
+       true,
+       0.0,
+       errorText("Error at the definition of the boundary serie.\nA boundary serie must have at "
+                 "least two pairs "
+                 "of values! \nPlease correct and complete the used boundary serie.")},
+      {{{0, 1}, {10, 2}, {10, 3}},
+       true,
+       0.0,
+       errorText(
+           "Error within your boundary serie. The x-value at 2 (10) is larger (or equal) to the "
+           "subsequent one (10). Please check your series file!")},
+      {{{0, 1}, {10, 2}, {10, 3}}, false, 99.0, ""},
+      {{{0, 1}, {10, 2}},
+       true,
+       99.0,
+       "\nWARNING -> " +
+           MessageReporter::wrapText(
+               "Warning at the definition of the boundary serie.\nThe simulation "
+               "time (t = '99') is longer than time serie (tmax = '10').\n The "
+               "values of the time serie are assumed constant after the last time.") +
+           "\n"},
+  };
+  for (const Case& c : cases) {
+    const auto console = consoleOf([&] { BoundarySerie serie(c.rows, c.check, c.endTime); });
+    EXPECT_EQ(console.err, c.err);
+  }
+}
+
+TEST_F(BoundarySeries, EqualTimesInARatingCurveCannotBeInterpolated) {
+  BoundarySerie curve(SerieTable{{0, 1}, {1, 2}, {1, 3}}, false, 0.0);
+  EXPECT_EQ(curve.getValue(5, 0.0), 3.0);
+  const auto console = consoleOf([&] { curve.calculateSlope(5); });
+  EXPECT_EQ(
+      Korvella::test::unwrapped(console.err)
+          .rfind("\nERROR -> Division by zero in slope calculation in boundary serie!, in file: ",
+                 0),
+      0u)
+      << console.err;
+}
+
+TEST_F(BoundarySeries, EmptySeriesAndMissingValuesAreErrors) {
+  BoundarySerie empty(true);
+  const auto console = consoleOf([&] { EXPECT_EQ(empty.getValue(1, 0), 0.0); });
+  EXPECT_NE(console.err.find("ERROR -> A value of an empty boundary serie was requested."),
+            std::string::npos);
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_DEATH(BoundarySerie(true).getNewValue(),
+               "EXCEPTION -> newValue_.size\\(\\) > 1, in file: ");
+  EXPECT_EQ(consoleOf([&] { BoundarySerie(true).calculateSlope(1); }).err,
+            errorText("No slope in boundary serie can be calclated. Series has only one value!"));
+}
+
+TEST_F(BoundarySeries, PrintedSeriesGetTheirOwnFiles) {
+  const std::string stem = korv::testing::testFolder() + "/a";
+  BoundarySerie first(SerieTable{{0, 1.5}, {3600, 2}}, true, 0.0);
+  BoundarySerie second(SerieTable{{1, 2}, {2, 3}}, true, 0.0);
+  first.printSerie(stem);
+  second.printSerie(stem);
+  std::stringstream text;
+  text << std::ifstream(stem + "_0.txt").rdbuf();
+  EXPECT_EQ(text.str(), "0\t1.5\n3600\t2\n\n");
+  EXPECT_TRUE(std::filesystem::exists(stem + "_1.txt"));
+}
+
+}  // namespace
