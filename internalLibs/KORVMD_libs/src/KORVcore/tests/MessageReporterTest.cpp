@@ -13,6 +13,7 @@ namespace {
 using Korvella::getMessageReporter;
 using Korvella::getSettings;
 using Korvella::MessageReporter;
+using Korvella::test::anyWrap;
 using Korvella::test::consoleOf;
 
 class Reporter : public Korvella::test::SettingsGuard {};
@@ -149,14 +150,15 @@ TEST(Assertions, TextNamesConditionSourceLineVersionAndBuild) {
 TEST(Assertions, InternalAssertionAborts) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_DEATH(KORVMD_ASSERT(1 + 1 == 3, ""),
-               "EXCEPTION -> 1 \\+ 1 == 3, in file: .*MessageReporterTest\\.cpp .*line [0-9]+, "
-               "Version: v4\\.2\\.0, compiled at: ");
+               anyWrap("EXCEPTION -> 1 \\+ 1 == 3, in file: .*MessageReporterTest\\.cpp on line "
+                       "[0-9]+, Version: v4\\.2\\.0, compiled at: "));
 }
 
 TEST_F(Reporter, InputCheckIsALevelOneError) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT((void)KORVMD_INPUT_CHECK(false, "bad file"), ::testing::ExitedWithCode(1),
-              "ERROR -> bad file, in file: .*line [0-9]+, Version: v4\\.2\\.0");
+              anyWrap("ERROR -> bad file, in file: .*MessageReporterTest\\.cpp on line [0-9]+, "
+                      "Version: v4\\.2\\.0"));
   getSettings().continueOnError = true;
   bool held = true;
   const auto console = consoleOf([&] { held = KORVMD_INPUT_CHECK(2 < 1, ""); });

@@ -39,4 +39,13 @@ inline std::string unwrapped(std::string text) {
   return text;
 }
 
+// A death-test pattern in which every blank may also be a line break of the reporter's wrap.
+inline std::string anyWrap(std::string pattern) {
+  const std::string blankOrBreak = "[ \n]+";
+  for (std::size_t at = 0; (at = pattern.find(' ', at)) != std::string::npos;
+       at += blankOrBreak.size())
+    pattern.replace(at, 1, blankOrBreak);
+  return pattern;
+}
+
 }  // namespace Korvella::test

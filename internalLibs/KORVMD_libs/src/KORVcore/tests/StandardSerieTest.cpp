@@ -11,6 +11,7 @@ namespace {
 using Korvella::getSettings;
 using Korvella::SerieTable;
 using Korvella::StandardSerie;
+using Korvella::test::anyWrap;
 using Korvella::test::consoleOf;
 using Korvella::test::unwrapped;
 
@@ -54,12 +55,24 @@ TEST_F(StandardSerieFile, SeveralColumnsInterpolatePerColumn) {
   for (const Case& c : cases) EXPECT_DOUBLE_EQ(serie.getValue(c.x, c.column), c.value) << c.x;
 }
 
-TEST_F(StandardSerieFile, MalformedLineEndsTheRunWithExitCodeOne) {
+TEST_F(StandardSerieFile, MalformedLinesEndTheRunWithExitCodeOne) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
-  const std::string path = writeSeriesFile("bad.txt", "# header\n0 1\n\n10 2 3\n");
-  EXPECT_EXIT(
-      StandardSerie{path}, ::testing::ExitedWithCode(1),
-      "ERROR -> in file .*bad\\.txt[ \n]+on line 4: i expected a line with 2 numbers, but found");
+  struct Case {
+    const char* text;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"# header\n0 1\n\n10 2 3\n", "4: i expected a line with 2 numbers, but found more"},
+      {"0 1 2\n10 2\n", "2: I expected a line with 3 numbers, but found 2numbers"},
+      {"time Q\n0 1\n", "1: 'time' is not a number"},
+  };
+  int index = 0;
+  for (const Case& c : cases) {
+    const std::string path = writeSeriesFile("bad" + std::to_string(index++) + ".txt", c.text);
+    const std::string pattern =
+        "ERROR -> in file .*bad[0-9]\\.txt on line " + std::string(c.message);
+    EXPECT_EXIT(StandardSerie{path}, ::testing::ExitedWithCode(1), anyWrap(pattern));
+  }
 }
 
 TEST_F(StandardSerieFile, FaultsNameTheFileAndThePhysicalLine) {
