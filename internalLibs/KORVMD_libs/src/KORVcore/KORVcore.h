@@ -13,7 +13,10 @@
 //   BoundarySerie.h       BoundarySerie / BoundarySerieIntegration: time series with a cursor
 //   KorvVector.h          Vector2, Vector3, Node
 //   CrossSectionSlice.h   the wetted geometry of one slice of a cross section
+//   GrainMixture.h        GrainClass, ISedParameters, GrainMixture: class fractions and the
+//                         characteristic diameters of a mixture
 //   ResultTimes.h         readResultTimes: the solution times of a 2D results file
+//   ThetaCritical.h       critical Shields values per grain class; van Rijn and Yalin curves
 //   StaticDefaults.h      the engine's constant texts and name sets (library korv_core_defaults)
 //
 // Engine classes live in the namespace Korvella, the text and console helpers in KORVtools.
@@ -23,6 +26,7 @@
 #include "KORVcore/Assertions.h"
 #include "KORVcore/BoundarySerie.h"
 #include "KORVcore/CrossSectionSlice.h"
+#include "KORVcore/GrainMixture.h"
 #include "KORVcore/KorvThread.h"
 #include "KORVcore/KorvTools.h"
 #include "KORVcore/KorvVector.h"
@@ -32,3 +36,4 @@
 #include "KORVcore/StandardRedirector.h"
 #include "KORVcore/StandardSerie.h"
 #include "KORVcore/StaticDefaults.h"
+#include "KORVcore/ThetaCritical.h"

@@ -1,0 +1,101 @@
+#include "KORVcore/GrainMixture.h"
+
+#include "KORVcore/Assertions.h"
+#include "KORVcore/KorvTools.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Korvella {
+
+namespace {
+
+const double ln2 = std::log(2.0);
+const double sandLimit = 0.002;  // [m] upper limit of sand; a class of exactly 2 mm is sand
+
+}  // namespace
+
+void GrainClass::computeClassBounds(std::vector<GrainClass>& classes) {
+  const std::size_t n = classes.size();
+  if (n < 2) return;
+  for (std::size_t i = 0; i < n; ++i) {
+    const double d = classes[i].diameter_;
+    const double below = i == 0 ? classes[1].diameter_ - d : d - classes[i - 1].diameter_;
+    const double above = i + 1 == n ? d - classes[n - 2].diameter_ : classes[i + 1].diameter_ - d;
+    classes[i].lowerBound_ = d - 0.5 * below;
+    classes[i].upperBound_ = d + 0.5 * above;
+  }
+}
+
+std::size_t GrainMixture::checkedClassCount() const {
+  KORVMD_ASSERT(sedParams_ != nullptr, "GrainMixture has no SedimentParameters object assigned!");
+  KORVMD_ASSERT(sedParams_->getNumGrainClasses() > 0, "");
+  KORVMD_ASSERT(this->size() > 0, "");
+  return std::min(sedParams_->getNumGrainClasses(), size());
+}
+
+double GrainMixture::getCharacteristicDiameter(double p) const {
+  const std::size_t n = checkedClassCount();
+  if (sedParams_->getNumGrainClasses() == 1) return sedParams_->getGrainDiameter(0);
+  double below = (*this)[0];
+  if (p < below) return sedParams_->getGrainDiameter(0);
+  for (std::size_t i = 1; i < n; ++i) {
+    const double above = below + (*this)[i];
+    if (below <= p && p < above) {
+      const double dLow = sedParams_->getGrainDiameter(i - 1);
+      const double dHigh = sedParams_->getGrainDiameter(i);
+      return dLow + (dHigh - dLow) * (p - below) / (above - below);
+    }
+    below = above;
+  }
+  return sedParams_->getGrainDiameter(n - 1);
+}
+
+double GrainMixture::getCharacteristicDiameterOrNone(double p) const {
+  const std::size_t n = checkedClassCount();
+  double sum = 0.0;
+  for (std::size_t i = 0; i < n; ++i) sum += (*this)[i];
+  if (sum < 1e-15) return -1.0;
+  return getCharacteristicDiameter(p);
+}
+
+double GrainMixture::getMeanDiameter() const {
+  const std::size_t n = checkedClassCount();
+  if (sedParams_->getNumGrainClasses() == 1) return sedParams_->getGrainDiameter(0);
+  double mean = 0.0;
+  for (std::size_t i = 0; i < n; ++i) mean += sedParams_->getGrainDiameter(i) * (*this)[i];
+  return mean;
+}
+
+double GrainMixture::getGeometricMeanDiameter() const {
+  const std::size_t n = checkedClassCount();
+  if (sedParams_->getNumGrainClasses() == 1) return sedParams_->getGrainDiameter(0);
+  double exponent = 0.0;
+  for (std::size_t i = 0; i < n; ++i)
+    exponent += (*this)[i] * std::log10(sedParams_->getGrainDiameter(i)) / 0.301029995663981;
+  return std::pow(2.0, exponent);
+}
+
+double GrainMixture::calcStdDevMixture(const double& meanDiameter) const {
+  const std::size_t n = checkedClassCount();
+  if (sedParams_->getNumGrainClasses() == 1) return 0.0;
+  double s = 0.0;
+  for (std::size_t i = 0; i < n; ++i) {
+    const double log2Ratio = std::log(sedParams_->getGrainDiameter(i) / meanDiameter) / ln2;
+    s += (*this)[i] * log2Ratio * log2Ratio;
+  }
+  KORVMD_ASSERT(s >= 0.0,
+                "failure in calcStdDevMixture. stdDev < 0. stdDev = " + KORVtools::toString(s));
+  return std::sqrt(s);
+}
+
+double GrainMixture::getSandFraction() const {
+  if (sedParams_ == nullptr || sedParams_->getNumGrainClasses() == 0) return 0.0;
+  const std::size_t n = std::min(sedParams_->getNumGrainClasses(), size());
+  double sand = 0.0;
+  for (std::size_t i = 0; i < n; ++i)
+    if (sedParams_->getGrainDiameter(i) <= sandLimit) sand += (*this)[i];
+  return sand;
+}
+
+}  // namespace Korvella
