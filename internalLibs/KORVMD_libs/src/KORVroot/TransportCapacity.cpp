@@ -1,0 +1,158 @@
+#include "KORVroot/TransportCapacity.h"
+
+#include "KORVcore/Assertions.h"
+#include "KORVcore/MessageReporter.h"
+#include "KORVroot/SedParameters.h"
+#include "KORVroot/TransportAshidaMichiue.h"
+#include "KORVroot/TransportEngelundHansen.h"
+#include "KORVroot/TransportMPM.h"
+#include "KORVroot/TransportMPMH.h"
+#include "KORVroot/TransportMPMMulti.h"
+#include "KORVroot/TransportParker.h"
+#include "KORVroot/TransportPower.h"
+#include "KORVroot/TransportRickenmann.h"
+#include "KORVroot/TransportSmartJaeggi.h"
+#include "KORVroot/TransportSmartJaeggiMulti.h"
+#include "KORVroot/TransportVanRijn.h"
+#include "KORVroot/TransportWilcockCrowe.h"
+#include "KORVroot/TransportWu.h"
+
+#include <functional>
+#include <utility>
+
+namespace Korvella {
+
+namespace {
+
+const char* const interfaceMisuse =
+    "The interface function 'modifyThetaCritical' may never be called! Please contact the "
+    "developers.";
+
+// The FORMULA block's hiding_exponent when it was given (above -1e10), else the formula's
+// default.
+double hidingExponentOr(const SedParameters& p, double fallback) {
+  return p.hidingExponent > -1e10 ? p.hidingExponent : fallback;
+}
+
+using Maker = std::function<std::unique_ptr<TransportCapacity>(const SedParameters&,
+                                                               PlaneElementInterface*)>;
+
+const std::vector<std::pair<std::string, Maker>>& formulaTable() {
+  static const std::vector<std::pair<std::string, Maker>> table = {
+      {"mpm_multi", [](auto& p, auto* e) { return std::make_unique<TransportMPMMulti>(p, e); }},
+      {"ashidamichiue",
+       [](auto& p, auto* e) { return std::make_unique<TransportAshidaMichiue>(p, e); }},
+      {"parker",
+       [](auto& p, auto* e) {
+         return std::make_unique<TransportParker>(p, e, hidingExponentOr(p, -0.0951));
+       }},
+      {"wilcockcrowe",
+       [](auto& p, auto* e) { return std::make_unique<TransportWilcockCrowe>(p, e); }},
+      {"mpmh",
+       [](auto& p, auto* e) {
+         return std::make_unique<TransportMPMH>(p, e, hidingExponentOr(p, -1e10));
+       }},
+      {"power_law",
+       [](auto& p, auto* e) {
+         return std::make_unique<TransportPower>(p, e, p.powerLawA, p.powerLawB);
+       }},
+      {"mpm", [](auto& p, auto* e) { return std::make_unique<TransportMPM>(p, e); }},
+      {"engelundhansen",
+       [](auto& p, auto* e) { return std::make_unique<TransportEngelundHansen>(p, e); }},
+      {"rickenmann", [](auto& p, auto* e) { return std::make_unique<TransportRickenmann>(p, e); }},
+      {"vanrijn", [](auto& p, auto* e) { return std::make_unique<TransportVanRijn>(p, e); }},
+      {"smartjaeggi", [](auto& p, auto* e) { return std::make_unique<TransportSmartJaeggi>(p, e); }},
+      {"smartjaeggi_multi",
+       [](auto& p, auto* e) { return std::make_unique<TransportSmartJaeggiMulti>(p, e); }},
+      {"wu",
+       [](auto& p, auto* e) {
+         return std::make_unique<TransportWu>(p, e, hidingExponentOr(p, -0.6));
+       }},
+  };
+  return table;
+}
+
+}  // namespace
+
+void ThetaCriticalModificationInterface::prepare(ChainElementInterface&) {
+  getMessageReporter().report(1, interfaceMisuse);
+}
+void ThetaCriticalModificationInterface::update(PlaneElementInterface&) {
+  getMessageReporter().report(1, interfaceMisuse);
+}
+void ThetaCriticalModificationInterface::modifyThetaCritical(ChainElementInterface&, double,
+                                                             double&) {
+  getMessageReporter().report(1, interfaceMisuse);
+}
+void ThetaCriticalModificationInterface::modifyThetaCritical(PlaneElementInterface&, std::size_t,
+                                                             double&, double) {
+  getMessageReporter().report(1, interfaceMisuse);
+}
+
+const std::vector<std::string>& TransportCapacity::formulaNames() {
+  static const std::vector<std::string> names = [] {
+    std::vector<std::string> list;
+    for (const auto& entry : formulaTable()) list.push_back(entry.first);
+    return list;
+  }();
+  return names;
+}
+
+std::unique_ptr<TransportCapacity> TransportCapacity::create(const std::string& name,
+                                                             const SedParameters& sedParameters,
+                                                             PlaneElementInterface* element) {
+  for (const auto& entry : formulaTable())
+    if (entry.first == name) return entry.second(sedParameters, element);
+  getMessageReporter().report(1, "Unknown transport formula: " + name);
+  return nullptr;
+}
+
+TransportCapacity::TransportCapacity(const SedParameters& sedParameters,
+                                     PlaneElementInterface* element)
+    : element_(element), sedParameters_(sedParameters) {
+  KORVMD_ASSERT(sedParameters_.getNumGrainClasses() > 0,
+                "sedParameters_->getNumGrainClasses() > 0");
+}
+
+void TransportCapacity::prepareModifiers(ChainElementInterface& element, const SoilDescription&,
+                                         const std::vector<double>&) {
+  prepareEachModifier(element);
+}
+
+void TransportCapacity::updateModifiers(const GrainMixture&, const HydraulicData&) {
+  updateEachModifier();
+}
+
+void TransportCapacity::prepareEachModifier(ChainElementInterface& element) {
+  for (ThetaCriticalModificationInterface* modifier : modifiers_) modifier->prepare(element);
+}
+
+void TransportCapacity::updateEachModifier() {
+  KORVMD_ASSERT(element_ != nullptr || modifiers_.empty(),
+                "updateModifiers needs the plane element of the transport capacity.");
+  for (ThetaCriticalModificationInterface* modifier : modifiers_) modifier->update(*element_);
+}
+
+double TransportCapacity::modifiedChain(ChainElementInterface& element, double bedSlope,
+                                        double thetaCritical) const {
+  for (ThetaCriticalModificationInterface* modifier : modifiers_)
+    modifier->modifyThetaCritical(element, bedSlope, thetaCritical);
+  return thetaCritical;
+}
+
+double TransportCapacity::modifiedPlane(PlaneElementInterface& element, std::size_t classIndex,
+                                        double thetaCritical, double theta) const {
+  for (ThetaCriticalModificationInterface* modifier : modifiers_)
+    modifier->modifyThetaCritical(element, classIndex, thetaCritical, theta);
+  return thetaCritical;
+}
+
+void TransportCapacity::requireSingleGrainClass(const char* message) const {
+  if (sedParameters_.getNumGrainClasses() > 1) getMessageReporter().report(1, message);
+}
+
+double TransportCapacity::diameter(std::size_t classIndex) const {
+  return sedParameters_.getGrainDiameter(classIndex);
+}
+
+}  // namespace Korvella

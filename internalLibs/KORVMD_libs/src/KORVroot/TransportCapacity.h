@@ -1,0 +1,100 @@
+// The bed-load transport capacity of one grain class: the grain volume per unit width and
+// time [m2/s] the flow can move over a bed of that class alone (callers weight it with the
+// class fraction). Thirteen formulas stand behind this one class; `create` builds one from
+// the FORMULA block's `bedload_formula` name.
+//
+// Most formulas compare the class Shields value theta with a critical value taken from the
+// element's ThetaCritical and passed through the model's modifiers (local slope, apparent
+// cohesion, vegetation: ThetaCriticalModificationInterface), in the order they were added.
+// The modifiers are shared by all capacities of a model and never owned by them.
+//
+//   1D, per element and step: prepareModifiers(element, soil, class Shields values) for every
+//   soil description, then getCapacityChain(...) per active soil and class in the edge loop.
+//   2D, per element and step: updateModifiers(mixture, hydraulics), then getCapacityPlane(...)
+//   per class with a fraction above 0.
+//
+// The capacity operations are const and keep all intermediate values local, so two threads
+// may evaluate one object at once; prepareModifiers and updateModifiers may store per-element
+// values and run once per element before its capacities.
+#pragma once
+
+#include "KORVroot/SedimentModelInterfaces.h"
+
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Korvella {
+
+class GrainMixture;
+class SedParameters;
+
+class ThetaCriticalModificationInterface {
+public:
+  virtual ~ThetaCriticalModificationInterface() = default;
+  // 1D: once per element and soil before the class loop.
+  virtual void prepare(ChainElementInterface& element);
+  // 2D: once per element before the class loop.
+  virtual void update(PlaneElementInterface& element);
+  // 1D form: changes the critical value in place.
+  virtual void modifyThetaCritical(ChainElementInterface& element, double bedSlope,
+                                   double& thetaCritical);
+  // 2D form.
+  virtual void modifyThetaCritical(PlaneElementInterface& element, std::size_t classIndex,
+                                   double& thetaCritical, double theta);
+};
+
+class TransportCapacity {
+public:
+  // The 13 names `create` knows, in the order it compares them.
+  static const std::vector<std::string>& formulaNames();
+  // A new formula object for the name (exact, case-sensitive), or none after the error
+  // "Unknown transport formula: <name>" (level 1). element: the plane element the object
+  // serves, none in the 1D model.
+  static std::unique_ptr<TransportCapacity> create(const std::string& name,
+                                                   const SedParameters& sedParameters,
+                                                   PlaneElementInterface* element);
+
+  TransportCapacity(const TransportCapacity&) = delete;
+  TransportCapacity& operator=(const TransportCapacity&) = delete;
+  virtual ~TransportCapacity() = default;
+
+  virtual void prepareModifiers(ChainElementInterface& element, const SoilDescription& soil,
+                                const std::vector<double>& classShieldsValues);
+  // crossSection: the element's; mixture: the soil's control-volume mixture; bedSlope signed
+  // by the flow direction (negative downhill) and limited by the angle of repose. The
+  // effective critical value of the class is left in thetaCritical.
+  virtual double getCapacityChain(ChainCrossSectionInterface& crossSection,
+                                  const GrainMixture& mixture, const HydraulicData& hydraulics,
+                                  std::size_t classIndex, double theta, double& thetaCritical,
+                                  double bedSlope, double energySlope) const = 0;
+  virtual void updateModifiers(const GrainMixture& mixture, const HydraulicData& hydraulics);
+  virtual double getCapacityPlane(PlaneElementInterface& element, const GrainMixture& mixture,
+                                  const HydraulicData& hydraulics, std::size_t classIndex,
+                                  double theta, double& thetaCritical) const = 0;
+
+  void addModifier(ThetaCriticalModificationInterface* modifier) { modifiers_.push_back(modifier); }
+  double getFactor() const { return factor_; }
+
+protected:
+  TransportCapacity(const SedParameters& sedParameters, PlaneElementInterface* element);
+
+  // The critical value after every modifier, in list order.
+  double modifiedChain(ChainElementInterface& element, double bedSlope, double thetaCritical) const;
+  double modifiedPlane(PlaneElementInterface& element, std::size_t classIndex,
+                       double thetaCritical, double theta) const;
+  // The modifiers' prepare resp. update, in list order (the common bodies).
+  void prepareEachModifier(ChainElementInterface& element);
+  void updateEachModifier();
+  // Reports the formula's error (level 1) when the parameters hold more than one class.
+  void requireSingleGrainClass(const char* message) const;
+  double diameter(std::size_t classIndex) const;
+
+  PlaneElementInterface* element_;
+  double factor_ = 1.0;
+  const SedParameters& sedParameters_;
+  std::vector<ThetaCriticalModificationInterface*> modifiers_;
+};
+
+}  // namespace Korvella

@@ -1,0 +1,40 @@
+#include "KORVroot/TransportEngelundHansen.h"
+
+#include "KORVcore/Settings.h"
+#include "KORVroot/SedParameters.h"
+
+#include <cmath>
+
+namespace Korvella {
+
+TransportEngelundHansen::TransportEngelundHansen(const SedParameters& sedParameters,
+                                                 PlaneElementInterface* element)
+    : TransportCapacity(sedParameters, element) {
+  requireSingleGrainClass(
+      "The 'engelundhansen' transport formula cannot be used for multiple grain "
+      "computations!\nPlease choose another transport formula and restart KORVELLA.");
+  factor_ = sedParameters.bedloadFactor * 0.05 * std::sqrt(sedParameters.getS_Minus_1()) *
+            getSettings().sqrtGravity;
+}
+
+double TransportEngelundHansen::capacity(std::size_t classIndex, double theta,
+                                         const HydraulicData& hydraulics) const {
+  const double d = diameter(classIndex);
+  return factor_ * std::sqrt(d * d * d) * std::pow(theta, 2.5) * hydraulics.cf * hydraulics.cf;
+}
+
+double TransportEngelundHansen::getCapacityChain(ChainCrossSectionInterface&, const GrainMixture&,
+                                                 const HydraulicData& hydraulics,
+                                                 std::size_t classIndex, double theta, double&,
+                                                 double, double) const {
+  return capacity(classIndex, theta, hydraulics);
+}
+
+double TransportEngelundHansen::getCapacityPlane(PlaneElementInterface&, const GrainMixture&,
+                                                 const HydraulicData& hydraulics,
+                                                 std::size_t classIndex, double theta,
+                                                 double&) const {
+  return capacity(classIndex, theta, hydraulics);
+}
+
+}  // namespace Korvella

@@ -1,0 +1,75 @@
+#include "KORVroot/TransportMPMH.h"
+
+#include "KORVcore/Assertions.h"
+#include "KORVcore/GrainMixture.h"
+#include "KORVcore/KorvTools.h"
+#include "KORVcore/Settings.h"
+#include "KORVcore/ThetaCritical.h"
+#include "KORVroot/SedParameters.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Korvella {
+
+double hunzikerHidingExponent(double thetaMean) {
+  return 0.3 - 0.011 * std::pow(thetaMean, -1.5);
+}
+
+double hunzikerSurfaceRatio(double thetaMean) {
+  return std::min(std::max(1.0 / (0.0163 * std::pow(thetaMean, -1.45) + 0.6), 0.3), 3.0);
+}
+
+TransportMPMH::TransportMPMH(const SedParameters& sedParameters, PlaneElementInterface* element,
+                             double hidingExponent)
+    : TransportCapacity(sedParameters, element), hidingExponent_(hidingExponent) {
+  factor_ = sedParameters.bedloadFactor * 5.0 *
+            std::sqrt(sedParameters.getS_Minus_1() * getSettings().gravity);
+}
+
+template <typename Modify>
+double TransportMPMH::capacity(const ThetaCritical& source, const GrainMixture& mixture,
+                               std::size_t classIndex, double theta, double& thetaCritical,
+                               Modify modify) const {
+  const double dms = mixture.getMeanDiameter();
+  KORVMD_ASSERT(dms > 0.0, "");
+  const double d = diameter(classIndex);
+  const double thetaMean = theta * d / dms;
+  const double exponent =
+      hidingExponent_ > -1e10 ? hidingExponent_ : hunzikerHidingExponent(thetaMean);
+  const double surfaceFactor = std::pow(hunzikerSurfaceRatio(thetaMean), 0.33);
+
+  double meanCritical;
+  if (source.isConstant()) {
+    meanCritical = source.getValue(0);
+  } else {
+    const double dStar = dms * sedParameters_.getDStarFactor();
+    meanCritical = source.getMultiplier() * (source.usesVanRijn() ? thetaCriticalVanRijn(dStar)
+                                                                  : thetaCriticalYalin(dStar));
+  }
+  KORVMD_ASSERT(meanCritical >= 0.0, "ASSERT: theta ctritical is: " +
+                                         KORVtools::toString(meanCritical) +
+                                         " dms = " + KORVtools::toString(dms) + " dmu = 0");
+  thetaCritical = std::max(0.0, modify(surfaceFactor * meanCritical));
+  if (!(thetaMean > thetaCritical)) return 0.0;
+  const double hiding = std::min(std::pow(d / dms, exponent), 5.0);
+  return factor_ * std::pow((thetaMean - thetaCritical) * hiding * dms, 1.5);
+}
+
+double TransportMPMH::getCapacityChain(ChainCrossSectionInterface& crossSection,
+                                       const GrainMixture& mixture, const HydraulicData&,
+                                       std::size_t classIndex, double theta,
+                                       double& thetaCritical, double bedSlope, double) const {
+  ChainElementInterface& element = crossSection.getElement();
+  return capacity(element.getThetaCritical(), mixture, classIndex, theta, thetaCritical,
+                  [&](double value) { return modifiedChain(element, bedSlope, value); });
+}
+
+double TransportMPMH::getCapacityPlane(PlaneElementInterface& element, const GrainMixture& mixture,
+                                       const HydraulicData&, std::size_t classIndex, double theta,
+                                       double& thetaCritical) const {
+  return capacity(element.getThetaCritical(), mixture, classIndex, theta, thetaCritical,
+                  [&](double value) { return modifiedPlane(element, classIndex, value, theta); });
+}
+
+}  // namespace Korvella

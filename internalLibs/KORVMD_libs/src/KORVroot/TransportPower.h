@@ -1,0 +1,27 @@
+// "power_law": F a v^b for one grain class; no critical value.
+#pragma once
+
+#include "KORVroot/TransportCapacity.h"
+
+namespace Korvella {
+
+class TransportPower : public TransportCapacity {
+public:
+  TransportPower(const SedParameters& sedParameters, PlaneElementInterface* element, double a,
+                 double b);
+  void prepareModifiers(ChainElementInterface&, const SoilDescription&,
+                        const std::vector<double>&) override {}
+  void updateModifiers(const GrainMixture&, const HydraulicData&) override {}
+  double getCapacityChain(ChainCrossSectionInterface& crossSection, const GrainMixture& mixture,
+                          const HydraulicData& hydraulics, std::size_t classIndex, double theta,
+                          double& thetaCritical, double bedSlope,
+                          double energySlope) const override;
+  double getCapacityPlane(PlaneElementInterface& element, const GrainMixture& mixture,
+                          const HydraulicData& hydraulics, std::size_t classIndex, double theta,
+                          double& thetaCritical) const override;
+
+private:
+  double exponent_;
+};
+
+}  // namespace Korvella

@@ -1,0 +1,77 @@
+#include "KORVroot/TransportSmartJaeggi.h"
+
+#include "KORVcore/Assertions.h"
+#include "KORVcore/KorvTools.h"
+#include "KORVcore/ThetaCritical.h"
+#include "KORVroot/SedParameters.h"
+
+#include <cmath>
+
+namespace Korvella {
+
+double planeSlopeAlongFlow(const PlaneElementInterface& element) {
+  return (element.getVelocityU() * element.getBedGradientX() +
+          element.getVelocityW() * element.getBedGradientY()) /
+         element.getSpeed();
+}
+
+double slopeCorrectedThetaCritical(double thetaCritical0, double slope, double tanRepose) {
+  const double beta = std::atan(-slope);
+  double thetaCritical = std::cos(beta) * (1.0 - std::tan(beta) / tanRepose) * thetaCritical0;
+  KORVMD_ASSERT(thetaCritical == thetaCritical,
+                "theta_critic is negativ: " + KORVtools::toString(thetaCritical));
+  if (thetaCritical < 1e-15) thetaCritical = 1e-15;
+  return thetaCritical;
+}
+
+double smartJaeggiTransport(double coefficient, double transportSlope, double criticalSlope,
+                            const HydraulicData& hydraulics) {
+  const double capacity = std::pow(std::fabs(transportSlope), 0.6) * coefficient * hydraulics.h *
+                          hydraulics.v * (-transportSlope - criticalSlope);
+  return capacity > 0.0 ? capacity : 0.0;
+}
+
+TransportSmartJaeggi::TransportSmartJaeggi(const SedParameters& sedParameters,
+                                           PlaneElementInterface* element)
+    : TransportCapacity(sedParameters, element), useEnergySlope_(sedParameters.useEnergySlope) {
+  requireSingleGrainClass(
+      "The 'smartjaeggi' transport formula cannot be used for multiple grain simulations!\n"
+      "Please choose 'smartjaeggi_multi' or another suitable transport formula and restart the "
+      "KORVELLA.");
+  factor_ = sedParameters.bedloadFactor * 4.0 / sedParameters.getS_Minus_1();
+  const double ratio = sedParameters.getD90D30Ratio();
+  (void)KORVMD_INPUT_CHECK(ratio > 0.0, "d90/d30 <= 0, there is something wrong.");
+  ratioFactor_ = std::pow(ratio, 0.2);
+}
+
+double TransportSmartJaeggi::capacity(std::size_t classIndex, double thetaCritical0,
+                                      double criticalSlope, double transportSlope,
+                                      const HydraulicData& hydraulics,
+                                      double& thetaCritical) const {
+  thetaCritical = slopeCorrectedThetaCritical(thetaCritical0, criticalSlope,
+                                              sedParameters_.getTanAngleOfRepose());
+  const double jc =
+      diameter(classIndex) * sedParameters_.getS_Minus_1() * thetaCritical / hydraulics.h;
+  KORVMD_ASSERT(jc >= 0.0, "critical slope Jc must NOT be negativ: " + KORVtools::toString(jc));
+  return smartJaeggiTransport(ratioFactor_ * factor_, transportSlope, jc, hydraulics);
+}
+
+double TransportSmartJaeggi::getCapacityChain(ChainCrossSectionInterface& crossSection,
+                                              const GrainMixture&, const HydraulicData& hydraulics,
+                                              std::size_t classIndex, double, double& thetaCritical,
+                                              double bedSlope, double energySlope) const {
+  const double thetaCritical0 = crossSection.getElement().getThetaCritical().getValue(classIndex);
+  return capacity(classIndex, thetaCritical0, bedSlope, useEnergySlope_ ? energySlope : bedSlope,
+                  hydraulics, thetaCritical);
+}
+
+double TransportSmartJaeggi::getCapacityPlane(PlaneElementInterface& element, const GrainMixture&,
+                                              const HydraulicData& hydraulics,
+                                              std::size_t classIndex, double,
+                                              double& thetaCritical) const {
+  const double slope = planeSlopeAlongFlow(element);
+  return capacity(classIndex, element.getThetaCritical().getValue(classIndex), slope, slope,
+                  hydraulics, thetaCritical);
+}
+
+}  // namespace Korvella

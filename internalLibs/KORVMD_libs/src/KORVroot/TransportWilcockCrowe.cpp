@@ -1,0 +1,65 @@
+#include "KORVroot/TransportWilcockCrowe.h"
+
+#include "KORVcore/GrainMixture.h"
+#include "KORVcore/Settings.h"
+#include "KORVroot/SedParameters.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Korvella {
+
+double wilcockCroweTransportFunction(double phi) {
+  if (phi < 1.35) return 0.002 * std::pow(phi, 7.5);
+  return 14.0 * std::pow(1.0 - 0.894 / std::sqrt(phi), 4.5);
+}
+
+TransportWilcockCrowe::TransportWilcockCrowe(const SedParameters& sedParameters,
+                                             PlaneElementInterface* element)
+    : TransportCapacity(sedParameters, element) {
+  factor_ = sedParameters.bedloadFactor / (sedParameters.getS_Minus_1() * getSettings().gravity);
+}
+
+void TransportWilcockCrowe::prepareModifiers(ChainElementInterface&, const SoilDescription& soil,
+                                             const std::vector<double>&) {
+  geometricMean_ = soil.getBedloadMixture().getGeometricMeanDiameter();
+}
+
+void TransportWilcockCrowe::updateModifiers(const GrainMixture& mixture, const HydraulicData&) {
+  geometricMean_ = mixture.getGeometricMeanDiameter();
+}
+
+double TransportWilcockCrowe::capacity(const GrainMixture& mixture, std::size_t classIndex,
+                                       const HydraulicData& hydraulics,
+                                       double& thetaCritical) const {
+  const double sandFraction = mixture.getSandFraction();
+  thetaCritical = std::max(sedParameters_.minThetaCritic,
+                           0.021 + 0.015 * std::exp(-20.0 * sandFraction));
+  // No bed-load mixture has been recorded (no preparation yet, or no material): no transport.
+  if (!(geometricMean_ > 0.0)) return 0.0;
+  const double d = diameter(classIndex);
+  const double b = 0.67 / (1.0 + std::exp(1.5 - d / geometricMean_));
+  const double shearVelocity = hydraulics.v / hydraulics.cf;
+  const double phi = shearVelocity * shearVelocity /
+                     (sedParameters_.getS_Minus_1() * getSettings().gravity * geometricMean_ *
+                      thetaCritical) *
+                     std::pow(geometricMean_ / d, b);
+  return wilcockCroweTransportFunction(phi) * factor_ * std::pow(shearVelocity, 3.0);
+}
+
+double TransportWilcockCrowe::getCapacityChain(ChainCrossSectionInterface&,
+                                               const GrainMixture& mixture,
+                                               const HydraulicData& hydraulics,
+                                               std::size_t classIndex, double,
+                                               double& thetaCritical, double, double) const {
+  return capacity(mixture, classIndex, hydraulics, thetaCritical);
+}
+
+double TransportWilcockCrowe::getCapacityPlane(PlaneElementInterface&, const GrainMixture& mixture,
+                                               const HydraulicData& hydraulics,
+                                               std::size_t classIndex, double,
+                                               double& thetaCritical) const {
+  return capacity(mixture, classIndex, hydraulics, thetaCritical);
+}
+
+}  // namespace Korvella

@@ -1,0 +1,87 @@
+#include "KORVroot/TransportWu.h"
+
+#include "KORVcore/Assertions.h"
+#include "KORVcore/GrainMixture.h"
+#include "KORVcore/KorvTools.h"
+#include "KORVcore/Settings.h"
+#include "KORVcore/ThetaCritical.h"
+#include "KORVroot/SedParameters.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Korvella {
+
+TransportWu::TransportWu(const SedParameters& sedParameters, PlaneElementInterface* element,
+                         double hidingExponent)
+    : TransportCapacity(sedParameters, element),
+      hidingExponent_(hidingExponent),
+      chainHidingFactors_(sedParameters.getNumGrainClasses(), 0.0) {
+  factor_ = sedParameters.bedloadFactor * 0.0053 *
+            std::sqrt(sedParameters.getS_Minus_1() * getSettings().gravity);
+}
+
+double TransportWu::hidingExposureFactor(const GrainMixture& mixture, std::size_t k) const {
+  const double dk = diameter(k);
+  double p_hiding = 0.0;
+  for (std::size_t j = 0; j < std::min(mixture.size(), sedParameters_.getNumGrainClasses()); ++j)
+    p_hiding += diameter(j) * mixture[j] / (dk + diameter(j));
+  KORVMD_ASSERT(p_hiding > 1e-10, "failure in WU. p_hiding = " + KORVtools::toString(p_hiding));
+  const double p_exposure = 1.0 - p_hiding;
+  const double hiding_exposure_factor = std::pow(p_exposure / p_hiding, hidingExponent_);
+  KORVMD_ASSERT(hiding_exposure_factor > 0.0, "");
+  KORVMD_ASSERT(p_exposure < 1.0, "");
+  return hiding_exposure_factor;
+}
+
+void TransportWu::prepareModifiers(ChainElementInterface& element, const SoilDescription& soil,
+                                   const std::vector<double>&) {
+  if (chainHidingFactors_.size() == 1) {
+    chainHidingFactors_[0] = 1.0;
+  } else {
+    for (std::size_t k = 0; k < chainHidingFactors_.size(); ++k)
+      chainHidingFactors_[k] = hidingExposureFactor(soil.getBedloadMixture(), k);
+  }
+  prepareEachModifier(element);
+}
+
+double TransportWu::capacity(std::size_t classIndex, double theta, double thetaCritical) const {
+  const double phi_bi = std::pow(theta / thetaCritical - 1.0, 2.2);
+  KORVMD_ASSERT(phi_bi < 1E32, "");
+  KORVMD_ASSERT(sedParameters_.getS_Minus_1() > 0.0, "sedParameters_->getS_Minus_1() > 0.0");
+  const double d = diameter(classIndex);
+  const double bedLoadQ = factor_ * std::sqrt(d * d * d) * phi_bi;
+  KORVMD_ASSERT(bedLoadQ >= 0.0, "");
+  KORVMD_ASSERT(bedLoadQ == bedLoadQ, "");
+  return bedLoadQ;
+}
+
+double TransportWu::getCapacityChain(ChainCrossSectionInterface& crossSection, const GrainMixture&,
+                                     const HydraulicData&, std::size_t classIndex, double theta,
+                                     double& thetaCritical, double bedSlope, double) const {
+  ChainElementInterface& element = crossSection.getElement();
+  const double bounded =
+      std::max(sedParameters_.minThetaCritic,
+               modifiedChain(element, bedSlope, element.getThetaCritical().getValue(classIndex)));
+  thetaCritical = bounded * chainHidingFactors_[classIndex];
+  if (thetaCritical != 0.0 && thetaCritical < theta) return capacity(classIndex, theta, thetaCritical);
+  return 0.0;
+}
+
+double TransportWu::getCapacityPlane(PlaneElementInterface& element, const GrainMixture& mixture,
+                                     const HydraulicData&, std::size_t classIndex, double theta,
+                                     double& thetaCritical) const {
+  double thetaCr = std::max(sedParameters_.minThetaCritic,
+                            modifiedPlane(element, classIndex,
+                                          element.getThetaCritical().getValue(classIndex), theta));
+  KORVMD_ASSERT(thetaCr > 0.0, "");
+  if (sedParameters_.getNumGrainClasses() > 1) {
+    thetaCr *= hidingExposureFactor(mixture, classIndex);
+    KORVMD_ASSERT(thetaCr > 0.0, "");
+  }
+  thetaCritical = thetaCr;
+  if (thetaCritical < theta) return capacity(classIndex, theta, thetaCritical);
+  return 0.0;
+}
+
+}  // namespace Korvella
