@@ -11,6 +11,9 @@ packages=(
   qtbase5-dev
   graphviz time
   paraview python3-paraview
+  # live view: ParaView's VTK 9 (libvtk9-dev conflicts with python3-paraview); the view's tests
+  # run under a virtual X server with Mesa's software OpenGL
+  paraview-dev xvfb xauth libgl1-mesa-dri
 )
 
 missing=()
