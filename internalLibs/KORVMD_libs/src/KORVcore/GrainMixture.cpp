@@ -52,11 +52,15 @@ double GrainMixture::getCharacteristicDiameter(double p) const {
 }
 
 double GrainMixture::getCharacteristicDiameterOrNone(double p) const {
-  const std::size_t n = checkedClassCount();
+  checkedClassCount();
+  return hasMaterial() ? getCharacteristicDiameter(p) : -1.0;
+}
+
+bool GrainMixture::hasMaterial() const {
+  const std::size_t n = sedParams_ == nullptr ? 0 : std::min(sedParams_->getNumGrainClasses(), size());
   double sum = 0.0;
   for (std::size_t i = 0; i < n; ++i) sum += (*this)[i];
-  if (sum < 1e-15) return -1.0;
-  return getCharacteristicDiameter(p);
+  return sum >= 1e-15;
 }
 
 double GrainMixture::getMeanDiameter() const {

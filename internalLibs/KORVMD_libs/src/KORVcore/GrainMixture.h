@@ -54,8 +54,10 @@ public:
   // between class diameters; the first class below the first cumulative fraction, the last
   // class at or above the last one.
   double getCharacteristicDiameter(double p) const;
-  // As above, or -1 when the fractions sum to less than 1e-15 (no material).
+  // As above, or -1 without material.
   double getCharacteristicDiameterOrNone(double p) const;
+  // Whether the fractions sum to at least 1e-15.
+  bool hasMaterial() const;
   // Sum of d_i f_i (not divided by the sum of the fractions).
   double getMeanDiameter() const;
   // 2 to the power of the sum of f_i log2(d_i).

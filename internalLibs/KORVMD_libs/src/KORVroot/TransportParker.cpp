@@ -6,6 +6,7 @@
 #include "KORVcore/Settings.h"
 #include "KORVcore/ThetaCritical.h"
 #include "KORVroot/SedParameters.h"
+#include "KORVroot/TransportWilcockCrowe.h"
 
 #include <algorithm>
 #include <array>
@@ -70,12 +71,12 @@ TransportParker::TransportParker(const SedParameters& sedParameters,
 
 void TransportParker::prepareModifiers(ChainElementInterface& element, const SoilDescription& soil,
                                        const std::vector<double>&) {
-  geometricMean_ = soil.getBedloadMixture().getGeometricMeanDiameter();
+  geometricMean_ = geometricMeanOrNone(soil.getBedloadMixture());
   prepareEachModifier(element);
 }
 
 void TransportParker::updateModifiers(const GrainMixture& mixture, const HydraulicData&) {
-  geometricMean_ = mixture.getGeometricMeanDiameter();
+  geometricMean_ = geometricMeanOrNone(mixture);
   updateEachModifier();
 }
 

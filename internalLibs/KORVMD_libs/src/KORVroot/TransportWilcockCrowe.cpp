@@ -9,6 +9,10 @@
 
 namespace Korvella {
 
+double geometricMeanOrNone(const GrainMixture& mixture) {
+  return mixture.hasMaterial() ? mixture.getGeometricMeanDiameter() : 0.0;
+}
+
 double wilcockCroweTransportFunction(double phi) {
   if (phi < 1.35) return 0.002 * std::pow(phi, 7.5);
   return 14.0 * std::pow(1.0 - 0.894 / std::sqrt(phi), 4.5);
@@ -22,11 +26,11 @@ TransportWilcockCrowe::TransportWilcockCrowe(const SedParameters& sedParameters,
 
 void TransportWilcockCrowe::prepareModifiers(ChainElementInterface&, const SoilDescription& soil,
                                              const std::vector<double>&) {
-  geometricMean_ = soil.getBedloadMixture().getGeometricMeanDiameter();
+  geometricMean_ = geometricMeanOrNone(soil.getBedloadMixture());
 }
 
 void TransportWilcockCrowe::updateModifiers(const GrainMixture& mixture, const HydraulicData&) {
-  geometricMean_ = mixture.getGeometricMeanDiameter();
+  geometricMean_ = geometricMeanOrNone(mixture);
 }
 
 double TransportWilcockCrowe::capacity(const GrainMixture& mixture, std::size_t classIndex,

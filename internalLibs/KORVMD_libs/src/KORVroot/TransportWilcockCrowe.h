@@ -32,6 +32,10 @@ private:
 
 namespace Korvella {
 
+// The geometric mean diameter of a mixture with material, 0 without (no transport): the d_g
+// that the surface gravel formulas record per element.
+double geometricMeanOrNone(const GrainMixture& mixture);
+
 // W(phi): 0.002 phi^7.5 below 1.35, 14 (1 - 0.894 / sqrt(phi))^4.5 above.
 double wilcockCroweTransportFunction(double phi);
 
