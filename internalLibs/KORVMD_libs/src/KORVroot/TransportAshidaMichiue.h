@@ -3,28 +3,16 @@
 // correction of mpm_multi.
 #pragma once
 
-#include "KORVroot/TransportCapacity.h"
 #include "KORVroot/TransportHiding.h"
 
 namespace Korvella {
 
-class TransportAshidaMichiue : public TransportCapacity {
+class TransportAshidaMichiue : public TransportHidingCapacity {
 public:
   TransportAshidaMichiue(const SedParameters& sedParameters, PlaneElementInterface* element);
-  double getCapacityChain(ChainCrossSectionInterface& crossSection, const GrainMixture& mixture,
-                          const HydraulicData& hydraulics, std::size_t classIndex, double theta,
-                          double& thetaCritical, double bedSlope,
-                          double energySlope) const override;
-  double getCapacityPlane(PlaneElementInterface& element, const GrainMixture& mixture,
-                          const HydraulicData& hydraulics, std::size_t classIndex, double theta,
-                          double& thetaCritical) const override;
 
 private:
-  template <typename Modify>
-  double capacity(const ThetaCritical& source, const GrainMixture& mixture,
-                  std::size_t classIndex, double theta, double& thetaCritical,
-                  Modify modify) const;
-  HidingReference reference_;
+  double transportAbove(double theta, double thetaCritical, double d) const override;
 };
 
 }  // namespace Korvella

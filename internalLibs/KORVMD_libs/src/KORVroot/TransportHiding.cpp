@@ -6,6 +6,7 @@
 #include "KORVcore/MessageReporter.h"
 #include "KORVcore/ThetaCritical.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace Korvella {
@@ -49,6 +50,43 @@ ReferenceCritical referenceThetaCritical(const ThetaCritical& thetaCritical,
                                               KORVtools::toString(ref.thetaCritical) +
                                               ", dm = " + KORVtools::toString(ref.diameter));
   return ref;
+}
+
+TransportHidingCapacity::TransportHidingCapacity(const SedParameters& sedParameters,
+                                                 PlaneElementInterface* element)
+    : TransportCapacity(sedParameters, element), reference_(sedParameters.getHidingReference()) {}
+
+template <typename Modify>
+double TransportHidingCapacity::capacity(const ThetaCritical& source, const GrainMixture& mixture,
+                                         std::size_t classIndex, double theta,
+                                         double& thetaCritical, Modify modify) const {
+  const ReferenceCritical ref = referenceThetaCritical(source, mixture, classIndex, reference_,
+                                                       mixture.getMeanDiameter());
+  KORVMD_ASSERT(ref.diameter >= 0.0, "failure in the hiding function. mean grain size diameter "
+                                     "of mixture = " + KORVtools::toString(ref.diameter));
+  const double d = diameter(classIndex);
+  thetaCritical =
+      egiazaroffHidingFactor(d / ref.diameter) * std::max(0.0, modify(ref.thetaCritical));
+  if (!(thetaCritical < theta)) return 0.0;
+  return transportAbove(theta, thetaCritical, d);
+}
+
+double TransportHidingCapacity::getCapacityChain(ChainCrossSectionInterface& crossSection,
+                                                 const GrainMixture& mixture, const HydraulicData&,
+                                                 std::size_t classIndex, double theta,
+                                                 double& thetaCritical, double bedSlope,
+                                                 double) const {
+  ChainElementInterface& element = crossSection.getElement();
+  return capacity(element.getThetaCritical(), mixture, classIndex, theta, thetaCritical,
+                  [&](double value) { return modifiedChain(element, bedSlope, value); });
+}
+
+double TransportHidingCapacity::getCapacityPlane(PlaneElementInterface& element,
+                                                 const GrainMixture& mixture, const HydraulicData&,
+                                                 std::size_t classIndex, double theta,
+                                                 double& thetaCritical) const {
+  return capacity(element.getThetaCritical(), mixture, classIndex, theta, thetaCritical,
+                  [&](double value) { return modifiedPlane(element, classIndex, value, theta); });
 }
 
 }  // namespace Korvella

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "KORVroot/SedParameters.h"
+#include "KORVroot/TransportCapacity.h"
 
 #include <cstddef>
 
@@ -27,5 +28,30 @@ struct ReferenceCritical {
 ReferenceCritical referenceThetaCritical(const ThetaCritical& thetaCritical,
                                          const GrainMixture& mixture, std::size_t classIndex,
                                          HidingReference reference, double meanDiameter);
+
+// The shape mpm_multi and ashidamichiue share: theta_c = xi(d_i / d_ref) times the modified
+// reference value (0 when negative); above it the formula's own transport.
+class TransportHidingCapacity : public TransportCapacity {
+public:
+  double getCapacityChain(ChainCrossSectionInterface& crossSection, const GrainMixture& mixture,
+                          const HydraulicData& hydraulics, std::size_t classIndex, double theta,
+                          double& thetaCritical, double bedSlope,
+                          double energySlope) const override;
+  double getCapacityPlane(PlaneElementInterface& element, const GrainMixture& mixture,
+                          const HydraulicData& hydraulics, std::size_t classIndex, double theta,
+                          double& thetaCritical) const override;
+
+protected:
+  TransportHidingCapacity(const SedParameters& sedParameters, PlaneElementInterface* element);
+  // The capacity of class i above its critical value.
+  virtual double transportAbove(double theta, double thetaCritical, double d) const = 0;
+
+private:
+  template <typename Modify>
+  double capacity(const ThetaCritical& source, const GrainMixture& mixture,
+                  std::size_t classIndex, double theta, double& thetaCritical,
+                  Modify modify) const;
+  HidingReference reference_;
+};
 
 }  // namespace Korvella
