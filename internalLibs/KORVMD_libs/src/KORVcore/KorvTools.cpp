@@ -7,7 +7,9 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <chrono>
+#include <cmath>
 #include <iomanip>
 #include <sstream>
 #include <thread>
@@ -46,6 +48,35 @@ template <typename T> T readNumber(const std::string& text) {
 int toInt(const std::string& text) { return readNumber<int>(text); }
 
 double toDouble(const std::string& text) { return readNumber<double>(text); }
+
+namespace {
+
+template <typename T> std::errc readWholeNumber(const char* first, const char* last, T& value) {
+  T read{};
+  const std::from_chars_result result = std::from_chars(first, last, read);
+  if (result.ec != std::errc()) return result.ec;
+  if (result.ptr != last) return std::errc::invalid_argument;
+  value = read;
+  return std::errc();
+}
+
+}  // namespace
+
+std::errc readWhole(const std::string& text, int& value) {
+  return readWholeNumber(text.data(), text.data() + text.size(), value);
+}
+
+std::errc readWhole(const std::string& text, double& value) {
+  const char* first = text.data();
+  const char* const last = text.data() + text.size();
+  if (last - first > 1 && first[0] == '+' && first[1] != '-') ++first;
+  double read = 0.0;
+  const std::errc result = readWholeNumber(first, last, read);
+  if (result != std::errc()) return result;
+  if (!std::isfinite(read)) return std::errc::invalid_argument;
+  value = read;
+  return std::errc();
+}
 
 bool intervalsOverlap(double a1, double a2, double b1, double b2) {
   KORVMD_ASSERT(a1 <= a2, "");

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <system_error>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,12 @@ bool parseBool(const std::string& text);
 // not fit ("12ab" -> 12, "3.9" -> 3); no number gives 0.
 int toInt(const std::string& text);
 double toDouble(const std::string& text);
+// The number the whole text spells (no blanks; a real may start with '+' and use exponent
+// notation), whatever the process locale. Returns std::errc() and sets value when it reads;
+// std::errc::result_out_of_range beyond the type; std::errc::invalid_argument for anything else,
+// a part of a number ("-", "1e+") and a real that is not finite included. value is then unchanged.
+std::errc readWhole(const std::string& text, int& value);
+std::errc readWhole(const std::string& text, double& value);
 
 // Real intervals [a1, a2] and [b1, b2]: sharing only an end point is no overlap.
 bool intervalsOverlap(double a1, double a2, double b1, double b2);

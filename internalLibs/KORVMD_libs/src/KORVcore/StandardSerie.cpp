@@ -4,8 +4,6 @@
 #include "KORVcore/KorvTools.h"
 #include "KORVcore/MessageReporter.h"
 
-#include <charconv>
-#include <cmath>
 #include <fstream>
 
 namespace Korvella {
@@ -73,22 +71,12 @@ std::string dataPart(const std::string& line) {
   return KORVtools::trim(data);
 }
 
-// The finite number a whole token spells, in decimal or exponent notation, whatever the
-// process locale.
-bool readNumber(const std::string& token, double& value) {
-  const char* first = token.data();
-  const char* const last = token.data() + token.size();
-  if (last - first > 1 && first[0] == '+' && first[1] != '-') ++first;
-  const std::from_chars_result result = std::from_chars(first, last, value);
-  return result.ec == std::errc() && result.ptr == last && std::isfinite(value);
-}
-
 // The numbers of a data line; false after the error of a token that is no number.
 bool readNumbers(const std::vector<std::string>& tokens, const std::string& where,
                  std::vector<double>& numbers) {
   numbers.resize(tokens.size());
   for (std::size_t k = 0; k < tokens.size(); ++k) {
-    if (!KORVMD_INPUT_CHECK(readNumber(tokens[k], numbers[k]),
+    if (!KORVMD_INPUT_CHECK(KORVtools::readWhole(tokens[k], numbers[k]) == std::errc(),
                             where + "'" + tokens[k] + "' is not a number."))
       return false;
   }

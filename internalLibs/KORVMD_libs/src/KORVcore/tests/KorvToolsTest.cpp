@@ -37,6 +37,44 @@ TEST(KorvTools, NumbersToTextAndBack) {
   }
 }
 
+TEST(KorvTools, ReadWholeTakesOnlyCompleteNumbers) {
+  struct Case {
+    const char* text;
+    std::errc result;
+    double value;  // 99 when unchanged
+  };
+  const Case reals[] = {
+      {"2.5", std::errc(), 2.5},
+      {"+1e3", std::errc(), 1000.0},
+      {"-0.5", std::errc(), -0.5},
+      {"1.", std::errc(), 1.0},
+      {"1e+", std::errc::invalid_argument, 99},
+      {"-", std::errc::invalid_argument, 99},
+      {"+-1", std::errc::invalid_argument, 99},
+      {"2.5 ", std::errc::invalid_argument, 99},
+      {"inf", std::errc::invalid_argument, 99},
+      {"nan", std::errc::invalid_argument, 99},
+      {"1e999", std::errc::result_out_of_range, 99},
+      {"", std::errc::invalid_argument, 99},
+  };
+  for (const Case& c : reals) {
+    double value = 99;
+    EXPECT_EQ(readWhole(c.text, value), c.result) << c.text;
+    EXPECT_EQ(value, c.value) << c.text;
+  }
+  const Case integers[] = {
+      {"-12", std::errc(), -12},
+      {"+3", std::errc::invalid_argument, 99},
+      {"3.0", std::errc::invalid_argument, 99},
+      {"2147483648", std::errc::result_out_of_range, 99},
+  };
+  for (const Case& c : integers) {
+    int value = 99;
+    EXPECT_EQ(readWhole(c.text, value), c.result) << c.text;
+    EXPECT_EQ(value, static_cast<int>(c.value)) << c.text;
+  }
+}
+
 TEST(KorvTools, ParseBoolAcceptsExactlyFourWords) {
   for (const char* yes : {"true", "1", "on", "yes"}) EXPECT_TRUE(parseBool(yes)) << yes;
   for (const char* no : {"", "True", "YES", "Yes", " true", "yes ", "2", "off", "false"})
