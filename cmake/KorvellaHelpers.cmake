@@ -3,13 +3,14 @@ function(korv_warnings target)
   target_compile_options(${target} PRIVATE "$<$<COMPILE_LANGUAGE:C,CXX>:-Wall;-Wextra;-Wno-unused-parameter>")
 endfunction()
 
-# korv_add_gtest(name SOURCES a.cpp ... LIBS lib ...): one GoogleTest program run by CTest.
-# Tests run from the build folder; KORV_BIN_DIR and KORV_SOURCE_DIR point at programs and sources.
+# korv_add_gtest(name SOURCES a.cpp ... LIBS lib ... [LABELS label ...]): one GoogleTest program
+# run by CTest; its tests carry the labels (ctest -L label). Tests run from the build folder;
+# KORV_BIN_DIR and KORV_SOURCE_DIR point at programs and sources.
 function(korv_add_gtest name)
   if(NOT KORV_BUILD_TESTS)
     return()
   endif()
-  cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "" "" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main)
@@ -18,5 +19,9 @@ function(korv_add_gtest name)
     KORV_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
     KORV_TEST_TMP="${CMAKE_BINARY_DIR}/testtmp")
   korv_warnings(${name})
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 600)
+  set(properties TIMEOUT 600)
+  if(T_LABELS)
+    list(APPEND properties LABELS "${T_LABELS}")
+  endif()
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ${properties})
 endfunction()

@@ -1,0 +1,35 @@
+// KORVparse: the command-file parser core. It turns KRC command files and KRG geometry files
+// into a validated tree of blocks and tags bound to the members of the block classes, which the
+// multi-domain engine, the converter and the desktop program read.
+//
+//   InputParser.h          InputParser: text -> actual tree below a root; reporting or throwing
+//   InputParseError.h      the error record (codes 0-10) of the parser and the block tree
+//   InputBlock.h           InputBlock: logical and actual tree, defaults, validation, summary,
+//                          printing; the parent class of every block class
+//   KorvellaInputRoot.h    the root of KRC files with PROJECT (IRproject) and DOMAIN (IRdomain)
+//   InputBlockTextTree.h   a tree held as text and copied into an empty block
+//   InputTag.h             InputTag: the parent class of every tag kind
+//   InputTagString.h       text tags and their validators; InputTagPosition.h, InputTagFile.h
+//                          (file and series-file tags), InputTagBoolean.h, InputTagSlope.h
+//   InputTagNumber.h       InputTagNumber<int>, InputTagNumber<double> with ValueRange<T>
+//   InputParserCommon.h    allowed-value records, range builders, strict number tests
+//
+// Everything lives in the namespace KORVparse; the library is korv_parse. Lexical and structural
+// errors of a text are InputParseError; value errors are collected in the blocks and tags and
+// reported by the validation summary; defects of the block classes end the program through the
+// engine's fatal assertion (KORVMD_ASSERT).
+#pragma once
+
+#include "KORVparse/InputBlock.h"
+#include "KORVparse/InputBlockTextTree.h"
+#include "KORVparse/InputParseError.h"
+#include "KORVparse/InputParser.h"
+#include "KORVparse/InputParserCommon.h"
+#include "KORVparse/InputTag.h"
+#include "KORVparse/InputTagBoolean.h"
+#include "KORVparse/InputTagFile.h"
+#include "KORVparse/InputTagNumber.h"
+#include "KORVparse/InputTagPosition.h"
+#include "KORVparse/InputTagSlope.h"
+#include "KORVparse/InputTagString.h"
+#include "KORVparse/KorvellaInputRoot.h"

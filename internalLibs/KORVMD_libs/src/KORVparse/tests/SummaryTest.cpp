@@ -1,0 +1,133 @@
+// The validation summary in its console and desktop forms.
+#include "ParserTestSupport.h"
+#include "ToyVocabulary.h"
+
+#include "KORVcore/MessageReporter.h"
+
+#include <gtest/gtest.h>
+
+namespace KORVparse {
+namespace {
+
+using Korvella::MessageReporter;
+using test::consoleOf;
+using test::parseThrowing;
+using toy::ToyRoot;
+
+class Summary : public Korvella::test::SettingsGuard {};
+
+struct SummaryResult {
+  bool passed;
+  std::string out;  // the stream
+  std::string err;  // what the message reporter showed
+};
+
+SummaryResult summaryOf(InputBlock& root, SummaryForm form = SummaryForm::Console) {
+  SummaryResult result{};
+  std::ostringstream out;
+  result.err = consoleOf([&] { result.passed = root.validateSummary(out, form); }).err;
+  result.out = out.str();
+  return result;
+}
+
+std::string reported(const std::string& body) {
+  return "\nWARNING -> " + MessageReporter::wrapText(body) + "\n";
+}
+
+// The deep error: a refused value kept in C, three blocks down.
+const char* const deepError = "P {\nB {\nid = 1\nC {\ndepth = -1\n}\n}\n}\n";
+
+TEST_F(Summary, ATreeWithoutMessagesPasses) {
+  KorvellaInputRoot root;
+  parseThrowing(root, "PROJECT {\n}\nDOMAIN {\n}\n", "model.krc");
+  const SummaryResult result = summaryOf(root);
+  EXPECT_TRUE(result.passed);
+  EXPECT_EQ(result.out,
+            "Input file has been successfully parsed and passed preliminary validation");
+  EXPECT_EQ(result.err, "");
+}
+
+TEST_F(Summary, OneWarningPassesAndIsShownUnderItsBlock) {
+  ToyRoot root;
+  parseThrowing(root, "P {\na = 500\n}\n", "toy.krc");
+  const SummaryResult result = summaryOf(root);
+  EXPECT_TRUE(result.passed);
+  EXPECT_EQ(result.out, "Input file has 1 warning and 0 errors");
+  EXPECT_EQ(result.err,
+            reported("Tag-Warning in a from Block P (on line 2 in file 'toy.krc'):\n"
+                     "* Value '500' is not in the reasonable range 0 &lt;= x &lt;= 100"));
+}
+
+TEST_F(Summary, ADeepTagErrorIsReportedOnlyUnderItsOwnBlock) {
+  ToyRoot root;
+  parseThrowing(root, deepError, "toy.krc");
+  const SummaryResult result = summaryOf(root);
+  EXPECT_FALSE(result.passed);
+  EXPECT_EQ(result.out, "Input file has 0 warnings and 1 error");
+  EXPECT_EQ(result.err, reported("Tag-Error in depth from Block C (on line 5 in file 'toy.krc'):\n"
+                                 "* Value '-1' is not in range x &gt;= 0"));
+  EXPECT_EQ(summaryOf(root).err, result.err);  // validation repeats
+}
+
+TEST_F(Summary, TheLastSiblingWithItsSubtreeComesBeforeTheOneInFrontOfIt) {
+  ToyRoot root;
+  parseThrowing(root, "P {\nB {\n}\nB {\nC {\ndepth = -1\n}\n}\na = 500\n}\n");
+  const SummaryResult result = summaryOf(root);
+  EXPECT_EQ(result.out, "Input file has 1 warning and 3 errors");
+  EXPECT_EQ(
+      result.err,
+      reported("Tag-Warning in a from Block P:\n"
+               "* Value '500' is not in the reasonable range 0 &lt;= x &lt;= 100") +
+          reported("Block-Error in Block B:\n* Tag 'id' is mandatory but missing.") +
+          reported("Tag-Error in depth from Block C:\n* Value '-1' is not in range x &gt;= 0") +
+          reported("Block-Error in Block B:\n* Tag 'id' is mandatory but missing."));
+}
+
+TEST_F(Summary, ARootWithoutProjectReportsItUnderTheRoot) {
+  KorvellaInputRoot root;
+  parseThrowing(root, "DOMAIN {\n}\n", "model.krc");
+  const SummaryResult result = summaryOf(root);
+  EXPECT_FALSE(result.passed);
+  EXPECT_EQ(result.out, "Input file has 0 warnings and 1 error");
+  EXPECT_EQ(
+      result.err,
+      reported("Block-Error in Block KORVELLA:\n* Block 'PROJECT' is mandatory but missing."));
+}
+
+TEST_F(Summary, TheParserForwardsToTheRoot) {
+  KorvellaInputRoot root;
+  InputParser parser(&root);
+  std::ostringstream out;
+  std::string console = consoleOf([&] { EXPECT_FALSE(parser.validateSummary(out)); }).err;
+  EXPECT_EQ(out.str(), "Input file has 0 warnings and 2 errors");
+  EXPECT_EQ(console, reported("Block-Errors in Block KORVELLA:\n"
+                              "* Block 'PROJECT' is mandatory but missing.\n"
+                              "* Block 'DOMAIN' is mandatory but missing."));
+}
+
+TEST_F(Summary, DesktopFormWritesEverythingIntoTheStream) {
+  ToyRoot root;
+  parseThrowing(root, "P {\na = 500\nB {\nC {\ndepth = -1\n}\n}\n}\n", "toy.krc");
+  root.getBlock(0)->createBlock("B", "", 0);  // built without a file, as from JSON
+  const SummaryResult result = summaryOf(root, SummaryForm::Desktop);
+  EXPECT_FALSE(result.passed);
+  EXPECT_EQ(result.err, "");
+  EXPECT_EQ(result.out,
+            "Input file has 1 warning and 3 errors:\n"
+            "*WARNING:  Tag a from Block P (on line 2 in file 'toy.krc') has 1 warnings:\n"
+            "Value '500' is not in the reasonable range 0 &lt;= x &lt;= 100\n"
+            "*ERROR: Block B has 1 error:\n"
+            "Tag 'id' is mandatory but missing.\n"
+            "*ERROR: Block B (on line 4 in file 'toy.krc') has 1 error:\n"
+            "Tag 'id' is mandatory but missing.\n"
+            "*ERROR:  Tag depth in Block C (on line 5 in file 'toy.krc') has 1 errors:\n"
+            "Value '-1' is not in range x &gt;= 0\n");
+
+  ToyRoot single;
+  parseThrowing(single, deepError);
+  EXPECT_EQ(summaryOf(single, SummaryForm::Desktop).out.substr(0, 38),
+            "Input file has 0 warnings and 1 error:");
+}
+
+}  // namespace
+}  // namespace KORVparse
