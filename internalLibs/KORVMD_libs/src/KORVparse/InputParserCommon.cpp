@@ -1,6 +1,10 @@
 #include "KORVparse/InputParserCommon.h"
 
+#include "KORVparse/ListParser.h"
+
 #include "KORVcore/KorvTools.h"
+
+#include <sstream>
 
 namespace KORVparse {
 
@@ -153,6 +157,49 @@ double readDouble(const std::string& value) {
   KORVMD_ASSERT(KORVtools::readWhole(value, read) == std::errc(),
                 "'" + value + "' was read as a real without passing isDouble");
   return read;
+}
+
+std::vector<int> toIntVector(const std::vector<std::string>& items) {
+  std::vector<int> values;
+  for (const std::string& item : items) values.push_back(readInteger(item));
+  return values;
+}
+
+std::vector<double> toRealVector(const std::vector<std::string>& items) {
+  std::vector<double> values;
+  for (const std::string& item : items) values.push_back(readDouble(item));
+  return values;
+}
+
+std::vector<std::string> toWordVector(const std::vector<std::string>& items) {
+  std::vector<std::string> words;
+  for (const std::string& item : items) {
+    std::istringstream in(item);
+    std::string word;
+    in >> word;
+    words.push_back(word);
+  }
+  return words;
+}
+
+namespace {
+
+template <typename T, typename Convert>
+std::vector<std::vector<T>> toSublists(const std::vector<std::string>& items, Convert convert) {
+  const CommaListParser<T> pieces(0, 0);
+  std::vector<std::vector<T>> sublists;
+  for (const std::string& item : items) sublists.push_back(convert(pieces.split(item)));
+  return sublists;
+}
+
+}  // namespace
+
+std::vector<std::vector<int>> toIntSublists(const std::vector<std::string>& items) {
+  return toSublists<int>(items, toIntVector);
+}
+
+std::vector<std::vector<double>> toRealSublists(const std::vector<std::string>& items) {
+  return toSublists<double>(items, toRealVector);
 }
 
 }  // namespace KORVparse

@@ -66,4 +66,14 @@ std::string quotedList(const std::vector<std::string>& values);
 int readInteger(const std::string& value);
 double readDouble(const std::string& value);
 
+// Conversions of the items of a list that passed its list parser (so every item passed the
+// strict test of its type): one value per item, in order.
+std::vector<int> toIntVector(const std::vector<std::string>& items);
+std::vector<double> toRealVector(const std::vector<std::string>& items);
+// Each item read again as one blank-delimited word.
+std::vector<std::string> toWordVector(const std::vector<std::string>& items);
+// Each item is a parenthesised comma sublist: one inner vector per item.
+std::vector<std::vector<int>> toIntSublists(const std::vector<std::string>& items);
+std::vector<std::vector<double>> toRealSublists(const std::vector<std::string>& items);
+
 }  // namespace KORVparse

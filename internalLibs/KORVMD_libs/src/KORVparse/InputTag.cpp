@@ -86,9 +86,13 @@ void InputTag::setValue(const std::string& text) {
   throw InputParseError(10, message);
 }
 
-bool InputTag::validate() {
+void InputTag::clearMessages() {
   errors_.clear();
   warnings_.clear();
+}
+
+bool InputTag::validate() {
+  clearMessages();
   if (!isRestricted()) return true;
   const std::vector<std::string>& allowed = definition().restrictedValues_;
   for (const std::string& value : allowed)

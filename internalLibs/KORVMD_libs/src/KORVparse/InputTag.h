@@ -92,6 +92,9 @@ protected:
   // The actual copy of a definition, for createActual.
   InputTag(const InputTag& definition, InputBlock* actualParent);
 
+  // Empties the error and warning lists, as every validation does first.
+  void clearMessages();
+
   // The tag that answers definition queries: the master, or this definition itself.
   const InputTag& definition() const { return logicalMaster_ ? *logicalMaster_ : *this; }
 

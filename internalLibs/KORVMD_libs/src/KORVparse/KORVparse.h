@@ -12,7 +12,16 @@
 //   InputTagString.h       text tags and their validators; InputTagPosition.h, InputTagFile.h
 //                          (file and series-file tags), InputTagBoolean.h, InputTagSlope.h
 //   InputTagNumber.h       InputTagNumber<int>, InputTagNumber<double> with ValueRange<T>
-//   InputParserCommon.h    allowed-value records, range builders, strict number tests
+//   InputTagComposite.h    conditions: InputTagCondUsedIf.h (used-if, required-if),
+//                          InputTagCondExclusive.h
+//   ListParser.h           whitespace and comma list syntaxes with their item tests
+//   InputTagList.h         list tags and lists of pairs; InputTagNodeCoordList.h;
+//                          InputTagMultiple.h (one list per occurrence);
+//                          InputTagSpecialOutputValueList.h (output quantities with accumulators)
+//   InputTagEnum.h         keyword tags bound to an enumeration
+//   InputTagTaggedList.h   named lists of reals collected in a map
+//   InputParserCommon.h    allowed-value records, range builders, strict number tests, list
+//                          item conversions
 //
 // Everything lives in the namespace KORVparse; the library is korv_parse. Lexical and structural
 // errors of a text are InputParseError; value errors are collected in the blocks and tags and
@@ -27,9 +36,19 @@
 #include "KORVparse/InputParserCommon.h"
 #include "KORVparse/InputTag.h"
 #include "KORVparse/InputTagBoolean.h"
+#include "KORVparse/InputTagComposite.h"
+#include "KORVparse/InputTagCondExclusive.h"
+#include "KORVparse/InputTagCondUsedIf.h"
+#include "KORVparse/InputTagEnum.h"
 #include "KORVparse/InputTagFile.h"
+#include "KORVparse/InputTagList.h"
+#include "KORVparse/InputTagMultiple.h"
+#include "KORVparse/InputTagNodeCoordList.h"
 #include "KORVparse/InputTagNumber.h"
 #include "KORVparse/InputTagPosition.h"
 #include "KORVparse/InputTagSlope.h"
+#include "KORVparse/InputTagSpecialOutputValueList.h"
 #include "KORVparse/InputTagString.h"
+#include "KORVparse/InputTagTaggedList.h"
 #include "KORVparse/KorvellaInputRoot.h"
+#include "KORVparse/ListParser.h"

@@ -163,7 +163,7 @@ TEST(BlockTree, TextTreeRebuildsATreeInALogicalClone) {
   const InputBlockTextTree tree(root);
   std::unique_ptr<InputBlock> clone = root.logicalClone();
   EXPECT_EQ(clone->getNumBlocks(), 0u);
-  EXPECT_EQ(clone->getLogicalNumBlocks(), 1u);
+  EXPECT_EQ(clone->getLogicalNumBlocks(), 2u);
   tree.copyTreeInto(clone.get());
   EXPECT_EQ(printed(*clone), printed(root));
   EXPECT_EQ(static_cast<ToyP*>(clone->getBlock(0))->region, "river");

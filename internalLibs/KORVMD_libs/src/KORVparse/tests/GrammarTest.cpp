@@ -33,9 +33,9 @@ struct ErrorCase {
 
 const ErrorCase errorCases[] = {
     {"unknown block", "X {\n}\n", 1, 2, 0,
-     "Block named 'X' is not a valid block name within block 'TOY'. Valid blocks are 'P'"},
+     "Block named 'X' is not a valid block name within block 'TOY'. Valid blocks are 'P', 'L'"},
     {"block name in another case", "p {\n}\n", 1, 2, 0,
-     "Block named 'p' is not a valid block name within block 'TOY'. Valid blocks are 'P'"},
+     "Block named 'p' is not a valid block name within block 'TOY'. Valid blocks are 'P', 'L'"},
     {"block in a block without sub-blocks", "P {\nB {\nid = 1\nC {\nD {\n}\n}\n}\n}\n", 1, 6, 0,
      "Block named 'D' is not a valid block name within block 'C'.  There is no subblock"},
     {"tag at the top level", "a = 1\n", 2, 1, 5,

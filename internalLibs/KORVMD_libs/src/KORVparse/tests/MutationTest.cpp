@@ -1,5 +1,6 @@
-// Seeded random byte mutations of a valid command file: in both modes every one ends in a tree
-// or in a parse error, never in a crash or a hang.
+// A toy command file with every tag kind: it survives printing and parsing again, and seeded
+// random byte mutations of it end, in both modes, in a tree or in a parse error, never in a
+// crash or a hang.
 #include "ParserTestSupport.h"
 #include "ToyVocabulary.h"
 
@@ -37,6 +38,30 @@ const char* const validText =
     "  B {\n"
     "    id = 2\n"
     "  }\n"
+    "}\n"
+    "L {\n"
+    "  type = weir\n"
+    "  width = 3\n"
+    "  height = 1.5\n"
+    "  crest_file = crest.txt\n"
+    "  opening = 2\n"
+    "  names = ( max time )\n"
+    "  values = (1.5, 2,\n"
+    "            3)\n"
+    "  counts = (1 2)\n"
+    "  pairs = ((0, 1), (2, 3))\n"
+    "  int_pairs = ((1, 2))\n"
+    "  nodes = ((0, 5), (1, 2), (3, 5))\n"
+    "  hydrograph = (1 2 3)\n"
+    "  hydrograph = (4 5)\n"
+    "  steps = (1)\n"
+    "  plain = (1 2)\n"
+    "  plain = (3)\n"
+    "  kind = Q\n"
+    "  root_value_type = discharge_series\n"
+    "  coefficients = gate1:( 0.5 0.1 0.0 )\n"
+    "  coefficients = gate2:( 1 2 3 )\n"
+    "  output = ( depth max[wse] integrate[velocity] )\n"
     "}\n";
 
 // One to three replaced, inserted or deleted bytes, any value.
@@ -71,6 +96,41 @@ protected:
     Korvella::getSettings().workingDirectory = folder.string();
   }
 };
+
+// The printed tree and the desktop summary of a text read in throwing mode.
+std::pair<std::string, std::string> treeAndSummary(const std::string& text) {
+  toy::ToyRoot root;
+  test::parseThrowing(root, text);
+  std::ostringstream summary;
+  root.validateSummary(summary, SummaryForm::Desktop);
+  return {test::printed(root), summary.str()};
+}
+
+TEST_F(Mutations, EveryTagKindSurvivesPrintingAndParsingAgain) {
+  std::string withMessages = validText;
+  withMessages.replace(withMessages.find("type = weir"), 11, "type = pump");
+  withMessages.replace(withMessages.find("crest_file"), 10, "crest = 1\ncrest_file");
+  for (const std::string& text : {std::string(validText), withMessages}) {
+    const auto [tree, summary] = treeAndSummary(text);
+    EXPECT_EQ(treeAndSummary(tree), std::make_pair(tree, summary));
+    toy::ToyRoot root;
+    test::parseThrowing(root, tree);
+    const auto& l = static_cast<const toy::ToyL&>(*root.getBlock(1));
+    EXPECT_EQ(l.hydrographs, (std::vector<std::vector<double>>{{1, 2, 3}, {4, 5}}));
+    EXPECT_EQ(l.coefficients.size(), 2u);
+    EXPECT_EQ(l.values, (std::vector<double>{1.5, 2, 3}));
+  }
+  EXPECT_EQ(treeAndSummary(withMessages).second,
+            "Input file has 3 warnings and 1 error:\n"
+            "*ERROR:  Tag crest in Block L has 1 errors:\n"
+            "Tag 'crest' and tag 'crest_file' are exclusive.\n"
+            "*WARNING:  Tag width from Block L has 1 warnings:\n"
+            "The value for tag 'width' will not be used as tag 'type' != 'weir' or 'gate' \n"
+            "*WARNING:  Tag height from Block L has 1 warnings:\n"
+            "The value for tag 'height' will not be used as tag 'type' != 'weir'\n"
+            "*WARNING:  Tag opening from Block L has 1 warnings:\n"
+            "The value for tag 'opening' will not be used as tag 'type' != 'weir'\n");
+}
 
 TEST_F(Mutations, OfAValidFileEndInATreeOrAParseError) {
   {

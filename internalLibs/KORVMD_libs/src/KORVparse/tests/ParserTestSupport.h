@@ -45,4 +45,19 @@ inline std::string printed(const InputBlock& block) {
   return out.str();
 }
 
+// Writes one letter per visit: S series file, F file, T other tag, and for lists s strings,
+// R reals, I integers, r real sublists, i integer sublists.
+class KindCounter : public InputTagVisitor {
+public:
+  void visit(InputTagSeriesFile&) override { kinds += "S"; }
+  void visit(InputTagList<std::vector<int>>&) override { kinds += "i"; }
+  void visit(InputTagList<std::vector<double>>&) override { kinds += "r"; }
+  void visit(InputTagList<std::string>&) override { kinds += "s"; }
+  void visit(InputTagList<double>&) override { kinds += "R"; }
+  void visit(InputTagList<int>&) override { kinds += "I"; }
+  void visit(InputTagFile&) override { kinds += "F"; }
+  void visit(InputTag&) override { kinds += "T"; }
+  std::string kinds;
+};
+
 }  // namespace KORVparse::test

@@ -272,17 +272,8 @@ TEST_F(Tags, BooleansAcceptYesAndNoAndResetFromTheirInitialValue) {
   }
 }
 
-// Counts the visits of each kind.
-class KindCounter : public InputTagVisitor {
-public:
-  void visit(InputTagSeriesFile&) override { kinds += "S"; }
-  void visit(InputTagFile&) override { kinds += "F"; }
-  void visit(InputTag&) override { kinds += "T"; }
-  std::string kinds;
-};
-
 TEST_F(Tags, VisitorsTellFilesAndSeriesFilesApart) {
-  KindCounter counter;
+  test::KindCounter counter;
   for (std::size_t i = 0; i < p_->getLogicalNumTags(); ++i) p_->getLogicalTag(i)->accept(counter);
   EXPECT_EQ(counter.kinds, "TTTTTTTFS");  // a name mode flag real slope position file series
 }

@@ -81,9 +81,100 @@ void ToyP::defineTags() {
       "series", "hydrograph", "", "", this, false, false, anyValue, &seriesName, &series, nullptr));
 }
 
+ToyL::ToyL(InputBlock* logicalParent) : InputBlock("L", logicalParent, false, false) {
+  defineTags();
+}
+
+ToyL::ToyL(InputBlock* logicalMaster, InputBlock* actualParent)
+    : InputBlock(logicalMaster, actualParent) {
+  defineTags();
+}
+
+namespace {
+
+std::unique_ptr<InputTag> realTag(const char* name, const char* defaultValue, bool mandatory,
+                                  InputBlock* parent, double* member) {
+  return std::make_unique<InputTagNumber<double>>(name, name, defaultValue, "0", parent, mandatory,
+                                                  false, anyValue, member, makeUnboundedRealRange(),
+                                                  "m", makeUnboundedRealRange());
+}
+
+std::unique_ptr<InputTag> textTag(const char* name, InputBlock* parent, std::string* member) {
+  return std::make_unique<InputTagString>(name, name, "", "", parent, false, false, anyValue,
+                                          member, nullptr);
+}
+
+using RealLists = InputTagMultiple<InputTagList<double>, std::vector<double>>;
+using IntLists = InputTagMultiple<InputTagList<int>, std::vector<int>>;
+
+}  // namespace
+
+void ToyL::defineTags() {
+  addLogicalTag(std::make_unique<InputTagString>("type", "structure", "", "", this, false, false,
+                                                 makeRestrictedValues(3, "weir", "gate", "pump"),
+                                                 &type, nullptr));
+  addLogicalTag(std::make_unique<InputTagCondUsedIf>(realTag("width", "2", false, this, &width),
+                                                     "type", makeStringVector(2, "weir", "gate"),
+                                                     true));
+  addLogicalTag(std::make_unique<InputTagCondRequiredIf>(realTag("height", "", true, this, &height),
+                                                         "type", "weir", true));
+  addLogicalTag(std::make_unique<InputTagCondExclusive>(realTag("crest", "", true, this, &crest),
+                                                        "crest_file"));
+  addLogicalTag(textTag("crest_file", this, &crestFile));
+  addLogicalTag(std::make_unique<InputTagCondExclusive>(
+      std::make_unique<InputTagCondUsedIf>(realTag("opening", "1", false, this, &opening), "type",
+                                           "weir", true),
+      "opening_file"));
+  addLogicalTag(textTag("opening_file", this, &openingFile));
+  addLogicalTag(std::make_unique<InputTagList<std::string>>(
+      "names", "output kinds", "", "", this, false, false, &names, "",
+      makeStringVector(3, "time", "max", "min"), "",
+      std::make_unique<WhiteSpaceListParser<std::string>>(0)));
+  addLogicalTag(std::make_unique<InputTagList<double>>(
+      "values", "values", "", "", this, false, false, &values, "", std::vector<std::string>{}, "m",
+      std::make_unique<CommaListParser<double>>(0, 0)));
+  addLogicalTag(std::make_unique<InputTagList<int>>(
+      "counts", "two counts", "", "", this, false, false, &counts, "", std::vector<std::string>{},
+      "", std::make_unique<WhiteSpaceListParser<int>>(2)));
+  addLogicalTag(std::make_unique<InputTagListOfList<double>>("pairs", "pairs", "", "", this, false,
+                                                             false, &pairs, "", "m"));
+  addLogicalTag(std::make_unique<InputTagListOfList<int>>("int_pairs", "pairs", "", "", this, false,
+                                                          false, &intPairs, "", ""));
+  addLogicalTag(std::make_unique<InputTagNodeCoordList>("nodes", "cross section", "", "", this,
+                                                        false, false, &nodes, "", "m"));
+  addLogicalTag(std::make_unique<RealLists>(
+      "hydrograph", "hydrograph", "", "", this, false, &hydrographs,
+      std::make_unique<WhiteSpaceListParser<double>>(0), "", std::vector<std::string>{}, "m3/s"));
+  addLogicalTag(std::make_unique<IntLists>("steps", "steps", "", "", this, false, &steps,
+                                           std::make_unique<WhiteSpaceListParser<int>>(0), "",
+                                           std::vector<std::string>{}, ""));
+  addLogicalTag(std::make_unique<InputTagList<int>>(
+      "plain", "plain", "", "", this, false, true, &plain, "", std::vector<std::string>{}, "",
+      std::make_unique<WhiteSpaceListParser<int>>(0)));
+  addLogicalTag(std::make_unique<InputTagEnum<MonitorVarType>>(
+      "kind", "monitored variable", "", "", this, false, false,
+      std::map<std::string, MonitorVarType>{{"wse", MonitorVarType::wse}, {"Q", MonitorVarType::Q}},
+      &kind));
+  addLogicalTag(std::make_unique<InputTagEnum<RootValueType>>(
+      "root_value_type", "root value", "", "", this, false, false,
+      std::map<std::string, RootValueType>{
+          {"fixed_value", RootValueType::fixed_value},
+          {"time_series", RootValueType::time_series},
+          {"discharge_series", RootValueType::discharge_series},
+          {"discharge_time_table", RootValueType::discharge_time_table}},
+      &rootValue));
+  addLogicalTag(std::make_unique<InputTagTaggedList<double>>(
+      "coefficients", "PID coefficients", "", "", this, false, true, &coefficients,
+      std::make_unique<WhiteSpaceListParser<double>>(0), ""));
+  addLogicalTag(std::make_unique<InputTagSpecialOutputValueList>(
+      "output", "output values", "", "", this, false, false, &output, "",
+      makeStringVector(3, "depth", "wse", "velocity")));
+}
+
 ToyRoot::ToyRoot() : InputBlock("TOY", nullptr, true, false) {
   defineTags();
   addLogicalBlock(std::make_unique<ToyP>(this));
+  addLogicalBlock(std::make_unique<ToyL>(this));
 }
 
 ToyRoot::ToyRoot(InputBlock* logicalMaster, InputBlock* actualParent)
