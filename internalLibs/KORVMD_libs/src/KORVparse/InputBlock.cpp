@@ -19,6 +19,14 @@ std::ptrdiff_t positionOf(const std::vector<std::unique_ptr<T>>& list, const T* 
   return it == list.end() ? -1 : it - list.begin();
 }
 
+// Swaps the entry at pos with the one before (up) or after it; nothing at either end.
+template <typename T>
+void moveOnePlace(std::vector<std::unique_ptr<T>>& list, std::ptrdiff_t pos, bool up) {
+  const std::ptrdiff_t other = up ? pos - 1 : pos + 1;
+  if (other >= 0 && other < static_cast<std::ptrdiff_t>(list.size()))
+    std::swap(list[pos], list[other]);
+}
+
 }  // namespace
 
 InputBlock::InputBlock(std::string name, InputBlock* logicalParent, bool mandatory, bool repeatable)
@@ -290,17 +298,13 @@ void InputBlock::deleteTag(InputTag* tag) {
 void InputBlock::moveBlock(InputBlock* child, bool up) {
   const std::ptrdiff_t pos = positionOf(available_blocks_, child);
   KORVMD_ASSERT(pos != -1, "");
-  if (up && pos > 0) std::swap(available_blocks_[pos], available_blocks_[pos - 1]);
-  if (!up && pos + 1 < static_cast<std::ptrdiff_t>(available_blocks_.size()))
-    std::swap(available_blocks_[pos], available_blocks_[pos + 1]);
+  moveOnePlace(available_blocks_, pos, up);
 }
 
 void InputBlock::moveTag(InputTag* tag, bool up) {
   const std::ptrdiff_t pos = positionOf(available_tags_, tag);
   KORVMD_ASSERT(pos != -1, "");
-  if (up && pos > 0) std::swap(available_tags_[pos], available_tags_[pos - 1]);
-  if (!up && pos + 1 < static_cast<std::ptrdiff_t>(available_tags_.size()))
-    std::swap(available_tags_[pos], available_tags_[pos + 1]);
+  moveOnePlace(available_tags_, pos, up);
   for (std::size_t i = 0; i < available_tags_.size(); ++i)
     available_tags_[i]->setIndex(static_cast<std::uint32_t>(i));
 }

@@ -20,21 +20,13 @@ protected:
     l_ = static_cast<ToyL*>(root_.getBlock(0));
   }
 
-  // The error of setting text on a new actual tag of that name; empty when it is accepted.
   std::string errorOf(const std::string& name, const std::string& text) {
-    while (l_->getNumTagsNamed(name) > 0) l_->deleteTag(l_->getTagNamed(name, 0));
-    return errorOfAnother(name, text);
+    return test::onlyValueError(*l_, name, text);
   }
 
-  // The same, keeping the occurrences already there (repeatable tags).
+  // Keeps the occurrences already there (repeatable tags).
   std::string errorOfAnother(const std::string& name, const std::string& text) {
-    try {
-      l_->createTag(name)->setValue(text);
-    } catch (const InputParseError& error) {
-      EXPECT_EQ(error.code, 10);
-      return error.message;
-    }
-    return "";
+    return test::valueError(*l_, name, text);
   }
 
   InputTag* tag(const std::string& name, std::size_t n = 0) { return l_->getTagNamed(name, n); }

@@ -5,6 +5,8 @@
 #include "KORVcore/tests/ReporterTestSupport.h"
 #include "KORVparse/KORVparse.h"
 
+#include <gtest/gtest.h>
+
 #include <sstream>
 #include <string>
 
@@ -37,6 +39,25 @@ inline Console parseReporting(InputBlock& root, const std::string& text,
     std::istringstream in(text);
     parser.parse(in, false, file);
   });
+}
+
+// The error of setting text on a new actual tag of that name in block (code 10); empty when the
+// value is accepted.
+inline std::string valueError(InputBlock& block, const std::string& name, const std::string& text) {
+  try {
+    block.createTag(name)->setValue(text);
+  } catch (const InputParseError& error) {
+    EXPECT_EQ(error.code, 10);
+    return error.message;
+  }
+  return "";
+}
+
+// The same on a block without other occurrences of that name.
+inline std::string onlyValueError(InputBlock& block, const std::string& name,
+                                  const std::string& text) {
+  while (block.getNumTagsNamed(name) > 0) block.deleteTag(block.getTagNamed(name, 0));
+  return valueError(block, name, text);
 }
 
 inline std::string printed(const InputBlock& block) {

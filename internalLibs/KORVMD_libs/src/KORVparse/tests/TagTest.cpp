@@ -26,16 +26,8 @@ protected:
     p_ = static_cast<ToyP*>(root_.getBlock(0));
   }
 
-  // The error of setting text on a new actual tag of that name; empty when it is accepted.
   std::string errorOf(const std::string& name, const std::string& text) {
-    while (p_->getNumTagsNamed(name) > 0) p_->deleteTag(p_->getTagNamed(name, 0));
-    try {
-      p_->createTag(name)->setValue(text);
-    } catch (const InputParseError& error) {
-      EXPECT_EQ(error.code, 10);
-      return error.message;
-    }
-    return "";
+    return test::onlyValueError(*p_, name, text);
   }
 
   InputTag* tag(const std::string& name) { return p_->getTagNamed(name, 0); }
