@@ -4,6 +4,7 @@
 #include "h5io/Exceptions.h"
 #include "h5io/File.h"
 #include "h5io/Strings.h"
+#include "src/model/ModelContracts.h"
 
 #include <nlohmann/json.hpp>
 
@@ -16,7 +17,7 @@ namespace {
 std::string readModelText(const std::string& path) {
   try {
     const h5io::File file = h5io::openFile(path, h5io::ReadOnly);
-    return h5io::readString(file, ".config/model");
+    return h5io::readString(file, model::ModelDefinitionPath);
   } catch (const h5io::Exception&) {
     throw ReadFailedException(path);
   }
@@ -26,8 +27,8 @@ std::string readModelText(const std::string& path) {
 std::optional<std::string> readStoredDomain(const std::string& path) {
   try {
     const h5io::File file = h5io::openFile(path, h5io::ReadOnly);
-    if (!h5io::exists(file, ".config/domain")) return std::nullopt;
-    return h5io::readString(file, ".config/domain");
+    if (!h5io::exists(file, model::DomainKindPath)) return std::nullopt;
+    return h5io::readString(file, model::DomainKindPath);
   } catch (const h5io::Exception&) {
     throw ReadFailedException(path);
   }

@@ -4,13 +4,13 @@
 #include "h5io/Strings.h"
 
 #include "KorvException.h"
+#include "src/model/ModelContracts.h"
 
 namespace h5io {
 
 std::string readModelDefinition(const File& file) {
-  const std::string path = std::string(".config") + "/" + "model";
   try {
-    return readString(file, path);
+    return readString(file, model::ModelDefinitionPath);
   } catch (const Exception& failure) {
     korv::fail(std::string("Reading the model definition from file failed: ") + failure.what());
   }

@@ -4,6 +4,7 @@
 #include "h5io/Attributes.h"
 #include "h5io/Dataset.h"
 #include "h5io/Exceptions.h"
+#include "model/ModelContracts.h"
 
 #include <algorithm>
 #include <cmath>
@@ -16,7 +17,7 @@ namespace dataio {
 std::string resultDatasetPath(const std::string& name, std::int32_t index) {
   char digits[16];
   std::snprintf(digits, sizeof digits, "%07i", static_cast<int>(index));
-  return "/RESULTS/" + name + "/" + digits;
+  return model::ResultsGroup + name + "/" + digits;
 }
 
 namespace {
@@ -58,7 +59,7 @@ api::IResultReader::DatasetTable ResultReader::listOutputDatasets(
     const std::vector<std::string>& names) const {
   DatasetTable table;
   for (const std::string& name : names) {
-    const std::string group = "/RESULTS/" + name;
+    const std::string group = model::ResultsGroup + name;
     const std::size_t count = h5io::exists(file_, group) ? h5io::listDatasets(file_, group).size() : 0;
     for (std::size_t i = 0; i < count; ++i) {
       const auto index = static_cast<std::int32_t>(i);

@@ -8,7 +8,7 @@
 //   kernels/ID                 N x 1 int32     the model's kernels, ascending
 //   kernels/execution          N x 3 float64   start offset, interval, end offset per kernel
 //   .config/model              text            the JSON command file of the model
-// Results lie under "/RESULTS/" + the array's path. Paths are the entities' getPath. Reads
+// Results lie under "/RESULTS/" + the array's path (the paths: ModelContracts.h). Paths are the entities' getPath. Reads
 // require exactly the stored shape and element type: anything else is h5io::InvalidDataSetSize
 // or h5io::InvalidDataSetType naming the dataset.
 #pragma once
@@ -18,14 +18,10 @@
 #include <vector>
 
 #include "EntityInterfaces.h"
+#include "ModelContracts.h"
 #include "h5io/File.h"
 
 namespace model {
-
-inline constexpr const char* KernelIdsPath = "kernels/ID";
-inline constexpr const char* KernelExecutionPath = "kernels/execution";
-inline constexpr const char* ModelDefinitionPath = ".config/model";
-inline constexpr const char* ResultsGroup = "/RESULTS/";
 
 // One row of the kernel execution plans: for a run from t0 the kernel runs from t0 + start,
 // every interval, until t0 + end.

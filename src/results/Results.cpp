@@ -8,6 +8,7 @@
 #include "h5io/File.h"
 #include "h5io/ModelDefinition.h"
 #include "h5io/Strings.h"
+#include "model/ModelContracts.h"
 
 #include <fstream>
 #include <iostream>
@@ -31,8 +32,7 @@ std::unique_ptr<api::IModel> composeModel(const std::string& resultsFile) {
 
 std::string readSimulationDefinition(const std::string& resultsFile) {
   try {
-    return h5io::readString(h5io::openFile(resultsFile, h5io::ReadOnly),
-                            std::string(".config") + "/" + "simulation");
+    return h5io::readString(h5io::openFile(resultsFile, h5io::ReadOnly), model::SimulationConfigurationPath);
   } catch (const h5io::Exception& failure) {
     korv::fail(std::string("Reading the simulation definition from file failed: ") +
                failure.what());

@@ -2,7 +2,7 @@
 
 #include "SetupCheck.h"
 
-#include "h5io/Dataset.h"
+#include "ModelDefinitionFile.h"
 
 #include <limits>
 
@@ -35,17 +35,11 @@ void Processor::process(api::IContent* const& content, const h5io::File* file) {
 
 void Processor::writeKernelExecution(const h5io::File& file) const {
   if (!valid || mode != 1) return;
-  const std::size_t count = executionPlans.size();
-  std::vector<std::int32_t> ids(count, 0);
-  std::vector<double> plans(count * 3, 0.0);
-  std::size_t row = 0;
+  std::vector<model::KernelPlanRow> rows;
   for (const auto& [kernel, plan] : executionPlans) {
-    ids[row] = kernel;
-    for (std::size_t k = 0; k < 3; ++k) plans[row * 3 + k] = plan[k];
-    ++row;
+    rows.push_back({static_cast<model::KernelID>(kernel), plan[0], plan[1], plan[2]});
   }
-  h5io::write(file, "kernels/ID", ids.data(), {count, 1});
-  h5io::write(file, "kernels/execution", plans.data(), {count, 3});
+  model::writeKernelPlans(file, rows);
 }
 
 }  // namespace setup

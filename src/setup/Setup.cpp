@@ -5,9 +5,9 @@
 
 #include "catalogue/Catalogue.h"
 #include "model/Factory.h"
+#include "model/ModelDefinitionFile.h"
 #include "dataio/JSONReader.h"
 #include "h5io/Exceptions.h"
-#include "h5io/Strings.h"
 
 #include <omp.h>
 
@@ -108,7 +108,7 @@ void Setup::write(const std::string& fileName) {
 
 void Setup::writeModelText() {
   try {
-    h5io::writeString(file->file(), ".config/model", reader->dump());
+    model::writeModelDefinition(file->file(), reader->dump());
   } catch (const h5io::Exception& e) {
     korv::fail(std::string("Writing the model definition to file failed: ") + e.what());
   }

@@ -8,6 +8,7 @@
 
 #include "h5io/ModelDefinition.h"
 #include "h5io/Strings.h"
+#include "model/ModelDefinitionFile.h"
 #include "parloop/Timing.h"
 
 #include <chrono>
@@ -82,9 +83,9 @@ void KORVcommon::run() {
     h5io::File results = openResultsFile();
     const std::string modelText = h5io::readModelDefinition(*runfile);
     withFileContext("Writing the model definition to file failed: ",
-                    [&] { h5io::writeString(results, ".config/model", modelText); });
+                    [&] { model::writeModelDefinition(results, modelText); });
     withFileContext("Writing the simulation definition to file failed: ",
-                    [&] { h5io::writeString(results, ".config/simulation", reader->dump()); });
+                    [&] { h5io::writeString(results, model::SimulationConfigurationPath, reader->dump()); });
     copyResultParameters(results);
     if (outputPlan.isDue(currentTime, timeStep)) writeOutputs(currentTime, results);
   }

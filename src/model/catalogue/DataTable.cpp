@@ -2,6 +2,7 @@
 // (relation Data2Set), type its element type; and the two flag lists of the data.
 #include "catalogue/Catalogue.h"
 #include "catalogue/CatalogueRow.h"
+#include "ModelContracts.h"
 
 namespace model {
 
@@ -232,11 +233,11 @@ const detail::CatalogueRow<DataID> rows[] = {
      "Integrated morphological quantities of the nodestring."},
     {DataID::TotalLen, "TotalLen", 1, KR_DOUBLE,
      "Length of the nodestring."},
-    {DataID::NumValue_EdgeData, "NumValue", 17, KR_DOUBLE,
+    {DataID::NumValue_EdgeData, "NumValue", BoundaryRecordSize, KR_DOUBLE,
      "Values of a boundary data record (boundary flux calculation)."},
-    {DataID::NumValue_CellData, "NumValue", 12, KR_DOUBLE,
+    {DataID::NumValue_CellData, "NumValue", SourceRecordSize, KR_DOUBLE,
      "Values of a source data record (cell source calculation)."},
-    {DataID::NumValue_InSeries, "NumValue", 12000, KR_DOUBLE,
+    {DataID::NumValue_InSeries, "NumValue", SeriesCapacity, KR_DOUBLE,
      "Values of an input series read from its text file."},
     {DataID::ListSize_InSeries, "ListSize", 1, KR_INTEGER,
      "Length of the input series."},
@@ -244,11 +245,11 @@ const detail::CatalogueRow<DataID> rows[] = {
      "Interpolation key and the position to which the interpolated value is written."},
     {DataID::KeyPostn_ClInterp, "KeyPostn", 2, KR_INTEGER,
      "Interpolation key and the position to which the interpolated value is written."},
-    {DataID::ModfInfo_EdModDat, "ModfInfo", 7, KR_INTEGER,
+    {DataID::ModfInfo_EdModDat, "ModfInfo", modificationEntry::size, KR_INTEGER,
      "Edge data modification: type, write position in the boundary data, read positions in the boundary data."},
     {DataID::LocalDat, "LocalDat", 2, KR_DOUBLE,
      "Local storage of an edge data modification (states, history)."},
-    {DataID::ModfInfo_ClModDat, "ModfInfo", 7, KR_INTEGER,
+    {DataID::ModfInfo_ClModDat, "ModfInfo", modificationEntry::size, KR_INTEGER,
      "Cell data modification: type, write position in the source data, read positions in the source data."},
     {DataID::ListIndex, "ListIndex", 2, KR_INTEGER,
      "Index of the target cell list of a quad-tree leaf."},

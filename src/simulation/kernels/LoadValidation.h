@@ -14,6 +14,7 @@
 #include "kernels/data/EdgeModification.h"
 #include "kernels/data/SeriesInterpolation.h"
 #include "kernels/topology/NodeStringHydStates.h"
+#include "model/ModelContracts.h"
 
 namespace kernels {
 
@@ -43,34 +44,44 @@ inline void checkRange(const char* datum, int element, const std::string& what,
              ", outside the " + std::to_string(recordSize) + " values of a " + record + ".");
 }
 
-// The record positions each boundary data rule uses (ModfInfo = code, w, r1 .. r5).
+// The record positions each boundary data rule uses.
 inline std::vector<RecordRange> edgeModificationRanges(const int* info, int numTracers) {
-  const int w = info[1], r1 = info[2];
-  switch (info[0]) {
-    case 1: case 2: case 4: case 5: case 10: case 11: case 12: case 24:
-      return {{w, 1, "writes"}, {r1, 1, "reads"}};
-    case 3:
-      return {{w, 1, "writes"}, {r1, 1, "reads"}, {info[3], 1, "reads"}, {info[4], 1, "reads"}};
-    case 8:
-      return {{w, 1, "writes"}, {r1, 1, "reads"}, {info[3], 1, "reads"}, {info[4], 1, "reads"},
-              {info[5], 1, "reads"}, {info[6], 1, "reads"}};
-    case 9: case 16: return {{w, 1, "writes"}};
-    case 13: case 14: case 15: case 17: return {{w, sedimentClassCapacity, "writes"}};
-    case 20: case 21: return {{w, numTracers, "writes"}, {r1, numTracers, "reads"}};
-    case 23: return {{w, 5, "writes"}, {r1, 5, "reads"}};
-    default: return {};
+  using Rule = model::EdgeModification;
+  const int w = info[model::modificationEntry::written];
+  const int* r = info + model::modificationEntry::firstRead;
+  switch (static_cast<Rule>(info[model::modificationEntry::code])) {
+    case Rule::PerLengthA: case Rule::PerLengthB: case Rule::PerFlowAreaA: case Rule::TimeSwitch:
+    case Rule::SedimentPerLengthA: case Rule::SedimentPerFlowAreaA: case Rule::SedimentPerConveyanceA:
+    case Rule::CopyWithEdgeCount:
+      return {{w, 1, "writes"}, {r[0], 1, "reads"}};
+    case Rule::WeirOutflowRate:
+      return {{w, 1, "writes"}, {r[0], 1, "reads"}, {r[1], 1, "reads"}, {r[2], 1, "reads"}};
+    case Rule::DelayedSwitchPerFlowArea:
+      return {{w, 1, "writes"}, {r[0], 1, "reads"}, {r[1], 1, "reads"}, {r[2], 1, "reads"},
+              {r[3], 1, "reads"}, {r[4], 1, "reads"}};
+    case Rule::FlowAreaAPerLengthB: case Rule::DischargeAPerLengthB: return {{w, 1, "writes"}};
+    case Rule::CapacityClassesPerLengthA: case Rule::CapacityClassesPerFlowAreaA:
+    case Rule::CapacityClassesPerConveyanceA: case Rule::SedimentClassesPerLengthA:
+      return {{w, sedimentClassCapacity, "writes"}};
+    case Rule::TracersPerLengthA: case Rule::TracersPerFlowAreaA:
+      return {{w, numTracers, "writes"}, {r[0], numTracers, "reads"}};
+    case Rule::CopyFive: return {{w, 5, "writes"}, {r[0], 5, "reads"}};
   }
+  return {};
 }
 
 // The record positions each source data rule uses.
 inline std::vector<RecordRange> cellModificationRanges(const int* info, int numTracers) {
-  const int w = info[1], r1 = info[2];
-  switch (info[0]) {
-    case 6: case 7: case 16: return {{w, 1, "writes"}, {r1, 1, "reads"}};
-    case 22: return {{w, numTracers, "writes"}, {r1, numTracers, "reads"}};
-    case 23: return {{w, 5, "writes"}, {r1, 5, "reads"}};
-    default: return {};
+  using Rule = model::CellModification;
+  const int w = info[model::modificationEntry::written];
+  const int r1 = info[model::modificationEntry::firstRead];
+  switch (static_cast<Rule>(info[model::modificationEntry::code])) {
+    case Rule::PerRegionArea: case Rule::MillimetresPerHour: case Rule::SaturationVapourPressure:
+      return {{w, 1, "writes"}, {r1, 1, "reads"}};
+    case Rule::TracersPerRegionArea: return {{w, numTracers, "writes"}, {r1, numTracers, "reads"}};
+    case Rule::CopyFive: return {{w, 5, "writes"}, {r1, 5, "reads"}};
   }
+  return {};
 }
 
 template <typename Ranges>
@@ -78,7 +89,7 @@ inline void validateModifications(const char* datum, const int* modfInfo, int co
                                   int numTracers, Ranges ranges, int recordSize,
                                   const char* record) {
   for (int e = 0; e < count; ++e) {
-    const int* info = modfInfo + e * modificationInfoSize;
+    const int* info = modfInfo + e * model::modificationEntry::size;
     for (const RecordRange& range : ranges(info, numTracers)) {
       checkRange(datum, e, "rule " + std::to_string(info[0]), range, recordSize, record);
     }
@@ -88,46 +99,47 @@ inline void validateModifications(const char* datum, const int* modfInfo, int co
 inline void validateInterpolations(const char* datum, const int* keyPostn, int count,
                                    int recordSize, const char* record) {
   for (int e = 0; e < count; ++e) {
-    checkRange(datum, e, "the interpolation", {keyPostn[2 * e + 1], 1, "writes"}, recordSize, record);
+    const int position = keyPostn[2 * e + model::interpolationEntry::position];
+    checkRange(datum, e, "the interpolation", {position, 1, "writes"}, recordSize, record);
   }
 }
 
 }  // namespace detail
 
-// `InSeries/ListSize`: every series holds an even number of values from 2 to seriesCapacity.
+// `InSeries/ListSize`: every series holds an even number of values from 2 to model::SeriesCapacity.
 inline void validateSeriesTable(const int* listSize, int seriesCount) {
   for (int e = 0; e < seriesCount; ++e) {
     const int n = listSize[e];
-    if (n >= 2 && n <= seriesCapacity && n % 2 == 0) continue;
+    if (n >= 2 && n <= model::SeriesCapacity && n % 2 == 0) continue;
     korv::fail(detail::elementText("InSeries/ListSize", e) + "the series holds " +
                std::to_string(n) + " values, expected an even number from 2 to " +
-               std::to_string(seriesCapacity) + ".");
+               std::to_string(model::SeriesCapacity) + ".");
   }
 }
 
 // `EdInterp/KeyPostn`: each written position lies in the boundary data record.
 inline void validateEdgeInterpolations(const int* keyPostn, int count) {
-  detail::validateInterpolations("EdInterp/KeyPostn", keyPostn, count, boundaryRecordSize,
+  detail::validateInterpolations("EdInterp/KeyPostn", keyPostn, count, model::BoundaryRecordSize,
                                  "boundary data record");
 }
 
 // `ClInterp/KeyPostn`: each written position lies in the source data record.
 inline void validateCellInterpolations(const int* keyPostn, int count) {
-  detail::validateInterpolations("ClInterp/KeyPostn", keyPostn, count, sourceRecordSize,
+  detail::validateInterpolations("ClInterp/KeyPostn", keyPostn, count, model::SourceRecordSize,
                                  "source data record");
 }
 
 // `EdModDat/ModfInfo`: every position a rule reads or writes lies in the boundary data record.
 inline void validateEdgeModifications(const int* modfInfo, int count, int numTracers) {
   detail::validateModifications("EdModDat/ModfInfo", modfInfo, count, numTracers,
-                                detail::edgeModificationRanges, boundaryRecordSize,
+                                detail::edgeModificationRanges, model::BoundaryRecordSize,
                                 "boundary data record");
 }
 
 // `ClModDat/ModfInfo`: every position a rule reads or writes lies in the source data record.
 inline void validateCellModifications(const int* modfInfo, int count, int numTracers) {
   detail::validateModifications("ClModDat/ModfInfo", modfInfo, count, numTracers,
-                                detail::cellModificationRanges, sourceRecordSize,
+                                detail::cellModificationRanges, model::SourceRecordSize,
                                 "source data record");
 }
 

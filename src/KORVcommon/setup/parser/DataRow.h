@@ -3,7 +3,7 @@
 //
 // A row is a sequence of records, each starting with its kind, ended by the end marker:
 //   value record          0, value
-//   series record         1, series index, interpolation key
+//   series record         1, series index, interpolation key (model::InterpolationKey)
 //   modification record   2, code, p0, p1, p2, p3, p4   (positions of records of the same row)
 //   end marker            -1
 // setup::DataComposer writes rows, setup::DataReader walks them. The filler value marks what
@@ -30,10 +30,5 @@ inline constexpr std::int32_t seriesLength = 3;
 inline constexpr std::int32_t modificationLength = 7;
 inline constexpr std::int32_t modificationPositions = 5;
 }  // namespace record
-
-// Interpolation keys of series records: over time, or over the water-surface elevation of the
-// boundary's node string (relation files).
-inline constexpr std::int32_t interpolateOverTime = 0;
-inline constexpr std::int32_t interpolateOverLevel = 2;
 
 }  // namespace setup

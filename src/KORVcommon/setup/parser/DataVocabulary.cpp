@@ -1,8 +1,12 @@
 #include "KORVcommon/setup/parser/DataVocabulary.h"
 
+#include "model/ModelContracts.h"
+
 namespace setup {
 
 namespace {
+
+namespace hyd = model::hydraulics;
 
 const std::string plane = "SETUP/KORVHPC/KORVPLANE_2D/";
 
@@ -26,7 +30,8 @@ std::vector<ModuleVocabulary> makeVocabulary() {
                 plane + "HYDRAULICS/BOUNDARY/",
                 {{"total", 10}, {"distributed", 20}},
                 sinksWithoutConcentration,
-                {10, 11, 12, 20, 21, 22},
+                {hyd::TotalExact, hyd::TotalAvailable, hyd::TotalInfinity, hyd::DistributedExact,
+                 hyd::DistributedAvailable, hyd::DistributedInfinity},
                 kindValues(100, 200, 300),
                 {{"uniform_in", 0},
                  {"froude_in", 1},
@@ -46,8 +51,29 @@ std::vector<ModuleVocabulary> makeVocabulary() {
                  {"hqrelation_linked", 15},
                  {"2way_hqrelation_linked", 16},
                  {"zhydrograph_linked", 17}},
-                {100, 102, 104, 106, 108, 110, 112, 114, 116, 218, 220, 222, 224, 326, 327, 328, 329, 330,
-                 331, 332, 333, 334, 335}};
+                {hyd::UniformIn,
+                 hyd::FroudeIn,
+                 hyd::UniformOut,
+                 hyd::WeirOutConstant,
+                 hyd::WeirOutDynamic,
+                 hyd::HqRelationOut,
+                 hyd::ZeroGradientOut,
+                 hyd::ZHydrograph,
+                 hyd::ZqHydrograph,
+                 hyd::HqRelationInternal,
+                 hyd::DynamicWallInternal,
+                 hyd::WallInternal,
+                 hyd::ZqHydrographInternal,
+                 hyd::WeirLinkedConstantIn,
+                 hyd::WeirLinkedConstantOut,
+                 hyd::WeirLinkedDynamicIn,
+                 hyd::WeirLinkedDynamicOut,
+                 hyd::HqRelationLinkedIn,
+                 hyd::HqRelationLinkedOut,
+                 hyd::TwoWayHqRelationLinkedIn,
+                 hyd::TwoWayHqRelationLinkedOut,
+                 hyd::ZHydrographLinkedIn,
+                 hyd::ZHydrographLinkedOut}};
 
   modules[1] = {"morphology",
                 plane + "MORPHOLOGY/BEDLOAD/SOURCE/",
@@ -140,7 +166,10 @@ const std::vector<std::string>& boundaryKinds() {
 
 const std::map<std::string, std::int32_t>& downstreamTypes() {
   static const std::map<std::string, std::int32_t> types = {
-      {"uniform", 0}, {"froude", 1}, {"froude_downstream", 2}, {"no_momentum", 3}};
+      {"uniform", hyd::NormalDepth},
+      {"froude", hyd::FroudeDepth},
+      {"froude_downstream", hyd::OwnDepth},
+      {"no_momentum", hyd::PressureOnly}};
   return types;
 }
 

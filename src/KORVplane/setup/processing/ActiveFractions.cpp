@@ -4,6 +4,7 @@
 #include "ContentCatalogue.h"
 #include "GrainClasses.h"
 #include "IContent.h"
+#include "model/ModelContracts.h"
 
 #include <algorithm>
 #include <array>
@@ -22,7 +23,7 @@ const std::array<std::vector<std::int32_t>, 4> activeFor = {{
 
 void storeActiveFractions(api::IContent* const& content, api::ICommandFileReader* const&, bool&, const bool& write) {
   if (!write) return;
-  const std::int32_t fractions = content->getParent(GrainCountContent)->getInteger();
+  const std::int32_t fractions = content->getParent(model::GrainCount)->getInteger();
   content->allocate(1);
   for (std::uint32_t group = 0; group < activeFor.size(); ++group) {
     const auto& list = activeFor[group];

@@ -12,6 +12,7 @@
 #include "SetupCheck.h"
 #include "Utilities.h"
 #include "dataio/ICommandFileReader.h"
+#include "model/ModelContracts.h"
 
 #include <iostream>
 #include <map>
@@ -23,78 +24,93 @@ namespace {
 const char* const source = "KORVplane/setup/processing/BCData";
 const std::string frictionPath = "SETUP/KORVHPC/KORVPLANE_2D/HYDRAULICS/FRICTION";
 
-enum BoundaryContent : std::int32_t {
-  NodeStringNames = 159,
-  SeriesFiles = 168,
-  GrainCount = 270,
-  BoundaryNames = 172,
-  BoundaryInfo = 173,
-};
+using model::EdgeModification;
+namespace hyd = model::hydraulics;
 
-// Records of the data row of every boundary type ("bc_info" [0]; a LINKED type is its id + 1).
+// Records of the data row of every boundary type ("bc_info" [0]; a LINKED type is its id + 1),
+// in the order of the positions that ModelContracts.h names for the kernels.
 const std::map<std::int32_t, std::vector<CompositionStep>>& boundaryCompositions() {
-  static const std::vector<CompositionStep> weirConstant = {valueOrSeries("weir_elevation"),
-                                                            withDefault("poleni_factor", 0.75), withDefault("dummy", 0.0),
-                                                            modification(3, {0, 1, 2})};
-  static const std::vector<CompositionStep> weirDynamic = {valueOrSeries("weir_elevation"),
-                                                           withDefault("poleni_a", 0.611), withDefault("poleni_b", 0.075),
-                                                           modification(3, {0, 1, 2})};
+  using namespace model::hydraulics;
+  static const std::vector<std::int32_t> weirLaw = {weir::crest, weir::coefficient, weir::heightFactor};
+  static const std::vector<CompositionStep> weirConstant = {
+      valueOrSeries("weir_elevation"), withDefault("poleni_factor", 0.75), withDefault("dummy", 0.0),
+      modification(EdgeModification::WeirOutflowRate, weirLaw)};
+  static const std::vector<CompositionStep> weirDynamic = {
+      valueOrSeries("weir_elevation"), withDefault("poleni_a", 0.611), withDefault("poleni_b", 0.075),
+      modification(EdgeModification::WeirOutflowRate, weirLaw)};
   static const auto with = [](std::vector<CompositionStep> steps, std::initializer_list<CompositionStep> more) {
     steps.insert(steps.end(), more);
     return steps;
   };
   static const std::map<std::int32_t, std::vector<CompositionStep>> table = {
-      {100, {valueOrSeries("discharge"), value("slope"), modification(1, {0})}},
-      {102, {valueOrSeries("discharge"), value("froude_number"), modification(1, {0})}},
-      {104, {value("slope")}},
-      {106, weirConstant},
-      {108, weirDynamic},
-      {110, {series("hqrelation_file"), modification(4, {0})}},
-      {112, {}},
-      {114, {valueOrSeries("wse"), flag("inflowPossible")}},
-      {116, {valueOrSeries("spec_discharge"), valueOrSeries("wse")}},
-      {218, {series("hqrelation_file"), modification(4, {0}), downstreamValue()}},
-      {220, {withDefault("collapse_time", 1e12), modification(5, {0})}},
-      {222, {}},
-      {224, {valueOrSeries("spec_discharge"), valueOrSeries("wse"), value("input_duration"), modification(5, {2})}},
-      {327, with(weirConstant, {modification(9, {}), downstreamValue()})},
-      {329, with(weirDynamic, {modification(9, {}), downstreamValue()})},
-      {331, {series("hqrelation_file"), modification(4, {0}), modification(2, {0}), downstreamValue()}},
-      {333,
+      {UniformIn,
+       {valueOrSeries("discharge"), value("slope"), modification(EdgeModification::PerLengthA, {uniformIn::discharge})}},
+      {FroudeIn,
+       {valueOrSeries("discharge"), value("froude_number"),
+        modification(EdgeModification::PerLengthA, {uniformIn::discharge})}},
+      {UniformOut, {value("slope")}},
+      {WeirOutConstant, weirConstant},
+      {WeirOutDynamic, weirDynamic},
+      {HqRelationOut,
+       {series("hqrelation_file"), modification(EdgeModification::PerFlowAreaA, {hqRelation::discharge})}},
+      {ZeroGradientOut, {}},
+      {ZHydrograph, {valueOrSeries("wse"), flag("inflowPossible")}},
+      {ZqHydrograph, {valueOrSeries("spec_discharge"), valueOrSeries("wse")}},
+      {HqRelationInternal,
+       {series("hqrelation_file"), modification(EdgeModification::PerFlowAreaA, {hqRelation::discharge}),
+        downstreamValue()}},
+      {DynamicWallInternal,
+       {withDefault("collapse_time", 1e12), modification(EdgeModification::TimeSwitch, {dynamicWall::collapseTime})}},
+      {WallInternal, {}},
+      {ZqHydrographInternal,
+       {valueOrSeries("spec_discharge"), valueOrSeries("wse"), value("input_duration"),
+        modification(EdgeModification::TimeSwitch, {zqHydrograph::inputDuration})}},
+      {WeirLinkedConstantOut,
+       with(weirConstant, {modification(EdgeModification::FlowAreaAPerLengthB, {}), downstreamValue()})},
+      {WeirLinkedDynamicOut,
+       with(weirDynamic, {modification(EdgeModification::FlowAreaAPerLengthB, {}), downstreamValue()})},
+      {HqRelationLinkedOut,
+       {series("hqrelation_file"), modification(EdgeModification::PerFlowAreaA, {hqRelation::discharge}),
+        modification(EdgeModification::PerLengthB, {hqRelation::discharge}), downstreamValue()}},
+      {TwoWayHqRelationLinkedOut,
        {series("hqrelation_file"), series("hqrelation2_file"), value("wse_up"), value("time_lag"), value("wse_down"),
-        modification(8, {0, 1, 2, 3, 4}), modification(9, {}), downstreamValue()}},
-      {335, {valueOrSeries("wse_up"), modification(16, {0}), downstreamValue()}},
+        modification(EdgeModification::DelayedSwitchPerFlowArea,
+                     {twoWayHqRelation::discharge, twoWayHqRelation::switchedDischarge, twoWayHqRelation::switchLevel,
+                      twoWayHqRelation::switchDelay, twoWayHqRelation::resetLevel}),
+        modification(EdgeModification::FlowAreaAPerLengthB, {}), downstreamValue()}},
+      {ZHydrographLinkedOut,
+       {valueOrSeries("wse_up"), modification(EdgeModification::DischargeAPerLengthB, {}), downstreamValue()}},
       {400, {value("reference_bed_elevation"), fractions()}},
       {402, {value("reference_bed_elevation")}},
-      {404, {valueOrSeries("sediment_discharge"), fractions(), modification(10, {0})}},
-      {406, {valueOrSeries("sediment_discharge"), fractions(), modification(11, {0})}},
-      {408, {valueOrSeries("sediment_discharge"), fractions(), modification(12, {0})}},
-      {410, {value("boundary_factor"), modification(13, {0})}},
-      {412, {value("boundary_factor"), modification(14, {0})}},
-      {414, {value("boundary_factor"), modification(15, {0})}},
+      {404, {valueOrSeries("sediment_discharge"), fractions(), modification(EdgeModification::SedimentPerLengthA, {0})}},
+      {406, {valueOrSeries("sediment_discharge"), fractions(), modification(EdgeModification::SedimentPerFlowAreaA, {0})}},
+      {408, {valueOrSeries("sediment_discharge"), fractions(), modification(EdgeModification::SedimentPerConveyanceA, {0})}},
+      {410, {value("boundary_factor"), modification(EdgeModification::CapacityClassesPerLengthA, {0})}},
+      {412, {value("boundary_factor"), modification(EdgeModification::CapacityClassesPerFlowAreaA, {0})}},
+      {414, {value("boundary_factor"), modification(EdgeModification::CapacityClassesPerConveyanceA, {0})}},
       {516, {value("reference_bed_elevation")}},
-      {518, {withDefault("collapse_time", 1e12), modification(5, {0})}},
+      {518, {withDefault("collapse_time", 1e12), modification(EdgeModification::TimeSwitch, {0})}},
       {520, {}},
-      {623, {value("reference_bed_elevation"), modification(17, {0})}},
-      {1000, {valueOrSeries("data1"), columns("data"), modification(20, {0})}},
-      {1002, {valueOrSeries("data1"), columns("data"), modification(21, {0})}},
-      {1004, {valueOrSeries("data1"), columns("data"), modification(23, {0})}},
+      {623, {value("reference_bed_elevation"), modification(EdgeModification::SedimentClassesPerLengthA, {0})}},
+      {1000, {valueOrSeries("data1"), columns("data"), modification(EdgeModification::TracersPerLengthA, {0})}},
+      {1002, {valueOrSeries("data1"), columns("data"), modification(EdgeModification::TracersPerFlowAreaA, {0})}},
+      {1004, {valueOrSeries("data1"), columns("data"), modification(EdgeModification::CopyFive, {0})}},
       {1006, {}},
       {1108, {}},
       {1110, {}},
       {1304,
        {valueOrSeries("k"), valueOrSeries("eps"), withDefault("padding", 0.0), withDefault("padding", 0.0),
-        withDefault("padding", 0.0), modification(23, {0})}},
+        withDefault("padding", 0.0), modification(EdgeModification::CopyFive, {0})}},
       {1306, {}},
       {1408, {}},
       {1410, {}},
-      {1600, {valueOrSeries("tracer1"), columns("tracer"), modification(20, {0})}},
-      {1602, {valueOrSeries("tracer1"), columns("tracer"), modification(21, {0})}},
-      {1604, {valueOrSeries("tracer1"), columns("tracer"), modification(23, {0})}},
+      {1600, {valueOrSeries("tracer1"), columns("tracer"), modification(EdgeModification::TracersPerLengthA, {0})}},
+      {1602, {valueOrSeries("tracer1"), columns("tracer"), modification(EdgeModification::TracersPerFlowAreaA, {0})}},
+      {1604, {valueOrSeries("tracer1"), columns("tracer"), modification(EdgeModification::CopyFive, {0})}},
       {1606, {}},
       {1708, {}},
       {1710, {}},
-      {1900, {valueOrSeries("data", "rate_file"), modification(24, {0})}},
+      {1900, {valueOrSeries("data", "rate_file"), modification(EdgeModification::CopyWithEdgeCount, {0})}},
       {2000, {valueOrSeries("value"), withDefault("factor", 1.0)}},
       {2002, {}},
   };
@@ -102,13 +118,16 @@ const std::map<std::int32_t, std::vector<CompositionStep>>& boundaryCompositions
 }
 
 // Boundary types whose kernels read the friction coefficients of the cells.
-bool needsFriction(std::int32_t type) { return type == 100 || type == 104 || type == 408 || type == 414; }
+// (408 and 414: bed-load transport capacity per conveyance).
+bool needsFriction(std::int32_t type) {
+  return type == hyd::UniformIn || type == hyd::UniformOut || type == 408 || type == 414;
+}
 
 // The tags that a boundary's kernel divides by or takes the root of, by type and linked inflow type.
 std::vector<std::string> positiveTags(std::int32_t type, std::int32_t downstreamType) {
   std::vector<std::string> tags;
-  if (type == 100 || type == 104 || downstreamType == 0) tags.push_back("slope");
-  if (type == 102 || downstreamType == 1) tags.push_back("froude_number");
+  if (type == hyd::UniformIn || type == hyd::UniformOut || downstreamType == hyd::NormalDepth) tags.push_back("slope");
+  if (type == hyd::FroudeIn || downstreamType == hyd::FroudeDepth) tags.push_back("froude_number");
   return tags;
 }
 
@@ -176,7 +195,7 @@ void boundaryNames(ProcessContent content, ProcessReader reader, bool& valid, co
   }
   if (!write) return;
 
-  const std::vector<std::string> nodeStrings = content->getParent(NodeStringNames)->getStrings();
+  const std::vector<std::string> nodeStrings = content->getParent(model::NodeStringNames)->getStrings();
   for (const std::string& used : usedStrings) {
     SETUP_CHECK(source, elementInVector(nodeStrings, used) >= 0, "nodestring <" + used + "> not defined");
   }
@@ -206,40 +225,38 @@ void requireFriction(api::ICommandFileReader* reader, const std::string& identif
 // linked inflow type].
 void boundaryInfo(ProcessContent content, ProcessReader reader, bool&, const bool& write) {
   if (!write) return;
-  api::IContent* names = content->getParent(BoundaryNames);
-  const std::vector<std::string> nodeStrings = content->getParent(NodeStringNames)->getStrings();
+  api::IContent* names = content->getParent(model::BoundaryNames);
+  const std::vector<std::string> nodeStrings = content->getParent(model::NodeStringNames)->getStrings();
   content->allocate(names->getLength());
   for (std::uint32_t b = 0; b < names->getLength(); ++b) {
     const BoundaryParser parser(reader, names->getString(b));
     if (needsFriction(parser.getType())) requireFriction(reader, names->getString(b));
     const std::int32_t string = elementInVector(nodeStrings, parser.getString("string_name", ""));
-    content->setInteger(b, 0, parser.getType());
-    content->setInteger(b, 1, string);
-    content->setInteger(b, 2, string);
-    content->setInteger(b, 3, parser.getDownstreamType());
-    if (parser.getKind() == "LINKED") {
-      content->setInteger(b, 2, elementInVector(nodeStrings, parser.getString("string_name_downstream", "")));
-      content->setInteger(b, 0, parser.getType() + 1);
-    }
+    const bool linked = parser.getKind() == "LINKED";
+    content->setInteger(b, model::boundaryInfo::type, linked ? parser.getType() + 1 : parser.getType());
+    content->setInteger(b, model::boundaryInfo::nodeString, string);
+    content->setInteger(b, model::boundaryInfo::downstreamNodeString,
+                        linked ? elementInVector(nodeStrings, parser.getString("string_name_downstream", "")) : string);
+    content->setInteger(b, model::boundaryInfo::depthRule, parser.getDownstreamType());
   }
 }
 
 void boundaryData(ProcessContent content, ProcessReader reader, bool&, const bool& write) {
   if (!write) return;
-  api::IContent* names = content->getParent(BoundaryNames);
-  api::IContent* info = content->getParent(BoundaryInfo);
+  api::IContent* names = content->getParent(model::BoundaryNames);
+  api::IContent* info = content->getParent(model::BoundaryInfo);
   CompositionContext context;
-  context.seriesFiles = content->getParent(SeriesFiles)->getStrings();
-  context.grainCount = content->getParent(GrainCount)->getInteger();
+  context.seriesFiles = content->getParent(model::SeriesFiles)->getStrings();
+  context.grainCount = content->getParent(model::GrainCount)->getInteger();
   content->allocate(names->getLength());
   for (std::uint32_t b = 0; b < names->getLength(); ++b) {
-    const std::int32_t type = info->getInteger(b, 0);
+    const std::int32_t type = info->getInteger(b, model::boundaryInfo::type);
     const auto composition = boundaryCompositions().find(type);
     if (composition == boundaryCompositions().end()) {
       korv::fail("no implementation of boundary type <" + std::to_string(type) + ">");
     }
     if (needsMixtures(composition->second)) readMixtures(content, context);
-    context.downstreamType = info->getInteger(b, 3);
+    context.downstreamType = info->getInteger(b, model::boundaryInfo::depthRule);
     const BoundaryParser parser(reader, names->getString(b));
     DataComposer composer(parser);
     composer.setRow(content->editRealItem(b), content->getSize());
@@ -249,7 +266,7 @@ void boundaryData(ProcessContent content, ProcessReader reader, bool&, const boo
 
 ContentCatalogue boundaryFunctions() {
   ContentCatalogue part;
-  part.processFunctions = {{BoundaryNames, boundaryNames}, {BoundaryInfo, boundaryInfo}, {174, boundaryData}};
+  part.processFunctions = {{model::BoundaryNames, boundaryNames}, {model::BoundaryInfo, boundaryInfo}, {model::BoundaryData, boundaryData}};
   return part;
 }
 

@@ -5,6 +5,7 @@
 #include "ContentCatalogue.h"
 #include "IContent.h"
 #include "mesh/MeshKP.h"
+#include "model/ModelContracts.h"
 
 #include <cstdint>
 #include <string>
@@ -12,11 +13,7 @@
 
 namespace setup {
 
-inline constexpr std::int32_t MeshContent = 0;
-inline constexpr std::int32_t RegionNamesContent = 166;
-inline constexpr std::int32_t CellRegionsContent = 49;
-
-inline const MeshKP& meshOf(api::IContent* content) { return *content->getParent(MeshContent)->getMesh(); }
+inline const MeshKP& meshOf(api::IContent* content) { return *content->getParent(model::MeshContent)->getMesh(); }
 
 // Per cell, the indices of the regions it belongs to (none, one or two), from the parents
 // "matid_region_names" (166) and "clregion_info" (49).

@@ -35,9 +35,6 @@ namespace {
 const std::string hydraulicsPath = "SETUP/KORVHPC/KORVPLANE_2D/HYDRAULICS/";
 const std::string frictionPath = hydraulicsPath + "FRICTION/";
 const std::string initialPath = hydraulicsPath + "INITIAL/";
-constexpr std::int32_t BottomElContent = 10;
-constexpr std::int32_t RestartStateContent = 9;
-constexpr std::int32_t FrictionTypeContent = 217;
 
 // Index of the region named in entry u of the list at path; an unknown name clears valid.
 std::int32_t regionOfEntry(api::ICommandFileReader* reader, const std::string& path, std::int32_t u,
@@ -63,7 +60,7 @@ void assignFriction(api::IContent* const& content, api::ICommandFileReader* cons
                     const bool& write) {
   const double fallback = reader->getDouble(frictionPath + "default_friction", 0.0);
   if (!write) return;
-  content->getParent(FrictionTypeContent);
+  content->getParent(model::FrictionType);
   const MeshKP& mesh = meshOf(content);
   const CellRegionMembership regions = cellRegionsOf(content, mesh.n_faces());
   std::vector<double> friction(mesh.n_faces(), fallback);
@@ -123,8 +120,8 @@ void assignInitialState(api::IContent* const& content, api::ICommandFileReader* 
   }
   if (!write) return;
   const std::size_t cells = meshOf(content).n_faces();
-  api::IContent* bed = content->getParent(BottomElContent);
-  api::IContent* restart = content->getParent(RestartStateContent);
+  api::IContent* bed = content->getParent(model::BottomElevation);
+  api::IContent* restart = content->getParent(model::RestartState);
   const CellRegionMembership regions = cellRegionsOf(content, cells);
   std::vector<std::array<double, 3>> state(cells);
   for (std::size_t c = 0; c < cells; ++c) state[c] = {bed->getReal(static_cast<std::uint32_t>(c)), 0.0, 0.0};
@@ -155,9 +152,9 @@ void assignInitialState(api::IContent* const& content, api::ICommandFileReader* 
 
 ContentCatalogue cellHydraulicsPart() {
   ContentCatalogue part;
-  part.processFunctions = {{BottomElContent, storeBedElevations},
+  part.processFunctions = {{model::BottomElevation, storeBedElevations},
                            {16, assignFriction},
-                           {RestartStateContent, readRestartState},
+                           {model::RestartState, readRestartState},
                            {8, assignInitialState}};
   return part;
 }

@@ -12,11 +12,6 @@ namespace {
 
 using Kind = CompositionStep::Kind;
 
-constexpr std::int32_t uniformDownstream = 0;
-constexpr std::int32_t froudeDownstream = 1;
-
-enum MixtureContent : std::int32_t { MixtureFractions = 203, MixtureNames = 204 };
-
 }  // namespace
 
 CompositionStep valueOrSeries(const std::string& key, const std::string& fileKey) {
@@ -29,7 +24,10 @@ CompositionStep withDefault(const std::string& key, double defaultValue) {
 }
 CompositionStep flag(const std::string& key) { return {Kind::Flag, key, ""}; }
 CompositionStep fractions() { return {Kind::Fractions, "mixture_name", ""}; }
-CompositionStep modification(std::int32_t code, std::vector<std::int32_t> positions) {
+CompositionStep modification(model::EdgeModification code, std::vector<std::int32_t> positions) {
+  return {Kind::Modification, "", "", static_cast<double>(code), std::move(positions)};
+}
+CompositionStep modification(model::CellModification code, std::vector<std::int32_t> positions) {
   return {Kind::Modification, "", "", static_cast<double>(code), std::move(positions)};
 }
 CompositionStep downstreamValue() { return {Kind::DownstreamValue, "", ""}; }
@@ -39,10 +37,10 @@ void composeRow(DataComposer& composer, const std::vector<CompositionStep>& step
   for (const CompositionStep& step : steps) {
     switch (step.kind) {
       case Kind::ValueOrSeries:
-        composer.addValueOrSeries(step.key, step.fileKey, context.seriesFiles, interpolateOverTime);
+        composer.addValueOrSeries(step.key, step.fileKey, context.seriesFiles, model::OverTime);
         break;
       case Kind::Value: composer.addValue(step.key); break;
-      case Kind::Series: composer.addSeries(step.fileKey, context.seriesFiles, interpolateOverLevel); break;
+      case Kind::Series: composer.addSeries(step.fileKey, context.seriesFiles, model::OverNodeStringLevel); break;
       case Kind::Default: composer.addValueWithDefault(step.key, step.number); break;
       case Kind::Flag: composer.addFlag(step.key); break;
       case Kind::Fractions:
@@ -50,14 +48,14 @@ void composeRow(DataComposer& composer, const std::vector<CompositionStep>& step
         break;
       case Kind::Modification: composer.addModification(static_cast<std::int32_t>(step.number), step.positions); break;
       case Kind::DownstreamValue:
-        if (context.downstreamType == uniformDownstream) composer.addValue("slope");
-        if (context.downstreamType == froudeDownstream) composer.addValue("froude_number");
+        if (context.downstreamType == model::hydraulics::NormalDepth) composer.addValue("slope");
+        if (context.downstreamType == model::hydraulics::FroudeDepth) composer.addValue("froude_number");
         break;
       case Kind::Columns:
         for (int column = 2; column <= 5; ++column) {
           const std::string key = step.key + std::to_string(column);
           if (composer.hasSeries(key + "_file", context.seriesFiles)) {
-            composer.addSeries(key + "_file", context.seriesFiles, interpolateOverTime);
+            composer.addSeries(key + "_file", context.seriesFiles, model::OverTime);
           } else {
             composer.addValueWithDefault(key, 0.0);
           }
@@ -75,13 +73,13 @@ bool needsMixtures(const std::vector<CompositionStep>& steps) {
 
 void readMixtures(api::IContent* content, CompositionContext& context) {
   const auto parents = content->getParents();
-  for (const std::int32_t id : {MixtureFractions, MixtureNames}) {
+  for (const std::int32_t id : {model::MixtureFractions, model::MixtureNames}) {
     if (parents.count(id) == 0) {
       korv::fail("content <" + content->getName() + "> needs the mixtures of the bed material");
     }
   }
-  context.mixtureNames = content->getParent(MixtureNames)->getStrings();
-  api::IContent* fractions = content->getParent(MixtureFractions);
+  context.mixtureNames = content->getParent(model::MixtureNames)->getStrings();
+  api::IContent* fractions = content->getParent(model::MixtureFractions);
   context.mixtureFractions.clear();
   for (std::uint32_t m = 0; m < fractions->getLength(); ++m) {
     const double* row = fractions->getRealItem(m);

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "KORVcommon/setup/parser/DataComposer.h"
+#include "model/ModelContracts.h"
 
 #include <cstdint>
 #include <string>
@@ -25,7 +26,7 @@ struct CompositionStep {
     Flag,             // text key: 1 for "true", else 0
     Fractions,        // the grain fractions of the mixture named by "mixture_name"
     Modification,     // code, positions
-    DownstreamValue,  // "slope" for a uniform, "froude_number" for a Froude linked inflow
+    DownstreamValue,  // "slope" for the normal-depth rule, "froude_number" for the Froude one
     Columns,          // for key2 .. key5: the series of its file tag when listed, else key or 0
   };
   Kind kind;
@@ -41,7 +42,9 @@ CompositionStep series(const std::string& fileKey);
 CompositionStep withDefault(const std::string& key, double defaultValue);
 CompositionStep flag(const std::string& key);
 CompositionStep fractions();
-CompositionStep modification(std::int32_t code, std::vector<std::int32_t> positions);
+// A modification record of code over the record positions (ModelContracts.h) that it reads.
+CompositionStep modification(model::EdgeModification code, std::vector<std::int32_t> positions);
+CompositionStep modification(model::CellModification code, std::vector<std::int32_t> positions);
 CompositionStep downstreamValue();
 CompositionStep columns(const std::string& prefix);
 
@@ -60,7 +63,7 @@ void composeRow(DataComposer& composer, const std::vector<CompositionStep>& step
 // Whether the steps read grain fractions (and so need the mixture tables).
 bool needsMixtures(const std::vector<CompositionStep>& steps);
 
-// The mixture tables (203 fractions, 204 names) from the parents of content; a mixture table
+// The mixture tables (MixtureFractions, MixtureNames) from the parents of content; a mixture table
 // that is not a parent fails naming the content.
 void readMixtures(api::IContent* content, CompositionContext& context);
 

@@ -16,16 +16,6 @@ namespace setup {
 
 namespace {
 
-enum EdgeClassContent : std::int32_t {
-  TopologyClasses = 88,
-  HydraulicClasses = 89,
-  NodeStringSizes = 160,
-  NodeStringEdges = 162,
-  NodeStringSigns = 163,
-  BoundaryNames = 172,
-  BoundaryInfo = 173,
-};
-
 // The boundary classification content of each module; vegetation has none.
 const std::map<std::int32_t, DataParser::Family> classificationModules = {
     {89, DataParser::Hydraulics}, {90, DataParser::Morphology}, {91, DataParser::Suspended},
@@ -38,13 +28,13 @@ const std::map<std::int32_t, DataParser::Family> classificationModules = {
 void classifyBoundaryEdges(ProcessContent content, ProcessReader reader, bool&, const bool& write) {
   if (!write) return;
   const DataParser::Family module = classificationModules.at(content->getID());
-  const bool hydraulic = content->getID() == HydraulicClasses;
-  api::IContent* topology = content->getParent(TopologyClasses);
-  api::IContent* sizes = content->getParent(NodeStringSizes);
-  api::IContent* edges = content->getParent(NodeStringEdges);
-  api::IContent* signs = content->getParent(NodeStringSigns);
-  api::IContent* names = content->getParent(BoundaryNames);
-  api::IContent* info = content->getParent(BoundaryInfo);
+  const bool hydraulic = content->getID() == model::HydraulicClasses;
+  api::IContent* topology = content->getParent(model::TopologyClasses);
+  api::IContent* sizes = content->getParent(model::NodeStringSizes);
+  api::IContent* edges = content->getParent(model::NodeStringEdges);
+  api::IContent* signs = content->getParent(model::NodeStringSigns);
+  api::IContent* names = content->getParent(model::BoundaryNames);
+  api::IContent* info = content->getParent(model::BoundaryInfo);
 
   const int count = static_cast<int>(topology->getLength());
   content->allocate(static_cast<std::uint32_t>(count));
@@ -59,15 +49,15 @@ void classifyBoundaryEdges(ProcessContent content, ProcessReader reader, bool&, 
   for (std::uint32_t i = 0; i < names->getLength(); ++i) {
     const BoundaryParser parser(reader, names->getString(i));
     if (parser.getBlockFamily() != module) continue;
-    std::vector<std::int32_t> strings = {info->getInteger(i, 1)};
+    std::vector<std::int32_t> strings = {info->getInteger(i, model::boundaryInfo::nodeString)};
     if (parser.getKind() == "LINKED") {
       if (module == DataParser::Lagrangian) {
         std::cerr << " -> LINKED boundaries not implemented for LAGRANGIAN module" << std::endl;
       } else {
-        strings.push_back(info->getInteger(i, 2));
+        strings.push_back(info->getInteger(i, model::boundaryInfo::downstreamNodeString));
       }
     }
-    std::int32_t type = info->getInteger(i, 0);
+    std::int32_t type = info->getInteger(i, model::boundaryInfo::type);
     for (const std::int32_t s : strings) {
       const auto row = static_cast<std::uint32_t>(s);
       for (std::int32_t j = 0; j < sizes->getInteger(row); ++j) {
@@ -76,7 +66,7 @@ void classifyBoundaryEdges(ProcessContent content, ProcessReader reader, bool&, 
         content->setInteger(edge, 0, type);
         content->setInteger(edge, 1, static_cast<std::int32_t>(i));
         content->setInteger(edge, 2, signs->getInteger(row, column));
-        if (hydraulic) content->setInteger(edge, 3, info->getInteger(i, 3));
+        if (hydraulic) content->setInteger(edge, 3, info->getInteger(i, model::boundaryInfo::depthRule));
       }
       --type;
     }
@@ -140,9 +130,9 @@ const std::map<std::int32_t, CounterRow> counterRows = {
 void countModuleEdges(ProcessContent content, ProcessReader, bool&, const bool& write) {
   if (!write) return;
   const CounterRow& row = counterRows.at(content->getID());
-  const std::uint32_t edgeCount = content->getParent(TopologyClasses)->getLength();
+  const std::uint32_t edgeCount = content->getParent(model::TopologyClasses)->getLength();
   const bool classified = row.classification >= 0 && content->getParents().count(row.classification) == 1;
-  api::IContent* classes = content->getParent(classified ? row.classification : TopologyClasses);
+  api::IContent* classes = content->getParent(classified ? row.classification : model::TopologyClasses);
   std::int32_t counts[3] = {0, 0, 0};
   for (std::uint32_t e = 0; e < classes->getLength(); ++e) {
     const std::int32_t c = classes->getInteger(e, 0);

@@ -23,12 +23,6 @@ namespace setup {
 
 namespace {
 
-constexpr std::int32_t UnitDistContent = 85;
-constexpr std::int32_t TopologyClassContent = 88;
-constexpr std::int32_t HydraulicClassContent = 89;
-constexpr std::int32_t HydraulicCounterContent = 95;
-constexpr std::int32_t EdgeCellsContent = 103;
-
 int cellOf(const MeshKP& mesh, MeshKP::EdgeHandle e, int side) {
   const MeshKP::FaceHandle face = mesh.face_handle(mesh.halfedge_handle(e, static_cast<unsigned>(side)));
   return face.is_valid() ? face.idx() : -1;
@@ -95,7 +89,7 @@ void storeCentroidLinks(api::IContent* const& content, api::ICommandFileReader* 
 template <std::uint32_t first, std::uint32_t count>
 void copyCentroidLinks(api::IContent* const& content, api::ICommandFileReader* const&, bool&, const bool& write) {
   if (!write) return;
-  api::IContent* links = content->getParent(UnitDistContent);
+  api::IContent* links = content->getParent(model::EdgeUnitDistances);
   const std::uint32_t edges = links->getLength();
   content->allocate(edges);
   for (std::uint32_t e = 0; e < edges; ++e)
@@ -126,8 +120,8 @@ void classifyTopology(api::IContent* const& content, api::ICommandFileReader* co
 
 // The hydraulic classification when it is a parent, else the topological one.
 api::IContent* hydraulicClasses(api::IContent* content) {
-  return content->getParents().count(HydraulicClassContent) ? content->getParent(HydraulicClassContent)
-                                                            : content->getParent(TopologyClassContent);
+  return content->getParents().count(model::HydraulicClasses) ? content->getParent(model::HydraulicClasses)
+                                                            : content->getParent(model::TopologyClasses);
 }
 
 // A hydraulic edge set: its size is column `column` of the hydraulic counter.
@@ -135,7 +129,7 @@ template <std::uint32_t column>
 void storeHydraulicSetSize(api::IContent* const& content, api::ICommandFileReader* const& reader, bool&,
                            const bool& write) {
   if (!write) return;
-  setIntegerParameter(content, reader, "", content->getParent(HydraulicCounterContent)->getInteger(0, column), write);
+  setIntegerParameter(content, reader, "", content->getParent(model::HydraulicEdgeCounter)->getInteger(0, column), write);
 }
 
 // Map of a hydraulic edge set to EdgesAll: the edges of class `selected`, ascending.
@@ -157,7 +151,7 @@ void mapHydraulicEdgeCells(api::IContent* const& content, api::ICommandFileReade
   if (!write) return;
   const std::int32_t size = content->getParent(set)->getInteger();
   api::IContent* edges = content->getParent(edgeMap);
-  api::IContent* cells = content->getParent(EdgeCellsContent);
+  api::IContent* cells = content->getParent(model::EdgeCells);
   if (size < 1) return;
   content->allocate(static_cast<std::uint32_t>(size));
   const int rows = size;
@@ -176,11 +170,11 @@ ContentCatalogue edgeTopologyPart() {
       {82, storeEdgeLengths},
       {83, storeEdgeNormals},
       {84, storeCharacteristicSizes},
-      {UnitDistContent, storeCentroidLinks},
+      {model::EdgeUnitDistances, storeCentroidLinks},
       {86, copyCentroidLinks<1, 2>},
       {87, copyCentroidLinks<0, 1>},
-      {TopologyClassContent, classifyTopology},
-      {EdgeCellsContent, storeEdgeCells},
+      {model::TopologyClasses, classifyTopology},
+      {model::EdgeCells, storeEdgeCells},
       {105, storeHydraulicSetSize<0>},
       {106, selectHydraulicEdges<105, 0>},
       {107, mapHydraulicEdgeCells<105, 106>},

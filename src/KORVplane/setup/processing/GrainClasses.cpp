@@ -10,6 +10,7 @@
 #include "ParameterStore.h"
 
 #include "IContent.h"
+#include "model/ModelContracts.h"
 #include "SetupCheck.h"
 #include "dataio/ICommandFileReader.h"
 
@@ -45,7 +46,7 @@ void storeGrainCount(api::IContent* const& content, api::ICommandFileReader* con
 
 void readGrainDiameters(api::IContent* const& content, api::ICommandFileReader* const& reader, bool& valid,
                         const bool& write) {
-  content->getParent(GrainCountContent);
+  content->getParent(model::GrainCount);
   const std::vector<double> diameters = reader->getDoubleVector(diametersPath, std::vector<double>{});
   for (double d : diameters)
     if (!(d > 0.0)) {
@@ -60,7 +61,7 @@ void readGrainDiameters(api::IContent* const& content, api::ICommandFileReader* 
 template <Column column>
 void storeClassDiameters(api::IContent* const& content, api::ICommandFileReader* const&, bool&, const bool& write) {
   if (!write) return;
-  api::IContent* diameters = content->getParent(GrainDiametersContent);
+  api::IContent* diameters = content->getParent(model::GrainDiameters);
   std::vector<double> d(diameters->getLength());
   for (std::uint32_t i = 0; i < d.size(); ++i) d[i] = diameters->getReal(i);
   storeSlots(content, classColumn(d, column));
@@ -69,8 +70,8 @@ void storeClassDiameters(api::IContent* const& content, api::ICommandFileReader*
 ContentCatalogue grainPart() {
   ContentCatalogue part;
   part.processFunctions = {
-      {GrainCountContent, storeGrainCount},
-      {GrainDiametersContent, readGrainDiameters},
+      {model::GrainCount, storeGrainCount},
+      {model::GrainDiameters, readGrainDiameters},
       {263, storeClassDiameters<Column::Mean>},
       {299, storeClassDiameters<Column::Left>},
       {300, storeClassDiameters<Column::Right>},

@@ -14,8 +14,6 @@
 namespace setup {
 
 inline constexpr std::int32_t MaxGrainClasses = 10;
-inline constexpr std::int32_t GrainCountContent = 270;
-inline constexpr std::int32_t GrainDiametersContent = 271;
 
 std::int32_t grainClassCount(api::ICommandFileReader* reader);
 

@@ -17,6 +17,7 @@
 
 #include "IContent.h"
 #include "dataio/ICommandFileReader.h"
+#include "model/ModelContracts.h"
 
 #include <algorithm>
 #include <limits>
@@ -30,15 +31,6 @@ using K = model::KernelID;
 
 enum class Rule { Once, EveryStep, Interval };
 
-// Start-parameter contents (ParameterContents.cpp).
-constexpr std::int32_t MorphStart = 223;
-constexpr std::int32_t SusloadStart = 257;
-constexpr std::int32_t TurbulStart = 264;
-constexpr std::int32_t TemperatureStart = 265;
-constexpr std::int32_t TracerStart = 297;
-constexpr std::int32_t LagrangianStart = 298;
-constexpr std::int32_t GravTrspUpdateTime = 246;
-constexpr std::int32_t TemperatureSrcDT = 266;
 constexpr std::int32_t NoContent = -1;
 
 struct PlanRow {
@@ -50,7 +42,7 @@ struct PlanRow {
   const char* intervalPath = "";
 };
 
-const std::vector<std::int32_t> scalarStarts = {SusloadStart, TurbulStart, TracerStart};
+const std::vector<std::int32_t> scalarStarts = {model::SuspendedLoadStart, model::TurbulenceStart, model::TracerStart};
 
 const std::vector<PlanRow>& planRows() {
   static const std::vector<PlanRow> rows = {
@@ -61,56 +53,56 @@ const std::vector<PlanRow>& planRows() {
       {K::InitFrictionFeatures, 329, Rule::Once, {}},
       {K::InitHydFlood, 330, Rule::Once, {}},
       {K::InitCellTmpFeatures, 331, Rule::Once, {}},
-      {K::TrcDiffTensors, 332, Rule::EveryStep, {TracerStart}},
-      {K::TrbDiffTensors, 333, Rule::EveryStep, {TurbulStart}},
-      {K::SusDiffTensors, 334, Rule::EveryStep, {SusloadStart}},
-      {K::TmpTimeStepCalculation, 335, Rule::EveryStep, {TemperatureStart}},
+      {K::TrcDiffTensors, 332, Rule::EveryStep, {model::TracerStart}},
+      {K::TrbDiffTensors, 333, Rule::EveryStep, {model::TurbulenceStart}},
+      {K::SusDiffTensors, 334, Rule::EveryStep, {model::SuspendedLoadStart}},
+      {K::TmpTimeStepCalculation, 335, Rule::EveryStep, {model::TemperatureStart}},
       {K::ScalarStepCalculation, 336, Rule::EveryStep, scalarStarts},
-      {K::MorCalcCritShields, 337, Rule::EveryStep, {MorphStart}},
-      {K::MorCalcShields, 338, Rule::EveryStep, {MorphStart}},
-      {K::NodeStringMorStateCalc, 339, Rule::EveryStep, {MorphStart}},
-      {K::CalCCurvature, 340, Rule::Interval, {MorphStart}, NoContent,
+      {K::MorCalcCritShields, 337, Rule::EveryStep, {model::MorphologyStart}},
+      {K::MorCalcShields, 338, Rule::EveryStep, {model::MorphologyStart}},
+      {K::NodeStringMorStateCalc, 339, Rule::EveryStep, {model::MorphologyStart}},
+      {K::CalCCurvature, 340, Rule::Interval, {model::MorphologyStart}, NoContent,
        "SETUP/KORVHPC/KORVPLANE_2D/MORPHOLOGY/BEDLOAD/DIRECTION/CURVATURE/update_time"},
-      {K::CalcBedGradient, 341, Rule::EveryStep, {MorphStart}},
-      {K::MorBoundaryFluxes, 342, Rule::EveryStep, {MorphStart}},
-      {K::TmpBoundaryFluxes, 343, Rule::EveryStep, {TemperatureStart}},
-      {K::MorWallBFluxes, 345, Rule::EveryStep, {MorphStart}},
-      {K::TmpWallBFluxes, 346, Rule::EveryStep, {TemperatureStart}},
+      {K::CalcBedGradient, 341, Rule::EveryStep, {model::MorphologyStart}},
+      {K::MorBoundaryFluxes, 342, Rule::EveryStep, {model::MorphologyStart}},
+      {K::TmpBoundaryFluxes, 343, Rule::EveryStep, {model::TemperatureStart}},
+      {K::MorWallBFluxes, 345, Rule::EveryStep, {model::MorphologyStart}},
+      {K::TmpWallBFluxes, 346, Rule::EveryStep, {model::TemperatureStart}},
       {K::SclWallBFluxes, 347, Rule::EveryStep, scalarStarts},
       {K::SclInternalFluxes, 348, Rule::EveryStep, scalarStarts},
-      {K::ReyInternalFluxes, 349, Rule::EveryStep, {TurbulStart}},
-      {K::TrcBoundaryFluxes, 350, Rule::EveryStep, {TracerStart}},
-      {K::TrbBoundaryFluxes, 351, Rule::EveryStep, {TurbulStart}},
-      {K::SusBoundaryFluxes, 352, Rule::EveryStep, {SusloadStart}},
-      {K::LocalBedSlope, 353, Rule::EveryStep, {MorphStart}},
-      {K::MorBedloadTransport, 354, Rule::EveryStep, {MorphStart}},
-      {K::MorInternalFluxes, 355, Rule::EveryStep, {MorphStart}},
-      {K::MorFixBedCorrection, 356, Rule::EveryStep, {MorphStart}},
-      {K::TmpInternalFluxes, 357, Rule::EveryStep, {TemperatureStart}},
-      {K::TemperatureUpdate, 358, Rule::EveryStep, {TemperatureStart}},
+      {K::ReyInternalFluxes, 349, Rule::EveryStep, {model::TurbulenceStart}},
+      {K::TrcBoundaryFluxes, 350, Rule::EveryStep, {model::TracerStart}},
+      {K::TrbBoundaryFluxes, 351, Rule::EveryStep, {model::TurbulenceStart}},
+      {K::SusBoundaryFluxes, 352, Rule::EveryStep, {model::SuspendedLoadStart}},
+      {K::LocalBedSlope, 353, Rule::EveryStep, {model::MorphologyStart}},
+      {K::MorBedloadTransport, 354, Rule::EveryStep, {model::MorphologyStart}},
+      {K::MorInternalFluxes, 355, Rule::EveryStep, {model::MorphologyStart}},
+      {K::MorFixBedCorrection, 356, Rule::EveryStep, {model::MorphologyStart}},
+      {K::TmpInternalFluxes, 357, Rule::EveryStep, {model::TemperatureStart}},
+      {K::TemperatureUpdate, 358, Rule::EveryStep, {model::TemperatureStart}},
       {K::ScalarUpdate, 359, Rule::EveryStep, scalarStarts},
-      {K::MorGravTrspCalc, 360, Rule::Interval, {MorphStart}, GravTrspUpdateTime},
-      {K::MorGravTrspFixBed, 361, Rule::Interval, {MorphStart}, GravTrspUpdateTime},
-      {K::MorGravTrspUpdate, 362, Rule::Interval, {MorphStart}, GravTrspUpdateTime},
-      {K::MassMovUpdate, 363, Rule::EveryStep, {MorphStart}},
-      {K::TrbProDiss, 364, Rule::EveryStep, {TurbulStart}},
-      {K::SusDepSusp, 365, Rule::EveryStep, {SusloadStart}},
-      {K::SusFixBedCorrection, 366, Rule::EveryStep, {SusloadStart}},
-      {K::VegFeedbacks, 367, Rule::EveryStep, {MorphStart}},
+      {K::MorGravTrspCalc, 360, Rule::Interval, {model::MorphologyStart}, model::GravitationalTransportInterval},
+      {K::MorGravTrspFixBed, 361, Rule::Interval, {model::MorphologyStart}, model::GravitationalTransportInterval},
+      {K::MorGravTrspUpdate, 362, Rule::Interval, {model::MorphologyStart}, model::GravitationalTransportInterval},
+      {K::MassMovUpdate, 363, Rule::EveryStep, {model::MorphologyStart}},
+      {K::TrbProDiss, 364, Rule::EveryStep, {model::TurbulenceStart}},
+      {K::SusDepSusp, 365, Rule::EveryStep, {model::SuspendedLoadStart}},
+      {K::SusFixBedCorrection, 366, Rule::EveryStep, {model::SuspendedLoadStart}},
+      {K::VegFeedbacks, 367, Rule::EveryStep, {model::MorphologyStart}},
       {K::HydFlood, 368, Rule::Interval, {}, NoContent, "SETUP/KORVHPC/KORVPLANE_2D/HYDRAULICS/FLOOD/tracking_timestep"},
-      {K::TmpDiffusionRelax, 369, Rule::EveryStep, {TemperatureStart}},
-      {K::MorSource, 370, Rule::EveryStep, {MorphStart}},
-      {K::TmpSource, 371, Rule::Interval, {TemperatureStart}, TemperatureSrcDT},
-      {K::TrcSource, 372, Rule::EveryStep, {TracerStart}},
-      {K::TrbSource, 373, Rule::EveryStep, {TurbulStart}},
-      {K::SusSource, 374, Rule::EveryStep, {SusloadStart}},
-      {K::LagrangianLocate, 375, Rule::EveryStep, {LagrangianStart}},
-      {K::LagrangianTransport, 376, Rule::EveryStep, {LagrangianStart}},
-      {K::LagrangianTimestep, 377, Rule::EveryStep, {LagrangianStart}},
-      {K::LagrangianSynchronize, 378, Rule::EveryStep, {LagrangianStart}},
-      {K::LagrangianSorting, 379, Rule::EveryStep, {LagrangianStart}},
-      {K::LagrangianShifting, 380, Rule::EveryStep, {LagrangianStart}},
-      {K::LagBoundaryFluxes, 381, Rule::EveryStep, {LagrangianStart}},
+      {K::TmpDiffusionRelax, 369, Rule::EveryStep, {model::TemperatureStart}},
+      {K::MorSource, 370, Rule::EveryStep, {model::MorphologyStart}},
+      {K::TmpSource, 371, Rule::Interval, {model::TemperatureStart}, model::TemperatureSourceInterval},
+      {K::TrcSource, 372, Rule::EveryStep, {model::TracerStart}},
+      {K::TrbSource, 373, Rule::EveryStep, {model::TurbulenceStart}},
+      {K::SusSource, 374, Rule::EveryStep, {model::SuspendedLoadStart}},
+      {K::LagrangianLocate, 375, Rule::EveryStep, {model::LagrangianStart}},
+      {K::LagrangianTransport, 376, Rule::EveryStep, {model::LagrangianStart}},
+      {K::LagrangianTimestep, 377, Rule::EveryStep, {model::LagrangianStart}},
+      {K::LagrangianSynchronize, 378, Rule::EveryStep, {model::LagrangianStart}},
+      {K::LagrangianSorting, 379, Rule::EveryStep, {model::LagrangianStart}},
+      {K::LagrangianShifting, 380, Rule::EveryStep, {model::LagrangianStart}},
+      {K::LagBoundaryFluxes, 381, Rule::EveryStep, {model::LagrangianStart}},
   };
   return rows;
 }

@@ -10,6 +10,7 @@
 #include "IContent.h"
 #include "SetupCheck.h"
 #include "dataio/ICommandFileReader.h"
+#include "model/ModelContracts.h"
 
 #include <iostream>
 #include <map>
@@ -20,14 +21,6 @@ namespace setup {
 namespace {
 
 const char* const source = "KORVplane/setup/processing/EdgesAll";
-
-enum SharedContent : std::int32_t {
-  TopologyClasses = 88,
-  EdgeCells = 103,
-  HydraulicBoundarySet = 111,
-  TemperatureCounter = 97,
-  TemperatureBoundarySet = 147,
-};
 
 // A set's size: component of its module's counter, logged with the label when there is one.
 struct SetRow {
@@ -94,9 +87,6 @@ const std::map<std::int32_t, ElementRow> typeRows = {
     {138, {137, 139, 92, {0, 2}}},    {143, {142, 144, 93, {0, 2}}}, {148, {147, 149, 104, {0, 2}}},
 };
 
-constexpr std::int32_t lagrangianTypes = 153;
-constexpr std::int32_t lagrangianParticleMap = 156;
-
 std::uint32_t setSize(api::IContent* content, std::int32_t set) {
   const std::int32_t size = content->getParent(set)->getInteger();
   return size > 0 ? static_cast<std::uint32_t>(size) : 0u;
@@ -106,8 +96,8 @@ void storeSetSize(ProcessContent content, ProcessReader reader, bool&, const boo
   if (!write) return;
   const SetRow& row = setRows.at(content->getID());
   const std::int32_t size = content->getParent(row.counter)->getInteger(0, row.component);
-  if (content->getID() == TemperatureBoundarySet) {
-    const std::int32_t Nbc_hyd = content->getParent(HydraulicBoundarySet)->getInteger();
+  if (content->getID() == model::TemperatureBoundarySet) {
+    const std::int32_t Nbc_hyd = content->getParent(model::HydraulicBoundarySet)->getInteger();
     const std::int32_t Nbc_tmp = size;
     SETUP_CHECK("KORVplane/setup/processing/EdgesTmpBC", Nbc_hyd == Nbc_tmp,
                 " Number of TEMPERATURE boundary conditions not match hydraulic one.");
@@ -130,7 +120,7 @@ void mapSetToEdges(ProcessContent content, ProcessReader, bool&, const bool& wri
   const EdgeMapRow& row = edgeMapRows.at(content->getID());
   const std::uint32_t size = setSize(content, row.set);
   const bool classified = row.classification >= 0 && content->getParents().count(row.classification) == 1;
-  api::IContent* classes = content->getParent(classified ? row.classification : TopologyClasses);
+  api::IContent* classes = content->getParent(classified ? row.classification : model::TopologyClasses);
   if (size < 1) return;
   content->allocate(size);
   std::uint32_t next = 0;
@@ -163,7 +153,7 @@ void forEachElement(api::IContent* content, const ElementRow& row, Fill fill) {
 // Both cells of the edge, or (arity 1) the cell of its first half-edge: the inner cell of a wall.
 void mapSetToCells(ProcessContent content, ProcessReader, bool&, const bool& write) {
   if (!write) return;
-  api::IContent* cells = content->getParent(EdgeCells);
+  api::IContent* cells = content->getParent(model::EdgeCells);
   forEachElement(content, cellMapRows.at(content->getID()), [&](std::uint32_t i, std::uint32_t edge) {
     for (std::uint32_t k = 0; k < content->getSize(); ++k) content->setInteger(i, k, cells->getInteger(edge, k));
   });
@@ -183,9 +173,9 @@ void copyClassification(ProcessContent content, ProcessReader, bool&, const bool
 // [type, element index, a draw 0 .. 10000000 of the setup's shared random sequence].
 void lagrangianBoundaryTypes(ProcessContent content, ProcessReader, bool&, const bool& write) {
   if (!write) return;
-  const std::uint32_t size = setSize(content, 152);
-  api::IContent* edges = content->getParent(154);
-  api::IContent* classes = content->getParent(94);
+  const std::uint32_t size = setSize(content, model::LagrangianBoundarySet);
+  api::IContent* edges = content->getParent(model::LagrangianBoundaryEdges);
+  api::IContent* classes = content->getParent(model::LagrangianClasses);
   if (size < 1) return;
   content->allocate(size);
   for (std::uint32_t i = 0; i < size; ++i) {
@@ -198,7 +188,7 @@ void lagrangianBoundaryTypes(ProcessContent content, ProcessReader, bool&, const
 
 void lagrangianParticleZero(ProcessContent content, ProcessReader, bool&, const bool& write) {
   if (!write) return;
-  const std::uint32_t size = setSize(content, 152);
+  const std::uint32_t size = setSize(content, model::LagrangianBoundarySet);
   if (size >= 1) content->allocate(size);
 }
 
@@ -209,8 +199,8 @@ ContentCatalogue moduleEdgeFunctions() {
   for (const auto& entry : cellMapRows) part.processFunctions[entry.first] = mapSetToCells;
   for (const auto& entry : boundaryIndexRows) part.processFunctions[entry.first] = copyClassification;
   for (const auto& entry : typeRows) part.processFunctions[entry.first] = copyClassification;
-  part.processFunctions[lagrangianTypes] = lagrangianBoundaryTypes;
-  part.processFunctions[lagrangianParticleMap] = lagrangianParticleZero;
+  part.processFunctions[model::LagrangianBoundaryTypes] = lagrangianBoundaryTypes;
+  part.processFunctions[model::LagrangianParticleMap] = lagrangianParticleZero;
   return part;
 }
 

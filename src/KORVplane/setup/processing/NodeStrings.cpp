@@ -8,6 +8,7 @@
 #include "ContentCatalogue.h"
 #include "KorvException.h"
 #include "dataio/ICommandFileReader.h"
+#include "model/ModelContracts.h"
 
 #include <cstdlib>
 #include <iostream>
@@ -18,15 +19,6 @@ namespace {
 
 const std::string stringDefinitions = "SETUP/KORVHPC/KORVPLANE_2D/GEOMETRY/STRINGDEF";
 constexpr std::uint32_t maximumEdges = 200;
-
-enum NodeStringContent : std::int32_t {
-  Names = 159,
-  ListSizes = 160,
-  EdgeLists = 162,
-  EdgeSigns = 163,
-  EdgeLengths = 82,
-  EdgeCells = 103,
-};
 
 // The mesh's edge list of a node string (empty when the mesh has none of that name).
 const std::vector<std::int32_t>& meshList(const std::map<std::string, std::vector<std::int32_t>>& lists,
@@ -58,7 +50,7 @@ void nodeStringNames(ProcessContent content, ProcessReader reader, bool& valid, 
 
 void nodeStringSet(ProcessContent content, ProcessReader reader, bool&, const bool& write) {
   if (!write) return;
-  const auto count = static_cast<std::int32_t>(content->getParent(Names)->getLength());
+  const auto count = static_cast<std::int32_t>(content->getParent(model::NodeStringNames)->getLength());
   std::cout << " -> Number of NodeStrings: " << count << std::endl;
   setIntegerParameter(content, reader, "", count, write);
 }
@@ -66,7 +58,7 @@ void nodeStringSet(ProcessContent content, ProcessReader reader, bool&, const bo
 void nodeStringSizes(ProcessContent content, ProcessReader, bool&, const bool& write) {
   if (!write) return;
   const MeshKP& mesh = meshOf(content);
-  const std::vector<std::string> names = content->getParent(Names)->getStrings();
+  const std::vector<std::string> names = content->getParent(model::NodeStringNames)->getStrings();
   content->allocate(static_cast<std::uint32_t>(names.size()));
   for (std::uint32_t i = 0; i < names.size(); ++i) {
     content->setInteger(i, static_cast<std::int32_t>(meshList(mesh.nodeStringEdges, names[i]).size()));
@@ -76,8 +68,8 @@ void nodeStringSizes(ProcessContent content, ProcessReader, bool&, const bool& w
 void nodeStringEdges(ProcessContent content, ProcessReader, bool&, const bool& write) {
   if (!write) return;
   const MeshKP& mesh = meshOf(content);
-  content->getParent(ListSizes);
-  const std::vector<std::string> names = content->getParent(Names)->getStrings();
+  content->getParent(model::NodeStringSizes);
+  const std::vector<std::string> names = content->getParent(model::NodeStringNames)->getStrings();
   content->allocate(static_cast<std::uint32_t>(names.size()));
   for (std::uint32_t i = 0; i < names.size(); ++i) {
     const std::vector<std::int32_t>& edges = meshList(mesh.nodeStringEdges, names[i]);
@@ -94,8 +86,8 @@ void nodeStringEdges(ProcessContent content, ProcessReader, bool&, const bool& w
 void nodeStringSigns(ProcessContent content, ProcessReader reader, bool& valid, const bool& write) {
   if (!write) return;
   const MeshKP& mesh = meshOf(content);
-  content->getParent(ListSizes);
-  const std::vector<std::string> names = content->getParent(Names)->getStrings();
+  content->getParent(model::NodeStringSizes);
+  const std::vector<std::string> names = content->getParent(model::NodeStringNames)->getStrings();
   content->allocate(static_cast<std::uint32_t>(names.size()));
   for (std::uint32_t i = 0; i < names.size(); ++i) {
     bool found = false;
@@ -120,9 +112,9 @@ void nodeStringSigns(ProcessContent content, ProcessReader reader, bool& valid, 
 
 void nodeStringLengths(ProcessContent content, ProcessReader, bool&, const bool& write) {
   if (!write) return;
-  api::IContent* sizes = content->getParent(ListSizes);
-  api::IContent* edges = content->getParent(EdgeLists);
-  api::IContent* lengths = content->getParent(EdgeLengths);
+  api::IContent* sizes = content->getParent(model::NodeStringSizes);
+  api::IContent* edges = content->getParent(model::NodeStringEdges);
+  api::IContent* lengths = content->getParent(model::EdgeLengths);
   content->allocate(sizes->getLength());
   for (std::uint32_t i = 0; i < sizes->getLength(); ++i) {
     double total = 0.0;
@@ -136,10 +128,10 @@ void nodeStringLengths(ProcessContent content, ProcessReader, bool&, const bool&
 // The cell on the upstream side of every edge.
 void nodeStringCells(ProcessContent content, ProcessReader, bool&, const bool& write) {
   if (!write) return;
-  api::IContent* sizes = content->getParent(ListSizes);
-  api::IContent* edges = content->getParent(EdgeLists);
-  api::IContent* signs = content->getParent(EdgeSigns);
-  api::IContent* cells = content->getParent(EdgeCells);
+  api::IContent* sizes = content->getParent(model::NodeStringSizes);
+  api::IContent* edges = content->getParent(model::NodeStringEdges);
+  api::IContent* signs = content->getParent(model::NodeStringSigns);
+  api::IContent* cells = content->getParent(model::EdgeCells);
   content->allocate(sizes->getLength());
   for (std::uint32_t i = 0; i < sizes->getLength(); ++i) {
     for (std::uint32_t j = 0; j < static_cast<std::uint32_t>(sizes->getInteger(i)); ++j) {
@@ -152,9 +144,13 @@ void nodeStringCells(ProcessContent content, ProcessReader, bool&, const bool& w
 ContentCatalogue nodeStringFunctions() {
   ContentCatalogue part;
   part.processFunctions = {
-      {158, nodeStringSet},   {Names, nodeStringNames},     {ListSizes, nodeStringSizes},
-      {161, nodeStringLengths}, {EdgeLists, nodeStringEdges}, {EdgeSigns, nodeStringSigns},
-      {164, nodeStringCells},
+      {158, nodeStringSet},
+      {model::NodeStringNames, nodeStringNames},
+      {model::NodeStringSizes, nodeStringSizes},
+      {model::NodeStringLengths, nodeStringLengths},
+      {model::NodeStringEdges, nodeStringEdges},
+      {model::NodeStringSigns, nodeStringSigns},
+      {model::NodeStringCells, nodeStringCells},
   };
   return part;
 }

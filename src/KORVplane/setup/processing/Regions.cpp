@@ -9,6 +9,7 @@
 #include "SetupCheck.h"
 #include "Utilities.h"
 #include "dataio/ICommandFileReader.h"
+#include "model/ModelContracts.h"
 
 #include <algorithm>
 #include <array>
@@ -22,12 +23,6 @@ namespace {
 
 const std::string regionDefinitions = "SETUP/KORVHPC/KORVPLANE_2D/GEOMETRY/REGIONDEF";
 constexpr std::int32_t maximumRegionsPerCell = 2;
-
-enum RegionContent : std::int32_t {
-  CellRegions = 49,
-  CellAreas = 15,
-  RegionNames = 166,
-};
 
 bool contains(const std::vector<double>& values, double x) {
   return std::find(values.begin(), values.end(), x) != values.end();
@@ -75,7 +70,7 @@ void regionNames(ProcessContent content, ProcessReader reader, bool& valid, cons
 
 void regionSet(ProcessContent content, ProcessReader reader, bool&, const bool& write) {
   if (!write) return;
-  const auto count = static_cast<std::int32_t>(content->getParent(RegionNames)->getLength());
+  const auto count = static_cast<std::int32_t>(content->getParent(model::RegionNames)->getLength());
   std::cout << " -> Number of cell regions: " << count << std::endl;
   setIntegerParameter(content, reader, "", count, write);
 }
@@ -84,7 +79,7 @@ void regionSet(ProcessContent content, ProcessReader reader, bool&, const bool& 
 void cellRegions(ProcessContent content, ProcessReader reader, bool& valid, const bool& write) {
   if (!write) return;
   const MeshKP& mesh = meshOf(content);
-  const auto regionCount = static_cast<std::int32_t>(content->getParent(RegionNames)->getLength());
+  const auto regionCount = static_cast<std::int32_t>(content->getParent(model::RegionNames)->getLength());
   std::map<std::int32_t, std::vector<std::int32_t>> regionsOfMaterial;
   for (std::int32_t u = 0; u < regionCount; ++u) {
     bool found = false;
@@ -112,9 +107,9 @@ void cellRegions(ProcessContent content, ProcessReader reader, bool& valid, cons
 // Sum of the areas of a region's cells; a cell in two regions counts for both.
 void regionAreas(ProcessContent content, ProcessReader, bool&, const bool& write) {
   if (!write) return;
-  const std::uint32_t regionCount = content->getParent(RegionNames)->getLength();
-  api::IContent* cellAreas = content->getParent(CellAreas);
-  api::IContent* rows = content->getParent(CellRegions);
+  const std::uint32_t regionCount = content->getParent(model::RegionNames)->getLength();
+  api::IContent* cellAreas = content->getParent(model::CellAreas);
+  api::IContent* rows = content->getParent(model::CellRegions);
   std::vector<double> area(regionCount, 0.0);
   for (std::uint32_t i = 0; i < rows->getLength(); ++i) {
     const double cellArea = cellAreas->getReal(static_cast<std::uint32_t>(rows->getInteger(i, 0)));
@@ -129,9 +124,9 @@ void regionAreas(ProcessContent content, ProcessReader, bool&, const bool& write
 ContentCatalogue regionFunctions() {
   ContentCatalogue part;
   part.processFunctions = {
-      {CellRegions, cellRegions},
+      {model::CellRegions, cellRegions},
       {165, regionSet},
-      {RegionNames, regionNames},
+      {model::RegionNames, regionNames},
       {167, regionAreas},
   };
   return part;

@@ -12,18 +12,13 @@
 #include "SetupCheck.h"
 #include "Utilities.h"
 #include "dataio/ICommandFileReader.h"
+#include "model/ModelContracts.h"
 
 #include <iostream>
 
 namespace setup {
 
 namespace {
-
-enum SeriesContent : std::int32_t {
-  SeriesFiles = 168,
-  SeriesSet = 169,
-  SeriesValues = 170,
-};
 
 const std::vector<std::string> boundaryFileTags = {
     "weir_elevation_file", "discharge_file", "spec_discharge_file", "hqrelation_file", "hqrelation2_file",
@@ -66,15 +61,15 @@ void seriesFiles(ProcessContent content, ProcessReader reader, bool&, const bool
 
 void seriesSet(ProcessContent content, ProcessReader reader, bool&, const bool& write) {
   if (!write) return;
-  const auto count = static_cast<std::int32_t>(content->getParent(SeriesFiles)->getLength());
+  const auto count = static_cast<std::int32_t>(content->getParent(model::SeriesFiles)->getLength());
   std::cout << " -> Number of Series files: " << count << std::endl;
   setIntegerParameter(content, reader, "", count, write);
 }
 
 void seriesValues(ProcessContent content, ProcessReader, bool&, const bool& write) {
   if (!write) return;
-  const auto count = static_cast<std::uint32_t>(content->getParent(SeriesSet)->getInteger());
-  api::IContent* files = content->getParent(SeriesFiles);
+  const auto count = static_cast<std::uint32_t>(content->getParent(model::SeriesSet)->getInteger());
+  api::IContent* files = content->getParent(model::SeriesFiles);
   content->allocate(count);
   for (std::uint32_t i = 0; i < count; ++i) {
     const std::string name = files->getString(i);
@@ -89,8 +84,8 @@ void seriesValues(ProcessContent content, ProcessReader, bool&, const bool& writ
 // The number of values before the first filler of every series.
 void seriesLengths(ProcessContent content, ProcessReader, bool&, const bool& write) {
   if (!write) return;
-  const auto count = static_cast<std::uint32_t>(content->getParent(SeriesSet)->getInteger());
-  api::IContent* values = content->getParent(SeriesValues);
+  const auto count = static_cast<std::uint32_t>(content->getParent(model::SeriesSet)->getInteger());
+  api::IContent* values = content->getParent(model::SeriesValues);
   content->allocate(count);
   for (std::uint32_t i = 0; i < count; ++i) {
     const double* row = values->getRealItem(i);
@@ -103,9 +98,9 @@ void seriesLengths(ProcessContent content, ProcessReader, bool&, const bool& wri
 ContentCatalogue seriesFunctions() {
   ContentCatalogue part;
   part.processFunctions = {
-      {SeriesFiles, seriesFiles},
-      {SeriesSet, seriesSet},
-      {SeriesValues, seriesValues},
+      {model::SeriesFiles, seriesFiles},
+      {model::SeriesSet, seriesSet},
+      {model::SeriesValues, seriesValues},
       {171, seriesLengths},
   };
   return part;

@@ -9,6 +9,7 @@
 #include "IContent.h"
 #include "KORVcommon/setup/parser/DataParser.h"
 #include "dataio/ICommandFileReader.h"
+#include "model/ModelContracts.h"
 
 #include <algorithm>
 #include <array>
@@ -18,15 +19,6 @@
 namespace setup {
 
 namespace {
-
-enum SourceCellContent : std::int32_t {
-  FixedBedCells = 47,
-  CellRegions = 49,
-  SourceCells = 50,
-  MorphologyList = 56,
-  MorphologyCells = 59,
-  SourceInfo = 176,
-};
 
 enum Column : std::uint32_t { Cell = 0, Source = 1, Type = 2 };
 
@@ -55,8 +47,8 @@ const ModuleRow& rowOf(Match match) {
 // Rows [cell, source, type] by ascending cell, then ascending source.
 void classifySourceCells(ProcessContent content, ProcessReader, bool&, const bool& write) {
   if (!write) return;
-  api::IContent* cells = content->getParent(CellRegions);
-  api::IContent* sources = content->getParent(SourceInfo);
+  api::IContent* cells = content->getParent(model::CellRegions);
+  api::IContent* sources = content->getParent(model::SourceInfo);
   std::vector<std::array<std::int32_t, 3>> rows;
   for (std::uint32_t r = 0; r < cells->getLength(); ++r) {
     const std::int32_t n = cells->getInteger(r, 1);
@@ -78,7 +70,7 @@ void classifySourceCells(ProcessContent content, ProcessReader, bool&, const boo
 void listModuleSourceCells(ProcessContent content, ProcessReader, bool&, const bool& write) {
   if (!write) return;
   const ModuleRow& row = rowOf([&](const ModuleRow& r) { return r.list == content->getID(); });
-  api::IContent* cells = content->getParent(SourceCells);
+  api::IContent* cells = content->getParent(model::SourceCells);
   std::vector<std::int32_t> list;
   for (std::uint32_t k = 0; k < cells->getLength(); ++k) {
     if (DataParser::getFamily(cells->getInteger(k, Type)) == row.family) list.push_back(static_cast<std::int32_t>(k));
@@ -102,7 +94,7 @@ void copySourceCellColumn(ProcessContent content, ProcessReader, bool&, const bo
   const ModuleRow& row =
       rowOf([&](const ModuleRow& r) { return r.sinkType == id || r.cellMap == id || r.dataMap == id; });
   const Column column = id == row.sinkType ? Type : id == row.cellMap ? Cell : Source;
-  api::IContent* cells = content->getParent(SourceCells);
+  api::IContent* cells = content->getParent(model::SourceCells);
   api::IContent* list = content->getParent(row.list);
   content->allocate(list->getLength());
   for (std::uint32_t i = 0; i < list->getLength(); ++i) {
@@ -113,11 +105,11 @@ void copySourceCellColumn(ProcessContent content, ProcessReader, bool&, const bo
 // Position of each morphology source cell among the fixed-bed cells (0 when it is none).
 void mapMorphologySourcesToFixedBed(ProcessContent content, ProcessReader, bool&, const bool& write) {
   if (!write) return;
-  api::IContent* fixedBed = content->getParent(FixedBedCells);
+  api::IContent* fixedBed = content->getParent(model::FixedBedCells);
   std::vector<std::int32_t> fixedCells(fixedBed->getLength());
   for (std::uint32_t k = 0; k < fixedCells.size(); ++k) fixedCells[k] = fixedBed->getInteger(k, 0);
-  api::IContent* cells = content->getParent(MorphologyCells);
-  content->allocate(content->getParent(MorphologyList)->getLength());
+  api::IContent* cells = content->getParent(model::MorphologySourceCells);
+  content->allocate(content->getParent(model::MorphologySourceList)->getLength());
   for (std::uint32_t i = 0; i < content->getLength(); ++i) {
     const auto found = std::find(fixedCells.begin(), fixedCells.end(), cells->getInteger(i));
     if (found != fixedCells.end()) content->setInteger(i, static_cast<std::int32_t>(found - fixedCells.begin()));
@@ -126,7 +118,7 @@ void mapMorphologySourcesToFixedBed(ProcessContent content, ProcessReader, bool&
 
 ContentCatalogue sourceCellFunctions() {
   ContentCatalogue part;
-  part.processFunctions[SourceCells] = classifySourceCells;
+  part.processFunctions[model::SourceCells] = classifySourceCells;
   for (const ModuleRow& row : moduleRows) {
     part.processFunctions[row.list] = listModuleSourceCells;
     part.processFunctions[row.set] = countModuleSourceCells;

@@ -10,6 +10,7 @@
 #include "SetupCheck.h"
 #include "Utilities.h"
 #include "dataio/ICommandFileReader.h"
+#include "model/ModelContracts.h"
 
 #include <iostream>
 #include <map>
@@ -20,42 +21,42 @@ namespace {
 
 const char* const source = "KORVplane/setup/processing/SrcData";
 
-enum SourceContent : std::int32_t {
-  FixedBedRegions = 48,
-  RegionNames = 166,
-  SeriesFiles = 168,
-  GrainCount = 270,
-  SourceNames = 175,
-  SourceInfo = 176,
-};
+using model::CellModification;
 
-// Records of the data row of every source type id.
+// Records of the data row of every source type id, in the order of the positions that
+// ModelContracts.h names for the kernels.
 const std::map<std::int32_t, std::vector<CompositionStep>>& sourceCompositions() {
-  static const std::vector<CompositionStep> total = {valueOrSeries("data"), modification(6, {0})};
-  static const std::vector<CompositionStep> distributed = {valueOrSeries("data"), modification(7, {0})};
-  static const std::vector<CompositionStep> bedload = {valueOrSeries("data"), modification(6, {0}), fractions()};
-  static const std::vector<CompositionStep> suspendedTotal = {valueOrSeries("data1"), modification(22, {0})};
-  static const std::vector<CompositionStep> tracerTotal = {valueOrSeries("data1"), columns("data"), modification(22, {0})};
+  using namespace model::hydraulics;
+  static const std::vector<CompositionStep> total = {
+      valueOrSeries("data"), modification(CellModification::PerRegionArea, {sourceRecord::value})};
+  static const std::vector<CompositionStep> distributed = {
+      valueOrSeries("data"), modification(CellModification::MillimetresPerHour, {sourceRecord::value})};
+  static const std::vector<CompositionStep> bedload = {valueOrSeries("data"),
+                                                       modification(CellModification::PerRegionArea, {0}), fractions()};
+  static const std::vector<CompositionStep> suspendedTotal = {valueOrSeries("data1"),
+                                                              modification(CellModification::TracersPerRegionArea, {0})};
+  static const std::vector<CompositionStep> tracerTotal = {valueOrSeries("data1"), columns("data"),
+                                                           modification(CellModification::TracersPerRegionArea, {0})};
   static const std::vector<CompositionStep> tracerConcentration = {valueOrSeries("data1"), columns("data"),
-                                                                   modification(23, {0})};
+                                                                   modification(CellModification::CopyFive, {0})};
   static const std::map<std::int32_t, std::vector<CompositionStep>> table = {
-      {10, total},
-      {11, total},
-      {12, total},
-      {20, distributed},
-      {21, distributed},
-      {22, distributed},
+      {TotalExact, total},
+      {TotalAvailable, total},
+      {TotalInfinity, total},
+      {DistributedExact, distributed},
+      {DistributedAvailable, distributed},
+      {DistributedInfinity, distributed},
       {30, bedload},
       {31, bedload},
       {32, bedload},
       {60,
        {valueOrSeries("air_temp"), valueOrSeries("wind_speed"), valueOrSeries("total_incoming_rad"),
         valueOrSeries("shade_factor"), valueOrSeries("relative_humidity"), valueOrSeries("bed_temp"),
-        modification(16, {0})}},
+        modification(CellModification::SaturationVapourPressure, {0})}},
       {100, suspendedTotal},
       {101, suspendedTotal},
       {102, suspendedTotal},
-      {110, {valueOrSeries("data1"), modification(23, {0})}},
+      {110, {valueOrSeries("data1"), modification(CellModification::CopyFive, {0})}},
       {140, tracerTotal},
       {141, tracerTotal},
       {142, tracerTotal},
@@ -112,10 +113,10 @@ void sourceNames(ProcessContent content, ProcessReader reader, bool& valid, cons
   }
   if (!write) return;
 
-  const std::vector<std::string> regionsValid = content->getParent(RegionNames)->getStrings();
+  const std::vector<std::string> regionsValid = content->getParent(model::RegionNames)->getStrings();
   // The fixed-bed regions are a parent only in a model with morphology.
-  const std::vector<std::string> fixedRegions = content->getParents().count(FixedBedRegions) == 1
-                                                    ? content->getParent(FixedBedRegions)->getStrings()
+  const std::vector<std::string> fixedRegions = content->getParents().count(model::FixedBedRegions) == 1
+                                                    ? content->getParent(model::FixedBedRegions)->getStrings()
                                                     : std::vector<std::string>();
   for (const std::string& region : regions) {
     SETUP_CHECK(source, elementInVector(regionsValid, region) >= 0, "region <" + region + "> not defined");
@@ -134,26 +135,26 @@ void sourceNames(ProcessContent content, ProcessReader reader, bool& valid, cons
 // [type id, region index].
 void sourceInfo(ProcessContent content, ProcessReader reader, bool&, const bool& write) {
   if (!write) return;
-  api::IContent* names = content->getParent(SourceNames);
-  const std::vector<std::string> regions = content->getParent(RegionNames)->getStrings();
+  api::IContent* names = content->getParent(model::SourceNames);
+  const std::vector<std::string> regions = content->getParent(model::RegionNames)->getStrings();
   content->allocate(names->getLength());
   for (std::uint32_t s = 0; s < names->getLength(); ++s) {
     const SourceParser parser(reader, names->getString(s));
-    content->setInteger(s, 0, parser.getType());
-    content->setInteger(s, 1, elementInVector(regions, parser.getString("region_name", "")));
+    content->setInteger(s, model::sourceInfo::type, parser.getType());
+    content->setInteger(s, model::sourceInfo::region, elementInVector(regions, parser.getString("region_name", "")));
   }
 }
 
 void sourceData(ProcessContent content, ProcessReader reader, bool&, const bool& write) {
   if (!write) return;
-  api::IContent* names = content->getParent(SourceNames);
-  api::IContent* info = content->getParent(SourceInfo);
+  api::IContent* names = content->getParent(model::SourceNames);
+  api::IContent* info = content->getParent(model::SourceInfo);
   CompositionContext context;
-  context.seriesFiles = content->getParent(SeriesFiles)->getStrings();
-  context.grainCount = content->getParent(GrainCount)->getInteger();
+  context.seriesFiles = content->getParent(model::SeriesFiles)->getStrings();
+  context.grainCount = content->getParent(model::GrainCount)->getInteger();
   content->allocate(names->getLength());
   for (std::uint32_t s = 0; s < names->getLength(); ++s) {
-    const std::int32_t type = info->getInteger(s, 0);
+    const std::int32_t type = info->getInteger(s, model::sourceInfo::type);
     const auto composition = sourceCompositions().find(type);
     if (composition == sourceCompositions().end()) {
       korv::fail("no implementation of source type <" + std::to_string(type) + ">");
@@ -168,7 +169,7 @@ void sourceData(ProcessContent content, ProcessReader reader, bool&, const bool&
 
 ContentCatalogue sourceFunctions() {
   ContentCatalogue part;
-  part.processFunctions = {{SourceNames, sourceNames}, {SourceInfo, sourceInfo}, {177, sourceData}};
+  part.processFunctions = {{model::SourceNames, sourceNames}, {model::SourceInfo, sourceInfo}, {model::SourceData, sourceData}};
   return part;
 }
 

@@ -3,11 +3,12 @@
 // boundary fluxes read: a discharge into a rate per length or per flow area of a node string,
 // a weir law into an outflow rate, a time or water-level switch into a boundary value.
 //
-// `ModfInfo` = (code, written position w, read positions r1 .. r5); the loader keeps every
-// position a code uses inside the record (`validateEdgeModifications`). Divisions by node-string
-// lengths, flow areas and conveyances are guarded: an empty or dry node string gives 0.
-// Rules that read the morphological node-string state (12 to 15, 17) write 0 before the
-// morphology starts, when that state is not passed (`isMorphologyActive`).
+// `ModfInfo` = (code, written position w, read positions r1 .. r5), codes and positions as
+// ModelContracts.h names them; the loader keeps every position a code uses inside the record
+// (`validateEdgeModifications`). Divisions by node-string lengths, flow areas and conveyances
+// are guarded: an empty or dry node string gives 0. Rules that read the morphological
+// node-string state (12 to 15, 17) write 0 before the morphology starts, when that state is not
+// passed (`isMorphologyActive`).
 #pragma once
 
 #include <algorithm>
@@ -15,13 +16,11 @@
 
 #include "kernels/Numerics.h"
 #include "kernels/Parameters.h"
+#include "model/ModelContracts.h"
 
 namespace kernels {
 
-inline constexpr int boundaryRecordSize = 17;
-inline constexpr int modificationInfoSize = 7;
 inline constexpr int sedimentClassCapacity = 10;
-inline constexpr int nodeStringSizePosition = 10;  // where rule 24 leaves node string A's edge count
 
 // Whether the morphological node-string state is passed at this time: the launch function and
 // the body must decide alike.
@@ -54,28 +53,29 @@ inline Real weirOutflowRate(Real crest, Real coefficient, Real heightFactor, con
 template <typename Real>
 inline Real delayedSwitchValue(const int* info, Real level, Real t, Real* localDat,
                                const Real* V) {
+  const int* r = info + model::modificationEntry::firstRead;  // r[0] .. r[4]: r1 .. r5
   const Real never = Real(1e12);
   Real& state = localDat[0];
   Real& trigger = localDat[1];
   if (state >= 0) {
-    if (V[info[4]] > level) {
+    if (V[r[2]] > level) {
       trigger = never;
-      return V[info[2]];
+      return V[r[0]];
     }
-    if (V[info[5]] > 0 && trigger >= t) {
-      trigger = std::min(trigger, t + V[info[5]]);
-      return V[info[2]];
+    if (V[r[3]] > 0 && trigger >= t) {
+      trigger = std::min(trigger, t + V[r[3]]);
+      return V[r[0]];
     }
     state = Real(-1);
     trigger = never;
-    return V[info[3]];
+    return V[r[1]];
   }
-  const Real reset = V[info[6]];
+  const Real reset = V[r[4]];
   if (reset != noValue<Real>() && reset >= level) {
     state = Real(1);
-    return V[info[2]];
+    return V[r[0]];
   }
-  return V[info[3]];
+  return V[r[1]];
 }
 
 }  // namespace detail
@@ -89,7 +89,8 @@ inline void kernel_DATA_EdgeModification(const int* modfInfo, const Real* hydSta
                                          const Real* totalLenB, const Real* time,
                                          Real* localDat, Real* numValue) {
   Real* V = numValue;
-  const int w = modfInfo[1], r1 = modfInfo[2];
+  const int* read = modfInfo + model::modificationEntry::firstRead;
+  const int w = modfInfo[model::modificationEntry::written], r1 = read[0];
   const Real* HA = hydStateA;
   const Real invLA = guardedInverse(*totalLenA);
   const Real invLB = guardedInverse(*totalLenB);
@@ -105,34 +106,39 @@ inline void kernel_DATA_EdgeModification(const int* modfInfo, const Real* hydSta
     }
   };
 
-  switch (modfInfo[0]) {
-    case 1:
-    case 10: V[w] = V[r1] * invLA; break;
-    case 2: V[w] = V[r1] * invLB; break;
-    case 3: V[w] = detail::weirOutflowRate(V[r1], V[modfInfo[3]], V[modfInfo[4]], HA, *totalLenA); break;
-    case 4:
-    case 11: V[w] = V[r1] * invAreaA; break;
-    case 5: V[w] = *time > V[r1] ? Real(1) : Real(-1); break;
-    case 8: V[w] = detail::delayedSwitchValue(modfInfo, HA[0], *time, localDat, V) * invAreaA; break;
-    case 9: V[w] = HA[2] * invLB; break;
-    case 12: V[w] = V[r1] * invConveyanceA; break;
-    case 13: writeClasses(3, invLA); break;
-    case 14: writeClasses(3, invAreaA); break;
-    case 15: writeClasses(3, invConveyanceA); break;
-    case 16: V[w] = HA[1] * invLB; break;
-    case 17: writeClasses(13, invLA); break;
-    case 20:
+  using Rule = model::EdgeModification;
+  switch (static_cast<Rule>(modfInfo[model::modificationEntry::code])) {
+    case Rule::PerLengthA:
+    case Rule::SedimentPerLengthA: V[w] = V[r1] * invLA; break;
+    case Rule::PerLengthB: V[w] = V[r1] * invLB; break;
+    case Rule::WeirOutflowRate:
+      V[w] = detail::weirOutflowRate(V[r1], V[read[1]], V[read[2]], HA, *totalLenA);
+      break;
+    case Rule::PerFlowAreaA:
+    case Rule::SedimentPerFlowAreaA: V[w] = V[r1] * invAreaA; break;
+    case Rule::TimeSwitch: V[w] = *time > V[r1] ? Real(1) : Real(-1); break;
+    case Rule::DelayedSwitchPerFlowArea:
+      V[w] = detail::delayedSwitchValue(modfInfo, HA[0], *time, localDat, V) * invAreaA;
+      break;
+    case Rule::FlowAreaAPerLengthB: V[w] = HA[2] * invLB; break;
+    case Rule::SedimentPerConveyanceA: V[w] = V[r1] * invConveyanceA; break;
+    case Rule::CapacityClassesPerLengthA: writeClasses(3, invLA); break;
+    case Rule::CapacityClassesPerFlowAreaA: writeClasses(3, invAreaA); break;
+    case Rule::CapacityClassesPerConveyanceA: writeClasses(3, invConveyanceA); break;
+    case Rule::DischargeAPerLengthB: V[w] = HA[1] * invLB; break;
+    case Rule::SedimentClassesPerLengthA: writeClasses(13, invLA); break;
+    case Rule::TracersPerLengthA:
       for (int i = 0; i < tracers; ++i) V[w + i] = V[r1 + i] * invLA;
       break;
-    case 21:
+    case Rule::TracersPerFlowAreaA:
       for (int i = 0; i < tracers; ++i) V[w + i] = V[r1 + i] * invAreaA;
       break;
-    case 23:
+    case Rule::CopyFive:
       for (int k = 0; k < 5; ++k) V[w + k] = V[r1 + k];
       break;
-    case 24:
+    case Rule::CopyWithEdgeCount:
       V[w] = V[r1];
-      V[nodeStringSizePosition] = static_cast<Real>(*listSizeA) + Real(0.1);
+      V[model::NodeStringSizePosition] = static_cast<Real>(*listSizeA) + Real(0.1);
       break;
     default: break;
   }

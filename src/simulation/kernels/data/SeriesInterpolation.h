@@ -1,11 +1,11 @@
 // Value of a user's data series (hydrograph, rating curve, rain series) at a given x.
 //
-// A series is one fixed block of `seriesCapacity` values holding up to 6000 points as
+// A series is one fixed block of `model::SeriesCapacity` values holding up to 6000 points as
 // x0, y0, x1, y1, ...; `length` (its `ListSize`) counts values, twice the number of points,
 // and every position after the last point holds the `noValue` marker. The series is constant
 // before its first and after its last point and linear in between; two points with one x form
 // a step whose later y holds at that x. Used by the interpolation bodies and, on the host, by
-// the mixed GPU programs. The loader guarantees 2 <= length <= seriesCapacity
+// the mixed GPU programs. The loader guarantees 2 <= length <= model::SeriesCapacity
 // (`validateSeriesTable`).
 #pragma once
 
@@ -14,8 +14,6 @@
 #include "kernels/Numerics.h"
 
 namespace kernels {
-
-inline constexpr int seriesCapacity = 12000;
 
 template <typename Real>
 inline Real interpolateSeries(const Real* series, int length, const Real* x) {

@@ -10,6 +10,7 @@
 #include <algorithm>
 
 #include "kernels/hydraulics/ExplicitUpdate.h"
+#include "model/ModelContracts.h"
 
 namespace kernels {
 
@@ -19,16 +20,16 @@ inline void kernel_HYDRAULICS_Source(const Real* dt, const Real* sourceData, con
                                      const Real* bottomEl, Real* hydState, int* isWetted,
                                      int* check) {
   const Real bottom = *bottomEl;
-  const Real dH = sourceData[1] * *dt;
+  using Type = model::hydraulics::SourceType;
+  const Real dH = sourceData[model::hydraulics::sourceRecord::rate] * *dt;
   Real& H = hydState[0];
-  switch (*sinkType) {
-    case 10:  // exact
-    case 20: H += dH; break;
-    case 11:  // available: a sink leaves at most an empty cell
-    case 21: H = dH < 0 ? std::max(H + dH, bottom) : H + dH; break;
-    case 12:  // infinity: any sink empties the cell
-    case 22: H = dH < 0 ? bottom : H + dH; break;
-    default: break;
+  switch (static_cast<Type>(*sinkType)) {
+    case Type::TotalExact:
+    case Type::DistributedExact: H += dH; break;
+    case Type::TotalAvailable:  // a sink leaves at most an empty cell
+    case Type::DistributedAvailable: H = dH < 0 ? std::max(H + dH, bottom) : H + dH; break;
+    case Type::TotalInfinity:  // any sink empties the cell
+    case Type::DistributedInfinity: H = dH < 0 ? bottom : H + dH; break;
   }
   const bool passed = classifyUpdatedCell(bottom, static_cast<const int*>(nullptr), hydState, isWetted);
   *check = std::min(*check, passed ? 1 : 0);

@@ -17,7 +17,7 @@ namespace {
 
 using model::ParameterID;
 using Flux = std::array<double, 5>;
-using Record = std::array<double, boundaryRecordSize>;
+using Record = std::array<double, model::BoundaryRecordSize>;
 
 // One boundary edge with normal (0.6, 0.8): left cell L, right cell R (internal boundaries).
 class BoundaryFluxTest : public ::testing::Test {
@@ -284,6 +284,14 @@ TEST_F(BoundaryFluxTest, InternalRatingCurveMovesWaterDownstream) {
   // An unknown depth rule gives the downstream cell no momentum, and no mass when it is L.
   expectFlux(boundaryFlux(218, -1, 7, d), twoSided(0, {0, 0}, momentum(R, -0.375, 1)), 1e-12,
              "unknown rule");
+  // The Froude rule takes its number where the setup composes it: R receives Y = 0.5 at the
+  // depth cbrt(Y^2 / (g F^2)) for F = 2.
+  using namespace model::hydraulics;
+  d[hqRelation::internalDepthRuleParameter] = 2.0;
+  const double h = std::cbrt(0.25 / (gravity * 4.0));
+  const std::array<double, 2> froude = {hydrostaticPressure(R.bottom + h, R.bottom) + 0.25 / h, 0.0};
+  expectFlux(boundaryFlux(HqRelationInternal, 1, FroudeDepth, d), twoSided(0.5, momentum(L, 0.5, 0), froude),
+             1e-12, "Froude rule");
 }
 
 }  // namespace

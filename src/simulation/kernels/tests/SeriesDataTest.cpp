@@ -16,9 +16,9 @@ namespace {
 
 using model::ParameterID;
 
-// A series block of seriesCapacity values: the points, then the end marker.
+// A series block of model::SeriesCapacity values: the points, then the end marker.
 std::vector<double> seriesOf(const std::vector<std::array<double, 2>>& points) {
-  std::vector<double> series(seriesCapacity, noValue<double>());
+  std::vector<double> series(model::SeriesCapacity, noValue<double>());
   for (std::size_t i = 0; i < points.size(); ++i) {
     series[2 * i] = points[i][0];
     series[2 * i + 1] = points[i][1];
@@ -76,8 +76,8 @@ TEST(SeriesInterpolationTest, KeysSelectWhatTheSeriesIsEvaluatedAt) {
       {1, dryNodeString, 0.0, 0.0},
   };
   for (const Case& c : cases) {
-    std::array<double, boundaryRecordSize> boundary{};
-    std::array<double, sourceRecordSize> source{};
+    std::array<double, model::BoundaryRecordSize> boundary{};
+    std::array<double, model::SourceRecordSize> source{};
     const int keyPostn[2] = {c.key, 5};
     kernel_DATA_EdgeInterpolation(identity.data(), &length, keyPostn, c.state, &time, boundary.data());
     kernel_DATA_CellInterpolation(identity.data(), &length, keyPostn, &time, source.data());
@@ -107,8 +107,8 @@ protected:
     parameters.setInt(ParameterID::NumTracers, 2);
   }
 
-  std::array<double, boundaryRecordSize> apply(const std::array<int, 7>& info, double time,
-                                               std::array<double, boundaryRecordSize> V) {
+  std::array<double, model::BoundaryRecordSize> apply(const std::array<int, 7>& info, double time,
+                                               std::array<double, model::BoundaryRecordSize> V) {
     kernel_DATA_EdgeModification(info.data(), HA.data(), HB.data(), MA.data(), MA.data(), &nA,
                                  &nB, &LA, &LB, &time, local.data(), V.data());
     return V;
@@ -117,8 +117,8 @@ protected:
 
 // Record: V[i] = i + 1, so V[r1] = 9 for r1 = 8. Rules write position 2.
 TEST_F(EdgeModificationTest, SingleValueRules) {
-  std::array<double, boundaryRecordSize> record;
-  for (int i = 0; i < boundaryRecordSize; ++i) record[i] = i + 1;
+  std::array<double, model::BoundaryRecordSize> record;
+  for (int i = 0; i < model::BoundaryRecordSize; ++i) record[i] = i + 1;
   struct Case { int code; double time; double expected; };
   const Case cases[] = {
       {1, 0, 9.0 / 2}, {10, 0, 9.0 / 2}, {2, 0, 9.0 / 5}, {4, 0, 9.0 / 4}, {11, 0, 9.0 / 4},
@@ -134,7 +134,7 @@ TEST_F(EdgeModificationTest, SingleValueRules) {
 }
 
 TEST_F(EdgeModificationTest, MultiValueRules) {
-  const std::array<double, boundaryRecordSize> zero{};
+  const std::array<double, model::BoundaryRecordSize> zero{};
   auto V = apply({13, 5, 0, 0, 0, 0, 0}, 0, zero);  // capacity per length
   for (int k = 0; k < 10; ++k) EXPECT_DOUBLE_EQ(V[5 + k], (k + 1) / 2.0) << k;
   V = apply({14, 5, 0, 0, 0, 0, 0}, 0, zero);  // capacity per flow area
@@ -144,7 +144,7 @@ TEST_F(EdgeModificationTest, MultiValueRules) {
   V = apply({17, 5, 0, 0, 0, 0, 0}, 0, zero);  // sediment discharge per length
   for (int k = 0; k < 10; ++k) EXPECT_DOUBLE_EQ(V[5 + k], 5.0 * (k + 1)) << k;
 
-  std::array<double, boundaryRecordSize> record{};
+  std::array<double, model::BoundaryRecordSize> record{};
   for (int i = 0; i < 5; ++i) record[i] = 4.0 * (i + 1);
   V = apply({20, 10, 0, 0, 0, 0, 0}, 0, record);  // two tracers per length
   EXPECT_EQ((std::array<double, 3>{V[10], V[11], V[12]}), (std::array<double, 3>{2.0, 4.0, 0.0}));
@@ -160,7 +160,7 @@ TEST_F(EdgeModificationTest, MultiValueRules) {
 // An empty or dry node string, or no morphology yet (the state is not passed), gives 0, never
 // an infinite value.
 TEST_F(EdgeModificationTest, MissingLengthAreaOrMorphologyGivesZero) {
-  std::array<double, boundaryRecordSize> record;
+  std::array<double, model::BoundaryRecordSize> record;
   record.fill(3.0);
   LA = 0.0, LB = 0.0, HA[2] = 0.0, MA[0] = 0.0;
   for (int code : {1, 2, 4, 8, 9, 12, 16}) {
@@ -169,7 +169,7 @@ TEST_F(EdgeModificationTest, MissingLengthAreaOrMorphologyGivesZero) {
   LA = 2.0, HA[2] = 4.0, MA[0] = 8.0;
   parameters.setReal(ParameterID::MorphStart, 100.0);
   for (int code : {12, 13, 14, 15, 17}) {
-    std::array<double, boundaryRecordSize> V = record;
+    std::array<double, model::BoundaryRecordSize> V = record;
     const std::array<int, 7> info{code, 2, 8, 0, 0, 0, 0};
     const double time = 99.0;
     kernel_DATA_EdgeModification<double>(info.data(), HA.data(), HB.data(), nullptr, nullptr,
@@ -182,7 +182,7 @@ TEST_F(EdgeModificationTest, MissingLengthAreaOrMorphologyGivesZero) {
 // delay 5 s, reset level 11; flow area 1 so the written value is the chosen one.
 TEST_F(EdgeModificationTest, DelayedSwitchWaitsSwitchesAndResets) {
   HA[2] = 1.0;
-  std::array<double, boundaryRecordSize> record{};
+  std::array<double, model::BoundaryRecordSize> record{};
   record[1] = 2.0, record[2] = 8.0, record[3] = 11.5, record[4] = 5.0, record[5] = 11.0;
   const std::array<int, 7> info{8, 0, 1, 2, 3, 4, 5};
   struct Step { double t, level, expected, trigger; };
@@ -218,8 +218,8 @@ class CellModificationTest : public ::testing::Test {
 protected:
   HydraulicParameters<double> parameters;
 
-  std::array<double, sourceRecordSize> apply(const std::array<int, 7>& info, double area,
-                                             std::array<double, sourceRecordSize> V) {
+  std::array<double, model::SourceRecordSize> apply(const std::array<int, 7>& info, double area,
+                                             std::array<double, model::SourceRecordSize> V) {
     const double time = 0.0;
     kernel_DATA_CellModification(info.data(), &area, &time, V.data());
     return V;
@@ -229,7 +229,7 @@ protected:
 // Record: V[3] = 36, V[4] = 20, V[5] = 6; region area 4.
 TEST_F(CellModificationTest, Rules) {
   parameters.setInt(ParameterID::NumTracers, 2);
-  std::array<double, sourceRecordSize> record{};
+  std::array<double, model::SourceRecordSize> record{};
   record[3] = 36.0, record[4] = 20.0, record[5] = 6.0;
   struct Case { std::array<int, 7> info; double area; int position; double expected; };
   const Case cases[] = {

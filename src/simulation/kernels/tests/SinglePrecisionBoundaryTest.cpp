@@ -31,14 +31,14 @@ Results runKernels() {
   const Real cell[3] = {Real(2.1), Real(0.9), Real(1.2)};
   const Real dry[3] = {Real(0.4), Real(0), Real(0)};
   const Real bottom = Real(0.4), chezy = Real(60), size[2] = {Real(3), Real(3)};
-  std::array<Real, boundaryRecordSize> d{};
+  std::array<Real, model::BoundaryRecordSize> d{};
   d[0] = Real(2e-3), d[1] = Real(2e-3), d[2] = Real(1.5);
   Real outflow[5], inflow[5];
   const int uniformOut[3] = {104, 1, 0}, uniformIn[3] = {100, -1, 0};
   kernel_HYDRAULICS_Boundary(uniformOut, d.data(), n, cell, cell, &bottom, &bottom, &chezy, &chezy, size, outflow);
   kernel_HYDRAULICS_Boundary(uniformIn, d.data(), n, dry, dry, &bottom, &bottom, &chezy, &chezy, size, inflow);
 
-  std::vector<Real> series(seriesCapacity, noValue<Real>());
+  std::vector<Real> series(model::SeriesCapacity, noValue<Real>());
   const Real points[6] = {Real(0), Real(1.5), Real(3600), Real(4.5), Real(7200), Real(2)};
   std::copy(points, points + 6, series.begin());
   const Real x = Real(1234.5);

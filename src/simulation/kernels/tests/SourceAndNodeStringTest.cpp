@@ -51,7 +51,7 @@ TEST_F(HydraulicSourceTest, SourcesAndSinksByType) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     std::array<double, 3> state{0.75, 0.3, -0.1};
-    std::array<double, sourceRecordSize> data{};
+    std::array<double, model::SourceRecordSize> data{};
     data[1] = c.rate;
     int wet = -1, check = 1;
     kernel_HYDRAULICS_Source(&c.dt, data.data(), &c.sinkType, &bottom, state.data(), &wet, &check);
@@ -68,7 +68,7 @@ TEST_F(HydraulicSourceTest, OverDrainingExactSinkFailsTheMassCheck) {
   const double bottom = 0.25, dt = 1000.0;
   const int exact = 10;
   std::array<double, 3> state{0.75, 0.3, -0.1};
-  std::array<double, sourceRecordSize> data{};
+  std::array<double, model::SourceRecordSize> data{};
   data[1] = -1e-3;
   int wet = 1, check = 1;
   testing::internal::CaptureStdout();
@@ -183,7 +183,7 @@ TEST(TsunamiResetTest, UpstreamCellGetsTheCrossedVolumeBack) {
   for (const Case& c : cases) {
     const double dt = 0.1, length = 2.0, areaL = 4.0, areaR = 4.0;
     const int hydBType[3] = {c.type, c.direction, 0};
-    std::array<double, boundaryRecordSize> data{};
+    std::array<double, model::BoundaryRecordSize> data{};
     data[3] = c.release;
     const double flux[5] = {c.flux, 1, 1, 1, 1};
     std::array<double, 3> left{2.0, 0.1, 0.2}, right{3.0, 0.3, 0.4};

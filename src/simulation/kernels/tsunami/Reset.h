@@ -1,5 +1,5 @@
 // Body of the tsunami reset: on a "zqhydrograph_internal" edge whose imposed values still
-// drive the flow (boundary value 3 not above 0), the upstream cell gets back the volume that
+// drive the flow (its value `open` not above 0), the upstream cell gets back the volume that
 // crossed the edge during the step, so that the water upstream stays as it was before the
 // wave generation started. The upstream cell is the left one when the direction `HydBType`[1]
 // is 1 or more, else the right one; its level always rises, whatever the flux direction.
@@ -7,7 +7,7 @@
 
 #include <cmath>
 
-#include "kernels/hydraulics/BoundaryTypes.h"
+#include "model/ModelContracts.h"
 
 namespace kernels {
 
@@ -16,9 +16,10 @@ inline void kernel_TSUNAMI_Reset(const Real* dt, const int* hydBType, const Real
                                  const Real* geomLeng, const Real* fluxesHy,
                                  const Real* geomAreaL, const Real* geomAreaR, Real* hydStateL,
                                  Real* hydStateR) {
-  if (hydBType[0] != static_cast<int>(HydBoundaryType::ZqHydrographInternal)) return;
-  if (!(boundaryData[3] <= 0)) return;  // the edge is open: nothing to give back
-  const bool leftUpstream = hydBType[1] >= 1;
+  namespace hyd = model::hydraulics;
+  if (hydBType[hyd::boundaryTypeEntry::type] != hyd::ZqHydrographInternal) return;
+  if (!(boundaryData[hyd::zqHydrograph::open] <= 0)) return;  // the edge is open: nothing to give back
+  const bool leftUpstream = hydBType[hyd::boundaryTypeEntry::direction] >= 1;
   Real* state = leftUpstream ? hydStateL : hydStateR;
   const Real area = leftUpstream ? *geomAreaL : *geomAreaR;
   state[0] += (*dt / area) * std::fabs(fluxesHy[0] * *geomLeng);

@@ -1,5 +1,7 @@
 #include "HydraulicModel.h"
 
+#include "model/ModelContracts.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -14,9 +16,6 @@ using model::MapID;
 using model::SetID;
 
 constexpr int nodeStringCapacity = 200;
-constexpr int seriesCapacity = 12000;
-constexpr int boundaryRecordSize = 17;
-constexpr int sourceRecordSize = 12;
 
 bool isBoundaryEdge(const RectangleMesh& mesh, int edge) {
   return mesh.edgeCells[2 * edge] == mesh.edgeCells[2 * edge + 1];
@@ -88,7 +87,7 @@ void HydraulicModel::plan(model::KernelID id) { plans_.push_back({id, 0.0, 0.0, 
 void HydraulicModel::planOnce(model::KernelID id) { plans_.push_back({id, 0.0, 0.0, 0.0}); }
 
 int HydraulicModel::addSeries(const std::vector<std::array<double, 2>>& points) {
-  std::vector<double> values(seriesCapacity, std::numeric_limits<double>::min());
+  std::vector<double> values(model::SeriesCapacity, std::numeric_limits<double>::min());
   for (std::size_t i = 0; i < points.size(); ++i) {
     values[2 * i] = points[i][0];
     values[2 * i + 1] = points[i][1];
@@ -145,7 +144,7 @@ int HydraulicModel::addNodeStringOnSide(Side side) {
 }
 
 int HydraulicModel::addBoundary(Side side, int type, int direction, int depthRule, std::vector<double> values) {
-  values.resize(boundaryRecordSize, 0.0);
+  values.resize(model::BoundaryRecordSize, 0.0);
   edgeRecords_.push_back(values);
   const int record = static_cast<int>(edgeRecords_.size()) - 1;
   for (int e : sideEdges(side)) {
@@ -170,7 +169,7 @@ void HydraulicModel::modifyEdge(std::array<int, 7> info, int nodeStringA, int no
 }
 
 int HydraulicModel::addSource(const std::vector<int>& cells, int sinkType, std::vector<double> values) {
-  values.resize(sourceRecordSize, 0.0);
+  values.resize(model::SourceRecordSize, 0.0);
   cellRecords_.push_back(values);
   sinkTypes_.push_back(sinkType);
   const int record = static_cast<int>(cellRecords_.size()) - 1;
@@ -242,12 +241,12 @@ RunfileSpec HydraulicModel::spec(const std::string& commandText) const {
   spec.maps[MapID::EdgHydBC_EdgeData] = boundaryRecord_;
   spec.arrays[DataID::HydBType] = flattened(boundaryTypes_, 0, 3);
   spec.setSizes[SetID::EdgeData] = static_cast<int>(edgeRecords_.size());
-  spec.arrays[DataID::NumValue_EdgeData] = flattened(edgeRecords_, 0, boundaryRecordSize);
+  spec.arrays[DataID::NumValue_EdgeData] = flattened(edgeRecords_, 0, model::BoundaryRecordSize);
 
   // Series.
   spec.setSizes[SetID::InSeries] = static_cast<int>(series_.size());
-  spec.arrays[DataID::NumValue_InSeries] = flattened(series_, 0, seriesCapacity);
-  spec.arrays[DataID::ListSize_InSeries] = flattened(series_, seriesCapacity, 1);
+  spec.arrays[DataID::NumValue_InSeries] = flattened(series_, 0, model::SeriesCapacity);
+  spec.arrays[DataID::ListSize_InSeries] = flattened(series_, model::SeriesCapacity, 1);
 
   // Node strings: entries beyond a string's edges repeat its first edge and cell.
   std::vector<int> nsEdges, nsCells;
@@ -308,7 +307,7 @@ RunfileSpec HydraulicModel::spec(const std::string& commandText) const {
   spec.maps[MapID::ClHydSrc_CellData] = srcRecords;
   spec.arrays[DataID::SinkType_ClHydSrc] = sinkTypes;
   spec.setSizes[SetID::CellData] = static_cast<int>(cellRecords_.size());
-  spec.arrays[DataID::NumValue_CellData] = flattened(cellRecords_, 0, sourceRecordSize);
+  spec.arrays[DataID::NumValue_CellData] = flattened(cellRecords_, 0, model::SourceRecordSize);
   spec.setSizes[SetID::MatIDRgn] = static_cast<int>(cellRecords_.size());
   spec.arrays[DataID::GeomArea_MatIDRgn] = regionAreas;
 

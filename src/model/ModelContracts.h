@@ -1,0 +1,323 @@
+// The contracts between the setup program and the simulation: every number that one side writes
+// into the model-definition file and the other reads back, named once. The setup's process
+// functions, the kernel bodies and the tests of both use these names; a raw number for any of
+// them is a fault waiting to happen.
+//
+//   file paths       what the files keep beside the model's entities (those lie at getPath)
+//   ContentID        the setup's contents that code asks for by name (the catalogue tables of
+//                    src/KORVplane/setup/processing/ define every content by its number)
+//   data series      the interpolation keys, the modification entry `ModfInfo` and the
+//                    modification codes of boundary and source data records
+//   hydraulics       boundary type codes, the boundary type entry `HydBType`, the depth rules
+//                    of receiving cells, each boundary type's data record, source (sink) types
+//                    and the source data record
+//
+// A data record (`NumValue` of `EdgeData` or `CellData`) holds one value per record of the
+// boundary's or source's composed data row (KORVcommon/setup/parser/DataRow.h), in the order in
+// which the setup's composition table lists them (BCData.cpp, SrcData.cpp). So a position named
+// here is both the step of the composition that fills it and the `d[...]` the kernel reads;
+// RecordContractTest (src/KORVplane/setup/processing/tests/) composes a row of every type and
+// holds it against these names.
+//
+// Extending: a module (morphology, suspended load, tracers, turbulence, temperature, particles)
+// gets a namespace beside `hydraulics` with the same parts: an enum of its boundary and source
+// codes, one namespace of named positions per type whose record a kernel reads, and rows for
+// them in RecordContractTest. New content ids join ContentID in the group of their module.
+// Header only, no dependencies: the setup, the simulation, h5io and the fronts include it alike.
+#pragma once
+
+#include <cstdint>
+
+namespace model {
+
+// ---- Paths inside the model-definition (setup.h5), run and results files --------------------
+
+inline constexpr const char* ModelDefinitionPath = ".config/model";         // JSON command file
+inline constexpr const char* SimulationConfigurationPath = ".config/simulation";
+inline constexpr const char* DomainKindPath = ".config/domain";             // "KORVHPC", "KORVMD"
+inline constexpr const char* KernelIdsPath = "kernels/ID";                  // N x 1 int32
+inline constexpr const char* KernelExecutionPath = "kernels/execution";     // N x 3 float64
+inline constexpr const char* ResultsGroup = "/RESULTS/";
+
+// ---- Setup contents asked for by name ------------------------------------------------------
+
+enum ContentID : std::int32_t {
+  // mesh and cells
+  MeshContent = 0,
+  RestartState = 9,
+  BottomElevation = 10,
+  CellAreas = 15,
+  FixedBedCells = 47,
+  FixedBedRegions = 48,
+  CellRegions = 49,
+  SourceCells = 50,
+  MorphologySourceList = 56,
+  MorphologySourceCells = 59,
+  FrictionType = 217,
+
+  // edges and their classes per module
+  EdgeLengths = 82,
+  EdgeNormals = 83,
+  EdgeUnitDistances = 85,
+  TopologyClasses = 88,
+  HydraulicClasses = 89,
+  LagrangianClasses = 94,
+  HydraulicEdgeCounter = 95,
+  TemperatureEdgeCounter = 97,
+  EdgeCells = 103,
+  InteriorEdges = 106,
+  HydraulicBoundarySet = 111,
+  HydraulicBoundaryTypes = 112,
+  HydraulicBoundaryEdges = 113,
+  HydraulicBoundaryDataMap = 115,
+  TemperatureBoundarySet = 147,
+  LagrangianBoundarySet = 152,
+  LagrangianBoundaryTypes = 153,
+  LagrangianBoundaryEdges = 154,
+  LagrangianParticleMap = 156,
+
+  // node strings and regions
+  NodeStringNames = 159,
+  NodeStringSizes = 160,
+  NodeStringLengths = 161,
+  NodeStringEdges = 162,
+  NodeStringSigns = 163,
+  NodeStringCells = 164,
+  RegionNames = 166,
+
+  // series, boundaries and sources
+  SeriesFiles = 168,
+  SeriesSet = 169,
+  SeriesValues = 170,
+  BoundaryNames = 172,
+  BoundaryInfo = 173,
+  BoundaryData = 174,
+  SourceNames = 175,
+  SourceInfo = 176,
+  SourceData = 177,
+  BoundaryValues = 179,
+  SourceValues = 181,
+  BoundaryInterpolations = 182,
+  SourceInterpolations = 188,
+  BoundaryModifications = 193,
+  SourceModifications = 198,
+
+  // bed material and grain classes
+  MixtureFractions = 203,
+  MixtureNames = 204,
+  GrainCount = 270,
+  GrainDiameters = 271,
+
+  // start times and intervals of the modules (parameter contents)
+  MorphologyStart = 223,
+  GravitationalTransportInterval = 246,
+  SuspendedLoadStart = 257,
+  TurbulenceStart = 264,
+  TemperatureStart = 265,
+  TemperatureSourceInterval = 266,
+  TracerStart = 297,
+  LagrangianStart = 298,
+};
+
+// The boundary definitions "bc_info" (BoundaryInfo): one entry per boundary.
+namespace boundaryInfo {
+inline constexpr int type = 0;                  // a linked boundary's outflow code (odd)
+inline constexpr int nodeString = 1;
+inline constexpr int downstreamNodeString = 2;  // the node string again unless linked
+inline constexpr int depthRule = 3;             // hydraulics::DepthRule, -1 when not given
+}  // namespace boundaryInfo
+
+// The source definitions "src_info" (SourceInfo): one entry per source.
+namespace sourceInfo {
+inline constexpr int type = 0;
+inline constexpr int region = 1;
+}  // namespace sourceInfo
+
+// ---- Data series -----------------------------------------------------------------------------
+
+// Values per data record, per series and per modification entry.
+inline constexpr std::int32_t BoundaryRecordSize = 17;
+inline constexpr std::int32_t SourceRecordSize = 12;
+inline constexpr std::int32_t SeriesCapacity = 12000;
+
+// What a series is evaluated over: the key of a series record and of `KeyPostn` = (key,
+// position). Sources know only the time.
+enum InterpolationKey : std::int32_t {
+  OverTime = 0,
+  OverNodeStringDepth = 1,
+  OverNodeStringLevel = 2,  // relation files ("hqrelation_file")
+  OverNodeStringDischarge = 3,
+};
+namespace interpolationEntry {
+inline constexpr int key = 0;
+inline constexpr int position = 1;  // written in the data record
+}  // namespace interpolationEntry
+
+// `ModfInfo`: (code, written position, five read positions r1 .. r5); read k is [firstRead + k].
+namespace modificationEntry {
+inline constexpr int code = 0;
+inline constexpr int written = 1;
+inline constexpr int firstRead = 2;
+inline constexpr int reads = 5;
+inline constexpr int size = 7;
+}  // namespace modificationEntry
+
+// The rules of the boundary data modifications. A and B are the node strings of the boundary
+// (B the downstream one of a linked boundary); "flow area" is A's wetted cross-section.
+enum class EdgeModification : std::int32_t {
+  PerLengthA = 1,                 // V[r1] / length of A
+  PerLengthB = 2,                 // V[r1] / length of B
+  WeirOutflowRate = 3,            // weir law: crest V[r1], coefficients V[r2], V[r3]; per flow area
+  PerFlowAreaA = 4,               // V[r1] / flow area of A
+  TimeSwitch = 5,                 // 1 once the time passes V[r1], else -1
+  DelayedSwitchPerFlowArea = 8,   // level switch between V[r1] and V[r2] (EdgeModification.h)
+  FlowAreaAPerLengthB = 9,
+  SedimentPerLengthA = 10,
+  SedimentPerFlowAreaA = 11,
+  SedimentPerConveyanceA = 12,
+  CapacityClassesPerLengthA = 13,  // A's transport capacity of the ten grain classes
+  CapacityClassesPerFlowAreaA = 14,
+  CapacityClassesPerConveyanceA = 15,
+  DischargeAPerLengthB = 16,
+  SedimentClassesPerLengthA = 17,  // A's sediment discharge of the ten grain classes
+  TracersPerLengthA = 20,         // NumTracers values from V[r1]
+  TracersPerFlowAreaA = 21,
+  CopyFive = 23,                  // five values from V[r1]
+  CopyWithEdgeCount = 24,         // V[r1], and A's edge count into V[NodeStringSizePosition]
+};
+inline constexpr int NodeStringSizePosition = 10;
+
+// The rules of the source data modifications; "area" is the source region's area.
+enum class CellModification : std::int32_t {
+  PerRegionArea = 6,              // a total inflow into a rate per area
+  MillimetresPerHour = 7,         // mm/h into m/s
+  SaturationVapourPressure = 16,  // of the air temperature V[r1]
+  TracersPerRegionArea = 22,
+  CopyFive = 23,
+};
+
+// ---- Hydraulics ----------------------------------------------------------------------------
+
+namespace hydraulics {
+
+// Boundary type codes: a category (100 standard, 200 internal, 300 linked) plus twice the
+// position of the type's keyword. Of a linked pair the side where the water leaves the domain
+// has the odd code (the one "bc_info" holds). Any other code acts as a one-sided wall.
+enum BoundaryType : std::int32_t {
+  UniformIn = 100,                  // "uniform_in"
+  FroudeIn = 102,                   // "froude_in"
+  UniformOut = 104,                 // "uniform_out"
+  WeirOutConstant = 106,            // "weir_out_constant"
+  WeirOutDynamic = 108,             // "weir_out_dynamic"
+  HqRelationOut = 110,              // "hqrelation_out"
+  ZeroGradientOut = 112,            // "zero_gradient_out"
+  ZHydrograph = 114,                // "zhydrograph"
+  ZqHydrograph = 116,               // "zqhydrograph"
+  HqRelationInternal = 218,         // "hqrelation_internal"
+  DynamicWallInternal = 220,        // "dynamic_wall_internal"
+  WallInternal = 222,               // "wall_internal"
+  ZqHydrographInternal = 224,       // "zqhydrograph_internal"
+  WeirLinkedConstantIn = 326,       // "weir_linked_constant"
+  WeirLinkedConstantOut = 327,
+  WeirLinkedDynamicIn = 328,        // "weir_linked_dynamic"
+  WeirLinkedDynamicOut = 329,
+  HqRelationLinkedIn = 330,         // "hqrelation_linked"
+  HqRelationLinkedOut = 331,
+  TwoWayHqRelationLinkedIn = 332,   // "2way_hqrelation_linked"
+  TwoWayHqRelationLinkedOut = 333,
+  ZHydrographLinkedIn = 334,        // "zhydrograph_linked"
+  ZHydrographLinkedOut = 335,
+};
+
+// `HydBType` of a boundary edge: (type, direction t1, depth rule t2). t1 is the orientation of
+// the node string against the edge normal.
+namespace boundaryTypeEntry {
+inline constexpr int type = 0;
+inline constexpr int direction = 1;
+inline constexpr int depthRule = 2;
+}  // namespace boundaryTypeEntry
+
+// How a cell receives the water of an internal or linked boundary ("type_downstream").
+enum DepthRule : std::int32_t {
+  NormalDepth = 0,   // "uniform": the normal depth for the slope given
+  FroudeDepth = 1,   // "froude": the depth of the Froude number given
+  OwnDepth = 2,      // "froude_downstream": the cell's own depth, with its tangential momentum
+  PressureOnly = 3,  // "no_momentum"
+};
+
+// Positions in the boundary data record of each type (`d` in the boundary kernel). A position
+// filled by a modification holds what the modification writes there.
+namespace uniformIn {  // also "froude_in", with the Froude number in place of the slope
+inline constexpr int discharge = 0;
+inline constexpr int slope = 1;
+inline constexpr int froudeNumber = 1;
+inline constexpr int dischargePerLength = 2;
+}  // namespace uniformIn
+namespace uniformOut {
+inline constexpr int slope = 0;
+}  // namespace uniformOut
+namespace weir {  // standard and linked; coefficients "poleni_factor" (and 0) or "poleni_a", "poleni_b"
+inline constexpr int crest = 0;
+inline constexpr int coefficient = 1;
+inline constexpr int heightFactor = 2;
+inline constexpr int outflowRate = 3;  // per depth of the cell
+inline constexpr int flowAreaPerLength = 4;  // linked: A's flow area per length of B
+inline constexpr int depthRuleParameter = 5;  // linked
+}  // namespace weir
+namespace hqRelation {  // "hqrelation_out", "hqrelation_internal" and "hqrelation_linked"
+inline constexpr int discharge = 0;  // the relation at the node string's level
+inline constexpr int outflowRate = 1;  // per depth of the upstream cell
+inline constexpr int internalDepthRuleParameter = 2;
+inline constexpr int inflowPerLength = 2;  // linked: the discharge per length of B
+inline constexpr int linkedDepthRuleParameter = 3;
+}  // namespace hqRelation
+namespace twoWayHqRelation {
+inline constexpr int discharge = 0;
+inline constexpr int switchedDischarge = 1;
+inline constexpr int switchLevel = 2;  // "wse_up"
+inline constexpr int switchDelay = 3;  // "time_lag"
+inline constexpr int resetLevel = 4;   // "wse_down"
+inline constexpr int outflowRate = 5;
+inline constexpr int flowAreaPerLength = 6;
+inline constexpr int depthRuleParameter = 7;
+}  // namespace twoWayHqRelation
+namespace zHydrograph {
+inline constexpr int level = 0;
+inline constexpr int inflowPossible = 1;  // exactly 1 when "inflowPossible" is "true"
+}  // namespace zHydrograph
+namespace zqHydrograph {  // standard and internal
+inline constexpr int dischargePerLength = 0;  // "spec_discharge"
+inline constexpr int level = 1;
+inline constexpr int inputDuration = 2;  // internal
+inline constexpr int open = 3;           // internal: positive once the input has ended
+}  // namespace zqHydrograph
+namespace dynamicWall {
+inline constexpr int collapseTime = 0;
+inline constexpr int open = 1;  // positive once the wall has collapsed
+}  // namespace dynamicWall
+namespace zHydrographLinked {
+inline constexpr int level = 0;  // "wse_up"
+inline constexpr int inflowPerLength = 1;  // A's discharge per length of B
+inline constexpr int depthRuleParameter = 2;
+}  // namespace zHydrographLinked
+
+// Source types: the kind ("total" 10, "distributed" 20) plus the sink ("exact" 0: removes the
+// rate even below the bed, "available" 1: at most the water present, "infinity" 2: all of it).
+enum SourceType : std::int32_t {
+  TotalExact = 10,
+  TotalAvailable = 11,
+  TotalInfinity = 12,
+  DistributedExact = 20,
+  DistributedAvailable = 21,
+  DistributedInfinity = 22,
+};
+
+// Positions in the source data record (`CellData`).
+namespace sourceRecord {
+inline constexpr int value = 0;  // the total inflow (m3/s) or the intensity (mm/h)
+inline constexpr int rate = 1;   // rise of the water surface, m/s (negative: a sink)
+}  // namespace sourceRecord
+
+}  // namespace hydraulics
+
+}  // namespace model
