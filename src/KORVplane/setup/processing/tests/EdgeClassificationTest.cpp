@@ -4,6 +4,7 @@
 #include "BoundaryTestSupport.h"
 
 #include "mesh/MeshKP.h"
+#include "model/ModelContracts.h"
 
 #include <gtest/gtest.h>
 
@@ -11,24 +12,6 @@
 namespace {
 
 using namespace boundarytest;
-
-enum Content : std::int32_t {
-  HydClasses = 89,
-  HydCounter = 95,
-  InteriorEdges = 106,
-  HydBcSet = 111,
-  HydBType = 112,
-  HydBcEdges = 113,
-  HydBcData = 115,
-  StrNames = 159,
-  ListSize = 160,
-  TotalLen = 161,
-  StringEdges = 162,
-  EdgeSign = 163,
-  StringCells = 164,
-  NormVect = 83,
-  EdgeCells = 103,
-};
 
 // The boundary on the node string along x = position (both ends on that line), if any.
 bool onLine(const EdgeEnds& e, double x) { return e.x0 == x && e.x1 == x; }
@@ -48,7 +31,7 @@ nlohmann::json standardBoundaries() {
 TEST(EdgeClassification, BoundaryEdgesCarryTypeIndexAndSignAndLeaveInteriorAndWallSets) {
   const ProcessedGraph graph = processGraph(standardBoundaries());
   ASSERT_TRUE(graph.valid);
-  api::IContent* classes = graph.content(HydClasses);
+  api::IContent* classes = graph.content(model::HydraulicClasses);
   ASSERT_EQ(classes->getLength(), 23u);
   std::int32_t boundaryEdges = 0;
   for (std::uint32_t e = 0; e < classes->getLength(); ++e) {
@@ -69,18 +52,18 @@ TEST(EdgeClassification, BoundaryEdgesCarryTypeIndexAndSignAndLeaveInteriorAndWa
   EXPECT_EQ(boundaryEdges, 6);
 
   // 13 interior edges less the 2 of the internal wall; 10 domain-boundary edges less 4.
-  api::IContent* counter = graph.content(HydCounter);
+  api::IContent* counter = graph.content(model::HydraulicEdgeCounter);
   EXPECT_EQ(counter->getInteger(0, 0), 11);
   EXPECT_EQ(counter->getInteger(0, 1), 6);
   EXPECT_EQ(counter->getInteger(0, 2), 6);
-  EXPECT_EQ(graph.content(HydBcSet)->getInteger(), 6);
-  for (std::uint32_t i = 0; i < graph.content(InteriorEdges)->getLength(); ++i) {
-    EXPECT_EQ(classes->getInteger(static_cast<std::uint32_t>(graph.content(InteriorEdges)->getInteger(i)), 0), 0);
+  EXPECT_EQ(graph.content(model::HydraulicBoundarySet)->getInteger(), 6);
+  for (std::uint32_t i = 0; i < graph.content(model::InteriorEdges)->getLength(); ++i) {
+    EXPECT_EQ(classes->getInteger(static_cast<std::uint32_t>(graph.content(model::InteriorEdges)->getInteger(i)), 0), 0);
   }
 
-  api::IContent* bcEdges = graph.content(HydBcEdges);
-  api::IContent* types = graph.content(HydBType);
-  api::IContent* data = graph.content(HydBcData);
+  api::IContent* bcEdges = graph.content(model::HydraulicBoundaryEdges);
+  api::IContent* types = graph.content(model::HydraulicBoundaryTypes);
+  api::IContent* data = graph.content(model::HydraulicBoundaryDataMap);
   ASSERT_EQ(bcEdges->getLength(), 6u);
   for (std::uint32_t i = 0; i < 6; ++i) {
     const auto e = static_cast<std::uint32_t>(bcEdges->getInteger(i));
@@ -95,8 +78,8 @@ TEST(EdgeClassification, BoundaryEdgesCarryTypeIndexAndSignAndLeaveInteriorAndWa
 TEST(EdgeClassification, WithoutBoundaryDefinitionsEveryDomainEdgeIsAWall) {
   const ProcessedGraph graph = processGraph(gridCommand());
   ASSERT_TRUE(graph.valid);
-  EXPECT_EQ(graph.contents.count(HydClasses), 0u);
-  api::IContent* counter = graph.content(HydCounter);
+  EXPECT_EQ(graph.contents.count(model::HydraulicClasses), 0u);
+  api::IContent* counter = graph.content(model::HydraulicEdgeCounter);
   EXPECT_EQ(counter->getInteger(0, 0), 13);
   EXPECT_EQ(counter->getInteger(0, 1), 10);
   EXPECT_EQ(counter->getInteger(0, 2), 0);
@@ -111,7 +94,7 @@ TEST(EdgeClassification, LinkedBoundaryTypesItsUpstreamStringOddAndItsDownstream
   ])");
   const ProcessedGraph graph = processGraph(command);
   ASSERT_TRUE(graph.valid);
-  api::IContent* classes = graph.content(HydClasses);
+  api::IContent* classes = graph.content(model::HydraulicClasses);
   for (std::uint32_t e = 0; e < classes->getLength(); ++e) {
     const EdgeEnds ends = edgeEnds(graph, static_cast<std::int32_t>(e));
     if (!onLine(ends, 1.0) && !onLine(ends, 3.0)) continue;
@@ -133,15 +116,15 @@ TEST(NodeStrings, TablesFollowTheStringsAndTheirUpstreamSide) {
     const ProcessedGraph graph = processGraph(command);
     ASSERT_TRUE(graph.valid);
     const setup::MeshKP& mesh = *graph.content(0)->getMesh();
-    EXPECT_EQ(graph.content(StrNames)->getStrings(), (std::vector<std::string>{"upstream", "downstream", "weir"}));
+    EXPECT_EQ(graph.content(model::NodeStringNames)->getStrings(), (std::vector<std::string>{"upstream", "downstream", "weir"}));
     const double lineX[3] = {0.0, 3.0, 1.0};
     const double upstreamDirection = side == "left" ? 1.0 : -1.0;  // sign of x from upstream to downstream
     for (std::uint32_t s = 0; s < 3; ++s) {
-      ASSERT_EQ(graph.content(ListSize)->getInteger(s), 2);
-      EXPECT_DOUBLE_EQ(graph.content(TotalLen)->getReal(s), 2.0);
+      ASSERT_EQ(graph.content(model::NodeStringSizes)->getInteger(s), 2);
+      EXPECT_DOUBLE_EQ(graph.content(model::NodeStringLengths)->getReal(s), 2.0);
       for (std::uint32_t j = 0; j < 200; ++j) {
-        const std::int32_t e = graph.content(StringEdges)->getInteger(s, j);
-        const std::int32_t sign = graph.content(EdgeSign)->getInteger(s, j);
+        const std::int32_t e = graph.content(model::NodeStringEdges)->getInteger(s, j);
+        const std::int32_t sign = graph.content(model::NodeStringSigns)->getInteger(s, j);
         if (j >= 2) {
           EXPECT_EQ(e, 0);
           EXPECT_EQ(sign, 0);
@@ -151,14 +134,14 @@ TEST(NodeStrings, TablesFollowTheStringsAndTheirUpstreamSide) {
         EXPECT_TRUE(onLine(ends, lineX[s]));
         EXPECT_DOUBLE_EQ(std::min(ends.y0, ends.y1), static_cast<double>(j));  // walking order
         // The sign turns the edge normal into the direction from the upstream to the downstream side.
-        const double nx = graph.content(NormVect)->getReal(static_cast<std::uint32_t>(e), 0);
+        const double nx = graph.content(model::EdgeNormals)->getReal(static_cast<std::uint32_t>(e), 0);
         EXPECT_DOUBLE_EQ(sign * nx, upstreamDirection);
-        const std::int32_t cell = graph.content(StringCells)->getInteger(s, j);
+        const std::int32_t cell = graph.content(model::NodeStringCells)->getInteger(s, j);
         const double cx = mesh.data(setup::MeshKP::FaceHandle(cell)).centroidX;
         if (s == 2) {
           EXPECT_EQ(cx < lineX[s], side == "left") << "cell " << cell;  // inside: the upstream cell
         } else {
-          EXPECT_EQ(cell, graph.content(EdgeCells)->getInteger(static_cast<std::uint32_t>(e), 0));  // the one cell
+          EXPECT_EQ(cell, graph.content(model::EdgeCells)->getInteger(static_cast<std::uint32_t>(e), 0));  // the one cell
         }
       }
     }
