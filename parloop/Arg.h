@@ -9,7 +9,9 @@
 // - argGbl(pointer, dim, access): a host value; read-only (Read) or a reduction over all
 //   elements (Min, Max, Inc). Reductions combine into *pointer when the loop returns.
 //
-// Descriptors are plain records; parLoop checks them against the kernel and the loop's set.
+// The access mode is one of the Access constants; it travels in the descriptor's type, so that
+// parLoop checks it against the kernel parameter when the loop compiles. Descriptors are
+// plain records; parLoop checks them against the kernel and the loop's set when it runs.
 #pragma once
 
 #include "parloop/Access.h"
@@ -26,7 +28,7 @@ struct Arg {
   Dat* dat = nullptr;  // data arguments
   Map* map = nullptr;  // indirect and vector arguments
   int index = -1;      // map entry; -arity for a vector argument; -1 direct
-  Access access = Access::Read;
+  AccessMode access = AccessMode::Read;
   bool inUse = true;
 
   void* global = nullptr;  // global arguments: the host value(s)
@@ -45,35 +47,52 @@ struct Arg {
 struct DirectArg : Arg {};
 struct GlobalArg : Arg {};
 
-inline Arg argDat(Dat* dat, int index, Map* map, Access access) {
+// A descriptor with its access mode in its type: what the factories below return.
+template <typename Descriptor, AccessMode M>
+struct ModeArg : Descriptor {
+  static constexpr AccessMode mode = M;
+};
+
+namespace detail {
+inline Arg dataArg(Dat* dat, int index, Map* map, AccessMode access, bool inUse) {
   Arg arg;
   arg.dat = dat;
   arg.map = map;
   arg.index = index;
   arg.access = access;
+  arg.inUse = inUse;
   return arg;
 }
+}  // namespace detail
 
-inline DirectArg argDat(Dat* dat, Access access) { return {argDat(dat, -1, nullptr, access)}; }
-
-inline Arg argOptDat(int flag, Dat* dat, int index, Map* map, Access access) {
-  Arg arg = argDat(dat, index, map, access);
-  arg.inUse = flag != 0;
-  return arg;
+template <AccessMode M>
+ModeArg<Arg, M> argDat(Dat* dat, int index, Map* map, AccessTag<M>) {
+  return {detail::dataArg(dat, index, map, M, true)};
 }
 
-inline DirectArg argOptDat(int flag, Dat* dat, Access access) {
-  return {argOptDat(flag, dat, -1, nullptr, access)};
+template <AccessMode M>
+ModeArg<DirectArg, M> argDat(Dat* dat, AccessTag<M>) {
+  return {{detail::dataArg(dat, -1, nullptr, M, true)}};
 }
 
-template <typename T>
-GlobalArg argGbl(T* value, int dim, Access access) {
+template <AccessMode M>
+ModeArg<Arg, M> argOptDat(int flag, Dat* dat, int index, Map* map, AccessTag<M>) {
+  return {detail::dataArg(dat, index, map, M, flag != 0)};
+}
+
+template <AccessMode M>
+ModeArg<DirectArg, M> argOptDat(int flag, Dat* dat, AccessTag<M>) {
+  return {{detail::dataArg(dat, -1, nullptr, M, flag != 0)}};
+}
+
+template <typename T, AccessMode M>
+ModeArg<GlobalArg, M> argGbl(T* value, int dim, AccessTag<M>) {
   using Element = std::remove_cv_t<T>;
-  GlobalArg arg;
+  ModeArg<GlobalArg, M> arg;
   arg.kind = Arg::Kind::Global;
   arg.global = const_cast<Element*>(value);
   arg.dim = dim;
-  arg.access = access;
+  arg.access = M;
   arg.typeName = TypeName<Element>::value;
   arg.writable = !std::is_const_v<T>;
   return arg;

@@ -101,6 +101,32 @@ void run(LoopFrame& frame, const Kernel& kernel, const Arg* args, std::index_seq
   execute<Params, ArgTypes>(frame, kernel, args, order);
 }
 
+// The compile-time check of one loop argument against its kernel parameter. When it fails, the
+// compiler's "in instantiation of" line names the kernel, the argument's number in the loop
+// (from 1), its access mode and the parameter type, and its "required from here" line the
+// launch.
+template <typename Kernel, std::size_t ArgumentNumber, AccessMode Mode, typename Parameter>
+struct ArgumentAccess {
+  static constexpr bool readOnly = std::is_const_v<typename Param<Parameter>::Value>;
+  static_assert(Mode != AccessMode::Read || readOnly,
+                "Access::Read binds only to a pointer to const. This kernel parameter is writable, so the body "
+                "could change values that the loop neither colours nor marks as changed: declare it const, or "
+                "give the argument the mode the body uses. ArgumentAccess<kernel, argument number from 1, "
+                "mode, parameter type> above names the loop's kernel and the argument.");
+  static_assert(Mode == AccessMode::Read || !readOnly,
+                "Access::Write, ReadWrite, Inc, Min and Max bind only to a pointer to non-const. This kernel "
+                "parameter is const, so the body cannot change what the argument says it changes. "
+                "ArgumentAccess<kernel, argument number from 1, mode, parameter type> above names the loop's "
+                "kernel and the argument.");
+  static constexpr bool fits = true;
+};
+
+template <typename Kernel, typename Params, typename ArgTypes, std::size_t... I>
+constexpr bool accessesFit(std::index_sequence<I...>) {
+  return (ArgumentAccess<Kernel, I + 1, std::tuple_element_t<I, ArgTypes>::mode,
+                         std::tuple_element_t<I, Params>>::fits && ...);
+}
+
 template <typename Params, std::size_t... I>
 constexpr std::array<ParamShape, sizeof...(I)> shapesOf(std::index_sequence<I...>) {
   return {ParamShape{Param<std::tuple_element_t<I, Params>>::isVector,
@@ -119,6 +145,7 @@ void parLoop(const LoopName& name, Set* set, const Kernel& kernel, const Args&..
   static_assert(count > 0, "a loop needs at least one argument");
   static_assert(count == std::tuple_size_v<Params>, "one loop argument per kernel parameter");
   constexpr auto order = std::make_index_sequence<count>{};
+  static_assert(detail::accessesFit<Kernel, Params, std::tuple<Args...>>(order));
   static constexpr auto shapes = detail::shapesOf<Params>(order);
 
   const Arg list[count] = {args...};

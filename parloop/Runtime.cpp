@@ -31,14 +31,14 @@ constexpr int defaultBlockSize = 256;
 
 }  // namespace
 
-const char* accessName(Access access) {
+const char* accessName(AccessMode access) {
   switch (access) {
-    case Access::Read: return "read";
-    case Access::Write: return "write";
-    case Access::ReadWrite: return "read-write";
-    case Access::Inc: return "increment";
-    case Access::Min: return "minimum";
-    case Access::Max: return "maximum";
+    case AccessMode::Read: return "read";
+    case AccessMode::Write: return "write";
+    case AccessMode::ReadWrite: return "read-write";
+    case AccessMode::Inc: return "increment";
+    case AccessMode::Min: return "minimum";
+    case AccessMode::Max: return "maximum";
   }
   return "unknown";
 }

@@ -5,7 +5,7 @@
 // - Runtime.h: init / exit, the backend (sequential, OpenMP or device) and thread count,
 //   declarations of sets, maps, data arrays and constants, the diagnostic tables;
 // - Declarations.h: Set, Map and Dat (array-of-structures data: element n at n x dim);
-// - Arg.h: loop argument descriptors argDat, argOptDat, argGbl and the Access modes;
+// - Access.h, Arg.h: the Access modes and the loop argument descriptors argDat, argOptDat, argGbl;
 // - ParLoop.h: parLoop(name, set, kernel, args...), which hands the kernel body plain
 //   pointers per element, with execution plans (Plan.h) for loops through maps;
 // - Timing.h: kernel records (calls, time, transfer estimates) and the timing table;
@@ -22,8 +22,10 @@
 //                    parloop::argGbl(&factor, 1, parloop::Access::Read),
 //                    parloop::argDat(values, parloop::Access::ReadWrite));
 //
-// Failures (bad declarations, arguments that do not fit the loop or the kernel) print
-// " -> " and the reason on the error stream and throw KorvException.
+// An access mode that does not fit its kernel parameter (Access::Read on a pointer to
+// non-const, any other mode on a pointer to const) does not compile. Failures found when the
+// loop runs (bad declarations, arguments that do not fit the loop or the kernel) print " -> "
+// and the reason on the error stream and throw KorvException.
 #pragma once
 
 #include "parloop/Access.h"

@@ -69,7 +69,7 @@ struct DeviceVectorAccess {
 template <typename Element>
 struct DeviceGlobal {
   Element* values;
-  Access access;
+  AccessMode access;
   int dim;
   std::size_t offset;  // reductions: the argument's area in shared memory
   Element* own;        // this thread's values, set when the thread starts
@@ -78,9 +78,9 @@ struct DeviceGlobal {
 };
 
 template <typename Element>
-__device__ Element fold(Access access, Element a, Element b) {
-  if (access == Access::Min) return b < a ? b : a;
-  if (access == Access::Max) return b > a ? b : a;
+__device__ Element fold(AccessMode access, Element a, Element b) {
+  if (access == AccessMode::Min) return b < a ? b : a;
+  if (access == AccessMode::Max) return b > a ? b : a;
   return a + b;
 }
 
@@ -89,13 +89,13 @@ __device__ void openAccess(Accessor&, unsigned char*) {}
 
 template <typename Element>
 __device__ void openAccess(DeviceGlobal<Element>& global, unsigned char* shared) {
-  if (global.access == Access::Read) {
+  if (global.access == AccessMode::Read) {
     global.own = global.values;
     return;
   }
   global.own = reinterpret_cast<Element*>(shared + global.offset) + threadIdx.x * global.dim;
   for (int k = 0; k < global.dim; ++k)
-    global.own[k] = global.access == Access::Inc ? Element(0) : global.values[blockIdx.x * global.dim + k];
+    global.own[k] = global.access == AccessMode::Inc ? Element(0) : global.values[blockIdx.x * global.dim + k];
 }
 
 template <typename Accessor>
@@ -104,7 +104,7 @@ __device__ void closeAccess(const Accessor&, unsigned char*) {}
 // Folds the block's thread values (a tree over the power-of-two block) into the block's slot.
 template <typename Element>
 __device__ void closeAccess(const DeviceGlobal<Element>& global, unsigned char* shared) {
-  if (global.access == Access::Read) return;
+  if (global.access == AccessMode::Read) return;
   Element* values = reinterpret_cast<Element*>(shared + global.offset);
   const int dim = global.dim;
   for (int k = 0; k < dim; ++k) {
@@ -199,7 +199,7 @@ public:
     const int slots = reduction_ ? launch.blocks : 1;
     host_.resize(static_cast<std::size_t>(slots) * arg.dim);
     for (int b = 0; b < slots; ++b)
-      for (int k = 0; k < arg.dim; ++k) host_[b * arg.dim + k] = arg.access == Access::Inc ? Element(0) : global_[k];
+      for (int k = 0; k < arg.dim; ++k) host_[b * arg.dim + k] = arg.access == AccessMode::Inc ? Element(0) : global_[k];
     Element* device = static_cast<Element*>(cuda::loopMemory(host_.size() * sizeof(Element)));
     cuda::copyToDevice(device, host_.data(), host_.size() * sizeof(Element));
     const std::size_t offset = reduction_ ? launch.reserveShared(sizeof(Element) * cuda::threadsPerBlock * arg.dim) : 0;
@@ -215,8 +215,8 @@ public:
     for (std::size_t slot = 0; slot < host_.size(); slot += dim) {
       for (int k = 0; k < dim; ++k) {
         const Element value = host_[slot + k];
-        if (accessor_.access == Access::Min) global_[k] = std::min(global_[k], value);
-        else if (accessor_.access == Access::Max) global_[k] = std::max(global_[k], value);
+        if (accessor_.access == AccessMode::Min) global_[k] = std::min(global_[k], value);
+        else if (accessor_.access == AccessMode::Max) global_[k] = std::max(global_[k], value);
         else global_[k] += value;
       }
     }
@@ -232,8 +232,8 @@ private:
 template <typename P, typename A>
 using DeviceSourceFor = std::conditional_t<
     Param<P>::isVector, DeviceVectorSource<P>,
-    std::conditional_t<std::is_same_v<A, GlobalArg>, DeviceGlobalSource<P>,
-                       std::conditional_t<std::is_same_v<A, DirectArg>, DeviceDirectSource<P>, DeviceDataSource<P>>>>;
+    std::conditional_t<std::is_base_of_v<GlobalArg, A>, DeviceGlobalSource<P>,
+                       std::conditional_t<std::is_base_of_v<DirectArg, A>, DeviceDirectSource<P>, DeviceDataSource<P>>>>;
 
 template <typename Params, typename ArgTypes, typename Kernel, std::size_t... I>
 void executeOnDevice(LoopFrame& frame, const Kernel& kernel, const Arg* args, std::index_sequence<I...>) {

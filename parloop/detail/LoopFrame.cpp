@@ -56,7 +56,7 @@ void LoopFrame::check(std::size_t i, const ParamShape& shape) const {
     if (shape.isVector) reject(i, "the kernel expects a vector of pointers, the argument is a global.");
     if (!arg.global) reject(i, "no value given.");
     if (arg.typeName != expected) reject(i, std::string(arg.typeName) + " value, the kernel expects " + expected + ".");
-    if (arg.access == Access::Write || arg.access == Access::ReadWrite)
+    if (arg.access == AccessMode::Write || arg.access == AccessMode::ReadWrite)
       reject(i, std::string("a global is read or reduced, not given ") + accessName(arg.access) + " access.");
     if (isReduction(arg.access) && !arg.writable) reject(i, "a reduction needs a writable value.");
     if (arg.dim < 1 || (isReduction(arg.access) && arg.dim > reductionSlot))
@@ -67,7 +67,7 @@ void LoopFrame::check(std::size_t i, const ParamShape& shape) const {
   if (!arg.dat) reject(i, "no data array is declared for it.");
   const Dat& dat = *arg.dat;
   if (dat.typeName() != expected) reject(i, dat.typeName() + " values, the kernel expects " + expected + ".");
-  if (arg.access == Access::Min || arg.access == Access::Max)
+  if (arg.access == AccessMode::Min || arg.access == AccessMode::Max)
     reject(i, std::string(accessName(arg.access)) + " access is for globals only.");
   if (!arg.map) {
     if (arg.index != -1) reject(i, "map entry " + std::to_string(arg.index) + " given without a map.");

@@ -181,7 +181,7 @@ public:
     if (!isReduction(access_) || threadSlots == 0) return;
     partials_.resize(static_cast<std::size_t>(threadSlots) * reductionSlot);
     for (int t = 0; t < threadSlots; ++t)
-      for (int k = 0; k < dim_; ++k) partials_[t * reductionSlot + k] = access_ == Access::Inc ? Element(0) : global_[k];
+      for (int k = 0; k < dim_; ++k) partials_[t * reductionSlot + k] = access_ == AccessMode::Inc ? Element(0) : global_[k];
   }
 
   FixedAccess<Value> bind(int thread) const {
@@ -198,16 +198,16 @@ public:
       Element sum = 0;
       for (int t = 0; t < slots; ++t) {
         const Element value = partials_[t * reductionSlot + k];
-        if (access_ == Access::Min) global_[k] = std::min(global_[k], value);
-        else if (access_ == Access::Max) global_[k] = std::max(global_[k], value);
+        if (access_ == AccessMode::Min) global_[k] = std::min(global_[k], value);
+        else if (access_ == AccessMode::Max) global_[k] = std::max(global_[k], value);
         else sum += value;
       }
-      if (access_ == Access::Inc) global_[k] += sum;
+      if (access_ == AccessMode::Inc) global_[k] += sum;
     }
   }
 
 private:
-  Access access_;
+  AccessMode access_;
   Element* global_;
   int dim_;
   std::vector<Element> partials_;
@@ -248,8 +248,8 @@ private:
 template <typename P, typename A>
 using SourceFor = std::conditional_t<
     Param<P>::isVector, VectorSource<P>,
-    std::conditional_t<std::is_same_v<A, GlobalArg>, GlobalSource<P>,
-                       std::conditional_t<std::is_same_v<A, DirectArg>, DirectSource<P>, DataSource<P>>>>;
+    std::conditional_t<std::is_base_of_v<GlobalArg, A>, GlobalSource<P>,
+                       std::conditional_t<std::is_base_of_v<DirectArg, A>, DirectSource<P>, DataSource<P>>>>;
 
 }  // namespace detail
 }  // namespace parloop

@@ -178,29 +178,33 @@ TEST_F(ParLoopTest, ArgumentsThatDoNotFitTheLoopAreRefused) {
   double global = 0.0;
   const double constant = 1.0;
   auto one = [](const double*) {};
+  auto written = [](double*) {};
   auto vector = [](const double* const*) {};
-  struct Case { Set* set; Arg arg; bool vectorKernel; const char* message; };
+  // A loop over set of the kernel with the argument, run when the case is checked.
+  auto loop = [](Set* set, auto kernel, auto arg) -> std::function<void()> {
+    return [=] { parLoop("Bad", set, kernel, arg); };
+  };
+  struct Case { std::function<void()> run; const char* message; };
   const Case cases[] = {
-      {cells, argDat(flag, Access::Read), false, "(data 'Flag'): int values, the kernel expects double."},
-      {cells, argDat(edgeValue, Access::Read), false, "lives on set 'Edges', the loop runs over 'Cells'."},
-      {edges, argDat(edgeValue, 0, edgeCell, Access::Read), false, "map 'EdgeCell' leads to set 'Cells', the data lives on 'Edges'."},
-      {cells, argDat(cellValue, 0, edgeCell, Access::Read), false, "map 'EdgeCell' starts from set 'Edges', the loop runs over 'Cells'."},
-      {edges, argDat(cellValue, 2, edgeCell, Access::Read), false, "map entry 2 does not fit map 'EdgeCell' of arity 2."},
-      {edges, argDat(cellValue, -3, edgeCell, Access::Read), true, "map entry -3 does not fit map 'EdgeCell' of arity 2."},
-      {edges, argDat(cellValue, -2, edgeCell, Access::Read), false, "a vector argument (map entry -arity) needs a kernel parameter of pointers."},
-      {edges, argDat(cellValue, 0, edgeCell, Access::Read), true, "the kernel expects a vector of pointers (map entry -arity)."},
-      {cells, argDat(cellValue, 0, nullptr, Access::Read), false, "map entry 0 given without a map."},
-      {cells, argDat(cellValue, Access::Min), false, "minimum access is for globals only."},
-      {cells, argDat(nullptr, Access::Read), false, "no data array is declared for it."},
-      {cells, argGbl(&global, 1, Access::Write), false, "a global is read or reduced, not given write access."},
-      {cells, argGbl(&constant, 1, Access::Inc), false, "a reduction needs a writable value."},
-      {cells, argGbl(&global, 65, Access::Max), false, "dimension 65 is outside 1 .. 64."},
-      {cells, argGbl(flags.data(), 1, Access::Read), false, "(global): int value, the kernel expects double."},
+      {loop(cells, one, argDat(flag, Access::Read)), "(data 'Flag'): int values, the kernel expects double."},
+      {loop(cells, one, argDat(edgeValue, Access::Read)), "lives on set 'Edges', the loop runs over 'Cells'."},
+      {loop(edges, one, argDat(edgeValue, 0, edgeCell, Access::Read)), "map 'EdgeCell' leads to set 'Cells', the data lives on 'Edges'."},
+      {loop(cells, one, argDat(cellValue, 0, edgeCell, Access::Read)), "map 'EdgeCell' starts from set 'Edges', the loop runs over 'Cells'."},
+      {loop(edges, one, argDat(cellValue, 2, edgeCell, Access::Read)), "map entry 2 does not fit map 'EdgeCell' of arity 2."},
+      {loop(edges, vector, argDat(cellValue, -3, edgeCell, Access::Read)), "map entry -3 does not fit map 'EdgeCell' of arity 2."},
+      {loop(edges, one, argDat(cellValue, -2, edgeCell, Access::Read)), "a vector argument (map entry -arity) needs a kernel parameter of pointers."},
+      {loop(edges, vector, argDat(cellValue, 0, edgeCell, Access::Read)), "the kernel expects a vector of pointers (map entry -arity)."},
+      {loop(cells, one, argDat(cellValue, 0, nullptr, Access::Read)), "map entry 0 given without a map."},
+      {loop(cells, written, argDat(cellValue, Access::Min)), "minimum access is for globals only."},
+      {loop(cells, one, argDat(nullptr, Access::Read)), "no data array is declared for it."},
+      {loop(cells, written, argGbl(&global, 1, Access::Write)), "a global is read or reduced, not given write access."},
+      {loop(cells, written, argGbl(&constant, 1, Access::Inc)), "a reduction needs a writable value."},
+      {loop(cells, written, argGbl(&global, 65, Access::Max)), "dimension 65 is outside 1 .. 64."},
+      {loop(cells, one, argGbl(flags.data(), 1, Access::Read)), "(global): int value, the kernel expects double."},
   };
   for (const Case& c : cases) {
     ::testing::internal::CaptureStderr();
-    if (c.vectorKernel) EXPECT_THROW(parLoop("Bad", c.set, vector, c.arg), KorvException);
-    else EXPECT_THROW(parLoop("Bad", c.set, one, c.arg), KorvException);
+    EXPECT_THROW(c.run(), KorvException);
     const std::string error = ::testing::internal::GetCapturedStderr();
     EXPECT_NE(error.find(" -> Loop 'Bad', argument 1 "), std::string::npos) << error;
     EXPECT_NE(error.find(c.message), std::string::npos) << error;

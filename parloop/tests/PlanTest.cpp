@@ -74,7 +74,7 @@ TEST_F(PlanTest, PlansAreBuiltOnceAndReusedPerLoopAndSignature) {
   std::vector<double> sums(mesh.cellCount), weights(mesh.edgeCount, 1.0);
   Dat* sum = declareDat(cells, 1, "double", 8, sums.data(), "Sum");
   Dat* weight = declareDat(edges, 1, "double", 8, weights.data(), "Weight");
-  auto run = [&](const char* name, Access access) {
+  auto run = [&](const char* name, auto access) {
     parLoop(name, edges, body<addToCells<double>>, argDat(weight, Access::Read),
             argDat(sum, 0, edgeCell, access), argDat(sum, 1, edgeCell, access));
   };

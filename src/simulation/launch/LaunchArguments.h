@@ -36,26 +36,35 @@ inline parloop::LoopName loopName(const KORVdomain& domain, model::KernelID id, 
   return {domain.kernelName(id), routine};
 }
 
-inline parloop::DirectArg own(const KORVdomain& domain, model::DataID id, Access access) {
+// Each keeps the access mode in the descriptor's type, so that parLoop checks it against the
+// body's parameter when the launch compiles.
+template <parloop::AccessMode M>
+parloop::ModeArg<parloop::DirectArg, M> own(const KORVdomain& domain, model::DataID id, parloop::AccessTag<M> access) {
   return parloop::argDat(domain.dat(id), access);
 }
 
-inline parloop::DirectArg ownIf(int flag, const KORVdomain& domain, model::DataID id, Access access) {
+template <parloop::AccessMode M>
+parloop::ModeArg<parloop::DirectArg, M> ownIf(int flag, const KORVdomain& domain, model::DataID id,
+                                             parloop::AccessTag<M> access) {
   return parloop::argOptDat(flag, flag != 0 ? domain.dat(id) : nullptr, access);
 }
 
-inline parloop::Arg through(const KORVdomain& domain, model::DataID id, model::MapID map, int entry,
-                            Access access) {
+template <parloop::AccessMode M>
+parloop::ModeArg<parloop::Arg, M> through(const KORVdomain& domain, model::DataID id, model::MapID map, int entry,
+                                         parloop::AccessTag<M> access) {
   return parloop::argDat(domain.dat(id), entry, domain.map(map), access);
 }
 
-inline parloop::Arg throughIf(int flag, const KORVdomain& domain, model::DataID id, model::MapID map,
-                              int entry, Access access) {
+template <parloop::AccessMode M>
+parloop::ModeArg<parloop::Arg, M> throughIf(int flag, const KORVdomain& domain, model::DataID id, model::MapID map,
+                                           int entry, parloop::AccessTag<M> access) {
   if (flag == 0) return parloop::argOptDat(0, nullptr, entry, nullptr, access);
   return parloop::argOptDat(flag, domain.dat(id), entry, domain.map(map), access);
 }
 
-inline parloop::Arg allThrough(const KORVdomain& domain, model::DataID id, model::MapID map, Access access) {
+template <parloop::AccessMode M>
+parloop::ModeArg<parloop::Arg, M> allThrough(const KORVdomain& domain, model::DataID id, model::MapID map,
+                                            parloop::AccessTag<M> access) {
   parloop::Map* handle = domain.map(map);
   return parloop::argDat(domain.dat(id), -handle->arity(), handle, access);
 }
