@@ -8,6 +8,7 @@
 #include "KORVcommon/setup/parser/DataParser.h"
 #include "SetupCheck.h"
 #include "dataio/ICommandFileReader.h"
+#include "mesh/EdgeRules.h"
 
 #include <iostream>
 #include <map>
@@ -136,7 +137,7 @@ void countModuleEdges(ProcessContent content, ProcessReader, bool&, const bool& 
   std::int32_t counts[3] = {0, 0, 0};
   for (std::uint32_t e = 0; e < classes->getLength(); ++e) {
     const std::int32_t c = classes->getInteger(e, 0);
-    if (c == 0 || c == 1) {
+    if (c == InteriorEdge || c == WallEdge) {
       ++counts[c];
     } else if (row.classification >= 0) {
       ++counts[2];

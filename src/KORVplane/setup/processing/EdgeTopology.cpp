@@ -15,6 +15,7 @@
 #include "ParameterStore.h"
 
 #include "IContent.h"
+#include "mesh/EdgeRules.h"
 
 #include <cmath>
 #include <iostream>
@@ -22,11 +23,6 @@
 namespace setup {
 
 namespace {
-
-int cellOf(const MeshKP& mesh, MeshKP::EdgeHandle e, int side) {
-  const MeshKP::FaceHandle face = mesh.face_handle(mesh.halfedge_handle(e, static_cast<unsigned>(side)));
-  return face.is_valid() ? face.idx() : -1;
-}
 
 // Allocates one item per edge and fills it with fill(mesh, edge, item) in a parallel loop.
 template <typename Fill>
@@ -64,17 +60,17 @@ void storeCharacteristicSizes(api::IContent* const& content, api::ICommandFileRe
                               const bool& write) {
   if (!write) return;
   fillPerEdge(content, [&](const MeshKP& mesh, MeshKP::EdgeHandle e, std::uint32_t i) {
-    const double left = mesh.data(e).distanceLeft, right = mesh.data(e).distanceRight;
-    content->setReal(i, 0, left == 0.0 ? right : left);
-    content->setReal(i, 1, right == 0.0 ? left : right);
+    const std::array<double, 2> sizes = characteristicSizes(mesh, e);
+    content->setReal(i, 0, sizes[0]);
+    content->setReal(i, 1, sizes[1]);
   });
 }
 
 void storeCentroidLinks(api::IContent* const& content, api::ICommandFileReader* const&, bool&, const bool& write) {
   if (!write) return;
   fillPerEdge(content, [&](const MeshKP& mesh, MeshKP::EdgeHandle e, std::uint32_t i) {
-    const int left = cellOf(mesh, e, 0), right = cellOf(mesh, e, 1);
-    if (left < 0 || right < 0) return;
+    if (mesh.is_boundary(e)) return;
+    const auto [left, right] = edgeCells(mesh, e);
     const auto& l = mesh.data(MeshKP::FaceHandle(left));
     const auto& r = mesh.data(MeshKP::FaceHandle(right));
     const double d = std::hypot(r.centroidX - l.centroidX, r.centroidY - l.centroidY);
@@ -99,22 +95,18 @@ void copyCentroidLinks(api::IContent* const& content, api::ICommandFileReader* c
 void storeEdgeCells(api::IContent* const& content, api::ICommandFileReader* const&, bool&, const bool& write) {
   if (!write) return;
   fillPerEdge(content, [&](const MeshKP& mesh, MeshKP::EdgeHandle e, std::uint32_t i) {
-    int left = cellOf(mesh, e, 0), right = cellOf(mesh, e, 1);
-    if (left < 0) {
+    if (!mesh.face_handle(mesh.halfedge_handle(e, 0)).is_valid())
       std::cerr << " -> ghost cell " << e.idx() << " is on the left! (should never be the case ...)\n" << std::endl;
-      left = right;
-    } else if (right < 0) {
-      right = left;
-    }
-    content->setInteger(i, 0, left);
-    content->setInteger(i, 1, right);
+    const std::array<int, 2> cells = edgeCells(mesh, e);
+    content->setInteger(i, 0, cells[0]);
+    content->setInteger(i, 1, cells[1]);
   });
 }
 
 void classifyTopology(api::IContent* const& content, api::ICommandFileReader* const&, bool&, const bool& write) {
   if (!write) return;
   fillPerEdge(content, [&](const MeshKP& mesh, MeshKP::EdgeHandle e, std::uint32_t i) {
-    content->setInteger(i, mesh.is_boundary(e) ? 1 : 0);
+    content->setInteger(i, topologyClass(mesh, e));
   });
 }
 
@@ -176,10 +168,10 @@ ContentCatalogue edgeTopologyPart() {
       {model::TopologyClasses, classifyTopology},
       {model::EdgeCells, storeEdgeCells},
       {105, storeHydraulicSetSize<0>},
-      {106, selectHydraulicEdges<105, 0>},
+      {model::InteriorEdges, selectHydraulicEdges<105, InteriorEdge>},
       {107, mapHydraulicEdgeCells<105, 106>},
       {108, storeHydraulicSetSize<1>},
-      {109, selectHydraulicEdges<108, 1>},
+      {109, selectHydraulicEdges<108, WallEdge>},
       {110, mapHydraulicEdgeCells<108, 109>},
   };
   return part;

@@ -10,6 +10,7 @@
 #include "IContent.h"
 #include "SetupCheck.h"
 #include "dataio/ICommandFileReader.h"
+#include "mesh/EdgeRules.h"
 #include "model/ModelContracts.h"
 
 #include <iostream>
@@ -108,9 +109,9 @@ void storeSetSize(ProcessContent content, ProcessReader reader, bool&, const boo
 
 bool selected(Selection selection, std::int32_t edgeClass) {
   switch (selection) {
-    case Selection::Interior: return edgeClass == 0;
-    case Selection::Wall: return edgeClass == 1;
-    case Selection::BoundaryCondition: return edgeClass > 1;
+    case Selection::Interior: return edgeClass == InteriorEdge;
+    case Selection::Wall: return edgeClass == WallEdge;
+    case Selection::BoundaryCondition: return isBoundaryConditionClass(edgeClass);
   }
   return false;
 }

@@ -1,5 +1,6 @@
 #include "HydraulicModel.h"
 
+#include "mesh/EdgeRules.h"
 #include "model/ModelContracts.h"
 
 #include <algorithm>
@@ -17,9 +18,7 @@ using model::SetID;
 
 constexpr int nodeStringCapacity = 200;
 
-bool isBoundaryEdge(const RectangleMesh& mesh, int edge) {
-  return mesh.edgeCells[2 * edge] == mesh.edgeCells[2 * edge + 1];
-}
+bool isBoundaryEdge(const RectangleMesh& mesh, int edge) { return mesh.edgeClasses[edge] == setup::WallEdge; }
 
 template <typename Row>
 std::vector<double> flattened(const std::vector<Row>& rows, std::size_t first, std::size_t count) {
@@ -41,13 +40,7 @@ HydraulicModel::HydraulicModel(int nx, int ny, double dx)
 }
 
 std::array<double, 2> HydraulicModel::centroid(int cell) const {
-  std::array<double, 2> c{0.0, 0.0};
-  for (int k = 0; k < 3; ++k) {
-    const int node = mesh_.cellNodes[3 * cell + k];
-    c[0] += mesh_.nodeXYZ[3 * node] / 3.0;
-    c[1] += mesh_.nodeXYZ[3 * node + 1] / 3.0;
-  }
-  return c;
+  return {mesh_.centroids[2 * cell], mesh_.centroids[2 * cell + 1]};
 }
 
 std::vector<int> HydraulicModel::sideEdges(Side side) const {
@@ -204,42 +197,43 @@ RunfileSpec HydraulicModel::spec(const std::string& commandText) const {
   spec.arrays[DataID::HydState_CellsAll] = state;
   spec.arrays[DataID::BottomEl] = bed_;
 
-  // Edges: characteristic sizes, twice the distance from the edge to each cell's centroid.
-  std::vector<double> charSize;
-  for (int e = 0; e < mesh_.edgeCount; ++e) {
-    const int a = mesh_.edgeNodes[2 * e], b = mesh_.edgeNodes[2 * e + 1];
-    const double ax = mesh_.nodeXYZ[3 * a], ay = mesh_.nodeXYZ[3 * a + 1];
-    const double ex = mesh_.nodeXYZ[3 * b] - ax, ey = mesh_.nodeXYZ[3 * b + 1] - ay;
-    for (int side = 0; side < 2; ++side) {
-      const std::array<double, 2> c = centroid(mesh_.edgeCells[2 * e + side]);
-      charSize.push_back(2.0 * std::fabs(ex * (c[1] - ay) - ey * (c[0] - ax)) / std::hypot(ex, ey));
-    }
+  // Internal edges, walls and boundary-condition edges, selected by class as the setup does: a
+  // boundary condition's edges take its type as their class.
+  std::vector<int> classes = mesh_.edgeClasses;
+  std::vector<int> conditionOf(mesh_.edgeCount, -1);
+  for (std::size_t k = 0; k < boundaryEdges_.size(); ++k) {
+    classes[boundaryEdges_[k]] = boundaryTypes_[k][0];
+    conditionOf[boundaryEdges_[k]] = static_cast<int>(k);
   }
-  spec.arrays[DataID::CharSize] = charSize;
-
-  // Internal edges, walls and boundary-condition edges.
-  std::vector<int> inner, innerCells, walls, wallCells, bcCells;
+  std::vector<int> inner, innerCells, walls, wallCells, bcEdges, bcCells, bcRecords;
+  std::vector<std::array<int, 3>> bcTypes;
   for (int e = 0; e < mesh_.edgeCount; ++e) {
-    if (!isBoundaryEdge(mesh_, e)) {
+    const int left = mesh_.edgeCells[2 * e], right = mesh_.edgeCells[2 * e + 1];
+    if (classes[e] == setup::InteriorEdge) {
       inner.push_back(e);
-      innerCells.insert(innerCells.end(), {mesh_.edgeCells[2 * e], mesh_.edgeCells[2 * e + 1]});
-    } else if (std::find(boundaryEdges_.begin(), boundaryEdges_.end(), e) == boundaryEdges_.end()) {
+      innerCells.insert(innerCells.end(), {left, right});
+    } else if (classes[e] == setup::WallEdge) {
       walls.push_back(e);
-      wallCells.push_back(mesh_.edgeCells[2 * e]);
+      wallCells.push_back(left);
+    } else if (setup::isBoundaryConditionClass(classes[e])) {
+      const auto k = static_cast<std::size_t>(conditionOf[e]);
+      bcEdges.push_back(e);
+      bcCells.insert(bcCells.end(), {left, right});
+      bcRecords.push_back(boundaryRecord_[k]);
+      bcTypes.push_back(boundaryTypes_[k]);
     }
   }
-  for (int e : boundaryEdges_) bcCells.insert(bcCells.end(), {mesh_.edgeCells[2 * e], mesh_.edgeCells[2 * e]});
   spec.setSizes[SetID::EdgesSWE] = static_cast<int>(inner.size());
   spec.maps[MapID::EdgesSWE_EdgesAll] = inner;
   spec.maps[MapID::EdgesSWE_CellsAll] = innerCells;
   spec.setSizes[SetID::EdgHydWL] = static_cast<int>(walls.size());
   spec.maps[MapID::EdgHydWL_EdgesAll] = walls;
   spec.maps[MapID::EdgHydWL_CellsAll] = wallCells;
-  spec.setSizes[SetID::EdgHydBC] = static_cast<int>(boundaryEdges_.size());
-  spec.maps[MapID::EdgHydBC_EdgesAll] = boundaryEdges_;
+  spec.setSizes[SetID::EdgHydBC] = static_cast<int>(bcEdges.size());
+  spec.maps[MapID::EdgHydBC_EdgesAll] = bcEdges;
   spec.maps[MapID::EdgHydBC_CellsAll] = bcCells;
-  spec.maps[MapID::EdgHydBC_EdgeData] = boundaryRecord_;
-  spec.arrays[DataID::HydBType] = flattened(boundaryTypes_, 0, 3);
+  spec.maps[MapID::EdgHydBC_EdgeData] = bcRecords;
+  spec.arrays[DataID::HydBType] = flattened(bcTypes, 0, 3);
   spec.setSizes[SetID::EdgeData] = static_cast<int>(edgeRecords_.size());
   spec.arrays[DataID::NumValue_EdgeData] = flattened(edgeRecords_, 0, model::BoundaryRecordSize);
 

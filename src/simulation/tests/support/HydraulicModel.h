@@ -2,9 +2,10 @@
 // shallow-water kernels on the rectangle mesh, with what the mesh generator leaves out.
 //
 // The rectangle is nx x ny squares of side dx (x from 0 to nx dx, y from 0 to ny dx). The model
-// fills the internal edges (EdgesSWE) and the edge characteristic sizes, the bed and the initial
-// water surface of every cell (a cell whose surface lies below its bed starts dry, H = zb), and
-// gives every boundary edge a wall unless a side is given a hydraulic boundary condition. On top
+// fills the bed and the initial water surface of every cell (a cell whose surface lies below its
+// bed starts dry, H = zb) and the hydraulic edge sets as the setup selects them by edge class:
+// interior edges (EdgesSWE), walls on the boundary, and the edges of the sides given a hydraulic
+// boundary condition. On top
 // come the data-series chain of boundaries and sources: series, node strings, boundary and source
 // data records, their interpolations and modifications, and source cells.
 //

@@ -4,8 +4,10 @@
 #include "catalogue/Catalogue.h"
 #include "h5io/Dataset.h"
 #include "h5io/File.h"
+#include "mesh/EdgeRules.h"
+#include "mesh/MeshBuild.h"
 
-#include <cmath>
+#include <array>
 #include <map>
 #include <stdexcept>
 #include <utility>
@@ -18,31 +20,19 @@ using model::DataID;
 using model::MapID;
 using model::SetID;
 
-std::vector<double> meshArray(const RectangleMesh& mesh, double dx, DataID id) {
+std::vector<double> meshArray(const RectangleMesh& mesh, DataID id) {
   std::vector<double> values;
   switch (id) {
     case DataID::Coordnts_NodesAll:
       return mesh.nodeXYZ;
     case DataID::GeomArea_CellsAll:
-      return std::vector<double>(mesh.cellCount, 0.5 * dx * dx);
+      return mesh.cellAreas;
     case DataID::GeomLeng:
-      for (int e = 0; e < mesh.edgeCount; ++e) {
-        const int a = mesh.edgeNodes[2 * e], b = mesh.edgeNodes[2 * e + 1];
-        values.push_back(std::hypot(mesh.nodeXYZ[3 * b] - mesh.nodeXYZ[3 * a], mesh.nodeXYZ[3 * b + 1] - mesh.nodeXYZ[3 * a + 1]));
-      }
-      return values;
+      return mesh.edgeLengths;
     case DataID::NormVect:
-      for (int e = 0; e < mesh.edgeCount; ++e) {
-        // The left cell is counter-clockwise, so its outward normal is (dy, -dx) of its edge
-        // walked in the cell's node order; edgeNodes keep that order.
-        const int a = mesh.edgeNodes[2 * e], b = mesh.edgeNodes[2 * e + 1];
-        const double ex = mesh.nodeXYZ[3 * b] - mesh.nodeXYZ[3 * a];
-        const double ey = mesh.nodeXYZ[3 * b + 1] - mesh.nodeXYZ[3 * a + 1];
-        const double length = std::hypot(ex, ey);
-        values.push_back(ey / length);
-        values.push_back(-ex / length);
-      }
-      return values;
+      return mesh.normals;
+    case DataID::CharSize:
+      return mesh.charSizes;
     case DataID::EdgeSign_CellsAll:
       for (int c = 0; c < mesh.cellCount; ++c) {
         for (int k = 0; k < 3; ++k) values.push_back(mesh.edgeCells[2 * mesh.cellEdges[3 * c + k]] == c ? 1 : -1);
@@ -103,29 +93,14 @@ std::vector<T> converted(const std::vector<double>& values) {
 }  // namespace
 
 RectangleMesh makeRectangleMesh(int nx, int ny, double dx) {
-  RectangleMesh mesh;
-  mesh.nodeCount = (nx + 1) * (ny + 1);
+  setup::MeshKP::NodeTable nodes;
   for (int j = 0; j <= ny; ++j) {
-    for (int i = 0; i <= nx; ++i) mesh.nodeXYZ.insert(mesh.nodeXYZ.end(), {i * dx, j * dx, 0.0});
+    for (int i = 0; i <= nx; ++i) nodes[static_cast<std::uint32_t>(nodes.size() + 1)] = {i * dx, j * dx, 0.0};
   }
-  std::map<std::pair<int, int>, int> edgeOfNodes;
+  setup::MeshKP::ElementTable elements;
   auto addCell = [&](int a, int b, int c) {
-    const int cell = mesh.cellCount++;
-    mesh.cellNodes.insert(mesh.cellNodes.end(), {a, b, c});
-    const int corners[3] = {a, b, c};
-    for (int k = 0; k < 3; ++k) {
-      const int from = corners[k], to = corners[(k + 1) % 3];
-      const auto key = std::minmax(from, to);
-      auto found = edgeOfNodes.find(key);
-      if (found == edgeOfNodes.end()) {
-        found = edgeOfNodes.emplace(key, mesh.edgeCount++).first;
-        mesh.edgeCells.insert(mesh.edgeCells.end(), {cell, cell});
-        mesh.edgeNodes.insert(mesh.edgeNodes.end(), {from, to});
-      } else {
-        mesh.edgeCells[2 * found->second + 1] = cell;
-      }
-      mesh.cellEdges.push_back(found->second);
-    }
+    const auto number = static_cast<std::uint32_t>(elements.size() + 1);
+    elements[number] = {{a + 1, b + 1, c + 1}, 1, 0.0, number};
   };
   for (int j = 0; j < ny; ++j) {
     for (int i = 0; i < nx; ++i) {
@@ -133,6 +108,39 @@ RectangleMesh makeRectangleMesh(int nx, int ny, double dx) {
       addCell(n0, n1, n2);
       addCell(n0, n2, n3);
     }
+  }
+  setup::MeshKP built;
+  setup::buildMesh(built, nodes, elements, {}, "generated rectangle");
+  setup::computeGeometry(built);
+
+  RectangleMesh mesh;
+  mesh.nodeCount = static_cast<int>(built.n_vertices());
+  mesh.cellCount = static_cast<int>(built.n_faces());
+  mesh.edgeCount = static_cast<int>(built.n_edges());
+  for (const auto& [number, point] : nodes) mesh.nodeXYZ.insert(mesh.nodeXYZ.end(), {point[0], point[1], point[2]});
+  for (const auto& [number, element] : elements) {
+    for (int k = 0; k < 3; ++k) {
+      mesh.cellNodes.push_back(element.nodes[k] - 1);
+      const auto from = setup::MeshKP::VertexHandle(element.nodes[k] - 1);
+      const auto to = setup::MeshKP::VertexHandle(element.nodes[(k + 1) % 3] - 1);
+      mesh.cellEdges.push_back(built.edge_handle(built.find_halfedge(from, to)).idx());
+    }
+    const auto& face = built.data(setup::MeshKP::FaceHandle(static_cast<int>(number) - 1));
+    mesh.cellAreas.push_back(face.area);
+    mesh.centroids.insert(mesh.centroids.end(), {face.centroidX, face.centroidY});
+  }
+  for (const auto edge : built.edges()) {
+    const auto first = built.halfedge_handle(edge, 0);
+    const std::array<int, 2> cells = setup::edgeCells(built, edge);
+    const std::array<double, 2> sizes = setup::characteristicSizes(built, edge);
+    const auto& record = built.data(edge);
+    mesh.edgeCells.insert(mesh.edgeCells.end(), cells.begin(), cells.end());
+    mesh.edgeNodes.insert(mesh.edgeNodes.end(),
+                          {built.from_vertex_handle(first).idx(), built.to_vertex_handle(first).idx()});
+    mesh.edgeClasses.push_back(setup::topologyClass(built, edge));
+    mesh.edgeLengths.push_back(record.length);
+    mesh.normals.insert(mesh.normals.end(), {record.normalX, record.normalY});
+    mesh.charSizes.insert(mesh.charSizes.end(), sizes.begin(), sizes.end());
   }
   return mesh;
 }
@@ -173,7 +181,7 @@ void writeRunfile(const std::string& path, const RunfileSpec& spec) {
       continue;
     }
     const auto given = spec.arrays.find(id);
-    std::vector<double> values = given != spec.arrays.end() ? given->second : meshArray(mesh, spec.dx, id);
+    std::vector<double> values = given != spec.arrays.end() ? given->second : meshArray(mesh, id);
     const std::vector<int> dims = data.getDimensions();
     if (values.empty()) values.assign(static_cast<std::size_t>(dims[0]) * dims[1], 0.0);
     if (data.getDataType() == "int") {
