@@ -14,6 +14,8 @@ function(korv_add_gtest name)
   add_executable(${name} ${T_SOURCES})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main)
+  # The failure report helper (frame/testing/FailureReport.h) is header only.
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/frame/testing ${PROJECT_SOURCE_DIR}/frame)
   target_compile_definitions(${name} PRIVATE
     KORV_BIN_DIR="${CMAKE_BINARY_DIR}/bin"
     KORV_SOURCE_DIR="${CMAKE_SOURCE_DIR}"

@@ -8,7 +8,7 @@
 #include <sstream>
 
 void validateConfigurationFile(const std::string& path, const char* schemaText) {
-  KORV_ASSERT(schemaText != nullptr, "no schema is set for the configuration file");
+  KORV_ASSERT(schemaText != nullptr, "frame/ConfigurationFile", "no schema is set for the configuration file");
 
   std::ifstream data(path);
   if (!data.good()) korv::fail("configuration file not found: " + path);

@@ -5,6 +5,6 @@
 
 // Opens the file at path and validates it against schemaText with jsv::validate; the
 // validator's report of errors and warnings goes to standard output. Warnings never stop a
-// program. Throws KorvException (after its " -> " line on the error stream) when the file
-// cannot be opened or has validation errors.
+// program. Throws KorvException with its report when the file cannot be opened or has
+// validation errors.
 void validateConfigurationFile(const std::string& path, const char* schemaText);

@@ -1,19 +1,36 @@
 #include "KorvException.h"
 
-#include <iostream>
+#include <ostream>
+
+const char* KorvException::what() const noexcept {
+  return report_.empty() ? korv::killedText : report_.c_str();
+}
 
 namespace korv {
 
-void fail(const std::string& message) {
-  std::cerr << " -> " << message << std::endl;
-  throw KorvException();
-}
+void fail(const std::string& report) { throw KorvException(report); }
 
 void failedCondition(const char* condition, const std::string& message, const char* source,
                      int line) {
   const std::string text = message.empty() ? std::string(condition) : message;
   fail(text + ", in file: " + source + " on line " + std::to_string(line) + ", version " +
        versionText);
+}
+
+std::string reportLines(const KorvException& failure) {
+  const std::string& report = failure.report();
+  if (report.empty()) return "";
+  std::string lines;
+  std::size_t begin = 0;
+  for (std::size_t end = report.find('\n'); end != std::string::npos; end = report.find('\n', begin)) {
+    lines += " -> " + report.substr(begin, end - begin) + "\n";
+    begin = end + 1;
+  }
+  return lines + " -> " + report.substr(begin) + "\n";
+}
+
+void printFailure(std::ostream& stream, const KorvException& failure) {
+  stream << reportLines(failure) << " -> " << killedText << std::endl;
 }
 
 }  // namespace korv

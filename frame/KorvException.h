@@ -1,17 +1,27 @@
 // KorvException: the one exception type of the version-4 programs.
 //
-// The site that detects a failure prints its own " -> " lines on the error stream and then
-// throws a default-constructed KorvException; the program frame catches it once, adds the
-// killed line and ends the process with exit code 1. KORV_ASSERT does both steps for
-// internal conditions.
+// The site that detects a failure throws a KorvException that carries the report: one or more
+// lines of text, without the " -> " prefix (korv::fail, KORV_ASSERT). Nothing is printed where
+// it is thrown. The program frame catches it once, prints every line of the report after " -> "
+// on the error stream, adds the killed line and ends the process with exit code 1; code that
+// catches it to go on prints nothing.
 #pragma once
 
 #include <exception>
+#include <ostream>
 #include <string>
 
 class KorvException : public std::exception {
 public:
-  const char* what() const noexcept override { return "... unfortunately KORVELLA is killed!"; }
+  KorvException() = default;
+  explicit KorvException(std::string report) : report_(std::move(report)) {}
+
+  // The report, or the killed text when the exception carries none.
+  const char* what() const noexcept override;
+  const std::string& report() const noexcept { return report_; }
+
+private:
+  std::string report_;
 };
 
 namespace korv {
@@ -20,17 +30,32 @@ namespace korv {
 inline constexpr const char* versionNumber = "4.2.0";
 inline constexpr const char* versionText = "v4.2.0";
 
-// Writes " -> " + message on the error stream, then throws KorvException.
-[[noreturn]] void fail(const std::string& message);
+// The last line of every program that ends in failure.
+inline constexpr const char* killedText = "... unfortunately KORVELLA is killed!";
+
+// Throws KorvException with the report text (lines separated by '\n'; a final '\n' ends the report
+// with an empty line).
+[[noreturn]] void fail(const std::string& report);
 
 // Report of a failed internal condition: the message (or the condition's text when the
-// message is empty), ", in file: ", source, " on line ", line, ", version ", version.
+// message is empty), ", in file: ", source (the unit, e.g. "setup/Setup"), " on line ", line,
+// ", version ", version.
 [[noreturn]] void failedCondition(const char* condition, const std::string& message,
                                   const char* source, int line);
 
+// The report's lines as the frame prints them: " -> " before each, each ended by a line feed;
+// nothing for an exception without a report.
+std::string reportLines(const KorvException& failure);
+
+// What the frame prints when the exception ends the program: the report's lines, then
+// " -> " and the killed text.
+void printFailure(std::ostream& stream, const KorvException& failure);
+
 }  // namespace korv
 
-#define KORV_ASSERT(condition, message)                                      \
-  do {                                                                       \
-    if (!(condition)) korv::failedCondition(#condition, message, __FILE__, __LINE__); \
+// The one assertion of the version-4 programs: when the condition fails, throws the report of
+// korv::failedCondition naming the unit. The message is evaluated only on failure.
+#define KORV_ASSERT(condition, unit, message)                                        \
+  do {                                                                               \
+    if (!(condition)) korv::failedCondition(#condition, message, unit, __LINE__);     \
   } while (0)

@@ -19,19 +19,18 @@ void underFrameHandlers(Body&& body) {
       body();
     } catch (const TCLAP::ArgException& e) {
       // A command-line error that TCLAP leaves to its caller, e.g. an option defined twice.
-      std::cerr << " -> error: " << e.error() << " for arg " << e.argId() << std::endl;
-      throw KorvException();
+      throw KorvException("error: " + e.error() + " for arg " + e.argId());
     }
   } catch (const KorvException& e) {
-    std::cerr << " -> " << e.what() << std::endl;
+    korv::printFailure(std::cerr, e);
     std::exit(1);
   } catch (const std::exception& e) {
     std::cerr << unhandledLine << std::endl
               << " -> " << e.what() << std::endl
-              << " -> " << KorvException().what() << std::endl;
+              << " -> " << korv::killedText << std::endl;
     std::exit(1);
   } catch (...) {
-    std::cerr << unhandledLine << std::endl << " -> " << KorvException().what() << std::endl;
+    std::cerr << unhandledLine << std::endl << " -> " << korv::killedText << std::endl;
     std::exit(1);
   }
 }

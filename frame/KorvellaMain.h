@@ -13,8 +13,8 @@
 //   }
 //
 // parse and run are the one place where failures end up: a KorvException ends the process
-// with the killed line and exit code 1; any other exception with a three-line report and exit
-// code 1. TCLAP reports its own parse errors (exit 1) and answers --help/--version (exit 0).
+// with its report's lines, the killed line and exit code 1; any other exception with a
+// three-line report and exit code 1. TCLAP reports its own parse errors (exit 1) and answers --help/--version (exit 0).
 #pragma once
 
 #include "KorvellaCmdLine.h"

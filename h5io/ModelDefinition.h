@@ -8,8 +8,8 @@
 
 namespace h5io {
 
-// The JSON text at ".config/model". On any h5io failure prints " -> Reading the model definition
-// from file failed: " and the failure's text on the error stream and throws KorvException.
+// The JSON text at ".config/model". Any h5io failure becomes KorvException reporting "Reading the
+// model definition from file failed: " and the failure's text.
 std::string readModelDefinition(const File& file);
 
 }  // namespace h5io

@@ -37,8 +37,8 @@ public:
 void setDeviceMirror(DeviceMirror* mirror);
 DeviceMirror* deviceMirror();
 
-// Selects a device and returns the backend's mirror; throws KorvException (with the reason
-// on the error stream) when no device can be used.
+// Selects a device and returns the backend's mirror; throws KorvException with the reason
+// when no device can be used.
 using DeviceStart = DeviceMirror& (*)();
 void registerDeviceStart(DeviceStart start);
 

@@ -155,7 +155,7 @@ void registerDeviceStart(DeviceStart start) { state().deviceStart = start; }
 
 void bringToHost(Dat& dat) {
   if (dat.coherence() != Coherence::DeviceNewer) return;
-  KORV_ASSERT(state().mirror, "data '" + dat.name() + "' is device-newer but no device is installed");
+  KORV_ASSERT(state().mirror, "parloop/Runtime", "data '" + dat.name() + "' is device-newer but no device is installed");
   state().mirror->download(dat);
   dat.setCoherence(Coherence::InStep);
 }
@@ -166,7 +166,7 @@ void markHostWritten(Dat& dat) {
 
 void bringToDevice(Dat& dat) {
   if (dat.deviceData() && dat.coherence() != Coherence::HostNewer) return;
-  KORV_ASSERT(state().mirror, "data '" + dat.name() + "' is needed on the device but no device is installed");
+  KORV_ASSERT(state().mirror, "parloop/Runtime", "data '" + dat.name() + "' is needed on the device but no device is installed");
   state().mirror->upload(dat);
   dat.setCoherence(Coherence::InStep);
 }

@@ -24,8 +24,8 @@
 //
 // An access mode that does not fit its kernel parameter (Access::Read on a pointer to
 // non-const, any other mode on a pointer to const) does not compile. Failures found when the
-// loop runs (bad declarations, arguments that do not fit the loop or the kernel) print " -> "
-// and the reason on the error stream and throw KorvException.
+// loop runs (bad declarations, arguments that do not fit the loop or the kernel) throw
+// KorvException with the reason.
 #pragma once
 
 #include "parloop/Access.h"

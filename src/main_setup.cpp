@@ -11,7 +11,7 @@
 #include "setup/SetupSchema.h"
 #include "setup/Setup.h"
 
-#include "SetupCheck.h"
+#include "KorvException.h"
 
 #include <memory>
 
@@ -50,7 +50,7 @@ protected:
   }
 
   void runProgram() override {
-    SETUP_CHECK("main_setup", isKORVHPCDomain(), "The command file does not define a KORVHPC domain model.");
+    KORV_ASSERT(isKORVHPCDomain(), "main_setup", "The command file does not define a KORVHPC domain model.");
     setup::Setup setup(getConfigurationFile(), getLogLevel());
     setup.setThreads(getThreadCount());
     if (graphArg->getValue()) {

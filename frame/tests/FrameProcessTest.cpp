@@ -108,7 +108,7 @@ const std::string missingFile = (tmpDir / "no_such_config.json").string();
 const std::string notFound = " -> configuration file not found: " + missingFile + "\n" + killedLine;
 const std::string validationFailed =
     " -> Terminating KORVELLA due to JSON validation errors.\n" + killedLine;
-const std::string korvFailure = " -> test worker failed on request\n" + killedLine;
+const std::string korvFailure = " -> test worker failed on request\n -> by --fail korv\n" + killedLine;
 const std::string stdFailure =
     " -> unhandled exception (actually, this should never happen)\n -> a standard failure\n" +
     killedLine;

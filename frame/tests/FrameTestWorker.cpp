@@ -1,7 +1,7 @@
 // A worker program built on the frame, for the frame's process tests. It validates its -f file
 // against the full simulation schema and, in runProgram, does what --fail asks:
 //   none (default)  prints " -> test worker ran" and ends normally
-//   korv            fails with KorvException after its own " -> " line
+//   korv            fails with a KorvException of two report lines
 //   std             throws a standard exception
 //   arg             throws a TCLAP command-line error
 // With the environment variable KORV_TEST_WORKER_CLASH set, addArguments defines a second
@@ -36,7 +36,7 @@ protected:
 
   void runProgram() override {
     const std::string failure = failArg->getValue();
-    if (failure == "korv") korv::fail("test worker failed on request");
+    if (failure == "korv") korv::fail("test worker failed on request\nby --fail korv");
     if (failure == "std") throw std::runtime_error("a standard failure");
     if (failure == "arg") throw TCLAP::ArgException("bad value", "fail");
     std::cout << " -> test worker ran with " << getThreadCount() << " threads" << std::endl;

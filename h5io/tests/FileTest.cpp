@@ -1,6 +1,7 @@
 // Files, paths, strings, the stored model definition and external links.
 #include "TestFiles.h"
 
+#include "FailureReport.h"
 #include "KorvException.h"
 #include "h5io/h5io.h"
 
@@ -88,9 +89,7 @@ TEST(H5ioModelDefinition, ReadsTheStoredTextOrReportsAndThrows) {
   const std::string name = h5io::test::freshPath("model.h5");
   const h5io::File file = h5io::openFile(name, h5io::Truncate);
 
-  ::testing::internal::CaptureStderr();
-  EXPECT_THROW(h5io::readModelDefinition(file), KorvException);
-  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+  EXPECT_EQ(korv::testing::failureReport([&] { h5io::readModelDefinition(file); }),
             " -> Reading the model definition from file failed: "
             "Reading from the HDF5 dataset '.config/model' failed.\n");
 

@@ -136,7 +136,7 @@ public:
   using Value = typename Param<P>::Value;
 
   DataSource(const Arg& arg, int) {
-    KORV_ASSERT(arg.kind == Arg::Kind::Data, "a global argument must be made by argGbl");
+    KORV_ASSERT(arg.kind == Arg::Kind::Data, "parloop/Sources", "a global argument must be made by argGbl");
     if (!arg.inUse) return;  // null base, dimension 0: the body receives null
     const int* column = arg.map ? arg.map->table() + arg.index : nullptr;
     shared_ = {static_cast<Value*>(arg.dat->rawData()), column, arg.map ? arg.map->arity() : 0, arg.dat->dim()};

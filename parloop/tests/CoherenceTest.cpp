@@ -4,6 +4,7 @@
 #include "MeshFixture.h"
 #include "RecordingMirror.h"
 
+#include "FailureReport.h"
 #include "KorvException.h"
 
 #include <numeric>
@@ -90,9 +91,7 @@ TEST_F(CoherenceTest, InitStartsTheRegisteredDeviceBackendAndExitReleasesIt) {
 
 TEST_F(CoherenceTest, TheDeviceBackendIsRefusedInAProgramWithoutOne) {
   setBackend(Backend::Device);
-  ::testing::internal::CaptureStderr();
-  EXPECT_THROW(init(0), KorvException);
-  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+  EXPECT_EQ(korv::testing::failureReport([&] { init(0); }),
             " -> The device backend is not part of this program: it was built without CUDA.\n");
   EXPECT_EQ(deviceMirror(), nullptr);
 }

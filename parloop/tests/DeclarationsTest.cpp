@@ -1,5 +1,6 @@
 #include "parloop/parloop.h"
 
+#include "FailureReport.h"
 #include "KorvException.h"
 
 #include <gtest/gtest.h>
@@ -35,9 +36,7 @@ TEST_F(DeclarationsTest, BadDeclarationsAreRefusedWithTheirName) {
       {[](Set*, Set*, int*, double*) { declareSet(-1, "Broken"); }, "Set 'Broken' declared with negative size -1."},
   };
   for (const Case& c : cases) {
-    ::testing::internal::CaptureStderr();
-    EXPECT_THROW(c.declare(nodes, cells, outside.data(), values.data()), KorvException);
-    const std::string error = ::testing::internal::GetCapturedStderr();
+    const std::string error = korv::testing::failureReport([&] { c.declare(nodes, cells, outside.data(), values.data()); });
     EXPECT_NE(error.find(c.message), std::string::npos) << error;
   }
 }
@@ -48,9 +47,7 @@ TEST_F(DeclarationsTest, ArraysHandedOverAreReleasedAtExitAndTypedAccessIsChecke
   Dat* dat = declareDat(cells, 2, "double", 8, owned, "Cells/Value");
   dat->setUserManaged(false);  // released by exit; the sanitizer builds would report a leak
   EXPECT_EQ(dat->hostAs<double>(), owned);
-  ::testing::internal::CaptureStderr();
-  EXPECT_THROW(dat->hostAs<int>(), KorvException);
-  EXPECT_NE(::testing::internal::GetCapturedStderr().find("Data 'Cells/Value' holds double values, not int."), std::string::npos);
+  EXPECT_NE(korv::testing::failureReport([&] { dat->hostAs<int>(); }).find("Data 'Cells/Value' holds double values, not int."), std::string::npos);
 }
 
 TEST_F(DeclarationsTest, DiagnosticTablesAppearAboveLevelOne) {

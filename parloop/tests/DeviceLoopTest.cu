@@ -7,6 +7,7 @@
 
 #include "parloop/cuda/DeviceBackend.h"
 
+#include "FailureReport.h"
 #include "KorvException.h"
 
 #include <cuda_runtime.h>
@@ -226,9 +227,7 @@ TEST(DeviceBackendTest, StartingWithoutADeviceFailsWithTheCudaError) {
   const std::string missing = missingDevice();
   if (missing.empty()) GTEST_SKIP() << "a CUDA device is present";
   setBackend(Backend::Device);
-  ::testing::internal::CaptureStderr();
-  EXPECT_THROW(init(0), KorvException);
-  EXPECT_EQ(::testing::internal::GetCapturedStderr(), " -> no CUDA device available: " + missing + ".\n");
+  EXPECT_EQ(korv::testing::failureReport([&] { init(0); }), " -> no CUDA device available: " + missing + ".\n");
   EXPECT_EQ(deviceMirror(), nullptr);
   setBackend(Backend::OpenMP);
 }
@@ -239,9 +238,7 @@ TEST(DeviceBackendTest, DeviceLoopsNeedTheStartedBackend) {
   Dat* x = declareDat(cells, 1, "double", 8, xs.data(), "X");
   Dat* y = declareDat(cells, 1, "double", 8, ys.data(), "Y");
   setBackend(Backend::Device);
-  ::testing::internal::CaptureStderr();
-  EXPECT_THROW(parLoop("Square", cells, body<square<double>>, argDat(x, Access::Read), argDat(y, Access::Write)), KorvException);
-  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+  EXPECT_EQ(korv::testing::failureReport([&] { parLoop("Square", cells, body<square<double>>, argDat(x, Access::Read), argDat(y, Access::Write)); }),
             " -> Loop 'Square' is to run on the device, but the device backend has not been started (parloop::init).\n");
   setBackend(Backend::OpenMP);
   parloop::exit();

@@ -1,6 +1,7 @@
 #include "MeshFixture.h"
 #include "RecordingMirror.h"
 
+#include "FailureReport.h"
 #include "KorvException.h"
 
 #include <algorithm>
@@ -203,9 +204,7 @@ TEST_F(ParLoopTest, ArgumentsThatDoNotFitTheLoopAreRefused) {
       {loop(cells, one, argGbl(flags.data(), 1, Access::Read)), "(global): int value, the kernel expects double."},
   };
   for (const Case& c : cases) {
-    ::testing::internal::CaptureStderr();
-    EXPECT_THROW(c.run(), KorvException);
-    const std::string error = ::testing::internal::GetCapturedStderr();
+    const std::string error = korv::testing::failureReport([&] { c.run(); });
     EXPECT_NE(error.find(" -> Loop 'Bad', argument 1 "), std::string::npos) << error;
     EXPECT_NE(error.find(c.message), std::string::npos) << error;
   }

@@ -33,6 +33,8 @@ public:
   virtual OutputTimes getOutputTimes(const std::vector<std::string>& names, bool check) const = 0;
   virtual DatasetTable listOutputDatasets(const std::vector<std::string>& names) const = 0;
 
+  // Whether the file holds something at path; silent, for what a file may lack.
+  virtual bool contains(const std::string& path) const = 0;
   virtual std::vector<std::vector<std::int32_t>> readIntTable(const std::string& path) const = 0;
   virtual std::vector<std::vector<double>> readDoubleTable(const std::string& path) const = 0;
   virtual std::vector<double> readColumn(const std::string& path, std::int32_t column) const = 0;

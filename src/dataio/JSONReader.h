@@ -2,10 +2,10 @@
 // ICommandFileReader.h for the path rules and the missing values).
 //
 // Built from one text: the text itself when it parses as JSON (then getFileName() is empty),
-// otherwise the name of a file whose content is parsed. A file that cannot be opened writes
-// " -> input file <name> not found." and a file that is no valid JSON writes
-// " -> input file <name> is not valid JSON: " and the parser's reason, both on the error stream,
-// then KorvException is thrown. The document never changes after construction.
+// otherwise the name of a file whose content is parsed. A file that cannot be opened fails with
+// KorvException reporting "input file <name> not found.", a file that is no valid JSON with
+// "input file <name> is not valid JSON: " and the parser's reason. The document never changes
+// after construction.
 #pragma once
 
 #include "dataio/ICommandFileReader.h"

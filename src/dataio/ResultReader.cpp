@@ -99,6 +99,8 @@ void ResultReader::printAvailableTimes(const std::vector<std::string>& names) co
     if (time >= 0.0) std::cout << " -> t[s]: " << time << std::endl;
 }
 
+bool ResultReader::contains(const std::string& path) const { return h5io::exists(file_, path); }
+
 std::vector<std::vector<std::int32_t>> ResultReader::readIntTable(const std::string& path) const {
   return readingResults([&] {
     std::vector<std::vector<std::int32_t>> rows;

@@ -3,10 +3,10 @@
 // by which every result dataset is named, shared with the result writer.
 //
 // The file stays open read-only for the reader's lifetime; nothing is cached. Failures:
-// - the file cannot be opened: " -> Opening the results file failed: " and the h5io text on the
-//   error stream, then KorvException;
-// - a table read fails (slots readIntTable ... readShape): " -> Reading results from file failed: "
-//   and the h5io text, then KorvException;
+// - the file cannot be opened: KorvException reporting "Opening the results file failed: " and
+//   the h5io text;
+// - a table read fails (slots readIntTable ... readShape): KorvException reporting "Reading
+//   results from file failed: " and the h5io text;
 // - the time listings (findOutputIndex ... listOutputDatasets) let h5io exceptions through, and
 //   report a time missing for some name (check on) or names disagreeing on the index of one time
 //   with KorvException.
@@ -31,6 +31,7 @@ public:
   OutputTimes getOutputTimes(const std::vector<std::string>& names, bool check) const override;
   DatasetTable listOutputDatasets(const std::vector<std::string>& names) const override;
 
+  bool contains(const std::string& path) const override;
   std::vector<std::vector<std::int32_t>> readIntTable(const std::string& path) const override;
   std::vector<std::vector<double>> readDoubleTable(const std::string& path) const override;
   std::vector<double> readColumn(const std::string& path, std::int32_t column) const override;

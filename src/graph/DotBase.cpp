@@ -1,7 +1,7 @@
 #include "DotBase.h"
 
 #include "ExternalCommand.h"
-#include "SetupCheck.h"
+#include "KorvException.h"
 
 #include <cstdio>
 #include <iostream>
@@ -10,7 +10,7 @@ namespace graph {
 
 DotBase::DotBase() {
   const int i = runExternalCommand("dot", {"-V"});
-  SETUP_CHECK("graph/DotBase", i == 0, "'dot' is not installed");
+  KORV_ASSERT(i == 0, "graph/DotBase", "'dot' is not installed");
 }
 
 std::string DotBase::newNode(const std::string& key) {
@@ -25,7 +25,7 @@ void DotBase::plot(const std::string& name, bool remove) {
   nodeCount = 0;
   nodeNames.clear();
   dotfile.open("graph.dot", std::ios::out | std::ios::trunc);
-  SETUP_CHECK("graph/DotBase", this->dotfile.is_open() == true, "Could not open the dot file.");
+  KORV_ASSERT(this->dotfile.is_open() == true, "graph/DotBase", "Could not open the dot file.");
   dotfile << "digraph contents {\n"
           << "graph [pad=" << 0.0 << ", ranksep=" << 0.0 << ", nodesep=" << 0.1 << "];\n"
           << "node [fontname=\"FreeSans\",fontsize=\"18\"];\n";

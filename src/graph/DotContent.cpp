@@ -1,6 +1,6 @@
 #include "DotContent.h"
 
-#include "SetupCheck.h"
+#include "KorvException.h"
 
 namespace graph {
 
@@ -20,7 +20,7 @@ void DotContent::writeNodes() {
     if (cont->isKernelPlan()) {
       first = "kernels/execution/" + cont->getModelComponent()->getName();
     } else {
-      SETUP_CHECK("graph/DotContent", cont->getName().size() > 0,
+      KORV_ASSERT(cont->getName().size() > 0, "graph/DotContent",
                   "no properties defined for content <" + std::to_string(cont->getID()) + ">");
       first = cont->getName();
     }

@@ -1,9 +1,8 @@
 // Small text operations on model definitions and file names.
 //
 // splitAtDelimiters and isDigitsOnly take a definition text such as "k.30" apart;
-// truncateAfterH5Extension derives an HDF5 file name ("run.h5.bak" -> "run.h5") and writes
-// " -> no filename with '.h5' extension." on the error stream, then throws KorvException, when
-// the name has no ".h5".
+// truncateAfterH5Extension derives an HDF5 file name ("run.h5.bak" -> "run.h5") and fails with
+// KorvException reporting "no filename with '.h5' extension." when the name has no ".h5".
 #pragma once
 
 #include <string>

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "Entities.h"
-#include "ModelAssert.h"
+#include "KorvException.h"
 #include "Output.h"
 #include "catalogue/Catalogue.h"
 
@@ -30,10 +30,10 @@ Lookup<Id> lookUp(Id id, const PropsTable<Id>& props, const DescriptionTable<Id>
                   const std::string& kind, bool idInPropertyMessage,
                   const std::vector<Id>& derivedList = {}, const std::vector<Id>& setupList = {}) {
   const std::string idNote = " (id = " + idText(id) + ")";
-  MODEL_ASSERT(props.count(id) == 1, unit,
+  KORV_ASSERT(props.count(id) == 1, unit,
                kind + " property definition not found" + (idInPropertyMessage ? idNote : ""));
   const EntityProps& entry = props.at(id);
-  MODEL_ASSERT(descriptions.count(id) == 1, unit, kind + " description not found" + idNote);
+  KORV_ASSERT(descriptions.count(id) == 1, unit, kind + " description not found" + idNote);
   EntityRecord<Id> record{id, entry.name, entry.size, descriptions.at(id), listed(derivedList, id),
                           listed(setupList, id)};
   return {record, entry.type};

@@ -4,7 +4,7 @@
 
 #include "AggregateSelection.h"
 #include "DefinitionText.h"
-#include "ModelAssert.h"
+#include "KorvException.h"
 #include "dataio/JSONReader.h"
 #include "h5io/File.h"
 #include "h5io/ModelDefinition.h"

@@ -6,8 +6,7 @@
 //   "<name>.h5"     the same, from the command file stored in an archive at ".config/model"
 //   "a.<n>"         aggregate n alone
 //   "k.<n>"         kernel n alone
-// Anything else writes " -> no model definition found" on the error stream and throws
-// KorvException. The create* functions build one entity from its catalogue record and help
+// Anything else fails with KorvException reporting "no model definition found". The create* functions build one entity from its catalogue record and help
 // text; an identifier without them ends in the assertion report of unit "model/Factory".
 #pragma once
 

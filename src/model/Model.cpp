@@ -4,7 +4,7 @@
 #include <iostream>
 
 #include "Factory.h"
-#include "ModelAssert.h"
+#include "KorvException.h"
 #include "catalogue/Catalogue.h"
 #include "catalogue/Relations.h"
 
@@ -43,7 +43,7 @@ template <typename Interface, typename Id>
 Interface* lookUp(const std::map<Id, std::unique_ptr<Interface>>& entities, Id id, const char* word) {
   const auto found = entities.find(id);
   Interface* c = found == entities.end() ? nullptr : found->second.get();
-  MODEL_ASSERT(c != 0, unit, std::string(word) + " <" + idText(id) + "> not found");
+  KORV_ASSERT(c != 0, unit, std::string(word) + " <" + idText(id) + "> not found");
   return c;
 }
 
@@ -51,7 +51,7 @@ Interface* lookUp(const std::map<Id, std::unique_ptr<Interface>>& entities, Id i
 
 Model::Model(const std::vector<AggregateID>& aggregates, bool full) : aggregateIds(aggregates) {
   for (AggregateID aid : aggregates) {
-    MODEL_ASSERT(AggregateDescription().count(aid) > 0, unit, "aggregate <" + idText(aid) + "> not defined");
+    KORV_ASSERT(AggregateDescription().count(aid) > 0, unit, "aggregate <" + idText(aid) + "> not defined");
   }
   for (AggregateID aid : aggregates) appendRow(Aggregate2Kernels(), aid, kernelIds);
   sortUnique(kernelIds);
@@ -60,7 +60,7 @@ Model::Model(const std::vector<AggregateID>& aggregates, bool full) : aggregateI
 
 Model::Model(const std::vector<KernelID>& kernels, bool full) : kernelIds(kernels) {
   for (KernelID kid : kernels) {
-    MODEL_ASSERT(KernelDescription().count(kid) > 0, unit, "kernel <" + idText(kid) + "> not defined");
+    KORV_ASSERT(KernelDescription().count(kid) > 0, unit, "kernel <" + idText(kid) + "> not defined");
   }
   collectEntityIds(full);
 }
@@ -80,14 +80,14 @@ void Model::collectEntityIds(bool full) {
   sortUnique(variableIds);
 
   for (KernelID kid : kernelIds) {
-    MODEL_ASSERT(Kernel2Set().count(kid) == 1, unit, "no set defined for kernel <" + idText(kid) + ">");
+    KORV_ASSERT(Kernel2Set().count(kid) == 1, unit, "no set defined for kernel <" + idText(kid) + ">");
     const SetID kernelSet = Kernel2Set().at(kid);
     setIds.push_back(kernelSet);
 
     std::vector<MapID> maps;
     appendRow(Kernel2Maps(), kid, maps);
     for (MapID mid : maps) {
-      MODEL_ASSERT(Map2Sets().count(mid) == 1, unit, "no set defined for map <" + idText(mid) + ">");
+      KORV_ASSERT(Map2Sets().count(mid) == 1, unit, "no set defined for map <" + idText(mid) + ">");
       setIds.push_back(Map2Sets().at(mid).first);
       setIds.push_back(Map2Sets().at(mid).second);
     }
@@ -95,11 +95,11 @@ void Model::collectEntityIds(bool full) {
     std::vector<DataID> data;
     appendRow(Kernel2Data(), kid, data);
     for (DataID did : data) {
-      MODEL_ASSERT(Data2Set().count(did) == 1, unit, "no set defined for data <" + idText(did) + ">");
+      KORV_ASSERT(Data2Set().count(did) == 1, unit, "no set defined for data <" + idText(did) + ">");
       const SetID dataSet = Data2Set().at(did);
       setIds.push_back(dataSet);
       const bool ok = dataSet == kernelSet || mapLeadsFromTo(kernelSet, dataSet);
-      MODEL_ASSERT(ok == true, unit,
+      KORV_ASSERT(ok == true, unit,
                    "no indirection map defined from set <" + idText(kernelSet) + "> to set <" +
                        idText(dataSet) + ">");
     }
@@ -107,7 +107,7 @@ void Model::collectEntityIds(bool full) {
 
   if (full) {
     for (DataID did : SetupData()) {
-      MODEL_ASSERT(Data2Set().count(did) == 1, unit, "no set defined for data <" + idText(did) + ">");
+      KORV_ASSERT(Data2Set().count(did) == 1, unit, "no set defined for data <" + idText(did) + ">");
       setIds.push_back(Data2Set().at(did));
       dataIds.push_back(did);
     }
@@ -118,7 +118,7 @@ void Model::collectEntityIds(bool full) {
   sortUnique(parameterIds);
 
   for (OutputID oid : AutoOutputs()) {
-    MODEL_ASSERT(Output2DataColumns().count(oid) == 1, unit, "no data defined for output <" + idText(oid) + ">");
+    KORV_ASSERT(Output2DataColumns().count(oid) == 1, unit, "no data defined for output <" + idText(oid) + ">");
     const auto& columns = Output2DataColumns().at(oid);
     const bool covered = std::all_of(columns.begin(), columns.end(),
                                      [this](const DataColumn& c) { return contains(dataIds, c.dataId); });
@@ -166,7 +166,7 @@ void Model::defineOutputs(const std::vector<std::string>& names) {
     if (contains(AutoOutputs(), oid) || sMap.count(row.second) == 0) continue;
     const bool fixed = Output2DataColumns().count(oid) == 1;
     const bool optional = Output2OptionalDataColumns().count(oid) == 1;
-    MODEL_ASSERT(fixed || optional, unit, "no data defined for output <" + idText(oid) + ">");
+    KORV_ASSERT(fixed || optional, unit, "no data defined for output <" + idText(oid) + ">");
     const auto inModel = [this](const DataColumn& c) { return dMap.count(c.dataId) == 1; };
     if (fixed) {
       const auto& columns = Output2DataColumns().at(oid);
@@ -182,11 +182,9 @@ void Model::defineOutputs(const std::vector<std::string>& names) {
   for (const std::string& name : names) {
     const auto found = idByName.find(name);
     if (found == idByName.end() || !contains(valid, name)) {
-      std::cerr << " -> " << "output <" << name << "> cannot be defined within this model setup, valid are:"
-                << std::endl;
-      for (const std::string& validName : valid) std::cerr << " -> " << validName << std::endl;
-      std::cerr << " -> " << std::endl;
-      throw KorvException();
+      std::string report = "output <" + name + "> cannot be defined within this model setup, valid are:";
+      for (const std::string& validName : valid) report += "\n" + validName;
+      korv::fail(report + "\n");
     }
     createOutput(found->second);
     outputIds.push_back(found->second);
@@ -194,9 +192,9 @@ void Model::defineOutputs(const std::vector<std::string>& names) {
 }
 
 void Model::assignOutputColumns(OutputID oid) {
-  MODEL_ASSERT(this->oMap.count(oid), unit, "output <" + idText(oid) + "> not existing");
+  KORV_ASSERT(this->oMap.count(oid), unit, "output <" + idText(oid) + "> not existing");
   const int cnt = static_cast<int>(Output2DataColumns().count(oid) + Output2OptionalDataColumns().count(oid));
-  MODEL_ASSERT(cnt == 1, unit,
+  KORV_ASSERT(cnt == 1, unit,
                "The OutputID <" + idText(oid) +
                    "> cannot be listed in both Output2DataColumns AND Output2OptionalDataColumns.");
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "ModelAssert.h"
+#include "KorvException.h"
 #include "catalogue/Relations.h"
 
 namespace model {
@@ -26,10 +26,10 @@ void Output::setColumns(const std::vector<DataColumn>& newColumns,
   // Grain outputs take as many columns as the model has grain groups: no size check for them.
   if (Output2DataColumns().count(getId()) == 1) {
     if (!newFunctions.empty()) {
-      MODEL_ASSERT((int)newFunctions.size() == this->getSize(), "model/Output",
+      KORV_ASSERT((int)newFunctions.size() == this->getSize(), "model/Output",
                    "number of functions must match the output size,");
     } else {
-      MODEL_ASSERT((int)newColumns.size() == this->getSize(), "model/Output",
+      KORV_ASSERT((int)newColumns.size() == this->getSize(), "model/Output",
                    "number of data columns do not match the output size");
     }
   }

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <sstream>
 
-#include "ModelAssert.h"
+#include "KorvException.h"
 #include "h5io/Dataset.h"
 #include "h5io/Exceptions.h"
 
@@ -64,7 +64,7 @@ bool positive(double value) { return value > 0.0; }
 
 void loadParameters(const h5io::File& file, const api::IModel& model, ParameterStorage& storage) {
   const std::vector<ParameterID> ids = model.getPars();
-  MODEL_ASSERT(ids.size() <= static_cast<std::size_t>(ParameterDimension), "model/Dimensions",
+  KORV_ASSERT(ids.size() <= static_cast<std::size_t>(ParameterDimension), "model/Dimensions",
                "number of parameters not updated...see 'model/Dimensions'");
   std::vector<ParameterID> loaded;
   for (ParameterID id : ids) {

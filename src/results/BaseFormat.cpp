@@ -44,8 +44,8 @@ BaseFormat::ColumnSource BaseFormat::columnSource(const api::IOutput* out,
                                                   const std::vector<model::DataColumn>& columns,
                                                   std::size_t position, std::int32_t index,
                                                   const char* unit) const {
-  RESULTS_ASSERT(out, unit, "a valid output pointer is required");
-  RESULTS_ASSERT(position < columns.size(), unit, "a valid iterator is required");
+  KORV_ASSERT(out, unit, "a valid output pointer is required");
+  KORV_ASSERT(position < columns.size(), unit, "a valid iterator is required");
   const model::DataColumn& selected = columns[position];
   const api::IData* data = model->getData(selected.dataId);
   std::string path = data->getPath();

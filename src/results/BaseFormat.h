@@ -8,7 +8,7 @@
 #pragma once
 
 #include "IModel.h"
-#include "ResultsAssert.h"
+#include "KorvException.h"
 #include "dataio/IResultReader.h"
 #include "h5io/DataType.h"
 #include "h5io/File.h"
@@ -71,21 +71,21 @@ void BaseFormat::addStoredAttribute(Writer& writer, const api::IOutput* out, std
                                     std::int32_t index, const char* unit) const {
   const std::vector<model::DataColumn> dataCols = out->getColumns();
   if (out->getSize() == 1) {
-    RESULTS_ASSERT(!dataCols.empty(), unit, "the output sizes are inconsistent");
+    KORV_ASSERT(!dataCols.empty(), unit, "the output sizes are inconsistent");
     const ColumnSource source = columnSource(out, dataCols, 0, index, unit);
     writer.addAttribute(out->getName(), rows, resultsName, source.path, source.type, source.width,
                         source.column);
   } else if (out->getSize() == 2) {
-    RESULTS_ASSERT(dataCols.size() == 2, unit, "the output sizes are inconsistent");
-    RESULTS_ASSERT(dataCols.at(0).dataId == dataCols.at(1).dataId, unit,
+    KORV_ASSERT(dataCols.size() == 2, unit, "the output sizes are inconsistent");
+    KORV_ASSERT(dataCols.at(0).dataId == dataCols.at(1).dataId, unit,
                    "only a single type of data is supported");
     const ColumnSource first = columnSource(out, dataCols, 0, index, unit);
     const ColumnSource second = columnSource(out, dataCols, 1, index, unit);
-    RESULTS_ASSERT(first.path == second.path, unit, "only data at a single location is supported");
+    KORV_ASSERT(first.path == second.path, unit, "only data at a single location is supported");
     writer.addVectorAttribute(out->getName(), rows, resultsName, first.path, first.type,
                               first.width, {first.column, second.column});
   } else {
-    RESULTS_ASSERT(false, unit, "only data of dimension 1 or 2 is supported");
+    KORV_ASSERT(false, unit, "only data of dimension 1 or 2 is supported");
   }
 }
 

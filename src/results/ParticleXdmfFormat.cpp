@@ -15,7 +15,7 @@ ParticleXdmfFormat::ParticleXdmfFormat(const api::IResultReader* reader, const a
                                        std::string baseName)
     : BaseFormat(reader, model, std::move(baseName)) {
   writer = dataio::ParticleXdmfWriter::create();
-  RESULTS_ASSERT(this->writer, unit, "the factory failed to generate a valid Xdmf writer");
+  KORV_ASSERT(this->writer, unit, "the factory failed to generate a valid Xdmf writer");
 }
 
 void ParticleXdmfFormat::exportResults(int /*logLevel*/) {
@@ -25,7 +25,7 @@ void ParticleXdmfFormat::exportResults(int /*logLevel*/) {
   const std::vector<const api::IOutput*> particleOutputs = outputs(true);
   const api::IResultReader::OutputTimes tInfo =
       reader->getOutputTimes(dataPaths(particleOutputs), false);
-  RESULTS_ASSERT(tInfo.size() > 0, unit, "no time varying data, therefore no output written");
+  KORV_ASSERT(tInfo.size() > 0, unit, "no time varying data, therefore no output written");
 
   const std::string positions = model->getData(model::DataID::LagPosi)->getPath();
   for (const auto& [time, index] : tInfo) {
@@ -34,7 +34,7 @@ void ParticleXdmfFormat::exportResults(int /*logLevel*/) {
     writer->addTimestep(count, resultsName, path, storedType(path), {shape[0], shape[1]}, time);
     for (const api::IOutput* out : particleOutputs) {
       if (out->getNrDataFunctions() != 0) continue;
-      RESULTS_ASSERT(out->getSize() == static_cast<int>(out->getColumns().size()), unit,
+      KORV_ASSERT(out->getSize() == static_cast<int>(out->getColumns().size()), unit,
                      "the output sizes are inconsistent");
       addStoredAttribute(*writer, out, count, index, unit);
     }

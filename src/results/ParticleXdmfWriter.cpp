@@ -1,6 +1,6 @@
 #include "ParticleXdmfWriter.h"
 
-#include "ResultsAssert.h"
+#include "KorvException.h"
 #include "XdmfWriter.h"
 
 namespace dataio {

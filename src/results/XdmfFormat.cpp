@@ -42,7 +42,7 @@ Table evaluate(const api::IOutput* out, double minWaterDepth,
   Table table(inputs.front().size(), std::vector<double>(functions));
   for (std::size_t j = 0; j < functions; ++j) {
     const model::ColumnFunction transformer = out->getFunction(static_cast<int>(j)).second;
-    RESULTS_ASSERT(transformer, unit,
+    KORV_ASSERT(transformer, unit,
                    "failed to transform the data because the transformation is invalid");
     for (std::size_t i = 0; i < table.size(); ++i)
       table[i][j] = transformer(minWaterDepth, parameters, valuesAt(inputs, i));
@@ -56,9 +56,9 @@ XdmfFormat::XdmfFormat(const api::IResultReader* reader, const api::IModel* mode
                        std::string baseName)
     : BaseFormat(reader, model, std::move(baseName)) {
   writer = dataio::XdmfWriter::create();
-  RESULTS_ASSERT(this->writer, unit, "the factory failed to generate a valid Xdmf writer");
+  KORV_ASSERT(this->writer, unit, "the factory failed to generate a valid Xdmf writer");
   hdfwriter = std::make_unique<dataio::H5Writer>(this->baseName + "_aux.h5");
-  RESULTS_ASSERT(this->hdfwriter, unit, "the factory failed to generate a valid HDF5 writer");
+  KORV_ASSERT(this->hdfwriter, unit, "the factory failed to generate a valid HDF5 writer");
 }
 
 void XdmfFormat::exportResults(int /*logLevel*/) {
@@ -84,7 +84,7 @@ void XdmfFormat::exportResults(int /*logLevel*/) {
     }
   }
   const api::IResultReader::OutputTimes tInfo = reader->getOutputTimes(dataPaths(meshOutputs), false);
-  RESULTS_ASSERT(tInfo.size() > 0, unit, "no time varying data, therefore no output written");
+  KORV_ASSERT(tInfo.size() > 0, unit, "no time varying data, therefore no output written");
 
   for (const auto& [time, index] : tInfo) {
     writer->addTimestep(time);
@@ -101,10 +101,10 @@ void XdmfFormat::exportResults(int /*logLevel*/) {
 }
 
 void XdmfFormat::addStoredColumns(const api::IOutput* out, std::int32_t index) {
-  RESULTS_ASSERT(out->getNrDataFunctions() == 0, unit, "functions are not supported here");
+  KORV_ASSERT(out->getNrDataFunctions() == 0, unit, "functions are not supported here");
   const std::vector<DataColumn> dataCols = out->getColumns();
   if (model::Output2DataColumns().count(out->getId()) == 1)
-    RESULTS_ASSERT(out->getSize() == static_cast<int>(dataCols.size()), unit,
+    KORV_ASSERT(out->getSize() == static_cast<int>(dataCols.size()), unit,
                    "the output sizes are inconsistent");
   if (out->getId() == OutputID::flood_tracking)
     addFloodTracking(out);
@@ -120,7 +120,7 @@ void XdmfFormat::addFloodTracking(const api::IOutput* out) {
   const std::vector<DataColumn> dataCols = out->getColumns();
   const ColumnSource source = columnSource(out, dataCols, 0, 0, unit);
   for (std::size_t k = 0; k < std::size(suffixes); ++k) {
-    RESULTS_ASSERT(k < dataCols.size(), unit, "the output sizes are inconsistent");
+    KORV_ASSERT(k < dataCols.size(), unit, "the output sizes are inconsistent");
     writer->addAttribute(out->getName() + suffixes[k], elements, resultsName, source.path,
                          source.type, source.width,
                          static_cast<std::uint64_t>(dataCols[k].component));
@@ -135,7 +135,7 @@ void XdmfFormat::addGrainClasses(const api::IOutput* out, std::int32_t index) {
   int counter = 1;
   for (int group = 1; group <= 4; ++group) {
     if (!groupPresent(group, nGrains)) continue;
-    RESULTS_ASSERT(entry < dataCols.size(), unit,
+    KORV_ASSERT(entry < dataCols.size(), unit,
                    "the output <" + out->getName() + "> lacks the data of grain group " +
                        std::to_string(group));
     const ColumnSource source = columnSource(out, dataCols, entry++, index, unit);
@@ -155,9 +155,9 @@ void XdmfFormat::addGrainClasses(const api::IOutput* out, std::int32_t index) {
 }
 
 void XdmfFormat::addColumnFunction(const api::IOutput* out, std::int32_t index) {
-  RESULTS_ASSERT(out->getNrDataFunctions() == 1, unit,
+  KORV_ASSERT(out->getNrDataFunctions() == 1, unit,
                  "functions with multi-dimensional output are not supported");
-  RESULTS_ASSERT(out->getSize() == 1, unit, "the output dimensions are inconsistent");
+  KORV_ASSERT(out->getSize() == 1, unit, "the output dimensions are inconsistent");
   const std::vector<DataColumn> dataCols = out->getColumns();
   std::vector<std::string> filenames, datasets;
   std::vector<h5io::DataType> types;
@@ -175,8 +175,8 @@ void XdmfFormat::addColumnFunction(const api::IOutput* out, std::int32_t index) 
 }
 
 void XdmfFormat::addComputed(const api::IOutput* out, std::int32_t index) {
-  RESULTS_ASSERT(out, unit, "a valid output is required");
-  RESULTS_ASSERT(out->getNrDataFunctions() > 0, unit, "at least one function needs to be applied");
+  KORV_ASSERT(out, unit, "a valid output is required");
+  KORV_ASSERT(out->getNrDataFunctions() > 0, unit, "at least one function needs to be applied");
   const std::vector<DataColumn> dataCols = out->getColumns();
   Table baseData;
   const std::int32_t nGrains = out->isGrainOutput() ? grainClasses(out) : 0;
@@ -193,9 +193,9 @@ void XdmfFormat::addComputed(const api::IOutput* out, std::int32_t index) {
       baseData.push_back(reader->readColumn(source.path, static_cast<std::int32_t>(source.column)));
     }
   }
-  RESULTS_ASSERT(!baseData.empty(), unit, "failed to transform the data because there is no input");
+  KORV_ASSERT(!baseData.empty(), unit, "failed to transform the data because there is no input");
   for (const std::vector<double>& input : baseData)
-    RESULTS_ASSERT(input.size() == baseData.front().size(), unit,
+    KORV_ASSERT(input.size() == baseData.front().size(), unit,
                    "failed to transform the data because the input data sizes are inconsistent");
 
   const RunParameters parameters = runParameters(out->isGrainOutput());
@@ -221,7 +221,7 @@ void XdmfFormat::addComputedGrainClasses(const api::IOutput* out, std::int32_t i
   for (std::int32_t grainClass = 1; grainClass <= nGrains; ++grainClass) {
     // A pair of input columns per class.
     const auto first = static_cast<std::size_t>(2 * (grainClass - 1));
-    RESULTS_ASSERT(first + 1 < inputs.size(), unit,
+    KORV_ASSERT(first + 1 < inputs.size(), unit,
                    "failed to transform the data because there is no input for grain class " +
                        std::to_string(grainClass));
     const Table localBaseData = {inputs[first], inputs[first + 1]};
@@ -240,35 +240,26 @@ void XdmfFormat::addTable(const std::string& name, const std::string& path, cons
   else if (columns == 2)
     writer->addVectorAttribute(name, table.size(), file, path, h5io::DataType::Float64, 2, {0, 1});
   else
-    RESULTS_ASSERT(false, unit, "only transformed data of dimension 1 or 2 is supported");
+    KORV_ASSERT(false, unit, "only transformed data of dimension 1 or 2 is supported");
 }
 
 std::int32_t XdmfFormat::grainClasses(const api::IOutput* out) const {
-  std::int32_t nGrains = 0;
-  try {
-    nGrains = reader->readInt("Parameters/NGrains");
-  } catch (const KorvException&) {
-    // The reader has reported the missing parameter; a run without grain classes has none.
-  }
-  RESULTS_ASSERT(nGrains > 0, unit,
+  // A run without grain classes has no NGrains.
+  const std::int32_t nGrains = reader->contains("Parameters/NGrains") ? reader->readInt("Parameters/NGrains") : 0;
+  KORV_ASSERT(nGrains > 0, unit,
                  "Cannot write output <" + out->getName() + "> when number of grains classes is 0");
   return nGrains;
 }
 
 XdmfFormat::RunParameters XdmfFormat::runParameters(bool grainSizes) const {
   RunParameters parameters{0.0, std::vector<double>(10, 0.0)};
-  try {
+  // A parameter the run did not store keeps its default.
+  if (reader->contains("Parameters/MinWaterDepth")) {
     parameters.minWaterDepth = reader->readDouble("Parameters/MinWaterDepth");
-  } catch (const KorvException&) {
-    // Reported by the reader; the default stands.
   }
-  if (!grainSizes) return parameters;
-  try {
-    const Table sizes = reader->readDoubleTable("Parameters/MeanGrainSize");
-    if (!sizes.empty()) parameters.meanGrainSizes = sizes.front();
-  } catch (const KorvException&) {
-    // Reported by the reader; the default stands.
-  }
+  if (!grainSizes || !reader->contains("Parameters/MeanGrainSize")) return parameters;
+  const Table sizes = reader->readDoubleTable("Parameters/MeanGrainSize");
+  if (!sizes.empty()) parameters.meanGrainSizes = sizes.front();
   return parameters;
 }
 

@@ -1,6 +1,6 @@
 #include "XdmfWriter.h"
 
-#include "ResultsAssert.h"
+#include "KorvException.h"
 
 #include <fstream>
 
@@ -33,14 +33,14 @@ ElementBuilder vectorColumnAttribute(const std::string& name, std::uint64_t rows
 void saveXdmfFile(const std::string& fileName, const ElementBuilder& builder, const char* unit) {
   std::ofstream stream(fileName);
   saveXdmfDocument(stream, buildXdmfDocument(createXdmfDocument(), builder));
-  RESULTS_ASSERT(stream, unit, "Writing the XDMF file failed.");
+  KORV_ASSERT(stream, unit, "Writing the XDMF file failed.");
 }
 
 std::unique_ptr<XdmfWriter> XdmfWriter::create() { return std::make_unique<XdmfWriter>(); }
 
 void XdmfWriter::write(const std::string& fileName) const {
   // Checked before the file is opened, so that no empty document is left behind.
-  RESULTS_ASSERT(mesh_, unit, "No mesh has been set yet.");
+  KORV_ASSERT(mesh_, unit, "No mesh has been set yet.");
   ElementBuilder collection = temporalCollectionBuilder();
   for (const ElementBuilder& timestep : timesteps_) appendChildBuilder(collection, timestep);
   saveXdmfFile(fileName, composeBuilders(mesh_, collection), unit);
@@ -69,7 +69,7 @@ void XdmfWriter::addTimestep(double time) {
 
 void appendToLastTimestep(std::vector<ElementBuilder>& timesteps, const ElementBuilder& attribute,
                           const char* unit) {
-  RESULTS_ASSERT(!timesteps.empty(), unit, "No timestep has been created yet.");
+  KORV_ASSERT(!timesteps.empty(), unit, "No timestep has been created yet.");
   appendChildBuilder(timesteps.back(), attribute);
 }
 
@@ -95,14 +95,14 @@ void XdmfWriter::addColumnAttribute(const std::string& name, std::uint64_t rows,
                                     const std::vector<h5io::DataType>& types,
                                     const std::vector<std::uint64_t>& sizes,
                                     const std::vector<std::uint64_t>& indices) {
-  RESULTS_ASSERT(!timesteps_.empty(), unit, "No timestep has been created yet.");
-  RESULTS_ASSERT(filenames.size() == datasets.size(), unit,
+  KORV_ASSERT(!timesteps_.empty(), unit, "No timestep has been created yet.");
+  KORV_ASSERT(filenames.size() == datasets.size(), unit,
                  "The dataset path descriptions are invalid.");
-  RESULTS_ASSERT(filenames.size() == types.size(), unit,
+  KORV_ASSERT(filenames.size() == types.size(), unit,
                  "The dataset type descriptions are invalid.");
-  RESULTS_ASSERT(filenames.size() == sizes.size(), unit,
+  KORV_ASSERT(filenames.size() == sizes.size(), unit,
                  "The dataset size descriptions are invalid.");
-  RESULTS_ASSERT(datasets.size() == indices.size(), unit,
+  KORV_ASSERT(datasets.size() == indices.size(), unit,
                  "The dataset column descriptions are invalid.");
   ElementBuilder function = functionDataItemBuilder(expression, {rows, 1});
   for (std::size_t i = 0; i < filenames.size(); ++i)

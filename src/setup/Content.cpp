@@ -1,6 +1,6 @@
 #include "Content.h"
 
-#include "SetupCheck.h"
+#include "KorvException.h"
 
 namespace setup {
 
@@ -23,8 +23,8 @@ void Content::setModelComponent(api::IBase* newComponent, const model::EntityPro
 void Content::setProperties(api::IBase* source, const model::EntityProps& record) {
   name = source->getPath();
   if (getType() != KR_NODATA) return;
-  SETUP_CHECK("setup/Content", record.type != KR_NODATA, "trying to assign KR_NODATA type to a content");
-  SETUP_CHECK("setup/Content", record.size != 0, "trying to initialize data with zero-size");
+  KORV_ASSERT(record.type != KR_NODATA, "setup/Content", "trying to assign KR_NODATA type to a content");
+  KORV_ASSERT(record.size != 0, "setup/Content", "trying to initialize data with zero-size");
   setType(record.type, static_cast<std::uint32_t>(record.size));
   if (getKernelID() >= 0) kernelPlan = true;
 }

@@ -1,6 +1,6 @@
 #include "Factory.h"
 
-#include "SetupCheck.h"
+#include "KorvException.h"
 
 namespace setup::Factory {
 
@@ -18,15 +18,15 @@ std::int32_t planKernel(const ContentCatalogue& catalogue, std::int32_t id) {
 
 std::unique_ptr<Content> createContent(const ContentCatalogue& catalogue, std::int32_t id) {
   const auto description = catalogue.descriptions.find(id);
-  SETUP_CHECK(source, description != catalogue.descriptions.end(),
+  KORV_ASSERT(description != catalogue.descriptions.end(), source,
               "content description not found for <id=" + std::to_string(id) + ">");
   const std::int32_t kernel = planKernel(catalogue, id);
   const auto record = catalogue.temporaryProperties.find(id);
   if (record == catalogue.temporaryProperties.end())
     return std::make_unique<Content>(id, description->second, kernel);
   const model::EntityProps& properties = record->second;
-  SETUP_CHECK(source, properties.type != KR_NODATA, "trying to assign KR_NODATA type to a content");
-  SETUP_CHECK(source, properties.size != 0 || properties.type == KR_MESH,
+  KORV_ASSERT(properties.type != KR_NODATA, source, "trying to assign KR_NODATA type to a content");
+  KORV_ASSERT(properties.size != 0 || properties.type == KR_MESH, source,
               "trying to initialize data with zero-size");
   return std::make_unique<Content>(id, properties, description->second, kernel);
 }

@@ -1,6 +1,6 @@
 #include "ProcessingNode.h"
 
-#include "SetupCheck.h"
+#include "KorvException.h"
 
 #include <algorithm>
 #include <iostream>
@@ -35,7 +35,7 @@ void ProcessingNode::setParents(const std::map<std::int32_t, api::IContent*>& ne
 
 api::IContent* ProcessingNode::getParent(std::int32_t parentId) {
   const auto found = parents.find(parentId);
-  SETUP_CHECK("setup/ProcessingNode", found != parents.end(),
+  KORV_ASSERT(found != parents.end(), "setup/ProcessingNode",
               "content <" + std::to_string(parentId) + "> is not a parent of content <" + name + ">.");
   unfetchedParents.erase(std::remove(unfetchedParents.begin(), unfetchedParents.end(), parentId),
                          unfetchedParents.end());

@@ -1,6 +1,6 @@
 #include "Processor.h"
 
-#include "SetupCheck.h"
+#include "KorvException.h"
 
 #include "ModelDefinitionFile.h"
 
@@ -18,7 +18,7 @@ Processor::Processor(api::ICommandFileReader* reader, const std::vector<model::K
 void Processor::process(api::IContent* const& content, const h5io::File* file) {
   if (mode == 1 && !valid) return;
   const auto function = processMap.find(content->getID());
-  SETUP_CHECK("setup/Processor", function != processMap.end(),
+  KORV_ASSERT(function != processMap.end(), "setup/Processor",
               "process function of content <" + content->getName() + "> not implemented");
   const bool write = valid && mode == 1;
   function->second(content, reader, valid, write);
@@ -28,7 +28,7 @@ void Processor::process(api::IContent* const& content, const h5io::File* file) {
     std::array<double, 3>& plan = executionPlans[content->getKernelID()];
     for (std::uint32_t i = 0; i < content->getSize() && i < plan.size(); ++i) plan[i] = content->getReal(0, i);
   } else if (content->isLinked()) {
-    SETUP_CHECK("setup/Processor", file != nullptr, "no model-definition file to write to");
+    KORV_ASSERT(file != nullptr, "setup/Processor", "no model-definition file to write to");
     content->write(*file, content->getName());
   }
 }

@@ -1,7 +1,7 @@
 #include "Setup.h"
 
 #include "Factory.h"
-#include "SetupCheck.h"
+#include "KorvException.h"
 
 #include "catalogue/Catalogue.h"
 #include "model/Factory.h"
@@ -84,8 +84,7 @@ void Setup::validate() {
   processor->setMode(0);
   runProcessingLoop();
   if (!processor->isValid()) {
-    std::cerr << " -> the input file <" << reader->getFileName() << "> contains syntax errors." << std::endl;
-    throw KorvException();
+    korv::fail("the input file <" + reader->getFileName() + "> contains syntax errors.");
   }
   say("succesfully validated the input file <" + reader->getFileName() + ">");
 }
@@ -137,13 +136,13 @@ void Setup::appendComponents(const std::vector<ID>& ids, api::IBase* (api::IMode
     if (content != contentTable.end()) {
       api::IContent* appended = appendContent(content->second);
       const auto record = props.find(id);
-      SETUP_CHECK("setup/Setup", record != props.end(), "no catalogue record for model component <" + path + ">");
+      KORV_ASSERT(record != props.end(), "setup/Setup", "no catalogue record for model component <" + path + ">");
       if (logLevel > 3)
         say("updating content <" + std::to_string(content->second) + "> with properties from model component <" +
             path + ">");
       appended->setModelComponent(component, record->second);
     } else if (strict) {
-      SETUP_CHECK("setup/Setup", component->isDerived(), "content for model component <" + path + "> not defined");
+      KORV_ASSERT(component->isDerived(), "setup/Setup", "content for model component <" + path + "> not defined");
       say("model component <" + path + "> is internal -> no content defined!");
     }
   }
@@ -186,7 +185,7 @@ void Setup::copyComponentProperties(api::IContent* content) {
             "> for content <" + std::to_string(id) + ">");
       api::IBase* component = (model.get()->*kind.provide)(componentId);
       const auto record = kind.props.find(componentId);
-      SETUP_CHECK("setup/Setup", record != kind.props.end(),
+      KORV_ASSERT(record != kind.props.end(), "setup/Setup",
                   "no catalogue record for model component <" + component->getPath() + ">");
       content->setModelComponent(component, record->second);
       if (logLevel > 3) say(std::string("copied ") + kind.word + " properties");
@@ -201,8 +200,7 @@ void Setup::copyComponentProperties(api::IContent* content) {
   tryKind(ComponentKind<model::ParameterID>{"parameter", tables.parameters, model::ParameterProps(),
                                             &api::IModel::provideParameter});
   if (!found) {
-    std::cerr << " -> no model component found to add properties to content <" << id << ">" << std::endl;
-    throw KorvException();
+    korv::fail("no model component found to add properties to content <" + std::to_string(id) + ">");
   }
 }
 
@@ -230,18 +228,16 @@ void Setup::checkConsistency() const {
     else if (content->getType() != KR_MESH && content->getSize() == 0)
       problem = "content <" + content->getName() + "> has no size defined";
     if (problem.empty()) continue;
-    std::cerr << " -> " << problem << std::endl
-              << " -> This can happen if the dependencies of the contents do not match the dependency structure "
-                 "of the linked model components!"
-              << std::endl
-              << " -> Let's have a closer look..." << std::endl;
+    // A closer look on the standard output; the report ends the program.
     content->print(true, true);
     if (content->getModelComponent())
       say("linked model component: <" + content->getModelComponent()->getPath() + ">");
     else
       say("no model component linked to this content!");
     say("That's all we know!");
-    throw KorvException();
+    korv::fail(problem +
+               "\nThis can happen if the dependencies of the contents do not match the dependency structure of "
+               "the linked model components!");
   }
 }
 

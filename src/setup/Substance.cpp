@@ -1,6 +1,6 @@
 #include "Substance.h"
 
-#include "SetupCheck.h"
+#include "KorvException.h"
 #include "mesh/MeshKP.h"
 
 #include "h5io/Dataset.h"
@@ -15,8 +15,7 @@ namespace {
 constexpr const char* source = "setup/Substance";
 
 [[noreturn]] void unknownDataType() {
-  std::cerr << "unknown data type" << std::endl;
-  throw KorvException();
+  korv::fail("unknown data type");
 }
 
 bool isKnown(DataType type) {
@@ -49,8 +48,8 @@ void Substance::setType(DataType newType, std::uint32_t newSize) {
   length = 0;
   size = 0;
   requireKnownType();
-  if (type == KR_STRING) SETUP_CHECK(source, newSize == 1, "string data: only size=1 allowed");
-  if (type == KR_MESH) SETUP_CHECK(source, newSize == 0, "mesh data: only size=0 allowed");
+  if (type == KR_STRING) KORV_ASSERT(newSize == 1, source, "string data: only size=1 allowed");
+  if (type == KR_MESH) KORV_ASSERT(newSize == 0, source, "mesh data: only size=0 allowed");
   size = newSize;
 }
 
@@ -79,18 +78,18 @@ void Substance::allocate(std::uint32_t n) {
   switch (type) {
     case KR_INTEGER:
     case KR_DOUBLE: {
-      SETUP_CHECK(source, this->size > 0, "nothing to allocate ...");
+      KORV_ASSERT(this->size > 0, source, "nothing to allocate ...");
       const std::size_t values = static_cast<std::size_t>(n) * size;
       if (type == KR_INTEGER) integers.assign(values, 0);
       else reals.assign(values, 0.0);
       break;
     }
     case KR_STRING:
-      SETUP_CHECK(source, this->size == 1, "data of type string can be only of vectorial form");
+      KORV_ASSERT(this->size == 1, source, "data of type string can be only of vectorial form");
       strings.assign(n, std::string());
       break;
     default:  // KR_MESH
-      SETUP_CHECK(source, this->size == 0 && n == 1, "data of type mesh can be only of scalar form");
+      KORV_ASSERT(this->size == 0 && n == 1, source, "data of type mesh can be only of scalar form");
       mesh.reset(new MeshKP());
       break;
   }
@@ -115,9 +114,7 @@ void Substance::write(const h5io::File& file, const std::string& name) const {
       break;
     case KR_STRING:
       if (size != 1) {
-        std::cerr << " -> writing data of type string is only possible for vector of strings"
-                  << std::endl;
-        throw KorvException();
+        korv::fail("writing data of type string is only possible for vector of strings");
       }
       h5io::writeStrings(file, name, strings);
       break;
@@ -127,20 +124,20 @@ void Substance::write(const h5io::File& file, const std::string& name) const {
 }
 
 void Substance::requireType(DataType expected, const char* name) const {
-  SETUP_CHECK(source, this->type == expected, std::string("data type is not <") + name + ">");
+  KORV_ASSERT(this->type == expected, source, std::string("data type is not <") + name + ">");
 }
 
 void Substance::requireWritable() const {
-  SETUP_CHECK(source, this->locked == false, "no writing access!");
+  KORV_ASSERT(this->locked == false, source, "no writing access!");
 }
 
 void Substance::requireItem(std::uint32_t ii) const {
-  SETUP_CHECK(source, ii < this->length,
+  KORV_ASSERT(ii < this->length, source,
               "out of range (" + std::to_string(ii) + ">=" + std::to_string(length) + ")");
 }
 
 void Substance::requireComponent(std::uint32_t jj) const {
-  SETUP_CHECK(source, jj < this->size,
+  KORV_ASSERT(jj < this->size, source,
               "out of range (" + std::to_string(jj) + ">=" + std::to_string(size) + ")");
 }
 

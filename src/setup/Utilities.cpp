@@ -14,8 +14,7 @@ const std::string hdf5Extension = ".h5";
 std::string ensureHdf5Extension(const std::string& fileName) {
   const std::size_t at = fileName.find(hdf5Extension);
   if (fileName.size() < hdf5Extension.size() || at == std::string::npos) {
-    std::cerr << " -> please provide a file with '" << hdf5Extension << "' extension." << std::endl;
-    throw KorvException();
+    korv::fail("please provide a file with '" + hdf5Extension + "' extension.");
   }
   return fileName.substr(0, at) + hdf5Extension;
 }

@@ -2,8 +2,8 @@
 //
 // The program either restores the stored model configuration into a text file, or sets the
 // thread count, initialises (loads the model-definition file into the parallel-loop runtime and
-// prepares the results file) and runs the time loop. Every step reports its own failures on
-// the error stream and throws KorvException.
+// prepares the results file) and runs the time loop. Every step reports its own failures in the
+// KorvException it throws.
 #pragma once
 
 #include <string>

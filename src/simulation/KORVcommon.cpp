@@ -85,14 +85,14 @@ void KORVcommon::initialize(int logLevel, bool progress, bool debug, const std::
 
 parloop::Set* KORVcommon::set(model::SetID id) const {
   const auto found = setHandles.find(id);
-  KORV_ASSERT(found != setHandles.end(),
+  KORV_ASSERT(found != setHandles.end(), "simulation/KORVcommon",
               "set <" + std::to_string(static_cast<int>(id)) + "> is not declared");
   return found->second;
 }
 
 parloop::Map* KORVcommon::map(model::MapID id) const {
   const auto found = mapHandles.find(id);
-  KORV_ASSERT(found != mapHandles.end(),
+  KORV_ASSERT(found != mapHandles.end(), "simulation/KORVcommon",
               "map <" + std::to_string(static_cast<int>(id)) + "> is not declared");
   return found->second;
 }

@@ -30,13 +30,13 @@ void copyTable(const h5io::File& from, const std::string& path, const h5io::File
 }  // namespace
 
 h5io::File KORVcommon::openResultsFile() const {
-  KORV_ASSERT(!outputFileName_.empty(), "The output file name must be set.");
+  KORV_ASSERT(!outputFileName_.empty(), "simulation/ResultsFile", "The output file name must be set.");
   return withFileContext("Opening the results file failed: ",
                          [&] { return h5io::openFile(outputFileName_, h5io::OpenOrCreate); });
 }
 
 h5io::File KORVcommon::newResultsFile() {
-  KORV_ASSERT(!outputFileName_.empty(), "The output file name must be set.");
+  KORV_ASSERT(!outputFileName_.empty(), "simulation/ResultsFile", "The output file name must be set.");
   return withFileContext("Creating the results file failed: ",
                          [&] { return h5io::openFile(outputFileName_, h5io::Truncate); });
 }

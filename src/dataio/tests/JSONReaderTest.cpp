@@ -1,6 +1,7 @@
 // Path rules, type rules, not-found lines and construction of the command-file reader.
 #include "TestFiles.h"
 
+#include "FailureReport.h"
 #include "KorvException.h"
 #include "dataio/JSONReader.h"
 
@@ -184,12 +185,11 @@ TEST(JSONReaderConstruction, TextFileOrClearFailure) {
   EXPECT_EQ(file.getString("SETUP/KORVHPC/KORVPLANE_2D/name", "-"), "x");
 
   const std::string missing = h5io::test::freshPath("missing.json");
-  EXPECT_EQ(errorsOf([&] { EXPECT_THROW(JSONReader{missing}, KorvException); }),
-            " -> input file <" + missing + "> not found.\n");
+  EXPECT_EQ(korv::testing::failureReport([&] { JSONReader{missing}; }), " -> input file <" + missing + "> not found.\n");
 
   const std::string broken = h5io::test::freshPath("broken.json");
   std::ofstream(broken) << "{\"SETUP\": ";
-  const std::string printed = errorsOf([&] { EXPECT_THROW(JSONReader{broken}, KorvException); });
+  const std::string printed = korv::testing::failureReport([&] { JSONReader{broken}; });
   EXPECT_EQ(printed.rfind(" -> input file <" + broken + "> is not valid JSON: ", 0), 0u) << printed;
 }
 

@@ -1,6 +1,8 @@
 // Output times, index lookup and table reads of a small results file written in the test.
 #include "TestFiles.h"
 
+#include "FailureReport.h"
+
 #include "KorvException.h"
 #include "dataio/ResultReader.h"
 #include "h5io/h5io.h"
@@ -34,12 +36,7 @@ std::string writeResults(const std::string& fileName,
   return name;
 }
 
-// Runs a call that must throw KorvException and returns what it printed on the error stream.
-std::string reportOf(const std::function<void()>& call) {
-  ::testing::internal::CaptureStderr();
-  EXPECT_THROW(call(), KorvException);
-  return ::testing::internal::GetCapturedStderr();
-}
+using korv::testing::failureReport;
 
 TEST(ResultDatasetPath, SevenDigitsOrMoreAndNamesOfAnyLength) {
   EXPECT_EQ(resultDatasetPath(hyd, 12), "/RESULTS/CellsAll/HydState/0000012");
@@ -101,16 +98,16 @@ TEST(ResultReaderTimes, MissingAndDisagreeingResultsAreReported) {
   const std::string partial =
       writeResults("partial.h5", {{hyd, {0, 1, 2, 3}}, {flux, {0, 1, 2, 3, 4}}});
   const ResultReader reader(partial);
-  const std::string printed = reportOf([&] { reader.getOutputTimes({hyd, flux}, true); });
+  const std::string printed = failureReport([&] { reader.getOutputTimes({hyd, flux}, true); });
   EXPECT_EQ(printed.rfind(" -> not all needed results are found for t=4s, in file: "
                           "dataio/ResultReader on line ", 0),
             0u)
       << printed;
   EXPECT_EQ(reader.getOutputTimes({hyd, flux}, false).at(4.0), 4);
-  reportOf([&] { reader.findOutputIndex({hyd, flux}, 4.0, 3); });
+  failureReport([&] { reader.findOutputIndex({hyd, flux}, 4.0, 3); });
 
   const std::string shifted = writeResults("shifted.h5", {{hyd, {0, 1, 5}}, {flux, {0, 1, 2, 5}}});
-  EXPECT_EQ(reportOf([&] { ResultReader(shifted).getOutputTimes({hyd, flux}, false); }),
+  EXPECT_EQ(failureReport([&] { ResultReader(shifted).getOutputTimes({hyd, flux}, false); }),
             " -> corrupt result file!\n");
 }
 
@@ -187,7 +184,7 @@ TEST_F(ResultReaderTables, FailedReadsNameTheDatasetAndTheFault) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    EXPECT_EQ(reportOf(c.read), prefix + c.message + "\n");
+    EXPECT_EQ(failureReport(c.read), prefix + c.message + "\n");
   }
 }
 
@@ -197,7 +194,7 @@ TEST(ResultReaderOpen, MissingOrForeignFilesAreReported) {
   std::ofstream(text) << "plain text";
   for (const std::string& name : {missing, text}) {
     SCOPED_TRACE(name);
-    EXPECT_EQ(reportOf([&] { ResultReader{name}; }),
+    EXPECT_EQ(failureReport([&] { ResultReader{name}; }),
               " -> Opening the results file failed: Opening the HDF5 file at '" + name +
                   "' failed.\n");
   }

@@ -9,6 +9,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <type_traits>
 
 namespace model {
 
@@ -557,5 +559,11 @@ enum class OutputID : std::int32_t {
   lag_velocity = 59,
   lag_test = 60,
 };
+
+// An identifier spelled in decimal, for messages.
+template <typename Id>
+std::string idText(Id id) {
+  return std::to_string(static_cast<std::underlying_type_t<Id>>(id));
+}
 
 }  // namespace model

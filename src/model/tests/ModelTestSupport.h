@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <string>
 
+#include "FailureReport.h"
 #include "KorvException.h"
 
 namespace model::test {
@@ -23,19 +24,6 @@ inline std::string tempPath(const std::string& name) {
   return path;
 }
 
-// Runs `action`, which must throw KorvException, and returns what it wrote on the error stream.
-template <typename Action>
-std::string failureReport(Action&& action) {
-  testing::internal::CaptureStderr();
-  bool thrown = false;
-  try {
-    action();
-  } catch (const KorvException&) {
-    thrown = true;
-  }
-  const std::string report = testing::internal::GetCapturedStderr();
-  EXPECT_TRUE(thrown) << "expected KorvException";
-  return report;
-}
+using korv::testing::failureReport;
 
 }  // namespace model::test

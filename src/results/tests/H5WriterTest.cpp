@@ -1,5 +1,6 @@
 // The auxiliary HDF5 writer: tables of doubles written, overwritten and rejected.
 #include "H5Writer.h"
+#include "FailureReport.h"
 #include "KorvException.h"
 #include "TestFolder.h"
 #include "h5io/h5io.h"
@@ -20,12 +21,7 @@ Rows readBack(const std::string& fileName, const std::string& path) {
   return rows;
 }
 
-template <typename Call>
-std::string failureOf(Call&& call) {
-  ::testing::internal::CaptureStderr();
-  EXPECT_THROW(call(), KorvException);
-  return ::testing::internal::GetCapturedStderr();
-}
+using korv::testing::failureReport;
 
 TEST(H5Writer, WritesOverwritesAndCreatesGroups) {
   const std::string name = freshPath("aux.h5");
@@ -73,12 +69,12 @@ TEST(H5Writer, FailuresAreReportedWithTheirCause) {
        " -> Writing data to file failed: Creating the HDF5 dataset 'table/below' failed.\n"},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(failureOf([&] { writer.write(c.path, c.rows); }), c.message) << c.path;
+    EXPECT_EQ(failureReport([&] { writer.write(c.path, c.rows); }), c.message) << c.path;
   // What was written before stays.
   EXPECT_EQ(readBack(name, "table"), (Rows{{1.0, 2.0}}));
 
   const std::string missing = freshPath("no/such/folder/aux.h5");
-  EXPECT_EQ(failureOf([&] { dataio::H5Writer{missing}; }),
+  EXPECT_EQ(failureReport([&] { dataio::H5Writer{missing}; }),
             " -> Opening the file for writing failed: Opening the HDF5 file at '" + missing +
                 "' failed.\n");
 }

@@ -81,6 +81,7 @@ TEST(ResultsProgram, MeshExportReferencesStoredAndComputedOutputs) {
     fs::create_directories(folder / "out.v2");
     const Outcome outcome = exportRun(folder, run, meshExport, {"-o", "out.v2/run.1.xdmf"});
     ASSERT_EQ(outcome.exitCode, 0) << outcome.err;
+    EXPECT_EQ(outcome.err, "") << "a run without grain classes is no failure";
     EXPECT_NE(outcome.out.find(" -> composing the model from archive"), std::string::npos);
     EXPECT_TRUE(fs::exists(folder / "out.v2/run_aux.h5"));
 

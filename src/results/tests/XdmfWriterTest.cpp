@@ -1,5 +1,6 @@
 // The XDMF documents of the mesh and particle writers, compared as saved text.
 #include "KorvException.h"
+#include "FailureReport.h"
 #include "ParticleXdmfWriter.h"
 #include "ProcessRun.h"
 #include "TestFolder.h"
@@ -26,13 +27,7 @@ std::string documentOf(const Writer& writer) {
   return korv::testing::readTextFile(path);
 }
 
-// Runs a call that must fail with KorvException; returns what it printed.
-template <typename Call>
-std::string failureOf(Call&& call) {
-  ::testing::internal::CaptureStderr();
-  EXPECT_THROW(call(), KorvException);
-  return ::testing::internal::GetCapturedStderr();
-}
+using korv::testing::failureReport;
 
 XdmfWriter meshWriter() {
   XdmfWriter writer;
@@ -154,14 +149,14 @@ TEST(XdmfWriter, AttributesOnlyAfterATimestep) {
   XdmfWriter writer = meshWriter();
   const std::string before = documentOf(writer);
   const std::string report = "No timestep has been created yet., in file: dataio/XdmfWriter";
-  EXPECT_NE(failureOf([&] { writer.addAttribute("a", 2, "f", "p", DataType::Float64, 3, 0); })
+  EXPECT_NE(failureReport([&] { writer.addAttribute("a", 2, "f", "p", DataType::Float64, 3, 0); })
                 .find(report),
             std::string::npos);
-  EXPECT_NE(failureOf([&] {
+  EXPECT_NE(failureReport([&] {
               writer.addVectorAttribute("a", 2, "f", "p", DataType::Float64, 3, {0, 1});
             }).find(report),
             std::string::npos);
-  EXPECT_NE(failureOf([&] {
+  EXPECT_NE(failureReport([&] {
               writer.addColumnAttribute("a", 2, "$0", {}, {}, {}, {}, {});
             }).find(report),
             std::string::npos);
@@ -186,7 +181,7 @@ TEST(XdmfWriter, ColumnListsOfUnequalLengthAreRejected) {
     XdmfWriter writer = meshWriter();
     writer.addTimestep(1.0);
     const std::string before = documentOf(writer);
-    const std::string printed = failureOf([&] {
+    const std::string printed = failureReport([&] {
       writer.addColumnAttribute("x", 2, "$0", c.files, c.datasets, c.types, c.sizes, c.indices);
     });
     EXPECT_NE(printed.find(c.message), std::string::npos) << printed;
@@ -207,12 +202,12 @@ TEST(XdmfWriter, FailuresLeaveNoDocumentBehind) {
   XdmfWriter empty;
   empty.addTimestep(0.0);
   const std::string path = freshPath("nomesh.xdmf");
-  EXPECT_NE(failureOf([&] { empty.write(path); }).find("No mesh has been set yet."),
+  EXPECT_NE(failureReport([&] { empty.write(path); }).find("No mesh has been set yet."),
             std::string::npos);
   EXPECT_FALSE(std::filesystem::exists(path));
 
   // A file that cannot be opened is reported.
-  const std::string report = failureOf([&] { meshWriter().write(freshPath("missing/x.xdmf")); });
+  const std::string report = failureReport([&] { meshWriter().write(freshPath("missing/x.xdmf")); });
   EXPECT_NE(report.find("Writing the XDMF file failed., in file: dataio/XdmfWriter"),
             std::string::npos);
 }
@@ -263,7 +258,7 @@ TEST(ParticleXdmfWriter, OnePointCloudPerTimestep) {
 
 TEST(ParticleXdmfWriter, EmptyCollectionAndAttributesOnlyAfterATimestep) {
   ParticleXdmfWriter writer;
-  EXPECT_NE(failureOf([&] {
+  EXPECT_NE(failureReport([&] {
               writer.addVectorAttribute("v", 1, "f", "p", DataType::Float64, 5, {0, 1});
             }).find("No timestep has been created yet., in file: dataio/ParticleXdmfWriter"),
             std::string::npos);

@@ -1,7 +1,7 @@
 #include "mesh/MeshContents.h"
 
 #include "IContent.h"
-#include "SetupCheck.h"
+#include "KorvException.h"
 #include "mesh/MeshBuild.h"
 
 #include "dataio/ICommandFileReader.h"
@@ -91,7 +91,7 @@ void checkFixedBedMesh(api::IContent* const& content, api::ICommandFileReader* c
   if (!write) return;
   std::unique_ptr<MeshKP> fixedBed(loadMesh(fileName));
   const bool consistent = meshesMatch(*mesh, *fixedBed);
-  SETUP_CHECK("KORVplane/setup/processing/MeshKP", consistent, "Fixed bed mesh ist not consistent with original mesh.");
+  KORV_ASSERT(consistent, "KORVplane/setup/processing/MeshKP", "Fixed bed mesh ist not consistent with original mesh.");
   content->allocate(1);
   content->setMesh(fixedBed.release());
 }

@@ -1,7 +1,7 @@
 // The `.2dm` reader of MeshKP (grammar and checks: MeshBuild.h).
 #include "mesh/MeshKP.h"
 
-#include "SetupCheck.h"
+#include "KorvException.h"
 
 #include <omp.h>
 
@@ -164,7 +164,7 @@ private:
 void MeshKP::readMeshFile(const std::string& fileName, NodeTable& nodes, ElementTable& elements,
                           NodeStringTable& nodeStrings) {
   std::ifstream infile(fileName);
-  SETUP_CHECK(source, infile.good(), "mesh file <" + fileName + "> not valid.");
+  KORV_ASSERT(infile.good(), source, "mesh file <" + fileName + "> not valid.");
   std::cout << " -> reading the mesh file <" << fileName << "> ..." << std::endl;
   const auto start = std::chrono::steady_clock::now();
 

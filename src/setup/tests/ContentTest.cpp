@@ -2,6 +2,7 @@
 #include "TestSupport.h"
 
 #include "Factory.h"
+#include "FailureReport.h"
 #include "KorvException.h"
 #include "Processor.h"
 #include "mesh/MeshContents.h"
@@ -50,9 +51,7 @@ TEST(Content, ParentsFetchedReadinessAndRelicts) {
 
   EXPECT_EQ(child.getParent(11), contents[11].get());
   EXPECT_EQ(child.getParent(11), contents[11].get());
-  testing::internal::CaptureStderr();
-  EXPECT_THROW(child.getParent(99), KorvException);
-  EXPECT_NE(testing::internal::GetCapturedStderr().find("content <99> is not a parent of content <temp13>."),
+  EXPECT_NE(korv::testing::failureReport([&] { child.getParent(99); }).find("content <99> is not a parent of content <temp13>."),
             std::string::npos);
 
   testing::internal::CaptureStdout();
@@ -70,9 +69,7 @@ TEST(Content, ParentsFetchedReadinessAndRelicts) {
             " -> WARNING: <temp10>\n"
             " -> WARNING: <temp12>\n");
   // finish locks the data.
-  testing::internal::CaptureStderr();
-  EXPECT_THROW(child.setReal(0, 1.0), KorvException);
-  EXPECT_NE(testing::internal::GetCapturedStderr().find("no writing access!"), std::string::npos);
+  EXPECT_NE(korv::testing::failureReport([&] { child.setReal(0, 1.0); }).find("no writing access!"), std::string::npos);
 }
 
 TEST(Content, ComponentLinksKernelPlansAndFactoryChecks) {
@@ -106,9 +103,7 @@ TEST(Content, ComponentLinksKernelPlansAndFactoryChecks) {
       {11, "trying to assign KR_NODATA type to a content"},
       {12, "trying to initialize data with zero-size"}};
   for (const auto& [id, message] : refusals) {
-    testing::internal::CaptureStderr();
-    EXPECT_THROW(setup::Factory::createContent(broken, id), KorvException);
-    EXPECT_NE(testing::internal::GetCapturedStderr().find(message), std::string::npos) << id;
+    EXPECT_NE(korv::testing::failureReport([&] { setup::Factory::createContent(broken, id); }).find(message), std::string::npos) << id;
   }
 }
 
@@ -117,9 +112,7 @@ TEST(ContentCatalogue, RegisteredPartsAreSoundAndDuplicatesRefused) {
   EXPECT_EQ(setup::registeredContents().temporaryProperties.at(0).name, "mesh");
 
   setup::ContentCatalogue whole = setup::meshContents();
-  testing::internal::CaptureStderr();
-  EXPECT_THROW(setup::mergeCatalogue(whole, setup::meshContents(), "again"), KorvException);
-  EXPECT_NE(testing::internal::GetCapturedStderr().find("part 'again' defines the row <0> of the descriptions"),
+  EXPECT_NE(korv::testing::failureReport([&] { setup::mergeCatalogue(whole, setup::meshContents(), "again"); }).find("part 'again' defines the row <0> of the descriptions"),
             std::string::npos);
 
   const std::vector<std::string> problems = setup::catalogueProblems(smallCatalogue());
@@ -183,9 +176,7 @@ TEST(Processor, WritesLinkedContentsAndKernelTablesInAscendingKernelOrder) {
   stopped.process(fresh[20].get(), &file);
   EXPECT_EQ(fresh[20]->getType(), KR_NODATA);
 
-  testing::internal::CaptureStderr();
-  EXPECT_THROW(processor.process(contents[13].get(), &file), KorvException);
-  EXPECT_NE(testing::internal::GetCapturedStderr().find("process function of content <temp13> not implemented"),
+  EXPECT_NE(korv::testing::failureReport([&] { processor.process(contents[13].get(), &file); }).find("process function of content <temp13> not implemented"),
             std::string::npos);
 }
 

@@ -2,6 +2,7 @@
 // node strings; every malformed file is refused with a message naming the file and the line.
 #include "TestSupport.h"
 
+#include "FailureReport.h"
 #include "KorvException.h"
 #include "mesh/MeshBuild.h"
 
@@ -21,15 +22,13 @@ std::unique_ptr<MeshKP> load(const std::string& name, const std::string& text) {
   return std::unique_ptr<MeshKP>(setup::loadMesh((dir / name).string()));
 }
 
-// The error text of loading the file; empty when it loads.
+// The report of loading the file; empty when it loads.
 std::string refusal(const std::string& name, const std::string& text) {
-  testing::internal::CaptureStderr();
   try {
     load(name, text);
-  } catch (const KorvException&) {
-    return testing::internal::GetCapturedStderr();
+  } catch (const KorvException& failure) {
+    return korv::reportLines(failure);
   }
-  testing::internal::GetCapturedStderr();
   return "";
 }
 
@@ -175,9 +174,7 @@ TEST(MeshImport, ErrorLineNumbersCountEveryLine) {
 }
 
 TEST(MeshImport, MissingFile) {
-  testing::internal::CaptureStderr();
-  EXPECT_THROW(setup::loadMesh((dir / "absent.2dm").string()), KorvException);
-  EXPECT_NE(testing::internal::GetCapturedStderr().find("absent.2dm> not valid."), std::string::npos);
+  EXPECT_NE(korv::testing::failureReport([&] { setup::loadMesh((dir / "absent.2dm").string()); }).find("absent.2dm> not valid."), std::string::npos);
 }
 
 }  // namespace

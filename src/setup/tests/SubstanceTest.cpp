@@ -2,6 +2,7 @@
 // datasets a content writes.
 #include "TestSupport.h"
 
+#include "FailureReport.h"
 #include "KorvException.h"
 #include "Substance.h"
 
@@ -17,18 +18,8 @@ namespace {
 
 using setup::Substance;
 
-// The error text of the action; fails the test when the action does not throw.
-std::string refusal(const std::function<void()>& action) {
-  testing::internal::CaptureStderr();
-  try {
-    action();
-  } catch (const KorvException&) {
-    return testing::internal::GetCapturedStderr();
-  }
-  testing::internal::GetCapturedStderr();
-  ADD_FAILURE() << "no refusal";
-  return "";
-}
+// The report of the action; fails the test when the action does not throw.
+std::string refusal(const std::function<void()>& action) { return korv::testing::failureReport(action); }
 
 TEST(Substance, RefusalsComeInTheOrderTypeLockIndex) {
   Substance table(KR_INTEGER, 3);

@@ -1,3 +1,4 @@
+#include "FailureReport.h"
 #include "KorvException.h"
 #include "Utilities.h"
 
@@ -10,9 +11,7 @@ TEST(Utilities, EnsureHdf5ExtensionKeepsTheNameUpToTheFirstExtension) {
       {"results.h5", "results.h5"}, {"run.h5.old", "run.h5"}, {"a.h5b.h5", "a.h5"}, {".h5", ".h5"}};
   for (const auto& [name, expected] : accepted) EXPECT_EQ(setup::ensureHdf5Extension(name), expected) << name;
   for (const char* name : {"results", "results.H5", "h5"}) {
-    testing::internal::CaptureStderr();
-    EXPECT_THROW(setup::ensureHdf5Extension(name), KorvException) << name;
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), " -> please provide a file with '.h5' extension.\n");
+    EXPECT_EQ(korv::testing::failureReport([&] { setup::ensureHdf5Extension(name); }), " -> please provide a file with '.h5' extension.\n");
   }
 }
 

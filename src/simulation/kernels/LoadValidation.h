@@ -2,8 +2,7 @@
 // address arrays: series lengths, record positions of interpolations and modifications, and
 // node-string edge counts. The simulation's loader calls them once on the arrays read from the
 // model-definition file; each reports the first inconsistent element through `korv::fail`
-// (" -> " and the message on the error stream, then KorvException), naming the datum, the
-// element and what was expected. After they pass, the bodies stay inside their arrays.
+// (KorvException), naming the datum, the element and what was expected. After they pass, the bodies stay inside their arrays.
 #pragma once
 
 #include <string>

@@ -9,8 +9,7 @@
 
 namespace kernels {
 
-// Writes " -> " and the message on the error stream and throws KorvException when the flag
-// is 0 and `SafeMode` is 1.
+// Throws KorvException reporting the message when the flag is 0 and `SafeMode` is 1.
 inline void enforceMassCheck(int flag, const char* message) {
   if (flag == 0 && intParameter(model::ParameterID::SafeMode) == 1) korv::fail(message);
 }

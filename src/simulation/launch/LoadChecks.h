@@ -10,7 +10,7 @@
 //
 // `runLoadChecks` runs the checks of every kernel that will run (planned and launchable) in
 // ascending kernel identifier; the loader calls it once the data arrays and parameters are in
-// place. A failed check prints its " -> " line on the error stream and throws KorvException.
+// place. A failed check throws KorvException with its report.
 #pragma once
 
 #include "catalogue/Identifiers.h"

@@ -51,7 +51,7 @@ HydraulicModel boundaryModel() {
   return model;
 }
 
-// Loads the runfile into the domain, which runs the load checks; returns the error lines, empty
+// Loads the runfile into the domain, which runs the load checks; returns the report lines, empty
 // when every check passed.
 std::string loadChecksOf(const std::string& name, const RunfileSpec& spec) {
   const std::string folder = simulation::testing::freshFolder(name + "_" + std::to_string(getpid()));
@@ -59,15 +59,11 @@ std::string loadChecksOf(const std::string& name, const RunfileSpec& spec) {
   std::ofstream(folder + "/simulation.json") << R"({"SIMULATION":{"TIME":{"start":0,"end":1,"out":1},"OUTPUT":[]}})";
   simulation::KORVdomain& domain = simulation::KORVdomain::getInstance(folder + "/simulation.json", folder + "/run.h5");
   std::string errors;
-  testing::internal::CaptureStderr();
   try {
     domain.initialize(-1, false, false, folder + "/results.h5");
-  } catch (const KorvException&) {
-    errors = testing::internal::GetCapturedStderr();
-    simulation::KORVdomain::releaseInstance();
-    return errors.empty() ? "KorvException without a message" : errors;
+  } catch (const KorvException& failure) {
+    errors = failure.report().empty() ? "KorvException without a message" : korv::reportLines(failure);
   }
-  testing::internal::GetCapturedStderr();
   simulation::KORVdomain::releaseInstance();
   return errors;
 }

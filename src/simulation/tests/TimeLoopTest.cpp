@@ -5,6 +5,7 @@
 #include "ModelGenerator.h"
 #include "ProgramRunner.h"
 
+#include "FailureReport.h"
 #include "KorvException.h"
 #include "dataio/ResultReader.h"
 #include "h5io/h5io.h"
@@ -91,14 +92,11 @@ TEST_F(TimeLoop, BrokenTimeStepEndsTheRunNamingTimeAndStep) {
                            -1.0};
   for (double step : broken) {
     const std::string results = folder + "/broken.h5";
-    testing::internal::CaptureStderr();
-    EXPECT_THROW(simulate(configuration("broken.json", 0, 100, 10), results,
-                          [step](StandInDomain& domain) {
-                            domain.timeStep = domain.currentTime < 20 ? std::min(domain.timeStep, 7.0) : step;
-                          }),
-                 KorvException)
-        << step;
-    const std::string message = testing::internal::GetCapturedStderr();
+    const std::string message = korv::testing::failureReport([&] {
+      simulate(configuration("broken.json", 0, 100, 10), results, [step](StandInDomain& domain) {
+        domain.timeStep = domain.currentTime < 20 ? std::min(domain.timeStep, 7.0) : step;
+      });
+    });
     EXPECT_NE(message.find("the time step at t = 20 s after 4 steps is not a positive finite step"), std::string::npos)
         << message;
   }

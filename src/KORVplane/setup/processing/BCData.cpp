@@ -9,7 +9,6 @@
 #include "KORVcommon/setup/parser/DataParser.h"
 #include "KORVcommon/setup/parser/DataRow.h"
 #include "KorvException.h"
-#include "SetupCheck.h"
 #include "Utilities.h"
 #include "dataio/ICommandFileReader.h"
 #include "model/ModelContracts.h"
@@ -197,7 +196,7 @@ void boundaryNames(ProcessContent content, ProcessReader reader, bool& valid, co
 
   const std::vector<std::string> nodeStrings = content->getParent(model::NodeStringNames)->getStrings();
   for (const std::string& used : usedStrings) {
-    SETUP_CHECK(source, elementInVector(nodeStrings, used) >= 0, "nodestring <" + used + "> not defined");
+    KORV_ASSERT(elementInVector(nodeStrings, used) >= 0, source, "nodestring <" + used + "> not defined");
   }
   content->allocate(static_cast<std::uint32_t>(accepted.size()));
   for (std::uint32_t b = 0; b < accepted.size(); ++b) {
@@ -208,7 +207,7 @@ void boundaryNames(ProcessContent content, ProcessReader reader, bool& valid, co
 
 // The friction block must exist and give positive coefficients.
 void requireFriction(api::ICommandFileReader* reader, const std::string& identifier) {
-  SETUP_CHECK(source, reader->existAll({frictionPath}),
+  KORV_ASSERT(reader->existAll({frictionPath}), source,
               "Boundary type of <" + identifier + "> requires friction to be activated.");
   std::vector<double> coefficients = {reader->getDouble(frictionPath + "/default_friction", 0.0)};
   const std::int32_t regions = reader->getArraySize(frictionPath + "/regions");
@@ -216,7 +215,7 @@ void requireFriction(api::ICommandFileReader* reader, const std::string& identif
     coefficients.push_back(reader->getDouble(frictionPath + "/regions", r, "friction", 0.0));
   }
   for (const double coefficient : coefficients) {
-    SETUP_CHECK(source, coefficient > 0.0,
+    KORV_ASSERT(coefficient > 0.0, source,
                 "Boundary type of <" + identifier + "> requires positive friction coefficients.");
   }
 }

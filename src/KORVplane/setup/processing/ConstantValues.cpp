@@ -8,7 +8,7 @@
 #include "IContent.h"
 #include "KORVcommon/setup/parser/DataReader.h"
 #include "KORVcommon/setup/parser/DataRow.h"
-#include "SetupCheck.h"
+#include "KorvException.h"
 #include "dataio/ICommandFileReader.h"
 
 #include <iostream>
@@ -55,7 +55,7 @@ void storeConstantValues(ProcessContent content, ProcessReader, bool&, const boo
     std::uint32_t k = 0;
     for (; !records.atEnd(); ++k) {
       const std::int32_t p = records.nextValue();
-      SETUP_CHECK("KORVplane/setup/processing/ConstantValues", k < content->getSize(),
+      KORV_ASSERT(k < content->getSize(), "KORVplane/setup/processing/ConstantValues",
                   "data row " + std::to_string(b) + " of <" + dataRows->getName() + "> has more than " +
                       std::to_string(content->getSize()) + " records");
       values[k] = p >= 0 ? data[p + 1] : fillerValue;

@@ -6,7 +6,7 @@
 
 #include "ContentCatalogue.h"
 #include "KORVcommon/setup/parser/DataParser.h"
-#include "SetupCheck.h"
+#include "KorvException.h"
 #include "dataio/ICommandFileReader.h"
 #include "mesh/EdgeRules.h"
 

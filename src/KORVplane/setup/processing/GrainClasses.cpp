@@ -11,7 +11,7 @@
 
 #include "IContent.h"
 #include "model/ModelContracts.h"
-#include "SetupCheck.h"
+#include "KorvException.h"
 #include "dataio/ICommandFileReader.h"
 
 #include <cmath>
@@ -86,10 +86,10 @@ const ContentRegistration registration("grain classes", grainPart);
 std::int32_t grainClassCount(api::ICommandFileReader* reader) {
   if (!reader->existAll({morphologyPath})) return 0;
   const std::int32_t count = reader->getArraySize(diametersPath);
-  SETUP_CHECK(source, count <= MaxGrainClasses,
+  KORV_ASSERT(count <= MaxGrainClasses, source,
               "The number of provided grain size diameters " + std::to_string(count) + " exceeds the maximum number of " +
                   std::to_string(MaxGrainClasses) + " grain fractions.");
-  SETUP_CHECK(source, count >= 1, "At least one grain size diameter must be provided.");
+  KORV_ASSERT(count >= 1, source, "At least one grain size diameter must be provided.");
   return count;
 }
 

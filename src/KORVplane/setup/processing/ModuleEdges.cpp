@@ -8,7 +8,7 @@
 
 #include "ContentCatalogue.h"
 #include "IContent.h"
-#include "SetupCheck.h"
+#include "KorvException.h"
 #include "dataio/ICommandFileReader.h"
 #include "mesh/EdgeRules.h"
 #include "model/ModelContracts.h"
@@ -100,7 +100,7 @@ void storeSetSize(ProcessContent content, ProcessReader reader, bool&, const boo
   if (content->getID() == model::TemperatureBoundarySet) {
     const std::int32_t Nbc_hyd = content->getParent(model::HydraulicBoundarySet)->getInteger();
     const std::int32_t Nbc_tmp = size;
-    SETUP_CHECK("KORVplane/setup/processing/EdgesTmpBC", Nbc_hyd == Nbc_tmp,
+    KORV_ASSERT(Nbc_hyd == Nbc_tmp, "KORVplane/setup/processing/EdgesTmpBC",
                 " Number of TEMPERATURE boundary conditions not match hydraulic one.");
   }
   if (row.label != nullptr) std::cout << " -> " << row.label << size << std::endl;
@@ -127,11 +127,11 @@ void mapSetToEdges(ProcessContent content, ProcessReader, bool&, const bool& wri
   std::uint32_t next = 0;
   for (std::uint32_t e = 0; e < classes->getLength(); ++e) {
     if (!selected(row.selection, classes->getInteger(e, 0))) continue;
-    SETUP_CHECK(source, next < size,
+    KORV_ASSERT(next < size, source,
                 "edge set <" + content->getName() + "> selects more edges than its set size " + std::to_string(size));
     content->setInteger(next++, static_cast<std::int32_t>(e));
   }
-  SETUP_CHECK(source, next == size,
+  KORV_ASSERT(next == size, source,
               "edge set <" + content->getName() + "> selects " + std::to_string(next) + " edges for its set size " +
                   std::to_string(size));
 }

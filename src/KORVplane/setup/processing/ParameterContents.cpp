@@ -6,7 +6,7 @@
 #include "SetupTables.h"
 
 #include "IContent.h"
-#include "SetupCheck.h"
+#include "KorvException.h"
 #include "dataio/ICommandFileReader.h"
 
 #include <cmath>

@@ -1,6 +1,6 @@
 #include "ParameterStore.h"
 
-#include "SetupCheck.h"
+#include "KorvException.h"
 
 #include <cmath>
 
@@ -23,7 +23,7 @@ void setRealParameter(api::IContent* content, api::ICommandFileReader* reader, c
 }
 
 void storeSlots(api::IContent* content, const std::vector<double>& slots) {
-  SETUP_CHECK("KORVplane/setup/processing/ParameterStore", slots.size() == content->getSize(),
+  KORV_ASSERT(slots.size() == content->getSize(), "KORVplane/setup/processing/ParameterStore",
               "parameter <" + content->getName() + ">: " + std::to_string(slots.size()) + " values for " +
                   std::to_string(content->getSize()) + " slots");
   content->allocate(1);

@@ -6,7 +6,6 @@
 
 #include "ContentCatalogue.h"
 #include "KorvException.h"
-#include "SetupCheck.h"
 #include "Utilities.h"
 #include "dataio/ICommandFileReader.h"
 #include "model/ModelContracts.h"
@@ -42,8 +41,9 @@ void regionNames(ProcessContent content, ProcessReader reader, bool& valid, cons
     if (!nameFound || !indexFound) valid = false;
     for (const double x : indices) {
       if (!contains(validIds, x)) {
-        std::cerr << " -> MatID <" << x << "> in region '" << name << "' not valid" << std::endl;
-        throw KorvException();
+        std::ostringstream report;
+        report << "MatID <" << x << "> in region '" << name << "' not valid";
+        korv::fail(report.str());
       }
       if (contains(assigned, x)) {
         std::cout << " -> WARNING: MatID " << x
@@ -54,7 +54,7 @@ void regionNames(ProcessContent content, ProcessReader reader, bool& valid, cons
       }
     }
     if (!indexFound) continue;
-    SETUP_CHECK("KORVplane/setup/processing/MatIDRegions", elementInVector(regions, name) < 0,
+    KORV_ASSERT(elementInVector(regions, name) < 0, "KORVplane/setup/processing/MatIDRegions",
                 "Region name <" + name + "> is defined multiple times.");
     std::cout << " -> found region: " << name << std::endl;
     regions.push_back(name);
@@ -93,7 +93,7 @@ void cellRegions(ProcessContent content, ProcessReader reader, bool& valid, cons
     const auto found = regionsOfMaterial.find(mesh.data(face).materialIndex);
     if (found == regionsOfMaterial.end()) continue;
     const auto Nregion = static_cast<std::int32_t>(found->second.size());
-    SETUP_CHECK("KORVplane/setup/processing/CellsRegion", Nregion <= maximumRegionsPerCell,
+    KORV_ASSERT(Nregion <= maximumRegionsPerCell, "KORVplane/setup/processing/CellsRegion",
                 "number of region per cell <" + std::to_string(Nregion) + "> must be maximum <" +
                     std::to_string(maximumRegionsPerCell) + ">.");
     rows.push_back({face.idx(), Nregion, found->second[0], Nregion > 1 ? found->second[1] : 0});

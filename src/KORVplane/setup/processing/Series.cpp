@@ -9,7 +9,7 @@
 #include "KORVcommon/setup/parser/DataRow.h"
 #include "KORVcommon/setup/parser/DataVocabulary.h"
 #include "KORVcommon/setup/parser/SeriesFile.h"
-#include "SetupCheck.h"
+#include "KorvException.h"
 #include "Utilities.h"
 #include "dataio/ICommandFileReader.h"
 #include "model/ModelContracts.h"
@@ -74,7 +74,7 @@ void seriesValues(ProcessContent content, ProcessReader, bool&, const bool& writ
   for (std::uint32_t i = 0; i < count; ++i) {
     const std::string name = files->getString(i);
     const std::vector<double> v = readSeriesFile(name);
-    SETUP_CHECK("KORVplane/setup/processing/Series", v.size() <= content->getSize(),
+    KORV_ASSERT(v.size() <= content->getSize(), "KORVplane/setup/processing/Series",
                 "too many series data points in <" + name + ">");
     double* row = content->editRealItem(i);
     for (std::uint32_t k = 0; k < content->getSize(); ++k) row[k] = k < v.size() ? v[k] : fillerValue;

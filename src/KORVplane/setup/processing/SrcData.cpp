@@ -7,7 +7,6 @@
 #include "IContent.h"
 #include "KORVcommon/setup/parser/DataParser.h"
 #include "KorvException.h"
-#include "SetupCheck.h"
 #include "Utilities.h"
 #include "dataio/ICommandFileReader.h"
 #include "model/ModelContracts.h"
@@ -119,9 +118,9 @@ void sourceNames(ProcessContent content, ProcessReader reader, bool& valid, cons
                                                     ? content->getParent(model::FixedBedRegions)->getStrings()
                                                     : std::vector<std::string>();
   for (const std::string& region : regions) {
-    SETUP_CHECK(source, elementInVector(regionsValid, region) >= 0, "region <" + region + "> not defined");
+    KORV_ASSERT(elementInVector(regionsValid, region) >= 0, source, "region <" + region + "> not defined");
     if (contains(bedloadRegions, region)) {
-      SETUP_CHECK(source, elementInVector(fixedRegions, region) >= 0,
+      KORV_ASSERT(elementInVector(fixedRegions, region) >= 0, source,
                   "region <" + region + "> is not defined as fixed bed region");
     }
   }

@@ -29,7 +29,7 @@ template <typename Real>
 inline Real frictionChezyFactor(Real h, Real k) {
   using model::ParameterID;
   const int type = intParameter(ParameterID::FrictionType);
-  KORV_ASSERT(isKnownFrictionType(type), "unknown friction type " + std::to_string(type));
+  KORV_ASSERT(isKnownFrictionType(type), "kernels/hydraulics/FrictionLaw", "unknown friction type " + std::to_string(type));
 
   const Real hmin = realParameter<Real>(ParameterID::MinWaterDepth);
   const Real invGravity = realParameter<Real>(ParameterID::InvGravity);

@@ -12,15 +12,13 @@
 namespace kernels::test {
 namespace {
 
-// The message written on the error stream, or "" when the check passes.
+// The report of the refusal, or "" when the check passes.
 std::string refusal(const std::function<void()>& check) {
-  testing::internal::CaptureStderr();
   try {
     check();
-  } catch (const KorvException&) {
-    return testing::internal::GetCapturedStderr();
+  } catch (const KorvException& failure) {
+    return korv::reportLines(failure);
   }
-  testing::internal::GetCapturedStderr();
   return "";
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "KernelTestSupport.h"
+#include "FailureReport.h"
 #include "KorvException.h"
 #include "kernels/MassCheck.h"
 #include "kernels/data/CellModification.h"
@@ -82,9 +83,7 @@ TEST_F(HydraulicSourceTest, OverDrainingExactSinkFailsTheMassCheck) {
   EXPECT_NO_THROW(checkLiquidMass(0));
   parameters.setInt(ParameterID::SafeMode, 1);
   EXPECT_NO_THROW(checkLiquidMass(1));
-  testing::internal::CaptureStderr();
-  EXPECT_THROW(checkLiquidMass(0), KorvException);
-  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+  EXPECT_EQ(korv::testing::failureReport([&] { checkLiquidMass(0); }),
             " -> ERROR in kernel_HYDRAULICS_Source... LIQUID MASS not conserved\n");
 }
 

@@ -14,7 +14,7 @@ namespace {
 using setup::DataComposer;
 using setup::DataReader;
 using setup::SourceParser;
-using setup::test::failureOf;
+using setup::test::failureReport;
 
 const std::vector<std::string> seriesFiles = {"a.txt", "b.txt", "c.txt", "d.txt"};
 
@@ -100,7 +100,7 @@ TEST(DataComposer, RefusedBlocksNameTagAndBlock) {
        " -> Mixture <sand> is not defined.\n"},
   };
   for (const Case& c : cases) {
-    const std::string printed = failureOf([&] { compose(c.members, c.steps); });
+    const std::string printed = failureReport([&] { compose(c.members, c.steps); });
     EXPECT_EQ(printed.rfind(c.message, 0), 0u) << printed;
   }
 }
@@ -112,7 +112,7 @@ TEST(DataComposer, RowCapacityIsGuarded) {
   DataComposer composer(parser);
   composer.setRow(row.data(), 8);
   composer.addValue("data");
-  const std::string printed = failureOf([&] { composer.addModification(6, {0}); });
+  const std::string printed = failureReport([&] { composer.addModification(6, {0}); });
   EXPECT_EQ(printed.rfind(" -> data row of <hydraulics/[0]/src> is too short for its records", 0), 0u) << printed;
 }
 
@@ -141,7 +141,7 @@ TEST(DataReaderWalk, AnUnknownRecordKindIsRefused) {
   const std::vector<double> row = {0, 5, 7, 1, -1};
   DataReader reader(row.data());
   reader.nextValue();
-  const std::string printed = failureOf([&] { reader.nextValue(); });
+  const std::string printed = failureReport([&] { reader.nextValue(); });
   EXPECT_EQ(printed.rfind(" -> data row holds no record kind at position 2", 0), 0u) << printed;
 }
 

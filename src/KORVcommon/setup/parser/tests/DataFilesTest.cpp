@@ -10,7 +10,7 @@
 namespace {
 
 using setup::DataReader;
-using setup::test::failureOf;
+using setup::test::failureReport;
 using setup::test::withPath;
 using setup::test::writeTempFile;
 
@@ -51,14 +51,14 @@ TEST(DataFileNumbers, RefusedInputNamesFileLineAndToken) {
   int index = 0;
   for (const Case& c : cases) {
     const std::string path = writeTempFile("case" + std::to_string(index++), c.text);
-    EXPECT_EQ(failureOf([&] { DataReader::readNumbers(path); }), withPath(c.message, path));
+    EXPECT_EQ(failureReport([&] { DataReader::readNumbers(path); }), withPath(c.message, path));
   }
 }
 
 TEST(DataFileNumbers, MissingFileIsRefusedForBothReaders) {
   const std::string path = writeTempFile("gone", "") + ".missing";
-  EXPECT_EQ(failureOf([&] { DataReader::readNumbers(path); }), " -> unable to read file <" + path + ">\n");
-  EXPECT_EQ(failureOf([&] { DataReader::readLineValues(path); }), " -> unable to read file <" + path + ">\n");
+  EXPECT_EQ(failureReport([&] { DataReader::readNumbers(path); }), " -> unable to read file <" + path + ">\n");
+  EXPECT_EQ(failureReport([&] { DataReader::readLineValues(path); }), " -> unable to read file <" + path + ">\n");
 }
 
 TEST(DataFileNumbers, NumbersKnowTheirLines) {

@@ -12,7 +12,7 @@ namespace {
 using setup::BoundaryParser;
 using setup::DataParser;
 using setup::SourceParser;
-using setup::test::failureOf;
+using setup::test::failureReport;
 
 // A command file with one block of the given members in the list at path (keys split at "/").
 std::string blockDocument(const std::string& path, const std::string& members, int index = 0) {
@@ -132,7 +132,7 @@ TEST(DataParserIdentifiers, MalformedIdentifiersAreRefused) {
       {true, "hydraulics/[0]", " -> block identifier <hydraulics/[0]> is incomplete\n"},
   };
   for (const Case& c : cases) {
-    const std::string printed = failureOf([&] {
+    const std::string printed = failureReport([&] {
       if (c.boundary) {
         BoundaryParser parser(&reader, c.identifier);
       } else {

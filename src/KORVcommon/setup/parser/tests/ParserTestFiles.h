@@ -3,6 +3,7 @@
 #pragma once
 
 #include "KorvException.h"
+#include "FailureReport.h"
 #include "TestFolder.h"
 
 #include <gtest/gtest.h>
@@ -21,19 +22,7 @@ inline std::string writeTempFile(const std::string& name, const std::string& tex
   return path;
 }
 
-// Runs call, which must throw KorvException; returns what it wrote on the error stream.
-inline std::string failureOf(const std::function<void()>& call) {
-  ::testing::internal::CaptureStderr();
-  bool thrown = false;
-  try {
-    call();
-  } catch (const KorvException&) {
-    thrown = true;
-  }
-  const std::string printed = ::testing::internal::GetCapturedStderr();
-  EXPECT_TRUE(thrown) << "no KorvException";
-  return printed;
-}
+using korv::testing::failureReport;
 
 // text with every "%f" replaced by path.
 inline std::string withPath(std::string text, const std::string& path) {

@@ -6,7 +6,7 @@
 namespace {
 
 using setup::readSeriesFile;
-using setup::test::failureOf;
+using setup::test::failureReport;
 using setup::test::withPath;
 using setup::test::writeTempFile;
 
@@ -32,13 +32,13 @@ TEST(SeriesFile, FaultsNameFileAndLine) {
   int index = 0;
   for (const Case& c : cases) {
     const std::string path = writeTempFile("case" + std::to_string(index++), c.text);
-    EXPECT_EQ(failureOf([&] { readSeriesFile(path); }), withPath(c.message, path)) << c.text;
+    EXPECT_EQ(failureReport([&] { readSeriesFile(path); }), withPath(c.message, path)) << c.text;
   }
 }
 
 TEST(SeriesFile, MissingFileIsRefused) {
   const std::string path = writeTempFile("q.txt", "") + ".missing";
-  EXPECT_EQ(failureOf([&] { readSeriesFile(path); }), " -> unable to read file <" + path + ">\n");
+  EXPECT_EQ(failureReport([&] { readSeriesFile(path); }), " -> unable to read file <" + path + ">\n");
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <iostream>
 #include <sstream>
 
 namespace boundarytest {
@@ -130,8 +131,9 @@ SetupRun runSetup(const nlohmann::json& command) {
   try {
     setup::Setup setup(file, 0);
     setup.process(1, (testFolder() / "setup.h5").string());
-  } catch (const KorvException&) {
+  } catch (const KorvException& failure) {
     run.failed = true;
+    std::cerr << korv::reportLines(failure);
   }
   run.output = ::testing::internal::GetCapturedStdout();
   run.errors = ::testing::internal::GetCapturedStderr();

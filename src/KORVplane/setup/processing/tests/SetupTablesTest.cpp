@@ -2,6 +2,7 @@
 #include "GrainClasses.h"
 #include "SetupTables.h"
 
+#include "FailureReport.h"
 #include "KorvException.h"
 #include "catalogue/Catalogue.h"
 #include "catalogue/Relations.h"
@@ -109,13 +110,11 @@ TEST(SetupTables, GrainClassCountAndItsLimits) {
   for (const GrainCase& c : cases) {
     dataio::JSONReader reader(std::string(R"({"SETUP":{"KORVHPC":{"KORVPLANE_2D":{"GEOMETRY":{})") + c.morphology +
                               "}}}}");
-    testing::internal::CaptureStderr();
     if (c.count >= 0) {
       EXPECT_EQ(setup::grainClassCount(&reader), c.count) << c.morphology;
-      testing::internal::GetCapturedStderr();
     } else {
-      EXPECT_THROW(setup::grainClassCount(&reader), KorvException) << c.morphology;
-      EXPECT_NE(testing::internal::GetCapturedStderr().find(c.message), std::string::npos) << c.morphology;
+      const std::string report = korv::testing::failureReport([&] { setup::grainClassCount(&reader); });
+      EXPECT_NE(report.find(c.message), std::string::npos) << c.morphology;
     }
   }
 }
