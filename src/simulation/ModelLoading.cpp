@@ -22,7 +22,7 @@ namespace simulation {
 
 namespace {
 
-std::string idText(model::KernelID id) { return std::to_string(static_cast<int>(id)); }
+using model::idText;
 
 void sortUnique(std::vector<model::DataID>& ids) {
   std::sort(ids.begin(), ids.end());

@@ -93,7 +93,7 @@ void readRestartState(api::IContent* const& content, api::ICommandFileReader* co
     std::ostringstream message;
     message << "results file <" << file << "> holds no hydraulic state (CellsAll/HydState) at time " << time
             << "; stored times:";
-    std::cerr << " -> " << message.str() << std::endl;
+    std::cout << " -> " << message.str() << std::endl;  // the times to choose from; the report ends the run
     results.printAvailableTimes(names);
     korv::fail("no initial state at time " + std::to_string(time) + " in <" + file + ">");
   }
