@@ -11,6 +11,9 @@
 //   hydraulics       boundary type codes, the boundary type entry `HydBType`, the depth rules
 //                    of receiving cells, each boundary type's data record, source (sink) types
 //                    and the source data record
+//   morphology       the grain fraction groups, the bed layer stack of a cell (`AcLThick`,
+//                    `SubLayEl`, `SubLayId`), the active-layer rule codes, `VegState`, and the
+//                    morphological source types and their data record
 //
 // A data record (`NumValue` of `EdgeData` or `CellData`) holds one value per record of the
 // boundary's or source's composed data row (KORVcommon/setup/parser/DataRow.h), in the order in
@@ -44,11 +47,11 @@ inline constexpr const char* ResultsGroup = "/RESULTS/";
 enum ContentID : std::int32_t {
   // mesh and cells
   MeshContent = 0,
+  FixedBedMesh = 5,
+  CellEdges = 7,
   RestartState = 9,
   BottomElevation = 10,
   CellAreas = 15,
-  FixedBedCells = 47,
-  FixedBedRegions = 48,
   CellRegions = 49,
   SourceCells = 50,
   MorphologySourceList = 56,
@@ -102,11 +105,47 @@ enum ContentID : std::int32_t {
   BoundaryModifications = 193,
   SourceModifications = 198,
 
-  // bed material and grain classes
-  MixtureFractions = 203,
+  // morphology: bed material and grain classes (parameters NGrains, MeanGrainSize,
+  // LeftGrainSize, RightGrainSize, ActiveFractions, ActiveLayerType, ActiveLayerFactor,
+  // ActiveLayerThickness) and the soils of the setup
+  MixtureFractions = 203,  // "mixture_fraction_info": 10 fractions of 1 per mixture
   MixtureNames = 204,
+  SoilNames = 205,
+  SoilLayerCounts = 206,
+  SoilLayerElevations = 207,  // "soil_elevation_info": z_rel of the two layer bottoms
+  SoilFixedBeds = 208,        // "soil_fixedbedel": z_rel of the lowest layer
+  SoilLayerMixtures = 209,    // "soil_mixture_info": mixture of the two layers
+  CellSoils = 210,            // "clsoil_info": the soil of every cell
   GrainCount = 270,
   GrainDiameters = 271,
+  GrainMeanDiameters = 263,
+  GrainLowerBounds = 299,
+  GrainUpperBounds = 300,
+  ActiveFractionFlags = 274,
+  ActiveLayerTypeParameter = 227,
+  ActiveLayerFactorParameter = 228,
+  ActiveLayerThicknessParameter = 229,
+
+  // morphology: the bed of every cell (data of CellsAll)
+  CellVegetationState = 23,       // VegState
+  CellMedianGrainSize = 24,       // MSedSize
+  CellActiveLayerThickness = 25,  // AcLThick
+  CellSublayerElevations = 26,    // SubLayEl
+  CellUppermostSublayer = 27,     // SubLayId
+  // GrFrAcL1 .. GrFrAcL4, GrFrSL01 .. GrFrSL04, GrFrSL11 .. GrFrSL14: see morphology::
+  // ActiveLayerFractionContents and the sublayer lists below
+
+  // morphology: fixed bed (set CellsFix) and mass movement (set ClMassMv)
+  FixedBedSet = 43,            // CellsFix
+  FixedBedCellMap = 44,        // CellsFix -> CellsAll
+  FixedBedEdgeMap = 45,        // CellsFix -> EdgesAll
+  FixedBedElevations = 46,     // FixBedEl
+  FixedBedCells = 47,          // "cells_fixbed_info" (setup only)
+  FixedBedRegions = 48,        // "cellsfix_region_names" (setup only)
+  MassMovementCells = 77,      // "cells_massmov_info" (setup only)
+  MassMovementSet = 78,        // ClMassMv
+  MassMovementElevations = 79, // FixBedSF
+  MassMovementCellMap = 80,    // ClMassMv -> CellsAll
 
   // start times and intervals of the modules (parameter contents)
   MorphologyStart = 223,
@@ -319,5 +358,88 @@ inline constexpr int rate = 1;   // rise of the water surface, m/s (negative: a 
 }  // namespace sourceRecord
 
 }  // namespace hydraulics
+
+// ---- Morphology ----------------------------------------------------------------------------
+
+namespace morphology {
+
+// Grain classes and fraction groups. A per-class quantity of a cell or edge is stored in four
+// fraction groups: group g (1 to 4) holds g classes, or 2g values for a per-class vector. The
+// classes fill the groups that their count uses, in ascending group order, each group from its
+// first slot; a used group is always full, and the parameter ActiveFractions flags the used
+// groups (1 used, 0 not).
+inline constexpr std::int32_t MaxGrainClasses = 10;
+inline constexpr std::int32_t FractionGroups = 4;
+
+// Bit g-1 set: group g is used by a class count (index, 1 to 10).
+inline constexpr std::int32_t groupsOfClassCount[MaxGrainClasses + 1] = {0b0000, 0b0001, 0b0010, 0b0100, 0b1000, 0b1001,
+                                                                          0b1010, 0b1100, 0b1101, 0b1110, 0b1111};
+
+constexpr bool groupUsed(std::int32_t grains, std::int32_t group) {
+  return grains >= 1 && grains <= MaxGrainClasses && group >= 1 && group <= FractionGroups &&
+         ((groupsOfClassCount[grains] >> (group - 1)) & 1) != 0;
+}
+
+// The class (0-based) in the first slot of a group, or -1 when the count does not use it.
+constexpr std::int32_t firstClassOfGroup(std::int32_t grains, std::int32_t group) {
+  if (!groupUsed(grains, group)) return -1;
+  std::int32_t first = 0;
+  for (std::int32_t lower = 1; lower < group; ++lower)
+    if (groupUsed(grains, lower)) first += lower;
+  return first;
+}
+
+// The setup contents of the fraction groups, group g at [g - 1]: data GrFrAcL1 .. GrFrAcL4 of the
+// active layer, GrFrSL01 .. GrFrSL04 of sublayer 0 and GrFrSL11 .. GrFrSL14 of sublayer 1; each
+// holds g fractions of 1 per cell.
+inline constexpr std::int32_t ActiveLayerFractionContents[FractionGroups] = {28, 29, 30, 31};
+inline constexpr std::int32_t Sublayer0FractionContents[FractionGroups] = {32, 33, 34, 35};
+inline constexpr std::int32_t Sublayer1FractionContents[FractionGroups] = {36, 37, 40, 41};
+
+// The bed layer stack of a cell (SubLayEl), bottom to top: the floor at the bottom of sublayer 1
+// (nothing below it takes part in exchange), sublayer 1 up to the bottom of sublayer 0,
+// sublayer 0 up to the active-layer bottom BottomEl - AcLThick, the active layer up to
+// BottomEl. Elevations in m; the setup writes bottomOfSublayer1 <= bottomOfSublayer0 <=
+// BottomEl - AcLThick <= BottomEl.
+namespace sublayerElevation {
+inline constexpr int bottomOfSublayer0 = 0;
+inline constexpr int bottomOfSublayer1 = 1;  // the floor
+}  // namespace sublayerElevation
+
+// SubLayId: the uppermost sublayer that holds material.
+enum UppermostSublayer : std::int32_t {
+  BothSublayers = 0,  // sublayer 0 lies between the active layer and sublayer 1
+  OnSublayer1 = 1,    // the active layer lies on sublayer 1; sublayer 0 is empty (fractions 0)
+};
+
+// ActiveLayerType: how the active-layer thickness follows the bed.
+enum ActiveLayerRule : std::int32_t {
+  ConstantThickness = 1,  // "constant": ActiveLayerThickness
+  GrainSizeMultiple = 2,  // "d90": ActiveLayerFactor x max(d90, MeanGrainSize[0])
+};
+
+// VegState of a cell.
+namespace vegetationState {
+inline constexpr int abovegroundBiomass = 0;  // dimensionless, 0 to 1
+inline constexpr int belowgroundBiomass = 1;  // dimensionless, 0 to 1
+inline constexpr int rootingDepth = 2;        // m, positive downwards from the bed
+}  // namespace vegetationState
+
+// Morphological source types: "total" (30) plus the sink ("exact" 0, "available" 1,
+// "infinity" 2); SinkType of ClMorSrc holds the full code.
+enum SourceType : std::int32_t {
+  TotalExact = 30,
+  TotalAvailable = 31,
+  TotalInfinity = 32,
+};
+
+// Positions in the morphological source data record (`CellData`).
+namespace sourceRecord {
+inline constexpr int value = 0;          // the total source of the region, m3/s
+inline constexpr int rate = 1;           // rise of the bed, m/s (negative: a sink)
+inline constexpr int firstFraction = 2;  // fraction of class k at firstFraction + k, 10 slots
+}  // namespace sourceRecord
+
+}  // namespace morphology
 
 }  // namespace model

@@ -8,6 +8,7 @@
 #include "IContent.h"
 #include "KorvException.h"
 #include "dataio/ICommandFileReader.h"
+#include "model/ModelContracts.h"
 
 #include <cmath>
 #include <iostream>
@@ -58,7 +59,7 @@ const std::vector<ParameterContentRow>& parameterContentRows() {
        {{"HLLC", 1}, {"Upwind", 2}}, "HLLC"},
       {226, P::BedloadUpwindFactor, Kind::Real, MOR "PARAMETER/upwind_factor", 0.7},
       {227, P::ActiveLayerType, Kind::Keyword, MOR "PARAMETER/ACTIVE_LAYER/active_layer_type", 0,
-       {{"constant", 1}, {"d90", 2}}, "constant"},
+       {{"constant", model::morphology::ConstantThickness}, {"d90", model::morphology::GrainSizeMultiple}}, "constant"},
       {228, P::ActiveLayerFactor, Kind::Real, MOR "PARAMETER/ACTIVE_LAYER/active_layer_factor", 2.0},
       {229, P::ActiveLayerThickness, Kind::Real, MOR "PARAMETER/ACTIVE_LAYER/active_layer_thickness", 0.1},
       {230, P::MaxSublayerThickness, Kind::Real, "", 1.0},

@@ -30,8 +30,9 @@ const std::map<std::int32_t, std::vector<CompositionStep>>& sourceCompositions()
       valueOrSeries("data"), modification(CellModification::PerRegionArea, {sourceRecord::value})};
   static const std::vector<CompositionStep> distributed = {
       valueOrSeries("data"), modification(CellModification::MillimetresPerHour, {sourceRecord::value})};
-  static const std::vector<CompositionStep> bedload = {valueOrSeries("data"),
-                                                       modification(CellModification::PerRegionArea, {0}), fractions()};
+  static const std::vector<CompositionStep> bedload = {
+      valueOrSeries("data"), modification(CellModification::PerRegionArea, {model::morphology::sourceRecord::value}),
+      fractions()};
   static const std::vector<CompositionStep> suspendedTotal = {valueOrSeries("data1"),
                                                               modification(CellModification::TracersPerRegionArea, {0})};
   static const std::vector<CompositionStep> tracerTotal = {valueOrSeries("data1"), columns("data"),
@@ -45,9 +46,9 @@ const std::map<std::int32_t, std::vector<CompositionStep>>& sourceCompositions()
       {DistributedExact, distributed},
       {DistributedAvailable, distributed},
       {DistributedInfinity, distributed},
-      {30, bedload},
-      {31, bedload},
-      {32, bedload},
+      {model::morphology::TotalExact, bedload},
+      {model::morphology::TotalAvailable, bedload},
+      {model::morphology::TotalInfinity, bedload},
       {60,
        {valueOrSeries("air_temp"), valueOrSeries("wind_speed"), valueOrSeries("total_incoming_rad"),
         valueOrSeries("shade_factor"), valueOrSeries("relative_humidity"), valueOrSeries("bed_temp"),

@@ -1,7 +1,8 @@
 // The active grain-fraction groups of every number of fractions: group sizes 1, 2, 3 and 4 that
-// add up to the number, none outside 1 to 10.
+// add up to the number, none outside 1 to 10; and where each class lies in the groups.
 #include "Content.h"
 #include "ContentCatalogue.h"
+#include "model/ModelContracts.h"
 
 #include <gtest/gtest.h>
 
@@ -31,6 +32,19 @@ TEST(ActiveFractions, GroupSizesAddUpToTheNumberOfFractions) {
   EXPECT_EQ(activeGroups(8), (std::array<std::int32_t, 4>{1, 0, 1, 1}));
   EXPECT_EQ(activeGroups(0), (std::array<std::int32_t, 4>{0, 0, 0, 0}));
   EXPECT_EQ(activeGroups(11), (std::array<std::int32_t, 4>{0, 0, 0, 0}));
+}
+
+// The first class of every group by class count: the groups fill in ascending order, a used
+// group always full, so the groups of 5 classes are 1 and 4 (not 2 and 3).
+TEST(ActiveFractions, ClassesFillTheUsedGroupsInAscendingOrder) {
+  const std::array<std::array<std::int32_t, 4>, 11> first = {{
+      {-1, -1, -1, -1}, {0, -1, -1, -1}, {-1, 0, -1, -1}, {-1, -1, 0, -1}, {-1, -1, -1, 0}, {0, -1, -1, 1},
+      {-1, 0, -1, 2},   {-1, -1, 0, 3},  {0, -1, 1, 4},   {-1, 0, 2, 5},   {0, 1, 3, 6},
+  }};
+  for (std::int32_t n = 0; n <= 10; ++n)
+    for (std::int32_t g = 1; g <= 4; ++g)
+      EXPECT_EQ(model::morphology::firstClassOfGroup(n, g), first[n][g - 1]) << n << " classes, group " << g;
+  EXPECT_EQ(model::morphology::firstClassOfGroup(11, 4), -1);
 }
 
 }  // namespace
