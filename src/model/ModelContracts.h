@@ -363,29 +363,26 @@ inline constexpr int rate = 1;   // rise of the water surface, m/s (negative: a 
 
 namespace morphology {
 
-// Grain classes and fraction groups. A per-class quantity of a cell or edge is stored in four
-// fraction groups: group g (1 to 4) holds g classes, or 2g values for a per-class vector. The
-// classes fill the groups that their count uses, in ascending group order, each group from its
-// first slot; a used group is always full, and the parameter ActiveFractions flags the used
-// groups (1 used, 0 not).
-inline constexpr std::int32_t MaxGrainClasses = 10;
-inline constexpr std::int32_t FractionGroups = 4;
+inline constexpr int MaxGrainClasses = 10;
+inline constexpr int FractionGroups = 4;
 
-// Bit g-1 set: group g is used by a class count (index, 1 to 10).
-inline constexpr std::int32_t groupsOfClassCount[MaxGrainClasses + 1] = {0b0000, 0b0001, 0b0010, 0b0100, 0b1000, 0b1001,
-                                                                          0b1010, 0b1100, 0b1101, 0b1110, 0b1111};
-
-constexpr bool groupUsed(std::int32_t grains, std::int32_t group) {
-  return grains >= 1 && grains <= MaxGrainClasses && group >= 1 && group <= FractionGroups &&
-         ((groupsOfClassCount[grains] >> (group - 1)) & 1) != 0;
+// Per-class data live in four fraction groups; group g (1 to 4) holds g classes. A class count
+// uses one fixed set of groups whose sizes add up to it (5: groups 1 and 4, 8: 1, 3 and 4, ...),
+// classes numbered group by group in ascending group order. Bit g - 1 of the mask is group g;
+// a count outside 1 to MaxGrainClasses uses none.
+constexpr int fractionGroupMask(int count) {
+  constexpr int masks[MaxGrainClasses + 1] = {0, 0b0001, 0b0010, 0b0100, 0b1000, 0b1001,
+                                              0b1010, 0b1100, 0b1101, 0b1110, 0b1111};
+  return count >= 1 && count <= MaxGrainClasses ? masks[count] : 0;
 }
+constexpr bool usesFractionGroup(int count, int group) { return (fractionGroupMask(count) >> (group - 1)) & 1; }
 
 // The class (0-based) in the first slot of a group, or -1 when the count does not use it.
-constexpr std::int32_t firstClassOfGroup(std::int32_t grains, std::int32_t group) {
-  if (!groupUsed(grains, group)) return -1;
-  std::int32_t first = 0;
-  for (std::int32_t lower = 1; lower < group; ++lower)
-    if (groupUsed(grains, lower)) first += lower;
+constexpr int firstClassOfGroup(int count, int group) {
+  if (group < 1 || group > FractionGroups || !usesFractionGroup(count, group)) return -1;
+  int first = 0;
+  for (int lower = 1; lower < group; ++lower)
+    if (usesFractionGroup(count, lower)) first += lower;
   return first;
 }
 
@@ -437,7 +434,7 @@ enum SourceType : std::int32_t {
 namespace sourceRecord {
 inline constexpr int value = 0;          // the total source of the region, m3/s
 inline constexpr int rate = 1;           // rise of the bed, m/s (negative: a sink)
-inline constexpr int firstFraction = 2;  // fraction of class k at firstFraction + k, 10 slots
+inline constexpr int firstFraction = 2;  // fraction of class k at firstFraction + k, k < NGrains
 }  // namespace sourceRecord
 
 }  // namespace morphology

@@ -85,8 +85,8 @@ void storeCellNodes(api::IContent* const& content, api::ICommandFileReader* cons
 
 void checkFixedBedMesh(api::IContent* const& content, api::ICommandFileReader* const& reader, bool& valid,
                        const bool& write) {
-  if (reader->getString(fixedBedPath + "/type", std::string()) != "mesh") return;
   const MeshKP* mesh = content->getParent(0)->getMesh();
+  if (reader->getString(fixedBedPath + "/type", std::string()) != "mesh") return;
   const std::string fileName = requiredText(reader, fixedBedPath + "/mesh_file", valid);
   if (!write) return;
   std::unique_ptr<MeshKP> fixedBed(loadMesh(fileName));

@@ -14,4 +14,8 @@ CellRegionMembership cellRegionsOf(api::IContent* content, std::size_t cellCount
   return regions;
 }
 
+void leaveEmpty(api::IContent* content) {
+  for (const auto& parent : content->getParents()) content->getParent(parent.first);
+}
+
 }  // namespace setup

@@ -1,5 +1,5 @@
-// Shared by the process functions of the cell fields: the mesh of the mesh content and the
-// cells of every region.
+// Shared by the process functions of the cell fields: the mesh of the mesh content, the cells of
+// every region, and the empty content of a run that does not need it.
 #pragma once
 
 #include "ContentCatalogue.h"
@@ -22,5 +22,9 @@ struct CellRegionMembership {
   std::vector<std::vector<std::int32_t>> ofCell;
 };
 CellRegionMembership cellRegionsOf(api::IContent* content, std::size_t cellCount);
+
+// The content stays empty in this run (the soils of a model whose bed material comes from an
+// earlier run): its parents are not needed, and count as fetched.
+void leaveEmpty(api::IContent* content);
 
 }  // namespace setup

@@ -1,5 +1,5 @@
-// The hydraulic fields of the cells: bed elevation (BottomEl, the element elevation of the
-// mesh), roughness (Friction) and the initial state (HydState: water-surface elevation H,
+// The hydraulic fields of the cells: bed elevation (BottomEl: the element elevation of the
+// mesh, or with "MORPHOLOGY/INITIAL/type" "continue" the bed of that run), roughness (Friction) and the initial state (HydState: water-surface elevation H,
 // discharges qx, qy).
 //
 // Friction: "HYDRAULICS/FRICTION/default_friction" for every cell, then each entry of
@@ -14,19 +14,17 @@
 //                    no entry stay dry; H below the bed is raised to the bed
 //   "continue"       HydState of "INITIAL/file" at "INITIAL/time" ("hyd_restart_state", 9)
 #include "CellFields.h"
+#include "CellRestart.h"
 
 #include "IContent.h"
-#include "KorvException.h"
 #include "Utilities.h"
 #include "dataio/ICommandFileReader.h"
-#include "dataio/ResultReader.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <limits>
 #include <iostream>
-#include <sstream>
 
 namespace setup {
 
@@ -35,6 +33,7 @@ namespace {
 const std::string hydraulicsPath = "SETUP/KORVHPC/KORVPLANE_2D/HYDRAULICS/";
 const std::string frictionPath = hydraulicsPath + "FRICTION/";
 const std::string initialPath = hydraulicsPath + "INITIAL/";
+const std::string morphologyInitialPath = "SETUP/KORVHPC/KORVPLANE_2D/MORPHOLOGY/INITIAL/";
 
 // Index of the region named in entry u of the list at path; an unknown name clears valid.
 std::int32_t regionOfEntry(api::ICommandFileReader* reader, const std::string& path, std::int32_t u,
@@ -47,9 +46,16 @@ std::int32_t regionOfEntry(api::ICommandFileReader* reader, const std::string& p
   return region;
 }
 
-void storeBedElevations(api::IContent* const& content, api::ICommandFileReader* const&, bool&, const bool& write) {
+void storeBedElevations(api::IContent* const& content, api::ICommandFileReader* const& reader, bool& valid,
+                        const bool& write) {
+  const bool restart = reader->getString(morphologyInitialPath + "type", std::string("mesh")) == "continue";
+  const StoredRun run = restart ? storedRunOf(reader, morphologyInitialPath, valid) : StoredRun{};
   if (!write) return;
   const MeshKP& mesh = meshOf(content);
+  if (restart) {
+    if (valid) restoreCellContent(content, run, mesh.n_faces());
+    return;
+  }
   const int cells = static_cast<int>(mesh.n_faces());
   content->allocate(static_cast<std::uint32_t>(cells));
 #pragma omp parallel for schedule(static)
@@ -79,32 +85,12 @@ void assignFriction(api::IContent* const& content, api::ICommandFileReader* cons
 
 void readRestartState(api::IContent* const& content, api::ICommandFileReader* const& reader, bool& valid,
                       const bool& write) {
-  if (reader->getString(initialPath + "type", std::string("dry")) != "continue") return;
-  bool fileFound = false, timeFound = false;
-  const std::string file = reader->getString(initialPath + "file", fileFound);
-  const double time = reader->getDouble(initialPath + "time", timeFound);
-  if (!fileFound || !timeFound) valid = false;
-  if (!write || !valid) return;
+  const bool restart = reader->getString(initialPath + "type", std::string("dry")) == "continue";
+  const StoredRun run = restart ? storedRunOf(reader, initialPath, valid) : StoredRun{};
+  if (!write) return;
   const std::size_t cells = meshOf(content).n_faces();
-  const dataio::ResultReader results(ensureHdf5Extension(file));
-  const std::vector<std::string> names = {"CellsAll/HydState"};
-  const std::int32_t index = results.findOutputIndex(names, time, 100);
-  if (index < 0) {
-    std::ostringstream message;
-    message << "results file <" << file << "> holds no hydraulic state (CellsAll/HydState) at time " << time
-            << "; stored times:";
-    std::cout << " -> " << message.str() << std::endl;  // the times to choose from; the report ends the run
-    results.printAvailableTimes(names);
-    korv::fail("no initial state at time " + std::to_string(time) + " in <" + file + ">");
-  }
-  const std::vector<std::vector<double>> state = results.readDoubleTable(dataio::resultDatasetPath(names[0], index));
-  if (state.size() != cells || (!state.empty() && state[0].size() != 3)) {
-    std::ostringstream message;
-    message << "results file <" << file << ">: the hydraulic state at time " << time << " has " << state.size()
-            << " rows of " << (state.empty() ? 0 : state[0].size()) << " values, expected " << cells
-            << " rows (one per cell) of 3 values.";
-    korv::fail(message.str());
-  }
+  if (!restart || !valid) return;
+  const std::vector<std::vector<double>> state = readStoredCells(run, "CellsAll/HydState", cells, 3);
   content->allocate(static_cast<std::uint32_t>(cells));
   for (std::uint32_t c = 0; c < cells; ++c)
     for (std::uint32_t k = 0; k < 3; ++k) content->setReal(c, k, state[c][k]);

@@ -9,19 +9,22 @@ namespace setup {
 namespace {
 
 ContentCatalogue parentPart() {
+  const std::vector<std::int32_t> bedMaterial = {0, 270, 263, 210, 10, 203, 207, 209, 227, 228, 229, 299, 300};
   ContentCatalogue part;
   part.parents = {
       // cell geometry, bed, friction, initial state
       {6, {0}}, {7, {0}}, {8, {0, 10, 166, 49, 9}}, {9, {0}}, {10, {0}}, {11, {0}}, {12, {0}}, {13, {0}},
       {14, {0}}, {15, {0}}, {16, {0, 166, 49, 217}}, {38, {0}},
-      // module states and bed material of the cells
+      // module states of the cells
       {17, {0, 166, 49}}, {18, {0}}, {19, {0}}, {20, {0}}, {21, {0}}, {22, {0}}, {23, {0, 166, 49}},
-      {24, {0, 270, 263}}, {25, {0, 270, 263}}, {26, {0, 210}}, {27, {0, 210}},
-      {28, {0, 270, 210}}, {29, {0, 270, 210}}, {30, {0, 270, 210}}, {31, {0, 270, 210}},
-      {32, {0, 270, 210}}, {33, {0, 270, 210}}, {34, {0, 270, 210}}, {35, {0, 270, 210}},
-      {36, {0, 270, 210}}, {37, {0, 270, 210}}, {40, {0, 270, 210}}, {41, {0, 270, 210}},
-      // fixed bed
-      {43, {47}}, {44, {43, 47}}, {45, {43, 47, 7}}, {46, {43, 47, 10, 5}}, {47, {0, 166, 49, 210}}, {48, {166}},
+      // bed material of the cells: soils, mixtures, bed, grain classes and the active-layer rule
+      {24, bedMaterial}, {25, bedMaterial}, {26, bedMaterial}, {27, bedMaterial}, {28, bedMaterial},
+      {29, bedMaterial}, {30, bedMaterial}, {31, bedMaterial}, {32, bedMaterial}, {33, bedMaterial},
+      {34, bedMaterial}, {35, bedMaterial}, {36, bedMaterial}, {37, bedMaterial}, {40, bedMaterial},
+      {41, bedMaterial},
+      // fixed bed: regions and soils, levels relative to the mesh surface or from the fixed-bed mesh
+      {43, {47}}, {44, {43, 47}}, {45, {43, 47, 7}}, {46, {43, 47, 0, 5, 166, 208, 210}},
+      {47, {0, 166, 49, 210, 208, 48}}, {48, {166}},
       // regions and mass movement
       {49, {166, 0}}, {77, {49, 166}}, {78, {77}}, {79, {77, 10, 166}}, {80, {77}},
       {165, {166}}, {166, {0}}, {167, {166, 15, 49}},
@@ -65,7 +68,7 @@ ContentCatalogue parentPart() {
       {197, {194, 193}}, {198, {177, 176}}, {199, {198}}, {200, {199, 198}}, {201, {199, 198}},
       {202, {199, 198}}, {274, {270}},
       // soils and mixtures
-      {203, {270, 204}}, {208, {207, 205}}, {209, {204}}, {210, {0, 166, 49, 205}},
+      {203, {270, 204}}, {207, {206}}, {208, {207, 205}}, {209, {204, 206}}, {210, {0, 166, 49, 205}},
       // grain classes
       {271, {270}}, {263, {271}}, {299, {271}}, {300, {271}},
       // particles and quad-tree

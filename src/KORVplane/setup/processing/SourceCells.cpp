@@ -2,12 +2,14 @@
 // regions ("cells_source_info"), split by the module of the source type into one list per
 // module, and from each list the module's set of source cells with its maps to the cells and to
 // the source data rows and the source type of each element. Morphology also maps its source
-// cells to the fixed-bed cells.
+// cells to the fixed-bed cells, each of which must be one.
+#include "BedMaterial.h"
 #include "ParameterStore.h"
 
 #include "ContentCatalogue.h"
 #include "IContent.h"
 #include "KORVcommon/setup/parser/DataParser.h"
+#include "KorvException.h"
 #include "dataio/ICommandFileReader.h"
 #include "model/ModelContracts.h"
 
@@ -102,17 +104,20 @@ void copySourceCellColumn(ProcessContent content, ProcessReader, bool&, const bo
   }
 }
 
-// Position of each morphology source cell among the fixed-bed cells (0 when it is none).
+// Position of each morphology source cell among the fixed-bed cells. The source kernel limits a
+// sink by the fixed bed of its cell, so a source cell without one is refused.
 void mapMorphologySourcesToFixedBed(ProcessContent content, ProcessReader, bool&, const bool& write) {
   if (!write) return;
-  api::IContent* fixedBed = content->getParent(model::FixedBedCells);
-  std::vector<std::int32_t> fixedCells(fixedBed->getLength());
-  for (std::uint32_t k = 0; k < fixedCells.size(); ++k) fixedCells[k] = fixedBed->getInteger(k, 0);
+  const std::vector<std::int32_t> fixedCells = content->getParent(model::FixedBedCells)->getIntegerComponent(fixedBedCell::cell);
   api::IContent* cells = content->getParent(model::MorphologySourceCells);
   content->allocate(content->getParent(model::MorphologySourceList)->getLength());
   for (std::uint32_t i = 0; i < content->getLength(); ++i) {
-    const auto found = std::find(fixedCells.begin(), fixedCells.end(), cells->getInteger(i));
-    if (found != fixedCells.end()) content->setInteger(i, static_cast<std::int32_t>(found - fixedCells.begin()));
+    const std::int32_t cell = cells->getInteger(i);
+    const auto found = std::find(fixedCells.begin(), fixedCells.end(), cell);
+    if (found == fixedCells.end())
+      korv::fail("cell <" + std::to_string(cell) +
+                 "> of a morphological source has no fixed bed: the source needs the fixed-bed elevation of its cell.");
+    content->setInteger(i, static_cast<std::int32_t>(found - fixedCells.begin()));
   }
 }
 

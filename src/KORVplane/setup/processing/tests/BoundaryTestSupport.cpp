@@ -140,4 +140,12 @@ SetupRun runSetup(const nlohmann::json& command) {
   return run;
 }
 
+korv::testing::ProcessResult runSetupProgram(const fs::path& folder, const nlohmann::json& command) {
+  writeText(folder / "command.json", command.dump(2));
+  korv::testing::ProcessOptions options;
+  options.workingFolder = folder.string();
+  return korv::testing::runProcess(std::string(KORV_BIN_DIR) + "/KRv4_KORVHPC_setup", {"-f", "command.json", "-p", "1"},
+                                   folder.string(), options);
+}
+
 }  // namespace boundarytest

@@ -5,6 +5,7 @@
 
 #include "ContentCatalogue.h"
 #include "IContent.h"
+#include "ProcessRun.h"
 #include "Setup.h"
 
 #include <nlohmann/json.hpp>
@@ -84,5 +85,9 @@ struct SetupRun {
   std::string output;
 };
 SetupRun runSetup(const nlohmann::json& command);
+
+// Writes the command file into folder as "command.json" and runs the setup program there
+// (model-definition file "setup.h5").
+korv::testing::ProcessResult runSetupProgram(const fs::path& folder, const nlohmann::json& command);
 
 }  // namespace boundarytest

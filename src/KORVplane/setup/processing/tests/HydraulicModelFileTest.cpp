@@ -1,30 +1,22 @@
 // From command file to simulation: a walled basin of 240 triangles, 40 m by 12 m on a bed
 // falling 1 %, two materials (west and east half) with their own roughness, water standing
 // higher in the west than in the east. The setup program writes the model-definition file;
-//  - the file holds what the catalogue says the model's kernels read: every set's size, every
-//    map (from-set size x arity, int32, entries inside the target set), every datum that is
-//    neither optional nor derived (set size x catalogue size, catalogue type) and every
-//    parameter (1 x catalogue size, catalogue type);
+//  - the file holds what the catalogue says the model's kernels read (ModelFileCheck.h);
 //  - the sequential simulation runs the water sloshing between the walls for 20 s: the volume
 //    (sum of depth x area) is that of the start at every output within 1e-10 relative, and the
 //    squared Chezy factor of every cell is its material's law at the cell's depth within 1e-12;
 //  - a friction type that is no law is refused with exit code 1 and no model-definition file.
 #include "BoundaryTestSupport.h"
+#include "ModelFileCheck.h"
 
-#include "model/Factory.h"
-#include "catalogue/Catalogue.h"
-#include "catalogue/Relations.h"
 #include "h5io/Dataset.h"
 #include "h5io/File.h"
-#include "h5io/ModelDefinition.h"
-#include "h5io/Strings.h"
 #include "ProcessRun.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
-#include <set>
 
 namespace {
 
@@ -84,22 +76,10 @@ const char* const simulation = R"({
   }
 })";
 
-// Writes mesh and command file into the test folder and runs the setup program there.
-korv::testing::ProcessResult runSetupProgram(const fs::path& folder, const nlohmann::json& command) {
+// Writes the mesh into the test folder and runs the setup program there.
+korv::testing::ProcessResult runBasinSetup(const fs::path& folder, const nlohmann::json& command) {
   writeText(folder / "basin.2dm", channelMesh(Columns, Rows, 2.0, 2.0, 0.01, 10.0, EastFrom));
-  writeText(folder / "command.json", command.dump(2));
-  korv::testing::ProcessOptions options;
-  options.workingFolder = folder.string();
-  return korv::testing::runProcess(std::string(KORV_BIN_DIR) + "/KRv4_KORVHPC_setup", {"-f", "command.json", "-p", "1"},
-                                   folder.string(), options);
-}
-
-bool isIn(const std::vector<model::DataID>& list, model::DataID id) {
-  return std::find(list.begin(), list.end(), id) != list.end();
-}
-
-h5io::DataType storedType(DataType type) {
-  return type == KR_INTEGER ? h5io::DataType::Integer32 : h5io::DataType::Float64;
+  return runSetupProgram(folder, command);
 }
 
 std::vector<double> column(const h5io::File& file, const std::string& path, std::uint64_t index) {
@@ -110,88 +90,11 @@ std::vector<double> column(const h5io::File& file, const std::string& path, std:
 
 TEST(HydraulicModelFile, HoldsWhatTheCatalogueSaysItsKernelsRead) {
   const fs::path folder = testFolder();
-  const auto setupRun = runSetupProgram(folder, basinCommand("manning", 0.02, 0.05));
+  const auto setupRun = runBasinSetup(folder, basinCommand("manning", 0.02, 0.05));
   ASSERT_EQ(setupRun.exitCode, 0) << setupRun.err;
-
-  const h5io::File file = h5io::openFile((folder / "setup.h5").string(), h5io::ReadOnly);
-  const auto model = model::Factory::createModelFromCommandFile(h5io::readModelDefinition(file));
-  model->assemble();
-  ASSERT_FALSE(model->getKernelIds().empty());
-
-  std::set<model::SetID> sets;
-  std::set<model::MapID> maps;
-  std::set<model::DataID> data;
-  std::set<model::ParameterID> parameters;
-  for (model::KernelID kernel : model->getKernelIds()) {
-    sets.insert(model::Kernel2Set().at(kernel));
-    if (model::Kernel2Maps().count(kernel)) {
-      for (model::MapID map : model::Kernel2Maps().at(kernel)) maps.insert(map);
-    }
-    if (model::Kernel2Data().count(kernel)) {
-      for (model::DataID datum : model::Kernel2Data().at(kernel))
-        if (!isIn(model::DerivedData(), datum)) data.insert(datum);
-    }
-    if (model::Kernel2Parameters().count(kernel)) {
-      for (model::ParameterID parameter : model::Kernel2Parameters().at(kernel)) parameters.insert(parameter);
-    }
-  }
-  for (model::MapID map : maps) {
-    sets.insert(model::Map2Sets().at(map).first);
-    sets.insert(model::Map2Sets().at(map).second);
-  }
-  for (model::DataID datum : data) sets.insert(model::Data2Set().at(datum));
-  for (model::SetID id : model->getSetIds()) sets.insert(id);
-
   std::map<model::SetID, std::uint64_t> sizes;
-  for (model::SetID id : sets) {
-    const std::string path = model->getSet(id)->getPath();
-    ASSERT_TRUE(h5io::exists(file, path)) << path;
-    const int size = h5io::openDataset(file, path).readScalar<std::int32_t>();
-    ASSERT_GE(size, 0) << path;
-    sizes[id] = static_cast<std::uint64_t>(size);
-  }
+  ASSERT_NO_FATAL_FAILURE(expectKernelInputs((folder / "setup.h5").string(), sizes));
   EXPECT_EQ(sizes.at(model::SetID::CellsAll), 2u * Columns * Rows);
-
-  for (model::MapID id : maps) {
-    const api::IMap& map = *model->getMap(id);
-    const auto [from, to] = model::Map2Sets().at(id);
-    const std::string path = map.getPath();
-    ASSERT_TRUE(h5io::exists(file, path)) << path;
-    h5io::Dataset dataset = h5io::openDataset(file, path);
-    EXPECT_EQ(dataset.readDataType(), h5io::DataType::Integer32) << path;
-    dataset.checkDimensions(sizes.at(from), static_cast<std::uint64_t>(model::MapProps().at(id).size));
-    std::vector<std::vector<std::int32_t>> rows;
-    dataset.readInto(rows);
-    for (const auto& row : rows)
-      for (std::int32_t target : row) {
-        ASSERT_GE(target, 0) << path;
-        ASSERT_LT(static_cast<std::uint64_t>(target), sizes.at(to)) << path;
-      }
-  }
-
-  for (model::DataID id : data) {
-    const model::EntityProps& props = model::DataProps().at(id);
-    const std::string path = model->getData(id)->getPath();
-    ASSERT_TRUE(h5io::exists(file, path)) << path;
-    const std::uint64_t rows = sizes.at(model::Data2Set().at(id));
-    if (props.type == KR_STRING) {
-      EXPECT_EQ(h5io::readStrings(file, path).size(), rows) << path;
-      continue;
-    }
-    h5io::Dataset dataset = h5io::openDataset(file, path);
-    EXPECT_EQ(dataset.readDataType(), storedType(props.type)) << path;
-    EXPECT_NO_THROW(dataset.checkDimensions(rows, static_cast<std::uint64_t>(props.size))) << path;
-  }
-
-  for (model::ParameterID id : parameters) {
-    if (std::count(model::DerivedParameters().begin(), model::DerivedParameters().end(), id)) continue;
-    const model::EntityProps& props = model::ParameterProps().at(id);
-    const std::string path = model->getParameter(id)->getPath();
-    ASSERT_TRUE(h5io::exists(file, path)) << path;
-    h5io::Dataset dataset = h5io::openDataset(file, path);
-    EXPECT_EQ(dataset.readDataType(), storedType(props.type)) << path;
-    EXPECT_NO_THROW(dataset.checkDimensions(1, static_cast<std::uint64_t>(props.size))) << path;
-  }
 }
 
 class HydraulicModelRun : public ::testing::TestWithParam<Law> {};
@@ -199,7 +102,7 @@ class HydraulicModelRun : public ::testing::TestWithParam<Law> {};
 TEST_P(HydraulicModelRun, WallsKeepTheVolumeAndEachMaterialItsFrictionLaw) {
   const Law& law = GetParam();
   const fs::path folder = testFolder();
-  const auto setupRun = runSetupProgram(folder, basinCommand(law.type, law.west, law.east));
+  const auto setupRun = runBasinSetup(folder, basinCommand(law.type, law.west, law.east));
   ASSERT_EQ(setupRun.exitCode, 0) << setupRun.err;
   writeText(folder / "simulation.json", simulation);
   korv::testing::ProcessOptions options;
@@ -250,7 +153,7 @@ INSTANTIATE_TEST_SUITE_P(Laws, HydraulicModelRun, ::testing::ValuesIn(laws),
 TEST(HydraulicModelFile, UnknownFrictionTypeIsRefused) {
   const fs::path folder = testFolder();
   const nlohmann::json command = basinCommand("colebrook", 0.02, 0.05);
-  const auto setupRun = runSetupProgram(folder, command);
+  const auto setupRun = runBasinSetup(folder, command);
   EXPECT_EQ(setupRun.exitCode, 1);
   EXPECT_NE(setupRun.out.find("/SETUP/KORVHPC/KORVPLANE_2D/HYDRAULICS/FRICTION/type: Error: This value must be equal "
                               "to one of the following: 'bezzola', 'chezy', 'manning', 'strickler'."),

@@ -1,7 +1,9 @@
 // The boundary and source data rows that the setup composes, held against the positions at
 // which the kernels read them (ModelContracts.h): for every hydraulic boundary type and source
-// type, the record at each named position is of the kind and value the kernel expects there.
+// type and the morphological source, the record at each named position is of the kind and
+// value the kernel expects there.
 #include "BoundaryTestSupport.h"
+#include "MorphologyTestSupport.h"
 
 #include "KORVcommon/setup/parser/DataRow.h"
 #include "model/ModelContracts.h"
@@ -185,6 +187,18 @@ TEST(RecordContract, SourceRowsHoldTheRateTheSourceKernelReads) {
     EXPECT_EQ(graph.content(model::SourceInfo)->getInteger(0, model::sourceInfo::type), c.type) << c.block;
     expectRecords(graph.content(model::SourceData)->getRealItem(0), c.records, c.block);
   }
+}
+
+// The source of the strip model: 0.002 m3/s of "fine" (80 %, 20 %) with the "available" sink.
+TEST(RecordContract, MorphologicalSourceRowHoldsTheRateAndTheFractions) {
+  namespace record = model::morphology::sourceRecord;
+  const ProcessedGraph graph = processGraph(morphologyCommand());
+  ASSERT_TRUE(graph.valid);
+  EXPECT_EQ(graph.content(model::SourceInfo)->getInteger(0, model::sourceInfo::type), model::morphology::TotalAvailable);
+  expectRecords(graph.content(model::SourceData)->getRealItem(0),
+                {value(record::value, 0.002), modified(record::rate, CellModification::PerRegionArea, {record::value}),
+                 value(record::firstFraction, 0.8), value(record::firstFraction + 1, 0.2)},
+                "morphological source");
 }
 
 }  // namespace
