@@ -1,6 +1,7 @@
 // The bed contents of the strip model (MorphologyTestSupport.h) in the setup's writing pass: the
 // active layer by the d90 rule down to the floor, the median grain size, cells in two regions
-// with mass movement, soils and fixed beds, and a morphological source outside the fixed bed.
+// with mass movement, soils and fixed beds, the fixed-bed mesh, and a morphological source
+// outside the fixed bed.
 #include "MorphologyTestSupport.h"
 
 #include "Content.h"
@@ -112,6 +113,25 @@ TEST(BedLayers, CellsInTwoRegions) {
     EXPECT_EQ(fixedCells->getInteger(i, 0), cell);
     EXPECT_EQ(fixedCells->getInteger(i, 1), cell < 2 ? west : banks);
     EXPECT_NEAR(fixedBed->getReal(i), stripSurface(cell) - (cell < 2 ? 0.9 : 0.5), 1e-12);
+  }
+}
+
+// A fixed-bed mesh gives every cell its element elevation (no source: its region could not be a
+// fixed-bed region).
+TEST(BedLayers, FixedBedMeshGivesEveryCellItsElevation) {
+  const fs::path fixedBedMesh = testFolder() / "fixed.2dm";
+  writeText(fixedBedMesh, stripMesh(1.5));
+  nlohmann::json command = morphologyCommand();
+  at(command, bedMaterial + "FIXED_BED") = {{"type", "mesh"}, {"mesh_file", fixedBedMesh.string()}};
+  at(command, "/SETUP/KORVHPC/KORVPLANE_2D/MORPHOLOGY/BEDLOAD").erase("SOURCE");
+  const ProcessedGraph graph = processGraph(command);
+  ASSERT_TRUE(graph.valid);
+  api::IContent* fixedCells = graph.content(model::FixedBedCells);
+  api::IContent* fixedBed = graph.content(model::FixedBedElevations);
+  ASSERT_EQ(fixedCells->getLength(), static_cast<std::uint32_t>(StripCells));
+  for (std::uint32_t c = 0; c < StripCells; ++c) {
+    EXPECT_EQ(fixedCells->getInteger(c, 0), static_cast<std::int32_t>(c));
+    EXPECT_NEAR(fixedBed->getReal(c), stripSurface(static_cast<int>(c)) - 1.5, 1e-12);
   }
 }
 

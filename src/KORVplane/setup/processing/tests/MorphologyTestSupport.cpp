@@ -4,9 +4,7 @@
 
 namespace boundarytest {
 
-namespace {
-
-std::string stripMesh() {
+std::string stripMesh(double lowering) {
   std::ostringstream mesh;
   mesh << "MESH2D\n";
   auto node = [](int i, int j) { return 2 * i + j + 1; };
@@ -15,14 +13,12 @@ std::string stripMesh() {
   const int materials[4] = {1, 2, 3, 3};
   for (int i = 0; i < 4; ++i) {
     const int a = node(i, 0), b = node(i + 1, 0), c = node(i + 1, 1), d = node(i, 1);
-    const double z = 10.0 - 0.1 * i;
+    const double z = 10.0 - 0.1 * i - lowering;
     mesh << "E3T " << 2 * i + 1 << " " << a << " " << b << " " << c << " " << materials[i] << " " << z << "\n";
     mesh << "E3T " << 2 * i + 2 << " " << a << " " << c << " " << d << " " << materials[i] << " " << z << "\n";
   }
   return mesh.str();
 }
-
-}  // namespace
 
 nlohmann::json morphologyCommand() {
   const fs::path mesh = testFolder() / "strip.2dm";

@@ -23,6 +23,9 @@ inline constexpr int StripCells = 8;
 // The element elevation of a cell of the strip.
 inline double stripSurface(int cell) { return 10.0 - 0.1 * (cell / 2); }
 
+// The strip mesh with every element elevation lowered by `lowering`.
+std::string stripMesh(double lowering = 0.0);
+
 // Writes the strip mesh into the test folder and returns the command file naming it.
 nlohmann::json morphologyCommand();
 
