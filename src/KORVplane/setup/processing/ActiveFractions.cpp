@@ -13,7 +13,8 @@ void storeActiveFractions(api::IContent* const& content, api::ICommandFileReader
   const std::int32_t grains = content->getParent(model::GrainCount)->getInteger();
   content->allocate(1);
   for (std::int32_t group = 1; group <= model::morphology::FractionGroups; ++group)
-    content->setInteger(0, static_cast<std::uint32_t>(group - 1), model::morphology::usesFractionGroup(grains, group) ? 1 : 0);
+    content->setInteger(0, static_cast<std::uint32_t>(group - 1),
+                        model::morphology::usesFractionGroup(grains, group) ? 1 : 0);
 }
 
 ContentCatalogue activeFractionFunctions() {

@@ -112,7 +112,8 @@ SoilBedInputs soilBedInputsOf(api::IContent* content) {
 Fractions mixtureFractions(const SoilBedInputs& in, std::int32_t mixture) {
   Fractions fractions{};
   for (std::int32_t k = 0; k < in.classes.count; ++k)
-    fractions[static_cast<std::size_t>(k)] = in.mixtures->getReal(static_cast<std::uint32_t>(mixture), static_cast<std::uint32_t>(k));
+    fractions[static_cast<std::size_t>(k)] =
+        in.mixtures->getReal(static_cast<std::uint32_t>(mixture), static_cast<std::uint32_t>(k));
   return fractions;
 }
 
@@ -122,8 +123,8 @@ double activeLayerThickness(const SoilBedInputs& in, const Fractions& fractions,
   if (in.activeLayerRule == morphology::ConstantThickness) {
     thickness = in.activeLayerThickness;
   } else if (in.activeLayerRule == morphology::GrainSizeMultiple) {
-    thickness = in.activeLayerFactor *
-                std::max(grainSizeAtFraction(in.classes, fractions, 0.9), in.classes.meanDiameter[0]);
+    thickness =
+        in.activeLayerFactor * std::max(grainSizeAtFraction(in.classes, fractions, 0.9), in.classes.meanDiameter[0]);
   }
   if (floor > bed - thickness) thickness = bed > floor ? bed - floor : 0.0;
   return thickness;
@@ -176,7 +177,8 @@ SoilBeds soilBedsOf(api::IContent* content, bool fromSoils) {
   beds.cells.resize(static_cast<std::size_t>(cells));
   if (!fromSoils) return beds;
 #pragma omp parallel for schedule(static)
-  for (std::int32_t c = 0; c < cells; ++c) beds.cells[static_cast<std::size_t>(c)] = soilBedOf(in, static_cast<std::uint32_t>(c));
+  for (std::int32_t c = 0; c < cells; ++c)
+    beds.cells[static_cast<std::size_t>(c)] = soilBedOf(in, static_cast<std::uint32_t>(c));
   return beds;
 }
 
@@ -198,22 +200,25 @@ void storeBedField(api::IContent* content, api::ICommandFileReader* reader, bool
 }
 
 void storeActiveLayerThickness(ProcessContent content, ProcessReader reader, bool& valid, const bool& write) {
-  storeBedField(content, reader, valid, write, [](api::IContent* field, std::uint32_t cell, const CellBed& bed, std::int32_t) {
-    field->setReal(cell, bed.activeThickness);
-  });
+  storeBedField(content, reader, valid, write,
+                [](api::IContent* field, std::uint32_t cell, const CellBed& bed, std::int32_t) {
+                  field->setReal(cell, bed.activeThickness);
+                });
 }
 
 void storeSublayerElevations(ProcessContent content, ProcessReader reader, bool& valid, const bool& write) {
-  storeBedField(content, reader, valid, write, [](api::IContent* field, std::uint32_t cell, const CellBed& bed, std::int32_t) {
-    field->setReal(cell, morphology::sublayerElevation::bottomOfSublayer0, bed.sublayerBottom[0]);
-    field->setReal(cell, morphology::sublayerElevation::bottomOfSublayer1, bed.sublayerBottom[1]);
-  });
+  storeBedField(content, reader, valid, write,
+                [](api::IContent* field, std::uint32_t cell, const CellBed& bed, std::int32_t) {
+                  field->setReal(cell, morphology::sublayerElevation::bottomOfSublayer0, bed.sublayerBottom[0]);
+                  field->setReal(cell, morphology::sublayerElevation::bottomOfSublayer1, bed.sublayerBottom[1]);
+                });
 }
 
 void storeUppermostSublayer(ProcessContent content, ProcessReader reader, bool& valid, const bool& write) {
-  storeBedField(content, reader, valid, write, [](api::IContent* field, std::uint32_t cell, const CellBed& bed, std::int32_t) {
-    field->setInteger(cell, bed.uppermostSublayer);
-  });
+  storeBedField(content, reader, valid, write,
+                [](api::IContent* field, std::uint32_t cell, const CellBed& bed, std::int32_t) {
+                  field->setInteger(cell, bed.uppermostSublayer);
+                });
 }
 
 // The contents of the fraction groups: the layer (0 active layer, 1 and 2 sublayers 0 and 1) and
@@ -254,7 +259,8 @@ std::vector<Fractions> storedActiveFractions(const StoredRun& run, std::size_t c
     const std::string result = "CellsAll/" + model::DataProps().at(groups[g - 1]).name;
     const std::vector<std::vector<double>> table = readStoredCells(run, result, cells, static_cast<std::size_t>(g));
     for (std::size_t c = 0; c < cells; ++c)
-      for (int k = 0; k < g; ++k) fractions[c][static_cast<std::size_t>(first + k)] = table[c][static_cast<std::size_t>(k)];
+      for (int k = 0; k < g; ++k)
+        fractions[c][static_cast<std::size_t>(first + k)] = table[c][static_cast<std::size_t>(k)];
   }
   return fractions;
 }
@@ -267,11 +273,13 @@ void storeMedianGrainSize(ProcessContent content, ProcessReader reader, bool& va
   const SoilBeds beds = soilBedsOf(content, !restart);
   if (restart && !valid) return;
   std::vector<Fractions> active(beds.cells.size());
-  if (restart) active = storedActiveFractions(run, beds.cells.size(), beds.classes);
+  if (restart)
+    active = storedActiveFractions(run, beds.cells.size(), beds.classes);
   else
     for (std::size_t c = 0; c < active.size(); ++c) active[c] = beds.cells[c].active;
   content->allocate(static_cast<std::uint32_t>(active.size()));
-  for (std::uint32_t c = 0; c < active.size(); ++c) content->setReal(c, grainSizeAtFraction(beds.grainClasses, active[c], 0.5));
+  for (std::uint32_t c = 0; c < active.size(); ++c)
+    content->setReal(c, grainSizeAtFraction(beds.grainClasses, active[c], 0.5));
 }
 
 ContentCatalogue bedLayerFunctions() {

@@ -1,6 +1,6 @@
 // The hydraulic fields of the cells: bed elevation (BottomEl: the element elevation of the
-// mesh, or with "MORPHOLOGY/INITIAL/type" "continue" the bed of that run), roughness (Friction) and the initial state (HydState: water-surface elevation H,
-// discharges qx, qy).
+// mesh, or with "MORPHOLOGY/INITIAL/type" "continue" the bed of that run), roughness
+// (Friction) and the initial state (HydState: water-surface elevation H, discharges qx, qy).
 //
 // Friction: "HYDRAULICS/FRICTION/default_friction" for every cell, then each entry of
 // "FRICTION/regions" in order for the cells of its region (a later entry wins). The type of the

@@ -52,8 +52,10 @@ void restoreCellContent(api::IContent* content, const StoredRun& run, std::size_
   const bool integer = content->getType() == KR_INTEGER;
   for (std::uint32_t c = 0; c < cells; ++c)
     for (std::uint32_t k = 0; k < columns; ++k) {
-      if (integer) content->setInteger(c, k, static_cast<std::int32_t>(table[c][k]));
-      else content->setReal(c, k, table[c][k]);
+      if (integer)
+        content->setInteger(c, k, static_cast<std::int32_t>(table[c][k]));
+      else
+        content->setReal(c, k, table[c][k]);
     }
 }
 

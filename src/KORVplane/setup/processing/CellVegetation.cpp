@@ -43,8 +43,8 @@ void assignVegetation(ProcessContent content, ProcessReader reader, bool& valid,
                 "the vegetation region <" + name + "> is not defined.");
     std::array<double, 3> values{};
     const std::array<std::pair<int, const char*>, 3> keys = {{{column::abovegroundBiomass, "aboveground_biomass"},
-                                                                {column::belowgroundBiomass, "belowground_biomass"},
-                                                                {column::rootingDepth, "rooting_depth"}}};
+                                                              {column::belowgroundBiomass, "belowground_biomass"},
+                                                              {column::rootingDepth, "rooting_depth"}}};
     for (const auto& [k, key] : keys) {
       values[static_cast<std::size_t>(k)] = reader->getDouble(regionsPath, i, key, found);
       if (!found) valid = false;

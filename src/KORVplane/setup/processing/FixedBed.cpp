@@ -100,8 +100,8 @@ void findFixedBedCells(ProcessContent content, ProcessReader reader, bool&, cons
     });
     if (region != regions.end()) {
       rows.push_back({cell, *region});
-    } else if (soils && soilLevels->getReal(static_cast<std::uint32_t>(soilOfCell->getInteger(static_cast<std::uint32_t>(c)))) >
-                            NoFixedBed) {
+    } else if (soils && soilLevels->getReal(static_cast<std::uint32_t>(
+                            soilOfCell->getInteger(static_cast<std::uint32_t>(c)))) > NoFixedBed) {
       rows.push_back({cell, FixedBedFromSoil});
     }
   }
@@ -148,7 +148,8 @@ void computeFixedBedElevations(ProcessContent content, ProcessReader reader, boo
   api::IContent* soilOfCell = content->getParent(model::CellSoils);
   api::IContent* soilLevels = content->getParent(model::SoilFixedBeds);
   std::map<std::int32_t, double> zRelOfRegion;
-  for (const FixedBedEntry& entry : fixedBedEntries(reader, content->getParent(model::RegionNames)->getStrings(), valid))
+  for (const FixedBedEntry& entry :
+       fixedBedEntries(reader, content->getParent(model::RegionNames)->getStrings(), valid))
     zRelOfRegion[entry.region] = entry.zRel;
 
   content->allocate(rows->getLength());
@@ -172,12 +173,9 @@ void computeFixedBedElevations(ProcessContent content, ProcessReader reader, boo
 ContentCatalogue fixedBedFunctions() {
   ContentCatalogue part;
   part.processFunctions = {
-      {model::FixedBedSet, countFixedBedCells},
-      {model::FixedBedCellMap, mapFixedBedCells},
-      {model::FixedBedEdgeMap, mapFixedBedEdges},
-      {model::FixedBedElevations, computeFixedBedElevations},
-      {model::FixedBedCells, findFixedBedCells},
-      {model::FixedBedRegions, listFixedBedRegions},
+      {model::FixedBedSet, countFixedBedCells},   {model::FixedBedCellMap, mapFixedBedCells},
+      {model::FixedBedEdgeMap, mapFixedBedEdges}, {model::FixedBedElevations, computeFixedBedElevations},
+      {model::FixedBedCells, findFixedBedCells},  {model::FixedBedRegions, listFixedBedRegions},
   };
   return part;
 }

@@ -84,9 +84,9 @@ void readMixtureFractions(ProcessContent content, ProcessReader reader, bool& va
     }
     std::ostringstream sumText;
     sumText << sum;
-    KORV_ASSERT(std::fabs(sum - 100.0) < 1e-12, source,
-                "The fractions of mixture <" + name + "> do not add up to 100 %. The sum is: <" + sumText.str() +
-                    "> %");
+    KORV_ASSERT(
+        std::fabs(sum - 100.0) < 1e-12, source,
+        "The fractions of mixture <" + name + "> do not add up to 100 %. The sum is: <" + sumText.str() + "> %");
     for (double& f : fractions) f /= sum / 100.0;
     fractionsOf[name] = fractions;
   }
@@ -134,7 +134,8 @@ void readSoilLayerElevations(ProcessContent content, ProcessReader reader, bool&
       value << zRel;
       KORV_ASSERT(zRel <= 0.0, source,
                   "The bottom elevation of a layer is relative to the surface topography defined in the geometry "
-                  "file (.2dm). But zRel = " + value.str() + " has been specified.");
+                  "file (.2dm). But zRel = " +
+                      value.str() + " has been specified.");
       KORV_ASSERT(j == 0 || zRel < zRels[static_cast<std::size_t>(j - 1)], source,
                   "The layers in soil <" + name +
                       "> must ordered by their relative elevation to the surface, from the uppermost layer to the "

@@ -108,7 +108,8 @@ void copySourceCellColumn(ProcessContent content, ProcessReader, bool&, const bo
 // sink by the fixed bed of its cell, so a source cell without one is refused.
 void mapMorphologySourcesToFixedBed(ProcessContent content, ProcessReader, bool&, const bool& write) {
   if (!write) return;
-  const std::vector<std::int32_t> fixedCells = content->getParent(model::FixedBedCells)->getIntegerComponent(fixedBedCell::cell);
+  const std::vector<std::int32_t> fixedCells =
+      content->getParent(model::FixedBedCells)->getIntegerComponent(fixedBedCell::cell);
   api::IContent* cells = content->getParent(model::MorphologySourceCells);
   content->allocate(content->getParent(model::MorphologySourceList)->getLength());
   for (std::uint32_t i = 0; i < content->getLength(); ++i) {

@@ -36,8 +36,8 @@ TEST(BedLayers, ActiveLayerFollowsTheD90RuleDownToTheFloor) {
   for (const double factor : {20.0, 25.0}) {
     SCOPED_TRACE("factor " + std::to_string(factor));
     nlohmann::json command = morphologyCommand();
-    at(command, "/SETUP/KORVHPC/KORVPLANE_2D/MORPHOLOGY/PARAMETER/ACTIVE_LAYER") = {
-        {"active_layer_type", "d90"}, {"active_layer_factor", factor}};
+    at(command, "/SETUP/KORVHPC/KORVPLANE_2D/MORPHOLOGY/PARAMETER/ACTIVE_LAYER") = {{"active_layer_type", "d90"},
+                                                                                    {"active_layer_factor", factor}};
     const ProcessedGraph graph = processGraph(command);
     ASSERT_TRUE(graph.valid);
     api::IContent* thickness = graph.content(model::CellActiveLayerThickness);
@@ -82,10 +82,10 @@ TEST(BedLayers, MedianGrainSizeIsTheD50OfTheActiveLayer) {
 // entries the later one wins, as for every value given per region.
 TEST(BedLayers, CellsInTwoRegions) {
   nlohmann::json command = morphologyCommand();
-  at(command, "/SETUP/KORVHPC/KORVPLANE_2D/MASSMOVEMENT/regions") =
-      nlohmann::json::parse(R"([{"region_name": "banks", "thickness": 0.1}, {"region_name": "west", "thickness": 0.2}])");
-  at(command, bedMaterial + "SOIL_ASSIGNMENT/regions") =
-      nlohmann::json::parse(R"([{"region_name": "banks", "soil_name": "deep"}, {"region_name": "west", "soil_name": "thin"}])");
+  at(command, "/SETUP/KORVHPC/KORVPLANE_2D/MASSMOVEMENT/regions") = nlohmann::json::parse(
+      R"([{"region_name": "banks", "thickness": 0.1}, {"region_name": "west", "thickness": 0.2}])");
+  at(command, bedMaterial + "SOIL_ASSIGNMENT/regions") = nlohmann::json::parse(
+      R"([{"region_name": "banks", "soil_name": "deep"}, {"region_name": "west", "soil_name": "thin"}])");
   at(command, bedMaterial + "FIXED_BED/regions") =
       nlohmann::json::parse(R"([{"region_name": "banks", "z_rel": -0.5}, {"region_name": "west", "z_rel": -0.9}])");
   const ProcessedGraph graph = processGraph(command);
@@ -103,7 +103,8 @@ TEST(BedLayers, CellsInTwoRegions) {
     EXPECT_NEAR(movedBed->getReal(i), stripSurface(cell) - (cell < 2 ? 0.2 : 0.1), 1e-12);
   }
 
-  EXPECT_EQ(graph.content(model::CellSoils)->getIntegerComponent(0), (std::vector<std::int32_t>{1, 1, 0, 0, 0, 0, 0, 0}));
+  EXPECT_EQ(graph.content(model::CellSoils)->getIntegerComponent(0),
+            (std::vector<std::int32_t>{1, 1, 0, 0, 0, 0, 0, 0}));
 
   api::IContent* fixedCells = graph.content(model::FixedBedCells);
   api::IContent* fixedBed = graph.content(model::FixedBedElevations);

@@ -72,8 +72,7 @@ TEST(BedMaterialModel, CellFieldsFixedBedMassMovementAndVegetationAsWorkedOutByH
   expectRows(table(file, "CellsAll/AcLThick"), perCell([](int, bool) { return std::vector<double>{0.1}; }), "AcLThick");
   expectRows(table(file, "CellsAll/GrFrAcL2"), perCell([&](int, bool thin) { return thin ? coarse : fine; }),
              "GrFrAcL2");
-  expectRows(table(file, "CellsAll/GrFrSL02"), perCell([&](int, bool thin) { return thin ? none : fine; }),
-             "GrFrSL02");
+  expectRows(table(file, "CellsAll/GrFrSL02"), perCell([&](int, bool thin) { return thin ? none : fine; }), "GrFrSL02");
   expectRows(table(file, "CellsAll/GrFrSL12"), perCell([&](int, bool) { return coarse; }), "GrFrSL12");
   expectRows(table(file, "CellsAll/SubLayEl"), perCell([](int c, bool thin) {
                const double z = stripSurface(c);
@@ -95,7 +94,8 @@ TEST(BedMaterialModel, CellFieldsFixedBedMassMovementAndVegetationAsWorkedOutByH
             (Rows{cellEdges[0], cellEdges[1], cellEdges[4], cellEdges[5], cellEdges[6], cellEdges[7]}));
   EXPECT_EQ(column(file, "ClMorSrc/CellsAll"), (std::vector<double>{0, 1}));
   EXPECT_EQ(column(file, "ClMorSrc/CellsFix"), (std::vector<double>{0, 1}));
-  EXPECT_EQ(column(file, "ClMorSrc/SinkType"), (std::vector<double>{morphology::TotalAvailable, morphology::TotalAvailable}));
+  EXPECT_EQ(column(file, "ClMorSrc/SinkType"),
+            (std::vector<double>{morphology::TotalAvailable, morphology::TotalAvailable}));
 
   // Mass movement on "middle": the bed minus 0.25 m.
   EXPECT_EQ(sizes.at(model::SetID::ClMassMv), 2u);
@@ -104,8 +104,10 @@ TEST(BedMaterialModel, CellFieldsFixedBedMassMovementAndVegetationAsWorkedOutByH
 
   // Vegetation: "banks" (columns 0, 2, 3), then "east" (columns 2, 3) wins; "middle" has none.
   const std::vector<double> banks = {0.3, 0.1, 0.2}, east = {0.6, 0.2, 0.5}, bare = {0.0, 0.0, 0.0};
-  expectRows(table(file, "CellsAll/VegState"), perCell([&](int c, bool thin) { return thin ? east : c < 2 ? banks : bare; }),
-             "VegState");
+  expectRows(table(file, "CellsAll/VegState"),
+             perCell([&](int c, bool thin) { return thin    ? east
+                                                    : c < 2 ? banks
+                                                            : bare; }), "VegState");
 }
 
 // The reports of the soils, mixtures and mass movement (or the schema's, which sees some first):
@@ -119,11 +121,17 @@ TEST(BedMaterialModel, RefusedDefinitionsEndTheSetupWithoutModelFile) {
   };
   const std::string soils = bedMaterial + "SOILDEF";
   const Case cases[] = {
-      {"fractions missing 100 by 1e-4", [&](nlohmann::json& c) { at(c, bedMaterial + "MIXTURE/0/volume_fraction") = {80, 19.9999}; },
+      {"fractions missing 100 by 1e-4",
+       [&](nlohmann::json& c) {
+         at(c, bedMaterial + "MIXTURE/0/volume_fraction") = {80, 19.9999};
+       },
        " -> The fractions of mixture <fine> do not add up to 100 %. The sum is: <99.9999> %, in file: "
        "KORVplane/setup/processing/CellsSoils",
        false},
-      {"three fractions for two classes", [&](nlohmann::json& c) { at(c, bedMaterial + "MIXTURE/1/volume_fraction") = {30, 30, 40}; },
+      {"three fractions for two classes",
+       [&](nlohmann::json& c) {
+         at(c, bedMaterial + "MIXTURE/1/volume_fraction") = {30, 30, 40};
+       },
        " -> The number of fractions <3> in MIXTURE <coarse> differs from the numbers of grains <2>., in file: "
        "KORVplane/setup/processing/CellsSoils",
        false},
@@ -144,7 +152,11 @@ TEST(BedMaterialModel, RefusedDefinitionsEndTheSetupWithoutModelFile) {
          at(c, bedMaterial + "MIXTURE").push_back({{"name", "fine"}, {"volume_fraction", {50, 50}}});
        },
        " -> Mixture name <fine> is defined multiple times., in file: KORVplane/setup/processing/CellsSoils", false},
-      {"soil twice", [&](nlohmann::json& c) { at(c, soils).push_back(at(c, soils + "/1")); at(c, soils + "/2/name") = "deep"; },
+      {"soil twice",
+       [&](nlohmann::json& c) {
+         at(c, soils).push_back(at(c, soils + "/1"));
+         at(c, soils + "/2/name") = "deep";
+       },
        " -> Soil name <deep> is defined multiple times., in file: KORVplane/setup/processing/CellsSoils", false},
       {"a region with two soils",
        [&](nlohmann::json& c) {
@@ -152,17 +164,22 @@ TEST(BedMaterialModel, RefusedDefinitionsEndTheSetupWithoutModelFile) {
        },
        " -> multiple soils assigned to region <east>\n", false},
       {"mass movement twice on a region",
-       [&](nlohmann::json& c) { at(c, plane + "MASSMOVEMENT/regions").push_back({{"region_name", "middle"}, {"thickness", 1}}); },
+       [&](nlohmann::json& c) {
+         at(c, plane + "MASSMOVEMENT/regions").push_back({{"region_name", "middle"}, {"thickness", 1}});
+       },
        " -> multiple mass movements defined on region <middle>\n", false},
-      {"undefined mass-movement region", [&](nlohmann::json& c) { at(c, plane + "MASSMOVEMENT/regions/0/region_name") = "valley"; },
+      {"undefined mass-movement region",
+       [&](nlohmann::json& c) { at(c, plane + "MASSMOVEMENT/regions/0/region_name") = "valley"; },
        "/SETUP/KORVHPC/KORVPLANE_2D/MASSMOVEMENT/regions/0/region_name: Error: This value must match a 'name' in "
        "'/SETUP/KORVHPC/KORVPLANE_2D/GEOMETRY/REGIONDEF'.",
        true},
-      {"undefined soil region", [&](nlohmann::json& c) { at(c, bedMaterial + "SOIL_ASSIGNMENT/regions/0/region_name") = "valley"; },
+      {"undefined soil region",
+       [&](nlohmann::json& c) { at(c, bedMaterial + "SOIL_ASSIGNMENT/regions/0/region_name") = "valley"; },
        "/SETUP/KORVHPC/KORVPLANE_2D/MORPHOLOGY/BEDMATERIAL/SOIL_ASSIGNMENT/regions/0/region_name: Error: This value "
        "must match a 'name' in '/SETUP/KORVHPC/KORVPLANE_2D/GEOMETRY/REGIONDEF'.",
        true},
-      {"undefined default soil", [&](nlohmann::json& c) { at(c, bedMaterial + "SOIL_ASSIGNMENT/default_soil") = "loam"; },
+      {"undefined default soil",
+       [&](nlohmann::json& c) { at(c, bedMaterial + "SOIL_ASSIGNMENT/default_soil") = "loam"; },
        "/SETUP/KORVHPC/KORVPLANE_2D/MORPHOLOGY/BEDMATERIAL/SOIL_ASSIGNMENT/default_soil: Error: This value must match "
        "a 'name' in '/SETUP/KORVHPC/KORVPLANE_2D/MORPHOLOGY/BEDMATERIAL/SOILDEF'.",
        true},
@@ -204,9 +221,12 @@ EarlierRun writeEarlierRun(const fs::path& path) {
     run.vegetation.push_back({0.05 * c, 0.02 * c, 0.1});
   }
   const std::vector<std::pair<std::string, const Rows*>> results = {
-      {"CellsAll/BottomEl", &run.bed},       {"CellsAll/AcLThick", &run.thickness},
-      {"CellsAll/SubLayEl", &run.sublayerBottoms}, {"CellsAll/GrFrAcL2", &run.active},
-      {"CellsAll/GrFrSL02", &run.sublayer0}, {"CellsAll/GrFrSL12", &run.sublayer1},
+      {"CellsAll/BottomEl", &run.bed},
+      {"CellsAll/AcLThick", &run.thickness},
+      {"CellsAll/SubLayEl", &run.sublayerBottoms},
+      {"CellsAll/GrFrAcL2", &run.active},
+      {"CellsAll/GrFrSL02", &run.sublayer0},
+      {"CellsAll/GrFrSL12", &run.sublayer1},
       {"CellsAll/VegState", &run.vegetation},
   };
   const h5io::File file = h5io::openFile(path.string(), h5io::Truncate);

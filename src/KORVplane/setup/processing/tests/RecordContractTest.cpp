@@ -194,7 +194,8 @@ TEST(RecordContract, MorphologicalSourceRowHoldsTheRateAndTheFractions) {
   namespace record = model::morphology::sourceRecord;
   const ProcessedGraph graph = processGraph(morphologyCommand());
   ASSERT_TRUE(graph.valid);
-  EXPECT_EQ(graph.content(model::SourceInfo)->getInteger(0, model::sourceInfo::type), model::morphology::TotalAvailable);
+  EXPECT_EQ(graph.content(model::SourceInfo)->getInteger(0, model::sourceInfo::type),
+            model::morphology::TotalAvailable);
   expectRecords(graph.content(model::SourceData)->getRealItem(0),
                 {value(record::value, 0.002), modified(record::rate, CellModification::PerRegionArea, {record::value}),
                  value(record::firstFraction, 0.8), value(record::firstFraction + 1, 0.2)},
