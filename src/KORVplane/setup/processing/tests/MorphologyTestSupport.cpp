@@ -23,57 +23,42 @@ std::string stripMesh(double lowering) {
 nlohmann::json morphologyCommand() {
   const fs::path mesh = testFolder() / "strip.2dm";
   writeText(mesh, stripMesh());
-  nlohmann::json command = nlohmann::json::parse(R"({
-    "SETUP": {
-      "simulation_name": "strip",
-      "KORVHPC": {
-        "PHYSICAL_PROPERTIES": {"gravity": 9.81},
-        "KORVPLANE_2D": {
-          "GEOMETRY": {
-            "REGIONDEF": [{"name": "west", "index": [1]}, {"name": "middle", "index": [2]},
-                          {"name": "east", "index": [3]}, {"name": "banks", "index": [1, 3]}]
-          },
-          "HYDRAULICS": {
-            "PARAMETER": {"CFL": 0.9, "minimum_water_depth": 0.01, "fluid_density": 1000, "max_time_step": 100},
-            "INITIAL": {"type": "dry"},
-            "FRICTION": {"type": "strickler", "default_friction": 30}
-          },
-          "MORPHOLOGY": {
-            "PARAMETER": {"morphodynamic_start": 0, "sediment_porosity": 0.4, "sediment_density": 2650,
-                          "ACTIVE_LAYER": {"active_layer_type": "constant", "active_layer_thickness": 0.1}},
-            "INITIAL": {"type": "mesh"},
-            "BEDLOAD": {
-              "FORMULA": {"type": "MPM", "factor": 1},
-              "SOURCE": [{"name": "dump", "type": "total", "region_name": "west", "mixture_name": "fine",
-                          "sink": "available", "data": 0.002}]
-            },
-            "BEDMATERIAL": {
-              "GRAIN_CLASS": {"diameters": [0.001, 0.01]},
-              "MIXTURE": [{"name": "fine", "volume_fraction": [80, 20]},
-                          {"name": "coarse", "volume_fraction": [30, 70]}],
-              "SOILDEF": [
-                {"name": "deep", "LAYER": [{"z_rel": -0.3, "mixture_name": "fine"},
-                                           {"z_rel": -999, "mixture_name": "coarse"}]},
-                {"name": "thin", "LAYER": [{"z_rel": -0.6, "mixture_name": "coarse"}]}
-              ],
-              "SOIL_ASSIGNMENT": {"default_soil": "deep", "regions": [{"region_name": "east", "soil_name": "thin"}]},
-              "FIXED_BED": {"type": "region_defined", "regions": [{"region_name": "west", "z_rel": -0.9}]}
-            }
-          },
-          "MASSMOVEMENT": {"regions": [{"region_name": "middle", "thickness": 0.25}]},
-          "VEGETATION": {
-            "PARAMETER": {"veg_strickler_fact": 10, "veg_theta_critical_fact": 1.5, "plant_height_fact": 1,
-                          "plant_height_exp": 1},
-            "INITIAL": {"type": "region_defined", "regions": [
-              {"region_name": "banks", "aboveground_biomass": 0.3, "belowground_biomass": 0.1, "rooting_depth": 0.2},
-              {"region_name": "east", "aboveground_biomass": 0.6, "belowground_biomass": 0.2, "rooting_depth": 0.5}
-            ]}
-          }
-        }
-      }
+  const std::string plane = "/SETUP/KORVHPC/KORVPLANE_2D/";
+  nlohmann::json command = gridCommand();  // its hydraulics: dry start, Manning friction
+  at(command, plane + "GEOMETRY") = {
+      {"mesh_file", mesh.string()},
+      {"REGIONDEF", nlohmann::json::parse(R"([{"name": "west", "index": [1]}, {"name": "middle", "index": [2]},
+                                              {"name": "east", "index": [3]}, {"name": "banks", "index": [1, 3]}])")}};
+  at(command, plane + "MORPHOLOGY") = nlohmann::json::parse(R"({
+    "PARAMETER": {"morphodynamic_start": 0, "sediment_porosity": 0.4, "sediment_density": 2650,
+                  "ACTIVE_LAYER": {"active_layer_type": "constant", "active_layer_thickness": 0.1}},
+    "INITIAL": {"type": "mesh"},
+    "BEDLOAD": {
+      "FORMULA": {"type": "MPM", "factor": 1},
+      "SOURCE": [{"name": "dump", "type": "total", "region_name": "west", "mixture_name": "fine",
+                  "sink": "available", "data": 0.002}]
+    },
+    "BEDMATERIAL": {
+      "GRAIN_CLASS": {"diameters": [0.001, 0.01]},
+      "MIXTURE": [{"name": "fine", "volume_fraction": [80, 20]}, {"name": "coarse", "volume_fraction": [30, 70]}],
+      "SOILDEF": [
+        {"name": "deep", "LAYER": [{"z_rel": -0.3, "mixture_name": "fine"}, {"z_rel": -999, "mixture_name": "coarse"}]},
+        {"name": "thin", "LAYER": [{"z_rel": -0.6, "mixture_name": "coarse"}]}
+      ],
+      "SOIL_ASSIGNMENT": {"default_soil": "deep", "regions": [{"region_name": "east", "soil_name": "thin"}]},
+      "FIXED_BED": {"type": "region_defined", "regions": [{"region_name": "west", "z_rel": -0.9}]}
     }
   })");
-  at(command, "/SETUP/KORVHPC/KORVPLANE_2D/GEOMETRY/mesh_file") = mesh.string();
+  at(command, plane + "MASSMOVEMENT") =
+      nlohmann::json::parse(R"({"regions": [{"region_name": "middle", "thickness": 0.25}]})");
+  at(command, plane + "VEGETATION") = nlohmann::json::parse(R"({
+    "PARAMETER": {"veg_strickler_fact": 10, "veg_theta_critical_fact": 1.5, "plant_height_fact": 1,
+                  "plant_height_exp": 1},
+    "INITIAL": {"type": "region_defined", "regions": [
+      {"region_name": "banks", "aboveground_biomass": 0.3, "belowground_biomass": 0.1, "rooting_depth": 0.2},
+      {"region_name": "east", "aboveground_biomass": 0.6, "belowground_biomass": 0.2, "rooting_depth": 0.5}
+    ]}
+  })");
   return command;
 }
 
