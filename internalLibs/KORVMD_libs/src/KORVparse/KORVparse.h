@@ -7,6 +7,27 @@
 //   InputBlock.h           InputBlock: logical and actual tree, defaults, validation, summary,
 //                          printing; the parent class of every block class
 //   KorvellaInputRoot.h    the root of KRC files with PROJECT (IRproject) and DOMAIN (IRdomain)
+//   LinkedBlock.h          blocks that keep typed links to their sub-blocks (geom_ptr, ...)
+//   TagMakers.h            short forms of the common tag definitions
+//
+// The KRC vocabulary, one unit per block class (IR<block>.h), as a tree:
+//   PROJECT IRproject
+//   DOMAIN IRdomain (DomainBanner.h: the banner of reserved area names)
+//     PARALLEL IRparallel, PHYSICAL_PROPERTIES IRphysprop, CONTROLLER IRcontroller
+//     COUPLINGS IRcouplings: PARAMETER IRcouplingparam, COUPLING IRcoupling (HYDRAULICS,
+//       BEDLOAD, SUSPENSION, SUBSURFACE: IRcouplingsub), COUPLING_LATERAL IRcouplingLateral
+//     KORV_EXTERN IRkorvextern (BOUNDARY IRbndrExtern), KORVSUB IRkorvSub
+//     KORVCHAIN_1D IRcalc1d: GEOMETRY IRgeom1d, HYDRAULICS IRhydr1d, TIMESTEP IRtimestep1d,
+//       OUTPUT IRoutput1d, MORPHOLOGY IRmorph1d: PARAMETER IRmorphparam1d, BEDMATERIAL
+//       IRbedmat1d (GRAIN_CLASS IRgrainclass), BEDLOAD IRbedload1d (FORMULA
+//       IRbedloadFormula1d), SUSPENDED_LOAD IRsuspload1d (PARAMETER IRsuspparam1d)
+//     KORVPLANE_2D IRkorvplane: GEOMETRY IRgeom2d, HYDRAULICS IRhydr2d (FRICTION
+//       IRfriction2d), TIMESTEP IRtimestep2d, OUTPUT IRoutput2d, VEGETATION IRvegetation2d,
+//       MORPHOLOGY IRmorph2d: PARAMETER IRmorphparam2d, BEDMATERIAL IRbedmat2d (GRAIN_CLASS
+//       IRgrainclass, RETENTION_MODEL IRretentionmodel), BEDLOAD IRbedload2d (FORMULA
+//       IRbedloadFormula2d), SUSPENDED_LOAD IRsuspload2d (PARAMETER IRsuspparam2d)
+// Many of the blocks below DOMAIN hold only what the engine and the sediment parameters read so
+// far; the issues of their models complete them.
 //   InputBlockTextTree.h   a tree held as text and copied into an empty block
 //   InputTag.h             InputTag: the parent class of every tag kind
 //   InputTagString.h       text tags and their validators; InputTagPosition.h, InputTagFile.h
@@ -51,4 +72,6 @@
 #include "KORVparse/InputTagString.h"
 #include "KORVparse/InputTagTaggedList.h"
 #include "KORVparse/KorvellaInputRoot.h"
+#include "KORVparse/LinkedBlock.h"
 #include "KORVparse/ListParser.h"
+#include "KORVparse/TagMakers.h"

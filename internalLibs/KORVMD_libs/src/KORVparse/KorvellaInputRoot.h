@@ -6,22 +6,20 @@
 
 #include "KORVparse/IRdomain.h"
 #include "KORVparse/IRproject.h"
-#include "KORVparse/InputBlock.h"
+#include "KORVparse/LinkedBlock.h"
 
 namespace KORVparse {
 
-class KorvellaInputRoot : public InputBlock {
+class KorvellaInputRoot : public LinkedBlock {
 public:
   // The logical tree: the root with its PROJECT and DOMAIN definitions.
   KorvellaInputRoot();
   KorvellaInputRoot(InputBlock* logicalMaster, InputBlock* actualParent);
 
   std::string getShortDescription() const override;
-  void deleteBlock(InputBlock* child) override;
   std::unique_ptr<InputBlock> logicalClone() const override;
   std::unique_ptr<InputBlock> createActual(InputBlock* actualParent) override;
   void defineTags() override;
-  void addBlock(std::unique_ptr<InputBlock> child) override;
 
   IRproject* proj_ptr = nullptr;  // the actual PROJECT block; not owned
   IRdomain* dom_ptr = nullptr;    // the actual DOMAIN block; not owned

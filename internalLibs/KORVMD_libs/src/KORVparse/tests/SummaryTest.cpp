@@ -34,12 +34,15 @@ std::string reported(const std::string& body) {
   return "\nWARNING -> " + MessageReporter::wrapText(body) + "\n";
 }
 
+// The smallest DOMAIN that validates: one region that needs no sub-block.
+const char* const validDomain = "DOMAIN {\nKORVSUB {\nregion_name = soil\n}\n}\n";
+
 // The deep error: a refused value kept in C, three blocks down.
 const char* const deepError = "P {\nB {\nid = 1\nC {\ndepth = -1\n}\n}\n}\n";
 
 TEST_F(Summary, ATreeWithoutMessagesPasses) {
   KorvellaInputRoot root;
-  parseThrowing(root, "PROJECT {\n}\nDOMAIN {\n}\n", "model.krc");
+  parseThrowing(root, std::string("PROJECT {\n}\n") + validDomain, "model.krc");
   const SummaryResult result = summaryOf(root);
   EXPECT_TRUE(result.passed);
   EXPECT_EQ(result.out,
@@ -85,7 +88,7 @@ TEST_F(Summary, TheLastSiblingWithItsSubtreeComesBeforeTheOneInFrontOfIt) {
 
 TEST_F(Summary, ARootWithoutProjectReportsItUnderTheRoot) {
   KorvellaInputRoot root;
-  parseThrowing(root, "DOMAIN {\n}\n", "model.krc");
+  parseThrowing(root, validDomain, "model.krc");
   const SummaryResult result = summaryOf(root);
   EXPECT_FALSE(result.passed);
   EXPECT_EQ(result.out, "Input file has 0 warnings and 1 error");

@@ -1,0 +1,25 @@
+#include "KORVparse/IRgeom2d.h"
+
+#include "KORVparse/IRkorvplane.h"
+#include "KORVparse/LinkedBlock.h"
+
+namespace KORVparse {
+
+IRgeom2d::IRgeom2d(InputBlock* logicalParent) : InputBlock("GEOMETRY", logicalParent, true, false) {
+  defineTags();
+}
+
+IRgeom2d::IRgeom2d(InputBlock* logicalMaster, InputBlock* actualParent)
+    : InputBlock(logicalMaster, actualParent), parent_(actualParentAs<IRkorvplane>(*this)) {
+  defineTags();
+}
+
+std::string IRgeom2d::getShortDescription() const { return "The geometry of the 2D region: its mesh and its strings."; }
+
+std::unique_ptr<InputBlock> IRgeom2d::createActual(InputBlock* actualParent) {
+  return makeActual<IRgeom2d>(actualParent);
+}
+
+void IRgeom2d::defineTags() {}
+
+}  // namespace KORVparse

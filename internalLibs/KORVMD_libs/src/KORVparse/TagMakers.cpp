@@ -1,0 +1,78 @@
+#include "KORVparse/TagMakers.h"
+
+#include "KORVparse/InputTagCondUsedIf.h"
+#include "KORVparse/InputTagList.h"
+#include "KORVparse/InputTagNumber.h"
+#include "KORVparse/InputTagString.h"
+#include "KORVparse/ListParser.h"
+
+namespace KORVparse {
+
+namespace {
+
+RestrictedValues restrictedTo(std::vector<std::string> allowed) {
+  RestrictedValues values = initRestrictedValues(!allowed.empty());
+  values.values = std::move(allowed);
+  return values;
+}
+
+}  // namespace
+
+std::unique_ptr<InputTag> textTag(const std::string& name, const std::string& description,
+                                  const std::string& defaultValue, const std::string& initialValue,
+                                  InputBlock* parent, std::string* member,
+                                  std::vector<std::string> allowed, Presence presence) {
+  return std::make_unique<InputTagString>(name, description, defaultValue, initialValue, parent,
+                                          presence == Presence::Mandatory, false,
+                                          restrictedTo(std::move(allowed)), member, nullptr);
+}
+
+std::unique_ptr<InputTag> oneWordTag(const std::string& name, const std::string& description,
+                                     const std::string& defaultValue,
+                                     const std::string& initialValue, InputBlock* parent,
+                                     std::string* member, Presence presence) {
+  return std::make_unique<InputTagString>(name, description, defaultValue, initialValue, parent,
+                                          presence == Presence::Mandatory, false,
+                                          initRestrictedValues(false), member,
+                                          std::make_unique<InputTagValidatorOneWord>());
+}
+
+std::unique_ptr<InputTag> realTag(const std::string& name, const std::string& description,
+                                  const std::string& defaultValue, const std::string& initialValue,
+                                  InputBlock* parent, double* member, const std::string& unit,
+                                  ValueRange<double> range) {
+  return std::make_unique<InputTagNumber<double>>(name, description, defaultValue, initialValue,
+                                                  parent, false, false, initRestrictedValues(false),
+                                                  member, range, unit, makeUnboundedRealRange());
+}
+
+std::unique_ptr<InputTag> integerTag(const std::string& name, const std::string& description,
+                                     const std::string& defaultValue,
+                                     const std::string& initialValue, InputBlock* parent,
+                                     int* member, ValueRange<int> range) {
+  return std::make_unique<InputTagNumber<int>>(name, description, defaultValue, initialValue,
+                                               parent, false, false, initRestrictedValues(false),
+                                               member, range, "", makeUnboundedIntRange());
+}
+
+std::unique_ptr<InputTag> realListTag(const std::string& name, const std::string& description,
+                                      InputBlock* parent, std::vector<double>* member,
+                                      const std::string& unit) {
+  return std::make_unique<InputTagList<double>>(
+      name, description, "", "", parent, false, false, member, "", std::vector<std::string>{},
+      unit, std::make_unique<WhiteSpaceListParser<double>>(0));
+}
+
+std::unique_ptr<InputTag> wordListTag(const std::string& name, const std::string& description,
+                                      InputBlock* parent, std::vector<std::string>* member) {
+  return std::make_unique<InputTagList<std::string>>(
+      name, description, "", "", parent, false, false, member, "", std::vector<std::string>{}, "",
+      std::make_unique<WhiteSpaceListParser<std::string>>(0));
+}
+
+std::unique_ptr<InputTag> usedIf(std::unique_ptr<InputTag> tag, const std::string& conditionTag,
+                                 const std::string& conditionValue) {
+  return std::make_unique<InputTagCondUsedIf>(std::move(tag), conditionTag, conditionValue, true);
+}
+
+}  // namespace KORVparse

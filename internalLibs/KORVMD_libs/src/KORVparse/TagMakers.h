@@ -1,0 +1,58 @@
+// Short forms of the tag definitions that most block classes make: single, optional tags bound
+// to one member, with the argument order of the tag constructors (name, help text, default,
+// initial value, ...). Anything less common (conditions, lists of sublists, validators beyond
+// one word) is written with the tag classes themselves.
+#pragma once
+
+#include "KORVparse/InputParserCommon.h"
+#include "KORVparse/InputTag.h"
+#include "KORVparse/ValueRange.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace KORVparse {
+
+class InputBlock;
+
+// Whether a tag must be given; only a tag without a default may be mandatory.
+enum class Presence { Optional, Mandatory };
+
+// A text tag; allowed values given restrict the value to them.
+std::unique_ptr<InputTag> textTag(const std::string& name, const std::string& description,
+                                  const std::string& defaultValue, const std::string& initialValue,
+                                  InputBlock* parent, std::string* member,
+                                  std::vector<std::string> allowed = {},
+                                  Presence presence = Presence::Optional);
+
+// A one-word text tag (A-Z, a-z, 0-9, '_', '-').
+std::unique_ptr<InputTag> oneWordTag(const std::string& name, const std::string& description,
+                                     const std::string& defaultValue,
+                                     const std::string& initialValue, InputBlock* parent,
+                                     std::string* member, Presence presence = Presence::Optional);
+
+std::unique_ptr<InputTag> realTag(const std::string& name, const std::string& description,
+                                  const std::string& defaultValue, const std::string& initialValue,
+                                  InputBlock* parent, double* member, const std::string& unit = "",
+                                  ValueRange<double> range = {});
+
+std::unique_ptr<InputTag> integerTag(const std::string& name, const std::string& description,
+                                     const std::string& defaultValue,
+                                     const std::string& initialValue, InputBlock* parent,
+                                     int* member, ValueRange<int> range = {});
+
+// A whitespace list of reals, "( 1 8 32 )".
+std::unique_ptr<InputTag> realListTag(const std::string& name, const std::string& description,
+                                      InputBlock* parent, std::vector<double>* member,
+                                      const std::string& unit = "");
+
+// A whitespace list of words, "( a b c )".
+std::unique_ptr<InputTag> wordListTag(const std::string& name, const std::string& description,
+                                      InputBlock* parent, std::vector<std::string>* member);
+
+// The tag in use only while the tag conditionTag has the value conditionValue.
+std::unique_ptr<InputTag> usedIf(std::unique_ptr<InputTag> tag, const std::string& conditionTag,
+                                 const std::string& conditionValue);
+
+}  // namespace KORVparse
