@@ -6,10 +6,10 @@
 #include "DefinitionText.h"
 #include "KorvException.h"
 #include "KorvellaMain.h"
+#include "SameFile.h"
 #include "SimulationSchema.h"
 #include "parloop/Runtime.h"
 
-#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -23,17 +23,10 @@ constexpr parloop::Backend backend = parloop::Backend::OpenMP;
 constexpr const char* backendLabel = "OpenMP";
 #endif
 
-// The file a name refers to, as far as the file system can tell without the file existing.
-std::filesystem::path resolvedPath(const std::string& name) {
-  std::error_code error;
-  const std::filesystem::path path = std::filesystem::weakly_canonical(name, error);
-  return error ? std::filesystem::path(name) : path;
-}
-
 // Whether the results file of `output` (its name cut after ".h5") is the runfile itself.
-bool namesSameFile(const std::string& output, const std::string& runfile) {
+bool resultsAreRunfile(const std::string& output, const std::string& runfile) {
   const std::string results = output.find(".h5") == std::string::npos ? output : model::truncateAfterH5Extension(output);
-  return resolvedPath(results) == resolvedPath(runfile);
+  return korv::namesSameFile(results, runfile);
 }
 
 class KorvellaSimulation : public KorvellaMain {
@@ -59,7 +52,7 @@ protected:
   void runProgram() override {
     const std::string runfile = runArg->getValue();
     const std::string output = outputArg->getValue();
-    if (namesSameFile(output, runfile)) {
+    if (resultsAreRunfile(output, runfile)) {
       korv::failedCondition("this->outputArg->getValue() != this->runArg->getValue()",
                             "runfile <" + runfile + "> cannot be equal to output <" + output + "> ", "main_simulation",
                             __LINE__);

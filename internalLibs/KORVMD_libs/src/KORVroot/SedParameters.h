@@ -5,7 +5,9 @@
 // A plain parameter record: the independent values are public fields with the defaults they
 // have before any input is read; values that others derive from (sediment density, porosity,
 // angle of repose, d90/d30, hiding reference, grain classes, the user lists) go through
-// setters that keep the derived values consistent. Filled once at set-up, then only read.
+// setters that keep the derived values consistent. Filled once at set-up, then only read:
+// either through the setters, or by the constructors from a region block, which read the
+// MORPHOLOGY blocks of a KORVCHAIN_1D or KORVPLANE_2D region (SedParametersInput.cpp).
 #pragma once
 
 #include "KORVcore/GrainMixture.h"
@@ -13,6 +15,11 @@
 #include <memory>
 #include <string>
 #include <vector>
+
+namespace KORVparse {
+class IRcalc1d;
+class IRkorvplane;
+}  // namespace KORVparse
 
 namespace Korvella {
 
@@ -27,6 +34,13 @@ enum class ControlVolumeKind { Constant = 0, D90 = 1, Borah = 2 };
 class SedParameters : public ISedParameters {
 public:
   SedParameters();
+  // From a 1D region: nothing is read without a MORPHOLOGY block (no grain classes then); the
+  // FORMULA values and the layer creation only with a BEDLOAD block; one pickup factor per
+  // grain class.
+  explicit SedParameters(const KORVparse::IRcalc1d& chain);
+  // From a 2D region, which must have a MORPHOLOGY block: also the fixed-bed d90 of its
+  // FRICTION block, the pickup factors of its suspended fractions and the retention curve.
+  explicit SedParameters(const KORVparse::IRkorvplane& plane);
   ~SedParameters() override;
 
   // ISedParameters

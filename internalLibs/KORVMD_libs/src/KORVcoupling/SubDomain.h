@@ -1,0 +1,112 @@
+// SubDomain: the parent class of the sub-domains of a multi-domain run (the 1D river chain, the
+// 2D plane, the subsurface model and the external sub-domain). It gives the Domain's time loop
+// one set of operations for time, time step, time level, advancing and finishing, and the
+// couplings two registries in which the sub-domain publishes its coupling interfaces under
+// unique names.
+//
+// A kind derives from it, sets its name while it reads its region block, registers its
+// interfaces while it builds its boundaries and sources, and implements the abstract
+// operations. The registries, the list of attached couplings, the time level and the advance
+// check are implemented here. Everything runs on the thread of the Domain's time loop.
+#pragma once
+
+#include "KORVcoupling/CouplingInterface.h"
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace Korvella {
+
+class Coupling;
+class Domain;
+class GrainClass;
+
+class SubDomain {
+public:
+  // The kinds, as getSubDomainType answers.
+  static constexpr int chainType = 0;
+  static constexpr int planeType = 1;
+  static constexpr int subsurfaceType = 2;
+  static constexpr int externalType = 3;
+
+  SubDomain(Domain* owner, int type);
+  virtual ~SubDomain() = default;
+  SubDomain(const SubDomain&) = delete;
+  SubDomain& operator=(const SubDomain&) = delete;
+
+  // After a step: every hydraulic, then every sediment interface, each in name order, takes
+  // the values of the new time. Returns true.
+  virtual bool updateCouplingInterfaces();
+  // True when every attached coupling but `except` lets the sub-domain advance from time by dt.
+  virtual bool canAdvance(double time, double dt, const Coupling* except);
+  virtual void setTimeLevel(int level) { timeLevel_ = level; }
+  virtual int getTimeLevel() const { return timeLevel_; }
+  virtual int getSubDomainType() const { return type_; }
+  virtual bool isFlagged() const { return false; }
+  virtual const std::string& getSubDomainName() const { return name_; }
+  // Whether the sub-domain's step takes part in the Domain's time levels (false for the
+  // subsurface and external kinds).
+  virtual bool hasOwnTimeStep() const { return ownTimeStep_; }
+
+  // Advances n steps with the time step last set; -1 runs to the end time, pacing the run
+  // (Domain::applyRealTimeFactor) and reporting progress (Domain::reportProgress) itself.
+  virtual void runSteps(int n) = 0;
+  // Once before the loop, index = place in the Domain's list: sets the first stable step.
+  virtual void computeFirstTimeStep(int index) = 0;
+  // After the loop: final outputs; runSeconds is the wall-clock duration of the run.
+  virtual void finalize(double runSeconds) = 0;
+  virtual double getCurrentRunTime() const = 0;
+  virtual void setCurrentRunTime(double time) = 0;
+  // The current stable time step.
+  virtual double getTimeStep() const = 0;
+  // The step of the next runSteps(1).
+  virtual void setTimeStep(double step) = 0;
+  // The end of the sub-domain's own run; 1e32 when it has none.
+  virtual double getEndTime() const = 0;
+  virtual void setEndTime(double time) = 0;
+  // The grain classes of the sub-domain's sediment parameters; none without sediment.
+  virtual const std::vector<GrainClass>* getGrainClasses() const = 0;
+  virtual bool isImplicit() const = 0;
+  virtual double getMinWaterDepth() const = 0;
+  // Sends the network outputs of the coming step: time is its end (current time + dt).
+  virtual void sendNetworkOutputs(double time, double dt) = 0;
+  virtual double getInitialTime() const = 0;
+
+  // Gives the interface the name and registers it; a name registered before is an error
+  // (level 1) and the first interface keeps it.
+  void registerCouplingInterfaceHydr(const std::string& name, CouplingInterfaceHydr* interface);
+  void registerCouplingInterfaceSed(const std::string& name, CouplingInterfaceSed* interface);
+  // The interface of that name; none when absent.
+  CouplingInterfaceHydr* findCouplingInterfaceHydr(const std::string& name) const;
+  CouplingInterfaceSed* findCouplingInterfaceSed(const std::string& name) const;
+  const std::map<std::string, CouplingInterfaceHydr*>& getCouplingInterfacesHydr() const {
+    return interfacesHydr_;
+  }
+  const std::map<std::string, CouplingInterfaceSed*>& getCouplingInterfacesSed() const {
+    return interfacesSed_;
+  }
+
+  // A coupling that may hold the sub-domain back attaches itself; not owned.
+  void attachCoupling(Coupling* coupling) { couplings_.push_back(coupling); }
+  const std::vector<Coupling*>& getCouplings() const { return couplings_; }
+
+  Domain* getDomain() const { return owner_; }
+
+protected:
+  void setSubDomainName(const std::string& name) { name_ = name; }
+  // The subsurface and external kinds take no part in the time levels.
+  void clearOwnTimeStep() { ownTimeStep_ = false; }
+
+private:
+  std::vector<Coupling*> couplings_;
+  std::map<std::string, CouplingInterfaceHydr*> interfacesHydr_;
+  std::map<std::string, CouplingInterfaceSed*> interfacesSed_;
+  int timeLevel_ = 1;
+  Domain* owner_;
+  std::string name_;
+  int type_;
+  bool ownTimeStep_ = true;
+};
+
+}  // namespace Korvella

@@ -1,0 +1,121 @@
+// SedParameters read from the MORPHOLOGY blocks of a region (and, in 2D, its FRICTION block).
+// The setters are called in the order in which the derived values depend on each other:
+// densities and porosity, the FORMULA values, the grain classes, then the per-class lists.
+#include "KORVroot/SedParameters.h"
+
+#include "KORVparse/IRcalc1d.h"
+#include "KORVparse/IRkorvplane.h"
+#include "KORVroot/RetentionCurve.h"
+
+#include "KORVcore/Assertions.h"
+#include "KORVcore/KorvTools.h"
+
+#include <algorithm>
+
+namespace Korvella {
+
+namespace {
+
+const std::vector<double> noDiameters;
+
+template <typename BedMaterial> const std::vector<double>& diametersOf(const BedMaterial* material) {
+  return material != nullptr && material->grncls_ptr != nullptr ? material->grncls_ptr->diameters
+                                                                 : noDiameters;
+}
+
+// The FORMULA values that the 1D and 2D blocks share.
+template <typename Formula> void readFormula(SedParameters& p, const Formula& formula) {
+  p.setD90D30(formula.d90, formula.d30);
+  p.bedloadFactor = formula.bedloadFactor;
+  p.bedloadExponent = formula.bedloadExponent;
+  p.hidingExponent = formula.hidingExponent;
+  p.powerLawA = formula.powerLawA;
+  p.powerLawB = formula.powerLawB;
+  p.alpha = formula.alpha;
+  p.setHidingReference(formula.thetaCriticalHiding);
+}
+
+}  // namespace
+
+SedParameters::SedParameters(const KORVparse::IRcalc1d& chain) {
+  const KORVparse::IRmorph1d* morphology = chain.morph_ptr;
+  if (morphology == nullptr) return;
+  const KORVparse::IRmorphparam1d* parameters = morphology->morphparam_ptr;
+  KORVMD_ASSERT(parameters != nullptr, "korvchain->morph_ptr->morphparam_ptr != nullptr");
+  setSedimentDensity(parameters->density);
+  setPorosity(parameters->porosity / 100.0);
+  minThetaCritic = parameters->minThetaCritic;
+  if (const KORVparse::IRbedload1d* bedload = morphology->bedload_ptr) {
+    const KORVparse::IRbedloadFormula1d* formula = bedload->formula_ptr;
+    KORVMD_ASSERT(formula != nullptr, "korvchain->morph_ptr->bedload_ptr->formula_ptr != nullptr");
+    setAngleOfRepose(formula->angleOfRepose);
+    readFormula(*this, *formula);
+    localSlope = formula->localSlope == "on";
+    useEnergySlope = formula->useEnergySlope == "on";
+    createNewLayers = KORVtools::toUpperCase(parameters->createNewLayers) == "ON";
+    if (createNewLayers) maxLayerThickness = parameters->maxLayerThickness;
+  }
+  setGrainClasses(diametersOf(morphology->bedmat_ptr));
+  if (const KORVparse::IRsuspload1d* suspended = morphology->susp_load_ptr) {
+    const KORVparse::IRsuspparam1d* suspension = suspended->susp_param_ptr;
+    KORVMD_ASSERT(suspension != nullptr,
+                  "korvchain->morph_ptr->susp_load_ptr->susp_param_ptr != nullptr");
+    setPickupFactors(std::vector<double>(getNumGrainClasses(), suspension->pickupFactor));
+    if (suspension->sinkVelocityType == "user_defined_settling_velocities")
+      setUserSettlingVelocities(suspension->settlingVelocities);
+  }
+}
+
+SedParameters::SedParameters(const KORVparse::IRkorvplane& plane) {
+  const KORVparse::IRmorph2d* morphology = plane.morph_ptr;
+  KORVMD_ASSERT(morphology != nullptr, "korvplane->morph_ptr != nullptr");
+  const KORVparse::IRmorphparam2d* parameters = morphology->morphparam_ptr;
+  KORVMD_ASSERT(parameters != nullptr, "korvplane->morph_ptr->morphparam_ptr != nullptr");
+  setSedimentDensity(parameters->density);
+  setPorosity(parameters->porosity / 100.0);
+  minThetaCritic = parameters->minThetaCritic;
+  setAngleOfRepose(parameters->localSlopeAngleRepose);
+  if (const KORVparse::IRbedload2d* bedload = morphology->bedload_ptr) {
+    const KORVparse::IRbedloadFormula2d* formula = bedload->formula_ptr;
+    KORVMD_ASSERT(formula != nullptr, "korvplane->morph_ptr->bedload_ptr->formula_ptr != nullptr");
+    readFormula(*this, *formula);
+    localSlope = formula->localSlopeCorrection == "local_slope_vanrijn" ||
+                 formula->localSlopeCorrection == "local_slope_chen";
+    createNewLayers = parameters->createNewLayers == "on";
+    if (createNewLayers) {
+      maxLayerThickness = parameters->maxLayerThickness;
+      newLayerFactor = parameters->newLayerFactor;
+    }
+  }
+  const KORVparse::IRfriction2d* friction =
+      plane.hydr_ptr != nullptr ? plane.hydr_ptr->friction_ptr : nullptr;
+  if (friction != nullptr && friction->grainSizeFriction == "yes")
+    fixedBedD90 = friction->fixedBedD90;
+  setGrainClasses(diametersOf(morphology->bedmat_ptr));
+  if (const KORVparse::IRsuspload2d* suspended = morphology->susp_load_ptr) {
+    const KORVparse::IRsuspparam2d* suspension = suspended->susp_param_ptr;
+    KORVMD_ASSERT(suspension != nullptr,
+                  "korvplane->morph_ptr->susp_load_ptr->susp_param_ptr != nullptr");
+    std::vector<double> pickup(static_cast<std::size_t>(std::max(suspension->numberSuspFractions, 0)),
+                               1.0);
+    for (std::size_t i = 0; i < pickup.size() && i < suspension->pickupFactors.size(); ++i)
+      pickup[i] = suspension->pickupFactors[i];
+    setPickupFactors(pickup);
+    if (suspension->sinkVelocityType == "user_defined_settling_velocities")
+      setUserSettlingVelocities(suspension->settlingVelocities);
+  }
+  const KORVparse::IRbedmat2d* material = morphology->bedmat_ptr;
+  if (material != nullptr && material->retentionmodel_ptr != nullptr) {
+    const KORVparse::IRretentionmodel& model = *material->retentionmodel_ptr;
+    RetentionModelValues values;
+    values.type = model.type;
+    values.hs = model.hs;
+    values.lambda = model.lambda;
+    values.l = model.l;
+    values.alpha = model.alpha;
+    values.n = model.n;
+    setRetentionCurve(createRetentionCurve(values));
+  }
+}
+
+}  // namespace Korvella

@@ -1,0 +1,142 @@
+// Domain: construction, input, start sequence, time bounds, services, thread body.
+#include "KORVrun/Domain.h"
+
+#include "KORVcore/KorvTools.h"
+#include "KORVcore/MessageReporter.h"
+#include "KORVcore/StandardRedirector.h"
+
+#include <cmath>
+#include <sstream>
+
+namespace Korvella {
+
+namespace {
+// The end time of a sub-domain that has no end of its own.
+constexpr double noEndTime = 1e32;
+}  // namespace
+
+Domain::Domain(InputCallback inputCallback, ProgressCallbacks progress, DomainKinds kinds)
+    : kinds_(std::move(kinds)),
+      inputCallback_(std::move(inputCallback)),
+      progress_(std::move(progress)) {}
+
+Domain::~Domain() {
+  join();
+  subDomains_.clear();
+  couplings_.clear();
+  externalCouplings_.clear();
+}
+
+void Domain::run() {
+  KORVtools::setupOpenMP(threadCount());
+  try {
+    runTimeLoop();
+  } catch (const std::string& text) {
+    getMessageReporter().report(1, text);
+    finishProgress();
+  }
+}
+
+void Domain::readInput(std::istream& in, const std::string& inputName, bool echoInput) {
+  const KORVparse::InputReadResult result = inputCallback_(in, inputName, inputRoot_);
+  std::ostringstream tree;
+  inputRoot_.print(tree, 0);
+  if (echoInput) KORVtools::getConsoleRedirectors().writeInputToLog(tree.str());
+  if (result.success) {
+    getMessageReporter().report(3, "Domain: " + result.text);
+    return;
+  }
+  const std::string start = inputName.empty() ? "Your input has errors.\n"
+                                              : "Your input file '" + inputName + "' has errors.\n";
+  getMessageReporter().report(1, start + result.text);
+}
+
+void Domain::startSimulation() {
+  MessageReporter& reporter = getMessageReporter();
+  reporter.report(3, "*** Start Simulation ***");
+  initializeDomain();
+  reporter.report(3, "initialize domain done");
+  refuseUnavailableKinds();
+  initNetworkCommunication();
+  reporter.report(3, "initialize networkcommunication done");
+  createSubDomains();
+  createCouplings();
+}
+
+int Domain::threadCount() const {
+  const KORVparse::IRdomain* domain = getDomainBlock();
+  return domain != nullptr && domain->parallel_ptr != nullptr ? domain->parallel_ptr->numberThreads
+                                                              : 1;
+}
+
+void Domain::initializeDomain() {
+  KORVtools::setupOpenMP(threadCount());
+  const KORVparse::IRproject* project = getProjectBlock();
+  if (project != nullptr && project->realTimeFactor > 0.0) {
+    getMessageReporter().report(3, "Domain: enabling real time factor of " +
+                                       KORVtools::toString(project->realTimeFactor));
+    realTimeFactor_ = project->realTimeFactor;
+    realTimeEnabled_ = true;
+  }
+  getMessageReporter().report(3, "Domain Initialized");
+}
+
+double Domain::getInitialTime() const {
+  if (subDomains_.empty()) return 0.0;
+  const double initial = subDomains_.front()->getCurrentRunTime();
+  for (const auto& subDomain : subDomains_)
+    if (std::fabs(subDomain->getCurrentRunTime() - initial) > 1e-6)
+      getMessageReporter().report(
+          1, "Error: The subdomains have different initial simulation times!\nPlease set the "
+             "initial time of all subdomains to the same value.");
+  return initial;
+}
+
+void Domain::setFinalTime() {
+  if (subDomains_.empty()) return;
+  endTime_ = noEndTime;
+  bool first = true;
+  bool different = false;
+  for (const auto& subDomain : subDomains_) {
+    const double end = subDomain->getEndTime();
+    if (end == noEndTime) continue;
+    if (std::fabs(end - endTime_) > 1e-7) {
+      different = different || !first;
+      if (end < endTime_) endTime_ = end;
+    }
+    first = false;
+  }
+  if (different)
+    getMessageReporter().report(
+        2, "Warning: The subdomains have different final simulation times!\nThe smallest final "
+           "simulation time of all subdomains ('" +
+               KORVtools::toString(endTime_) +
+               "')\nis used as final simulation time of the domain.");
+  if (endTime_ <= 0.0)
+    getMessageReporter().report(
+        1, "Final simulation time of all subdomains may never get zero or negative.");
+  for (const auto& subDomain : subDomains_) subDomain->setEndTime(endTime_);
+}
+
+void Domain::reportProgress(double time, double endTime) const {
+  if (progress_.progress) progress_.progress(time, endTime);
+}
+
+void Domain::finishProgress() const {
+  if (progress_.finished) progress_.finished();
+}
+
+void Domain::applyRealTimeFactor(double time) const {
+  if (!realTimeEnabled_) return;
+  const double ahead = (time - simulatedStart_) / realTimeFactor_ -
+                       (KORVtools::getClockSeconds() - wallClockStart_);
+  KORVtools::sleepSeconds(ahead);
+}
+
+SubDomain* Domain::findSubDomain(const std::string& name) const {
+  for (const auto& subDomain : subDomains_)
+    if (subDomain->getSubDomainName() == name) return subDomain.get();
+  return nullptr;
+}
+
+}  // namespace Korvella

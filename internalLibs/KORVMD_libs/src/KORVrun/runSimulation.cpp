@@ -1,0 +1,39 @@
+#include "KORVrun/runSimulation.h"
+
+#include "KORVrun/Domain.h"
+#include "KORVrun/ModelBridge.h"
+
+#include "KORVcore/Settings.h"
+
+#include <iostream>
+
+namespace Korvella {
+
+ProgressCallbacks progressPrinters(bool printProgress) {
+  ProgressCallbacks printers;
+  if (!printProgress) return printers;
+  printers.progress = [](double time, double endTime) {
+    std::cout << "Progress: " << static_cast<int>(time * 100.0 / endTime) << "/100" << std::endl;
+  };
+  printers.finished = [] { std::cout << "Progress: 100/100" << std::endl; };
+  return printers;
+}
+
+void runSimulation(std::istream& commandText, int threadCount, bool printProgress,
+                   const std::string& workingDirectory, std::optional<std::string> resultsFile,
+                   const std::string& inputName, bool echoInput) {
+  Settings& settings = getSettings();
+  settings.workingDirectory = workingDirectory;
+  settings.resultsFile = std::move(resultsFile);
+  settings.verbosity = 3;
+  Domain::InputCallback reader = [threadCount](std::istream& in, const std::string& name,
+                                               KORVparse::InputBlock& root) {
+    return readJsonInput(in, name, threadCount, root);
+  };
+  Domain domain(std::move(reader), progressPrinters(printProgress));
+  domain.readInput(commandText, inputName, echoInput);
+  domain.startSimulation();
+  domain.runTimeLoop();
+}
+
+}  // namespace Korvella

@@ -1,0 +1,28 @@
+// runSimulation: the one operation through which the multi-domain simulation program hands a
+// run to the engine. It writes the settings (working directory, results file, verbosity 3),
+// makes the progress printers and the input reader (the model-file bridge with the thread
+// count), and drives one Domain, built with registeredKinds(), through its whole life on the
+// calling thread.
+//
+// Failures found by the engine end the process through the message reporter (exit code 1).
+// KORVparse::InputParseError (a model the bridge cannot read) and a thrown text leave it; the
+// program reports them.
+#pragma once
+
+#include <iosfwd>
+#include <optional>
+#include <string>
+
+namespace Korvella {
+
+struct ProgressCallbacks;
+
+// With printProgress, "Progress: <p>/100" lines on the standard output (p the elapsed share of
+// the simulated span in percent, truncated) and "Progress: 100/100" at the end.
+ProgressCallbacks progressPrinters(bool printProgress);
+
+void runSimulation(std::istream& commandText, int threadCount, bool printProgress,
+                   const std::string& workingDirectory, std::optional<std::string> resultsFile,
+                   const std::string& inputName, bool echoInput);
+
+}  // namespace Korvella

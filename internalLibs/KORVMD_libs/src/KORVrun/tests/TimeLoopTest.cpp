@@ -1,0 +1,210 @@
+// The multi-domain time loop with doubles: time levels, sub-steps, exchanges, end clipping,
+// external sub-domains, progress, finalisation and the runs that cannot advance.
+#include "DomainTestSupport.h"
+
+#include "KORVcore/Settings.h"
+#include "ReporterTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace Korvella {
+namespace {
+
+using test::chainRegion;
+using test::consoleOf;
+using test::CouplingSpec;
+using test::json;
+using test::runfileModel;
+using test::Scenario;
+using test::SubDomainDouble;
+
+class TimeLoop : public test::SettingsGuard {
+protected:
+  void SetUp() override { getSettings().continueOnError = true; }
+
+  // Runs the regions (KORVCHAIN_1D unless the spec says otherwise) with one sequential coupling
+  // per entry of scenario.couplings, under the COUPLINGS PARAMETER block given.
+  test::Console run(const std::vector<std::string>& chains, const json& parameters = nullptr,
+                    ProgressCallbacks progress = {}) {
+    json chainBlocks = json::array();
+    for (const std::string& name : chains) chainBlocks.push_back(chainRegion(name));
+    json content = {{"KORVCHAIN_1D", chainBlocks}};
+    for (const auto& [name, block] : extraRegions.items()) content[name] = block;
+    if (!scenario.couplings.empty() || !parameters.is_null()) {
+      json couplings = json::object();
+      json blocks = json::array();
+      for (std::size_t i = 0; i < scenario.couplings.size(); ++i)
+        blocks.push_back({{"type", couplingTypes.empty() ? "sequential" : couplingTypes.at(i)}});
+      if (!blocks.empty()) couplings["COUPLING"] = blocks;
+      if (!parameters.is_null()) couplings["PARAMETER"] = parameters;
+      content["COUPLINGS"] = couplings;
+    }
+    return consoleOf([&] {
+      domain = test::domainFromModel(runfileModel(content), scenario.kinds(), 1, progress);
+      domain->startSimulation();
+      domain->runTimeLoop();
+    });
+  }
+
+  SubDomainDouble& subDomain(const std::string& name) {
+    return dynamic_cast<SubDomainDouble&>(*domain->findSubDomain(name));
+  }
+
+  // The events without the calls before and after the loop.
+  std::vector<std::string> loopEvents() const {
+    std::vector<std::string> events;
+    for (const std::string& event : scenario.events)
+      if (event.find(" first") == std::string::npos && event.find(" finalize") == std::string::npos)
+        events.push_back(event);
+    return events;
+  }
+
+  Scenario scenario;
+  json extraRegions = json::object();
+  std::vector<std::string> couplingTypes;
+  std::unique_ptr<Domain> domain;
+};
+
+TEST_F(TimeLoop, TwoLevelsInOneGlobalStep) {
+  scenario.subDomains["A"] = test::steppingSubDomain(0.1, 0.2);
+  scenario.subDomains["B"] = test::steppingSubDomain(0.35, 0.2);
+  scenario.couplings = {test::couplingOf("A", {"B"})};
+  const test::Console console = run({"A", "B"});
+  EXPECT_EQ(loopEvents(), (std::vector<std::string>{"exchange 0", "A step 0.1", "exchange 1",
+                                                    "B step 0.2", "A step 0.1"}));
+  EXPECT_EQ(subDomain("A").getTimeLevel(), 1);
+  EXPECT_EQ(subDomain("B").getTimeLevel(), 2);
+  EXPECT_EQ(domain->getCouplings()[0]->getTimeLevel(), 2);
+  EXPECT_NEAR(domain->getCurrentTime(), 0.2, 1e-12);
+  EXPECT_NE(console.out.find("-> Domain: Starting time loop\n"), std::string::npos);
+  EXPECT_NE(console.out.find("-> Domain: Finished simulation.\n"), std::string::npos);
+}
+
+TEST_F(TimeLoop, LevelsFromTheRatioOfSteps) {
+  const struct {
+    double ratio;
+    const char* maxLevel;  // nullptr: no PARAMETER block
+    int level;
+  } cases[] = {
+      {1.99, nullptr, 1}, {2.0, nullptr, 2}, {31.9, nullptr, 16},
+      {32.0, nullptr, 32}, {40.0, nullptr, 32}, {20.0, "4", 4},
+  };
+  for (const auto& c : cases) {
+    scenario = Scenario();
+    scenario.subDomains["A"] = test::steppingSubDomain(1.0, 64.0);
+    scenario.subDomains["B"] = test::steppingSubDomain(c.ratio, 64.0);
+    scenario.couplings = {test::couplingOf("A", {"B"})};
+    run({"A", "B"}, c.maxLevel ? json{{"max_time_level", c.maxLevel}} : json(nullptr));
+    EXPECT_EQ(subDomain("B").getTimeLevel(), c.level) << c.ratio;
+    EXPECT_EQ(subDomain("B").steps.front(), c.level * 1.0) << c.ratio;
+  }
+}
+
+TEST_F(TimeLoop, TheReductionFactorAppliesAboveLevelOne) {
+  for (const auto& [maxLevel, step] : {std::pair{"32", 0.05}, std::pair{"1", 0.1}}) {
+    scenario = Scenario();
+    scenario.subDomains["A"] = test::steppingSubDomain(0.1, 0.2);
+    scenario.subDomains["B"] = test::steppingSubDomain(0.1, 0.2);
+    scenario.couplings = {test::couplingOf("A", {"B"})};
+    run({"A", "B"}, {{"max_time_level", maxLevel}, {"factor_time_step_reduction", 0.5}});
+    EXPECT_DOUBLE_EQ(subDomain("A").steps.front(), step) << maxLevel;
+    EXPECT_EQ(domain->getTimeStepReduction(), std::string(maxLevel) == "1" ? 1.0 : 0.5);
+  }
+}
+
+TEST_F(TimeLoop, OneSubDomainRunsToTheEndOnItsOwn) {
+  scenario.subDomains["A"].endTime = 10.0;
+  run({"A"});
+  EXPECT_EQ(scenario.events, (std::vector<std::string>{"A first", "A run -1", "A finalize"}));
+  EXPECT_EQ(domain->getMaxTimeLevel(), 1);
+}
+
+TEST_F(TimeLoop, TheLastStepEndsJustBeyondTheEnd) {
+  scenario.subDomains["A"] = test::steppingSubDomain(0.1, 0.25);
+  scenario.subDomains["B"] = test::steppingSubDomain(0.35, 0.25);
+  run({"A", "B"});
+  const std::vector<double>& steps = subDomain("B").steps;
+  ASSERT_EQ(steps.size(), 2u);
+  EXPECT_DOUBLE_EQ(steps[0], 0.2);
+  EXPECT_NEAR(steps[1], 0.05 + 1e-10, 1e-14);  // 0.05 before the end, level step 0.2
+  // A (level 1) reaches the end in the first sub-step of the last global step and then waits.
+  const std::vector<double>& stepsOfA = subDomain("A").steps;
+  ASSERT_EQ(stepsOfA.size(), 3u);
+  EXPECT_NEAR(stepsOfA.back(), 0.05 + 1e-10, 1e-14);
+}
+
+TEST_F(TimeLoop, ExternalSideAdvancesOnlyThroughItsCouplingWhenBehind) {
+  scenario.subDomains["A"] = test::steppingSubDomain(0.1, 0.3);
+  scenario.subDomains["ext"].stableStep = 0.1;
+  scenario.subDomains["ext"].messagesUntilData = 1;
+  CouplingSpec external = test::couplingOf("A", {"ext"}, true);
+  external.iterExchange = 2;
+  scenario.couplings = {external};
+  couplingTypes = {"external"};
+  extraRegions = {{"KORV_EXTERN", {{{"region_name", "ext"}}}}};
+  run({"A"});
+  EXPECT_EQ(loopEvents(),
+            (std::vector<std::string>{"connect ext@:0",              // the server
+                                      "ext receive", "ext receive",  // until data came
+                                      "exchange -1", "A step 0.1",   // ext at 0, not behind
+                                      "exchange -1", "ext external 2", "A step 0.1",  // at 0.1
+                                      "exchange -1", "A step 0.1"}));  // ext at 0.2
+}
+
+TEST_F(TimeLoop, ProgressAtMostOncePerSimulatedSecond) {
+  scenario.subDomains["A"] = test::steppingSubDomain(0.25, 3000.0);
+  scenario.subDomains["B"] = test::steppingSubDomain(0.25, 3000.0);
+  std::vector<double> reported;
+  run({"A", "B"}, nullptr, {[&](double time, double) { reported.push_back(time); }, nullptr});
+  ASSERT_FALSE(reported.empty());
+  EXPECT_DOUBLE_EQ(reported.front(), 0.25);  // after the first global step
+  // Then each first time more than 1 s later: every 1.25 s on the 0.25 s grid.
+  EXPECT_EQ(reported.size(), 2400u);
+  for (std::size_t i = 1; i < reported.size(); ++i) EXPECT_GT(reported[i] - reported[i - 1], 1.0);
+}
+
+TEST_F(TimeLoop, FinalisationCountsCouplingsFromZeroAndRegionsFromOne) {
+  getSettings().verbosity = 4;
+  scenario.couplings = {test::couplingOf("A", {"B"})};
+  const std::string out = run({"A", "B"}).out;
+  EXPECT_NE(out.find("-> Domain: Finalizing coupling 0 of 1\n"), std::string::npos) << out;
+  EXPECT_NE(out.find("-> Domain: Finalizing Region 1 (A) of 2\n"
+                     "-> Domain: Finalizing Region 2 (B) of 2\n"),
+            std::string::npos);
+  EXPECT_NE(out.find("-> Domain: Run Time of the simulation= "), std::string::npos);
+}
+
+TEST_F(TimeLoop, SubDomainsThatWaitForEachOtherAreAnError) {
+  CouplingSpec blocking = test::couplingOf("A", {"B"});
+  blocking.mayAdvance = [](const Korvella::SubDomain&, double, double) { return false; };
+  scenario.couplings = {blocking};
+  const std::string err = test::unwrapped(run({"A", "B"}).err);
+  EXPECT_NE(err.find("ERROR -> At time 0 s none of the sub-domains 'A', 'B' may advance: each "
+                     "waits for another one.'A' waits for COUPLING block nr. 1 (sequential)"
+                     "'B' waits for COUPLING block nr. 1 (sequential)"),
+            std::string::npos)
+      << err;
+  EXPECT_EQ(std::count(scenario.events.begin(), scenario.events.end(), "A finalize"), 1);
+}
+
+TEST_F(TimeLoop, SeveralSubDomainsWithoutAnOwnStepAreAnError) {
+  scenario.subDomains["s1"].type = SubDomain::subsurfaceType;
+  scenario.subDomains["s2"].type = SubDomain::subsurfaceType;
+  const std::string err = consoleOf([&] {
+                            domain = test::domainFromModel(
+                                runfileModel({{"KORVSUB",
+                                               {{{"region_name", "s1"}}, {{"region_name", "s2"}}}}}),
+                                scenario.kinds());
+                            domain->startSimulation();
+                            domain->runTimeLoop();
+                          }).err;
+  EXPECT_NE(test::unwrapped(err).find("ERROR -> None of the sub-domains 's1', 's2' has a time "
+                                      "step of its own"),
+            std::string::npos)
+      << err;
+}
+
+}  // namespace
+}  // namespace Korvella
