@@ -4,6 +4,9 @@
 #pragma once
 
 #include "KORVparse/InputBlock.h"
+#include "KORVparse/InputParserCommon.h"
+
+#include "KORVcore/StaticDefaults.h"
 
 namespace KORVparse {
 
@@ -24,10 +27,11 @@ public:
   double d30 = -1.0;            // [mm]
   double d90 = -1.0;            // [mm]
   double alpha = 1.05;
-  double hidingExponent = 0.0;  // the initial text marks it as not set
+  // -1E10 while the tag is not given: the formulas then take their own exponent.
+  double hidingExponent = readDouble(Korvella::defaults::chain1d::bedloadHidingExponent);
   std::string thetaCriticalHiding;
-  std::string localSlope;      // "on" or "off"
-  std::string useEnergySlope;  // "on" or "off"
+  std::string localSlope = "off";
+  std::string useEnergySlope = "off";
   double bedForms = 0.0;
 };
 

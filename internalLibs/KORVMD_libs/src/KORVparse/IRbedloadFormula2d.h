@@ -4,6 +4,9 @@
 #pragma once
 
 #include "KORVparse/InputBlock.h"
+#include "KORVparse/InputParserCommon.h"
+
+#include "KORVcore/StaticDefaults.h"
 
 namespace KORVparse {
 
@@ -18,7 +21,8 @@ public:
 
   double bedloadFactor = 1.0;
   double bedloadExponent = 1.5;
-  double hidingExponent = 0.0;  // the initial text marks it as not set
+  // -1E10 while the tag is not given: the formulas then take their own exponent.
+  double hidingExponent = readDouble(Korvella::defaults::chain1d::bedloadHidingExponent);
   std::string thetaCriticalHiding;
   double d90 = -1.0;  // [mm]
   double d30 = -1.0;  // [mm]

@@ -5,6 +5,8 @@
 
 #include "KORVparse/InputBlock.h"
 
+#include "KORVcore/StaticDefaults.h"
+
 namespace KORVparse {
 
 class IRmorphparam1d : public InputBlock {
@@ -18,7 +20,7 @@ public:
 
   double porosity = 0.0;  // [%]
   double density = 2650.0;  // [kg/m3]
-  std::string controlVolumeType;
+  std::string controlVolumeType = Korvella::defaults::chain1d::morphologyParameterText;
   double controlVolumeThickness = 0.0;  // [m]
   double controlVolumeFactor = 2.0;
   std::string createNewLayers;  // "on" or "off"

@@ -1,0 +1,190 @@
+// Sediment parameters read from the MORPHOLOGY blocks of a 1D and a 2D region, built from a
+// runfile's JSON model through the model-file bridge.
+#include "KORVroot/RetentionCurve.h"
+#include "KORVroot/SedParameters.h"
+#include "KORVrun/ModelBridge.h"
+
+#include "KORVparse/KORVparse.h"
+#include "ReporterTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <sstream>
+
+namespace Korvella {
+namespace {
+
+using json = nlohmann::json;
+
+json region(const std::string& name, const json& extra) {
+  json block = {{"region_name", name},
+                {"GEOMETRY", json::object()},
+                {"HYDRAULICS", json::object()},
+                {"TIMESTEP", json::object()},
+                {"OUTPUT", json::object()}};
+  block.update(extra);
+  return block;
+}
+
+json grains(const json& diameters) { return {{"GRAIN_CLASS", {{"diameters", diameters}}}}; }
+
+class SedimentInput : public test::SettingsGuard {
+protected:
+  // Reads the region under its keyword; the validation must pass.
+  void read(const std::string& keyword, const json& block) {
+    const json model = {
+        {"SETUP", {{"simulation_name", "sed"}, {"KORVMD", {{keyword, json::array({block})}}}}}};
+    std::istringstream in(model.dump());
+    KORVparse::InputReadResult result;
+    test::consoleOf([&] { result = readJsonInput(in, "", 1, root); });
+    ASSERT_TRUE(result.success) << result.text;
+  }
+
+  KORVparse::KorvellaInputRoot root;
+};
+
+TEST_F(SedimentInput, AChainWithoutMorphologyKeepsTheDefaults) {
+  read("KORVCHAIN_1D", region("reach", json::object()));
+  const SedParameters p(*root.dom_ptr->cr1d_ptrV[0]);
+  EXPECT_EQ(p.getSedimentDensity(), 2650.0);
+  EXPECT_EQ(p.getRelativeDensity(), 1.0);
+  EXPECT_EQ(p.getNumGrainClasses(), 0u);
+}
+
+TEST_F(SedimentInput, AChainReadsItsMorphologyBlocks) {
+  const json morphology = {
+      {"PARAMETER",
+       {{"porosity", 37}, {"min_theta_critic", 0.03}, {"create_new_layers", "on"},
+        {"max_layer_thickness", 0.3}}},
+      {"BEDMATERIAL", grains({1, 8, 32})},
+      {"BEDLOAD",
+       {{"FORMULA",
+         {{"angle_of_repose", 35}, {"d90", 40}, {"d30", 10}, {"bedload_factor", 4},
+          {"hiding_exponent", -0.5}, {"theta_critical_hiding", "median"}, {"local_slope", "on"},
+          {"use_energy_slope", "on"}}}}},
+      {"SUSPENDED_LOAD",
+       {{"PARAMETER",
+         {{"pickup_factor", 0.5},
+          {"sink_velocity_type", "user_defined_settling_velocities"},
+          {"settling_velocities", {1, 2, 3}}}}}}};
+  read("KORVCHAIN_1D", region("reach", {{"MORPHOLOGY", morphology}}));
+  const SedParameters p(*root.dom_ptr->cr1d_ptrV[0]);
+  EXPECT_DOUBLE_EQ(p.getS_Minus_1(), 1.65);
+  EXPECT_DOUBLE_EQ(p.getPorosity(), 0.37);
+  EXPECT_EQ(p.minThetaCritic, 0.03);
+  ASSERT_EQ(p.getNumGrainClasses(), 3u);
+  EXPECT_DOUBLE_EQ(p.getGrainDiameter(2), 0.032);
+  EXPECT_NEAR(p.getDimensionlessDiameter(0), 0.001 * std::cbrt(1.65 * 9.81 / 1e-12), 1e-9);
+  EXPECT_EQ(p.getAngleOfRepose(), 35.0);
+  EXPECT_EQ(p.getD90D30Ratio(), 4.0);
+  EXPECT_EQ(p.getFormulaD90(), 40.0);
+  EXPECT_EQ(p.bedloadFactor, 4.0);
+  EXPECT_EQ(p.bedloadExponent, 1.5);
+  EXPECT_EQ(p.hidingExponent, -0.5);
+  EXPECT_EQ(p.getHidingReference(), HidingReference::Median);
+  EXPECT_EQ(p.alpha, 1.05);
+  EXPECT_TRUE(p.localSlope);
+  EXPECT_TRUE(p.useEnergySlope);
+  EXPECT_TRUE(p.createNewLayers);
+  EXPECT_EQ(p.maxLayerThickness, 0.3);
+  EXPECT_EQ(p.getPickupFactors(), (std::vector<double>{0.5, 0.5, 0.5}));
+  EXPECT_EQ(p.getUserSettlingVelocities(), (std::vector<double>{1, 2, 3}));
+}
+
+TEST_F(SedimentInput, WithoutBedloadTheFormulaAndLayersAreNotRead) {
+  const json morphology = {{"PARAMETER", {{"create_new_layers", "on"}}},
+                           {"BEDMATERIAL", grains({2})}};
+  read("KORVCHAIN_1D", region("reach", {{"MORPHOLOGY", morphology}}));
+  const SedParameters p(*root.dom_ptr->cr1d_ptrV[0]);
+  EXPECT_FALSE(p.createNewLayers);
+  EXPECT_EQ(p.hidingExponent, -1e32);
+  EXPECT_EQ(p.getAngleOfRepose(), 0.0);
+  EXPECT_EQ(p.getHidingReference(), HidingReference::None);
+}
+
+TEST_F(SedimentInput, AnEmptyFormulaGivesItsDefaults) {
+  const json morphology = {{"PARAMETER", json::object()},
+                           {"BEDMATERIAL", grains({2})},
+                           {"BEDLOAD", {{"FORMULA", json::object()}}}};
+  read("KORVCHAIN_1D", region("reach", {{"MORPHOLOGY", morphology}}));
+  const SedParameters p(*root.dom_ptr->cr1d_ptrV[0]);
+  EXPECT_EQ(p.hidingExponent, -1e10);  // "not given": the formulas take their own
+  EXPECT_EQ(p.getHidingReference(), HidingReference::Mean);
+  EXPECT_EQ(p.getD90D30Ratio(), -1.0);
+  EXPECT_EQ(p.getAngleOfRepose(), 30.0);
+  EXPECT_EQ(p.powerLawB, 1.0);
+  EXPECT_EQ(p.minThetaCritic, 0.02);
+  EXPECT_FALSE(p.localSlope);
+}
+
+json planeMorphology(int suspendedFractions) {
+  return {{"PARAMETER",
+           {{"density", 2000}, {"porosity", 40}, {"local_slope_angle_repose", 32},
+            {"create_new_layers", "on"}, {"new_layer_factor", 0.3}}},
+          {"BEDMATERIAL",
+           {{"GRAIN_CLASS", {{"diameters", {1, 2, 4}}}},
+            {"RETENTION_MODEL", {{"type", "van_genuchten"}, {"alpha", 2}, {"n", 1.5}}}}},
+          {"BEDLOAD", {{"FORMULA", {{"local_slope_correction", "no_local_slope"}}}}},
+          {"SUSPENDED_LOAD",
+           {{"PARAMETER",
+             {{"number_susp_fractions", suspendedFractions}, {"pickup_factors", {0.2, 0.4}}}}}}};
+}
+
+TEST_F(SedimentInput, APlaneReadsItsMorphologyFrictionAndRetention) {
+  json hydraulics = {{"FRICTION", {{"grain_size_friction", "yes"}, {"fixed_bed_d90", 12}}}};
+  read("KORVPLANE_2D",
+       region("delta", {{"MORPHOLOGY", planeMorphology(3)}, {"HYDRAULICS", hydraulics}}));
+  const SedParameters p(*root.dom_ptr->cr2d_ptrV[0]);
+  EXPECT_DOUBLE_EQ(p.getRelativeDensity(), 2.0);
+  EXPECT_DOUBLE_EQ(p.getOneMinusPorosity(), 0.6);
+  EXPECT_EQ(p.getAngleOfRepose(), 32.0);
+  EXPECT_FALSE(p.localSlope);
+  EXPECT_TRUE(p.createNewLayers);
+  EXPECT_EQ(p.maxLayerThickness, 0.5);
+  EXPECT_EQ(p.newLayerFactor, 0.3);
+  EXPECT_EQ(p.getFixedBedD90(), 12.0);
+  EXPECT_EQ(p.getPickupFactors(), (std::vector<double>{0.2, 0.4, 1.0}));
+  ASSERT_NE(p.getRetentionCurve(), nullptr);
+  EXPECT_NE(dynamic_cast<const RetentionCurveVanGenuchten*>(p.getRetentionCurve()), nullptr);
+}
+
+TEST_F(SedimentInput, PerClassListsShorterThanTheGrainClassesAreRefused) {
+  read("KORVPLANE_2D", region("delta", {{"MORPHOLOGY", planeMorphology(2)}}));
+  EXPECT_EXIT(SedParameters p(*root.dom_ptr->cr2d_ptrV[0]), ::testing::ExitedWithCode(1),
+              test::anyWrap("The list 'pickup_factors' holds 2 values, but 3 grain classes"));
+}
+
+TEST_F(SedimentInput, TheBlocksRefuseInconsistentLists) {
+  const struct {
+    const char* keyword;
+    json morphology;
+    const char* error;
+  } cases[] = {
+      {"KORVCHAIN_1D",
+       {{"PARAMETER", json::object()}, {"BEDMATERIAL", grains({2, 1})}},
+       "The grain diameters must be greater than 0 and strictly ascending: diameter nr. 2 is 1 "
+       "mm."},
+      {"KORVPLANE_2D",
+       {{"PARAMETER",
+         {{"control_volume_thickness", {0.2, 0.1}}, {"control_volume_thickness_index", {1}}}},
+        {"BEDMATERIAL", grains({1})}},
+       "control_volume_thickness holds 2 values and control_volume_thickness_index 1: give one "
+       "thickness per material index."},
+  };
+  for (const auto& c : cases) {
+    KORVparse::KorvellaInputRoot fresh;
+    addJsonItem("PROJECT", json::object(), fresh);
+    addJsonItem("DOMAIN", {{c.keyword, {region("r", {{"MORPHOLOGY", c.morphology}})}}}, fresh);
+    fresh.addDefaultTags();
+    EXPECT_EQ(fresh.validate(), 1) << c.keyword;
+    const std::string summary = [&] {
+      std::ostringstream out;
+      return test::unwrapped(test::consoleOf([&] { fresh.validateSummary(out); }).err);
+    }();
+    EXPECT_NE(summary.find(c.error), std::string::npos) << summary;
+  }
+}
+
+}  // namespace
+}  // namespace Korvella
