@@ -7,8 +7,8 @@ namespace Korvella {
 void Coupling::switchOffCheck() { KORVMD_ASSERT(twoWayCoupling_, "twoWayCoupling_"); }
 
 void Coupling::exchangeData(int level) {
-  for (CouplingEntity* entity : {hydraulicEntity_.get(), bedloadEntity_.get(),
-                                 suspendedLoadEntity_.get()})
+  for (CouplingEntity* entity :
+       {hydraulicEntity_.get(), bedloadEntity_.get(), suspendedLoadEntity_.get()})
     if (entity != nullptr) entity->exchange(level);
 }
 

@@ -9,9 +9,7 @@ namespace Korvella {
 
 class ExternalSubDomain : public SubDomain {
 public:
-  explicit ExternalSubDomain(Domain* owner) : SubDomain(owner, externalType) {
-    clearOwnTimeStep();
-  }
+  explicit ExternalSubDomain(Domain* owner) : SubDomain(owner, externalType) { clearOwnTimeStep(); }
 
   // True once data for the time has arrived (at once when the sub-domain is ahead of it or has
   // no boundaries); else it receives one message and answers whether that completed the data.

@@ -11,12 +11,12 @@ namespace Korvella {
 
 // The settings of the communicator; without a PARAMETER block the defaults below.
 struct NetworkSettings {
-  bool server = true;               // listen for the external programs; else connect to them
+  bool server = true;                 // listen for the external programs; else connect to them
   std::string address = "localhost";  // own address (server role)
-  int port = 5000;                  // own port (server role)
-  int maxBuffer = 1000;             // bytes of the receive buffer
-  int packetSize = 1000;            // most bytes per receive or send call
-  bool log = false;                 // log every packet to "network.log"
+  int port = 5000;                    // own port (server role)
+  int maxBuffer = 1000;               // bytes of the receive buffer
+  int packetSize = 1000;              // most bytes per receive or send call
+  bool log = false;                   // log every packet to "network.log"
 };
 
 class NetworkCommunicator {

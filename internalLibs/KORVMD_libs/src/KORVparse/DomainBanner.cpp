@@ -68,9 +68,9 @@ std::string banner(const std::string& word) {
   text += spread(std::string("Version ") + korv::versionText, "www.korvella.example");
   text += spread("Release " + Korvella::defaults::engineDate, "forum.korvella.example");
   text += frameLine();
-  for (const char* line : {"(c) The Korvella developers.",
-                           "With contributions of the users and students of Korvella.",
-                           "Distributed in the hope that it will be useful, without any warranty."})
+  for (const char* line :
+       {"(c) The Korvella developers.", "With contributions of the users and students of Korvella.",
+        "Distributed in the hope that it will be useful, without any warranty."})
     text += spread(line, "");
   return text + frameLine();
 }
@@ -78,7 +78,7 @@ std::string banner(const std::string& word) {
 }  // namespace
 
 const std::vector<std::string>& rulingWords() {
-  static const std::vector<std::string> words = {"we", "you", "me", "he", "she",
+  static const std::vector<std::string> words = {"we", "you", "me",  "he", "she",
                                                  "it", "us",  "our", "my", "all"};
   return words;
 }

@@ -2,7 +2,8 @@
 
 namespace KORVparse {
 
-IRbedload1d::IRbedload1d(InputBlock* logicalParent) : LinkedBlock("BEDLOAD", logicalParent, false, false) {
+IRbedload1d::IRbedload1d(InputBlock* logicalParent)
+    : LinkedBlock("BEDLOAD", logicalParent, false, false) {
   defineTags();
   addLogicalBlock(std::make_unique<IRbedloadFormula1d>(this));
   linkSubBlocks();
@@ -14,11 +15,11 @@ IRbedload1d::IRbedload1d(InputBlock* logicalMaster, InputBlock* actualParent)
   linkSubBlocks();
 }
 
-void IRbedload1d::linkSubBlocks() {
-  links_.single("FORMULA", formula_ptr, "formula_ptr");
-}
+void IRbedload1d::linkSubBlocks() { links_.single("FORMULA", formula_ptr, "formula_ptr"); }
 
-std::string IRbedload1d::getShortDescription() const { return "Bed-load transport of the 1D region."; }
+std::string IRbedload1d::getShortDescription() const {
+  return "Bed-load transport of the 1D region.";
+}
 
 std::unique_ptr<InputBlock> IRbedload1d::createActual(InputBlock* actualParent) {
   return makeActual<IRbedload1d>(actualParent);

@@ -1,4 +1,5 @@
-// IRbedload1d: the BEDLOAD block of a 1D MORPHOLOGY block (optional, single): bed-load transport, with its FORMULA block.
+// IRbedload1d: the BEDLOAD block of a 1D MORPHOLOGY block (optional, single): bed-load transport,
+// with its FORMULA block.
 #pragma once
 
 #include "KORVparse/IRbedloadFormula1d.h"

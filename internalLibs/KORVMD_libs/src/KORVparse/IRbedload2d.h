@@ -1,4 +1,5 @@
-// IRbedload2d: the BEDLOAD block of a 2D MORPHOLOGY block (optional, single): bed-load transport, with its FORMULA block.
+// IRbedload2d: the BEDLOAD block of a 2D MORPHOLOGY block (optional, single): bed-load transport,
+// with its FORMULA block.
 #pragma once
 
 #include "KORVparse/IRbedloadFormula2d.h"

@@ -26,13 +26,13 @@ std::unique_ptr<InputBlock> IRbedloadFormula1d::createActual(InputBlock* actualP
 
 void IRbedloadFormula1d::defineTags() {
   const std::string& notSet = Korvella::defaults::chain1d::bedloadHidingExponent;
-  addLogicalTag(realTag("bedload_factor", "factor of the bed-load formula", "", "1.0", this,
-                        &bedloadFactor));
+  addLogicalTag(
+      realTag("bedload_factor", "factor of the bed-load formula", "", "1.0", this, &bedloadFactor));
   addLogicalTag(realTag("bedload_exponent", "exponent of the bed-load formula", "1.5", "1.5", this,
                         &bedloadExponent));
   addLogicalTag(realTag("power_law_a", "factor a of the power law", "", "0", this, &powerLawA));
-  addLogicalTag(realTag("power_law_b", "exponent b of the power law", "1.0", "1.0", this,
-                        &powerLawB));
+  addLogicalTag(
+      realTag("power_law_b", "exponent b of the power law", "1.0", "1.0", this, &powerLawB));
   addLogicalTag(realTag("angle_of_repose", "angle of repose of the sediment", "30.0", "30.0", this,
                         &angleOfRepose, "[degrees]"));
   addLogicalTag(realTag("d30", "d30 of the bed material", "-1.0", "-1.0", this, &d30, "[mm]"));
@@ -46,8 +46,8 @@ void IRbedloadFormula1d::defineTags() {
                         {"mean", "median", "geometric", "fraction"}));
   addLogicalTag(textTag("local_slope", "critical shear stress corrected for the local slope", "",
                         "off", this, &localSlope, {"on", "off"}));
-  addLogicalTag(textTag("use_energy_slope", "Smart-Jaeggi transport on the energy slope", "",
-                        "off", this, &useEnergySlope, {"on", "off"}));
+  addLogicalTag(textTag("use_energy_slope", "Smart-Jaeggi transport on the energy slope", "", "off",
+                        this, &useEnergySlope, {"on", "off"}));
   addLogicalTag(realTag("bed_forms", "bed-form factor; not positive: from the MPM rule", "", "0",
                         this, &bedForms));
 }

@@ -1,4 +1,5 @@
-// IRbedmat1d: the BEDMATERIAL block of a 1D MORPHOLOGY block (mandatory, single): the grain classes, mixtures and soils of the bed.
+// IRbedmat1d: the BEDMATERIAL block of a 1D MORPHOLOGY block (mandatory, single): the grain
+// classes, mixtures and soils of the bed.
 #pragma once
 
 #include "KORVparse/IRgrainclass.h"

@@ -1,4 +1,5 @@
-// IRbedmat2d: the BEDMATERIAL block of a 2D MORPHOLOGY block (mandatory, single): the grain classes of the bed and the soil-water retention model.
+// IRbedmat2d: the BEDMATERIAL block of a 2D MORPHOLOGY block (mandatory, single): the grain classes
+// of the bed and the soil-water retention model.
 #pragma once
 
 #include "KORVparse/IRgrainclass.h"

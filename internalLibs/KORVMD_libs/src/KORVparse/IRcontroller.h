@@ -1,4 +1,5 @@
-// IRcontroller: one CONTROLLER block inside DOMAIN (optional, repeatable): a controller that sets a boundary value of a region from monitored values.
+// IRcontroller: one CONTROLLER block inside DOMAIN (optional, repeatable): a controller that sets a
+// boundary value of a region from monitored values.
 #pragma once
 
 #include "KORVparse/InputBlock.h"
@@ -7,7 +8,8 @@ namespace KORVparse {
 
 class IRcontroller : public InputBlock {
 public:
-  explicit IRcontroller(InputBlock* logicalParent) : InputBlock("CONTROLLER", logicalParent, false, true) {}
+  explicit IRcontroller(InputBlock* logicalParent)
+      : InputBlock("CONTROLLER", logicalParent, false, true) {}
   IRcontroller(InputBlock* logicalMaster, InputBlock* actualParent)
       : InputBlock(logicalMaster, actualParent) {}
 

@@ -34,15 +34,15 @@ std::unique_ptr<InputBlock> IRcoupling::createActual(InputBlock* actualParent) {
 }
 
 void IRcoupling::defineTags() {
-  addLogicalTag(textTag("type", "coupling kind", "", "", this, &type,
-                        {"sequential", "junction", "bifurcation", "riemann", "confluence_wse",
-                         "external"},
-                        Presence::Mandatory));
+  addLogicalTag(
+      textTag("type", "coupling kind", "", "", this, &type,
+              {"sequential", "junction", "bifurcation", "riemann", "confluence_wse", "external"},
+              Presence::Mandatory));
   addLogicalTag(integerTag("iter_exchange",
-                           "external couplings: steps of the external region per exchange", "",
-                           "1", this, &iterExchange));
-  addLogicalTag(textTag("check", "order check of a two-way coupling, 'no' switches it off", "",
-                        "", this, &check));
+                           "external couplings: steps of the external region per exchange", "", "1",
+                           this, &iterExchange));
+  addLogicalTag(textTag("check", "order check of a two-way coupling, 'no' switches it off", "", "",
+                        this, &check));
 }
 
 }  // namespace KORVparse

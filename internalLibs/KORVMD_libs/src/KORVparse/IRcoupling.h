@@ -23,9 +23,9 @@ public:
   IRcouplingsub* couplingsusp_ptr = nullptr;
   IRcouplingsub* coupling_subsurface_ptr = nullptr;
 
-  std::string type;       // sequential, junction, bifurcation, riemann, confluence_wse, external
-  int iterExchange = 1;   // external couplings: steps of the external side per advance
-  std::string check;      // "no" switches the order check of a two-way coupling off
+  std::string type;      // sequential, junction, bifurcation, riemann, confluence_wse, external
+  int iterExchange = 1;  // external couplings: steps of the external side per advance
+  std::string check;     // "no" switches the order check of a two-way coupling off
 
 private:
   void linkSubBlocks();

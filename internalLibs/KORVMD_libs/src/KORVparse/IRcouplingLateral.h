@@ -1,4 +1,5 @@
-// IRcouplingLateral: one COUPLING_LATERAL block inside COUPLINGS (optional, repeatable): a lateral coupling of a 1D and a 2D region, given whole to the lateral coupling.
+// IRcouplingLateral: one COUPLING_LATERAL block inside COUPLINGS (optional, repeatable): a lateral
+// coupling of a 1D and a 2D region, given whole to the lateral coupling.
 #pragma once
 
 #include "KORVparse/InputBlock.h"
@@ -7,7 +8,8 @@ namespace KORVparse {
 
 class IRcouplingLateral : public InputBlock {
 public:
-  explicit IRcouplingLateral(InputBlock* logicalParent) : InputBlock("COUPLING_LATERAL", logicalParent, false, true) {}
+  explicit IRcouplingLateral(InputBlock* logicalParent)
+      : InputBlock("COUPLING_LATERAL", logicalParent, false, true) {}
   IRcouplingLateral(InputBlock* logicalMaster, InputBlock* actualParent)
       : InputBlock(logicalMaster, actualParent) {}
 

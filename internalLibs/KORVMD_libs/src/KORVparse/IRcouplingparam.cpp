@@ -17,8 +17,8 @@ IRcouplingparam::IRcouplingparam(InputBlock* logicalParent)
 
 IRcouplingparam::IRcouplingparam(InputBlock* logicalMaster, InputBlock* actualParent)
     : InputBlock(logicalMaster, actualParent) {
-  domain_ptr = actualParent == nullptr ? nullptr
-                                        : dynamic_cast<IRdomain*>(actualParent->getActualParent());
+  domain_ptr =
+      actualParent == nullptr ? nullptr : dynamic_cast<IRdomain*>(actualParent->getActualParent());
   KORVMD_ASSERT(domain_ptr != nullptr, "parent_ != nullptr");
   defineTags();
 }
@@ -77,12 +77,12 @@ void IRcouplingparam::defineTags() {
                                "when the external coupling runs on the same computer.",
                                "localhost", "localhost", this, &ipAddress),
                        "server", "yes"));
-  addLogicalTag(usedIf(integerTag("port",
-                                  "Port number of the TCP/IP coupling; in the server role the "
-                                  "external programs send all their data to it.",
-                                  "5000", "5000", this, &port,
-                                  makeIntRange(true, true, 1, true, true, 65535)),
-                       "server", "yes"));
+  addLogicalTag(usedIf(
+      integerTag("port",
+                 "Port number of the TCP/IP coupling; in the server role the "
+                 "external programs send all their data to it.",
+                 "5000", "5000", this, &port, makeIntRange(true, true, 1, true, true, 65535)),
+      "server", "yes"));
   addLogicalTag(integerTag("max_buffer",
                            "Maximum length of the character array of a message; to be increased "
                            "when much data is exchanged.",

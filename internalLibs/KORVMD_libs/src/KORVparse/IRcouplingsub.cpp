@@ -23,15 +23,15 @@ std::unique_ptr<InputBlock> IRcouplingsub::createActual(InputBlock* actualParent
 }
 
 std::vector<const std::string*> IRcouplingsub::sequentialInterfaces() const {
-  return {&upstream_interface,   &downstream_interface,  &upstream_interface1,
-          &upstream_interface2,  &downstream_interface1, &downstream_interface2};
+  return {&upstream_interface,  &downstream_interface,  &upstream_interface1,
+          &upstream_interface2, &downstream_interface1, &downstream_interface2};
 }
 
 void IRcouplingsub::defineTags() {
   addLogicalTag(textTag("upstream_interface", "name of upstream boundary/source", "", "", this,
                         &upstream_interface));
-  addLogicalTag(textTag("downstream_interface", "name of downstream boundary/source", "", "",
-                        this, &downstream_interface));
+  addLogicalTag(textTag("downstream_interface", "name of downstream boundary/source", "", "", this,
+                        &downstream_interface));
   addLogicalTag(textTag("upstream_interface1",
                         "name of upstream boundary/source 1, Only needed for 'confluence_wse' or "
                         "'junction' coupling.",

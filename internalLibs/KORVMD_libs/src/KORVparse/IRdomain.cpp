@@ -8,8 +8,7 @@
 
 namespace KORVparse {
 
-IRdomain::IRdomain(InputBlock* logicalParent)
-    : LinkedBlock("DOMAIN", logicalParent, true, false) {
+IRdomain::IRdomain(InputBlock* logicalParent) : LinkedBlock("DOMAIN", logicalParent, true, false) {
   defineTags();
   addLogicalBlock(std::make_unique<IRparallel>(this));
   addLogicalBlock(std::make_unique<IRphysprop>(this));

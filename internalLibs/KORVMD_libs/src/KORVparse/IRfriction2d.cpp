@@ -30,8 +30,8 @@ void IRfriction2d::defineTags() {
                         "21.1", this, &stricklerFactor));
   addLogicalTag(realTag("roughness_factor", "factor of the grain-size roughness height", "3.0",
                         "3.0", this, &roughnessFactor));
-  addLogicalTag(realTag("fixed_bed_d90", "d90 of the fixed bed", "10.0", "10.0", this,
-                        &fixedBedD90, "[mm]"));
+  addLogicalTag(
+      realTag("fixed_bed_d90", "d90 of the fixed bed", "10.0", "10.0", this, &fixedBedD90, "[mm]"));
 }
 
 }  // namespace KORVparse

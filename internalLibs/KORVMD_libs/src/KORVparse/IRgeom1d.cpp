@@ -6,8 +6,7 @@
 
 namespace KORVparse {
 
-IRgeom1d::IRgeom1d(InputBlock* logicalParent)
-    : InputBlock("GEOMETRY", logicalParent, true, false) {
+IRgeom1d::IRgeom1d(InputBlock* logicalParent) : InputBlock("GEOMETRY", logicalParent, true, false) {
   defineTags();
 }
 
@@ -25,8 +24,9 @@ std::unique_ptr<InputBlock> IRgeom1d::createActual(InputBlock* actualParent) {
 }
 
 void IRgeom1d::defineTags() {
-  addLogicalTag(wordListTag("cross_section_order", "the cross sections of the chain, upstream first",
-                            this, &crossSectionOrder));
+  addLogicalTag(wordListTag("cross_section_order",
+                            "the cross sections of the chain, upstream first", this,
+                            &crossSectionOrder));
 }
 
 int IRgeom1d::getCrossSectionIndex(const std::string& name) const {

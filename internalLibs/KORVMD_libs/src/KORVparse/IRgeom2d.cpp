@@ -14,7 +14,9 @@ IRgeom2d::IRgeom2d(InputBlock* logicalMaster, InputBlock* actualParent)
   defineTags();
 }
 
-std::string IRgeom2d::getShortDescription() const { return "The geometry of the 2D region: its mesh and its strings."; }
+std::string IRgeom2d::getShortDescription() const {
+  return "The geometry of the 2D region: its mesh and its strings.";
+}
 
 std::unique_ptr<InputBlock> IRgeom2d::createActual(InputBlock* actualParent) {
   return makeActual<IRgeom2d>(actualParent);

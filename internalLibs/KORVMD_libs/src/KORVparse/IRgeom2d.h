@@ -1,4 +1,5 @@
-// IRgeom2d: the GEOMETRY block of a KORVPLANE_2D region (mandatory, single): the mesh of the plane and its edge strings.
+// IRgeom2d: the GEOMETRY block of a KORVPLANE_2D region (mandatory, single): the mesh of the plane
+// and its edge strings.
 #pragma once
 
 #include "KORVparse/InputBlock.h"

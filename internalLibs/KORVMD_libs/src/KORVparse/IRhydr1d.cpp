@@ -5,7 +5,8 @@
 
 namespace KORVparse {
 
-IRhydr1d::IRhydr1d(InputBlock* logicalParent) : InputBlock("HYDRAULICS", logicalParent, true, false) {
+IRhydr1d::IRhydr1d(InputBlock* logicalParent)
+    : InputBlock("HYDRAULICS", logicalParent, true, false) {
   defineTags();
 }
 
@@ -14,7 +15,9 @@ IRhydr1d::IRhydr1d(InputBlock* logicalMaster, InputBlock* actualParent)
   defineTags();
 }
 
-std::string IRhydr1d::getShortDescription() const { return "The hydraulics of the 1D region: boundaries, structures, sources and initial conditions."; }
+std::string IRhydr1d::getShortDescription() const {
+  return "The hydraulics of the 1D region: boundaries, structures, sources and initial conditions.";
+}
 
 std::unique_ptr<InputBlock> IRhydr1d::createActual(InputBlock* actualParent) {
   return makeActual<IRhydr1d>(actualParent);

@@ -1,4 +1,5 @@
-// IRhydr1d: the HYDRAULICS block of a KORVCHAIN_1D region (mandatory, single): boundaries, inner structures, sources and initial conditions of the 1D model.
+// IRhydr1d: the HYDRAULICS block of a KORVCHAIN_1D region (mandatory, single): boundaries, inner
+// structures, sources and initial conditions of the 1D model.
 #pragma once
 
 #include "KORVparse/InputBlock.h"

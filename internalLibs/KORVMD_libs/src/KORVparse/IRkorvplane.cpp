@@ -20,8 +20,7 @@ IRkorvplane::IRkorvplane(InputBlock* logicalParent)
 }
 
 IRkorvplane::IRkorvplane(InputBlock* logicalMaster, InputBlock* actualParent)
-    : LinkedBlock(logicalMaster, actualParent),
-      domain_ptr(dynamic_cast<IRdomain*>(actualParent)) {
+    : LinkedBlock(logicalMaster, actualParent), domain_ptr(dynamic_cast<IRdomain*>(actualParent)) {
   defineTags();
   addKeyTagName("region_name");
   linkSubBlocks();

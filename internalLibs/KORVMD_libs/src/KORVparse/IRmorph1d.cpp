@@ -4,7 +4,8 @@
 
 namespace KORVparse {
 
-IRmorph1d::IRmorph1d(InputBlock* logicalParent) : LinkedBlock("MORPHOLOGY", logicalParent, false, false) {
+IRmorph1d::IRmorph1d(InputBlock* logicalParent)
+    : LinkedBlock("MORPHOLOGY", logicalParent, false, false) {
   defineTags();
   addLogicalBlock(std::make_unique<IRmorphparam1d>(this));
   addLogicalBlock(std::make_unique<IRbedmat1d>(this));

@@ -1,4 +1,5 @@
-// IRmorph1d: the MORPHOLOGY block of a KORVCHAIN_1D region (optional, single): its presence switches sediment transport on for the 1D sub-domain.
+// IRmorph1d: the MORPHOLOGY block of a KORVCHAIN_1D region (optional, single): its presence
+// switches sediment transport on for the 1D sub-domain.
 #pragma once
 
 #include "KORVparse/IRbedload1d.h"

@@ -4,7 +4,8 @@
 
 namespace KORVparse {
 
-IRmorph2d::IRmorph2d(InputBlock* logicalParent) : LinkedBlock("MORPHOLOGY", logicalParent, false, false) {
+IRmorph2d::IRmorph2d(InputBlock* logicalParent)
+    : LinkedBlock("MORPHOLOGY", logicalParent, false, false) {
   defineTags();
   addLogicalBlock(std::make_unique<IRmorphparam2d>(this));
   addLogicalBlock(std::make_unique<IRbedmat2d>(this));

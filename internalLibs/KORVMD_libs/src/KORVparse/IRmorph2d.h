@@ -1,4 +1,5 @@
-// IRmorph2d: the MORPHOLOGY block of a KORVPLANE_2D region (optional, single): its presence switches sediment transport on for the 2D sub-domain.
+// IRmorph2d: the MORPHOLOGY block of a KORVPLANE_2D region (optional, single): its presence
+// switches sediment transport on for the 2D sub-domain.
 #pragma once
 
 #include "KORVparse/IRbedload2d.h"

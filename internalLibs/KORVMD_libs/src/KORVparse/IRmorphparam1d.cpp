@@ -27,8 +27,8 @@ std::unique_ptr<InputBlock> IRmorphparam1d::createActual(InputBlock* actualParen
 void IRmorphparam1d::defineTags() {
   addLogicalTag(realTag("porosity", "porosity of the bed", "", "0", this, &porosity, "[%]",
                         makeRealRange(true, true, 0.0, true, true, 100.0)));
-  addLogicalTag(realTag("density", "density of the sediment", "2650", "2650", this, &density,
-                        "[kg/m3]"));
+  addLogicalTag(
+      realTag("density", "density of the sediment", "2650", "2650", this, &density, "[kg/m3]"));
   addLogicalTag(textTag("control_volume_type", "rule of the bed-load control volume's thickness",
                         "", Korvella::defaults::chain1d::morphologyParameterText, this,
                         &controlVolumeType, {"constant", "d90"}));
@@ -36,8 +36,8 @@ void IRmorphparam1d::defineTags() {
                         "0", this, &controlVolumeThickness, "[m]"));
   addLogicalTag(realTag("control_volume_factor", "factor on d90 of a d90 control volume", "2.0",
                         "2.0", this, &controlVolumeFactor));
-  addLogicalTag(textTag("create_new_layers", "whether deposition creates new layers", "off",
-                        "off", this, &createNewLayers, {"on", "off"}));
+  addLogicalTag(textTag("create_new_layers", "whether deposition creates new layers", "off", "off",
+                        this, &createNewLayers, {"on", "off"}));
   addLogicalTag(usedIf(realTag("max_layer_thickness", "thickness of a new layer", "0.5", "0.5",
                                this, &maxLayerThickness, "[m]"),
                        "create_new_layers", "on"));

@@ -18,12 +18,12 @@ public:
   std::unique_ptr<InputBlock> createActual(InputBlock* actualParent) override;
   void defineTags() override;
 
-  double porosity = 0.0;  // [%]
+  double porosity = 0.0;    // [%]
   double density = 2650.0;  // [kg/m3]
   std::string controlVolumeType = Korvella::defaults::chain1d::morphologyParameterText;
   double controlVolumeThickness = 0.0;  // [m]
   double controlVolumeFactor = 2.0;
-  std::string createNewLayers;  // "on" or "off"
+  std::string createNewLayers;     // "on" or "off"
   double maxLayerThickness = 0.5;  // [m]
   double minThetaCritic = 0.02;
 };

@@ -38,8 +38,8 @@ std::unique_ptr<InputBlock> IRmorphparam2d::createActual(InputBlock* actualParen
 
 void IRmorphparam2d::defineTags() {
   const std::string& density2d = Korvella::defaults::plane2d::morphologyDensity;
-  addLogicalTag(realTag("density", "density of the sediment", density2d, density2d, this,
-                        &density, "[kg/m3]"));
+  addLogicalTag(realTag("density", "density of the sediment", density2d, density2d, this, &density,
+                        "[kg/m3]"));
   addLogicalTag(realTag("porosity", "porosity of the bed", "37.0", "37.0", this, &porosity, "[%]",
                         makeRealRange(true, true, 0.0, true, true, 100.0)));
   addLogicalTag(textTag("control_volume_type", "rule of the bed-load control volume's thickness",
@@ -48,13 +48,13 @@ void IRmorphparam2d::defineTags() {
                             "thickness of a constant control volume, per material index", this,
                             &controlVolumeThickness, "[m]"));
   addLogicalTag(std::make_unique<InputTagList<int>>(
-      "control_volume_thickness_index", "the material indices of control_volume_thickness", "",
-      "", this, false, false, &controlVolumeThicknessIndex, "", std::vector<std::string>{}, "",
+      "control_volume_thickness_index", "the material indices of control_volume_thickness", "", "",
+      this, false, false, &controlVolumeThicknessIndex, "", std::vector<std::string>{}, "",
       std::make_unique<WhiteSpaceListParser<int>>(0)));
   addLogicalTag(realTag("control_volume_factor", "factor on d90 of a d90 control volume", "2.0",
                         "2.0", this, &controlVolumeFactor));
-  addLogicalTag(textTag("create_new_layers", "whether deposition creates new layers", "off",
-                        "off", this, &createNewLayers, {"on", "off"}));
+  addLogicalTag(textTag("create_new_layers", "whether deposition creates new layers", "off", "off",
+                        this, &createNewLayers, {"on", "off"}));
   addLogicalTag(realTag("max_layer_thickness", "thickness of a new layer", "0.5", "0.5", this,
                         &maxLayerThickness, "[m]"));
   addLogicalTag(realTag("new_layer_factor", "share of a layer that starts a new one", "0.2", "0.2",

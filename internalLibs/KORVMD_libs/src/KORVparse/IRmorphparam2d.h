@@ -22,10 +22,10 @@ public:
   double density = 2650.0;  // [kg/m3]
   double porosity = 37.0;   // [%]
   std::string controlVolumeType;
-  std::vector<double> controlVolumeThickness;   // [m], one per entry of the index list
+  std::vector<double> controlVolumeThickness;    // [m], one per entry of the index list
   std::vector<int> controlVolumeThicknessIndex;  // material indices
   double controlVolumeFactor = 2.0;
-  std::string createNewLayers;  // "on" or "off"
+  std::string createNewLayers;     // "on" or "off"
   double maxLayerThickness = 0.5;  // [m]
   double newLayerFactor = 0.2;
   double minThetaCritic = 0.02;

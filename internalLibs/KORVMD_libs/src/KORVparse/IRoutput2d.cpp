@@ -5,7 +5,8 @@
 
 namespace KORVparse {
 
-IRoutput2d::IRoutput2d(InputBlock* logicalParent) : InputBlock("OUTPUT", logicalParent, true, false) {
+IRoutput2d::IRoutput2d(InputBlock* logicalParent)
+    : InputBlock("OUTPUT", logicalParent, true, false) {
   defineTags();
 }
 

@@ -37,8 +37,9 @@ int IRproject::validate() {
   const int errors = InputBlock::validate();
   if (errors != 0) return errors;
   if (!(realTimeFactor == readDouble(notSet)))
-    addWarning(" !!! Attention !!!:\n if the real_time_factor is set, the simulation can "
-               "extremely be slowed down!\nBe sure that you know what you are doing...");
+    addWarning(
+        " !!! Attention !!!:\n if the real_time_factor is set, the simulation can "
+        "extremely be slowed down!\nBe sure that you know what you are doing...");
   return 0;
 }
 

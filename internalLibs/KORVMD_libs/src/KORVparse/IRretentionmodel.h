@@ -20,7 +20,7 @@ public:
   double lambda = 0.0;
   double l = 0.0;
   double n = 0.0;
-  double alpha = 0.0;   // [1/m]
+  double alpha = 0.0;  // [1/m]
   double hs = -0.001;  // air-entry pressure head [m]
 };
 

@@ -1,4 +1,5 @@
-// IRsuspload1d: the SUSPENDED_LOAD block of a 1D MORPHOLOGY block (optional, single): suspended-load transport, with its PARAMETER block.
+// IRsuspload1d: the SUSPENDED_LOAD block of a 1D MORPHOLOGY block (optional, single):
+// suspended-load transport, with its PARAMETER block.
 #pragma once
 
 #include "KORVparse/IRsuspparam1d.h"

@@ -2,7 +2,8 @@
 
 namespace KORVparse {
 
-IRsuspload2d::IRsuspload2d(InputBlock* logicalParent) : LinkedBlock("SUSPENDED_LOAD", logicalParent, false, false) {
+IRsuspload2d::IRsuspload2d(InputBlock* logicalParent)
+    : LinkedBlock("SUSPENDED_LOAD", logicalParent, false, false) {
   defineTags();
   addLogicalBlock(std::make_unique<IRsuspparam2d>(this));
   linkSubBlocks();
@@ -14,11 +15,12 @@ IRsuspload2d::IRsuspload2d(InputBlock* logicalMaster, InputBlock* actualParent)
   linkSubBlocks();
 }
 
-void IRsuspload2d::linkSubBlocks() {
-  links_.single("PARAMETER", susp_param_ptr, "susp_param_ptr");
-}
+void IRsuspload2d::linkSubBlocks() { links_.single("PARAMETER", susp_param_ptr, "susp_param_ptr"); }
 
-std::string IRsuspload2d::getShortDescription() const { return "In this block all information needed for suspended load transport simulation is described. "; }
+std::string IRsuspload2d::getShortDescription() const {
+  return "In this block all information needed for suspended load transport simulation is "
+         "described. ";
+}
 
 std::unique_ptr<InputBlock> IRsuspload2d::createActual(InputBlock* actualParent) {
   return makeActual<IRsuspload2d>(actualParent);

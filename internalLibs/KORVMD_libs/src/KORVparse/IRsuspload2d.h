@@ -1,4 +1,5 @@
-// IRsuspload2d: the SUSPENDED_LOAD block of a 2D MORPHOLOGY block (optional, single): suspended-load transport, with its PARAMETER block.
+// IRsuspload2d: the SUSPENDED_LOAD block of a 2D MORPHOLOGY block (optional, single):
+// suspended-load transport, with its PARAMETER block.
 #pragma once
 
 #include "KORVparse/IRsuspparam2d.h"

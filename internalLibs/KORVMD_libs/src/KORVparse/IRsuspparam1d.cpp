@@ -25,10 +25,10 @@ std::unique_ptr<InputBlock> IRsuspparam1d::createActual(InputBlock* actualParent
 void IRsuspparam1d::defineTags() {
   addLogicalTag(realTag("pickup_factor", "pickup factor of every grain class", "1.0", "1.0", this,
                         &pickupFactor));
-  addLogicalTag(textTag("sink_velocity_type", "settling-velocity formula", "vanrijn", "vanrijn",
-                        this, &sinkVelocityType,
-                        {"vanrijn", "wuwang", "zhang", "user_defined_settling_velocities",
-                         "none"}));
+  addLogicalTag(
+      textTag("sink_velocity_type", "settling-velocity formula", "vanrijn", "vanrijn", this,
+              &sinkVelocityType,
+              {"vanrijn", "wuwang", "zhang", "user_defined_settling_velocities", "none"}));
   addLogicalTag(realListTag("settling_velocities", "settling velocity of each grain class", this,
                             &settlingVelocities, "[mm/s]"));
 }

@@ -27,8 +27,8 @@ void IRsuspparam2d::defineTags() {
                            this, &numberSuspFractions));
   addLogicalTag(realListTag("pickup_factors", "pickup factor of each suspended fraction", this,
                             &pickupFactors));
-  addLogicalTag(textTag("sink_velocity_type", "settling-velocity formula", "", "", this,
-                        &sinkVelocityType));
+  addLogicalTag(
+      textTag("sink_velocity_type", "settling-velocity formula", "", "", this, &sinkVelocityType));
   addLogicalTag(realListTag("settling_velocities", "settling velocity of each grain class", this,
                             &settlingVelocities, "[mm/s]"));
   addLogicalTag(realTag("corey_shape_factor", "Corey shape factor of the grains", "0.7", "0.7",

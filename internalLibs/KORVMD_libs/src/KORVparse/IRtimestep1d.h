@@ -1,4 +1,5 @@
-// IRtimestep1d: the TIMESTEP block of a KORVCHAIN_1D region (mandatory, single): time-step control of the 1D model.
+// IRtimestep1d: the TIMESTEP block of a KORVCHAIN_1D region (mandatory, single): time-step control
+// of the 1D model.
 #pragma once
 
 #include "KORVparse/InputBlock.h"
@@ -7,7 +8,8 @@ namespace KORVparse {
 
 class IRtimestep1d : public InputBlock {
 public:
-  explicit IRtimestep1d(InputBlock* logicalParent) : InputBlock("TIMESTEP", logicalParent, true, false) {}
+  explicit IRtimestep1d(InputBlock* logicalParent)
+      : InputBlock("TIMESTEP", logicalParent, true, false) {}
   IRtimestep1d(InputBlock* logicalMaster, InputBlock* actualParent)
       : InputBlock(logicalMaster, actualParent) {}
 

@@ -1,4 +1,5 @@
-// IRtimestep2d: the TIMESTEP block of a KORVPLANE_2D region (mandatory, single): time-step control of the 2D model.
+// IRtimestep2d: the TIMESTEP block of a KORVPLANE_2D region (mandatory, single): time-step control
+// of the 2D model.
 #pragma once
 
 #include "KORVparse/InputBlock.h"
@@ -7,7 +8,8 @@ namespace KORVparse {
 
 class IRtimestep2d : public InputBlock {
 public:
-  explicit IRtimestep2d(InputBlock* logicalParent) : InputBlock("TIMESTEP", logicalParent, true, false) {}
+  explicit IRtimestep2d(InputBlock* logicalParent)
+      : InputBlock("TIMESTEP", logicalParent, true, false) {}
   IRtimestep2d(InputBlock* logicalMaster, InputBlock* actualParent)
       : InputBlock(logicalMaster, actualParent) {}
 

@@ -35,18 +35,18 @@ public:
 
   template <typename Block>
   void list(const std::string& keyword, std::vector<Block*>& slots, const std::string& listName) {
-    links_[keyword] = Link{[&slots, listName](InputBlock* child) {
-                             slots.push_back(dynamic_cast<Block*>(child));
-                             KORVMD_ASSERT(slots.back() != nullptr, listName + ".back() != nullptr");
-                           },
-                           [&slots](InputBlock* child) {
-                             const auto it = std::find(slots.begin(), slots.end(), child);
-                             KORVMD_ASSERT(it != slots.end(),
-                                           "Error while trying to delete a subblock name '" +
-                                               child->getName() +
-                                               " of block from vector. Its not in there!");
-                             slots.erase(it);
-                           }};
+    links_[keyword] =
+        Link{[&slots, listName](InputBlock* child) {
+               slots.push_back(dynamic_cast<Block*>(child));
+               KORVMD_ASSERT(slots.back() != nullptr, listName + ".back() != nullptr");
+             },
+             [&slots](InputBlock* child) {
+               const auto it = std::find(slots.begin(), slots.end(), child);
+               KORVMD_ASSERT(it != slots.end(), "Error while trying to delete a subblock name '" +
+                                                    child->getName() +
+                                                    " of block from vector. Its not in there!");
+               slots.erase(it);
+             }};
   }
 
   void attach(InputBlock* child) const { linkOf(child).attach(child); }
@@ -87,7 +87,8 @@ protected:
 
 // The actual parent of block seen as Parent; a parent of another class is the fatal assertion
 // "parent_ != nullptr". Logical blocks have no actual parent and get none.
-template <typename Parent> Parent* actualParentAs(const InputBlock& block) {
+template <typename Parent>
+Parent* actualParentAs(const InputBlock& block) {
   if (block.getLogicalMaster() == nullptr) return nullptr;
   Parent* parent = dynamic_cast<Parent*>(block.getActualParent());
   KORVMD_ASSERT(parent != nullptr, "parent_ != nullptr");

@@ -31,10 +31,9 @@ std::unique_ptr<InputTag> oneWordTag(const std::string& name, const std::string&
                                      const std::string& defaultValue,
                                      const std::string& initialValue, InputBlock* parent,
                                      std::string* member, Presence presence) {
-  return std::make_unique<InputTagString>(name, description, defaultValue, initialValue, parent,
-                                          presence == Presence::Mandatory, false,
-                                          initRestrictedValues(false), member,
-                                          std::make_unique<InputTagValidatorOneWord>());
+  return std::make_unique<InputTagString>(
+      name, description, defaultValue, initialValue, parent, presence == Presence::Mandatory, false,
+      initRestrictedValues(false), member, std::make_unique<InputTagValidatorOneWord>());
 }
 
 std::unique_ptr<InputTag> realTag(const std::string& name, const std::string& description,
@@ -58,9 +57,9 @@ std::unique_ptr<InputTag> integerTag(const std::string& name, const std::string&
 std::unique_ptr<InputTag> realListTag(const std::string& name, const std::string& description,
                                       InputBlock* parent, std::vector<double>* member,
                                       const std::string& unit) {
-  return std::make_unique<InputTagList<double>>(
-      name, description, "", "", parent, false, false, member, "", std::vector<std::string>{},
-      unit, std::make_unique<WhiteSpaceListParser<double>>(0));
+  return std::make_unique<InputTagList<double>>(name, description, "", "", parent, false, false,
+                                                member, "", std::vector<std::string>{}, unit,
+                                                std::make_unique<WhiteSpaceListParser<double>>(0));
 }
 
 std::unique_ptr<InputTag> wordListTag(const std::string& name, const std::string& description,

@@ -99,9 +99,9 @@ public:
   double hidingExponent = -1e32;
   double powerLawA = 0.0;
   double powerLawB = 0.0;
-  double alpha = 1.0;            // multi-grain Smart-Jaeggi coefficient
-  bool localSlope = false;       // critical shear corrected for the local slope
-  bool useEnergySlope = false;   // 1D: Smart-Jaeggi transport on the energy slope
+  double alpha = 1.0;           // multi-grain Smart-Jaeggi coefficient
+  bool localSlope = false;      // critical shear corrected for the local slope
+  bool useEnergySlope = false;  // 1D: Smart-Jaeggi transport on the energy slope
   // MORPHOLOGY > PARAMETER block
   double minThetaCritic = 0.02;
   bool createNewLayers = false;

@@ -18,13 +18,15 @@ namespace {
 
 const std::vector<double> noDiameters;
 
-template <typename BedMaterial> const std::vector<double>& diametersOf(const BedMaterial* material) {
+template <typename BedMaterial>
+const std::vector<double>& diametersOf(const BedMaterial* material) {
   return material != nullptr && material->grncls_ptr != nullptr ? material->grncls_ptr->diameters
-                                                                 : noDiameters;
+                                                                : noDiameters;
 }
 
 // The FORMULA values that the 1D and 2D blocks share.
-template <typename Formula> void readFormula(SedParameters& p, const Formula& formula) {
+template <typename Formula>
+void readFormula(SedParameters& p, const Formula& formula) {
   p.setD90D30(formula.d90, formula.d30);
   p.bedloadFactor = formula.bedloadFactor;
   p.bedloadExponent = formula.bedloadExponent;
@@ -96,8 +98,8 @@ SedParameters::SedParameters(const KORVparse::IRkorvplane& plane) {
     const KORVparse::IRsuspparam2d* suspension = suspended->susp_param_ptr;
     KORVMD_ASSERT(suspension != nullptr,
                   "korvplane->morph_ptr->susp_load_ptr->susp_param_ptr != nullptr");
-    std::vector<double> pickup(static_cast<std::size_t>(std::max(suspension->numberSuspFractions, 0)),
-                               1.0);
+    std::vector<double> pickup(
+        static_cast<std::size_t>(std::max(suspension->numberSuspFractions, 0)), 1.0);
     for (std::size_t i = 0; i < pickup.size() && i < suspension->pickupFactors.size(); ++i)
       pickup[i] = suspension->pickupFactors[i];
     setPickupFactors(pickup);

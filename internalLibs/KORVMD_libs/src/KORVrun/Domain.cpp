@@ -29,11 +29,16 @@ Domain::~Domain() {
 
 void Domain::run() {
   KORVtools::setupOpenMP(threadCount());
+  const auto stop = [this](const std::string& text) {
+    getMessageReporter().report(1, text);
+    finishProgress();
+  };
   try {
     runTimeLoop();
   } catch (const std::string& text) {
-    getMessageReporter().report(1, text);
-    finishProgress();
+    stop(text);
+  } catch (const char* text) {
+    stop(text);
   }
 }
 
@@ -73,8 +78,8 @@ void Domain::initializeDomain() {
   KORVtools::setupOpenMP(threadCount());
   const KORVparse::IRproject* project = getProjectBlock();
   if (project != nullptr && project->realTimeFactor > 0.0) {
-    getMessageReporter().report(3, "Domain: enabling real time factor of " +
-                                       KORVtools::toString(project->realTimeFactor));
+    getMessageReporter().report(
+        3, "Domain: enabling real time factor of " + KORVtools::toString(project->realTimeFactor));
     realTimeFactor_ = project->realTimeFactor;
     realTimeEnabled_ = true;
   }
@@ -87,8 +92,9 @@ double Domain::getInitialTime() const {
   for (const auto& subDomain : subDomains_)
     if (std::fabs(subDomain->getCurrentRunTime() - initial) > 1e-6)
       getMessageReporter().report(
-          1, "Error: The subdomains have different initial simulation times!\nPlease set the "
-             "initial time of all subdomains to the same value.");
+          1,
+          "Error: The subdomains have different initial simulation times!\nPlease set the "
+          "initial time of all subdomains to the same value.");
   return initial;
 }
 
@@ -108,10 +114,10 @@ void Domain::setFinalTime() {
   }
   if (different)
     getMessageReporter().report(
-        2, "Warning: The subdomains have different final simulation times!\nThe smallest final "
-           "simulation time of all subdomains ('" +
-               KORVtools::toString(endTime_) +
-               "')\nis used as final simulation time of the domain.");
+        2,
+        "Warning: The subdomains have different final simulation times!\nThe smallest final "
+        "simulation time of all subdomains ('" +
+            KORVtools::toString(endTime_) + "')\nis used as final simulation time of the domain.");
   if (endTime_ <= 0.0)
     getMessageReporter().report(
         1, "Final simulation time of all subdomains may never get zero or negative.");
@@ -128,8 +134,8 @@ void Domain::finishProgress() const {
 
 void Domain::applyRealTimeFactor(double time) const {
   if (!realTimeEnabled_) return;
-  const double ahead = (time - simulatedStart_) / realTimeFactor_ -
-                       (KORVtools::getClockSeconds() - wallClockStart_);
+  const double ahead =
+      (time - simulatedStart_) / realTimeFactor_ - (KORVtools::getClockSeconds() - wallClockStart_);
   KORVtools::sleepSeconds(ahead);
 }
 

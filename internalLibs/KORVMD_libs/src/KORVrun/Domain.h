@@ -82,7 +82,8 @@ public:
   // ignored).
   bool isCouplingInterface(const std::string& name) const;
   // Takes a sub-domain that a region maker made; it is appended to the list.
-  template <typename Kind> Kind& adoptSubDomain(std::unique_ptr<Kind> subDomain) {
+  template <typename Kind>
+  Kind& adoptSubDomain(std::unique_ptr<Kind> subDomain) {
     Kind& adopted = *subDomain;
     subDomains_.push_back(std::move(subDomain));
     return adopted;

@@ -21,7 +21,8 @@ struct RegionBlocks {
   std::vector<KORVparse::InputBlock*> blocks;
 };
 
-template <typename Block> std::vector<KORVparse::InputBlock*> asBlocks(const std::vector<Block*>& list) {
+template <typename Block>
+std::vector<KORVparse::InputBlock*> asBlocks(const std::vector<Block*>& list) {
   return std::vector<KORVparse::InputBlock*>(list.begin(), list.end());
 }
 
@@ -61,14 +62,16 @@ void Domain::refuseUnavailableKinds() const {
         kinds_.regions.count(kind.keyword) > 0 && (!needsNetwork || kinds_.communicator);
     if (available) continue;
     for (const KORVparse::InputBlock* block : kind.blocks)
-      reportError(std::string(kind.keyword) + " sub-domains are not available in this build: the "
-                  "region '" + regionNameOf(*block) + "' cannot be run.");
+      reportError(std::string(kind.keyword) +
+                  " sub-domains are not available in this build: the "
+                  "region '" +
+                  regionNameOf(*block) + "' cannot be run.");
   }
   const std::vector<KORVparse::IRcoupling*> couplings = couplingBlocksOf(domain);
   for (std::size_t i = 0; i < couplings.size(); ++i) {
     const std::string& type = couplings[i]->type;
-    const bool known = std::find(couplingTypes.begin(), couplingTypes.end(), type) !=
-                       couplingTypes.end();
+    const bool known =
+        std::find(couplingTypes.begin(), couplingTypes.end(), type) != couplingTypes.end();
     const bool available = type == "external" ? static_cast<bool>(kinds_.externalCoupling)
                                               : kinds_.couplings.count(type) > 0;
     if (known && !available)
@@ -111,9 +114,10 @@ void Domain::createCouplings() {
       const std::size_t chains = domain.cr1d_ptrV.size();
       const std::size_t planes = domain.cr2d_ptrV.size();
       if (chains > 1 || planes > 1 || (chains > 0 && planes > 0))
-        reportError("Error: more than one Subdomain requires\nthe definition of appropriate "
-                    "coupling conditions.\nPlease correct the command file and restart the "
-                    "simulation.");
+        reportError(
+            "Error: more than one Subdomain requires\nthe definition of appropriate "
+            "coupling conditions.\nPlease correct the command file and restart the "
+            "simulation.");
     } else {
       if (const KORVparse::IRcouplingparam* parameters = domain.couplings_ptr->coupling_param_ptr) {
         maxTimeLevel_ = parameters->getMaxTimeLevel();
@@ -122,20 +126,22 @@ void Domain::createCouplings() {
       for (std::size_t i = 0; i < laterals.size() && kinds_.lateralCoupling; ++i) {
         std::unique_ptr<Coupling> coupling = kinds_.lateralCoupling(*laterals[i], subDomains_);
         if (coupling->hasFailedSetUp()) {
-          reportError("Please check the created lateral connections in the file "
-                      "'lateral_connections_created.dat' and restart with 'connectons_automatic "
-                      "= no' using the created file. Note: Automatic creation of lateral "
-                      "connections may have failed.");
+          reportError(
+              "Please check the created lateral connections in the file "
+              "'lateral_connections_created.dat' and restart with 'connectons_automatic "
+              "= no' using the created file. Note: Automatic creation of lateral "
+              "connections may have failed.");
         } else {
           couplingNames_[coupling.get()] = "COUPLING_LATERAL block nr. " + std::to_string(i + 1);
           couplings_.push_back(std::move(coupling));
         }
         if (maxTimeLevel_ > 1)
           getMessageReporter().report(
-              2, "ATTENTION: Using a lateral coupling, data should be exchanged as often as "
-                 "possible to prevent oscillations. It is strongly recommended to set the "
-                 "'max_time_level = 1' to ensure data exchange every time step. Higher values "
-                 "will probably cause problems. Are you sure you want to continue?");
+              2,
+              "ATTENTION: Using a lateral coupling, data should be exchanged as often as "
+              "possible to prevent oscillations. It is strongly recommended to set the "
+              "'max_time_level = 1' to ensure data exchange every time step. Higher values "
+              "will probably cause problems. Are you sure you want to continue?");
       }
       for (std::size_t i = 0; i < blocks.size(); ++i) {
         const std::string& type = blocks[i]->type;
@@ -222,8 +228,8 @@ void Domain::checkCouplingDirections() const {
               std::find(targets.begin(), targets.end(), upstream.get()) == targets.end())
             continue;
           if (!backward->isTwoWay()) reportError("Error: " + shortCircuit);
-          getMessageReporter().report(2, "Attention: " + shortCircuit +
-                                             " Some checks will not be possible!");
+          getMessageReporter().report(
+              2, "Attention: " + shortCircuit + " Some checks will not be possible!");
           if (backward->isTwoWay()) backward->switchOffCheck();
         }
       }

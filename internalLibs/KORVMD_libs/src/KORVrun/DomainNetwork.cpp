@@ -30,8 +30,10 @@ NetworkSettings networkSettingsOf(const KORVparse::IRcouplings& couplings) {
 void checkClientAddress(const KORVparse::IRkorvextern& region) {
   MessageReporter& reporter = getMessageReporter();
   if (region.ip.empty())
-    reporter.report(1, "The ip-adress '" + region.ip + "' is not valid for the KORVextern "
-                       "subdomain '" + region.regionName + "'. Please correct the input.");
+    reporter.report(1, "The ip-adress '" + region.ip +
+                           "' is not valid for the KORVextern "
+                           "subdomain '" +
+                           region.regionName + "'. Please correct the input.");
   if (region.port < 1000)
     reporter.report(1, "The port number '" + std::to_string(region.port) +
                            "' is not valid for the KORVexterns ubdomain '" + region.regionName +

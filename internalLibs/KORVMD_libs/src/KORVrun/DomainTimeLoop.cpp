@@ -93,7 +93,8 @@ void Domain::runCoupledSubDomains() {
 void Domain::globalStep(double& lastProgressTime, double progressInterval) {
   double smallestStep = 1e32;
   for (const auto& subDomain : subDomains_)
-    if (subDomain->hasOwnTimeStep()) smallestStep = std::min(smallestStep, subDomain->getTimeStep());
+    if (subDomain->hasOwnTimeStep())
+      smallestStep = std::min(smallestStep, subDomain->getTimeStep());
   int globalLevel = -1;
   for (const auto& subDomain : subDomains_) {
     int level = 1;
@@ -199,8 +200,8 @@ void Domain::reportBlockedSubDomains(const std::vector<SubDomain*>& pending,
 void Domain::finalizeRun(double clockStart) {
   MessageReporter& reporter = getMessageReporter();
   const double runSeconds = KORVtools::getClockSeconds() - clockStart;
-  reporter.report(3, "Domain: Run Time of the simulation= " + KORVtools::toString(runSeconds) +
-                         " sec");
+  reporter.report(
+      3, "Domain: Run Time of the simulation= " + KORVtools::toString(runSeconds) + " sec");
   for (std::size_t i = 0; i < couplings_.size(); ++i) {
     reporter.report(4, "Domain: Finalizing coupling " + std::to_string(i) + " of " +
                            std::to_string(couplings_.size()));

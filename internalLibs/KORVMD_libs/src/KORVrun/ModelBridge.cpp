@@ -24,7 +24,8 @@ bool hasExactKeys(const json& value, const char* first, const char* second) {
 
 // Runs an action of the parser core; an error it raises is given the place, unless an inner
 // step gave it one.
-template <typename Action> auto atPlace(const json::json_pointer& place, Action&& action) {
+template <typename Action>
+auto atPlace(const json::json_pointer& place, Action&& action) {
   try {
     return action();
   } catch (InputParseError& error) {
@@ -84,8 +85,8 @@ json::json_pointer storedPlace(const std::string& key) {
 
 // The PROJECT block holds the simulation name under its tag title.
 void addProject(const json& project, InputBlock& root) {
-  InputBlock* block = atPlace(json::json_pointer("/SETUP"),
-                              [&] { return root.createBlock("PROJECT", "", 0); });
+  InputBlock* block =
+      atPlace(json::json_pointer("/SETUP"), [&] { return root.createBlock("PROJECT", "", 0); });
   Walker().addTag("title", project.at("title"), *block, json::json_pointer(titlePointer));
 }
 

@@ -95,8 +95,7 @@ TEST_F(CouplingParts, InterfacesAreRegisteredByUniqueNameAndUpdatedInNameOrder) 
   region.registerCouplingInterfaceSed("A", &sediment);  // the registries are separate
   const std::string err = test::unwrapped(
       test::consoleOf([&] { region.registerCouplingInterfaceHydr("A", &again); }).err);
-  EXPECT_NE(err.find("ERROR -> The coupling interface name 'A' is not unique!"),
-            std::string::npos);
+  EXPECT_NE(err.find("ERROR -> The coupling interface name 'A' is not unique!"), std::string::npos);
   EXPECT_EQ(region.findCouplingInterfaceHydr("A"), &a);
   EXPECT_EQ(a.CouplingInterfaceHydr::getInterfaceName(), "A");
   EXPECT_EQ(region.findCouplingInterfaceSed("A"), &sediment);

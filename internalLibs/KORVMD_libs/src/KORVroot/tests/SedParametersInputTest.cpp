@@ -53,21 +53,27 @@ TEST_F(SedimentInput, AChainWithoutMorphologyKeepsTheDefaults) {
 }
 
 TEST_F(SedimentInput, AChainReadsItsMorphologyBlocks) {
-  const json morphology = {
-      {"PARAMETER",
-       {{"porosity", 37}, {"min_theta_critic", 0.03}, {"create_new_layers", "on"},
-        {"max_layer_thickness", 0.3}}},
-      {"BEDMATERIAL", grains({1, 8, 32})},
-      {"BEDLOAD",
-       {{"FORMULA",
-         {{"angle_of_repose", 35}, {"d90", 40}, {"d30", 10}, {"bedload_factor", 4},
-          {"hiding_exponent", -0.5}, {"theta_critical_hiding", "median"}, {"local_slope", "on"},
-          {"use_energy_slope", "on"}}}}},
-      {"SUSPENDED_LOAD",
-       {{"PARAMETER",
-         {{"pickup_factor", 0.5},
-          {"sink_velocity_type", "user_defined_settling_velocities"},
-          {"settling_velocities", {1, 2, 3}}}}}}};
+  const json morphology = {{"PARAMETER",
+                            {{"porosity", 37},
+                             {"min_theta_critic", 0.03},
+                             {"create_new_layers", "on"},
+                             {"max_layer_thickness", 0.3}}},
+                           {"BEDMATERIAL", grains({1, 8, 32})},
+                           {"BEDLOAD",
+                            {{"FORMULA",
+                              {{"angle_of_repose", 35},
+                               {"d90", 40},
+                               {"d30", 10},
+                               {"bedload_factor", 4},
+                               {"hiding_exponent", -0.5},
+                               {"theta_critical_hiding", "median"},
+                               {"local_slope", "on"},
+                               {"use_energy_slope", "on"}}}}},
+                           {"SUSPENDED_LOAD",
+                            {{"PARAMETER",
+                              {{"pickup_factor", 0.5},
+                               {"sink_velocity_type", "user_defined_settling_velocities"},
+                               {"settling_velocities", {1, 2, 3}}}}}}};
   read("KORVCHAIN_1D", region("reach", {{"MORPHOLOGY", morphology}}));
   const SedParameters p(*root.dom_ptr->cr1d_ptrV[0]);
   EXPECT_DOUBLE_EQ(p.getS_Minus_1(), 1.65);
@@ -120,8 +126,11 @@ TEST_F(SedimentInput, AnEmptyFormulaGivesItsDefaults) {
 
 json planeMorphology(int suspendedFractions) {
   return {{"PARAMETER",
-           {{"density", 2000}, {"porosity", 40}, {"local_slope_angle_repose", 32},
-            {"create_new_layers", "on"}, {"new_layer_factor", 0.3}}},
+           {{"density", 2000},
+            {"porosity", 40},
+            {"local_slope_angle_repose", 32},
+            {"create_new_layers", "on"},
+            {"new_layer_factor", 0.3}}},
           {"BEDMATERIAL",
            {{"GRAIN_CLASS", {{"diameters", {1, 2, 4}}}},
             {"RETENTION_MODEL", {{"type", "van_genuchten"}, {"alpha", 2}, {"n", 1.5}}}}},

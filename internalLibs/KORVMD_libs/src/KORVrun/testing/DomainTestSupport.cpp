@@ -105,7 +105,8 @@ private:
 };
 
 // The parts both coupling doubles share.
-template <typename Root> class CouplingDoubleOf : public Root {
+template <typename Root>
+class CouplingDoubleOf : public Root {
 public:
   CouplingDoubleOf(const CouplingSpec& spec, const SubDomainList& subDomains,
                    std::vector<std::string>& events)
@@ -221,8 +222,8 @@ CouplingSpec couplingOf(const std::string& upstream, std::vector<std::string> do
   return spec;
 }
 
-SubDomainDouble::SubDomainDouble(Domain& owner, const std::string& name,
-                                 const SubDomainSpec& spec, std::vector<std::string>& events)
+SubDomainDouble::SubDomainDouble(Domain& owner, const std::string& name, const SubDomainSpec& spec,
+                                 std::vector<std::string>& events)
     : SubDomain(&owner, spec.type),
       spec_(spec),
       events_(events),

@@ -47,7 +47,7 @@ struct SubDomainSpec {
   int type = SubDomain::chainType;
   double stableStep = 0.1;  // getTimeStep after every step
   double initialTime = 0.0;
-  double endTime = 1.0;     // 1e32: no end of its own
+  double endTime = 1.0;  // 1e32: no end of its own
   bool implicit = false;
   std::vector<std::string> hydraulicInterfaces;  // registered at construction
   std::vector<std::string> sedimentInterfaces;

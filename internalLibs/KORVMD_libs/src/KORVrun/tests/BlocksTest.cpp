@@ -101,9 +101,9 @@ TEST_F(Blocks, ProjectValuesItRefuses) {
     json project;
     int code;
   } cases[] = {
-      {{{"real_time_factor", 0}}, 10},   {{{"real_time_factor", -1.0}}, 10},
-      {{{"title", "two words"}}, 10},    {{{"title", "two_words"}}, -1},
-      {{{"author", "a.b"}}, 10},         {{{"PARAMETER", json::object()}}, 1},
+      {{{"real_time_factor", 0}}, 10}, {{{"real_time_factor", -1.0}}, 10},
+      {{{"title", "two words"}}, 10},  {{{"title", "two_words"}}, -1},
+      {{{"author", "a.b"}}, 10},       {{{"PARAMETER", json::object()}}, 1},
   };
   for (const auto& c : cases) {
     KorvellaInputRoot fresh;
@@ -156,8 +156,8 @@ TEST_F(Blocks, RegionChecksOfTheDomain) {
 }
 
 TEST_F(Blocks, RegionLinksOfTheDomain) {
-  validate(domainWith({{"KORVCHAIN_1D", {region("up"), region("down")}},
-                       {"KORVPLANE_2D", {region("delta")}}}));
+  validate(domainWith(
+      {{"KORVCHAIN_1D", {region("up"), region("down")}}, {"KORVPLANE_2D", {region("delta")}}}));
   const KORVparse::IRdomain& domain = *root.dom_ptr;
   ASSERT_EQ(domain.cr1d_ptrV.size(), 2u);
   EXPECT_EQ(domain.cr1d_ptrV[1]->regionName, "down");
@@ -177,7 +177,8 @@ TEST_F(Blocks, ReservedAreaNamesShowTheirBanner) {
       {{{"multiregion", "kr"}}, "#   #   ###   #### "},
       {{{"multiregion", "we"}}, "#### "},
       {{{"multiregion", "WHY"}}, ""},
-      {{{"multiregion", "why"}, {"KORVSUB", {{{"region_name", "s"}}}},
+      {{{"multiregion", "why"},
+        {"KORVSUB", {{{"region_name", "s"}}}},
         {"PHYSICAL_PROPERTIES", {{"gravity", 0.5}}}},
        "  #  "},
   };
@@ -189,8 +190,7 @@ TEST_F(Blocks, ReservedAreaNamesShowTheirBanner) {
     addJsonItem("DOMAIN", domain, fresh);
     fresh.addDefaultTags();
     std::ostringstream summary;
-    const std::string out =
-        Korvella::test::consoleOf([&] { fresh.validateSummary(summary); }).out;
+    const std::string out = Korvella::test::consoleOf([&] { fresh.validateSummary(summary); }).out;
     if (*c.shows == '\0') {
       EXPECT_EQ(out, "") << c.domain;
       continue;
@@ -299,9 +299,10 @@ TEST_F(Blocks, PhysicalPropertiesWarnOutsideCommonValues) {
     getSettings() = Settings();  // the defaults of the tags are the settings' values
     KorvellaInputRoot fresh;
     addJsonItem("PROJECT", json::object(), fresh);
-    addJsonItem("DOMAIN",
-                {{"PHYSICAL_PROPERTIES", {{c.tag, c.value}}}, {"KORVSUB", {{{"region_name", "s"}}}}},
-                fresh);
+    addJsonItem(
+        "DOMAIN",
+        {{"PHYSICAL_PROPERTIES", {{c.tag, c.value}}}, {"KORVSUB", {{{"region_name", "s"}}}}},
+        fresh);
     fresh.addDefaultTags();
     EXPECT_EQ(fresh.validate(), 0) << c.tag;
     const std::vector<std::string>& warnings = fresh.dom_ptr->pp_ptr->getWarnings();
@@ -358,8 +359,8 @@ TEST_F(Blocks, AClientHasNoOwnAddressOrPort) {
 TEST_F(Blocks, CouplingParameterValues) {
   const struct {
     json parameters;
-    int code;            // of building; -1: builds
-    const char* error;   // of validating; empty: validates
+    int code;           // of building; -1: builds
+    const char* error;  // of validating; empty: validates
   } cases[] = {
       {{{"packet_size", 2000}}, -1, ""},
       {{{"packet_size", 2001}}, -1, "packet_size: 2001 must not be larger than max_buffer: 2000"},
@@ -382,9 +383,10 @@ TEST_F(Blocks, CouplingParameterValues) {
     KorvellaInputRoot fresh;
     int code = -1;
     try {
-      addJsonItem("DOMAIN", {{"KORVSUB", {{{"region_name", "s"}}}},
-                             {"COUPLINGS", {{"PARAMETER", c.parameters}}}},
-                  fresh);
+      addJsonItem(
+          "DOMAIN",
+          {{"KORVSUB", {{{"region_name", "s"}}}}, {"COUPLINGS", {{"PARAMETER", c.parameters}}}},
+          fresh);
     } catch (const InputParseError& error) {
       code = error.code;
     }

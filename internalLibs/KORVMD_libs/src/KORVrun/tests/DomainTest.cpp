@@ -68,11 +68,9 @@ TEST(RunEntry, ProgressPrinters) {
 TEST_F(DomainRun, AnInputThatDoesNotValidateIsAnErrorNamingTheInput) {
   const json invalid = runfileModel({{"KORV_EXTERN", {{{"region_name", "ext"}}}}});
   for (const std::string name : {"", "model.json"}) {
-    Domain domain(
-        [](std::istream& in, const std::string& input, KORVparse::InputBlock& root) {
-          return readJsonInput(in, input, 1, root);
-        },
-        {}, scenario.kinds());
+    Domain domain([](std::istream& in, const std::string& input,
+                     KORVparse::InputBlock& root) { return readJsonInput(in, input, 1, root); },
+                  {}, scenario.kinds());
     std::istringstream in(invalid.dump());
     const std::string err =
         test::unwrapped(consoleOf([&] { domain.readInput(in, name, false); }).err);
@@ -163,8 +161,10 @@ TEST_F(TimeBounds, EndTimes) {
     double first, second, end;
     bool warning;
   } cases[] = {
-      {100.0, 100.00000005, 100.0, false}, {100.0, 50.0, 50.0, true},
-      {50.0, 100.0, 50.0, true},           {1e32, 3600.0, 3600.0, false},
+      {100.0, 100.00000005, 100.0, false},
+      {100.0, 50.0, 50.0, true},
+      {50.0, 100.0, 50.0, true},
+      {1e32, 3600.0, 3600.0, false},
   };
   for (const auto& c : cases) {
     domain.reset();
@@ -181,8 +181,9 @@ TEST_F(TimeBounds, EndTimes) {
   }
   domain.reset();
   add("A", 0.0, 0.0);
-  EXPECT_NE(consoleOf([&] { domain->setFinalTime(); })
-                .err.find("Final simulation time of all subdomains may never get zero"),
+  EXPECT_NE(consoleOf([&] {
+              domain->setFinalTime();
+            }).err.find("Final simulation time of all subdomains may never get zero"),
             std::string::npos);
 }
 
@@ -194,9 +195,9 @@ TEST_F(TimeBounds, InitialTimes) {
     double initial = -1.0;
     const std::string err = consoleOf([&] { initial = domain->getInitialTime(); }).err;
     EXPECT_EQ(initial, 0.0);
-    EXPECT_EQ(err.find("The subdomains have different initial simulation times!") !=
-                  std::string::npos,
-              error);
+    EXPECT_EQ(
+        err.find("The subdomains have different initial simulation times!") != std::string::npos,
+        error);
   }
 }
 
@@ -206,8 +207,8 @@ TEST_F(DomainRun, DestroyingADomainWaitsForItsThreadFirst) {
   scenario.subDomains["A"].runMilliseconds = 100;
   std::atomic<bool> finished{false};
   consoleOf([&] {
-    domain = domainFromModel(runfileModel({{"KORVCHAIN_1D", {chainRegion("A")}}}),
-                             scenario.kinds(), 1, {nullptr, [&] { finished = true; }});
+    domain = domainFromModel(runfileModel({{"KORVCHAIN_1D", {chainRegion("A")}}}), scenario.kinds(),
+                             1, {nullptr, [&] { finished = true; }});
     domain->startSimulation();
     domain->start();
     domain.reset();
@@ -223,13 +224,13 @@ TEST_F(DomainRun, DestroyingADomainWaitsForItsThreadFirst) {
 TEST_F(DomainRun, ATextThrownInTheThreadIsAnError) {
   scenario.subDomains["A"].thrownText = "the boundary ran dry";
   bool finished = false;
-  const std::string err = consoleOf([&] {
-                            domain = domainFromModel(
-                                runfileModel({{"KORVCHAIN_1D", {chainRegion("A")}}}),
-                                scenario.kinds(), 1, {nullptr, [&] { finished = true; }});
-                            domain->startSimulation();
-                            domain->run();
-                          }).err;
+  const std::string err =
+      consoleOf([&] {
+        domain = domainFromModel(runfileModel({{"KORVCHAIN_1D", {chainRegion("A")}}}),
+                                 scenario.kinds(), 1, {nullptr, [&] { finished = true; }});
+        domain->startSimulation();
+        domain->run();
+      }).err;
   EXPECT_NE(err.find("ERROR -> the boundary ran dry"), std::string::npos);
   EXPECT_TRUE(finished);
 }
@@ -311,7 +312,8 @@ TEST_F(DomainRun, SeveralChainsNeedCouplings) {
   } cases[] = {
       {{{"KORVCHAIN_1D", {chainRegion("a"), chainRegion("b")}}, {"COUPLINGS", json::object()}},
        true},
-      {{{"KORVCHAIN_1D", {chainRegion("a")}}, {"KORVPLANE_2D", {chainRegion("b")}},
+      {{{"KORVCHAIN_1D", {chainRegion("a")}},
+        {"KORVPLANE_2D", {chainRegion("b")}},
         {"COUPLINGS", json::object()}},
        true},
       {{{"KORVCHAIN_1D", {chainRegion("a"), chainRegion("b")}}}, false},
@@ -319,9 +321,9 @@ TEST_F(DomainRun, SeveralChainsNeedCouplings) {
        false},
   };
   for (const auto& c : cases)
-    EXPECT_EQ(start(c.content).err.find("Error: more than one Subdomain requires") !=
-                  std::string::npos,
-              c.error)
+    EXPECT_EQ(
+        start(c.content).err.find("Error: more than one Subdomain requires") != std::string::npos,
+        c.error)
         << c.content;
 }
 
@@ -355,7 +357,10 @@ TEST_F(DomainRun, CouplingInterfacesMustBeReferenced) {
   } cases[] = {
       {{"in"}, {}, true, true, ""},
       {{"lost"}, {}, true, true, "Unreferenced coupling interface found: 'lost'."},
-      {{"in"}, {}, true, false,
+      {{"in"},
+       {},
+       true,
+       false,
        "Something went wrong during the initialization of the couplings. No hydraulic coupling "
        "found."},
       {{}, {"sed"}, false, true, "Unreferenced coupling interface found: 'sed'."},
@@ -416,8 +421,8 @@ TEST_F(DomainRun, ShortCircuitsAndImplicitSubDomains) {
       EXPECT_EQ(err.find("ERROR"), std::string::npos) << err;
     }
     int warnings = 0;
-    for (std::size_t at = 0; (at = err.find("WARNING -> Attention: a coupled", at)) != std::string::npos;
-         ++at)
+    for (std::size_t at = 0;
+         (at = err.find("WARNING -> Attention: a coupled", at)) != std::string::npos; ++at)
       ++warnings;
     EXPECT_EQ(warnings, c.warnings) << err;
     EXPECT_TRUE(has("check off a"));
@@ -456,8 +461,7 @@ json externRegion(const std::string& name, const json& address) {
 }
 
 TEST_F(DomainRun, TheCommunicatorOfACouplingsBlock) {
-  const std::string out =
-      start({{"KORVSUB", {soil()}}, {"COUPLINGS", json::object()}}).out;
+  const std::string out = start({{"KORVSUB", {soil()}}, {"COUPLINGS", json::object()}}).out;
   ASSERT_EQ(scenario.communicators.size(), 1u);
   const NetworkSettings& settings = scenario.communicators[0];
   EXPECT_TRUE(settings.server);
@@ -483,26 +487,32 @@ TEST_F(DomainRun, ServerAndClientAddresses) {
     const char* error;  // empty: none
     const char* connect;
   } cases[] = {
-      {{{"server", "no"}}, {{"ip", "10.0.0.2"}, {"port", 999}},
+      {{{"server", "no"}},
+       {{"ip", "10.0.0.2"}, {"port", 999}},
        "The port number '999' is not valid for the KORVexterns ubdomain 'ext. Port numbers must "
        "be larger than 1000.",
        "connect ext@10.0.0.2:999"},
       {{{"server", "no"}}, {{"ip", "10.0.0.2"}, {"port", 1000}}, "", "connect ext@10.0.0.2:1000"},
-      {{{"server", "no"}}, {{"ip", "10.0.0.2"}, {"port", 65536}},
+      {{{"server", "no"}},
+       {{"ip", "10.0.0.2"}, {"port", 65536}},
        "The port number '65536' is not valid for the KORVextern subdomain 'ext'.",
        "connect ext@10.0.0.2:65536"},
-      {{{"server", "no"}}, {{"port", 6000}},
-       "The ip-adress '' is not valid for the KORVextern subdomain 'ext'.", "connect ext@:6000"},
-      {{{"ip_address", "192.168.1.5"}, {"port", 7000}, {"log_network", "on"}}, json::object(), "",
+      {{{"server", "no"}},
+       {{"port", 6000}},
+       "The ip-adress '' is not valid for the KORVextern subdomain 'ext'.",
+       "connect ext@:6000"},
+      {{{"ip_address", "192.168.1.5"}, {"port", 7000}, {"log_network", "on"}},
+       json::object(),
+       "",
        "connect ext@:0"},
   };
   for (const auto& c : cases) {
     scenario = Scenario();
-    const std::string err = test::unwrapped(
-        start({{"KORVSUB", {soil()}},
-               {"KORV_EXTERN", {externRegion("ext", c.address)}},
-               {"COUPLINGS", {{"PARAMETER", c.parameters}}}})
-            .err);
+    const std::string err =
+        test::unwrapped(start({{"KORVSUB", {soil()}},
+                               {"KORV_EXTERN", {externRegion("ext", c.address)}},
+                               {"COUPLINGS", {{"PARAMETER", c.parameters}}}})
+                            .err);
     if (*c.error == '\0') {
       EXPECT_EQ(err, "") << c.address;
     } else {

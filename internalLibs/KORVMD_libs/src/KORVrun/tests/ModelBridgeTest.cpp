@@ -30,11 +30,12 @@ public:
     return makeActual<Boundary>(parent);
   }
   void defineTags() override {
-    addLogicalTag(std::make_unique<KORVparse::InputTagMultiple<KORVparse::InputTagList<double>,
-                                                                std::vector<double>>>(
-        "coefficients", "", "", "", this, false, &coefficients,
-        std::make_unique<KORVparse::WhiteSpaceListParser<double>>(0), "",
-        std::vector<std::string>{}, ""));
+    addLogicalTag(
+        std::make_unique<
+            KORVparse::InputTagMultiple<KORVparse::InputTagList<double>, std::vector<double>>>(
+            "coefficients", "", "", "", this, false, &coefficients,
+            std::make_unique<KORVparse::WhiteSpaceListParser<double>>(0), "",
+            std::vector<std::string>{}, ""));
     addLogicalTag(KORVparse::realListTag("values", "", this, &values));
     addLogicalTag(KORVparse::wordListTag("words", "", this, &words));
     addLogicalTag(KORVparse::textTag("output", "", "", "", this, &output));
@@ -140,7 +141,8 @@ TEST(ModelBridge, RefusedNamesAndValuesCarryCodeAndPlace) {
       {{{"BOUNDARY", {{"depth", -1}}}}, 10, "/BOUNDARY/depth"},
       {{{"BOUNDARY", {1, 2}}}, 0, "/BOUNDARY/0"},
       // Only {tag, list} objects are tags; any other object is a block.
-      {{{"BOUNDARY", {{"output", {{"value", "wse"}, {"accumulator", "max"}}}}}}, 1,
+      {{{"BOUNDARY", {{"output", {{"value", "wse"}, {"accumulator", "max"}}}}}},
+       1,
        "/BOUNDARY/output"},
   };
   for (const auto& c : cases) {
@@ -175,7 +177,8 @@ TEST_F(ModelRead, TheRunSetsThreadsAndTitle) {
   KORVparse::KorvellaInputRoot root;
   const KORVparse::InputReadResult result = readModel(modelWithParallel, root, 4);
   EXPECT_TRUE(result.success) << result.text;
-  EXPECT_EQ(result.text, "Input file has been successfully parsed and passed preliminary validation");
+  EXPECT_EQ(result.text,
+            "Input file has been successfully parsed and passed preliminary validation");
   ASSERT_NE(root.dom_ptr->parallel_ptr, nullptr);
   EXPECT_EQ(root.dom_ptr->parallel_ptr->numberThreads, 4);
   EXPECT_EQ(root.proj_ptr->title, "reach");
@@ -218,7 +221,8 @@ TEST_F(ModelRead, PlacesAreThoseOfTheStoredModel) {
       {R"({"SETUP": {"simulation_name": "x", "KORVMD": {"KORVCHAIN_1D": [{"region_name": "a"},
           {"region_name": "b", "FOO": {}}]}}})",
        1, "/SETUP/KORVMD/KORVCHAIN_1D/1/FOO"},
-      {R"({"SETUP": {"simulation_name": "x", "KORVMD": {"PHYSICAL_PROPERTIES": {"viscosity": 0}}}})",
+      {R"({"SETUP": {"simulation_name": "x",
+          "KORVMD": {"PHYSICAL_PROPERTIES": {"viscosity": 0}}}})",
        10, "/SETUP/KORVMD/PHYSICAL_PROPERTIES/viscosity"},
   };
   for (const auto& c : cases) {

@@ -55,8 +55,11 @@ json model(const json& domain) {
 }
 
 json chain(const std::string& name) {
-  return {{"region_name", name}, {"GEOMETRY", json::object()}, {"HYDRAULICS", json::object()},
-          {"TIMESTEP", json::object()}, {"OUTPUT", json::object()}};
+  return {{"region_name", name},
+          {"GEOMETRY", json::object()},
+          {"HYDRAULICS", json::object()},
+          {"TIMESTEP", json::object()},
+          {"OUTPUT", json::object()}};
 }
 
 TEST_F(MultiDomainProgram, FaultyModelsEndWithTheirMessage) {
@@ -113,8 +116,9 @@ TEST_F(MultiDomainProgram, TheFrontStartsTheWorkerWhichRefusesAChainRegion) {
   const std::size_t stopped = result.out.find("Simulation stopped due to error(s).");
   EXPECT_NE(threads, std::string::npos) << result.out;
   EXPECT_LT(threads, stopped);
-  EXPECT_NE(Korvella::test::unwrapped(result.err).find("ERROR -> KORVCHAIN_1D sub-domains are not available in this build: "
-                            "the region 'reach' cannot be run."),
+  EXPECT_NE(Korvella::test::unwrapped(result.err)
+                .find("ERROR -> KORVCHAIN_1D sub-domains are not available in this build: "
+                      "the region 'reach' cannot be run."),
             std::string::npos)
       << result.err;
   EXPECT_EQ(result.out.find("network communication"), std::string::npos);

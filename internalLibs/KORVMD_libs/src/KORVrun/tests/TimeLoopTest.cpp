@@ -88,7 +88,7 @@ TEST_F(TimeLoop, LevelsFromTheRatioOfSteps) {
     const char* maxLevel;  // nullptr: no PARAMETER block
     int level;
   } cases[] = {
-      {1.99, nullptr, 1}, {2.0, nullptr, 2}, {31.9, nullptr, 16},
+      {1.99, nullptr, 1},  {2.0, nullptr, 2},   {31.9, nullptr, 16},
       {32.0, nullptr, 32}, {40.0, nullptr, 32}, {20.0, "4", 4},
   };
   for (const auto& c : cases) {
@@ -150,7 +150,7 @@ TEST_F(TimeLoop, ExternalSideAdvancesOnlyThroughItsCouplingWhenBehind) {
                                       "ext receive", "ext receive",  // until data came
                                       "exchange -1", "A step 0.1",   // ext at 0, not behind
                                       "exchange -1", "ext external 2", "A step 0.1",  // at 0.1
-                                      "exchange -1", "A step 0.1"}));  // ext at 0.2
+                                      "exchange -1", "A step 0.1"}));                 // ext at 0.2
 }
 
 TEST_F(TimeLoop, ProgressAtMostOncePerSimulatedSecond) {
@@ -192,14 +192,14 @@ TEST_F(TimeLoop, SubDomainsThatWaitForEachOtherAreAnError) {
 TEST_F(TimeLoop, SeveralSubDomainsWithoutAnOwnStepAreAnError) {
   scenario.subDomains["s1"].type = SubDomain::subsurfaceType;
   scenario.subDomains["s2"].type = SubDomain::subsurfaceType;
-  const std::string err = consoleOf([&] {
-                            domain = test::domainFromModel(
-                                runfileModel({{"KORVSUB",
-                                               {{{"region_name", "s1"}}, {{"region_name", "s2"}}}}}),
-                                scenario.kinds());
-                            domain->startSimulation();
-                            domain->runTimeLoop();
-                          }).err;
+  const std::string err =
+      consoleOf([&] {
+        domain = test::domainFromModel(
+            runfileModel({{"KORVSUB", {{{"region_name", "s1"}}, {{"region_name", "s2"}}}}}),
+            scenario.kinds());
+        domain->startSimulation();
+        domain->runTimeLoop();
+      }).err;
   EXPECT_NE(test::unwrapped(err).find("ERROR -> None of the sub-domains 's1', 's2' has a time "
                                       "step of its own"),
             std::string::npos)
