@@ -185,45 +185,28 @@ TEST_F(ModelRead, TheRunSetsThreadsAndTitle) {
   EXPECT_EQ(root.getBlock(0)->getName(), "DOMAIN");
 }
 
-TEST_F(ModelRead, ModelErrorsAreCodeZeroWithTheirPlace) {
-  const struct {
-    const char* text;
-    const char* place;
-    const char* inMessage;
-  } cases[] = {
-      {R"({"SETUP": {"KORVMD": {}}})", "/SETUP/simulation_name", "simulation_name"},
-      {R"({"SETUP": {"simulation_name": "x"}})", "/SETUP/KORVMD", "KORVMD"},
-      {R"({"SETUP": {"simulation_name": "x", "KORVMD": "text"}})", "/SETUP/KORVMD", "string"},
-      {"{\"SETUP\": ", "", "parse error"},
-      {"// comment\n{}", "", "parse error"},
-  };
-  for (const auto& c : cases) {
-    KORVparse::KorvellaInputRoot root;
-    try {
-      readModel(c.text, root);
-      ADD_FAILURE() << "no error for " << c.text;
-    } catch (const InputParseError& error) {
-      EXPECT_EQ(error.code, 0) << c.text;
-      EXPECT_EQ(error.place, c.place) << c.text;
-      EXPECT_NE(error.message.find(c.inMessage), std::string::npos) << error.message;
-    }
-  }
-}
-
-TEST_F(ModelRead, PlacesAreThoseOfTheStoredModel) {
+// JSON errors are code 0; names and values the blocks refuse keep the parser's codes. Places
+// are JSON pointers in the stored model.
+TEST_F(ModelRead, ModelErrorsCarryCodeAndPlace) {
   const struct {
     const char* text;
     int code;
     const char* place;
+    const char* inMessage;
   } cases[] = {
+      {R"({"SETUP": {"KORVMD": {}}})", 0, "/SETUP/simulation_name", "simulation_name"},
+      {R"({"SETUP": {"simulation_name": "x"}})", 0, "/SETUP/KORVMD", "KORVMD"},
+      {R"({"SETUP": {"simulation_name": "x", "KORVMD": "text"}})", 0, "/SETUP/KORVMD", "string"},
+      {"{\"SETUP\": ", 0, "", "parse error"},
+      {"// comment\n{}", 0, "", "parse error"},
       {R"({"SETUP": {"simulation_name": "two words", "KORVMD": {}}})", 10,
-       "/SETUP/simulation_name"},
+       "/SETUP/simulation_name", "Chars [a-zA-Z0-9_-] are allowed"},
       {R"({"SETUP": {"simulation_name": "x", "KORVMD": {"KORVCHAIN_1D": [{"region_name": "a"},
           {"region_name": "b", "FOO": {}}]}}})",
-       1, "/SETUP/KORVMD/KORVCHAIN_1D/1/FOO"},
+       1, "/SETUP/KORVMD/KORVCHAIN_1D/1/FOO", "Block named 'FOO'"},
       {R"({"SETUP": {"simulation_name": "x",
           "KORVMD": {"PHYSICAL_PROPERTIES": {"viscosity": 0}}}})",
-       10, "/SETUP/KORVMD/PHYSICAL_PROPERTIES/viscosity"},
+       10, "/SETUP/KORVMD/PHYSICAL_PROPERTIES/viscosity", "is not in range"},
   };
   for (const auto& c : cases) {
     KORVparse::KorvellaInputRoot root;
@@ -233,6 +216,7 @@ TEST_F(ModelRead, PlacesAreThoseOfTheStoredModel) {
     } catch (const InputParseError& error) {
       EXPECT_EQ(error.code, c.code) << c.text;
       EXPECT_EQ(error.place, c.place) << c.text;
+      EXPECT_NE(error.message.find(c.inMessage), std::string::npos) << error.message;
     }
   }
 }
