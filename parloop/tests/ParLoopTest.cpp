@@ -149,6 +149,42 @@ TEST_F(ParLoopTest, ASetOfSizeZeroCallsNoBodyButCountsTheCall) {
   EXPECT_EQ(plansBuilt(), 0);
 }
 
+// An anchor map sends every element to element 0 of its target: the body receives the start of
+// the whole target array and indexes it itself, as the particle kernels index the cell arrays by
+// a particle's cell. Read through it the loop runs in parallel; written through it, every block
+// touches element 0, so the blocks run one after another and no two bodies write at once.
+TEST_F(ParLoopTest, AnAnchorMapHandsTheBodyTheStartOfTheWholeTargetArray) {
+  const int cellCount = mesh.cellCount;
+  std::vector<double> cellValues(cellCount);
+  std::iota(cellValues.begin(), cellValues.end(), 0.0);
+  std::vector<int> anchors(mesh.edgeCount, 0);
+  std::vector<double> edgeNumbers(mesh.edgeCount), picked(mesh.edgeCount);
+  std::iota(edgeNumbers.begin(), edgeNumbers.end(), 0.0);
+  Map* anchor = declareMap(edges, cells, 1, anchors.data(), "EdgeAnchor");
+  Dat* cellValue = declareDat(cells, 1, "double", 8, cellValues.data(), "CellValue");
+  Dat* edgeNumber = declareDat(edges, 1, "double", 8, edgeNumbers.data(), "EdgeNumber");
+  Dat* pick = declareDat(edges, 1, "double", 8, picked.data(), "Picked");
+  for (const Backend backend : {Backend::Sequential, Backend::OpenMP}) {
+    SCOPED_TRACE(backend == Backend::Sequential ? "sequential" : "OpenMP");
+    setBackend(backend);
+    std::iota(cellValues.begin(), cellValues.end(), 0.0);
+    parLoop("AnchorRead", edges,
+            [cellCount](const double* number, const double* all, double* out) {
+              out[0] = all[(static_cast<int>(number[0]) * 7) % cellCount];
+            },
+            argDat(edgeNumber, Access::Read), argDat(cellValue, 0, anchor, Access::Read), argDat(pick, Access::Write));
+    for (int e = 0; e < mesh.edgeCount; ++e) ASSERT_EQ(picked[e], (e * 7) % cellCount) << "edge " << e;
+
+    parLoop("AnchorWrite", edges,
+            [cellCount](const double* number, double* all) { all[static_cast<int>(number[0]) % cellCount] += 1000.0; },
+            argDat(edgeNumber, Access::Read), argDat(cellValue, 0, anchor, Access::ReadWrite));
+    for (int c = 0; c < cellCount; ++c) {
+      const int writers = mesh.edgeCount / cellCount + (c < mesh.edgeCount % cellCount ? 1 : 0);
+      ASSERT_EQ(cellValues[c], c + 1000.0 * writers) << "cell " << c;
+    }
+  }
+}
+
 template <typename Real>
 void gatherEdges(const Real* const* edgeValues, Real* sum) {
   sum[0] = edgeValues[0][0] + 10 * edgeValues[1][0] + 100 * edgeValues[2][0];
