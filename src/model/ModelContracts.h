@@ -14,6 +14,9 @@
 //   morphology       the grain fraction groups, the bed layer stack of a cell (`AcLThick`,
 //                    `SubLayEl`, `SubLayId`), the active-layer rule codes, `VegState`, and the
 //                    morphological source types and their data record
+//   particles        the particle boundary codes, the boundary type entry `LagBType`, the
+//                    "particle_in" data record, the particle rows (`LagIds`, `LagVelo`), their
+//                    marker values, and the slots of the particle and quad-tree parameters
 //
 // A data record (`NumValue` of `EdgeData` or `CellData`) holds one value per record of the
 // boundary's or source's composed data row (KORVcommon/setup/parser/DataRow.h), in the order in
@@ -49,9 +52,11 @@ enum ContentID : std::int32_t {
   MeshContent = 0,
   FixedBedMesh = 5,
   CellEdges = 7,
+  InitialHydraulicState = 8,
   RestartState = 9,
   BottomElevation = 10,
   CellAreas = 15,
+  CellCentroids = 38,
   CellRegions = 49,
   SourceCells = 50,
   MorphologySourceList = 56,
@@ -156,6 +161,27 @@ enum ContentID : std::int32_t {
   TemperatureSourceInterval = 266,
   TracerStart = 297,
   LagrangianStart = 298,
+
+  // particles and their search grid (quad-tree)
+  CellNodeCoordinates = 39,
+  QuadTreeLeafSet = 307,
+  QuadTreeEntrySet = 308,
+  QuadTreeDefinition = 309,
+  QuadTreeDimensions = 310,
+  QuadTreeCellList = 311,
+  QuadTreeListIndex = 312,
+  ParticleLeafMap = 313,
+  ParticleEntryMap = 314,
+  ParticleSet = 315,
+  LagrangianParameters = 316,
+  ParticleParameters = 317,
+  ParticleTest = 318,
+  ParticleAge = 319,
+  ParticleIds = 320,
+  ParticlePositions = 321,
+  ParticleVelocities = 322,
+  ParticleAttributes = 323,
+  ParticleCellMap = 324,
 };
 
 // The boundary definitions "bc_info" (BoundaryInfo): one entry per boundary.
@@ -438,5 +464,107 @@ inline constexpr int firstFraction = 2;  // fraction of class k at firstFraction
 }  // namespace sourceRecord
 
 }  // namespace morphology
+
+// ---- Particles -----------------------------------------------------------------------------
+
+namespace particles {
+
+// Particle boundary codes: particles enter through "particle_in" edges; every other code,
+// "particle_out" among them, injects nothing (a particle leaving the mesh is parked).
+enum BoundaryType : std::int32_t {
+  ParticleIn = 1900,   // "particle_in"
+  ParticleOut = 1901,  // "particle_out"
+};
+
+// `LagBType` of a particle boundary edge: (type, first fresh row of the edge's particles in the
+// running injection, the edge's random state).
+namespace boundaryTypeEntry {
+inline constexpr int type = 0;
+inline constexpr int firstSlot = 1;
+inline constexpr int randomState = 2;
+}  // namespace boundaryTypeEntry
+
+// The data record of "particle_in": particles per second through the node string, spread
+// evenly over its edges.
+namespace particleIn {
+inline constexpr int rate = 0;
+inline constexpr int edgeCountRule = 1;  // the modification that writes the edge count
+inline constexpr int edgeCount = NodeStringSizePosition;  // A's edge count + 0.1
+}  // namespace particleIn
+
+// `LagIds` of a particle row.
+namespace ids {
+inline constexpr int id = 0;
+inline constexpr int marker = 1;
+inline constexpr int cell = 2;  // -1 while no cell is assigned
+}  // namespace ids
+enum Marker : std::int32_t { EmptySlot = -1, Parked = 0, Active = 1 };
+
+// `LagVelo` of a particle row.
+namespace velocity {
+inline constexpr int u = 0;
+inline constexpr int v = 1;
+inline constexpr int w = 2;      // vertical
+inline constexpr int flowU = 3;  // of the particle's cell at its last locate
+inline constexpr int flowV = 4;
+}  // namespace velocity
+
+// A parked particle: this id and age, lying one unit below and left of the search grid's origin.
+// An empty slot, made by the row shift, holds emptyValue in its age, position and velocity and
+// -1 in its ids.
+inline constexpr std::int32_t parkedId = 99999999;
+inline constexpr double parkedAge = 99999999.0;
+inline constexpr double emptyValue = 99999999.0;
+
+// Slots of `LagParameters` (integers).
+namespace lagParameters {
+inline constexpr int capacity = 0;           // "max_active_particles"
+inline constexpr int injectionInterval = 1;  // "injection_interval", s
+inline constexpr int locateMode = 2;         // "locate_kernel_mode"
+inline constexpr int size = 5;
+}  // namespace lagParameters
+
+// Slots of `LagParticlePars` (reals).
+namespace particlePars {
+inline constexpr int liftFactor = 10;     // "vertical_param_a"
+inline constexpr int liftExponent = 11;   // "vertical_param_b"
+inline constexpr int liftThreshold = 12;  // "vertical_param_c"
+inline constexpr int stopDepth = 20;      // "stop_depth_threshold"
+inline constexpr int freeDepth = 21;      // "free_depth_threshold"
+inline constexpr int vertical = 22;       // "enable_1DV"
+inline constexpr int inertia = 24;        // "enable_2DH"
+inline constexpr int diameter = 25;       // "particle_diameter"
+inline constexpr int density = 26;        // "particle_density"
+inline constexpr int dragCoefficient = 27;  // "particle_dcoef"
+inline constexpr int randomWalk = 28;     // "particle_tcoef"
+inline constexpr int size = 29;
+}  // namespace particlePars
+
+// Slots of `QtreeDefinition` (reals) and `QtreeDimensions` (integers): the search grid of
+// square leaves, numbered row by row (leaf = row x columns + column).
+namespace quadTreeDefinition {
+inline constexpr int resolution = 0;  // side of a leaf
+inline constexpr int originX = 1;
+inline constexpr int originY = 2;
+inline constexpr int width = 3;
+inline constexpr int height = 4;
+inline constexpr int size = 10;
+}  // namespace quadTreeDefinition
+namespace quadTreeDimensions {
+inline constexpr int levels = 0;
+inline constexpr int rows = 1;
+inline constexpr int columns = 2;
+inline constexpr int leaves = 3;
+inline constexpr int leafCount = 8;
+inline constexpr int size = 10;
+}  // namespace quadTreeDimensions
+
+// `ListIndex` of a leaf: where its cells start in `CellList`, and how many there are.
+namespace listIndex {
+inline constexpr int offset = 0;
+inline constexpr int count = 1;
+}  // namespace listIndex
+
+}  // namespace particles
 
 }  // namespace model
