@@ -58,8 +58,11 @@ public:
   std::int32_t stepCounter = 0;    // completed steps
   double particleTimeStep = 0.0;
   double particleNextTime = 0.0;
-  std::int32_t activeParticleCount = 0;
-  std::int32_t injectionCount = 0;
+  std::int32_t particleSteps = 0;        // steps of the particle module so far
+  std::int32_t activeParticleCount = 0;  // leading particle rows that a shift keeps
+  std::int32_t injectionCount = 0;       // fresh rows of the running injection
+  double injectionRemainder = 0.0;       // particles owed to (or by) later injections
+  std::int64_t nextParticleId = -1;      // id offset of the next injection; -1 before the first
 
   // Handles for the launch functions. set and map fail for an identifier that was not
   // declared; dat gives null for an optional or absent array; enumerator gives null unless the

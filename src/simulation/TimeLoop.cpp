@@ -77,6 +77,11 @@ void KORVcommon::run() {
   timeStep = precision.large;
   particleTimeStep = precision.large;
   particleNextTime = precision.small;
+  particleSteps = 0;
+  activeParticleCount = 0;
+  injectionCount = 0;
+  injectionRemainder = 0.0;
+  nextParticleId = -1;
   initialTimeStep = reader->getDouble("SIMULATION/TIMESTEP/init", 0.02);
 
   {
