@@ -7,8 +7,10 @@
 // Rules:
 //   Once       due once, at the start of the run (also when the run starts later than 0)
 //   EveryStep  every step from the start parameter on (0 when the row names none)
-//   Interval   as EveryStep, but at most once per interval: a parameter content or a
+//   Interval   as EveryStep, but at most once per interval: a slot of a parameter content or a
 //              command-file path (0 or absent: every step)
+//   Never      never due on its own: another kernel's launch runs it (the particle driver runs
+//              the locate, the particle time step, the sort and the shift)
 // The start of a module's kernels is the module's start parameter, a parent content. The
 // kernels shared by the scalar modules (suspended load, turbulence, tracers) start with the
 // earliest of the modules in the model: their start parameters are optional parents, linked
@@ -29,7 +31,7 @@ namespace {
 
 using K = model::KernelID;
 
-enum class Rule { Once, EveryStep, Interval };
+enum class Rule { Once, EveryStep, Interval, Never };
 
 constexpr std::int32_t NoContent = -1;
 
@@ -40,6 +42,7 @@ struct PlanRow {
   std::vector<std::int32_t> starts;   // the earliest of those among the parents; none: 0
   std::int32_t intervalContent = NoContent;
   const char* intervalPath = "";
+  std::uint32_t intervalSlot = 0;  // of intervalContent
 };
 
 const std::vector<std::int32_t> scalarStarts = {model::SuspendedLoadStart, model::TurbulenceStart, model::TracerStart};
@@ -96,13 +99,14 @@ const std::vector<PlanRow>& planRows() {
       {K::TrcSource, 372, Rule::EveryStep, {model::TracerStart}},
       {K::TrbSource, 373, Rule::EveryStep, {model::TurbulenceStart}},
       {K::SusSource, 374, Rule::EveryStep, {model::SuspendedLoadStart}},
-      {K::LagrangianLocate, 375, Rule::EveryStep, {model::LagrangianStart}},
+      {K::LagrangianLocate, 375, Rule::Never, {}},
       {K::LagrangianTransport, 376, Rule::EveryStep, {model::LagrangianStart}},
-      {K::LagrangianTimestep, 377, Rule::EveryStep, {model::LagrangianStart}},
+      {K::LagrangianTimestep, 377, Rule::Never, {}},
       {K::LagrangianSynchronize, 378, Rule::EveryStep, {model::LagrangianStart}},
-      {K::LagrangianSorting, 379, Rule::EveryStep, {model::LagrangianStart}},
-      {K::LagrangianShifting, 380, Rule::EveryStep, {model::LagrangianStart}},
-      {K::LagBoundaryFluxes, 381, Rule::EveryStep, {model::LagrangianStart}},
+      {K::LagrangianSorting, 379, Rule::Never, {}},
+      {K::LagrangianShifting, 380, Rule::Never, {}},
+      {K::LagBoundaryFluxes, 381, Rule::Interval, {model::LagrangianStart}, model::LagrangianParameters, "",
+       model::particles::lagParameters::injectionInterval},
   };
   return rows;
 }
@@ -122,7 +126,11 @@ double startOf(api::IContent* content, const PlanRow& row) {
 }
 
 double intervalOf(api::IContent* content, api::ICommandFileReader* reader, const PlanRow& row) {
-  if (row.intervalContent != NoContent) return content->getParent(row.intervalContent)->getReal();
+  if (row.intervalContent != NoContent) {
+    api::IContent* parameter = content->getParent(row.intervalContent);
+    return parameter->getType() == KR_INTEGER ? parameter->getInteger(0, row.intervalSlot)
+                                              : parameter->getReal(0, row.intervalSlot);
+  }
   if (*row.intervalPath) return reader->getDouble(row.intervalPath, 0.0);
   return 0.0;
 }
@@ -131,7 +139,9 @@ void choosePlan(api::IContent* const& content, api::ICommandFileReader* const& r
   if (!write) return;
   const PlanRow& row = rowOf(content->getKernelID());
   double plan[3] = {0.0, 0.0, 0.0};
-  if (row.rule != Rule::Once) {
+  if (row.rule == Rule::Never) {
+    plan[0] = plan[2] = std::numeric_limits<double>::max();  // once, at a time no run reaches
+  } else if (row.rule != Rule::Once) {
     plan[0] = startOf(content, row);
     plan[1] = row.rule == Rule::Interval ? std::max(0.0, intervalOf(content, reader, row)) : 0.0;
     plan[2] = std::numeric_limits<double>::max();
