@@ -202,4 +202,20 @@ TEST(RecordContract, MorphologicalSourceRowHoldsTheRateAndTheFractions) {
                 "morphological source");
 }
 
+TEST(RecordContract, ParticleInflowRowHoldsTheRateAndTheRuleOfTheEdgeCount) {
+  namespace particles = model::particles;
+  nlohmann::json command = gridCommand();
+  at(command, "/SETUP/KORVHPC/KORVPLANE_2D/LAGRANGIAN") = nlohmann::json::parse(R"({
+    "PARAMETER": {"max_active_particles": 4}, "INITIAL": {"type": "empty"},
+    "BOUNDARY": {"STANDARD": [{"name": "p", "string_name": "upstream", "type": "particle_in", "data": 2.5}]}})");
+  const ProcessedGraph graph = processGraph(command);
+  ASSERT_TRUE(graph.valid);
+  EXPECT_EQ(graph.content(model::BoundaryInfo)->getInteger(0, model::boundaryInfo::type), particles::ParticleIn);
+  expectRecords(graph.content(model::BoundaryData)->getRealItem(0),
+                {value(particles::particleIn::rate, 2.5),
+                 modified(particles::particleIn::edgeCountRule, EdgeModification::CopyWithEdgeCount,
+                          {particles::particleIn::rate})},
+                "particle_in");
+}
+
 }  // namespace
