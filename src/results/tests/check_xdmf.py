@@ -2,7 +2,9 @@
 # expected arrays: run under pvbatch as  check_xdmf.py <document> <expected.json>.
 #
 # expected.json: {"times": [...], "cells": n, "points": [[x, y, z], ...],
+#                 "pointsAt": [{"time": t, "points": [[x, y, z], ...]}, ...],
 #                 "arrays": [{"time": t, "name": ..., "values": [[...], ...]}, ...]}
+# "points" holds at every time; an entry of "pointsAt" replaces it at its time (point clouds).
 # Prints one line per mismatch and exits with 1 when there is any; prints "checked" otherwise.
 import json
 import sys
@@ -33,7 +35,11 @@ for time in expected["times"]:
         data = data.GetBlock(0)
     if data.GetNumberOfCells() != expected["cells"]:
         problems.append("t=%g: %d cells" % (time, data.GetNumberOfCells()))
-    for i, point in enumerate(expected.get("points", [])):
+    points = expected.get("points", [])
+    for entry in expected.get("pointsAt", []):
+        if entry["time"] == time:
+            points = entry["points"]
+    for i, point in enumerate(points):
         read = data.GetPoint(i)
         if not all(close(read[k], point[k], 1e-15) for k in range(3)):
             problems.append("t=%g: point %d is %s, expected %s" % (time, i, read, point))

@@ -2,6 +2,7 @@
 
 #include "KorvException.h"
 
+#include <iomanip>
 #include <limits>
 #include <sstream>
 
@@ -30,6 +31,12 @@ bool segmentsCross(const double* p, const double* q, const double* s, const doub
 std::string text(double value) {
   std::ostringstream out;
   out << value;
+  return out.str();
+}
+
+std::string count(double value) {
+  std::ostringstream out;
+  out << std::fixed << std::setprecision(0) << value;
   return out.str();
 }
 
@@ -102,8 +109,8 @@ SearchGrid searchGridDimensions(SearchGrid grid) {
   const double columns = std::ceil(grid.width / grid.resolution);
   constexpr double largest = std::numeric_limits<std::int32_t>::max();
   KORV_ASSERT(rows * columns <= largest, source,
-              "Error while processing Quad-Tree: " + text(rows) + " x " + text(columns) + " leaves of size " +
-                  text(grid.resolution) + " are too many for the particle search grid (at most " + text(largest) +
+              "Error while processing Quad-Tree: " + count(rows) + " x " + count(columns) + " leaves of size " +
+                  text(grid.resolution) + " are too many for the particle search grid (at most " + count(largest) +
                   "); choose a larger base_res or quantile_res");
   grid.rows = static_cast<std::int32_t>(rows);
   grid.columns = static_cast<std::int32_t>(columns);

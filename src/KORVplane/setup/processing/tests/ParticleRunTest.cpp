@@ -1,0 +1,316 @@
+// Particles end to end: the setup, simulation and results programs on a straight channel, 100 m
+// by 10 m (20 x 2 squares of 5 m, 80 cells) on a slope of 1 per mille with Manning's n = 0.03,
+// flowing at normal depth h = 0.5 m from the start (u = h^(2/3) sqrt(S) / n = 0.664 m/s), fed
+// upstream by a uniform inflow and drained downstream by a uniform outflow.
+//  - one particle per cell moves u t within one cell length along x and keeps its y within 5 %
+//    of a cell (the discrete flow crosses the channel at below 1 % of u near the walls); the
+//    particles whose path leaves through the outflow are parked (marker row), the others stay
+//    active, and active plus parked rows are every row at every output;
+//  - an inflow of r particles per second has brought r t of them (within r times the interval,
+//    plus 2) at every output, all inside the channel;
+//  - with inertia, random walk, vertical motion and an inflow, 1 and 15 threads give identical
+//    particles;
+//  - the results program writes one point cloud of all rows per output, which ParaView opens;
+//  - command files that the particle setup cannot build end with a message and exit code 1.
+#include "BoundaryTestSupport.h"
+#include "ProcessRun.h"
+
+#include "h5io/Dataset.h"
+#include "h5io/File.h"
+#include "model/ModelContracts.h"
+
+#include <gtest/gtest.h>
+#include <hdf5.h>
+#include <pugixml.hpp>
+
+#include <cmath>
+
+namespace {
+
+using namespace boundarytest;
+namespace particle = model::particles;
+
+constexpr int Columns = 20, Rows = 2, Cells = 2 * Columns * Rows;
+constexpr double Dx = 5.0, Length = Columns * Dx, Width = Rows * Dx, Slope = 0.001, Manning = 0.03, Depth = 0.5;
+const double Speed = std::pow(Depth, 2.0 / 3.0) * std::sqrt(Slope) / Manning;
+const std::string bin = KORV_BIN_DIR;
+
+nlohmann::json channelCommand(const nlohmann::json& particles) {
+  nlohmann::json command = nlohmann::json::parse(R"({
+    "SETUP": {
+      "simulation_name": "particles",
+      "KORVHPC": {
+        "PHYSICAL_PROPERTIES": {"gravity": 9.81},
+        "KORVPLANE_2D": {
+          "GEOMETRY": {
+            "mesh_file": "channel.2dm",
+            "REGIONDEF": [{"name": "channel", "index": [1]}],
+            "STRINGDEF": [
+              {"name": "upstream", "upstream_direction": "left"},
+              {"name": "downstream", "upstream_direction": "left"}
+            ]
+          },
+          "HYDRAULICS": {
+            "PARAMETER": {"CFL": 0.9, "minimum_water_depth": 0.01, "fluid_density": 1000, "max_time_step": 100},
+            "FRICTION": {"type": "manning", "default_friction": 0.03},
+            "BOUNDARY": {
+              "STANDARD": [
+                {"name": "inflow", "string_name": "upstream", "type": "uniform_in", "slope": 0.001},
+                {"name": "outflow", "string_name": "downstream", "type": "uniform_out", "slope": 0.001}
+              ]
+            }
+          }
+        }
+      }
+    }
+  })");
+  const std::string hydraulics = "/SETUP/KORVHPC/KORVPLANE_2D/HYDRAULICS";
+  at(command, hydraulics + "/INITIAL") = {
+      {"type", "region_defined"},
+      {"regions", {{{"region_name", "channel"}, {"h", Depth}, {"u", Speed}, {"v", 0.0}}}}};
+  at(command, hydraulics + "/BOUNDARY/STANDARD/0/discharge") = Speed * Depth * Width;
+  at(command, "/SETUP/KORVHPC/KORVPLANE_2D/LAGRANGIAN") = particles;
+  return command;
+}
+
+using korv::testing::ProcessResult;
+
+// Runs a program of the build in folder. Threads that wait sleep rather than spin, so that runs
+// with many threads stay quick on a busy machine; the results do not depend on it.
+ProcessResult run(const std::string& program, const std::vector<std::string>& arguments, const fs::path& folder) {
+  korv::testing::ProcessOptions options;
+  options.workingFolder = folder.string();
+  options.extraEnvironment = {"OMP_WAIT_POLICY=passive"};
+  return korv::testing::runProcess(bin + "/" + program, arguments, folder.string(), options);
+}
+
+struct Chain {
+  fs::path folder;
+  ProcessResult setup, simulation;
+
+  std::string printed() const { return setup.out + setup.err + simulation.out + simulation.err; }
+};
+
+// Writes the mesh and the files into the test folder (or `subfolder` of it), runs the setup and
+// the OpenMP simulation with `threads` threads.
+Chain runChain(const nlohmann::json& command, double end, double out, int threads = 2,
+               const std::string& subfolder = "") {
+  Chain chain;
+  chain.folder = testFolder() / subfolder;
+  fs::create_directories(chain.folder);
+  writeText(chain.folder / "channel.2dm", channelMesh(Columns, Rows, Dx, Dx, Slope, 10.0, Columns));
+  writeText(chain.folder / "command.json", command.dump(2));
+  nlohmann::json simulation = {
+      {"SIMULATION",
+       {{"TIME", {{"start", 0}, {"end", end}, {"out", out}}},
+        {"TIMESTEP", {{"init", 0.1}, {"minimum", 0.0001}}},
+        {"OUTPUT", {"water_depth", "lag_position", "lag_id", "lag_cellid", "lag_age", "lag_velocity"}}}}};
+  writeText(chain.folder / "simulation.json", simulation.dump(2));
+  chain.setup = run("KRv4_KORVHPC_setup", {"-f", "command.json"}, chain.folder);
+  if (chain.setup.exitCode != 0) return chain;
+  chain.simulation =
+      run("KRv4_KORVHPC_omp", {"-f", "simulation.json", "-r", "setup.h5", "-n", std::to_string(threads)}, chain.folder);
+  return chain;
+}
+
+// The particle rows stored at output k.
+struct Stored {
+  std::vector<std::vector<double>> position, velocity;
+  std::vector<std::vector<double>> age;
+  std::vector<std::vector<std::int32_t>> ids;
+
+  Stored(const fs::path& folder, int k) {
+    const h5io::File results = h5io::openFile((folder / "results.h5").string(), H5F_ACC_RDONLY);
+    char index[16];
+    std::snprintf(index, sizeof index, "%07d", k);
+    h5io::openDataset(results, std::string("RESULTS/Particle/LagPosi/") + index).readInto(position);
+    h5io::openDataset(results, std::string("RESULTS/Particle/LagVelo/") + index).readInto(velocity);
+    h5io::openDataset(results, std::string("RESULTS/Particle/LagAge/") + index).readInto(age);
+    h5io::openDataset(results, std::string("RESULTS/Particle/LagIds/") + index).readInto(ids);
+  }
+  int count(int marker) const {
+    int n = 0;
+    for (const auto& row : ids) n += row[particle::ids::marker] == marker;
+    return n;
+  }
+  // The marker row of a parked particle; the search grid starts at (-0.5, -0.5).
+  bool parkedRow(std::size_t row) const {
+    return position[row] == std::vector<double>{-1.5, -1.5, 0.0} &&
+           velocity[row] == std::vector<double>(5, 0.0) && age[row][0] == particle::parkedAge &&
+           ids[row][particle::ids::id] == particle::parkedId;
+  }
+};
+
+TEST(ParticleRun, OneParticlePerCellTravelsWithTheNormalFlow) {
+  const nlohmann::json particles = nlohmann::json::parse(R"({
+    "PARAMETER": {"max_active_particles": 80}, "INITIAL": {"type": "one_per_cell", "water_depth_threshold": 0.1}})");
+  const Chain chain = runChain(channelCommand(particles), 60.0, 20.0);
+  ASSERT_EQ(chain.setup.exitCode, 0) << chain.printed();
+  ASSERT_EQ(chain.simulation.exitCode, 0) << chain.printed();
+
+  const Stored start(chain.folder, 0);
+  for (int k = 0; k <= 3; ++k) {
+    SCOPED_TRACE("output " + std::to_string(k));
+    const double t = 20.0 * k;
+    const Stored now(chain.folder, k);
+    ASSERT_EQ(now.ids.size(), static_cast<std::size_t>(Cells));
+    EXPECT_EQ(now.count(particle::Active) + now.count(particle::Parked), Cells) << "none lost";
+    std::vector<bool> seen(Cells, false);
+    for (std::size_t row = 0; row < now.ids.size(); ++row) {
+      if (now.ids[row][particle::ids::marker] == particle::Parked) {
+        EXPECT_TRUE(now.parkedRow(row)) << "row " << row;
+        continue;
+      }
+      const int id = now.ids[row][particle::ids::id];
+      ASSERT_TRUE(id >= 0 && id < Cells && !seen[id]) << "id " << id;
+      seen[id] = true;
+      const double x0 = start.position[id][0], y0 = start.position[id][1];
+      EXPECT_NEAR(now.position[row][0], x0 + Speed * t, Dx) << "particle " << id;
+      EXPECT_NEAR(now.position[row][1], y0, 0.05 * Dx) << "particle " << id;
+      EXPECT_LT(x0 + Speed * t, Length + Dx) << "particle " << id << " should have left the channel";
+    }
+    // Every particle whose path stays a cell length inside the channel is still there.
+    for (int id = 0; id < Cells; ++id) EXPECT_TRUE(seen[id] || start.position[id][0] + Speed * t >= Length - Dx) << id;
+  }
+  EXPECT_GT(Stored(chain.folder, 3).count(particle::Parked), 10) << "the last 40 m have left";
+}
+
+TEST(ParticleRun, AnInflowBringsItsRateOfParticles) {
+  const double rate = 3.0;  // particles per second over the two inflow edges
+  const nlohmann::json particles = nlohmann::json::parse(R"({
+    "PARAMETER": {"max_active_particles": 300, "injection_interval": 1}, "INITIAL": {"type": "empty"},
+    "BOUNDARY": {"STANDARD": [{"name": "seed", "string_name": "upstream", "type": "particle_in", "data": 3}]}})");
+  const Chain chain = runChain(channelCommand(particles), 60.0, 10.0);
+  ASSERT_EQ(chain.setup.exitCode, 0) << chain.printed();
+  ASSERT_EQ(chain.simulation.exitCode, 0) << chain.printed();
+  for (int k = 0; k <= 6; ++k) {
+    SCOPED_TRACE("output " + std::to_string(k));
+    const Stored now(chain.folder, k);
+    EXPECT_NEAR(now.count(particle::Active), rate * 10.0 * k, rate * 1.0 + 2.0);
+    for (std::size_t row = 0; row < now.ids.size(); ++row) {
+      if (now.ids[row][particle::ids::marker] != particle::Active) continue;
+      EXPECT_TRUE(now.position[row][0] >= 0.0 && now.position[row][0] <= Length) << row;
+      EXPECT_TRUE(now.position[row][1] >= 0.0 && now.position[row][1] <= Width) << row;
+    }
+  }
+}
+
+nlohmann::json everyProcess() {
+  return nlohmann::json::parse(R"({
+    "PARAMETER": {"max_active_particles": 400, "injection_interval": 2},
+    "INITIAL": {"type": "uniform", "density": 0.3},
+    "INERTIAL": {"particle_diameter": 0.005, "particle_density": 1050, "particle_dcoef": 0.47, "enable_2DH": true,
+                 "enable_1DV": true, "vertical_param_a": 1.0, "vertical_param_b": 1.5, "vertical_param_c": 0.0001},
+    "TURBULENCE": {"particle_tcoef": 1.0},
+    "BOUNDARY": {"STANDARD": [{"name": "seed", "string_name": "upstream", "type": "particle_in", "data": 1.7}]}})");
+}
+
+TEST(ParticleRun, OneAndFifteenThreadsMoveEveryParticleAlike) {
+  const Chain one = runChain(channelCommand(everyProcess()), 30.0, 10.0, 1, "one");
+  const Chain fifteen = runChain(channelCommand(everyProcess()), 30.0, 10.0, 15, "fifteen");
+  ASSERT_EQ(one.simulation.exitCode, 0) << one.printed();
+  ASSERT_EQ(fifteen.simulation.exitCode, 0) << fifteen.printed();
+  for (int k = 0; k <= 3; ++k) {
+    const Stored a(one.folder, k), b(fifteen.folder, k);
+    EXPECT_EQ(a.position, b.position) << "output " << k;
+    EXPECT_EQ(a.velocity, b.velocity) << "output " << k;
+    EXPECT_EQ(a.age, b.age) << "output " << k;
+    EXPECT_EQ(a.ids, b.ids) << "output " << k;
+  }
+  const Stored last(one.folder, 3);
+  EXPECT_GT(last.count(particle::Active), 50) << "seeded and injected particles move";
+  double spread = 0.0;  // the random walk and the inertia: velocities differ from the flow's
+  for (std::size_t row = 0; row < last.ids.size(); ++row)
+    if (last.ids[row][particle::ids::marker] == particle::Active)
+      spread = std::max(spread, std::fabs(last.velocity[row][particle::velocity::u] - last.velocity[row][particle::velocity::flowU]));
+  EXPECT_GT(spread, 1e-3);
+}
+
+std::string pvbatch() {
+  for (const char* candidate : {"/usr/bin/pvbatch", "/usr/bin/pvbatch3.11"})
+    if (fs::exists(candidate)) return candidate;
+  return "";
+}
+
+TEST(ParticleRun, TheResultsProgramWritesOnePointCloudOfAllRowsPerOutput) {
+  const nlohmann::json particles = nlohmann::json::parse(R"({
+    "PARAMETER": {"max_active_particles": 120, "injection_interval": 1}, "INITIAL": {"type": "one_per_cell"},
+    "BOUNDARY": {"STANDARD": [{"name": "seed", "string_name": "upstream", "type": "particle_in", "data": 2}]}})");
+  const Chain chain = runChain(channelCommand(particles), 20.0, 10.0);
+  ASSERT_EQ(chain.simulation.exitCode, 0) << chain.printed();
+  writeText(chain.folder / "results.json", R"({"RESULTS": {"EXPORT": [{"format": "particle_xdmf"}]}})");
+  const ProcessResult results = run("KRv4_KORVHPC_results", {"-f", "results.json", "-r", "results.h5"}, chain.folder);
+  ASSERT_EQ(results.exitCode, 0) << results.out << results.err;
+
+  pugi::xml_document document;
+  ASSERT_TRUE(document.load_file((chain.folder / "results.particles.xdmf").c_str()));
+  const pugi::xpath_node_set grids = document.select_nodes("/Xdmf/Domain/Grid[@CollectionType='Temporal']/Grid");
+  ASSERT_EQ(grids.size(), 3u);
+  for (std::size_t k = 0; k < grids.size(); ++k) {
+    const pugi::xml_node grid = grids[k].node();
+    EXPECT_EQ(grid.child("Time").attribute("Value").as_double(), 10.0 * k);
+    EXPECT_EQ(grid.child("Topology").attribute("NumberOfElements").as_int(), 120);
+    EXPECT_EQ(std::string(grid.child("Geometry").child("DataItem").child_value()),
+              "results.h5:/RESULTS/Particle/LagPosi/000000" + std::to_string(k));
+    for (const char* name : {"lag_age", "lag_id", "lag_cellid", "lag_velocity"})
+      EXPECT_TRUE(grid.find_child_by_attribute("Attribute", "Name", name)) << name;
+  }
+
+  // ParaView reads the points and the ids of every output as the results file holds them.
+  const std::string batch = pvbatch();
+  if (batch.empty()) GTEST_SKIP() << "ParaView's pvbatch is not installed";
+  nlohmann::json expected = {{"times", {0.0, 10.0, 20.0}}, {"cells", 120}, {"arrays", nlohmann::json::array()}};
+  for (int k = 0; k <= 2; ++k) {
+    const Stored now(chain.folder, k);
+    nlohmann::json ids = nlohmann::json::array();
+    for (const auto& row : now.ids) ids.push_back({row[particle::ids::id]});
+    expected["arrays"].push_back({{"time", 10.0 * k}, {"name", "lag_id"}, {"values", ids}});
+    expected["pointsAt"].push_back({{"time", 10.0 * k}, {"points", now.position}});
+  }
+  writeText(chain.folder / "expected.json", expected.dump());
+  korv::testing::ProcessOptions options;
+  options.workingFolder = chain.folder.string();
+  const ProcessResult check = korv::testing::runProcess(
+      batch, {std::string(KORV_SOURCE_DIR) + "/src/results/tests/check_xdmf.py", "results.particles.xdmf", "expected.json"},
+      chain.folder.string(), options);
+  EXPECT_EQ(check.exitCode, 0) << check.out << check.err;
+  EXPECT_NE(check.out.find("checked"), std::string::npos) << check.out << check.err;
+}
+
+TEST(ParticleRun, CommandFilesThatCannotBeBuiltAreRefused) {
+  struct Case {
+    const char* what;
+    const char* pointer;  // below LAGRANGIAN
+    nlohmann::json value;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"no particles", "/PARAMETER/max_active_particles", 0, "max_active_particles"},
+      {"a leaf size of zero", "/QTREE_CONFIG", {{"base_res", 0.0}}, "base_res"},
+      {"a grid too large", "/QTREE_CONFIG", {{"base_res", 0.1}}, ""},
+      {"an injection interval of 2.5 s", "/PARAMETER/injection_interval", 2.5,
+       "injection_interval: 2.5 is not a whole number of seconds"},
+  };
+  int number = 0;
+  for (const Case& c : cases) {
+    nlohmann::json particles = nlohmann::json::parse(R"({"PARAMETER": {"max_active_particles": 10}, "INITIAL": {"type": "empty"}})");
+    particles[nlohmann::json::json_pointer(c.pointer)] = c.value;
+    nlohmann::json command = channelCommand(particles);
+    const fs::path folder = testFolder() / std::to_string(number++);
+    fs::create_directories(folder);
+    std::string message = c.message;
+    if (message.empty()) {  // a channel a million times larger, at a leaf size of 0.1 m
+      writeText(folder / "huge.2dm", channelMesh(Columns, Rows, 5e4, 5e4, Slope, 10.0, Columns));
+      at(command, "/SETUP/KORVHPC/KORVPLANE_2D/GEOMETRY/mesh_file") = "huge.2dm";
+      message = "are too many for the particle search grid";
+    }
+    writeText(folder / "command.json", command.dump(2));
+    writeText(folder / "channel.2dm", channelMesh(Columns, Rows, Dx, Dx, Slope, 10.0, Columns));
+    const ProcessResult setup = run("KRv4_KORVHPC_setup", {"-f", "command.json"}, folder);
+    EXPECT_EQ(setup.exitCode, 1) << c.what;
+    EXPECT_NE((setup.out + setup.err).find(message), std::string::npos) << c.what << ":\n" << setup.out << setup.err;
+    EXPECT_FALSE(fs::exists(folder / "setup.h5")) << c.what;
+  }
+}
+
+}  // namespace
