@@ -6,6 +6,8 @@
 //    of a cell (the discrete flow crosses the channel at below 1 % of u near the walls); the
 //    particles whose path leaves through the outflow are parked (marker row), the others stay
 //    active, and active plus parked rows are every row at every output;
+//  - with "locate_kernel_mode" 3 the step driver locates in steps 0, 3, 6, ... and never
+//    computes a particle time step;
 //  - an inflow of r particles per second has brought r t of them (within r times the interval,
 //    plus 2) at every output, all inside the channel;
 //  - with inertia, random walk, vertical motion and an inflow, 1 and 15 threads give identical
@@ -173,6 +175,23 @@ TEST(ParticleRun, OneParticlePerCellTravelsWithTheNormalFlow) {
     for (int id = 0; id < Cells; ++id) EXPECT_TRUE(seen[id] || start.position[id][0] + Speed * t >= Length - Dx) << id;
   }
   EXPECT_GT(Stored(chain.folder, 3).count(particle::Parked), 10) << "the last 40 m have left";
+}
+
+// The calls of a loop in the simulation's closing timing table (0 when it never ran).
+int loopCalls(const std::string& output, const std::string& loop) {
+  const std::size_t at = output.find("  " + loop + " ");
+  return at == std::string::npos ? 0 : std::stoi(output.substr(at + loop.size() + 2));
+}
+
+TEST(ParticleRun, TheDriverLocatesEveryThirdStepInLocateModeThree) {
+  const nlohmann::json particles = nlohmann::json::parse(R"({
+    "PARAMETER": {"max_active_particles": 80, "locate_kernel_mode": 3}, "INITIAL": {"type": "one_per_cell"}})");
+  const Chain chain = runChain(channelCommand(particles), 20.0, 20.0);
+  ASSERT_EQ(chain.simulation.exitCode, 0) << chain.printed();
+  const int steps = loopCalls(chain.simulation.out, "LagrangianTransport");
+  EXPECT_GT(steps, 10) << chain.simulation.out;
+  EXPECT_EQ(loopCalls(chain.simulation.out, "LagrangianLocate"), (steps + 2) / 3) << "steps 0, 3, 6, ...";
+  EXPECT_EQ(loopCalls(chain.simulation.out, "LagrangianTimestep"), 0) << "no particle step in this mode";
 }
 
 TEST(ParticleRun, AnInflowBringsItsRateOfParticles) {
