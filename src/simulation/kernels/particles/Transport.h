@@ -47,22 +47,30 @@ inline Real particleMobility(Real h) {
   return Real(1) / (Real(1) + std::exp(Real(-15.25) * ((h - stop) / (free - stop) - Real(0.5))));
 }
 
+// The particle and the water around it.
+template <typename Real>
+struct ParticleMaterial {
+  Real diameter, density, fluidDensity;
+
+  static ParticleMaterial read() {
+    namespace pars = particle::particlePars;
+    return {particleParameter<Real>(pars::diameter), particleParameter<Real>(pars::density),
+            realParameter<Real>(model::ParameterID::FluidDensity)};
+  }
+};
+
 // (u, v) relaxed towards the flow (uf, vf) over dt by the drag law, limited by the mobility f.
 template <typename Real>
 inline void relaxTowardsFlow(Real& u, Real& v, Real uf, Real vf, Real f, Real dt) {
-  namespace pars = particle::particlePars;
-  using model::ParameterID;
-  const Real d = particleParameter<Real>(pars::diameter);
-  const Real rhoP = particleParameter<Real>(pars::density);
-  const Real rho = realParameter<Real>(ParameterID::FluidDensity);
-  const Real nu = realParameter<Real>(ParameterID::FluidViscosity);
+  const auto [d, rhoP, rho] = ParticleMaterial<Real>::read();
+  const Real nu = realParameter<Real>(model::ParameterID::FluidViscosity);
   const Real responseTime = rhoP * d * d * guardedInverse(nu * Real(18));
   if (dt > responseTime) {
     u = uf, v = vf;
     return;
   }
   const Real slip = std::sqrt((u - uf) * (u - uf) + (v - vf) * (v - vf));
-  const Real rate = Real(3) * particleParameter<Real>(pars::dragCoefficient) * rho * slip *
+  const Real rate = Real(3) * particleParameter<Real>(particle::particlePars::dragCoefficient) * rho * slip *
                     guardedInverse(Real(4) * d * rhoP);
   const Real ax = (uf - u) * rate, ay = (vf - v) * rate;
   const Real limiter = std::min(f, Real(9.8) / std::max(Real(0.001), std::sqrt(ax * ax + ay * ay)));
@@ -74,11 +82,8 @@ inline void relaxTowardsFlow(Real& u, Real& v, Real uf, Real vf, Real f, Real dt
 template <typename Real>
 inline Real verticalVelocity(Real u, Real v, Real chezyFactor) {
   namespace pars = particle::particlePars;
-  using model::ParameterID;
-  const Real d = particleParameter<Real>(pars::diameter);
-  const Real rhoP = particleParameter<Real>(pars::density);
-  const Real rho = realParameter<Real>(ParameterID::FluidDensity);
-  const Real g = realParameter<Real>(ParameterID::Gravity);
+  const auto [d, rhoP, rho] = ParticleMaterial<Real>::read();
+  const Real g = realParameter<Real>(model::ParameterID::Gravity);
   const Real speed = std::sqrt(std::fabs(rhoP - rho) * Real(8) * (d * Real(0.5)) * g * guardedInverse(rho * Real(1.41)));
   Real w = rhoP >= rho ? -speed : speed;
   if (rhoP > rho) {
