@@ -117,14 +117,18 @@ SearchGrid searchGridDimensions(SearchGrid grid) {
   return grid;
 }
 
-bool leafOverlapsTriangle(const SearchGrid& grid, std::int32_t row, std::int32_t column, const double* nodes) {
+CellBox cellBox(const double* nodes) {
+  return {nodes, std::min({nodes[0], nodes[2], nodes[4]}), std::max({nodes[0], nodes[2], nodes[4]}),
+          std::min({nodes[1], nodes[3], nodes[5]}), std::max({nodes[1], nodes[3], nodes[5]})};
+}
+
+bool leafOverlapsTriangle(const SearchGrid& grid, std::int32_t row, std::int32_t column, const CellBox& cell) {
   const double h = grid.resolution * 0.5;
   const double cx = (column + 0.5) * grid.resolution + grid.x0, cy = (row + 0.5) * grid.resolution + grid.y0;
-  const double square[8] = {cx - h, cy - h, cx + h, cy - h, cx + h, cy + h, cx - h, cy + h};
   // Boxes apart: no overlap (a shortcut; the tests below would find none either).
-  if (std::max({nodes[0], nodes[2], nodes[4]}) < cx - h || std::min({nodes[0], nodes[2], nodes[4]}) > cx + h ||
-      std::max({nodes[1], nodes[3], nodes[5]}) < cy - h || std::min({nodes[1], nodes[3], nodes[5]}) > cy + h)
-    return false;
+  if (cell.xmax < cx - h || cell.xmin > cx + h || cell.ymax < cy - h || cell.ymin > cy + h) return false;
+  const double square[8] = {cx - h, cy - h, cx + h, cy - h, cx + h, cy + h, cx - h, cy + h};
+  const double* nodes = cell.nodes;
   for (int k = 0; k < 3; ++k)
     if (kernels::polygonContainsPoint(square, 4, nodes[2 * k], nodes[2 * k + 1])) return true;
   for (int m = 0; m < 4; ++m)

@@ -58,7 +58,14 @@ SearchGrid searchGridDefinition(const double* nodeCoordinates, std::int32_t cell
 // The grid with its rows and columns.
 SearchGrid searchGridDimensions(SearchGrid grid);
 
-bool leafOverlapsTriangle(const SearchGrid& grid, std::int32_t row, std::int32_t column, const double* nodes);
+// A cell's three nodes (6 reals) and their bounding box.
+struct CellBox {
+  const double* nodes;
+  double xmin, xmax, ymin, ymax;
+};
+CellBox cellBox(const double* nodes);
+
+bool leafOverlapsTriangle(const SearchGrid& grid, std::int32_t row, std::int32_t column, const CellBox& cell);
 
 template <typename Visit>
 void forEachLeafOverlap(const SearchGrid& grid, const double* nodeCoordinates, std::int32_t cells, Visit visit) {
@@ -66,16 +73,14 @@ void forEachLeafOverlap(const SearchGrid& grid, const double* nodeCoordinates, s
     return static_cast<std::int32_t>(std::min(std::max(value, 0.0), static_cast<double>(last)));
   };
   for (std::int32_t cell = 0; cell < cells; ++cell) {
-    const double* n = nodeCoordinates + 6 * static_cast<std::int64_t>(cell);
-    const double xmin = std::min({n[0], n[2], n[4]}), xmax = std::max({n[0], n[2], n[4]});
-    const double ymin = std::min({n[1], n[3], n[5]}), ymax = std::max({n[1], n[3], n[5]});
-    const std::int32_t firstRow = clamped(std::floor((ymin - grid.y0) / grid.resolution) - 1, grid.rows - 1);
-    const std::int32_t lastRow = clamped(std::ceil((ymax - grid.y0) / grid.resolution) + 1, grid.rows - 1);
-    const std::int32_t firstColumn = clamped(std::floor((xmin - grid.x0) / grid.resolution) - 1, grid.columns - 1);
-    const std::int32_t lastColumn = clamped(std::ceil((xmax - grid.x0) / grid.resolution) + 1, grid.columns - 1);
+    const CellBox box = cellBox(nodeCoordinates + 6 * static_cast<std::int64_t>(cell));
+    const std::int32_t firstRow = clamped(std::floor((box.ymin - grid.y0) / grid.resolution) - 1, grid.rows - 1);
+    const std::int32_t lastRow = clamped(std::ceil((box.ymax - grid.y0) / grid.resolution) + 1, grid.rows - 1);
+    const std::int32_t firstColumn = clamped(std::floor((box.xmin - grid.x0) / grid.resolution) - 1, grid.columns - 1);
+    const std::int32_t lastColumn = clamped(std::ceil((box.xmax - grid.x0) / grid.resolution) + 1, grid.columns - 1);
     for (std::int32_t row = firstRow; row <= lastRow; ++row)
       for (std::int32_t column = firstColumn; column <= lastColumn; ++column)
-        if (leafOverlapsTriangle(grid, row, column, n)) visit(cell, row * grid.columns + column);
+        if (leafOverlapsTriangle(grid, row, column, box)) visit(cell, row * grid.columns + column);
   }
 }
 

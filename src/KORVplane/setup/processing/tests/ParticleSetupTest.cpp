@@ -143,9 +143,10 @@ TEST(ParticleSearchGrid, ACellTouchingALeafAtOnePointIsListedThere) {
   setup::SearchGrid grid;
   grid.resolution = 1.0, grid.rows = 4, grid.columns = 4;
   const double touching[6] = {1.5, 1.0, 2.0, 1.0, 1.5, 2.0};
-  EXPECT_TRUE(setup::leafOverlapsTriangle(grid, 0, 2, touching));
-  EXPECT_TRUE(setup::leafOverlapsTriangle(grid, 1, 1, touching));
-  EXPECT_FALSE(setup::leafOverlapsTriangle(grid, 0, 3, touching));
+  const setup::CellBox cell = setup::cellBox(touching);
+  EXPECT_TRUE(setup::leafOverlapsTriangle(grid, 0, 2, cell));
+  EXPECT_TRUE(setup::leafOverlapsTriangle(grid, 1, 1, cell));
+  EXPECT_FALSE(setup::leafOverlapsTriangle(grid, 0, 3, cell));
 }
 
 TEST(ParticleSearchGrid, GridsThatCannotBeBuiltAreRefused) {
