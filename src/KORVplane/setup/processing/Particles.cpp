@@ -170,7 +170,7 @@ void seedUniformly(Seeding& seeding, const SeedingCells& cells, api::ICommandFil
     KORV_ASSERT(fraction <= 1.0, source, "Probabilistic particle generation failed.");
     const double* nodes = cells.nodes->getRealItem(c);
     const double z = (cells.bed->getReal(c) + cells.state->getReal(c, 0)) * 0.5;
-    const auto count = static_cast<std::uint32_t>(std::min(whole, static_cast<double>(seeding.free())));
+    const auto count = static_cast<std::uint32_t>(std::min(std::max(whole, 0.0), static_cast<double>(seeding.free())));
     for (std::uint32_t k = 0; k < count; ++k) seeding.placeInTriangle(nodes, z);
     if (!seeding.full() && fraction > 0.0 && fraction >= drawFraction()) seeding.placeInTriangle(nodes, z);
     if (seeding.full() && c + 1 != cells.count)

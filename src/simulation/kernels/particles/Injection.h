@@ -44,13 +44,13 @@ inline EdgeInjection<Real> edgeInjection(const Real* record, Real remainder) {
   namespace in = particle::particleIn;
   const Real interval =
       static_cast<Real>(intParameter(model::ParameterID::LagParameters, particle::lagParameters::injectionInterval));
-  const int edges = std::max(1, static_cast<int>(record[in::edgeCount]));
+  const Real count = record[in::edgeCount];  // the edge count + 0.1
+  const int edges = count >= Real(1) && count < Real(1e9) ? static_cast<int>(count) : 1;
   const Real number = std::max(Real(0), interval * record[in::rate] + remainder) / static_cast<Real>(edges);
   // More than the largest particle set is never placed; the bound keeps the count an int.
   return {number, static_cast<int>(std::min(std::floor(number + Real(0.01)), Real(1e9)))};
 }
 
-template <typename Real>
 inline bool isInflowEdge(const int* isWetted, const int* type) {
   return *isWetted != 0 && type[particle::boundaryTypeEntry::type] == particle::ParticleIn;
 }
@@ -78,7 +78,7 @@ inline void kernel_LAGRANGIAN_InjectionCount(const Real* remainder, const Real* 
                                              int* type) {
   namespace entry = particle::boundaryTypeEntry;
   type[entry::firstSlot] = 0;
-  if (!detail::isInflowEdge<Real>(isWetted, type)) return;
+  if (!detail::isInflowEdge(isWetted, type)) return;
   const detail::EdgeInjection<Real> injection = detail::edgeInjection(record, *remainder);
   ParticleRandom copy = ParticleRandom::fromInteger(type[entry::randomState]);
   for (int k = 0; k < 2 * std::max(injection.whole, 0); ++k) copy.draw<Real>();
@@ -93,7 +93,7 @@ inline void kernel_LAGRANGIAN_Boundary(const int* idOffset, const Real* remainde
                                        const Real* record, const int* isWetted, const Real* corners, int* type,
                                        Real* age, int* ids, Real* position, Real* uninjected) {
   namespace entry = particle::boundaryTypeEntry;
-  if (!detail::isInflowEdge<Real>(isWetted, type)) return;
+  if (!detail::isInflowEdge(isWetted, type)) return;
   const detail::EdgeInjection<Real> injection = detail::edgeInjection(record, *remainder);
   ParticleRandom random = ParticleRandom::fromInteger(type[entry::randomState]);
   int placed = 0;
