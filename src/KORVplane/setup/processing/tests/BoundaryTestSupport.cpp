@@ -41,6 +41,37 @@ std::string channelMesh(int nx, int ny, double dx, double dy, double slope, doub
   return mesh.str();
 }
 
+nlohmann::json channelCommand() {
+  return nlohmann::json::parse(R"({
+    "SETUP": {
+      "simulation_name": "channel",
+      "KORVHPC": {
+        "PHYSICAL_PROPERTIES": {"gravity": 9.81},
+        "KORVPLANE_2D": {
+          "GEOMETRY": {
+            "mesh_file": "channel.2dm",
+            "REGIONDEF": [{"name": "channel", "index": [1]}],
+            "STRINGDEF": [
+              {"name": "upstream", "upstream_direction": "left"},
+              {"name": "downstream", "upstream_direction": "left"}
+            ]
+          },
+          "HYDRAULICS": {
+            "PARAMETER": {"CFL": 0.9, "minimum_water_depth": 0.01, "fluid_density": 1000, "max_time_step": 100},
+            "FRICTION": {"type": "manning", "default_friction": 0.03},
+            "BOUNDARY": {
+              "STANDARD": [
+                {"name": "inflow", "string_name": "upstream", "type": "uniform_in", "slope": 0.001},
+                {"name": "outflow", "string_name": "downstream", "type": "uniform_out", "slope": 0.001}
+              ]
+            }
+          }
+        }
+      }
+    }
+  })");
+}
+
 fs::path testFolder() { return korv::testing::testFolder(); }
 
 void writeText(const fs::path& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }

@@ -44,6 +44,12 @@ inline const char* const gridMesh =
 // "downstream" across the channel at both ends, walking in +y.
 std::string channelMesh(int nx, int ny, double dx, double dy, double slope, double z0, int eastFrom);
 
+// A hydraulic command file for the channel mesh, read from "channel.2dm": region "channel"
+// (material 1), the node strings at both ends, Manning's n = 0.03, a uniform inflow at
+// "upstream" and a uniform outflow at "downstream" on a slope of 1 per mille. The tests add the
+// initial state and the inflow's discharge.
+nlohmann::json channelCommand();
+
 // A folder of its own for the running test (test name and process id).
 fs::path testFolder();
 

@@ -19,36 +19,16 @@ namespace {
 
 using namespace boundarytest;
 
-const char* const command = R"({
-  "SETUP": {
-    "simulation_name": "channel",
-    "KORVHPC": {
-      "PHYSICAL_PROPERTIES": {"gravity": 9.81},
-      "KORVPLANE_2D": {
-        "GEOMETRY": {
-          "mesh_file": "channel.2dm",
-          "REGIONDEF": [{"name": "channel", "index": [1]}],
-          "STRINGDEF": [
-            {"name": "upstream", "upstream_direction": "left"},
-            {"name": "downstream", "upstream_direction": "left"}
-          ]
-        },
-        "HYDRAULICS": {
-          "PARAMETER": {"CFL": 0.9, "minimum_water_depth": 0.01, "fluid_density": 1000, "max_time_step": 100},
-          "INITIAL": {"type": "dry"},
-          "FRICTION": {"type": "manning", "default_friction": 0.03},
-          "BOUNDARY": {
-            "STANDARD": [
-              {"name": "inflow", "string_name": "upstream", "type": "uniform_in", "discharge_file": "inflow.txt", "slope": 0.001},
-              {"name": "outflow", "string_name": "downstream", "type": "uniform_out", "slope": 0.001}
-            ]
-          },
-          "SOURCE": [{"name": "rain", "region_name": "channel", "type": "distributed", "data": 36}]
-        }
-      }
-    }
-  }
-})";
+// The channel command with its dry start, the hydrograph of the inflow and the rain.
+nlohmann::json rainyChannelCommand() {
+  nlohmann::json command = channelCommand();
+  const std::string hydraulics = "/SETUP/KORVHPC/KORVPLANE_2D/HYDRAULICS";
+  at(command, hydraulics + "/INITIAL") = {{"type", "dry"}};
+  at(command, hydraulics + "/BOUNDARY/STANDARD/0/discharge_file") = "inflow.txt";
+  at(command, hydraulics + "/SOURCE") =
+      nlohmann::json::parse(R"([{"name": "rain", "region_name": "channel", "type": "distributed", "data": 36}])");
+  return command;
+}
 
 const char* const simulation = R"({
   "SIMULATION": {
@@ -68,7 +48,7 @@ TEST(ChannelRun, InflowHydrographAndRainLeaveAtTheUniformOutflow) {
   const fs::path folder = testFolder();
   writeText(folder / "channel.2dm", channelMesh(40, 4, 10.0, 5.0, 0.001, 100.0, 40));
   writeText(folder / "inflow.txt", "# time [s]  discharge [m3/s]\n0 5\n100000 5\n");
-  writeText(folder / "command.json", command);
+  writeText(folder / "command.json", rainyChannelCommand().dump(2));
   writeText(folder / "simulation.json", simulation);
   const std::string bin = KORV_BIN_DIR;
 

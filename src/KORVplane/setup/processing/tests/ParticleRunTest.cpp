@@ -37,35 +37,9 @@ constexpr double Dx = 5.0, Length = Columns * Dx, Width = Rows * Dx, Slope = 0.0
 const double Speed = std::pow(Depth, 2.0 / 3.0) * std::sqrt(Slope) / Manning;
 const std::string bin = KORV_BIN_DIR;
 
-nlohmann::json channelCommand(const nlohmann::json& particles) {
-  nlohmann::json command = nlohmann::json::parse(R"({
-    "SETUP": {
-      "simulation_name": "particles",
-      "KORVHPC": {
-        "PHYSICAL_PROPERTIES": {"gravity": 9.81},
-        "KORVPLANE_2D": {
-          "GEOMETRY": {
-            "mesh_file": "channel.2dm",
-            "REGIONDEF": [{"name": "channel", "index": [1]}],
-            "STRINGDEF": [
-              {"name": "upstream", "upstream_direction": "left"},
-              {"name": "downstream", "upstream_direction": "left"}
-            ]
-          },
-          "HYDRAULICS": {
-            "PARAMETER": {"CFL": 0.9, "minimum_water_depth": 0.01, "fluid_density": 1000, "max_time_step": 100},
-            "FRICTION": {"type": "manning", "default_friction": 0.03},
-            "BOUNDARY": {
-              "STANDARD": [
-                {"name": "inflow", "string_name": "upstream", "type": "uniform_in", "slope": 0.001},
-                {"name": "outflow", "string_name": "downstream", "type": "uniform_out", "slope": 0.001}
-              ]
-            }
-          }
-        }
-      }
-    }
-  })");
+// The channel at normal depth from the start, with the particle block.
+nlohmann::json particleCommand(const nlohmann::json& particles) {
+  nlohmann::json command = channelCommand();
   const std::string hydraulics = "/SETUP/KORVHPC/KORVPLANE_2D/HYDRAULICS";
   at(command, hydraulics + "/INITIAL") = {
       {"type", "region_defined"},
@@ -146,7 +120,7 @@ struct Stored {
 TEST(ParticleRun, OneParticlePerCellTravelsWithTheNormalFlow) {
   const nlohmann::json particles = nlohmann::json::parse(R"({
     "PARAMETER": {"max_active_particles": 80}, "INITIAL": {"type": "one_per_cell", "water_depth_threshold": 0.1}})");
-  const Chain chain = runChain(channelCommand(particles), 60.0, 20.0);
+  const Chain chain = runChain(particleCommand(particles), 60.0, 20.0);
   ASSERT_EQ(chain.setup.exitCode, 0) << chain.printed();
   ASSERT_EQ(chain.simulation.exitCode, 0) << chain.printed();
 
@@ -186,7 +160,7 @@ int loopCalls(const std::string& output, const std::string& loop) {
 TEST(ParticleRun, TheDriverLocatesEveryThirdStepInLocateModeThree) {
   const nlohmann::json particles = nlohmann::json::parse(R"({
     "PARAMETER": {"max_active_particles": 80, "locate_kernel_mode": 3}, "INITIAL": {"type": "one_per_cell"}})");
-  const Chain chain = runChain(channelCommand(particles), 20.0, 20.0);
+  const Chain chain = runChain(particleCommand(particles), 20.0, 20.0);
   ASSERT_EQ(chain.simulation.exitCode, 0) << chain.printed();
   const int steps = loopCalls(chain.simulation.out, "LagrangianTransport");
   EXPECT_GT(steps, 10) << chain.simulation.out;
@@ -199,7 +173,7 @@ TEST(ParticleRun, AnInflowBringsItsRateOfParticles) {
   const nlohmann::json particles = nlohmann::json::parse(R"({
     "PARAMETER": {"max_active_particles": 300, "injection_interval": 1}, "INITIAL": {"type": "empty"},
     "BOUNDARY": {"STANDARD": [{"name": "seed", "string_name": "upstream", "type": "particle_in", "data": 3}]}})");
-  const Chain chain = runChain(channelCommand(particles), 60.0, 10.0);
+  const Chain chain = runChain(particleCommand(particles), 60.0, 10.0);
   ASSERT_EQ(chain.setup.exitCode, 0) << chain.printed();
   ASSERT_EQ(chain.simulation.exitCode, 0) << chain.printed();
   for (int k = 0; k <= 6; ++k) {
@@ -225,8 +199,8 @@ nlohmann::json everyProcess() {
 }
 
 TEST(ParticleRun, OneAndFifteenThreadsMoveEveryParticleAlike) {
-  const Chain one = runChain(channelCommand(everyProcess()), 30.0, 10.0, 1, "one");
-  const Chain fifteen = runChain(channelCommand(everyProcess()), 30.0, 10.0, 15, "fifteen");
+  const Chain one = runChain(particleCommand(everyProcess()), 30.0, 10.0, 1, "one");
+  const Chain fifteen = runChain(particleCommand(everyProcess()), 30.0, 10.0, 15, "fifteen");
   ASSERT_EQ(one.simulation.exitCode, 0) << one.printed();
   ASSERT_EQ(fifteen.simulation.exitCode, 0) << fifteen.printed();
   for (int k = 0; k <= 3; ++k) {
@@ -255,7 +229,7 @@ TEST(ParticleRun, TheResultsProgramWritesOnePointCloudOfAllRowsPerOutput) {
   const nlohmann::json particles = nlohmann::json::parse(R"({
     "PARAMETER": {"max_active_particles": 120, "injection_interval": 1}, "INITIAL": {"type": "one_per_cell"},
     "BOUNDARY": {"STANDARD": [{"name": "seed", "string_name": "upstream", "type": "particle_in", "data": 2}]}})");
-  const Chain chain = runChain(channelCommand(particles), 20.0, 10.0);
+  const Chain chain = runChain(particleCommand(particles), 20.0, 10.0);
   ASSERT_EQ(chain.simulation.exitCode, 0) << chain.printed();
   writeText(chain.folder / "results.json", R"({"RESULTS": {"EXPORT": [{"format": "particle_xdmf"}]}})");
   const ProcessResult results = run("KRv4_KORVHPC_results", {"-f", "results.json", "-r", "results.h5"}, chain.folder);
@@ -314,7 +288,7 @@ TEST(ParticleRun, CommandFilesThatCannotBeBuiltAreRefused) {
   for (const Case& c : cases) {
     nlohmann::json particles = nlohmann::json::parse(R"({"PARAMETER": {"max_active_particles": 10}, "INITIAL": {"type": "empty"}})");
     particles[nlohmann::json::json_pointer(c.pointer)] = c.value;
-    nlohmann::json command = channelCommand(particles);
+    nlohmann::json command = particleCommand(particles);
     const fs::path folder = testFolder() / std::to_string(number++);
     fs::create_directories(folder);
     std::string message = c.message;
