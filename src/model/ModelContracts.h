@@ -17,6 +17,8 @@
 //   particles        the particle boundary codes, the boundary type entry `LagBType`, the
 //                    "particle_in" data record, the particle rows (`LagIds`, `LagVelo`), their
 //                    marker values, and the slots of the particle and quad-tree parameters
+//   transport        the tracer and temperature boundary and source codes, their type entries
+//                    and data records
 //
 // A data record (`NumValue` of `EdgeData` or `CellData`) holds one value per record of the
 // boundary's or source's composed data row (KORVcommon/setup/parser/DataRow.h), in the order in
@@ -56,6 +58,8 @@ enum ContentID : std::int32_t {
   RestartState = 9,
   BottomElevation = 10,
   CellAreas = 15,
+  TracerState = 21,
+  TemperatureState = 22,
   CellCentroids = 38,
   CellRegions = 49,
   SourceCells = 50,
@@ -566,5 +570,81 @@ inline constexpr int count = 1;
 }  // namespace listIndex
 
 }  // namespace particles
+
+// ---- Transport: tracers and water temperature ------------------------------------------------
+
+namespace transport {
+
+inline constexpr int maxTracers = 5;  // scalar triples in `TrcState`, `FluxesTr`, `TrTensor`
+
+// Tracer boundary codes: a category (1600 standard, 1700 internal, 1800 linked) plus twice the
+// position of the type's keyword. Any other code leaves the edge's fluxes as they are.
+enum TracerBoundaryType : std::int32_t {
+  DischargeIn = 1600,          // "discharge_in": a load per length that only enters
+  DischargeInWithArea = 1602,  // "discharge_in_warea": a load per flow area times the depth
+  ConcentrationIn = 1604,      // "concentration_in": the inflow at the given concentrations
+  ZeroGradientOut = 1606,      // "zero_gradient_out": the outflow at the cell's concentrations
+  InternalOn = 1708,           // "internal_on": upwind across the edge
+  InternalOff = 1710,          // "internal_off": closed
+  LinkedOn = 1812,             // "linked_on"
+  LinkedOff = 1814,            // "linked_off"
+};
+
+// `TrcBType` and `TemBType` of a boundary edge: (type, direction), the direction +1 where the
+// edge runs along its node string, -1 against it.
+namespace boundaryTypeEntry {
+inline constexpr int type = 0;
+inline constexpr int direction = 1;
+}  // namespace boundaryTypeEntry
+
+// Positions in the boundary data record of a tracer boundary: the five tracer values as the
+// type's modification writes them (per length, per flow area, or copied).
+namespace tracerBoundaryRecord {
+inline constexpr int given = 0;  // the configured values "tracer1" .. "tracer5"
+inline constexpr int value = 5;  // tracer k at value + k
+}  // namespace tracerBoundaryRecord
+
+// Tracer source types: "total" (140) plus the sink ("exact" 0: removes nothing when the sink
+// exceeds the content, "available" 1: at most the content, "infinity" 2: all of it), and
+// "concentration" (150), which imposes depth times the value.
+enum TracerSourceType : std::int32_t {
+  TotalExact = 140,
+  TotalAvailable = 141,
+  TotalInfinity = 142,
+  Concentration = 150,
+};
+
+// Positions in the source data record of a tracer source.
+namespace tracerSourceRecord {
+inline constexpr int given = 0;  // the configured "data1" .. "data5"
+inline constexpr int value = 5;  // tracer k at value + k: a total per region area, or the concentration
+}  // namespace tracerSourceRecord
+
+// Temperature boundary codes: 2000 plus twice the position of the type's keyword.
+enum TemperatureBoundaryType : std::int32_t {
+  PassiveIn = 2000,   // "passive_in": the water crossing the edge has the given temperature
+  PassiveOut = 2002,  // "passive_out": the water crossing the edge has the cell's temperature
+};
+
+namespace temperatureBoundaryRecord {
+inline constexpr int temperature = 0;  // "value"
+inline constexpr int factor = 1;       // "factor"
+}  // namespace temperatureBoundaryRecord
+
+// The temperature source type: the heat exchange with the atmosphere and the bed.
+enum TemperatureSourceType : std::int32_t { Meteo = 60 };
+
+// Positions in the source data record of a "meteo" source.
+namespace meteoRecord {
+inline constexpr int airTemperature = 0;      // degrees Celsius
+inline constexpr int windSpeed = 1;           // m/s
+inline constexpr int radiation = 2;           // total incoming short-wave radiation, W/m2
+inline constexpr int shadeFactor = 3;         // 0 .. 1
+inline constexpr int relativeHumidity = 4;    // %
+inline constexpr int bedTemperature = 5;      // degrees Celsius
+inline constexpr int saturationPressure = 6;  // kPa, at the air temperature (a modification)
+}  // namespace meteoRecord
+
+}  // namespace transport
 
 }  // namespace model

@@ -1,9 +1,11 @@
 // Shared by the process functions of the cell fields: the mesh of the mesh content, the cells of
-// every region, and the empty content of a run that does not need it.
+// every region, the region of an entry of a region list, the initial water depths, and the empty
+// content of a run that does not need it.
 #pragma once
 
 #include "ContentCatalogue.h"
 #include "IContent.h"
+#include "dataio/ICommandFileReader.h"
 #include "mesh/MeshKP.h"
 #include "model/ModelContracts.h"
 
@@ -20,8 +22,18 @@ inline const MeshKP& meshOf(api::IContent* content) { return *content->getParent
 struct CellRegionMembership {
   std::vector<std::string> names;
   std::vector<std::vector<std::int32_t>> ofCell;
+
+  bool contains(std::size_t cell, std::int32_t region) const;
 };
 CellRegionMembership cellRegionsOf(api::IContent* content, std::size_t cellCount);
+
+// Index of the region named by "region_name" of entry u of the list at path; a missing or
+// unknown name is reported and clears valid.
+std::int32_t regionOfEntry(api::ICommandFileReader* reader, const std::string& path, std::int32_t u,
+                           const std::vector<std::string>& names, bool& valid);
+
+// The water depth of every cell from the initial state (HydState, 8) and the bed (BottomEl, 10).
+std::vector<double> initialDepths(api::IContent* content, std::size_t cells);
 
 // The content stays empty in this run (the soils of a model whose bed material comes from an
 // earlier run): its parents are not needed, and count as fetched.

@@ -17,7 +17,6 @@
 #include "CellRestart.h"
 
 #include "IContent.h"
-#include "Utilities.h"
 #include "dataio/ICommandFileReader.h"
 
 #include <algorithm>
@@ -34,17 +33,6 @@ const std::string hydraulicsPath = "SETUP/KORVHPC/KORVPLANE_2D/HYDRAULICS/";
 const std::string frictionPath = hydraulicsPath + "FRICTION/";
 const std::string initialPath = hydraulicsPath + "INITIAL/";
 const std::string morphologyInitialPath = "SETUP/KORVHPC/KORVPLANE_2D/MORPHOLOGY/INITIAL/";
-
-// Index of the region named in entry u of the list at path; an unknown name clears valid.
-std::int32_t regionOfEntry(api::ICommandFileReader* reader, const std::string& path, std::int32_t u,
-                           const std::vector<std::string>& names, bool& valid) {
-  bool found = false;
-  const std::string name = reader->getString(path, u, "region_name", found);
-  const std::int32_t region = elementInVector(names, name);
-  if (found && region < 0) std::cerr << " -> " << path << "[" << u << "]: unknown region <" << name << ">" << std::endl;
-  if (!found || region < 0) valid = false;
-  return region;
-}
 
 void storeBedElevations(api::IContent* const& content, api::ICommandFileReader* const& reader, bool& valid,
                         const bool& write) {
@@ -77,7 +65,7 @@ void assignFriction(api::IContent* const& content, api::ICommandFileReader* cons
     const double value = reader->getDouble(regionsPath, u, "friction", found);
     if (!found) valid = false;
     for (std::size_t c = 0; c < friction.size(); ++c)
-      if (std::count(regions.ofCell[c].begin(), regions.ofCell[c].end(), region)) friction[c] = value;
+      if (regions.contains(c, region)) friction[c] = value;
   }
   content->allocate(static_cast<std::uint32_t>(friction.size()));
   for (std::uint32_t c = 0; c < friction.size(); ++c) content->setReal(c, friction[c]);
@@ -124,7 +112,7 @@ void assignInitialState(api::IContent* const& content, api::ICommandFileReader* 
       const double wse = reader->getDouble(regionsPath, u, "wse", std::numeric_limits<double>::quiet_NaN());
       const double depth = reader->getDouble(regionsPath, u, "h", 0.0);
       for (std::size_t c = 0; c < cells; ++c) {
-        if (!std::count(regions.ofCell[c].begin(), regions.ofCell[c].end(), region)) continue;
+        if (!regions.contains(c, region)) continue;
         const double zb = bed->getReal(static_cast<std::uint32_t>(c));
         const double h = std::max(0.0, std::isnan(wse) ? depth : wse - zb);
         state[c] = {zb + h, h * u0, h * v0};

@@ -49,10 +49,8 @@ void assignVegetation(ProcessContent content, ProcessReader reader, bool& valid,
       values[static_cast<std::size_t>(k)] = reader->getDouble(regionsPath, i, key, found);
       if (!found) valid = false;
     }
-    for (std::size_t c = 0; c < cells; ++c) {
-      const std::vector<std::int32_t>& regions = membership.ofCell[c];
-      if (std::count(regions.begin(), regions.end(), region)) state[c] = values;
-    }
+    for (std::size_t c = 0; c < cells; ++c)
+      if (membership.contains(c, region)) state[c] = values;
   }
   content->allocate(static_cast<std::uint32_t>(cells));
   for (std::uint32_t c = 0; c < cells; ++c)

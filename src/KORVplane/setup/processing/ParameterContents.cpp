@@ -12,6 +12,7 @@
 
 #include <cmath>
 #include <iostream>
+#include <map>
 
 namespace setup {
 
@@ -31,6 +32,15 @@ using Kind = ParameterContentRow::Kind;
 #define TEMP PLANE "TEMPERATURE/"
 #define VEG PLANE "VEGETATION/PARAMETER/"
 #define TRC PLANE "TRACERS/PARAMETER/"
+
+// The start parameters of the modules, each with the block that configures its module. Without
+// that block the start is `notConfigured`: no activity flag of the kernels ever turns on, so no
+// loop attaches the module's data, which such a model lacks.
+const std::map<std::int32_t, const char*> moduleStartBlocks = {
+    {257, MOR "SUSLOAD"},   {264, HYD "TURBULENCE"},        {265, PLANE "TEMPERATURE"},
+    {297, PLANE "TRACERS"}, {298, PLANE "LAGRANGIAN"},
+};
+constexpr double notConfigured = 1e12;
 
 // A function, not a global: the rows are built during static initialisation of other files.
 std::vector<std::pair<const char*, std::int32_t>> onOff() { return {{"on", 1}, {"off", 0}}; }
@@ -224,6 +234,8 @@ void readParameter(api::IContent* const& content, api::ICommandFileReader* const
       fillSlots(slots, listAt(reader, row.secondPath), 2, 1, row.secondPath, valid);
       break;
   }
+  const auto module = moduleStartBlocks.find(content->getID());
+  if (module != moduleStartBlocks.end() && !exists(reader, module->second)) slots[0] = notConfigured;
   if (!write) return;
   storeSlots(content, slots);
 }

@@ -1,5 +1,5 @@
-// Contents whose process function this build does not have yet: the scalar modules' cell
-// fields, the turbulence constants and the suspended-load closures.
+// Contents whose process function this build does not have yet: the suspended-load and
+// turbulence cell fields, the turbulence constants and the suspended-load closures.
 // Their rows (description, parents, component) are in the tables already, so the graph of any
 // command file can be built; a command file that needs one of them is refused with
 // "<name>: <description> is not available in this build" before anything is written.
@@ -14,7 +14,7 @@ namespace setup {
 namespace {
 
 const std::vector<std::pair<std::int32_t, std::int32_t>> unavailableRanges = {
-    {17, 22}, {301, 306}, {344, 344},
+    {17, 20}, {301, 306}, {344, 344},
 };
 
 void refuseUnavailable(api::IContent* const& content, api::ICommandFileReader* const&, bool&, const bool&) {

@@ -1,0 +1,173 @@
+// The transported states of the cells: the tracers (TrcState: per tracer k the amount h c_k and
+// its two gradient variables, which start at 0) and the water temperature (TmpState: h T).
+// Amounts are the initial depth (HydState and BottomEl) times the configured value.
+//
+// Tracers by "TRACERS/INITIAL/type":
+//   "zero"            no tracer anywhere
+//   "uniform"         the concentrations "INITIAL/tracers" in every cell
+//   "region_defined"  per entry of "INITIAL/regions" (in order, a later entry wins) its
+//                     "tracers" in the cells of its region; cells of no entry hold none
+//   "continue"        TrcState of "INITIAL/file" at "INITIAL/time"
+// A list longer than "PARAMETER/num_tracers" is refused; missing tracers are 0.
+//
+// Temperature by "TEMPERATURE/INITIAL/type":
+//   "zero"                T = 0
+//   "region_defined"      per entry of "INITIAL/regions" its "value" in the cells of its region
+//                         (a later entry wins), 0 elsewhere
+//   "assigned_from_file"  one temperature per cell, in cell order, in the data file
+//                         "INITIAL/file" (KORVcommon/setup/parser/DataReader.h)
+//   "continue"            TmpState of "INITIAL/file" at "INITIAL/time"
+#include "CellFields.h"
+#include "CellRestart.h"
+
+#include "IContent.h"
+#include "KORVcommon/setup/parser/DataReader.h"
+#include "KorvException.h"
+#include "dataio/ICommandFileReader.h"
+
+#include <algorithm>
+#include <iostream>
+
+namespace setup {
+
+namespace {
+
+constexpr std::int32_t tracerSlots = model::transport::maxTracers;
+constexpr std::uint32_t tracerStateSize = 3 * tracerSlots;
+
+const std::string planePath = "SETUP/KORVHPC/KORVPLANE_2D/";
+const std::string tracersPath = planePath + "TRACERS/";
+const std::string tracerInitialPath = tracersPath + "INITIAL/";
+const std::string temperatureInitialPath = planePath + "TEMPERATURE/INITIAL/";
+
+// The start type at initialPath, reported and refused unless one of allowed.
+std::string startTypeOf(api::ICommandFileReader* reader, const std::string& initialPath,
+                        const std::vector<std::string>& allowed, bool& valid) {
+  const std::string type = reader->getString(initialPath + "type", std::string("zero"));
+  if (std::find(allowed.begin(), allowed.end(), type) != allowed.end()) return type;
+  std::string list;
+  for (const std::string& name : allowed) list += (list.empty() ? "" : ", ") + name;
+  std::cerr << " -> " << initialPath << "type: '" << type << "' is not one of " << list << "." << std::endl;
+  valid = false;
+  return type;
+}
+
+// A list of tracer concentrations, refused when it holds more values than the model's tracers.
+std::vector<double> checkedConcentrations(std::vector<double> values, std::int32_t tracers, const std::string& where,
+                                          bool& valid) {
+  if (static_cast<std::int32_t>(values.size()) > tracers) {
+    std::cerr << " -> " << where << ": " << values.size() << " tracer values, but num_tracers is " << tracers << "."
+              << std::endl;
+    valid = false;
+  }
+  values.resize(static_cast<std::size_t>(tracerSlots), 0.0);
+  return values;
+}
+
+void storeRows(api::IContent* content, const std::vector<std::vector<double>>& rows) {
+  content->allocate(static_cast<std::uint32_t>(rows.size()));
+  for (std::uint32_t c = 0; c < rows.size(); ++c)
+    for (std::uint32_t k = 0; k < rows[c].size(); ++k) content->setReal(c, k, rows[c][k]);
+}
+
+void assignTracerState(api::IContent* const& content, api::ICommandFileReader* const& reader, bool& valid,
+                       const bool& write) {
+  const std::string type = startTypeOf(reader, tracerInitialPath, {"zero", "uniform", "region_defined", "continue"}, valid);
+  const std::int32_t tracers = reader->getInt(tracersPath + "PARAMETER/num_tracers", 1);
+
+  // Concentrations per entry of "INITIAL/regions" (-1: every cell), in the order they apply.
+  const std::string regionsPath = tracerInitialPath + "regions";
+  std::vector<std::pair<std::int32_t, std::vector<double>>> assignments;
+  StoredRun run;
+  if (type == "uniform") {
+    bool found = false;
+    const std::vector<double> values = reader->getDoubleVector(tracerInitialPath + "tracers", found);
+    if (!found) valid = false;
+    assignments.emplace_back(-1, checkedConcentrations(values, tracers, tracerInitialPath + "tracers", valid));
+  } else if (type == "region_defined") {
+    for (std::int32_t u = 0; u < reader->getArraySize(regionsPath); ++u) {
+      bool found = false;
+      const std::vector<double> values = reader->getDoubleVector(regionsPath, u, "tracers", found);
+      if (!found) valid = false;
+      const std::string where = regionsPath + "[" + std::to_string(u) + "]/tracers";
+      assignments.emplace_back(u, checkedConcentrations(values, tracers, where, valid));
+    }
+  } else if (type == "continue") {
+    run = storedRunOf(reader, tracerInitialPath, valid);
+  }
+  if (!write || !valid) return;
+
+  const std::size_t cells = meshOf(content).n_faces();
+  if (type == "continue") {
+    restoreCellContent(content, run, cells);
+    return;
+  }
+  const std::vector<double> depths = initialDepths(content, cells);
+  const CellRegionMembership regions = cellRegionsOf(content, cells);
+  std::vector<std::vector<double>> state(cells, std::vector<double>(tracerStateSize, 0.0));
+  for (const auto& [entry, concentrations] : assignments) {
+    const std::int32_t region = entry < 0 ? -1 : regionOfEntry(reader, regionsPath, entry, regions.names, valid);
+    for (std::size_t c = 0; c < cells; ++c) {
+      if (entry >= 0 && !regions.contains(c, region)) continue;
+      for (std::int32_t k = 0; k < tracerSlots; ++k) state[c][3 * k] = depths[c] * concentrations[k];
+    }
+  }
+  storeRows(content, state);
+}
+
+// One temperature per cell from the data file; a count other than the cell count is refused.
+std::vector<double> temperaturesFromFile(const std::string& file, std::size_t cells) {
+  const std::vector<double> temperatures = DataReader::readNumbers(file);
+  if (temperatures.size() != cells) {
+    korv::fail(temperatureInitialPath + "file <" + file + "> holds " + std::to_string(temperatures.size()) +
+               " temperatures, expected " + std::to_string(cells) + " (one per cell of the mesh, in cell order)");
+  }
+  return temperatures;
+}
+
+void assignTemperatureState(api::IContent* const& content, api::ICommandFileReader* const& reader, bool& valid,
+                            const bool& write) {
+  const std::string type = startTypeOf(reader, temperatureInitialPath,
+                                       {"zero", "region_defined", "assigned_from_file", "continue"}, valid);
+  const StoredRun run = type == "continue" ? storedRunOf(reader, temperatureInitialPath, valid) : StoredRun{};
+  bool fileFound = true;
+  const std::string file =
+      type == "assigned_from_file" ? reader->getString(temperatureInitialPath + "file", fileFound) : "";
+  if (!fileFound) valid = false;
+  if (!write || !valid) return;
+
+  const std::size_t cells = meshOf(content).n_faces();
+  if (type == "continue") {
+    restoreCellContent(content, run, cells);
+    return;
+  }
+  std::vector<double> temperature(cells, 0.0);
+  if (type == "assigned_from_file") {
+    temperature = temperaturesFromFile(file, cells);
+  } else if (type == "region_defined") {
+    const std::string regionsPath = temperatureInitialPath + "regions";
+    const CellRegionMembership regions = cellRegionsOf(content, cells);
+    for (std::int32_t u = 0; u < reader->getArraySize(regionsPath); ++u) {
+      const std::int32_t region = regionOfEntry(reader, regionsPath, u, regions.names, valid);
+      const double value = reader->getDouble(regionsPath, u, "value", 0.0);
+      for (std::size_t c = 0; c < cells; ++c)
+        if (regions.contains(c, region)) temperature[c] = value;
+    }
+  }
+  const std::vector<double> depths = initialDepths(content, cells);
+  std::vector<std::vector<double>> state(cells);
+  for (std::size_t c = 0; c < cells; ++c) state[c] = {depths[c] * temperature[c]};
+  storeRows(content, state);
+}
+
+ContentCatalogue cellTransportPart() {
+  ContentCatalogue part;
+  part.processFunctions = {{model::TracerState, assignTracerState}, {model::TemperatureState, assignTemperatureState}};
+  return part;
+}
+
+const ContentRegistration registration("cell transport states", cellTransportPart);
+
+}  // namespace
+
+}  // namespace setup
