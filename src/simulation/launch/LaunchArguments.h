@@ -69,6 +69,14 @@ parloop::ModeArg<parloop::Arg, M> allThrough(const KORVdomain& domain, model::Da
   return parloop::argDat(domain.dat(id), -handle->arity(), handle, access);
 }
 
+template <parloop::AccessMode M>
+parloop::ModeArg<parloop::Arg, M> allThroughIf(int flag, const KORVdomain& domain, model::DataID id, model::MapID map,
+                                              parloop::AccessTag<M> access) {
+  if (flag == 0) return parloop::argOptDat(0, nullptr, -1, nullptr, access);
+  parloop::Map* handle = domain.map(map);
+  return parloop::argOptDat(flag, domain.dat(id), -handle->arity(), handle, access);
+}
+
 // 1 when the integer parameter holds `value`, else 0: the flag of an optional argument.
 inline int flagWhen(model::ParameterID id, int value) { return kernels::intParameter(id) == value ? 1 : 0; }
 

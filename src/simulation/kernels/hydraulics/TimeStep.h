@@ -14,6 +14,7 @@
 
 #include "kernels/Numerics.h"
 #include "kernels/Parameters.h"
+#include "kernels/TimeStepRule.h"
 #include "kernels/hydraulics/WetDry.h"
 
 namespace kernels {
@@ -67,12 +68,7 @@ inline void kernel_HYDRAULICS_TimeStep(const Real* normal, const Real* charSize,
 template <typename Real>
 inline Real lowerHydraulicTimeStep(Real reducedLimit, bool& firstStep, Real initialTimeStep,
                                    Real currentTimeStep) {
-  const Real cfl = realParameter<Real>(model::ParameterID::CFLnumber);
-  if (firstStep && reducedLimit == realParameter<Real>(model::ParameterID::DTmax)) {
-    reducedLimit = initialTimeStep / cfl;
-  }
-  firstStep = false;
-  return std::min(currentTimeStep, reducedLimit * cfl);
+  return std::min(currentTimeStep, offeredTimeStep(reducedLimit, firstStep, initialTimeStep));
 }
 
 }  // namespace kernels

@@ -1,0 +1,45 @@
+// Body of `kernel_TRACERS_Source` on the tracer source cells (`ClTrcSrc`): each tracer k below
+// `NumTracers` of a wet source cell changes by its source type (`SinkType`, ModelContracts.h),
+// with s = value_k dt, value_k the source record's value of tracer k:
+//
+//   "total", sink "exact"      + s; a sink at least as large as the content removes nothing
+//   "total", sink "available"  + s; a sink removes at most the content
+//   "total", sink "infinity"   + s; any sink empties the cell
+//   "concentration"            the amount becomes depth times value_k
+//
+// A total is a rate per area of the source's region (the record's modification divides the
+// configured total by it), so that the region gains the configured total. Dry cells, the
+// gradient variables and other types are left alone.
+#pragma once
+
+#include <algorithm>
+#include <cmath>
+
+#include "kernels/Parameters.h"
+#include "model/ModelContracts.h"
+
+namespace kernels {
+
+template <typename Real>
+inline void kernel_TRACERS_Source(const Real* dt, const Real* numValue, const int* sinkType, const Real* hydState,
+                                  const Real* bottomEl, const int* isWetted, Real* trcState) {
+  if (*isWetted == 0) return;
+  using Type = model::transport::TracerSourceType;
+  const Real h = hydState[0] - *bottomEl;
+  const Real* value = numValue + model::transport::tracerSourceRecord::value;
+  for (int k = 0; k < intParameter(model::ParameterID::NumTracers); ++k) {
+    Real& U = trcState[3 * k];
+    const Real s = value[k] * *dt;
+    switch (static_cast<Type>(*sinkType)) {
+      case Type::TotalExact:
+        if (s >= 0 || -s < U) U += s;
+        break;
+      case Type::TotalAvailable: U += s >= 0 ? s : -std::min(-s, U); break;
+      case Type::TotalInfinity: U = s >= 0 ? U + s : Real(0); break;
+      case Type::Concentration: U = h * value[k]; break;
+      default: return;
+    }
+  }
+}
+
+}  // namespace kernels
