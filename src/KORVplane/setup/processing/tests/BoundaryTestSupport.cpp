@@ -13,7 +13,8 @@
 
 namespace boundarytest {
 
-std::string channelMesh(int nx, int ny, double dx, double dy, double slope, double z0, int eastFrom) {
+std::string channelMesh(int nx, int ny, double dx, double dy, double slope, double z0,
+                        const std::function<int(int column)>& materialOf) {
   std::ostringstream mesh;
   mesh.precision(12);
   mesh << "MESH2D\n";
@@ -24,7 +25,7 @@ std::string channelMesh(int nx, int ny, double dx, double dy, double slope, doub
   for (int i = 0; i < nx; ++i) {
     for (int j = 0; j < ny; ++j) {
       const double z = z0 - slope * (i + 0.5) * dx;
-      const int material = i >= eastFrom ? 2 : 1;
+      const int material = materialOf(i);
       const int a = node(i, j), b = node(i + 1, j), c = node(i + 1, j + 1), d = node(i, j + 1);
       const bool rising = (i + j) % 2 == 0;
       const int triangles[2][3] = {{a, b, rising ? c : d}, {rising ? a : b, c, d}};
@@ -39,6 +40,10 @@ std::string channelMesh(int nx, int ny, double dx, double dy, double slope, doub
     mesh << " " << name << "\n";
   }
   return mesh.str();
+}
+
+std::string channelMesh(int nx, int ny, double dx, double dy, double slope, double z0, int eastFrom) {
+  return channelMesh(nx, ny, dx, dy, slope, z0, [eastFrom](int column) { return column >= eastFrom ? 2 : 1; });
 }
 
 nlohmann::json channelCommand() {

@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -39,9 +40,12 @@ inline const char* const gridMesh =
     "NS 2 6 -10 weir\n";
 
 // nx x ny rectangles of dx x dy, each cut into two counter-clockwise triangles along
-// alternating diagonals; the bed falls along x from z0 by slope. The elements of the columns
-// i >= eastFrom carry material 2, the others material 1. Node strings "upstream" and
-// "downstream" across the channel at both ends, walking in +y.
+// alternating diagonals; the bed falls along x from z0 by slope. The elements of column i carry
+// material materialOf(i). Node strings "upstream" and "downstream" across the channel at both
+// ends, walking in +y. Elements are numbered column by column, from y = 0 up.
+std::string channelMesh(int nx, int ny, double dx, double dy, double slope, double z0,
+                        const std::function<int(int column)>& materialOf);
+// Material 2 for the columns i >= eastFrom, 1 for the others.
 std::string channelMesh(int nx, int ny, double dx, double dy, double slope, double z0, int eastFrom);
 
 // A hydraulic command file for the channel mesh, read from "channel.2dm": region "channel"

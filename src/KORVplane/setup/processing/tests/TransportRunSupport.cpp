@@ -1,0 +1,116 @@
+#include "TransportRunSupport.h"
+
+#include "BoundaryTestSupport.h"
+
+#include "dataio/ResultReader.h"
+
+#include <cmath>
+#include <fstream>
+
+namespace transporttest {
+
+namespace {
+
+korv::testing::ProcessOptions inFolder(const fs::path& folder) {
+  korv::testing::ProcessOptions options;
+  options.workingFolder = folder.string();
+  return options;
+}
+
+}  // namespace
+
+double Channel::dischargePerWidth() const { return std::pow(depth, 5.0 / 3.0) * std::sqrt(slope) / manning; }
+
+nlohmann::json Channel::command(const fs::path& folder, const std::function<bool(int column)>& marked) const {
+  boundarytest::writeText(folder / "channel.2dm", boundarytest::channelMesh(nx, ny, dx, dx, slope, 100.0, [&](int i) {
+                            return marked(i) ? 2 : 1;
+                          }));
+  nlohmann::json command = nlohmann::json::parse(R"({
+    "SETUP": {
+      "simulation_name": "channel",
+      "KORVHPC": {
+        "PHYSICAL_PROPERTIES": {"gravity": 9.81},
+        "KORVPLANE_2D": {
+          "GEOMETRY": {
+            "mesh_file": "channel.2dm",
+            "REGIONDEF": [{"name": "all", "index": [1, 2]}, {"name": "marked", "index": [2]}],
+            "STRINGDEF": [
+              {"name": "upstream", "upstream_direction": "left"},
+              {"name": "downstream", "upstream_direction": "left"}
+            ]
+          },
+          "HYDRAULICS": {
+            "PARAMETER": {"CFL": 0.9, "minimum_water_depth": 0.01, "fluid_density": 1000, "max_time_step": 100},
+            "INITIAL": {"type": "region_defined"},
+            "FRICTION": {"type": "manning"},
+            "BOUNDARY": {"STANDARD": [
+              {"name": "inflow", "string_name": "upstream", "type": "uniform_in"},
+              {"name": "outflow", "string_name": "downstream", "type": "uniform_out"}
+            ]}
+          }
+        }
+      }
+    }
+  })");
+  nlohmann::json& hydraulics = boundarytest::at(command, "/SETUP/KORVHPC/KORVPLANE_2D/HYDRAULICS");
+  hydraulics["INITIAL"]["regions"] = {{{"region_name", "all"}, {"h", depth}, {"u", velocity()}, {"v", 0.0}}};
+  hydraulics["FRICTION"]["default_friction"] = manning;
+  hydraulics["BOUNDARY"]["STANDARD"][0]["discharge"] = dischargePerWidth() * ny * dx;
+  hydraulics["BOUNDARY"]["STANDARD"][0]["slope"] = slope;
+  hydraulics["BOUNDARY"]["STANDARD"][1]["slope"] = slope;
+  return command;
+}
+
+korv::testing::ProcessResult runSetup(const fs::path& folder, const nlohmann::json& command) {
+  std::ofstream(folder / "command.json") << command.dump(1);
+  return korv::testing::runProcess(std::string(KORV_BIN_DIR) + "/KRv4_KORVHPC_setup", {"-f", "command.json"},
+                                   folder.string(), inFolder(folder));
+}
+
+korv::testing::ProcessResult runSimulation(const fs::path& folder, const SimulationRun& run) {
+  const nlohmann::json configuration = {
+      {"SIMULATION",
+       {{"TIME", {{"start", 0.0}, {"end", run.end}, {"out", run.out}}},
+        {"TIMESTEP", {{"init", 0.1}, {"minimum", 1e-6}}},
+        {"OUTPUT", run.outputs}}}};
+  const std::string file = "simulation_" + run.results + ".json";
+  std::ofstream(folder / file) << configuration.dump(1);
+  return korv::testing::runProcess(std::string(KORV_BIN_DIR) + "/" + run.program,
+                                   {"-f", file, "-r", "setup.h5", "-o", run.results, "-n", std::to_string(run.threads)},
+                                   folder.string(), inFolder(folder));
+}
+
+std::vector<std::vector<double>> stored(const fs::path& results, const std::string& name, int index) {
+  const dataio::ResultReader reader(results.string());
+  return reader.readDoubleTable(dataio::resultDatasetPath(name, index));
+}
+
+std::vector<double> perDepth(const fs::path& results, int index, const std::string& name, int column) {
+  const auto state = stored(results, name, index);
+  const auto hydraulic = stored(results, "CellsAll/HydState", index);
+  const auto bed = table(results, "CellsAll/BottomEl");
+  std::vector<double> values;
+  for (std::size_t i = 0; i < state.size(); ++i)
+    values.push_back(state[i][static_cast<std::size_t>(column)] / (hydraulic[i][0] - bed[i][0]));
+  return values;
+}
+
+std::vector<std::vector<double>> table(const fs::path& results, const std::string& path) {
+  return dataio::ResultReader(results.string()).readDoubleTable(path);
+}
+
+std::vector<std::array<double, 2>> cellCentroids(const fs::path& results) {
+  const dataio::ResultReader reader(results.string());
+  const std::vector<std::vector<double>> nodes = reader.readDoubleTable("NodesAll/Coordnts");
+  const std::vector<std::vector<std::int32_t>> cells = reader.readIntTable("CellsAll/Topology");
+  std::vector<std::array<double, 2>> centroids;
+  for (const std::vector<std::int32_t>& cell : cells) {
+    std::array<double, 2> sum{0.0, 0.0};
+    for (const std::int32_t node : cell)
+      for (int k = 0; k < 2; ++k) sum[k] += nodes[static_cast<std::size_t>(node)][k] / 3.0;
+    centroids.push_back(sum);
+  }
+  return centroids;
+}
+
+}  // namespace transporttest
