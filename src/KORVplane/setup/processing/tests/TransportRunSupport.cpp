@@ -11,9 +11,13 @@ namespace transporttest {
 
 namespace {
 
+// Threads that wait for a parallel loop sleep instead of spinning: the suite shares the machine's
+// cores with other tests, and spinning threads of a run on many threads would keep the ones
+// that have work from running.
 korv::testing::ProcessOptions inFolder(const fs::path& folder) {
   korv::testing::ProcessOptions options;
   options.workingFolder = folder.string();
+  options.extraEnvironment = {"OMP_WAIT_POLICY=PASSIVE"};
   return options;
 }
 
@@ -71,7 +75,7 @@ korv::testing::ProcessResult runSimulation(const fs::path& folder, const Simulat
   const nlohmann::json configuration = {
       {"SIMULATION",
        {{"TIME", {{"start", 0.0}, {"end", run.end}, {"out", run.out}}},
-        {"TIMESTEP", {{"init", 0.1}, {"minimum", 1e-6}}},
+        {"TIMESTEP", {{"init", 0.1}, {"minimum", 1e-4}}},
         {"OUTPUT", run.outputs}}}};
   const std::string file = "simulation_" + run.results + ".json";
   std::ofstream(folder / file) << configuration.dump(1);

@@ -1,0 +1,124 @@
+// Tracers and temperature through every program: a Manning channel at normal depth carrying a
+// tracer pulse and, from a "passive_in" inflow at 15 degrees, warm water into a channel at 5
+// degrees (diffusing, to a "passive_out" outflow). The double-precision run on 2 threads fills
+// the channel with the inflow's temperature; runs on 1 and 15 threads agree with it to
+// round-off, the single-precision program within a stated tolerance; the results program
+// exports the concentrations and temperatures as the states give them.
+#include "BoundaryTestSupport.h"
+#include "TransportRunSupport.h"
+
+#include "ProcessRun.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+using namespace boundarytest;
+using namespace transporttest;
+
+nlohmann::json transportChannel(const fs::path& folder, const Channel& channel) {
+  nlohmann::json command = channel.command(folder, [](int i) { return i >= 5 && i < 10; });
+  nlohmann::json& plane = at(command, "/SETUP/KORVHPC/KORVPLANE_2D");
+  plane["TRACERS"] = nlohmann::json::parse(R"({
+    "PARAMETER": {"tracers_start": 0, "num_tracers": 1, "tracer_diffusivity_l": [0.05], "tracer_diffusivity_t": [0.01]},
+    "INITIAL": {"type": "region_defined", "regions": [{"region_name": "marked", "tracers": [1.0]}]},
+    "BOUNDARY": {"STANDARD": [{"name": "tracer_out", "string_name": "downstream", "type": "zero_gradient_out"}]}
+  })");
+  plane["TEMPERATURE"] = nlohmann::json::parse(R"({
+    "PARAMETER": {"fluid_specific_heat": 4186},
+    "DIFFUSION": {"diffusion_type": "constant", "longitudinal_diffusion_coeff": 0.5, "transversal_diffusion_coeff": 0.1},
+    "INITIAL": {"type": "region_defined", "regions": [{"region_name": "all", "value": 5.0}]},
+    "BOUNDARY": {"STANDARD": [
+      {"name": "warm_in", "string_name": "upstream", "type": "passive_in", "value": 15.0},
+      {"name": "warm_out", "string_name": "downstream", "type": "passive_out"}
+    ]}
+  })");
+  return command;
+}
+
+// States at output index `index` of two runs: the largest difference of the tracer amounts and
+// of h T.
+struct Difference {
+  double tracer = 0.0, heat = 0.0;
+};
+Difference differenceOf(const fs::path& a, const fs::path& b, int index) {
+  Difference d;
+  const auto trcA = stored(a, "CellsAll/TrcState", index), trcB = stored(b, "CellsAll/TrcState", index);
+  const auto tmpA = stored(a, "CellsAll/TmpState", index), tmpB = stored(b, "CellsAll/TmpState", index);
+  for (std::size_t i = 0; i < trcA.size(); ++i) {
+    d.tracer = std::max(d.tracer, std::fabs(trcA[i][0] - trcB[i][0]));
+    d.heat = std::max(d.heat, std::fabs(tmpA[i][0] - tmpB[i][0]));
+  }
+  return d;
+}
+
+TEST(TransportPrograms, ChannelRunsAgreeOnThreadsAndPrecisionsAndExport) {
+  const fs::path folder = testFolder();
+  const Channel channel;
+  const auto setup = runSetup(folder, transportChannel(folder, channel));
+  ASSERT_EQ(setup.exitCode, 0) << setup.out << setup.err;
+  SimulationRun run;
+  run.end = 1500.0;
+  run.out = 100.0;
+  run.outputs = {"water_depth", "tracer1", "temperature"};
+  const auto simulation = runSimulation(folder, run);
+  ASSERT_EQ(simulation.exitCode, 0) << simulation.out << simulation.err;
+  const fs::path results = folder / "results.h5";
+
+  // The inflow's 15 degrees fill the channel, flushed 2.6 times by t = 1500 s, to 1e-6.
+  for (const double T : perDepth(results, 15, "CellsAll/TmpState", 0)) EXPECT_NEAR(T, 15.0, 1e-6);
+  // On the way the front has passed the middle at t = 300 s (x = 316 m) but not the end.
+  const auto front = perDepth(results, 3, "CellsAll/TmpState", 0);
+  EXPECT_NEAR(front.front(), 15.0, 1e-3);
+  EXPECT_NEAR(front.back(), 5.0, 1e-3);
+
+  // 1 and 15 threads: the same steps and the same states to round-off at t = 100 s. The
+  // single-precision program, whose water surfaces 100 m above the datum keep 6 digits of the
+  // depth, within 2e-3 of the pulse's amount of 1 and 0.05 degrees metres of h T (half a per
+  // cent of the 10 degrees across the warm front) in every cell.
+  struct Variant {
+    const char* program;
+    int threads;
+    double tracer, heat;
+  };
+  for (const Variant& v : {Variant{"KRv4_KORVHPC_omp", 1, 1e-13, 1e-12}, Variant{"KRv4_KORVHPC_omp", 15, 1e-13, 1e-12},
+                           Variant{"KRv4_KORVHPC_seq_single", 1, 2e-3, 0.05}}) {
+    SCOPED_TRACE(std::string(v.program) + " on " + std::to_string(v.threads) + " threads");
+    SimulationRun variant = run;
+    variant.end = 100.0;
+    variant.program = v.program;
+    variant.threads = v.threads;
+    variant.results = std::string(v.program) + "_" + std::to_string(v.threads) + ".h5";
+    const auto other = runSimulation(folder, variant);
+    ASSERT_EQ(other.exitCode, 0) << other.out << other.err;
+    const Difference d = differenceOf(results, folder / variant.results, 1);
+    EXPECT_LE(d.tracer, v.tracer);
+    EXPECT_LE(d.heat, v.heat);
+  }
+
+  // The results program: an XDMF document with the two quantities, their values in the
+  // auxiliary file those of the states.
+  writeText(folder / "export.json", R"({"RESULTS":{"EXPORT":[{"format":"xdmf"}]}})");
+  korv::testing::ProcessOptions inFolder;
+  inFolder.workingFolder = folder.string();
+  const auto exported = korv::testing::runProcess(std::string(KORV_BIN_DIR) + "/KRv4_KORVHPC_results",
+                                                  {"-f", "export.json", "-r", "results.h5", "-o", "channel.xdmf"},
+                                                  folder.string(), inFolder);
+  ASSERT_EQ(exported.exitCode, 0) << exported.out << exported.err;
+  const std::string document = korv::testing::readTextFile((folder / "channel.xdmf").string());
+  EXPECT_NE(document.find("Name=\"tracer1\""), std::string::npos);
+  EXPECT_NE(document.find("Name=\"temperature\""), std::string::npos);
+  const auto exportedTemperature = table(folder / "channel_aux.h5", "temperature/3");
+  const auto exportedTracer = table(folder / "channel_aux.h5", "tracer1/3");
+  const auto T = perDepth(results, 3, "CellsAll/TmpState", 0);
+  const auto c = perDepth(results, 3, "CellsAll/TrcState", 0);
+  ASSERT_EQ(exportedTemperature.size(), T.size());
+  for (std::size_t i = 0; i < T.size(); ++i) {
+    EXPECT_NEAR(exportedTemperature[i][0], T[i], 1e-12) << "cell " << i;
+    EXPECT_NEAR(exportedTracer[i][0], c[i], 1e-12) << "cell " << i;
+  }
+}
+
+}  // namespace
