@@ -1,7 +1,7 @@
 // The boundary and source data rows that the setup composes, held against the positions at
-// which the kernels read them (ModelContracts.h): for every hydraulic boundary type and source
-// type and the morphological source, the record at each named position is of the kind and
-// value the kernel expects there.
+// which the kernels read them (ModelContracts.h): for every hydraulic, tracer and temperature
+// boundary type and source type and the morphological source, the record at each named position
+// is of the kind and value the kernel expects there.
 #include "BoundaryTestSupport.h"
 #include "MorphologyTestSupport.h"
 
@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -216,6 +217,100 @@ TEST(RecordContract, ParticleInflowRowHoldsTheRateAndTheRuleOfTheEdgeCount) {
                  modified(particles::particleIn::edgeCountRule, EdgeModification::CopyWithEdgeCount,
                           {particles::particleIn::rate})},
                 "particle_in");
+}
+
+// Tracer and temperature boundaries (the temperature's with the hydraulic boundary it needs on the
+// same edges): the values the tracer kernel reads at tracerBoundaryRecord::value + k, the
+// temperature and its factor.
+TEST(RecordContract, TransportBoundaryRowsHoldWhatTheirKernelsRead) {
+  namespace transport = model::transport;
+  struct TransportCase {
+    const char* block;  // the tags beyond name and node string
+    std::int32_t type;
+    std::vector<Expected> records;
+  };
+  const auto tracerRecords = [](EdgeModification code) {
+    return std::vector<Expected>{value(transport::tracerBoundaryRecord::given, 0.5), value(transport::tracerBoundaryRecord::given + 1, 0.25),
+                                 value(transport::tracerBoundaryRecord::given + 4, 0.0),
+                                 modified(transport::tracerBoundaryRecord::value, code, {transport::tracerBoundaryRecord::given})};
+  };
+  const std::vector<TransportCase> cases = {
+      {R"("type": "discharge_in", "tracer1": 0.5, "tracer2": 0.25)", transport::DischargeIn,
+       tracerRecords(EdgeModification::TracersPerLengthA)},
+      {R"("type": "discharge_in_warea", "tracer1": 0.5, "tracer2": 0.25)", transport::DischargeInWithArea,
+       tracerRecords(EdgeModification::TracersPerFlowAreaA)},
+      {R"("type": "concentration_in", "tracer1": 0.5, "tracer2": 0.25)", transport::ConcentrationIn,
+       tracerRecords(EdgeModification::CopyFive)},
+      {R"("type": "zero_gradient_out")", transport::ZeroGradientOut, {}},
+      {R"("type": "passive_in", "value": 15, "factor": 0.8)", transport::PassiveIn,
+       {value(transport::temperatureBoundaryRecord::temperature, 15.0), value(transport::temperatureBoundaryRecord::factor, 0.8)}},
+  };
+  for (const TransportCase& c : cases) {
+    const bool temperature = c.type == transport::PassiveIn;
+    nlohmann::json command = gridCommand();
+    const std::string block = std::string(R"([{"name": "b", "string_name": "downstream", )") + c.block + "}]";
+    if (temperature) {
+      at(command, "/SETUP/KORVHPC/KORVPLANE_2D/HYDRAULICS/BOUNDARY/STANDARD") =
+          nlohmann::json::parse(R"([{"name": "out", "string_name": "downstream", "type": "zero_gradient_out"}])");
+      at(command, "/SETUP/KORVHPC/KORVPLANE_2D/TEMPERATURE") = {
+          {"INITIAL", {{"type", "zero"}}}, {"BOUNDARY", {{"STANDARD", nlohmann::json::parse(block)}}}};
+    } else {
+      at(command, "/SETUP/KORVHPC/KORVPLANE_2D/TRACERS") = {
+          {"PARAMETER", {{"tracers_start", 0}, {"num_tracers", 2}}},
+          {"INITIAL", {{"type", "zero"}}},
+          {"BOUNDARY", {{"STANDARD", nlohmann::json::parse(block)}}}};
+    }
+    const ProcessedGraph graph = processGraph(command);
+    ASSERT_TRUE(graph.valid) << c.block;
+    const std::string module = temperature ? "temperature/" : "tracers/";
+    const std::vector<std::string> names = graph.content(model::BoundaryNames)->getStrings();
+    const auto row = std::find_if(names.begin(), names.end(), [&](const std::string& n) { return n.rfind(module, 0) == 0; });
+    ASSERT_NE(row, names.end()) << c.block;
+    const auto b = static_cast<std::uint32_t>(row - names.begin());
+    EXPECT_EQ(graph.content(model::BoundaryInfo)->getInteger(b, model::boundaryInfo::type), c.type) << c.block;
+    expectRecords(graph.content(model::BoundaryData)->getRealItem(b), c.records, c.block);
+  }
+}
+
+// Tracer and meteo sources: the tracer kernel reads tracer k at tracerSourceRecord::value + k,
+// the heat exchange the weather and the saturation vapour pressure by meteoRecord.
+TEST(RecordContract, TransportSourceRowsHoldWhatTheirKernelsRead) {
+  namespace transport = model::transport;
+  struct TransportCase {
+    const char* module;
+    const char* block;
+    std::int32_t type;
+    std::vector<Expected> records;
+  };
+  const std::vector<TransportCase> cases = {
+      {"TRACERS", R"("type": "total", "sink": "available", "data1": 3.0, "data2": 1.5)", transport::TotalAvailable,
+       {value(transport::tracerSourceRecord::given, 3.0), value(transport::tracerSourceRecord::given + 1, 1.5),
+        value(transport::tracerSourceRecord::given + 4, 0.0),
+        modified(transport::tracerSourceRecord::value, CellModification::TracersPerRegionArea, {transport::tracerSourceRecord::given})}},
+      {"TRACERS", R"("type": "concentration", "sink": "exact", "data1": 0.2)", transport::Concentration,
+       {value(transport::tracerSourceRecord::given, 0.2),
+        modified(transport::tracerSourceRecord::value, CellModification::CopyFive, {transport::tracerSourceRecord::given})}},
+      {"TEMPERATURE",
+       R"("type": "meteo", "air_temp": 18, "wind_speed": 2, "total_incoming_rad": 250, "shade_factor": 0.1,
+          "relative_humidity": 65, "bed_temp": 11)",
+       transport::Meteo,
+       {value(transport::meteoRecord::airTemperature, 18.0), value(transport::meteoRecord::windSpeed, 2.0), value(transport::meteoRecord::radiation, 250.0),
+        value(transport::meteoRecord::shadeFactor, 0.1), value(transport::meteoRecord::relativeHumidity, 65.0),
+        value(transport::meteoRecord::bedTemperature, 11.0),
+        modified(transport::meteoRecord::saturationPressure, CellModification::SaturationVapourPressure,
+                 {transport::meteoRecord::airTemperature})}},
+  };
+  for (const TransportCase& c : cases) {
+    nlohmann::json command = gridCommand();
+    nlohmann::json& module = at(command, std::string("/SETUP/KORVHPC/KORVPLANE_2D/") + c.module);
+    module["INITIAL"] = {{"type", "zero"}};
+    if (std::string(c.module) == "TRACERS") module["PARAMETER"] = {{"tracers_start", 0}, {"num_tracers", 2}};
+    module["SOURCE"] = nlohmann::json::parse(std::string(R"([{"name": "s", "region_name": "west", )") + c.block + "}]");
+    const ProcessedGraph graph = processGraph(command);
+    ASSERT_TRUE(graph.valid) << c.block;
+    EXPECT_EQ(graph.content(model::SourceInfo)->getInteger(0, model::sourceInfo::type), c.type) << c.block;
+    expectRecords(graph.content(model::SourceData)->getRealItem(0), c.records, c.block);
+  }
 }
 
 }  // namespace

@@ -3,7 +3,8 @@
 // degrees (diffusing, to a "passive_out" outflow). The double-precision run on 2 threads fills
 // the channel with the inflow's temperature; runs on 1 and 15 threads agree with it to
 // round-off, the single-precision program within a stated tolerance; the results program
-// exports the concentrations and temperatures as the states give them.
+// exports the concentrations and temperatures as the states give them; a model that continues
+// the run starts from its stored states.
 #include "BoundaryTestSupport.h"
 #include "TransportRunSupport.h"
 
@@ -119,6 +120,18 @@ TEST(TransportPrograms, ChannelRunsAgreeOnThreadsAndPrecisionsAndExport) {
     EXPECT_NEAR(exportedTemperature[i][0], T[i], 1e-12) << "cell " << i;
     EXPECT_NEAR(exportedTracer[i][0], c[i], 1e-12) << "cell " << i;
   }
+
+  // Continuing at t = 300 s: the setup takes both states from the results file.
+  const fs::path continued = folder / "continued";
+  fs::create_directories(continued);
+  nlohmann::json command = transportChannel(continued, channel);
+  const nlohmann::json start = {{"type", "continue"}, {"file", results.string()}, {"time", 300.0}};
+  at(command, "/SETUP/KORVHPC/KORVPLANE_2D/TRACERS/INITIAL") = start;
+  at(command, "/SETUP/KORVHPC/KORVPLANE_2D/TEMPERATURE/INITIAL") = start;
+  const auto continuedSetup = runSetup(continued, command);
+  ASSERT_EQ(continuedSetup.exitCode, 0) << continuedSetup.out << continuedSetup.err;
+  EXPECT_EQ(table(continued / "setup.h5", "CellsAll/TrcState"), stored(results, "CellsAll/TrcState", 3));
+  EXPECT_EQ(table(continued / "setup.h5", "CellsAll/TmpState"), stored(results, "CellsAll/TmpState", 3));
 }
 
 }  // namespace

@@ -1,0 +1,109 @@
+// The transported states of the cells as the setup writes them, on the grid mesh (cells 0-1 and
+// 6-7 in region "west", the others in "east"), with water 1 m deep in the west and 0.5 m in the
+// east: amounts are the depth times the configured value, 0 outside the listed regions; and the
+// start of every module the command file lacks is 1e12, so that it never starts.
+#include "BoundaryTestSupport.h"
+
+#include "model/ModelContracts.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <functional>
+
+namespace {
+
+using namespace boundarytest;
+
+const std::string plane = "/SETUP/KORVHPC/KORVPLANE_2D/";
+
+nlohmann::json withWater() {
+  nlohmann::json command = gridCommand();
+  at(command, plane + "HYDRAULICS/INITIAL") = nlohmann::json::parse(R"({"type": "region_defined", "regions": [
+      {"region_name": "west", "h": 1.0, "u": 0, "v": 0}, {"region_name": "east", "h": 0.5, "u": 0, "v": 0}]})");
+  return command;
+}
+
+double depthOf(const ProcessedGraph& graph, std::uint32_t cell) {
+  return graph.content(model::HydraulicState)->getReal(cell, 0) - graph.content(model::BottomElevation)->getReal(cell);
+}
+
+bool isWest(const ProcessedGraph& graph, std::uint32_t cell) { return depthOf(graph, cell) > 0.75; }
+
+TEST(TransportStates, TracerAmountsAreDepthTimesConcentration) {
+  struct Case {
+    const char* initial;
+    std::array<double, 2> west, east;  // concentrations of tracers 1 and 2
+  };
+  const Case cases[] = {
+      {R"({"type": "zero"})", {0, 0}, {0, 0}},
+      {R"({"type": "uniform", "tracers": [0.2, 0.4]})", {0.2, 0.4}, {0.2, 0.4}},
+      {R"({"type": "uniform", "tracers": [0.2]})", {0.2, 0}, {0.2, 0}},
+      {R"({"type": "region_defined", "regions": [{"region_name": "east", "tracers": [0.3, 0.6]}]})", {0, 0}, {0.3, 0.6}},
+      {R"({"type": "region_defined", "regions": [{"region_name": "east", "tracers": [0.3, 0.6]},
+                                                 {"region_name": "east", "tracers": [0.1]}]})",
+       {0, 0}, {0.1, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.initial);
+    nlohmann::json command = withWater();
+    at(command, plane + "TRACERS") = {{"PARAMETER", {{"tracers_start", 10}, {"num_tracers", 2}}},
+                                      {"INITIAL", nlohmann::json::parse(c.initial)}};
+    const ProcessedGraph graph = processGraph(command);
+    ASSERT_TRUE(graph.valid);
+    api::IContent* state = graph.content(model::TracerState);
+    ASSERT_EQ(state->getLength(), 12u);
+    for (std::uint32_t cell = 0; cell < 12; ++cell) {
+      const std::array<double, 2>& concentration = isWest(graph, cell) ? c.west : c.east;
+      for (std::uint32_t k = 0; k < 15; ++k) {
+        const double expected = k % 3 == 0 && k < 6 ? depthOf(graph, cell) * concentration[k / 3] : 0.0;
+        EXPECT_DOUBLE_EQ(state->getReal(cell, k), expected) << "cell " << cell << ", value " << k;
+      }
+    }
+  }
+}
+
+TEST(TransportStates, TemperatureAmountsAreDepthTimesTemperature) {
+  writeText(testFolder() / "temperatures.txt", "# cell order\n1 2 3 4 5 6\n7 8 9 10 11 12\n");
+  struct Case {
+    const char* initial;
+    std::function<double(std::uint32_t cell, bool west)> temperature;
+  };
+  const Case cases[] = {
+      {R"({"type": "zero"})", [](std::uint32_t, bool) { return 0.0; }},
+      {R"({"type": "region_defined", "regions": [{"region_name": "west", "value": 12.5}]})",
+       [](std::uint32_t, bool west) { return west ? 12.5 : 0.0; }},
+      {R"({"type": "assigned_from_file", "file": "TEMPERATURES"})", [](std::uint32_t cell, bool) { return cell + 1.0; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.initial);
+    std::string initial = c.initial;
+    const std::size_t file = initial.find("TEMPERATURES");
+    if (file != std::string::npos) initial.replace(file, 12, (testFolder() / "temperatures.txt").string());
+    nlohmann::json command = withWater();
+    at(command, plane + "TEMPERATURE") = {{"INITIAL", nlohmann::json::parse(initial)}};
+    const ProcessedGraph graph = processGraph(command);
+    ASSERT_TRUE(graph.valid);
+    api::IContent* state = graph.content(model::TemperatureState);
+    ASSERT_EQ(state->getLength(), 12u);
+    for (std::uint32_t cell = 0; cell < 12; ++cell) {
+      EXPECT_DOUBLE_EQ(state->getReal(cell), depthOf(graph, cell) * c.temperature(cell, isWest(graph, cell)))
+          << "cell " << cell;
+    }
+  }
+}
+
+// A tracer model also carries the start times of the suspended load and the turbulence, which
+// the shared scalar kernels read: without SUSLOAD and TURBULENCE blocks they are 1e12.
+TEST(TransportStates, ModulesTheCommandFileLacksNeverStart) {
+  nlohmann::json command = withWater();
+  at(command, plane + "TRACERS") = {{"PARAMETER", {{"tracers_start", 10}, {"num_tracers", 1}}},
+                                    {"INITIAL", {{"type", "zero"}}}};
+  const ProcessedGraph graph = processGraph(command);
+  ASSERT_TRUE(graph.valid);
+  EXPECT_EQ(graph.content(model::TracerStart)->getReal(), 10.0);
+  EXPECT_EQ(graph.content(model::SuspendedLoadStart)->getReal(), 1e12);
+  EXPECT_EQ(graph.content(model::TurbulenceStart)->getReal(), 1e12);
+}
+
+}  // namespace
