@@ -22,15 +22,15 @@ namespace kernels {
 
 namespace detail {
 
-// lambda raised to the characteristic speed of each of count tensors; NaN is ignored.
+// lambda raised to the characteristic speed of each of count tensors with one relaxation time;
+// NaN is ignored. The speed grows with d, so the largest d gives the largest speed.
 template <typename Real>
 inline Real relaxationSpeed(Real lambda, const Real* tensors, int count, Real tau, const Real* n, Real u) {
-  for (int i = 0; i < count; ++i) {
-    const Real d = normalDiffusivity(tensors + 3 * i, n);
-    const Real speed = std::sqrt((Real(4) * d + tau * u * u) * tau) / tau;
-    if (speed > lambda) lambda = speed;
-  }
-  return lambda;
+  if (count < 1) return lambda;
+  Real d = normalDiffusivity(tensors, n);
+  for (int i = 1; i < count; ++i) d = std::max(d, normalDiffusivity(tensors + 3 * i, n));
+  const Real speed = std::sqrt((Real(4) * d + tau * u * u) * tau) / tau;
+  return speed > lambda ? speed : lambda;
 }
 
 // The tensors of one side, each null when its family is not active.
