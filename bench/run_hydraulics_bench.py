@@ -20,8 +20,13 @@ Figures:
 - bytes per cell and step: the runtime's used-transfer estimate summed over the loops of the
   timing table (GB/s x seconds) / (cells x steps), and its rate against the triad.
 
+With --transport the model also carries five diffusing tracers and the water temperature with
+its diffusion and a heat-exchange source on the reservoir; the tables then add the transport
+loops' share of the loop time.
+
 Usage: run_hydraulics_bench.py <bin folder> [--work DIR] [--cells 100000 1000000]
                                [--steps 100] [--dt 0.005] [--threads 1 4 15] [--repeat 3]
+                               [--transport]
 Needs /usr/bin/time (Debian package time) and parloop_bench in the bin folder.
 """
 
@@ -38,6 +43,30 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 EXAMPLE = os.path.join(HERE, "..", "examples", "dam_break")
 MAKE_MESH = os.path.join(HERE, "..", "examples", "tools", "make_mesh.py")
 LENGTH, WIDTH = 2000.0, 100.0
+
+# The loops of the tracer and temperature kernels (and of the scalar scheme they share).
+TRANSPORT_LOOPS = {"InitCellSclFeatures", "InitCellTmpFeatures", "TrcDiffTensors", "TmpTimeStepCalculation",
+                   "ScalarStepCalculation", "TmpBoundaryFluxes", "TmpWallBFluxes", "SclWallBFluxes",
+                   "SclInternalFluxes", "TrcBoundaryFluxes", "TmpInternalFluxes", "TemperatureUpdate", "ScalarUpdate",
+                   "TmpDiffusionRelax", "TmpSource", "TrcSource"}
+
+TRANSPORT = {
+    "TRACERS": {
+        "PARAMETER": {"tracers_start": 0, "num_tracers": 5, "tracer_relax_par": 1.0,
+                      "tracer_diffusivity_l": [0.05] * 5, "tracer_diffusivity_t": [0.01] * 5},
+        "INITIAL": {"type": "uniform", "tracers": [0.1, 0.2, 0.3, 0.4, 0.5]},
+    },
+    "TEMPERATURE": {
+        "PARAMETER": {"fluid_specific_heat": 4186},
+        "DIFFUSION": {"diffusion_type": "constant", "longitudinal_diffusion_coeff": 0.5,
+                      "transversal_diffusion_coeff": 0.1},
+        "INITIAL": {"type": "region_defined", "regions": [{"region_name": "reservoir", "value": 12.0},
+                                                          {"region_name": "tailwater", "value": 8.0}]},
+        "SOURCE": [{"name": "weather", "type": "meteo", "region_name": "reservoir", "air_temp": 20.0,
+                    "wind_speed": 2.0, "total_incoming_rad": 300.0, "shade_factor": 0.2,
+                    "relative_humidity": 70.0, "bed_temp": 10.0}],
+    },
+}
 
 
 def fail(message):
@@ -97,7 +126,7 @@ def triad_bandwidth(bin_folder, work):
     return rates
 
 
-def prepare(folder, cells, steps, dt):
+def prepare(folder, cells, steps, dt, transport):
     os.makedirs(folder, exist_ok=True)
     subprocess.run([sys.executable, MAKE_MESH, "--cells", str(cells), "--length", str(LENGTH), "--width",
                     str(WIDTH), "--split-x", str(LENGTH / 2), os.path.join(folder, "channel.2dm")],
@@ -106,12 +135,14 @@ def prepare(folder, cells, steps, dt):
         command = json.load(f)
     parameters = command["SETUP"]["KORVHPC"]["KORVPLANE_2D"]["HYDRAULICS"]["PARAMETER"]
     parameters["max_time_step"] = dt / parameters["CFL"]
+    if transport:
+        command["SETUP"]["KORVHPC"]["KORVPLANE_2D"].update(TRANSPORT)
     with open(os.path.join(folder, "dam_break.json"), "w") as f:
         json.dump(command, f, indent=2)
     end = steps * dt
     simulation = {"SIMULATION": {"TIME": {"start": 0, "end": end, "out": end},
                                  "TIMESTEP": {"init": dt, "minimum": dt / 100},
-                                 "OUTPUT": ["water_depth"]}}
+                                 "OUTPUT": ["water_depth"] + (["tracer1", "temperature"] if transport else [])}}
     with open(os.path.join(folder, "simulation.json"), "w") as f:
         json.dump(simulation, f, indent=2)
 
@@ -130,6 +161,7 @@ def main():
     parser.add_argument("--dt", type=float, default=0.005, help="pinned time step [s]")
     parser.add_argument("--threads", type=int, nargs="+", default=[1, 4, 15])
     parser.add_argument("--repeat", type=int, default=3, help="runs per configuration; the fastest counts")
+    parser.add_argument("--transport", action="store_true", help="add five tracers and the water temperature")
     args = parser.parse_args()
     bin_folder = os.path.abspath(args.bin)
     for program in ("KRv4_setup", "KRv4_simulation", "KRv4_KORVHPC_setup", "KRv4_KORVHPC_seq", "KRv4_KORVHPC_omp",
@@ -142,8 +174,9 @@ def main():
     os.makedirs(work, exist_ok=True)
 
     cores = os.cpu_count()
-    print("Hydraulics benchmark: %d cores (nproc), %d steps of %g s, dam break on %s cells, best of %d runs" %
-          (cores, args.steps, args.dt, ", ".join("%d" % c for c in args.cells), args.repeat))
+    print("Hydraulics benchmark%s: %d cores (nproc), %d steps of %g s, dam break on %s cells, best of %d runs" %
+          (" with five tracers and the temperature" if args.transport else "", cores, args.steps, args.dt,
+           ", ".join("%d" % c for c in args.cells), args.repeat))
     print("Load average before the run: %.1f %.1f %.1f" % os.getloadavg())
     triad = triad_bandwidth(bin_folder, work)
     print("Triad (parloop_bench, hand-written OpenMP): " +
@@ -152,7 +185,7 @@ def main():
     summary = []
     for target in args.cells:
         folder = os.path.join(work, "cells_%d" % target)
-        prepare(folder, target, args.steps, args.dt)
+        prepare(folder, target, args.steps, args.dt, args.transport)
         cells = cell_count(folder)
         print("\n%d triangles (%s)" % (cells, folder))
         _, setup_wall, setup_rss = run([os.path.join(bin_folder, "KRv4_setup"), "dam_break.json", "-n", str(cores)],
@@ -161,8 +194,8 @@ def main():
               (setup_wall, setup_rss / 1e6, setup_rss / cells))
 
         runs = [("sequential", 1, ["-b", "seq"])] + [("OpenMP", t, ["-b", "omp", "-n", str(t)]) for t in args.threads]
-        print("  %-10s %4s %9s %13s %9s %10s %12s %12s" % ("program", "thr", "loop [s]", "cell upd./s", "speed-up",
-                                                            "MB peak", "bytes/cell", "B/cell/step"))
+        print("  %-10s %4s %9s %13s %9s %10s %12s %12s %10s" % ("program", "thr", "loop [s]", "cell upd./s", "speed-up",
+                                                                 "MB peak", "bytes/cell", "B/cell/step", "transport"))
         sequential = None
         for label, threads, options in runs:
             best = None
@@ -181,9 +214,11 @@ def main():
             kernel_seconds = sum(s for _, _, s, _ in table)
             sequential = sequential or seconds
             rate = moved / kernel_seconds / 1e9 if kernel_seconds > 0 else 0.0
-            print("  %-10s %4d %9.3f %13.3e %9.2f %10.0f %12.0f %12.0f" %
+            transport = sum(s for name, _, s, _ in table if name in TRANSPORT_LOOPS)
+            share = 100.0 * transport / kernel_seconds if kernel_seconds > 0 else 0.0
+            print("  %-10s %4d %9.3f %13.3e %9.2f %10.0f %12.0f %12.0f %9.0f%%" %
                   (label, threads, seconds, cells * steps / seconds, sequential / seconds, rss / 1e6, rss / cells,
-                   moved / (cells * steps)))
+                   moved / (cells * steps), share))
             summary.append((cells, label, threads, seconds, steps, moved, kernel_seconds, rate, rss))
             breakdown = (cells, label, threads, steps, table)
         print("  (%d steps of the time loop: the runtime's call count of its most frequent loop)" % steps)
