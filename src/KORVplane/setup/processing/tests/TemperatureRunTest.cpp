@@ -101,7 +101,9 @@ TEST(TemperatureRun, StillWaterFollowsItsHeatBalanceUnderConstantWeather) {
     double cold = -20.0, warm = 40.0;  // the equilibrium: Q falls with T
     for (int i = 0; i < 60; ++i) (heatFlux(w, 0.5 * (cold + warm)) > 0 ? cold : warm) = 0.5 * (cold + warm);
     EXPECT_NEAR(T[cell], cold, 0.05) << "cell " << cell;
-    if (&w == &saturated) EXPECT_LT(T[cell], 10.0) << "the saturated air has cooled the water from 15 degrees";
+    if (&w == &saturated) {
+      EXPECT_LT(T[cell], 10.0) << "the saturated air has cooled the water from 15 degrees";
+    }
   }
 }
 
