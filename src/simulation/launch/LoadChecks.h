@@ -15,6 +15,9 @@
 
 #include "catalogue/Identifiers.h"
 
+#include <string>
+#include <vector>
+
 namespace simulation {
 
 class KORVdomain;
@@ -26,6 +29,10 @@ struct LoadCheckRegistration {
 };
 
 void runLoadChecks(const KORVdomain& domain);
+
+// Fails unless the domain holds every one of the data: "<why>, but holds no data '<path>' for
+// it." (why: what the model asks for, as "The model diffuses the temperature").
+void requireData(const KORVdomain& domain, const std::vector<model::DataID>& ids, const std::string& why);
 
 }  // namespace simulation
 

@@ -14,6 +14,7 @@
 #include "TimeStepOffer.h"
 
 #include "KorvException.h"
+#include "catalogue/Catalogue.h"
 #include "kernels/MassCheck.h"
 #include "kernels/scalars/Fluxes.h"
 #include "kernels/scalars/Initialisation.h"
@@ -21,6 +22,7 @@
 #include "kernels/scalars/Update.h"
 
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -184,15 +186,13 @@ void checkScalarFamilies(const KORVdomain& domain) {
     const int count = family.count ? kernels::intParameter(*family.count) : 1;
     if (count < 0 || count > family.most) {
       korv::fail(std::string("The model transports ") + std::to_string(count) + " scalars of its " + family.module +
-                 " (parameter " + domain.getModel().getParameter(*family.count)->getName() + "), expected 0 to " +
+                 " (parameter " + model::ParameterProps().at(*family.count).name + "), expected 0 to " +
                  std::to_string(family.most) + ".");
     }
-    for (DataID id : family.data) {
-      if (domain.dat(id) != nullptr) continue;
-      korv::fail(std::string("The model starts its ") + family.module + " at t = " +
-                 std::to_string(moduleStart(family.start)) + " s, but holds no data '" +
-                 domain.getModel().getData(id)->getPath() + "' for it.");
-    }
+    std::ostringstream why;
+    why << "The model starts its " << family.module << " at t = " << moduleStart(family.start) << " s ("
+        << model::ParameterProps().at(family.start).name << ")";
+    requireData(domain, family.data, why.str());
   }
 }
 

@@ -12,7 +12,6 @@
 #include "Precision.h"
 #include "TimeStepOffer.h"
 
-#include "KorvException.h"
 #include "kernels/MassCheck.h"
 #include "kernels/temperature/Diffusion.h"
 #include "kernels/temperature/Fluxes.h"
@@ -159,11 +158,8 @@ void launchTmpSource(KORVdomain& domain) {
 // A diffusing model needs its relaxation variables and tensors.
 void checkTemperatureDiffusion(const KORVdomain& domain) {
   if (diffuses() == 0) return;
-  for (DataID id : {DataID::TmpDeriv, DataID::TempDiff}) {
-    if (domain.dat(id) != nullptr) continue;
-    korv::fail("The model diffuses the temperature (TmpDiffusionType " + std::to_string(diffusionType()) +
-               "), but holds no data '" + domain.getModel().getData(id)->getPath() + "' for it.");
-  }
+  requireData(domain, {DataID::TmpDeriv, DataID::TempDiff},
+              "The model diffuses the temperature (TmpDiffusionType " + std::to_string(diffusionType()) + ")");
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 // The kernels' load checks on a loaded domain: a model the simulation cannot run (morphology,
-// an unknown friction closure) and index data that would send a body outside its arrays (a
+// an unknown friction closure, more tracers than the data hold, a module whose data it lacks) and index data that would send a body outside its arrays (a
 // series length, a record position, a node-string size) are refused with a message that names
 // the datum, the element and what was expected; sound models pass.
 #include "HydraulicModel.h"
@@ -68,6 +68,17 @@ std::string loadChecksOf(const std::string& name, const RunfileSpec& spec) {
   return errors;
 }
 
+// The scalar update of n tracers from t = 0, the suspended load starting at susloadStart (1e12:
+// never; a runfile of an earlier setup holds 0) and the turbulence never.
+const std::string tracers = R"(,"TRACERS":{"PARAMETER":{"num_tracers":1}})";
+void transport(RunfileSpec& spec, int n, double susloadStart) {
+  spec.parameters[ParameterID::NumTracers] = {static_cast<double>(n)};
+  spec.parameters[ParameterID::TracerStart] = {0.0};
+  spec.parameters[ParameterID::SusloadStart] = {susloadStart};
+  spec.parameters[ParameterID::TurbulStart] = {1e12};
+  spec.plans.push_back({KernelID::ScalarUpdate, 0.0, 0.0, 1e12});
+}
+
 TEST(LoadChecks, RefuseWhatTheKernelsCannotRunAndPassSoundModels) {
   struct Case {
     const char* name;
@@ -94,6 +105,12 @@ TEST(LoadChecks, RefuseWhatTheKernelsCannotRunAndPassSoundModels) {
        "Inconsistent model-definition data 'EdModDat/ModfInfo', element 0: "},
       {"node_string_size", "", [](RunfileSpec& spec) { spec.arrays[DataID::ListSize_NodeStrg] = {201}; },
        "Inconsistent model-definition data 'NodeStrg/ListSize', element 0: "},
+      {"tracers", tracers, [](RunfileSpec& spec) { transport(spec, 1, 1e12); }, ""},
+      {"tracers_with_suspended_load", tracers, [](RunfileSpec& spec) { transport(spec, 1, 0.0); },
+       "The model starts its suspended load at t = 0 s (SusloadStart), but holds no data 'CellsAll/SusState' for "
+       "it."},
+      {"tracer_count", tracers, [](RunfileSpec& spec) { transport(spec, 7, 1e12); },
+       "The model transports 7 scalars of its tracers (parameter NumTracers), expected 0 to 5."},
   };
   for (const Case& c : cases) {
     RunfileSpec spec = boundaryModel().spec(command(c.extraCommand));

@@ -36,18 +36,6 @@ inline void kernel_SCALARS_InternalFluxes(const int* suspended, const int* kEpsi
   if (*tracers == 1) family(tracerFamily<Real>(), trTensorL, trTensorR, trcStateL, trcStateR, fluxesTr);
 }
 
-namespace detail {
-
-// The wall triple of a scalar whose value on the wall is `value`.
-template <typename Real>
-inline void wallTriple(Real value, Real invTau, const Real* n, Real* F) {
-  F[0] = Real(0);
-  F[1] = -n[0] * value * invTau;
-  F[2] = -n[1] * value * invTau;
-}
-
-}  // namespace detail
-
 // reyState is not read: the Reynolds terms see the discharges on the wall.
 template <typename Real>
 inline void kernel_SCALARS_WallFluxes(const int* suspended, const int* turbulence, const int* kEpsilon,
@@ -59,22 +47,22 @@ inline void kernel_SCALARS_WallFluxes(const int* suspended, const int* turbulenc
   auto wallValue = [&](Real value) { return water ? value : Real(0); };
   if (*suspended == 1) {
     const Real invTau = guardedInverse(suspendedFamily<Real>().relaxation);
-    detail::wallTriple(wallValue(susState[0]), invTau, normal, fluxesSu);
+    computeWallRelaxationFlux(wallValue(susState[0]), invTau, normal, fluxesSu);
   }
   if (*kEpsilon == 1) {
     const Real invTau = guardedInverse(kEpsilonFamily<Real>().relaxation);
     for (int j = 0; j < maxTurbulenceScalars; ++j)
-      detail::wallTriple(wallValue(trbState[3 * j]), invTau, normal, fluxesTb + 3 * j);
+      computeWallRelaxationFlux(wallValue(trbState[3 * j]), invTau, normal, fluxesTb + 3 * j);
   }
   if (*turbulence == 1) {
     const Real invTau = guardedInverse(reynoldsFamily<Real>().relaxation);
-    detail::wallTriple(wallValue(hydState[1]), invTau, normal, fluxesRe);
-    detail::wallTriple(wallValue(hydState[2]), invTau, normal, fluxesRe + 3);
+    computeWallRelaxationFlux(wallValue(hydState[1]), invTau, normal, fluxesRe);
+    computeWallRelaxationFlux(wallValue(hydState[2]), invTau, normal, fluxesRe + 3);
   }
   if (*tracers == 1) {
     const Real invTau = guardedInverse(tracerFamily<Real>().relaxation);
     for (int k = 0; k < maxTracerScalars; ++k)
-      detail::wallTriple(wallValue(trcState[3 * k]), invTau, normal, fluxesTr + 3 * k);
+      computeWallRelaxationFlux(wallValue(trcState[3 * k]), invTau, normal, fluxesTr + 3 * k);
   }
 }
 

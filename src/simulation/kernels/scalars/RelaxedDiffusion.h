@@ -12,7 +12,8 @@
 // -n value / tau.
 //
 // `computeScalarEdgeFluxes` is the whole flux of one family of species on an internal edge:
-// upwind advection by the edge's water flux plus relaxed diffusion with unit weights.
+// upwind advection by the edge's water flux plus relaxed diffusion with unit weights;
+// `computeWallRelaxationFlux` the flux of a wall.
 // `computeDispersionTensor` builds a tensor from a coefficient along a flow and one across it.
 //
 // Fluxes are per unit edge length, positive from the edge's left to its right cell.
@@ -55,6 +56,15 @@ inline void computeRelaxedDiffusionFlux(Real hL, Real hR, Real tau, const Real* 
   F[0] -= hL * w * (sL * hL * hR * (aR * gR + sR * SR[0]) + sR * hR * hR * (aL * gL - sL * SL[0]));
   const Real value = w * (hL * aR * sL * SL[0] + hR * aL * sR * SR[0] + aL * aR * (hR * gR - hL * gL));
   const Real invTau = hL < Thresholds<Real>::tiny ? Real(0) : guardedInverse(tau);
+  F[1] = -n[0] * value * invTau;
+  F[2] = -n[1] * value * invTau;
+}
+
+// A wall on which the species shows `value`: no amount crosses, and the relaxation fluxes carry
+// -n value / tau (invTau = 1 / tau, 0 without relaxation).
+template <typename Real>
+inline void computeWallRelaxationFlux(Real value, Real invTau, const Real* n, Real* F) {
+  F[0] = Real(0);
   F[1] = -n[0] * value * invTau;
   F[2] = -n[1] * value * invTau;
 }

@@ -30,10 +30,7 @@ template <typename Real>
 inline void temperatureWallTriple(const Real* tmpState, const Real* hydState, Real bottomEl, const Real* n,
                                   Real* flux) {
   const Real T = *tmpState * guardedInverse(hydState[0] - bottomEl);
-  const Real invEps = guardedInverse(realParameter<Real>(model::ParameterID::Epsilon));
-  flux[0] = Real(0);
-  flux[1] = -n[0] * T * invEps;
-  flux[2] = -n[1] * T * invEps;
+  computeWallRelaxationFlux(T, guardedInverse(realParameter<Real>(model::ParameterID::Epsilon)), n, flux);
 }
 
 }  // namespace detail

@@ -75,15 +75,13 @@ TEST(TemperatureRun, StillWaterFollowsItsHeatBalanceUnderConstantWeather) {
        {{"type", "region_defined"},
         {"regions", {{{"region_name", "unmarked"}, {"value", 5.0}}, {{"region_name", "marked"}, {"value", 15.0}}}}}},
       {"SOURCE", {meteoSource("sunny", "unmarked", sunny), meteoSource("saturated", "marked", saturated)}}};
-  const auto setup = runSetup(folder, command);
-  ASSERT_EQ(setup.exitCode, 0) << setup.out << setup.err;
   SimulationRun run;
   run.end = 48 * 3600.0;
   run.out = 3600.0;
   run.outputs = {"temperature"};
   run.threads = 1;
-  const auto simulation = runSimulation(folder, run);
-  ASSERT_EQ(simulation.exitCode, 0) << simulation.out << simulation.err;
+  const ModelRun model = runModel(folder, command, run);
+  ASSERT_TRUE(model.succeeded()) << model.printed();
 
   const fs::path results = folder / "results.h5";
   const auto centroids = cellCentroids(results);

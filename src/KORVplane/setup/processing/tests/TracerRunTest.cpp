@@ -62,14 +62,12 @@ nlohmann::json tracerChannel(const fs::path& folder, const Channel& channel) {
 TEST(TracerRun, PulseTravelsAtTheFlowVelocityLeavesAndTheInflowConcentrationFillsTheChannel) {
   const fs::path folder = testFolder();
   const Channel channel;
-  const auto setup = runSetup(folder, tracerChannel(folder, channel));
-  ASSERT_EQ(setup.exitCode, 0) << setup.out << setup.err;
   SimulationRun run;
   run.end = 1500.0;
   run.out = 100.0;
   run.outputs = {"water_depth", "tracer1", "tracer2"};
-  const auto simulation = runSimulation(folder, run);
-  ASSERT_EQ(simulation.exitCode, 0) << simulation.out << simulation.err;
+  const ModelRun model = runModel(folder, tracerChannel(folder, channel), run);
+  ASSERT_TRUE(model.succeeded()) << model.printed();
 
   const fs::path results = folder / "results.h5";
   const Moments start = momentsOf(results, 0, 0);
@@ -109,14 +107,12 @@ TEST(TracerRun, PulseVarianceAtRestGrowsAsRelaxedDiffusion) {
        {{"tracers_start", 0}, {"num_tracers", 1}, {"tracer_relax_par", tau}, {"tracer_diffusivity_l", {D}},
         {"tracer_diffusivity_t", {D}}}},
       {"INITIAL", {{"type", "region_defined"}, {"regions", {{{"region_name", "marked"}, {"tracers", {1.0}}}}}}}};
-  const auto setup = runSetup(folder, command);
-  ASSERT_EQ(setup.exitCode, 0) << setup.out << setup.err;
   SimulationRun run;
   run.end = 10.0;
   run.out = 2.5;
   run.outputs = {"tracer1"};
-  const auto simulation = runSimulation(folder, run);
-  ASSERT_EQ(simulation.exitCode, 0) << simulation.out << simulation.err;
+  const ModelRun model = runModel(folder, command, run);
+  ASSERT_TRUE(model.succeeded()) << model.printed();
 
   const fs::path results = folder / "results.h5";
   const Moments start = momentsOf(results, 0, 0);
@@ -141,14 +137,12 @@ TEST(TracerRun, UniformTracersAtRestStayUniform) {
        {{"tracers_start", 0}, {"num_tracers", 2}, {"tracer_relax_par", 1.0}, {"tracer_diffusivity_l", {0.1, 0.05}},
         {"tracer_diffusivity_t", {0.02, 0.05}}}},
       {"INITIAL", {{"type", "uniform"}, {"tracers", {0.8, 0.3}}}}};
-  const auto setup = runSetup(folder, command);
-  ASSERT_EQ(setup.exitCode, 0) << setup.out << setup.err;
   SimulationRun run;
   run.end = 100.0;
   run.out = 100.0;
   run.outputs = {"tracer1", "tracer2"};
-  const auto simulation = runSimulation(folder, run);
-  ASSERT_EQ(simulation.exitCode, 0) << simulation.out << simulation.err;
+  const ModelRun model = runModel(folder, command, run);
+  ASSERT_TRUE(model.succeeded()) << model.printed();
 
   const fs::path results = folder / "results.h5";
   for (const int k : {0, 1}) {

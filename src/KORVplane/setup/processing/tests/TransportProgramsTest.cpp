@@ -55,17 +55,15 @@ Difference differenceOf(const fs::path& a, const fs::path& b, int index) {
   return d;
 }
 
-TEST(TransportPrograms, ChannelRunsAgreeOnThreadsAndPrecisionsAndExport) {
+TEST(TransportPrograms, ChannelRunsAgreeOnThreadsAndPrecisionsExportAndContinue) {
   const fs::path folder = testFolder();
   const Channel channel;
-  const auto setup = runSetup(folder, transportChannel(folder, channel));
-  ASSERT_EQ(setup.exitCode, 0) << setup.out << setup.err;
   SimulationRun run;
   run.end = 1500.0;
   run.out = 100.0;
   run.outputs = {"water_depth", "tracer1", "temperature"};
-  const auto simulation = runSimulation(folder, run);
-  ASSERT_EQ(simulation.exitCode, 0) << simulation.out << simulation.err;
+  const ModelRun model = runModel(folder, transportChannel(folder, channel), run);
+  ASSERT_TRUE(model.succeeded()) << model.printed();
   const fs::path results = folder / "results.h5";
 
   // The inflow's 15 degrees fill the channel, flushed 2.6 times by t = 1500 s, to 1e-6.

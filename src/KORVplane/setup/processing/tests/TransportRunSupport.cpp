@@ -84,6 +84,13 @@ korv::testing::ProcessResult runSimulation(const fs::path& folder, const Simulat
                                    folder.string(), inFolder(folder));
 }
 
+ModelRun runModel(const fs::path& folder, const nlohmann::json& command, const SimulationRun& run) {
+  ModelRun model;
+  model.setup = runSetup(folder, command);
+  if (model.setup.exitCode == 0) model.simulation = runSimulation(folder, run);
+  return model;
+}
+
 std::vector<std::vector<double>> stored(const fs::path& results, const std::string& name, int index) {
   const dataio::ResultReader reader(results.string());
   return reader.readDoubleTable(dataio::resultDatasetPath(name, index));

@@ -46,6 +46,14 @@ struct SimulationRun {
 // Writes the configuration and runs the simulation program on setup.h5.
 korv::testing::ProcessResult runSimulation(const fs::path& folder, const SimulationRun& run);
 
+// The setup program, then (when it succeeded) the simulation program.
+struct ModelRun {
+  korv::testing::ProcessResult setup, simulation;
+  bool succeeded() const { return setup.exitCode == 0 && simulation.exitCode == 0; }
+  std::string printed() const { return setup.out + setup.err + simulation.out + simulation.err; }
+};
+ModelRun runModel(const fs::path& folder, const nlohmann::json& command, const SimulationRun& run);
+
 // The stored result `name` ("CellsAll/TrcState") at an output index: one row per element.
 std::vector<std::vector<double>> stored(const fs::path& results, const std::string& name, int index);
 
