@@ -1,7 +1,8 @@
 // The kernels' load checks on a loaded domain: a model the simulation cannot run (morphology,
-// an unknown friction closure, more tracers than the data hold, a module whose data it lacks) and index data that would send a body outside its arrays (a
-// series length, a record position, a node-string size) are refused with a message that names
-// the datum, the element and what was expected; sound models pass.
+// an unknown friction closure, more tracers than the data hold, a module whose data it lacks)
+// and index data that would send a body outside its arrays (a series length, a record position,
+// a node-string size) are refused with a message that names the datum, the element and what was
+// expected; sound models pass.
 #include "HydraulicModel.h"
 #include "KORVdomain.h"
 #include "ProgramRunner.h"

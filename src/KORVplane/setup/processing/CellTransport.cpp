@@ -72,7 +72,8 @@ void storeRows(api::IContent* content, const std::vector<std::vector<double>>& r
 
 void assignTracerState(api::IContent* const& content, api::ICommandFileReader* const& reader, bool& valid,
                        const bool& write) {
-  const std::string type = startTypeOf(reader, tracerInitialPath, {"zero", "uniform", "region_defined", "continue"}, valid);
+  const std::string type =
+      startTypeOf(reader, tracerInitialPath, {"zero", "uniform", "region_defined", "continue"}, valid);
   const std::int32_t tracers = reader->getInt(tracersPath + "PARAMETER/num_tracers", 1);
 
   // Concentrations per entry of "INITIAL/regions" (-1: every cell), in the order they apply.

@@ -224,15 +224,16 @@ TEST(RecordContract, ParticleInflowRowHoldsTheRateAndTheRuleOfTheEdgeCount) {
 // temperature and its factor.
 TEST(RecordContract, TransportBoundaryRowsHoldWhatTheirKernelsRead) {
   namespace transport = model::transport;
+  namespace tracer = model::transport::tracerBoundaryRecord;
+  namespace heat = model::transport::temperatureBoundaryRecord;
   struct TransportCase {
     const char* block;  // the tags beyond name and node string
     std::int32_t type;
     std::vector<Expected> records;
   };
   const auto tracerRecords = [](EdgeModification code) {
-    return std::vector<Expected>{value(transport::tracerBoundaryRecord::given, 0.5), value(transport::tracerBoundaryRecord::given + 1, 0.25),
-                                 value(transport::tracerBoundaryRecord::given + 4, 0.0),
-                                 modified(transport::tracerBoundaryRecord::value, code, {transport::tracerBoundaryRecord::given})};
+    return std::vector<Expected>{value(tracer::given, 0.5), value(tracer::given + 1, 0.25),
+                                 value(tracer::given + 4, 0.0), modified(tracer::value, code, {tracer::given})};
   };
   const std::vector<TransportCase> cases = {
       {R"("type": "discharge_in", "tracer1": 0.5, "tracer2": 0.25)", transport::DischargeIn,
@@ -243,7 +244,7 @@ TEST(RecordContract, TransportBoundaryRowsHoldWhatTheirKernelsRead) {
        tracerRecords(EdgeModification::CopyFive)},
       {R"("type": "zero_gradient_out")", transport::ZeroGradientOut, {}},
       {R"("type": "passive_in", "value": 15, "factor": 0.8)", transport::PassiveIn,
-       {value(transport::temperatureBoundaryRecord::temperature, 15.0), value(transport::temperatureBoundaryRecord::factor, 0.8)}},
+       {value(heat::temperature, 15.0), value(heat::factor, 0.8)}},
   };
   for (const TransportCase& c : cases) {
     const bool temperature = c.type == transport::PassiveIn;
@@ -264,7 +265,8 @@ TEST(RecordContract, TransportBoundaryRowsHoldWhatTheirKernelsRead) {
     ASSERT_TRUE(graph.valid) << c.block;
     const std::string module = temperature ? "temperature/" : "tracers/";
     const std::vector<std::string> names = graph.content(model::BoundaryNames)->getStrings();
-    const auto row = std::find_if(names.begin(), names.end(), [&](const std::string& n) { return n.rfind(module, 0) == 0; });
+    const auto row =
+        std::find_if(names.begin(), names.end(), [&](const std::string& n) { return n.rfind(module, 0) == 0; });
     ASSERT_NE(row, names.end()) << c.block;
     const auto b = static_cast<std::uint32_t>(row - names.begin());
     EXPECT_EQ(graph.content(model::BoundaryInfo)->getInteger(b, model::boundaryInfo::type), c.type) << c.block;
@@ -276,6 +278,8 @@ TEST(RecordContract, TransportBoundaryRowsHoldWhatTheirKernelsRead) {
 // the heat exchange the weather and the saturation vapour pressure by meteoRecord.
 TEST(RecordContract, TransportSourceRowsHoldWhatTheirKernelsRead) {
   namespace transport = model::transport;
+  namespace tracer = model::transport::tracerSourceRecord;
+  namespace meteo = model::transport::meteoRecord;
   struct TransportCase {
     const char* module;
     const char* block;
@@ -284,21 +288,20 @@ TEST(RecordContract, TransportSourceRowsHoldWhatTheirKernelsRead) {
   };
   const std::vector<TransportCase> cases = {
       {"TRACERS", R"("type": "total", "sink": "available", "data1": 3.0, "data2": 1.5)", transport::TotalAvailable,
-       {value(transport::tracerSourceRecord::given, 3.0), value(transport::tracerSourceRecord::given + 1, 1.5),
-        value(transport::tracerSourceRecord::given + 4, 0.0),
-        modified(transport::tracerSourceRecord::value, CellModification::TracersPerRegionArea, {transport::tracerSourceRecord::given})}},
+       {value(tracer::given, 3.0), value(tracer::given + 1, 1.5),
+        value(tracer::given + 4, 0.0),
+        modified(tracer::value, CellModification::TracersPerRegionArea, {tracer::given})}},
       {"TRACERS", R"("type": "concentration", "sink": "exact", "data1": 0.2)", transport::Concentration,
-       {value(transport::tracerSourceRecord::given, 0.2),
-        modified(transport::tracerSourceRecord::value, CellModification::CopyFive, {transport::tracerSourceRecord::given})}},
+       {value(tracer::given, 0.2),
+        modified(tracer::value, CellModification::CopyFive, {tracer::given})}},
       {"TEMPERATURE",
        R"("type": "meteo", "air_temp": 18, "wind_speed": 2, "total_incoming_rad": 250, "shade_factor": 0.1,
           "relative_humidity": 65, "bed_temp": 11)",
        transport::Meteo,
-       {value(transport::meteoRecord::airTemperature, 18.0), value(transport::meteoRecord::windSpeed, 2.0), value(transport::meteoRecord::radiation, 250.0),
-        value(transport::meteoRecord::shadeFactor, 0.1), value(transport::meteoRecord::relativeHumidity, 65.0),
-        value(transport::meteoRecord::bedTemperature, 11.0),
-        modified(transport::meteoRecord::saturationPressure, CellModification::SaturationVapourPressure,
-                 {transport::meteoRecord::airTemperature})}},
+       {value(meteo::airTemperature, 18.0), value(meteo::windSpeed, 2.0), value(meteo::radiation, 250.0),
+        value(meteo::shadeFactor, 0.1), value(meteo::relativeHumidity, 65.0), value(meteo::bedTemperature, 11.0),
+        modified(meteo::saturationPressure, CellModification::SaturationVapourPressure,
+                 {meteo::airTemperature})}},
   };
   for (const TransportCase& c : cases) {
     nlohmann::json command = gridCommand();

@@ -89,7 +89,8 @@ TEST(TemperatureRun, StillWaterFollowsItsHeatBalanceUnderConstantWeather) {
     const std::vector<double> T = perDepth(results, hour, "CellsAll/TmpState", 0);
     for (std::size_t cell = 0; cell < T.size(); ++cell) {
       const bool marked = centroids[cell][0] > 1000.0;
-      const double expected = referenceTemperature(marked ? saturated : sunny, 0.05, marked ? 15.0 : 5.0, 3600.0 * hour);
+      const double expected =
+          referenceTemperature(marked ? saturated : sunny, 0.05, marked ? 15.0 : 5.0, 3600.0 * hour);
       ASSERT_NEAR(T[cell], expected, 0.05) << "hour " << hour << ", cell " << cell;
     }
   }
@@ -119,8 +120,9 @@ TEST(TemperatureRun, TemperatureFileOfTheWrongLengthIsRefused) {
       {"INITIAL", {{"type", "assigned_from_file"}, {"file", "temperatures.txt"}}}};
   const auto setup = runSetup(folder, command);
   EXPECT_EQ(setup.exitCode, 1);
-  EXPECT_NE(setup.err.find("TEMPERATURE/INITIAL/file <temperatures.txt> holds 7 temperatures, expected 8 (one per cell"),
-            std::string::npos)
+  const std::string expected =
+      "TEMPERATURE/INITIAL/file <temperatures.txt> holds 7 temperatures, expected 8 (one per cell";
+  EXPECT_NE(setup.err.find(expected), std::string::npos)
       << setup.err;
 }
 

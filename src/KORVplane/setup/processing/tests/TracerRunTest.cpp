@@ -35,7 +35,8 @@ Moments momentsOf(const fs::path& results, int index, int tracer) {
     m.centre += trc[i][3 * tracer] * centroids[i][0];
   }
   m.centre /= m.amount;
-  for (std::size_t i = 0; i < trc.size(); ++i) m.variance += trc[i][3 * tracer] * std::pow(centroids[i][0] - m.centre, 2);
+  for (std::size_t i = 0; i < trc.size(); ++i)
+    m.variance += trc[i][3 * tracer] * std::pow(centroids[i][0] - m.centre, 2);
   m.variance /= m.amount;
   return m;
 }
@@ -163,7 +164,8 @@ TEST(TracerRun, MoreTracerValuesThanTracersAreRefused) {
     const char* message;
   };
   const Case cases[] = {
-      {R"({"type": "uniform", "tracers": [0.1, 0.2]})", "TRACERS/INITIAL/tracers: 2 tracer values, but num_tracers is 1."},
+      {R"({"type": "uniform", "tracers": [0.1, 0.2]})",
+       "TRACERS/INITIAL/tracers: 2 tracer values, but num_tracers is 1."},
       {R"({"type": "region_defined", "regions": [{"region_name": "all", "tracers": [0.1]},
                                                  {"region_name": "marked", "tracers": [0.1, 0.2, 0.3]}]})",
        "TRACERS/INITIAL/regions[1]/tracers: 3 tracer values, but num_tracers is 1."},

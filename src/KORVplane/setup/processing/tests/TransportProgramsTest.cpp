@@ -29,7 +29,8 @@ nlohmann::json transportChannel(const fs::path& folder, const Channel& channel) 
   })");
   plane["TEMPERATURE"] = nlohmann::json::parse(R"({
     "PARAMETER": {"fluid_specific_heat": 4186},
-    "DIFFUSION": {"diffusion_type": "constant", "longitudinal_diffusion_coeff": 0.5, "transversal_diffusion_coeff": 0.1},
+    "DIFFUSION": {"diffusion_type": "constant",
+                  "longitudinal_diffusion_coeff": 0.5, "transversal_diffusion_coeff": 0.1},
     "INITIAL": {"type": "region_defined", "regions": [{"region_name": "all", "value": 5.0}]},
     "BOUNDARY": {"STANDARD": [
       {"name": "warm_in", "string_name": "upstream", "type": "passive_in", "value": 15.0},

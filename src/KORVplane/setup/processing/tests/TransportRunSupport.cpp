@@ -29,39 +29,16 @@ nlohmann::json Channel::command(const fs::path& folder, const std::function<bool
   boundarytest::writeText(folder / "channel.2dm", boundarytest::channelMesh(nx, ny, dx, dx, slope, 100.0, [&](int i) {
                             return marked(i) ? 2 : 1;
                           }));
-  nlohmann::json command = nlohmann::json::parse(R"({
-    "SETUP": {
-      "simulation_name": "channel",
-      "KORVHPC": {
-        "PHYSICAL_PROPERTIES": {"gravity": 9.81},
-        "KORVPLANE_2D": {
-          "GEOMETRY": {
-            "mesh_file": "channel.2dm",
-            "REGIONDEF": [{"name": "all", "index": [1, 2]}, {"name": "marked", "index": [2]}],
-            "STRINGDEF": [
-              {"name": "upstream", "upstream_direction": "left"},
-              {"name": "downstream", "upstream_direction": "left"}
-            ]
-          },
-          "HYDRAULICS": {
-            "PARAMETER": {"CFL": 0.9, "minimum_water_depth": 0.01, "fluid_density": 1000, "max_time_step": 100},
-            "INITIAL": {"type": "region_defined"},
-            "FRICTION": {"type": "manning"},
-            "BOUNDARY": {"STANDARD": [
-              {"name": "inflow", "string_name": "upstream", "type": "uniform_in"},
-              {"name": "outflow", "string_name": "downstream", "type": "uniform_out"}
-            ]}
-          }
-        }
-      }
-    }
-  })");
-  nlohmann::json& hydraulics = boundarytest::at(command, "/SETUP/KORVHPC/KORVPLANE_2D/HYDRAULICS");
-  hydraulics["INITIAL"]["regions"] = {{{"region_name", "all"}, {"h", depth}, {"u", velocity()}, {"v", 0.0}}};
+  nlohmann::json command = boundarytest::channelCommand();
+  nlohmann::json& plane = boundarytest::at(command, "/SETUP/KORVHPC/KORVPLANE_2D");
+  plane["GEOMETRY"]["REGIONDEF"] = {{{"name", "all"}, {"index", {1, 2}}}, {{"name", "marked"}, {"index", {2}}}};
+  nlohmann::json& hydraulics = plane["HYDRAULICS"];
+  hydraulics["INITIAL"] = {
+      {"type", "region_defined"},
+      {"regions", {{{"region_name", "all"}, {"h", depth}, {"u", velocity()}, {"v", 0.0}}}}};
   hydraulics["FRICTION"]["default_friction"] = manning;
+  for (nlohmann::json& boundary : hydraulics["BOUNDARY"]["STANDARD"]) boundary["slope"] = slope;
   hydraulics["BOUNDARY"]["STANDARD"][0]["discharge"] = dischargePerWidth() * ny * dx;
-  hydraulics["BOUNDARY"]["STANDARD"][0]["slope"] = slope;
-  hydraulics["BOUNDARY"]["STANDARD"][1]["slope"] = slope;
   return command;
 }
 

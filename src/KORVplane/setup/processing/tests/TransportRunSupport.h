@@ -20,7 +20,8 @@ namespace fs = std::filesystem;
 // A straight channel of nx x ny squares of dx, bed slope S, Manning n, started at the normal
 // depth h of its discharge per width q = h^(5/3) sqrt(S) / n with the velocity q / h, fed by a
 // "uniform_in" inflow at the node string "upstream" (x = 0) and drained by a "uniform_out"
-// outflow at "downstream". Regions: "all" and "marked" (the columns that marked says).
+// outflow at "downstream" (boundarytest::channelCommand). Regions: "all" and "marked" (the
+// columns that marked says).
 struct Channel {
   int nx = 60, ny = 2;
   double dx = 10.0, slope = 0.001, manning = 0.03, depth = 1.0;

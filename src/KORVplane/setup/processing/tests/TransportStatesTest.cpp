@@ -25,7 +25,8 @@ nlohmann::json withWater() {
 }
 
 double depthOf(const ProcessedGraph& graph, std::uint32_t cell) {
-  return graph.content(model::HydraulicState)->getReal(cell, 0) - graph.content(model::BottomElevation)->getReal(cell);
+  return graph.content(model::InitialHydraulicState)->getReal(cell, 0) -
+         graph.content(model::BottomElevation)->getReal(cell);
 }
 
 bool isWest(const ProcessedGraph& graph, std::uint32_t cell) { return depthOf(graph, cell) > 0.75; }
@@ -39,7 +40,8 @@ TEST(TransportStates, TracerAmountsAreDepthTimesConcentration) {
       {R"({"type": "zero"})", {0, 0}, {0, 0}},
       {R"({"type": "uniform", "tracers": [0.2, 0.4]})", {0.2, 0.4}, {0.2, 0.4}},
       {R"({"type": "uniform", "tracers": [0.2]})", {0.2, 0}, {0.2, 0}},
-      {R"({"type": "region_defined", "regions": [{"region_name": "east", "tracers": [0.3, 0.6]}]})", {0, 0}, {0.3, 0.6}},
+      {R"({"type": "region_defined", "regions": [{"region_name": "east", "tracers": [0.3, 0.6]}]})",
+       {0, 0}, {0.3, 0.6}},
       {R"({"type": "region_defined", "regions": [{"region_name": "east", "tracers": [0.3, 0.6]},
                                                  {"region_name": "east", "tracers": [0.1]}]})",
        {0, 0}, {0.1, 0}},
@@ -73,7 +75,8 @@ TEST(TransportStates, TemperatureAmountsAreDepthTimesTemperature) {
       {R"({"type": "zero"})", [](std::uint32_t, bool) { return 0.0; }},
       {R"({"type": "region_defined", "regions": [{"region_name": "west", "value": 12.5}]})",
        [](std::uint32_t, bool west) { return west ? 12.5 : 0.0; }},
-      {R"({"type": "assigned_from_file", "file": "TEMPERATURES"})", [](std::uint32_t cell, bool) { return cell + 1.0; }},
+      {R"({"type": "assigned_from_file", "file": "TEMPERATURES"})",
+       [](std::uint32_t cell, bool) { return cell + 1.0; }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.initial);
