@@ -1,10 +1,13 @@
 // Load-time checks of the index data that the data-series and node-string bodies use to
-// address arrays: series lengths, record positions of interpolations and modifications, and
-// node-string edge counts. The simulation's loader calls them once on the arrays read from the
-// model-definition file; each reports the first inconsistent element through `korv::fail`
-// (KorvException), naming the datum, the element and what was expected. After they pass, the bodies stay inside their arrays.
+// address arrays (series lengths, record positions of interpolations and modifications,
+// node-string edge counts) and of the signs and type codes that the hydraulic bodies branch
+// on. The simulation's loader calls them once on the arrays read from the model-definition
+// file; each reports the first inconsistent element through `korv::fail` (KorvException),
+// naming the datum, the element and what was expected. After they pass, the bodies stay inside
+// their arrays and see only the codes they know.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -19,10 +22,11 @@ namespace kernels {
 
 namespace detail {
 
-// Positions first .. first + count - 1 of a record that a rule reads or writes.
+// Positions first .. first + count - 1 of a record that a rule reads or writes. Wide, so that
+// first + count - 1 cannot wrap for any pair of stored integers.
 struct RecordRange {
-  int first;
-  int count;
+  std::int64_t first;
+  std::int64_t count;
   const char* use;  // "writes" or "reads"
 };
 
@@ -34,7 +38,7 @@ inline std::string elementText(const char* datum, int element) {
 inline void checkRange(const char* datum, int element, const std::string& what,
                        const RecordRange& range, int recordSize, const char* record) {
   if (range.count < 1) return;
-  const int last = range.first + range.count - 1;
+  const std::int64_t last = range.first + range.count - 1;
   if (range.first >= 0 && last < recordSize) return;
   const std::string positions =
       range.count == 1 ? "position " + std::to_string(range.first)
@@ -46,7 +50,7 @@ inline void checkRange(const char* datum, int element, const std::string& what,
 // The record positions each boundary data rule uses.
 inline std::vector<RecordRange> edgeModificationRanges(const int* info, int numTracers) {
   using Rule = model::EdgeModification;
-  const int w = info[model::modificationEntry::written];
+  const std::int64_t w = info[model::modificationEntry::written];
   const int* r = info + model::modificationEntry::firstRead;
   switch (static_cast<Rule>(info[model::modificationEntry::code])) {
     case Rule::PerLengthA: case Rule::PerLengthB: case Rule::PerFlowAreaA: case Rule::TimeSwitch:
@@ -72,8 +76,8 @@ inline std::vector<RecordRange> edgeModificationRanges(const int* info, int numT
 // The record positions each source data rule uses.
 inline std::vector<RecordRange> cellModificationRanges(const int* info, int numTracers) {
   using Rule = model::CellModification;
-  const int w = info[model::modificationEntry::written];
-  const int r1 = info[model::modificationEntry::firstRead];
+  const std::int64_t w = info[model::modificationEntry::written];
+  const std::int64_t r1 = info[model::modificationEntry::firstRead];
   switch (static_cast<Rule>(info[model::modificationEntry::code])) {
     case Rule::PerRegionArea: case Rule::MillimetresPerHour: case Rule::SaturationVapourPressure:
       return {{w, 1, "writes"}, {r1, 1, "reads"}};
@@ -102,6 +106,20 @@ inline void validateInterpolations(const char* datum, const int* keyPostn, int c
     checkRange(datum, e, "the interpolation", {position, 1, "writes"}, recordSize, record);
   }
 }
+
+// Value `column` of each of `count` elements of `stride` integers must satisfy `known`.
+template <typename Known>
+inline void validateCodes(const char* datum, const int* values, int count, int stride, int column,
+                          Known known, const char* expected) {
+  for (int e = 0; e < count; ++e) {
+    const int value = values[e * stride + column];
+    if (known(value)) continue;
+    korv::fail(elementText(datum, e) + "value " + std::to_string(column) + " is " +
+               std::to_string(value) + ", expected " + expected + ".");
+  }
+}
+
+inline bool isSign(int value) { return value == 1 || value == -1; }
 
 }  // namespace detail
 
@@ -151,6 +169,63 @@ inline void validateNodeStrings(const int* listSize, int count) {
                std::to_string(n) + " edges, expected 0 to " + std::to_string(maxNodeStringEdges) +
                ".");
   }
+}
+
+// `EdgeSign` of `CellsAll`: each of a cell's three edges has the cell on its left (1) or right (-1).
+inline void validateCellEdgeSigns(const int* edgeSign, int cellCount) {
+  for (int column = 0; column < 3; ++column) {
+    detail::validateCodes("CellsAll/EdgeSign", edgeSign, cellCount, 3, column, detail::isSign, "1 or -1");
+  }
+}
+
+// `EdgeSign` of `NodeStrg`: the orientation of each of a node string's `ListSize` edges is 1 or
+// -1 (the unused tail of the row is not read). Call after `validateNodeStrings`.
+inline void validateNodeStringSigns(const int* edgeSign, const int* listSize, int count) {
+  for (int e = 0; e < count; ++e) {
+    const int* row = edgeSign + e * maxNodeStringEdges;
+    for (int k = 0; k < listSize[e]; ++k) {
+      if (detail::isSign(row[k])) continue;
+      korv::fail(detail::elementText("NodeStrg/EdgeSign", e) + "the orientation of edge " + std::to_string(k) +
+                 " is " + std::to_string(row[k]) + ", expected 1 or -1.");
+    }
+  }
+}
+
+// The codes the setup writes and the hydraulic bodies know (model/ModelContracts.h); the
+// boundary body would treat any other type as a wall, the source body any other sink as none.
+inline bool isKnownHydBoundaryType(int code) {
+  using T = model::hydraulics::BoundaryType;
+  for (T known : {T::UniformIn, T::FroudeIn, T::UniformOut, T::WeirOutConstant, T::WeirOutDynamic, T::HqRelationOut,
+                  T::ZeroGradientOut, T::ZHydrograph, T::ZqHydrograph, T::HqRelationInternal,
+                  T::DynamicWallInternal, T::WallInternal, T::ZqHydrographInternal, T::WeirLinkedConstantIn,
+                  T::WeirLinkedConstantOut, T::WeirLinkedDynamicIn, T::WeirLinkedDynamicOut, T::HqRelationLinkedIn,
+                  T::HqRelationLinkedOut, T::TwoWayHqRelationLinkedIn, T::TwoWayHqRelationLinkedOut,
+                  T::ZHydrographLinkedIn, T::ZHydrographLinkedOut}) {
+    if (code == known) return true;
+  }
+  return false;
+}
+
+inline bool isKnownSinkType(int code) {
+  using T = model::hydraulics::SourceType;
+  for (T known : {T::TotalExact, T::TotalAvailable, T::TotalInfinity, T::DistributedExact, T::DistributedAvailable,
+                  T::DistributedInfinity}) {
+    if (code == known) return true;
+  }
+  return false;
+}
+
+// `HydBType`: a known boundary type code and the direction 1 or -1.
+inline void validateHydBoundaryTypes(const int* hydBType, int count) {
+  namespace entry = model::hydraulics::boundaryTypeEntry;
+  detail::validateCodes("EdgHydBC/HydBType", hydBType, count, 3, entry::type, isKnownHydBoundaryType,
+                        "100 to 116 or 218 to 224 in steps of 2, or 326 to 335");
+  detail::validateCodes("EdgHydBC/HydBType", hydBType, count, 3, entry::direction, detail::isSign, "1 or -1");
+}
+
+// `SinkType` of the hydraulic sources: a known kind and behaviour.
+inline void validateSinkTypes(const int* sinkType, int count) {
+  detail::validateCodes("ClHydSrc/SinkType", sinkType, count, 1, 0, isKnownSinkType, "10, 11, 12, 20, 21 or 22");
 }
 
 }  // namespace kernels

@@ -3,8 +3,10 @@
 // boundary data record and its cells. The Chezy factors are passed when friction is on.
 #include "LaunchArguments.h"
 #include "LaunchRegistry.h"
+#include "LoadChecks.h"
 #include "Precision.h"
 
+#include "kernels/LoadValidation.h"
 #include "kernels/hydraulics/Boundary.h"
 
 namespace simulation::launch {
@@ -32,6 +34,12 @@ void launchHydBoundaryFluxes(KORVdomain& domain) {
 
 }  // namespace
 
+void checkHydBoundaryTypes(const KORVdomain& domain) {
+  parloop::Dat* types = domain.dat(DataID::HydBType);
+  if (types != nullptr) kernels::validateHydBoundaryTypes(types->hostAs<int>(), types->set().size());
+}
+
 KORV_REGISTER_LAUNCH(model::KernelID::HydBoundaryFluxes, launchHydBoundaryFluxes);
+KORV_REGISTER_LOAD_CHECK(model::KernelID::HydBoundaryFluxes, checkHydBoundaryTypes);
 
 }  // namespace simulation::launch

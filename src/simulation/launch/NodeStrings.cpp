@@ -1,7 +1,7 @@
 // Launch function of the node-string hydraulic states (kernel 15, NodeStringHydStateCalc): every
 // node string integrates level, discharge, wetted area, bed, length and volume over its wet
 // edges, for the data-series kernels and the outputs. Its load check keeps every node string's
-// edge count within the 200 entries its maps hold.
+// edge count within the 200 entries its maps hold and its edge orientations at 1 or -1.
 #include "LaunchArguments.h"
 #include "LaunchRegistry.h"
 #include "LoadChecks.h"
@@ -31,7 +31,10 @@ void launchNodeStringHydStateCalc(KORVdomain& domain) {
 
 void checkNodeStrings(const KORVdomain& domain) {
   parloop::Dat* sizes = domain.dat(DataID::ListSize_NodeStrg);
-  if (sizes != nullptr) kernels::validateNodeStrings(sizes->hostAs<int>(), sizes->set().size());
+  if (sizes == nullptr) return;
+  kernels::validateNodeStrings(sizes->hostAs<int>(), sizes->set().size());
+  parloop::Dat* signs = domain.dat(DataID::EdgeSign_NodeStrg);
+  if (signs != nullptr) kernels::validateNodeStringSigns(signs->hostAs<int>(), sizes->hostAs<int>(), sizes->set().size());
 }
 
 }  // namespace

@@ -3,8 +3,10 @@
 // driven below zero fails the liquid-mass check (the run stops when SafeMode is 1).
 #include "LaunchArguments.h"
 #include "LaunchRegistry.h"
+#include "LoadChecks.h"
 #include "Precision.h"
 
+#include "kernels/LoadValidation.h"
 #include "kernels/MassCheck.h"
 #include "kernels/hydraulics/Source.h"
 
@@ -28,8 +30,14 @@ void launchHydSource(KORVdomain& domain) {
   kernels::checkLiquidMass(check);
 }
 
+void checkSinkTypes(const KORVdomain& domain) {
+  parloop::Dat* types = domain.dat(DataID::SinkType_ClHydSrc);
+  if (types != nullptr) kernels::validateSinkTypes(types->hostAs<int>(), types->set().size());
+}
+
 }  // namespace
 
 KORV_REGISTER_LAUNCH(model::KernelID::HydSource, launchHydSource);
+KORV_REGISTER_LOAD_CHECK(model::KernelID::HydSource, checkSinkTypes);
 
 }  // namespace simulation::launch

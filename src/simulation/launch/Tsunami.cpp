@@ -3,6 +3,7 @@
 // edge during the step.
 #include "LaunchArguments.h"
 #include "LaunchRegistry.h"
+#include "LoadChecks.h"
 #include "Precision.h"
 
 #include "kernels/tsunami/Reset.h"
@@ -30,6 +31,10 @@ void launchTsunamiBC(KORVdomain& domain) {
 
 }  // namespace
 
+// The boundary fluxes' check of the type codes (launch/Boundary.cpp): the reset reads them too.
+void checkHydBoundaryTypes(const KORVdomain& domain);
+
 KORV_REGISTER_LAUNCH(model::KernelID::TsunamiBC, launchTsunamiBC);
+KORV_REGISTER_LOAD_CHECK(model::KernelID::TsunamiBC, checkHydBoundaryTypes);
 
 }  // namespace simulation::launch

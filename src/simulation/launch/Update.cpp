@@ -11,6 +11,7 @@
 #include "Precision.h"
 
 #include "KorvException.h"
+#include "kernels/LoadValidation.h"
 #include "kernels/MassCheck.h"
 #include "kernels/hydraulics/ExplicitUpdate.h"
 
@@ -62,9 +63,16 @@ void refuseMorphology(const KORVdomain& domain) {
   korv::fail(message.str());
 }
 
+// The update adds or subtracts each edge's flux by the cell's side of it.
+void checkEdgeSigns(const KORVdomain& domain) {
+  parloop::Dat* signs = domain.dat(DataID::EdgeSign_CellsAll);
+  if (signs != nullptr) kernels::validateCellEdgeSigns(signs->hostAs<int>(), signs->set().size());
+}
+
 }  // namespace
 
 KORV_REGISTER_LAUNCH(model::KernelID::Update, launchUpdate);
 KORV_REGISTER_LOAD_CHECK(model::KernelID::Update, refuseMorphology);
+KORV_REGISTER_LOAD_CHECK(model::KernelID::Update, checkEdgeSigns);
 
 }  // namespace simulation::launch

@@ -2,7 +2,7 @@
 // data value 1, m/s, negative for a sink) times the time step to the level of a source cell,
 // then checks the depth and resets the wet flag as the explicit update does. How a sink may
 // drain is the source's `SinkType` (kind 10 "total" or 20 "distributed" plus 0 "exact",
-// 1 "available", 2 "infinity"): "exact" removes r dt even below the bottom (a failed mass
+// 1 "available", 2 "infinity"; the loader admits no other code): "exact" removes r dt even below the bottom (a failed mass
 // check), "available" at most the water present, "infinity" all of it. A source brings no
 // momentum. The launch function stops the run on a failed check (`checkLiquidMass`).
 #pragma once
