@@ -26,6 +26,23 @@ void readInto(const h5io::File& file, const api::IParameter& parameter, std::arr
   dataset.readInto(slots.data() + first, size);
 }
 
+// Value `offset` of parameter `id`, which must satisfy `valid`, described by `requirement`.
+template <typename Valid>
+double requireParameter(const std::array<double, ParameterDimension>& reals, ParameterID id, int offset,
+                        Valid valid, const char* requirement, const std::string& source) {
+  const double value = reals[static_cast<std::size_t>(id) + static_cast<std::size_t>(offset)];
+  if (!valid(value)) {
+    std::ostringstream message;
+    message << "The parameter '" << ParameterProps().at(id).name << "'";
+    if (offset > 0) message << " (value " << offset << ")";
+    message << " in '" << source << "' must be " << requirement << ", but is " << value << ".";
+    korv::fail(message.str());
+  }
+  return value;
+}
+
+bool finite(double value) { return std::isfinite(value); }
+
 class Derivation {
 public:
   Derivation(ParameterStorage& storage, const std::vector<ParameterID>& loaded, const std::string& source)
@@ -42,14 +59,7 @@ public:
   // The value of `id`, which must satisfy `valid`, described by `requirement`.
   template <typename Valid>
   double require(ParameterID id, Valid valid, const char* requirement) {
-    const double value = (*this)[id];
-    if (!valid(value)) {
-      std::ostringstream message;
-      message << "The parameter '" << ParameterProps().at(id).name << "' in '" << source << "' must be "
-              << requirement << ", but is " << value << ".";
-      korv::fail(message.str());
-    }
-    return value;
+    return requireParameter(reals, id, 0, valid, requirement, source);
   }
 
 private:
@@ -59,6 +69,20 @@ private:
 };
 
 bool positive(double value) { return value > 0.0; }
+
+// Every stored real parameter is a finite number; the largest time step is above 0, or the
+// explicit update would stall or run backwards.
+void checkStoredReals(const api::IModel& model, const std::vector<ParameterID>& loaded,
+                      const std::array<double, ParameterDimension>& reals, const std::string& source) {
+  for (ParameterID id : loaded) {
+    const api::IParameter& parameter = *model.getParameter(id);
+    if (parameter.getDataType() == "int") continue;
+    for (int k = 0; k < parameter.getSize(); ++k) requireParameter(reals, id, k, finite, "a finite number", source);
+  }
+  if (std::find(loaded.begin(), loaded.end(), ParameterID::DTmax) != loaded.end()) {
+    requireParameter(reals, ParameterID::DTmax, 0, positive, "greater than 0", source);
+  }
+}
 
 }  // namespace
 
@@ -77,6 +101,7 @@ void loadParameters(const h5io::File& file, const api::IModel& model, ParameterS
     }
     loaded.push_back(id);
   }
+  checkStoredReals(model, loaded, storage.reals, file.getName());
   deriveParameters(storage, loaded, file.getName());
 }
 

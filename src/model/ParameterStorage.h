@@ -5,7 +5,8 @@
 // loadParameters reads "Parameters/<name>" of every parameter of the model that is not
 // derived into the parameter's own slots (the dataset must be exactly 1 x size and of the
 // parameter's type, else h5io::InvalidDataSetSize / InvalidDataSetType), then derives the four
-// derived parameters from the inputs the model has. Physically impossible inputs (gravity,
+// derived parameters from the inputs the model has. A real parameter that is not a finite
+// number, a largest time step (DTmax) not above 0 and physically impossible inputs (gravity,
 // densities or viscosity not above 0, bed porosity of 1 or more, for the Yalin factor a
 // sediment not denser than the fluid) end in KorvException with a message naming the
 // parameter and the file, instead of spreading inf or NaN through the run.

@@ -80,7 +80,7 @@ double defaultParameter(model::ParameterID id) {
   using P = model::ParameterID;
   static const std::map<P, double> defaults = {
       {P::Gravity, 9.81}, {P::FluidDensity, 1000.0}, {P::SedimentDensity, 2650.0},
-      {P::FluidViscosity, 1e-6}, {P::MinWaterDepth, 0.001}};
+      {P::FluidViscosity, 1e-6}, {P::MinWaterDepth, 0.001}, {P::DTmax, 100.0}};
   const auto found = defaults.find(id);
   return found == defaults.end() ? 0.0 : found->second;
 }

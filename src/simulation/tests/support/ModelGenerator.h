@@ -12,7 +12,7 @@
 // unless sized in `setSizes`, and a map from a non-empty set other than the mesh's must be given
 // in `maps`.
 // Data and parameters not given are zero, except gravity 9.81, fluid density 1000, sediment
-// density 2650, fluid viscosity 1e-6 and minimum water depth 0.001.
+// density 2650, fluid viscosity 1e-6, minimum water depth 0.001 and largest time step 100.
 #pragma once
 
 #include "ModelDefinitionFile.h"
