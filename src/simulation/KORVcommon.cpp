@@ -59,6 +59,7 @@ void KORVcommon::initialize(int logLevel, bool progress, bool debug, const std::
   kernels::G_Debug = debug ? 1 : 0;
   if (debug) std::cout << " -> DEBUG MODE ACTIVATED" << std::endl;
 
+  checkTimeSettings();
   parloop::init(logLevel);
   runtimeStarted_ = true;
 

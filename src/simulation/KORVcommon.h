@@ -10,7 +10,8 @@
 //               stored at the start time of a re-run; refuses a model whose planned kernels
 //               lack a launch function or whose active kernels lack a map or required array.
 //   run         the time loop: every due kernel once per step in ascending identifier order,
-//               outputs on the output grid, tracked outputs at the end, Ctrl+C honoured.
+//               outputs on the output grid, tracked outputs at the end, Ctrl+C and SIGTERM
+//               honoured; a state that is no longer finite at an output ends the run.
 //
 // Launch functions (LaunchRegistry.h) see the domain through the public part: the time-loop
 // state fields and the handle lookups. Every failure prints its own " -> " line(s) on the error
@@ -111,10 +112,12 @@ private:
   void warnAboutTrackedOutputs() const;
   h5io::File openResultsFile() const;
   void writeOutputs(double t, h5io::File& results);
+  void checkFiniteState(double t) const;
   void writeOutput(double t, model::DataID id, std::int32_t index, h5io::File& results);
 
   // Time loop (TimeLoop.cpp).
   double getStartTime() const;
+  void checkTimeSettings() const;
   void readKernelPlanRows();
   void setupKernelPlans(double startTime);
   void reportProgress(double interval, std::int64_t clockStart, double step) const;

@@ -4,13 +4,16 @@
 
 #include "FileFailures.h"
 #include "Precision.h"
+#include "StoredValues.h"
 
 #include "dataio/ResultReader.h"
 #include "h5io/DataType.h"
 #include "parloop/Runtime.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <iostream>
+#include <sstream>
 #include <type_traits>
 
 namespace simulation {
@@ -76,12 +79,38 @@ parloop::Dat* KORVcommon::declareStoredData(h5io::Dataset& dataset, api::IData& 
   parloop::Set* set = setHandles.at(data.getSet()->getId());
   dataset.visit([&](auto&& table) {
     using Element = std::remove_pointer_t<decltype(table.data())>;
+    if constexpr (std::is_floating_point_v<Element>) {
+      checkStoredValues(data.getId(), name, table.data(), static_cast<std::size_t>(set->size()), data.getSize());
+    }
     handle = parloop::declareDat(set, data.getSize(), parloop::TypeName<Element>::value, sizeof(Element),
                                  table.data(), name);
     table.takeData();
     handle->setUserManaged(false);
   });
   return handle;
+}
+
+// The water state and every real output: an output never stores, and a run never reports
+// success over, values that are no longer numbers.
+void KORVcommon::checkFiniteState(double t) const {
+  std::vector<model::DataID> checked = resultDataIds;
+  checked.push_back(model::DataID::HydState_CellsAll);
+  for (model::DataID id : checked) {
+    const api::IData& data = *model_->getData(id);
+    parloop::Dat* handle = dat(id);
+    if (handle == nullptr || data.getDataType() != "double") continue;
+    const Real* values = handle->hostAs<Real>();
+    const int size = data.getSize();
+    const long long count = static_cast<long long>(handle->set().size()) * size;
+    for (long long i = 0; i < count; ++i) {
+      if (std::isfinite(values[i])) continue;
+      std::ostringstream message;
+      message << "The simulation state is no longer a finite number at t = " << t << " s after " << stepCounter
+              << " steps: '" << data.getPath() << "' of element " << i / size << ", value " << i % size << " is "
+              << values[i] << ". The run is stopped; the results file holds the outputs before this time.";
+      korv::fail(message.str());
+    }
+  }
 }
 
 void KORVcommon::writeOutput(double t, model::DataID id, std::int32_t index, h5io::File& results) {

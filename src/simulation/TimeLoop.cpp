@@ -39,6 +39,18 @@ std::string formatted(double value) {
 
 double KORVcommon::getStartTime() const { return reader->getDouble("SIMULATION/TIME/start", 0.0); }
 
+// Before anything is loaded or written, so that a wrong configuration never touches a results file.
+void KORVcommon::checkTimeSettings() const {
+  bool found = false;
+  const double end = reader->getDouble("SIMULATION/TIME/end", found);
+  if (!found) korv::fail("end of simulation not defined: SIMULATION/TIME/end");
+  const double start = getStartTime();
+  if (start > end) {
+    korv::fail("The simulation starts after its end: SIMULATION/TIME/start is " + formatted(start) +
+               " s, SIMULATION/TIME/end " + formatted(end) + " s.");
+  }
+}
+
 void KORVcommon::setupKernelPlans(double startTime) {
   for (const PlanRow& row : planRows) {
     if (kernelTable.count(row.id) == 0) continue;
