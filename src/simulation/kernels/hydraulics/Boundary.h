@@ -148,10 +148,12 @@ inline void kernel_HYDRAULICS_Boundary(const int* hydBType, const Real* boundary
     const Momentum<Real> m{normalMomentum(L.depth(), Y, L.bottom), tangentialMomentum(L, Y)};
     writeOneSided(n, Y, m, flux);
   };
-  // A rating curve's outflow rate per depth: L drains at rate times its depth.
+  // A rating curve's outflow rate per depth: L drains at rate times its depth, at most at
+  // critical flow. A curve whose levels lie below the cell's bed asks for more than a free
+  // outflow carries; uncapped, the cell would drain below empty within one stable step.
   auto writeRatingCurveOutflow = [&](Real rate) {
     if (rate <= 0) return writeWall(n, L, flux);
-    writeOwnDepthOutflow(rate * L.depth());
+    writeOwnDepthOutflow(std::min(rate, criticalVelocity(L)) * L.depth());
   };
 
   const Type type = static_cast<Type>(hydBType[hyd::boundaryTypeEntry::type]);

@@ -67,6 +67,12 @@ inline bool isSubcritical(const BoundaryCell<Real>& K) {
   return froude <= Real(1);
 }
 
+// The largest velocity a free outflow carries at the cell's depth: critical flow, sqrt(g h).
+template <typename Real>
+inline Real criticalVelocity(const BoundaryCell<Real>& K) {
+  return std::sqrt(realParameter<Real>(model::ParameterID::Gravity) * std::max(K.depth(), Real(0)));
+}
+
 // The uniform-flow depth cbrt(q^2 / (g cf S)) of a discharge q per unit width on slope S, into
 // `depth`; false (and `depth` untouched) without friction or with cf S not positive.
 template <typename Real>

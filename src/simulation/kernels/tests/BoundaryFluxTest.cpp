@@ -213,8 +213,8 @@ TEST_F(BoundaryFluxTest, OpenBoundariesSolveAgainstTheirGhost) {
                   "zhydrograph, inflow allowed: ghost at rest");
 }
 
-// Outflows at the cell's own depth ("hqrelation" rate d[1] per depth, "zero_gradient" the
-// cell's normal discharge) and the linked inflow sides with their depth rules t2.
+// Outflows at the cell's own depth ("hqrelation" rate d[1] per depth, at most critical flow;
+// "zero_gradient" the cell's normal discharge) and the linked inflow sides with their depth rules t2.
 // Cell L: depth 2 on bottom 1, qn = 1, qt = 0.5. Exact to 1e-12.
 TEST_F(BoundaryFluxTest, RatingCurveAndLinkedBoundaries) {
   L = {{3.0, 0.6 * 1.0 - 0.8 * 0.5, 0.8 * 1.0 + 0.6 * 0.5}, 1.0};
@@ -227,6 +227,7 @@ TEST_F(BoundaryFluxTest, RatingCurveAndLinkedBoundaries) {
   struct Case { int type, t1, t2; std::array<double, 8> d; Flux expected; const char* what; };
   const Case cases[] = {
       {110, 1, 0, {0, 0.3}, own(0.6), "hqrelation_out"},
+      {110, 1, 0, {0, 9.0}, own(h * std::sqrt(gravity * h)), "hqrelation_out above critical flow: critical flow"},
       {331, 1, 0, {0, 0.3}, own(0.6), "hqrelation_linked, outflow side"},
       {333, 1, 0, {0, 0, 0, 0, 0, 0.3}, own(0.6), "2way_hqrelation_linked, outflow side"},
       {112, 1, 0, {}, own(1.0), "zero_gradient_out"},
