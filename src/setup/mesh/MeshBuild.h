@@ -3,12 +3,16 @@
 // The `.2dm` grammar (MeshKP::readMeshFile): lines before "MESH2D" are ignored; after it
 //   NUM_MATERIALS_PER_ELEM n          material values per element (2 by default)
 //   ND id x y z                       a node
-//   E3T id n1 n2 n3 [material [elevation [...]]]   a triangle with exactly n material values
+//   E3T id n1 n2 n3 [material [elevation [...]]]   a triangle with exactly n material values;
+//                                     without an elevation (n < 2) it lies at the mean z of its nodes
 //   NS n1 n2 ... -nk name             a node string (a negative number ends it; read as positive)
-// Lines of any other keyword, blank lines and lines starting with "#" are skipped. Quadrilaterals
-// (E4Q) are refused. Every fault is an error that names the file and the line: a wrong token
-// count, a malformed or out-of-range number, a node or element number given twice, node numbers
-// that are not consecutive, and elements or node strings that name a missing node.
+// Blank lines, lines starting with "#" and the format's cards that carry nothing this model
+// reads (MESHNAME, BEGPARAMDEF, GP, MAT, ...) are skipped. Quadrilaterals (E4Q) and the other
+// element cards are refused. Every fault is an error that names the file and the line: an
+// unknown card, a wrong token count, a malformed or out-of-range number (a coordinate or
+// elevation must be finite and within the single-precision range), a node or element number
+// given twice, node numbers that are not consecutive, and elements or node strings that name a
+// missing node.
 //
 // buildMesh adds the vertices and faces in ascending number; a clockwise triangle is turned
 // counter-clockwise (a warning counts them), a triangle without area or one the half-edge

@@ -2,6 +2,7 @@
 #include "mesh/MeshKP.h"
 
 #include "KorvException.h"
+#include "ModelDefinitionFile.h"
 
 #include <omp.h>
 
@@ -12,12 +13,23 @@
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
+#include <set>
 
 namespace setup {
 
 namespace {
 
 constexpr const char* source = "KORVplane/setup/processing/MeshKP";
+
+// Cards of the format that carry nothing this model reads (names, parameters, boundary
+// conditions of other programs): skipped.
+const std::set<std::string> skippedCards = {
+    "MESHNAME", "NUM_MATERIALS", "BEGPARAMDEF", "ENDPARAMDEF", "BEG2DMBC", "END2DMBC", "GM", "SI", "DY",
+    "TU",       "TD",            "NUME",        "BCPGC",       "BEDISP",   "BEFONT",   "BD", "BCD", "BCV",
+    "GP",       "MAT",           "MD",          "MESH2D"};
+
+// Element cards of the format other than the three-node triangle.
+const std::set<std::string> otherElementCards = {"E2L", "E3L", "E6T", "E8Q", "E9Q"};
 
 std::vector<std::string> tokenize(const std::string& line) {
   std::vector<std::string> tokens;
@@ -56,10 +68,13 @@ public:
       if (keyword == "NUM_MATERIALS_PER_ELEM") readMaterialCount(tokens);
       else if (keyword == "E3T") readTriangle(tokens);
       else if (keyword == "E4Q") refuse("quadrilateral elements are not suported!");
+      else if (otherElementCards.count(keyword)) refuse("elements of the card " + keyword + " are not supported");
       else if (keyword == "ND") readNode(tokens);
       else if (keyword == "NS") readNodeString(tokens);
+      else if (!skippedCards.count(keyword)) refuse("unknown card '" + keyword + "'");
     }
     checkReferences();
+    takeElevationsFromNodes();
   }
 
 private:
@@ -88,7 +103,8 @@ private:
     char* end = nullptr;
     const double value = std::strtod(token.c_str(), &end);
     if (end == token.c_str() || *end != '\0') refuse("malformed number '" + token + "'");
-    if (errno == ERANGE || !std::isfinite(value)) refuse("number '" + token + "' out of range");
+    if (errno == ERANGE || !model::isStorableReal(value))
+      refuse("number '" + token + "' out of range: expected " + model::storableRealText);
     return value;
   }
 
@@ -106,12 +122,13 @@ private:
     MeshKP::Element element{};
     for (int k = 0; k < 3; ++k) element.nodes[k] = static_cast<std::int32_t>(parseNumber(tokens[2 + k], "node"));
     element.materialIndex = numElMat >= 1 ? static_cast<std::int32_t>(parseInteger(tokens[5])) : 0;
-    element.elevation = numElMat >= 2 ? parseReal(tokens[6]) : std::numeric_limits<double>::min();
+    element.elevation = numElMat >= 2 ? parseReal(tokens[6]) : 0.0;
     element.line = line;
     const auto [at, inserted] = elements.emplace(number, element);
     if (!inserted)
       refuse("element #" + tokens[1] + " is defined twice (first on line " +
              std::to_string(at->second.line) + ")");
+    if (numElMat < 2) elementsWithoutElevation.push_back(number);
   }
 
   void readNode(const std::vector<std::string>& tokens) {
@@ -149,12 +166,23 @@ private:
                  nodeStringLines.at(name));
   }
 
+  // An element without an elevation column lies at the mean height of its three nodes.
+  void takeElevationsFromNodes() {
+    for (std::uint32_t number : elementsWithoutElevation) {
+      MeshKP::Element& element = elements.at(number);
+      double sum = 0.0;
+      for (std::int32_t node : element.nodes) sum += nodes.at(static_cast<std::uint32_t>(node))[2];
+      element.elevation = sum / 3.0;
+    }
+  }
+
   const std::string& fileName;
   MeshKP::NodeTable& nodes;
   MeshKP::ElementTable& elements;
   MeshKP::NodeStringTable& nodeStrings;
   std::map<std::uint32_t, std::uint32_t> nodeLines;
   std::map<std::string, std::uint32_t> nodeStringLines;
+  std::vector<std::uint32_t> elementsWithoutElevation;
   std::uint32_t numElMat = 2;
   std::uint32_t line = 0;
 };

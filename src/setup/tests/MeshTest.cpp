@@ -107,13 +107,15 @@ TEST(MeshImport, NodeNumbersWithGapsBecomeConsecutiveVertices) {
 
 TEST(MeshImport, MaterialValuesPerElement) {
   testing::internal::CaptureStdout();
-  const auto one = load("one.2dm", "MESH2D\nNUM_MATERIALS_PER_ELEM 1\nND 1 0 0 0\nND 2 1 0 0\nND 3 1 1 0\nE3T 1 1 2 3 4\n");
+  const auto one = load("one.2dm", "MESH2D\nNUM_MATERIALS_PER_ELEM 1\nE3T 1 1 2 3 4\nND 1 0 0 3\nND 2 1 0 4\nND 3 1 1 8\n");
   const auto three = load("three.2dm",
                           "MESH2D\nNUM_MATERIALS_PER_ELEM 3\nND 1 0 0 0\nND 2 1 0 0\nND 3 1 1 0\nE3T 7 1 2 3 4 12.5 9\n");
   const auto none = load("none.2dm", "ND 1 0 0 0\nE3T 1 1 2 3 1 0\n");
   testing::internal::GetCapturedStdout();
   EXPECT_EQ(one->data(MeshKP::FaceHandle(0)).materialIndex, 4);
-  EXPECT_EQ(one->minElevation, std::numeric_limits<double>::min());
+  // Without an elevation column an element lies at the mean height of its nodes.
+  EXPECT_DOUBLE_EQ(one->data(MeshKP::FaceHandle(0)).elevation, 5.0);
+  EXPECT_DOUBLE_EQ(one->minElevation, 5.0);
   EXPECT_EQ(three->data(MeshKP::FaceHandle(0)).materialIndex, 4);
   EXPECT_EQ(three->data(MeshKP::FaceHandle(0)).elevation, 12.5);
   // Lines before MESH2D are ignored: an empty mesh.
@@ -150,6 +152,9 @@ TEST(MeshImport, MalformedFilesAreRefusedWithFileAndLine) {
       {"string_missing_node", (n + "E3T 1 1 2 3 1 0\nNS 2 -8 out\n"),
        "node string <out> refers to the missing node #8"},
       {"malformed_real", "MESH2D\nND 1 0,5 0 0\n", "malformed number '0,5'"},
+      {"huge_real", "MESH2D\nND 1 1e308 0 0\n", "number '1e308' out of range"},
+      {"unknown_card", (n + "E3X 1 1 2 3 1 0\n"), "unknown card 'E3X' (mesh file <"},
+      {"six_node_triangle", (n + "E6T 1 1 2 3 4 5 6 1 0\n"), "elements of the card E6T are not supported"},
       {"malformed_integer", (n + "E3T 1 1 2 x 1 0\n"), "malformed integer 'x'"},
       {"huge_integer", "MESH2D\nND 99999999999 0 0 0\n", "integer '99999999999' out of range"},
       {"element_tokens", (n + "E3T 1 1 2 3 1\n"), "parsing non-valid element #1"},
