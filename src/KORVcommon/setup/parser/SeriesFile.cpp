@@ -30,9 +30,25 @@ std::vector<double> readSeriesFile(const std::string& fileName) {
                  "> is not a finite number");
     }
   }
-  if (numbers.size() % 2 != 0) {
-    korv::fail(file + ", line " + std::to_string(numbers.back().line) + ": the key " + printed(numbers.back().value) +
-               " has no value");
+  // Rows of a table: the first line sets the number of columns, keys with their values, and
+  // every other line holds as many, so that no pair is formed across lines from a row with a
+  // missing or an extra number.
+  std::size_t columns = 0;
+  for (std::size_t begin = 0; begin < numbers.size();) {
+    std::size_t end = begin;
+    while (end < numbers.size() && numbers[end].line == numbers[begin].line) ++end;
+    const std::string line = file + ", line " + std::to_string(numbers[begin].line) + ": ";
+    if (begin == 0) {
+      columns = end;
+      if (columns % 2 != 0) {
+        korv::fail(line + "the key " + printed(numbers[end - 1].value) + " has no value (" +
+                   std::to_string(columns) + " numbers in the row)");
+      }
+    } else if (end - begin != columns) {
+      korv::fail(line + std::to_string(end - begin) + " numbers, but the rows of the file hold " +
+                 std::to_string(columns));
+    }
+    begin = end;
   }
   for (std::size_t k = 2; k < numbers.size(); k += 2) {
     if (!(numbers[k].value > numbers[k - 2].value)) {
