@@ -1,6 +1,8 @@
 #include "ModelDefinitionFile.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 #include "h5io/Dataset.h"
 #include "h5io/Exceptions.h"
@@ -39,6 +41,10 @@ void writeExactly(const h5io::File& file, const std::string& path, const std::ve
 std::uint64_t count(int value) { return static_cast<std::uint64_t>(std::max(value, 0)); }
 
 }  // namespace
+
+bool isStorableReal(double value) {
+  return std::isfinite(value) && std::fabs(value) <= static_cast<double>(std::numeric_limits<float>::max());
+}
 
 void writeSetSize(const h5io::File& file, const api::ISet& set) {
   writeExactly(file, set.getPath(), std::vector<std::int32_t>{set.getSize()}, 1, 1);

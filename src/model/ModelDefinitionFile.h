@@ -23,6 +23,12 @@
 
 namespace model {
 
+// Whether a real value of a model can be stored in the model-definition file: a finite number
+// within the single-precision range, since the single-precision programs compute with the
+// same file (a larger value would become inf there).
+bool isStorableReal(double value);
+inline constexpr const char* storableRealText = "a finite number of magnitude at most 3.4e38";
+
 // One row of the kernel execution plans: for a run from t0 the kernel runs from t0 + start,
 // every interval, until t0 + end.
 struct KernelPlanRow {

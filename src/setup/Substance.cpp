@@ -3,10 +3,12 @@
 #include "KorvException.h"
 #include "mesh/MeshKP.h"
 
+#include "ModelDefinitionFile.h"
 #include "h5io/Dataset.h"
 #include "h5io/Strings.h"
 
 #include <iostream>
+#include <sstream>
 
 namespace setup {
 
@@ -16,6 +18,18 @@ constexpr const char* source = "setup/Substance";
 
 [[noreturn]] void unknownDataType() {
   korv::fail("unknown data type");
+}
+
+// Every real value the simulation will compute with: refused before it is stored.
+void checkStorable(const std::string& name, const std::vector<double>& reals, std::uint32_t size) {
+  for (std::size_t i = 0; i < reals.size(); ++i) {
+    if (model::isStorableReal(reals[i])) continue;
+    std::ostringstream message;
+    message << "The model value '" << name << "', row " << i / size << ", column " << i % size << " is " << reals[i]
+            << ": expected " << model::storableRealText << ". Check the command file, the mesh and the series"
+            << " files for a value out of range.";
+    korv::fail(message.str());
+  }
 }
 
 bool isKnown(DataType type) {
@@ -110,6 +124,7 @@ void Substance::write(const h5io::File& file, const std::string& name) const {
       h5io::write(file, name, integers.data(), dimensions);
       break;
     case KR_DOUBLE:
+      checkStorable(name, reals, size);
       h5io::write(file, name, reals.data(), dimensions);
       break;
     case KR_STRING:
