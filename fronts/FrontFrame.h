@@ -80,6 +80,9 @@ int frontMain(int argc, char** argv, const FrontSettings& settings) {
     return runFront(settings);
   } catch (const Family& failure) {
     return reportError(failure);
+  } catch (const WorkerStopped& stopped) {
+    reportError(stopped);
+    return stopped.exitCode();
   } catch (const WorkerFailure& failure) {
     return reportError(failure);
   }

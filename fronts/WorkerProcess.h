@@ -1,9 +1,12 @@
 // Starting a worker program and waiting for it.
 //
 // The worker runs with the front's own standard output and error streams and its working
-// folder; the front writes nothing to it and waits without a time limit. A worker that ends by
-// itself hands its exit code back unchanged. A worker that never ran or that did not end by
-// itself is a WorkerFailure, so a front never reports success for a run that did not happen.
+// folder; the front writes nothing to it and waits without a time limit. SIGINT and SIGTERM
+// that reach the front while it waits are passed on to the worker, and the worker gets SIGTERM
+// when the front dies, so no worker runs on alone. A worker that ends by itself hands its exit
+// code back unchanged. A worker that never ran or that did not end by itself is a
+// WorkerFailure (WorkerStopped when a signal the front passed on ended it), so a front never
+// reports success for a run that did not happen.
 #pragma once
 
 #include <QString>
@@ -17,6 +20,16 @@ namespace fronts {
 class WorkerFailure : public std::runtime_error {
 public:
   explicit WorkerFailure(const std::string& message) : std::runtime_error(message) {}
+};
+
+// The worker ended by a signal that the front passed on; the front exits with 128 + signal.
+class WorkerStopped : public WorkerFailure {
+public:
+  WorkerStopped(const std::string& message, int signal) : WorkerFailure(message), signal(signal) {}
+  int exitCode() const { return 128 + signal; }
+
+private:
+  int signal;
 };
 
 // The absolute path of the worker named workerName in the folder of the running front.

@@ -10,8 +10,14 @@
 #include "TestFolder.h"
 
 
+#include <signal.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <thread>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -60,12 +66,15 @@ protected:
   }
 
   // Copies the front into the folder and runs the copy; the fake worker ends with workerExit.
-  FrontRun run(const std::string& front, const Arguments& args,
-               const std::string& workerExit = "0") const {
+  // whileRunning gets the front's process id once it runs.
+  FrontRun run(const std::string& front, const Arguments& args, const std::string& workerExit = "0",
+               std::function<void(int)> whileRunning = {}) const {
     const fs::path program = dir / fs::path(front).filename();
     fs::copy_file(front, program, fs::copy_options::overwrite_existing);
     korv::testing::ProcessOptions options;
     options.extraEnvironment = {"KORV_FAKE_WORKER_EXIT=" + workerExit};
+    options.whileRunning = std::move(whileRunning);
+    options.workingFolder = dir.string();
     const korv::testing::ProcessResult process =
         korv::testing::runProcess(program.string(), args, dir.string(), options);
     FrontRun result;
@@ -81,8 +90,72 @@ protected:
     return result;
   }
 
+  // The process id the waiting fake worker wrote; 0 when it did not within 30 s.
+  int waitingWorker() const {
+    const fs::path file = dir / "worker.pid";
+    for (int tries = 0; tries < 3000 && !fs::exists(file); ++tries) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    int pid = 0;
+    std::ifstream(file) >> pid;
+    return pid;
+  }
+
+  std::string signalOfWorker() const {
+    std::string number;
+    std::ifstream(dir / "worker.signal") >> number;
+    return number;
+  }
+
   fs::path dir;
 };
+
+// Whether a process is gone (or a zombie nobody waits for) within 30 s.
+bool endsWithin30Seconds(int pid) {
+  for (int tries = 0; tries < 3000; ++tries) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string pidText, name, state;
+    if (!(stat >> pidText >> name >> state) || state == "Z") return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return false;
+}
+
+// --- every front: signals -----------------------------------------------------------------
+
+// SIGINT and SIGTERM reach the worker; the front waits for it and returns its exit code.
+TEST_F(FrontsProcess, SignalsArePassedToTheWorkerAndItsExitCodeReturned) {
+  installWorker("KRv4_KORVHPC_omp");
+  const std::string model = modelFile(hpcModel);
+  for (int signal : {SIGTERM, SIGINT}) {
+    SCOPED_TRACE(signal);
+    fs::remove(dir / "worker.pid");
+    fs::remove(dir / "worker.signal");
+    int worker = 0;
+    const FrontRun result = run(simulationFront, {"sim.json", model}, "wait", [&](int front) {
+      worker = waitingWorker();
+      kill(front, signal);
+    });
+    ASSERT_NE(worker, 0) << result.out << result.err;
+    EXPECT_EQ(result.exitCode, 3) << result.err;
+    EXPECT_EQ(signalOfWorker(), std::to_string(signal));
+    EXPECT_TRUE(endsWithin30Seconds(worker));
+  }
+}
+
+// A front that is killed outright takes its worker with it (SIGTERM to the worker).
+TEST_F(FrontsProcess, AWorkerEndsWhenItsFrontDies) {
+  installWorker("KRv4_KORVHPC_omp");
+  int worker = 0;
+  const FrontRun result = run(simulationFront, {"sim.json", modelFile(hpcModel)}, "wait", [&](int front) {
+    worker = waitingWorker();
+    kill(front, SIGKILL);
+  });
+  ASSERT_NE(worker, 0) << result.out << result.err;
+  EXPECT_EQ(result.exitCode, 128 + SIGKILL);
+  EXPECT_TRUE(endsWithin30Seconds(worker));
+  EXPECT_EQ(signalOfWorker(), std::to_string(SIGTERM));
+}
 
 // --- front 'simulation' ---------------------------------------------------------------------
 
