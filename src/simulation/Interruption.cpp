@@ -14,10 +14,12 @@ extern "C" void onInterrupt(int) { interrupted.store(true); }
 
 }  // namespace
 
-InterruptionGuard::InterruptionGuard() : previous_(std::signal(SIGINT, onInterrupt)) {}
+InterruptionGuard::InterruptionGuard()
+    : previousInterrupt_(std::signal(SIGINT, onInterrupt)), previousTerminate_(std::signal(SIGTERM, onInterrupt)) {}
 
 InterruptionGuard::~InterruptionGuard() {
-  if (installed()) std::signal(SIGINT, previous_);
+  if (previousInterrupt_ != SIG_ERR) std::signal(SIGINT, previousInterrupt_);
+  if (previousTerminate_ != SIG_ERR) std::signal(SIGTERM, previousTerminate_);
 }
 
 bool isInterrupted() { return interrupted.load(); }

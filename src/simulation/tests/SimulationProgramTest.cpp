@@ -189,25 +189,73 @@ TEST(SimulationProgram, RestartAtAnUnstoredTimeListsTheStoredTimes) {
   for (int index = 0; index <= 2; ++index) EXPECT_EQ(storedTime(folder + "/results.h5", hydState, index), 10.0 * index);
 }
 
+// Waits until the time loop runs (its handlers are installed by then) and a few steps are done.
+void waitForTheTimeLoop(const std::string& folder) {
+  for (int wait = 0; wait < 1000; ++wait) {
+    std::stringstream out;
+    out << std::ifstream(folder + "/stdout.txt").rdbuf();
+    if (out.str().find("simulation started!") != std::string::npos) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+}
+
+// The process ids whose parent is `parent`.
+std::vector<int> childrenOf(int parent) {
+  std::vector<int> children;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+    std::ifstream stat(entry.path() / "stat");
+    std::string pid, name, state;
+    int ppid = 0;
+    if (stat >> pid >> name >> state >> ppid && ppid == parent) children.push_back(std::stoi(pid));
+  }
+  return children;
+}
+
+bool isRunning(int pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string number, name, state;
+  return static_cast<bool>(stat >> number >> name >> state) && state != "Z";
+}
+
 TEST(SimulationProgram, CtrlCEndsAfterTheCurrentStepWithTheTrackedOutputs) {
   const std::string folder = prepare("interrupt");
   writeConfiguration(folder, 0, 1e9, 0.001);
-  const ProgramResult result = runProgram(
-      "KRv4_KORVHPC_omp", {"-f", "simulation.json", "-r", "run.h5"}, folder, [&folder](int child) {
-        // Interrupt only once the time loop runs (its handler is installed by then).
-        for (int wait = 0; wait < 1000; ++wait) {
-          std::stringstream out;
-          out << std::ifstream(folder + "/stdout.txt").rdbuf();
-          if (out.str().find("simulation started!") != std::string::npos) break;
-          std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  const ProgramResult result =
+      runProgram("KRv4_KORVHPC_omp", {"-f", "simulation.json", "-r", "run.h5"}, folder, [&folder](int child) {
+        waitForTheTimeLoop(folder);
         kill(child, SIGINT);
       });
   ASSERT_EQ(result.exitCode, 0) << result.err;
   EXPECT_NE(result.out.find(" -> simulation aborted at t = "), std::string::npos) << result.out.substr(0, 2000);
   EXPECT_NE(result.out.find(" KORVELLA successfully processed all necessary jobs!"), std::string::npos);
   EXPECT_EQ(storedTime(folder + "/results.h5", floodVar, 0), 0.0);
+}
+
+// SIGTERM to the front reaches the worker, which ends after its step; no worker is left and
+// every output in the results file is whole.
+TEST(SimulationProgram, FrontEndedWithSigtermLeavesNoWorkerAndAReadableResultsFile) {
+  const std::string folder = prepare("front_sigterm");
+  writeConfiguration(folder, 0, 1e9, 0.001);
+  std::vector<int> workers;
+  const ProgramResult result =
+      runProgram("KRv4_simulation", {"simulation.json", "run.h5", "-n", "2"}, folder, [&](int front) {
+        waitForTheTimeLoop(folder);
+        workers = childrenOf(front);
+        kill(front, SIGTERM);
+      });
+  ASSERT_EQ(workers.size(), 1u) << result.out.substr(0, 2000) << result.err;
+  EXPECT_EQ(result.exitCode, 0) << result.err;
+  EXPECT_NE(result.out.find(" -> simulation aborted at t = "), std::string::npos) << result.out.substr(0, 2000);
+  EXPECT_FALSE(isRunning(workers[0]));
+
+  const dataio::ResultReader reader(folder + "/results.h5");
+  const auto times = reader.getOutputTimes({hydState}, true);
+  ASSERT_GE(times.size(), 2u);
+  for (const auto& [time, index] : times) {
+    EXPECT_EQ(reader.readShape(dataio::resultDatasetPath(hydState, index)), (std::array<std::uint64_t, 2>{8, 3}))
+        << time;
+  }
 }
 
 TEST(SimulationProgram, ModelsThatCannotRunAreRefusedBeforeAnyResult) {
