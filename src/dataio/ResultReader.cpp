@@ -63,7 +63,15 @@ api::IResultReader::DatasetTable ResultReader::listOutputDatasets(
     const std::size_t count = h5io::exists(file_, group) ? h5io::listDatasets(file_, group).size() : 0;
     for (std::size_t i = 0; i < count; ++i) {
       const auto index = static_cast<std::int32_t>(i);
-      table[h5io::readAttribute(file_, resultDatasetPath(name, index), "t")].push_back(index);
+      const std::string path = resultDatasetPath(name, index);
+      double time = 0.0;
+      try {
+        time = h5io::readAttribute(file_, path, "t");
+      } catch (const h5io::Exception&) {
+        korv::fail("Reading results from file failed: the output '" + path + "' in '" + fileName_ +
+                   "' has no readable time attribute 't'.");
+      }
+      table[time].push_back(index);
     }
   }
   return table;

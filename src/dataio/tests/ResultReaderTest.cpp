@@ -111,15 +111,15 @@ TEST(ResultReaderTimes, MissingAndDisagreeingResultsAreReported) {
             " -> corrupt result file!\n");
 }
 
-TEST(ResultReaderTimes, UnreadableTimeStampLeavesAsTheLayersException) {
+TEST(ResultReaderTimes, OutputWithoutTimeIsReportedByName) {
   const std::string name = writeResults("stamp.h5", {{hyd, {0.0}}});
   {
     const double row[1] = {0.0};
     h5io::write(h5io::openFile(name, h5io::ReadWrite), resultDatasetPath(hyd, 1), row, {1, 1});
   }
-  h5io::test::expectSilentFailure<h5io::AccessAttributeFailed>(
-      [&] { ResultReader(name).getOutputTimes({hyd}, true); },
-      "Accessing the HDF5 attribute '/RESULTS/CellsAll/HydState/0000001:t' failed.");
+  EXPECT_EQ(reportOf([&] { ResultReader(name).getOutputTimes({hyd}, true); }),
+            " -> Reading results from file failed: the output '/RESULTS/CellsAll/HydState/0000001' in '" + name +
+                "' has no readable time attribute 't'.\n");
 }
 
 class ResultReaderTables : public ::testing::Test {
