@@ -227,11 +227,17 @@ DatasetHandle createOrOpenDataset(const File& file, const std::string& path,
 template <typename T>
 DatasetHandle write(const File& file, const std::string& path, const T* data,
                     const Dimensions& dimensions) {
+  const bool created = !exists(file, path);
   DatasetHandle handle = createOrOpenDataset<T>(file, path, dimensions);
   QuietErrors quiet;
   if (dimensions[0] * dimensions[1] > 0 &&
-      H5Dwrite(handle.id(), detail::nativeType<T>(), H5S_ALL, H5S_ALL, H5P_DEFAULT, data) < 0)
+      H5Dwrite(handle.id(), detail::nativeType<T>(), H5S_ALL, H5S_ALL, H5P_DEFAULT, data) < 0) {
+    // A dataset whose values did not reach the disk (disk full) is removed again: the file
+    // keeps whole datasets only, and the library can still close it (it cannot close a file
+    // that holds a dataset beyond the end of the written file).
+    if (created) H5Ldelete(file.id(), path.c_str(), H5P_DEFAULT);
     throw WriteFailed(path);
+  }
   return handle;
 }
 

@@ -110,7 +110,7 @@ DatasetHandle createOrOpenDataset(const File& file, const std::string& path,
                                   const Dimensions& dimensions);
 
 // createOrOpenDataset, then writes rows x columns elements from data, row after row.
-// WriteFailed for the write itself.
+// WriteFailed for the write itself; a dataset it created is then removed again.
 template <typename T>
 DatasetHandle write(const File& file, const std::string& path, const T* data,
                     const Dimensions& dimensions);

@@ -34,6 +34,7 @@ H5IO_FAILURE(CreateLinkFailed, "Creating a HDF5 link to another dataset at '", "
 H5IO_FAILURE(ReadFailed, "Reading from the HDF5 dataset '", "' failed.")
 H5IO_FAILURE(WriteFailed, "Writing the HDF5 dataset '", "' failed.")
 H5IO_FAILURE(WriteAttributeFailed, "Writing the HDF5 attribute '", "' failed.")
+H5IO_FAILURE(FlushFailed, "Writing the HDF5 file '", "' to the disk failed (is the disk full?).")
 H5IO_FAILURE(ReadDatasetDimensionsFailed, "Reading the dimensions of the HDF5 dataset '", "' failed.")
 H5IO_FAILURE(ReadDatasetTypeFailed, "Reading the type of the HDF5 dataset '", "' failed.")
 H5IO_FAILURE(ReadSizeFailed, "Reading the size of the HDF5 dataset '", "' failed.")

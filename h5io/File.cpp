@@ -55,11 +55,28 @@ herr_t collectName(hid_t, const char* name, const H5L_info_t*, void* names) {
 
 }  // namespace
 
+namespace {
+
+// Set before the library starts: no clean-up of leftover handles at exit. Every handle of the
+// layer closes with its last owner; what remains at exit is a file whose close failed, and
+// closing it a second time crashes the library.
+[[maybe_unused]] const bool noLibraryCleanUpAtExit = [] {
+  H5dont_atexit();
+  return true;
+}();
+
+}  // namespace
+
 File openFile(const std::string& path, unsigned flags) {
   QuietErrors quiet;
   Handle handle(openOrCreate(path, flags));
   if (!handle.valid()) throw OpenFileFailed(path);
   return File(std::move(handle), path);
+}
+
+void flush(const File& file) {
+  QuietErrors quiet;
+  if (H5Fflush(file.id(), H5F_SCOPE_LOCAL) < 0) throw FlushFailed(file.getName());
 }
 
 bool exists(const File& file, const std::string& path) {

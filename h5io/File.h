@@ -40,6 +40,14 @@ private:
 // Opens or creates the file as the flags say. OpenFileFailed (path).
 File openFile(const std::string& path, unsigned flags);
 
+// Writes everything the library still holds of the file to the disk, so that a failure shows
+// here and not silently when the file closes. FlushFailed (file name).
+//
+// A file the library could not write completely cannot be closed either; the layer keeps the
+// library from closing it again when the program ends (where it would crash), so a failed
+// write ends with its message and exit code.
+void flush(const File& file);
+
 // True when an object or link exists at path; "/" always exists, and a path whose intermediate
 // groups are missing (or are no groups) gives false. ExistenceCheckFailed (path).
 bool exists(const File& file, const std::string& path);
