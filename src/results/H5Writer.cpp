@@ -34,6 +34,8 @@ void H5Writer::write(const std::string& path, const std::vector<std::vector<doub
   }
   try {
     h5io::write<double>(file_, path, values.data(), {rows.size(), columns});
+    // On the disk now: a full disk shows here, not silently when the file closes.
+    h5io::flush(file_);
   } catch (const h5io::Exception& failure) {
     korv::fail(std::string("Writing data to file failed: ") + failure.what());
   }

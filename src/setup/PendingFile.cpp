@@ -1,6 +1,7 @@
 #include "PendingFile.h"
 
 #include "KorvException.h"
+#include "h5io/Exceptions.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -20,6 +21,11 @@ PendingFile::~PendingFile() {
 }
 
 void PendingFile::commit() {
+  try {
+    h5io::flush(*open);
+  } catch (const h5io::Exception& failure) {
+    korv::fail("the model-definition file <" + finalName + "> could not be written: " + failure.what());
+  }
   open.reset();
   if (std::rename(temporaryName.c_str(), finalName.c_str()) != 0)
     korv::fail("the model-definition file <" + finalName + "> could not be written: renaming <" +

@@ -3,10 +3,25 @@
 #include "KorvException.h"
 
 #include "ModelDefinitionFile.h"
+#include "h5io/Exceptions.h"
 
 #include <limits>
 
 namespace setup {
+
+namespace {
+
+// A failed write (disk full) ends the setup with what failed; the file stays unfinished.
+template <typename Write>
+void writing(const h5io::File& file, Write&& write) {
+  try {
+    write();
+  } catch (const h5io::Exception& failure) {
+    korv::fail("Writing the model-definition file <" + file.getName() + "> failed: " + failure.what());
+  }
+}
+
+}  // namespace
 
 Processor::Processor(api::ICommandFileReader* reader, const std::vector<model::KernelID>& kernelIds,
                      const std::map<std::int32_t, ProcessFunction>& processMap)
@@ -29,7 +44,7 @@ void Processor::process(api::IContent* const& content, const h5io::File* file) {
     for (std::uint32_t i = 0; i < content->getSize() && i < plan.size(); ++i) plan[i] = content->getReal(0, i);
   } else if (content->isLinked()) {
     KORV_ASSERT(file != nullptr, "setup/Processor", "no model-definition file to write to");
-    content->write(*file, content->getName());
+    writing(*file, [&] { content->write(*file, content->getName()); });
   }
 }
 
@@ -39,7 +54,7 @@ void Processor::writeKernelExecution(const h5io::File& file) const {
   for (const auto& [kernel, plan] : executionPlans) {
     rows.push_back({static_cast<model::KernelID>(kernel), plan[0], plan[1], plan[2]});
   }
-  model::writeKernelPlans(file, rows);
+  writing(file, [&] { model::writeKernelPlans(file, rows); });
 }
 
 }  // namespace setup

@@ -111,6 +111,8 @@ private:
   void prepareRerun(const std::string& outputOption, double startTime);
   void warnAboutTrackedOutputs() const;
   h5io::File openResultsFile() const;
+  // Reports a results file the disk did not take as a failed write, not at its next opening.
+  void flushResultsFile(const h5io::File& results) const;
   void writeOutputs(double t, h5io::File& results);
   void checkFiniteState(double t) const;
   void writeOutput(double t, model::DataID id, std::int32_t index, h5io::File& results);

@@ -29,6 +29,10 @@ void copyTable(const h5io::File& from, const std::string& path, const h5io::File
 
 }  // namespace
 
+void KORVcommon::flushResultsFile(const h5io::File& results) const {
+  withFileContext("Writing the results file failed: ", [&] { h5io::flush(results); });
+}
+
 h5io::File KORVcommon::openResultsFile() const {
   KORV_ASSERT(!outputFileName_.empty(), "simulation/ResultsFile", "The output file name must be set.");
   return withFileContext("Opening the results file failed: ",
@@ -70,6 +74,7 @@ void KORVcommon::createResultsFile(const std::string& outputOption) {
       std::cout << " -> parameter <" << parameter.getPath() << "> not found in runfile..." << std::endl;
     }
   }
+  flushResultsFile(results);
 }
 
 void KORVcommon::copySetData(api::IData& data, h5io::File& results) {
@@ -121,6 +126,7 @@ void KORVcommon::writeOutputs(double t, h5io::File& results) {
   checkFiniteState(t);
   if (logLevel_ >= 0) std::cout << " -> writing output at t = " << t << "s." << std::endl;
   for (model::DataID id : resultDataIds) writeOutput(t, id, outputIndex, results);
+  flushResultsFile(results);
   outputIndex += 1;
 }
 

@@ -105,6 +105,7 @@ void KORVcommon::run() {
                     [&] { h5io::writeString(results, model::SimulationConfigurationPath, reader->dump()); });
     copyResultParameters(results);
     if (outputPlan.isDue(currentTime, timeStep)) writeOutputs(currentTime, results);
+    flushResultsFile(results);
   }
 
   const std::int64_t clockStart = clockNow();
@@ -144,6 +145,7 @@ void KORVcommon::run() {
     h5io::File results = openResultsFile();
     if (logLevel_ >= 2) std::cout << " -> writing tracked output ..." << std::endl;
     for (model::DataID id : trackedDataIds) writeOutput(0.0, id, 0, results);
+    flushResultsFile(results);
   }
 
   char time[64];
