@@ -1,5 +1,7 @@
 // Parameter tables for the kernel tests: one set of hydraulic constants written into G_INT
-// and G_REAL of the precision under test, cleared again when the test ends.
+// and G_REAL of the precision under test, cleared again when the test ends. Morphology never
+// starts (MorphStart 1e12) unless a test sets it: the bodies then read no morphological state,
+// which hydraulic tests do not pass.
 #pragma once
 
 #include <algorithm>
@@ -24,6 +26,7 @@ public:
     setReal(ParameterID::CFLnumber, 0.9);
     setReal(ParameterID::DTmax, 10.0);
     setReal(ParameterID::FluidDensity, 1000.0);
+    setReal(ParameterID::MorphStart, 1e12);
     setInt(ParameterID::FrictionOn, 1);
     setInt(ParameterID::FrictionType, 1);
   }
