@@ -11,8 +11,8 @@
 // element cards are refused. Every fault is an error that names the file and the line: an
 // unknown card, a wrong token count, a malformed or out-of-range number (a coordinate or
 // elevation must be finite and within the single-precision range), a node or element number
-// given twice, node numbers that are not consecutive, and elements or node strings that name a
-// missing node.
+// given twice, and elements or node strings that name a missing node. Node and element numbers
+// may have gaps: vertices and faces follow their ascending numbers from 0.
 //
 // buildMesh adds the vertices and faces in ascending number; a clockwise triangle is turned
 // counter-clockwise (a warning counts them), a triangle without area or one the half-edge
