@@ -10,6 +10,7 @@ packages=(
   nlohmann-json3-dev libtclap-dev libpugixml-dev libopenmesh-dev
   qtbase5-dev
   graphviz time
+  clang-14 libclang-rt-14-dev
   paraview python3-paraview
   # live view: ParaView's VTK 9 (libvtk9-dev conflicts with python3-paraview); the view's tests
   # run under a virtual X server with Mesa's software OpenGL
