@@ -1,0 +1,230 @@
+// Damaged and implausible inputs through the real programs (fronts and workers of the build):
+// a 400 m reach cut from the river-reach example (1000 triangles, an inflow hydrograph, a
+// rating curve downstream), with one fault put into the command file, the mesh, a series file,
+// the model-definition file, the simulation configuration or the results file, or with a full
+// disk. Every row must end with a message that names what is wrong, exit code 1 (no signal)
+// and no output that looks complete.
+#include "ProcessRun.h"
+#include "TestFolder.h"
+
+#include "h5io/Dataset.h"
+#include "h5io/File.h"
+
+#include <gtest/gtest.h>
+#include <hdf5.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <limits>
+#include <regex>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using korv::testing::ProcessResult;
+using korv::testing::readTextFile;
+
+const std::string bin = KORV_BIN_DIR;
+const std::string example = std::string(KORV_SOURCE_DIR) + "/examples/river_reach";
+const double nan = std::numeric_limits<double>::quiet_NaN();
+
+ProcessResult run(const std::string& folder, const std::string& program, const std::vector<std::string>& arguments) {
+  korv::testing::ProcessOptions options;
+  options.workingFolder = folder;
+  return korv::testing::runProcess(bin + "/" + program, arguments, folder, options);
+}
+
+// The program with the file size limited to `kilobytes`, as on a disk that fills up.
+ProcessResult runOnFullDisk(const std::string& folder, int kilobytes, const std::string& program,
+                            std::vector<std::string> arguments) {
+  korv::testing::ProcessOptions options;
+  options.workingFolder = folder;
+  arguments.insert(arguments.begin(), {"-c", "trap '' XFSZ; ulimit -f " + std::to_string(kilobytes) +
+                                                 "; exec \"$0\" \"$@\"",
+                                       bin + "/" + program});
+  return korv::testing::runProcess("/bin/bash", arguments, folder, options);
+}
+
+void replaceInFile(const std::string& path, const std::string& from, const std::string& to) {
+  std::string text = readTextFile(path);
+  const std::size_t at = text.find(from);
+  ASSERT_NE(at, std::string::npos) << from << " in " << path;
+  text.replace(at, from.size(), to);
+  std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
+}
+
+// Value `index` of the dataset at `path` becomes `value` (converted to the dataset's type).
+void patchValue(const std::string& file, const std::string& path, std::uint64_t index, double value) {
+  const h5io::File h5 = h5io::openFile(file, h5io::ReadWrite);
+  h5io::openDataset(h5, path).visit([&](auto&& table) {
+    using Element = std::remove_pointer_t<decltype(table.data())>;
+    table.data()[index] = static_cast<Element>(value);
+    h5io::write(h5, path, table.data(), {table.dims()[0], table.dims()[1]});
+  });
+}
+
+// The reach: mesh, command file, series files and configurations in a fresh folder.
+std::string reach(const std::string& name) {
+  const std::string folder = korv::testing::testFolder() + "/" + name;
+  fs::create_directories(folder);
+  for (const char* file : {"river_reach.json", "inflow_hydrograph.txt", "rating_curve.txt", "results.json"}) {
+    fs::copy_file(example + "/" + file, folder + "/" + file);
+  }
+  std::ofstream(folder + "/simulation.json")
+      << R"({"SIMULATION":{"TIME":{"start":0,"end":600,"out":60},"TIMESTEP":{"init":0.1,"minimum":0.0001},)"
+         R"("OUTPUT":["water_depth","water_surface","flow_velocity"]}})";
+  const ProcessResult mesh =
+      korv::testing::runProcess("/usr/bin/python3",
+                                {std::string(KORV_SOURCE_DIR) + "/examples/tools/make_mesh.py", "--nx", "20", "--ny",
+                                 "25", "--length", "400", "--width", "100", "--slope", "0.001", "--z0", "402",
+                                 "--floodplain-width", "30", "--floodplain-height", "1.5",
+                                 "--floodplain-cross-slope", "0.02", "--strings", folder + "/reach.2dm"},
+                                folder);
+  EXPECT_EQ(mesh.exitCode, 0) << mesh.err;
+  return folder;
+}
+
+ProcessResult setup(const std::string& folder) { return run(folder, "KRv4_setup", {"river_reach.json"}); }
+
+ProcessResult simulate(const std::string& folder) {
+  return run(folder, "KRv4_simulation", {"simulation.json", "setup.h5", "-b", "omp", "-n", "2"});
+}
+
+struct Row {
+  const char* name;
+  std::function<void(const std::string& folder)> damage;
+  std::function<ProcessResult(const std::string& folder)> program;
+  const char* message;     // part of the error stream
+  const char* noOutput;    // a file that must not exist afterwards, or "" when partial outputs remain
+  bool earlierOutputsReadable = false;  // the results file holds the outputs before the stop
+};
+
+void expectRefused(const Row& row, const std::string& folder, const ProcessResult& result) {
+  EXPECT_EQ(result.exitCode, 1) << row.name << "\n" << result.out.substr(0, 3000) << result.err;
+  EXPECT_NE(result.err.find(row.message), std::string::npos) << row.name << ": " << result.err;
+  EXPECT_EQ(result.out.find("KORVELLA successfully processed"), std::string::npos) << row.name;
+  if (std::string(row.noOutput).empty()) return;
+  EXPECT_FALSE(fs::exists(folder + "/" + row.noOutput)) << row.name;
+}
+
+TEST(MutatedInputs, SetupRefusesDamagedCommandMeshAndSeriesFiles) {
+  const std::string command = "river_reach.json", mesh = "reach.2dm";
+  const Row rows[] = {
+      {"node_at_1e308", [&](const std::string& f) { replaceInFile(f + "/" + mesh, "ND 1 0", "ND 1 1e308"); }, setup,
+       "number '1e308' out of range", "setup.h5"},
+      {"node_nan", [&](const std::string& f) { replaceInFile(f + "/" + mesh, "ND 1 0", "ND 1 nan"); }, setup,
+       "number 'nan' out of range", "setup.h5"},
+      {"corrupted_element_card", [&](const std::string& f) { replaceInFile(f + "/" + mesh, "E3T 1 ", "E3X 1 "); },
+       setup, "unknown card 'E3X' (mesh file <reach.2dm>, line", "setup.h5"},
+      {"initial_u_1e300",
+       [&](const std::string& f) { replaceInFile(f + "/" + command, R"("u": 0.8)", R"("u": 1e300)"); }, setup,
+       "The model value 'CellsAll/HydState', row", "setup.h5"},
+      {"series_row_with_extra_number",
+       [&](const std::string& f) { replaceInFile(f + "/inflow_hydrograph.txt", "1500  180", "1500  180 5"); },
+       setup, "inflow_hydrograph.txt>, line 7: 3 numbers, but the rows of the file hold 2", "setup.h5"},
+      {"disk_full", [](const std::string&) {},
+       [](const std::string& f) { return runOnFullDisk(f, 40, "KRv4_setup", {"river_reach.json"}); },
+       "Writing the model-definition file <setup.h5.partial> failed", "setup.h5"},
+  };
+  for (const Row& row : rows) {
+    const std::string folder = reach(row.name);
+    row.damage(folder);
+    expectRefused(row, folder, row.program(folder));
+    EXPECT_FALSE(fs::exists(folder + "/setup.h5.partial")) << row.name;
+  }
+}
+
+TEST(MutatedInputs, SimulationRefusesDamagedModelsAndStopsOnANonFiniteState) {
+  const std::string base = reach("base");
+  ASSERT_EQ(setup(base).exitCode, 0);
+  auto model = [](const char* path, std::uint64_t index, double value) {
+    return [=](const std::string& f) { patchValue(f + "/setup.h5", path, index, value); };
+  };
+  const Row rows[] = {
+      {"cell_edge_sign", model("CellsAll/EdgeSign", 4, 2147483647.0), simulate,
+       "'CellsAll/EdgeSign', element 1: value 1 is 2147483647, expected 1 or -1.", "results.h5"},
+      {"node_string_sign", model("NodeStrg/EdgeSign", 3, 2.0), simulate, "'NodeStrg/EdgeSign', element 0: ",
+       "results.h5"},
+      {"boundary_type_999", model("EdgHydBC/HydBType", 0, 999.0), simulate,
+       "'EdgHydBC/HydBType', element 0: value 0 is 999, expected 100 to 116", "results.h5"},
+      {"bed_nan", model("CellsAll/BottomEl", 3, nan), simulate,
+       "'CellsAll/BottomEl', element 3: value 0 is nan, expected a finite number.", "results.h5"},
+      {"area_negative", model("CellsAll/GeomArea", 7, -2.0), simulate,
+       "'CellsAll/GeomArea', element 7: value 0 is -2, expected a value above 0.", "results.h5"},
+      {"normal_not_unit", model("EdgesAll/NormVect", 0, 3.0), simulate, "'EdgesAll/NormVect', element 0: ",
+       "results.h5"},
+      {"friction_inf", model("CellsAll/Friction", 0, HUGE_VAL), simulate, "'CellsAll/Friction', element 0: ",
+       "results.h5"},
+      {"series_nan", model("InSeries/NumValue", 1, nan), simulate, "'InSeries/NumValue', element 0: value 1 is nan",
+       "results.h5"},
+      {"gravity_nan", model("Parameters/Gravity", 0, nan), simulate,
+       "The parameter 'Gravity' in 'setup.h5' must be a finite number, but is nan.", "results.h5"},
+      {"dtmax_zero", model("Parameters/DTmax", 0, 0.0), simulate,
+       "The parameter 'DTmax' in 'setup.h5' must be greater than 0, but is 0.", "results.h5"},
+      {"start_after_end",
+       [](const std::string& f) { replaceInFile(f + "/simulation.json", R"("start":0)", R"("start":900)"); },
+       simulate, "The simulation starts after its end: SIMULATION/TIME/start is 900 s, SIMULATION/TIME/end 600 s.",
+       "results.h5"},
+      {"state_overflows", model("InSeries/NumValue", 1, 1e300), simulate, "no longer a finite number at t = ", "",
+       true},
+      {"disk_full", [](const std::string&) {},
+       [](const std::string& f) {
+         return runOnFullDisk(f, 200, "KRv4_simulation", {"simulation.json", "setup.h5", "-n", "2"});
+       },
+       "Writing the ", ""},
+  };
+  for (const Row& row : rows) {
+    const std::string folder = reach(row.name);
+    fs::copy_file(base + "/setup.h5", folder + "/setup.h5");
+    row.damage(folder);
+    const ProcessResult result = row.program(folder);
+    expectRefused(row, folder, result);
+    if (row.earlierOutputsReadable) {
+      EXPECT_TRUE(h5io::exists(h5io::openFile(folder + "/results.h5", h5io::ReadOnly),
+                               "/RESULTS/CellsAll/HydState/0000000"))
+          << row.name;
+    }
+  }
+}
+
+TEST(MutatedInputs, ResultsRefuseAResultsFileWithoutTimesAndAFullDisk) {
+  const std::string base = reach("base");
+  ASSERT_EQ(setup(base).exitCode, 0);
+  ASSERT_EQ(simulate(base).exitCode, 0);
+  const Row rows[] = {
+      {"missing_time",
+       [](const std::string& f) {
+         const h5io::File h5 = h5io::openFile(f + "/results.h5", h5io::ReadWrite);
+         ASSERT_GE(H5Adelete_by_name(h5.id(), "/RESULTS/CellsAll/HydState/0000002", "t", H5P_DEFAULT), 0);
+       },
+       [](const std::string& f) { return run(f, "KRv4_results", {"results.json", "results.h5"}); },
+       "the output '/RESULTS/CellsAll/HydState/0000002' in 'results.h5' has no readable time attribute 't'.", ""},
+      {"disk_full", [](const std::string&) {},
+       [](const std::string& f) { return runOnFullDisk(f, 20, "KRv4_results", {"results.json", "results.h5"}); },
+       "Writing data to file failed: Writing the HDF5 file 'results_aux.h5' to the disk failed", ""},
+  };
+  for (const Row& row : rows) {
+    const std::string folder = reach(row.name);
+    fs::copy_file(base + "/results.h5", folder + "/results.h5");
+    row.damage(folder);
+    expectRefused(row, folder, row.program(folder));
+  }
+}
+
+// A rating curve whose levels all lie below the reach's bed (the curve of the whole example,
+// 400 m to 402.3 m, against beds of 401.6 m to 402 m) asks for more than the cells hold: they
+// drain to dry, never below empty, and the run ends normally.
+TEST(MutatedInputs, RatingCurveBelowTheBedDrainsTheCellsToDry) {
+  const std::string folder = reach("drain");
+  ASSERT_EQ(setup(folder).exitCode, 0);
+  const ProcessResult result = simulate(folder);
+  ASSERT_EQ(result.exitCode, 0) << result.out.substr(result.out.size() > 3000 ? result.out.size() - 3000 : 0)
+                                << result.err;
+  EXPECT_EQ(result.out.find("MASS BALANCE PROBLEM"), std::string::npos);
+}
+
+}  // namespace
