@@ -72,5 +72,49 @@ TEST(LoadValidationTest, RefusesWhatWouldLeadOutsideTheArrays) {
   for (const Case& c : cases) EXPECT_EQ(refusal(c.check), c.message) << c.what;
 }
 
+// A tracer count near the int range must not wrap the last position back inside the record.
+TEST(LoadValidationTest, RecordRangesDoNotWrap) {
+  const std::vector<int> tracers{20, 14, 0, 0, 0, 0, 0};
+  EXPECT_NE(refusal([&] { validateEdgeModifications(tracers.data(), 1, 2147483645); }), "");
+  const std::vector<int> farRead{1, 0, 2147483647, 0, 0, 0, 0};
+  EXPECT_NE(refusal([&] { validateEdgeModifications(farRead.data(), 1, 0); }), "");
+}
+
+TEST(LoadValidationTest, RefusesSignsAndTypeCodesOutsideTheirSets) {
+  const std::string prefix = " -> Inconsistent model-definition data ";
+  struct Case { std::function<void()> check; std::string message; const char* what; };
+  const std::vector<int> cellSigns{1, -1, 1, -1, 2147483647, 1};
+  const std::vector<int> stringSigns = [] {
+    std::vector<int> signs(2 * maxNodeStringEdges, 0);
+    signs[0] = 1, signs[1] = -1;               // string 0: two edges, the tail is not read
+    signs[maxNodeStringEdges] = 0;             // string 1: one edge of orientation 0
+    return signs;
+  }();
+  const std::vector<int> sizes{2, 1};
+  const std::vector<int> boundaries{110, 1, 0, 335, -1, 2, 999, 1, 0, 114, 3, 0};
+  const std::vector<int> sinks{10, 11, 12, 20, 21, 22, 13, -10};
+  const Case cases[] = {
+      {[&] { validateCellEdgeSigns(cellSigns.data(), 1); }, "", "signs 1 and -1"},
+      {[&] { validateCellEdgeSigns(cellSigns.data(), 2); },
+       prefix + "'CellsAll/EdgeSign', element 1: value 1 is 2147483647, expected 1 or -1.\n", "largest int"},
+      {[&] { validateNodeStringSigns(stringSigns.data(), sizes.data(), 1); }, "", "tail of zeros"},
+      {[&] { validateNodeStringSigns(stringSigns.data(), sizes.data(), 2); },
+       prefix + "'NodeStrg/EdgeSign', element 1: the orientation of edge 0 is 0, expected 1 or -1.\n", "zero"},
+      {[&] { validateHydBoundaryTypes(boundaries.data(), 2); }, "", "known codes"},
+      {[&] { validateHydBoundaryTypes(boundaries.data(), 3); },
+       prefix + "'EdgHydBC/HydBType', element 2: value 0 is 999, expected 100 to 116 or 218 to 224 in steps of 2, "
+                "or 326 to 335.\n",
+       "code 999"},
+      {[&] { validateHydBoundaryTypes(boundaries.data() + 9, 1); },
+       prefix + "'EdgHydBC/HydBType', element 0: value 1 is 3, expected 1 or -1.\n", "direction 3"},
+      {[&] { validateSinkTypes(sinks.data(), 6); }, "", "the six sink codes"},
+      {[&] { validateSinkTypes(sinks.data() + 6, 1); },
+       prefix + "'ClHydSrc/SinkType', element 0: value 0 is 13, expected 10, 11, 12, 20, 21 or 22.\n", "13"},
+      {[&] { validateSinkTypes(sinks.data() + 7, 1); },
+       prefix + "'ClHydSrc/SinkType', element 0: value 0 is -10, expected 10, 11, 12, 20, 21 or 22.\n", "-10"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(refusal(c.check), c.message) << c.what;
+}
+
 }  // namespace
 }  // namespace kernels::test
