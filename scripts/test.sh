@@ -11,7 +11,7 @@ bash "$root/scripts/build.sh"
 
 asan="${KORV_ASAN_BUILD_DIR:-$root/build-asan}"
 KORV_BUILD_DIR="$asan" bash "$root/scripts/build.sh" -DKORV_SANITIZE=ON -DKORV_BUILD_BENCH=OFF
-# Leaks are not checked: the HDF5, OpenMP and Qt libraries keep process-lifetime allocations.
-export ASAN_OPTIONS="detect_leaks=0:abort_on_error=0:detect_stack_use_after_return=0"
+# Any finding (memory error, leak, undefined behaviour) fails the test that provoked it.
+export ASAN_OPTIONS="detect_leaks=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 (cd "$asan" && ctest --output-on-failure --parallel "$jobs" --timeout 900)
