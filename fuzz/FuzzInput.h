@@ -13,7 +13,7 @@
 namespace korv::fuzz {
 
 // Writes the bytes to the process's scratch file <name> (in $TMPDIR or /tmp) and returns its
-// path; every call replaces the file's content.
+// path; every call replaces the file's content. The files are removed when the process ends.
 std::string writeInputFile(const std::string& name, const std::uint8_t* data, std::size_t size);
 
 // While it lives, what the code under test prints on std::cout and std::cerr is dropped (the
