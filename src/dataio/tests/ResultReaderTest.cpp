@@ -117,7 +117,7 @@ TEST(ResultReaderTimes, OutputWithoutTimeIsReportedByName) {
     const double row[1] = {0.0};
     h5io::write(h5io::openFile(name, h5io::ReadWrite), resultDatasetPath(hyd, 1), row, {1, 1});
   }
-  EXPECT_EQ(reportOf([&] { ResultReader(name).getOutputTimes({hyd}, true); }),
+  EXPECT_EQ(failureReport([&] { ResultReader(name).getOutputTimes({hyd}, true); }),
             " -> Reading results from file failed: the output '/RESULTS/CellsAll/HydState/0000001' in '" + name +
                 "' has no readable time attribute 't'.\n");
 }
