@@ -12,8 +12,10 @@
 //                    of receiving cells, each boundary type's data record, source (sink) types
 //                    and the source data record
 //   morphology       the grain fraction groups, the bed layer stack of a cell (`AcLThick`,
-//                    `SubLayEl`, `SubLayId`), the active-layer rule codes, `VegState`, and the
-//                    morphological source types and their data record
+//                    `SubLayEl`, `SubLayId`), the active-layer rule codes, `VegState`, the
+//                    bed-load boundary type codes, the boundary type entry `MorBType` and each
+//                    boundary type's data record, and the morphological source types and their
+//                    data record
 //   particles        the particle boundary codes, the boundary type entry `LagBType`, the
 //                    "particle_in" data record, the particle rows (`LagIds`, `LagVelo`), their
 //                    marker values, and the slots of the particle and quad-tree parameters
@@ -451,6 +453,57 @@ inline constexpr int abovegroundBiomass = 0;  // dimensionless, 0 to 1
 inline constexpr int belowgroundBiomass = 1;  // dimensionless, 0 to 1
 inline constexpr int rootingDepth = 2;        // m, positive downwards from the bed
 }  // namespace vegetationState
+
+// Boundary type codes: a category (400 standard, 500 internal, 600 linked) plus twice the
+// position of the type's keyword. Of a linked pair the upstream node string has the odd code.
+// Any other code gives zero bed-load fluxes.
+enum BoundaryType : std::int32_t {
+  EquilibriumIn = 400,                 // "equilibrium_in"
+  EquilibriumOut = 402,                // "equilibrium_out"
+  Sedimentograph = 404,                // "sedimentograph"
+  SedimentographWettedArea = 406,      // "sedimentograph_warea"
+  SedimentographConveyance = 408,      // "sedimentograph_conveyance"
+  TransportCapacity = 410,             // "transport_capacity"
+  TransportCapacityWettedArea = 412,   // "transport_capacity_warea"
+  TransportCapacityConveyance = 414,   // "transport_capacity_conveyance"
+  EquilibriumInternal = 516,           // "equilibrium_internal"
+  DynamicWallInternal = 518,           // "dynamic_wall_internal"
+  WallInternal = 520,                  // "wall_internal"
+  EquilibriumLinkedDownstream = 622,   // "equilibrium_linked"
+  EquilibriumLinkedUpstream = 623,
+};
+
+// `MorBType` of a boundary edge: (type, direction). The direction is +1 where the edge normal
+// points downstream along the boundary's node string, -1 where it points upstream.
+namespace boundaryTypeEntry {
+inline constexpr int type = 0;
+inline constexpr int direction = 1;
+}  // namespace boundaryTypeEntry
+
+// Positions in the boundary data record of each type. Per-class values take the classes of the
+// model in order from their first position.
+namespace equilibrium {  // "equilibrium_in", "_out", "_internal" and the linked upstream string
+inline constexpr int referenceLevel = 0;
+inline constexpr int firstFraction = 1;  // "equilibrium_in": the composition of the inflow
+}  // namespace equilibrium
+namespace sedimentograph {  // also "_warea" and "_conveyance"
+inline constexpr int discharge = 0;  // the total sediment discharge, m3/s
+inline constexpr int firstFraction = 1;
+// The discharge per unit of the boundary's weight (length, wetted area or conveyance).
+constexpr int dischargePerWeight(int classes) { return firstFraction + classes; }
+}  // namespace sedimentograph
+namespace transportCapacity {  // also "_warea" and "_conveyance"
+inline constexpr int factor = 0;
+inline constexpr int firstClassCapacity = 1;  // the node string's capacity per weight, per class
+}  // namespace transportCapacity
+namespace dynamicWall {
+inline constexpr int collapseTime = 0;
+inline constexpr int open = 1;  // positive once the wall has collapsed
+}  // namespace dynamicWall
+namespace equilibriumLinked {
+inline constexpr int referenceLevel = 0;
+inline constexpr int firstClassDischarge = 1;  // the upstream string's discharge per length, per class
+}  // namespace equilibriumLinked
 
 // Morphological source types: "total" (30) plus the sink ("exact" 0, "available" 1,
 // "infinity" 2); SinkType of ClMorSrc holds the full code.

@@ -1,66 +1,71 @@
 // Launch function of the explicit Euler update (kernel 44, Update): every cell takes the
 // fluxes of its three edges over the step, is classified wet or dry, and a negative depth
-// fails the mass check (the run stops when SafeMode is 1).
-//
-// This build advances the water only. The bed, active layer and sublayers that the update moves
-// once morphology has started are not built here, so a model that starts morphology is refused
-// when it is loaded instead of running without its bed evolution.
-#include "LaunchArguments.h"
+// fails the mass check (the run stops when SafeMode is 1). Once the morphology has started
+// (MorphStart), the bed-load fluxes move the bed, the active layer and the sublayers with their
+// grain fractions as well (kernels/morphology/BedUpdate.h); before, none of those data is passed.
 #include "LaunchRegistry.h"
 #include "LoadChecks.h"
-#include "Precision.h"
+#include "MorphologyArguments.h"
 
-#include "KorvException.h"
 #include "kernels/LoadValidation.h"
 #include "kernels/MassCheck.h"
 #include "kernels/hydraulics/ExplicitUpdate.h"
-
-#include <algorithm>
-#include <sstream>
+#include "kernels/morphology/BedUpdate.h"
 
 namespace simulation::launch {
 
 namespace {
 
-// enumerator: absent unless the run is in debug mode; check: the thread's OP_MIN value.
-void kernel_GLOBAL_Update(const int* enumerator, const Real* dt, const Real* geomArea,
-                          const Real* const* geomLeng, const Real* const* fluxesHy, const int* edgeSign,
-                          Real* hydState, const Real* bottomEl, int* isWetted, int* check) {
-  kernels::updateCellHydraulics(enumerator, *dt, geomArea, geomLeng, fluxesHy, edgeSign, hydState, bottomEl,
-                                isWetted, check);
+// enumerator: absent unless the run is in debug mode; morph: 1 once the morphology has started;
+// the layer and group data are absent before; check: the thread's OP_MIN value.
+void kernel_GLOBAL_Update(const int* enumerator, const Real* dt, const int* morph, const Real* geomArea,
+                          const Real* const* geomLeng, const Real* const* fluxesHy, const Real* const* fluxesM1,
+                          const Real* const* fluxesM2, const Real* const* fluxesM3, const Real* const* fluxesM4,
+                          const int* edgeSign, Real* acLThick, Real* subLayEl, int* subLayId, Real* hydState,
+                          Real* bottomEl, Real* active1, Real* active2, Real* active3, Real* active4,
+                          Real* sublayer01, Real* sublayer02, Real* sublayer03, Real* sublayer04, Real* sublayer11,
+                          Real* sublayer12, Real* sublayer13, Real* sublayer14, int* isWetted, int* check) {
+  if (*morph == 0) {
+    kernels::updateCellHydraulics(enumerator, *dt, geomArea, geomLeng, fluxesHy, edgeSign, hydState, bottomEl,
+                                  isWetted, check);
+    return;
+  }
+  const Real* const* const fluxesM[4] = {fluxesM1, fluxesM2, fluxesM3, fluxesM4};
+  const kernels::BedLayerGroups<Real> groups{{active1, active2, active3, active4},
+                                             {sublayer01, sublayer02, sublayer03, sublayer04},
+                                             {sublayer11, sublayer12, sublayer13, sublayer14}};
+  kernels::updateCellMorphology(enumerator, *dt, geomArea, geomLeng, fluxesHy, fluxesM, edgeSign, acLThick, subLayEl,
+                                subLayId, hydState, bottomEl, groups, isWetted, check);
 }
 
 void launchUpdate(KORVdomain& domain) {
   const Real dt = static_cast<Real>(domain.timeStep);
   const int debug = kernels::G_Debug != 0 ? 1 : 0;
+  const int morph = morphologyStarted(domain) ? 1 : 0;
+  const GroupFlags groups = morph != 0 ? usedGroups() : GroupFlags{};
   int check = 1;
   const MapID edges = MapID::CellsAll_EdgesAll;
-  parloop::parLoop(loopName(domain, KernelID::Update, "kernel_GLOBAL_Update"), domain.set(SetID::CellsAll),
-                   parloop::body<kernel_GLOBAL_Update>,
-                   parloop::argOptDat(debug, domain.enumerator(SetID::CellsAll), Access::Read),
-                   argGbl(&dt, 1, Access::Read),
-                   own(domain, DataID::GeomArea_CellsAll, Access::Read),
-                   allThrough(domain, DataID::GeomLeng, edges, Access::Read),
-                   allThrough(domain, DataID::FluxesHy, edges, Access::Read),
-                   own(domain, DataID::EdgeSign_CellsAll, Access::Read),
-                   own(domain, DataID::HydState_CellsAll, Access::ReadWrite),
-                   own(domain, DataID::BottomEl, Access::Read),
-                   own(domain, DataID::IsWetted, Access::Write),
-                   argGbl(&check, 1, Access::Min));
+  parLoopOf(loopName(domain, KernelID::Update, "kernel_GLOBAL_Update"), domain.set(SetID::CellsAll),
+            parloop::body<kernel_GLOBAL_Update>,
+            parloop::argOptDat(debug, domain.enumerator(SetID::CellsAll), Access::Read),
+            argGbl(&dt, 1, Access::Read),
+            argGbl(&morph, 1, Access::Read),
+            own(domain, DataID::GeomArea_CellsAll, Access::Read),
+            allThrough(domain, DataID::GeomLeng, edges, Access::Read),
+            allThrough(domain, DataID::FluxesHy, edges, Access::Read),
+            allThroughGroups(domain, groups, bedloadFluxes, edges, Access::Read),
+            own(domain, DataID::EdgeSign_CellsAll, Access::Read),
+            ownIf(morph, domain, DataID::AcLThick, Access::ReadWrite),
+            ownIf(morph, domain, DataID::SubLayEl, Access::ReadWrite),
+            ownIf(morph, domain, DataID::SubLayId, Access::ReadWrite),
+            own(domain, DataID::HydState_CellsAll, Access::ReadWrite),
+            own(domain, DataID::BottomEl, Access::ReadWrite),
+            ownGroups(domain, groups, activeLayerFractions, Access::ReadWrite),
+            ownGroups(domain, groups, sublayer0Fractions, Access::ReadWrite),
+            ownGroups(domain, groups, sublayer1Fractions, Access::ReadWrite),
+            own(domain, DataID::IsWetted, Access::Write),
+            argGbl(&check, 1, Access::Min));
   kernels::enforceMassCheck(check, "ERROR in kernel_GLOBAL_Update... MASS not conserved");
-}
-
-// A start of 1e12 s or later means that the model's morphology never starts.
-void refuseMorphology(const KORVdomain& domain) {
-  const std::vector<model::AggregateID> aggregates = domain.getModel().getAggregateIds();
-  if (std::find(aggregates.begin(), aggregates.end(), model::AggregateID::morphology_aggr) == aggregates.end()) return;
-  const Real start = kernels::realParameter<Real>(model::ParameterID::MorphStart);
-  if (start >= static_cast<Real>(1e12)) return;
-  std::ostringstream message;
-  message << "The model computes morphology from t = " << start
-          << " s (MorphStart), but this simulation program updates the water only: its explicit update"
-             " (kernel 44, Update) does not move the bed, so morphological models cannot run with it.";
-  korv::fail(message.str());
 }
 
 // The update adds or subtracts each edge's flux by the cell's side of it.
@@ -72,7 +77,6 @@ void checkEdgeSigns(const KORVdomain& domain) {
 }  // namespace
 
 KORV_REGISTER_LAUNCH(model::KernelID::Update, launchUpdate);
-KORV_REGISTER_LOAD_CHECK(model::KernelID::Update, refuseMorphology);
 KORV_REGISTER_LOAD_CHECK(model::KernelID::Update, checkEdgeSigns);
 
 }  // namespace simulation::launch

@@ -1,9 +1,8 @@
 // Flow curvature: the curvature of the streamlines of each cell, estimated from the velocity
 // of the cell and of its three neighbours, for the curvature effect on the bed-load direction.
 //
-// `computeVectorGradient` differentiates a two-component cell quantity: with selector 1 (a
-// cell with a single true neighbour) by difference quotients over the three edges, otherwise
-// by the plane through the three neighbours' values. Neighbour k lies across edge k.
+// `computeVectorGradient` differentiates a two-component cell quantity component by component
+// (`computeNeighbourGradient`, PlaneGradient.h).
 #pragma once
 
 #include <cmath>
@@ -20,23 +19,10 @@ template <typename Real>
 inline void computeVectorGradient(int selector, const Real* value, const Real (*neighbour)[2],
                                   const Real* const* centroid, const Real* const* distance,
                                   const Real* const* unit, Real* out) {
-  if (selector == 1) {
-    for (int c = 0; c < 4; ++c) out[c] = Real(0);
-    for (int k = 0; k < 3; ++k) {
-      const Real w = std::fabs(*distance[k]) < Thresholds<Real>::tiny ? Real(0) : Real(1) / *distance[k];
-      const Real da = value[0] - neighbour[k][0];
-      const Real db = value[1] - neighbour[k][1];
-      out[0] += w * unit[k][0] * da;
-      out[1] += w * unit[k][1] * da;
-      out[2] += w * unit[k][0] * db;
-      out[3] += w * unit[k][1] * db;
-    }
-    return;
+  for (int c = 0; c < 2; ++c) {
+    const Real component[3] = {neighbour[0][c], neighbour[1][c], neighbour[2][c]};
+    computeNeighbourGradient(selector, value[c], component, centroid, distance, unit, out + 2 * c);
   }
-  computePlaneGradient(neighbour[0][0], neighbour[1][0], neighbour[2][0], centroid[0],
-                       centroid[1], centroid[2], out);
-  computePlaneGradient(neighbour[0][1], neighbour[1][1], neighbour[2][1], centroid[0],
-                       centroid[1], centroid[2], out + 2);
 }
 
 namespace detail {

@@ -1,0 +1,150 @@
+// Grain classes of the morphology kernels and the small routines they share.
+//
+// Mesh data cannot change their width with the class count, so every per-class datum is kept in
+// four fraction groups: group g holds g classes (2g values for a per-class vector), and a class
+// count uses the fixed set of groups of model::morphology::fractionGroupMask. Inside a body the
+// classes of one element live in plain arrays of 10 values (class i in slot i - 1; 20 for
+// vectors, x and y of class i in slots 2(i - 1) and 2(i - 1) + 1). The gathering and scattering
+// routines move between the two; they touch exactly the groups of the count (the absent ones are
+// null pointers in the loops) and move nothing for a count outside 1 to 10.
+//
+// Also here: the class diameters, the dot product (with diameters and fractions: the arithmetic
+// mean diameter), the grain size at a cumulative fraction (d90), the hiding factor and the unit
+// vector.
+#pragma once
+
+#include <cmath>
+
+#include "kernels/Numerics.h"
+#include "kernels/Parameters.h"
+#include "model/ModelContracts.h"
+
+namespace kernels {
+
+inline constexpr int maxGrainClasses = model::morphology::MaxGrainClasses;
+
+inline int grainClassCount() { return intParameter(model::ParameterID::NGrains); }
+
+namespace detail {
+
+// Copies the classes of the count's groups, `width` values per class, into out in class order.
+template <int width, typename Source, typename Target>
+inline void gatherGroups(int count, Source* const (&groups)[4], Target* out) {
+  const int mask = model::morphology::fractionGroupMask(count);
+  int slot = 0;
+  for (int g = 1; g <= model::morphology::FractionGroups; ++g) {
+    if (((mask >> (g - 1)) & 1) == 0) continue;
+    for (int k = 0; k < width * g; ++k) out[slot++] = groups[g - 1][k];
+  }
+}
+
+template <int width, typename Source, typename Target>
+inline void scatterGroups(int count, const Source* in, Target* const (&groups)[4]) {
+  const int mask = model::morphology::fractionGroupMask(count);
+  int slot = 0;
+  for (int g = 1; g <= model::morphology::FractionGroups; ++g) {
+    if (((mask >> (g - 1)) & 1) == 0) continue;
+    for (int k = 0; k < width * g; ++k) groups[g - 1][k] = in[slot++];
+  }
+}
+
+}  // namespace detail
+
+// out[0 .. count - 1] = the class values of the groups; other slots untouched.
+template <typename Real>
+inline void gatherGrainFractions(int count, const Real* group1, const Real* group2, const Real* group3,
+                                 const Real* group4, Real* out) {
+  const Real* const groups[4] = {group1, group2, group3, group4};
+  detail::gatherGroups<1>(count, groups, out);
+}
+
+template <typename Real>
+inline void scatterGrainFractions(int count, const Real* in, Real* group1, Real* group2, Real* group3,
+                                  Real* group4) {
+  Real* const groups[4] = {group1, group2, group3, group4};
+  detail::scatterGroups<1>(count, in, groups);
+}
+
+// As gatherGrainFractions into row `row` of a table of rows of 10 values.
+template <typename Real>
+inline void fillKernelArgumentRow(int count, const Real* group1, const Real* group2, const Real* group3,
+                                  const Real* group4, int row, Real* table) {
+  gatherGrainFractions(count, group1, group2, group3, group4, table + row * maxGrainClasses);
+}
+
+template <typename Real>
+inline void scatterGrainFractionRow(int count, const Real* table, int row, Real* group1, Real* group2,
+                                    Real* group3, Real* group4) {
+  scatterGrainFractions(count, table + row * maxGrainClasses, group1, group2, group3, group4);
+}
+
+// Per-class vectors: out[2i], out[2i + 1] = (x, y) of class i + 1.
+template <typename Real>
+inline void gatherGrainVectors(int count, const Real* group1, const Real* group2, const Real* group3,
+                               const Real* group4, Real* out) {
+  const Real* const groups[4] = {group1, group2, group3, group4};
+  detail::gatherGroups<2>(count, groups, out);
+}
+
+template <typename Real>
+inline void scatterGrainVectors(int count, const Real* in, Real* group1, Real* group2, Real* group3,
+                                Real* group4) {
+  Real* const groups[4] = {group1, group2, group3, group4};
+  detail::scatterGroups<2>(count, in, groups);
+}
+
+// out[i] = MeanGrainSize[i] for the first count classes; other slots untouched.
+template <typename Real>
+inline void copyGrainDiameters(int count, Real* out) {
+  for (int i = 0; i < count && i < maxGrainClasses; ++i) out[i] = realParameter<Real>(model::ParameterID::MeanGrainSize, i);
+}
+
+template <typename Real>
+inline Real dotProduct(int n, const Real* a, const Real* b) {
+  Real sum = 0;
+  for (int i = 0; i < n; ++i) sum += a[i] * b[i];
+  return sum;
+}
+
+// The grain size at which the cumulative fraction of the classes reaches x, linear within the
+// size range (LeftGrainSize, RightGrainSize) of the class where it does; 0 when x lies below 0
+// or at or above the total of the fractions.
+template <typename Real>
+inline Real grainSizeAtFraction(const Real* fractions, Real x) {
+  using model::ParameterID;
+  const int n = grainClassCount();
+  Real lower = 0;
+  for (int k = 0; k < n && k < maxGrainClasses; ++k) {
+    const Real upper = lower + fractions[k];
+    if (lower <= x && x < upper) {
+      const Real left = realParameter<Real>(ParameterID::LeftGrainSize, k);
+      const Real right = realParameter<Real>(ParameterID::RightGrainSize, k);
+      return left + (right - left) * (x - lower) / (upper - lower);
+    }
+    lower = upper;
+  }
+  return Real(0);
+}
+
+// Egiazaroff's hiding factor with the Ashida-Michiue correction for fine classes (r <= 0.4),
+// of a class of diameter d in a mixture of mean diameter dm > 0.
+template <typename Real>
+inline Real hidingFactor(Real d, Real dm) {
+  const Real r = d * guardedInverse(dm);
+  if (r > Real(0.4)) {
+    const Real ratio = Real(1.2787536009528289) / std::log10(Real(19) * r);  // log10(19) / log10(19 r)
+    return ratio * ratio;
+  }
+  return Real(0.843) / r;
+}
+
+// v becomes its unit vector; a vector shorter than the threshold becomes (0, 0).
+template <typename Real>
+inline void normalizeVector(Real* v) {
+  const Real length = std::sqrt(v[0] * v[0] + v[1] * v[1]);
+  const Real scale = length < Thresholds<Real>::tiny ? Real(0) : Real(1) / length;
+  v[0] *= scale;
+  v[1] *= scale;
+}
+
+}  // namespace kernels

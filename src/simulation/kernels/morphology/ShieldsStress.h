@@ -1,0 +1,80 @@
+// Bodies of the cell kernels that prepare the Shields stresses of the bed-load formulas:
+//
+//   kernel_MORPHOLOGY_InitializeCellFeatures  flow curvature and bed gradient start at 0
+//   kernel_MORPHOLOGY_CalcCritShieldsStress   critical Shields parameter of the cell: Yalin and
+//                                             da Silva (2001) from the mean diameter
+//                                             (ThetaCriticalType 1) or ThetaCritical, blended
+//                                             towards VegThetaCritical by the belowground
+//                                             biomass where vegetation is rooted
+//   kernel_MORPHOLOGY_CalcShieldsStress       Shields parameter of every class,
+//                                             c_f u^2 / ((s - 1) g d_i), 0 on a dry cell
+//
+// The group arguments (fractions, Shields parameters) are null for the groups the class count
+// does not use; `VegState` is null unless VegetationOn is 1.
+#pragma once
+
+#include <cmath>
+
+#include "kernels/hydraulics/WetDry.h"
+#include "kernels/morphology/GrainClasses.h"
+
+namespace kernels {
+
+template <typename Real>
+inline void kernel_MORPHOLOGY_InitializeCellFeatures(Real* flowCurv, Real* bedGrdnt) {
+  *flowCurv = Real(0);
+  bedGrdnt[0] = Real(0);
+  bedGrdnt[1] = Real(0);
+}
+
+// θ_cr of Yalin and da Silva (2001) at the dimensionless grain size D*.
+template <typename Real>
+inline Real yalinCriticalShields(Real dStar) {
+  return Real(0.13) * std::pow(dStar, Real(0.392)) * std::exp(Real(-0.015) * dStar * dStar) +
+         Real(0.045) * (Real(1) - std::exp(Real(-0.068) * dStar));
+}
+
+// vegState: (aboveground biomass density, belowground biomass density, rooting depth).
+template <typename Real>
+inline void kernel_MORPHOLOGY_CalcCritShieldsStress(const Real* fractions1, const Real* fractions2,
+                                                    const Real* fractions3, const Real* fractions4,
+                                                    const Real* vegState, Real* thetaCrt) {
+  using model::ParameterID;
+  Real theta;
+  if (intParameter(ParameterID::ThetaCriticalType) == 1) {
+    const int n = grainClassCount();
+    Real f[maxGrainClasses] = {};
+    Real d[maxGrainClasses] = {};
+    gatherGrainFractions(n, fractions1, fractions2, fractions3, fractions4, f);
+    copyGrainDiameters(n, d);
+    theta = yalinCriticalShields(dotProduct(n, d, f) * realParameter<Real>(ParameterID::YalinFactor));
+  } else {
+    theta = realParameter<Real>(ParameterID::ThetaCritical);
+  }
+  if (intParameter(ParameterID::VegetationOn) == 1 && vegState[2] > 0) {
+    theta += (realParameter<Real>(ParameterID::VegThetaCritical) - theta) * vegState[1];
+  }
+  *thetaCrt = theta;
+}
+
+template <typename Real>
+inline void kernel_MORPHOLOGY_CalcShieldsStress(const Real* hydState, const Real* bottomEl, const Real* chezyCoe,
+                                                Real* theta1, Real* theta2, Real* theta3, Real* theta4) {
+  using model::ParameterID;
+  const int n = grainClassCount();
+  Real theta[maxGrainClasses] = {};
+  const Real h = hydState[0] - *bottomEl;
+  if (isWetDepth(h)) {
+    const Real q2 = hydState[1] * hydState[1] + hydState[2] * hydState[2];
+    const Real invH = guardedInverse(h);
+    const Real D = q2 * guardedInverse(*chezyCoe) * invH * invH *
+                   guardedInverse(realParameter<Real>(ParameterID::SedRelDensity) *
+                                  realParameter<Real>(ParameterID::Gravity));
+    Real d[maxGrainClasses] = {};
+    copyGrainDiameters(n, d);
+    for (int i = 0; i < n && i < maxGrainClasses; ++i) theta[i] = D / d[i];
+  }
+  scatterGrainFractions(n, theta, theta1, theta2, theta3, theta4);
+}
+
+}  // namespace kernels

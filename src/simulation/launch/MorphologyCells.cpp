@@ -1,0 +1,148 @@
+// Launch functions of the morphology's cell kernels: the initialisation of the cell features (1),
+// the critical Shields parameter (13), the Shields parameters of the classes (14), the bed
+// gradient (22), the local-slope correction of the critical value (36) and the bed-load
+// transport capacity (37). Per-class data pass the fraction groups the class count uses.
+//
+// The load check of the bed-load capacity keeps the grain classes within what the loops index:
+// 1 to 10 classes, the fraction groups of exactly that count, positive class diameters.
+#include "MorphologyArguments.h"
+#include "LaunchRegistry.h"
+#include "LoadChecks.h"
+#include "Precision.h"
+
+#include "FileFailures.h"
+#include "KorvException.h"
+
+#include "kernels/morphology/BedGradient.h"
+#include "kernels/morphology/BedloadTransport.h"
+#include "kernels/morphology/ShieldsStress.h"
+
+#include <sstream>
+#include <string>
+
+namespace simulation::launch {
+
+namespace {
+
+void launchInitCellMorFeatures(KORVdomain& domain) {
+  parloop::parLoop(loopName(domain, KernelID::InitCellMorFeatures, "kernel_MORPHOLOGY_InitializeCellFeatures"),
+                   domain.set(SetID::CellsAll), body<kernels::kernel_MORPHOLOGY_InitializeCellFeatures<Real>>,
+                   own(domain, DataID::FlowCurv, Access::Write),
+                   own(domain, DataID::BedGrdnt, Access::Write));
+}
+
+void launchMorCalcCritShields(KORVdomain& domain) {
+  const int vegetation = flagWhen(ParameterID::VegetationOn, 1);
+  parLoopOf(loopName(domain, KernelID::MorCalcCritShields, "kernel_MORPHOLOGY_CalcCritShieldsStress"),
+            domain.set(SetID::CellsAll), body<kernels::kernel_MORPHOLOGY_CalcCritShieldsStress<Real>>,
+            ownGroups(domain, usedGroups(), activeLayerFractions, Access::Read),
+            ownIf(vegetation, domain, DataID::VegState, Access::Read),
+            own(domain, DataID::ThetaCrt, Access::Write));
+}
+
+void launchMorCalcShields(KORVdomain& domain) {
+  parLoopOf(loopName(domain, KernelID::MorCalcShields, "kernel_MORPHOLOGY_CalcShieldsStress"),
+            domain.set(SetID::CellsAll), body<kernels::kernel_MORPHOLOGY_CalcShieldsStress<Real>>,
+            own(domain, DataID::HydState_CellsAll, Access::Read),
+            own(domain, DataID::BottomEl, Access::Read),
+            own(domain, DataID::ChezyCoe, Access::Read),
+            ownGroups(domain, usedGroups(), shieldsParameters, Access::Write));
+}
+
+// The neighbour geometry is passed for the "secondary_mesh" gradient (type 1) only.
+void launchCalcBedGradient(KORVdomain& domain) {
+  const int secondaryMesh = flagWhen(ParameterID::BedGradientType, 1);
+  const MapID edges = MapID::CellsAll_EdgesAll;
+  const MapID neighbours = MapID::CellsAll_NbrCells;
+  parloop::parLoop(loopName(domain, KernelID::CalcBedGradient, "kernel_MORPHOLOGY_CalcBedGradient"),
+                   domain.set(SetID::CellsAll), body<kernels::kernel_MORPHOLOGY_CalcBedGradient<Real>>,
+                   allThroughIf(secondaryMesh, domain, DataID::Coordnts_CellsAll, neighbours, Access::Read),
+                   ownIf(secondaryMesh, domain, DataID::NrTrueNb, Access::Read),
+                   allThroughIf(secondaryMesh, domain, DataID::DistCent, edges, Access::Read),
+                   allThroughIf(secondaryMesh, domain, DataID::UnitCent, edges, Access::Read),
+                   own(domain, DataID::BottomEl, Access::Read),
+                   allThrough(domain, DataID::BottomEl, neighbours, Access::Read),
+                   own(domain, DataID::GeomWght, Access::Read),
+                   own(domain, DataID::BedGrdnt, Access::Write));
+}
+
+void launchLocalBedSlope(KORVdomain& domain) {
+  parloop::parLoop(loopName(domain, KernelID::LocalBedSlope, "kernel_MORPHOLOGY_LocalBedSlope"),
+                   domain.set(SetID::CellsAll), body<kernels::kernel_MORPHOLOGY_LocalBedSlope<Real>>,
+                   own(domain, DataID::HydState_CellsAll, Access::Read),
+                   own(domain, DataID::BottomEl, Access::Read),
+                   own(domain, DataID::BedGrdnt, Access::Read),
+                   own(domain, DataID::ThetaCrt, Access::ReadWrite));
+}
+
+// Suspended load and vegetation act on the bed load only with friction. The settling velocity
+// of the suspended load stays 0 until its closure is part of the build (the body does not read
+// it).
+void launchMorBedloadTransport(KORVdomain& domain) {
+  const int friction = flagWhen(ParameterID::FrictionOn, 1);
+  const int suspension =
+      friction != 0 && domain.currentTime >= static_cast<double>(kernels::realParameter<Real>(ParameterID::SusloadStart))
+          ? 1
+          : 0;
+  const int vegetation = friction != 0 ? flagWhen(ParameterID::VegetationOn, 1) : 0;
+  const Real settlingVelocity = 0;
+  const GroupFlags groups = usedGroups();
+  parLoopOf(loopName(domain, KernelID::MorBedloadTransport, "kernel_MORPHOLOGY_CalcBedloadTransport"),
+            domain.set(SetID::CellsAll), body<kernels::kernel_MORPHOLOGY_CalcBedloadTransport<Real>>,
+            argGbl(&friction, 1, Access::Read),
+            argGbl(&suspension, 1, Access::Read),
+            argGbl(&vegetation, 1, Access::Read),
+            argGbl(&settlingVelocity, 1, Access::Read),
+            own(domain, DataID::HydState_CellsAll, Access::Read),
+            own(domain, DataID::BottomEl, Access::Read),
+            ownIf(friction, domain, DataID::ChezyCoe, Access::Read),
+            own(domain, DataID::ThetaCrt, Access::Read),
+            own(domain, DataID::BedGrdnt, Access::Read),
+            own(domain, DataID::FlowCurv, Access::Read),
+            ownGroups(domain, groups, shieldsParameters, Access::Read),
+            ownGroups(domain, groups, activeLayerFractions, Access::Read),
+            ownIf(vegetation, domain, DataID::StrRatio, Access::Read),
+            ownGroups(domain, groups, transportCapacities, Access::Write),
+            ownGroups(domain, groups, capacityDerivatives, Access::Write));
+}
+
+[[noreturn]] void refuse(const std::string& problem) { korv::fail(initializingFailed + problem); }
+
+void checkGrainClasses(const KORVdomain&) {
+  const int count = kernels::intParameter(ParameterID::NGrains);
+  if (count < 1 || count > model::morphology::MaxGrainClasses) {
+    refuse("the model has " + std::to_string(count) + " grain classes (parameter NGrains), expected 1 to " +
+           std::to_string(model::morphology::MaxGrainClasses) + ".");
+  }
+  const GroupFlags groups = usedGroups();
+  std::string found, expected;
+  for (int g = 1; g <= 4; ++g) {
+    found += (g > 1 ? ", " : "") + std::to_string(groups[g - 1]);
+    expected += (g > 1 ? ", " : "") + std::to_string(model::morphology::usesFractionGroup(count, g) ? 1 : 0);
+  }
+  if (found != expected) {
+    refuse("the fraction groups of the grain classes (parameter ActiveFractions) are (" + found + "), expected (" +
+           expected + ") for " + std::to_string(count) + " grain classes.");
+  }
+  for (int i = 0; i < count; ++i) {
+    const Real d = kernels::realParameter<Real>(ParameterID::MeanGrainSize, i);
+    if (!(d > 0)) {
+      std::ostringstream text;
+      text << "the diameter of grain class " << i + 1 << " (parameter MeanGrainSize) is " << d
+           << " m, expected a positive diameter.";
+      refuse(text.str());
+    }
+  }
+}
+
+}  // namespace
+
+KORV_REGISTER_LAUNCH(model::KernelID::InitCellMorFeatures, launchInitCellMorFeatures);
+KORV_REGISTER_LAUNCH(model::KernelID::MorCalcCritShields, launchMorCalcCritShields);
+KORV_REGISTER_LAUNCH(model::KernelID::MorCalcShields, launchMorCalcShields);
+KORV_REGISTER_LAUNCH(model::KernelID::CalcBedGradient, launchCalcBedGradient);
+KORV_REGISTER_LAUNCH(model::KernelID::LocalBedSlope, launchLocalBedSlope);
+KORV_REGISTER_LAUNCH(model::KernelID::MorBedloadTransport, launchMorBedloadTransport);
+KORV_REGISTER_LOAD_CHECK(model::KernelID::MorBedloadTransport, checkGrainClasses);
+
+}  // namespace simulation::launch

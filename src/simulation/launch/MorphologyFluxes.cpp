@@ -1,0 +1,94 @@
+// Launch functions of the bed-load fluxes: the boundary edges (24), the wall edges (27) and the
+// internal edges (38). Each writes the fraction groups of `FluxesM` that the class count uses;
+// the Chezy values are passed when friction is on.
+//
+// The load check of the internal fluxes refuses the approximate HLL solver for more than one
+// grain class: it carries one class, and the others would never move.
+#include "MorphologyArguments.h"
+#include "LaunchRegistry.h"
+#include "LoadChecks.h"
+#include "Precision.h"
+
+#include "FileFailures.h"
+#include "KorvException.h"
+
+#include "kernels/morphology/BoundaryFluxes.h"
+#include "kernels/morphology/EdgeFluxes.h"
+
+#include <string>
+
+namespace simulation::launch {
+
+namespace {
+
+void launchMorBoundaryFluxes(KORVdomain& domain) {
+  const Real dt = static_cast<Real>(domain.timeStep);
+  const int friction = flagWhen(ParameterID::FrictionOn, 1);
+  const GroupFlags groups = usedGroups();
+  const MapID edge = MapID::EdgMorBC_EdgesAll;
+  const MapID cells = MapID::EdgMorBC_CellsAll;
+  const auto pair = [&](DataID id) {
+    return std::make_tuple(through(domain, id, cells, 0, Access::Read), through(domain, id, cells, 1, Access::Read));
+  };
+  parLoopOf(loopName(domain, KernelID::MorBoundaryFluxes, "kernel_MORPHOLOGY_Boundary"),
+            domain.set(SetID::EdgMorBC), body<kernels::kernel_MORPHOLOGY_Boundary<Real>>,
+            argGbl(&dt, 1, Access::Read),
+            own(domain, DataID::MorBType, Access::Read),
+            through(domain, DataID::NumValue_EdgeData, MapID::EdgMorBC_EdgeData, 0, Access::Read),
+            through(domain, DataID::GeomLeng, edge, 0, Access::Read),
+            pair(DataID::HydState_CellsAll), pair(DataID::BottomEl),
+            throughIf(friction, domain, DataID::ChezyCoe, cells, 0, Access::Read),
+            throughIf(friction, domain, DataID::ChezyCoe, cells, 1, Access::Read),
+            pair(DataID::GeomArea_CellsAll),
+            through(domain, DataID::NormVect, edge, 0, Access::Read),
+            through(domain, DataID::CharSize, edge, 0, Access::Read),
+            pair(DataID::IsWetted), pair(DataID::AcLThick),
+            pairedGroups(domain, groups, activeLayerFractions, cells, Access::Read),
+            pairedGroups(domain, groups, transportCapacities, cells, Access::Read),
+            pairedGroups(domain, groups, capacityDerivatives, cells, Access::Read),
+            throughGroups(domain, groups, bedloadFluxes, edge, 0, Access::Write));
+}
+
+void launchMorWallBFluxes(KORVdomain& domain) {
+  parLoopOf(loopName(domain, KernelID::MorWallBFluxes, "kernel_MORPHOLOGY_WallFluxes"), domain.set(SetID::EdgMorWL),
+            body<kernels::kernel_MORPHOLOGY_WallFluxes<Real>>,
+            throughGroups(domain, usedGroups(), bedloadFluxes, MapID::EdgMorWL_EdgesAll, 0, Access::Write));
+}
+
+void launchMorInternalFluxes(KORVdomain& domain) {
+  const int friction = flagWhen(ParameterID::FrictionOn, 1);
+  const GroupFlags groups = usedGroups();
+  const MapID edge = MapID::EdgesEXN_EdgesAll;
+  const MapID cells = MapID::EdgesEXN_CellsAll;
+  const auto pair = [&](DataID id) {
+    return std::make_tuple(through(domain, id, cells, 0, Access::Read), through(domain, id, cells, 1, Access::Read));
+  };
+  parLoopOf(loopName(domain, KernelID::MorInternalFluxes, "kernel_MORPHOLOGY_InternalFluxes"),
+            domain.set(SetID::EdgesEXN), body<kernels::kernel_MORPHOLOGY_InternalFluxes<Real>>,
+            through(domain, DataID::NormVect, edge, 0, Access::Read),
+            through(domain, DataID::CharSize, edge, 0, Access::Read),
+            pair(DataID::IsWetted), pair(DataID::HydState_CellsAll), pair(DataID::BottomEl),
+            throughIf(friction, domain, DataID::ChezyCoe, cells, 0, Access::Read),
+            throughIf(friction, domain, DataID::ChezyCoe, cells, 1, Access::Read),
+            pairedGroups(domain, groups, transportCapacities, cells, Access::Read),
+            pairedGroups(domain, groups, capacityDerivatives, cells, Access::Read),
+            throughGroups(domain, groups, bedloadFluxes, edge, 0, Access::Write));
+}
+
+void checkSolverFitsGrainClasses(const KORVdomain&) {
+  const int count = kernels::intParameter(ParameterID::NGrains);
+  if (kernels::intParameter(ParameterID::BedloadFluxType) == 2 || count == 1) return;
+  korv::fail(initializingFailed + std::string("the bed-load fluxes of the model use the approximate HLL solver "
+                                              "(parameter BedloadFluxType 1, \"HLLC\"), which carries one grain class, "
+                                              "but the model has ") +
+             std::to_string(count) + " (NGrains); choose the solver \"Upwind\".");
+}
+
+}  // namespace
+
+KORV_REGISTER_LAUNCH(model::KernelID::MorBoundaryFluxes, launchMorBoundaryFluxes);
+KORV_REGISTER_LAUNCH(model::KernelID::MorWallBFluxes, launchMorWallBFluxes);
+KORV_REGISTER_LAUNCH(model::KernelID::MorInternalFluxes, launchMorInternalFluxes);
+KORV_REGISTER_LOAD_CHECK(model::KernelID::MorInternalFluxes, checkSolverFitsGrainClasses);
+
+}  // namespace simulation::launch
