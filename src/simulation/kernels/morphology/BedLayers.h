@@ -132,7 +132,8 @@ inline void depositSublayers(BedLayerStep<Real>& s) {
       top += g;
       for (int i = 0; i < j; ++i) s.subLayerEl[i] = std::max(c < tiny ? s.newBottom : top, s.subLayerEl[1]);
     }
-    if (c >= tiny) --*s.subLayerId;
+    if (c < tiny) break;
+    --*s.subLayerId;
   }
 }
 
