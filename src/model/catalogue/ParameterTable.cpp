@@ -136,7 +136,7 @@ const detail::CatalogueRow<ParameterID> rows[] = {
     {ParameterID::MorphStart, "MorphStart", 1, KR_DOUBLE,
      "Start time of the morphological simulation [s]."},
     {ParameterID::ThetaCriticalType, "ThetaCriticalType", 1, KR_INTEGER,
-     "Critical Shields approach: 1 constant, 2 Yalin and da Silva (2001)."},
+     "Critical Shields approach: 1 Yalin and da Silva (2001), 2 constant."},
     {ParameterID::ThetaCritical, "ThetaCritical", 1, KR_DOUBLE,
      "Critical Shields parameter (critical velocity for GRASS-like formulas) [-]."},
     {ParameterID::MinThetaCritical, "MinThetaCritical", 1, KR_DOUBLE,

@@ -1,13 +1,14 @@
-// The kernels' load checks on a loaded domain: a model the simulation cannot run (morphology,
-// an unknown friction closure, more tracers than the data hold, a module whose data it lacks)
-// and index data that would send a body outside its arrays (a series length, a record position,
-// a node-string size) are refused with a message that names the datum, the element and what was
+// The kernels' load checks on a loaded domain: a model the simulation cannot run (an unknown
+// friction closure, more tracers than the data hold, a module whose data it lacks) and index
+// data that would send a body outside its arrays (a series length, a record position, a
+// node-string size) are refused with a message that names the datum, the element and what was
 // expected; sound models pass.
 #include "HydraulicModel.h"
 #include "KORVdomain.h"
 #include "ProgramRunner.h"
 
 #include "KorvException.h"
+#include "model/ModelContracts.h"
 
 #include <gtest/gtest.h>
 
@@ -16,6 +17,7 @@
 #include <fstream>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -90,10 +92,6 @@ TEST(LoadChecks, RefuseWhatTheKernelsCannotRunAndPassSoundModels) {
   const Case cases[] = {
       {"sound", "", [](RunfileSpec&) {}, ""},
       {"morphology_never_starts", R"(,"MORPHOLOGY":{"PARAMETER":{"start":1}})", [](RunfileSpec&) {}, ""},
-      {"morphology", R"(,"MORPHOLOGY":{"PARAMETER":{"start":1}})",
-       [](RunfileSpec& spec) { spec.parameters[ParameterID::MorphStart] = {3600.0}; },
-       "The model computes morphology from t = 3600 s (MorphStart), but this simulation program updates the "
-       "water only"},
       {"friction_type", "", [](RunfileSpec& spec) { spec.parameters[ParameterID::FrictionType] = {7}; },
        "The model's friction type (parameter FrictionType) is 7, expected 1 (manning), 2 (strickler), 3 (chezy) "
        "or 4 (bezzola)."},
@@ -123,6 +121,62 @@ TEST(LoadChecks, RefuseWhatTheKernelsCannotRunAndPassSoundModels) {
       EXPECT_NE(errors.find(std::string(" -> ") + c.expected), std::string::npos) << c.name << ": " << errors;
     }
   }
+}
+
+// A morphological model with the bed-load kernels planned (no morphological edges or strings).
+RunfileSpec morphologyModel(const std::vector<double>& diameters, int solver) {
+  HydraulicModel model = boundaryModel();
+  for (KernelID id : {KernelID::MorBedloadTransport, KernelID::MorInternalFluxes}) model.plan(id);
+  const int count = static_cast<int>(diameters.size());
+  std::vector<double> groups;
+  for (int g = 1; g <= 4; ++g) groups.push_back(model::morphology::usesFractionGroup(count, g) ? 1 : 0);
+  model.setParameter(ParameterID::NGrains, {static_cast<double>(count)});
+  model.setParameter(ParameterID::ActiveFractions, groups);
+  std::vector<double> slots = diameters;
+  slots.resize(model::morphology::MaxGrainClasses, 0.0);
+  model.setParameter(ParameterID::MeanGrainSize, slots);
+  model.setParameter(ParameterID::BedloadFluxType, {static_cast<double>(solver)});
+  model.setParameter(ParameterID::MorphStart, {0.0});
+  std::string diameterList;
+  for (double d : diameters) diameterList += (diameterList.empty() ? "" : ",") + std::to_string(d);
+  return model.spec(command(R"(,"MORPHOLOGY":{"PARAMETER":{"morphodynamic_start":0},)"
+                            R"("BEDMATERIAL":{"GRAIN_CLASS":{"diameters":[)" + diameterList + "]}}}"));
+}
+
+TEST(LoadChecks, GrainClassesTheBedloadLoopsCannotIndexAreRefused) {
+  struct Case {
+    const char* name;
+    std::function<void(RunfileSpec&)> change;
+    const char* expected;  // part of the error line; empty: the checks pass
+  };
+  const Case cases[] = {
+      {"sound", [](RunfileSpec&) {}, ""},
+      {"no_classes", [](RunfileSpec& spec) { spec.parameters[ParameterID::NGrains] = {0}; },
+       "Initializing the simulation failed: the model has 0 grain classes (parameter NGrains), expected 1 to 10."},
+      {"eleven_classes", [](RunfileSpec& spec) { spec.parameters[ParameterID::NGrains] = {11}; },
+       "Initializing the simulation failed: the model has 11 grain classes (parameter NGrains), expected 1 to 10."},
+      {"groups", [](RunfileSpec& spec) { spec.parameters[ParameterID::ActiveFractions] = {1, 0, 1, 0}; },
+       "Initializing the simulation failed: the fraction groups of the grain classes (parameter ActiveFractions) "
+       "are (1, 0, 1, 0), expected (0, 1, 0, 0) for 2 grain classes."},
+      {"diameter", [](RunfileSpec& spec) { spec.parameters[ParameterID::MeanGrainSize][1] = 0.0; },
+       "Initializing the simulation failed: the diameter of grain class 2 (parameter MeanGrainSize) is 0 m, "
+       "expected a positive diameter."},
+      {"hll", [](RunfileSpec& spec) { spec.parameters[ParameterID::BedloadFluxType] = {1}; },
+       "Initializing the simulation failed: the bed-load fluxes of the model use the approximate HLL solver "
+       "(parameter BedloadFluxType 1, \"HLLC\"), which carries one grain class, but the model has 2 (NGrains); "
+       "choose the solver \"Upwind\"."},
+  };
+  for (const Case& c : cases) {
+    RunfileSpec spec = morphologyModel({0.002, 0.004}, 2);
+    c.change(spec);
+    const std::string errors = loadChecksOf(std::string("grains_") + c.name, spec);
+    if (std::string(c.expected).empty()) {
+      EXPECT_EQ(errors, "") << c.name;
+    } else {
+      EXPECT_NE(errors.find(std::string(" -> ") + c.expected), std::string::npos) << c.name << ": " << errors;
+    }
+  }
+  EXPECT_EQ(loadChecksOf("grains_hll_one_class", morphologyModel({0.002}, 1)), "");
 }
 
 }  // namespace

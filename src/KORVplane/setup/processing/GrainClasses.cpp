@@ -24,6 +24,7 @@ namespace {
 const char* const source = "KORVplane/setup/processing/GrainClasses";
 const std::string morphologyPath = "SETUP/KORVHPC/KORVPLANE_2D/MORPHOLOGY";
 const std::string diametersPath = morphologyPath + "/BEDMATERIAL/GRAIN_CLASS/diameters/";
+const std::string solverPath = morphologyPath + "/PARAMETER/morphodynamic_solver";
 
 enum class Column { Mean, Left, Right };
 
@@ -39,9 +40,16 @@ std::vector<double> classColumn(const std::vector<double>& d, Column column) {
   return slots;
 }
 
-void storeGrainCount(api::IContent* const& content, api::ICommandFileReader* const& reader, bool&,
+// The approximate HLL solver of the bed-load fluxes ("HLLC", the default) carries one grain class.
+void storeGrainCount(api::IContent* const& content, api::ICommandFileReader* const& reader, bool& valid,
                      const bool& write) {
-  setIntegerParameter(content, reader, "", grainClassCount(reader), write);
+  const std::int32_t count = grainClassCount(reader);
+  if (count > 1 && reader->getString(solverPath, std::string("HLLC")) == "HLLC") {
+    std::cerr << " -> " << solverPath << ": the solver \"HLLC\" carries one grain class, the bed material has "
+              << count << "; choose the solver \"Upwind\"." << std::endl;
+    valid = false;
+  }
+  setIntegerParameter(content, reader, "", count, write);
 }
 
 void readGrainDiameters(api::IContent* const& content, api::ICommandFileReader* const& reader, bool& valid,

@@ -81,7 +81,7 @@ const std::vector<ParameterContentRow>& parameterContentRows() {
       {233, P::BedloadCoeff, Kind::Real, BEDLOAD "FORMULA/coefficient", 8.0},
       {234, P::BedloadExpon, Kind::Real, BEDLOAD "FORMULA/exponent", 1.5},
       {235, P::ThetaCriticalType, Kind::Keyword, BEDLOAD "FORMULA/theta_critical_approach", 0,
-       {{"constant", 1}, {"yalin", 2}}, "constant"},
+       {{"yalin", 1}, {"constant", 2}}, "constant"},
       {236, P::ThetaCritical, Kind::Real, BEDLOAD "FORMULA/critical_value", 0.047},
       {237, P::MinThetaCritical, Kind::Real, BEDLOAD "FORMULA/min_critical_value", 0.02},
       {238, P::BedloadLatSlopeFact, Kind::Real, BEDLOAD "DIRECTION/LATERAL_SLOPE/factor", 1.5},

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <limits>
 #include <stdexcept>
+#include <utility>
 
 namespace simulation::testing {
 
@@ -136,10 +137,14 @@ int HydraulicModel::addNodeStringOnSide(Side side) {
   return addNodeString(ns);
 }
 
-int HydraulicModel::addBoundary(Side side, int type, int direction, int depthRule, std::vector<double> values) {
+int HydraulicModel::addEdgeRecord(std::vector<double> values) {
   values.resize(model::BoundaryRecordSize, 0.0);
   edgeRecords_.push_back(values);
-  const int record = static_cast<int>(edgeRecords_.size()) - 1;
+  return static_cast<int>(edgeRecords_.size()) - 1;
+}
+
+int HydraulicModel::addBoundary(Side side, int type, int direction, int depthRule, std::vector<double> values) {
+  const int record = addEdgeRecord(std::move(values));
   for (int e : sideEdges(side)) {
     boundaryEdges_.push_back(e);
     boundaryRecord_.push_back(record);

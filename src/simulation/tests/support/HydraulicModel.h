@@ -65,6 +65,8 @@ public:
   // A hydraulic boundary condition on every edge of one side: type code, direction t1 and depth
   // rule t2. Returns its boundary data record (EdgeData row); values start at 0 (or as given).
   int addBoundary(Side side, int type, int direction, int depthRule, std::vector<double> values = {});
+  // A boundary data record (EdgeData row) that no hydraulic edge reads (another module's).
+  int addEdgeRecord(std::vector<double> values);
   // Writes the series' value at the key (0 time; 1, 2, 3 node-string depth, level, discharge)
   // into position `position` of a boundary data record.
   void interpolateEdge(int series, int key, int nodeString, int record, int position);
