@@ -2,8 +2,8 @@
 // internal edges (38). Each writes the fraction groups of `FluxesM` that the class count uses;
 // the Chezy values are passed when friction is on.
 //
-// The load check of the internal fluxes refuses the approximate HLL solver for more than one
-// grain class: it carries one class, and the others would never move.
+// The load check of the internal and boundary fluxes refuses the approximate HLL solver for more
+// than one grain class: it carries one class (the fluxes of the others would not be written).
 #include "MorphologyArguments.h"
 #include "LaunchRegistry.h"
 #include "LoadChecks.h"
@@ -89,6 +89,7 @@ void checkSolverFitsGrainClasses(const KORVdomain&) {
 KORV_REGISTER_LAUNCH(model::KernelID::MorBoundaryFluxes, launchMorBoundaryFluxes);
 KORV_REGISTER_LAUNCH(model::KernelID::MorWallBFluxes, launchMorWallBFluxes);
 KORV_REGISTER_LAUNCH(model::KernelID::MorInternalFluxes, launchMorInternalFluxes);
+KORV_REGISTER_LOAD_CHECK(model::KernelID::MorBoundaryFluxes, checkSolverFitsGrainClasses);
 KORV_REGISTER_LOAD_CHECK(model::KernelID::MorInternalFluxes, checkSolverFitsGrainClasses);
 
 }  // namespace simulation::launch

@@ -4,6 +4,7 @@
 // node-string size) are refused with a message that names the datum, the element and what was
 // expected; sound models pass.
 #include "HydraulicModel.h"
+#include "MorphologyModel.h"
 #include "KORVdomain.h"
 #include "ProgramRunner.h"
 
@@ -123,24 +124,13 @@ TEST(LoadChecks, RefuseWhatTheKernelsCannotRunAndPassSoundModels) {
   }
 }
 
-// A morphological model with the bed-load kernels planned (no morphological edges or strings).
+// A bed-load channel of the given grain classes and bed-load solver.
 RunfileSpec morphologyModel(const std::vector<double>& diameters, int solver) {
-  HydraulicModel model = boundaryModel();
-  for (KernelID id : {KernelID::MorBedloadTransport, KernelID::MorInternalFluxes}) model.plan(id);
-  const int count = static_cast<int>(diameters.size());
-  std::vector<double> groups;
-  for (int g = 1; g <= 4; ++g) groups.push_back(model::morphology::usesFractionGroup(count, g) ? 1 : 0);
-  model.setParameter(ParameterID::NGrains, {static_cast<double>(count)});
-  model.setParameter(ParameterID::ActiveFractions, groups);
-  std::vector<double> slots = diameters;
-  slots.resize(model::morphology::MaxGrainClasses, 0.0);
-  model.setParameter(ParameterID::MeanGrainSize, slots);
-  model.setParameter(ParameterID::BedloadFluxType, {static_cast<double>(solver)});
-  model.setParameter(ParameterID::MorphStart, {0.0});
-  std::string diameterList;
-  for (double d : diameters) diameterList += (diameterList.empty() ? "" : ",") + std::to_string(d);
-  return model.spec(command(R"(,"MORPHOLOGY":{"PARAMETER":{"morphodynamic_start":0},)"
-                            R"("BEDMATERIAL":{"GRAIN_CLASS":{"diameters":[)" + diameterList + "]}}}"));
+  simulation::testing::MorphologyModel model(4, 2, 1.0, diameters);
+  model.hydraulics().setSurface([](double, double) { return 1.0; });
+  model.hydraulics().setParameter(ParameterID::BedloadFluxType, {static_cast<double>(solver)});
+  model.planBedload();
+  return model.spec(model.command());
 }
 
 TEST(LoadChecks, GrainClassesTheBedloadLoopsCannotIndexAreRefused) {

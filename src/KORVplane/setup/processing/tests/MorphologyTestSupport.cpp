@@ -30,7 +30,7 @@ nlohmann::json morphologyCommand() {
       {"REGIONDEF", nlohmann::json::parse(R"([{"name": "west", "index": [1]}, {"name": "middle", "index": [2]},
                                               {"name": "east", "index": [3]}, {"name": "banks", "index": [1, 3]}])")}};
   at(command, plane + "MORPHOLOGY") = nlohmann::json::parse(R"({
-    "PARAMETER": {"morphodynamic_start": 0, "sediment_porosity": 0.4, "sediment_density": 2650,
+    "PARAMETER": {"morphodynamic_start": 0, "sediment_porosity": 0.4, "sediment_density": 2650, "morphodynamic_solver": "Upwind",
                   "ACTIVE_LAYER": {"active_layer_type": "constant", "active_layer_thickness": 0.1}},
     "INITIAL": {"type": "mesh"},
     "BEDLOAD": {
