@@ -25,6 +25,7 @@ const std::string frictionPath = "SETUP/KORVHPC/KORVPLANE_2D/HYDRAULICS/FRICTION
 
 using model::EdgeModification;
 namespace hyd = model::hydraulics;
+namespace mor = model::morphology;
 
 // Records of the data row of every boundary type ("bc_info" [0]; a LINKED type is its id + 1),
 // in the order of the positions that ModelContracts.h names for the kernels.
@@ -37,6 +38,15 @@ const std::map<std::int32_t, std::vector<CompositionStep>>& boundaryCompositions
   static const std::vector<CompositionStep> weirDynamic = {
       valueOrSeries("weir_elevation"), withDefault("poleni_a", 0.611), withDefault("poleni_b", 0.075),
       modification(EdgeModification::WeirOutflowRate, weirLaw)};
+  // Bed load: the discharge and its fractions, or the factor of the node string's capacity,
+  // then the rule that turns the discharge or capacity into a rate per the boundary's weight.
+  static const auto sedimentograph = [](EdgeModification perWeight) {
+    return std::vector<CompositionStep>{valueOrSeries("sediment_discharge"), fractions(),
+                                        modification(perWeight, {mor::sedimentograph::discharge})};
+  };
+  static const auto capacity = [](EdgeModification perWeight) {
+    return std::vector<CompositionStep>{value("boundary_factor"), modification(perWeight, {})};
+  };
   static const auto with = [](std::vector<CompositionStep> steps, std::initializer_list<CompositionStep> more) {
     steps.insert(steps.end(), more);
     return steps;
@@ -79,18 +89,21 @@ const std::map<std::int32_t, std::vector<CompositionStep>>& boundaryCompositions
         modification(EdgeModification::FlowAreaAPerLengthB, {}), downstreamValue()}},
       {ZHydrographLinkedOut,
        {valueOrSeries("wse_up"), modification(EdgeModification::DischargeAPerLengthB, {}), downstreamValue()}},
-      {400, {value("reference_bed_elevation"), fractions()}},
-      {402, {value("reference_bed_elevation")}},
-      {404, {valueOrSeries("sediment_discharge"), fractions(), modification(EdgeModification::SedimentPerLengthA, {0})}},
-      {406, {valueOrSeries("sediment_discharge"), fractions(), modification(EdgeModification::SedimentPerFlowAreaA, {0})}},
-      {408, {valueOrSeries("sediment_discharge"), fractions(), modification(EdgeModification::SedimentPerConveyanceA, {0})}},
-      {410, {value("boundary_factor"), modification(EdgeModification::CapacityClassesPerLengthA, {0})}},
-      {412, {value("boundary_factor"), modification(EdgeModification::CapacityClassesPerFlowAreaA, {0})}},
-      {414, {value("boundary_factor"), modification(EdgeModification::CapacityClassesPerConveyanceA, {0})}},
-      {516, {value("reference_bed_elevation")}},
-      {518, {withDefault("collapse_time", 1e12), modification(EdgeModification::TimeSwitch, {0})}},
-      {520, {}},
-      {623, {value("reference_bed_elevation"), modification(EdgeModification::SedimentClassesPerLengthA, {0})}},
+      {mor::EquilibriumIn, {value("reference_bed_elevation"), fractions()}},
+      {mor::EquilibriumOut, {value("reference_bed_elevation")}},
+      {mor::Sedimentograph, sedimentograph(EdgeModification::SedimentPerLengthA)},
+      {mor::SedimentographWettedArea, sedimentograph(EdgeModification::SedimentPerFlowAreaA)},
+      {mor::SedimentographConveyance, sedimentograph(EdgeModification::SedimentPerConveyanceA)},
+      {mor::TransportCapacity, capacity(EdgeModification::CapacityClassesPerLengthA)},
+      {mor::TransportCapacityWettedArea, capacity(EdgeModification::CapacityClassesPerFlowAreaA)},
+      {mor::TransportCapacityConveyance, capacity(EdgeModification::CapacityClassesPerConveyanceA)},
+      {mor::EquilibriumInternal, {value("reference_bed_elevation")}},
+      {mor::DynamicWallInternal,
+       {withDefault("collapse_time", 1e12),
+        modification(EdgeModification::TimeSwitch, {mor::dynamicWall::collapseTime})}},
+      {mor::WallInternal, {}},
+      {mor::EquilibriumLinkedUpstream,
+       {value("reference_bed_elevation"), modification(EdgeModification::SedimentClassesPerLengthA, {})}},
       {1000, {valueOrSeries("data1"), columns("data"), modification(EdgeModification::TracersPerLengthA, {0})}},
       {1002, {valueOrSeries("data1"), columns("data"), modification(EdgeModification::TracersPerFlowAreaA, {0})}},
       {1004, {valueOrSeries("data1"), columns("data"), modification(EdgeModification::CopyFive, {0})}},
@@ -117,9 +130,10 @@ const std::map<std::int32_t, std::vector<CompositionStep>>& boundaryCompositions
 }
 
 // Boundary types whose kernels read the friction coefficients of the cells.
-// (408 and 414: bed-load transport capacity per conveyance).
+// (the bed-load types per conveyance).
 bool needsFriction(std::int32_t type) {
-  return type == hyd::UniformIn || type == hyd::UniformOut || type == 408 || type == 414;
+  return type == hyd::UniformIn || type == hyd::UniformOut || type == mor::SedimentographConveyance ||
+         type == mor::TransportCapacityConveyance;
 }
 
 // The tags that a boundary's kernel divides by or takes the root of, by type and linked inflow type.

@@ -1,7 +1,7 @@
 // The boundary and source data rows that the setup composes, held against the positions at
-// which the kernels read them (ModelContracts.h): for every hydraulic, tracer and temperature
-// boundary type and source type and the morphological source, the record at each named position
-// is of the kind and value the kernel expects there.
+// which the kernels read them (ModelContracts.h): for every hydraulic, tracer, temperature and
+// bed-load boundary type and source type and the morphological source, the record at each named
+// position is of the kind and value the kernel expects there.
 #include "BoundaryTestSupport.h"
 #include "MorphologyTestSupport.h"
 
@@ -313,6 +313,61 @@ TEST(RecordContract, TransportSourceRowsHoldWhatTheirKernelsRead) {
     ASSERT_TRUE(graph.valid) << c.block;
     EXPECT_EQ(graph.content(model::SourceInfo)->getInteger(0, model::sourceInfo::type), c.type) << c.block;
     expectRecords(graph.content(model::SourceData)->getRealItem(0), c.records, c.block);
+  }
+}
+
+// Every bed-load boundary type of two grain classes on the grid, its row against the positions
+// the bed-load boundary kernel reads.
+TEST(RecordContract, BedloadBoundaryRowsHoldWhatTheBoundaryKernelReadsByName) {
+  namespace mor = model::morphology;
+  const nlohmann::json morphology = morphologyCommand().at("SETUP").at("KORVHPC").at("KORVPLANE_2D").at("MORPHOLOGY");
+  const int rate = mor::sedimentograph::dischargePerWeight(2);
+  const std::vector<BoundaryCase> cases = {
+      {"STANDARD", R"("type": "equilibrium_in", "reference_bed_elevation": 9.5, "mixture_name": "coarse")",
+       mor::EquilibriumIn,
+       {value(mor::equilibrium::referenceLevel, 9.5), value(mor::equilibrium::firstFraction, 0.3),
+        value(mor::equilibrium::firstFraction + 1, 0.7)}},
+      {"STANDARD", R"("type": "equilibrium_out", "reference_bed_elevation": 9.5)", mor::EquilibriumOut,
+       {value(mor::equilibrium::referenceLevel, 9.5)}},
+      {"STANDARD", R"("type": "sedimentograph", "sediment_discharge": 0.01, "mixture_name": "fine")",
+       mor::Sedimentograph,
+       {value(mor::sedimentograph::discharge, 0.01), value(mor::sedimentograph::firstFraction, 0.8),
+        modified(rate, EdgeModification::SedimentPerLengthA, {mor::sedimentograph::discharge})}},
+      {"STANDARD", R"("type": "sedimentograph_warea", "sediment_discharge": 0.01, "mixture_name": "fine")",
+       mor::SedimentographWettedArea,
+       {modified(rate, EdgeModification::SedimentPerFlowAreaA, {mor::sedimentograph::discharge})}},
+      {"STANDARD", R"("type": "sedimentograph_conveyance", "sediment_discharge": 0.01, "mixture_name": "fine")",
+       mor::SedimentographConveyance,
+       {modified(rate, EdgeModification::SedimentPerConveyanceA, {mor::sedimentograph::discharge})}},
+      {"STANDARD", R"("type": "transport_capacity", "boundary_factor": 0.9)", mor::TransportCapacity,
+       {value(mor::transportCapacity::factor, 0.9),
+        modified(mor::transportCapacity::firstClassCapacity, EdgeModification::CapacityClassesPerLengthA)}},
+      {"STANDARD", R"("type": "transport_capacity_warea", "boundary_factor": 0.9)", mor::TransportCapacityWettedArea,
+       {modified(mor::transportCapacity::firstClassCapacity, EdgeModification::CapacityClassesPerFlowAreaA)}},
+      {"STANDARD", R"("type": "transport_capacity_conveyance", "boundary_factor": 0.9)",
+       mor::TransportCapacityConveyance,
+       {modified(mor::transportCapacity::firstClassCapacity, EdgeModification::CapacityClassesPerConveyanceA)}},
+      {"INTERNAL", R"("type": "equilibrium_internal", "reference_bed_elevation": 9.5)", mor::EquilibriumInternal,
+       {value(mor::equilibrium::referenceLevel, 9.5)}},
+      {"INTERNAL", R"("type": "dynamic_wall_internal", "collapse_time": 60)", mor::DynamicWallInternal,
+       {value(mor::dynamicWall::collapseTime, 60.0),
+        modified(mor::dynamicWall::open, EdgeModification::TimeSwitch, {mor::dynamicWall::collapseTime})}},
+      {"LINKED", R"("type": "equilibrium_linked", "reference_bed_elevation": 9.5, )", mor::EquilibriumLinkedUpstream,
+       {value(mor::equilibriumLinked::referenceLevel, 9.5),
+        modified(mor::equilibriumLinked::firstClassDischarge, EdgeModification::SedimentClassesPerLengthA)}},
+  };
+  for (const BoundaryCase& c : cases) {
+    std::string block = c.block;
+    if (std::string(c.kind) == "LINKED") block += R"("string_name_downstream": "upstream")";
+    const std::string string = std::string(c.kind) == "INTERNAL" ? "weir" : "downstream";
+    nlohmann::json command = gridCommand();
+    at(command, "/SETUP/KORVHPC/KORVPLANE_2D/MORPHOLOGY") = morphology;
+    at(command, std::string("/SETUP/KORVHPC/KORVPLANE_2D/MORPHOLOGY/BEDLOAD/BOUNDARY/") + c.kind) =
+        nlohmann::json::parse(R"([{"name": "b", "string_name": ")" + string + R"(", )" + block + "}]");
+    const ProcessedGraph graph = processGraph(command);
+    ASSERT_TRUE(graph.valid) << c.block;
+    EXPECT_EQ(graph.content(model::BoundaryInfo)->getInteger(0, model::boundaryInfo::type), c.type) << c.block;
+    expectRecords(graph.content(model::BoundaryData)->getRealItem(0), c.records, c.block);
   }
 }
 
