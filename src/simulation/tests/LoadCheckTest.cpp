@@ -2,14 +2,12 @@
 // friction closure, more tracers than the data hold, a module whose data it lacks) and index
 // data that would send a body outside its arrays (a series length, a record position, a
 // node-string size) are refused with a message that names the datum, the element and what was
-// expected; sound models pass.
+// expected; sound models pass. (The bed-load checks: MorphologyModelTest.)
 #include "HydraulicModel.h"
-#include "MorphologyModel.h"
 #include "KORVdomain.h"
 #include "ProgramRunner.h"
 
 #include "KorvException.h"
-#include "model/ModelContracts.h"
 
 #include <gtest/gtest.h>
 
@@ -18,7 +16,6 @@
 #include <fstream>
 #include <functional>
 #include <string>
-#include <vector>
 
 namespace {
 
@@ -122,51 +119,6 @@ TEST(LoadChecks, RefuseWhatTheKernelsCannotRunAndPassSoundModels) {
       EXPECT_NE(errors.find(std::string(" -> ") + c.expected), std::string::npos) << c.name << ": " << errors;
     }
   }
-}
-
-// A bed-load channel of the given grain classes and bed-load solver.
-RunfileSpec morphologyModel(const std::vector<double>& diameters, int solver) {
-  simulation::testing::MorphologyModel model(4, 2, 1.0, diameters);
-  model.hydraulics().setSurface([](double, double) { return 1.0; });
-  model.hydraulics().setParameter(ParameterID::BedloadFluxType, {static_cast<double>(solver)});
-  model.planBedload();
-  return model.spec(model.command());
-}
-
-TEST(LoadChecks, GrainClassesTheBedloadLoopsCannotIndexAreRefused) {
-  struct Case {
-    const char* name;
-    std::function<void(RunfileSpec&)> change;
-    const char* expected;  // part of the error line; empty: the checks pass
-  };
-  const Case cases[] = {
-      {"sound", [](RunfileSpec&) {}, ""},
-      {"no_classes", [](RunfileSpec& spec) { spec.parameters[ParameterID::NGrains] = {0}; },
-       "Initializing the simulation failed: the model has 0 grain classes (parameter NGrains), expected 1 to 10."},
-      {"eleven_classes", [](RunfileSpec& spec) { spec.parameters[ParameterID::NGrains] = {11}; },
-       "Initializing the simulation failed: the model has 11 grain classes (parameter NGrains), expected 1 to 10."},
-      {"groups", [](RunfileSpec& spec) { spec.parameters[ParameterID::ActiveFractions] = {1, 0, 1, 0}; },
-       "Initializing the simulation failed: the fraction groups of the grain classes (parameter ActiveFractions) "
-       "are (1, 0, 1, 0), expected (0, 1, 0, 0) for 2 grain classes."},
-      {"diameter", [](RunfileSpec& spec) { spec.parameters[ParameterID::MeanGrainSize][1] = 0.0; },
-       "Initializing the simulation failed: the diameter of grain class 2 (parameter MeanGrainSize) is 0 m, "
-       "expected a positive diameter."},
-      {"hll", [](RunfileSpec& spec) { spec.parameters[ParameterID::BedloadFluxType] = {1}; },
-       "Initializing the simulation failed: the bed-load fluxes of the model use the approximate HLL solver "
-       "(parameter BedloadFluxType 1, \"HLLC\"), which carries one grain class, but the model has 2 (NGrains); "
-       "choose the solver \"Upwind\"."},
-  };
-  for (const Case& c : cases) {
-    RunfileSpec spec = morphologyModel({0.002, 0.004}, 2);
-    c.change(spec);
-    const std::string errors = loadChecksOf(std::string("grains_") + c.name, spec);
-    if (std::string(c.expected).empty()) {
-      EXPECT_EQ(errors, "") << c.name;
-    } else {
-      EXPECT_NE(errors.find(std::string(" -> ") + c.expected), std::string::npos) << c.name << ": " << errors;
-    }
-  }
-  EXPECT_EQ(loadChecksOf("grains_hll_one_class", morphologyModel({0.002}, 1)), "");
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <array>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -214,6 +215,39 @@ TEST(MorphologyModel, ThreadCountsAndPrecisionsAgree) {
     EXPECT_NEAR(single[c], one[c], 3e-5) << c;
   }
   EXPECT_GT(moved, 1e-4);
+}
+
+// Grain classes that the bed-load loops cannot index, and the HLL solver for two classes, stop
+// the program at load with exit code 1 and no results file.
+TEST(MorphologyModel, UnrunnableGrainClassesAreRefusedAtLoad) {
+  struct Case {
+    const char* name;
+    ParameterID parameter;
+    std::vector<double> value;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"count", ParameterID::NGrains, {11}, "the model has 11 grain classes (parameter NGrains), expected 1 to 10."},
+      {"groups", ParameterID::ActiveFractions, {1, 1, 0, 0}, "(parameter ActiveFractions) are (1, 1, 0, 0), expected"},
+      {"diameter", ParameterID::MeanGrainSize, {0.001, -0.002, 0, 0, 0, 0, 0, 0, 0, 0},
+       "the diameter of grain class 2 (parameter MeanGrainSize) is -0.002 m, expected a positive diameter."},
+      {"solver", ParameterID::BedloadFluxType, {1}, "choose the solver \"Upwind\"."},
+  };
+  for (const Case& c : cases) {
+    MorphologyModel model(4, 2, 5.0, {0.001, 0.002});
+    model.hydraulics().setSurface([](double, double) { return 1.0; });
+    model.planBedload();
+    model.hydraulics().setParameter(c.parameter, c.value);
+    RunOptions options;
+    options.end = 10.0;
+    options.out = 10.0;
+    const ModelRun run = runModel(std::string("bedload_refused_") + c.name, model.spec(model.command()), options);
+    EXPECT_EQ(run.result.exitCode, 1) << c.name;
+    EXPECT_NE(run.result.err.find(std::string(" -> Initializing the simulation failed: ")), std::string::npos)
+        << c.name << ": " << run.result.err;
+    EXPECT_NE(run.result.err.find(c.message), std::string::npos) << c.name << ": " << run.result.err;
+    EXPECT_FALSE(std::filesystem::exists(run.folder + "/results.h5")) << c.name;
+  }
 }
 
 }  // namespace
