@@ -24,9 +24,14 @@ With --transport the model also carries five diffusing tracers and the water tem
 its diffusion and a heat-exchange source on the reservoir; the tables then add the transport
 loops' share of the loop time.
 
+With --morphology the channel carries a movable bed as well (the bed material and bed load of
+examples/bedload_feed: two grain classes, Meyer-Peter and Mueller per class, the upwind scheme,
+active layer and sublayers; Manning friction), so every step also runs the Shields stresses, the
+capacities, the bed-load fluxes and the update of the bed and its layers.
+
 Usage: run_hydraulics_bench.py <bin folder> [--work DIR] [--cells 100000 1000000]
                                [--steps 100] [--dt 0.005] [--threads 1 4 15] [--repeat 3]
-                               [--transport]
+                               [--transport] [--morphology]
 Needs /usr/bin/time (Debian package time) and parloop_bench in the bin folder.
 """
 
@@ -41,6 +46,7 @@ import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 EXAMPLE = os.path.join(HERE, "..", "examples", "dam_break")
+BEDLOAD_EXAMPLE = os.path.join(HERE, "..", "examples", "bedload_feed", "bedload_feed.json")
 MAKE_MESH = os.path.join(HERE, "..", "examples", "tools", "make_mesh.py")
 LENGTH, WIDTH = 2000.0, 100.0
 
@@ -126,17 +132,31 @@ def triad_bandwidth(bin_folder, work):
     return rates
 
 
-def prepare(folder, cells, steps, dt, transport):
+def add_morphology(plane):
+    """The dam break's plane with Manning friction and the bed of the sediment feed example (no
+    bed-load boundary: walls hold the sediment)."""
+    with open(BEDLOAD_EXAMPLE) as f:
+        feed = json.load(f)["SETUP"]["KORVHPC"]["KORVPLANE_2D"]
+    plane["HYDRAULICS"]["FRICTION"] = {"type": "manning", "default_friction": 0.02}
+    morphology = feed["MORPHOLOGY"]
+    del morphology["BEDLOAD"]["BOUNDARY"]
+    plane["MORPHOLOGY"] = morphology
+
+
+def prepare(folder, cells, steps, dt, transport, morphology):
     os.makedirs(folder, exist_ok=True)
     subprocess.run([sys.executable, MAKE_MESH, "--cells", str(cells), "--length", str(LENGTH), "--width",
                     str(WIDTH), "--split-x", str(LENGTH / 2), os.path.join(folder, "channel.2dm")],
                    check=True, stdout=subprocess.DEVNULL)
     with open(os.path.join(EXAMPLE, "dam_break.json")) as f:
         command = json.load(f)
-    parameters = command["SETUP"]["KORVHPC"]["KORVPLANE_2D"]["HYDRAULICS"]["PARAMETER"]
+    plane = command["SETUP"]["KORVHPC"]["KORVPLANE_2D"]
+    parameters = plane["HYDRAULICS"]["PARAMETER"]
     parameters["max_time_step"] = dt / parameters["CFL"]
     if transport:
-        command["SETUP"]["KORVHPC"]["KORVPLANE_2D"].update(TRANSPORT)
+        plane.update(TRANSPORT)
+    if morphology:
+        add_morphology(plane)
     with open(os.path.join(folder, "dam_break.json"), "w") as f:
         json.dump(command, f, indent=2)
     end = steps * dt
@@ -162,6 +182,7 @@ def main():
     parser.add_argument("--threads", type=int, nargs="+", default=[1, 4, 15])
     parser.add_argument("--repeat", type=int, default=3, help="runs per configuration; the fastest counts")
     parser.add_argument("--transport", action="store_true", help="add five tracers and the water temperature")
+    parser.add_argument("--morphology", action="store_true", help="a movable bed of two grain classes as well")
     args = parser.parse_args()
     bin_folder = os.path.abspath(args.bin)
     for program in ("KRv4_setup", "KRv4_simulation", "KRv4_KORVHPC_setup", "KRv4_KORVHPC_seq", "KRv4_KORVHPC_omp",
@@ -170,12 +191,15 @@ def main():
             fail("%s lacks %s; build the project first" % (bin_folder, program))
     if not os.access("/usr/bin/time", os.X_OK):
         fail("/usr/bin/time is missing (Debian package time)")
-    work = os.path.abspath(args.work or os.path.join(bin_folder, "..", "bench", "hydraulics"))
+    work = os.path.abspath(args.work or os.path.join(bin_folder, "..", "bench",
+                                                     "bedload" if args.morphology else "hydraulics"))
     os.makedirs(work, exist_ok=True)
 
     cores = os.cpu_count()
-    print("Hydraulics benchmark%s: %d cores (nproc), %d steps of %g s, dam break on %s cells, best of %d runs" %
-          (" with five tracers and the temperature" if args.transport else "", cores, args.steps, args.dt,
+    models = {(False, False): "Hydraulics", (True, False): "Hydraulics with five tracers and the temperature",
+              (False, True): "Bed-load", (True, True): "Bed-load with five tracers and the temperature"}
+    print("%s benchmark: %d cores (nproc), %d steps of %g s, dam break on %s cells, best of %d runs" %
+          (models[(args.transport, args.morphology)], cores, args.steps, args.dt,
            ", ".join("%d" % c for c in args.cells), args.repeat))
     print("Load average before the run: %.1f %.1f %.1f" % os.getloadavg())
     triad = triad_bandwidth(bin_folder, work)
@@ -185,7 +209,7 @@ def main():
     summary = []
     for target in args.cells:
         folder = os.path.join(work, "cells_%d" % target)
-        prepare(folder, target, args.steps, args.dt, args.transport)
+        prepare(folder, target, args.steps, args.dt, args.transport, args.morphology)
         cells = cell_count(folder)
         print("\n%d triangles (%s)" % (cells, folder))
         _, setup_wall, setup_rss = run([os.path.join(bin_folder, "KRv4_setup"), "dam_break.json", "-n", str(cores)],
