@@ -77,6 +77,12 @@ auto throughGroups(const KORVdomain& domain, const GroupFlags& flags, const Grou
                          throughIf(flags[3], domain, ids[3], map, entry, access));
 }
 
+// Through entries 0 and 1 of a map: an edge's left and right cell.
+template <parloop::AccessMode M>
+auto leftAndRight(const KORVdomain& domain, model::DataID id, model::MapID map, parloop::AccessTag<M> access) {
+  return std::make_tuple(through(domain, id, map, 0, access), through(domain, id, map, 1, access));
+}
+
 // Through entries 0 and 1 of a map (an edge's left and right cell), per group: group 1 left,
 // group 1 right, group 2 left, ...
 template <parloop::AccessMode M>

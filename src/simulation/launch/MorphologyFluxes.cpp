@@ -27,9 +27,7 @@ void launchMorBoundaryFluxes(KORVdomain& domain) {
   const GroupFlags groups = usedGroups();
   const MapID edge = MapID::EdgMorBC_EdgesAll;
   const MapID cells = MapID::EdgMorBC_CellsAll;
-  const auto pair = [&](DataID id) {
-    return std::make_tuple(through(domain, id, cells, 0, Access::Read), through(domain, id, cells, 1, Access::Read));
-  };
+  const auto pair = [&](DataID id) { return leftAndRight(domain, id, cells, Access::Read); };
   parLoopOf(loopName(domain, KernelID::MorBoundaryFluxes, "kernel_MORPHOLOGY_Boundary"),
             domain.set(SetID::EdgMorBC), body<kernels::kernel_MORPHOLOGY_Boundary<Real>>,
             argGbl(&dt, 1, Access::Read),
@@ -60,9 +58,7 @@ void launchMorInternalFluxes(KORVdomain& domain) {
   const GroupFlags groups = usedGroups();
   const MapID edge = MapID::EdgesEXN_EdgesAll;
   const MapID cells = MapID::EdgesEXN_CellsAll;
-  const auto pair = [&](DataID id) {
-    return std::make_tuple(through(domain, id, cells, 0, Access::Read), through(domain, id, cells, 1, Access::Read));
-  };
+  const auto pair = [&](DataID id) { return leftAndRight(domain, id, cells, Access::Read); };
   parLoopOf(loopName(domain, KernelID::MorInternalFluxes, "kernel_MORPHOLOGY_InternalFluxes"),
             domain.set(SetID::EdgesEXN), body<kernels::kernel_MORPHOLOGY_InternalFluxes<Real>>,
             through(domain, DataID::NormVect, edge, 0, Access::Read),
