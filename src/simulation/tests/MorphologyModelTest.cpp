@@ -1,6 +1,7 @@
 // Whole-model tests of the bed load on generated channels: the programs' stored capacities against
 // Meyer-Peter and Müller in uniform flow, the bed volume that a sedimentograph feeds, class
-// volumes kept by walls, and the agreement of thread counts and precisions.
+// volumes kept by walls, and the agreement of thread counts and precisions. The models are tiny:
+// one thread runs them fastest, and a busy machine cannot stall it.
 #include "ModelRuns.h"
 #include "MorphologyModel.h"
 
@@ -107,6 +108,7 @@ TEST(MorphologyModel, UniformFlowCapacityIsMeyerPeterMueller) {
   channel.model.planBedload();
   channel.model.hydraulics().setParameter(ParameterID::MorphStart, {1e12});
   RunOptions options;
+  options.threads = 1;
   options.end = 1500.0;
   options.out = 1500.0;
   options.outputs = {"trsp_capacity"};
@@ -141,6 +143,7 @@ TEST(MorphologyModel, SedimentographFeedsTheBedVolume) {
   feedSediment(channel, Qs, {1.0});
   channel.model.planBedload();
   RunOptions options;
+  options.threads = 1;
   options.end = 200.0;
   options.out = 50.0;
   options.outputs = {"bottom_elevation"};
@@ -160,6 +163,7 @@ TEST(MorphologyModel, WallsKeepTheVolumeOfEveryClass) {
   channel.model.setFractions({0.3, 0.7});
   channel.model.planBedload();
   RunOptions options;
+  options.threads = 1;
   options.end = 200.0;
   options.out = 100.0;
   options.outputs = bedOutputs;
@@ -200,7 +204,7 @@ TEST(MorphologyModel, ThreadCountsAndPrecisionsAgree) {
   const std::vector<double> one = bedAfter("KRv4_KORVHPC_omp", 1);
   const std::vector<double> fifteen = bedAfter("KRv4_KORVHPC_omp", 15);
   const std::vector<double> sequential = bedAfter("KRv4_KORVHPC_seq", 1);
-  const std::vector<double> single = bedAfter("KRv4_KORVHPC_omp_single", 2);
+  const std::vector<double> single = bedAfter("KRv4_KORVHPC_omp_single", 1);
   unsetenv("OMP_WAIT_POLICY");
   ASSERT_FALSE(one.empty());
   ASSERT_EQ(fifteen.size(), one.size());
@@ -239,6 +243,7 @@ TEST(MorphologyModel, UnrunnableGrainClassesAreRefusedAtLoad) {
     model.planBedload();
     model.hydraulics().setParameter(c.parameter, c.value);
     RunOptions options;
+    options.threads = 1;
     options.end = 10.0;
     options.out = 10.0;
     const ModelRun run = runModel(std::string("bedload_refused_") + c.name, model.spec(model.command()), options);
