@@ -447,6 +447,12 @@ enum ActiveLayerRule : std::int32_t {
   GrainSizeMultiple = 2,  // "d90": ActiveLayerFactor x max(d90, MeanGrainSize[0])
 };
 
+// BedloadFluxType: how the edges' bed-load fluxes are solved.
+enum BedloadSolver : std::int32_t {
+  HllBedloadSolver = 1,     // "HLLC": the approximate HLL solver, one grain class only
+  UpwindBedloadSolver = 2,  // "Upwind": the cells' capacities weighted by BedloadUpwindFactor
+};
+
 // VegState of a cell.
 namespace vegetationState {
 inline constexpr int abovegroundBiomass = 0;  // dimensionless, 0 to 1

@@ -1,6 +1,7 @@
 // Load-time checks of the index data that the data-series and node-string bodies use to
 // address arrays (series lengths, record positions of interpolations and modifications,
 // node-string edge counts) and of the signs and type codes that the hydraulic bodies branch
+// on, and of the grain classes and bed-load solver that the morphology bodies index and branch
 // on. The simulation's loader calls them once on the arrays read from the model-definition
 // file; each reports the first inconsistent element through `korv::fail` (KorvException),
 // naming the datum, the element and what was expected. After they pass, the bodies stay inside
@@ -8,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -226,6 +228,44 @@ inline void validateHydBoundaryTypes(const int* hydBType, int count) {
 // `SinkType` of the hydraulic sources: a known kind and behaviour.
 inline void validateSinkTypes(const int* sinkType, int count) {
   detail::validateCodes("ClHydSrc/SinkType", sinkType, count, 1, 0, isKnownSinkType, "10, 11, 12, 20, 21 or 22");
+}
+
+// NGrains 1 to 10, ActiveFractions flags (1 or 0 per fraction group) exactly the groups of that
+// count, and the first `count` class diameters positive: the morphology loops pass and read the
+// flagged groups only, and the Shields stress divides by the diameters. `context` starts the
+// message ("Initializing the simulation failed: ").
+template <typename Real>
+inline void validateGrainClasses(int count, const int* groupFlags, const Real* diameters, const char* context) {
+  const std::string start(context);
+  if (count < 1 || count > model::morphology::MaxGrainClasses) {
+    korv::fail(start + "the model has " + std::to_string(count) + " grain classes (parameter NGrains), expected 1 to " +
+               std::to_string(model::morphology::MaxGrainClasses) + ".");
+  }
+  std::string found, expected;
+  for (int g = 1; g <= model::morphology::FractionGroups; ++g) {
+    found += (g > 1 ? ", " : "") + std::to_string(groupFlags[g - 1]);
+    expected += (g > 1 ? ", " : "") + std::to_string(model::morphology::usesFractionGroup(count, g) ? 1 : 0);
+  }
+  if (found != expected) {
+    korv::fail(start + "the fraction groups of the grain classes (parameter ActiveFractions) are (" + found +
+               "), expected (" + expected + ") for " + std::to_string(count) + " grain classes.");
+  }
+  for (int i = 0; i < count; ++i) {
+    if (diameters[i] > 0) continue;
+    std::ostringstream text;
+    text << start << "the diameter of grain class " << i + 1 << " (parameter MeanGrainSize) is " << diameters[i]
+         << " m, expected a positive diameter.";
+    korv::fail(text.str());
+  }
+}
+
+// BedloadFluxType: the approximate HLL solver carries class 1 only, so it takes one grain class.
+inline void validateBedloadSolver(int solver, int count, const char* context) {
+  if (solver != model::morphology::HllBedloadSolver || count == 1) return;
+  korv::fail(std::string(context) +
+             "the bed-load fluxes of the model use the approximate HLL solver (parameter BedloadFluxType 1, "
+             "\"HLLC\"), which carries one grain class, but the model has " +
+             std::to_string(count) + " (NGrains); choose the solver \"Upwind\".");
 }
 
 }  // namespace kernels

@@ -3,22 +3,20 @@
 // gradient (22), the local-slope correction of the critical value (36) and the bed-load
 // transport capacity (37). Per-class data pass the fraction groups the class count uses.
 //
-// The load check of the bed-load capacity keeps the grain classes within what the loops index:
-// 1 to 10 classes, the fraction groups of exactly that count, positive class diameters.
+// The load check of the bed-load capacity keeps the grain classes within what the loops index
+// (1 to 10 classes, the fraction groups of exactly that count, positive class diameters) and
+// refuses the approximate HLL flux solver for more than one class (kernels/LoadValidation.h).
 #include "MorphologyArguments.h"
 #include "LaunchRegistry.h"
 #include "LoadChecks.h"
 #include "Precision.h"
 
 #include "FileFailures.h"
-#include "KorvException.h"
 
+#include "kernels/LoadValidation.h"
 #include "kernels/morphology/BedGradient.h"
 #include "kernels/morphology/BedloadTransport.h"
 #include "kernels/morphology/ShieldsStress.h"
-
-#include <sstream>
-#include <string>
 
 namespace simulation::launch {
 
@@ -106,33 +104,13 @@ void launchMorBedloadTransport(KORVdomain& domain) {
             ownGroups(domain, groups, capacityDerivatives, Access::Write));
 }
 
-[[noreturn]] void refuse(const std::string& problem) { korv::fail(initializingFailed + problem); }
-
 void checkGrainClasses(const KORVdomain&) {
   const int count = kernels::intParameter(ParameterID::NGrains);
-  if (count < 1 || count > model::morphology::MaxGrainClasses) {
-    refuse("the model has " + std::to_string(count) + " grain classes (parameter NGrains), expected 1 to " +
-           std::to_string(model::morphology::MaxGrainClasses) + ".");
-  }
   const GroupFlags groups = usedGroups();
-  std::string found, expected;
-  for (int g = 1; g <= 4; ++g) {
-    found += (g > 1 ? ", " : "") + std::to_string(groups[g - 1]);
-    expected += (g > 1 ? ", " : "") + std::to_string(model::morphology::usesFractionGroup(count, g) ? 1 : 0);
-  }
-  if (found != expected) {
-    refuse("the fraction groups of the grain classes (parameter ActiveFractions) are (" + found + "), expected (" +
-           expected + ") for " + std::to_string(count) + " grain classes.");
-  }
-  for (int i = 0; i < count; ++i) {
-    const Real d = kernels::realParameter<Real>(ParameterID::MeanGrainSize, i);
-    if (!(d > 0)) {
-      std::ostringstream text;
-      text << "the diameter of grain class " << i + 1 << " (parameter MeanGrainSize) is " << d
-           << " m, expected a positive diameter.";
-      refuse(text.str());
-    }
-  }
+  Real diameters[model::morphology::MaxGrainClasses] = {};
+  kernels::copyGrainDiameters(count, diameters);
+  kernels::validateGrainClasses(count, groups.data(), diameters, initializingFailed);
+  kernels::validateBedloadSolver(kernels::intParameter(ParameterID::BedloadFluxType), count, initializingFailed);
 }
 
 }  // namespace

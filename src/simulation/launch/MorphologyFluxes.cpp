@@ -1,21 +1,13 @@
 // Launch functions of the bed-load fluxes: the boundary edges (24), the wall edges (27) and the
 // internal edges (38). Each writes the fraction groups of `FluxesM` that the class count uses;
-// the Chezy values are passed when friction is on.
-//
-// The load check of the internal and boundary fluxes refuses the approximate HLL solver for more
-// than one grain class: it carries one class (the fluxes of the others would not be written).
+// the Chezy values are passed when friction is on. (The approximate HLL solver carries one grain
+// class; the load check of the bed-load capacity refuses it for more, MorphologyCells.cpp.)
 #include "MorphologyArguments.h"
 #include "LaunchRegistry.h"
-#include "LoadChecks.h"
 #include "Precision.h"
-
-#include "FileFailures.h"
-#include "KorvException.h"
 
 #include "kernels/morphology/BoundaryFluxes.h"
 #include "kernels/morphology/EdgeFluxes.h"
-
-#include <string>
 
 namespace simulation::launch {
 
@@ -71,21 +63,10 @@ void launchMorInternalFluxes(KORVdomain& domain) {
             throughGroups(domain, groups, bedloadFluxes, edge, 0, Access::Write));
 }
 
-void checkSolverFitsGrainClasses(const KORVdomain&) {
-  const int count = kernels::intParameter(ParameterID::NGrains);
-  if (kernels::intParameter(ParameterID::BedloadFluxType) == 2 || count == 1) return;
-  korv::fail(initializingFailed + std::string("the bed-load fluxes of the model use the approximate HLL solver "
-                                              "(parameter BedloadFluxType 1, \"HLLC\"), which carries one grain class, "
-                                              "but the model has ") +
-             std::to_string(count) + " (NGrains); choose the solver \"Upwind\".");
-}
-
 }  // namespace
 
 KORV_REGISTER_LAUNCH(model::KernelID::MorBoundaryFluxes, launchMorBoundaryFluxes);
 KORV_REGISTER_LAUNCH(model::KernelID::MorWallBFluxes, launchMorWallBFluxes);
 KORV_REGISTER_LAUNCH(model::KernelID::MorInternalFluxes, launchMorInternalFluxes);
-KORV_REGISTER_LOAD_CHECK(model::KernelID::MorBoundaryFluxes, checkSolverFitsGrainClasses);
-KORV_REGISTER_LOAD_CHECK(model::KernelID::MorInternalFluxes, checkSolverFitsGrainClasses);
 
 }  // namespace simulation::launch

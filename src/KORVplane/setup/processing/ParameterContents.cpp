@@ -66,7 +66,7 @@ const std::vector<ParameterContentRow>& parameterContentRows() {
       {224, P::BedGradientType, Kind::Keyword, MOR "PARAMETER/bed_gradient_type", 0,
        {{"secondary_mesh", 1}, {"area_weighted", 2}}, "secondary_mesh"},
       {225, P::BedloadFluxType, Kind::Keyword, MOR "PARAMETER/morphodynamic_solver", 0,
-       {{"HLLC", 1}, {"Upwind", 2}}, "HLLC"},
+       {{"HLLC", model::morphology::HllBedloadSolver}, {"Upwind", model::morphology::UpwindBedloadSolver}}, "HLLC"},
       {226, P::BedloadUpwindFactor, Kind::Real, MOR "PARAMETER/upwind_factor", 0.7},
       {227, P::ActiveLayerType, Kind::Keyword, MOR "PARAMETER/ACTIVE_LAYER/active_layer_type", 0,
        {{"constant", model::morphology::ConstantThickness}, {"d90", model::morphology::GrainSizeMultiple}}, "constant"},

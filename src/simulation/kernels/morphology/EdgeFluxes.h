@@ -163,7 +163,7 @@ template <typename Real>
 inline void computeMorphologyEdgeFlux(const Real* n, const MorphologyEdgeCell<Real>& L,
                                       const MorphologyEdgeCell<Real>& R, Real* out) {
   if (L.wet == 0 || R.wet == 0) return;
-  if (intParameter(model::ParameterID::BedloadFluxType) == 2) {
+  if (intParameter(model::ParameterID::BedloadFluxType) == model::morphology::UpwindBedloadSolver) {
     detail::upwindFluxes(n, L, R, out);
   } else {
     detail::hllFlux(n, L, R, out);
@@ -173,7 +173,7 @@ inline void computeMorphologyEdgeFlux(const Real* n, const MorphologyEdgeCell<Re
 // Stores the class fluxes: all classes with the upwind scheme, class 1 alone with the HLL solver.
 template <typename Real>
 inline void storeMorphologyFluxes(const Real* out, Real* fluxes1, Real* fluxes2, Real* fluxes3, Real* fluxes4) {
-  if (intParameter(model::ParameterID::BedloadFluxType) == 2) {
+  if (intParameter(model::ParameterID::BedloadFluxType) == model::morphology::UpwindBedloadSolver) {
     scatterGrainFractions(grainClassCount(), out, fluxes1, fluxes2, fluxes3, fluxes4);
   } else {
     *fluxes1 = out[0];

@@ -1,5 +1,6 @@
-// Load-time checks of series lengths, record positions and node-string sizes: each bad datum
-// is refused with a message naming the datum, the element and what was expected.
+// Load-time checks of series lengths, record positions, node-string sizes, codes and grain
+// classes: each bad datum is refused with a message naming the datum, the element or parameter
+// and what was expected.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -112,6 +113,38 @@ TEST(LoadValidationTest, RefusesSignsAndTypeCodesOutsideTheirSets) {
        prefix + "'ClHydSrc/SinkType', element 0: value 0 is 13, expected 10, 11, 12, 20, 21 or 22.\n", "13"},
       {[&] { validateSinkTypes(sinks.data() + 7, 1); },
        prefix + "'ClHydSrc/SinkType', element 0: value 0 is -10, expected 10, 11, 12, 20, 21 or 22.\n", "-10"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(refusal(c.check), c.message) << c.what;
+}
+
+TEST(LoadValidationTest, RefusesGrainClassesTheMorphologyLoopsCannotIndex) {
+  const std::string prefix = " -> Initializing the simulation failed: ";
+  const char* context = "Initializing the simulation failed: ";
+  struct Case { std::function<void()> check; std::string message; const char* what; };
+  const int groupsOf2[4] = {0, 1, 0, 0}, groupsOf5[4] = {1, 0, 0, 1}, wrongFor2[4] = {1, 1, 0, 0};
+  const double diameters[10] = {0.001, 0.002, 0.004, 0.008, 0.016};
+  const double zeroSecond[2] = {0.001, 0.0};
+  const Case cases[] = {
+      {[&] { validateGrainClasses(2, groupsOf2, diameters, context); }, "", "two classes"},
+      {[&] { validateGrainClasses(5, groupsOf5, diameters, context); }, "", "five classes"},
+      {[&] { validateGrainClasses(0, groupsOf2, diameters, context); },
+       prefix + "the model has 0 grain classes (parameter NGrains), expected 1 to 10.\n", "no class"},
+      {[&] { validateGrainClasses(11, groupsOf2, diameters, context); },
+       prefix + "the model has 11 grain classes (parameter NGrains), expected 1 to 10.\n", "eleven classes"},
+      {[&] { validateGrainClasses(2, wrongFor2, diameters, context); },
+       prefix + "the fraction groups of the grain classes (parameter ActiveFractions) are (1, 1, 0, 0), expected "
+                "(0, 1, 0, 0) for 2 grain classes.\n",
+       "groups of three classes"},
+      {[&] { validateGrainClasses(2, groupsOf2, zeroSecond, context); },
+       prefix + "the diameter of grain class 2 (parameter MeanGrainSize) is 0 m, expected a positive diameter.\n",
+       "zero diameter"},
+      {[&] { validateBedloadSolver(model::morphology::HllBedloadSolver, 1, context); }, "", "HLL, one class"},
+      {[&] { validateBedloadSolver(model::morphology::UpwindBedloadSolver, 10, context); }, "", "upwind, ten"},
+      {[&] { validateBedloadSolver(model::morphology::HllBedloadSolver, 2, context); },
+       prefix + "the bed-load fluxes of the model use the approximate HLL solver (parameter BedloadFluxType 1, "
+                "\"HLLC\"), which carries one grain class, but the model has 2 (NGrains); choose the solver "
+                "\"Upwind\".\n",
+       "HLL, two classes"},
   };
   for (const Case& c : cases) EXPECT_EQ(refusal(c.check), c.message) << c.what;
 }
