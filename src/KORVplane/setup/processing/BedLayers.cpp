@@ -25,6 +25,7 @@
 #include "IContent.h"
 #include "catalogue/Catalogue.h"
 #include "dataio/ICommandFileReader.h"
+#include "kernels/morphology/GrainSizes.h"
 #include "model/ModelContracts.h"
 
 #include <algorithm>
@@ -67,18 +68,11 @@ GrainClasses grainClassesOf(api::IContent* content) {
   return classes;
 }
 
-// The grain size at which the cumulative fraction reaches x, linear within the size range of the
-// class where it does; 0 when x lies at or above the total of the fractions.
+// The grain size at which the cumulative fraction reaches x, as the kernels compute it.
 double grainSizeAtFraction(const GrainClasses& classes, const Fractions& fractions, double x) {
-  double lower = 0.0;
-  for (std::int32_t k = 0; k < classes.count; ++k) {
-    const auto i = static_cast<std::size_t>(k);
-    const double upper = lower + fractions[i];
-    if (lower <= x && x < upper)
-      return classes.lowerBound[i] + (classes.upperBound[i] - classes.lowerBound[i]) * (x - lower) / (upper - lower);
-    lower = upper;
-  }
-  return 0.0;
+  return kernels::grainSizeAtFraction(
+      classes.count, fractions.data(), x, [&](int k) { return classes.lowerBound[static_cast<std::size_t>(k)]; },
+      [&](int k) { return classes.upperBound[static_cast<std::size_t>(k)]; });
 }
 
 // The inputs of the layers computed from the soils.
@@ -119,15 +113,10 @@ Fractions mixtureFractions(const SoilBedInputs& in, std::int32_t mixture) {
 
 // The thickness rule of the kernels with its floor limit.
 double activeLayerThickness(const SoilBedInputs& in, const Fractions& fractions, double bed, double floor) {
-  double thickness = 0.0;
-  if (in.activeLayerRule == morphology::ConstantThickness) {
-    thickness = in.activeLayerThickness;
-  } else if (in.activeLayerRule == morphology::GrainSizeMultiple) {
-    thickness =
-        in.activeLayerFactor * std::max(grainSizeAtFraction(in.classes, fractions, 0.9), in.classes.meanDiameter[0]);
-  }
-  if (floor > bed - thickness) thickness = bed > floor ? bed - floor : 0.0;
-  return thickness;
+  const double thickness =
+      kernels::activeLayerThicknessByRule(in.activeLayerRule, in.activeLayerThickness, in.activeLayerFactor,
+                                          grainSizeAtFraction(in.classes, fractions, 0.9), in.classes.meanDiameter[0]);
+  return kernels::limitActiveLayerAtFloor(thickness, bed, floor);
 }
 
 CellBed soilBedOf(const SoilBedInputs& in, std::uint32_t cell) {

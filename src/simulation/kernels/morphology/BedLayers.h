@@ -33,30 +33,15 @@ inline void normalizeFractions(Real* fractions) {
   for (int k = 0; k < n; ++k) fractions[k] /= sum;
 }
 
-// An active layer of `thickness` on a bed at newBed, shortened so that it does not reach below
-// the floor of the layer system (0 when the bed lies at or below the floor).
-template <typename Real>
-inline Real limitActiveLayerAtFloor(Real thickness, Real newBed, Real floor) {
-  if (floor > newBed - thickness) return newBed > floor ? newBed - floor : Real(0);
-  return thickness;
-}
-
-// The active-layer thickness for a new bed elevation: ActiveLayerType 1 the constant
-// ActiveLayerThickness, 2 ActiveLayerFactor times max(d90, the first class's diameter) of the
-// fractions (those before the step), any other 0; limited at the floor.
+// The active-layer thickness for a new bed elevation by ActiveLayerType (GrainSizes.h), d90 of
+// the fractions before the step, limited at the floor.
 template <typename Real>
 inline Real activeLayerThickness(Real newBed, Real floor, const Real* activeFractions) {
   using model::ParameterID;
-  Real thickness = 0;
-  switch (intParameter(ParameterID::ActiveLayerType)) {
-    case 1: thickness = realParameter<Real>(ParameterID::ActiveLayerThickness); break;
-    case 2:
-      thickness = realParameter<Real>(ParameterID::ActiveLayerFactor) *
-                  std::max(grainSizeAtFraction(activeFractions, Real(0.9)),
-                           realParameter<Real>(ParameterID::MeanGrainSize));
-      break;
-    default: break;
-  }
+  const Real thickness = activeLayerThicknessByRule(
+      intParameter(ParameterID::ActiveLayerType), realParameter<Real>(ParameterID::ActiveLayerThickness),
+      realParameter<Real>(ParameterID::ActiveLayerFactor), grainSizeAtFraction(activeFractions, Real(0.9)),
+      realParameter<Real>(ParameterID::MeanGrainSize));
   return limitActiveLayerAtFloor(thickness, newBed, floor);
 }
 

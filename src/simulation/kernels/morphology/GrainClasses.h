@@ -9,14 +9,15 @@
 // null pointers in the loops) and move nothing for a count outside 1 to 10.
 //
 // Also here: the class diameters, the dot product (with diameters and fractions: the arithmetic
-// mean diameter), the grain size at a cumulative fraction (d90), the hiding factor and the unit
-// vector.
+// mean diameter), the grain size at a cumulative fraction (d90) on the run's classes, the hiding
+// factor and the unit vector.
 #pragma once
 
 #include <cmath>
 
 #include "kernels/Numerics.h"
 #include "kernels/Parameters.h"
+#include "kernels/morphology/GrainSizes.h"
 #include "model/ModelContracts.h"
 
 namespace kernels {
@@ -106,24 +107,14 @@ inline Real dotProduct(int n, const Real* a, const Real* b) {
   return sum;
 }
 
-// The grain size at which the cumulative fraction of the classes reaches x, linear within the
-// size range (LeftGrainSize, RightGrainSize) of the class where it does; 0 when x lies below 0
-// or at or above the total of the fractions.
+// The grain size at which the cumulative fraction of the classes reaches x, within the size
+// ranges (LeftGrainSize, RightGrainSize) of the classes (GrainSizes.h).
 template <typename Real>
 inline Real grainSizeAtFraction(const Real* fractions, Real x) {
   using model::ParameterID;
-  const int n = grainClassCount();
-  Real lower = 0;
-  for (int k = 0; k < n && k < maxGrainClasses; ++k) {
-    const Real upper = lower + fractions[k];
-    if (lower <= x && x < upper) {
-      const Real left = realParameter<Real>(ParameterID::LeftGrainSize, k);
-      const Real right = realParameter<Real>(ParameterID::RightGrainSize, k);
-      return left + (right - left) * (x - lower) / (upper - lower);
-    }
-    lower = upper;
-  }
-  return Real(0);
+  return grainSizeAtFraction(
+      grainClassCount(), fractions, x, [](int k) { return realParameter<Real>(ParameterID::LeftGrainSize, k); },
+      [](int k) { return realParameter<Real>(ParameterID::RightGrainSize, k); });
 }
 
 // Egiazaroff's hiding factor with the Ashida-Michiue correction for fine classes (r <= 0.4),
