@@ -97,6 +97,33 @@ TEST_F(ListTags, PairsAndNodeCoordinates) {
   EXPECT_EQ(static_cast<InputTagList<std::vector<double>>*>(tag("nodes"))->getValue()[2][0], 7.25);
 }
 
+TEST_F(ListTags, EdgesOfTheListFormat) {
+  EXPECT_EQ(errorOf("pairs", "()"), "List '()' is found to be empty");
+  EXPECT_EQ(errorOf("nodes", "((0,10),(5,8),(4,9))"),
+            "Node 2 has not a larger or equal section coordinate (4) than the previous (5)");
+  EXPECT_EQ(errorOf("nodes", "((0,10),(5,8),(5,9))"), "");
+  EXPECT_EQ(errorOf("pairs", "((1.5,2),\n\t(3,4))"), "");
+  EXPECT_EQ(l_->pairs, (std::vector<std::vector<double>>{{1.5, 2}, {3, 4}}));
+
+  std::vector<std::string> bound;
+  InputTagList<std::string> ab("ab", "", "", "", l_, false, false, &bound, "",
+                               makeStringVector(2, "a", "b"), "",
+                               std::make_unique<WhiteSpaceListParser<std::string>>(0));
+  std::unique_ptr<InputTag> actual = ab.createActual(l_);
+  EXPECT_THROW(actual->setValue("(a c)"), InputParseError);
+  EXPECT_EQ(actual->getErrors(),
+            std::vector<std::string>{
+                "List item nr. 2 'c' is not a valid list entry. Valid entries are 'a', 'b'"});
+  EXPECT_EQ(ab.getRestrictionText(), "valid entries are {'a', 'b'}");
+
+  for (const char* text : {"(1)", "(2 2)", "(3 3 3)"})
+    EXPECT_EQ(errorOfAnother("hydrograph", text), "");
+  l_->deleteTag(tag("hydrograph", 1));
+  EXPECT_EQ(l_->hydrographs, (std::vector<std::vector<double>>{{1}, {3, 3, 3}}));
+  using RealLists = InputTagMultiple<InputTagList<double>, std::vector<double>>;
+  EXPECT_EQ(static_cast<RealLists*>(tag("hydrograph", 1))->getMyIndex(), 1u);
+}
+
 TEST_F(ListTags, RepeatableListsKeepOneListPerOccurrenceOrTheLastOne) {
   using RealLists = InputTagMultiple<InputTagList<double>, std::vector<double>>;
   EXPECT_EQ(errorOfAnother("hydrograph", "(1 2)"), "");
