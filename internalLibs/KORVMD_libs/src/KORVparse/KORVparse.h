@@ -26,6 +26,8 @@
 //       MORPHOLOGY IRmorph2d: PARAMETER IRmorphparam2d, BEDMATERIAL IRbedmat2d (GRAIN_CLASS
 //       IRgrainclass, RETENTION_MODEL IRretentionmodel), BEDLOAD IRbedload2d (FORMULA
 //       IRbedloadFormula2d), SUSPENDED_LOAD IRsuspload2d (PARAMETER IRsuspparam2d)
+// The KRG geometry file: KORVCHAIN_GEOMETRY IRGeo1DInputRoot: CROSS_SECTION IRGeo1DCrossSection
+//   (SOIL_DEF IRGeo1DCSSoilDef).
 // Many of the blocks below DOMAIN hold only what the engine and the sediment parameters read so
 // far; the issues of their models complete them.
 //   InputBlockTextTree.h   a tree held as text and copied into an empty block
@@ -50,6 +52,7 @@
 // engine's fatal assertion (KORVMD_ASSERT).
 #pragma once
 
+#include "KORVparse/IRGeo1DInputRoot.h"
 #include "KORVparse/InputBlock.h"
 #include "KORVparse/InputBlockTextTree.h"
 #include "KORVparse/InputParseError.h"

@@ -1,6 +1,8 @@
 #include "KORVparse/TagMakers.h"
 
+#include "KORVparse/InputTagCondExclusive.h"
 #include "KORVparse/InputTagCondUsedIf.h"
+#include "KORVparse/InputTagFile.h"
 #include "KORVparse/InputTagList.h"
 #include "KORVparse/InputTagNumber.h"
 #include "KORVparse/InputTagString.h"
@@ -39,19 +41,27 @@ std::unique_ptr<InputTag> oneWordTag(const std::string& name, const std::string&
 std::unique_ptr<InputTag> realTag(const std::string& name, const std::string& description,
                                   const std::string& defaultValue, const std::string& initialValue,
                                   InputBlock* parent, double* member, const std::string& unit,
-                                  ValueRange<double> range) {
-  return std::make_unique<InputTagNumber<double>>(name, description, defaultValue, initialValue,
-                                                  parent, false, false, initRestrictedValues(false),
-                                                  member, range, unit, makeUnboundedRealRange());
+                                  ValueRange<double> range, Presence presence) {
+  return std::make_unique<InputTagNumber<double>>(
+      name, description, defaultValue, initialValue, parent, presence == Presence::Mandatory, false,
+      initRestrictedValues(false), member, range, unit, makeUnboundedRealRange());
 }
 
 std::unique_ptr<InputTag> integerTag(const std::string& name, const std::string& description,
                                      const std::string& defaultValue,
                                      const std::string& initialValue, InputBlock* parent,
-                                     int* member, ValueRange<int> range) {
-  return std::make_unique<InputTagNumber<int>>(name, description, defaultValue, initialValue,
-                                               parent, false, false, initRestrictedValues(false),
-                                               member, range, "", makeUnboundedIntRange());
+                                     int* member, ValueRange<int> range, Presence presence) {
+  return std::make_unique<InputTagNumber<int>>(
+      name, description, defaultValue, initialValue, parent, presence == Presence::Mandatory, false,
+      initRestrictedValues(false), member, range, "", makeUnboundedIntRange());
+}
+
+std::unique_ptr<InputTag> seriesTag(const std::string& name, const std::string& description,
+                                    const std::string& initialValue, InputBlock* parent,
+                                    std::string* member, Korvella::SerieTable* series) {
+  return std::make_unique<InputTagSeriesFile>(name, description, "", initialValue, parent, false,
+                                              false, initRestrictedValues(false), member, series,
+                                              nullptr);
 }
 
 std::unique_ptr<InputTag> realListTag(const std::string& name, const std::string& description,
@@ -72,6 +82,22 @@ std::unique_ptr<InputTag> wordListTag(const std::string& name, const std::string
 std::unique_ptr<InputTag> usedIf(std::unique_ptr<InputTag> tag, const std::string& conditionTag,
                                  const std::string& conditionValue) {
   return std::make_unique<InputTagCondUsedIf>(std::move(tag), conditionTag, conditionValue, true);
+}
+
+std::unique_ptr<InputTag> usedIf(std::unique_ptr<InputTag> tag, const std::string& conditionTag,
+                                 std::vector<std::string> conditionValues) {
+  return std::make_unique<InputTagCondUsedIf>(std::move(tag), conditionTag,
+                                              std::move(conditionValues), true);
+}
+
+std::unique_ptr<InputTag> requiredIf(std::unique_ptr<InputTag> tag, const std::string& conditionTag,
+                                     std::vector<std::string> conditionValues) {
+  return std::make_unique<InputTagCondRequiredIf>(std::move(tag), conditionTag,
+                                                  std::move(conditionValues), true);
+}
+
+std::unique_ptr<InputTag> exclusive(std::unique_ptr<InputTag> tag, const std::string& partner) {
+  return std::make_unique<InputTagCondExclusive>(std::move(tag), partner);
 }
 
 }  // namespace KORVparse

@@ -1,12 +1,19 @@
-// Short forms of the tag definitions that most block classes make: single, optional tags bound
-// to one member, with the argument order of the tag constructors (name, help text, default,
-// initial value, ...). Anything less common (conditions, lists of sublists, validators beyond
-// one word) is written with the tag classes themselves.
+// Short forms of the tag definitions that most block classes make: single tags bound to one
+// member, with the argument order of the tag constructors (name, help text, default, initial
+// value, ...), and the three conditions around a tag. Anything less common (lists of sublists,
+// validators beyond one word) is written with the tag classes themselves:
+//
+//   addLogicalTag(exclusive(usedIf(realTag("width", "...", "", "-100.0", this, &width, "[m]",
+//                                          positive),
+//                                  "type", makeStringVector(2, "weir", "gate")),
+//                           "width_file"));
 #pragma once
 
 #include "KORVparse/InputParserCommon.h"
 #include "KORVparse/InputTag.h"
 #include "KORVparse/ValueRange.h"
+
+#include "KORVcore/StandardSerie.h"
 
 #include <memory>
 #include <string>
@@ -32,15 +39,23 @@ std::unique_ptr<InputTag> oneWordTag(const std::string& name, const std::string&
                                      const std::string& initialValue, InputBlock* parent,
                                      std::string* member, Presence presence = Presence::Optional);
 
+// Number tags: the hard range given, an unbounded reasonable range.
 std::unique_ptr<InputTag> realTag(const std::string& name, const std::string& description,
                                   const std::string& defaultValue, const std::string& initialValue,
                                   InputBlock* parent, double* member, const std::string& unit = "",
-                                  ValueRange<double> range = {});
+                                  ValueRange<double> range = {},
+                                  Presence presence = Presence::Optional);
 
 std::unique_ptr<InputTag> integerTag(const std::string& name, const std::string& description,
                                      const std::string& defaultValue,
                                      const std::string& initialValue, InputBlock* parent,
-                                     int* member, ValueRange<int> range = {});
+                                     int* member, ValueRange<int> range = {},
+                                     Presence presence = Presence::Optional);
+
+// An optional series-file tag without default: the file name and the rows it holds.
+std::unique_ptr<InputTag> seriesTag(const std::string& name, const std::string& description,
+                                    const std::string& initialValue, InputBlock* parent,
+                                    std::string* member, Korvella::SerieTable* series);
 
 // A whitespace list of reals, "( 1 8 32 )".
 std::unique_ptr<InputTag> realListTag(const std::string& name, const std::string& description,
@@ -51,8 +66,16 @@ std::unique_ptr<InputTag> realListTag(const std::string& name, const std::string
 std::unique_ptr<InputTag> wordListTag(const std::string& name, const std::string& description,
                                       InputBlock* parent, std::vector<std::string>* member);
 
-// The tag in use only while the tag conditionTag has the value conditionValue.
+// The tag in use (and given its default) only while the tag conditionTag has the value
+// conditionValue, or one of the values.
 std::unique_ptr<InputTag> usedIf(std::unique_ptr<InputTag> tag, const std::string& conditionTag,
                                  const std::string& conditionValue);
+std::unique_ptr<InputTag> usedIf(std::unique_ptr<InputTag> tag, const std::string& conditionTag,
+                                 std::vector<std::string> conditionValues);
+// As usedIf; a tag defined mandatory is required exactly while the condition holds.
+std::unique_ptr<InputTag> requiredIf(std::unique_ptr<InputTag> tag, const std::string& conditionTag,
+                                     std::vector<std::string> conditionValues);
+// The tag and partner must not both be given; while partner is, the tag is not required.
+std::unique_ptr<InputTag> exclusive(std::unique_ptr<InputTag> tag, const std::string& partner);
 
 }  // namespace KORVparse

@@ -1,0 +1,80 @@
+// Test support of the block vocabularies: files in the test's own folder (which serves as the
+// working directory of relative file names), texts parsed through a real root, and the
+// messages that validation leaves anywhere in a tree.
+#pragma once
+
+#include "ParserTestSupport.h"
+
+#include "KORVcore/Settings.h"
+#include "TestFolder.h"
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace KORVparse::test {
+
+// Settings restored after each test; relative file names resolve in the test's folder and
+// errors of the message reporter do not end the process.
+class InTestFolder : public Korvella::test::SettingsGuard {
+protected:
+  void SetUp() override {
+    Korvella::getSettings().workingDirectory = korv::testing::testFolder();
+    Korvella::getSettings().continueOnError = true;
+  }
+};
+
+// Writes text into the file name of the test's folder; returns its path.
+inline std::string writeFile(const std::string& name, const std::string& text) {
+  const std::string path = korv::testing::testFolder() + "/" + name;
+  std::ofstream(path) << text;
+  return path;
+}
+
+// The text with its first occurrence of from replaced by to (from must occur).
+inline std::string edited(std::string text, const std::string& from, const std::string& to) {
+  const std::size_t at = text.find(from);
+  EXPECT_NE(at, std::string::npos) << from;
+  if (at != std::string::npos) text.replace(at, from.size(), to);
+  return text;
+}
+
+// Parses like a program does before validating: structural errors throw, refused values stay
+// in their tags, then the defaults are filled in.
+inline void parseWithDefaults(InputBlock& root, const std::string& text) {
+  parseThrowing(root, text, "model.krc");
+  root.addDefaultTags();
+}
+
+// What the last validation found: the messages of every block and tag, in tree order (a
+// block's own, then its tags', then its sub-blocks').
+struct Findings {
+  std::vector<std::string> errors;
+  std::vector<std::string> warnings;
+};
+
+inline void collectFindings(const InputBlock& block, Findings& findings) {
+  const auto append = [](std::vector<std::string>& to, const std::vector<std::string>& from) {
+    to.insert(to.end(), from.begin(), from.end());
+  };
+  append(findings.errors, block.getErrors());
+  append(findings.warnings, block.getWarnings());
+  for (std::size_t i = 0; i < block.getNumTags(); ++i) {
+    append(findings.errors, block.getTag(i)->getErrors());
+    append(findings.warnings, block.getTag(i)->getWarnings());
+  }
+  for (std::size_t i = 0; i < block.getNumBlocks(); ++i)
+    collectFindings(*block.getBlock(i), findings);
+}
+
+// Validates the tree and returns what it found; the count validate returned is checked
+// against the errors found.
+inline Findings validated(InputBlock& root) {
+  const int count = root.validate();
+  Findings findings;
+  collectFindings(root, findings);
+  EXPECT_EQ(count, static_cast<int>(findings.errors.size()));
+  return findings;
+}
+
+}  // namespace KORVparse::test
