@@ -1,5 +1,6 @@
-// IRbndrExtern: one BOUNDARY block of a KORV_EXTERN region (optional, repeatable): a boundary
-// through which an external program exchanges values.
+// IRbndrExtern: a BOUNDARY block inside KORV_EXTERN (optional, repeatable): one boundary whose
+// values the external program delivers, named so that a COUPLING can join it to a boundary of
+// a 1D or 2D region. The external sub-domain reads name and type ("discharge").
 #pragma once
 
 #include "KORVparse/InputBlock.h"
@@ -14,10 +15,18 @@ public:
   IRbndrExtern(InputBlock* logicalMaster, InputBlock* actualParent);
 
   std::string getShortDescription() const override;
+  std::string getLongDescription() const override;
+  std::string getExample() const override;
+  int validate() override;
   std::unique_ptr<InputBlock> createActual(InputBlock* actualParent) override;
   void defineTags() override;
 
-  IRkorvextern* parent_ = nullptr;  // the KORV_EXTERN block; none in the logical block
+  IRkorvextern* parent_ = nullptr;  // the actual KORV_EXTERN block; null in the definition
+  std::string type;
+  std::string name;
+
+private:
+  void resetMembers();
 };
 
 }  // namespace KORVparse

@@ -1,5 +1,7 @@
-// IRcouplings: the COUPLINGS block inside DOMAIN (optional, single): the couplings between the
-// regions (COUPLING, COUPLING_LATERAL) and their common PARAMETER block.
+// IRcouplings: the COUPLINGS block inside DOMAIN (optional, single, no tags): the coupling
+// parameters (PARAMETER, coupling_param_ptr, null without one), the COUPLING blocks
+// (coupling_ptrV) and the COUPLING_LATERAL blocks (couplingLateral_ptrV), each in file order.
+// The Domain creates one coupling per COUPLING and COUPLING_LATERAL block.
 #pragma once
 
 #include "KORVparse/IRcoupling.h"
@@ -7,7 +9,11 @@
 #include "KORVparse/IRcouplingparam.h"
 #include "KORVparse/LinkedBlock.h"
 
+#include <vector>
+
 namespace KORVparse {
+
+class IRdomain;
 
 class IRcouplings : public LinkedBlock {
 public:
@@ -15,12 +21,15 @@ public:
   IRcouplings(InputBlock* logicalMaster, InputBlock* actualParent);
 
   std::string getShortDescription() const override;
+  std::string getLongDescription() const override;
+  std::string getExample() const override;
   std::unique_ptr<InputBlock> createActual(InputBlock* actualParent) override;
   void defineTags() override;
 
+  std::vector<IRcoupling*> coupling_ptrV;  // the links do not own
+  std::vector<IRcouplingLateral*> couplingLateral_ptrV;
   IRcouplingparam* coupling_param_ptr = nullptr;
-  std::vector<IRcoupling*> coupling_ptrV;                // input order
-  std::vector<IRcouplingLateral*> couplingLateral_ptrV;  // input order
+  IRdomain* parent_ = nullptr;  // the actual DOMAIN block; null in the definition
 
 private:
   void linkSubBlocks();

@@ -1,11 +1,46 @@
 #include "KORVparse/IRcouplingsub.h"
 
-#include "KORVparse/TagMakers.h"
+#include "KORVparse/InputTagString.h"
 
 namespace KORVparse {
 
-IRcouplingsub::IRcouplingsub(const std::string& keyword, InputBlock* logicalParent)
-    : InputBlock(keyword, logicalParent, false, false) {
+namespace {
+
+// A COUPLINGS block with one sequential coupling of regionA into regionB, whose quantity
+// blocks are the given lines.
+std::string sequentialExample(const std::string& quantityBlocks) {
+  return "COUPLINGS\n"
+         "{\n"
+         "   COUPLING\n"
+         "   {\n"
+         "      type = sequential\n"
+         "      upstream_subdomain = regionA\n"
+         "      downstream_subdomain = regionB\n"
+         "      HYDRAULICS\n"
+         "      {\n"
+         "         upstream_interface = weirA\n"
+         "         downstream_interface = hydrographB\n"
+         "      }\n" +
+         quantityBlocks +
+         "   }\n"
+         "}\n";
+}
+
+std::string quantityBlock(const std::string& keyword, const std::string& downstream) {
+  return "      " + keyword +
+         "\n"
+         "      {\n"
+         "         upstream_interface = IODownA\n"
+         "         downstream_interface = " +
+         downstream +
+         "\n"
+         "      }\n";
+}
+
+}  // namespace
+
+IRcouplingsub::IRcouplingsub(InputBlock* logicalParent, const std::string& keyword, bool mandatory)
+    : InputBlock(keyword, logicalParent, mandatory, false) {
   defineTags();
 }
 
@@ -15,47 +50,71 @@ IRcouplingsub::IRcouplingsub(InputBlock* logicalMaster, InputBlock* actualParent
 }
 
 std::string IRcouplingsub::getShortDescription() const {
-  return "The coupling interfaces through which the coupled regions exchange this quantity.";
+  return "Defines the interfaces of a coupling. Two or three coupling interfaces (=boundaries or "
+         "external sources) must be specified by which the coupling takes places. ";
+}
+
+std::string IRcouplingsub::getExample() const {
+  const std::string& keyword = getName();
+  if (keyword == "HYDRAULICS") return sequentialExample("");
+  if (keyword == "BEDLOAD")
+    return sequentialExample(quantityBlock("BEDLOAD", "sediment_dischargeB"));
+  if (keyword == "SUSPENSION")
+    return sequentialExample(quantityBlock("SUSPENSION", "suspension_dischargeB"));
+  KORVMD_ASSERT(keyword == "SUBSURFACE", "unknown coupling block");
+  return "COUPLINGS\n"
+         "{\n"
+         "   COUPLING\n"
+         "   {\n"
+         "      type = external\n"
+         "      external_subdomain = embankment\n"
+         "      korvella_subdomain = river\n"
+         "      SUBSURFACE\n"
+         "      {\n"
+         "         external_interface = seepage_face\n"
+         "         korvella_interface = left_bank\n"
+         "      }\n"
+         "   }\n"
+         "}\n";
 }
 
 std::unique_ptr<InputBlock> IRcouplingsub::createActual(InputBlock* actualParent) {
   return makeActual<IRcouplingsub>(actualParent);
 }
 
+void IRcouplingsub::defineTags() {
+  const std::pair<const char*, std::string*> tags[] = {
+      {"upstream_interface", &upstream_interface},
+      {"downstream_interface", &downstream_interface},
+      {"upstream_interface1", &upstream_interface1},
+      {"upstream_interface2", &upstream_interface2},
+      {"downstream_interface1", &downstream_interface1},
+      {"downstream_interface2", &downstream_interface2},
+      {"external_interface", &external_interface},
+      {"korvella_interface", &korvella_interface}};
+  const char* const descriptions[] = {
+      "name of upstream boundary/source",
+      "name of downstream boundary/source",
+      "name of upstream boundary/source 1, Only needed for 'confluence_wse' or 'junction' "
+      "coupling.",
+      "name of upstream boundary/source 2, Only needed for 'confluence_wse' or 'junction' "
+      "coupling.",
+      "name of downstream boundary/source 1, Only needed for 'bifurcation' coupling.",
+      "name of downstream boundary/source 2, Only needed for 'bifurcation' coupling.",
+      "name of the interface of the external region (an external program or another module "
+      "such as the subsurface model); this interface takes no part in the local time "
+      "stepping. Only needed for the 'external' coupling.",
+      "name of the interface of the own region, for the coupling with external programs or "
+      "the subsurface model. Only needed for the 'external' coupling."};
+  for (std::size_t k = 0; k < std::size(tags); ++k)
+    addLogicalTag(std::make_unique<InputTagString>(tags[k].first, descriptions[k], "", "", this,
+                                                   false, false, initRestrictedValues(false),
+                                                   tags[k].second, nullptr));
+}
+
 std::vector<const std::string*> IRcouplingsub::sequentialInterfaces() const {
   return {&upstream_interface,  &downstream_interface,  &upstream_interface1,
           &upstream_interface2, &downstream_interface1, &downstream_interface2};
-}
-
-void IRcouplingsub::defineTags() {
-  addLogicalTag(textTag("upstream_interface", "name of upstream boundary/source", "", "", this,
-                        &upstream_interface));
-  addLogicalTag(textTag("downstream_interface", "name of downstream boundary/source", "", "", this,
-                        &downstream_interface));
-  addLogicalTag(textTag("upstream_interface1",
-                        "name of upstream boundary/source 1, Only needed for 'confluence_wse' or "
-                        "'junction' coupling.",
-                        "", "", this, &upstream_interface1));
-  addLogicalTag(textTag("upstream_interface2",
-                        "name of upstream boundary/source 2, Only needed for 'confluence_wse' or "
-                        "'junction' coupling.",
-                        "", "", this, &upstream_interface2));
-  addLogicalTag(textTag("downstream_interface1",
-                        "name of downstream boundary/source 1, Only needed for 'bifurcation' "
-                        "coupling.",
-                        "", "", this, &downstream_interface1));
-  addLogicalTag(textTag("downstream_interface2",
-                        "name of downstream boundary/source 2, Only needed for 'bifurcation' "
-                        "coupling.",
-                        "", "", this, &downstream_interface2));
-  addLogicalTag(textTag("external_interface",
-                        "name of the interface of the external region; only needed for the "
-                        "external coupling",
-                        "", "", this, &external_interface));
-  addLogicalTag(textTag("korvella_interface",
-                        "name of the interface of the program's own region; only needed for the "
-                        "external coupling",
-                        "", "", this, &korvella_interface));
 }
 
 }  // namespace KORVparse

@@ -1,22 +1,29 @@
-// IRcouplingsub: the HYDRAULICS, BEDLOAD, SUSPENSION and SUBSURFACE sub-blocks of a COUPLING
-// block (optional, single each): the names of the coupling interfaces through which the
-// coupled regions exchange that quantity. Free texts; the couplings check them.
+// IRcouplingsub: the quantity blocks HYDRAULICS, BEDLOAD, SUSPENSION and SUBSURFACE inside a
+// COUPLING (optional, single each): the names of the coupling interfaces (boundaries or
+// sources of the coupled regions) through which one quantity is exchanged. The keyword tells
+// the quantity; the exchange parts of the coupling kinds read the interface names their kind
+// uses.
 #pragma once
 
 #include "KORVparse/InputBlock.h"
+
+#include <string>
+#include <vector>
 
 namespace KORVparse {
 
 class IRcouplingsub : public InputBlock {
 public:
-  IRcouplingsub(const std::string& keyword, InputBlock* logicalParent);
+  IRcouplingsub(InputBlock* logicalParent, const std::string& keyword, bool mandatory);
   IRcouplingsub(InputBlock* logicalMaster, InputBlock* actualParent);
 
   std::string getShortDescription() const override;
+  std::string getExample() const override;
   std::unique_ptr<InputBlock> createActual(InputBlock* actualParent) override;
   void defineTags() override;
 
-  // The six names by which the Domain asks whether a boundary is a coupling interface.
+  // The six upstream and downstream names, by which the Domain tells whether a boundary is a
+  // coupling interface.
   std::vector<const std::string*> sequentialInterfaces() const;
 
   std::string upstream_interface;

@@ -123,4 +123,7 @@ IRkorvplane* IRdomain::findPlaneBlock(const std::string& regionName) const {
   return firstNamed(cr2d_ptrV, regionName);
 }
 
+// The CONTROLLER blocks hold no manipulated variables yet, so nothing is controlled.
+bool IRdomain::isControlledObject(const std::string&, const std::string&) const { return false; }
+
 }  // namespace KORVparse

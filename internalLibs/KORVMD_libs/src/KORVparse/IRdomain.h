@@ -39,6 +39,9 @@ public:
   // there is none.
   IRcalc1d* findChainBlock(const std::string& regionName) const;
   IRkorvplane* findPlaneBlock(const std::string& regionName) const;
+  // True when a MANIPULATED_VARIABLE of a CONTROLLER block names exactly that region and that
+  // object (a 1D boundary or source name, an inner boundary's first cross section).
+  bool isControlledObject(const std::string& regionName, const std::string& objectName) const;
 
   std::string areaName;  // multiregion
   IRphysprop* pp_ptr = nullptr;

@@ -1,6 +1,6 @@
 #include "KORVparse/IRparallel.h"
 
-#include "KORVparse/TagMakers.h"
+#include "KORVparse/InputTagNumber.h"
 
 namespace KORVparse {
 
@@ -21,7 +21,10 @@ std::string IRparallel::getShortDescription() const {
 }
 
 std::string IRparallel::getExample() const {
-  return "PARALLEL\n{\n   number_threads = 2   // on dual core system\n}\n";
+  return "PARALLEL\n"
+         "{\n"
+         "   number_threads = 2   // on dual core system\n"
+         "}\n";
 }
 
 std::unique_ptr<InputBlock> IRparallel::createActual(InputBlock* actualParent) {
@@ -29,12 +32,15 @@ std::unique_ptr<InputBlock> IRparallel::createActual(InputBlock* actualParent) {
 }
 
 void IRparallel::defineTags() {
-  addLogicalTag(integerTag("number_threads",
-                           "Number of threads, usually the number of cores used (the operating "
-                           "system maps threads to cores): 1 runs the simulation sequentially "
-                           "(default), n &gt; 1 in parallel on n threads, 0 or a negative value "
-                           "on all available cores.",
-                           "1", "1", this, &numberThreads));
+  addLogicalTag(std::make_unique<InputTagNumber<int>>(
+      "number_threads",
+      "Number of threads. It usually equals the number of cores used, while the operating "
+      "system decides the final mapping of threads to cores:<ul>"
+      "<li>1 (the default): the simulation runs sequentially</li>"
+      "<li>n &gt; 1: the simulation runs in parallel on n threads</li>"
+      "<li>0 or a negative value: one thread per available core</li></ul>",
+      "1", "1", this, false, false, initRestrictedValues(false), &numberThreads,
+      makeUnboundedIntRange(), "", makeUnboundedIntRange()));
 }
 
 }  // namespace KORVparse

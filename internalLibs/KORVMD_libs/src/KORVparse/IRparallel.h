@@ -1,5 +1,6 @@
-// IRparallel: the PARALLEL block inside DOMAIN (optional, single): the thread count of the
-// run. The model-file bridge always builds it with the thread count of the program's -n.
+// IRparallel: the PARALLEL block inside DOMAIN (optional, single): the number of threads of a
+// run. The Domain passes numberThreads to the OpenMP set-up (1 without the block; 0 or a
+// negative value: one thread per available core).
 #pragma once
 
 #include "KORVparse/InputBlock.h"
@@ -16,7 +17,6 @@ public:
   std::unique_ptr<InputBlock> createActual(InputBlock* actualParent) override;
   void defineTags() override;
 
-  // number_threads: 1 sequential, n > 1 parallel on n threads, 0 or less one per core.
   int numberThreads = 1;
 };
 

@@ -17,8 +17,16 @@
 //     COUPLINGS IRcouplings: PARAMETER IRcouplingparam, COUPLING IRcoupling (HYDRAULICS,
 //       BEDLOAD, SUSPENSION, SUBSURFACE: IRcouplingsub), COUPLING_LATERAL IRcouplingLateral
 //     KORV_EXTERN IRkorvextern (BOUNDARY IRbndrExtern), KORVSUB IRkorvSub
-//     KORVCHAIN_1D IRcalc1d: GEOMETRY IRgeom1d, HYDRAULICS IRhydr1d, TIMESTEP IRtimestep1d,
-//       OUTPUT IRoutput1d, MORPHOLOGY IRmorph1d: PARAMETER IRmorphparam1d, BEDMATERIAL
+//     KORVSUB sub-blocks: GEOMETRY IRgeomSub (ZONE IRzoneSub), TIMESTEP IRtimestepSub,
+//       PARAMETER IRparamSub, INITIAL IRicSub, BOUNDARY IRbndrSub, MATERIAL IRmaterialSub
+//       (SOIL_DEF IRsoilSub), SOURCE IRsrcSub, OUTPUT IRoutputSub (PlainBlock.h: a block
+//       without tags)
+//     KORVCHAIN_1D IRcalc1d: GEOMETRY IRgeom1d, HYDRAULICS IRhydr1d (PARAMETER IRparam1d with
+//       SECTION_COMPUTATION IRsect_comp1d, FRICTION IRfriction1d, BOUNDARY IRbndr1d, INITIAL
+//       IRic1d, SOURCE IRsrc1d with EXTERNAL_SOURCE IRextsrc1d, INNER_BOUNDARY
+//       IRinnerboundary1d in IRinnerbndr1d.h; ChainRegion.h: the region and domain above them),
+//       TIMESTEP IRtimestep1d, OUTPUT IRoutput1d (SPECIAL_OUTPUT IRspecout1d),
+//       MORPHOLOGY IRmorph1d: PARAMETER IRmorphparam1d, BEDMATERIAL
 //       IRbedmat1d (GRAIN_CLASS IRgrainclass), BEDLOAD IRbedload1d (FORMULA
 //       IRbedloadFormula1d), SUSPENDED_LOAD IRsuspload1d (PARAMETER IRsuspparam1d)
 //     KORVPLANE_2D IRkorvplane: GEOMETRY IRgeom2d, HYDRAULICS IRhydr2d (FRICTION

@@ -34,8 +34,12 @@ std::string reported(const std::string& body) {
   return "\nWARNING -> " + MessageReporter::wrapText(body) + "\n";
 }
 
-// The smallest DOMAIN that validates: one region that needs no sub-block.
-const char* const validDomain = "DOMAIN {\nKORVSUB {\nregion_name = soil\n}\n}\n";
+// The smallest DOMAIN that validates: one subsurface region with its mandatory blocks, one soil
+// and its zone.
+const char* const validDomain =
+    "DOMAIN {\nKORVSUB {\nregion_name = soil\nGEOMETRY {\nZONE {\nname = all\n}\n}\n"
+    "TIMESTEP {\n}\nPARAMETER {\n}\nINITIAL {\n}\nMATERIAL {\nSOIL_DEF {\nzone = all\n}\n}\n"
+    "OUTPUT {\n}\n}\n}\n";
 
 // The deep error: a refused value kept in C, three blocks down.
 const char* const deepError = "P {\nB {\nid = 1\nC {\ndepth = -1\n}\n}\n}\n";

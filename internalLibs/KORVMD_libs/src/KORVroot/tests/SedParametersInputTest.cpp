@@ -4,6 +4,8 @@
 #include "KORVroot/SedParameters.h"
 #include "KORVrun/ModelBridge.h"
 
+#include "DomainTestSupport.h"
+
 #include "KORVparse/KORVparse.h"
 #include "ReporterTestSupport.h"
 
@@ -17,12 +19,9 @@ namespace {
 
 using json = nlohmann::json;
 
-json region(const std::string& name, const json& extra) {
-  json block = {{"region_name", name},
-                {"GEOMETRY", json::object()},
-                {"HYDRAULICS", json::object()},
-                {"TIMESTEP", json::object()},
-                {"OUTPUT", json::object()}};
+// A region of that keyword that validates, with the extra blocks.
+json region(const std::string& keyword, const std::string& name, const json& extra) {
+  json block = keyword == "KORVCHAIN_1D" ? test::chainRegion(name) : test::planeRegion(name);
   block.update(extra);
   return block;
 }
@@ -45,7 +44,7 @@ protected:
 };
 
 TEST_F(SedimentInput, AChainWithoutMorphologyKeepsTheDefaults) {
-  read("KORVCHAIN_1D", region("reach", json::object()));
+  read("KORVCHAIN_1D", region("KORVCHAIN_1D", "reach", json::object()));
   const SedParameters p(*root.dom_ptr->cr1d_ptrV[0]);
   EXPECT_EQ(p.getSedimentDensity(), 2650.0);
   EXPECT_EQ(p.getRelativeDensity(), 1.0);
@@ -74,7 +73,7 @@ TEST_F(SedimentInput, AChainReadsItsMorphologyBlocks) {
                               {{"pickup_factor", 0.5},
                                {"sink_velocity_type", "user_defined_settling_velocities"},
                                {"settling_velocities", {1, 2, 3}}}}}}};
-  read("KORVCHAIN_1D", region("reach", {{"MORPHOLOGY", morphology}}));
+  read("KORVCHAIN_1D", region("KORVCHAIN_1D", "reach", {{"MORPHOLOGY", morphology}}));
   const SedParameters p(*root.dom_ptr->cr1d_ptrV[0]);
   EXPECT_DOUBLE_EQ(p.getS_Minus_1(), 1.65);
   EXPECT_DOUBLE_EQ(p.getPorosity(), 0.37);
@@ -101,7 +100,7 @@ TEST_F(SedimentInput, AChainReadsItsMorphologyBlocks) {
 TEST_F(SedimentInput, WithoutBedloadTheFormulaAndLayersAreNotRead) {
   const json morphology = {{"PARAMETER", {{"create_new_layers", "on"}}},
                            {"BEDMATERIAL", grains({2})}};
-  read("KORVCHAIN_1D", region("reach", {{"MORPHOLOGY", morphology}}));
+  read("KORVCHAIN_1D", region("KORVCHAIN_1D", "reach", {{"MORPHOLOGY", morphology}}));
   const SedParameters p(*root.dom_ptr->cr1d_ptrV[0]);
   EXPECT_FALSE(p.createNewLayers);
   EXPECT_EQ(p.hidingExponent, -1e32);
@@ -113,7 +112,7 @@ TEST_F(SedimentInput, AnEmptyFormulaGivesItsDefaults) {
   const json morphology = {{"PARAMETER", json::object()},
                            {"BEDMATERIAL", grains({2})},
                            {"BEDLOAD", {{"FORMULA", json::object()}}}};
-  read("KORVCHAIN_1D", region("reach", {{"MORPHOLOGY", morphology}}));
+  read("KORVCHAIN_1D", region("KORVCHAIN_1D", "reach", {{"MORPHOLOGY", morphology}}));
   const SedParameters p(*root.dom_ptr->cr1d_ptrV[0]);
   EXPECT_EQ(p.hidingExponent, -1e10);  // "not given": the formulas take their own
   EXPECT_EQ(p.getHidingReference(), HidingReference::Mean);
@@ -142,8 +141,8 @@ json planeMorphology(int suspendedFractions) {
 
 TEST_F(SedimentInput, APlaneReadsItsMorphologyFrictionAndRetention) {
   json hydraulics = {{"FRICTION", {{"grain_size_friction", "yes"}, {"fixed_bed_d90", 12}}}};
-  read("KORVPLANE_2D",
-       region("delta", {{"MORPHOLOGY", planeMorphology(3)}, {"HYDRAULICS", hydraulics}}));
+  read("KORVPLANE_2D", region("KORVPLANE_2D", "delta",
+                              {{"MORPHOLOGY", planeMorphology(3)}, {"HYDRAULICS", hydraulics}}));
   const SedParameters p(*root.dom_ptr->cr2d_ptrV[0]);
   EXPECT_DOUBLE_EQ(p.getRelativeDensity(), 2.0);
   EXPECT_DOUBLE_EQ(p.getOneMinusPorosity(), 0.6);
@@ -159,7 +158,7 @@ TEST_F(SedimentInput, APlaneReadsItsMorphologyFrictionAndRetention) {
 }
 
 TEST_F(SedimentInput, PerClassListsShorterThanTheGrainClassesAreRefused) {
-  read("KORVPLANE_2D", region("delta", {{"MORPHOLOGY", planeMorphology(2)}}));
+  read("KORVPLANE_2D", region("KORVPLANE_2D", "delta", {{"MORPHOLOGY", planeMorphology(2)}}));
   EXPECT_EXIT(SedParameters p(*root.dom_ptr->cr2d_ptrV[0]), ::testing::ExitedWithCode(1),
               test::anyWrap("The list 'pickup_factors' holds 2 values, but 3 grain classes"));
 }
@@ -184,7 +183,8 @@ TEST_F(SedimentInput, TheBlocksRefuseInconsistentLists) {
   for (const auto& c : cases) {
     KORVparse::KorvellaInputRoot fresh;
     addJsonItem("PROJECT", json::object(), fresh);
-    addJsonItem("DOMAIN", {{c.keyword, {region("r", {{"MORPHOLOGY", c.morphology}})}}}, fresh);
+    addJsonItem("DOMAIN", {{c.keyword, {region(c.keyword, "r", {{"MORPHOLOGY", c.morphology}})}}},
+                fresh);
     fresh.addDefaultTags();
     EXPECT_EQ(fresh.validate(), 1) << c.keyword;
     const std::string summary = [&] {

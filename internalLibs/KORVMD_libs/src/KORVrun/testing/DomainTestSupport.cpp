@@ -2,10 +2,13 @@
 
 #include "KORVrun/ModelBridge.h"
 
+#include "TestFolder.h"
+
 #include "KORVcore/KorvTools.h"
 
 #include <algorithm>
 #include <chrono>
+#include <fstream>
 #include <sstream>
 #include <thread>
 
@@ -186,6 +189,28 @@ json runfileModel(const json& domain, const std::string& name) {
 }
 
 json chainRegion(const std::string& name) {
+  const std::string geometry = korv::testing::testFolder() + "/" + name + ".krg";
+  std::ofstream(geometry) << "CROSS_SECTION {\n name = CS1\n distance_coord = 0.0\n"
+                             " node_coords = ((0,2),(5,0),(10,2))\n}\n"
+                             "CROSS_SECTION {\n name = CS2\n distance_coord = 0.1\n"
+                             " node_coords = ((0,1.9),(5,-0.1),(10,1.9))\n}\n";
+  const json sectionComputation = {
+      {"type", "table"}, {"min_interval", 0.05}, {"max_interval", 0.2}};
+  const json boundaries = json::array({{{"type", "wall"}, {"string", "upstream"}},
+                                       {{"type", "zero_gradient"}, {"string", "downstream"}}});
+  return json{{"region_name", name},
+              {"GEOMETRY", {{"file", geometry}, {"cross_section_order", {"CS1", "CS2"}}}},
+              {"HYDRAULICS",
+               {{"PARAMETER",
+                 {{"minimum_water_depth", 0.001}, {"SECTION_COMPUTATION", sectionComputation}}},
+                {"FRICTION", {{"default_friction", 30}}},
+                {"BOUNDARY", boundaries},
+                {"INITIAL", {{"type", "dry"}}}}},
+              {"TIMESTEP", {{"CFL", 0.9}, {"total_run_time", 3600}}},
+              {"OUTPUT", {{"output_time_step", 60}}}};
+}
+
+json planeRegion(const std::string& name) {
   return json{{"region_name", name},
               {"GEOMETRY", json::object()},
               {"HYDRAULICS", json::object()},
@@ -193,7 +218,40 @@ json chainRegion(const std::string& name) {
               {"OUTPUT", json::object()}};
 }
 
-json planeRegion(const std::string& name) { return chainRegion(name); }
+json subsurfaceRegion(const std::string& name) {
+  return json{
+      {"region_name", name},        {"GEOMETRY", {{"ZONE", json::array({{{"name", "all"}}})}}},
+      {"TIMESTEP", json::object()}, {"PARAMETER", json::object()},
+      {"INITIAL", json::object()},  {"MATERIAL", {{"SOIL_DEF", json::array({{{"zone", "all"}}})}}},
+      {"OUTPUT", json::object()}};
+}
+
+json couplingBlock(const std::string& type) {
+  const std::map<std::string, json> regions = {
+      {"sequential", {{"upstream_subdomain", "a"}, {"downstream_subdomain", "b"}}},
+      {"junction",
+       {{"upstream_subdomain1", "a"}, {"upstream_subdomain2", "b"}, {"downstream_subdomain", "c"}}},
+      {"bifurcation",
+       {{"upstream_subdomain", "a"},
+        {"downstream_subdomain1", "b"},
+        {"downstream_subdomain2", "c"},
+        {"factor_bifurcation", 0.5}}},
+      {"riemann", {{"upstream_subdomain", "a"}, {"downstream_subdomain", "b"}}},
+      {"confluence_wse",
+       {{"upstream_subdomain1", "a"}, {"upstream_subdomain2", "b"}, {"downstream_subdomain", "c"}}},
+      {"external", {{"korvella_subdomain", "a"}, {"external_subdomain", "ext"}}}};
+  json block = regions.at(type);
+  block["type"] = type;
+  block["HYDRAULICS"] = json::object();
+  return block;
+}
+
+json lateralCouplingBlock() {
+  return json{{"korvchain", "a"},
+              {"korvplane", "b"},
+              {"connections_automatic", "yes"},
+              {"weir_from_dyke1D", "no"}};
+}
 
 std::unique_ptr<Domain> domainFromModel(const json& model, DomainKinds kinds, int threads,
                                         ProgressCallbacks progress) {

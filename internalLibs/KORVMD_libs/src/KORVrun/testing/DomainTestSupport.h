@@ -33,10 +33,20 @@ using nlohmann::json;
 
 // {"SETUP": {"simulation_name": name, "KORVMD": domain}}.
 json runfileModel(const json& domain, const std::string& name = "test_run");
-// A KORVCHAIN_1D region with its mandatory blocks, empty.
+// A KORVCHAIN_1D region that validates: a chain of two cross sections of a KRG file written
+// into the test's folder (name + ".krg"), a wall upstream, a zero gradient downstream, a dry
+// start, 3600 s.
 json chainRegion(const std::string& name);
 // A KORVPLANE_2D region with its mandatory blocks, empty.
 json planeRegion(const std::string& name);
+// A KORVSUB region that validates: its mandatory blocks, one zone and one soil in it.
+json subsurfaceRegion(const std::string& name);
+// A COUPLING block of that type that validates: the regions its type names (a, b, c; the
+// external one "ext") and an empty HYDRAULICS block.
+json couplingBlock(const std::string& type);
+// A COUPLING_LATERAL block that validates: regions a and b, connections generated
+// automatically.
+json lateralCouplingBlock();
 
 // A Domain that has read the model through the bridge (readInput) with the thread count.
 std::unique_ptr<Domain> domainFromModel(const json& model, DomainKinds kinds, int threads = 1,

@@ -3,6 +3,8 @@
 // PARAMETER block of COUPLINGS.
 #include "KORVrun/ModelBridge.h"
 
+#include "DomainTestSupport.h"
+
 #include "KORVparse/KORVparse.h"
 #include "KORVcore/Settings.h"
 #include "ReporterTestSupport.h"
@@ -61,16 +63,8 @@ protected:
 json domainWith(json content) {
   if (!content.contains("KORVSUB") && !content.contains("KORVCHAIN_1D") &&
       !content.contains("KORVPLANE_2D"))
-    content["KORVSUB"] = json::array({{{"region_name", "soil"}}});
+    content["KORVSUB"] = json::array({test::subsurfaceRegion("soil")});
   return json{{"PROJECT", json::object()}, {"DOMAIN", content}};
-}
-
-json region(const std::string& name) {
-  return {{"region_name", name},
-          {"GEOMETRY", json::object()},
-          {"HYDRAULICS", json::object()},
-          {"TIMESTEP", json::object()},
-          {"OUTPUT", json::object()}};
 }
 
 // --- PROJECT --------------------------------------------------------------------------------
@@ -135,12 +129,13 @@ TEST_F(Blocks, RegionChecksOfTheDomain) {
   } cases[] = {
       {{{"KORV_EXTERN", {{{"region_name", "ext"}}}}},
        {"There is no KORVCHAIN_1D, KORVPLANE_2D or KORVSUB block defined."}},
-      {{{"KORVCHAIN_1D", {region("A"), region("B"), region("A")}}},
+      {{{"KORVCHAIN_1D", {test::chainRegion("A"), test::chainRegion("B"), test::chainRegion("A")}}},
        {"Region name 'A' of KORVCHAIN_1D block nr. 2 is already used."}},
-      {{{"KORVCHAIN_1D", {region("A")}}, {"KORVPLANE_2D", {region("A")}}},
+      {{{"KORVCHAIN_1D", {test::chainRegion("A")}}, {"KORVPLANE_2D", {test::planeRegion("A")}}},
        {"Region name 'A' of KORVPLANE_2D block nr. 0 is already used."}},
-      {{{"KORVCHAIN_1D", {region("A")}}, {"KORVPLANE_2D", {region("a")}}}, {}},
-      {{{"KORVSUB", {{{"region_name", "s"}}, {{"region_name", "s"}}}},
+      {{{"KORVCHAIN_1D", {test::chainRegion("A")}}, {"KORVPLANE_2D", {test::planeRegion("a")}}},
+       {}},
+      {{{"KORVSUB", {test::subsurfaceRegion("s"), test::subsurfaceRegion("s")}},
         {"KORV_EXTERN", {{{"region_name", "s"}}}}},
        {"Region name 's' of KORVSUB block nr. 1 is already used.",
         "Region name 's' of KORV_EXTERN block nr. 0 is already used."}},
@@ -156,8 +151,8 @@ TEST_F(Blocks, RegionChecksOfTheDomain) {
 }
 
 TEST_F(Blocks, RegionLinksOfTheDomain) {
-  validate(domainWith(
-      {{"KORVCHAIN_1D", {region("up"), region("down")}}, {"KORVPLANE_2D", {region("delta")}}}));
+  validate(domainWith({{"KORVCHAIN_1D", {test::chainRegion("up"), test::chainRegion("down")}},
+                       {"KORVPLANE_2D", {test::planeRegion("delta")}}}));
   const KORVparse::IRdomain& domain = *root.dom_ptr;
   ASSERT_EQ(domain.cr1d_ptrV.size(), 2u);
   EXPECT_EQ(domain.cr1d_ptrV[1]->regionName, "down");
@@ -172,13 +167,14 @@ TEST_F(Blocks, ReservedAreaNamesShowTheirBanner) {
     json domain;
     const char* shows;  // a line of the banner's artwork; empty: no banner
   } cases[] = {
-      {{{"multiregion", "why"}, {"KORVSUB", {{{"region_name", "s"}}, {{"region_name", "s"}}}}},
+      {{{"multiregion", "why"},
+        {"KORVSUB", {test::subsurfaceRegion("s"), test::subsurfaceRegion("s")}}},
        "  #  "},
       {{{"multiregion", "kr"}}, "#   #   ###   #### "},
       {{{"multiregion", "we"}}, "#### "},
       {{{"multiregion", "WHY"}}, ""},
       {{{"multiregion", "why"},
-        {"KORVSUB", {{{"region_name", "s"}}}},
+        {"KORVSUB", {test::subsurfaceRegion("s")}},
         {"PHYSICAL_PROPERTIES", {{"gravity", 0.5}}}},
        "  #  "},
   };
@@ -186,7 +182,7 @@ TEST_F(Blocks, ReservedAreaNamesShowTheirBanner) {
     KorvellaInputRoot fresh;
     addJsonItem("PROJECT", json::object(), fresh);
     json domain = c.domain;
-    if (!domain.contains("KORVSUB")) domain["KORVSUB"] = {{{"region_name", "s"}}};
+    if (!domain.contains("KORVSUB")) domain["KORVSUB"] = {test::subsurfaceRegion("s")};
     addJsonItem("DOMAIN", domain, fresh);
     fresh.addDefaultTags();
     std::ostringstream summary;
@@ -214,19 +210,19 @@ TEST_F(Blocks, NoBannerWhenASubBlockHasAnError) {
 // --- KORVCHAIN_1D and KORVPLANE_2D ----------------------------------------------------------
 
 TEST_F(Blocks, MandatoryAndOptionalBlocksOfTheRegions) {
-  json withoutOutput = region("r");
+  json withoutOutput = test::chainRegion("r");
   withoutOutput.erase("OUTPUT");
-  json withoutTimestep = region("r");
+  json withoutTimestep = test::planeRegion("r");
   withoutTimestep.erase("TIMESTEP");
-  json withoutName = region("r");
+  json withoutName = test::planeRegion("r");
   withoutName.erase("region_name");
   const struct {
     const char* keyword;
     json block;
     const char* error;  // empty: validates
   } cases[] = {
-      {"KORVCHAIN_1D", region("r"), ""},
-      {"KORVPLANE_2D", region("r"), ""},
+      {"KORVCHAIN_1D", test::chainRegion("r"), ""},
+      {"KORVPLANE_2D", test::planeRegion("r"), ""},
       {"KORVCHAIN_1D", withoutOutput, "Block 'OUTPUT' is mandatory but missing."},
       {"KORVPLANE_2D", withoutTimestep, "Block 'TIMESTEP' is mandatory but missing."},
       {"KORVPLANE_2D", withoutName, "Tag 'region_name' is mandatory but missing."},
@@ -249,9 +245,9 @@ TEST_F(Blocks, MandatoryAndOptionalBlocksOfTheRegions) {
 }
 
 TEST_F(Blocks, RegionsLinkTheirSubBlocks) {
-  json plane = region("delta");
+  json plane = test::planeRegion("delta");
   plane["HYDRAULICS"] = {{"FRICTION", {{"type", "manning"}}}};
-  validate(domainWith({{"KORVCHAIN_1D", {region("reach")}}, {"KORVPLANE_2D", {plane}}}));
+  validate(domainWith({{"KORVCHAIN_1D", {test::chainRegion("reach")}}, {"KORVPLANE_2D", {plane}}}));
   KORVparse::IRcalc1d& chain = *root.dom_ptr->cr1d_ptrV[0];
   const KORVparse::IRkorvplane& delta = *root.dom_ptr->cr2d_ptrV[0];
   EXPECT_NE(chain.geom_ptr, nullptr);
@@ -301,7 +297,7 @@ TEST_F(Blocks, PhysicalPropertiesWarnOutsideCommonValues) {
     addJsonItem("PROJECT", json::object(), fresh);
     addJsonItem(
         "DOMAIN",
-        {{"PHYSICAL_PROPERTIES", {{c.tag, c.value}}}, {"KORVSUB", {{{"region_name", "s"}}}}},
+        {{"PHYSICAL_PROPERTIES", {{c.tag, c.value}}}, {"KORVSUB", {test::subsurfaceRegion("s")}}},
         fresh);
     fresh.addDefaultTags();
     EXPECT_EQ(fresh.validate(), 0) << c.tag;
@@ -383,10 +379,10 @@ TEST_F(Blocks, CouplingParameterValues) {
     KorvellaInputRoot fresh;
     int code = -1;
     try {
-      addJsonItem(
-          "DOMAIN",
-          {{"KORVSUB", {{{"region_name", "s"}}}}, {"COUPLINGS", {{"PARAMETER", c.parameters}}}},
-          fresh);
+      addJsonItem("DOMAIN",
+                  {{"KORVSUB", {test::subsurfaceRegion("s")}},
+                   {"COUPLINGS", {{"PARAMETER", c.parameters}}}},
+                  fresh);
     } catch (const InputParseError& error) {
       code = error.code;
     }

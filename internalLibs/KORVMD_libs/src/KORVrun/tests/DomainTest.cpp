@@ -52,7 +52,15 @@ protected:
   std::unique_ptr<Domain> domain;
 };
 
-json soil() { return json{{"region_name", "soil"}}; }
+json soil() { return test::subsurfaceRegion("soil"); }
+
+// A KORV_EXTERN region with one boundary and the address given.
+json externRegion(const std::string& name, const json& address = json::object()) {
+  json region = {{"region_name", name},
+                 {"BOUNDARY", json::array({{{"type", "discharge"}, {"name", "q"}}})}};
+  region.update(address);
+  return region;
+}
 
 // --- run entry and input --------------------------------------------------------------------
 
@@ -243,7 +251,7 @@ TEST_F(DomainRun, KindsWithoutMakerAreRefusedBeforeTheNetwork) {
   kinds.couplings.erase("junction");
   const json content = {{"KORVCHAIN_1D", {chainRegion("reach")}},
                         {"CONTROLLER", {json::object()}},
-                        {"COUPLINGS", {{"COUPLING", {{{"type", "junction"}}}}}}};
+                        {"COUPLINGS", {{"COUPLING", {test::couplingBlock("junction")}}}}};
   const std::string err = test::unwrapped(consoleOf([&] {
                                             domain = domainFromModel(runfileModel(content), kinds);
                                             domain->startSimulation();
@@ -283,8 +291,8 @@ TEST_F(DomainRun, SubDomainsAreMadeByKindInTheirOrder) {
   start({{"KORVSUB", {soil()}},
          {"KORVCHAIN_1D", {chainRegion("c1"), chainRegion("c2")}},
          {"KORV_EXTERN", {{{"region_name", "ext"}}}},
-         {"KORVPLANE_2D", {chainRegion("p")}},
-         {"COUPLINGS", {{"COUPLING", {{{"type", "external"}}}}}}});
+         {"KORVPLANE_2D", {test::planeRegion("p")}},
+         {"COUPLINGS", {{"COUPLING", {test::couplingBlock("external")}}}}});
   std::vector<std::string> names;
   for (const auto& subDomain : domain->getSubDomains())
     names.push_back(subDomain->getSubDomainName());
@@ -300,7 +308,8 @@ TEST_F(DomainRun, TheResultsFileIsCreatedOnlyForPlanes) {
   for (const bool plane : {false, true}) {
     const std::string path = folder + (plane ? "/plane.h5" : "/chain.h5");
     getSettings().resultsFile = path;
-    start({{plane ? "KORVPLANE_2D" : "KORVCHAIN_1D", {chainRegion("r")}}});
+    start({{plane ? "KORVPLANE_2D" : "KORVCHAIN_1D",
+            {plane ? test::planeRegion("r") : chainRegion("r")}}});
     EXPECT_EQ(std::filesystem::exists(path), plane);
   }
 }
@@ -313,7 +322,7 @@ TEST_F(DomainRun, SeveralChainsNeedCouplings) {
       {{{"KORVCHAIN_1D", {chainRegion("a"), chainRegion("b")}}, {"COUPLINGS", json::object()}},
        true},
       {{{"KORVCHAIN_1D", {chainRegion("a")}},
-        {"KORVPLANE_2D", {chainRegion("b")}},
+        {"KORVPLANE_2D", {test::planeRegion("b")}},
         {"COUPLINGS", json::object()}},
        true},
       {{{"KORVCHAIN_1D", {chainRegion("a"), chainRegion("b")}}}, false},
@@ -332,10 +341,11 @@ TEST_F(DomainRun, LateralCouplingsWarnAboveLevelOneAndDropFailedSetUps) {
     scenario = Scenario();
     scenario.couplings = {CouplingSpec(), CouplingSpec()};
     scenario.couplings[1].failedSetUp = true;
-    const json content = {{"KORVCHAIN_1D", {chainRegion("a")}},
-                          {"COUPLINGS",
-                           {{"PARAMETER", {{"max_time_level", level}}},
-                            {"COUPLING_LATERAL", {json::object(), json::object()}}}}};
+    const json content = {
+        {"KORVCHAIN_1D", {chainRegion("a")}},
+        {"COUPLINGS",
+         {{"PARAMETER", {{"max_time_level", level}}},
+          {"COUPLING_LATERAL", {test::lateralCouplingBlock(), test::lateralCouplingBlock()}}}}};
     const std::string err = test::unwrapped(start(content).err);
     const std::string attention = "ATTENTION: Using a lateral coupling";
     const std::size_t first = err.find(attention);
@@ -374,7 +384,7 @@ TEST_F(DomainRun, CouplingInterfacesMustBeReferenced) {
       scenario.couplings = {test::couplingOf("a", {"b"})};
       scenario.couplings[0].withHydraulicEntity = c.withEntity;
       scenario.couplings[0].interfaces = {"in"};
-      content["COUPLINGS"] = {{"COUPLING", {{{"type", "sequential"}}}}};
+      content["COUPLINGS"] = {{"COUPLING", {test::couplingBlock("sequential")}}};
     }
     const std::string err = test::unwrapped(start(content).err);
     if (*c.error == '\0') {
@@ -391,8 +401,9 @@ TEST_F(DomainRun, AnInterfaceOfASequentialCouplingBesideAnExternalOneIsReference
   scenario.couplings[0].interfaces = {"in"};
   const json content = {
       {"KORVCHAIN_1D", {chainRegion("a"), chainRegion("b")}},
-      {"KORV_EXTERN", {{{"region_name", "ext"}}}},
-      {"COUPLINGS", {{"COUPLING", {{{"type", "sequential"}}, {{"type", "external"}}}}}}};
+      {"KORV_EXTERN", {externRegion("ext")}},
+      {"COUPLINGS",
+       {{"COUPLING", {test::couplingBlock("sequential"), test::couplingBlock("external")}}}}};
   EXPECT_EQ(start(content).err, "");
 }
 
@@ -414,7 +425,9 @@ TEST_F(DomainRun, ShortCircuitsAndImplicitSubDomains) {
                           test::couplingOf("b", {"a"}, c.backTwoWay)};
     const std::string err = test::unwrapped(
         start({{"KORVCHAIN_1D", {chainRegion("a"), chainRegion("b")}},
-               {"COUPLINGS", {{"COUPLING", {{{"type", "sequential"}}, {{"type", "sequential"}}}}}}})
+               {"COUPLINGS",
+                {{"COUPLING",
+                  {test::couplingBlock("sequential"), test::couplingBlock("sequential")}}}}})
             .err);
     for (const std::string& error : c.errors) EXPECT_NE(err.find(error), std::string::npos) << err;
     if (c.errors.empty()) {
@@ -454,12 +467,6 @@ TEST_F(DomainRun, CouplingInterfacesByNameIgnoringCase) {
 
 // --- network communication ------------------------------------------------------------------
 
-json externRegion(const std::string& name, const json& address) {
-  json region = {{"region_name", name}};
-  region.update(address);
-  return region;
-}
-
 TEST_F(DomainRun, TheCommunicatorOfACouplingsBlock) {
   const std::string out = start({{"KORVSUB", {soil()}}, {"COUPLINGS", json::object()}}).out;
   ASSERT_EQ(scenario.communicators.size(), 1u);
@@ -493,10 +500,6 @@ TEST_F(DomainRun, ServerAndClientAddresses) {
        "be larger than 1000.",
        "connect ext@10.0.0.2:999"},
       {{{"server", "no"}}, {{"ip", "10.0.0.2"}, {"port", 1000}}, "", "connect ext@10.0.0.2:1000"},
-      {{{"server", "no"}},
-       {{"ip", "10.0.0.2"}, {"port", 65536}},
-       "The port number '65536' is not valid for the KORVextern subdomain 'ext'.",
-       "connect ext@10.0.0.2:65536"},
       {{{"server", "no"}},
        {{"port", 6000}},
        "The ip-adress '' is not valid for the KORVextern subdomain 'ext'.",

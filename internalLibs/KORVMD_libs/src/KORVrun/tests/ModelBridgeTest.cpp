@@ -2,6 +2,8 @@
 // blocks and tags, the run's thread count and title, and the errors with their places.
 #include "KORVrun/ModelBridge.h"
 
+#include "DomainTestSupport.h"
+
 #include "KORVparse/KORVparse.h"
 #include "ReporterTestSupport.h"
 
@@ -170,12 +172,15 @@ KORVparse::InputReadResult readModel(const std::string& text, KORVparse::Korvell
   return result;
 }
 
-const char* const modelWithParallel = R"({"SETUP": {"simulation_name": "reach",
-    "KORVMD": {"PARALLEL": {"number_threads": 8}, "KORVSUB": [{"region_name": "soil"}]}}})";
+std::string modelWithParallel() {
+  const json domain = {{"PARALLEL", {{"number_threads", 8}}},
+                       {"KORVSUB", json::array({test::subsurfaceRegion("soil")})}};
+  return json{{"SETUP", {{"simulation_name", "reach"}, {"KORVMD", domain}}}}.dump();
+}
 
 TEST_F(ModelRead, TheRunSetsThreadsAndTitle) {
   KORVparse::KorvellaInputRoot root;
-  const KORVparse::InputReadResult result = readModel(modelWithParallel, root, 4);
+  const KORVparse::InputReadResult result = readModel(modelWithParallel(), root, 4);
   EXPECT_TRUE(result.success) << result.text;
   EXPECT_EQ(result.text,
             "Input file has been successfully parsed and passed preliminary validation");

@@ -1,5 +1,6 @@
 // The multi-domain simulation program, directly and through the front 'simulation', on runfiles
 // the test writes: what each faulty model prints and its exit code.
+#include "DomainTestSupport.h"
 #include "ProcessRun.h"
 #include "ReporterTestSupport.h"
 #include "TestFolder.h"
@@ -54,19 +55,13 @@ json model(const json& domain) {
   return {{"SETUP", {{"simulation_name", "reach"}, {"KORVMD", domain}}}};
 }
 
-json chain(const std::string& name) {
-  return {{"region_name", name},
-          {"GEOMETRY", json::object()},
-          {"HYDRAULICS", json::object()},
-          {"TIMESTEP", json::object()},
-          {"OUTPUT", json::object()}};
-}
-
 TEST_F(MultiDomainProgram, FaultyModelsEndWithTheirMessage) {
-  const json soil = {{"KORVSUB", {{{"region_name", "soil"}}}}};
+  const json soil = {{"KORVSUB", {Korvella::test::subsurfaceRegion("soil")}}};
   json unnamed = model(soil);
   unnamed["SETUP"].erase("simulation_name");
-  json twice = model({{"KORVSUB", {{{"region_name", "s"}}, {{"region_name", "s"}}}}});
+  json twice =
+      model({{"KORVSUB",
+              {Korvella::test::subsurfaceRegion("s"), Korvella::test::subsurfaceRegion("s")}}});
   const struct {
     std::string model;
     std::string message;  // on the error stream
@@ -97,7 +92,8 @@ TEST_F(MultiDomainProgram, FaultyModelsEndWithTheirMessage) {
 }
 
 TEST_F(MultiDomainProgram, TheRunfileIsNeverTheResultsFile) {
-  const std::string path = runfile(model({{"KORVSUB", {{{"region_name", "s"}}}}}).dump());
+  const std::string path =
+      runfile(model({{"KORVSUB", {Korvella::test::subsurfaceRegion("s")}}}).dump());
   const ProcessResult result = korv::testing::runProcess(
       worker, {"-f", folder + "/sim.json", "-r", path, "-o", "./run.h5"}, folder, inFolder());
   EXPECT_EQ(result.exitCode, 1);
@@ -107,7 +103,8 @@ TEST_F(MultiDomainProgram, TheRunfileIsNeverTheResultsFile) {
 // The front starts the worker; the thread count reaches the engine before the region that
 // this build cannot run is refused.
 TEST_F(MultiDomainProgram, TheFrontStartsTheWorkerWhichRefusesAChainRegion) {
-  const std::string path = runfile(model({{"KORVCHAIN_1D", {chain("reach")}}}).dump());
+  const std::string path =
+      runfile(model({{"KORVCHAIN_1D", {Korvella::test::chainRegion("reach")}}}).dump());
   const ProcessResult result =
       korv::testing::runProcess(front, {folder + "/sim.json", path, "-n", "4"}, folder, inFolder());
   EXPECT_EQ(result.exitCode, 1) << result.err;

@@ -36,7 +36,8 @@ protected:
       json couplings = json::object();
       json blocks = json::array();
       for (std::size_t i = 0; i < scenario.couplings.size(); ++i)
-        blocks.push_back({{"type", couplingTypes.empty() ? "sequential" : couplingTypes.at(i)}});
+        blocks.push_back(
+            test::couplingBlock(couplingTypes.empty() ? "sequential" : couplingTypes.at(i)));
       if (!blocks.empty()) couplings["COUPLING"] = blocks;
       if (!parameters.is_null()) couplings["PARAMETER"] = parameters;
       content["COUPLINGS"] = couplings;
