@@ -152,6 +152,13 @@ TEST_F(ChainModel, BrokenVariantsAndTheirMessages) {
               "            width_file = width.txt\n            gate_level = 410\n"
               "            gate_bottom_level = 408\n"),
        {}},
+      {"gate with a width and a width file",
+       edited(model, weir,
+              "            type = gate\n            string = downstream\n"
+              "            width = 12.0\n            width_file = width.txt\n"
+              "            gate_level = 410\n            gate_bottom_level = 408\n"),
+       {"Tag 'width' and tag 'width_file' are exclusive.",
+        "Tag 'width_file' and tag 'width' are exclusive."}},
       {"gate without width and bottom level",
        edited(model, weir, "            type = gate\n            string = downstream\n"),
        {"Boundary condition 'gate' needs either a 'width' for constant width or a 'width_file' "
