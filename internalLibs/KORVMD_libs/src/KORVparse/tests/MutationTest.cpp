@@ -1,6 +1,8 @@
 // A toy command file with every tag kind: it survives printing and parsing again, and seeded
 // random byte mutations of it end, in both modes, in a tree or in a parse error, never in a
-// crash or a hang.
+// crash or a hang. The same holds for a river model with every block kind and for a geometry
+// file, through validation and, where that passes, the slice queries the river model asks.
+#include "ChainModelSupport.h"
 #include "ParserTestSupport.h"
 #include "ToyVocabulary.h"
 
@@ -166,6 +168,184 @@ TEST_F(Mutations, OfAValidFileEndInATreeOrAParseError) {
   });
   EXPECT_GT(thrown, 0);
   EXPECT_GT(trees, 2500);
+}
+
+// The one-region river model with sources, an inner gate, a coupling, a lateral coupling, an
+// external and a subsurface region.
+std::string riverWithEveryBlock() {
+  using test::edited;
+  const std::string hydraulics =
+      "         SOURCE {\n"
+      "            EXTERNAL_SOURCE {\n"
+      "               name = brook\n"
+      "               type = qlateral\n"
+      "               cross_section = CS2\n"
+      "               file = inflow.txt\n"
+      "            }\n"
+      "            EXTERNAL_SOURCE {\n"
+      "               name = polder\n"
+      "               type = off_channel\n"
+      "               cross_sections = ( CS2 CS3 )\n"
+      "            }\n"
+      "            EXTERNAL_SOURCE {\n"
+      "               name = spill\n"
+      "               type = sideweir\n"
+      "               cross_section = CS3\n"
+      "               weir_crest_height = 2\n"
+      "               weir_crest_length = 5\n"
+      "               poleni = 0.6\n"
+      "            }\n"
+      "         }\n"
+      "         INNER_BOUNDARY {\n"
+      "            type = gate\n"
+      "            cross_section_name_1 = CS2\n"
+      "            cross_section_name_2 = CS3\n"
+      "            ehead_reference_location = CS1\n"
+      "            width = 4\n"
+      "            gate_level = 3\n"
+      "            gate_type = sluice_gate\n"
+      "         }\n"
+      "         INITIAL {";
+  const std::string domain =
+      "   }\n"
+      "   COUPLINGS {\n"
+      "      COUPLING {\n"
+      "         type = sequential\n"
+      "         upstream_subdomain = river\n"
+      "         downstream_subdomain = rain\n"
+      "         HYDRAULICS {\n"
+      "            upstream_interface = outlet\n"
+      "         }\n"
+      "      }\n"
+      "      COUPLING_LATERAL {\n"
+      "         korvchain = river\n"
+      "         korvplane = plain\n"
+      "         connections_filename = conn.dat\n"
+      "         weir_from_dyke1D = no\n"
+      "      }\n"
+      "   }\n"
+      "   KORV_EXTERN {\n"
+      "      region_name = rain\n"
+      "      port = 5000\n"
+      "      BOUNDARY {\n"
+      "         type = discharge\n"
+      "         name = q\n"
+      "      }\n"
+      "   }\n"
+      "   KORVSUB {\n"
+      "      region_name = dam\n"
+      "      GEOMETRY {\n"
+      "         ZONE {\n"
+      "            name = core\n"
+      "         }\n"
+      "      }\n"
+      "      TIMESTEP {\n      }\n      PARAMETER {\n      }\n      INITIAL {\n      }\n"
+      "      MATERIAL {\n"
+      "         SOIL_DEF {\n"
+      "            zone = core\n"
+      "         }\n"
+      "      }\n"
+      "      OUTPUT {\n      }\n"
+      "   }\n"
+      "}\n";
+  return edited(edited(test::model, "         INITIAL {", hydraulics), "   }\n}\n", domain);
+}
+
+// Two cross sections with every kind of range, fixed points and soil definitions.
+const char* const geometryText =
+    "CROSS_SECTION {\n"
+    " name = CS1\n"
+    " distance_coord = 0.0\n"
+    " node_coords = ((0,6),(2,3),(5,1),(8,3),(10,6))\n"
+    " main_channel_range = (2,8)\n"
+    " bottom_slice_indexes = (2,3)\n"
+    " active_range = (0,10)\n"
+    " water_flow_range = (0,10)\n"
+    " friction_ranges = ((0,5),(5,10))\n"
+    " friction_coefficients = (30, 40)\n"
+    " table_fixed_points = (1, 6)\n"
+    " table_fixed_lower_limit = 1\n"
+    " interpolation_fixpoints = (1, 3, 5)\n"
+    " left_point_global_coords = (1, 2, 3)\n"
+    " SOIL_DEF {\n"
+    "  index = 1\n"
+    "  slice_indexes = (1,2)\n"
+    " }\n"
+    " SOIL_DEF {\n"
+    "  index = 2\n"
+    "  range = (5,10)\n"
+    " }\n"
+    "}\n"
+    "CROSS_SECTION {\n"
+    " name = CS2\n"
+    " distance_coord = 0.5\n"
+    " node_coords = ((0,5),(3,0),(6,5))\n"
+    " friction_slice_indexes = ((1,1),(2,2))\n"
+    " friction_coefficients = (30, 40)\n"
+    " main_channel_slice_indexes = (1,2)\n"
+    " water_flow_slice_indexes = (1,2)\n"
+    " interpolation_fixpoints = (1, 2, 3)\n"
+    "}\n";
+
+// Parses a text like a program (throwing mode, then the defaults) and validates it; true when
+// it validates without error.
+bool parsesAndValidates(InputBlock& root, const std::string& text) {
+  try {
+    test::parseWithDefaults(root, text);
+  } catch (const InputParseError&) {
+    return false;
+  }
+  std::ostringstream summary;
+  const bool valid = root.validateSummary(summary);
+  test::printed(root);
+  return valid;
+}
+
+class ChainMutations : public test::ChainModel {};
+
+TEST_F(ChainMutations, OfARiverModelEndInAValidatedTreeOrAParseError) {
+  test::writeFile("conn.dat", "// cross section, side, nodes\nCS2 1 17 18\nCS3 0 3 4\nend\n");
+  const std::string valid = riverWithEveryBlock();
+  {
+    KorvellaInputRoot root;
+    ASSERT_TRUE(parsesAndValidates(root, valid));
+  }
+  std::mt19937 random(20261218);
+  int validated = 0;
+  test::consoleOf([&] {
+    for (int i = 0; i < 300; ++i) {
+      KorvellaInputRoot root;
+      validated += parsesAndValidates(root, mutated(valid, random));
+    }
+  });
+  EXPECT_GT(validated, 0);
+}
+
+TEST_F(ChainMutations, OfAGeometryFileEndInAParseErrorOrASectionThatAnswersItsSliceQueries) {
+  {
+    IRGeo1DInputRoot root;
+    ASSERT_TRUE(parsesAndValidates(root, geometryText));
+  }
+  std::mt19937 random(20261218);
+  int validated = 0;
+  test::consoleOf([&] {
+    for (int i = 0; i < 1500; ++i) {
+      IRGeo1DInputRoot root;
+      if (!parsesAndValidates(root, mutated(geometryText, random))) continue;
+      ++validated;
+      root.sortCrossSectionsByDistance();
+      for (const IRGeo1DCrossSection* cs : root.cross_sections)
+        for (int slice = 0; slice < cs->getNumSlices(); ++slice) {
+          cs->getFrictionOfSlice(slice, 1.0);
+          cs->isSliceFlowing(slice);
+          cs->isSliceActive(slice);
+          cs->isSliceBottom(slice);
+          cs->isSliceMainChannel(slice);
+          cs->getSoilIndexOfSlice(slice);
+        }
+    }
+  });
+  EXPECT_GT(validated, 0);
 }
 
 }  // namespace
