@@ -11,6 +11,7 @@
 //   StandardRedirector.h  KORVtools:: console tee to a line callback and a log file
 //   StandardSerie.h       Serie / StandardSerie: the columns of a series file, interpolated
 //   BoundarySerie.h       BoundarySerie / BoundarySerieIntegration: time series with a cursor
+//   ControllerValueMonitor.h  a measured quantity of a controller with delay and averaging
 //   KorvVector.h          Vector2, Vector3, Node
 //   CrossSectionSlice.h   the wetted geometry of one slice of a cross section
 //   GrainMixture.h        GrainClass, ISedParameters, GrainMixture: class fractions and the
@@ -25,6 +26,7 @@
 
 #include "KORVcore/Assertions.h"
 #include "KORVcore/BoundarySerie.h"
+#include "KORVcore/ControllerValueMonitor.h"
 #include "KORVcore/CrossSectionSlice.h"
 #include "KORVcore/GrainMixture.h"
 #include "KORVcore/KorvThread.h"
