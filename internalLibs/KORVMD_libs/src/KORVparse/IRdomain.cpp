@@ -123,7 +123,12 @@ IRkorvplane* IRdomain::findPlaneBlock(const std::string& regionName) const {
   return firstNamed(cr2d_ptrV, regionName);
 }
 
-// The CONTROLLER blocks hold no manipulated variables yet, so nothing is controlled.
-bool IRdomain::isControlledObject(const std::string&, const std::string&) const { return false; }
+bool IRdomain::isControlledObject(const std::string& regionName,
+                                  const std::string& objectName) const {
+  for (const IRcontroller* controller : ctrl_ptrV)
+    for (const IRctrlmanipulatedvar* variable : controller->manipulated)
+      if (variable->region == regionName && variable->boundary == objectName) return true;
+  return false;
+}
 
 }  // namespace KORVparse

@@ -24,4 +24,8 @@ std::unique_ptr<InputBlock> IRgeom2d::createActual(InputBlock* actualParent) {
 
 void IRgeom2d::defineTags() {}
 
+bool IRgeom2d::hasStringDef(const std::string& name) const {
+  return !findBlocksWithTag("STRINGDEF", "name", name).empty();
+}
+
 }  // namespace KORVparse

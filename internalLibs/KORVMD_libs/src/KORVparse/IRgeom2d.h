@@ -18,6 +18,9 @@ public:
   std::unique_ptr<InputBlock> createActual(InputBlock* actualParent) override;
   void defineTags() override;
 
+  // Whether a STRINGDEF block of that name exists (exact comparison).
+  bool hasStringDef(const std::string& name) const;
+
   IRkorvplane* parent_ = nullptr;  // none in the logical block
 };
 

@@ -195,6 +195,21 @@ InputBlock* InputBlock::getBlockNamed(const std::string& name, std::size_t n) co
   return nullptr;
 }
 
+std::vector<InputBlock*> InputBlock::findBlocksWithTag(const std::string& keyword,
+                                                       const std::string& tag,
+                                                       const std::string& value) const {
+  std::vector<InputBlock*> found;
+  for (const std::unique_ptr<InputBlock>& block : available_blocks_) {
+    if (block->getName() != keyword) continue;
+    const auto& tags = block->available_tags_;
+    if (std::any_of(tags.begin(), tags.end(), [&](const std::unique_ptr<InputTag>& candidate) {
+          return candidate->getName() == tag && candidate->getRawValue() == value;
+        }))
+      found.push_back(block.get());
+  }
+  return found;
+}
+
 InputTag* InputBlock::getTagNamed(const std::string& name, std::size_t n) const {
   std::size_t found = 0;
   for (const std::unique_ptr<InputTag>& tag : available_tags_)

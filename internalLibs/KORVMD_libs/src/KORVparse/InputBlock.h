@@ -101,6 +101,11 @@ public:
   std::size_t getNumTagsNamed(const std::string& name) const;
   InputBlock* getBlockNamed(const std::string& name, std::size_t n) const;
   InputTag* getTagNamed(const std::string& name, std::size_t n) const;
+  // The actual sub-blocks of that keyword, in order, that hold a tag of that name with exactly
+  // that value. Unlike the counts above it accepts any keyword and tag name: a look-up by name
+  // into blocks whose definitions may be missing finds nothing.
+  std::vector<InputBlock*> findBlocksWithTag(const std::string& keyword, const std::string& tag,
+                                             const std::string& value) const;
   // A relative path of block names and ".." segments; null for an absent optional block.
   InputBlock* getBlockByPath(const std::string& path);
 

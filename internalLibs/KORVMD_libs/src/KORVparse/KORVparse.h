@@ -13,7 +13,9 @@
 // The KRC vocabulary, one unit per block class (IR<block>.h), as a tree:
 //   PROJECT IRproject
 //   DOMAIN IRdomain (DomainBanner.h: the banner of reserved area names)
-//     PARALLEL IRparallel, PHYSICAL_PROPERTIES IRphysprop, CONTROLLER IRcontroller
+//     PARALLEL IRparallel, PHYSICAL_PROPERTIES IRphysprop
+//     CONTROLLER IRcontroller: MONITORED_VARIABLE IRctrlmonitoredvar, MANIPULATED_VARIABLE
+//       IRctrlmanipulatedvar
 //     COUPLINGS IRcouplings: PARAMETER IRcouplingparam, COUPLING IRcoupling (HYDRAULICS,
 //       BEDLOAD, SUSPENSION, SUBSURFACE: IRcouplingsub), COUPLING_LATERAL IRcouplingLateral
 //     KORV_EXTERN IRkorvextern (BOUNDARY IRbndrExtern), KORVSUB IRkorvSub
