@@ -17,12 +17,28 @@
 //   TransportCapacity.h        bed-load capacity interface, critical-value modifiers and the
 //                              factory of the 13 formulas (Transport*.h, one file each)
 //
+// And the controllers, which steer boundary values during a multi-domain run:
+//
+//   Controller.h               Controller: one per CONTROLLER block; update step and output
+//   BoundaryControlledSerie.h  the series a manipulated boundary reads from its controller
+//   ControlStrategy.h          the strategy interface and its factory; ControlStrategyPID.h
+//   ControllerTarget.h         targets over time, over a discharge, or over both
+//   ControllerModelInterfaces.h  what the controllers see of the 1D and 2D models
+//   ControllerMonitors.h       the 1D and 2D value monitors (ControllerValueMonitor of KORVcore)
+//
 // The grain mixtures and critical Shields values they use are in KORVcore. Library korv_root;
 // include these headers as "KORVroot/<name>.h".
 #pragma once
 
 #include "KORVroot/BedFormsReductionFactor.h"
 #include "KORVroot/BedloadContrVol.h"
+#include "KORVroot/BoundaryControlledSerie.h"
+#include "KORVroot/ControlStrategy.h"
+#include "KORVroot/ControlStrategyPID.h"
+#include "KORVroot/Controller.h"
+#include "KORVroot/ControllerModelInterfaces.h"
+#include "KORVroot/ControllerMonitors.h"
+#include "KORVroot/ControllerTarget.h"
 #include "KORVroot/LocalSlopeTauCorr.h"
 #include "KORVroot/ResistanceCalc.h"
 #include "KORVroot/RetentionCurve.h"

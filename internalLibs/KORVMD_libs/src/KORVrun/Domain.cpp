@@ -23,6 +23,7 @@ Domain::Domain(InputCallback inputCallback, ProgressCallbacks progress, DomainKi
 Domain::~Domain() {
   join();
   subDomains_.clear();
+  controllers_.clear();  // closes the controllers' output files
   couplings_.clear();
   externalCouplings_.clear();
 }
@@ -56,7 +57,7 @@ void Domain::readInput(std::istream& in, const std::string& inputName, bool echo
   getMessageReporter().report(1, start + result.text);
 }
 
-void Domain::startSimulation() {
+void Domain::startSimulation(const ControlStrategyFactory& strategyFactory) {
   MessageReporter& reporter = getMessageReporter();
   reporter.report(3, "*** Start Simulation ***");
   initializeDomain();
@@ -64,6 +65,7 @@ void Domain::startSimulation() {
   refuseUnavailableKinds();
   initNetworkCommunication();
   reporter.report(3, "initialize networkcommunication done");
+  createControllers(strategyFactory);
   createSubDomains();
   createCouplings();
 }

@@ -4,7 +4,8 @@
 //
 //   Domain domain(inputCallback, progressCallbacks);   // kinds: registeredKinds()
 //   domain.readInput(stream, inputName, echo);         // fills and validates the tree
-//   domain.startSimulation();                          // sub-domains, couplings, checks
+//   domain.startSimulation(strategyFactory);           // controllers, sub-domains,
+//                                                      // couplings, checks
 //   domain.runTimeLoop();                              // initial time to end time
 //
 // Every fault it finds is reported at level 1 through the message reporter, which ends the
@@ -13,7 +14,8 @@
 // the time loop on the Domain's own thread (KorvThread::start); the destructor joins it first.
 //
 // The operations live in Domain.cpp (input, start, times, services), DomainCreation.cpp
-// (sub-domains, couplings and their checks), DomainNetwork.cpp and DomainTimeLoop.cpp.
+// (sub-domains, couplings and their checks), DomainControllers.cpp (controllers, their
+// monitors and controlled series), DomainNetwork.cpp and DomainTimeLoop.cpp.
 #pragma once
 
 #include "KORVrun/DomainKinds.h"
@@ -22,6 +24,7 @@
 #include "KORVcoupling/Coupling.h"
 #include "KORVcoupling/NetworkCommunicator.h"
 #include "KORVcoupling/SubDomain.h"
+#include "KORVroot/Controller.h"
 #include "KORVparse/InputParseError.h"
 #include "KORVparse/KorvellaInputRoot.h"
 
@@ -36,6 +39,10 @@
 #include <vector>
 
 namespace Korvella {
+
+// The strategy factory of this program: a controller type other than PID is an error (level 1)
+// "The HID controller is not suppported.", and the controller gets no strategy.
+std::unique_ptr<ControlStrategy> unsupportedStrategyFactory(Controller& controller);
 
 class Domain : public KorvThread {
 public:
@@ -55,8 +62,9 @@ public:
   // the input ("Your input file '<name>' has errors.") followed by the summary.
   void readInput(std::istream& in, const std::string& inputName, bool echoInput);
   // Thread count and pacing, refusal of kinds this program cannot run, network communication,
-  // sub-domains, couplings and their checks.
-  void startSimulation();
+  // the controllers (non-PID strategies from the factory), the sub-domains with the
+  // controllers' monitors, couplings and their checks.
+  void startSimulation(const ControlStrategyFactory& strategyFactory = unsupportedStrategyFactory);
   // Advances every sub-domain from the common initial time to the common end time
   // (DomainTimeLoop.cpp), then finalises couplings and sub-domains.
   void runTimeLoop();
@@ -81,6 +89,11 @@ public:
   // Whether a COUPLING block names the interface in HYDRAULICS, BEDLOAD or SUSPENSION (case
   // ignored).
   bool isCouplingInterface(const std::string& name) const;
+  // The controlled series of that boundary: the first manipulated variable, over the
+  // controllers in order, whose position names this region and boundary; none. A boundary
+  // that gets one reads its values from it (getValue) and must not delete it.
+  BoundaryControlledSerie* getManipulationSerie(const std::string& subDomainName,
+                                                const std::string& boundaryName) const;
   // Takes a sub-domain that a region maker made; it is appended to the list.
   template <typename Kind>
   Kind& adoptSubDomain(std::unique_ptr<Kind> subDomain) {
@@ -91,6 +104,7 @@ public:
 
   const SubDomainList& getSubDomains() const { return subDomains_; }
   const std::vector<std::unique_ptr<Coupling>>& getCouplings() const { return couplings_; }
+  const std::vector<std::unique_ptr<Controller>>& getControllers() const { return controllers_; }
   const std::vector<std::unique_ptr<ExternalCoupling>>& getExternalCouplings() const {
     return externalCouplings_;
   }
@@ -111,6 +125,9 @@ private:
   int threadCount() const;
   void refuseUnavailableKinds() const;
   void initNetworkCommunication();
+  void createControllers(const ControlStrategyFactory& strategyFactory);
+  // Hands a new 1D or 2D sub-domain to every controller to attach its monitors.
+  void attachControllerMonitors(SubDomain& subDomain, const std::string& keyword);
   void createSubDomains();
   void createCouplings();
   void checkCouplingInterfaces() const;
@@ -127,8 +144,8 @@ private:
   void reportBlockedSubDomains(const std::vector<SubDomain*>& pending, double globalStep) const;
   void finalizeRun(double clockStart);
 
-  // Members in the order of destruction, last first: the sub-domains go before the couplings
-  // and the communicator they use, the input tree last of all.
+  // Members in the order of destruction, last first: the sub-domains go before the
+  // controllers, couplings and communicator they use, the input tree last of all.
   KORVparse::KorvellaInputRoot inputRoot_;
   DomainKinds kinds_;
   std::unique_ptr<NetworkCommunicator> communicator_;
@@ -136,6 +153,7 @@ private:
   std::vector<std::unique_ptr<Coupling>> couplings_;
   // The block each coupling was made from, for messages ("COUPLING nr. 2 (sequential)").
   std::map<const Coupling*, std::string> couplingNames_;
+  std::vector<std::unique_ptr<Controller>> controllers_;
   SubDomainList subDomains_;
   double endTime_ = 0.0;
   int maxTimeLevel_ = 32;

@@ -82,9 +82,6 @@ void Domain::refuseUnavailableKinds() const {
   for (std::size_t i = 0; i < laterals && !kinds_.lateralCoupling; ++i)
     reportError("Lateral couplings are not available in this build: COUPLING_LATERAL block nr. " +
                 std::to_string(i + 1) + " cannot be run.");
-  for (std::size_t i = 0; i < domain.ctrl_ptrV.size(); ++i)
-    reportError("Controllers are not available in this build: CONTROLLER block nr. " +
-                std::to_string(i + 1) + " cannot be run.");
 }
 
 void Domain::createSubDomains() {
@@ -101,6 +98,7 @@ void Domain::createSubDomains() {
       KORVMD_ASSERT(subDomains_.size() == before + 1,
                     "The maker of a " + std::string(kind.keyword) +
                         " region must hand exactly one sub-domain to adoptSubDomain.");
+      attachControllerMonitors(*subDomains_.back(), kind.keyword);
     }
   }
 }

@@ -32,7 +32,7 @@ void runSimulation(std::istream& commandText, int threadCount, bool printProgres
   };
   Domain domain(std::move(reader), progressPrinters(printProgress));
   domain.readInput(commandText, inputName, echoInput);
-  domain.startSimulation();
+  domain.startSimulation(unsupportedStrategyFactory);
   domain.runTimeLoop();
 }
 

@@ -1,0 +1,265 @@
+#include "KORVroot/Controller.h"
+
+#include "KORVroot/ControlStrategyPID.h"
+#include "KORVroot/ControllerMonitors.h"
+
+#include "KORVparse/IRcontroller.h"
+
+#include "KORVcore/Assertions.h"
+#include "KORVcore/MessageReporter.h"
+#include "KORVcore/Settings.h"
+
+#include <cmath>
+#include <iomanip>
+#include <sstream>
+
+namespace Korvella {
+
+namespace {
+
+using KORVparse::IRctrlmonitoredvar;
+using MonitorVarType = IRctrlmonitoredvar::MonitorVarType;
+using RootValueType = IRctrlmonitoredvar::RootValueType;
+
+constexpr double sameTime = 1e-5;
+constexpr int column = 18;  // width of every field of the output file
+
+std::string missingElement(const std::string& location) {
+  return "can not find element (crosssection) of control_variable_position " + location;
+}
+
+}  // namespace
+
+Controller::Controller(const KORVparse::IRcontroller& block)
+    : block_(block),
+      monitoredVariables_(block.monitored.size()),
+      newValues_(block.manipulated.size(), 0.0),
+      previousValues_(block.manipulated.size(), 0.0) {
+  openOutput();
+}
+
+std::unique_ptr<Controller> Controller::create(const KORVparse::IRcontroller& block,
+                                               const ControlStrategyFactory& factory) {
+  std::unique_ptr<Controller> controller(new Controller(block));
+  for (const KORVparse::IRctrlmanipulatedvar* variable : block.manipulated) {
+    controller->manipulatedSeries_.push_back(
+        std::make_unique<BoundaryControlledSerie>(*controller, variable->startValue));
+    Limits limits;
+    limits.minimum = variable->range[0];
+    limits.maximum = variable->range[1];
+    limits.rangeGiven = variable->rangeGiven;
+    limits.changeRate = variable->maxChangeRate;
+    limits.changeRateGiven = variable->changeRateGiven;
+    limits.windowStart = variable->timeRange[0];
+    limits.windowEnd = variable->timeRange[1];
+    limits.windowGiven = variable->timeRangeGiven;
+    limits.steadyValue = variable->steadyValue;
+    controller->limits_.push_back(limits);
+  }
+  if (block.type == "PID")
+    controller->strategy_ = std::make_unique<ControlStrategyPID>(*controller);
+  else {
+    KORVMD_ASSERT(static_cast<bool>(factory), "factory");
+    controller->strategy_ = factory(*controller);
+  }
+  controller->setCoefficients();
+  controller->createTargets();
+  return controller;
+}
+
+Controller::~Controller() {
+  if (!output_.is_open()) return;
+  output_ << "CLOSING" << std::endl;
+  output_.close();
+}
+
+const std::string& Controller::getName() const { return block_.name; }
+
+void Controller::openOutput() {
+  if (!block_.output) return;
+  outputFlag_ = true;
+  outputInterval_ = block_.outputTimeStep;
+  const std::string path = resolvePath("controller_" + block_.name + ".txt", "");
+  output_.open(path, std::ios::out | std::ios::trunc);
+  if (!output_.is_open())
+    getMessageReporter().report(1, "Controller: can not write to file " + path);
+  getMessageReporter().report(4, "Controller: controller output goes to file " + path);
+  output_ << "# time            \t";
+  for (const IRctrlmonitoredvar* variable : block_.monitored)
+    output_ << std::setw(column) << "deviation_" << variable->name << " \t";
+  for (const KORVparse::IRctrlmanipulatedvar* variable : block_.manipulated)
+    output_ << std::setw(column) << variable->name << " \t";
+  output_ << std::endl;
+}
+
+void Controller::setCoefficients() {
+  for (std::size_t j = 0; j < block_.monitored.size(); ++j)
+    for (const auto& [name, coefficients] : block_.monitored[j]->coefficients) {
+      const int i = block_.getManipulatedIndex(name);
+      if (i >= 0 && strategy_)
+        strategy_->setCoefficients(static_cast<unsigned>(i), static_cast<unsigned>(j),
+                                   coefficients);
+    }
+}
+
+void Controller::createTargets() {
+  for (std::size_t j = 0; j < block_.monitored.size(); ++j) {
+    const IRctrlmonitoredvar& variable = *block_.monitored[j];
+    const int monitored = static_cast<int>(j);
+    switch (variable.rootValueType) {
+      case RootValueType::fixed_value:
+        break;  // the monitor keeps root_value
+      case RootValueType::time_series:
+        targets_.emplace_back(monitored, -1, variable.seriesTable);
+        break;
+      case RootValueType::discharge_series:
+      case RootValueType::discharge_time_table: {
+        const int reference = block_.getMonitoredIndex(variable.qseriesVarName);
+        if (reference >= 0) targets_.emplace_back(monitored, reference, variable.seriesTable);
+        break;
+      }
+      default:
+        KORVMD_ASSERT(false, "unhandled root value type");
+    }
+  }
+}
+
+void Controller::attachMonitors1D(ChainMonitorModel& chain) {
+  for (std::size_t j = 0; j < block_.monitored.size(); ++j) {
+    const IRctrlmonitoredvar& variable = *block_.monitored[j];
+    if (variable.region != chain.getRegionName()) continue;
+    const ChainMonitorElement* element = chain.findElementByCrossSection(variable.location);
+    if (!KORVMD_INPUT_CHECK(element != nullptr, missingElement(variable.location))) continue;
+    KORVMD_ASSERT(monitoredVariables_[j] == nullptr, "monitoredVariables_[jj] == nullptr");
+    if (variable.type == MonitorVarType::wse)
+      monitoredVariables_[j] = std::make_unique<KorvChain::ControllerValueMonitorZ>(
+          *element, variable.rootValue, variable.delay, variable.timeAverageSec);
+    else
+      monitoredVariables_[j] = std::make_unique<KorvChain::ControllerValueMonitorQ>(
+          *element, variable.rootValue, variable.delay, variable.timeAverageSec);
+  }
+}
+
+void Controller::attachMonitors2D(PlaneMonitorModel& plane) {
+  for (std::size_t j = 0; j < block_.monitored.size(); ++j) {
+    const IRctrlmonitoredvar& variable = *block_.monitored[j];
+    if (variable.region != plane.getRegionName()) continue;
+    KORVMD_ASSERT(monitoredVariables_[j] == nullptr, "monitoredVariables_[jj] == nullptr");
+    if (variable.type == MonitorVarType::wse) {
+      int number = 0;  // a text without a number reads as 0
+      std::istringstream(variable.location) >> number;
+      const PlaneMonitorElement* element = plane.findElementByMeshNumber(number);
+      if (!KORVMD_INPUT_CHECK(element != nullptr, missingElement(variable.location))) continue;
+      monitoredVariables_[j] = std::make_unique<KorvPlane::ControllerValueMonitorZ>(
+          *element, variable.rootValue, variable.delay, variable.timeAverageSec);
+    } else {
+      const PlaneMonitorEdgeString* edgeString = plane.findEdgeString(variable.location);
+      if (!KORVMD_INPUT_CHECK(edgeString != nullptr, "STRINGDEF " + variable.location +
+                                                         " does not exist in region " +
+                                                         variable.region))
+        continue;
+      monitoredVariables_[j] = std::make_unique<KorvPlane::ControllerValueMonitorQ>(
+          edgeString, variable.rootValue, variable.delay, variable.timeAverageSec);
+    }
+  }
+}
+
+bool Controller::isReady() const {
+  if (!strategy_) return false;
+  for (const auto& monitor : monitoredVariables_)
+    if (!monitor) return false;
+  return true;
+}
+
+std::string Controller::notReadyText() const {
+  std::string text = "Controller::update called, but controller is not ready.";
+  for (std::size_t j = 0; j < monitoredVariables_.size(); ++j)
+    if (!monitoredVariables_[j])
+      text += " The monitored variable '" + block_.monitored[j]->name + "' of controller '" +
+              block_.name + "' lies in no 1D or 2D region ('" + block_.monitored[j]->region +
+              "').";
+  return text;
+}
+
+BoundaryControlledSerie& Controller::getManipulatedSerie(std::size_t index) {
+  KORVMD_ASSERT(index < manipulatedSeries_.size(), "index < manipulatedSeries_.size()");
+  return *manipulatedSeries_[index];
+}
+
+ControllerValueMonitor& Controller::getMonitor(std::size_t index) {
+  KORVMD_ASSERT(index < monitoredVariables_.size() && monitoredVariables_[index],
+                "monitoredVariables_[index] != nullptr");
+  return *monitoredVariables_[index];
+}
+
+BoundaryControlledSerie* Controller::findManipulatedSerie(const std::string& region,
+                                                          const std::string& boundary) const {
+  for (std::size_t i = 0; i < block_.manipulated.size(); ++i)
+    if (block_.manipulated[i]->region == region && block_.manipulated[i]->boundary == boundary)
+      return manipulatedSeries_[i].get();
+  return nullptr;
+}
+
+bool Controller::outputDue(double time) {
+  if (!outputFlag_) return false;
+  if (!nextOutputSet_) {
+    nextOutputTime_ = time;
+    nextOutputSet_ = true;
+  }
+  if (nextOutputTime_ > time) return false;
+  nextOutputTime_ += outputInterval_;  // from the last due time, so a lag catches up
+  return true;
+}
+
+double Controller::limited(const Limits& limits, double value, double previous, double time,
+                           double timeStep) const {
+  if (limits.rangeGiven) {
+    if (value < limits.minimum) value = limits.minimum;
+    if (value > limits.maximum) value = limits.maximum;
+  }
+  if (limits.changeRateGiven) {
+    const double change = value - previous;
+    const double allowed = limits.changeRate * timeStep;
+    if (change < 0.0 && -change > allowed) value = previous - allowed;
+    if (change > 0.0 && change > allowed) value = previous + allowed;
+  }
+  if (limits.windowGiven && (time < limits.windowStart || time > limits.windowEnd))
+    value = limits.steadyValue;
+  return value;
+}
+
+void Controller::update(const double& time, const double& timeStep) {
+  if (!ready_) {
+    if (!KORVMD_INPUT_CHECK(isReady(), notReadyText())) return;
+    ready_ = true;
+  }
+  KORVMD_ASSERT(timeStep > 0.0, "timeStep > 0.0");
+  if (std::fabs(time - lastUpdateTime_) <= sameTime && lastTimeStep_ >= 0.0) return;
+  lastTimeStep_ = timeStep;
+  lastUpdateTime_ = time;
+
+  const bool row = outputDue(time);
+  if (row) output_ << std::setw(column) << time;
+  for (const ControllerTarget& target : targets_) {
+    const int reference = target.getReferenceIndex();
+    const double discharge =
+        reference == -1 ? 0.0 : monitoredVariables_[reference]->getMeasuredValue();
+    monitoredVariables_[target.getMonitoredIndex()]->setTarget(
+        target.getTargetValue(time, discharge));
+  }
+  for (const auto& monitor : monitoredVariables_) {
+    monitor->update(time, timeStep);
+    if (row) output_ << " \t" << std::setw(column) << monitor->getDeviation();
+  }
+  for (std::size_t i = 0; i < manipulatedSeries_.size(); ++i)
+    previousValues_[i] = manipulatedSeries_[i]->getNewValue(1);
+  strategy_->compute(lastUpdateTime_, lastTimeStep_, newValues_);
+  for (std::size_t i = 0; i < manipulatedSeries_.size(); ++i) {
+    newValues_[i] = limited(limits_[i], newValues_[i], previousValues_[i], time, timeStep);
+    manipulatedSeries_[i]->setNewValue(newValues_[i], 1);
+    if (row) output_ << " \t" << std::setw(column) << newValues_[i];
+  }
+  if (row) output_ << std::endl;  // flushed: a run stopped by an error keeps its record
+}
+
+}  // namespace Korvella
