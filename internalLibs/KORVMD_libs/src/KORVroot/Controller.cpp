@@ -175,9 +175,9 @@ std::string Controller::notReadyText() const {
   std::string text = "Controller::update called, but controller is not ready.";
   for (std::size_t j = 0; j < monitoredVariables_.size(); ++j)
     if (!monitoredVariables_[j])
-      text += " The monitored variable '" + block_.monitored[j]->name + "' of controller '" +
-              block_.name + "' lies in no 1D or 2D region ('" + block_.monitored[j]->region +
-              "').";
+      text += " No 1D or 2D sub-domain named '" + block_.monitored[j]->region +
+              "' measures the monitored variable '" + block_.monitored[j]->name +
+              "' of controller '" + block_.name + "'.";
   return text;
 }
 

@@ -250,7 +250,6 @@ TEST_F(DomainRun, KindsWithoutMakerAreRefusedBeforeTheNetwork) {
   kinds.regions.erase("KORVCHAIN_1D");
   kinds.couplings.erase("junction");
   const json content = {{"KORVCHAIN_1D", {chainRegion("reach")}},
-                        {"CONTROLLER", {json::object()}},
                         {"COUPLINGS", {{"COUPLING", {test::couplingBlock("junction")}}}}};
   const std::string err = test::unwrapped(consoleOf([&] {
                                             domain = domainFromModel(runfileModel(content), kinds);
@@ -262,8 +261,6 @@ TEST_F(DomainRun, KindsWithoutMakerAreRefusedBeforeTheNetwork) {
       << err;
   EXPECT_NE(err.find("'junction' couplings are not available in this build: COUPLING block "
                      "nr. 1 cannot be run."),
-            std::string::npos);
-  EXPECT_NE(err.find("Controllers are not available in this build: CONTROLLER block nr. 1"),
             std::string::npos);
   EXPECT_TRUE(domain->getSubDomains().empty());
 }

@@ -121,4 +121,31 @@ TEST_F(MultiDomainProgram, TheFrontStartsTheWorkerWhichRefusesAChainRegion) {
   EXPECT_EQ(result.out.find("network communication"), std::string::npos);
 }
 
+// The checks of the controller blocks reach the user through the validation summary.
+TEST_F(MultiDomainProgram, ControllerBlocksShowTheirMessages) {
+  const json controller = {
+      {"name", "c"},
+      {"type", "PID"},
+      {"output_time_step", 10},
+      {"MONITORED_VARIABLE",
+       {{{"name", "wl"},
+         {"type", "wse"},
+         {"position", "soil.cs1"},
+         {"coefficients", {{{"tag", "gate"}, {"list", {1, 2, 3}}}}}}}},
+      {"MANIPULATED_VARIABLE",
+       {{{"name", "weir"}, {"position", "soil.weir1"}, {"start_value", 1}, {"range", {2, 1}}}}}};
+  const ProcessResult result = runWorker(
+      model({{"KORVSUB", {{{"region_name", "soil"}}}}, {"CONTROLLER", {controller}}}).dump());
+  EXPECT_EQ(result.exitCode, 1);
+  const std::string err = Korvella::test::unwrapped(result.err);
+  for (const char* message :
+       {"There is no region named 'soil'.",
+        "The mapped coefficients nr. 1 point to an non-existing manipulated variable 'gate'",
+        "Invalid range as min > max",
+        "Region 'soil' is not a valid region name. Please use the <regionname>.<identifier> "
+        "syntax to define it properly",
+        "ERROR -> Your input has errors."})
+    EXPECT_NE(err.find(message), std::string::npos) << message << "\n" << err;
+}
+
 }  // namespace
