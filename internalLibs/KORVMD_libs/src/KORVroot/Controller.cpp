@@ -173,6 +173,7 @@ bool Controller::isReady() const {
 
 std::string Controller::notReadyText() const {
   std::string text = "Controller::update called, but controller is not ready.";
+  if (!strategy_) text += " Controller '" + block_.name + "' has no control strategy.";
   for (std::size_t j = 0; j < monitoredVariables_.size(); ++j)
     if (!monitoredVariables_[j])
       text += " No 1D or 2D sub-domain named '" + block_.monitored[j]->region +
