@@ -17,7 +17,8 @@ using test::parseThrowing;
 // The regions the controllers refer to: a 1D region "river" (cross sections cs1 and cs2; a
 // boundary weir1, an inner boundary gate1, a source inflow, and "twice" as both a boundary and
 // an inner boundary), a 2D region "plane" without boundaries or strings, a region "twin" that
-// is both, and a subsurface region "soil".
+// is both, regions "bare" (1D) and "flat" (2D) without their GEOMETRY and HYDRAULICS blocks, and
+// a subsurface region "soil".
 const char* const regions = R"(
 KORVCHAIN_1D {
   region_name = river
@@ -56,6 +57,12 @@ KORVPLANE_2D {
 }
 KORVPLANE_2D {
   region_name = twin
+}
+KORVCHAIN_1D {
+  region_name = bare
+}
+KORVPLANE_2D {
+  region_name = flat
 }
 KORVSUB {
   region_name = soil
@@ -228,6 +235,8 @@ TEST_F(ControllerBlocks, MessagesOfTheMonitoredVariable) {
       {"type = wse\n position = twin.cs9\n",
        {"E There is a 1D and a 2D region named 'twin'. So I don't know which one to use."}},
       {"type = Q\n position = plane.line\n", {"E Stringdef 'line' does not exist."}},
+      {"type = wse\n position = bare.cs1\n", {"E Cross section 'cs1' does not exist."}},
+      {"type = Q\n position = flat.line\n", {"E Stringdef 'line' does not exist."}},
       {"type = wse\n position = plane.3003\n", {}},
       {"type = wse\n position = river.cs1\n root_value_type = time_series\n"
        " root_value_series_file = two.txt\n root_value = 3\n",
@@ -307,6 +316,10 @@ TEST_F(ControllerBlocks, MessagesOfTheManipulatedVariable) {
         "region river."}},
       {"position = plane.weir1\n start_value = 1\n",
        {"E There is no boundary and no external source named weir1."}},
+      {"position = flat.weir1\n start_value = 1\n",
+       {"E There is no boundary and no external source named weir1."}},
+      {"position = bare.weir1\n start_value = 1\n",
+       {"E Boundary, inner boundary or source 'weir1' does not exist in region bare."}},
   };
   for (const auto& c : cases) {
     const IRdomain& domain =
