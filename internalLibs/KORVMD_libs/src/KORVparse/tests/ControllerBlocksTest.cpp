@@ -15,10 +15,10 @@ namespace {
 using test::parseThrowing;
 
 // The regions the controllers refer to: a 1D region "river" (cross sections cs1 and cs2; a
-// boundary weir1, an inner boundary gate1, a source inflow, and "twice" as both a boundary and
-// an inner boundary), a 2D region "plane" without boundaries or strings, a region "twin" that
-// is both, regions "bare" (1D) and "flat" (2D) without their GEOMETRY and HYDRAULICS blocks, and
-// a subsurface region "soil".
+// boundary weir1, an inner boundary gate1, a source inflow, "twice" as both a boundary and an
+// inner boundary, and two boundaries named dup), a 2D region "plane" without boundaries or
+// strings, a region "twin" that is both, regions "bare" (1D) and "flat" (2D) without their
+// GEOMETRY and HYDRAULICS blocks, and a subsurface region "soil".
 const char* const regions = R"(
 KORVCHAIN_1D {
   region_name = river
@@ -31,6 +31,12 @@ KORVCHAIN_1D {
     }
     BOUNDARY {
       name = twice
+    }
+    BOUNDARY {
+      name = dup
+    }
+    BOUNDARY {
+      name = dup
     }
     INNER_BOUNDARY {
       cross_section_name_1 = gate1
@@ -314,6 +320,7 @@ TEST_F(ControllerBlocks, MessagesOfTheManipulatedVariable) {
       {"position = river.twice\n start_value = 1\n",
        {"E There is a boundary and/or innerboundary and/or an external source named 'twice' in "
         "region river."}},
+      {"position = river.dup\n start_value = 1\n", {"E The boundary named dup is not unique!"}},
       {"position = plane.weir1\n start_value = 1\n",
        {"E There is no boundary and no external source named weir1."}},
       {"position = flat.weir1\n start_value = 1\n",

@@ -206,6 +206,21 @@ TEST_F(Controllers, TheOutputFileRecordsAtItsInterval) {
                          "CLOSING\n");
 }
 
+// Rows are flushed as they are written: a run that an error ends keeps its record.
+TEST_F(Controllers, TheOutputFileKeepsItsRowsWhenAnErrorEndsTheRun) {
+  make("output = yes\n output_time_step = 60\n" + monitored("wl") + manipulated("weir"));
+  EXPECT_EXIT(
+      {
+        valueAt(0.0);
+        getMessageReporter().report(1, "stopped");
+      },
+      ::testing::ExitedWithCode(1), "stopped");
+  std::ifstream file(folder + "/controller_c.txt");
+  const std::string content{std::istreambuf_iterator<char>(file), {}};
+  EXPECT_EQ(content, "# time            \t        deviation_wl \t              weir \t\n"
+                     "                 0 \t                 0 \t             501.5\n");
+}
+
 TEST_F(Controllers, TargetsOverDischargeAndTime) {
   const SerieTable table{{0, 10, 20}, {0, 1, 3}, {100, 2, 5}};
   const ControllerTarget target(0, 1, table);

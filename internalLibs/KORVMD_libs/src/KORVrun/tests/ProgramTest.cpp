@@ -121,31 +121,68 @@ TEST_F(MultiDomainProgram, TheFrontStartsTheWorkerWhichRefusesAChainRegion) {
   EXPECT_EQ(result.out.find("network communication"), std::string::npos);
 }
 
-// The checks of the controller blocks reach the user through the validation summary.
+// The checks of the three controller blocks reach the user through the validation summary; a
+// controller that passes them lets the run go on to the region this build cannot run.
 TEST_F(MultiDomainProgram, ControllerBlocksShowTheirMessages) {
-  const json controller = {
-      {"name", "c"},
-      {"type", "PID"},
-      {"output_time_step", 10},
-      {"MONITORED_VARIABLE",
-       {{{"name", "wl"},
-         {"type", "wse"},
-         {"position", "soil.cs1"},
-         {"coefficients", {{{"tag", "gate"}, {"list", {1, 2, 3}}}}}}}},
-      {"MANIPULATED_VARIABLE",
-       {{{"name", "weir"}, {"position", "soil.weir1"}, {"start_value", 1}, {"range", {2, 1}}}}}};
-  const ProcessResult result = runWorker(
-      model({{"KORVSUB", {{{"region_name", "soil"}}}}, {"CONTROLLER", {controller}}}).dump());
-  EXPECT_EQ(result.exitCode, 1);
-  const std::string err = Korvella::test::unwrapped(result.err);
-  for (const char* message :
-       {"There is no region named 'soil'.",
-        "The mapped coefficients nr. 1 point to an non-existing manipulated variable 'gate'",
-        "Invalid range as min > max",
-        "Region 'soil' is not a valid region name. Please use the <regionname>.<identifier> "
-        "syntax to define it properly",
-        "ERROR -> Your input has errors."})
-    EXPECT_NE(err.find(message), std::string::npos) << message << "\n" << err;
+  json reach = Korvella::test::chainRegion("reach");
+  reach["HYDRAULICS"]["BOUNDARY"][0]["name"] = "inflow";
+  reach["HYDRAULICS"]["BOUNDARY"][1]["name"] = "weir";
+  const auto controller = [](const std::string& name, const json& monitored,
+                             const json& manipulated) {
+    return json{{"name", name},
+                {"type", "PID"},
+                {"output", "yes"},
+                {"output_time_step", 60},
+                {"MONITORED_VARIABLE", {monitored}},
+                {"MANIPULATED_VARIABLE", {manipulated}}};
+  };
+  const json level = {{"name", "wl"},
+                      {"type", "wse"},
+                      {"position", "reach.CS1"},
+                      {"coefficients", {{{"tag", "crest"}, {"list", {-1.5, -0.05, -5.0}}}}}};
+  const json crest = {{"name", "crest"}, {"position", "reach.weir"}, {"start_value", 501.5}};
+  const auto with = [](json block, const json& changes) {
+    block.update(changes);
+    return block;
+  };
+  const struct {
+    json controllers;
+    std::string message;  // on the error stream
+  } cases[] = {
+      {{controller("c", level, crest)},
+       "ERROR -> KORVCHAIN_1D sub-domains are not available in this build: the region 'reach' "
+       "cannot be run."},
+      {{with(controller("c", level, crest), {{"type", "pid"}})},
+       "Expression 'pid' is not a valid value for tag 'type'. Allowed values are 'PID', 'HID'"},
+      {{with(controller("c", level, crest), {{"output_time_step", 0}})},
+       "The output_time_step for controller output is set to 0 (or not defined). This may lead "
+       "to large output files."},
+      {{controller("c", level, crest), controller("d", level, crest)},
+       "Boundary condition 'reach.weir' is already controlled by another controller."},
+      {{controller("c", with(level, {{"position", "reach.CS9"}}), crest)},
+       "Cross section 'CS9' does not exist."},
+      {{controller("c", with(level, {{"position", "soil.CS1"}}), crest)},
+       "There is no region named 'soil'."},
+      {{controller("c", with(level, {{"coefficients", {{{"tag", "gate"}, {"list", {1}}}}}}),
+                   crest)},
+       "The mapped coefficients nr. 1 point to an non-existing manipulated variable 'gate'"},
+      {{controller("c", with(level, {{"root_value_type", "discharge_series"}}), crest)},
+       "Tag 'root_value_series_file' is mandatory but missing."},
+      {{controller("c", level, with(crest, {{"range", {505, 500}}}))},
+       "Invalid range as min > max"},
+      {{controller("c", level, with(crest, {{"position", "reach.gate"}}))},
+       "Boundary, inner boundary or source 'gate' does not exist in region reach."},
+      {{controller("c", level, with(crest, {{"position", "soil.weir"}}))},
+       "Region 'soil' is not a valid region name. Please use the <regionname>.<identifier> "
+       "syntax to define it properly"},
+  };
+  for (const auto& c : cases) {
+    const ProcessResult result =
+        runWorker(model({{"KORVCHAIN_1D", {reach}}, {"CONTROLLER", c.controllers}}).dump());
+    EXPECT_EQ(result.exitCode, 1) << c.controllers;
+    const std::string err = Korvella::test::unwrapped(result.err);
+    EXPECT_NE(err.find(c.message), std::string::npos) << c.message << "\n" << err;
+  }
 }
 
 }  // namespace
