@@ -1,5 +1,6 @@
 // The CONTROLLER, MONITORED_VARIABLE and MANIPULATED_VARIABLE blocks on small command files:
 // their values and marks, and every message of their checks, as tables.
+#include "ChainModelSupport.h"
 #include "ParserTestSupport.h"
 #include "TestFolder.h"
 
@@ -332,6 +333,54 @@ TEST_F(ControllerBlocks, MessagesOfTheManipulatedVariable) {
     const IRdomain& domain =
         domainWith(controller("MANIPULATED_VARIABLE { name = v\n" + c.tags + "}\n"));
     EXPECT_EQ(messagesOf(*domain.ctrl_ptrV[0]), c.messages) << c.tags;
+  }
+}
+
+// A weir without level and a lateral source without series file are fine in a whole model when
+// a controller sets them; a weir with a level and a controller draws a warning.
+class ControlledChain : public test::ChainModel {};
+
+TEST_F(ControlledChain, AControllerStandsInForTheSeriesOfItsBoundaries) {
+  const std::string sources =
+      "         SOURCE {\n            EXTERNAL_SOURCE {\n               name = brook\n"
+      "               type = qlateral\n               cross_section = CS3\n"
+      "            }\n         }\n";
+  const std::string uncontrolled = test::edited(
+      test::edited(test::model, "            weir_level = 409.5\n", ""), "         INITIAL {",
+      sources + "         INITIAL {");
+  const auto withController = [](std::string text, const std::string& manipulated) {
+    return test::edited(text, "   KORVCHAIN_1D {",
+                        "   CONTROLLER {\n      name = c\n      type = PID\n"
+                        "      MONITORED_VARIABLE {\n         name = wl\n         type = wse\n"
+                        "         position = river.CS2\n      }\n" +
+                            manipulated + "   }\n   KORVCHAIN_1D {");
+  };
+  const auto manipulating = [](const std::string& name, const std::string& position) {
+    return "      MANIPULATED_VARIABLE {\n         name = " + name +
+           "\n         position = " + position + "\n         start_value = 0\n      }\n";
+  };
+  const std::string both =
+      manipulating("crest", "river.outlet") + manipulating("lateral", "river.brook");
+  const struct {
+    std::string model;
+    Messages errors;
+    Messages warnings;
+  } cases[] = {
+      {uncontrolled,
+       {"There is neither a level, nor a level_file nor a controller defining the weir level.",
+        "For the qlateral source, you have either to define the qseries via a series file or "
+        "have a controller defining the inflow."},
+       {}},
+      {withController(uncontrolled, both), {}, {}},
+      {withController(test::model, manipulating("crest", "river.outlet")),
+       {},
+       {"The weir boundary 'outlet' has a level defined and a controller. This will not work "
+        "together!"}},
+  };
+  for (const auto& c : cases) {
+    const test::Findings found = findingsOf(c.model);
+    EXPECT_EQ(found.errors, c.errors) << c.model;
+    EXPECT_EQ(found.warnings, c.warnings) << c.model;
   }
 }
 
