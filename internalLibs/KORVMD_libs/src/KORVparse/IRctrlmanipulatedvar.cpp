@@ -2,10 +2,7 @@
 
 #include "KORVparse/IRcontroller.h"
 #include "KORVparse/IRdomain.h"
-#include "KORVparse/InputTagList.h"
-#include "KORVparse/InputTagNumber.h"
 #include "KORVparse/InputTagPosition.h"
-#include "KORVparse/ListParser.h"
 #include "KORVparse/TagMakers.h"
 
 namespace KORVparse {
@@ -66,18 +63,6 @@ std::unique_ptr<InputBlock> IRctrlmanipulatedvar::createActual(InputBlock* actua
   return makeActual<IRctrlmanipulatedvar>(actualParent);
 }
 
-namespace {
-
-std::unique_ptr<InputTag> pairTag(const std::string& name, const std::string& description,
-                                  InputBlock* parent, std::vector<double>* member,
-                                  const std::string& unit) {
-  return std::make_unique<InputTagList<double>>(name, description, "", "", parent, false, false,
-                                                member, "", std::vector<std::string>{}, unit,
-                                                std::make_unique<WhiteSpaceListParser<double>>(2));
-}
-
-}  // namespace
-
 void IRctrlmanipulatedvar::defineTags() {
   addLogicalTag(oneWordTag("name",
                            "Name of the manipulated variable; the coefficients of the monitored "
@@ -90,10 +75,10 @@ void IRctrlmanipulatedvar::defineTags() {
       "a BOUNDARY, INNER_BOUNDARY or external source; in a 2D region the string_name of a "
       "BOUNDARY, the string_name1 of an INNER_BOUNDARY or the name of an external source.",
       "", "", this, true, &boundary, &region, nullptr));
-  addLogicalTag(std::make_unique<InputTagNumber<double>>(
-      "start_value", "Value of the manipulated variable at the start of the simulation.", "", "",
-      this, true, false, initRestrictedValues(false), &startValue, makeUnboundedRealRange(), "",
-      makeUnboundedRealRange()));
+  addLogicalTag(realTag("start_value",
+                        "Value of the manipulated variable at the start of the simulation.", "",
+                        "", this, &startValue, "", makeUnboundedRealRange(),
+                        Presence::Mandatory));
   addLogicalTag(realTag("max_change_rate",
                         "Largest change of the value per second, in the value's units per "
                         "second. An important parameter for PID controllers: without it a "
@@ -101,15 +86,16 @@ void IRctrlmanipulatedvar::defineTags() {
                         "start to oscillate.",
                         "", "", this, &maxChangeRate, "",
                         makeRealRange(true, false, 0.0, false, false, 0.0)));
-  addLogicalTag(pairTag("range",
-                        "Lowest and highest value that the manipulated variable may take, e.g. "
-                        "the lowest and highest level of a weir crest: ( minimum maximum ).",
-                        this, &range, "[m rel.]"));
-  addLogicalTag(pairTag("time_range",
-                        "Time window in which the variable is controlled: ( start end ). "
-                        "Outside it the boundary uses steady_value, which switches the control "
-                        "off.",
-                        this, &timeRange, "[s]"));
+  addLogicalTag(realListTag("range",
+                            "Lowest and highest value that the manipulated variable may take, "
+                            "e.g. the lowest and highest level of a weir crest: ( minimum "
+                            "maximum ).",
+                            this, &range, "[m rel.]", 2));
+  addLogicalTag(realListTag("time_range",
+                            "Time window in which the variable is controlled: ( start end ). "
+                            "Outside it the boundary uses steady_value, which switches the "
+                            "control off.",
+                            this, &timeRange, "[s]", 2));
   addLogicalTag(realTag("steady_value",
                         "Value of the manipulated variable while the time lies outside "
                         "time_range.",

@@ -66,10 +66,10 @@ std::unique_ptr<InputTag> seriesTag(const std::string& name, const std::string& 
 
 std::unique_ptr<InputTag> realListTag(const std::string& name, const std::string& description,
                                       InputBlock* parent, std::vector<double>* member,
-                                      const std::string& unit) {
-  return std::make_unique<InputTagList<double>>(name, description, "", "", parent, false, false,
-                                                member, "", std::vector<std::string>{}, unit,
-                                                std::make_unique<WhiteSpaceListParser<double>>(0));
+                                      const std::string& unit, int items) {
+  return std::make_unique<InputTagList<double>>(
+      name, description, "", "", parent, false, false, member, "", std::vector<std::string>{},
+      unit, std::make_unique<WhiteSpaceListParser<double>>(items));
 }
 
 std::unique_ptr<InputTag> wordListTag(const std::string& name, const std::string& description,

@@ -57,10 +57,10 @@ std::unique_ptr<InputTag> seriesTag(const std::string& name, const std::string& 
                                     const std::string& initialValue, InputBlock* parent,
                                     std::string* member, Korvella::SerieTable* series);
 
-// A whitespace list of reals, "( 1 8 32 )".
+// A whitespace list of reals, "( 1 8 32 )"; of exactly `items` reals unless that is 0.
 std::unique_ptr<InputTag> realListTag(const std::string& name, const std::string& description,
                                       InputBlock* parent, std::vector<double>* member,
-                                      const std::string& unit = "");
+                                      const std::string& unit = "", int items = 0);
 
 // A whitespace list of words, "( a b c )".
 std::unique_ptr<InputTag> wordListTag(const std::string& name, const std::string& description,

@@ -106,21 +106,13 @@ protected:
     return *root->dom_ptr;
   }
 
-  // "E <text>" and "W <text>" of the blocks and tags of a subtree, depth first.
+  // "E <text>" for the errors, then "W <text>" for the warnings of a subtree.
   static std::vector<std::string> messagesOf(const InputBlock& block) {
+    test::Findings found;
+    test::collectFindings(block, found);
     std::vector<std::string> messages;
-    const auto add = [&](const char* kind, const std::vector<std::string>& texts) {
-      for (const std::string& text : texts) messages.push_back(kind + text);
-    };
-    add("E ", block.getErrors());
-    add("W ", block.getWarnings());
-    for (std::size_t i = 0; i < block.getNumTags(); ++i) {
-      add("E ", block.getTag(i)->getErrors());
-      add("W ", block.getTag(i)->getWarnings());
-    }
-    for (std::size_t i = 0; i < block.getNumBlocks(); ++i)
-      for (const std::string& message : messagesOf(*block.getBlock(i)))
-        messages.push_back(message);
+    for (const std::string& error : found.errors) messages.push_back("E " + error);
+    for (const std::string& warning : found.warnings) messages.push_back("W " + warning);
     return messages;
   }
 
