@@ -157,6 +157,19 @@ TEST(BlockTree, PathsWalkNamesAndParents) {
                anyWrap("Block named 'X' within path X does not exist within block 'P'"));
 }
 
+// The look-up by a tag's value that the controllers use in blocks whose definitions may be
+// missing: unknown keywords and tag names find nothing.
+TEST(BlockTree, BlocksAreFoundByTheValueOfATag) {
+  ToyRoot root;
+  parseThrowing(root, "P {\nB {\nid = 1\n}\nB {\nid = 2\n}\nB {\nid = 1\n}\n}\n");
+  const InputBlock& p = *root.getBlock(0);
+  EXPECT_EQ(p.findBlocksWithTag("B", "id", "1"),
+            (std::vector<InputBlock*>{p.getBlock(0), p.getBlock(2)}));
+  EXPECT_EQ(p.findBlocksWithTag("B", "id", "3"), std::vector<InputBlock*>{});
+  EXPECT_EQ(p.findBlocksWithTag("B", "name", "1"), std::vector<InputBlock*>{});
+  EXPECT_EQ(p.findBlocksWithTag("STRINGDEF", "name", "1"), std::vector<InputBlock*>{});
+}
+
 TEST(BlockTree, TextTreeRebuildsATreeInALogicalClone) {
   ToyRoot root;
   parseThrowing(root, fullText);
