@@ -61,13 +61,8 @@ public:
 };
 
 // The two keyword tables of a monitored controller variable.
-enum class MonitorVarType { wse = 1, Q = 2 };
-enum class RootValueType {
-  fixed_value = 1,
-  time_series = 2,
-  discharge_series = 3,
-  discharge_time_table = 4
-};
+using MonitorVarType = IRctrlmonitoredvar::MonitorVarType;
+using RootValueType = IRctrlmonitoredvar::RootValueType;
 
 // Tags of L, in definition order:
 //   type          one of weir, gate, pump (the condition tag)
