@@ -49,6 +49,8 @@ inline constexpr GroupData capacityDerivatives = {DataID::BedTDer1, DataID::BedT
                                                   DataID::BedTDer4};
 inline constexpr GroupData bedloadFluxes = {DataID::FluxesM1, DataID::FluxesM2, DataID::FluxesM3,
                                             DataID::FluxesM4};
+inline constexpr GroupData gravitationalFluxes = {DataID::FluxesG1, DataID::FluxesG2, DataID::FluxesG3,
+                                                  DataID::FluxesG4};
 
 // 1 for the groups a loop passes, 0 for the others.
 using GroupFlags = std::array<int, 4>;
