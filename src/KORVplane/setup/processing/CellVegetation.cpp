@@ -3,6 +3,8 @@
 //   "region_defined"  each entry of "INITIAL/regions" in order gives its values to the cells of
 //                     its region (a later entry wins); other cells have no vegetation (0, 0, 0)
 //   "continue"        VegState of the run "INITIAL/file" at "INITIAL/time"
+// The vegetation kernels mix the cells' friction values with a Strickler value, so vegetation is
+// refused unless "HYDRAULICS/FRICTION/type" is "strickler".
 #include "CellFields.h"
 #include "CellRestart.h"
 
@@ -22,9 +24,19 @@ namespace {
 
 const std::string initialPath = "SETUP/KORVHPC/KORVPLANE_2D/VEGETATION/INITIAL/";
 const std::string regionsPath = initialPath + "regions";
+const std::string frictionTypePath = "SETUP/KORVHPC/KORVPLANE_2D/HYDRAULICS/FRICTION/type";
+
+void requireStricklerFriction(ProcessReader reader) {
+  bool found = false;
+  const std::string type = reader->getString(frictionTypePath, found);
+  KORV_ASSERT(found && type == "strickler", "KORVplane/setup/processing/CellVegetation",
+              "vegetation needs Strickler friction values: set HYDRAULICS/FRICTION/type to \"strickler\"" +
+                  (found ? " (it is \"" + type + "\")." : std::string(".")));
+}
 
 void assignVegetation(ProcessContent content, ProcessReader reader, bool& valid, const bool& write) {
   namespace column = model::morphology::vegetationState;
+  requireStricklerFriction(reader);
   const bool restart = reader->getString(initialPath + "type", std::string("region_defined")) == "continue";
   const StoredRun run = restart ? storedRunOf(reader, initialPath, valid) : StoredRun{};
   if (!write) return;

@@ -1,6 +1,6 @@
 // The setup program on the strip model of MorphologyTestSupport.h: the bed material, fixed bed,
 // mass movement and vegetation of every cell as worked out by hand; the refused bed-material,
-// soil and mass-movement definitions, each ending the setup with exit code 1 and no
+// soil, mass-movement and vegetation definitions (vegetation with Manning friction), each ending the setup with exit code 1 and no
 // model-definition file; and the start from the bed, layers and vegetation of an earlier run.
 #include "ModelFileCheck.h"
 #include "MorphologyTestSupport.h"
@@ -168,6 +168,11 @@ TEST(BedMaterialModel, RefusedDefinitionsEndTheSetupWithoutModelFile) {
          at(c, plane + "MASSMOVEMENT/regions").push_back({{"region_name", "middle"}, {"thickness", 1}});
        },
        " -> multiple mass movements defined on region <middle>\n", false},
+      {"vegetation with Manning friction",
+       [&](nlohmann::json& c) { at(c, plane + "HYDRAULICS/FRICTION/type") = "manning"; },
+       " -> vegetation needs Strickler friction values: set HYDRAULICS/FRICTION/type to \"strickler\" (it is "
+       "\"manning\").",
+       false},
       {"undefined mass-movement region",
        [&](nlohmann::json& c) { at(c, plane + "MASSMOVEMENT/regions/0/region_name") = "valley"; },
        "/SETUP/KORVHPC/KORVPLANE_2D/MASSMOVEMENT/regions/0/region_name: Error: This value must match a 'name' in "

@@ -24,7 +24,9 @@ nlohmann::json morphologyCommand() {
   const fs::path mesh = testFolder() / "strip.2dm";
   writeText(mesh, stripMesh());
   const std::string plane = "/SETUP/KORVHPC/KORVPLANE_2D/";
-  nlohmann::json command = gridCommand();  // its hydraulics: dry start, Manning friction
+  nlohmann::json command = gridCommand();  // its hydraulics: dry start
+  // Vegetation works on Strickler values.
+  at(command, plane + "HYDRAULICS/FRICTION") = {{"type", "strickler"}, {"default_friction", 33}};
   at(command, plane + "GEOMETRY") = {
       {"mesh_file", mesh.string()},
       {"REGIONDEF", nlohmann::json::parse(R"([{"name": "west", "index": [1]}, {"name": "middle", "index": [2]},
