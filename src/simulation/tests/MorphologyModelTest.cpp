@@ -22,6 +22,8 @@ using model::DataID;
 using model::KernelID;
 using model::ParameterID;
 using simulation::testing::ModelRun;
+using simulation::testing::bedVolume;
+using simulation::testing::Channel;
 using simulation::testing::MorphologyModel;
 using simulation::testing::RunOptions;
 using simulation::testing::runModel;
@@ -29,41 +31,7 @@ using simulation::testing::Side;
 namespace mor = model::morphology;
 
 constexpr double g = 9.81, s1 = 1.65, porosity = 0.4;
-constexpr int perLength = 1;  // boundary data rules: V[w] = V[r1] / length of node string A
 constexpr int sedimentPerLength = 10;
-
-// A channel of slope S and Manning n fed with Q from "uniform_in" and drained by "uniform_out",
-// 5 m cells, starting at about the normal depth.
-struct Channel {
-  double S, n, Q, width;
-  MorphologyModel model;
-
-  Channel(int nx, int ny, double S, double n, double Q, std::vector<double> diameters)
-      : S(S), n(n), Q(Q), width(ny * 5.0), model(nx, ny, 5.0, std::move(diameters)) {
-    auto& h = model.hydraulics();
-    const double depth = normalDepth();
-    h.setBed([=](double x, double) { return -S * x; });
-    h.setSurface([=](double x, double) { return -S * x + depth; });
-    h.setCellArray(DataID::Friction, std::vector<double>(h.mesh().cellCount, n));
-    const int upstream = h.addNodeStringOnSide(Side::West);
-    const int inflow = h.addBoundary(Side::West, 100, -1, 0, {0.0, S, 0.0});
-    h.addBoundary(Side::East, 104, 1, 0, {S});
-    h.interpolateEdge(h.addSeries({{0.0, Q}, {1e6, Q}}), 0, upstream, inflow, 0);
-    h.modifyEdge({perLength, 2, 0, 0, 0, 0, 0}, upstream, upstream, inflow);
-    for (KernelID id : {KernelID::NodeStringHydStateCalc, KernelID::EdgeDataInterpolation,
-                        KernelID::EdgeDataModification, KernelID::HydBoundaryFluxes}) {
-      h.plan(id);
-    }
-  }
-
-  double normalDepth() const { return std::pow(n * (Q / width) / std::sqrt(S), 0.6); }
-};
-
-double bedVolume(const MorphologyModel& model, const std::vector<double>& bed) {
-  double volume = 0;
-  for (double z : bed) volume += z * model.hydraulics().cellArea();
-  return volume;
-}
 
 // The volume of each of two classes in the active layers and sublayers of every cell at output
 // `index` (groups 2 of the stored fractions).

@@ -166,11 +166,16 @@ void HydraulicModel::modifyEdge(std::array<int, 7> info, int nodeStringA, int no
   edgeModifications_.push_back(row);
 }
 
-int HydraulicModel::addSource(const std::vector<int>& cells, int sinkType, std::vector<double> values) {
+int HydraulicModel::addCellRecord(std::vector<double> values) {
   values.resize(model::SourceRecordSize, 0.0);
   cellRecords_.push_back(values);
-  sinkTypes_.push_back(sinkType);
-  const int record = static_cast<int>(cellRecords_.size()) - 1;
+  sinkTypes_.push_back(0);
+  return static_cast<int>(cellRecords_.size()) - 1;
+}
+
+int HydraulicModel::addSource(const std::vector<int>& cells, int sinkType, std::vector<double> values) {
+  const int record = addCellRecord(std::move(values));
+  sinkTypes_[static_cast<std::size_t>(record)] = sinkType;
   for (int cell : cells) sourceCells_.emplace_back(cell, record);
   return record;
 }

@@ -75,6 +75,8 @@ public:
   // A hydraulic source over the given cells with its sink behaviour (10 + 0 exact, 1 available,
   // 2 infinity); its source data record and region are new. Returns the record (CellData row).
   int addSource(const std::vector<int>& cells, int sinkType, std::vector<double> values = {});
+  // A source data record (CellData row) with its own region that no hydraulic cell reads.
+  int addCellRecord(std::vector<double> values);
   void interpolateCell(int series, int record, int position);
   // A source data rule on the record of source `record` (its region is the record's region).
   void modifyCell(std::array<int, 7> info, int record);

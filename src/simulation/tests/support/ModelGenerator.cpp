@@ -8,6 +8,7 @@
 #include "mesh/MeshBuild.h"
 
 #include <array>
+#include <cmath>
 #include <map>
 #include <stdexcept>
 #include <utility>
@@ -33,6 +34,13 @@ std::vector<double> meshArray(const RectangleMesh& mesh, DataID id) {
       return mesh.normals;
     case DataID::CharSize:
       return mesh.charSizes;
+    case DataID::DistCent:  // 0 on the boundary
+      for (int e = 0; e < mesh.edgeCount; ++e) {
+        const int left = mesh.edgeCells[2 * e], right = mesh.edgeCells[2 * e + 1];
+        values.push_back(std::hypot(mesh.centroids[2 * right] - mesh.centroids[2 * left],
+                                    mesh.centroids[2 * right + 1] - mesh.centroids[2 * left + 1]));
+      }
+      return values;
     case DataID::EdgeSign_CellsAll:
       for (int c = 0; c < mesh.cellCount; ++c) {
         for (int k = 0; k < 3; ++k) values.push_back(mesh.edgeCells[2 * mesh.cellEdges[3 * c + k]] == c ? 1 : -1);

@@ -8,7 +8,7 @@
 //
 // Mesh sets (NodesAll, CellsAll, EdgesAll) get the mesh sizes and the mesh maps (cell edges,
 // neighbour cells, edge cells) and arrays (node coordinates, topology, cell areas, edge signs,
-// edge lengths, normals and characteristic sizes, neighbour counts); every other set is empty
+// edge lengths, normals, characteristic sizes and centroid distances, neighbour counts); every other set is empty
 // unless sized in `setSizes`, and a map from a non-empty set other than the mesh's must be given
 // in `maps`.
 // Data and parameters not given are zero, except gravity 9.81, fluid density 1000, sediment

@@ -3,6 +3,7 @@
 #include "mesh/EdgeRules.h"
 #include "model/ModelContracts.h"
 
+#include <cmath>
 #include <utility>
 
 namespace simulation::testing {
@@ -86,16 +87,81 @@ void MorphologyModel::planBedload() {
     hydraulics_.plan(id);
   }
   if (!boundaryEdges_.empty()) hydraulics_.plan(KernelID::MorBoundaryFluxes);
+  if (!fixedCells_.empty()) hydraulics_.plan(KernelID::MorFixBedCorrection);
+}
+
+void MorphologyModel::setFixedBed(const std::vector<int>& cells, const std::vector<double>& levels, double accuracy,
+                                  int maxIterations) {
+  fixedCells_ = cells;
+  fixedLevels_ = levels;
+  hydraulics_.setParameter(ParameterID::FixBedOn, {1});
+  hydraulics_.setParameter(ParameterID::FixBedAccuracy, {accuracy});
+  hydraulics_.setParameter(ParameterID::FixBedMaxIter, {static_cast<double>(maxIterations)});
+}
+
+void MorphologyModel::planGravitationalTransport(double dryAngle, double wetAngle, double minBedChange,
+                                                 double maxBedRate) {
+  const double toRadians = std::acos(-1.0) / 180.0;
+  gravitational_ = true;
+  hydraulics_.setParameter(ParameterID::CritcalAngleDry, {std::tan(dryAngle * toRadians)});
+  hydraulics_.setParameter(ParameterID::CritcalAngleWet, {std::tan(wetAngle * toRadians)});
+  hydraulics_.setParameter(ParameterID::GravTrspDzMin, {minBedChange});
+  hydraulics_.setParameter(ParameterID::GravTrspDzDtMax, {maxBedRate});
+  hydraulics_.plan(KernelID::MorGravTrspCalc);
+  if (!fixedCells_.empty()) hydraulics_.plan(KernelID::MorGravTrspFixBed);
+  hydraulics_.plan(KernelID::MorGravTrspUpdate);
+}
+
+int MorphologyModel::addBedSource(const std::vector<int>& cells, int sinkType, double rate,
+                                  const std::vector<double>& fractions) {
+  std::vector<double> values(model::morphology::sourceRecord::firstFraction, 0.0);
+  values[model::morphology::sourceRecord::rate] = rate;
+  values.insert(values.end(), fractions.begin(), fractions.end());
+  const int record = hydraulics_.addCellRecord(values);
+  for (int cell : cells) {
+    sourceCells_.push_back(cell);
+    sourceRecords_.push_back(record);
+    sinkTypes_.push_back(sinkType);
+  }
+  if (sourceCells_.size() == cells.size()) hydraulics_.plan(KernelID::MorSource);
+  return record;
+}
+
+void MorphologyModel::addMassMovement(const std::vector<int>& cells, const std::vector<double>& levels) {
+  massCells_ = cells;
+  massLevels_ = levels;
+  hydraulics_.plan(KernelID::MassMovUpdate);
+}
+
+void MorphologyModel::setVegetation(std::vector<double> states, double vegStrickler, double uprootingFactor,
+                                    double burialFactor, double heightFactor, double heightExponent) {
+  vegetation_ = true;
+  hydraulics_.setCellArray(DataID::VegState, std::move(states));
+  hydraulics_.setParameter(ParameterID::VegetationOn, {1});
+  hydraulics_.setParameter(ParameterID::VegStrickler, {vegStrickler});
+  hydraulics_.setParameter(ParameterID::VegUprootingFact, {uprootingFactor});
+  hydraulics_.setParameter(ParameterID::VegBurialFactor, {burialFactor});
+  hydraulics_.setParameter(ParameterID::VegHeightFact, {heightFactor});
+  hydraulics_.setParameter(ParameterID::VegHeightExp, {heightExponent});
+  hydraulics_.planOnce(KernelID::InitCellVegFeatures);
+  hydraulics_.plan(KernelID::VegFeedbacks);
 }
 
 std::string MorphologyModel::command() const {
   std::string diameters;
   for (double d : diameters_) diameters += (diameters.empty() ? "" : ",") + std::to_string(d);
+  const std::string friction = vegetation_ ? "strickler" : "manning";
+  const std::string fixedBed = fixedCells_.empty() ? "" : R"(,"FIXED_BED":{"regions":[]})";
+  const std::string sources = sourceCells_.empty() ? "" : R"(,"SOURCE":[{"region":"s"}])";
+  const std::string gravitational = gravitational_ ? R"(,"GRAVITATIONAL_TRANSPORT":{"critical_angle_dry":30})" : "";
+  const std::string extras = std::string(massCells_.empty() ? "" : R"("MASSMOVEMENT":{"regions":[]},)") +
+                             (vegetation_ ? R"("VEGETATION":{"PARAMETER":{}},)" : "");
   return R"({"SETUP":{"KORVHPC":{"KORVPLANE_2D":{"HYDRAULICS":{"PARAMETER":{"minimum_depth":0.001},)"
-         R"("FRICTION":{"type":"manning"},"BOUNDARY":{"STANDARD":[{"string":"a"}]}},)"
-         R"("GEOMETRY":{"STRINGDEF":[{"name":"a"}]},)"
+         R"("FRICTION":{"type":")" + friction + R"("},"BOUNDARY":{"STANDARD":[{"string":"a"}]}},)"
+         R"("GEOMETRY":{"STRINGDEF":[{"name":"a"}],"REGIONDEF":[{"name":"s"}]},)" + extras +
          R"("MORPHOLOGY":{"PARAMETER":{"morphodynamic_start":0},"BEDMATERIAL":{"GRAIN_CLASS":{"diameters":[)" +
-         diameters + R"(]}},"BEDLOAD":{"BOUNDARY":{"STANDARD":[{"string":"a"}]}}}}}}})";
+         diameters + "]}" + fixedBed + R"(},"BEDLOAD":{"BOUNDARY":{"STANDARD":[{"string":"a"}]})" + sources + "}" +
+         gravitational + "}}}}}";
 }
 
 RunfileSpec MorphologyModel::spec(const std::string& commandText) const {
@@ -149,7 +215,57 @@ RunfileSpec MorphologyModel::spec(const std::string& commandText) const {
   spec.maps[MapID::EdgMorBC_CellsAll] = bcCells;
   spec.maps[MapID::EdgMorBC_EdgeData] = bcRecords;
   spec.arrays[DataID::MorBType] = bcTypes;
+
+  // Fixed beds, sources over them, mass movements.
+  std::vector<int> fixedEdges, fixedIndex(static_cast<std::size_t>(cells), -1);
+  for (std::size_t k = 0; k < fixedCells_.size(); ++k) {
+    const int c = fixedCells_[k];
+    fixedIndex[static_cast<std::size_t>(c)] = static_cast<int>(k);
+    fixedEdges.insert(fixedEdges.end(), mesh.cellEdges.begin() + 3 * c, mesh.cellEdges.begin() + 3 * c + 3);
+  }
+  spec.setSizes[SetID::CellsFix] = static_cast<int>(fixedCells_.size());
+  spec.maps[MapID::CellsFix_CellsAll] = fixedCells_;
+  spec.maps[MapID::CellsFix_EdgesAll] = fixedEdges;
+  spec.arrays[DataID::FixBedEl] = fixedLevels_;
+  std::vector<int> sourceFixed;
+  for (int c : sourceCells_) sourceFixed.push_back(fixedIndex[static_cast<std::size_t>(c)]);
+  spec.setSizes[SetID::ClMorSrc] = static_cast<int>(sourceCells_.size());
+  spec.maps[MapID::ClMorSrc_CellsAll] = sourceCells_;
+  spec.maps[MapID::ClMorSrc_ClRegion] = sourceRecords_;
+  spec.maps[MapID::ClMorSrc_CellsFix] = sourceFixed;
+  spec.maps[MapID::ClMorSrc_CellData] = sourceRecords_;
+  spec.arrays[DataID::SinkType_ClMorSrc] = std::vector<double>(sinkTypes_.begin(), sinkTypes_.end());
+  spec.setSizes[SetID::ClMassMv] = static_cast<int>(massCells_.size());
+  spec.maps[MapID::ClMassMv_CellsAll] = massCells_;
+  spec.arrays[DataID::FixBedSF] = massLevels_;
   return spec;
+}
+
+Channel::Channel(int nx, int ny, double S, double n, double Q, std::vector<double> diameters)
+    : S(S), n(n), Q(Q), width(ny * 5.0), model(nx, ny, 5.0, std::move(diameters)) {
+  constexpr int perLength = 1;  // boundary data rules: V[w] = V[r1] / length of node string A
+  auto& h = model.hydraulics();
+  const double depth = normalDepth();
+  h.setBed([=](double x, double) { return -S * x; });
+  h.setSurface([=](double x, double) { return -S * x + depth; });
+  h.setCellArray(DataID::Friction, std::vector<double>(h.mesh().cellCount, n));
+  const int upstream = h.addNodeStringOnSide(Side::West);
+  const int inflow = h.addBoundary(Side::West, 100, -1, 0, {0.0, S, 0.0});
+  h.addBoundary(Side::East, 104, 1, 0, {S});
+  h.interpolateEdge(h.addSeries({{0.0, Q}, {1e6, Q}}), 0, upstream, inflow, 0);
+  h.modifyEdge({perLength, 2, 0, 0, 0, 0, 0}, upstream, upstream, inflow);
+  for (KernelID id : {KernelID::NodeStringHydStateCalc, KernelID::EdgeDataInterpolation,
+                      KernelID::EdgeDataModification, KernelID::HydBoundaryFluxes}) {
+    h.plan(id);
+  }
+}
+
+double Channel::normalDepth() const { return std::pow(n * (Q / width) / std::sqrt(S), 0.6); }
+
+double bedVolume(const MorphologyModel& model, const std::vector<double>& bed) {
+  double volume = 0;
+  for (double z : bed) volume += z * model.hydraulics().cellArea();
+  return volume;
 }
 
 }  // namespace simulation::testing
