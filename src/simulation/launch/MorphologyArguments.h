@@ -79,6 +79,23 @@ auto throughGroups(const KORVdomain& domain, const GroupFlags& flags, const Grou
                          throughIf(flags[3], domain, ids[3], map, entry, access));
 }
 
+// The fractions of a cell's whole layer stack, each group 1 to 4: the active layer, sublayer 0,
+// sublayer 1; the cell's own, or through entry `entry` of a map.
+template <parloop::AccessMode M>
+auto ownLayerFractions(const KORVdomain& domain, const GroupFlags& flags, parloop::AccessTag<M> access) {
+  return std::tuple_cat(ownGroups(domain, flags, activeLayerFractions, access),
+                        ownGroups(domain, flags, sublayer0Fractions, access),
+                        ownGroups(domain, flags, sublayer1Fractions, access));
+}
+
+template <parloop::AccessMode M>
+auto layerFractionsThrough(const KORVdomain& domain, const GroupFlags& flags, model::MapID map, int entry,
+                           parloop::AccessTag<M> access) {
+  return std::tuple_cat(throughGroups(domain, flags, activeLayerFractions, map, entry, access),
+                        throughGroups(domain, flags, sublayer0Fractions, map, entry, access),
+                        throughGroups(domain, flags, sublayer1Fractions, map, entry, access));
+}
+
 // Through entries 0 and 1 of a map: an edge's left and right cell.
 template <parloop::AccessMode M>
 auto leftAndRight(const KORVdomain& domain, model::DataID id, model::MapID map, parloop::AccessTag<M> access) {

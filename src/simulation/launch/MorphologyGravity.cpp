@@ -58,9 +58,7 @@ void launchMorGravTrspUpdate(KORVdomain& domain) {
             own(domain, DataID::AcLThick, Access::ReadWrite),
             own(domain, DataID::SubLayEl, Access::ReadWrite),
             own(domain, DataID::SubLayId, Access::ReadWrite),
-            ownGroups(domain, groups, activeLayerFractions, Access::ReadWrite),
-            ownGroups(domain, groups, sublayer0Fractions, Access::ReadWrite),
-            ownGroups(domain, groups, sublayer1Fractions, Access::ReadWrite),
+            ownLayerFractions(domain, groups, Access::ReadWrite),
             own(domain, DataID::IsWetted, Access::Write),
             argGbl(&check, 1, Access::Min));
   kernels::enforceMassCheck(check, "ERROR in kernel_MORPHOLOGY_GravTrspUpdate... MASS not conserved");

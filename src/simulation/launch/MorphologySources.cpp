@@ -31,9 +31,7 @@ void launchMorSource(KORVdomain& domain) {
             through(domain, DataID::AcLThick, cell, 0, Access::ReadWrite),
             through(domain, DataID::SubLayEl, cell, 0, Access::ReadWrite),
             through(domain, DataID::SubLayId, cell, 0, Access::ReadWrite),
-            throughGroups(domain, groups, activeLayerFractions, cell, 0, Access::ReadWrite),
-            throughGroups(domain, groups, sublayer0Fractions, cell, 0, Access::ReadWrite),
-            throughGroups(domain, groups, sublayer1Fractions, cell, 0, Access::ReadWrite),
+            layerFractionsThrough(domain, groups, cell, 0, Access::ReadWrite),
             argGbl(&check, 1, Access::Min));
   kernels::enforceMassCheck(check, "ERROR in kernel_MORPHOLOGY_Source... SEDIMENT MASS not conserved");
 }

@@ -60,9 +60,7 @@ void launchUpdate(KORVdomain& domain) {
             ownIf(morph, domain, DataID::SubLayId, Access::ReadWrite),
             own(domain, DataID::HydState_CellsAll, Access::ReadWrite),
             own(domain, DataID::BottomEl, Access::ReadWrite),
-            ownGroups(domain, groups, activeLayerFractions, Access::ReadWrite),
-            ownGroups(domain, groups, sublayer0Fractions, Access::ReadWrite),
-            ownGroups(domain, groups, sublayer1Fractions, Access::ReadWrite),
+            ownLayerFractions(domain, groups, Access::ReadWrite),
             own(domain, DataID::IsWetted, Access::Write),
             argGbl(&check, 1, Access::Min));
   kernels::enforceMassCheck(check, "ERROR in kernel_GLOBAL_Update... MASS not conserved");
