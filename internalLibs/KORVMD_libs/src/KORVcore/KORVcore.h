@@ -18,6 +18,8 @@
 //                         characteristic diameters of a mixture
 //   ResultTimes.h         readResultTimes: the solution times of a 2D results file
 //   ThetaCritical.h       critical Shields values per grain class; van Rijn and Yalin curves
+//   Element.h, Edge.h     the element and edge templates of the 1D and 2D models
+//                         (include/KORVcore/)
 //   StaticDefaults.h      the engine's constant texts and name sets (library korv_core_defaults)
 //
 // Engine classes live in the namespace Korvella, the text and console helpers in KORVtools.
@@ -28,6 +30,8 @@
 #include "KORVcore/BoundarySerie.h"
 #include "KORVcore/ControllerValueMonitor.h"
 #include "KORVcore/CrossSectionSlice.h"
+#include "KORVcore/Edge.h"
+#include "KORVcore/Element.h"
 #include "KORVcore/GrainMixture.h"
 #include "KORVcore/KorvThread.h"
 #include "KORVcore/KorvTools.h"

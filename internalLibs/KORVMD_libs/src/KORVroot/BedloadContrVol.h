@@ -49,6 +49,7 @@ public:
   double getThickness() const { return thickness_; }
   double getLowerBoundary() const { return lowerBoundary_; }
   double getD90() const { return d90_; }
+  const SedParameters& getSedParameters() const { return sedParameters_; }
 
 protected:
   void setThickness(double hm, double zNew);

@@ -14,6 +14,8 @@
 //   SuspendedLoad.h            settling velocities, near-bed concentrations, adaptation
 //   LocalSlopeTauCorr.h        local-slope factors of the critical Shields value
 //   RetentionCurve.h           Brooks-Corey and van Genuchten soil-water retention curves
+//   Tables.h                   hydraulic tables of a 1D cross section (template on the slice
+//                              type) over an IndexLocatorTree (include/KORVroot/)
 //   TransportCapacity.h        bed-load capacity interface, critical-value modifiers and the
 //                              factory of the 13 formulas (Transport*.h, one file each)
 //
@@ -44,6 +46,7 @@
 #include "KORVroot/RetentionCurve.h"
 #include "KORVroot/SedParameters.h"
 #include "KORVroot/SedimentModelInterfaces.h"
+#include "KORVroot/Tables.h"
 #include "KORVroot/SuspendedLoad.h"
 #include "KORVroot/TransportCapacity.h"
 #include "KORVroot/WeirCalc.h"

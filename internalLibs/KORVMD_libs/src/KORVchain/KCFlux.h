@@ -1,0 +1,100 @@
+// Flux: what every edge of a river chain carries: the Riemann solvers on the inner edges
+// (HLL, Roe explicit and implicit, upwind), the boundary fluxes at both ends (KCBoundary.h)
+// and the inner structures. computeFlux writes the edge's mass flux [m3/s] and momentum flux
+// [m4/s2] from the states of its two elements; the Jacobian parts serve the implicit scheme.
+//
+// The solvers work on the water-level form of the equations: the momentum flux carries only
+// beta Qnum^2 / A_f, the pressure acts through the water-level slope source term, and the mass
+// flux's dissipation uses the level jump times the surface width, so that still water over an
+// uneven bed stays at rest.
+#pragma once
+
+#include <memory>
+#include <string>
+
+namespace KorvChain {
+
+class Edge;
+class Element;
+
+class Flux {
+public:
+  virtual ~Flux() = default;
+  virtual void computeFlux(Edge& edge, const double& minWaterDepth, const double& dt) = 0;
+  // Derivatives of a boundary discharge; fatal unless a boundary flux implements it.
+  virtual void getDerivation(Edge& edge, double input, double& first, double& second);
+  virtual bool isBoundary() const { return false; }
+  virtual void getBoundaryValue(Edge&, double&, double&) {}
+  virtual void getNeighbourDischarge(Element&, double&) {}
+  // Parts of the implicit Jacobian with respect to the left and right element's state.
+  virtual double dMassFluxdALeft(Edge&, double, double, double) { return 0.0; }
+  virtual double dMassFluxdARight(Edge&, double, double, double) { return 0.0; }
+  virtual double dMassFluxdQLeft(Edge&, double, double, double) { return 0.0; }
+  virtual double dMassFluxdQRight(Edge&, double, double, double) { return 0.0; }
+  virtual double dMomFluxdALeft(Edge&, double, double, double) { return 0.0; }
+  virtual double dMomFluxdARight(Edge&, double, double, double) { return 0.0; }
+  virtual double dMomFluxdQLeft(Edge&, double, double, double) { return 0.0; }
+  virtual double dMomFluxdQRight(Edge&, double, double, double) { return 0.0; }
+};
+
+// A flux at one end of the chain; it may shorten the step that the time-step control proposes
+// (newDt) given the previous one (oldDt).
+class BoundaryFlux : public Flux {
+public:
+  bool isBoundary() const override { return true; }
+  virtual double checkNewTimeStep(double& newDt, double& oldDt);
+};
+
+class RiemSolver : public Flux {};
+
+// HLL with the level form of the area jump. With one side dry the dry side takes the wet
+// side's surface width, so a dry bed wets from subcritical flow.
+class HLL : public RiemSolver {
+public:
+  void computeFlux(Edge& edge, const double& minWaterDepth, const double& dt) override;
+};
+
+// The upstream state's fluxes (by the sign of Qnum_L + Qnum_R).
+class Upwind : public RiemSolver {
+public:
+  void computeFlux(Edge& edge, const double& minWaterDepth, const double& dt) override;
+};
+
+class Roe : public RiemSolver {
+public:
+  // The Roe fluxes between two elements (of one grid or of two coupled grids) and the
+  // coefficients a11..a22 of half the absolute Roe matrix.
+  static void computeRoeFlux(const Element& left, const Element& right, double minWaterDepth,
+                             double qLeft, double qRight, double& massFlux, double& momentumFlux,
+                             double& a11, double& a12, double& a21, double& a22);
+};
+
+class RoeExplicit : public Roe {
+public:
+  void computeFlux(Edge& edge, const double& minWaterDepth, const double& dt) override;
+};
+
+// Keeps the coefficients of its last flux for the Jacobian parts.
+class RoeImplicit : public Roe {
+public:
+  void computeFlux(Edge& edge, const double& minWaterDepth, const double& dt) override;
+  double dMassFluxdALeft(Edge&, double, double, double) override { return a11_; }
+  double dMassFluxdARight(Edge&, double, double, double) override { return -a11_; }
+  double dMassFluxdQLeft(Edge&, double, double, double) override { return a12_ + 0.5; }
+  double dMassFluxdQRight(Edge&, double, double, double) override { return 0.5 - a12_; }
+  double dMomFluxdALeft(Edge& edge, double Q, double A, double z) override;
+  double dMomFluxdARight(Edge& edge, double Q, double A, double z) override;
+  double dMomFluxdQLeft(Edge& edge, double Q, double A, double z) override;
+  double dMomFluxdQRight(Edge& edge, double Q, double A, double z) override;
+
+  double a11_ = 0.0;
+  double a12_ = 0.0;
+  double a21_ = 0.0;
+  double a22_ = 0.0;
+};
+
+// The solver of an inner edge: with the explicit scheme "upwind", "hll" or "roe" (any other
+// name: HLL after a warning); any other scheme: RoeImplicit.
+std::unique_ptr<Flux> createInnerEdgeFlux(const std::string& solver, const std::string& scheme);
+
+}  // namespace KorvChain

@@ -1,0 +1,59 @@
+// InitialConditions: the wetted area and discharges of every element before the first step:
+// dry, from a file of the hydraulic restart layout ("#time: t", a header line, rows of name, A,
+// Q and optionally Qnum, closed by a line starting with '#', a first word "end" or the end of
+// the file), or a steady backwater curve computed upstream from a downstream level and
+// discharge with the energy equation (standard step).
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace KORVparse {
+class IRic1d;
+}
+
+namespace KorvChain {
+
+class Grid;
+
+class InitialConditions {
+public:
+  virtual ~InitialConditions() = default;
+  virtual void apply(Grid& grid) = 0;
+  double getInitialTime() const { return initialTime_; }
+  void setInitialTime(double time) { initialTime_ = time; }
+
+protected:
+  std::map<std::string, std::vector<double>> valuesByName_;
+  double initialTime_ = 0.0;
+};
+
+class InitialDry : public InitialConditions {
+public:
+  void apply(Grid& grid) override;
+};
+
+class InitialFile : public InitialConditions {
+public:
+  // Reads the file (INITIAL file, relative to the working directory) at once; a file that
+  // cannot be opened or a row whose numbers cannot be read is an error naming file and line.
+  InitialFile(const KORVparse::IRic1d& block, const std::string& workingDirectory);
+  void apply(Grid& grid) override;
+
+private:
+  void read(std::istream& in, const std::string& path);
+};
+
+class InitialDown : public InitialConditions {
+public:
+  InitialDown(double waterLevel, double discharge)
+      : waterLevel_(waterLevel), discharge_(discharge) {}
+  void apply(Grid& grid) override;
+
+private:
+  double waterLevel_;
+  double discharge_;
+};
+
+}  // namespace KorvChain

@@ -1,0 +1,96 @@
+#include "KORVchain/KCBoundary.h"
+#include "KORVchain/KCCrossSection.h"
+#include "KORVchain/KCEdge.h"
+#include "KORVcore/Assertions.h"
+
+#include <algorithm>
+
+namespace KorvChain {
+
+void InOut::computeFlux(Edge& edge, const double& minWaterDepth, const double&) {
+  const Element& element = *edge.elemLft_;
+  const CrossSection& section = *element.getCrossSection();
+  const Tables& tables = section.getTables();
+  const double z = tables.waterLevel_;
+  const double h = z - section.getGroundLevel();
+  double mass = 0.0;
+  double momentum = 0.0;
+  if (minWaterDepth < h && tables.flowArea_ > 0.0 && tables.surfaceWidth_ > 0.0) {
+    const double q = element.consVar_.dischargeNum_;
+    mass = q;
+    momentum = 0.5 * (q * q / tables.flowArea_ + tables.betaFactor_ * q * q / tables.flowArea_);
+    if (downstreamLevel_ != nullptr) {
+      const double rise = downstreamLevel_->getNewValue() - z;
+      if (rise >= 0.25 * h) {
+        mass = momentum = 0.0;
+      } else if (rise > 0.0) {
+        mass *= 1.0 - rise / (0.25 * h);
+        momentum *= 1.0 - rise / (0.25 * h);
+      }
+    }
+  }
+  edge.tmpVar_.massFlux_ = lastMassFlux_ = mass;
+  edge.tmpVar_.momentumFlux_ = lastMomentumFlux_ = momentum;
+}
+
+Wall::Wall(BoundarySources& sources, const std::string& side) {
+  if (sources.count(side) == 0) sources[side] = std::make_unique<BoundarySourceWall>();
+}
+
+void Wall::computeFlux(Edge& edge, const double&, const double&) {
+  edge.tmpVar_.massFlux_ = 0.0;
+  edge.tmpVar_.momentumFlux_ = 0.0;
+}
+
+void MultiBoundary::add(std::unique_ptr<BoundaryFlux> boundary) {
+  KORVMD_ASSERT(boundary != nullptr, "boundary != nullptr");
+  boundaries_.push_back(std::move(boundary));
+}
+
+void MultiBoundary::computeFlux(Edge& edge, const double& minWaterDepth, const double& dt) {
+  KORVMD_ASSERT(!boundaries_.empty(), "MultiBoundary::fluxCal called, but there is no boundary!");
+  double mass = 0.0;
+  double momentum = 0.0;
+  for (const auto& boundary : boundaries_) {
+    boundary->computeFlux(edge, minWaterDepth, dt);
+    mass += edge.tmpVar_.massFlux_;
+    momentum += edge.tmpVar_.momentumFlux_;
+  }
+  edge.tmpVar_.massFlux_ = mass;
+  edge.tmpVar_.momentumFlux_ = momentum;
+}
+
+void MultiBoundary::getDerivation(Edge& edge, double input, double& first, double& second) {
+  constexpr double unset = -123456.0;
+  first = second = 0.0;
+  for (const auto& boundary : boundaries_) {
+    double a = unset;
+    double b = unset;
+    boundary->getDerivation(edge, input, a, b);
+    if (a != unset) first += a;
+    if (b != unset) second = b;
+  }
+}
+
+void MultiBoundary::getBoundaryValue(Edge& edge, double& first, double& second) {
+  if (boundaries_.size() == 1) boundaries_.front()->getBoundaryValue(edge, first, second);
+}
+
+void MultiBoundary::getNeighbourDischarge(Element& element, double& result) {
+  result = 0.0;
+  for (const auto& boundary : boundaries_) {
+    double member = 0.0;
+    boundary->getNeighbourDischarge(element, member);
+    result += member;
+  }
+}
+
+double MultiBoundary::checkNewTimeStep(double& newDt, double& oldDt) {
+  if (boundaries_.size() == 1) return boundaries_.front()->checkNewTimeStep(newDt, oldDt);
+  double smallest = newDt;
+  for (const auto& boundary : boundaries_)
+    smallest = std::min(smallest, boundary->checkNewTimeStep(newDt, oldDt));
+  return smallest;
+}
+
+}  // namespace KorvChain

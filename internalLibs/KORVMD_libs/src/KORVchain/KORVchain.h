@@ -1,0 +1,36 @@
+// KORVchain: the hydraulic core of the 1D river chain: cross sections and their hydraulic
+// tables, soil descriptions, the KRG geometry reader, the grid of elements and edges, the
+// Riemann solvers, the explicit calculus with its source terms and Courant time step, the
+// initial conditions and the boundary fluxes at both ends. The 1D sub-domain builds them from
+// its KORVCHAIN_1D block and runs one explicit pass as KCCalculus.h describes.
+//
+//   KCCrossSection.h       CrossSectionSlice, CrossSection, Tables (Korvella::Tables instance)
+//   KCSoilDescription.h    the bed material of a part of a cross section
+//   KCInputTopo.h          InputTopo (cross sections by name, friction law, characteristics
+//                          file) and InputTopoKRG (the KRG geometry file)
+//   KCElement.h, KCEdge.h  Element, Edge and their state (Korvella::Element/Edge instances)
+//   KCGrid.h               Grid: the chain, its lookups and table preparation
+//   KCFlux.h               Flux, BoundaryFlux; HLL, Upwind, RoeExplicit, RoeImplicit
+//   KCSource.h             Bed (water-level slope), friction, the wall's source
+//   KCTimeStep.h           TimeStep, TimeStepExpl (Courant), TimeStepImpl
+//   KCCalculus.h           Calculus, HydCalc, ExpCalc; the inert ImpCalc shells
+//   KCInitialConditions.h  InitialDry, InitialFile, InitialDown (backwater)
+//   KCBoundary.h           Hydrograph, ZHydrograph, HQRelation, Weir, Gate, InOut, Wall,
+//                          MultiBoundary; the series list they read from
+//
+// Namespace KorvChain; library korv_chain; include these headers as "KORVchain/<name>.h".
+// Messages go through the engine's reporter; a failed internal condition is fatal.
+#pragma once
+
+#include "KORVchain/KCBoundary.h"
+#include "KORVchain/KCCalculus.h"
+#include "KORVchain/KCCrossSection.h"
+#include "KORVchain/KCEdge.h"
+#include "KORVchain/KCElement.h"
+#include "KORVchain/KCFlux.h"
+#include "KORVchain/KCGrid.h"
+#include "KORVchain/KCInitialConditions.h"
+#include "KORVchain/KCInputTopo.h"
+#include "KORVchain/KCSoilDescription.h"
+#include "KORVchain/KCSource.h"
+#include "KORVchain/KCTimeStep.h"
