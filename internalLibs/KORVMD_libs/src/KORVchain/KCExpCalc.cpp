@@ -74,6 +74,9 @@ void ExpCalc::updateElements(double dt) {
     else
       newQ = (element.rightHalfLength_ * qEast + element.leftHalfLength_ * qWest) / element.length_;
     if (section.getTables().getFlowArea(zNew) == 0.0) newQnum = newQ = 0.0;
+    // A film thinner than the minimum depth keeps no momentum: the time step does not limit
+    // its velocity, which would otherwise blow up at the front of a flood over a dry bed.
+    else if (zNew - section.getGroundLevel() < minWaterDepth_) newQnum = 0.0;
     KORVMD_ASSERT(newA == newA, "newA == newA");
     KORVMD_ASSERT(newQnum == newQnum, "newNumQ == newNumQ");
     element.consVar_.areaNew_ = newA;

@@ -1,0 +1,91 @@
+// The explicit time step: factor x length x CFL / (|u| + c) with factor 2 at the ends (1 with
+// stretch_boundary_elem no); the initial step when everything is dry; the boundaries' rules.
+#include "ChainTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace KorvChain {
+namespace {
+
+using test::Channel;
+using test::River;
+using test::RiverText;
+
+class TimeStepControl : public KORVparse::test::InTestFolder {
+protected:
+  // Five cells of 10 m, 2 m wide, 1 m deep, 1 m/s; element 2 at 2 m/s.
+  std::unique_ptr<River> river(RiverText text) {
+    channel_.cells = 5;
+    channel_.dx = 10.0;
+    channel_.width = 2.0;
+    text.order = channel_.names();
+    auto built = std::make_unique<River>(text, channel_.geometry());
+    for (std::size_t i = 0; i < 5; ++i) built->setState(i, 1.0, i == 2 ? 4.0 : 2.0);
+    built->refresh();
+    return built;
+  }
+
+  Channel channel_;
+  const double c_ = std::sqrt(9.81);
+};
+
+TEST_F(TimeStepControl, CourantStepOfTheFastestElementWithStretchedEnds) {
+  auto r = river(RiverText{});
+  EXPECT_NEAR(r->timeStep().computeTimeStep(), 10.0 * 0.9 / (2.0 + c_), 1e-12);
+  EXPECT_EQ(r->timeStep().getLimitingElement(), &r->grid().getElement(2));
+  EXPECT_NEAR(r->timeStep().getLimitingVelocity(), 2.0, 1e-12);
+  EXPECT_NEAR(r->timeStep().getLimitingCelerity(), c_, 1e-12);
+}
+
+TEST_F(TimeStepControl, WithoutStretchingTheHalfLongEndElementsLimit) {
+  RiverText text;
+  text.parameter += "\n   stretch_boundary_elem = no";
+  auto r = river(text);
+  EXPECT_NEAR(r->timeStep().computeTimeStep(), 5.0 * 0.9 / (1.0 + c_), 1e-12);
+  const Element* limiting = r->timeStep().getLimitingElement();
+  EXPECT_TRUE(limiting == &r->grid().getElement(0) || limiting == &r->grid().getElement(4));
+}
+
+TEST_F(TimeStepControl, AllDryGivesTheInitialStepWithinTheMaximum) {
+  struct Case {
+    const char* timestep;
+    double expected;
+  };
+  for (const Case& c : {Case{"CFL = 0.9\n total_run_time = 10\n initial_time_step = 0.3", 0.3},
+                        Case{"CFL = 0.9\n total_run_time = 10\n initial_time_step = 500", 100.0}}) {
+    RiverText text;
+    text.timestep = c.timestep;
+    auto r = river(text);
+    InitialDry().apply(r->grid());
+    r->refresh();
+    EXPECT_EQ(r->timeStep().computeTimeStep(), c.expected);
+    EXPECT_EQ(r->timeStep().getLimitingElement(), nullptr);
+  }
+}
+
+TEST_F(TimeStepControl, AMovingWeirCrestShortensTheStep) {
+  KORVparse::test::writeFile("crest.txt", "0 0.5\n1 0.5\n2 0.5004\n3 0.6\n");
+  RiverText text;
+  text.downstream = "name = down\n type = weir\n string = downstream\n weir_level_file = crest.txt\n"
+                    "   width = 2.0";
+  auto r = river(text);
+  const double courant = 10.0 * 0.9 / (2.0 + c_);
+  r->timeStep().setTimeStep(courant);
+  const auto stepAt = [&r](double t) {
+    r->timeStep().setTime(t);
+    r->evaluateSeries();
+    Edge& last = r->grid().getLastEdge();
+    last.getFlux()->computeFlux(last, 0.001, 1.0);
+    return r->timeStep().computeTimeStep();
+  };
+  EXPECT_NEAR(stepAt(0.0), 0.6 * courant, 1e-12);  // against the start value -1
+  EXPECT_NEAR(stepAt(1.0), courant, 1e-12);        // the crest stands still
+  r->timeStep().setTimeStep(1.0);
+  EXPECT_NEAR(stepAt(2.0), 1.05, 1e-12);           // 0.4 mm: growth limited to 5 %
+  EXPECT_NEAR(stepAt(3.0), 0.6 * 1.05, 1e-12);     // more than 0.5 mm
+}
+
+}  // namespace
+}  // namespace KorvChain
