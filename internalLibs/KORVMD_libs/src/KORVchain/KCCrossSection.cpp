@@ -1,5 +1,7 @@
 #include "KORVchain/KCCrossSection.h"
 
+#include "KORVchain/KCElement.h"
+
 #include "KORVcore/Assertions.h"
 #include "KORVcore/MessageReporter.h"
 #include "KORVcore/Settings.h"
@@ -141,6 +143,88 @@ double CrossSection::computeBedLevelIntegral() const {
   double sum = 0.0;
   for (const CrossSectionSlice& slice : slices_) sum += slice.width_ * slice.getMeanBottomElevation();
   return sum;
+}
+
+void CrossSection::collectBedChanges(const Korvella::SedParameters& parameters) {
+  KORVMD_ASSERT(element_ != nullptr, "");
+  double changeSum = 0.0;
+  double widthSum = 0.0;
+  for (SoilDescription* soil : bedloadSoils_) {
+    element_->tmpVar_.cumulativeVolumeChange_ +=
+        element_->length_ * soil->volumeChange_ / parameters.getOneMinusPorosity();
+    soil->volumeChange_ = 0.0;
+    changeSum += soil->getDeltaZ() * soil->getWeight();
+    widthSum += soil->getWeight();
+  }
+  const double meanChange = widthSum > 1e-15 ? changeSum / widthSum : 0.0;
+  element_->tmpVar_.cumulativeBedChange_ += meanChange;
+  element_->tmpVar_.lastBedChange_ = meanChange;
+}
+
+void CrossSection::updateBedLevels() {
+  for (SoilDescription* soil : bedloadSoils_) soil->applyVolumeChange();
+  ground_ = 1e32;
+  for (const SoilDescription* soil : bedloadSoils_)
+    for (std::size_t i = 0; i < soil->getNumNodes(); ++i) {
+      const Korvella::Node& node = *soil->getNode(i);
+      ground_ = std::min(ground_, node.z);
+      if (node.z > dikeMax_ && node.y >= leftDike_.y && node.y <= rightDike_.y) {
+        std::ostringstream text;
+        text << "Sediment level exceeds the lower dike level in cross section: " << sectionName_
+             << "\n(dikemax: " << dikeMax_ << ", z: " << node.z << ") "
+             << "\nThe program cannot continue.";
+        Korvella::getMessageReporter().report(1, text.str());
+      }
+    }
+  computeMeanBottomLevel();
+  computeMeanSoilLevel();
+}
+
+void CrossSection::applyBedLevelChange() {
+  std::vector<const SoilDescription*> changed;
+  for (const auto& soil : soils_) {
+    if (!soil->isActive()) continue;
+    changed.push_back(soil.get());
+    if (soil->suspendedLevelChange_ == 0.0) continue;
+    for (std::size_t i = 0; i < soil->getNumNodes(); ++i) {
+      Korvella::Node& node = *soil->getNode(i);
+      node.z += soil->suspendedLevelChange_;
+      if (node.y == leftDike_.y) leftDike_.z = node.z;
+      if (node.y == rightDike_.y) rightDike_.z = node.z;
+    }
+  }
+  if (!soils_.empty()) ground_ = soils_.front()->getNode(0)->z;
+  for (const SoilDescription* soil : changed)
+    for (std::size_t i = 0; i < soil->getNumNodes(); ++i) ground_ = std::min(ground_, soil->getNode(i)->z);
+  computeMeanBottomLevel();
+}
+
+void CrossSection::computeMeanSoilLevel() {
+  double levelSum = 0.0;
+  double widthSum = 0.0;
+  for (const SoilDescription* soil : bedloadSoils_) {
+    levelSum += soil->bedLevel_ * soil->getWeight();
+    widthSum += soil->getWeight();
+  }
+  meanSoilLevel_ = widthSum > 1e-15 ? levelSum / widthSum : 0.0;
+}
+
+void CrossSection::sumActiveBedloadSoilWidth() {
+  activeBedloadWidth_ = 0.0;
+  for (const SoilDescription* soil : bedloadSoils_)
+    if (soil->isActive()) activeBedloadWidth_ += soil->getWeight();
+}
+
+void CrossSection::sumActiveSoilWidth() {
+  KORVMD_ASSERT(element_ != nullptr, "");
+  double width = 0.0;
+  for (const auto& soil : soils_)
+    if (soil->isActive()) width += soil->getWeight();
+  element_->tmpVar_.activeSuspendedWidth_ = width;
+}
+
+void CrossSection::updateSoilActiveFlags(double fraction) {
+  for (const auto& soil : soils_) soil->updateActiveFlag(tables_.waterLevel_, fraction);
 }
 
 void CrossSection::setMainRange(int start, int stop) {

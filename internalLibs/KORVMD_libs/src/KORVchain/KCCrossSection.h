@@ -82,6 +82,22 @@ public:
 
   void computeMeanBottomLevel();
   double computeBedLevelIntegral() const;
+
+  // Morphology, called by the sediment model after its soils collected their volume changes.
+  // The element's bulk volume and mean level changes; the soils' volume changes become 0.
+  void collectBedChanges(const Korvella::SedParameters& parameters);
+  // The bed-load soils' volume changes move their nodes; ground, mean levels follow. A node
+  // between the dikes rising above the dike maximum is an error.
+  void updateBedLevels();
+  // The active suspended-load soils' level changes move their nodes (and the dike points).
+  void applyBedLevelChange();
+  void computeMeanSoilLevel();
+  void sumActiveBedloadSoilWidth();
+  // Into the element's temporary variables.
+  void sumActiveSoilWidth();
+  void updateSoilActiveFlags(double fraction);
+  double getMeanSoilLevel() const { return meanSoilLevel_; }
+  double getActiveBedloadWidth() const { return activeBedloadWidth_; }
   // "dump_crosssection_<name>.dat" in the working directory.
   void dump() const;
   void print(std::ostream& out) const;
@@ -141,6 +157,8 @@ private:
   int stopBottomOriginal_ = -1;
   std::vector<std::unique_ptr<SoilDescription>> soils_;  // all soils, left to right
   std::vector<SoilDescription*> bedloadSoils_;
+  double activeBedloadWidth_ = 0.0;
+  double meanSoilLevel_ = 0.0;
 };
 
 }  // namespace KorvChain

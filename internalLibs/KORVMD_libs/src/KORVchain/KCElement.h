@@ -32,6 +32,10 @@ struct ConsVar {
 };
 
 struct TmpVarElem {
+  double cumulativeBedChange_ = 0.0;     // mean bed-level change since the start [m]
+  double lastBedChange_ = 0.0;           // of the last morphological step [m]
+  double cumulativeVolumeChange_ = 0.0;  // bulk volume change [m3]
+  double activeSuspendedWidth_ = 0.0;    // width of the active suspended-load soils [m]
   double outputWaterLevel_ = 0.0;  // a weir's corrected level for the outputs; 0: none
   double frictionTerm_ = 0.0;      // friction term times the element length
   double bedSlopeTerm_ = 0.0;      // water-level slope term times the element length

@@ -46,4 +46,40 @@ double SoilDescription::getLowestLayerBottom() const {
   return layers_.empty() ? 0.0 : layers_.back()->getValue();
 }
 
+void SoilDescription::limitControlVolumeThickness() {
+  KORVMD_ASSERT(controlVolume_ != nullptr, "");
+  const double level = bedLevel_;
+  if (fixedBottomLevel_ > level - controlVolume_->getThickness())
+    controlVolume_->setThickness(level - fixedBottomLevel_, level);
+  if (!thresholdExceeded_ && initialBedLevel_ > level - controlVolume_->getThickness())
+    controlVolume_->setThickness(level - initialBedLevel_, level);
+}
+
+void SoilDescription::popLayersAboveControlVolume(
+    std::vector<std::unique_ptr<Korvella::SoilLayer>>& out) {
+  KORVMD_ASSERT(controlVolume_ != nullptr, "");
+  out.clear();
+  while (!layers_.empty() && layers_.front()->getValue() > controlVolume_->getLowerBoundary()) {
+    out.push_back(std::move(layers_.front()));
+    layers_.erase(layers_.begin());
+  }
+}
+
+void SoilDescription::checkTransportLimit(const Korvella::SedParameters& parameters, double theta,
+                                          double& thetaCritical, double tau,
+                                          std::size_t grainClass) {
+  if (!active_) return;
+  bool exceeded = false;
+  if (d90Armoured_ > 0.0) {
+    thetaCritical *= std::pow(d90Armoured_ / parameters.getGrainDiameter(grainClass), 0.67);
+    exceeded = theta > thetaCritical;
+  } else if (tauErosionStart_ > 0.0) {
+    exceeded = tau > tauErosionStart_;
+  }
+  if (exceeded) {
+#pragma omp critical(KorvChainSoilThreshold)
+    thresholdExceeded_ = true;
+  }
+}
+
 }  // namespace KorvChain

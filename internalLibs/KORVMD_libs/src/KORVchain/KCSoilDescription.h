@@ -38,6 +38,19 @@ public:
   void applyVolumeChange();
   // Bottom level of the lowest layer; 0 without layers.
   double getLowestLayerBottom() const;
+  // Keeps the control volume above the fixed bottom level and, until the erosion threshold is
+  // exceeded, above the initial bed level.
+  void limitControlVolumeThickness();
+  // Moves the layers whose bottom lies above the control volume's lower boundary into out
+  // (which owns them then).
+  void popLayersAboveControlVolume(std::vector<std::unique_ptr<Korvella::SoilLayer>>& out);
+  static void clearLayerBuffer(std::vector<std::unique_ptr<Korvella::SoilLayer>>& buffer) {
+    buffer.clear();
+  }
+  // Sets the threshold flag once the armour layer's or the erosion start's limit is exceeded
+  // (theta critical grows by (d90 / d_i)^0.67 with an armour layer).
+  void checkTransportLimit(const Korvella::SedParameters& parameters, double theta,
+                           double& thetaCritical, double tau, std::size_t grainClass);
 
   int getSoilIndex() const { return soilIndex_; }
   bool isActive() const { return active_; }

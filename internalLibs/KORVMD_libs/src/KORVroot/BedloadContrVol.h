@@ -51,8 +51,10 @@ public:
   double getD90() const { return d90_; }
   const SedParameters& getSedParameters() const { return sedParameters_; }
 
-protected:
+  // Lower boundary zNew - hm, thickness hm (0 when hm is negative).
   void setThickness(double hm, double zNew);
+
+protected:
   double finestDiameter() const { return sedParameters_.getGrainDiameter(0); }
   double coarsestDiameter() const;
 

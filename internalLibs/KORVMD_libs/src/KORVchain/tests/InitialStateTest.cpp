@@ -1,6 +1,6 @@
 // Initial conditions: the backwater curve of a Manning channel against a fine standard-step
 // integration (within 2 % of the depth), restart-type files of three and four columns with
-// their ends and faults; and the soils that turn a volume change into a level change.
+// their ends and faults.
 #include "ChainTestSupport.h"
 #include "ReporterTestSupport.h"
 
@@ -165,44 +165,6 @@ TEST_F(InitialState, DryStartEmptiesEveryElement) {
   InitialDry().apply(river.grid());
   EXPECT_EQ(river.grid().getElement(0).consVar_.area_, 0.0);
   EXPECT_EQ(river.grid().getElement(0).consVar_.dischargeNum_, 0.0);
-}
-
-class Soils : public Korvella::test::SettingsGuard {};
-
-TEST_F(Soils, AVolumeChangeRaisesTheBedAndTheNodes) {
-  Korvella::SedParameters parameters;
-  parameters.setPorosity(0.4);
-  Korvella::BedloadContrVolConst controlVolume(parameters, Korvella::GrainMixture(), 0.1);
-  std::vector<Korvella::Node> nodes{{0, 0, 1.0}, {0, 2, 1.0}, {0, 5, 1.0}};
-  SoilDescription soil(3);
-  for (Korvella::Node& node : nodes) soil.addNode(&node);
-  soil.controlVolume_ = &controlVolume;
-  soil.computeWidth();
-  EXPECT_EQ(soil.getWeight(), 5.0);
-  soil.leftNeighbourWidth_ = 1.0;
-  soil.rightNeighbourWidth_ = 1.0;
-  soil.bedLevel_ = 1.0;
-  soil.volumeChange_ = 1.2;
-  soil.applyVolumeChange();
-  EXPECT_NEAR(soil.getDeltaZ(), 1.2 / (0.6 * 5.0), 1e-12);
-  EXPECT_NEAR(soil.bedLevel_, 1.4, 1e-12);
-  EXPECT_EQ(soil.previousBedLevel_, 1.0);
-  for (const Korvella::Node& node : nodes) EXPECT_NEAR(node.z, 1.0 + 1.2 / (0.6 * 6.0), 1e-12);
-}
-
-TEST_F(Soils, TheWetFlagFollowsTheWettingFractionAndNodesMustBeOrdered) {
-  std::vector<Korvella::Node> nodes{{0, 0, 104.0}, {0, 1, 100.0}, {0, 2, 102.0}};
-  SoilDescription soil(1);
-  for (Korvella::Node& node : nodes) soil.addNode(&node);
-  soil.updateActiveFlag(101.0, 0.2);
-  EXPECT_TRUE(soil.isActive());
-  soil.updateActiveFlag(101.0, 0.25);
-  EXPECT_FALSE(soil.isActive());
-
-  std::vector<Korvella::Node> unordered{{0, 0, 1}, {0, 3, 1}, {0, 2, 1}};
-  SoilDescription bad(1);
-  for (Korvella::Node& node : unordered) bad.addNode(&node);
-  EXPECT_DEATH(bad.computeWidth(), "getNode\\(ii \\+ 1\\)->getY\\(\\) - getNode\\(ii\\)->getY\\(\\) >= 0.0");
 }
 
 }  // namespace

@@ -39,7 +39,9 @@ TEST_P(ExplicitScheme, StillWaterStaysAtRestOverABedStepAndAroundADryIsland) {
     EXPECT_NEAR(river.level(static_cast<std::size_t>(i)), before[static_cast<std::size_t>(i)], 1e-12);
     EXPECT_NEAR(element.consVar_.discharge_, 0.0, 1e-12);
     EXPECT_NEAR(element.consVar_.dischargeNum_, 0.0, 1e-12);
-    if (channel.bed(channel.x(i)) > 1.0) EXPECT_EQ(element.consVar_.area_, 0.0);
+    if (channel.bed(channel.x(i)) > 1.0) {
+      EXPECT_EQ(element.consVar_.area_, 0.0);
+    }
   }
 }
 
