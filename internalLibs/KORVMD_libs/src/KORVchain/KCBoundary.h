@@ -52,6 +52,17 @@ struct BoundarySetup {
   Korvella::BoundarySerie* addSerie(const Korvella::SerieTable& table);
 };
 
+// The outflow fluxes reduced by a downstream level `rise` m above the boundary element's
+// level: none from `limit` on, linearly less below it.
+void reduceByDownstreamLevel(double rise, double limit, double& mass, double& momentum);
+
+// An outflow at the downstream end: the neighbour discharge is that of the element's
+// downstream edge.
+class OutflowBoundary : public BoundaryFlux {
+public:
+  void getNeighbourDischarge(Element& element, double& result) override;
+};
+
 class Hydrograph : public BoundaryFlux {
 public:
   // The discharge series (on the series list; null until a coupling provides one) and the
@@ -92,14 +103,13 @@ protected:
   double relaxation_ = 0.0;
 };
 
-class HQRelation : public BoundaryFlux {
+class HQRelation : public OutflowBoundary {
 public:
   // The rating curve (x = level, y = discharge; null: normal flow with the block's slope).
   HQRelation(Korvella::BoundarySerie* ratingCurve, const KORVparse::IRbndr1d& block);
   void computeFlux(Edge& edge, const double& minWaterDepth, const double& dt) override;
   void getDerivation(Edge& edge, double input, double& first, double& second) override;
   void getBoundaryValue(Edge& edge, double& first, double& second) override;
-  void getNeighbourDischarge(Element& element, double& result) override;
 
 protected:
   Korvella::BoundarySerie* ratingCurve_;
@@ -124,7 +134,7 @@ struct WeirParameters {
   double zweirFacB = 0.0;
 };
 
-class Weir : public BoundaryFlux {
+class Weir : public OutflowBoundary {
 public:
   // From the block; the level series is a controller's, else weir_level_file's (on the list).
   Weir(const KORVparse::IRbndr1d& block, BoundarySetup& setup);
@@ -132,7 +142,6 @@ public:
        Korvella::BoundarySerie* widthSerie);
   void computeFlux(Edge& edge, const double& minWaterDepth, const double& dt) override;
   void getDerivation(Edge& edge, double input, double& first, double& second) override;
-  void getNeighbourDischarge(Element& element, double& result) override;
   // A moving crest shortens the step (0.6 min(new, old)) or limits its growth to 5 %.
   double checkNewTimeStep(double& newDt, double& oldDt) override;
 
@@ -154,12 +163,11 @@ protected:
   bool closedWarned_ = false;
 };
 
-class Gate : public BoundaryFlux {
+class Gate : public OutflowBoundary {
 public:
   Gate(const KORVparse::IRbndr1d& block, BoundarySetup& setup);
   void computeFlux(Edge& edge, const double& minWaterDepth, const double& dt) override;
   void getDerivation(Edge& edge, double input, double& first, double& second) override;
-  void getNeighbourDischarge(Element& element, double& result) override;
 
 protected:
   Korvella::BoundarySerie* downstreamLevel_ = nullptr;

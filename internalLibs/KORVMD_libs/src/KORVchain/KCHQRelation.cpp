@@ -22,15 +22,8 @@ void HQRelation::computeFlux(Edge& edge, const double& minWaterDepth, const doub
                                              : std::sqrt(slope_) * section.getConveyanceAt(z);
     mass = q;
     momentum = q * q / section.getTables().getFlowArea(z);
-    if (downstreamLevel_ != nullptr) {
-      const double rise = downstreamLevel_->getNewValue() - z;
-      if (rise >= 0.25 * h) {
-        mass = momentum = 0.0;
-      } else if (rise > 0.0) {
-        mass *= 1.0 - rise / (0.25 * h);
-        momentum *= 1.0 - rise / (0.25 * h);
-      }
-    }
+    if (downstreamLevel_ != nullptr)
+      reduceByDownstreamLevel(downstreamLevel_->getNewValue() - z, 0.25 * h, mass, momentum);
   }
   edge.tmpVar_.massFlux_ = lastMassFlux_ = mass;
   edge.tmpVar_.momentumFlux_ = lastMomentumFlux_ = momentum;
@@ -49,8 +42,17 @@ void HQRelation::getBoundaryValue(Edge& edge, double&, double& second) {
   second = edge.tmpVar_.massFlux_;
 }
 
-void HQRelation::getNeighbourDischarge(Element& element, double& result) {
+void OutflowBoundary::getNeighbourDischarge(Element& element, double& result) {
   result = element.getEdge(1)->tmpVar_.massFlux_;
+}
+
+void reduceByDownstreamLevel(double rise, double limit, double& mass, double& momentum) {
+  if (rise >= limit) {
+    mass = momentum = 0.0;
+  } else if (rise > 0.0) {
+    mass *= 1.0 - rise / limit;
+    momentum *= 1.0 - rise / limit;
+  }
 }
 
 }  // namespace KorvChain

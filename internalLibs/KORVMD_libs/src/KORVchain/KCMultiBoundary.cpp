@@ -19,15 +19,8 @@ void InOut::computeFlux(Edge& edge, const double& minWaterDepth, const double&) 
     const double q = element.consVar_.dischargeNum_;
     mass = q;
     momentum = 0.5 * (q * q / tables.flowArea_ + tables.betaFactor_ * q * q / tables.flowArea_);
-    if (downstreamLevel_ != nullptr) {
-      const double rise = downstreamLevel_->getNewValue() - z;
-      if (rise >= 0.25 * h) {
-        mass = momentum = 0.0;
-      } else if (rise > 0.0) {
-        mass *= 1.0 - rise / (0.25 * h);
-        momentum *= 1.0 - rise / (0.25 * h);
-      }
-    }
+    if (downstreamLevel_ != nullptr)
+      reduceByDownstreamLevel(downstreamLevel_->getNewValue() - z, 0.25 * h, mass, momentum);
   }
   edge.tmpVar_.massFlux_ = lastMassFlux_ = mass;
   edge.tmpVar_.momentumFlux_ = lastMomentumFlux_ = momentum;

@@ -170,10 +170,6 @@ void Weir::getDerivation(Edge&, double, double& first, double&) {
   first = flowArea_ == 0.0 ? 0.0 : discharge_ / flowArea_;
 }
 
-void Weir::getNeighbourDischarge(Element& element, double& result) {
-  result = element.getEdge(1)->tmpVar_.massFlux_;
-}
-
 double Weir::checkNewTimeStep(double& newDt, double& oldDt) {
   const double change = std::fabs(crestCheck_ - crestCheckBefore_);
   crestCheckBefore_ = crestCheck_;
@@ -220,15 +216,9 @@ void Gate::computeFlux(Edge& edge, const double& minWaterDepth, const double& dt
       flowArea_ = weir_->getFlowArea();
     }
     if (downstreamLevel_ != nullptr) {
-      const double rise = downstreamLevel_->getNewValue() - z;
-      if (rise >= head) {
-        discharge_ = 0.0;
-        setFluxes(edge, 0.0, 0.0);
-      } else if (rise > 0.0) {
-        setFluxes(edge, edge.tmpVar_.massFlux_ * (1.0 - rise / head),
-                  edge.tmpVar_.momentumFlux_ * (1.0 - rise / head));
-        discharge_ = edge.tmpVar_.massFlux_;
-      }
+      reduceByDownstreamLevel(downstreamLevel_->getNewValue() - z, head, edge.tmpVar_.massFlux_,
+                              edge.tmpVar_.momentumFlux_);
+      discharge_ = edge.tmpVar_.massFlux_;
     }
   }
   lastMassFlux_ = edge.tmpVar_.massFlux_;
@@ -237,10 +227,6 @@ void Gate::computeFlux(Edge& edge, const double& minWaterDepth, const double& dt
 
 void Gate::getDerivation(Edge&, double, double& first, double&) {
   first = flowArea_ == 0.0 ? 0.0 : discharge_ / flowArea_;
-}
-
-void Gate::getNeighbourDischarge(Element& element, double& result) {
-  result = element.getEdge(1)->tmpVar_.massFlux_;
 }
 
 }  // namespace KorvChain

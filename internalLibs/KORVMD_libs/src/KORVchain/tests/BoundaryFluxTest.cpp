@@ -173,6 +173,19 @@ TEST_F(BoundaryFluxes, AZHydrographRelaxesTowardsItsTargetLevel) {
   EXPECT_NEAR(area, 25.0, 1e-9);
 }
 
+TEST_F(BoundaryFluxes, ADownstreamLevelAboveTheOutflowReducesItLinearlyToNothing) {
+  struct Case {
+    double rise, mass;
+  };
+  for (const Case& c : {Case{-0.1, 8.0}, Case{0.0, 8.0}, Case{0.25, 6.0}, Case{1.0, 0.0}, Case{2.0, 0.0}}) {
+    double mass = 8.0;
+    double momentum = 4.0;
+    reduceByDownstreamLevel(c.rise, 1.0, mass, momentum);
+    EXPECT_DOUBLE_EQ(mass, c.mass) << c.rise;
+    EXPECT_DOUBLE_EQ(momentum, c.mass / 2) << c.rise;
+  }
+}
+
 TEST_F(BoundaryFluxes, MultiBoundaryWithoutMembersIsFatal) {
   MultiBoundary empty;
   Edge edge;
