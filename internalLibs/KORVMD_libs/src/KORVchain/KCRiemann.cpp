@@ -113,7 +113,8 @@ void Upwind::computeFlux(Edge& edge, const double& minWaterDepth, const double&)
   const double hL = left.z() - left.ground;
   const double hR = right.z() - right.ground;
   const auto energy = [g](const Side& side) {
-    const double v = side.q() / side.element.consVar_.area_;
+    const double area = side.element.consVar_.area_;
+    const double v = area > 0.0 ? side.q() / area : 0.0;
     return side.z() + v * v / (2.0 * g);
   };
   const auto take = [&edge](const Side& side) {
