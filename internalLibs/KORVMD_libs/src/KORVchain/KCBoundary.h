@@ -13,6 +13,7 @@
 //   Gate          Torricelli underflow, or weir flow while the gate is above the water
 //   InOut         transmissive outflow (zero gradient)
 //   Wall          no flux; its BoundarySourceWall zeroes the end element's Qnum
+//   ConnectionCoupling  the fluxes received from a coupled sub-domain
 //
 // Every series a boundary reads is on the sub-domain's series list (SeriesList), which owns
 // them and evaluates the checked ones at (time, dt) before each step; a boundary owns only its
@@ -205,6 +206,26 @@ public:
   void getDerivation(Edge&, double, double& first, double&) override { first = 0.0; }
   void getBoundaryValue(Edge&, double&, double& second) override { second = 0.0; }
   void getNeighbourDischarge(Element&, double& result) override { result = 0.0; }
+};
+
+// The fluxes a coupling with another sub-domain imposes: the current values of a received
+// discharge series and a received momentum-flux series (each started with the row (-1, 0) and
+// put on the series list). The coupling side fills the series.
+class ConnectionCoupling : public BoundaryFlux {
+public:
+  explicit ConnectionCoupling(BoundarySetup& setup);
+  void computeFlux(Edge& edge, const double& minWaterDepth, const double& dt) override;
+  // Half the step while the discharge changes by more than 1 %.
+  double checkNewTimeStep(double& newDt, double& oldDt) override;
+
+  Korvella::BoundarySerie& getDischargeSerie() { return *discharge_; }
+  Korvella::BoundarySerie& getMomentumSerie() { return *momentum_; }
+
+protected:
+  Korvella::BoundarySerie* discharge_;
+  Korvella::BoundarySerie* momentum_;
+  double previousDischarge_ = 0.0;
+  double currentDischarge_ = 0.0;
 };
 
 class MultiBoundary : public BoundaryFlux {

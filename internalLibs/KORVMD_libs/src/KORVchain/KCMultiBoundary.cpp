@@ -4,6 +4,7 @@
 #include "KORVcore/Assertions.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace KorvChain {
 
@@ -33,6 +34,32 @@ Wall::Wall(BoundarySources& sources, const std::string& side) {
 void Wall::computeFlux(Edge& edge, const double&, const double&) {
   edge.tmpVar_.massFlux_ = 0.0;
   edge.tmpVar_.momentumFlux_ = 0.0;
+}
+
+namespace {
+Korvella::BoundarySerie* receivedSerie(BoundarySetup& setup) {
+  auto serie = std::make_unique<Korvella::BoundarySerie>(true);
+  serie->addValues(-1.0, 0.0);
+  setup.series.push_back(std::move(serie));
+  return setup.series.back().get();
+}
+}  // namespace
+
+ConnectionCoupling::ConnectionCoupling(BoundarySetup& setup)
+    : discharge_(receivedSerie(setup)), momentum_(receivedSerie(setup)) {}
+
+void ConnectionCoupling::computeFlux(Edge& edge, const double&, const double&) {
+  edge.tmpVar_.massFlux_ = discharge_->getNewValue();
+  edge.tmpVar_.momentumFlux_ = momentum_->getNewValue();
+  currentDischarge_ = edge.tmpVar_.massFlux_;
+}
+
+double ConnectionCoupling::checkNewTimeStep(double& newDt, double& oldDt) {
+  const double p = previousDischarge_;
+  const double c = currentDischarge_;
+  previousDischarge_ = c;
+  if (std::fabs(p) > 1e-15) return std::fabs((p - c) / p) > 0.01 ? 0.5 * std::min(newDt, oldDt) : newDt;
+  return c > 1e-15 ? 0.1 * newDt : newDt;
 }
 
 void MultiBoundary::add(std::unique_ptr<BoundaryFlux> boundary) {

@@ -186,6 +186,31 @@ TEST_F(BoundaryFluxes, ADownstreamLevelAboveTheOutflowReducesItLinearlyToNothing
   }
 }
 
+TEST_F(BoundaryFluxes, ACouplingConnectionPassesWhatItReceivesAndWatchesItsChange) {
+  SeriesList series;
+  BoundarySetup setup{series, 100.0};
+  ConnectionCoupling connection(setup);
+  ASSERT_EQ(series.size(), 2u);
+  Edge edge;
+  double newDt = 2.0;
+  double oldDt = 1.0;
+  const auto pass = [&](double t, double discharge) {
+    connection.getDischargeSerie().addValues(t, discharge);
+    connection.getMomentumSerie().addValues(t, discharge / 10);
+    for (auto& serie : series) serie->getValue(t, 0.0);
+    connection.computeFlux(edge, 0.001, 1.0);
+    return connection.checkNewTimeStep(newDt, oldDt);
+  };
+  EXPECT_EQ(pass(0.0, 5.0), 0.2);  // from 0 to a positive discharge: a tenth
+  EXPECT_EQ(edge.tmpVar_.massFlux_, 5.0);
+  EXPECT_EQ(edge.tmpVar_.momentumFlux_, 0.5);
+  EXPECT_EQ(pass(1.0, 5.05), 2.0);  // exactly 1 %
+  EXPECT_EQ(pass(2.0, 6.0), 0.5);   // half the smaller step
+  double first = 0.0;
+  double second = 0.0;
+  EXPECT_DEATH(connection.getDerivation(edge, 0.0, first, second), "Flux::getDerivation called");
+}
+
 TEST_F(BoundaryFluxes, MultiBoundaryWithoutMembersIsFatal) {
   MultiBoundary empty;
   Edge edge;
