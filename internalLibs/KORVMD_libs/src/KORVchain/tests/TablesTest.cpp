@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <memory>
+#include <sstream>
 
 namespace KorvChain {
 namespace {
@@ -135,6 +136,21 @@ TEST_F(Tables1D, LeveeTablesHoldTheMainChannelBelowItsTopAndStayStrictlyIncreasi
   EXPECT_NE(std::find(levels.begin(), levels.end(), 2.0001), levels.end());
   EXPECT_NEAR(s.tables().getArea(1.0), 4.0, 1e-9);  // the main channel alone
   EXPECT_NEAR(s.tables().getArea(3.0), 2.5 + 12.0 + 2.5, 1e-3);
+}
+
+TEST_F(Tables1D, TheTableFileListsLevelAreaConveyanceWidthAndPerimeter) {
+  Section s(rectangle, false);
+  std::ostringstream out;
+  s.tables().printTableRows(out);
+  const std::string text = out.str();
+  EXPECT_EQ(text.rfind("           nr       elevat.          area          ared    conveyance"
+                       "         width    Hperimeter\n",
+                       0),
+            0u);
+  EXPECT_NE(text.find("\n        2          0.01          0.04          0.04      0.055514"
+                      "             4          4.02\n"),
+            std::string::npos)
+      << text;
 }
 
 TEST_F(Tables1D, LocatorTreeFindsEveryIntervalAndNeedsTwoRows) {
