@@ -123,7 +123,7 @@ void InputTopoKRG::buildSoils(CrossSection& section, const IRGeo1DCrossSection& 
       const int index = static_cast<int>(k) + offset;
       if (!block.isSliceInRange(index, definition->range_, definition->sliceIndexes_)) continue;
       const CrossSectionSlice& slice = section.getSlice(k);
-      if (block.isSliceBottom(index)) {
+      if (block.isSliceBottom(slice.index_)) {
         appendOnce(bottom, nodeOf(slice.leftPoint_));
         appendOnce(bottom, nodeOf(slice.rightPoint_));
         bottomSeen = true;
