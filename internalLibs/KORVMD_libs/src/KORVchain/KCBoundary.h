@@ -57,6 +57,12 @@ struct BoundarySetup {
 // level: none from `limit` on, linearly less below it.
 void reduceByDownstreamLevel(double rise, double limit, double& mass, double& momentum);
 
+// The step a boundary admits after its value moved from previous to current: half the smaller
+// of the new and the old step when it changed by more than the relative limit; fromZero when it
+// rose from 0 to a positive value; else the new step.
+double stepForChange(double previous, double current, double limit, double newDt, double oldDt,
+                     double fromZero);
+
 // An outflow at the downstream end: the neighbour discharge is that of the element's
 // downstream edge.
 class OutflowBoundary : public BoundaryFlux {

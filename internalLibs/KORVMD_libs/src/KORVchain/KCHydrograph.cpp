@@ -125,11 +125,9 @@ void ZHydrograph::getNeighbourDischarge(Element& element, double& result) {
 }
 
 double ZHydrograph::checkNewTimeStep(double& newDt, double& oldDt) {
-  const double p = previousRelaxation_;
-  const double c = relaxation_;
-  previousRelaxation_ = c;
-  if (std::fabs(p) > 1e-15) return std::fabs((p - c) / p) > 0.05 ? 0.5 * std::min(newDt, oldDt) : newDt;
-  return c > 1e-15 ? 0.1 * tau_ : newDt;
+  const double previous = previousRelaxation_;
+  previousRelaxation_ = relaxation_;
+  return stepForChange(previous, relaxation_, 0.05, newDt, oldDt, 0.1 * tau_);
 }
 
 }  // namespace KorvChain

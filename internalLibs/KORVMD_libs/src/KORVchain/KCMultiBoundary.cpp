@@ -55,11 +55,16 @@ void ConnectionCoupling::computeFlux(Edge& edge, const double&, const double&) {
 }
 
 double ConnectionCoupling::checkNewTimeStep(double& newDt, double& oldDt) {
-  const double p = previousDischarge_;
-  const double c = currentDischarge_;
-  previousDischarge_ = c;
-  if (std::fabs(p) > 1e-15) return std::fabs((p - c) / p) > 0.01 ? 0.5 * std::min(newDt, oldDt) : newDt;
-  return c > 1e-15 ? 0.1 * newDt : newDt;
+  const double previous = previousDischarge_;
+  previousDischarge_ = currentDischarge_;
+  return stepForChange(previous, currentDischarge_, 0.01, newDt, oldDt, 0.1 * newDt);
+}
+
+double stepForChange(double previous, double current, double limit, double newDt, double oldDt,
+                     double fromZero) {
+  if (std::fabs(previous) > 1e-15)
+    return std::fabs((previous - current) / previous) > limit ? 0.5 * std::min(newDt, oldDt) : newDt;
+  return current > 1e-15 ? fromZero : newDt;
 }
 
 void MultiBoundary::add(std::unique_ptr<BoundaryFlux> boundary) {

@@ -171,6 +171,11 @@ TEST_F(BoundaryFluxes, AZHydrographRelaxesTowardsItsTargetLevel) {
   double unused = 0.0;
   r->end("NU").getBoundaryValue(r->grid().getLastEdge(), area, unused);
   EXPECT_NEAR(area, 25.0, 1e-9);
+  // The first check compares with the start value 1 m3/s: more than 5 % off.
+  double newDt = 4.0;
+  double oldDt = 3.0;
+  EXPECT_EQ(r->end("NU").checkNewTimeStep(newDt, oldDt), 1.5);
+  EXPECT_EQ(r->end("NU").checkNewTimeStep(newDt, oldDt), 4.0);  // unchanged since
 }
 
 TEST_F(BoundaryFluxes, ADownstreamLevelAboveTheOutflowReducesItLinearlyToNothing) {
