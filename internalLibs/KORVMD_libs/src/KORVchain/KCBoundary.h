@@ -16,8 +16,8 @@
 //   ConnectionCoupling  the fluxes received from a coupled sub-domain
 //
 // Every series a boundary reads is on the sub-domain's series list (SeriesList), which owns
-// them and evaluates the checked ones at (time, dt) before each step; a boundary owns only its
-// weir law and, for MultiBoundary, its members. The downstream water-level series stay null
+// them (a controller's series it only borrows) and evaluates the checked ones at (time, dt)
+// before each step; a boundary owns only its weir law and, for MultiBoundary, its members. The downstream water-level series stay null
 // here; the coupled kinds fill them.
 #pragma once
 
@@ -37,8 +37,21 @@ class IRbndr1d;
 
 namespace KorvChain {
 
-// The time series of a river chain, in the order they were made; the list owns them.
-using SeriesList = std::vector<std::unique_ptr<Korvella::BoundarySerie>>;
+// The time series a river chain's boundaries, structures and sources read, in the order they
+// were made: those the river owns and those it borrows (a controller's series, which the
+// controller owns).
+class SeriesList {
+public:
+  Korvella::BoundarySerie* add(std::unique_ptr<Korvella::BoundarySerie> serie);
+  Korvella::BoundarySerie* borrow(Korvella::BoundarySerie* serie);
+  // getValue(time, dt) of every checked series, once per step before the hydraulics.
+  void evaluate(double time, double dt);
+  std::size_t size() const { return series_.size(); }
+
+private:
+  std::vector<std::unique_ptr<Korvella::BoundarySerie>> owned_;
+  std::vector<Korvella::BoundarySerie*> series_;
+};
 // The wall sources of a river chain by side code ("NO", "NU"; "internal" for structures).
 using BoundarySources = std::map<std::string, std::unique_ptr<Source>>;
 

@@ -40,8 +40,7 @@ namespace {
 Korvella::BoundarySerie* receivedSerie(BoundarySetup& setup) {
   auto serie = std::make_unique<Korvella::BoundarySerie>(true);
   serie->addValues(-1.0, 0.0);
-  setup.series.push_back(std::move(serie));
-  return setup.series.back().get();
+  return setup.series.add(std::move(serie));
 }
 }  // namespace
 

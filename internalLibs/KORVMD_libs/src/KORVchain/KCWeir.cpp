@@ -23,8 +23,7 @@ Korvella::BoundarySerie* levelSerieOf(const std::string& kind, const std::string
                                       const Korvella::SerieTable& table, BoundarySetup& setup) {
   if (setup.controlledSerie != nullptr) {
     getMessageReporter().report(3, kind + ": controller acitvated.");
-    setup.series.emplace_back(setup.controlledSerie);
-    return setup.controlledSerie;
+    return setup.series.borrow(setup.controlledSerie);
   }
   if (file != noLevelFile) {
     getMessageReporter().report(3, kind + ": using " + (kind == "Weir" ? "weir" : "gate") +
@@ -74,8 +73,22 @@ void setFluxes(Edge& edge, double mass, double momentum) {
 }  // namespace
 
 Korvella::BoundarySerie* BoundarySetup::addSerie(const Korvella::SerieTable& table) {
-  series.push_back(std::make_unique<Korvella::BoundarySerie>(table, true, endTime));
-  return series.back().get();
+  return series.add(std::make_unique<Korvella::BoundarySerie>(table, true, endTime));
+}
+
+Korvella::BoundarySerie* SeriesList::add(std::unique_ptr<Korvella::BoundarySerie> serie) {
+  owned_.push_back(std::move(serie));
+  return borrow(owned_.back().get());
+}
+
+Korvella::BoundarySerie* SeriesList::borrow(Korvella::BoundarySerie* serie) {
+  series_.push_back(serie);
+  return serie;
+}
+
+void SeriesList::evaluate(double time, double dt) {
+  for (Korvella::BoundarySerie* serie : series_)
+    if (serie->isChecked()) serie->getValue(time, dt);
 }
 
 Weir::Weir(const KORVparse::IRbndr1d& block, BoundarySetup& setup)

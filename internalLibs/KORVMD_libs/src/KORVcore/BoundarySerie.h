@@ -55,6 +55,8 @@ public:
                                  double& x2, double& y1, double& y2);
 
   void setRolling(bool rolling) { rolling_ = rolling; }
+  // Whether the series is checked (and evaluated by its sub-domain once per step).
+  bool isChecked() const { return checkFlag_; }
   // Mean of value and the y of the n most recent rows (fewer when there are fewer).
   double getMeanOfLast(const double& value, unsigned n) const;
   // The value of the last getValue.

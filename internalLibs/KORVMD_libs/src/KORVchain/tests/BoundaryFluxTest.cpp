@@ -121,6 +121,21 @@ TEST_F(BoundaryFluxes, AWeirClosedByItsPiersPassesNoWaterAndWarnsOnce) {
   EXPECT_EQ(text.find(warning, text.find(warning) + 1), std::string::npos);
 }
 
+TEST_F(BoundaryFluxes, AWeirReadsTheCrestOfTheControllerThatManipulatesIt) {
+  auto r = river("", "name = w\n type = weir\n string = downstream\n weir_level = 1.0\n width = 10\n"
+                 " calculation_type = standard", 2.0, 0.0);
+  // A controller's series, owned by its controller: the list borrows it.
+  Korvella::BoundarySerie crest(Korvella::SerieTable{{0.0, 1.5}, {10.0, 1.5}}, true, 10.0);
+  SeriesList series;
+  BoundarySetup setup{series, 10.0, &crest};
+  Weir weir(*r->chain().hydr_ptr->bndr_ptrV.at(1), setup);
+  ASSERT_EQ(series.size(), 1u);
+  series.evaluate(0.0, 1.0);
+  Edge& edge = r->grid().getLastEdge();
+  weir.computeFlux(edge, 0.001, 1.0);
+  EXPECT_NEAR(edge.tmpVar_.massFlux_, 19.194269978303424 * std::pow(0.5, 1.5), 1e-9);
+}
+
 TEST_F(BoundaryFluxes, TwoWeirsAtOneEndPassTheSumOfTheirDischarges) {
   const std::string two = "name = w1\n type = weir\n string = downstream\n weir_level = 1.0\n"
                           " width = 10\n calculation_type = standard\n  }\n  BOUNDARY {\n"
@@ -202,7 +217,7 @@ TEST_F(BoundaryFluxes, ACouplingConnectionPassesWhatItReceivesAndWatchesItsChang
   const auto pass = [&](double t, double discharge) {
     connection.getDischargeSerie().addValues(t, discharge);
     connection.getMomentumSerie().addValues(t, discharge / 10);
-    for (auto& serie : series) serie->getValue(t, 0.0);
+    series.evaluate(t, 0.0);
     connection.computeFlux(edge, 0.001, 1.0);
     return connection.checkNewTimeStep(newDt, oldDt);
   };

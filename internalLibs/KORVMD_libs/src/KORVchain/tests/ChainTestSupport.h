@@ -81,8 +81,7 @@ inline std::unique_ptr<BoundaryFlux> makeBoundary(const KORVparse::IRbndr1d& blo
   if (type == "hqrelation") {
     Korvella::BoundarySerie* curve = nullptr;
     if (block.file != "unspecified_file.txt") {
-      setup.series.push_back(std::make_unique<Korvella::BoundarySerie>(block.file_serie, false, 0.0));
-      curve = setup.series.back().get();
+      curve = setup.series.add(std::make_unique<Korvella::BoundarySerie>(block.file_serie, false, 0.0));
     }
     return std::make_unique<HQRelation>(curve, block);
   }
@@ -164,7 +163,7 @@ public:
   }
 
   void evaluateSeries() {
-    for (auto& serie : series_) serie->getValue(timeStep().getTime(), timeStep().getTimeStep());
+    series_.evaluate(timeStep().getTime(), timeStep().getTimeStep());
   }
 
   double level(std::size_t i) { return tables(i).waterLevel_; }
@@ -177,7 +176,6 @@ public:
   TimeStep& timeStep() { return calculus_->getTimeStep(); }
   InputTopoKRG& topography() { return *topography_; }
   MultiBoundary& end(const std::string& side) { return *ends_.at(side); }
-  SeriesList& series() { return series_; }
   double minWaterDepth() const { return minWaterDepth_; }
   KORVparse::IRcalc1d& chain() { return *chain_; }
 
