@@ -51,12 +51,16 @@ public:
   void run() override;
 
   // Time-loop state. Launch functions read it; time-step kernels lower `timeStep` (and clear
-  // `firstStepPending` on their first run), particle kernels own the particle fields.
+  // `firstStepPending` when they first set it), particle kernels own the particle fields.
   double currentTime = 0.0;        // simulation time at the start of the current step [s]
   double timeStep = 0.0;           // step of the current step [s]
   double initialTimeStep = 0.0;    // SIMULATION/TIMESTEP/init
   bool firstStepPending = true;
   std::int32_t stepCounter = 0;    // completed steps
+  // The hydraulic CFL limit of the current step: the time-step kernel starts gathering it, the
+  // flux kernels lower it where they read the cell states, the update turns it into timeStep.
+  bool hydraulicLimitPending = false;
+  double hydraulicLimit = 0.0;
   double particleTimeStep = 0.0;
   double particleNextTime = 0.0;
   std::int32_t particleSteps = 0;        // steps of the particle module so far

@@ -1,8 +1,10 @@
 // Launch functions of the hydraulic kernels: initialisation of the cell features, the friction
-// and the flood record, the CFL time step, internal and wall fluxes, friction, velocity limit,
-// flood tracking and flow curvature. Each binds its body (kernels/hydraulics/) to the domain's
-// handles in the body's argument order and runs it over the kernel's set. The friction kernels
+// and the flood record, the CFL time step (gathered by the flux loops), internal and wall
+// fluxes, friction, velocity limit, flood tracking and flow curvature. Each binds its body
+// (kernels/hydraulics/) to the domain's handles in the body's argument order and runs it over
+// the kernel's set. The friction kernels
 // refuse at load a roughness closure they do not know.
+#include "HydraulicTimeStep.h"
 #include "LaunchArguments.h"
 #include "LaunchRegistry.h"
 #include "LoadChecks.h"
@@ -17,10 +19,8 @@
 #include "kernels/hydraulics/Initialisation.h"
 #include "kernels/hydraulics/InternalFluxes.h"
 #include "kernels/hydraulics/LimitVelocity.h"
-#include "kernels/hydraulics/TimeStep.h"
 #include "kernels/hydraulics/WallFluxes.h"
 
-#include <limits>
 #include <string>
 
 namespace simulation::launch {
@@ -67,28 +67,8 @@ void launchInitHydFlood(KORVdomain& domain) {
                     body<kernels::kernel_HYDRAULICS_InitializeFloodTracking<Real>>);
 }
 
-// Lowers the domain's step to CFLnumber times the smallest edge limit (at most DTmax). The
-// step the time loop set (1e12, or shorter to land on an output time) is kept exactly when it
-// is already smaller, also in single precision.
-void launchTimeStepCalculation(KORVdomain& domain) {
-  Real limit = kernels::realParameter<Real>(ParameterID::DTmax);
-  const MapID cells = MapID::EdgesAll_CellsAll;
-  parloop::parLoop(loopName(domain, KernelID::TimeStepCalculation, "kernel_HYDRAULICS_TimeStep"),
-                   domain.set(SetID::EdgesAll), body<kernels::kernel_HYDRAULICS_TimeStep<Real>>,
-                   own(domain, DataID::NormVect, Access::Read),
-                   own(domain, DataID::CharSize, Access::Read),
-                   through(domain, DataID::IsWetted, cells, 0, Access::Read),
-                   through(domain, DataID::IsWetted, cells, 1, Access::Read),
-                   through(domain, DataID::HydState_CellsAll, cells, 0, Access::Read),
-                   through(domain, DataID::HydState_CellsAll, cells, 1, Access::Read),
-                   through(domain, DataID::BottomEl, cells, 0, Access::Read),
-                   through(domain, DataID::BottomEl, cells, 1, Access::Read),
-                   argGbl(&limit, 1, Access::Min));
-  const Real stable = kernels::lowerHydraulicTimeStep<Real>(limit, domain.firstStepPending,
-                                                            static_cast<Real>(domain.initialTimeStep),
-                                                            std::numeric_limits<Real>::max());
-  if (static_cast<double>(stable) < domain.timeStep) domain.timeStep = static_cast<double>(stable);
-}
+// The limit itself is gathered by the flux kernels of the step (HydraulicTimeStep.h).
+void launchTimeStepCalculation(KORVdomain& domain) { openTimeStepGathering(domain); }
 
 void launchCalcCurvature(KORVdomain& domain) {
   const MapID neighbours = MapID::CellsAll_NbrCells;
@@ -107,26 +87,40 @@ void launchCalcCurvature(KORVdomain& domain) {
 }
 
 void launchHydWallBFluxes(KORVdomain& domain) {
+  const int gathering = gatheringTimeStep(domain);
+  Real limit = gatheredLimit(domain);
+  const MapID cell = MapID::EdgHydWL_CellsAll;
+  const MapID edge = MapID::EdgHydWL_EdgesAll;
   parloop::parLoop(loopName(domain, KernelID::HydWallBFluxes, "kernel_HYDRAULICS_WallFluxes"),
                    domain.set(SetID::EdgHydWL), body<kernels::kernel_HYDRAULICS_WallFluxes<Real>>,
-                   through(domain, DataID::HydState_CellsAll, MapID::EdgHydWL_CellsAll, 0, Access::Read),
-                   through(domain, DataID::BottomEl, MapID::EdgHydWL_CellsAll, 0, Access::Read),
-                   through(domain, DataID::NormVect, MapID::EdgHydWL_EdgesAll, 0, Access::Read),
-                   through(domain, DataID::FluxesHy, MapID::EdgHydWL_EdgesAll, 0, Access::Write));
+                   through(domain, DataID::HydState_CellsAll, cell, 0, Access::Read),
+                   through(domain, DataID::BottomEl, cell, 0, Access::Read),
+                   through(domain, DataID::NormVect, edge, 0, Access::Read),
+                   through(domain, DataID::FluxesHy, edge, 0, Access::Write),
+                   throughIf(gathering, domain, DataID::CharSize, edge, 0, Access::Read),
+                   throughIf(gathering, domain, DataID::IsWetted, cell, 0, Access::Read),
+                   argGbl(&limit, 1, Access::Min));
+  keepGatheredLimit(domain, limit);
 }
 
 void launchHydInternalFluxes(KORVdomain& domain) {
+  const int gathering = gatheringTimeStep(domain);
+  Real limit = gatheredLimit(domain);
   const MapID cells = MapID::EdgesSWE_CellsAll;
+  const MapID edge = MapID::EdgesSWE_EdgesAll;
   parloop::parLoop(loopName(domain, KernelID::HydInternalFluxes, "kernel_HYDRAULICS_InternalFluxes"),
                    domain.set(SetID::EdgesSWE), body<kernels::kernel_HYDRAULICS_InternalFluxes<Real>>,
-                   through(domain, DataID::NormVect, MapID::EdgesSWE_EdgesAll, 0, Access::Read),
+                   through(domain, DataID::NormVect, edge, 0, Access::Read),
                    through(domain, DataID::IsWetted, cells, 0, Access::Read),
                    through(domain, DataID::IsWetted, cells, 1, Access::Read),
                    through(domain, DataID::HydState_CellsAll, cells, 0, Access::Read),
                    through(domain, DataID::HydState_CellsAll, cells, 1, Access::Read),
                    through(domain, DataID::BottomEl, cells, 0, Access::Read),
                    through(domain, DataID::BottomEl, cells, 1, Access::Read),
-                   through(domain, DataID::FluxesHy, MapID::EdgesSWE_EdgesAll, 0, Access::Write));
+                   through(domain, DataID::FluxesHy, edge, 0, Access::Write),
+                   throughIf(gathering, domain, DataID::CharSize, edge, 0, Access::Read),
+                   argGbl(&limit, 1, Access::Min));
+  keepGatheredLimit(domain, limit);
 }
 
 void launchHydFriction(KORVdomain& domain) {

@@ -1,8 +1,11 @@
-// Launch function of the explicit Euler update (kernel 44, Update): every cell takes the
-// fluxes of its three edges over the step, is classified wet or dry, and a negative depth
+// Launch function of the explicit Euler update (kernel 44, Update): the step's time step is
+// settled from the limit the flux kernels gathered (HydraulicTimeStep.h), every cell's outflows
+// are limited to the water it holds (kernels/hydraulics/OutflowLimit.h), then every cell takes
+// the fluxes of its three edges over the step, is classified wet or dry, and a negative depth
 // fails the mass check (the run stops when SafeMode is 1). Once the morphology has started
 // (MorphStart), the bed-load fluxes move the bed, the active layer and the sublayers with their
 // grain fractions as well (kernels/morphology/BedUpdate.h); before, none of those data is passed.
+#include "HydraulicTimeStep.h"
 #include "LaunchRegistry.h"
 #include "LoadChecks.h"
 #include "MorphologyArguments.h"
@@ -10,6 +13,7 @@
 #include "kernels/LoadValidation.h"
 #include "kernels/MassCheck.h"
 #include "kernels/hydraulics/ExplicitUpdate.h"
+#include "kernels/hydraulics/OutflowLimit.h"
 #include "kernels/morphology/BedUpdate.h"
 
 namespace simulation::launch {
@@ -38,8 +42,25 @@ void kernel_GLOBAL_Update(const int* enumerator, const Real* dt, const int* morp
                                 subLayId, hydState, bottomEl, groups, isWetted, check);
 }
 
+// A loop of the update's launch, timed under its own name.
+void limitOutflows(KORVdomain& domain, const Real& dt) {
+  const MapID edges = MapID::CellsAll_EdgesAll;
+  parloop::parLoop(parloop::LoopName("HydOutflowLimit", "kernel_HYDRAULICS_LimitOutflow"), domain.set(SetID::CellsAll),
+                   body<kernels::kernel_HYDRAULICS_LimitOutflow<Real>>,
+                   argGbl(&dt, 1, Access::Read),
+                   own(domain, DataID::GeomArea_CellsAll, Access::Read),
+                   allThrough(domain, DataID::GeomLeng, edges, Access::Read),
+                   own(domain, DataID::EdgeSign_CellsAll, Access::Read),
+                   own(domain, DataID::HydState_CellsAll, Access::Read),
+                   own(domain, DataID::BottomEl, Access::Read),
+                   own(domain, DataID::IsWetted, Access::Read),
+                   allThrough(domain, DataID::FluxesHy, edges, Access::ReadWrite));
+}
+
 void launchUpdate(KORVdomain& domain) {
+  closeTimeStepGathering(domain);
   const Real dt = static_cast<Real>(domain.timeStep);
+  limitOutflows(domain, dt);
   const int debug = kernels::G_Debug != 0 ? 1 : 0;
   const int morph = morphologyStarted(domain) ? 1 : 0;
   const GroupFlags groups = morph != 0 ? usedGroups() : GroupFlags{};

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numeric>
 #include <string>
@@ -95,6 +96,50 @@ TEST(UniformFlow, DepthReachesNormalDepthAndTheDischargeIsTheInflow) {
   }
   const std::vector<double> strings = run.stored("NodeStrg/HydState", 1);
   EXPECT_NEAR(strings[7 * middle + 1], Q, 0.01 * Q);
+}
+
+// A dry 100 m channel of slope 0.001 (Manning n = 0.03), closed by walls, wetted by a
+// "uniform_in" inflow of Q = 1 m3/s at CFLnumber 0.9: the inflow limits the step from the first
+// one on, no depth goes below zero (the mass check's -1e-12 m), the channel holds exactly Q t
+// (1e-9 relative) at 100 s and 200 s, and the front has reached its far end by 200 s.
+TEST(UniformFlow, DryChannelWettedByAnInflowKeepsItsWaterNonNegativeAndExact) {
+  const double S = 0.001, Q = 1.0;
+  HydraulicModel model(20, 2, 5.0);
+  model.setBed([=](double x, double) { return -S * x; });
+  model.setSurface([](double, double) { return -1.0; });  // below the bed: dry
+  model.setCellArray(DataID::Friction, std::vector<double>(model.mesh().cellCount, 0.03));
+  model.setParameter(ParameterID::FrictionOn, {1});
+  model.setParameter(ParameterID::FrictionType, {1});
+  model.setParameter(ParameterID::CFLnumber, {0.9});
+  const int upstream = model.addNodeStringOnSide(Side::West);
+  const int inflow = model.addBoundary(Side::West, 100, -1, 0, {0.0, S, 0.0});
+  model.interpolateEdge(model.addSeries({{0.0, Q}, {1e6, Q}}), 0, upstream, inflow, 0);
+  model.modifyEdge({perLength, 2, 0, 0, 0, 0, 0}, upstream, upstream, inflow);
+  planBoundaries(model);
+  model.planOnce(KernelID::InitFrictionFeatures);
+  model.plan(KernelID::HydFriction);
+
+  RunOptions options;
+  options.end = 200.0;
+  options.out = 100.0;
+  const ModelRun run = runModel("dry_channel_inflow", model.spec(boundaryCommand), options);
+  ASSERT_EQ(run.result.exitCode, 0) << run.printed();
+  EXPECT_EQ(run.result.out.find("MASS BALANCE PROBLEM"), std::string::npos) << run.result.out;
+
+  const std::vector<double> bed = model.spec(boundaryCommand).arrays.at(DataID::BottomEl);
+  for (int index : {1, 2}) {
+    const std::vector<double> state = run.stored("CellsAll/HydState", index);
+    for (int cell = 0; cell < model.mesh().cellCount; ++cell) {
+      EXPECT_GE(state[3 * cell] - bed[cell], -1e-12) << "output " << index << ", cell " << cell;
+    }
+    EXPECT_NEAR(waterVolume(model, state, bed) / (Q * 100.0 * index), 1.0, 1e-9) << "output " << index;
+  }
+  const std::vector<double> end = run.stored("CellsAll/HydState", 2);
+  double farthestWet = 0.0;
+  for (int cell = 0; cell < model.mesh().cellCount; ++cell) {
+    if (end[3 * cell] - bed[cell] > 0.001) farthestWet = std::max(farthestWet, model.centroid(cell)[0]);
+  }
+  EXPECT_GT(farthestWet, 95.0);
 }
 
 // --- Weir -------------------------------------------------------------------------------------

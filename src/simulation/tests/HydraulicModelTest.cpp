@@ -95,6 +95,61 @@ TEST(ThinFilm, DryCellsOnASlopeKeepTheirWaterNonNegative) {
   EXPECT_NE(start, end) << "the films flow";
 }
 
+// Two triangles of a 10 m square, closed by walls, one holding water and the other dry or
+// shallow, trade it back and forth for 60 s at CFLnumber 0.9: no depth goes below zero (the mass
+// check's -1e-12 m) and the volume stays to 1e-12 relative.
+TEST(ThinFilm, TwoTrianglesOfASquareTradeWaterWithoutNegativeDepths) {
+  struct Case { const char* name; double deep, other; };
+  for (const Case c : {Case{"deep_dry", 1.0, 0.0}, Case{"thin_dry", 0.02, 0.0}, Case{"deep_shallow", 1.0, 0.05}}) {
+    SCOPED_TRACE(c.name);
+    HydraulicModel model(1, 1, 10.0);
+    model.setBed([](double, double) { return 0.0; });
+    model.setSurface([&](double x, double y) { return y < x ? c.deep : c.other; });
+    model.setParameter(model::ParameterID::CFLnumber, {0.9});
+    model.planShallowWaterCore();
+    RunOptions options;
+    options.end = 60.0;
+    options.out = 60.0;
+    const ModelRun run = runModel(std::string("square_") + c.name, model.spec(hydraulicsCommand), options);
+    ASSERT_EQ(run.result.exitCode, 0) << run.printed();
+    EXPECT_EQ(run.result.out.find("MASS BALANCE PROBLEM"), std::string::npos) << run.result.out;
+
+    const std::vector<double> end = run.stored("CellsAll/HydState", 1);
+    EXPECT_GE(end[0], -1e-12);
+    EXPECT_GE(end[3], -1e-12);
+    EXPECT_NEAR((end[0] + end[3]) / (c.deep + c.other), 1.0, 1e-12);
+    EXPECT_GT(end[3], c.other) << "water reached the other triangle";
+  }
+}
+
+// --- Stability ----------------------------------------------------------------------------------
+
+// A lake at rest 1 m deep whose triangles alternate between +1 mm and -1 mm (every neighbour out
+// of phase, the mode that the upwind dissipation damps least) settles at CFLnumber 0.9: the step
+// stays within the stable Courant number, and after 20 s the two triangles of every square
+// differ by less than 1 % of the initial 2 mm (what remains is the smooth wave the walls reflect).
+// At the Courant number 0.9 itself the ripple would grow by a factor near 2 per step.
+TEST(LakeAtRest, RippleOfNeighboursOutOfPhaseDecaysAtCfl09) {
+  HydraulicModel model(10, 10, 1.0);
+  model.setBed([](double, double) { return 0.0; });
+  model.setSurface([](double x, double y) {
+    const bool lower = y - std::floor(y) < x - std::floor(x);
+    return 1.0 + (lower ? 1e-3 : -1e-3);
+  });
+  model.setParameter(model::ParameterID::CFLnumber, {0.9});
+  model.planShallowWaterCore();
+  RunOptions options;
+  options.end = 20.0;
+  options.out = 20.0;
+  const ModelRun run = runModel("ripple", model.spec(hydraulicsCommand), options);
+  ASSERT_EQ(run.result.exitCode, 0) << run.printed();
+  const std::vector<double> end = run.stored("CellsAll/HydState", 1);
+  for (int square = 0; square < model.mesh().cellCount / 2; ++square) {
+    EXPECT_NEAR(end[6 * square], end[6 * square + 3], 2e-5) << "square " << square;
+    EXPECT_NEAR(end[6 * square], 1.0, 1e-4) << "square " << square;
+  }
+}
+
 // --- Dam break ----------------------------------------------------------------------------------
 
 // Depth at x (relative to the dam) and time t after a dam of depth hL breaks onto depth hR (0 for

@@ -1,16 +1,27 @@
 // Body of the internal shallow-water edges: one call per edge of `EdgesSWE`, writing the
-// edge's `FluxesHy` from its left and right cell (see EdgeFlux.h for the flux itself).
+// edge's `FluxesHy` from its left and right cell (see EdgeFlux.h for the flux itself) and, while
+// the time step is being gathered (charSize given), lowering the step's limit by the edge's two
+// sides (TimeStep.h).
 #pragma once
 
+#include <algorithm>
+
 #include "kernels/hydraulics/EdgeFlux.h"
+#include "kernels/hydraulics/TimeStep.h"
 
 namespace kernels {
 
+// charSize: null when no time step is gathered; timeStepLimit: the thread's OP_MIN value.
 template <typename Real>
 inline void kernel_HYDRAULICS_InternalFluxes(const Real* normal, const int* isWettedL,
                                              const int* isWettedR, const Real* hydStateL,
                                              const Real* hydStateR, const Real* bottomElL,
-                                             const Real* bottomElR, Real* fluxesHy) {
+                                             const Real* bottomElR, Real* fluxesHy,
+                                             const Real* charSize, Real* timeStepLimit) {
+  if (charSize != nullptr) {
+    *timeStepLimit = std::min(*timeStepLimit, edgeTimeStepLimit(normal, charSize, *isWettedL, hydStateL, *bottomElL,
+                                                                *isWettedR, hydStateR, *bottomElR));
+  }
   computeHydraulicEdgeFlux(normal, hydStateL, *bottomElL, *isWettedL, hydStateR, *bottomElR,
                            *isWettedR, fluxesHy);
 }

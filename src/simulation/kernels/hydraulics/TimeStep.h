@@ -1,12 +1,16 @@
 // The CFL time-step limit of the explicit shallow-water scheme.
 //
-// `kernel_HYDRAULICS_TimeStep` is the body over `EdgesAll`: each edge lowers the reduction
-// value to CharSize / (|qn| / h + sqrt(g h)) of its sides that hold water (qn counted on wet
-// sides only), shortened where CFLnumber is above `positiveCourantNumber` so that the step
-// keeps every depth non-negative.
-// `lowerHydraulicTimeStep` is the host step after the loop: it turns the reduced limit into the
-// domain's new time step (CFLnumber times the limit, bounded by `DTmax`, with the configured
-// initial step on the first run when no edge limited it).
+// Every edge side whose cell is wet limits the step to CharSize / (|qn| / h + sqrt(g h))
+// (`sideTimeStepLimit`); a boundary that moves water across its edge limits it as the gentlest
+// flow that can carry its flux would (`boundaryFluxTimeStepLimit`). The flux bodies reduce these
+// limits while they read the same cell states for the fluxes, so the step costs no pass of its
+// own; `lowerHydraulicTimeStep` is the host step that turns the smallest limit into the domain's
+// new time step (CFLnumber times the limit, bounded by `DTmax`, with the configured initial step
+// on the first run when no edge limited it).
+//
+// Where CFLnumber exceeds `stableCourantNumber` the limit is shortened so that the step stays
+// there. Positivity is not the step's task: the update limits each cell's outflow to the water
+// it holds (OutflowLimit.h).
 #pragma once
 
 #include <algorithm>
@@ -15,60 +19,61 @@
 #include "kernels/Numerics.h"
 #include "kernels/Parameters.h"
 #include "kernels/TimeStepRule.h"
-#include "kernels/hydraulics/WetDry.h"
 
 namespace kernels {
 
-// The largest Courant number (step times wave speed over CharSize) at which the explicit update
-// keeps a depth non-negative. An edge carries at most h (|qn| / h + sqrt(g h)) out of a cell of
-// depth h, and a triangle's CharSize, twice its centroid's distance from the edge, is
-// 4 A / (3 L); so a step of CharSize / 4 over that speed lets each of the three edges take at
-// most a third of the water A h. A larger CFLnumber lets a cell that drains through more than
-// one edge (a wetting front, or the two triangles of a square trading water) lose more than it
-// holds.
+// The largest Courant number at which the explicit update is stable on every triangle. The
+// step CFLnumber CharSize / speed of an edge, with CharSize = 4 A / (3 L), lets the edge's
+// upwind dissipation move up to CFLnumber 4/3 of the cell area per unit of state difference;
+// the highest-frequency mode (neighbouring cells out of phase) is damped only while the three
+// edges together stay within twice the area, that is for CFLnumber at most 1/2. Beyond it that
+// mode grows on equilateral triangles (on right-angled ones beyond 0.62, on flat ones 0.75).
 template <typename Real>
-inline constexpr Real positiveCourantNumber = Real(0.25);
+inline constexpr Real stableCourantNumber = Real(0.5);
 
-namespace detail {
-
-// Limit of one side of an edge; a side without water does not limit the step. A dry side (by
-// flag, or by a depth not above `MinWaterDepth`) limits it by its wave speed alone: the edge
-// flux carries none of its discharge, but still moves its film towards a lower or shallower
-// neighbour, and without this limit a model without wet cells would step CFLnumber times
-// `DTmax` and drain such a film below zero. The limit is shortened so that CFLnumber times it
-// stays within `positiveCourantNumber`.
+// Limit of one side of an edge with unit normal `normal`: a side whose cell is not wet, or holds
+// no water, does not limit the step.
 template <typename Real>
 inline Real sideTimeStepLimit(Real charSize, int isWetted, const Real* hydState, Real bottomEl,
                               const Real* normal) {
   const Real h = hydState[0] - bottomEl;
-  if (h <= 0) return Thresholds<Real>::huge;
+  if (isWetted != 1 || !(h > 0)) return Thresholds<Real>::huge;
   const Real g = realParameter<Real>(model::ParameterID::Gravity);
-  const Real cfl = realParameter<Real>(model::ParameterID::CFLnumber);
-  const bool wet = isWetted == 1 && isWetDepth(h);
-  const Real qn = wet ? hydState[1] * normal[0] + hydState[2] * normal[1] : Real(0);
-  const Real limit = charSize / (std::fabs(qn) / h + std::sqrt(g * h) + Thresholds<Real>::tiny);
-  return cfl > positiveCourantNumber<Real> ? limit * (positiveCourantNumber<Real> / cfl) : limit;
+  const Real qn = hydState[1] * normal[0] + hydState[2] * normal[1];
+  return charSize / (std::fabs(qn) / h + std::sqrt(g * h) + Thresholds<Real>::tiny);
 }
 
-}  // namespace detail
-
+// The smaller limit of an edge's two sides (charSize: index 0 left, 1 right).
 template <typename Real>
-inline void kernel_HYDRAULICS_TimeStep(const Real* normal, const Real* charSize,
-                                       const int* isWettedL, const int* isWettedR,
-                                       const Real* hydStateL, const Real* hydStateR,
-                                       const Real* bottomElL, const Real* bottomElR,
-                                       Real* timeStepLimit) {
-  const Real left = detail::sideTimeStepLimit(charSize[0], *isWettedL, hydStateL, *bottomElL, normal);
-  const Real right = detail::sideTimeStepLimit(charSize[1], *isWettedR, hydStateR, *bottomElR, normal);
-  *timeStepLimit = std::min(*timeStepLimit, std::min(left, right));
+inline Real edgeTimeStepLimit(const Real* normal, const Real* charSize, int isWettedL,
+                              const Real* hydStateL, Real bottomElL, int isWettedR,
+                              const Real* hydStateR, Real bottomElR) {
+  return std::min(sideTimeStepLimit(charSize[0], isWettedL, hydStateL, bottomElL, normal),
+                  sideTimeStepLimit(charSize[1], isWettedR, hydStateR, bottomElR, normal));
 }
 
-// reducedLimit: the loop's minimum, started at `DTmax`. Clears firstStep. Returns the new
-// current time step, never above currentTimeStep.
+// Limit of a boundary that moves the volume flux Y per unit length across its edge into or out
+// of a cell of size charSize. A flow of depth h carries Y at the wave speed |Y| / h + sqrt(g h),
+// which is smallest, 1.5 cbrt(2 g |Y|), at 1.59 times the critical depth; so whatever depth the
+// boundary's water has, it crosses the cell no slower than that. An inflow into a dry cell thus
+// limits the step before the cell holds water.
 template <typename Real>
-inline Real lowerHydraulicTimeStep(Real reducedLimit, bool& firstStep, Real initialTimeStep,
+inline Real boundaryFluxTimeStepLimit(Real charSize, Real Y) {
+  if (Y == 0) return Thresholds<Real>::huge;
+  const Real g = realParameter<Real>(model::ParameterID::Gravity);
+  return charSize / (Real(1.5) * std::cbrt(Real(2) * g * std::fabs(Y)) + Thresholds<Real>::tiny);
+}
+
+// edgeLimit: the smallest limit of the step's edges and boundaries (huge when none limited it).
+// The limit is bounded by `DTmax` (shortened first where CFLnumber is above the stable Courant
+// number). Clears firstStep. Returns the new current time step, never above currentTimeStep.
+template <typename Real>
+inline Real lowerHydraulicTimeStep(Real edgeLimit, bool& firstStep, Real initialTimeStep,
                                    Real currentTimeStep) {
-  return std::min(currentTimeStep, offeredTimeStep(reducedLimit, firstStep, initialTimeStep));
+  const Real cfl = realParameter<Real>(model::ParameterID::CFLnumber);
+  const Real dtMax = realParameter<Real>(model::ParameterID::DTmax);
+  if (cfl > stableCourantNumber<Real>) edgeLimit *= stableCourantNumber<Real> / cfl;
+  return std::min(currentTimeStep, offeredTimeStep(std::min(dtMax, edgeLimit), firstStep, initialTimeStep));
 }
 
 }  // namespace kernels

@@ -13,6 +13,7 @@
 #include "kernels/hydraulics/Initialisation.h"
 #include "kernels/hydraulics/InternalFluxes.h"
 #include "kernels/hydraulics/LimitVelocity.h"
+#include "kernels/hydraulics/OutflowLimit.h"
 #include "kernels/hydraulics/TimeStep.h"
 #include "kernels/hydraulics/WallFluxes.h"
 
@@ -33,8 +34,10 @@ Results runKernels() {
   const Real stateR[3] = {Real(1.7), Real(-0.2), Real(0.9)};
   const Real bottomL = Real(0.4), bottomR = Real(0.9);
   const int wet = 1;
+  const Real size[2] = {Real(3.0), Real(2.5)};
+  Real limit = Thresholds<Real>::huge;
   Real flux[5];
-  kernel_HYDRAULICS_InternalFluxes(n, &wet, &wet, stateL, stateR, &bottomL, &bottomR, flux);
+  kernel_HYDRAULICS_InternalFluxes(n, &wet, &wet, stateL, stateR, &bottomL, &bottomR, flux, size, &limit);
 
   Real frictionState[3] = {stateL[0], stateL[1], stateL[2]};
   const int off = 0;
@@ -42,10 +45,6 @@ Results runKernels() {
   Real chezyCoe = 0, chezySus = 0;
   kernel_HYDRAULICS_Friction(&off, &dt, &bottomL, &manning, static_cast<const Real*>(nullptr),
                              &chezyCoe, &chezySus, frictionState);
-
-  const Real size[2] = {Real(3.0), Real(2.5)};
-  Real limit = Real(10);
-  kernel_HYDRAULICS_TimeStep(n, size, &wet, &wet, stateL, stateR, &bottomL, &bottomR, &limit);
 
   Results r;
   for (int i = 0; i < 5; ++i) r.flux[i] = flux[i];
@@ -77,7 +76,11 @@ template void kernel_HYDRAULICS_InitializeFloodTracking<float>(const float*, con
                                                                const float*, float*);
 template void kernel_HYDRAULICS_FloodTracking<float>(const float*, const float*, const float*,
                                                      const int*, const float*, float*);
-template void kernel_HYDRAULICS_WallFluxes<float>(const float*, const float*, const float*, float*);
+template void kernel_HYDRAULICS_WallFluxes<float>(const float*, const float*, const float*, float*,
+                                                  const float*, const int*, float*);
+template void kernel_HYDRAULICS_LimitOutflow<float>(const float*, const float*, const float* const*,
+                                                    const int*, const float*, const float*, const int*,
+                                                    float* const*);
 template void kernel_HYDRAULICS_LimitVelocity<float>(const float*, float*);
 template void kernel_HYDRAULICS_CalcCurvature<float>(const float* const*, const int*,
                                                      const float* const*, const float* const*,

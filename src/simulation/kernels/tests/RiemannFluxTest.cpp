@@ -28,8 +28,8 @@ int wetFlag(const Cell<double>& c) { return isWetDepth(c.state[0] - c.bottom) ? 
 Flux internalFlux(const Vec& n, const Cell<double>& L, const Cell<double>& R) {
   const int wL = wetFlag(L), wR = wetFlag(R);
   Flux f;
-  kernel_HYDRAULICS_InternalFluxes(n.data(), &wL, &wR, L.state.data(), R.state.data(), &L.bottom,
-                                   &R.bottom, f.data());
+  kernel_HYDRAULICS_InternalFluxes<double>(n.data(), &wL, &wR, L.state.data(), R.state.data(), &L.bottom,
+                                           &R.bottom, f.data(), nullptr, nullptr);
   return f;
 }
 
@@ -77,7 +77,8 @@ TEST_F(EdgeFluxTest, ClosedCellAtRestWithSteppedNeighboursStaysAtRest) {
   const Vec inward{-out[1][0], -out[1][1]};
   Flux f1 = internalFlux(inward, atRest(1.3, 1.6), cell);
   Flux f2;
-  kernel_HYDRAULICS_WallFluxes(cell.state.data(), &cell.bottom, out[2].data(), f2.data());
+  kernel_HYDRAULICS_WallFluxes<double>(cell.state.data(), &cell.bottom, out[2].data(), f2.data(), nullptr,
+                                       nullptr, nullptr);
 
   const double* lengthPtrs[3] = {&lengths[0], &lengths[1], &lengths[2]};
   const double* fluxPtrs[3] = {f0.data(), f1.data(), f2.data()};
@@ -177,9 +178,9 @@ TEST_F(EdgeFluxTest, NoFluxIntoDryCellAboveTheWaterSurface) {
   const Cell<double> emptied{{0.5, 1.0, 1.0}, 0.5};
   const int flagged = 1;
   Flux stale;
-  kernel_HYDRAULICS_InternalFluxes(n.data(), &flagged, &flagged, emptied.state.data(),
-                                   emptied.state.data(), &emptied.bottom, &emptied.bottom,
-                                   stale.data());
+  kernel_HYDRAULICS_InternalFluxes<double>(n.data(), &flagged, &flagged, emptied.state.data(),
+                                           emptied.state.data(), &emptied.bottom, &emptied.bottom,
+                                           stale.data(), nullptr, nullptr);
   EXPECT_EQ(stale[0], 0.0);
   EXPECT_NEAR(stale[1], pressure(emptied) * n[0], 1e-12);
   EXPECT_NEAR(stale[3], -pressure(emptied) * n[0], 1e-12);
@@ -190,7 +191,8 @@ TEST_F(EdgeFluxTest, WallCarriesOnlyThePressure) {
   const Cell<double> cell{{2.0, 1.0, -0.5}, 0.5};
   const Vec n = unitNormal(1.9);
   Flux f;
-  kernel_HYDRAULICS_WallFluxes(cell.state.data(), &cell.bottom, n.data(), f.data());
+  kernel_HYDRAULICS_WallFluxes<double>(cell.state.data(), &cell.bottom, n.data(), f.data(), nullptr, nullptr,
+                                       nullptr);
   EXPECT_EQ(f[0], 0.0);
   EXPECT_DOUBLE_EQ(f[1], pressure(cell) * n[0]);
   EXPECT_DOUBLE_EQ(f[2], pressure(cell) * n[1]);

@@ -34,7 +34,7 @@ HydraulicModel::HydraulicModel(int nx, int ny, double dx)
     : mesh_(makeRectangleMesh(nx, ny, dx)), nx_(nx), ny_(ny), dx_(dx) {
   bed_.assign(mesh_.cellCount, 0.0);
   surface_.assign(mesh_.cellCount, 0.0);
-  parameters_[model::ParameterID::CFLnumber] = {0.3};
+  parameters_[model::ParameterID::CFLnumber] = {0.9};
   parameters_[model::ParameterID::DTmax] = {100.0};
   parameters_[model::ParameterID::SafeMode] = {1};
   parameters_[model::ParameterID::MorphStart] = {1e12};

@@ -15,9 +15,8 @@
 //   model.plan(KernelID::HydInternalFluxes);
 //   writeRunfile(path, model.spec(command));
 //
-// Parameters not set: CFLnumber 0.3 (the characteristic sizes are twice the edge-to-centroid
-// distances, so the stable CFL number of these right triangles is about 0.3), DTmax 100,
-// SafeMode 1, MorphStart 1e12 (no morphology);
+// Parameters not set: CFLnumber 0.9 (the setup's default), DTmax 100, SafeMode 1, MorphStart
+// 1e12 (no morphology);
 // the rest as ModelGenerator.h says.
 #pragma once
 
