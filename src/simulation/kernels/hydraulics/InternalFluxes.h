@@ -18,12 +18,14 @@ inline void kernel_HYDRAULICS_InternalFluxes(const Real* normal, const int* isWe
                                              const Real* hydStateR, const Real* bottomElL,
                                              const Real* bottomElR, Real* fluxesHy,
                                              const Real* charSize, Real* timeStepLimit) {
-  if (charSize != nullptr) {
-    *timeStepLimit = std::min(*timeStepLimit, edgeTimeStepLimit(normal, charSize, *isWettedL, hydStateL, *bottomElL,
-                                                                *isWettedR, hydStateR, *bottomElR));
-  }
+  // The limit is stored last: a store through a Real pointer would make the flux load the
+  // states again.
+  const Real limit = charSize != nullptr ? edgeTimeStepLimit(normal, charSize, *isWettedL, hydStateL, *bottomElL,
+                                                             *isWettedR, hydStateR, *bottomElR)
+                                         : Thresholds<Real>::huge;
   computeHydraulicEdgeFlux(normal, hydStateL, *bottomElL, *isWettedL, hydStateR, *bottomElR,
                            *isWettedR, fluxesHy);
+  if (charSize != nullptr) *timeStepLimit = std::min(*timeStepLimit, limit);
 }
 
 }  // namespace kernels
