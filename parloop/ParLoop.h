@@ -12,25 +12,27 @@
 // parameter, in order. Bodies must not throw.
 //
 // Sequential backend: elements 0 .. n-1 in order on the calling thread; reductions act on
-// the global directly. OpenMP backend: a loop without map arguments splits the set into one
-// contiguous chunk per thread (static schedule); a loop with map arguments runs the blocks
-// of its cached execution plan colour by colour (Plan.h). Reductions collect per-thread
-// values and combine them when the loop ends. Device backend: a loop compiled by nvcc runs
-// its body (marked PARLOOP_HOST_DEVICE) as a CUDA kernel (cuda/DeviceLoop.cuh); a loop
-// compiled by the host compiler runs as in the sequential backend.
+// the global directly. OpenMP backend: the loop's items go to the threads of the team
+// (detail/Team.h) one at a time as they come free: a loop without map arguments as chunks of
+// `directChunk` consecutive elements, a loop with map arguments as the blocks of its cached
+// execution plan, colour by colour (Plan.h). Reductions collect per-thread (minimum, maximum)
+// or per-item (sum) values and combine them when the loop ends, so results do not depend on
+// which thread took which item. Device backend: a loop compiled by nvcc runs its body (marked
+// PARLOOP_HOST_DEVICE) as a CUDA kernel (cuda/DeviceLoop.cuh); a loop compiled by the host
+// compiler runs as in the sequential backend.
 #pragma once
 
 #include "parloop/Arg.h"
 #include "parloop/Runtime.h"
 #include "parloop/detail/LoopFrame.h"
 #include "parloop/detail/Sources.h"
+#include "parloop/detail/Team.h"
 
 #ifdef __CUDACC__
 #include "parloop/cuda/DeviceLoop.cuh"
 #endif
 
-#include <omp.h>
-
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <tuple>
@@ -50,39 +52,38 @@ inline void runElements(const Kernel& kernel, const Accessors& accessors, std::p
   for (std::ptrdiff_t n = begin; n < end; ++n) kernel(std::get<I>(local).at(n)...);
 }
 
+// Elements per item of a loop without map arguments: enough work to outweigh taking the item,
+// small enough that a descheduled thread holds up little of the loop. Fixed, so that sums over
+// the loop do not depend on the number of threads.
+inline constexpr std::ptrdiff_t directChunk = 1024;
+
 template <typename Params, typename ArgTypes, typename Kernel, std::size_t... I>
 void execute(LoopFrame& frame, const Kernel& kernel, const Arg* args, std::index_sequence<I...> order) {
+  const std::ptrdiff_t size = frame.size();
   const int threads = frame.threads();
   const bool sequential = frame.backend() != Backend::OpenMP;
+  const bool indirect = frame.indirect();
+  const Plan* plan = sequential || !indirect ? nullptr : &frame.plan();
+  const int chunks = static_cast<int>((size + directChunk - 1) / directChunk);
+  const Partition partition = sequential ? Partition{} : Partition{threads, plan ? plan->blockCount : chunks};
   std::tuple<SourceFor<std::tuple_element_t<I, Params>, std::tuple_element_t<I, ArgTypes>>...> sources{
-      SourceFor<std::tuple_element_t<I, Params>, std::tuple_element_t<I, ArgTypes>>(args[I],
-                                                                                    sequential ? 0 : threads)...};
-  const std::ptrdiff_t size = frame.size();
+      SourceFor<std::tuple_element_t<I, Params>, std::tuple_element_t<I, ArgTypes>>(args[I], partition)...};
 
   if (sequential) {
-    auto accessors = std::make_tuple(std::get<I>(sources).bind(0)...);
+    auto accessors = std::make_tuple(std::get<I>(sources).bind(0, 0)...);
     runElements(kernel, accessors, 0, size, order);
-  } else if (!frame.indirect()) {
-#pragma omp parallel num_threads(threads)
-    {
-      auto accessors = std::make_tuple(std::get<I>(sources).bindDirect(omp_get_thread_num())...);
-#pragma omp for schedule(static)
-      for (int chunk = 0; chunk < threads; ++chunk)
-        runElements(kernel, accessors, size * chunk / threads, size * (chunk + 1) / threads, order);
-    }
+  } else if (!indirect) {
+    const int ends[1] = {chunks};
+    runTeam(threads, ends, 1, [&](int thread, int chunk) {
+      auto accessors = std::make_tuple(std::get<I>(sources).bindDirect(thread, chunk)...);
+      runElements(kernel, accessors, chunk * directChunk, std::min(size, (chunk + 1) * directChunk), order);
+    });
   } else {
-    const Plan& plan = frame.plan();
-#pragma omp parallel num_threads(threads)
-    {
-      auto accessors = std::make_tuple(std::get<I>(sources).bind(omp_get_thread_num())...);
-      for (int colour = 0; colour < plan.colourCount; ++colour) {
-#pragma omp for schedule(static)
-        for (int k = plan.colourOffsets[colour]; k < plan.colourOffsets[colour + 1]; ++k) {
-          const int block = plan.blockOrder[k];
-          runElements(kernel, accessors, plan.blockBegin(block), plan.blockEnd(block), order);
-        }
-      }
-    }
+    runTeam(threads, plan->colourOffsets.data() + 1, plan->colourCount, [&](int thread, int item) {
+      const int block = plan->blockOrder[item];
+      auto accessors = std::make_tuple(std::get<I>(sources).bind(thread, item)...);
+      runElements(kernel, accessors, plan->blockBegin(block), plan->blockEnd(block), order);
+    });
   }
   (std::get<I>(sources).combine(), ...);
 }

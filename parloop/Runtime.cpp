@@ -1,6 +1,7 @@
 #include "parloop/Runtime.h"
 
 #include "parloop/detail/State.h"
+#include "parloop/detail/Team.h"
 
 #include "KorvException.h"
 
@@ -57,6 +58,7 @@ void init(int diagnosticsLevel) {
 }
 
 void exit() {
+  detail::stopTeam();
   detail::State& s = state();
   if (s.mirror) s.mirror->release();
   s.mirror = nullptr;

@@ -1,9 +1,11 @@
 // The typed side of a parallel loop: how a kernel's parameter types turn loop arguments
 // into the pointers its body receives, element by element.
 //
-// A Source is built once per argument and call; each thread binds it to an accessor that
-// yields the element's pointer (or, for a vector argument, the thread's array of pointers).
-// Reductions give every thread its own slot of 64 values and combine them after the loop.
+// A Source is built once per argument and call; the thread that runs an item of the loop (a
+// block or a chunk) binds it to an accessor that yields the element's pointer (or, for a vector
+// argument, the thread's array of pointers). Minimum and maximum reductions give every thread
+// its own slot of 64 values, sums every item its own slot, and combine them after the loop; the
+// sums in item order, so that they do not depend on the number of threads.
 #pragma once
 
 #include "parloop/Arg.h"
@@ -13,6 +15,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <memory>
 #include <tuple>
 #include <type_traits>
 #include <vector>
@@ -37,6 +40,13 @@ namespace detail {
 
 // Values per thread slot of a reduction: 64 values keep two threads off one cache line.
 constexpr int reductionSlot = 64;
+
+// How a parallel run splits its loop: the threads and the items (blocks or chunks) they take.
+// Both are 0 for a run on the calling thread alone, whose reductions act on the global directly.
+struct Partition {
+  int threads = 0;
+  int items = 0;
+};
 
 template <typename F>
 struct FunctionTraits;
@@ -135,15 +145,15 @@ class DataSource {
 public:
   using Value = typename Param<P>::Value;
 
-  DataSource(const Arg& arg, int) {
+  DataSource(const Arg& arg, const Partition&) {
     KORV_ASSERT(arg.kind == Arg::Kind::Data, "parloop/Sources", "a global argument must be made by argGbl");
     if (!arg.inUse) return;  // null base, dimension 0: the body receives null
     const int* column = arg.map ? arg.map->table() + arg.index : nullptr;
     shared_ = {static_cast<Value*>(arg.dat->rawData()), column, arg.map ? arg.map->arity() : 0, arg.dat->dim()};
   }
 
-  PointerAccess<Value> bind(int) const { return shared_; }
-  DirectAccess<Value> bindDirect(int) const { return {shared_.base, shared_.dim}; }
+  PointerAccess<Value> bind(int, int) const { return shared_; }
+  DirectAccess<Value> bindDirect(int, int) const { return {shared_.base, shared_.dim}; }
   void combine() {}
 
 private:
@@ -156,12 +166,12 @@ class DirectSource {
 public:
   using Value = typename Param<P>::Value;
 
-  DirectSource(const Arg& arg, int) {
+  DirectSource(const Arg& arg, const Partition&) {
     if (arg.inUse) shared_ = {static_cast<Value*>(arg.dat->rawData()), arg.dat->dim()};
   }
 
-  DirectAccess<Value> bind(int) const { return shared_; }
-  DirectAccess<Value> bindDirect(int) const { return shared_; }
+  DirectAccess<Value> bind(int, int) const { return shared_; }
+  DirectAccess<Value> bindDirect(int, int) const { return shared_; }
   void combine() {}
 
 private:
@@ -175,29 +185,39 @@ public:
   using Value = typename Param<P>::Value;
   using Element = typename Param<P>::Element;
 
-  // threadSlots: number of per-thread reduction slots (0: reduce into the global itself).
-  GlobalSource(const Arg& arg, int threadSlots)
+  GlobalSource(const Arg& arg, const Partition& partition)
       : access_(arg.access), global_(static_cast<Element*>(arg.global)), dim_(arg.dim) {
-    if (!isReduction(access_) || threadSlots == 0) return;
-    partials_.resize(static_cast<std::size_t>(threadSlots) * reductionSlot);
-    for (int t = 0; t < threadSlots; ++t)
-      for (int k = 0; k < dim_; ++k) partials_[t * reductionSlot + k] = access_ == AccessMode::Inc ? Element(0) : global_[k];
+    if (!isReduction(access_) || partition.threads == 0) return;
+    if (access_ == AccessMode::Inc) {
+      // A cache line per item; each item zeroes its own slot when it is bound.
+      stride_ = (dim_ * static_cast<int>(sizeof(Element)) + 63) / 64 * 64 / static_cast<int>(sizeof(Element));
+      slots_ = partition.items;
+      partials_.reset(new Element[static_cast<std::size_t>(slots_) * stride_]);
+      return;
+    }
+    stride_ = reductionSlot;
+    slots_ = partition.threads;
+    partials_.reset(new Element[static_cast<std::size_t>(slots_) * stride_]);
+    for (int t = 0; t < slots_; ++t)
+      for (int k = 0; k < dim_; ++k) partials_[t * stride_ + k] = global_[k];
   }
 
-  FixedAccess<Value> bind(int thread) const {
-    if (partials_.empty()) return {global_};
-    return {const_cast<Element*>(partials_.data()) + thread * reductionSlot};
+  FixedAccess<Value> bind(int thread, int item) const {
+    if (!partials_) return {global_};
+    if (access_ != AccessMode::Inc) return {partials_.get() + thread * stride_};
+    Element* slot = partials_.get() + item * stride_;
+    for (int k = 0; k < dim_; ++k) slot[k] = Element(0);
+    return {slot};
   }
-  FixedAccess<Value> bindDirect(int thread) const { return bind(thread); }
+  FixedAccess<Value> bindDirect(int thread, int item) const { return bind(thread, item); }
 
-  // Folds the thread slots into the global: minimum, maximum, or the sum added to it.
+  // Folds the slots into the global: minimum, maximum, or the sum added to it.
   void combine() {
-    if (partials_.empty()) return;
-    const int slots = static_cast<int>(partials_.size() / reductionSlot);
+    if (!partials_) return;
     for (int k = 0; k < dim_; ++k) {
       Element sum = 0;
-      for (int t = 0; t < slots; ++t) {
-        const Element value = partials_[t * reductionSlot + k];
+      for (int t = 0; t < slots_; ++t) {
+        const Element value = partials_[t * stride_ + k];
         if (access_ == AccessMode::Min) global_[k] = std::min(global_[k], value);
         else if (access_ == AccessMode::Max) global_[k] = std::max(global_[k], value);
         else sum += value;
@@ -210,7 +230,9 @@ private:
   AccessMode access_;
   Element* global_;
   int dim_;
-  std::vector<Element> partials_;
+  int stride_ = 0;
+  int slots_ = 0;
+  std::unique_ptr<Element[]> partials_;  // per thread (minimum, maximum) or per item (sum)
 };
 
 // All entries of a map: the body receives an array of pointers.
@@ -220,21 +242,21 @@ public:
   using Slot = typename Param<P>::Slot;
   using Value = typename Param<P>::Value;
 
-  VectorSource(const Arg& arg, int threadSlots) {
+  VectorSource(const Arg& arg, const Partition& partition) {
     if (!arg.inUse) return;  // null base and no slots: the body receives null
     const std::ptrdiff_t arity = arg.map->arity();
     shared_ = {static_cast<Value*>(arg.dat->rawData()), arg.map->table(), arity, arg.dat->dim(), nullptr};
     // Threads write their pointer arrays for every element: keep them a cache line apart.
     stride_ = (arity + 7) / 8 * 8 + 8;
-    slots_.resize(stride_ * std::max(threadSlots, 1));
+    slots_.resize(stride_ * std::max(partition.threads, 1));
   }
 
-  VectorAccess<Slot> bind(int thread) const {
+  VectorAccess<Slot> bind(int thread, int) const {
     VectorAccess<Slot> access = shared_;
     if (!slots_.empty()) access.slots = const_cast<Slot*>(slots_.data()) + thread * stride_;
     return access;
   }
-  VectorAccess<Slot> bindDirect(int thread) const { return bind(thread); }
+  VectorAccess<Slot> bindDirect(int thread, int item) const { return bind(thread, item); }
 
   void combine() {}
 

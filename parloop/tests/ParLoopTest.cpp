@@ -5,6 +5,7 @@
 #include "KorvException.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <numeric>
 #include <sstream>
@@ -91,6 +92,41 @@ TEST_F(ParLoopTest, ReductionsCombineWithTheGlobalsInitialValue) {
     EXPECT_DOUBLE_EQ(total, 10.0 + sum);
     EXPECT_EQ(count, 2 + mesh.cellCount);
   }
+}
+
+template <typename Real>
+void addUp(const Real* value, Real* total) {
+  *total += value[0];
+}
+
+// Sums over a direct loop of 100 000 values of many magnitudes, and over an indirect loop in
+// blocks of 16, come out bitwise the same on 1, 3 and 15 threads: they are combined item by
+// item in a fixed order, whichever thread took an item.
+TEST_F(ParLoopTest, SumsDoNotDependOnTheThreadCount) {
+  Set* many = declareSet(100000, "Many");
+  std::vector<double> values(100000);
+  for (std::size_t i = 0; i < values.size(); ++i) values[i] = std::pow(-3.1, static_cast<double>(i % 23)) / (i + 1);
+  Dat* value = declareDat(many, 1, "double", 8, values.data(), "Values");
+  std::vector<double> edgeValues(values.begin(), values.begin() + mesh.edgeCount);
+  Dat* edgeValue = declareDat(edges, 1, "double", 8, edgeValues.data(), "EdgeValues");
+  std::vector<double> cellValues(mesh.cellCount, 0.0);
+  Dat* cellValue = declareDat(cells, 1, "double", 8, cellValues.data(), "CellValues");
+  setPartSize(16);
+  std::vector<double> direct, indirect;
+  for (int threads : {1, 3, 15}) {
+    setThreadCount(threads);
+    double total = 0.0, edgeTotal = 0.0;
+    parLoop("AddUp", many, body<addUp<double>>, argDat(value, Access::Read), argGbl(&total, 1, Access::Inc));
+    parLoop("AddUpEdges", edges, [](const double* v, double* c, double* sum) { *sum += v[0] + c[0]; },
+            argDat(edgeValue, Access::Read), argDat(cellValue, 0, edgeCell, Access::ReadWrite),
+            argGbl(&edgeTotal, 1, Access::Inc));
+    direct.push_back(total);
+    indirect.push_back(edgeTotal);
+  }
+  EXPECT_EQ(direct[0], direct[1]);
+  EXPECT_EQ(direct[0], direct[2]);
+  EXPECT_EQ(indirect[0], indirect[1]);
+  EXPECT_EQ(indirect[0], indirect[2]);
 }
 
 template <typename Real>

@@ -1,0 +1,177 @@
+#include "parloop/detail/Team.h"
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace parloop::detail {
+
+namespace {
+
+// How long an idle worker keeps looking for the next loop before it sleeps: the host work
+// between the loops of a time step takes microseconds, so workers stay awake through a step and
+// sleep through long pauses such as writing results.
+constexpr std::chrono::microseconds idleSpin{100};
+
+// How long a thread waiting for other threads' items spins before it offers its core to other
+// work: on a busy machine the thread it waits for may be waiting for a core.
+constexpr std::chrono::microseconds waitSpin{20};
+
+inline void relax() {
+#if defined(__x86_64__) || defined(__i386__)
+  __builtin_ia32_pause();
+#else
+  std::this_thread::yield();
+#endif
+}
+
+// Returns when counter has reached value.
+void waitFor(const std::atomic<int>& counter, int value) {
+  for (int spin = 0; spin < 64; ++spin) {
+    if (counter.load(std::memory_order_acquire) >= value) return;
+    relax();
+  }
+  const auto until = std::chrono::steady_clock::now() + waitSpin;
+  for (int spin = 1; counter.load(std::memory_order_acquire) < value; ++spin) {
+    if (spin % 64 != 0 || std::chrono::steady_clock::now() < until) relax();
+    else std::this_thread::yield();
+  }
+}
+
+class Team {
+public:
+  ~Team() { stop(); }
+
+  void run(int threads, const int* phaseEnds, int phaseCount, ItemWork work, const void* context) {
+    const int count = phaseCount > 0 ? phaseEnds[phaseCount - 1] : 0;
+    if (threads <= 1 || count <= 1) {
+      for (int item = 0; item < count; ++item) work(context, 0, item);
+      return;
+    }
+    start(threads - 1);
+    // No worker is inside a loop now (the last one closed with none active), so the job's
+    // fields can change.
+    job_ = {work, context, phaseEnds, phaseCount, count};
+    next_.store(0, std::memory_order_relaxed);
+    finished_.store(0, std::memory_order_relaxed);
+    const std::uint32_t loop = ++loopNumber_ == 0 ? ++loopNumber_ : loopNumber_;
+    open_.store(loop);
+    if (sleepers_.load() > 0) {
+      std::lock_guard<std::mutex> lock(mutex_);
+      wake_.notify_all();
+    }
+    takeItems(0);
+    waitFor(finished_, count);
+    // Close the loop, then wait for the workers that entered it to leave: a worker enters only
+    // while the loop is open and leaves as soon as no item is left, so this wait is short.
+    open_.store(0);
+    while (active_.load() != 0) relax();
+  }
+
+  void stop() {
+    if (workers_.empty()) return;
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      stopping_.store(true);
+    }
+    wake_.notify_all();
+    for (std::thread& worker : workers_) worker.join();
+    workers_.clear();
+    stopping_.store(false);
+  }
+
+private:
+  struct Job {
+    ItemWork work = nullptr;
+    const void* context = nullptr;
+    const int* phaseEnds = nullptr;
+    int phaseCount = 0;
+    int count = 0;
+  };
+
+  void start(int workers) {
+    if (static_cast<int>(workers_.size()) == workers) return;
+    stop();
+    for (int i = 1; i <= workers; ++i) workers_.emplace_back([this, i] { serve(i); });
+  }
+
+  // Items are taken in ascending order; an item waits until the phases before its own are done.
+  void takeItems(int thread) {
+    const Job& job = job_;
+    int phase = 0;
+    for (;;) {
+      const int item = next_.fetch_add(1, std::memory_order_relaxed);
+      if (item >= job.count) return;
+      while (item >= job.phaseEnds[phase]) ++phase;
+      const int phaseStart = phase > 0 ? job.phaseEnds[phase - 1] : 0;
+      waitFor(finished_, phaseStart);
+      job.work(job.context, thread, item);
+      finished_.fetch_add(1, std::memory_order_acq_rel);
+    }
+  }
+
+  void serve(int thread) {
+    std::uint32_t served = 0;
+    for (;;) {
+      const std::uint32_t loop = awaitLoop(served);
+      if (loop == 0) return;
+      active_.fetch_add(1);
+      if (open_.load() == loop) takeItems(thread);
+      active_.fetch_sub(1, std::memory_order_release);
+      served = loop;
+    }
+  }
+
+  // The number of an open loop other than `served`, or 0 when the team stops.
+  std::uint32_t awaitLoop(std::uint32_t served) {
+    auto fresh = [&] {
+      const std::uint32_t loop = open_.load(std::memory_order_acquire);
+      return loop != 0 && loop != served ? loop : 0;
+    };
+    const auto until = std::chrono::steady_clock::now() + idleSpin;
+    for (int spin = 1;; ++spin) {
+      if (stopping_.load(std::memory_order_relaxed)) return 0;
+      if (const std::uint32_t loop = fresh()) return loop;
+      if (spin % 64 == 0 && std::chrono::steady_clock::now() > until) break;
+      relax();
+    }
+    std::unique_lock<std::mutex> lock(mutex_);
+    sleepers_.fetch_add(1);
+    std::uint32_t loop = 0;
+    wake_.wait(lock, [&] { return stopping_.load() || (loop = fresh()) != 0; });
+    sleepers_.fetch_sub(1);
+    return stopping_.load() ? 0 : loop;
+  }
+
+  std::vector<std::thread> workers_;
+  Job job_;
+  std::uint32_t loopNumber_ = 0;
+  // Each counter on its own cache line: every thread touches them once per item.
+  alignas(64) std::atomic<std::uint32_t> open_{0};  // number of the loop workers may enter, 0 when closed
+  alignas(64) std::atomic<int> next_{0};            // next item to take
+  alignas(64) std::atomic<int> finished_{0};        // items finished
+  alignas(64) std::atomic<int> active_{0};          // workers inside the open loop
+  std::atomic<int> sleepers_{0};
+  std::atomic<bool> stopping_{false};
+  std::mutex mutex_;
+  std::condition_variable wake_;
+};
+
+Team& team() {
+  static Team instance;
+  return instance;
+}
+
+}  // namespace
+
+void runTeam(int threads, const int* phaseEnds, int phaseCount, ItemWork work, const void* context) {
+  team().run(threads, phaseEnds, phaseCount, work, context);
+}
+
+void stopTeam() { team().stop(); }
+
+}  // namespace parloop::detail
