@@ -22,7 +22,9 @@ Figures:
 
 With --transport the model also carries five diffusing tracers and the water temperature with
 its diffusion and a heat-exchange source on the reservoir; the tables then add the transport
-loops' share of the loop time.
+loops' share of the loop time. With --busy-core the OpenMP runs are repeated while another
+process keeps one core busy (a loop of its own, started by the script), as on a machine that is
+not idle.
 
 With --morphology the channel carries a movable bed as well (the bed material and bed load of
 examples/bedload_feed: two grain classes, Meyer-Peter and Mueller per class, the upwind scheme,
@@ -31,7 +33,7 @@ capacities, the bed-load fluxes and the update of the bed and its layers.
 
 Usage: run_hydraulics_bench.py <bin folder> [--work DIR] [--cells 100000 1000000]
                                [--steps 100] [--dt 0.005] [--threads 1 4 15] [--repeat 3]
-                               [--transport] [--morphology]
+                               [--transport] [--morphology] [--busy-core]
 Needs /usr/bin/time (Debian package time) and parloop_bench in the bin folder.
 """
 
@@ -143,6 +145,11 @@ def add_morphology(plane):
     plane["MORPHOLOGY"] = morphology
 
 
+def start_busy_core():
+    """Another process that keeps one core busy until it is killed."""
+    return subprocess.Popen([sys.executable, "-c", "while True: pass"])
+
+
 def prepare(folder, cells, steps, dt, transport, morphology):
     os.makedirs(folder, exist_ok=True)
     subprocess.run([sys.executable, MAKE_MESH, "--cells", str(cells), "--length", str(LENGTH), "--width",
@@ -183,6 +190,8 @@ def main():
     parser.add_argument("--repeat", type=int, default=3, help="runs per configuration; the fastest counts")
     parser.add_argument("--transport", action="store_true", help="add five tracers and the water temperature")
     parser.add_argument("--morphology", action="store_true", help="a movable bed of two grain classes as well")
+    parser.add_argument("--busy-core", action="store_true",
+                        help="repeat the OpenMP runs while another process keeps one core busy")
     args = parser.parse_args()
     bin_folder = os.path.abspath(args.bin)
     for program in ("KRv4_setup", "KRv4_simulation", "KRv4_KORVHPC_setup", "KRv4_KORVHPC_seq", "KRv4_KORVHPC_omp",
@@ -218,10 +227,13 @@ def main():
               (setup_wall, setup_rss / 1e6, setup_rss / cells))
 
         runs = [("sequential", 1, ["-b", "seq"])] + [("OpenMP", t, ["-b", "omp", "-n", str(t)]) for t in args.threads]
-        print("  %-10s %4s %9s %13s %9s %10s %12s %12s %10s" % ("program", "thr", "loop [s]", "cell upd./s", "speed-up",
+        if args.busy_core:
+            runs += [("OpenMP+busy", t, ["-b", "omp", "-n", str(t)]) for t in args.threads]
+        print("  %-11s %4s %9s %13s %9s %10s %12s %12s %10s" % ("program", "thr", "loop [s]", "cell upd./s", "speed-up",
                                                                  "MB peak", "bytes/cell", "B/cell/step", "transport"))
         sequential = None
         for label, threads, options in runs:
+            busy = start_busy_core() if label.endswith("+busy") else None
             best = None
             for repetition in range(args.repeat):
                 log = os.path.join(folder, "simulation_%s_%d_%d.log" % (label, threads, repetition))
@@ -232,6 +244,9 @@ def main():
                 measured = (loop_seconds(output, log), timing_table(output, log), rss)
                 if best is None or measured[0] < best[0]:
                     best = measured
+            if busy:
+                busy.kill()
+                busy.wait()
             seconds, table, rss = best
             steps = max(calls for _, calls, _, _ in table)
             moved = sum(b for _, _, _, b in table)
@@ -240,11 +255,12 @@ def main():
             rate = moved / kernel_seconds / 1e9 if kernel_seconds > 0 else 0.0
             transport = sum(s for name, _, s, _ in table if name in TRANSPORT_LOOPS)
             share = 100.0 * transport / kernel_seconds if kernel_seconds > 0 else 0.0
-            print("  %-10s %4d %9.3f %13.3e %9.2f %10.0f %12.0f %12.0f %9.0f%%" %
+            print("  %-11s %4d %9.3f %13.3e %9.2f %10.0f %12.0f %12.0f %9.0f%%" %
                   (label, threads, seconds, cells * steps / seconds, sequential / seconds, rss / 1e6, rss / cells,
                    moved / (cells * steps), share))
             summary.append((cells, label, threads, seconds, steps, moved, kernel_seconds, rate, rss))
-            breakdown = (cells, label, threads, steps, table)
+            if not busy:
+                breakdown = (cells, label, threads, steps, table)
         print("  (%d steps of the time loop: the runtime's call count of its most frequent loop)" % steps)
 
     cells, label, threads, steps, table = breakdown

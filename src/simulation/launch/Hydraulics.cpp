@@ -2,8 +2,7 @@
 // and the flood record, the CFL time step (gathered by the flux loops), internal and wall
 // fluxes, friction, velocity limit, flood tracking and flow curvature. Each binds its body
 // (kernels/hydraulics/) to the domain's handles in the body's argument order and runs it over
-// the kernel's set. The friction kernels
-// refuse at load a roughness closure they do not know.
+// the kernel's set. The friction kernels refuse at load a roughness closure they do not know.
 #include "HydraulicTimeStep.h"
 #include "LaunchArguments.h"
 #include "LaunchRegistry.h"
