@@ -51,6 +51,23 @@ void planSources(HydraulicModel& model) {
   }
 }
 
+// A channel of Manning roughness n on slope S, fed at its west side by a "uniform_in" inflow of
+// Q m3/s; friction is on.
+void feedFromWest(HydraulicModel& model, double S, double n, double Q) {
+  model.setCellArray(DataID::Friction, std::vector<double>(model.mesh().cellCount, n));
+  model.setParameter(ParameterID::FrictionOn, {1});
+  model.setParameter(ParameterID::FrictionType, {1});
+  const int upstream = model.addNodeStringOnSide(Side::West);
+  const int inflow = model.addBoundary(Side::West, 100, -1, 0, {0.0, S, 0.0});
+  model.interpolateEdge(model.addSeries({{0.0, Q}, {1e6, Q}}), 0, upstream, inflow, 0);
+  model.modifyEdge({perLength, 2, 0, 0, 0, 0, 0}, upstream, upstream, inflow);
+}
+
+void planFriction(HydraulicModel& model) {
+  model.planOnce(KernelID::InitFrictionFeatures);
+  model.plan(KernelID::HydFriction);
+}
+
 double waterVolume(const HydraulicModel& model, const std::vector<double>& state, const std::vector<double>& bed) {
   double volume = 0.0;
   for (int cell = 0; cell < model.mesh().cellCount; ++cell) volume += (state[3 * cell] - bed[cell]) * model.cellArea();
@@ -68,18 +85,11 @@ TEST(UniformFlow, DepthReachesNormalDepthAndTheDischargeIsTheInflow) {
   HydraulicModel model(40, 2, 5.0);
   model.setBed([=](double x, double) { return -S * x; });
   model.setSurface([=](double x, double) { return -S * x + 0.6; });
-  model.setCellArray(DataID::Friction, std::vector<double>(model.mesh().cellCount, n));
-  model.setParameter(ParameterID::FrictionOn, {1});
-  model.setParameter(ParameterID::FrictionType, {1});
-  const int upstream = model.addNodeStringOnSide(Side::West);
+  feedFromWest(model, S, n, Q);
   const int middle = model.addNodeStringAcross(20);
-  const int inflow = model.addBoundary(Side::West, 100, -1, 0, {0.0, S, 0.0});
   model.addBoundary(Side::East, 104, 1, 0, {S});
-  model.interpolateEdge(model.addSeries({{0.0, Q}, {1e6, Q}}), 0, upstream, inflow, 0);
-  model.modifyEdge({perLength, 2, 0, 0, 0, 0, 0}, upstream, upstream, inflow);
   planBoundaries(model);
-  model.planOnce(KernelID::InitFrictionFeatures);
-  model.plan(KernelID::HydFriction);
+  planFriction(model);
 
   RunOptions options;
   options.end = 3000.0;
@@ -107,17 +117,9 @@ TEST(UniformFlow, DryChannelWettedByAnInflowKeepsItsWaterNonNegativeAndExact) {
   HydraulicModel model(20, 2, 5.0);
   model.setBed([=](double x, double) { return -S * x; });
   model.setSurface([](double, double) { return -1.0; });  // below the bed: dry
-  model.setCellArray(DataID::Friction, std::vector<double>(model.mesh().cellCount, 0.03));
-  model.setParameter(ParameterID::FrictionOn, {1});
-  model.setParameter(ParameterID::FrictionType, {1});
-  model.setParameter(ParameterID::CFLnumber, {0.9});
-  const int upstream = model.addNodeStringOnSide(Side::West);
-  const int inflow = model.addBoundary(Side::West, 100, -1, 0, {0.0, S, 0.0});
-  model.interpolateEdge(model.addSeries({{0.0, Q}, {1e6, Q}}), 0, upstream, inflow, 0);
-  model.modifyEdge({perLength, 2, 0, 0, 0, 0, 0}, upstream, upstream, inflow);
+  feedFromWest(model, S, 0.03, Q);
   planBoundaries(model);
-  model.planOnce(KernelID::InitFrictionFeatures);
-  model.plan(KernelID::HydFriction);
+  planFriction(model);
 
   RunOptions options;
   options.end = 200.0;

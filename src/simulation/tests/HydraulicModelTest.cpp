@@ -105,7 +105,6 @@ TEST(ThinFilm, TwoTrianglesOfASquareTradeWaterWithoutNegativeDepths) {
     HydraulicModel model(1, 1, 10.0);
     model.setBed([](double, double) { return 0.0; });
     model.setSurface([&](double x, double y) { return y < x ? c.deep : c.other; });
-    model.setParameter(model::ParameterID::CFLnumber, {0.9});
     model.planShallowWaterCore();
     RunOptions options;
     options.end = 60.0;
@@ -136,7 +135,6 @@ TEST(LakeAtRest, RippleOfNeighboursOutOfPhaseDecaysAtCfl09) {
     const bool lower = y - std::floor(y) < x - std::floor(x);
     return 1.0 + (lower ? 1e-3 : -1e-3);
   });
-  model.setParameter(model::ParameterID::CFLnumber, {0.9});
   model.planShallowWaterCore();
   RunOptions options;
   options.end = 20.0;
