@@ -122,6 +122,7 @@ void KORVcommon::run() {
     }
     // A broken step would otherwise run forever or fill the results with garbage.
     if (!(std::isfinite(timeStep) && timeStep > 0.0) || currentTime + timeStep == currentTime) {
+      checkFiniteState(currentTime);  // the usual cause, named where it is
       korv::fail("the time step at t = " + formatted(currentTime) + " s after " + std::to_string(stepCounter) +
                  " steps is not a positive finite step that advances the time (dt = " + formatted(timeStep) + ")");
     }

@@ -32,15 +32,18 @@ template <typename Real>
 inline constexpr Real stableCourantNumber = Real(0.5);
 
 // Limit of one side of an edge with unit normal `normal`: a side whose cell is not wet, or holds
-// no water, does not limit the step.
+// no water, does not limit the step. A state that is no longer a number allows no step, so that
+// the time loop stops the run at once and names the state.
 template <typename Real>
 inline Real sideTimeStepLimit(Real charSize, int isWetted, const Real* hydState, Real bottomEl,
                               const Real* normal) {
   const Real h = hydState[0] - bottomEl;
-  if (isWetted != 1 || !(h > 0)) return Thresholds<Real>::huge;
+  if (std::isnan(h)) return Real(0);
+  if (isWetted != 1 || h <= 0) return Thresholds<Real>::huge;
   const Real g = realParameter<Real>(model::ParameterID::Gravity);
   const Real qn = hydState[1] * normal[0] + hydState[2] * normal[1];
-  return charSize / (std::fabs(qn) / h + std::sqrt(g * h) + Thresholds<Real>::tiny);
+  const Real limit = charSize / (std::fabs(qn) / h + std::sqrt(g * h) + Thresholds<Real>::tiny);
+  return std::isnan(limit) ? Real(0) : limit;
 }
 
 // The smaller limit of an edge's two sides (charSize: index 0 left, 1 right).
