@@ -85,6 +85,7 @@ void KORVcommon::run() {
   setupKernelPlans(start);
 
   stepCounter = 0;
+  hydraulicFluxesSettled = -1;
   currentTime = start;
   timeStep = precision.large;
   particleTimeStep = precision.large;

@@ -1,10 +1,12 @@
-// The hydraulic time step of a step, gathered where the fluxes are computed.
+// The hydraulic time step of a step, gathered where the fluxes are computed, and the settling
+// of the step's water fluxes.
 //
 // The time-step kernel (10) opens the gathering; the boundary, wall and internal flux kernels
 // (23, 26, 30), which read every edge's cell states anyway, lower the limit while it is open
-// (their time-step arguments are optional and absent otherwise); the update (44) closes it and
-// lowers the domain's time step before anything uses it. A model without the time-step kernel
-// gathers nothing and keeps the step the time loop set.
+// (their time-step arguments are optional and absent otherwise). Once the last of them has run,
+// `settleHydraulicFluxes` closes the gathering, lowering the domain's time step, and limits
+// every cell's outflows over that step to the water it holds (kernels/hydraulics/OutflowLimit.h).
+// A model without the time-step kernel gathers nothing and keeps the step the time loop set.
 #pragma once
 
 #include "KORVdomain.h"
@@ -39,5 +41,11 @@ inline void closeTimeStepGathering(KORVdomain& domain) {
                                             static_cast<Real>(domain.initialTimeStep), std::numeric_limits<Real>::max());
   if (static_cast<double>(stable) < domain.timeStep) domain.timeStep = static_cast<double>(stable);
 }
+
+// Once per step: at the end of the internal fluxes (30), so that the transport fluxes of the
+// step (31, 33, 43) carry the same limited water fluxes as the update, or at the update (44) in
+// a model without internal fluxes. Later kernels may only shorten the step, which keeps the
+// limited outflows within the water held.
+void settleHydraulicFluxes(KORVdomain& domain);
 
 }  // namespace simulation::launch

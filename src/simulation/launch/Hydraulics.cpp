@@ -1,6 +1,7 @@
 // Launch functions of the hydraulic kernels: initialisation of the cell features, the friction
 // and the flood record, the CFL time step (gathered by the flux loops), internal and wall
-// fluxes, friction, velocity limit, flood tracking and flow curvature. Each binds its body
+// fluxes (the internal ones settle the step's water fluxes), friction, velocity limit, flood
+// tracking and flow curvature. Each binds its body
 // (kernels/hydraulics/) to the domain's handles in the body's argument order and runs it over
 // the kernel's set. The friction kernels refuse at load a roughness closure they do not know.
 #include "HydraulicTimeStep.h"
@@ -120,6 +121,7 @@ void launchHydInternalFluxes(KORVdomain& domain) {
                    throughIf(gathering, domain, DataID::CharSize, edge, 0, Access::Read),
                    argGbl(&limit, 1, Access::Min));
   keepGatheredLimit(domain, limit);
+  settleHydraulicFluxes(domain);
 }
 
 void launchHydFriction(KORVdomain& domain) {

@@ -1,10 +1,9 @@
-// Launch function of the explicit Euler update (kernel 44, Update): the step's time step is
-// settled from the limit the flux kernels gathered (HydraulicTimeStep.h), every cell's outflows
-// are limited to the water it holds (kernels/hydraulics/OutflowLimit.h), then every cell takes
-// the fluxes of its three edges over the step, is classified wet or dry, and a negative depth
-// fails the mass check (the run stops when SafeMode is 1). Once the morphology has started
-// (MorphStart), the bed-load fluxes move the bed, the active layer and the sublayers with their
-// grain fractions as well (kernels/morphology/BedUpdate.h); before, none of those data is passed.
+// Launch function of the explicit Euler update (kernel 44, Update), and the settling of the
+// step's water fluxes that precedes it (HydraulicTimeStep.h): every cell takes the fluxes of its
+// three edges over the step, is classified wet or dry, and a negative depth fails the mass check
+// (the run stops when SafeMode is 1). Once the morphology has started (MorphStart), the bed-load
+// fluxes move the bed, the active layer and the sublayers with their grain fractions as well
+// (kernels/morphology/BedUpdate.h); before, none of those data is passed.
 #include "HydraulicTimeStep.h"
 #include "LaunchRegistry.h"
 #include "LoadChecks.h"
@@ -42,8 +41,14 @@ void kernel_GLOBAL_Update(const int* enumerator, const Real* dt, const int* morp
                                 subLayId, hydState, bottomEl, groups, isWetted, check);
 }
 
-// A loop of the update's launch, timed under its own name.
-void limitOutflows(KORVdomain& domain, const Real& dt) {
+}  // namespace
+
+// The outflow limit is a loop of its own, timed under its own name.
+void settleHydraulicFluxes(KORVdomain& domain) {
+  if (domain.hydraulicFluxesSettled == domain.stepCounter) return;
+  domain.hydraulicFluxesSettled = domain.stepCounter;
+  closeTimeStepGathering(domain);
+  const Real dt = static_cast<Real>(domain.timeStep);
   const MapID edges = MapID::CellsAll_EdgesAll;
   parloop::parLoop(parloop::LoopName("HydOutflowLimit", "kernel_HYDRAULICS_LimitOutflow"), domain.set(SetID::CellsAll),
                    body<kernels::kernel_HYDRAULICS_LimitOutflow<Real>>,
@@ -57,10 +62,11 @@ void limitOutflows(KORVdomain& domain, const Real& dt) {
                    allThrough(domain, DataID::FluxesHy, edges, Access::ReadWrite));
 }
 
+namespace {
+
 void launchUpdate(KORVdomain& domain) {
-  closeTimeStepGathering(domain);
+  settleHydraulicFluxes(domain);
   const Real dt = static_cast<Real>(domain.timeStep);
-  limitOutflows(domain, dt);
   const int debug = kernels::G_Debug != 0 ? 1 : 0;
   const int morph = morphologyStarted(domain) ? 1 : 0;
   const GroupFlags groups = morph != 0 ? usedGroups() : GroupFlags{};
