@@ -4,8 +4,8 @@ against Meyer-Peter and Müller, cell by cell, at the last output time:
   capacity = C (theta - theta_cr)^m sqrt((s - 1) g d^3),  theta = n^2 u^2 / (h^(1/3) (s - 1) d),
 h and u the stored depth and speed of the cell (outputs water_depth or the state, and
 trsp_capacity: the result CellsAll/BedTCap1). The capacity vector must point along the flow
-(within 1e-6 rad: the kernel saw the flow of the start of the step, the state is stored at its
-end).
+(within 5e-6 rad: the kernel saw the flow of the start of the step, the state is stored at its
+end; at CFL 0.9 the flow turns by up to 2e-6 rad within a step).
 Cells within the first and last quarter of the reach (along x) are left out, away from the
 boundaries; with --normal-depth the depth there must also lie within 2 % of it (uniform flow).
 
@@ -60,7 +60,7 @@ def main():
     if not error.max() <= args.tolerance:
         kr.fail("the stored capacity misses Meyer-Peter and Mueller by %.3e (relative), more than %.1e"
                 % (error.max(), args.tolerance))
-    if not across.max() <= 1e-6:
+    if not across.max() <= 5e-6:
         kr.fail("the capacity vector leaves the flow direction (sine %.1e)" % across.max())
     if args.normal_depth is not None:
         deviation = float(np.max(np.abs(h - args.normal_depth)) / args.normal_depth)
