@@ -61,8 +61,9 @@ public:
   // flux kernels lower it where they read the cell states, the update turns it into timeStep.
   bool hydraulicLimitPending = false;
   double hydraulicLimit = 0.0;
-  std::int32_t hydraulicFluxesSettled = -1;  // the step whose water fluxes are final
-  bool temperatureBoundaryDue = false;        // kernel 25 due, run by 43 (Temperature.cpp)
+  // The step whose water fluxes are final, and the loops waiting for them (launch/HydraulicTimeStep.h).
+  std::int32_t hydraulicFluxesSettled = -1;
+  std::vector<std::function<void()>> waitingForHydraulicFluxes;
   double particleTimeStep = 0.0;
   double particleNextTime = 0.0;
   std::int32_t particleSteps = 0;        // steps of the particle module so far

@@ -44,8 +44,14 @@ inline void closeTimeStepGathering(KORVdomain& domain) {
 
 // Once per step: at the end of the internal fluxes (30), so that the transport fluxes of the
 // step (31, 33, 43) carry the same limited water fluxes as the update, or at the update (44) in
-// a model without internal fluxes. Later kernels may only shorten the step, which keeps the
-// limited outflows within the water held.
+// a model without internal fluxes; then runs the loops waiting for it. Later kernels may only
+// shorten the step, which keeps the limited outflows within the water held.
 void settleHydraulicFluxes(KORVdomain& domain);
+
+// Runs loop once the step's water fluxes are settled: for the launches that run before the
+// internal fluxes but need the step's time step or its limited water fluxes (the bed-load and
+// temperature boundaries, 24 and 25). The step is not known before: kernels from 10 to 30 must
+// not read `timeStep`.
+void afterHydraulicFluxes(KORVdomain& domain, void (*loop)(KORVdomain&));
 
 }  // namespace simulation::launch

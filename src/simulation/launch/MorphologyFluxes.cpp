@@ -1,7 +1,8 @@
-// Launch functions of the bed-load fluxes: the boundary edges (24), the wall edges (27) and the
-// internal edges (38). Each writes the fraction groups of `FluxesM` that the class count uses;
+// Launch functions of the bed-load fluxes: the boundary edges (24, run once the step is known),
+// the wall edges (27) and the internal edges (38). Each writes the fraction groups of `FluxesM` that the class count uses;
 // the Chezy values are passed when friction is on. (The approximate HLL solver carries one grain
 // class; the load check of the bed-load capacity refuses it for more, MorphologyCells.cpp.)
+#include "HydraulicTimeStep.h"
 #include "MorphologyArguments.h"
 #include "LaunchRegistry.h"
 #include "Precision.h"
@@ -13,7 +14,7 @@ namespace simulation::launch {
 
 namespace {
 
-void launchMorBoundaryFluxes(KORVdomain& domain) {
+void runMorBoundaryFluxes(KORVdomain& domain) {
   const Real dt = static_cast<Real>(domain.timeStep);
   const int friction = flagWhen(ParameterID::FrictionOn, 1);
   const GroupFlags groups = usedGroups();
@@ -38,6 +39,10 @@ void launchMorBoundaryFluxes(KORVdomain& domain) {
             pairedGroups(domain, groups, capacityDerivatives, cells, Access::Read),
             throughGroups(domain, groups, bedloadFluxes, edge, 0, Access::Write));
 }
+
+// The boundary fluxes bring or take bed volumes per step: they run once the step is known
+// (HydraulicTimeStep.h).
+void launchMorBoundaryFluxes(KORVdomain& domain) { afterHydraulicFluxes(domain, runMorBoundaryFluxes); }
 
 void launchMorWallBFluxes(KORVdomain& domain) {
   parLoopOf(loopName(domain, KernelID::MorWallBFluxes, "kernel_MORPHOLOGY_WallFluxes"), domain.set(SetID::EdgMorWL),

@@ -1,10 +1,11 @@
 // Launch functions of the water temperature (kernels/temperature/): the initialisation
-// (kernel 6, InitCellTmpFeatures), the time step (11), the boundary (25, run with 43), wall (28)
-// and internal (43) fluxes, the update (46), the diffusion tensors for the next step (64) and
-// the heat exchange of the source cells (67). The relaxation variables and tensors are attached
-// only when the model diffuses the temperature (`TmpDiffusionType` not 0); the update acts from
-// `TemperatureStart` on. A negative h T after the update or the source stops the run when
-// `SafeMode` is 1.
+// (kernel 6, InitCellTmpFeatures), the time step (11), the boundary (25, run once the water
+// fluxes are settled), wall (28) and internal (43) fluxes, the update (46), the diffusion
+// tensors for the next step (64) and the heat exchange of the source cells (67). The relaxation
+// variables and tensors are attached only when the model diffuses the temperature
+// (`TmpDiffusionType` not 0); the update acts from `TemperatureStart` on. A negative h T after
+// the update or the source stops the run when `SafeMode` is 1.
+#include "HydraulicTimeStep.h"
 #include "LaunchArguments.h"
 #include "LaunchRegistry.h"
 #include "LoadChecks.h"
@@ -55,11 +56,6 @@ void launchTmpTimeStepCalculation(KORVdomain& domain) {
   offerTimeStep(domain, limit);
 }
 
-// The boundary fluxes carry the boundary's water flux, which is final only once the step's
-// outflows are limited (after kernel 30, HydraulicTimeStep.h): kernel 25 marks its loop due, and
-// the internal fluxes' launch (43) runs it first.
-void launchTmpBoundaryFluxes(KORVdomain& domain) { domain.temperatureBoundaryDue = true; }
-
 void runTmpBoundaryFluxes(KORVdomain& domain) {
   const MapID cell = MapID::EdgTmpBC_CellsAll;
   const MapID edge = MapID::EdgTmpBC_EdgesAll;
@@ -75,6 +71,10 @@ void runTmpBoundaryFluxes(KORVdomain& domain) {
                    through(domain, DataID::FluxesTP, edge, 0, Access::Write));
 }
 
+// The boundary fluxes carry the boundary's water flux, which is final only once the step's
+// outflows are limited (HydraulicTimeStep.h).
+void launchTmpBoundaryFluxes(KORVdomain& domain) { afterHydraulicFluxes(domain, runTmpBoundaryFluxes); }
+
 void launchTmpWallBFluxes(KORVdomain& domain) {
   const MapID cell = MapID::EdgHydWL_CellsAll;
   const MapID edge = MapID::EdgHydWL_EdgesAll;
@@ -88,8 +88,6 @@ void launchTmpWallBFluxes(KORVdomain& domain) {
 }
 
 void launchTmpInternalFluxes(KORVdomain& domain) {
-  if (domain.temperatureBoundaryDue) runTmpBoundaryFluxes(domain);
-  domain.temperatureBoundaryDue = false;
   const int diffusion = diffuses();
   const MapID cells = MapID::EdgesSWE_CellsAll;
   const MapID edge = MapID::EdgesSWE_EdgesAll;

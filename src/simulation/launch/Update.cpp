@@ -15,6 +15,9 @@
 #include "kernels/hydraulics/OutflowLimit.h"
 #include "kernels/morphology/BedUpdate.h"
 
+#include <functional>
+#include <vector>
+
 namespace simulation::launch {
 
 namespace {
@@ -60,6 +63,17 @@ void settleHydraulicFluxes(KORVdomain& domain) {
                    own(domain, DataID::BottomEl, Access::Read),
                    own(domain, DataID::IsWetted, Access::Read),
                    allThrough(domain, DataID::FluxesHy, edges, Access::ReadWrite));
+  std::vector<std::function<void()>> waiting;
+  waiting.swap(domain.waitingForHydraulicFluxes);
+  for (const std::function<void()>& loop : waiting) loop();
+}
+
+void afterHydraulicFluxes(KORVdomain& domain, void (*loop)(KORVdomain&)) {
+  if (domain.hydraulicFluxesSettled == domain.stepCounter) {
+    loop(domain);
+    return;
+  }
+  domain.waitingForHydraulicFluxes.push_back([&domain, loop] { loop(domain); });
 }
 
 namespace {
