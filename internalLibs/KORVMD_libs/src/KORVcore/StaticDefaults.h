@@ -71,13 +71,9 @@ inline const std::string specialOutputType = "monitor";
 inline const std::string specialOutputVariable = "depth";
 inline const std::string specialOutputFlag = "false";
 // MORPHOLOGY > BEDLOAD
-inline const std::string bedloadBoundaryString = "NoBoundary";
 inline const std::string bedloadVelocityArea = "general";
-inline const std::string bedloadVelocityAreaWetted = "wetted";
 inline const std::string bedloadFormula = "unsepcified_trsp";
 inline const std::string bedloadHidingExponent = "-1E10";  // marks the tag as not set
-// MORPHOLOGY > PARAMETER
-inline const std::string morphologyParameterText = "empty";
 // MORPHOLOGY > SOURCE > EXTERNAL_SOURCE
 inline const std::string morphologySourceCrossSection = "undefinedCrossSection";
 inline const std::string morphologySourceFile = "NoFile.txt";
@@ -91,6 +87,14 @@ inline const std::string soilName = "undefinedName";
 inline const std::string layerMixture = "undefinedMixture";
 inline const std::string layerBottomElevation = "1000000.0";
 }  // namespace bedMaterial
+
+// The BOUNDARY blocks of bed load and suspended load, shared by the 1D and 2D models.
+namespace morphologyBoundary {
+inline const std::string type = "NoType";
+inline const std::string string = "NoBoundary";
+inline const std::string file = "NoBoundaryFile.txt";
+inline const std::string mixture = "NoMixtureDefined";
+}  // namespace morphologyBoundary
 
 // 2D plane (KORVPLANE_2D).
 namespace plane2d {
@@ -125,10 +129,6 @@ inline const std::string morphologyDensity = "2650.0";
 inline const std::string soilAssignmentType = "index_table";
 inline const std::string fixedBedFile = "UnnamedFixedBedFile";
 inline const std::string retentionAirEntryPressureHead = "-0.001";
-// MORPHOLOGY > BEDLOAD > BOUNDARY
-inline const std::string bedloadBoundaryType = "NoType";
-inline const std::string bedloadBoundaryFile = "NoBoundaryFile.txt";
-inline const std::string bedloadBoundaryMixture = "NoMixtureDefined";
 // MORPHOLOGY > SOURCE > EXTERNAL_SOURCE
 inline const std::string morphologySourceFile = "UnspecifiedSedimentSourceFile";
 // MORPHOLOGY > SUSPENDED_LOAD > INITIAL and PARAMETER

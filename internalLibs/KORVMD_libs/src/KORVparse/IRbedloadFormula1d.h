@@ -1,12 +1,13 @@
-// IRbedloadFormula1d: the FORMULA block of a 1D BEDLOAD block (mandatory, single): the
-// coefficients of the bed-load formula, the hiding reference, the characteristic diameters and
-// the local-slope, energy-slope and bed-form options, read by the 1D sediment parameters.
+// IRbedloadFormula1d: the FORMULA block of a 1D BEDLOAD block (mandatory, single): the bed-load
+// formula (`bedload_formula`) and every coefficient that the formulas, the critical Shields
+// value and the slope corrections take from the command file. Tags that a formula does not use
+// get no default and keep their start values (theta_critical -1, hiding_exponent -1E10, d90
+// and d30 -1: not given), which is what the sediment model reads.
 #pragma once
 
 #include "KORVparse/InputBlock.h"
-#include "KORVparse/InputParserCommon.h"
 
-#include "KORVcore/StaticDefaults.h"
+#include <string>
 
 namespace KORVparse {
 
@@ -16,23 +17,31 @@ public:
   IRbedloadFormula1d(InputBlock* logicalMaster, InputBlock* actualParent);
 
   std::string getShortDescription() const override;
+  std::string getLongDescription() const override;
+  std::string getExample() const override;
   std::unique_ptr<InputBlock> createActual(InputBlock* actualParent) override;
   void defineTags() override;
 
-  double bedloadFactor = 1.0;
-  double bedloadExponent = 1.5;
-  double powerLawA = 0.0;
-  double powerLawB = 1.0;
-  double angleOfRepose = 30.0;  // [degrees]
-  double d30 = -1.0;            // [mm]
-  double d90 = -1.0;            // [mm]
-  double alpha = 1.05;
-  // -1E10 while the tag is not given: the formulas then take their own exponent.
-  double hidingExponent = readDouble(Korvella::defaults::chain1d::bedloadHidingExponent);
+  std::string bedloadFormula;
+  double bedloadFactor;
+  double bedloadExponent;
+  double thetaCritical;  // negative: from the Shields diagram of theta_critical_approach
+  std::string thetaCriticalApproach;
   std::string thetaCriticalHiding;
-  std::string localSlope = "off";
-  std::string useEnergySlope = "off";
-  double bedForms = 0.0;
+  double criticalShearStressCalibration;
+  double hidingExponent;  // -1E10: not set, the formulas take their own
+  double powerLawA;
+  double powerLawB;
+  double alpha;
+  double d90;            // [mm]
+  double d30;            // [mm]
+  double angleOfRepose;  // [degrees]
+  double bedForms;
+  std::string localSlope;      // "on" or "off"
+  std::string useEnergySlope;  // "on" or "off"
+
+private:
+  void resetMembers();
 };
 
 }  // namespace KORVparse

@@ -127,9 +127,7 @@ const IRgeom1d* IRextsrc1d::geometry() const {
 int IRextsrc1d::checkSingleCrossSection(const IRgeom1d& geometry) {
   csIndex_ = fromOne(geometry.getCrossSectionIndex(cross_section_));
   if (csIndex_ != -1) return 0;
-  addError("Cross section '" + cross_section_ +
-           "' for qlateral EXTERNAL_SOURCE could not be found in the cross-section order.  Use "
-           "the exact name of the cross section as defined in GEOMETRY 'cross_section_order'");
+  addError(IRgeom1d::sourceNotInOrderError(cross_section_));
   return 1;
 }
 

@@ -100,6 +100,12 @@ void IRgeom1d::defineTags() {
       "no", "no", this, false, false, &dump_crosssections_));
 }
 
+std::string IRgeom1d::sourceNotInOrderError(const std::string& name) {
+  return "Cross section '" + name +
+         "' for qlateral EXTERNAL_SOURCE could not be found in the cross-section order.  Use the "
+         "exact name of the cross section as defined in GEOMETRY 'cross_section_order'";
+}
+
 int IRgeom1d::getCrossSectionIndex(const std::string& name) const {
   const auto it = std::find(cross_section_order_.begin(), cross_section_order_.end(), name);
   return it == cross_section_order_.end() ? -1

@@ -29,6 +29,9 @@ public:
   std::unique_ptr<InputBlock> createActual(InputBlock* actualParent) override;
   void defineTags() override;
 
+  // The error of a lateral source whose cross section the order does not hold.
+  static std::string sourceNotInOrderError(const std::string& name);
+
   // Position (from 0) of the first order entry equal to name (exact); -1 when there is none.
   int getCrossSectionIndex(const std::string& name) const;
   // The same for the last entry equal to name.

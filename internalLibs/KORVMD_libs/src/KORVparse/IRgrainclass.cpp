@@ -2,8 +2,6 @@
 
 #include "KORVparse/TagMakers.h"
 
-#include "KORVcore/KorvTools.h"
-
 namespace KORVparse {
 
 IRgrainclass::IRgrainclass(InputBlock* logicalParent)
@@ -17,19 +15,35 @@ IRgrainclass::IRgrainclass(InputBlock* logicalMaster, InputBlock* actualParent)
 }
 
 std::string IRgrainclass::getShortDescription() const {
-  return "The diameters of the grain classes of the sediment.";
+  return "This block defines the mean diameters of ALL possibly occurring grains of the bed "
+         "material in millimetres.";
+}
+
+std::string IRgrainclass::getLongDescription() const {
+  return "Grain classes are characterised by a mean diameter; the mixtures then combine the "
+         "classes in proportions. From a grading curve, the mean of two given diameters can serve "
+         "as the diameter of a class and the material between them as that class's fraction.";
+}
+
+std::string IRgrainclass::getExample() const {
+  return "GRAIN_CLASS\n{\n   diameters = ( 5 21 46 70 150 )\n}\n\n"
+         "single grain size:\nGRAIN_CLASS\n{\n   diameters = ( 46 )\n}\n";
 }
 
 int IRgrainclass::validate() {
   const int errors = InputBlock::validate();
-  if (errors != 0) return errors;
-  for (std::size_t i = 0; i < diameters.size(); ++i) {
-    if (diameters[i] > 0.0 && (i == 0 || diameters[i] > diameters[i - 1])) continue;
-    addError("The grain diameters must be greater than 0 and strictly ascending: diameter nr. " +
-             std::to_string(i + 1) + " is " + KORVtools::toString(diameters[i]) + " mm.");
+  if (errors != 0 || diameters.empty()) return errors;
+  if (!(diameters.front() > 0.0)) {
+    addError("Grain sizes must be > 0");
     return 1;
   }
-  return 0;
+  int found = 0;
+  for (std::size_t j = 1; j < diameters.size(); ++j)
+    if (!(diameters[j - 1] < diameters[j])) {
+      addError("Grain sizes must be in strictly ascending order");
+      ++found;
+    }
+  return found;
 }
 
 std::unique_ptr<InputBlock> IRgrainclass::createActual(InputBlock* actualParent) {
@@ -37,8 +51,11 @@ std::unique_ptr<InputBlock> IRgrainclass::createActual(InputBlock* actualParent)
 }
 
 void IRgrainclass::defineTags() {
-  addLogicalTag(realListTag("diameters", "grain diameters of the classes, ascending", this,
-                            &diameters, "mm"));
+  addLogicalTag(realListTag("diameters",
+                            "Mean diameter of each grain class, from the smallest to the largest "
+                            "grain. The number of diameters sets the number of grain classes; a "
+                            "single grain simulation has one diameter.",
+                            this, &diameters, "[mm]", 0, Presence::Mandatory));
 }
 
 }  // namespace KORVparse

@@ -1,8 +1,11 @@
-// IRgrainclass: the GRAIN_CLASS block of a BEDMATERIAL block (1D and 2D): the diameters of the
-// grain classes of the sediment, in mm, strictly ascending.
+// IRgrainclass: the GRAIN_CLASS block of a BEDMATERIAL block (1D and 2D; mandatory, single): the
+// mean diameter of every grain class in mm, smallest first. The number of diameters is the
+// number of grain classes of the simulation; one diameter is a single grain size simulation.
 #pragma once
 
 #include "KORVparse/InputBlock.h"
+
+#include <vector>
 
 namespace KORVparse {
 
@@ -12,7 +15,10 @@ public:
   IRgrainclass(InputBlock* logicalMaster, InputBlock* actualParent);
 
   std::string getShortDescription() const override;
-  // Refuses diameters that are not greater than 0 or not strictly ascending.
+  std::string getLongDescription() const override;
+  std::string getExample() const override;
+  // The inherited checks; then a first diameter not above 0 (alone), else one error per pair
+  // of neighbours that does not ascend strictly.
   int validate() override;
   std::unique_ptr<InputBlock> createActual(InputBlock* actualParent) override;
   void defineTags() override;

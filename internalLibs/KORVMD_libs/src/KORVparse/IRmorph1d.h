@@ -1,10 +1,17 @@
-// IRmorph1d: the MORPHOLOGY block of a KORVCHAIN_1D region (optional, single): its presence
-// switches sediment transport on for the 1D sub-domain.
+// IRmorph1d: the MORPHOLOGY block of a KORVCHAIN_1D region (optional, single, no tags): its
+// presence switches sediment transport on for the 1D sub-domain. It keeps its PARAMETER
+// (IRmorphparam1d), BEDMATERIAL (IRbedmat1d), BEDLOAD (IRbedload1d), SUSPENDED_LOAD
+// (IRsuspload1d), INITIAL (IRbedic1d), SOURCE (IRmorphsrc1d) and GRAVITATIONAL_TRANSPORT
+// (IRGravitationalTransport1d) blocks, and checks that bed load or suspended load is asked for
+// and that the bed-load formula suits the number of grain classes.
 #pragma once
 
+#include "KORVparse/IRGravitationalTransport1d.h"
+#include "KORVparse/IRbedic1d.h"
 #include "KORVparse/IRbedload1d.h"
 #include "KORVparse/IRbedmat1d.h"
 #include "KORVparse/IRmorphparam1d.h"
+#include "KORVparse/IRmorphsrc1d.h"
 #include "KORVparse/IRsuspload1d.h"
 #include "KORVparse/LinkedBlock.h"
 
@@ -19,17 +26,25 @@ public:
   IRmorph1d(InputBlock* logicalMaster, InputBlock* actualParent);
 
   std::string getShortDescription() const override;
+  std::string getLongDescription() const override;
+  std::string getExample() const override;
+  int validate() override;
   std::unique_ptr<InputBlock> createActual(InputBlock* actualParent) override;
   void defineTags() override;
 
-  IRmorphparam1d* morphparam_ptr = nullptr;
   IRbedmat1d* bedmat_ptr = nullptr;
   IRbedload1d* bedload_ptr = nullptr;
   IRsuspload1d* susp_load_ptr = nullptr;
-  IRcalc1d* parent_ = nullptr;  // none in the logical block
+  IRmorphparam1d* morphparam_ptr = nullptr;
+  IRbedic1d* initial_ptr = nullptr;
+  IRmorphsrc1d* source_ptr = nullptr;
+  IRGravitationalTransport1d* gravity_ptr = nullptr;
+  IRcalc1d* parent_ = nullptr;  // null in the definition
 
 private:
   void linkSubBlocks();
+  // The formula against the number of grain classes; 1 when it does not suit.
+  int checkFormulaGrainClasses();
 };
 
 }  // namespace KORVparse

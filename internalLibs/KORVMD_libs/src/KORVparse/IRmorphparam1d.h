@@ -1,11 +1,12 @@
-// IRmorphparam1d: the PARAMETER block of a 1D MORPHOLOGY block (mandatory, single): sediment
-// density and porosity, the bed-load control volume, the creation of new layers and the lowest
-// critical Shields value, read by the 1D sediment parameters.
+// IRmorphparam1d: the PARAMETER block of a 1D MORPHOLOGY block (mandatory, single): porosity and
+// density of the bed material, the bed-load control volume (active layer), the wetting of
+// soils, when cross-section tables are recomputed, whether deposition creates new layers and
+// the lowest critical Shields value. Read by the sediment parameters.
 #pragma once
 
 #include "KORVparse/InputBlock.h"
 
-#include "KORVcore/StaticDefaults.h"
+#include <string>
 
 namespace KORVparse {
 
@@ -15,17 +16,27 @@ public:
   IRmorphparam1d(InputBlock* logicalMaster, InputBlock* actualParent);
 
   std::string getShortDescription() const override;
+  std::string getLongDescription() const override;
+  std::string getExample() const override;
+  // The inherited checks; then new layers not thicker than the control volume (error) and an
+  // unusual density or porosity (warnings).
+  int validate() override;
   std::unique_ptr<InputBlock> createActual(InputBlock* actualParent) override;
   void defineTags() override;
 
-  double porosity = 0.0;    // [%]
-  double density = 2650.0;  // [kg/m3]
-  std::string controlVolumeType = Korvella::defaults::chain1d::morphologyParameterText;
-  double controlVolumeThickness = 0.0;  // [m]
-  double controlVolumeFactor = 2.0;
-  std::string createNewLayers;     // "on" or "off"
-  double maxLayerThickness = 0.5;  // [m]
-  double minThetaCritic = 0.02;
+  double porosity;  // [%]
+  double wettingFraction;
+  double density;  // [kg/m3]
+  std::string controlVolumeType;  // "constant" or "d90"
+  double controlVolumeThickness;  // [m]; -1 when not in use
+  double controlVolumeFactor;
+  double maxDzTable;  // [m]
+  std::string createNewLayers;  // "on" or "off"
+  double maxLayerThickness;     // [m]
+  double minThetaCritic;
+
+private:
+  void resetMembers();
 };
 
 }  // namespace KORVparse

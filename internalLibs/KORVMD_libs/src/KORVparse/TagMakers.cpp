@@ -58,25 +58,35 @@ std::unique_ptr<InputTag> integerTag(const std::string& name, const std::string&
 
 std::unique_ptr<InputTag> seriesTag(const std::string& name, const std::string& description,
                                     const std::string& initialValue, InputBlock* parent,
-                                    std::string* member, Korvella::SerieTable* series) {
-  return std::make_unique<InputTagSeriesFile>(name, description, "", initialValue, parent, false,
-                                              false, initRestrictedValues(false), member, series,
-                                              nullptr);
+                                    std::string* member, Korvella::SerieTable* series,
+                                    Presence presence) {
+  return std::make_unique<InputTagSeriesFile>(name, description, "", initialValue, parent,
+                                              presence == Presence::Mandatory, false,
+                                              initRestrictedValues(false), member, series, nullptr);
 }
 
 std::unique_ptr<InputTag> realListTag(const std::string& name, const std::string& description,
                                       InputBlock* parent, std::vector<double>* member,
-                                      const std::string& unit, int items) {
+                                      const std::string& unit, int items, Presence presence) {
   return std::make_unique<InputTagList<double>>(
-      name, description, "", "", parent, false, false, member, "", std::vector<std::string>{},
-      unit, std::make_unique<WhiteSpaceListParser<double>>(items));
+      name, description, "", "", parent, presence == Presence::Mandatory, false, member, "",
+      std::vector<std::string>{}, unit, std::make_unique<WhiteSpaceListParser<double>>(items));
+}
+
+std::unique_ptr<InputTag> integerListTag(const std::string& name, const std::string& description,
+                                         InputBlock* parent, std::vector<int>* member,
+                                         std::vector<std::string> validEntries, Presence presence) {
+  return std::make_unique<InputTagList<int>>(
+      name, description, "", "", parent, presence == Presence::Mandatory, false, member, "",
+      std::move(validEntries), "", std::make_unique<WhiteSpaceListParser<int>>(0));
 }
 
 std::unique_ptr<InputTag> wordListTag(const std::string& name, const std::string& description,
-                                      InputBlock* parent, std::vector<std::string>* member) {
+                                      InputBlock* parent, std::vector<std::string>* member,
+                                      Presence presence) {
   return std::make_unique<InputTagList<std::string>>(
-      name, description, "", "", parent, false, false, member, "", std::vector<std::string>{}, "",
-      std::make_unique<WhiteSpaceListParser<std::string>>(0));
+      name, description, "", "", parent, presence == Presence::Mandatory, false, member, "",
+      std::vector<std::string>{}, "", std::make_unique<WhiteSpaceListParser<std::string>>(0));
 }
 
 std::unique_ptr<InputTag> usedIf(std::unique_ptr<InputTag> tag, const std::string& conditionTag,

@@ -52,19 +52,28 @@ std::unique_ptr<InputTag> integerTag(const std::string& name, const std::string&
                                      int* member, ValueRange<int> range = {},
                                      Presence presence = Presence::Optional);
 
-// An optional series-file tag without default: the file name and the rows it holds.
+// A series-file tag without default: the file name and the rows it holds.
 std::unique_ptr<InputTag> seriesTag(const std::string& name, const std::string& description,
                                     const std::string& initialValue, InputBlock* parent,
-                                    std::string* member, Korvella::SerieTable* series);
+                                    std::string* member, Korvella::SerieTable* series,
+                                    Presence presence = Presence::Optional);
 
 // A whitespace list of reals, "( 1 8 32 )"; of exactly `items` reals unless that is 0.
 std::unique_ptr<InputTag> realListTag(const std::string& name, const std::string& description,
                                       InputBlock* parent, std::vector<double>* member,
-                                      const std::string& unit = "", int items = 0);
+                                      const std::string& unit = "", int items = 0,
+                                      Presence presence = Presence::Optional);
+
+// A whitespace list of integers, "( 1 2 3 )"; valid entries given restrict every item.
+std::unique_ptr<InputTag> integerListTag(const std::string& name, const std::string& description,
+                                         InputBlock* parent, std::vector<int>* member,
+                                         std::vector<std::string> validEntries = {},
+                                         Presence presence = Presence::Optional);
 
 // A whitespace list of words, "( a b c )".
 std::unique_ptr<InputTag> wordListTag(const std::string& name, const std::string& description,
-                                      InputBlock* parent, std::vector<std::string>* member);
+                                      InputBlock* parent, std::vector<std::string>* member,
+                                      Presence presence = Presence::Optional);
 
 // The tag in use (and given its default) only while the tag conditionTag has the value
 // conditionValue, or one of the values.
