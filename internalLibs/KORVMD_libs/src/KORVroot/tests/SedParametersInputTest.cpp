@@ -5,6 +5,7 @@
 #include "KORVrun/ModelBridge.h"
 
 #include "DomainTestSupport.h"
+#include "MorphologyTestSupport.h"
 
 #include "KORVparse/KORVparse.h"
 #include "ReporterTestSupport.h"
@@ -52,27 +53,19 @@ TEST_F(SedimentInput, AChainWithoutMorphologyKeepsTheDefaults) {
 }
 
 TEST_F(SedimentInput, AChainReadsItsMorphologyBlocks) {
-  const json morphology = {{"PARAMETER",
-                            {{"porosity", 37},
-                             {"min_theta_critic", 0.03},
-                             {"create_new_layers", "on"},
-                             {"max_layer_thickness", 0.3}}},
-                           {"BEDMATERIAL", grains({1, 8, 32})},
-                           {"BEDLOAD",
-                            {{"FORMULA",
-                              {{"angle_of_repose", 35},
-                               {"d90", 40},
-                               {"d30", 10},
-                               {"bedload_factor", 4},
-                               {"hiding_exponent", -0.5},
-                               {"theta_critical_hiding", "median"},
-                               {"local_slope", "on"},
-                               {"use_energy_slope", "on"}}}}},
-                           {"SUSPENDED_LOAD",
-                            {{"PARAMETER",
-                              {{"pickup_factor", 0.5},
-                               {"sink_velocity_type", "user_defined_settling_velocities"},
-                               {"settling_velocities", {1, 2, 3}}}}}}};
+  json morphology = test::threeClassMorphology();
+  morphology["PARAMETER"].update(
+      {{"porosity", 37}, {"min_theta_critic", 0.03}, {"max_layer_thickness", 0.3}});
+  morphology["BEDLOAD"]["FORMULA"].update({{"angle_of_repose", 35},
+                                           {"d90", 40},
+                                           {"d30", 10},
+                                           {"bedload_factor", 4},
+                                           {"hiding_exponent", -0.5},
+                                           {"local_slope", "on"},
+                                           {"use_energy_slope", "off"}});
+  morphology["SUSPENDED_LOAD"] = test::suspendedMorphology()["SUSPENDED_LOAD"];
+  morphology["SUSPENDED_LOAD"]["PARAMETER"].update(
+      {{"pickup_factor", 0.5}, {"settling_velocities", {1, 2, 3}}});
   read("KORVCHAIN_1D", region("KORVCHAIN_1D", "reach", {{"MORPHOLOGY", morphology}}));
   const SedParameters p(*root.dom_ptr->cr1d_ptrV[0]);
   EXPECT_DOUBLE_EQ(p.getS_Minus_1(), 1.65);
@@ -85,12 +78,12 @@ TEST_F(SedimentInput, AChainReadsItsMorphologyBlocks) {
   EXPECT_EQ(p.getD90D30Ratio(), 4.0);
   EXPECT_EQ(p.getFormulaD90(), 40.0);
   EXPECT_EQ(p.bedloadFactor, 4.0);
-  EXPECT_EQ(p.bedloadExponent, 1.5);
+  EXPECT_EQ(p.bedloadExponent, 1.6);
   EXPECT_EQ(p.hidingExponent, -0.5);
   EXPECT_EQ(p.getHidingReference(), HidingReference::Median);
   EXPECT_EQ(p.alpha, 1.05);
   EXPECT_TRUE(p.localSlope);
-  EXPECT_TRUE(p.useEnergySlope);
+  EXPECT_FALSE(p.useEnergySlope);
   EXPECT_TRUE(p.createNewLayers);
   EXPECT_EQ(p.maxLayerThickness, 0.3);
   EXPECT_EQ(p.getPickupFactors(), (std::vector<double>{0.5, 0.5, 0.5}));
@@ -98,8 +91,8 @@ TEST_F(SedimentInput, AChainReadsItsMorphologyBlocks) {
 }
 
 TEST_F(SedimentInput, WithoutBedloadTheFormulaAndLayersAreNotRead) {
-  const json morphology = {{"PARAMETER", {{"create_new_layers", "on"}}},
-                           {"BEDMATERIAL", grains({2})}};
+  json morphology = test::pollutantMorphology();
+  morphology["PARAMETER"]["create_new_layers"] = "on";
   read("KORVCHAIN_1D", region("KORVCHAIN_1D", "reach", {{"MORPHOLOGY", morphology}}));
   const SedParameters p(*root.dom_ptr->cr1d_ptrV[0]);
   EXPECT_FALSE(p.createNewLayers);
@@ -108,19 +101,18 @@ TEST_F(SedimentInput, WithoutBedloadTheFormulaAndLayersAreNotRead) {
   EXPECT_EQ(p.getHidingReference(), HidingReference::None);
 }
 
-TEST_F(SedimentInput, AnEmptyFormulaGivesItsDefaults) {
-  const json morphology = {{"PARAMETER", json::object()},
-                           {"BEDMATERIAL", grains({2})},
-                           {"BEDLOAD", {{"FORMULA", json::object()}}}};
-  read("KORVCHAIN_1D", region("KORVCHAIN_1D", "reach", {{"MORPHOLOGY", morphology}}));
+TEST_F(SedimentInput, AFormulaWithOnlyItsNameGivesItsDefaults) {
+  read("KORVCHAIN_1D",
+       region("KORVCHAIN_1D", "reach", {{"MORPHOLOGY", test::oneClassMorphology()}}));
   const SedParameters p(*root.dom_ptr->cr1d_ptrV[0]);
   EXPECT_EQ(p.hidingExponent, -1e10);  // "not given": the formulas take their own
   EXPECT_EQ(p.getHidingReference(), HidingReference::Mean);
   EXPECT_EQ(p.getD90D30Ratio(), -1.0);
   EXPECT_EQ(p.getAngleOfRepose(), 30.0);
+  EXPECT_EQ(p.bedloadExponent, 1.5);
   EXPECT_EQ(p.powerLawB, 1.0);
   EXPECT_EQ(p.minThetaCritic, 0.02);
-  EXPECT_FALSE(p.localSlope);
+  EXPECT_TRUE(p.localSlope);
 }
 
 json planeMorphology(int suspendedFractions) {
@@ -163,16 +155,20 @@ TEST_F(SedimentInput, PerClassListsShorterThanTheGrainClassesAreRefused) {
               test::anyWrap("The list 'pickup_factors' holds 2 values, but 3 grain classes"));
 }
 
+json threeClassWithDiameters(const json& diameters) {
+  json morphology = test::threeClassMorphology();
+  morphology["BEDMATERIAL"]["GRAIN_CLASS"]["diameters"] = diameters;
+  return morphology;
+}
+
 TEST_F(SedimentInput, TheBlocksRefuseInconsistentLists) {
   const struct {
     const char* keyword;
     json morphology;
     const char* error;
   } cases[] = {
-      {"KORVCHAIN_1D",
-       {{"PARAMETER", json::object()}, {"BEDMATERIAL", grains({2, 1})}},
-       "The grain diameters must be greater than 0 and strictly ascending: diameter nr. 2 is 1 "
-       "mm."},
+      {"KORVCHAIN_1D", threeClassWithDiameters({1, 8, 4}),
+       "Grain sizes must be in strictly ascending order"},
       {"KORVPLANE_2D",
        {{"PARAMETER",
          {{"control_volume_thickness", {0.2, 0.1}}, {"control_volume_thickness_index", {1}}}},

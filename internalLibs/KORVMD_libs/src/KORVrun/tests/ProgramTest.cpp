@@ -1,6 +1,7 @@
 // The multi-domain simulation program, directly and through the front 'simulation', on runfiles
 // the test writes: what each faulty model prints and its exit code.
 #include "DomainTestSupport.h"
+#include "MorphologyTestSupport.h"
 #include "ProcessRun.h"
 #include "ReporterTestSupport.h"
 #include "TestFolder.h"
@@ -98,6 +99,28 @@ TEST_F(MultiDomainProgram, TheRunfileIsNeverTheResultsFile) {
       worker, {"-f", folder + "/sim.json", "-r", path, "-o", "./run.h5"}, folder, inFolder());
   EXPECT_EQ(result.exitCode, 1);
   EXPECT_NE(result.err.find("' (-o) is the runfile '"), std::string::npos) << result.err;
+}
+
+// A river chain whose morphology does not validate stops before the run: its message, the
+// failure exit code, and no results file.
+TEST_F(MultiDomainProgram, AFaultyMorphologyStopsBeforeTheRun) {
+  json morphology = Korvella::test::oneClassMorphology();
+  morphology["BEDLOAD"]["FORMULA"]["bedload_formula"] = "wu";
+  json chain = Korvella::test::chainRegion("reach");
+  chain["MORPHOLOGY"] = morphology;
+  const ProcessResult result = runWorker(model({{"KORVCHAIN_1D", {chain}}}).dump(),
+                                         {"-o", folder + "/results.h5"});
+  EXPECT_EQ(result.exitCode, 1);
+  const std::string err = Korvella::test::unwrapped(result.err);
+  EXPECT_NE(err.find("'diameters' in GRAIN_CLASS block has less than two grain classes defined, "
+                     "which is not compatible with the multi-grain bedload formula 'wu'."),
+            std::string::npos)
+      << result.err;
+  EXPECT_NE(err.find("ERROR -> Your input has errors."), std::string::npos) << result.err;
+  // Refused with the input, before the Domain builds its sub-domains.
+  EXPECT_EQ(err.find("sub-domains are not available"), std::string::npos) << result.err;
+  EXPECT_NE(result.out.find("Simulation stopped due to error(s)."), std::string::npos);
+  EXPECT_FALSE(std::ifstream(folder + "/results.h5").good());
 }
 
 // The front starts the worker; the thread count reaches the engine before the region that
