@@ -8,6 +8,8 @@
 #include "KORVcore/KorvTools.h"
 #include "KORVcore/StaticDefaults.h"
 
+#include <cmath>
+
 namespace KORVparse {
 
 namespace {
@@ -82,18 +84,12 @@ bool IRsoildef::checkArmour1d(std::size_t grainClasses) {
              "conflicts, choose just one of them or none.");
     return true;
   }
-  if (grainClasses == 0) {
-    addError("A fatal error has occured in SOIL_DEF block '" + name +
-             "'. This should never happen.  Something is possibly wrong with GRAIN_CLASS "
-             "diameter");
-    return true;
-  }
   return false;
 }
 
 bool IRsoildef::checkArmour2d(std::size_t grainClasses) {
   if (grainClasses == 1) {
-    if (std::abs(d90ArmoredLayer) < 0.01) {
+    if (std::fabs(d90ArmoredLayer) < 0.01) {
       d90ArmoredLayer = KORVtools::toDouble(notGiven);
       return false;
     }
@@ -101,12 +97,6 @@ bool IRsoildef::checkArmour2d(std::size_t grainClasses) {
     addError("In SOIL_DEF '" + name +
              "', d90_armored_layer and tau_erosion_start have been defined. To avoid conflicts, "
              "choose either d90_armored_layer or tau_erosion_start or none of them");
-    return true;
-  }
-  if (grainClasses == 0) {
-    addError("A fatal error has occured in SOIL_DEF block '" + name +
-             "'. This should never happen. Something is possibly wrong with GRAIN_CLASS "
-             "diameter");
     return true;
   }
   return false;
@@ -139,6 +129,13 @@ int IRsoildef::validate() {
   } else {
     const std::size_t n = grains->diameters.size();
     failed = parentType == "1D" ? checkArmour1d(n) : checkArmour2d(n);
+    if (n == 0) {
+      // The texts of the two models differ in the blanks after the full stop.
+      addError("A fatal error has occured in SOIL_DEF block '" + name +
+               "'. This should never happen." + (parentType == "1D" ? "  " : " ") +
+               "Something is possibly wrong with GRAIN_CLASS diameter");
+      failed = true;
+    }
     if (n >= 2 && d90ArmoredLayer > 0.0) {
       addError("In SOIL_DEF '" + name +
                "', d90_armored_layer has been given a non-zero value. Using multi grain size "

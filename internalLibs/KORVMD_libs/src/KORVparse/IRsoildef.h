@@ -43,7 +43,7 @@ public:
 
 private:
   void resetMembers();
-  // The grain-class rules; true when one added an error.
+  // The armour rules of one grain class; true when one added an error.
   bool checkArmour1d(std::size_t grainClasses);
   bool checkArmour2d(std::size_t grainClasses);
   bool checkLayerOrder();

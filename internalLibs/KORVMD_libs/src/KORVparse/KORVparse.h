@@ -28,9 +28,14 @@
 //       IRic1d, SOURCE IRsrc1d with EXTERNAL_SOURCE IRextsrc1d, INNER_BOUNDARY
 //       IRinnerboundary1d in IRinnerbndr1d.h; ChainRegion.h: the region and domain above them),
 //       TIMESTEP IRtimestep1d, OUTPUT IRoutput1d (SPECIAL_OUTPUT IRspecout1d),
-//       MORPHOLOGY IRmorph1d: PARAMETER IRmorphparam1d, BEDMATERIAL
-//       IRbedmat1d (GRAIN_CLASS IRgrainclass), BEDLOAD IRbedload1d (FORMULA
-//       IRbedloadFormula1d), SUSPENDED_LOAD IRsuspload1d (PARAMETER IRsuspparam1d)
+//       MORPHOLOGY IRmorph1d: PARAMETER IRmorphparam1d, BEDMATERIAL IRbedmat1d (GRAIN_CLASS
+//       IRgrainclass, MIXTURE IRmixtr, SOIL_DEF IRsoildef with LAYER IRsublayer,
+//       SOIL_ASSIGNMENT IRsoilass; BedMaterialParent.h: what they ask of a BEDMATERIAL of
+//       either model), BEDLOAD IRbedload1d (PARAMETER IRbedparameter1d, FORMULA
+//       IRbedloadFormula1d, BOUNDARY IRbedbndr1d), SUSPENDED_LOAD IRsuspload1d (PARAMETER
+//       IRsuspparam1d, BOUNDARY IRsuspbndr1d, INITIAL IRsuspinit1d, SOURCE IRsuspsrc1d with
+//       EXTERNAL_SOURCE IRsuspextsrc1d), INITIAL IRbedic1d, SOURCE IRmorphsrc1d (EXTERNAL_SOURCE
+//       IRmorphextsrc1d), GRAVITATIONAL_TRANSPORT IRGravitationalTransport1d
 //     KORVPLANE_2D IRkorvplane: GEOMETRY IRgeom2d, HYDRAULICS IRhydr2d (FRICTION
 //       IRfriction2d), TIMESTEP IRtimestep2d, OUTPUT IRoutput2d, VEGETATION IRvegetation2d,
 //       MORPHOLOGY IRmorph2d: PARAMETER IRmorphparam2d, BEDMATERIAL IRbedmat2d (GRAIN_CLASS

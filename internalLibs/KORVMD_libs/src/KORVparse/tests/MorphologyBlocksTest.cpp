@@ -335,6 +335,14 @@ TEST_F(MorphologyBlocks, BrokenMorphologiesAndTheirMessages) {
     EXPECT_EQ(findings.errors, c.errors) << c.from << " -> " << c.to;
     EXPECT_EQ(findings.warnings, c.warnings) << c.from << " -> " << c.to;
   }
+  const std::string continued = edited(withMorphology(*one), "type = initial_mesh",
+                                       "type = continue\n            file = old_sedrestart.dat");
+  EXPECT_EQ(errorsOf(continued),
+            Texts{"Restart file '" + korv::testing::testFolder() +
+                  "/old_sedrestart.dat' does not exist. Please give a valid file name for the "
+                  "restart file."});
+  test::writeFile("old_sedrestart.dat", "");
+  EXPECT_EQ(errorsOf(continued), Texts{});
   const std::size_t bedload = one->find("         BEDLOAD {");
   const std::string noTransport =
       one->substr(0, bedload) + one->substr(one->find("         INITIAL {"));
