@@ -33,6 +33,10 @@ TEST_F(MorphologyBlocks, FourMorphologiesPassWithTheirDefaults) {
     EXPECT_EQ(findings.errors, Texts{}) << block;
     EXPECT_EQ(findings.warnings, Texts{}) << block;
   }
+  const IRbedloadFormula1d& mpm = *morphology(test::oneClassMorphology).bedload_ptr->formula_ptr;
+  EXPECT_EQ(mpm.bedloadExponent, 1.5);
+  EXPECT_EQ(mpm.thetaCritical, -1.0);
+  EXPECT_EQ(mpm.localSlope, "on");
   EXPECT_EQ(morphologyMembers(morphology(test::oneClassMorphology)),
             "PARAMETER 37|0.1|2650|constant|0.1|2|0.1|off|0.5|0.02\n"
             "INITIAL initial_mesh|unspecified_file\n"
