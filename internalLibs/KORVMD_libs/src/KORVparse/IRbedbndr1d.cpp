@@ -84,24 +84,23 @@ void IRbedbndr1d::defineTags() {
       {"sediment_discharge", "coupling_sediment_discharge", "IOUp", "IODown", "coupling_IODown",
        "wall", "transport_capacity", "bed_load_function", "sediment_grain_discharge"},
       Presence::Mandatory));
-  addLogicalTag(textTag("string", "End of the chain at which the boundary acts.", "", defaults::string,
-                        this, &string, {"upstream", "downstream"}, Presence::Mandatory));
+  addLogicalTag(textTag("string", "End of the chain at which the boundary acts.", "",
+                        defaults::string, this, &string, {"upstream", "downstream"},
+                        Presence::Mandatory));
   addLogicalTag(requiredIf(seriesTag("file",
                                      "Series file of the boundary: sediment hydrograph or Qb(Q) "
                                      "function.",
-                                     defaults::file, this, &file, &series,
-                                     Presence::Mandatory),
+                                     defaults::file, this, &file, &series, Presence::Mandatory),
                            "type", {"sediment_discharge", "bed_load_function"}));
   addLogicalTag(std::make_unique<InputTagSeriesFile>(
       "multiFile",
       "Series file with the sediment discharge of every grain class in its own column, for "
       "'sediment_grain_discharge'; of several, the last one counts.",
       "", "", this, false, true, initRestrictedValues(false), &file, &series, nullptr));
-  addLogicalTag(requiredIf(textTag("mixture",
-                                   "Mixture of the BEDMATERIAL block that passes the boundary.",
-                                   "", defaults::mixture, this, &mixture, {},
-                                   Presence::Mandatory),
-                           "type", {"sediment_discharge", "transport_capacity", "bed_load_function"}));
+  addLogicalTag(
+      requiredIf(textTag("mixture", "Mixture of the BEDMATERIAL block that passes the boundary.",
+                         "", defaults::mixture, this, &mixture, {}, Presence::Mandatory),
+                 "type", {"sediment_discharge", "transport_capacity", "bed_load_function"}));
   addLogicalTag(realTag("factor",
                         "Factor on the inflowing sediment discharge (for transport_capacity, "
                         "IOUp, bed_load_function and sediment_grain_discharge).",

@@ -16,7 +16,8 @@ const std::string unsetFile = "unspecified_file";
 
 }  // namespace
 
-IRbedic1d::IRbedic1d(InputBlock* logicalParent) : InputBlock("INITIAL", logicalParent, true, false) {
+IRbedic1d::IRbedic1d(InputBlock* logicalParent)
+    : InputBlock("INITIAL", logicalParent, true, false) {
   resetMembers();
   defineTags();
 }
@@ -46,8 +47,9 @@ int IRbedic1d::validate() {
   const int inherited = InputBlock::validate();
   if (inherited != 0 || type != "continue") return inherited;
   if (file == unsetFile) {
-    addError("No restart file was specified. To 'continue' a simulation a restart file must be "
-             "given!");
+    addError(
+        "No restart file was specified. To 'continue' a simulation a restart file must be "
+        "given!");
     return 1;
   }
   const std::string path = Korvella::resolvePath(file, "");

@@ -58,8 +58,9 @@ int IRbedload1d::checkEndKinds() {
       addError(prefix + "' end: this type acts only at the " + kind->second + " end.");
       ++errors;
     } else if (oneSection) {
-      addError(prefix + "' end needs a chain of at least two cross sections in "
-                        "'cross_section_order'.");
+      addError(prefix +
+               "' end needs a chain of at least two cross sections in "
+               "'cross_section_order'.");
       ++errors;
     }
   }

@@ -18,8 +18,8 @@ const std::string vanRijnApproach = "theta_critical_vanrijn";
 
 // The formulas whose critical Shields value comes from the Shields diagram.
 std::vector<std::string> diagramFormulas() {
-  return {"mpm", "mpmh", "mpm_multi", "ashidamichiue", "rickenmann", "smartjaeggi",
-          "smartjaeggi_multi", "vanrijn"};
+  return {"mpm",        "mpmh",        "mpm_multi",         "ashidamichiue",
+          "rickenmann", "smartjaeggi", "smartjaeggi_multi", "vanrijn"};
 }
 
 std::unique_ptr<InputTag> usedBy(std::unique_ptr<InputTag> tag, std::vector<std::string> formulas) {
@@ -149,18 +149,18 @@ void IRbedloadFormula1d::defineTags() {
                                defaults::bedloadHidingExponent, defaults::bedloadHidingExponent,
                                this, &hidingExponent),
                        {"mpmh", "wu", "parker"}));
-  addLogicalTag(usedBy(realTag("power_law_a", "Linear factor a of the power law a*u^b.", one, one,
-                               this, &powerLawA),
-                       {"power_law"}));
-  addLogicalTag(usedBy(realTag("power_law_b", "Exponent b of the power law a*u^b.", one, one, this,
-                               &powerLawB),
-                       {"power_law"}));
-  addLogicalTag(usedBy(realTag("alpha",
-                               "Coefficient in place of (d90/d30)^0.2 of the Smart and Jaeggi "
-                               "formula for several grain classes.",
-                               "1.05", "", this, &alpha, "",
-                               makeRealRange(true, true, 1.0, false, false, 0.0)),
-                       {"smartjaeggi_multi"}));
+  addLogicalTag(usedBy(
+      realTag("power_law_a", "Linear factor a of the power law a*u^b.", one, one, this, &powerLawA),
+      {"power_law"}));
+  addLogicalTag(usedBy(
+      realTag("power_law_b", "Exponent b of the power law a*u^b.", one, one, this, &powerLawB),
+      {"power_law"}));
+  addLogicalTag(usedBy(
+      realTag("alpha",
+              "Coefficient in place of (d90/d30)^0.2 of the Smart and Jaeggi "
+              "formula for several grain classes.",
+              "1.05", "", this, &alpha, "", makeRealRange(true, true, 1.0, false, false, 0.0)),
+      {"smartjaeggi_multi"}));
   addLogicalTag(requiredIf(realTag("d90", "Characteristic diameter d90 of the bed material.", "",
                                    notGiven, this, &d90, "[mm]", positive, Presence::Mandatory),
                            "bedload_formula", {"rickenmann", "smartjaeggi", "vanrijn"}));
@@ -177,12 +177,12 @@ void IRbedloadFormula1d::defineTags() {
                         "the program during the run.",
                         one, "", this, &bedForms, "",
                         makeRealRange(false, false, 0.0, true, true, 5.0)));
-  addLogicalTag(usedBy(textTag("local_slope",
-                               "'on' corrects the critical Shields parameter for the local bed "
-                               "slope.",
-                               on, on, this, &localSlope, {"off", on}),
-                       {"mpm", "mpm_multi", "ashidamichiue", "parker", "power_law", "vanrijn",
-                        "wu"}));
+  addLogicalTag(
+      usedBy(textTag("local_slope",
+                     "'on' corrects the critical Shields parameter for the local bed "
+                     "slope.",
+                     on, on, this, &localSlope, {"off", on}),
+             {"mpm", "mpm_multi", "ashidamichiue", "parker", "power_law", "vanrijn", "wu"}));
   addLogicalTag(usedBy(textTag("use_energy_slope",
                                "Slope of the Smart and Jaeggi formulas: the energy slope ('on') "
                                "or the bed slope ('off').",

@@ -59,8 +59,8 @@ int IRmixtr::validate() {
     double sum = 0.0;
     for (std::size_t i = 0; i < volumeFractions.size(); ++i) {
       if (volumeFractions[i] < 0.0) {
-        addError("Volume fraction " + std::to_string(i) + " is negative: " +
-                 KORVtools::toString(volumeFractions[i]));
+        addError("Volume fraction " + std::to_string(i) +
+                 " is negative: " + KORVtools::toString(volumeFractions[i]));
         ++errors;
       }
       sum += volumeFractions[i];
@@ -91,8 +91,9 @@ std::unique_ptr<InputBlock> IRmixtr::createActual(InputBlock* actualParent) {
 }
 
 void IRmixtr::defineTags() {
-  addLogicalTag(oneWordTag("name", "Name by which soils, boundaries and sources refer to this mixture.",
-                           "", unnamed, this, &name, Presence::Mandatory));
+  addLogicalTag(oneWordTag("name",
+                           "Name by which soils, boundaries and sources refer to this mixture.", "",
+                           unnamed, this, &name, Presence::Mandatory));
   addLogicalTag(std::make_unique<InputTagList<double>>(
       "volume_fraction",
       "Volume fraction of each grain class in percent, between 0 and 100, in the order of the "

@@ -65,15 +65,19 @@ int IRmorph1d::checkFormulaGrainClasses() {
   const std::string& formula = bedload_ptr->formula_ptr->bedloadFormula;
   const std::size_t classes = bedmat_ptr->grncls_ptr->diameters.size();
   const std::string advice = "'" + formula + "'. Please change bedload formula or grain classes!";
-  if (classes > 1 &&
-      among(formula, {"mpm", "engelundhansen", "rickenmann", "smartjaeggi", "vanrijn", "power_law"})) {
-    addError("'diameters' in GRAIN_CLASS block has more than one grain class defined, which is not "
-             "compatible with the single grain bedload formula " + advice);
+  if (classes > 1 && among(formula, {"mpm", "engelundhansen", "rickenmann", "smartjaeggi",
+                                     "vanrijn", "power_law"})) {
+    addError(
+        "'diameters' in GRAIN_CLASS block has more than one grain class defined, which is not "
+        "compatible with the single grain bedload formula " +
+        advice);
     return 1;
   }
   if (classes < 2 && among(formula, {"mpmh", "mpm_multi", "smartjaeggi_multi", "wu"})) {
-    addError("'diameters' in GRAIN_CLASS block has less than two grain classes defined, which is "
-             "not compatible with the multi-grain bedload formula " + advice);
+    addError(
+        "'diameters' in GRAIN_CLASS block has less than two grain classes defined, which is "
+        "not compatible with the multi-grain bedload formula " +
+        advice);
     return 1;
   }
   return 0;

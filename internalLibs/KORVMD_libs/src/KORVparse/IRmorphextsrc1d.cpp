@@ -104,8 +104,8 @@ int IRmorphextsrc1d::checkDredgedClasses() {
   const std::size_t classes = material->grncls_ptr->diameters.size();
   if (grainClasses.size() == classes) return 0;
   addError("The dredge EXTERNAL_SOURCE at cross section '" + crossSection + "' has " +
-           std::to_string(grainClasses.size()) + " entries in 'grain_classes' but GRAIN_CLASS has " +
-           std::to_string(classes) +
+           std::to_string(grainClasses.size()) +
+           " entries in 'grain_classes' but GRAIN_CLASS has " + std::to_string(classes) +
            " diameters defined. Give one entry per grain class: 1 where the class may be "
            "dredged, 0 where not.");
   return 1;
@@ -124,7 +124,8 @@ std::unique_ptr<InputBlock> IRmorphextsrc1d::createActual(InputBlock* actualPare
 void IRmorphextsrc1d::defineTags() {
   const std::vector<std::string> withData = {"sediment_discharge", "bed_load_function"};
   const std::vector<std::string> dredge = {"dredge"};
-  addLogicalTag(oneWordTag("name", "Unique identifier which is used to define controllers or couplings. ",
+  addLogicalTag(oneWordTag("name",
+                           "Unique identifier which is used to define controllers or couplings. ",
                            "", unsetName, this, &name));
   addLogicalTag(textTag(
       "type",
@@ -148,12 +149,12 @@ void IRmorphextsrc1d::defineTags() {
       "", unsetType, this, &type,
       {"sediment_discharge", "coupling_sediment_discharge", "dredge", "bed_load_function"},
       Presence::Mandatory));
-  addLogicalTag(requiredIf(seriesTag("file",
-                                     "Name of the file containing the time dependent sediment "
-                                     "discharge for the source. ",
-                                     defaults::morphologySourceFile, this, &file, &series,
-                                     Presence::Mandatory),
-                           "type", withData));
+  addLogicalTag(requiredIf(
+      seriesTag("file",
+                "Name of the file containing the time dependent sediment "
+                "discharge for the source. ",
+                defaults::morphologySourceFile, this, &file, &series, Presence::Mandatory),
+      "type", withData));
   addLogicalTag(requiredIf(textTag("mixture",
                                    "Mixture of the sediment added by a 'sediment_discharge' or "
                                    "'bed_load_function' source. ",
@@ -169,11 +170,10 @@ void IRmorphextsrc1d::defineTags() {
                         "applied. ",
                         "", defaults::morphologySourceCrossSection, this, &crossSection, {},
                         Presence::Mandatory));
-  addLogicalTag(requiredIf(realTag("dredge_level",
-                                   "indicates the bed level which is aimed at due to dredging. ",
-                                   "", zero, this, &dredgeLevel, "[m.a.s.l]", {},
-                                   Presence::Mandatory),
-                           "type", dredge));
+  addLogicalTag(requiredIf(
+      realTag("dredge_level", "indicates the bed level which is aimed at due to dredging. ", "",
+              zero, this, &dredgeLevel, "[m.a.s.l]", {}, Presence::Mandatory),
+      "type", dredge));
   addLogicalTag(requiredIf(
       realTag("dredge_trigger_height",
               "this is the trigger height of sediment deposition for the start of the dregding. If "
@@ -182,10 +182,10 @@ void IRmorphextsrc1d::defineTags() {
               "performed until the defined 'dredge_level' is reached. ",
               "", zero, this, &dredgeTriggerHeight, "[m]", notNegative(), Presence::Mandatory),
       "type", dredge));
-  addLogicalTag(usedIf(realTag("maximum_dredge_rate",
-                               "maximum dredge rate which is used for dredging. ", "1E32", zero,
-                               this, &maximumDredgeRate, "[m3/s]", notNegative()),
-                       "type", dredge));
+  addLogicalTag(
+      usedIf(realTag("maximum_dredge_rate", "maximum dredge rate which is used for dredging. ",
+                     "1E32", zero, this, &maximumDredgeRate, "[m3/s]", notNegative()),
+             "type", dredge));
   addLogicalTag(usedIf(
       textTag("erode_below_fixed_bed",
               "Setting this parameter to 'yes' allows negative sediment sources (sinks) to erode "

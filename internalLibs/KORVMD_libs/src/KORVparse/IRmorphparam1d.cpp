@@ -67,9 +67,10 @@ int IRmorphparam1d::validate() {
   if (inherited != 0) return inherited;
   int errors = 0;
   if (createNewLayers == "on" && !(controlVolumeThickness < maxLayerThickness)) {
-    addError("The 'max_layer_thickness' is smaller than the thickness of the bed-load control "
-             "volume 'control_volume_thickness'. This is not permitted. Please correct the "
-             "input.");
+    addError(
+        "The 'max_layer_thickness' is smaller than the thickness of the bed-load control "
+        "volume 'control_volume_thickness'. This is not permitted. Please correct the "
+        "input.");
     errors = 1;
   }
   if (density > 5000.0 || density < 10.0) addWarning(unusualValueWarning("density", density));
@@ -99,8 +100,8 @@ void IRmorphparam1d::defineTags() {
                         "mixture, per element</li></ul>",
                         "constant", "undefined", this, &controlVolumeType, {"constant", "d90"}));
   addLogicalTag(usedIf(realTag("control_volume_thickness",
-                               "Thickness of the control volume, the same for all elements.",
-                               "0.1", "-1.0", this, &controlVolumeThickness, "[m]", positive()),
+                               "Thickness of the control volume, the same for all elements.", "0.1",
+                               "-1.0", this, &controlVolumeThickness, "[m]", positive()),
                        "control_volume_type", "constant"));
   addLogicalTag(usedIf(realTag("control_volume_factor",
                                "Factor on d90 for the control-volume thickness (typically 1 to "

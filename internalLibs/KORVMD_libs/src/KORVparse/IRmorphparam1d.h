@@ -26,11 +26,11 @@ public:
 
   double porosity;  // [%]
   double wettingFraction;
-  double density;  // [kg/m3]
+  double density;                 // [kg/m3]
   std::string controlVolumeType;  // "constant" or "d90"
   double controlVolumeThickness;  // [m]; -1 when not in use
   double controlVolumeFactor;
-  double maxDzTable;  // [m]
+  double maxDzTable;            // [m]
   std::string createNewLayers;  // "on" or "off"
   double maxLayerThickness;     // [m]
   double minThetaCritic;

@@ -39,7 +39,8 @@ std::string IRsoilass::getLongDescription() const {
 }
 
 std::string IRsoilass::getExample() const {
-  return "BEDMATERIAL\n{\n   [...]\n   SOIL_DEF\n   {\n      name = soil_coarse\n      [...]\n   }\n"
+  return "BEDMATERIAL\n{\n   [...]\n   SOIL_DEF\n   {\n      name = soil_coarse\n      [...]\n   "
+         "}\n"
          "   SOIL_DEF\n   {\n      name = soil_fine\n      [...]\n   }\n"
          "   SOIL_DEF\n   {\n      name = fixbed\n   }\n"
          "   SOIL_ASSIGNMENT\n   {\n      type = index_table\n      index = ( 1 2 3 )\n"
@@ -49,8 +50,9 @@ std::string IRsoilass::getExample() const {
 int IRsoilass::validate() {
   int errors = InputBlock::validate();
   if (soil.size() != index.size()) {
-    addError("'index' and 'soil' do not have the same numbers of entries. Every index needs a "
-             "soilname assigned. Make sure, both lists have the same number of entries");
+    addError(
+        "'index' and 'soil' do not have the same numbers of entries. Every index needs a "
+        "soilname assigned. Make sure, both lists have the same number of entries");
     ++errors;
   }
   return errors;
@@ -65,10 +67,11 @@ void IRsoilass::defineTags() {
                                "The indices: soil indices of the cross sections, material indices "
                                "of the 2D mesh. Every index the geometry uses must appear.",
                                this, &index, {}, Presence::Mandatory));
-  addLogicalTag(wordListTag("soil", "The SOIL_DEF name of each entry of 'index', in the same order.",
-                            this, &soil, Presence::Mandatory));
-  addLogicalTag(textTag("type", "Kind of assignment.", indexTable, indexTable, this, &type,
-                        {indexTable}));
+  addLogicalTag(wordListTag("soil",
+                            "The SOIL_DEF name of each entry of 'index', in the same order.", this,
+                            &soil, Presence::Mandatory));
+  addLogicalTag(
+      textTag("type", "Kind of assignment.", indexTable, indexTable, this, &type, {indexTable}));
 }
 
 }  // namespace KORVparse

@@ -148,10 +148,11 @@ int IRsoildef::validate() {
                  "tau_erosion_start is used for multi grain size simulation.");
   }
   if (parentType == "1D" && sublay_ptrV.empty())
-    addWarning("No LAYER block has been defined in SOIL_DEF. If no LAYER is defined in 1-D "
-               "simulations, a fixed bed is assumed at this location (deposition and erosion of "
-               "the deposition is considered though). Make sure you really want a fixed bed "
-               "there, otherwise just define a LAYER to avoid the fixed bed.");
+    addWarning(
+        "No LAYER block has been defined in SOIL_DEF. If no LAYER is defined in 1-D "
+        "simulations, a fixed bed is assumed at this location (deposition and erosion of "
+        "the deposition is considered though). Make sure you really want a fixed bed "
+        "there, otherwise just define a LAYER to avoid the fixed bed.");
   if (checkLayerOrder()) failed = true;
   return failed ? 1 : 0;
 }

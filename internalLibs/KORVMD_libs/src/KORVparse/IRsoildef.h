@@ -35,8 +35,8 @@ public:
   std::vector<int> getAssignedIndices(const IRcalc1d& chain) const;
 
   std::string name;
-  double d90ArmoredLayer;  // [mm]; negative: not given
-  double tauErosionStart;  // [N/m2]; negative: not given
+  double d90ArmoredLayer;                // [mm]; negative: not given
+  double tauErosionStart;                // [N/m2]; negative: not given
   std::vector<IRsublayer*> sublay_ptrV;  // not owned, from the uppermost layer down
   std::string parentType;                // "1D" or "2D"
   BedMaterialParent* parent_ = nullptr;  // the actual BEDMATERIAL; null in the definition

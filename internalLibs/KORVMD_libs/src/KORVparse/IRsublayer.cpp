@@ -19,7 +19,8 @@ namespace defaults = Korvella::defaults::bedMaterial;
 
 }  // namespace
 
-IRsublayer::IRsublayer(InputBlock* logicalParent) : InputBlock("LAYER", logicalParent, false, true) {
+IRsublayer::IRsublayer(InputBlock* logicalParent)
+    : InputBlock("LAYER", logicalParent, false, true) {
   defineTags();
   resetMembers();
 }
@@ -73,7 +74,8 @@ int IRsublayer::validate() {
     if (mixture == mixtures.front()->name) return 0;
     addError("In a LAYER block, the 'mixture' has been set to '" + mixture +
              "'. For single grain size simulations, only one mixture definition is allowed. Try "
-             "using the correct mixture, e.g. 'mixture = " + mixtures.front()->name + "'");
+             "using the correct mixture, e.g. 'mixture = " +
+             mixtures.front()->name + "'");
     return 1;
   }
   if (unset) {
@@ -87,8 +89,9 @@ int IRsublayer::validate() {
   if (std::any_of(mixtures.begin(), mixtures.end(),
                   [&](const IRmixtr* m) { return m->name == mixture; }))
     return 0;
-  addError("In LAYER block, active_layer_mixture could not be recognized. Make sure, the "
-           "active_layer_mixture uses a name which has been defined in one of the MIXTURE blocks");
+  addError(
+      "In LAYER block, active_layer_mixture could not be recognized. Make sure, the "
+      "active_layer_mixture uses a name which has been defined in one of the MIXTURE blocks");
   return 1;
 }
 

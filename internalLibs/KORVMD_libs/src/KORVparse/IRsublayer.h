@@ -30,7 +30,7 @@ public:
   double getThickness(const IRsoildef& soil) const;
 
   std::string mixture;
-  double elev;                  // [m], bottom below the bed surface
+  double elev;                   // [m], bottom below the bed surface
   IRsoildef* parent_ = nullptr;  // null in the definition
 
 private:

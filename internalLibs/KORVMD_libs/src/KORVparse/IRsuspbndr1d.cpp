@@ -93,12 +93,10 @@ void IRsuspbndr1d::defineTags() {
   addLogicalTag(requiredIf(seriesTag("file",
                                      "Name of the file containing times and corresponding "
                                      "concentrations of the inflow water. ",
-                                     defaults::file, this, &file, &series,
-                                     Presence::Mandatory),
+                                     defaults::file, this, &file, &series, Presence::Mandatory),
                            "type", inflow));
   addLogicalTag(requiredIf(textTag("mixture", "Name of the inflowing mixture.", "",
-                                   defaults::mixture, this, &mixture, {},
-                                   Presence::Mandatory),
+                                   defaults::mixture, this, &mixture, {}, Presence::Mandatory),
                            "type", inflow));
 }
 

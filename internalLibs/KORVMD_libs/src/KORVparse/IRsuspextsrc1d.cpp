@@ -69,20 +69,20 @@ void IRsuspextsrc1d::defineTags() {
   addLogicalTag(textTag("type", "Defines the type of source discharge.", "", unsetType, this, &type,
                         {"sediment_discharge", "coupling_sediment_discharge"},
                         Presence::Mandatory));
-  addLogicalTag(requiredIf(seriesTag("file",
-                                     "Name of the file containing the boundary condition data: "
-                                     "time and corresponding concentration [0-1].",
-                                     defaults::morphologySourceFile, this, &file, &series,
-                                     Presence::Mandatory),
-                           "type", discharge));
+  addLogicalTag(requiredIf(
+      seriesTag("file",
+                "Name of the file containing the boundary condition data: "
+                "time and corresponding concentration [0-1].",
+                defaults::morphologySourceFile, this, &file, &series, Presence::Mandatory),
+      "type", discharge));
   addLogicalTag(requiredIf(textTag("mixture",
                                    "Name of a predfined mixture which characterizes the suspended "
                                    "sediment source.",
                                    "", unsetMixture, this, &mixture, {}, Presence::Mandatory),
                            "type", discharge));
-  addLogicalTag(textTag("cross_section", "Name of the cross section to which the source is applied. ",
-                        "", defaults::morphologySourceCrossSection, this, &crossSection, {},
-                        Presence::Mandatory));
+  addLogicalTag(textTag(
+      "cross_section", "Name of the cross section to which the source is applied. ", "",
+      defaults::morphologySourceCrossSection, this, &crossSection, {}, Presence::Mandatory));
 }
 
 }  // namespace KORVparse

@@ -57,8 +57,9 @@ int IRsuspinit1d::validate() {
   const int inherited = InputBlock::validate();
   if (inherited != 0 || type != "global_value") return inherited;
   if (mixture == unsetMixture) {
-    addError("The tag 'mixture' has not yet been set. Please assign one of the mixtures names "
-             "defined in BEDMATERIAL block to this tag.");
+    addError(
+        "The tag 'mixture' has not yet been set. Please assign one of the mixtures names "
+        "defined in BEDMATERIAL block to this tag.");
     return 1;
   }
   const IRmorph1d* morphology = parent_->parent_;
@@ -101,17 +102,17 @@ void IRsuspinit1d::defineTags() {
           "", "", this, true, false, initRestrictedValues(false), &file,
           "Data files (*.sim *.dat *.txt)", nullptr),
       "type", {fromFile}));
-  addLogicalTag(requiredIf(realTag("concentration",
-                                   "initial volume concentration (m<sup>3</sup> sediment per "
-                                   "m<sup>3</sup> water) [-] for all cross sections",
-                                   "", "0.0", this, &concentration, "[-]",
-                                   makeRealRange(true, true, 0.0, false, false, 0.0),
-                                   Presence::Mandatory),
-                           "type", {"global_value"}));
-  addLogicalTag(requiredIf(textTag("mixture",
-                                   "initial mixture of suspended load for all cross sections", "",
-                                   unsetMixture, this, &mixture, {}, Presence::Mandatory),
-                           "type", {"global_value"}));
+  addLogicalTag(
+      requiredIf(realTag("concentration",
+                         "initial volume concentration (m<sup>3</sup> sediment per "
+                         "m<sup>3</sup> water) [-] for all cross sections",
+                         "", "0.0", this, &concentration, "[-]",
+                         makeRealRange(true, true, 0.0, false, false, 0.0), Presence::Mandatory),
+                 "type", {"global_value"}));
+  addLogicalTag(
+      requiredIf(textTag("mixture", "initial mixture of suspended load for all cross sections", "",
+                         unsetMixture, this, &mixture, {}, Presence::Mandatory),
+                 "type", {"global_value"}));
 }
 
 }  // namespace KORVparse

@@ -102,9 +102,10 @@ int IRsuspparam1d::validate() {
   const int classes = grainClassCount();
   if (sinkVelocityType == userDefined && classes != -1 &&
       static_cast<std::size_t>(classes) != settlingVelocities.size()) {
-    addError("A settling velocity has to be assigned to each grain class (even if it is not "
-             "transported in suspension). The number of grain classes and the number of settling "
-             "velocities do not correspond.");
+    addError(
+        "A settling velocity has to be assigned to each grain class (even if it is not "
+        "transported in suspension). The number of grain classes and the number of settling "
+        "velocities do not correspond.");
     ++errors;
   }
   return errors;
@@ -165,12 +166,12 @@ void IRsuspparam1d::defineTags() {
                                      "'transport_type_factor'; suspended load is preferred when "
                                      "the active layer holds too little material for both.",
                                      "no", "no", this, &useTransportTypeFactor, {"yes", "no"})));
-  addLogicalTag(withExchange(textTag("transport_type_factor",
-                                     "Approach of the transport type factor, which splits the "
-                                     "transport into suspended load and bed load: van Rijn "
-                                     "(1984, the default) or Bagnold (1966).",
-                                     vanRijn, vanRijn, this, &transportTypeFactor,
-                                     {vanRijn, "bagnold"})));
+  addLogicalTag(
+      withExchange(textTag("transport_type_factor",
+                           "Approach of the transport type factor, which splits the "
+                           "transport into suspended load and bed load: van Rijn "
+                           "(1984, the default) or Bagnold (1966).",
+                           vanRijn, vanRijn, this, &transportTypeFactor, {vanRijn, "bagnold"})));
   addLogicalTag(withExchange(realTag("pickup_factor",
                                      "This is an important calibration factor for the pick-up "
                                      "rate during suspended load transport. It is multiplied "
@@ -214,27 +215,24 @@ void IRsuspparam1d::defineTags() {
                                    "a fraction of the water depth; by default 0.1.",
                                    "0.1", "0.1", this, &factorDepthReferenceHeight),
                            "concentration_type", {vanRijn}));
-  addLogicalTag(withShearStresses(realTag("factor_m",
-                                          shearStressHelp +
-                                              "M calibrates the <b>erosion rate</b>; Xu (1998) "
-                                              "suggests 10e-5 up to 10e-3 kg/(m<sup>2</sup> "
-                                              "&middot; s).",
-                                          "", notGiven, this, &factorM, "",
-                                          makeRealRange(true, true, 0.0, false, false, 0.0),
-                                          Presence::Mandatory)));
-  addLogicalTag(withShearStresses(realTag("factor_n",
-                                          shearStressHelp +
-                                              "n calibrates the <b>erosion rate</b>; Xu (1998) "
-                                              "suggests a value between 1 and 4 (dimensionless).",
-                                          "", notGiven, this, &factorN, "", positive(),
-                                          Presence::Mandatory)));
-  addLogicalTag(withShearStresses(realTag("tk",
-                                          shearStressHelp +
-                                              "T<sub>k</sub> calibrates the <b>deposition "
-                                              "rate</b>; Westrich and Juraschek (1985) suggested "
-                                              "0.0018.",
-                                          "", notGiven, this, &tk, "", positive(),
-                                          Presence::Mandatory)));
+  addLogicalTag(withShearStresses(
+      realTag("factor_m",
+              shearStressHelp + "M calibrates the <b>erosion rate</b>; Xu (1998) "
+                                "suggests 10e-5 up to 10e-3 kg/(m<sup>2</sup> "
+                                "&middot; s).",
+              "", notGiven, this, &factorM, "", makeRealRange(true, true, 0.0, false, false, 0.0),
+              Presence::Mandatory)));
+  addLogicalTag(withShearStresses(
+      realTag("factor_n",
+              shearStressHelp + "n calibrates the <b>erosion rate</b>; Xu (1998) "
+                                "suggests a value between 1 and 4 (dimensionless).",
+              "", notGiven, this, &factorN, "", positive(), Presence::Mandatory)));
+  addLogicalTag(withShearStresses(
+      realTag("tk",
+              shearStressHelp + "T<sub>k</sub> calibrates the <b>deposition "
+                                "rate</b>; Westrich and Juraschek (1985) suggested "
+                                "0.0018.",
+              "", notGiven, this, &tk, "", positive(), Presence::Mandatory)));
   addLogicalTag(realTag("shape_factor",
                         "The Corey shape factor S = c / sqrt(a &middot; b) of the particles, with "
                         "their longest, intermediate and shortest axes a, b and c: 1.0 for a "

@@ -26,9 +26,8 @@ protected:
 };
 
 TEST_F(MorphologyBlocks, FourMorphologiesPassWithTheirDefaults) {
-  for (const std::string& block :
-       {test::oneClassMorphology, test::threeClassMorphology, test::pollutantMorphology,
-        test::suspendedMorphology}) {
+  for (const std::string& block : {test::oneClassMorphology, test::threeClassMorphology,
+                                   test::pollutantMorphology, test::suspendedMorphology}) {
     const test::Findings findings = findingsOf(withMorphology(block));
     EXPECT_EQ(findings.errors, Texts{}) << block;
     EXPECT_EQ(findings.warnings, Texts{}) << block;
@@ -52,8 +51,9 @@ TEST_F(MorphologyBlocks, FourMorphologiesPassWithTheirDefaults) {
 }
 
 TEST_F(MorphologyBlocks, SoilsFindTheirIndicesAndLayersTheirThickness) {
-  IRmorph1d& three = morphology(edited(test::threeClassMorphology, "index = ( 1 2 )\n               soil = ( bed rock )",
-                                       "index = ( 1 2 3 )\n               soil = ( bed rock bed )"));
+  IRmorph1d& three = morphology(
+      edited(test::threeClassMorphology, "index = ( 1 2 )\n               soil = ( bed rock )",
+             "index = ( 1 2 3 )\n               soil = ( bed rock bed )"));
   const IRbedmat1d& material = *three.bedmat_ptr;
   const IRsoildef& bed = *material.soildef_ptrV.at(0);
   EXPECT_EQ(bed.getAssignedIndices(*three.parent_), (std::vector<int>{1, 3}));
@@ -113,7 +113,9 @@ public:
   std::unique_ptr<InputBlock> createActual(InputBlock* actualParent) override {
     return makeActual<PlaneRoot>(actualParent);
   }
-  std::unique_ptr<InputBlock> logicalClone() const override { return std::make_unique<PlaneRoot>(); }
+  std::unique_ptr<InputBlock> logicalClone() const override {
+    return std::make_unique<PlaneRoot>();
+  }
   void defineTags() override {}
 };
 
@@ -133,27 +135,34 @@ TEST_F(MorphologyBlocks, SoilsOfAPlaneHaveTheirOwnRules) {
   } cases[] = {
       {"( 2 )", "", {}, {}},  // no fixed-bed warning, unlike a chain's soil
       {"( 2 )", "  d90_armored_layer = 0.005\n", {}, {}},
-      {"( 2 )", "  d90_armored_layer = 6.8\n  tau_erosion_start = 50\n",
+      {"( 2 )",
+       "  d90_armored_layer = 6.8\n  tau_erosion_start = 50\n",
        {"In SOIL_DEF 's', d90_armored_layer and tau_erosion_start have been defined. To avoid "
         "conflicts, choose either d90_armored_layer or tau_erosion_start or none of them"},
        {}},
-      {"( 2 4 )", "  tau_erosion_start = 50\n" + layer, {},
+      {"( 2 4 )",
+       "  tau_erosion_start = 50\n" + layer,
+       {},
        {"In SOIL_DEF 's', 'tau_erosion_start' has been given a non-zero value. Be aware that "
         "tau_erosion_start is used for multi grain size simulation."}},
-      {"( 2 4 )", "  d90_armored_layer = 6.8\n" + layer,
+      {"( 2 4 )",
+       "  d90_armored_layer = 6.8\n" + layer,
        {"In SOIL_DEF 's', d90_armored_layer has been given a non-zero value. Using multi grain "
         "size simulations, the definition of d90_armored_layer is not permitted."},
        {}},
-      {"( 2 4 )", edited(layer, "mixture = sand", "mixture = Sand"),
+      {"( 2 4 )",
+       edited(layer, "mixture = sand", "mixture = Sand"),
        {"In LAYER block, active_layer_mixture could not be recognized. Make sure, the "
         "active_layer_mixture uses a name which has been defined in one of the MIXTURE blocks"},
        {}},
-      {"( 2 )", edited(layer, "mixture = sand", "mixture = gravel"),
+      {"( 2 )",
+       edited(layer, "mixture = sand", "mixture = gravel"),
        {"In a LAYER block, the 'mixture' has been set to 'gravel'. For single grain size "
         "simulations, only one mixture definition is allowed. Try using the correct mixture, "
         "e.g. 'mixture = sand'"},
        {}},
-      {"( 2 )", layer + layer,
+      {"( 2 )",
+       layer + layer,
        {"In SOIL_DEF 's', LAYER nr. 2 has its bottom_elevation at -1, not below the "
         "bottom_elevation -1 of the LAYER above it. LAYER blocks are given from the uppermost "
         "layer down, each reaching deeper than the one before."},
@@ -199,7 +208,9 @@ TEST_F(MorphologyBlocks, BrokenMorphologiesAndTheirMessages) {
   const std::string notInGeometry = "'cross section' 'CS9' could not be found within the geometry";
   const Broken cases[] = {
       // what a morphology must hold
-      {one, "         INITIAL {\n            type = initial_mesh\n         }\n", "",
+      {one,
+       "         INITIAL {\n            type = initial_mesh\n         }\n",
+       "",
        {"Block 'INITIAL' is mandatory but missing.",
         "The 'INITIAL' block must be defined for morphological simulations."},
        {}},
@@ -213,22 +224,34 @@ TEST_F(MorphologyBlocks, BrokenMorphologiesAndTheirMessages) {
         "compatible with the single grain bedload formula 'mpm'. Please change bedload formula "
         "or grain classes!"},
        {}},
-      {one, "= mpm", "= wu",
+      {one,
+       "= mpm",
+       "= wu",
        {"'diameters' in GRAIN_CLASS block has less than two grain classes defined, which is not "
         "compatible with the multi-grain bedload formula 'wu'. Please change bedload formula or "
         "grain classes!"},
        {}},
       // bed load
-      {one, "type = IODown",
+      {one,
+       "type = IODown",
        "type = wall\n               string = downstream\n            }\n            BOUNDARY {\n"
        "               type = IODown",
        {"Exactly two 'BOUNDARY' blocks are required. One 'upstream' and one 'downstream' "},
        {}},
-      {one, "string = downstream", "string = upstream",
-       {"Both 'BOUNDARY' blocks are defined on boundary 'upstream'"}, {}},
-      {one, "upwind = 0.6", "upwind = 0.49", {"Value '0.49' is not in range 0.5 &lt;= x &lt;= 1"},
+      {one,
+       "string = downstream",
+       "string = upstream",
+       {"Both 'BOUNDARY' blocks are defined on boundary 'upstream'"},
        {}},
-      {one, "bedload_formula = mpm", "bedload_formula = mpm\n               d90 = 0", {rangeAbove0},
+      {one,
+       "upwind = 0.6",
+       "upwind = 0.49",
+       {"Value '0.49' is not in range 0.5 &lt;= x &lt;= 1"},
+       {}},
+      {one,
+       "bedload_formula = mpm",
+       "bedload_formula = mpm\n               d90 = 0",
+       {rangeAbove0},
        {}},
       {one,
        "type = IOUp\n               string = upstream\n            }\n            BOUNDARY {\n"
@@ -241,42 +264,64 @@ TEST_F(MorphologyBlocks, BrokenMorphologiesAndTheirMessages) {
         "upstream end."},
        {}},
       // bed material, soils and layers
-      {three, coarse,
+      {three,
+       coarse,
        coarse + "            MIXTURE {\n               name = fine\n"
                 "               volume_fraction = ( 20 30 50 )\n            }\n",
        {"Mixture 'fine' has the same name as another mixture. Please change names to avoid a "
         "conflict."},
        {}},
-      {three, "( 50 30 20 )", "( 50 30 19.99 )",
+      {three,
+       "( 50 30 20 )",
+       "( 50 30 19.99 )",
        {"All volume fractions of MIXTURE 'fine' should add up to 100.0 percent but I get 99.99"},
        {}},
       {three, "( 1 8 32 )", "( 2 1 0.5 )", {ascending, ascending}, {}},
-      {three, "bottom_elevation = -2.0", "bottom_elevation = -0.5",
+      {three,
+       "bottom_elevation = -2.0",
+       "bottom_elevation = -0.5",
        {"In SOIL_DEF 'bed', LAYER nr. 2 has its bottom_elevation at -0.5, not below the "
         "bottom_elevation -0.5 of the LAYER above it. LAYER blocks are given from the uppermost "
         "layer down, each reaching deeper than the one before."},
        {}},
       // morphology parameters and initial state
-      {one, "type = initial_mesh", "type = continue",
+      {one,
+       "type = initial_mesh",
+       "type = continue",
        {"No restart file was specified. To 'continue' a simulation a restart file must be "
         "given!"},
        {}},
-      {three, "max_layer_thickness = 0.4", "max_layer_thickness = 0.05",
+      {three,
+       "max_layer_thickness = 0.4",
+       "max_layer_thickness = 0.05",
        {"The 'max_layer_thickness' is smaller than the thickness of the bed-load control volume "
         "'control_volume_thickness'. This is not permitted. Please correct the input."},
        {}},
-      {one, "porosity = 37", "porosity = 85.1", {},
+      {one,
+       "porosity = 37",
+       "porosity = 85.1",
+       {},
        {"Your defined porosity = 85.1 seems to be out of range of common values. Are you really "
         "sure the input is correct?"}},
       // slope failures: angles below 90 degrees
-      {three, "failure_angle = 32", "failure_angle = 90",
-       {"Value '90' is not in range 0 &lt;= x &lt; 90"}, {}},
-      {three, "failure_angle = 32", "failure_angle = 32\n            threshold_angle = 95",
-       {"Value '95' is not in range 0 &lt;= x &lt; 90"}, {}},
+      {three,
+       "failure_angle = 32",
+       "failure_angle = 90",
+       {"Value '90' is not in range 0 &lt;= x &lt; 90"},
+       {}},
+      {three,
+       "failure_angle = 32",
+       "failure_angle = 32\n            threshold_angle = 95",
+       {"Value '95' is not in range 0 &lt;= x &lt; 90"},
+       {}},
       // morphological sources
-      {three, dredge + "               cross_section = CS2",
-       dredge + "               cross_section = CS9", {notInGeometry}, {}},
-      {three, sources,
+      {three,
+       dredge + "               cross_section = CS2",
+       dredge + "               cross_section = CS9",
+       {notInGeometry},
+       {}},
+      {three,
+       sources,
        source("               type = bed_load_function\n               cross_section = CS9\n"
               "               file = inflow.txt\n               mixture = fine\n"),
        {notInGeometry,
@@ -284,21 +329,28 @@ TEST_F(MorphologyBlocks, BrokenMorphologiesAndTheirMessages) {
         "cross-section order.  Use the exact name of the cross section as defined in GEOMETRY "
         "'cross_section_order'"},
        {}},
-      {three, "( 0 1 1 )", "( 0 1 )",
+      {three,
+       "( 0 1 1 )",
+       "( 0 1 )",
        {"The dredge EXTERNAL_SOURCE at cross section 'CS2' has 2 entries in 'grain_classes' but "
         "GRAIN_CLASS has 3 diameters defined. Give one entry per grain class: 1 where the class "
         "may be dredged, 0 where not."},
        {}},
-      {three, "( 0 1 1 )", "( 0 1 2 )",
-       {"List item nr. 3 '2' is not a valid list entry. Valid entries are '0', '1'"}, {}},
-      {three, sources,
+      {three,
+       "( 0 1 1 )",
+       "( 0 1 2 )",
+       {"List item nr. 3 '2' is not a valid list entry. Valid entries are '0', '1'"},
+       {}},
+      {three,
+       sources,
        source("               type = coupling_sediment_discharge\n"
               "               cross_section = CS2\n"),
        {"Cross section 'CS2' has more than one EXTERNAL_SOURCE of type 'sediment_discharge' or "
         "'coupling_sediment_discharge'. A cross section takes one source of each kind: merge "
         "them into one source."},
        {}},
-      {three, sources,
+      {three,
+       sources,
        source(dredge + "               cross_section = CS2\n"
                        "               grain_classes = ( 1 1 1 )\n"
                        "               dredge_level = 400\n"
@@ -307,21 +359,29 @@ TEST_F(MorphologyBlocks, BrokenMorphologiesAndTheirMessages) {
         "takes one source of each kind: merge them into one source."},
        {}},
       // suspended load
-      {pollutant, "mixture = silt\n            }\n         }", "mixture = clay\n            }\n         }",
+      {pollutant,
+       "mixture = silt\n            }\n         }",
+       "mixture = clay\n            }\n         }",
        {"The mixture 'clay' is not defined in the BEDMATERIAL block. Please define this mixture "
         "or choose a mixture that already exists!"},
        {}},
-      {pollutant, "string = downstream", "string = upstream",
+      {pollutant,
+       "string = downstream",
+       "string = upstream",
        {"Both BOUNDARY blocks of SUSPENDED_LOAD are defined on boundary 'upstream'. One "
         "'upstream' and one 'downstream' boundary are required, else the other end has none."},
        {}},
-      {suspended, "scheme = quickest", "scheme = holly",
+      {suspended,
+       "scheme = quickest",
+       "scheme = holly",
        {"The chosen scheme 'holly' works for pollutant transport only! If you would like to take "
         "sediment exchange into account, please switch to the QUICK or QUICKEST scheme. If "
         "sediment exchange can be neglected, deactivate sediment exchange, i.e. set "
         "'sediment_exchange' to 'off'."},
        {}},
-      {suspended, "( 5 30 )", "( 5 )",
+      {suspended,
+       "( 5 30 )",
+       "( 5 )",
        {"A settling velocity has to be assigned to each grain class (even if it is not "
         "transported in suspension). The number of grain classes and the number of settling "
         "velocities do not correspond."},
@@ -329,13 +389,15 @@ TEST_F(MorphologyBlocks, BrokenMorphologiesAndTheirMessages) {
       // the shear-stress exchange needs its three factors
       {suspended, "               tk = 0.0018\n", "", {"Tag 'tk' is mandatory but missing."}, {}},
       {suspended, "tk = 0.0018", "tk = 0", {rangeAbove0}, {}},
-      {suspended, "factor_m = 0.0001", "factor_m = -1", {"Value '-1' is not in range x &gt;= 0"},
+      {suspended,
+       "factor_m = 0.0001",
+       "factor_m = -1",
+       {"Value '-1' is not in range x &gt;= 0"},
        {}},
       {suspended, "factor_n = 2", "factor_n = 0", {rangeAbove0}, {}},
   };
   for (const Broken& c : cases) {
-    const test::Findings findings =
-        findingsOf(withMorphology(edited(*c.morphology, c.from, c.to)));
+    const test::Findings findings = findingsOf(withMorphology(edited(*c.morphology, c.from, c.to)));
     EXPECT_EQ(findings.errors, c.errors) << c.from << " -> " << c.to;
     EXPECT_EQ(findings.warnings, c.warnings) << c.from << " -> " << c.to;
   }

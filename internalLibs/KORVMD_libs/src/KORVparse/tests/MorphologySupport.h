@@ -316,15 +316,14 @@ inline std::string morphologyMembers(const IRmorph1d& morphology) {
         << q.velocityArea << '\n';
     const IRbedloadFormula1d& f = *bedload->formula_ptr;
     out << "FORMULA " << f.bedloadFormula << '|' << f.bedloadFactor << '|' << f.bedloadExponent
-        << '|' << f.thetaCritical << '|' << f.thetaCriticalApproach << '|'
-        << f.thetaCriticalHiding << '|' << f.criticalShearStressCalibration << '|'
-        << f.hidingExponent << '|' << f.powerLawA << '|' << f.powerLawB << '|' << f.alpha << '|'
-        << f.d90 << '|' << f.d30 << '|' << f.angleOfRepose << '|' << f.bedForms << '|'
-        << f.localSlope << '|' << f.useEnergySlope << '\n';
+        << '|' << f.thetaCritical << '|' << f.thetaCriticalApproach << '|' << f.thetaCriticalHiding
+        << '|' << f.criticalShearStressCalibration << '|' << f.hidingExponent << '|' << f.powerLawA
+        << '|' << f.powerLawB << '|' << f.alpha << '|' << f.d90 << '|' << f.d30 << '|'
+        << f.angleOfRepose << '|' << f.bedForms << '|' << f.localSlope << '|' << f.useEnergySlope
+        << '\n';
     for (const IRbedbndr1d* b : bedload->bndr_ptrV) {
       out << "BOUNDARY " << b->name << '|' << b->type << '|' << b->string << '|'
-          << b->file.substr(b->file.rfind('/') + 1) << '|' << b->mixture << '|' << b->factor
-          << '|';
+          << b->file.substr(b->file.rfind('/') + 1) << '|' << b->mixture << '|' << b->factor << '|';
       writeRows(out, b->series);
       out << '\n';
     }
@@ -348,12 +347,11 @@ inline std::string morphologyMembers(const IRmorph1d& morphology) {
     out << "SUSPENDED PARAMETER " << s.scheme << '|';
     writeList(out, s.settlingVelocities);
     out << s.diffusionFactor << '|' << s.sedimentExchange << '|' << s.exchangeType << '|'
-        << s.sinkVelocityType << '|' << s.concentrationType << '|' << s.adaptationCoefficient
-        << '|' << s.factorM << '|' << s.factorN << '|' << s.tk << '|' << s.shapeFactor << '|'
-        << s.pickupFactor << '|' << s.factorDepthReferenceHeight << '|'
-        << s.diffusionFactorDynamic << '|' << s.useTransportTypeFactor << '|'
-        << s.transportTypeFactor << '|' << s.localSlope << '|'
-        << s.factorForNearBedConcentration << '\n';
+        << s.sinkVelocityType << '|' << s.concentrationType << '|' << s.adaptationCoefficient << '|'
+        << s.factorM << '|' << s.factorN << '|' << s.tk << '|' << s.shapeFactor << '|'
+        << s.pickupFactor << '|' << s.factorDepthReferenceHeight << '|' << s.diffusionFactorDynamic
+        << '|' << s.useTransportTypeFactor << '|' << s.transportTypeFactor << '|' << s.localSlope
+        << '|' << s.factorForNearBedConcentration << '\n';
     const IRsuspinit1d& i = *suspended->susp_init_ptr;
     out << "SUSPENDED INITIAL " << i.type << '|' << i.file << '|' << i.concentration << '|'
         << i.mixture << '\n';
@@ -365,8 +363,8 @@ inline std::string morphologyMembers(const IRmorph1d& morphology) {
     }
     if (suspended->src_ptr != nullptr)
       for (const IRsuspextsrc1d* s : suspended->src_ptr->extsrc_ptrV) {
-        out << "SUSPENDED EXTERNAL_SOURCE " << s->name << '|' << s->type << '|'
-            << s->crossSection << '|' << s->file << '|' << s->mixture << '|';
+        out << "SUSPENDED EXTERNAL_SOURCE " << s->name << '|' << s->type << '|' << s->crossSection
+            << '|' << s->file << '|' << s->mixture << '|';
         writeRows(out, s->series);
         out << '\n';
       }

@@ -33,17 +33,18 @@ const json freshBed = {{"type", "initial_mesh"}};
 }  // namespace
 
 json oneClassMorphology() {
-  return {{"PARAMETER", {{"porosity", 37}, {"density", 2650}}},
-          {"BEDMATERIAL",
-           material({20}, json::array({{{"name", "gravel"}, {"volume_fraction", {100}}}}),
-                    json::array({{{"name", "bed"}, {"LAYER", json::array({layer("gravel", -1.0)})}}}),
-                    {{"index", {1}}, {"soil", {"bed"}}})},
-          {"BEDLOAD",
-           {{"PARAMETER", {{"upwind", 0.6}}},
-            {"FORMULA", {{"bedload_formula", "mpm"}}},
-            {"BOUNDARY", json::array({{{"type", "IOUp"}, {"string", "upstream"}},
-                                      {{"type", "IODown"}, {"string", "downstream"}}})}}},
-          {"INITIAL", freshBed}};
+  return {
+      {"PARAMETER", {{"porosity", 37}, {"density", 2650}}},
+      {"BEDMATERIAL",
+       material({20}, json::array({{{"name", "gravel"}, {"volume_fraction", {100}}}}),
+                json::array({{{"name", "bed"}, {"LAYER", json::array({layer("gravel", -1.0)})}}}),
+                {{"index", {1}}, {"soil", {"bed"}}})},
+      {"BEDLOAD",
+       {{"PARAMETER", {{"upwind", 0.6}}},
+        {"FORMULA", {{"bedload_formula", "mpm"}}},
+        {"BOUNDARY", json::array({{{"type", "IOUp"}, {"string", "upstream"}},
+                                  {{"type", "IODown"}, {"string", "downstream"}}})}}},
+      {"INITIAL", freshBed}};
 }
 
 json threeClassMorphology() {
@@ -115,26 +116,25 @@ json suspendedMorphology() {
        {{"type", "out_down"}, {"string", "downstream"}}});
   const json source = {
       {"name", "drain"}, {"type", "coupling_sediment_discharge"}, {"cross_section", "CS2"}};
-  return {
-      {"PARAMETER", {{"porosity", 40}, {"density", 2650}, {"control_volume_type", "d90"}}},
-      {"BEDMATERIAL",
-       material({0.1, 0.4}, json::array({{{"name", "sand"}, {"volume_fraction", {60, 40}}}}),
-                json::array({{{"name", "bed"}, {"LAYER", json::array({layer("sand", -3)})}}}),
-                {{"index", {1}}, {"soil", {"bed"}}})},
-      {"SUSPENDED_LOAD",
-       {{"PARAMETER",
-         {{"scheme", "quickest"},
-          {"sediment_exchange", "on"},
-          {"exchange_type", "shear_stresses"},
-          {"tk", 0.0018},
-          {"factor_m", 0.0001},
-          {"factor_n", 2},
-          {"sink_velocity_type", "user_defined_settling_velocities"},
-          {"settling_velocities", {5, 30}}}},
-        {"BOUNDARY", boundaries},
-        {"INITIAL", {{"type", "file"}, {"file", "initialC.txt"}}},
-        {"SOURCE", {{"EXTERNAL_SOURCE", json::array({source})}}}}},
-      {"INITIAL", freshBed}};
+  return {{"PARAMETER", {{"porosity", 40}, {"density", 2650}, {"control_volume_type", "d90"}}},
+          {"BEDMATERIAL",
+           material({0.1, 0.4}, json::array({{{"name", "sand"}, {"volume_fraction", {60, 40}}}}),
+                    json::array({{{"name", "bed"}, {"LAYER", json::array({layer("sand", -3)})}}}),
+                    {{"index", {1}}, {"soil", {"bed"}}})},
+          {"SUSPENDED_LOAD",
+           {{"PARAMETER",
+             {{"scheme", "quickest"},
+              {"sediment_exchange", "on"},
+              {"exchange_type", "shear_stresses"},
+              {"tk", 0.0018},
+              {"factor_m", 0.0001},
+              {"factor_n", 2},
+              {"sink_velocity_type", "user_defined_settling_velocities"},
+              {"settling_velocities", {5, 30}}}},
+            {"BOUNDARY", boundaries},
+            {"INITIAL", {{"type", "file"}, {"file", "initialC.txt"}}},
+            {"SOURCE", {{"EXTERNAL_SOURCE", json::array({source})}}}}},
+          {"INITIAL", freshBed}};
 }
 
 }  // namespace Korvella::test

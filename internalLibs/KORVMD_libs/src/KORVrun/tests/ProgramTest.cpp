@@ -108,8 +108,8 @@ TEST_F(MultiDomainProgram, AFaultyMorphologyStopsBeforeTheRun) {
   morphology["BEDLOAD"]["FORMULA"]["bedload_formula"] = "wu";
   json chain = Korvella::test::chainRegion("reach");
   chain["MORPHOLOGY"] = morphology;
-  const ProcessResult result = runWorker(model({{"KORVCHAIN_1D", {chain}}}).dump(),
-                                         {"-o", folder + "/results.h5"});
+  const ProcessResult result =
+      runWorker(model({{"KORVCHAIN_1D", {chain}}}).dump(), {"-o", folder + "/results.h5"});
   EXPECT_EQ(result.exitCode, 1);
   const std::string err = Korvella::test::unwrapped(result.err);
   EXPECT_NE(err.find("'diameters' in GRAIN_CLASS block has less than two grain classes defined, "
