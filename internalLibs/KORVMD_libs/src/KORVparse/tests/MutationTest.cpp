@@ -3,6 +3,7 @@
 // crash or a hang. The same holds for a river model with every block kind and for a geometry
 // file, through validation and, where that passes, the slice queries the river model asks.
 #include "ChainModelSupport.h"
+#include "MorphologySupport.h"
 #include "ParserTestSupport.h"
 #include "ToyVocabulary.h"
 
@@ -170,8 +171,8 @@ TEST_F(Mutations, OfAValidFileEndInATreeOrAParseError) {
   EXPECT_GT(trees, 2500);
 }
 
-// The one-region river model with sources, an inner gate, a coupling, a lateral coupling, an
-// external and a subsurface region.
+// The one-region river model with sources, an inner gate, a morphology with bed load, sources
+// and slope failures, a coupling, a lateral coupling, an external and a subsurface region.
 std::string riverWithEveryBlock() {
   using test::edited;
   const std::string hydraulics =
@@ -248,7 +249,10 @@ std::string riverWithEveryBlock() {
       "      OUTPUT {\n      }\n"
       "   }\n"
       "}\n";
-  return edited(edited(test::model, "         INITIAL {", hydraulics), "   }\n}\n", domain);
+  const std::string withHydraulics = edited(test::model, "         INITIAL {", hydraulics);
+  return edited(
+      edited(withHydraulics, "      OUTPUT {", test::threeClassMorphology + "      OUTPUT {"),
+      "   }\n}\n", domain);
 }
 
 // Two cross sections with every kind of range, fixed points and soil definitions.
