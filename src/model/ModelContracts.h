@@ -19,8 +19,9 @@
 //   particles        the particle boundary codes, the boundary type entry `LagBType`, the
 //                    "particle_in" data record, the particle rows (`LagIds`, `LagVelo`), their
 //                    marker values, and the slots of the particle and quad-tree parameters
-//   transport        the tracer and temperature boundary and source codes, their type entries
-//                    and data records
+//   transport        the tracer, temperature, suspended-load and turbulence boundary and
+//                    source codes, their type entries and data records; the closure codes and
+//                    parameter slots of the suspended load and the turbulence model
 //
 // A data record (`NumValue` of `EdgeData` or `CellData`) holds one value per record of the
 // boundary's or source's composed data row (KORVcommon/setup/parser/DataRow.h), in the order in
@@ -167,6 +168,18 @@ enum ContentID : std::int32_t {
   TemperatureSourceInterval = 266,
   TracerStart = 297,
   LagrangianStart = 298,
+
+  // transport: suspended load and turbulence (cell states and parameter contents)
+  SuspendedFriction = 17,      // FricSusp
+  SuspendedState = 18,         // SusState
+  TurbulenceState = 19,        // TrbState
+  ReynoldsState = 20,          // ReyState
+  TurbulenceParameters = 301,  // TurbulParameters
+  SuspendedClosures = 302,     // SusloadClosures
+  SuspendedSediment = 303,     // SusloadSediParams
+  SuspendedSettling = 304,     // SusloadSetVParams
+  SuspendedDeposition = 305,   // SusloadDepoParams
+  SuspendedEntrainment = 306,  // SusloadSuspParams
 
   // particles and their search grid (quad-tree)
   CellNodeCoordinates = 39,
@@ -630,7 +643,7 @@ inline constexpr int count = 1;
 
 }  // namespace particles
 
-// ---- Transport: tracers and water temperature ------------------------------------------------
+// ---- Transport: tracers, water temperature, suspended load, turbulence ----------------------
 
 namespace transport {
 
@@ -703,6 +716,138 @@ inline constexpr int relativeHumidity = 4;    // %
 inline constexpr int bedTemperature = 5;      // degrees Celsius
 inline constexpr int saturationPressure = 6;  // kPa, at the air temperature (a modification)
 }  // namespace meteoRecord
+
+// The suspended load: one grain size carried as a volume per area (`SusState`).
+namespace suspended {
+
+// Boundary codes: a category (1000 standard, 1100 internal, 1200 linked) plus twice the position
+// of the type's keyword, as the tracers'. `SusBType` is (type, direction) as `TrcBType`.
+enum BoundaryType : std::int32_t {
+  DischargeIn = 1000,          // "discharge_in": a load per length that only enters
+  DischargeInWithArea = 1002,  // "discharge_in_warea": a load per flow area times the depth
+  ConcentrationIn = 1004,      // "concentration_in": the inflow at the given volume concentration
+  ZeroGradientOut = 1006,      // "zero_gradient_out"
+  InternalOn = 1108,
+  InternalOff = 1110,
+  LinkedOn = 1212,
+  LinkedOff = 1214,
+};
+
+// Positions in the boundary data record of a suspended-load boundary.
+namespace boundaryRecord {
+inline constexpr int given = 0;  // "data1"
+inline constexpr int value = 5;  // per length, per flow area, or the concentration
+}  // namespace boundaryRecord
+
+// Source types: "total" (100) plus the sink ("exact" 0, "available" 1, "infinity" 2), and
+// "concentration" (110), which imposes depth times the value.
+enum SourceType : std::int32_t {
+  TotalExact = 100,
+  TotalAvailable = 101,
+  TotalInfinity = 102,
+  Concentration = 110,
+};
+
+// Positions in the source data record of a suspended-load source.
+namespace sourceRecord {
+inline constexpr int given = 0;  // "data1": the total of the region (m3/s) or the concentration
+inline constexpr int value = 1;  // a rate per area of the region (m/s), or the concentration
+}  // namespace sourceRecord
+
+// `SusloadClosures`: the closure of each process, 0 where the command file chooses none.
+namespace closureSlot {
+inline constexpr int settling = 0;
+inline constexpr int entrainment = 1;
+inline constexpr int deposition = 2;
+inline constexpr int adaptation = 3;
+}  // namespace closureSlot
+enum class SettlingClosure : std::int32_t { VanRijn = 1, WuWang = 2, Zhang = 3 };
+// 9 and 10 are reached only through the parameter value.
+enum class EntrainmentClosure : std::int32_t { VanRijn = 1, ZysermanFredsoe = 2, Power = 9, Exponential = 10 };
+enum class DepositionClosure : std::int32_t { AdaptedSettling = 3 };  // "DEPOSITION_RATE" given
+enum class AdaptationClosure : std::int32_t { Lin = 1, Xu = 2 };
+
+// Slots of `SusloadSediParams`, `SusloadSetVParams`, `SusloadSuspParams` and `SusloadDepoParams`.
+namespace sedimentParameter {
+inline constexpr int betaFactor = 0;  // "suspended_beta_factor", on the entrainment of closures 1 and 2
+inline constexpr int diameter = 1;    // the first grain class's, m
+}  // namespace sedimentParameter
+namespace settlingParameter {
+inline constexpr int shapeFactor = 0;
+}  // namespace settlingParameter
+namespace entrainmentParameter {
+inline constexpr int criticalShields = 0;
+inline constexpr int a = 1;
+inline constexpr int b = 2;
+inline constexpr int c = 3;
+inline constexpr int d = 4;
+}  // namespace entrainmentParameter
+namespace depositionParameter {
+inline constexpr int criticalShields = 0;
+inline constexpr int n = 1;
+inline constexpr int o = 2;
+inline constexpr int p = 3;
+inline constexpr int m = 4;
+}  // namespace depositionParameter
+
+}  // namespace suspended
+
+// The turbulence model: k and epsilon (`TrbState`), the Reynolds terms (`ReyState`).
+namespace turbulence {
+
+// `TurbulClosure`.
+enum class Closure : std::int32_t { KEpsilon = 1, AlgebraicStress = 2, MixingLength = 3, Constant = 4 };
+
+// Slots of `TurbulParameters`; their meaning depends on the closure.
+namespace parameter {
+inline constexpr int cMu = 0;             // k-epsilon
+inline constexpr int cEps1 = 1;
+inline constexpr int cEps2 = 2;
+inline constexpr int cEps3 = 3;
+inline constexpr int cK = 4;              // bed production of k
+inline constexpr int sigmaK = 5;
+inline constexpr int sigmaEps = 6;
+inline constexpr int maxProduction = 7;   // production limit, times epsilon
+inline constexpr int karman = 0;          // mixing length
+inline constexpr int lengthScale = 1;     // negative: 0.267 karman h
+inline constexpr int viscosity = 0;       // constant
+inline constexpr int maxViscosity = 9;    // every closure
+inline constexpr int size = 10;
+}  // namespace parameter
+
+// Boundary codes: a category (1300 standard, 1400 internal, 1500 linked) plus twice the
+// position of the type's keyword in the scalar boundary vocabulary ("k_eps_in" stands where the
+// tracers have "concentration_in"). `TrbBType` is (type, direction).
+enum BoundaryType : std::int32_t {
+  KEpsIn = 1304,           // "k_eps_in": the inflow carries the given k and epsilon
+  ZeroGradientOut = 1306,  // "zero_gradient_out"
+  InternalOn = 1408,
+  InternalOff = 1410,
+  LinkedOn = 1512,
+  LinkedOff = 1514,
+};
+
+// Positions in the boundary data record of "k_eps_in": species i at value + i.
+namespace boundaryRecord {
+inline constexpr int given = 0;  // "k", then "eps"
+inline constexpr int value = 5;
+}  // namespace boundaryRecord
+
+// Source types: "k_eps" (120) plus the sink ("exact" 0, "available" 1, "infinity" 2); 130 holds
+// the values fixed.
+enum SourceType : std::int32_t {
+  Exact = 120,
+  Available = 121,
+  Infinity = 122,
+  FixedValue = 130,
+};
+
+// Positions in the source data record: species i (k, epsilon) at value + i, per second.
+namespace sourceRecord {
+inline constexpr int value = 0;
+}  // namespace sourceRecord
+
+}  // namespace turbulence
 
 }  // namespace transport
 

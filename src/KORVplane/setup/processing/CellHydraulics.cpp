@@ -5,7 +5,9 @@
 // Friction: "HYDRAULICS/FRICTION/default_friction" for every cell, then each entry of
 // "FRICTION/regions" in order for the cells of its region (a later entry wins). The type of the
 // roughness law is the parameter FrictionType (content 217), a parent, so that a friction field
-// is never written under an unknown law.
+// is never written under an unknown law. The roughness of the suspended load (FricSusp) comes
+// the same way from "MORPHOLOGY/SUSLOAD/SHEAR_PARTITION" ("default_friction_susp",
+// "friction_susp"), under the same law.
 //
 // Initial state by "HYDRAULICS/INITIAL/type":
 //   "dry"            H = bed elevation, no discharge
@@ -33,6 +35,7 @@ const std::string hydraulicsPath = "SETUP/KORVHPC/KORVPLANE_2D/HYDRAULICS/";
 const std::string frictionPath = hydraulicsPath + "FRICTION/";
 const std::string initialPath = hydraulicsPath + "INITIAL/";
 const std::string morphologyInitialPath = "SETUP/KORVHPC/KORVPLANE_2D/MORPHOLOGY/INITIAL/";
+const std::string shearPartitionPath = "SETUP/KORVHPC/KORVPLANE_2D/MORPHOLOGY/SUSLOAD/SHEAR_PARTITION/";
 
 void storeBedElevations(api::IContent* const& content, api::ICommandFileReader* const& reader, bool& valid,
                         const bool& write) {
@@ -50,25 +53,36 @@ void storeBedElevations(api::IContent* const& content, api::ICommandFileReader* 
   for (int f = 0; f < cells; ++f) content->setReal(static_cast<std::uint32_t>(f), mesh.data(MeshKP::FaceHandle(f)).elevation);
 }
 
-void assignFriction(api::IContent* const& content, api::ICommandFileReader* const& reader, bool& valid,
-                    const bool& write) {
-  const double fallback = reader->getDouble(frictionPath + "default_friction", 0.0);
+// The roughness of every cell from the block at path: its default and its regions' values.
+void assignRoughness(api::IContent* content, api::ICommandFileReader* reader, bool& valid, bool write,
+                     const std::string& path, const std::string& defaultKey, const std::string& regionKey) {
+  const double fallback = reader->getDouble(path + defaultKey, 0.0);
   if (!write) return;
-  content->getParent(model::FrictionType);
   const MeshKP& mesh = meshOf(content);
   const CellRegionMembership regions = cellRegionsOf(content, mesh.n_faces());
   std::vector<double> friction(mesh.n_faces(), fallback);
-  const std::string regionsPath = frictionPath + "regions";
+  const std::string regionsPath = path + "regions";
   for (std::int32_t u = 0; u < reader->getArraySize(regionsPath); ++u) {
     const std::int32_t region = regionOfEntry(reader, regionsPath, u, regions.names, valid);
     bool found = false;
-    const double value = reader->getDouble(regionsPath, u, "friction", found);
+    const double value = reader->getDouble(regionsPath, u, regionKey, found);
     if (!found) valid = false;
     for (std::size_t c = 0; c < friction.size(); ++c)
       if (regions.contains(c, region)) friction[c] = value;
   }
   content->allocate(static_cast<std::uint32_t>(friction.size()));
   for (std::uint32_t c = 0; c < friction.size(); ++c) content->setReal(c, friction[c]);
+}
+
+void assignFriction(api::IContent* const& content, api::ICommandFileReader* const& reader, bool& valid,
+                    const bool& write) {
+  if (write) content->getParent(model::FrictionType);
+  assignRoughness(content, reader, valid, write, frictionPath, "default_friction", "friction");
+}
+
+void assignSuspendedFriction(api::IContent* const& content, api::ICommandFileReader* const& reader, bool& valid,
+                             const bool& write) {
+  assignRoughness(content, reader, valid, write, shearPartitionPath, "default_friction_susp", "friction_susp");
 }
 
 void readRestartState(api::IContent* const& content, api::ICommandFileReader* const& reader, bool& valid,
@@ -128,6 +142,7 @@ ContentCatalogue cellHydraulicsPart() {
   ContentCatalogue part;
   part.processFunctions = {{model::BottomElevation, storeBedElevations},
                            {16, assignFriction},
+                           {model::SuspendedFriction, assignSuspendedFriction},
                            {model::RestartState, readRestartState},
                            {8, assignInitialState}};
   return part;

@@ -1,14 +1,17 @@
 // The transported states of the cells: the tracers (TrcState: per tracer k the amount h c_k and
-// its two gradient variables, which start at 0) and the water temperature (TmpState: h T).
+// its two gradient variables, which start at 0), k and epsilon (TrbState: h k and h epsilon,
+// each with its two gradient variables), the Reynolds terms (ReyState, 0), the suspended load
+// (SusState: h c / sediment density, the rest 0) and the water temperature (TmpState: h T).
 // Amounts are the initial depth (HydState and BottomEl) times the configured value.
 //
-// Tracers by "TRACERS/INITIAL/type":
-//   "zero"            no tracer anywhere
-//   "uniform"         the concentrations "INITIAL/tracers" in every cell
+// Tracers, turbulence and suspended load by "INITIAL/type" of their block:
+//   "zero"            none anywhere
+//   "uniform"         the values "INITIAL/tracers" ("k_eps", "concentration") in every cell
 //   "region_defined"  per entry of "INITIAL/regions" (in order, a later entry wins) its
-//                     "tracers" in the cells of its region; cells of no entry hold none
-//   "continue"        TrcState of "INITIAL/file" at "INITIAL/time"
-// A list longer than "PARAMETER/num_tracers" is refused; missing tracers are 0.
+//                     values in the cells of its region; cells of no entry hold none
+//   "continue"        the state of "INITIAL/file" at "INITIAL/time"
+// A list longer than "PARAMETER/num_tracers" (two for k and epsilon, one for the suspended
+// load's single grain size) is refused; missing values are 0.
 //
 // Temperature by "TEMPERATURE/INITIAL/type":
 //   "zero"                T = 0
@@ -39,6 +42,8 @@ const std::string planePath = "SETUP/KORVHPC/KORVPLANE_2D/";
 const std::string tracersPath = planePath + "TRACERS/";
 const std::string tracerInitialPath = tracersPath + "INITIAL/";
 const std::string temperatureInitialPath = planePath + "TEMPERATURE/INITIAL/";
+const std::string turbulenceInitialPath = planePath + "HYDRAULICS/TURBULENCE/INITIAL/";
+const std::string suspendedInitialPath = planePath + "MORPHOLOGY/SUSLOAD/INITIAL/";
 
 // The start type at initialPath, reported and refused unless one of allowed.
 std::string startTypeOf(api::ICommandFileReader* reader, const std::string& initialPath,
@@ -52,15 +57,29 @@ std::string startTypeOf(api::ICommandFileReader* reader, const std::string& init
   return type;
 }
 
-// A list of tracer concentrations, refused when it holds more values than the model's tracers.
-std::vector<double> checkedConcentrations(std::vector<double> values, std::int32_t tracers, const std::string& where,
-                                          bool& valid) {
-  if (static_cast<std::int32_t>(values.size()) > tracers) {
-    std::cerr << " -> " << where << ": " << values.size() << " tracer values, but num_tracers is " << tracers << "."
-              << std::endl;
+// How a scalar state starts: the values of "uniform" and of each entry of "region_defined" are
+// lists under key, one value per species; the state holds `slots` triples per cell (width
+// values), the amount of species k being depth times value k times scale.
+struct ScalarStart {
+  std::string initialPath;
+  std::string key;
+  std::int32_t species;  // values a list may hold
+  std::string noun;      // of the values, for the report
+  std::string limit;     // what bounds their number, for the report
+  std::int32_t slots;
+  std::uint32_t width;
+  double scale;
+};
+
+// A list of values, refused when it holds more values than the start's species.
+std::vector<double> checkedValues(std::vector<double> values, const ScalarStart& start, const std::string& where,
+                                  bool& valid) {
+  if (static_cast<std::int32_t>(values.size()) > start.species) {
+    std::cerr << " -> " << where << ": " << values.size() << " " << start.noun << " values, but " << start.limit
+              << "." << std::endl;
     valid = false;
   }
-  values.resize(static_cast<std::size_t>(tracerSlots), 0.0);
+  values.resize(static_cast<std::size_t>(start.slots), 0.0);
   return values;
 }
 
@@ -70,31 +89,32 @@ void storeRows(api::IContent* content, const std::vector<std::vector<double>>& r
     for (std::uint32_t k = 0; k < rows[c].size(); ++k) content->setReal(c, k, rows[c][k]);
 }
 
-void assignTracerState(api::IContent* const& content, api::ICommandFileReader* const& reader, bool& valid,
-                       const bool& write) {
+// "zero", "uniform", "region_defined" (in order, a later entry wins; cells of no entry hold
+// nothing) or "continue" (the state of "INITIAL/file" at "INITIAL/time").
+void assignScalarState(api::IContent* content, api::ICommandFileReader* reader, bool& valid, bool write,
+                       const ScalarStart& start) {
   const std::string type =
-      startTypeOf(reader, tracerInitialPath, {"zero", "uniform", "region_defined", "continue"}, valid);
-  const std::int32_t tracers = reader->getInt(tracersPath + "PARAMETER/num_tracers", 1);
+      startTypeOf(reader, start.initialPath, {"zero", "uniform", "region_defined", "continue"}, valid);
 
-  // Concentrations per entry of "INITIAL/regions" (-1: every cell), in the order they apply.
-  const std::string regionsPath = tracerInitialPath + "regions";
+  // Values per entry of "INITIAL/regions" (-1: every cell), in the order they apply.
+  const std::string regionsPath = start.initialPath + "regions";
   std::vector<std::pair<std::int32_t, std::vector<double>>> assignments;
   StoredRun run;
   if (type == "uniform") {
     bool found = false;
-    const std::vector<double> values = reader->getDoubleVector(tracerInitialPath + "tracers", found);
+    const std::vector<double> values = reader->getDoubleVector(start.initialPath + start.key, found);
     if (!found) valid = false;
-    assignments.emplace_back(-1, checkedConcentrations(values, tracers, tracerInitialPath + "tracers", valid));
+    assignments.emplace_back(-1, checkedValues(values, start, start.initialPath + start.key, valid));
   } else if (type == "region_defined") {
     for (std::int32_t u = 0; u < reader->getArraySize(regionsPath); ++u) {
       bool found = false;
-      const std::vector<double> values = reader->getDoubleVector(regionsPath, u, "tracers", found);
+      const std::vector<double> values = reader->getDoubleVector(regionsPath, u, start.key, found);
       if (!found) valid = false;
-      const std::string where = regionsPath + "[" + std::to_string(u) + "]/tracers";
-      assignments.emplace_back(u, checkedConcentrations(values, tracers, where, valid));
+      const std::string where = regionsPath + "[" + std::to_string(u) + "]/" + start.key;
+      assignments.emplace_back(u, checkedValues(values, start, where, valid));
     }
   } else if (type == "continue") {
-    run = storedRunOf(reader, tracerInitialPath, valid);
+    run = storedRunOf(reader, start.initialPath, valid);
   }
   if (!write || !valid) return;
 
@@ -105,15 +125,46 @@ void assignTracerState(api::IContent* const& content, api::ICommandFileReader* c
   }
   const std::vector<double> depths = initialDepths(content, cells);
   const CellRegionMembership regions = cellRegionsOf(content, cells);
-  std::vector<std::vector<double>> state(cells, std::vector<double>(tracerStateSize, 0.0));
-  for (const auto& [entry, concentrations] : assignments) {
+  std::vector<std::vector<double>> state(cells, std::vector<double>(start.width, 0.0));
+  for (const auto& [entry, values] : assignments) {
     const std::int32_t region = entry < 0 ? -1 : regionOfEntry(reader, regionsPath, entry, regions.names, valid);
     for (std::size_t c = 0; c < cells; ++c) {
       if (entry >= 0 && !regions.contains(c, region)) continue;
-      for (std::int32_t k = 0; k < tracerSlots; ++k) state[c][3 * k] = depths[c] * concentrations[k];
+      for (std::int32_t k = 0; k < start.slots; ++k) state[c][3 * k] = depths[c] * values[k] * start.scale;
     }
   }
   storeRows(content, state);
+}
+
+void assignTracerState(api::IContent* const& content, api::ICommandFileReader* const& reader, bool& valid,
+                       const bool& write) {
+  const std::int32_t tracers = reader->getInt(tracersPath + "PARAMETER/num_tracers", 1);
+  assignScalarState(content, reader, valid, write,
+                    {tracerInitialPath, "tracers", tracers, "tracer", "num_tracers is " + std::to_string(tracers),
+                     tracerSlots, tracerStateSize, 1.0});
+}
+
+// k and epsilon (m2/s2, m2/s3) as h k and h epsilon.
+void assignTurbulenceState(api::IContent* const& content, api::ICommandFileReader* const& reader, bool& valid,
+                           const bool& write) {
+  assignScalarState(content, reader, valid, write,
+                    {turbulenceInitialPath, "k_eps", 2, "turbulence", "k and epsilon are two", 2, 6, 1.0});
+}
+
+// The Reynolds terms start at 0.
+void clearReynoldsState(api::IContent* const& content, api::ICommandFileReader* const&, bool&, const bool& write) {
+  if (!write) return;
+  storeRows(content, std::vector<std::vector<double>>(meshOf(content).n_faces(), std::vector<double>(8, 0.0)));
+}
+
+// A concentration in kg/m3 as the volume per area h c / sediment density; the exchange values
+// start at 0.
+void assignSuspendedState(api::IContent* const& content, api::ICommandFileReader* const& reader, bool& valid,
+                          const bool& write) {
+  const double density = reader->getDouble(planePath + "MORPHOLOGY/PARAMETER/sediment_density", 2650.0);
+  assignScalarState(content, reader, valid, write,
+                    {suspendedInitialPath, "concentration", 1, "concentration",
+                     "the suspended load carries one grain size", 1, 7, density > 0.0 ? 1.0 / density : 0.0});
 }
 
 // One temperature per cell from the data file; a count other than the cell count is refused.
@@ -163,7 +214,11 @@ void assignTemperatureState(api::IContent* const& content, api::ICommandFileRead
 
 ContentCatalogue cellTransportPart() {
   ContentCatalogue part;
-  part.processFunctions = {{model::TracerState, assignTracerState}, {model::TemperatureState, assignTemperatureState}};
+  part.processFunctions = {{model::TracerState, assignTracerState},
+                           {model::TemperatureState, assignTemperatureState},
+                           {model::TurbulenceState, assignTurbulenceState},
+                           {model::ReynoldsState, clearReynoldsState},
+                           {model::SuspendedState, assignSuspendedState}};
   return part;
 }
 

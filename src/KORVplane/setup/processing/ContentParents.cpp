@@ -16,7 +16,7 @@ ContentCatalogue parentPart() {
       {6, {0}}, {7, {0}}, {8, {0, 10, 166, 49, 9}}, {9, {0}}, {10, {0}}, {11, {0}}, {12, {0}}, {13, {0}},
       {14, {0}}, {15, {0}}, {16, {0, 166, 49, 217}}, {38, {0}},
       // module states of the cells
-      {17, {0, 166, 49}}, {18, {0}}, {19, {0}}, {20, {0}}, {21, {0, 8, 10, 166, 49}},
+      {17, {0, 166, 49}}, {18, {0, 8, 10, 166, 49}}, {19, {0, 8, 10, 166, 49}}, {20, {0}}, {21, {0, 8, 10, 166, 49}},
       {22, {0, 8, 10, 166, 49}}, {23, {0, 166, 49}},
       // bed material of the cells: soils, mixtures, bed, grain classes and the active-layer rule
       {24, bedMaterial}, {25, bedMaterial}, {26, bedMaterial}, {27, bedMaterial}, {28, bedMaterial},

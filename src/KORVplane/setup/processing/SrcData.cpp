@@ -35,6 +35,7 @@ const std::map<std::int32_t, std::vector<CompositionStep>>& sourceCompositions()
       fractions()};
   static const std::vector<CompositionStep> suspendedTotal = {valueOrSeries("data1"),
                                                               modification(CellModification::TracersPerRegionArea, {0})};
+  static const std::vector<CompositionStep> kEpsilon = {valueOrSeries("k"), valueOrSeries("eps")};
   static const std::vector<CompositionStep> tracerTotal = {valueOrSeries("data1"), columns("data"),
                                                            modification(CellModification::TracersPerRegionArea, {0})};
   static const std::vector<CompositionStep> tracerConcentration = {valueOrSeries("data1"), columns("data"),
@@ -57,6 +58,9 @@ const std::map<std::int32_t, std::vector<CompositionStep>>& sourceCompositions()
       {101, suspendedTotal},
       {102, suspendedTotal},
       {110, {valueOrSeries("data1"), modification(CellModification::CopyFive, {0})}},
+      {120, kEpsilon},
+      {121, kEpsilon},
+      {122, kEpsilon},
       {140, tracerTotal},
       {141, tracerTotal},
       {142, tracerTotal},

@@ -1,7 +1,6 @@
-// Contents whose process function this build does not have yet: the suspended-load and
-// turbulence cell fields, the turbulence constants and the suspended-load closures.
-// Their rows (description, parents, component) are in the tables already, so the graph of any
-// command file can be built; a command file that needs one of them is refused with
+// Contents whose process function this build does not have: the plan of a kernel id that no
+// kernel has. Their rows (description, parents, component) are in the tables already, so the
+// graph of any command file can be built; a command file that needs one of them is refused with
 // "<name>: <description> is not available in this build" before anything is written.
 // A part that brings the real function removes its ids from this list.
 #include "ContentCatalogue.h"
@@ -14,7 +13,7 @@ namespace setup {
 namespace {
 
 const std::vector<std::pair<std::int32_t, std::int32_t>> unavailableRanges = {
-    {17, 20}, {301, 306}, {344, 344},
+    {344, 344},
 };
 
 void refuseUnavailable(api::IContent* const& content, api::ICommandFileReader* const&, bool&, const bool&) {

@@ -219,15 +219,17 @@ TEST(RecordContract, ParticleInflowRowHoldsTheRateAndTheRuleOfTheEdgeCount) {
                 "particle_in");
 }
 
-// Tracer and temperature boundaries (the temperature's with the hydraulic boundary it needs on the
-// same edges): the values the tracer kernel reads at tracerBoundaryRecord::value + k, the
-// temperature and its factor.
+// Tracer, temperature and turbulence boundaries (the temperature's with the hydraulic boundary it
+// needs on the same edges): the values the tracer kernel reads at tracerBoundaryRecord::value + k,
+// the temperature and its factor, k and epsilon at turbulence::boundaryRecord::value + i.
 TEST(RecordContract, TransportBoundaryRowsHoldWhatTheirKernelsRead) {
   namespace transport = model::transport;
   namespace tracer = model::transport::tracerBoundaryRecord;
   namespace heat = model::transport::temperatureBoundaryRecord;
+  namespace kEps = model::transport::turbulence::boundaryRecord;
   struct TransportCase {
-    const char* block;  // the tags beyond name and node string
+    const char* module;  // the block under KORVPLANE_2D, and the prefix of the boundary's name
+    const char* block;   // the tags beyond name and node string
     std::int32_t type;
     std::vector<Expected> records;
   };
@@ -236,37 +238,48 @@ TEST(RecordContract, TransportBoundaryRowsHoldWhatTheirKernelsRead) {
                                  value(tracer::given + 4, 0.0), modified(tracer::value, code, {tracer::given})};
   };
   const std::vector<TransportCase> cases = {
-      {R"("type": "discharge_in", "tracer1": 0.5, "tracer2": 0.25)", transport::DischargeIn,
+      {"tracers", R"("type": "discharge_in", "tracer1": 0.5, "tracer2": 0.25)", transport::DischargeIn,
        tracerRecords(EdgeModification::TracersPerLengthA)},
-      {R"("type": "discharge_in_warea", "tracer1": 0.5, "tracer2": 0.25)", transport::DischargeInWithArea,
+      {"tracers", R"("type": "discharge_in_warea", "tracer1": 0.5, "tracer2": 0.25)", transport::DischargeInWithArea,
        tracerRecords(EdgeModification::TracersPerFlowAreaA)},
-      {R"("type": "concentration_in", "tracer1": 0.5, "tracer2": 0.25)", transport::ConcentrationIn,
+      {"tracers", R"("type": "concentration_in", "tracer1": 0.5, "tracer2": 0.25)", transport::ConcentrationIn,
        tracerRecords(EdgeModification::CopyFive)},
-      {R"("type": "zero_gradient_out")", transport::ZeroGradientOut, {}},
-      {R"("type": "passive_in", "value": 15, "factor": 0.8)", transport::PassiveIn,
+      {"tracers", R"("type": "zero_gradient_out")", transport::ZeroGradientOut, {}},
+      {"temperature", R"("type": "passive_in", "value": 15, "factor": 0.8)", transport::PassiveIn,
        {value(heat::temperature, 15.0), value(heat::factor, 0.8)}},
+      {"turbulence", R"("type": "k_eps_in", "k": 0.02, "eps": 0.003)", transport::turbulence::KEpsIn,
+       {value(kEps::given, 0.02), value(kEps::given + 1, 0.003),
+        modified(kEps::value, EdgeModification::CopyFive, {kEps::given})}},
+      {"turbulence", R"("type": "zero_gradient_out")", transport::turbulence::ZeroGradientOut, {}},
   };
   for (const TransportCase& c : cases) {
-    const bool temperature = c.type == transport::PassiveIn;
+    const std::string module = c.module;
     nlohmann::json command = gridCommand();
-    const std::string block = std::string(R"([{"name": "b", "string_name": "downstream", )") + c.block + "}]";
-    if (temperature) {
+    const nlohmann::json blocks =
+        nlohmann::json::parse(std::string(R"([{"name": "b", "string_name": "downstream", )") + c.block + "}]");
+    const nlohmann::json boundary = {{"STANDARD", blocks}};
+    if (module == "temperature") {
       at(command, "/SETUP/KORVHPC/KORVPLANE_2D/HYDRAULICS/BOUNDARY/STANDARD") =
           nlohmann::json::parse(R"([{"name": "out", "string_name": "downstream", "type": "zero_gradient_out"}])");
-      at(command, "/SETUP/KORVHPC/KORVPLANE_2D/TEMPERATURE") = {
-          {"INITIAL", {{"type", "zero"}}}, {"BOUNDARY", {{"STANDARD", nlohmann::json::parse(block)}}}};
+      at(command, "/SETUP/KORVHPC/KORVPLANE_2D/TEMPERATURE") = {{"INITIAL", {{"type", "zero"}}},
+                                                                 {"BOUNDARY", boundary}};
+    } else if (module == "turbulence") {
+      at(command, "/SETUP/KORVHPC/KORVPLANE_2D/HYDRAULICS/TURBULENCE") = {
+          {"PARAMETER", {{"turbulence_start", 0}}},
+          {"REYNOLDS_STRESS", {{"closure_model", "k_epsilon"}}},
+          {"INITIAL", {{"type", "zero"}}},
+          {"BOUNDARY", boundary}};
     } else {
       at(command, "/SETUP/KORVHPC/KORVPLANE_2D/TRACERS") = {
           {"PARAMETER", {{"tracers_start", 0}, {"num_tracers", 2}}},
           {"INITIAL", {{"type", "zero"}}},
-          {"BOUNDARY", {{"STANDARD", nlohmann::json::parse(block)}}}};
+          {"BOUNDARY", boundary}};
     }
     const ProcessedGraph graph = processGraph(command);
     ASSERT_TRUE(graph.valid) << c.block;
-    const std::string module = temperature ? "temperature/" : "tracers/";
     const std::vector<std::string> names = graph.content(model::BoundaryNames)->getStrings();
-    const auto row =
-        std::find_if(names.begin(), names.end(), [&](const std::string& n) { return n.rfind(module, 0) == 0; });
+    const auto row = std::find_if(names.begin(), names.end(),
+                                  [&](const std::string& n) { return n.rfind(module + "/", 0) == 0; });
     ASSERT_NE(row, names.end()) << c.block;
     const auto b = static_cast<std::uint32_t>(row - names.begin());
     EXPECT_EQ(graph.content(model::BoundaryInfo)->getInteger(b, model::boundaryInfo::type), c.type) << c.block;
@@ -274,12 +287,14 @@ TEST(RecordContract, TransportBoundaryRowsHoldWhatTheirKernelsRead) {
   }
 }
 
-// Tracer and meteo sources: the tracer kernel reads tracer k at tracerSourceRecord::value + k,
-// the heat exchange the weather and the saturation vapour pressure by meteoRecord.
+// Tracer, meteo and turbulence sources: the tracer kernel reads tracer k at
+// tracerSourceRecord::value + k, the heat exchange the weather and the saturation vapour pressure
+// by meteoRecord, the turbulence kernel the rates of k and epsilon from turbulence::sourceRecord.
 TEST(RecordContract, TransportSourceRowsHoldWhatTheirKernelsRead) {
   namespace transport = model::transport;
   namespace tracer = model::transport::tracerSourceRecord;
   namespace meteo = model::transport::meteoRecord;
+  namespace kEps = model::transport::turbulence::sourceRecord;
   struct TransportCase {
     const char* module;
     const char* block;
@@ -302,12 +317,18 @@ TEST(RecordContract, TransportSourceRowsHoldWhatTheirKernelsRead) {
         value(meteo::shadeFactor, 0.1), value(meteo::relativeHumidity, 65.0), value(meteo::bedTemperature, 11.0),
         modified(meteo::saturationPressure, CellModification::SaturationVapourPressure,
                  {meteo::airTemperature})}},
+      {"HYDRAULICS/TURBULENCE", R"("type": "k_eps", "sink": "available", "k": 0.01, "eps": 0.002)",
+       transport::turbulence::Available, {value(kEps::value, 0.01), value(kEps::value + 1, 0.002)}},
   };
   for (const TransportCase& c : cases) {
     nlohmann::json command = gridCommand();
     nlohmann::json& module = at(command, std::string("/SETUP/KORVHPC/KORVPLANE_2D/") + c.module);
     module["INITIAL"] = {{"type", "zero"}};
     if (std::string(c.module) == "TRACERS") module["PARAMETER"] = {{"tracers_start", 0}, {"num_tracers", 2}};
+    if (std::string(c.module) == "HYDRAULICS/TURBULENCE") {
+      module["PARAMETER"] = {{"turbulence_start", 0}};
+      module["REYNOLDS_STRESS"] = {{"closure_model", "k_epsilon"}};
+    }
     module["SOURCE"] = nlohmann::json::parse(std::string(R"([{"name": "s", "region_name": "west", )") + c.block + "}]");
     const ProcessedGraph graph = processGraph(command);
     ASSERT_TRUE(graph.valid) << c.block;

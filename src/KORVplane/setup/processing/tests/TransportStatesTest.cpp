@@ -96,6 +96,46 @@ TEST(TransportStates, TemperatureAmountsAreDepthTimesTemperature) {
   }
 }
 
+// k and epsilon as h k and h eps with zero gradient variables, the Reynolds terms 0, and the ten
+// TurbulParameters slots of each closure: the command file's constants or their defaults,
+// turb_visc_max in slot 9, the automatic mixing length as -1.
+TEST(TransportStates, TurbulenceStatesAndConstantsOfEveryClosure) {
+  struct Case {
+    const char* stress;
+    std::array<double, 10> slots;
+  };
+  const Case cases[] = {
+      {R"({"closure_model": "k_epsilon", "constants": {"c_eps2": 1.9, "turb_visc_max": 0.02}})",
+       {0.09, 1.44, 1.9, 3.6, 1.0, 1.0, 1.31, 10.0, 0.0, 0.02}},
+      {R"({"closure_model": "mix_length"})", {0.41, -1.0, 0, 0, 0, 0, 0, 0, 0, 0.05}},
+      {R"({"closure_model": "mix_length", "constants": {"karman_const": 0.4, "len_scale": 0.3}})",
+       {0.4, 0.3, 0, 0, 0, 0, 0, 0, 0, 0.05}},
+      {R"({"closure_model": "constant", "constants": {"turb_visc": 0.01}})", {0.01, 0, 0, 0, 0, 0, 0, 0, 0, 0.05}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stress);
+    nlohmann::json command = withWater();
+    at(command, plane + "HYDRAULICS/TURBULENCE") = {
+        {"PARAMETER", {{"turbulence_start", 0}}},
+        {"REYNOLDS_STRESS", nlohmann::json::parse(c.stress)},
+        {"INITIAL", nlohmann::json::parse(R"({"type": "region_defined",
+                                              "regions": [{"region_name": "west", "k_eps": [0.02, 0.003]}]})")}};
+    const ProcessedGraph graph = processGraph(command);
+    ASSERT_TRUE(graph.valid);
+    api::IContent* parameters = graph.content(model::TurbulenceParameters);
+    for (std::uint32_t slot = 0; slot < 10; ++slot) EXPECT_DOUBLE_EQ(parameters->getReal(0, slot), c.slots[slot]);
+    api::IContent* state = graph.content(model::TurbulenceState);
+    api::IContent* reynolds = graph.content(model::ReynoldsState);
+    ASSERT_EQ(state->getLength(), 12u);
+    for (std::uint32_t cell = 0; cell < 12; ++cell) {
+      const double h = isWest(graph, cell) ? depthOf(graph, cell) : 0.0;
+      const std::array<double, 6> expected{h * 0.02, 0, 0, h * 0.003, 0, 0};
+      for (std::uint32_t k = 0; k < 6; ++k) EXPECT_DOUBLE_EQ(state->getReal(cell, k), expected[k]) << cell;
+      for (std::uint32_t k = 0; k < 8; ++k) EXPECT_EQ(reynolds->getReal(cell, k), 0.0);
+    }
+  }
+}
+
 // A tracer model also carries the start times of the suspended load and the turbulence, which
 // the shared scalar kernels read: without SUSLOAD and TURBULENCE blocks they are 1e12.
 TEST(TransportStates, ModulesTheCommandFileLacksNeverStart) {
