@@ -12,10 +12,8 @@
 // gradient variables and other types are left alone.
 #pragma once
 
-#include <algorithm>
-#include <cmath>
-
 #include "kernels/Parameters.h"
+#include "kernels/scalars/SourceRule.h"
 #include "model/ModelContracts.h"
 
 namespace kernels {
@@ -25,20 +23,18 @@ inline void kernel_TRACERS_Source(const Real* dt, const Real* numValue, const in
                                   const Real* bottomEl, const int* isWetted, Real* trcState) {
   if (*isWetted == 0) return;
   using Type = model::transport::TracerSourceType;
+  ScalarSourceRule rule;
+  switch (static_cast<Type>(*sinkType)) {
+    case Type::TotalExact: rule = ScalarSourceRule::Exact; break;
+    case Type::TotalAvailable: rule = ScalarSourceRule::Available; break;
+    case Type::TotalInfinity: rule = ScalarSourceRule::Infinity; break;
+    case Type::Concentration: rule = ScalarSourceRule::Fixed; break;
+    default: return;
+  }
   const Real h = hydState[0] - *bottomEl;
   const Real* value = numValue + model::transport::tracerSourceRecord::value;
   for (int k = 0; k < intParameter(model::ParameterID::NumTracers); ++k) {
-    Real& U = trcState[3 * k];
-    const Real s = value[k] * *dt;
-    switch (static_cast<Type>(*sinkType)) {
-      case Type::TotalExact:
-        if (s >= 0 || -s < U) U += s;
-        break;
-      case Type::TotalAvailable: U += s >= 0 ? s : -std::min(-s, U); break;
-      case Type::TotalInfinity: U = s >= 0 ? U + s : Real(0); break;
-      case Type::Concentration: U = h * value[k]; break;
-      default: return;
-    }
+    applyScalarSource(rule, value[k], *dt, h, trcState[3 * k]);
   }
 }
 

@@ -85,13 +85,6 @@ TEST(TracerRun, PulseTravelsAtTheFlowVelocityLeavesAndTheInflowConcentrationFill
 }
 
 
-// The channel's mesh without slope and without boundaries: water at rest at the channel's depth.
-nlohmann::json basin(const fs::path& folder, const Channel& channel, const std::function<bool(int)>& marked) {
-  nlohmann::json command = channel.command(folder, marked);
-  at(command, "/SETUP/KORVHPC/KORVPLANE_2D/HYDRAULICS").erase("BOUNDARY");
-  return command;
-}
-
 // Still water 1 m deep, a pulse 0.5 m wide, isotropic D = 0.25 m2/s relaxed within tau = 5 s:
 // the variance of x grows by 2 D (t - tau (1 - exp(-t / tau))), the telegraph form of relaxed
 // diffusion, within 10 % from t = tau on (the scheme's own diffusion, 1/2 sqrt(D / tau) dx, is
@@ -101,7 +94,7 @@ TEST(TracerRun, PulseVarianceAtRestGrowsAsRelaxedDiffusion) {
   const fs::path folder = testFolder();
   Channel channel;
   channel.nx = 120, channel.ny = 1, channel.dx = 0.05, channel.slope = 0.0;
-  nlohmann::json command = basin(folder, channel, [](int i) { return i >= 55 && i < 65; });
+  nlohmann::json command = channel.basin(folder, [](int i) { return i >= 55 && i < 65; });
   const double D = 0.25, tau = 5.0;
   at(command, "/SETUP/KORVHPC/KORVPLANE_2D/TRACERS") = {
       {"PARAMETER",
@@ -132,7 +125,7 @@ TEST(TracerRun, UniformTracersAtRestStayUniform) {
   const fs::path folder = testFolder();
   Channel channel;
   channel.nx = 8, channel.ny = 4, channel.dx = 1.0, channel.slope = 0.0, channel.depth = 0.5;
-  nlohmann::json command = basin(folder, channel, [](int i) { return i == 0; });
+  nlohmann::json command = channel.basin(folder, [](int i) { return i == 0; });
   at(command, "/SETUP/KORVHPC/KORVPLANE_2D/TRACERS") = {
       {"PARAMETER",
        {{"tracers_start", 0}, {"num_tracers", 2}, {"tracer_relax_par", 1.0}, {"tracer_diffusivity_l", {0.1, 0.05}},

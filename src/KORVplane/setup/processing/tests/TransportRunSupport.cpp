@@ -42,6 +42,12 @@ nlohmann::json Channel::command(const fs::path& folder, const std::function<bool
   return command;
 }
 
+nlohmann::json Channel::basin(const fs::path& folder, const std::function<bool(int column)>& marked) const {
+  nlohmann::json command = this->command(folder, marked);
+  boundarytest::at(command, "/SETUP/KORVHPC/KORVPLANE_2D/HYDRAULICS").erase("BOUNDARY");
+  return command;
+}
+
 korv::testing::ProcessResult runSetup(const fs::path& folder, const nlohmann::json& command) {
   std::ofstream(folder / "command.json") << command.dump(1);
   return korv::testing::runProcess(std::string(KORV_BIN_DIR) + "/KRv4_KORVHPC_setup", {"-f", "command.json"},

@@ -30,6 +30,8 @@ struct Channel {
   double velocity() const { return dischargePerWidth() / depth; }
   // Writes the mesh into folder; returns the command file of its hydraulics.
   nlohmann::json command(const fs::path& folder, const std::function<bool(int column)>& marked) const;
+  // The same without boundaries: with slope 0, water at rest at the channel's depth.
+  nlohmann::json basin(const fs::path& folder, const std::function<bool(int column)>& marked) const;
 };
 
 // Writes command.json and runs the setup program on it (setup.h5).
