@@ -72,6 +72,7 @@ void KORVcommon::initialize(int logLevel, bool progress, bool debug, const std::
   const bool rerun = getStartTime() > 0.0;
   if (rerun) prepareRerun(outputFileName, getStartTime());
   declareData(rerun);
+  declareCellFixedBed();
   checkActiveKernels();
   loadParameters();
   // The kernels' own checks need the data and the parameters. A model that cannot run must

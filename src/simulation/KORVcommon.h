@@ -79,6 +79,9 @@ public:
   parloop::Map* map(model::MapID id) const;
   parloop::Dat* dat(model::DataID id) const;
   parloop::Dat* enumerator(model::SetID id) const;
+  // Per cell of CellsAll the level of its fixed bed (FixBedEl through CellsFix), where a cell has
+  // none kernels::noFixedBed: built once at load in a model with a fixed bed, else null.
+  parloop::Dat* cellFixedBed() const { return cellFixedBed_; }
   // The catalogue name of a kernel, under which its loops are timed.
   const char* kernelName(model::KernelID id) const;
   api::IModel& getModel() const { return *model_; }
@@ -103,6 +106,7 @@ private:
   void collectOptionalData();
   void declareData(bool restart);
   parloop::Dat* declareDerivedData(api::IData& data);
+  void declareCellFixedBed();
   parloop::Dat* declareStoredData(h5io::Dataset& dataset, api::IData& data, const std::string& name);
   void collectOutputData();
   void loadParameters();
@@ -158,6 +162,7 @@ private:
   std::map<model::MapID, parloop::Map*> mapHandles;
   std::map<model::DataID, parloop::Dat*> datHandles;
   std::map<model::SetID, parloop::Dat*> enumeratorHandles;
+  parloop::Dat* cellFixedBed_ = nullptr;
 
   bool progress_ = false;
   std::int32_t progressSteps = 100;

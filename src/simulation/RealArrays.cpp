@@ -7,9 +7,11 @@
 #include "StoredValues.h"
 
 #include "dataio/ResultReader.h"
+#include "kernels/Numerics.h"
 #include "h5io/DataType.h"
 #include "parloop/Runtime.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <iostream>
@@ -72,6 +74,23 @@ parloop::Dat* KORVcommon::declareDerivedData(api::IData& data) {
   ownedBuffers.push_back(values);
   return parloop::declareDat(setHandles.at(data.getSet()->getId()), data.getSize(), workingTypeName(type),
                              elementSize, values, data.getPath());
+}
+
+void KORVcommon::declareCellFixedBed() {
+  const parloop::Dat* levels = dat(model::DataID::FixBedEl);
+  const auto cellOf = mapHandles.find(model::MapID::CellsFix_CellsAll);
+  if (levels == nullptr || cellOf == mapHandles.end()) return;
+  parloop::Set* cells = setHandles.at(model::SetID::CellsAll);
+  const int count = cells->size();
+  auto* values = static_cast<Real*>(std::malloc(static_cast<std::size_t>(std::max(count, 1)) * sizeof(Real)));
+  if (values == nullptr) throw std::bad_alloc();
+  ownedBuffers.push_back(values);
+  std::fill(values, values + count, kernels::noFixedBed<Real>());
+  const Real* level = static_cast<const Real*>(levels->rawData());
+  const int* cell = cellOf->second->table();
+  for (int i = 0; i < setHandles.at(model::SetID::CellsFix)->size(); ++i) values[cell[i]] = level[i];
+  cellFixedBed_ =
+      parloop::declareDat(cells, 1, workingPrecision().realTypeName, sizeof(Real), values, "CellsAll/FixBedEl");
 }
 
 parloop::Dat* KORVcommon::declareStoredData(h5io::Dataset& dataset, api::IData& data, const std::string& name) {

@@ -37,4 +37,10 @@ constexpr Real noValue() {
   return std::numeric_limits<Real>::min();
 }
 
+// The fixed-bed level of a cell without a fixed bed: below every bed, so it limits nothing.
+template <typename Real>
+constexpr Real noFixedBed() {
+  return std::numeric_limits<Real>::lowest();
+}
+
 }  // namespace kernels

@@ -1,7 +1,10 @@
 // Launch functions of the suspended load (kernels/suspended/): the dispersion tensor (kernel 9,
-// SusDiffTensors), the boundary fluxes (35) and the sources (70). The internal and wall fluxes,
-// the time step and the update are those of the shared scalar scheme (Scalars.cpp). The tensor
-// takes the turbulence's part from `TurbulStart` on, when the turbulence tensors are attached.
+// SusDiffTensors), the boundary fluxes (35), the exchange with the bed (58), the fixed-bed
+// correction (59) and the sources (70). The internal and wall fluxes, the time step and the
+// update are those of the shared scalar scheme (Scalars.cpp). The tensor takes the turbulence's
+// part from `TurbulStart` on, when the turbulence tensors are attached. The exchange gets the
+// settling velocity, computed before every loop, and with a fixed bed (`FixBedOn`) the cells'
+// fixed-bed levels (KORVcommon::cellFixedBed); the correction runs with a fixed bed only.
 #include "LaunchArguments.h"
 #include "LaunchRegistry.h"
 #include "ModuleActivity.h"
@@ -9,6 +12,8 @@
 
 #include "kernels/suspended/Boundary.h"
 #include "kernels/suspended/DiffusionTensors.h"
+#include "kernels/suspended/Exchange.h"
+#include "kernels/suspended/Settling.h"
 #include "kernels/suspended/Source.h"
 
 namespace simulation::launch {
@@ -42,6 +47,32 @@ void launchSusBoundaryFluxes(KORVdomain& domain) {
                    own(domain, DataID::SusBType, Access::Read));
 }
 
+void launchSusDepSusp(KORVdomain& domain) {
+  const Real ws = kernels::computeSettlingVelocity<Real>();
+  const Real dt = static_cast<Real>(domain.timeStep);
+  parloop::Dat* fixedBed = flagWhen(ParameterID::FixBedOn, 1) != 0 ? domain.cellFixedBed() : nullptr;
+  parloop::parLoop(loopName(domain, KernelID::SusDepSusp, "kernel_SUSPENDED_DepositionSuspension"),
+                   domain.set(SetID::CellsAll), body<kernels::kernel_SUSPENDED_DepositionSuspension<Real>>,
+                   own(domain, DataID::SusState, Access::ReadWrite),
+                   own(domain, DataID::BottomEl, Access::ReadWrite),
+                   own(domain, DataID::HydState_CellsAll, Access::ReadWrite),
+                   own(domain, DataID::IsWetted, Access::ReadWrite),
+                   parloop::argOptDat(fixedBed != nullptr ? 1 : 0, fixedBed, Access::Read),
+                   own(domain, DataID::ChezySus, Access::Read),
+                   argGbl(&ws, 1, Access::Read),
+                   argGbl(&dt, 1, Access::Read));
+}
+
+void launchSusFixBedCorrection(KORVdomain& domain) {
+  if (flagWhen(ParameterID::FixBedOn, 1) == 0 || isActive(domain, ParameterID::SusloadStart) == 0) return;
+  const MapID cell = MapID::CellsFix_CellsAll;
+  parloop::parLoop(loopName(domain, KernelID::SusFixBedCorrection, "kernel_SUSPENDED_FixedBedCorrection"),
+                   domain.set(SetID::CellsFix), body<kernels::kernel_SUSPENDED_FixedBedCorrection<Real>>,
+                   through(domain, DataID::BottomEl, cell, 0, Access::ReadWrite),
+                   through(domain, DataID::SusState, cell, 0, Access::ReadWrite),
+                   own(domain, DataID::FixBedEl, Access::Read));
+}
+
 void launchSusSource(KORVdomain& domain) {
   const Real dt = static_cast<Real>(domain.timeStep);
   const MapID cell = MapID::ClSusSrc_CellsAll;
@@ -60,6 +91,8 @@ void launchSusSource(KORVdomain& domain) {
 
 KORV_REGISTER_LAUNCH(model::KernelID::SusDiffTensors, launchSusDiffTensors);
 KORV_REGISTER_LAUNCH(model::KernelID::SusBoundaryFluxes, launchSusBoundaryFluxes);
+KORV_REGISTER_LAUNCH(model::KernelID::SusDepSusp, launchSusDepSusp);
+KORV_REGISTER_LAUNCH(model::KernelID::SusFixBedCorrection, launchSusFixBedCorrection);
 KORV_REGISTER_LAUNCH(model::KernelID::SusSource, launchSusSource);
 
 }  // namespace simulation::launch

@@ -35,10 +35,6 @@ namespace kernels {
 
 namespace suspended {
 
-// The fixed-bed level of a cell without a fixed bed: erosion is not limited there.
-template <typename Real>
-inline constexpr Real noFixedBed = std::numeric_limits<Real>::lowest();
-
 template <typename Real>
 inline Real suspensionFactor(Real uStar, Real ws) {
   const Real v = ws < Thresholds<Real>::tiny ? Real(0) : uStar / ws;
@@ -73,8 +69,8 @@ inline Real adaptationCoefficient(Real uStar, Real ws, Real theta, Real h, Real 
 
 }  // namespace suspended
 
-// fixedBed: the cell's fixed-bed level (suspended::noFixedBed without one), absent (null) in a
-// model without fixed bed.
+// fixedBed: the cell's fixed-bed level (noFixedBed without one), absent (null) in a model
+// without fixed bed.
 template <typename Real>
 inline void kernel_SUSPENDED_DepositionSuspension(Real* susState, Real* bottomEl, Real* hydState, int* isWetted,
                                                   const Real* fixedBed, const Real* chezySus, const Real* ws,
@@ -99,7 +95,7 @@ inline void kernel_SUSPENDED_DepositionSuspension(Real* susState, Real* bottomEl
   susState[5] = D;
 
   const Real porosity = realParameter<Real>(P::BedPorosity);
-  const Real lowest = fixedBed != nullptr && *fixedBed != suspended::noFixedBed<Real>
+  const Real lowest = fixedBed != nullptr && *fixedBed != noFixedBed<Real>()
                           ? (*fixedBed - z) * (Real(1) - porosity)
                           : Real(-1e12);
   const Real X = std::max(lowest, std::min((D - E) * *dt, susState[0]));

@@ -204,16 +204,16 @@ TEST_F(SuspendedKernelTest, ExchangeDepositsErodesAndKeepsTheVolume) {
     double q, S, ws, fixedBed, deposit;
     const char* what;
   };
-  const double noFixedBed = suspended::noFixedBed<double>;
+  const double none = noFixedBed<double>();
   const double uStar = 1.0 / 2.0 / std::sqrt(100.0);  // q = 1, h = 2, ChezySus = 100
   const double erosion = 1e-3 * (uStar * uStar / (relativeDensity * gravity * 5e-4) - 0.047) / 0.047 *
                          (0.325 * std::log(uStar / ws) + 0.25);
   const double xuAlpha = std::max(0.0, 0.047 - uStar * uStar / (relativeDensity * gravity * 5e-4)) / 0.047;
   const Case cases[] = {
-      {2, 0.0, 0.01, ws, noFixedBed, ws * 0.01 / 2.0 * dt, "xu, still water: ws c dt settles"},
-      {1, 0.0, 0.01, ws, noFixedBed, 0.0, "lin, still water: nothing settles"},
-      {2, 0.0, 1e-5, 3.0, noFixedBed, 1e-5, "xu, a fast grain: ws c dt beyond S settles S"},
-      {2, 1.0, 0.01, ws, noFixedBed, (xuAlpha * ws * 0.005 - erosion) * dt, "xu, flow erodes"},
+      {2, 0.0, 0.01, ws, none, ws * 0.01 / 2.0 * dt, "xu, still water: ws c dt settles"},
+      {1, 0.0, 0.01, ws, none, 0.0, "lin, still water: nothing settles"},
+      {2, 0.0, 1e-5, 3.0, none, 1e-5, "xu, a fast grain: ws c dt beyond S settles S"},
+      {2, 1.0, 0.01, ws, none, (xuAlpha * ws * 0.005 - erosion) * dt, "xu, flow erodes"},
       {2, 1.0, 0.01, ws, 10.0 - 1e-5, -1e-5 * (1.0 - porosity), "erosion stops at the fixed bed"},
   };
   for (const Case& c : cases) {
