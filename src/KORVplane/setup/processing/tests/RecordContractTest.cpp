@@ -392,4 +392,64 @@ TEST(RecordContract, BedloadBoundaryRowsHoldWhatTheBoundaryKernelReadsByName) {
   }
 }
 
+// Suspended-load boundaries and sources on the grid with one sand: the value the boundary kernel
+// reads at suspended::boundaryRecord::value (per length, per flow area, or the concentration) and
+// the rate or concentration the source kernel reads at suspended::sourceRecord::value.
+TEST(RecordContract, SuspendedLoadRowsHoldWhatItsKernelsRead) {
+  namespace sus = model::transport::suspended;
+  struct SuspendedCase {
+    bool source;
+    const char* block;
+    std::int32_t type;
+    std::vector<Expected> records;
+  };
+  const auto boundaryRecords = [](EdgeModification code) {
+    return std::vector<Expected>{value(sus::boundaryRecord::given, 0.5),
+                                 modified(sus::boundaryRecord::value, code, {sus::boundaryRecord::given})};
+  };
+  const std::vector<SuspendedCase> cases = {
+      {false, R"("type": "discharge_in", "data1": 0.5)", sus::DischargeIn,
+       boundaryRecords(EdgeModification::TracersPerLengthA)},
+      {false, R"("type": "discharge_in_warea", "data1": 0.5)", sus::DischargeInWithArea,
+       boundaryRecords(EdgeModification::TracersPerFlowAreaA)},
+      {false, R"("type": "concentration_in", "data1": 0.5)", sus::ConcentrationIn,
+       boundaryRecords(EdgeModification::CopyFive)},
+      {false, R"("type": "zero_gradient_out")", sus::ZeroGradientOut, {}},
+      {true, R"("type": "total", "sink": "available", "data1": 0.3)", sus::TotalAvailable,
+       {value(sus::sourceRecord::given, 0.3),
+        modified(sus::sourceRecord::value, CellModification::TracersPerRegionArea, {sus::sourceRecord::given})}},
+      {true, R"("type": "concentration", "sink": "concentration", "data1": 0.2)", sus::Concentration,
+       {value(sus::sourceRecord::given, 0.2),
+        modified(sus::sourceRecord::value, CellModification::CopyFive, {sus::sourceRecord::given})}},
+  };
+  for (const SuspendedCase& c : cases) {
+    nlohmann::json command = gridCommand();
+    nlohmann::json& morphology = at(command, "/SETUP/KORVHPC/KORVPLANE_2D/MORPHOLOGY");
+    morphology = nlohmann::json::parse(R"({
+      "PARAMETER": {"morphodynamic_start": 0, "sediment_porosity": 0.4, "sediment_density": 2650},
+      "INITIAL": {"type": "mesh"},
+      "BEDLOAD": {"FORMULA": {"type": "MPM"}},
+      "BEDMATERIAL": {
+        "GRAIN_CLASS": {"diameters": [0.0002]},
+        "MIXTURE": [{"name": "sand", "volume_fraction": [100]}],
+        "SOILDEF": [{"name": "alluvium", "LAYER": [{"z_rel": -999, "mixture_name": "sand"}]}],
+        "SOIL_ASSIGNMENT": {"default_soil": "alluvium"}
+      },
+      "SUSLOAD": {"PARAMETER": {}, "INITIAL": {"type": "zero"}}
+    })");
+    const std::string names = c.source ? R"("name": "s", "region_name": "west", )"
+                                       : R"("name": "b", "string_name": "downstream", )";
+    const nlohmann::json blocks = nlohmann::json::parse("[{" + names + c.block + "}]");
+    if (c.source) morphology["SUSLOAD"]["SOURCE"] = blocks;
+    else morphology["SUSLOAD"]["BOUNDARY"]["STANDARD"] = blocks;
+    const ProcessedGraph graph = processGraph(command);
+    ASSERT_TRUE(graph.valid) << c.block;
+    const std::int32_t info = c.source ? model::SourceInfo : model::BoundaryInfo;
+    const std::int32_t type = c.source ? model::sourceInfo::type : model::boundaryInfo::type;
+    EXPECT_EQ(graph.content(info)->getInteger(0, type), c.type) << c.block;
+    const std::int32_t data = c.source ? model::SourceData : model::BoundaryData;
+    expectRecords(graph.content(data)->getRealItem(0), c.records, c.block);
+  }
+}
+
 }  // namespace

@@ -136,6 +136,73 @@ TEST(TransportStates, TurbulenceStatesAndConstantsOfEveryClosure) {
   }
 }
 
+// The suspended load on one sand of 0.2 mm: S = h c / rho_s from the concentration in kg/m3 (the
+// exchange values 0), the roughness of the shear partition, and the closures and constants of
+// SusloadClosures, SusloadSediParams, SusloadSetVParams, SusloadSuspParams and SusloadDepoParams,
+// with each closure's defaults.
+TEST(TransportStates, SuspendedLoadStateRoughnessAndClosures) {
+  struct Case {
+    const char* blocks;
+    std::array<double, 4> closures;
+    double shape;
+    std::array<double, 5> erosion, deposition;
+  };
+  const Case cases[] = {
+      {R"({"SETTLING_VELOCITY": {"closure_model": "wu_wang", "constants": {"shape_factor": 0.8}},
+           "EROSION_RATE": {"closure_model": "zyserman_fredsoe"},
+           "DEPOSITION_RATE": {"closure_model": "lin", "constants": {"param_n": 2}}})",
+       {2, 2, 3, 1}, 0.8, {0.047, 0.331, 0.72, 1.75, 1.75}, {0.047, 2, 1, 1, 0}},
+      {R"({"SETTLING_VELOCITY": {"closure_model": "zhang"},
+           "EROSION_RATE": {"closure_model": "van_rijn", "constants": {"param_a": 0.02, "critical_shields": 0.05}},
+           "DEPOSITION_RATE": {"closure_model": "xu", "constants": {"param_m": 0.5}}})",
+       {3, 1, 3, 2}, 0.7, {0.05, 0.02, 0.05, 1.5, 0.3}, {0.047, 1, 1, 1, 0.5}},
+      {R"({})", {0, 0, 0, 0}, 0.7, {0.047, 0.015, 0.05, 1.5, 0.3}, {0.047, 1, 1, 1, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.blocks);
+    nlohmann::json command = withWater();
+    nlohmann::json susload = nlohmann::json::parse(c.blocks);
+    susload["PARAMETER"] = {{"suspended_beta_factor", 0.9}};
+    susload["INITIAL"] = nlohmann::json::parse(
+        R"({"type": "region_defined", "regions": [{"region_name": "west", "concentration": [26.5]}]})");
+    susload["SHEAR_PARTITION"] = nlohmann::json::parse(
+        R"({"default_friction_susp": 0.02, "regions": [{"region_name": "east", "friction_susp": 0.04}]})");
+    at(command, plane + "MORPHOLOGY") = nlohmann::json::parse(R"({
+      "PARAMETER": {"morphodynamic_start": 0, "sediment_porosity": 0.4, "sediment_density": 2650,
+                    "morphodynamic_solver": "Upwind"},
+      "INITIAL": {"type": "mesh"},
+      "BEDLOAD": {"FORMULA": {"type": "MPM"}},
+      "BEDMATERIAL": {
+        "GRAIN_CLASS": {"diameters": [0.0002, 0.002]},
+        "MIXTURE": [{"name": "sand", "volume_fraction": [50, 50]}],
+        "SOILDEF": [{"name": "alluvium", "LAYER": [{"z_rel": -999, "mixture_name": "sand"}]}],
+        "SOIL_ASSIGNMENT": {"default_soil": "alluvium"}
+      }
+    })");
+    at(command, plane + "MORPHOLOGY/SUSLOAD") = susload;
+    const ProcessedGraph graph = processGraph(command);
+    ASSERT_TRUE(graph.valid);
+    api::IContent* state = graph.content(model::SuspendedState);
+    api::IContent* friction = graph.content(model::SuspendedFriction);
+    ASSERT_EQ(state->getLength(), 12u);
+    for (std::uint32_t cell = 0; cell < 12; ++cell) {
+      const bool west = isWest(graph, cell);
+      EXPECT_DOUBLE_EQ(state->getReal(cell, 0), west ? depthOf(graph, cell) * 0.01 : 0.0) << cell;
+      for (std::uint32_t k = 1; k < 7; ++k) EXPECT_EQ(state->getReal(cell, k), 0.0);
+      EXPECT_EQ(friction->getReal(cell), west ? 0.02 : 0.04);
+    }
+    for (std::uint32_t k = 0; k < 4; ++k)
+      EXPECT_EQ(graph.content(model::SuspendedClosures)->getInteger(0, k), c.closures[k]) << k;
+    EXPECT_EQ(graph.content(model::SuspendedSediment)->getReal(0, 0), 0.9);
+    EXPECT_EQ(graph.content(model::SuspendedSediment)->getReal(0, 1), 0.0002);
+    EXPECT_EQ(graph.content(model::SuspendedSettling)->getReal(0, 0), c.shape);
+    for (std::uint32_t k = 0; k < 5; ++k) {
+      EXPECT_EQ(graph.content(model::SuspendedEntrainment)->getReal(0, k), c.erosion[k]) << k;
+      EXPECT_EQ(graph.content(model::SuspendedDeposition)->getReal(0, k), c.deposition[k]) << k;
+    }
+  }
+}
+
 // A tracer model also carries the start times of the suspended load and the turbulence, which
 // the shared scalar kernels read: without SUSLOAD and TURBULENCE blocks they are 1e12.
 TEST(TransportStates, ModulesTheCommandFileLacksNeverStart) {
