@@ -100,12 +100,7 @@ TEST(TransportPrograms, ChannelRunsAgreeOnThreadsAndPrecisionsExportAndContinue)
 
   // The results program: an XDMF document with the two quantities, their values in the
   // auxiliary file those of the states.
-  writeText(folder / "export.json", R"({"RESULTS":{"EXPORT":[{"format":"xdmf"}]}})");
-  korv::testing::ProcessOptions inFolder;
-  inFolder.workingFolder = folder.string();
-  const auto exported = korv::testing::runProcess(std::string(KORV_BIN_DIR) + "/KRv4_KORVHPC_results",
-                                                  {"-f", "export.json", "-r", "results.h5", "-o", "channel.xdmf"},
-                                                  folder.string(), inFolder);
+  const auto exported = exportResults(folder, "results.h5", "channel.xdmf");
   ASSERT_EQ(exported.exitCode, 0) << exported.out << exported.err;
   const std::string document = korv::testing::readTextFile((folder / "channel.xdmf").string());
   EXPECT_NE(document.find("Name=\"tracer1\""), std::string::npos);

@@ -67,6 +67,14 @@ korv::testing::ProcessResult runSimulation(const fs::path& folder, const Simulat
                                    folder.string(), inFolder(folder));
 }
 
+korv::testing::ProcessResult exportResults(const fs::path& folder, const std::string& results,
+                                           const std::string& document) {
+  boundarytest::writeText(folder / "export.json", R"({"RESULTS":{"EXPORT":[{"format":"xdmf"}]}})");
+  return korv::testing::runProcess(std::string(KORV_BIN_DIR) + "/KRv4_KORVHPC_results",
+                                   {"-f", "export.json", "-r", results, "-o", document}, folder.string(),
+                                   inFolder(folder));
+}
+
 ModelRun runModel(const fs::path& folder, const nlohmann::json& command, const SimulationRun& run) {
   ModelRun model;
   model.setup = runSetup(folder, command);

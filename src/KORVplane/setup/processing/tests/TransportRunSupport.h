@@ -57,6 +57,11 @@ struct ModelRun {
 };
 ModelRun runModel(const fs::path& folder, const nlohmann::json& command, const SimulationRun& run);
 
+// The results program on the results file of folder: an XDMF export as document (its values
+// in document's "_aux.h5" file).
+korv::testing::ProcessResult exportResults(const fs::path& folder, const std::string& results,
+                                           const std::string& document);
+
 // The stored result `name` ("CellsAll/TrcState") at an output index: one row per element.
 std::vector<std::vector<double>> stored(const fs::path& results, const std::string& name, int index);
 

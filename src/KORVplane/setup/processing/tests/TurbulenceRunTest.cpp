@@ -5,7 +5,7 @@
 //   cells is 0.167 kappa u* h, u* = sqrt(g h S), and the boundary cells end the step without
 //   Reynolds terms;
 // - k-epsilon in the channel with a "k_eps_in" inflow and a "k_eps" source agrees on 1, 2 and
-//   15 threads to round-off;
+//   15 threads to round-off, and its k is exported;
 // - the setup refuses "asm", naming the key.
 #include "BoundaryTestSupport.h"
 #include "TransportRunSupport.h"
@@ -125,7 +125,7 @@ TEST(TurbulenceRun, MixingLengthGivesTheBedViscosityInUniformFlow) {
 
 // k-epsilon in the channel: the inflow brings k = 1e-3 and eps = 1e-5, the "marked" columns
 // 20 to 24 gain k at 1e-4 m2/s3 ("available"). 1, 2 and 15 threads give the same turbulence and
-// flow at t = 200 s to round-off.
+// flow at t = 200 s to round-off; the results program exports k as the state says.
 TEST(TurbulenceRun, KEpsilonChannelAgreesOnOneTwoAndFifteenThreads) {
   const fs::path folder = testFolder();
   Channel channel;
@@ -153,6 +153,11 @@ TEST(TurbulenceRun, KEpsilonChannelAgreesOnOneTwoAndFifteenThreads) {
     EXPECT_TRUE(std::isfinite(value));
     EXPECT_GT(value, 0.0);
   }
+  const auto exported = exportResults(folder, "results.h5", "channel.xdmf");
+  ASSERT_EQ(exported.exitCode, 0) << exported.out << exported.err;
+  const auto exportedK = table(folder / "channel_aux.h5", "turb_k/1");
+  ASSERT_EQ(exportedK.size(), k.size());
+  for (std::size_t i = 0; i < k.size(); ++i) EXPECT_NEAR(exportedK[i][0], k[i], 1e-12 * k[i]) << "cell " << i;
 
   for (const int threads : {1, 15}) {
     SCOPED_TRACE(std::to_string(threads) + " threads");
