@@ -4,6 +4,8 @@
 
 #include "dataio/ResultReader.h"
 
+#include <gtest/gtest.h>
+
 #include <cmath>
 #include <fstream>
 
@@ -85,6 +87,26 @@ ModelRun runModel(const fs::path& folder, const nlohmann::json& command, const S
 std::vector<std::vector<double>> stored(const fs::path& results, const std::string& name, int index) {
   const dataio::ResultReader reader(results.string());
   return reader.readDoubleTable(dataio::resultDatasetPath(name, index));
+}
+
+void expectThreadCountsAgree(const fs::path& folder, const SimulationRun& run, const std::vector<std::string>& names,
+                             int index) {
+  for (const int threads : {1, 15}) {
+    SCOPED_TRACE(std::to_string(threads) + " threads");
+    SimulationRun variant = run;
+    variant.threads = threads;
+    variant.results = "threads_" + std::to_string(threads) + ".h5";
+    const auto other = runSimulation(folder, variant);
+    ASSERT_EQ(other.exitCode, 0) << other.out << other.err;
+    for (const std::string& name : names) {
+      const auto base = stored(folder / run.results, name, index);
+      const auto state = stored(folder / variant.results, name, index);
+      ASSERT_EQ(base.size(), state.size()) << name;
+      for (std::size_t i = 0; i < base.size(); ++i)
+        for (std::size_t c = 0; c < base[i].size(); ++c)
+          EXPECT_NEAR(state[i][c], base[i][c], 1e-12 * (1.0 + std::fabs(base[i][c]))) << name << " " << i << " " << c;
+    }
+  }
 }
 
 std::vector<double> perDepth(const fs::path& results, int index, const std::string& name, int column) {

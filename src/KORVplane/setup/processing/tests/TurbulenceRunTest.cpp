@@ -159,22 +159,7 @@ TEST(TurbulenceRun, KEpsilonChannelAgreesOnOneTwoAndFifteenThreads) {
   ASSERT_EQ(exportedK.size(), k.size());
   for (std::size_t i = 0; i < k.size(); ++i) EXPECT_NEAR(exportedK[i][0], k[i], 1e-12 * k[i]) << "cell " << i;
 
-  for (const int threads : {1, 15}) {
-    SCOPED_TRACE(std::to_string(threads) + " threads");
-    SimulationRun variant = run;
-    variant.threads = threads;
-    variant.results = "threads_" + std::to_string(threads) + ".h5";
-    const auto other = runSimulation(folder, variant);
-    ASSERT_EQ(other.exitCode, 0) << other.out << other.err;
-    for (const char* name : {"CellsAll/TrbState", "CellsAll/ReyState", "CellsAll/HydState"}) {
-      const auto base = stored(results, name, 1);
-      const auto variantState = stored(folder / variant.results, name, 1);
-      ASSERT_EQ(base.size(), variantState.size());
-      for (std::size_t i = 0; i < base.size(); ++i)
-        for (std::size_t c = 0; c < base[i].size(); ++c)
-          EXPECT_NEAR(variantState[i][c], base[i][c], 1e-12 * (1.0 + std::fabs(base[i][c]))) << name << " " << i;
-    }
-  }
+  expectThreadCountsAgree(folder, run, {"CellsAll/TrbState", "CellsAll/ReyState", "CellsAll/HydState"}, 1);
 }
 
 TEST(TurbulenceRun, AlgebraicStressModelIsRefusedByName) {
