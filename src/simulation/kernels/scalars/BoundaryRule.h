@@ -24,6 +24,23 @@ namespace kernels {
 
 enum class ScalarBoundaryRule { DischargeIn, DischargeInWithArea, ConcentrationIn, ZeroGradientOut, Upwind, Closed };
 
+// The rule of a code of the scalar boundary vocabulary ("discharge_in", "discharge_in_warea",
+// "concentration_in", "zero_gradient_out", "internal_on", "internal_off", "linked_on",
+// "linked_off"): the module's "discharge_in" code plus twice the keyword's position, 100 more for
+// the internal and 200 more for the linked ones. False for a code outside the vocabulary.
+inline bool scalarBoundaryRuleOf(int code, int dischargeIn, ScalarBoundaryRule& rule) {
+  using Rule = ScalarBoundaryRule;
+  switch (code - dischargeIn) {
+    case 0: rule = Rule::DischargeIn; return true;
+    case 2: rule = Rule::DischargeInWithArea; return true;
+    case 4: rule = Rule::ConcentrationIn; return true;
+    case 6: rule = Rule::ZeroGradientOut; return true;
+    case 108: case 212: rule = Rule::Upwind; return true;
+    case 110: case 214: rule = Rule::Closed; return true;
+    default: return false;
+  }
+}
+
 // count scalars; writes all `width` values of flux (width = 3 times the family's slots).
 template <typename Real>
 inline void computeScalarBoundaryFlux(ScalarBoundaryRule rule, int count, int width, Real s, Real v,

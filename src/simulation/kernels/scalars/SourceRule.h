@@ -15,6 +15,21 @@ namespace kernels {
 
 enum class ScalarSourceRule { Exact, Available, Infinity, Fixed };
 
+// The rule of a module's source code: its total (the sink "exact") plus 0, 1 or 2 for "exact",
+// "available" and "infinity", or its fixed-value code. False for any other code.
+inline bool scalarSourceRuleOf(int code, int total, int fixed, ScalarSourceRule& rule) {
+  if (code == fixed) {
+    rule = ScalarSourceRule::Fixed;
+    return true;
+  }
+  switch (code - total) {
+    case 0: rule = ScalarSourceRule::Exact; return true;
+    case 1: rule = ScalarSourceRule::Available; return true;
+    case 2: rule = ScalarSourceRule::Infinity; return true;
+    default: return false;
+  }
+}
+
 template <typename Real>
 inline void applyScalarSource(ScalarSourceRule rule, Real value, Real dt, Real depth, Real& U) {
   const Real a = value * dt;

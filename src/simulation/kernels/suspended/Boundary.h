@@ -18,19 +18,9 @@ template <typename Real>
 inline void computeSuspendedBoundaryFlux(const int* susBType, const Real* boundary, const Real* hydL,
                                          const Real* hydR, Real zL, Real zR, Real v, const Real* susL,
                                          const Real* susR, Real* fluxesSu) {
-  using Type = model::transport::suspended::BoundaryType;
-  using Rule = ScalarBoundaryRule;
   namespace entry = model::transport::boundaryTypeEntry;
-  Rule rule;
-  switch (static_cast<Type>(susBType[entry::type])) {
-    case Type::DischargeIn: rule = Rule::DischargeIn; break;
-    case Type::DischargeInWithArea: rule = Rule::DischargeInWithArea; break;
-    case Type::ConcentrationIn: rule = Rule::ConcentrationIn; break;
-    case Type::ZeroGradientOut: rule = Rule::ZeroGradientOut; break;
-    case Type::InternalOn: case Type::LinkedOn: rule = Rule::Upwind; break;
-    case Type::InternalOff: case Type::LinkedOff: rule = Rule::Closed; break;
-    default: return;
-  }
+  ScalarBoundaryRule rule;
+  if (!scalarBoundaryRuleOf(susBType[entry::type], model::transport::suspended::DischargeIn, rule)) return;
   computeScalarBoundaryFlux(rule, 1, 3, static_cast<Real>(susBType[entry::direction]), v,
                             boundary + model::transport::suspended::boundaryRecord::value, hydL, hydR, zL, zR, susL,
                             susR, fluxesSu);

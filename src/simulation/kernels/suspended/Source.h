@@ -17,13 +17,7 @@ inline void kernel_SUSPENDED_Source(Real* susState, const int* isWetted, const R
   if (*isWetted == 0) return;
   using Type = model::transport::suspended::SourceType;
   ScalarSourceRule rule;
-  switch (static_cast<Type>(*sinkType)) {
-    case Type::TotalExact: rule = ScalarSourceRule::Exact; break;
-    case Type::TotalAvailable: rule = ScalarSourceRule::Available; break;
-    case Type::TotalInfinity: rule = ScalarSourceRule::Infinity; break;
-    case Type::Concentration: rule = ScalarSourceRule::Fixed; break;
-    default: return;
-  }
+  if (!scalarSourceRuleOf(*sinkType, Type::TotalExact, Type::Concentration, rule)) return;
   applyScalarSource(rule, numValue[model::transport::suspended::sourceRecord::value], *dt,
                     hydState[0] - *bottomEl, susState[0]);
 }

@@ -20,19 +20,9 @@ template <typename Real>
 inline void computeTracerBoundaryFlux(const int* trcBType, const Real* boundary, const Real* hydL, const Real* hydR,
                                       Real zL, Real zR, const Real* fluxesHy, const Real* trcL, const Real* trcR,
                                       Real* fluxesTr) {
-  using Type = model::transport::TracerBoundaryType;
-  using Rule = ScalarBoundaryRule;
   namespace entry = model::transport::boundaryTypeEntry;
-  Rule rule;
-  switch (static_cast<Type>(trcBType[entry::type])) {
-    case Type::DischargeIn: rule = Rule::DischargeIn; break;
-    case Type::DischargeInWithArea: rule = Rule::DischargeInWithArea; break;
-    case Type::ConcentrationIn: rule = Rule::ConcentrationIn; break;
-    case Type::ZeroGradientOut: rule = Rule::ZeroGradientOut; break;
-    case Type::InternalOn: case Type::LinkedOn: rule = Rule::Upwind; break;
-    case Type::InternalOff: case Type::LinkedOff: rule = Rule::Closed; break;
-    default: return;
-  }
+  ScalarBoundaryRule rule;
+  if (!scalarBoundaryRuleOf(trcBType[entry::type], model::transport::DischargeIn, rule)) return;
   computeScalarBoundaryFlux(rule, intParameter(model::ParameterID::NumTracers), 3 * maxTracerScalars,
                             static_cast<Real>(trcBType[entry::direction]), fluxesHy[0],
                             boundary + model::transport::tracerBoundaryRecord::value, hydL, hydR, zL, zR, trcL, trcR,

@@ -24,13 +24,7 @@ inline void kernel_TRACERS_Source(const Real* dt, const Real* numValue, const in
   if (*isWetted == 0) return;
   using Type = model::transport::TracerSourceType;
   ScalarSourceRule rule;
-  switch (static_cast<Type>(*sinkType)) {
-    case Type::TotalExact: rule = ScalarSourceRule::Exact; break;
-    case Type::TotalAvailable: rule = ScalarSourceRule::Available; break;
-    case Type::TotalInfinity: rule = ScalarSourceRule::Infinity; break;
-    case Type::Concentration: rule = ScalarSourceRule::Fixed; break;
-    default: return;
-  }
+  if (!scalarSourceRuleOf(*sinkType, Type::TotalExact, Type::Concentration, rule)) return;
   const Real h = hydState[0] - *bottomEl;
   const Real* value = numValue + model::transport::tracerSourceRecord::value;
   for (int k = 0; k < intParameter(model::ParameterID::NumTracers); ++k) {

@@ -17,13 +17,7 @@ inline void kernel_TURBULENCE_Source(Real* trbState, const int* isWetted, const 
   if (*isWetted == 0) return;
   using Type = model::transport::turbulence::SourceType;
   ScalarSourceRule rule;
-  switch (static_cast<Type>(*sinkType)) {
-    case Type::Exact: rule = ScalarSourceRule::Exact; break;
-    case Type::Available: rule = ScalarSourceRule::Available; break;
-    case Type::Infinity: rule = ScalarSourceRule::Infinity; break;
-    case Type::FixedValue: rule = ScalarSourceRule::Fixed; break;
-    default: return;
-  }
+  if (!scalarSourceRuleOf(*sinkType, Type::Exact, Type::FixedValue, rule)) return;
   const Real h = hydState[0] - *bottomEl;
   const Real* value = numValue + model::transport::turbulence::sourceRecord::value;
   for (int i = 0; i < intParameter(model::ParameterID::NumTurbul); ++i) {
