@@ -21,7 +21,8 @@ Figures:
   timing table (GB/s x seconds) / (cells x steps), and its rate against the triad.
 
 With --transport the model also carries five diffusing tracers and the water temperature with
-its diffusion and a heat-exchange source on the reservoir; the tables then add the transport
+its diffusion and a heat-exchange source on the reservoir; with --turbulence the k-epsilon
+turbulence model with its Reynolds stresses; the tables then add the transport (and turbulence)
 loops' share of the loop time. With --busy-core the OpenMP runs are repeated while another
 process keeps one core busy (a loop of its own, started by the script), as on a machine that is
 not idle.
@@ -33,7 +34,7 @@ capacities, the bed-load fluxes and the update of the bed and its layers.
 
 Usage: run_hydraulics_bench.py <bin folder> [--work DIR] [--cells 100000 1000000]
                                [--steps 100] [--dt 0.005] [--threads 1 4 15] [--repeat 3]
-                               [--transport] [--morphology] [--busy-core]
+                               [--transport] [--morphology] [--turbulence] [--busy-core]
 Needs /usr/bin/time (Debian package time) and parloop_bench in the bin folder.
 """
 
@@ -56,7 +57,8 @@ LENGTH, WIDTH = 2000.0, 100.0
 TRANSPORT_LOOPS = {"InitCellSclFeatures", "InitCellTmpFeatures", "TrcDiffTensors", "TmpTimeStepCalculation",
                    "ScalarStepCalculation", "TmpBoundaryFluxes", "TmpWallBFluxes", "SclWallBFluxes",
                    "SclInternalFluxes", "TrcBoundaryFluxes", "TmpInternalFluxes", "TemperatureUpdate", "ScalarUpdate",
-                   "TmpDiffusionRelax", "TmpSource", "TrcSource"}
+                   "TmpDiffusionRelax", "TmpSource", "TrcSource",
+                   "TrbDiffTensors", "ReyInternalFluxes", "TrbBoundaryFluxes", "TrbProDiss", "TrbSource"}
 
 TRANSPORT = {
     "TRACERS": {
@@ -74,6 +76,13 @@ TRANSPORT = {
                     "wind_speed": 2.0, "total_incoming_rad": 300.0, "shade_factor": 0.2,
                     "relative_humidity": 70.0, "bed_temp": 10.0}],
     },
+}
+
+
+TURBULENCE = {
+    "PARAMETER": {"turbulence_start": 0, "turbulence_relax_par": 1.0},
+    "REYNOLDS_STRESS": {"closure_model": "k_epsilon"},
+    "INITIAL": {"type": "uniform", "k_eps": [1e-3, 1e-5]},
 }
 
 
@@ -150,7 +159,7 @@ def start_busy_core():
     return subprocess.Popen([sys.executable, "-c", "while True: pass"])
 
 
-def prepare(folder, cells, steps, dt, transport, morphology):
+def prepare(folder, cells, steps, dt, transport, morphology, turbulence):
     os.makedirs(folder, exist_ok=True)
     subprocess.run([sys.executable, MAKE_MESH, "--cells", str(cells), "--length", str(LENGTH), "--width",
                     str(WIDTH), "--split-x", str(LENGTH / 2), os.path.join(folder, "channel.2dm")],
@@ -164,12 +173,15 @@ def prepare(folder, cells, steps, dt, transport, morphology):
         plane.update(TRANSPORT)
     if morphology:
         add_morphology(plane)
+    if turbulence:
+        plane["HYDRAULICS"]["TURBULENCE"] = TURBULENCE
     with open(os.path.join(folder, "dam_break.json"), "w") as f:
         json.dump(command, f, indent=2)
     end = steps * dt
     simulation = {"SIMULATION": {"TIME": {"start": 0, "end": end, "out": end},
                                  "TIMESTEP": {"init": dt, "minimum": dt / 100},
-                                 "OUTPUT": ["water_depth"] + (["tracer1", "temperature"] if transport else [])}}
+                                 "OUTPUT": ["water_depth"] + (["tracer1", "temperature"] if transport else []) +
+                                           (["turb_k"] if turbulence else [])}}
     with open(os.path.join(folder, "simulation.json"), "w") as f:
         json.dump(simulation, f, indent=2)
 
@@ -190,6 +202,7 @@ def main():
     parser.add_argument("--repeat", type=int, default=3, help="runs per configuration; the fastest counts")
     parser.add_argument("--transport", action="store_true", help="add five tracers and the water temperature")
     parser.add_argument("--morphology", action="store_true", help="a movable bed of two grain classes as well")
+    parser.add_argument("--turbulence", action="store_true", help="add the k-epsilon turbulence model")
     parser.add_argument("--busy-core", action="store_true",
                         help="repeat the OpenMP runs while another process keeps one core busy")
     args = parser.parse_args()
@@ -207,8 +220,9 @@ def main():
     cores = os.cpu_count()
     models = {(False, False): "Hydraulics", (True, False): "Hydraulics with five tracers and the temperature",
               (False, True): "Bed-load", (True, True): "Bed-load with five tracers and the temperature"}
+    model = models[(args.transport, args.morphology)] + (" with k-epsilon turbulence" if args.turbulence else "")
     print("%s benchmark: %d cores (nproc), %d steps of %g s, dam break on %s cells, best of %d runs" %
-          (models[(args.transport, args.morphology)], cores, args.steps, args.dt,
+          (model, cores, args.steps, args.dt,
            ", ".join("%d" % c for c in args.cells), args.repeat))
     print("Load average before the run: %.1f %.1f %.1f" % os.getloadavg())
     triad = triad_bandwidth(bin_folder, work)
@@ -218,7 +232,7 @@ def main():
     summary = []
     for target in args.cells:
         folder = os.path.join(work, "cells_%d" % target)
-        prepare(folder, target, args.steps, args.dt, args.transport, args.morphology)
+        prepare(folder, target, args.steps, args.dt, args.transport, args.morphology, args.turbulence)
         cells = cell_count(folder)
         print("\n%d triangles (%s)" % (cells, folder))
         _, setup_wall, setup_rss = run([os.path.join(bin_folder, "KRv4_setup"), "dam_break.json", "-n", str(cores)],
