@@ -17,6 +17,7 @@
 #include "kernels/morphology/BedGradient.h"
 #include "kernels/morphology/BedloadTransport.h"
 #include "kernels/morphology/ShieldsStress.h"
+#include "kernels/suspended/Settling.h"
 
 namespace simulation::launch {
 
@@ -74,8 +75,7 @@ void launchLocalBedSlope(KORVdomain& domain) {
 }
 
 // Suspended load and vegetation act on the bed load only with friction. The settling velocity
-// of the suspended load stays 0 until its closure is part of the build (the body does not read
-// it).
+// is the suspended load's (kernels/suspended/Settling.h; the body does not read it).
 void launchMorBedloadTransport(KORVdomain& domain) {
   const int friction = flagWhen(ParameterID::FrictionOn, 1);
   const int suspension =
@@ -83,7 +83,7 @@ void launchMorBedloadTransport(KORVdomain& domain) {
           ? 1
           : 0;
   const int vegetation = friction != 0 ? flagWhen(ParameterID::VegetationOn, 1) : 0;
-  const Real settlingVelocity = 0;
+  const Real settlingVelocity = kernels::computeSettlingVelocity<Real>();
   const GroupFlags groups = usedGroups();
   parLoopOf(loopName(domain, KernelID::MorBedloadTransport, "kernel_MORPHOLOGY_CalcBedloadTransport"),
             domain.set(SetID::CellsAll), body<kernels::kernel_MORPHOLOGY_CalcBedloadTransport<Real>>,
