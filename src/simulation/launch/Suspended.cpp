@@ -3,10 +3,11 @@
 // correction (59) and the sources (70). The internal and wall fluxes, the time step and the
 // update are those of the shared scalar scheme (Scalars.cpp). The tensor takes the turbulence's
 // part from `TurbulStart` on, when the turbulence tensors are attached. The exchange gets the
-// settling velocity, computed before every loop, and with a fixed bed (`FixBedOn`) the cells'
-// fixed-bed levels (KORVcommon::cellFixedBed); the correction runs with a fixed bed only.
-#include "LaunchArguments.h"
+// settling velocity, computed before every loop, with a fixed bed (`FixBedOn`) the cells'
+// fixed-bed levels (KORVcommon::cellFixedBed), and once the morphology has started the bed layers
+// with the fraction groups the class count uses; the correction runs with a fixed bed only.
 #include "LaunchRegistry.h"
+#include "MorphologyArguments.h"
 #include "ModuleActivity.h"
 #include "Precision.h"
 
@@ -51,16 +52,22 @@ void launchSusDepSusp(KORVdomain& domain) {
   const Real ws = kernels::computeSettlingVelocity<Real>();
   const Real dt = static_cast<Real>(domain.timeStep);
   parloop::Dat* fixedBed = flagWhen(ParameterID::FixBedOn, 1) != 0 ? domain.cellFixedBed() : nullptr;
-  parloop::parLoop(loopName(domain, KernelID::SusDepSusp, "kernel_SUSPENDED_DepositionSuspension"),
-                   domain.set(SetID::CellsAll), body<kernels::kernel_SUSPENDED_DepositionSuspension<Real>>,
-                   own(domain, DataID::SusState, Access::ReadWrite),
-                   own(domain, DataID::BottomEl, Access::ReadWrite),
-                   own(domain, DataID::HydState_CellsAll, Access::ReadWrite),
-                   own(domain, DataID::IsWetted, Access::ReadWrite),
-                   parloop::argOptDat(fixedBed != nullptr ? 1 : 0, fixedBed, Access::Read),
-                   own(domain, DataID::ChezySus, Access::Read),
-                   argGbl(&ws, 1, Access::Read),
-                   argGbl(&dt, 1, Access::Read));
+  const int layers = morphologyStarted(domain) ? 1 : 0;
+  const GroupFlags groups = layers != 0 ? usedGroups() : GroupFlags{};
+  parLoopOf(loopName(domain, KernelID::SusDepSusp, "kernel_SUSPENDED_DepositionSuspension"),
+            domain.set(SetID::CellsAll), body<kernels::kernel_SUSPENDED_DepositionSuspension<Real>>,
+            own(domain, DataID::SusState, Access::ReadWrite),
+            own(domain, DataID::BottomEl, Access::ReadWrite),
+            own(domain, DataID::HydState_CellsAll, Access::ReadWrite),
+            own(domain, DataID::IsWetted, Access::ReadWrite),
+            parloop::argOptDat(fixedBed != nullptr ? 1 : 0, fixedBed, Access::Read),
+            own(domain, DataID::ChezySus, Access::Read),
+            argGbl(&ws, 1, Access::Read),
+            argGbl(&dt, 1, Access::Read),
+            ownIf(layers, domain, DataID::AcLThick, Access::ReadWrite),
+            ownIf(layers, domain, DataID::SubLayEl, Access::ReadWrite),
+            ownIf(layers, domain, DataID::SubLayId, Access::ReadWrite),
+            ownLayerFractions(domain, groups, Access::ReadWrite));
 }
 
 void launchSusFixBedCorrection(KORVdomain& domain) {

@@ -15,7 +15,8 @@
 //                     (z_fix - z)(1 - porosity): erosion stops at the fixed bed
 // S loses X, the bed rises by X / (1 - porosity) under a water surface that stays; a cell whose
 // depth was below `MinWaterDepth` ends dry and at rest. In perfectly still water lin's logarithm
-// has no argument: nothing settles.
+// has no argument: nothing settles. Once the morphology has started the bed layers follow the
+// bed (BedUpdate.h), the first grain class, which is the suspended one, gaining what settles.
 //
 // Correction, per fixed-bed cell whose bed lies below its fixed bed by diff > 0: the bed returns
 // to the fixed bed, the grains come from the water column (S loses (1 - porosity) diff) and the
@@ -28,6 +29,7 @@
 
 #include "kernels/Numerics.h"
 #include "kernels/Parameters.h"
+#include "kernels/morphology/BedUpdate.h"
 #include "kernels/suspended/Settling.h"
 #include "model/ModelContracts.h"
 
@@ -69,12 +71,11 @@ inline Real adaptationCoefficient(Real uStar, Real ws, Real theta, Real h, Real 
 
 }  // namespace suspended
 
-// fixedBed: the cell's fixed-bed level (noFixedBed without one), absent (null) in a model
-// without fixed bed.
+// The exchange of one cell. fixedBed: the cell's fixed-bed level (noFixedBed without one),
+// absent (null) in a model without fixed bed.
 template <typename Real>
-inline void kernel_SUSPENDED_DepositionSuspension(Real* susState, Real* bottomEl, Real* hydState, int* isWetted,
-                                                  const Real* fixedBed, const Real* chezySus, const Real* ws,
-                                                  const Real* dt) {
+inline void exchangeCellWithBed(Real* susState, Real* bottomEl, Real* hydState, int* isWetted, const Real* fixedBed,
+                                const Real* chezySus, const Real* ws, const Real* dt) {
   if (*isWetted == 0) return;
   using P = model::ParameterID;
   const Real minDepth = realParameter<Real>(P::MinWaterDepth);
@@ -108,6 +109,27 @@ inline void kernel_SUSPENDED_DepositionSuspension(Real* susState, Real* bottomEl
     hydState[0] = *bottomEl + std::max(Real(1e-12), h);
     hydState[1] = hydState[2] = Real(0);
   }
+}
+
+// The exchange of a cell and, once the morphology has started (acLThick not null), its bed layers:
+// the suspended grain is the first class, which the bed gains or loses.
+template <typename Real>
+inline void kernel_SUSPENDED_DepositionSuspension(Real* susState, Real* bottomEl, Real* hydState, int* isWetted,
+                                                  const Real* fixedBed, const Real* chezySus, const Real* ws,
+                                                  const Real* dt, Real* acLThick, Real* subLayEl, int* subLayId,
+                                                  Real* active1, Real* active2, Real* active3, Real* active4,
+                                                  Real* sublayer01, Real* sublayer02, Real* sublayer03,
+                                                  Real* sublayer04, Real* sublayer11, Real* sublayer12,
+                                                  Real* sublayer13, Real* sublayer14) {
+  const Real oldBed = *bottomEl;
+  exchangeCellWithBed(susState, bottomEl, hydState, isWetted, fixedBed, chezySus, ws, dt);
+  if (acLThick == nullptr || *bottomEl == oldBed) return;
+  Real loss[maxGrainClasses] = {};
+  loss[0] = oldBed - *bottomEl;
+  const BedLayerGroups<Real> groups{{active1, active2, active3, active4},
+                                    {sublayer01, sublayer02, sublayer03, sublayer04},
+                                    {sublayer11, sublayer12, sublayer13, sublayer14}};
+  moveCellLayers(*bottomEl, oldBed, loss, acLThick, subLayEl, subLayId, groups);
 }
 
 template <typename Real>

@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "KernelTestSupport.h"
+#include "MorphologyTestSupport.h"
 #include "kernels/suspended/Boundary.h"
 #include "kernels/suspended/DiffusionTensors.h"
 #include "kernels/suspended/Exchange.h"
@@ -221,7 +222,7 @@ TEST_F(SuspendedKernelTest, ExchangeDepositsErodesAndKeepsTheVolume) {
     closure(sus::closureSlot::adaptation, c.adaptation);
     double state[7] = {c.S, 0, 0, 0, 0, 0, 0.5}, z = 10.0, hyd[3] = {12.0, c.q, 0.0}, chezy = 100.0;
     int wet = 1;
-    kernel_SUSPENDED_DepositionSuspension(state, &z, hyd, &wet, &c.fixedBed, &chezy, &c.ws, &dt);
+    exchangeCellWithBed(state, &z, hyd, &wet, &c.fixedBed, &chezy, &c.ws, &dt);
     EXPECT_NEAR(state[0], c.S - c.deposit, 1e-15);
     EXPECT_NEAR(z - 10.0, c.deposit / (1.0 - porosity), 1e-14);
     EXPECT_NEAR(state[6] - 0.5, c.deposit / (1.0 - porosity), 1e-14);
@@ -240,13 +241,12 @@ TEST_F(SuspendedKernelTest, ShallowCellsDryAndTheFixedBedCorrectionLiftsTheBed) 
   const double ws = 0.01, dt = 1.0, chezy = 100.0;
   double state[7] = {1e-6, 0, 0, 0, 0, 0, 0}, z = 10.0, hyd[3] = {10.0005, 0.001, 0.0};
   int wet = 1;
-  kernel_SUSPENDED_DepositionSuspension(state, &z, hyd, &wet, static_cast<const double*>(nullptr), &chezy, &ws, &dt);
+  exchangeCellWithBed(state, &z, hyd, &wet, static_cast<const double*>(nullptr), &chezy, &ws, &dt);
   EXPECT_EQ(wet, 0);
   EXPECT_DOUBLE_EQ(hyd[0], z + 0.0005);
   EXPECT_EQ(hyd[1], 0.0);
   double untouched[7] = {0.2, 0, 0, 0, 0, 0, 0};
-  kernel_SUSPENDED_DepositionSuspension(untouched, &z, hyd, &wet, static_cast<const double*>(nullptr), &chezy, &ws,
-                                        &dt);
+  exchangeCellWithBed(untouched, &z, hyd, &wet, static_cast<const double*>(nullptr), &chezy, &ws, &dt);
   EXPECT_EQ(untouched[0], 0.2);
 
   double bed = 9.99, sus[7] = {0.05, 0, 0, 0, 0, 0, -0.01};
@@ -257,6 +257,48 @@ TEST_F(SuspendedKernelTest, ShallowCellsDryAndTheFixedBedCorrectionLiftsTheBed) 
   EXPECT_NEAR(sus[6], 0.0, 1e-15);
   kernel_SUSPENDED_FixedBedCorrection(&bed, sus, &fixedBed);
   EXPECT_NEAR(sus[0], 0.05 - 0.6 * 0.01, 1e-15) << "a bed on its fixed bed stays";
+}
+
+// Two classes (0.1 and 1 mm) in every layer half and half: an active layer of 0.1 m on sublayer 0
+// down to 9.5 m and sublayer 1 down to the floor at 8 m. 0.06 m of the first class settles from a
+// cell 2 m deep: the bed rises by 0.1 m, the first class gains 0.1 m of bed over the stack, the
+// second keeps its 1 m, and the active layer keeps its thickness.
+TEST(SuspendedExchangeLayers, TheSettledGrainsJoinTheFirstClassOfTheBedLayers) {
+  MorphologyParameters<double> parameters;
+  parameters.setClasses({1e-4, 1e-3});
+  const auto closure = [](int slot, int value) {
+    G_INT[static_cast<int>(ParameterID::SusloadClosures) + slot] = value;
+  };
+  closure(sus::closureSlot::deposition, 3);
+  closure(sus::closureSlot::adaptation, 2);
+  parameters.setSlot(ParameterID::SusloadDepoParams, sus::depositionParameter::criticalShields, 0.047);
+  parameters.setSlot(ParameterID::SusloadDepoParams, sus::depositionParameter::n, 1.0);
+  parameters.setSlot(ParameterID::SusloadDepoParams, sus::depositionParameter::o, 1.0);
+  GroupStorage<double> active, sublayer0, sublayer1;
+  const int n = 2;
+  for (GroupStorage<double>* layer : {&active, &sublayer0, &sublayer1}) {
+    layer->group(n, 2)[0] = layer->group(n, 2)[1] = 0.5;
+  }
+  double z = 10.0, acLThick = 0.1, subLayEl[2] = {9.5, 8.0}, hyd[3] = {12.0, 0.0, 0.0};
+  double state[7] = {0.06, 0, 0, 0, 0, 0, 0};
+  int subLayId = 0, wet = 1;
+  const double chezy = 100.0, ws = 10.0, dt = 1.0;
+  const auto classes = [&](int k) {  // the class's bed thickness over the stack
+    return acLThick * active.group(n, 2)[k] + (z - acLThick - subLayEl[0]) * sublayer0.group(n, 2)[k] +
+           (subLayEl[0] - subLayEl[1]) * sublayer1.group(n, 2)[k];
+  };
+  const double before[2] = {classes(0), classes(1)};
+  kernel_SUSPENDED_DepositionSuspension(state, &z, hyd, &wet, static_cast<const double*>(nullptr), &chezy, &ws, &dt,
+                                        &acLThick, subLayEl, &subLayId, active.group(n, 1), active.group(n, 2),
+                                        active.group(n, 3), active.group(n, 4), sublayer0.group(n, 1),
+                                        sublayer0.group(n, 2), sublayer0.group(n, 3), sublayer0.group(n, 4),
+                                        sublayer1.group(n, 1), sublayer1.group(n, 2), sublayer1.group(n, 3),
+                                        sublayer1.group(n, 4));
+  EXPECT_NEAR(z, 10.1, 1e-14);
+  EXPECT_NEAR(state[0], 0.0, 1e-15);
+  EXPECT_NEAR(acLThick, 0.1, 1e-15);
+  EXPECT_NEAR(classes(0), before[0] + 0.1, 1e-13);
+  EXPECT_NEAR(classes(1), before[1], 1e-13);
 }
 
 }  // namespace
