@@ -4,7 +4,8 @@
 //   concentration in kg/m3, S decays by dS/dt = -ws S / h with Stokes' ws, and the grains go into
 //   the bed: sum A (S + (1 - p) dz) stays what it was; 1 and 15 threads agree to round-off;
 // - in the uniform flow of a channel a grain too fine to settle passes from a "concentration_in"
-//   inflow to the "zero_gradient_out" outflow unchanged.
+//   inflow to the "zero_gradient_out" outflow unchanged;
+// - a flow that entrains the sand stops eroding at a fixed bed 1 mm below the bed.
 #include "BoundaryTestSupport.h"
 #include "TransportRunSupport.h"
 
@@ -120,6 +121,49 @@ TEST(SuspendedRun, AGrainTooFineToSettlePassesTheChannelUnchanged) {
   const auto bed = stored(results, "CellsAll/BottomEl", 1);
   for (std::size_t i = 0; i < sus.size(); ++i) EXPECT_NEAR(sus[i][0] / (hydraulic[i][0] - bed[i][0]), 1e-3, 1e-9) << i;
   EXPECT_EQ(bed, stored(results, "CellsAll/BottomEl", 0));
+}
+
+// The Manning channel eroding a 0.1 mm sand (van Rijn's entrainment, lin's deposition) over a
+// fixed bed 1 mm below the bed in the columns 20 to 39: at t = 300 s those cells lie on the fixed
+// bed and no lower, while the others have eroded deeper.
+TEST(SuspendedRun, ErosionStopsAtTheFixedBed) {
+  const fs::path folder = testFolder();
+  Channel channel;
+  channel.nx = 60;
+  nlohmann::json command = channel.command(folder, [](int i) { return i >= 20 && i < 40; });
+  nlohmann::json morphology = sandBed({1e-4}, {100.0}, nlohmann::json::parse(R"({
+    "PARAMETER": {},
+    "SETTLING_VELOCITY": {"closure_model": "van_rijn"},
+    "EROSION_RATE": {"closure_model": "van_rijn"},
+    "DEPOSITION_RATE": {"closure_model": "lin"},
+    "INITIAL": {"type": "zero"},
+    "BOUNDARY": {"STANDARD": [{"name": "sand_out", "string_name": "downstream", "type": "zero_gradient_out"}]}
+  })"));
+  morphology["BEDMATERIAL"]["FIXED_BED"] =
+      nlohmann::json::parse(R"({"type": "region_defined", "regions": [{"region_name": "marked", "z_rel": -0.001}]})");
+  at(command, morphologyPath) = morphology;
+  SimulationRun run;
+  run.end = 300.0;
+  run.out = 300.0;
+  run.outputs = {"suspended_conc", "bottom_elevation"};
+  const ModelRun model = runModel(folder, command, run);
+  ASSERT_TRUE(model.succeeded()) << model.printed();
+
+  const fs::path results = folder / "results.h5";
+  const auto bed0 = stored(results, "CellsAll/BottomEl", 0);
+  const auto bed = stored(results, "CellsAll/BottomEl", 1);
+  const auto centroids = cellCentroids(results);
+  double deepest = 0.0;
+  for (std::size_t i = 0; i < bed.size(); ++i) {
+    const double change = bed[i][0] - bed0[i][0];
+    const int column = static_cast<int>(centroids[i][0] / channel.dx);
+    if (column >= 20 && column < 40) {
+      EXPECT_NEAR(change, -0.001, 1e-9) << "cell " << i;
+    } else {
+      deepest = std::min(deepest, change);
+    }
+  }
+  EXPECT_LT(deepest, -0.002);
 }
 
 }  // namespace
