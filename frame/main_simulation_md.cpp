@@ -3,8 +3,9 @@
 // runSimulation with the thread count (-n), the progress switch (-p) and the results file (-o).
 //
 // The sub-domain and coupling kinds that this build can run are those registered in
-// Korvella::registeredKinds() before the run (KORVrun/DomainKinds.h); a region of any other
-// kind is refused before the run starts.
+// Korvella::registeredKinds() before the run (KORVrun/DomainKinds.h): the 1D river chain; a
+// region of any other kind is refused before the run starts.
+#include "KORVchain1d/ChainKind.h"
 #include "KORVrun/ModelBridge.h"
 #include "KORVrun/runSimulation.h"
 
@@ -85,6 +86,7 @@ private:
 }  // namespace
 
 int main(int argc, char** argv) {
+  KorvChain::registerChainKind(Korvella::registeredKinds());
   int result = 0;
   {
     Simulator program("simulation", "KORVMD", "omp");

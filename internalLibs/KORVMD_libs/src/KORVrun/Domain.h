@@ -70,6 +70,7 @@ public:
   void runTimeLoop();
   // Ends the time loop at the start of its next global step; may be called from any thread.
   void requestStop() { stopRequest_ = true; }
+  bool isStopRequested() const { return stopRequest_; }
 
   // The common initial time: that of the first sub-domain (0 without any); initial times more
   // than 1e-6 apart are an error.

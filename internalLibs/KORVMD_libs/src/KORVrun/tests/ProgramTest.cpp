@@ -125,9 +125,9 @@ TEST_F(MultiDomainProgram, AFaultyMorphologyStopsBeforeTheRun) {
 
 // The front starts the worker; the thread count reaches the engine before the region that
 // this build cannot run is refused.
-TEST_F(MultiDomainProgram, TheFrontStartsTheWorkerWhichRefusesAChainRegion) {
+TEST_F(MultiDomainProgram, TheFrontStartsTheWorkerWhichRefusesAPlaneRegion) {
   const std::string path =
-      runfile(model({{"KORVCHAIN_1D", {Korvella::test::chainRegion("reach")}}}).dump());
+      runfile(model({{"KORVPLANE_2D", {Korvella::test::planeRegion("reach")}}}).dump());
   const ProcessResult result =
       korv::testing::runProcess(front, {folder + "/sim.json", path, "-n", "4"}, folder, inFolder());
   EXPECT_EQ(result.exitCode, 1) << result.err;
@@ -137,7 +137,7 @@ TEST_F(MultiDomainProgram, TheFrontStartsTheWorkerWhichRefusesAChainRegion) {
   EXPECT_NE(threads, std::string::npos) << result.out;
   EXPECT_LT(threads, stopped);
   EXPECT_NE(Korvella::test::unwrapped(result.err)
-                .find("ERROR -> KORVCHAIN_1D sub-domains are not available in this build: "
+                .find("ERROR -> KORVPLANE_2D sub-domains are not available in this build: "
                       "the region 'reach' cannot be run."),
             std::string::npos)
       << result.err;
@@ -145,7 +145,7 @@ TEST_F(MultiDomainProgram, TheFrontStartsTheWorkerWhichRefusesAChainRegion) {
 }
 
 // The checks of the three controller blocks reach the user through the validation summary; a
-// controller that passes them lets the run go on to the region this build cannot run.
+// controller that passes them lets the river run to its end.
 TEST_F(MultiDomainProgram, ControllerBlocksShowTheirMessages) {
   json reach = Korvella::test::chainRegion("reach");
   reach["HYDRAULICS"]["BOUNDARY"][0]["name"] = "inflow";
@@ -171,15 +171,15 @@ TEST_F(MultiDomainProgram, ControllerBlocksShowTheirMessages) {
   const struct {
     json controllers;
     std::string message;  // on the error stream
+    int exitCode = 1;
   } cases[] = {
-      {{controller("c", level, crest)},
-       "ERROR -> KORVCHAIN_1D sub-domains are not available in this build: the region 'reach' "
-       "cannot be run."},
+      {{controller("c", level, crest)}, "", 0},
       {{with(controller("c", level, crest), {{"type", "pid"}})},
        "Expression 'pid' is not a valid value for tag 'type'. Allowed values are 'PID', 'HID'"},
       {{with(controller("c", level, crest), {{"output_time_step", 0}})},
        "The output_time_step for controller output is set to 0 (or not defined). This may lead "
-       "to large output files."},
+       "to large output files.",
+       0},
       {{controller("c", level, crest), controller("d", level, crest)},
        "Boundary condition 'reach.weir' is already controlled by another controller."},
       {{controller("c", with(level, {{"position", "reach.CS9"}}), crest)},
@@ -202,7 +202,7 @@ TEST_F(MultiDomainProgram, ControllerBlocksShowTheirMessages) {
   for (const auto& c : cases) {
     const ProcessResult result =
         runWorker(model({{"KORVCHAIN_1D", {reach}}, {"CONTROLLER", c.controllers}}).dump());
-    EXPECT_EQ(result.exitCode, 1) << c.controllers;
+    EXPECT_EQ(result.exitCode, c.exitCode) << c.controllers << "\n" << result.err;
     const std::string err = Korvella::test::unwrapped(result.err);
     EXPECT_NE(err.find(c.message), std::string::npos) << c.message << "\n" << err;
   }

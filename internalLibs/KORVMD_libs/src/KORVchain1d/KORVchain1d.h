@@ -1,0 +1,12 @@
+// KORVchain1d: the river chain as a sub-domain of the multi-domain engine. KORVchain_1d builds
+// the river of one KORVCHAIN_1D block from the hydraulic core (KORVchain) and runs it in the
+// Domain's time loop; registerChainKind gives the Domain its maker.
+//
+//   KORVchain_1d.h   the sub-domain, its set-up and step loop; ElementMonitor (controllers)
+//   ChainKind.h      registerChainKind(DomainKinds&)
+//
+// Namespace KorvChain; library korv_chain1d.
+#pragma once
+
+#include "KORVchain1d/ChainKind.h"
+#include "KORVchain1d/KORVchain_1d.h"

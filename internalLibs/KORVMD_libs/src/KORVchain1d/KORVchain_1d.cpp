@@ -1,0 +1,133 @@
+#include "KORVchain1d/KORVchain_1d.h"
+
+#include "KORVcore/Assertions.h"
+#include "KORVcore/KorvTools.h"
+#include "KORVcore/MessageReporter.h"
+#include "KORVcore/Settings.h"
+#include "KORVrun/Domain.h"
+
+#include <iostream>
+#include <sstream>
+
+namespace KorvChain {
+
+double ElementMonitor::getDischarge() const { return element_.consVar_.discharge_; }
+
+double ElementMonitor::getWaterSurfaceElevation() const {
+  return element_.getCrossSection()->getTables().waterLevel_;
+}
+
+KORVchain_1d::KORVchain_1d(Korvella::Domain* owner, Korvella::ProgressCallbacks progress)
+    : Korvella::SubDomain(owner, chainType), progress_(std::move(progress)) {}
+
+// The grid refers to the boundary fluxes and the source terms, the boundaries to the series:
+// the grid goes first.
+KORVchain_1d::~KORVchain_1d() { grid_.reset(); }
+
+Grid& KORVchain_1d::getGrid() {
+  KORVMD_ASSERT(grid_ != nullptr, "grid_ != nullptr");
+  return *grid_;
+}
+
+TimeStep& KORVchain_1d::getTimeStepControl() {
+  KORVMD_ASSERT(calculus_ != nullptr, "calculus_ != nullptr");
+  return calculus_->getTimeStep();
+}
+
+Korvella::ChainMonitorElement* KORVchain_1d::findElementByCrossSection(const std::string& name) {
+  if (!grid_ || !grid_->hasCrossSection(name)) {
+    Korvella::getMessageReporter().report(
+        1, "There is no cross section '" + name + "' defined within the grid.");
+    return nullptr;
+  }
+  auto& monitor = monitors_[name];
+  if (!monitor) monitor = std::make_unique<ElementMonitor>(grid_->getElementByName(name));
+  return monitor.get();
+}
+
+void KORVchain_1d::evaluateSeries() {
+  TimeStep& clock = getTimeStepControl();
+  series_.evaluate(clock.getTime(), clock.getTimeStep());
+}
+
+void KORVchain_1d::printProgressLine() {
+  TimeStep& clock = getTimeStepControl();
+  if (clock.getTime() - lastProgressLine_ < consoleTimeStep_) return;
+  const Element* limiting = clock.getLimitingElement();
+  std::ostringstream line;
+  line.precision(6);
+  line << std::scientific << "TIME =  " << clock.getTime() << "\tTime Step =   "
+       << clock.getTimeStep() << " (CS: "
+       << (limiting != nullptr ? limiting->getCrossSection()->getSectionName() : std::string())
+       << ") (SD: " << getSubDomainName() << ")";
+  std::cout << line.str() << std::endl;
+  lastProgressLine_ = clock.getTime();
+}
+
+bool KORVchain_1d::checkTimeStep() {
+  const double dt = getTimeStepControl().getTimeStep();
+  if (dt >= minimumTimeStep) return true;
+  std::ostringstream text;
+  text << "KORVchain: the new determined timestep " << dt << " is smaller than the minimum limit "
+       << minimumTimeStep
+       << ". This indicates that your simulation has a severe numerical problem. So we quit here.";
+  const bool goOn = Korvella::getSettings().continueOnError;
+  Korvella::getMessageReporter().report(goOn ? 2 : 1, text.str());
+  return false;
+}
+
+void KORVchain_1d::runSteps(int n) {
+  TimeStep& clock = getTimeStepControl();
+  if (firstCall_) {
+    evaluateSeries();
+    firstCall_ = false;
+  }
+  double lastCallback = -1e32;
+  bool stop = false;
+  for (int done = 0; (done < n || n < 0) && clock.getEndTime() > clock.getTime() && !stop;
+       ++done) {
+    evaluateSeries();
+    clock.setTime(clock.getTime() + clock.getTimeStep());
+    calculus_->step(clock);
+    calculus_->updateElementStates();
+    printProgressLine();
+    if (getDomain() != nullptr && getDomain()->isStopRequested()) stop = true;
+    clock.computeTimeStep();
+    if (!checkTimeStep()) stop = true;
+    if (n < 0 && getDomain() != nullptr) getDomain()->applyRealTimeFactor(clock.getTime());
+    if (n < 0 && progress_.progress && KORVtools::getClockSeconds() - lastCallback > 0.2) {
+      lastCallback = KORVtools::getClockSeconds();
+      progress_.progress(clock.getTime(), clock.getEndTime());
+    }
+  }
+  if (progress_.progress) progress_.progress(clock.getTime(), clock.getEndTime());
+}
+
+void KORVchain_1d::computeFirstTimeStep(int) {
+  TimeStep& clock = getTimeStepControl();
+  clock.computeTimeStep();
+  clock.setSedimentTime(clock.getTime());
+}
+
+void KORVchain_1d::finalize(double) {}
+
+double KORVchain_1d::getCurrentRunTime() const { return calculus_->getTimeStep().getTime(); }
+void KORVchain_1d::setCurrentRunTime(double time) { getTimeStepControl().setTime(time); }
+double KORVchain_1d::getTimeStep() const { return calculus_->getTimeStep().getTimeStep(); }
+void KORVchain_1d::setTimeStep(double step) { getTimeStepControl().setTimeStep(step); }
+double KORVchain_1d::getEndTime() const {
+  return calculus_ ? calculus_->getTimeStep().getEndTime() : 1e32;
+}
+void KORVchain_1d::setEndTime(double time) { getTimeStepControl().setEndTime(time); }
+
+const std::vector<Korvella::GrainClass>* KORVchain_1d::getGrainClasses() const {
+  return sedParameters_ ? &sedParameters_->getGrainClasses() : nullptr;
+}
+
+bool KORVchain_1d::isImplicit() const { return calculus_ && calculus_->isImplicit(); }
+
+double KORVchain_1d::getInitialTime() const {
+  return initialConditions_ ? initialConditions_->getInitialTime() : 0.0;
+}
+
+}  // namespace KorvChain

@@ -1,0 +1,107 @@
+// KORVchain_1d: the river chain as a sub-domain of the multi-domain engine, one per
+// KORVCHAIN_1D block. initialize builds the river from its block (topography, calculus with
+// its time-step control, initial state, boundary fluxes of both ends, grid, tables, source
+// terms); runSteps advances it pass by pass in this order:
+//
+//   series at (time, dt) -> time += dt -> inner-edge and boundary fluxes, element update ->
+//   cached cross-section values -> progress line -> new dt (Courant and boundary limits)
+//
+// The parallel loops are those of the calculus and the time-step control; the pass itself runs
+// on the Domain's thread. The controllers see the river through ChainMonitorModel: an element
+// by the name of its cross section, with the discharge and level of the last completed step.
+#pragma once
+
+#include "KORVchain/KORVchain.h"
+#include "KORVcoupling/SubDomain.h"
+#include "KORVroot/ControllerModelInterfaces.h"
+#include "KORVroot/SedParameters.h"
+#include "KORVrun/ProgressCallbacks.h"
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace KORVparse {
+class IRbndr1d;
+class IRcalc1d;
+}  // namespace KORVparse
+
+namespace KorvChain {
+
+// What a controller's monitor reads of one element.
+class ElementMonitor : public Korvella::ChainMonitorElement {
+public:
+  explicit ElementMonitor(const Element& element) : element_(element) {}
+  double getDischarge() const override;
+  double getWaterSurfaceElevation() const override;
+
+private:
+  const Element& element_;
+};
+
+class KORVchain_1d : public Korvella::SubDomain, public Korvella::ChainMonitorModel {
+public:
+  // A new dt below this ends the run.
+  static constexpr double minimumTimeStep = 1e-12;
+
+  KORVchain_1d(Korvella::Domain* owner, Korvella::ProgressCallbacks progress);
+  ~KORVchain_1d() override;
+
+  // The set-up from the region's block; refusals are level-1 errors naming the block.
+  void initialize(const KORVparse::IRcalc1d& input);
+
+  void runSteps(int n) override;
+  void computeFirstTimeStep(int index) override;
+  void finalize(double runSeconds) override;
+  double getCurrentRunTime() const override;
+  void setCurrentRunTime(double time) override;
+  double getTimeStep() const override;
+  void setTimeStep(double step) override;
+  double getEndTime() const override;
+  void setEndTime(double time) override;
+  const std::vector<Korvella::GrainClass>* getGrainClasses() const override;
+  bool isImplicit() const override;
+  double getMinWaterDepth() const override { return minWaterDepth_; }
+  void sendNetworkOutputs(double, double) override {}
+  double getInitialTime() const override;
+
+  const std::string& getRegionName() const override { return getSubDomainName(); }
+  Korvella::ChainMonitorElement* findElementByCrossSection(const std::string& name) override;
+
+  Grid& getGrid();
+  TimeStep& getTimeStepControl();
+  const SeriesList& getSeries() const { return series_; }
+
+private:
+  void createHydraulicCalculus(const KORVparse::IRcalc1d& input);
+  void createInitialConditions(const KORVparse::IRcalc1d& input);
+  void createBoundaryFluxes(const KORVparse::IRcalc1d& input);
+  std::unique_ptr<BoundaryFlux> createBoundary(const KORVparse::IRbndr1d& block,
+                                               BoundarySetup& setup);
+  void createSourceTerms();
+  // The checked series (the controllers' among them) at (time, dt).
+  void evaluateSeries();
+  void printProgressLine();
+  // False (after the message) when the new dt is below the minimum.
+  bool checkTimeStep();
+
+  SeriesList series_;
+  std::unique_ptr<Korvella::SedParameters> sedParameters_;
+  std::unique_ptr<Grid> grid_;
+  std::unique_ptr<InputTopo> inputTopo_;
+  std::unique_ptr<HydCalc> calculus_;
+  std::unique_ptr<InitialConditions> initialConditions_;
+  std::map<std::string, std::unique_ptr<MultiBoundary>> fluxes_;
+  BoundarySources boundarySources_;
+  std::map<std::string, std::unique_ptr<Source>> sourceTerms_;
+  std::map<std::string, std::unique_ptr<ElementMonitor>> monitors_;
+  Korvella::ProgressCallbacks progress_;
+  double lastProgressLine_ = 0.0;
+  double consoleTimeStep_ = 0.0;
+  double minWaterDepth_ = 0.0;
+  bool explicit_ = true;
+  bool firstCall_ = true;
+};
+
+}  // namespace KorvChain

@@ -1,0 +1,205 @@
+// The set-up of a river chain from its KORVCHAIN_1D block, in the order the parts need each
+// other: topography, calculus, initial conditions, boundary fluxes, grid, tables, initial state,
+// source terms.
+#include "KORVchain1d/KORVchain_1d.h"
+
+#include "KORVcore/Assertions.h"
+#include "KORVcore/MessageReporter.h"
+#include "KORVcore/Settings.h"
+#include "KORVparse/IRbndr1d.h"
+#include "KORVparse/IRcalc1d.h"
+#include "KORVparse/IRgeom1d.h"
+#include "KORVparse/IRhydr1d.h"
+#include "KORVparse/IRic1d.h"
+#include "KORVparse/IRoutput1d.h"
+#include "KORVparse/IRparam1d.h"
+#include "KORVparse/IRsect_comp1d.h"
+#include "KORVparse/IRtimestep1d.h"
+#include "KORVroot/BoundaryControlledSerie.h"
+#include "KORVrun/Domain.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace KorvChain {
+
+namespace {
+
+using Korvella::getMessageReporter;
+
+const std::string noFile = "unspecified_file.txt";
+
+std::string upperCased(std::string text) {
+  std::transform(text.begin(), text.end(), text.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+  return text;
+}
+
+// A boundary the chain cannot carry at its place: the block's end and type say why.
+bool refuseBoundary(const KORVparse::IRbndr1d& block, std::size_t numCrossSections,
+                    const std::string& region) {
+  const std::string& type = block.type;
+  const std::string where =
+      "The boundary '" + block.name + "' of the region '" + region + "' is a '" + type + "' ";
+  if (block.area == "upstream" && (type == "weir" || type == "gate" || type == "zero_gradient")) {
+    getMessageReporter().report(1, where + "boundary at the upstream end: it only lets water "
+                                           "leave the chain, so it must stand downstream.");
+    return true;
+  }
+  if (type == "weir" && numCrossSections < 2) {
+    getMessageReporter().report(1, where + "boundary on a chain of one cross section: a weir "
+                                           "needs a neighbour element upstream.");
+    return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+void KORVchain_1d::initialize(const KORVparse::IRcalc1d& input) {
+  sedParameters_ = std::make_unique<Korvella::SedParameters>(input);
+  setSubDomainName(input.regionName);
+  getMessageReporter().report(3, "Initialization of SubDomain '" + input.regionName + "'");
+  KORVMD_ASSERT(input.hydr_ptr != nullptr, "inputData->hydr_ptr != nullptr");
+  const KORVparse::IRparam1d& parameter = *input.hydr_ptr->param_ptr;
+  minWaterDepth_ = parameter.minimum_water_depth_;
+  grid_ = std::make_unique<Grid>();
+  const std::string& format = input.geom_ptr->type_;
+  if (format != "korvella") {
+    getMessageReporter().report(1, "Error creating the topography in 1D.  " + format +
+                                       " is an unknown format. The only input format is "
+                                       "'korvella'.");
+    return;
+  }
+  inputTopo_ = std::make_unique<InputTopoKRG>(input);
+  createHydraulicCalculus(input);
+  if (!calculus_) return;
+  createInitialConditions(input);
+  if (!initialConditions_) return;
+  TimeStep& clock = calculus_->getTimeStep();
+  clock.setStartTime(initialConditions_->getInitialTime());
+  clock.setTime(initialConditions_->getInitialTime());
+  createBoundaryFluxes(input);
+  consoleTimeStep_ = input.out_ptr->consoleTimeStep_;
+
+  std::map<std::string, Flux*> fluxes;
+  for (auto& end : fluxes_) fluxes[end.first] = end.second.get();
+  grid_->build(*inputTopo_, fluxes, input);
+  for (std::size_t i = 0; i < grid_->getNumElements(); ++i) {
+    CrossSection& section = *grid_->getElement(i).getCrossSection();
+    section.computeMeanBottomLevel();
+    section.referenceHeight_ = section.getMeanBottomSlicesLevel();
+  }
+  for (std::size_t i = 0; i < grid_->getNumElements(); ++i)
+    static_cast<InputTopoKRG&>(*inputTopo_).computeSliceRanges(*grid_->getElement(i).getCrossSection());
+  const KORVparse::IRsect_comp1d* sectionBlock = parameter.sect_comp_ptr;
+  grid_->prepareTables(sectionBlock != nullptr ? sectionBlock->type_ : "table");
+  initialConditions_->apply(*grid_);
+  grid_->updateCrossSectionStates();
+  createSourceTerms();
+  for (std::size_t i = 0; i < grid_->getNumElements(); ++i) {
+    grid_->getElement(i).addSource(sourceTerms_.at("bed").get());
+    grid_->getElement(i).addSource(sourceTerms_.at("friction").get());
+  }
+  if (boundarySources_.count("NO")) grid_->getElement(0).addSource(boundarySources_["NO"].get());
+  if (boundarySources_.count("NU"))
+    grid_->getElement(grid_->getNumElements() - 1).addSource(boundarySources_["NU"].get());
+}
+
+void KORVchain_1d::createHydraulicCalculus(const KORVparse::IRcalc1d& input) {
+  const KORVparse::IRparam1d& parameter = *input.hydr_ptr->param_ptr;
+  if (parameter.simulation_scheme_ == "explicit") {
+    explicit_ = true;
+    calculus_ = std::make_unique<ExpCalc>(*grid_, minWaterDepth_, parameter.stretch_boundary_elem_,
+                                          input);
+    return;
+  }
+  getMessageReporter().report(1, "The simulation scheme '" + parameter.simulation_scheme_ +
+                                     "' of the region '" + getSubDomainName() +
+                                     "' is not available in this build; use 'explicit'.");
+}
+
+void KORVchain_1d::createInitialConditions(const KORVparse::IRcalc1d& input) {
+  const KORVparse::IRic1d& block = *input.hydr_ptr->ic_ptr;
+  const double startTime = input.timestep_ptr->startTime_;
+  const double t0 = std::max(startTime, 0.0);
+  const std::string kind = upperCased(block.initialType_);
+  if (kind == "BACKWATER") {
+    initialConditions_ = std::make_unique<InitialDown>(block.wseOut_, block.qOut_);
+  } else if (kind == "DRY") {
+    initialConditions_ = std::make_unique<InitialDry>();
+  } else if (kind == "FILEINPUT" || kind == "CONTINUE") {
+    initialConditions_ =
+        std::make_unique<InitialFile>(block, Korvella::getSettings().workingDirectory);
+    if (startTime < 0.0) return;
+  } else {
+    getMessageReporter().report(1, "Unknwon type of initial condition.\nProgram cannot continue!");
+    return;
+  }
+  initialConditions_->setInitialTime(t0);
+}
+
+void KORVchain_1d::createBoundaryFluxes(const KORVparse::IRcalc1d& input) {
+  fluxes_["NO"] = std::make_unique<MultiBoundary>();
+  fluxes_["NU"] = std::make_unique<MultiBoundary>();
+  const std::size_t numCrossSections = input.geom_ptr->cross_section_order_.size();
+  for (const KORVparse::IRbndr1d* block : input.hydr_ptr->bndr_ptrV) {
+    if (refuseBoundary(*block, numCrossSections, getSubDomainName())) continue;
+    BoundarySetup setup{series_, getEndTime()};
+    setup.controlledSerie = getDomain() != nullptr
+                                ? getDomain()->getManipulationSerie(getSubDomainName(), block->name)
+                                : nullptr;
+    std::unique_ptr<BoundaryFlux> boundary = createBoundary(*block, setup);
+    if (boundary) fluxes_[block->getSideCode()]->add(std::move(boundary));
+  }
+}
+
+std::unique_ptr<BoundaryFlux> KORVchain_1d::createBoundary(const KORVparse::IRbndr1d& block,
+                                                           BoundarySetup& setup) {
+  const std::string& type = block.type;
+  if (type == "hydrograph") {
+    Korvella::BoundarySerie* discharge =
+        setup.controlledSerie != nullptr ? series_.borrow(setup.controlledSerie)
+                                         : setup.addSerie(block.file_serie);
+    return std::make_unique<Hydrograph>(discharge, block);
+  }
+  if (type == "zhydrograph") {
+    if (block.file == noFile)
+      getMessageReporter().report(
+          1, "No boundary_file has been defined for 'zhydrograph'-type downstream boundary "
+             "condition. A boundary file is neccessary to define the temporal behavior of the "
+             "waterlevel");
+    return std::make_unique<ZHydrograph>(block.zhyd_relaxation_tau, true,
+                                         setup.addSerie(block.file_serie), block);
+  }
+  if (type == "hqrelation") {
+    Korvella::BoundarySerie* curve = nullptr;
+    if (block.file != noFile) {
+      curve = series_.add(std::make_unique<Korvella::BoundarySerie>(block.file_serie, false, 0.0));
+    }
+    return std::make_unique<HQRelation>(curve, block);
+  }
+  if (type == "weir") return std::make_unique<Weir>(block, setup);
+  if (type == "gate") return std::make_unique<Gate>(block, setup);
+  if (type == "zero_gradient") return std::make_unique<InOut>();
+  if (type == "wall") return std::make_unique<Wall>(boundarySources_, block.getSideCode());
+  if (type.rfind("coupling_", 0) == 0) {
+    getMessageReporter().report(1, "The coupled boundary '" + block.name + "' (" + type +
+                                       ") of the region '" + getSubDomainName() +
+                                       "' is not available in this build.");
+    return nullptr;
+  }
+  getMessageReporter().report(1, "Unknown type of hydraulic boundary condition.\nProgram cannot "
+                                 "continue!");
+  return nullptr;
+}
+
+void KORVchain_1d::createSourceTerms() {
+  sourceTerms_["bed"] = std::make_unique<Bed>();
+  if (explicit_)
+    sourceTerms_["friction"] = std::make_unique<SIFrictionLinear>();
+  else
+    sourceTerms_["friction"] = std::make_unique<EFrictionLinear>();
+}
+
+}  // namespace KorvChain

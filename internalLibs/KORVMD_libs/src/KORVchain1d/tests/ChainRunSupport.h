@@ -1,0 +1,87 @@
+// Test support of the river-chain sub-domain: rivers of rectangular cross sections written as
+// runfile JSON with their KRG file in the test's folder, and Domains that run them with the
+// program's chain maker.
+#pragma once
+
+#include "DomainTestSupport.h"
+#include "KORVchain1d/KORVchain1d.h"
+#include "TestFolder.h"
+
+#include <fstream>
+#include <iomanip>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace KorvChain::test {
+
+using nlohmann::json;
+
+// N rectangular cross sections "C0".."C<N-1>" of the width at the centres of N cells of
+// length dx, bed level bed(x), walls `top` above the bed.
+struct RiverSpec {
+  std::string name = "river";
+  int cells = 10;
+  double dx = 1.0;
+  double width = 1.0;
+  double top = 3.0;
+  std::function<double(double)> bed = [](double) { return 0.0; };
+  std::string solver = "hll";
+  double friction = 1e9;  // Strickler
+  double runTime = 10.0;
+  json upstream = {{"name", "up"}, {"type", "wall"}, {"string", "upstream"}};
+  json downstream = {{"name", "down"}, {"type", "wall"}, {"string", "downstream"}};
+  json initial = {{"type", "dry"}};
+
+  double x(int i) const { return (i + 0.5) * dx; }
+  std::string section(int i) const { return "C" + std::to_string(i); }
+
+  // Writes the KRG file into the folder; the KORVCHAIN_1D region.
+  json region(const std::string& folder) const {
+    std::ostringstream krg;
+    krg << std::setprecision(12);
+    for (int i = 0; i < cells; ++i) {
+      const double z = bed(x(i));
+      krg << "CROSS_SECTION {\n name = " << section(i) << "\n distance_coord = " << x(i) / 1000.0
+          << "\n node_coords = ((0," << z + top << "),(0," << z << "),(" << width << "," << z
+          << "),(" << width << "," << z + top << "))\n}\n";
+    }
+    const std::string geometry = folder + "/" + name + ".krg";
+    std::ofstream(geometry) << krg.str();
+    json order = json::array();
+    for (int i = 0; i < cells; ++i) order.push_back(section(i));
+    return json{
+        {"region_name", name},
+        {"GEOMETRY", {{"file", geometry}, {"cross_section_order", order}}},
+        {"HYDRAULICS",
+         {{"PARAMETER",
+           {{"minimum_water_depth", 0.001},
+            {"riemann_solver", solver},
+            {"SECTION_COMPUTATION",
+             {{"type", "table"}, {"min_interval", 0.001}, {"max_interval", 0.011}}}}},
+          {"FRICTION", {{"type", "strickler"}, {"default_friction", friction}}},
+          {"BOUNDARY", json::array({upstream, downstream})},
+          {"INITIAL", initial}}},
+        {"TIMESTEP", {{"CFL", 0.9}, {"total_run_time", runTime}, {"initial_time_step", 0.1}}},
+        {"OUTPUT", {{"output_time_step", runTime}, {"console_time_step", 1e9}}}};
+  }
+
+  // An initial file of levels z(x) at rest; the INITIAL block that reads it.
+  json restingState(const std::string& folder, const std::function<double(double)>& level) {
+    const std::string path = folder + "/" + name + "_initial.txt";
+    std::ofstream file(path);
+    file << std::setprecision(15) << "#time: 0\nname A Q\n";
+    for (int i = 0; i < cells; ++i)
+      file << section(i) << " " << std::max(level(x(i)) - bed(x(i)), 0.0) * width << " 0\n";
+    file << "#end\n";
+    return json{{"type", "continue"}, {"file", path}};
+  }
+};
+
+inline Korvella::DomainKinds chainKinds() {
+  Korvella::DomainKinds kinds;
+  registerChainKind(kinds);
+  return kinds;
+}
+
+}  // namespace KorvChain::test

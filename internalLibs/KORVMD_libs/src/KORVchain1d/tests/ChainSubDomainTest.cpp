@@ -1,0 +1,157 @@
+// The river-chain sub-domain in the Domain's time loop: set-up from its block, the step loop
+// against closed forms, conservation in a closed channel, the controllers' view of its
+// elements, and the refusals of the set-up.
+#include "ChainRunSupport.h"
+#include "ReporterTestSupport.h"
+
+#include "KORVcore/Settings.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace KorvChain {
+namespace {
+
+using test::json;
+using test::RiverSpec;
+using Korvella::getSettings;
+
+class ChainSubDomain : public Korvella::test::SettingsGuard {
+protected:
+  void SetUp() override { folder = korv::testing::testFolder(); }
+
+  // Builds and starts a Domain over the one river; its console.
+  Korvella::test::Console start(const RiverSpec& river, int threads = 1) {
+    return Korvella::test::consoleOf([&] {
+      domain = Korvella::test::domainFromModel(
+          Korvella::test::runfileModel({{"KORVCHAIN_1D", {river.region(folder)}}}),
+          test::chainKinds(), threads);
+      domain->startSimulation();
+    });
+  }
+  void run() {
+    Korvella::test::consoleOf([&] { domain->runTimeLoop(); });
+  }
+  KORVchain_1d& chain() {
+    return dynamic_cast<KORVchain_1d&>(*domain->getSubDomains().front());
+  }
+  double volume() {
+    double sum = 0.0;
+    Grid& grid = chain().getGrid();
+    for (std::size_t i = 0; i < grid.getNumElements(); ++i)
+      sum += grid.getElement(i).consVar_.area_ * grid.getElement(i).length_;
+    return sum;
+  }
+  double depth(std::size_t i) {
+    const Element& element = chain().getGrid().getElement(i);
+    return element.getCrossSection()->getTables().waterLevel_ -
+           element.getCrossSection()->getGroundLevel();
+  }
+
+  std::string folder;
+  std::unique_ptr<Korvella::Domain> domain;
+};
+
+// Ritter's depth of a dam break on a dry bed, x from the dam.
+double ritter(double x, double t, double h0) {
+  const double g = Korvella::getSettings().gravity;
+  const double c0 = std::sqrt(g * h0);
+  if (x <= -c0 * t) return h0;
+  if (x >= 2.0 * c0 * t) return 0.0;
+  const double c = (2.0 * c0 - x / t) / 3.0;
+  return c * c / g;
+}
+
+TEST_F(ChainSubDomain, AFrictionlessDamBreakOnADryBedFollowsRitter) {
+  for (const std::string solver : {"hll", "roe"}) {
+    RiverSpec river;
+    river.cells = 200;
+    river.solver = solver;
+    river.runTime = 8.0;
+    const double dam = 100.0;
+    river.initial = river.restingState(folder, [&](double x) { return x < dam ? 1.0 : 0.0; });
+    start(river);
+    run();
+    // The last pass may pass the end time: the comparison is at the time reached.
+    const double t = chain().getCurrentRunTime();
+    EXPECT_GE(t, 8.0);
+    EXPECT_LT(t, 8.5);
+    double error = 0.0;
+    double norm = 0.0;
+    for (int i = 0; i < river.cells; ++i) {
+      const double exact = ritter(river.x(i) - dam, t, 1.0);
+      error += std::fabs(depth(static_cast<std::size_t>(i)) - exact);
+      norm += exact;
+    }
+    EXPECT_LT(error / norm, 0.05) << solver;
+  }
+}
+
+TEST_F(ChainSubDomain, AClosedChannelKeepsItsVolume) {
+  RiverSpec river;
+  river.cells = 40;
+  river.runTime = 20.0;
+  river.friction = 30.0;
+  river.initial = river.restingState(folder, [](double x) { return x < 10.0 ? 1.5 : 0.5; });
+  start(river);
+  const double before = volume();
+  run();
+  EXPECT_LT(std::fabs(volume() - before), 1e-8 * before);
+  EXPECT_GT(depth(39), 0.5);  // the wave has arrived
+}
+
+TEST_F(ChainSubDomain, ControllersFindElementsByTheirCrossSection) {
+  getSettings().continueOnError = true;
+  RiverSpec river;
+  river.cells = 3;
+  river.initial = river.restingState(folder, [](double) { return 0.75; });
+  start(river);
+  Korvella::ChainMonitorModel& model = chain();
+  EXPECT_EQ(model.getRegionName(), "river");
+  Korvella::ChainMonitorElement* element = model.findElementByCrossSection("C1");
+  ASSERT_NE(element, nullptr);
+  EXPECT_NEAR(element->getWaterSurfaceElevation(), 0.75, 1e-9);
+  EXPECT_DOUBLE_EQ(element->getDischarge(), 0.0);
+  EXPECT_EQ(model.findElementByCrossSection("C1"), element);
+  const auto console = Korvella::test::consoleOf(
+      [&] { EXPECT_EQ(model.findElementByCrossSection("C7"), nullptr); });
+  EXPECT_NE(console.err.find("There is no cross section 'C7' defined within the grid."),
+            std::string::npos)
+      << console.err;
+}
+
+TEST_F(ChainSubDomain, OutflowStructuresAtTheUpstreamEndAreRefused) {
+  getSettings().continueOnError = true;
+  const struct {
+    int cells;
+    json upstream;
+    json downstream;
+    std::string message;
+  } cases[] = {
+      {3, {{"name", "crest"}, {"type", "weir"}, {"string", "upstream"}, {"weir_level", 1.0}},
+       {{"name", "down"}, {"type", "wall"}, {"string", "downstream"}},
+       "The boundary 'crest' of the region 'river' is a 'weir' boundary at the upstream end"},
+      {3, {{"name", "sluice"}, {"type", "gate"}, {"string", "upstream"}},
+       {{"name", "down"}, {"type", "wall"}, {"string", "downstream"}},
+       "The boundary 'sluice' of the region 'river' is a 'gate' boundary at the upstream end"},
+      {3, {{"name", "open"}, {"type", "zero_gradient"}, {"string", "upstream"}},
+       {{"name", "down"}, {"type", "wall"}, {"string", "downstream"}},
+       "The boundary 'open' of the region 'river' is a 'zero_gradient' boundary at the upstream"},
+      {1, {{"name", "up"}, {"type", "wall"}, {"string", "upstream"}},
+       {{"name", "crest"}, {"type", "weir"}, {"string", "downstream"}, {"weir_level", 1.0}},
+       "The boundary 'crest' of the region 'river' is a 'weir' boundary on a chain of one cross "
+       "section"},
+  };
+  for (const auto& c : cases) {
+    RiverSpec river;
+    river.cells = c.cells;
+    river.upstream = c.upstream;
+    river.downstream = c.downstream;
+    const std::string err = Korvella::test::unwrapped(start(river).err);
+    EXPECT_NE(err.find("ERROR -> " + c.message), std::string::npos) << c.message << "\n" << err;
+  }
+}
+
+}  // namespace
+}  // namespace KorvChain
