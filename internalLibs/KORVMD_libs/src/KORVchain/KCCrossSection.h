@@ -105,6 +105,9 @@ public:
   const std::string& getSectionName() const { return sectionName_; }
   double getGroundLevel() const { return ground_; }
   double getDikeMax() const { return dikeMax_; }
+  // The left and right dike points (y, z; -1 before the slices are set).
+  const Korvella::Vector3& getLeftDike() const { return leftDike_; }
+  const Korvella::Vector3& getRightDike() const { return rightDike_; }
   double getMeanBottomSlicesLevel() const { return meanBottomSlicesLevel_; }
   Tables& getTables() { return tables_; }
   const Tables& getTables() const { return tables_; }

@@ -83,8 +83,9 @@ double TimeStepExpl::computeTimeStep() {
     const double c = std::sqrt(g * tables.meanDepth_);
     const double dt =
         elemDistFactorHyd_[static_cast<std::size_t>(i)] * element.length_ * cfl_ / (std::fabs(u) + c);
+    // Equal steps go to the upstream-most element, whatever the order of the threads.
 #pragma omp critical(KorvChainTimeStepMinimum)
-    if (dt < candidate_) {
+    if (dt < candidate_ || (dt == candidate_ && limiting != nullptr && &element < limiting)) {
       candidate_ = dt;
       limiting = &element;
       limitingU = u;

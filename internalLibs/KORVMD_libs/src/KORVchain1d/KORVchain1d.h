@@ -3,10 +3,12 @@
 // Domain's time loop; registerChainKind gives the Domain its maker.
 //
 //   KORVchain_1d.h   the sub-domain, its set-up and step loop; ElementMonitor (controllers)
+//   KCOutput.h       Output (due rules), OutputFlo (_out.dat), WaterVolume (_WaterVolume.dat)
 //   ChainKind.h      registerChainKind(DomainKinds&)
 //
 // Namespace KorvChain; library korv_chain1d.
 #pragma once
 
 #include "KORVchain1d/ChainKind.h"
+#include "KORVchain1d/KCOutput.h"
 #include "KORVchain1d/KORVchain_1d.h"

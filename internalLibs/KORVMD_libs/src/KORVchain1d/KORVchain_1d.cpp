@@ -91,6 +91,7 @@ void KORVchain_1d::runSteps(int n) {
     calculus_->step(clock);
     calculus_->updateElementStates();
     printProgressLine();
+    for (auto& output : outputs_) output->writeIfDue();
     if (getDomain() != nullptr && getDomain()->isStopRequested()) stop = true;
     clock.computeTimeStep();
     if (!checkTimeStep()) stop = true;
@@ -109,7 +110,9 @@ void KORVchain_1d::computeFirstTimeStep(int) {
   clock.setSedimentTime(clock.getTime());
 }
 
-void KORVchain_1d::finalize(double) {}
+void KORVchain_1d::finalize(double) {
+  for (auto& output : outputs_) output->finalize(getCurrentRunTime());
+}
 
 double KORVchain_1d::getCurrentRunTime() const { return calculus_->getTimeStep().getTime(); }
 void KORVchain_1d::setCurrentRunTime(double time) { getTimeStepControl().setTime(time); }

@@ -12,6 +12,7 @@
 #pragma once
 
 #include "KORVchain/KORVchain.h"
+#include "KORVchain1d/KCOutput.h"
 #include "KORVcoupling/SubDomain.h"
 #include "KORVroot/ControllerModelInterfaces.h"
 #include "KORVroot/SedParameters.h"
@@ -80,6 +81,9 @@ private:
   std::unique_ptr<BoundaryFlux> createBoundary(const KORVparse::IRbndr1d& block,
                                                BoundarySetup& setup);
   void createSourceTerms();
+  // The result file, then one output per SPECIAL_OUTPUT block; a type without its writer in
+  // this build is an error naming the block.
+  void createOutputs(const KORVparse::IRcalc1d& input);
   // The checked series (the controllers' among them) at (time, dt).
   void evaluateSeries();
   void printProgressLine();
@@ -96,6 +100,7 @@ private:
   BoundarySources boundarySources_;
   std::map<std::string, std::unique_ptr<Source>> sourceTerms_;
   std::map<std::string, std::unique_ptr<ElementMonitor>> monitors_;
+  std::vector<std::unique_ptr<Output>> outputs_;
   Korvella::ProgressCallbacks progress_;
   double lastProgressLine_ = 0.0;
   double consoleTimeStep_ = 0.0;

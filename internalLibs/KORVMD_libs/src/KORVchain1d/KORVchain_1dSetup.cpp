@@ -14,6 +14,7 @@
 #include "KORVparse/IRoutput1d.h"
 #include "KORVparse/IRparam1d.h"
 #include "KORVparse/IRsect_comp1d.h"
+#include "KORVparse/IRspecout1d.h"
 #include "KORVparse/IRtimestep1d.h"
 #include "KORVroot/BoundaryControlledSerie.h"
 #include "KORVrun/Domain.h"
@@ -80,7 +81,7 @@ void KORVchain_1d::initialize(const KORVparse::IRcalc1d& input) {
   clock.setStartTime(initialConditions_->getInitialTime());
   clock.setTime(initialConditions_->getInitialTime());
   createBoundaryFluxes(input);
-  consoleTimeStep_ = input.out_ptr->consoleTimeStep_;
+  createOutputs(input);
 
   std::map<std::string, Flux*> fluxes;
   for (auto& end : fluxes_) fluxes[end.first] = end.second.get();
@@ -90,8 +91,9 @@ void KORVchain_1d::initialize(const KORVparse::IRcalc1d& input) {
     section.computeMeanBottomLevel();
     section.referenceHeight_ = section.getMeanBottomSlicesLevel();
   }
+  auto& reader = static_cast<InputTopoKRG&>(*inputTopo_);
   for (std::size_t i = 0; i < grid_->getNumElements(); ++i)
-    static_cast<InputTopoKRG&>(*inputTopo_).computeSliceRanges(*grid_->getElement(i).getCrossSection());
+    reader.computeSliceRanges(*grid_->getElement(i).getCrossSection());
   const KORVparse::IRsect_comp1d* sectionBlock = parameter.sect_comp_ptr;
   grid_->prepareTables(sectionBlock != nullptr ? sectionBlock->type_ : "table");
   initialConditions_->apply(*grid_);
@@ -104,6 +106,27 @@ void KORVchain_1d::initialize(const KORVparse::IRcalc1d& input) {
   if (boundarySources_.count("NO")) grid_->getElement(0).addSource(boundarySources_["NO"].get());
   if (boundarySources_.count("NU"))
     grid_->getElement(grid_->getNumElements() - 1).addSource(boundarySources_["NU"].get());
+  for (std::size_t i = 0; i < outputs_.size(); ++i) outputs_[i]->initialize(static_cast<int>(i));
+}
+
+void KORVchain_1d::createOutputs(const KORVparse::IRcalc1d& input) {
+  const KORVparse::IRoutput1d& block = *input.out_ptr;
+  const std::string prefix = Korvella::resolvePath(input.regionName, "");
+  TimeStep& clock = calculus_->getTimeStep();
+  outputs_.push_back(std::make_unique<OutputFlo>(*grid_, clock, prefix, block.outputTimeStep_,
+                                                 minWaterDepth_));
+  consoleTimeStep_ = block.consoleTimeStep_;
+  for (std::size_t i = 0; i < block.specout_ptrV.size(); ++i) {
+    const KORVparse::IRspecout1d& special = *block.specout_ptrV[i];
+    if (special.type_ == "delta_v_water") {
+      outputs_.push_back(std::make_unique<WaterVolume>(*grid_, clock, prefix,
+                                                       special.outputTimeStep_, minWaterDepth_));
+      continue;
+    }
+    getMessageReporter().report(1, "The SPECIAL_OUTPUT nr. " + std::to_string(i + 1) + " ('" +
+                                       special.type_ + "') of the region '" + input.regionName +
+                                       "' is not available in this build.");
+  }
 }
 
 void KORVchain_1d::createHydraulicCalculus(const KORVparse::IRcalc1d& input) {

@@ -129,7 +129,12 @@ TEST_F(ChainSubDomain, OutflowStructuresAtTheUpstreamEndAreRefused) {
     json downstream;
     std::string message;
   } cases[] = {
-      {3, {{"name", "crest"}, {"type", "weir"}, {"string", "upstream"}, {"weir_level", 1.0}},
+      {3,
+       {{"name", "crest"},
+        {"type", "weir"},
+        {"string", "upstream"},
+        {"weir_level", 1.0},
+        {"width", 1.0}},
        {{"name", "down"}, {"type", "wall"}, {"string", "downstream"}},
        "The boundary 'crest' of the region 'river' is a 'weir' boundary at the upstream end"},
       {3, {{"name", "sluice"}, {"type", "gate"}, {"string", "upstream"}},
@@ -139,7 +144,11 @@ TEST_F(ChainSubDomain, OutflowStructuresAtTheUpstreamEndAreRefused) {
        {{"name", "down"}, {"type", "wall"}, {"string", "downstream"}},
        "The boundary 'open' of the region 'river' is a 'zero_gradient' boundary at the upstream"},
       {1, {{"name", "up"}, {"type", "wall"}, {"string", "upstream"}},
-       {{"name", "crest"}, {"type", "weir"}, {"string", "downstream"}, {"weir_level", 1.0}},
+       {{"name", "crest"},
+        {"type", "weir"},
+        {"string", "downstream"},
+        {"weir_level", 1.0},
+        {"width", 1.0}},
        "The boundary 'crest' of the region 'river' is a 'weir' boundary on a chain of one cross "
        "section"},
   };
