@@ -3,6 +3,7 @@
 // Domain's time loop; registerChainKind gives the Domain its maker.
 //
 //   KORVchain_1d.h   the sub-domain, its set-up and step loop; ElementMonitor (controllers)
+//   KCLateralSource.h  LateralSourceTime (qlateral)
 //   KCOutput.h       Output (due rules), OutputFlo (_out.dat), WaterVolume (_WaterVolume.dat)
 //   ChainKind.h      registerChainKind(DomainKinds&)
 //
@@ -10,5 +11,6 @@
 #pragma once
 
 #include "KORVchain1d/ChainKind.h"
+#include "KORVchain1d/KCLateralSource.h"
 #include "KORVchain1d/KCOutput.h"
 #include "KORVchain1d/KORVchain_1d.h"

@@ -12,6 +12,7 @@
 #pragma once
 
 #include "KORVchain/KORVchain.h"
+#include "KORVchain1d/KCLateralSource.h"
 #include "KORVchain1d/KCOutput.h"
 #include "KORVcoupling/SubDomain.h"
 #include "KORVroot/ControllerModelInterfaces.h"
@@ -81,6 +82,9 @@ private:
   std::unique_ptr<BoundaryFlux> createBoundary(const KORVparse::IRbndr1d& block,
                                                BoundarySetup& setup);
   void createSourceTerms();
+  // The lateral sources of the SOURCE block on their elements; a type not built here is an
+  // error naming the block.
+  void createSources(const KORVparse::IRcalc1d& input);
   // The result file, then one output per SPECIAL_OUTPUT block; a type without its writer in
   // this build is an error naming the block.
   void createOutputs(const KORVparse::IRcalc1d& input);
@@ -99,6 +103,7 @@ private:
   std::map<std::string, std::unique_ptr<MultiBoundary>> fluxes_;
   BoundarySources boundarySources_;
   std::map<std::string, std::unique_ptr<Source>> sourceTerms_;
+  std::vector<std::unique_ptr<LateralSource>> lateralSources_;
   std::map<std::string, std::unique_ptr<ElementMonitor>> monitors_;
   std::vector<std::unique_ptr<Output>> outputs_;
   Korvella::ProgressCallbacks progress_;

@@ -8,12 +8,14 @@
 #include "KORVcore/Settings.h"
 #include "KORVparse/IRbndr1d.h"
 #include "KORVparse/IRcalc1d.h"
+#include "KORVparse/IRextsrc1d.h"
 #include "KORVparse/IRgeom1d.h"
 #include "KORVparse/IRhydr1d.h"
 #include "KORVparse/IRic1d.h"
 #include "KORVparse/IRoutput1d.h"
 #include "KORVparse/IRparam1d.h"
 #include "KORVparse/IRsect_comp1d.h"
+#include "KORVparse/IRsrc1d.h"
 #include "KORVparse/IRspecout1d.h"
 #include "KORVparse/IRtimestep1d.h"
 #include "KORVroot/BoundaryControlledSerie.h"
@@ -91,6 +93,7 @@ void KORVchain_1d::initialize(const KORVparse::IRcalc1d& input) {
     section.computeMeanBottomLevel();
     section.referenceHeight_ = section.getMeanBottomSlicesLevel();
   }
+  createSources(input);
   auto& reader = static_cast<InputTopoKRG&>(*inputTopo_);
   for (std::size_t i = 0; i < grid_->getNumElements(); ++i)
     reader.computeSliceRanges(*grid_->getElement(i).getCrossSection());
@@ -198,7 +201,8 @@ std::unique_ptr<BoundaryFlux> KORVchain_1d::createBoundary(const KORVparse::IRbn
   if (type == "hqrelation") {
     Korvella::BoundarySerie* curve = nullptr;
     if (block.file != noFile) {
-      curve = series_.add(std::make_unique<Korvella::BoundarySerie>(block.file_serie, false, 0.0));
+      curve =
+          series_.add(std::make_unique<Korvella::BoundarySerie>(block.file_serie, false, 0.0));
     }
     return std::make_unique<HQRelation>(curve, block);
   }
@@ -215,6 +219,37 @@ std::unique_ptr<BoundaryFlux> KORVchain_1d::createBoundary(const KORVparse::IRbn
   getMessageReporter().report(1, "Unknown type of hydraulic boundary condition.\nProgram cannot "
                                  "continue!");
   return nullptr;
+}
+
+void KORVchain_1d::createSources(const KORVparse::IRcalc1d& input) {
+  if (input.hydr_ptr->src_ptr == nullptr) return;
+  for (const KORVparse::IRextsrc1d* block : input.hydr_ptr->src_ptr->extsrc_ptrV) {
+    if (block->type_ != "qlateral") {
+      getMessageReporter().report(1, "The EXTERNAL_SOURCE '" + block->name_ + "' of type '" +
+                                         block->type_ + "' of the region '" +
+                                         getSubDomainName() +
+                                         "' is not available in this build.");
+      continue;
+    }
+    // An unknown cross section was reported when the block was validated.
+    if (block->csIndex_ < 1 || static_cast<std::size_t>(block->csIndex_) > grid_->getNumElements())
+      continue;
+    Element& element = grid_->getElement(static_cast<std::size_t>(block->csIndex_ - 1));
+    Korvella::BoundarySerie* serie =
+        getDomain() != nullptr ? getDomain()->getManipulationSerie(getSubDomainName(), block->name_)
+                               : nullptr;
+    if (serie != nullptr) {
+      series_.borrow(serie);
+    } else {
+      if (block->series_.empty())
+        getMessageReporter().report(
+            1, "An empty source for EXTERNAL_SOURCE of type 'qlateral' has been specified.");
+      serie = series_.add(
+          std::make_unique<Korvella::BoundarySerie>(block->series_, true, getEndTime()));
+    }
+    lateralSources_.push_back(std::make_unique<LateralSourceTime>(serie));
+    element.addSource(lateralSources_.back().get());
+  }
 }
 
 void KORVchain_1d::createSourceTerms() {

@@ -9,7 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 #include <fstream>
 #include <sstream>
 
@@ -47,6 +49,39 @@ protected:
     return all.str();
   }
 
+  // The (time, change) rows of "<region>_WaterVolume.dat".
+  std::vector<std::pair<double, double>> volumeChanges() const {
+    std::istringstream volume(text("river_WaterVolume.dat"));
+    std::string header;
+    std::getline(volume, header);
+    EXPECT_EQ(header, "// Time_[s]   \tWaterVolume_[m3]");
+    std::vector<std::pair<double, double>> rows;
+    double time = 0.0;
+    double change = 0.0;
+    while (volume >> time >> change) rows.emplace_back(time, change);
+    return rows;
+  }
+
+  // A column of the element lines of the last block of "<region>_out.dat".
+  std::vector<double> lastElementBlock(const std::string& column) const {
+    const std::string flo = text("river_out.dat");
+    std::istringstream block(flo.substr(flo.rfind("cross_section")));
+    std::string line;
+    std::getline(block, line);
+    std::istringstream names(line);
+    std::vector<std::string> header;
+    for (std::string name; names >> name;) header.push_back(name);
+    const auto at = std::find(header.begin(), header.end(), column) - header.begin();
+    std::vector<double> values;
+    while (std::getline(block, line) && !line.empty()) {
+      std::istringstream fields(line);
+      std::vector<std::string> row;
+      for (std::string field; fields >> field;) row.push_back(field);
+      values.push_back(std::stod(row.at(static_cast<std::size_t>(at))));
+    }
+    return values;
+  }
+
   std::string folder;
 };
 
@@ -65,19 +100,69 @@ TEST_F(ChainProgram, AClosedChannelWritesItsResultAndItsUnchangedVolume) {
   EXPECT_NE(flo.find("Element responsible for time step: C"), std::string::npos);
   EXPECT_NE(flo.find("Froude_number_[-]"), std::string::npos);
 
-  std::istringstream volume(text("river_WaterVolume.dat"));
-  std::string line;
-  std::getline(volume, line);
-  EXPECT_EQ(line, "// Time_[s]   \tWaterVolume_[m3]");
-  int rows = 0;
-  double time = 0.0;
-  double change = 1.0;
-  while (volume >> time >> change) {
-    ++rows;
-    EXPECT_LT(std::fabs(change), 1e-8 * (10.0 * 1.0 + 10.0 * 0.2)) << time;
+  const auto rows = volumeChanges();
+  for (const auto& row : rows)
+    EXPECT_LT(std::fabs(row.second), 1e-8 * (10.0 * 1.0 + 10.0 * 0.2)) << row.first;
+  ASSERT_GE(rows.size(), 6u);
+  EXPECT_GE(rows.back().first, 10.0);
+}
+
+TEST_F(ChainProgram, AConstantLateralInflowFillsAClosedChannelByQT) {
+  RiverSpec river;
+  river.cells = 20;
+  river.runTime = 10.0;
+  river.initial = river.restingState(folder, [](double) { return 0.5; });
+  std::ofstream(folder + "/brook.txt") << "0 0.25\n100 0.25\n";
+  json region = river.region(folder);
+  region["HYDRAULICS"]["SOURCE"] = {
+      {"EXTERNAL_SOURCE",
+       {{{"name", "brook"}, {"type", "qlateral"}, {"cross_section", "C5"},
+         {"file", folder + "/brook.txt"}}}}};
+  region["OUTPUT"]["SPECIAL_OUTPUT"] = {{{"type", "delta_v_water"}, {"output_time_step", 1.0}}};
+  const ProcessResult result = run({{"KORVCHAIN_1D", {region}}});
+  ASSERT_EQ(result.exitCode, 0) << result.err << result.out;
+  const auto rows = volumeChanges();
+  ASSERT_GE(rows.size(), 10u);
+  for (const auto& row : rows) EXPECT_NEAR(row.second, 0.25 * row.first, 1e-5 * 2.5) << row.first;
+}
+
+// Manning-Strickler normal depth of Q in a rectangular channel of width b, slope I, k.
+double normalDepth(double q, double b, double slope, double k) {
+  double low = 0.0;
+  double high = 10.0;
+  for (int i = 0; i < 200; ++i) {
+    const double h = 0.5 * (low + high);
+    const double area = b * h;
+    const double radius = area / (b + 2.0 * h);
+    (k * area * std::pow(radius, 2.0 / 3.0) * std::sqrt(slope) < q ? low : high) = h;
   }
-  EXPECT_GE(rows, 6);
-  EXPECT_GE(time, 10.0);
+  return 0.5 * (low + high);
+}
+
+TEST_F(ChainProgram, AHydrographReachesTheNormalDepthAboveANormalFlowOutlet) {
+  RiverSpec river;
+  river.cells = 60;
+  river.dx = 10.0;
+  river.width = 10.0;
+  river.solver = "roe";
+  river.friction = 30.0;
+  river.runTime = 3000.0;
+  river.bed = [](double x) { return 1.0 - 0.001 * x; };
+  std::ofstream(folder + "/inflow.txt") << "0 5\n10000 5\n";
+  river.upstream = {{"name", "up"}, {"type", "hydrograph"}, {"string", "upstream"},
+                    {"file", folder + "/inflow.txt"}, {"slope", 1.0}};
+  river.downstream = {{"name", "down"}, {"type", "hqrelation"}, {"string", "downstream"},
+                      {"slope", 1.0}};
+  const ProcessResult result = run({{"KORVCHAIN_1D", {river.region(folder)}}});
+  ASSERT_EQ(result.exitCode, 0) << result.err << result.out;
+  const double expected = normalDepth(5.0, 10.0, 0.001, 30.0);
+  const auto levels = lastElementBlock("wse_[m_asl]");
+  const auto discharges = lastElementBlock("edge_avg'd_discharge_[m3/s]");
+  ASSERT_EQ(levels.size(), 60u);
+  for (int i = 25; i < 35; ++i) {
+    EXPECT_NEAR(levels[i] - river.bed(river.x(i)), expected, 0.01 * expected) << i;
+    EXPECT_NEAR(discharges[i], 5.0, 0.05) << i;
+  }
 }
 
 TEST_F(ChainProgram, OneAndFourThreadsWriteTheSameResults) {

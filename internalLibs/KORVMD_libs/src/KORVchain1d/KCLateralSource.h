@@ -1,0 +1,27 @@
+// Lateral sources of a river chain: water that enters or leaves one element beside the river.
+// LateralSourceTime adds q(t) dt / dx to the element's new wetted area (q > 0 inflow); an
+// outflow larger than the water present is an error, and the area never goes below 0.
+#pragma once
+
+#include "KORVchain/KCSource.h"
+
+namespace Korvella {
+class BoundarySerie;
+}
+
+namespace KorvChain {
+
+class LateralSource : public Source {};
+
+class LateralSourceTime : public LateralSource {
+public:
+  // The series of q [m3/s per element], evaluated by its owner before each pass.
+  explicit LateralSourceTime(Korvella::BoundarySerie* serie) : serie_(serie) {}
+  void apply(Element& element, const double& dt, double& newQnum, double& newArea,
+             double minWaterDepth) override;
+
+private:
+  Korvella::BoundarySerie* serie_;
+};
+
+}  // namespace KorvChain
