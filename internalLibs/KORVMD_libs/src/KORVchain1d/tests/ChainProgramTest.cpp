@@ -165,6 +165,31 @@ TEST_F(ChainProgram, AHydrographReachesTheNormalDepthAboveANormalFlowOutlet) {
   }
 }
 
+TEST_F(ChainProgram, AnOutflowWeirHoldsThePoleniHead) {
+  RiverSpec river;
+  river.cells = 20;
+  river.dx = 10.0;
+  river.width = 10.0;
+  river.runTime = 1500.0;
+  river.initial = river.restingState(folder, [](double) { return 1.2; });
+  std::ofstream(folder + "/inflow.txt") << "0 2\n10000 2\n";
+  river.upstream = {{"name", "up"}, {"type", "hydrograph"}, {"string", "upstream"},
+                    {"file", folder + "/inflow.txt"}, {"slope", 1.0}};
+  river.downstream = {{"name", "crest"}, {"type", "weir"},      {"string", "downstream"},
+                      {"weir_level", 1.0}, {"width", 10.0},     {"weir_my", 0.65},
+                      {"calculation_type", "standard"}};
+  const ProcessResult result = run({{"KORVCHAIN_1D", {river.region(folder)}}});
+  ASSERT_EQ(result.exitCode, 0) << result.err << result.out;
+  const double g = 9.81;
+  const double poleni = std::pow(2.0 / (2.0 / 3.0 * 0.65 * 10.0 * std::sqrt(2.0 * g)), 2.0 / 3.0);
+  // The weir element's wse column shows the critical level over the crest: its level is that
+  // of its wetted area.
+  const auto areas = lastElementBlock("total_wetted_area_[m2]");
+  const auto discharges = lastElementBlock("edge_avg'd_discharge_[m3/s]");
+  EXPECT_NEAR(areas.back() / 10.0 - 1.0, poleni, 0.02 * poleni);
+  EXPECT_NEAR(discharges.back(), 2.0, 0.02);
+}
+
 TEST_F(ChainProgram, OneAndFourThreadsWriteTheSameResults) {
   RiverSpec river;
   river.cells = 60;
