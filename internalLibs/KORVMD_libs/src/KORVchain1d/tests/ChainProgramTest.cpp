@@ -190,6 +190,40 @@ TEST_F(ChainProgram, AnOutflowWeirHoldsThePoleniHead) {
   EXPECT_NEAR(discharges.back(), 2.0, 0.02);
 }
 
+// A controller that holds the crest at its start value: the weir has no level of its own and
+// takes the controller's.
+TEST_F(ChainProgram, AControlledWeirFollowsTheControllersCrest) {
+  RiverSpec river;
+  river.cells = 20;
+  river.dx = 10.0;
+  river.width = 10.0;
+  river.runTime = 1500.0;
+  river.initial = river.restingState(folder, [](double) { return 1.7; });
+  std::ofstream(folder + "/inflow.txt") << "0 2\n10000 2\n";
+  river.upstream = {{"name", "up"}, {"type", "hydrograph"}, {"string", "upstream"},
+                    {"file", folder + "/inflow.txt"}, {"slope", 1.0}};
+  river.downstream = {{"name", "crest"}, {"type", "weir"}, {"string", "downstream"},
+                      {"width", 10.0}, {"weir_my", 0.65}, {"calculation_type", "standard"}};
+  const json level = {{"name", "wl"},
+                      {"type", "wse"},
+                      {"position", "river.C1"},
+                      {"coefficients", {{{"tag", "crest"}, {"list", {0.0, 0.0, 0.0}}}}}};
+  const json crest = {{"name", "crest"}, {"position", "river.crest"}, {"start_value", 1.5}};
+  const json controller = {{"name", "c"},
+                           {"type", "PID"},
+                           {"output", "no"},
+                           {"MONITORED_VARIABLE", {level}},
+                           {"MANIPULATED_VARIABLE", {crest}}};
+  const ProcessResult result =
+      run({{"KORVCHAIN_1D", {river.region(folder)}}, {"CONTROLLER", {controller}}});
+  ASSERT_EQ(result.exitCode, 0) << result.err << result.out;
+  EXPECT_NE(result.out.find("Weir: controller acitvated."), std::string::npos) << result.out;
+  const double poleni =
+      std::pow(2.0 / (2.0 / 3.0 * 0.65 * 10.0 * std::sqrt(2.0 * 9.81)), 2.0 / 3.0);
+  const auto areas = lastElementBlock("total_wetted_area_[m2]");
+  EXPECT_NEAR(areas.back() / 10.0 - 1.5, poleni, 0.02 * poleni);
+}
+
 TEST_F(ChainProgram, OneAndFourThreadsWriteTheSameResults) {
   RiverSpec river;
   river.cells = 60;
