@@ -165,45 +165,42 @@ TEST_F(ChainProgram, AHydrographReachesTheNormalDepthAboveANormalFlowOutlet) {
   }
 }
 
-TEST_F(ChainProgram, AnOutflowWeirHoldsThePoleniHead) {
+// 2 m3/s from upstream into a 200 m channel 10 m wide that starts at rest at the level, over
+// a standard weir 10 m wide (mu 0.65) downstream; the Poleni head of that discharge.
+RiverSpec weirRiver(const std::string& folder, double level, const json& weirTags) {
   RiverSpec river;
   river.cells = 20;
   river.dx = 10.0;
   river.width = 10.0;
   river.runTime = 1500.0;
-  river.initial = river.restingState(folder, [](double) { return 1.2; });
+  river.initial = river.restingState(folder, [level](double) { return level; });
   std::ofstream(folder + "/inflow.txt") << "0 2\n10000 2\n";
   river.upstream = {{"name", "up"}, {"type", "hydrograph"}, {"string", "upstream"},
                     {"file", folder + "/inflow.txt"}, {"slope", 1.0}};
-  river.downstream = {{"name", "crest"}, {"type", "weir"},      {"string", "downstream"},
-                      {"weir_level", 1.0}, {"width", 10.0},     {"weir_my", 0.65},
-                      {"calculation_type", "standard"}};
+  river.downstream = {{"name", "crest"},  {"type", "weir"},    {"string", "downstream"},
+                      {"width", 10.0},    {"weir_my", 0.65},   {"calculation_type", "standard"}};
+  river.downstream.update(weirTags);
+  return river;
+}
+const double poleniHead =
+    std::pow(2.0 / (2.0 / 3.0 * 0.65 * 10.0 * std::sqrt(2.0 * 9.81)), 2.0 / 3.0);
+
+TEST_F(ChainProgram, AnOutflowWeirHoldsThePoleniHead) {
+  const RiverSpec river = weirRiver(folder, 1.2, {{"weir_level", 1.0}});
   const ProcessResult result = run({{"KORVCHAIN_1D", {river.region(folder)}}});
   ASSERT_EQ(result.exitCode, 0) << result.err << result.out;
-  const double g = 9.81;
-  const double poleni = std::pow(2.0 / (2.0 / 3.0 * 0.65 * 10.0 * std::sqrt(2.0 * g)), 2.0 / 3.0);
   // The weir element's wse column shows the critical level over the crest: its level is that
   // of its wetted area.
   const auto areas = lastElementBlock("total_wetted_area_[m2]");
   const auto discharges = lastElementBlock("edge_avg'd_discharge_[m3/s]");
-  EXPECT_NEAR(areas.back() / 10.0 - 1.0, poleni, 0.02 * poleni);
+  EXPECT_NEAR(areas.back() / 10.0 - 1.0, poleniHead, 0.02 * poleniHead);
   EXPECT_NEAR(discharges.back(), 2.0, 0.02);
 }
 
 // A controller that holds the crest at its start value: the weir has no level of its own and
 // takes the controller's.
 TEST_F(ChainProgram, AControlledWeirFollowsTheControllersCrest) {
-  RiverSpec river;
-  river.cells = 20;
-  river.dx = 10.0;
-  river.width = 10.0;
-  river.runTime = 1500.0;
-  river.initial = river.restingState(folder, [](double) { return 1.7; });
-  std::ofstream(folder + "/inflow.txt") << "0 2\n10000 2\n";
-  river.upstream = {{"name", "up"}, {"type", "hydrograph"}, {"string", "upstream"},
-                    {"file", folder + "/inflow.txt"}, {"slope", 1.0}};
-  river.downstream = {{"name", "crest"}, {"type", "weir"}, {"string", "downstream"},
-                      {"width", 10.0}, {"weir_my", 0.65}, {"calculation_type", "standard"}};
+  const RiverSpec river = weirRiver(folder, 1.7, json::object());
   const json level = {{"name", "wl"},
                       {"type", "wse"},
                       {"position", "river.C1"},
@@ -218,10 +215,8 @@ TEST_F(ChainProgram, AControlledWeirFollowsTheControllersCrest) {
       run({{"KORVCHAIN_1D", {river.region(folder)}}, {"CONTROLLER", {controller}}});
   ASSERT_EQ(result.exitCode, 0) << result.err << result.out;
   EXPECT_NE(result.out.find("Weir: controller acitvated."), std::string::npos) << result.out;
-  const double poleni =
-      std::pow(2.0 / (2.0 / 3.0 * 0.65 * 10.0 * std::sqrt(2.0 * 9.81)), 2.0 / 3.0);
   const auto areas = lastElementBlock("total_wetted_area_[m2]");
-  EXPECT_NEAR(areas.back() / 10.0 - 1.5, poleni, 0.02 * poleni);
+  EXPECT_NEAR(areas.back() / 10.0 - 1.5, poleniHead, 0.02 * poleniHead);
 }
 
 TEST_F(ChainProgram, OneAndFourThreadsWriteTheSameResults) {
