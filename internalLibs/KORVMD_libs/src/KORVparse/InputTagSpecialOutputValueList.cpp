@@ -23,6 +23,25 @@ std::unique_ptr<InputTag> InputTagSpecialOutputValueList::createActual(InputBloc
   return std::unique_ptr<InputTag>(new InputTagSpecialOutputValueList(*this, actualParent));
 }
 
+// The unclosed item is named before the list's item test, which would only call it no valid
+// entry; a list with broken syntax is left to the list's own checks.
+bool InputTagSpecialOutputValueList::validate() {
+  const std::string& value = getRawValue();
+  const auto parser = getListParser().clone();
+  if (value.size() > 1 && value.front() == '(' && value.back() == ')' &&
+      parser->validSyntax(value)) {
+    const std::vector<std::string> items = parser->split(value);
+    for (std::size_t k = 0; k < items.size(); ++k) {
+      if (!items[k].empty() && splitOutputValueName(items[k]).empty()) {
+        clearMessages();
+        return fail("List item nr. " + std::to_string(k + 1) + " '" + items[k] +
+                    "' opens '[' without a closing ']' at its end");
+      }
+    }
+  }
+  return InputTagList::validate();
+}
+
 bool InputTagSpecialOutputValueList::isValidEntry(const std::string& item) const {
   std::string quantity = item;
   if (item.size() >= shortestSplitItem) {

@@ -1,8 +1,9 @@
 // InputTagSpecialOutputValueList: the whitespace list of output quantities of an output block,
 // where each name may carry an accumulator, "values = ( depth velocity max[wse] )" asks for the
 // maximum of the water surface elevation. Items are stored exactly as written; only the item
-// test knows the accumulators "min", "max" and "integrate". Readers take items apart with
-// splitOutputValueName.
+// test knows the accumulators "min", "max" and "integrate". An item that opens "[" without a
+// closing "]" at its end is refused, since no reader can take it apart. Readers take items apart
+// with splitOutputValueName.
 #pragma once
 
 #include "KORVparse/InputTagList.h"
@@ -18,6 +19,7 @@ public:
                                  std::vector<std::string> validEntries);
 
   std::unique_ptr<InputTag> createActual(InputBlock* actualParent) override;
+  bool validate() override;
   // An item of more than 5 characters is tested by its quantity when its accumulator is
   // empty or one of the three.
   bool isValidEntry(const std::string& item) const override;

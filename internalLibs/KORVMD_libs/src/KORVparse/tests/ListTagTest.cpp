@@ -219,8 +219,14 @@ TEST_F(ListTags, OutputValuesKeepTheirAccumulators) {
 
   std::vector<std::string> any;
   InputTagSpecialOutputValueList open("values", "", "", "", l_, false, false, &any, "", {});
-  open.setValue("(x avg[y] [)");
-  EXPECT_EQ(any, (std::vector<std::string>{"x", "avg[y]", "["}));
+  try {
+    open.setValue("(x avg[y] max[z)");
+    ADD_FAILURE() << "an unclosed accumulator was accepted";
+  } catch (const InputParseError& error) {
+    EXPECT_EQ(error.message, "List item nr. 3 'max[z' opens '[' without a closing ']' at its end");
+  }
+  open.setValue("(x avg[y] [a])");
+  EXPECT_EQ(any, (std::vector<std::string>{"x", "avg[y]", "[a]"}));
 
   EXPECT_EQ(splitOutputValueName("wse"), (std::vector<std::string>{"", "wse"}));
   EXPECT_EQ(splitOutputValueName("max[wse]"), (std::vector<std::string>{"max", "wse"}));

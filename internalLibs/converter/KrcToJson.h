@@ -1,0 +1,63 @@
+// korv_converter: the JSON form of a KRC command tree, as the converter KRv4_converter writes
+// it and the multi-domain program's model-file bridge (KORVrun/ModelBridge.h) reads it back.
+//
+// The walk knows no block or tag by name: a block becomes an object member named after it
+// (an array of objects when its definition is repeatable), a tag a member holding its value
+// (an array of values when repeatable). A vocabulary registered under the root converts
+// without any change here. Values by tag class:
+//   integer number -> integer; slope -> real times 1000; real number -> real;
+//   integer and real lists -> arrays; output value lists -> [{"accumulator", "value"}, ...];
+//   string lists -> array of strings; tagged real list -> {"tag", "list"};
+//   every other tag (texts, files, booleans, enumerations, ...) -> its raw text.
+// wrapSetup gives the document its final shape {"SETUP": {"KORVMD", "simulation_name"}}.
+#pragma once
+
+#include "KORVparse/InputBlock.h"
+#include "KORVparse/InputTag.h"
+
+#include <nlohmann/json.hpp>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace converter {
+
+using Path = std::vector<std::string>;
+
+struct WalkCallbacks {
+  std::function<void(const KORVparse::InputBlock&, const Path&, nlohmann::json&)> block;
+  std::function<void(const KORVparse::InputTag&, const Path&, nlohmann::json&)> tag;
+};
+
+void blockToJson(const KORVparse::InputBlock& block, const Path& path, nlohmann::json& node,
+                 const WalkCallbacks& callbacks);
+void tagsToJson(const KORVparse::InputBlock& block, const Path& path, nlohmann::json& node,
+                const WalkCallbacks& callbacks);
+void subBlocksToJson(const KORVparse::InputBlock& block, const Path& path, nlohmann::json& node,
+                     const WalkCallbacks& callbacks);
+
+// The converter's tag callback. An output value entry with "[" but no closing "]" at its end
+// is an InputParseError (code 0) naming the entry, its tag and the tag's line.
+void tagValueToJson(const KORVparse::InputTag& tag, nlohmann::json& node);
+
+// The tag a chain of condition wrappers holds.
+const KORVparse::InputTag& unwrapComposite(const KORVparse::InputTag& tag);
+
+// Removes and returns the value at pointer (the whole document for the empty pointer), or
+// returns fallback when nothing is there.
+nlohmann::json takeAtPointer(const std::string& pointer, nlohmann::json& document,
+                             const nlohmann::json& fallback);
+
+// {"SETUP": document with PROJECT's title as "simulation_name" ("unnamed_project" without),
+// DOMAIN as "KORVMD" and KORVMD's PARALLEL dropped}.
+nlohmann::json wrapSetup(nlohmann::json document);
+
+// The walk of a whole tree with the converter's callbacks, root's members at the top level,
+// then wrapSetup.
+nlohmann::json commandTreeToJson(const KORVparse::InputBlock& root);
+
+// The document as the converter prints it: indentation 2, members in key order, a final line end.
+std::string printDocument(const nlohmann::json& document);
+
+}  // namespace converter
