@@ -48,29 +48,55 @@ const InputTag& unwrapComposite(const InputTag& tag) {
   return *inner;
 }
 
+TagKind tagKindOf(const InputTag& tag) {
+  using namespace KORVparse;
+  const InputTag& inner = unwrapComposite(tag);
+  if (as<InputTagNumber<int>>(inner)) return TagKind::Integer;
+  if (as<InputTagSlope>(inner)) return TagKind::Slope;
+  if (as<InputTagNumber<double>>(inner)) return TagKind::Real;
+  if (as<InputTagList<int>>(inner)) return TagKind::IntegerList;
+  if (as<InputTagList<double>>(inner)) return TagKind::RealList;
+  if (as<InputTagSpecialOutputValueList>(inner)) return TagKind::OutputValues;
+  if (as<InputTagList<std::string>>(inner)) return TagKind::TextList;
+  if (as<InputTagTaggedList<double>>(inner)) return TagKind::TaggedList;
+  return TagKind::Text;
+}
+
 void tagValueToJson(const InputTag& tag, json& node) {
   using namespace KORVparse;
   const InputTag& inner = unwrapComposite(tag);
-  if (as<InputTagNumber<int>>(inner)) {
-    node = tag.getInt();
-  } else if (as<InputTagSlope>(inner)) {
-    node = tag.getDouble() * 1000.0;
-  } else if (as<InputTagNumber<double>>(inner)) {
-    node = tag.getDouble();
-  } else if (const auto* integers = as<InputTagList<int>>(inner)) {
-    node = integers->getValue();
-  } else if (const auto* reals = as<InputTagList<double>>(inner)) {
-    node = reals->getValue();
-  } else if (const auto* outputs = as<InputTagSpecialOutputValueList>(inner)) {
-    if (!node.is_array()) node = json::array();
-    for (const std::string& entry : outputs->getValue()) node.push_back(outputValue(entry, tag));
-  } else if (const auto* texts = as<InputTagList<std::string>>(inner)) {
-    node = texts->getValue();
-  } else if (const auto* tagged = as<InputTagTaggedList<double>>(inner)) {
-    const auto [name, list] = tagged->getValue();
-    node = json{{"tag", name}, {"list", list}};
-  } else {
-    node = tag.getRawValue();
+  switch (tagKindOf(tag)) {
+    case TagKind::Integer:
+      node = tag.getInt();
+      return;
+    case TagKind::Slope:
+      node = tag.getDouble() * 1000.0;
+      return;
+    case TagKind::Real:
+      node = tag.getDouble();
+      return;
+    case TagKind::IntegerList:
+      node = as<InputTagList<int>>(inner)->getValue();
+      return;
+    case TagKind::RealList:
+      node = as<InputTagList<double>>(inner)->getValue();
+      return;
+    case TagKind::OutputValues:
+      if (!node.is_array()) node = json::array();
+      for (const std::string& entry : as<InputTagSpecialOutputValueList>(inner)->getValue())
+        node.push_back(outputValue(entry, tag));
+      return;
+    case TagKind::TextList:
+      node = as<InputTagList<std::string>>(inner)->getValue();
+      return;
+    case TagKind::TaggedList: {
+      const auto [name, list] = as<InputTagTaggedList<double>>(inner)->getValue();
+      node = json{{"tag", name}, {"list", list}};
+      return;
+    }
+    case TagKind::Text:
+      node = tag.getRawValue();
+      return;
   }
 }
 

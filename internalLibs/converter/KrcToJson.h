@@ -37,6 +37,21 @@ void tagsToJson(const KORVparse::InputBlock& block, const Path& path, nlohmann::
 void subBlocksToJson(const KORVparse::InputBlock& block, const Path& path, nlohmann::json& node,
                      const WalkCallbacks& callbacks);
 
+// How a tag's value is written, by the class of the tag a condition wrapper holds; the first
+// matching class decides (a slope is a real number, an output value list a string list).
+enum class TagKind {
+  Integer,       // integer number
+  Slope,         // real in per mille: the value times 1000
+  Real,          // real number
+  IntegerList,   // array of integers
+  RealList,      // array of reals
+  OutputValues,  // array of {"accumulator", "value"}
+  TextList,      // array of strings
+  TaggedList,    // {"tag": text, "list": array of reals}
+  Text           // the raw value text
+};
+TagKind tagKindOf(const KORVparse::InputTag& tag);
+
 // The converter's tag callback. An output value entry with "[" but no closing "]" at its end
 // is an InputParseError (code 0) naming the entry, its tag and the tag's line.
 void tagValueToJson(const KORVparse::InputTag& tag, nlohmann::json& node);

@@ -210,7 +210,7 @@ TEST_F(ListTags, OutputValuesKeepTheirAccumulators) {
       {"(avg[wse])", "List item nr. 1 'avg[wse]' is not a valid list entry. " + entries},
       {"(depth max[speed])", "List item nr. 2 'max[speed]' is not a valid list entry. " + entries},
       {"(max[])", "List item nr. 1 'max[]' is not a valid list entry. " + entries},
-      {"(max[wse]x)", "List item nr. 1 'max[wse]x' is not a valid list entry. " + entries},
+      {"(max[wse]x)", "List item nr. 1 'max[wse]x' opens '[' without a closing ']' at its end"},
       {"([depth] min[wse])", ""},
       {"( depth max[wse] integrate[velocity] )", ""},
   };
