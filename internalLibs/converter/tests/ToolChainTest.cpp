@@ -1,0 +1,257 @@
+// The road of a KRC model through the programs: converter, the multi-domain setup (directly and
+// through the front 'setup'), the front 'simulation' starting the multi-domain program, and the
+// command tree that program rebuilds from the runfile.
+#include "ChainModelSupport.h"
+#include "KORVparse/KorvellaInputRoot.h"
+#include "KrcToJson.h"
+#include "KORVrun/ModelBridge.h"
+#include "ProcessRun.h"
+#include "ReporterTestSupport.h"
+#include "TestFolder.h"
+#include "h5io/File.h"
+#include "h5io/ModelDefinition.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <fstream>
+#include <sstream>
+#include <sys/stat.h>
+
+namespace {
+
+using korv::testing::ProcessResult;
+using nlohmann::json;
+
+// The river model written as the converter's JSON reads back: blocks and tags in key order,
+// every default given, numbers as the JSON library prints them. Its tree prints the same after
+// the whole road.
+const char* const canonicalModel = R"(DOMAIN {
+   KORVCHAIN_1D {
+      GEOMETRY {
+         cross_section_order = ( CS1 CS2 CS3 CS4 )
+         dump_crosssections = no
+         file = river.krg
+         type = korvella
+      }
+      HYDRAULICS {
+         BOUNDARY {
+            file = inflow.txt
+            name = inflow
+            number_of_iterations = 250
+            precision = 0.0001
+            slope = 1.5
+            string = upstream
+            type = hydrograph
+         }
+         BOUNDARY {
+            c_abutments = 0.0
+            c_pier = 0.0
+            calculation_type = critical
+            embankement_slope = 999.0
+            name = outlet
+            num_piers = 0.0
+            string = downstream
+            type = weir
+            weir_level = 409.5
+            weir_my = 0.65
+            width = 12.0
+            zweir_fac_a = 0.0
+            zweir_fac_b = 0.0
+         }
+         FRICTION {
+            default_friction = 30.0
+            grain_size_friction = no
+            type = strickler
+         }
+         INITIAL {
+            type = dry
+         }
+         PARAMETER {
+            SECTION_COMPUTATION {
+               internal_levees = off
+               max_interval = 0.2
+               min_interval = 0.05
+               type = table
+            }
+            minimum_water_depth = 0.001
+            riemann_solver = roe
+            simulation_scheme = explicit
+            stretch_boundary_elem = yes
+         }
+      }
+      OUTPUT {
+         SPECIAL_OUTPUT {
+            Q = ( time max )
+            cross_sections = ( CS2 CS3 )
+            output_single_file = no
+            output_time_step = 10.0
+            type = monitor
+         }
+         output_time_step = 60.0
+         restart_time_step = 1e+32
+      }
+      TIMESTEP {
+         CFL = 0.9
+         initial_time_step = 0.1
+         maximum_time_step = 100.0
+         start_time = -1.0
+         total_run_time = 3600.0
+      }
+      region_name = river
+   }
+   PARALLEL {
+      number_threads = 1
+   }
+   PHYSICAL_PROPERTIES {
+      gravity = 9.81
+      rho_fluid = 1000.0
+      viscosity = 1e-06
+   }
+   multiregion = unnamed_multiregion
+}
+PROJECT {
+   title = flood
+}
+)";
+
+class ToolChain : public Korvella::test::SettingsGuard {
+protected:
+  void SetUp() override {
+    folder = korv::testing::testFolder();
+    write("river.krg", "");
+    write("inflow.txt", "0 10\n3600 25\n");
+    write("sim.json", R"({"SIMULATION": {}})");
+    Korvella::getSettings().workingDirectory = folder + "/";
+    Korvella::getSettings().continueOnError = true;
+  }
+
+  std::string write(const std::string& name, const std::string& text) const {
+    const std::string path = folder + "/" + name;
+    std::ofstream(path) << text;
+    return path;
+  }
+
+  ProcessResult run(const std::string& program, const std::vector<std::string>& arguments) const {
+    korv::testing::ProcessOptions options;
+    options.workingFolder = folder;
+    options.extraEnvironment = {"OMP_WAIT_POLICY=passive"};
+    return korv::testing::runProcess(std::string(KORV_BIN_DIR) + "/" + program, arguments, folder,
+                                     options);
+  }
+
+  bool exists(const std::string& name) const {
+    struct stat info {};
+    return stat((folder + "/" + name).c_str(), &info) == 0;
+  }
+
+  std::string storedModel(const std::string& runfile) const {
+    return h5io::readModelDefinition(h5io::openFile(folder + "/" + runfile, h5io::ReadOnly));
+  }
+
+  // KRC -> converter -> multi-domain setup; the runfile's name.
+  std::string setUp(const std::string& krc) const {
+    const ProcessResult converted = run("KRv4_converter", {write("model.krc", krc), "-o", "model.json"});
+    EXPECT_EQ(converted.exitCode, 0) << converted.err;
+    const ProcessResult stored = run("KRv4_KORVMD_setup", {"-f", "model.json", "-o", "run.h5"});
+    EXPECT_EQ(stored.exitCode, 0) << stored.out << stored.err;
+    return "run.h5";
+  }
+
+  std::string folder;
+};
+
+std::string printed(const KORVparse::InputBlock& root) {
+  std::ostringstream out;
+  root.print(out, 0);
+  return out.str();
+}
+
+// The tree the multi-domain program builds from the runfile text, with one thread.
+std::string rebuiltTree(const std::string& modelText, KORVparse::KorvellaInputRoot& root) {
+  std::istringstream in(modelText);
+  const KORVparse::InputReadResult result = Korvella::readJsonInput(in, "", 1, root);
+  EXPECT_TRUE(result.success) << result.text;
+  return printed(root);
+}
+
+TEST_F(ToolChain, TheMultiDomainProgramRebuildsTheTreeOfTheKrcFile) {
+  KORVparse::KorvellaInputRoot parsed;
+  KORVparse::test::parseWithDefaults(parsed, canonicalModel);
+  KORVparse::KorvellaInputRoot rebuilt;
+  EXPECT_EQ(rebuiltTree(storedModel(setUp(canonicalModel)), rebuilt), printed(parsed));
+}
+
+// Any KRC text: the rebuilt tree converts to the document the converter wrote.
+TEST_F(ToolChain, ConvertingTheRebuiltTreeGivesTheSameDocument) {
+  const std::string runfile = setUp(KORVparse::test::model);
+  KORVparse::KorvellaInputRoot rebuilt;
+  rebuiltTree(storedModel(runfile), rebuilt);
+  std::ifstream written(folder + "/model.json");
+  EXPECT_EQ(converter::commandTreeToJson(rebuilt), json::parse(written));
+}
+
+TEST_F(ToolChain, SetupStoresTheWholeCommandFileAsOneSortedLine) {
+  write("a.json", R"({"SETUP": {"simulation_name": "reach", "KORVMD": {"KORVSUB": [],
+                     "PHYSICAL_PROPERTIES": {"gravity": 9.81}}, "extra": "ü"}})");
+  write("b.json", "{ \"SETUP\" : { \"extra\" : \"ü\", \"KORVMD\" : {\"PHYSICAL_PROPERTIES\" : "
+                  "{\"gravity\" : 9.81}, \"KORVSUB\": []},\n\"simulation_name\" : \"reach\" } }");
+  ASSERT_EQ(run("KRv4_KORVMD_setup", {"-f", "a.json", "-o", "a.h5"}).exitCode, 0);
+  const ProcessResult b = run("KRv4_KORVMD_setup", {"-f", "b.json", "-o", "b.runfile"});
+  ASSERT_EQ(b.exitCode, 0) << b.err;
+  EXPECT_NE(b.out.find(" -> Command file for KORVMD domain provided.\n"), std::string::npos);
+  const std::string expected = R"({"SETUP":{"KORVMD":{"KORVSUB":[],"PHYSICAL_PROPERTIES":)"
+                               R"({"gravity":9.81}},"extra":"ü","simulation_name":"reach"}})";
+  EXPECT_EQ(storedModel("a.h5"), expected);
+  EXPECT_EQ(storedModel("b.runfile"), expected);
+
+  write("c.json", R"({"SETUP": {"simulation_name": "second", "KORVMD": {"KORVSUB": []}}})");
+  ASSERT_EQ(run("KRv4_KORVMD_setup", {"-f", "c.json", "-o", "a.h5"}).exitCode, 0);
+  EXPECT_EQ(storedModel("a.h5"), R"({"SETUP":{"KORVMD":{"KORVSUB":[]},"simulation_name":"second"}})");
+}
+
+TEST_F(ToolChain, SetupFailuresLeaveNoRunfile) {
+  // The command-file reader takes an empty object for an absent member.
+  write("empty.json", R"({"SETUP": {"simulation_name": "x", "KORVMD": {}}})");
+  const ProcessResult noDomain = run("KRv4_KORVMD_setup", {"-f", "empty.json", "-o", "run.h5"});
+  EXPECT_EQ(noDomain.exitCode, 1);
+  EXPECT_NE(noDomain.err.find(" -> The command file does not define a KORVMD domain model., in "
+                              "file: main_setup_md on line "),
+            std::string::npos)
+      << noDomain.err;
+  write("hpc.json", R"({"SETUP": {"simulation_name": "x", "KORVHPC": {}}})");
+  const ProcessResult schema = run("KRv4_KORVMD_setup", {"-f", "hpc.json", "-o", "run.h5"});
+  EXPECT_EQ(schema.exitCode, 1);
+  EXPECT_NE(schema.err.find("JSON validation errors"), std::string::npos) << schema.err;
+  write("md.json", R"({"SETUP": {"simulation_name": "x", "KORVMD": {"KORVSUB": []}}})");
+  const ProcessResult unwritable = run("KRv4_KORVMD_setup", {"-f", "md.json", "-o", "no/run.h5"});
+  EXPECT_EQ(unwritable.exitCode, 1);
+  EXPECT_NE(unwritable.err.find("no/run.h5.partial"), std::string::npos) << unwritable.err;
+  EXPECT_FALSE(exists("run.h5"));
+  EXPECT_FALSE(exists("run.h5.partial"));
+}
+
+TEST_F(ToolChain, FrontsStartTheMultiDomainWorkers) {
+  const ProcessResult converted =
+      run("KRv4_converter", {write("model.krc", KORVparse::test::model), "-o", "model.json"});
+  ASSERT_EQ(converted.exitCode, 0) << converted.err;
+  const ProcessResult setup = run("KRv4_setup", {"model.json", "-o", "run.h5"});
+  EXPECT_EQ(setup.exitCode, 0) << setup.err;
+  EXPECT_NE(setup.out.find("KORVMD setup binary"), std::string::npos) << setup.out;
+  EXPECT_TRUE(exists("run.h5"));
+
+  // The river chain cannot run yet: the engine refuses the region before the run starts.
+  const ProcessResult simulation = run("KRv4_simulation", {"sim.json", "run.h5", "-o", "res.h5"});
+  EXPECT_NE(simulation.out.find("KORVMD omp binary"), std::string::npos) << simulation.out;
+  EXPECT_NE(simulation.out.find("Domain: Input file has been successfully parsed"),
+            std::string::npos)
+      << simulation.out;
+  EXPECT_NE(Korvella::test::unwrapped(simulation.err)
+                .find("KORVCHAIN_1D sub-domains are not available in this build: the region "
+                      "'river' cannot be run."),
+            std::string::npos)
+      << simulation.err;
+  EXPECT_EQ(simulation.exitCode, 1);
+}
+
+}  // namespace
