@@ -195,6 +195,15 @@ Dimensions readSize(const File& file, const std::string& path) {
   return *dims;
 }
 
+DataType readDataType(const File& file, const std::string& path) {
+  QuietErrors quiet;
+  const Handle dataset(H5Dopen2(file.id(), path.c_str(), H5P_DEFAULT));
+  if (!dataset.valid()) throw AccessDataSetFailed(path);
+  const std::string name = storedTypeName(dataset.id());
+  if (name.empty()) throw ReadDatasetTypeFailed(path);
+  return dataTypeFromName(name);
+}
+
 template <typename T>
 DatasetHandle createOrOpenDataset(const File& file, const std::string& path,
                                   const Dimensions& dimensions) {

@@ -100,6 +100,10 @@ Dataset openDataset(const File& file, const std::string& path);
 // The dimensions of the dataset, of any rank. AccessDataSetFailed; ReadSizeFailed.
 Dimensions readSize(const File& file, const std::string& path);
 
+// The element type of the dataset, of any rank. AccessDataSetFailed; ReadDatasetTypeFailed;
+// the conversion's exception for a type outside DataType.
+DataType readDataType(const File& file, const std::string& path);
+
 // T is std::int32_t, float or double.
 // Opens the dataset at path, or creates a fixed-size two-dimensional dataset of T with these
 // dimensions and any missing groups (contiguous, uncompressed). An existing dataset is reused

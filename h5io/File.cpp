@@ -102,20 +102,34 @@ bool exists(const File& file, const std::string& path) {
   return true;
 }
 
-std::vector<std::string> listDatasets(const File& file, const std::string& groupPath) {
+namespace {
+
+// Names of the group's direct members of one kind, in increasing byte order.
+std::vector<std::string> listMembers(const File& file, const std::string& groupPath,
+                                     H5I_type_t kind) {
   QuietErrors quiet;
   Handle group(H5Gopen2(file.id(), groupPath.c_str(), H5P_DEFAULT));
   if (!group.valid()) throw InvalidGroupPath(groupPath);
   std::vector<std::string> members;
   if (H5Literate(group.id(), H5_INDEX_NAME, H5_ITER_INC, nullptr, collectName, &members) < 0)
     throw InvalidGroupPath(groupPath);
-  std::vector<std::string> datasets;
+  std::vector<std::string> found;
   for (const std::string& name : members) {
     Handle member(H5Oopen(group.id(), name.c_str(), H5P_DEFAULT));
     if (!member.valid()) throw InvalidGroupPath(groupPath);
-    if (H5Iget_type(member.id()) == H5I_DATASET) datasets.push_back(name);
+    if (H5Iget_type(member.id()) == kind) found.push_back(name);
   }
-  return datasets;
+  return found;
+}
+
+}  // namespace
+
+std::vector<std::string> listDatasets(const File& file, const std::string& groupPath) {
+  return listMembers(file, groupPath, H5I_DATASET);
+}
+
+std::vector<std::string> listGroups(const File& file, const std::string& groupPath) {
+  return listMembers(file, groupPath, H5I_GROUP);
 }
 
 void createExternalLink(const File& file, const std::string& linkPath,

@@ -55,6 +55,8 @@ bool exists(const File& file, const std::string& path);
 // Names of the datasets directly inside the group, in increasing byte order of the names;
 // members of other kinds are left out. InvalidGroupPath (group path).
 std::vector<std::string> listDatasets(const File& file, const std::string& groupPath);
+// The same for the groups directly inside the group.
+std::vector<std::string> listGroups(const File& file, const std::string& groupPath);
 
 // Creates an external link at linkPath (with missing groups) that resolves to targetPath in the
 // file targetFile. CreateLinkFailed (link path).

@@ -89,6 +89,14 @@ std::string joinDimensions(const Dimensions& dimensions) {
   return text;
 }
 
+ElementBuilder spatialCollectionBuilder() {
+  return [](pugi::xml_node node) {
+    pugi::xml_node grid = node.append_child("Grid");
+    grid.append_attribute("GridType").set_value("Collection");
+    return grid;
+  };
+}
+
 ElementBuilder temporalCollectionBuilder(const std::optional<std::string>& name) {
   return [name](pugi::xml_node node) {
     pugi::xml_node grid = node.append_child("Grid");

@@ -43,6 +43,8 @@ std::string timeText(double time);
 // Values in decimal separated by single blanks; an empty list gives "".
 std::string joinDimensions(const Dimensions& dimensions);
 
+// Grid GridType="Collection" (a spatial collection: the parts of one model).
+ElementBuilder spatialCollectionBuilder();
 // Grid GridType="Collection" CollectionType="Temporal" [Name].
 ElementBuilder temporalCollectionBuilder(const std::optional<std::string>& name = std::nullopt);
 // Grid GridType="Uniform" Name="<name>@<time>", holding Time TimeType="Single" Value="<time>".
