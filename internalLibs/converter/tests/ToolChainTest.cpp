@@ -2,6 +2,7 @@
 // through the front 'setup'), the front 'simulation' starting the multi-domain program, and the
 // command tree that program rebuilds from the runfile.
 #include "ChainModelSupport.h"
+#include "KORVcore/StaticDefaults.h"
 #include "KORVparse/KorvellaInputRoot.h"
 #include "KrcToJson.h"
 #include "KORVrun/ModelBridge.h"
@@ -15,6 +16,7 @@
 #include <nlohmann/json.hpp>
 
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <sys/stat.h>
 
@@ -252,6 +254,33 @@ TEST_F(ToolChain, FrontsStartTheMultiDomainWorkers) {
             std::string::npos)
       << simulation.err;
   EXPECT_EQ(simulation.exitCode, 1);
+}
+
+}  // namespace
+
+namespace {
+
+void collectRepeatable(const KORVparse::InputBlock& block, std::set<std::string>& blocks,
+                       std::set<std::string>& tags) {
+  for (std::size_t i = 0; i < block.getLogicalNumTags(); ++i)
+    if (block.getLogicalTag(i)->repeatable()) tags.insert(block.getLogicalTag(i)->getName());
+  for (std::size_t i = 0; i < block.getLogicalNumBlocks(); ++i) {
+    const KORVparse::InputBlock& child = *block.getLogicalBlock(i);
+    if (child.repeatable()) blocks.insert(child.getName());
+    collectRepeatable(child, blocks, tags);
+  }
+}
+
+// The converter writes every repeatable block and tag as an array; the bridge takes an array
+// for repeated items only under the names it knows, so each must be known there.
+TEST(ConverterAndBridge, AgreeOnRepeatedBlocksAndTags) {
+  const KORVparse::KorvellaInputRoot root;
+  std::set<std::string> blocks, tags;
+  collectRepeatable(root, blocks, tags);
+  for (const std::string& name : blocks)
+    EXPECT_EQ(Korvella::defaults::jsonBlockNames.count(name), 1u) << "block " << name;
+  for (const std::string& name : tags)
+    EXPECT_EQ(Korvella::defaults::jsonListTagNames.count(name), 1u) << "tag " << name;
 }
 
 }  // namespace
