@@ -56,9 +56,10 @@ protected:
 
   void runProgram() override {
     KORV_ASSERT(isMultiDomain(), unit, "The results file is not from a KORVMD simulation.");
-    std::ofstream output(outputArg->getValue(), std::ios::trunc);
+    // Built before the output is opened, so a file that cannot be read leaves no empty document.
     const dataio::XmlDocument document =
         dataio::buildXdmfDocument(dataio::createXdmfDocument(), buildDomain());
+    std::ofstream output(outputArg->getValue(), std::ios::trunc);
     dataio::saveXdmfDocument(output, document);
     output.flush();
     KORV_ASSERT(output.good(), unit, "Writing the XDMF file failed.");

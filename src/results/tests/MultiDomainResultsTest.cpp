@@ -163,6 +163,7 @@ TEST_F(MultiDomainResults, FailuresNameTheirCause) {
     const Outcome run = exportTo(c.results, c.output);
     EXPECT_EQ(run.exitCode, 1) << c.results;
     EXPECT_NE(run.err.find(c.message), std::string::npos) << c.results << "\n" << run.err;
+    EXPECT_FALSE(fs::exists(folder / "run.xdmf")) << c.results;
   }
 }
 
