@@ -4,23 +4,14 @@
 # expected.json: {"times": [...], "subDomains": [{"name": ..., "cells": n, "cellTypes": [...],
 #                 "points": [[x, y, z], ...],
 #                 "arrays": [{"time": t, "center": "Node"|"Cell", "name": ..., "values": [...]}]}]}
-# Prints one line per mismatch and exits with 1 when there is any; prints "checked" otherwise.
-import json
+# Reports as check_xdmf.py does.
 import sys
 
 from paraview import servermanager
-from paraview.simple import XDMFReader
+from xdmf_check import open_checked, report
 
-document, expectedFile = sys.argv[1], sys.argv[2]
-with open(expectedFile) as stream:
-    expected = json.load(stream)
 problems = []
-
-reader = XDMFReader(FileNames=[document])
-reader.UpdatePipelineInformation()
-times = list(reader.TimestepValues)
-if times != expected["times"]:
-    problems.append("times %s, expected %s" % (times, expected["times"]))
+expected, reader = open_checked(sys.argv[1], sys.argv[2], problems)
 
 for time in expected["times"]:
     reader.UpdatePipeline(time)
@@ -50,8 +41,4 @@ for time in expected["times"]:
                 problems.append("t=%g: %s %s is %s, expected %s" % (time, name, array["name"], read,
                                                                    array["values"]))
 
-for problem in problems:
-    print(problem)
-if problems:
-    sys.exit(1)
-print("checked")
+report(problems)

@@ -6,27 +6,18 @@
 #                 "arrays": [{"time": t, "name": ..., "values": [[...], ...]}, ...]}
 # "points" holds at every time; an entry of "pointsAt" replaces it at its time (point clouds).
 # Prints one line per mismatch and exits with 1 when there is any; prints "checked" otherwise.
-import json
 import sys
 
 from paraview import servermanager
-from paraview.simple import XDMFReader
+from xdmf_check import open_checked, report
 
-document, expectedFile = sys.argv[1], sys.argv[2]
-with open(expectedFile) as stream:
-    expected = json.load(stream)
 problems = []
+expected, reader = open_checked(sys.argv[1], sys.argv[2], problems)
 
 
 def close(a, b, tolerance):
     return abs(a - b) <= tolerance * max(1.0, abs(a), abs(b))
 
-
-reader = XDMFReader(FileNames=[document])
-reader.UpdatePipelineInformation()
-times = list(reader.TimestepValues)
-if times != expected["times"]:
-    problems.append("times %s, expected %s" % (times, expected["times"]))
 
 for time in expected["times"]:
     reader.UpdatePipeline(time)
@@ -59,7 +50,4 @@ for time in expected["times"]:
             if not all(close(read[k], value[k], array.get("tolerance", 1e-12)) for k in range(len(value))):
                 problems.append("t=%g: %s[%d] is %s, expected %s" % (time, array["name"], j, read, value))
 
-for problem in problems:
-    print(problem)
-print("checked" if not problems else "failed")
-sys.exit(1 if problems else 0)
+report(problems)
