@@ -233,27 +233,87 @@ TEST_F(ToolChain, SetupFailuresLeaveNoRunfile) {
   EXPECT_FALSE(exists("run.h5.partial"));
 }
 
-TEST_F(ToolChain, FrontsStartTheMultiDomainWorkers) {
+// A runnable river: four 12 m wide sections 100 m apart, a hydrograph upstream, a weir at the
+// outlet.
+const char* const runnableRiver = R"(PROJECT {
+}
+DOMAIN {
+   KORVCHAIN_1D {
+      region_name = river
+      GEOMETRY {
+         file = river.krg
+         cross_section_order = ( CS1 CS2 CS3 CS4 )
+      }
+      HYDRAULICS {
+         PARAMETER {
+            minimum_water_depth = 0.001
+            SECTION_COMPUTATION {
+               type = table
+               min_interval = 0.05
+               max_interval = 0.2
+            }
+         }
+         FRICTION {
+            default_friction = 30
+         }
+         BOUNDARY {
+            name = inflow
+            type = hydrograph
+            string = upstream
+            file = inflow.txt
+            slope = 1.0
+         }
+         BOUNDARY {
+            name = outlet
+            type = weir
+            string = downstream
+            weir_level = 408.5
+            width = 12.0
+         }
+         INITIAL {
+            type = dry
+         }
+      }
+      TIMESTEP {
+         CFL = 0.9
+         total_run_time = 600
+      }
+      OUTPUT {
+         output_time_step = 300
+      }
+   }
+}
+)";
+
+std::string riverGeometry() {
+  std::ostringstream krg;
+  for (int i = 0; i < 4; ++i) {
+    const double bed = 408.0 - 0.001 * 100.0 * i;
+    krg << "CROSS_SECTION {\n name = CS" << i + 1 << "\n distance_coord = " << 0.1 * i
+        << "\n node_coords = ((0," << bed + 3.0 << "),(0," << bed << "),(12," << bed << "),(12,"
+        << bed + 3.0 << "))\n}\n";
+  }
+  return krg.str();
+}
+
+TEST_F(ToolChain, FrontsRunARiverModelThroughTheMultiDomainWorkers) {
+  write("river.krg", riverGeometry());
+  write("inflow.txt", "0 10\n600 10\n");
   const ProcessResult converted =
-      run("KRv4_converter", {write("model.krc", KORVparse::test::model), "-o", "model.json"});
+      run("KRv4_converter", {write("model.krc", runnableRiver), "-o", "model.json"});
   ASSERT_EQ(converted.exitCode, 0) << converted.err;
   const ProcessResult setup = run("KRv4_setup", {"model.json", "-o", "run.h5"});
   EXPECT_EQ(setup.exitCode, 0) << setup.err;
   EXPECT_NE(setup.out.find("KORVMD setup binary"), std::string::npos) << setup.out;
   EXPECT_TRUE(exists("run.h5"));
 
-  // The river chain cannot run yet: the engine refuses the region before the run starts.
   const ProcessResult simulation = run("KRv4_simulation", {"sim.json", "run.h5", "-o", "res.h5"});
   EXPECT_NE(simulation.out.find("KORVMD omp binary"), std::string::npos) << simulation.out;
   EXPECT_NE(simulation.out.find("Domain: Input file has been successfully parsed"),
             std::string::npos)
       << simulation.out;
-  EXPECT_NE(Korvella::test::unwrapped(simulation.err)
-                .find("KORVCHAIN_1D sub-domains are not available in this build: the region "
-                      "'river' cannot be run."),
-            std::string::npos)
-      << simulation.err;
-  EXPECT_EQ(simulation.exitCode, 1);
+  EXPECT_EQ(simulation.exitCode, 0) << simulation.err;
+  EXPECT_TRUE(exists("river_out.dat"));
 }
 
 }  // namespace
