@@ -13,17 +13,19 @@
 //   Gate          Torricelli underflow, or weir flow while the gate is above the water
 //   InOut         transmissive outflow (zero gradient)
 //   Wall          no flux; its BoundarySourceWall zeroes the end element's Qnum
-//   ConnectionCoupling  the fluxes received from a coupled sub-domain
+//   ConnectionCoupling  the fluxes received from a coupled sub-domain (a coupling interface;
+//                 the other coupled kinds are in KORVchain1d/KCBoundaryCoupling.h)
 //
 // Every series a boundary reads is on the sub-domain's series list (SeriesList), which owns
 // them (a controller's series it only borrows) and evaluates the checked ones at (time, dt)
-// before each step; a boundary owns only its weir law and, for MultiBoundary, its members. The downstream water-level series stay null
-// here; the coupled kinds fill them.
+// before each step; a boundary owns only its weir law and, for MultiBoundary, its members. The
+// downstream water-level series stay null here; the coupled kinds fill them.
 #pragma once
 
 #include "KORVchain/KCFlux.h"
 #include "KORVchain/KCSource.h"
 #include "KORVcore/BoundarySerie.h"
+#include "KORVcoupling/CouplingInterface.h"
 #include "KORVroot/WeirCalc.h"
 
 #include <map>
@@ -227,15 +229,28 @@ public:
   void getNeighbourDischarge(Element&, double& result) override { result = 0.0; }
 };
 
-// The fluxes a coupling with another sub-domain imposes: the current values of a received
-// discharge series and a received momentum-flux series (each started with the row (-1, 0) and
-// put on the series list). The coupling side fills the series.
-class ConnectionCoupling : public BoundaryFlux {
+// The fluxes a coupling with another sub-domain imposes (the Riemann and confluence couplings):
+// the current values of a received discharge series and a received momentum-flux series (each
+// started with the row (-1, 0) and put on the series list). As a coupling interface it offers
+// nothing and takes value 1, the discharge, and value 2, the momentum flux, each stored as the
+// mean of the new value and the coupling's average_steps most recent ones.
+class ConnectionCoupling : public BoundaryFlux, public Korvella::CouplingInterfaceHydr {
 public:
-  explicit ConnectionCoupling(BoundarySetup& setup);
+  // downstream: the boundary sits at the downstream end of the chain.
+  ConnectionCoupling(BoundarySetup& setup, bool downstream);
   void computeFlux(Edge& edge, const double& minWaterDepth, const double& dt) override;
   // Half the step while the discharge changes by more than 1 %.
   double checkNewTimeStep(double& newDt, double& oldDt) override;
+
+  void updateInterface(Korvella::SubDomain*) override {}
+  int getNumSerieValues() const override { return static_cast<int>(discharge_->getSize()); }
+  void printCouplingSerie(const std::string& subDomainName) override;
+  // The received series keep all rows only when they are printed at the end.
+  void configureCoupling(bool twoWay, bool printSeries, int averageSteps,
+                         Korvella::SubDomain* own) override;
+  void setCouplingValue1(double time, double discharge) override;
+  void setCouplingValue2(double time, double momentumFlux) override;
+  bool isAtDownstreamEnd() const override { return downstream_; }
 
   Korvella::BoundarySerie& getDischargeSerie() { return *discharge_; }
   Korvella::BoundarySerie& getMomentumSerie() { return *momentum_; }
@@ -245,6 +260,8 @@ protected:
   Korvella::BoundarySerie* momentum_;
   double previousDischarge_ = 0.0;
   double currentDischarge_ = 0.0;
+  unsigned averageSteps_ = 1;
+  bool downstream_;
 };
 
 class MultiBoundary : public BoundaryFlux {

@@ -44,8 +44,27 @@ Korvella::BoundarySerie* receivedSerie(BoundarySetup& setup) {
 }
 }  // namespace
 
-ConnectionCoupling::ConnectionCoupling(BoundarySetup& setup)
-    : discharge_(receivedSerie(setup)), momentum_(receivedSerie(setup)) {}
+ConnectionCoupling::ConnectionCoupling(BoundarySetup& setup, bool downstream)
+    : discharge_(receivedSerie(setup)), momentum_(receivedSerie(setup)), downstream_(downstream) {}
+
+void ConnectionCoupling::printCouplingSerie(const std::string&) {
+  discharge_->printSerie(getInterfaceName());
+}
+
+void ConnectionCoupling::configureCoupling(bool, bool printSeries, int averageSteps,
+                                           Korvella::SubDomain*) {
+  averageSteps_ = static_cast<unsigned>(std::max(averageSteps, 0));
+  discharge_->setRolling(!printSeries);
+  momentum_->setRolling(!printSeries);
+}
+
+void ConnectionCoupling::setCouplingValue1(double time, double discharge) {
+  discharge_->addValuesNoCheck(time, discharge_->getMeanOfLast(discharge, averageSteps_));
+}
+
+void ConnectionCoupling::setCouplingValue2(double time, double momentumFlux) {
+  momentum_->addValuesNoCheck(time, momentum_->getMeanOfLast(momentumFlux, averageSteps_));
+}
 
 void ConnectionCoupling::computeFlux(Edge& edge, const double&, const double&) {
   edge.tmpVar_.massFlux_ = discharge_->getNewValue();

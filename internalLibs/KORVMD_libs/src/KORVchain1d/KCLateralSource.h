@@ -17,11 +17,15 @@ class LateralSourceTime : public LateralSource {
 public:
   // The series of q [m3/s per element], evaluated by its owner before each pass.
   explicit LateralSourceTime(Korvella::BoundarySerie* serie) : serie_(serie) {}
+  // Without series: the coupled form makes one when its coupling configures it.
+  LateralSourceTime() = default;
   void apply(Element& element, const double& dt, double& newQnum, double& newArea,
              double minWaterDepth) override;
+  Korvella::BoundarySerie* getSerie() const { return serie_; }
+  void setSerie(Korvella::BoundarySerie* serie) { serie_ = serie; }
 
 private:
-  Korvella::BoundarySerie* serie_;
+  Korvella::BoundarySerie* serie_ = nullptr;
 };
 
 }  // namespace KorvChain

@@ -4,6 +4,8 @@
 //
 //   KORVchain_1d.h   the sub-domain, its set-up and step loop; ElementMonitor (controllers)
 //   KCLateralSource.h  LateralSourceTime (qlateral)
+//   KCBoundaryCoupling.h, KCLateralSourceCoupling.h  the coupled boundaries and the coupled
+//                    lateral inflow: coupling interfaces registered under their block's name
 //   KCOutput.h       Output (due rules), OutputFlo (_out.dat), WaterVolume (_WaterVolume.dat)
 //   ChainKind.h      registerChainKind(DomainKinds&)
 //
@@ -11,6 +13,8 @@
 #pragma once
 
 #include "KORVchain1d/ChainKind.h"
+#include "KORVchain1d/KCBoundaryCoupling.h"
 #include "KORVchain1d/KCLateralSource.h"
+#include "KORVchain1d/KCLateralSourceCoupling.h"
 #include "KORVchain1d/KCOutput.h"
 #include "KORVchain1d/KORVchain_1d.h"

@@ -27,6 +27,7 @@
 namespace KORVparse {
 class IRbndr1d;
 class IRcalc1d;
+class IRextsrc1d;
 }  // namespace KORVparse
 
 namespace KorvChain {
@@ -81,6 +82,15 @@ private:
   void createBoundaryFluxes(const KORVparse::IRcalc1d& input);
   std::unique_ptr<BoundaryFlux> createBoundary(const KORVparse::IRbndr1d& block,
                                                BoundarySetup& setup);
+  // The block's rating curve (not checked for increasing levels, never evaluated per step), or
+  // none without a file.
+  Korvella::BoundarySerie* createRatingCurve(const KORVparse::IRbndr1d& block);
+  // A "coupling_" boundary, registered as a coupling interface under the block's name; none
+  // (after the error naming it) where it cannot stand.
+  std::unique_ptr<BoundaryFlux> createCoupledBoundary(const KORVparse::IRbndr1d& block,
+                                                      BoundarySetup& setup);
+  // A "coupling_qlateral" source on the element, registered under the block's name.
+  void createLateralInflowCoupling(const KORVparse::IRextsrc1d& block, Element& element);
   void createSourceTerms();
   // The lateral sources of the SOURCE block on their elements; a type not built here is an
   // error naming the block.

@@ -41,9 +41,12 @@ std::string upperCased(std::string text) {
 // A boundary the chain cannot carry at its place: the block's end and type say why.
 bool refuseBoundary(const KORVparse::IRbndr1d& block, std::size_t numCrossSections,
                     const std::string& region) {
-  const std::string& type = block.type;
+  // A coupled boundary stands where its uncoupled kind stands.
+  const std::string coupled = "coupling_";
+  const std::string type =
+      block.type.rfind(coupled, 0) == 0 ? block.type.substr(coupled.size()) : block.type;
   const std::string where =
-      "The boundary '" + block.name + "' of the region '" + region + "' is a '" + type + "' ";
+      "The boundary '" + block.name + "' of the region '" + region + "' is a '" + block.type + "' ";
   if (block.area == "upstream" && (type == "weir" || type == "gate" || type == "zero_gradient")) {
     getMessageReporter().report(1, where + "boundary at the upstream end: it only lets water "
                                            "leave the chain, so it must stand downstream.");
@@ -198,33 +201,34 @@ std::unique_ptr<BoundaryFlux> KORVchain_1d::createBoundary(const KORVparse::IRbn
     return std::make_unique<ZHydrograph>(block.zhyd_relaxation_tau, true,
                                          setup.addSerie(block.file_serie), block);
   }
-  if (type == "hqrelation") {
-    Korvella::BoundarySerie* curve = nullptr;
-    if (block.file != noFile) {
-      curve =
-          series_.add(std::make_unique<Korvella::BoundarySerie>(block.file_serie, false, 0.0));
-    }
-    return std::make_unique<HQRelation>(curve, block);
-  }
+  if (type == "hqrelation") return std::make_unique<HQRelation>(createRatingCurve(block), block);
   if (type == "weir") return std::make_unique<Weir>(block, setup);
   if (type == "gate") return std::make_unique<Gate>(block, setup);
   if (type == "zero_gradient") return std::make_unique<InOut>();
-  if (type == "wall") return std::make_unique<Wall>(boundarySources_, block.getSideCode());
-  if (type.rfind("coupling_", 0) == 0) {
-    getMessageReporter().report(1, "The coupled boundary '" + block.name + "' (" + type +
-                                       ") of the region '" + getSubDomainName() +
-                                       "' is not available in this build.");
-    return nullptr;
+  if (type == "wall") {
+    if (getDomain() != nullptr && getDomain()->isCouplingInterface(block.name)) {
+      getMessageReporter().report(1, "The wall '" + block.name + "' of the region '" +
+                                         getSubDomainName() + "' is named in a COUPLING block: "
+                                         "coupling a wall using an interface is nonsense!");
+      return nullptr;
+    }
+    return std::make_unique<Wall>(boundarySources_, block.getSideCode());
   }
+  if (type.rfind("coupling_", 0) == 0) return createCoupledBoundary(block, setup);
   getMessageReporter().report(1, "Unknown type of hydraulic boundary condition.\nProgram cannot "
                                  "continue!");
   return nullptr;
 }
 
+Korvella::BoundarySerie* KORVchain_1d::createRatingCurve(const KORVparse::IRbndr1d& block) {
+  if (block.file == noFile) return nullptr;
+  return series_.add(std::make_unique<Korvella::BoundarySerie>(block.file_serie, false, 0.0));
+}
+
 void KORVchain_1d::createSources(const KORVparse::IRcalc1d& input) {
   if (input.hydr_ptr->src_ptr == nullptr) return;
   for (const KORVparse::IRextsrc1d* block : input.hydr_ptr->src_ptr->extsrc_ptrV) {
-    if (block->type_ != "qlateral") {
+    if (block->type_ != "qlateral" && block->type_ != "coupling_qlateral") {
       getMessageReporter().report(1, "The EXTERNAL_SOURCE '" + block->name_ + "' of type '" +
                                          block->type_ + "' of the region '" +
                                          getSubDomainName() +
@@ -235,6 +239,10 @@ void KORVchain_1d::createSources(const KORVparse::IRcalc1d& input) {
     if (block->csIndex_ < 1 || static_cast<std::size_t>(block->csIndex_) > grid_->getNumElements())
       continue;
     Element& element = grid_->getElement(static_cast<std::size_t>(block->csIndex_ - 1));
+    if (block->type_ == "coupling_qlateral") {
+      createLateralInflowCoupling(*block, element);
+      continue;
+    }
     Korvella::BoundarySerie* serie =
         getDomain() != nullptr ? getDomain()->getManipulationSerie(getSubDomainName(), block->name_)
                                : nullptr;

@@ -209,7 +209,7 @@ TEST_F(BoundaryFluxes, ADownstreamLevelAboveTheOutflowReducesItLinearlyToNothing
 TEST_F(BoundaryFluxes, ACouplingConnectionPassesWhatItReceivesAndWatchesItsChange) {
   SeriesList series;
   BoundarySetup setup{series, 100.0};
-  ConnectionCoupling connection(setup);
+  ConnectionCoupling connection(setup, false);
   ASSERT_EQ(series.size(), 2u);
   Edge edge;
   double newDt = 2.0;

@@ -1,0 +1,163 @@
+// The coupled boundary fluxes of a river chain: the boundaries of KCBoundary.h that also are
+// hydraulic coupling interfaces (Korvella::CouplingInterfaceHydr), made from the BOUNDARY
+// blocks of the "coupling_" types and registered in the sub-domain under the block's name.
+//
+//   type                     offers (value 1)                  takes (value 1)
+//   coupling_hydrograph      level of the first element        the inflow discharge
+//   coupling_hqrelation      its discharge                     two-way: the level downstream
+//   coupling_gate            its discharge                     two-way: the level downstream
+//   coupling_weir            its discharge                     two-way: the level downstream
+//   coupling_zero_gradient   its discharge                     two-way: the level downstream
+//   coupling_zhydrograph     its relaxation discharge          the target level
+//   coupling_connection      nothing (ConnectionCoupling, KCBoundary.h: discharge and momentum)
+//
+// A coupling configures each interface once (configureCoupling); only then do the series of
+// the received values exist. They go on the sub-domain's series list, which evaluates them
+// before every step, so a received row becomes the boundary's value of the next step. The
+// offered discharges are kept in a series of their own, one row per completed step of the
+// own sub-domain (updateInterface), never negative, averaged over the coupling's
+// average_steps in two-way couplings. A received level series starts with (-1, -1e32): a level
+// far below any bed until the partner's first value arrives.
+#pragma once
+
+#include "KORVchain/KCBoundary.h"
+#include "KORVcoupling/CouplingInterface.h"
+
+#include <memory>
+#include <string>
+
+namespace KorvChain {
+
+// The discharges a coupled outflow boundary offers to its partner.
+class OfferedDischarge {
+public:
+  // kind names the boundary in the message of a read before configuration; the first row lies
+  // at time 0 (startsAtZero) or at the sub-domain's initial time.
+  OfferedDischarge(std::string kind, bool startsAtZero) : kind_(std::move(kind)),
+                                                          startsAtZero_(startsAtZero) {}
+  // The series of offered discharges, rolling unless all rows are printed at the end.
+  void configure(bool twoWay, bool printSeries, int averageSteps);
+  // After a step of the own sub-domain: the discharge at its current time; in a two-way
+  // coupling the mean of it and the most recent rows once more than averageFrom rows exist.
+  void record(const Korvella::SubDomain& own, double discharge, std::size_t averageFrom = 0);
+  // The row at time t (within 1e-5); 0 while there is none; fatal before configuration.
+  double valueAt(double time);
+  int size() const;
+  void print(const std::string& name);
+  bool isTwoWay() const { return twoWay_; }
+
+private:
+  std::string kind_;
+  std::unique_ptr<Korvella::BoundarySerie> serie_;
+  bool startsAtZero_;
+  bool twoWay_ = false;
+  unsigned averageSteps_ = 1;
+};
+
+// A received discharge on the list: interpolated between the rows in two-way couplings, the
+// mean over each step in one-way ones; rolling unless all rows are printed at the end.
+Korvella::BoundarySerie* receivedDischargeSerie(SeriesList& series, bool twoWay,
+                                                bool printSeries);
+
+// The received downstream level of a two-way coupled outflow: a rolling checked series on the
+// list, started with (-1, -1e32).
+Korvella::BoundarySerie* receivedLevelSerie(SeriesList& series);
+
+class HydrographCoupling : public Hydrograph, public Korvella::CouplingInterfaceHydr {
+public:
+  HydrographCoupling(const KORVparse::IRbndr1d& block, SeriesList& series);
+  // Fatal while no coupling has configured the boundary.
+  void computeFlux(Edge& edge, const double& minWaterDepth, const double& dt) override;
+
+  void updateInterface(Korvella::SubDomain* own) override;
+  int getNumSerieValues() const override;
+  void printCouplingSerie(const std::string& subDomainName) override;
+  // The received discharges: interpolated (two-way) or the mean over each step (one-way).
+  void configureCoupling(bool twoWay, bool printSeries, int averageSteps,
+                         Korvella::SubDomain* own) override;
+  double getCouplingValue1(double time) override;
+  void setCouplingValue1(double time, double value) override;
+
+private:
+  SeriesList& series_;
+  std::unique_ptr<Korvella::BoundarySerie> levels_;  // offered: the first element's level
+};
+
+// What the coupled outflow boundaries share: the offered discharge and the received level.
+template <typename Boundary>
+class OutflowCoupling : public Boundary, public Korvella::CouplingInterfaceHydr {
+public:
+  template <typename... Args>
+  OutflowCoupling(const std::string& kind, bool startsAtZero, SeriesList& series,
+                  Args&&... args)
+      : Boundary(std::forward<Args>(args)...), series_(series), offered_(kind, startsAtZero) {}
+
+  void updateInterface(Korvella::SubDomain* own) override {
+    offered_.record(*own, Boundary::lastMassFlux_);
+  }
+  int getNumSerieValues() const override { return offered_.size(); }
+  void printCouplingSerie(const std::string&) override { offered_.print(getInterfaceName()); }
+  void configureCoupling(bool twoWay, bool printSeries, int averageSteps,
+                         Korvella::SubDomain*) override {
+    if (twoWay && Boundary::downstreamLevel_ == nullptr)
+      Boundary::downstreamLevel_ = receivedLevelSerie(series_);
+    offered_.configure(twoWay, printSeries, averageSteps);
+  }
+  double getCouplingValue1(double time) override { return offered_.valueAt(time); }
+  void setCouplingValue1(double time, double level) override {
+    if (Boundary::downstreamLevel_ != nullptr)
+      Boundary::downstreamLevel_->addValuesNoCheck(time, level);
+  }
+
+protected:
+  SeriesList& series_;
+  OfferedDischarge offered_;
+};
+
+class HQRelationCoupling : public OutflowCoupling<HQRelation> {
+public:
+  HQRelationCoupling(Korvella::BoundarySerie* ratingCurve, const KORVparse::IRbndr1d& block,
+                     SeriesList& series)
+      : OutflowCoupling("HQRelationCoupling", false, series, ratingCurve, block) {}
+};
+
+class GateCoupling : public OutflowCoupling<Gate> {
+public:
+  GateCoupling(const KORVparse::IRbndr1d& block, BoundarySetup& setup)
+      : OutflowCoupling("GateCoupling", true, setup.series, block, setup) {}
+};
+
+class WeirCoupling : public OutflowCoupling<Weir> {
+public:
+  WeirCoupling(const KORVparse::IRbndr1d& block, BoundarySetup& setup)
+      : OutflowCoupling("WeirCoupling", true, setup.series, block, setup) {}
+};
+
+// Averages its offered discharge only once it holds more than three rows.
+class InOutCoupling : public OutflowCoupling<InOut> {
+public:
+  explicit InOutCoupling(SeriesList& series) : OutflowCoupling("InOutCoupling", false, series) {}
+  void updateInterface(Korvella::SubDomain* own) override;
+};
+
+// Its target level is received (two-way) or read from the block's file (one-way).
+class ZHydrographCoupling : public ZHydrograph, public Korvella::CouplingInterfaceHydr {
+public:
+  ZHydrographCoupling(double tau, Korvella::BoundarySerie* target,
+                      const KORVparse::IRbndr1d& block);
+
+  void updateInterface(Korvella::SubDomain* own) override;
+  int getNumSerieValues() const override { return offered_.size(); }
+  void printCouplingSerie(const std::string&) override { offered_.print(getInterfaceName()); }
+  // Two-way: the target series must be empty (it comes from the partner); one-way: it must
+  // hold the file's rows. Either fault is an error.
+  void configureCoupling(bool twoWay, bool printSeries, int averageSteps,
+                         Korvella::SubDomain* own) override;
+  double getCouplingValue1(double time) override { return offered_.valueAt(time); }
+  void setCouplingValue1(double time, double level) override;
+
+private:
+  OfferedDischarge offered_{"ZHydrographCoupling", false};
+};
+
+}  // namespace KorvChain

@@ -1,0 +1,40 @@
+#include "KORVchain1d/KCLateralSourceCoupling.h"
+
+#include "KORVchain1d/KCBoundaryCoupling.h"
+#include "KORVchain/KCCrossSection.h"
+#include "KORVchain/KCElement.h"
+#include "KORVcore/Assertions.h"
+
+namespace KorvChain {
+
+void LatSourceTimeCoupling::apply(Element& element, const double& dt, double& newQnum,
+                                  double& newArea, double minWaterDepth) {
+  KORVMD_ASSERT(getSerie() != nullptr,
+                "The coupled lateral source '" + getInterfaceName() +
+                    "' has no inflow: no COUPLING block names it as its interface.");
+  LateralSourceTime::apply(element, dt, newQnum, newArea, minWaterDepth);
+}
+
+int LatSourceTimeCoupling::getNumSerieValues() const {
+  return getSerie() != nullptr ? static_cast<int>(getSerie()->getSize()) : 0;
+}
+
+void LatSourceTimeCoupling::printCouplingSerie(const std::string&) {
+  if (getSerie() != nullptr) getSerie()->printSerie(getInterfaceName());
+}
+
+void LatSourceTimeCoupling::configureCoupling(bool twoWay, bool printSeries, int,
+                                              Korvella::SubDomain*) {
+  setSerie(receivedDischargeSerie(series_, twoWay, printSeries));
+}
+
+double LatSourceTimeCoupling::getCouplingValue1(double) {
+  return element_.getCrossSection()->getTables().waterLevel_;
+}
+
+void LatSourceTimeCoupling::setCouplingValue1(double time, double discharge) {
+  KORVMD_ASSERT(getSerie() != nullptr, "the coupled lateral source is not configured");
+  getSerie()->addValuesNoCheck(time, discharge);
+}
+
+}  // namespace KorvChain

@@ -1,0 +1,95 @@
+// The set-up of a river chain's coupling interfaces: the "coupling_" boundaries and the coupled
+// lateral inflow, each registered in the sub-domain under its block's name, through which the
+// COUPLING blocks find them.
+#include "KORVchain1d/KCBoundaryCoupling.h"
+#include "KORVchain1d/KCLateralSourceCoupling.h"
+#include "KORVchain1d/KORVchain_1d.h"
+
+#include "KORVcore/MessageReporter.h"
+#include "KORVcore/StaticDefaults.h"
+#include "KORVparse/IRbndr1d.h"
+#include "KORVparse/IRextsrc1d.h"
+
+namespace KorvChain {
+
+namespace {
+
+using Korvella::getMessageReporter;
+
+// Registers the interface under the block's name; the flux for the chain's end.
+template <typename Kind>
+std::unique_ptr<BoundaryFlux> registered(Korvella::SubDomain& chain, const std::string& name,
+                                         std::unique_ptr<Kind> boundary) {
+  chain.registerCouplingInterfaceHydr(name, boundary.get());
+  return boundary;
+}
+
+}  // namespace
+
+std::unique_ptr<BoundaryFlux> KORVchain_1d::createCoupledBoundary(
+    const KORVparse::IRbndr1d& block, BoundarySetup& setup) {
+  const std::string& type = block.type;
+  const std::string& name = block.name;
+  const bool hasFile = block.file != Korvella::defaults::chain1d::boundaryFile;
+  if (type == "coupling_hydrograph") {
+    if (setup.controlledSerie != nullptr) {
+      getMessageReporter().report(
+          1, "There is an attempt to apply a controller to the upstream hydrograph (" +
+                 getSubDomainName() + ", " + name +
+                 ") which is coupled to another domain. As this does not make sense, I refuse "
+                 "to continue.");
+      return nullptr;
+    }
+    if (block.area != "upstream") {
+      getMessageReporter().report(
+          1, "There is an attempt to couple to a Hydrograph as a downstream boundary. This is "
+             "nonsense. Hydrographs can in coupled 1D simulations only be used as upstream "
+             "boundary.");
+      return nullptr;
+    }
+    return registered(*this, name, std::make_unique<HydrographCoupling>(block, series_));
+  }
+  if (type == "coupling_hqrelation")
+    return registered(*this, name, std::make_unique<HQRelationCoupling>(createRatingCurve(block),
+                                                                        block, series_));
+  if (type == "coupling_gate")
+    return registered(*this, name, std::make_unique<GateCoupling>(block, setup));
+  if (type == "coupling_weir")
+    return registered(*this, name, std::make_unique<WeirCoupling>(block, setup));
+  if (type == "coupling_zero_gradient")
+    return registered(*this, name, std::make_unique<InOutCoupling>(series_));
+  if (type == "coupling_zhydrograph") {
+    // Two-way couplings fill the target level; one-way ones read it from the file.
+    std::unique_ptr<Korvella::BoundarySerie> target;
+    if (hasFile) {
+      getMessageReporter().report(2, "A boundary file has been defined for 'zhydrograph' "
+                                     "downstream boundary. But no boundary file is needed for "
+                                     "coupling here.");
+      target = std::make_unique<Korvella::BoundarySerie>(block.file_serie, true, getEndTime());
+    } else {
+      target = std::make_unique<Korvella::BoundarySerie>(true);
+    }
+    return registered(*this, name,
+                      std::make_unique<ZHydrographCoupling>(block.zhyd_relaxation_tau,
+                                                            series_.add(std::move(target)), block));
+  }
+  if (type == "coupling_connection")
+    return registered(*this, name,
+                      std::make_unique<ConnectionCoupling>(setup, block.area == "downstream"));
+  getMessageReporter().report(1, "Unknown type of hydraulic boundary condition.\nProgram cannot "
+                                 "continue!");
+  return nullptr;
+}
+
+void KORVchain_1d::createLateralInflowCoupling(const KORVparse::IRextsrc1d& block,
+                                               Element& element) {
+  if (!block.series_.empty())
+    getMessageReporter().report(2, "A source for EXTERNAL_SOURCE of type 'qlateral' has been "
+                                   "specified. But no source_file is needed for coupling.");
+  auto source = std::make_unique<LatSourceTimeCoupling>(element, series_);
+  registerCouplingInterfaceHydr(block.name_, source.get());
+  element.addSource(source.get());
+  lateralSources_.push_back(std::move(source));
+}
+
+}  // namespace KorvChain

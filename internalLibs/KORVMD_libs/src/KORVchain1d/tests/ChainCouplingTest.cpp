@@ -1,0 +1,336 @@
+// The coupling interfaces of a river chain, in-process: a river set up from its block with a
+// "coupling_" boundary or source, driven pass by pass while the test plays the partner
+// (configureCoupling, setCouplingValue1/2, getCouplingValue1 at the river's time).
+#include "ChainRunSupport.h"
+#include "ReporterTestSupport.h"
+
+#include "KORVcore/Settings.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace KorvChain {
+namespace {
+
+using test::json;
+using test::RiverSpec;
+
+// 10 cells of 10 m, 10 m wide on a slope of 1 per mille, 1 m deep and starting to flow.
+RiverSpec slopingRiver(const std::string& folder) {
+  RiverSpec river;
+  river.cells = 10;
+  river.dx = 10.0;
+  river.width = 10.0;
+  river.friction = 30.0;
+  river.runTime = 1000.0;
+  river.bed = [](double x) { return 1.0 - 0.001 * x; };
+  river.initial = river.restingState(folder, [&river](double x) { return river.bed(x) + 1.0; });
+  return river;
+}
+
+const json weirTags = {{"weir_level", 1.5}, {"width", 10.0}, {"weir_my", 0.65}};
+const json gateTags = {{"gate_level", 1.5}, {"gate_bottom_level", 0.95}, {"width", 2.0}};
+
+class ChainCoupling : public Korvella::test::SettingsGuard {
+protected:
+  void SetUp() override { folder = korv::testing::testFolder(); }
+
+  Korvella::test::Console start(const RiverSpec& river) {
+    return Korvella::test::consoleOf([&] {
+      domain = Korvella::test::domainFromModel(
+          Korvella::test::runfileModel({{"KORVCHAIN_1D", {river.region(folder)}}}),
+          test::chainKinds());
+      domain->startSimulation();
+      if (domain->getSubDomains().empty()) return;
+      chain().computeFirstTimeStep(0);
+    });
+  }
+  KORVchain_1d& chain() {
+    return dynamic_cast<KORVchain_1d&>(*domain->getSubDomains().front());
+  }
+  Korvella::CouplingInterfaceHydr& interface(const std::string& name) {
+    Korvella::CouplingInterfaceHydr* found = chain().findCouplingInterfaceHydr(name);
+    EXPECT_NE(found, nullptr) << name;
+    return *found;
+  }
+  // One pass of the river and the update of its interfaces, as the Domain's time loop does.
+  void pass() {
+    Korvella::test::consoleOf([&] {
+      chain().runSteps(1);
+      chain().updateCouplingInterfaces();
+    });
+  }
+  double massFlux(std::size_t edge) {
+    return chain().getGrid().getEdge(edge).tmpVar_.massFlux_;
+  }
+  std::size_t lastEdge() { return chain().getGrid().getNumElements(); }
+  double volume() {
+    double sum = 0.0;
+    Grid& grid = chain().getGrid();
+    for (std::size_t i = 0; i < grid.getNumElements(); ++i)
+      sum += grid.getElement(i).consVar_.area_ * grid.getElement(i).length_;
+    return sum;
+  }
+
+  std::string folder;
+  std::unique_ptr<Korvella::Domain> domain;
+};
+
+struct OutflowCase {
+  std::string type;
+  json tags;
+};
+const OutflowCase outflows[] = {
+    {"coupling_hqrelation", {{"slope", 1.0}}},
+    {"coupling_gate", gateTags},
+    {"coupling_weir", weirTags},
+    {"coupling_zero_gradient", json::object()},
+};
+
+RiverSpec riverWithOutflow(const std::string& folder, const OutflowCase& c) {
+  RiverSpec river = slopingRiver(folder);
+  river.downstream = {{"name", "out"}, {"type", c.type}, {"string", "downstream"}};
+  river.downstream.update(c.tags);
+  return river;
+}
+
+TEST_F(ChainCoupling, ConfiguringAnOutflowMakesTheReceivedLevelOnlyInTwoWayCouplings) {
+  for (const OutflowCase& c : outflows) {
+    for (const bool twoWay : {false, true}) {
+      start(riverWithOutflow(folder, c));
+      Korvella::CouplingInterfaceHydr& out = interface("out");
+      EXPECT_EQ(out.getInterfaceName(), "out");
+      EXPECT_TRUE(out.isAtDownstreamEnd());
+      const std::size_t before = chain().getSeries().size();
+      out.configureCoupling(twoWay, false, 1, &chain());
+      EXPECT_EQ(chain().getSeries().size(), before + (twoWay ? 1u : 0u)) << c.type;
+      EXPECT_EQ(out.getNumSerieValues(), 0) << c.type;
+      EXPECT_EQ(out.getCouplingValue1(0.0), 0.0) << c.type;  // nothing offered yet
+      EXPECT_EQ(out.getCouplingValue2(0.0), 0.0);
+    }
+  }
+}
+
+TEST_F(ChainCoupling, AnOutflowOffersItsDischargeAveragedInTwoWayCouplings) {
+  const int averageSteps = 2;
+  for (const OutflowCase& c : outflows) {
+    for (const bool twoWay : {false, true}) {
+      start(riverWithOutflow(folder, c));
+      Korvella::CouplingInterfaceHydr& out = interface("out");
+      out.configureCoupling(twoWay, false, averageSteps, &chain());
+      std::vector<double> offered;
+      for (int k = 0; k < 6; ++k) {
+        pass();
+        const double discharge = massFlux(lastEdge());
+        const double t = chain().getCurrentRunTime();
+        // The first update also records the discharge at the start (lookups go forward in
+        // time).
+        if (offered.empty()) {
+          offered.push_back(discharge);
+          EXPECT_EQ(out.getCouplingValue1(0.0), discharge) << c.type;
+        }
+        double expected = discharge;
+        // The zero gradient averages once it holds more than three rows.
+        const bool averaging =
+            twoWay && (c.type != "coupling_zero_gradient" || offered.size() > 3);
+        if (averaging) {
+          std::size_t taken = 0;
+          for (auto it = offered.rbegin(); it != offered.rend() && taken < averageSteps;
+               ++it, ++taken)
+            expected += *it;
+          expected /= static_cast<double>(taken + 1);
+        }
+        offered.push_back(std::max(expected, 0.0));
+        EXPECT_NEAR(out.getCouplingValue1(t), offered.back(), 1e-12 * discharge)
+            << c.type << " two-way " << twoWay << " pass " << k;
+      }
+      EXPECT_GT(massFlux(lastEdge()), 0.0) << c.type;
+      EXPECT_EQ(out.getNumSerieValues(), 7) << c.type;
+    }
+  }
+}
+
+TEST_F(ChainCoupling, AReceivedLevelAboveTheOutflowStopsItAndOneBelowChangesNothing) {
+  const double z = 1.905;  // the start level of the last element
+  for (const OutflowCase& c : outflows) {
+    std::vector<double> oneWay;
+    start(riverWithOutflow(folder, c));
+    interface("out").configureCoupling(false, false, 1, &chain());
+    for (int k = 0; k < 6; ++k) {
+      pass();
+      oneWay.push_back(massFlux(lastEdge()));
+    }
+    start(riverWithOutflow(folder, c));
+    Korvella::CouplingInterfaceHydr& out = interface("out");
+    out.configureCoupling(true, false, 1, &chain());
+    for (int k = 0; k < 6; ++k) {
+      // Until the first level arrives, the start row (-1, -1e32) leaves the outflow free.
+      if (k == 3) out.setCouplingValue1(chain().getCurrentRunTime(), z - 1.0);
+      pass();
+      EXPECT_NEAR(massFlux(lastEdge()), oneWay[k], 1e-12) << c.type << " pass " << k;
+    }
+    EXPECT_GT(oneWay.back(), 0.0) << c.type;
+    out.setCouplingValue1(chain().getCurrentRunTime(), z + 2.0);
+    pass();
+    EXPECT_EQ(massFlux(lastEdge()), 0.0) << c.type;
+  }
+}
+
+TEST_F(ChainCoupling, ACoupledHydrographTakesTheStepMeanOneWayAndTheInterpolatedValueTwoWay) {
+  for (const bool twoWay : {false, true}) {
+    RiverSpec river = slopingRiver(folder);
+    river.upstream = {
+        {"name", "in"}, {"type", "coupling_hydrograph"}, {"string", "upstream"}, {"slope", 1.0}};
+    start(river);
+    Korvella::CouplingInterfaceHydr& in = interface("in");
+    const std::size_t before = chain().getSeries().size();
+    in.configureCoupling(twoWay, false, 1, &chain());
+    EXPECT_EQ(chain().getSeries().size(), before + 1);
+    // Each received row stands for the time up to it (one-way) or is a point of a line.
+    in.setCouplingValue1(0.0, 2.0);
+    in.setCouplingValue1(1000.0, 4.0);
+    in.setCouplingValue1(1000.0, 8.0);  // a second value at one time is dropped
+    pass();
+    const double t = chain().getCurrentRunTime();
+    EXPECT_NEAR(massFlux(0), twoWay ? 2.0 : 4.0, 1e-12) << twoWay;
+    pass();
+    EXPECT_NEAR(massFlux(0), twoWay ? 2.0 + 2.0 * t / 1000.0 : 4.0, 1e-12) << twoWay;
+    // It offers the level of its element after every pass.
+    const double level =
+        chain().getGrid().getElement(0).getCrossSection()->getTables().waterLevel_;
+    EXPECT_DOUBLE_EQ(in.getCouplingValue1(chain().getCurrentRunTime()), level);
+    EXPECT_EQ(in.getNumSerieValues(), 3);  // (-1, -1e32) and two passes
+  }
+}
+
+TEST_F(ChainCoupling, AConnectionImposesTheAveragedReceivedFluxes) {
+  RiverSpec river = slopingRiver(folder);
+  river.upstream = {{"name", "joint"}, {"type", "coupling_connection"}, {"string", "upstream"}};
+  river.downstream = {{"name", "mouth"}, {"type", "coupling_connection"}, {"string", "downstream"}};
+  start(river);
+  Korvella::CouplingInterfaceHydr& joint = interface("joint");
+  EXPECT_FALSE(joint.isAtDownstreamEnd());
+  EXPECT_TRUE(interface("mouth").isAtDownstreamEnd());
+  joint.configureCoupling(false, false, 2, &chain());
+  interface("mouth").configureCoupling(false, false, 1, &chain());
+  EXPECT_EQ(joint.getNumSerieValues(), 1);  // the start row (-1, 0)
+  // Each received value is stored as the mean of it and the two most recent rows.
+  joint.setCouplingValue1(0.0, 3.0);    // (3 + 0) / 2
+  joint.setCouplingValue1(50.0, 6.0);   // (6 + 1.5 + 0) / 3
+  joint.setCouplingValue1(50.0, 90.0);  // dropped
+  joint.setCouplingValue2(0.0, 1.0);
+  EXPECT_EQ(joint.getNumSerieValues(), 3);
+  EXPECT_EQ(joint.getCouplingValue1(0.0), 0.0);  // it offers nothing
+  pass();  // the values at the start of the pass
+  EXPECT_NEAR(massFlux(0), 1.5, 1e-12);
+  EXPECT_NEAR(chain().getGrid().getEdge(0).tmpVar_.momentumFlux_, 0.5, 1e-12);
+  const double t = chain().getCurrentRunTime();
+  pass();
+  EXPECT_NEAR(massFlux(0), 1.5 + 1.0 * t / 50.0, 1e-12);
+}
+
+TEST_F(ChainCoupling, ACoupledZHydrographReceivesItsTargetOrReadsItsFile) {
+  Korvella::getSettings().continueOnError = true;
+  std::ofstream(folder + "/level.txt") << "0 1.5\n2000 1.5\n";
+  const struct {
+    bool withFile;
+    bool twoWay;
+    std::string message;
+  } cases[] = {
+      {false, true, ""},
+      {true, false, ""},
+      {true, true, "The zhydrograph must not have an input serie."},
+      {false, false, "The zhydograph must have an input serie."},
+  };
+  for (const auto& c : cases) {
+    RiverSpec river = slopingRiver(folder);
+    river.downstream = {{"name", "sea"},
+                        {"type", "coupling_zhydrograph"},
+                        {"string", "downstream"},
+                        {"zhyd_relaxation_tau", 10.0}};
+    if (c.withFile) river.downstream["file"] = folder + "/level.txt";
+    const std::string setUp = start(river).err;
+    EXPECT_EQ(setUp.find("But no boundary file is needed for coupling here.") != std::string::npos,
+              c.withFile);
+    Korvella::CouplingInterfaceHydr& sea = interface("sea");
+    const std::string configured = Korvella::test::unwrapped(
+        Korvella::test::consoleOf([&] { sea.configureCoupling(c.twoWay, false, 1, &chain()); })
+            .err);
+    if (c.message.empty()) {
+      EXPECT_EQ(configured.find("ERROR"), std::string::npos) << configured;
+    } else {
+      EXPECT_NE(configured.find(c.message), std::string::npos) << configured;
+      continue;
+    }
+    // A target 0.4 m below the water lets out the relaxation discharge.
+    if (c.twoWay) {
+      sea.setCouplingValue1(0.0, 1.5);
+      sea.setCouplingValue1(2000.0, 1.5);
+    }
+    pass();
+    const double t = chain().getCurrentRunTime();
+    EXPECT_GT(massFlux(lastEdge()), 0.0);
+    EXPECT_DOUBLE_EQ(sea.getCouplingValue1(t), massFlux(lastEdge()));
+  }
+}
+
+TEST_F(ChainCoupling, ACoupledLateralInflowAddsWhatItReceivesAndOffersItsLevel) {
+  RiverSpec river = slopingRiver(folder);
+  json region = river.region(folder);
+  region["HYDRAULICS"]["SOURCE"] = {
+      {"EXTERNAL_SOURCE",
+       {{{"name", "brook"}, {"type", "coupling_qlateral"}, {"cross_section", "C4"}}}}};
+  const auto console = Korvella::test::consoleOf([&] {
+    domain = Korvella::test::domainFromModel(
+        Korvella::test::runfileModel({{"KORVCHAIN_1D", {region}}}), test::chainKinds());
+    domain->startSimulation();
+    chain().computeFirstTimeStep(0);
+  });
+  ASSERT_EQ(console.err.find("ERROR"), std::string::npos) << console.err;
+  Korvella::CouplingInterfaceHydr& brook = interface("brook");
+  brook.configureCoupling(true, false, 1, &chain());
+  brook.setCouplingValue1(0.0, 0.5);
+  brook.setCouplingValue1(1e4, 0.5);
+  const double before = volume();
+  for (int k = 0; k < 20; ++k) pass();
+  EXPECT_NEAR(volume() - before, 0.5 * chain().getCurrentRunTime(), 1e-8);
+  EXPECT_DOUBLE_EQ(brook.getCouplingValue1(0.0),
+                   chain().getGrid().getElement(4).getCrossSection()->getTables().waterLevel_);
+  EXPECT_EQ(brook.getNumSerieValues(), 2);
+}
+
+TEST_F(ChainCoupling, CoupledBoundariesWhereTheyCannotStandAreRefused) {
+  Korvella::getSettings().continueOnError = true;
+  const struct {
+    json upstream;
+    json downstream;
+    std::string message;
+  } cases[] = {
+      {{{"name", "up"}, {"type", "wall"}, {"string", "upstream"}},
+       {{"name", "in"}, {"type", "coupling_hydrograph"}, {"string", "downstream"}, {"slope", 1.0}},
+       "There is an attempt to couple to a Hydrograph as a downstream boundary."},
+      {{{"name", "crest"}, {"type", "coupling_weir"}, {"string", "upstream"}, {"width", 10.0},
+        {"weir_level", 1.5}},
+       {{"name", "down"}, {"type", "wall"}, {"string", "downstream"}},
+       "The boundary 'crest' of the region 'river' is a 'coupling_weir' boundary at the upstream "
+       "end"},
+      {{{"name", "open"}, {"type", "coupling_zero_gradient"}, {"string", "upstream"}},
+       {{"name", "open"}, {"type", "coupling_zero_gradient"}, {"string", "downstream"}},
+       "coupling_zero_gradient' boundary at the upstream end"},
+      {{{"name", "same"}, {"type", "coupling_connection"}, {"string", "upstream"}},
+       {{"name", "same"}, {"type", "coupling_connection"}, {"string", "downstream"}},
+       "The coupling interface name 'same' is not unique!"},
+  };
+  for (const auto& c : cases) {
+    RiverSpec river = slopingRiver(folder);
+    river.upstream = c.upstream;
+    river.downstream = c.downstream;
+    const std::string err = Korvella::test::unwrapped(start(river).err);
+    EXPECT_NE(err.find("ERROR -> "), std::string::npos) << c.message << "\n" << err;
+    EXPECT_NE(err.find(c.message), std::string::npos) << c.message << "\n" << err;
+  }
+}
+
+}  // namespace
+}  // namespace KorvChain
