@@ -5,6 +5,9 @@
 #include "ReporterTestSupport.h"
 
 #include "KORVcore/Settings.h"
+#include "KORVcoupling/Coupling.h"
+#include "KORVparse/IRcoupling.h"
+#include "KORVparse/IRcouplingsub.h"
 
 #include <gtest/gtest.h>
 
@@ -329,6 +332,120 @@ TEST_F(ChainCoupling, CoupledBoundariesWhereTheyCannotStandAreRefused) {
     const std::string err = Korvella::test::unwrapped(start(river).err);
     EXPECT_NE(err.find("ERROR -> "), std::string::npos) << c.message << "\n" << err;
     EXPECT_NE(err.find(c.message), std::string::npos) << c.message << "\n" << err;
+  }
+}
+
+// The partner of the two-chain run: a two-way exchange between the upstream chain's outflow and
+// the downstream chain's coupled hydrograph at every sub-step, the discharge going down and the
+// level going up at the upstream chain's time. The couplings of the engine are made elsewhere;
+// this one only lets two rivers meet in the Domain's time loop.
+class TwoWayExchange : public Korvella::CouplingEntity {
+public:
+  TwoWayExchange(const KORVparse::IRcouplingsub& block, Korvella::SubDomain& up,
+                 Korvella::SubDomain& down)
+      : up_(up), upName_(block.upstream_interface), downName_(block.downstream_interface),
+        outflow_(*up.findCouplingInterfaceHydr(upName_)),
+        inflow_(*down.findCouplingInterfaceHydr(downName_)) {
+    outflow_.configureCoupling(true, false, 1, &up);
+    inflow_.configureCoupling(true, false, 1, &down);
+  }
+  void writeSeries() override {}
+  void exchange(int) override {
+    const double t = up_.getCurrentRunTime();
+    inflow_.setCouplingValue1(t, outflow_.getCouplingValue1(t));
+    outflow_.setCouplingValue1(t, inflow_.getCouplingValue1(t));
+  }
+  bool usesInterface(const std::string& name) const override {
+    return name == upName_ || name == downName_;
+  }
+  void checkInterfaces() override {}
+
+private:
+  Korvella::SubDomain& up_;
+  std::string upName_;
+  std::string downName_;
+  Korvella::CouplingInterfaceHydr& outflow_;
+  Korvella::CouplingInterfaceHydr& inflow_;
+};
+
+class TwoWayCoupling : public Korvella::Coupling {
+public:
+  TwoWayCoupling(KORVparse::IRcoupling& block, const Korvella::SubDomainList& subDomains) {
+    for (const auto& subDomain : subDomains) {
+      if (subDomain->getSubDomainName() == block.upstreamSubdomain) up_ = subDomain.get();
+      if (subDomain->getSubDomainName() == block.downstreamSubdomain) down_ = subDomain.get();
+    }
+    hydraulicEntity_ = std::make_unique<TwoWayExchange>(*block.couplinghyd_ptr, *up_, *down_);
+  }
+  void updateTimeLevel() override {
+    timeLevel_ = std::max(up_->getTimeLevel(), down_->getTimeLevel());
+  }
+  bool canAdvance(Korvella::SubDomain*, double, double) override { return true; }
+
+private:
+  Korvella::SubDomain* up_ = nullptr;
+  Korvella::SubDomain* down_ = nullptr;
+};
+
+TEST_F(ChainCoupling, AChainSplitInTwoCoupledRegionsKeepsTheNormalDepthAndTheDischarge) {
+  // 5 m3/s down 600 m of a 10 m wide channel on 1 per mille, k = 30, in two halves of 300 m:
+  // a hydrograph into the first, a normal-flow outlet below the second.
+  std::ofstream(folder + "/inflow.txt") << "0 5\n10000 5\n";
+  RiverSpec halves[2];
+  for (int side = 0; side < 2; ++side) {
+    RiverSpec& river = halves[side];
+    river.name = side == 0 ? "a" : "b";
+    river.cells = 30;
+    river.dx = 10.0;
+    river.width = 10.0;
+    river.solver = "roe";
+    river.friction = 30.0;
+    river.runTime = 3000.0;
+    const double start = 300.0 * side;
+    river.bed = [start](double x) { return 1.0 - 0.001 * (start + x); };
+  }
+  halves[0].upstream = {{"name", "up"}, {"type", "hydrograph"}, {"string", "upstream"},
+                        {"file", folder + "/inflow.txt"}, {"slope", 1.0}};
+  halves[0].downstream = {{"name", "a_out"}, {"type", "coupling_zero_gradient"},
+                          {"string", "downstream"}};
+  halves[1].upstream = {{"name", "b_in"}, {"type", "coupling_hydrograph"},
+                        {"string", "upstream"}, {"slope", 1.0}};
+  halves[1].downstream = {{"name", "down"}, {"type", "hqrelation"}, {"string", "downstream"},
+                          {"slope", 1.0}};
+  json coupling = {{"type", "sequential"},
+                   {"upstream_subdomain", "a"},
+                   {"downstream_subdomain", "b"},
+                   {"two_way_coupling", "yes"},
+                   {"HYDRAULICS", {{"upstream_interface", "a_out"},
+                                   {"downstream_interface", "b_in"}}}};
+  Korvella::DomainKinds kinds = test::chainKinds();
+  kinds.couplings["sequential"] = [](KORVparse::IRcoupling& block,
+                                     const Korvella::SubDomainList& subDomains) {
+    return std::make_unique<TwoWayCoupling>(block, subDomains);
+  };
+  const auto console = Korvella::test::consoleOf([&] {
+    domain = Korvella::test::domainFromModel(
+        Korvella::test::runfileModel(
+            {{"KORVCHAIN_1D", {halves[0].region(folder), halves[1].region(folder)}},
+             {"COUPLINGS", {{"COUPLING", {coupling}}}}}),
+        kinds);
+    domain->startSimulation();
+    domain->runTimeLoop();
+  });
+  ASSERT_EQ(console.err.find("ERROR"), std::string::npos) << console.err;
+  const double expected = test::normalDepth(5.0, 10.0, 0.001, 30.0);
+  for (int side = 0; side < 2; ++side) {
+    auto& river = dynamic_cast<KORVchain_1d&>(*domain->getSubDomains().at(side));
+    EXPECT_GE(river.getCurrentRunTime(), 3000.0);
+    Grid& grid = river.getGrid();
+    // Away from the outer ends and on both sides of the joint.
+    for (std::size_t i = side == 0 ? 10 : 0; i < (side == 0 ? 30u : 20u); ++i) {
+      const Element& element = grid.getElement(i);
+      const double depth = element.getCrossSection()->getTables().waterLevel_ -
+                           element.getCrossSection()->getGroundLevel();
+      EXPECT_NEAR(depth, expected, 0.01 * expected) << halves[side].name << i;
+      EXPECT_NEAR(element.consVar_.discharge_, 5.0, 0.05) << halves[side].name << i;
+    }
   }
 }
 

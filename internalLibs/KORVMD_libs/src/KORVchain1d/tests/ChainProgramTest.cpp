@@ -126,19 +126,6 @@ TEST_F(ChainProgram, AConstantLateralInflowFillsAClosedChannelByQT) {
   for (const auto& row : rows) EXPECT_NEAR(row.second, 0.25 * row.first, 1e-5 * 2.5) << row.first;
 }
 
-// Manning-Strickler normal depth of Q in a rectangular channel of width b, slope I, k.
-double normalDepth(double q, double b, double slope, double k) {
-  double low = 0.0;
-  double high = 10.0;
-  for (int i = 0; i < 200; ++i) {
-    const double h = 0.5 * (low + high);
-    const double area = b * h;
-    const double radius = area / (b + 2.0 * h);
-    (k * area * std::pow(radius, 2.0 / 3.0) * std::sqrt(slope) < q ? low : high) = h;
-  }
-  return 0.5 * (low + high);
-}
-
 TEST_F(ChainProgram, AHydrographReachesTheNormalDepthAboveANormalFlowOutlet) {
   RiverSpec river;
   river.cells = 60;
@@ -155,7 +142,7 @@ TEST_F(ChainProgram, AHydrographReachesTheNormalDepthAboveANormalFlowOutlet) {
                       {"slope", 1.0}};
   const ProcessResult result = run({{"KORVCHAIN_1D", {river.region(folder)}}});
   ASSERT_EQ(result.exitCode, 0) << result.err << result.out;
-  const double expected = normalDepth(5.0, 10.0, 0.001, 30.0);
+  const double expected = test::normalDepth(5.0, 10.0, 0.001, 30.0);
   const auto levels = lastElementBlock("wse_[m_asl]");
   const auto discharges = lastElementBlock("edge_avg'd_discharge_[m3/s]");
   ASSERT_EQ(levels.size(), 60u);

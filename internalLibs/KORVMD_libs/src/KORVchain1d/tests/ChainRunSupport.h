@@ -7,6 +7,7 @@
 #include "KORVchain1d/KORVchain1d.h"
 #include "TestFolder.h"
 
+#include <cmath>
 #include <fstream>
 #include <iomanip>
 #include <sstream>
@@ -77,6 +78,19 @@ struct RiverSpec {
     return json{{"type", "continue"}, {"file", path}};
   }
 };
+
+// Manning-Strickler normal depth of Q in a rectangular channel of width b, slope I, k.
+inline double normalDepth(double q, double b, double slope, double k) {
+  double low = 0.0;
+  double high = 10.0;
+  for (int i = 0; i < 200; ++i) {
+    const double h = 0.5 * (low + high);
+    const double area = b * h;
+    const double radius = area / (b + 2.0 * h);
+    (k * area * std::pow(radius, 2.0 / 3.0) * std::sqrt(slope) < q ? low : high) = h;
+  }
+  return 0.5 * (low + high);
+}
 
 inline Korvella::DomainKinds chainKinds() {
   Korvella::DomainKinds kinds;
