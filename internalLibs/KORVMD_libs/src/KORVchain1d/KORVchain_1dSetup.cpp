@@ -63,6 +63,9 @@ bool refuseBoundary(const KORVparse::IRbndr1d& block, std::size_t numCrossSectio
 }  // namespace
 
 void KORVchain_1d::initialize(const KORVparse::IRcalc1d& input) {
+  if (input.morph_ptr != nullptr)
+    getMessageReporter().report(1, "The MORPHOLOGY block of the region '" + input.regionName +
+                                       "' is not available in this build.");
   sedParameters_ = std::make_unique<Korvella::SedParameters>(input);
   setSubDomainName(input.regionName);
   getMessageReporter().report(3, "Initialization of SubDomain '" + input.regionName + "'");
