@@ -109,6 +109,7 @@ void KORVchain_1d::initialize(const KORVparse::IRcalc1d& input) {
   grid_->updateCrossSectionStates();
   createSourceTerms();
   for (std::size_t i = 0; i < grid_->getNumElements(); ++i) {
+    grid_->getElement(i).getCrossSection()->computeMeanSoilLevel();
     grid_->getElement(i).addSource(sourceTerms_.at("bed").get());
     grid_->getElement(i).addSource(sourceTerms_.at("friction").get());
   }
@@ -116,6 +117,11 @@ void KORVchain_1d::initialize(const KORVparse::IRcalc1d& input) {
   if (boundarySources_.count("NU"))
     grid_->getElement(grid_->getNumElements() - 1).addSource(boundarySources_["NU"].get());
   for (std::size_t i = 0; i < outputs_.size(); ++i) outputs_[i]->initialize(static_cast<int>(i));
+  if (input.geom_ptr->dump_crosssections_) {
+    getMessageReporter().report(3, "KORVCHAIN: dumping internal representation of cross sections");
+    for (std::size_t i = 0; i < grid_->getNumElements(); ++i)
+      grid_->getElement(i).getCrossSection()->dump();
+  }
 }
 
 void KORVchain_1d::createOutputs(const KORVparse::IRcalc1d& input) {

@@ -92,6 +92,16 @@ inline double normalDepth(double q, double b, double slope, double k) {
   return 0.5 * (low + high);
 }
 
+// Ritter's depth of a dam break of depth h0 on a dry bed, x from the dam, g = 9.81.
+inline double ritter(double x, double t, double h0) {
+  const double g = 9.81;
+  const double c0 = std::sqrt(g * h0);
+  if (x <= -c0 * t) return h0;
+  if (x >= 2.0 * c0 * t) return 0.0;
+  const double c = (2.0 * c0 - x / t) / 3.0;
+  return c * c / g;
+}
+
 inline Korvella::DomainKinds chainKinds() {
   Korvella::DomainKinds kinds;
   registerChainKind(kinds);

@@ -53,16 +53,6 @@ protected:
   std::unique_ptr<Korvella::Domain> domain;
 };
 
-// Ritter's depth of a dam break on a dry bed, x from the dam.
-double ritter(double x, double t, double h0) {
-  const double g = Korvella::getSettings().gravity;
-  const double c0 = std::sqrt(g * h0);
-  if (x <= -c0 * t) return h0;
-  if (x >= 2.0 * c0 * t) return 0.0;
-  const double c = (2.0 * c0 - x / t) / 3.0;
-  return c * c / g;
-}
-
 TEST_F(ChainSubDomain, AFrictionlessDamBreakOnADryBedFollowsRitter) {
   for (const std::string solver : {"hll", "roe"}) {
     RiverSpec river;
@@ -80,7 +70,7 @@ TEST_F(ChainSubDomain, AFrictionlessDamBreakOnADryBedFollowsRitter) {
     double error = 0.0;
     double norm = 0.0;
     for (int i = 0; i < river.cells; ++i) {
-      const double exact = ritter(river.x(i) - dam, t, 1.0);
+      const double exact = test::ritter(river.x(i) - dam, t, 1.0);
       error += std::fabs(depth(static_cast<std::size_t>(i)) - exact);
       norm += exact;
     }
