@@ -449,5 +449,38 @@ TEST_F(ChainCoupling, AChainSplitInTwoCoupledRegionsKeepsTheNormalDepthAndTheDis
   }
 }
 
+TEST_F(ChainCoupling, AWallNamedAsACouplingInterfaceIsRefused) {
+  Korvella::getSettings().continueOnError = true;
+  RiverSpec a = slopingRiver(folder);
+  a.name = "a";
+  a.downstream = {{"name", "shut"}, {"type", "wall"}, {"string", "downstream"}};
+  RiverSpec b = slopingRiver(folder);
+  b.name = "b";
+  json coupling = {{"type", "sequential"},
+                   {"upstream_subdomain", "a"},
+                   {"downstream_subdomain", "b"},
+                   {"HYDRAULICS", {{"upstream_interface", "shut"}, {"downstream_interface", "up"}}}};
+  struct Idle : Korvella::Coupling {
+    void updateTimeLevel() override {}
+    bool canAdvance(Korvella::SubDomain*, double, double) override { return true; }
+  };
+  Korvella::DomainKinds kinds = test::chainKinds();
+  kinds.couplings["sequential"] = [](KORVparse::IRcoupling&, const Korvella::SubDomainList&) {
+    return std::make_unique<Idle>();
+  };
+  const auto console = Korvella::test::consoleOf([&] {
+    domain = Korvella::test::domainFromModel(
+        Korvella::test::runfileModel({{"KORVCHAIN_1D", {a.region(folder), b.region(folder)}},
+                                      {"COUPLINGS", {{"COUPLING", {coupling}}}}}),
+        kinds);
+    domain->startSimulation();
+  });
+  EXPECT_NE(Korvella::test::unwrapped(console.err)
+                .find("ERROR -> The wall 'shut' of the region 'a' is named in a COUPLING block: "
+                      "coupling a wall using an interface is nonsense!"),
+            std::string::npos)
+      << console.err;
+}
+
 }  // namespace
 }  // namespace KorvChain
