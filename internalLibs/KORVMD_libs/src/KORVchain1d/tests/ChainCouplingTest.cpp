@@ -68,13 +68,7 @@ protected:
     return chain().getGrid().getEdge(edge).tmpVar_.massFlux_;
   }
   std::size_t lastEdge() { return chain().getGrid().getNumElements(); }
-  double volume() {
-    double sum = 0.0;
-    Grid& grid = chain().getGrid();
-    for (std::size_t i = 0; i < grid.getNumElements(); ++i)
-      sum += grid.getElement(i).consVar_.area_ * grid.getElement(i).length_;
-    return sum;
-  }
+  double volume() { return test::volumeOf(chain().getGrid()); }
 
   std::string folder;
   std::unique_ptr<Korvella::Domain> domain;

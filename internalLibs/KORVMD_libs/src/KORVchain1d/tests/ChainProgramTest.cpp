@@ -209,12 +209,7 @@ TEST_F(ChainProgram, AControlledWeirFollowsTheControllersCrest) {
 
 TEST_F(ChainProgram, AFrictionlessDamBreakOnADryBedFollowsRitterWithBothSolvers) {
   for (const std::string solver : {"hll", "roe"}) {
-    RiverSpec river;
-    river.cells = 200;
-    river.solver = solver;
-    river.runTime = 8.0;
-    const double dam = 100.0;
-    river.initial = river.restingState(folder, [&](double x) { return x < dam ? 1.0 : 0.0; });
+    const RiverSpec river = test::damBreak(folder, solver);
     json region = river.region(folder);
     region["GEOMETRY"]["dump_crosssections"] = "yes";
     const ProcessResult result = run({{"KORVCHAIN_1D", {region}}});
@@ -225,16 +220,12 @@ TEST_F(ChainProgram, AFrictionlessDamBreakOnADryBedFollowsRitterWithBothSolvers)
     const double t = std::stod(flo.substr(flo.rfind(stamp) + stamp.size()));
     EXPECT_GE(t, 8.0);
     EXPECT_LT(t, 8.5);
-    const auto levels = lastElementBlock("wse_[m_asl]");
+    const auto levels = lastElementBlock("wse_[m_asl]");  // the bed is at 0
     ASSERT_EQ(levels.size(), 200u);
-    double error = 0.0;
-    double norm = 0.0;
-    for (int i = 0; i < river.cells; ++i) {
-      const double exact = test::ritter(river.x(i) - dam, t, 1.0);
-      error += std::fabs(levels[static_cast<std::size_t>(i)] - exact);
-      norm += exact;
-    }
-    EXPECT_LT(error / norm, 0.05) << solver;
+    EXPECT_LT(test::ritterError(river, [&](int i) { return levels[static_cast<std::size_t>(i)]; },
+                                t),
+              0.05)
+        << solver;
     EXPECT_NE(text("dump_crosssection_C199.dat").find("sectionName_ = C199"), std::string::npos);
   }
 }

@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <fstream>
+#include <functional>
 #include <iomanip>
 #include <sstream>
 #include <string>
@@ -100,6 +101,38 @@ inline double ritter(double x, double t, double h0) {
   if (x >= 2.0 * c0 * t) return 0.0;
   const double c = (2.0 * c0 - x / t) / 3.0;
   return c * c / g;
+}
+
+// A frictionless channel of 200 cells of 1 m, walls at both ends, 1 m of water at rest
+// upstream of a dam at 100 m and a dry bed below it, for 8 s.
+inline RiverSpec damBreak(const std::string& folder, const std::string& solver) {
+  RiverSpec river;
+  river.cells = 200;
+  river.solver = solver;
+  river.runTime = 8.0;
+  river.initial = river.restingState(folder, [](double x) { return x < 100.0 ? 1.0 : 0.0; });
+  return river;
+}
+
+// The L1 error of the depths of the dam break at time t, relative to Ritter's.
+inline double ritterError(const RiverSpec& river, const std::function<double(int)>& depth,
+                          double t) {
+  double error = 0.0;
+  double norm = 0.0;
+  for (int i = 0; i < river.cells; ++i) {
+    const double exact = ritter(river.x(i) - 100.0, t, 1.0);
+    error += std::fabs(depth(i) - exact);
+    norm += exact;
+  }
+  return error / norm;
+}
+
+// The water volume of a river's elements.
+inline double volumeOf(Grid& grid) {
+  double sum = 0.0;
+  for (std::size_t i = 0; i < grid.getNumElements(); ++i)
+    sum += grid.getElement(i).consVar_.area_ * grid.getElement(i).length_;
+  return sum;
 }
 
 inline Korvella::DomainKinds chainKinds() {

@@ -36,13 +36,7 @@ protected:
   KORVchain_1d& chain() {
     return dynamic_cast<KORVchain_1d&>(*domain->getSubDomains().front());
   }
-  double volume() {
-    double sum = 0.0;
-    Grid& grid = chain().getGrid();
-    for (std::size_t i = 0; i < grid.getNumElements(); ++i)
-      sum += grid.getElement(i).consVar_.area_ * grid.getElement(i).length_;
-    return sum;
-  }
+  double volume() { return test::volumeOf(chain().getGrid()); }
   double depth(std::size_t i) {
     const Element& element = chain().getGrid().getElement(i);
     return element.getCrossSection()->getTables().waterLevel_ -
@@ -55,26 +49,16 @@ protected:
 
 TEST_F(ChainSubDomain, AFrictionlessDamBreakOnADryBedFollowsRitter) {
   for (const std::string solver : {"hll", "roe"}) {
-    RiverSpec river;
-    river.cells = 200;
-    river.solver = solver;
-    river.runTime = 8.0;
-    const double dam = 100.0;
-    river.initial = river.restingState(folder, [&](double x) { return x < dam ? 1.0 : 0.0; });
+    const RiverSpec river = test::damBreak(folder, solver);
     start(river);
     run();
     // The last pass may pass the end time: the comparison is at the time reached.
     const double t = chain().getCurrentRunTime();
     EXPECT_GE(t, 8.0);
     EXPECT_LT(t, 8.5);
-    double error = 0.0;
-    double norm = 0.0;
-    for (int i = 0; i < river.cells; ++i) {
-      const double exact = test::ritter(river.x(i) - dam, t, 1.0);
-      error += std::fabs(depth(static_cast<std::size_t>(i)) - exact);
-      norm += exact;
-    }
-    EXPECT_LT(error / norm, 0.05) << solver;
+    EXPECT_LT(test::ritterError(river, [&](int i) { return depth(static_cast<std::size_t>(i)); }, t),
+              0.05)
+        << solver;
   }
 }
 
