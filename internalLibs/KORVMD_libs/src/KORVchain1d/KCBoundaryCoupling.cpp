@@ -26,7 +26,7 @@ void OfferedDischarge::configure(bool twoWay, bool printSeries, int averageSteps
 
 void OfferedDischarge::record(const Korvella::SubDomain& own, double discharge,
                               std::size_t averageFrom) {
-  KORVMD_ASSERT(serie_ != nullptr, "QTSerie_ in " + kind_ + " is not initialized!");
+  if (!serie_) return;  // no coupling takes the discharge
   if (serie_->getSize() == 0)
     serie_->addValues(startsAtZero_ ? 0.0 : own.getInitialTime(), discharge);
   if (own.getEndTime() <= serie_->getMaxTime()) return;

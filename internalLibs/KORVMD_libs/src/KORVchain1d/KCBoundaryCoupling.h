@@ -37,7 +37,8 @@ public:
                                                           startsAtZero_(startsAtZero) {}
   // The series of offered discharges, rolling unless all rows are printed at the end.
   void configure(bool twoWay, bool printSeries, int averageSteps);
-  // After a step of the own sub-domain: the discharge at its current time; in a two-way
+  // After a step of the own sub-domain (nothing before configuration): the discharge at its
+  // current time; in a two-way
   // coupling the mean of it and the most recent rows once more than averageFrom rows exist.
   void record(const Korvella::SubDomain& own, double discharge, std::size_t averageFrom = 0);
   // The row at time t (within 1e-5); 0 while there is none; fatal before configuration.

@@ -105,6 +105,7 @@ void KORVchain_1d::runSteps(int n) {
 }
 
 void KORVchain_1d::computeFirstTimeStep(int) {
+  checkCouplingPartners();
   TimeStep& clock = getTimeStepControl();
   clock.computeTimeStep();
   clock.setSedimentTime(clock.getTime());

@@ -91,6 +91,9 @@ private:
                                                       BoundarySetup& setup);
   // A "coupling_qlateral" source on the element, registered under the block's name.
   void createLateralInflowCoupling(const KORVparse::IRextsrc1d& block, Element& element);
+  // Before the first step: in a run without couplings no coupling interface gets its partner;
+  // each one is an error naming it. (With couplings the Domain reports those that none names.)
+  void checkCouplingPartners() const;
   void createSourceTerms();
   // The lateral sources of the SOURCE block on their elements; a type not built here is an
   // error naming the block.

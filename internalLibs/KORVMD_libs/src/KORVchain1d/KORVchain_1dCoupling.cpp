@@ -9,6 +9,7 @@
 #include "KORVcore/StaticDefaults.h"
 #include "KORVparse/IRbndr1d.h"
 #include "KORVparse/IRextsrc1d.h"
+#include "KORVrun/Domain.h"
 
 namespace KorvChain {
 
@@ -90,6 +91,17 @@ void KORVchain_1d::createLateralInflowCoupling(const KORVparse::IRextsrc1d& bloc
   registerCouplingInterfaceHydr(block.name_, source.get());
   element.addSource(source.get());
   lateralSources_.push_back(std::move(source));
+}
+
+void KORVchain_1d::checkCouplingPartners() const {
+  const Korvella::Domain* domain = getDomain();
+  if (domain == nullptr || !domain->getCouplings().empty() ||
+      !domain->getExternalCouplings().empty())
+    return;
+  for (const auto& entry : getCouplingInterfacesHydr())
+    getMessageReporter().report(1, "The coupling interface '" + entry.first + "' of the region '" +
+                                       getSubDomainName() +
+                                       "' has no partner: the run has no COUPLING block.");
 }
 
 }  // namespace KorvChain

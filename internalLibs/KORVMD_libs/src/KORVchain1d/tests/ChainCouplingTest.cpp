@@ -45,8 +45,8 @@ protected:
           Korvella::test::runfileModel({{"KORVCHAIN_1D", {river.region(folder)}}}),
           test::chainKinds());
       domain->startSimulation();
-      if (domain->getSubDomains().empty()) return;
-      chain().computeFirstTimeStep(0);
+      // The partner is the test: the first step without the check for couplings.
+      if (!domain->getSubDomains().empty()) chain().getTimeStepControl().computeTimeStep();
     });
   }
   KORVchain_1d& chain() {
@@ -282,7 +282,7 @@ TEST_F(ChainCoupling, ACoupledLateralInflowAddsWhatItReceivesAndOffersItsLevel) 
     domain = Korvella::test::domainFromModel(
         Korvella::test::runfileModel({{"KORVCHAIN_1D", {region}}}), test::chainKinds());
     domain->startSimulation();
-    chain().computeFirstTimeStep(0);
+    chain().getTimeStepControl().computeTimeStep();
   });
   ASSERT_EQ(console.err.find("ERROR"), std::string::npos) << console.err;
   Korvella::CouplingInterfaceHydr& brook = interface("brook");
@@ -441,6 +441,27 @@ TEST_F(ChainCoupling, AChainSplitInTwoCoupledRegionsKeepsTheNormalDepthAndTheDis
       EXPECT_NEAR(element.consVar_.discharge_, 5.0, 0.05) << halves[side].name << i;
     }
   }
+}
+
+TEST_F(ChainCoupling, ACoupledBoundaryInARunWithoutCouplingsIsAnError) {
+  // Continuing after errors, the boundary runs with nobody to take its values.
+  Korvella::getSettings().continueOnError = true;
+  RiverSpec river = slopingRiver(folder);
+  river.downstream = {{"name", "out"}, {"type", "coupling_zero_gradient"},
+                      {"string", "downstream"}};
+  const auto console = Korvella::test::consoleOf([&] {
+    domain = Korvella::test::domainFromModel(
+        Korvella::test::runfileModel({{"KORVCHAIN_1D", {river.region(folder)}}}),
+        test::chainKinds());
+    domain->startSimulation();
+    domain->runTimeLoop();
+  });
+  EXPECT_NE(Korvella::test::unwrapped(console.err)
+                .find("ERROR -> The coupling interface 'out' of the region 'river' has no partner: "
+                      "the run has no COUPLING block."),
+            std::string::npos)
+      << console.err;
+  EXPECT_GE(chain().getCurrentRunTime(), 1000.0);
 }
 
 TEST_F(ChainCoupling, AWallNamedAsACouplingInterfaceIsRefused) {
