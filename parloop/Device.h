@@ -19,10 +19,13 @@
 namespace parloop {
 
 struct Constant;
+class LoopDevice;
 
 class DeviceMirror {
 public:
   virtual ~DeviceMirror() = default;
+  // The device's loop side (LoopDevice.h); null for a mirror that only keeps copies.
+  virtual LoopDevice* loopDevice() { return nullptr; }
   // Copies the device values of `dat` into its host array.
   virtual void download(Dat& dat) = 0;
   // Copies the host values of `dat` to its device copy, allocating the copy on first use.

@@ -18,12 +18,16 @@
 // execution plan, colour by colour (Plan.h). Reductions collect per-thread (minimum, maximum)
 // or per-item (sum) values and combine them when the loop ends, so results do not depend on
 // which thread took which item. Device backend: a loop compiled by nvcc runs its body (marked
-// PARLOOP_HOST_DEVICE) as a CUDA kernel (cuda/DeviceLoop.cuh); a loop compiled by the host
-// compiler runs as in the sequential backend.
+// PARLOOP_HOST_DEVICE) as a CUDA kernel (cuda/DeviceLoop.cuh); on the emulated device
+// (EmulatedDevice.h) every loop runs with the same launches on the host (detail/EmulatedLoop.h);
+// a loop compiled by the host compiler for the CUDA device runs as in the sequential backend.
+// Mixed runs send the loops named for it to the host, where they run on the calling thread in
+// element order or in their plan's block-and-colour order.
 #pragma once
 
 #include "parloop/Arg.h"
 #include "parloop/Runtime.h"
+#include "parloop/detail/EmulatedLoop.h"
 #include "parloop/detail/LoopFrame.h"
 #include "parloop/detail/Sources.h"
 #include "parloop/detail/Team.h"
@@ -71,7 +75,12 @@ void execute(LoopFrame& frame, const Kernel& kernel, const Arg* args, std::index
 
   if (sequential) {
     auto accessors = std::make_tuple(std::get<I>(sources).bind(0, 0)...);
-    runElements(kernel, accessors, 0, size, order);
+    if (!frame.inBlockAndColourOrder()) {
+      runElements(kernel, accessors, 0, size, order);
+    } else {
+      const Plan& blocks = frame.plan();
+      for (const int block : blocks.blockOrder) runElements(kernel, accessors, blocks.blockBegin(block), blocks.blockEnd(block), order);
+    }
   } else if (!indirect) {
     const int ends[1] = {chunks};
     runTeam(threads, ends, 1, [&](int thread, int chunk) {
@@ -96,9 +105,12 @@ inline constexpr bool deviceCompiled = false;
 
 template <typename Params, typename ArgTypes, typename Kernel, std::size_t... I>
 void run(LoopFrame& frame, const Kernel& kernel, const Arg* args, std::index_sequence<I...> order) {
+  if (frame.onDevice()) {
 #ifdef __CUDACC__
-  if (frame.onDevice()) return executeOnDevice<Params, ArgTypes>(frame, kernel, args, order);
+    if (!frame.device().runsHostCompiledLoops()) return executeOnDevice<Params, ArgTypes>(frame, kernel, args, order);
 #endif
+    return executeEmulated<Params, ArgTypes>(frame, kernel, args, order);
+  }
   execute<Params, ArgTypes>(frame, kernel, args, order);
 }
 

@@ -94,6 +94,10 @@ void setThreadCount(int threads) {
   state().threads = threads;
 }
 
+void setMixedHostLoops(MixedHostLoops form) { state().mixedHostLoops = form; }
+
+MixedHostLoops mixedHostLoops() { return state().mixedHostLoops; }
+
 int threadCount() { return state().threads > 0 ? state().threads : omp_get_max_threads(); }
 
 void setPartSize(int elements) {

@@ -37,6 +37,13 @@ const char* backendName(Backend backend);
 void setThreadCount(int threads);
 int threadCount();
 
+// Mixed runs of the Device backend: loops whose name asks for it (LoopName::hostInMixedRuns) run
+// on the host, on the calling thread, in their plan's block-and-colour order or in element
+// order; every other loop runs on the device. Off: every loop runs where the backend says.
+enum class MixedHostLoops { Off, BlockAndColour, ElementOrder };
+void setMixedHostLoops(MixedHostLoops form);
+MixedHostLoops mixedHostLoops();
+
 // Elements per block of the indirect loops' execution plans (0: the runtime's default).
 void setPartSize(int elements);
 int blockSize();

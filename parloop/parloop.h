@@ -10,6 +10,9 @@
 //   pointers per element, with execution plans (Plan.h) for loops through maps;
 // - Timing.h: kernel records (calls, time, transfer estimates) and the timing table;
 // - Device.h: the seam where a device backend keeps host and device copies coherent;
+// - LoopDevice.h: a device that runs loops and the launch shape of a device loop;
+// - EmulatedDevice.h: the emulated device (host buffers as device copies) that runs every
+//   loop with the CUDA device's launches, for device runs and their tests without a GPU;
 // - HostDevice.h: PARLOOP_HOST_DEVICE, which makes a kernel body callable on a CUDA device
 //   (the Device backend of korv_parloop_cuda, for loops compiled by nvcc).
 //
@@ -32,7 +35,9 @@
 #include "parloop/Arg.h"
 #include "parloop/Declarations.h"
 #include "parloop/Device.h"
+#include "parloop/EmulatedDevice.h"
 #include "parloop/HostDevice.h"
+#include "parloop/LoopDevice.h"
 #include "parloop/ParLoop.h"
 #include "parloop/Plan.h"
 #include "parloop/Runtime.h"

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <iostream>
 #include <map>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -62,8 +63,20 @@ private:
   std::size_t used_ = 0;
 };
 
-class CudaBackend final : public DeviceMirror {
+struct ConstantSymbol {
+  const void* symbol;
+  std::size_t bytes;
+};
+
+std::multimap<std::string, ConstantSymbol>& constantSymbols() {
+  static std::multimap<std::string, ConstantSymbol> symbols;
+  return symbols;
+}
+
+class CudaBackend final : public LoopDevice {
 public:
+  bool runsHostCompiledLoops() const override { return false; }
+
   void download(Dat& dat) override {
     check(cudaMemcpy(dat.rawData(), dat.deviceData(), bytesOf(dat), cudaMemcpyDeviceToHost),
           "Copying data '" + dat.name() + "' from the device failed");
@@ -85,6 +98,15 @@ public:
       check(cudaMemcpy(copy.first, constant.data, bytes, cudaMemcpyHostToDevice),
             "Copying constant '" + constant.name + "' to the device failed");
     }
+    const auto symbols = constantSymbols().equal_range(constant.name);
+    for (auto it = symbols.first; it != symbols.second; ++it) {
+      if (bytes > it->second.bytes) {
+        korv::fail("Constant '" + constant.name + "' of " + std::to_string(bytes) +
+                   " bytes does not fit its device symbol of " + std::to_string(it->second.bytes) + " bytes.");
+      }
+      check(cudaMemcpyToSymbol(it->second.symbol, constant.data, bytes),
+            "Copying constant '" + constant.name + "' to its device symbol failed");
+    }
   }
 
   void release() override {
@@ -96,13 +118,13 @@ public:
     arena_.release();
   }
 
-  const int* table(const Map& map) {
+  const int* table(const Map& map) override {
     const int*& table = tables_[&map];
     if (!table) table = copyOf(map.table(), static_cast<std::size_t>(map.from().size()) * map.arity(), "map '" + map.name() + "'");
     return table;
   }
 
-  const int* order(const Plan& plan) {
+  const int* order(const Plan& plan) override {
     const int*& order = orders_[&plan];
     if (!order) order = copyOf(plan.blockOrder.data(), plan.blockOrder.size(), "an execution plan");
     return order;
@@ -113,7 +135,25 @@ public:
     return found == constants_.end() ? nullptr : found->second.first;
   }
 
-  Arena& arena() { return arena_; }
+  void beginLoop() override { arena_.reset(); }
+
+  void* loopMemory(std::size_t bytes) override { return arena_.take(bytes); }
+
+  void copyToDevice(void* device, const void* host, std::size_t bytes) override {
+    check(cudaMemcpy(device, host, bytes, cudaMemcpyHostToDevice), "Copying loop values to the device failed");
+  }
+
+  void copyToHost(void* host, const void* device, std::size_t bytes) override {
+    check(cudaMemcpy(host, device, bytes, cudaMemcpyDeviceToHost), "Copying loop values from the device failed");
+  }
+
+  void launched(std::string_view loop, const DeviceLaunch&, const LaunchPass&) override {
+    check(cudaGetLastError(), "Loop '" + std::string(loop) + "' could not be launched on the device");
+  }
+
+  void synchronise(std::string_view loop) override {
+    check(cudaDeviceSynchronize(), "Loop '" + std::string(loop) + "' failed on the device");
+  }
 
 private:
   void* keep(void* memory) {
@@ -155,30 +195,11 @@ DeviceMirror& startDevice() {
   return instance();
 }
 
-const int* deviceTable(const Map& map) { return instance().table(map); }
-
-const int* deviceOrder(const Plan& plan) { return instance().order(plan); }
-
 const void* deviceConstant(const std::string& name) { return instance().constant(name); }
 
-void beginLoop() { instance().arena().reset(); }
-
-void* loopMemory(std::size_t bytes) { return instance().arena().take(bytes); }
-
-void copyToDevice(void* device, const void* host, std::size_t bytes) {
-  check(cudaMemcpy(device, host, bytes, cudaMemcpyHostToDevice), "Copying loop values to the device failed");
-}
-
-void copyToHost(void* host, const void* device, std::size_t bytes) {
-  check(cudaMemcpy(host, device, bytes, cudaMemcpyDeviceToHost), "Copying loop values from the device failed");
-}
-
-void checkLaunch(std::string_view loop) {
-  check(cudaGetLastError(), "Loop '" + std::string(loop) + "' could not be launched on the device");
-}
-
-void synchronise(std::string_view loop) {
-  check(cudaDeviceSynchronize(), "Loop '" + std::string(loop) + "' failed on the device");
+bool registerConstantSymbol(const char* name, const void* symbol, std::size_t bytes) {
+  constantSymbols().emplace(name, ConstantSymbol{symbol, bytes});
+  return true;
 }
 
 }  // namespace parloop::cuda

@@ -1,6 +1,7 @@
 #include "parloop/detail/LoopFrame.h"
 
 #include "parloop/Device.h"
+#include "parloop/LoopDevice.h"
 #include "parloop/Timing.h"
 #include "parloop/detail/Sources.h"
 #include "parloop/detail/State.h"
@@ -18,15 +19,24 @@ const Set& requireSet(const LoopName& name, const Set* set) {
   return *set;
 }
 
+bool hostInMixedRun(const LoopName& name, Backend backend) {
+  return backend == Backend::Device && name.hostInMixedRuns && mixedHostLoops() != MixedHostLoops::Off;
+}
+
+bool runsOnDevice(const LoopName& name, Backend backend, bool deviceCompiled, const LoopDevice* device) {
+  if (backend != Backend::Device || hostInMixedRun(name, backend)) return false;
+  return deviceCompiled || (device && device->runsHostCompiledLoops());
+}
+
 }  // namespace
 
 LoopFrame::LoopFrame(const LoopName& name, const Set* set, const Arg* args, std::size_t count,
                      const ParamShape* shapes, bool deviceCompiled)
     : name_(name), set_(requireSet(name, set)), args_(args), count_(count), backend_(parloop::backend()),
-      onDevice_(deviceCompiled && backend_ == Backend::Device),
+      device_(loopDevice()), onDevice_(runsOnDevice(name, backend_, deviceCompiled, device_)),
       threads_(backend_ == Backend::OpenMP ? threadCount() : 1) {
   for (std::size_t i = 0; i < count_; ++i) check(i, shapes[i]);
-  if (onDevice_ && !deviceMirror())
+  if (onDevice_ && !device_)
     korv::fail("Loop '" + std::string(name_.label) +
                "' is to run on the device, but the device backend has not been started (parloop::init).");
   for (std::size_t i = 0; i < count_; ++i) {
@@ -35,6 +45,7 @@ LoopFrame::LoopFrame(const LoopName& name, const Set* set, const Arg* args, std:
     if (onDevice_) bringToDevice(*args_[i].dat);
     else bringToHost(*args_[i].dat);
   }
+  blockAndColourOrder_ = indirect_ && hostInMixedRun(name_, backend_) && mixedHostLoops() == MixedHostLoops::BlockAndColour;
   if (diagnosticsLevel() > 2) {
     if (indirect_) std::cout << " kernel routine with indirection: " << name_.routine << '\n';
     else std::cout << " kernel routine w/o indirection:  " << name_.routine << std::flush;
@@ -97,7 +108,7 @@ void LoopFrame::finish() {
   KernelRecord& r = record(name_.label);
   ++r.count;
   r.time += elapsed;
-  if ((backend_ == Backend::OpenMP || onDevice_) && indirect_ && size() > 0) {
+  if ((backend_ == Backend::OpenMP || onDevice_ || blockAndColourOrder_) && indirect_ && size() > 0) {
     r.transferUsed += plan().transferUsed;
     r.transferTotal += plan().transferTotal;
   } else {

@@ -13,15 +13,20 @@
 
 namespace parloop {
 
+class LoopDevice;
+
 // The name of a loop: `label` keys its plans and kernel record, `routine` is the name in
-// the diagnostics line. A single text serves as both.
+// the diagnostics line. A single text serves as both. `hostInMixedRuns` sends the loop to the
+// host in mixed runs of the Device backend (setMixedHostLoops).
 struct LoopName {
   LoopName(const char* name) : label(name), routine(name) {}
   LoopName(const std::string& name) : label(name), routine(name) {}
-  LoopName(std::string_view label, std::string_view routine) : label(label), routine(routine) {}
+  LoopName(std::string_view label, std::string_view routine, bool hostInMixedRuns = false)
+      : label(label), routine(routine), hostInMixedRuns(hostInMixedRuns) {}
 
   std::string_view label;
   std::string_view routine;
+  bool hostInMixedRuns = false;
 };
 
 namespace detail {
@@ -36,8 +41,10 @@ struct ParamShape {
 class LoopFrame {
 public:
   // Checks every argument against the set and the kernel, brings the data in use to the side
-  // that runs the loop (the device when `deviceCompiled` and the backend is Device), prints
-  // the diagnostics line and starts the clock. Throws on a bad argument.
+  // that runs the loop, prints the diagnostics line and starts the clock. Throws on a bad
+  // argument. Under the Device backend a loop runs on the device when it was compiled by nvcc
+  // (`deviceCompiled`) or the device runs host-compiled loops (the emulated device), unless a
+  // mixed run sends it to the host.
   LoopFrame(const LoopName& name, const Set* set, const Arg* args, std::size_t count,
             const ParamShape* shapes, bool deviceCompiled);
 
@@ -45,6 +52,10 @@ public:
   int size() const { return set_.size(); }
   Backend backend() const { return backend_; }
   bool onDevice() const { return onDevice_; }
+  // The device of a loop that runs on it.
+  LoopDevice& device() const { return *device_; }
+  // A host loop of a mixed run that visits its plan's blocks colour by colour on one thread.
+  bool inBlockAndColourOrder() const { return blockAndColourOrder_; }
   int threads() const { return threads_; }
   bool indirect() const { return indirect_; }
   // The execution plan of an indirect loop (built on the first call, cached afterwards).
@@ -63,7 +74,9 @@ private:
   const Arg* args_;
   std::size_t count_;
   Backend backend_;
+  LoopDevice* device_;
   bool onDevice_;
+  bool blockAndColourOrder_ = false;
   int threads_;
   bool indirect_ = false;
   const Plan* plan_ = nullptr;

@@ -25,6 +25,7 @@ struct State {
   Backend backend = Backend::OpenMP;
   int threads = 0;    // 0: OpenMP's maximum
   int partSize = 0;   // 0: default block size
+  MixedHostLoops mixedHostLoops = MixedHostLoops::Off;
 
   std::deque<std::unique_ptr<Set>> sets;
   std::deque<std::unique_ptr<Map>> maps;
