@@ -1,6 +1,10 @@
-// The 2D high-performance simulation program. One source, built per backend (OpenMP or
-// sequential parallel loops, chosen by KORV_BACKEND_SEQUENTIAL) and per precision (the
-// simulation library the program links).
+// The 2D high-performance simulation program. One source, built per backend and per precision
+// (the simulation library the program links). The backend: OpenMP or sequential parallel loops
+// (KORV_BACKEND_SEQUENTIAL); the CUDA device (KORV_BACKEND_CUDA), with the data-series loops on
+// the host in block-and-colour order (KORV_BACKEND_CUDA_MIXED_OPENMP) or in element order
+// (KORV_BACKEND_CUDA_MIXED_SEQUENTIAL); or, for tests only, the emulated device
+// (KORV_BACKEND_EMULATED_DEVICE), whose option --mixed runs as the block-and-colour mixed
+// programs do.
 #include "KORVdomain.h"
 
 #include "DefinitionText.h"
@@ -8,6 +12,7 @@
 #include "KorvellaMain.h"
 #include "SameFile.h"
 #include "SimulationSchema.h"
+#include "parloop/EmulatedDevice.h"
 #include "parloop/Runtime.h"
 
 #include <memory>
@@ -15,9 +20,24 @@
 
 namespace {
 
-#ifdef KORV_BACKEND_SEQUENTIAL
+#if defined(KORV_BACKEND_SEQUENTIAL)
 constexpr parloop::Backend backend = parloop::Backend::Sequential;
 constexpr const char* backendLabel = "sequential";
+#elif defined(KORV_BACKEND_CUDA)
+constexpr parloop::Backend backend = parloop::Backend::Device;
+constexpr const char* backendLabel = "cuda";
+constexpr parloop::MixedHostLoops mixedForm = parloop::MixedHostLoops::Off;
+#elif defined(KORV_BACKEND_CUDA_MIXED_OPENMP)
+constexpr parloop::Backend backend = parloop::Backend::Device;
+constexpr const char* backendLabel = "cuda-OpenMP";
+constexpr parloop::MixedHostLoops mixedForm = parloop::MixedHostLoops::BlockAndColour;
+#elif defined(KORV_BACKEND_CUDA_MIXED_SEQUENTIAL)
+constexpr parloop::Backend backend = parloop::Backend::Device;
+constexpr const char* backendLabel = "cuda-sequential";
+constexpr parloop::MixedHostLoops mixedForm = parloop::MixedHostLoops::ElementOrder;
+#elif defined(KORV_BACKEND_EMULATED_DEVICE)
+constexpr parloop::Backend backend = parloop::Backend::Device;
+constexpr const char* backendLabel = "cuda (emulated device)";
 #else
 constexpr parloop::Backend backend = parloop::Backend::OpenMP;
 constexpr const char* backendLabel = "OpenMP";
@@ -45,6 +65,10 @@ protected:
     add(*progressArg);
     add(*debugArg);
     add(*outputArg);
+#ifdef KORV_BACKEND_EMULATED_DEVICE
+    mixedArg = std::make_unique<TCLAP::SwitchArg>("", "mixed", "run the data-series loops on the host", false);
+    add(*mixedArg);
+#endif
   }
 
   bool validatesConfiguration() override { return true; }
@@ -57,6 +81,9 @@ protected:
                             "runfile <" + runfile + "> cannot be equal to output <" + output + "> ", "main_simulation",
                             __LINE__);
     }
+#ifdef KORV_BACKEND_EMULATED_DEVICE
+    if (mixedArg->getValue()) parloop::setMixedHostLoops(parloop::MixedHostLoops::BlockAndColour);
+#endif
     struct Release {
       ~Release() { simulation::KORVdomain::releaseInstance(); }
     } release;
@@ -75,12 +102,25 @@ private:
   std::unique_ptr<TCLAP::SwitchArg> progressArg;
   std::unique_ptr<TCLAP::SwitchArg> debugArg;
   std::unique_ptr<TCLAP::ValueArg<std::string>> outputArg;
+#ifdef KORV_BACKEND_EMULATED_DEVICE
+  std::unique_ptr<TCLAP::SwitchArg> mixedArg;
+#endif
 };
 
 }  // namespace
 
+#if defined(KORV_BACKEND_CUDA) || defined(KORV_BACKEND_CUDA_MIXED_OPENMP) || defined(KORV_BACKEND_CUDA_MIXED_SEQUENTIAL)
+// Asks the driver of a laptop with two GPUs for the discrete one.
+extern "C" __attribute__((visibility("default"))) int NvOptimusEnablementCuda = 1;
+#endif
+
 int main(int argc, char** argv) {
   parloop::setBackend(backend);
+#if defined(KORV_BACKEND_CUDA) || defined(KORV_BACKEND_CUDA_MIXED_OPENMP) || defined(KORV_BACKEND_CUDA_MIXED_SEQUENTIAL)
+  parloop::setMixedHostLoops(mixedForm);
+#elif defined(KORV_BACKEND_EMULATED_DEVICE)
+  parloop::registerDeviceStart(&parloop::startEmulatedDevice);
+#endif
   int result = 0;
   {
     KorvellaSimulation program("simulation", "KORVHPC", backendLabel);

@@ -18,7 +18,7 @@ namespace {
 
 void launchEdgeDataInterpolation(KORVdomain& domain) {
   const Real time = static_cast<Real>(domain.currentTime);
-  parloop::parLoop(loopName(domain, KernelID::EdgeDataInterpolation, "kernel_DATA_EdgeInterpolation"),
+  parloop::parLoop(seriesLoopName(domain, KernelID::EdgeDataInterpolation, "kernel_DATA_EdgeInterpolation"),
                    domain.set(SetID::EdInterp), body<kernels::kernel_DATA_EdgeInterpolation<Real>>,
                    through(domain, DataID::NumValue_InSeries, MapID::EdInterp_InSeries, 0, Access::Read),
                    through(domain, DataID::ListSize_InSeries, MapID::EdInterp_InSeries, 0, Access::Read),
@@ -30,7 +30,7 @@ void launchEdgeDataInterpolation(KORVdomain& domain) {
 
 void launchCellDataInterpolation(KORVdomain& domain) {
   const Real time = static_cast<Real>(domain.currentTime);
-  parloop::parLoop(loopName(domain, KernelID::CellDataInterpolation, "kernel_DATA_CellInterpolation"),
+  parloop::parLoop(seriesLoopName(domain, KernelID::CellDataInterpolation, "kernel_DATA_CellInterpolation"),
                    domain.set(SetID::ClInterp), body<kernels::kernel_DATA_CellInterpolation<Real>>,
                    through(domain, DataID::NumValue_InSeries, MapID::ClInterp_InSeries, 0, Access::Read),
                    through(domain, DataID::ListSize_InSeries, MapID::ClInterp_InSeries, 0, Access::Read),
@@ -45,7 +45,7 @@ void launchEdgeDataModification(KORVdomain& domain) {
   const Real time = static_cast<Real>(domain.currentTime);
   const int morphology = kernels::isMorphologyActive(time) ? 1 : 0;
   const MapID strings = MapID::EdModDat_NodeStrg;
-  parloop::parLoop(loopName(domain, KernelID::EdgeDataModification, "kernel_DATA_EdgeModification"),
+  parloop::parLoop(seriesLoopName(domain, KernelID::EdgeDataModification, "kernel_DATA_EdgeModification"),
                    domain.set(SetID::EdModDat), body<kernels::kernel_DATA_EdgeModification<Real>>,
                    own(domain, DataID::ModfInfo_EdModDat, Access::Read),
                    through(domain, DataID::HydState_NodeStrg, strings, 0, Access::Read),
@@ -63,7 +63,7 @@ void launchEdgeDataModification(KORVdomain& domain) {
 
 void launchCellDataModification(KORVdomain& domain) {
   const Real time = static_cast<Real>(domain.currentTime);
-  parloop::parLoop(loopName(domain, KernelID::CellDataModification, "kernel_DATA_CellModification"),
+  parloop::parLoop(seriesLoopName(domain, KernelID::CellDataModification, "kernel_DATA_CellModification"),
                    domain.set(SetID::ClModDat), body<kernels::kernel_DATA_CellModification<Real>>,
                    own(domain, DataID::ModfInfo_ClModDat, Access::Read),
                    through(domain, DataID::GeomArea_MatIDRgn, MapID::ClModDat_MatIDRgn, 0, Access::Read),

@@ -11,7 +11,8 @@
 //
 // The optional forms take the flag first and look nothing up when it is 0, so an absent
 // array or map is never asked for. `loopName` labels the loop with the kernel's catalogue name
-// (timing and plans) and the body's name (diagnostics line).
+// (timing and plans) and the body's name (diagnostics line); `seriesLoopName` also sends it to
+// the host in mixed runs.
 #pragma once
 
 #include "KORVdomain.h"
@@ -34,6 +35,11 @@ using parloop::body;
 
 inline parloop::LoopName loopName(const KORVdomain& domain, model::KernelID id, const char* routine) {
   return {domain.kernelName(id), routine};
+}
+
+// The data-series loops: on the host in mixed runs of the device programs.
+inline parloop::LoopName seriesLoopName(const KORVdomain& domain, model::KernelID id, const char* routine) {
+  return {domain.kernelName(id), routine, true};
 }
 
 // Each keeps the access mode in the descriptor's type, so that parLoop checks it against the

@@ -13,6 +13,7 @@
 namespace {
 
 using model::DataID;
+using simulation::testing::damBreakModel;
 using simulation::testing::HydraulicModel;
 using simulation::testing::ModelRun;
 using simulation::testing::RunOptions;
@@ -184,15 +185,6 @@ struct DamBreak {
 };
 const DamBreak damBreaks[] = {{"stoker", 0.1}, {"ritter", 0.0}};
 constexpr double damBreakTime = 10.0;
-
-// A 200 m channel with the dam at x = 100 m, 4 m wide, cells of side dx.
-HydraulicModel damBreakModel(double dx, double hRight) {
-  HydraulicModel model(static_cast<int>(200.0 / dx), static_cast<int>(4.0 / dx), dx);
-  model.setBed([](double, double) { return 0.0; });
-  model.setSurface([=](double x, double) { return x < 100.0 ? 1.0 : hRight; });
-  model.planShallowWaterCore();
-  return model;
-}
 
 ModelRun runDamBreak(const std::string& name, const HydraulicModel& model, const std::string& program,
                      int threads = 2) {

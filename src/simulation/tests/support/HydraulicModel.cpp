@@ -335,4 +335,12 @@ RunfileSpec HydraulicModel::spec(const std::string& commandText) const {
   return spec;
 }
 
+HydraulicModel damBreakModel(double dx, double hRight) {
+  HydraulicModel model(static_cast<int>(200.0 / dx), static_cast<int>(4.0 / dx), dx);
+  model.setBed([](double, double) { return 0.0; });
+  model.setSurface([=](double x, double) { return x < 100.0 ? 1.0 : hRight; });
+  model.planShallowWaterCore();
+  return model;
+}
+
 }  // namespace simulation::testing

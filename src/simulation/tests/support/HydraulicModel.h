@@ -110,4 +110,9 @@ private:
   std::vector<std::array<int, 8>> cellModifications_;   // info (7), record
 };
 
+// A dam break on a flat, frictionless bed: a 200 m channel, 4 m wide, cells of side dx, the dam
+// at x = 100 m holding 1 m of water against hRight (Stoker) or a dry bed (Ritter, hRight = 0),
+// with the shallow-water core planned.
+HydraulicModel damBreakModel(double dx, double hRight);
+
 }  // namespace simulation::testing

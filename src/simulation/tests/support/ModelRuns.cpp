@@ -29,9 +29,9 @@ ModelRun runModel(const std::string& name, const RunfileSpec& spec, const RunOpt
   }
   configuration << "]}}";
   configuration.close();
-  run.result = runProgram(options.program,
-                          {"-f", "simulation.json", "-r", "run.h5", "-n", std::to_string(options.threads)},
-                          run.folder);
+  std::vector<std::string> arguments{"-f", "simulation.json", "-r", "run.h5", "-n", std::to_string(options.threads)};
+  arguments.insert(arguments.end(), options.extraArguments.begin(), options.extraArguments.end());
+  run.result = runProgram(options.program, arguments, run.folder);
   return run;
 }
 

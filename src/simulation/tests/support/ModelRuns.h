@@ -27,6 +27,7 @@ struct RunOptions {
   std::vector<std::string> outputs;  // the configuration's OUTPUT list
   std::string program = "KRv4_KORVHPC_omp";
   int threads = 2;
+  std::vector<std::string> extraArguments;  // after the common ones
 };
 
 // Writes the runfile and the configuration into a fresh folder `name`_<pid> and runs the program.

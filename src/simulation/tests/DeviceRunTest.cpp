@@ -1,0 +1,136 @@
+// Whole models on a device against the OpenMP program: the test worker runs the simulation on
+// the emulated device (korv_gpu_test_worker, host buffers as device copies), alone and with
+// --mixed (the data-series loops on the host, as the mixed programs run them). A missed copy
+// between host and device or a missed mark of written data shows as a difference. The same
+// models on a CUDA device run where one is present.
+#include "HydraulicModel.h"
+#include "ModelRuns.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numeric>
+#include <string>
+#include <vector>
+
+namespace {
+
+using model::DataID;
+using model::KernelID;
+using model::ParameterID;
+using simulation::testing::damBreakModel;
+using simulation::testing::HydraulicModel;
+using simulation::testing::ModelRun;
+using simulation::testing::RunOptions;
+using simulation::testing::runModel;
+using simulation::testing::RunfileSpec;
+using simulation::testing::Side;
+
+// Values that agree to 1e-9, relative to their size (at least 1).
+void expectSameState(const std::vector<double>& actual, const std::vector<double>& expected, const std::string& what) {
+  ASSERT_EQ(actual.size(), expected.size()) << what;
+  for (std::size_t i = 0; i < actual.size(); ++i)
+    ASSERT_NEAR(actual[i], expected[i], 1e-9 * std::max(1.0, std::fabs(expected[i]))) << what << ", value " << i;
+}
+
+struct Comparison {
+  const char* name;
+  RunfileSpec spec;
+  RunOptions options;
+  std::vector<std::string> results;  // stored results compared at every output
+};
+
+// The model on the OpenMP program and on the given device program (with its extra arguments),
+// compared at every output time.
+void compareWithOpenMP(const Comparison& c, const std::string& program, const std::vector<std::string>& extra) {
+  const ModelRun reference = runModel(std::string(c.name) + "_omp", c.spec, c.options);
+  ASSERT_EQ(reference.result.exitCode, 0) << reference.printed();
+  RunOptions options = c.options;
+  options.program = program;
+  options.extraArguments = extra;
+  const std::string label = std::string(c.name) + "_" + program + (extra.empty() ? "" : "_mixed");
+  const ModelRun run = runModel(label, c.spec, options);
+  if (run.result.out.find("no CUDA device available") != std::string::npos ||
+      run.result.err.find("no CUDA device available") != std::string::npos) {
+    GTEST_SKIP() << run.printed();
+  }
+  ASSERT_EQ(run.result.exitCode, 0) << run.printed();
+  const int outputs = static_cast<int>(std::lround(c.options.end / c.options.out));
+  for (const std::string& result : c.results) {
+    for (int index = 0; index <= outputs; ++index)
+      expectSameState(run.stored(result, index), reference.stored(result, index), label + " " + result + " #" + std::to_string(index));
+  }
+}
+
+const char* hydraulicsCommand =
+    R"({"SETUP":{"KORVHPC":{"KORVPLANE_2D":{"HYDRAULICS":{"PARAMETER":{"minimum_depth":0.001}}}}}})";
+
+// Stoker's dam break (1 m against 0.1 m) over 10 s.
+Comparison stokerDamBreak() {
+  RunOptions options;
+  options.end = 10.0;
+  options.out = 5.0;
+  return {"stoker", damBreakModel(2.0, 0.1).spec(hydraulicsCommand), options, {"CellsAll/HydState"}};
+}
+
+// A 200 m channel with Manning friction fed by a hydrograph from a series (5 to 15 m3/s over
+// 100 s) through a "uniform_in" boundary, drained by "uniform_out", with rain from a series on its
+// upper half: all four data-series loops, the boundary fluxes and the sources run every step.
+Comparison seriesInflowChannel() {
+  const double S = 0.001, n = 0.03;
+  HydraulicModel model(40, 2, 5.0);
+  model.setBed([=](double x, double) { return -S * x; });
+  model.setSurface([=](double x, double) { return -S * x + 0.3; });
+  model.setCellArray(DataID::Friction, std::vector<double>(model.mesh().cellCount, n));
+  model.setParameter(ParameterID::FrictionOn, {1});
+  model.setParameter(ParameterID::FrictionType, {1});
+  const int upstream = model.addNodeStringOnSide(Side::West);
+  model.addNodeStringAcross(20);
+  const int inflow = model.addBoundary(Side::West, 100, -1, 0, {0.0, S, 0.0});
+  model.addBoundary(Side::East, 104, 1, 0, {S});
+  model.interpolateEdge(model.addSeries({{0.0, 5.0}, {100.0, 15.0}, {1e6, 15.0}}), 0, upstream, inflow, 0);
+  model.modifyEdge({1, 2, 0, 0, 0, 0, 0}, upstream, upstream, inflow);  // discharge per node-string length
+  std::vector<int> upperHalf;
+  for (int cell = 0; cell < model.mesh().cellCount; ++cell)
+    if (model.centroid(cell)[0] < 100.0) upperHalf.push_back(cell);
+  const int rain = model.addSource(upperHalf, 10);
+  model.interpolateCell(model.addSeries({{0.0, 0.0}, {60.0, 360.0}, {1e6, 360.0}}), rain, 0);
+  model.modifyCell({7, 1, 0, 0, 0, 0, 0}, rain);  // mm/h to m/s
+  model.planShallowWaterCore();
+  for (KernelID id : {KernelID::NodeStringHydStateCalc, KernelID::EdgeDataInterpolation, KernelID::EdgeDataModification,
+                      KernelID::HydBoundaryFluxes, KernelID::CellDataInterpolation, KernelID::CellDataModification,
+                      KernelID::HydSource, KernelID::HydFriction})
+    model.plan(id);
+  model.planOnce(KernelID::InitFrictionFeatures);
+
+  const char* command =
+      R"({"SETUP":{"KORVHPC":{"KORVPLANE_2D":{"HYDRAULICS":{"PARAMETER":{"minimum_depth":0.001},)"
+      R"("FRICTION":{"type":"manning"},"BOUNDARY":{"STANDARD":[{"string":"a"}]},"SOURCE":{"REGIONS":[{"region":"b"}]}},)"
+      R"("GEOMETRY":{"STRINGDEF":[{"name":"a"}],"REGIONDEF":[{"name":"b"}]}}}}})";
+  RunOptions options;
+  options.end = 200.0;
+  options.out = 100.0;
+  options.outputs = {"ns_hyd_discharge"};
+  return {"series_inflow", model.spec(command), options, {"CellsAll/HydState", "NodeStrg/HydState"}};
+}
+
+TEST(EmulatedDevice, DamBreakAndSeriesInflowMatchTheOpenMPProgram) {
+  for (const Comparison& c : {stokerDamBreak(), seriesInflowChannel()}) {
+    SCOPED_TRACE(c.name);
+    compareWithOpenMP(c, "korv_gpu_test_worker", {});
+    compareWithOpenMP(c, "korv_gpu_test_worker", {"--mixed"});
+  }
+}
+
+#ifdef KORV_CUDA_PROGRAMS
+// The same models on a CUDA device (skipped without one).
+TEST(CudaDevice, DamBreakAndSeriesInflowMatchTheOpenMPProgram) {
+  for (const Comparison& c : {stokerDamBreak(), seriesInflowChannel()}) {
+    SCOPED_TRACE(c.name);
+    for (const char* program : {"KRv4_KORVHPC_cuda", "KRv4_KORVHPC_cudaO", "KRv4_KORVHPC_cudaC"})
+      compareWithOpenMP(c, program, {});
+  }
+}
+#endif
+
+}  // namespace
