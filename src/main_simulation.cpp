@@ -111,7 +111,9 @@ private:
 
 #if defined(KORV_BACKEND_CUDA) || defined(KORV_BACKEND_CUDA_MIXED_OPENMP) || defined(KORV_BACKEND_CUDA_MIXED_SEQUENTIAL)
 // Asks the driver of a laptop with two GPUs for the discrete one.
-extern "C" __attribute__((visibility("default"))) int NvOptimusEnablementCuda = 1;
+extern "C" {
+__attribute__((visibility("default"))) int NvOptimusEnablementCuda = 1;
+}
 #endif
 
 int main(int argc, char** argv) {

@@ -3,6 +3,8 @@
 // curvature, bed gradients).
 #pragma once
 
+#include "parloop/HostDevice.h"
+
 #include <cmath>
 
 #include "kernels/Numerics.h"
@@ -12,7 +14,7 @@ namespace kernels {
 // Writes (a, b) of the plane f = f0 + a (x - x0) + b (y - y0) through (p_k, f_k); both are 0
 // when the three points are (nearly) on one line.
 template <typename Real>
-inline void computePlaneGradient(Real f0, Real f1, Real f2, const Real* p0, const Real* p1,
+PARLOOP_HOST_DEVICE inline void computePlaneGradient(Real f0, Real f1, Real f2, const Real* p0, const Real* p1,
                                  const Real* p2, Real* out) {
   const Real det = (p2[1] - p0[1]) * (p1[0] - p0[0]) - (p2[0] - p0[0]) * (p1[1] - p0[1]);
   const Real invDet = std::fabs(det) < Thresholds<Real>::tiny ? Real(0) : Real(1) / det;

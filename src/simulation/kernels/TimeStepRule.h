@@ -5,12 +5,14 @@
 // time-step kernel that runs clears `firstStep`, so the rule acts once per run.
 #pragma once
 
+#include "parloop/HostDevice.h"
+
 #include "kernels/Parameters.h"
 
 namespace kernels {
 
 template <typename Real>
-inline Real offeredTimeStep(Real reducedLimit, bool& firstStep, Real initialTimeStep) {
+PARLOOP_HOST_DEVICE inline Real offeredTimeStep(Real reducedLimit, bool& firstStep, Real initialTimeStep) {
   const Real cfl = realParameter<Real>(model::ParameterID::CFLnumber);
   if (firstStep && reducedLimit == realParameter<Real>(model::ParameterID::DTmax)) reducedLimit = initialTimeStep / cfl;
   firstStep = false;

@@ -24,7 +24,7 @@ namespace {
 
 // enumerator: absent unless the run is in debug mode; morph: 1 once the morphology has started;
 // the layer and group data are absent before; check: the thread's OP_MIN value.
-void kernel_GLOBAL_Update(const int* enumerator, const Real* dt, const int* morph, const Real* geomArea,
+PARLOOP_HOST_DEVICE void kernel_GLOBAL_Update(const int* enumerator, const Real* dt, const int* morph, const Real* geomArea,
                           const Real* const* geomLeng, const Real* const* fluxesHy, const Real* const* fluxesM1,
                           const Real* const* fluxesM2, const Real* const* fluxesM3, const Real* const* fluxesM4,
                           const int* edgeSign, Real* acLThick, Real* subLayEl, int* subLayId, Real* hydState,

@@ -8,6 +8,8 @@
 // (`validateCellModifications`). A region without area gives a rate of 0.
 #pragma once
 
+#include "parloop/HostDevice.h"
+
 #include <cmath>
 
 #include "kernels/Numerics.h"
@@ -17,7 +19,7 @@
 namespace kernels {
 
 template <typename Real>
-inline void kernel_DATA_CellModification(const int* modfInfo, const Real* geomArea,
+PARLOOP_HOST_DEVICE inline void kernel_DATA_CellModification(const int* modfInfo, const Real* geomArea,
                                          const Real* /*time*/, Real* numValue) {
   Real* V = numValue;
   const int w = modfInfo[model::modificationEntry::written];

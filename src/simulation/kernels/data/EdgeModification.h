@@ -11,6 +11,8 @@
 // passed (`isMorphologyActive`).
 #pragma once
 
+#include "parloop/HostDevice.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -25,7 +27,7 @@ inline constexpr int sedimentClassCapacity = 10;
 // Whether the morphological node-string state is passed at this time: the launch function and
 // the body must decide alike.
 template <typename Real>
-inline bool isMorphologyActive(Real time) {
+PARLOOP_HOST_DEVICE inline bool isMorphologyActive(Real time) {
   return !(time < realParameter<Real>(model::ParameterID::MorphStart));
 }
 
@@ -35,7 +37,7 @@ namespace detail {
 // water level HA[0], flow area HA[2] and lowest bed HA[4] (the Poleni law, its coefficient
 // growing with the head relative to the crest height when `heightFactor` is set).
 template <typename Real>
-inline Real weirOutflowRate(Real crest, Real coefficient, Real heightFactor, const Real* HA,
+PARLOOP_HOST_DEVICE inline Real weirOutflowRate(Real crest, Real coefficient, Real heightFactor, const Real* HA,
                             Real lengthA) {
   const Real g = realParameter<Real>(model::ParameterID::Gravity);
   const Real head = HA[0] - crest;
@@ -51,7 +53,7 @@ inline Real weirOutflowRate(Real crest, Real coefficient, Real heightFactor, con
 // once the level has reached V[r3] for V[r4] seconds, back to normal when the level falls to
 // the reset level V[r5] (noValue: none). localDat = (switch state, trigger time).
 template <typename Real>
-inline Real delayedSwitchValue(const int* info, Real level, Real t, Real* localDat,
+PARLOOP_HOST_DEVICE inline Real delayedSwitchValue(const int* info, Real level, Real t, Real* localDat,
                                const Real* V) {
   const int* r = info + model::modificationEntry::firstRead;  // r[0] .. r[4]: r1 .. r5
   const Real never = Real(1e12);
@@ -82,7 +84,7 @@ inline Real delayedSwitchValue(const int* info, Real level, Real t, Real* localD
 
 // Node string A supplies its state, length and edge count; node string B only its length.
 template <typename Real>
-inline void kernel_DATA_EdgeModification(const int* modfInfo, const Real* hydStateA,
+PARLOOP_HOST_DEVICE inline void kernel_DATA_EdgeModification(const int* modfInfo, const Real* hydStateA,
                                          const Real* /*hydStateB*/, const Real* morStateA,
                                          const Real* /*morStateB*/, const int* listSizeA,
                                          const int* /*listSizeB*/, const Real* totalLenA,

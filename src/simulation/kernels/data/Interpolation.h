@@ -9,13 +9,15 @@
 // (`validateEdgeInterpolations`, `validateCellInterpolations`).
 #pragma once
 
+#include "parloop/HostDevice.h"
+
 #include "kernels/data/SeriesInterpolation.h"
 #include "model/ModelContracts.h"
 
 namespace kernels {
 
 template <typename Real>
-inline void kernel_DATA_EdgeInterpolation(const Real* series, const int* listSize,
+PARLOOP_HOST_DEVICE inline void kernel_DATA_EdgeInterpolation(const Real* series, const int* listSize,
                                           const int* keyPostn, const Real* nodeStringState,
                                           const Real* time, Real* boundaryData) {
   using model::InterpolationKey;
@@ -30,7 +32,7 @@ inline void kernel_DATA_EdgeInterpolation(const Real* series, const int* listSiz
 }
 
 template <typename Real>
-inline void kernel_DATA_CellInterpolation(const Real* series, const int* listSize,
+PARLOOP_HOST_DEVICE inline void kernel_DATA_CellInterpolation(const Real* series, const int* listSize,
                                           const int* keyPostn, const Real* time,
                                           Real* sourceData) {
   const bool overTime = keyPostn[model::interpolationEntry::key] == model::InterpolationKey::OverTime;

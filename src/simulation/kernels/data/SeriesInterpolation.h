@@ -9,6 +9,8 @@
 // (`validateSeriesTable`).
 #pragma once
 
+#include "parloop/HostDevice.h"
+
 #include <cmath>
 
 #include "kernels/Numerics.h"
@@ -16,7 +18,7 @@
 namespace kernels {
 
 template <typename Real>
-inline Real interpolateSeries(const Real* series, int length, const Real* x) {
+PARLOOP_HOST_DEVICE inline Real interpolateSeries(const Real* series, int length, const Real* x) {
   const Real marker = noValue<Real>();
   const Real at = *x;
   if (at <= series[0]) return series[1];

@@ -6,6 +6,8 @@
 // outflows positive. The Chezy factors are passed only when the parameter `FrictionOn` is 1.
 #pragma once
 
+#include "parloop/HostDevice.h"
+
 #include "kernels/hydraulics/BoundaryRules.h"
 #include "model/ModelContracts.h"
 
@@ -18,7 +20,7 @@ namespace hyd = model::hydraulics;
 // One-sided inflow of Y per length (Y < 0) into L, whose momentum follows the depth rule;
 // a rule outside 0 to 3 gives an all-zero flux.
 template <typename Real>
-inline void writeLinkedInflow(const Real* n, Real Y, int rule, Real parameter,
+PARLOOP_HOST_DEVICE inline void writeLinkedInflow(const Real* n, Real Y, int rule, Real parameter,
                               const BoundaryCell<Real>& L, Real* flux) {
   Momentum<Real> m;
   const bool known = receivingMomentum(rule, parameter, Y, L, m);
@@ -28,7 +30,7 @@ inline void writeLinkedInflow(const Real* n, Real Y, int rule, Real parameter,
 // "hqrelation_internal": Y = t1 rate h of the upstream cell (L for t1 > 0, else R) crosses the
 // edge; the downstream cell receives it by the depth rule with its parameter.
 template <typename Real>
-inline void writeInternalRatingCurve(const Real* n, int t1, int rule, const Real* d,
+PARLOOP_HOST_DEVICE inline void writeInternalRatingCurve(const Real* n, int t1, int rule, const Real* d,
                                      const BoundaryCell<Real>& L, const BoundaryCell<Real>& R,
                                      Real* flux) {
   const bool leftUpstream = t1 > 0;
@@ -45,7 +47,7 @@ inline void writeInternalRatingCurve(const Real* n, int t1, int rule, const Real
 
 // "zhydrograph": the level against L; inflow only when allowed (exactly 1).
 template <typename Real>
-inline void writeLevelBoundary(const Real* n, const Real* d, const BoundaryCell<Real>& L,
+PARLOOP_HOST_DEVICE inline void writeLevelBoundary(const Real* n, const Real* d, const BoundaryCell<Real>& L,
                                Real* flux) {
   const Real level = d[hyd::zHydrograph::level];
   const bool above = minDepth<Real>() < level - L.bottom;
@@ -67,7 +69,7 @@ inline void writeLevelBoundary(const Real* n, const Real* d, const BoundaryCell<
 // "zqhydrograph": the level with the inflow q per length against the normal; below the level
 // the cell drains against a dry ghost when t1 q is positive.
 template <typename Real>
-inline void writeLevelDischargeBoundary(const Real* n, int t1, const Real* d,
+PARLOOP_HOST_DEVICE inline void writeLevelDischargeBoundary(const Real* n, int t1, const Real* d,
                                         const BoundaryCell<Real>& L, Real* flux) {
   const Real level = d[hyd::zqHydrograph::level], q = d[hyd::zqHydrograph::dischargePerLength];
   Real ghost[3] = {level, -q * n[0], -q * n[1]};
@@ -84,7 +86,7 @@ inline void writeLevelDischargeBoundary(const Real* n, int t1, const Real* d,
 // "uniform_out": L against a ghost one cell size downstream on the slope, at the normal depth
 // of L's discharge when L is subcritical, else at L's own depth.
 template <typename Real>
-inline void writeUniformOutflow(const Real* n, const Real* d, const Real* charSize,
+PARLOOP_HOST_DEVICE inline void writeUniformOutflow(const Real* n, const Real* d, const Real* charSize,
                                 const BoundaryCell<Real>& L, Real* flux) {
   const Real slope = d[hyd::uniformOut::slope];
   Real ghostDepth = L.depth();
@@ -99,7 +101,7 @@ inline void writeUniformOutflow(const Real* n, const Real* d, const Real* charSi
 // "zqhydrograph_internal": open edge once the input has ended; before, the imposed level and
 // discharge t1 q drive the downstream side while the upstream cell feels a wall.
 template <typename Real>
-inline void writeImpulseWaveBoundary(const Real* n, int t1, const Real* d,
+PARLOOP_HOST_DEVICE inline void writeImpulseWaveBoundary(const Real* n, int t1, const Real* d,
                                      const BoundaryCell<Real>& L, const BoundaryCell<Real>& R,
                                      Real* flux) {
   if (d[hyd::zqHydrograph::open] > 0) {
@@ -125,7 +127,7 @@ inline void writeImpulseWaveBoundary(const Real* n, int t1, const Real* d,
 }  // namespace boundary
 
 template <typename Real>
-inline void kernel_HYDRAULICS_Boundary(const int* hydBType, const Real* boundaryData,
+PARLOOP_HOST_DEVICE inline void kernel_HYDRAULICS_Boundary(const int* hydBType, const Real* boundaryData,
                                        const Real* normal, const Real* hydStateL,
                                        const Real* hydStateR, const Real* bottomElL,
                                        const Real* bottomElR, const Real* chezyCoeL,

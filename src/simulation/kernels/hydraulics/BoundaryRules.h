@@ -10,6 +10,8 @@
 // positive, the cell's own depth is used (zero gradient); the setup refuses such boundaries.
 #pragma once
 
+#include "parloop/HostDevice.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -24,41 +26,41 @@ struct BoundaryCell {
   const Real* chezy;  // squared dimensionless Chezy factor; null when friction is off
   Real qn, qt;        // normal and tangential discharge
 
-  BoundaryCell(const Real* n, const Real* hydState, const Real* bottomEl, const Real* chezyCoe)
+  PARLOOP_HOST_DEVICE BoundaryCell(const Real* n, const Real* hydState, const Real* bottomEl, const Real* chezyCoe)
       : state(hydState), bottom(*bottomEl), chezy(chezyCoe),
         qn(n[0] * hydState[1] + n[1] * hydState[2]),
         qt(n[0] * hydState[2] - n[1] * hydState[1]) {}
 
-  Real depth() const { return state[0] - bottom; }
-  Real pressure() const { return hydrostaticPressure(state[0], bottom); }
+  PARLOOP_HOST_DEVICE Real depth() const { return state[0] - bottom; }
+  PARLOOP_HOST_DEVICE Real pressure() const { return hydrostaticPressure(state[0], bottom); }
 };
 
 template <typename Real>
-inline Real minDepth() {
+PARLOOP_HOST_DEVICE inline Real minDepth() {
   return realParameter<Real>(model::ParameterID::MinWaterDepth);
 }
 
 // 1/h of a depth at or above the dry threshold, else 0.
 template <typename Real>
-inline Real advectionFactor(Real h) {
+PARLOOP_HOST_DEVICE inline Real advectionFactor(Real h) {
   return h >= minDepth<Real>() ? guardedInverse(h) : Real(0);
 }
 
 // M(h, Y, zb): pressure at depth h plus the momentum Y^2 / h carried through the edge.
 template <typename Real>
-inline Real normalMomentum(Real h, Real Y, Real zb) {
+PARLOOP_HOST_DEVICE inline Real normalMomentum(Real h, Real Y, Real zb) {
   return hydrostaticPressure(zb + h, zb) + Y * Y * advectionFactor(h);
 }
 
 // T(K, Y): the tangential momentum that Y carries out of cell K.
 template <typename Real>
-inline Real tangentialMomentum(const BoundaryCell<Real>& K, Real Y) {
+PARLOOP_HOST_DEVICE inline Real tangentialMomentum(const BoundaryCell<Real>& K, Real Y) {
   return K.qt * Y * advectionFactor(K.depth());
 }
 
 // Whether the cell is deep enough and its flow at most critical (Froude number <= 1).
 template <typename Real>
-inline bool isSubcritical(const BoundaryCell<Real>& K) {
+PARLOOP_HOST_DEVICE inline bool isSubcritical(const BoundaryCell<Real>& K) {
   const Real g = realParameter<Real>(model::ParameterID::Gravity);
   const Real h = K.depth();
   if (h < minDepth<Real>()) return false;
@@ -69,14 +71,14 @@ inline bool isSubcritical(const BoundaryCell<Real>& K) {
 
 // The largest velocity a free outflow carries at the cell's depth: critical flow, sqrt(g h).
 template <typename Real>
-inline Real criticalVelocity(const BoundaryCell<Real>& K) {
+PARLOOP_HOST_DEVICE inline Real criticalVelocity(const BoundaryCell<Real>& K) {
   return std::sqrt(realParameter<Real>(model::ParameterID::Gravity) * std::max(K.depth(), Real(0)));
 }
 
 // The uniform-flow depth cbrt(q^2 / (g cf S)) of a discharge q per unit width on slope S, into
 // `depth`; false (and `depth` untouched) without friction or with cf S not positive.
 template <typename Real>
-inline bool normalDepth(Real qSquared, const BoundaryCell<Real>& K, Real slope, Real& depth) {
+PARLOOP_HOST_DEVICE inline bool normalDepth(Real qSquared, const BoundaryCell<Real>& K, Real slope, Real& depth) {
   if (K.chezy == nullptr) return false;
   const Real resistance = realParameter<Real>(model::ParameterID::Gravity) * *K.chezy * slope;
   if (!(resistance > 0)) return false;
@@ -87,7 +89,7 @@ inline bool normalDepth(Real qSquared, const BoundaryCell<Real>& K, Real slope, 
 // The depth at a boundary of discharge Y per length: the cell's own depth when its flow is
 // subcritical, else the normal depth for slope S.
 template <typename Real>
-inline Real computeBoundaryDepth(Real Y, Real slope, const BoundaryCell<Real>& K) {
+PARLOOP_HOST_DEVICE inline Real computeBoundaryDepth(Real Y, Real slope, const BoundaryCell<Real>& K) {
   Real h = K.depth();
   if (!isSubcritical(K)) normalDepth(Y * Y, K, slope, h);
   return h;
@@ -95,7 +97,7 @@ inline Real computeBoundaryDepth(Real Y, Real slope, const BoundaryCell<Real>& K
 
 // The critical-type depth of a discharge Y per length at Froude number F (own depth for F < 1).
 template <typename Real>
-inline Real froudeDepth(Real Y, Real F, const BoundaryCell<Real>& K) {
+PARLOOP_HOST_DEVICE inline Real froudeDepth(Real Y, Real F, const BoundaryCell<Real>& K) {
   if (F < Real(1)) return K.depth();
   return std::cbrt(Y * Y / (F * realParameter<Real>(model::ParameterID::Gravity) * F));
 }
@@ -111,7 +113,7 @@ struct Momentum {
 // slope `parameter`, 1 Froude depth for the Froude number `parameter`, 2 the cell's own depth
 // with its tangential momentum, 3 pressure only. False for any other rule (no momentum).
 template <typename Real>
-inline bool receivingMomentum(int rule, Real parameter, Real Y, const BoundaryCell<Real>& K,
+PARLOOP_HOST_DEVICE inline bool receivingMomentum(int rule, Real parameter, Real Y, const BoundaryCell<Real>& K,
                               Momentum<Real>& m) {
   switch (rule) {
     case 0: m = {normalMomentum(computeBoundaryDepth(Y, parameter, K), Y, K.bottom), 0}; return true;
@@ -124,7 +126,7 @@ inline bool receivingMomentum(int rule, Real parameter, Real Y, const BoundaryCe
 
 // Flux of a boundary acting on L only: mass Y, momentum m of L in the edge frame.
 template <typename Real>
-inline void writeOneSided(const Real* n, Real Y, Momentum<Real> m, Real* flux) {
+PARLOOP_HOST_DEVICE inline void writeOneSided(const Real* n, Real Y, Momentum<Real> m, Real* flux) {
   flux[0] = Y;
   flux[1] = m.normal * n[0] - m.tangential * n[1];
   flux[2] = m.normal * n[1] + m.tangential * n[0];
@@ -134,7 +136,7 @@ inline void writeOneSided(const Real* n, Real Y, Momentum<Real> m, Real* flux) {
 
 // Flux of a boundary acting on both cells; mR is R's momentum in the frame of the normal.
 template <typename Real>
-inline void writeTwoSided(const Real* n, Real Y, Momentum<Real> mL, Momentum<Real> mR,
+PARLOOP_HOST_DEVICE inline void writeTwoSided(const Real* n, Real Y, Momentum<Real> mL, Momentum<Real> mR,
                           Real* flux) {
   writeOneSided(n, Y, mL, flux);
   flux[3] = -(mR.normal * n[0] - mR.tangential * n[1]);
@@ -142,12 +144,12 @@ inline void writeTwoSided(const Real* n, Real Y, Momentum<Real> mL, Momentum<Rea
 }
 
 template <typename Real>
-inline void writeWall(const Real* n, const BoundaryCell<Real>& L, Real* flux) {
+PARLOOP_HOST_DEVICE inline void writeWall(const Real* n, const BoundaryCell<Real>& L, Real* flux) {
   writeOneSided(n, Real(0), Momentum<Real>{L.pressure(), 0}, flux);
 }
 
 template <typename Real>
-inline void writeTwoSidedWall(const Real* n, const BoundaryCell<Real>& L,
+PARLOOP_HOST_DEVICE inline void writeTwoSidedWall(const Real* n, const BoundaryCell<Real>& L,
                               const BoundaryCell<Real>& R, Real* flux) {
   writeTwoSided(n, Real(0), Momentum<Real>{L.pressure(), 0}, Momentum<Real>{R.pressure(), 0}, flux);
 }
@@ -155,7 +157,7 @@ inline void writeTwoSidedWall(const Real* n, const BoundaryCell<Real>& L,
 // The HLLC edge flux between two states (cells or ghosts) on their bottoms, each wet when its
 // depth exceeds the dry threshold.
 template <typename Real>
-inline void solveEdge(const Real* n, const Real* stateL, Real bottomL, const Real* stateR,
+PARLOOP_HOST_DEVICE inline void solveEdge(const Real* n, const Real* stateL, Real bottomL, const Real* stateR,
                       Real bottomR, Real* flux) {
   const int wetL = isWetDepth(stateL[0] - bottomL) ? 1 : 0;
   const int wetR = isWetDepth(stateR[0] - bottomR) ? 1 : 0;

@@ -5,6 +5,8 @@
 // (`computeNeighbourGradient`, PlaneGradient.h).
 #pragma once
 
+#include "parloop/HostDevice.h"
+
 #include <cmath>
 
 #include "kernels/Numerics.h"
@@ -16,7 +18,7 @@ namespace kernels {
 // out = [da/dx, da/dy, db/dx, db/dy] of the field (a, b); value: the cell's (a, b);
 // neighbour[k]: the neighbours' (a, b); centroid, distance, unit: per neighbour / edge.
 template <typename Real>
-inline void computeVectorGradient(int selector, const Real* value, const Real (*neighbour)[2],
+PARLOOP_HOST_DEVICE inline void computeVectorGradient(int selector, const Real* value, const Real (*neighbour)[2],
                                   const Real* const* centroid, const Real* const* distance,
                                   const Real* const* unit, Real* out) {
   for (int c = 0; c < 2; ++c) {
@@ -29,7 +31,7 @@ namespace detail {
 
 // Depth-averaged velocity, (0, 0) for a cell shallower than the dry threshold.
 template <typename Real>
-inline void cellVelocity(const Real* hydState, Real bottomEl, Real* velocity) {
+PARLOOP_HOST_DEVICE inline void cellVelocity(const Real* hydState, Real bottomEl, Real* velocity) {
   const Real h = hydState[0] - bottomEl;
   const Real inverseDepth =
       h < realParameter<Real>(model::ParameterID::MinWaterDepth) ? Real(0) : guardedInverse(h);
@@ -40,7 +42,7 @@ inline void cellVelocity(const Real* hydState, Real bottomEl, Real* velocity) {
 }  // namespace detail
 
 template <typename Real>
-inline void kernel_HYDRAULICS_CalcCurvature(const Real* const* coordinates, const int* nrTrueNb,
+PARLOOP_HOST_DEVICE inline void kernel_HYDRAULICS_CalcCurvature(const Real* const* coordinates, const int* nrTrueNb,
                                             const Real* const* unitCent,
                                             const Real* const* distCent, const Real* hydState,
                                             const Real* bottomEl,

@@ -9,6 +9,8 @@
 // by the internal fluxes and by the boundary fluxes.
 #pragma once
 
+#include "parloop/HostDevice.h"
+
 #include <algorithm>
 
 #include "kernels/hydraulics/RiemannSolver.h"
@@ -21,7 +23,7 @@ namespace detail {
 // Factor that carries a cell's discharge to the edge depth at unchanged velocity; a dry cell
 // (by its flag, or by a depth not above the dry threshold or not positive) carries none.
 template <typename Real>
-inline Real edgeDischargeFactor(int wetFlag, Real edgeDepth, Real cellDepth) {
+PARLOOP_HOST_DEVICE inline Real edgeDischargeFactor(int wetFlag, Real edgeDepth, Real cellDepth) {
   if (wetFlag != 1 || !isWetDepth(cellDepth) || cellDepth <= 0) return Real(0);
   return edgeDepth / cellDepth;
 }
@@ -30,7 +32,7 @@ inline Real edgeDischargeFactor(int wetFlag, Real edgeDepth, Real cellDepth) {
 
 // n: unit normal from left to right; states: (H, qx, qy); wet flags: 1 wet, 0 dry.
 template <typename Real>
-inline void computeHydraulicEdgeFlux(const Real* n, const Real* stateL, Real zbL, int wetL,
+PARLOOP_HOST_DEVICE inline void computeHydraulicEdgeFlux(const Real* n, const Real* stateL, Real zbL, int wetL,
                                      const Real* stateR, Real zbR, int wetR, Real* flux) {
   const Real g = realParameter<Real>(model::ParameterID::Gravity);
   const Real nx = n[0], ny = n[1];

@@ -7,6 +7,8 @@
 // branch of the update uses the first two with the bed and layer changes of the sediment.
 #pragma once
 
+#include "parloop/HostDevice.h"
+
 #include <algorithm>
 #include <cstdio>
 
@@ -26,7 +28,7 @@ struct CellFluxBalance {
 // edgeSign[i]: 1 when the cell is edge i's left cell (momentum in [1, 2]), -1 when it is the
 // right cell (momentum in [3, 4]).
 template <typename Real>
-inline CellFluxBalance<Real> balanceCellFluxes(const Real* const* edgeLength,
+PARLOOP_HOST_DEVICE inline CellFluxBalance<Real> balanceCellFluxes(const Real* const* edgeLength,
                                                const Real* const* fluxesHy, const int* edgeSign) {
   CellFluxBalance<Real> b;
   for (int i = 0; i < 3; ++i) {
@@ -44,12 +46,12 @@ inline CellFluxBalance<Real> balanceCellFluxes(const Real* const* edgeLength,
 // flag are then left as they are. enumerator is absent (null, or not passed by the loop) unless
 // G_Debug is set; loops without an enumerator pass null.
 template <typename Real>
-inline bool classifyUpdatedCell(Real bottomEl, const int* enumerator, Real* hydState,
+PARLOOP_HOST_DEVICE inline bool classifyUpdatedCell(Real bottomEl, const int* enumerator, Real* hydState,
                                 int* isWetted) {
   const Real h = hydState[0] - bottomEl;
   if (h < -Thresholds<Real>::tiny) {
     std::printf("MASS BALANCE PROBLEM: h = %g < 0.0\n", static_cast<double>(h));
-    if (G_Debug != 0 && enumerator != nullptr) std::printf("... in cell %i\n", *enumerator);
+    if (debugMode() && enumerator != nullptr) printf("... in cell %i\n", *enumerator);
     return false;
   }
   if (isWetDepth(h)) {
@@ -64,7 +66,7 @@ inline bool classifyUpdatedCell(Real bottomEl, const int* enumerator, Real* hydS
 
 // The update of a step before morphology has started; check: the thread's OP_MIN value.
 template <typename Real>
-inline void updateCellHydraulics(const int* enumerator, Real dt, const Real* geomArea,
+PARLOOP_HOST_DEVICE inline void updateCellHydraulics(const int* enumerator, Real dt, const Real* geomArea,
                                  const Real* const* geomLeng, const Real* const* fluxesHy,
                                  const int* edgeSign, Real* hydState, const Real* bottomEl,
                                  int* isWetted, int* check) {

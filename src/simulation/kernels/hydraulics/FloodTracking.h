@@ -8,6 +8,8 @@
 // every step for the wet cells. chezyCoe is absent (not touched) unless `FrictionOn` is 1.
 #pragma once
 
+#include "parloop/HostDevice.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -27,7 +29,7 @@ struct FloodState {
 };
 
 template <typename Real>
-inline FloodState<Real> floodState(const Real* hydState, Real bottomEl, const Real* chezyCoe) {
+PARLOOP_HOST_DEVICE inline FloodState<Real> floodState(const Real* hydState, Real bottomEl, const Real* chezyCoe) {
   using model::ParameterID;
   FloodState<Real> s;
   s.depth = hydState[0] - bottomEl;
@@ -44,24 +46,24 @@ inline FloodState<Real> floodState(const Real* hydState, Real bottomEl, const Re
 }  // namespace detail
 
 template <typename Real>
-inline void kernel_HYDRAULICS_InitializeFloodTracking(const Real* time, const Real* hydState,
+PARLOOP_HOST_DEVICE inline void kernel_HYDRAULICS_InitializeFloodTracking(const Real* time, const Real* hydState,
                                                       const Real* bottomEl, const int* isWetted,
                                                       const Real* chezyCoe, Real* floodVar) {
   if (*isWetted == 0) {
-    std::fill(floodVar, floodVar + 6, Real(-9999));
+    fillValues(floodVar, 6, Real(-9999));
     floodVar[6] = Real(9999);
     return;
   }
   const detail::FloodState<Real> s = detail::floodState(hydState, *bottomEl, chezyCoe);
   const Real H = hydState[0];
   const Real record[7] = {*time, s.depth, s.velocity, s.discharge, s.shearStress, H, H};
-  std::copy(record, record + 7, floodVar);
+  copyValues(record, 7, floodVar);
 }
 
 // time: the simulation time at the start of the step; an arrival time of 0 or less means
 // "not yet flooded".
 template <typename Real>
-inline void kernel_HYDRAULICS_FloodTracking(const Real* time, const Real* hydState,
+PARLOOP_HOST_DEVICE inline void kernel_HYDRAULICS_FloodTracking(const Real* time, const Real* hydState,
                                             const Real* bottomEl, const int* isWetted,
                                             const Real* chezyCoe, Real* floodVar) {
   if (*isWetted == 0) return;

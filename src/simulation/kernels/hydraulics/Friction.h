@@ -2,6 +2,8 @@
 // semi-implicit step over dt, storing the cell's Chezy factors on the way.
 #pragma once
 
+#include "parloop/HostDevice.h"
+
 #include <cmath>
 
 #include "kernels/Numerics.h"
@@ -13,7 +15,7 @@ namespace detail {
 
 // Implicit friction rate |q| / (2 dt |q| + cf h^2), 0 where the denominator vanishes.
 template <typename Real>
-inline Real frictionRate(Real qx, Real qy, Real dt, Real cfhh) {
+PARLOOP_HOST_DEVICE inline Real frictionRate(Real qx, Real qy, Real dt, Real cfhh) {
   const Real q = std::sqrt(qx * qx + qy * qy);
   const Real denominator = Real(2) * dt * q + cfhh;
   return denominator < Thresholds<Real>::tiny ? Real(0) : q / denominator;
@@ -23,7 +25,7 @@ inline Real frictionRate(Real qx, Real qy, Real dt, Real cfhh) {
 
 // fricSusp is absent (not touched) unless suspendedSwitch is 1.
 template <typename Real>
-inline void kernel_HYDRAULICS_Friction(const int* suspendedSwitch, const Real* dt,
+PARLOOP_HOST_DEVICE inline void kernel_HYDRAULICS_Friction(const int* suspendedSwitch, const Real* dt,
                                        const Real* bottomEl, const Real* friction,
                                        const Real* fricSusp, Real* chezyCoe, Real* chezySus,
                                        Real* hydState) {

@@ -8,6 +8,8 @@
 // reported rather than a made-up friction.
 #pragma once
 
+#include "parloop/HostDevice.h"
+
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -20,16 +22,18 @@ namespace kernels {
 
 enum class FrictionType : int { Manning = 1, Strickler = 2, ChezyRoughness = 3, Bezzola = 4 };
 
-inline bool isKnownFrictionType(int type) {
+PARLOOP_HOST_DEVICE inline bool isKnownFrictionType(int type) {
   return type >= static_cast<int>(FrictionType::Manning) &&
          type <= static_cast<int>(FrictionType::Bezzola);
 }
 
 template <typename Real>
-inline Real frictionChezyFactor(Real h, Real k) {
+PARLOOP_HOST_DEVICE inline Real frictionChezyFactor(Real h, Real k) {
   using model::ParameterID;
   const int type = intParameter(ParameterID::FrictionType);
+#ifndef __CUDA_ARCH__  // the load refuses unknown types; device code cannot throw
   KORV_ASSERT(isKnownFrictionType(type), "kernels/hydraulics/FrictionLaw", "unknown friction type " + std::to_string(type));
+#endif
 
   const Real hmin = realParameter<Real>(ParameterID::MinWaterDepth);
   const Real invGravity = realParameter<Real>(ParameterID::InvGravity);
@@ -65,7 +69,7 @@ inline Real frictionChezyFactor(Real h, Real k) {
 // Writes the Chezy factors of the flow and of suspended load for depth h; with the
 // suspended-load switch off both come from the cell's own roughness.
 template <typename Real>
-inline void storeChezyFactors(Real h, int suspendedSwitch, const Real* friction,
+PARLOOP_HOST_DEVICE inline void storeChezyFactors(Real h, int suspendedSwitch, const Real* friction,
                               const Real* fricSusp, Real* chezyCoe, Real* chezySus) {
   *chezyCoe = frictionChezyFactor(h, *friction);
   *chezySus = suspendedSwitch == 1 ? frictionChezyFactor(h, *fricSusp) : *chezyCoe;

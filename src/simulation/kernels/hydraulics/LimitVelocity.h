@@ -2,6 +2,8 @@
 // water level, its speed is cut to `MaxVelocity` (which breaks the momentum balance).
 #pragma once
 
+#include "parloop/HostDevice.h"
+
 #include <cmath>
 
 #include "kernels/Numerics.h"
@@ -10,7 +12,7 @@
 namespace kernels {
 
 template <typename Real>
-inline void kernel_HYDRAULICS_LimitVelocity(const Real* bottomEl, Real* hydState) {
+PARLOOP_HOST_DEVICE inline void kernel_HYDRAULICS_LimitVelocity(const Real* bottomEl, Real* hydState) {
   using model::ParameterID;
   const Real h = hydState[0] - *bottomEl;
   if (h < realParameter<Real>(ParameterID::MinWaterDepth)) return;

@@ -8,6 +8,8 @@
 // by the internal, wall and boundary fluxes.
 #pragma once
 
+#include "parloop/HostDevice.h"
+
 #include <cmath>
 
 #include "kernels/Numerics.h"
@@ -16,7 +18,7 @@
 namespace kernels {
 
 template <typename Real>
-inline Real hydrostaticPressure(Real eta, Real zb) {
+PARLOOP_HOST_DEVICE inline Real hydrostaticPressure(Real eta, Real zb) {
   const Real g = realParameter<Real>(model::ParameterID::Gravity);
   return g * eta * (Real(0.5) * eta - zb);
 }
@@ -24,7 +26,7 @@ inline Real hydrostaticPressure(Real eta, Real zb) {
 // UL, UR: (x, qn, qt) with x = zf + depth; wL, wR: 1 wet, 0 dry; zf: the reference bottom.
 // F: mass, normal-momentum and tangential-momentum flux in the direction of the normal.
 template <typename Real>
-inline void computeHllcFlux(const Real* UL, Real hL, int wL, const Real* UR, Real hR, int wR,
+PARLOOP_HOST_DEVICE inline void computeHllcFlux(const Real* UL, Real hL, int wL, const Real* UR, Real hR, int wR,
                             Real zf, Real* F) {
   const Real g = realParameter<Real>(model::ParameterID::Gravity);
   const Real tiny = Thresholds<Real>::tiny;

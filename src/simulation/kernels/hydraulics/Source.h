@@ -7,6 +7,8 @@
 // momentum. The launch function stops the run on a failed check (`checkLiquidMass`).
 #pragma once
 
+#include "parloop/HostDevice.h"
+
 #include <algorithm>
 
 #include "kernels/hydraulics/ExplicitUpdate.h"
@@ -16,7 +18,7 @@ namespace kernels {
 
 // check: the thread's OP_MIN value of the liquid-mass flag.
 template <typename Real>
-inline void kernel_HYDRAULICS_Source(const Real* dt, const Real* sourceData, const int* sinkType,
+PARLOOP_HOST_DEVICE inline void kernel_HYDRAULICS_Source(const Real* dt, const Real* sourceData, const int* sinkType,
                                      const Real* bottomEl, Real* hydState, int* isWetted,
                                      int* check) {
   const Real bottom = *bottomEl;

@@ -3,12 +3,14 @@
 // a division by a depth, asks this one rule.
 #pragma once
 
+#include "parloop/HostDevice.h"
+
 #include "kernels/Parameters.h"
 
 namespace kernels {
 
 template <typename Real>
-inline bool isWetDepth(Real depth) {
+PARLOOP_HOST_DEVICE inline bool isWetDepth(Real depth) {
   return depth > realParameter<Real>(model::ParameterID::MinWaterDepth);
 }
 

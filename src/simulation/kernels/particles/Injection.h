@@ -20,6 +20,8 @@
 // The uninjected fraction N - (particles placed) is summed for the next injections.
 #pragma once
 
+#include "parloop/HostDevice.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -40,7 +42,7 @@ struct EdgeInjection {
 };
 
 template <typename Real>
-inline EdgeInjection<Real> edgeInjection(const Real* record, Real remainder) {
+PARLOOP_HOST_DEVICE inline EdgeInjection<Real> edgeInjection(const Real* record, Real remainder) {
   namespace in = particle::particleIn;
   const Real interval =
       static_cast<Real>(intParameter(model::ParameterID::LagParameters, particle::lagParameters::injectionInterval));
@@ -51,13 +53,13 @@ inline EdgeInjection<Real> edgeInjection(const Real* record, Real remainder) {
   return {number, static_cast<int>(std::min(std::floor(number + Real(0.01)), Real(1e9)))};
 }
 
-inline bool isInflowEdge(const int* isWetted, const int* type) {
+PARLOOP_HOST_DEVICE inline bool isInflowEdge(const int* isWetted, const int* type) {
   return *isWetted != 0 && type[particle::boundaryTypeEntry::type] == particle::ParticleIn;
 }
 
 // Whether the edge's fraction brings one more particle; draws from `random` once.
 template <typename Real>
-inline bool extraParticle(const EdgeInjection<Real>& injection, ParticleRandom& random) {
+PARLOOP_HOST_DEVICE inline bool extraParticle(const EdgeInjection<Real>& injection, ParticleRandom& random) {
   const Real fraction = injection.number - static_cast<Real>(injection.whole);
   if (!(fraction > Real(0))) return false;
   return fraction >= random.draw<Real>();
@@ -65,7 +67,7 @@ inline bool extraParticle(const EdgeInjection<Real>& injection, ParticleRandom& 
 
 // A point drawn uniformly in the triangle of the cell's three nodes.
 template <typename Real>
-inline void pointInTriangle(const Real* corner, ParticleRandom& random, Real* position) {
+PARLOOP_HOST_DEVICE inline void pointInTriangle(const Real* corner, ParticleRandom& random, Real* position) {
   Real a = random.draw<Real>(), b = random.draw<Real>();
   if (a + b > Real(1)) a = Real(1) - a, b = Real(1) - b;
   for (int k = 0; k < 2; ++k) position[k] = corner[k] + a * (corner[2 + k] - corner[k]) + b * (corner[4 + k] - corner[k]);
@@ -74,7 +76,7 @@ inline void pointInTriangle(const Real* corner, ParticleRandom& random, Real* po
 }  // namespace detail
 
 template <typename Real>
-inline void kernel_LAGRANGIAN_InjectionCount(const Real* remainder, const Real* record, const int* isWetted,
+PARLOOP_HOST_DEVICE inline void kernel_LAGRANGIAN_InjectionCount(const Real* remainder, const Real* record, const int* isWetted,
                                              int* type) {
   namespace entry = particle::boundaryTypeEntry;
   type[entry::firstSlot] = 0;
@@ -89,7 +91,7 @@ inline void kernel_LAGRANGIAN_InjectionCount(const Real* remainder, const Real* 
 // freshRows: rows 0 .. freshRows - 1 of the particle arrays are this injection's. The particle
 // arrays come through the anchor map `PartZero`: the pointers are their starts.
 template <typename Real>
-inline void kernel_LAGRANGIAN_Boundary(const int* idOffset, const Real* remainder, const int* freshRows,
+PARLOOP_HOST_DEVICE inline void kernel_LAGRANGIAN_Boundary(const int* idOffset, const Real* remainder, const int* freshRows,
                                        const Real* record, const int* isWetted, const Real* corners, int* type,
                                        Real* age, int* ids, Real* position, Real* uninjected) {
   namespace entry = particle::boundaryTypeEntry;
@@ -123,7 +125,7 @@ inline void kernel_LAGRANGIAN_Boundary(const int* idOffset, const Real* remainde
 // Host step between the two loops: each edge's count in `LagBType` [1] (rows of 3 of `edges`
 // edges) becomes its first fresh row, the sum of the counts of the edges before it. Returns the
 // sum of all counts, at most the largest int.
-inline int assignFirstFreshRows(int* types, int edges) {
+PARLOOP_HOST_DEVICE inline int assignFirstFreshRows(int* types, int edges) {
   std::int64_t next = 0;
   constexpr std::int64_t largest = std::numeric_limits<int>::max();
   for (int e = 0; e < edges; ++e) {

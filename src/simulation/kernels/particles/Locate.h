@@ -12,6 +12,8 @@
 // starts of the whole arrays, indexed by the particle's cell and leaf.
 #pragma once
 
+#include "parloop/HostDevice.h"
+
 #include <algorithm>
 
 #include "kernels/Numerics.h"
@@ -26,7 +28,7 @@ namespace detail {
 // Leaf row or column of a coordinate measured in leaves, clamped to [0, count - 1] while still real
 // so that a point far outside the grid (or no number at all) cannot overflow the cast.
 template <typename Real>
-inline int gridIndex(Real leaves, int count) {
+PARLOOP_HOST_DEVICE inline int gridIndex(Real leaves, int count) {
   if (!(leaves > Real(0))) return 0;
   if (leaves >= static_cast<Real>(count - 1)) return count - 1;
   return static_cast<int>(leaves);
@@ -34,7 +36,7 @@ inline int gridIndex(Real leaves, int count) {
 
 // The cell of the grid's leaf lists that contains (x, y), or -1.
 template <typename Real>
-inline int findParticleCell(Real x, Real y, const Real* ndCoords, const int* listIndex, const int* cellList) {
+PARLOOP_HOST_DEVICE inline int findParticleCell(Real x, Real y, const Real* ndCoords, const int* listIndex, const int* cellList) {
   using model::ParameterID;
   namespace grid = particle::quadTreeDefinition;
   namespace dims = particle::quadTreeDimensions;
@@ -59,7 +61,7 @@ inline int findParticleCell(Real x, Real y, const Real* ndCoords, const int* lis
 }  // namespace detail
 
 template <typename Real>
-inline void kernel_LAGRANGIAN_Locate(const Real* ndCoords, const Real* hydState, const Real* bottomEl,
+PARLOOP_HOST_DEVICE inline void kernel_LAGRANGIAN_Locate(const Real* ndCoords, const Real* hydState, const Real* bottomEl,
                                      const int* listIndex, const int* cellList, Real* position, Real* velocity,
                                      Real* age, int* ids) {
   const int cell = isActiveParticle(ids)

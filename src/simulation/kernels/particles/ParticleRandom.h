@@ -14,22 +14,22 @@ struct ParticleRandom {
   std::uint32_t state;
 
   template <typename Real>
-  Real draw() {
+  PARLOOP_HOST_DEVICE Real draw() {
     state = state * 1103515245u + 12345u;
     return static_cast<Real>((state >> 16) & 0x7fffu) / Real(32768);
   }
 
   // A state kept in an integer or a real: its low 32 bits.
-  static ParticleRandom fromInteger(std::int32_t stored) { return {static_cast<std::uint32_t>(stored)}; }
+  PARLOOP_HOST_DEVICE static ParticleRandom fromInteger(std::int32_t stored) { return {static_cast<std::uint32_t>(stored)}; }
   template <typename Real>
-  static ParticleRandom fromReal(Real stored) {
+  PARLOOP_HOST_DEVICE static ParticleRandom fromReal(Real stored) {
     double whole = std::trunc(static_cast<double>(stored));
     if (!(std::fabs(whole) < 9.0e18)) whole = 0.0;  // not a state at all: start the stream afresh
     return {static_cast<std::uint32_t>(static_cast<std::uint64_t>(static_cast<std::int64_t>(whole)))};
   }
-  std::int32_t toInteger() const { return static_cast<std::int32_t>(state); }
+  PARLOOP_HOST_DEVICE std::int32_t toInteger() const { return static_cast<std::int32_t>(state); }
   template <typename Real>
-  Real toReal() const {
+  PARLOOP_HOST_DEVICE Real toReal() const {
     return static_cast<Real>(state);
   }
 };

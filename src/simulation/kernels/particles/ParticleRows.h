@@ -5,6 +5,8 @@
 // search grid's origin (`QtreeDefinition` slots 1 and 2), outside every cell.
 #pragma once
 
+#include "parloop/HostDevice.h"
+
 #include "kernels/Parameters.h"
 #include "model/ModelContracts.h"
 
@@ -12,11 +14,11 @@ namespace kernels {
 
 namespace particle = model::particles;
 
-inline bool isActiveParticle(const int* ids) { return ids[particle::ids::marker] == particle::Active; }
+PARLOOP_HOST_DEVICE inline bool isActiveParticle(const int* ids) { return ids[particle::ids::marker] == particle::Active; }
 
 // Parks the particle; its cell index stays as it is (the locate kernel clears it).
 template <typename Real>
-inline void parkParticle(Real* position, Real* velocity, Real* age, int* ids) {
+PARLOOP_HOST_DEVICE inline void parkParticle(Real* position, Real* velocity, Real* age, int* ids) {
   using model::ParameterID;
   namespace grid = particle::quadTreeDefinition;
   position[0] = realParameter<Real>(ParameterID::QtreeDefinition, grid::originX) - Real(1);

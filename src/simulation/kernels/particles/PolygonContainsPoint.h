@@ -12,6 +12,8 @@
 // the edge's extent) counts as inside. A polygon without vertices contains nothing.
 #pragma once
 
+#include "parloop/HostDevice.h"
+
 #include <algorithm>
 
 namespace kernels {
@@ -20,14 +22,14 @@ namespace detail {
 
 // Twice the signed area of (a, b, p): positive when p lies left of the line from a to b.
 template <typename Real>
-inline Real orientation(Real ax, Real ay, Real bx, Real by, Real px, Real py) {
+PARLOOP_HOST_DEVICE inline Real orientation(Real ax, Real ay, Real bx, Real by, Real px, Real py) {
   return (bx - ax) * (py - ay) - (by - ay) * (px - ax);
 }
 
 }  // namespace detail
 
 template <typename Real>
-inline bool polygonContainsPoint(const Real* xy, int count, Real px, Real py) {
+PARLOOP_HOST_DEVICE inline bool polygonContainsPoint(const Real* xy, int count, Real px, Real py) {
   bool inside = false;
   for (int i = 0; i < count; ++i) {
     const int j = i + 1 == count ? 0 : i + 1;

@@ -5,6 +5,8 @@
 // minimum, at most ten hydraulic steps.
 #pragma once
 
+#include "parloop/HostDevice.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -15,7 +17,7 @@
 namespace kernels {
 
 template <typename Real>
-inline void kernel_LAGRANGIAN_Timestep(const int* ids, const Real* velocity, const Real* geomArea, Real* limit) {
+PARLOOP_HOST_DEVICE inline void kernel_LAGRANGIAN_Timestep(const int* ids, const Real* velocity, const Real* geomArea, Real* limit) {
   const int cell = ids[particle::ids::cell];
   if (!isActiveParticle(ids) || cell < 0) return;  // its candidate, 1e12, never lowers the minimum
   const Real side = std::sqrt(Real(4) * geomArea[cell] / std::sqrt(Real(3)));
@@ -24,7 +26,7 @@ inline void kernel_LAGRANGIAN_Timestep(const int* ids, const Real* velocity, con
 }
 
 template <typename Real>
-inline Real particleTimeStepFromLimit(Real limit, Real hydraulicStep) {
+PARLOOP_HOST_DEVICE inline Real particleTimeStepFromLimit(Real limit, Real hydraulicStep) {
   const Real step = limit * realParameter<Real>(model::ParameterID::CFLnumber);
   return std::min(step, Real(10) * hydraulicStep);
 }

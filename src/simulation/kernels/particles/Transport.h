@@ -19,6 +19,8 @@
 // (no friction: G = 0, no walk and no lift).
 #pragma once
 
+#include "parloop/HostDevice.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -32,13 +34,13 @@ namespace kernels {
 namespace detail {
 
 template <typename Real>
-inline Real particleParameter(int slot) {
+PARLOOP_HOST_DEVICE inline Real particleParameter(int slot) {
   return realParameter<Real>(model::ParameterID::LagParticlePars, slot);
 }
 
 // How much of the flow moves a particle in water of depth h.
 template <typename Real>
-inline Real particleMobility(Real h) {
+PARLOOP_HOST_DEVICE inline Real particleMobility(Real h) {
   namespace pars = particle::particlePars;
   const Real stop = particleParameter<Real>(pars::stopDepth);
   const Real free = particleParameter<Real>(pars::freeDepth);
@@ -52,7 +54,7 @@ template <typename Real>
 struct ParticleMaterial {
   Real diameter, density, fluidDensity;
 
-  static ParticleMaterial read() {
+  PARLOOP_HOST_DEVICE static ParticleMaterial read() {
     namespace pars = particle::particlePars;
     return {particleParameter<Real>(pars::diameter), particleParameter<Real>(pars::density),
             realParameter<Real>(model::ParameterID::FluidDensity)};
@@ -61,7 +63,7 @@ struct ParticleMaterial {
 
 // (u, v) relaxed towards the flow (uf, vf) over dt by the drag law, limited by the mobility f.
 template <typename Real>
-inline void relaxTowardsFlow(Real& u, Real& v, Real uf, Real vf, Real f, Real dt) {
+PARLOOP_HOST_DEVICE inline void relaxTowardsFlow(Real& u, Real& v, Real uf, Real vf, Real f, Real dt) {
   const auto [d, rhoP, rho] = ParticleMaterial<Real>::read();
   const Real nu = realParameter<Real>(model::ParameterID::FluidViscosity);
   const Real responseTime = rhoP * d * d * guardedInverse(nu * Real(18));
@@ -80,7 +82,7 @@ inline void relaxTowardsFlow(Real& u, Real& v, Real uf, Real vf, Real f, Real dt
 
 // The vertical velocity: terminal sinking (or rising) speed, plus the lift of a sinking particle.
 template <typename Real>
-inline Real verticalVelocity(Real u, Real v, Real chezyFactor) {
+PARLOOP_HOST_DEVICE inline Real verticalVelocity(Real u, Real v, Real chezyFactor) {
   namespace pars = particle::particlePars;
   const auto [d, rhoP, rho] = ParticleMaterial<Real>::read();
   const Real g = realParameter<Real>(model::ParameterID::Gravity);
@@ -102,7 +104,7 @@ inline Real verticalVelocity(Real u, Real v, Real chezyFactor) {
 
 // inertia, vertical: the switches (0 off); chezyCoe: null without friction.
 template <typename Real>
-inline void kernel_LAGRANGIAN_Transport(const int* inertia, const int* vertical, const Real* dt,
+PARLOOP_HOST_DEVICE inline void kernel_LAGRANGIAN_Transport(const int* inertia, const int* vertical, const Real* dt,
                                         const Real* hydState, const Real* bottomEl, const int* isWetted,
                                         const Real* chezyCoe, int* ids, Real* attribute, Real* age, Real* position,
                                         Real* velocity) {

@@ -11,6 +11,8 @@
 // relaxation time below it give no relaxation flux. Walls write every slot of a family.
 #pragma once
 
+#include "parloop/HostDevice.h"
+
 #include "kernels/Numerics.h"
 #include "kernels/scalars/RelaxedDiffusion.h"
 #include "kernels/scalars/ScalarFamilies.h"
@@ -18,7 +20,7 @@
 namespace kernels {
 
 template <typename Real>
-inline void kernel_SCALARS_InternalFluxes(const int* suspended, const int* kEpsilon, const int* tracers,
+PARLOOP_HOST_DEVICE inline void kernel_SCALARS_InternalFluxes(const int* suspended, const int* kEpsilon, const int* tracers,
                                           const Real* normal, const int* wetL, const int* wetR, const Real* hydL,
                                           const Real* hydR, const Real* zL, const Real* zR, const Real* fluxesHy,
                                           const Real* suTensorL, const Real* suTensorR, const Real* tbTensorL,
@@ -38,7 +40,7 @@ inline void kernel_SCALARS_InternalFluxes(const int* suspended, const int* kEpsi
 
 // reyState is not read: the Reynolds terms see the discharges on the wall.
 template <typename Real>
-inline void kernel_SCALARS_WallFluxes(const int* suspended, const int* turbulence, const int* kEpsilon,
+PARLOOP_HOST_DEVICE inline void kernel_SCALARS_WallFluxes(const int* suspended, const int* turbulence, const int* kEpsilon,
                                       const int* tracers, const Real* normal, const Real* hydState,
                                       const Real* bottomEl, const Real* susState, const Real* trbState,
                                       const Real* /*reyState*/, const Real* trcState, Real* fluxesSu,

@@ -5,6 +5,9 @@
 // and are left alone.
 #pragma once
 
+#include "kernels/Numerics.h"
+#include "parloop/HostDevice.h"
+
 #include <algorithm>
 
 #include "kernels/scalars/ScalarFamilies.h"
@@ -17,7 +20,7 @@ inline constexpr Real turbulenceFloor = Real(1e-7);
 
 // The flags say which modules the model configures; the data of the others are absent.
 template <typename Real>
-inline void kernel_SCALARS_InitializeCellFeatures(const int* suspended, const int* turbulence, const int* tracers,
+PARLOOP_HOST_DEVICE inline void kernel_SCALARS_InitializeCellFeatures(const int* suspended, const int* turbulence, const int* tracers,
                                                   const int* isWetted, Real* susState, Real* suTensor,
                                                   Real* trbState, Real* tbTensor, Real* reyState, Real* trbVisco,
                                                   Real* trcState, Real* trTensor) {
@@ -25,18 +28,19 @@ inline void kernel_SCALARS_InitializeCellFeatures(const int* suspended, const in
   if (*suspended == 1) {
     if (dry) susState[0] = Real(0);
     susState[1] = susState[2] = Real(0);
-    std::fill(suTensor, suTensor + 3, Real(0));
+    fillValues(suTensor, 3, Real(0));
   }
   if (*turbulence == 1) {
     for (int j = 0; j < maxTurbulenceScalars; ++j) {
       Real* triple = trbState + 3 * j;
       if (dry) triple[0] = Real(0);
       triple[1] = triple[2] = Real(0);
-      triple[0] = std::max(turbulenceFloor<Real>, triple[0]);
+      const Real floor = turbulenceFloor<Real>;
+      triple[0] = std::max(floor, triple[0]);
     }
-    std::fill(tbTensor, tbTensor + 6, Real(0));
-    std::fill(reyState, reyState + 8, Real(0));
-    std::fill(trbVisco, trbVisco + 3, Real(0));
+    fillValues(tbTensor, 6, Real(0));
+    fillValues(reyState, 8, Real(0));
+    fillValues(trbVisco, 3, Real(0));
   }
   if (*tracers == 1) {
     const int count = intParameter(model::ParameterID::NumTracers);
@@ -45,7 +49,7 @@ inline void kernel_SCALARS_InitializeCellFeatures(const int* suspended, const in
       if (dry || k >= count) triple[0] = Real(0);
       triple[1] = triple[2] = Real(0);
     }
-    std::fill(trTensor, trTensor + 3 * maxTracerScalars, Real(0));
+    fillValues(trTensor, 3 * maxTracerScalars, Real(0));
   }
 }
 

@@ -19,6 +19,8 @@
 // Fluxes are per unit edge length, positive from the edge's left to its right cell.
 #pragma once
 
+#include "parloop/HostDevice.h"
+
 #include <cmath>
 
 #include "kernels/Numerics.h"
@@ -33,14 +35,14 @@ inline constexpr Real relaxedDiffusionFloor = Real(1e-12);
 
 // n . K n of the tensor (Kxx, Kyy, Kxy).
 template <typename Real>
-inline Real normalDiffusivity(const Real* K, const Real* n) {
+PARLOOP_HOST_DEVICE inline Real normalDiffusivity(const Real* K, const Real* n) {
   return K[0] * n[0] * n[0] + Real(2) * K[2] * n[0] * n[1] + K[1] * n[1] * n[1];
 }
 
 // S = (U, Px, Py) and K of the left (L) and right (R) cell; hL, hR their weights. Subtracts the
 // flux of U from F[0] (which may hold an advective flux) and overwrites F[1], F[2].
 template <typename Real>
-inline void computeRelaxedDiffusionFlux(Real hL, Real hR, Real tau, const Real* n, const Real* SL, const Real* SR,
+PARLOOP_HOST_DEVICE inline void computeRelaxedDiffusionFlux(Real hL, Real hR, Real tau, const Real* n, const Real* SL, const Real* SR,
                                         const Real* KL, const Real* KR, Real* F) {
   const Real kLx = KL[0] * n[0] + KL[2] * n[1], kLy = KL[2] * n[0] + KL[1] * n[1];
   const Real kRx = KR[0] * n[0] + KR[2] * n[1], kRy = KR[2] * n[0] + KR[1] * n[1];
@@ -63,7 +65,7 @@ inline void computeRelaxedDiffusionFlux(Real hL, Real hR, Real tau, const Real* 
 // A wall on which the species shows `value`: no amount crosses, and the relaxation fluxes carry
 // -n value / tau (invTau = 1 / tau, 0 without relaxation).
 template <typename Real>
-inline void computeWallRelaxationFlux(Real value, Real invTau, const Real* n, Real* F) {
+PARLOOP_HOST_DEVICE inline void computeWallRelaxationFlux(Real value, Real invTau, const Real* n, Real* F) {
   F[0] = Real(0);
   F[1] = -n[0] * value * invTau;
   F[2] = -n[1] * value * invTau;
@@ -74,7 +76,7 @@ inline void computeWallRelaxationFlux(Real value, Real invTau, const Real* n, Re
 // `FluxesHy` (only [0], the water flux); KL, KR, SL, SR: the species' tensors and states.
 // Overwrites the count flux triples of F.
 template <typename Real>
-inline void computeScalarEdgeFluxes(int advect, int diffuse, int count, int wetL, int wetR, Real tau, const Real* n,
+PARLOOP_HOST_DEVICE inline void computeScalarEdgeFluxes(int advect, int diffuse, int count, int wetL, int wetR, Real tau, const Real* n,
                                     const Real* hydL, const Real* hydR, Real zL, Real zR, const Real* waterFlux,
                                     const Real* KL, const Real* KR, const Real* SL, const Real* SR, Real* F) {
   const Real v = waterFlux[0];
@@ -94,7 +96,7 @@ inline void computeScalarEdgeFluxes(int advect, int diffuse, int count, int wetL
 // (Kxx, Kyy, Kxy) with `along` in the direction of (qx, qy) and `across` normal to it; without
 // flow (|q| below the threshold) the mean of the two on the diagonal.
 template <typename Real>
-inline void computeDispersionTensor(Real along, Real across, Real qx, Real qy, Real* K) {
+PARLOOP_HOST_DEVICE inline void computeDispersionTensor(Real along, Real across, Real qx, Real qy, Real* K) {
   const Real magnitude = std::sqrt(qx * qx + qy * qy);
   if (magnitude < Thresholds<Real>::tiny) {
     K[0] = K[1] = Real(0.5) * (along + across);

@@ -12,6 +12,8 @@
 // test the flags and never touch an absent family's pointers.
 #pragma once
 
+#include "parloop/HostDevice.h"
+
 #include "kernels/Parameters.h"
 
 namespace kernels {
@@ -35,24 +37,24 @@ struct ScalarFamily {
 };
 
 template <typename Real>
-inline ScalarFamily<Real> suspendedFamily() {
+PARLOOP_HOST_DEVICE inline ScalarFamily<Real> suspendedFamily() {
   using P = model::ParameterID;
   return {1, intParameter(P::SusloadDiffusion), realParameter<Real>(P::SusloadRelaxPar)};
 }
 
 template <typename Real>
-inline ScalarFamily<Real> kEpsilonFamily() {
+PARLOOP_HOST_DEVICE inline ScalarFamily<Real> kEpsilonFamily() {
   using P = model::ParameterID;
   return {intParameter(P::NumTurbul), intParameter(P::TurbulDiffusion), realParameter<Real>(P::TurbulRelaxPar)};
 }
 
 template <typename Real>
-inline ScalarFamily<Real> reynoldsFamily() {
+PARLOOP_HOST_DEVICE inline ScalarFamily<Real> reynoldsFamily() {
   return {2, 0, realParameter<Real>(model::ParameterID::TurbulRelaxPar)};
 }
 
 template <typename Real>
-inline ScalarFamily<Real> tracerFamily() {
+PARLOOP_HOST_DEVICE inline ScalarFamily<Real> tracerFamily() {
   using P = model::ParameterID;
   return {intParameter(P::NumTracers), intParameter(P::TracerDiffusion), realParameter<Real>(P::TracerRelaxPar)};
 }

@@ -11,6 +11,8 @@
 // The launch function turns that minimum into the domain's step (kernels/TimeStepRule.h).
 #pragma once
 
+#include "parloop/HostDevice.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -25,7 +27,7 @@ namespace detail {
 // lambda raised to the characteristic speed of each of count tensors with one relaxation time;
 // NaN is ignored. The speed grows with d, so the largest d gives the largest speed.
 template <typename Real>
-inline Real relaxationSpeed(Real lambda, const Real* tensors, int count, Real tau, const Real* n, Real u) {
+PARLOOP_HOST_DEVICE inline Real relaxationSpeed(Real lambda, const Real* tensors, int count, Real tau, const Real* n, Real u) {
   if (count < 1) return lambda;
   Real d = normalDiffusivity(tensors, n);
   for (int i = 1; i < count; ++i) d = std::max(d, normalDiffusivity(tensors + 3 * i, n));
@@ -43,7 +45,7 @@ struct SideTensors {
 };
 
 template <typename Real>
-inline Real scalarSideSpeed(const ScalarFlags& flags, const Real* n, int isWetted, const Real* hydState, Real bottomEl,
+PARLOOP_HOST_DEVICE inline Real scalarSideSpeed(const ScalarFlags& flags, const Real* n, int isWetted, const Real* hydState, Real bottomEl,
                             const SideTensors<Real>& K) {
   if (isWetted != 1) return Thresholds<Real>::tiny;
   const Real h = std::max(hydState[0] - bottomEl, Real(0));
@@ -72,7 +74,7 @@ inline Real scalarSideSpeed(const ScalarFlags& flags, const Real* n, int isWette
 }  // namespace detail
 
 template <typename Real>
-inline void kernel_SCALARS_TimeStep(const int* suspended, const int* turbulence, const int* kEpsilon,
+PARLOOP_HOST_DEVICE inline void kernel_SCALARS_TimeStep(const int* suspended, const int* turbulence, const int* kEpsilon,
                                     const int* tracers, const Real* normal, const Real* charSize, const int* wetL,
                                     const int* wetR, const Real* hydL, const Real* hydR, const Real* zL,
                                     const Real* zR, const Real* suTensorL, const Real* suTensorR,

@@ -9,6 +9,8 @@
 // the run through the launch function when `SafeMode` is 1.
 #pragma once
 
+#include "parloop/HostDevice.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -20,7 +22,7 @@ namespace kernels {
 // fluxes[e]: the family's flux row of edge e; state: the family's state row of the cell;
 // check: the thread's OP_MIN value of the conservation flag.
 template <typename Real>
-inline void updateScalarState(bool clip, int isWetted, int count, Real area, const Real* const* edgeLength,
+PARLOOP_HOST_DEVICE inline void updateScalarState(bool clip, int isWetted, int count, Real area, const Real* const* edgeLength,
                               const int* edgeSign, Real tau, Real dt, const Real* const* fluxes, Real* state,
                               int* check) {
   const Real w = dt / area;
@@ -43,7 +45,7 @@ inline void updateScalarState(bool clip, int isWetted, int count, Real area, con
 }
 
 template <typename Real>
-inline void kernel_SCALARS_Update(const Real* dt, const int* suspended, const int* turbulence, const int* kEpsilon,
+PARLOOP_HOST_DEVICE inline void kernel_SCALARS_Update(const Real* dt, const int* suspended, const int* turbulence, const int* kEpsilon,
                                   const int* tracers, const Real* geomArea, const Real* const* geomLeng,
                                   const int* edgeSign, const int* isWetted, const Real* const* fluxesSu,
                                   const Real* const* fluxesTb, const Real* const* fluxesRe,

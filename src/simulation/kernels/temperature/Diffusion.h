@@ -12,6 +12,8 @@
 // every step, for the next.
 #pragma once
 
+#include "parloop/HostDevice.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -24,18 +26,18 @@ namespace kernels {
 enum TemperatureDiffusionType : int { NoTemperatureDiffusion = 0, ConstantDiffusion = 1, DynamicDiffusion = 2 };
 
 template <typename Real>
-inline void kernel_TEMPERATURE_InitializeCellFeatures(Real* tmpDeriv, Real* tempDiff) {
-  std::fill(tmpDeriv, tmpDeriv + 2, Real(0));
-  std::fill(tempDiff, tempDiff + 3, Real(0));
+PARLOOP_HOST_DEVICE inline void kernel_TEMPERATURE_InitializeCellFeatures(Real* tmpDeriv, Real* tempDiff) {
+  fillValues(tmpDeriv, 2, Real(0));
+  fillValues(tempDiff, 3, Real(0));
 }
 
 template <typename Real>
-inline void kernel_TEMPERATURE_DiffusionCoeff(const int* diffusionType, const Real* chezyCoe, const Real* hydState,
+PARLOOP_HOST_DEVICE inline void kernel_TEMPERATURE_DiffusionCoeff(const int* diffusionType, const Real* chezyCoe, const Real* hydState,
                                               Real* tempDiff) {
   using P = model::ParameterID;
   const int type = *diffusionType;
   if (type != ConstantDiffusion && type != DynamicDiffusion) {
-    std::fill(tempDiff, tempDiff + 3, Real(0));
+    fillValues(tempDiff, 3, Real(0));
     return;
   }
   const Real qx = hydState[1], qy = hydState[2];

@@ -14,6 +14,8 @@
 // Depths and `Epsilon` below the threshold count as zero: no temperature, no relaxation flux.
 #pragma once
 
+#include "parloop/HostDevice.h"
+
 #include <cmath>
 
 #include "kernels/Numerics.h"
@@ -27,7 +29,7 @@ namespace detail {
 
 // (0, -nx T / eps, -ny T / eps) with T the cell's temperature.
 template <typename Real>
-inline void temperatureWallTriple(const Real* tmpState, const Real* hydState, Real bottomEl, const Real* n,
+PARLOOP_HOST_DEVICE inline void temperatureWallTriple(const Real* tmpState, const Real* hydState, Real bottomEl, const Real* n,
                                   Real* flux) {
   const Real T = *tmpState * guardedInverse(hydState[0] - bottomEl);
   computeWallRelaxationFlux(T, guardedInverse(realParameter<Real>(model::ParameterID::Epsilon)), n, flux);
@@ -37,7 +39,7 @@ inline void temperatureWallTriple(const Real* tmpState, const Real* hydState, Re
 
 // tmpDerivL/R, tempDiffL/R: absent (null) when `TmpDiffusionType` is 0.
 template <typename Real>
-inline void kernel_TEMPERATURE_InternalFluxes(const Real* normal, const Real* fluxesHy, const int* wetL,
+PARLOOP_HOST_DEVICE inline void kernel_TEMPERATURE_InternalFluxes(const Real* normal, const Real* fluxesHy, const int* wetL,
                                               const int* wetR, const Real* hydL, const Real* hydR, const Real* zL,
                                               const Real* zR, const Real* tmpL, const Real* tmpR,
                                               const Real* tmpDerivL, const Real* tmpDerivR, const Real* tempDiffL,
@@ -60,14 +62,14 @@ inline void kernel_TEMPERATURE_InternalFluxes(const Real* normal, const Real* fl
 }
 
 template <typename Real>
-inline void kernel_TEMPERATURE_WallFluxes(const Real* normal, const Real* tmpState, const Real* hydState,
+PARLOOP_HOST_DEVICE inline void kernel_TEMPERATURE_WallFluxes(const Real* normal, const Real* tmpState, const Real* hydState,
                                           const Real* bottomEl, Real* fluxesTP) {
   detail::temperatureWallTriple(tmpState, hydState, *bottomEl, normal, fluxesTP);
 }
 
 // The inner cell is the edge's left cell.
 template <typename Real>
-inline void kernel_TEMPERATURE_Boundary(const int* temBType, const Real* numValue, const Real* normal,
+PARLOOP_HOST_DEVICE inline void kernel_TEMPERATURE_Boundary(const int* temBType, const Real* numValue, const Real* normal,
                                         const Real* fluxesHy, const Real* tmpState, const Real* hydState,
                                         const Real* bottomEl, Real* fluxesTP) {
   namespace transport = model::transport;

@@ -18,6 +18,8 @@
 // flag (the launch stops the run when `SafeMode` is 1).
 #pragma once
 
+#include "parloop/HostDevice.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -36,7 +38,7 @@ struct HeatBalance {
 // The heat balance of water at Tw (deg C) under the record's weather; speed: the flow speed |u|;
 // invChezy: 1 / ChezyCoe (guarded).
 template <typename Real>
-inline HeatBalance<Real> meteoHeatBalance(Real Tw, const Real* record, Real speed, Real invChezy) {
+PARLOOP_HOST_DEVICE inline HeatBalance<Real> meteoHeatBalance(Real Tw, const Real* record, Real speed, Real invChezy) {
   namespace meteo = model::transport::meteoRecord;
   using P = model::ParameterID;
   const Real Ta = record[meteo::airTemperature];
@@ -59,7 +61,7 @@ inline HeatBalance<Real> meteoHeatBalance(Real Tw, const Real* record, Real spee
 // The loop's arguments reach the cell through the source's map; positive: the thread's OP_MIN
 // value.
 template <typename Real>
-inline void kernel_TEMPERATURE_Source(const Real* dt, const int* sinkType, const Real* numValue,
+PARLOOP_HOST_DEVICE inline void kernel_TEMPERATURE_Source(const Real* dt, const int* sinkType, const Real* numValue,
                                       const int* isWetted, const Real* hydState, const Real* bottomEl,
                                       const Real* chezyCoe, Real* tmpState, int* positive) {
   using P = model::ParameterID;

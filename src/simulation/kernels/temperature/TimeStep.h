@@ -7,6 +7,8 @@
 // (kernels/TimeStepRule.h).
 #pragma once
 
+#include "parloop/HostDevice.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -20,7 +22,7 @@ namespace detail {
 
 // tempDiff: null when the model has no temperature diffusion.
 template <typename Real>
-inline Real temperatureSideLimit(Real charSize, int isWetted, const Real* hydState, Real bottomEl,
+PARLOOP_HOST_DEVICE inline Real temperatureSideLimit(Real charSize, int isWetted, const Real* hydState, Real bottomEl,
                                  const Real* tempDiff, const Real* n) {
   if (isWetted != 1) return Thresholds<Real>::huge;
   const Real h = std::max(hydState[0] - bottomEl, Real(0));
@@ -40,7 +42,7 @@ inline Real temperatureSideLimit(Real charSize, int isWetted, const Real* hydSta
 
 // tempDiffL, tempDiffR: absent (null) when `TmpDiffusionType` is 0.
 template <typename Real>
-inline void kernel_TEMPERATURE_TimeStep(const Real* normal, const Real* charSize, const int* wetL, const int* wetR,
+PARLOOP_HOST_DEVICE inline void kernel_TEMPERATURE_TimeStep(const Real* normal, const Real* charSize, const int* wetL, const int* wetR,
                                         const Real* hydL, const Real* hydR, const Real* zL, const Real* zR,
                                         const Real* tempDiffL, const Real* tempDiffR, Real* limit) {
   const Real left = detail::temperatureSideLimit(charSize[0], *wetL, hydL, *zL, tempDiffL, normal);

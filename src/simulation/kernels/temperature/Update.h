@@ -6,6 +6,8 @@
 // `SafeMode` is 1; in debug mode the cell's number is printed.
 #pragma once
 
+#include "parloop/HostDevice.h"
+
 #include <algorithm>
 #include <cstdio>
 
@@ -17,7 +19,7 @@ namespace kernels {
 // tmpDeriv, tmpState, fluxesTP: absent before the start; enumerator: absent unless in debug mode;
 // positive: the thread's OP_MIN value.
 template <typename Real>
-inline void kernel_TEMPERATURE_Update(const int* active, const Real* dt, const Real* geomArea,
+PARLOOP_HOST_DEVICE inline void kernel_TEMPERATURE_Update(const int* active, const Real* dt, const Real* geomArea,
                                       const Real* const* geomLeng, const int* edgeSign, const int* isWetted,
                                       const Real* const* fluxesTP, Real* tmpDeriv, Real* tmpState,
                                       const int* enumerator, int* positive) {
@@ -33,7 +35,7 @@ inline void kernel_TEMPERATURE_Update(const int* active, const Real* dt, const R
   tmpDeriv[1] = (tmpDeriv[1] - w * balance[2]) * relax;
   if (*isWetted == 0) tmpDeriv[0] = tmpDeriv[1] = Real(0);
   if (*tmpState < -Thresholds<Real>::tiny) {
-    if (G_Debug != 0 && enumerator != nullptr) std::printf("... in cell %i\n", *enumerator);
+    if (debugMode() && enumerator != nullptr) printf("... in cell %i\n", *enumerator);
     *positive = 0;
   }
 }

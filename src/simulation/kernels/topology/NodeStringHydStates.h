@@ -14,6 +14,8 @@
 // the loader keeps `ListSize` within 0 .. maxNodeStringEdges (`validateNodeStrings`).
 #pragma once
 
+#include "parloop/HostDevice.h"
+
 #include <cmath>
 
 #include "kernels/Numerics.h"
@@ -24,7 +26,7 @@ namespace kernels {
 inline constexpr int maxNodeStringEdges = 200;
 
 template <typename Real>
-inline void kernel_TOPOLOGY_NodeStringHydStates(const int* listSize, const int* edgeSign,
+PARLOOP_HOST_DEVICE inline void kernel_TOPOLOGY_NodeStringHydStates(const int* listSize, const int* edgeSign,
                                                 const Real* const* geomLeng,
                                                 const Real* const* fluxesHy,
                                                 const Real* const* cellState,

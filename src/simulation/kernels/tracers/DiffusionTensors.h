@@ -9,6 +9,8 @@
 // turbulence model's (nu_t, nu_t, 0). Slots beyond `NumTracers` are not written.
 #pragma once
 
+#include "parloop/HostDevice.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -19,7 +21,7 @@ namespace kernels {
 
 // trbVisco: absent (null) before the turbulence starts.
 template <typename Real>
-inline void kernel_TRACERS_CalcDiffusionTensors(const Real* hydState, const Real* trbVisco, Real* trTensor) {
+PARLOOP_HOST_DEVICE inline void kernel_TRACERS_CalcDiffusionTensors(const Real* hydState, const Real* trbVisco, Real* trTensor) {
   using P = model::ParameterID;
   const bool turbulent = intParameter(P::TurbulClosure) != 0 && trbVisco != nullptr;
   const Real nu =

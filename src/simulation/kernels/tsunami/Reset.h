@@ -5,6 +5,8 @@
 // is 1 or more, else the right one; its level always rises, whatever the flux direction.
 #pragma once
 
+#include "parloop/HostDevice.h"
+
 #include <cmath>
 
 #include "model/ModelContracts.h"
@@ -12,7 +14,7 @@
 namespace kernels {
 
 template <typename Real>
-inline void kernel_TSUNAMI_Reset(const Real* dt, const int* hydBType, const Real* boundaryData,
+PARLOOP_HOST_DEVICE inline void kernel_TSUNAMI_Reset(const Real* dt, const int* hydBType, const Real* boundaryData,
                                  const Real* geomLeng, const Real* fluxesHy,
                                  const Real* geomAreaL, const Real* geomAreaR, Real* hydStateL,
                                  Real* hydStateR) {
