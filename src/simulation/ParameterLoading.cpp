@@ -1,13 +1,13 @@
 // The parameter tables G_INT, G_REAL and G_Debug (kernels/Parameters.h) of a run, filled from
-// "Parameters/" of the runfile in the working precision.
+// "Parameters/" of the runfile in the working precision and uploaded to the device, if any.
 #include "KORVcommon.h"
 
+#include "DeviceConstants.h"
 #include "FileFailures.h"
 #include "Precision.h"
 
 #include "ParameterStorage.h"
 #include "kernels/Parameters.h"
-#include "parloop/Runtime.h"
 
 #include <algorithm>
 
@@ -20,10 +20,10 @@ void KORVcommon::loadParameters() {
   std::copy(storage.integers.begin(), storage.integers.end(), kernels::G_INT);
   std::transform(storage.reals.begin(), storage.reals.end(), kernels::G_REAL<Real>,
                  [](double value) { return static_cast<Real>(value); });
-  parloop::declareConst(model::ParameterDimension, "int", 4, kernels::G_INT, "G_INT");
-  parloop::declareConst(model::ParameterDimension, workingPrecision().realTypeName, sizeof(Real),
-                        kernels::G_REAL<Real>, "G_REAL");
-  parloop::declareConst(1, "int", 4, &kernels::G_Debug, "G_Debug");
+  uploadConstant(model::ParameterDimension, "int", 4, kernels::G_INT, "G_INT");
+  uploadConstant(model::ParameterDimension, workingPrecision().realTypeName, sizeof(Real), kernels::G_REAL<Real>,
+                 "G_REAL");
+  uploadConstant(1, "int", 4, &kernels::G_Debug, "G_Debug");
 }
 
 }  // namespace simulation

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
 #include <numeric>
 #include <string>
 #include <vector>
@@ -43,8 +44,6 @@ struct Comparison {
 // The model on the OpenMP program and on the given device program (with its extra arguments),
 // compared at every output time.
 void compareWithOpenMP(const Comparison& c, const std::string& program, const std::vector<std::string>& extra) {
-  const ModelRun reference = runModel(std::string(c.name) + "_omp", c.spec, c.options);
-  ASSERT_EQ(reference.result.exitCode, 0) << reference.printed();
   RunOptions options = c.options;
   options.program = program;
   options.extraArguments = extra;
@@ -55,6 +54,8 @@ void compareWithOpenMP(const Comparison& c, const std::string& program, const st
     GTEST_SKIP() << run.printed();
   }
   ASSERT_EQ(run.result.exitCode, 0) << run.printed();
+  const ModelRun reference = runModel(std::string(c.name) + "_omp", c.spec, c.options);
+  ASSERT_EQ(reference.result.exitCode, 0) << reference.printed();
   const int outputs = static_cast<int>(std::lround(c.options.end / c.options.out));
   for (const std::string& result : c.results) {
     for (int index = 0; index <= outputs; ++index)
@@ -123,6 +124,43 @@ TEST(EmulatedDevice, DamBreakAndSeriesInflowMatchTheOpenMPProgram) {
 }
 
 #ifdef KORV_CUDA_PROGRAMS
+bool hasNoDevice(const simulation::testing::ProgramResult& result) {
+  return result.err.find(" -> no CUDA device available: ") != std::string::npos;
+}
+
+// Without a usable device the six programs stop at start with the device message and exit code 1,
+// after the thread line of -n 4, and leave no results file; the front passes the exit code on.
+TEST(CudaPrograms, RefuseToRunWithoutADevice) {
+  RunOptions options;
+  options.threads = 4;
+  struct Program {
+    const char* name;
+    const char* label;
+  };
+  for (const Program p : {Program{"KRv4_KORVHPC_cuda", "cuda"}, Program{"KRv4_KORVHPC_cuda_single", "cuda"},
+                          Program{"KRv4_KORVHPC_cudaO", "cuda-OpenMP"}, Program{"KRv4_KORVHPC_cudaO_single", "cuda-OpenMP"},
+                          Program{"KRv4_KORVHPC_cudaC", "cuda-sequential"},
+                          Program{"KRv4_KORVHPC_cudaC_single", "cuda-sequential"}}) {
+    SCOPED_TRACE(p.name);
+    options.program = p.name;
+    const ModelRun run = runModel(std::string("refused_") + p.name, damBreakModel(20.0, 0.1).spec(hydraulicsCommand), options);
+    if (!hasNoDevice(run.result)) GTEST_SKIP() << "a CUDA device is present: " << run.printed();
+    EXPECT_EQ(run.result.exitCode, 1);
+    EXPECT_NE(run.result.out.find(std::string("KORVHPC ") + p.label + " binary\n"), std::string::npos) << run.printed();
+    EXPECT_NE(run.result.out.find(" -> no parallel run!\n"), std::string::npos) << run.printed();
+    EXPECT_FALSE(std::ifstream(run.folder + "/results.h5").good());
+  }
+  for (const std::vector<std::string>& precision : {std::vector<std::string>{}, std::vector<std::string>{"-s"}}) {
+    const ModelRun model = runModel("refused_front", damBreakModel(20.0, 0.1).spec(hydraulicsCommand), options);
+    std::vector<std::string> arguments{"simulation.json", "run.h5", "-b", "cuda", "-o", "front.h5"};
+    arguments.insert(arguments.end(), precision.begin(), precision.end());
+    const simulation::testing::ProgramResult front = simulation::testing::runProgram("KRv4_simulation", arguments, model.folder);
+    EXPECT_TRUE(hasNoDevice(front)) << front.out << front.err;
+    EXPECT_EQ(front.exitCode, 1);
+    EXPECT_FALSE(std::ifstream(model.folder + "/front.h5").good());
+  }
+}
+
 // The same models on a CUDA device (skipped without one).
 TEST(CudaDevice, DamBreakAndSeriesInflowMatchTheOpenMPProgram) {
   for (const Comparison& c : {stokerDamBreak(), seriesInflowChannel()}) {

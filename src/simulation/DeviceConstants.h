@@ -1,0 +1,18 @@
+// The parameter tables' way to the device constant tables (kernels/Parameters.h).
+//
+// uploadConstant declares a host table to the running device: "G_INT" and "G_REAL" with an
+// element size of at most `maxConstSize` bytes, "G_Debug" with any. An unknown table name or a
+// larger element size is a defect of the program, not of the model: the upload prints
+// "error: unknown const name" or "error: MAX_CONST_SIZE not big enough" on the standard output
+// and ends the program with exit code 1 before anything is copied. Without a device in use
+// (the OpenMP and sequential programs) it does nothing and tests nothing.
+#pragma once
+
+namespace simulation {
+
+// The largest element size (bytes) of the G_INT and G_REAL tables.
+constexpr int maxConstSize = 128;
+
+void uploadConstant(int count, const char* typeText, int elementSize, const void* hostData, const char* name);
+
+}  // namespace simulation

@@ -1,0 +1,80 @@
+// uploadConstant with a device in use (the emulated one): the three parameter tables reach it,
+// a wrong table name or an element size above 128 bytes stops the program with the message on
+// the standard output and exit code 1; without a device nothing is tested or copied.
+#include "DeviceConstants.h"
+
+#include "parloop/parloop.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstring>
+#include <vector>
+
+namespace {
+
+class DeviceConstantsTest : public ::testing::Test {
+public:
+  void SetUp() override {
+    parloop::registerDeviceStart(&parloop::startEmulatedDevice);
+    parloop::setBackend(parloop::Backend::Device);
+    ::testing::internal::CaptureStdout();
+    parloop::init(0);
+    ::testing::internal::GetCapturedStdout();
+  }
+  void TearDown() override {
+    parloop::exit();
+    parloop::setBackend(parloop::Backend::OpenMP);
+    parloop::registerDeviceStart(nullptr);
+  }
+};
+
+// The death tests write the standard output to the error stream, where gtest reads it.
+void uploadWithOutputOnErrors(const char* name, int elementSize) {
+  dup2(STDERR_FILENO, STDOUT_FILENO);
+  const std::vector<char> table(247 * 256);
+  simulation::uploadConstant(247, "int", elementSize, table.data(), name);
+}
+
+TEST_F(DeviceConstantsTest, UnknownNamesAndOversizedElementsStopTheProgram) {
+  struct Case {
+    const char* name;
+    int elementSize;
+    const char* message;
+  };
+  for (const Case c : {Case{"G_int", 4, "error: unknown const name"}, Case{"G_Reals", 8, "error: unknown const name"},
+                       Case{"G_INT", 129, "error: MAX_CONST_SIZE not big enough"},
+                       Case{"G_REAL", 129, "error: MAX_CONST_SIZE not big enough"}}) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EXIT(uploadWithOutputOnErrors(c.name, c.elementSize), ::testing::ExitedWithCode(1),
+                std::string("^") + c.message + "\n$");
+  }
+}
+
+TEST_F(DeviceConstantsTest, TablesUpToTheLimitReachTheDevice) {
+  struct Case {
+    const char* name;
+    int count;
+    int elementSize;
+  };
+  for (const Case c : {Case{"G_INT", 247, 4}, Case{"G_REAL", 247, 8}, Case{"G_REAL", 2, 128}, Case{"G_Debug", 1, 4},
+                       Case{"G_Debug", 1, 200}}) {
+    SCOPED_TRACE(c.name);
+    std::vector<unsigned char> table(static_cast<std::size_t>(c.count) * c.elementSize);
+    for (std::size_t i = 0; i < table.size(); ++i) table[i] = static_cast<unsigned char>(i * 7 + c.count);
+    simulation::uploadConstant(c.count, "int", c.elementSize, table.data(), c.name);
+    const void* copy = parloop::emulatedDevice().constant(c.name);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(std::memcmp(copy, table.data(), table.size()), 0);
+  }
+}
+
+TEST(DeviceConstantsWithoutDevice, NothingIsTestedOrCopied) {
+  const int table[1] = {1};
+  simulation::uploadConstant(1, "int", 4, table, "G_int");
+  simulation::uploadConstant(1, "int", 4, table, "G_INT");
+  EXPECT_EQ(parloop::findConst("G_INT"), nullptr);
+}
+
+}  // namespace
