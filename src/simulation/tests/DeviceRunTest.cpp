@@ -11,6 +11,7 @@
 #include <cmath>
 #include <fstream>
 #include <numeric>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -41,9 +42,10 @@ struct Comparison {
   std::vector<std::string> results;  // stored results compared at every output
 };
 
-// The model on the OpenMP program and on the given device program (with its extra arguments),
-// compared at every output time.
-void compareWithOpenMP(const Comparison& c, const std::string& program, const std::vector<std::string>& extra) {
+// The model on the given device program (with its extra arguments) and on the OpenMP program
+// (run once, into `reference`), compared at every output time.
+void compareWithOpenMP(const Comparison& c, std::optional<ModelRun>& reference, const std::string& program,
+                       const std::vector<std::string>& extra) {
   RunOptions options = c.options;
   options.program = program;
   options.extraArguments = extra;
@@ -54,12 +56,12 @@ void compareWithOpenMP(const Comparison& c, const std::string& program, const st
     GTEST_SKIP() << run.printed();
   }
   ASSERT_EQ(run.result.exitCode, 0) << run.printed();
-  const ModelRun reference = runModel(std::string(c.name) + "_omp", c.spec, c.options);
-  ASSERT_EQ(reference.result.exitCode, 0) << reference.printed();
+  if (!reference) reference = runModel(std::string(c.name) + "_omp", c.spec, c.options);
+  ASSERT_EQ(reference->result.exitCode, 0) << reference->printed();
   const int outputs = static_cast<int>(std::lround(c.options.end / c.options.out));
   for (const std::string& result : c.results) {
     for (int index = 0; index <= outputs; ++index)
-      expectSameState(run.stored(result, index), reference.stored(result, index), label + " " + result + " #" + std::to_string(index));
+      expectSameState(run.stored(result, index), reference->stored(result, index), label + " " + result + " #" + std::to_string(index));
   }
 }
 
@@ -118,8 +120,9 @@ Comparison seriesInflowChannel() {
 TEST(EmulatedDevice, DamBreakAndSeriesInflowMatchTheOpenMPProgram) {
   for (const Comparison& c : {stokerDamBreak(), seriesInflowChannel()}) {
     SCOPED_TRACE(c.name);
-    compareWithOpenMP(c, "korv_gpu_test_worker", {});
-    compareWithOpenMP(c, "korv_gpu_test_worker", {"--mixed"});
+    std::optional<ModelRun> reference;
+    compareWithOpenMP(c, reference, "korv_gpu_test_worker", {});
+    compareWithOpenMP(c, reference, "korv_gpu_test_worker", {"--mixed"});
   }
 }
 
@@ -165,8 +168,9 @@ TEST(CudaPrograms, RefuseToRunWithoutADevice) {
 TEST(CudaDevice, DamBreakAndSeriesInflowMatchTheOpenMPProgram) {
   for (const Comparison& c : {stokerDamBreak(), seriesInflowChannel()}) {
     SCOPED_TRACE(c.name);
+    std::optional<ModelRun> reference;
     for (const char* program : {"KRv4_KORVHPC_cuda", "KRv4_KORVHPC_cudaO", "KRv4_KORVHPC_cudaC"})
-      compareWithOpenMP(c, program, {});
+      compareWithOpenMP(c, reference, program, {});
   }
 }
 #endif
