@@ -15,6 +15,7 @@
 #include "parloop/EmulatedDevice.h"
 #include "parloop/Runtime.h"
 
+#include <iostream>
 #include <memory>
 #include <string>
 
@@ -107,6 +108,17 @@ private:
 #endif
 };
 
+#ifdef KORV_BACKEND_EMULATED_DEVICE
+// What the emulated device launched, one line per loop, for the tests of the launch forms.
+void printDeviceLaunches() {
+  for (const auto& [loop, launches] : parloop::emulatedDevice().launches()) {
+    std::cout << " -> device loop " << loop << ": " << launches.calls << " calls, " << launches.launches
+              << " launches, widest call " << launches.widestCall << ", "
+              << (launches.throughMaps ? "through maps" : "direct") << '\n';
+  }
+}
+#endif
+
 }  // namespace
 
 #if defined(KORV_BACKEND_CUDA) || defined(KORV_BACKEND_CUDA_MIXED_OPENMP) || defined(KORV_BACKEND_CUDA_MIXED_SEQUENTIAL)
@@ -130,5 +142,8 @@ int main(int argc, char** argv) {
     program.parse(argc, argv);
     result = program.run();
   }
+#ifdef KORV_BACKEND_EMULATED_DEVICE
+  if (result == 0) printDeviceLaunches();
+#endif
   return result;
 }

@@ -10,8 +10,12 @@
 
 #include <cmath>
 #include <fstream>
+#include <map>
 #include <numeric>
 #include <optional>
+#include <regex>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -115,6 +119,54 @@ Comparison seriesInflowChannel() {
   options.out = 100.0;
   options.outputs = {"ns_hyd_discharge"};
   return {"series_inflow", model.spec(command), options, {"CellsAll/HydState", "NodeStrg/HydState"}};
+}
+
+// How the GPU launcher tables launch the kernels of these models: direct; through maps in one
+// pass over the set (core-then-rest: no mapped data written by two elements); or colour by
+// colour from a plan.
+enum class Launch { Direct, OnePass, Coloured };
+const std::map<std::string, Launch> launcherTable = {
+    {"InitCellHydFeatures", Launch::Direct},       {"InitFrictionFeatures", Launch::Direct},
+    {"HydFriction", Launch::Direct},               {"TimeStepCalculation", Launch::OnePass},
+    {"HydWallBFluxes", Launch::OnePass},           {"HydInternalFluxes", Launch::OnePass},
+    {"Update", Launch::OnePass},                   {"NodeStringHydStateCalc", Launch::OnePass},
+    {"EdgeDataInterpolation", Launch::OnePass},    {"CellDataInterpolation", Launch::OnePass},
+    {"HydBoundaryFluxes", Launch::OnePass},        {"EdgeDataModification", Launch::Coloured},
+    {"CellDataModification", Launch::Coloured},    {"HydSource", Launch::Coloured}};
+
+// The worker's lines " -> device loop <name>: <calls> calls, <launches> launches, widest call
+// <n>, direct|through maps" checked against the table; returns the loops seen.
+std::set<std::string> checkLaunchForms(const std::string& printed) {
+  std::set<std::string> seen;
+  std::istringstream lines(printed);
+  const std::regex form(R"( -> device loop (\w+): \d+ calls, \d+ launches, widest call (\d+), (direct|through maps))");
+  for (std::string line; std::getline(lines, line);) {
+    std::smatch m;
+    if (!std::regex_match(line, m, form)) continue;
+    const auto expected = launcherTable.find(m[1]);
+    if (expected == launcherTable.end()) {
+      ADD_FAILURE() << "no launch form for " << line;
+      continue;
+    }
+    seen.insert(m[1]);
+    const bool direct = m[3] == "direct";
+    EXPECT_EQ(direct, expected->second == Launch::Direct) << line;
+    if (expected->second == Launch::OnePass) EXPECT_EQ(m[2], "1") << line;
+  }
+  return seen;
+}
+
+TEST(EmulatedDevice, KernelsLaunchAsTheLauncherTablesSay) {
+  std::set<std::string> seen;
+  for (const Comparison& c : {stokerDamBreak(), seriesInflowChannel()}) {
+    RunOptions options = c.options;
+    options.program = "korv_gpu_test_worker";
+    const ModelRun run = runModel(std::string("launch_forms_") + c.name, c.spec, options);
+    ASSERT_EQ(run.result.exitCode, 0) << run.printed();
+    const std::set<std::string> loops = checkLaunchForms(run.result.out);
+    seen.insert(loops.begin(), loops.end());
+  }
+  for (const auto& entry : launcherTable) EXPECT_EQ(seen.count(entry.first), 1u) << entry.first << " never launched";
 }
 
 TEST(EmulatedDevice, DamBreakAndSeriesInflowMatchTheOpenMPProgram) {
