@@ -32,6 +32,10 @@ examples/bedload_feed: two grain classes, Meyer-Peter and Mueller per class, the
 active layer and sublayers; Manning friction), so every step also runs the Shields stresses, the
 capacities, the bed-load fluxes and the update of the bed and its layers.
 
+Where the GPU program KRv4_KORVHPC_cuda is built and a CUDA device answers, the tables add a
+row "cuda" (the whole model on the device) with its cell updates per second; without a device
+the program refuses to run and the script says so.
+
 Usage: run_hydraulics_bench.py <bin folder> [--work DIR] [--cells 100000 1000000]
                                [--steps 100] [--dt 0.005] [--threads 1 4 15] [--repeat 3]
                                [--transport] [--morphology] [--turbulence] [--busy-core]
@@ -90,8 +94,12 @@ def fail(message):
     sys.exit("run_hydraulics_bench.py: " + message)
 
 
-def run(command, cwd, log):
-    """Runs a command under /usr/bin/time -v; returns (stdout, wall seconds, peak RSS bytes)."""
+NO_DEVICE = "no CUDA device available"
+
+
+def run(command, cwd, log, refused=None):
+    """Runs a command under /usr/bin/time -v; returns (stdout, wall seconds, peak RSS bytes), or
+    None when it failed and printed `refused`."""
     start = time.monotonic()
     with open(log, "w") as out:
         done = subprocess.run(["/usr/bin/time", "-v"] + command, cwd=cwd, stdout=subprocess.PIPE,
@@ -99,6 +107,8 @@ def run(command, cwd, log):
         out.write(done.stdout)
         out.write(done.stderr)
     wall = time.monotonic() - start
+    if done.returncode != 0 and refused and refused in done.stdout + done.stderr:
+        return None
     if done.returncode != 0:
         fail("'%s' failed with exit code %d; see %s" % (" ".join(command), done.returncode, log))
     rss = re.search(r"Maximum resident set size \(kbytes\): (\d+)", done.stderr)
@@ -243,6 +253,8 @@ def main():
         runs = [("sequential", 1, ["-b", "seq"])] + [("OpenMP", t, ["-b", "omp", "-n", str(t)]) for t in args.threads]
         if args.busy_core:
             runs += [("OpenMP+busy", t, ["-b", "omp", "-n", str(t)]) for t in args.threads]
+        if os.access(os.path.join(bin_folder, "KRv4_KORVHPC_cuda"), os.X_OK):
+            runs.append(("cuda", 1, ["-b", "cuda"]))
         print("  %-11s %4s %9s %13s %9s %10s %12s %12s %10s" % ("program", "thr", "loop [s]", "cell upd./s", "speed-up",
                                                                  "MB peak", "bytes/cell", "B/cell/step", "transport"))
         sequential = None
@@ -252,8 +264,12 @@ def main():
             for repetition in range(args.repeat):
                 log = os.path.join(folder, "simulation_%s_%d_%d.log" % (label, threads, repetition))
                 results = "results_%s_%d.h5" % (label, threads)
-                output, _, rss = run([os.path.join(bin_folder, "KRv4_simulation"), "simulation.json", "setup.h5",
-                                      "-o", results] + options, folder, log)
+                done = run([os.path.join(bin_folder, "KRv4_simulation"), "simulation.json", "setup.h5",
+                            "-o", results] + options, folder, log, refused=NO_DEVICE)
+                if done is None:
+                    print("  %-10s %s (see %s)" % (label, NO_DEVICE, log))
+                    break
+                output, _, rss = done
                 os.remove(os.path.join(folder, results))
                 measured = (loop_seconds(output, log), timing_table(output, log), rss)
                 if best is None or measured[0] < best[0]:
@@ -261,6 +277,8 @@ def main():
             if busy:
                 busy.kill()
                 busy.wait()
+            if best is None:
+                continue
             seconds, table, rss = best
             steps = max(calls for _, calls, _, _ in table)
             moved = sum(b for _, _, _, b in table)
