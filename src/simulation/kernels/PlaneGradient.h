@@ -27,7 +27,7 @@ PARLOOP_HOST_DEVICE inline void computePlaneGradient(Real f0, Real f1, Real f2, 
 // quotients over its three edges (distance and unit vector between the centroids of each
 // edge's cells), otherwise the plane through the three neighbours' centroids.
 template <typename Real>
-inline void computeNeighbourGradient(int trueNeighbours, Real value, const Real* neighbours,
+PARLOOP_HOST_DEVICE inline void computeNeighbourGradient(int trueNeighbours, Real value, const Real* neighbours,
                                      const Real* const* centroid, const Real* const* distance,
                                      const Real* const* unit, Real* out) {
   if (trueNeighbours == 1) {

@@ -12,6 +12,8 @@
 // rewritten since the last correction.
 #pragma once
 
+#include "parloop/HostDevice.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -23,7 +25,7 @@ namespace kernels {
 
 // The gradient of the bed of a cell from its neighbours (`computeNeighbourGradient`).
 template <typename Real>
-inline void computeBedGradient(int trueNeighbours, Real zCell, const Real* const* zNeighbours,
+PARLOOP_HOST_DEVICE inline void computeBedGradient(int trueNeighbours, Real zCell, const Real* const* zNeighbours,
                                const Real* const* neighbourCentroids, const Real* const* distances,
                                const Real* const* unitVectors, Real* out) {
   const Real z[3] = {*zNeighbours[0], *zNeighbours[1], *zNeighbours[2]};
@@ -31,7 +33,7 @@ inline void computeBedGradient(int trueNeighbours, Real zCell, const Real* const
 }
 
 template <typename Real>
-inline void kernel_MORPHOLOGY_CalcBedGradient(const Real* const* coordinates, const int* nrTrueNb,
+PARLOOP_HOST_DEVICE inline void kernel_MORPHOLOGY_CalcBedGradient(const Real* const* coordinates, const int* nrTrueNb,
                                               const Real* const* distCent, const Real* const* unitCent,
                                               const Real* bottomEl, const Real* const* neighbourBottomEl,
                                               const Real* geomWght, Real* bedGrdnt) {
@@ -54,7 +56,7 @@ inline void kernel_MORPHOLOGY_CalcBedGradient(const Real* const* coordinates, co
 
 // The factor of the critical value on a bed of streamwise slope sS and transverse slope sN.
 template <typename Real>
-inline Real localSlopeFactor(Real sS, Real sN) {
+PARLOOP_HOST_DEVICE inline Real localSlopeFactor(Real sS, Real sN) {
   using model::ParameterID;
   const Real phi = realParameter<Real>(ParameterID::ReposeAngle);
   const Real tanPhi = std::tan(phi);
@@ -72,7 +74,7 @@ inline Real localSlopeFactor(Real sS, Real sN) {
 }
 
 template <typename Real>
-inline void kernel_MORPHOLOGY_LocalBedSlope(const Real* hydState, const Real* bottomEl, const Real* bedGrdnt,
+PARLOOP_HOST_DEVICE inline void kernel_MORPHOLOGY_LocalBedSlope(const Real* hydState, const Real* bottomEl, const Real* bedGrdnt,
                                             Real* thetaCrt) {
   using model::ParameterID;
   const bool constant = intParameter(ParameterID::ThetaCriticalType) == 2 &&

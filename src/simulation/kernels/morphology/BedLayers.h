@@ -15,6 +15,8 @@
 // floor is not kept. Tolerances are the precision's threshold (1e-12 m in double precision).
 #pragma once
 
+#include "parloop/HostDevice.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -24,8 +26,8 @@ namespace kernels {
 
 // Slots NGrains to 9 become 0; the others are divided by their sum unless it is exactly 0.
 template <typename Real>
-inline void normalizeFractions(Real* fractions) {
-  const int n = std::min(grainClassCount(), maxGrainClasses);
+PARLOOP_HOST_DEVICE inline void normalizeFractions(Real* fractions) {
+  const int n = storedGrainClasses();
   for (int k = std::max(n, 0); k < maxGrainClasses; ++k) fractions[k] = Real(0);
   Real sum = 0;
   for (int k = 0; k < n; ++k) sum += fractions[k];
@@ -36,7 +38,7 @@ inline void normalizeFractions(Real* fractions) {
 // The active-layer thickness for a new bed elevation by ActiveLayerType (GrainSizes.h), d90 of
 // the fractions before the step, limited at the floor.
 template <typename Real>
-inline Real activeLayerThickness(Real newBed, Real floor, const Real* activeFractions) {
+PARLOOP_HOST_DEVICE inline Real activeLayerThickness(Real newBed, Real floor, const Real* activeFractions) {
   using model::ParameterID;
   const Real thickness = activeLayerThicknessByRule(
       intParameter(ParameterID::ActiveLayerType), realParameter<Real>(ParameterID::ActiveLayerThickness),
@@ -57,14 +59,14 @@ struct BedLayerStep {
   Real* activeFractions;
   Real* subFractions;    // 2 x 10
 
-  int classes() const { return std::min(grainClassCount(), maxGrainClasses); }
-  Real* row(int i) const { return subFractions + i * maxGrainClasses; }
-  Real settled() const { return std::max(newBottom, subLayerEl[1]); }
+  PARLOOP_HOST_DEVICE int classes() const { return storedGrainClasses(); }
+  PARLOOP_HOST_DEVICE Real* row(int i) const { return subFractions + i * maxGrainClasses; }
+  PARLOOP_HOST_DEVICE Real settled() const { return std::max(newBottom, subLayerEl[1]); }
 };
 
 // The active layer reaches deeper: it takes sublayer material top down.
 template <typename Real>
-inline void erodeSublayers(BedLayerStep<Real>& s) {
+PARLOOP_HOST_DEVICE inline void erodeSublayers(BedLayerStep<Real>& s) {
   const Real tiny = Thresholds<Real>::tiny;
   Real d = s.newBottom - s.oldBottom;  // negative
   for (int i = *s.subLayerId; i < 2; ++i) {
@@ -86,7 +88,7 @@ inline void erodeSublayers(BedLayerStep<Real>& s) {
 // Mixes thickness `added` of the active layer's composition into sublayer row `row` of thickness
 // `present`, and takes it from the active layer's amounts.
 template <typename Real>
-inline void depositInto(BedLayerStep<Real>& s, int row, Real present, Real added) {
+PARLOOP_HOST_DEVICE inline void depositInto(BedLayerStep<Real>& s, int row, Real present, Real added) {
   Real* f = s.row(row);
   for (int k = 0; k < s.classes(); ++k) {
     f[k] = std::max(present * f[k] + added * s.activeFractions[k], Real(0)) / (present + added);
@@ -99,7 +101,7 @@ inline void depositInto(BedLayerStep<Real>& s, int row, Real present, Real added
 // material below the active layer: sublayer 1 grows to MaxSublayerThickness at most, and what
 // remains starts sublayer 0 on top of it.
 template <typename Real>
-inline void depositSublayers(BedLayerStep<Real>& s) {
+PARLOOP_HOST_DEVICE inline void depositSublayers(BedLayerStep<Real>& s) {
   const Real tiny = Thresholds<Real>::tiny;
   Real c = s.newBottom - s.oldBottom;  // positive
   Real top = s.oldBottom;
@@ -126,7 +128,7 @@ inline void depositSublayers(BedLayerStep<Real>& s) {
 
 // loss[k]: class k's net loss in the step as bed thickness (negative for deposition).
 template <typename Real>
-inline void updateBedLayers(Real newBed, Real oldBed, Real newActive, Real oldActive, const Real* loss,
+PARLOOP_HOST_DEVICE inline void updateBedLayers(Real newBed, Real oldBed, Real newActive, Real oldActive, const Real* loss,
                             int* subLayerId, Real* subLayerEl, Real* activeFractions, Real* subFractions) {
   detail::BedLayerStep<Real> s{newBed, newActive, oldBed - oldActive, newBed - newActive, {}, subLayerId,
                                subLayerEl, activeFractions, subFractions};

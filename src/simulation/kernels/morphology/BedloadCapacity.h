@@ -18,6 +18,8 @@
 // first NGrains slots of both outputs and is shared with the node-string morphological states.
 #pragma once
 
+#include "parloop/HostDevice.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -35,7 +37,7 @@ struct BedloadTerms {
 
 // Capacity and derivative of one class from its terms and fraction.
 template <typename Real>
-inline void applyBedloadFrame(const BedloadTerms<Real>& t, Real fraction, Real& capacity, Real& derivative) {
+PARLOOP_HOST_DEVICE inline void applyBedloadFrame(const BedloadTerms<Real>& t, Real fraction, Real& capacity, Real& derivative) {
   const Real S = std::max(t.A * t.B + t.E, Real(0));
   const Real T = t.linear ? S : std::pow(S, t.m);
   const Real R = S < Thresholds<Real>::tiny ? Real(0) : T / S;
@@ -47,7 +49,7 @@ inline void applyBedloadFrame(const BedloadTerms<Real>& t, Real fraction, Real& 
 template <typename Real>
 class BedloadFormula {
 public:
-  BedloadFormula(Real absQ, Real invH, Real cf, Real thetaCr, const Real* fractions)
+  PARLOOP_HOST_DEVICE BedloadFormula(Real absQ, Real invH, Real cf, Real thetaCr, const Real* fractions)
       : q_(absQ), invH_(invH), u_(absQ * invH), cf_(cf), thetaCr_(thetaCr), f_(fractions) {
     using model::ParameterID;
     n_ = grainClassCount();
@@ -64,17 +66,17 @@ public:
     invGs1_ = guardedInverse(g_ * s1_);
   }
 
-  int classes() const { return n_; }
-  Real fraction(int i) const { return f_[i]; }
+  PARLOOP_HOST_DEVICE int classes() const { return n_; }
+  PARLOOP_HOST_DEVICE Real fraction(int i) const { return f_[i]; }
 
   // Meyer-Peter and Müller on the mean diameter (types 1, 2 and the default).
-  BedloadTerms<Real> meyerPeterMueller() const {
+  PARLOOP_HOST_DEVICE BedloadTerms<Real> meyerPeterMueller() const {
     BedloadTerms<Real> t = stage(cf_ * invDm_ * invGs1_, -thetaCr_);
     t.P = factor_ * coefficient_ * std::sqrt(s1_ * g_ * dm_ * dm_ * dm_);
     return t;
   }
 
-  BedloadTerms<Real> velocityPowerLaw() const {
+  PARLOOP_HOST_DEVICE BedloadTerms<Real> velocityPowerLaw() const {
     BedloadTerms<Real> t;
     t.P = factor_ * coefficient_;
     t.A = u_;
@@ -85,7 +87,7 @@ public:
     return t;
   }
 
-  BedloadTerms<Real> engelundHansen() const {
+  PARLOOP_HOST_DEVICE BedloadTerms<Real> engelundHansen() const {
     BedloadTerms<Real> t;
     t.P = Real(0.05) * factor_ * std::pow(cf_, Real(1.5)) * invDm_ * invG_ * invG_ * guardedInverse(s1_ * s1_);
     t.A = Real(1);
@@ -97,7 +99,7 @@ public:
     return t;
   }
 
-  BedloadTerms<Real> smartJaeggi() const {
+  PARLOOP_HOST_DEVICE BedloadTerms<Real> smartJaeggi() const {
     BedloadTerms<Real> t = stage(cf_ * invDm_ * invGs1_, -thetaCr_);
     t.P = factor_ * coefficient_ * dm_ * std::pow(cf_ * invG_, Real(0.6));
     t.linear = true;
@@ -107,14 +109,14 @@ public:
     return t;
   }
 
-  BedloadTerms<Real> meyerPeterMuellerPerClass(int i) const {
+  PARLOOP_HOST_DEVICE BedloadTerms<Real> meyerPeterMuellerPerClass(int i) const {
     const Real xi = dm_ > 0 ? hidingFactor(d_[i], dm_) : Real(0);
     BedloadTerms<Real> t = stage(cf_ * invGs1_ * guardedInverse(d_[i]), -xi * thetaCr_);
     t.P = factor_ * coefficient_ * std::sqrt(s1_ * g_ * d_[i] * d_[i] * d_[i]);
     return t;
   }
 
-  BedloadTerms<Real> hunzikerJaeggi(int i) const {
+  PARLOOP_HOST_DEVICE BedloadTerms<Real> hunzikerJaeggi(int i) const {
     const Real thetaM = cf_ * q_ * q_ * invH_ * invH_ * invGs1_ * invDm_;
     const Real alpha = Real(0.011) * std::pow(thetaM, Real(-1.5)) - Real(0.3);
     const Real K = std::pow(
@@ -129,7 +131,7 @@ public:
   // Wilcock and Crowe (2003): the mixture's reference stress from its sand fraction, each
   // class's from its size against the geometric mean, transport 0.002 φ^7.5 below φ = 1.35
   // and 14 (1 - 0.894 / φ^0.5)^4.5 from there.
-  BedloadTerms<Real> wilcockCrowe(int i) const {
+  PARLOOP_HOST_DEVICE BedloadTerms<Real> wilcockCrowe(int i) const {
     using model::ParameterID;
     Real logMean = 0, sand = 0;
     for (int k = 0; k < n_; ++k) {
@@ -167,7 +169,7 @@ public:
   }
 
   // The terms of class i by the formula type.
-  BedloadTerms<Real> terms(int type, int i) const {
+  PARLOOP_HOST_DEVICE BedloadTerms<Real> terms(int type, int i) const {
     switch (type) {
       case 3: return velocityPowerLaw();
       case 4: return engelundHansen();
@@ -181,7 +183,7 @@ public:
 
 private:
   // Stage term u^2 against a critical value: A = u^2, A' = 2 q / h^2, exponent BedloadExpon.
-  BedloadTerms<Real> stage(Real B, Real E) const {
+  PARLOOP_HOST_DEVICE BedloadTerms<Real> stage(Real B, Real E) const {
     BedloadTerms<Real> t;
     t.A = u_ * u_;
     t.dA = Real(2) * q_ * invH_ * invH_;
@@ -204,7 +206,7 @@ private:
 // absQ = |q|, invH = 1/h (0 when dry), cf = the friction factor c_f, thetaCr = the cell's
 // critical value; fractions: the 10-slot active-layer fractions.
 template <typename Real>
-inline void computeBedloadCapacity(const Real* absQ, const Real* invH, const Real* cf, const Real* thetaCr,
+PARLOOP_HOST_DEVICE inline void computeBedloadCapacity(const Real* absQ, const Real* invH, const Real* cf, const Real* thetaCr,
                                    const Real* fractions, Real* capacity, Real* derivative) {
   const detail::BedloadFormula<Real> formula(*absQ, *invH, *cf, *thetaCr, fractions);
   const int type = intParameter(model::ParameterID::BedloadType);
@@ -215,7 +217,7 @@ inline void computeBedloadCapacity(const Real* absQ, const Real* invH, const Rea
 
 // With vegetation: the stage term's friction factor times the cell's stress ratio.
 template <typename Real>
-inline void computeVegetatedBedloadCapacity(const Real* absQ, const Real* invH, const Real* cf, const Real* thetaCr,
+PARLOOP_HOST_DEVICE inline void computeVegetatedBedloadCapacity(const Real* absQ, const Real* invH, const Real* cf, const Real* thetaCr,
                                             const Real* fractions, const Real* stressRatio, Real* capacity,
                                             Real* derivative) {
   const detail::BedloadFormula<Real> formula(*absQ, *invH, *cf, *thetaCr, fractions);

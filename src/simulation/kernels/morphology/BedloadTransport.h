@@ -11,6 +11,8 @@
 // belong to the suspended-load closure and are not read here.
 #pragma once
 
+#include "parloop/HostDevice.h"
+
 #include <cmath>
 
 #include "kernels/morphology/BedloadCapacity.h"
@@ -21,7 +23,7 @@ namespace detail {
 
 // Turns the unit direction e by atan(t) counter-clockwise.
 template <typename Real>
-inline void turnDirection(const Real* e, Real t, Real* out) {
+PARLOOP_HOST_DEVICE inline void turnDirection(const Real* e, Real t, Real* out) {
   const Real c = std::sqrt(Real(1) / (t * t + Real(1)));
   out[0] = (e[0] - e[1] * t) * c;
   out[1] = (e[0] * t + e[1]) * c;
@@ -30,7 +32,7 @@ inline void turnDirection(const Real* e, Real t, Real* out) {
 }  // namespace detail
 
 template <typename Real>
-inline void kernel_MORPHOLOGY_CalcBedloadTransport(
+PARLOOP_HOST_DEVICE inline void kernel_MORPHOLOGY_CalcBedloadTransport(
     const int* frictionFlag, const int* /*suspensionFlag*/, const int* vegetationFlag, const Real* /*settlingVelocity*/,
     const Real* hydState, const Real* bottomEl, const Real* chezyCoe, const Real* thetaCrt, const Real* bedGrdnt,
     const Real* flowCurv, const Real* theta1, const Real* theta2, const Real* theta3, const Real* theta4,

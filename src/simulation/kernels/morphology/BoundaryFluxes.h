@@ -15,6 +15,8 @@
 // Codes without a rule give zero fluxes. The Chezy values are null without friction.
 #pragma once
 
+#include "parloop/HostDevice.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -34,9 +36,9 @@ struct MorphologyBoundaryCell {
   Real activeLayer;
   Real fractions[maxGrainClasses];
 
-  Real depth() const { return edge.state[0] - edge.bed; }
+  PARLOOP_HOST_DEVICE Real depth() const { return edge.state[0] - edge.bed; }
   // h sqrt(h c^2): the weight of the "_conveyance" forms (0 without friction).
-  Real conveyance() const {
+  PARLOOP_HOST_DEVICE Real conveyance() const {
     const Real h = depth();
     return chezy ? h * std::sqrt(std::max(h * *chezy, Real(0))) : Real(0);
   }
@@ -46,13 +48,13 @@ struct MorphologyBoundaryCell {
 
 // F (a zeroed 10-slot array) = the class fluxes of one boundary edge.
 template <typename Real>
-inline void computeMorphologyBoundaryFlux(Real dt, const int* morBType, const Real* N, Real length, const Real* n,
+PARLOOP_HOST_DEVICE inline void computeMorphologyBoundaryFlux(Real dt, const int* morBType, const Real* N, Real length, const Real* n,
                                           const detail::MorphologyBoundaryCell<Real>& L,
                                           const detail::MorphologyBoundaryCell<Real>& R, Real* F) {
   namespace mor = model::morphology;
   using model::ParameterID;
   const int count = grainClassCount();
-  const int classes = std::min(count, maxGrainClasses);
+  const int classes = storedGrainClasses();
   const Real sigma = static_cast<Real>(morBType[mor::boundaryTypeEntry::direction]);
   const Real invPorosity = realParameter<Real>(ParameterID::InvBedPorosity);
   const Real perStep = guardedInverse(length * dt);  // a bed volume per edge length and step
@@ -110,7 +112,7 @@ inline void computeMorphologyBoundaryFlux(Real dt, const int* morBType, const Re
 
 // Arguments in loop order (cells: left before right); charSize is not used.
 template <typename Real>
-inline void kernel_MORPHOLOGY_Boundary(
+PARLOOP_HOST_DEVICE inline void kernel_MORPHOLOGY_Boundary(
     const Real* dt, const int* morBType, const Real* numValue, const Real* geomLeng, const Real* stateL,
     const Real* stateR, const Real* bedL, const Real* bedR, const Real* chezyL, const Real* chezyR,
     const Real* areaL, const Real* areaR, const Real* normVect, const Real* /*charSize*/, const int* wetL,

@@ -12,6 +12,8 @@
 // with a dry cell carries nothing. The dynamic wall of the boundary kernel shares the routine.
 #pragma once
 
+#include "parloop/HostDevice.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -34,12 +36,12 @@ namespace detail {
 
 // 1/x, or 0 where |x| is below the threshold (a signed divisor).
 template <typename Real>
-inline Real signedInverse(Real x) {
+PARLOOP_HOST_DEVICE inline Real signedInverse(Real x) {
   return std::fabs(x) < Thresholds<Real>::tiny ? Real(0) : Real(1) / x;
 }
 
 template <typename Real>
-inline Real sign(Real x) {
+PARLOOP_HOST_DEVICE inline Real sign(Real x) {
   return std::copysign(Real(1), x);
 }
 
@@ -48,7 +50,7 @@ inline Real sign(Real x) {
 // The smallest and largest wave speed (out[0] <= out[1]) along the normal of the coupled
 // bed-load and shallow-water system of one cell with the capacity derivative dq.
 template <typename Real>
-inline void estimateMorphodynamicWaveSpeeds(const Real* n, const Real* state, Real bed, const Real* dq, Real* out) {
+PARLOOP_HOST_DEVICE inline void estimateMorphodynamicWaveSpeeds(const Real* n, const Real* state, Real bed, const Real* dq, Real* out) {
   const Real h = state[0] - bed;
   const Real qn = state[1] * n[0] + state[2] * n[1];
   const Real un = std::fabs(qn * (h < Thresholds<Real>::tiny ? Real(0) : Real(1) / h));
@@ -77,7 +79,7 @@ struct LateralSplit {
 };
 
 template <typename Real>
-inline LateralSplit<Real> splitLaterally(const Real* Q, const Real* state, const Real* n) {
+PARLOOP_HOST_DEVICE inline LateralSplit<Real> splitLaterally(const Real* Q, const Real* state, const Real* n) {
   Real e[2] = {state[1], state[2]};
   normalizeVector(e);
   const Real s = Q[0] * e[0] + Q[1] * e[1];
@@ -89,17 +91,17 @@ inline LateralSplit<Real> splitLaterally(const Real* Q, const Real* state, const
 
 // The transverse flux: the upwind side's when both point the same way, else their sum.
 template <typename Real>
-inline Real lateralFlux(Real tL, Real tR) {
+PARLOOP_HOST_DEVICE inline Real lateralFlux(Real tL, Real tR) {
   if (sign(tL) * sign(tR) > 0) return tL > 0 ? tL : tR;
   return tL + tR;
 }
 
-inline bool lateralOptions() {
+PARLOOP_HOST_DEVICE inline bool lateralOptions() {
   return intParameter(model::ParameterID::BedloadInts, 0) == 1 || intParameter(model::ParameterID::BedloadInts, 1) == 1;
 }
 
 template <typename Real>
-inline void upwindFluxes(const Real* n, const MorphologyEdgeCell<Real>& L, const MorphologyEdgeCell<Real>& R,
+PARLOOP_HOST_DEVICE inline void upwindFluxes(const Real* n, const MorphologyEdgeCell<Real>& L, const MorphologyEdgeCell<Real>& R,
                          Real* out) {
   const int count = grainClassCount();
   Real QL[2 * maxGrainClasses] = {}, QR[2 * maxGrainClasses] = {};
@@ -127,7 +129,7 @@ inline void upwindFluxes(const Real* n, const MorphologyEdgeCell<Real>& L, const
 
 // One grain class (group 1).
 template <typename Real>
-inline void hllFlux(const Real* n, const MorphologyEdgeCell<Real>& L, const MorphologyEdgeCell<Real>& R, Real* out) {
+PARLOOP_HOST_DEVICE inline void hllFlux(const Real* n, const MorphologyEdgeCell<Real>& L, const MorphologyEdgeCell<Real>& R, Real* out) {
   const Real* QL = L.capacity[0];
   const Real* QR = R.capacity[0];
   Real FL = QL[0] * n[0] + QL[1] * n[1];
@@ -160,7 +162,7 @@ inline void hllFlux(const Real* n, const MorphologyEdgeCell<Real>& L, const Morp
 
 // out[0 .. NGrains - 1] (a zeroed 10-slot array) = the class fluxes of the edge with normal n.
 template <typename Real>
-inline void computeMorphologyEdgeFlux(const Real* n, const MorphologyEdgeCell<Real>& L,
+PARLOOP_HOST_DEVICE inline void computeMorphologyEdgeFlux(const Real* n, const MorphologyEdgeCell<Real>& L,
                                       const MorphologyEdgeCell<Real>& R, Real* out) {
   if (L.wet == 0 || R.wet == 0) return;
   if (intParameter(model::ParameterID::BedloadFluxType) == model::morphology::UpwindBedloadSolver) {
@@ -172,7 +174,7 @@ inline void computeMorphologyEdgeFlux(const Real* n, const MorphologyEdgeCell<Re
 
 // Stores the class fluxes: all classes with the upwind scheme, class 1 alone with the HLL solver.
 template <typename Real>
-inline void storeMorphologyFluxes(const Real* out, Real* fluxes1, Real* fluxes2, Real* fluxes3, Real* fluxes4) {
+PARLOOP_HOST_DEVICE inline void storeMorphologyFluxes(const Real* out, Real* fluxes1, Real* fluxes2, Real* fluxes3, Real* fluxes4) {
   if (intParameter(model::ParameterID::BedloadFluxType) == model::morphology::UpwindBedloadSolver) {
     scatterGrainFractions(grainClassCount(), out, fluxes1, fluxes2, fluxes3, fluxes4);
   } else {
@@ -182,7 +184,7 @@ inline void storeMorphologyFluxes(const Real* out, Real* fluxes1, Real* fluxes2,
 
 // Arguments in loop order, left cell before right; charSize and the Chezy values are not used.
 template <typename Real>
-inline void kernel_MORPHOLOGY_InternalFluxes(
+PARLOOP_HOST_DEVICE inline void kernel_MORPHOLOGY_InternalFluxes(
     const Real* normVect, const Real* /*charSize*/, const int* wetL, const int* wetR, const Real* stateL,
     const Real* stateR, const Real* bedL, const Real* bedR, const Real* /*chezyL*/, const Real* /*chezyR*/,
     const Real* capacity1L, const Real* capacity1R, const Real* capacity2L, const Real* capacity2R,
@@ -200,7 +202,7 @@ inline void kernel_MORPHOLOGY_InternalFluxes(
 }
 
 template <typename Real>
-inline void kernel_MORPHOLOGY_WallFluxes(Real* fluxes1, Real* fluxes2, Real* fluxes3, Real* fluxes4) {
+PARLOOP_HOST_DEVICE inline void kernel_MORPHOLOGY_WallFluxes(Real* fluxes1, Real* fluxes2, Real* fluxes3, Real* fluxes4) {
   const Real zero[maxGrainClasses] = {};
   scatterGrainFractions(grainClassCount(), zero, fluxes1, fluxes2, fluxes3, fluxes4);
 }

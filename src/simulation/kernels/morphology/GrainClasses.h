@@ -13,6 +13,8 @@
 // factor and the unit vector.
 #pragma once
 
+#include "parloop/HostDevice.h"
+
 #include <cmath>
 
 #include "kernels/Numerics.h"
@@ -24,13 +26,20 @@ namespace kernels {
 
 inline constexpr int maxGrainClasses = model::morphology::MaxGrainClasses;
 
-inline int grainClassCount() { return intParameter(model::ParameterID::NGrains); }
+PARLOOP_HOST_DEVICE inline int grainClassCount() { return intParameter(model::ParameterID::NGrains); }
+
+// The classes that the per-class arrays hold: the count, at most maxGrainClasses. (Compared by
+// value: device code cannot take the address of the host constant, as std::min would.)
+PARLOOP_HOST_DEVICE inline int storedGrainClasses() {
+  const int count = grainClassCount();
+  return count < maxGrainClasses ? count : maxGrainClasses;
+}
 
 namespace detail {
 
 // Copies the classes of the count's groups, `width` values per class, into out in class order.
 template <int width, typename Source, typename Target>
-inline void gatherGroups(int count, Source* const (&groups)[4], Target* out) {
+PARLOOP_HOST_DEVICE inline void gatherGroups(int count, Source* const (&groups)[4], Target* out) {
   const int mask = model::morphology::fractionGroupMask(count);
   int slot = 0;
   for (int g = 1; g <= model::morphology::FractionGroups; ++g) {
@@ -40,7 +49,7 @@ inline void gatherGroups(int count, Source* const (&groups)[4], Target* out) {
 }
 
 template <int width, typename Source, typename Target>
-inline void scatterGroups(int count, const Source* in, Target* const (&groups)[4]) {
+PARLOOP_HOST_DEVICE inline void scatterGroups(int count, const Source* in, Target* const (&groups)[4]) {
   const int mask = model::morphology::fractionGroupMask(count);
   int slot = 0;
   for (int g = 1; g <= model::morphology::FractionGroups; ++g) {
@@ -53,14 +62,14 @@ inline void scatterGroups(int count, const Source* in, Target* const (&groups)[4
 
 // out[0 .. count - 1] = the class values of the groups; other slots untouched.
 template <typename Real>
-inline void gatherGrainFractions(int count, const Real* group1, const Real* group2, const Real* group3,
+PARLOOP_HOST_DEVICE inline void gatherGrainFractions(int count, const Real* group1, const Real* group2, const Real* group3,
                                  const Real* group4, Real* out) {
   const Real* const groups[4] = {group1, group2, group3, group4};
   detail::gatherGroups<1>(count, groups, out);
 }
 
 template <typename Real>
-inline void scatterGrainFractions(int count, const Real* in, Real* group1, Real* group2, Real* group3,
+PARLOOP_HOST_DEVICE inline void scatterGrainFractions(int count, const Real* in, Real* group1, Real* group2, Real* group3,
                                   Real* group4) {
   Real* const groups[4] = {group1, group2, group3, group4};
   detail::scatterGroups<1>(count, in, groups);
@@ -68,27 +77,27 @@ inline void scatterGrainFractions(int count, const Real* in, Real* group1, Real*
 
 // As gatherGrainFractions into row `row` of a table of rows of 10 values.
 template <typename Real>
-inline void fillKernelArgumentRow(int count, const Real* group1, const Real* group2, const Real* group3,
+PARLOOP_HOST_DEVICE inline void fillKernelArgumentRow(int count, const Real* group1, const Real* group2, const Real* group3,
                                   const Real* group4, int row, Real* table) {
   gatherGrainFractions(count, group1, group2, group3, group4, table + row * maxGrainClasses);
 }
 
 template <typename Real>
-inline void scatterGrainFractionRow(int count, const Real* table, int row, Real* group1, Real* group2,
+PARLOOP_HOST_DEVICE inline void scatterGrainFractionRow(int count, const Real* table, int row, Real* group1, Real* group2,
                                     Real* group3, Real* group4) {
   scatterGrainFractions(count, table + row * maxGrainClasses, group1, group2, group3, group4);
 }
 
 // Per-class vectors: out[2i], out[2i + 1] = (x, y) of class i + 1.
 template <typename Real>
-inline void gatherGrainVectors(int count, const Real* group1, const Real* group2, const Real* group3,
+PARLOOP_HOST_DEVICE inline void gatherGrainVectors(int count, const Real* group1, const Real* group2, const Real* group3,
                                const Real* group4, Real* out) {
   const Real* const groups[4] = {group1, group2, group3, group4};
   detail::gatherGroups<2>(count, groups, out);
 }
 
 template <typename Real>
-inline void scatterGrainVectors(int count, const Real* in, Real* group1, Real* group2, Real* group3,
+PARLOOP_HOST_DEVICE inline void scatterGrainVectors(int count, const Real* in, Real* group1, Real* group2, Real* group3,
                                 Real* group4) {
   Real* const groups[4] = {group1, group2, group3, group4};
   detail::scatterGroups<2>(count, in, groups);
@@ -96,12 +105,12 @@ inline void scatterGrainVectors(int count, const Real* in, Real* group1, Real* g
 
 // out[i] = MeanGrainSize[i] for the first count classes; other slots untouched.
 template <typename Real>
-inline void copyGrainDiameters(int count, Real* out) {
+PARLOOP_HOST_DEVICE inline void copyGrainDiameters(int count, Real* out) {
   for (int i = 0; i < count && i < maxGrainClasses; ++i) out[i] = realParameter<Real>(model::ParameterID::MeanGrainSize, i);
 }
 
 template <typename Real>
-inline Real dotProduct(int n, const Real* a, const Real* b) {
+PARLOOP_HOST_DEVICE inline Real dotProduct(int n, const Real* a, const Real* b) {
   Real sum = 0;
   for (int i = 0; i < n; ++i) sum += a[i] * b[i];
   return sum;
@@ -110,7 +119,7 @@ inline Real dotProduct(int n, const Real* a, const Real* b) {
 // The grain size at which the cumulative fraction of the classes reaches x, within the size
 // ranges (LeftGrainSize, RightGrainSize) of the classes (GrainSizes.h).
 template <typename Real>
-inline Real grainSizeAtFraction(const Real* fractions, Real x) {
+PARLOOP_HOST_DEVICE inline Real grainSizeAtFraction(const Real* fractions, Real x) {
   using model::ParameterID;
   return grainSizeAtFraction(
       grainClassCount(), fractions, x, [](int k) { return realParameter<Real>(ParameterID::LeftGrainSize, k); },
@@ -120,7 +129,7 @@ inline Real grainSizeAtFraction(const Real* fractions, Real x) {
 // Egiazaroff's hiding factor with the Ashida-Michiue correction for fine classes (r <= 0.4),
 // of a class of diameter d in a mixture of mean diameter dm > 0.
 template <typename Real>
-inline Real hidingFactor(Real d, Real dm) {
+PARLOOP_HOST_DEVICE inline Real hidingFactor(Real d, Real dm) {
   const Real r = d * guardedInverse(dm);
   if (r > Real(0.4)) {
     const Real ratio = Real(1.2787536009528289) / std::log10(Real(19) * r);  // log10(19) / log10(19 r)
@@ -131,7 +140,7 @@ inline Real hidingFactor(Real d, Real dm) {
 
 // v becomes its unit vector; a vector shorter than the threshold becomes (0, 0).
 template <typename Real>
-inline void normalizeVector(Real* v) {
+PARLOOP_HOST_DEVICE inline void normalizeVector(Real* v) {
   const Real length = std::sqrt(v[0] * v[0] + v[1] * v[1]);
   const Real scale = length < Thresholds<Real>::tiny ? Real(0) : Real(1) / length;
   v[0] *= scale;

@@ -5,6 +5,8 @@
 // the run's real type on the run's parameters.
 #pragma once
 
+#include "parloop/HostDevice.h"
+
 #include <algorithm>
 
 #include "model/ModelContracts.h"
@@ -15,7 +17,7 @@ namespace kernels {
 // within the size range (lower(k), upper(k)) of the class k where it does; 0 when x lies below 0
 // or at or above the total of the fractions.
 template <typename Real, typename Lower, typename Upper>
-inline Real grainSizeAtFraction(int count, const Real* fractions, Real x, Lower lower, Upper upper) {
+PARLOOP_HOST_DEVICE inline Real grainSizeAtFraction(int count, const Real* fractions, Real x, Lower lower, Upper upper) {
   Real below = 0;
   for (int k = 0; k < count && k < model::morphology::MaxGrainClasses; ++k) {
     const Real above = below + fractions[k];
@@ -31,7 +33,7 @@ inline Real grainSizeAtFraction(int count, const Real* fractions, Real x, Lower 
 // An active layer of `thickness` on a bed at `bed`, shortened so that it does not reach below
 // the floor of the layer system (0 when the bed lies at or below the floor).
 template <typename Real>
-inline Real limitActiveLayerAtFloor(Real thickness, Real bed, Real floor) {
+PARLOOP_HOST_DEVICE inline Real limitActiveLayerAtFloor(Real thickness, Real bed, Real floor) {
   if (floor > bed - thickness) return bed > floor ? bed - floor : Real(0);
   return thickness;
 }
@@ -39,7 +41,7 @@ inline Real limitActiveLayerAtFloor(Real thickness, Real bed, Real floor) {
 // The active-layer thickness by ActiveLayerType: the constant ActiveLayerThickness, or
 // ActiveLayerFactor times max(d90, the first class's diameter); any other rule 0.
 template <typename Real>
-inline Real activeLayerThicknessByRule(int rule, Real constantThickness, Real factor, Real d90, Real firstDiameter) {
+PARLOOP_HOST_DEVICE inline Real activeLayerThicknessByRule(int rule, Real constantThickness, Real factor, Real d90, Real firstDiameter) {
   switch (rule) {
     case model::morphology::ConstantThickness: return constantThickness;
     case model::morphology::GrainSizeMultiple: return factor * std::max(d90, firstDiameter);

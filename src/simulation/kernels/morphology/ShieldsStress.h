@@ -13,6 +13,8 @@
 // does not use; `VegState` is null unless VegetationOn is 1.
 #pragma once
 
+#include "parloop/HostDevice.h"
+
 #include <cmath>
 
 #include "kernels/hydraulics/WetDry.h"
@@ -21,7 +23,7 @@
 namespace kernels {
 
 template <typename Real>
-inline void kernel_MORPHOLOGY_InitializeCellFeatures(Real* flowCurv, Real* bedGrdnt) {
+PARLOOP_HOST_DEVICE inline void kernel_MORPHOLOGY_InitializeCellFeatures(Real* flowCurv, Real* bedGrdnt) {
   *flowCurv = Real(0);
   bedGrdnt[0] = Real(0);
   bedGrdnt[1] = Real(0);
@@ -29,14 +31,14 @@ inline void kernel_MORPHOLOGY_InitializeCellFeatures(Real* flowCurv, Real* bedGr
 
 // θ_cr of Yalin and da Silva (2001) at the dimensionless grain size D*.
 template <typename Real>
-inline Real yalinCriticalShields(Real dStar) {
+PARLOOP_HOST_DEVICE inline Real yalinCriticalShields(Real dStar) {
   return Real(0.13) * std::pow(dStar, Real(0.392)) * std::exp(Real(-0.015) * dStar * dStar) +
          Real(0.045) * (Real(1) - std::exp(Real(-0.068) * dStar));
 }
 
 // vegState: (aboveground biomass density, belowground biomass density, rooting depth).
 template <typename Real>
-inline void kernel_MORPHOLOGY_CalcCritShieldsStress(const Real* fractions1, const Real* fractions2,
+PARLOOP_HOST_DEVICE inline void kernel_MORPHOLOGY_CalcCritShieldsStress(const Real* fractions1, const Real* fractions2,
                                                     const Real* fractions3, const Real* fractions4,
                                                     const Real* vegState, Real* thetaCrt) {
   using model::ParameterID;
@@ -58,7 +60,7 @@ inline void kernel_MORPHOLOGY_CalcCritShieldsStress(const Real* fractions1, cons
 }
 
 template <typename Real>
-inline void kernel_MORPHOLOGY_CalcShieldsStress(const Real* hydState, const Real* bottomEl, const Real* chezyCoe,
+PARLOOP_HOST_DEVICE inline void kernel_MORPHOLOGY_CalcShieldsStress(const Real* hydState, const Real* bottomEl, const Real* chezyCoe,
                                                 Real* theta1, Real* theta2, Real* theta3, Real* theta4) {
   using model::ParameterID;
   const int n = grainClassCount();

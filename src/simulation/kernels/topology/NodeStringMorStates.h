@@ -16,6 +16,8 @@
 // and `GeomArea` are part of the loop but not read.
 #pragma once
 
+#include "parloop/HostDevice.h"
+
 #include <cmath>
 
 #include "kernels/hydraulics/WetDry.h"
@@ -26,7 +28,7 @@ namespace kernels {
 inline constexpr int morphologicalStateSize = 23;
 
 template <typename Real>
-inline void kernel_TOPOLOGY_NodeStringMorStates(
+PARLOOP_HOST_DEVICE inline void kernel_TOPOLOGY_NodeStringMorStates(
     const int* frictionFlag, const int* listSize, const int* edgeSign, const Real* const* geomLeng,
     const Real* const* /*fluxesHy*/, const Real* const* fluxes1, const Real* const* fluxes2,
     const Real* const* fluxes3, const Real* const* fluxes4, const Real* const* chezyCoe, const Real* const* thetaCrt,
