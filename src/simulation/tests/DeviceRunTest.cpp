@@ -151,7 +151,9 @@ std::set<std::string> checkLaunchForms(const std::string& printed) {
     seen.insert(m[1]);
     const bool direct = m[3] == "direct";
     EXPECT_EQ(direct, expected->second == Launch::Direct) << line;
-    if (expected->second == Launch::OnePass) EXPECT_EQ(m[2], "1") << line;
+    if (expected->second == Launch::OnePass) {
+      EXPECT_EQ(m[2], "1") << line;
+    }
   }
   return seen;
 }
