@@ -151,19 +151,22 @@ TEST(MorphologyModel, WallsKeepTheVolumeOfEveryClass) {
 
 // The bed after 20 s of the sediment-fed channel of two classes: one and fifteen threads and the
 // sequential program agree to round-off, single precision within 3e-5 m (the bed moves by up to
-// about 4e-3 m). The threads wait passively, so that a loaded machine does not stall them.
-TEST(MorphologyModel, ThreadCountsAndPrecisionsAgree) {
+// about 4e-3 m), the emulated device (korv_gpu_test_worker) within 1e-9 m, alone and with the
+// data-series loops on the host. The threads wait passively, so that a loaded machine does not
+// stall them.
+TEST(MorphologyModel, ThreadCountsPrecisionsAndDevicesAgree) {
   Channel channel(20, 2, 0.001, 0.03, 10.0, {0.001, 0.004});
   feedSediment(channel, 0.002, {0.5, 0.5});
   channel.model.planBedload();
-  const auto bedAfter = [&](const std::string& program, int threads) {
+  const auto bedAfter = [&](const std::string& program, int threads, std::vector<std::string> extra = {}) {
     RunOptions options;
+    options.extraArguments = extra;
     options.end = 20.0;
     options.out = 20.0;
     options.outputs = {"bottom_elevation"};
     options.program = program;
     options.threads = threads;
-    const ModelRun run = runModel("bedload_" + program + "_" + std::to_string(threads),
+    const ModelRun run = runModel("bedload_" + program + "_" + std::to_string(threads) + (extra.empty() ? "" : "_mixed"),
                                   channel.model.spec(channel.model.command()), options);
     EXPECT_EQ(run.result.exitCode, 0) << run.printed();
     return run.result.exitCode == 0 ? run.stored("CellsAll/BottomEl", 1) : std::vector<double>{};
@@ -173,11 +176,15 @@ TEST(MorphologyModel, ThreadCountsAndPrecisionsAgree) {
   const std::vector<double> fifteen = bedAfter("KRv4_KORVHPC_omp", 15);
   const std::vector<double> sequential = bedAfter("KRv4_KORVHPC_seq", 1);
   const std::vector<double> single = bedAfter("KRv4_KORVHPC_omp_single", 1);
+  const std::vector<double> device = bedAfter("korv_gpu_test_worker", 1);
+  const std::vector<double> mixed = bedAfter("korv_gpu_test_worker", 1, {"--mixed"});
   unsetenv("OMP_WAIT_POLICY");
   ASSERT_FALSE(one.empty());
   ASSERT_EQ(fifteen.size(), one.size());
   ASSERT_EQ(sequential.size(), one.size());
   ASSERT_EQ(single.size(), one.size());
+  ASSERT_EQ(device.size(), one.size());
+  ASSERT_EQ(mixed.size(), one.size());
   const std::vector<double> initial = channel.model.spec(channel.model.command()).arrays.at(DataID::BottomEl);
   double moved = 0;
   for (std::size_t c = 0; c < one.size(); ++c) {
@@ -185,6 +192,8 @@ TEST(MorphologyModel, ThreadCountsAndPrecisionsAgree) {
     EXPECT_NEAR(fifteen[c], one[c], 1e-13) << c;
     EXPECT_NEAR(sequential[c], one[c], 1e-13) << c;
     EXPECT_NEAR(single[c], one[c], 3e-5) << c;
+    EXPECT_NEAR(device[c], one[c], 1e-9) << c;
+    EXPECT_NEAR(mixed[c], one[c], 1e-9) << c;
   }
   EXPECT_GT(moved, 1e-4);
 }
