@@ -59,28 +59,29 @@ __global__ void colourLoop(Kernel kernel, const int* order, int begin, int end, 
   (closeAccess(accessors, shared), ...);
 }
 
-template <typename Params, typename ArgTypes, typename Kernel, std::size_t... I>
-void executeOnDevice(LoopFrame& frame, const Kernel& kernel, const Arg* args, std::index_sequence<I...>) {
-  LoopDevice& device = frame.device();
-  device.beginLoop();
-  DeviceLaunch launch = describeLaunch(frame.size(), frame.indirect() ? &frame.plan() : nullptr);
-  DeviceSources<Params, ArgTypes, I...> sources{
-      std::tuple_element_t<I, DeviceSources<Params, ArgTypes, I...>>(args[I], device, launch)...};
-  checkSharedMemory(frame.label(), launch);
-
-  const int* order = launch.plan ? device.order(*launch.plan) : nullptr;
-  for (const LaunchPass& pass : launch.passes) {
-    if (!launch.plan) {
-      directLoop<<<pass.blocks, launch::threadsPerBlock, launch.sharedBytes>>>(kernel, launch.size,
-                                                                               std::get<I>(sources).accessor()...);
-    } else {
-      colourLoop<<<pass.blocks, launch::threadsPerBlock, launch.sharedBytes>>>(kernel, order, pass.begin, pass.end,
-                                                                               std::get<I>(sources).accessor()...);
-    }
-    device.launched(frame.label(), launch, pass);
+template <typename Kernel, typename Accessors, std::size_t... I>
+void launchPass(const Kernel& kernel, const DeviceLaunch& launch, const LaunchPass& pass, const int* order,
+                const Accessors& accessors, std::index_sequence<I...>) {
+  if (!launch.plan) {
+    directLoop<<<pass.blocks, launch::threadsPerBlock, launch.sharedBytes>>>(kernel, launch.size,
+                                                                             std::get<I>(accessors)...);
+  } else {
+    colourLoop<<<pass.blocks, launch::threadsPerBlock, launch.sharedBytes>>>(kernel, order, pass.begin, pass.end,
+                                                                             std::get<I>(accessors)...);
   }
-  device.synchronise(frame.label());
-  (std::get<I>(sources).combine(device), ...);
+}
+
+template <typename Params, typename ArgTypes, typename Kernel, std::size_t... I>
+void executeOnDevice(LoopFrame& frame, const Kernel& kernel, const Arg* args, std::index_sequence<I...> order) {
+  DeviceCall<Params, ArgTypes, I...> call(frame, args, order);
+  const DeviceLaunch& launch = call.launch;
+  const int* elementOrder = launch.plan ? call.device.order(*launch.plan) : nullptr;
+  const auto accessors = call.accessors();
+  for (const LaunchPass& pass : launch.passes) {
+    launchPass(kernel, launch, pass, elementOrder, accessors, order);
+    call.device.launched(frame.label(), launch, pass);
+  }
+  call.finish(frame.label());
 }
 
 }  // namespace parloop::detail

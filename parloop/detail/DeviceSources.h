@@ -13,6 +13,7 @@
 #pragma once
 
 #include "parloop/LoopDevice.h"
+#include "parloop/detail/LoopFrame.h"
 #include "parloop/detail/Sources.h"
 
 #include <algorithm>
@@ -178,18 +179,40 @@ using DeviceSourceFor = std::conditional_t<
     std::conditional_t<std::is_base_of_v<GlobalArg, A>, DeviceGlobalSource<P>,
                        std::conditional_t<std::is_base_of_v<DirectArg, A>, DeviceDirectSource<P>, DeviceDataSource<P>>>>;
 
+// One call of a device loop, as every device makes it: its launches (from its plan when it goes
+// through maps) and its staged arguments, whose reductions need shared memory within the
+// device's limit; finish waits for the device and combines the reductions.
 template <typename Params, typename ArgTypes, std::size_t... I>
-using DeviceSources =
-    std::tuple<DeviceSourceFor<std::tuple_element_t<I, Params>, std::tuple_element_t<I, ArgTypes>>...>;
-
-// The loop's launches (from its plan when it goes through maps), checked against the device's
-// shared memory once the sources have taken theirs.
-inline void checkSharedMemory(std::string_view loop, const DeviceLaunch& launch) {
-  if (launch.sharedBytes > launch::sharedBytesLimit) {
-    korv::fail("Loop '" + std::string(loop) + "': its reductions need " + std::to_string(launch.sharedBytes) +
-               " bytes of shared memory per block on the device, more than " +
-               std::to_string(launch::sharedBytesLimit) + ".");
+class DeviceCall {
+public:
+  DeviceCall(LoopFrame& frame, const Arg* args, std::index_sequence<I...>)
+      : device(frame.device()), launch(start(frame)),
+        sources_{DeviceSourceFor<std::tuple_element_t<I, Params>, std::tuple_element_t<I, ArgTypes>>(args[I], device,
+                                                                                                     launch)...} {
+    if (launch.sharedBytes > launch::sharedBytesLimit) {
+      korv::fail("Loop '" + std::string(frame.label()) + "': its reductions need " + std::to_string(launch.sharedBytes) +
+                 " bytes of shared memory per block on the device, more than " +
+                 std::to_string(launch::sharedBytesLimit) + ".");
+    }
   }
-}
+
+  auto accessors() const { return std::make_tuple(std::get<I>(sources_).accessor()...); }
+
+  void finish(std::string_view loop) {
+    device.synchronise(loop);
+    (std::get<I>(sources_).combine(device), ...);
+  }
+
+  LoopDevice& device;
+  DeviceLaunch launch;
+
+private:
+  DeviceLaunch start(LoopFrame& frame) {
+    device.beginLoop();
+    return describeLaunch(frame.size(), frame.indirect() ? &frame.plan() : nullptr);
+  }
+
+  std::tuple<DeviceSourceFor<std::tuple_element_t<I, Params>, std::tuple_element_t<I, ArgTypes>>...> sources_;
+};
 
 }  // namespace parloop::detail

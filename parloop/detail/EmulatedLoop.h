@@ -49,15 +49,10 @@ void runEmulatedThread(const Kernel& kernel, Accessors accessors, const DeviceLa
 
 template <typename Params, typename ArgTypes, typename Kernel, std::size_t... I>
 void executeEmulated(LoopFrame& frame, const Kernel& kernel, const Arg* args, std::index_sequence<I...> order) {
-  LoopDevice& device = frame.device();
-  device.beginLoop();
-  DeviceLaunch launch = describeLaunch(frame.size(), frame.indirect() ? &frame.plan() : nullptr);
-  DeviceSources<Params, ArgTypes, I...> sources{
-      std::tuple_element_t<I, DeviceSources<Params, ArgTypes, I...>>(args[I], device, launch)...};
-  checkSharedMemory(frame.label(), launch);
-
-  const auto accessors = std::make_tuple(std::get<I>(sources).accessor()...);
-  const int* elementOrder = launch.plan ? device.order(*launch.plan) : nullptr;
+  DeviceCall<Params, ArgTypes, I...> call(frame, args, order);
+  const DeviceLaunch& launch = call.launch;
+  const auto accessors = call.accessors();
+  const int* elementOrder = launch.plan ? call.device.order(*launch.plan) : nullptr;
   std::vector<unsigned char> shared(launch.sharedBytes + 16);
   for (const LaunchPass& pass : launch.passes) {
     for (int block = 0; block < pass.blocks; ++block) {
@@ -65,10 +60,9 @@ void executeEmulated(LoopFrame& frame, const Kernel& kernel, const Arg* args, st
         runEmulatedThread(kernel, accessors, launch, pass, elementOrder, shared.data(), block, thread, order);
       (closeEmulated(std::get<I>(accessors), shared.data(), block), ...);
     }
-    device.launched(frame.label(), launch, pass);
+    call.device.launched(frame.label(), launch, pass);
   }
-  device.synchronise(frame.label());
-  (std::get<I>(sources).combine(device), ...);
+  call.finish(frame.label());
 }
 
 }  // namespace parloop::detail
