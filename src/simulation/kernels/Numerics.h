@@ -7,9 +7,9 @@
 // and `copyValues` stand in for std::fill and std::copy, which device code cannot call.
 #pragma once
 
-#include "parloop/HostDevice.h"
-
 #include <limits>
+
+#include "parloop/HostDevice.h"
 
 namespace kernels {
 

@@ -3,11 +3,10 @@
 // curvature, bed gradients).
 #pragma once
 
-#include "parloop/HostDevice.h"
-
 #include <cmath>
 
 #include "kernels/Numerics.h"
+#include "parloop/HostDevice.h"
 
 namespace kernels {
 
@@ -15,7 +14,7 @@ namespace kernels {
 // when the three points are (nearly) on one line.
 template <typename Real>
 PARLOOP_HOST_DEVICE inline void computePlaneGradient(Real f0, Real f1, Real f2, const Real* p0, const Real* p1,
-                                 const Real* p2, Real* out) {
+                                                     const Real* p2, Real* out) {
   const Real det = (p2[1] - p0[1]) * (p1[0] - p0[0]) - (p2[0] - p0[0]) * (p1[1] - p0[1]);
   const Real invDet = std::fabs(det) < Thresholds<Real>::tiny ? Real(0) : Real(1) / det;
   out[0] = ((f1 - f0) * (p2[1] - p0[1]) - (f2 - f0) * (p1[1] - p0[1])) * invDet;
@@ -28,8 +27,8 @@ PARLOOP_HOST_DEVICE inline void computePlaneGradient(Real f0, Real f1, Real f2, 
 // edge's cells), otherwise the plane through the three neighbours' centroids.
 template <typename Real>
 PARLOOP_HOST_DEVICE inline void computeNeighbourGradient(int trueNeighbours, Real value, const Real* neighbours,
-                                     const Real* const* centroid, const Real* const* distance,
-                                     const Real* const* unit, Real* out) {
+                                                         const Real* const* centroid, const Real* const* distance,
+                                                         const Real* const* unit, Real* out) {
   if (trueNeighbours == 1) {
     out[0] = Real(0);
     out[1] = Real(0);

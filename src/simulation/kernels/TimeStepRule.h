@@ -5,9 +5,8 @@
 // time-step kernel that runs clears `firstStep`, so the rule acts once per run.
 #pragma once
 
-#include "parloop/HostDevice.h"
-
 #include "kernels/Parameters.h"
+#include "parloop/HostDevice.h"
 
 namespace kernels {
 

@@ -8,19 +8,18 @@
 // (`validateCellModifications`). A region without area gives a rate of 0.
 #pragma once
 
-#include "parloop/HostDevice.h"
-
 #include <cmath>
 
 #include "kernels/Numerics.h"
 #include "kernels/Parameters.h"
 #include "model/ModelContracts.h"
+#include "parloop/HostDevice.h"
 
 namespace kernels {
 
 template <typename Real>
 PARLOOP_HOST_DEVICE inline void kernel_DATA_CellModification(const int* modfInfo, const Real* geomArea,
-                                         const Real* /*time*/, Real* numValue) {
+                                                             const Real* /*time*/, Real* numValue) {
   Real* V = numValue;
   const int w = modfInfo[model::modificationEntry::written];
   const int r1 = modfInfo[model::modificationEntry::firstRead];

@@ -11,14 +11,13 @@
 // passed (`isMorphologyActive`).
 #pragma once
 
-#include "parloop/HostDevice.h"
-
 #include <algorithm>
 #include <cmath>
 
 #include "kernels/Numerics.h"
 #include "kernels/Parameters.h"
 #include "model/ModelContracts.h"
+#include "parloop/HostDevice.h"
 
 namespace kernels {
 
@@ -38,7 +37,7 @@ namespace detail {
 // growing with the head relative to the crest height when `heightFactor` is set).
 template <typename Real>
 PARLOOP_HOST_DEVICE inline Real weirOutflowRate(Real crest, Real coefficient, Real heightFactor, const Real* HA,
-                            Real lengthA) {
+                                                Real lengthA) {
   const Real g = realParameter<Real>(model::ParameterID::Gravity);
   const Real head = HA[0] - crest;
   if (head < realParameter<Real>(model::ParameterID::MinWaterDepth)) return Real(0);
@@ -54,7 +53,7 @@ PARLOOP_HOST_DEVICE inline Real weirOutflowRate(Real crest, Real coefficient, Re
 // the reset level V[r5] (noValue: none). localDat = (switch state, trigger time).
 template <typename Real>
 PARLOOP_HOST_DEVICE inline Real delayedSwitchValue(const int* info, Real level, Real t, Real* localDat,
-                               const Real* V) {
+                                                   const Real* V) {
   const int* r = info + model::modificationEntry::firstRead;  // r[0] .. r[4]: r1 .. r5
   const Real never = Real(1e12);
   Real& state = localDat[0];
@@ -85,11 +84,11 @@ PARLOOP_HOST_DEVICE inline Real delayedSwitchValue(const int* info, Real level, 
 // Node string A supplies its state, length and edge count; node string B only its length.
 template <typename Real>
 PARLOOP_HOST_DEVICE inline void kernel_DATA_EdgeModification(const int* modfInfo, const Real* hydStateA,
-                                         const Real* /*hydStateB*/, const Real* morStateA,
-                                         const Real* /*morStateB*/, const int* listSizeA,
-                                         const int* /*listSizeB*/, const Real* totalLenA,
-                                         const Real* totalLenB, const Real* time,
-                                         Real* localDat, Real* numValue) {
+                                                             const Real* /*hydStateB*/, const Real* morStateA,
+                                                             const Real* /*morStateB*/, const int* listSizeA,
+                                                             const int* /*listSizeB*/, const Real* totalLenA,
+                                                             const Real* totalLenB, const Real* time,
+                                                             Real* localDat, Real* numValue) {
   Real* V = numValue;
   const int* read = modfInfo + model::modificationEntry::firstRead;
   const int w = modfInfo[model::modificationEntry::written], r1 = read[0];

@@ -9,17 +9,16 @@
 // (`validateEdgeInterpolations`, `validateCellInterpolations`).
 #pragma once
 
-#include "parloop/HostDevice.h"
-
 #include "kernels/data/SeriesInterpolation.h"
 #include "model/ModelContracts.h"
+#include "parloop/HostDevice.h"
 
 namespace kernels {
 
 template <typename Real>
 PARLOOP_HOST_DEVICE inline void kernel_DATA_EdgeInterpolation(const Real* series, const int* listSize,
-                                          const int* keyPostn, const Real* nodeStringState,
-                                          const Real* time, Real* boundaryData) {
+                                                              const int* keyPostn, const Real* nodeStringState,
+                                                              const Real* time, Real* boundaryData) {
   using model::InterpolationKey;
   Real x = Real(0);
   switch (static_cast<InterpolationKey>(keyPostn[model::interpolationEntry::key])) {
@@ -33,8 +32,8 @@ PARLOOP_HOST_DEVICE inline void kernel_DATA_EdgeInterpolation(const Real* series
 
 template <typename Real>
 PARLOOP_HOST_DEVICE inline void kernel_DATA_CellInterpolation(const Real* series, const int* listSize,
-                                          const int* keyPostn, const Real* time,
-                                          Real* sourceData) {
+                                                              const int* keyPostn, const Real* time,
+                                                              Real* sourceData) {
   const bool overTime = keyPostn[model::interpolationEntry::key] == model::InterpolationKey::OverTime;
   const Real x = overTime ? *time : Real(0);
   sourceData[keyPostn[model::interpolationEntry::position]] = interpolateSeries(series, *listSize, &x);

@@ -9,11 +9,10 @@
 // (`validateSeriesTable`).
 #pragma once
 
-#include "parloop/HostDevice.h"
-
 #include <cmath>
 
 #include "kernels/Numerics.h"
+#include "parloop/HostDevice.h"
 
 namespace kernels {
 

@@ -6,10 +6,9 @@
 // outflows positive. The Chezy factors are passed only when the parameter `FrictionOn` is 1.
 #pragma once
 
-#include "parloop/HostDevice.h"
-
 #include "kernels/hydraulics/BoundaryRules.h"
 #include "model/ModelContracts.h"
+#include "parloop/HostDevice.h"
 
 namespace kernels {
 
@@ -21,7 +20,7 @@ namespace hyd = model::hydraulics;
 // a rule outside 0 to 3 gives an all-zero flux.
 template <typename Real>
 PARLOOP_HOST_DEVICE inline void writeLinkedInflow(const Real* n, Real Y, int rule, Real parameter,
-                              const BoundaryCell<Real>& L, Real* flux) {
+                                                  const BoundaryCell<Real>& L, Real* flux) {
   Momentum<Real> m;
   const bool known = receivingMomentum(rule, parameter, Y, L, m);
   writeOneSided(n, known ? Y : Real(0), m, flux);
@@ -31,8 +30,8 @@ PARLOOP_HOST_DEVICE inline void writeLinkedInflow(const Real* n, Real Y, int rul
 // edge; the downstream cell receives it by the depth rule with its parameter.
 template <typename Real>
 PARLOOP_HOST_DEVICE inline void writeInternalRatingCurve(const Real* n, int t1, int rule, const Real* d,
-                                     const BoundaryCell<Real>& L, const BoundaryCell<Real>& R,
-                                     Real* flux) {
+                                                         const BoundaryCell<Real>& L, const BoundaryCell<Real>& R,
+                                                         Real* flux) {
   const bool leftUpstream = t1 > 0;
   const BoundaryCell<Real>& up = leftUpstream ? L : R;
   const BoundaryCell<Real>& down = leftUpstream ? R : L;
@@ -48,7 +47,7 @@ PARLOOP_HOST_DEVICE inline void writeInternalRatingCurve(const Real* n, int t1, 
 // "zhydrograph": the level against L; inflow only when allowed (exactly 1).
 template <typename Real>
 PARLOOP_HOST_DEVICE inline void writeLevelBoundary(const Real* n, const Real* d, const BoundaryCell<Real>& L,
-                               Real* flux) {
+                                                   Real* flux) {
   const Real level = d[hyd::zHydrograph::level];
   const bool above = minDepth<Real>() < level - L.bottom;
   const bool outflow = L.qn > 0;
@@ -70,7 +69,7 @@ PARLOOP_HOST_DEVICE inline void writeLevelBoundary(const Real* n, const Real* d,
 // the cell drains against a dry ghost when t1 q is positive.
 template <typename Real>
 PARLOOP_HOST_DEVICE inline void writeLevelDischargeBoundary(const Real* n, int t1, const Real* d,
-                                        const BoundaryCell<Real>& L, Real* flux) {
+                                                            const BoundaryCell<Real>& L, Real* flux) {
   const Real level = d[hyd::zqHydrograph::level], q = d[hyd::zqHydrograph::dischargePerLength];
   Real ghost[3] = {level, -q * n[0], -q * n[1]};
   if (!(minDepth<Real>() < level - L.bottom)) {
@@ -87,7 +86,7 @@ PARLOOP_HOST_DEVICE inline void writeLevelDischargeBoundary(const Real* n, int t
 // of L's discharge when L is subcritical, else at L's own depth.
 template <typename Real>
 PARLOOP_HOST_DEVICE inline void writeUniformOutflow(const Real* n, const Real* d, const Real* charSize,
-                                const BoundaryCell<Real>& L, Real* flux) {
+                                                    const BoundaryCell<Real>& L, Real* flux) {
   const Real slope = d[hyd::uniformOut::slope];
   Real ghostDepth = L.depth();
   if (isSubcritical(L)) {
@@ -102,8 +101,8 @@ PARLOOP_HOST_DEVICE inline void writeUniformOutflow(const Real* n, const Real* d
 // discharge t1 q drive the downstream side while the upstream cell feels a wall.
 template <typename Real>
 PARLOOP_HOST_DEVICE inline void writeImpulseWaveBoundary(const Real* n, int t1, const Real* d,
-                                     const BoundaryCell<Real>& L, const BoundaryCell<Real>& R,
-                                     Real* flux) {
+                                                         const BoundaryCell<Real>& L, const BoundaryCell<Real>& R,
+                                                         Real* flux) {
   if (d[hyd::zqHydrograph::open] > 0) {
     solveEdge(n, L.state, L.bottom, R.state, R.bottom, flux);
     return;
@@ -128,11 +127,11 @@ PARLOOP_HOST_DEVICE inline void writeImpulseWaveBoundary(const Real* n, int t1, 
 
 template <typename Real>
 PARLOOP_HOST_DEVICE inline void kernel_HYDRAULICS_Boundary(const int* hydBType, const Real* boundaryData,
-                                       const Real* normal, const Real* hydStateL,
-                                       const Real* hydStateR, const Real* bottomElL,
-                                       const Real* bottomElR, const Real* chezyCoeL,
-                                       const Real* chezyCoeR, const Real* charSize,
-                                       Real* fluxesHy) {
+                                                           const Real* normal, const Real* hydStateL,
+                                                           const Real* hydStateR, const Real* bottomElL,
+                                                           const Real* bottomElR, const Real* chezyCoeL,
+                                                           const Real* chezyCoeR, const Real* charSize,
+                                                           Real* fluxesHy) {
   using namespace boundary;
   using Type = hyd::BoundaryType;
   const Real* n = normal;

@@ -10,12 +10,11 @@
 // positive, the cell's own depth is used (zero gradient); the setup refuses such boundaries.
 #pragma once
 
-#include "parloop/HostDevice.h"
-
 #include <algorithm>
 #include <cmath>
 
 #include "kernels/hydraulics/EdgeFlux.h"
+#include "parloop/HostDevice.h"
 
 namespace kernels::boundary {
 
@@ -114,7 +113,7 @@ struct Momentum {
 // with its tangential momentum, 3 pressure only. False for any other rule (no momentum).
 template <typename Real>
 PARLOOP_HOST_DEVICE inline bool receivingMomentum(int rule, Real parameter, Real Y, const BoundaryCell<Real>& K,
-                              Momentum<Real>& m) {
+                                                  Momentum<Real>& m) {
   switch (rule) {
     case 0: m = {normalMomentum(computeBoundaryDepth(Y, parameter, K), Y, K.bottom), 0}; return true;
     case 1: m = {normalMomentum(froudeDepth(Y, parameter, K), Y, K.bottom), 0}; return true;
@@ -137,7 +136,7 @@ PARLOOP_HOST_DEVICE inline void writeOneSided(const Real* n, Real Y, Momentum<Re
 // Flux of a boundary acting on both cells; mR is R's momentum in the frame of the normal.
 template <typename Real>
 PARLOOP_HOST_DEVICE inline void writeTwoSided(const Real* n, Real Y, Momentum<Real> mL, Momentum<Real> mR,
-                          Real* flux) {
+                                              Real* flux) {
   writeOneSided(n, Y, mL, flux);
   flux[3] = -(mR.normal * n[0] - mR.tangential * n[1]);
   flux[4] = -(mR.normal * n[1] + mR.tangential * n[0]);
@@ -150,7 +149,7 @@ PARLOOP_HOST_DEVICE inline void writeWall(const Real* n, const BoundaryCell<Real
 
 template <typename Real>
 PARLOOP_HOST_DEVICE inline void writeTwoSidedWall(const Real* n, const BoundaryCell<Real>& L,
-                              const BoundaryCell<Real>& R, Real* flux) {
+                                                  const BoundaryCell<Real>& R, Real* flux) {
   writeTwoSided(n, Real(0), Momentum<Real>{L.pressure(), 0}, Momentum<Real>{R.pressure(), 0}, flux);
 }
 
@@ -158,7 +157,7 @@ PARLOOP_HOST_DEVICE inline void writeTwoSidedWall(const Real* n, const BoundaryC
 // depth exceeds the dry threshold.
 template <typename Real>
 PARLOOP_HOST_DEVICE inline void solveEdge(const Real* n, const Real* stateL, Real bottomL, const Real* stateR,
-                      Real bottomR, Real* flux) {
+                                          Real bottomR, Real* flux) {
   const int wetL = isWetDepth(stateL[0] - bottomL) ? 1 : 0;
   const int wetR = isWetDepth(stateR[0] - bottomR) ? 1 : 0;
   computeHydraulicEdgeFlux(n, stateL, bottomL, wetL, stateR, bottomR, wetR, flux);

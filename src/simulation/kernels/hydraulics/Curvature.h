@@ -5,13 +5,12 @@
 // (`computeNeighbourGradient`, PlaneGradient.h).
 #pragma once
 
-#include "parloop/HostDevice.h"
-
 #include <cmath>
 
 #include "kernels/Numerics.h"
 #include "kernels/Parameters.h"
 #include "kernels/PlaneGradient.h"
+#include "parloop/HostDevice.h"
 
 namespace kernels {
 
@@ -19,8 +18,8 @@ namespace kernels {
 // neighbour[k]: the neighbours' (a, b); centroid, distance, unit: per neighbour / edge.
 template <typename Real>
 PARLOOP_HOST_DEVICE inline void computeVectorGradient(int selector, const Real* value, const Real (*neighbour)[2],
-                                  const Real* const* centroid, const Real* const* distance,
-                                  const Real* const* unit, Real* out) {
+                                                      const Real* const* centroid, const Real* const* distance,
+                                                      const Real* const* unit, Real* out) {
   for (int c = 0; c < 2; ++c) {
     const Real component[3] = {neighbour[0][c], neighbour[1][c], neighbour[2][c]};
     computeNeighbourGradient(selector, value[c], component, centroid, distance, unit, out + 2 * c);
@@ -43,11 +42,11 @@ PARLOOP_HOST_DEVICE inline void cellVelocity(const Real* hydState, Real bottomEl
 
 template <typename Real>
 PARLOOP_HOST_DEVICE inline void kernel_HYDRAULICS_CalcCurvature(const Real* const* coordinates, const int* nrTrueNb,
-                                            const Real* const* unitCent,
-                                            const Real* const* distCent, const Real* hydState,
-                                            const Real* bottomEl,
-                                            const Real* const* neighbourHydState,
-                                            const Real* const* neighbourBottomEl, Real* flowCurv) {
+                                                                const Real* const* unitCent,
+                                                                const Real* const* distCent, const Real* hydState,
+                                                                const Real* bottomEl,
+                                                                const Real* const* neighbourHydState,
+                                                                const Real* const* neighbourBottomEl, Real* flowCurv) {
   Real v[2];
   detail::cellVelocity(hydState, *bottomEl, v);
   Real neighbourV[3][2];

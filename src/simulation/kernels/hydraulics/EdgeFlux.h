@@ -9,12 +9,11 @@
 // by the internal fluxes and by the boundary fluxes.
 #pragma once
 
-#include "parloop/HostDevice.h"
-
 #include <algorithm>
 
 #include "kernels/hydraulics/RiemannSolver.h"
 #include "kernels/hydraulics/WetDry.h"
+#include "parloop/HostDevice.h"
 
 namespace kernels {
 
@@ -33,7 +32,7 @@ PARLOOP_HOST_DEVICE inline Real edgeDischargeFactor(int wetFlag, Real edgeDepth,
 // n: unit normal from left to right; states: (H, qx, qy); wet flags: 1 wet, 0 dry.
 template <typename Real>
 PARLOOP_HOST_DEVICE inline void computeHydraulicEdgeFlux(const Real* n, const Real* stateL, Real zbL, int wetL,
-                                     const Real* stateR, Real zbR, int wetR, Real* flux) {
+                                                         const Real* stateR, Real zbR, int wetR, Real* flux) {
   const Real g = realParameter<Real>(model::ParameterID::Gravity);
   const Real nx = n[0], ny = n[1];
   const Real HL = stateL[0], HR = stateR[0];

@@ -7,14 +7,13 @@
 // branch of the update uses the first two with the bed and layer changes of the sediment.
 #pragma once
 
-#include "parloop/HostDevice.h"
-
 #include <algorithm>
 #include <cstdio>
 
 #include "kernels/Numerics.h"
 #include "kernels/Parameters.h"
 #include "kernels/hydraulics/WetDry.h"
+#include "parloop/HostDevice.h"
 
 namespace kernels {
 
@@ -29,7 +28,7 @@ struct CellFluxBalance {
 // right cell (momentum in [3, 4]).
 template <typename Real>
 PARLOOP_HOST_DEVICE inline CellFluxBalance<Real> balanceCellFluxes(const Real* const* edgeLength,
-                                               const Real* const* fluxesHy, const int* edgeSign) {
+                                                                   const Real* const* fluxesHy, const int* edgeSign) {
   CellFluxBalance<Real> b;
   for (int i = 0; i < 3; ++i) {
     const int s = edgeSign[i];
@@ -47,7 +46,7 @@ PARLOOP_HOST_DEVICE inline CellFluxBalance<Real> balanceCellFluxes(const Real* c
 // G_Debug is set; loops without an enumerator pass null.
 template <typename Real>
 PARLOOP_HOST_DEVICE inline bool classifyUpdatedCell(Real bottomEl, const int* enumerator, Real* hydState,
-                                int* isWetted) {
+                                                    int* isWetted) {
   const Real h = hydState[0] - bottomEl;
   if (h < -Thresholds<Real>::tiny) {
     std::printf("MASS BALANCE PROBLEM: h = %g < 0.0\n", static_cast<double>(h));
@@ -67,9 +66,9 @@ PARLOOP_HOST_DEVICE inline bool classifyUpdatedCell(Real bottomEl, const int* en
 // The update of a step before morphology has started; check: the thread's OP_MIN value.
 template <typename Real>
 PARLOOP_HOST_DEVICE inline void updateCellHydraulics(const int* enumerator, Real dt, const Real* geomArea,
-                                 const Real* const* geomLeng, const Real* const* fluxesHy,
-                                 const int* edgeSign, Real* hydState, const Real* bottomEl,
-                                 int* isWetted, int* check) {
+                                                     const Real* const* geomLeng, const Real* const* fluxesHy,
+                                                     const int* edgeSign, Real* hydState, const Real* bottomEl,
+                                                     int* isWetted, int* check) {
   const Real w = dt / *geomArea;
   const CellFluxBalance<Real> b = balanceCellFluxes(geomLeng, fluxesHy, edgeSign);
   hydState[0] -= w * b.water;

@@ -8,13 +8,12 @@
 // every step for the wet cells. chezyCoe is absent (not touched) unless `FrictionOn` is 1.
 #pragma once
 
-#include "parloop/HostDevice.h"
-
 #include <algorithm>
 #include <cmath>
 
 #include "kernels/Numerics.h"
 #include "kernels/Parameters.h"
+#include "parloop/HostDevice.h"
 
 namespace kernels {
 
@@ -47,8 +46,8 @@ PARLOOP_HOST_DEVICE inline FloodState<Real> floodState(const Real* hydState, Rea
 
 template <typename Real>
 PARLOOP_HOST_DEVICE inline void kernel_HYDRAULICS_InitializeFloodTracking(const Real* time, const Real* hydState,
-                                                      const Real* bottomEl, const int* isWetted,
-                                                      const Real* chezyCoe, Real* floodVar) {
+                                                                          const Real* bottomEl, const int* isWetted,
+                                                                          const Real* chezyCoe, Real* floodVar) {
   if (*isWetted == 0) {
     fillValues(floodVar, 6, Real(-9999));
     floodVar[6] = Real(9999);
@@ -64,8 +63,8 @@ PARLOOP_HOST_DEVICE inline void kernel_HYDRAULICS_InitializeFloodTracking(const 
 // "not yet flooded".
 template <typename Real>
 PARLOOP_HOST_DEVICE inline void kernel_HYDRAULICS_FloodTracking(const Real* time, const Real* hydState,
-                                            const Real* bottomEl, const int* isWetted,
-                                            const Real* chezyCoe, Real* floodVar) {
+                                                                const Real* bottomEl, const int* isWetted,
+                                                                const Real* chezyCoe, Real* floodVar) {
   if (*isWetted == 0) return;
   const detail::FloodState<Real> s = detail::floodState(hydState, *bottomEl, chezyCoe);
   const Real H = hydState[0];

@@ -2,12 +2,11 @@
 // semi-implicit step over dt, storing the cell's Chezy factors on the way.
 #pragma once
 
-#include "parloop/HostDevice.h"
-
 #include <cmath>
 
 #include "kernels/Numerics.h"
 #include "kernels/hydraulics/FrictionLaw.h"
+#include "parloop/HostDevice.h"
 
 namespace kernels {
 
@@ -26,9 +25,9 @@ PARLOOP_HOST_DEVICE inline Real frictionRate(Real qx, Real qy, Real dt, Real cfh
 // fricSusp is absent (not touched) unless suspendedSwitch is 1.
 template <typename Real>
 PARLOOP_HOST_DEVICE inline void kernel_HYDRAULICS_Friction(const int* suspendedSwitch, const Real* dt,
-                                       const Real* bottomEl, const Real* friction,
-                                       const Real* fricSusp, Real* chezyCoe, Real* chezySus,
-                                       Real* hydState) {
+                                                           const Real* bottomEl, const Real* friction,
+                                                           const Real* fricSusp, Real* chezyCoe, Real* chezySus,
+                                                           Real* hydState) {
   const Real h = hydState[0] - *bottomEl;
   storeChezyFactors(h, *suspendedSwitch, friction, fricSusp, chezyCoe, chezySus);
   const Real cfhh = *chezyCoe * h * h;

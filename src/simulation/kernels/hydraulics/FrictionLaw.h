@@ -8,8 +8,6 @@
 // reported rather than a made-up friction.
 #pragma once
 
-#include "parloop/HostDevice.h"
-
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -17,6 +15,7 @@
 #include "KorvException.h"
 #include "kernels/Numerics.h"
 #include "kernels/Parameters.h"
+#include "parloop/HostDevice.h"
 
 namespace kernels {
 
@@ -70,7 +69,7 @@ PARLOOP_HOST_DEVICE inline Real frictionChezyFactor(Real h, Real k) {
 // suspended-load switch off both come from the cell's own roughness.
 template <typename Real>
 PARLOOP_HOST_DEVICE inline void storeChezyFactors(Real h, int suspendedSwitch, const Real* friction,
-                              const Real* fricSusp, Real* chezyCoe, Real* chezySus) {
+                                                  const Real* fricSusp, Real* chezyCoe, Real* chezySus) {
   *chezyCoe = frictionChezyFactor(h, *friction);
   *chezySus = suspendedSwitch == 1 ? frictionChezyFactor(h, *fricSusp) : *chezyCoe;
 }

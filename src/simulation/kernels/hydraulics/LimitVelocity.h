@@ -2,12 +2,11 @@
 // water level, its speed is cut to `MaxVelocity` (which breaks the momentum balance).
 #pragma once
 
-#include "parloop/HostDevice.h"
-
 #include <cmath>
 
 #include "kernels/Numerics.h"
 #include "kernels/Parameters.h"
+#include "parloop/HostDevice.h"
 
 namespace kernels {
 

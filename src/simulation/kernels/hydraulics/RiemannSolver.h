@@ -8,12 +8,11 @@
 // by the internal, wall and boundary fluxes.
 #pragma once
 
-#include "parloop/HostDevice.h"
-
 #include <cmath>
 
 #include "kernels/Numerics.h"
 #include "kernels/Parameters.h"
+#include "parloop/HostDevice.h"
 
 namespace kernels {
 
@@ -27,7 +26,7 @@ PARLOOP_HOST_DEVICE inline Real hydrostaticPressure(Real eta, Real zb) {
 // F: mass, normal-momentum and tangential-momentum flux in the direction of the normal.
 template <typename Real>
 PARLOOP_HOST_DEVICE inline void computeHllcFlux(const Real* UL, Real hL, int wL, const Real* UR, Real hR, int wR,
-                            Real zf, Real* F) {
+                                                Real zf, Real* F) {
   const Real g = realParameter<Real>(model::ParameterID::Gravity);
   const Real tiny = Thresholds<Real>::tiny;
 

@@ -7,20 +7,19 @@
 // momentum. The launch function stops the run on a failed check (`checkLiquidMass`).
 #pragma once
 
-#include "parloop/HostDevice.h"
-
 #include <algorithm>
 
 #include "kernels/hydraulics/ExplicitUpdate.h"
 #include "model/ModelContracts.h"
+#include "parloop/HostDevice.h"
 
 namespace kernels {
 
 // check: the thread's OP_MIN value of the liquid-mass flag.
 template <typename Real>
 PARLOOP_HOST_DEVICE inline void kernel_HYDRAULICS_Source(const Real* dt, const Real* sourceData, const int* sinkType,
-                                     const Real* bottomEl, Real* hydState, int* isWetted,
-                                     int* check) {
+                                                         const Real* bottomEl, Real* hydState, int* isWetted,
+                                                         int* check) {
   const Real bottom = *bottomEl;
   using Type = model::hydraulics::SourceType;
   const Real dH = sourceData[model::hydraulics::sourceRecord::rate] * *dt;

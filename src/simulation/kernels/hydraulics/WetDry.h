@@ -3,9 +3,8 @@
 // a division by a depth, asks this one rule.
 #pragma once
 
-#include "parloop/HostDevice.h"
-
 #include "kernels/Parameters.h"
+#include "parloop/HostDevice.h"
 
 namespace kernels {
 

@@ -12,31 +12,30 @@
 // rewritten since the last correction.
 #pragma once
 
-#include "parloop/HostDevice.h"
-
 #include <algorithm>
 #include <cmath>
 
 #include "kernels/PlaneGradient.h"
 #include "kernels/hydraulics/WetDry.h"
 #include "kernels/morphology/GrainClasses.h"
+#include "parloop/HostDevice.h"
 
 namespace kernels {
 
 // The gradient of the bed of a cell from its neighbours (`computeNeighbourGradient`).
 template <typename Real>
 PARLOOP_HOST_DEVICE inline void computeBedGradient(int trueNeighbours, Real zCell, const Real* const* zNeighbours,
-                               const Real* const* neighbourCentroids, const Real* const* distances,
-                               const Real* const* unitVectors, Real* out) {
+                                                   const Real* const* neighbourCentroids, const Real* const* distances,
+                                                   const Real* const* unitVectors, Real* out) {
   const Real z[3] = {*zNeighbours[0], *zNeighbours[1], *zNeighbours[2]};
   computeNeighbourGradient(trueNeighbours, zCell, z, neighbourCentroids, distances, unitVectors, out);
 }
 
 template <typename Real>
 PARLOOP_HOST_DEVICE inline void kernel_MORPHOLOGY_CalcBedGradient(const Real* const* coordinates, const int* nrTrueNb,
-                                              const Real* const* distCent, const Real* const* unitCent,
-                                              const Real* bottomEl, const Real* const* neighbourBottomEl,
-                                              const Real* geomWght, Real* bedGrdnt) {
+                                                                  const Real* const* distCent, const Real* const* unitCent,
+                                                                  const Real* bottomEl, const Real* const* neighbourBottomEl,
+                                                                  const Real* geomWght, Real* bedGrdnt) {
   switch (intParameter(model::ParameterID::BedGradientType)) {
     case 1:
       computeBedGradient(*nrTrueNb, *bottomEl, neighbourBottomEl, coordinates, distCent, unitCent, bedGrdnt);
@@ -75,7 +74,7 @@ PARLOOP_HOST_DEVICE inline Real localSlopeFactor(Real sS, Real sN) {
 
 template <typename Real>
 PARLOOP_HOST_DEVICE inline void kernel_MORPHOLOGY_LocalBedSlope(const Real* hydState, const Real* bottomEl, const Real* bedGrdnt,
-                                            Real* thetaCrt) {
+                                                                Real* thetaCrt) {
   using model::ParameterID;
   const bool constant = intParameter(ParameterID::ThetaCriticalType) == 2 &&
                         intParameter(ParameterID::VegetationOn) != 1;

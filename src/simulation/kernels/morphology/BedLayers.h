@@ -15,12 +15,11 @@
 // floor is not kept. Tolerances are the precision's threshold (1e-12 m in double precision).
 #pragma once
 
-#include "parloop/HostDevice.h"
-
 #include <algorithm>
 #include <cmath>
 
 #include "kernels/morphology/GrainClasses.h"
+#include "parloop/HostDevice.h"
 
 namespace kernels {
 
@@ -129,7 +128,7 @@ PARLOOP_HOST_DEVICE inline void depositSublayers(BedLayerStep<Real>& s) {
 // loss[k]: class k's net loss in the step as bed thickness (negative for deposition).
 template <typename Real>
 PARLOOP_HOST_DEVICE inline void updateBedLayers(Real newBed, Real oldBed, Real newActive, Real oldActive, const Real* loss,
-                            int* subLayerId, Real* subLayerEl, Real* activeFractions, Real* subFractions) {
+                                                int* subLayerId, Real* subLayerEl, Real* activeFractions, Real* subFractions) {
   detail::BedLayerStep<Real> s{newBed, newActive, oldBed - oldActive, newBed - newActive, {}, subLayerId,
                                subLayerEl, activeFractions, subFractions};
   const int n = s.classes();

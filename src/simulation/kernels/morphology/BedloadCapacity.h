@@ -18,12 +18,11 @@
 // first NGrains slots of both outputs and is shared with the node-string morphological states.
 #pragma once
 
-#include "parloop/HostDevice.h"
-
 #include <algorithm>
 #include <cmath>
 
 #include "kernels/morphology/GrainClasses.h"
+#include "parloop/HostDevice.h"
 
 namespace kernels {
 
@@ -207,7 +206,7 @@ private:
 // critical value; fractions: the 10-slot active-layer fractions.
 template <typename Real>
 PARLOOP_HOST_DEVICE inline void computeBedloadCapacity(const Real* absQ, const Real* invH, const Real* cf, const Real* thetaCr,
-                                   const Real* fractions, Real* capacity, Real* derivative) {
+                                                       const Real* fractions, Real* capacity, Real* derivative) {
   const detail::BedloadFormula<Real> formula(*absQ, *invH, *cf, *thetaCr, fractions);
   const int type = intParameter(model::ParameterID::BedloadType);
   for (int i = 0; i < formula.classes() && i < maxGrainClasses; ++i) {
@@ -218,8 +217,8 @@ PARLOOP_HOST_DEVICE inline void computeBedloadCapacity(const Real* absQ, const R
 // With vegetation: the stage term's friction factor times the cell's stress ratio.
 template <typename Real>
 PARLOOP_HOST_DEVICE inline void computeVegetatedBedloadCapacity(const Real* absQ, const Real* invH, const Real* cf, const Real* thetaCr,
-                                            const Real* fractions, const Real* stressRatio, Real* capacity,
-                                            Real* derivative) {
+                                                                const Real* fractions, const Real* stressRatio, Real* capacity,
+                                                                Real* derivative) {
   const detail::BedloadFormula<Real> formula(*absQ, *invH, *cf, *thetaCr, fractions);
   const bool perClass = intParameter(model::ParameterID::BedloadType) == 6;
   for (int i = 0; i < formula.classes() && i < maxGrainClasses; ++i) {

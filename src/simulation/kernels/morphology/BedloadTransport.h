@@ -11,11 +11,10 @@
 // belong to the suspended-load closure and are not read here.
 #pragma once
 
-#include "parloop/HostDevice.h"
-
 #include <cmath>
 
 #include "kernels/morphology/BedloadCapacity.h"
+#include "parloop/HostDevice.h"
 
 namespace kernels {
 

@@ -15,13 +15,12 @@
 // Codes without a rule give zero fluxes. The Chezy values are null without friction.
 #pragma once
 
-#include "parloop/HostDevice.h"
-
 #include <algorithm>
 #include <cmath>
 
 #include "kernels/morphology/EdgeFluxes.h"
 #include "model/ModelContracts.h"
+#include "parloop/HostDevice.h"
 
 namespace kernels {
 
@@ -49,8 +48,8 @@ struct MorphologyBoundaryCell {
 // F (a zeroed 10-slot array) = the class fluxes of one boundary edge.
 template <typename Real>
 PARLOOP_HOST_DEVICE inline void computeMorphologyBoundaryFlux(Real dt, const int* morBType, const Real* N, Real length, const Real* n,
-                                          const detail::MorphologyBoundaryCell<Real>& L,
-                                          const detail::MorphologyBoundaryCell<Real>& R, Real* F) {
+                                                              const detail::MorphologyBoundaryCell<Real>& L,
+                                                              const detail::MorphologyBoundaryCell<Real>& R, Real* F) {
   namespace mor = model::morphology;
   using model::ParameterID;
   const int count = grainClassCount();

@@ -12,12 +12,11 @@
 // with a dry cell carries nothing. The dynamic wall of the boundary kernel shares the routine.
 #pragma once
 
-#include "parloop/HostDevice.h"
-
 #include <algorithm>
 #include <cmath>
 
 #include "kernels/morphology/GrainClasses.h"
+#include "parloop/HostDevice.h"
 
 namespace kernels {
 
@@ -102,7 +101,7 @@ PARLOOP_HOST_DEVICE inline bool lateralOptions() {
 
 template <typename Real>
 PARLOOP_HOST_DEVICE inline void upwindFluxes(const Real* n, const MorphologyEdgeCell<Real>& L, const MorphologyEdgeCell<Real>& R,
-                         Real* out) {
+                                             Real* out) {
   const int count = grainClassCount();
   Real QL[2 * maxGrainClasses] = {}, QR[2 * maxGrainClasses] = {};
   gatherGrainVectors(count, L.capacity[0], L.capacity[1], L.capacity[2], L.capacity[3], QL);
@@ -163,7 +162,7 @@ PARLOOP_HOST_DEVICE inline void hllFlux(const Real* n, const MorphologyEdgeCell<
 // out[0 .. NGrains - 1] (a zeroed 10-slot array) = the class fluxes of the edge with normal n.
 template <typename Real>
 PARLOOP_HOST_DEVICE inline void computeMorphologyEdgeFlux(const Real* n, const MorphologyEdgeCell<Real>& L,
-                                      const MorphologyEdgeCell<Real>& R, Real* out) {
+                                                          const MorphologyEdgeCell<Real>& R, Real* out) {
   if (L.wet == 0 || R.wet == 0) return;
   if (intParameter(model::ParameterID::BedloadFluxType) == model::morphology::UpwindBedloadSolver) {
     detail::upwindFluxes(n, L, R, out);

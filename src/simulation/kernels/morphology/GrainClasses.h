@@ -13,14 +13,13 @@
 // factor and the unit vector.
 #pragma once
 
-#include "parloop/HostDevice.h"
-
 #include <cmath>
 
 #include "kernels/Numerics.h"
 #include "kernels/Parameters.h"
 #include "kernels/morphology/GrainSizes.h"
 #include "model/ModelContracts.h"
+#include "parloop/HostDevice.h"
 
 namespace kernels {
 
@@ -63,14 +62,14 @@ PARLOOP_HOST_DEVICE inline void scatterGroups(int count, const Source* in, Targe
 // out[0 .. count - 1] = the class values of the groups; other slots untouched.
 template <typename Real>
 PARLOOP_HOST_DEVICE inline void gatherGrainFractions(int count, const Real* group1, const Real* group2, const Real* group3,
-                                 const Real* group4, Real* out) {
+                                                     const Real* group4, Real* out) {
   const Real* const groups[4] = {group1, group2, group3, group4};
   detail::gatherGroups<1>(count, groups, out);
 }
 
 template <typename Real>
 PARLOOP_HOST_DEVICE inline void scatterGrainFractions(int count, const Real* in, Real* group1, Real* group2, Real* group3,
-                                  Real* group4) {
+                                                      Real* group4) {
   Real* const groups[4] = {group1, group2, group3, group4};
   detail::scatterGroups<1>(count, in, groups);
 }
@@ -78,27 +77,27 @@ PARLOOP_HOST_DEVICE inline void scatterGrainFractions(int count, const Real* in,
 // As gatherGrainFractions into row `row` of a table of rows of 10 values.
 template <typename Real>
 PARLOOP_HOST_DEVICE inline void fillKernelArgumentRow(int count, const Real* group1, const Real* group2, const Real* group3,
-                                  const Real* group4, int row, Real* table) {
+                                                      const Real* group4, int row, Real* table) {
   gatherGrainFractions(count, group1, group2, group3, group4, table + row * maxGrainClasses);
 }
 
 template <typename Real>
 PARLOOP_HOST_DEVICE inline void scatterGrainFractionRow(int count, const Real* table, int row, Real* group1, Real* group2,
-                                    Real* group3, Real* group4) {
+                                                        Real* group3, Real* group4) {
   scatterGrainFractions(count, table + row * maxGrainClasses, group1, group2, group3, group4);
 }
 
 // Per-class vectors: out[2i], out[2i + 1] = (x, y) of class i + 1.
 template <typename Real>
 PARLOOP_HOST_DEVICE inline void gatherGrainVectors(int count, const Real* group1, const Real* group2, const Real* group3,
-                               const Real* group4, Real* out) {
+                                                   const Real* group4, Real* out) {
   const Real* const groups[4] = {group1, group2, group3, group4};
   detail::gatherGroups<2>(count, groups, out);
 }
 
 template <typename Real>
 PARLOOP_HOST_DEVICE inline void scatterGrainVectors(int count, const Real* in, Real* group1, Real* group2, Real* group3,
-                                Real* group4) {
+                                                    Real* group4) {
   Real* const groups[4] = {group1, group2, group3, group4};
   detail::scatterGroups<2>(count, in, groups);
 }

@@ -5,11 +5,10 @@
 // the run's real type on the run's parameters.
 #pragma once
 
-#include "parloop/HostDevice.h"
-
 #include <algorithm>
 
 #include "model/ModelContracts.h"
+#include "parloop/HostDevice.h"
 
 namespace kernels {
 

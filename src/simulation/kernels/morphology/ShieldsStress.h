@@ -13,12 +13,11 @@
 // does not use; `VegState` is null unless VegetationOn is 1.
 #pragma once
 
-#include "parloop/HostDevice.h"
-
 #include <cmath>
 
 #include "kernels/hydraulics/WetDry.h"
 #include "kernels/morphology/GrainClasses.h"
+#include "parloop/HostDevice.h"
 
 namespace kernels {
 
@@ -39,8 +38,8 @@ PARLOOP_HOST_DEVICE inline Real yalinCriticalShields(Real dStar) {
 // vegState: (aboveground biomass density, belowground biomass density, rooting depth).
 template <typename Real>
 PARLOOP_HOST_DEVICE inline void kernel_MORPHOLOGY_CalcCritShieldsStress(const Real* fractions1, const Real* fractions2,
-                                                    const Real* fractions3, const Real* fractions4,
-                                                    const Real* vegState, Real* thetaCrt) {
+                                                                        const Real* fractions3, const Real* fractions4,
+                                                                        const Real* vegState, Real* thetaCrt) {
   using model::ParameterID;
   Real theta;
   if (intParameter(ParameterID::ThetaCriticalType) == 1) {
@@ -61,7 +60,7 @@ PARLOOP_HOST_DEVICE inline void kernel_MORPHOLOGY_CalcCritShieldsStress(const Re
 
 template <typename Real>
 PARLOOP_HOST_DEVICE inline void kernel_MORPHOLOGY_CalcShieldsStress(const Real* hydState, const Real* bottomEl, const Real* chezyCoe,
-                                                Real* theta1, Real* theta2, Real* theta3, Real* theta4) {
+                                                                    Real* theta1, Real* theta2, Real* theta3, Real* theta4) {
   using model::ParameterID;
   const int n = grainClassCount();
   Real theta[maxGrainClasses] = {};

@@ -20,8 +20,6 @@
 // The uninjected fraction N - (particles placed) is summed for the next injections.
 #pragma once
 
-#include "parloop/HostDevice.h"
-
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -29,6 +27,7 @@
 
 #include "kernels/particles/ParticleRandom.h"
 #include "kernels/particles/ParticleRows.h"
+#include "parloop/HostDevice.h"
 
 namespace kernels {
 
@@ -77,7 +76,7 @@ PARLOOP_HOST_DEVICE inline void pointInTriangle(const Real* corner, ParticleRand
 
 template <typename Real>
 PARLOOP_HOST_DEVICE inline void kernel_LAGRANGIAN_InjectionCount(const Real* remainder, const Real* record, const int* isWetted,
-                                             int* type) {
+                                                                 int* type) {
   namespace entry = particle::boundaryTypeEntry;
   type[entry::firstSlot] = 0;
   if (!detail::isInflowEdge(isWetted, type)) return;
@@ -92,8 +91,8 @@ PARLOOP_HOST_DEVICE inline void kernel_LAGRANGIAN_InjectionCount(const Real* rem
 // arrays come through the anchor map `PartZero`: the pointers are their starts.
 template <typename Real>
 PARLOOP_HOST_DEVICE inline void kernel_LAGRANGIAN_Boundary(const int* idOffset, const Real* remainder, const int* freshRows,
-                                       const Real* record, const int* isWetted, const Real* corners, int* type,
-                                       Real* age, int* ids, Real* position, Real* uninjected) {
+                                                           const Real* record, const int* isWetted, const Real* corners, int* type,
+                                                           Real* age, int* ids, Real* position, Real* uninjected) {
   namespace entry = particle::boundaryTypeEntry;
   if (!detail::isInflowEdge(isWetted, type)) return;
   const detail::EdgeInjection<Real> injection = detail::edgeInjection(record, *remainder);

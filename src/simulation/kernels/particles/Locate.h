@@ -12,14 +12,13 @@
 // starts of the whole arrays, indexed by the particle's cell and leaf.
 #pragma once
 
-#include "parloop/HostDevice.h"
-
 #include <algorithm>
 
 #include "kernels/Numerics.h"
 #include "kernels/Parameters.h"
 #include "kernels/particles/ParticleRows.h"
 #include "kernels/particles/PolygonContainsPoint.h"
+#include "parloop/HostDevice.h"
 
 namespace kernels {
 
@@ -62,8 +61,8 @@ PARLOOP_HOST_DEVICE inline int findParticleCell(Real x, Real y, const Real* ndCo
 
 template <typename Real>
 PARLOOP_HOST_DEVICE inline void kernel_LAGRANGIAN_Locate(const Real* ndCoords, const Real* hydState, const Real* bottomEl,
-                                     const int* listIndex, const int* cellList, Real* position, Real* velocity,
-                                     Real* age, int* ids) {
+                                                         const int* listIndex, const int* cellList, Real* position, Real* velocity,
+                                                         Real* age, int* ids) {
   const int cell = isActiveParticle(ids)
                        ? detail::findParticleCell(position[0], position[1], ndCoords, listIndex, cellList)
                        : -1;

@@ -5,10 +5,9 @@
 // search grid's origin (`QtreeDefinition` slots 1 and 2), outside every cell.
 #pragma once
 
-#include "parloop/HostDevice.h"
-
 #include "kernels/Parameters.h"
 #include "model/ModelContracts.h"
+#include "parloop/HostDevice.h"
 
 namespace kernels {
 

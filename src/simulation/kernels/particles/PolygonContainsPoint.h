@@ -12,9 +12,9 @@
 // the edge's extent) counts as inside. A polygon without vertices contains nothing.
 #pragma once
 
-#include "parloop/HostDevice.h"
-
 #include <algorithm>
+
+#include "parloop/HostDevice.h"
 
 namespace kernels {
 

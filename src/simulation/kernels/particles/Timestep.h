@@ -5,14 +5,13 @@
 // minimum, at most ten hydraulic steps.
 #pragma once
 
-#include "parloop/HostDevice.h"
-
 #include <algorithm>
 #include <cmath>
 
 #include "kernels/Numerics.h"
 #include "kernels/Parameters.h"
 #include "kernels/particles/ParticleRows.h"
+#include "parloop/HostDevice.h"
 
 namespace kernels {
 

@@ -19,8 +19,6 @@
 // (no friction: G = 0, no walk and no lift).
 #pragma once
 
-#include "parloop/HostDevice.h"
-
 #include <algorithm>
 #include <cmath>
 
@@ -28,6 +26,7 @@
 #include "kernels/Parameters.h"
 #include "kernels/particles/ParticleRandom.h"
 #include "kernels/particles/ParticleRows.h"
+#include "parloop/HostDevice.h"
 
 namespace kernels {
 
@@ -105,9 +104,9 @@ PARLOOP_HOST_DEVICE inline Real verticalVelocity(Real u, Real v, Real chezyFacto
 // inertia, vertical: the switches (0 off); chezyCoe: null without friction.
 template <typename Real>
 PARLOOP_HOST_DEVICE inline void kernel_LAGRANGIAN_Transport(const int* inertia, const int* vertical, const Real* dt,
-                                        const Real* hydState, const Real* bottomEl, const int* isWetted,
-                                        const Real* chezyCoe, int* ids, Real* attribute, Real* age, Real* position,
-                                        Real* velocity) {
+                                                            const Real* hydState, const Real* bottomEl, const int* isWetted,
+                                                            const Real* chezyCoe, int* ids, Real* attribute, Real* age, Real* position,
+                                                            Real* velocity) {
   namespace vel = particle::velocity;
   const int cell = ids[particle::ids::cell];
   if (isActiveParticle(ids) && cell < 0) return;

@@ -11,23 +11,22 @@
 // relaxation time below it give no relaxation flux. Walls write every slot of a family.
 #pragma once
 
-#include "parloop/HostDevice.h"
-
 #include "kernels/Numerics.h"
 #include "kernels/scalars/RelaxedDiffusion.h"
 #include "kernels/scalars/ScalarFamilies.h"
+#include "parloop/HostDevice.h"
 
 namespace kernels {
 
 template <typename Real>
 PARLOOP_HOST_DEVICE inline void kernel_SCALARS_InternalFluxes(const int* suspended, const int* kEpsilon, const int* tracers,
-                                          const Real* normal, const int* wetL, const int* wetR, const Real* hydL,
-                                          const Real* hydR, const Real* zL, const Real* zR, const Real* fluxesHy,
-                                          const Real* suTensorL, const Real* suTensorR, const Real* tbTensorL,
-                                          const Real* tbTensorR, const Real* trTensorL, const Real* trTensorR,
-                                          const Real* susStateL, const Real* susStateR, const Real* trbStateL,
-                                          const Real* trbStateR, const Real* trcStateL, const Real* trcStateR,
-                                          Real* fluxesSu, Real* fluxesTb, Real* fluxesTr) {
+                                                              const Real* normal, const int* wetL, const int* wetR, const Real* hydL,
+                                                              const Real* hydR, const Real* zL, const Real* zR, const Real* fluxesHy,
+                                                              const Real* suTensorL, const Real* suTensorR, const Real* tbTensorL,
+                                                              const Real* tbTensorR, const Real* trTensorL, const Real* trTensorR,
+                                                              const Real* susStateL, const Real* susStateR, const Real* trbStateL,
+                                                              const Real* trbStateR, const Real* trcStateL, const Real* trcStateR,
+                                                              Real* fluxesSu, Real* fluxesTb, Real* fluxesTr) {
   auto family = [&](const ScalarFamily<Real>& f, const Real* KL, const Real* KR, const Real* SL, const Real* SR,
                     Real* F) {
     computeScalarEdgeFluxes(1, f.diffuse, f.count, *wetL, *wetR, f.relaxation, normal, hydL, hydR, *zL, *zR,
@@ -41,10 +40,10 @@ PARLOOP_HOST_DEVICE inline void kernel_SCALARS_InternalFluxes(const int* suspend
 // reyState is not read: the Reynolds terms see the discharges on the wall.
 template <typename Real>
 PARLOOP_HOST_DEVICE inline void kernel_SCALARS_WallFluxes(const int* suspended, const int* turbulence, const int* kEpsilon,
-                                      const int* tracers, const Real* normal, const Real* hydState,
-                                      const Real* bottomEl, const Real* susState, const Real* trbState,
-                                      const Real* /*reyState*/, const Real* trcState, Real* fluxesSu,
-                                      Real* fluxesTb, Real* fluxesRe, Real* fluxesTr) {
+                                                          const int* tracers, const Real* normal, const Real* hydState,
+                                                          const Real* bottomEl, const Real* susState, const Real* trbState,
+                                                          const Real* /*reyState*/, const Real* trcState, Real* fluxesSu,
+                                                          Real* fluxesTb, Real* fluxesRe, Real* fluxesTr) {
   const bool water = hydState[0] - *bottomEl >= Thresholds<Real>::tiny;
   auto wallValue = [&](Real value) { return water ? value : Real(0); };
   if (*suspended == 1) {

@@ -21,9 +21,9 @@ inline constexpr Real turbulenceFloor = Real(1e-7);
 // The flags say which modules the model configures; the data of the others are absent.
 template <typename Real>
 PARLOOP_HOST_DEVICE inline void kernel_SCALARS_InitializeCellFeatures(const int* suspended, const int* turbulence, const int* tracers,
-                                                  const int* isWetted, Real* susState, Real* suTensor,
-                                                  Real* trbState, Real* tbTensor, Real* reyState, Real* trbVisco,
-                                                  Real* trcState, Real* trTensor) {
+                                                                      const int* isWetted, Real* susState, Real* suTensor,
+                                                                      Real* trbState, Real* tbTensor, Real* reyState, Real* trbVisco,
+                                                                      Real* trcState, Real* trTensor) {
   const bool dry = *isWetted == 0;
   if (*suspended == 1) {
     if (dry) susState[0] = Real(0);

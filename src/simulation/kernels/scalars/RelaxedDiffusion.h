@@ -19,11 +19,10 @@
 // Fluxes are per unit edge length, positive from the edge's left to its right cell.
 #pragma once
 
-#include "parloop/HostDevice.h"
-
 #include <cmath>
 
 #include "kernels/Numerics.h"
+#include "parloop/HostDevice.h"
 
 namespace kernels {
 
@@ -43,7 +42,7 @@ PARLOOP_HOST_DEVICE inline Real normalDiffusivity(const Real* K, const Real* n) 
 // flux of U from F[0] (which may hold an advective flux) and overwrites F[1], F[2].
 template <typename Real>
 PARLOOP_HOST_DEVICE inline void computeRelaxedDiffusionFlux(Real hL, Real hR, Real tau, const Real* n, const Real* SL, const Real* SR,
-                                        const Real* KL, const Real* KR, Real* F) {
+                                                            const Real* KL, const Real* KR, Real* F) {
   const Real kLx = KL[0] * n[0] + KL[2] * n[1], kLy = KL[2] * n[0] + KL[1] * n[1];
   const Real kRx = KR[0] * n[0] + KR[2] * n[1], kRy = KR[2] * n[0] + KR[1] * n[1];
   const Real sL = kLx * n[0] + kLy * n[1];
@@ -77,8 +76,8 @@ PARLOOP_HOST_DEVICE inline void computeWallRelaxationFlux(Real value, Real invTa
 // Overwrites the count flux triples of F.
 template <typename Real>
 PARLOOP_HOST_DEVICE inline void computeScalarEdgeFluxes(int advect, int diffuse, int count, int wetL, int wetR, Real tau, const Real* n,
-                                    const Real* hydL, const Real* hydR, Real zL, Real zR, const Real* waterFlux,
-                                    const Real* KL, const Real* KR, const Real* SL, const Real* SR, Real* F) {
+                                                        const Real* hydL, const Real* hydR, Real zL, Real zR, const Real* waterFlux,
+                                                        const Real* KL, const Real* KR, const Real* SL, const Real* SR, Real* F) {
   const Real v = waterFlux[0];
   const Real upwindInverseDepth = v > 0 ? guardedInverse(hydL[0] - zL) : guardedInverse(hydR[0] - zR);
   const Real higherBed = std::fmax(zL, zR);

@@ -12,9 +12,8 @@
 // test the flags and never touch an absent family's pointers.
 #pragma once
 
-#include "parloop/HostDevice.h"
-
 #include "kernels/Parameters.h"
+#include "parloop/HostDevice.h"
 
 namespace kernels {
 

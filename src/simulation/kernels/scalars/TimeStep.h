@@ -11,14 +11,13 @@
 // The launch function turns that minimum into the domain's step (kernels/TimeStepRule.h).
 #pragma once
 
-#include "parloop/HostDevice.h"
-
 #include <algorithm>
 #include <cmath>
 
 #include "kernels/Numerics.h"
 #include "kernels/scalars/RelaxedDiffusion.h"
 #include "kernels/scalars/ScalarFamilies.h"
+#include "parloop/HostDevice.h"
 
 namespace kernels {
 
@@ -46,7 +45,7 @@ struct SideTensors {
 
 template <typename Real>
 PARLOOP_HOST_DEVICE inline Real scalarSideSpeed(const ScalarFlags& flags, const Real* n, int isWetted, const Real* hydState, Real bottomEl,
-                            const SideTensors<Real>& K) {
+                                                const SideTensors<Real>& K) {
   if (isWetted != 1) return Thresholds<Real>::tiny;
   const Real h = std::max(hydState[0] - bottomEl, Real(0));
   const Real qn = std::fabs(n[0] * hydState[1] + n[1] * hydState[2]);
@@ -75,12 +74,12 @@ PARLOOP_HOST_DEVICE inline Real scalarSideSpeed(const ScalarFlags& flags, const 
 
 template <typename Real>
 PARLOOP_HOST_DEVICE inline void kernel_SCALARS_TimeStep(const int* suspended, const int* turbulence, const int* kEpsilon,
-                                    const int* tracers, const Real* normal, const Real* charSize, const int* wetL,
-                                    const int* wetR, const Real* hydL, const Real* hydR, const Real* zL,
-                                    const Real* zR, const Real* suTensorL, const Real* suTensorR,
-                                    const Real* tbTensorL, const Real* tbTensorR, const Real* trbViscoL,
-                                    const Real* trbViscoR, const Real* trTensorL, const Real* trTensorR,
-                                    Real* limit) {
+                                                        const int* tracers, const Real* normal, const Real* charSize, const int* wetL,
+                                                        const int* wetR, const Real* hydL, const Real* hydR, const Real* zL,
+                                                        const Real* zR, const Real* suTensorL, const Real* suTensorR,
+                                                        const Real* tbTensorL, const Real* tbTensorR, const Real* trbViscoL,
+                                                        const Real* trbViscoR, const Real* trTensorL, const Real* trTensorR,
+                                                        Real* limit) {
   const ScalarFlags flags{*suspended, *turbulence, *kEpsilon, *tracers};
   const Real speedL =
       detail::scalarSideSpeed(flags, normal, *wetL, hydL, *zL, {suTensorL, tbTensorL, trbViscoL, trTensorL});

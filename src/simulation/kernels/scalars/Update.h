@@ -9,13 +9,12 @@
 // the run through the launch function when `SafeMode` is 1.
 #pragma once
 
-#include "parloop/HostDevice.h"
-
 #include <algorithm>
 #include <cmath>
 
 #include "kernels/Numerics.h"
 #include "kernels/scalars/ScalarFamilies.h"
+#include "parloop/HostDevice.h"
 
 namespace kernels {
 
@@ -23,8 +22,8 @@ namespace kernels {
 // check: the thread's OP_MIN value of the conservation flag.
 template <typename Real>
 PARLOOP_HOST_DEVICE inline void updateScalarState(bool clip, int isWetted, int count, Real area, const Real* const* edgeLength,
-                              const int* edgeSign, Real tau, Real dt, const Real* const* fluxes, Real* state,
-                              int* check) {
+                                                  const int* edgeSign, Real tau, Real dt, const Real* const* fluxes, Real* state,
+                                                  int* check) {
   const Real w = dt / area;
   const Real relax = tau * guardedInverse(tau + dt);
   bool finite = true;
@@ -46,11 +45,11 @@ PARLOOP_HOST_DEVICE inline void updateScalarState(bool clip, int isWetted, int c
 
 template <typename Real>
 PARLOOP_HOST_DEVICE inline void kernel_SCALARS_Update(const Real* dt, const int* suspended, const int* turbulence, const int* kEpsilon,
-                                  const int* tracers, const Real* geomArea, const Real* const* geomLeng,
-                                  const int* edgeSign, const int* isWetted, const Real* const* fluxesSu,
-                                  const Real* const* fluxesTb, const Real* const* fluxesRe,
-                                  const Real* const* fluxesTr, Real* susState, Real* trbState, Real* reyState,
-                                  Real* trcState, int* check) {
+                                                      const int* tracers, const Real* geomArea, const Real* const* geomLeng,
+                                                      const int* edgeSign, const int* isWetted, const Real* const* fluxesSu,
+                                                      const Real* const* fluxesTb, const Real* const* fluxesRe,
+                                                      const Real* const* fluxesTr, Real* susState, Real* trbState, Real* reyState,
+                                                      Real* trcState, int* check) {
   auto update = [&](bool clip, const ScalarFamily<Real>& f, const Real* const* fluxes, Real* state) {
     updateScalarState(clip, *isWetted, f.count, *geomArea, geomLeng, edgeSign, f.relaxation, *dt, fluxes, state, check);
   };

@@ -12,14 +12,13 @@
 // every step, for the next.
 #pragma once
 
-#include "parloop/HostDevice.h"
-
 #include <algorithm>
 #include <cmath>
 
 #include "kernels/Numerics.h"
 #include "kernels/Parameters.h"
 #include "kernels/scalars/RelaxedDiffusion.h"
+#include "parloop/HostDevice.h"
 
 namespace kernels {
 
@@ -33,7 +32,7 @@ PARLOOP_HOST_DEVICE inline void kernel_TEMPERATURE_InitializeCellFeatures(Real* 
 
 template <typename Real>
 PARLOOP_HOST_DEVICE inline void kernel_TEMPERATURE_DiffusionCoeff(const int* diffusionType, const Real* chezyCoe, const Real* hydState,
-                                              Real* tempDiff) {
+                                                                  Real* tempDiff) {
   using P = model::ParameterID;
   const int type = *diffusionType;
   if (type != ConstantDiffusion && type != DynamicDiffusion) {

@@ -14,14 +14,13 @@
 // Depths and `Epsilon` below the threshold count as zero: no temperature, no relaxation flux.
 #pragma once
 
-#include "parloop/HostDevice.h"
-
 #include <cmath>
 
 #include "kernels/Numerics.h"
 #include "kernels/Parameters.h"
 #include "kernels/scalars/RelaxedDiffusion.h"
 #include "model/ModelContracts.h"
+#include "parloop/HostDevice.h"
 
 namespace kernels {
 
@@ -30,7 +29,7 @@ namespace detail {
 // (0, -nx T / eps, -ny T / eps) with T the cell's temperature.
 template <typename Real>
 PARLOOP_HOST_DEVICE inline void temperatureWallTriple(const Real* tmpState, const Real* hydState, Real bottomEl, const Real* n,
-                                  Real* flux) {
+                                                      Real* flux) {
   const Real T = *tmpState * guardedInverse(hydState[0] - bottomEl);
   computeWallRelaxationFlux(T, guardedInverse(realParameter<Real>(model::ParameterID::Epsilon)), n, flux);
 }
@@ -40,10 +39,10 @@ PARLOOP_HOST_DEVICE inline void temperatureWallTriple(const Real* tmpState, cons
 // tmpDerivL/R, tempDiffL/R: absent (null) when `TmpDiffusionType` is 0.
 template <typename Real>
 PARLOOP_HOST_DEVICE inline void kernel_TEMPERATURE_InternalFluxes(const Real* normal, const Real* fluxesHy, const int* wetL,
-                                              const int* wetR, const Real* hydL, const Real* hydR, const Real* zL,
-                                              const Real* zR, const Real* tmpL, const Real* tmpR,
-                                              const Real* tmpDerivL, const Real* tmpDerivR, const Real* tempDiffL,
-                                              const Real* tempDiffR, Real* fluxesTP) {
+                                                                  const int* wetR, const Real* hydL, const Real* hydR, const Real* zL,
+                                                                  const Real* zR, const Real* tmpL, const Real* tmpR,
+                                                                  const Real* tmpDerivL, const Real* tmpDerivR, const Real* tempDiffL,
+                                                                  const Real* tempDiffR, Real* fluxesTP) {
   const Real v = fluxesHy[0];
   const Real hL = hydL[0] - *zL, hR = hydR[0] - *zR;
   fluxesTP[0] = v >= 0 ? v * *tmpL * guardedInverse(hL) : v * *tmpR * guardedInverse(hR);
@@ -63,15 +62,15 @@ PARLOOP_HOST_DEVICE inline void kernel_TEMPERATURE_InternalFluxes(const Real* no
 
 template <typename Real>
 PARLOOP_HOST_DEVICE inline void kernel_TEMPERATURE_WallFluxes(const Real* normal, const Real* tmpState, const Real* hydState,
-                                          const Real* bottomEl, Real* fluxesTP) {
+                                                              const Real* bottomEl, Real* fluxesTP) {
   detail::temperatureWallTriple(tmpState, hydState, *bottomEl, normal, fluxesTP);
 }
 
 // The inner cell is the edge's left cell.
 template <typename Real>
 PARLOOP_HOST_DEVICE inline void kernel_TEMPERATURE_Boundary(const int* temBType, const Real* numValue, const Real* normal,
-                                        const Real* fluxesHy, const Real* tmpState, const Real* hydState,
-                                        const Real* bottomEl, Real* fluxesTP) {
+                                                            const Real* fluxesHy, const Real* tmpState, const Real* hydState,
+                                                            const Real* bottomEl, Real* fluxesTP) {
   namespace transport = model::transport;
   using Type = transport::TemperatureBoundaryType;
   detail::temperatureWallTriple(tmpState, hydState, *bottomEl, normal, fluxesTP);

@@ -18,14 +18,13 @@
 // flag (the launch stops the run when `SafeMode` is 1).
 #pragma once
 
-#include "parloop/HostDevice.h"
-
 #include <algorithm>
 #include <cmath>
 
 #include "kernels/Numerics.h"
 #include "kernels/Parameters.h"
 #include "model/ModelContracts.h"
+#include "parloop/HostDevice.h"
 
 namespace kernels {
 
@@ -62,8 +61,8 @@ PARLOOP_HOST_DEVICE inline HeatBalance<Real> meteoHeatBalance(Real Tw, const Rea
 // value.
 template <typename Real>
 PARLOOP_HOST_DEVICE inline void kernel_TEMPERATURE_Source(const Real* dt, const int* sinkType, const Real* numValue,
-                                      const int* isWetted, const Real* hydState, const Real* bottomEl,
-                                      const Real* chezyCoe, Real* tmpState, int* positive) {
+                                                          const int* isWetted, const Real* hydState, const Real* bottomEl,
+                                                          const Real* chezyCoe, Real* tmpState, int* positive) {
   using P = model::ParameterID;
   if (*isWetted != 0 && *sinkType == model::transport::Meteo) {
     const Real ih = guardedInverse(hydState[0] - *bottomEl);

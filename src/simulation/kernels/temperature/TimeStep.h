@@ -7,14 +7,13 @@
 // (kernels/TimeStepRule.h).
 #pragma once
 
-#include "parloop/HostDevice.h"
-
 #include <algorithm>
 #include <cmath>
 
 #include "kernels/Numerics.h"
 #include "kernels/Parameters.h"
 #include "kernels/scalars/RelaxedDiffusion.h"
+#include "parloop/HostDevice.h"
 
 namespace kernels {
 
@@ -23,7 +22,7 @@ namespace detail {
 // tempDiff: null when the model has no temperature diffusion.
 template <typename Real>
 PARLOOP_HOST_DEVICE inline Real temperatureSideLimit(Real charSize, int isWetted, const Real* hydState, Real bottomEl,
-                                 const Real* tempDiff, const Real* n) {
+                                                     const Real* tempDiff, const Real* n) {
   if (isWetted != 1) return Thresholds<Real>::huge;
   const Real h = std::max(hydState[0] - bottomEl, Real(0));
   const Real c = std::sqrt(realParameter<Real>(model::ParameterID::Gravity) * h);
@@ -43,8 +42,8 @@ PARLOOP_HOST_DEVICE inline Real temperatureSideLimit(Real charSize, int isWetted
 // tempDiffL, tempDiffR: absent (null) when `TmpDiffusionType` is 0.
 template <typename Real>
 PARLOOP_HOST_DEVICE inline void kernel_TEMPERATURE_TimeStep(const Real* normal, const Real* charSize, const int* wetL, const int* wetR,
-                                        const Real* hydL, const Real* hydR, const Real* zL, const Real* zR,
-                                        const Real* tempDiffL, const Real* tempDiffR, Real* limit) {
+                                                            const Real* hydL, const Real* hydR, const Real* zL, const Real* zR,
+                                                            const Real* tempDiffL, const Real* tempDiffR, Real* limit) {
   const Real left = detail::temperatureSideLimit(charSize[0], *wetL, hydL, *zL, tempDiffL, normal);
   const Real right = detail::temperatureSideLimit(charSize[1], *wetR, hydR, *zR, tempDiffR, normal);
   *limit = std::min(*limit, std::min(left, right));

@@ -6,13 +6,12 @@
 // `SafeMode` is 1; in debug mode the cell's number is printed.
 #pragma once
 
-#include "parloop/HostDevice.h"
-
 #include <algorithm>
 #include <cstdio>
 
 #include "kernels/Numerics.h"
 #include "kernels/Parameters.h"
+#include "parloop/HostDevice.h"
 
 namespace kernels {
 
@@ -20,9 +19,9 @@ namespace kernels {
 // positive: the thread's OP_MIN value.
 template <typename Real>
 PARLOOP_HOST_DEVICE inline void kernel_TEMPERATURE_Update(const int* active, const Real* dt, const Real* geomArea,
-                                      const Real* const* geomLeng, const int* edgeSign, const int* isWetted,
-                                      const Real* const* fluxesTP, Real* tmpDeriv, Real* tmpState,
-                                      const int* enumerator, int* positive) {
+                                                          const Real* const* geomLeng, const int* edgeSign, const int* isWetted,
+                                                          const Real* const* fluxesTP, Real* tmpDeriv, Real* tmpState,
+                                                          const int* enumerator, int* positive) {
   if (*active == 0) return;
   Real balance[3] = {Real(0), Real(0), Real(0)};
   for (int e = 0; e < 3; ++e)

@@ -14,12 +14,11 @@
 // the loader keeps `ListSize` within 0 .. maxNodeStringEdges (`validateNodeStrings`).
 #pragma once
 
-#include "parloop/HostDevice.h"
-
 #include <cmath>
 
 #include "kernels/Numerics.h"
 #include "kernels/hydraulics/WetDry.h"
+#include "parloop/HostDevice.h"
 
 namespace kernels {
 
@@ -27,11 +26,11 @@ inline constexpr int maxNodeStringEdges = 200;
 
 template <typename Real>
 PARLOOP_HOST_DEVICE inline void kernel_TOPOLOGY_NodeStringHydStates(const int* listSize, const int* edgeSign,
-                                                const Real* const* geomLeng,
-                                                const Real* const* fluxesHy,
-                                                const Real* const* cellState,
-                                                const Real* const* bottomEl,
-                                                const Real* const* geomArea, Real* hydState) {
+                                                                    const Real* const* geomLeng,
+                                                                    const Real* const* fluxesHy,
+                                                                    const Real* const* cellState,
+                                                                    const Real* const* bottomEl,
+                                                                    const Real* const* geomArea, Real* hydState) {
   Real wettedLength = 0, levelSum = 0, bedSum = 0, discharge = 0, area = 0, volume = 0;
   Real lowestBed = Real(1e12);
   for (int k = 0; k < *listSize; ++k) {

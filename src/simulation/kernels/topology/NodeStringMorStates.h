@@ -16,12 +16,11 @@
 // and `GeomArea` are part of the loop but not read.
 #pragma once
 
-#include "parloop/HostDevice.h"
-
 #include <cmath>
 
 #include "kernels/hydraulics/WetDry.h"
 #include "kernels/morphology/BedloadCapacity.h"
+#include "parloop/HostDevice.h"
 
 namespace kernels {
 

@@ -9,13 +9,12 @@
 // turbulence model's (nu_t, nu_t, 0). Slots beyond `NumTracers` are not written.
 #pragma once
 
-#include "parloop/HostDevice.h"
-
 #include <algorithm>
 #include <cmath>
 
 #include "kernels/Parameters.h"
 #include "kernels/scalars/RelaxedDiffusion.h"
+#include "parloop/HostDevice.h"
 
 namespace kernels {
 

@@ -5,19 +5,18 @@
 // is 1 or more, else the right one; its level always rises, whatever the flux direction.
 #pragma once
 
-#include "parloop/HostDevice.h"
-
 #include <cmath>
 
 #include "model/ModelContracts.h"
+#include "parloop/HostDevice.h"
 
 namespace kernels {
 
 template <typename Real>
 PARLOOP_HOST_DEVICE inline void kernel_TSUNAMI_Reset(const Real* dt, const int* hydBType, const Real* boundaryData,
-                                 const Real* geomLeng, const Real* fluxesHy,
-                                 const Real* geomAreaL, const Real* geomAreaR, Real* hydStateL,
-                                 Real* hydStateR) {
+                                                     const Real* geomLeng, const Real* fluxesHy,
+                                                     const Real* geomAreaL, const Real* geomAreaR, Real* hydStateL,
+                                                     Real* hydStateR) {
   namespace hyd = model::hydraulics;
   if (hydBType[hyd::boundaryTypeEntry::type] != hyd::ZqHydrographInternal) return;
   if (!(boundaryData[hyd::zqHydrograph::open] <= 0)) return;  // the edge is open: nothing to give back
