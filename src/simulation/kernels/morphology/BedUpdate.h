@@ -11,6 +11,7 @@
 
 #include "kernels/hydraulics/ExplicitUpdate.h"
 #include "kernels/morphology/BedLayers.h"
+#include "parloop/HostDevice.h"
 
 namespace kernels {
 
@@ -26,8 +27,8 @@ struct BedLayerGroups {
 // volume), returned as N = Σₖ Σᵢ sᵢ Fᵢₖ Lᵢ; loss[k] += w Σᵢ sᵢ Fᵢₖ Lᵢ, the bed thickness class k
 // loses with w = dt / area. fluxes[g][i]: fraction group g + 1 of edge i (null for unused groups).
 template <typename Real>
-inline Real cellSedimentOutflow(Real w, const Real* const* geomLeng, const Real* const* const* fluxes,
-                                const int* edgeSign, Real* loss) {
+PARLOOP_HOST_DEVICE inline Real cellSedimentOutflow(Real w, const Real* const* geomLeng, const Real* const* const* fluxes,
+                                                    const int* edgeSign, Real* loss) {
   const int n = grainClassCount();
   Real edgeFluxes[3 * maxGrainClasses] = {};
   for (int i = 0; i < 3; ++i) {
@@ -50,8 +51,8 @@ inline Real cellSedimentOutflow(Real w, const Real* const* geomLeng, const Real*
 // with several the active layer takes its thickness rule and `updateBedLayers` moves every
 // class between the layers. Stores the new AcLThick and fractions; the bed is the caller's.
 template <typename Real>
-inline void moveCellLayers(Real newBed, Real oldBed, const Real* loss, Real* acLThick, Real* subLayEl,
-                           int* subLayId, const BedLayerGroups<Real>& g) {
+PARLOOP_HOST_DEVICE inline void moveCellLayers(Real newBed, Real oldBed, const Real* loss, Real* acLThick, Real* subLayEl,
+                                               int* subLayId, const BedLayerGroups<Real>& g) {
   const int n = grainClassCount();
   Real active = *acLThick;
   if (n < 2) {
@@ -72,11 +73,11 @@ inline void moveCellLayers(Real newBed, Real oldBed, const Real* loss, Real* acL
 
 // fluxesM[g][i]: fraction group g + 1 of edge i's bed-load fluxes (null for unused groups).
 template <typename Real>
-inline void updateCellMorphology(const int* enumerator, Real dt, const Real* geomArea, const Real* const* geomLeng,
-                                 const Real* const* fluxesHy, const Real* const* const* fluxesM,
-                                 const int* edgeSign, Real* acLThick, Real* subLayEl, int* subLayId,
-                                 Real* hydState, Real* bottomEl, const BedLayerGroups<Real>& groups, int* isWetted,
-                                 int* check) {
+PARLOOP_HOST_DEVICE inline void updateCellMorphology(const int* enumerator, Real dt, const Real* geomArea, const Real* const* geomLeng,
+                                                     const Real* const* fluxesHy, const Real* const* const* fluxesM,
+                                                     const int* edgeSign, Real* acLThick, Real* subLayEl, int* subLayId,
+                                                     Real* hydState, Real* bottomEl, const BedLayerGroups<Real>& groups, int* isWetted,
+                                                     int* check) {
   const Real w = dt / *geomArea;
   const CellFluxBalance<Real> b = balanceCellFluxes(geomLeng, fluxesHy, edgeSign);
   Real loss[maxGrainClasses] = {};

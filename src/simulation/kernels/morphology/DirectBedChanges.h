@@ -12,6 +12,7 @@
 #include "kernels/hydraulics/ExplicitUpdate.h"
 #include "kernels/morphology/BedUpdate.h"
 #include "model/ModelContracts.h"
+#include "parloop/HostDevice.h"
 
 namespace kernels {
 
@@ -20,7 +21,7 @@ namespace kernels {
 // removes all of it whatever the rate; an unknown code changes nothing. A sink never adds
 // material, not even on a bed already below its fixed bed.
 template <typename Real>
-inline Real sourceBedChange(int sinkType, Real rate, Real dt, Real bed, Real fixedBed) {
+PARLOOP_HOST_DEVICE inline Real sourceBedChange(int sinkType, Real rate, Real dt, Real bed, Real fixedBed) {
   namespace mor = model::morphology;
   const Real change = rate * dt;
   const Real aboveFixedBed = std::min(Real(0), fixedBed - bed);  // the most a sink may remove, negative
@@ -36,13 +37,13 @@ inline Real sourceBedChange(int sinkType, Real rate, Real dt, Real bed, Real fix
 // are null where the class count uses no group; check: lowered when the bed ends more than the
 // precision's threshold below the fixed bed.
 template <typename Real>
-inline void kernel_MORPHOLOGY_Source(const Real* dt, const Real* numValue, const int* sinkType, const Real* fixBedEl,
-                                     Real* bottomEl, Real* hydState, Real* acLThick, Real* subLayEl, int* subLayId,
-                                     Real* active1, Real* active2, Real* active3, Real* active4, Real* sublayer01,
-                                     Real* sublayer02, Real* sublayer03, Real* sublayer04, Real* sublayer11,
-                                     Real* sublayer12, Real* sublayer13, Real* sublayer14, int* check) {
+PARLOOP_HOST_DEVICE inline void kernel_MORPHOLOGY_Source(const Real* dt, const Real* numValue, const int* sinkType, const Real* fixBedEl,
+                                                         Real* bottomEl, Real* hydState, Real* acLThick, Real* subLayEl, int* subLayId,
+                                                         Real* active1, Real* active2, Real* active3, Real* active4, Real* sublayer01,
+                                                         Real* sublayer02, Real* sublayer03, Real* sublayer04, Real* sublayer11,
+                                                         Real* sublayer12, Real* sublayer13, Real* sublayer14, int* check) {
   namespace record = model::morphology::sourceRecord;
-  const int n = std::min(grainClassCount(), maxGrainClasses);
+  const int n = storedGrainClasses();
   const Real oldBed = *bottomEl;
   const Real change = sourceBedChange(*sinkType, numValue[record::rate], *dt, oldBed, *fixBedEl);
   const Real newBed = oldBed + change;
@@ -65,8 +66,8 @@ inline void kernel_MORPHOLOGY_Source(const Real* dt, const Real* numValue, const
 
 // enumerator: absent unless in debug mode; fixBedSF: the bed the feature prescribes.
 template <typename Real>
-inline void kernel_MASSMOVEMENT_Update(const int* enumerator, const Real* fixBedSF, Real* hydState, Real* bottomEl,
-                                       int* isWetted, int* check) {
+PARLOOP_HOST_DEVICE inline void kernel_MASSMOVEMENT_Update(const int* enumerator, const Real* fixBedSF, Real* hydState, Real* bottomEl,
+                                                           int* isWetted, int* check) {
   hydState[0] += *fixBedSF - *bottomEl;
   *bottomEl = *fixBedSF;
   const bool passed = classifyUpdatedCell(*bottomEl, enumerator, hydState, isWetted);

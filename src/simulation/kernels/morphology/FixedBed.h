@@ -16,6 +16,7 @@
 
 #include "kernels/Numerics.h"
 #include "kernels/morphology/GrainClasses.h"
+#include "parloop/HostDevice.h"
 
 namespace kernels {
 
@@ -35,7 +36,7 @@ inline int runFixedBedPasses(Real accuracy, int maxIterations, const Pass& pass)
 }
 
 template <typename Real>
-inline void kernel_MORPHOLOGY_FixedBedCorrectionInit(Real* fluxMFct) {
+PARLOOP_HOST_DEVICE inline void kernel_MORPHOLOGY_FixedBedCorrectionInit(Real* fluxMFct) {
   *fluxMFct = Real(1);
 }
 
@@ -43,13 +44,13 @@ inline void kernel_MORPHOLOGY_FixedBedCorrectionInit(Real* fluxMFct) {
 // the class count uses no group; fluxMFct: each edge's factor, multiplied where the edge drains a
 // cell that would fall below its fixed bed.
 template <typename Real>
-inline void kernel_MORPHOLOGY_FixedBedCorrection(const int* enumerator, const Real* dt, const Real* geomArea,
-                                                 const Real* bottomEl, const Real* fixBedEl, const int* edgeSign,
-                                                 const Real* const* geomLeng, Real* newBedEl,
-                                                 const Real* const* fluxes1, const Real* const* fluxes2,
-                                                 const Real* const* fluxes3, const Real* const* fluxes4,
-                                                 Real* const* fluxMFct) {
-  const int n = std::min(grainClassCount(), maxGrainClasses);
+PARLOOP_HOST_DEVICE inline void kernel_MORPHOLOGY_FixedBedCorrection(const int* enumerator, const Real* dt, const Real* geomArea,
+                                                                     const Real* bottomEl, const Real* fixBedEl, const int* edgeSign,
+                                                                     const Real* const* geomLeng, Real* newBedEl,
+                                                                     const Real* const* fluxes1, const Real* const* fluxes2,
+                                                                     const Real* const* fluxes3, const Real* const* fluxes4,
+                                                                     Real* const* fluxMFct) {
+  const int n = storedGrainClasses();
   Real rows[3 * maxGrainClasses] = {};
   for (int i = 0; i < 3; ++i) {
     fillKernelArgumentRow(n, fluxes1 ? fluxes1[i] : nullptr, fluxes2 ? fluxes2[i] : nullptr,
@@ -79,9 +80,9 @@ inline void kernel_MORPHOLOGY_FixedBedCorrection(const int* enumerator, const Re
 }
 
 template <typename Real>
-inline void kernel_MORPHOLOGY_FixedBedCorrectionApply(const Real* fluxMFct, Real* fluxes1, Real* fluxes2,
-                                                      Real* fluxes3, Real* fluxes4) {
-  const int n = std::min(grainClassCount(), maxGrainClasses);
+PARLOOP_HOST_DEVICE inline void kernel_MORPHOLOGY_FixedBedCorrectionApply(const Real* fluxMFct, Real* fluxes1, Real* fluxes2,
+                                                                          Real* fluxes3, Real* fluxes4) {
+  const int n = storedGrainClasses();
   Real values[maxGrainClasses] = {};
   gatherGrainFractions<Real>(n, fluxes1, fluxes2, fluxes3, fluxes4, values);
   for (int k = 0; k < n; ++k) values[k] *= *fluxMFct;
@@ -90,7 +91,7 @@ inline void kernel_MORPHOLOGY_FixedBedCorrectionApply(const Real* fluxMFct, Real
 
 // largest: the thread's maximum, started at the launch's value.
 template <typename Real>
-inline void kernel_MORPHOLOGY_FixedBedCorrectionFindMax(const Real* fixBedEl, const Real* newBedEl, Real* largest) {
+PARLOOP_HOST_DEVICE inline void kernel_MORPHOLOGY_FixedBedCorrectionFindMax(const Real* fixBedEl, const Real* newBedEl, Real* largest) {
   *largest = std::max(*largest, std::max(*fixBedEl - *newBedEl, Real(0)));
 }
 

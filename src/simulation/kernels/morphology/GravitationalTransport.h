@@ -10,8 +10,10 @@
 
 #include <algorithm>
 
+#include "kernels/Numerics.h"
 #include "kernels/hydraulics/ExplicitUpdate.h"
 #include "kernels/morphology/BedUpdate.h"
+#include "parloop/HostDevice.h"
 
 namespace kernels {
 
@@ -19,8 +21,8 @@ namespace kernels {
 // zNeighbours, areas, distances: of the three neighbours (edge order); a neighbour at distance 0
 // is never steep. criticalSlope: the tangent; maxLowering: the largest lowering of the cell.
 template <typename Real>
-inline void slidingVolumes(Real z, Real area, const Real* zNeighbours, const Real* areas, const Real* distances,
-                           Real criticalSlope, Real maxLowering, Real* volumes) {
+PARLOOP_HOST_DEVICE inline void slidingVolumes(Real z, Real area, const Real* zNeighbours, const Real* areas, const Real* distances,
+                                               Real criticalSlope, Real maxLowering, Real* volumes) {
   const Real tiny = Thresholds<Real>::tiny;
   bool steep[3] = {};
   Real weighted = area * z, total = area;
@@ -45,17 +47,17 @@ inline void slidingVolumes(Real z, Real area, const Real* zNeighbours, const Rea
 
 // isWettedNb: passed by the loop, not used (a cell's own wet state picks the angle).
 template <typename Real>
-inline void kernel_MORPHOLOGY_GravTrspCalcFluxes(const Real* dt, const int* isWetted, const int* const* isWettedNb,
-                                                 const Real* geomArea, const Real* const* geomLeng,
-                                                 const Real* const* distCent, const Real* const* geomAreaNb,
-                                                 const Real* bottomEl, const Real* bottomEl0, const Real* bottomEl1,
-                                                 const Real* bottomEl2, const int* edgeSign, const Real* acLThick,
-                                                 const Real* active1, const Real* active2, const Real* active3,
-                                                 const Real* active4, Real* const* fluxes1, Real* const* fluxes2,
-                                                 Real* const* fluxes3, Real* const* fluxes4) {
+PARLOOP_HOST_DEVICE inline void kernel_MORPHOLOGY_GravTrspCalcFluxes(const Real* dt, const int* isWetted, const int* const* isWettedNb,
+                                                                     const Real* geomArea, const Real* const* geomLeng,
+                                                                     const Real* const* distCent, const Real* const* geomAreaNb,
+                                                                     const Real* bottomEl, const Real* bottomEl0, const Real* bottomEl1,
+                                                                     const Real* bottomEl2, const int* edgeSign, const Real* acLThick,
+                                                                     const Real* active1, const Real* active2, const Real* active3,
+                                                                     const Real* active4, Real* const* fluxes1, Real* const* fluxes2,
+                                                                     Real* const* fluxes3, Real* const* fluxes4) {
   (void)isWettedNb;
   using model::ParameterID;
-  const int n = std::min(grainClassCount(), maxGrainClasses);
+  const int n = storedGrainClasses();
   const Real interval = realParameter<Real>(ParameterID::GravTrspUpdateTime);
   Real maxLowering =
       realParameter<Real>(ParameterID::GravTrspDzDtMax) * (interval > Thresholds<Real>::tiny ? interval : *dt);
@@ -84,15 +86,15 @@ inline void kernel_MORPHOLOGY_GravTrspCalcFluxes(const Real* dt, const int* isWe
 // enumerator: absent unless in debug mode; check: the thread's OP_MIN value, lowered for a cell
 // whose bed ends above its water surface.
 template <typename Real>
-inline void kernel_MORPHOLOGY_GravTrspUpdate(const int* enumerator, const Real* dt, const Real* geomArea,
-                                             const Real* const* geomLeng, const Real* const* fluxes1,
-                                             const Real* const* fluxes2, const Real* const* fluxes3,
-                                             const Real* const* fluxes4, const int* edgeSign, Real* hydState,
-                                             Real* bottomEl, Real* acLThick, Real* subLayEl, int* subLayId,
-                                             Real* active1, Real* active2, Real* active3, Real* active4,
-                                             Real* sublayer01, Real* sublayer02, Real* sublayer03, Real* sublayer04,
-                                             Real* sublayer11, Real* sublayer12, Real* sublayer13, Real* sublayer14,
-                                             int* isWetted, int* check) {
+PARLOOP_HOST_DEVICE inline void kernel_MORPHOLOGY_GravTrspUpdate(const int* enumerator, const Real* dt, const Real* geomArea,
+                                                                 const Real* const* geomLeng, const Real* const* fluxes1,
+                                                                 const Real* const* fluxes2, const Real* const* fluxes3,
+                                                                 const Real* const* fluxes4, const int* edgeSign, Real* hydState,
+                                                                 Real* bottomEl, Real* acLThick, Real* subLayEl, int* subLayId,
+                                                                 Real* active1, Real* active2, Real* active3, Real* active4,
+                                                                 Real* sublayer01, Real* sublayer02, Real* sublayer03, Real* sublayer04,
+                                                                 Real* sublayer11, Real* sublayer12, Real* sublayer13, Real* sublayer14,
+                                                                 int* isWetted, int* check) {
   const Real w = *dt / *geomArea;
   const Real* const* const fluxes[4] = {fluxes1, fluxes2, fluxes3, fluxes4};
   Real loss[maxGrainClasses] = {};
@@ -111,10 +113,10 @@ inline void kernel_MORPHOLOGY_GravTrspUpdate(const int* enumerator, const Real* 
 }
 
 template <typename Real>
-inline void kernel_MORPHOLOGY_GravTrspResetFluxes(Real* fluxes1, Real* fluxes2, Real* fluxes3, Real* fluxes4) {
+PARLOOP_HOST_DEVICE inline void kernel_MORPHOLOGY_GravTrspResetFluxes(Real* fluxes1, Real* fluxes2, Real* fluxes3, Real* fluxes4) {
   Real* const groups[4] = {fluxes1, fluxes2, fluxes3, fluxes4};
   for (int g = 0; g < 4; ++g) {
-    if (groups[g] != nullptr) std::fill(groups[g], groups[g] + g + 1, Real(0));
+    if (groups[g] != nullptr) fillValues(groups[g], g + 1, Real(0));
   }
 }
 

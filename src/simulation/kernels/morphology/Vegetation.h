@@ -11,19 +11,20 @@
 #include <cmath>
 
 #include "kernels/Parameters.h"
+#include "parloop/HostDevice.h"
 
 namespace kernels {
 
 namespace detail {
 
 template <typename Real>
-inline Real vegetatedFriction(Real grain, Real aboveground) {
+PARLOOP_HOST_DEVICE inline Real vegetatedFriction(Real grain, Real aboveground) {
   return grain - (grain - realParameter<Real>(model::ParameterID::VegStrickler)) * aboveground;
 }
 
 // a / b, and 0 for a cell without vegetation (b == 0).
 template <typename Real>
-inline Real densityOf(Real biomass, Real length) {
+PARLOOP_HOST_DEVICE inline Real densityOf(Real biomass, Real length) {
   return length != Real(0) ? biomass / length : Real(0);
 }
 
@@ -31,10 +32,10 @@ inline Real densityOf(Real biomass, Real length) {
 
 // morph: 1 once the morphology has started; passed by the loop, not used.
 template <typename Real>
-inline void kernel_VEGETATION_InitializeCellFeatures(const int* morph, const Real* bottomEl, Real* vegState,
-                                                     Real* friction, Real* botRefEl, Real* uprootEl, Real* burialEl,
-                                                     Real* bioADens, Real* bioBDens, Real* strRatio, Real* strGrain,
-                                                     Real* waterTEl, Real* rootDpEl) {
+PARLOOP_HOST_DEVICE inline void kernel_VEGETATION_InitializeCellFeatures(const int* morph, const Real* bottomEl, Real* vegState,
+                                                                         Real* friction, Real* botRefEl, Real* uprootEl, Real* burialEl,
+                                                                         Real* bioADens, Real* bioBDens, Real* strRatio, Real* strGrain,
+                                                                         Real* waterTEl, Real* rootDpEl) {
   (void)morph;
   using model::ParameterID;
   if (vegState[0] == Real(0) && vegState[2] > Real(0)) vegState[0] = vegState[1] = vegState[2] = Real(0);
@@ -57,10 +58,10 @@ inline void kernel_VEGETATION_InitializeCellFeatures(const int* morph, const Rea
 
 // A cell without roots (rooting depth 0: never vegetated, or uprooted) is left as it is.
 template <typename Real>
-inline void kernel_VEGETATION_Feedbacks(const Real* bottomEl, const Real* botRefEl, const Real* bioADens,
-                                        const Real* bioBDens, const Real* strGrain, const Real* uprootEl,
-                                        const Real* burialEl, const Real* rootDpEl, Real* vegState, Real* friction,
-                                        Real* strRatio) {
+PARLOOP_HOST_DEVICE inline void kernel_VEGETATION_Feedbacks(const Real* bottomEl, const Real* botRefEl, const Real* bioADens,
+                                                            const Real* bioBDens, const Real* strGrain, const Real* uprootEl,
+                                                            const Real* burialEl, const Real* rootDpEl, Real* vegState, Real* friction,
+                                                            Real* strRatio) {
   if (vegState[2] <= Real(0)) return;
   const Real z = *bottomEl, ref = *botRefEl, root = *rootDpEl, burial = *burialEl, A = *bioADens, B = *bioBDens;
   if (z != ref) {
