@@ -263,27 +263,32 @@ TEST(MorphologyLimitsModel, BuriedVegetationLosesItsStemsAndRoughness) {
 }
 
 // 5 s of the eroding reach with its fixed bed and, under water, gravitational transport at a
-// wet angle below the channel's slope: one and fifteen threads give the same bed to round-off.
-TEST(MorphologyLimitsModel, OneAndFifteenThreadsAgree) {
+// wet angle below the channel's slope: one and fifteen threads give the same bed to round-off,
+// the emulated device (korv_gpu_test_worker) within 1e-9 m.
+TEST(MorphologyLimitsModel, ThreadCountsAndTheEmulatedDeviceAgree) {
   ErodingReach reach;
   reach.channel.model.planGravitationalTransport(30.0, 0.01, 1e-6, 0.01);
-  const auto bedAfter = [&](int threads) {
+  const auto bedAfter = [&](int threads, const std::string& program) {
     RunOptions options = oneThread(5.0, 5.0, {"bottom_elevation"});
     options.threads = threads;
-    const ModelRun run = runModel("limits_threads_" + std::to_string(threads),
+    options.program = program;
+    const ModelRun run = runModel("limits_" + program + "_" + std::to_string(threads),
                                   reach.channel.model.spec(reach.channel.model.command()), options);
     EXPECT_EQ(run.result.exitCode, 0) << run.printed();
     return run.result.exitCode == 0 ? run.stored("CellsAll/BottomEl", 1) : std::vector<double>{};
   };
   setenv("OMP_WAIT_POLICY", "passive", 1);
-  const std::vector<double> one = bedAfter(1), fifteen = bedAfter(15);
+  const std::vector<double> one = bedAfter(1, "KRv4_KORVHPC_omp"), fifteen = bedAfter(15, "KRv4_KORVHPC_omp");
+  const std::vector<double> device = bedAfter(1, "korv_gpu_test_worker");
   unsetenv("OMP_WAIT_POLICY");
   ASSERT_FALSE(one.empty());
   ASSERT_EQ(fifteen.size(), one.size());
+  ASSERT_EQ(device.size(), one.size());
   const std::vector<double> initial = reach.initialBed();
   double moved = 0;
   for (std::size_t c = 0; c < one.size(); ++c) {
     EXPECT_NEAR(fifteen[c], one[c], 1e-13) << c;
+    EXPECT_NEAR(device[c], one[c], 1e-9) << c;
     moved = std::max(moved, std::fabs(one[c] - initial[c]));
   }
   EXPECT_GT(moved, 1e-4);
