@@ -8,13 +8,14 @@
 
 #include "kernels/hydraulics/Boundary.h"
 #include "kernels/hydraulics/TimeStep.h"
+#include "parloop/HostDevice.h"
 
 namespace kernels {
 
 // The arguments of kernel_HYDRAULICS_Boundary, then the cells' wet flags (null when no time
 // step is gathered) and the thread's OP_MIN value of the limit.
 template <typename Real>
-inline void kernel_HYDRAULICS_BoundaryWithTimeStep(
+PARLOOP_HOST_DEVICE inline void kernel_HYDRAULICS_BoundaryWithTimeStep(
     const int* hydBType, const Real* boundaryData, const Real* normal, const Real* hydStateL,
     const Real* hydStateR, const Real* bottomElL, const Real* bottomElR, const Real* chezyCoeL,
     const Real* chezyCoeR, const Real* charSize, Real* fluxesHy, const int* isWettedL,

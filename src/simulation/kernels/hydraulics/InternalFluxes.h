@@ -8,16 +8,17 @@
 
 #include "kernels/hydraulics/EdgeFlux.h"
 #include "kernels/hydraulics/TimeStep.h"
+#include "parloop/HostDevice.h"
 
 namespace kernels {
 
 // charSize: null when no time step is gathered; timeStepLimit: the thread's OP_MIN value.
 template <typename Real>
-inline void kernel_HYDRAULICS_InternalFluxes(const Real* normal, const int* isWettedL,
-                                             const int* isWettedR, const Real* hydStateL,
-                                             const Real* hydStateR, const Real* bottomElL,
-                                             const Real* bottomElR, Real* fluxesHy,
-                                             const Real* charSize, Real* timeStepLimit) {
+PARLOOP_HOST_DEVICE inline void kernel_HYDRAULICS_InternalFluxes(const Real* normal, const int* isWettedL,
+                                                                 const int* isWettedR, const Real* hydStateL,
+                                                                 const Real* hydStateR, const Real* bottomElL,
+                                                                 const Real* bottomElR, Real* fluxesHy,
+                                                                 const Real* charSize, Real* timeStepLimit) {
   // The limit is stored last: a store through a Real pointer would make the flux load the
   // states again.
   const Real limit = charSize != nullptr ? edgeTimeStepLimit(normal, charSize, *isWettedL, hydStateL, *bottomElL,

@@ -18,6 +18,7 @@
 
 #include "kernels/Numerics.h"
 #include "kernels/hydraulics/WetDry.h"
+#include "parloop/HostDevice.h"
 
 namespace kernels {
 
@@ -26,7 +27,7 @@ namespace detail {
 // Water the update must leave in a cell so that the rounding of H - dt W / A, a few units in
 // the last place of H, cannot take an emptied cell below its bottom.
 template <typename Real>
-inline Real roundingReserve(Real H, Real bottom) {
+PARLOOP_HOST_DEVICE inline Real roundingReserve(Real H, Real bottom) {
   return Real(4) * std::numeric_limits<Real>::epsilon() * (std::fabs(H) + std::fabs(bottom));
 }
 
@@ -35,10 +36,10 @@ inline Real roundingReserve(Real H, Real bottom) {
 // dt: the step; edge i of the cell has length *geomLeng[i], sign edgeSign[i] (1: the cell is its
 // left cell) and flux fluxesHy[i].
 template <typename Real>
-inline void kernel_HYDRAULICS_LimitOutflow(const Real* dt, const Real* geomArea,
-                                           const Real* const* geomLeng, const int* edgeSign,
-                                           const Real* hydState, const Real* bottomEl,
-                                           const int* isWetted, Real* const* fluxesHy) {
+PARLOOP_HOST_DEVICE inline void kernel_HYDRAULICS_LimitOutflow(const Real* dt, const Real* geomArea,
+                                                               const Real* const* geomLeng, const int* edgeSign,
+                                                               const Real* hydState, const Real* bottomEl,
+                                                               const int* isWetted, Real* const* fluxesHy) {
   Real outflow = 0;
   for (int i = 0; i < 3; ++i) outflow += std::max(Real(0), edgeSign[i] * fluxesHy[i][0]) * *geomLeng[i];
   const Real h = hydState[0] - *bottomEl;

@@ -19,6 +19,7 @@
 #include "kernels/Numerics.h"
 #include "kernels/Parameters.h"
 #include "kernels/TimeStepRule.h"
+#include "parloop/HostDevice.h"
 
 namespace kernels {
 
@@ -35,8 +36,8 @@ inline constexpr Real stableCourantNumber = Real(0.5);
 // no water, does not limit the step. A state that is no longer a number allows no step, so that
 // the time loop stops the run at once and names the state.
 template <typename Real>
-inline Real sideTimeStepLimit(Real charSize, int isWetted, const Real* hydState, Real bottomEl,
-                              const Real* normal) {
+PARLOOP_HOST_DEVICE inline Real sideTimeStepLimit(Real charSize, int isWetted, const Real* hydState, Real bottomEl,
+                                                  const Real* normal) {
   const Real h = hydState[0] - bottomEl;
   if (std::isnan(h)) return Real(0);
   if (isWetted != 1 || h <= 0) return Thresholds<Real>::huge;
@@ -48,9 +49,9 @@ inline Real sideTimeStepLimit(Real charSize, int isWetted, const Real* hydState,
 
 // The smaller limit of an edge's two sides (charSize: index 0 left, 1 right).
 template <typename Real>
-inline Real edgeTimeStepLimit(const Real* normal, const Real* charSize, int isWettedL,
-                              const Real* hydStateL, Real bottomElL, int isWettedR,
-                              const Real* hydStateR, Real bottomElR) {
+PARLOOP_HOST_DEVICE inline Real edgeTimeStepLimit(const Real* normal, const Real* charSize, int isWettedL,
+                                                  const Real* hydStateL, Real bottomElL, int isWettedR,
+                                                  const Real* hydStateR, Real bottomElR) {
   return std::min(sideTimeStepLimit(charSize[0], isWettedL, hydStateL, bottomElL, normal),
                   sideTimeStepLimit(charSize[1], isWettedR, hydStateR, bottomElR, normal));
 }
@@ -61,7 +62,7 @@ inline Real edgeTimeStepLimit(const Real* normal, const Real* charSize, int isWe
 // boundary's water has, it crosses the cell no slower than that. An inflow into a dry cell thus
 // limits the step before the cell holds water.
 template <typename Real>
-inline Real boundaryFluxTimeStepLimit(Real charSize, Real Y) {
+PARLOOP_HOST_DEVICE inline Real boundaryFluxTimeStepLimit(Real charSize, Real Y) {
   if (Y == 0) return Thresholds<Real>::huge;
   const Real g = realParameter<Real>(model::ParameterID::Gravity);
   return charSize / (Real(1.5) * std::cbrt(Real(2) * g * std::fabs(Y)) + Thresholds<Real>::tiny);

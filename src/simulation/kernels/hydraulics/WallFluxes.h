@@ -8,15 +8,16 @@
 
 #include "kernels/hydraulics/RiemannSolver.h"
 #include "kernels/hydraulics/TimeStep.h"
+#include "parloop/HostDevice.h"
 
 namespace kernels {
 
 // charSize, isWetted: null when no time step is gathered; timeStepLimit: the thread's OP_MIN value.
 template <typename Real>
-inline void kernel_HYDRAULICS_WallFluxes(const Real* hydState, const Real* bottomEl,
-                                         const Real* normal, Real* fluxesHy,
-                                         const Real* charSize, const int* isWetted,
-                                         Real* timeStepLimit) {
+PARLOOP_HOST_DEVICE inline void kernel_HYDRAULICS_WallFluxes(const Real* hydState, const Real* bottomEl,
+                                                             const Real* normal, Real* fluxesHy,
+                                                             const Real* charSize, const int* isWetted,
+                                                             Real* timeStepLimit) {
   if (charSize != nullptr) {
     *timeStepLimit =
         std::min(*timeStepLimit, sideTimeStepLimit(charSize[0], *isWetted, hydState, *bottomEl, normal));
