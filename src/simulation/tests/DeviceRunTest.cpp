@@ -123,11 +123,13 @@ Comparison seriesInflowChannel() {
 
 // How the GPU launcher tables launch the kernels of these models: direct; through maps in one
 // pass over the set (core-then-rest: no mapped data written by two elements); or colour by
-// colour from a plan.
+// colour from a plan. The time step is gathered by the flux loops here, so TimeStepCalculation
+// runs no loop of its own; the update's outflow limit (HydOutflowLimit, a loop the tables do not
+// list) moves water between neighbours and is coloured.
 enum class Launch { Direct, OnePass, Coloured };
 const std::map<std::string, Launch> launcherTable = {
     {"InitCellHydFeatures", Launch::Direct},       {"InitFrictionFeatures", Launch::Direct},
-    {"HydFriction", Launch::Direct},               {"TimeStepCalculation", Launch::OnePass},
+    {"HydFriction", Launch::Direct},               {"HydOutflowLimit", Launch::Coloured},
     {"HydWallBFluxes", Launch::OnePass},           {"HydInternalFluxes", Launch::OnePass},
     {"Update", Launch::OnePass},                   {"NodeStringHydStateCalc", Launch::OnePass},
     {"EdgeDataInterpolation", Launch::OnePass},    {"CellDataInterpolation", Launch::OnePass},
