@@ -52,7 +52,7 @@ PARLOOP_HOST_DEVICE constexpr Real noValue() {
 
 // The fixed-bed level of a cell without a fixed bed: below every bed, so it limits nothing.
 template <typename Real>
-constexpr Real noFixedBed() {
+PARLOOP_HOST_DEVICE constexpr Real noFixedBed() {
   return std::numeric_limits<Real>::lowest();
 }
 

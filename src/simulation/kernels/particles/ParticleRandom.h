@@ -8,6 +8,8 @@
 #include <cmath>
 #include <cstdint>
 
+#include "parloop/HostDevice.h"
+
 namespace kernels {
 
 struct ParticleRandom {

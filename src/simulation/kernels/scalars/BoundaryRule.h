@@ -19,6 +19,7 @@
 #include <cmath>
 
 #include "kernels/Numerics.h"
+#include "parloop/HostDevice.h"
 
 namespace kernels {
 
@@ -28,7 +29,7 @@ enum class ScalarBoundaryRule { DischargeIn, DischargeInWithArea, ConcentrationI
 // "concentration_in", "zero_gradient_out", "internal_on", "internal_off", "linked_on",
 // "linked_off"): the module's "discharge_in" code plus twice the keyword's position, 100 more for
 // the internal and 200 more for the linked ones. False for a code outside the vocabulary.
-inline bool scalarBoundaryRuleOf(int code, int dischargeIn, ScalarBoundaryRule& rule) {
+PARLOOP_HOST_DEVICE inline bool scalarBoundaryRuleOf(int code, int dischargeIn, ScalarBoundaryRule& rule) {
   using Rule = ScalarBoundaryRule;
   switch (code - dischargeIn) {
     case 0: rule = Rule::DischargeIn; return true;
@@ -43,9 +44,9 @@ inline bool scalarBoundaryRuleOf(int code, int dischargeIn, ScalarBoundaryRule& 
 
 // count scalars; writes all `width` values of flux (width = 3 times the family's slots).
 template <typename Real>
-inline void computeScalarBoundaryFlux(ScalarBoundaryRule rule, int count, int width, Real s, Real v,
-                                      const Real* value, const Real* hydL, const Real* hydR, Real zL, Real zR,
-                                      const Real* UL, const Real* UR, Real* flux) {
+PARLOOP_HOST_DEVICE inline void computeScalarBoundaryFlux(ScalarBoundaryRule rule, int count, int width, Real s, Real v,
+                                                          const Real* value, const Real* hydL, const Real* hydR, Real zL, Real zR,
+                                                          const Real* UL, const Real* UR, Real* flux) {
   const Real hL = hydL[0] - zL;
   const Real invHL = guardedInverse(hL), invHR = guardedInverse(hydR[0] - zR);
   for (int i = 0; i < width; ++i) flux[i] = Real(0);

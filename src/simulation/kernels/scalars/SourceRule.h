@@ -11,13 +11,15 @@
 
 #include <algorithm>
 
+#include "parloop/HostDevice.h"
+
 namespace kernels {
 
 enum class ScalarSourceRule { Exact, Available, Infinity, Fixed };
 
 // The rule of a module's source code: its total (the sink "exact") plus 0, 1 or 2 for "exact",
 // "available" and "infinity", or its fixed-value code. False for any other code.
-inline bool scalarSourceRuleOf(int code, int total, int fixed, ScalarSourceRule& rule) {
+PARLOOP_HOST_DEVICE inline bool scalarSourceRuleOf(int code, int total, int fixed, ScalarSourceRule& rule) {
   if (code == fixed) {
     rule = ScalarSourceRule::Fixed;
     return true;
@@ -31,7 +33,7 @@ inline bool scalarSourceRuleOf(int code, int total, int fixed, ScalarSourceRule&
 }
 
 template <typename Real>
-inline void applyScalarSource(ScalarSourceRule rule, Real value, Real dt, Real depth, Real& U) {
+PARLOOP_HOST_DEVICE inline void applyScalarSource(ScalarSourceRule rule, Real value, Real dt, Real depth, Real& U) {
   const Real a = value * dt;
   switch (rule) {
     case ScalarSourceRule::Exact:

@@ -11,13 +11,14 @@
 
 #include "kernels/scalars/BoundaryRule.h"
 #include "model/ModelContracts.h"
+#include "parloop/HostDevice.h"
 
 namespace kernels {
 
 template <typename Real>
-inline void computeSuspendedBoundaryFlux(const int* susBType, const Real* boundary, const Real* hydL,
-                                         const Real* hydR, Real zL, Real zR, Real v, const Real* susL,
-                                         const Real* susR, Real* fluxesSu) {
+PARLOOP_HOST_DEVICE inline void computeSuspendedBoundaryFlux(const int* susBType, const Real* boundary, const Real* hydL,
+                                                             const Real* hydR, Real zL, Real zR, Real v, const Real* susL,
+                                                             const Real* susR, Real* fluxesSu) {
   namespace entry = model::transport::boundaryTypeEntry;
   ScalarBoundaryRule rule;
   if (!scalarBoundaryRuleOf(susBType[entry::type], model::transport::suspended::DischargeIn, rule)) return;
@@ -27,9 +28,9 @@ inline void computeSuspendedBoundaryFlux(const int* susBType, const Real* bounda
 }
 
 template <typename Real>
-inline void kernel_SUSPENDED_Boundary(Real* fluxesSu, const Real* susR, const Real* zR, const Real* hydR,
-                                      const Real* susL, const Real* zL, const Real* hydL, const Real* fluxesHy,
-                                      const Real* numValue, const int* susBType) {
+PARLOOP_HOST_DEVICE inline void kernel_SUSPENDED_Boundary(Real* fluxesSu, const Real* susR, const Real* zR, const Real* hydR,
+                                                          const Real* susL, const Real* zL, const Real* hydL, const Real* fluxesHy,
+                                                          const Real* numValue, const int* susBType) {
   computeSuspendedBoundaryFlux(susBType, numValue, hydL, hydR, *zL, *zR, fluxesHy[0], susL, susR, fluxesSu);
 }
 

@@ -11,13 +11,14 @@
 
 #include "kernels/Parameters.h"
 #include "kernels/scalars/RelaxedDiffusion.h"
+#include "parloop/HostDevice.h"
 
 namespace kernels {
 
 // tbTensor: absent (null) before the turbulence starts.
 template <typename Real>
-inline void kernel_SUSPENDED_CalcDiffusionTensors(Real* suTensor, const Real* tbTensor, const Real* /*bottomEl*/,
-                                                  const Real* hydState) {
+PARLOOP_HOST_DEVICE inline void kernel_SUSPENDED_CalcDiffusionTensors(Real* suTensor, const Real* tbTensor, const Real* /*bottomEl*/,
+                                                                      const Real* hydState) {
   using P = model::ParameterID;
   Real along = realParameter<Real>(P::SusloadBgdDiff, 0), across = realParameter<Real>(P::SusloadBgdDiff, 1);
   if (intParameter(P::TurbulClosure) != 0 && tbTensor != nullptr) {

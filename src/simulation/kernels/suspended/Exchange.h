@@ -32,13 +32,14 @@
 #include "kernels/morphology/BedUpdate.h"
 #include "kernels/suspended/Settling.h"
 #include "model/ModelContracts.h"
+#include "parloop/HostDevice.h"
 
 namespace kernels {
 
 namespace suspended {
 
 template <typename Real>
-inline Real suspensionFactor(Real uStar, Real ws) {
+PARLOOP_HOST_DEVICE inline Real suspensionFactor(Real uStar, Real ws) {
   const Real v = ws < Thresholds<Real>::tiny ? Real(0) : uStar / ws;
   if (v <= Real(0.463)) return Real(0);
   if (v <= Real(10.05)) return Real(0.325) * std::log(v) + Real(0.25);
@@ -47,7 +48,7 @@ inline Real suspensionFactor(Real uStar, Real ws) {
 
 // The adaptation coefficient alpha; -infinity where lin's logarithm has no argument.
 template <typename Real>
-inline Real adaptationCoefficient(Real uStar, Real ws, Real theta, Real h, Real c, Real U) {
+PARLOOP_HOST_DEVICE inline Real adaptationCoefficient(Real uStar, Real ws, Real theta, Real h, Real c, Real U) {
   using Closure = model::transport::suspended::AdaptationClosure;
   namespace slot = model::transport::suspended::depositionParameter;
   const auto constant = [](int s) { return realParameter<Real>(model::ParameterID::SusloadDepoParams, s); };
@@ -74,8 +75,8 @@ inline Real adaptationCoefficient(Real uStar, Real ws, Real theta, Real h, Real 
 // The exchange of one cell. fixedBed: the cell's fixed-bed level (noFixedBed without one),
 // absent (null) in a model without fixed bed.
 template <typename Real>
-inline void exchangeCellWithBed(Real* susState, Real* bottomEl, Real* hydState, int* isWetted, const Real* fixedBed,
-                                const Real* chezySus, const Real* ws, const Real* dt) {
+PARLOOP_HOST_DEVICE inline void exchangeCellWithBed(Real* susState, Real* bottomEl, Real* hydState, int* isWetted, const Real* fixedBed,
+                                                    const Real* chezySus, const Real* ws, const Real* dt) {
   if (*isWetted == 0) return;
   using P = model::ParameterID;
   const Real minDepth = realParameter<Real>(P::MinWaterDepth);
@@ -114,13 +115,13 @@ inline void exchangeCellWithBed(Real* susState, Real* bottomEl, Real* hydState, 
 // The exchange of a cell and, once the morphology has started (acLThick not null), its bed layers:
 // the suspended grain is the first class, which the bed gains or loses.
 template <typename Real>
-inline void kernel_SUSPENDED_DepositionSuspension(Real* susState, Real* bottomEl, Real* hydState, int* isWetted,
-                                                  const Real* fixedBed, const Real* chezySus, const Real* ws,
-                                                  const Real* dt, Real* acLThick, Real* subLayEl, int* subLayId,
-                                                  Real* active1, Real* active2, Real* active3, Real* active4,
-                                                  Real* sublayer01, Real* sublayer02, Real* sublayer03,
-                                                  Real* sublayer04, Real* sublayer11, Real* sublayer12,
-                                                  Real* sublayer13, Real* sublayer14) {
+PARLOOP_HOST_DEVICE inline void kernel_SUSPENDED_DepositionSuspension(Real* susState, Real* bottomEl, Real* hydState, int* isWetted,
+                                                                      const Real* fixedBed, const Real* chezySus, const Real* ws,
+                                                                      const Real* dt, Real* acLThick, Real* subLayEl, int* subLayId,
+                                                                      Real* active1, Real* active2, Real* active3, Real* active4,
+                                                                      Real* sublayer01, Real* sublayer02, Real* sublayer03,
+                                                                      Real* sublayer04, Real* sublayer11, Real* sublayer12,
+                                                                      Real* sublayer13, Real* sublayer14) {
   const Real oldBed = *bottomEl;
   exchangeCellWithBed(susState, bottomEl, hydState, isWetted, fixedBed, chezySus, ws, dt);
   if (acLThick == nullptr || *bottomEl == oldBed) return;
@@ -133,7 +134,7 @@ inline void kernel_SUSPENDED_DepositionSuspension(Real* susState, Real* bottomEl
 }
 
 template <typename Real>
-inline void kernel_SUSPENDED_FixedBedCorrection(Real* bottomEl, Real* susState, const Real* fixBedEl) {
+PARLOOP_HOST_DEVICE inline void kernel_SUSPENDED_FixedBedCorrection(Real* bottomEl, Real* susState, const Real* fixBedEl) {
   const Real diff = *fixBedEl - *bottomEl;
   if (!(diff > 0)) return;
   *bottomEl = *fixBedEl;

@@ -28,42 +28,43 @@
 #include "kernels/Numerics.h"
 #include "kernels/Parameters.h"
 #include "model/ModelContracts.h"
+#include "parloop/HostDevice.h"
 
 namespace kernels {
 
 namespace suspended {
 
 template <typename Real>
-inline Real diameter() {
+PARLOOP_HOST_DEVICE inline Real diameter() {
   return realParameter<Real>(model::ParameterID::SusloadSediParams,
                              model::transport::suspended::sedimentParameter::diameter);
 }
 
-inline int closure(int slot) { return intParameter(model::ParameterID::SusloadClosures, slot); }
+PARLOOP_HOST_DEVICE inline int closure(int slot) { return intParameter(model::ParameterID::SusloadClosures, slot); }
 
 // s' g
 template <typename Real>
-inline Real reducedGravity() {
+PARLOOP_HOST_DEVICE inline Real reducedGravity() {
   return realParameter<Real>(model::ParameterID::SedRelDensity) * realParameter<Real>(model::ParameterID::Gravity);
 }
 
 // D* = d (s' g / nu^2)^(1/3)
 template <typename Real>
-inline Real particleParameter(Real d) {
+PARLOOP_HOST_DEVICE inline Real particleParameter(Real d) {
   const Real nu = realParameter<Real>(model::ParameterID::FluidViscosity);
   return d * std::cbrt(reducedGravity<Real>() * guardedInverse(nu * nu));
 }
 
 // u*^2 / (s' g d), 0 without a diameter.
 template <typename Real>
-inline Real shieldsParameter(Real uStar) {
+PARLOOP_HOST_DEVICE inline Real shieldsParameter(Real uStar) {
   return uStar * uStar * guardedInverse(reducedGravity<Real>() * diameter<Real>());
 }
 
 }  // namespace suspended
 
 template <typename Real>
-inline Real computeSettlingVelocity() {
+PARLOOP_HOST_DEVICE inline Real computeSettlingVelocity() {
   using Closure = model::transport::suspended::SettlingClosure;
   const Real d = suspended::diameter<Real>();
   const Real nu = realParameter<Real>(model::ParameterID::FluidViscosity);
@@ -99,7 +100,7 @@ inline Real computeSettlingVelocity() {
 }
 
 template <typename Real>
-inline Real computeResuspensionRate(Real /*h*/, Real uStar, Real ws) {
+PARLOOP_HOST_DEVICE inline Real computeResuspensionRate(Real /*h*/, Real uStar, Real ws) {
   using Closure = model::transport::suspended::EntrainmentClosure;
   namespace slot = model::transport::suspended::entrainmentParameter;
   const auto constant = [](int s) { return realParameter<Real>(model::ParameterID::SusloadSuspParams, s); };

@@ -13,13 +13,14 @@
 #include "kernels/scalars/BoundaryRule.h"
 #include "kernels/scalars/ScalarFamilies.h"
 #include "model/ModelContracts.h"
+#include "parloop/HostDevice.h"
 
 namespace kernels {
 
 template <typename Real>
-inline void computeTracerBoundaryFlux(const int* trcBType, const Real* boundary, const Real* hydL, const Real* hydR,
-                                      Real zL, Real zR, const Real* fluxesHy, const Real* trcL, const Real* trcR,
-                                      Real* fluxesTr) {
+PARLOOP_HOST_DEVICE inline void computeTracerBoundaryFlux(const int* trcBType, const Real* boundary, const Real* hydL, const Real* hydR,
+                                                          Real zL, Real zR, const Real* fluxesHy, const Real* trcL, const Real* trcR,
+                                                          Real* fluxesTr) {
   namespace entry = model::transport::boundaryTypeEntry;
   ScalarBoundaryRule rule;
   if (!scalarBoundaryRuleOf(trcBType[entry::type], model::transport::DischargeIn, rule)) return;
@@ -30,9 +31,9 @@ inline void computeTracerBoundaryFlux(const int* trcBType, const Real* boundary,
 }
 
 template <typename Real>
-inline void kernel_TRACERS_Boundary(const int* trcBType, const Real* numValue, const Real* hydL, const Real* hydR,
-                                    const Real* zL, const Real* zR, const Real* fluxesHy, const Real* trcL,
-                                    const Real* trcR, Real* fluxesTr) {
+PARLOOP_HOST_DEVICE inline void kernel_TRACERS_Boundary(const int* trcBType, const Real* numValue, const Real* hydL, const Real* hydR,
+                                                        const Real* zL, const Real* zR, const Real* fluxesHy, const Real* trcL,
+                                                        const Real* trcR, Real* fluxesTr) {
   computeTracerBoundaryFlux(trcBType, numValue, hydL, hydR, *zL, *zR, fluxesHy, trcL, trcR, fluxesTr);
 }
 

@@ -15,12 +15,13 @@
 #include "kernels/Parameters.h"
 #include "kernels/scalars/SourceRule.h"
 #include "model/ModelContracts.h"
+#include "parloop/HostDevice.h"
 
 namespace kernels {
 
 template <typename Real>
-inline void kernel_TRACERS_Source(const Real* dt, const Real* numValue, const int* sinkType, const Real* hydState,
-                                  const Real* bottomEl, const int* isWetted, Real* trcState) {
+PARLOOP_HOST_DEVICE inline void kernel_TRACERS_Source(const Real* dt, const Real* numValue, const int* sinkType, const Real* hydState,
+                                                      const Real* bottomEl, const int* isWetted, Real* trcState) {
   if (*isWetted == 0) return;
   using Type = model::transport::TracerSourceType;
   ScalarSourceRule rule;

@@ -13,12 +13,13 @@
 #include "kernels/scalars/BoundaryRule.h"
 #include "kernels/scalars/ScalarFamilies.h"
 #include "model/ModelContracts.h"
+#include "parloop/HostDevice.h"
 
 namespace kernels {
 
 template <typename Real>
-inline void computeTurbulenceBoundaryFlux(int type, const Real* boundary, const Real* hydL, const Real* hydR, Real zL,
-                                          Real zR, Real v, const Real* trbL, const Real* trbR, Real* fluxesTb) {
+PARLOOP_HOST_DEVICE inline void computeTurbulenceBoundaryFlux(int type, const Real* boundary, const Real* hydL, const Real* hydR, Real zL,
+                                                              Real zR, Real v, const Real* trbL, const Real* trbR, Real* fluxesTb) {
   using Type = model::transport::turbulence::BoundaryType;
   using Rule = ScalarBoundaryRule;
   Rule rule;
@@ -35,9 +36,9 @@ inline void computeTurbulenceBoundaryFlux(int type, const Real* boundary, const 
 }
 
 template <typename Real>
-inline void kernel_TURBULENCE_Boundary(Real* fluxesTb, const Real* trbL, const Real* trbR, const Real* fluxesHy,
-                                       const Real* zL, const Real* zR, const Real* hydL, const Real* hydR,
-                                       const Real* numValue, const int* trbBType) {
+PARLOOP_HOST_DEVICE inline void kernel_TURBULENCE_Boundary(Real* fluxesTb, const Real* trbL, const Real* trbR, const Real* fluxesHy,
+                                                           const Real* zL, const Real* zR, const Real* hydL, const Real* hydR,
+                                                           const Real* numValue, const int* trbBType) {
   computeTurbulenceBoundaryFlux(trbBType[model::transport::boundaryTypeEntry::type], numValue, hydL, hydR, *zL, *zR,
                                 fluxesHy[0], trbL, trbR, fluxesTb);
 }

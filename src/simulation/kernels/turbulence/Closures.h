@@ -30,6 +30,7 @@
 #include "kernels/Parameters.h"
 #include "kernels/scalars/RelaxedDiffusion.h"
 #include "model/ModelContracts.h"
+#include "parloop/HostDevice.h"
 
 namespace kernels {
 
@@ -39,52 +40,53 @@ namespace tp = model::transport::turbulence::parameter;
 using Closure = model::transport::turbulence::Closure;
 
 template <typename Real>
-inline Real parameter(int slot) {
+PARLOOP_HOST_DEVICE inline Real parameter(int slot) {
   return realParameter<Real>(model::ParameterID::TurbulParameters, slot);
 }
 
-inline Closure closure() { return static_cast<Closure>(intParameter(model::ParameterID::TurbulClosure)); }
+PARLOOP_HOST_DEVICE inline Closure closure() { return static_cast<Closure>(intParameter(model::ParameterID::TurbulClosure)); }
 
 template <typename Real>
-inline Real inverseDepth(Real h) {
+PARLOOP_HOST_DEVICE inline Real inverseDepth(Real h) {
   return h >= realParameter<Real>(model::ParameterID::MinWaterDepth) ? Real(1) / h : Real(0);
 }
 
 // S^2 of the Reynolds state.
 template <typename Real>
-inline Real strainSquared(const Real* rey) {
+PARLOOP_HOST_DEVICE inline Real strainSquared(const Real* rey) {
   const Real shear = rey[2] + rey[4];
   return rey[1] * rey[1] + rey[5] * rey[5] + Real(0.5) * shear * shear;
 }
 
-// The smallest k and epsilon the closure works with, and the smallest viscosity it gives.
+// The smallest k and epsilon the closure works with, and the smallest viscosity it gives (as
+// functions: std::max takes them by reference, which device code cannot do with host constants).
 template <typename Real>
-inline constexpr Real floorValue = Real(1e-7);
+PARLOOP_HOST_DEVICE constexpr Real floorValue() { return Real(1e-7); }
 template <typename Real>
-inline constexpr Real minViscosity = Real(1e-6);
+PARLOOP_HOST_DEVICE constexpr Real minViscosity() { return Real(1e-6); }
 
 // beta: 1 / ChezyCoe of the cell, 0 without the bed term (chezy null).
 template <typename Real>
-inline Real bedFactor(const Real* chezy) {
+PARLOOP_HOST_DEVICE inline Real bedFactor(const Real* chezy) {
   return chezy != nullptr ? guardedInverse(*chezy) : Real(0);
 }
 
 }  // namespace turbulence
 
 template <typename Real>
-inline Real computeEddyViscosityKEpsilon(Real h, const Real* trb, const Real* rey) {
+PARLOOP_HOST_DEVICE inline Real computeEddyViscosityKEpsilon(Real h, const Real* trb, const Real* rey) {
   using namespace turbulence;
   const Real ih = inverseDepth(h);
-  const Real k = std::max(floorValue<Real>, ih * trb[0]);
-  const Real eps = std::max(floorValue<Real>, ih * trb[3]);
+  const Real k = std::max(floorValue<Real>(), ih * trb[0]);
+  const Real eps = std::max(floorValue<Real>(), ih * trb[3]);
   const Real s2 = strainSquared(rey);
   const Real strainBound = s2 > 0 ? std::sqrt(Real(2) / s2) * k / Real(3) : std::numeric_limits<Real>::infinity();
   const Real nu = std::min({parameter<Real>(tp::cMu) * k * k / eps, strainBound, parameter<Real>(tp::maxViscosity)});
-  return std::max(minViscosity<Real>, nu);
+  return std::max(minViscosity<Real>(), nu);
 }
 
 template <typename Real>
-inline Real computeEddyViscosityAlgebraic(Real beta, Real h, const Real* hyd, const Real* rey) {
+PARLOOP_HOST_DEVICE inline Real computeEddyViscosityAlgebraic(Real beta, Real h, const Real* hyd, const Real* rey) {
   using namespace turbulence;
   const Real kappa = parameter<Real>(tp::karman);
   const Real lm = parameter<Real>(tp::lengthScale) < 0 ? Real(0.267) * kappa * h : parameter<Real>(tp::lengthScale);
@@ -93,19 +95,19 @@ inline Real computeEddyViscosityAlgebraic(Real beta, Real h, const Real* hyd, co
   const Real b = uStar * (kappa * Real(0.167)) * h * guardedInverse(lm2);
   const Real nu = std::min(lm2 * std::sqrt(b * b + Real(2) * strainSquared(rey)),
                            std::min(parameter<Real>(tp::maxViscosity), Real(0.1)));
-  return std::max(minViscosity<Real>, nu);
+  return std::max(minViscosity<Real>(), nu);
 }
 
 // One explicit step of the depth-averaged k and epsilon; writes TrbState [0], [3] and ReyState
 // [7] and returns the new h epsilon. The epsilon equation takes the sum of the two individually
 // capped productions, and the k and epsilon before the step.
 template <typename Real>
-inline Real integrateKEpsilonSources(Real dt, Real nu, Real beta, const Real* hyd, Real z, Real* trb, Real* rey) {
+PARLOOP_HOST_DEVICE inline Real integrateKEpsilonSources(Real dt, Real nu, Real beta, const Real* hyd, Real z, Real* trb, Real* rey) {
   using namespace turbulence;
   const Real h = hyd[0] - z;
   const Real ih = inverseDepth(h);
-  const Real k = std::max(floorValue<Real>, ih * trb[0]);
-  const Real eps = std::max(floorValue<Real>, ih * trb[3]);
+  const Real k = std::max(floorValue<Real>(), ih * trb[0]);
+  const Real eps = std::max(floorValue<Real>(), ih * trb[3]);
   const Real sqrtBeta = std::sqrt(beta);
   const Real uStar = std::sqrt(hyd[1] * hyd[1] + hyd[2] * hyd[2]) * ih * sqrtBeta;
   const Real cH = guardedInverse(sqrtBeta);
@@ -113,21 +115,21 @@ inline Real integrateKEpsilonSources(Real dt, Real nu, Real beta, const Real* hy
   const Real shearProduction = std::min(Real(2) * nu * strainSquared(rey), limit);
   const Real bedProduction = std::min(cH * parameter<Real>(tp::cK) * uStar * uStar * uStar * ih, limit);
   const Real production = std::min(shearProduction + bedProduction, limit);
-  trb[0] = std::max(floorValue<Real> * h, trb[0] + dt * h * (production - eps));
+  trb[0] = std::max(floorValue<Real>() * h, trb[0] + dt * h * (production - eps));
   const Real beta75 = std::pow(beta, Real(0.75));
   const Real epsBed = std::sqrt(parameter<Real>(tp::cMu)) * parameter<Real>(tp::cEps3) * parameter<Real>(tp::cEps2) *
                       uStar * uStar * uStar * uStar * ih * ih * guardedInverse(beta75);
   const Real epsChange = epsBed + parameter<Real>(tp::cEps1) * eps * (shearProduction + bedProduction) / k -
                          parameter<Real>(tp::cEps2) * eps * eps / k;
-  trb[3] = std::max(floorValue<Real> * h, trb[3] + dt * h * epsChange);
+  trb[3] = std::max(floorValue<Real>() * h, trb[3] + dt * h * epsChange);
   rey[7] = h * (production - eps);
   return trb[3];
 }
 
 // chezy: absent (null) without the bed term.
 template <typename Real>
-inline void kernel_TURBULENCE_CalcDiffusionTensors(Real* trbVisco, Real* tbTensor, const Real* rey, const Real* trb,
-                                                   const Real* chezy, const Real* bottomEl, const Real* hyd) {
+PARLOOP_HOST_DEVICE inline void kernel_TURBULENCE_CalcDiffusionTensors(Real* trbVisco, Real* tbTensor, const Real* rey, const Real* trb,
+                                                                       const Real* chezy, const Real* bottomEl, const Real* hyd) {
   using namespace turbulence;
   const Real h = hyd[0] - *bottomEl;
   const Real maxViscosity = parameter<Real>(tp::maxViscosity);
@@ -158,9 +160,9 @@ inline void kernel_TURBULENCE_CalcDiffusionTensors(Real* trbVisco, Real* tbTenso
 
 // neighbours: `NrTrueNb` (3 for an inner cell); chezy: absent (null) without the bed term.
 template <typename Real>
-inline void kernel_TURBULENCE_ProductionDissipation(const int* neighbours, Real* rey, Real* trb, Real* hyd,
-                                                    const Real* trbVisco, const Real* chezy, const Real* bottomEl,
-                                                    const int* isWetted, const Real* dt) {
+PARLOOP_HOST_DEVICE inline void kernel_TURBULENCE_ProductionDissipation(const int* neighbours, Real* rey, Real* trb, Real* hyd,
+                                                                        const Real* trbVisco, const Real* chezy, const Real* bottomEl,
+                                                                        const int* isWetted, const Real* dt) {
   using namespace turbulence;
   const Real h = hyd[0] - *bottomEl;
   if (closure() == Closure::KEpsilon) {
@@ -172,10 +174,10 @@ inline void kernel_TURBULENCE_ProductionDissipation(const int* neighbours, Real*
     hyd[2] += rey[3] * *dt;
     rey[6] = Real(0.5) * (trbVisco[0] + trbVisco[1]);
   }
-  if (*isWetted == 0 || *neighbours != 3) std::fill(rey, rey + 8, Real(0));
+  if (*isWetted == 0 || *neighbours != 3) fillValues(rey, 8, Real(0));
   if (*neighbours != 3) {
-    trb[0] = std::max(floorValue<Real> * h, trb[0]);
-    trb[3] = std::max(floorValue<Real> * h, trb[3]);
+    trb[0] = std::max(floorValue<Real>() * h, trb[0]);
+    trb[3] = std::max(floorValue<Real>() * h, trb[3]);
   }
 }
 

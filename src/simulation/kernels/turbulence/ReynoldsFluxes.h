@@ -11,17 +11,19 @@
 
 #include <algorithm>
 
+#include "kernels/Numerics.h"
 #include "kernels/Parameters.h"
 #include "kernels/scalars/RelaxedDiffusion.h"
 #include "model/ModelContracts.h"
+#include "parloop/HostDevice.h"
 
 namespace kernels {
 
 template <typename Real>
-inline void computeReynoldsFluxes(Real tau, const Real* n, int wetL, int wetR, const Real* hydL, const Real* hydR,
-                                  Real zL, Real zR, const Real* reyL, const Real* reyR, const Real* viscoL,
-                                  const Real* viscoR, Real* F) {
-  std::fill(F, F + 6, Real(0));
+PARLOOP_HOST_DEVICE inline void computeReynoldsFluxes(Real tau, const Real* n, int wetL, int wetR, const Real* hydL, const Real* hydR,
+                                                      Real zL, Real zR, const Real* reyL, const Real* reyR, const Real* viscoL,
+                                                      const Real* viscoR, Real* F) {
+  fillValues(F, 6, Real(0));
   const Real higherBed = std::max(zL, zR);
   if (wetL == 0 || wetR == 0 || hydL[0] < higherBed || hydR[0] < higherBed) return;
   const Real nuMax =
@@ -40,9 +42,9 @@ inline void computeReynoldsFluxes(Real tau, const Real* n, int wetL, int wetR, c
 }
 
 template <typename Real>
-inline void kernel_TURBULENCE_ReynoldsFluxes(Real* fluxesRe, const Real* reyL, const Real* reyR, const Real* viscoL,
-                                             const Real* viscoR, const Real* zL, const Real* zR, const Real* hydL,
-                                             const Real* hydR, const int* wetL, const int* wetR, const Real* n) {
+PARLOOP_HOST_DEVICE inline void kernel_TURBULENCE_ReynoldsFluxes(Real* fluxesRe, const Real* reyL, const Real* reyR, const Real* viscoL,
+                                                                 const Real* viscoR, const Real* zL, const Real* zR, const Real* hydL,
+                                                                 const Real* hydR, const int* wetL, const int* wetR, const Real* n) {
   computeReynoldsFluxes(realParameter<Real>(model::ParameterID::TurbulRelaxPar), n, *wetL, *wetR, hydL, hydR, *zL, *zR,
                         reyL, reyR, viscoL, viscoR, fluxesRe);
 }

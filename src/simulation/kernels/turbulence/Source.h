@@ -8,12 +8,13 @@
 #include "kernels/Parameters.h"
 #include "kernels/scalars/SourceRule.h"
 #include "model/ModelContracts.h"
+#include "parloop/HostDevice.h"
 
 namespace kernels {
 
 template <typename Real>
-inline void kernel_TURBULENCE_Source(Real* trbState, const int* isWetted, const Real* bottomEl, const Real* hydState,
-                                     const int* sinkType, const Real* numValue, const Real* dt) {
+PARLOOP_HOST_DEVICE inline void kernel_TURBULENCE_Source(Real* trbState, const int* isWetted, const Real* bottomEl, const Real* hydState,
+                                                         const int* sinkType, const Real* numValue, const Real* dt) {
   if (*isWetted == 0) return;
   using Type = model::transport::turbulence::SourceType;
   ScalarSourceRule rule;
