@@ -11,7 +11,7 @@
 //  - an inflow of r particles per second has brought r t of them (within r times the interval,
 //    plus 2) at every output, all inside the channel;
 //  - with inertia, random walk, vertical motion and an inflow, 1 and 15 threads give identical
-//    particles;
+//    particles, the emulated device the same particles within 1e-9;
 //  - the results program writes one point cloud of all rows per output, which ParaView opens;
 //  - command files that the particle setup cannot build end with a message and exit code 1.
 #include "BoundaryTestSupport.h"
@@ -68,9 +68,9 @@ struct Chain {
 };
 
 // Writes the mesh and the files into the test folder (or `subfolder` of it), runs the setup and
-// the OpenMP simulation with `threads` threads.
+// the simulation program (OpenMP unless named) with `threads` threads.
 Chain runChain(const nlohmann::json& command, double end, double out, int threads = 2,
-               const std::string& subfolder = "") {
+               const std::string& subfolder = "", const std::string& program = "KRv4_KORVHPC_omp") {
   Chain chain;
   chain.folder = testFolder() / subfolder;
   fs::create_directories(chain.folder);
@@ -85,7 +85,7 @@ Chain runChain(const nlohmann::json& command, double end, double out, int thread
   chain.setup = run("KRv4_KORVHPC_setup", {"-f", "command.json"}, chain.folder);
   if (chain.setup.exitCode != 0) return chain;
   chain.simulation =
-      run("KRv4_KORVHPC_omp", {"-f", "simulation.json", "-r", "setup.h5", "-n", std::to_string(threads)}, chain.folder);
+      run(program, {"-f", "simulation.json", "-r", "setup.h5", "-n", std::to_string(threads)}, chain.folder);
   return chain;
 }
 
@@ -198,17 +198,36 @@ nlohmann::json everyProcess() {
     "BOUNDARY": {"STANDARD": [{"name": "seed", "string_name": "upstream", "type": "particle_in", "data": 1.7}]}})");
 }
 
-TEST(ParticleRun, OneAndFifteenThreadsMoveEveryParticleAlike) {
+// Rows of two runs within `tolerance` times 1 + the value's magnitude.
+void expectNear(const std::vector<std::vector<double>>& actual, const std::vector<std::vector<double>>& expected,
+                double tolerance, const std::string& what) {
+  ASSERT_EQ(actual.size(), expected.size()) << what;
+  for (std::size_t row = 0; row < actual.size(); ++row) {
+    ASSERT_EQ(actual[row].size(), expected[row].size()) << what;
+    for (std::size_t c = 0; c < actual[row].size(); ++c)
+      ASSERT_NEAR(actual[row][c], expected[row][c], tolerance * (1 + std::fabs(expected[row][c])))
+          << what << ", row " << row << ", column " << c;
+  }
+}
+
+TEST(ParticleRun, OneAndFifteenThreadsAndTheEmulatedDeviceMoveEveryParticleAlike) {
   const Chain one = runChain(particleCommand(everyProcess()), 30.0, 10.0, 1, "one");
   const Chain fifteen = runChain(particleCommand(everyProcess()), 30.0, 10.0, 15, "fifteen");
+  const Chain device = runChain(particleCommand(everyProcess()), 30.0, 10.0, 1, "device", "korv_gpu_test_worker");
   ASSERT_EQ(one.simulation.exitCode, 0) << one.printed();
   ASSERT_EQ(fifteen.simulation.exitCode, 0) << fifteen.printed();
+  ASSERT_EQ(device.simulation.exitCode, 0) << device.printed();
   for (int k = 0; k <= 3; ++k) {
-    const Stored a(one.folder, k), b(fifteen.folder, k);
+    const Stored a(one.folder, k), b(fifteen.folder, k), d(device.folder, k);
     EXPECT_EQ(a.position, b.position) << "output " << k;
     EXPECT_EQ(a.velocity, b.velocity) << "output " << k;
     EXPECT_EQ(a.age, b.age) << "output " << k;
     EXPECT_EQ(a.ids, b.ids) << "output " << k;
+    const std::string output = "device, output " + std::to_string(k);
+    expectNear(d.position, a.position, 1e-9, output + " positions");
+    expectNear(d.velocity, a.velocity, 1e-9, output + " velocities");
+    expectNear(d.age, a.age, 1e-9, output + " ages");
+    EXPECT_EQ(d.ids, a.ids) << output;
   }
   const Stored last(one.folder, 3);
   EXPECT_GT(last.count(particle::Active), 50) << "seeded and injected particles move";

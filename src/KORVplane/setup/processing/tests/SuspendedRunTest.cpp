@@ -2,7 +2,8 @@
 // one sand (MPM bed load, one soil) below the water:
 // - settling in still water with "xu" deposition: the setup starts S = h c / rho_s from the
 //   concentration in kg/m3, S decays by dS/dt = -ws S / h with Stokes' ws, and the grains go into
-//   the bed: sum A (S + (1 - p) dz) stays what it was; 1 and 15 threads agree to round-off;
+//   the bed: sum A (S + (1 - p) dz) stays what it was; 1 and 15 threads agree to round-off, the
+//   emulated device within 1e-9;
 // - in the uniform flow of a channel a grain too fine to settle passes from a "concentration_in"
 //   inflow to the "zero_gradient_out" outflow unchanged;
 // - a flow that entrains the sand stops eroding at a fixed bed 1 mm below the bed.
@@ -52,7 +53,8 @@ double sumOf(const std::vector<double>& values) {
 // (S0 = 1e-3 m):
 // Stokes' ws = s' g d^2 / (18 nu) = 2.248e-3 m/s; S / S0 follows exp(-ws t / h) within 2 % up to
 // t = 600 s (the bed rises by 1.7 mm at most, the depth barely changes); sum (S + 0.6 dz)
-// stays 64e-3 to 1e-10. The same run on 1 and 15 threads gives the same states to round-off.
+// stays 64e-3 to 1e-10. The same run on 1 and 15 threads gives the same states to round-off, on
+// the emulated device within 1e-9.
 TEST(SuspendedRun, GrainsSettleInStillWaterIntoTheBed) {
   const fs::path folder = testFolder();
   Channel channel;
@@ -87,7 +89,7 @@ TEST(SuspendedRun, GrainsSettleInStillWaterIntoTheBed) {
     EXPECT_NEAR(sumOf(volume), 64.0 * S0, 1e-10);
   }
 
-  expectThreadCountsAgree(folder, run, {"CellsAll/SusState", "CellsAll/BottomEl"}, 4);
+  expectThreadCountsAndDeviceAgree(folder, run, {"CellsAll/SusState", "CellsAll/BottomEl"}, 4);
 }
 
 // The Manning channel at normal depth, a grain of 0.5 micrometres (van Rijn: no settling, no

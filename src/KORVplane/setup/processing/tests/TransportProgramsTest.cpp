@@ -2,7 +2,8 @@
 // tracer pulse and, from a "passive_in" inflow at 15 degrees, warm water into a channel at 5
 // degrees (diffusing, to a "passive_out" outflow). The double-precision run on 2 threads fills
 // the channel with the inflow's temperature; runs on 1 and 15 threads agree with it to
-// round-off, the single-precision program within a stated tolerance; the results program
+// round-off, the emulated device within 1e-9, the single-precision program within a stated
+// tolerance; the results program
 // exports the concentrations and temperatures as the states give them; a model that continues
 // the run starts from its stored states.
 #include "BoundaryTestSupport.h"
@@ -74,7 +75,8 @@ TEST(TransportPrograms, ChannelRunsAgreeOnThreadsAndPrecisionsExportAndContinue)
   EXPECT_NEAR(front.front(), 15.0, 1e-3);
   EXPECT_NEAR(front.back(), 5.0, 1e-3);
 
-  // 1 and 15 threads: the same steps and the same states to round-off at t = 100 s. The
+  // 1 and 15 threads: the same steps and the same states to round-off at t = 100 s; the emulated
+  // device (korv_gpu_test_worker, host buffers as device copies) within 1e-9. The
   // single-precision program, whose water surfaces 100 m above the datum keep 6 digits of the
   // depth, within 2e-3 of the pulse's amount of 1 and 0.05 degrees metres of h T (half a per
   // cent of the 10 degrees across the warm front) in every cell.
@@ -84,7 +86,7 @@ TEST(TransportPrograms, ChannelRunsAgreeOnThreadsAndPrecisionsExportAndContinue)
     double tracer, heat;
   };
   for (const Variant& v : {Variant{"KRv4_KORVHPC_omp", 1, 1e-13, 1e-12}, Variant{"KRv4_KORVHPC_omp", 15, 1e-13, 1e-12},
-                           Variant{"KRv4_KORVHPC_seq_single", 1, 2e-3, 0.05}}) {
+                           Variant{"korv_gpu_test_worker", 1, 1e-9, 1e-9}, Variant{"KRv4_KORVHPC_seq_single", 1, 2e-3, 0.05}}) {
     SCOPED_TRACE(std::string(v.program) + " on " + std::to_string(v.threads) + " threads");
     SimulationRun variant = run;
     variant.end = 100.0;

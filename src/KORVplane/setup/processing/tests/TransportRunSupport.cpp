@@ -89,13 +89,20 @@ std::vector<std::vector<double>> stored(const fs::path& results, const std::stri
   return reader.readDoubleTable(dataio::resultDatasetPath(name, index));
 }
 
-void expectThreadCountsAgree(const fs::path& folder, const SimulationRun& run, const std::vector<std::string>& names,
-                             int index) {
-  for (const int threads : {1, 15}) {
-    SCOPED_TRACE(std::to_string(threads) + " threads");
+void expectThreadCountsAndDeviceAgree(const fs::path& folder, const SimulationRun& run,
+                                      const std::vector<std::string>& names, int index) {
+  struct Variant {
+    const char* program;
+    int threads;
+    double tolerance;
+  };
+  for (const Variant v : {Variant{"KRv4_KORVHPC_omp", 1, 1e-12}, Variant{"KRv4_KORVHPC_omp", 15, 1e-12},
+                          Variant{"korv_gpu_test_worker", 1, 1e-9}}) {
+    SCOPED_TRACE(std::string(v.program) + " on " + std::to_string(v.threads) + " threads");
     SimulationRun variant = run;
-    variant.threads = threads;
-    variant.results = "threads_" + std::to_string(threads) + ".h5";
+    variant.program = v.program;
+    variant.threads = v.threads;
+    variant.results = std::string(v.program) + "_" + std::to_string(v.threads) + ".h5";
     const auto other = runSimulation(folder, variant);
     ASSERT_EQ(other.exitCode, 0) << other.out << other.err;
     for (const std::string& name : names) {
@@ -104,7 +111,7 @@ void expectThreadCountsAgree(const fs::path& folder, const SimulationRun& run, c
       ASSERT_EQ(base.size(), state.size()) << name;
       for (std::size_t i = 0; i < base.size(); ++i)
         for (std::size_t c = 0; c < base[i].size(); ++c)
-          EXPECT_NEAR(state[i][c], base[i][c], 1e-12 * (1.0 + std::fabs(base[i][c]))) << name << " " << i << " " << c;
+          EXPECT_NEAR(state[i][c], base[i][c], v.tolerance * (1.0 + std::fabs(base[i][c]))) << name << " " << i << " " << c;
     }
   }
 }

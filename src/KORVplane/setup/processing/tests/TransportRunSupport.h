@@ -65,10 +65,12 @@ korv::testing::ProcessResult exportResults(const fs::path& folder, const std::st
 // The stored result `name` ("CellsAll/TrcState") at an output index: one row per element.
 std::vector<std::vector<double>> stored(const fs::path& results, const std::string& name, int index);
 
-// The run of folder's model again on 1 and 15 threads: every value of the stored results `names`
-// at an output index agrees with run's results to round-off (1e-12 times 1 + its magnitude).
-void expectThreadCountsAgree(const fs::path& folder, const SimulationRun& run, const std::vector<std::string>& names,
-                             int index);
+// The run of folder's model again on 1 and 15 threads and on the emulated device
+// (korv_gpu_test_worker, host buffers as device copies): every value of the stored results
+// `names` at an output index agrees with run's results, to round-off on the threads (1e-12 times
+// 1 + its magnitude) and within 1e-9 times that on the device.
+void expectThreadCountsAndDeviceAgree(const fs::path& folder, const SimulationRun& run,
+                                      const std::vector<std::string>& names, int index);
 
 // Per cell the amount of column `column` of the state `name` ("CellsAll/TrcState") over the
 // depth: a concentration or a temperature.

@@ -5,7 +5,7 @@
 //   cells is 0.167 kappa u* h, u* = sqrt(g h S), and the boundary cells end the step without
 //   Reynolds terms;
 // - k-epsilon in the channel with a "k_eps_in" inflow and a "k_eps" source agrees on 1, 2 and
-//   15 threads to round-off, and its k is exported;
+//   15 threads to round-off and on the emulated device within 1e-9, and its k is exported;
 // - the setup refuses "asm", naming the key.
 #include "BoundaryTestSupport.h"
 #include "TransportRunSupport.h"
@@ -125,8 +125,9 @@ TEST(TurbulenceRun, MixingLengthGivesTheBedViscosityInUniformFlow) {
 
 // k-epsilon in the channel: the inflow brings k = 1e-3 and eps = 1e-5, the "marked" columns
 // 20 to 24 gain k at 1e-4 m2/s3 ("available"). 1, 2 and 15 threads give the same turbulence and
-// flow at t = 200 s to round-off; the results program exports k as the state says.
-TEST(TurbulenceRun, KEpsilonChannelAgreesOnOneTwoAndFifteenThreads) {
+// flow at t = 200 s to round-off, the emulated device within 1e-9; the results program exports
+// k as the state says.
+TEST(TurbulenceRun, KEpsilonChannelAgreesOnThreadsAndTheEmulatedDevice) {
   const fs::path folder = testFolder();
   Channel channel;
   channel.nx = 30;
@@ -159,7 +160,7 @@ TEST(TurbulenceRun, KEpsilonChannelAgreesOnOneTwoAndFifteenThreads) {
   ASSERT_EQ(exportedK.size(), k.size());
   for (std::size_t i = 0; i < k.size(); ++i) EXPECT_NEAR(exportedK[i][0], k[i], 1e-12 * k[i]) << "cell " << i;
 
-  expectThreadCountsAgree(folder, run, {"CellsAll/TrbState", "CellsAll/ReyState", "CellsAll/HydState"}, 1);
+  expectThreadCountsAndDeviceAgree(folder, run, {"CellsAll/TrbState", "CellsAll/ReyState", "CellsAll/HydState"}, 1);
 }
 
 TEST(TurbulenceRun, AlgebraicStressModelIsRefusedByName) {
