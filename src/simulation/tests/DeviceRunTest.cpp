@@ -8,10 +8,8 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <fstream>
 #include <map>
-#include <numeric>
 #include <optional>
 #include <regex>
 #include <set>
@@ -25,19 +23,13 @@ using model::DataID;
 using model::KernelID;
 using model::ParameterID;
 using simulation::testing::damBreakModel;
+using simulation::testing::expectSameResults;
 using simulation::testing::HydraulicModel;
 using simulation::testing::ModelRun;
 using simulation::testing::RunOptions;
 using simulation::testing::runModel;
 using simulation::testing::RunfileSpec;
 using simulation::testing::Side;
-
-// Values that agree to 1e-9, relative to their size (at least 1).
-void expectSameState(const std::vector<double>& actual, const std::vector<double>& expected, const std::string& what) {
-  ASSERT_EQ(actual.size(), expected.size()) << what;
-  for (std::size_t i = 0; i < actual.size(); ++i)
-    ASSERT_NEAR(actual[i], expected[i], 1e-9 * std::max(1.0, std::fabs(expected[i]))) << what << ", value " << i;
-}
 
 struct Comparison {
   const char* name;
@@ -62,11 +54,8 @@ void compareWithOpenMP(const Comparison& c, std::optional<ModelRun>& reference, 
   ASSERT_EQ(run.result.exitCode, 0) << run.printed();
   if (!reference) reference = runModel(std::string(c.name) + "_omp", c.spec, c.options);
   ASSERT_EQ(reference->result.exitCode, 0) << reference->printed();
-  const int outputs = static_cast<int>(std::lround(c.options.end / c.options.out));
-  for (const std::string& result : c.results) {
-    for (int index = 0; index <= outputs; ++index)
-      expectSameState(run.stored(result, index), reference->stored(result, index), label + " " + result + " #" + std::to_string(index));
-  }
+  SCOPED_TRACE(label);
+  expectSameResults(run, *reference, c.results, c.options, 1e-9);
 }
 
 const char* hydraulicsCommand =

@@ -24,6 +24,7 @@ using model::KernelID;
 using model::ParameterID;
 using simulation::testing::bedVolume;
 using simulation::testing::Channel;
+using simulation::testing::expectEmulatedDeviceAgrees;
 using simulation::testing::ModelRun;
 using simulation::testing::MorphologyModel;
 using simulation::testing::RunOptions;
@@ -152,13 +153,16 @@ struct SourceBasin {
   }
 };
 
-// A rising source adds rate x area x t of bed volume by every output, its water surface with it.
+// A rising source adds rate x area x t of bed volume by every output, its water surface with it;
+// the emulated device gives the same bed.
 TEST(MorphologyLimitsModel, BedSourceOnAFixedBedAddsItsVolume) {
   const double rate = 1e-5;
   SourceBasin basin(mor::TotalExact, rate);
-  const ModelRun run = runModel("bed_source", basin.model.spec(basin.model.command()),
-                                oneThread(100.0, 25.0, {"bottom_elevation"}));
+  const auto spec = basin.model.spec(basin.model.command());
+  const RunOptions options = oneThread(100.0, 25.0, {"bottom_elevation"});
+  const ModelRun run = runModel("bed_source", spec, options);
   ASSERT_EQ(run.result.exitCode, 0) << run.printed();
+  expectEmulatedDeviceAgrees("bed_source", spec, options, run, {"CellsAll/BottomEl"});
   const double initial = bedVolume(basin.model, run.stored("CellsAll/BottomEl", 0));
   for (int index = 1; index <= 4; ++index) {
     const double added = bedVolume(basin.model, run.stored("CellsAll/BottomEl", index)) - initial;
@@ -191,7 +195,7 @@ TEST(MorphologyLimitsModel, SinksStopAtTheFixedBedOrFail) {
 }
 
 // Mass movement of 0.3 m on every cell of a still basin: at every output after the start the
-// bed lies 0.3 m lower and so does the water surface.
+// bed lies 0.3 m lower and so does the water surface, on the emulated device too.
 TEST(MorphologyLimitsModel, MassMovementHoldsTheBedBelowItsStart) {
   constexpr double thickness = 0.3;
   MorphologyModel model(4, 2, 5.0, {0.002});
@@ -207,9 +211,11 @@ TEST(MorphologyLimitsModel, MassMovementHoldsTheBedBelowItsStart) {
     levels.push_back(bed0[c] - thickness);
   }
   model.addMassMovement(cells, levels);
-  const ModelRun run = runModel("mass_movement", model.spec(model.command()),
-                                oneThread(60.0, 20.0, {"bottom_elevation", "water_surface"}));
+  const auto spec = model.spec(model.command());
+  const RunOptions options = oneThread(60.0, 20.0, {"bottom_elevation", "water_surface"});
+  const ModelRun run = runModel("mass_movement", spec, options);
   ASSERT_EQ(run.result.exitCode, 0) << run.printed();
+  expectEmulatedDeviceAgrees("mass_movement", spec, options, run, {"CellsAll/BottomEl", "CellsAll/HydState"});
   for (int index = 1; index <= 3; ++index) {
     const std::vector<double> bed = run.stored("CellsAll/BottomEl", index);
     const std::vector<double> state = run.stored("CellsAll/HydState", index);
@@ -223,7 +229,7 @@ TEST(MorphologyLimitsModel, MassMovementHoldsTheBedBelowItsStart) {
 // Vegetation of biomass 0.5 (plants 2 mm high, buried at 2 mm of deposition) on the sediment-fed
 // channel with Strickler friction: cells that gained more than 2 mm lose their above-ground
 // biomass and their friction returns to the grain value (k = sqrt(C g / h^(1/3)) of the stored
-// Chezy value C = k^2 h^(1/3) / g).
+// Chezy value C = k^2 h^(1/3) / g). The emulated device gives the same bed, plants and friction.
 TEST(MorphologyLimitsModel, BuriedVegetationLosesItsStemsAndRoughness) {
   constexpr double grain = 33.0, burial = 0.002;
   Channel channel(20, 2, 0.001, 1.0 / grain, 10.0, {0.002});
@@ -239,9 +245,12 @@ TEST(MorphologyLimitsModel, BuriedVegetationLosesItsStemsAndRoughness) {
   h.modifyEdge({10, mor::sedimentograph::dischargePerWeight(1), mor::sedimentograph::discharge, 0, 0, 0, 0}, 0, 0,
                sedimentograph);
   channel.model.planBedload();
-  const ModelRun run = runModel("vegetation_burial", channel.model.spec(channel.model.command()),
-                                oneThread(300.0, 300.0, {"bottom_elevation", "aboveground_biomass", "friction_chezy"}));
+  const auto spec = channel.model.spec(channel.model.command());
+  const RunOptions options = oneThread(300.0, 300.0, {"bottom_elevation", "aboveground_biomass", "friction_chezy"});
+  const ModelRun run = runModel("vegetation_burial", spec, options);
   ASSERT_EQ(run.result.exitCode, 0) << run.printed();
+  expectEmulatedDeviceAgrees("vegetation_burial", spec, options, run,
+                             {"CellsAll/BottomEl", "CellsAll/VegState", "CellsAll/ChezyCoe"});
   const std::vector<double> initial = run.stored("CellsAll/BottomEl", 0), bed = run.stored("CellsAll/BottomEl", 1);
   const std::vector<double> veg = run.stored("CellsAll/VegState", 1), chezy = run.stored("CellsAll/ChezyCoe", 1);
   const std::vector<double> state = run.stored("CellsAll/HydState", 1);

@@ -3,8 +3,11 @@
 #include "dataio/ResultReader.h"
 #include "h5io/h5io.h"
 
+#include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cmath>
 #include <fstream>
 
 namespace simulation::testing {
@@ -33,6 +36,32 @@ ModelRun runModel(const std::string& name, const RunfileSpec& spec, const RunOpt
   arguments.insert(arguments.end(), options.extraArguments.begin(), options.extraArguments.end());
   run.result = runProgram(options.program, arguments, run.folder);
   return run;
+}
+
+void expectSameResults(const ModelRun& actual, const ModelRun& expected, const std::vector<std::string>& results,
+                       const RunOptions& options, double tolerance) {
+  const int outputs = static_cast<int>(std::lround(options.end / options.out));
+  for (const std::string& result : results) {
+    for (int index = 0; index <= outputs; ++index) {
+      const std::vector<double> a = actual.stored(result, index), b = expected.stored(result, index);
+      ASSERT_EQ(a.size(), b.size()) << result << " #" << index;
+      for (std::size_t i = 0; i < a.size(); ++i)
+        ASSERT_NEAR(a[i], b[i], tolerance * std::max(1.0, std::fabs(b[i]))) << result << " #" << index << ", value " << i;
+    }
+  }
+}
+
+void expectEmulatedDeviceAgrees(const std::string& name, const RunfileSpec& spec, const RunOptions& options,
+                                const ModelRun& reference, const std::vector<std::string>& results,
+                                const std::vector<std::string>& extra) {
+  RunOptions device = options;
+  device.program = "korv_gpu_test_worker";
+  device.threads = 1;
+  device.extraArguments = extra;
+  SCOPED_TRACE(extra.empty() ? "emulated device" : "emulated device, mixed");
+  const ModelRun run = runModel(name + (extra.empty() ? "_device" : "_device_mixed"), spec, device);
+  ASSERT_EQ(run.result.exitCode, 0) << run.printed();
+  expectSameResults(run, reference, results, options, 1e-9);
 }
 
 }  // namespace simulation::testing

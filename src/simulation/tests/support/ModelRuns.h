@@ -33,4 +33,16 @@ struct RunOptions {
 // Writes the runfile and the configuration into a fresh folder `name`_<pid> and runs the program.
 ModelRun runModel(const std::string& name, const RunfileSpec& spec, const RunOptions& options);
 
+// Every value of the stored `results` of two runs agrees within `tolerance` times its size (at
+// least 1) at every output index of `options` (a gtest failure names the result, index and value).
+void expectSameResults(const ModelRun& actual, const ModelRun& expected, const std::vector<std::string>& results,
+                       const RunOptions& options, double tolerance);
+
+// The model of `reference` (run with `options`) again on the emulated device
+// (korv_gpu_test_worker, host buffers as device copies, `extra` arguments such as --mixed): its
+// stored `results` agree with the reference's to 1e-9 at every output index.
+void expectEmulatedDeviceAgrees(const std::string& name, const RunfileSpec& spec, const RunOptions& options,
+                                const ModelRun& reference, const std::vector<std::string>& results,
+                                const std::vector<std::string>& extra = {});
+
 }  // namespace simulation::testing
