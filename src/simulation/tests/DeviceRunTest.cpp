@@ -110,6 +110,23 @@ Comparison seriesInflowChannel() {
   return {"series_inflow", model.spec(command), options, {"CellsAll/HydState", "NodeStrg/HydState"}};
 }
 
+// The Stoker dam break with a velocity limit of 1.2 m/s (below the bore's speed) and flood
+// tracking (started once, then every step). The flood record is no stored result: it launches
+// unchecked.
+Comparison damBreakExtras() {
+  HydraulicModel model = damBreakModel(2.0, 0.1);
+  model.setParameter(ParameterID::MaxVelocity, {1.2});
+  model.planOnce(KernelID::InitHydFlood);
+  for (KernelID id : {KernelID::HydLimitVel, KernelID::HydFlood}) model.plan(id);
+  RunOptions options;
+  options.end = 10.0;
+  options.out = 5.0;
+  const char* command =
+      R"({"SETUP":{"KORVHPC":{"KORVPLANE_2D":{"HYDRAULICS":{"PARAMETER":{"minimum_depth":0.001,"max_velocity":1.2},)"
+      R"("FLOOD":{"tracking_timestep":1.0}}}}}})";
+  return {"extras", model.spec(command), options, {"CellsAll/HydState"}};
+}
+
 // How the GPU launcher tables launch the kernels of these models: direct; through maps in one
 // pass over the set (core-then-rest: no mapped data written by two elements); or colour by
 // colour from a plan. The time step is gathered by the flux loops here, so TimeStepCalculation
@@ -118,6 +135,8 @@ Comparison seriesInflowChannel() {
 enum class Launch { Direct, OnePass, Coloured };
 const std::map<std::string, Launch> launcherTable = {
     {"InitCellHydFeatures", Launch::Direct},       {"InitFrictionFeatures", Launch::Direct},
+    {"InitHydFlood", Launch::Direct},              {"HydFlood", Launch::Direct},
+    {"HydLimitVel", Launch::Direct},
     {"HydFriction", Launch::Direct},               {"HydOutflowLimit", Launch::Coloured},
     {"HydWallBFluxes", Launch::OnePass},           {"HydInternalFluxes", Launch::OnePass},
     {"Update", Launch::OnePass},                   {"NodeStringHydStateCalc", Launch::OnePass},
@@ -151,7 +170,7 @@ std::set<std::string> checkLaunchForms(const std::string& printed) {
 
 TEST(EmulatedDevice, KernelsLaunchAsTheLauncherTablesSay) {
   std::set<std::string> seen;
-  for (const Comparison& c : {stokerDamBreak(), seriesInflowChannel()}) {
+  for (const Comparison& c : {stokerDamBreak(), seriesInflowChannel(), damBreakExtras()}) {
     RunOptions options = c.options;
     options.program = "korv_gpu_test_worker";
     const ModelRun run = runModel(std::string("launch_forms_") + c.name, c.spec, options);
@@ -162,8 +181,8 @@ TEST(EmulatedDevice, KernelsLaunchAsTheLauncherTablesSay) {
   for (const auto& entry : launcherTable) EXPECT_EQ(seen.count(entry.first), 1u) << entry.first << " never launched";
 }
 
-TEST(EmulatedDevice, DamBreakAndSeriesInflowMatchTheOpenMPProgram) {
-  for (const Comparison& c : {stokerDamBreak(), seriesInflowChannel()}) {
+TEST(EmulatedDevice, DamBreakSeriesInflowAndHydraulicExtrasMatchTheOpenMPProgram) {
+  for (const Comparison& c : {stokerDamBreak(), seriesInflowChannel(), damBreakExtras()}) {
     SCOPED_TRACE(c.name);
     std::optional<ModelRun> reference;
     compareWithOpenMP(c, reference, "korv_gpu_test_worker", {});
@@ -210,8 +229,8 @@ TEST(CudaPrograms, RefuseToRunWithoutADevice) {
 }
 
 // The same models on a CUDA device (skipped without one).
-TEST(CudaDevice, DamBreakAndSeriesInflowMatchTheOpenMPProgram) {
-  for (const Comparison& c : {stokerDamBreak(), seriesInflowChannel()}) {
+TEST(CudaDevice, DamBreakSeriesInflowAndHydraulicExtrasMatchTheOpenMPProgram) {
+  for (const Comparison& c : {stokerDamBreak(), seriesInflowChannel(), damBreakExtras()}) {
     SCOPED_TRACE(c.name);
     std::optional<ModelRun> reference;
     for (const char* program : {"KRv4_KORVHPC_cuda", "KRv4_KORVHPC_cudaO", "KRv4_KORVHPC_cudaC"})
