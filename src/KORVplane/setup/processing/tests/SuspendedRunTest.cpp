@@ -2,11 +2,11 @@
 // one sand (MPM bed load, one soil) below the water:
 // - settling in still water with "xu" deposition: the setup starts S = h c / rho_s from the
 //   concentration in kg/m3, S decays by dS/dt = -ws S / h with Stokes' ws, and the grains go into
-//   the bed: sum A (S + (1 - p) dz) stays what it was; 1 and 15 threads agree to round-off, the
-//   emulated device within 1e-9;
+//   the bed: sum A (S + (1 - p) dz) stays what it was; 1 and 15 threads agree to round-off;
 // - in the uniform flow of a channel a grain too fine to settle passes from a "concentration_in"
 //   inflow to the "zero_gradient_out" outflow unchanged;
 // - a flow that entrains the sand stops eroding at a fixed bed 1 mm below the bed.
+// The emulated device agrees with the OpenMP program on each to 1e-9.
 #include "BoundaryTestSupport.h"
 #include "TransportRunSupport.h"
 
@@ -95,7 +95,7 @@ TEST(SuspendedRun, GrainsSettleInStillWaterIntoTheBed) {
 // The Manning channel at normal depth, a grain of 0.5 micrometres (van Rijn: no settling, no
 // erosion closure) over a bed of 5 cm gravel that the flow does not move: the inflow's volume
 // concentration 1e-3 fills the channel, flushed 2.6 times by t = 1500 s, to 1e-9 in every cell,
-// and the bed stays where it was.
+// and the bed stays where it was; the emulated device gives the same.
 TEST(SuspendedRun, AGrainTooFineToSettlePassesTheChannelUnchanged) {
   const fs::path folder = testFolder();
   const Channel channel;
@@ -123,11 +123,12 @@ TEST(SuspendedRun, AGrainTooFineToSettlePassesTheChannelUnchanged) {
   const auto bed = stored(results, "CellsAll/BottomEl", 1);
   for (std::size_t i = 0; i < sus.size(); ++i) EXPECT_NEAR(sus[i][0] / (hydraulic[i][0] - bed[i][0]), 1e-3, 1e-9) << i;
   EXPECT_EQ(bed, stored(results, "CellsAll/BottomEl", 0));
+  expectEmulatedDeviceAgrees(folder, run, {"CellsAll/SusState"}, 1);
 }
 
 // The Manning channel eroding a 0.1 mm sand (van Rijn's entrainment, lin's deposition) over a
 // fixed bed 1 mm below the bed in the columns 20 to 39: at t = 300 s those cells lie on the fixed
-// bed and no lower, while the others have eroded deeper.
+// bed and no lower, while the others have eroded deeper; the emulated device gives the same.
 TEST(SuspendedRun, ErosionStopsAtTheFixedBed) {
   const fs::path folder = testFolder();
   Channel channel;
@@ -166,6 +167,7 @@ TEST(SuspendedRun, ErosionStopsAtTheFixedBed) {
     }
   }
   EXPECT_LT(deepest, -0.002);
+  expectEmulatedDeviceAgrees(folder, run, {"CellsAll/SusState", "CellsAll/BottomEl"}, 1);
 }
 
 }  // namespace

@@ -56,7 +56,8 @@ nlohmann::json meteoSource(const char* name, const char* region, const Weather& 
 // with steps of 54 s (CFL 0.9 times DTmax 60 s): every hour the temperature is the reference's
 // within 0.05 degrees, and at the end the equilibrium's, where Q = 0. Sunny: 5 degrees under
 // warm, sunny, windy air; saturated: 15 degrees under still saturated air at 15 degrees, without
-// radiation, over a bed at 15 degrees, where the water's own radiation cools it.
+// radiation, over a bed at 15 degrees, where the water's own radiation cools it. The emulated
+// device gives the same temperatures to 1e-9.
 TEST(TemperatureRun, StillWaterFollowsItsHeatBalanceUnderConstantWeather) {
   const fs::path folder = testFolder();
   Channel basin;
@@ -104,6 +105,7 @@ TEST(TemperatureRun, StillWaterFollowsItsHeatBalanceUnderConstantWeather) {
       EXPECT_LT(T[cell], 10.0) << "the saturated air has cooled the water from 15 degrees";
     }
   }
+  expectEmulatedDeviceAgrees(folder, run, {"CellsAll/TmpState"}, 48);
 }
 
 // A temperature file with one value per cell less than the mesh has: the setup names the file,

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <initializer_list>
 #include <fstream>
 
 namespace transporttest {
@@ -89,15 +90,17 @@ std::vector<std::vector<double>> stored(const fs::path& results, const std::stri
   return reader.readDoubleTable(dataio::resultDatasetPath(name, index));
 }
 
-void expectThreadCountsAndDeviceAgree(const fs::path& folder, const SimulationRun& run,
-                                      const std::vector<std::string>& names, int index) {
-  struct Variant {
-    const char* program;
-    int threads;
-    double tolerance;
-  };
-  for (const Variant v : {Variant{"KRv4_KORVHPC_omp", 1, 1e-12}, Variant{"KRv4_KORVHPC_omp", 15, 1e-12},
-                          Variant{"korv_gpu_test_worker", 1, 1e-9}}) {
+namespace {
+
+struct Variant {
+  const char* program;
+  int threads;
+  double tolerance;
+};
+
+void expectVariantsAgree(const fs::path& folder, const SimulationRun& run, const std::vector<std::string>& names,
+                         int index, std::initializer_list<Variant> variants) {
+  for (const Variant v : variants) {
     SCOPED_TRACE(std::string(v.program) + " on " + std::to_string(v.threads) + " threads");
     SimulationRun variant = run;
     variant.program = v.program;
@@ -114,6 +117,21 @@ void expectThreadCountsAndDeviceAgree(const fs::path& folder, const SimulationRu
           EXPECT_NEAR(state[i][c], base[i][c], v.tolerance * (1.0 + std::fabs(base[i][c]))) << name << " " << i << " " << c;
     }
   }
+}
+
+const Variant emulatedDevice{"korv_gpu_test_worker", 1, 1e-9};
+
+}  // namespace
+
+void expectThreadCountsAndDeviceAgree(const fs::path& folder, const SimulationRun& run,
+                                      const std::vector<std::string>& names, int index) {
+  expectVariantsAgree(folder, run, names, index,
+                      {Variant{"KRv4_KORVHPC_omp", 1, 1e-12}, Variant{"KRv4_KORVHPC_omp", 15, 1e-12}, emulatedDevice});
+}
+
+void expectEmulatedDeviceAgrees(const fs::path& folder, const SimulationRun& run, const std::vector<std::string>& names,
+                                int index) {
+  expectVariantsAgree(folder, run, names, index, {emulatedDevice});
 }
 
 std::vector<double> perDepth(const fs::path& results, int index, const std::string& name, int column) {

@@ -71,6 +71,9 @@ std::vector<std::vector<double>> stored(const fs::path& results, const std::stri
 // 1 + its magnitude) and within 1e-9 times that on the device.
 void expectThreadCountsAndDeviceAgree(const fs::path& folder, const SimulationRun& run,
                                       const std::vector<std::string>& names, int index);
+// The same on the emulated device alone.
+void expectEmulatedDeviceAgrees(const fs::path& folder, const SimulationRun& run, const std::vector<std::string>& names,
+                                int index);
 
 // Per cell the amount of column `column` of the state `name` ("CellsAll/TrcState") over the
 // depth: a concentration or a temperature.
