@@ -24,6 +24,7 @@ using model::ParameterID;
 using simulation::testing::ModelRun;
 using simulation::testing::bedVolume;
 using simulation::testing::Channel;
+using simulation::testing::expectEmulatedDeviceAgrees;
 using simulation::testing::MorphologyModel;
 using simulation::testing::RunOptions;
 using simulation::testing::runModel;
@@ -123,6 +124,42 @@ TEST(MorphologyModel, SedimentographFeedsTheBedVolume) {
     const double expected = Qs * 50.0 * index / (1 - porosity);
     EXPECT_NEAR(gained, expected, 1e-8 * expected) << "output " << index;
   }
+}
+
+// The sediment-fed channel with a bed tilted across, with the bed-load direction of the flow's
+// curvature and the lateral bed slope, and the critical Shields stress of the local bed slope:
+// the emulated device gives the OpenMP program's bed and layers to 1e-9.
+TEST(MorphologyModel, BedloadDirectionAndLocalSlopeAgreeOnTheEmulatedDevice) {
+  Channel channel(20, 2, 0.001, 0.03, 10.0, {0.002});
+  feedSediment(channel, 0.002, {1.0});
+  auto& h = channel.model.hydraulics();
+  h.setBed([](double x, double y) { return -0.001 * x + 0.01 * y; });
+  h.setParameter(ParameterID::BedloadInts, {1, 1});
+  h.setParameter(ParameterID::BedloadCurvature, {7.0});
+  h.setParameter(ParameterID::BedloadLatSlopeFact, {1.5});
+  h.setParameter(ParameterID::BedloadLatSlopeExp, {0.5});
+  h.setParameter(ParameterID::BedGradientType, {1});
+  h.setParameter(ParameterID::ReposeAngle, {0.6});
+  h.setParameter(ParameterID::IncipientMotType, {2});
+  channel.model.planBedload();
+  for (KernelID id : {KernelID::CalCCurvature, KernelID::CalcBedGradient, KernelID::LocalBedSlope}) h.plan(id);
+  std::string command = channel.model.command();
+  for (const auto& [key, extra] : {std::pair<std::string, std::string>{R"("BEDLOAD":{)", R"("DIRECTION":{"CURVATURE":{"factor":7},"LATERAL_SLOPE":{"factor":1.5}},)"},
+                                   {R"("MORPHOLOGY":{)", R"("INCIPIENT_MOTION":{"type":"local_slope"},)"}}) {
+    const std::size_t at = command.find(key);
+    ASSERT_NE(at, std::string::npos) << key;
+    command.insert(at + key.size(), extra);
+  }
+  const auto spec = channel.model.spec(command);
+  RunOptions options;
+  options.threads = 1;
+  options.end = 100.0;
+  options.out = 50.0;
+  options.outputs = bedOutputs;
+  const ModelRun run = runModel("bedload_direction", spec, options);
+  ASSERT_EQ(run.result.exitCode, 0) << run.printed();
+  expectEmulatedDeviceAgrees("bedload_direction", spec, options, run,
+                             {"CellsAll/BottomEl", "CellsAll/AcLThick", "CellsAll/HydState"});
 }
 
 // Two classes moved by the flow between walls: the bed volume and the volume of each class stay.
