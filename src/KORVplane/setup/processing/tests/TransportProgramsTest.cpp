@@ -1,11 +1,11 @@
 // Tracers and temperature through every program: a Manning channel at normal depth carrying a
-// tracer pulse and, from a "passive_in" inflow at 15 degrees, warm water into a channel at 5
-// degrees (diffusing, to a "passive_out" outflow). The double-precision run on 2 threads fills
-// the channel with the inflow's temperature; runs on 1 and 15 threads agree with it to
-// round-off, the emulated device within 1e-9, the single-precision program within a stated
-// tolerance; the results program
-// exports the concentrations and temperatures as the states give them; a model that continues
-// the run starts from its stored states.
+// tracer pulse fed by a source on its marked columns and, from a "passive_in" inflow at 15
+// degrees, warm water into a channel at 5 degrees (diffusing, to a "passive_out" outflow). The
+// double-precision run on 2 threads fills the channel with the inflow's temperature; runs on 1
+// and 15 threads agree with it to round-off, the emulated device within 1e-9, the
+// single-precision program within a stated tolerance; the results program exports the
+// concentrations and temperatures as the states give them; a model that continues the run
+// starts from its stored states.
 #include "BoundaryTestSupport.h"
 #include "TransportRunSupport.h"
 
@@ -26,7 +26,8 @@ nlohmann::json transportChannel(const fs::path& folder, const Channel& channel) 
   plane["TRACERS"] = nlohmann::json::parse(R"({
     "PARAMETER": {"tracers_start": 0, "num_tracers": 1, "tracer_diffusivity_l": [0.05], "tracer_diffusivity_t": [0.01]},
     "INITIAL": {"type": "region_defined", "regions": [{"region_name": "marked", "tracers": [1.0]}]},
-    "BOUNDARY": {"STANDARD": [{"name": "tracer_out", "string_name": "downstream", "type": "zero_gradient_out"}]}
+    "BOUNDARY": {"STANDARD": [{"name": "tracer_out", "string_name": "downstream", "type": "zero_gradient_out"}]},
+    "SOURCE": [{"name": "dye", "type": "total", "region_name": "marked", "sink": "exact", "data1": 1e-3, "data": [1.0]}]
   })");
   plane["TEMPERATURE"] = nlohmann::json::parse(R"({
     "PARAMETER": {"fluid_specific_heat": 4186},
