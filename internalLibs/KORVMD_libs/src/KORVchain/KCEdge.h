@@ -4,6 +4,7 @@
 #pragma once
 
 #include "KORVchain/KCElement.h"
+#include "KORVchain/KCSedimentState.h"
 #include "KORVcore/Edge.h"
 
 namespace KorvChain {
@@ -23,6 +24,8 @@ public:
   double getBedSlope() const;
   // The bed slope against the flow direction of Q_left + Q_right, its magnitude limited.
   double getLimitedBedSlope(double maximumSlope) const;
+
+  EdgeSediment sediment_;
 
 private:
   double distance() const;

@@ -5,6 +5,7 @@
 // TmpVarElem the terms the update leaves for the outputs.
 #pragma once
 
+#include "KORVchain/KCSedimentState.h"
 #include "KORVcore/Element.h"
 
 #include <string>
@@ -61,6 +62,7 @@ public:
   double length_ = 0.0;
   CrossSection* crossSection_ = nullptr;  // not owned
   bool isBoundaryElement_ = true;
+  ElementSediment sediment_;
 };
 
 }  // namespace KorvChain

@@ -22,7 +22,10 @@ KORVchain_1d::KORVchain_1d(Korvella::Domain* owner, Korvella::ProgressCallbacks 
 
 // The grid refers to the boundary fluxes and the source terms, the boundaries to the series:
 // the grid goes first.
-KORVchain_1d::~KORVchain_1d() { grid_.reset(); }
+KORVchain_1d::~KORVchain_1d() {
+  sedCalc_.reset();
+  grid_.reset();
+}
 
 Grid& KORVchain_1d::getGrid() {
   KORVMD_ASSERT(grid_ != nullptr, "grid_ != nullptr");
@@ -90,6 +93,7 @@ void KORVchain_1d::runSteps(int n) {
     clock.setTime(clock.getTime() + clock.getTimeStep());
     calculus_->step(clock);
     calculus_->updateElementStates();
+    if (sedCalc_) stepSediment(clock.getTimeStep());
     printProgressLine();
     for (auto& output : outputs_) output->writeIfDue();
     if (getDomain() != nullptr && getDomain()->isStopRequested()) stop = true;

@@ -16,7 +16,9 @@
 #include "KORVchain1d/KCOutput.h"
 #include "KORVcoupling/SubDomain.h"
 #include "KORVroot/ControllerModelInterfaces.h"
-#include "KORVroot/SedParameters.h"
+#include "KORVchain/KCSedCalc.h"
+#include "KORVchain/KCSedInput.h"
+#include "KORVchain/KCSedParameters.h"
 #include "KORVrun/ProgressCallbacks.h"
 
 #include <map>
@@ -75,6 +77,8 @@ public:
   Grid& getGrid();
   TimeStep& getTimeStepControl();
   const SeriesList& getSeries() const { return series_; }
+  // The bed-load calculus; none without a MORPHOLOGY block.
+  SedCalc* getSedCalc() { return sedCalc_.get(); }
 
 private:
   void createHydraulicCalculus(const KORVparse::IRcalc1d& input);
@@ -101,6 +105,10 @@ private:
   // The result file, then one output per SPECIAL_OUTPUT block; a type without its writer in
   // this build is an error naming the block.
   void createOutputs(const KORVparse::IRcalc1d& input);
+  // With a MORPHOLOGY block: the sediment input and the bed-load calculus.
+  void createSediment(const KORVparse::IRcalc1d& input);
+  // One morphological step after the hydraulic one.
+  void stepSediment(double dt);
   // The checked series (the controllers' among them) at (time, dt).
   void evaluateSeries();
   void printProgressLine();
@@ -108,7 +116,11 @@ private:
   bool checkTimeStep();
 
   SeriesList series_;
-  std::unique_ptr<Korvella::SedParameters> sedParameters_;
+  std::unique_ptr<SedParameters> sedParameters_;
+  std::unique_ptr<SedInput> sedInput_;
+  std::unique_ptr<SedCalc> sedCalc_;
+  // The discharge series of each element's lateral hydraulic source (by grid index).
+  std::map<std::size_t, const Korvella::BoundarySerie*> lateralDischarges_;
   std::unique_ptr<Grid> grid_;
   std::unique_ptr<InputTopo> inputTopo_;
   std::unique_ptr<HydCalc> calculus_;

@@ -63,10 +63,7 @@ bool refuseBoundary(const KORVparse::IRbndr1d& block, std::size_t numCrossSectio
 }  // namespace
 
 void KORVchain_1d::initialize(const KORVparse::IRcalc1d& input) {
-  if (input.morph_ptr != nullptr)
-    getMessageReporter().report(1, "The MORPHOLOGY block of the region '" + input.regionName +
-                                       "' is not available in this build.");
-  sedParameters_ = std::make_unique<Korvella::SedParameters>(input);
+  sedParameters_ = std::make_unique<SedParameters>(input);
   setSubDomainName(input.regionName);
   getMessageReporter().report(3, "Initialization of SubDomain '" + input.regionName + "'");
   KORVMD_ASSERT(input.hydr_ptr != nullptr, "inputData->hydr_ptr != nullptr");
@@ -116,6 +113,7 @@ void KORVchain_1d::initialize(const KORVparse::IRcalc1d& input) {
   if (boundarySources_.count("NO")) grid_->getElement(0).addSource(boundarySources_["NO"].get());
   if (boundarySources_.count("NU"))
     grid_->getElement(grid_->getNumElements() - 1).addSource(boundarySources_["NU"].get());
+  createSediment(input);
   for (std::size_t i = 0; i < outputs_.size(); ++i) outputs_[i]->initialize(static_cast<int>(i));
   if (input.geom_ptr->dump_crosssections_) {
     getMessageReporter().report(3, "KORVCHAIN: dumping internal representation of cross sections");
@@ -264,6 +262,7 @@ void KORVchain_1d::createSources(const KORVparse::IRcalc1d& input) {
       serie = series_.add(
           std::make_unique<Korvella::BoundarySerie>(block->series_, true, getEndTime()));
     }
+    lateralDischarges_[static_cast<std::size_t>(block->csIndex_ - 1)] = serie;
     lateralSources_.push_back(std::make_unique<LateralSourceTime>(serie));
     element.addSource(lateralSources_.back().get());
   }

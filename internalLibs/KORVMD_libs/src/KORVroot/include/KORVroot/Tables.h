@@ -62,6 +62,8 @@ public:
   void setFrictionCalibration(double factor) { frictionCalibration_ = factor; }
   SectionComputation getCalculationType() const { return type_; }
   const std::vector<double>& getSignificantWaterlevelVector() const { return levels_; }
+  // For a bed that moved: the caller keeps the levels ascending and rebuilds the tables.
+  std::vector<double>& getSignificantWaterlevels() { return levels_; }
   const std::vector<double>& getColumn(int column) const { return table_[column]; }
 
   // The levels at which the table is built: [lowest, highest] for the iteration; in the table
@@ -358,6 +360,12 @@ public:
     double flowingArea = 0.0;
     return betaOfRun(first, last, z, false, flowingArea);
   }
+
+  // c = u/u* of the law for a friction value and a hydraulic radius, with the calibration.
+  double getChezyFactor(double friction, double radius) const {
+    return law().getChezyFactor(friction, radius, frictionCalibration_, getSettings().sqrtGravity);
+  }
+  double getDefaultFriction() const { return law().getDefaultValue(); }
 
   // The slice's own friction value, or with grain-size friction (after the first build) the
   // law's value for the d90 of the soil's control volume.

@@ -1,0 +1,111 @@
+#include "KORVchain/KCCalculusSedBase.h"
+
+#include "KORVchain/KCCrossSection.h"
+#include "KORVchain/KCEdge.h"
+#include "KORVchain/KCElement.h"
+#include "KORVchain/KCSedParameters.h"
+#include "KORVchain/KCSedimentFlux.h"
+#include "KORVcore/Assertions.h"
+#include "KORVcore/MessageReporter.h"
+
+#include <algorithm>
+#include <cmath>
+#include <sstream>
+
+namespace KorvChain {
+
+namespace {
+
+double abrasionOf(const Edge& edge) {
+  const auto* flux = dynamic_cast<const BedLoadFlux*>(edge.sediment_.flux_);
+  return flux != nullptr ? flux->getAbrasionFactor() : 1.0;
+}
+
+}  // namespace
+
+double CalculusSedBase::computeGrainAreaInControlVolume(const SoilDescription& soil,
+                                                        const Element& element, double oldArea,
+                                                        double dt, std::size_t i) const {
+  const bool upstreamFlow = element.consVar_.area_ > 0.0 && element.consVar_.discharge_ < 0.0;
+  const Edge& outflow = *element.getEdge(upstreamFlow ? 0 : 1);
+  const Edge& inflow = *element.getEdge(upstreamFlow ? 1 : 0);
+  const double abrasion = abrasionOf(*element.getEdge(0));
+  double g = soil.controlVolume_->getMixture()[i] * oldArea * parameters_.getOneMinusPorosity() -
+             (outflow.sediment_.classFlux_[i] - abrasion * inflow.sediment_.classFlux_[i]) * dt /
+                 element.length_;
+  const double rate = element.sediment_.sourceRates_[i];
+  if (rate != 0.0) g += rate * soil.getWeight() * dt;
+  return std::max(0.0, g);
+}
+
+void CalculusSedBase::addSublayer(SoilDescription& soil) const {
+  auto layer = std::make_unique<Korvella::SoilLayer>(&parameters_);
+  if (!soil.layers_.empty()) {
+    layer->setValue(soil.controlVolume_->getLowerBoundary() -
+                    parameters_.controlVolumeThickness_ / 100.0);
+    layer->getMixture().assign(soil.layers_.front()->getMixture().begin(),
+                               soil.layers_.front()->getMixture().end());
+  } else {
+    // A soil without layers rests on its fixed bed.
+    layer->setValue(soil.fixedBottomLevel_);
+    layer->getMixture().assign(soil.controlVolume_->getMixture().begin(),
+                               soil.controlVolume_->getMixture().end());
+  }
+  soil.layers_.insert(soil.layers_.begin(), std::move(layer));
+}
+
+void CalculusSedBase::normalizeMixture(Korvella::GrainMixture& mixture,
+                                       const SoilDescription& soil, const Element& element) const {
+  double sum = 0.0;
+  for (double beta : mixture) sum += beta;
+  if (std::fabs(sum - 1.0) <= 1e-10) return;
+  if (std::fabs(sum) > 1e-10) {
+    const double thickness = soil.controlVolume_->getThickness();
+    if (std::fabs(sum - 1.0) > 0.001 && thickness > 1e-10) {
+      std::ostringstream text;
+      text << "Bedload control volume mixtures differ more than 0.1 percent, is sumofbeta = "
+           << sum << ", thickness = " << thickness
+           << ", element = " << element.getCrossSection()->getSectionName();
+      Korvella::getMessageReporter().report(2, text.str());
+    }
+    for (double& beta : mixture) beta /= sum;
+    return;
+  }
+  KORVMD_ASSERT(!std::isnan(sum), "Bedload control volume mixtures isnan. (!std::isnan(sumOfBeta))");
+  for (double& beta : mixture) beta = 1.0 / static_cast<double>(mixture.size());
+}
+
+bool CalculusSedBase::updateSublayer(SoilDescription& soil, std::size_t i, double exchanged,
+                                     double referenceLevel) const {
+  if (soil.layers_.empty()) {
+    Korvella::getMessageReporter().report(2, "Sublayer cannot be updated, no layers found!");
+    return false;
+  }
+  Korvella::SoilLayer& top = *soil.layers_.front();
+  const double bottom = top.getValue();
+  const double lower = soil.controlVolume_->getLowerBoundary();
+  if (std::fabs(lower - bottom) <= 1e-20) return false;
+  const double p = parameters_.getOneMinusPorosity();
+  double& beta = top.getMixture()[i];
+  beta = std::max(0.0, (p * beta * (referenceLevel - bottom) - exchanged) / (p * (lower - bottom)));
+  return true;
+}
+
+void CalculusSedBase::correctBetas(Element& element, int layerType) const {
+  CrossSection& section = *element.getCrossSection();
+  if (layerType != ControlVolume && layerType != TopLayer) {
+    Korvella::getMessageReporter().report(1, "internal error in correctBetas(). The layer type " +
+                                                 std::to_string(layerType) + " is unknown.");
+    return;
+  }
+  for (std::size_t s = 0; s < section.getNumSoils(); ++s) {
+    SoilDescription& soil = section.getSoil(s);
+    if (soil.controlVolume_ == nullptr) continue;
+    if (layerType == ControlVolume)
+      normalizeMixture(soil.controlVolume_->getMixture(), soil, element);
+    else if (!soil.layers_.empty())
+      normalizeMixture(soil.layers_.front()->getMixture(), soil, element);
+  }
+}
+
+}  // namespace KorvChain

@@ -1,0 +1,53 @@
+// CalculusSedBase: the bed bookkeeping that the bed-load calculus and the suspended-load and
+// pollutant calculi of a river chain share: the grain content of a soil's control volume
+// after a step, new sublayers, mixture normalisation and the top layer's composition.
+//
+// Grain areas are solid areas per unit element length in a soil's cross section [m2]: the
+// content of class i in a control volume is beta_i * thickness * width * (1 - porosity).
+#pragma once
+
+#include "KORVchain/KCCalculus.h"
+
+#include <cstddef>
+
+namespace Korvella {
+class GrainMixture;
+}
+
+namespace KorvChain {
+
+class SedInput;
+class SedParameters;
+class SoilDescription;
+
+class CalculusSedBase : public Calculus {
+public:
+  CalculusSedBase(Grid& grid, double minWaterDepth, const SedParameters& parameters,
+                  SedInput& input)
+      : Calculus(grid, minWaterDepth), parameters_(parameters), input_(input) {}
+  bool isImplicit() const override { return false; }
+
+  // Control-volume type of correctBetas.
+  enum LayerType { ControlVolume = 0, TopLayer = 1 };
+
+  // beta_i a_old (1 - p) - (q_out,i - f_a q_in,i) dt / L + s_i b dt, at least 0.
+  double computeGrainAreaInControlVolume(const SoilDescription& soil, const Element& element,
+                                         double oldArea, double dt, std::size_t classIndex) const;
+  // A new top layer: below the control volume with the top layer's mixture, or, for a soil
+  // without layers, at its fixed bed with the control volume's mixture.
+  void addSublayer(SoilDescription& soil) const;
+  // Fractions made to sum to 1 (uniform when they sum to 0; a warning when off by 0.1 %).
+  void normalizeMixture(Korvella::GrainMixture& mixture, const SoilDescription& soil,
+                        const Element& element) const;
+  // The top layer's class fraction after e [m] of it crossed into the control volume, with
+  // z_r the reference level; false when nothing changed.
+  bool updateSublayer(SoilDescription& soil, std::size_t classIndex, double exchanged,
+                      double referenceLevel) const;
+  void correctBetas(Element& element, int layerType) const;
+
+protected:
+  const SedParameters& parameters_;
+  SedInput& input_;
+};
+
+}  // namespace KorvChain
