@@ -102,7 +102,7 @@ void OutputFlo::write(double) {
     const Edge& edge = grid_.getEdge(i);
     out << std::setprecision(4) << std::setw(11) << edge.getIndex() << std::setprecision(6)
         << "\t" << std::setw(column) << edge.tmpVar_.massFlux_ << "\t" << std::setw(column)
-        << edge.tmpVar_.momentumFlux_ << "\t" << std::setw(column) << 0.0 << "\t"
+        << edge.tmpVar_.momentumFlux_ << "\t" << std::setw(column) << edge.sediment_.total_ << "\t"
         << std::setw(column) << 0.0 << "\t" << std::setw(column) << 0.0 << "\n";
   }
   out << "\n";
@@ -138,7 +138,7 @@ void OutputFlo::write(double) {
       out << "\t" << std::setw(column) << 0 << "\t" << std::setw(column) << "-";
     }
     out << "\t" << std::setw(column) << bedShearStress(tables, q) << "\t" << std::setw(column)
-        << 0.0 << "\t" << std::setw(column) << 0.0 << "\n";
+        << element.sediment_.totalCapacity_ << "\t" << std::setw(column) << 0.0 << "\n";
   }
   out << "\n";
   out.flush();

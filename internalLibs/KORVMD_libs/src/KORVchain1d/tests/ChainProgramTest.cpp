@@ -1,5 +1,6 @@
 // River chains through the multi-domain program: runfiles holding the JSON form of small
 // regions, results read from the text files the run writes in its working folder.
+#include "BedloadRunSupport.h"
 #include "ChainRunSupport.h"
 #include "MorphologyTestSupport.h"
 #include "ProcessRun.h"
@@ -79,6 +80,22 @@ protected:
       std::vector<std::string> row;
       for (std::string field; fields >> field;) row.push_back(field);
       values.push_back(std::stod(row.at(static_cast<std::size_t>(at))));
+    }
+    return values;
+  }
+
+  // The "Total_Bedload_Flux_[m3/s]" column of the edge lines of the last block.
+  std::vector<double> lastEdgeBedload() const {
+    const std::string flo = text("river_out.dat");
+    std::istringstream block(flo.substr(flo.rfind("Edge_number")));
+    std::string line;
+    std::getline(block, line);
+    std::vector<double> values;
+    while (std::getline(block, line) && !line.empty()) {
+      std::istringstream fields(line);
+      double index = 0.0, mass = 0.0, momentum = 0.0, bedload = 0.0;
+      fields >> index >> mass >> momentum >> bedload;
+      values.push_back(bedload);
     }
     return values;
   }
@@ -275,6 +292,27 @@ TEST_F(ChainProgram, SetUpErrorsEndTheRunWithTheirMessage) {
     EXPECT_NE(Korvella::test::unwrapped(result.err).find(c.message), std::string::npos)
         << c.message << "\n" << result.err;
   }
+}
+
+// Normal flow over a movable bed of gravel, bed load entering as it leaves (IOUp, IODown).
+TEST_F(ChainProgram, AUniformChannelCarriesTheMeyerPeterMuellerCapacityOverAFixedBed) {
+  test::UniformChannel channel;
+  RiverSpec river = channel.river(folder);
+  river.runTime = 600.0;
+  const ProcessResult result = run({{"KORVCHAIN_1D", {river.region(folder)}}});
+  ASSERT_EQ(result.exitCode, 0) << result.err << result.out;
+  const auto areas = lastElementBlock("total_wetted_area_[m2]");
+  const auto discharges = lastElementBlock("edge_avg'd_discharge_[m3/s]");
+  const auto capacities = lastElementBlock("transport_capacity_[m3/s]");
+  const auto bottoms = lastElementBlock("z_mean_bottom_[m_asl]");
+  const auto bedload = lastEdgeBedload();
+  ASSERT_EQ(bedload.size(), 41u);
+  for (int i = 5; i < 35; ++i) {
+    const double expected = channel.mpmCapacity(areas[i], discharges[i]);
+    EXPECT_NEAR(capacities[i], expected, 0.02 * expected) << i;
+    EXPECT_NEAR(bedload[i + 1], expected, 0.02 * expected) << i;
+  }
+  for (int i = 0; i < 40; ++i) EXPECT_NEAR(bottoms[i], river.bed(river.x(i)), 1e-4) << i;
 }
 
 }  // namespace

@@ -27,13 +27,17 @@ struct RiverSpec {
   double dx = 1.0;
   double width = 1.0;
   double top = 3.0;
-  std::function<double(double)> bed = [](double) { return 0.0; };
+  using Bed = std::function<double(double)>;
+  Bed bed = [](double) { return 0.0; };
   std::string solver = "hll";
   double friction = 1e9;  // Strickler
   double runTime = 10.0;
   json upstream = {{"name", "up"}, {"type", "wall"}, {"string", "upstream"}};
   json downstream = {{"name", "down"}, {"type", "wall"}, {"string", "downstream"}};
   json initial = {{"type", "dry"}};
+  // Further KRG tags of every cross section (soils, bottom slices) and a MORPHOLOGY block.
+  std::string sectionTags;
+  json morphology;
 
   double x(int i) const { return (i + 0.5) * dx; }
   std::string section(int i) const { return "C" + std::to_string(i); }
@@ -46,13 +50,13 @@ struct RiverSpec {
       const double z = bed(x(i));
       krg << "CROSS_SECTION {\n name = " << section(i) << "\n distance_coord = " << x(i) / 1000.0
           << "\n node_coords = ((0," << z + top << "),(0," << z << "),(" << width << "," << z
-          << "),(" << width << "," << z + top << "))\n}\n";
+          << "),(" << width << "," << z + top << "))\n" << sectionTags << "}\n";
     }
     const std::string geometry = folder + "/" + name + ".krg";
     std::ofstream(geometry) << krg.str();
     json order = json::array();
     for (int i = 0; i < cells; ++i) order.push_back(section(i));
-    return json{
+    json region{
         {"region_name", name},
         {"GEOMETRY", {{"file", geometry}, {"cross_section_order", order}}},
         {"HYDRAULICS",
@@ -66,15 +70,20 @@ struct RiverSpec {
           {"INITIAL", initial}}},
         {"TIMESTEP", {{"CFL", 0.9}, {"total_run_time", runTime}, {"initial_time_step", 0.1}}},
         {"OUTPUT", {{"output_time_step", runTime}, {"console_time_step", 1e9}}}};
+    if (!morphology.is_null()) region["MORPHOLOGY"] = morphology;
+    return region;
   }
 
-  // An initial file of levels z(x) at rest; the INITIAL block that reads it.
-  json restingState(const std::string& folder, const std::function<double(double)>& level) {
+  // An initial file of levels z(x) with a discharge (at rest by default); the INITIAL block
+  // that reads it.
+  json restingState(const std::string& folder, const std::function<double(double)>& level,
+                    double discharge = 0.0) {
     const std::string path = folder + "/" + name + "_initial.txt";
     std::ofstream file(path);
     file << std::setprecision(15) << "#time: 0\nname A Q\n";
     for (int i = 0; i < cells; ++i)
-      file << section(i) << " " << std::max(level(x(i)) - bed(x(i)), 0.0) * width << " 0\n";
+      file << section(i) << " " << std::max(level(x(i)) - bed(x(i)), 0.0) * width << " "
+           << discharge << "\n";
     file << "#end\n";
     return json{{"type", "continue"}, {"file", path}};
   }

@@ -1,0 +1,215 @@
+// Bed load of a river chain in the Domain's time loop: the capacity of a uniform channel
+// against Meyer-Peter and Mueller by hand, the volume balance of the bed with one and three
+// grain classes, the speed of an aggradation front, and the limits of the bed (fixed bed,
+// erosion start).
+#include "BedloadRunSupport.h"
+#include "ReporterTestSupport.h"
+
+#include "KORVcore/Settings.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace KorvChain {
+namespace {
+
+using test::json;
+using test::RiverSpec;
+
+class ChainBedload : public Korvella::test::SettingsGuard {
+protected:
+  void SetUp() override { folder = korv::testing::testFolder(); }
+
+  void runRiver(const RiverSpec& river, int threads = 1) {
+    Korvella::test::Console console = Korvella::test::consoleOf([&] {
+      domain = Korvella::test::domainFromModel(
+          Korvella::test::runfileModel({{"KORVCHAIN_1D", {river.region(folder)}}}),
+          test::chainKinds(), threads);
+      domain->startSimulation();
+      domain->runTimeLoop();
+    });
+    output = console.out + console.err;
+  }
+  KORVchain_1d& chain() { return dynamic_cast<KORVchain_1d&>(*domain->getSubDomains().front()); }
+  Element& element(std::size_t i) { return chain().getGrid().getElement(i); }
+  double bedLevel(std::size_t i) {
+    return element(i).getCrossSection()->getBedloadSoils().front()->bedLevel_;
+  }
+  // (1 - p) times the bulk volume the bed gained [m3].
+  double depositedSolid(double porosity) {
+    double sum = 0.0;
+    for (std::size_t i = 0; i < chain().getGrid().getNumElements(); ++i)
+      sum += element(i).tmpVar_.cumulativeVolumeChange_;
+    return (1.0 - porosity) * sum;
+  }
+
+  std::string folder;
+  std::string output;
+  std::unique_ptr<Korvella::Domain> domain;
+};
+
+TEST_F(ChainBedload, AUniformChannelCarriesTheMeyerPeterMuellerCapacityOverAFixedBed) {
+  test::UniformChannel channel;
+  RiverSpec river = channel.river(folder);
+  river.runTime = 600.0;
+  runRiver(river);
+  ASSERT_TRUE(chain().getSedCalc() != nullptr) << output;
+  for (std::size_t i = 5; i < 35; ++i) {
+    const Element& e = element(i);
+    const double expected = channel.mpmCapacity(e.consVar_.area_, e.consVar_.discharge_);
+    EXPECT_NEAR(e.sediment_.totalCapacity_, expected, 0.02 * expected) << i;
+    EXPECT_NEAR(e.getEdge(1)->sediment_.total_, expected, 0.02 * expected) << i;
+  }
+  for (std::size_t i = 0; i < 40; ++i)
+    EXPECT_NEAR(bedLevel(i), river.bed(river.x(static_cast<int>(i))), 1e-4) << i;
+}
+
+// Sediment fed above capacity and a lateral source: what the bed holds is what came in,
+// minus what left, plus the source.
+TEST_F(ChainBedload, TheBedHoldsInflowMinusOutflowPlusSourcesWithOneAndThreeClasses) {
+  const struct {
+    std::vector<double> diametersMm;
+    std::vector<double> fractions;
+    std::string formula;
+  } cases[] = {{{5.0}, {100.0}, "mpm"}, {{2.0, 5.0, 10.0}, {30.0, 40.0, 30.0}, "mpm_multi"}};
+  for (const auto& c : cases) {
+    test::UniformChannel channel;
+    channel.diametersMm = c.diametersMm;
+    channel.fractions = c.fractions;
+    channel.formula = c.formula;
+    RiverSpec river = channel.river(folder);
+    river.runTime = 600.0;
+    river.morphology = channel.morphology(channel.feed(folder, 0.0075),
+                                          {{"type", "IODown"}, {"string", "downstream"}});
+    std::ofstream(folder + "/tip.txt") << "0 0.001\n1e7 0.001\n";
+    river.morphology["SOURCE"] = {
+        {"EXTERNAL_SOURCE",
+         {{{"type", "sediment_discharge"}, {"cross_section", "C20"}, {"mixture", "gravel"},
+           {"file", folder + "/tip.txt"}}}}};
+    runRiver(river);
+    const SedCalc& calculus = *chain().getSedCalc();
+    const double balance =
+        calculus.getInflowVolume() - calculus.getOutflowVolume() + calculus.getSourceVolume();
+    EXPECT_NEAR(calculus.getSourceVolume(), 0.001 * chain().getCurrentRunTime(), 1e-9);
+    EXPECT_GT(calculus.getOutflowVolume(), 0.5 * 0.0025 * 600.0);
+    EXPECT_NEAR(depositedSolid(channel.porosity), balance, 1e-8 * calculus.getInflowVolume())
+        << c.formula;
+  }
+}
+
+// The deposit wedge of a feed above capacity, as a line through its middle: its height at the
+// inflow and where it ends.
+struct Wedge {
+  double height;
+  double toe;
+};
+
+TEST_F(ChainBedload, AnAggradationFrontAdvancesByTheExcessFeed) {
+  test::UniformChannel channel;
+  channel.cells = 50;
+  const double capacity = 0.0025;
+  const double feed = 3.0 * capacity;
+  const auto wedgeAt = [&](double time) {
+    RiverSpec river = channel.river(folder);
+    river.runTime = time;
+    river.morphology = channel.morphology(channel.feed(folder, feed),
+                                          {{"type", "IODown"}, {"string", "downstream"}});
+    runRiver(river);
+    std::vector<double> x;
+    std::vector<double> deposit;
+    for (int i = 0; i < river.cells; ++i) {
+      x.push_back(river.x(i));
+      deposit.push_back(bedLevel(static_cast<std::size_t>(i)) - river.bed(river.x(i)));
+    }
+    double n = 0.0, sx = 0.0, sy = 0.0, sxx = 0.0, sxy = 0.0;
+    for (std::size_t i = 0; i < x.size(); ++i) {
+      if (deposit[i] < 0.2 * deposit[0] || deposit[i] > 0.8 * deposit[0]) continue;
+      n += 1.0;
+      sx += x[i];
+      sy += deposit[i];
+      sxx += x[i] * x[i];
+      sxy += x[i] * deposit[i];
+    }
+    const double slope = (n * sxy - sx * sy) / (n * sxx - sx * sx);
+    const double height = (sy - slope * sx) / n;
+    return Wedge{height, -height / slope};
+  };
+  const Wedge early = wedgeAt(3000.0);
+  const Wedge late = wedgeAt(6000.0);
+  ASSERT_GT(late.toe, early.toe + 20.0);
+  // The front is a wedge, not a step: its area b * toe * height / 2 grows by the excess feed,
+  // (Qs,in - Qs,cap) / (1 - p); the speed of its toe is that over (1 - p) b times the mean
+  // of its height and the height growth over the toe's advance.
+  const double speed = (late.toe - early.toe) / 3000.0;
+  const double growth = (late.height - early.height) / (late.toe - early.toe);
+  const double meanHeight = 0.5 * (early.height + late.height);
+  const double expected = 2.0 * (feed - capacity) /
+                          ((1.0 - channel.porosity) * channel.width *
+                           (meanHeight + 0.5 * (early.toe + late.toe) * growth));
+  EXPECT_NEAR(speed, expected, 0.1 * expected);
+  // Upstream, the aggraded bed has steepened until it nearly carries the feed.
+  EXPECT_GT(element(0).sediment_.totalCapacity_, 0.5 * feed);
+}
+
+TEST_F(ChainBedload, OneAndFifteenThreadsMoveTheBedAlike) {
+  test::UniformChannel channel;
+  channel.diametersMm = {2.0, 5.0, 10.0};
+  channel.fractions = {30.0, 40.0, 30.0};
+  channel.formula = "mpm_multi";
+  RiverSpec river = channel.river(folder);
+  river.runTime = 300.0;
+  river.morphology = channel.morphology(channel.feed(folder, 0.0075),
+                                        {{"type", "IODown"}, {"string", "downstream"}});
+  std::vector<double> levels[2];
+  std::vector<double> fractions[2];
+  const int threads[] = {1, 15};
+  for (int k = 0; k < 2; ++k) {
+    runRiver(river, threads[k]);
+    for (int i = 0; i < river.cells; ++i) {
+      const SoilDescription& soil =
+          *element(static_cast<std::size_t>(i)).getCrossSection()->getBedloadSoils().front();
+      levels[k].push_back(soil.bedLevel_);
+      for (double beta : soil.controlVolume_->getMixture()) fractions[k].push_back(beta);
+    }
+  }
+  EXPECT_GT(levels[0][0], river.bed(river.x(0)) + 0.01);
+  for (std::size_t i = 0; i < levels[0].size(); ++i) EXPECT_NEAR(levels[1][i], levels[0][i], 1e-12);
+  for (std::size_t i = 0; i < fractions[0].size(); ++i)
+    EXPECT_NEAR(fractions[1][i], fractions[0][i], 1e-12);
+}
+
+// Clear water erodes: a soil without layers never goes below its initial bed, and an erosion
+// start stress blocks erosion until the flow first exceeds it.
+TEST_F(ChainBedload, ClearWaterErodesOnlyWhereTheBedAllowsIt) {
+  const json noLayers = {{"name", "bed"}};
+  const json highStart = {{"name", "bed"},
+                          {"tau_erosion_start", 100.0},
+                          {"LAYER", json::array({{{"mixture", "gravel"}, {"bottom_elevation", -2.0}}})}};
+  const json lowStart = {{"name", "bed"},
+                         {"tau_erosion_start", 1.0},
+                         {"LAYER", json::array({{{"mixture", "gravel"}, {"bottom_elevation", -2.0}}})}};
+  const struct {
+    json soil;
+    bool erodes;
+  } cases[] = {{noLayers, false}, {highStart, false}, {lowStart, true}};
+  for (const auto& c : cases) {
+    test::UniformChannel channel;
+    channel.soil = c.soil;
+    RiverSpec river = channel.river(folder);
+    river.runTime = 300.0;
+    river.morphology = channel.morphology({{"type", "wall"}, {"string", "upstream"}},
+                                          {{"type", "IODown"}, {"string", "downstream"}});
+    runRiver(river);
+    double lowest = 0.0;
+    for (int i = 0; i < river.cells; ++i)
+      lowest = std::min(lowest, bedLevel(static_cast<std::size_t>(i)) - river.bed(river.x(i)));
+    if (c.erodes)
+      EXPECT_LT(lowest, -1e-3) << c.soil.dump();
+    else
+      EXPECT_GE(lowest, -1e-12) << c.soil.dump() << output;
+  }
+}
+
+}  // namespace
+}  // namespace KorvChain
