@@ -9,6 +9,8 @@
 #include "KORVchain/KCCalculus.h"
 
 #include <cstddef>
+#include <functional>
+#include <vector>
 
 namespace Korvella {
 class GrainMixture;
@@ -44,6 +46,16 @@ public:
   bool updateSublayer(SoilDescription& soil, std::size_t classIndex, double exchanged,
                       double referenceLevel) const;
   void correctBetas(Element& element, int layerType) const;
+
+  // The grain area of a class in a soil's control volume after the step, from the old
+  // control-volume area [m2].
+  using GrainArea = std::function<double(const SoilDescription&, double oldArea, std::size_t)>;
+  // After the soil's bed level moved: the control volume follows the bed; erosion takes the
+  // removed layers' material in through its lower boundary, deposition passes material into
+  // the top layer (a new sublayer when they are on). grains and exchange: one entry per class,
+  // work space.
+  void updateComposition(Element& element, SoilDescription& soil, const GrainArea& grainArea,
+                         std::vector<double>& grains, std::vector<double>& exchange) const;
 
 protected:
   const SedParameters& parameters_;

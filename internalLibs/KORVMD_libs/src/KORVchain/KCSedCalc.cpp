@@ -367,105 +367,11 @@ void SedCalc::updateElementBed(Element& element, double dt) {
   if (n < 2) return;
   std::vector<double> grains(n, 0.0);
   std::vector<double> exchange(n, 0.0);
+  const auto grainArea = [&](const SoilDescription& soil, double oldArea, std::size_t i) {
+    return computeGrainAreaInControlVolume(soil, element, oldArea, dt, i);
+  };
   for (SoilDescription* soil : section.getBedloadSoils())
-    if (soil->isActive()) updateComposition(element, *soil, dt, grains, exchange);
-}
-
-void SedCalc::updateComposition(Element& element, SoilDescription& soil, double dt,
-                                std::vector<double>& grains, std::vector<double>& exchange) {
-  const std::size_t n = grains.size();
-  const double p = parameters_.getOneMinusPorosity();
-  const double b = soil.getWeight();
-  Korvella::BedloadContrVol& volume = *soil.controlVolume_;
-  const double oldLower = volume.getLowerBoundary();
-  const double oldArea = volume.getThickness() * b;
-  volume.update(soil.bedLevel_, soil.previousBedLevel_);
-  soil.limitControlVolumeThickness();
-  const double newArea = volume.getThickness() * b;
-  const double newLower = volume.getLowerBoundary();
-  Korvella::GrainMixture& mixture = volume.getMixture();
-  if (soil.getDeltaZ() == 0.0) return;
-  if (soil.getDeltaZ() < 0.0) {
-    ErasedLayers erased;
-    soil.popLayersAboveControlVolume(erased);
-    if (volume.getThickness() <= 0.0) return;
-    double sum = 0.0;
-    for (std::size_t i = 0; i < n; ++i) {
-      grains[i] = computeGrainAreaInControlVolume(soil, element, oldArea, dt, i);
-      KORVMD_ASSERT(!std::isnan(grains[i]), "!std::isnan(grainAreasInControlVolume[gg])");
-      grains[i] += b * element.sediment_.lowerBoundaryExchange_->computeLowerBoundaryFlux(
-                           soil, i, oldLower, erased);
-      if (grains[i] < 0.0) {
-        Korvella::getMessageReporter().report(2, "betaHmPNew is negative");
-        grains[i] = 0.0;
-      }
-      sum += grains[i];
-    }
-    for (std::size_t i = 0; i < n; ++i) {
-      mixture[i] = sum > 0.0 ? grains[i] / sum : 0.0;
-      KORVMD_ASSERT(!std::isnan(mixture[i]), "!std::isnan(betaNew)");
-    }
-    normalizeMixture(mixture, soil, element);
-    return;
-  }
-  // Deposition.
-  if (parameters_.createNewLayers) {
-    const bool thickTop = !soil.layers_.empty() &&
-                          newLower - soil.layers_.front()->getValue() > parameters_.maxLayerThickness;
-    const bool firstLayer = soil.layers_.empty() && newLower > soil.fixedBottomLevel_;
-    if (thickTop || firstLayer) addSublayer(soil);
-  }
-  if (newArea < 1e-20) return;
-  KORVMD_ASSERT(!std::isnan(oldArea), "!std::isnan(grainAreaInControlVolumeTotalOld)");
-  double sum = 0.0;
-  for (std::size_t i = 0; i < n; ++i) {
-    grains[i] = computeGrainAreaInControlVolume(soil, element, oldArea, dt, i);
-    KORVMD_ASSERT(!std::isnan(grains[i]), "!std::isnan(grainAreasInControlVolume[gg])");
-    sum += grains[i];
-  }
-  if (sum <= 1e-20) return;
-  for (std::size_t i = 0; i < n; ++i) {
-    double beta = grains[i] / sum;
-    KORVMD_ASSERT(!std::isnan(beta), "!std::isnan(betaNew)");
-    exchange[i] = -(newLower - oldLower) * p * beta;
-    if (exchange[i] > 0.0) {
-      grains[i] += exchange[i] * b;
-      beta = grains[i] / (p * newArea);
-    }
-    mixture[i] = beta;
-  }
-  bool topChanged = false;
-  if (!soil.layers_.empty()) {
-    Korvella::GrainMixture& top = soil.layers_.front()->getMixture();
-    const double bottom = soil.layers_.front()->getValue();
-    if (std::fabs(newLower - bottom) < 1e-20) {
-      normalizeMixture(mixture, soil, element);
-      return;
-    }
-    double total = 0.0;
-    for (std::size_t i = 0; i < n; ++i) {
-      grains[i] = 0.0;  // reused for the sublayer contents
-      if (exchange[i] < 0.0) {
-        grains[i] = (oldLower - bottom) * top[i] * p - exchange[i];
-        total += grains[i];
-      }
-    }
-    if (total < 1e-20) {
-      normalizeMixture(mixture, soil, element);
-      return;
-    }
-    for (std::size_t i = 0; i < n; ++i) {
-      if (exchange[i] > 0.0) continue;
-      top[i] = grains[i] / total;
-      if (top[i] < 0.0) {
-        Korvella::getMessageReporter().report(2, "Grain fraction of sublayer is negative!");
-        top[i] = 0.0;
-      }
-    }
-    topChanged = true;
-  }
-  normalizeMixture(mixture, soil, element);
-  if (topChanged) normalizeMixture(soil.layers_.front()->getMixture(), soil, element);
+    if (soil->isActive()) updateComposition(element, *soil, grainArea, grains, exchange);
 }
 
 void SedCalc::updateBed(double dt) {

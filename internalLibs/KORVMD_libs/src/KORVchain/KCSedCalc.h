@@ -64,8 +64,6 @@ private:
   void limitOutflows(double dt);
   void limitOutflow(Element& element, double dt);
   void updateElementBed(Element& element, double dt);
-  void updateComposition(Element& element, SoilDescription& soil, double dt,
-                         std::vector<double>& grains, std::vector<double>& exchange);
 
   bool bedload_;
   double gammaPrime_;  // rho_w g (s - 1) [N/m3]

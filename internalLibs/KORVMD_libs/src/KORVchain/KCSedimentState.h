@@ -63,6 +63,11 @@ struct EdgeSediment {
   std::vector<double> classFlux_;  // [m3/s], positive downstream
   double total_ = 0.0;             // [m3/s]
   SedimentFlux* flux_ = nullptr;   // not owned
+  // Slope failures: the flux of the current sweep and the sums over one computation [m3/s].
+  double gravityFlux_ = 0.0;
+  std::vector<double> gravityClassFlux_;
+  double gravityFluxSum_ = 0.0;
+  std::vector<double> gravityClassFluxSum_;
 };
 
 }  // namespace KorvChain

@@ -19,6 +19,7 @@
 #include "KORVchain/KCSedCalc.h"
 #include "KORVchain/KCSedInput.h"
 #include "KORVchain/KCSedParameters.h"
+#include "KORVchain/KCTransportGravity.h"
 #include "KORVrun/ProgressCallbacks.h"
 
 #include <map>
@@ -119,6 +120,8 @@ private:
   std::unique_ptr<SedParameters> sedParameters_;
   std::unique_ptr<SedInput> sedInput_;
   std::unique_ptr<SedCalc> sedCalc_;
+  std::unique_ptr<TransportGravity> gravity_;
+  int sedimentStepsSinceGravity_ = 0;
   // The discharge series of each element's lateral hydraulic source (by grid index).
   std::map<std::size_t, const Korvella::BoundarySerie*> lateralDischarges_;
   std::unique_ptr<Grid> grid_;

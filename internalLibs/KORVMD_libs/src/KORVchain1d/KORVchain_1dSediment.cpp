@@ -3,19 +3,20 @@
 #include "KORVchain1d/KORVchain_1d.h"
 
 #include "KORVparse/IRcalc1d.h"
+#include "KORVparse/IRGravitationalTransport1d.h"
 #include "KORVparse/IRmorph1d.h"
 
 namespace KorvChain {
 
 void KORVchain_1d::createSediment(const KORVparse::IRcalc1d& input) {
   if (input.morph_ptr == nullptr) return;
-  SedInputContext context{series_};
-  context.startTime = getInitialTime();
-  context.endTime = getEndTime();
-  context.lateralDischarges = lateralDischarges_;
+  SedInputContext context{series_, getInitialTime(), getEndTime(), lateralDischarges_};
   sedInput_ = std::make_unique<SedInput>(input, *sedParameters_, std::move(context), *grid_);
   sedCalc_ = std::make_unique<SedCalc>(*sedParameters_, sedParameters_->hasBedload(), *grid_,
                                        *sedInput_, minWaterDepth_);
+  if (input.morph_ptr->gravity_ptr != nullptr)
+    gravity_ = std::make_unique<TransportGravityAngles>(*grid_, *sedParameters_, *sedCalc_,
+                                                        input.morph_ptr->gravity_ptr);
 }
 
 void KORVchain_1d::stepSediment(double dt) {
@@ -23,8 +24,13 @@ void KORVchain_1d::stepSediment(double dt) {
     sedCalc_->computeFluxes(dt);
     sedCalc_->updateBed(dt);
   }
-  if (sedCalc_->updateTablesAfterBedChange() || sedParameters_->hasBedload())
-    grid_->updateCrossSectionStates();
+  if (gravity_ && ++sedimentStepsSinceGravity_ > gravity_->getCycleStep()) {
+    gravity_->computeGravitationalTransport(dt);
+    sedimentStepsSinceGravity_ = 0;
+  }
+  sedCalc_->updateTablesAfterBedChange();
+  // The wetted areas stay; their levels follow the moved beds.
+  grid_->updateCrossSectionStates();
   sedInput_->writeSourceVolumes();
 }
 

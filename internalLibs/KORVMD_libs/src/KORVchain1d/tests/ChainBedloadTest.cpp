@@ -211,5 +211,41 @@ TEST_F(ChainBedload, ClearWaterErodesOnlyWhereTheBedAllowsIt) {
   }
 }
 
+// A dry chain of two cross sections 10 m apart with a 1 m step between them and a failure
+// angle of 3 degrees: the step collapses to the failure angle on the (cycle_step + 1)-th
+// sediment step, the bed keeps its volume.
+TEST_F(ChainBedload, ASteepStepCollapsesToTheFailureAngleOnItsCycle) {
+  for (int cycle : {0, 5}) {
+    test::UniformChannel channel;
+    channel.cells = 2;
+    RiverSpec river = channel.river(folder);
+    river.bed = [](double x) { return x < 10.0 ? 1.0 : 0.0; };
+    river.initial = {{"type", "dry"}};
+    river.upstream = {{"name", "up"}, {"type", "wall"}, {"string", "upstream"}};
+    river.downstream = {{"name", "down"}, {"type", "wall"}, {"string", "downstream"}};
+    river.runTime = 1e6;
+    river.morphology["GRAVITATIONAL_TRANSPORT"] = {{"failure_angle", 3.0},
+                                                 {"threshold_angle", 0.1},
+                                                 {"cycle_step", cycle}};
+    Korvella::test::consoleOf([&] {
+      domain = Korvella::test::domainFromModel(
+          Korvella::test::runfileModel({{"KORVCHAIN_1D", {river.region(folder)}}}),
+          test::chainKinds(), 1);
+      domain->startSimulation();
+    });
+    const auto step = [&] { return bedLevel(0) - bedLevel(1); };
+    const auto volume = [&] { return (bedLevel(0) + bedLevel(1)) * 10.0 * 10.0; };
+    const double before = volume();
+    Korvella::test::consoleOf([&] { chain().runSteps(cycle); });
+    EXPECT_DOUBLE_EQ(step(), 1.0) << cycle;
+    Korvella::test::consoleOf([&] { chain().runSteps(1); });
+    EXPECT_NEAR(step(), 10.0 * std::tan(3.141592654 * 3.0 / 180.0), 1e-12) << cycle;
+    EXPECT_NEAR(volume(), before, 1e-10) << cycle;
+    EXPECT_NEAR(element(0).tmpVar_.cumulativeVolumeChange_ +
+                    element(1).tmpVar_.cumulativeVolumeChange_,
+                0.0, 1e-10);
+  }
+}
+
 }  // namespace
 }  // namespace KorvChain
