@@ -1,6 +1,7 @@
 #include "KORVchain/KCSedCalc.h"
 
 #include "KORVchain/KCCrossSection.h"
+#include "KORVchain/KCDredgeSource.h"
 #include "KORVchain/KCEdge.h"
 #include "KORVchain/KCElement.h"
 #include "KORVchain/KCGrid.h"
@@ -92,6 +93,7 @@ void SedCalc::attachSedimentSources() {
     const std::string& name = element.getCrossSection()->getSectionName();
     element.sediment_.dischargeSource_ = input_.findDischargeSource(name);
     element.sediment_.bedLoadFunctionSource_ = input_.findBedLoadFunctionSource(name);
+    element.sediment_.dredgeSource_ = input_.findDredgeSource(name);
   }
 }
 
@@ -252,8 +254,10 @@ void SedCalc::computeEdgeFluxes(double) {
 
 void SedCalc::applySources(Element& element, double dt) {
   ElementSediment& state = element.sediment_;
-  SourceSlk* sources[] = {state.dischargeSource_, state.bedLoadFunctionSource_};
-  if (sources[0] == nullptr && sources[1] == nullptr) return;
+  SourceSlk* sources[] = {state.dredgeSource_, state.dischargeSource_,
+                          state.bedLoadFunctionSource_};
+  if (sources[0] == nullptr && sources[1] == nullptr && sources[2] == nullptr) return;
+  if (state.dredgeSource_ != nullptr) state.dredgeSource_->updateDredging(element, dt);
   const double width = wettedBottomWidth(element);
   const double kappa = width > 1e-15 ? 1.0 / (width * element.length_) : 1.0;
   std::fill(state.sourceRates_.begin(), state.sourceRates_.end(), 0.0);

@@ -25,6 +25,8 @@
 #include "KORVparse/IRsoildef.h"
 #include "KORVparse/IRsublayer.h"
 
+#include <sstream>
+
 namespace KorvChain {
 
 namespace {
@@ -64,6 +66,7 @@ SedInput::SedInput(const KORVparse::IRcalc1d& input, const SedParameters& parame
                                        "' is not available in this build (no sediment restart).");
   else
     initSoilsFromPrototypes(grid);
+  if (morphology.source_ptr != nullptr) checkSourcesAgainstSoils(input, grid);
   if (morphology.bedload_ptr != nullptr) createBedloadBoundaries(input);
 }
 
@@ -284,13 +287,21 @@ void SedInput::createMorphologySources(const KORVparse::IRcalc1d& input, Grid& g
   const SourceClock clock{context_.startTime, outputInterval_};
   for (const KORVparse::IRmorphextsrc1d* block : input.morph_ptr->source_ptr->extsrc_ptrV) {
     const std::string& type = block->type;
+    if (type == "dredge") {
+      auto source = std::make_unique<DredgeSource>(parameters_, *block, clock,
+                                                   context_.minWaterDepth,
+                                                   block->printVolumes == "yes");
+      if (block->printVolumes == "yes") volumeWriters_.push_back(source.get());
+      dredgeSources_.emplace(block->crossSection, source.get());
+      sources_.push_back(std::move(source));
+      continue;
+    }
     if (type != "sediment_discharge" && type != "bed_load_function") {
-      const bool known = type == "coupling_sediment_discharge" || type == "dredge";
       getMessageReporter().report(
-          1, known ? "The sediment source '" + block->name + "' of type '" + type +
-                         "' is not available in this build."
-                   : "Error initializating sediment source. The source '" + type +
-                         "' is unkown.");
+          1, type == "coupling_sediment_discharge"
+                 ? "The sediment source '" + block->name + "' of type '" + type +
+                       "' is not available in this build."
+                 : "Error initializating sediment source. The source '" + type + "' is unkown.");
       continue;
     }
     if (block->file == unsetFile) {
@@ -340,6 +351,36 @@ void SedInput::createMorphologySources(const KORVparse::IRcalc1d& input, Grid& g
   }
 }
 
+void SedInput::checkSourcesAgainstSoils(const KORVparse::IRcalc1d& input, Grid& grid) {
+  for (const KORVparse::IRmorphextsrc1d* block : input.morph_ptr->source_ptr->extsrc_ptrV) {
+    if (!grid.hasCrossSection(block->crossSection)) continue;
+    const CrossSection& section = *grid.getElementByName(block->crossSection).getCrossSection();
+    const std::size_t soils = section.getBedloadSoils().size();
+    bool sink = false;
+    for (const std::vector<double>& row : block->series) sink = sink || (row.size() > 1 && row[1] < 0.0);
+    if (block->type == "sediment_discharge" && sink && soils > 1)
+      getMessageReporter().report(1, "A negative sediment source (SLK) is not supported for "
+                                     "simulations with multiple bottom soils. Please correct "
+                                     "the input data. (source at cross section '" +
+                                         block->crossSection + "')");
+    if (block->type != "dredge") continue;
+    if (soils != 1) {
+      getMessageReporter().report(1, "At dredge source cross sections only ONE bottom soil is "
+                                     "allowed. (cross section '" + block->crossSection + "')");
+      continue;
+    }
+    const double fixedBed = section.getBedloadSoils().front()->fixedBottomLevel_;
+    if (block->dredgeLevel < fixedBed) {
+      std::ostringstream text;
+      text << "Dredge level '" << block->dredgeLevel << "' is below the fixed bed elevation of '"
+           << fixedBed << "' in cross section '" << block->crossSection
+           << "'. Dredging of the fixed bed is not allowed. Please adjust the 'dredge_level' or "
+              "check your cross section.";
+      getMessageReporter().report(1, text.str());
+    }
+  }
+}
+
 SedimentBoundary* SedInput::getBoundary(const std::string& side) const {
   const auto found = boundaries_.find(side);
   return found != boundaries_.end() ? found->second.get() : nullptr;
@@ -359,6 +400,11 @@ double SedInput::getSourceVolume() const {
   double volume = 0.0;
   for (const auto& source : sources_) volume += source->getVolume();
   return volume;
+}
+
+DredgeSource* SedInput::findDredgeSource(const std::string& section) const {
+  const auto found = dredgeSources_.find(section);
+  return found != dredgeSources_.end() ? found->second : nullptr;
 }
 
 void SedInput::writeSourceVolumes() {

@@ -11,6 +11,7 @@
 // the chain's series list. Input errors are level-1 reports that name the block.
 #pragma once
 
+#include "KORVchain/KCDredgeSource.h"
 #include "KORVchain/KCSedimentBoundary.h"
 #include "KORVchain/KCSourceSlk.h"
 #include "KORVcore/GrainMixture.h"
@@ -43,6 +44,7 @@ struct SedInputContext {
   SeriesList& series;
   double startTime = 0.0;
   double endTime = 1e32;
+  double minWaterDepth = 0.001;
   // The discharge series of the lateral hydraulic source of an element (by grid index).
   std::map<std::size_t, const Korvella::BoundarySerie*> lateralDischarges;
 };
@@ -66,6 +68,7 @@ public:
   SedimentBoundary* getBoundary(const std::string& side) const;
   DischargeSource* findDischargeSource(const std::string& section) const;
   BedLoadFunctionSource* findBedLoadFunctionSource(const std::string& section) const;
+  DredgeSource* findDredgeSource(const std::string& section) const;
   // The volume lines of the sources that print their volumes.
   void writeSourceVolumes();
   // The solid volume all lateral sources added since the start [m3].
@@ -81,6 +84,9 @@ private:
   void createBedloadBoundaries(const KORVparse::IRcalc1d& input);
   std::unique_ptr<SedimentBoundary> createBoundary(const KORVparse::IRbedbndr1d& block);
   void createMorphologySources(const KORVparse::IRcalc1d& input, Grid& grid);
+  // Dredges and sinks need one bottom soil, a dredge level above the fixed bed: after the
+  // soils are complete.
+  void checkSourcesAgainstSoils(const KORVparse::IRcalc1d& input, Grid& grid);
   const Korvella::GrainMixture* findMixture(const std::string& name) const;
   Korvella::BoundarySerie* addTimeSerie(const std::vector<std::vector<double>>& rows);
 
@@ -96,6 +102,7 @@ private:
   std::vector<std::unique_ptr<SourceSlk>> sources_;
   std::map<std::string, DischargeSource*> dischargeSources_;
   std::map<std::string, BedLoadFunctionSource*> bedLoadFunctionSources_;
+  std::map<std::string, DredgeSource*> dredgeSources_;
   std::vector<SourceSlk*> volumeWriters_;
 };
 

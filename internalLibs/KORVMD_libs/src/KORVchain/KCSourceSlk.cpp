@@ -14,10 +14,7 @@
 
 namespace KorvChain {
 
-namespace {
-
-// Opens the file (truncating) and writes "Time [s]" in 20 characters and the header in width.
-void openWithHeader(std::ofstream& file, const std::string& name, const std::string& header,
+void openVolumeFile(std::ofstream& file, const std::string& name, const std::string& header,
                     int width) {
   // The name comes from a cross section's name: it must stay in the working directory.
   if (name.find('/') != std::string::npos || name.find('\\') != std::string::npos ||
@@ -36,18 +33,17 @@ void openWithHeader(std::ofstream& file, const std::string& name, const std::str
   file << std::setw(20) << "Time [s]" << std::setw(width) << header << '\n';
 }
 
-}  // namespace
-
 DischargeSource::DischargeSource(const Korvella::BoundarySerie* serie,
                                  const Korvella::GrainMixture* mixture,
                                  const SedParameters& parameters, bool erodeBelowFixedBed,
                                  const SourceClock& clock, const std::string& sectionName,
                                  bool printVolumes)
     : serie_(serie), mixture_(mixture), parameters_(parameters),
-      erodeBelowFixedBed_(erodeBelowFixedBed), lastOutput_(clock.startTime),
-      interval_(clock.outputInterval), clock_(clock.startTime) {
+      erodeBelowFixedBed_(erodeBelowFixedBed) {
+  clock_ = lastOutput_ = clock.startTime;
+  interval_ = clock.outputInterval;
   if (printVolumes)
-    openWithHeader(file_, "source_sediment_discharge_" + sectionName + ".txt",
+    openVolumeFile(file_, "source_sediment_discharge_" + sectionName + ".txt",
                    "Integrated sediment discharge volume [m3]", 40);
 }
 
@@ -87,7 +83,7 @@ double DischargeSource::getSource(std::size_t classIndex, double, Element& eleme
   return std::max(value, -available);
 }
 
-void DischargeSource::writeVolumes() {
+void SourceSlk::writeVolumes() {
   if (!file_.is_open()) return;
   if (clock_ > lastOutput_ + interval_) {
     file_ << std::setw(20) << std::setprecision(4) << clock_ << std::setw(40)
@@ -102,9 +98,9 @@ BedLoadFunctionSource::BedLoadFunctionSource(Korvella::BoundarySerie* function,
                                              const Korvella::BoundarySerie* lateralDischarge,
                                              const SourceClock& clock,
                                              const std::string& sectionName)
-    : function_(function), mixture_(mixture), lateralDischarge_(lateralDischarge),
-      clock_(clock.startTime) {
-  openWithHeader(file_, sectionName + "Source.txt", "Q [m3/s]", 20);
+    : function_(function), mixture_(mixture), lateralDischarge_(lateralDischarge) {
+  clock_ = clock.startTime;
+  openVolumeFile(file_, sectionName + "Source.txt", "Q [m3/s]", 20);
 }
 
 double BedLoadFunctionSource::getSource(std::size_t classIndex, double, Element&, double dt,

@@ -26,15 +26,24 @@ class SourceSlk : public SedimentSource {
 public:
   enum Type { Discharge = 0, Dredge = 1, BedLoadFunction = 4 };
   virtual int getType() const = 0;
-  // One line of time and integrated volume when the output interval has passed.
-  virtual void writeVolumes() {}
+  // One line of the clock and the integrated volume when the output interval has passed.
+  virtual void writeVolumes();
   // Added by the bed-load calculus: the step's volume [m3] (solid, positive into the bed).
   void addVolume(double volume) { volume_ += volume; }
   double getVolume() const { return volume_; }
 
 protected:
   double volume_ = 0.0;
+  std::ofstream file_;
+  double clock_ = 0.0;       // advanced by the source each sediment step [s]
+  double lastOutput_ = 0.0;  // [s]
+  double interval_ = 0.0;    // [s]
 };
+
+// Opens the volume file of a source (truncating) in the working directory with "Time [s]" in
+// 20 characters and the header in width; a name with '/', '\' or '..' is refused.
+void openVolumeFile(std::ofstream& file, const std::string& name, const std::string& header,
+                    int width);
 
 // Settings shared by the volume-writing sources.
 struct SourceClock {
@@ -51,17 +60,12 @@ public:
   int getType() const override { return Discharge; }
   double getSource(std::size_t classIndex, double perClassValue, Element& element, double dt,
                    double phi, bool flag) override;
-  void writeVolumes() override;
 
 private:
   const Korvella::BoundarySerie* serie_;
   const Korvella::GrainMixture* mixture_;
   const SedParameters& parameters_;
   bool erodeBelowFixedBed_;
-  std::ofstream file_;
-  double lastOutput_;
-  double interval_;
-  double clock_;
 };
 
 class BedLoadFunctionSource : public SourceSlk {
@@ -73,13 +77,13 @@ public:
   int getType() const override { return BedLoadFunction; }
   double getSource(std::size_t classIndex, double perClassValue, Element& element, double dt,
                    double phi, bool flag) override;
+  // Its file holds the discharges, written with the rates.
+  void writeVolumes() override {}
 
 private:
   Korvella::BoundarySerie* function_;
   const Korvella::GrainMixture* mixture_;
   const Korvella::BoundarySerie* lateralDischarge_;
-  std::ofstream file_;
-  double clock_ = 0.0;
 };
 
 }  // namespace KorvChain

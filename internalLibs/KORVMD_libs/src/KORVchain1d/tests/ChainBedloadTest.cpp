@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
 
 namespace KorvChain {
 namespace {
@@ -245,6 +246,74 @@ TEST_F(ChainBedload, ASteepStepCollapsesToTheFailureAngleOnItsCycle) {
                     element(1).tmpVar_.cumulativeVolumeChange_,
                 0.0, 1e-10);
   }
+}
+
+// A feed above capacity fills the first cross section; a dredge there starts once the bed is
+// more than its trigger height above the dredge level and stops near that level.
+TEST_F(ChainBedload, ADredgeStartsAboveItsTriggerAndStopsNearItsLevel) {
+  test::UniformChannel channel;
+  channel.cells = 20;
+  RiverSpec river = channel.river(folder);
+  river.runTime = 4000.0;
+  const double level = river.bed(river.x(0));
+  river.morphology = channel.morphology(channel.feed(folder, 0.0075),
+                                        {{"type", "IODown"}, {"string", "downstream"}});
+  river.morphology["SOURCE"] = {{"EXTERNAL_SOURCE",
+                                 {{{"type", "dredge"},
+                                   {"cross_section", "C0"},
+                                   {"grain_classes", {1}},
+                                   {"dredge_level", level},
+                                   {"dredge_trigger_height", 0.05},
+                                   {"print_volumes", "yes"}}}}};
+  json region = river.region(folder);
+  region["OUTPUT"]["output_time_step"] = 500.0;
+  Korvella::getSettings().workingDirectory = folder;
+  Korvella::test::consoleOf([&] {
+    domain = Korvella::test::domainFromModel(
+        Korvella::test::runfileModel({{"KORVCHAIN_1D", {region}}}), test::chainKinds(), 1);
+    domain->startSimulation();
+  });
+  const CrossSection& section = *element(0).getCrossSection();
+  bool wasDredging = false;
+  std::vector<double> startExcess;
+  std::vector<double> stopExcess;
+  double highest = 0.0;
+  Korvella::test::consoleOf([&] {
+    while (chain().getCurrentRunTime() < 4000.0) {
+      const double before = section.getMeanBottomSlicesLevel() - level;
+      chain().runSteps(1);
+      const bool dredging = element(0).sediment_.dredgeSource_->isDredging();
+      const double excess = section.getMeanBottomSlicesLevel() - level;
+      if (dredging && !wasDredging) startExcess.push_back(before);
+      if (!dredging && wasDredging) stopExcess.push_back(excess);
+      highest = std::max(highest, excess);
+      wasDredging = dredging;
+    }
+  });
+  ASSERT_FALSE(startExcess.empty());
+  ASSERT_FALSE(stopExcess.empty());
+  // The step that starts it began with the bed near the trigger height (the dredge removes
+  // all that lies above its level in one step at an unlimited rate).
+  for (double excess : startExcess) EXPECT_NEAR(excess, 0.05, 0.005);
+  for (double excess : stopExcess) EXPECT_LT(std::fabs(excess), 0.01);
+  EXPECT_LT(highest, 0.06);
+  // One line of time and integrated (negative) volume per output interval.
+  std::ifstream file(folder + "/source_dredge_C0.txt");
+  std::string header;
+  std::getline(file, header);
+  EXPECT_EQ(header, "            Time [s]          Integrated dredged volume [m3]");
+  std::vector<double> times;
+  double time = 0.0;
+  double volume = 0.0;
+  double last = 0.0;
+  while (file >> time >> volume) {
+    times.push_back(time);
+    EXPECT_LE(volume, last);
+    last = volume;
+  }
+  ASSERT_EQ(times.size(), 8u);  // the last step ends past 4000 s
+  EXPECT_LT(last, 0.0);
+  for (std::size_t i = 0; i < times.size(); ++i) EXPECT_GT(times[i], 500.0 * (i + 1));
 }
 
 }  // namespace
