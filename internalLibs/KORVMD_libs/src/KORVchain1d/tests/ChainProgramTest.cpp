@@ -315,5 +315,56 @@ TEST_F(ChainProgram, AUniformChannelCarriesTheMeyerPeterMuellerCapacityOverAFixe
   for (int i = 0; i < 40; ++i) EXPECT_NEAR(bottoms[i], river.bed(river.x(i)), 1e-4) << i;
 }
 
+// Morphology set-up errors end the run with exit code 1 and a message naming the fault.
+TEST_F(ChainProgram, MorphologySetUpErrorsEndTheRunWithTheirMessage) {
+  test::UniformChannel channel;
+  channel.cells = 4;
+  const json down = {{"type", "IODown"}, {"string", "downstream"}};
+  RiverSpec twoSoils = channel.river(folder);
+  twoSoils.name = "twin";  // its own geometry file
+  twoSoils.bottomSlices = 2;
+  twoSoils.sectionTags = " bottom_slice_indexes = (2,3)\n SOIL_DEF {\n index = 1\n "
+                         "slice_indexes = (2,2)\n }\n SOIL_DEF {\n index = 2\n "
+                         "slice_indexes = (3,3)\n }\n";
+  twoSoils.morphology["BEDMATERIAL"]["SOIL_ASSIGNMENT"] = {{"index", {1, 2}},
+                                                          {"soil", {"bed", "bed"}}};
+  std::ofstream(folder + "/sink.txt") << "0 -0.001\n1e7 -0.001\n";
+  json sink = twoSoils.region(folder);
+  sink["MORPHOLOGY"]["SOURCE"] = {{"EXTERNAL_SOURCE",
+                                   {{{"type", "sediment_discharge"}, {"cross_section", "C1"},
+                                     {"mixture", "gravel"}, {"file", folder + "/sink.txt"}}}}};
+  json dredge = twoSoils.region(folder);
+  dredge["MORPHOLOGY"]["SOURCE"] = {{"EXTERNAL_SOURCE",
+                                     {{{"type", "dredge"}, {"cross_section", "C2"},
+                                       {"grain_classes", {1}}, {"dredge_level", 9.9},
+                                       {"dredge_trigger_height", 0.05}}}}};
+  RiverSpec river = channel.river(folder);
+  json mixture = river.region(folder);
+  mixture["MORPHOLOGY"]["BEDLOAD"]["BOUNDARY"] = {channel.feed(folder, 0.001), down};
+  mixture["MORPHOLOGY"]["BEDLOAD"]["BOUNDARY"][0]["mixture"] = "sand";
+  json belowFixedBed = river.region(folder);
+  belowFixedBed["MORPHOLOGY"]["SOURCE"] = {{"EXTERNAL_SOURCE",
+                                            {{{"type", "dredge"}, {"cross_section", "C2"},
+                                              {"grain_classes", {1}}, {"dredge_level", 5.0},
+                                              {"dredge_trigger_height", 0.05}}}}};
+  const struct {
+    json region;
+    std::string message;
+  } cases[] = {
+      {sink, "A negative sediment source (SLK) is not supported for simulations with multiple "
+             "bottom soils."},
+      {dredge, "At dredge source cross sections only ONE bottom soil is allowed. (cross section "
+               "'C2')"},
+      {mixture, "sand"},
+      {belowFixedBed, "Dredge level '5' is below the fixed bed elevation of '"},
+  };
+  for (const auto& c : cases) {
+    const ProcessResult result = run({{"KORVCHAIN_1D", {c.region}}});
+    EXPECT_EQ(result.exitCode, 1) << c.message;
+    EXPECT_NE(Korvella::test::unwrapped(result.err).find(c.message), std::string::npos)
+        << c.message << "\n" << result.err;
+  }
+}
+
 }  // namespace
 }  // namespace KorvChain

@@ -37,6 +37,7 @@ struct RiverSpec {
   json initial = {{"type", "dry"}};
   // Further KRG tags of every cross section (soils, bottom slices) and a MORPHOLOGY block.
   std::string sectionTags;
+  int bottomSlices = 1;  // the bottom split into equal slices
   json morphology;
 
   double x(int i) const { return (i + 0.5) * dx; }
@@ -49,8 +50,10 @@ struct RiverSpec {
     for (int i = 0; i < cells; ++i) {
       const double z = bed(x(i));
       krg << "CROSS_SECTION {\n name = " << section(i) << "\n distance_coord = " << x(i) / 1000.0
-          << "\n node_coords = ((0," << z + top << "),(0," << z << "),(" << width << "," << z
-          << "),(" << width << "," << z + top << "))\n" << sectionTags << "}\n";
+          << "\n node_coords = ((0," << z + top << "),(0," << z << ")";
+      for (int k = 1; k < bottomSlices; ++k) krg << ",(" << width * k / bottomSlices << "," << z << ")";
+      krg << ",(" << width << "," << z << "),(" << width << "," << z + top << "))\n"
+          << sectionTags << "}\n";
     }
     const std::string geometry = folder + "/" + name + ".krg";
     std::ofstream(geometry) << krg.str();
