@@ -108,6 +108,8 @@ private:
   void createOutputs(const KORVparse::IRcalc1d& input);
   // With a MORPHOLOGY block: the sediment input and the bed-load calculus.
   void createSediment(const KORVparse::IRcalc1d& input);
+  // Sternberg abrasion on the inner edges (BEDLOAD PARAMETER abrasion "on").
+  void createAbrasion();
   // One morphological step after the hydraulic one.
   void stepSediment(double dt);
   // The checked series (the controllers' among them) at (time, dt).

@@ -3,6 +3,7 @@
 #include "KORVchain1d/KORVchain_1d.h"
 
 #include "KORVparse/IRcalc1d.h"
+#include "KORVparse/IRGeo1DCrossSection.h"
 #include "KORVparse/IRGravitationalTransport1d.h"
 #include "KORVparse/IRmorph1d.h"
 
@@ -15,9 +16,26 @@ void KORVchain_1d::createSediment(const KORVparse::IRcalc1d& input) {
   sedInput_ = std::make_unique<SedInput>(input, *sedParameters_, std::move(context), *grid_);
   sedCalc_ = std::make_unique<SedCalc>(*sedParameters_, sedParameters_->hasBedload(), *grid_,
                                        *sedInput_, minWaterDepth_);
+  if (sedParameters_->abrasion_) createAbrasion();
   if (input.morph_ptr->gravity_ptr != nullptr)
     gravity_ = std::make_unique<TransportGravityAngles>(*grid_, *sedParameters_, *sedCalc_,
                                                         input.morph_ptr->gravity_ptr);
+}
+
+void KORVchain_1d::createAbrasion() {
+  std::map<std::string, const KORVparse::IRGeo1DCrossSection*> blocks;
+  for (const KORVparse::IRGeo1DCrossSection* block :
+       static_cast<InputTopoKRG&>(*inputTopo_).getGeometryRoot().cross_sections)
+    blocks[block->cs_name] = block;
+  std::vector<double> sternberg;
+  std::vector<double> position;
+  for (std::size_t i = 0; i < grid_->getNumElements(); ++i) {
+    const KORVparse::IRGeo1DCrossSection& block =
+        *blocks.at(grid_->getElement(i).getCrossSection()->getSectionName());
+    sternberg.push_back(block.sternberg);
+    position.push_back(block.distance_coord);
+  }
+  sedCalc_->createAbrasionFactors(sternberg, position);
 }
 
 void KORVchain_1d::stepSediment(double dt) {

@@ -180,6 +180,32 @@ TEST_F(ChainBedload, OneAndFifteenThreadsMoveTheBedAlike) {
     EXPECT_NEAR(fractions[1][i], fractions[0][i], 1e-12);
 }
 
+// Sternberg abrasion s = 2 per km over 10 m: each element receives exp(-0.02) of what the
+// element upstream sends, so in a uniform channel the bed sinks by the lost share.
+TEST_F(ChainBedload, AbrasionWearsAwayExpMinusSDxOfTheIncomingBedload) {
+  test::UniformChannel channel;
+  RiverSpec river = channel.river(folder);
+  river.runTime = 600.0;
+  river.sectionTags += " sternberg = 2.0\n";
+  river.morphology["BEDLOAD"]["PARAMETER"]["abrasion"] = "on";
+  runRiver(river);
+  const double kept = std::exp(-2.0 * 0.01);
+  for (std::size_t k = 1; k < 40; ++k) {
+    const auto* flux = dynamic_cast<const BedLoadFlux*>(chain().getGrid().getEdge(k).sediment_.flux_);
+    ASSERT_NE(flux, nullptr);
+    EXPECT_NEAR(flux->getAbrasionFactor(), kept, 1e-15) << k;
+  }
+  const double time = chain().getCurrentRunTime();
+  for (std::size_t i = 10; i < 30; ++i) {
+    const double capacity = element(i).sediment_.totalCapacity_;
+    const double expected =
+        -(1.0 - kept) * capacity * time / ((1.0 - channel.porosity) * channel.width * 10.0);
+    EXPECT_NEAR(bedLevel(i) - river.bed(river.x(static_cast<int>(i))), expected,
+                0.05 * std::fabs(expected))
+        << i;
+  }
+}
+
 // Clear water erodes: a soil without layers never goes below its initial bed, and an erosion
 // start stress blocks erosion until the flow first exceeds it.
 TEST_F(ChainBedload, ClearWaterErodesOnlyWhereTheBedAllowsIt) {
