@@ -251,6 +251,32 @@ std::unique_ptr<SedimentBoundary> SedInput::createBoundary(const KORVparse::IRbe
     }
     return std::make_unique<SedimentDischarge>(parameters_, addTimeSerie(block.series), mixture);
   }
+  if (type == "bed_load_function") {
+    if (block.file == unset::file || block.mixture == unset::mixture) {
+      getMessageReporter().report(1, "The 'bed_load_function' boundary '" + block.name +
+                                         "' needs a file with its Qb(Q) function and a "
+                                         "mixture.");
+      return nullptr;
+    }
+    const Korvella::GrainMixture* mixture = findMixture(block.mixture);
+    if (mixture == nullptr) {
+      getMessageReporter().report(1, "Unknwon mixture name.\nThe mixture '" + block.mixture +
+                                         "' could not be found.\nProgram cannot continue. Please "
+                                         "correct the command file.");
+      return nullptr;
+    }
+    if (context_.upstreamDischarge == nullptr) {
+      getMessageReporter().report(1, "The 'bed_load_function' boundary '" + block.name +
+                                         "' reads the discharge of the upstream hydraulic "
+                                         "boundary, which must be a 'hydrograph'.");
+      return nullptr;
+    }
+    Korvella::BoundarySerie* function =
+        context_.series.add(std::make_unique<Korvella::BoundarySerie>(block.series, false, 0.0));
+    return std::make_unique<BedLoadFunctionBoundary>(parameters_, function,
+                                                     context_.upstreamDischarge, block.factor,
+                                                     mixture);
+  }
   if (type == "sediment_grain_discharge") {
     const std::size_t n = parameters_.getNumGrainClasses();
     if (block.file == unset::file) {

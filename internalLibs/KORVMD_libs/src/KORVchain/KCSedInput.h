@@ -45,6 +45,8 @@ struct SedInputContext {
   double startTime = 0.0;
   double endTime = 1e32;
   double minWaterDepth = 0.001;
+  // The discharge series of the upstream hydrograph, none without one.
+  const Korvella::BoundarySerie* upstreamDischarge = nullptr;
   // The discharge series of the lateral hydraulic source of an element (by grid index).
   std::map<std::size_t, const Korvella::BoundarySerie*> lateralDischarges;
 };

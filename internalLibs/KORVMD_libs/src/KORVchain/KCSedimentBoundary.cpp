@@ -90,4 +90,11 @@ void TransportCapacityUp::computeFlux(Edge& edge) {
   setTotal(flux);
 }
 
+void BedLoadFunctionBoundary::computeFlux(Edge& edge) {
+  const double total = function_->getValue(discharge_->getNewValue(), 0.0) * factor_;
+  EdgeSediment& flux = edge.sediment_;
+  for (std::size_t i = 0; i < flux.classFlux_.size(); ++i) flux.classFlux_[i] = total * (*mixture_)[i];
+  flux.total_ = total;
+}
+
 }  // namespace KorvChain

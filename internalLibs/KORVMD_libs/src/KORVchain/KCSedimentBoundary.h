@@ -8,7 +8,9 @@
 //   SedimentIODown          the last inner edge's (limited) flux
 //   SedimentNull            a wall: nothing passes
 //   TransportCapacityUp     the first element's capacity for the boundary mixture, times a
-//                           factor, signed by the flow direction
+//                           factor (a magnitude; against the flow it leaves the chain)
+//   BedLoadFunctionBoundary Qb(Q) at the upstream hydrograph's discharge, times a factor,
+//                           split by a mixture
 #pragma once
 
 #include "KORVchain/KCSedimentFlux.h"
@@ -81,6 +83,23 @@ private:
   double factor_;
   const Korvella::GrainMixture* mixture_;
   std::vector<double> capacity_;
+};
+
+class BedLoadFunctionBoundary : public SedimentBoundary {
+public:
+  // function: Qb [m3/s] over Q [m3/s]; discharge: the upstream hydrograph's series.
+  BedLoadFunctionBoundary(const SedParameters& parameters, Korvella::BoundarySerie* function,
+                          const Korvella::BoundarySerie* discharge, double factor,
+                          const Korvella::GrainMixture* mixture)
+      : SedimentBoundary(parameters), function_(function), discharge_(discharge),
+        factor_(factor), mixture_(mixture) {}
+  void computeFlux(Edge& edge) override;
+
+private:
+  Korvella::BoundarySerie* function_;
+  const Korvella::BoundarySerie* discharge_;
+  double factor_;
+  const Korvella::GrainMixture* mixture_;
 };
 
 }  // namespace KorvChain

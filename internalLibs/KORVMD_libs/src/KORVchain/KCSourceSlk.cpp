@@ -112,7 +112,7 @@ double BedLoadFunctionSource::getSource(std::size_t classIndex, double, Element&
     clock_ += dt;
     if (file_.is_open())
       file_ << std::setw(20) << std::setprecision(6) << clock_ << std::setw(20) << discharge
-          << '\n';
+          << std::endl;
   }
   return function_->getValue(discharge, 0.0) * (*mixture_)[classIndex];
 }

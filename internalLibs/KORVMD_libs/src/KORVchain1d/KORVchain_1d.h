@@ -126,6 +126,8 @@ private:
   int sedimentStepsSinceGravity_ = 0;
   // The discharge series of each element's lateral hydraulic source (by grid index).
   std::map<std::size_t, const Korvella::BoundarySerie*> lateralDischarges_;
+  // The discharge series of the upstream hydrograph; none without one.
+  const Korvella::BoundarySerie* upstreamDischarge_ = nullptr;
   std::unique_ptr<Grid> grid_;
   std::unique_ptr<InputTopo> inputTopo_;
   std::unique_ptr<HydCalc> calculus_;

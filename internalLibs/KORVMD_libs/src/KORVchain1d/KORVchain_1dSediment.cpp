@@ -12,7 +12,7 @@ namespace KorvChain {
 void KORVchain_1d::createSediment(const KORVparse::IRcalc1d& input) {
   if (input.morph_ptr == nullptr) return;
   SedInputContext context{series_, getInitialTime(), getEndTime(), minWaterDepth_,
-                          lateralDischarges_};
+                          upstreamDischarge_, lateralDischarges_};
   sedInput_ = std::make_unique<SedInput>(input, *sedParameters_, std::move(context), *grid_);
   sedCalc_ = std::make_unique<SedCalc>(*sedParameters_, sedParameters_->hasBedload(), *grid_,
                                        *sedInput_, minWaterDepth_);

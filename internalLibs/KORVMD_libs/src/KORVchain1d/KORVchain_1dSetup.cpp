@@ -197,6 +197,7 @@ std::unique_ptr<BoundaryFlux> KORVchain_1d::createBoundary(const KORVparse::IRbn
     Korvella::BoundarySerie* discharge =
         setup.controlledSerie != nullptr ? series_.borrow(setup.controlledSerie)
                                          : setup.addSerie(block.file_serie);
+    if (block.getSideCode() == "NO") upstreamDischarge_ = discharge;
     return std::make_unique<Hydrograph>(discharge, block);
   }
   if (type == "zhydrograph") {

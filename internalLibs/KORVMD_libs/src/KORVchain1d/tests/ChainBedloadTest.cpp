@@ -206,6 +206,53 @@ TEST_F(ChainBedload, AbrasionWearsAwayExpMinusSDxOfTheIncomingBedload) {
   }
 }
 
+// Bed load as a function of water discharge: upstream of the upstream hydrograph's 5 m3/s,
+// at a cross section of its lateral inflow's 0.5 m3/s, which the source writes with the time.
+TEST_F(ChainBedload, BedLoadFunctionsFollowTheirWaterDischarge) {
+  test::UniformChannel channel;
+  RiverSpec river = channel.river(folder);
+  river.runTime = 100.0;
+  std::ofstream(folder + "/qbq.txt") << "0 0\n10 0.01\n";
+  river.morphology = channel.morphology({{"type", "bed_load_function"},
+                                         {"string", "upstream"},
+                                         {"file", folder + "/qbq.txt"},
+                                         {"mixture", "gravel"},
+                                         {"factor", 0.5}},
+                                        {{"type", "IODown"}, {"string", "downstream"}});
+  river.morphology["SOURCE"] = {{"EXTERNAL_SOURCE",
+                                 {{{"type", "bed_load_function"}, {"cross_section", "C10"},
+                                   {"mixture", "gravel"}, {"file", folder + "/qbq.txt"}}}}};
+  std::ofstream(folder + "/brook.txt") << "0 0.5\n1e6 0.5\n";
+  json region = river.region(folder);
+  region["HYDRAULICS"]["SOURCE"] = {
+      {"EXTERNAL_SOURCE",
+       {{{"name", "brook"}, {"type", "qlateral"}, {"cross_section", "C10"},
+         {"file", folder + "/brook.txt"}}}}};
+  Korvella::getSettings().workingDirectory = folder;
+  const Korvella::test::Console console = Korvella::test::consoleOf([&] {
+    domain = Korvella::test::domainFromModel(
+        Korvella::test::runfileModel({{"KORVCHAIN_1D", {region}}}), test::chainKinds(), 1);
+    domain->startSimulation();
+    domain->runTimeLoop();
+  });
+  ASSERT_NE(chain().getSedCalc(), nullptr) << console.out << console.err;
+  EXPECT_NEAR(chain().getGrid().getEdge(0).sediment_.total_, 0.5 * 0.005, 1e-15);
+  EXPECT_NEAR(chain().getSedCalc()->getSourceVolume(), 0.0005 * chain().getCurrentRunTime(), 1e-12);
+  std::ifstream file(folder + "/C10Source.txt");
+  std::string header;
+  std::getline(file, header);
+  EXPECT_EQ(header, "            Time [s]            Q [m3/s]");
+  double time = 0.0;
+  double q = 0.0;
+  int rows = 0;
+  while (file >> time >> q) {
+    EXPECT_DOUBLE_EQ(q, 0.5);
+    ++rows;
+  }
+  EXPECT_GT(rows, 10);
+  EXPECT_NEAR(time, chain().getCurrentRunTime(), 1e-3);
+}
+
 // Clear water erodes: a soil without layers never goes below its initial bed, and an erosion
 // start stress blocks erosion until the flow first exceeds it.
 TEST_F(ChainBedload, ClearWaterErodesOnlyWhereTheBedAllowsIt) {

@@ -347,10 +347,27 @@ TEST_F(ChainProgram, MorphologySetUpErrorsEndTheRunWithTheirMessage) {
                                             {{{"type", "dredge"}, {"cross_section", "C2"},
                                               {"grain_classes", {1}}, {"dredge_level", 5.0},
                                               {"dredge_trigger_height", 0.05}}}}};
+  RiverSpec walled = channel.river(folder);
+  walled.upstream = {{"name", "up"}, {"type", "wall"}, {"string", "upstream"}};
+  std::ofstream(folder + "/qbq.txt") << "0 0\n10 0.01\n";
+  walled.morphology["BEDLOAD"]["BOUNDARY"][0] = {{"name", "feed"},
+                                                {"type", "bed_load_function"},
+                                                {"string", "upstream"},
+                                                {"file", folder + "/qbq.txt"},
+                                                {"mixture", "gravel"}};
+  const json noHydrograph = walled.region(folder);
+  walled.morphology["SOURCE"] = {{"EXTERNAL_SOURCE",
+                                  {{{"type", "bed_load_function"}, {"cross_section", "C2"},
+                                    {"mixture", "gravel"}, {"file", folder + "/qbq.txt"}}}}};
+  const json noLateralInflow = walled.region(folder);
   const struct {
     json region;
     std::string message;
   } cases[] = {
+      {noHydrograph, "The 'bed_load_function' boundary 'feed' reads the discharge of the "
+                     "upstream hydraulic boundary, which must be a 'hydrograph'."},
+      {noLateralInflow, "The 'bed_load_function' source for cross section: C2 has no "
+                     "corresponding hydraulic source."},
       {sink, "A negative sediment source (SLK) is not supported for simulations with multiple "
              "bottom soils."},
       {dredge, "At dredge source cross sections only ONE bottom soil is allowed. (cross section "
