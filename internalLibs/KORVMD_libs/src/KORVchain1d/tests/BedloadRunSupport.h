@@ -23,18 +23,8 @@ struct UniformChannel {
   double porosity = 0.4;
   int cells = 40;  // of 10 m
 
-  // Manning-Strickler normal depth.
   double normalDepth() const {
-    double low = 0.0;
-    double high = 10.0;
-    for (int i = 0; i < 200; ++i) {
-      const double h = 0.5 * (low + high);
-      const double area = width * h;
-      const double radius = area / (width + 2.0 * h);
-      (strickler * area * std::pow(radius, 2.0 / 3.0) * std::sqrt(slope) < discharge ? low : high) =
-          h;
-    }
-    return 0.5 * (low + high);
+    return test::normalDepth(discharge, width, slope, strickler);
   }
 
   // MPM of the rectangular section with wetted area A and discharge Q [m3/s].

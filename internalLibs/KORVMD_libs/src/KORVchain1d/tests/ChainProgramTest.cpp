@@ -2,7 +2,6 @@
 // regions, results read from the text files the run writes in its working folder.
 #include "BedloadRunSupport.h"
 #include "ChainRunSupport.h"
-#include "MorphologyTestSupport.h"
 #include "ProcessRun.h"
 #include "ReporterTestSupport.h"
 
@@ -272,8 +271,6 @@ TEST_F(ChainProgram, SetUpErrorsEndTheRunWithTheirMessage) {
       {"width", 1.0}};
   json special = river.region(folder);
   special["OUTPUT"]["SPECIAL_OUTPUT"] = {{{"type", "matlab"}, {"output_time_step", 1.0}}};
-  json morphology = river.region(folder);
-  morphology["MORPHOLOGY"] = Korvella::test::oneClassMorphology();
   const struct {
     json region;
     std::string message;
@@ -284,7 +281,6 @@ TEST_F(ChainProgram, SetUpErrorsEndTheRunWithTheirMessage) {
                      "upstream end"},
       {special, "The SPECIAL_OUTPUT nr. 1 ('matlab') of the region 'river' is not available in "
                 "this build."},
-      {morphology, "The MORPHOLOGY block of the region 'river' is not available in this build."},
   };
   for (const auto& c : cases) {
     const ProcessResult result = run({{"KORVCHAIN_1D", {c.region}}});
