@@ -39,11 +39,11 @@ double CalculusSedBase::computeGrainAreaInControlVolume(const SoilDescription& s
   return std::max(0.0, g);
 }
 
-void CalculusSedBase::addSublayer(SoilDescription& soil) const {
-  auto layer = std::make_unique<Korvella::SoilLayer>(&parameters_);
+void CalculusSedBase::addSublayer(SoilDescription& soil, const SedParameters& parameters) {
+  auto layer = std::make_unique<Korvella::SoilLayer>(&parameters);
   if (!soil.layers_.empty()) {
     layer->setValue(soil.controlVolume_->getLowerBoundary() -
-                    parameters_.controlVolumeThickness_ / 100.0);
+                    parameters.controlVolumeThickness_ / 100.0);
     layer->getMixture().assign(soil.layers_.front()->getMixture().begin(),
                                soil.layers_.front()->getMixture().end());
   } else {
@@ -152,7 +152,7 @@ void CalculusSedBase::updateComposition(Element& element, SoilDescription& soil,
     const bool thickTop = !soil.layers_.empty() &&
                           newLower - soil.layers_.front()->getValue() > parameters_.maxLayerThickness;
     const bool firstLayer = soil.layers_.empty() && newLower > soil.fixedBottomLevel_;
-    if (thickTop || firstLayer) addSublayer(soil);
+    if (thickTop || firstLayer) addSublayer(soil, parameters_);
   }
   if (newArea < 1e-20) return;
   KORVMD_ASSERT(!std::isnan(oldArea), "!std::isnan(grainAreaInControlVolumeTotalOld)");

@@ -37,7 +37,7 @@ public:
                                          double oldArea, double dt, std::size_t classIndex) const;
   // A new top layer: below the control volume with the top layer's mixture, or, for a soil
   // without layers, at its fixed bed with the control volume's mixture.
-  void addSublayer(SoilDescription& soil) const;
+  static void addSublayer(SoilDescription& soil, const SedParameters& parameters);
   // Fractions made to sum to 1 (uniform when they sum to 0; a warning when off by 0.1 %).
   void normalizeMixture(Korvella::GrainMixture& mixture, const SoilDescription& soil,
                         const Element& element) const;

@@ -18,6 +18,8 @@ public:
   // How the transport velocity of a cross section is taken (BEDLOAD PARAMETER velocity_area).
   enum VelocityAreaMode { Main = 0, Bottom = 1, General = 2 };
 
+  // The defaults of a chain without a MORPHOLOGY block.
+  SedParameters() = default;
   explicit SedParameters(const KORVparse::IRcalc1d& chain);
 
   bool hasBedload() const { return bedload_; }
