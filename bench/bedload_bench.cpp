@@ -7,6 +7,7 @@
 // formula has one (mpm, engelundhansen, rickenmann, vanrijn, mpm_multi, ashidamichiue, parker,
 // wilcockcrowe). Every thread calls the 2D capacity of one shared formula object, as the
 // plane model's element loop does.
+#include "BenchArguments.h"
 #include "FormulaTestSupport.h"
 
 #include <omp.h>
@@ -14,18 +15,10 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <sstream>
 #include <string>
 #include <vector>
 
 namespace {
-
-std::vector<int> threadCounts(const char* text) {
-  std::vector<int> counts;
-  std::stringstream list(text);
-  for (std::string item; std::getline(list, item, ',');) counts.push_back(std::atoi(item.c_str()));
-  return counts;
-}
 
 double callsPerSecond(const Korvella::test::CapacityFixture& fixture, long calls, int threads) {
   double sum = 0.0;
@@ -41,7 +34,7 @@ double callsPerSecond(const Korvella::test::CapacityFixture& fixture, long calls
 
 int main(int argc, char** argv) {
   const long calls = argc > 1 ? std::atol(argv[1]) : 2000000;
-  const std::vector<int> threads = threadCounts(argc > 2 ? argv[2] : "1,15");
+  const std::vector<int> threads = bench::threadCounts(argc > 2 ? argv[2] : "1,15");
   std::printf("%-18s %14s", "formula", "capacity m2/s");
   for (int t : threads) std::printf("   calls/s at %2d threads", t);
   std::printf("\n");

@@ -9,6 +9,7 @@
 // built through the Domain from its runfile JSON; one hydraulic step first gives it its flow.
 // Prints milliseconds per step and cross sections per second for each thread count.
 #include "BedloadRunSupport.h"
+#include "BenchArguments.h"
 
 #include "KORVchain1d/KORVchain1d.h"
 
@@ -18,25 +19,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <sstream>
 #include <string>
 #include <vector>
-
-namespace {
-
-std::vector<int> threadCounts(const char* text) {
-  std::vector<int> counts;
-  std::stringstream list(text);
-  for (std::string item; std::getline(list, item, ',');) counts.push_back(std::atoi(item.c_str()));
-  return counts;
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
   const int sections = argc > 1 ? std::atoi(argv[1]) : 100000;
   const int steps = argc > 2 ? std::atoi(argv[2]) : 20;
-  const std::vector<int> threads = threadCounts(argc > 3 ? argv[3] : "1,15");
+  const std::vector<int> threads = bench::threadCounts(argc > 3 ? argv[3] : "1,15");
   const std::string folder = argc > 4 ? argv[4] : "chain_bedload_bench";
   std::filesystem::create_directories(folder);
 

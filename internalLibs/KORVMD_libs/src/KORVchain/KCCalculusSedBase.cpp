@@ -15,22 +15,13 @@
 
 namespace KorvChain {
 
-namespace {
-
-double abrasionOf(const Edge& edge) {
-  const auto* flux = dynamic_cast<const BedLoadFlux*>(edge.sediment_.flux_);
-  return flux != nullptr ? flux->getAbrasionFactor() : 1.0;
-}
-
-}  // namespace
-
 double CalculusSedBase::computeGrainAreaInControlVolume(const SoilDescription& soil,
                                                         const Element& element, double oldArea,
                                                         double dt, std::size_t i) const {
   const bool upstreamFlow = element.consVar_.area_ > 0.0 && element.consVar_.discharge_ < 0.0;
   const Edge& outflow = *element.getEdge(upstreamFlow ? 0 : 1);
   const Edge& inflow = *element.getEdge(upstreamFlow ? 1 : 0);
-  const double abrasion = abrasionOf(*element.getEdge(0));
+  const double abrasion = abrasionFactorOf(*element.getEdge(0));
   double g = soil.controlVolume_->getMixture()[i] * oldArea * parameters_.getOneMinusPorosity() -
              (outflow.sediment_.classFlux_[i] - abrasion * inflow.sediment_.classFlux_[i]) * dt /
                  element.length_;

@@ -5,6 +5,7 @@
 #include "KORVchain/KCEdge.h"
 #include "KORVchain/KCElement.h"
 #include "KORVchain/KCGrid.h"
+#include "KORVchain/KCOmpLockGuard.h"
 #include "KORVchain/KCSedInput.h"
 #include "KORVchain/KCSedParameters.h"
 #include "KORVchain/KCSedimentSource.h"
@@ -22,18 +23,6 @@ namespace {
 
 constexpr double wallStrickler15 = 1314.5341380123987;  // 120^1.5
 
-// Holds an OpenMP lock for the scope.
-class OmpLockGuard {
-public:
-  explicit OmpLockGuard(omp_lock_t& lock) : lock_(lock) { omp_set_lock(&lock_); }
-  ~OmpLockGuard() { omp_unset_lock(&lock_); }
-  OmpLockGuard(const OmpLockGuard&) = delete;
-  OmpLockGuard& operator=(const OmpLockGuard&) = delete;
-
-private:
-  omp_lock_t& lock_;
-};
-
 bool flowsUpstream(const Element& element) {
   return element.consVar_.area_ > 0.0 && element.consVar_.discharge_ < 0.0;
 }
@@ -45,11 +34,6 @@ double wettedBottomWidth(const Element& element) {
 void zeroFlux(Edge& edge) {
   std::fill(edge.sediment_.classFlux_.begin(), edge.sediment_.classFlux_.end(), 0.0);
   edge.sediment_.total_ = 0.0;
-}
-
-double abrasionOf(const Edge& edge) {
-  const auto* flux = dynamic_cast<const BedLoadFlux*>(edge.sediment_.flux_);
-  return flux != nullptr ? flux->getAbrasionFactor() : 1.0;
 }
 
 }  // namespace
@@ -360,7 +344,7 @@ void SedCalc::updateElementBed(Element& element, double dt) {
   if (width < 1e-15) return;
   CrossSection& section = *element.getCrossSection();
   const Edge& inflow = *element.getEdge(flowsUpstream(element) ? 1 : 0);
-  double volumeIn = abrasionOf(inflow) * inflow.sediment_.total_ * dt / element.length_;
+  double volumeIn = abrasionFactorOf(inflow) * inflow.sediment_.total_ * dt / element.length_;
   if (element.sediment_.sourceTotal_ != 0.0) volumeIn += element.sediment_.sourceTotal_ * width * dt;
   // Only the wetted soils share what enters, as only they gave up what left.
   for (SoilDescription* soil : section.getBedloadSoils())

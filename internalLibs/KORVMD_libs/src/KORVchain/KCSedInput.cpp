@@ -86,6 +86,15 @@ void SedInput::readMixtures(const KORVparse::IRcalc1d& input) {
   if (mixtures_.empty()) mixtures_.emplace("mixture1", Korvella::GrainMixture(&parameters_, {1.0}));
 }
 
+const Korvella::GrainMixture* SedInput::findBoundaryMixture(const std::string& name) const {
+  const Korvella::GrainMixture* mixture = findMixture(name);
+  if (mixture == nullptr)
+    getMessageReporter().report(1, "Unknwon mixture name.\nThe mixture '" + name +
+                                       "' could not be found.\nProgram cannot continue. Please "
+                                       "correct the command file.");
+  return mixture;
+}
+
 const Korvella::GrainMixture* SedInput::findMixture(const std::string& name) const {
   const auto found = mixtures_.find(name);
   return found != mixtures_.end() ? &found->second : nullptr;
@@ -242,13 +251,8 @@ std::unique_ptr<SedimentBoundary> SedInput::createBoundary(const KORVparse::IRbe
              "also in case of a single grain size simulation where only one mixture exists.");
       return nullptr;
     }
-    const Korvella::GrainMixture* mixture = findMixture(block.mixture);
-    if (mixture == nullptr) {
-      getMessageReporter().report(1, "Unknwon mixture name.\nThe mixture '" + block.mixture +
-                                         "' could not be found.\nProgram cannot continue. Please "
-                                         "correct the command file.");
-      return nullptr;
-    }
+    const Korvella::GrainMixture* mixture = findBoundaryMixture(block.mixture);
+    if (mixture == nullptr) return nullptr;
     return std::make_unique<SedimentDischarge>(parameters_, addTimeSerie(block.series), mixture);
   }
   if (type == "bed_load_function") {
@@ -258,13 +262,8 @@ std::unique_ptr<SedimentBoundary> SedInput::createBoundary(const KORVparse::IRbe
                                          "mixture.");
       return nullptr;
     }
-    const Korvella::GrainMixture* mixture = findMixture(block.mixture);
-    if (mixture == nullptr) {
-      getMessageReporter().report(1, "Unknwon mixture name.\nThe mixture '" + block.mixture +
-                                         "' could not be found.\nProgram cannot continue. Please "
-                                         "correct the command file.");
-      return nullptr;
-    }
+    const Korvella::GrainMixture* mixture = findBoundaryMixture(block.mixture);
+    if (mixture == nullptr) return nullptr;
     if (context_.upstreamDischarge == nullptr) {
       getMessageReporter().report(1, "The 'bed_load_function' boundary '" + block.name +
                                          "' reads the discharge of the upstream hydraulic "

@@ -90,6 +90,8 @@ private:
   // soils are complete.
   void checkSourcesAgainstSoils(const KORVparse::IRcalc1d& input, Grid& grid);
   const Korvella::GrainMixture* findMixture(const std::string& name) const;
+  // The mixture of a bed-load boundary; none after the error naming it.
+  const Korvella::GrainMixture* findBoundaryMixture(const std::string& name) const;
   Korvella::BoundarySerie* addTimeSerie(const std::vector<std::vector<double>>& rows);
 
   const SedParameters& parameters_;

@@ -41,6 +41,11 @@ void BedLoadFlux::addCapacities(Element& element, int direction, std::vector<dou
   }
 }
 
+double abrasionFactorOf(const Edge& edge) {
+  const auto* flux = dynamic_cast<const BedLoadFlux*>(edge.sediment_.flux_);
+  return flux != nullptr ? flux->getAbrasionFactor() : 1.0;
+}
+
 InternalFlux::InternalFlux(const SedParameters& parameters)
     : BedLoadFlux(parameters), left_(parameters.getNumGrainClasses(), 0.0),
       right_(parameters.getNumGrainClasses(), 0.0) {}

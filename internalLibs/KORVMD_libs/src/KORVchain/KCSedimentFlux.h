@@ -45,6 +45,9 @@ protected:
   double abrasionFactor_ = 1.0;
 };
 
+// The abrasion factor of an edge's bed-load flux (1 without abrasion or flux object).
+double abrasionFactorOf(const Edge& edge);
+
 class InternalFlux : public BedLoadFlux {
 public:
   explicit InternalFlux(const SedParameters& parameters);

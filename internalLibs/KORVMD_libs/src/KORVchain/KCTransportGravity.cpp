@@ -4,6 +4,7 @@
 #include "KORVchain/KCEdge.h"
 #include "KORVchain/KCElement.h"
 #include "KORVchain/KCGrid.h"
+#include "KORVchain/KCOmpLockGuard.h"
 #include "KORVchain/KCSedParameters.h"
 #include "KORVcore/Assertions.h"
 #include "KORVparse/IRGravitationalTransport1d.h"
@@ -16,17 +17,6 @@ namespace KorvChain {
 namespace {
 
 constexpr double pi = 3.141592654;
-
-class OmpLockGuard {
-public:
-  explicit OmpLockGuard(omp_lock_t& lock) : lock_(lock) { omp_set_lock(&lock_); }
-  ~OmpLockGuard() { omp_unset_lock(&lock_); }
-  OmpLockGuard(const OmpLockGuard&) = delete;
-  OmpLockGuard& operator=(const OmpLockGuard&) = delete;
-
-private:
-  omp_lock_t& lock_;
-};
 
 double soilWidth(const CrossSection& section) {
   double width = 0.0;
