@@ -301,6 +301,8 @@ std::unique_ptr<SedimentBoundary> SedInput::createBoundary(const KORVparse::IRbe
     }
     return std::make_unique<SedimentGrainDischarge>(parameters_, std::move(series));
   }
+  if ((type == "coupling_IODown" || type == "coupling_sediment_discharge") && context_.coupled)
+    return context_.coupled(block);
   getMessageReporter().report(1, "The bed-load boundary '" + block.name + "' of type '" + type +
                                      "' is not available in this build.");
   return nullptr;

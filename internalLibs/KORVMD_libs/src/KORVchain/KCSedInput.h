@@ -18,6 +18,7 @@
 #include "KORVcore/ThetaCritical.h"
 #include "KORVroot/BedloadContrVol.h"
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -49,6 +50,9 @@ struct SedInputContext {
   const Korvella::BoundarySerie* upstreamDischarge = nullptr;
   // The discharge series of the lateral hydraulic source of an element (by grid index).
   std::map<std::size_t, const Korvella::BoundarySerie*> lateralDischarges;
+  // The sub-domain's coupled bed-load boundaries ("coupling_IODown",
+  // "coupling_sediment_discharge"), registered under the block's name; none when it has none.
+  std::function<std::unique_ptr<SedimentBoundary>(const KORVparse::IRbedbndr1d&)> coupled;
 };
 
 // A SOIL_DEF as the soil parts of the cross sections copy it: levels relative to the bed.

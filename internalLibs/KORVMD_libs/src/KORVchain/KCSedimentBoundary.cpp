@@ -3,6 +3,7 @@
 #include "KORVchain/KCCrossSection.h"
 #include "KORVchain/KCEdge.h"
 #include "KORVchain/KCSedParameters.h"
+#include "KORVcore/Assertions.h"
 #include "KORVcore/BoundarySerie.h"
 #include "KORVcore/GrainMixture.h"
 
@@ -27,6 +28,8 @@ Edge& innerNeighbour(Edge& boundary) {
 }  // namespace
 
 void SedimentDischarge::computeFlux(Edge& edge) {
+  KORVMD_ASSERT(serie_ != nullptr && mixture_ != nullptr,
+                "the sediment discharge boundary has its series and mixture");
   double total = serie_->getNewValue();
   if (std::fabs(total) < 1e-15) total = 0.0;
   EdgeSediment& flux = edge.sediment_;

@@ -33,9 +33,10 @@ public:
   SedimentDischarge(const SedParameters& parameters, const Korvella::BoundarySerie* serie,
                     const Korvella::GrainMixture* mixture)
       : SedimentBoundary(parameters), serie_(serie), mixture_(mixture) {}
+  // Fatal without series or mixture (a coupled one before its coupling configured it).
   void computeFlux(Edge& edge) override;
 
-private:
+protected:
   const Korvella::BoundarySerie* serie_;
   const Korvella::GrainMixture* mixture_;
 };

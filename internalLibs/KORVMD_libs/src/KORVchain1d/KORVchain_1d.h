@@ -28,6 +28,7 @@
 #include <vector>
 
 namespace KORVparse {
+class IRbedbndr1d;
 class IRbndr1d;
 class IRcalc1d;
 class IRextsrc1d;
@@ -108,6 +109,10 @@ private:
   void createOutputs(const KORVparse::IRcalc1d& input);
   // With a MORPHOLOGY block: the sediment input and the bed-load calculus.
   void createSediment(const KORVparse::IRcalc1d& input);
+  // A "coupling_IODown" or "coupling_sediment_discharge" bed-load boundary, registered under
+  // its block's name.
+  std::unique_ptr<SedimentBoundary> createCoupledBedloadBoundary(
+      const KORVparse::IRbedbndr1d& block);
   // Sternberg abrasion on the inner edges (BEDLOAD PARAMETER abrasion "on").
   void createAbrasion();
   // One morphological step after the hydraulic one.

@@ -3,7 +3,11 @@
 #include "KORVchain1d/KORVchain_1d.h"
 
 #include "KORVparse/IRcalc1d.h"
+#include "KORVchain1d/KCSedimentCoupling.h"
+#include "KORVcore/MessageReporter.h"
+#include "KORVcore/StaticDefaults.h"
 #include "KORVparse/IRGeo1DCrossSection.h"
+#include "KORVparse/IRbedbndr1d.h"
 #include "KORVparse/IRGravitationalTransport1d.h"
 #include "KORVparse/IRmorph1d.h"
 
@@ -12,7 +16,10 @@ namespace KorvChain {
 void KORVchain_1d::createSediment(const KORVparse::IRcalc1d& input) {
   if (input.morph_ptr == nullptr) return;
   SedInputContext context{series_, getInitialTime(), getEndTime(), minWaterDepth_,
-                          upstreamDischarge_, lateralDischarges_};
+                          upstreamDischarge_, lateralDischarges_,
+                          [this](const KORVparse::IRbedbndr1d& block) {
+                            return createCoupledBedloadBoundary(block);
+                          }};
   sedInput_ = std::make_unique<SedInput>(input, *sedParameters_, std::move(context), *grid_);
   sedCalc_ = std::make_unique<SedCalc>(*sedParameters_, sedParameters_->hasBedload(), *grid_,
                                        *sedInput_, minWaterDepth_);
@@ -20,6 +27,34 @@ void KORVchain_1d::createSediment(const KORVparse::IRcalc1d& input) {
   if (input.morph_ptr->gravity_ptr != nullptr)
     gravity_ = std::make_unique<TransportGravityAngles>(*grid_, *sedParameters_, *sedCalc_,
                                                         input.morph_ptr->gravity_ptr);
+}
+
+std::unique_ptr<SedimentBoundary> KORVchain_1d::createCoupledBedloadBoundary(
+    const KORVparse::IRbedbndr1d& block) {
+  std::unique_ptr<SedimentBoundary> boundary;
+  Korvella::CouplingInterfaceSed* interface = nullptr;
+  if (block.type == "coupling_IODown") {
+    auto made = std::make_unique<SedimentIODownCoupling>(*sedParameters_, *grid_);
+    interface = made.get();
+    boundary = std::move(made);
+  } else {
+    namespace unset = Korvella::defaults::morphologyBoundary;
+    if (block.file != unset::file)
+      Korvella::getMessageReporter().report(
+          2, "A boundary file has  been defined for a coupling sediment discharge upstream "
+             "boundary condition. But no input file can be used, because input is taken from "
+             "upstream subdomain.");
+    if (block.mixture != unset::mixture)
+      Korvella::getMessageReporter().report(
+          2, "A mixture has  been defined for a coupling sediment discharge upstream boundary "
+             "condition. But no mixture definition can be used, because input is taken from "
+             "upstream subdomain.");
+    auto made = std::make_unique<SedimentDischargeCoupling>(*sedParameters_, series_);
+    interface = made.get();
+    boundary = std::move(made);
+  }
+  registerCouplingInterfaceSed(block.name, interface);
+  return boundary;
 }
 
 void KORVchain_1d::createAbrasion() {

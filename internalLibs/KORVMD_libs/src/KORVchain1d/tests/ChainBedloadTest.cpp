@@ -253,6 +253,54 @@ TEST_F(ChainBedload, BedLoadFunctionsFollowTheirWaterDischarge) {
   EXPECT_NEAR(time, chain().getCurrentRunTime(), 1e-3);
 }
 
+// The bed load leaving a chain through "coupling_IODown" and entering one through
+// "coupling_sediment_discharge", with the partner played here.
+TEST_F(ChainBedload, CoupledBedloadBoundariesOfferAndTakeTheBedload) {
+  test::UniformChannel channel;
+  channel.cells = 10;
+  RiverSpec river = channel.river(folder);
+  river.runTime = 1000.0;
+  river.morphology = channel.morphology(
+      {{"name", "in"}, {"type", "coupling_sediment_discharge"}, {"string", "upstream"}},
+      {{"name", "out"}, {"type", "coupling_IODown"}, {"string", "downstream"}});
+  // No sediment coupling exists yet to reference the interfaces: the Domain's check of them
+  // reports and the set-up goes on.
+  Korvella::getSettings().continueOnError = true;
+  const Korvella::test::Console console = Korvella::test::consoleOf([&] {
+    domain = Korvella::test::domainFromModel(
+        Korvella::test::runfileModel({{"KORVCHAIN_1D", {river.region(folder)}}}),
+        test::chainKinds(), 1);
+    domain->startSimulation();
+  });
+  EXPECT_NE(Korvella::test::unwrapped(console.err)
+                .find("Unreferenced coupling interface found: 'in'"),
+            std::string::npos);
+  Korvella::CouplingInterfaceSed* in = chain().findCouplingInterfaceSed("in");
+  Korvella::CouplingInterfaceSed* out = chain().findCouplingInterfaceSed("out");
+  ASSERT_NE(in, nullptr);
+  ASSERT_NE(out, nullptr);
+  in->configureCoupling(false, false, 1, &chain());
+  out->configureCoupling(false, false, 1, &chain());
+  Korvella::GrainMixture gravel(nullptr, {1.0});
+  in->setSedimentValues(chain().getInitialTime(), 0.004, &gravel);
+  EXPECT_EQ(in->getNumSerieValues(), 1);  // no seed row at the initial time itself
+  in->setSedimentValues(1e6, 0.004, &gravel);
+  for (int k = 0; k < 5; ++k)
+    Korvella::test::consoleOf([&] {
+      chain().runSteps(1);
+      chain().updateCouplingInterfaces();
+      chain().updateCouplingInterfaces();  // a second update at one time adds no row
+    });
+  EXPECT_NEAR(chain().getGrid().getEdge(0).sediment_.total_, 0.004, 1e-12);
+  EXPECT_EQ(out->getNumSerieValues(), 6);  // the initial time and five steps
+  double total = 0.0;
+  Korvella::GrainMixture fractions(nullptr, {0.0});
+  out->getSedimentValues(chain().getCurrentRunTime(), &total, &fractions);
+  EXPECT_DOUBLE_EQ(total, chain().getGrid().getLastEdge().sediment_.total_);
+  EXPECT_GT(total, 0.0);
+  EXPECT_DOUBLE_EQ(fractions[0], 1.0);
+}
+
 // Clear water erodes: a soil without layers never goes below its initial bed, and an erosion
 // start stress blocks erosion until the flow first exceeds it.
 TEST_F(ChainBedload, ClearWaterErodesOnlyWhereTheBedAllowsIt) {

@@ -1,0 +1,76 @@
+#include "KORVchain1d/KCSedimentCoupling.h"
+
+#include "KORVchain/KCGrid.h"
+#include "KORVchain/KCSedParameters.h"
+#include "KORVcore/BoundarySerie.h"
+#include "KORVcoupling/SubDomain.h"
+
+#include <algorithm>
+
+namespace KorvChain {
+
+SedimentIODownCoupling::SedimentIODownCoupling(const SedParameters& parameters, Grid& grid)
+    : SedimentIODown(parameters), grid_(grid), offered_("coupling_IODown", false),
+      fractions_(&parameters, std::vector<double>(parameters.getNumGrainClasses(), 0.0)) {}
+
+void SedimentIODownCoupling::updateInterface(Korvella::SubDomain* own) {
+  const EdgeSediment& last = grid_.getLastEdge().sediment_;
+  const double total = last.total_;
+  // Once per time: a second update at the same time offers nothing new.
+  if (own->getCurrentRunTime() <= lastRecorded_) return;
+  lastRecorded_ = own->getCurrentRunTime();
+  offered_.record(*own, total);
+  for (std::size_t i = 0; i < fractions_.size() && i < last.classFlux_.size(); ++i)
+    fractions_[i] = total > 0.0 ? last.classFlux_[i] / total : 0.0;
+}
+
+void SedimentIODownCoupling::printCouplingSerie(const std::string&) {
+  offered_.print(getInterfaceName());
+}
+
+void SedimentIODownCoupling::configureCoupling(bool twoWay, bool printSeries, int averageSteps,
+                                               Korvella::SubDomain*) {
+  offered_.configure(twoWay, printSeries, averageSteps);
+}
+
+void SedimentIODownCoupling::getSedimentValues(double time, double* total,
+                                               Korvella::GrainMixture* fractions) {
+  *total = offered_.valueAt(time);
+  if (fractions != nullptr)
+    static_cast<std::vector<double>&>(*fractions) = fractions_;
+}
+
+SedimentDischargeCoupling::SedimentDischargeCoupling(const SedParameters& parameters,
+                                                     SeriesList& series)
+    : SedimentDischarge(parameters, nullptr, nullptr), series_(series),
+      receivedMixture_(&parameters, std::vector<double>(parameters.getNumGrainClasses(), 0.0)) {
+  mixture_ = &receivedMixture_;
+}
+
+int SedimentDischargeCoupling::getNumSerieValues() const {
+  return received_ != nullptr ? static_cast<int>(received_->getSize()) : 0;
+}
+
+void SedimentDischargeCoupling::printCouplingSerie(const std::string&) {
+  if (received_ != nullptr) received_->printSerie(getInterfaceName());
+}
+
+void SedimentDischargeCoupling::configureCoupling(bool twoWay, bool printSeries, int,
+                                                  Korvella::SubDomain* own) {
+  if (received_ == nullptr) received_ = receivedDischargeSerie(series_, twoWay, printSeries);
+  if (own != nullptr) initialTime_ = own->getInitialTime();
+  serie_ = received_;
+}
+
+void SedimentDischargeCoupling::setSedimentValues(double time, double total,
+                                                  Korvella::GrainMixture* fractions) {
+  if (fractions != nullptr)
+    for (std::size_t i = 0; i < receivedMixture_.size() && i < fractions->size(); ++i)
+      receivedMixture_[i] = (*fractions)[i];
+  if (received_ == nullptr) return;
+  if (received_->getSize() == 0 && initialTime_ < time)
+    received_->addValuesNoCheck(initialTime_, total);
+  received_->addValuesNoCheck(time, total);
+}
+
+}  // namespace KorvChain
