@@ -66,6 +66,29 @@ TEST_F(ChainBedload, AUniformChannelCarriesTheMeyerPeterMuellerCapacityOverAFixe
     EXPECT_NEAR(bedLevel(i), river.bed(river.x(static_cast<int>(i))), 1e-4) << i;
 }
 
+// A sink far beyond what a thin bed holds takes the bed down to its fixed bed and no further;
+// what it took is what the bed lost, net of pores.
+TEST_F(ChainBedload, ASinkTakesAtMostWhatTheBedHolds) {
+  test::UniformChannel channel;
+  channel.soil = {{"name", "bed"},
+                  {"LAYER", json::array({{{"mixture", "gravel"}, {"bottom_elevation", -0.05}}})}};
+  RiverSpec river = channel.river(folder);
+  river.runTime = 300.0;
+  std::ofstream(folder + "/sink.txt") << "0 -0.1\n1e7 -0.1\n";
+  river.morphology["SOURCE"] = {{"EXTERNAL_SOURCE",
+                                 {{{"type", "sediment_discharge"}, {"cross_section", "C20"},
+                                   {"mixture", "gravel"}, {"file", folder + "/sink.txt"}}}}};
+  runRiver(river);
+  const SedCalc& calculus = *chain().getSedCalc();
+  // Down to the fixed bed, but for the last step's inflow from upstream.
+  EXPECT_GE(bedLevel(20), river.bed(river.x(20)) - 0.05 - 1e-9);
+  EXPECT_LT(bedLevel(20), river.bed(river.x(20)) - 0.05 + 1e-3);
+  EXPECT_GT(calculus.getSourceVolume(), -0.1 * chain().getCurrentRunTime());
+  const double balance =
+      calculus.getInflowVolume() - calculus.getOutflowVolume() + calculus.getSourceVolume();
+  EXPECT_NEAR(depositedSolid(channel.porosity), balance, 1e-8 * calculus.getInflowVolume());
+}
+
 // Sediment fed above capacity and a lateral source: what the bed holds is what came in,
 // minus what left, plus the source.
 TEST_F(ChainBedload, TheBedHoldsInflowMinusOutflowPlusSourcesWithOneAndThreeClasses) {
