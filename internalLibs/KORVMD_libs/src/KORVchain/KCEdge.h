@@ -7,8 +7,11 @@
 #include "KORVchain/KCSedimentState.h"
 #include "KORVcore/Edge.h"
 
+#include <memory>
+
 namespace KorvChain {
 
+class AdvectionDiffusionFlux;
 class Flux;
 
 struct TmpVarEdge {
@@ -26,6 +29,10 @@ public:
   double getLimitedBedSlope(double maximumSlope) const;
 
   EdgeSediment sediment_;
+  // Suspended load or pollutant: the edge's scheme or boundary (shared with the input that
+  // made a boundary) and the values its sweep leaves for the element update.
+  std::shared_ptr<AdvectionDiffusionFlux> advecDiffFlux_;
+  AdvecDiffEdgeVar advecDiff_;
 
 private:
   double distance() const;

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "KORVchain/KCSedimentState.h"
+#include "KORVchain/KCAdvecDiffState.h"
 #include "KORVcore/Element.h"
 
 #include <string>
@@ -63,6 +64,7 @@ public:
   CrossSection* crossSection_ = nullptr;  // not owned
   bool isBoundaryElement_ = true;
   ElementSediment sediment_;
+  SuspendedVar susp_;  // suspended load or pollutant, when the chain carries one
 };
 
 }  // namespace KorvChain

@@ -1,5 +1,6 @@
 #include "KORVchain/KCSedimentSource.h"
 
+#include "KORVchain/KCElement.h"
 #include "KORVchain/KCSedParameters.h"
 #include "KORVchain/KCSoilDescription.h"
 #include "KORVcore/Assertions.h"
@@ -9,9 +10,13 @@
 
 namespace KorvChain {
 
+// perClassValue: the diameter of the class [m].
 double SourceSkQuick::getSource(std::size_t classIndex, double perClassValue, Element& element,
                                 double dt, double, bool) {
-  return rate_->getRate(classIndex, perClassValue, element, dt, parameters_);
+  const double thetaCritical = element.sediment_.getThetaCritical().getValue(classIndex);
+  const ExchangeState state = exchangeStateOf(element, classIndex, thetaCritical);
+  return rate_->computeExchange(classIndex, perClassValue, state, dt, parameters_, minWaterDepth_,
+                                element.susp_.transportTypeFactors_[classIndex]);
 }
 
 double SourceSfk::computeLowerBoundaryFlux(const SoilDescription& soil, std::size_t classIndex,

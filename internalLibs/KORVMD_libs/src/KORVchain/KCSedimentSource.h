@@ -3,13 +3,13 @@
 //
 //   SedimentSource  root of every 1D sediment source: getSource gives the solid volume rate
 //                   of one grain class [m3/s], positive when material enters the bed
-//   ExchangeRate    the rate at which a grain class goes from the bed into suspension (the
-//                   suspended-load calculus supplies the models)
-//   SourceSk        the bed-suspension exchange of an element through an ExchangeRate;
-//                   SourceSkQuick asks it directly
+//   SourceSk        the bed-suspension exchange of an element through an ExchangeRate
+//                   (KCExchangeRate.h); SourceSkQuick asks it directly, with the element's
+//                   critical Shields value of the class and the chain's minimum depth
 //   SourceSfk       what crosses the lower boundary of a soil's control volume in one step
 #pragma once
 
+#include "KORVchain/KCExchangeRate.h"
 #include "KORVroot/BedloadContrVol.h"
 
 #include <cstddef>
@@ -31,23 +31,16 @@ public:
                            double dt, double phi, bool flag) = 0;
 };
 
-class ExchangeRate {
-public:
-  virtual ~ExchangeRate() = default;
-  // The volume rate of the class between bed and suspension in the element [m3/s], positive
-  // when the bed gains.
-  virtual double getRate(std::size_t classIndex, double perClassValue, Element& element,
-                         double dt, const SedParameters& parameters) = 0;
-};
-
 class SourceSk : public SedimentSource {
 public:
-  SourceSk(const SedParameters& parameters, std::unique_ptr<ExchangeRate> rate)
-      : parameters_(parameters), rate_(std::move(rate)) {}
+  SourceSk(const SedParameters& parameters, std::unique_ptr<ExchangeRate> rate,
+           double minWaterDepth)
+      : parameters_(parameters), rate_(std::move(rate)), minWaterDepth_(minWaterDepth) {}
 
 protected:
   const SedParameters& parameters_;
   std::unique_ptr<ExchangeRate> rate_;
+  double minWaterDepth_;
 };
 
 class SourceSkQuick : public SourceSk {

@@ -17,20 +17,32 @@
 //   KCInitialConditions.h  InitialDry, InitialFile, InitialDown (backwater)
 //   KCBoundary.h           Hydrograph, ZHydrograph, HQRelation, Weir, Gate, InOut, Wall,
 //                          MultiBoundary; the series list they read from
+//   KCAdvectionDiffusion.h the suspended-load schemes (upwind, QUICK, QUICKEST, MDPM,
+//                          Holly-Preissmann) and end conditions, per grain class
+//   KCInitialConcentrations.h, KCSuspensionInput.h  the suspended-load input
+//   KCSuspensionSource.h   its lateral sources (series or coupled)
+//   KCAdvecDiffCalc.h      AdvecDiffCalc and the pollutant calculus
+//   KCExchangeRate.h       bed-suspension exchange rates (ERNormal, ERCalibrate)
 //
 // Namespace KorvChain; library korv_chain; include these headers as "KORVchain/<name>.h".
 // Messages go through the engine's reporter; a failed internal condition is fatal.
 #pragma once
 
+#include "KORVchain/KCAdvecDiffCalc.h"
+#include "KORVchain/KCAdvectionDiffusion.h"
 #include "KORVchain/KCBoundary.h"
 #include "KORVchain/KCCalculus.h"
 #include "KORVchain/KCCrossSection.h"
 #include "KORVchain/KCEdge.h"
 #include "KORVchain/KCElement.h"
+#include "KORVchain/KCExchangeRate.h"
 #include "KORVchain/KCFlux.h"
 #include "KORVchain/KCGrid.h"
+#include "KORVchain/KCInitialConcentrations.h"
 #include "KORVchain/KCInitialConditions.h"
 #include "KORVchain/KCInputTopo.h"
 #include "KORVchain/KCSoilDescription.h"
 #include "KORVchain/KCSource.h"
+#include "KORVchain/KCSuspensionInput.h"
+#include "KORVchain/KCSuspensionSource.h"
 #include "KORVchain/KCTimeStep.h"

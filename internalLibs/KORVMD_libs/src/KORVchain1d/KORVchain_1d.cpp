@@ -93,6 +93,7 @@ void KORVchain_1d::runSteps(int n) {
     clock.setTime(clock.getTime() + clock.getTimeStep());
     calculus_->step(clock);
     calculus_->updateElementStates();
+    if (suspendedCalc_) suspendedCalc_->step(clock);
     if (sedCalc_) stepSediment(clock.getTimeStep());
     printProgressLine();
     for (auto& output : outputs_) output->writeIfDue();

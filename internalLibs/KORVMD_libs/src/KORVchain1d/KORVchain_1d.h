@@ -4,13 +4,16 @@
 // terms); runSteps advances it pass by pass in this order:
 //
 //   series at (time, dt) -> time += dt -> inner-edge and boundary fluxes, element update ->
-//   cached cross-section values -> progress line -> new dt (Courant and boundary limits)
+//   cached cross-section values -> pollutant with the same dt -> progress line -> new dt
+//   (Courant and boundary limits)
 //
 // The parallel loops are those of the calculus and the time-step control; the pass itself runs
 // on the Domain's thread. The controllers see the river through ChainMonitorModel: an element
 // by the name of its cross section, with the discharge and level of the last completed step.
 #pragma once
 
+#include "KORVchain/KCAdvecDiffCalc.h"
+#include "KORVchain/KCSuspensionInput.h"
 #include "KORVchain/KORVchain.h"
 #include "KORVchain1d/KCLateralSource.h"
 #include "KORVchain1d/KCOutput.h"
@@ -32,6 +35,7 @@ class IRbedbndr1d;
 class IRbndr1d;
 class IRcalc1d;
 class IRextsrc1d;
+class IRmorph1d;
 }  // namespace KORVparse
 
 namespace KorvChain {
@@ -81,6 +85,8 @@ public:
   const SeriesList& getSeries() const { return series_; }
   // The bed-load calculus; none without a MORPHOLOGY block.
   SedCalc* getSedCalc() { return sedCalc_.get(); }
+  // The suspended-load or pollutant calculus; null without a SUSPENDED_LOAD block.
+  AdvecDiffCalc* getSuspendedLoadCalculus() { return suspendedCalc_.get(); }
 
 private:
   void createHydraulicCalculus(const KORVparse::IRcalc1d& input);
@@ -117,6 +123,8 @@ private:
   void createAbrasion();
   // One morphological step after the hydraulic one.
   void stepSediment(double dt);
+  // With MORPHOLOGY > SUSPENDED_LOAD: its input and calculus, on the grid's initial state.
+  void createSuspendedLoad(const KORVparse::IRcalc1d& input);
   // The checked series (the controllers' among them) at (time, dt).
   void evaluateSeries();
   void printProgressLine();
@@ -143,6 +151,8 @@ private:
   std::vector<std::unique_ptr<LateralSource>> lateralSources_;
   std::map<std::string, std::unique_ptr<ElementMonitor>> monitors_;
   std::vector<std::unique_ptr<Output>> outputs_;
+  std::unique_ptr<SuspensionInput> suspensionInput_;
+  std::unique_ptr<AdvecDiffCalc> suspendedCalc_;
   Korvella::ProgressCallbacks progress_;
   double lastProgressLine_ = 0.0;
   double consoleTimeStep_ = 0.0;

@@ -12,6 +12,7 @@
 //   ResistanceCalc.h           flow-resistance laws (Strickler, Manning, roughness heights)
 //   BedFormsReductionFactor.h  bed-form reduction of the Shields value (constant, MPM, slope)
 //   SuspendedLoad.h            settling velocities, near-bed concentrations, adaptation
+//   TransportTypeFactor.h      the suspended share of a class (van Rijn, Bagnold)
 //   LocalSlopeTauCorr.h        local-slope factors of the critical Shields value
 //   RetentionCurve.h           Brooks-Corey and van Genuchten soil-water retention curves
 //   Tables.h                   hydraulic tables of a 1D cross section (template on the slice
@@ -49,4 +50,5 @@
 #include "KORVroot/Tables.h"
 #include "KORVroot/SuspendedLoad.h"
 #include "KORVroot/TransportCapacity.h"
+#include "KORVroot/TransportTypeFactor.h"
 #include "KORVroot/WeirCalc.h"

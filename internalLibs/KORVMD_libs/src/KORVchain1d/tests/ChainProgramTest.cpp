@@ -21,6 +21,7 @@ namespace {
 
 using korv::testing::ProcessResult;
 using test::json;
+using test::Pollutant;
 using test::RiverSpec;
 
 const std::string worker = std::string(KORV_BIN_DIR) + "/KRv4_KORVMD_omp";
@@ -377,6 +378,24 @@ TEST_F(ChainProgram, MorphologySetUpErrorsEndTheRunWithTheirMessage) {
     EXPECT_NE(Korvella::test::unwrapped(result.err).find(c.message), std::string::npos)
         << c.message << "\n" << result.err;
   }
+}
+
+// The pollutant runs through the program; exchange with the bed is refused by name.
+TEST_F(ChainProgram, APollutantRunsAndSedimentExchangeIsRefused) {
+  RiverSpec river = test::uniformChannel(folder, 20.0, 1.0, 10.0);
+  Pollutant pollutant;
+  pollutant.inflowC = 0.001;
+  json region = river.region(folder);
+  region["MORPHOLOGY"] = pollutant.morphology(river, folder);
+  const ProcessResult carried = run({{"KORVCHAIN_1D", {region}}});
+  EXPECT_EQ(carried.exitCode, 0) << carried.err << carried.out;
+  region["MORPHOLOGY"]["SUSPENDED_LOAD"]["PARAMETER"]["sediment_exchange"] = "on";
+  const ProcessResult refused = run({{"KORVCHAIN_1D", {region}}});
+  EXPECT_EQ(refused.exitCode, 1);
+  EXPECT_NE(Korvella::test::unwrapped(refused.err)
+                .find("The SUSPENDED_LOAD of the region 'river' exchanges sediment with the bed"),
+            std::string::npos)
+      << refused.err;
 }
 
 }  // namespace

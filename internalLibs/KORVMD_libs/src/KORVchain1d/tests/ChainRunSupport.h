@@ -23,6 +23,7 @@ using nlohmann::json;
 // length dx, bed level bed(x), walls `top` above the bed.
 struct RiverSpec {
   std::string name = "river";
+  std::string sectionPrefix = "C";
   int cells = 10;
   double dx = 1.0;
   double width = 1.0;
@@ -41,7 +42,7 @@ struct RiverSpec {
   json morphology;
 
   double x(int i) const { return (i + 0.5) * dx; }
-  std::string section(int i) const { return "C" + std::to_string(i); }
+  std::string section(int i) const { return sectionPrefix + std::to_string(i); }
 
   // Writes the KRG file into the folder; the KORVCHAIN_1D region.
   json region(const std::string& folder) const {
@@ -89,6 +90,27 @@ struct RiverSpec {
            << discharge << "\n";
     file << "#end\n";
     return json{{"type", "continue"}, {"file", path}};
+  }
+
+  // A steady uniform flow: the depth everywhere, the discharge entering by a hydrograph and
+  // leaving over a fixed level downstream.
+  void steadyUniformFlow(const std::string& folder, double depth, double discharge) {
+    const std::string inflow = folder + "/" + name + "_inflow.txt";
+    const std::string level = folder + "/" + name + "_level.txt";
+    std::ofstream(inflow) << std::setprecision(15) << "0 " << discharge << "\n1e9 " << discharge
+                          << "\n";
+    std::ofstream(level) << std::setprecision(15) << "0 " << depth << "\n1e9 " << depth << "\n";
+    upstream = {{"name", "up"}, {"type", "hydrograph"}, {"string", "upstream"}, {"file", inflow},
+                {"slope", 1.0}};
+    downstream = {{"name", "down"}, {"type", "zhydrograph"}, {"string", "downstream"},
+                  {"file", level}};
+    const std::string path = folder + "/" + name + "_initial.txt";
+    std::ofstream file(path);
+    file << std::setprecision(15) << "#time: 0\nname A Q\n";
+    for (int i = 0; i < cells; ++i) file << section(i) << " " << depth * width << " " << discharge
+                                         << "\n";
+    file << "#end\n";
+    initial = json{{"type", "continue"}, {"file", path}};
   }
 };
 
@@ -145,6 +167,67 @@ inline double volumeOf(Grid& grid) {
   for (std::size_t i = 0; i < grid.getNumElements(); ++i)
     sum += grid.getElement(i).consVar_.area_ * grid.getElement(i).length_;
   return sum;
+}
+
+// The MORPHOLOGY of a pollutant (SUSPENDED_LOAD without exchange with the bed) of two grain
+// classes carried as the mixture "silt" (25 % and 75 %), with its initial concentrations C(x).
+struct Pollutant {
+  std::string scheme = "quickest";
+  double diffusion = 0.0;  // diffusion_factor
+  double inflowC = 0.0;
+  std::function<double(double)> initial = [](double) { return 0.0; };
+  std::string initialText;  // the initial-concentration file as it stands, when not empty
+  json upstream;    // a BOUNDARY; the inflow series of inflowC when empty
+  json downstream = {{"type", "out_down"}, {"string", "downstream"}};
+  json sources = json::array();  // EXTERNAL_SOURCE blocks of SUSPENDED_LOAD > SOURCE
+
+  // The MORPHOLOGY block; writes the initial-concentration and inflow files.
+  json morphology(const RiverSpec& river, const std::string& folder) const {
+    const std::string initialFile = folder + "/" + river.name + "_concentrations.txt";
+    std::ofstream file(initialFile);
+    file << std::setprecision(17) << "#time: 0.\nname C mixture\n";
+    for (int i = 0; i < river.cells && initialText.empty(); ++i)
+      file << river.section(i) << " " << initial(river.x(i)) << " silt\n";
+    file << (initialText.empty() ? "end\n" : initialText);
+    json inlet = upstream;
+    if (inlet.is_null()) {
+      const std::string inflowFile = folder + "/" + river.name + "_inflowC.txt";
+      std::ofstream(inflowFile) << std::setprecision(17) << "0 " << inflowC << "\n1e9 "
+                                << inflowC << "\n";
+      inlet = {{"type", "suspension_discharge"}, {"string", "upstream"}, {"file", inflowFile},
+               {"mixture", "silt"}};
+    }
+    json parameter = {{"scheme", scheme}, {"sediment_exchange", "off"}};
+    if (diffusion != -1.0) parameter["diffusion_factor"] = diffusion;  // -1: computed
+    json suspended = {{"PARAMETER", parameter},
+                      {"BOUNDARY", {inlet, downstream}},
+                      {"INITIAL", {{"type", "file"}, {"file", initialFile}}}};
+    if (!sources.empty()) suspended["SOURCE"] = {{"EXTERNAL_SOURCE", sources}};
+    return {
+        {"PARAMETER", {{"porosity", 40}, {"density", 2650}}},
+        {"BEDMATERIAL",
+         {{"GRAIN_CLASS", {{"diameters", {0.1, 0.2}}}},
+          {"MIXTURE", {{{"name", "silt"}, {"volume_fraction", {25, 75}}}}},
+          {"SOIL_DEF",
+           {{{"name", "bed"}, {"LAYER", {{{"mixture", "silt"}, {"bottom_elevation", -1}}}}}}},
+          {"SOIL_ASSIGNMENT", {{"index", {1}}, {"soil", {"bed"}}}}}},
+        {"INITIAL", {{"type", "initial_mesh"}}},
+        {"SUSPENDED_LOAD", suspended}};
+  }
+};
+
+// A channel 1 m wide, 1 m deep, carrying u = 0.5 m/s without friction; length and dx in m.
+inline constexpr double velocity = 0.5;
+
+inline RiverSpec uniformChannel(const std::string& folder, double length, double dx,
+                                double runTime) {
+  RiverSpec river;
+  river.dx = dx;
+  river.cells = static_cast<int>(std::lround(length / dx));
+  river.runTime = runTime;
+  river.top = 5.0;
+  river.steadyUniformFlow(folder, 1.0, velocity);
+  return river;
 }
 
 inline Korvella::DomainKinds chainKinds() {
