@@ -5,6 +5,7 @@
 #include "KORVchain/KCSoilDescription.h"
 #include "KORVcore/Assertions.h"
 #include "KORVcore/MessageReporter.h"
+#include "KORVcore/ThetaCritical.h"
 
 #include <cmath>
 
