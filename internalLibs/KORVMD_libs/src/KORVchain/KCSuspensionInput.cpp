@@ -9,7 +9,6 @@
 #include "KORVcore/MessageReporter.h"
 #include "KORVcore/Settings.h"
 #include "KORVcoupling/SubDomain.h"
-#include "KORVparse/IRbedmat1d.h"
 #include "KORVparse/IRmorph1d.h"
 #include "KORVparse/IRsuspload1d.h"
 #include "KORVparse/IRsuspsrc1d.h"
@@ -24,9 +23,11 @@ using Korvella::getMessageReporter;
 }  // namespace
 
 SuspensionInput::SuspensionInput(const KORVparse::IRmorph1d& morphology,
-                                 const Korvella::SedParameters& sedParameters, Grid& grid,
-                                 SeriesList& series, Korvella::SubDomain& own, double endTime)
-    : sedParameters_(sedParameters), mixtures_(readMixtures(morphology)) {
+                                 const Korvella::SedParameters& sedParameters,
+                                 const std::map<std::string, Korvella::GrainMixture>& mixtures,
+                                 Grid& grid, SeriesList& series, Korvella::SubDomain& own,
+                                 double endTime)
+    : sedParameters_(sedParameters), mixtures_(mixtures) {
   KORVMD_ASSERT(morphology.susp_load_ptr != nullptr,
                 "inputData->morph_ptr->susp_load_ptr != nullptr");
   createInitialConcentrations(morphology, grid);
@@ -34,18 +35,6 @@ SuspensionInput::SuspensionInput(const KORVparse::IRmorph1d& morphology,
   writeElementState(grid);
   createSources(morphology, grid, series, own, endTime);
   createBoundaries(morphology, series, own, endTime);
-}
-
-std::map<std::string, std::vector<double>> SuspensionInput::readMixtures(
-    const KORVparse::IRmorph1d& morphology) {
-  std::map<std::string, std::vector<double>> mixtures;
-  if (morphology.bedmat_ptr == nullptr) return mixtures;
-  for (const KORVparse::IRmixtr* block : morphology.bedmat_ptr->mixtr_ptrV) {
-    std::vector<double> fractions;
-    for (double percent : block->volumeFractions) fractions.push_back(percent / 100.0);
-    mixtures.emplace(block->name, std::move(fractions));
-  }
-  return mixtures;
 }
 
 std::shared_ptr<AdvectionDiffusionBoundary> SuspensionInput::getBoundary(

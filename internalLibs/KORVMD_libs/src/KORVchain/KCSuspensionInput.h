@@ -1,5 +1,5 @@
-// The suspended-load input of a river chain (MORPHOLOGY > SUSPENDED_LOAD): the named mixtures
-// of BEDMATERIAL, the initial concentrations (one global value or a file) written into every
+// The suspended-load input of a river chain (MORPHOLOGY > SUSPENDED_LOAD), with the named
+// mixtures of the sediment input: the initial concentrations (one global value or a file) written into every
 // element at both time levels, the scheme prototype chosen by PARAMETER `scheme`, the lateral
 // sources by cross-section name, and the boundary of each end ("NO" upstream, "NU"
 // downstream) from the BOUNDARY blocks. Coupled boundaries and sources get the block's name
@@ -12,6 +12,7 @@
 #include "KORVchain/KCAdvectionDiffusion.h"
 #include "KORVchain/KCInitialConcentrations.h"
 #include "KORVchain/KCSuspensionSource.h"
+#include "KORVcore/GrainMixture.h"
 
 #include <map>
 #include <memory>
@@ -35,10 +36,12 @@ class SeriesList;
 
 class SuspensionInput {
 public:
-  // The MORPHOLOGY block must hold a SUSPENDED_LOAD block; endTime checks the series.
+  // The MORPHOLOGY block must hold a SUSPENDED_LOAD block; mixtures: by name, kept by the
+  // caller for the input's life; endTime checks the series.
   SuspensionInput(const KORVparse::IRmorph1d& morphology,
-                  const Korvella::SedParameters& sedParameters, Grid& grid, SeriesList& series,
-                  Korvella::SubDomain& own, double endTime);
+                  const Korvella::SedParameters& sedParameters,
+                  const std::map<std::string, Korvella::GrainMixture>& mixtures, Grid& grid,
+                  SeriesList& series, Korvella::SubDomain& own, double endTime);
 
   // The scheme prototype; none for a scheme name no class answers to.
   const AdvecDiffInternal* getScheme() const { return scheme_.get(); }
@@ -48,10 +51,6 @@ public:
   // The lateral source at the cross section; null without one.
   const SuspensionSource* findSource(const std::string& section) const;
   bool isComplete() const { return complete_; }
-
-  // The fractions (of 1) of each MIXTURE of BEDMATERIAL by name.
-  static std::map<std::string, std::vector<double>> readMixtures(
-      const KORVparse::IRmorph1d& morphology);
 
 private:
   void createInitialConcentrations(const KORVparse::IRmorph1d& morphology, Grid& grid);
@@ -69,7 +68,7 @@ private:
       SeriesList& series, Korvella::SubDomain& own, double endTime);
 
   const Korvella::SedParameters& sedParameters_;
-  std::map<std::string, std::vector<double>> mixtures_;
+  const std::map<std::string, Korvella::GrainMixture>& mixtures_;
   std::unique_ptr<InitialConcentrations> initial_;
   std::unique_ptr<AdvecDiffInternal> scheme_;
   std::map<std::string, std::unique_ptr<SuspensionSource>> sources_;  // by cross section

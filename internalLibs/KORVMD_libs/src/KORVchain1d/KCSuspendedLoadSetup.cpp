@@ -19,8 +19,9 @@ void KORVchain_1d::createSuspendedLoad(const KORVparse::IRcalc1d& input) {
                    "available in this build; set sediment_exchange = off for a pollutant.");
     return;
   }
-  suspensionInput_ = std::make_unique<SuspensionInput>(*input.morph_ptr, *sedParameters_,
-                                                       *grid_, series_, *this, getEndTime());
+  suspensionInput_ = std::make_unique<SuspensionInput>(
+      *input.morph_ptr, *sedParameters_, sedInput_->getMixtures(), *grid_, series_, *this,
+      getEndTime());
   if (!suspensionInput_->isComplete()) return;
   suspendedCalc_ = std::make_unique<PollutantCalc>(*grid_, minWaterDepth_, *suspensionInput_);
 }
