@@ -1,8 +1,9 @@
 // KORVchain: the hydraulic core of the 1D river chain: cross sections and their hydraulic
 // tables, soil descriptions, the KRG geometry reader, the grid of elements and edges, the
 // Riemann solvers, the explicit calculus with its source terms and Courant time step, the
-// initial conditions and the boundary fluxes at both ends. The 1D sub-domain builds them from
-// its KORVCHAIN_1D block and runs one explicit pass as KCCalculus.h describes.
+// initial conditions, the boundary fluxes at both ends and the files a run writes. The 1D
+// sub-domain builds them from its KORVCHAIN_1D block and runs one explicit pass as
+// KCCalculus.h describes.
 //
 //   KCCrossSection.h       CrossSectionSlice, CrossSection, Tables (Korvella::Tables instance)
 //   KCSoilDescription.h    the bed material of a part of a cross section
@@ -23,6 +24,9 @@
 //   KCSuspensionSource.h   its lateral sources (series or coupled)
 //   KCAdvecDiffCalc.h      AdvecDiffCalc and the pollutant calculus
 //   KCExchangeRate.h       bed-suspension exchange rates (ERNormal, ERCalibrate)
+//   KCOutput.h             Output: the root of the files a run writes, its due rules
+//   KCHydraulicOutputs.h   OutputFlo (_out.dat), WaterVolume, Restart (_restart_<t>.dat)
+//   KCMonitoringPoint.h    monitoring points and their writer ("MP" files)
 //
 // Namespace KorvChain; library korv_chain; include these headers as "KORVchain/<name>.h".
 // Messages go through the engine's reporter; a failed internal condition is fatal.
@@ -39,8 +43,10 @@
 #include "KORVchain/KCFlux.h"
 #include "KORVchain/KCGrid.h"
 #include "KORVchain/KCInitialConcentrations.h"
+#include "KORVchain/KCHydraulicOutputs.h"
 #include "KORVchain/KCInitialConditions.h"
 #include "KORVchain/KCInputTopo.h"
+#include "KORVchain/KCMonitoringPoint.h"
 #include "KORVchain/KCSoilDescription.h"
 #include "KORVchain/KCSource.h"
 #include "KORVchain/KCSuspensionInput.h"

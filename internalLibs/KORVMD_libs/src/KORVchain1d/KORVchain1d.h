@@ -6,7 +6,6 @@
 //   KCLateralSource.h  LateralSourceTime (qlateral)
 //   KCBoundaryCoupling.h, KCLateralSourceCoupling.h  the coupled boundaries and the coupled
 //                    lateral inflow: coupling interfaces registered under their block's name
-//   KCOutput.h       Output (due rules), OutputFlo (_out.dat), WaterVolume (_WaterVolume.dat)
 //   ChainKind.h      registerChainKind(DomainKinds&)
 //
 // Namespace KorvChain; library korv_chain1d.
@@ -16,5 +15,4 @@
 #include "KORVchain1d/KCBoundaryCoupling.h"
 #include "KORVchain1d/KCLateralSource.h"
 #include "KORVchain1d/KCLateralSourceCoupling.h"
-#include "KORVchain1d/KCOutput.h"
 #include "KORVchain1d/KORVchain_1d.h"

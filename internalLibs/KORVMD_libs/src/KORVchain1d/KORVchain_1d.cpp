@@ -96,6 +96,7 @@ void KORVchain_1d::runSteps(int n) {
     if (suspendedCalc_) suspendedCalc_->step(clock);
     if (sedCalc_) stepSediment(clock.getTimeStep());
     printProgressLine();
+    for (auto& point : monitoringPoints_) point->update(clock.getTime());
     for (auto& output : outputs_) output->writeIfDue();
     if (getDomain() != nullptr && getDomain()->isStopRequested()) stop = true;
     clock.computeTimeStep();

@@ -16,7 +16,8 @@
 #include "KORVchain/KCSuspensionInput.h"
 #include "KORVchain/KORVchain.h"
 #include "KORVchain1d/KCLateralSource.h"
-#include "KORVchain1d/KCOutput.h"
+#include "KORVchain/KCHydraulicOutputs.h"
+#include "KORVchain/KCMonitoringPoint.h"
 #include "KORVcoupling/SubDomain.h"
 #include "KORVroot/ControllerModelInterfaces.h"
 #include "KORVchain/KCSedCalc.h"
@@ -36,6 +37,7 @@ class IRbndr1d;
 class IRcalc1d;
 class IRextsrc1d;
 class IRmorph1d;
+class IRspecout1d;
 }  // namespace KORVparse
 
 namespace KorvChain {
@@ -110,8 +112,8 @@ private:
   // The lateral sources of the SOURCE block on their elements; a type not built here is an
   // error naming the block.
   void createSources(const KORVparse::IRcalc1d& input);
-  // The result file, then one output per SPECIAL_OUTPUT block; a type without its writer in
-  // this build is an error naming the block.
+  // The result file and the restart, then the outputs of the SPECIAL_OUTPUT blocks; a type
+  // without its writer in this build is an error naming the block.
   void createOutputs(const KORVparse::IRcalc1d& input);
   // With a MORPHOLOGY block: the sediment input and the bed-load calculus.
   void createSediment(const KORVparse::IRcalc1d& input);
@@ -125,6 +127,11 @@ private:
   void stepSediment(double dt);
   // With MORPHOLOGY > SUSPENDED_LOAD: its input and calculus, on the grid's initial state.
   void createSuspendedLoad(const KORVparse::IRcalc1d& input);
+  // The points of a monitor block and their writers, one per quantity; names that would write
+  // outside the folder and a second single-file writer of a quantity are errors.
+  void createMonitors(const KORVparse::IRspecout1d& block, const std::string& where);
+  // Every monitoring point on the element of its cross section (after the grid build).
+  void linkMonitoringPoints();
   // The checked series (the controllers' among them) at (time, dt).
   void evaluateSeries();
   void printProgressLine();
@@ -153,6 +160,8 @@ private:
   std::vector<std::unique_ptr<Output>> outputs_;
   std::unique_ptr<SuspensionInput> suspensionInput_;
   std::unique_ptr<AdvecDiffCalc> suspendedCalc_;
+  std::vector<std::unique_ptr<MonitoringPoint>> monitoringPoints_;  // updated every step
+  std::vector<std::string> singleMonitorFiles_;
   Korvella::ProgressCallbacks progress_;
   double lastProgressLine_ = 0.0;
   double consoleTimeStep_ = 0.0;

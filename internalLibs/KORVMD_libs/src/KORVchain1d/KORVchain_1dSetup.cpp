@@ -91,6 +91,7 @@ void KORVchain_1d::initialize(const KORVparse::IRcalc1d& input) {
   std::map<std::string, Flux*> fluxes;
   for (auto& end : fluxes_) fluxes[end.first] = end.second.get();
   grid_->build(*inputTopo_, fluxes, input);
+  linkMonitoringPoints();
   for (std::size_t i = 0; i < grid_->getNumElements(); ++i) {
     CrossSection& section = *grid_->getElement(i).getCrossSection();
     section.computeMeanBottomLevel();
@@ -120,26 +121,6 @@ void KORVchain_1d::initialize(const KORVparse::IRcalc1d& input) {
     getMessageReporter().report(3, "KORVCHAIN: dumping internal representation of cross sections");
     for (std::size_t i = 0; i < grid_->getNumElements(); ++i)
       grid_->getElement(i).getCrossSection()->dump();
-  }
-}
-
-void KORVchain_1d::createOutputs(const KORVparse::IRcalc1d& input) {
-  const KORVparse::IRoutput1d& block = *input.out_ptr;
-  const std::string prefix = Korvella::resolvePath(input.regionName, "");
-  TimeStep& clock = calculus_->getTimeStep();
-  outputs_.push_back(std::make_unique<OutputFlo>(*grid_, clock, prefix, block.outputTimeStep_,
-                                                 minWaterDepth_));
-  consoleTimeStep_ = block.consoleTimeStep_;
-  for (std::size_t i = 0; i < block.specout_ptrV.size(); ++i) {
-    const KORVparse::IRspecout1d& special = *block.specout_ptrV[i];
-    if (special.type_ == "delta_v_water") {
-      outputs_.push_back(std::make_unique<WaterVolume>(*grid_, clock, prefix,
-                                                       special.outputTimeStep_, minWaterDepth_));
-      continue;
-    }
-    getMessageReporter().report(1, "The SPECIAL_OUTPUT nr. " + std::to_string(i + 1) + " ('" +
-                                       special.type_ + "') of the region '" + input.regionName +
-                                       "' is not available in this build.");
   }
 }
 

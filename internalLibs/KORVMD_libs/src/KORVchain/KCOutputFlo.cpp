@@ -1,6 +1,6 @@
 // "<region>_out.dat": fields tab-separated, left-aligned in their widths, with the precision of
 // significant digits each column states.
-#include "KORVchain1d/KCOutput.h"
+#include "KORVchain/KCHydraulicOutputs.h"
 
 #include "KORVchain/KCCrossSection.h"
 #include "KORVchain/KCGrid.h"

@@ -1,0 +1,54 @@
+// Output: the root of every file a river chain writes while it runs: due time and interval, the
+// grid and the time-step control whose current time every writer prints. The sub-domain
+// initializes every output once after its set-up, asks each whether it is due after every
+// hydraulic step and finalizes each at the end of the run. The due rules:
+//
+//   advance      when time >= next: next += interval, then write
+//   restart      when time >= next: next = time + interval, then write
+//
+// finalize writes the last state once more when the run went on after the last record.
+// Files are named by the region's prefix (Settings::resolvePath(region name, "")) and a fixed
+// suffix. A file that cannot be opened is a warning naming it (its lines are lost), except
+// where the writer says otherwise.
+#pragma once
+
+#include <fstream>
+#include <string>
+
+namespace KorvChain {
+
+class Grid;
+class TimeStep;
+
+class Output {
+public:
+  // Due first at the control's start time.
+  Output(Grid& grid, TimeStep& timeStep, double interval, double minWaterDepth);
+  virtual ~Output() = default;
+  virtual void initialize(int index) = 0;
+  virtual void writeIfDue() = 0;
+  virtual void write(double t) = 0;
+  // The last state when t lies after the last record, then the file is closed.
+  virtual void finalize(double t);
+  Grid& getGrid() { return grid_; }
+  double getNextOutputTime() const { return nextOutputTime_; }
+
+protected:
+  bool advanceIfDue();
+  bool restartIfDue();
+  // The last-state test of finalize.
+  bool wentOnAfterLastRecord(double t) const { return t > nextOutputTime_ - interval_; }
+  // Opens the file for writing; an error (level 1) naming it when that fails.
+  static void open(std::ofstream& file, const std::string& path);
+  // Opens the file for writing; a warning naming it when that fails.
+  static void openOrWarn(std::ofstream& file, const std::string& path);
+
+  double nextOutputTime_;
+  double interval_;
+  double minWaterDepth_;
+  Grid& grid_;
+  TimeStep& timeStep_;
+  std::ofstream file_;
+};
+
+}  // namespace KorvChain

@@ -1,0 +1,156 @@
+// The outputs of a river chain from its OUTPUT block: the result file, the hydraulic restart,
+// then one output (or a monitor's writers) per SPECIAL_OUTPUT block, in file order.
+#include "KORVchain1d/KORVchain_1d.h"
+
+#include "KORVcore/MessageReporter.h"
+#include "KORVcore/Settings.h"
+#include "KORVparse/IRcalc1d.h"
+#include "KORVparse/IRoutput1d.h"
+#include "KORVparse/IRspecout1d.h"
+
+#include <algorithm>
+#include <map>
+
+namespace KorvChain {
+
+namespace {
+
+using Korvella::getMessageReporter;
+
+// A cross-section name that becomes part of a file name: no separators, no "..", no control
+// characters, so every monitoring file stays in the output folder.
+bool isPlainFileNamePart(const std::string& name) {
+  if (name.empty() || name.find_first_of("/\\") != std::string::npos ||
+      name.find("..") != std::string::npos)
+    return false;
+  return std::none_of(name.begin(), name.end(),
+                      [](unsigned char c) { return c < 0x20 || c == 0x7f; });
+}
+
+// The quantity lists of a monitor block in the order of the points: tag, kind character.
+struct Quantity {
+  const char* tag;
+  char kind;
+  const std::vector<std::string> KORVparse::IRspecout1d::*keywords;
+};
+const Quantity quantities[] = {
+    {"A", 'A', &KORVparse::IRspecout1d::valuesA_},
+    {"b", 'b', &KORVparse::IRspecout1d::valuesB_},
+    {"Q", 'Q', &KORVparse::IRspecout1d::valuesQ_},
+    {"energy_line", 'e', &KORVparse::IRspecout1d::valuesEnergyLine_},
+    {"Qb", 'S', &KORVparse::IRspecout1d::valuesQb_},
+    {"TC", 'K', &KORVparse::IRspecout1d::valuesTC_},
+    {"GT", 'T', &KORVparse::IRspecout1d::valuesGT_},
+    {"v", 'v', &KORVparse::IRspecout1d::valuesV_},
+    {"wse", 'z', &KORVparse::IRspecout1d::valuesWse_},
+    {"F", 'F', &KORVparse::IRspecout1d::valuesF_},
+    {"h", 'h', &KORVparse::IRspecout1d::valuesH_},
+    {"c", 'C', &KORVparse::IRspecout1d::valuesC_},
+};
+bool isSedimentKind(char kind) { return kind == 'S' || kind == 'K' || kind == 'T' || kind == 'C'; }
+
+}  // namespace
+
+void KORVchain_1d::createOutputs(const KORVparse::IRcalc1d& input) {
+  const KORVparse::IRoutput1d& block = *input.out_ptr;
+  const std::string prefix = Korvella::resolvePath(input.regionName, "");
+  TimeStep& clock = calculus_->getTimeStep();
+  outputs_.push_back(std::make_unique<OutputFlo>(*grid_, clock, prefix, block.outputTimeStep_,
+                                                 minWaterDepth_));
+  outputs_.push_back(std::make_unique<Restart>(*grid_, clock, prefix, block.getRestartTimeStep(),
+                                               minWaterDepth_));
+  consoleTimeStep_ = block.consoleTimeStep_;
+  for (std::size_t i = 0; i < block.specout_ptrV.size(); ++i) {
+    const KORVparse::IRspecout1d& special = *block.specout_ptrV[i];
+    const std::string where = "The SPECIAL_OUTPUT nr. " + std::to_string(i + 1) + " ('" +
+                              special.type_ + "') of the region '" + input.regionName + "'";
+    switch (special.getOutputKind()) {
+      case KORVparse::SpecialOutputKind::Monitor:
+        createMonitors(special, where);
+        break;
+      case KORVparse::SpecialOutputKind::DeltaVWater:
+        outputs_.push_back(std::make_unique<WaterVolume>(*grid_, clock, prefix,
+                                                         special.outputTimeStep_, minWaterDepth_));
+        break;
+      case KORVparse::SpecialOutputKind::Unknown:
+        break;  // reported by getOutputKind
+      default:
+        getMessageReporter().report(1, where + " is not available in this build.");
+    }
+  }
+}
+
+void KORVchain_1d::createMonitors(const KORVparse::IRspecout1d& block, const std::string& where) {
+  if (!block.externName_.empty()) {
+    getMessageReporter().report(1, where + " sends to '" + block.externName_ +
+                                       "': monitors that send to an external sub-domain are "
+                                       "not available in this build.");
+    return;
+  }
+  TimeStep& clock = calculus_->getTimeStep();
+  const std::size_t numClasses = sedParameters_->getNumGrainClasses();
+  std::map<char, MonitoringPointWriter*> writers;
+  std::vector<MonitoringPointWriter*> created;
+  for (const std::string& name : block.crossSections_) {
+    if (!isPlainFileNamePart(name)) {
+      getMessageReporter().report(1, where + " names the cross section '" + name +
+                                         "': a monitored name must not hold '/', '\\', '..' or "
+                                         "control characters, it becomes part of file names.");
+      return;
+    }
+    for (const Quantity& quantity : quantities) {
+      const std::vector<std::string>& keywords = block.*quantity.keywords;
+      if (!keywords.empty() && isSedimentKind(quantity.kind)) {
+        getMessageReporter().report(1, where + " monitors '" + quantity.tag +
+                                           "': sediment quantities are not available for "
+                                           "monitoring in this build.");
+        return;
+      }
+      for (const std::string& keyword : keywords) {
+        MonitoringPointWriter*& writer = writers[quantity.kind];
+        if (writer == nullptr) {
+          auto made = std::make_unique<MonitoringPointWriter>(
+              *grid_, clock, block.outputTimeStep_, minWaterDepth_, block.outputSingleFile_);
+          writer = made.get();
+          created.push_back(writer);
+          outputs_.push_back(std::move(made));
+        }
+        auto point = createMonitoringPoint(keyword, quantity.kind, name, *writer, clock,
+                                           minWaterDepth_, numClasses);
+        if (!point) {
+          getMessageReporter().report(1, where + ": '" + keyword + "' is not a statistic of '" +
+                                             quantity.tag + "' (time, max, min, sum).");
+          return;
+        }
+        writer->addPoint(*point);
+        monitoringPoints_.push_back(std::move(point));
+      }
+    }
+  }
+  for (const auto& [kind, writer] : writers) {
+    if (!block.outputSingleFile_) continue;
+    const std::string file = MonitoringPointWriter::singleFileName(kind);
+    if (std::find(singleMonitorFiles_.begin(), singleMonitorFiles_.end(), file) !=
+        singleMonitorFiles_.end()) {
+      getMessageReporter().report(1, where + " writes '" + file +
+                                         "', which another single-file monitor of the region "
+                                         "writes already: put both into one block.");
+      return;
+    }
+    singleMonitorFiles_.push_back(file);
+  }
+  for (MonitoringPointWriter* writer : created) writer->openOutputFiles();
+}
+
+void KORVchain_1d::linkMonitoringPoints() {
+  for (auto& point : monitoringPoints_) {
+    if (!grid_->hasCrossSection(point->getName())) {
+      getMessageReporter().report(1, "There is no cross section '" + point->getName() +
+                                         "' defined within the grid.");
+      continue;
+    }
+    point->link(grid_->getElementByName(point->getName()));
+  }
+}
+
+}  // namespace KorvChain
