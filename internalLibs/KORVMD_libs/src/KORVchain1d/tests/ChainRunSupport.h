@@ -19,7 +19,7 @@ namespace KorvChain::test {
 
 using nlohmann::json;
 
-// N rectangular cross sections "C0".."C<N-1>" of the width at the centres of N cells of
+// N rectangular cross sections "C0".."C<N-1>" (prefix and digits can be set) of the width at the centres of N cells of
 // length dx, bed level bed(x), walls `top` above the bed.
 struct RiverSpec {
   std::string name = "river";
@@ -40,9 +40,15 @@ struct RiverSpec {
   std::string sectionTags;
   int bottomSlices = 1;  // the bottom split into equal slices
   json morphology;
+  int sectionDigits = 1;  // the number is zero-padded to this width
 
   double x(int i) const { return (i + 0.5) * dx; }
-  std::string section(int i) const { return sectionPrefix + std::to_string(i); }
+  std::string section(int i) const {
+    std::string number = std::to_string(i);
+    if (static_cast<int>(number.size()) < sectionDigits)
+      number.insert(0, static_cast<std::size_t>(sectionDigits) - number.size(), '0');
+    return sectionPrefix + number;
+  }
 
   // Writes the KRG file into the folder; the KORVCHAIN_1D region.
   json region(const std::string& folder) const {

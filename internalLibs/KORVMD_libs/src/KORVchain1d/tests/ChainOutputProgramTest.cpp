@@ -1,0 +1,199 @@
+// The files a river chain leaves behind, through the multi-domain program: monitoring points,
+// the hydraulic restart that a second run continues from, and the set-up refusals of outputs.
+#include "ChainProgramSupport.h"
+#include "ReporterTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <map>
+
+namespace KorvChain {
+namespace {
+
+using korv::testing::ProcessResult;
+using test::ChainProgram;
+using test::json;
+using test::RiverSpec;
+
+// Lines of a text.
+std::vector<std::string> lines(const std::string& text) {
+  std::vector<std::string> all;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) all.push_back(line);
+  return all;
+}
+
+// The tab-separated numbers of a line.
+std::vector<double> numbers(const std::string& line) {
+  std::vector<double> values;
+  std::istringstream in(line);
+  for (double value; in >> value;) values.push_back(value);
+  return values;
+}
+
+// A rectangular channel 200 m long and 10 m wide on a slope of 1 per mille at its normal depth
+// for 5 m3/s: a hydrograph of 5 m3/s upstream, the normal-flow relation downstream.
+RiverSpec steadyChannel(const std::string& folder) {
+  RiverSpec river;
+  river.cells = 20;
+  river.dx = 10.0;
+  river.width = 10.0;
+  river.solver = "roe";
+  river.friction = 30.0;
+  river.runTime = 400.0;
+  river.sectionPrefix = "CS";
+  river.sectionDigits = 2;
+  river.bed = [](double x) { return 1.0 - 0.001 * x; };
+  std::ofstream(folder + "/inflow.txt") << "0 5\n100000 5\n";
+  river.upstream = {{"name", "up"}, {"type", "hydrograph"}, {"string", "upstream"},
+                    {"file", folder + "/inflow.txt"}, {"slope", 1.0}};
+  river.downstream = {{"name", "down"}, {"type", "hqrelation"}, {"string", "downstream"},
+                      {"slope", 1.0}};
+  const double depth = test::normalDepth(5.0, 10.0, 0.001, 30.0);
+  river.initial = river.restingState(
+      folder, [&river, depth](double x) { return river.bed(x) + depth; }, 5.0);
+  return river;
+}
+
+// name -> (A, Q) of a restart file; its time.
+struct RestartFile {
+  double time = 0.0;
+  std::map<std::string, std::pair<double, double>> state;
+};
+RestartFile readRestart(const std::string& path) {
+  std::ifstream in(path);
+  RestartFile file;
+  std::string label;
+  in >> label >> file.time;
+  EXPECT_EQ(label, "#time:");
+  std::string line;
+  std::getline(in, line);
+  std::getline(in, line);
+  EXPECT_EQ(line, "#     cross section                   A                   Q                Qnum");
+  while (std::getline(in, line) && line != "#end") {
+    std::istringstream row(line);
+    std::string name;
+    double a = 0.0;
+    double q = 0.0;
+    row >> name >> a >> q;
+    file.state[name] = {a, q};
+  }
+  EXPECT_EQ(line, "#end") << path;
+  return file;
+}
+
+// The restart files of the region "river" in the folder by their number.
+std::map<long, std::string> restartFiles(const std::string& folder) {
+  std::map<long, std::string> files;
+  const std::string prefix = "river_restart_";
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    const std::string name = entry.path().filename().string();
+    if (name.rfind(prefix, 0) == 0)
+      files[std::stol(name.substr(prefix.size()))] = entry.path().string();
+  }
+  return files;
+}
+
+TEST_F(ChainProgram, ASteadyChannelWritesMonitorsAndARestartThatASecondRunContinues) {
+  const RiverSpec river = steadyChannel(folder);
+  json region = river.region(folder);
+  region["OUTPUT"]["restart_time_step"] = 200.0;
+  region["OUTPUT"]["SPECIAL_OUTPUT"] = {
+      {{"type", "monitor"}, {"cross_sections", {"CS05"}}, {"Q", {"time", "max", "sum"}},
+       {"output_time_step", 50.0}},
+      {{"type", "monitor"}, {"cross_sections", {"CS03", "CS05", "CS07"}}, {"v", {"time"}},
+       {"output_single_file", "yes"}, {"output_time_step", 100.0}}};
+  ProcessResult result = run({{"KORVCHAIN_1D", {region}}});
+  ASSERT_EQ(result.exitCode, 0) << result.err << result.out;
+
+  // The last restart holds the final state of the result file.
+  const auto files = restartFiles(folder);
+  ASSERT_EQ(files.size(), 3u);  // the first step, ~200 s, the end
+  const RestartFile last = readRestart(files.rbegin()->second);
+  EXPECT_GE(last.time, 400.0);
+  const auto areas = lastElementBlock("total_wetted_area_[m2]");
+  const auto discharges = lastElementBlock("edge_avg'd_discharge_[m3/s]");
+  ASSERT_EQ(last.state.size(), 20u);
+  for (int i = 0; i < river.cells; ++i) {
+    const auto& [a, q] = last.state.at(river.section(i));
+    EXPECT_NEAR(a, areas[i], 1e-7 * areas[i]) << i;
+    EXPECT_NEAR(q, discharges[i], 1e-7 * 5.0) << i;
+  }
+
+  // Monitors: the history every 50 s, the maximum and Q T, with their headers.
+  const auto history = lines(text("MPCS05QHistory.dat"));
+  ASSERT_GE(history.size(), 10u);
+  EXPECT_EQ(history[0], "# cross_section->\tCS05");
+  EXPECT_EQ(history[1], "# time\tdischarge_[m3/s]");
+  double maximum = -1.0;
+  for (std::size_t i = 2; i < history.size(); ++i) {
+    const auto row = numbers(history[i]);
+    ASSERT_EQ(row.size(), 2u) << history[i];
+    EXPECT_NEAR(row[1], 5.0, 0.05) << history[i];
+    maximum = std::max(maximum, row[1]);
+  }
+  const auto max = lines(text("MPCS05QMax.dat"));
+  EXPECT_EQ(max[1], "# time\tdischarge_[m3/s]");
+  EXPECT_GE(numbers(max.back()).at(1), maximum);
+  const auto integral = lines(text("MPCS05QInteg.dat"));
+  EXPECT_EQ(integral[1], "# time\twater_volume_[m3]");
+  const auto volume = numbers(integral.back());
+  ASSERT_EQ(volume.size(), 2u);  // no grain classes: no class columns
+  EXPECT_NEAR(volume[1], 5.0 * volume[0], 0.01 * 5.0 * volume[0]);
+
+  // One file for the velocities of three cross sections.
+  const auto velocities = lines(text("MPv_all.dat"));
+  EXPECT_EQ(velocities[0], "# cross_section->\tCS03\tCS05\tCS07\t");
+  EXPECT_EQ(velocities[1], "# time\tvelocity_[m/s]\tvelocity_[m/s]\tvelocity_[m/s]\t");
+  ASSERT_GE(velocities.size(), 6u);
+  for (std::size_t i = 2; i < velocities.size(); ++i) EXPECT_EQ(numbers(velocities[i]).size(), 4u);
+
+  // A second run from the middle restart reaches the first run's final state.
+  const std::string middle = std::next(files.begin())->second;
+  json second = river.region(folder);
+  second["HYDRAULICS"]["INITIAL"] = {{"type", "continue"}, {"file", middle}};
+  result = run({{"KORVCHAIN_1D", {second}}});
+  ASSERT_EQ(result.exitCode, 0) << result.err << result.out;
+  const auto areasAgain = lastElementBlock("total_wetted_area_[m2]");
+  const auto dischargesAgain = lastElementBlock("edge_avg'd_discharge_[m3/s]");
+  for (int i = 0; i < river.cells; ++i) {
+    EXPECT_NEAR(areasAgain[i], areas[i], 1e-6 * areas[i]) << i;
+    EXPECT_NEAR(dischargesAgain[i], discharges[i], 1e-6 * 5.0) << i;
+  }
+}
+
+TEST_F(ChainProgram, OutputsThatWouldWriteOutsideTheFolderOrOverEachOtherAreRefused) {
+  RiverSpec river;
+  river.cells = 2;
+  const json monitor = {{"type", "monitor"}, {"cross_sections", {"C0"}}, {"Q", {"time"}},
+                        {"output_time_step", 1.0}};
+  json outside = river.region(folder);
+  json named = monitor;
+  named["cross_sections"] = {"../x"};
+  outside["OUTPUT"]["SPECIAL_OUTPUT"] = {named};
+  json twice = river.region(folder);
+  json single = monitor;
+  single["output_single_file"] = "yes";
+  twice["OUTPUT"]["SPECIAL_OUTPUT"] = {single, single};
+  const struct {
+    json region;
+    std::string message;
+  } cases[] = {
+      {outside, "The SPECIAL_OUTPUT nr. 1 ('monitor') of the region 'river' names the cross "
+                "section '../x'"},
+      {twice, "The SPECIAL_OUTPUT nr. 2 ('monitor') of the region 'river' writes 'MPQ_all.dat', "
+              "which another single-file monitor of the region writes already"},
+  };
+  for (const auto& c : cases) {
+    const ProcessResult result = run({{"KORVCHAIN_1D", {c.region}}});
+    EXPECT_EQ(result.exitCode, 1) << c.message;
+    EXPECT_NE(Korvella::test::unwrapped(result.err).find(c.message), std::string::npos)
+        << c.message << "\n" << result.err;
+  }
+  EXPECT_FALSE(std::filesystem::exists(folder + "/../MPxQHistory.dat"));
+}
+
+}  // namespace
+}  // namespace KorvChain
