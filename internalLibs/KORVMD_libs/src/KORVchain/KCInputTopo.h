@@ -42,6 +42,8 @@ public:
   const CrossSectionSettings& getSectionSettings() const { return sectionSettings_; }
   const std::string& getSectionComputationType() const { return sectionType_; }
   const std::string& getGeometryFileName() const { return geometryFile_; }
+  // Whether the cross sections carry soil data (morphology with bed load or exchange).
+  bool buildsSoils() const { return morphology_ && (bedload_ || sedimentExchange_); }
 
   // The optional table of bottom ranges, friction calibration, critical Shields values and
   // bed-form factors per cross-section name; a row or a header it cannot read is an error

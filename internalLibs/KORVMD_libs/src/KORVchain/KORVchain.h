@@ -27,6 +27,7 @@
 //   KCOutput.h             Output: the root of the files a run writes, its due rules
 //   KCHydraulicOutputs.h   OutputFlo (_out.dat), WaterVolume, Restart (_restart_<t>.dat)
 //   KCMonitoringPoint.h    monitoring points and their writer ("MP" files)
+//   KCFunout.h             Funout: the cross-section table file ("_tables.dat")
 //
 // Namespace KorvChain; library korv_chain; include these headers as "KORVchain/<name>.h".
 // Messages go through the engine's reporter; a failed internal condition is fatal.
@@ -41,6 +42,7 @@
 #include "KORVchain/KCElement.h"
 #include "KORVchain/KCExchangeRate.h"
 #include "KORVchain/KCFlux.h"
+#include "KORVchain/KCFunout.h"
 #include "KORVchain/KCGrid.h"
 #include "KORVchain/KCInitialConcentrations.h"
 #include "KORVchain/KCHydraulicOutputs.h"

@@ -161,6 +161,7 @@ private:
   std::unique_ptr<SuspensionInput> suspensionInput_;
   std::unique_ptr<AdvecDiffCalc> suspendedCalc_;
   std::vector<std::unique_ptr<MonitoringPoint>> monitoringPoints_;  // updated every step
+  std::unique_ptr<Funout> tablesFile_;  // written once, after the tables are built
   std::vector<std::string> singleMonitorFiles_;
   Korvella::ProgressCallbacks progress_;
   double lastProgressLine_ = 0.0;

@@ -59,6 +59,7 @@ void KORVchain_1d::createOutputs(const KORVparse::IRcalc1d& input) {
                                                  minWaterDepth_));
   outputs_.push_back(std::make_unique<Restart>(*grid_, clock, prefix, block.getRestartTimeStep(),
                                                minWaterDepth_));
+  tablesFile_ = std::make_unique<Funout>(*grid_, *inputTopo_);
   consoleTimeStep_ = block.consoleTimeStep_;
   for (std::size_t i = 0; i < block.specout_ptrV.size(); ++i) {
     const KORVparse::IRspecout1d& special = *block.specout_ptrV[i];

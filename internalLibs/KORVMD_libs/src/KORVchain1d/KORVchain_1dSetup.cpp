@@ -116,6 +116,7 @@ void KORVchain_1d::initialize(const KORVparse::IRcalc1d& input) {
     grid_->getElement(grid_->getNumElements() - 1).addSource(boundarySources_["NU"].get());
   createSediment(input);
   createSuspendedLoad(input);
+  tablesFile_->write();
   for (std::size_t i = 0; i < outputs_.size(); ++i) outputs_[i]->initialize(static_cast<int>(i));
   if (input.geom_ptr->dump_crosssections_) {
     getMessageReporter().report(3, "KORVCHAIN: dumping internal representation of cross sections");

@@ -45,6 +45,7 @@ RiverSpec steadyChannel(const std::string& folder) {
   river.runTime = 400.0;
   river.sectionPrefix = "CS";
   river.sectionDigits = 2;
+  river.geometryName = "chain";
   river.bed = [](double x) { return 1.0 - 0.001 * x; };
   std::ofstream(folder + "/inflow.txt") << "0 5\n100000 5\n";
   river.upstream = {{"name", "up"}, {"type", "hydrograph"}, {"string", "upstream"},
@@ -149,6 +150,16 @@ TEST_F(ChainProgram, ASteadyChannelWritesMonitorsAndARestartThatASecondRunContin
   EXPECT_EQ(velocities[1], "# time\tvelocity_[m/s]\tvelocity_[m/s]\tvelocity_[m/s]\t");
   ASSERT_GE(velocities.size(), 6u);
   for (std::size_t i = 2; i < velocities.size(); ++i) EXPECT_EQ(numbers(velocities[i]).size(), 4u);
+
+  // The cross-section tables: the slices and the table rows of each cross section.
+  const std::string tables = text("chain_tables.dat");
+  EXPECT_EQ(tables.rfind("       -  number of cross-sections to treat (input-file):     .  .  .   20\n", 0), 0u)
+      << tables;
+  std::size_t sections = 0;
+  for (std::size_t at = 0; (at = tables.find("      table of the function:", at)) != std::string::npos; ++at)
+    ++sections;
+  EXPECT_EQ(sections, 20u);
+  EXPECT_NE(tables.find("      cross-section name:   "), std::string::npos);
 
   // A second run from the middle restart reaches the first run's final state.
   const std::string middle = std::next(files.begin())->second;

@@ -24,6 +24,7 @@ using nlohmann::json;
 struct RiverSpec {
   std::string name = "river";
   std::string sectionPrefix = "C";
+  std::string geometryName;  // of the KRG file; the region's name when empty
   int cells = 10;
   double dx = 1.0;
   double width = 1.0;
@@ -62,7 +63,8 @@ struct RiverSpec {
       krg << ",(" << width << "," << z << "),(" << width << "," << z + top << "))\n"
           << sectionTags << "}\n";
     }
-    const std::string geometry = folder + "/" + name + ".krg";
+    const std::string geometry =
+        folder + "/" + (geometryName.empty() ? name : geometryName) + ".krg";
     std::ofstream(geometry) << krg.str();
     json order = json::array();
     for (int i = 0; i < cells; ++i) order.push_back(section(i));
