@@ -43,6 +43,8 @@ public:
   // Time (when first) and the values of the last row, tab-separated; the line end when last.
   void writeLastRow(std::ostream& out, bool first, bool last) const;
 
+  // [time, values...] of the last record; null before the first.
+  const std::vector<double>* getLastRow() const { return rows_.empty() ? nullptr : &rows_.back(); }
   void link(Element& element) { element_ = &element; }
   char getKind() const { return kind_; }
   const std::string& getName() const { return name_; }
