@@ -28,6 +28,9 @@
 //   KCHydraulicOutputs.h   OutputFlo (_out.dat), WaterVolume, Restart (_restart_<t>.dat)
 //   KCMonitoringPoint.h    monitoring points and their writer ("MP" files)
 //   KCFunout.h             Funout: the cross-section table file ("_tables.dat")
+//   KCSedimentOutputs.h    SedVolume, TransportDiagramm
+//   KCSedRestart.h         SedRestart (_sedrestart.dat) and its reader
+//   KCTopoRestart.h        TopoRestartKRG (_topo_restart.krg)
 //
 // Namespace KorvChain; library korv_chain; include these headers as "KORVchain/<name>.h".
 // Messages go through the engine's reporter; a failed internal condition is fatal.
@@ -49,8 +52,11 @@
 #include "KORVchain/KCInitialConditions.h"
 #include "KORVchain/KCInputTopo.h"
 #include "KORVchain/KCMonitoringPoint.h"
+#include "KORVchain/KCSedRestart.h"
+#include "KORVchain/KCSedimentOutputs.h"
 #include "KORVchain/KCSoilDescription.h"
 #include "KORVchain/KCSource.h"
 #include "KORVchain/KCSuspensionInput.h"
 #include "KORVchain/KCSuspensionSource.h"
 #include "KORVchain/KCTimeStep.h"
+#include "KORVchain/KCTopoRestart.h"

@@ -16,8 +16,6 @@
 #include "KORVchain/KCSuspensionInput.h"
 #include "KORVchain/KORVchain.h"
 #include "KORVchain1d/KCLateralSource.h"
-#include "KORVchain/KCHydraulicOutputs.h"
-#include "KORVchain/KCMonitoringPoint.h"
 #include "KORVcoupling/SubDomain.h"
 #include "KORVroot/ControllerModelInterfaces.h"
 #include "KORVchain/KCSedCalc.h"
@@ -84,6 +82,7 @@ public:
 
   Grid& getGrid();
   TimeStep& getTimeStepControl();
+  InputTopo& getTopography() { return *inputTopo_; }
   const SeriesList& getSeries() const { return series_; }
   // The bed-load calculus; none without a MORPHOLOGY block.
   SedCalc* getSedCalc() { return sedCalc_.get(); }

@@ -5,6 +5,9 @@
 #include "KORVcore/MessageReporter.h"
 #include "KORVcore/Settings.h"
 #include "KORVparse/IRcalc1d.h"
+#include "KORVparse/IRgeom1d.h"
+#include "KORVparse/IRmorph1d.h"
+#include "KORVparse/IRmorphparam1d.h"
 #include "KORVparse/IRoutput1d.h"
 #include "KORVparse/IRspecout1d.h"
 
@@ -49,6 +52,19 @@ const Quantity quantities[] = {
 };
 bool isSedimentKind(char kind) { return kind == 'S' || kind == 'K' || kind == 'T' || kind == 'C'; }
 
+// The bed of the chain moves: bed load, or suspended load exchanging with the bed.
+bool bedMoves(const KORVparse::IRmorph1d& morphology) {
+  if (morphology.bedload_ptr != nullptr) return true;
+  const KORVparse::IRsuspload1d* suspension = morphology.susp_load_ptr;
+  return suspension != nullptr && suspension->susp_param_ptr != nullptr &&
+         suspension->susp_param_ptr->sedimentExchange == "on";
+}
+
+double porosityOf(const KORVparse::IRmorph1d& morphology) {
+  return morphology.morphparam_ptr != nullptr ? morphology.morphparam_ptr->porosity / 100.0
+                                              : 0.37;
+}
+
 }  // namespace
 
 void KORVchain_1d::createOutputs(const KORVparse::IRcalc1d& input) {
@@ -60,6 +76,15 @@ void KORVchain_1d::createOutputs(const KORVparse::IRcalc1d& input) {
   outputs_.push_back(std::make_unique<Restart>(*grid_, clock, prefix, block.getRestartTimeStep(),
                                                minWaterDepth_));
   tablesFile_ = std::make_unique<Funout>(*grid_, *inputTopo_);
+  const KORVparse::IRmorph1d* morphology = input.morph_ptr;
+  if (morphology != nullptr && input.geom_ptr->type_ == "korvella" && bedMoves(*morphology)) {
+    const double interval = block.getRestartTimeStep();
+    outputs_.push_back(std::make_unique<TopoRestartKRG>(
+        *grid_, clock, interval, minWaterDepth_,
+        static_cast<InputTopoKRG&>(*inputTopo_).getGeometryRoot(), prefix));
+    outputs_.push_back(std::make_unique<SedRestart>(*grid_, clock, prefix, interval,
+                                                    minWaterDepth_, *sedParameters_));
+  }
   consoleTimeStep_ = block.consoleTimeStep_;
   for (std::size_t i = 0; i < block.specout_ptrV.size(); ++i) {
     const KORVparse::IRspecout1d& special = *block.specout_ptrV[i];
@@ -72,6 +97,32 @@ void KORVchain_1d::createOutputs(const KORVparse::IRcalc1d& input) {
       case KORVparse::SpecialOutputKind::DeltaVWater:
         outputs_.push_back(std::make_unique<WaterVolume>(*grid_, clock, prefix,
                                                          special.outputTimeStep_, minWaterDepth_));
+        break;
+      case KORVparse::SpecialOutputKind::DeltaVSed:
+        if (morphology == nullptr) {
+          getMessageReporter().report(
+              1, "SedimentVolume output is only possible for morphological simulations!");
+          break;
+        }
+        outputs_.push_back(std::make_unique<SedVolume>(*grid_, clock, prefix,
+                                                       special.outputTimeStep_, minWaterDepth_,
+                                                       porosityOf(*morphology)));
+        break;
+      case KORVparse::SpecialOutputKind::TransportDiagram:
+        if (morphology == nullptr) {
+          getMessageReporter().report(
+              1, "TransportDiagram output is only possible for morphological simulations!");
+          break;
+        }
+        outputs_.push_back(std::make_unique<TransportDiagramm>(
+            *grid_, clock, prefix, special.outputTimeStep_, minWaterDepth_,
+            porosityOf(*morphology)));
+        break;
+      case KORVparse::SpecialOutputKind::Table:
+        for (const std::string& name : special.crossSections_)
+          if (!inputTopo_->hasCrossSection(name))
+            getMessageReporter().report(2, "Unknown cross section name for table output.\nOutput "
+                                           "will not be generated.");
         break;
       case KORVparse::SpecialOutputKind::Unknown:
         break;  // reported by getOutputKind
