@@ -1,0 +1,257 @@
+// The sediment files of a river chain in-process, on chains whose bed state the test sets (the
+// sediment model writes the same fields while it runs): volumes, the transport diagram, the
+// sediment restart read back and its faults, the topography restart as a geometry file.
+#include "ChainRunSupport.h"
+#include "ReporterTestSupport.h"
+
+#include "KORVcore/Settings.h"
+#include "KORVroot/SedParameters.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <sstream>
+
+namespace KorvChain {
+namespace {
+
+using Korvella::getSettings;
+using test::json;
+using test::RiverSpec;
+
+std::string textOf(const std::string& path) {
+  std::ifstream in(path);
+  std::stringstream all;
+  all << in.rdbuf();
+  return all.str();
+}
+
+class ChainSedimentOutput : public Korvella::test::SettingsGuard {
+protected:
+  void SetUp() override {
+    folder = korv::testing::testFolder();
+    getSettings().workingDirectory = folder + "/";
+    parameters.setGrainClasses({1.0, 8.0});
+  }
+  KORVchain_1d& start(const json& region) {
+    auto& domain = domains.emplace_back();
+    Korvella::test::consoleOf([&] {
+      domain = Korvella::test::domainFromModel(
+          Korvella::test::runfileModel({{"KORVCHAIN_1D", {region}}}), test::chainKinds(), 1);
+      domain->startSimulation();
+    });
+    return dynamic_cast<KORVchain_1d&>(*domain->getSubDomains().front());
+  }
+  KORVchain_1d& startRiver(int cells) {
+    river.cells = cells;
+    river.initial = river.restingState(folder, [](double) { return 0.5; });
+    return start(river.region(folder));
+  }
+
+  // Soil descriptions on every cross section: the first with two layers, a second one without
+  // layers on the first cross section; levels that decimal digits cannot hold exactly.
+  void setSoils(Grid& grid) {
+    for (std::size_t i = 0; i < grid.getNumElements(); ++i) {
+      CrossSection& section = *grid.getElement(i).getCrossSection();
+      const std::size_t soils = i == 0 ? 2 : 1;
+      for (std::size_t s = 0; s < soils; ++s) {
+        SoilDescription& soil = section.addSoil(std::make_unique<SoilDescription>(), s);
+        soil.addNode(&section.getNode(1));
+        soil.addNode(&section.getNode(2));
+        const double base = static_cast<double>(i) / 3.0 + static_cast<double>(s) / 7.0;
+        soil.bedLevel_ = base;
+        soil.previousBedLevel_ = base + 1e-3 / 3.0;
+        soil.fixedBottomLevel_ = base - 2.0 / 3.0;
+        soil.initialBedLevel_ = base - 0.1 / 3.0;
+        soil.thresholdExceeded_ = s == 1;
+        volumes.push_back(Korvella::createBedloadContrVol(
+            parameters, "constant", 0.1, 1.0, Korvella::GrainMixture(&parameters, {0.3, 0.7})));
+        volumes.back()->setThickness(0.1 / 3.0, base);
+        soil.controlVolume_ = volumes.back().get();
+        for (int k = 0; k < (s == 0 ? 2 : 0); ++k) {
+          auto layer = std::make_unique<Korvella::SoilLayer>(&parameters);
+          layer->setValue(base - 0.5 * (k + 1) / 3.0);
+          layer->getMixture() = Korvella::GrainMixture(&parameters, {0.1 * (k + 1), 1.0 - 0.1 * (k + 1)});
+          soil.layers_.push_back(std::move(layer));
+        }
+      }
+    }
+  }
+
+  std::string folder;
+  RiverSpec river;
+  Korvella::SedParameters parameters;
+  std::vector<std::unique_ptr<Korvella::BedloadContrVol>> volumes;
+  std::vector<std::unique_ptr<Korvella::Domain>> domains;
+};
+
+TEST_F(ChainSedimentOutput, VolumesCountDepositsWithoutPoresAndTheDiagramTheTransportPastEachSection) {
+  KORVchain_1d& chain = startRiver(4);
+  Grid& grid = chain.getGrid();
+  TimeStep& clock = chain.getTimeStepControl();
+  const std::string prefix = folder + "/river";
+  SedVolume volume(grid, clock, prefix, -1.0, 0.001, 0.37);
+  TransportDiagramm diagram(grid, clock, prefix, 10.0, 0.001, 0.37);
+  // 0.01 m3/s of bed load enter for 100 s in steps of 1 s; 100 m3 deposit (bulk, with pores)
+  // in the second and third elements.
+  grid.getEdge(0).tmpVar_.bedloadFlux_ = 0.01;
+  clock.setTimeStep(1.0);
+  for (int step = 1; step <= 100; ++step) {
+    clock.setTime(step);
+    grid.getElement(1).tmpVar_.cumulativeVolumeChange_ = 0.6 * step * 0.01 / 0.63;
+    grid.getElement(2).tmpVar_.cumulativeVolumeChange_ = 0.4 * step;
+    diagram.writeIfDue();
+  }
+  grid.getElement(1).tmpVar_.cumulativeVolumeChange_ = 60.0;
+  grid.getElement(2).tmpVar_.cumulativeVolumeChange_ = 40.0;
+  volume.write(0.0);
+  diagram.finalize(100.0);
+  volume.finalize(100.0);
+
+  std::istringstream volumes(textOf(prefix + "_SedimentVolume.dat"));
+  std::string header;
+  std::getline(volumes, header);
+  EXPECT_EQ(header, "// Time_[s]   \tDepositionVolume_[m3]   \tSedimentVolume_[m3]   \t"
+                    "StructureVolume_[m3]   \tDeltaStructure_[m3]");
+  double time, deposited, solids, structure, change;
+  volumes >> time >> deposited >> solids >> structure >> change;
+  EXPECT_DOUBLE_EQ(deposited, 100.0);
+  EXPECT_NEAR(solids, 63.0, 1e-9);
+  EXPECT_NEAR(change, 100.0, 1e-6);  // the first line: the deposit of that moment
+
+  // The last block of the diagram: the last element passes on the inflow minus the solids.
+  const std::string text = textOf(prefix + "TransportDiagramm.txt");
+  EXPECT_EQ(text.rfind("// Transport Diagram\n", 0), 0u);
+  const std::string last = text.substr(text.rfind("\n100\n") + 5);
+  std::istringstream rows(last);
+  std::string line;
+  std::vector<double> transported;
+  while (std::getline(rows, line) && !line.empty()) {
+    std::istringstream fields(line);
+    std::string name;
+    double distance, value;
+    fields >> name >> distance >> value;
+    transported.push_back(value);
+  }
+  ASSERT_EQ(transported.size(), 4u);
+  EXPECT_NEAR(transported[0], 1.0, 1e-9);                 // the inflow, 0.01 m3/s for 100 s
+  EXPECT_NEAR(transported[3], 1.0 - 0.63 * 100.0, 1e-6);  // inflow minus deposited solids
+}
+
+TEST_F(ChainSedimentOutput, TheSedimentRestartReadsBackWhatItWrote) {
+  KORVchain_1d& chain = startRiver(3);
+  Grid& grid = chain.getGrid();
+  setSoils(grid);
+  SedRestart first(grid, chain.getTimeStepControl(), folder + "/first", 1.0, 0.001, parameters);
+  first.write(0.0);
+  const std::string written = textOf(first.fileName());
+  EXPECT_EQ(written.substr(written.size() - 4), "end\n");
+  EXPECT_NE(written.find("C00 a "), std::string::npos);
+  EXPECT_NE(written.find("C00 s1 "), std::string::npos);
+  EXPECT_FALSE(std::filesystem::exists(first.fileName() + ".tmp"));
+
+  // Another chain of the same river, read from the file, writes the same file.
+  KORVchain_1d& other = startRiver(3);
+  Grid& otherGrid = other.getGrid();
+  for (std::size_t i = 0; i < otherGrid.getNumElements(); ++i) {
+    CrossSection& section = *otherGrid.getElement(i).getCrossSection();
+    for (std::size_t s = 0; s < (i == 0 ? 2u : 1u); ++s) {
+      SoilDescription& soil = section.addSoil(std::make_unique<SoilDescription>(), s);
+      soil.addNode(&section.getNode(1));
+      soil.addNode(&section.getNode(2));
+    }
+  }
+  const auto read = readSedimentRestart(parameters, otherGrid, first.fileName(), {});
+  EXPECT_EQ(read.size(), 4u);
+  SedRestart second(otherGrid, other.getTimeStepControl(), folder + "/second", 1.0, 0.001,
+                    parameters);
+  second.write(0.0);
+  EXPECT_EQ(textOf(second.fileName()), written);
+  const SoilDescription& unbroken = otherGrid.getElement(0).getCrossSection()->getSoil(0);
+  EXPECT_FALSE(unbroken.thresholdExceeded_);
+  EXPECT_EQ(unbroken.initialBedLevel_, -0.1 / 3.0);
+  EXPECT_EQ(unbroken.layers_.size(), 2u);
+  EXPECT_EQ(otherGrid.getElement(0).getCrossSection()->getSoil(1).layers_.size(), 0u);
+}
+
+TEST_F(ChainSedimentOutput, AFaultySedimentRestartIsAnErrorNamingFileAndLine) {
+  getSettings().continueOnError = true;
+  KORVchain_1d& chain = startRiver(2);
+  Grid& grid = chain.getGrid();
+  setSoils(grid);
+  SedRestart restart(grid, chain.getTimeStepControl(), folder + "/good", 1.0, 0.001, parameters);
+  restart.write(0.0);
+  std::vector<std::string> lines;
+  {
+    std::istringstream in(textOf(restart.fileName()));
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+  }
+  ASSERT_EQ(lines.size(), 8u);  // C00 a, s0, s1, a; C11 a, s0, s1; end
+  const auto edited = [&](std::size_t at, const std::string& line) {
+    auto copy = lines;
+    if (line.empty()) copy.erase(copy.begin() + static_cast<long>(at), copy.end());
+    else copy[at] = line;
+    std::string text;
+    for (const auto& l : copy) text += l + "\n";
+    return text;
+  };
+  const struct {
+    std::string file;
+    std::string message;
+  } cases[] = {
+      {edited(7, ""), "line 8: the file ends early, without its closing 'end'"},
+      {edited(4, "C12 a 0 0 0 0 0 0.5 0.5"), "line 5: expected the soil description 'C11 a', found 'C12 a'"},
+      {edited(2, "C00 s3 0 0.5 0.5"), "line 3: expected the layer marker 's1', found 's3'"},
+      {edited(1, "C00 s0 0 0.5"), "line 2: a soil layer holds its bottom level and 2 fractions, not 2 numbers"},
+      {edited(4, "C11 a 0 0 0 0 0 0.5"), "line 5: a soil description holds 5 levels, 2 fractions"},
+      {edited(4, "C11 a 0 0 x 0 0 0.5 0.5"), "line 5: 'x' is not a number"},
+      {edited(7, "more"), "line 8: expected 'end' after the last soil description, found 'more'"},
+  };
+  for (const auto& c : cases) {
+    const std::string path = folder + "/faulty.dat";
+    std::ofstream(path) << c.file;
+    const auto console = Korvella::test::consoleOf(
+        [&] { readSedimentRestart(parameters, grid, "faulty.dat", {}); });
+    EXPECT_NE(Korvella::test::unwrapped(console.err)
+                  .find("Sediment restart file 'faulty.dat', " + c.message),
+              std::string::npos)
+        << c.message << "\n" << console.err;
+  }
+}
+
+TEST_F(ChainSedimentOutput, TheTopographyRestartIsTheGeometryOfTheUsedSectionsInChainOrder) {
+  river.cells = 4;
+  river.initial = river.restingState(folder, [](double) { return 0.5; });
+  json region = river.region(folder);
+  region["GEOMETRY"]["cross_section_order"] = {"C0", "C1", "C3"};
+  KORVchain_1d& chain = start(region);
+  Grid& grid = chain.getGrid();
+  // The bed of the middle section rises by a third of a metre.
+  CrossSection& middle = *grid.getElement(1).getCrossSection();
+  for (std::size_t n = 1; n + 1 < middle.getNumNodes(); ++n) middle.getNode(n).z += 1.0 / 3.0;
+  TopoRestartKRG restart(grid, chain.getTimeStepControl(), 1.0, 0.001,
+                         static_cast<InputTopoKRG&>(chain.getTopography()).getGeometryRoot(),
+                         folder + "/river.KRG");
+  restart.initialize(0);
+  restart.write(0.0);
+  EXPECT_EQ(restart.fileName(), folder + "/river_topo_restart.krg");
+  EXPECT_FALSE(std::filesystem::exists(restart.fileName() + ".tmp"));
+
+  // A chain on the restart as its geometry file has the three sections and the raised bed.
+  json next = river.region(folder);
+  next["GEOMETRY"] = {{"file", restart.fileName()}, {"cross_section_order", {"C0", "C1", "C3"}}};
+  KORVchain_1d& continued = start(next);
+  ASSERT_EQ(continued.getTopography().getNumCrossSections(), 3u);
+  CrossSection* raised = continued.getTopography().getCrossSection("C1");
+  ASSERT_NE(raised, nullptr);
+  for (std::size_t n = 0; n < middle.getNumNodes(); ++n)
+    EXPECT_EQ(raised->getNode(n).z, middle.getNode(n).z) << n;
+  const std::string text = textOf(restart.fileName());
+  EXPECT_EQ(text.rfind("// topology at ", 0), 0u);
+  EXPECT_LT(text.find("C0"), text.find("C1"));
+  EXPECT_LT(text.find("C1"), text.find("C3"));
+  EXPECT_EQ(text.find("C2"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace KorvChain
