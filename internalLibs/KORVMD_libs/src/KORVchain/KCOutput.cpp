@@ -2,8 +2,17 @@
 
 #include "KORVchain/KCTimeStep.h"
 #include "KORVcore/MessageReporter.h"
+#include "KORVcore/Settings.h"
 
 namespace KorvChain {
+
+double bedShearStress(double flowArea, double wettedPerimeter, double conveyance,
+                      double discharge) {
+  if (conveyance <= 0.0 || wettedPerimeter <= 0.0) return 0.0;
+  const Korvella::Settings& settings = Korvella::getSettings();
+  const double slope = discharge * discharge / (conveyance * conveyance);
+  return settings.density * settings.gravity * flowArea / wettedPerimeter * slope;
+}
 
 Output::Output(Grid& grid, TimeStep& timeStep, double interval, double minWaterDepth)
     : nextOutputTime_(timeStep.getStartTime()), interval_(interval),

@@ -20,6 +20,11 @@ namespace KorvChain {
 class Grid;
 class TimeStep;
 
+// rho g R I of the cross section's current state for a discharge, I = Q^2 / K^2; 0 without
+// conveyance or wetted perimeter.
+double bedShearStress(double flowArea, double wettedPerimeter, double conveyance,
+                      double discharge);
+
 class Output {
 public:
   // Due first at the control's start time.

@@ -36,14 +36,6 @@ struct Levels {
   double meanBottom;
 };
 
-double bedShearStress(const Tables& tables, double discharge) {
-  if (tables.conveyance_ <= 0.0 || tables.wettedPerimeter_ <= 0.0) return 0.0;
-  const Korvella::Settings& settings = Korvella::getSettings();
-  const double radius = tables.flowArea_ / tables.wettedPerimeter_;
-  const double slope = discharge * discharge / (tables.conveyance_ * tables.conveyance_);
-  return settings.density * settings.gravity * radius * slope;
-}
-
 }  // namespace
 
 OutputFlo::OutputFlo(Grid& grid, TimeStep& timeStep, const std::string& path, double interval,
@@ -137,8 +129,9 @@ void OutputFlo::write(double) {
     } else {
       out << "\t" << std::setw(column) << 0 << "\t" << std::setw(column) << "-";
     }
-    out << "\t" << std::setw(column) << bedShearStress(tables, q) << "\t" << std::setw(column)
-        << element.sediment_.totalCapacity_ << "\t" << std::setw(column) << 0.0 << "\n";
+    out << "	" << std::setw(column) << bedShearStress(tables.flowArea_, tables.wettedPerimeter_, tables.conveyance_, q) << "	" << std::setw(column)
+        << element.sediment_.totalCapacity_ << "	" << std::setw(column) << 0.0 << "
+";
   }
   out << "\n";
   out.flush();

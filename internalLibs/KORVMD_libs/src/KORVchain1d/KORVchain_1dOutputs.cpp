@@ -2,6 +2,8 @@
 // then one output (or a monitor's writers) per SPECIAL_OUTPUT block, in file order.
 #include "KORVchain1d/KORVchain_1d.h"
 
+#include "KORVchain1d/KCLiveView.h"
+
 #include "KORVcore/MessageReporter.h"
 #include "KORVcore/Settings.h"
 #include "KORVparse/IRcalc1d.h"
@@ -117,6 +119,11 @@ void KORVchain_1d::createOutputs(const KORVparse::IRcalc1d& input) {
         outputs_.push_back(std::make_unique<TransportDiagramm>(
             *grid_, clock, prefix, special.outputTimeStep_, minWaterDepth_,
             porosityOf(*morphology)));
+        break;
+      case KORVparse::SpecialOutputKind::LiveView:
+        if (auto view = createLiveView(special, input.regionName, morphology != nullptr, *grid_,
+                                       clock, minWaterDepth_))
+          outputs_.push_back(std::move(view));
         break;
       case KORVparse::SpecialOutputKind::Table:
         for (const std::string& name : special.crossSections_)
