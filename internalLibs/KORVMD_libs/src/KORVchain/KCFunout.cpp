@@ -42,7 +42,8 @@ void geometry(std::ostream& out, CrossSection& section, bool soils) {
   double width = 0.0;
   for (std::size_t j = 0; j < section.getNumSlices(); ++j) width += section.getSlice(j).width_;
   const Extent extent = elevations(section);
-  out << std::setprecision(2) << "      maximum width of the cross-section :                        "
+  out << std::setprecision(2)
+      << "      maximum width of the cross-section :                        "
       << std::setw(3) << width << "[m]\n\n";
   out << std::setprecision(6) << "       elevation :  minimum: " << std::setw(10) << extent.minimum
       << " [m.a.s.l]" << "    maximum: " << std::setw(10) << extent.maximum << " [m.a.s.l]\n\n\n\n";

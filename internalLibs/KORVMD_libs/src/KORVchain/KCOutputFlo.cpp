@@ -129,9 +129,10 @@ void OutputFlo::write(double) {
     } else {
       out << "\t" << std::setw(column) << 0 << "\t" << std::setw(column) << "-";
     }
-    out << "	" << std::setw(column) << bedShearStress(tables.flowArea_, tables.wettedPerimeter_, tables.conveyance_, q) << "	" << std::setw(column)
-        << element.sediment_.totalCapacity_ << "	" << std::setw(column) << 0.0 << "
-";
+    const double tau =
+        bedShearStress(tables.flowArea_, tables.wettedPerimeter_, tables.conveyance_, q);
+    out << "\t" << std::setw(column) << tau << "\t" << std::setw(column)
+        << element.sediment_.totalCapacity_ << "\t" << std::setw(column) << 0.0 << "\n";
   }
   out << "\n";
   out.flush();

@@ -115,7 +115,8 @@ void OutputVTK2::copyData() {
       node.quantities[depth] = depthHere < 0.0 || depthHere < minWaterDepth_ ? 0.0 : depthHere;
       node.quantities[waterSurface] = level;
       node.quantities[bedChange] = element.tmpVar_.lastBedChange_;
-      node.quantities[shearStress] = bedShearStress(tables.flowArea_, tables.wettedPerimeter_, tables.conveyance_, q);
+      node.quantities[shearStress] =
+          bedShearStress(tables.flowArea_, tables.wettedPerimeter_, tables.conveyance_, q);
       node.quantities[velocity] = area > 0.0 ? q / area : 0.0;
       node.quantities[discharge] = q;
     }

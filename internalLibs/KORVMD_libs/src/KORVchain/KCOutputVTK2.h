@@ -56,7 +56,9 @@ private:
   // The snapshot of the chain (simulation thread, while no snapshot waits).
   void copyData();
   // Elevation z of an element whose floor is zb, as drawn.
-  double shown(double z, double floor) const { return (z - floor) * heightScale_ + floor * floorScale_; }
+  double shown(double z, double floor) const {
+    return (z - floor) * heightScale_ + floor * floorScale_;
+  }
   static double floorOf(const ElementRecord& element);
   void recolour();
 

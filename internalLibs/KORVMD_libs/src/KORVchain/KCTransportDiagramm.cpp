@@ -58,9 +58,9 @@ void TransportDiagramm::write(double) {
     const double eroded = -(1.0 - porosity_) * element.tmpVar_.cumulativeVolumeChange_;
     transported += eroded;
     total += eroded + sourceVolumes_[i];
-    file_ << element.getCrossSection()->getSectionName() << "\t" << element.getCrossSection()->lCoord_
-          << "\t" << transported << "\t" << sourceVolumes_[i] << "\t" << total << "\t"
-          << capacityVolumes_[i] << "\n";
+    const CrossSection& section = *element.getCrossSection();
+    file_ << section.getSectionName() << "\t" << section.lCoord_ << "\t" << transported << "\t"
+          << sourceVolumes_[i] << "\t" << total << "\t" << capacityVolumes_[i] << "\n";
   }
   file_ << std::endl;
 }
