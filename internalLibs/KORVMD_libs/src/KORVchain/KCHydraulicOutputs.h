@@ -1,8 +1,9 @@
 // The hydraulic files of a river chain, each an Output (KCOutput.h):
 //
 //   OutputFlo    "<prefix>_out.dat": the start state, then per output time (advance rule) the
-//                step, one line per edge (fluxes) and one per element (levels, areas,
-//                discharges, velocity, Froude number, shear stress); a file that cannot be
+//                step, one line per edge (fluxes, bed load per grain class) and one per element
+//                (levels, areas, discharges, velocity, Froude number, shear stress, transport
+//                capacity); written by a worker thread from a snapshot; a file that cannot be
 //                created is an error
 //   WaterVolume  "<prefix>_WaterVolume.dat": per output time (restart rule) the change of the
 //                water volume since the start
@@ -13,6 +14,7 @@
 #pragma once
 
 #include "KORVchain/KCOutput.h"
+#include "KORVcore/GrainMixture.h"
 #include "KORVcore/KorvThread.h"
 
 #include <string>
@@ -20,16 +22,50 @@
 
 namespace KorvChain {
 
-class OutputFlo : public Output {
+class OutputFlo : public Output, public Korvella::KorvThread {
 public:
-  // path: the prefix of the region (Settings::resolvePath(region name, "")).
+  // path: the prefix of the region (Settings::resolvePath(region name, "")); the grain classes
+  // give the bed-load columns (none without).
   OutputFlo(Grid& grid, TimeStep& timeStep, const std::string& path, double interval,
-            double minWaterDepth);
+            double minWaterDepth, const Korvella::ISedParameters* sedParameters = nullptr);
+  ~OutputFlo() override { join(); }
+  // The start state, on the simulation thread.
   void initialize(int index) override;
   void writeIfDue() override {
     if (advanceIfDue()) write(0.0);
   }
+  // Waits for the previous block, takes the snapshot and hands it to the worker.
   void write(double t) override;
+  // The last state, then waits for the worker and closes the file.
+  void finalize(double t) override;
+  // The worker: one block from the snapshot.
+  void run() override;
+
+  struct EdgeRecord {
+    double massFlux = 0.0;
+    double momentumFlux = 0.0;
+    double bedloadFlux = 0.0;
+    double advectiveSuspFlux = 0.0;
+    double diffusiveSuspFlux = 0.0;
+    std::vector<double> fluxL;  // bed load per grain class; empty when not computed
+    int number = 0;
+  };
+  struct ElementRecord {
+    double talweg = 0.0, leftDam = 0.0, rightDam = 0.0, meanBottom = 0.0;
+    double totalWettedArea = 0.0, edgeAveragedDischarge = 0.0, numericalDischarge = 0.0;
+    double totalConcentration = 0.0, waterSurfaceElevation = 0.0, reducedWettedArea = 0.0;
+    double waterSurfaceWidth = 0.0, bedShearStress = 0.0, transportCapacity = 0.0;
+  };
+
+private:
+  std::vector<EdgeRecord> edgeOutputs_;
+  std::vector<ElementRecord> elementOutputs_;
+  double time_ = 0.0;
+  double timeStepSize_ = 0.0;
+  double velocity_ = 0.0;
+  double waveSpeed_ = 0.0;
+  const std::string* limitingSectionName_ = nullptr;
+  const Korvella::ISedParameters* sedParameters_;
 };
 
 class WaterVolume : public Output {

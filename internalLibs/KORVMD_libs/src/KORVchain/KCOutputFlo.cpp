@@ -3,8 +3,10 @@
 #include "KORVchain/KCHydraulicOutputs.h"
 
 #include "KORVchain/KCCrossSection.h"
+#include "KORVchain/KCEdge.h"
 #include "KORVchain/KCGrid.h"
 #include "KORVchain/KCTimeStep.h"
+#include "KORVcore/KorvTools.h"
 #include "KORVcore/Settings.h"
 
 #include <cmath>
@@ -39,8 +41,8 @@ struct Levels {
 }  // namespace
 
 OutputFlo::OutputFlo(Grid& grid, TimeStep& timeStep, const std::string& path, double interval,
-                     double minWaterDepth)
-    : Output(grid, timeStep, interval, minWaterDepth) {
+                     double minWaterDepth, const Korvella::ISedParameters* sedParameters)
+    : Output(grid, timeStep, interval, minWaterDepth), sedParameters_(sedParameters) {
   open(file_, path + "_out.dat");
 }
 
@@ -74,28 +76,86 @@ void OutputFlo::initialize(int) {
 }
 
 void OutputFlo::write(double) {
-  const double g = Korvella::getSettings().gravity;
-  std::ostream& out = file_;
-  out << std::setprecision(20) << "time_[s]:\t" << std::setw(20) << timeStep_.getTime()
-      << "\ttime_step_[s]:\t" << std::setw(20) << timeStep_.getTimeStep() << "\n";
-  out << "velocity_u_[m/s]:\t" << std::setw(20) << timeStep_.getLimitingVelocity()
-      << "\twave_speed_c_[m/s]:\t" << std::setw(20) << timeStep_.getLimitingCelerity();
-  if (const Element* limiting = timeStep_.getLimitingElement())
-    out << "\tElement responsible for time step: "
-        << limiting->getCrossSection()->getSectionName();
-  out << "\n";
-  out << std::setw(11) << "Edge_number";
-  for (const char* name : {"Mass_Flux_[m3/s]", "Momentum_Flux_[m4/s2]",
-                           "Total_Bedload_Flux_[m3/s]", "Advective_Susp_Flux_[-]",
-                           "Diffusive_Susp_Flux_[-]"})
-    out << "\t" << std::setw(column) << name;
-  out << "\n";
+  join();
+  time_ = timeStep_.getTime();
+  timeStepSize_ = timeStep_.getTimeStep();
+  velocity_ = timeStep_.getLimitingVelocity();
+  waveSpeed_ = timeStep_.getLimitingCelerity();
+  const Element* limiting = timeStep_.getLimitingElement();
+  limitingSectionName_ = limiting ? &limiting->getCrossSection()->getSectionName() : nullptr;
+  edgeOutputs_.resize(grid_.getNumEdges());
   for (std::size_t i = 0; i < grid_.getNumEdges(); ++i) {
     const Edge& edge = grid_.getEdge(i);
-    out << std::setprecision(4) << std::setw(11) << edge.getIndex() << std::setprecision(6)
-        << "\t" << std::setw(column) << edge.tmpVar_.massFlux_ << "\t" << std::setw(column)
-        << edge.tmpVar_.momentumFlux_ << "\t" << std::setw(column) << edge.sediment_.total_ << "\t"
-        << std::setw(column) << 0.0 << "\t" << std::setw(column) << 0.0 << "\n";
+    EdgeRecord& record = edgeOutputs_[i];
+    record.number = static_cast<int>(edge.getIndex());
+    record.massFlux = edge.tmpVar_.massFlux_;
+    record.momentumFlux = edge.tmpVar_.momentumFlux_;
+    record.bedloadFlux = edge.tmpVar_.bedloadFlux_;
+  }
+  elementOutputs_.resize(grid_.getNumElements());
+  for (std::size_t i = 0; i < grid_.getNumElements(); ++i) {
+    const Element& element = grid_.getElement(i);
+    const CrossSection& section = *element.getCrossSection();
+    const Tables& tables = section.getTables();
+    // A weir's level over its element is the level shown.
+    const double level = element.tmpVar_.outputWaterLevel_ != 0.0
+                             ? element.tmpVar_.outputWaterLevel_
+                             : tables.waterLevel_;
+    const Levels levels(section);
+    const double q = element.consVar_.discharge_;
+    elementOutputs_[i] = {levels.thalweg,
+                          levels.leftDam,
+                          levels.rightDam,
+                          levels.meanBottom,
+                          element.consVar_.area_,
+                          q,
+                          element.consVar_.dischargeNum_,
+                          0.0,
+                          level,
+                          tables.flowArea_,
+                          tables.surfaceWidth_,
+                          bedShearStress(tables.flowArea_, tables.wettedPerimeter_,
+                                         tables.conveyance_, q),
+                          element.tmpVar_.transportCapacity_};
+  }
+  start();
+}
+
+void OutputFlo::finalize(double t) {
+  if (wentOnAfterLastRecord(t)) write(t);
+  join();
+  if (file_.is_open()) file_.close();
+}
+
+void OutputFlo::run() {
+  const double g = Korvella::getSettings().gravity;
+  const std::size_t classes = sedParameters_ ? sedParameters_->getNumGrainClasses() : 0;
+  std::ostream& out = file_;
+  out << std::setprecision(20) << "time_[s]:\t" << std::setw(20) << time_ << "\ttime_step_[s]:\t"
+      << std::setw(20) << timeStepSize_ << "\n";
+  out << "velocity_u_[m/s]:\t" << std::setw(20) << velocity_ << "\twave_speed_c_[m/s]:\t"
+      << std::setw(20) << waveSpeed_;
+  if (limitingSectionName_ != nullptr)
+    out << "\tElement responsible for time step: " << *limitingSectionName_;
+  out << "\n";
+  out << std::setw(11) << "Edge_number";
+  for (const char* name :
+       {"Mass_Flux_[m3/s]", "Momentum_Flux_[m4/s2]", "Total_Bedload_Flux_[m3/s]"})
+    out << "\t" << std::setw(column) << name;
+  for (std::size_t c = 0; c < classes; ++c)
+    out << "\t" << std::setw(column)
+        << "Bedload_flux_d=" + KORVtools::toString(sedParameters_->getGrainDiameter(c)) + "_[m3/s]";
+  for (const char* name : {"Advective_Susp_Flux_[-]", "Diffusive_Susp_Flux_[-]"})
+    out << "\t" << std::setw(column) << name;
+  out << "\n";
+  for (const EdgeRecord& edge : edgeOutputs_) {
+    out << std::setprecision(4) << std::setw(11) << edge.number << std::setprecision(6);
+    for (double value : {edge.massFlux, edge.momentumFlux, edge.bedloadFlux})
+      out << "\t" << std::setw(column) << value;
+    for (std::size_t c = 0; c < classes; ++c)
+      out << "\t" << std::setw(column) << (c < edge.fluxL.size() ? edge.fluxL[c] : 0.0);
+    out << "\t" << std::setw(column) << edge.advectiveSuspFlux << "\t" << std::setw(column)
+        << edge.diffusiveSuspFlux << "\n";
   }
   out << "\n";
   header(out, {"cross_section", "distance_[m]", "z_talweg_[m_asl]", "z_left_dam_[m_asl]",
@@ -105,22 +165,18 @@ void OutputFlo::write(double) {
                "Froude_number_[-]", "bed_shear_stress_[N/m2]", "transport_capacity_[m3/s]",
                "total_concentration_[-]"});
   out << std::setprecision(8);
-  for (std::size_t i = 0; i < grid_.getNumElements(); ++i) {
-    const Element& element = grid_.getElement(i);
-    const CrossSection& section = *element.getCrossSection();
-    const Tables& tables = section.getTables();
-    const Levels levels(section);
-    const double z = element.tmpVar_.outputWaterLevel_ != 0.0 ? element.tmpVar_.outputWaterLevel_
-                                                              : tables.waterLevel_;
-    const double q = element.consVar_.discharge_;
-    const double reduced = tables.flowArea_;
-    const double width = tables.surfaceWidth_;
+  for (std::size_t i = 0; i < elementOutputs_.size(); ++i) {
+    const ElementRecord& e = elementOutputs_[i];
+    const CrossSection& section = *grid_.getElement(i).getCrossSection();
+    const double q = e.edgeAveragedDischarge;
+    const double reduced = e.reducedWettedArea;
+    const double width = e.waterSurfaceWidth;
     const bool deep = width > 0.0 && minWaterDepth_ < reduced / width;
+    const double z = e.waterSurfaceElevation;
     const double head = deep ? z + (q / reduced) * (q / reduced) / (2.0 * g) : z;
     out << std::setw(column) << section.getSectionName();
-    for (double value : {section.lCoord_, levels.thalweg, levels.leftDam, levels.rightDam,
-                         levels.meanBottom, z, head, element.consVar_.area_, reduced, q,
-                         element.consVar_.dischargeNum_})
+    for (double value : {section.lCoord_, e.talweg, e.leftDam, e.rightDam, e.meanBottom, z, head,
+                         e.totalWettedArea, reduced, q, e.numericalDischarge})
       out << "\t" << std::setw(column) << value;
     if (reduced != 0.0 && width > 0.0) {
       const double v = q / reduced;
@@ -129,10 +185,8 @@ void OutputFlo::write(double) {
     } else {
       out << "\t" << std::setw(column) << 0 << "\t" << std::setw(column) << "-";
     }
-    const double tau =
-        bedShearStress(tables.flowArea_, tables.wettedPerimeter_, tables.conveyance_, q);
-    out << "\t" << std::setw(column) << tau << "\t" << std::setw(column)
-        << element.sediment_.totalCapacity_ << "\t" << std::setw(column) << 0.0 << "\n";
+    out << "\t" << std::setw(column) << e.bedShearStress << "\t" << std::setw(column)
+        << e.transportCapacity << "\t" << std::setw(column) << e.totalConcentration << "\n";
   }
   out << "\n";
   out.flush();

@@ -74,7 +74,7 @@ void KORVchain_1d::createOutputs(const KORVparse::IRcalc1d& input) {
   const std::string prefix = Korvella::resolvePath(input.regionName, "");
   TimeStep& clock = calculus_->getTimeStep();
   outputs_.push_back(std::make_unique<OutputFlo>(*grid_, clock, prefix, block.outputTimeStep_,
-                                                 minWaterDepth_));
+                                                 minWaterDepth_, sedParameters_.get()));
   outputs_.push_back(std::make_unique<Restart>(*grid_, clock, prefix, block.getRestartTimeStep(),
                                                minWaterDepth_));
   tablesFile_ = std::make_unique<Funout>(*grid_, *inputTopo_);
