@@ -138,6 +138,42 @@ TEST_F(ChainSedimentOutput, VolumesCountDepositsWithoutPoresAndTheDiagramTheTran
   EXPECT_NEAR(transported[3], 1.0 - 0.63 * 100.0, 1e-6);  // inflow minus deposited solids
 }
 
+TEST_F(ChainSedimentOutput, TheResultFileHasABedLoadColumnPerGrainClass) {
+  KORVchain_1d& chain = startRiver(2);
+  Grid& grid = chain.getGrid();
+  grid.getEdge(1).tmpVar_.bedloadFlux_ = 0.25;
+  grid.getElement(1).tmpVar_.transportCapacity_ = 0.5;
+  {
+    OutputFlo flo(grid, chain.getTimeStepControl(), folder + "/graded", 1.0, 0.001, &parameters);
+    flo.initialize(0);
+    flo.write(0.0);
+    flo.finalize(0.0);
+  }
+  std::istringstream text(textOf(folder + "/graded_out.dat"));
+  std::string line;
+  while (std::getline(text, line) && line.rfind("Edge_number", 0) != 0) {
+  }
+  const auto fields = [](const std::string& row) {
+    std::vector<std::string> all;
+    std::istringstream in(row);
+    for (std::string field; std::getline(in, field, '\t');) all.push_back(field);
+    return all;
+  };
+  const auto names = fields(line);
+  ASSERT_EQ(names.size(), 8u);
+  EXPECT_EQ(names[4].substr(0, 24), "Bedload_flux_d=0.001_[m3");
+  EXPECT_EQ(names[5].substr(0, 24), "Bedload_flux_d=0.008_[m3");
+  std::getline(text, line);
+  std::getline(text, line);
+  const auto edge = fields(line);
+  ASSERT_EQ(edge.size(), 8u) << line;
+  EXPECT_EQ(std::stod(edge[3]), 0.25);
+  EXPECT_EQ(std::stod(edge[4]), 0.0);  // no class fluxes computed
+  const std::string all = textOf(folder + "/graded_out.dat");
+  const std::string lastLine = all.substr(all.rfind("C1 "));
+  EXPECT_EQ(std::stod(fields(lastLine).at(15)), 0.5);
+}
+
 TEST_F(ChainSedimentOutput, TheSedimentRestartReadsBackWhatItWrote) {
   KORVchain_1d& chain = startRiver(3);
   Grid& grid = chain.getGrid();
