@@ -4,6 +4,9 @@
 //   SedVolume          "<prefix>_SedimentVolume.dat", advance rule: the deposited bulk volume
 //                      of the chain, its solids ((1 - porosity) times it), the volume between
 //                      the bed profiles and level 0, and its change since the first line
+//   OutputSedClasses   "<prefix>Sed.txt", restart rule: per cross section its soil descriptions
+//                      of positive width with the thickness and the grain-class fractions of
+//                      their control volume and layers
 //   TransportDiagramm  "<prefix>TransportDiagramm.txt", integrates at every step, writes by
 //                      the restart rule: per element the volume transported past it since the
 //                      start (the bed-load inflow minus the solids deposited upstream), the
@@ -15,6 +18,7 @@
 #pragma once
 
 #include "KORVchain/KCOutput.h"
+#include "KORVcore/GrainMixture.h"
 
 #include <string>
 #include <vector>
@@ -34,6 +38,20 @@ public:
 private:
   double porosity_;
   double referenceStructureVolume_ = -1.0;  // set at the first write
+};
+
+class OutputSedClasses : public Output {
+public:
+  OutputSedClasses(Grid& grid, TimeStep& timeStep, const std::string& path, double interval,
+                   double minWaterDepth, const Korvella::ISedParameters& sedParameters);
+  void initialize(int) override {}
+  void writeIfDue() override {
+    if (restartIfDue()) write(0.0);
+  }
+  void write(double t) override;
+
+private:
+  const Korvella::ISedParameters& sedParameters_;
 };
 
 class TransportDiagramm : public Output {

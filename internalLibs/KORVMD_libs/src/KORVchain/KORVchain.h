@@ -28,7 +28,7 @@
 //   KCHydraulicOutputs.h   OutputFlo (_out.dat), WaterVolume, Restart (_restart_<t>.dat)
 //   KCMonitoringPoint.h    monitoring points and their writer ("MP" files)
 //   KCFunout.h             Funout: the cross-section table file ("_tables.dat")
-//   KCSedimentOutputs.h    SedVolume, TransportDiagramm
+//   KCSedimentOutputs.h    SedVolume, OutputSedClasses (Sed.txt), TransportDiagramm
 //   KCSedRestart.h         SedRestart (_sedrestart.dat) and its reader
 //   KCTopoRestart.h        TopoRestartKRG (_topo_restart.krg)
 //

@@ -110,6 +110,15 @@ void KORVchain_1d::createOutputs(const KORVparse::IRcalc1d& input) {
                                                        special.outputTimeStep_, minWaterDepth_,
                                                        porosityOf(*morphology)));
         break;
+      case KORVparse::SpecialOutputKind::Mixtures:
+        if (morphology == nullptr) {
+          getMessageReporter().report(
+              1, "Mixture output is only availbale for morphological simulations!");
+          break;
+        }
+        outputs_.push_back(std::make_unique<OutputSedClasses>(
+            *grid_, clock, prefix, special.outputTimeStep_, minWaterDepth_, *sedParameters_));
+        break;
       case KORVparse::SpecialOutputKind::TransportDiagram:
         if (morphology == nullptr) {
           getMessageReporter().report(

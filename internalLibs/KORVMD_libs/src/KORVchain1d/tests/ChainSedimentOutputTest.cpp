@@ -58,6 +58,7 @@ protected:
         SoilDescription& soil = section.addSoil(std::make_unique<SoilDescription>(), s);
         soil.addNode(&section.getNode(1));
         soil.addNode(&section.getNode(2));
+        soil.computeWidth();
         const double base = static_cast<double>(i) / 3.0 + static_cast<double>(s) / 7.0;
         soil.bedLevel_ = base;
         soil.previousBedLevel_ = base + 1e-3 / 3.0;
@@ -208,6 +209,28 @@ TEST_F(ChainSedimentOutput, TheSedimentRestartReadsBackWhatItWrote) {
   EXPECT_EQ(unbroken.initialBedLevel_, -0.1 / 3.0);
   EXPECT_EQ(unbroken.layers_.size(), 2u);
   EXPECT_EQ(otherGrid.getElement(0).getCrossSection()->getSoil(1).layers_.size(), 0u);
+}
+
+TEST_F(ChainSedimentOutput, TheMixturesFileShowsLayersAndFractionsWithItsTimesInFull) {
+  KORVchain_1d& chain = startRiver(2);
+  Grid& grid = chain.getGrid();
+  setSoils(grid);
+  TimeStep& clock = chain.getTimeStepControl();
+  OutputSedClasses mixtures(grid, clock, folder + "/river", -1.0, 0.001, parameters);
+  clock.setTime(3600.0);
+  mixtures.write(0.0);
+  clock.setTime(36000.0);
+  mixtures.write(0.0);
+  mixtures.finalize(36000.0);
+  const std::string text = textOf(folder + "/riverSed.txt");
+  const std::string block = "\ncross section: C0\n"
+                            "soil number             0                                  1\n"
+                            "grain class           al      sl  0      sl  1           al\n"
+                            "layerthick.    0.0333333     0.133333     0.166667    0.0333333\n"
+                            "      0.001          0.3          0.1          0.2          0.3\n"
+                            "      0.008          0.7          0.9          0.8          0.7\n";
+  EXPECT_EQ(text.rfind("Time [s]:  3600" + block, 0), 0u) << text;
+  EXPECT_NE(text.find("\nTime [s]:  36000" + block), std::string::npos) << text;
 }
 
 TEST_F(ChainSedimentOutput, AFaultySedimentRestartIsAnErrorNamingFileAndLine) {
