@@ -22,6 +22,19 @@
 
 namespace KorvChain {
 
+// What the result and edge-flux files print of an edge.
+struct EdgeOutputRecord {
+  double massFlux = 0.0;
+  double momentumFlux = 0.0;
+  double bedloadFlux = 0.0;
+  double advectiveSuspFlux = 0.0;
+  double diffusiveSuspFlux = 0.0;
+  std::vector<double> fluxL;  // bed load per grain class; empty when not computed
+  int number = 0;
+};
+// The records of every edge of the grid, resized to the edge count.
+void copyEdgeRecords(Grid& grid, std::vector<EdgeOutputRecord>& records);
+
 class OutputFlo : public Output, public Korvella::KorvThread {
 public:
   // path: the prefix of the region (Settings::resolvePath(region name, "")); the grain classes
@@ -41,15 +54,6 @@ public:
   // The worker: one block from the snapshot.
   void run() override;
 
-  struct EdgeRecord {
-    double massFlux = 0.0;
-    double momentumFlux = 0.0;
-    double bedloadFlux = 0.0;
-    double advectiveSuspFlux = 0.0;
-    double diffusiveSuspFlux = 0.0;
-    std::vector<double> fluxL;  // bed load per grain class; empty when not computed
-    int number = 0;
-  };
   struct ElementRecord {
     double talweg = 0.0, leftDam = 0.0, rightDam = 0.0, meanBottom = 0.0;
     double totalWettedArea = 0.0, edgeAveragedDischarge = 0.0, numericalDischarge = 0.0;
@@ -58,7 +62,7 @@ public:
   };
 
 private:
-  std::vector<EdgeRecord> edgeOutputs_;
+  std::vector<EdgeOutputRecord> edgeOutputs_;
   std::vector<ElementRecord> elementOutputs_;
   double time_ = 0.0;
   double timeStepSize_ = 0.0;

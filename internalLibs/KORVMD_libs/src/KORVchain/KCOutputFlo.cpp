@@ -40,6 +40,18 @@ struct Levels {
 
 }  // namespace
 
+void copyEdgeRecords(Grid& grid, std::vector<EdgeOutputRecord>& records) {
+  records.resize(grid.getNumEdges());
+  for (std::size_t i = 0; i < grid.getNumEdges(); ++i) {
+    const Edge& edge = grid.getEdge(i);
+    EdgeOutputRecord& record = records[i];
+    record.number = static_cast<int>(edge.getIndex());
+    record.massFlux = edge.tmpVar_.massFlux_;
+    record.momentumFlux = edge.tmpVar_.momentumFlux_;
+    record.bedloadFlux = edge.tmpVar_.bedloadFlux_;
+  }
+}
+
 OutputFlo::OutputFlo(Grid& grid, TimeStep& timeStep, const std::string& path, double interval,
                      double minWaterDepth, const Korvella::ISedParameters* sedParameters)
     : Output(grid, timeStep, interval, minWaterDepth), sedParameters_(sedParameters) {
@@ -83,15 +95,7 @@ void OutputFlo::write(double) {
   waveSpeed_ = timeStep_.getLimitingCelerity();
   const Element* limiting = timeStep_.getLimitingElement();
   limitingSectionName_ = limiting ? &limiting->getCrossSection()->getSectionName() : nullptr;
-  edgeOutputs_.resize(grid_.getNumEdges());
-  for (std::size_t i = 0; i < grid_.getNumEdges(); ++i) {
-    const Edge& edge = grid_.getEdge(i);
-    EdgeRecord& record = edgeOutputs_[i];
-    record.number = static_cast<int>(edge.getIndex());
-    record.massFlux = edge.tmpVar_.massFlux_;
-    record.momentumFlux = edge.tmpVar_.momentumFlux_;
-    record.bedloadFlux = edge.tmpVar_.bedloadFlux_;
-  }
+  copyEdgeRecords(grid_, edgeOutputs_);
   elementOutputs_.resize(grid_.getNumElements());
   for (std::size_t i = 0; i < grid_.getNumElements(); ++i) {
     const Element& element = grid_.getElement(i);
@@ -148,7 +152,7 @@ void OutputFlo::run() {
   for (const char* name : {"Advective_Susp_Flux_[-]", "Diffusive_Susp_Flux_[-]"})
     out << "\t" << std::setw(column) << name;
   out << "\n";
-  for (const EdgeRecord& edge : edgeOutputs_) {
+  for (const EdgeOutputRecord& edge : edgeOutputs_) {
     out << std::setprecision(4) << std::setw(11) << edge.number << std::setprecision(6);
     for (double value : {edge.massFlux, edge.momentumFlux, edge.bedloadFlux})
       out << "\t" << std::setw(column) << value;

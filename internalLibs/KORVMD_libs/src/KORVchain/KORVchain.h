@@ -27,6 +27,7 @@
 //   KCOutput.h             Output: the root of the files a run writes, its due rules
 //   KCHydraulicOutputs.h   OutputFlo (_out.dat), WaterVolume, Restart (_restart_<t>.dat)
 //   KCMonitoringPoint.h    monitoring points and their writer ("MP" files)
+//   KCMatlabOutputs.h      MatlabThomas (Mat.dat), MatlabFlux (MatFlux.dat)
 //   KCFunout.h             Funout: the cross-section table file ("_tables.dat")
 //   KCSedimentOutputs.h    SedVolume, OutputSedClasses (Sed.txt), TransportDiagramm
 //   KCSedRestart.h         SedRestart (_sedrestart.dat) and its reader
@@ -51,6 +52,7 @@
 #include "KORVchain/KCHydraulicOutputs.h"
 #include "KORVchain/KCInitialConditions.h"
 #include "KORVchain/KCInputTopo.h"
+#include "KORVchain/KCMatlabOutputs.h"
 #include "KORVchain/KCMonitoringPoint.h"
 #include "KORVchain/KCSedRestart.h"
 #include "KORVchain/KCSedimentOutputs.h"

@@ -110,6 +110,14 @@ void KORVchain_1d::createOutputs(const KORVparse::IRcalc1d& input) {
                                                        special.outputTimeStep_, minWaterDepth_,
                                                        porosityOf(*morphology)));
         break;
+      case KORVparse::SpecialOutputKind::Matlab:
+        outputs_.push_back(std::make_unique<MatlabThomas>(*grid_, clock, prefix,
+                                                          special.outputTimeStep_, minWaterDepth_));
+        break;
+      case KORVparse::SpecialOutputKind::MatlabFlux:
+        outputs_.push_back(std::make_unique<MatlabFlux>(*grid_, clock, prefix,
+                                                        special.outputTimeStep_, minWaterDepth_));
+        break;
       case KORVparse::SpecialOutputKind::Mixtures:
         if (morphology == nullptr) {
           getMessageReporter().report(

@@ -105,7 +105,9 @@ TEST_F(ChainProgram, ASteadyChannelWritesMonitorsAndARestartThatASecondRunContin
       {{"type", "monitor"}, {"cross_sections", {"CS05"}}, {"Q", {"time", "max", "sum"}},
        {"output_time_step", 50.0}},
       {{"type", "monitor"}, {"cross_sections", {"CS03", "CS05", "CS07"}}, {"v", {"time"}},
-       {"output_single_file", "yes"}, {"output_time_step", 100.0}}};
+       {"output_single_file", "yes"}, {"output_time_step", 100.0}},
+      {{"type", "matlab"}, {"output_time_step", 200.0}},
+      {{"type", "matlab_flux"}, {"output_time_step", 200.0}}};
   ProcessResult result = run({{"KORVCHAIN_1D", {region}}});
   ASSERT_EQ(result.exitCode, 0) << result.err << result.out;
 
@@ -160,6 +162,18 @@ TEST_F(ChainProgram, ASteadyChannelWritesMonitorsAndARestartThatASecondRunContin
     ++sections;
   EXPECT_EQ(sections, 20u);
   EXPECT_NE(tables.find("      cross-section name:   "), std::string::npos);
+
+  // The profile: a block at the start, at 200 s and at 400 s, one line per element; the edge
+  // fluxes: at the first step, 200 s later and at the end, one line per edge and a blank line.
+  const auto profile = lines(text("riverMat.dat"));
+  ASSERT_EQ(profile.size(), 2u + 3u * 20u);
+  EXPECT_EQ(profile[0], "TITLE = \" Profile \" ");
+  EXPECT_EQ(numbers(profile.back()).size(), 14u);
+  EXPECT_NEAR(numbers(profile.back())[9], 5.0, 0.05);  // Q
+  const auto fluxes = lines(text("riverMatFlux.dat"));
+  ASSERT_EQ(fluxes.size(), 2u + 3u * 22u);
+  EXPECT_EQ(fluxes[1].rfind("VARIABLES = \"Zone = T\", \"edgeNumber \", \"Q\"", 0), 0u);
+  EXPECT_NEAR(numbers(fluxes[fluxes.size() - 2]).at(2), 5.0, 0.05);  // the last edge's Q
 
   // A second run from the middle restart reaches the first run's final state.
   const std::string middle = std::next(files.begin())->second;

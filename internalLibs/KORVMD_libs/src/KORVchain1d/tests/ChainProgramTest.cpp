@@ -189,7 +189,8 @@ TEST_F(ChainProgram, SetUpErrorsEndTheRunWithTheirMessage) {
       {"name", "crest"}, {"type", "weir"}, {"string", "upstream"}, {"weir_level", 1.0},
       {"width", 1.0}};
   json special = river.region(folder);
-  special["OUTPUT"]["SPECIAL_OUTPUT"] = {{{"type", "matlab"}, {"output_time_step", 1.0}}};
+  special["OUTPUT"]["SPECIAL_OUTPUT"] = {
+      {{"type", "delta_v_suspension"}, {"output_time_step", 1.0}}};
   const struct {
     json region;
     std::string message;
@@ -198,8 +199,8 @@ TEST_F(ChainProgram, SetUpErrorsEndTheRunWithTheirMessage) {
       {missingFile, "nowhere.krg"},
       {upstreamWeir, "The boundary 'crest' of the region 'river' is a 'weir' boundary at the "
                      "upstream end"},
-      {special, "The SPECIAL_OUTPUT nr. 1 ('matlab') of the region 'river' is not available in "
-                "this build."},
+      {special, "The SPECIAL_OUTPUT nr. 1 ('delta_v_suspension') of the region 'river' is not "
+                "available in this build."},
   };
   for (const auto& c : cases) {
     const ProcessResult result = run({{"KORVCHAIN_1D", {c.region}}});
