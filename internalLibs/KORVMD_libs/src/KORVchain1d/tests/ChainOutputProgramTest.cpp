@@ -72,7 +72,8 @@ RestartFile readRestart(const std::string& path) {
   std::string line;
   std::getline(in, line);
   std::getline(in, line);
-  EXPECT_EQ(line, "#     cross section                   A                   Q                Qnum");
+  EXPECT_EQ(line,
+            "#     cross section                   A                   Q                Qnum");
   while (std::getline(in, line) && line != "#end") {
     std::istringstream row(line);
     std::string name;
@@ -155,10 +156,14 @@ TEST_F(ChainProgram, ASteadyChannelWritesMonitorsAndARestartThatASecondRunContin
 
   // The cross-section tables: the slices and the table rows of each cross section.
   const std::string tables = text("chain_tables.dat");
-  EXPECT_EQ(tables.rfind("       -  number of cross-sections to treat (input-file):     .  .  .   20\n", 0), 0u)
+  EXPECT_EQ(tables.rfind("       -  number of cross-sections to treat (input-file):     .  .  "
+                         ".   20\n",
+                         0),
+            0u)
       << tables;
   std::size_t sections = 0;
-  for (std::size_t at = 0; (at = tables.find("      table of the function:", at)) != std::string::npos; ++at)
+  const std::string tableStart = "      table of the function:";
+  for (std::size_t at = 0; (at = tables.find(tableStart, at)) != std::string::npos; ++at)
     ++sections;
   EXPECT_EQ(sections, 20u);
   EXPECT_NE(tables.find("      cross-section name:   "), std::string::npos);
