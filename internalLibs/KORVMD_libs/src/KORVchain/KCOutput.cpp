@@ -19,7 +19,7 @@ Output::Output(Grid& grid, TimeStep& timeStep, double interval, double minWaterD
       minWaterDepth_(minWaterDepth), grid_(grid), timeStep_(timeStep) {}
 
 void Output::finalize(double t) {
-  if (wentOnAfterLastRecord(t) && file_.is_open()) write(t);
+  if (wentOnAfterLastRecord(t)) write(t);
   if (file_.is_open()) file_.close();
 }
 

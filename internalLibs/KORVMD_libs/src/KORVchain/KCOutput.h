@@ -33,7 +33,8 @@ public:
   virtual void initialize(int index) = 0;
   virtual void writeIfDue() = 0;
   virtual void write(double t) = 0;
-  // The last state when t lies after the last record, then the file is closed.
+  // The last state when t lies after the last record, then the file is closed (when the
+  // output keeps one open).
   virtual void finalize(double t);
   Grid& getGrid() { return grid_; }
   double getNextOutputTime() const { return nextOutputTime_; }

@@ -36,9 +36,6 @@ public:
     if (restartIfDue()) write(0.0);
   }
   void write(double t) override;
-  void finalize(double t) override {
-    if (wentOnAfterLastRecord(t)) write(t);
-  }
   const std::string& fileName() const { return fileName_; }
 
 private:

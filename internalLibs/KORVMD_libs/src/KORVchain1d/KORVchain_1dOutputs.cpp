@@ -88,6 +88,11 @@ void KORVchain_1d::createOutputs(const KORVparse::IRcalc1d& input) {
                                                     minWaterDepth_, *sedParameters_));
   }
   consoleTimeStep_ = block.consoleTimeStep_;
+  // The sediment outputs need a MORPHOLOGY block; without one their message.
+  const auto isMorphological = [morphology](const char* message) {
+    if (morphology == nullptr) getMessageReporter().report(1, message);
+    return morphology != nullptr;
+  };
   for (std::size_t i = 0; i < block.specout_ptrV.size(); ++i) {
     const KORVparse::IRspecout1d& special = *block.specout_ptrV[i];
     const std::string where = "The SPECIAL_OUTPUT nr. " + std::to_string(i + 1) + " ('" +
@@ -101,11 +106,9 @@ void KORVchain_1d::createOutputs(const KORVparse::IRcalc1d& input) {
                                                          special.outputTimeStep_, minWaterDepth_));
         break;
       case KORVparse::SpecialOutputKind::DeltaVSed:
-        if (morphology == nullptr) {
-          getMessageReporter().report(
-              1, "SedimentVolume output is only possible for morphological simulations!");
+        if (!isMorphological(
+                "SedimentVolume output is only possible for morphological simulations!"))
           break;
-        }
         outputs_.push_back(std::make_unique<SedVolume>(*grid_, clock, prefix,
                                                        special.outputTimeStep_, minWaterDepth_,
                                                        porosityOf(*morphology)));
@@ -119,20 +122,16 @@ void KORVchain_1d::createOutputs(const KORVparse::IRcalc1d& input) {
                                                         special.outputTimeStep_, minWaterDepth_));
         break;
       case KORVparse::SpecialOutputKind::Mixtures:
-        if (morphology == nullptr) {
-          getMessageReporter().report(
-              1, "Mixture output is only availbale for morphological simulations!");
+        if (!isMorphological(
+                "Mixture output is only availbale for morphological simulations!"))
           break;
-        }
         outputs_.push_back(std::make_unique<OutputSedClasses>(
             *grid_, clock, prefix, special.outputTimeStep_, minWaterDepth_, *sedParameters_));
         break;
       case KORVparse::SpecialOutputKind::TransportDiagram:
-        if (morphology == nullptr) {
-          getMessageReporter().report(
-              1, "TransportDiagram output is only possible for morphological simulations!");
+        if (!isMorphological(
+                "TransportDiagram output is only possible for morphological simulations!"))
           break;
-        }
         outputs_.push_back(std::make_unique<TransportDiagramm>(
             *grid_, clock, prefix, special.outputTimeStep_, minWaterDepth_,
             porosityOf(*morphology)));
