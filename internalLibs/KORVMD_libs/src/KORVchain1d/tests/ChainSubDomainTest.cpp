@@ -19,7 +19,10 @@ using Korvella::getSettings;
 
 class ChainSubDomain : public Korvella::test::SettingsGuard {
 protected:
-  void SetUp() override { folder = korv::testing::testFolder(); }
+  void SetUp() override {
+    folder = korv::testing::testFolder();
+    getSettings().workingDirectory = folder + "/";  // the run's files stay in the test's folder
+  }
 
   // Builds and starts a Domain over the one river; its console.
   Korvella::test::Console start(const RiverSpec& river, int threads = 1) {
