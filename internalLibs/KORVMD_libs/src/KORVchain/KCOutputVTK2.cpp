@@ -53,7 +53,16 @@ OutputVTK2::OutputVTK2(double minWaterDepth, const std::string& regionName, bool
   start();
 }
 
-OutputVTK2::~OutputVTK2() { join(); }
+// A view the run never finalized (a set-up that stopped) closes as a non-interactive one, so
+// that its thread ends before the snapshot it reads.
+OutputVTK2::~OutputVTK2() {
+  if (!finalized_) {
+    setActive(false);
+    setPaused(false);
+    finishRun(timeStep_.getTime(), [this] { copyData(); });
+  }
+  join();
+}
 
 void OutputVTK2::initialize(int) {
   handOverFrame(0.0, [this] { copyData(); });
@@ -64,6 +73,7 @@ void OutputVTK2::writeIfDue() {
 }
 
 void OutputVTK2::finalize(double) {
+  finalized_ = true;
   finishRun(timeStep_.getTime(), [this] { copyData(); });
 }
 

@@ -62,6 +62,7 @@ private:
   static double floorOf(const ElementRecord& element);
   void recolour();
 
+  bool finalized_ = false;  // finalize ran
   int selectedVariable_ = depth;
   int numberSlices_ = 0;
   double heightScale_ = 5.0;

@@ -20,9 +20,10 @@ double ElementMonitor::getWaterSurfaceElevation() const {
 KORVchain_1d::KORVchain_1d(Korvella::Domain* owner, Korvella::ProgressCallbacks progress)
     : Korvella::SubDomain(owner, chainType), progress_(std::move(progress)) {}
 
-// The grid refers to the boundary fluxes and the source terms, the boundaries to the series:
-// the grid goes first.
+// The outputs' worker threads read the grid, the grid refers to the boundary fluxes and the
+// source terms, the boundaries to the series: the outputs go first, then the grid.
 KORVchain_1d::~KORVchain_1d() {
+  outputs_.clear();
   sedCalc_.reset();
   grid_.reset();
 }
