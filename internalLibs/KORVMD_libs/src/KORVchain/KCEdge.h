@@ -19,7 +19,6 @@ struct TmpVarEdge {
   double massFlux_ = 0.0;        // [m3/s]
   double momentumFlux_ = 0.0;    // [m4/s2]
   double structureLevel_ = 0.0;  // the level at a weir [m]
-  double bedloadFlux_ = 0.0;     // total bed-load discharge, written by the sediment model [m3/s]
 };
 
 class Edge : public Korvella::Edge<Element, Flux, TmpVarEdge> {

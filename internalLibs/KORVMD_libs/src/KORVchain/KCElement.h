@@ -41,9 +41,6 @@ struct TmpVarElem {
   double outputWaterLevel_ = 0.0;  // a weir's corrected level for the outputs; 0: none
   double frictionTerm_ = 0.0;      // friction term times the element length
   double bedSlopeTerm_ = 0.0;      // water-level slope term times the element length
-  // Written by the sediment model, read by the outputs:
-  double transportCapacity_ = 0.0;   // total bed-load transport capacity, no pores [m3/s]
-  double sedimentSourceRate_ = 0.0;  // external sediment sources per bed area, all classes [m/s]
 };
 
 class Element : public Korvella::Element<ConsVar, TmpVarElem, Source, Edge> {

@@ -68,7 +68,7 @@ void MatlabThomas::write(double) {
     const bool wet = minWaterDepth_ < level - section.getGroundLevel() && a > 0.0;
     const double energy = wet ? level + (q / a) * (q / a) / (2.0 * g) : level;
     const double qs =
-        0.5 * (element.getEdge(0)->tmpVar_.bedloadFlux_ + element.getEdge(1)->tmpVar_.bedloadFlux_);
+        0.5 * (element.getEdge(0)->sediment_.total_ + element.getEdge(1)->sediment_.total_);
     out << std::setprecision(8) << std::setw(12) << timeStep_.getTime() << std::setw(12)
         << section.lCoord_ << std::setw(18) << section.getGroundLevel() << std::setw(16)
         << section.getLeftDike().z << std::setw(16) << section.getRightDike().z << std::setw(16)

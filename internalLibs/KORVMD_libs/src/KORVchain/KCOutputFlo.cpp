@@ -48,7 +48,8 @@ void copyEdgeRecords(Grid& grid, std::vector<EdgeOutputRecord>& records) {
     record.number = static_cast<int>(edge.getIndex());
     record.massFlux = edge.tmpVar_.massFlux_;
     record.momentumFlux = edge.tmpVar_.momentumFlux_;
-    record.bedloadFlux = edge.tmpVar_.bedloadFlux_;
+    record.bedloadFlux = edge.sediment_.total_;
+    record.fluxL = edge.sediment_.classFlux_;
   }
 }
 
@@ -120,7 +121,7 @@ void OutputFlo::write(double) {
                           tables.surfaceWidth_,
                           bedShearStress(tables.flowArea_, tables.wettedPerimeter_,
                                          tables.conveyance_, q),
-                          element.tmpVar_.transportCapacity_};
+                          element.sediment_.totalCapacity_};
   }
   start();
 }

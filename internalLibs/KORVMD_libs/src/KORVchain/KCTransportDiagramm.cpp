@@ -38,12 +38,12 @@ void TransportDiagramm::writeIfDue() {
   }
   const double dt = timeStep_.getTimeStep();
   // The inflow is the bed load over the upstream edge; suspended load is not counted.
-  inflowVolume_ += dt * grid_.getElement(0).getEdge(0)->tmpVar_.bedloadFlux_;
+  inflowVolume_ += dt * grid_.getElement(0).getEdge(0)->sediment_.total_;
   for (std::size_t i = 0; i < n; ++i) {
     Element& element = grid_.getElement(i);
-    sourceVolumes_[i] += element.length_ * element.tmpVar_.sedimentSourceRate_ *
+    sourceVolumes_[i] += element.length_ * element.sediment_.sourceTotal_ *
                          element.getCrossSection()->getActiveBedloadWidth() * dt;
-    capacityVolumes_[i] += dt * element.tmpVar_.transportCapacity_;
+    capacityVolumes_[i] += dt * element.sediment_.totalCapacity_;
   }
   if (restartIfDue()) write(0.0);
 }

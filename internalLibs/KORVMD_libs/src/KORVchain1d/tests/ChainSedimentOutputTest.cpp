@@ -95,7 +95,7 @@ TEST_F(ChainSedimentOutput, VolumesCountDepositsWithoutPoresAndTheDiagramTheTran
   TransportDiagramm diagram(grid, clock, prefix, 10.0, 0.001, 0.37);
   // 0.01 m3/s of bed load enter for 100 s in steps of 1 s; 100 m3 deposit (bulk, with pores)
   // in the second and third elements.
-  grid.getEdge(0).tmpVar_.bedloadFlux_ = 0.01;
+  grid.getEdge(0).sediment_.total_ = 0.01;
   clock.setTimeStep(1.0);
   for (int step = 1; step <= 100; ++step) {
     clock.setTime(step);
@@ -142,8 +142,8 @@ TEST_F(ChainSedimentOutput, VolumesCountDepositsWithoutPoresAndTheDiagramTheTran
 TEST_F(ChainSedimentOutput, TheResultFileHasABedLoadColumnPerGrainClass) {
   KORVchain_1d& chain = startRiver(2);
   Grid& grid = chain.getGrid();
-  grid.getEdge(1).tmpVar_.bedloadFlux_ = 0.25;
-  grid.getElement(1).tmpVar_.transportCapacity_ = 0.5;
+  grid.getEdge(1).sediment_.total_ = 0.25;
+  grid.getElement(1).sediment_.totalCapacity_ = 0.5;
   {
     OutputFlo flo(grid, chain.getTimeStepControl(), folder + "/graded", 1.0, 0.001, &parameters);
     flo.initialize(0);
