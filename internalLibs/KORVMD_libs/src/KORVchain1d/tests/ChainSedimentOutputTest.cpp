@@ -72,7 +72,8 @@ protected:
         for (int k = 0; k < (s == 0 ? 2 : 0); ++k) {
           auto layer = std::make_unique<Korvella::SoilLayer>(&parameters);
           layer->setValue(base - 0.5 * (k + 1) / 3.0);
-          layer->getMixture() = Korvella::GrainMixture(&parameters, {0.1 * (k + 1), 1.0 - 0.1 * (k + 1)});
+          const double fine = 0.1 * (k + 1);
+          layer->getMixture() = Korvella::GrainMixture(&parameters, {fine, 1.0 - fine});
           soil.layers_.push_back(std::move(layer));
         }
       }
@@ -86,7 +87,7 @@ protected:
   std::vector<std::unique_ptr<Korvella::Domain>> domains;
 };
 
-TEST_F(ChainSedimentOutput, VolumesCountDepositsWithoutPoresAndTheDiagramTheTransportPastEachSection) {
+TEST_F(ChainSedimentOutput, VolumesCountDepositsWithoutPoresAndTheDiagramTheTransportPast) {
   KORVchain_1d& chain = startRiver(4);
   Grid& grid = chain.getGrid();
   TimeStep& clock = chain.getTimeStepControl();
@@ -259,9 +260,11 @@ TEST_F(ChainSedimentOutput, AFaultySedimentRestartIsAnErrorNamingFileAndLine) {
     std::string message;
   } cases[] = {
       {edited(7, ""), "line 8: the file ends early, without its closing 'end'"},
-      {edited(4, "C12 a 0 0 0 0 0 0.5 0.5"), "line 5: expected the soil description 'C11 a', found 'C12 a'"},
+      {edited(4, "C12 a 0 0 0 0 0 0.5 0.5"),
+       "line 5: expected the soil description 'C11 a', found 'C12 a'"},
       {edited(2, "C00 s3 0 0.5 0.5"), "line 3: expected the layer marker 's1', found 's3'"},
-      {edited(1, "C00 s0 0 0.5"), "line 2: a soil layer holds its bottom level and 2 fractions, not 2 numbers"},
+      {edited(1, "C00 s0 0 0.5"),
+       "line 2: a soil layer holds its bottom level and 2 fractions, not 2 numbers"},
       {edited(4, "C11 a 0 0 0 0 0 0.5"), "line 5: a soil description holds 5 levels, 2 fractions"},
       {edited(4, "C11 a 0 0 x 0 0 0.5 0.5"), "line 5: 'x' is not a number"},
       {edited(7, "more"), "line 8: expected 'end' after the last soil description, found 'more'"},
