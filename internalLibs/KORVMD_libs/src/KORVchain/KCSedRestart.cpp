@@ -33,7 +33,7 @@ SedRestart::SedRestart(Grid& grid, TimeStep& timeStep, const std::string& path, 
       sedParameters_(sedParameters) {}
 
 void SedRestart::write(double) {
-  const std::string temporary = fileName_ + ".tmp";
+  const std::string temporary = temporaryName(fileName_);
   std::ofstream out(temporary, std::ios::out | std::ios::trunc);
   out.precision(std::numeric_limits<double>::max_digits10);
   const std::size_t classes = sedParameters_.getNumGrainClasses();

@@ -101,7 +101,7 @@ void TopoRestartKRG::write(double) {
     }
     block->getTagNamed("node_coords", 0)->setValue(nodeCoordinates(*element->getCrossSection()));
   }
-  const std::string temporary = fileName_ + ".tmp";
+  const std::string temporary = temporaryName(fileName_);
   std::ofstream out(temporary, std::ios::out | std::ios::trunc);
   out << "// topology at " << timeStep_.getTime() << " s\n";
   restartTree_->print(out, 0);

@@ -20,7 +20,10 @@ using test::RiverSpec;
 
 class ChainBedload : public Korvella::test::SettingsGuard {
 protected:
-  void SetUp() override { folder = korv::testing::testFolder(); }
+  void SetUp() override {
+    folder = korv::testing::testFolder();
+    Korvella::getSettings().workingDirectory = folder;  // the run's files stay here
+  }
 
   void runRiver(const RiverSpec& river, int threads = 1) {
     Korvella::test::Console console = Korvella::test::consoleOf([&] {
