@@ -68,6 +68,24 @@ struct BoundarySetup {
   Korvella::BoundarySerie* addSerie(const Korvella::SerieTable& table);
 };
 
+// Where a structure's level (or width, size) comes from: a controller's series (when the
+// controller message is not empty and the setup holds one), else the file's series unless the
+// file is the tag's "no file" text, else none (the constant). Reports its choice (level 3).
+struct SerieChoice {
+  const std::string& file;
+  const std::string& noFile;
+  const Korvella::SerieTable& table;
+  std::string controllerMessage;
+  std::string fileMessage;
+  std::string constantMessage;
+};
+Korvella::BoundarySerie* chooseSerie(BoundarySetup& setup, const SerieChoice& choice);
+
+// The series' current value, or the constant without a series.
+inline double valueOr(const Korvella::BoundarySerie* serie, double constant) {
+  return serie != nullptr ? serie->getNewValue() : constant;
+}
+
 // The outflow fluxes reduced by a downstream level `rise` m above the boundary element's
 // level: none from `limit` on, linearly less below it.
 void reduceByDownstreamLevel(double rise, double limit, double& mass, double& momentum);

@@ -13,7 +13,9 @@
 #include "KORVchain/KCTimeStep.h"
 
 #include <fstream>
+#include <functional>
 #include <memory>
+#include <vector>
 
 namespace KORVparse {
 class IRcalc1d;
@@ -44,9 +46,13 @@ public:
   void computeEdgeFluxes(TimeStep& timeStep) override;
   void updateElementStates();
   TimeStep& getTimeStep() { return *timeStep_; }
+  // Run on one thread after the parallel loop over the inner edges, in the order added, before
+  // the boundary edges: what an inner flux must not write while its neighbours read.
+  void addAfterEdgeFluxes(std::function<void()> action);
 
 private:
   std::unique_ptr<TimeStep> timeStep_;
+  std::vector<std::function<void()>> afterEdgeFluxes_;
 };
 
 class ExpCalc : public HydCalc {

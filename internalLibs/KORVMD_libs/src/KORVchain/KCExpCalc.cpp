@@ -24,10 +24,15 @@ void HydCalc::computeEdgeFluxes(TimeStep& timeStep) {
     else
       edge.getFlux()->computeFlux(edge, minWaterDepth_, dt);
   }
+  for (const auto& action : afterEdgeFluxes_) action();
   Edge& first = grid_.getFirstEdge();
   first.getFlux()->computeFlux(first, minWaterDepth_, dt);
   Edge& last = grid_.getLastEdge();
   last.getFlux()->computeFlux(last, minWaterDepth_, dt);
+}
+
+void HydCalc::addAfterEdgeFluxes(std::function<void()> action) {
+  afterEdgeFluxes_.push_back(std::move(action));
 }
 
 void HydCalc::updateElementStates() {

@@ -73,23 +73,40 @@ double TimeStepExpl::computeTimeStep() {
   const Element* limiting = nullptr;
   double limitingU = 0.0;
   double limitingC = 0.0;
-#pragma omp parallel for schedule(static) reduction(|| : considered)
-  for (int i = 0; i < n; ++i) {
-    const Element& element = grid_.getElement(static_cast<std::size_t>(i));
-    const Tables& tables = element.getCrossSection()->getTables();
-    if (tables.flowArea_ == 0.0 || tables.meanDepth_ <= minWaterDepth_) continue;
-    considered = true;
-    const double u = element.consVar_.discharge_ / tables.flowArea_;
-    const double c = std::sqrt(g * tables.meanDepth_);
-    const double dt =
-        elemDistFactorHyd_[static_cast<std::size_t>(i)] * element.length_ * cfl_ / (std::fabs(u) + c);
-    // Equal steps go to the upstream-most element, whatever the order of the threads.
+  const double largest = candidate_;
+  // Each thread keeps the smallest step of its elements; the threads' minima are merged once
+  // each. Equal steps go to the upstream-most element, whatever the order of the threads.
+#pragma omp parallel reduction(|| : considered)
+  {
+    double best = largest;
+    const Element* bestElement = nullptr;
+    double bestU = 0.0;
+    double bestC = 0.0;
+#pragma omp for schedule(static)
+    for (int i = 0; i < n; ++i) {
+      const Element& element = grid_.getElement(static_cast<std::size_t>(i));
+      const Tables& tables = element.getCrossSection()->getTables();
+      if (tables.flowArea_ == 0.0 || tables.meanDepth_ <= minWaterDepth_) continue;
+      considered = true;
+      const double u = element.consVar_.discharge_ / tables.flowArea_;
+      const double c = std::sqrt(g * tables.meanDepth_);
+      const double dt = elemDistFactorHyd_[static_cast<std::size_t>(i)] * element.length_ * cfl_ /
+                        (std::fabs(u) + c);
+      if (dt < best) {
+        best = dt;
+        bestElement = &element;
+        bestU = u;
+        bestC = c;
+      }
+    }
 #pragma omp critical(KorvChainTimeStepMinimum)
-    if (dt < candidate_ || (dt == candidate_ && limiting != nullptr && &element < limiting)) {
-      candidate_ = dt;
-      limiting = &element;
-      limitingU = u;
-      limitingC = c;
+    if (bestElement != nullptr &&
+        (best < candidate_ ||
+         (best == candidate_ && limiting != nullptr && bestElement < limiting))) {
+      candidate_ = best;
+      limiting = bestElement;
+      limitingU = bestU;
+      limitingC = bestC;
     }
   }
 

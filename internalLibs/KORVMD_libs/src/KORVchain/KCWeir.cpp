@@ -18,36 +18,21 @@ namespace {
 const char* const noLevelFile = "unspecified_levelfile.txt";
 const char* const noWidthFile = "unspecified_widthfile.txt";
 
-// The controller's series, else the level file's (made and put on the list), else none.
 Korvella::BoundarySerie* levelSerieOf(const std::string& kind, const std::string& file,
                                       const Korvella::SerieTable& table, BoundarySetup& setup) {
-  if (setup.controlledSerie != nullptr) {
-    getMessageReporter().report(3, kind + ": controller acitvated.");
-    return setup.series.borrow(setup.controlledSerie);
-  }
-  if (file != noLevelFile) {
-    getMessageReporter().report(3, kind + ": using " + (kind == "Weir" ? "weir" : "gate") +
-                                       " level file");
-    return setup.addSerie(table);
-  }
-  getMessageReporter().report(3, kind + ": using constant " + (kind == "Weir" ? "weir" : "gate") +
-                                     " level");
-  return nullptr;
+  const std::string what = kind == "Weir" ? "weir" : "gate";
+  const std::string noFile = noLevelFile;
+  return chooseSerie(setup, {file, noFile, table, kind + ": controller acitvated.",
+                             kind + ": using " + what + " level file",
+                             kind + ": using constant " + what + " level"});
 }
 
 Korvella::BoundarySerie* widthSerieOf(const std::string& kind, const std::string& file,
                                       const Korvella::SerieTable& table, BoundarySetup& setup) {
   const std::string what = kind == "Weir" ? "weir" : "gate";
-  if (file != noWidthFile) {
-    getMessageReporter().report(3, kind + ": using " + what + " width file");
-    return setup.addSerie(table);
-  }
-  getMessageReporter().report(3, kind + ": using constant " + what + " width");
-  return nullptr;
-}
-
-double valueOf(const Korvella::BoundarySerie* serie, double constant) {
-  return serie != nullptr ? serie->getNewValue() : constant;
+  const std::string noFile = noWidthFile;
+  return chooseSerie(setup, {file, noFile, table, "", kind + ": using " + what + " width file",
+                             kind + ": using constant " + what + " width"});
 }
 
 WeirParameters parametersOf(const KORVparse::IRbndr1d& block) {
@@ -71,6 +56,19 @@ void setFluxes(Edge& edge, double mass, double momentum) {
   edge.tmpVar_.momentumFlux_ = momentum;
 }
 }  // namespace
+
+Korvella::BoundarySerie* chooseSerie(BoundarySetup& setup, const SerieChoice& choice) {
+  if (!choice.controllerMessage.empty() && setup.controlledSerie != nullptr) {
+    getMessageReporter().report(3, choice.controllerMessage);
+    return setup.series.borrow(setup.controlledSerie);
+  }
+  if (choice.file != choice.noFile) {
+    getMessageReporter().report(3, choice.fileMessage);
+    return setup.addSerie(choice.table);
+  }
+  getMessageReporter().report(3, choice.constantMessage);
+  return nullptr;
+}
 
 Korvella::BoundarySerie* BoundarySetup::addSerie(const Korvella::SerieTable& table) {
   return series.add(std::make_unique<Korvella::BoundarySerie>(table, true, endTime));
@@ -117,8 +115,8 @@ void Weir::computeFlux(Edge& edge, const double& minWaterDepth, const double&) {
     text << "KORVCHAIN: check weir bottom level = " << parameters_.bottomLevel;
     getMessageReporter().report(3, text.str());
   }
-  const double b = valueOf(widthSerie_, parameters_.width);
-  const double crest = std::max(parameters_.bottomLevel, valueOf(levelSerie_, parameters_.weirLevel));
+  const double b = valueOr(widthSerie_, parameters_.width);
+  const double crest = std::max(parameters_.bottomLevel, valueOr(levelSerie_, parameters_.weirLevel));
   crestCheck_ = crest + minWaterDepth;
 
   const double h = z - crest;
@@ -208,8 +206,8 @@ Gate::Gate(const KORVparse::IRbndr1d& block, BoundarySetup& setup)
 }
 
 void Gate::computeFlux(Edge& edge, const double& minWaterDepth, const double& dt) {
-  const double gateLevel = valueOf(levelSerie_, gateLevel_);
-  const double b = valueOf(widthSerie_, width_);
+  const double gateLevel = valueOr(levelSerie_, gateLevel_);
+  const double b = valueOr(widthSerie_, width_);
   const Element& element = edge.elemLft_ != nullptr ? *edge.elemLft_ : *edge.elemRgt_;
   const double z = element.getCrossSection()->getTables().waterLevel_;
   const double opening = gateLevel - gateBottomLevel_;

@@ -1,9 +1,9 @@
 // KORVchain: the hydraulic core of the 1D river chain: cross sections and their hydraulic
 // tables, soil descriptions, the KRG geometry reader, the grid of elements and edges, the
 // Riemann solvers, the explicit calculus with its source terms and Courant time step, the
-// initial conditions, the boundary fluxes at both ends and the files a run writes. The 1D
-// sub-domain builds them from its KORVCHAIN_1D block and runs one explicit pass as
-// KCCalculus.h describes.
+// initial conditions, the boundary fluxes at both ends, the inner structures and the files a
+// run writes. The 1D sub-domain builds them from its KORVCHAIN_1D block and runs one explicit
+// pass as KCCalculus.h describes.
 //
 //   KCCrossSection.h       CrossSectionSlice, CrossSection, Tables (Korvella::Tables instance)
 //   KCSoilDescription.h    the bed material of a part of a cross section
@@ -18,6 +18,7 @@
 //   KCInitialConditions.h  InitialDry, InitialFile, InitialDown (backwater)
 //   KCBoundary.h           Hydrograph, ZHydrograph, HQRelation, Weir, Gate, InOut, Wall,
 //                          MultiBoundary; the series list they read from
+//   KCInnerStructure.h     inner weirs and gates on inner edges (InnerWeirBnd, InnerGateBnd)
 //   KCAdvectionDiffusion.h the suspended-load schemes (upwind, QUICK, QUICKEST, MDPM,
 //                          Holly-Preissmann) and end conditions, per grain class
 //   KCInitialConcentrations.h, KCSuspensionInput.h  the suspended-load input
@@ -51,6 +52,7 @@
 #include "KORVchain/KCInitialConcentrations.h"
 #include "KORVchain/KCHydraulicOutputs.h"
 #include "KORVchain/KCInitialConditions.h"
+#include "KORVchain/KCInnerStructure.h"
 #include "KORVchain/KCInputTopo.h"
 #include "KORVchain/KCMatlabOutputs.h"
 #include "KORVchain/KCMonitoringPoint.h"

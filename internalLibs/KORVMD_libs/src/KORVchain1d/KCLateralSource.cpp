@@ -8,13 +8,15 @@
 
 namespace KorvChain {
 
+void withdraw(const Element& element, double u, double& newArea, const std::string& message) {
+  if (u > element.consVar_.areaNew_) Korvella::getMessageReporter().report(1, message);
+  newArea = std::max(newArea - u, 0.0);
+}
+
 void LateralSourceTime::apply(Element& element, const double& dt, double&, double& newArea,
                               double) {
-  const double change = serie_->getNewValue() * dt / element.length_;
-  if (-change > element.consVar_.areaNew_)
-    Korvella::getMessageReporter().report(
-        1, "Lateral outflow too big,\n there is not enough water available.");
-  newArea = std::max(newArea + change, 0.0);
+  withdraw(element, -serie_->getNewValue() * dt / element.length_, newArea,
+           "Lateral outflow too big,\n there is not enough water available.");
 }
 
 }  // namespace KorvChain

@@ -1,9 +1,14 @@
-// Lateral sources of a river chain: water that enters or leaves one element beside the river.
-// LateralSourceTime adds q(t) dt / dx to the element's new wetted area (q > 0 inflow); an
-// outflow larger than the water present is an error, and the area never goes below 0.
+// Lateral sources of a river chain: water that enters or leaves one element beside the river,
+// applied in the element update after the edge fluxes. LateralSourceTime adds q(t) dt / dx to
+// the element's new wetted area (q > 0 inflow). The storage and outflow sources have their own
+// headers: LateralSourceLevel (off-channel storage over the bank), LateralSourceWeir (side
+// weir), LateralSourceBottomOpening (opening in the bed). An outflow larger than the water
+// present is an error; the new area never goes below 0.
 #pragma once
 
 #include "KORVchain/KCSource.h"
+
+#include <string>
 
 namespace Korvella {
 class BoundarySerie;
@@ -12,6 +17,10 @@ class BoundarySerie;
 namespace KorvChain {
 
 class LateralSource : public Source {};
+
+// Removes the area u (m2) from the new area, never below 0; u beyond the area accepted at the
+// end of the last step is the error `message`.
+void withdraw(const Element& element, double u, double& newArea, const std::string& message);
 
 class LateralSourceTime : public LateralSource {
 public:

@@ -6,6 +6,9 @@
 //   KCLateralSource.h  LateralSourceTime (qlateral)
 //   KCBoundaryCoupling.h, KCLateralSourceCoupling.h  the coupled boundaries and the coupled
 //                    lateral inflow: coupling interfaces registered under their block's name
+//   KCLateralSourceLevel.h  LateralSourceLevel (off-channel storage over the bank)
+//   KCLateralSourceWeir.h, KCLateralSourceBottomOpening.h  side weir, opening in the bed
+//                     (both LateralOutflow, KCLateralOutflow.h); their sink files (KCSinkFile.h)
 //   ChainKind.h      registerChainKind(DomainKinds&)
 //
 // Namespace KorvChain; library korv_chain1d.
@@ -14,5 +17,8 @@
 #include "KORVchain1d/ChainKind.h"
 #include "KORVchain1d/KCBoundaryCoupling.h"
 #include "KORVchain1d/KCLateralSource.h"
+#include "KORVchain1d/KCLateralSourceBottomOpening.h"
 #include "KORVchain1d/KCLateralSourceCoupling.h"
+#include "KORVchain1d/KCLateralSourceLevel.h"
+#include "KORVchain1d/KCLateralSourceWeir.h"
 #include "KORVchain1d/KORVchain_1d.h"

@@ -92,6 +92,7 @@ void KORVchain_1d::runSteps(int n) {
        ++done) {
     evaluateSeries();
     clock.setTime(clock.getTime() + clock.getTimeStep());
+    for (auto& structure : innerStructures_) structure->update();
     calculus_->step(clock);
     calculus_->updateElementStates();
     if (suspendedCalc_) suspendedCalc_->step(clock);

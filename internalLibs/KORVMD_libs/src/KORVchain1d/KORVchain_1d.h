@@ -3,9 +3,9 @@
 // its time-step control, initial state, boundary fluxes of both ends, grid, tables, source
 // terms); runSteps advances it pass by pass in this order:
 //
-//   series at (time, dt) -> time += dt -> inner-edge and boundary fluxes, element update ->
-//   cached cross-section values -> pollutant with the same dt -> progress line -> new dt
-//   (Courant and boundary limits)
+//   series at (time, dt) -> time += dt -> inner structures choose their flux ->
+//   inner-edge and boundary fluxes, element update -> cached cross-section values ->
+//   pollutant with the same dt -> progress line -> new dt (Courant and boundary limits)
 //
 // The parallel loops are those of the calculus and the time-step control; the pass itself runs
 // on the Domain's thread. The controllers see the river through ChainMonitorModel: an element
@@ -108,9 +108,17 @@ private:
   // each one is an error naming it. (With couplings the Domain reports those that none names.)
   void checkCouplingPartners() const;
   void createSourceTerms();
+  // The weirs and gates of the INNER_BOUNDARY blocks on their edges.
+  void createInnerStructures(const KORVparse::IRcalc1d& input);
   // The lateral sources of the SOURCE block on their elements; a type not built here is an
   // error naming the block.
   void createSources(const KORVparse::IRcalc1d& input);
+  // Off-channel storage, side weir or bottom opening of the block; false for other kinds.
+  bool createStorageSource(const KORVparse::IRextsrc1d& block, const KORVparse::IRcalc1d& input);
+  // Where a source's sink file "<base>Sink.txt" goes: the working directory; a base name that
+  // two sources of the river would share gets the region and the source name in front.
+  std::string sinkPath(const KORVparse::IRcalc1d& input, const KORVparse::IRextsrc1d& block,
+                       const std::string& base);
   // The result file and the restart, then the outputs of the SPECIAL_OUTPUT blocks; a type
   // without its writer in this build is an error naming the block.
   void createOutputs(const KORVparse::IRcalc1d& input);
@@ -155,6 +163,7 @@ private:
   BoundarySources boundarySources_;
   std::map<std::string, std::unique_ptr<Source>> sourceTerms_;
   std::vector<std::unique_ptr<LateralSource>> lateralSources_;
+  std::vector<std::unique_ptr<Boundary>> innerStructures_;
   std::map<std::string, std::unique_ptr<ElementMonitor>> monitors_;
   std::vector<std::unique_ptr<Output>> outputs_;
   std::unique_ptr<SuspensionInput> suspensionInput_;

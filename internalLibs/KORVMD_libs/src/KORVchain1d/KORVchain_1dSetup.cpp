@@ -98,6 +98,7 @@ void KORVchain_1d::initialize(const KORVparse::IRcalc1d& input) {
     section.referenceHeight_ = section.getMeanBottomSlicesLevel();
   }
   createSources(input);
+  createInnerStructures(input);
   auto& reader = static_cast<InputTopoKRG&>(*inputTopo_);
   for (std::size_t i = 0; i < grid_->getNumElements(); ++i)
     reader.computeSliceRanges(*grid_->getElement(i).getCrossSection());
@@ -219,6 +220,7 @@ Korvella::BoundarySerie* KORVchain_1d::createRatingCurve(const KORVparse::IRbndr
 void KORVchain_1d::createSources(const KORVparse::IRcalc1d& input) {
   if (input.hydr_ptr->src_ptr == nullptr) return;
   for (const KORVparse::IRextsrc1d* block : input.hydr_ptr->src_ptr->extsrc_ptrV) {
+    if (createStorageSource(*block, input)) continue;
     if (block->type_ != "qlateral" && block->type_ != "coupling_qlateral") {
       getMessageReporter().report(1, "The EXTERNAL_SOURCE '" + block->name_ + "' of type '" +
                                          block->type_ + "' of the region '" +

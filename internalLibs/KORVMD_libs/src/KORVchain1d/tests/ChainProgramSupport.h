@@ -5,6 +5,7 @@
 
 #include "ChainRunSupport.h"
 #include "ProcessRun.h"
+#include "ReporterTestSupport.h"
 
 #include "h5io/File.h"
 #include "h5io/Strings.h"
@@ -12,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -19,6 +21,8 @@
 #include <vector>
 
 namespace KorvChain::test {
+
+using korv::testing::ProcessResult;
 
 inline const std::string worker = std::string(KORV_BIN_DIR) + "/KRv4_KORVMD_omp";
 
@@ -29,7 +33,7 @@ protected:
     std::ofstream(folder + "/sim.json") << R"({"SIMULATION": {}})";
   }
 
-  korv::testing::ProcessResult run(const json& regions, int threads = 1) const {
+  ProcessResult run(const json& regions, int threads = 1) const {
     const std::string path = folder + "/run.h5";
     h5io::writeString(h5io::openFile(path, h5io::Truncate), ".config/model",
                       Korvella::test::runfileModel(regions).dump());
@@ -63,21 +67,12 @@ protected:
   // A column of the element lines of the last block of "<region>_out.dat".
   std::vector<double> lastElementBlock(const std::string& column) const {
     const std::string flo = text("river_out.dat");
-    std::istringstream block(flo.substr(flo.rfind("cross_section")));
-    std::string line;
-    std::getline(block, line);
-    std::istringstream names(line);
-    std::vector<std::string> header;
-    for (std::string name; names >> name;) header.push_back(name);
-    const auto at = std::find(header.begin(), header.end(), column) - header.begin();
-    std::vector<double> values;
-    while (std::getline(block, line) && !line.empty()) {
-      std::istringstream fields(line);
-      std::vector<std::string> row;
-      for (std::string field; fields >> field;) row.push_back(field);
-      values.push_back(std::stod(row.at(static_cast<std::size_t>(at))));
-    }
-    return values;
+    return elementBlock(flo.substr(flo.rfind("cross_section")), column);
+  }
+  // The same of the first block, the start state.
+  std::vector<double> firstElementBlock(const std::string& column) const {
+    const std::string flo = text("river_out.dat");
+    return elementBlock(flo.substr(flo.find("cross_section")), column);
   }
 
   // The "Total_Bedload_Flux_[m3/s]" column of the edge lines of the last block.
@@ -97,6 +92,61 @@ protected:
   }
 
   std::string folder;
+
+private:
+  static std::vector<double> elementBlock(const std::string& text, const std::string& column) {
+    std::istringstream block(text);
+    std::string line;
+    std::getline(block, line);
+    std::istringstream names(line);
+    std::vector<std::string> header;
+    for (std::string name; names >> name;) header.push_back(name);
+    const auto at = std::find(header.begin(), header.end(), column) - header.begin();
+    std::vector<double> values;
+    while (std::getline(block, line) && !line.empty()) {
+      std::istringstream fields(line);
+      std::vector<std::string> row;
+      for (std::string field; fields >> field;) row.push_back(field);
+      values.push_back(std::stod(row.at(static_cast<std::size_t>(at))));
+    }
+    return values;
+  }
 };
+
+// 2 m3/s from upstream into a 200 m channel 10 m wide that starts at rest at the level, over
+// a standard weir 10 m wide (mu 0.65) downstream; the Poleni head of that discharge.
+inline RiverSpec weirRiver(const std::string& folder, double level, const json& weirTags) {
+  RiverSpec river;
+  river.cells = 20;
+  river.dx = 10.0;
+  river.width = 10.0;
+  river.runTime = 1500.0;
+  river.initial = river.restingState(folder, [level](double) { return level; });
+  std::ofstream(folder + "/inflow.txt") << "0 2\n10000 2\n";
+  river.upstream = {{"name", "up"}, {"type", "hydrograph"}, {"string", "upstream"},
+                    {"file", folder + "/inflow.txt"}, {"slope", 1.0}};
+  river.downstream = {{"name", "crest"},  {"type", "weir"},    {"string", "downstream"},
+                      {"width", 10.0},    {"weir_my", 0.65},   {"calculation_type", "standard"}};
+  river.downstream.update(weirTags);
+  return river;
+}
+// A PID controller that holds the manipulated object (region.name) at its start value, its
+// monitor at a cross section (region.name).
+inline json holdingController(const std::string& monitor, const std::string& object,
+                              double startValue) {
+  const json level = {{"name", "wl"},
+                      {"type", "wse"},
+                      {"position", monitor},
+                      {"coefficients", {{{"tag", "crest"}, {"list", {0.0, 0.0, 0.0}}}}}};
+  const json manipulated = {{"name", "crest"}, {"position", object}, {"start_value", startValue}};
+  return {{"name", "c"},
+          {"type", "PID"},
+          {"output", "no"},
+          {"MONITORED_VARIABLE", {level}},
+          {"MANIPULATED_VARIABLE", {manipulated}}};
+}
+
+inline const double poleniHead =
+    std::pow(2.0 / (2.0 / 3.0 * 0.65 * 10.0 * std::sqrt(2.0 * 9.81)), 2.0 / 3.0);
 
 }  // namespace KorvChain::test

@@ -6,11 +6,8 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cmath>
 #include <vector>
-#include <fstream>
-#include <sstream>
 
 namespace KorvChain {
 namespace {
@@ -18,7 +15,9 @@ namespace {
 using korv::testing::ProcessResult;
 using test::ChainProgram;
 using test::json;
+using test::poleniHead;
 using test::Pollutant;
+using test::weirRiver;
 using test::RiverSpec;
 
 TEST_F(ChainProgram, AClosedChannelWritesItsResultAndItsUnchangedVolume) {
@@ -88,26 +87,6 @@ TEST_F(ChainProgram, AHydrographReachesTheNormalDepthAboveANormalFlowOutlet) {
   }
 }
 
-// 2 m3/s from upstream into a 200 m channel 10 m wide that starts at rest at the level, over
-// a standard weir 10 m wide (mu 0.65) downstream; the Poleni head of that discharge.
-RiverSpec weirRiver(const std::string& folder, double level, const json& weirTags) {
-  RiverSpec river;
-  river.cells = 20;
-  river.dx = 10.0;
-  river.width = 10.0;
-  river.runTime = 1500.0;
-  river.initial = river.restingState(folder, [level](double) { return level; });
-  std::ofstream(folder + "/inflow.txt") << "0 2\n10000 2\n";
-  river.upstream = {{"name", "up"}, {"type", "hydrograph"}, {"string", "upstream"},
-                    {"file", folder + "/inflow.txt"}, {"slope", 1.0}};
-  river.downstream = {{"name", "crest"},  {"type", "weir"},    {"string", "downstream"},
-                      {"width", 10.0},    {"weir_my", 0.65},   {"calculation_type", "standard"}};
-  river.downstream.update(weirTags);
-  return river;
-}
-const double poleniHead =
-    std::pow(2.0 / (2.0 / 3.0 * 0.65 * 10.0 * std::sqrt(2.0 * 9.81)), 2.0 / 3.0);
-
 TEST_F(ChainProgram, AnOutflowWeirHoldsThePoleniHead) {
   const RiverSpec river = weirRiver(folder, 1.2, {{"weir_level", 1.0}});
   const ProcessResult result = run({{"KORVCHAIN_1D", {river.region(folder)}}});
@@ -124,16 +103,7 @@ TEST_F(ChainProgram, AnOutflowWeirHoldsThePoleniHead) {
 // takes the controller's.
 TEST_F(ChainProgram, AControlledWeirFollowsTheControllersCrest) {
   const RiverSpec river = weirRiver(folder, 1.7, json::object());
-  const json level = {{"name", "wl"},
-                      {"type", "wse"},
-                      {"position", "river.C1"},
-                      {"coefficients", {{{"tag", "crest"}, {"list", {0.0, 0.0, 0.0}}}}}};
-  const json crest = {{"name", "crest"}, {"position", "river.crest"}, {"start_value", 1.5}};
-  const json controller = {{"name", "c"},
-                           {"type", "PID"},
-                           {"output", "no"},
-                           {"MONITORED_VARIABLE", {level}},
-                           {"MANIPULATED_VARIABLE", {crest}}};
+  const json controller = test::holdingController("river.C1", "river.crest", 1.5);
   const ProcessResult result =
       run({{"KORVCHAIN_1D", {river.region(folder)}}, {"CONTROLLER", {controller}}});
   ASSERT_EQ(result.exitCode, 0) << result.err << result.out;
@@ -195,8 +165,8 @@ TEST_F(ChainProgram, SetUpErrorsEndTheRunWithTheirMessage) {
     json region;
     std::string message;
   } cases[] = {
-      {unknownName, "C9"},
-      {missingFile, "nowhere.krg"},
+      {unknownName, "Cross section 'C9' could not be found! Valid cross sections are: 'C0', 'C1'"},
+      {missingFile, "nowhere.krg' does not exist."},
       {upstreamWeir, "The boundary 'crest' of the region 'river' is a 'weir' boundary at the "
                      "upstream end"},
       {special, "The SPECIAL_OUTPUT nr. 1 ('delta_v_suspension') of the region 'river' is not "

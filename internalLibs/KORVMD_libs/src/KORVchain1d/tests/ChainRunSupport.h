@@ -32,8 +32,10 @@ struct RiverSpec {
   using Bed = std::function<double(double)>;
   Bed bed = [](double) { return 0.0; };
   std::string solver = "hll";
+  std::string sections = "table";  // SECTION_COMPUTATION type: "table" or "iteration"
   double friction = 1e9;  // Strickler
   double runTime = 10.0;
+  double outputTimeStep = 0.0;  // 0: the run time
   json upstream = {{"name", "up"}, {"type", "wall"}, {"string", "upstream"}};
   json downstream = {{"name", "down"}, {"type", "wall"}, {"string", "downstream"}};
   json initial = {{"type", "dry"}};
@@ -42,6 +44,7 @@ struct RiverSpec {
   int bottomSlices = 1;  // the bottom split into equal slices
   json morphology;
   int sectionDigits = 1;  // the number is zero-padded to this width
+  json hydraulics = json::object();  // further HYDRAULICS blocks (INNER_BOUNDARY, SOURCE)
 
   double x(int i) const { return (i + 0.5) * dx; }
   std::string section(int i) const {
@@ -76,13 +79,18 @@ struct RiverSpec {
            {{"minimum_water_depth", 0.001},
             {"riemann_solver", solver},
             {"SECTION_COMPUTATION",
-             {{"type", "table"}, {"min_interval", 0.001}, {"max_interval", 0.011}}}}},
+             sections == "table"
+                 ? json{{"type", sections}, {"min_interval", 0.001}, {"max_interval", 0.011}}
+                 : json{{"type", sections}, {"precision", 1e-7}}}}},
           {"FRICTION", {{"type", "strickler"}, {"default_friction", friction}}},
           {"BOUNDARY", json::array({upstream, downstream})},
           {"INITIAL", initial}}},
         {"TIMESTEP", {{"CFL", 0.9}, {"total_run_time", runTime}, {"initial_time_step", 0.1}}},
-        {"OUTPUT", {{"output_time_step", runTime}, {"console_time_step", 1e9}}}};
+        {"OUTPUT",
+         {{"output_time_step", outputTimeStep > 0.0 ? outputTimeStep : runTime},
+          {"console_time_step", 1e9}}}};
     if (!morphology.is_null()) region["MORPHOLOGY"] = morphology;
+    region["HYDRAULICS"].update(hydraulics);
     return region;
   }
 
@@ -121,6 +129,11 @@ struct RiverSpec {
     initial = json{{"type", "continue"}, {"file", path}};
   }
 };
+
+// Poleni's discharge over a free crest: 2/3 mu b sqrt(2g) H^1.5.
+inline double poleni(double mu, double width, double head) {
+  return 2.0 / 3.0 * mu * width * std::sqrt(2.0 * 9.81) * std::pow(head, 1.5);
+}
 
 // Manning-Strickler normal depth of Q in a rectangular channel of width b, slope I, k.
 inline double normalDepth(double q, double b, double slope, double k) {
@@ -236,6 +249,43 @@ inline RiverSpec uniformChannel(const std::string& folder, double length, double
   river.top = 5.0;
   river.steadyUniformFlow(folder, 1.0, velocity);
   return river;
+}
+
+// The steady depths of the discharge q in the river's rectangular channel (walls counted in
+// the wetted perimeter, Strickler k) by the standard step: from the depth at the last cross
+// section upstream, the energy level rising by the mean friction slope of the two sections
+// over their distance; the subcritical root at every section.
+inline std::vector<double> standardStepDepths(const RiverSpec& river, double q,
+                                              double lastDepth) {
+  const double g = 9.81;
+  const double b = river.width;
+  const auto frictionSlope = [&](double h) {
+    const double area = b * h;
+    const double k = river.friction * area * std::pow(area / (b + 2.0 * h), 2.0 / 3.0);
+    return q * q / (k * k);
+  };
+  const auto energy = [&](int i, double h) {
+    const double v = q / (b * h);
+    return river.bed(river.x(i)) + h + v * v / (2.0 * g);
+  };
+  const double critical = std::cbrt(q * q / (g * b * b));
+  std::vector<double> depths(static_cast<std::size_t>(river.cells));
+  depths.back() = lastDepth;
+  for (int i = river.cells - 2; i >= 0; --i) {
+    const double below = depths[static_cast<std::size_t>(i + 1)];
+    const auto residual = [&](double h) {
+      return energy(i, h) - energy(i + 1, below) -
+             river.dx * 0.5 * (frictionSlope(h) + frictionSlope(below));
+    };
+    double low = critical;
+    double high = below + river.dx + 10.0;
+    for (int step = 0; step < 200; ++step) {
+      const double h = 0.5 * (low + high);
+      (residual(h) < 0.0 ? low : high) = h;
+    }
+    depths[static_cast<std::size_t>(i)] = 0.5 * (low + high);
+  }
+  return depths;
 }
 
 inline Korvella::DomainKinds chainKinds() {

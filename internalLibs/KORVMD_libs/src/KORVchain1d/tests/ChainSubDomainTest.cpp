@@ -1,10 +1,7 @@
 // The river-chain sub-domain in the Domain's time loop: set-up from its block, the step loop
 // against closed forms, conservation in a closed channel, the controllers' view of its
 // elements, and the refusals of the set-up.
-#include "ChainRunSupport.h"
-#include "ReporterTestSupport.h"
-
-#include "KORVcore/Settings.h"
+#include "ChainSubDomainFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -13,42 +10,10 @@
 namespace KorvChain {
 namespace {
 
+using test::ChainSubDomain;
 using test::json;
 using test::RiverSpec;
 using Korvella::getSettings;
-
-class ChainSubDomain : public Korvella::test::SettingsGuard {
-protected:
-  void SetUp() override {
-    folder = korv::testing::testFolder();
-    getSettings().workingDirectory = folder + "/";  // the run's files stay in the test's folder
-  }
-
-  // Builds and starts a Domain over the one river; its console.
-  Korvella::test::Console start(const RiverSpec& river, int threads = 1) {
-    return Korvella::test::consoleOf([&] {
-      domain = Korvella::test::domainFromModel(
-          Korvella::test::runfileModel({{"KORVCHAIN_1D", {river.region(folder)}}}),
-          test::chainKinds(), threads);
-      domain->startSimulation();
-    });
-  }
-  void run() {
-    Korvella::test::consoleOf([&] { domain->runTimeLoop(); });
-  }
-  KORVchain_1d& chain() {
-    return dynamic_cast<KORVchain_1d&>(*domain->getSubDomains().front());
-  }
-  double volume() { return test::volumeOf(chain().getGrid()); }
-  double depth(std::size_t i) {
-    const Element& element = chain().getGrid().getElement(i);
-    return element.getCrossSection()->getTables().waterLevel_ -
-           element.getCrossSection()->getGroundLevel();
-  }
-
-  std::string folder;
-  std::unique_ptr<Korvella::Domain> domain;
-};
 
 TEST_F(ChainSubDomain, AFrictionlessDamBreakOnADryBedFollowsRitter) {
   for (const std::string solver : {"hll", "roe"}) {

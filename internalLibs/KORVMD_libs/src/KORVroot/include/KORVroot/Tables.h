@@ -245,6 +245,7 @@ public:
     const double z = getZFromArea(A);
     waterLevel_ = z;
     wettedArea_ = A;
+    if (refreshFromOneRow(z)) return;
     flowArea_ = getFlowArea(z);
     betaFactor_ = getBetaFactor(z);
     conveyance_ = getConveyance(z, startMain, stopMain);
@@ -425,6 +426,30 @@ private:
   const ResistanceCalc& law() const {
     KORVMD_ASSERT(law_ != nullptr, "resistanceCalc_ != nullptr");
     return *law_;
+  }
+
+  // Inside the table the getters of refreshState would each search the level's interval: one
+  // search and one weight serve all columns, with the getters' values. False outside it.
+  bool refreshFromOneRow(double z) {
+    const std::vector<double>& zs = table_[level];
+    if (type_ != SectionComputation::table || zs.empty() || !(z >= zs.front() && z <= zs.back()) ||
+        locatorTree_[level] == nullptr)
+      return false;
+    const std::size_t j = static_cast<std::size_t>(locatorTree_[level]->findInterval(z));
+    if (j + 1 >= zs.size()) return false;
+    const double s = (z - zs[j]) / (zs[j + 1] - zs[j]);
+    if (!(s >= 0 && s <= 1.0)) return false;
+    const auto at = [&](int column) {
+      return (1.0 - s) * table_[column][j] + s * table_[column][j + 1];
+    };
+    flowArea_ = at(flowArea);
+    betaFactor_ = at(beta);
+    conveyance_ = at(conveyance);
+    surfaceWidth_ = at(width);
+    wettedPerimeter_ = at(perimeter);
+    meanDepth_ = at(meanDepth);
+    meanFriction_ = at(friction);
+    return true;
   }
 
   template <class Direct> double lookup(double z, int column, Direct direct) const {

@@ -1,0 +1,36 @@
+// LateralOutflow: what the side weir and the bottom opening share: the discharge and the
+// momentum sink rate of the last step, the block's momentum option ("yes" removes momentum
+// with the outflow, times momentum_factor) and the sink file with its lines of time, Q and
+// momentum rate.
+#pragma once
+
+#include "KORVchain1d/KCLateralSource.h"
+#include "KORVchain1d/KCSinkFile.h"
+
+#include <string>
+
+namespace KORVparse {
+class IRextsrc1d;
+}
+
+namespace KorvChain {
+
+class LateralOutflow : public LateralSource {
+public:
+  // Opens "<path>Sink.txt".
+  void setName(const std::string& path);
+  double getDischarge() const { return discharge_; }
+  double getMomentumRate() const { return momentumRate_; }
+
+protected:
+  LateralOutflow(double startTime, double outputInterval, const KORVparse::IRextsrc1d& block);
+  void writeLineIfDue();
+
+  double discharge_ = 0.0;
+  double momentumRate_ = 0.0;
+  bool momentumSink_;
+  double momentumFactor_;
+  SinkFile file_;
+};
+
+}  // namespace KorvChain

@@ -1,0 +1,100 @@
+// The storage and outflow sources of a river chain's SOURCE block: off-channel storage over
+// the bank, side weirs and bottom openings, each writing its "...Sink.txt" file in the run's
+// working directory.
+#include "KORVchain1d/KORVchain_1d.h"
+
+#include "KORVchain1d/KCLateralSourceBottomOpening.h"
+#include "KORVchain1d/KCLateralSourceLevel.h"
+#include "KORVchain1d/KCLateralSourceWeir.h"
+#include "KORVcore/MessageReporter.h"
+#include "KORVcore/Settings.h"
+#include "KORVparse/IRcalc1d.h"
+#include "KORVparse/IRextsrc1d.h"
+#include "KORVparse/IRhydr1d.h"
+#include "KORVparse/IRoutput1d.h"
+#include "KORVparse/IRsrc1d.h"
+
+#include <algorithm>
+
+namespace KorvChain {
+
+namespace {
+bool isOffChannel(const std::string& type) {
+  return type == "off_channel" || type == "coupling_off_channel";
+}
+
+// The names a source's sink files take from its cross sections (none for other kinds, or
+// for positions outside the chain, which the block's validation reported).
+std::vector<std::string> sinkBaseNames(const KORVparse::IRextsrc1d& block, Grid& grid) {
+  const auto name = [&](int position) {
+    return grid.getElement(static_cast<std::size_t>(position - 1))
+        .getCrossSection()
+        ->getSectionName();
+  };
+  const int n = static_cast<int>(grid.getNumElements());
+  if (isOffChannel(block.type_)) {
+    if (block.csIndexOff_.size() != 2 || block.csIndexOff_[1] < 2 || block.csIndexOff_[1] > n)
+      return {};
+    const int second = block.csIndexOff_[1];
+    return {name(second - 1) + "Down", name(second) + "Up"};
+  }
+  if (block.csIndex_ < 1 || block.csIndex_ > n) return {};
+  if (block.type_ == "sideweir" || block.type_ == "coupling_sideweir")
+    return {name(block.csIndex_) + "Sideweir"};
+  if (block.type_ == "bottom_opening") return {name(block.csIndex_) + "BottomOpening"};
+  return {};
+}
+}  // namespace
+
+std::string KORVchain_1d::sinkPath(const KORVparse::IRcalc1d& input,
+                                   const KORVparse::IRextsrc1d& block, const std::string& base) {
+  std::size_t sharing = 0;
+  for (const KORVparse::IRextsrc1d* other : input.hydr_ptr->src_ptr->extsrc_ptrV) {
+    const std::vector<std::string> names = sinkBaseNames(*other, *grid_);
+    sharing += static_cast<std::size_t>(std::count(names.begin(), names.end(), base));
+  }
+  const std::string name =
+      sharing > 1 ? getSubDomainName() + "_" + block.name_ + "_" + base : base;
+  return Korvella::resolvePath(name, "");
+}
+
+bool KORVchain_1d::createStorageSource(const KORVparse::IRextsrc1d& block,
+                                       const KORVparse::IRcalc1d& input) {
+  const std::string& type = block.type_;
+  if (type != "off_channel" && type != "sideweir" && type != "bottom_opening") return false;
+  const std::vector<std::string> names = sinkBaseNames(block, *grid_);
+  if (type == "off_channel" && block.csIndexOff_.size() != 2) {
+    Korvella::getMessageReporter().report(
+        1, "For off-channel source, 2 cross sections must be specified, but only " +
+               std::to_string(block.csIndexOff_.size()) + " is given!");
+    return true;
+  }
+  if (names.empty()) return true;
+  const double start = getTimeStepControl().getStartTime();
+  const double interval = input.out_ptr->outputTimeStep_;
+  if (type == "off_channel") {
+    // Beside the edge above the second cross section.
+    const Edge& edge = grid_->getEdge(static_cast<std::size_t>(block.csIndexOff_[1] - 1));
+    auto down = std::make_unique<LateralSourceLevel>(start, interval, block, edge, true);
+    auto up = std::make_unique<LateralSourceLevel>(start, interval, block, edge, false);
+    down->setName(sinkPath(input, block, names[0]));
+    up->setName(sinkPath(input, block, names[1]));
+    edge.elemLft_->addSource(down.get());
+    edge.elemRgt_->addSource(up.get());
+    lateralSources_.push_back(std::move(down));
+    lateralSources_.push_back(std::move(up));
+    return true;
+  }
+  Element& element = grid_->getElement(static_cast<std::size_t>(block.csIndex_ - 1));
+  std::unique_ptr<LateralOutflow> source;
+  if (type == "sideweir")
+    source = std::make_unique<LateralSourceWeir>(start, interval, block);
+  else
+    source = std::make_unique<LateralSourceBottomOpening>(start, interval, block, element);
+  source->setName(sinkPath(input, block, names[0]));
+  element.addSource(source.get());
+  lateralSources_.push_back(std::move(source));
+  return true;
+}
+
+}  // namespace KorvChain
