@@ -233,58 +233,7 @@ TEST_F(ToolChain, SetupFailuresLeaveNoRunfile) {
   EXPECT_FALSE(exists("run.h5.partial"));
 }
 
-// A runnable river: four 12 m wide sections 100 m apart, a hydrograph upstream, a weir at the
-// outlet.
-const char* const runnableRiver = R"(PROJECT {
-}
-DOMAIN {
-   KORVCHAIN_1D {
-      region_name = river
-      GEOMETRY {
-         file = river.krg
-         cross_section_order = ( CS1 CS2 CS3 CS4 )
-      }
-      HYDRAULICS {
-         PARAMETER {
-            minimum_water_depth = 0.001
-            SECTION_COMPUTATION {
-               type = table
-               min_interval = 0.05
-               max_interval = 0.2
-            }
-         }
-         FRICTION {
-            default_friction = 30
-         }
-         BOUNDARY {
-            name = inflow
-            type = hydrograph
-            string = upstream
-            file = inflow.txt
-            slope = 1.0
-         }
-         BOUNDARY {
-            name = outlet
-            type = weir
-            string = downstream
-            weir_level = 408.5
-            width = 12.0
-         }
-         INITIAL {
-            type = dry
-         }
-      }
-      TIMESTEP {
-         CFL = 0.9
-         total_run_time = 600
-      }
-      OUTPUT {
-         output_time_step = 300
-      }
-   }
-}
-)";
-
+// The geometry of the river model: four 12 m wide sections 100 m apart, below the outlet weir.
 std::string riverGeometry() {
   std::ostringstream krg;
   for (int i = 0; i < 4; ++i) {
@@ -298,9 +247,9 @@ std::string riverGeometry() {
 
 TEST_F(ToolChain, FrontsRunARiverModelThroughTheMultiDomainWorkers) {
   write("river.krg", riverGeometry());
-  write("inflow.txt", "0 10\n600 10\n");
+  write("inflow.txt", "0 10\n3600 25\n");
   const ProcessResult converted =
-      run("KRv4_converter", {write("model.krc", runnableRiver), "-o", "model.json"});
+      run("KRv4_converter", {write("model.krc", KORVparse::test::model), "-o", "model.json"});
   ASSERT_EQ(converted.exitCode, 0) << converted.err;
   const ProcessResult setup = run("KRv4_setup", {"model.json", "-o", "run.h5"});
   EXPECT_EQ(setup.exitCode, 0) << setup.err;
@@ -314,6 +263,7 @@ TEST_F(ToolChain, FrontsRunARiverModelThroughTheMultiDomainWorkers) {
       << simulation.out;
   EXPECT_EQ(simulation.exitCode, 0) << simulation.err;
   EXPECT_TRUE(exists("river_out.dat"));
+  EXPECT_TRUE(exists("MPCS2QHistory.dat"));
 }
 
 }  // namespace
