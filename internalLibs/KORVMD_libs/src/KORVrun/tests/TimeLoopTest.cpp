@@ -24,7 +24,7 @@ class TimeLoop : public test::SettingsGuard {
 protected:
   void SetUp() override { getSettings().continueOnError = true; }
 
-  // Runs the regions (KORVCHAIN_1D unless the spec says otherwise) with one sequential coupling
+  // Runs the regions (KORVCHAIN_1D unless the scenario names another kind) with one sequential coupling
   // per entry of scenario.couplings, under the COUPLINGS PARAMETER block given.
   test::Console run(const std::vector<std::string>& chains, const json& parameters = nullptr,
                     ProgressCallbacks progress = {}) {
