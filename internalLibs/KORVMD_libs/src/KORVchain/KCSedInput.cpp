@@ -361,9 +361,9 @@ void SedInput::createMorphologySources(const KORVparse::IRcalc1d& input, Grid& g
       continue;
     }
     const std::size_t position = static_cast<std::size_t>(block->crossSectionPosition - 1);
-    const auto lateral = context_.lateralDischarges.find(position);
+    const auto lateral = context_.lateralSources.find(position);
     if (block->crossSectionPosition < 1 || position >= grid.getNumElements() ||
-        lateral == context_.lateralDischarges.end()) {
+        lateral == context_.lateralSources.end()) {
       getMessageReporter().report(1, "The 'bed_load_function' source for cross section: " +
                                          block->crossSection +
                                          " has no corresponding hydraulic source.");

@@ -37,6 +37,7 @@ class IRmorphextsrc1d;
 namespace KorvChain {
 
 class Grid;
+class LateralSourceTime;
 class SedParameters;
 class SeriesList;
 
@@ -48,8 +49,9 @@ struct SedInputContext {
   double minWaterDepth = 0.001;
   // The discharge series of the upstream hydrograph, none without one.
   const Korvella::BoundarySerie* upstreamDischarge = nullptr;
-  // The discharge series of the lateral hydraulic source of an element (by grid index).
-  std::map<std::size_t, const Korvella::BoundarySerie*> lateralDischarges;
+  // The first lateral time source of each element that has one (by grid index), coupled or
+  // not: a bed-load function reads its discharge.
+  std::map<std::size_t, const LateralSourceTime*> lateralSources;
   // The sub-domain's coupled bed-load boundaries ("coupling_IODown",
   // "coupling_sediment_discharge"), registered under the block's name; none when it has none.
   std::function<std::unique_ptr<SedimentBoundary>(const KORVparse::IRbedbndr1d&)> coupled;

@@ -2,6 +2,7 @@
 
 #include "KORVchain/KCCrossSection.h"
 #include "KORVchain/KCElement.h"
+#include "KORVchain/KCLateralSource.h"
 #include "KORVchain/KCSedParameters.h"
 #include "KORVcore/Assertions.h"
 #include "KORVcore/BoundarySerie.h"
@@ -95,19 +96,20 @@ void SourceSlk::writeVolumes() {
 
 BedLoadFunctionSource::BedLoadFunctionSource(Korvella::BoundarySerie* function,
                                              const Korvella::GrainMixture* mixture,
-                                             const Korvella::BoundarySerie* lateralDischarge,
+                                             const LateralSourceTime* lateralSource,
                                              const SourceClock& clock,
                                              const std::string& sectionName)
-    : function_(function), mixture_(mixture), lateralDischarge_(lateralDischarge) {
+    : function_(function), mixture_(mixture), lateralSource_(lateralSource) {
   clock_ = clock.startTime;
   openVolumeFile(file_, sectionName + "Source.txt", "Q [m3/s]", 20);
 }
 
 double BedLoadFunctionSource::getSource(std::size_t classIndex, double, Element&, double dt,
                                         double, bool) {
-  KORVMD_ASSERT(function_ != nullptr && mixture_ != nullptr && lateralDischarge_ != nullptr,
+  KORVMD_ASSERT(function_ != nullptr && mixture_ != nullptr && lateralSource_ != nullptr &&
+                    lateralSource_->getSerie() != nullptr,
                 "bed load function source complete");
-  const double discharge = lateralDischarge_->getNewValue();
+  const double discharge = lateralSource_->getSerie()->getNewValue();
   if (classIndex == 0) {
     clock_ += dt;
     if (file_.is_open())

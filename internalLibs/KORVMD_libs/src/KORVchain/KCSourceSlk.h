@@ -22,6 +22,8 @@ class GrainMixture;
 
 namespace KorvChain {
 
+class LateralSourceTime;
+
 class SourceSlk : public SedimentSource {
 public:
   enum Type { Discharge = 0, Dredge = 1, BedLoadFunction = 4 };
@@ -70,9 +72,10 @@ private:
 
 class BedLoadFunctionSource : public SourceSlk {
 public:
-  // function: Qb over Q; lateralDischarge: the series of the hydraulic lateral source.
+  // function: Qb over Q; lateralSource: the hydraulic lateral source of the element, whose
+  // discharge series (a coupled source's comes with its coupling) is read at every step.
   BedLoadFunctionSource(Korvella::BoundarySerie* function, const Korvella::GrainMixture* mixture,
-                        const Korvella::BoundarySerie* lateralDischarge,
+                        const LateralSourceTime* lateralSource,
                         const SourceClock& clock, const std::string& sectionName);
   int getType() const override { return BedLoadFunction; }
   double getSource(std::size_t classIndex, double perClassValue, Element& element, double dt,
@@ -83,7 +86,7 @@ public:
 private:
   Korvella::BoundarySerie* function_;
   const Korvella::GrainMixture* mixture_;
-  const Korvella::BoundarySerie* lateralDischarge_;
+  const LateralSourceTime* lateralSource_;
 };
 
 }  // namespace KorvChain

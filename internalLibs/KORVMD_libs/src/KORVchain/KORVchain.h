@@ -19,6 +19,8 @@
 //   KCBoundary.h           Hydrograph, ZHydrograph, HQRelation, Weir, Gate, InOut, Wall,
 //                          MultiBoundary; the series list they read from
 //   KCInnerStructure.h     inner weirs and gates on inner edges (InnerWeirBnd, InnerGateBnd)
+//   KCLateralSource.h      LateralSource, the parent of the lateral sources; LateralSourceTime
+//                          (qlateral), whose first one per element the bed-load function reads
 //   KCAdvectionDiffusion.h the suspended-load schemes (upwind, QUICK, QUICKEST, MDPM,
 //                          Holly-Preissmann) and end conditions, per grain class
 //   KCInitialConcentrations.h, KCSuspensionInput.h  the suspended-load input
@@ -54,6 +56,7 @@
 #include "KORVchain/KCInitialConditions.h"
 #include "KORVchain/KCInnerStructure.h"
 #include "KORVchain/KCInputTopo.h"
+#include "KORVchain/KCLateralSource.h"
 #include "KORVchain/KCMatlabOutputs.h"
 #include "KORVchain/KCMonitoringPoint.h"
 #include "KORVchain/KCSedRestart.h"

@@ -4,7 +4,7 @@
 // momentum rate.
 #pragma once
 
-#include "KORVchain1d/KCLateralSource.h"
+#include "KORVchain/KCLateralSource.h"
 #include "KORVchain1d/KCSinkFile.h"
 
 #include <string>

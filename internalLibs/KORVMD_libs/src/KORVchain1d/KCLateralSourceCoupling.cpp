@@ -1,6 +1,5 @@
 #include "KORVchain1d/KCLateralSourceCoupling.h"
 
-#include "KORVchain1d/KCBoundaryCoupling.h"
 #include "KORVchain/KCCrossSection.h"
 #include "KORVchain/KCElement.h"
 #include "KORVcore/Assertions.h"

@@ -3,9 +3,9 @@
 // Domain's time loop; registerChainKind gives the Domain its maker.
 //
 //   KORVchain_1d.h   the sub-domain, its set-up and step loop; ElementMonitor (controllers)
-//   KCLateralSource.h  LateralSourceTime (qlateral)
 //   KCBoundaryCoupling.h, KCLateralSourceCoupling.h  the coupled boundaries and the coupled
-//                    lateral inflow: coupling interfaces registered under their block's name
+//                    lateral inflow, side weir and off-channel storage: coupling interfaces
+//                    registered under their block's name
 //   KCLateralSourceLevel.h  LateralSourceLevel (off-channel storage over the bank)
 //   KCLateralSourceWeir.h, KCLateralSourceBottomOpening.h  side weir, opening in the bed
 //                     (both LateralOutflow, KCLateralOutflow.h); their sink files (KCSinkFile.h)
@@ -16,7 +16,6 @@
 
 #include "KORVchain1d/ChainKind.h"
 #include "KORVchain1d/KCBoundaryCoupling.h"
-#include "KORVchain1d/KCLateralSource.h"
 #include "KORVchain1d/KCLateralSourceBottomOpening.h"
 #include "KORVchain1d/KCLateralSourceCoupling.h"
 #include "KORVchain1d/KCLateralSourceLevel.h"

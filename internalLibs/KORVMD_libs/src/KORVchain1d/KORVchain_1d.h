@@ -15,7 +15,9 @@
 #include "KORVchain/KCAdvecDiffCalc.h"
 #include "KORVchain/KCSuspensionInput.h"
 #include "KORVchain/KORVchain.h"
-#include "KORVchain1d/KCLateralSource.h"
+#include "KORVchain/KCLateralSource.h"
+#include "KORVchain1d/KCLateralOutflow.h"
+#include "KORVchain1d/KCLateralSourceLevel.h"
 #include "KORVcoupling/SubDomain.h"
 #include "KORVroot/ControllerModelInterfaces.h"
 #include "KORVchain/KCSedCalc.h"
@@ -102,8 +104,21 @@ private:
   // (after the error naming it) where it cannot stand.
   std::unique_ptr<BoundaryFlux> createCoupledBoundary(const KORVparse::IRbndr1d& block,
                                                       BoundarySetup& setup);
-  // A "coupling_qlateral" source on the element, registered under the block's name.
-  void createLateralInflowCoupling(const KORVparse::IRextsrc1d& block, Element& element);
+  // A "coupling_qlateral" source on the element at the grid position, registered under the
+  // block's name.
+  void createLateralInflowCoupling(const KORVparse::IRextsrc1d& block, std::size_t position);
+  // The coupled "Up" source of a "coupling_off_channel" block below the edge, with the "Down"
+  // source above it as its partner; registered under the block's name.
+  std::unique_ptr<LateralSourceLevel> createOffChannelCoupling(const KORVparse::IRextsrc1d& block,
+                                                               const Edge& edge, double startTime,
+                                                               double outputInterval,
+                                                               const LateralSourceLevel& down);
+  // A "coupling_sideweir", registered under the block's name.
+  std::unique_ptr<LateralOutflow> createSideWeirCoupling(const KORVparse::IRextsrc1d& block,
+                                                         double startTime, double outputInterval);
+  // Appends a time source to the element at the grid position; the first one of an element
+  // is the one its bed-load function reads.
+  void addLateralTimeSource(std::size_t position, std::unique_ptr<LateralSourceTime> source);
   // Before the first step: in a run without couplings no coupling interface gets its partner;
   // each one is an error naming it. (With couplings the Domain reports those that none names.)
   void checkCouplingPartners() const;
@@ -113,7 +128,8 @@ private:
   // The lateral sources of the SOURCE block on their elements; a type not built here is an
   // error naming the block.
   void createSources(const KORVparse::IRcalc1d& input);
-  // Off-channel storage, side weir or bottom opening of the block; false for other kinds.
+  // Off-channel storage, side weir (both also coupled) or bottom opening of the block; false
+  // for other kinds.
   bool createStorageSource(const KORVparse::IRextsrc1d& block, const KORVparse::IRcalc1d& input);
   // Where a source's sink file "<base>Sink.txt" goes: the working directory; a base name that
   // two sources of the river would share gets the region and the source name in front.
@@ -151,8 +167,9 @@ private:
   std::unique_ptr<SedCalc> sedCalc_;
   std::unique_ptr<TransportGravity> gravity_;
   int sedimentStepsSinceGravity_ = 0;
-  // The discharge series of each element's lateral hydraulic source (by grid index).
-  std::map<std::size_t, const Korvella::BoundarySerie*> lateralDischarges_;
+  // The first lateral time source ("qlateral" or "coupling_qlateral") of each element that has
+  // one (by grid index); a later one on the same element acts but is not entered.
+  std::map<std::size_t, const LateralSourceTime*> lateralTimeSources_;
   // The discharge series of the upstream hydrograph; none without one.
   const Korvella::BoundarySerie* upstreamDischarge_ = nullptr;
   std::unique_ptr<Grid> grid_;

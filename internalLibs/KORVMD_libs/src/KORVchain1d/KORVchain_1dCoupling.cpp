@@ -1,6 +1,6 @@
 // The set-up of a river chain's coupling interfaces: the "coupling_" boundaries and the coupled
-// lateral inflow, each registered in the sub-domain under its block's name, through which the
-// COUPLING blocks find them.
+// lateral sources (inflow, side weir, off-channel storage), each registered in the sub-domain
+// under its block's name, through which the COUPLING blocks find them.
 #include "KORVchain1d/KCBoundaryCoupling.h"
 #include "KORVchain1d/KCLateralSourceCoupling.h"
 #include "KORVchain1d/KORVchain_1d.h"
@@ -83,14 +83,29 @@ std::unique_ptr<BoundaryFlux> KORVchain_1d::createCoupledBoundary(
 }
 
 void KORVchain_1d::createLateralInflowCoupling(const KORVparse::IRextsrc1d& block,
-                                               Element& element) {
+                                               std::size_t position) {
   if (!block.series_.empty())
     getMessageReporter().report(2, "A source for EXTERNAL_SOURCE of type 'qlateral' has been "
                                    "specified. But no source_file is needed for coupling.");
-  auto source = std::make_unique<LatSourceTimeCoupling>(element, series_);
+  auto source = std::make_unique<LatSourceTimeCoupling>(grid_->getElement(position), series_);
   registerCouplingInterfaceHydr(block.name_, source.get());
-  element.addSource(source.get());
-  lateralSources_.push_back(std::move(source));
+  addLateralTimeSource(position, std::move(source));
+}
+
+std::unique_ptr<LateralSourceLevel> KORVchain_1d::createOffChannelCoupling(
+    const KORVparse::IRextsrc1d& block, const Edge& edge, double startTime,
+    double outputInterval, const LateralSourceLevel& down) {
+  auto up =
+      std::make_unique<LatSourceLevelCoupling>(startTime, outputInterval, block, edge, down);
+  registerCouplingInterfaceHydr(block.name_, up.get());
+  return up;
+}
+
+std::unique_ptr<LateralOutflow> KORVchain_1d::createSideWeirCoupling(
+    const KORVparse::IRextsrc1d& block, double startTime, double outputInterval) {
+  auto source = std::make_unique<LatSourceWeirCoupling>(startTime, outputInterval, block);
+  registerCouplingInterfaceHydr(block.name_, source.get());
+  return source;
 }
 
 void KORVchain_1d::checkCouplingPartners() const {

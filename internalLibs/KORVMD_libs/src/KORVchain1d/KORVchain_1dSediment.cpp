@@ -16,7 +16,7 @@ namespace KorvChain {
 void KORVchain_1d::createSediment(const KORVparse::IRcalc1d& input) {
   if (input.morph_ptr == nullptr) return;
   SedInputContext context{series_, getInitialTime(), getEndTime(), minWaterDepth_,
-                          upstreamDischarge_, lateralDischarges_,
+                          upstreamDischarge_, lateralTimeSources_,
                           [this](const KORVparse::IRbedbndr1d& block) {
                             return createCoupledBedloadBoundary(block);
                           }};

@@ -231,9 +231,9 @@ void KORVchain_1d::createSources(const KORVparse::IRcalc1d& input) {
     // An unknown cross section was reported when the block was validated.
     if (block->csIndex_ < 1 || static_cast<std::size_t>(block->csIndex_) > grid_->getNumElements())
       continue;
-    Element& element = grid_->getElement(static_cast<std::size_t>(block->csIndex_ - 1));
+    const std::size_t position = static_cast<std::size_t>(block->csIndex_ - 1);
     if (block->type_ == "coupling_qlateral") {
-      createLateralInflowCoupling(*block, element);
+      createLateralInflowCoupling(*block, position);
       continue;
     }
     Korvella::BoundarySerie* serie =
@@ -248,9 +248,7 @@ void KORVchain_1d::createSources(const KORVparse::IRcalc1d& input) {
       serie = series_.add(
           std::make_unique<Korvella::BoundarySerie>(block->series_, true, getEndTime()));
     }
-    lateralDischarges_[static_cast<std::size_t>(block->csIndex_ - 1)] = serie;
-    lateralSources_.push_back(std::make_unique<LateralSourceTime>(serie));
-    element.addSource(lateralSources_.back().get());
+    addLateralTimeSource(position, std::make_unique<LateralSourceTime>(serie));
   }
 }
 

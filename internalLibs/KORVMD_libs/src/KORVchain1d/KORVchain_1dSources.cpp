@@ -1,6 +1,6 @@
 // The storage and outflow sources of a river chain's SOURCE block: off-channel storage over
-// the bank, side weirs and bottom openings, each writing its "...Sink.txt" file in the run's
-// working directory.
+// the bank, side weirs (both also in their coupled forms) and bottom openings, each writing its
+// "...Sink.txt" file in the run's working directory; and the element's lateral time sources.
 #include "KORVchain1d/KORVchain_1d.h"
 
 #include "KORVchain1d/KCLateralSourceBottomOpening.h"
@@ -61,9 +61,11 @@ std::string KORVchain_1d::sinkPath(const KORVparse::IRcalc1d& input,
 bool KORVchain_1d::createStorageSource(const KORVparse::IRextsrc1d& block,
                                        const KORVparse::IRcalc1d& input) {
   const std::string& type = block.type_;
-  if (type != "off_channel" && type != "sideweir" && type != "bottom_opening") return false;
+  if (!isOffChannel(type) && type != "sideweir" && type != "coupling_sideweir" &&
+      type != "bottom_opening")
+    return false;
   const std::vector<std::string> names = sinkBaseNames(block, *grid_);
-  if (type == "off_channel" && block.csIndexOff_.size() != 2) {
+  if (isOffChannel(type) && block.csIndexOff_.size() != 2) {
     Korvella::getMessageReporter().report(
         1, "For off-channel source, 2 cross sections must be specified, but only " +
                std::to_string(block.csIndexOff_.size()) + " is given!");
@@ -72,11 +74,14 @@ bool KORVchain_1d::createStorageSource(const KORVparse::IRextsrc1d& block,
   if (names.empty()) return true;
   const double start = getTimeStepControl().getStartTime();
   const double interval = input.out_ptr->outputTimeStep_;
-  if (type == "off_channel") {
+  if (isOffChannel(type)) {
     // Beside the edge above the second cross section.
     const Edge& edge = grid_->getEdge(static_cast<std::size_t>(block.csIndexOff_[1] - 1));
     auto down = std::make_unique<LateralSourceLevel>(start, interval, block, edge, true);
-    auto up = std::make_unique<LateralSourceLevel>(start, interval, block, edge, false);
+    std::unique_ptr<LateralSourceLevel> up =
+        type == "off_channel"
+            ? std::make_unique<LateralSourceLevel>(start, interval, block, edge, false)
+            : createOffChannelCoupling(block, edge, start, interval, *down);
     down->setName(sinkPath(input, block, names[0]));
     up->setName(sinkPath(input, block, names[1]));
     edge.elemLft_->addSource(down.get());
@@ -89,12 +94,21 @@ bool KORVchain_1d::createStorageSource(const KORVparse::IRextsrc1d& block,
   std::unique_ptr<LateralOutflow> source;
   if (type == "sideweir")
     source = std::make_unique<LateralSourceWeir>(start, interval, block);
+  else if (type == "coupling_sideweir")
+    source = createSideWeirCoupling(block, start, interval);
   else
     source = std::make_unique<LateralSourceBottomOpening>(start, interval, block, element);
   source->setName(sinkPath(input, block, names[0]));
   element.addSource(source.get());
   lateralSources_.push_back(std::move(source));
   return true;
+}
+
+void KORVchain_1d::addLateralTimeSource(std::size_t position,
+                                        std::unique_ptr<LateralSourceTime> source) {
+  lateralTimeSources_.emplace(position, source.get());
+  grid_->getElement(position).addSource(source.get());
+  lateralSources_.push_back(std::move(source));
 }
 
 }  // namespace KorvChain

@@ -232,9 +232,27 @@ TEST_F(ChainBedload, AbrasionWearsAwayExpMinusSDxOfTheIncomingBedload) {
   }
 }
 
-// Bed load as a function of water discharge: upstream of the upstream hydrograph's 5 m3/s,
-// at a cross section of its lateral inflow's 0.5 m3/s, which the source writes with the time.
+// Bed load as a function of water discharge: upstream of the upstream hydrograph's 5 m3/s, at
+// a cross section of the discharge of its first lateral inflow, which the source writes with
+// the time. A second inflow on that element flows too but is not the one read; a coupled inflow
+// counts as well (its partner played here: 0.5 m3/s).
 TEST_F(ChainBedload, BedLoadFunctionsFollowTheirWaterDischarge) {
+  std::ofstream(folder + "/half.txt") << "0 0.5\n1e6 0.5\n";
+  std::ofstream(folder + "/two.txt") << "0 2\n1e6 2\n";
+  const auto inflow = [&](const std::string& name, const std::string& file) {
+    return json{{"name", name}, {"type", "qlateral"}, {"cross_section", "C10"},
+                {"file", folder + "/" + file}};
+  };
+  const json coupled = {{"name", "brook"}, {"type", "coupling_qlateral"}, {"cross_section", "C10"}};
+  const struct {
+    const char* name;
+    json sources;
+    std::size_t acting;  // lateral sources on the element
+  } cases[] = {
+      {"one inflow", {inflow("brook", "half.txt")}, 1},
+      {"two inflows", {inflow("brook", "half.txt"), inflow("creek", "two.txt")}, 2},
+      {"coupled, then one from a file", {coupled, inflow("creek", "two.txt")}, 2},
+  };
   test::UniformChannel channel;
   RiverSpec river = channel.river(folder);
   river.runTime = 100.0;
@@ -248,35 +266,43 @@ TEST_F(ChainBedload, BedLoadFunctionsFollowTheirWaterDischarge) {
   river.morphology["SOURCE"] = {{"EXTERNAL_SOURCE",
                                  {{{"type", "bed_load_function"}, {"cross_section", "C10"},
                                    {"mixture", "gravel"}, {"file", folder + "/qbq.txt"}}}}};
-  std::ofstream(folder + "/brook.txt") << "0 0.5\n1e6 0.5\n";
-  json region = river.region(folder);
-  region["HYDRAULICS"]["SOURCE"] = {
-      {"EXTERNAL_SOURCE",
-       {{{"name", "brook"}, {"type", "qlateral"}, {"cross_section", "C10"},
-         {"file", folder + "/brook.txt"}}}}};
-  Korvella::getSettings().workingDirectory = folder;
-  const Korvella::test::Console console = Korvella::test::consoleOf([&] {
-    domain = Korvella::test::domainFromModel(
-        Korvella::test::runfileModel({{"KORVCHAIN_1D", {region}}}), test::chainKinds(), 1);
-    domain->startSimulation();
-    domain->runTimeLoop();
-  });
-  ASSERT_NE(chain().getSedCalc(), nullptr) << console.out << console.err;
-  EXPECT_NEAR(chain().getGrid().getEdge(0).sediment_.total_, 0.5 * 0.005, 1e-15);
-  EXPECT_NEAR(chain().getSedCalc()->getSourceVolume(), 0.0005 * chain().getCurrentRunTime(), 1e-12);
-  std::ifstream file(folder + "/C10Source.txt");
-  std::string header;
-  std::getline(file, header);
-  EXPECT_EQ(header, "            Time [s]            Q [m3/s]");
-  double time = 0.0;
-  double q = 0.0;
-  int rows = 0;
-  while (file >> time >> q) {
-    EXPECT_DOUBLE_EQ(q, 0.5);
-    ++rows;
+  for (const auto& c : cases) {
+    river.hydraulics["SOURCE"] = {{"EXTERNAL_SOURCE", c.sources}};
+    const Korvella::test::Console console = Korvella::test::consoleOf([&] {
+      domain = Korvella::test::domainFromModel(
+          Korvella::test::runfileModel({{"KORVCHAIN_1D", {river.region(folder)}}}),
+          test::chainKinds(), 1);
+      domain->startSimulation();
+      if (Korvella::CouplingInterfaceHydr* brook = chain().findCouplingInterfaceHydr("brook")) {
+        brook->configureCoupling(true, false, 1, &chain());
+        brook->setCouplingValue1(0.0, 0.5);
+        brook->setCouplingValue1(1e6, 0.5);
+      }
+      chain().getTimeStepControl().computeTimeStep();
+      chain().runSteps(-1);
+    });
+    ASSERT_NE(chain().getSedCalc(), nullptr) << c.name << console.out << console.err;
+    EXPECT_EQ(console.err.find("ERROR"), std::string::npos) << c.name << console.err;
+    // Beside the bed and friction terms.
+    EXPECT_EQ(element(10).getSources().size(), c.acting + 2) << c.name;
+    EXPECT_NEAR(chain().getGrid().getEdge(0).sediment_.total_, 0.5 * 0.005, 1e-15) << c.name;
+    EXPECT_NEAR(chain().getSedCalc()->getSourceVolume(), 0.0005 * chain().getCurrentRunTime(),
+                1e-12)
+        << c.name;
+    std::ifstream file(folder + "/C10Source.txt");
+    std::string header;
+    std::getline(file, header);
+    EXPECT_EQ(header, "            Time [s]            Q [m3/s]");
+    double time = 0.0;
+    double q = 0.0;
+    int rows = 0;
+    while (file >> time >> q) {
+      EXPECT_DOUBLE_EQ(q, 0.5) << c.name;
+      ++rows;
+    }
+    EXPECT_GT(rows, 10) << c.name;
+    EXPECT_NEAR(time, chain().getCurrentRunTime(), 1e-3) << c.name;
   }
-  EXPECT_GT(rows, 10);
-  EXPECT_NEAR(time, chain().getCurrentRunTime(), 1e-3);
 }
 
 // The bed load leaving a chain through "coupling_IODown" and entering one through

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 
 namespace KorvChain {
 namespace {
@@ -37,7 +38,10 @@ const json gateTags = {{"gate_level", 1.5}, {"gate_bottom_level", 0.95}, {"width
 
 class ChainCoupling : public Korvella::test::SettingsGuard {
 protected:
-  void SetUp() override { folder = korv::testing::testFolder(); }
+  void SetUp() override {
+    folder = korv::testing::testFolder();
+    Korvella::getSettings().workingDirectory = folder + "/";  // the sink files
+  }
 
   Korvella::test::Console start(const RiverSpec& river) {
     return Korvella::test::consoleOf([&] {
@@ -295,6 +299,85 @@ TEST_F(ChainCoupling, ACoupledLateralInflowAddsWhatItReceivesAndOffersItsLevel) 
   EXPECT_DOUBLE_EQ(brook.getCouplingValue1(0.0),
                    chain().getGrid().getElement(4).getCrossSection()->getTables().waterLevel_);
   EXPECT_EQ(brook.getNumSerieValues(), 2);
+}
+
+struct LateralOutflowCase {
+  const char* name;
+  double bank;  // the bank crest above the bed
+  json source;
+  std::vector<std::string> sinkFiles;
+};
+const LateralOutflowCase lateralOutflows[] = {
+    {"side weir", 3.0,
+     {{"name", "spill"}, {"type", "coupling_sideweir"}, {"cross_section", "C4"},
+      {"weir_crest_height", 1.85}, {"weir_crest_length", 2.0}, {"poleni", 0.6}},
+     {"C4SideweirSink.txt"}},
+    // 0.1 m over the left bank all along.
+    {"off-channel storage", 0.9,
+     {{"name", "spill"}, {"type", "coupling_off_channel"}, {"cross_sections", {"C4", "C5"}},
+      {"side", "left"}},
+     {"C4DownSink.txt", "C5UpSink.txt"}},
+};
+
+// A closed channel loses only what spills laterally: the partner receives, at the end of every
+// step, the discharge that left the river in it (for the off-channel pair both sources' outflow),
+// whatever the coupling's direction and averaging.
+TEST_F(ChainCoupling, ACoupledLateralOutflowSendsWhatLeavesTheRiver) {
+  for (const LateralOutflowCase& c : lateralOutflows) {
+    for (const bool twoWay : {false, true}) {
+      RiverSpec river = slopingRiver(folder);
+      river.top = c.bank;
+      river.hydraulics["SOURCE"] = {{"EXTERNAL_SOURCE", {c.source}}};
+      const std::string setUp = start(river).err;
+      ASSERT_EQ(setUp.find("ERROR"), std::string::npos) << c.name << setUp;
+      for (const std::string& file : c.sinkFiles)
+        EXPECT_TRUE(std::filesystem::exists(folder + "/" + file)) << file;
+      Korvella::CouplingInterfaceHydr& spill = interface("spill");
+      EXPECT_TRUE(spill.isAtDownstreamEnd());
+      const std::size_t before = chain().getSeries().size();
+      spill.configureCoupling(twoWay, false, 3, &chain());
+      EXPECT_EQ(chain().getSeries().size(), before) << c.name;  // it receives nothing
+      EXPECT_EQ(spill.getNumSerieValues(), 0);
+      EXPECT_EQ(spill.getCouplingValue1(0.0), 0.0);
+      for (int k = 0; k < 6; ++k) {
+        const double t0 = chain().getCurrentRunTime();
+        const double v0 = volume();
+        pass();
+        const double t = chain().getCurrentRunTime();
+        const double lost = v0 - volume();
+        EXPECT_GT(lost, 0.0) << c.name;
+        // The first row stands at the initial time, with the first step's discharge (lookups
+        // go forward in time).
+        const double first = k == 0 ? spill.getCouplingValue1(0.0) : 0.0;
+        const double sent = spill.getCouplingValue1(t);
+        EXPECT_NEAR(sent * (t - t0), lost, 1e-9 * lost)
+            << c.name << " two-way " << twoWay << " pass " << k;
+        if (k == 0) {
+          EXPECT_EQ(first, sent);
+        }
+      }
+      EXPECT_EQ(spill.getNumSerieValues(), 7) << c.name;
+    }
+  }
+}
+
+// Of the off-channel pair only the source below the edge is the interface; the one above is a
+// plain storage source.
+TEST_F(ChainCoupling, ACoupledOffChannelPairIsOneInterfaceOnTheElementBelowTheEdge) {
+  RiverSpec river = slopingRiver(folder);
+  river.top = lateralOutflows[1].bank;
+  river.hydraulics["SOURCE"] = {{"EXTERNAL_SOURCE", {lateralOutflows[1].source}}};
+  start(river);
+  const auto sourcesOf = [&](std::size_t i) {
+    const std::vector<Source*>& all = chain().getGrid().getElement(i).getSources();
+    return std::vector<Source*>(all.begin(), all.end() - 2);  // before bed and friction
+  };
+  ASSERT_EQ(sourcesOf(4).size(), 1u);
+  ASSERT_EQ(sourcesOf(5).size(), 1u);
+  EXPECT_NE(dynamic_cast<LateralSourceLevel*>(sourcesOf(4).front()), nullptr);
+  EXPECT_EQ(dynamic_cast<Korvella::CouplingInterfaceHydr*>(sourcesOf(4).front()), nullptr);
+  EXPECT_EQ(dynamic_cast<Korvella::CouplingInterfaceHydr*>(sourcesOf(5).front()),
+            &interface("spill"));
 }
 
 TEST_F(ChainCoupling, CoupledBoundariesWhereTheyCannotStandAreRefused) {

@@ -118,6 +118,34 @@ TEST_F(ChainSubDomain, ABottomOpeningTakesItsShareOfTheThroughFlow) {
             "Time [s]            Q [m3/s]    Momentum [m4/s2]");
 }
 
+// An outflow larger than the water of its element is an error; a run that goes on after errors
+// takes the element's water and no more.
+TEST_F(ChainSubDomain, AnOutflowBeyondTheWaterPresentIsAnErrorAndEmptiesTheElement) {
+  Korvella::getSettings().continueOnError = true;
+  std::ofstream(folder + "/drain.txt") << "0 -1000\n100 -1000\n";
+  json wideWeir = sideWeir;
+  wideWeir["weir_crest_height"] = 0.0;
+  wideWeir["weir_crest_length"] = 1000.0;
+  const json sources[] = {
+      {{"name", "drain"}, {"type", "qlateral"}, {"cross_section", "C1"},
+       {"file", folder + "/drain.txt"}},
+      wideWeir,
+  };
+  for (const json& source : sources) {
+    RiverSpec river = closedChannel(folder, 0.9, {source});
+    river.runTime = 1.0;  // one step, at rest
+    start(river);
+    const double before = volume();
+    const std::string err = Korvella::test::unwrapped(
+        Korvella::test::consoleOf([&] { domain->runTimeLoop(); }).err);
+    EXPECT_NE(err.find("ERROR -> Lateral outflow too big, there is not enough water available."),
+              std::string::npos)
+        << source["type"] << err;
+    EXPECT_EQ(chain().getGrid().getElement(1).consVar_.area_, 0.0) << source["type"];
+    EXPECT_NEAR(before - volume(), 0.9 * 10.0 * 10.0, 1e-9) << source["type"];
+  }
+}
+
 // One line per output interval: the time and the discharge (4 significant digits), and the
 // momentum rate, 0 without the momentum sink.
 TEST_F(ChainSubDomain, ASideWeirWritesItsDischargeEveryOutputInterval) {

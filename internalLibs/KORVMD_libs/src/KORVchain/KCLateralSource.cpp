@@ -1,4 +1,4 @@
-#include "KORVchain1d/KCLateralSource.h"
+#include "KORVchain/KCLateralSource.h"
 
 #include "KORVchain/KCElement.h"
 #include "KORVcore/BoundarySerie.h"

@@ -1,9 +1,10 @@
 // Lateral sources of a river chain: water that enters or leaves one element beside the river,
 // applied in the element update after the edge fluxes. LateralSourceTime adds q(t) dt / dx to
-// the element's new wetted area (q > 0 inflow). The storage and outflow sources have their own
-// headers: LateralSourceLevel (off-channel storage over the bank), LateralSourceWeir (side
-// weir), LateralSourceBottomOpening (opening in the bed). An outflow larger than the water
-// present is an error; the new area never goes below 0.
+// the element's new wetted area (q > 0 inflow); the sub-domain enters the first of each element
+// for the element's bed-load function. The storage and outflow sources live with the
+// sub-domain (KORVchain1d): LateralSourceLevel (off-channel storage over the bank),
+// LateralSourceWeir (side weir), LateralSourceBottomOpening (opening in the bed). An outflow
+// larger than the water present is an error; the new area never goes below 0.
 #pragma once
 
 #include "KORVchain/KCSource.h"
