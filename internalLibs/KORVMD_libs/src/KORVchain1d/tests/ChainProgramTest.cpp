@@ -112,6 +112,38 @@ TEST_F(ChainProgram, AControlledWeirFollowsTheControllersCrest) {
   EXPECT_NEAR(areas.back() / 10.0 - 1.5, poleniHead, 0.02 * poleniHead);
 }
 
+// A PI controller that holds the level at C10 0.3 m below where the start crest keeps it: it
+// lowers the crest until the level is reached, and the weir passes the inflow over the crest
+// where the controller left it.
+TEST_F(ChainProgram, AControllerMovingTheCrestIsFollowedByTheWeir) {
+  RiverSpec river = weirRiver(folder, 1.5 + poleniHead, json::object());
+  river.runTime = 4000.0;
+  const double target = 1.5 + poleniHead - 0.3;
+  json controller = test::holdingController("river.C10", "river.crest", 1.5);
+  controller["MONITORED_VARIABLE"][0]["root_value"] = target;
+  controller["MONITORED_VARIABLE"][0]["coefficients"][0]["list"] = {-0.5, -0.005, 0.0};
+  controller["output"] = "yes";
+  controller["output_time_step"] = 100.0;
+  const ProcessResult result =
+      run({{"KORVCHAIN_1D", {river.region(folder)}}, {"CONTROLLER", {controller}}});
+  ASSERT_EQ(result.exitCode, 0) << result.err << result.out;
+  const auto levels = lastElementBlock("wse_[m_asl]");
+  EXPECT_NEAR(levels.at(10), target, 0.005);
+  // The last row of the controller's file: time, deviation, crest.
+  std::istringstream rows(text("controller_c.txt"));
+  double crest = 0.0;
+  for (std::string line; std::getline(rows, line);) {
+    std::istringstream fields(line);
+    double time = 0.0;
+    double deviation = 0.0;
+    double value = 0.0;
+    if (fields >> time >> deviation >> value) crest = value;
+  }
+  EXPECT_LT(crest, 1.5 - 0.25);  // moved down by about the 0.3 m
+  const auto areas = lastElementBlock("total_wetted_area_[m2]");
+  EXPECT_NEAR(areas.back() / 10.0 - crest, poleniHead, 0.02 * poleniHead);
+}
+
 TEST_F(ChainProgram, AFrictionlessDamBreakOnADryBedFollowsRitterWithBothSolvers) {
   for (const std::string solver : {"hll", "roe"}) {
     const RiverSpec river = test::damBreak(folder, solver);
