@@ -129,10 +129,10 @@ void AdvecDiffCalc::normaliseNewFractions(Element& element) {
 void AdvecDiffCalc::classTerms(const Element& element, std::size_t k, double dt,
                                double& advectedUp, double& advectedDown, double& diffusiveUp,
                                double& diffusiveDown) const {
-  const double discharge = element.consVar_.discharge_;
-  const bool downstream = discharge / element.consVar_.area_ >= 0.0;
+  const bool downstream = element.consVar_.discharge_ / element.consVar_.area_ >= 0.0;
   auto terms = [&](const Edge& edge, bool againstFlow, double& advected, double& diffusive) {
     const AdvecDiffEdgeVar& values = edge.advecDiff_;
+    const double discharge = dischargeAt(element, edge);
     if (!edge.advecDiffFlux_) {
       advected = diffusive = 0.0;
       return;
@@ -154,17 +154,21 @@ void AdvecDiffCalc::classTerms(const Element& element, std::size_t k, double dt,
 
 void AdvecDiffCalc::totalTerms(const Element& element, double dt, double& advected,
                                double& diffusive) const {
-  const double discharge = element.consVar_.discharge_;
   advected = 0.0;
   diffusive = 0.0;
   for (std::size_t side = 0; side < 2; ++side) {
     const Edge& edge = *element.getEdge(side);
+    const double discharge = dischargeAt(element, edge);
     if (!edge.advecDiffFlux_) continue;
     const double sign = side == 0 ? -1.0 : 1.0;
     const bool volumes = !isBoundaryEdge(edge) && schemeType_ == typeMdpm;
     advected += sign * edge.advecDiff_.advectiveSum_ * (volumes ? 1.0 : discharge * dt);
     diffusive += sign * edge.advecDiff_.diffusiveSum_ * dt;
   }
+}
+
+double AdvecDiffCalc::dischargeAt(const Element& element, const Edge& edge) const {
+  return edgeDischarges_ ? edge.tmpVar_.massFlux_ : element.consVar_.discharge_;
 }
 
 void AdvecDiffCalc::finishStep() {

@@ -185,10 +185,10 @@ void CrossSection::applyBedLevelChange() {
   for (const auto& soil : soils_) {
     if (!soil->isActive()) continue;
     changed.push_back(soil.get());
-    if (soil->suspendedLevelChange_ == 0.0) continue;
+    soil->applyLevelChange(soil->suspendedLevelChange_);
+    soil->suspendedLevelChange_ = 0.0;
     for (std::size_t i = 0; i < soil->getNumNodes(); ++i) {
-      Korvella::Node& node = *soil->getNode(i);
-      node.z += soil->suspendedLevelChange_;
+      const Korvella::Node& node = *soil->getNode(i);
       if (node.y == leftDike_.y) leftDike_.z = node.z;
       if (node.y == rightDike_.y) rightDike_.z = node.z;
     }
@@ -197,6 +197,7 @@ void CrossSection::applyBedLevelChange() {
   for (const SoilDescription* soil : changed)
     for (std::size_t i = 0; i < soil->getNumNodes(); ++i) ground_ = std::min(ground_, soil->getNode(i)->z);
   computeMeanBottomLevel();
+  computeMeanSoilLevel();
 }
 
 void CrossSection::computeMeanSoilLevel() {

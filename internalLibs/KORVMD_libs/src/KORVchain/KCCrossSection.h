@@ -89,7 +89,8 @@ public:
   // The bed-load soils' volume changes move their nodes; ground, mean levels follow. A node
   // between the dikes rising above the dike maximum is an error.
   void updateBedLevels();
-  // The active suspended-load soils' level changes move their nodes (and the dike points).
+  // The active soils' suspended-load level changes move their beds and nodes (and the dike
+  // points); the changes are then spent.
   void applyBedLevelChange();
   void computeMeanSoilLevel();
   void sumActiveBedloadSoilWidth();

@@ -7,6 +7,7 @@
 #include "KORVcore/Settings.h"
 #include "KORVroot/SedParameters.h"
 #include "KORVroot/SuspendedLoad.h"
+#include "KORVroot/TransportCapacity.h"
 
 #include <algorithm>
 #include <cmath>
@@ -52,6 +53,19 @@ ExchangeState exchangeStateOf(const Element& element, std::size_t k, double thet
   state.sectionName = section.getSectionName();
   state.elementIndex = element.getInternIdx();
   return state;
+}
+
+double ExchangeRate::computeFaceExchange(std::size_t k, double diameter, ExchangeState state,
+                                         double faceConcentration,
+                                         Korvella::ChainElementInterface& element,
+                                         double bedSlope, double dt,
+                                         const Korvella::SedParameters& sedParameters,
+                                         double minWaterDepth, double& transportFactor) const {
+  state.concentration = faceConcentration;
+  state.areaOld = state.area;
+  for (Korvella::ThetaCriticalModificationInterface* modifier : modifiers_)
+    modifier->modifyThetaCritical(element, bedSlope, state.thetaCritical);
+  return computeExchange(k, diameter, state, dt, sedParameters, minWaterDepth, transportFactor);
 }
 
 bool ExchangeRate::exchanges(const ExchangeState& state) {

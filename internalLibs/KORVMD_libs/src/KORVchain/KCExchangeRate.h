@@ -13,9 +13,12 @@
 #include <functional>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace Korvella {
 class AdaptationCoefficient;
+class ChainElementInterface;
+class ThetaCriticalModificationInterface;
 class NearBedConcentration;
 class SedParameters;
 class SettlingVelocity;
@@ -75,6 +78,18 @@ public:
   virtual double computeExchange(std::size_t k, double diameter, const ExchangeState& state,
                                  double dt, const Korvella::SedParameters& sedParameters,
                                  double minWaterDepth, double& transportFactor) const = 0;
+  // The face variant: the rate with the concentration at a face of the element (taken as it
+  // stands, not area-corrected) and theta_c corrected by the modifiers for the bed slope. The
+  // river chain's calculi balance whole elements and use computeExchange.
+  double computeFaceExchange(std::size_t k, double diameter, ExchangeState state,
+                             double faceConcentration, Korvella::ChainElementInterface& element,
+                             double bedSlope, double dt,
+                             const Korvella::SedParameters& sedParameters, double minWaterDepth,
+                             double& transportFactor) const;
+  // A modifier of theta_c for the face variant; not owned.
+  void addModifier(Korvella::ThetaCriticalModificationInterface* modifier) {
+    modifiers_.push_back(modifier);
+  }
 
 protected:
   // The rate is 0 for a dry or freshly dried element and one that water leaves or enters on
@@ -99,6 +114,7 @@ protected:
   ExchangeModels models_;
   double referenceHeightFactor_;
   double nearBedFactor_;
+  std::vector<Korvella::ThetaCriticalModificationInterface*> modifiers_;
 };
 
 class ERNormal : public ExchangeRate {

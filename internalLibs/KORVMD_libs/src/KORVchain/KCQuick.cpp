@@ -1,7 +1,10 @@
 // QUICK and QUICKEST: the face value of a quadratic through the upstream, downstream and
 // far-upstream elements; QUICKEST adds the Courant-number terms and keeps the face value
 // within the range of the two elements beside the edge (a bound by the upstream element alone
-// would cut every rising front down to first-order upwind and slow a pulse down).
+// would cut every rising front down to first-order upwind and slow a pulse down). Where the
+// profile is monotone, the face value stays within C_UU + (C_U - C_UU) / Co, so that no element
+// gives off more than it holds (what an exchange with the bed cannot make good); at a local
+// extremum or on a flat stretch it is the upstream element's.
 #include "KORVchain/KCAdvectionDiffusion.h"
 #include "KORVchain/KCCrossSection.h"
 #include "KORVchain/KCEdge.h"
@@ -88,6 +91,13 @@ double Quickest::computeFlux(Edge& edge, double dt) {
     const double cL = left.susp_.classC_[k];
     const double cR = right.susp_.classC_[k];
     v = std::min(std::max(v, std::min(cL, cR)), std::max(cL, cR));
+    const double curvature = (cU - cUU) * (cD - cU);
+    if (curvature <= 0.0) {
+      v = cU;
+    } else if (std::fabs(courant) > 0.0) {
+      const double reach = cUU + (cU - cUU) / std::fabs(courant);
+      v = cD >= cU ? std::min(v, reach) : std::max(v, reach);
+    }
     values.advectiveValues_[k] = v;
     values.advectiveSum_ += v;
   }

@@ -42,6 +42,13 @@ void SoilDescription::applyVolumeChange() {
   for (Korvella::Node* node : nodes_) node->z += nodeRise;
 }
 
+void SoilDescription::applyLevelChange(double deltaZ) {
+  deltaZ_ = deltaZ;
+  previousBedLevel_ = bedLevel_;
+  bedLevel_ += deltaZ;
+  for (Korvella::Node* node : nodes_) node->z += deltaZ;
+}
+
 double SoilDescription::getLowestLayerBottom() const {
   return layers_.empty() ? 0.0 : layers_.back()->getValue();
 }

@@ -36,6 +36,8 @@ public:
   // The collected volume change [m3/m] becomes deltaZ = V / ((1 - porosity) width) of the bed
   // level; the nodes rise by V / ((1 - porosity) (width + mean neighbour width)).
   void applyVolumeChange();
+  // The bed level and the soil's nodes move by deltaZ (the suspended load's exchange).
+  void applyLevelChange(double deltaZ);
   // Bottom level of the lowest layer; 0 without layers.
   double getLowestLayerBottom() const;
   // Keeps the control volume above the fixed bottom level and, until the erosion threshold is
@@ -58,7 +60,7 @@ public:
 
   double tauErosionStart_ = 0.0;   // [N/m2]
   double d90Armoured_ = 0.0;       // [m]
-  double suspendedLevelChange_ = 0.0;
+  double suspendedLevelChange_ = 0.0;  // of the step, by the suspended load [m]
   Korvella::BedloadContrVol* controlVolume_ = nullptr;  // not owned
   std::unique_ptr<Korvella::TransportCapacity> transport_;
   double initialBedLevel_ = 0.0;

@@ -105,6 +105,7 @@ void SuspensionInput::writeElementState(Grid& grid) {
       continue;
     }
     state.totalC_ = state.totalCNew_ = *concentration;
+    state.suspendedVolume_ = *concentration * element.length_ * element.consVar_.area_;
     const std::string& mixtureName = *initial_->findMixture(name);
     const auto mixture = mixtures_.find(mixtureName);
     if (mixture == mixtures_.end()) {

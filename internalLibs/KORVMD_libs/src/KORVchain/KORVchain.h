@@ -26,6 +26,7 @@
 //   KCInitialConcentrations.h, KCSuspensionInput.h  the suspended-load input
 //   KCSuspensionSource.h   its lateral sources (series or coupled)
 //   KCAdvecDiffCalc.h      AdvecDiffCalc and the pollutant calculus
+//   KCSuspCalc.h           SuspCalc: suspended load exchanging with the bed
 //   KCExchangeRate.h       bed-suspension exchange rates (ERNormal, ERCalibrate)
 //   KCOutput.h             Output: the root of the files a run writes, its due rules
 //   KCHydraulicOutputs.h   OutputFlo (_out.dat), WaterVolume, Restart (_restart_<t>.dat)
@@ -33,6 +34,7 @@
 //   KCMatlabOutputs.h      MatlabThomas (Mat.dat), MatlabFlux (MatFlux.dat)
 //   KCFunout.h             Funout: the cross-section table file ("_tables.dat")
 //   KCSedimentOutputs.h    SedVolume, OutputSedClasses (Sed.txt), TransportDiagramm
+//   KCSuspensionOutputs.h  OutputSusp (Susp.txt), SuspensionVolume
 //   KCSedRestart.h         SedRestart (_sedrestart.dat) and its reader
 //   KCTopoRestart.h        TopoRestartKRG (_topo_restart.krg)
 //
@@ -64,6 +66,8 @@
 #include "KORVchain/KCSoilDescription.h"
 #include "KORVchain/KCSource.h"
 #include "KORVchain/KCSuspensionInput.h"
+#include "KORVchain/KCSuspensionOutputs.h"
+#include "KORVchain/KCSuspCalc.h"
 #include "KORVchain/KCSuspensionSource.h"
 #include "KORVchain/KCTimeStep.h"
 #include "KORVchain/KCTopoRestart.h"

@@ -1,29 +1,32 @@
 // The suspended load of a river chain: with MORPHOLOGY > SUSPENDED_LOAD, its input (initial
-// concentrations, scheme, boundaries) and the calculus the PARAMETER block chooses.
+// concentrations, scheme, boundaries) and the calculus the PARAMETER block chooses: the
+// suspended load exchanging with the bed (sediment_exchange = on) or a pollutant.
 #include "KORVchain1d/KORVchain_1d.h"
 
 #include "KORVcore/MessageReporter.h"
 #include "KORVparse/IRcalc1d.h"
 #include "KORVparse/IRmorph1d.h"
 #include "KORVparse/IRsuspload1d.h"
+#include "KORVparse/IRsuspparam1d.h"
 
 namespace KorvChain {
 
 void KORVchain_1d::createSuspendedLoad(const KORVparse::IRcalc1d& input) {
   if (input.morph_ptr == nullptr || input.morph_ptr->susp_load_ptr == nullptr) return;
   const KORVparse::IRsuspload1d& block = *input.morph_ptr->susp_load_ptr;
-  const std::string where = "The SUSPENDED_LOAD of the region '" + getSubDomainName() + "'";
-  if (block.susp_param_ptr->sedimentExchange == "on") {
-    Korvella::getMessageReporter().report(
-        1, where + " exchanges sediment with the bed (sediment_exchange = on), which is not "
-                   "available in this build; set sediment_exchange = off for a pollutant.");
-    return;
-  }
   suspensionInput_ = std::make_unique<SuspensionInput>(
       *input.morph_ptr, *sedParameters_, sedInput_->getMixtures(), *grid_, series_, *this,
       getEndTime());
   if (!suspensionInput_->isComplete()) return;
-  suspendedCalc_ = std::make_unique<PollutantCalc>(*grid_, minWaterDepth_, *suspensionInput_);
+  if (block.susp_param_ptr->sedimentExchange == "on") {
+    auto calculus = std::make_unique<SuspCalc>(*grid_, minWaterDepth_, *suspensionInput_,
+                                               *sedParameters_, *sedCalc_, *block.susp_param_ptr);
+    if (!calculus->isComplete()) return;
+    suspendedCalc_ = std::move(calculus);
+  } else {
+    suspendedCalc_ = std::make_unique<PollutantCalc>(*grid_, minWaterDepth_, *suspensionInput_);
+  }
+  createSuspensionOutput(input);
 }
 
 }  // namespace KorvChain

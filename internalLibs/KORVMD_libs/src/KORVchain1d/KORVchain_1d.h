@@ -135,8 +135,7 @@ private:
   // two sources of the river would share gets the region and the source name in front.
   std::string sinkPath(const KORVparse::IRcalc1d& input, const KORVparse::IRextsrc1d& block,
                        const std::string& base);
-  // The result file and the restart, then the outputs of the SPECIAL_OUTPUT blocks; a type
-  // without its writer in this build is an error naming the block.
+  // The result file and the restart, then the outputs of the SPECIAL_OUTPUT blocks.
   void createOutputs(const KORVparse::IRcalc1d& input);
   // With a MORPHOLOGY block: the sediment input and the bed-load calculus.
   void createSediment(const KORVparse::IRcalc1d& input);
@@ -150,6 +149,8 @@ private:
   void stepSediment(double dt);
   // With MORPHOLOGY > SUSPENDED_LOAD: its input and calculus, on the grid's initial state.
   void createSuspendedLoad(const KORVparse::IRcalc1d& input);
+  // The suspended-load file made with every SUSPENDED_LOAD (at the OUTPUT interval).
+  void createSuspensionOutput(const KORVparse::IRcalc1d& input);
   // The points of a monitor block and their writers, one per quantity; names that would write
   // outside the folder and a second single-file writer of a quantity are errors.
   void createMonitors(const KORVparse::IRspecout1d& block, const std::string& where);

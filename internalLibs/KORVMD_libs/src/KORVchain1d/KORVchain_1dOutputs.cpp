@@ -113,6 +113,10 @@ void KORVchain_1d::createOutputs(const KORVparse::IRcalc1d& input) {
                                                        special.outputTimeStep_, minWaterDepth_,
                                                        porosityOf(*morphology)));
         break;
+      case KORVparse::SpecialOutputKind::DeltaVSuspension:
+        outputs_.push_back(std::make_unique<SuspensionVolume>(
+            *grid_, clock, prefix, special.outputTimeStep_, minWaterDepth_));
+        break;
       case KORVparse::SpecialOutputKind::Matlab:
         outputs_.push_back(std::make_unique<MatlabThomas>(*grid_, clock, prefix,
                                                           special.outputTimeStep_, minWaterDepth_));
@@ -149,10 +153,14 @@ void KORVchain_1d::createOutputs(const KORVparse::IRcalc1d& input) {
         break;
       case KORVparse::SpecialOutputKind::Unknown:
         break;  // reported by getOutputKind
-      default:
-        getMessageReporter().report(1, where + " is not available in this build.");
     }
   }
+}
+
+void KORVchain_1d::createSuspensionOutput(const KORVparse::IRcalc1d& input) {
+  outputs_.push_back(std::make_unique<OutputSusp>(
+      *grid_, calculus_->getTimeStep(), Korvella::resolvePath(input.regionName, ""),
+      input.out_ptr->outputTimeStep_, minWaterDepth_, *sedParameters_));
 }
 
 void KORVchain_1d::createMonitors(const KORVparse::IRspecout1d& block, const std::string& where) {

@@ -1,6 +1,8 @@
 // The exchange rates between bed and suspension against hand values, and the transport-type
 // factors at the ends of their ranges.
 #include "KORVchain/KCExchangeRate.h"
+#include "KORVchain/KCSedimentState.h"
+#include "KORVroot/TransportCapacity.h"
 #include "KORVroot/SedParameters.h"
 #include "KORVroot/SuspendedLoad.h"
 #include "KORVroot/TransportTypeFactor.h"
@@ -108,6 +110,31 @@ TEST_F(ExchangeRateTest, NoExchangeInDryConvergingOrTooShallowElements) {
     EXPECT_EQ(normal.computeExchange(0, 2e-4, state, 1.0, parameters, 0.01, phi), 0.0);
     EXPECT_EQ(calibrate.computeExchange(0, 2e-4, state, 1.0, parameters, 0.01, phi), 0.0);
   }
+}
+
+// The face variant takes the face's concentration as it stands and theta_c through the
+// modifiers: here one that doubles it (tau_c = 0.32373 N/m2). At U = 0.2 m/s, tau = 0.4 N/m2;
+// with C = 1e-3 at the face tau_d = 1650 g 0.02 C / U = 1.6186 N/m2.
+TEST_F(ExchangeRateTest, TheFaceVariantUsesTheFaceConcentrationAndTheModifiedThetaCritical) {
+  struct Doubling : Korvella::ThetaCriticalModificationInterface {
+    void modifyThetaCritical(Korvella::ChainElementInterface&, double,
+                             double& thetaCritical) override {
+      thetaCritical *= 2.0;
+    }
+    using Korvella::ThetaCriticalModificationInterface::modifyThetaCritical;
+  } doubling;
+  ERCalibrate rate(models, 1.0, 1e-4, 2.0, 0.1, 1.0);
+  rate.addModifier(&doubling);
+  ElementSediment element;
+  ExchangeState state = flow(0.2, 0.0);
+  state.areaOld = 2.0;  // not applied to a face value
+  const double tauCritical = 2.0 * 0.05 * 9.81 * 2e-4 * 1650.0;
+  const double tauDeposition = 1650.0 * 9.81 * 0.02 * 1e-3 / 0.2;
+  const double erosion = std::pow(0.4 / tauCritical - 1.0, 2.0) * 1e-4 / 2650.0;
+  const double deposition = (1.0 - 0.4 / tauDeposition) * 1e-3 * 0.02;
+  EXPECT_NEAR(rate.computeFaceExchange(0, 2e-4, state, 1e-3, element, 0.0, 1.0, parameters, 0.01,
+                                       phi),
+              erosion - deposition, 1e-12 * deposition);
 }
 
 TEST(TransportTypeFactor, EndsOfTheRanges) {

@@ -1,5 +1,6 @@
 // Test support of the river-chain bed load: a uniform rectangular channel with a movable bed
-// of one soil, its MORPHOLOGY block, and the Meyer-Peter and Mueller capacity by hand.
+// of one soil, its MORPHOLOGY block, and the Meyer-Peter and Mueller capacity by hand; the
+// same channel carrying suspended sand, with its exchange rates by hand.
 #pragma once
 
 #include "ChainRunSupport.h"
@@ -101,6 +102,72 @@ struct UniformChannel {
     river.morphology = morphology({{"type", "IOUp"}, {"string", "upstream"}},
                                   {{"type", "IODown"}, {"string", "downstream"}});
     return river;
+  }
+};
+
+// Fine sand (0.2 mm, w = 10 mm/s, pickup factor 0.05) over a bed of it, carried by the normal
+// flow of a 10 m wide channel (slope 0.002, Strickler 30, Q = 5 m3/s) in cells of 2 m; ERNormal
+// with van Rijn's reference concentration at a = 0.1 h and van Rijn's theta_c of the sand
+// (0.14 D*^-0.64, 4 < D* <= 10). Steady, the class balance is
+// u dC/dx = (w / h) (P C_a - alpha C), so C relaxes to C_eq = P C_a / alpha over
+// L_a = Q / (b alpha w).
+struct SandChannel {
+  UniformChannel channel;
+  double settling = 0.01;  // [m/s]
+  double pickup = 0.05;
+  double diameter = 0.0002;  // [m]
+
+  RiverSpec river(const std::string& folder, double runTime) const {
+    RiverSpec river = channel.river(folder);
+    river.dx = 2.0;
+    river.cells = 100;
+    river.runTime = runTime;
+    const RiverSpec::Bed bed = river.bed;
+    const double h = channel.normalDepth();
+    river.initial = river.restingState(folder, [bed, h](double x) { return bed(x) + h; },
+                                       channel.discharge);
+    return river;
+  }
+  Pollutant sand(double inflowC) const {
+    Pollutant sand;
+    sand.scheme = "quickest";
+    sand.diffusion = 0.0;
+    sand.diameters = {diameter * 1000.0};
+    sand.fractions = {100.0};
+    sand.inflowC = inflowC;
+    sand.initial = [inflowC](double) { return inflowC; };
+    sand.exchange = {{"exchange_type", "concentrations"},
+                     {"concentration_type", "vanrijn"},
+                     {"factor_depth_reference_height", 0.1},
+                     {"sink_velocity_type", "user_defined_settling_velocities"},
+                     {"settling_velocities", {settling * 1000.0}},
+                     {"pickup_factor", pickup},
+                     {"local_slope", "off"}};
+    return sand;
+  }
+
+  // The rates of the state (A, Q) by hand.
+  struct Rates {
+    double alpha;
+    double equilibrium;  // C_eq
+    double length;       // L_a [m]
+  };
+  Rates rates(double area, double q) const {
+    const Korvella::Settings& settings = Korvella::getSettings();
+    const double g = settings.gravity;
+    const double nu2 = settings.viscosity * settings.viscosity;
+    const double thetaCritical = 0.14 * std::pow(std::cbrt(1.65 * g / nu2) * diameter, -0.64);
+    const double b = channel.width;
+    const double h = area / b;  // the bed's hydraulic radius: A over the bed's width
+    const double shearVelocity =
+        q / area / (channel.strickler * std::pow(h, 1.0 / 6.0) / std::sqrt(g));
+    const double alpha = 0.55 * std::log(settling / (0.4 * shearVelocity)) + 3.25;
+    const double tau = 1000.0 * shearVelocity * shearVelocity;
+    const double tauCritical = thetaCritical * g * diameter * 1650.0;
+    const double dStar = std::pow(1.65 * g / nu2, 0.3333) * diameter;
+    const double reference = 0.015 * diameter * std::pow(tau / tauCritical - 1.0, 1.5) /
+                             (std::pow(dStar, 0.3) * 0.1 * h);
+    return {alpha, pickup * reference / alpha, q / (b * alpha * settling)};
   }
 };
 

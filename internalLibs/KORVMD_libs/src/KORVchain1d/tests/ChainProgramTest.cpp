@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <sstream>
 #include <vector>
 
 namespace KorvChain {
@@ -190,9 +191,6 @@ TEST_F(ChainProgram, SetUpErrorsEndTheRunWithTheirMessage) {
   upstreamWeir["HYDRAULICS"]["BOUNDARY"][0] = {
       {"name", "crest"}, {"type", "weir"}, {"string", "upstream"}, {"weir_level", 1.0},
       {"width", 1.0}};
-  json special = river.region(folder);
-  special["OUTPUT"]["SPECIAL_OUTPUT"] = {
-      {{"type", "delta_v_suspension"}, {"output_time_step", 1.0}}};
   const struct {
     json region;
     std::string message;
@@ -201,8 +199,6 @@ TEST_F(ChainProgram, SetUpErrorsEndTheRunWithTheirMessage) {
       {missingFile, "nowhere.krg' does not exist."},
       {upstreamWeir, "The boundary 'crest' of the region 'river' is a 'weir' boundary at the "
                      "upstream end"},
-      {special, "The SPECIAL_OUTPUT nr. 1 ('delta_v_suspension') of the region 'river' is not "
-                "available in this build."},
   };
   for (const auto& c : cases) {
     const ProcessResult result = run({{"KORVCHAIN_1D", {c.region}}});
@@ -301,22 +297,84 @@ TEST_F(ChainProgram, MorphologySetUpErrorsEndTheRunWithTheirMessage) {
   }
 }
 
-// The pollutant runs through the program; exchange with the bed is refused by name.
-TEST_F(ChainProgram, APollutantRunsAndSedimentExchangeIsRefused) {
+// A pollutant entering a clean channel through the program: the suspended volume of every
+// line of "_SuspensionVolume.dat" is what entered, C Q t (t printed to 6 digits), and the last
+// block of "Susp.txt" holds the inflow's concentration at the inlet, split by the mixture, and
+// none beyond the front.
+TEST_F(ChainProgram, APollutantsVolumeAndConcentrationsAreWrittenToTheirFiles) {
   RiverSpec river = test::uniformChannel(folder, 20.0, 1.0, 10.0);
   Pollutant pollutant;
   pollutant.inflowC = 0.001;
   json region = river.region(folder);
   region["MORPHOLOGY"] = pollutant.morphology(river, folder);
-  const ProcessResult carried = run({{"KORVCHAIN_1D", {region}}});
-  EXPECT_EQ(carried.exitCode, 0) << carried.err << carried.out;
-  region["MORPHOLOGY"]["SUSPENDED_LOAD"]["PARAMETER"]["sediment_exchange"] = "on";
-  const ProcessResult refused = run({{"KORVCHAIN_1D", {region}}});
-  EXPECT_EQ(refused.exitCode, 1);
-  EXPECT_NE(Korvella::test::unwrapped(refused.err)
-                .find("The SUSPENDED_LOAD of the region 'river' exchanges sediment with the bed"),
-            std::string::npos)
-      << refused.err;
+  region["OUTPUT"]["SPECIAL_OUTPUT"] = {
+      {{"type", "delta_v_suspension"}, {"output_time_step", 2.0}}};
+  const ProcessResult result = run({{"KORVCHAIN_1D", {region}}});
+  ASSERT_EQ(result.exitCode, 0) << result.err << result.out;
+  std::istringstream volumes(text("river_SuspensionVolume.dat"));
+  std::string line;
+  std::getline(volumes, line);
+  EXPECT_EQ(line, "// Time_[s]   \tSuspensionVolume_[m3]");
+  int lines = 0;
+  double t = 0.0, volume = 0.0;
+  while (volumes >> t >> volume) {
+    const double entered = 0.001 * test::velocity * t;
+    EXPECT_NEAR(volume, entered, 1e-5 * entered) << t;
+    ++lines;
+  }
+  EXPECT_GE(lines, 6);  // every 2 s, and the last state
+  EXPECT_GE(t, 10.0);
+  const std::string susp = text("riverSusp.txt");
+  ASSERT_EQ(susp.rfind("Start State:", 0), 0u) << susp.substr(0, 200);
+  std::istringstream last(susp.substr(susp.rfind("             section distance")));
+  std::getline(last, line);
+  for (int i = 0; i < river.cells; ++i) {
+    std::string name, left, right;
+    double x = 0.0, total = 0.0, fine = 0.0, fineSource = 0.0, coarse = 0.0, coarseSource = 0.0;
+    last >> name >> x >> total >> fine >> left >> right >> fineSource >> coarse >> left >>
+        right >> coarseSource;
+    ASSERT_EQ(name, river.section(i));
+    if (i == 0) {
+      EXPECT_NEAR(total, 0.001, 1e-5);
+    } else if (x > 10.0) {
+      EXPECT_NEAR(total, 0.0, 1e-8) << x;
+    }
+    EXPECT_NEAR(fine, 0.25 * total, 1e-9) << x;
+    EXPECT_NEAR(coarse, 0.75 * total, 1e-9) << x;
+  }
+}
+
+// Clear water entering the sand channel through the program picks up sand until it carries
+// the equilibrium concentration: C(x) = C_eq (1 - exp(-x / L_a)) within 5 % from one adaptation
+// length on (the first cells resolve the rise coarsely), with C_eq and L_a by hand from the A
+// and Q of "_out.dat" and the concentrations of "Susp.txt".
+TEST_F(ChainProgram, ClearWaterPicksUpSandToTheEquilibriumOverTheAdaptationLength) {
+  const test::SandChannel sand;
+  const RiverSpec river = sand.river(folder, 400.0);
+  json region = river.region(folder);
+  region["MORPHOLOGY"] = sand.sand(0.0).morphology(river, folder);
+  const ProcessResult result = run({{"KORVCHAIN_1D", {region}}});
+  ASSERT_EQ(result.exitCode, 0) << result.err << result.out;
+  const auto areas = lastElementBlock("total_wetted_area_[m2]");
+  const auto discharges = lastElementBlock("edge_avg'd_discharge_[m3/s]");
+  ASSERT_EQ(areas.size(), static_cast<std::size_t>(river.cells));
+  const std::string susp = text("riverSusp.txt");
+  std::istringstream last(susp.substr(susp.rfind("             section distance")));
+  std::string line;
+  std::getline(last, line);
+  int compared = 0;
+  for (std::size_t i = 0; i < areas.size(); ++i) {
+    std::string name, left, right;
+    double x = 0.0, total = 0.0, c = 0.0, rate = 0.0;
+    last >> name >> x >> total >> c >> left >> right >> rate;
+    ASSERT_EQ(name, river.section(static_cast<int>(i)));
+    const test::SandChannel::Rates rates = sand.rates(areas[i], discharges[i]);
+    if (x < rates.length) continue;
+    const double expected = rates.equilibrium * (1.0 - std::exp(-x / rates.length));
+    EXPECT_NEAR(total, expected, 0.05 * expected) << x;
+    ++compared;
+  }
+  EXPECT_GT(compared, 80);
 }
 
 }  // namespace

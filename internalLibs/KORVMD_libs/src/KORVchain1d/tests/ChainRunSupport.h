@@ -191,7 +191,8 @@ inline double volumeOf(Grid& grid) {
 }
 
 // The MORPHOLOGY of a pollutant (SUSPENDED_LOAD without exchange with the bed) of two grain
-// classes carried as the mixture "silt" (25 % and 75 %), with its initial concentrations C(x).
+// classes carried as the mixture "silt" (25 % and 75 %), with its initial concentrations C(x);
+// with exchange tags, suspended sediment exchanging with a bed of "silt".
 struct Pollutant {
   std::string scheme = "quickest";
   double diffusion = 0.0;  // diffusion_factor
@@ -201,6 +202,12 @@ struct Pollutant {
   json upstream;    // a BOUNDARY; the inflow series of inflowC when empty
   json downstream = {{"type", "out_down"}, {"string", "downstream"}};
   json sources = json::array();  // EXTERNAL_SOURCE blocks of SUSPENDED_LOAD > SOURCE
+  std::vector<double> diameters = {0.1, 0.2};  // [mm]
+  std::vector<double> fractions = {25, 75};    // of "silt" [%]
+  double soilDepth = 1.0;                      // of the bed of "silt" [m]
+  // Further PARAMETER tags of the exchange with the bed; with them sediment_exchange is "on".
+  json exchange;
+  json bedload;  // a BEDLOAD block beside the suspended load
 
   // The MORPHOLOGY block; writes the initial-concentration and inflow files.
   json morphology(const RiverSpec& river, const std::string& folder) const {
@@ -220,20 +227,27 @@ struct Pollutant {
     }
     json parameter = {{"scheme", scheme}, {"sediment_exchange", "off"}};
     if (diffusion != -1.0) parameter["diffusion_factor"] = diffusion;  // -1: computed
+    if (!exchange.is_null()) {
+      parameter.update(exchange);
+      parameter["sediment_exchange"] = "on";
+    }
     json suspended = {{"PARAMETER", parameter},
                       {"BOUNDARY", {inlet, downstream}},
                       {"INITIAL", {{"type", "file"}, {"file", initialFile}}}};
     if (!sources.empty()) suspended["SOURCE"] = {{"EXTERNAL_SOURCE", sources}};
-    return {
+    json blocks = {
         {"PARAMETER", {{"porosity", 40}, {"density", 2650}}},
         {"BEDMATERIAL",
-         {{"GRAIN_CLASS", {{"diameters", {0.1, 0.2}}}},
-          {"MIXTURE", {{{"name", "silt"}, {"volume_fraction", {25, 75}}}}},
+         {{"GRAIN_CLASS", {{"diameters", diameters}}},
+          {"MIXTURE", {{{"name", "silt"}, {"volume_fraction", fractions}}}},
           {"SOIL_DEF",
-           {{{"name", "bed"}, {"LAYER", {{{"mixture", "silt"}, {"bottom_elevation", -1}}}}}}},
+           {{{"name", "bed"},
+             {"LAYER", {{{"mixture", "silt"}, {"bottom_elevation", -soilDepth}}}}}}},
           {"SOIL_ASSIGNMENT", {{"index", {1}}, {"soil", {"bed"}}}}}},
         {"INITIAL", {{"type", "initial_mesh"}}},
         {"SUSPENDED_LOAD", suspended}};
+    if (!bedload.is_null()) blocks["BEDLOAD"] = bedload;
+    return blocks;
   }
 };
 

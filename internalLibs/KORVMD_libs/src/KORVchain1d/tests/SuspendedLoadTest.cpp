@@ -1,6 +1,8 @@
 // The pollutant of a river chain in the Domain's time loop: a Gaussian pulse and a step front
 // carried by a steady uniform flow against the closed forms of advection and diffusion, the
-// initial-concentration file, and the coupled ends with a partner played by the test.
+// initial-concentration file, and the coupled ends with a partner played by the test; fine sand
+// exchanging with the bed against the closed form of its adaptation to the equilibrium.
+#include "BedloadRunSupport.h"
 #include "ChainRunSupport.h"
 #include "ReporterTestSupport.h"
 
@@ -159,7 +161,9 @@ TEST_F(SuspendedLoad, MdpmCarriesAStepFrontWithoutWideningIt) {
     const double c = element(i).susp_.totalC_ / 0.002;
     const double x = element(i).getCrossSection()->lCoord_;
     if (c > 0.01 && c < 0.99) ++smeared;
-    if (std::fabs(x - front) > 1.5) EXPECT_NEAR(c, x < front ? 1.0 : 0.0, 0.01) << x;
+    if (std::fabs(x - front) > 1.5) {
+      EXPECT_NEAR(c, x < front ? 1.0 : 0.0, 0.01) << x;
+    }
     // The classes keep the mixture.
     EXPECT_NEAR(element(i).susp_.classC_[0], 0.25 * element(i).susp_.totalC_, 1e-12) << x;
   }
@@ -473,6 +477,193 @@ TEST_F(SuspendedLoad, OneAndFifteenThreadsAgree) {
     for (std::size_t i = 0; i < concentrations[0].size(); ++i)
       EXPECT_NEAR(concentrations[0][i], concentrations[1][i], 1e-12) << scheme << " " << i;
   }
+}
+
+// ---- suspended sand exchanging with the bed --------------------------------------------------
+
+class SuspendedSand : public SuspendedLoad {
+protected:
+  SuspCalc& calculus() { return dynamic_cast<SuspCalc&>(*chain().getSuspendedLoadCalculus()); }
+  // The bed level of the element's bottom soil.
+  double bed(std::size_t i) {
+    return element(i).getCrossSection()->getBedloadSoils().front()->bedLevel_;
+  }
+  double suspendedVolume() {
+    double volume = 0.0;
+    for (std::size_t i = 0; i < numElements(); ++i) volume += element(i).susp_.suspendedVolume_;
+    return volume;
+  }
+  // The solids the bed gained since the start [m3].
+  double bedSolids() {
+    double bulk = 0.0;
+    for (std::size_t i = 0; i < numElements(); ++i)
+      bulk += element(i).tmpVar_.cumulativeVolumeChange_;
+    return 0.6 * bulk;
+  }
+
+  test::SandChannel sand;
+};
+
+// Clear water entering picks up sand (its profile through the program: ChainProgramTest), by
+// either exchange rate; the water and the bed together keep every grain: what the bed lost the
+// water carries, or carried out.
+TEST_F(SuspendedSand, ClearWaterTakesUpSandAndKeepsTheSolidsBalance) {
+  const json shearStresses = {{"exchange_type", "shear_stresses"},
+                              {"tk", 0.0018},
+                              {"factor_m", 1e-4},
+                              {"factor_n", 2}};
+  for (const json& rate : {json::object(), shearStresses}) {
+    const RiverSpec river = sand.river(folder, 400.0);
+    test::Pollutant clear = sand.sand(0.0);
+    clear.exchange.update(rate);
+    const auto started = start(river, clear);
+    ASSERT_NE(chain().getSuspendedLoadCalculus(), nullptr) << started.err;
+    run();
+    EXPECT_LT(bed(0), river.bed(river.x(0))) << rate;  // the inflow eroded the bed
+    const double in = calculus().getInflowVolume();
+    const double out = calculus().getOutflowVolume();
+    EXPECT_EQ(in, 0.0);
+    EXPECT_GT(out, 0.0) << rate;
+    EXPECT_NEAR(suspendedVolume() + bedSolids(), in - out, 1e-8 * out) << rate;
+  }
+}
+
+TEST_F(SuspendedSand, InflowAtTheEquilibriumLeavesTheBedUnchanged) {
+  const double h = sand.channel.normalDepth();
+  const test::SandChannel::Rates rates = sand.rates(h * sand.channel.width, sand.channel.discharge);
+  const RiverSpec river = sand.river(folder, 400.0);
+  start(river, sand.sand(rates.equilibrium));
+  const double initialVolume = suspendedVolume();
+  run();
+  // Clear water takes alpha w C_eq dt / (1 - p) off the bed at the inlet: 4.6 mm here.
+  const double clearWaterErosion = rates.alpha * sand.settling * rates.equilibrium * 400.0 / 0.6;
+  for (std::size_t i = 0; i < numElements(); ++i) {
+    EXPECT_NEAR(bed(i), river.bed(river.x(static_cast<int>(i))), 0.01 * clearWaterErosion) << i;
+    EXPECT_NEAR(element(i).susp_.totalC_, rates.equilibrium, 0.01 * rates.equilibrium) << i;
+  }
+  const double in = calculus().getInflowVolume();
+  const double out = calculus().getOutflowVolume();
+  EXPECT_NEAR(suspendedVolume() - initialVolume + bedSolids(), in - out, 1e-8 * in);
+}
+
+// A bed of sand only 2 mm deep over a fixed bed: clear water takes what the control volume
+// holds and no more, so the first cells end exactly at the fixed bed, and the balance holds.
+TEST_F(SuspendedSand, ErosionStopsAtTheFixedBed) {
+  const RiverSpec river = sand.river(folder, 400.0);
+  test::Pollutant thin = sand.sand(0.0);
+  thin.soilDepth = 0.002;
+  start(river, thin);
+  run();
+  int bare = 0;
+  for (std::size_t i = 0; i < numElements(); ++i) {
+    const double fixed = river.bed(river.x(static_cast<int>(i))) - 0.002;
+    EXPECT_GE(bed(i), fixed - 1e-12) << i;
+    if (bed(i) < fixed + 1e-9) ++bare;
+  }
+  EXPECT_GE(bare, 2);
+  EXPECT_NEAR(bed(0), river.bed(river.x(0)) - 0.002, 1e-9);
+  const double out = calculus().getOutflowVolume();
+  EXPECT_NEAR(suspendedVolume() + bedSolids(), -out, 1e-8 * out);
+}
+
+// Two sands (0.2 mm settling at 10 mm/s, 0.3 mm at 20 mm/s; 25 % and 75 % of the bed) between
+// closed ends of the suspended load: every grain of each class stays in the water or in the
+// bed (control volumes and layers). Per unit of its share the coarser sand is picked up about
+// twice as fast (twice the settling velocity, a like reference concentration), so the inlet's
+// control volume grows finer.
+TEST_F(SuspendedSand, EachClassIsKeptBetweenWaterAndBed) {
+  test::Pollutant sands = sand.sand(0.0);
+  sands.diameters = {0.2, 0.3};
+  sands.fractions = {25.0, 75.0};
+  sands.exchange["settling_velocities"] = {10.0, 20.0};
+  sands.upstream = {{"type", "wall"}, {"string", "upstream"}};
+  sands.downstream = {{"type", "wall"}, {"string", "downstream"}};
+  start(sand.river(folder, 200.0), sands);
+  // Grains of the class in the bed of the chain [m3].
+  const auto bedGrains = [&](std::size_t k) {
+    double volume = 0.0;
+    for (std::size_t i = 0; i < numElements(); ++i) {
+      CrossSection& section = *element(i).getCrossSection();
+      for (std::size_t s = 0; s < section.getNumSoils(); ++s) {
+        const SoilDescription& soil = section.getSoil(s);
+        const Korvella::BedloadContrVol& volume0 = *soil.controlVolume_;
+        double column = volume0.getMixture()[k] * volume0.getThickness();
+        double top = volume0.getLowerBoundary();
+        for (const auto& layer : soil.layers_) {
+          column += layer->getMixture()[k] * (top - layer->getValue());
+          top = layer->getValue();
+        }
+        volume += 0.6 * column * soil.getWeight() * element(i).length_;
+      }
+    }
+    return volume;
+  };
+  const double before[2] = {bedGrains(0), bedGrains(1)};
+  run();
+  for (std::size_t k = 0; k < 2; ++k) {
+    double suspended = 0.0;
+    for (std::size_t i = 0; i < numElements(); ++i)
+      suspended += element(i).susp_.classC_[k] * element(i).consVar_.area_ * element(i).length_;
+    EXPECT_GT(suspended, 0.0) << k;
+    EXPECT_NEAR(bedGrains(k) - before[k], -suspended, 1e-8 * suspended) << k;
+  }
+  const auto& inlet = element(0).getCrossSection()->getBedloadSoils().front()->controlVolume_;
+  EXPECT_GT(inlet->getMixture()[0], 0.25);
+}
+
+// Bed load (Meyer-Peter and Mueller, entering as it leaves) and suspended load of one sand in
+// one channel: both move the same bed, and the solids balance of water and bed holds for the
+// two together.
+TEST_F(SuspendedSand, BedLoadAndSuspendedLoadShareTheBedAndItsBalance) {
+  test::Pollutant both = sand.sand(0.0);
+  both.bedload = sand.channel.morphology({{"type", "IOUp"}, {"string", "upstream"}},
+                                         {{"type", "IODown"}, {"string", "downstream"}})["BEDLOAD"];
+  start(sand.river(folder, 200.0), both);
+  ASSERT_NE(chain().getSuspendedLoadCalculus(), nullptr);
+  run();
+  const SedCalc& bedload = *chain().getSedCalc();
+  const double carried = bedload.getInflowVolume() - bedload.getOutflowVolume() +
+                         calculus().getInflowVolume() - calculus().getOutflowVolume();
+  EXPECT_GT(bedload.getOutflowVolume(), 0.0);
+  EXPECT_NEAR(suspendedVolume() + bedSolids(), carried,
+              1e-8 * (bedload.getOutflowVolume() + calculus().getOutflowVolume()));
+}
+
+// A dry element takes no part: its rates, exchanged volumes and bed stay 0 and unchanged, and
+// no value of the chain becomes NaN.
+TEST_F(SuspendedSand, ADryElementNeitherExchangesNorDividesByZero) {
+  start(sand.river(folder, 1.0), sand.sand(0.001));
+  run();
+  Element& dry = element(5);
+  dry.consVar_.area_ = dry.consVar_.areaNew_ = 0.0;
+  dry.consVar_.discharge_ = dry.consVar_.dischargeNew_ = 0.0;
+  const double level = bed(5);
+  const std::vector<double> concentrations = dry.susp_.classC_;
+  calculus().runStep(0.5);
+  EXPECT_EQ(dry.susp_.classC_, concentrations);
+  EXPECT_EQ(dry.susp_.exchangeRates_[0], 0.0);
+  EXPECT_EQ(dry.susp_.exchangedVolumes_[0], 0.0);
+  EXPECT_EQ(bed(5), level);
+  EXPECT_EQ(dry.susp_.areaOld_, 0.0);
+  for (std::size_t i = 0; i < numElements(); ++i) {
+    EXPECT_TRUE(std::isfinite(element(i).susp_.totalC_)) << i;
+    EXPECT_TRUE(std::isfinite(bed(i))) << i;
+  }
+}
+
+TEST_F(SuspendedSand, OneAndFifteenThreadsAgree) {
+  std::vector<double> values[2];
+  for (int run = 0; run < 2; ++run) {
+    start(sand.river(folder, 60.0), sand.sand(0.0), run == 0 ? 1 : 15);
+    this->run();
+    for (std::size_t i = 0; i < numElements(); ++i) {
+      values[run].push_back(element(i).susp_.totalC_);
+      values[run].push_back(bed(i));
+    }
+  }
+  ASSERT_EQ(values[0].size(), values[1].size());
+  for (std::size_t i = 0; i < values[0].size(); ++i)
+    EXPECT_NEAR(values[0][i], values[1][i], 1e-12) << i;
 }
 
 }  // namespace
