@@ -119,13 +119,6 @@ void AdvecDiffCalc::rescaleClassConcentrations(Element& element) {
   for (double& c : state.classCNew_) c *= factor;
 }
 
-void AdvecDiffCalc::normaliseNewFractions(Element& element) {
-  double sum = 0.0;
-  for (double f : element.susp_.fractionsNew_) sum += f;
-  if (sum <= 0.0) return;
-  for (double& f : element.susp_.fractionsNew_) f /= sum;
-}
-
 void AdvecDiffCalc::classTerms(const Element& element, std::size_t k, double dt,
                                double& advectedUp, double& advectedDown, double& diffusiveUp,
                                double& diffusiveDown) const {

@@ -52,8 +52,6 @@ protected:
   void evaluateExternalSources(double dt);
   // Class concentrations scaled to add up to the new total (unchanged when they add up to 0).
   static void rescaleClassConcentrations(Element& element);
-  // Fractions of the new level that add up to 1 (left as they are when they add up to 0).
-  static void normaliseNewFractions(Element& element);
   // The advected and diffusive class terms (volumes over dt) of the element's two edges.
   void classTerms(const Element& element, std::size_t k, double dt, double& advectedUp,
                   double& advectedDown, double& diffusiveUp, double& diffusiveDown) const;

@@ -14,28 +14,20 @@ AdvectionDiffusionInletCoupling::AdvectionDiffusionInletCoupling(
     const Korvella::SedParameters& sedParameters, double diffusion, double dynamicFactor,
     SeriesList& series)
     : AdvectionDiffusionInlet(sedParameters, diffusion, dynamicFactor, nullptr, {}),
-      received_(series, numClasses_) {}
+      ReceivingSedimentInterface(series, numClasses_) {}
 
 AdvectionDiffusionInletCoupling::~AdvectionDiffusionInletCoupling() = default;
 
-int AdvectionDiffusionInletCoupling::getNumSerieValues() const {
-  return received_.getNumValues();
-}
-
-void AdvectionDiffusionInletCoupling::printCouplingSerie(const std::string&) {
-  received_.print(getInterfaceName());
-}
-
 void AdvectionDiffusionInletCoupling::configureCoupling(bool twoWay, bool printSeries, int,
                                                         Korvella::SubDomain*) {
-  received_.configure(twoWay, printSeries);
+  received_.configure(twoWay, printSeries, ReceivedSedimentSeries::Rolling::DecidedEachTime);
   serie_ = received_.getSerie();
 }
 
 void AdvectionDiffusionInletCoupling::setSedimentValues(double time, double total,
                                                         Korvella::GrainMixture* fractions) {
   received_.receive(time, total, fractions);
-  inflowFractions_ = received_.getFractions();
+  inflowFractions_ = received_.getMixture();
 }
 
 AdvecDiffOutDownCoupling::AdvecDiffOutDownCoupling(const Korvella::SedParameters& sedParameters,

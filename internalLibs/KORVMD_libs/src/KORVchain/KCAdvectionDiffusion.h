@@ -212,22 +212,16 @@ public:
 
 // An inlet whose concentration and mixture a coupling partner sets.
 class AdvectionDiffusionInletCoupling : public AdvectionDiffusionInlet,
-                                        public Korvella::CouplingInterfaceSed {
+                                        public ReceivingSedimentInterface {
 public:
   // configureCoupling puts the received series on the chain's list of series.
   AdvectionDiffusionInletCoupling(const Korvella::SedParameters& sedParameters,
                                   double diffusion, double dynamicFactor, SeriesList& series);
   ~AdvectionDiffusionInletCoupling() override;
-  void updateInterface(Korvella::SubDomain*) override {}
-  int getNumSerieValues() const override;
-  void printCouplingSerie(const std::string& partnerName) override;
   void configureCoupling(bool twoWay, bool printSeries, int averageSteps,
                          Korvella::SubDomain* own) override;
-  void getSedimentValues(double, double*, Korvella::GrainMixture*) override {}
+  // The received values, and the fractions as the inflow's.
   void setSedimentValues(double time, double total, Korvella::GrainMixture* fractions) override;
-
-private:
-  ReceivedSedimentSeries received_;
 };
 
 // A free outflow that offers its concentration and mixture to a coupling partner.

@@ -54,6 +54,11 @@ private:
   std::vector<std::unique_ptr<Korvella::BoundarySerie>> owned_;
   std::vector<Korvella::BoundarySerie*> series_;
 };
+// A received discharge (water or sediment) on the list: interpolated between the rows in
+// two-way couplings, the mean over each step in one-way ones; rolling unless all rows are
+// printed at the end.
+Korvella::BoundarySerie* receivedDischargeSerie(SeriesList& series, bool twoWay,
+                                                bool printSeries);
 // The wall sources of a river chain by side code ("NO", "NU"; "internal" for structures).
 using BoundarySources = std::map<std::string, std::unique_ptr<Source>>;
 

@@ -84,6 +84,10 @@ bool CalculusSedBase::updateSublayer(SoilDescription& soil, std::size_t i, doubl
 }
 
 void CalculusSedBase::correctBetas(Element& element, int layerType) const {
+  if (layerType == SuspendedFractions) {
+    normaliseSuspendedFractions(element);
+    return;
+  }
   CrossSection& section = *element.getCrossSection();
   if (layerType != ControlVolume && layerType != TopLayer) {
     Korvella::getMessageReporter().report(1, "internal error in correctBetas(). The layer type " +
@@ -98,6 +102,14 @@ void CalculusSedBase::correctBetas(Element& element, int layerType) const {
     else if (!soil.layers_.empty())
       normalizeMixture(soil.layers_.front()->getMixture(), soil, element);
   }
+}
+
+void CalculusSedBase::normaliseSuspendedFractions(Element& element) {
+  std::vector<double>& fractions = element.susp_.fractionsNew_;
+  double sum = 0.0;
+  for (double f : fractions) sum += f;
+  if (sum == 1.0 || sum == 0.0) return;
+  for (double& f : fractions) f /= sum;
 }
 
 void CalculusSedBase::updateComposition(Element& element, SoilDescription& soil,

@@ -29,8 +29,9 @@ public:
       : Calculus(grid, minWaterDepth), parameters_(parameters), input_(input) {}
   bool isImplicit() const override { return false; }
 
-  // Control-volume type of correctBetas.
-  enum LayerType { ControlVolume = 0, TopLayer = 1 };
+  // What correctBetas normalises: the control volumes or the top layers of the element's
+  // soils, or the element's suspended class fractions of the new time level.
+  enum LayerType { ControlVolume = 0, TopLayer = 1, SuspendedFractions = 2 };
 
   // beta_i a_old (1 - p) - (q_out,i - f_a q_in,i) dt / L + s_i b dt, at least 0.
   double computeGrainAreaInControlVolume(const SoilDescription& soil, const Element& element,
@@ -46,6 +47,9 @@ public:
   bool updateSublayer(SoilDescription& soil, std::size_t classIndex, double exchanged,
                       double referenceLevel) const;
   void correctBetas(Element& element, int layerType) const;
+  // The suspended class fractions of the new time level divided by their sum, unless that is
+  // exactly 1 or 0 (silent).
+  static void normaliseSuspendedFractions(Element& element);
 
   // The grain area of a class in a soil's control volume after the step, from the old
   // control-volume area [m2].

@@ -2,6 +2,7 @@
 // stay; only magnitudes below 1e-200 become 0. Under Holly-Preissmann only the total moves.
 #include "KORVchain/KCAdvecDiffCalc.h"
 
+#include "KORVchain/KCCalculusSedBase.h"
 #include "KORVchain/KCGrid.h"
 
 #include <cmath>
@@ -49,7 +50,7 @@ void PollutantCalc::updateElements(double dt) {
       state.classCNew_[k] = c;
       state.fractionsNew_[k] = state.totalCNew_ != 0.0 ? c / state.totalCNew_ : 0.0;
     }
-    normaliseNewFractions(element);
+    CalculusSedBase::normaliseSuspendedFractions(element);
     rescaleClassConcentrations(element);
   }
   for (std::size_t i = 0; i < grid_.getNumElements(); ++i)

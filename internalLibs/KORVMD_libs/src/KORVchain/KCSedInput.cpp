@@ -5,6 +5,7 @@
 #include "KORVchain/KCElement.h"
 #include "KORVchain/KCGrid.h"
 #include "KORVchain/KCSedParameters.h"
+#include "KORVchain/KCSedRestart.h"
 #include "KORVcore/Assertions.h"
 #include "KORVcore/BoundarySerie.h"
 #include "KORVcore/KorvTools.h"
@@ -61,11 +62,12 @@ SedInput::SedInput(const KORVparse::IRcalc1d& input, const SedParameters& parame
   createThetaCritical(input, grid);
   KORVMD_ASSERT(morphology.initial_ptr != nullptr, "inputData->morph_ptr->initial_ptr != nullptr");
   if (morphology.initial_ptr->type == "continue")
-    getMessageReporter().report(1, "The MORPHOLOGY INITIAL type 'continue' of the region '" +
-                                       input.regionName +
-                                       "' is not available in this build (no sediment restart).");
+    continueSoilsFromRestart(morphology.initial_ptr->file, grid);
   else
     initSoilsFromPrototypes(grid);
+  // The width-weighted level of the soils as they now stand (dredges start from it).
+  for (std::size_t e = 0; e < grid.getNumElements(); ++e)
+    grid.getElement(e).getCrossSection()->computeMeanSoilLevel();
   if (morphology.source_ptr != nullptr) checkSourcesAgainstSoils(input, grid);
   if (morphology.bedload_ptr != nullptr) createBedloadBoundaries(input);
 }
@@ -130,20 +132,25 @@ void SedInput::buildSoilPrototypes(const KORVparse::IRcalc1d& input) {
   prototypes_[-1] = fallback;
 }
 
+const SoilPrototype* SedInput::findPrototype(CrossSection& section, std::size_t s) const {
+  const int index = section.getSoil(s).getSoilIndex();
+  const auto found = prototypes_.find(index);
+  if (found != prototypes_.end()) return &found->second;
+  getMessageReporter().report(1, "SedInput: error in cross section '" + section.getSectionName() +
+                                     "', soil " + std::to_string(s) +
+                                     ". soil references undefined soil index " +
+                                     std::to_string(index));
+  return nullptr;
+}
+
 void SedInput::initSoilsFromPrototypes(Grid& grid) {
   for (std::size_t e = 0; e < grid.getNumElements(); ++e) {
     CrossSection& section = *grid.getElement(e).getCrossSection();
     for (std::size_t s = 0; s < section.getNumSoils(); ++s) {
       SoilDescription& soil = section.getSoil(s);
-      const auto found = prototypes_.find(soil.getSoilIndex());
-      if (found == prototypes_.end()) {
-        getMessageReporter().report(
-            1, "SedInput: error in cross section '" + section.getSectionName() + "', soil " +
-                   std::to_string(s) + ". soil references undefined soil index " +
-                   std::to_string(soil.getSoilIndex()));
-        continue;
-      }
-      const SoilPrototype& prototype = found->second;
+      const SoilPrototype* found = findPrototype(section, s);
+      if (found == nullptr) continue;
+      const SoilPrototype& prototype = *found;
       soil.computeWidth();
       soil.bedLevel_ = soil.previousBedLevel_ = soilLevel(soil);
       soil.tauErosionStart_ = prototype.tauErosionStart;
@@ -168,6 +175,25 @@ void SedInput::initSoilsFromPrototypes(Grid& grid) {
         layer->setValue(soil.bedLevel_ + bottom);
         soil.layers_.push_back(std::move(layer));
       }
+    }
+  }
+}
+
+void SedInput::continueSoilsFromRestart(const std::string& fileName, Grid& grid) {
+  const ControlVolumeSettings settings{parameters_.controlVolumeType_,
+                                       parameters_.controlVolumeThickness_,
+                                       parameters_.controlVolumeFactor_};
+  for (auto& volume : readSedimentRestart(parameters_, grid, fileName, settings))
+    controlVolumes_.push_back(std::move(volume));
+  // The file keeps the erosion-threshold level and whether it was passed; the stress and the
+  // armour diameter that decide when it is passed belong to the soil's definition.
+  for (std::size_t e = 0; e < grid.getNumElements(); ++e) {
+    CrossSection& section = *grid.getElement(e).getCrossSection();
+    for (std::size_t s = 0; s < section.getNumSoils(); ++s) {
+      const SoilPrototype* prototype = findPrototype(section, s);
+      if (prototype == nullptr) continue;
+      section.getSoil(s).tauErosionStart_ = prototype->tauErosionStart;
+      section.getSoil(s).d90Armoured_ = prototype->d90Armoured;
     }
   }
 }
@@ -320,6 +346,12 @@ void SedInput::createMorphologySources(const KORVparse::IRcalc1d& input, Grid& g
                                                    block->printVolumes == "yes");
       if (block->printVolumes == "yes") volumeWriters_.push_back(source.get());
       dredgeSources_.emplace(block->crossSection, source.get());
+      sources_.push_back(std::move(source));
+      continue;
+    }
+    if (type == "coupling_sediment_discharge" && context_.coupledSource) {
+      std::unique_ptr<DischargeSource> source = context_.coupledSource(*block, clock);
+      dischargeSources_.emplace(block->crossSection, source.get());
       sources_.push_back(std::move(source));
       continue;
     }

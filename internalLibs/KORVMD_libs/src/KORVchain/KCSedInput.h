@@ -3,8 +3,9 @@
 //
 //   mixtures by name; soil prototypes by soil index (SOIL_DEF with its LAYERs and the
 //   SOIL_ASSIGNMENT table); every soil part of every cross section completed from its
-//   prototype (width, bed level, fixed bed, erosion threshold, control volume, layers); the
-//   critical Shields values of every element; the bed-load boundaries of both ends ("NO"
+//   prototype (width, bed level, fixed bed, erosion threshold, control volume, layers) or,
+//   with INITIAL "continue", from the sediment restart of an earlier run (its prototype then
+//   gives only the erosion-start stress and the armour diameter); the critical Shields values of every element; the bed-load boundaries of both ends ("NO"
 //   upstream, "NU" downstream) and the lateral bed-load sources by cross-section name.
 //
 // It owns the control volumes, mixtures, boundaries and sources; the series they read go on
@@ -36,6 +37,7 @@ class IRmorphextsrc1d;
 
 namespace KorvChain {
 
+class CrossSection;
 class Grid;
 class LateralSourceTime;
 class SedParameters;
@@ -55,6 +57,11 @@ struct SedInputContext {
   // The sub-domain's coupled bed-load boundaries ("coupling_IODown",
   // "coupling_sediment_discharge"), registered under the block's name; none when it has none.
   std::function<std::unique_ptr<SedimentBoundary>(const KORVparse::IRbedbndr1d&)> coupled;
+  // The sub-domain's coupled lateral sources ("coupling_sediment_discharge"), registered under
+  // the block's name; none when it has none.
+  std::function<std::unique_ptr<DischargeSource>(const KORVparse::IRmorphextsrc1d&,
+                                                 const SourceClock&)>
+      coupledSource;
 };
 
 // A SOIL_DEF as the soil parts of the cross sections copy it: levels relative to the bed.
@@ -87,7 +94,12 @@ public:
 private:
   void readMixtures(const KORVparse::IRcalc1d& input);
   void buildSoilPrototypes(const KORVparse::IRcalc1d& input);
+  // The prototype of soil s of a section; none after the error naming it.
+  const SoilPrototype* findPrototype(CrossSection& section, std::size_t s) const;
   void initSoilsFromPrototypes(Grid& grid);
+  // The soils of a restart: state from the sediment restart file, the erosion-start stress
+  // and armour diameter from their prototypes.
+  void continueSoilsFromRestart(const std::string& fileName, Grid& grid);
   void createThetaCritical(const KORVparse::IRcalc1d& input, Grid& grid);
   void createBedloadBoundaries(const KORVparse::IRcalc1d& input);
   std::unique_ptr<SedimentBoundary> createBoundary(const KORVparse::IRbedbndr1d& block);

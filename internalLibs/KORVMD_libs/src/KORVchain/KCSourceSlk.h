@@ -63,9 +63,11 @@ public:
   double getSource(std::size_t classIndex, double perClassValue, Element& element, double dt,
                    double phi, bool flag) override;
 
-private:
+protected:
   const Korvella::BoundarySerie* serie_;
   const Korvella::GrainMixture* mixture_;
+
+private:
   const SedParameters& parameters_;
   bool erodeBelowFixedBed_;
 };

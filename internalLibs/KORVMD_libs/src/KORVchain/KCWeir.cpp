@@ -89,6 +89,17 @@ void SeriesList::evaluate(double time, double dt) {
     if (serie->isChecked()) serie->getValue(time, dt);
 }
 
+Korvella::BoundarySerie* receivedDischargeSerie(SeriesList& series, bool twoWay,
+                                                bool printSeries) {
+  std::unique_ptr<Korvella::BoundarySerie> received;
+  if (twoWay)
+    received = std::make_unique<Korvella::BoundarySerie>(true);
+  else
+    received = std::make_unique<Korvella::BoundarySerieIntegration>();
+  received->setRolling(!printSeries);
+  return series.add(std::move(received));
+}
+
 Weir::Weir(const KORVparse::IRbndr1d& block, BoundarySetup& setup)
     : parameters_(parametersOf(block)),
       levelSerie_(levelSerieOf("Weir", block.weir_level_file, block.weir_level_serie, setup)),

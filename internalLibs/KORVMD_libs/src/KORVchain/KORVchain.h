@@ -25,6 +25,7 @@
 //                          Holly-Preissmann) and end conditions, per grain class
 //   KCInitialConcentrations.h, KCSuspensionInput.h  the suspended-load input
 //   KCSuspensionSource.h   its lateral sources (series or coupled)
+//   KCReceivedSediment.h   the series and mixture a coupled sediment inflow receives
 //   KCAdvecDiffCalc.h      AdvecDiffCalc and the pollutant calculus
 //   KCSuspCalc.h           SuspCalc: suspended load exchanging with the bed
 //   KCExchangeRate.h       bed-suspension exchange rates (ERNormal, ERCalibrate)
@@ -61,6 +62,7 @@
 #include "KORVchain/KCLateralSource.h"
 #include "KORVchain/KCMatlabOutputs.h"
 #include "KORVchain/KCMonitoringPoint.h"
+#include "KORVchain/KCReceivedSediment.h"
 #include "KORVchain/KCSedRestart.h"
 #include "KORVchain/KCSedimentOutputs.h"
 #include "KORVchain/KCSoilDescription.h"

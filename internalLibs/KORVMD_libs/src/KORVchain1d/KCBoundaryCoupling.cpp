@@ -47,17 +47,6 @@ void OfferedDischarge::print(const std::string& name) {
   if (serie_) serie_->printSerie(name);
 }
 
-Korvella::BoundarySerie* receivedDischargeSerie(SeriesList& series, bool twoWay,
-                                                bool printSeries) {
-  std::unique_ptr<Korvella::BoundarySerie> received;
-  if (twoWay)
-    received = std::make_unique<Korvella::BoundarySerie>(true);
-  else
-    received = std::make_unique<Korvella::BoundarySerieIntegration>();
-  received->setRolling(!printSeries);
-  return series.add(std::move(received));
-}
-
 Korvella::BoundarySerie* receivedLevelSerie(SeriesList& series) {
   auto level = std::make_unique<Korvella::BoundarySerie>(true);
   level->addValuesNoCheck(-1.0, noLevel);

@@ -55,11 +55,6 @@ private:
   unsigned averageSteps_ = 1;
 };
 
-// A received discharge on the list: interpolated between the rows in two-way couplings, the
-// mean over each step in one-way ones; rolling unless all rows are printed at the end.
-Korvella::BoundarySerie* receivedDischargeSerie(SeriesList& series, bool twoWay,
-                                                bool printSeries);
-
 // The received downstream level of a two-way coupled outflow: a rolling checked series on the
 // list, started with (-1, -1e32).
 Korvella::BoundarySerie* receivedLevelSerie(SeriesList& series);

@@ -42,35 +42,30 @@ void SedimentIODownCoupling::getSedimentValues(double time, double* total,
 
 SedimentDischargeCoupling::SedimentDischargeCoupling(const SedParameters& parameters,
                                                      SeriesList& series)
-    : SedimentDischarge(parameters, nullptr, nullptr), series_(series),
-      receivedMixture_(&parameters, std::vector<double>(parameters.getNumGrainClasses(), 0.0)) {
-  mixture_ = &receivedMixture_;
-}
-
-int SedimentDischargeCoupling::getNumSerieValues() const {
-  return received_ != nullptr ? static_cast<int>(received_->getSize()) : 0;
-}
-
-void SedimentDischargeCoupling::printCouplingSerie(const std::string&) {
-  if (received_ != nullptr) received_->printSerie(getInterfaceName());
+    : SedimentDischarge(parameters, nullptr, nullptr),
+      ReceivingSedimentInterface(series, parameters.getNumGrainClasses(), &parameters) {
+  mixture_ = &received_.getMixture();
 }
 
 void SedimentDischargeCoupling::configureCoupling(bool twoWay, bool printSeries, int,
                                                   Korvella::SubDomain* own) {
-  if (received_ == nullptr) received_ = receivedDischargeSerie(series_, twoWay, printSeries);
-  if (own != nullptr) initialTime_ = own->getInitialTime();
-  serie_ = received_;
+  received_.configure(twoWay, printSeries);
+  if (own != nullptr) received_.seedAt(own->getInitialTime());
+  serie_ = received_.getSerie();
 }
 
-void SedimentDischargeCoupling::setSedimentValues(double time, double total,
-                                                  Korvella::GrainMixture* fractions) {
-  if (fractions != nullptr)
-    for (std::size_t i = 0; i < receivedMixture_.size() && i < fractions->size(); ++i)
-      receivedMixture_[i] = (*fractions)[i];
-  if (received_ == nullptr) return;
-  if (received_->getSize() == 0 && initialTime_ < time)
-    received_->addValuesNoCheck(initialTime_, total);
-  received_->addValuesNoCheck(time, total);
+DischargeSourceCoupling::DischargeSourceCoupling(const SedParameters& parameters,
+                                                 SeriesList& series, const SourceClock& clock,
+                                                 const std::string& sectionName)
+    : DischargeSource(nullptr, nullptr, parameters, false, clock, sectionName, false),
+      ReceivingSedimentInterface(series, parameters.getNumGrainClasses(), &parameters) {
+  mixture_ = &received_.getMixture();
+}
+
+void DischargeSourceCoupling::configureCoupling(bool twoWay, bool printSeries, int,
+                                                Korvella::SubDomain*) {
+  received_.configure(twoWay, printSeries);
+  serie_ = received_.getSerie();
 }
 
 }  // namespace KorvChain

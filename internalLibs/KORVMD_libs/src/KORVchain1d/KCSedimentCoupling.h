@@ -5,11 +5,16 @@
 //                                one row per completed step of the own sub-domain
 //   coupling_sediment_discharge  takes the partner's bed load as its inflow
 //
+// and the coupled lateral bed-load source (EXTERNAL_SOURCE "coupling_sediment_discharge"),
+// registered under its block's name.
+//
 // A coupling configures each once; the received series then goes on the sub-domain's series
 // list, which evaluates it before every step.
 #pragma once
 
+#include "KORVchain/KCReceivedSediment.h"
 #include "KORVchain/KCSedimentBoundary.h"
+#include "KORVchain/KCSourceSlk.h"
 #include "KORVchain1d/KCBoundaryCoupling.h"
 #include "KORVcore/GrainMixture.h"
 #include "KORVcoupling/CouplingInterface.h"
@@ -37,27 +42,26 @@ private:
   Korvella::GrainMixture fractions_;
 };
 
-class SedimentDischargeCoupling : public SedimentDischarge,
-                                  public Korvella::CouplingInterfaceSed {
+class SedimentDischargeCoupling : public SedimentDischarge, public ReceivingSedimentInterface {
 public:
   SedimentDischargeCoupling(const SedParameters& parameters, SeriesList& series);
-
-  void updateInterface(Korvella::SubDomain*) override {}
-  int getNumSerieValues() const override;
-  void printCouplingSerie(const std::string& subDomainName) override;
-  // The received series (interpolated two-way, the step mean one-way) and a mixture of zeros.
+  // The received series (interpolated two-way, the step mean one-way); its first row is
+  // preceded by one at the own sub-domain's initial time when that lies before it.
   void configureCoupling(bool twoWay, bool printSeries, int averageSteps,
                          Korvella::SubDomain* own) override;
   void getSedimentValues(double, double* total, Korvella::GrainMixture*) override { *total = 0.0; }
-  // The fractions become the inflow's mixture; (t, total) is appended, after a first row at the
-  // own sub-domain's initial time when that lies before t.
-  void setSedimentValues(double time, double total, Korvella::GrainMixture* fractions) override;
+};
 
-private:
-  SeriesList& series_;
-  Korvella::BoundarySerie* received_ = nullptr;  // on the series list
-  Korvella::GrainMixture receivedMixture_;
-  double initialTime_ = 0.0;
+// A lateral bed-load source whose rate and mixture come from a partner sub-domain
+// (EXTERNAL_SOURCE "coupling_sediment_discharge" of MORPHOLOGY SOURCE). A sink takes at most
+// what the bed holds and never erodes below the fixed bed; it writes no volume file.
+class DischargeSourceCoupling : public DischargeSource, public ReceivingSedimentInterface {
+public:
+  DischargeSourceCoupling(const SedParameters& parameters, SeriesList& series,
+                          const SourceClock& clock, const std::string& sectionName);
+  // The received series (interpolated two-way, the step mean one-way), once.
+  void configureCoupling(bool twoWay, bool printSeries, int averageSteps,
+                         Korvella::SubDomain* own) override;
 };
 
 }  // namespace KorvChain

@@ -37,6 +37,7 @@ class IRbndr1d;
 class IRcalc1d;
 class IRextsrc1d;
 class IRmorph1d;
+class IRmorphextsrc1d;
 class IRspecout1d;
 }  // namespace KORVparse
 
@@ -143,6 +144,9 @@ private:
   // its block's name.
   std::unique_ptr<SedimentBoundary> createCoupledBedloadBoundary(
       const KORVparse::IRbedbndr1d& block);
+  // A "coupling_sediment_discharge" lateral bed-load source, registered under its block's name.
+  std::unique_ptr<DischargeSource> createCoupledSedimentSource(
+      const KORVparse::IRmorphextsrc1d& block, const SourceClock& clock);
   // Sternberg abrasion on the inner edges (BEDLOAD PARAMETER abrasion "on").
   void createAbrasion();
   // One morphological step after the hydraulic one.

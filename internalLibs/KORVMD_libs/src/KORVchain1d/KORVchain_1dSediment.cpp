@@ -10,6 +10,7 @@
 #include "KORVparse/IRbedbndr1d.h"
 #include "KORVparse/IRGravitationalTransport1d.h"
 #include "KORVparse/IRmorph1d.h"
+#include "KORVparse/IRmorphextsrc1d.h"
 
 namespace KorvChain {
 
@@ -19,6 +20,10 @@ void KORVchain_1d::createSediment(const KORVparse::IRcalc1d& input) {
                           upstreamDischarge_, lateralTimeSources_,
                           [this](const KORVparse::IRbedbndr1d& block) {
                             return createCoupledBedloadBoundary(block);
+                          },
+                          [this](const KORVparse::IRmorphextsrc1d& block,
+                                 const SourceClock& clock) {
+                            return createCoupledSedimentSource(block, clock);
                           }};
   sedInput_ = std::make_unique<SedInput>(input, *sedParameters_, std::move(context), *grid_);
   sedCalc_ = std::make_unique<SedCalc>(*sedParameters_, sedParameters_->hasBedload(), *grid_,
@@ -55,6 +60,14 @@ std::unique_ptr<SedimentBoundary> KORVchain_1d::createCoupledBedloadBoundary(
   }
   registerCouplingInterfaceSed(block.name, interface);
   return boundary;
+}
+
+std::unique_ptr<DischargeSource> KORVchain_1d::createCoupledSedimentSource(
+    const KORVparse::IRmorphextsrc1d& block, const SourceClock& clock) {
+  auto source = std::make_unique<DischargeSourceCoupling>(*sedParameters_, series_, clock,
+                                                          block.crossSection);
+  registerCouplingInterfaceSed(block.name, source.get());
+  return source;
 }
 
 void KORVchain_1d::createAbrasion() {

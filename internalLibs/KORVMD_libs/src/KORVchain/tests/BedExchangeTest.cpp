@@ -2,6 +2,7 @@
 // the bed-load, suspended-load and gravitational-transport updates), and the new sublayer of
 // a soil without layers.
 #include "KORVchain/KCCalculusSedBase.h"
+#include "KORVchain/KCElement.h"
 #include "KORVchain/KCSedParameters.h"
 #include "KORVchain/KCSedimentSource.h"
 #include "KORVchain/KCSoilDescription.h"
@@ -74,6 +75,31 @@ TEST_F(BedExchange, ASoilWithoutLayersGetsItsFirstSublayerOnItsFixedBed) {
   ASSERT_EQ(soil.layers_.size(), 1u);
   EXPECT_EQ(soil.layers_.front()->getValue(), 9.5);
   EXPECT_EQ(soil.layers_.front()->getMixture()[0], 0.5);
+}
+
+// The suspended class fractions of an element's new time level are divided by their sum,
+// unless it is exactly 1 or 0; the bed's mixtures are left alone.
+TEST_F(BedExchange, SuspendedFractionsAreDividedByTheirSumUnlessItIsOneOrZero) {
+  const struct {
+    std::vector<double> fractions;
+    std::vector<double> expected;
+  } cases[] = {
+      {{0.2, 0.6}, {0.25, 0.75}},     // sum 0.8
+      {{0.9, 0.6}, {0.6, 0.4}},       // sum 1.5
+      {{0.25, 0.75}, {0.25, 0.75}},   // sum exactly 1
+      {{0.0, 0.0}, {0.0, 0.0}},       // nothing suspended
+      {{0.5, -0.5}, {0.5, -0.5}},     // sum exactly 0
+      {{-0.2, -0.6}, {0.25, 0.75}},   // a negative sum divides as well
+      {{0.4, 0.0}, {1.0, 0.0}},       // one class left
+  };
+  Element element;
+  for (const auto& c : cases) {
+    element.susp_.fractionsNew_ = c.fractions;
+    CalculusSedBase::normaliseSuspendedFractions(element);
+    for (std::size_t k = 0; k < 2; ++k)
+      EXPECT_DOUBLE_EQ(element.susp_.fractionsNew_[k], c.expected[k])
+          << c.fractions[0] << " " << c.fractions[1];
+  }
 }
 
 }  // namespace

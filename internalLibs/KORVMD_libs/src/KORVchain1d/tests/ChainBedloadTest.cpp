@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 
 namespace KorvChain {
@@ -34,6 +35,24 @@ protected:
       domain->runTimeLoop();
     });
     output = console.out + console.err;
+  }
+  // Builds and starts the river without running it; what it printed.
+  Korvella::test::Console start(const json& region) {
+    return Korvella::test::consoleOf([&] {
+      domain = Korvella::test::domainFromModel(
+          Korvella::test::runfileModel({{"KORVCHAIN_1D", {region}}}), test::chainKinds(), 1);
+      domain->startSimulation();
+    });
+  }
+  // No sediment coupling exists yet to reference the river's sediment interfaces: the Domain's
+  // check reports each (that of `name` is asserted) and, told to go on, the set-up ends; the
+  // test then plays the partner.
+  void startUncoupled(const RiverSpec& river, const std::string& name) {
+    Korvella::getSettings().continueOnError = true;
+    const Korvella::test::Console console = start(river.region(folder));
+    EXPECT_NE(Korvella::test::unwrapped(console.err)
+                  .find("Unreferenced coupling interface found: '" + name + "'"),
+              std::string::npos);
   }
   KORVchain_1d& chain() { return dynamic_cast<KORVchain_1d&>(*domain->getSubDomains().front()); }
   Element& element(std::size_t i) { return chain().getGrid().getElement(i); }
@@ -315,18 +334,7 @@ TEST_F(ChainBedload, CoupledBedloadBoundariesOfferAndTakeTheBedload) {
   river.morphology = channel.morphology(
       {{"name", "in"}, {"type", "coupling_sediment_discharge"}, {"string", "upstream"}},
       {{"name", "out"}, {"type", "coupling_IODown"}, {"string", "downstream"}});
-  // No sediment coupling exists yet to reference the interfaces: the Domain's check of them
-  // reports and the set-up goes on.
-  Korvella::getSettings().continueOnError = true;
-  const Korvella::test::Console console = Korvella::test::consoleOf([&] {
-    domain = Korvella::test::domainFromModel(
-        Korvella::test::runfileModel({{"KORVCHAIN_1D", {river.region(folder)}}}),
-        test::chainKinds(), 1);
-    domain->startSimulation();
-  });
-  EXPECT_NE(Korvella::test::unwrapped(console.err)
-                .find("Unreferenced coupling interface found: 'in'"),
-            std::string::npos);
+  startUncoupled(river, "in");
   Korvella::CouplingInterfaceSed* in = chain().findCouplingInterfaceSed("in");
   Korvella::CouplingInterfaceSed* out = chain().findCouplingInterfaceSed("out");
   ASSERT_NE(in, nullptr);
@@ -351,6 +359,43 @@ TEST_F(ChainBedload, CoupledBedloadBoundariesOfferAndTakeTheBedload) {
   EXPECT_DOUBLE_EQ(total, chain().getGrid().getLastEdge().sediment_.total_);
   EXPECT_GT(total, 0.0);
   EXPECT_DOUBLE_EQ(fractions[0], 1.0);
+}
+
+// A lateral bed-load source at C5 whose rate and mixture a partner sends, played here: the bed
+// gains what the partner sends, split by its fractions.
+TEST_F(ChainBedload, ACoupledLateralSourceAddsWhatItsPartnerSends) {
+  test::UniformChannel channel;
+  channel.cells = 10;
+  channel.diametersMm = {2.0, 5.0, 10.0};
+  channel.fractions = {30.0, 40.0, 30.0};
+  channel.formula = "mpm_multi";
+  RiverSpec river = channel.river(folder);
+  river.morphology["SOURCE"] = {
+      {"EXTERNAL_SOURCE",
+       {{{"name", "tip"}, {"type", "coupling_sediment_discharge"}, {"cross_section", "C5"}}}}};
+  startUncoupled(river, "tip");
+  Korvella::CouplingInterfaceSed* tip = chain().findCouplingInterfaceSed("tip");
+  ASSERT_NE(tip, nullptr);
+  tip->configureCoupling(true, true, 1, &chain());
+  Korvella::GrainMixture sent(nullptr, {0.25, 0.75, 0.0});
+  const double t0 = chain().getInitialTime();
+  tip->setSedimentValues(t0, 0.001, &sent);
+  tip->setSedimentValues(t0 + 1e4, 0.003, &sent);
+  EXPECT_EQ(tip->getNumSerieValues(), 2);
+  Korvella::test::consoleOf([&] { chain().runSteps(20); });
+  const double t = chain().getCurrentRunTime() - t0;
+  const SedCalc& calculus = *chain().getSedCalc();
+  // The rate rises linearly from 1 to 3 l/s over 10 000 s: its integral over the run.
+  EXPECT_NEAR(calculus.getSourceVolume(), 0.001 * t + 1e-7 * t * t, 1e-3 * 0.001 * t);
+  const double balance =
+      calculus.getInflowVolume() - calculus.getOutflowVolume() + calculus.getSourceVolume();
+  EXPECT_NEAR(depositedSolid(channel.porosity), balance, 1e-8 * calculus.getInflowVolume());
+  // The classes share the rate of the last step's start by the fractions sent.
+  SourceSlk& source = *element(5).sediment_.dischargeSource_;
+  const double rate = 0.001 + 2e-7 * t;
+  EXPECT_NEAR(source.getSource(1, 0.0, element(5), 1.0, 0.0, false), 0.75 * rate, 1e-3 * rate);
+  EXPECT_EQ(source.getSource(2, 0.0, element(5), 1.0, 0.0, false), 0.0);
+  EXPECT_FALSE(std::filesystem::exists(folder + "/source_sediment_discharge_C5.txt"));
 }
 
 // Clear water erodes: a soil without layers never goes below its initial bed, and an erosion
@@ -487,6 +532,56 @@ TEST_F(ChainBedload, ADredgeStartsAboveItsTriggerAndStopsNearItsLevel) {
   ASSERT_EQ(times.size(), 8u);  // the last step ends past 4000 s
   EXPECT_LT(last, 0.0);
   for (std::size_t i = 0; i < times.size(); ++i) EXPECT_GT(times[i], 500.0 * (i + 1));
+}
+
+// One dredging step of 1 s at C1 (10 m long, 10 m wide, 40 % pores: 60 m3/s per metre of
+// depth) with the dredge level `depth` below the bed, a trigger of 0.01 m and a control volume
+// of 0.1 m: one class takes the whole depth, several classes at most the control volume, each
+// dredgeable class by its fraction; the maximum rate caps the total.
+TEST_F(ChainBedload, ADredgeStepTakesItsDepthUpToTheControlVolumeAndTheMaximumRate) {
+  const std::vector<double> one = {5.0};
+  const std::vector<double> three = {2.0, 5.0, 10.0};
+  const struct {
+    const char* name;
+    std::vector<double> diametersMm;
+    std::vector<int> grainClasses;
+    double depth;
+    double maximumRate;  // [m3/s], < 0: the default
+    std::vector<double> rates;
+  } cases[] = {
+      {"one class, unlimited", one, {1}, 0.3, -1.0, {-18.0}},
+      {"one class, capped", one, {1}, 0.3, 5.0, {-5.0}},
+      {"one class whatever grain_classes holds", one, {0}, 0.3, -1.0, {-18.0}},
+      {"one class, no rate at all", one, {1}, 0.3, 0.0, {0.0}},
+      {"three, the control volume", three, {0, 1, 1}, 0.3, -1.0, {0.0, -2.4, -1.8}},
+      {"three, the depth", three, {0, 1, 1}, 0.05, -1.0, {0.0, -1.2, -0.9}},
+      {"three, capped", three, {0, 1, 1}, 0.3, 3.0, {0.0, -1.2, -0.9}},
+      {"three, below the trigger", three, {1, 1, 1}, 0.005, -1.0, {0.0, 0.0, 0.0}},
+  };
+  for (const auto& c : cases) {
+    test::UniformChannel channel;
+    channel.cells = 4;
+    channel.diametersMm = c.diametersMm;
+    if (c.diametersMm.size() == 3) {
+      channel.fractions = {30.0, 40.0, 30.0};
+      channel.formula = "mpm_multi";
+    }
+    RiverSpec river = channel.river(folder);
+    json dredge = {{"type", "dredge"},
+                   {"cross_section", "C1"},
+                   {"grain_classes", c.grainClasses},
+                   {"dredge_level", river.bed(river.x(1)) - c.depth},
+                   {"dredge_trigger_height", 0.01}};
+    if (c.maximumRate >= 0.0) dredge["maximum_dredge_rate"] = c.maximumRate;
+    river.morphology["SOURCE"] = {{"EXTERNAL_SOURCE", {dredge}}};
+    const Korvella::test::Console console = start(river.region(folder));
+    DredgeSource* source = element(1).sediment_.dredgeSource_;
+    ASSERT_NE(source, nullptr) << c.name << console.err;
+    source->updateDredging(element(1), 1.0);
+    for (std::size_t k = 0; k < c.rates.size(); ++k)
+      EXPECT_NEAR(source->getSource(k, 0.0, element(1), 1.0, 0.0, false), c.rates[k], 1e-9)
+          << c.name << ", class " << k;
+  }
 }
 
 }  // namespace

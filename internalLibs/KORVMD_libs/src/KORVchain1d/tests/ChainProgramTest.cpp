@@ -274,6 +274,16 @@ TEST_F(ChainProgram, MorphologySetUpErrorsEndTheRunWithTheirMessage) {
                                   {{{"type", "bed_load_function"}, {"cross_section", "C2"},
                                     {"mixture", "gravel"}, {"file", folder + "/qbq.txt"}}}}};
   const json noLateralInflow = walled.region(folder);
+  json uncoupled = river.region(folder);
+  uncoupled["MORPHOLOGY"]["SOURCE"] = {
+      {"EXTERNAL_SOURCE",
+       {{{"name", "tip"}, {"type", "coupling_sediment_discharge"}, {"cross_section", "C2"}}}}};
+  // A sediment restart of another chain: two of the four cross sections.
+  std::ofstream(folder + "/other_sedrestart.dat")
+      << "C00 a 10 10 8 9.9 0.1 1\nC00 s0 8 1\nC11 a 10 10 8 9.9 0.1 1\nend\n";
+  json otherChain = river.region(folder);
+  otherChain["MORPHOLOGY"]["INITIAL"] = {{"type", "continue"},
+                                         {"file", folder + "/other_sedrestart.dat"}};
   const struct {
     json region;
     std::string message;
@@ -288,6 +298,9 @@ TEST_F(ChainProgram, MorphologySetUpErrorsEndTheRunWithTheirMessage) {
                "'C2')"},
       {mixture, "sand"},
       {belowFixedBed, "Dredge level '5' is below the fixed bed elevation of '"},
+      {uncoupled, "Unreferenced coupling interface found: 'tip'"},
+      {otherChain, "Sediment restart file '" + folder + "/other_sedrestart.dat', line 4: "
+                   "expected the soil description 'C22 a', found 'end"},
   };
   for (const auto& c : cases) {
     const ProcessResult result = run({{"KORVCHAIN_1D", {c.region}}});

@@ -1,0 +1,117 @@
+// A morphological river chain continued through the multi-domain program from the three
+// restarts of an earlier run: the hydraulic state, the sediment state of every soil and the
+// topography.
+#include "BedloadRunSupport.h"
+#include "ChainProgramSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <map>
+
+namespace KorvChain {
+namespace {
+
+using korv::testing::ProcessResult;
+using test::ChainProgram;
+using test::json;
+using test::RiverSpec;
+
+// Bed level of every soil description of a sediment restart file, by key.
+std::map<std::string, double> bedLevels(const std::string& path) {
+  std::map<std::string, double> levels;
+  std::ifstream in(path);
+  for (std::string line; std::getline(in, line);) {
+    std::istringstream row(line);
+    std::string key;
+    std::string marker;
+    double level = 0.0;
+    if (row >> key >> marker >> level && marker == "a") levels[key] = level;
+  }
+  return levels;
+}
+
+// The hydraulic restarts of the region "river" in the folder by their time.
+std::map<long, std::filesystem::path> restarts(const std::string& folder) {
+  std::map<long, std::filesystem::path> files;
+  const std::string prefix = "river_restart_";
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    const std::string name = entry.path().filename().string();
+    if (name.rfind(prefix, 0) == 0) files[std::stol(name.substr(prefix.size()))] = entry.path();
+  }
+  return files;
+}
+
+// Run A stops at 300 s, run B continues from A's three restarts (hydraulic state, soils,
+// topography) to 600 s, run C goes to 600 s in one; B ends on C's bed. Cross sections are
+// computed by iteration: tabulated ones lag the bed by up to max_dz_table in run C, while run
+// B builds its tables from the moved bed.
+//  - One class under clear water on an armour of 15 mm, which blocks erosion until the flow,
+//    rising from 2 to 5 m3/s after the restart, exceeds its critical Shields value: run B
+//    knows the armour only from the soil's definition.
+//  - Three classes fed above capacity: the upstream bed is buried and sorted; run B takes the
+//    control volumes and layers from the sediment restart.
+TEST_F(ChainProgram, ABedContinuedFromItsRestartsMatchesTheUninterruptedRun) {
+  const struct {
+    std::vector<double> diametersMm;
+    std::vector<double> fractions;
+    std::string formula;
+    double armourMm;  // 0: none
+    double feed;      // [m3/s]; 0: clear water
+    std::string inflow;
+  } cases[] = {{{5.0}, {100.0}, "mpm", 15.0, 0.0, "0 2\n300 2\n400 5\n1e5 5\n"},
+               {{2.0, 5.0, 10.0}, {30.0, 40.0, 30.0}, "mpm_multi", 0.0, 0.0075, "0 5\n1e5 5\n"}};
+  namespace fs = std::filesystem;
+  for (const auto& c : cases) {
+    test::UniformChannel channel;
+    channel.cells = 20;
+    channel.diametersMm = c.diametersMm;
+    channel.fractions = c.fractions;
+    channel.formula = c.formula;
+    if (c.armourMm > 0.0) channel.soil["d90_armored_layer"] = c.armourMm;
+    channel.discharge = std::stod(c.inflow.substr(2));
+    RiverSpec river = channel.river(folder);
+    std::ofstream(folder + "/inflow.txt") << c.inflow;
+    const json wall = {{"type", "wall"}, {"string", "upstream"}};
+    river.morphology = channel.morphology(c.feed > 0.0 ? channel.feed(folder, c.feed) : wall,
+                                          {{"type", "IODown"}, {"string", "downstream"}});
+    river.outputTimeStep = 300.0;
+    river.sections = "iteration";
+    const auto runTo = [&](double end, const json& region) {
+      json timed = region;
+      timed["TIMESTEP"]["total_run_time"] = end;
+      const ProcessResult result = run({{"KORVCHAIN_1D", {timed}}});
+      EXPECT_EQ(result.exitCode, 0) << result.err << result.out;
+      return bedLevels(folder + "/river_sedrestart.dat");
+    };
+    const json region = river.region(folder);
+    for (const auto& [time, path] : restarts(folder)) fs::remove(path);  // of the last case
+    runTo(300.0, region);
+    // The hydraulic restart at the end of run A (its last step ends just past 300 s).
+    const auto written = restarts(folder);
+    ASSERT_FALSE(written.empty()) << c.formula;
+    fs::copy_file(written.rbegin()->second, folder + "/half_restart.dat",
+                  fs::copy_options::overwrite_existing);
+    for (const char* kind : {"sedrestart.dat", "topo_restart.krg"})
+      fs::copy_file(folder + "/river_" + kind, folder + "/half_" + kind,
+                    fs::copy_options::overwrite_existing);
+    json continued = region;
+    continued["GEOMETRY"]["file"] = folder + "/half_topo_restart.krg";
+    continued["HYDRAULICS"]["INITIAL"] = {{"type", "continue"},
+                                          {"file", folder + "/half_restart.dat"}};
+    continued["MORPHOLOGY"]["INITIAL"] = {{"type", "continue"},
+                                          {"file", folder + "/half_sedrestart.dat"}};
+    const auto resumed = runTo(600.0, continued);
+    const auto straight = runTo(600.0, region);
+
+    ASSERT_EQ(straight.size(), 20u);
+    ASSERT_EQ(resumed.size(), 20u);
+    EXPECT_GT(std::fabs(straight.at("C00") - river.bed(river.x(0))), 0.005) << c.formula;
+    for (const auto& [key, level] : straight)
+      EXPECT_NEAR(resumed.at(key), level, 1e-6) << c.formula << " " << key;
+  }
+}
+
+}  // namespace
+}  // namespace KorvChain
