@@ -7,6 +7,7 @@
 //                          ExternalCoupling, which the Domain drives itself
 //   ExternalSubDomain.h    a sub-domain computed by an external program
 //   NetworkCommunicator.h  the TCP exchange with external programs and its settings
+//   DataPacket.h           one message of that exchange: attributes and values
 //
 // The classes here are the contracts; the kinds (KorvChain, KorvPlane, KORVsub, KorvExtern and
 // the couplings) implement them and register their makers with the Domain (KORVrun). Library
@@ -15,6 +16,7 @@
 
 #include "KORVcoupling/Coupling.h"
 #include "KORVcoupling/CouplingInterface.h"
+#include "KORVcoupling/DataPacket.h"
 #include "KORVcoupling/ExternalSubDomain.h"
 #include "KORVcoupling/NetworkCommunicator.h"
 #include "KORVcoupling/SubDomain.h"

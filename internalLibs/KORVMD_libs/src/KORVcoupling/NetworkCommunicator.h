@@ -4,6 +4,8 @@
 // external sub-domains and the network outputs of the models use it through the Domain.
 #pragma once
 
+#include "KORVcoupling/DataPacket.h"
+
 #include <string>
 #include <vector>
 
@@ -28,6 +30,11 @@ public:
   virtual void openConnections(const std::vector<std::string>& names,
                                const std::vector<std::string>& addresses,
                                const std::vector<int>& ports) = 0;
+  // The socket of the connection of an external sub-domain; without one an error and -1.
+  virtual int getSocket(const std::string& name) = 0;
+  // Sends a packet that sendDataPacket has prepared over that socket; blocks until the
+  // system took every byte.
+  virtual void sendXmlData(int socket, DataPacket& packet) = 0;
 };
 
 }  // namespace Korvella

@@ -5,6 +5,7 @@
 #include "TestFolder.h"
 
 #include "KORVcore/KorvTools.h"
+#include "KORVcore/MessageReporter.h"
 
 #include <algorithm>
 #include <chrono>
@@ -172,10 +173,25 @@ public:
     for (std::size_t i = 0; i < names.size(); ++i)
       connections += " " + names[i] + "@" + addresses[i] + ":" + std::to_string(ports[i]);
     events_.push_back(connections);
+    connected_.insert(connected_.end(), names.begin(), names.end());
+  }
+  // The position of the name among the connected ones.
+  int getSocket(const std::string& name) override {
+    const auto found = std::find(connected_.begin(), connected_.end(), name);
+    if (found != connected_.end()) return static_cast<int>(found - connected_.begin());
+    getMessageReporter().report(
+        1, "Network: no open connection could be found for korvExterb = '" + name + "'.");
+    return -1;
+  }
+  void sendXmlData(int socket, DataPacket& packet) override {
+    std::string sent = "send " + std::to_string(socket);
+    for (const auto& [name, value] : packet.getAttributes()) sent += " " + name + "=" + value;
+    events_.push_back(sent + " | " + packet.getText());
   }
 
 private:
   std::vector<std::string>& events_;
+  std::vector<std::string> connected_;
 };
 
 std::string regionNameOf(const KORVparse::InputBlock& block) {

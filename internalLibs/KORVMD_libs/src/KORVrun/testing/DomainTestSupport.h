@@ -92,7 +92,9 @@ struct Scenario {
   // What happened, in order: "A first" (computeFirstTimeStep), "A step 0.1" (runSteps(1) with
   // its step), "A run -1", "A finalize", "A destroyed"; for external sub-domains "E receive"
   // and "E external <n>"; "exchange <level>" (each coupling's hydraulic entity), "check off
-  // <upstream>" (switchOffCheck); "connect <name>@<address>:<port> ..." (the communicator).
+  // <upstream>" (switchOffCheck); "connect <name>@<address>:<port> ..." (the communicator);
+  // "send <socket> <attribute>=<value> ... | <text>" (a packet sent; the socket of a name is
+  // its position among the connected names).
   std::vector<std::string> events;
   std::vector<NetworkSettings> communicators;  // settings of every communicator made
   std::size_t nextCoupling = 0;
