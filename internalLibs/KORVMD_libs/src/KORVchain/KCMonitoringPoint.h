@@ -8,18 +8,31 @@
 //                 per grain class
 //
 // Quantity kinds (the character names the files): A area, b mean bottom level, Q discharge,
-// e energy line, v velocity, z water surface elevation, F Froude number, h mean flow depth.
-// The sub-domain updates every point after each hydraulic step; the writer prints the last row
-// of each point at its output times (advance rule). Single-file writers put all their points
-// into "MP<kind>_all.dat", one column each; otherwise each point has "MP<name><kind><type>.dat".
+// e energy line, v velocity, z water surface elevation, F Froude number, h mean flow depth;
+// and, total then one value per grain class: S bed-load flux and G gravitational sediment flux
+// (both interpolated between the element's edges at its cross section), K transport capacity,
+// C concentration of the suspended load or pollutant.
+// The sub-domain updates the hydraulic points after each hydraulic step, the sediment points
+// after each sediment step and the concentration points after each suspended-load step; the
+// writer prints the last row of each point at its output times (advance rule). Single-file
+// writers put all their points into "MP<kind>_all.dat", one column each; otherwise each point
+// has "MP<name><kind><type>.dat".
+//
+// A TimeHistory that sends to an external sub-domain records nothing: before each step the
+// sub-domain asks it to send its first value in a packet through the network communicator.
 #pragma once
 
 #include "KORVchain/KCOutput.h"
+#include "KORVcoupling/DataPacket.h"
 
 #include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
+
+namespace Korvella {
+class NetworkCommunicator;
+}
 
 namespace KorvChain {
 
@@ -59,12 +72,30 @@ protected:
   double minWaterDepth_;
 };
 
+// Whether a kind follows the bed-load step (S, K, G) or the suspended-load step (C).
+bool isSedimentKind(char kind);
+bool isConcentrationKind(char kind);
+
 class TimeHistory : public MonitoringPoint {
 public:
   using MonitoringPoint::MonitoringPoint;
   std::string getTypeName() const override { return "History"; }
   void update(double t) override;
   void record(double t) override;
+
+  // From now on the point sends to the connection of the external sub-domain of that name.
+  void sendTo(Korvella::NetworkCommunicator& communicator, const std::string& externName);
+  bool sendsToNetwork() const { return communicator_ != nullptr; }
+  // At the end t of the coming step of length dt: the first value in a packet, once the
+  // writer's output time is reached, at most once per step (after a send at t the next one
+  // needs t + dt - 0.001 or later).
+  void sendNetworkValue(double t, double dt);
+
+private:
+  Korvella::NetworkCommunicator* communicator_ = nullptr;  // not owned
+  int socket_ = -1;
+  std::unique_ptr<Korvella::DataPacket> packet_;
+  double nextSendTime_ = 0.0;
 };
 
 class Max : public MonitoringPoint {

@@ -62,13 +62,17 @@ void TransportGravity::list(int element) {
   listed_[numListed_++] = element;
 }
 
-void TransportGravity::computeGravitationalTransport(double dt) {
-  numListed_ = 0;
+void TransportGravity::clearFluxSums() {
   for (std::size_t k = 0; k < grid_.getNumEdges(); ++k) {
     EdgeSediment& edge = grid_.getEdge(k).sediment_;
     edge.gravityFluxSum_ = 0.0;
     std::fill(edge.gravityClassFluxSum_.begin(), edge.gravityClassFluxSum_.end(), 0.0);
   }
+}
+
+void TransportGravity::computeGravitationalTransport(double dt) {
+  numListed_ = 0;
+  clearFluxSums();
   for (int iteration = 0; iteration < maxIterations_; ++iteration) {
     computeSlopeFailureFluxes(dt);
     if (numListed_ == 0) break;

@@ -31,6 +31,8 @@ public:
 
   // One complete computation with the sediment step dt.
   void computeGravitationalTransport(double dt);
+  // No gravitational flux at any edge: the state of a sediment step without a computation.
+  void clearFluxSums();
   // The sweep: the gravitational fluxes of failing slopes, their elements listed.
   virtual void computeSlopeFailureFluxes(double dt) = 0;
   // Every (cycle_step + 1)-th sediment step.

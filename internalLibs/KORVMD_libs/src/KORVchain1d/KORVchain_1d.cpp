@@ -95,10 +95,13 @@ void KORVchain_1d::runSteps(int n) {
     for (auto& structure : innerStructures_) structure->update();
     calculus_->step(clock);
     calculus_->updateElementStates();
-    if (suspendedCalc_) suspendedCalc_->step(clock);
+    if (suspendedCalc_) {
+      suspendedCalc_->step(clock);
+      updateMonitoringPoints(concentrationPoints_, clock.getTime());
+    }
     if (sedCalc_) stepSediment(clock.getTimeStep());
     printProgressLine();
-    for (auto& point : monitoringPoints_) point->update(clock.getTime());
+    updateMonitoringPoints(hydraulicPoints_, clock.getTime());
     for (auto& output : outputs_) output->writeIfDue();
     if (getDomain() != nullptr && getDomain()->isStopRequested()) stop = true;
     clock.computeTimeStep();

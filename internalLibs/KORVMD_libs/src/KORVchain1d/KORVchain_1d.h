@@ -77,7 +77,9 @@ public:
   const std::vector<Korvella::GrainClass>* getGrainClasses() const override;
   bool isImplicit() const override;
   double getMinWaterDepth() const override { return minWaterDepth_; }
-  void sendNetworkOutputs(double, double) override {}
+  // The values of the monitors that send to external sub-domains, at the end t of the coming
+  // step of length dt.
+  void sendNetworkOutputs(double t, double dt) override;
   double getInitialTime() const override;
 
   const std::string& getRegionName() const override { return getSubDomainName(); }
@@ -156,8 +158,14 @@ private:
   // The suspended-load file made with every SUSPENDED_LOAD (at the OUTPUT interval).
   void createSuspensionOutput(const KORVparse::IRcalc1d& input);
   // The points of a monitor block and their writers, one per quantity; names that would write
-  // outside the folder and a second single-file writer of a quantity are errors.
-  void createMonitors(const KORVparse::IRspecout1d& block, const std::string& where);
+  // outside the folder, a second single-file writer of a quantity and sediment quantities
+  // without their MORPHOLOGY blocks are errors.
+  void createMonitors(const KORVparse::IRspecout1d& block, const std::string& where,
+                      const KORVparse::IRmorph1d* morphology);
+  // The update list of a kind: after the hydraulic, the bed-load or the suspended-load step.
+  std::vector<MonitoringPoint*>& pointsUpdatedAfter(char kind);
+  // Every point of the list at time t.
+  void updateMonitoringPoints(const std::vector<MonitoringPoint*>& points, double t);
   // Every monitoring point on the element of its cross section (after the grid build).
   void linkMonitoringPoints();
   // The checked series (the controllers' among them) at (time, dt).
@@ -190,7 +198,11 @@ private:
   std::vector<std::unique_ptr<Output>> outputs_;
   std::unique_ptr<SuspensionInput> suspensionInput_;
   std::unique_ptr<AdvecDiffCalc> suspendedCalc_;
-  std::vector<std::unique_ptr<MonitoringPoint>> monitoringPoints_;  // updated every step
+  std::vector<std::unique_ptr<MonitoringPoint>> monitoringPoints_;
+  std::vector<MonitoringPoint*> hydraulicPoints_;      // updated after every hydraulic step
+  std::vector<MonitoringPoint*> sedimentPoints_;       // after every bed-load step
+  std::vector<MonitoringPoint*> concentrationPoints_;  // after every suspended-load step
+  std::vector<TimeHistory*> networkPoints_;            // sent before every step
   std::unique_ptr<Funout> tablesFile_;  // written once, after the tables are built
   std::vector<std::string> singleMonitorFiles_;
   Korvella::ProgressCallbacks progress_;

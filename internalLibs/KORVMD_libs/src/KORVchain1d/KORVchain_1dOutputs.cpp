@@ -6,6 +6,7 @@
 
 #include "KORVcore/MessageReporter.h"
 #include "KORVcore/Settings.h"
+#include "KORVrun/Domain.h"
 #include "KORVparse/IRcalc1d.h"
 #include "KORVparse/IRgeom1d.h"
 #include "KORVparse/IRmorph1d.h"
@@ -45,14 +46,13 @@ const Quantity quantities[] = {
     {"energy_line", 'e', &KORVparse::IRspecout1d::valuesEnergyLine_},
     {"Qb", 'S', &KORVparse::IRspecout1d::valuesQb_},
     {"TC", 'K', &KORVparse::IRspecout1d::valuesTC_},
-    {"GT", 'T', &KORVparse::IRspecout1d::valuesGT_},
+    {"GT", 'G', &KORVparse::IRspecout1d::valuesGT_},
     {"v", 'v', &KORVparse::IRspecout1d::valuesV_},
     {"wse", 'z', &KORVparse::IRspecout1d::valuesWse_},
     {"F", 'F', &KORVparse::IRspecout1d::valuesF_},
     {"h", 'h', &KORVparse::IRspecout1d::valuesH_},
     {"c", 'C', &KORVparse::IRspecout1d::valuesC_},
 };
-bool isSedimentKind(char kind) { return kind == 'S' || kind == 'K' || kind == 'T' || kind == 'C'; }
 
 // The bed of the chain moves: bed load, or suspended load exchanging with the bed.
 bool bedMoves(const KORVparse::IRmorph1d& morphology) {
@@ -60,6 +60,20 @@ bool bedMoves(const KORVparse::IRmorph1d& morphology) {
   const KORVparse::IRsuspload1d* suspension = morphology.susp_load_ptr;
   return suspension != nullptr && suspension->susp_param_ptr != nullptr &&
          suspension->susp_param_ptr->sedimentExchange == "on";
+}
+
+// Sediment points need a movable bed, concentration points a suspended load or pollutant.
+bool canMonitor(char kind, const KORVparse::IRmorph1d* morphology) {
+  if (isConcentrationKind(kind))
+    return morphology != nullptr && morphology->susp_load_ptr != nullptr;
+  return !isSedimentKind(kind) || morphology != nullptr;
+}
+
+// The schemes whose edges hold each class's advected concentration (mdpm keeps moved volumes,
+// holly only the total).
+bool keepsClassFluxes(const KORVparse::IRmorph1d& morphology) {
+  const std::string& scheme = morphology.susp_load_ptr->susp_param_ptr->scheme;
+  return scheme != "mdpm" && scheme != "holly";
 }
 
 double porosityOf(const KORVparse::IRmorph1d& morphology) {
@@ -99,7 +113,7 @@ void KORVchain_1d::createOutputs(const KORVparse::IRcalc1d& input) {
                               special.type_ + "') of the region '" + input.regionName + "'";
     switch (special.getOutputKind()) {
       case KORVparse::SpecialOutputKind::Monitor:
-        createMonitors(special, where);
+        createMonitors(special, where, morphology);
         break;
       case KORVparse::SpecialOutputKind::DeltaVWater:
         outputs_.push_back(std::make_unique<WaterVolume>(*grid_, clock, prefix,
@@ -163,12 +177,17 @@ void KORVchain_1d::createSuspensionOutput(const KORVparse::IRcalc1d& input) {
       input.out_ptr->outputTimeStep_, minWaterDepth_, *sedParameters_));
 }
 
-void KORVchain_1d::createMonitors(const KORVparse::IRspecout1d& block, const std::string& where) {
+void KORVchain_1d::createMonitors(const KORVparse::IRspecout1d& block, const std::string& where,
+                                  const KORVparse::IRmorph1d* morphology) {
+  Korvella::NetworkCommunicator* communicator = nullptr;
   if (!block.externName_.empty()) {
-    getMessageReporter().report(1, where + " sends to '" + block.externName_ +
-                                       "': monitors that send to an external sub-domain are "
-                                       "not available in this build.");
-    return;
+    if (getDomain() == nullptr || getDomain()->findSubDomain(block.externName_) == nullptr ||
+        getDomain()->getNetworkCommunicator() == nullptr) {
+      getMessageReporter().report(1, "Error: no subdomain was found with name '" +
+                                         block.externName_ + "'");
+      return;
+    }
+    communicator = getDomain()->getNetworkCommunicator();
   }
   TimeStep& clock = calculus_->getTimeStep();
   const std::size_t numClasses = sedParameters_->getNumGrainClasses();
@@ -183,13 +202,28 @@ void KORVchain_1d::createMonitors(const KORVparse::IRspecout1d& block, const std
     }
     for (const Quantity& quantity : quantities) {
       const std::vector<std::string>& keywords = block.*quantity.keywords;
-      if (!keywords.empty() && isSedimentKind(quantity.kind)) {
-        getMessageReporter().report(1, where + " monitors '" + quantity.tag +
-                                           "': sediment quantities are not available for "
-                                           "monitoring in this build.");
+      if (!keywords.empty() && !canMonitor(quantity.kind, morphology)) {
+        const char* needed = isConcentrationKind(quantity.kind) ? "a SUSPENDED_LOAD block"
+                                                                : "a MORPHOLOGY block";
+        getMessageReporter().report(1, where + " monitors '" + quantity.tag + "', which needs " +
+                                           needed + " in the region.");
         return;
       }
       for (const std::string& keyword : keywords) {
+        if (keyword == "sum" && isConcentrationKind(quantity.kind) &&
+            !keepsClassFluxes(*morphology)) {
+          getMessageReporter().report(
+              1, where + " integrates 'c', which needs the class fluxes at the edges; the "
+                         "scheme '" + morphology->susp_load_ptr->susp_param_ptr->scheme +
+                     "' does not keep them (upwindSuspension, quick and quickest do).");
+          return;
+        }
+        if (communicator != nullptr && keyword != "time") {
+          getMessageReporter().report(1, where + ": '" + keyword + "' of '" + quantity.tag +
+                                             "' cannot be sent to '" + block.externName_ +
+                                             "'; only 'time' values are sent.");
+          return;
+        }
         MonitoringPointWriter*& writer = writers[quantity.kind];
         if (writer == nullptr) {
           auto made = std::make_unique<MonitoringPointWriter>(
@@ -206,6 +240,13 @@ void KORVchain_1d::createMonitors(const KORVparse::IRspecout1d& block, const std
           return;
         }
         writer->addPoint(*point);
+        if (communicator != nullptr) {
+          auto& history = static_cast<TimeHistory&>(*point);
+          history.sendTo(*communicator, block.externName_);
+          networkPoints_.push_back(&history);
+        } else {
+          pointsUpdatedAfter(quantity.kind).push_back(point.get());
+        }
         monitoringPoints_.push_back(std::move(point));
       }
     }

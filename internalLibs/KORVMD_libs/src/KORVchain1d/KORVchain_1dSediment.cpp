@@ -94,11 +94,16 @@ void KORVchain_1d::stepSediment(double dt) {
   if (gravity_ && ++sedimentStepsSinceGravity_ > gravity_->getCycleStep()) {
     gravity_->computeGravitationalTransport(dt);
     sedimentStepsSinceGravity_ = 0;
+  } else if (gravity_) {
+    gravity_->clearFluxSums();  // the monitors see this step's flux, none
   }
   sedCalc_->updateTablesAfterBedChange();
   // The wetted areas stay; their levels follow the moved beds.
   grid_->updateCrossSectionStates();
   sedInput_->writeSourceVolumes();
+  TimeStep& clock = getTimeStepControl();
+  clock.setSedimentTime(clock.getTime());
+  updateMonitoringPoints(sedimentPoints_, clock.getSedimentTime());
 }
 
 }  // namespace KorvChain

@@ -47,6 +47,12 @@ struct UniformChannel {
   std::vector<double> diametersMm = {5.0};
   std::vector<double> fractions = {100.0};
   std::string formula = "mpm";
+  // Sand, gravel and cobbles of 2, 5 and 10 mm (30, 40, 30 %) under the multi-class formula.
+  void useThreeClasses() {
+    diametersMm = {2.0, 5.0, 10.0};
+    fractions = {30.0, 40.0, 30.0};
+    formula = "mpm_multi";
+  }
   // The SOIL_DEF "bed" over the bottom slice: one layer 2 m deep.
   json soil = {{"name", "bed"},
                {"LAYER", json::array({{{"mixture", "gravel"}, {"bottom_elevation", -2.0}}})}};

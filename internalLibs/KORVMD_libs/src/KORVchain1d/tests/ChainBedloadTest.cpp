@@ -67,6 +67,22 @@ protected:
     return (1.0 - porosity) * sum;
   }
 
+  // A dry channel of cells cross sections 10 m apart between walls, its bed 1 m higher before
+  // 10 m, failing at 3 degrees every (cycle + 1)-th sediment step.
+  RiverSpec dryStep(int cells, int cycle) const {
+    test::UniformChannel channel;
+    channel.cells = cells;
+    RiverSpec river = channel.river(folder);
+    river.bed = [](double x) { return x < 10.0 ? 1.0 : 0.0; };
+    river.initial = {{"type", "dry"}};
+    river.upstream = {{"name", "up"}, {"type", "wall"}, {"string", "upstream"}};
+    river.downstream = {{"name", "down"}, {"type", "wall"}, {"string", "downstream"}};
+    river.runTime = 1e6;
+    river.morphology["GRAVITATIONAL_TRANSPORT"] = {
+        {"failure_angle", 3.0}, {"threshold_angle", 0.1}, {"cycle_step", cycle}};
+    return river;
+  }
+
   std::string folder;
   std::string output;
   std::unique_ptr<Korvella::Domain> domain;
@@ -200,9 +216,7 @@ TEST_F(ChainBedload, AnAggradationFrontAdvancesByTheExcessFeed) {
 
 TEST_F(ChainBedload, OneAndFifteenThreadsMoveTheBedAlike) {
   test::UniformChannel channel;
-  channel.diametersMm = {2.0, 5.0, 10.0};
-  channel.fractions = {30.0, 40.0, 30.0};
-  channel.formula = "mpm_multi";
+  channel.useThreeClasses();
   RiverSpec river = channel.river(folder);
   river.runTime = 300.0;
   river.morphology = channel.morphology(channel.feed(folder, 0.0075),
@@ -366,9 +380,7 @@ TEST_F(ChainBedload, CoupledBedloadBoundariesOfferAndTakeTheBedload) {
 TEST_F(ChainBedload, ACoupledLateralSourceAddsWhatItsPartnerSends) {
   test::UniformChannel channel;
   channel.cells = 10;
-  channel.diametersMm = {2.0, 5.0, 10.0};
-  channel.fractions = {30.0, 40.0, 30.0};
-  channel.formula = "mpm_multi";
+  channel.useThreeClasses();
   RiverSpec river = channel.river(folder);
   river.morphology["SOURCE"] = {
       {"EXTERNAL_SOURCE",
@@ -435,17 +447,7 @@ TEST_F(ChainBedload, ClearWaterErodesOnlyWhereTheBedAllowsIt) {
 // sediment step, the bed keeps its volume.
 TEST_F(ChainBedload, ASteepStepCollapsesToTheFailureAngleOnItsCycle) {
   for (int cycle : {0, 5}) {
-    test::UniformChannel channel;
-    channel.cells = 2;
-    RiverSpec river = channel.river(folder);
-    river.bed = [](double x) { return x < 10.0 ? 1.0 : 0.0; };
-    river.initial = {{"type", "dry"}};
-    river.upstream = {{"name", "up"}, {"type", "wall"}, {"string", "upstream"}};
-    river.downstream = {{"name", "down"}, {"type", "wall"}, {"string", "downstream"}};
-    river.runTime = 1e6;
-    river.morphology["GRAVITATIONAL_TRANSPORT"] = {{"failure_angle", 3.0},
-                                                 {"threshold_angle", 0.1},
-                                                 {"cycle_step", cycle}};
+    const RiverSpec river = dryStep(2, cycle);
     Korvella::test::consoleOf([&] {
       domain = Korvella::test::domainFromModel(
           Korvella::test::runfileModel({{"KORVCHAIN_1D", {river.region(folder)}}}),
@@ -464,6 +466,44 @@ TEST_F(ChainBedload, ASteepStepCollapsesToTheFailureAngleOnItsCycle) {
                     element(1).tmpVar_.cumulativeVolumeChange_,
                 0.0, 1e-10);
   }
+}
+
+// A 1 m step between the first two of three dry cross sections (10 m apart, 10 m wide)
+// collapses to 3 degrees on the first sediment step: the half element upstream (50 m2) sinks
+// twice as far as the whole one below (100 m2) rises, so 100 (1 - 10 tan 3deg) / 3 m3 of bed
+// move, (1 - p) of it solid. The second cross section lies halfway between the edge that
+// carried it and the still edge downstream: its gravitational flux integrates to half the
+// solid volume, and steps without a collapse carry nothing.
+TEST_F(ChainBedload, GravitationalTransportMonitorsIntegrateHalfTheCollapsedSolids) {
+  const RiverSpec river = dryStep(3, 0);
+  json region = river.region(folder);
+  region["OUTPUT"]["SPECIAL_OUTPUT"] = {{{"type", "monitor"},
+                                         {"cross_sections", {"C1"}},
+                                         {"GT", {"time", "sum"}},
+                                         {"output_time_step", 0.0}}};
+  Korvella::test::consoleOf([&] {
+    domain = Korvella::test::domainFromModel(
+        Korvella::test::runfileModel({{"KORVCHAIN_1D", {region}}}), test::chainKinds(), 1);
+    domain->startSimulation();
+    chain().runSteps(3);
+    chain().finalize(0.0);
+  });
+  const double moved = 100.0 * (1.0 - 10.0 * std::tan(3.141592653589793 * 3.0 / 180.0)) / 3.0;
+  EXPECT_NEAR(-element(0).tmpVar_.cumulativeVolumeChange_, moved, 1e-6);
+  const auto lastRow = [this](const std::string& name) {
+    std::ifstream in(folder + "/" + name);
+    std::string line;
+    std::string last;
+    while (std::getline(in, line)) last = line;
+    std::istringstream fields(last);
+    std::vector<double> row;
+    for (double value; fields >> value;) row.push_back(value);
+    return row;
+  };
+  const std::vector<double> integral = lastRow("MPC1GInteg.dat");
+  ASSERT_EQ(integral.size(), 3u);
+  EXPECT_NEAR(integral[1], 0.5 * (1.0 - test::UniformChannel().porosity) * moved, 1e-6);
+  EXPECT_EQ(lastRow("MPC1GHistory.dat"), (std::vector<double>{integral[0], 0.0, 0.0}));
 }
 
 // A feed above capacity fills the first cross section; a dredge there starts once the bed is

@@ -1,5 +1,6 @@
 // The files a river chain leaves behind, through the multi-domain program: monitoring points,
 // the hydraulic restart that a second run continues from, and the set-up refusals of outputs.
+#include "BedloadRunSupport.h"
 #include "ChainProgramSupport.h"
 #include "ReporterTestSupport.h"
 
@@ -194,6 +195,100 @@ TEST_F(ChainProgram, ASteadyChannelWritesMonitorsAndARestartThatASecondRunContin
   }
 }
 
+// A feed of 0.0075 m3/s in three classes (30, 40, 30 %) onto a gravel channel: at the first
+// cross section the bed load is the feed, so its integral over the run (300 s and the part of
+// the last step beyond) is 0.0075 m3/s times that time, split by the mixture; further down
+// the bed load is the mean of the element's two edges as the result file prints them, and the
+// transport capacity is the result file's.
+TEST_F(ChainProgram, BedLoadMonitorsFollowTheFeedAndTheResultFile) {
+  test::UniformChannel channel;
+  channel.cells = 10;
+  channel.useThreeClasses();
+  RiverSpec river = channel.river(folder);
+  river.runTime = 300.0;
+  river.outputTimeStep = 100.0;
+  river.morphology = channel.morphology(channel.feed(folder, 0.0075),
+                                        {{"type", "IODown"}, {"string", "downstream"}});
+  json region = river.region(folder);
+  region["OUTPUT"]["SPECIAL_OUTPUT"] = {{{"type", "monitor"},
+                                         {"cross_sections", {"C0", "C2"}},
+                                         {"Qb", {"time", "sum"}},
+                                         {"TC", {"time", "max"}},
+                                         {"output_time_step", 100.0}}};
+  const ProcessResult result = run({{"KORVCHAIN_1D", {region}}});
+  ASSERT_EQ(result.exitCode, 0) << result.err << result.out;
+  const auto last = [this](const std::string& name) { return numbers(lines(text(name)).back()); };
+
+  const std::vector<double> fed = last("MPC0SInteg.dat");
+  ASSERT_EQ(fed.size(), 5u);
+  const double end = fed[0];
+  EXPECT_GE(end, 300.0);
+  const double volume = 0.0075 * end;
+  const std::vector<double> expected = {volume, 0.3 * volume, 0.4 * volume, 0.3 * volume};
+  for (std::size_t i = 0; i < expected.size(); ++i)
+    EXPECT_NEAR(fed[i + 1], expected[i], 1e-7 * volume) << i;
+  EXPECT_EQ(lines(text("MPC0SInteg.dat"))[1], "# time\tsediment_volume_[m3]");
+
+  const std::vector<double> bedload = last("MPC2SHistory.dat");
+  const std::vector<double> edges = lastEdgeBedload();
+  ASSERT_EQ(bedload.size(), 5u);
+  EXPECT_EQ(bedload[0], end);
+  const double mean = 0.5 * (edges.at(2) + edges.at(3));
+  EXPECT_GT(mean, 0.0);
+  EXPECT_NEAR(bedload[1], mean, 1e-5 * mean);
+  EXPECT_NEAR(bedload[2] + bedload[3] + bedload[4], bedload[1], 1e-9 * mean);
+
+  const double capacity = lastElementBlock("transport_capacity_[m3/s]").at(2);
+  EXPECT_NEAR(last("MPC2KHistory.dat").at(1), capacity, 1e-7 * capacity);
+  EXPECT_GE(last("MPC2KMax.dat").at(1), last("MPC2KHistory.dat").at(1));
+}
+
+// A pollutant of 0.004 (classes 0.001 and 0.003) at rest in a flow of 0.5 m3/s, fed at the
+// same concentration: every monitor reads it, and through the first cross section the run's
+// time T carries 0.004 * 0.5 * T m3.
+TEST_F(ChainProgram, ConcentrationMonitorsReadThePollutantAndIntegrateItsFlux) {
+  RiverSpec river = test::uniformChannel(folder, 20.0, 1.0, 40.0);
+  test::Pollutant pollutant;
+  pollutant.inflowC = 0.004;
+  pollutant.initial = [](double) { return 0.004; };
+  json region = river.region(folder);
+  region["MORPHOLOGY"] = pollutant.morphology(river, folder);
+  region["OUTPUT"]["SPECIAL_OUTPUT"] = {{{"type", "monitor"},
+                                         {"cross_sections", {"C0", "C10"}},
+                                         {"c", {"time", "sum"}},
+                                         {"output_time_step", 10.0}}};
+  const ProcessResult result = run({{"KORVCHAIN_1D", {region}}});
+  ASSERT_EQ(result.exitCode, 0) << result.err << result.out;
+  const double end = numbers(lines(text("MPC0CInteg.dat")).back()).at(0);
+  EXPECT_EQ(lines(text("MPC0CInteg.dat"))[1], "# time\tsediment_volume_[m3]");
+  EXPECT_GE(end, 40.0);
+  const double volume = 0.002 * end;
+  const struct {
+    std::string file;
+    std::vector<double> row;
+  } cases[] = {
+      {"MPC10CHistory.dat", {end, 0.004, 0.001, 0.003}},
+      {"MPC0CInteg.dat", {end, volume, 0.25 * volume, 0.75 * volume}},
+  };
+  for (const auto& c : cases) {
+    const std::vector<double> row = numbers(lines(text(c.file)).back());
+    ASSERT_EQ(row.size(), c.row.size()) << c.file;
+    for (std::size_t i = 0; i < row.size(); ++i)
+      EXPECT_NEAR(row[i], c.row[i], 1e-6 * c.row[i]) << c.file << " " << i;
+  }
+
+  // MDPM moves volumes between its edges: no class flux there to integrate.
+  pollutant.scheme = "mdpm";
+  region["MORPHOLOGY"] = pollutant.morphology(river, folder);
+  const ProcessResult mdpm = run({{"KORVCHAIN_1D", {region}}});
+  EXPECT_EQ(mdpm.exitCode, 1);
+  EXPECT_NE(Korvella::test::unwrapped(mdpm.err)
+                .find("integrates 'c', which needs the class fluxes at the edges; the scheme "
+                      "'mdpm' does not keep them"),
+            std::string::npos)
+      << mdpm.err;
+}
+
 TEST_F(ChainProgram, OutputsThatWouldWriteOutsideTheFolderOrOverEachOtherAreRefused) {
   RiverSpec river;
   river.cells = 2;
@@ -207,6 +302,14 @@ TEST_F(ChainProgram, OutputsThatWouldWriteOutsideTheFolderOrOverEachOtherAreRefu
   json single = monitor;
   single["output_single_file"] = "yes";
   twice["OUTPUT"]["SPECIAL_OUTPUT"] = {single, single};
+  RiverSpec up = river;
+  up.name = "../r";
+  up.geometryName = "r";
+  json climbing = up.region(folder);
+  json bedload = river.region(folder);
+  json sediment = monitor;
+  sediment["Qb"] = {"time"};
+  bedload["OUTPUT"]["SPECIAL_OUTPUT"] = {sediment};
   const struct {
     json region;
     std::string message;
@@ -215,6 +318,11 @@ TEST_F(ChainProgram, OutputsThatWouldWriteOutsideTheFolderOrOverEachOtherAreRefu
                 "section '../x'"},
       {twice, "The SPECIAL_OUTPUT nr. 2 ('monitor') of the region 'river' writes 'MPQ_all.dat', "
               "which another single-file monitor of the region writes already"},
+      // Region names never reach a file name unchecked: the block allows [a-zA-Z0-9_-] only.
+      {climbing, "/SETUP/KORVMD/KORVCHAIN_1D/0/region_name (error 10): The string does not "
+                 "meet the restriction"},
+      {bedload, "The SPECIAL_OUTPUT nr. 1 ('monitor') of the region 'river' monitors 'Qb', which "
+                "needs a MORPHOLOGY block in the region."},
   };
   for (const auto& c : cases) {
     const ProcessResult result = run({{"KORVCHAIN_1D", {c.region}}});
@@ -223,6 +331,7 @@ TEST_F(ChainProgram, OutputsThatWouldWriteOutsideTheFolderOrOverEachOtherAreRefu
         << c.message << "\n" << result.err;
   }
   EXPECT_FALSE(std::filesystem::exists(folder + "/../MPxQHistory.dat"));
+  EXPECT_FALSE(std::filesystem::exists(folder + "/../r_out.dat"));
 }
 
 }  // namespace

@@ -28,17 +28,26 @@ protected:
       domain->startSimulation();
     });
   }
-  KORVchain_1d& chain() { return dynamic_cast<KORVchain_1d&>(*domain->getSubDomains().front()); }
+  // Three cross sections with water at rest 0.5 m deep.
+  void startRestingRiver() {
+    RiverSpec river;
+    river.cells = 3;
+    river.initial = river.restingState(folder, [](double) { return 0.5; });
+    start(river.region(folder));
+  }
+  // The river among the domain's sub-domains (an external one may come first).
+  KORVchain_1d& chain() {
+    for (const auto& subDomain : domain->getSubDomains())
+      if (auto* river = dynamic_cast<KORVchain_1d*>(subDomain.get())) return *river;
+    throw std::logic_error("no river");
+  }
 
   std::string folder;
   std::unique_ptr<Korvella::Domain> domain;
 };
 
 TEST_F(ChainOutput, ExtremesKeepTheEarlierOfEqualValuesAndIntegralsAZeroColumnPerClass) {
-  RiverSpec river;
-  river.cells = 3;
-  river.initial = river.restingState(folder, [](double) { return 0.5; });
-  start(river.region(folder));
+  startRestingRiver();
   Grid& grid = chain().getGrid();
   TimeStep& clock = chain().getTimeStepControl();
   MonitoringPointWriter writer(grid, clock, 1.0, 0.001, false);
@@ -69,6 +78,164 @@ TEST_F(ChainOutput, ExtremesKeepTheEarlierOfEqualValuesAndIntegralsAZeroColumnPe
   std::ostringstream line;
   integral.writeLastRow(line, false, true);
   EXPECT_EQ(line.str(), "\t8\t0\t0\n");
+}
+
+// Sediment quantities on a state the test sets: the cross section lies at a quarter of its
+// element from the upstream edge, so edge fluxes count 3/4 upstream and 1/4 downstream; the
+// integrals over 0..1..3 s are 3 s times the class rates, the total their sum. A concentration
+// integrates the advected c Q plus the diffused flux of each class at the edges.
+TEST_F(ChainOutput, SedimentPointsInterpolateTheEdgesAndIntegrateTheClassRates) {
+  startRestingRiver();
+  Grid& grid = chain().getGrid();
+  TimeStep& clock = chain().getTimeStepControl();
+  Element& element = grid.getElement(1);
+  element.leftHalfLength_ = 0.25;
+  element.length_ = 1.0;
+  Edge& up = *element.getEdge(0);
+  Edge& down = *element.getEdge(1);
+  up.sediment_.total_ = up.sediment_.gravityFluxSum_ = 4.0;
+  up.sediment_.classFlux_ = up.sediment_.gravityClassFluxSum_ = {1.0, 3.0};
+  down.sediment_.total_ = down.sediment_.gravityFluxSum_ = 8.0;
+  down.sediment_.classFlux_ = down.sediment_.gravityClassFluxSum_ = {2.0, 6.0};
+  element.sediment_.totalCapacity_ = 5.0;
+  element.sediment_.capacity_ = {1.25, 3.75};
+  element.susp_.totalC_ = 0.004;
+  element.susp_.classC_ = {0.001, 0.003};
+  up.tmpVar_.massFlux_ = 2.0;
+  up.advecDiff_.advectiveValues_ = {0.001, 0.003};
+  up.advecDiff_.diffusiveValues_ = {0.1, 0.2};
+  down.tmpVar_.massFlux_ = 4.0;
+  down.advecDiff_.advectiveValues_ = {0.002, 0.002};
+  down.advecDiff_.diffusiveValues_ = {0.0, 0.0};
+  const struct {
+    char kind;
+    std::vector<double> history;
+    std::vector<double> sums;
+  } cases[] = {
+      {'S', {5.0, 1.25, 3.75}, {15.0, 3.75, 11.25}},
+      {'G', {5.0, 1.25, 3.75}, {15.0, 3.75, 11.25}},
+      {'K', {5.0, 1.25, 3.75}, {15.0, 3.75, 11.25}},
+      // 3/4 (0.001 * 2 + 0.1) + 1/4 (0.002 * 4), 3/4 (0.003 * 2 + 0.2) + 1/4 (0.002 * 4)
+      {'C', {0.004, 0.001, 0.003}, {3.0 * 0.235, 3.0 * 0.0785, 3.0 * 0.1565}},
+  };
+  for (const auto& c : cases) {
+    MonitoringPointWriter writer(grid, clock, -1.0, 0.001, false);
+    TimeHistory history(c.kind, "C1", writer, clock, 0.001);
+    Integration integral(c.kind, "C1", writer, clock, 0.001, 2);
+    history.link(element);
+    integral.link(element);
+    for (double t : {1.0, 3.0}) {
+      history.update(t);
+      integral.update(t);
+    }
+    const std::vector<double>& row = *history.getLastRow();
+    ASSERT_EQ(row.size(), 4u) << c.kind;
+    EXPECT_EQ(row[0], 3.0);
+    const std::vector<double>& sums = *integral.getLastRow();
+    ASSERT_EQ(sums.size(), 4u) << c.kind;
+    for (std::size_t i = 0; i < 3; ++i) {
+      EXPECT_NEAR(row[i + 1], c.history[i], 1e-12 * c.history[0]) << c.kind << i;
+      EXPECT_NEAR(sums[i + 1], c.sums[i], 1e-12 * c.sums[0]) << c.kind << i;
+    }
+  }
+}
+
+// Records what a monitor sends; the one connection is "ext" on socket 7.
+class SentPackets : public Korvella::NetworkCommunicator {
+public:
+  void openConnections(const std::vector<std::string>&, const std::vector<std::string>&,
+                       const std::vector<int>&) override {}
+  int getSocket(const std::string& name) override { return name == "ext" ? 7 : -1; }
+  void sendXmlData(int socket, Korvella::DataPacket& packet) override {
+    std::string line = std::to_string(socket);
+    for (const auto& [name, value] : packet.getAttributes()) line += " " + name + "=" + value;
+    sent.push_back(line + " | " + packet.getText());
+  }
+  std::vector<std::string> sent;
+};
+
+// A network point sends its first value before a step once its writer's output time is
+// reached, once per step however often the domain asks, and records nothing.
+TEST_F(ChainOutput, ANetworkPointSendsOncePerStepFromItsOutputTimeOn) {
+  startRestingRiver();
+  Grid& grid = chain().getGrid();
+  TimeStep& clock = chain().getTimeStepControl();
+  MonitoringPointWriter writer(grid, clock, 2.0, 0.001, false);
+  TimeHistory point('A', "C1", writer, clock, 0.001);
+  point.link(grid.getElement(1));
+  SentPackets network;
+  point.sendTo(network, "ext");
+  const std::string sent = "7 byteorder=little_endian encoding=ascii location=C1 size=1 ";
+  point.sendNetworkValue(0.5, 0.5);
+  point.sendNetworkValue(0.5, 0.5);  // a further sub-step before the chain's next step
+  const std::string first = sent + "time=0.50000 timestep=0.50000 type=A | 0.5";
+  EXPECT_EQ(network.sent, std::vector<std::string>{first});
+  writer.writeIfDue();  // due at 0, next at 2
+  point.sendNetworkValue(1.0, 0.5);
+  grid.getElement(1).consVar_.area_ = 1.0 / 3.0;
+  point.sendNetworkValue(2.0, 0.25);
+  point.sendNetworkValue(2.1, 0.25);  // within the step of 2.0
+  point.sendNetworkValue(2.25, 0.25);
+  const std::string later = " timestep=0.25000 type=A | 0.333333333333";
+  EXPECT_EQ(network.sent, (std::vector<std::string>{first, sent + "time=2.00000" + later,
+                                                    sent + "time=2.25000" + later}));
+  point.record(2.25);
+  EXPECT_EQ(point.getLastRow(), nullptr);
+}
+
+// Through the set-up: a "time" monitor with KORVextern sends through the Domain's
+// communicator; other statistics and names that are no sub-domain are refused.
+TEST_F(ChainOutput, NetworkMonitorsSendThroughTheDomainsCommunicator) {
+  getSettings().continueOnError = true;
+  RiverSpec river;
+  river.cells = 3;
+  river.initial = river.restingState(folder, [](double) { return 0.5; }, 0.25);
+  const test::json monitor = {{"type", "monitor"}, {"cross_sections", {"C1"}},
+                              {"Q", {"time"}}, {"KORVextern", "ext"},
+                              {"output_time_step", 1.0}};
+  const auto startWith = [&](const test::json& special, Korvella::test::Scenario& scenario) {
+    test::json region = river.region(folder);
+    region["OUTPUT"]["SPECIAL_OUTPUT"] = {special};
+    Korvella::DomainKinds kinds = test::chainKinds();
+    Korvella::DomainKinds doubles = scenario.kinds();
+    kinds.regions["KORV_EXTERN"] = doubles.regions["KORV_EXTERN"];
+    kinds.communicator = doubles.communicator;
+    const test::json model = {
+        {"KORVCHAIN_1D", {region}},
+        {"KORV_EXTERN",
+         {{{"region_name", "ext"},
+           {"BOUNDARY", test::json::array({{{"type", "discharge"}, {"name", "q"}}})}}}},
+        {"COUPLINGS", test::json::object()}};
+    return Korvella::test::consoleOf([&] {
+      domain = Korvella::test::domainFromModel(Korvella::test::runfileModel(model), kinds, 1);
+      domain->startSimulation();
+    });
+  };
+  Korvella::test::Scenario scenario;
+  const Korvella::test::Console console = startWith(monitor, scenario);
+  ASSERT_EQ(console.err, "");
+  chain().sendNetworkOutputs(0.5, 0.5);
+  EXPECT_EQ(scenario.events.back(), "send 0 byteorder=little_endian encoding=ascii location=C1 "
+                                    "size=1 time=0.50000 timestep=0.50000 type=Q | 0.25");
+
+  test::json maximum = monitor;
+  maximum["Q"] = {"max"};
+  test::json nowhere = monitor;
+  nowhere["KORVextern"] = "nowhere";
+  const struct {
+    test::json special;
+    std::string error;
+  } refused[] = {
+      {maximum, "The SPECIAL_OUTPUT nr. 1 ('monitor') of the region 'river': 'max' of 'Q' "
+                "cannot be sent to 'ext'; only 'time' values are sent."},
+      {nowhere, "Error: no subdomain was found with name 'nowhere'"},
+  };
+  for (const auto& c : refused) {
+    Korvella::test::Scenario other;
+    EXPECT_NE(Korvella::test::unwrapped(startWith(c.special, other).err).find(c.error),
+              std::string::npos)
+        << c.error;
+  }
 }
 
 TEST_F(ChainOutput, AFolderThatTakesNoFilesIsAnErrorForResultAndRestartAndAWarningForOthers) {
