@@ -105,7 +105,10 @@ int SuspCalc::runStep(double dt) {
 }
 
 void SuspCalc::computeExchangeRates(double dt) {
-  for (std::size_t i = 0; i < grid_.getNumElements(); ++i) {
+  const long m = static_cast<long>(grid_.getNumElements());
+#pragma omp parallel for schedule(static)
+  for (long e = 0; e < m; ++e) {
+    const std::size_t i = static_cast<std::size_t>(e);
     Element& element = grid_.getElement(i);
     SuspendedVar& state = element.susp_;
     state.sumExchangeRates_ = 0.0;
@@ -168,15 +171,25 @@ std::vector<SuspCalc::SoilExchange> SuspCalc::distributeExchange(Element& elemen
 }
 
 void SuspCalc::updateElements(double dt) {
-  const std::size_t m = grid_.getNumElements();
-  for (std::size_t i = 0; i < m; ++i) {
-    Element& element = grid_.getElement(i);
+  const long m = static_cast<long>(grid_.getNumElements());
+  // Only the first element adds to the inflow and only the last to the outflow, so the
+  // elements share nothing here.
+#pragma omp parallel for schedule(static)
+  for (long i = 0; i < m; ++i) {
+    Element& element = grid_.getElement(static_cast<std::size_t>(i));
     std::vector<SoilExchange> soils = distributeExchange(element, dt);
     if (element.consVar_.area_ != 0.0) {
       balanceElement(element, dt, m > 1 && i + 1 == m, soils);
       updateBed(element, soils);
     }
     element.susp_.areaOld_ = element.consVar_.area_;
+  }
+  // Summed in element order after the loop, so that every thread count gives the same total.
+  for (long i = 0; i < m; ++i) {
+    const Element& element = grid_.getElement(static_cast<std::size_t>(i));
+    if (element.consVar_.area_ == 0.0) continue;
+    for (std::size_t k = 0; k < numClasses_; ++k)
+      sourceVolume_ += dt * element.susp_.externalSources_[k];
   }
 }
 
@@ -207,7 +220,6 @@ void SuspCalc::balanceElement(Element& element, double dt, bool lastElement,
     double& exchanged = state.exchangedVolumes_[k];
     double volume = state.classC_[k] * dx * state.areaOld_ - (advectedDown - advectedUp) -
                     (diffusiveDown - diffusiveUp) + exchanged + dt * state.externalSources_[k];
-    sourceVolume_ += dt * state.externalSources_[k];
     if (volume < 0.0 && (!lastElement || netRate < 0.0)) {
       if (width >= 1e-15 && exchanged < 0.0) {
         // The deposition of every soil shrinks alike, so that the water keeps nothing negative.
