@@ -2,7 +2,7 @@
 
 #include "KrcToJson.h"
 
-#include "KORVparse/KorvellaInputRoot.h"
+#include "KORVparse/top/KorvellaInputRoot.h"
 
 #include <algorithm>
 

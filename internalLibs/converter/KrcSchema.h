@@ -8,7 +8,7 @@
 // is korvmdSchema(); a test holds the two equal.
 #pragma once
 
-#include "KORVparse/InputBlock.h"
+#include "KORVparse/tree/InputBlock.h"
 
 #include <nlohmann/json.hpp>
 

@@ -1,12 +1,12 @@
 #include "KrcToJson.h"
 
-#include "KORVparse/InputParseError.h"
-#include "KORVparse/InputTagComposite.h"
-#include "KORVparse/InputTagNumber.h"
-#include "KORVparse/InputTagList.h"
-#include "KORVparse/InputTagSlope.h"
-#include "KORVparse/InputTagSpecialOutputValueList.h"
-#include "KORVparse/InputTagTaggedList.h"
+#include "KORVparse/grammar/InputParseError.h"
+#include "KORVparse/tags/InputTagComposite.h"
+#include "KORVparse/tags/InputTagList.h"
+#include "KORVparse/tags/InputTagNumber.h"
+#include "KORVparse/tags/InputTagSlope.h"
+#include "KORVparse/tags/InputTagSpecialOutputValueList.h"
+#include "KORVparse/tags/InputTagTaggedList.h"
 
 namespace converter {
 

@@ -12,8 +12,8 @@
 // wrapSetup gives the document its final shape {"SETUP": {"KORVMD", "simulation_name"}}.
 #pragma once
 
-#include "KORVparse/InputBlock.h"
-#include "KORVparse/InputTag.h"
+#include "KORVparse/tags/InputTag.h"
+#include "KORVparse/tree/InputBlock.h"
 
 #include <nlohmann/json.hpp>
 

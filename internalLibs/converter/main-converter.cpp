@@ -10,9 +10,9 @@
 #include "KORVcore/Assertions.h"
 #include "KORVcore/MessageReporter.h"
 #include "KORVcore/Settings.h"
-#include "KORVparse/InputParseError.h"
-#include "KORVparse/InputParser.h"
-#include "KORVparse/KorvellaInputRoot.h"
+#include "KORVparse/grammar/InputParseError.h"
+#include "KORVparse/grammar/InputParser.h"
+#include "KORVparse/top/KorvellaInputRoot.h"
 
 #include <tclap/CmdLine.h>
 

@@ -5,7 +5,7 @@
 #include "KrcToJson.h"
 
 #include "ChainModelSupport.h"
-#include "KORVparse/KorvellaInputRoot.h"
+#include "KORVparse/top/KorvellaInputRoot.h"
 #include "TestFolder.h"
 #include "jsv.h"
 #include "setup/SetupSchema.h"

@@ -2,7 +2,7 @@
 // text is parsed (defaults filled in) and its whole JSON document compared with the golden one.
 #include "KrcToJson.h"
 
-#include "KORVparse/InputParseError.h"
+#include "KORVparse/grammar/InputParseError.h"
 #include "ParserTestSupport.h"
 #include "ToyVocabulary.h"
 

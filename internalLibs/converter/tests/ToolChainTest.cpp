@@ -3,9 +3,9 @@
 // command tree that program rebuilds from the runfile.
 #include "ChainModelSupport.h"
 #include "KORVcore/StaticDefaults.h"
-#include "KORVparse/KorvellaInputRoot.h"
-#include "KrcToJson.h"
+#include "KORVparse/top/KorvellaInputRoot.h"
 #include "KORVrun/ModelBridge.h"
+#include "KrcToJson.h"
 #include "ProcessRun.h"
 #include "ReporterTestSupport.h"
 #include "TestFolder.h"

@@ -5,6 +5,11 @@
 // run writes. The 1D sub-domain builds them from its KORVCHAIN_1D block and runs one explicit
 // pass as KCCalculus.h describes.
 //
+// The headers sit in folders by concern: grid/ (cross sections, tables, soils, the geometry
+// readers, elements, edges, grid), hydraulics/ (fluxes, sources, time step, calculus, initial
+// states, boundaries, inner structures, lateral sources), sediment/ (bed load and its sources),
+// suspension/ (suspended load and pollutants) and outputs/ (the files a run writes).
+//
 //   KCCrossSection.h       CrossSectionSlice, CrossSection, Tables (Korvella::Tables instance)
 //   KCSoilDescription.h    the bed material of a part of a cross section
 //   KCInputTopo.h          InputTopo (cross sections by name, friction law, characteristics
@@ -39,37 +44,38 @@
 //   KCSedRestart.h         SedRestart (_sedrestart.dat) and its reader
 //   KCTopoRestart.h        TopoRestartKRG (_topo_restart.krg)
 //
-// Namespace KorvChain; library korv_chain; include these headers as "KORVchain/<name>.h".
+// Namespace KorvChain; library korv_chain; include these headers as
+// "KORVchain/<folder>/<name>.h".
 // Messages go through the engine's reporter; a failed internal condition is fatal.
 #pragma once
 
-#include "KORVchain/KCAdvecDiffCalc.h"
-#include "KORVchain/KCAdvectionDiffusion.h"
-#include "KORVchain/KCBoundary.h"
-#include "KORVchain/KCCalculus.h"
-#include "KORVchain/KCCrossSection.h"
-#include "KORVchain/KCEdge.h"
-#include "KORVchain/KCElement.h"
-#include "KORVchain/KCExchangeRate.h"
-#include "KORVchain/KCFlux.h"
-#include "KORVchain/KCFunout.h"
-#include "KORVchain/KCGrid.h"
-#include "KORVchain/KCInitialConcentrations.h"
-#include "KORVchain/KCHydraulicOutputs.h"
-#include "KORVchain/KCInitialConditions.h"
-#include "KORVchain/KCInnerStructure.h"
-#include "KORVchain/KCInputTopo.h"
-#include "KORVchain/KCLateralSource.h"
-#include "KORVchain/KCMatlabOutputs.h"
-#include "KORVchain/KCMonitoringPoint.h"
-#include "KORVchain/KCReceivedSediment.h"
-#include "KORVchain/KCSedRestart.h"
-#include "KORVchain/KCSedimentOutputs.h"
-#include "KORVchain/KCSoilDescription.h"
-#include "KORVchain/KCSource.h"
-#include "KORVchain/KCSuspensionInput.h"
-#include "KORVchain/KCSuspensionOutputs.h"
-#include "KORVchain/KCSuspCalc.h"
-#include "KORVchain/KCSuspensionSource.h"
-#include "KORVchain/KCTimeStep.h"
-#include "KORVchain/KCTopoRestart.h"
+#include "KORVchain/grid/KCCrossSection.h"
+#include "KORVchain/grid/KCEdge.h"
+#include "KORVchain/grid/KCElement.h"
+#include "KORVchain/grid/KCGrid.h"
+#include "KORVchain/grid/KCInputTopo.h"
+#include "KORVchain/grid/KCSoilDescription.h"
+#include "KORVchain/hydraulics/KCBoundary.h"
+#include "KORVchain/hydraulics/KCCalculus.h"
+#include "KORVchain/hydraulics/KCFlux.h"
+#include "KORVchain/hydraulics/KCInitialConditions.h"
+#include "KORVchain/hydraulics/KCInnerStructure.h"
+#include "KORVchain/hydraulics/KCLateralSource.h"
+#include "KORVchain/hydraulics/KCSource.h"
+#include "KORVchain/hydraulics/KCTimeStep.h"
+#include "KORVchain/outputs/KCFunout.h"
+#include "KORVchain/outputs/KCHydraulicOutputs.h"
+#include "KORVchain/outputs/KCMatlabOutputs.h"
+#include "KORVchain/outputs/KCMonitoringPoint.h"
+#include "KORVchain/outputs/KCSedRestart.h"
+#include "KORVchain/outputs/KCSedimentOutputs.h"
+#include "KORVchain/outputs/KCSuspensionOutputs.h"
+#include "KORVchain/outputs/KCTopoRestart.h"
+#include "KORVchain/sediment/KCReceivedSediment.h"
+#include "KORVchain/suspension/KCAdvecDiffCalc.h"
+#include "KORVchain/suspension/KCAdvectionDiffusion.h"
+#include "KORVchain/suspension/KCExchangeRate.h"
+#include "KORVchain/suspension/KCInitialConcentrations.h"
+#include "KORVchain/suspension/KCSuspCalc.h"
+#include "KORVchain/suspension/KCSuspensionInput.h"
+#include "KORVchain/suspension/KCSuspensionSource.h"

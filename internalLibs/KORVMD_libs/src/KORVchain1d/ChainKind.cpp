@@ -1,7 +1,7 @@
 #include "KORVchain1d/ChainKind.h"
 
 #include "KORVchain1d/KORVchain_1d.h"
-#include "KORVparse/IRcalc1d.h"
+#include "KORVparse/chain/IRcalc1d.h"
 #include "KORVrun/Domain.h"
 
 namespace KorvChain {

@@ -20,7 +20,7 @@
 // far below any bed until the partner's first value arrives.
 #pragma once
 
-#include "KORVchain/KCBoundary.h"
+#include "KORVchain/hydraulics/KCBoundary.h"
 #include "KORVcoupling/CouplingInterface.h"
 
 #include <memory>

@@ -1,6 +1,6 @@
 #include "KORVchain1d/KCLateralOutflow.h"
 
-#include "KORVparse/IRextsrc1d.h"
+#include "KORVparse/chain/IRextsrc1d.h"
 
 #include <iomanip>
 #include <sstream>

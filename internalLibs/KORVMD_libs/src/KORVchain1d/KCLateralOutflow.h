@@ -4,7 +4,7 @@
 // momentum rate.
 #pragma once
 
-#include "KORVchain/KCLateralSource.h"
+#include "KORVchain/hydraulics/KCLateralSource.h"
 #include "KORVchain1d/KCSinkFile.h"
 
 #include <string>

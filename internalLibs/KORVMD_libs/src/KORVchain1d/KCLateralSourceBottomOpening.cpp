@@ -1,10 +1,10 @@
 #include "KORVchain1d/KCLateralSourceBottomOpening.h"
 
-#include "KORVchain/KCCrossSection.h"
-#include "KORVchain/KCElement.h"
+#include "KORVchain/grid/KCCrossSection.h"
+#include "KORVchain/grid/KCElement.h"
 #include "KORVcore/MessageReporter.h"
 #include "KORVcore/Settings.h"
-#include "KORVparse/IRextsrc1d.h"
+#include "KORVparse/chain/IRextsrc1d.h"
 
 #include <cmath>
 

@@ -1,7 +1,7 @@
 #include "KORVchain1d/KCLateralSourceCoupling.h"
 
-#include "KORVchain/KCCrossSection.h"
-#include "KORVchain/KCElement.h"
+#include "KORVchain/grid/KCCrossSection.h"
+#include "KORVchain/grid/KCElement.h"
 #include "KORVcore/Assertions.h"
 
 namespace KorvChain {

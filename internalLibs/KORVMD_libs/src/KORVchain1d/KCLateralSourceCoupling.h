@@ -16,8 +16,8 @@
 // sends its own outflow plus that of its "Down" partner above it.
 #pragma once
 
-#include "KORVchain/KCBoundary.h"
-#include "KORVchain/KCLateralSource.h"
+#include "KORVchain/hydraulics/KCBoundary.h"
+#include "KORVchain/hydraulics/KCLateralSource.h"
 #include "KORVchain1d/KCBoundaryCoupling.h"
 #include "KORVchain1d/KCLateralSourceLevel.h"
 #include "KORVchain1d/KCLateralSourceWeir.h"

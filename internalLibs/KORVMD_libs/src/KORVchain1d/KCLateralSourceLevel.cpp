@@ -1,9 +1,9 @@
 #include "KORVchain1d/KCLateralSourceLevel.h"
 
-#include "KORVchain/KCCrossSection.h"
-#include "KORVchain/KCEdge.h"
+#include "KORVchain/grid/KCCrossSection.h"
+#include "KORVchain/grid/KCEdge.h"
 #include "KORVcore/Settings.h"
-#include "KORVparse/IRextsrc1d.h"
+#include "KORVparse/chain/IRextsrc1d.h"
 
 #include <cmath>
 #include <iomanip>

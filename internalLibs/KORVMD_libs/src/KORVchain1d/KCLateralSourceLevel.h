@@ -8,7 +8,7 @@
 // written to its sink file.
 #pragma once
 
-#include "KORVchain/KCLateralSource.h"
+#include "KORVchain/hydraulics/KCLateralSource.h"
 #include "KORVchain1d/KCSinkFile.h"
 
 #include <string>

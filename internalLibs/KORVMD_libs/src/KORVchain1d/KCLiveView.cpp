@@ -1,10 +1,10 @@
 #include "KORVchain1d/KCLiveView.h"
 
-#include "KORVchain/KCOutputVTK2.h"
+#include "KORVchain/outputs/KCOutputVTK2.h"
 #include "KORVcore/KorvTools.h"
 #include "KORVcore/MessageReporter.h"
 #include "KORVcore/Settings.h"
-#include "KORVparse/IRspecout1d.h"
+#include "KORVparse/chain/IRspecout1d.h"
 
 #include <cstdlib>
 

@@ -4,7 +4,7 @@
 // a warning, and the run goes on without it; in a build without the viewer an error.
 #pragma once
 
-#include "KORVchain/KCOutput.h"
+#include "KORVchain/outputs/KCOutput.h"
 
 #include <memory>
 #include <string>

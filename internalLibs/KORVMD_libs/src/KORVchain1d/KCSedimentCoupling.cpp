@@ -1,7 +1,7 @@
 #include "KORVchain1d/KCSedimentCoupling.h"
 
-#include "KORVchain/KCGrid.h"
-#include "KORVchain/KCSedParameters.h"
+#include "KORVchain/grid/KCGrid.h"
+#include "KORVchain/sediment/KCSedParameters.h"
 #include "KORVcore/BoundarySerie.h"
 #include "KORVcoupling/SubDomain.h"
 

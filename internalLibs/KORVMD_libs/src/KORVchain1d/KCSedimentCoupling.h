@@ -12,9 +12,9 @@
 // list, which evaluates it before every step.
 #pragma once
 
-#include "KORVchain/KCReceivedSediment.h"
-#include "KORVchain/KCSedimentBoundary.h"
-#include "KORVchain/KCSourceSlk.h"
+#include "KORVchain/sediment/KCReceivedSediment.h"
+#include "KORVchain/sediment/KCSedimentBoundary.h"
+#include "KORVchain/sediment/KCSourceSlk.h"
 #include "KORVchain1d/KCBoundaryCoupling.h"
 #include "KORVcore/GrainMixture.h"
 #include "KORVcoupling/CouplingInterface.h"

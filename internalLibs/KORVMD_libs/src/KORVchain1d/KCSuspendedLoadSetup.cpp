@@ -4,10 +4,10 @@
 #include "KORVchain1d/KORVchain_1d.h"
 
 #include "KORVcore/MessageReporter.h"
-#include "KORVparse/IRcalc1d.h"
-#include "KORVparse/IRmorph1d.h"
-#include "KORVparse/IRsuspload1d.h"
-#include "KORVparse/IRsuspparam1d.h"
+#include "KORVparse/chain/IRcalc1d.h"
+#include "KORVparse/chain/IRmorph1d.h"
+#include "KORVparse/chain/IRsuspload1d.h"
+#include "KORVparse/chain/IRsuspparam1d.h"
 
 namespace KorvChain {
 

@@ -12,18 +12,18 @@
 // by the name of its cross section, with the discharge and level of the last completed step.
 #pragma once
 
-#include "KORVchain/KCAdvecDiffCalc.h"
-#include "KORVchain/KCSuspensionInput.h"
 #include "KORVchain/KORVchain.h"
-#include "KORVchain/KCLateralSource.h"
+#include "KORVchain/hydraulics/KCLateralSource.h"
+#include "KORVchain/sediment/KCSedCalc.h"
+#include "KORVchain/sediment/KCSedInput.h"
+#include "KORVchain/sediment/KCSedParameters.h"
+#include "KORVchain/sediment/KCTransportGravity.h"
+#include "KORVchain/suspension/KCAdvecDiffCalc.h"
+#include "KORVchain/suspension/KCSuspensionInput.h"
 #include "KORVchain1d/KCLateralOutflow.h"
 #include "KORVchain1d/KCLateralSourceLevel.h"
 #include "KORVcoupling/SubDomain.h"
 #include "KORVroot/ControllerModelInterfaces.h"
-#include "KORVchain/KCSedCalc.h"
-#include "KORVchain/KCSedInput.h"
-#include "KORVchain/KCSedParameters.h"
-#include "KORVchain/KCTransportGravity.h"
 #include "KORVrun/ProgressCallbacks.h"
 
 #include <map>

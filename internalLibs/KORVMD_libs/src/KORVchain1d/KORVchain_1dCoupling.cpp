@@ -7,8 +7,8 @@
 
 #include "KORVcore/MessageReporter.h"
 #include "KORVcore/StaticDefaults.h"
-#include "KORVparse/IRbndr1d.h"
-#include "KORVparse/IRextsrc1d.h"
+#include "KORVparse/chain/IRbndr1d.h"
+#include "KORVparse/chain/IRextsrc1d.h"
 #include "KORVrun/Domain.h"
 
 namespace KorvChain {

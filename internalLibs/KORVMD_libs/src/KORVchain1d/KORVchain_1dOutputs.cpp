@@ -6,13 +6,13 @@
 
 #include "KORVcore/MessageReporter.h"
 #include "KORVcore/Settings.h"
+#include "KORVparse/chain/IRcalc1d.h"
+#include "KORVparse/chain/IRgeom1d.h"
+#include "KORVparse/chain/IRmorph1d.h"
+#include "KORVparse/chain/IRmorphparam1d.h"
+#include "KORVparse/chain/IRoutput1d.h"
+#include "KORVparse/chain/IRspecout1d.h"
 #include "KORVrun/Domain.h"
-#include "KORVparse/IRcalc1d.h"
-#include "KORVparse/IRgeom1d.h"
-#include "KORVparse/IRmorph1d.h"
-#include "KORVparse/IRmorphparam1d.h"
-#include "KORVparse/IRoutput1d.h"
-#include "KORVparse/IRspecout1d.h"
 
 #include <algorithm>
 #include <map>

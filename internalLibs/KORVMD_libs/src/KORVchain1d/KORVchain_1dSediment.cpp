@@ -2,15 +2,15 @@
 // step that follows every hydraulic step.
 #include "KORVchain1d/KORVchain_1d.h"
 
-#include "KORVparse/IRcalc1d.h"
 #include "KORVchain1d/KCSedimentCoupling.h"
 #include "KORVcore/MessageReporter.h"
 #include "KORVcore/StaticDefaults.h"
-#include "KORVparse/IRGeo1DCrossSection.h"
-#include "KORVparse/IRbedbndr1d.h"
-#include "KORVparse/IRGravitationalTransport1d.h"
-#include "KORVparse/IRmorph1d.h"
-#include "KORVparse/IRmorphextsrc1d.h"
+#include "KORVparse/chain/IRGeo1DCrossSection.h"
+#include "KORVparse/chain/IRGravitationalTransport1d.h"
+#include "KORVparse/chain/IRbedbndr1d.h"
+#include "KORVparse/chain/IRcalc1d.h"
+#include "KORVparse/chain/IRmorph1d.h"
+#include "KORVparse/chain/IRmorphextsrc1d.h"
 
 namespace KorvChain {
 

@@ -8,11 +8,11 @@
 #include "KORVchain1d/KCLateralSourceWeir.h"
 #include "KORVcore/MessageReporter.h"
 #include "KORVcore/Settings.h"
-#include "KORVparse/IRcalc1d.h"
-#include "KORVparse/IRextsrc1d.h"
-#include "KORVparse/IRhydr1d.h"
-#include "KORVparse/IRoutput1d.h"
-#include "KORVparse/IRsrc1d.h"
+#include "KORVparse/chain/IRcalc1d.h"
+#include "KORVparse/chain/IRextsrc1d.h"
+#include "KORVparse/chain/IRhydr1d.h"
+#include "KORVparse/chain/IRoutput1d.h"
+#include "KORVparse/chain/IRsrc1d.h"
 
 #include <algorithm>
 

@@ -2,9 +2,9 @@
 #include "KORVchain1d/KORVchain_1d.h"
 
 #include "KORVcore/MessageReporter.h"
-#include "KORVparse/IRcalc1d.h"
-#include "KORVparse/IRhydr1d.h"
-#include "KORVparse/IRinnerbndr1d.h"
+#include "KORVparse/chain/IRcalc1d.h"
+#include "KORVparse/chain/IRhydr1d.h"
+#include "KORVparse/chain/IRinnerbndr1d.h"
 #include "KORVrun/Domain.h"
 
 namespace KorvChain {

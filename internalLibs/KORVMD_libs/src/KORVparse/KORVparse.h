@@ -2,6 +2,14 @@
 // into a validated tree of blocks and tags bound to the members of the block classes, which the
 // multi-domain engine, the converter and the desktop program read.
 //
+// The headers sit in folders by concern: grammar/ (lexer, parser, parse errors, list syntaxes),
+// tree/ (the block tree, its summary and text trees, typed links), tags/ (every tag kind and the
+// common tag definitions), top/ (the root, PROJECT, DOMAIN and its direct blocks, controllers),
+// couplings/ (COUPLINGS and the external region), chain/ (the river chain's blocks and the KRG
+// file), plane/ (the 2D plane's blocks), subsurface/ (KORVSUB's blocks) and bedmaterial/ (the
+// grain classes, mixtures, soils and layers both models share). Include them as
+// "KORVparse/<folder>/<name>.h".
+//
 //   InputParser.h          InputParser: text -> actual tree below a root; reporting or throwing
 //   InputParseError.h      the error record (codes 0-10) of the parser and the block tree
 //   InputBlock.h           InputBlock: logical and actual tree, defaults, validation, summary,
@@ -67,29 +75,29 @@
 // engine's fatal assertion (KORVMD_ASSERT).
 #pragma once
 
-#include "KORVparse/IRGeo1DInputRoot.h"
-#include "KORVparse/InputBlock.h"
-#include "KORVparse/InputBlockTextTree.h"
-#include "KORVparse/InputParseError.h"
-#include "KORVparse/InputParser.h"
-#include "KORVparse/InputParserCommon.h"
-#include "KORVparse/InputTag.h"
-#include "KORVparse/InputTagBoolean.h"
-#include "KORVparse/InputTagComposite.h"
-#include "KORVparse/InputTagCondExclusive.h"
-#include "KORVparse/InputTagCondUsedIf.h"
-#include "KORVparse/InputTagEnum.h"
-#include "KORVparse/InputTagFile.h"
-#include "KORVparse/InputTagList.h"
-#include "KORVparse/InputTagMultiple.h"
-#include "KORVparse/InputTagNodeCoordList.h"
-#include "KORVparse/InputTagNumber.h"
-#include "KORVparse/InputTagPosition.h"
-#include "KORVparse/InputTagSlope.h"
-#include "KORVparse/InputTagSpecialOutputValueList.h"
-#include "KORVparse/InputTagString.h"
-#include "KORVparse/InputTagTaggedList.h"
-#include "KORVparse/KorvellaInputRoot.h"
-#include "KORVparse/LinkedBlock.h"
-#include "KORVparse/ListParser.h"
-#include "KORVparse/TagMakers.h"
+#include "KORVparse/chain/IRGeo1DInputRoot.h"
+#include "KORVparse/grammar/InputParseError.h"
+#include "KORVparse/grammar/InputParser.h"
+#include "KORVparse/grammar/InputParserCommon.h"
+#include "KORVparse/grammar/ListParser.h"
+#include "KORVparse/tags/InputTag.h"
+#include "KORVparse/tags/InputTagBoolean.h"
+#include "KORVparse/tags/InputTagComposite.h"
+#include "KORVparse/tags/InputTagCondExclusive.h"
+#include "KORVparse/tags/InputTagCondUsedIf.h"
+#include "KORVparse/tags/InputTagEnum.h"
+#include "KORVparse/tags/InputTagFile.h"
+#include "KORVparse/tags/InputTagList.h"
+#include "KORVparse/tags/InputTagMultiple.h"
+#include "KORVparse/tags/InputTagNodeCoordList.h"
+#include "KORVparse/tags/InputTagNumber.h"
+#include "KORVparse/tags/InputTagPosition.h"
+#include "KORVparse/tags/InputTagSlope.h"
+#include "KORVparse/tags/InputTagSpecialOutputValueList.h"
+#include "KORVparse/tags/InputTagString.h"
+#include "KORVparse/tags/InputTagTaggedList.h"
+#include "KORVparse/tags/TagMakers.h"
+#include "KORVparse/top/KorvellaInputRoot.h"
+#include "KORVparse/tree/InputBlock.h"
+#include "KORVparse/tree/InputBlockTextTree.h"
+#include "KORVparse/tree/LinkedBlock.h"

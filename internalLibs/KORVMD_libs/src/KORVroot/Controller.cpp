@@ -3,7 +3,7 @@
 #include "KORVroot/ControlStrategyPID.h"
 #include "KORVroot/ControllerMonitors.h"
 
-#include "KORVparse/IRcontroller.h"
+#include "KORVparse/top/IRcontroller.h"
 
 #include "KORVcore/Assertions.h"
 #include "KORVcore/MessageReporter.h"

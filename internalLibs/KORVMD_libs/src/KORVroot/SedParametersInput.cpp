@@ -3,8 +3,8 @@
 // densities and porosity, the FORMULA values, the grain classes, then the per-class lists.
 #include "KORVroot/SedParameters.h"
 
-#include "KORVparse/IRcalc1d.h"
-#include "KORVparse/IRkorvplane.h"
+#include "KORVparse/chain/IRcalc1d.h"
+#include "KORVparse/plane/IRkorvplane.h"
 #include "KORVroot/RetentionCurve.h"
 
 #include "KORVcore/Assertions.h"

@@ -24,9 +24,9 @@
 #include "KORVcoupling/Coupling.h"
 #include "KORVcoupling/NetworkCommunicator.h"
 #include "KORVcoupling/SubDomain.h"
+#include "KORVparse/grammar/InputParseError.h"
+#include "KORVparse/top/KorvellaInputRoot.h"
 #include "KORVroot/Controller.h"
-#include "KORVparse/InputParseError.h"
-#include "KORVparse/KorvellaInputRoot.h"
 
 #include "KORVcore/KorvThread.h"
 

@@ -11,8 +11,8 @@
 // Validation errors are no exceptions: they make up the summary of the result.
 #pragma once
 
-#include "KORVparse/InputBlock.h"
-#include "KORVparse/InputParseError.h"
+#include "KORVparse/grammar/InputParseError.h"
+#include "KORVparse/tree/InputBlock.h"
 
 #include <nlohmann/json.hpp>
 

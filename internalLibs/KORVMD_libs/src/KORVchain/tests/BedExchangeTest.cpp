@@ -1,11 +1,11 @@
 // What crosses the lower boundary of a soil's control volume in a step (the bed exchange of
 // the bed-load, suspended-load and gravitational-transport updates), and the new sublayer of
 // a soil without layers.
-#include "KORVchain/KCCalculusSedBase.h"
-#include "KORVchain/KCElement.h"
-#include "KORVchain/KCSedParameters.h"
-#include "KORVchain/KCSedimentSource.h"
-#include "KORVchain/KCSoilDescription.h"
+#include "KORVchain/grid/KCElement.h"
+#include "KORVchain/grid/KCSoilDescription.h"
+#include "KORVchain/sediment/KCCalculusSedBase.h"
+#include "KORVchain/sediment/KCSedParameters.h"
+#include "KORVchain/sediment/KCSedimentSource.h"
 #include "ReporterTestSupport.h"
 
 #include <gtest/gtest.h>

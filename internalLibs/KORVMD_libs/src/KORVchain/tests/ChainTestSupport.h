@@ -5,12 +5,12 @@
 #pragma once
 
 #include "KORVchain/KORVchain.h"
-#include "KORVparse/IRbndr1d.h"
-#include "KORVparse/IRcalc1d.h"
-#include "KORVparse/IRhydr1d.h"
-#include "KORVparse/IRparam1d.h"
-#include "KORVparse/IRsect_comp1d.h"
-#include "KORVparse/KorvellaInputRoot.h"
+#include "KORVparse/chain/IRbndr1d.h"
+#include "KORVparse/chain/IRcalc1d.h"
+#include "KORVparse/chain/IRhydr1d.h"
+#include "KORVparse/chain/IRparam1d.h"
+#include "KORVparse/chain/IRsect_comp1d.h"
+#include "KORVparse/top/KorvellaInputRoot.h"
 #include "VocabularyTestSupport.h"
 
 #include <cmath>

@@ -1,10 +1,10 @@
 // The exchange rates between bed and suspension against hand values, and the transport-type
 // factors at the ends of their ranges.
-#include "KORVchain/KCExchangeRate.h"
-#include "KORVchain/KCSedimentState.h"
-#include "KORVroot/TransportCapacity.h"
+#include "KORVchain/sediment/KCSedimentState.h"
+#include "KORVchain/suspension/KCExchangeRate.h"
 #include "KORVroot/SedParameters.h"
 #include "KORVroot/SuspendedLoad.h"
+#include "KORVroot/TransportCapacity.h"
 #include "KORVroot/TransportTypeFactor.h"
 
 #include <gtest/gtest.h>

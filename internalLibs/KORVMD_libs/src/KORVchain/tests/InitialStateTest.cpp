@@ -4,7 +4,7 @@
 #include "ChainTestSupport.h"
 #include "ReporterTestSupport.h"
 
-#include "KORVparse/IRic1d.h"
+#include "KORVparse/chain/IRic1d.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Hydraulic tables of a cross section against the closed forms of rectangular and trapezoidal
 // channels (A, B, P, K = k A R^(2/3)), the table against the iteration, z(A(z)), the
 // significant levels and the levee rows.
-#include "KORVchain/KCCrossSection.h"
+#include "KORVchain/grid/KCCrossSection.h"
 #include "ReporterTestSupport.h"
 
 #include <gtest/gtest.h>

@@ -6,8 +6,8 @@
 
 #include "KORVcore/Settings.h"
 #include "KORVcoupling/Coupling.h"
-#include "KORVparse/IRcoupling.h"
-#include "KORVparse/IRcouplingsub.h"
+#include "KORVparse/couplings/IRcoupling.h"
+#include "KORVparse/couplings/IRcouplingsub.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include "ChainRunSupport.h"
 #include "ReporterTestSupport.h"
 
-#include "KORVchain/KCOutputVTK2.h"
+#include "KORVchain/outputs/KCOutputVTK2.h"
 #include "KORVcore/Settings.h"
 
 #include <gtest/gtest.h>

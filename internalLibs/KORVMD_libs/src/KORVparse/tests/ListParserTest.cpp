@@ -1,6 +1,6 @@
 // The list parsers: syntax, splits, counts, depths, messages and descriptions.
-#include "KORVparse/InputParserCommon.h"
-#include "KORVparse/ListParser.h"
+#include "KORVparse/grammar/InputParserCommon.h"
+#include "KORVparse/grammar/ListParser.h"
 
 #include "KORVcore/tests/ReporterTestSupport.h"
 

@@ -1,6 +1,6 @@
 // The strict integer and real tests, with the values that pass the character rules but do not
 // read completely as their type.
-#include "KORVparse/InputParserCommon.h"
+#include "KORVparse/grammar/InputParserCommon.h"
 
 #include <gtest/gtest.h>
 

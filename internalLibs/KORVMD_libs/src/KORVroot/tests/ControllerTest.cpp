@@ -9,8 +9,8 @@
 
 #include "KORVrun/Domain.h"
 
-#include "KORVparse/InputParser.h"
-#include "KORVparse/KorvellaInputRoot.h"
+#include "KORVparse/grammar/InputParser.h"
+#include "KORVparse/top/KorvellaInputRoot.h"
 
 #include "KORVcore/MessageReporter.h"
 #include "KORVcore/Settings.h"

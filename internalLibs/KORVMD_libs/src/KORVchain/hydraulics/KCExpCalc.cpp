@@ -1,0 +1,103 @@
+#include "KORVchain/grid/KCCrossSection.h"
+#include "KORVchain/grid/KCGrid.h"
+#include "KORVchain/hydraulics/KCCalculus.h"
+#include "KORVchain/hydraulics/KCSource.h"
+#include "KORVcore/Assertions.h"
+#include "KORVcore/MessageReporter.h"
+#include "KORVcore/Settings.h"
+
+#include <cmath>
+
+namespace KorvChain {
+
+HydCalc::HydCalc(Grid& grid, double minWaterDepth, std::unique_ptr<TimeStep> timeStep)
+    : Calculus(grid, minWaterDepth), timeStep_(std::move(timeStep)) {}
+
+void HydCalc::computeEdgeFluxes(TimeStep& timeStep) {
+  const double dt = timeStep.getTimeStep();
+  const int n = static_cast<int>(grid_.getNumEdges());
+#pragma omp parallel for schedule(static)
+  for (int i = 1; i < n - 1; ++i) {
+    Edge& edge = grid_.getEdge(static_cast<std::size_t>(i));
+    if (edge.getFlux() == nullptr)
+      Korvella::getMessageReporter().report(3, "KORVCHAIN: there is no flux!");
+    else
+      edge.getFlux()->computeFlux(edge, minWaterDepth_, dt);
+  }
+  for (const auto& action : afterEdgeFluxes_) action();
+  Edge& first = grid_.getFirstEdge();
+  first.getFlux()->computeFlux(first, minWaterDepth_, dt);
+  Edge& last = grid_.getLastEdge();
+  last.getFlux()->computeFlux(last, minWaterDepth_, dt);
+}
+
+void HydCalc::addAfterEdgeFluxes(std::function<void()> action) {
+  afterEdgeFluxes_.push_back(std::move(action));
+}
+
+void HydCalc::updateElementStates() {
+  const int n = static_cast<int>(grid_.getNumElements());
+#pragma omp parallel for schedule(static)
+  for (int i = 0; i < n; ++i) grid_.getElement(static_cast<std::size_t>(i)).updateHydraulicState();
+}
+
+ExpCalc::ExpCalc(Grid& grid, double minWaterDepth, bool stretchBoundaryElements,
+                 const KORVparse::IRcalc1d& input)
+    : HydCalc(grid, minWaterDepth,
+              std::make_unique<TimeStepExpl>(grid, minWaterDepth, stretchBoundaryElements, input)) {}
+
+void ExpCalc::step(TimeStep& timeStep) {
+  KORVMD_ASSERT(&timeStep == &getTimeStep(), "timeStep == getTimeStep()");
+  computeEdgeFluxes(timeStep);
+  updateElements(timeStep.getTimeStep());
+}
+
+void ExpCalc::updateElements(double dt) {
+  const int n = static_cast<int>(grid_.getNumElements());
+#pragma omp parallel for schedule(static)
+  for (int i = 0; i < n; ++i) {
+    Element& element = grid_.getElement(static_cast<std::size_t>(i));
+    CrossSection& section = *element.getCrossSection();
+    const TmpVarEdge& west = element.getEdge(0)->tmpVar_;
+    const TmpVarEdge& east = element.getEdge(1)->tmpVar_;
+    const double qWest = west.massFlux_;
+    const double qEast = east.massFlux_;
+    KORVMD_ASSERT(qEast == qEast, section.getSectionName());
+    double newA = element.consVar_.area_ - (qEast - qWest) * dt / element.length_;
+    if (newA < 0.0) newA = 0.0;
+    else KORVMD_ASSERT(newA == newA, section.getSectionName());
+    const double zNew = section.getTables().getZFromArea(newA);
+    double newQnum = 0.0;
+    if (newA > 0.0)
+      newQnum = element.consVar_.dischargeNum_ -
+                (east.momentumFlux_ - west.momentumFlux_) * dt / element.length_;
+    for (Source* source : element.getSources())
+      source->apply(element, dt, newQnum, newA, minWaterDepth_);
+    double newQ;
+    if (element.isBoundaryElement_)
+      newQ = element.leftHalfLength_ == 0.0 ? qWest : qEast;
+    else
+      newQ = (element.rightHalfLength_ * qEast + element.leftHalfLength_ * qWest) / element.length_;
+    if (section.getTables().getFlowArea(zNew) == 0.0) newQnum = newQ = 0.0;
+    // A film thinner than the minimum depth keeps no momentum: the time step does not limit
+    // its velocity, which would otherwise blow up at the front of a flood over a dry bed.
+    else if (zNew - section.getGroundLevel() < minWaterDepth_) newQnum = 0.0;
+    KORVMD_ASSERT(newA == newA, "newA == newA");
+    KORVMD_ASSERT(newQnum == newQnum, "newNumQ == newNumQ");
+    element.consVar_.areaNew_ = newA;
+    element.consVar_.dischargeNew_ = newQ;
+    element.consVar_.dischargeNumNew_ = newQnum;
+  }
+}
+
+ImpCalc::ImpCalc(Grid& grid, double minWaterDepth, const KORVparse::IRcalc1d& input)
+    : HydCalc(grid, minWaterDepth, std::make_unique<TimeStepImpl>(grid, minWaterDepth, input)),
+      log_(Korvella::resolvePath("implicit_log", "")) {}
+
+void ImpCalc::evaluateSources(double dt, Element& element) {
+  double area = element.consVar_.area_;
+  double q = element.consVar_.dischargeNum_;
+  for (Source* source : element.getSources()) source->apply(element, dt, q, area, minWaterDepth_);
+}
+
+}  // namespace KorvChain

@@ -1,0 +1,133 @@
+#include "KORVchain/grid/KCCrossSection.h"
+#include "KORVchain/grid/KCEdge.h"
+#include "KORVchain/hydraulics/KCBoundary.h"
+#include "KORVcore/Assertions.h"
+#include "KORVcore/Settings.h"
+#include "KORVparse/chain/IRbndr1d.h"
+
+#include <algorithm>
+#include <cmath>
+#include <sstream>
+
+namespace KorvChain {
+
+namespace {
+void setFluxes(Edge& edge, double mass, double momentum) {
+  edge.tmpVar_.massFlux_ = mass;
+  edge.tmpVar_.momentumFlux_ = momentum;
+}
+}  // namespace
+
+Hydrograph::Hydrograph(Korvella::BoundarySerie* discharge, const KORVparse::IRbndr1d& block)
+    : discharge_(discharge) {
+  initFromInput(block);
+}
+
+void Hydrograph::initFromInput(const KORVparse::IRbndr1d& block) {
+  slope_ = block.slope / 1000.0;
+  precision_ = block.precision;
+  iterations_ = block.number_of_iterations;
+}
+
+double Hydrograph::normalFlowLevel(const Element& element, double discharge) const {
+  const CrossSection& section = *element.getCrossSection();
+  double z0 = section.getGroundLevel();
+  double z1 = section.getDikeMax();
+  KORVMD_ASSERT(z1 != z0, "z1 != z0");
+  if (!(slope_ > 0.0)) {
+    std::ostringstream text;
+    text << "The slope must not be negativ = " << slope_;
+    KORVMD_ASSERT(slope_ > 0.0, text.str());
+  }
+  const double root = std::sqrt(slope_);
+  double z = z0;
+  double f = 100.0;
+  for (int i = 0; std::fabs(f) > precision_ && i < iterations_; ++i) {
+    const double f0 = discharge - section.getConveyanceAt(z0) * root;
+    const double f1 = discharge - section.getConveyanceAt(z1) * root;
+    KORVMD_ASSERT(f0 != f1, "F0 != F1");
+    z = (z0 * f1 - z1 * f0) / (f1 - f0);
+    f = discharge - section.getConveyanceAt(z) * root;
+    if (f * f0 <= 0.0) z1 = z;
+    else z0 = z;
+  }
+  return z;
+}
+
+void Hydrograph::computeFlux(Edge& edge, const double& minWaterDepth, const double&) {
+  KORVMD_ASSERT(discharge_ != nullptr, "");
+  const double q = discharge_->getNewValue();
+  if (q <= 0.0) return setFluxes(edge, 0.0, 0.0);
+  const Element& element = edge.elemRgt_ != nullptr ? *edge.elemRgt_ : *edge.elemLft_;
+  const Tables& tables = element.getCrossSection()->getTables();
+  const double area = element.consVar_.area_;
+  const double g = Korvella::getSettings().gravity;
+  bool normal = minWaterDepth > area;
+  if (area > 1e-10) {
+    const double froude = (element.consVar_.discharge_ / area) / std::sqrt(g * area / tables.surfaceWidth_);
+    normal = normal || froude >= 1.0;
+  }
+  const double z = normal ? normalFlowLevel(element, q) : tables.getZFromArea(area);
+  const double flowArea = tables.getFlowArea(z);
+  setFluxes(edge, q, flowArea > 0.0 ? tables.getBetaFactor(z) * q * q / flowArea : 0.0);
+}
+
+ZHydrograph::ZHydrograph(double tau, bool allowNegative, Korvella::BoundarySerie* target,
+                         const KORVparse::IRbndr1d& block)
+    : maxMomentumFlux_(block.max_momentum_flux), allowNegative_(allowNegative), target_(target),
+      tau_(tau) {}
+
+void ZHydrograph::computeFlux(Edge& edge, const double& minWaterDepth, const double&) {
+  double zTarget = target_->getNewValue();
+  Element* element = edge.elemRgt_;
+  Edge* reference = nullptr;
+  double sign = -1.0;
+  if (element != nullptr) {
+    KORVMD_ASSERT(element->getNumEdges() > 1, "refElement->getEdge(1) != nullptr");
+    reference = element->getEdge(1);
+  } else {
+    element = edge.elemLft_;
+    KORVMD_ASSERT(element != nullptr, "refElement != nullptr");
+    KORVMD_ASSERT(element->getNumEdges() > 0, "refElement->getEdge(0) != nullptr");
+    reference = element->getEdge(0);
+    sign = 1.0;
+  }
+  const CrossSection& section = *element->getCrossSection();
+  const Tables& tables = section.getTables();
+  const double qIn = reference->tmpVar_.massFlux_;
+  zTarget = std::max(zTarget, section.getGroundLevel() + 0.001);
+  const double areaTarget = tables.getArea(zTarget);
+  const double flowArea = tables.getFlowArea(zTarget);
+  const double beta = tables.getBetaFactor(zTarget);
+  double q = qIn - sign * (areaTarget - element->consVar_.area_) * element->length_ / tau_;
+  if (!allowNegative_) q = std::max(q, 0.0);
+  relaxation_ = q;
+  if (zTarget - section.getGroundLevel() >= minWaterDepth && flowArea > 1e-10) {
+    const double momentum = beta * q * q / flowArea;
+    double momentumFlux = 0.0;
+    if (momentum <= maxMomentumFlux_) momentumFlux = q < 0.0 ? -momentum : momentum;
+    setFluxes(edge, q, momentumFlux);
+  } else {
+    setFluxes(edge, 0.0, 0.0);
+  }
+  lastMassFlux_ = edge.tmpVar_.massFlux_;
+  lastMomentumFlux_ = edge.tmpVar_.momentumFlux_;
+}
+
+void ZHydrograph::getBoundaryValue(Edge& edge, double& first, double&) {
+  Element* element = edge.elemRgt_ != nullptr ? edge.elemRgt_ : edge.elemLft_;
+  KORVMD_ASSERT(element != nullptr, "refElement != nullptr");
+  first = element->getCrossSection()->getTables().getArea(target_->getNewValue());
+}
+
+void ZHydrograph::getNeighbourDischarge(Element& element, double& result) {
+  result = element.getEdge(0)->tmpVar_.massFlux_;
+}
+
+double ZHydrograph::checkNewTimeStep(double& newDt, double& oldDt) {
+  const double previous = previousRelaxation_;
+  previousRelaxation_ = relaxation_;
+  return stepForChange(previous, relaxation_, 0.05, newDt, oldDt, 0.1 * tau_);
+}
+
+}  // namespace KorvChain

@@ -1,0 +1,188 @@
+#include "KORVchain/hydraulics/KCInitialConditions.h"
+
+#include "KORVchain/grid/KCCrossSection.h"
+#include "KORVchain/grid/KCGrid.h"
+#include "KORVcore/MessageReporter.h"
+#include "KORVcore/Settings.h"
+#include "KORVparse/chain/IRic1d.h"
+
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+namespace KorvChain {
+
+using Korvella::getMessageReporter;
+
+namespace {
+void setState(Element& element, double area, double discharge, double dischargeNum) {
+  element.consVar_.area_ = element.consVar_.areaNew_ = area;
+  element.consVar_.discharge_ = element.consVar_.dischargeNew_ = discharge;
+  element.consVar_.dischargeNum_ = dischargeNum;
+}
+}  // namespace
+
+void InitialDry::apply(Grid& grid) {
+  for (std::size_t i = 0; i < grid.getNumElements(); ++i) setState(grid.getElement(i), 0.0, 0.0, 0.0);
+}
+
+InitialFile::InitialFile(const KORVparse::IRic1d& block, const std::string& workingDirectory) {
+  const std::string path = Korvella::resolvePath(block.initialFile_, workingDirectory);
+  std::ifstream in(path);
+  if (!in) {
+    getMessageReporter().report(1, "Initial condition file '" + path +
+                                       "' could not be opened.\nProgram cannot continue.");
+    return;
+  }
+  read(in, path);
+}
+
+void InitialFile::read(std::istream& in, const std::string& path) {
+  const auto unreadable = [&path](int line) {
+    getMessageReporter().report(1, "Initial condition file '" + path + "', line " +
+                                       std::to_string(line) + ": the numbers cannot be read.");
+  };
+  std::string text;
+  std::getline(in, text);
+  std::istringstream first(text);
+  std::string label;
+  if (!(first >> label >> initialTime_)) return unreadable(1);
+  std::getline(in, text);  // column header
+  int line = 2;
+  while (std::getline(in, text)) {
+    ++line;
+    std::istringstream row(text);
+    std::string name;
+    if (!(row >> name)) continue;
+    if (name[0] == '#' || name == "end") break;
+    std::vector<double> values(2);
+    if (!(row >> values[0] >> values[1])) return unreadable(line);
+    double dischargeNum;
+    if (row >> dischargeNum) values.push_back(dischargeNum);
+    else if (!row.eof()) return unreadable(line);
+    valuesByName_[name] = values;
+  }
+}
+
+void InitialFile::apply(Grid& grid) {
+  for (std::size_t i = 0; i < grid.getNumElements(); ++i) {
+    Element& element = grid.getElement(i);
+    const std::string& name = element.getCrossSection()->getSectionName();
+    const auto found = valuesByName_.find(name);
+    if (found == valuesByName_.end()) {
+      setState(element, 0.0, 0.0, 0.0);
+      getMessageReporter().report(1, "KCInitialFile: Unknown cross section name '" + name +
+                                         "'. The initial conditions could not be set. Program can "
+                                         "not continue.");
+      continue;
+    }
+    const std::vector<double>& v = found->second;
+    setState(element, v[0], v[1], v.size() > 2 ? v[2] : v[1]);
+  }
+}
+
+namespace {
+
+// The quantities of one cross section at a level for a discharge.
+struct Section {
+  const CrossSection& cs;
+  double q;
+  double flowArea(double z) const { return cs.getTables().getFlowArea(z); }
+  double velocity(double z) const {
+    const double a = flowArea(z);
+    return a == 0.0 ? 0.0 : q / a;
+  }
+  double conveyance(double z) const { return cs.getConveyanceAt(z); }
+  double froudeSquared(double z) const {
+    const double a = flowArea(z);
+    if (a < 1e-15)
+      getMessageReporter().report(
+          1, "The backwater curve cannot be computed, because a cross section is getting dry.");
+    return q * q * cs.getTables().getWettedWidth(z) /
+           (Korvella::getSettings().gravity * a * a * a);
+  }
+  // The critical level by bisection of Fr^2 = 1 from 0.1 m above the ground.
+  double criticalLevel() const {
+    double z = cs.getGroundLevel() + 0.1;
+    double f = froudeSquared(z);
+    while (f > 1.0) f = froudeSquared(z += 0.1);
+    double step = 0.1;
+    while (std::fabs(f - 1.0) > 1e-9 || f > 1.0) {
+      step /= 2.0;
+      z += f <= 1.0 ? -step : step;
+      f = froudeSquared(z);
+      if (step < 1e-15) break;
+    }
+    return z;
+  }
+};
+
+struct Downstream {
+  double z;
+  double v;
+  double K;
+};
+
+}  // namespace
+
+void InitialDown::apply(Grid& grid) {
+  const double g = Korvella::getSettings().gravity;
+  const double q = discharge_;
+  const std::size_t n = grid.getNumElements();
+  Element& last = grid.getElement(n - 1);
+  const Section lastSection{*last.getCrossSection(), q};
+  setState(last, last.getCrossSection()->getTables().getArea(waterLevel_), q, q);
+  Downstream down{waterLevel_, lastSection.velocity(waterLevel_), lastSection.conveyance(waterLevel_)};
+
+  for (std::size_t i = n - 1; i-- > 0;) {
+    Element& element = grid.getElement(i);
+    const CrossSection& cs = *element.getCrossSection();
+    const Section section{cs, q};
+    const double dx = grid.getElement(i + 1).getCrossSection()->lCoord_ - cs.lCoord_;
+    const double zc = section.criticalLevel();
+    const auto residual = [&](double z) {
+      const double meanK = (section.conveyance(z) + down.K) / 2.0;
+      const double v = section.velocity(z);
+      return down.v * down.v / (2.0 * g) + down.z + dx * (q / meanK) * (q / meanK) -
+             v * v / (2.0 * g) - z;
+    };
+    double zlo = zc;
+    double zhi = cs.getDikeMax();
+    bool unsolved = false;
+    const auto estimate = [&](double tolerance) {
+      const double rlo = residual(zlo);
+      const double rhi = residual(zhi);
+      if (rhi != rlo && rhi * rlo < 0.0) return zlo - (zhi - zlo) * rlo / (rhi - rlo);
+      if (std::fabs(rlo) < tolerance) return zlo;
+      if (std::fabs(rhi) < tolerance) return zhi;
+      unsolved = true;
+      return zc;
+    };
+    double z = estimate(1e-7);
+    while (!unsolved && std::fabs(residual(z)) > 1e-4) {
+      const double r = residual(z);
+      if (r * residual(zhi) <= 0.0) zlo = z;
+      else if (r * residual(zlo) < 0.0) zhi = z;
+      else {
+        unsolved = true;
+        break;
+      }
+      z = estimate(1e-6);
+    }
+    const double flowArea = section.flowArea(z);
+    const double width = cs.getTables().getWettedWidth(z);
+    const double v = section.velocity(z);
+    const double froude = flowArea > 0.0 ? v / std::sqrt(g * flowArea / width) : 0.0;
+    if (froude * froude >= 1.0 || unsolved || flowArea == 0.0) {
+      getMessageReporter().report(2, "Backwater calculation reached a supercritical\ncross section (" +
+                                         cs.getSectionName() + "):flow is set to critical flow.");
+      setState(element, section.flowArea(zc), q, q);
+      down = {zc, section.velocity(zc), section.conveyance(zc)};
+    } else {
+      setState(element, cs.getTables().getArea(z), q, q);
+      down = {z, v, section.conveyance(z)};
+    }
+  }
+}
+
+}  // namespace KorvChain

@@ -1,0 +1,115 @@
+// The hydraulic files of a river chain, each an Output (KCOutput.h):
+//
+//   OutputFlo    "<prefix>_out.dat": the start state, then per output time (advance rule) the
+//                step, one line per edge (fluxes, bed load per grain class) and one per element
+//                (levels, areas, discharges, velocity, Froude number, shear stress, transport
+//                capacity); written by a worker thread from a snapshot; a file that cannot be
+//                created is an error
+//   WaterVolume  "<prefix>_WaterVolume.dat": per output time (restart rule) the change of the
+//                water volume since the start
+//   Restart      "<prefix>_restart_<t>.dat", t the time truncated to an integer: per restart
+//                time (restart rule) A, Q and Qnum of every element, the form the initial-file
+//                reader (InitialFile) reads; written by a worker thread from a snapshot, so
+//                the steps go on while it writes; a file that cannot be created is an error
+#pragma once
+
+#include "KORVchain/outputs/KCOutput.h"
+#include "KORVcore/GrainMixture.h"
+#include "KORVcore/KorvThread.h"
+
+#include <string>
+#include <vector>
+
+namespace KorvChain {
+
+// What the result and edge-flux files print of an edge.
+struct EdgeOutputRecord {
+  double massFlux = 0.0;
+  double momentumFlux = 0.0;
+  double bedloadFlux = 0.0;
+  double advectiveSuspFlux = 0.0;
+  double diffusiveSuspFlux = 0.0;
+  std::vector<double> fluxL;  // bed load per grain class; empty when not computed
+  int number = 0;
+};
+// The records of every edge of the grid, resized to the edge count.
+void copyEdgeRecords(Grid& grid, std::vector<EdgeOutputRecord>& records);
+
+class OutputFlo : public Output, public Korvella::KorvThread {
+public:
+  // path: the prefix of the region (Settings::resolvePath(region name, "")); the grain classes
+  // give the bed-load columns (none without).
+  OutputFlo(Grid& grid, TimeStep& timeStep, const std::string& path, double interval,
+            double minWaterDepth, const Korvella::ISedParameters* sedParameters = nullptr);
+  ~OutputFlo() override { join(); }
+  // The start state, on the simulation thread.
+  void initialize(int index) override;
+  void writeIfDue() override {
+    if (advanceIfDue()) write(0.0);
+  }
+  // Waits for the previous block, takes the snapshot and hands it to the worker.
+  void write(double t) override;
+  // The last state, then waits for the worker and closes the file.
+  void finalize(double t) override;
+  // The worker: one block from the snapshot.
+  void run() override;
+
+  struct ElementRecord {
+    double talweg = 0.0, leftDam = 0.0, rightDam = 0.0, meanBottom = 0.0;
+    double totalWettedArea = 0.0, edgeAveragedDischarge = 0.0, numericalDischarge = 0.0;
+    double totalConcentration = 0.0, waterSurfaceElevation = 0.0, reducedWettedArea = 0.0;
+    double waterSurfaceWidth = 0.0, bedShearStress = 0.0, transportCapacity = 0.0;
+  };
+
+private:
+  std::vector<EdgeOutputRecord> edgeOutputs_;
+  std::vector<ElementRecord> elementOutputs_;
+  double time_ = 0.0;
+  double timeStepSize_ = 0.0;
+  double velocity_ = 0.0;
+  double waveSpeed_ = 0.0;
+  const std::string* limitingSectionName_ = nullptr;
+  const Korvella::ISedParameters* sedParameters_;
+};
+
+class WaterVolume : public Output {
+public:
+  WaterVolume(Grid& grid, TimeStep& timeStep, const std::string& path, double interval,
+              double minWaterDepth);
+  void initialize(int index) override;
+  void writeIfDue() override {
+    if (restartIfDue()) write(0.0);
+  }
+  void write(double t) override;
+
+private:
+  double volume();
+  double initialVolume_ = 0.0;
+};
+
+class Restart : public Output, public Korvella::KorvThread {
+public:
+  Restart(Grid& grid, TimeStep& timeStep, const std::string& path, double interval,
+          double minWaterDepth);
+  ~Restart() override { join(); }
+  void initialize(int) override {}
+  void writeIfDue() override {
+    if (restartIfDue()) write(0.0);
+  }
+  // Waits for the previous file, takes the snapshot and hands it to the worker.
+  void write(double t) override;
+  // The last state, then waits until its file is complete.
+  void finalize(double t) override;
+  // The worker: one file from the snapshot.
+  void run() override;
+  // The file of a time: the prefix, the time truncated toward zero, ".dat".
+  std::string fileName(double time) const;
+
+private:
+  std::vector<double> outputCopy_;  // A, Q, Qnum per element; never shrinks
+  std::size_t numElements_ = 0;
+  double time_ = 0.0;
+  std::string prefix_;
+};
+
+}  // namespace KorvChain

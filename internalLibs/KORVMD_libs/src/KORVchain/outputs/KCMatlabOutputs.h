@@ -1,0 +1,50 @@
+// The profile and edge-flux files of a river chain (SPECIAL_OUTPUT "matlab", "matlab_flux"),
+// each an Output (KCOutput.h), both files that cannot be created are warnings naming them:
+//
+//   MatlabThomas  "<prefix>Mat.dat": a header and one block at initialization, then per output
+//                 time (write first, then next += interval) one line per element: levels,
+//                 areas, discharges, concentration, bed load, shear stress, critical Shields
+//                 value and, where the cross sections have soils, the fractions of the middle
+//                 soil description's control volume and top layer
+//   MatlabFlux    "<prefix>MatFlux.dat": per output time (restart rule) one line per edge with
+//                 its fluxes; written by a worker thread from a snapshot
+#pragma once
+
+#include "KORVchain/outputs/KCHydraulicOutputs.h"
+
+#include <string>
+#include <vector>
+
+namespace KorvChain {
+
+class MatlabThomas : public Output {
+public:
+  MatlabThomas(Grid& grid, TimeStep& timeStep, const std::string& path, double interval,
+               double minWaterDepth);
+  void initialize(int index) override;
+  void writeIfDue() override;
+  void write(double t) override;
+  void finalize(double) override {
+    if (file_.is_open()) file_.close();
+  }
+};
+
+class MatlabFlux : public Output, public Korvella::KorvThread {
+public:
+  MatlabFlux(Grid& grid, TimeStep& timeStep, const std::string& path, double interval,
+             double minWaterDepth);
+  ~MatlabFlux() override { join(); }
+  void initialize(int index) override;
+  void writeIfDue() override {
+    if (restartIfDue()) write(0.0);
+  }
+  void write(double t) override;
+  void finalize(double t) override;
+  void run() override;
+
+private:
+  std::vector<EdgeOutputRecord> edgeOutputs_;
+  double time_ = 0.0;
+};
+
+}  // namespace KorvChain

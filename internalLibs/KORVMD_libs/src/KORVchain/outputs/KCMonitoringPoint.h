@@ -1,0 +1,172 @@
+// Monitoring points of a river chain: one quantity at one cross section, one statistic, and the
+// writer that prints them ("MP" files in the settings' working directory).
+//
+//   TimeHistory   the values at every output time
+//   Max, Min      the extreme of the first value and its time; equal values keep the earlier
+//   Integration   the integral over time (rectangle rule, value at the end of each step) of
+//                 the quantities that have one (Q: the water volume), total then one column
+//                 per grain class
+//
+// Quantity kinds (the character names the files): A area, b mean bottom level, Q discharge,
+// e energy line, v velocity, z water surface elevation, F Froude number, h mean flow depth;
+// and, total then one value per grain class: S bed-load flux and G gravitational sediment flux
+// (both interpolated between the element's edges at its cross section), K transport capacity,
+// C concentration of the suspended load or pollutant.
+// The sub-domain updates the hydraulic points after each hydraulic step, the sediment points
+// after each sediment step and the concentration points after each suspended-load step; the
+// writer prints the last row of each point at its output times (advance rule). Single-file
+// writers put all their points into "MP<kind>_all.dat", one column each; otherwise each point
+// has "MP<name><kind><type>.dat".
+//
+// A TimeHistory that sends to an external sub-domain records nothing: before each step the
+// sub-domain asks it to send its first value in a packet through the network communicator.
+#pragma once
+
+#include "KORVchain/outputs/KCOutput.h"
+#include "KORVcoupling/DataPacket.h"
+
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Korvella {
+class NetworkCommunicator;
+}
+
+namespace KorvChain {
+
+class Element;
+class MonitoringPointWriter;
+
+class MonitoringPoint {
+public:
+  MonitoringPoint(char kind, std::string name, MonitoringPointWriter& writer,
+                  const TimeStep& timeStep, double minWaterDepth);
+  virtual ~MonitoringPoint() = default;
+  // "History", "Max", "Min" or "Integ".
+  virtual std::string getTypeName() const = 0;
+  std::string getQuantityName() const;
+  virtual void update(double t) = 0;
+  // The row of t whatever the writer's due time (the writer's last state at the end of a run).
+  virtual void record(double t) { update(t); }
+
+  // The values of the kind at the element, the compared one first.
+  void collectValues(const Element& element, std::vector<double>& out) const;
+  // Time (when first) and the values of the last row, tab-separated; the line end when last.
+  void writeLastRow(std::ostream& out, bool first, bool last) const;
+
+  // [time, values...] of the last record; null before the first.
+  const std::vector<double>* getLastRow() const { return rows_.empty() ? nullptr : &rows_.back(); }
+  void link(Element& element) { element_ = &element; }
+  char getKind() const { return kind_; }
+  const std::string& getName() const { return name_; }
+
+protected:
+  char kind_;
+  Element* element_ = nullptr;  // the element of the cross section; set by link
+  std::vector<std::vector<double>> rows_;
+  MonitoringPointWriter& writer_;
+  std::string name_;
+  const TimeStep& timeStep_;
+  double minWaterDepth_;
+};
+
+// Whether a kind follows the bed-load step (S, K, G) or the suspended-load step (C).
+bool isSedimentKind(char kind);
+bool isConcentrationKind(char kind);
+
+class TimeHistory : public MonitoringPoint {
+public:
+  using MonitoringPoint::MonitoringPoint;
+  std::string getTypeName() const override { return "History"; }
+  void update(double t) override;
+  void record(double t) override;
+
+  // From now on the point sends to the connection of the external sub-domain of that name.
+  void sendTo(Korvella::NetworkCommunicator& communicator, const std::string& externName);
+  bool sendsToNetwork() const { return communicator_ != nullptr; }
+  // At the end t of the coming step of length dt: the first value in a packet, once the
+  // writer's output time is reached, at most once per step (after a send at t the next one
+  // needs t + dt - 0.001 or later).
+  void sendNetworkValue(double t, double dt);
+
+private:
+  Korvella::NetworkCommunicator* communicator_ = nullptr;  // not owned
+  int socket_ = -1;
+  std::unique_ptr<Korvella::DataPacket> packet_;
+  double nextSendTime_ = 0.0;
+};
+
+class Max : public MonitoringPoint {
+public:
+  using MonitoringPoint::MonitoringPoint;
+  std::string getTypeName() const override { return "Max"; }
+  void update(double t) override;
+
+private:
+  double extreme_ = -1e32;
+};
+
+class Min : public MonitoringPoint {
+public:
+  using MonitoringPoint::MonitoringPoint;
+  std::string getTypeName() const override { return "Min"; }
+  void update(double t) override;
+
+private:
+  double extreme_ = 1e32;
+};
+
+class Integration : public MonitoringPoint {
+public:
+  // numGrainClasses: the class columns after the total.
+  Integration(char kind, std::string name, MonitoringPointWriter& writer,
+              const TimeStep& timeStep, double minWaterDepth, std::size_t numGrainClasses);
+  std::string getTypeName() const override { return "Integ"; }
+  void update(double t) override;
+  // The sums so far as the row of t.
+  void record(double t) override;
+  void setLastTime(double t) { lastTime_ = t; }
+
+private:
+  std::vector<double> sums_;
+  double lastTime_;
+};
+
+// The statistic of a keyword of the block's lists ("time", "max", "min", "sum"); null for
+// another word.
+std::unique_ptr<MonitoringPoint> createMonitoringPoint(const std::string& keyword, char kind,
+                                                       const std::string& name,
+                                                       MonitoringPointWriter& writer,
+                                                       const TimeStep& timeStep,
+                                                       double minWaterDepth,
+                                                       std::size_t numGrainClasses);
+
+class MonitoringPointWriter : public Output {
+public:
+  MonitoringPointWriter(Grid& grid, TimeStep& timeStep, double interval, double minWaterDepth,
+                        bool singleFile);
+  void initialize(int) override {}
+  void writeIfDue() override {
+    if (advanceIfDue()) write(0.0);
+  }
+  void write(double t) override;
+  void finalize(double t) override;
+
+  void addPoint(MonitoringPoint& point) { points_.push_back(&point); }
+  std::size_t getNrMonitoringPoints() const { return points_.size(); }
+  // The files of the points with their two header lines; a file that cannot be created is a
+  // warning naming it.
+  void openOutputFiles();
+  // The file name of the single-file mode for a kind.
+  static std::string singleFileName(char kind) { return std::string("MP") + kind + "_all.dat"; }
+
+private:
+  std::string directory_;
+  bool singleFile_;
+  std::vector<MonitoringPoint*> points_;  // not owned
+  std::vector<std::ofstream> streams_;
+};
+
+}  // namespace KorvChain

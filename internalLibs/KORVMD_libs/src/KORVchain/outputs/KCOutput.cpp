@@ -1,0 +1,58 @@
+#include "KORVchain/outputs/KCOutput.h"
+
+#include "KORVchain/hydraulics/KCTimeStep.h"
+#include "KORVcore/MessageReporter.h"
+#include "KORVcore/Settings.h"
+
+#include <unistd.h>
+
+namespace KorvChain {
+
+double bedShearStress(double flowArea, double wettedPerimeter, double conveyance,
+                      double discharge) {
+  if (conveyance <= 0.0 || wettedPerimeter <= 0.0) return 0.0;
+  const Korvella::Settings& settings = Korvella::getSettings();
+  const double slope = discharge * discharge / (conveyance * conveyance);
+  return settings.density * settings.gravity * flowArea / wettedPerimeter * slope;
+}
+
+std::string temporaryName(const std::string& path) {
+  return path + "." + std::to_string(::getpid()) + ".tmp";
+}
+
+Output::Output(Grid& grid, TimeStep& timeStep, double interval, double minWaterDepth)
+    : nextOutputTime_(timeStep.getStartTime()), interval_(interval),
+      minWaterDepth_(minWaterDepth), grid_(grid), timeStep_(timeStep) {}
+
+void Output::finalize(double t) {
+  if (wentOnAfterLastRecord(t)) write(t);
+  if (file_.is_open()) file_.close();
+}
+
+bool Output::advanceIfDue() {
+  if (timeStep_.getTime() < nextOutputTime_) return false;
+  nextOutputTime_ += interval_;
+  return true;
+}
+
+bool Output::restartIfDue() {
+  if (timeStep_.getTime() < nextOutputTime_) return false;
+  nextOutputTime_ = timeStep_.getTime() + interval_;
+  return true;
+}
+
+void Output::open(std::ofstream& file, const std::string& path) {
+  file.open(path, std::ios::out | std::ios::trunc);
+  if (!file)
+    Korvella::getMessageReporter().report(
+        1, "Output file '" + path + "' could not be created.\nProgram cannot continue.");
+}
+
+void Output::openOrWarn(std::ofstream& file, const std::string& path) {
+  file.open(path, std::ios::out | std::ios::trunc);
+  if (!file)
+    Korvella::getMessageReporter().report(
+        2, "Output file '" + path + "' could not be created; its lines are lost.");
+}
+
+}  // namespace KorvChain

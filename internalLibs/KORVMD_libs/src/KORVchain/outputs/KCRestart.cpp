@@ -1,0 +1,63 @@
+#include "KORVchain/grid/KCCrossSection.h"
+#include "KORVchain/grid/KCGrid.h"
+#include "KORVchain/hydraulics/KCTimeStep.h"
+#include "KORVchain/outputs/KCHydraulicOutputs.h"
+#include "KORVcore/MessageReporter.h"
+
+#include <cmath>
+#include <iomanip>
+
+namespace KorvChain {
+
+Restart::Restart(Grid& grid, TimeStep& timeStep, const std::string& path, double interval,
+                 double minWaterDepth)
+    : Output(grid, timeStep, interval, minWaterDepth), prefix_(path + "_restart_") {}
+
+std::string Restart::fileName(double time) const {
+  return prefix_ + std::to_string(static_cast<long long>(std::trunc(time))) + ".dat";
+}
+
+void Restart::write(double) {
+  join();
+  numElements_ = grid_.getNumElements();
+  if (outputCopy_.size() < 3 * numElements_) outputCopy_.resize(3 * numElements_, 0.0);
+  for (std::size_t i = 0; i < numElements_; ++i) {
+    const ConsVar& state = grid_.getElement(i).consVar_;
+    outputCopy_[3 * i] = state.area_;
+    outputCopy_[3 * i + 1] = state.discharge_;
+    outputCopy_[3 * i + 2] = state.dischargeNum_;
+  }
+  time_ = timeStep_.getTime();
+  start();
+}
+
+void Restart::finalize(double t) {
+  if (wentOnAfterLastRecord(t)) write(t);
+  join();
+}
+
+void Restart::run() {
+  const std::string path = fileName(time_);
+  std::ofstream file(path, std::ios::out | std::ios::trunc);
+  if (!file) {
+    Korvella::getMessageReporter().report(
+        1, "Restart file '" + path + "' could not be opened. Program can not continue!");
+    return;
+  }
+  file << "#time: " << std::setprecision(15) << std::setw(25) << time_ << std::endl;
+  file << "#" << std::setw(18) << "cross section" << std::setw(20) << "A" << std::setw(20) << "Q"
+       << std::setw(20) << "Qnum" << std::endl;
+  file << std::setprecision(8);
+  for (std::size_t i = 0; i < numElements_; ++i) {
+    file << std::setw(19) << grid_.getElement(i).getCrossSection()->getSectionName();
+    for (int k = 0; k < 3; ++k) file << std::setw(20) << outputCopy_[3 * i + k];
+    file << "\n";
+  }
+  file << "#end" << std::endl;
+  file.close();
+  if (!file)
+    Korvella::getMessageReporter().report(
+        1, "Restart file '" + path + "' could not be written. Program can not continue!");
+}
+
+}  // namespace KorvChain

@@ -1,0 +1,200 @@
+#include "KORVchain/outputs/KCSedRestart.h"
+
+#include "KORVchain/grid/KCCrossSection.h"
+#include "KORVchain/grid/KCGrid.h"
+#include "KORVcore/MessageReporter.h"
+#include "KORVcore/Settings.h"
+#include "KORVroot/SedParameters.h"
+
+#include <cstdio>
+#include <fstream>
+#include <limits>
+#include <sstream>
+
+namespace KorvChain {
+
+using Korvella::getMessageReporter;
+
+namespace {
+
+std::string keyOf(Element& element, std::size_t index) {
+  return element.getCrossSection()->getSectionName() + std::to_string(index);
+}
+
+void writeMixture(std::ostream& out, const Korvella::GrainMixture& mixture, std::size_t classes) {
+  for (std::size_t c = 0; c < classes; ++c) out << " " << (c < mixture.size() ? mixture[c] : 0.0);
+}
+
+}  // namespace
+
+SedRestart::SedRestart(Grid& grid, TimeStep& timeStep, const std::string& path, double interval,
+                       double minWaterDepth, const Korvella::SedParameters& sedParameters)
+    : Output(grid, timeStep, interval, minWaterDepth), fileName_(path + "_sedrestart.dat"),
+      sedParameters_(sedParameters) {}
+
+void SedRestart::write(double) {
+  const std::string temporary = temporaryName(fileName_);
+  std::ofstream out(temporary, std::ios::out | std::ios::trunc);
+  out.precision(std::numeric_limits<double>::max_digits10);
+  const std::size_t classes = sedParameters_.getNumGrainClasses();
+  for (std::size_t i = 0; i < grid_.getNumElements(); ++i) {
+    Element& element = grid_.getElement(i);
+    CrossSection& section = *element.getCrossSection();
+    const std::string key = keyOf(element, i);
+    for (std::size_t s = 0; s < section.getNumSoils(); ++s) {
+      const SoilDescription& soil = section.getSoil(s);
+      const Korvella::BedloadContrVol* volume = soil.controlVolume_;
+      out << key << " a " << soil.bedLevel_ << " " << soil.previousBedLevel_ << " "
+          << soil.fixedBottomLevel_ << " " << (volume ? volume->getLowerBoundary() : 0.0) << " "
+          << (volume ? volume->getThickness() : 0.0);
+      writeMixture(out, volume ? volume->getMixture() : Korvella::GrainMixture(), classes);
+      out << " " << soil.initialBedLevel_ << " " << (soil.thresholdExceeded_ ? 1 : 0) << "\n";
+      for (std::size_t k = 0; k < soil.layers_.size(); ++k) {
+        out << key << " s" << k << " " << soil.layers_[k]->getValue();
+        writeMixture(out, soil.layers_[k]->getMixture(), classes);
+        out << "\n";
+      }
+    }
+  }
+  out << "end" << std::endl;
+  out.close();
+  if (!out || std::rename(temporary.c_str(), fileName_.c_str()) != 0) {
+    std::remove(temporary.c_str());
+    getMessageReporter().report(1, "Sediment restart file '" + fileName_ +
+                                       "' could not be written. Program cannot continue.");
+  }
+}
+
+namespace {
+
+// The restart file line by line, with the line number for messages.
+class RestartLines {
+public:
+  RestartLines(std::istream& in, std::string fileName) : in_(in), fileName_(std::move(fileName)) {}
+
+  // The next line's key, marker and numbers; false (after the error) when it does not read.
+  bool next() {
+    fields_.clear();
+    std::string text;
+    if (!std::getline(in_, text)) return fail("the file ends early, without its closing 'end'");
+    ++line_;
+    std::istringstream row(text);
+    row >> key_ >> marker_;
+    for (std::string field; row >> field;) {
+      std::istringstream number(field);
+      double value = 0.0;
+      if (!(number >> value) || !number.eof()) return fail("'" + field + "' is not a number");
+      fields_.push_back(value);
+    }
+    return true;
+  }
+  bool fail(const std::string& what) const {
+    getMessageReporter().report(1, "Sediment restart file '" + fileName_ + "', line " +
+                                       std::to_string(line_ + (in_ ? 0 : 1)) + ": " + what +
+                                       ". Program cannot continue.");
+    return false;
+  }
+  const std::string& key() const { return key_; }
+  const std::string& marker() const { return marker_; }
+  const std::vector<double>& fields() const { return fields_; }
+  // The next line was read ahead and not used yet.
+  bool pending = false;
+
+private:
+  std::istream& in_;
+  std::string fileName_;
+  int line_ = 0;
+  std::string key_;
+  std::string marker_;
+  std::vector<double> fields_;
+};
+
+Korvella::GrainMixture mixtureOf(const Korvella::SedParameters& parameters,
+                                 const std::vector<double>& fields, std::size_t from) {
+  const std::size_t classes = parameters.getNumGrainClasses();
+  return Korvella::GrainMixture(
+      &parameters, std::vector<double>(fields.begin() + static_cast<long>(from),
+                                       fields.begin() + static_cast<long>(from + classes)));
+}
+
+// The soils of every element in chain order; false after the error.
+bool readSoils(RestartLines& lines, const Korvella::SedParameters& sedParameters, Grid& grid,
+               const ControlVolumeSettings& controlVolumes,
+               std::vector<std::unique_ptr<Korvella::BedloadContrVol>>& made) {
+  const std::size_t classes = sedParameters.getNumGrainClasses();
+  for (std::size_t i = 0; i < grid.getNumElements(); ++i) {
+    Element& element = grid.getElement(i);
+    CrossSection& section = *element.getCrossSection();
+    const std::string key = keyOf(element, i);
+    for (std::size_t s = 0; s < section.getNumSoils(); ++s) {
+      if (!lines.pending && !lines.next()) return false;
+      lines.pending = false;
+      const std::vector<double>& f = lines.fields();
+      if (lines.key() != key || lines.marker() != "a")
+        return lines.fail("expected the soil description '" + key + " a', found '" +
+                          lines.key() + " " + lines.marker() + "'");
+      if (f.size() != 5 + classes && f.size() != 7 + classes)
+        return lines.fail("a soil description holds 5 levels, " + std::to_string(classes) +
+                          " fractions and optionally the erosion threshold, not " +
+                          std::to_string(f.size()) + " numbers");
+      SoilDescription& soil = section.getSoil(s);
+      soil.computeWidth();
+      soil.bedLevel_ = f[0];
+      soil.previousBedLevel_ = f[1];
+      soil.fixedBottomLevel_ = f[2];
+      made.push_back(Korvella::createBedloadContrVol(
+          sedParameters, controlVolumes.type, controlVolumes.thickness, controlVolumes.factor,
+          mixtureOf(sedParameters, f, 5)));
+      made.back()->setThickness(f[4], f[3] + f[4]);
+      soil.controlVolume_ = made.back().get();
+      const bool withThreshold = f.size() == 7 + classes;
+      if (withThreshold) soil.initialBedLevel_ = f[5 + classes];
+      soil.thresholdExceeded_ = !withThreshold || f[6 + classes] != 0.0;
+      soil.layers_.clear();
+      while (!lines.pending) {
+        if (!lines.next()) return false;
+        if (lines.key() != key || lines.marker() == "a") {
+          lines.pending = true;
+          break;
+        }
+        const std::string expected = "s" + std::to_string(soil.layers_.size());
+        if (lines.marker() != expected)
+          return lines.fail("expected the layer marker '" + expected + "', found '" +
+                            lines.marker() + "'");
+        if (lines.fields().size() != 1 + classes)
+          return lines.fail("a soil layer holds its bottom level and " +
+                            std::to_string(classes) + " fractions, not " +
+                            std::to_string(lines.fields().size()) + " numbers");
+        auto layer = std::make_unique<Korvella::SoilLayer>(&sedParameters);
+        layer->setValue(lines.fields()[0]);
+        layer->getMixture() = mixtureOf(sedParameters, lines.fields(), 1);
+        soil.layers_.push_back(std::move(layer));
+      }
+    }
+  }
+  if (!lines.pending && !lines.next()) return false;
+  if (lines.key() != "end")
+    return lines.fail("expected 'end' after the last soil description, found '" + lines.key() +
+                      "'");
+  return true;
+}
+
+}  // namespace
+
+std::vector<std::unique_ptr<Korvella::BedloadContrVol>> readSedimentRestart(
+    const Korvella::SedParameters& sedParameters, Grid& grid, const std::string& fileName,
+    const ControlVolumeSettings& controlVolumes) {
+  std::vector<std::unique_ptr<Korvella::BedloadContrVol>> made;
+  std::ifstream in(Korvella::resolvePath(fileName, ""));
+  if (!in) {
+    getMessageReporter().report(1, "Sediment restart file (" + fileName +
+                                       ") could not be opened.\nProgram cannot continue.");
+    return made;
+  }
+  getMessageReporter().report(3, "Read sediment restart data from file filename: " + fileName);
+  RestartLines lines(in, fileName);
+  readSoils(lines, sedParameters, grid, controlVolumes, made);
+  return made;
+}
+
+}  // namespace KorvChain

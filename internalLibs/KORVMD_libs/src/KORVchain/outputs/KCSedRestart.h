@@ -1,0 +1,62 @@
+// The sediment restart of a river chain, "<prefix>_sedrestart.dat": the bed of every soil
+// description, so that a later run continues from it (MORPHOLOGY INITIAL type "continue").
+// One line per soil description and per soil layer, blank-separated, numbers with
+// max_digits10 digits, then "end":
+//
+//   <key> a <bed level> <previous bed level> <fixed-bed level> <cv bottom> <cv thickness>
+//           <fraction per grain class> <erosion-threshold level> <threshold passed 0/1>
+//   <key> s<k> <bottom level> <fraction per grain class>          (layer k from the top)
+//
+// The key is the cross-section name followed by the element index (CS at element 12: CS12).
+// The two threshold fields are optional when reading (absent: passed). SedRestart writes it at
+// every restart time (restart rule) into a temporary file that replaces the previous one;
+// readSedimentRestart checks every key, marker, field count and the closing "end", and an
+// error names the file and line.
+#pragma once
+
+#include "KORVchain/outputs/KCOutput.h"
+#include "KORVroot/BedloadContrVol.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Korvella {
+class SedParameters;
+}
+
+namespace KorvChain {
+
+class SedRestart : public Output {
+public:
+  SedRestart(Grid& grid, TimeStep& timeStep, const std::string& path, double interval,
+             double minWaterDepth, const Korvella::SedParameters& sedParameters);
+  void initialize(int) override {}
+  void writeIfDue() override {
+    if (restartIfDue()) write(0.0);
+  }
+  void write(double t) override;
+  const std::string& fileName() const { return fileName_; }
+
+private:
+  std::string fileName_;
+  const Korvella::SedParameters& sedParameters_;
+};
+
+// How the control volumes read back are made (MORPHOLOGY PARAMETER control_volume_type,
+// control_volume_thickness, control_volume_factor).
+struct ControlVolumeSettings {
+  std::string type = "constant";
+  double thickness = -1.0;
+  double factor = 1.0;
+};
+
+// Fills the soil descriptions of every element's cross section from the file (resolved against
+// the working directory). The soils point to the returned control volumes, which the caller
+// keeps as long as the soils. A file that cannot be read or whose lines do not fit the grid is
+// an error (level 1) naming the file and the line; the soils read so far keep their values.
+std::vector<std::unique_ptr<Korvella::BedloadContrVol>> readSedimentRestart(
+    const Korvella::SedParameters& sedParameters, Grid& grid, const std::string& fileName,
+    const ControlVolumeSettings& controlVolumes);
+
+}  // namespace KorvChain

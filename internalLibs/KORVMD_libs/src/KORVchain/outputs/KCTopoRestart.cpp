@@ -1,0 +1,116 @@
+#include "KORVchain/outputs/KCTopoRestart.h"
+
+#include "KORVchain/grid/KCCrossSection.h"
+#include "KORVchain/grid/KCGrid.h"
+#include "KORVchain/hydraulics/KCTimeStep.h"
+#include "KORVcore/MessageReporter.h"
+#include "KORVparse/chain/IRGeo1DInputRoot.h"
+#include "KORVparse/tags/InputTag.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <fstream>
+#include <limits>
+#include <sstream>
+
+namespace KorvChain {
+
+using Korvella::getMessageReporter;
+
+namespace {
+
+// The tags and sub-blocks of from, recursively, into the empty block to.
+void copyContent(const KORVparse::InputBlock& from, KORVparse::InputBlock& to) {
+  for (std::size_t i = 0; i < from.getNumTags(); ++i) {
+    const KORVparse::InputTag& tag = *from.getTag(i);
+    to.createTag(tag.getName())->setValue(tag.getRawValue());
+  }
+  for (std::size_t i = 0; i < from.getNumBlocks(); ++i) {
+    const KORVparse::InputBlock& block = *from.getBlock(i);
+    copyContent(block, *to.createBlock(block.getName(), block.getSourceFile(),
+                                       block.getSourceLine()));
+  }
+}
+
+// ((y0,z0),(y1,z1),...) of the current nodes, first slice's left node to last slice's right.
+std::string nodeCoordinates(CrossSection& section) {
+  std::ostringstream text;
+  text.precision(std::numeric_limits<double>::max_digits10);
+  const auto node = [&text](const Korvella::Node& n) { text << "(" << n.y << "," << n.z << ")"; };
+  text << "(";
+  if (section.getNumSlices() > 0) node(*section.getSlice(0).leftPoint_);
+  for (std::size_t j = 0; j < section.getNumSlices(); ++j) {
+    text << ",";
+    node(*section.getSlice(j).rightPoint_);
+  }
+  text << ")";
+  return text.str();
+}
+
+}  // namespace
+
+TopoRestartKRG::TopoRestartKRG(Grid& grid, TimeStep& timeStep, double interval,
+                               double minWaterDepth,
+                               const KORVparse::IRGeo1DInputRoot& initialInputGrid,
+                               const std::string& path)
+    : Output(grid, timeStep, interval, minWaterDepth), initialInputGrid_(initialInputGrid),
+      fileName_(path) {}
+
+TopoRestartKRG::~TopoRestartKRG() = default;
+
+void TopoRestartKRG::initialize(int) {
+  std::string ending = fileName_.size() > 4 ? fileName_.substr(fileName_.size() - 4) : "";
+  std::transform(ending.begin(), ending.end(), ending.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  if (ending == ".krg") fileName_.erase(fileName_.size() - 4);
+  fileName_ += "_topo_restart.krg";
+
+  auto clone = initialInputGrid_.logicalClone();
+  restartTree_.reset(static_cast<KORVparse::IRGeo1DInputRoot*>(clone.release()));
+  for (std::size_t i = 0; i < initialInputGrid_.getNumTags(); ++i) {
+    const KORVparse::InputTag& tag = *initialInputGrid_.getTag(i);
+    restartTree_->createTag(tag.getName())->setValue(tag.getRawValue());
+  }
+  const auto& sections = initialInputGrid_.cross_sections;
+  for (std::size_t e = 0; e < grid_.getNumElements(); ++e) {
+    const std::string& name = grid_.getElement(e).getCrossSection()->getSectionName();
+    const auto found = std::find_if(sections.begin(), sections.end(),
+                                    [&name](const auto* block) { return block->cs_name == name; });
+    if (found == sections.end()) {
+      getMessageReporter().report(1, "Could not find any corresponding cross section '" + name +
+                                         "' in krg file!");
+      return;
+    }
+    copyContent(**found, *restartTree_->createBlock((*found)->getName(), (*found)->getSourceFile(),
+                                                    (*found)->getSourceLine()));
+  }
+}
+
+void TopoRestartKRG::write(double) {
+  if (!restartTree_) return;
+  for (KORVparse::IRGeo1DCrossSection* block : restartTree_->cross_sections) {
+    Element* element = nullptr;
+    for (std::size_t e = 0; e < grid_.getNumElements(); ++e)
+      if (grid_.getElement(e).getCrossSection()->getSectionName() == block->cs_name)
+        element = &grid_.getElement(e);
+    if (element == nullptr) {
+      getMessageReporter().report(
+          1, "Failed to write topo_restart.krg file, due to mismatching cross sections.");
+      return;
+    }
+    block->getTagNamed("node_coords", 0)->setValue(nodeCoordinates(*element->getCrossSection()));
+  }
+  const std::string temporary = temporaryName(fileName_);
+  std::ofstream out(temporary, std::ios::out | std::ios::trunc);
+  out << "// topology at " << timeStep_.getTime() << " s\n";
+  restartTree_->print(out, 0);
+  out.close();
+  if (!out || std::rename(temporary.c_str(), fileName_.c_str()) != 0) {
+    std::remove(temporary.c_str());
+    getMessageReporter().report(1, "TopoRestartKRG: can not write to restart file '" +
+                                       fileName_ + "'");
+  }
+}
+
+}  // namespace KorvChain

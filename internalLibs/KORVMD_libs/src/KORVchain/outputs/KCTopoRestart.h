@@ -1,0 +1,40 @@
+// TopoRestartKRG: the topography restart of a morphological river chain,
+// "<prefix>_topo_restart.krg": at every restart time (restart rule) the KRG geometry the run
+// read, reduced to the cross sections of the grid in chain order, with every tag as read
+// except "node_coords", which holds the current nodes (max_digits10 digits). A later run uses
+// it as its geometry file. Each write goes to a temporary file that then replaces the
+// previous restart; a file that cannot be written is an error naming it.
+#pragma once
+
+#include "KORVchain/outputs/KCOutput.h"
+
+#include <memory>
+#include <string>
+
+namespace KORVparse {
+class IRGeo1DInputRoot;
+}
+
+namespace KorvChain {
+
+class TopoRestartKRG : public Output {
+public:
+  TopoRestartKRG(Grid& grid, TimeStep& timeStep, double interval, double minWaterDepth,
+                 const KORVparse::IRGeo1DInputRoot& initialInputGrid, const std::string& path);
+  ~TopoRestartKRG() override;
+  // The copy of the geometry tree: the cross sections of the grid in chain order; a cross
+  // section the tree lacks is an error.
+  void initialize(int index) override;
+  void writeIfDue() override {
+    if (restartIfDue()) write(0.0);
+  }
+  void write(double t) override;
+  const std::string& fileName() const { return fileName_; }
+
+private:
+  std::unique_ptr<KORVparse::IRGeo1DInputRoot> restartTree_;
+  const KORVparse::IRGeo1DInputRoot& initialInputGrid_;
+  std::string fileName_;
+};
+
+}  // namespace KorvChain

@@ -1,0 +1,28 @@
+#include "KORVchain/grid/KCGrid.h"
+#include "KORVchain/hydraulics/KCTimeStep.h"
+#include "KORVchain/outputs/KCHydraulicOutputs.h"
+
+namespace KorvChain {
+
+WaterVolume::WaterVolume(Grid& grid, TimeStep& timeStep, const std::string& path,
+                         double interval, double minWaterDepth)
+    : Output(grid, timeStep, interval, minWaterDepth) {
+  openOrWarn(file_, path + "_WaterVolume.dat");
+  file_ << "// Time_[s]   \tWaterVolume_[m3]" << std::endl;
+}
+
+double WaterVolume::volume() {
+  double sum = 0.0;
+  for (std::size_t i = 0; i < grid_.getNumElements(); ++i)
+    sum += grid_.getElement(i).length_ * grid_.getElement(i).consVar_.area_;
+  return sum;
+}
+
+void WaterVolume::initialize(int) { initialVolume_ = volume(); }
+
+void WaterVolume::write(double) {
+  file_.precision(6);
+  file_ << timeStep_.getTime() << "   \t" << volume() - initialVolume_ << std::endl;
+}
+
+}  // namespace KorvChain

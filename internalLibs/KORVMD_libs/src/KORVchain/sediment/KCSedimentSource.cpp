@@ -1,0 +1,55 @@
+#include "KORVchain/sediment/KCSedimentSource.h"
+
+#include "KORVchain/grid/KCElement.h"
+#include "KORVchain/grid/KCSoilDescription.h"
+#include "KORVchain/sediment/KCSedParameters.h"
+#include "KORVcore/Assertions.h"
+#include "KORVcore/MessageReporter.h"
+#include "KORVcore/ThetaCritical.h"
+
+#include <cmath>
+
+namespace KorvChain {
+
+// perClassValue: the diameter of the class [m].
+double SourceSkQuick::getSource(std::size_t classIndex, double perClassValue, Element& element,
+                                double dt, double, bool) {
+  const double thetaCritical = element.sediment_.getThetaCritical().getValue(classIndex);
+  const ExchangeState state = exchangeStateOf(element, classIndex, thetaCritical);
+  return rate_->computeExchange(classIndex, perClassValue, state, dt, parameters_, minWaterDepth_,
+                                element.susp_.transportTypeFactors_[classIndex]);
+}
+
+double SourceSfk::computeLowerBoundaryFlux(const SoilDescription& soil, std::size_t classIndex,
+                                           double oldLowerBoundary,
+                                           const ErasedLayers& erased) const {
+  double fraction = 0.0;
+  if (erased.empty()) {
+    if (soil.layers_.empty()) return 0.0;
+    fraction = soil.layers_.front()->getMixture()[classIndex];
+  } else {
+    Korvella::getMessageReporter().report(2, "Attention: Layer is erased!!! ");
+    double sum = 0.0;
+    double weighted = 0.0;
+    double top = oldLowerBoundary;
+    for (const auto& layer : erased) {
+      const double thickness = top - layer->getValue();
+      sum += thickness;
+      weighted += thickness * layer->getMixture()[classIndex];
+      top = layer->getValue();
+    }
+    if (!soil.layers_.empty()) {
+      const double heightLossErodedLayer = top - soil.controlVolume_->getLowerBoundary();
+      KORVMD_ASSERT(heightLossErodedLayer >= 0.0, "heightLossErodedLayer >= 0.0");
+      sum += heightLossErodedLayer;
+      weighted += heightLossErodedLayer * soil.layers_.front()->getMixture()[classIndex];
+    }
+    if (std::fabs(sum) <= 1e-6) return 0.0;
+    fraction = weighted / sum;
+  }
+  if (fraction == 0.0) return 0.0;
+  return -(soil.controlVolume_->getLowerBoundary() - oldLowerBoundary) *
+         parameters_.getOneMinusPorosity() * fraction;
+}
+
+}  // namespace KorvChain

@@ -1,0 +1,36 @@
+#include "KORVparse/chain/ChainRegion.h"
+
+#include "KORVparse/chain/IRcalc1d.h"
+#include "KORVparse/top/IRdomain.h"
+
+#include "KORVcore/Assertions.h"
+
+namespace KORVparse {
+
+bool ChainRegion::controls(const std::string& objectName) const {
+  KORVMD_ASSERT(complete(), "");
+  return domain->isControlledObject(chain->regionName, objectName);
+}
+
+ChainRegion findChainRegion(InputBlock& block, const std::string& domainPath,
+                            const std::string& chainPath) {
+  ChainRegion region;
+  InputBlock* domain = block.getBlockByPath(domainPath);
+  InputBlock* chain = block.getBlockByPath(chainPath);
+  if (domain == nullptr) {
+    block.addError("No DOMAIN block could be found. Please complete your input data.");
+    ++region.errors;
+  }
+  if (chain == nullptr) {
+    block.addError("No KORVCHAIN block could be found. Please complete your input data.");
+    ++region.errors;
+  }
+  if (domain == nullptr || chain == nullptr) return region;
+  region.domain = dynamic_cast<IRdomain*>(domain);
+  KORVMD_ASSERT(region.domain != nullptr, "domain != nullptr");
+  region.chain = dynamic_cast<IRcalc1d*>(chain);
+  KORVMD_ASSERT(region.chain != nullptr, "calc1d != nullptr");
+  return region;
+}
+
+}  // namespace KORVparse

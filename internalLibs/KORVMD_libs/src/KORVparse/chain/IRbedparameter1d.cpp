@@ -1,0 +1,71 @@
+#include "KORVparse/chain/IRbedparameter1d.h"
+
+#include "KORVparse/tags/TagMakers.h"
+
+#include "KORVcore/KorvTools.h"
+#include "KORVcore/StaticDefaults.h"
+
+namespace KORVparse {
+
+namespace {
+
+const std::string& general = Korvella::defaults::chain1d::bedloadVelocityArea;
+
+}  // namespace
+
+IRbedparameter1d::IRbedparameter1d(InputBlock* logicalParent)
+    : InputBlock("PARAMETER", logicalParent, true, false) {
+  resetMembers();
+  defineTags();
+}
+
+IRbedparameter1d::IRbedparameter1d(InputBlock* logicalMaster, InputBlock* actualParent)
+    : InputBlock(logicalMaster, actualParent) {
+  resetMembers();
+  defineTags();
+}
+
+void IRbedparameter1d::resetMembers() {
+  upwind = KORVtools::toDouble("0.6");
+  abrasion = "off";
+  hydroStep = KORVtools::toInt("1");
+  velocityArea = general;
+}
+
+std::string IRbedparameter1d::getShortDescription() const {
+  return "This block defines parameters concerning the bedload computation.";
+}
+
+std::string IRbedparameter1d::getLongDescription() const {
+  return "General parameters of bed-load runs.";
+}
+
+std::string IRbedparameter1d::getExample() const {
+  return "BEDLOAD\n{\n   [...]\n   PARAMETER\n   {\n      upwind = 0.7\n   }\n   [...]\n}\n";
+}
+
+std::unique_ptr<InputBlock> IRbedparameter1d::createActual(InputBlock* actualParent) {
+  return makeActual<IRbedparameter1d>(actualParent);
+}
+
+void IRbedparameter1d::defineTags() {
+  addLogicalTag(realTag("upwind",
+                        "Share of the sediment flux on an edge taken from the upstream cross "
+                        "section; 0.5 to 1 depending on the stability of the run. Changing it can "
+                        "remove jagged deposition patterns.",
+                        "", "0.6", this, &upwind, "",
+                        makeRealRange(true, true, 0.5, true, true, 1.0), Presence::Mandatory));
+  addLogicalTag(textTag("abrasion", "Whether the loss of sediment volume by abrasion is computed.",
+                        "off", "off", this, &abrasion, {"off", "on"}));
+  addLogicalTag(integerTag("hydro_step",
+                           "The hydraulics are recomputed only every x-th time step, which suits "
+                           "slowly changing flow such as long-term morphological runs; 1 "
+                           "recomputes them every step.",
+                           "", "1", this, &hydroStep));
+  addLogicalTag(textTag("velocity_area",
+                        "Which part of the cross-section area gives the velocity u = Q/A of the "
+                        "bed-load formula.",
+                        general, general, this, &velocityArea, {general, "main", "bottom"}));
+}
+
+}  // namespace KORVparse

@@ -1,0 +1,75 @@
+// IRbndr1d: a BOUNDARY block of a river chain's HYDRAULICS (mandatory, repeatable): one
+// boundary condition at one end of the chain, of the kind that `type` names (hydrograph, weir,
+// gate, rating curve, water level, wall, zero gradient, or a coupled form). The river-chain
+// model walks bndr_ptrV of HYDRAULICS, keys each boundary by getSideCode() ("NO" upstream,
+// "NU" downstream; the fluxes of one end are summed) and reads the public members; a file
+// member still holding its start value ("unspecified_file.txt", "unspecified_widthfile.txt",
+// "unspecified_levelfile.txt") means that no series was given, and the *_serie tables hold the
+// rows of the given series files. Controllers and couplings refer to a boundary by `name`.
+#pragma once
+
+#include "KORVparse/tree/InputBlock.h"
+
+#include "KORVcore/StandardSerie.h"
+
+#include <string>
+
+namespace KORVparse {
+
+class IRhydr1d;
+
+class IRbndr1d : public InputBlock {
+public:
+  explicit IRbndr1d(InputBlock* logicalParent);
+  IRbndr1d(InputBlock* logicalMaster, InputBlock* actualParent);
+
+  std::string getShortDescription() const override;
+  std::string getLongDescription() const override;
+  std::string getExample() const override;
+  // The inherited checks; on a block without tag errors, then the tags each type needs and
+  // the weir level that a controller may give.
+  int validate() override;
+  std::unique_ptr<InputBlock> createActual(InputBlock* actualParent) override;
+  void defineTags() override;
+
+  // "NO" for the upstream end, "NU" for the downstream end; otherwise the warning "Boundary
+  // could not be identified!" and "x".
+  std::string getSideCode() const;
+
+  IRhydr1d* parent_ = nullptr;  // the actual HYDRAULICS block; null in the definition
+  std::string name;
+  std::string area;  // the `string` tag: "upstream" or "downstream"
+  std::string type;
+  std::string calculation_type;
+  std::string file;
+  std::string width_file;
+  std::string weir_level_file;
+  std::string gate_level_file;
+  Korvella::SerieTable file_serie;
+  Korvella::SerieTable width_serie;
+  Korvella::SerieTable weir_level_serie;
+  Korvella::SerieTable gate_level_serie;
+  double precision;
+  int number_of_iterations;
+  double slope;  // per mille
+  double width;
+  double weir_level;
+  double weir_bottom_level;
+  double embankement_slope;
+  double weir_my;
+  double gate_level;
+  double contraction_factor;
+  double zhyd_relaxation_tau;
+  double max_momentum_flux;
+  double num_piers;
+  double c_pier;
+  double c_abutments;
+  double zweir_fac_a;
+  double zweir_fac_b;
+  double gate_bottom_level;
+
+private:
+  void resetMembers();
+};
+
+}  // namespace KORVparse

@@ -1,0 +1,121 @@
+#include "KORVparse/chain/IRgeom1d.h"
+
+#include "KORVparse/tags/InputTagBoolean.h"
+#include "KORVparse/tags/InputTagFile.h"
+#include "KORVparse/tags/InputTagList.h"
+
+#include "KORVcore/Settings.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <set>
+
+namespace KORVparse {
+
+const std::string IRgeom1d::retiredFormat = "korvlegacy";
+
+IRgeom1d::IRgeom1d(InputBlock* logicalParent) : InputBlock("GEOMETRY", logicalParent, true, false) {
+  defineTags();
+}
+
+IRgeom1d::IRgeom1d(InputBlock* logicalMaster, InputBlock* actualParent)
+    : InputBlock(logicalMaster, actualParent) {
+  defineTags();
+}
+
+std::string IRgeom1d::getShortDescription() const {
+  return "Defines the problem topography using different input formats. ";
+}
+
+std::string IRgeom1d::getExample() const {
+  return "KORVCHAIN_1D\n"
+         "{\n"
+         "   region_name = alpine_rhine\n"
+         "   GEOMETRY\n"
+         "   {\n"
+         "      file = RheinTopo.krg\n"
+         "      cross_section_order = ( QP84.000 QP84.200 QP84.400 QP84.600 QP85.800 ... )\n"
+         "   }\n"
+         "}\n";
+}
+
+int IRgeom1d::validate() {
+  int errors = InputBlock::validate();
+  if (type_ == retiredFormat || type_ == "hecras")
+    addWarning("The grid format '" + type_ +
+               "' is deprecated and is not supported any more. Please convert your projects to "
+               "the 'korvella' format. You can download python-scripts which you can use as "
+               "converters for your grid files from our website.");
+  // Two elements sharing one cross section would write one state from two places.
+  std::set<std::string> seen;
+  std::set<std::string> reported;
+  for (const std::string& name : cross_section_order_)
+    if (!seen.insert(name).second && reported.insert(name).second) {
+      addError("The cross section '" + name +
+               "' is listed more than once in 'cross_section_order'. Every cross section may "
+               "form one element of the chain only.");
+      ++errors;
+    }
+  const std::string path = Korvella::resolvePath(file_, Korvella::getSettings().workingDirectory);
+  std::error_code ignored;
+  if (!std::ifstream(path) || std::filesystem::is_directory(path, ignored)) {
+    addError("topography file '" + path +
+             "' does not exist. Please give a valid file name for the topography file. Note: "
+             "Relative path can be inserted manually, e.g. ../gridFolder/grid.2dm (not over the "
+             "'load file' botton).");
+    ++errors;
+  }
+  return errors;
+}
+
+std::unique_ptr<InputBlock> IRgeom1d::createActual(InputBlock* actualParent) {
+  return makeActual<IRgeom1d>(actualParent);
+}
+
+void IRgeom1d::defineTags() {
+  addLogicalTag(std::make_unique<InputTagString>(
+      "type",
+      "Format of the cross-section geometry. Only the KRG format ('korvella') is accepted: "
+      "formats of earlier versions are no longer read; conversion scripts for older "
+      "cross-section files can be downloaded from our website.",
+      "korvella", "korvella", this, false, false, makeRestrictedValues(1, "korvella"), &type_,
+      nullptr));
+  addLogicalTag(std::make_unique<InputTagFile>(
+      "file", "Name of the KRG geometry file in which all cross sections are defined.", "", "",
+      this, true, false, initRestrictedValues(false), &file_, "Grid files (*.krg )", nullptr));
+  addLogicalTag(std::make_unique<InputTagList<std::string>>(
+      "cross_section_order",
+      "Names of the cross sections of the geometry file that form the chain. A subset of the "
+      "file's cross sections and another order than in the file are allowed. The first name "
+      "is the upstream end and the last the downstream end of the chain: the boundary "
+      "conditions rely on it.",
+      "", "", this, true, false, &cross_section_order_, "", std::vector<std::string>{}, "",
+      std::make_unique<WhiteSpaceListParser<std::string>>(0)));
+  addLogicalTag(std::make_unique<InputTagBoolean>(
+      "dump_crosssections",
+      "Diagnostic switch: 'yes' dumps the internal representation of each cross section and "
+      "each of its slices to files, so that the representation made from an old-format file "
+      "can be compared with the one made from the converted KRG file with a diff-like tool.",
+      "no", "no", this, false, false, &dump_crosssections_));
+}
+
+std::string IRgeom1d::sourceNotInOrderError(const std::string& name) {
+  return "Cross section '" + name +
+         "' for qlateral EXTERNAL_SOURCE could not be found in the cross-section order.  Use the "
+         "exact name of the cross section as defined in GEOMETRY 'cross_section_order'";
+}
+
+int IRgeom1d::getCrossSectionIndex(const std::string& name) const {
+  const auto it = std::find(cross_section_order_.begin(), cross_section_order_.end(), name);
+  return it == cross_section_order_.end() ? -1
+                                          : static_cast<int>(it - cross_section_order_.begin());
+}
+
+int IRgeom1d::getLastCrossSectionIndex(const std::string& name) const {
+  const auto it = std::find(cross_section_order_.rbegin(), cross_section_order_.rend(), name);
+  return it == cross_section_order_.rend() ? -1
+                                           : static_cast<int>(cross_section_order_.rend() - it) - 1;
+}
+
+}  // namespace KORVparse

@@ -1,0 +1,46 @@
+// IRgeom1d: the GEOMETRY block of a KORVCHAIN_1D region (mandatory, single, no sub-blocks). It
+// names the KRG file that holds the cross sections and lists, in cross_section_order, which of
+// them form the chain: entry i is element i, the first the upstream end, the last the
+// downstream end. The river-chain model reads type_, file_, cross_section_order_ and
+// dump_crosssections_; the source, inner-boundary and controller checks look names up in the
+// order list.
+#pragma once
+
+#include "KORVparse/tree/InputBlock.h"
+
+#include <string>
+#include <vector>
+
+namespace KORVparse {
+
+class IRgeom1d : public InputBlock {
+public:
+  // The keyword of the cross-section format of the earlier program; retired like "hecras".
+  static const std::string retiredFormat;
+
+  explicit IRgeom1d(InputBlock* logicalParent);
+  IRgeom1d(InputBlock* logicalMaster, InputBlock* actualParent);
+
+  std::string getShortDescription() const override;
+  std::string getExample() const override;
+  // The inherited checks, the deprecation warning of a retired format, a name listed twice in
+  // the order and a KRG file that cannot be opened.
+  int validate() override;
+  std::unique_ptr<InputBlock> createActual(InputBlock* actualParent) override;
+  void defineTags() override;
+
+  // The error of a lateral source whose cross section the order does not hold.
+  static std::string sourceNotInOrderError(const std::string& name);
+
+  // Position (from 0) of the first order entry equal to name (exact); -1 when there is none.
+  int getCrossSectionIndex(const std::string& name) const;
+  // The same for the last entry equal to name.
+  int getLastCrossSectionIndex(const std::string& name) const;
+
+  std::string type_;
+  std::string file_;
+  std::vector<std::string> cross_section_order_;
+  bool dump_crosssections_ = false;
+};
+
+}  // namespace KORVparse

@@ -1,0 +1,55 @@
+// IRcoupling: a COUPLING block inside COUPLINGS (optional, repeatable): one coupling between
+// regions, its kind (`type`), the coupled regions, the exchange options and the quantity
+// blocks HYDRAULICS, BEDLOAD, SUSPENSION and SUBSURFACE (IRcouplingsub), at least one of them.
+// The Domain creates the coupling kind from type; the coupling reads the region names of its
+// kind, the options and the quantity blocks through the four links.
+#pragma once
+
+#include "KORVparse/couplings/IRcouplingsub.h"
+#include "KORVparse/tree/LinkedBlock.h"
+
+namespace KORVparse {
+
+class IRcoupling : public LinkedBlock {
+public:
+  explicit IRcoupling(InputBlock* logicalParent);
+  IRcoupling(InputBlock* logicalMaster, InputBlock* actualParent);
+
+  std::string getShortDescription() const override;
+  std::string getLongDescription() const override;
+  std::string getExample() const override;
+  // The inherited checks, then: at least one quantity block.
+  int validate() override;
+  std::unique_ptr<InputBlock> createActual(InputBlock* actualParent) override;
+  void defineTags() override;
+
+  IRcouplingsub* couplinghyd_ptr = nullptr;          // not owned
+  IRcouplingsub* couplingbed_ptr = nullptr;          // not owned
+  IRcouplingsub* couplingsusp_ptr = nullptr;         // not owned
+  IRcouplingsub* coupling_subsurface_ptr = nullptr;  // not owned
+  std::string type;
+  bool twoWayCoupling = false;
+  bool printSeries = false;
+  double espilon = 1e-6;  // the sequential coupling's time tolerance
+  std::string upstreamSubdomain;
+  std::string upstreamSubdomain1;
+  std::string upstreamSubdomain2;
+  std::string downstreamSubdomain;
+  std::string downstreamSubdomain1;
+  std::string downstreamSubdomain2;
+  std::string externalSubdomain;
+  std::string korvellaSubdomain;
+  std::string check;  // exactly "no" switches the sequential coupling's advance check off
+  int iterExchange = 1;
+  double factorBifurcation = 0.5;
+  double momentumFactorUp = 1.0;
+  double momentumFactorDown = 1.0;
+  int averageSteps = 1;
+  double tau = 10.0;
+
+private:
+  void linkSubBlocks();
+  void reset();
+};
+
+}  // namespace KORVparse

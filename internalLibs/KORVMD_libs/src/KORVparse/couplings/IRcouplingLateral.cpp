@@ -1,0 +1,283 @@
+#include "KORVparse/couplings/IRcouplingLateral.h"
+
+#include "KORVparse/chain/IRcalc1d.h"
+#include "KORVparse/chain/IRgeom1d.h"
+#include "KORVparse/tags/InputTagBoolean.h"
+#include "KORVparse/tags/InputTagCondUsedIf.h"
+#include "KORVparse/tags/InputTagFile.h"
+#include "KORVparse/tags/InputTagList.h"
+#include "KORVparse/tags/InputTagNumber.h"
+#include "KORVparse/tags/TagMakers.h"
+#include "KORVparse/top/IRdomain.h"
+
+#include "KORVcore/KorvTools.h"
+#include "KORVcore/Settings.h"
+
+#include <fstream>
+#include <sstream>
+
+namespace KORVparse {
+
+namespace {
+
+const std::string header = "\nError:\t\tfound in the COUPLING block.";
+
+std::unique_ptr<InputTag> switchTag(const char* name, const char* description,
+                                    const char* defaultValue, bool mandatory, InputBlock* parent,
+                                    bool* member) {
+  return std::make_unique<InputTagBoolean>(name, description, defaultValue, "0", parent, mandatory,
+                                           false, member);
+}
+
+// The problem of one record of the connections file (error B), with its line.
+class RecordError {
+public:
+  RecordError(std::ostream& out, const std::string& path) : out_(out), path_(path) {}
+
+  bool operator()(int line, const std::string& message) const {
+    out_ << header << "\nError:\t\tError reading the file '" << path_ << "' at line " << line << "."
+         << message << "\n\t\tPlease correct the input file and restart the simulation."
+         << std::endl;
+    return false;
+  }
+
+private:
+  std::ostream& out_;
+  const std::string& path_;
+};
+
+}  // namespace
+
+IRcouplingLateral::IRcouplingLateral(InputBlock* logicalParent)
+    : InputBlock("COUPLING_LATERAL", logicalParent, false, true) {
+  defineTags();
+  reset();
+}
+
+IRcouplingLateral::IRcouplingLateral(InputBlock* logicalMaster, InputBlock* actualParent)
+    : InputBlock(logicalMaster, actualParent) {
+  defineTags();
+  reset();
+  domain = dynamic_cast<IRdomain*>(actualParent->getActualParent());
+}
+
+void IRcouplingLateral::reset() {
+  korvchain.clear();
+  korvplane.clear();
+  connectionsFilename.clear();
+  cM = 0.66;
+  factorAdjust = 1.0;
+  momentumSink = "yes";
+  momentumFactor = 1.0;
+  connectionsDistance = 10.0;
+  printSeries = suppressedOverfall = weirFromDyke1D = weirDeterminationNodes =
+      connectionsAutomatic = false;
+  connectionsIndex.clear();
+  domain = nullptr;
+}
+
+std::string IRcouplingLateral::getShortDescription() const {
+  return "A lateral coupling couples a 1D river channel model with a 2D floodplain model. Along "
+         "the channel, connections between cross sections and boundary edges of the 2D mesh are "
+         "listed. Where the 1D water level exceeds the dyke at the given side, water overflows "
+         "into the 2D region, or back; the overtopping discharge follows a weir formula (a side "
+         "weir from 1D to 2D), with the dyke height and the 1D water level at the edge "
+         "interpolated linearly between the two neighbouring cross sections.<br/>"
+         "The connections come from a text file, one connection per row with four columns "
+         "separated by blanks or tabs: the cross-section name, the side (left dyke 0, right "
+         "dyke 1) and the two node numbers of a boundary edge of the 2D mesh; a cross section "
+         "may have several connections. Alternatively they are searched automatically within a "
+         "search radius, which needs geo-referenced cross sections (global coordinates and "
+         "orientation angles) and also writes a shape file for checking the result in a GIS.";
+}
+
+std::string IRcouplingLateral::getLongDescription() const {
+  return "One COUPLING_LATERAL block is needed per lateral coupling. Only hydraulic simulations "
+         "are possible with this coupling type. The connections may be determined "
+         "automatically from the geometry.";
+}
+
+std::string IRcouplingLateral::getExample() const {
+  return "<b>// connections from a given file</b>\n"
+         "COUPLING_LATERAL\n"
+         "{\n"
+         "   korvchain = region1D\n"
+         "   korvplane = region2D\n"
+         "   connections_automatic = no\n"
+         "   connections_filename = connections.dat   // cross section, side, node 1, node 2\n"
+         "   c_m = 0.66\n"
+         "   weir_from_dyke1D = no\n"
+         "}\n"
+         "<b>// connections generated automatically</b>\n"
+         "COUPLING_LATERAL\n"
+         "{\n"
+         "   korvchain = region1D\n"
+         "   korvplane = region2D\n"
+         "   connections_automatic = yes\n"
+         "   connections_index = ( 1 2 )\n"
+         "   connections_distance = 20\n"
+         "   weir_from_dyke1D = no\n"
+         "}\n";
+}
+
+int IRcouplingLateral::validate() {
+  const int errors = InputBlock::validate();
+  if (errors != 0 || connectionsAutomatic) return errors;
+  if (connectionsFilename.empty()) {
+    addError(
+        "A file must be given, which defines the lateral connections (you may use the "
+        "automatic generation of coupling connections, to ease this process!).");
+    return 1;
+  }
+  std::ostringstream reasons;
+  if (!readConnectionsFile(reasons, connectionsFilename)) {
+    addError("There was an error while reading the lateral connections file '" +
+             connectionsFilename + "':\n" + reasons.str());
+    return 1;
+  }
+  return 0;
+}
+
+bool IRcouplingLateral::readConnectionsFile(std::ostream& errors, const std::string& fileName) {
+  connections.clear();
+  const IRcalc1d* chain = nullptr;
+  if (domain != nullptr)
+    for (const IRcalc1d* candidate : domain->cr1d_ptrV)
+      if (KORVtools::toUpperCase(candidate->regionName) == KORVtools::toUpperCase(korvchain))
+        chain = candidate;
+  if (chain == nullptr) {
+    errors << header << "\nError:\t\tA lateral coupling with unknwon korvchain subdomain '"
+           << korvchain << "'."
+           << "\n\t\tPlease correct the input data in the input file." << std::endl;
+    return false;
+  }
+  const std::string path = Korvella::resolvePath(fileName, "");
+  std::ifstream in(path);
+  if (!in) {
+    errors << header << "\nError:\t\tError trying to access the data file for lateral coupling."
+           << "\nError:\t\t'" << path << "' could not be opened."
+           << "\n\t\tMake sure, the file exists and restart the simulation." << std::endl;
+    return false;
+  }
+  const IRgeom1d* geometry = chain->geom_ptr;
+  const RecordError fail(errors, path);
+  std::string text;
+  for (int line = 1; std::getline(in, text); ++line) {
+    const std::vector<std::string> words = KORVtools::splitString(" \t\r", text);
+    if (words.empty() || words[0].rfind("//", 0) == 0 || words[0].rfind('#', 0) == 0) continue;
+    if (words[0] == "end" || words[0] == "end/") break;
+    LateralConnection connection{words[0], -1, 0, 0, 0};
+    if (geometry != nullptr)
+      connection.crossSectionIndex = geometry->getCrossSectionIndex(connection.crossSection);
+    if (connection.crossSectionIndex == -1)
+      return fail(line, "\nError:\t\tThe cross section '" + words[0] + "' could not be found.");
+    if (words.size() < 2)
+      return fail(line,
+                  "\nError:\t\tThe definition of the dyke location (1/0) could not be found.");
+    if (KORVtools::readWhole(words[1], connection.dykeSide) != std::errc() ||
+        (connection.dykeSide != 0 && connection.dykeSide != 1))
+      return fail(
+          line, "\nError:\t\tThe definition of the dyke location (0/1) is not valid: " + words[1]);
+    if (words.size() < 4) return fail(line, "\nError:\t\tThe node ids could not be read.");
+    for (const auto& [word, id] :
+         {std::pair(words[2], &connection.nodeId1), std::pair(words[3], &connection.nodeId2)})
+      if (KORVtools::readWhole(word, *id) != std::errc())
+        return fail(line, "\nError:\t\tThe node id '" + word + "' is not an integer.");
+    connections.push_back(connection);
+  }
+  return true;
+}
+
+std::unique_ptr<InputBlock> IRcouplingLateral::createActual(InputBlock* actualParent) {
+  return makeActual<IRcouplingLateral>(actualParent);
+}
+
+void IRcouplingLateral::defineTags() {
+  const RestrictedValues any = initRestrictedValues(false);
+  const ValueRange<double> unbounded = makeUnboundedRealRange();
+  addLogicalTag(std::make_unique<InputTagString>(
+      "korvchain",
+      "Name of the 1D region (the region_name of its KORVCHAIN_1D block, compared without "
+      "regard to case): the river channel of the coupling.",
+      "", "", this, true, false, any, &korvchain, nullptr));
+  addLogicalTag(std::make_unique<InputTagString>(
+      "korvplane",
+      "Name of the 2D region: the floodplain coupled laterally with the river channel.", "", "",
+      this, true, false, any, &korvplane, nullptr));
+  addLogicalTag(std::make_unique<InputTagCondRequiredIf>(
+      std::make_unique<InputTagFile>(
+          "connections_filename",
+          "The connections file: one connection per line, the cross-section name, the dyke "
+          "side (0 left, 1 right), the node ids of the two nodes of a 2D boundary edge; lines "
+          "starting with // or # are comments. Only used when connections_automatic is 'no'.",
+          "", "", this, false, false, any, &connectionsFilename, "Data files (*.dat *.txt)",
+          nullptr),
+      "connections_automatic", "no", true));
+  addLogicalTag(realTag("c_m",
+                        "de Marchi coefficient of the weir formula for frontal flow from 2D to 1D.",
+                        "0.66", "0.66", this, &cM, "", unbounded));
+  addLogicalTag(std::make_unique<InputTagString>(
+      "momentum_sink", "Whether the lateral exchange also acts on the momentum of the river.",
+      "yes", "yes", this, false, false, makeRestrictedValues(2, "yes", "no"), &momentumSink,
+      nullptr));
+  addLogicalTag(realTag("momentum_factor", "Factor on the momentum source term [-].", "1.0", "1.0",
+                        this, &momentumFactor, "",
+                        makeRealRange(true, true, 0.0, false, false, 0.0)));
+  addLogicalTag(switchTag("suppressed_overfall",
+                          "'yes': for a suppressed overfall the weir discharge coefficient is "
+                          "multiplied by the reduction factor of a sharp-crested weir from the "
+                          "published reduction chart; 'no': the factor is 1.0.",
+                          "no", false, this, &suppressedOverfall));
+  addLogicalTag(switchTag("connections_automatic",
+                          "'yes': the connections are generated automatically from the geometry "
+                          "(minimum distance between the cross sections' dykes and the midpoints "
+                          "of the 2D boundary edges), written to "
+                          "'lateral_connections_created.dat' together with the shape file "
+                          "'lateral_connections_stats.shp', and the run ends without "
+                          "simulating; 'no': the connections are read from "
+                          "connections_filename.",
+                          "no", false, this, &connectionsAutomatic));
+  addLogicalTag(std::make_unique<InputTagCondRequiredIf>(
+      std::make_unique<InputTagList<int>>(
+          "connections_index",
+          "Material indices of the 2D elements that form the zone in which connections may be "
+          "generated.",
+          "", "", this, false, false, &connectionsIndex, "", std::vector<std::string>{}, "",
+          std::make_unique<WhiteSpaceListParser<int>>(0)),
+      "connections_automatic", "yes", true));
+  addLogicalTag(std::make_unique<InputTagCondRequiredIf>(
+      realTag("connections_distance",
+              "A connection is generated only where the distance between the midpoint of the 2D "
+              "edge and the left or right dyke of the cross section is smaller than this value.",
+              "10.0", "10.0", this, &connectionsDistance, "[m]", unbounded),
+      "connections_automatic", "yes", true));
+  addLogicalTag(switchTag("weir_from_dyke1D",
+                          "'yes': the crest height of the exchange weir is interpolated from the "
+                          "dyke heights of the 1D cross sections; 'no': it is taken from the "
+                          "elevations of the 2D edges (the more accurate choice when the mesh "
+                          "represents dams and gaps).",
+                          "", true, this, &weirFromDyke1D));
+  addLogicalTag(std::make_unique<InputTagCondUsedIf>(
+      switchTag("weir_determination_nodes",
+                "For 'uphill' elements (element centre and nodes higher than the edge): 'yes' "
+                "sets the weir height to the element's centre elevation, 'no' to its highest "
+                "node elevation.",
+                "no", false, this, &weirDeterminationNodes),
+      "weir_from_dyke1D", "no", true));
+  addLogicalTag(realTag("damping_factor",
+                        "Damping of the oscillations that changes of flow direction cause: the "
+                        "1D and 2D water levels are averaged with those of the previous time "
+                        "step; 0.0 means no damping, 0.5 an equal average with the previous "
+                        "step.",
+                        "0.5", "0.5", this, &dampingFactor, "[-]",
+                        makeRealRange(true, true, 0.0, true, false, 1.0)));
+  addLogicalTag(realTag("factor_adjust",
+                        "General factor on all exchanged discharges; an advanced parameter for "
+                        "stability problems.",
+                        "1.0", "1.0", this, &factorAdjust, "", unbounded));
+  addLogicalTag(switchTag("print_series",
+                          "print time series of exchanged values of the coupled boundaries", "no",
+                          false, this, &printSeries));
+}
+
+}  // namespace KORVparse

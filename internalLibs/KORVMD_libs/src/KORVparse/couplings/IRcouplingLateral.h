@@ -1,0 +1,74 @@
+// IRcouplingLateral: a COUPLING_LATERAL block inside COUPLINGS (optional, repeatable): a 1D
+// river region (korvchain) whose channel overflows its dykes into a 2D floodplain region
+// (korvplane) and back, with the weir, momentum, damping and adjustment parameters of the
+// exchange. Where they touch is read, while the block is validated, from the connections file
+// into connections, unless the connections are generated automatically. The lateral
+// coupling of the engine reads the public members.
+//
+// The connections file: one connection per line, the cross-section name, the dyke side (0 left,
+// 1 right, seen downstream), the two node ids of a 2D boundary edge, and any further columns
+// (ignored); lines starting with "//" or "#" are comments; a line "end" (or "end/") ends the
+// list. The file that automatic generation writes reads in this format.
+#pragma once
+
+#include "KORVparse/tree/InputBlock.h"
+
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+namespace KORVparse {
+
+class IRdomain;
+
+// One connection of a cross section's dyke with an edge of the 2D mesh.
+struct LateralConnection {
+  std::string crossSection;
+  int crossSectionIndex;  // position (from 0) in the 1D region's cross_section_order
+  int dykeSide;           // 0 left, 1 right
+  int nodeId1;
+  int nodeId2;
+};
+
+class IRcouplingLateral : public InputBlock {
+public:
+  explicit IRcouplingLateral(InputBlock* logicalParent);
+  IRcouplingLateral(InputBlock* logicalMaster, InputBlock* actualParent);
+
+  std::string getShortDescription() const override;
+  std::string getLongDescription() const override;
+  std::string getExample() const override;
+  // The inherited checks; on a block without tag errors and without automatic generation,
+  // then the connections file must be given and read without error.
+  int validate() override;
+  std::unique_ptr<InputBlock> createActual(InputBlock* actualParent) override;
+  void defineTags() override;
+
+  // Reads the connections file (resolved against the working directory) into connections;
+  // false with the reasons written to errors. The region's cross sections come from the
+  // domain's KORVCHAIN_1D block whose region name matches korvchain without regard to case.
+  bool readConnectionsFile(std::ostream& errors, const std::string& fileName);
+
+  std::string korvchain;
+  std::string korvplane;
+  std::string connectionsFilename;
+  bool printSeries = false;
+  std::vector<LateralConnection> connections;  // in file order
+  double cM = 0.66;
+  double factorAdjust = 1.0;
+  std::string momentumSink;
+  double momentumFactor = 1.0;
+  bool suppressedOverfall = false;
+  bool weirFromDyke1D = false;
+  bool weirDeterminationNodes = false;
+  bool connectionsAutomatic = false;
+  double connectionsDistance = 10.0;  // [m]
+  std::vector<int> connectionsIndex;
+  double dampingFactor = 0.5;
+  IRdomain* domain = nullptr;  // the DOMAIN above the COUPLINGS parent; null in the definition
+
+private:
+  void reset();
+};
+
+}  // namespace KORVparse

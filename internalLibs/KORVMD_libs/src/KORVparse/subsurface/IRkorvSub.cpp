@@ -1,0 +1,97 @@
+#include "KORVparse/subsurface/IRkorvSub.h"
+
+#include "KORVparse/tags/InputTagString.h"
+
+namespace KORVparse {
+
+IRkorvSub::IRkorvSub(InputBlock* logicalParent)
+    : LinkedBlock("KORVSUB", logicalParent, false, true) {
+  defineTags();
+  addKeyTagName("region_name");
+  addLogicalBlock(std::make_unique<IRgeomSub>(this));
+  addLogicalBlock(std::make_unique<IRtimestepSub>(this));
+  addLogicalBlock(std::make_unique<IRparamSub>(this));
+  addLogicalBlock(std::make_unique<IRicSub>(this));
+  addLogicalBlock(std::make_unique<IRbndrSub>(this));
+  addLogicalBlock(std::make_unique<IRmaterialSub>(this));
+  addLogicalBlock(std::make_unique<IRsrcSub>(this));
+  addLogicalBlock(std::make_unique<IRoutputSub>(this));
+  linkSubBlocks();
+}
+
+IRkorvSub::IRkorvSub(InputBlock* logicalMaster, InputBlock* actualParent)
+    : LinkedBlock(logicalMaster, actualParent) {
+  defineTags();
+  addKeyTagName("region_name");
+  linkSubBlocks();
+}
+
+void IRkorvSub::linkSubBlocks() {
+  links_.single("GEOMETRY", geom_ptr, "geom_ptr");
+  links_.single("TIMESTEP", timestep_ptr, "timestep_ptr");
+  links_.single("PARAMETER", param_ptr, "param_ptr");
+  links_.single("INITIAL", initial_ptr, "initial_ptr");
+  links_.list("BOUNDARY", bndr_ptrV, "bndr_ptrV");
+  links_.single("MATERIAL", material_ptr, "material_ptr");
+  links_.single("SOURCE", source_ptr, "source_ptr");
+  links_.single("OUTPUT", out_ptr, "out_ptr");
+}
+
+std::string IRkorvSub::getShortDescription() const {
+  return "This block includes all information for a subsurface LBM simulation.";
+}
+
+std::string IRkorvSub::getLongDescription() const {
+  return "KORVSUB is the main block declaring a subsurface simulation within the DOMAIN block "
+         "and holds all information about it. The GEOMETRY block deals with the structured 3D "
+         "lattice and the cell sizes; the PARAMETER block sets the simulation parameters and "
+         "selects the calculation method; the INITIAL and BOUNDARY blocks set the initial "
+         "conditions and one or more boundary conditions.";
+}
+
+std::string IRkorvSub::getExample() const {
+  std::string example =
+      "DOMAIN\n"
+      "{\n"
+      "   multiregion = something\n"
+      "   KORVSUB\n"
+      "   {\n"
+      "      region_name = embankment\n";
+  for (const char* keyword :
+       {"GEOMETRY", "TIMESTEP", "PARAMETER", "INITIAL", "BOUNDARY", "MATERIAL", "SOURCE", "OUTPUT"})
+    example += std::string("      ") + keyword + "\n      {\n         [...]\n      }\n";
+  return example + "   }\n}\n";
+}
+
+// Links every soil of MATERIAL to the first GEOMETRY zone of its name; a soil that ends up
+// without a zone (none of that name, none of its own) is an error.
+int IRkorvSub::validate() {
+  int errors = InputBlock::validate();
+  if (errors != 0) return errors;
+  for (IRsoilSub* soil : material_ptr->soil_ptrV) {
+    for (IRzoneSub* zone : geom_ptr->zones_ptrV)
+      if (zone->name_ == soil->zone_) {
+        soil->zoneSub_ptr_ = zone;
+        break;
+      }
+    if (soil->zoneSub_ptr_ == nullptr) {
+      addError("The soil refers to the zone '" + soil->zone_ + "' which could not be found.");
+      ++errors;
+    }
+  }
+  return errors;
+}
+
+std::unique_ptr<InputBlock> IRkorvSub::createActual(InputBlock* actualParent) {
+  return makeActual<IRkorvSub>(actualParent);
+}
+
+void IRkorvSub::defineTags() {
+  addLogicalTag(std::make_unique<InputTagString>(
+      "region_name",
+      "The name of the region has to be specified. It may be used for coupled simulations.", "", "",
+      this, true, false, initRestrictedValues(false), &regionName,
+      std::make_unique<InputTagValidatorOneWord>()));
+}
+
+}  // namespace KORVparse

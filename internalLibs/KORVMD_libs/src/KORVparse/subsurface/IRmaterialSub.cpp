@@ -1,0 +1,28 @@
+#include "KORVparse/subsurface/IRmaterialSub.h"
+
+namespace KORVparse {
+
+IRmaterialSub::IRmaterialSub(InputBlock* logicalParent)
+    : LinkedBlock("MATERIAL", logicalParent, true, false) {
+  addLogicalBlock(std::make_unique<IRsoilSub>(this));
+  linkSubBlocks();
+}
+
+IRmaterialSub::IRmaterialSub(InputBlock* logicalMaster, InputBlock* actualParent)
+    : LinkedBlock(logicalMaster, actualParent) {
+  linkSubBlocks();
+}
+
+void IRmaterialSub::linkSubBlocks() { links_.list("SOIL_DEF", soil_ptrV, "soil_ptrV"); }
+
+std::string IRmaterialSub::getShortDescription() const {
+  return "Defines the soils of the subsurface simulation.";
+}
+
+std::unique_ptr<InputBlock> IRmaterialSub::createActual(InputBlock* actualParent) {
+  return makeActual<IRmaterialSub>(actualParent);
+}
+
+void IRmaterialSub::defineTags() {}
+
+}  // namespace KORVparse

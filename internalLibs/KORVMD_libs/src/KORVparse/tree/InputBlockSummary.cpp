@@ -1,0 +1,156 @@
+// InputBlock::validateSummary: one walk over the tree, written by one of two writers.
+#include "KORVparse/tree/InputBlock.h"
+
+#include "KORVcore/MessageReporter.h"
+
+#include <ostream>
+
+namespace KORVparse {
+
+namespace {
+
+std::string plural(std::size_t count) { return count == 1 ? "" : "s"; }
+
+// "Block NAME", with " (on line L in file 'F')" for a block read from a file.
+std::string headerOf(const InputBlock& block) {
+  std::string header = "Block " + block.getName();
+  if (!block.getSourceFile().empty())
+    header += " (on line " + std::to_string(block.getSourceLine()) + " in file '" +
+              block.getSourceFile() + "')";
+  return header;
+}
+
+// Receives what the walk finds, block by block, in the order of the summary.
+class SummaryWriter {
+public:
+  virtual ~SummaryWriter() = default;
+  virtual void counts(int warnings, int errors) = 0;
+  virtual void blockErrors(const std::string& header, const std::vector<std::string>& errors) = 0;
+  virtual void tagErrors(const std::string& header, const InputTag& tag) = 0;
+  virtual void blockWarnings(const std::string& header,
+                             const std::vector<std::string>& warnings) = 0;
+  virtual void tagWarnings(const std::string& header, const InputTag& tag) = 0;
+  virtual void blockDone() {}
+};
+
+// The console form: the counts into the stream, each block's details as one warning of the
+// message reporter.
+class ConsoleSummaryWriter : public SummaryWriter {
+public:
+  explicit ConsoleSummaryWriter(std::ostream& out) : out_(out) {}
+
+  void counts(int warnings, int errors) override {
+    out_ << "Input file has " << warnings << " warning" << plural(warnings) << " and " << errors
+         << " error" << plural(errors);
+  }
+  void blockErrors(const std::string& header, const std::vector<std::string>& errors) override {
+    section("Block-Error" + plural(errors.size()) + " in " + header + ":", errors);
+  }
+  void tagErrors(const std::string& header, const InputTag& tag) override {
+    section("Tag-Error" + plural(tag.getErrors().size()) + " in " + tag.getName() + " from " +
+                header + ":",
+            tag.getErrors());
+  }
+  void blockWarnings(const std::string& header, const std::vector<std::string>& warnings) override {
+    section("Block-Warning" + plural(warnings.size()) + " in " + header + ":", warnings);
+  }
+  void tagWarnings(const std::string& header, const InputTag& tag) override {
+    section("Tag-Warning" + plural(tag.getWarnings().size()) + " in " + tag.getName() + " from " +
+                header + ":",
+            tag.getWarnings());
+  }
+  void blockDone() override {
+    if (!body_.empty()) Korvella::getMessageReporter().report(2, body_);
+    body_.clear();
+  }
+
+private:
+  void section(const std::string& heading, const std::vector<std::string>& messages) {
+    if (!body_.empty()) body_ += '\n';
+    body_ += heading;
+    for (const std::string& message : messages) body_ += "\n* " + message;
+  }
+
+  std::ostream& out_;
+  std::string body_;
+};
+
+// The desktop form: everything into the stream, which the editor shows in its validation pane.
+class DesktopSummaryWriter : public SummaryWriter {
+public:
+  explicit DesktopSummaryWriter(std::ostream& out) : out_(out) {}
+
+  void counts(int warnings, int errors) override {
+    out_ << "Input file has " << warnings << " warning" << plural(warnings) << " and " << errors
+         << (errors == 1 ? " error:\n" : " errors:\n");
+  }
+  void blockErrors(const std::string& header, const std::vector<std::string>& errors) override {
+    out_ << "*ERROR: " << header << " has " << errors.size()
+         << (errors.size() == 1 ? " error:\n" : " errors:\n");
+    lines(errors);
+  }
+  void tagErrors(const std::string& header, const InputTag& tag) override {
+    out_ << "*ERROR: "
+         << " Tag " << tag.getName() << " in " << header << " has " << tag.getErrors().size()
+         << " errors:\n";
+    lines(tag.getErrors());
+  }
+  void blockWarnings(const std::string& header, const std::vector<std::string>& warnings) override {
+    out_ << "*WARNING: " << header << " has " << warnings.size()
+         << (warnings.size() == 1 ? " warning:\n" : " warnings:\n");
+    lines(warnings);
+  }
+  void tagWarnings(const std::string& header, const InputTag& tag) override {
+    out_ << "*WARNING: "
+         << " Tag " << tag.getName() << " from " << header << " has " << tag.getWarnings().size()
+         << " warnings:\n";
+    lines(tag.getWarnings());
+  }
+
+private:
+  void lines(const std::vector<std::string>& messages) {
+    for (const std::string& message : messages) out_ << message << '\n';
+  }
+
+  std::ostream& out_;
+};
+
+// Enters every block whose subtree holds errors or warnings, the root first and, among
+// siblings, the last one with its subtree before the one in front of it.
+void walk(InputBlock& root, SummaryWriter& writer) {
+  std::vector<InputBlock*> stack{&root};
+  while (!stack.empty()) {
+    InputBlock* block = stack.back();
+    stack.pop_back();
+    if (block->validate() == 0 && block->getNumWarnings() == 0) continue;
+    const std::string header = headerOf(*block);
+    if (!block->getErrors().empty()) writer.blockErrors(header, block->getErrors());
+    for (std::size_t i = 0; i < block->getNumTags(); ++i)
+      if (!block->getTag(i)->getErrors().empty()) writer.tagErrors(header, *block->getTag(i));
+    if (!block->getWarnings().empty()) writer.blockWarnings(header, block->getWarnings());
+    for (std::size_t i = 0; i < block->getNumTags(); ++i)
+      if (!block->getTag(i)->getWarnings().empty()) writer.tagWarnings(header, *block->getTag(i));
+    writer.blockDone();
+    for (std::size_t i = 0; i < block->getNumBlocks(); ++i) stack.push_back(block->getBlock(i));
+  }
+}
+
+}  // namespace
+
+bool InputBlock::validateSummary(std::ostream& out, SummaryForm form) {
+  const int errors = validate();
+  const int warnings = getNumWarnings();
+  if (errors == 0 && warnings == 0) {
+    out << "Input file has been successfully parsed and passed preliminary validation";
+    return true;
+  }
+  ConsoleSummaryWriter console(out);
+  DesktopSummaryWriter desktop(out);
+  SummaryWriter& writer =
+      form == SummaryForm::Console ? static_cast<SummaryWriter&>(console) : desktop;
+  writer.counts(warnings, errors);
+  walk(*this, writer);
+  return errors == 0;
+}
+
+}  // namespace KORVparse
