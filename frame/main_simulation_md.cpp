@@ -2,13 +2,14 @@
 // runfile (-r), makes sure it describes a multi-domain model and hands it to the engine's
 // runSimulation with the thread count (-n), the progress switch (-p) and the results file (-o).
 //
-// The sub-domain and coupling kinds that this build can run are those registered in
-// Korvella::registeredKinds() before the run (KORVrun/DomainKinds.h): the 1D river chain; a
-// region of any other kind is refused before the run starts.
-#include "KORVchain1d/ChainKind.h"
+// The sub-domain and coupling kinds that this build can run are those of registerEngineKinds
+// (EngineKinds.h), registered before the run; a region of any other kind is refused before the
+// run starts.
+#include "KORVrun/DomainKinds.h"
 #include "KORVrun/ModelBridge.h"
 #include "KORVrun/runSimulation.h"
 
+#include "EngineKinds.h"
 #include "KorvException.h"
 #include "KorvellaMain.h"
 #include "SameFile.h"
@@ -86,7 +87,7 @@ private:
 }  // namespace
 
 int main(int argc, char** argv) {
-  KorvChain::registerChainKind(Korvella::registeredKinds());
+  korv::registerEngineKinds(Korvella::registeredKinds());
   int result = 0;
   {
     Simulator program("simulation", "KORVMD", "omp");

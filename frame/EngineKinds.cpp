@@ -1,0 +1,12 @@
+#include "EngineKinds.h"
+
+#include "KORVchain1d/ChainKind.h"
+#include "KORVrun/DomainKinds.h"
+
+namespace korv {
+
+void registerEngineKinds(Korvella::DomainKinds& kinds) {
+  KorvChain::registerChainKind(kinds);
+}
+
+}  // namespace korv
