@@ -9,6 +9,8 @@ packages=(
   libhdf5-dev hdf5-tools python3-h5py python3-numpy
   nlohmann-json3-dev libtclap-dev libpugixml-dev libopenmesh-dev
   qtbase5-dev
+  # the desktop program: plots and sliders (Qwt), the plane model's restart files (CGNS)
+  libqwt-qt5-dev libcgns-dev
   graphviz time
   clang-14 libclang-rt-14-dev
   paraview python3-paraview

@@ -4,13 +4,34 @@
 // Written on the main thread before the time loop (the run entry, the PHYSICAL_PROPERTIES
 // block, a host program), read from any thread afterwards without locks. Fields are public and
 // read directly; the PHYSICAL_PROPERTIES tags write gravity, viscosity and density through
-// their addresses, and the block's validation recomputes sqrtGravity.
+// their addresses, and the block's validation recomputes sqrtGravity. Only the verbosity may
+// change while a run reports (a window's log-level menu): it is atomic.
 #pragma once
 
+#include <atomic>
 #include <optional>
 #include <string>
 
 namespace Korvella {
+
+// An atomic value that copies like a plain one, so that Settings stays copyable.
+template <typename T> class CopyableAtomic {
+public:
+  CopyableAtomic(T value = T()) : value_(value) {}
+  CopyableAtomic(const CopyableAtomic& other) : value_(other.value_.load()) {}
+  CopyableAtomic& operator=(const CopyableAtomic& other) {
+    value_ = other.value_.load();
+    return *this;
+  }
+  CopyableAtomic& operator=(T value) {
+    value_ = value;
+    return *this;
+  }
+  operator T() const { return value_.load(); }
+
+private:
+  std::atomic<T> value_;
+};
 
 struct Settings {
   Settings();
@@ -24,7 +45,7 @@ struct Settings {
   std::optional<std::string> resultsFile;  // main results HDF5 file of the run
   bool nonInteractive = false;             // no user watches the run
   bool continueOnError = false;            // an error does not end the process
-  int verbosity = 3;                       // highest message level shown
+  CopyableAtomic<int> verbosity = 3;       // highest message level shown
 };
 
 // The single Settings object, built on the first call.

@@ -1,9 +1,30 @@
 #include "KORVcore/StandardRedirector.h"
 
+#include "KorvException.h"
+
 #include <algorithm>
+#include <ctime>
+#include <iomanip>
 #include <iostream>
+#include <sstream>
 
 namespace KORVtools {
+
+namespace {
+
+const char* const dashLine = "// --------------------------------------------------\n";
+
+// The local time as ctime writes it: "Wed Jun 30 21:49:08 1993".
+std::string startTime() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  std::ostringstream text;
+  text << std::put_time(&local, "%a %b %e %H:%M:%S %Y");
+  return text.str();
+}
+
+}  // namespace
 
 StandardRedirector::StandardRedirector(int kind, std::ostream& stream)
     : kind_(kind), stream_(stream), previous_(stream.rdbuf()) {
@@ -22,14 +43,25 @@ void StandardRedirector::setCallback(LineCallback callback) {
   callback_ = std::move(callback);
 }
 
-void StandardRedirector::setLogFile(const std::string& path) {
+void StandardRedirector::setLogFile(const std::string& stem) {
   std::lock_guard<std::mutex> lock(mutex_);
   closeLogFile();
-  if (path.empty()) return;
-  fout_.open(path, std::ios::out | std::ios::trunc);
+  if (stem.empty()) return;
+  fout_.open(stem + (kind_ == 0 ? ".log" : ".err"), std::ios::out | std::ios::trunc);
   if (!fout_) return;
-  fout_ << "/*\n";
+  fout_ << dashLine << "// KORVELLA log file:\n"
+        << "// Version:  " << korv::versionText << "\n"
+        << "// krc file: " << stem << ".krc\n"
+        << "// started:  " << startTime() << "\n"
+        << dashLine << "/*\n";
   buffers_.push_back(fout_.rdbuf());
+}
+
+void StandardRedirector::setConsoleEcho(bool on) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  const auto console = std::find(buffers_.begin(), buffers_.end(), previous_);
+  if (on && console == buffers_.end()) buffers_.insert(buffers_.begin(), previous_);
+  if (!on && console != buffers_.end()) buffers_.erase(console);
 }
 
 void StandardRedirector::closeLogFile() {
@@ -81,6 +113,16 @@ ConsoleRedirectors::ConsoleRedirectors()
       error(std::make_unique<StandardRedirector>(1, std::cerr)) {}
 
 void ConsoleRedirectors::writeInputToLog(const std::string& text) { output->writeInputToLog(text); }
+
+void ConsoleRedirectors::openLogFiles(const std::string& stem) {
+  output->setLogFile(stem);
+  error->setLogFile(stem);
+}
+
+void ConsoleRedirectors::setConsoleEcho(bool on) {
+  output->setConsoleEcho(on);
+  error->setConsoleEcho(on);
+}
 
 ConsoleRedirectors& getConsoleRedirectors() {
   static ConsoleRedirectors redirectors;

@@ -1,12 +1,18 @@
 // A tee between a console stream (std::cout or std::cerr) and that stream's own buffer:
-// everything written still reaches the console, and every complete line can also go to a
-// callback (a host program's window) and the text to a log file. In the multi-domain program
-// neither is attached, so the console text passes unchanged.
+// everything written reaches the console (unless its echo is switched off, as a window program
+// does), and every complete line can also go to a callback (a host program's window) and the
+// text to a log file. In the multi-domain program neither is attached, so the console text
+// passes unchanged.
 //
 // Lines reach the callback whole, without their line feed, in the order written, whether the
 // stream wrote them character by character or in blocks; an unfinished line is delivered when
 // the redirector is destroyed. Writers through one stream are serialised by the redirector's
 // mutex, and the callback runs under it: a callback must not write to its own stream.
+//
+// A log file starts with a header of six comment lines (product version, command file, start
+// time) and keeps the console text inside one "/*" ... "*/" comment, so that the command text
+// inserted by writeInputToLog leaves the ".log" file readable as a command file. Log files are
+// opened and closed only while no other thread writes to the streams (before and after a run).
 #pragma once
 
 #include <fstream>
@@ -32,10 +38,13 @@ public:
   ~StandardRedirector() override;
 
   void setCallback(LineCallback callback);
-  // Copies the stream's text into the file from now on, inside a comment ("/*" ... "*/") so
-  // that the text inserted by writeInputToLog reads as a command file. An empty path, or a file
-  // that cannot be created, logs nothing. A log file open before is closed first.
-  void setLogFile(const std::string& path);
+  // Copies the stream's text from now on into the log file of the command file `stem` (its
+  // path without ".krc"): stem + ".log" for the output stream, stem + ".err" for the error
+  // stream, truncated. A log file open before is closed first, with its closing comment. An
+  // empty stem, or a file that cannot be created, logs nothing.
+  void setLogFile(const std::string& stem);
+  // Switches the copy to the console's own buffer on or off.
+  void setConsoleEcho(bool on);
   // Closes the log's comment, writes the text and opens a new comment; nothing without a log.
   void writeInputToLog(const std::string& text);
 
@@ -67,6 +76,9 @@ struct ConsoleRedirectors {
   ConsoleRedirectors();
   // Inserts the command file's text into the output stream's log, when one is open.
   void writeInputToLog(const std::string& text);
+  // The ".log" and ".err" files of the command file `stem`; an empty stem closes both.
+  void openLogFiles(const std::string& stem);
+  void setConsoleEcho(bool on);
 
   std::unique_ptr<StandardRedirector> output;
   std::unique_ptr<StandardRedirector> error;

@@ -6,8 +6,8 @@
 // tree/ (the block tree, its summary and text trees, typed links), tags/ (every tag kind and the
 // common tag definitions), top/ (the root, PROJECT, DOMAIN and its direct blocks, controllers),
 // couplings/ (COUPLINGS and the external region), chain/ (the river chain's blocks and the KRG
-// file), plane/ (the 2D plane's blocks), subsurface/ (KORVSUB's blocks) and bedmaterial/ (the
-// grain classes, mixtures, soils and layers both models share). Include them as
+// file), plane/ (the 2D plane's blocks), subsurface/ (KORVSUB's blocks), bedmaterial/ (the
+// grain classes, mixtures, soils and layers both models share) and doc/ (the reference pages). Include them as
 // "KORVparse/<folder>/<name>.h".
 //
 //   InputParser.h          InputParser: text -> actual tree below a root; reporting or throwing
@@ -54,6 +54,8 @@
 // Many of the blocks below DOMAIN hold only what the engine and the sediment parameters read so
 // far; the issues of their models complete them.
 //   InputBlockTextTree.h   a tree held as text and copied into an empty block
+//   CreateDocumentation.h  the XHTML reference pages of both vocabularies (doc/);
+//                          writeHtmlDocumentation(directory)
 //   InputTag.h             InputTag: the parent class of every tag kind
 //   InputTagString.h       text tags and their validators; InputTagPosition.h, InputTagFile.h
 //                          (file and series-file tags), InputTagBoolean.h, InputTagSlope.h
@@ -76,6 +78,7 @@
 #pragma once
 
 #include "KORVparse/chain/IRGeo1DInputRoot.h"
+#include "KORVparse/doc/CreateDocumentation.h"
 #include "KORVparse/grammar/InputParseError.h"
 #include "KORVparse/grammar/InputParser.h"
 #include "KORVparse/grammar/InputParserCommon.h"

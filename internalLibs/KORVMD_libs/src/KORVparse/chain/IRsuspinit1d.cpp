@@ -83,7 +83,7 @@ void IRsuspinit1d::defineTags() {
                         "There are two ways to define the initial concentrations of suspended "
                         "sediments:<ul> <li><b>file</b><br/>A file with initial concentrations "
                         "and mixtures for each cross sections is provided. This is the default "
-                        "configuration.<br/> <li><b>global_value</b><br/> For each cross "
+                        "configuration.<br/></li> <li><b>global_value</b><br/> For each cross "
                         "sections, the same initial concentration and the same initial suspended "
                         "sediment mixtures is defined.No file is needed, but the tags "
                         "'concentration' and 'mixture' need to be configured. </li></ul>",

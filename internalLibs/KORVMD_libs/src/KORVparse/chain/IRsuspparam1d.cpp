@@ -129,16 +129,16 @@ void IRsuspparam1d::defineTags() {
   addLogicalTag(textTag(
       "scheme",
       "The numerical scheme used for advection computation. The following schemes are "
-      "available:<ul><li><b>Upwind</b><br>This is a simple but robust first-order upwind scheme. "
+      "available:<ul><li><b>Upwind</b><br/>This is a simple but robust first-order upwind scheme. "
       "It can be used if there is sediment exchange between river bed and suspension. In "
       "presence of large gradients, it might lead to severe numerical diffusion or "
-      "dissipation.<br></li><li><b>Modified Discontinous Profile Methode (MDPM)</b><br>This "
+      "dissipation.<br/></li><li><b>Modified Discontinous Profile Methode (MDPM)</b><br/>This "
       "scheme is <i>recommended for pollutant transport</i> as it is least diffusive. If "
       "sediment exchange between river bed and suspension have to be taken into account, QUICK "
-      "or QUICKEST scheme must be used.<br></li><li><b>QUICK</b><br>This scheme it is simple but "
-      "tends to be unstable with small diffusion.<br></li><li><b>QUICKEST</b><br>This is a more "
-      "stable version of the QUICK scheme, which can be used without problems.<br></li>"
-      "<li><b>Holly-Preissmann</b><br>This scheme generates less diffusion than QUICKEST, but it "
+      "or QUICKEST scheme must be used.<br/></li><li><b>QUICK</b><br/>This scheme it is simple but "
+      "tends to be unstable with small diffusion.<br/></li><li><b>QUICKEST</b><br/>This is a more "
+      "stable version of the QUICK scheme, which can be used without problems.<br/></li>"
+      "<li><b>Holly-Preissmann</b><br/>This scheme generates less diffusion than QUICKEST, but it "
       "can not be used with sediment exchange between river bed and suspension.</li></ul>",
       "", "mdpm", this, &scheme, {"upwindSuspension", "mdpm", "quick", "quickest", "holly"},
       Presence::Mandatory));

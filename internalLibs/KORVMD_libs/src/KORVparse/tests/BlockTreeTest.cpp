@@ -198,6 +198,66 @@ TEST(BlockTree, DisplayNameShowsTheKeyTagValues) {
   EXPECT_EQ(root.getBlock(0)->getDisplayName(), "P");
 }
 
+// The labels an editor's tree shows: the block name and the values of its key tags, in the
+// order the block registers them; absent or empty key tags add nothing.
+TEST(BlockTree, LabelsListTheKeyTagValuesInRegistrationOrder) {
+  struct Case {
+    const char* tags;
+    const char* label;
+    const char* emptyKeyTag;  // created without a value afterwards; the label stays
+  };
+  const Case cases[] = {
+      {"type = hydrograph\nname = main\n", "BOUNDARY (main,hydrograph)", nullptr},
+      {"name = main\n", "BOUNDARY (main)", "type"},
+      {"string = upstream\n", "BOUNDARY", "name"},
+  };
+  for (const Case& c : cases) {
+    KorvellaInputRoot root;
+    parseThrowing(root, std::string("DOMAIN {\nKORVCHAIN_1D {\nHYDRAULICS {\nBOUNDARY {\n") +
+                            c.tags + "}\n}\n}\n}\n");
+    InputBlock* boundary = root.getBlockByPath("DOMAIN/KORVCHAIN_1D/HYDRAULICS/BOUNDARY");
+    EXPECT_EQ(boundary->getDisplayName(), c.label) << c.tags;
+    if (c.emptyKeyTag == nullptr) continue;
+    boundary->createTag(c.emptyKeyTag);
+    EXPECT_EQ(boundary->getDisplayName(), c.label) << c.emptyKeyTag;
+  }
+}
+
+// What the editors do to a tree: a tag moved and then deleted leaves every index equal to its
+// position; emptying a block twice; the editor index stays the block's own.
+TEST(BlockTree, EditorOperationsKeepTheTreeConsistent) {
+  ToyRoot root;
+  parseThrowing(root, fullText);
+  InputBlock* p = root.getBlock(0);
+  p->setIndex(4);
+  p->moveTag(p->getTag(1), true);  // name before a
+  p->deleteTag(p->getTag(0));      // the moved tag goes
+  const std::vector<std::string> names = {"a", "flag", "slope", "position"};
+  ASSERT_EQ(p->getNumTags(), names.size());
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    EXPECT_EQ(p->getTag(i)->getName(), names[i]);
+    EXPECT_EQ(p->getTag(i)->getIndex(), i);
+  }
+  p->moveTag(p->getTag(3), false);  // the last one stays
+  p->moveTag(p->getTag(0), true);   // the first one stays
+  EXPECT_EQ(p->getTag(0)->getName(), "a");
+  EXPECT_EQ(p->getTag(3)->getName(), "position");
+
+  for (int pass = 0; pass < 2; ++pass) {
+    p->clear();
+    EXPECT_EQ(p->getNumBlocks(), 0u);
+    EXPECT_EQ(p->getNumTags(), 0u);
+  }
+  EXPECT_EQ(p->getName(), "P");
+  EXPECT_EQ(p->getIndex(), 4);
+  EXPECT_EQ(printed(root), "P {\n}\n");
+
+  ToyRoot other;
+  parseThrowing(other, "P {\na = 1\n}\n");
+  EXPECT_DEATH(p->moveTag(other.getBlock(0)->getTag(0), true),
+               anyWrap("pos != -1 failed for moving tag 0x[0-9a-f]+ \\(a\\) up: 1"));
+}
+
 TEST(KrcRoot, KeepsLinksToProjectAndDomain) {
   KorvellaInputRoot root;
   EXPECT_EQ(root.getName(), "KORVELLA");

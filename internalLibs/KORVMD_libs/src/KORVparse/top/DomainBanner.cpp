@@ -29,7 +29,9 @@ const std::map<char, std::vector<std::string>>& font() {
   return glyphs;
 }
 
-// The rows of a word in large letters, two blanks between the letters.
+}  // namespace
+
+// Two blanks between the letters.
 std::vector<std::string> largeLetters(const std::string& word) {
   std::size_t rows = 0;
   for (char letter : word) rows = std::max(rows, font().at(letter).size());
@@ -41,6 +43,8 @@ std::vector<std::string> largeLetters(const std::string& word) {
   }
   return lines;
 }
+
+namespace {
 
 std::string frameLine() { return "+" + std::string(innerWidth, '-') + "+\n"; }
 

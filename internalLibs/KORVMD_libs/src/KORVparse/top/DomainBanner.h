@@ -8,6 +8,9 @@
 
 namespace KORVparse {
 
+// The rows of a word of the letters A E K L O R S U V and '?' in large letters of '#'.
+std::vector<std::string> largeLetters(const std::string& word);
+
 // The ten reserved words of the RULES banner.
 const std::vector<std::string>& rulingWords();
 

@@ -40,7 +40,7 @@ std::string IRcontroller::getLongDescription() const {
          "steers a weir or gate automatically towards a target, such as a water surface "
          "elevation at a point or a discharge at a cross section (the user manual describes "
          "its foundations). Several CONTROLLER blocks may be defined, for example one HID and "
-         "two PID controllers.<br>Then add the MONITORED_VARIABLE and MANIPULATED_VARIABLE "
+         "two PID controllers.<br/>Then add the MONITORED_VARIABLE and MANIPULATED_VARIABLE "
          "sub-blocks. Monitored variables are plotted in the graphical user interface; for a "
          "PID controller they define the target and carry the PID coefficients that relate "
          "them to the manipulated variables. For a HID controller the manipulated variable is "

@@ -37,10 +37,10 @@ std::string IRctrlmonitoredvar::getLongDescription() const {
          "whatever the type of the controller. The water surface elevation in an element or "
          "the discharge through a cross section can be monitored; <b>name</b>, "
          "<b>position</b> and <b>type</b> make a simple definition. A PID controller also "
-         "needs the <b>coefficients</b>.<br>A controlled weir with a fixed target level uses "
+         "needs the <b>coefficients</b>.<br/>A controlled weir with a fixed target level uses "
          "'fixed_value' or 'time_series'; a gate whose target discharge depends on a discharge "
          "measured elsewhere needs two monitored variables, 'discharge_series', a file and "
-         "<b>root_value_qseries_varname</b>.<br>Rule of thumb for first coefficients: choose "
+         "<b>root_value_qseries_varname</b>.<br/>Rule of thumb for first coefficients: choose "
          "their sign first (a weir that is lowered when the level is too high gets negative "
          "coefficients), then the magnitude of P with I and D set to 0 (too small cannot "
          "control the level, too large oscillates), then an I coefficient commonly two orders "
@@ -48,7 +48,7 @@ std::string IRctrlmonitoredvar::getLongDescription() const {
 }
 
 std::string IRctrlmonitoredvar::getExample() const {
-  return "see full PID example at CONTROLLER block and HID example <br>at the "
+  return "see full PID example at CONTROLLER block and HID example <br/>at the "
          "MANIPULATED_VARIABLE block.";
 }
 

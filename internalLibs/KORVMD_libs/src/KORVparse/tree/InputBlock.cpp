@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <iomanip>
 #include <ostream>
+#include <sstream>
 
 namespace KORVparse {
 
@@ -318,7 +319,12 @@ void InputBlock::moveBlock(InputBlock* child, bool up) {
 
 void InputBlock::moveTag(InputTag* tag, bool up) {
   const std::ptrdiff_t pos = positionOf(available_tags_, tag);
-  KORVMD_ASSERT(pos != -1, "");
+  if (pos == -1) {
+    std::ostringstream text;
+    text << "pos != -1 failed for moving tag " << static_cast<const void*>(tag) << " ("
+         << tag->getName() << ") up: " << (up ? 1 : 0);
+    KORVMD_ASSERT(pos != -1, text.str());
+  }
   moveOnePlace(available_tags_, pos, up);
   for (std::size_t i = 0; i < available_tags_.size(); ++i)
     available_tags_[i]->setIndex(static_cast<std::uint32_t>(i));

@@ -132,6 +132,10 @@ public:
   void print(std::ostream& out, int depth) const;
   // The block name, followed by the non-empty values of its key tags: "REGION (river,2)".
   std::string getDisplayName() const;
+  // The block's position in an editor's list of blocks; 0 until an editor sets it. The tree
+  // itself never reads it.
+  int getIndex() const { return editorIndex_; }
+  void setIndex(int index) { editorIndex_ = index; }
   // Validates the tree and writes or reports what it found (SummaryForm); true without errors.
   bool validateSummary(std::ostream& out, SummaryForm form = SummaryForm::Console);
 
@@ -162,6 +166,7 @@ private:
   std::string sourceFile_;
   int sourceLine_ = 0;
   std::vector<std::string> keyTagNames_;
+  int editorIndex_ = 0;
 };
 
 }  // namespace KORVparse

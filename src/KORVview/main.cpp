@@ -1,0 +1,70 @@
+// KRv4_desktop: the desktop program around the multi-domain engine and its command-file parser.
+//
+//   KRv4_desktop -t -f model.krc     check the command file
+//   KRv4_desktop -b -f model.krc     run it in the console, with model.log and model.err
+//   KRv4_desktop -doc                write the reference pages of both vocabularies
+//   KRv4_desktop -h | -version
+//
+// It runs the engine of KRv4_KORVMD_omp (the same kinds, registerEngineKinds) from a KRC file,
+// with the input echoed into the log. A named command file gives the project: its folder
+// resolves the names of the model's files, its name is the scenario. Errors reach the message
+// reporter, which prints them and ends the program with exit code 1.
+#include "CommandLine.h"
+#include "ConsoleModes.h"
+#include "ProjectSettings.h"
+
+#include "EngineKinds.h"
+#include "KORVcore/MessageReporter.h"
+#include "KORVcore/Settings.h"
+#include "KORVcore/StandardRedirector.h"
+#include "KORVparse/grammar/InputParseError.h"
+#include "KORVrun/DomainKinds.h"
+
+#include <stdexcept>
+#include <string>
+
+namespace {
+
+int runProgram(int argc, char** argv) {
+  using namespace Korvella;
+  Settings& settings = getSettings();
+  DesktopOptions options;
+  const int parsed = parseCommandLine(argc, argv, settings, options);
+  if (parsed == 0) return 1;
+  if (parsed == 2) return 0;
+  if (!options.commandFile.empty()) {
+    const Project project = readProjectSettings(options.commandFile);
+    settings.workingDirectory = project.directory;
+    settings.runName = project.scenario;
+    options.commandFile = project.stem();
+  }
+  if (options.checkInputOnly) return runCheckMode(options.commandFile);
+  if (options.writeDocumentation) return runDocumentationMode();
+  if (settings.nonInteractive) return runConsoleMode(options.commandFile);
+  getMessageReporter().report(
+      3, "The windows of KRv4_desktop are not part of this build; use -t, -b or -doc.");
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // Everything written from here on passes the redirectors (and so the run's log files).
+  KORVtools::getConsoleRedirectors();
+  korv::registerEngineKinds(Korvella::registeredKinds());
+  const auto fail = [](const std::string& text) {
+    Korvella::getMessageReporter().report(1, text);
+    return 1;
+  };
+  try {
+    return runProgram(argc, argv);
+  } catch (const std::exception& error) {
+    return fail(error.what());
+  } catch (const KORVparse::InputParseError& error) {
+    return fail(error.message);
+  } catch (const std::string& text) {
+    return fail(text);
+  } catch (const char* text) {
+    return fail(text);
+  }
+}
