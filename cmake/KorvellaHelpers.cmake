@@ -21,7 +21,10 @@ function(korv_add_gtest name)
     KORV_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
     KORV_TEST_TMP="${CMAKE_BINARY_DIR}/testtmp")
   korv_warnings(${name})
-  set(properties TIMEOUT 600)
+  # Threads that wait at a barrier sleep instead of spinning: CTest runs many multi-threaded tests
+  # side by side, and spinning threads then take the cores the others need (a test that takes a
+  # second alone took minutes beside others).
+  set(properties TIMEOUT 600 ENVIRONMENT OMP_WAIT_POLICY=PASSIVE)
   if(T_LABELS)
     list(APPEND properties LABELS "${T_LABELS}")
   endif()
