@@ -3,12 +3,11 @@
 
 #include "KorvException.h"
 #include "ModelDefinitionFile.h"
+#include "text/TextReading.h"
 
 #include <omp.h>
 
-#include <cerrno>
 #include <chrono>
-#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
@@ -31,21 +30,6 @@ const std::set<std::string> skippedCards = {
 // Element cards of the format other than the three-node triangle.
 const std::set<std::string> otherElementCards = {"E2L", "E3L", "E6T", "E8Q", "E9Q"};
 
-std::vector<std::string> tokenize(const std::string& line) {
-  std::vector<std::string> tokens;
-  std::string current;
-  for (char c : line) {
-    if (c == ' ' || c == '\t' || c == '"' || c == '\r' || c == '\n') {
-      if (!current.empty()) tokens.push_back(std::move(current));
-      current.clear();
-    } else {
-      current += c;
-    }
-  }
-  if (!current.empty()) tokens.push_back(std::move(current));
-  return tokens;
-}
-
 // Reads one file line by line and turns every fault into a message naming file and line.
 class MeshFileParser {
 public:
@@ -54,11 +38,11 @@ public:
       : fileName(fileName), nodes(nodes), elements(elements), nodeStrings(nodeStrings) {}
 
   void parse(std::istream& in) {
-    std::string text;
+    korv::text::LineReader reader(in, {"mesh file", fileName});
     bool meshStarted = false;
-    while (std::getline(in, text)) {
-      ++line;
-      const std::vector<std::string> tokens = tokenize(text);
+    while (reader.next()) {
+      line = static_cast<std::uint32_t>(reader.place().line);
+      const std::vector<std::string> tokens = reader.words(korv::text::blanksAndQuotes);
       if (tokens.empty() || tokens[0][0] == '#') continue;
       const std::string& keyword = tokens[0];
       if (!meshStarted) {
@@ -79,18 +63,12 @@ public:
 
 private:
   [[noreturn]] void refuse(const std::string& what, std::uint32_t at = 0) const {
-    korv::fail(what + " (mesh file <" + fileName + ">, line " + std::to_string(at ? at : line) + ")");
+    placeOf(at ? at : line).fail(what);
   }
 
-  std::int64_t parseInteger(const std::string& token) const {
-    errno = 0;
-    char* end = nullptr;
-    const long long value = std::strtoll(token.c_str(), &end, 10);
-    if (end == token.c_str() || *end != '\0') refuse("malformed integer '" + token + "'");
-    if (errno == ERANGE || value < INT_MIN || value > INT_MAX)
-      refuse("integer '" + token + "' out of range");
-    return value;
-  }
+  korv::text::TextPlace placeOf(std::uint32_t at) const { return {"mesh file", fileName, at}; }
+
+  std::int64_t parseInteger(const std::string& token) const { return korv::text::toInt32(token, placeOf(line)); }
 
   std::uint32_t parseNumber(const std::string& token, const char* what) const {
     const std::int64_t value = parseInteger(token);
@@ -99,11 +77,8 @@ private:
   }
 
   double parseReal(const std::string& token) const {
-    errno = 0;
-    char* end = nullptr;
-    const double value = std::strtod(token.c_str(), &end);
-    if (end == token.c_str() || *end != '\0') refuse("malformed number '" + token + "'");
-    if (errno == ERANGE || !model::isStorableReal(value))
+    const double value = korv::text::toReal(token, placeOf(line));
+    if (!model::isStorableReal(value))
       refuse("number '" + token + "' out of range: expected " + model::storableRealText);
     return value;
   }

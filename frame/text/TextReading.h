@@ -1,0 +1,75 @@
+// Text reading with located faults: the line, word and number reading of the readers of a
+// user's text files (the `.2dm` meshes of the setup and of the plane model, series and data
+// files). Every fault becomes a KorvException whose report names the file, the line and the
+// word, as "<what> (<kind> <file>, line <n>)", for example
+// "malformed integer 'x' (mesh file <a.2dm>, line 7)".
+//
+// Conversions take whole words: "12a" is no integer and "0,5" no number. Nothing here prints;
+// the readers keep their own grammar and only share the reading.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <istream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace korv::text {
+
+// Word separators: blanks, tabs and line ends; the second set also splits at double quotes, as
+// the `.2dm` readers do.
+inline constexpr std::string_view blanks = " \t\r\n";
+inline constexpr std::string_view blanksAndQuotes = " \t\"\r\n";
+
+// A place in a text file: the kind of file ("mesh file"), its name as the user gave it and the
+// line, counted from 1 (0 names the file as a whole).
+struct TextPlace {
+  std::string kind = "file";
+  std::string file;
+  std::size_t line = 0;
+
+  // "<kind> <file>, line <n>", without the line part for line 0.
+  std::string describe() const;
+  // Throws KorvException with "<what> (<describe()>)".
+  [[noreturn]] void fail(const std::string& what) const;
+};
+
+// The words of a line: the runs of characters between separators, empty words dropped.
+std::vector<std::string> splitWords(std::string_view line, std::string_view separators = blanks);
+
+// The word as a whole decimal integer (a leading sign allowed) of 32 bits. Faults:
+// "malformed integer '<word>'" and "integer '<word>' out of range".
+std::int32_t toInt32(const std::string& word, const TextPlace& at);
+
+// The word as a whole finite real number. Faults: "malformed number '<word>'" and
+// "number '<word>' out of range" (beyond a double, below its smallest normal value, or not
+// finite such as "inf" or "nan").
+double toReal(const std::string& word, const TextPlace& at);
+
+// Reads a stream line by line and keeps the place of the current line; a line's end ("\n",
+// also "\r\n") is not part of it. Readers with several passes start again with restart().
+class LineReader {
+public:
+  LineReader(std::istream& in, TextPlace place);
+
+  // Reads the next line; false at the end of the stream.
+  bool next();
+  const std::string& line() const { return line_; }
+  // The place of the current line (line 0 before the first).
+  const TextPlace& place() const { return place_; }
+  // The words of the current line.
+  std::vector<std::string> words(std::string_view separators = blanks) const {
+    return splitWords(line_, separators);
+  }
+  [[noreturn]] void fail(const std::string& what) const { place_.fail(what); }
+  // Back to the start of the stream, before its first line.
+  void restart();
+
+private:
+  std::istream& in_;
+  TextPlace place_;
+  std::string line_;
+};
+
+}  // namespace korv::text

@@ -1,0 +1,135 @@
+// Reading of users' text files: words, whole-word numbers whose faults name file, line and
+// word, lines counted over several passes, and the nodestring lines of `.2dm` meshes.
+#include "FailureReport.h"
+#include "text/NodeStringLine.h"
+#include "text/TextReading.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+namespace {
+
+using korv::text::TextPlace;
+
+const TextPlace place{"mesh file", "a.2dm", 7};
+
+TEST(TextReading, WordsAreTheRunsBetweenSeparators) {
+  using V = std::vector<std::string>;
+  EXPECT_EQ(korv::text::splitWords("  ND\t1  2.5 \r"), (V{"ND", "1", "2.5"}));
+  EXPECT_EQ(korv::text::splitWords(""), V{});
+  EXPECT_EQ(korv::text::splitWords(" \t "), V{});
+  EXPECT_EQ(korv::text::splitWords("NS 1 \"in flow\"", korv::text::blanksAndQuotes), (V{"NS", "1", "in", "flow"}));
+  EXPECT_EQ(korv::text::splitWords("a\"b", korv::text::blanks), V{"a\"b"});
+}
+
+TEST(TextReading, PlacesNameKindFileAndLine) {
+  EXPECT_EQ(place.describe(), "mesh file <a.2dm>, line 7");
+  EXPECT_EQ((TextPlace{"series file", "q.txt", 0}.describe()), "series file <q.txt>");
+  EXPECT_EQ(korv::testing::failureReport([] { place.fail("bad"); }), " -> bad (mesh file <a.2dm>, line 7)\n");
+}
+
+TEST(TextReading, IntegersAreWholeWordsOf32Bits) {
+  EXPECT_EQ(korv::text::toInt32("42", place), 42);
+  EXPECT_EQ(korv::text::toInt32("-7", place), -7);
+  EXPECT_EQ(korv::text::toInt32("+2147483647", place), 2147483647);
+  struct Case {
+    const char* word;
+    const char* report;
+  };
+  const Case faults[] = {
+      {"x", "malformed integer 'x'"},
+      {"12a", "malformed integer '12a'"},
+      {"1.5", "malformed integer '1.5'"},
+      {"", "malformed integer ''"},
+      {"2147483648", "integer '2147483648' out of range"},
+      {"-99999999999999999999", "integer '-99999999999999999999' out of range"},
+  };
+  for (const Case& c : faults)
+    EXPECT_EQ(korv::testing::failureReport([&] { korv::text::toInt32(c.word, place); }),
+              " -> " + std::string(c.report) + " (mesh file <a.2dm>, line 7)\n")
+        << c.word;
+}
+
+TEST(TextReading, RealsAreWholeFiniteWords) {
+  EXPECT_DOUBLE_EQ(korv::text::toReal("2.5", place), 2.5);
+  EXPECT_DOUBLE_EQ(korv::text::toReal("-1e3", place), -1000.0);
+  EXPECT_DOUBLE_EQ(korv::text::toReal("7", place), 7.0);
+  struct Case {
+    const char* word;
+    const char* report;
+  };
+  const Case faults[] = {
+      {"0,5", "malformed number '0,5'"}, {"abc", "malformed number 'abc'"}, {"1e400", "number '1e400' out of range"},
+      {"1e-400", "number '1e-400' out of range"}, {"inf", "number 'inf' out of range"},
+      {"nan", "number 'nan' out of range"},
+  };
+  for (const Case& c : faults)
+    EXPECT_EQ(korv::testing::failureReport([&] { korv::text::toReal(c.word, place); }),
+              " -> " + std::string(c.report) + " (mesh file <a.2dm>, line 7)\n")
+        << c.word;
+}
+
+TEST(TextReading, LinesAreCountedAgainInEveryPass) {
+  std::istringstream in("first\r\n\nthird");
+  korv::text::LineReader reader(in, {"series file", "q.txt"});
+  for (int pass = 0; pass < 2; ++pass) {
+    std::vector<std::string> lines;
+    while (reader.next()) lines.push_back(reader.line());
+    EXPECT_EQ(lines, (std::vector<std::string>{"first", "", "third"}));
+    EXPECT_EQ(reader.place().line, 3u);
+    reader.restart();
+    EXPECT_EQ(reader.place().line, 0u);
+  }
+  reader.next();
+  EXPECT_EQ(korv::testing::failureReport([&] { reader.fail("odd"); }), " -> odd (series file <q.txt>, line 1)\n");
+}
+
+TEST(NodeStringLines, NodesMadePositiveAndAnOptionalName) {
+  struct Case {
+    const char* line;
+    bool isString;
+    std::vector<std::int32_t> nodes;
+    const char* name;
+  };
+  const Case cases[] = {
+      {"NS 1 2 3 -4 inflow", true, {1, 2, 3, 4}, "inflow"},
+      {"NS 1 2 3 -4", true, {1, 2, 3, 4}, ""},
+      {"NS inflow", true, {}, "inflow"},
+      {"NS", true, {}, ""},
+      {"   \tNS 5 -6 \"out\"", true, {5, 6}, "out"},
+      {"NS 1 2 5", true, {1, 2}, "5"},
+      {"NS 1 -2 3 -4", true, {1, 2, 3, 4}, ""},
+      {"ns 1 2 -3 a", false, {}, ""},
+      {"NSX 1 2", false, {}, ""},
+      {"ND 1 0 0 0", false, {}, ""},
+      {"", false, {}, ""},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(korv::text::isNodeStringLine(c.line), c.isString) << c.line;
+    const auto parsed = korv::text::parseNodeStringLine(c.line, place);
+    ASSERT_EQ(parsed.has_value(), c.isString) << c.line;
+    if (!parsed) continue;
+    EXPECT_EQ(parsed->nodes, c.nodes) << c.line;
+    EXPECT_EQ(parsed->name, c.name) << c.line;
+  }
+}
+
+TEST(NodeStringLines, ANodeWordThatIsNoIntegerNamesItsPlace) {
+  struct Case {
+    const char* line;
+    const char* report;
+  };
+  const Case faults[] = {
+      {"NS 1 x -3 name", "malformed integer 'x'"},
+      {"NS \"in flow\" 2", "malformed integer 'in'"},
+      {"NS 1 -2147483648", "integer '-2147483648' out of range"},
+      {"NS 1 9999999999 a", "integer '9999999999' out of range"},
+  };
+  for (const Case& c : faults)
+    EXPECT_EQ(korv::testing::failureReport([&] { korv::text::parseNodeStringLine(c.line, place); }),
+              " -> " + std::string(c.report) + " (mesh file <a.2dm>, line 7)\n")
+        << c.line;
+}
+
+}  // namespace
