@@ -34,6 +34,8 @@ public:
   virtual std::string getDescription() const = 0;
 
   int getDepth() const { return depth_; }
+  // The item count: N > 0 exactly N items, N < 0 at most -N, 0 any number.
+  int getNumItems() const { return numItems_; }
   // The reason of the last refused list.
   const std::string& getMessage() const { return message_; }
 

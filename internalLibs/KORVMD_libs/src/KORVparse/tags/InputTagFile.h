@@ -42,6 +42,8 @@ public:
   std::unique_ptr<InputTag> createActual(InputBlock* actualParent) override;
   void resetValue() override;
   void applyValue() override;
+  // The table the series file is read into.
+  Korvella::SerieTable* getSeries() const { return series_; }
 
 private:
   InputTagSeriesFile(const InputTagSeriesFile& definition, InputBlock* actualParent);
