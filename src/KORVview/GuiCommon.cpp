@@ -26,7 +26,9 @@ void setTextColour(QWidget* widget, const QColor& colour) {
   widget->setPalette(palette);
 }
 
-QString htmlEscaped(const std::string& text) { return QString::fromStdString(text).toHtmlEscaped(); }
+QString htmlEscaped(const std::string& text) {
+  return QString::fromStdString(text).toHtmlEscaped();
+}
 
 std::string projectRelativePath(const QString& chosenPath) {
   const QString project = QString::fromStdString(getSettings().workingDirectory);

@@ -7,6 +7,15 @@
 //   CommandFileInput.h  parseCommandFileInput (the Domain's input callback), readCommandFile
 //   ConsoleModes.h      check (-t), reference pages (-doc) and console run (-b)
 //   InputHelpView.h     the help window of a block or a tag (Qt Widgets)
+//   InputMain.h         the editor window of a command or geometry tree; setRunFromCommandFile
+//   InputBlockView.h, InputBlockViewVisitor.h   the view of one block, chosen by its class
+//   InputTagView.h, InputTagViewKinds.h, InputTagViewVisitor.h   the views of the tags
+//   SimpleTextEditor.h  the whole tree as text
+//   ListInputWidget.h, TableInputWidget.h   short lists in fields; a series as a table
+//   ListText.h          the text forms of list values (no Qt)
+//   XYPlot.h            the line plot and its picture-saving window (Qwt)
+//   GuiCommon.h         pictures, status colours, file names relative to the project
+//   QComboBoxNoWheelEvent.h   a combo box the mouse wheel leaves alone
 //
 // The program runs the engine of KRv4_KORVMD_omp in its own process and reads KRC and KRG
 // files with KORVparse only. Console text passes KORVcore's redirectors, which write the run's
@@ -17,5 +26,12 @@
 #include "CommandFileInput.h"
 #include "CommandLine.h"
 #include "ConsoleModes.h"
+#include "GuiCommon.h"
+#include "InputBlockView.h"
 #include "InputHelpView.h"
+#include "InputMain.h"
+#include "InputTagView.h"
+#include "ListText.h"
 #include "ProjectSettings.h"
+#include "SimpleTextEditor.h"
+#include "XYPlot.h"

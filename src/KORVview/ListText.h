@@ -16,7 +16,8 @@ std::string listDisplayText(const std::string& raw, char separator, bool singleL
 // becomes "(a,b,c)", the lines joined by ",\n"; any other text is returned as it is.
 std::string pastedTableText(const std::string& text);
 
-// The shortest "%.*g" text (up to 17 digits) that reads back as exactly the value.
+// The shortest text that reads back as exactly the value, in plain digits from 1e-4 to 1e15
+// ("100000", "0.1234567") and with an exponent beyond ("1e-20").
 std::string shortestRealText(double value);
 
 }  // namespace Korvella

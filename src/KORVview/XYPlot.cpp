@@ -173,8 +173,8 @@ void XYPlotWindow::on_rejected() { close(); }
 void XYPlotWindow::on_save_jpg() {
   const QString path = QFileDialog::getSaveFileName(this, tr("Save File"), dialogStartFolder(),
                                                     tr("PICTURE (*.jpg *.bmp *.png)"));
-  QMessageBox::information(this, QString(),
-                           savePicture(path) ? tr("Graph saved to file.") : tr("Saving file failed."));
+  QMessageBox::information(
+      this, QString(), savePicture(path) ? tr("Graph saved to file.") : tr("Saving file failed."));
 }
 
 }  // namespace Korvella

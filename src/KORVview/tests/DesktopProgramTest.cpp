@@ -155,8 +155,9 @@ TEST_F(DesktopProgram, WritesTheReferencePagesOrNamesTheOneItCannotWrite) {
   std::filesystem::create_directory(folder + "/doc_KORVELLA.html");
   const ProcessResult refused = desktop({"-doc"});
   EXPECT_EQ(refused.exitCode, 1);
-  EXPECT_NE(unwrapped(refused.err).find("The reference page './doc_KORVELLA.html' cannot be written."),
-            std::string::npos)
+  EXPECT_NE(
+      unwrapped(refused.err).find("The reference page './doc_KORVELLA.html' cannot be written."),
+      std::string::npos)
       << refused.err;
 }
 
