@@ -29,8 +29,9 @@
 //     KORV_EXTERN IRkorvextern (BOUNDARY IRbndrExtern), KORVSUB IRkorvSub
 //     KORVSUB sub-blocks: GEOMETRY IRgeomSub (ZONE IRzoneSub), TIMESTEP IRtimestepSub,
 //       PARAMETER IRparamSub, INITIAL IRicSub, BOUNDARY IRbndrSub, MATERIAL IRmaterialSub
-//       (SOIL_DEF IRsoilSub), SOURCE IRsrcSub, OUTPUT IRoutputSub (PlainBlock.h: a block
-//       without tags)
+//       (SOIL_DEF IRsoilSub with ZONE IRzoneSub and RETENTION_MODEL IRretentionmodel), SOURCE
+//       IRsrcSub (EXTERNAL_SOURCE IRextsrcSub), OUTPUT IRoutputSub (SPECIAL_OUTPUT
+//       IRspecoutSub)
 //     KORVCHAIN_1D IRcalc1d: GEOMETRY IRgeom1d, HYDRAULICS IRhydr1d (PARAMETER IRparam1d with
 //       SECTION_COMPUTATION IRsect_comp1d, FRICTION IRfriction1d, BOUNDARY IRbndr1d, INITIAL
 //       IRic1d, SOURCE IRsrc1d with EXTERNAL_SOURCE IRextsrc1d, INNER_BOUNDARY

@@ -1,6 +1,8 @@
-// IRretentionmodel: the RETENTION_MODEL block (in BEDMATERIAL of the 2D model and in SOIL_DEF
-// of the subsurface model; optional, single): the soil-water retention curve, Brooks-Corey
-// (lambda, l) or van Genuchten (n, alpha), with the air-entry pressure head hs.
+// IRretentionmodel: the RETENTION_MODEL block (optional, single), the last sub-block of the 2D
+// BEDMATERIAL and of a subsurface SOIL_DEF: the soil-water retention curve, van Genuchten
+// (n, alpha) or Brooks-Corey (lambda, l), with the air-entry pressure head hs. The readers
+// build KORVroot's RetentionCurve from the members; its validation refuses the van Genuchten
+// parameters that curve cannot take (n <= 1, hs >= 0).
 #pragma once
 
 #include "KORVparse/tree/InputBlock.h"
@@ -13,15 +15,21 @@ public:
   IRretentionmodel(InputBlock* logicalMaster, InputBlock* actualParent);
 
   std::string getShortDescription() const override;
+  std::string getLongDescription() const override;
+  std::string getExample() const override;
+  int validate() override;
   std::unique_ptr<InputBlock> createActual(InputBlock* actualParent) override;
   void defineTags() override;
 
-  std::string type;  // "brooks_corey" or "van_genuchten"
-  double lambda = 0.0;
-  double l = 0.0;
-  double n = 0.0;
-  double alpha = 0.0;  // [1/m]
-  double hs = -0.001;  // air-entry pressure head [m]
+  std::string type;  // "van_genuchten" or "brooks_corey"
+  double lambda;
+  double l;
+  double n;
+  double alpha;  // [1/m]
+  double hs;     // air-entry pressure head [m]
+
+private:
+  void resetMembers();
 };
 
 }  // namespace KORVparse

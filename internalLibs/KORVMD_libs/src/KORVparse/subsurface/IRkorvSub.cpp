@@ -64,20 +64,31 @@ std::string IRkorvSub::getExample() const {
 }
 
 // Links every soil of MATERIAL to the first GEOMETRY zone of its name; a soil that ends up
-// without a zone (none of that name, none of its own) is an error.
+// without a zone (none of that name, none of its own) is an error. The model lays the soil of
+// a "default" zone on every node before the block soils: one such soil must exist.
 int IRkorvSub::validate() {
   int errors = InputBlock::validate();
   if (errors != 0) return errors;
+  bool defaultSoil = false;
   for (IRsoilSub* soil : material_ptr->soil_ptrV) {
     for (IRzoneSub* zone : geom_ptr->zones_ptrV)
-      if (zone->name_ == soil->zone_) {
+      if (zone->name == soil->zone_) {
         soil->zoneSub_ptr_ = zone;
         break;
       }
     if (soil->zoneSub_ptr_ == nullptr) {
       addError("The soil refers to the zone '" + soil->zone_ + "' which could not be found.");
       ++errors;
+    } else if (soil->zoneSub_ptr_->type == "default") {
+      defaultSoil = true;
     }
+  }
+  if (errors == 0 && !defaultSoil) {
+    addError(
+        "No SOIL_DEF block applies to a ZONE of type 'default'. The soil of the default "
+        "zone fills the whole lattice before the soils of block zones; please correct the "
+        "input.");
+    ++errors;
   }
   return errors;
 }

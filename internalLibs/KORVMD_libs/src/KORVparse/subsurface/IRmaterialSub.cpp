@@ -16,7 +16,21 @@ IRmaterialSub::IRmaterialSub(InputBlock* logicalMaster, InputBlock* actualParent
 void IRmaterialSub::linkSubBlocks() { links_.list("SOIL_DEF", soil_ptrV, "soil_ptrV"); }
 
 std::string IRmaterialSub::getShortDescription() const {
-  return "Defines the soils of the subsurface simulation.";
+  return "This block defines the characteristics of the material. It contains only inner "
+         "blocks. ";
+}
+
+std::string IRmaterialSub::getLongDescription() const {
+  return "The SOIL_DEF block defines all different zones with different soils. ";
+}
+
+std::string IRmaterialSub::getExample() const {
+  return "MATERIAL\n"
+         "{\n"
+         "   SOIL_DEF\n"
+         "   {\n"
+         "   }\n"
+         "}\n";
 }
 
 std::unique_ptr<InputBlock> IRmaterialSub::createActual(InputBlock* actualParent) {

@@ -1,21 +1,37 @@
-// IRoutputSub: the OUTPUT block of a KORVSUB region (mandatory, single). Only its keyword and flags
-// exist so far; its tags come with the subsurface model's vocabulary.
+// IRoutputSub: the OUTPUT block of a KORVSUB region (mandatory, single): the intervals of the
+// console report and of the restart file, and its SPECIAL_OUTPUT blocks (IRspecoutSub, one
+// result output each) in file order in specout_ptrV. output_time_step is validated but not
+// read: every result output has its own interval.
 #pragma once
 
-#include "KORVparse/tree/PlainBlock.h"
+#include "KORVparse/subsurface/IRspecoutSub.h"
+#include "KORVparse/tree/LinkedBlock.h"
+
+#include <vector>
 
 namespace KORVparse {
 
-class IRoutputSub : public PlainBlock<IRoutputSub> {
-public:
-  explicit IRoutputSub(InputBlock* logicalParent)
-      : PlainBlock("OUTPUT", logicalParent, true, false) {}
-  IRoutputSub(InputBlock* logicalMaster, InputBlock* actualParent)
-      : PlainBlock(logicalMaster, actualParent) {}
+class IRkorvSub;
 
-  std::string getShortDescription() const override {
-    return "Defines the output of the subsurface simulation.";
-  }
+class IRoutputSub : public LinkedBlock {
+public:
+  explicit IRoutputSub(InputBlock* logicalParent);
+  IRoutputSub(InputBlock* logicalMaster, InputBlock* actualParent);
+
+  std::string getShortDescription() const override;
+  std::string getLongDescription() const override;
+  std::string getExample() const override;
+  std::unique_ptr<InputBlock> createActual(InputBlock* actualParent) override;
+  void defineTags() override;
+
+  double output_time_step;                  // [s]
+  double console_time_step;                 // [s]; 0 reports every step
+  double restart_time_step;                 // [s]
+  std::vector<IRspecoutSub*> specout_ptrV;  // not owned
+  IRkorvSub* parent_ = nullptr;             // not owned; none on the logical block
+
+private:
+  void resetMembers();
 };
 
 }  // namespace KORVparse

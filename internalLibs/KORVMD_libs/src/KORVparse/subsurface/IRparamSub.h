@@ -1,21 +1,34 @@
-// IRparamSub: the PARAMETER block of a KORVSUB region (mandatory, single). Only its keyword and
-// flags exist so far; its tags come with the subsurface model's vocabulary.
+// IRparamSub: the PARAMETER block of a KORVSUB region (mandatory, single): the formulation of the
+// lattice-Boltzmann solution of the Richards equation ("theta" or "mixed"), the stability
+// factor cs_factor (the model uses its reciprocal), the water contents theta_s and theta_r (the
+// model divides every conductivity by their difference, so theta_s must exceed theta_r) and
+// whether cells may be activated during a coupled run. Every tag has a default.
 #pragma once
 
-#include "KORVparse/tree/PlainBlock.h"
+#include "KORVparse/tree/InputBlock.h"
 
 namespace KORVparse {
 
-class IRparamSub : public PlainBlock<IRparamSub> {
+class IRparamSub : public InputBlock {
 public:
-  explicit IRparamSub(InputBlock* logicalParent)
-      : PlainBlock("PARAMETER", logicalParent, true, false) {}
-  IRparamSub(InputBlock* logicalMaster, InputBlock* actualParent)
-      : PlainBlock(logicalMaster, actualParent) {}
+  explicit IRparamSub(InputBlock* logicalParent);
+  IRparamSub(InputBlock* logicalMaster, InputBlock* actualParent);
 
-  std::string getShortDescription() const override {
-    return "Defines the parameters and the calculation method of the subsurface simulation.";
-  }
+  std::string getShortDescription() const override;
+  std::string getLongDescription() const override;
+  std::string getExample() const override;
+  int validate() override;
+  std::unique_ptr<InputBlock> createActual(InputBlock* actualParent) override;
+  void defineTags() override;
+
+  std::string type;  // "theta" or "mixed"
+  double cs_factor;
+  double theta_s;
+  double theta_r;
+  std::string activate_cells;  // "yes" or "no"
+
+private:
+  void resetMembers();
 };
 
 }  // namespace KORVparse

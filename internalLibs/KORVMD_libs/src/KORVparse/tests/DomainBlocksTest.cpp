@@ -1,6 +1,5 @@
-// The blocks below DOMAIN beside the river chains: external and subsurface regions, parallel
-// execution, couplings with their quantity blocks, and lateral couplings with their connections
-// file.
+// The blocks below DOMAIN beside the river chains: external regions, parallel execution,
+// couplings with their quantity blocks, and lateral couplings with their connections file.
 #include "ChainModelSupport.h"
 
 #include <gmock/gmock.h>
@@ -106,53 +105,6 @@ TEST_F(DomainBlocks, ExternalRegions) {
   ASSERT_EQ(external.bndr_ptrV.size(), 2u);
   EXPECT_EQ(external.bndr_ptrV[0]->name + external.bndr_ptrV[1]->name, "qs");
   EXPECT_EQ(external.bndr_ptrV[1]->parent_, &external);
-}
-
-TEST_F(DomainBlocks, SubsurfaceRegionsLinkTheirSoilsToZones) {
-  const auto region = [](const std::string& zones, const std::string& soils) {
-    return block("KORVSUB", "region_name = dam\n" + block("GEOMETRY", zones) +
-                                "TIMESTEP {\n}\n"
-                                "PARAMETER {\n}\nINITIAL {\n}\nBOUNDARY {\n}\nBOUNDARY {\n}\n" +
-                                block("MATERIAL", soils) + "OUTPUT {\n}\n");
-  };
-  const auto zone = [](const std::string& name) { return block("ZONE", "name = " + name + "\n"); };
-  const auto soil = [](const std::string& zone, const std::string& own = "") {
-    return block("SOIL_DEF", "zone = " + zone + "\n" + own);
-  };
-  const std::string missing = "The soil refers to the zone '";
-  struct Case {
-    std::string region;
-    Errors errors;
-  };
-  const Case cases[] = {
-      {region(zone("core"), soil("core")), {}},
-      {region(zone("core"), soil("Core")), {missing + "Core' which could not be found."}},
-      {region("", soil("core") + soil("shell", zone("shell"))),
-       {missing + "core' which could not be found."}},
-      {edited(region(zone("core"), soil("core")), block("GEOMETRY", zone("core")), ""),
-       {"Block 'GEOMETRY' is mandatory but missing."}},
-  };
-  for (const Case& c : cases) EXPECT_EQ(domainFindings(c.region).errors, c.errors) << c.region;
-
-  IRdomain& domain = domainOf(
-      region(zone("core") + zone("core") + zone("toe"),
-             soil("core") + soil("core") + soil("toe", zone("own")) + soil("x", zone("x"))));
-  EXPECT_TRUE(test::validated(root_).errors.empty());
-  IRkorvSub& sub = *domain.sub_ptrV.at(0);
-  const std::vector<IRzoneSub*>& zones = sub.geom_ptr->zones_ptrV;
-  const std::vector<IRsoilSub*>& soils = sub.material_ptr->soil_ptrV;
-  EXPECT_EQ(soils[0]->zoneSub_ptr_, zones[0]);
-  EXPECT_EQ(soils[1]->zoneSub_ptr_, zones[0]);
-  EXPECT_EQ(soils[2]->zoneSub_ptr_, zones[2]);
-  EXPECT_EQ(soils[3]->zoneSub_ptr_->name_, "x");
-  EXPECT_EQ(sub.regionName, "dam");
-  EXPECT_EQ(sub.source_ptr, nullptr);
-  ASSERT_EQ(sub.bndr_ptrV.size(), 2u);
-  IRbndrSub* second = sub.bndr_ptrV[1];
-  sub.deleteBlock(sub.bndr_ptrV[0]);
-  EXPECT_EQ(sub.bndr_ptrV, std::vector<IRbndrSub*>{second});
-  sub.deleteBlock(sub.geom_ptr);
-  EXPECT_EQ(sub.geom_ptr, nullptr);
 }
 
 TEST_F(DomainBlocks, ParallelThreads) {

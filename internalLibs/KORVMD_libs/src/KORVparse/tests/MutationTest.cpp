@@ -8,6 +8,7 @@
 #include "ToyVocabulary.h"
 
 #include "TestFolder.h"
+#include "SubsurfaceRegionSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -232,23 +233,8 @@ std::string riverWithEveryBlock() {
       "         type = discharge\n"
       "         name = q\n"
       "      }\n"
-      "   }\n"
-      "   KORVSUB {\n"
-      "      region_name = dam\n"
-      "      GEOMETRY {\n"
-      "         ZONE {\n"
-      "            name = core\n"
-      "         }\n"
-      "      }\n"
-      "      TIMESTEP {\n      }\n      PARAMETER {\n      }\n      INITIAL {\n      }\n"
-      "      MATERIAL {\n"
-      "         SOIL_DEF {\n"
-      "            zone = core\n"
-      "         }\n"
-      "      }\n"
-      "      OUTPUT {\n      }\n"
-      "   }\n"
-      "}\n";
+      "   }\n" +
+      test::subsurfaceRegion("dam") + "}\n";
   const std::string withHydraulics = edited(test::model, "         INITIAL {", hydraulics);
   return edited(
       edited(withHydraulics, "      OUTPUT {", test::threeClassMorphology + "      OUTPUT {"),

@@ -3,6 +3,7 @@
 #include "ToyVocabulary.h"
 
 #include "KORVcore/MessageReporter.h"
+#include "SubsurfaceRegionSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -34,19 +35,15 @@ std::string reported(const std::string& body) {
   return "\nWARNING -> " + MessageReporter::wrapText(body) + "\n";
 }
 
-// The smallest DOMAIN that validates: one subsurface region with its mandatory blocks, one soil
-// and its zone.
-const char* const validDomain =
-    "DOMAIN {\nKORVSUB {\nregion_name = soil\nGEOMETRY {\nZONE {\nname = all\n}\n}\n"
-    "TIMESTEP {\n}\nPARAMETER {\n}\nINITIAL {\n}\nMATERIAL {\nSOIL_DEF {\nzone = all\n}\n}\n"
-    "OUTPUT {\n}\n}\n}\n";
+// A DOMAIN that validates: one small subsurface region.
+const std::string validDomain = "DOMAIN {\n" + test::subsurfaceRegion("soil") + "}\n";
 
 // The deep error: a refused value kept in C, three blocks down.
 const char* const deepError = "P {\nB {\nid = 1\nC {\ndepth = -1\n}\n}\n}\n";
 
 TEST_F(Summary, ATreeWithoutMessagesPasses) {
   KorvellaInputRoot root;
-  parseThrowing(root, std::string("PROJECT {\n}\n") + validDomain, "model.krc");
+  parseThrowing(root, "PROJECT {\n}\n" + validDomain, "model.krc");
   const SummaryResult result = summaryOf(root);
   EXPECT_TRUE(result.passed);
   EXPECT_EQ(result.out,

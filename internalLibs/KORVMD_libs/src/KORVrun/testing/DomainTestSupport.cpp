@@ -236,10 +236,25 @@ json planeRegion(const std::string& name) {
 
 json subsurfaceRegion(const std::string& name) {
   return json{
-      {"region_name", name},        {"GEOMETRY", {{"ZONE", json::array({{{"name", "all"}}})}}},
-      {"TIMESTEP", json::object()}, {"PARAMETER", json::object()},
-      {"INITIAL", json::object()},  {"MATERIAL", {{"SOIL_DEF", json::array({{{"zone", "all"}}})}}},
-      {"OUTPUT", json::object()}};
+      {"region_name", name},
+      {"GEOMETRY",
+       {{"ref_coordinates", {0.0, 0.0, 0.0}},
+        {"base_vector_i", {1.0, 0.0, 0.0}},
+        {"base_vector_j", {0.0, 1.0, 0.0}},
+        {"cell_size", 0.25},
+        {"no_cells_i", 4},
+        {"no_cells_j", 4},
+        {"no_cells_k", 4},
+        {"ZONE", json::array({{{"name", "all"}, {"type", "default"}}})}}},
+      {"TIMESTEP", {{"time_step", 1.0}, {"total_run_time", 10.0}}},
+      {"PARAMETER", json::object()},
+      {"INITIAL", {{"type", "theta"}, {"value", 0.5}}},
+      {"MATERIAL",
+       {{"SOIL_DEF", json::array({{{"zone", "all"},
+                                   {"kf", 1e-4},
+                                   {"RETENTION_MODEL",
+                                    {{"type", "van_genuchten"}, {"alpha", 3.6}, {"n", 1.56}}}}})}}},
+      {"OUTPUT", {{"output_time_step", 10.0}, {"console_time_step", 1.0}}}};
 }
 
 json couplingBlock(const std::string& type) {

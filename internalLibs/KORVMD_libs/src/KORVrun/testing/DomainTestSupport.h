@@ -39,7 +39,8 @@ json runfileModel(const json& domain, const std::string& name = "test_run");
 json chainRegion(const std::string& name);
 // A KORVPLANE_2D region with its mandatory blocks, empty.
 json planeRegion(const std::string& name);
-// A KORVSUB region that validates: its mandatory blocks, one zone and one soil in it.
+// A KORVSUB region that validates: a 4 x 4 x 4 lattice with one default zone and one van
+// Genuchten soil in it, a theta start, 10 s of 1 s steps, no file.
 json subsurfaceRegion(const std::string& name);
 // A COUPLING block of that type that validates: the regions its type names (a, b, c; the
 // external one "ext") and an empty HYDRAULICS block.

@@ -1,0 +1,101 @@
+#include "KORVparse/subsurface/IRparamSub.h"
+
+#include "KORVparse/tags/TagMakers.h"
+
+#include "KORVcore/KorvTools.h"
+#include "KORVcore/StaticDefaults.h"
+
+namespace KORVparse {
+
+namespace {
+const std::string csFactor = "3.0";
+const std::string thetaS = "1.0";
+const std::string thetaR = "0.0";
+const std::string activateCells = "yes";
+}  // namespace
+
+IRparamSub::IRparamSub(InputBlock* logicalParent)
+    : InputBlock("PARAMETER", logicalParent, true, false) {
+  resetMembers();
+  defineTags();
+}
+
+IRparamSub::IRparamSub(InputBlock* logicalMaster, InputBlock* actualParent)
+    : InputBlock(logicalMaster, actualParent) {
+  resetMembers();
+  defineTags();
+}
+
+void IRparamSub::resetMembers() {
+  type = Korvella::defaults::subsurface::parameterType;
+  cs_factor = KORVtools::toDouble(csFactor);
+  theta_s = KORVtools::toDouble(thetaS);
+  theta_r = KORVtools::toDouble(thetaR);
+  activate_cells = activateCells;
+}
+
+std::string IRparamSub::getShortDescription() const {
+  return "The PARAMETER block for sub-surface LBM simulations defining simulation parameters "
+         " as time step, total run time, etc.";
+}
+
+std::string IRparamSub::getLongDescription() const {
+  return "Changing the simulation parameters can either lead to more stable or simulations or "
+         "the break down of the simulation.Significant parameters controlling the stability of "
+         "the method are the time step and the cs-factor. ";
+}
+
+std::string IRparamSub::getExample() const {
+  return "KORVSUB\n"
+         "{\n"
+         "   [...]\n"
+         "   PARAMETER\n"
+         "   {\n"
+         "      cs_factor = 100.0\n"
+         "      theta_s = 0.49\n"
+         "      theta_r = 0.05\n"
+         "   }\n"
+         "   [...]\n"
+         "}\n";
+}
+
+// Every conductivity is divided by theta_s - theta_r before it goes onto the lattice.
+int IRparamSub::validate() {
+  const int errors = InputBlock::validate();
+  if (errors != 0 || theta_s > theta_r) return errors;
+  addError("The maximum water content 'theta_s' (" + KORVtools::toString(theta_s) +
+           ") must be larger than the residual water content 'theta_r' (" +
+           KORVtools::toString(theta_r) + "). Please correct the input.");
+  return 1;
+}
+
+std::unique_ptr<InputBlock> IRparamSub::createActual(InputBlock* actualParent) {
+  return makeActual<IRparamSub>(actualParent);
+}
+
+void IRparamSub::defineTags() {
+  const std::string& typeDefault = Korvella::defaults::subsurface::parameterType;
+  addLogicalTag(textTag("type",
+                        "Type of LBM approach, either effective saturation formulation 'theta' "
+                        "or 'mixed.Use the 'theta' formulation for homogeneous soils, because it "
+                        "is more stable. Use the 'mixed' formulation for heterogeneous soils, but "
+                        "be cautios of instabilities.",
+                        typeDefault, typeDefault, this, &type, {"theta", "mixed"}));
+  addLogicalTag(realTag("cs_factor",
+                        "A free chosable, dimensionless factor influencing the simulation "
+                        "stability. Larger values may lead to more stable but less accurate "
+                        "simulations. ",
+                        csFactor, csFactor, this, &cs_factor, "[-]",
+                        makeRealRange(true, false, 0.0, false, false, 0.0)));
+  addLogicalTag(realTag("theta_s", "Maximum water content of the soil, equals the soil porosity. ",
+                        thetaS, thetaS, this, &theta_s, "[-]"));
+  addLogicalTag(realTag("theta_r", "Residual water content of the soil. ", thetaR, thetaR, this,
+                        &theta_r, "[-]"));
+  addLogicalTag(textTag("activate_cells",
+                        "This parameter determines if cells may be activated during simulations, "
+                        "if material is deposited. It is only used for coupled simulations with "
+                        "KORVplane and sediment transport. ",
+                        activateCells, activateCells, this, &activate_cells, {"yes", "no"}));
+}
+
+}  // namespace KORVparse
