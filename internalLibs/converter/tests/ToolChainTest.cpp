@@ -1,6 +1,7 @@
 // The road of a KRC model through the programs: converter, the multi-domain setup (directly and
 // through the front 'setup'), the front 'simulation' starting the multi-domain program, and the
-// command tree that program rebuilds from the runfile.
+// command tree that program rebuilds from the runfile; a subsurface region on the same road up
+// to the program's refusal to run it, and broken copies of it that the converter stops.
 #include "ChainModelSupport.h"
 #include "KORVcore/StaticDefaults.h"
 #include "KORVparse/top/KorvellaInputRoot.h"
@@ -11,6 +12,7 @@
 #include "TestFolder.h"
 #include "h5io/File.h"
 #include "h5io/ModelDefinition.h"
+#include "SubsurfaceRegionSupport.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -117,6 +119,92 @@ PROJECT {
 }
 )";
 
+// A small subsurface region (the parser tests' one) with a title.
+const std::string subsurfaceRegion = "PROJECT {\n   title = embankment\n}\nDOMAIN {\n" +
+                                     KORVparse::test::subsurfaceRegion("dam") + "}\n";
+
+// The subsurface region as the converter's JSON reads back: blocks and tags in key order, every
+// default given, numbers as the JSON library prints them. Its tree prints as the rebuilt one.
+const char* const canonicalSubsurfaceRegion = R"(DOMAIN {
+   KORVSUB {
+      BOUNDARY {
+         face = east
+         from_to1 = ( 0.0 0.5 )
+         from_to2 = ( 0.0 1.0 )
+         type = seepage
+      }
+      GEOMETRY {
+         ZONE {
+            inactive = yes
+            name = all
+            type = default
+         }
+         base_vector_i = ( 1.0 0.0 0.0 )
+         base_vector_j = ( 0.0 1.0 0.0 )
+         cell_size = 0.25
+         no_cells_i = 4
+         no_cells_j = 4
+         no_cells_k = 4
+         ref_coordinates = ( 0.0 0.0 0.0 )
+      }
+      INITIAL {
+         type = theta
+         value = 0.5
+      }
+      MATERIAL {
+         SOIL_DEF {
+            RETENTION_MODEL {
+               alpha = 3.6
+               hs = -0.001
+               n = 1.56
+               type = van_genuchten
+            }
+            kf = 0.0001
+            zone = all
+         }
+      }
+      OUTPUT {
+         SPECIAL_OUTPUT {
+            cut_plane = xz
+            cut_plane_position = 0.5
+            format = ascii
+            output_time_step = 5.0
+            type = cut_plane
+            values = ( hlb theta )
+         }
+         console_time_step = 1.0
+         output_time_step = 10.0
+         restart_time_step = 1e+32
+      }
+      PARAMETER {
+         activate_cells = yes
+         cs_factor = 3.0
+         theta_r = 0.0
+         theta_s = 1.0
+         type = theta
+      }
+      TIMESTEP {
+         start_time = -1.0
+         time_step = 1.0
+         total_run_time = 10.0
+      }
+      region_name = dam
+   }
+   PARALLEL {
+      number_threads = 1
+   }
+   PHYSICAL_PROPERTIES {
+      gravity = 9.81
+      rho_fluid = 1000.0
+      viscosity = 1e-06
+   }
+   multiregion = unnamed_multiregion
+}
+PROJECT {
+   title = embankment
+}
+)";
+
 class ToolChain : public Korvella::test::SettingsGuard {
 protected:
   void SetUp() override {
@@ -153,7 +241,8 @@ protected:
 
   // KRC -> converter -> multi-domain setup; the runfile's name.
   std::string setUp(const std::string& krc) const {
-    const ProcessResult converted = run("KRv4_converter", {write("model.krc", krc), "-o", "model.json"});
+    const ProcessResult converted =
+        run("KRv4_converter", {write("model.krc", krc), "-o", "model.json"});
     EXPECT_EQ(converted.exitCode, 0) << converted.err;
     const ProcessResult stored = run("KRv4_KORVMD_setup", {"-f", "model.json", "-o", "run.h5"});
     EXPECT_EQ(stored.exitCode, 0) << stored.out << stored.err;
@@ -196,8 +285,9 @@ TEST_F(ToolChain, ConvertingTheRebuiltTreeGivesTheSameDocument) {
 TEST_F(ToolChain, SetupStoresTheWholeCommandFileAsOneSortedLine) {
   write("a.json", R"({"SETUP": {"simulation_name": "reach", "KORVMD": {"KORVSUB": [],
                      "PHYSICAL_PROPERTIES": {"gravity": 9.81}}, "extra": "ü"}})");
-  write("b.json", "{ \"SETUP\" : { \"extra\" : \"ü\", \"KORVMD\" : {\"PHYSICAL_PROPERTIES\" : "
-                  "{\"gravity\" : 9.81}, \"KORVSUB\": []},\n\"simulation_name\" : \"reach\" } }");
+  write("b.json",
+        "{ \"SETUP\" : { \"extra\" : \"ü\", \"KORVMD\" : {\"PHYSICAL_PROPERTIES\" : "
+        "{\"gravity\" : 9.81}, \"KORVSUB\": []},\n\"simulation_name\" : \"reach\" } }");
   ASSERT_EQ(run("KRv4_KORVMD_setup", {"-f", "a.json", "-o", "a.h5"}).exitCode, 0);
   const ProcessResult b = run("KRv4_KORVMD_setup", {"-f", "b.json", "-o", "b.runfile"});
   ASSERT_EQ(b.exitCode, 0) << b.err;
@@ -209,7 +299,8 @@ TEST_F(ToolChain, SetupStoresTheWholeCommandFileAsOneSortedLine) {
 
   write("c.json", R"({"SETUP": {"simulation_name": "second", "KORVMD": {"KORVSUB": []}}})");
   ASSERT_EQ(run("KRv4_KORVMD_setup", {"-f", "c.json", "-o", "a.h5"}).exitCode, 0);
-  EXPECT_EQ(storedModel("a.h5"), R"({"SETUP":{"KORVMD":{"KORVSUB":[]},"simulation_name":"second"}})");
+  EXPECT_EQ(storedModel("a.h5"),
+            R"({"SETUP":{"KORVMD":{"KORVSUB":[]},"simulation_name":"second"}})");
 }
 
 TEST_F(ToolChain, SetupFailuresLeaveNoRunfile) {
@@ -231,6 +322,79 @@ TEST_F(ToolChain, SetupFailuresLeaveNoRunfile) {
   EXPECT_NE(unwritable.err.find("no/run.h5.partial"), std::string::npos) << unwritable.err;
   EXPECT_FALSE(exists("run.h5"));
   EXPECT_FALSE(exists("run.h5.partial"));
+}
+
+TEST_F(ToolChain, TheMultiDomainProgramRebuildsASubsurfaceRegionsTree) {
+  const std::string runfile = setUp(subsurfaceRegion);
+  const json document = json::parse(std::ifstream(folder + "/model.json"));
+  const json& sub = document.at("/SETUP/KORVMD/KORVSUB"_json_pointer);
+  ASSERT_TRUE(sub.is_array());
+  ASSERT_EQ(sub.size(), 1u);
+  EXPECT_EQ(sub[0].at("GEOMETRY").at("base_vector_i"), json::parse("[1.0, 0.0, 0.0]"));
+  EXPECT_EQ(sub[0].at("GEOMETRY").at("no_cells_k"), 4);
+  EXPECT_TRUE(sub[0].at("GEOMETRY").at("ZONE").is_array());
+  EXPECT_EQ(sub[0].at("BOUNDARY")[0].at("from_to2"), json::parse("[0.0, 1.0]"));
+  EXPECT_TRUE(sub[0].at("MATERIAL").at("SOIL_DEF")[0].at("RETENTION_MODEL").is_object());
+  const json& cut = sub[0].at("OUTPUT").at("SPECIAL_OUTPUT");
+  ASSERT_TRUE(cut.is_array());
+  EXPECT_EQ(cut[0].at("values"), json::parse(R"(["hlb", "theta"])"));
+  EXPECT_EQ(sub[0].at("PARAMETER").at("cs_factor"), 3.0);
+  KORVparse::KorvellaInputRoot canonical;
+  KORVparse::test::parseWithDefaults(canonical, canonicalSubsurfaceRegion);
+  KORVparse::KorvellaInputRoot rebuilt;
+  EXPECT_EQ(rebuiltTree(storedModel(runfile), rebuilt), printed(canonical));
+
+  // The program reads the same tree, validates it and refuses the region it cannot run yet.
+  const ProcessResult simulation =
+      run("KRv4_KORVMD_omp", {"-f", "sim.json", "-r", runfile, "-o", "res.h5"});
+  EXPECT_EQ(simulation.exitCode, 1);
+  EXPECT_NE(simulation.out.find("Input file has been successfully parsed"), std::string::npos)
+      << simulation.out;
+  EXPECT_NE(Korvella::test::unwrapped(simulation.err)
+                .find("ERROR -> KORVSUB sub-domains are not available in this build: the region "
+                      "'dam' cannot be run."),
+            std::string::npos)
+      << simulation.err;
+}
+
+TEST_F(ToolChain, BrokenSubsurfaceRegionsStopTheConverterWithTheirLocatedMessages) {
+  using KORVparse::test::edited;
+  const std::string file = " in file '" + folder + "/broken.krc'):* ";
+  const struct {
+    std::string text;
+    std::string located;  // where, and the message
+  } cases[] = {
+      {edited(subsurfaceRegion, "cell_size = 0.25", "cell_size = 0"),
+       "Block GEOMETRY (on line 8" + file +
+           "The value of 'cell_size' must be larger than 0, but it is '0'."},
+      {edited(subsurfaceRegion, "n = 1.56", "n = 0.5"),
+       "Block RETENTION_MODEL (on line 41" + file +
+           "The van Genuchten retention model needs 'n' larger than 1, but it is '0.5'."},
+      {edited(subsurfaceRegion, "from_to1 = ( 0.0 0.5 )", "from_to1 = ( 0.5 0.0 )"),
+       "Block BOUNDARY (on line 31" + file +
+           "The boundary range 'from_to1' runs backwards (from 0.5 to 0)"},
+      {edited(subsurfaceRegion, "PARAMETER {\n", "PARAMETER {\n theta_r = 1.0\n"),
+       "Block PARAMETER (on line 25" + file +
+           "The maximum water content 'theta_s' (1) must be larger than the residual water "
+           "content 'theta_r' (1)."},
+      {edited(subsurfaceRegion, "type = default",
+              "type = block\n ymin = 1\n ymax = 0\n"
+              " x_values = ( 0 1 2 )\n z_values = ( 0 1 0 )"),
+       "Block ZONE (on line 16" + file + "The zone 'all' has 'ymin' (1) larger than 'ymax' (0)."},
+      {edited(subsurfaceRegion, "values = ( hlb theta )", "values = ( hlb wse )"),
+       "List item nr. 2 'wse' is not a valid list entry."},
+      {edited(subsurfaceRegion, "      TIMESTEP {", "      TIMESTEP {\n         dt = 1\n"),
+       "Parse error near line 21, col 15: Tag named 'dt' is not defined"},
+  };
+  for (const auto& c : cases) {
+    const ProcessResult converted =
+        run("KRv4_converter", {write("broken.krc", c.text), "-o", "broken.json"});
+    EXPECT_EQ(converted.exitCode, 1) << c.located;
+    const std::string err = Korvella::test::unwrapped(converted.err);
+    EXPECT_NE(err.find("Parsing the input file failed."), std::string::npos) << err;
+    EXPECT_NE(err.find(c.located), std::string::npos) << c.located << "\n" << err;
+    EXPECT_FALSE(exists("broken.json")) << c.located;
+  }
 }
 
 // The geometry of the river model: four 12 m wide sections 100 m apart, below the outlet weir.
