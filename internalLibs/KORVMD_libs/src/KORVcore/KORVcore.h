@@ -16,7 +16,8 @@
 //   CrossSectionSlice.h   the wetted geometry of one slice of a cross section
 //   GrainMixture.h        GrainClass, ISedParameters, GrainMixture: class fractions and the
 //                         characteristic diameters of a mixture
-//   ResultTimes.h         readResultTimes: the solution times of a 2D results file
+//   ResultTimes.h         readResultTimes: the solution times of a 2D results file;
+//                         settleRestartTime: a restart time checked against them
 //   ThetaCritical.h       critical Shields values per grain class; van Rijn and Yalin curves
 //   Element.h, Edge.h     the element and edge templates of the 1D and 2D models
 //                         (include/KORVcore/)

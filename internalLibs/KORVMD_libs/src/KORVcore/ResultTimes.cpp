@@ -5,6 +5,11 @@
 #include "h5io/Attributes.h"
 #include "h5io/Exceptions.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <sstream>
+
 namespace Korvella {
 
 namespace {
@@ -35,6 +40,32 @@ std::vector<double> readResultTimes(const std::string& fileName) {
         2, std::string("Determining the existing solution times failed: ") + e.what());
     return {};
   }
+}
+
+std::string settleRestartTime(const std::string& fileName, double& time) {
+  const std::vector<double> times = readResultTimes(fileName);
+  if (time < 0.0) {
+    if (times.empty())
+      return "The restart file '" + resolvePath(fileName, "") +
+             "' holds no stored solution to continue from. Please give the results file of a "
+             "run that wrote at least one solution.";
+    time = *std::max_element(times.begin(), times.end());
+    return "";
+  }
+  const bool stored = std::any_of(times.begin(), times.end(),
+                                  [time](double t) { return std::fabs(t - time) < 0.001; });
+  if (stored) return "";
+  std::ostringstream message;
+  message << "Restart solution time '" << time
+          << "' does not exist within the file. Please choose a valid restart solution time. "
+             "Valid times are:<br>";
+  for (const double t : times) {
+    std::string text(static_cast<std::size_t>(std::snprintf(nullptr, 0, "%f ", t)) + 1, '\0');
+    std::snprintf(text.data(), text.size(), "%f ", t);
+    text.pop_back();
+    message << text;
+  }
+  return message.str();
 }
 
 }  // namespace Korvella
