@@ -105,8 +105,12 @@ inline const std::string stringName = "NoStringNameSpecified";
 // HYDRAULICS > PARAMETER
 inline const std::string riemannSolver = "exact";
 inline const std::string dynamicDepthSolverPrecision = "0.005";
-// HYDRAULICS > BOUNDARY
+// HYDRAULICS > BOUNDARY; the name, file and slope texts mark the tags as not given
+inline const std::string unspecifiedName = "unspecified_name";  // also EXTERNAL_SOURCE
+inline const std::string boundaryType = "UndefinedBoundaryType";
 inline const std::string boundaryStringName = "UnnamedBoundary";
+inline const std::string boundaryFile = "UnspecifiedBoundaryFile";
+inline const std::string boundarySlope = "-100.0";
 inline const std::string boundaryWeightingType = "conveyance";
 inline const std::string boundaryWseCalcMethod = "average";
 inline const std::string boundaryConveyanceType = "tables";

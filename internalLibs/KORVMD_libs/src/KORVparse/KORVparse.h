@@ -45,8 +45,11 @@
 //       IRsuspparam1d, BOUNDARY IRsuspbndr1d, INITIAL IRsuspinit1d, SOURCE IRsuspsrc1d with
 //       EXTERNAL_SOURCE IRsuspextsrc1d), INITIAL IRbedic1d, SOURCE IRmorphsrc1d (EXTERNAL_SOURCE
 //       IRmorphextsrc1d), GRAVITATIONAL_TRANSPORT IRGravitationalTransport1d
-//     KORVPLANE_2D IRkorvplane: GEOMETRY IRgeom2d, HYDRAULICS IRhydr2d (FRICTION
-//       IRfriction2d), TIMESTEP IRtimestep2d, OUTPUT IRoutput2d, VEGETATION IRvegetation2d,
+//     KORVPLANE_2D IRkorvplane: GEOMETRY IRgeom2d (STRINGDEF IRstringdef2d, which reads the
+//       mesh's nodestrings), HYDRAULICS IRhydr2d (PARAMETER IRparam2d, FRICTION IRfriction2d,
+//       BOUNDARY IRbndr2d, INNER_BOUNDARY IRinnerboundary2d, INITIAL IRic2d, SOURCE IRsrc2d
+//       with EXTERNAL_SOURCE IRextsrc2d), TIMESTEP IRtimestep2d, OUTPUT IRoutput2d,
+//       VEGETATION IRvegetation2d,
 //       MORPHOLOGY IRmorph2d: PARAMETER IRmorphparam2d, BEDMATERIAL IRbedmat2d (GRAIN_CLASS
 //       IRgrainclass, RETENTION_MODEL IRretentionmodel), BEDLOAD IRbedload2d (FORMULA
 //       IRbedloadFormula2d), SUSPENDED_LOAD IRsuspload2d (PARAMETER IRsuspparam2d)

@@ -91,8 +91,8 @@ SedParameters::SedParameters(const KORVparse::IRkorvplane& plane) {
   }
   const KORVparse::IRfriction2d* friction =
       plane.hydr_ptr != nullptr ? plane.hydr_ptr->friction_ptr : nullptr;
-  if (friction != nullptr && friction->grainSizeFriction == "yes")
-    fixedBedD90 = friction->fixedBedD90;
+  if (friction != nullptr && friction->grain_size_friction_ == "yes")
+    fixedBedD90 = friction->fixed_bed_d90_;
   setGrainClasses(diametersOf(morphology->bedmat_ptr));
   if (const KORVparse::IRsuspload2d* suspended = morphology->susp_load_ptr) {
     const KORVparse::IRsuspparam2d* suspension = suspended->susp_param_ptr;

@@ -51,6 +51,9 @@ ValueRange<double> makeRealRange(bool hasLower, bool lowerInclusive, double lowe
                                  bool upperInclusive, double upper);
 ValueRange<int> makeUnboundedIntRange();
 ValueRange<double> makeUnboundedRealRange();
+// The two real ranges most tags use: x > 0 and x >= 0.
+inline ValueRange<double> positiveRealRange() { return {true, false, 0.0, false, false, 0.0}; }
+inline ValueRange<double> notNegativeRealRange() { return {true, true, 0.0, false, false, 0.0}; }
 
 // True for an optional '-' followed by decimal digits only, which read as a 32-bit int.
 // On failure the reason goes to message.

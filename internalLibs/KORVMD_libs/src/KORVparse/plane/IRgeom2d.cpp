@@ -1,31 +1,158 @@
 #include "KORVparse/plane/IRgeom2d.h"
 
 #include "KORVparse/plane/IRkorvplane.h"
-#include "KORVparse/tree/LinkedBlock.h"
+#include "KORVparse/plane/IRstringdef2d.h"
+#include "KORVparse/tags/InputTagFile.h"
+#include "KORVparse/tags/TagMakers.h"
+
+#include "KORVcore/Settings.h"
+#include "KORVcore/StaticDefaults.h"
+#include "text/NodeStringLine.h"
+
+#include <fstream>
+#include <system_error>
 
 namespace KORVparse {
 
-IRgeom2d::IRgeom2d(InputBlock* logicalParent) : InputBlock("GEOMETRY", logicalParent, true, false) {
+namespace {
+
+namespace defaults = Korvella::defaults::plane2d;
+
+// What identifies the content of a file that was read: its time of change and its size; none
+// when the file cannot be examined.
+std::optional<std::pair<std::filesystem::file_time_type, std::uintmax_t>> stamp(
+    const std::string& path) {
+  std::error_code error;
+  const auto modified = std::filesystem::last_write_time(path, error);
+  if (error) return std::nullopt;
+  const auto size = std::filesystem::file_size(path, error);
+  if (error) return std::nullopt;
+  return std::pair{modified, size};
+}
+
+}  // namespace
+
+IRgeom2d::IRgeom2d(InputBlock* logicalParent)
+    : LinkedBlock("GEOMETRY", logicalParent, true, false) {
+  resetMembers();
   defineTags();
+  addLogicalBlock(std::make_unique<IRstringdef2d>(this));
+  links_.list("STRINGDEF", stringdef_ptrV, "stringdef_ptrV");
 }
 
 IRgeom2d::IRgeom2d(InputBlock* logicalMaster, InputBlock* actualParent)
-    : InputBlock(logicalMaster, actualParent), parent_(actualParentAs<IRkorvplane>(*this)) {
+    : LinkedBlock(logicalMaster, actualParent) {
+  resetMembers();
+  parent_ = actualParentAs<IRkorvplane>(*this);
   defineTags();
+  links_.list("STRINGDEF", stringdef_ptrV, "stringdef_ptrV");
+}
+
+void IRgeom2d::resetMembers() {
+  type_ = defaults::geometryType;
+  file_ = defaults::geometryFile;
 }
 
 std::string IRgeom2d::getShortDescription() const {
-  return "The geometry of the 2D region: its mesh and its strings.";
+  return "Defines the topography for this 2D-simulation. The type of input format and the name "
+         "of the geometry input file have to be specified.";
+}
+
+std::string IRgeom2d::getLongDescription() const {
+  return "This block defines the input file that holds the computational grid. Its type and "
+         "name must be given; '.2dm' is the only supported format of 2D grids at present. It is "
+         "written by several mesh generators, for example:<br>"
+         " - SMS (Surface-water Modeling System)<br>"
+         " - BASEmesh (a QGIS plugin)<br>"
+         " - Gmsh, with a converter to .2dm<br>"
+         "<br>"
+         "The inner block STRINGDEF defines connected node strings, mostly for boundary "
+         "conditions. A mesh imported from a .2dm file can give every cell a material index (an "
+         "integer), which other blocks use to assign:<ul>"
+         "<li>friction factor n</li><li>constant viscosity v</li>"
+         "<li>initial condition WSE</li><li>initial condition u</li>"
+         "<li>initial condition v</li><li>soil index</li>"
+         "<li>rock elevation (fixed bed)</li></ul>"
+         "<br>"
+         "The inner block MOVABLE_BED enforces changes of the bed elevation with time.";
+}
+
+std::string IRgeom2d::getExample() const {
+  return "KORVPLANE_2D\n"
+         "{\n"
+         "   region_name = RhineDelta\n"
+         "   GEOMETRY\n"
+         "   {\n"
+         "      type = 2dm\n"
+         "      file = mesh.2dm\n"
+         "   }\n"
+         "   [...]\n"
+         "}\n";
+}
+
+int IRgeom2d::validate() {
+  int errors = InputBlock::validate();
+  if (errors > 0) return errors;
+  const std::string path = meshPath();
+  if (!std::ifstream(path)) {
+    addError("Gridfile (.2dm) '" + path +
+             "' cannot be opened, please check your input. Note: Relative path can be inserted "
+             "manually, e.g. ../gridFolder/grid.2dm (not over the 'load file' botton).");
+    errors = 1;
+  }
+  for (std::size_t i = 0; i < stringdef_ptrV.size(); ++i)
+    for (std::size_t j = i + 1; j < stringdef_ptrV.size(); ++j)
+      if (stringdef_ptrV[i]->name_ == stringdef_ptrV[j]->name_) {
+        addError("Two string definitions in STRINGDEF blocks share the same name: '" +
+                 stringdef_ptrV[i]->name_ + "' Every string definition should have a unique name.");
+        ++errors;
+      }
+  return errors;
 }
 
 std::unique_ptr<InputBlock> IRgeom2d::createActual(InputBlock* actualParent) {
   return makeActual<IRgeom2d>(actualParent);
 }
 
-void IRgeom2d::defineTags() {}
+void IRgeom2d::defineTags() {
+  addLogicalTag(textTag("type",
+                        "The only supported file type for 2D-grids is '2dm' at the moment. This "
+                        "requires a file with the .2dm-format.",
+                        "", defaults::geometryType, this, &type_, {"2dm"}, Presence::Mandatory));
+  addLogicalTag(std::make_unique<InputTagFile>(
+      "file", "Filename of the gridfile.", "", defaults::geometryFile, this, true, false,
+      initRestrictedValues(false), &file_, "Grid files (*.2dm)", nullptr));
+}
 
-bool IRgeom2d::hasStringDef(const std::string& name) const {
-  return !findBlocksWithTag("STRINGDEF", "name", name).empty();
+IRstringdef2d* IRgeom2d::lastStringDef(const std::string& name) const {
+  for (auto it = stringdef_ptrV.rbegin(); it != stringdef_ptrV.rend(); ++it)
+    if ((*it)->name_ == name) return *it;
+  return nullptr;
+}
+
+std::string IRgeom2d::meshPath() const {
+  return Korvella::resolvePath(file_, "");
+}
+
+std::optional<IRgeom2d::NodeStrings> IRgeom2d::meshNodeStrings() const {
+  const std::string path = meshPath();
+  const auto current = stamp(path);
+  if (lastRead_ && current && lastRead_->path == path && lastRead_->modified == current->first &&
+      lastRead_->size == current->second)
+    return lastRead_->nodeStrings;
+  std::ifstream in(path);
+  if (!in) return std::nullopt;
+  korv::text::LineReader reader(in, korv::text::TextPlace{"mesh file", path, 0});
+  NodeStrings nodeStrings;
+  while (reader.next()) {
+    std::optional<korv::text::NodeStringLine> line =
+        korv::text::parseNodeStringLine(reader.line(), reader.place());
+    if (!line || line->name.empty()) continue;
+    nodeStrings[line->name] = std::vector<int>(line->nodes.begin(), line->nodes.end());
+  }
+  lastRead_.reset();
+  if (current) lastRead_ = ReadMesh{path, current->first, current->second, nodeStrings};
+  return nodeStrings;
 }
 
 }  // namespace KORVparse

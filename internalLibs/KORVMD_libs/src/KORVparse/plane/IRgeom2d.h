@@ -1,27 +1,73 @@
-// IRgeom2d: the GEOMETRY block of a KORVPLANE_2D region (mandatory, single): the mesh of the plane
-// and its edge strings.
+// IRgeom2d: the GEOMETRY block of a KORVPLANE_2D region (mandatory, single): the mesh of the
+// plane (type_ "2dm", file_ resolved against the settings' working directory as the 2D
+// sub-domain opens it) and, in file order, the STRINGDEF blocks that name its nodestrings
+// (stringdef_ptrV), from which the sub-domain builds the edge strings of boundaries, structures
+// and outputs. Its validation checks that the mesh opens and that no two strings share a name.
+//
+// meshNodeStrings reads the nodestring lines of the mesh for the STRINGDEF and INNER_BOUNDARY
+// checks; it keeps the table of the last read until the file changes, so that a tree validated
+// again does not read the mesh again.
 #pragma once
 
-#include "KORVparse/tree/InputBlock.h"
+#include "KORVparse/plane/IRstringdef2d.h"
+#include "KORVparse/tree/LinkedBlock.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace KORVparse {
 
 class IRkorvplane;
 
-class IRgeom2d : public InputBlock {
+class IRgeom2d : public LinkedBlock {
 public:
+  // The nodestrings of a mesh: name -> node numbers (positive, in line order).
+  using NodeStrings = std::map<std::string, std::vector<int>>;
+
   explicit IRgeom2d(InputBlock* logicalParent);
-  // The actual block; its parent must be a IRkorvplane.
+  // The actual block; its parent must be an IRkorvplane.
   IRgeom2d(InputBlock* logicalMaster, InputBlock* actualParent);
 
   std::string getShortDescription() const override;
+  std::string getLongDescription() const override;
+  std::string getExample() const override;
+  // The inherited checks; without errors, then the mesh file and the uniqueness of the string
+  // names.
+  int validate() override;
   std::unique_ptr<InputBlock> createActual(InputBlock* actualParent) override;
   void defineTags() override;
 
-  // Whether a STRINGDEF block of that name exists (exact comparison).
-  bool hasStringDef(const std::string& name) const;
+  // The last STRINGDEF block of that name (exact comparison); null when there is none.
+  IRstringdef2d* lastStringDef(const std::string& name) const;
+  bool hasStringDef(const std::string& name) const { return lastStringDef(name) != nullptr; }
 
-  IRkorvplane* parent_ = nullptr;  // none in the logical block
+  // file_ resolved against the settings' working directory.
+  std::string meshPath() const;
+  // The nodestrings of the mesh, of several lines of one name the last; none when the mesh
+  // cannot be opened. A node word that is no integer throws KorvException naming the file, the
+  // line and the word.
+  std::optional<NodeStrings> meshNodeStrings() const;
+
+  std::string type_;
+  std::string file_;
+  std::vector<IRstringdef2d*> stringdef_ptrV;  // not owned, in file order
+  IRkorvplane* parent_ = nullptr;  // the actual KORVPLANE_2D block; none in the definition
+
+private:
+  void resetMembers();
+
+  // The table of the last mesh read, with what identifies that file's content.
+  struct ReadMesh {
+    std::string path;
+    std::filesystem::file_time_type modified;
+    std::uintmax_t size = 0;
+    NodeStrings nodeStrings;
+  };
+  mutable std::optional<ReadMesh> lastRead_;
 };
 
 }  // namespace KORVparse

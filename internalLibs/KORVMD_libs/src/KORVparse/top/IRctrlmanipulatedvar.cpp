@@ -5,6 +5,8 @@
 #include "KORVparse/top/IRcontroller.h"
 #include "KORVparse/top/IRdomain.h"
 
+#include "KorvException.h"
+
 namespace KORVparse {
 
 IRctrlmanipulatedvar::IRctrlmanipulatedvar(InputBlock* logicalParent)
@@ -161,7 +163,7 @@ void IRctrlmanipulatedvar::checkPlaneBoundary(const IRkorvplane& plane) {
     const auto exists = [](auto&& lookup) {
       try {
         return lookup() != nullptr;
-      } catch (const std::string&) {
+      } catch (const KorvException&) {
         return false;  // a missing or ambiguous name counts as not found here
       }
     };

@@ -227,11 +227,21 @@ json chainRegion(const std::string& name) {
 }
 
 json planeRegion(const std::string& name) {
+  const std::string mesh = korv::testing::testFolder() + "/" + name + ".2dm";
+  std::ofstream(mesh) << "MESH2D\nND 1 0 0 0\nND 2 1 0 0\nND 3 1 1 0\nND 4 0 1 0\n"
+                         "E3T 1 1 2 3 1\nE3T 2 1 3 4 1\nNS 2 -3 outlet\n";
+  const json stringDef = {{"name", "outlet"}, {"upstream_direction", "left"}};
+  const json friction = {{"type", "manning"}, {"default_friction", 0.03}, {"wall_friction", "off"}};
+  const json outlet = {{"type", "zero_gradient"}, {"string_name", "outlet"}};
   return json{{"region_name", name},
-              {"GEOMETRY", json::object()},
-              {"HYDRAULICS", json::object()},
-              {"TIMESTEP", json::object()},
-              {"OUTPUT", json::object()}};
+              {"GEOMETRY", {{"type", "2dm"}, {"file", mesh}, {"STRINGDEF", {stringDef}}}},
+              {"HYDRAULICS",
+               {{"PARAMETER", json::object()},
+                {"FRICTION", friction},
+                {"BOUNDARY", {outlet}},
+                {"INITIAL", {{"type", "dry"}}}}},
+              {"TIMESTEP", {{"total_run_time", 3600}}},
+              {"OUTPUT", {{"console_time_step", 60}}}};
 }
 
 json subsurfaceRegion(const std::string& name) {

@@ -37,7 +37,9 @@ json runfileModel(const json& domain, const std::string& name = "test_run");
 // into the test's folder (name + ".krg"), a wall upstream, a zero gradient downstream, a dry
 // start, 3600 s.
 json chainRegion(const std::string& name);
-// A KORVPLANE_2D region with its mandatory blocks, empty.
+// A KORVPLANE_2D region that validates: a mesh of two triangles written into the test's folder
+// (name + ".2dm") with the nodestring "outlet", a zero gradient on it, Manning friction, a dry
+// start, 3600 s.
 json planeRegion(const std::string& name);
 // A KORVSUB region that validates: a 4 x 4 x 4 lattice with one default zone and one van
 // Genuchten soil in it, a theta start, 10 s of 1 s steps, no file.

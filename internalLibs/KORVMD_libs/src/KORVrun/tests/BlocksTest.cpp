@@ -255,7 +255,7 @@ TEST_F(Blocks, RegionsLinkTheirSubBlocks) {
   EXPECT_EQ(chain.morph_ptr, nullptr);
   EXPECT_EQ(delta.morph_ptr, nullptr);
   EXPECT_EQ(delta.veg_ptr, nullptr);
-  EXPECT_EQ(delta.hydr_ptr->friction_ptr->type, "manning");
+  EXPECT_EQ(delta.hydr_ptr->friction_ptr->type_, "manning");
   EXPECT_EQ(delta.getParent(), root.dom_ptr);
   chain.deleteBlock(chain.geom_ptr);
   EXPECT_EQ(chain.geom_ptr, nullptr);

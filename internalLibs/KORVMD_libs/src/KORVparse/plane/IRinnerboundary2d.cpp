@@ -1,0 +1,170 @@
+#include "KORVparse/plane/IRinnerboundary2d.h"
+
+#include "KORVparse/plane/IRgeom2d.h"
+#include "KORVparse/plane/IRhydr2d.h"
+#include "KORVparse/plane/IRkorvplane.h"
+#include "KORVparse/plane/IRstringdef2d.h"
+#include "KORVparse/tags/TagMakers.h"
+#include "KORVparse/tree/LinkedBlock.h"
+
+#include "KORVcore/KorvTools.h"
+#include "KORVcore/StaticDefaults.h"
+
+namespace KORVparse {
+
+namespace {
+
+namespace defaults = Korvella::defaults::plane2d;
+
+const std::string unsetMy = "-1.0";
+const std::string noMomentumChange = "1.0";
+
+}  // namespace
+
+IRinnerboundary2d::IRinnerboundary2d(InputBlock* logicalParent)
+    : InputBlock("INNER_BOUNDARY", logicalParent, false, true) {
+  resetMembers();
+  defineTags();
+  addKeyTagName("string_name1");
+}
+
+IRinnerboundary2d::IRinnerboundary2d(InputBlock* logicalMaster, InputBlock* actualParent)
+    : InputBlock(logicalMaster, actualParent) {
+  resetMembers();
+  parent_ = actualParentAs<IRhydr2d>(*this);
+  defineTags();
+  addKeyTagName("string_name1");
+}
+
+void IRinnerboundary2d::resetMembers() {
+  type_ = defaults::innerBoundaryType;
+  file_ = defaults::innerBoundaryFile;
+  string_name1_ = defaults::innerBoundaryStringName;
+  string_name2_ = defaults::innerBoundaryStringName;
+  my_ = KORVtools::toDouble(unsetMy);
+  series_.clear();
+}
+
+std::string IRinnerboundary2d::getShortDescription() const {
+  return "This block is used to define inner boundaries within a 2D grid. Possible choices are "
+         "weir and gate. ";
+}
+
+std::string IRinnerboundary2d::getLongDescription() const {
+  return "Structures such as weirs or gates inside the computational domain compute the flow "
+         "over an edge with a special formula: they produce an outflow and a corresponding "
+         "inflow in the same grid.<br>"
+         "Unlike a normal boundary, two strings are needed, and both must hold the same number "
+         "of nodes in the same order (direction).<br>"
+         "Weir and gate act in both directions; string_name1 is recommended as the outflow and "
+         "string_name2 as the inflow string. The h-Q relation acts in one direction only, from "
+         "string_name1 to string_name2.<br>"
+         "Combined with sediment transport, sediment stops in front of the structure; dredge "
+         "sources can carry it across.";
+}
+
+std::string IRinnerboundary2d::getExample() const {
+  return "HYDRAULICS\n"
+         "{\n"
+         "   INNER_BOUNDARY\n"
+         "   {\n"
+         "      type = weir\n"
+         "      my = 0.85\n"
+         "      string_name1 = weir_in\n"
+         "      string_name2 = weir_out\n"
+         "      file = weir_level.txt\n"
+         "   }\n"
+         "   INNER_BOUNDARY\n"
+         "   {\n"
+         "      type = gate\n"
+         "      my = 0.7\n"
+         "      string_name1 = gate_in\n"
+         "      string_name2 = gate_out\n"
+         "      file = gate_level.txt\n"
+         "   }\n"
+         "   INNER_BOUNDARY\n"
+         "   {\n"
+         "      type = hqrelation\n"
+         "      string_name1 = gate_in     // upstream\n"
+         "      string_name2 = gate_out    // downstream\n"
+         "      file = hq_table.txt\n"
+         "   }\n"
+         "   [...]\n"
+         "}\n";
+}
+
+int IRinnerboundary2d::validate() {
+  const int inherited = InputBlock::validate();
+  if (inherited > 0) return inherited;
+  const IRgeom2d* geometry =
+      parent_ != nullptr && parent_->parent_ != nullptr ? parent_->parent_->geom_ptr : nullptr;
+  if (geometry == nullptr) return 0;
+  int errors = 0;
+  const IRstringdef2d* first = geometry->lastStringDef(string_name1_);
+  const IRstringdef2d* second = geometry->lastStringDef(string_name2_);
+  const auto notFound = [this, &errors](const std::string& name) {
+    addError("Inner Boundary string_name '" + name +
+             "' not found in STRINGDEF block. Make sure the Inner Boundary string_name has the "
+             "same name as a defined unique string in the STRINGDEF block.");
+    ++errors;
+  };
+  if (first == nullptr) notFound(string_name1_);
+  if (second == nullptr) notFound(string_name2_);
+  if (first == nullptr || second == nullptr) return errors;
+  // The node counts come from the mesh itself, so that a STRINGDEF validated after this block
+  // counts as well as one validated before it.
+  const std::optional<std::vector<int>> firstNodes = first->meshNodeIds();
+  const std::optional<std::vector<int>> secondNodes = second->meshNodeIds();
+  if (firstNodes && secondNodes && firstNodes->size() != secondNodes->size()) {
+    addError("The two cross_strings for an inner boundary of type '" + type_ +
+             "' do not have the same number of nodes! Both STRINGDEF's need an equal number of "
+             "nodes for this inner boundary condition.");
+    ++errors;
+  }
+  return errors;
+}
+
+std::unique_ptr<InputBlock> IRinnerboundary2d::createActual(InputBlock* actualParent) {
+  return makeActual<IRinnerboundary2d>(actualParent);
+}
+
+void IRinnerboundary2d::defineTags() {
+  addLogicalTag(textTag("type",
+                        "Kind of structure:<ul><li><b>weir</b>: flow over a weir, in both "
+                        "directions, from the higher to the lower water level</li>"
+                        "<li><b>gate</b>: flow under a gate</li>"
+                        "<li><b>hqrelation</b>: a discharge that follows the h-Q table of the "
+                        "upstream section, from string_name1 to string_name2</li></ul>",
+                        "", defaults::innerBoundaryType, this, &type_,
+                        {"gate", "weir", "hqrelation"}, Presence::Mandatory));
+  addLogicalTag(oneWordTag("string_name1",
+                           "Name of a STRINGDEF cross-section string, usually the expected "
+                           "outflow side; for 'hqrelation' the upstream string.",
+                           "", defaults::innerBoundaryStringName, this, &string_name1_,
+                           Presence::Mandatory));
+  addLogicalTag(oneWordTag("string_name2",
+                           "Name of the second STRINGDEF string, usually the expected inflow "
+                           "side; for 'hqrelation' the downstream string.",
+                           "", defaults::innerBoundaryStringName, this, &string_name2_,
+                           Presence::Mandatory));
+  addLogicalTag(seriesTag("file",
+                          "Two-column file: time and weir or gate level for 'weir' and 'gate' "
+                          "(needed even for a constant level); water level h (first column) and "
+                          "discharge Q (second column) of the upstream section for "
+                          "'hqrelation'.",
+                          defaults::innerBoundaryFile, this, &file_, &series_,
+                          Presence::Mandatory));
+  addLogicalTag(realTag("my",
+                        "Poleni factor of the weir or gate, for calibration. Left at -1.0, it is "
+                        "computed dynamically from the upstream and downstream water levels.",
+                        "", unsetMy, this, &my_, "[-]",
+                        makeRealRange(true, false, 0.0, true, true, 1.0)));
+  addLogicalTag(usedIf(realTag("momentum_factor",
+                               "Factor on the momentum terms (not the pressure terms) of the "
+                               "water entering at the second string; 0 lets the water enter "
+                               "without momentum (a sharp drop).",
+                               noMomentumChange, noMomentumChange, this, &momentum_factor_, "[-]"),
+                       "type", std::vector<std::string>{"gate", "hqrelation"}));
+}
+
+}  // namespace KORVparse
