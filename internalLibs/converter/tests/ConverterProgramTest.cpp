@@ -1,14 +1,10 @@
 // KRv4_converter as a program: where the JSON goes, the shape of a river-chain model's
 // document, and the ends of a broken KRC file and of an output that cannot be written.
 #include "ChainModelSupport.h"
-#include "ProcessRun.h"
-#include "TestFolder.h"
+#include "ConverterRun.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
-
-#include <fstream>
-#include <sys/stat.h>
 
 namespace {
 
@@ -22,29 +18,11 @@ const std::string riverModel =
                                                     "PROJECT {\n   author = someone\n"),
                             "DOMAIN {\n", "DOMAIN {\n   PARALLEL {\n      number_threads = 2\n   }\n");
 
-class Converter : public ::testing::Test {
+class Converter : public converter::test::ConverterRun {
 protected:
   void SetUp() override {
     write("river.krg", "");
     write("inflow.txt", "0 10\n3600 25\n");
-  }
-
-  static std::string write(const std::string& name, const std::string& text) {
-    const std::string path = testFolder() + "/" + name;
-    std::ofstream(path) << text;
-    return path;
-  }
-
-  static ProcessResult convert(const std::vector<std::string>& arguments) {
-    korv::testing::ProcessOptions options;
-    options.workingFolder = testFolder();
-    return korv::testing::runProcess(std::string(KORV_BIN_DIR) + "/KRv4_converter", arguments,
-                                     testFolder(), options);
-  }
-
-  static bool exists(const std::string& path) {
-    struct stat info {};
-    return stat(path.c_str(), &info) == 0;
   }
 };
 

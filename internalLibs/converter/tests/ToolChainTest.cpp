@@ -3,6 +3,7 @@
 // command tree that program rebuilds from the runfile; a subsurface region on the same road up
 // to the program's refusal to run it, and broken copies of it that the converter stops.
 #include "ChainModelSupport.h"
+#include "PlaneModelSupport.h"
 #include "KORVcore/StaticDefaults.h"
 #include "KORVparse/top/KorvellaInputRoot.h"
 #include "KORVrun/ModelBridge.h"
@@ -428,6 +429,36 @@ TEST_F(ToolChain, FrontsRunARiverModelThroughTheMultiDomainWorkers) {
   EXPECT_EQ(simulation.exitCode, 0) << simulation.err;
   EXPECT_TRUE(exists("river_out.dat"));
   EXPECT_TRUE(exists("MPCS2QHistory.dat"));
+}
+
+// The whole plane model passes the validation of the multi-domain program, which then refuses
+// to run the plane; its tree prints as text that parses into the same tree, and the tree
+// rebuilt from the runfile converts to the document the converter wrote.
+TEST_F(ToolChain, ThePlaneModelPassesTheMultiDomainProgramsValidation) {
+  KORVparse::test::writePlaneFiles(folder);
+  const std::string runfile = setUp(KORVparse::test::planeModel);
+  const ProcessResult simulation =
+      run("KRv4_KORVMD_omp", {"-f", "sim.json", "-r", runfile, "-o", "res.h5"});
+  EXPECT_NE(Korvella::test::unwrapped(simulation.out)
+                .find("Input file has been successfully parsed and passed preliminary validation"),
+            std::string::npos)
+      << simulation.out << simulation.err;
+  EXPECT_NE(Korvella::test::unwrapped(simulation.err)
+                .find("KORVPLANE_2D sub-domains are not available in this build: the region "
+                      "'delta' cannot be run."),
+            std::string::npos)
+      << simulation.err;
+  EXPECT_EQ(simulation.exitCode, 1);
+
+  KORVparse::KorvellaInputRoot parsed;
+  KORVparse::test::parseWithDefaults(parsed, KORVparse::test::planeModel);
+  KORVparse::KorvellaInputRoot reparsed;
+  KORVparse::test::parseWithDefaults(reparsed, printed(parsed));
+  EXPECT_EQ(printed(reparsed), printed(parsed));
+  KORVparse::KorvellaInputRoot rebuilt;
+  rebuiltTree(storedModel(runfile), rebuilt);
+  std::ifstream written(folder + "/model.json");
+  EXPECT_EQ(converter::commandTreeToJson(rebuilt), json::parse(written));
 }
 
 }  // namespace

@@ -97,15 +97,6 @@ protected:
     return region(root_);
   }
 
-  // What validation finds in the model text.
-  Findings findingsOf(const std::string& text) {
-    KorvellaInputRoot root;
-    parseWithDefaults(root, text);
-    return validated(root);
-  }
-
-  std::vector<std::string> errorsOf(const std::string& text) { return findingsOf(text).errors; }
-
   KorvellaInputRoot root_;
 };
 

@@ -14,15 +14,6 @@
 
 namespace KORVparse::test {
 
-// Settings restored after each test; relative file names resolve in the test's folder and
-// errors of the message reporter do not end the process.
-class InTestFolder : public Korvella::test::SettingsGuard {
-protected:
-  void SetUp() override {
-    Korvella::getSettings().workingDirectory = korv::testing::testFolder();
-    Korvella::getSettings().continueOnError = true;
-  }
-};
 
 // Writes text into the file name of the test's folder; returns its path.
 inline std::string writeFile(const std::string& name, const std::string& text) {
@@ -76,5 +67,26 @@ inline Findings validated(InputBlock& root) {
   EXPECT_EQ(count, static_cast<int>(findings.errors.size()));
   return findings;
 }
+
+// Settings restored after each test; relative file names resolve in the test's folder and
+// errors of the message reporter do not end the process.
+class InTestFolder : public Korvella::test::SettingsGuard {
+protected:
+  void SetUp() override {
+    Korvella::getSettings().workingDirectory = korv::testing::testFolder();
+    Korvella::getSettings().continueOnError = true;
+  }
+
+  // What validation finds in a command-file text parsed with its defaults.
+  static Findings findingsOf(const std::string& text) {
+    KorvellaInputRoot root;
+    parseWithDefaults(root, text);
+    return validated(root);
+  }
+
+  static std::vector<std::string> errorsOf(const std::string& text) {
+    return findingsOf(text).errors;
+  }
+};
 
 }  // namespace KORVparse::test

@@ -1,0 +1,184 @@
+// A one-region plane model written as KRC text, with every hydraulic block of the region (a
+// hydrograph in, an h-Q relation out, a gate inside, a source), its mesh of three quadrilaterals
+// with four nodestrings, and the fixture that writes the files it names and parses variants of
+// it. Also a results file that stores solution times, for the INITIAL blocks that continue.
+#pragma once
+
+#include "VocabularyTestSupport.h"
+
+#include "h5io/h5io.h"
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace KORVparse::test {
+
+// Three unit quadrilaterals in a row; the nodestrings run across the row at x = 0 (inflow),
+// 1 (gate_up), 2 (gate_down) and 3 (outlet).
+inline const std::string planeMesh = R"(MESH2D
+ND 1 0 0 10.0
+ND 2 1 0 10.0
+ND 3 2 0 9.9
+ND 4 3 0 9.9
+ND 5 0 1 10.0
+ND 6 1 1 10.0
+ND 7 2 1 9.9
+ND 8 3 1 9.9
+E4Q 1 1 2 6 5 1
+E4Q 2 2 3 7 6 1
+E4Q 3 3 4 8 7 2
+NS 1 -5 inflow
+NS 2 -6 gate_up
+NS 3 -7 gate_down
+NS 4 -8 outlet
+)";
+
+inline const std::string planeModel = R"(PROJECT {
+}
+DOMAIN {
+   KORVPLANE_2D {
+      region_name = delta
+      GEOMETRY {
+         type = 2dm
+         file = delta.2dm
+         STRINGDEF {
+            name = inflow
+            upstream_direction = left
+         }
+         STRINGDEF {
+            name = gate_up
+            upstream_direction = left
+         }
+         STRINGDEF {
+            name = gate_down
+            upstream_direction = left
+         }
+         STRINGDEF {
+            name = outlet
+            upstream_direction = left
+         }
+      }
+      HYDRAULICS {
+         PARAMETER {
+         }
+         FRICTION {
+            type = manning
+            default_friction = 0.03
+            input_type = index_table
+            index = ( 2 )
+            friction = ( 0.035 )
+            wall_friction = off
+         }
+         BOUNDARY {
+            type = hydrograph
+            string_name = inflow
+            file = inflow.txt
+            slope = 1.5
+         }
+         BOUNDARY {
+            type = hqrelation
+            string_name = outlet
+            slope = 1.0
+         }
+         INNER_BOUNDARY {
+            type = gate
+            string_name1 = gate_up
+            string_name2 = gate_down
+            file = gate.txt
+         }
+         INITIAL {
+            type = dry
+         }
+         SOURCE {
+            EXTERNAL_SOURCE {
+               name = drain
+               type = source_discharge
+               element_ids = ( 2 )
+               file = source.txt
+            }
+         }
+      }
+      TIMESTEP {
+         total_run_time = 3600
+      }
+      OUTPUT {
+         console_time_step = 60
+      }
+   }
+}
+)";
+
+// The plane model with the tags of a block replaced: the text between the first line
+// "<indent><keyword> {" and the next closing line "<indent>}". Blocks below HYDRAULICS stand at
+// nine blanks, the region's blocks at six.
+inline std::string withBlockTags(const std::string& keyword, const std::string& tags,
+                                 const std::string& indent = "         ") {
+  const std::string open = indent + keyword + " {\n";
+  const std::size_t begin = planeModel.find(open);
+  EXPECT_NE(begin, std::string::npos) << keyword;
+  const std::size_t body = begin + open.size();
+  const std::size_t end = planeModel.find(indent + "}\n", body);
+  return planeModel.substr(0, body) + tags + planeModel.substr(end);
+}
+
+// The text with the region's HYDRAULICS block moved before its GEOMETRY block, so that the
+// blocks that read strings are validated before the strings.
+inline std::string hydraulicsBeforeGeometry(const std::string& text) {
+  const std::size_t geometry = text.find("      GEOMETRY {");
+  const std::size_t hydraulics = text.find("      HYDRAULICS {");
+  const std::size_t timestep = text.find("      TIMESTEP {");
+  return text.substr(0, geometry) + text.substr(hydraulics, timestep - hydraulics) +
+         text.substr(geometry, hydraulics - geometry) + text.substr(timestep);
+}
+
+// The files the plane model names, written into folder.
+inline void writePlaneFiles(const std::string& folder) {
+  const auto write = [&folder](const std::string& name, const std::string& text) {
+    std::ofstream(folder + "/" + name) << text;
+  };
+  write("delta.2dm", planeMesh);
+  write("inflow.txt", "0 10\n3600 25\n");
+  write("gate.txt", "0 10.5\n3600 10.5\n");
+  write("source.txt", "0 -0.5\n3600 -0.5\n");
+}
+
+// A results file that stores a depth solution at each of the times, in groups named by their
+// position ("0", "1", ..., "10"): HDF5 lists them by name, so "10" comes before "2".
+inline void writeResultTimes(const std::string& path, const std::vector<double>& times) {
+  const h5io::File file = h5io::openFile(path, h5io::Truncate);
+  const double depth[1] = {0.5};
+  for (std::size_t i = 0; i < times.size(); ++i)
+    h5io::write(file, "/RESULTS/CellsAll/Depth/" + std::to_string(i), depth, {1, 1})
+        .setAttribute("t", times[i]);
+}
+
+class PlaneModel : public InTestFolder {
+protected:
+  void SetUp() override {
+    InTestFolder::SetUp();
+    writePlaneFiles(korv::testing::testFolder());
+  }
+
+  static IRkorvplane& plane(KorvellaInputRoot& root) { return *root.dom_ptr->cr2d_ptrV.at(0); }
+
+  // The model text parsed into root_ (with its defaults, in place of what root_ held); the
+  // region.
+  IRkorvplane& parsed(const std::string& text) {
+    root_.clear();
+    parseWithDefaults(root_, text);
+    return plane(root_);
+  }
+
+  // parsed, then validated: the region of a tree that validates without errors.
+  IRkorvplane& validPlane(const std::string& text) {
+    IRkorvplane& region = parsed(text);
+    const Findings findings = validated(root_);
+    EXPECT_EQ(findings.errors, std::vector<std::string>{});
+    return region;
+  }
+
+  KorvellaInputRoot root_;
+};
+
+}  // namespace KORVparse::test

@@ -1,0 +1,214 @@
+// The blocks of a plane region beside its hydraulics, in the one-region plane model: GEOMETRY
+// with the mesh check and its STRINGDEF blocks reading the mesh's nodestrings, TIMESTEP and
+// OUTPUT.
+#include "PlaneModelSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace KORVparse {
+namespace {
+
+using test::edited;
+using test::Findings;
+using test::planeModel;
+using Texts = std::vector<std::string>;
+
+const std::string inflowLine = "NS 1 -5 inflow\n";
+const std::string stringDefs =
+    "         STRINGDEF {\n            name = inflow\n            upstream_direction = left\n"
+    "         }\n";
+
+class PlaneRegionBlocks : public test::PlaneModel {
+protected:
+  // What validating the model finds in its GEOMETRY block and its STRINGDEF blocks.
+  Findings geometryFindings(const std::string& text) {
+    IRkorvplane& region = parsed(text);
+    root_.validate();
+    Findings found;
+    test::collectFindings(*region.geom_ptr, found);
+    return found;
+  }
+
+  std::string path(const std::string& name) const { return Korvella::resolvePath(name, ""); }
+};
+
+TEST_F(PlaneRegionBlocks, GeometryOpensTheMeshAndKeepsStringNamesUnique) {
+  const std::string withoutStrings = [] {
+    std::string text = planeModel;
+    for (const char* name : {"inflow", "gate_up", "gate_down", "outlet"})
+      text = edited(text,
+                    "         STRINGDEF {\n            name = " + std::string(name) +
+                        "\n            upstream_direction = left\n         }\n",
+                    "");
+    return text;
+  }();
+  const std::string threeInflows = edited(edited(planeModel, "name = gate_up", "name = inflow"),
+                                          "name = gate_down", "name = inflow");
+  const std::string twice =
+      "Two string definitions in STRINGDEF blocks share the same name: "
+      "'inflow' Every string definition should have a unique name.";
+  test::writeFile("cased.2dm", test::planeMesh + "NS 2 -6 Inflow\n");
+  struct Case {
+    const char* what;
+    std::string text;
+    Texts errors;
+  };
+  const Case cases[] = {
+      {"a mesh that opens", planeModel, {}},
+      {"no mesh, no strings",
+       edited(withoutStrings, "file = delta.2dm", "file = nowhere.2dm"),
+       {"Gridfile (.2dm) '" + path("nowhere.2dm") +
+        "' cannot be opened, please check your input. Note: Relative path can be inserted "
+        "manually, e.g. ../gridFolder/grid.2dm (not over the 'load file' botton)."}},
+      {"a drive letter is taken as written",
+       edited(withoutStrings, "file = delta.2dm", "file = C:nowhere.2dm"),
+       {"Gridfile (.2dm) 'C:nowhere.2dm' cannot be opened, please check your input. Note: "
+        "Relative path can be inserted manually, e.g. ../gridFolder/grid.2dm (not over the "
+        "'load file' botton)."}},
+      {"no mesh, four strings: one error",
+       edited(planeModel, "file = delta.2dm", "file = nowhere.2dm"),
+       {"Cannot open the grid file '" + path("nowhere.2dm") + "'."}},
+      {"three strings of one name", threeInflows, {twice, twice, twice}},
+      {"names differ in case",
+       edited(edited(planeModel, "name = gate_up", "name = Inflow"), "file = delta.2dm",
+              "file = cased.2dm"),
+       {}},
+      {"a missing file tag",
+       edited(withoutStrings, "         file = delta.2dm\n", ""),
+       {"Tag 'file' is mandatory but missing."}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(geometryFindings(c.text).errors, c.errors) << c.what;
+}
+
+TEST_F(PlaneRegionBlocks, StringDefsTakeTheirNodesFromTheMeshNodestrings) {
+  struct Case {
+    const char* what;
+    std::string lines;  // in place of the mesh's nodestring "inflow"
+    Texts errors;
+    std::vector<int> nodes;
+  };
+  const std::string notFound =
+      "A nodestring (NS) with the name 'inflow' was not found in the mesh file '" +
+      path("variant.2dm") +
+      "'. Verify the name of the STRINGDEF in your model and check that the mesh contains a "
+      "nodestring (NS) with the corresponding name.";
+  const std::string tooFew =
+      "The STRINGDEF with name 'inflow' has too few node id's assigned. "
+      "You have to specify at least two node id's to define a string.";
+  const Case cases[] = {
+      {"a closing negative node", "NS 1 2 3 -4 inflow\n", {}, {1, 2, 3, 4}},
+      {"one node", "NS 7 inflow\n", {tooFew}, {7}},
+      {"two nodes", "NS 7 8 inflow\n", {}, {7, 8}},
+      {"the later of two lines", "NS 1 -5 inflow\nNS 2 -6 inflow\n", {}, {2, 6}},
+      {"an indented line", "   NS 1 -5 inflow\n", {}, {1, 5}},
+      {"a card in lower case", "ns 1 -5 inflow\n", {notFound}, {}},
+      {"a name in other case", "NS 1 -5 INFLOW\n", {notFound}, {}},
+      {"a node word that is no number",
+       "NS 1 x2 inflow\n",
+       {"malformed integer 'x2' (mesh file <" + path("variant.2dm") + ">, line 13)"},
+       {}},
+      {"a quoted name with a blank",
+       "NS 1 -5 \"in flow\"\n",
+       {"malformed integer 'in' (mesh file <" + path("variant.2dm") + ">, line 13)"},
+       {}},
+  };
+  const std::string model = edited(planeModel, "file = delta.2dm", "file = variant.2dm");
+  for (const Case& c : cases) {
+    test::writeFile("variant.2dm", edited(test::planeMesh, inflowLine, c.lines));
+    const Findings found = geometryFindings(model);
+    EXPECT_EQ(found.errors, c.errors) << c.what;
+    EXPECT_EQ(plane(root_).geom_ptr->stringdef_ptrV[0]->node_ids_, c.nodes) << c.what;
+  }
+}
+
+TEST_F(PlaneRegionBlocks, RemovingAStringDefKeepsTheOrderOfTheOthers) {
+  IRgeom2d& geometry = *parsed(planeModel).geom_ptr;
+  std::vector<IRstringdef2d*> strings = geometry.stringdef_ptrV;
+  geometry.deleteBlock(strings[1]);
+  strings.erase(strings.begin() + 1);
+  EXPECT_EQ(geometry.stringdef_ptrV, strings);
+  EXPECT_EQ(geometry.lastStringDef("gate_up"), nullptr);
+  EXPECT_EQ(geometry.lastStringDef("outlet"), strings[2]);
+}
+
+TEST_F(PlaneRegionBlocks, TimestepRules) {
+  const std::string runTime = "total_run_time = 3600\n";
+  struct Case {
+    std::string tags;
+    Texts errors;
+    Texts warnings;
+  };
+  const Case cases[] = {
+      {"CFL = 0.5\n", {"Tag 'total_run_time' is mandatory but missing."}, {}},
+      {"total_run_time = 0\n", {"Value '0' is not in range x &gt; 0"}, {}},
+      {runTime + "CFL = 2.0\n", {}, {}},
+      {runTime + "CFL = 2.01\n", {"Value '2.01' is not in range 0 &lt; x &lt;= 2"}, {}},
+      {runTime + "CFL = 0\n", {"Value '0' is not in range 0 &lt; x &lt;= 2"}, {}},
+      {runTime + "ignore_wave_celerity = on\n", {}, {}},
+      {runTime + "maximum_waterdepth = 2\n",
+       {},
+       {"The value for tag 'maximum_waterdepth' will not be used as tag 'ignore_wave_celerity' "
+        "!= 'on'"}},
+      {runTime + "morph_cycle = dynamic\n",
+       {"A 'filename' must be defined for a morph cycle with dynamic cycle steps in time. "},
+       {}},
+      {runTime + "morph_cycle = dynamic\ncycle_step_file = inflow.txt\n", {}, {}},
+      {runTime + "morph_cycle = constant\ncycle_step = -1\n",
+       {"Value '-1' is not in range x &gt;= 0"},
+       {}},
+  };
+  for (const Case& c : cases) {
+    const Findings found = findingsOf(test::withBlockTags("TIMESTEP", c.tags, "      "));
+    EXPECT_EQ(found.errors, c.errors) << c.tags;
+    EXPECT_EQ(found.warnings, c.warnings) << c.tags;
+  }
+  const IRtimestep2d& celerity = *parsed(test::withBlockTags("TIMESTEP",
+                                                             runTime + "ignore_wave_celerity = on\n"
+                                                                       "morph_cycle = constant\n",
+                                                             "      "))
+                                      .timestep_ptr;
+  EXPECT_EQ(celerity.getTagNamed("maximum_waterdepth", 0)->getRawValue(), "0.0");
+  EXPECT_EQ(celerity.getTagNamed("cycle_step", 0)->getRawValue(), "1.0");
+  EXPECT_EQ(celerity.getNumTagsNamed("cycle_step_file"), 0u);
+  const IRtimestep2d& dynamic =
+      *parsed(test::withBlockTags("TIMESTEP",
+                                  runTime + "morph_cycle = dynamic\n"
+                                            "cycle_step_file = inflow.txt\n",
+                                  "      "))
+           .timestep_ptr;
+  EXPECT_EQ(dynamic.cycle_step_series_, (Korvella::SerieTable{{0, 10}, {3600, 25}}));
+}
+
+TEST_F(PlaneRegionBlocks, OutputRules) {
+  struct Case {
+    const char* tags;
+    Texts errors;
+    double restart;
+  };
+  const Case cases[] = {
+      {"console_time_step = 0\n", {}, 1e32},
+      {"console_time_step = -1\n", {"Value '-1' is not in range x &gt;= 0"}, 1e32},
+      {"console_time_step = 1\nrestart_time_step = 0\n", {}, 0.0},
+      {"console_time_step = 1\nreference_time = 26-03-2014-16-32-20\n", {}, 1e32},
+      {"restart_time_step = 10\n", {"Tag 'console_time_step' is mandatory but missing."}, 10.0},
+  };
+  for (const Case& c : cases) {
+    const std::string text = test::withBlockTags("OUTPUT", c.tags, "      ");
+    const Findings found = findingsOf(text);
+    EXPECT_EQ(found.errors, c.errors) << c.tags;
+    EXPECT_EQ(found.warnings, Texts{}) << c.tags;
+    const IRoutput2d& output = *parsed(text).out_ptr;
+    EXPECT_EQ(output.restart_time_step_, c.restart) << c.tags;
+    EXPECT_EQ(output.reference_julian_day_, 2433282.5) << c.tags;
+  }
+  // Validated before the defaults are filled in, a missing restart interval draws a warning.
+  KorvellaInputRoot root;
+  test::parseThrowing(root, planeModel, "model.krc");
+  IRoutput2d& output = *plane(root).out_ptr;
+  EXPECT_EQ(output.validate(), 0);
+  EXPECT_EQ(output.getWarnings(), Texts{"No restart time has been chosen. In this case only the "
+                                        "last time step is written to the restart file. "});
+}
+
+}  // namespace
+}  // namespace KORVparse
