@@ -37,12 +37,12 @@ std::string IRextsrc2d::getShortDescription() const {
 }
 
 std::string IRextsrc2d::getLongDescription() const {
-  return "A <b>source_discharge</b> acts as a sink when its file gives negative values.<br>"
+  return "A <b>source_discharge</b> acts as a sink when its file gives negative values.<br/>"
          "Every external source acts on one or more cells whose numbers are listed in "
          "'element_ids' (or whose material indices are listed in 'index'); the discharge is "
-         "shared among them weighted by their areas. Each source needs its own block.<br>"
+         "shared among them weighted by their areas. Each source needs its own block.<br/>"
          "The file has the format of a boundary-condition series: two columns, the time and the "
-         "discharge.<br>"
+         "discharge.<br/>"
          "A source coupled to another sub-domain (<b>coupling_source_discharge</b>) needs no "
          "file.";
 }

@@ -63,7 +63,7 @@ std::string IRfriction2d::getLongDescription() const {
          "Every cell without an explicit value gets the default_friction. With the "
          "material-index technique (input_type = index_table) every cell carries an integer "
          "material index of the mesh, and the cells of one index share their friction value, "
-         "given in 'friction' in the order of 'index'.<br>"
+         "given in 'friction' in the order of 'index'.<br/>"
          "Side-wall friction at wall boundaries can be taken into account (wall_friction = on) "
          "or switched off.";
 }

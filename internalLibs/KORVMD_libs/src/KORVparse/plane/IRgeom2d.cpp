@@ -61,11 +61,11 @@ std::string IRgeom2d::getShortDescription() const {
 std::string IRgeom2d::getLongDescription() const {
   return "This block defines the input file that holds the computational grid. Its type and "
          "name must be given; '.2dm' is the only supported format of 2D grids at present. It is "
-         "written by several mesh generators, for example:<br>"
-         " - SMS (Surface-water Modeling System)<br>"
-         " - BASEmesh (a QGIS plugin)<br>"
-         " - Gmsh, with a converter to .2dm<br>"
-         "<br>"
+         "written by several mesh generators, for example:<br/>"
+         " - SMS (Surface-water Modeling System)<br/>"
+         " - BASEmesh (a QGIS plugin)<br/>"
+         " - Gmsh, with a converter to .2dm<br/>"
+         "<br/>"
          "The inner block STRINGDEF defines connected node strings, mostly for boundary "
          "conditions. A mesh imported from a .2dm file can give every cell a material index (an "
          "integer), which other blocks use to assign:<ul>"
@@ -73,7 +73,7 @@ std::string IRgeom2d::getLongDescription() const {
          "<li>initial condition WSE</li><li>initial condition u</li>"
          "<li>initial condition v</li><li>soil index</li>"
          "<li>rock elevation (fixed bed)</li></ul>"
-         "<br>"
+         "<br/>"
          "The inner block MOVABLE_BED enforces changes of the bed elevation with time.";
 }
 

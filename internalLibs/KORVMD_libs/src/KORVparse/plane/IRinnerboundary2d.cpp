@@ -53,12 +53,12 @@ std::string IRinnerboundary2d::getShortDescription() const {
 std::string IRinnerboundary2d::getLongDescription() const {
   return "Structures such as weirs or gates inside the computational domain compute the flow "
          "over an edge with a special formula: they produce an outflow and a corresponding "
-         "inflow in the same grid.<br>"
+         "inflow in the same grid.<br/>"
          "Unlike a normal boundary, two strings are needed, and both must hold the same number "
-         "of nodes in the same order (direction).<br>"
+         "of nodes in the same order (direction).<br/>"
          "Weir and gate act in both directions; string_name1 is recommended as the outflow and "
          "string_name2 as the inflow string. The h-Q relation acts in one direction only, from "
-         "string_name1 to string_name2.<br>"
+         "string_name1 to string_name2.<br/>"
          "Combined with sediment transport, sediment stops in front of the structure; dredge "
          "sources can carry it across.";
 }

@@ -45,7 +45,7 @@ std::string IRoutput2d::getLongDescription() const {
          "writing it costs time. Therefore the user has to state explicitly what is written. "
          "<b>WITHOUT A SPECIAL_OUTPUT BLOCK THE SIMULATION DOES ALL CALCULATIONS BUT WRITES NONE "
          "OF THE RESULTS.</b> Every desired output needs its own SPECIAL_OUTPUT block, whose use "
-         "is described there.<br>The OUTPUT block itself only sets the general time steps of "
+         "is described there.<br/>The OUTPUT block itself only sets the general time steps of "
          "the console output and of the restart files.";
 }
 

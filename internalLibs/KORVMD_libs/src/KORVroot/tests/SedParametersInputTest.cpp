@@ -132,9 +132,9 @@ json planeMorphology(int suspendedFractions) {
 }
 
 TEST_F(SedimentInput, APlaneReadsItsMorphologyFrictionAndRetention) {
-  json hydraulics = {{"FRICTION", {{"grain_size_friction", "yes"}, {"fixed_bed_d90", 12}}}};
-  read("KORVPLANE_2D", region("KORVPLANE_2D", "delta",
-                              {{"MORPHOLOGY", planeMorphology(3)}, {"HYDRAULICS", hydraulics}}));
+  json plane = region("KORVPLANE_2D", "delta", {{"MORPHOLOGY", planeMorphology(3)}});
+  plane["HYDRAULICS"]["FRICTION"].update({{"grain_size_friction", "yes"}, {"fixed_bed_d90", 12}});
+  read("KORVPLANE_2D", plane);
   const SedParameters p(*root.dom_ptr->cr2d_ptrV[0]);
   EXPECT_DOUBLE_EQ(p.getRelativeDensity(), 2.0);
   EXPECT_DOUBLE_EQ(p.getOneMinusPorosity(), 0.6);
