@@ -47,12 +47,16 @@
 //       IRmorphextsrc1d), GRAVITATIONAL_TRANSPORT IRGravitationalTransport1d
 //     KORVPLANE_2D IRkorvplane: GEOMETRY IRgeom2d (STRINGDEF IRstringdef2d, which reads the
 //       mesh's nodestrings), HYDRAULICS IRhydr2d (PARAMETER IRparam2d, FRICTION IRfriction2d,
-//       BOUNDARY IRbndr2d, INNER_BOUNDARY IRinnerboundary2d, INITIAL IRic2d, SOURCE IRsrc2d
-//       with EXTERNAL_SOURCE IRextsrc2d), TIMESTEP IRtimestep2d, OUTPUT IRoutput2d,
-//       VEGETATION IRvegetation2d,
+//       BOUNDARY IRbndr2d, INNER_BOUNDARY IRinnerboundary2d, TURBULENCE_MODEL IRturbulence2d,
+//       INITIAL IRic2d, SOURCE IRsrc2d with EXTERNAL_SOURCE IRextsrc2d), TIMESTEP
+//       IRtimestep2d, OUTPUT IRoutput2d (SPECIAL_OUTPUT IRspecout2d, whose quantities are
+//       KORVdatainfo's catalogue), VEGETATION IRvegetation2d (GROUNDWATER IRvegGroundwater2d,
+//       FEEDBACK IRvegFeedback2d, BIOMASS IRvegBiomass2d, PARAMETER IRvegParameter2d, INITIAL
+//       IRvegic2d),
 //       MORPHOLOGY IRmorph2d: PARAMETER IRmorphparam2d, BEDMATERIAL IRbedmat2d (GRAIN_CLASS
 //       IRgrainclass, RETENTION_MODEL IRretentionmodel), BEDLOAD IRbedload2d (FORMULA
-//       IRbedloadFormula2d), SUSPENDED_LOAD IRsuspload2d (PARAMETER IRsuspparam2d)
+//       IRbedloadFormula2d), SUSPENDED_LOAD IRsuspload2d (PARAMETER IRsuspparam2d),
+//       GRAVITATIONAL_TRANSPORT IRGravitationalTransport
 // The KRG geometry file: KORVCHAIN_GEOMETRY IRGeo1DInputRoot: CROSS_SECTION IRGeo1DCrossSection
 //   (SOIL_DEF IRGeo1DCSSoilDef).
 // Many of the blocks below DOMAIN hold only what the engine and the sediment parameters read so

@@ -3,7 +3,6 @@
 #include "KORVparse/plane/IRgeom2d.h"
 #include "KORVparse/plane/IRhydr2d.h"
 #include "KORVparse/plane/IRkorvplane.h"
-#include "KORVparse/tags/InputTagBoolean.h"
 #include "KORVparse/tags/InputTagCondUsedIf.h"
 #include "KORVparse/tags/InputTagNumber.h"
 #include "KORVparse/tags/InputTagSlope.h"
@@ -32,14 +31,6 @@ const double noSlope = KORVtools::toDouble(defaults::boundarySlope);
 bool isOneOf(const std::string& value, std::initializer_list<const char*> values) {
   return std::any_of(values.begin(), values.end(),
                      [&value](const char* candidate) { return value == candidate; });
-}
-
-std::unique_ptr<InputTag> booleanTag(const std::string& name, const std::string& description,
-                                     const std::string& defaultValue,
-                                     const std::string& initialValue, InputBlock* parent,
-                                     bool* member) {
-  return std::make_unique<InputTagBoolean>(name, description, defaultValue, initialValue, parent,
-                                           false, false, member);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@ IRhydr2d::IRhydr2d(InputBlock* logicalParent)
   addLogicalBlock(std::make_unique<IRfriction2d>(this));
   addLogicalBlock(std::make_unique<IRbndr2d>(this));
   addLogicalBlock(std::make_unique<IRinnerboundary2d>(this));
+  addLogicalBlock(std::make_unique<IRturbulence2d>(this));
   addLogicalBlock(std::make_unique<IRic2d>(this));
   addLogicalBlock(std::make_unique<IRsrc2d>(this));
   linkSubBlocks();
@@ -29,6 +30,7 @@ void IRhydr2d::linkSubBlocks() {
   links_.list("BOUNDARY", bndr_ptrV, "bndr_ptrV");
   links_.list("INNER_BOUNDARY", innerbndr_ptrV, "innerbndr_ptrV");
   links_.single("SOURCE", src_ptr, "src_ptr");
+  links_.single("TURBULENCE_MODEL", turbulence_ptr, "turbulence_ptr");
 }
 
 std::string IRhydr2d::getShortDescription() const {

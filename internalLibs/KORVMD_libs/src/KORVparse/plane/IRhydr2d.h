@@ -1,9 +1,10 @@
 // IRhydr2d: the HYDRAULICS block of a KORVPLANE_2D region (mandatory, single, no tags): the
 // hydraulics of one plane. It keeps typed links to its sub-blocks, which the 2D sub-domain
 // follows: param_ptr (PARAMETER), friction_ptr (FRICTION), ic_ptr (INITIAL), src_ptr (SOURCE,
-// null without one), and in file order bndr_ptrV (BOUNDARY) and innerbndr_ptrV
-// (INNER_BOUNDARY). Its validation checks the boundaries as a set (no two on one string), and
-// it finds boundaries, inner boundaries and external sources by name for the controllers.
+// null without one), turbulence_ptr (TURBULENCE_MODEL, null without one), and in file order
+// bndr_ptrV (BOUNDARY) and innerbndr_ptrV (INNER_BOUNDARY). Its validation checks the boundaries as
+// a set (no two on one string), and it finds boundaries, inner boundaries and external sources by
+// name for the controllers.
 #pragma once
 
 #include "KORVparse/plane/IRbndr2d.h"
@@ -12,6 +13,7 @@
 #include "KORVparse/plane/IRinnerboundary2d.h"
 #include "KORVparse/plane/IRparam2d.h"
 #include "KORVparse/plane/IRsrc2d.h"
+#include "KORVparse/plane/IRturbulence2d.h"
 #include "KORVparse/tree/LinkedBlock.h"
 
 #include <vector>
@@ -54,6 +56,7 @@ public:
   IRsrc2d* src_ptr = nullptr;
   IRfriction2d* friction_ptr = nullptr;
   IRparam2d* param_ptr = nullptr;
+  IRturbulence2d* turbulence_ptr = nullptr;
   IRkorvplane* parent_ = nullptr;  // the actual KORVPLANE_2D block; null in the definition
 
 private:

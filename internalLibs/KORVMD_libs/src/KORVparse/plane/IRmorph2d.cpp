@@ -11,6 +11,7 @@ IRmorph2d::IRmorph2d(InputBlock* logicalParent)
   addLogicalBlock(std::make_unique<IRbedmat2d>(this));
   addLogicalBlock(std::make_unique<IRbedload2d>(this));
   addLogicalBlock(std::make_unique<IRsuspload2d>(this));
+  addLogicalBlock(std::make_unique<IRGravitationalTransport>(this));
   linkSubBlocks();
 }
 
@@ -25,6 +26,7 @@ void IRmorph2d::linkSubBlocks() {
   links_.single("BEDMATERIAL", bedmat_ptr, "bedmat_ptr");
   links_.single("BEDLOAD", bedload_ptr, "bedload_ptr");
   links_.single("SUSPENDED_LOAD", susp_load_ptr, "susp_load_ptr");
+  links_.single("GRAVITATIONAL_TRANSPORT", gravity_ptr, "gravity_ptr");
 }
 
 std::string IRmorph2d::getShortDescription() const {

@@ -2,6 +2,7 @@
 // switches sediment transport on for the 2D sub-domain.
 #pragma once
 
+#include "KORVparse/plane/IRGravitationalTransport.h"
 #include "KORVparse/plane/IRbedload2d.h"
 #include "KORVparse/plane/IRbedmat2d.h"
 #include "KORVparse/plane/IRmorphparam2d.h"
@@ -26,6 +27,7 @@ public:
   IRbedmat2d* bedmat_ptr = nullptr;
   IRbedload2d* bedload_ptr = nullptr;
   IRsuspload2d* susp_load_ptr = nullptr;
+  IRGravitationalTransport* gravity_ptr = nullptr;
   IRkorvplane* parent_ = nullptr;  // none in the logical block
 
 private:

@@ -20,6 +20,8 @@ IRoutput2d::IRoutput2d(InputBlock* logicalParent)
     : LinkedBlock("OUTPUT", logicalParent, true, false) {
   resetMembers();
   defineTags();
+  addLogicalBlock(std::make_unique<IRspecout2d>(this));
+  links_.list("SPECIAL_OUTPUT", specout_ptrV, "specout_ptrV");
 }
 
 IRoutput2d::IRoutput2d(InputBlock* logicalMaster, InputBlock* actualParent)
@@ -27,6 +29,7 @@ IRoutput2d::IRoutput2d(InputBlock* logicalMaster, InputBlock* actualParent)
   resetMembers();
   parent_ = actualParentAs<IRkorvplane>(*this);
   defineTags();
+  links_.list("SPECIAL_OUTPUT", specout_ptrV, "specout_ptrV");
 }
 
 void IRoutput2d::resetMembers() {

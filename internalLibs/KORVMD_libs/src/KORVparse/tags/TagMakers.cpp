@@ -1,6 +1,7 @@
 #include "KORVparse/tags/TagMakers.h"
 
 #include "KORVparse/grammar/ListParser.h"
+#include "KORVparse/tags/InputTagBoolean.h"
 #include "KORVparse/tags/InputTagCondExclusive.h"
 #include "KORVparse/tags/InputTagCondUsedIf.h"
 #include "KORVparse/tags/InputTagFile.h"
@@ -54,6 +55,14 @@ std::unique_ptr<InputTag> integerTag(const std::string& name, const std::string&
   return std::make_unique<InputTagNumber<int>>(
       name, description, defaultValue, initialValue, parent, presence == Presence::Mandatory, false,
       initRestrictedValues(false), member, range, "", makeUnboundedIntRange());
+}
+
+std::unique_ptr<InputTag> booleanTag(const std::string& name, const std::string& description,
+                                     const std::string& defaultValue,
+                                     const std::string& initialValue, InputBlock* parent,
+                                     bool* member) {
+  return std::make_unique<InputTagBoolean>(name, description, defaultValue, initialValue, parent,
+                                           false, false, member);
 }
 
 std::unique_ptr<InputTag> seriesTag(const std::string& name, const std::string& description,

@@ -52,6 +52,12 @@ std::unique_ptr<InputTag> integerTag(const std::string& name, const std::string&
                                      int* member, ValueRange<int> range = {},
                                      Presence presence = Presence::Optional);
 
+// A boolean tag: "yes" or "no" into a bool member.
+std::unique_ptr<InputTag> booleanTag(const std::string& name, const std::string& description,
+                                     const std::string& defaultValue,
+                                     const std::string& initialValue, InputBlock* parent,
+                                     bool* member);
+
 // A series-file tag without default: the file name and the rows it holds.
 std::unique_ptr<InputTag> seriesTag(const std::string& name, const std::string& description,
                                     const std::string& initialValue, InputBlock* parent,
