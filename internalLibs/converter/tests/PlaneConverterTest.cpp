@@ -54,6 +54,28 @@ TEST_F(PlaneConverter, TheWholePlaneModelConvertsWithItsDefaults) {
   EXPECT_EQ(region.at("GEOMETRY").at("STRINGDEF").size(), 4u);
   EXPECT_EQ(hydraulics.at("SOURCE").at("EXTERNAL_SOURCE").at(0).at("element_ids"),
             json::parse("[2]"));
+
+  const json& turbulence = hydraulics.at("TURBULENCE_MODEL");
+  EXPECT_EQ(turbulence.at("kinematic_viscosity"), 0.000001307);
+  EXPECT_EQ(turbulence.at("eddy_viscosity_type"), "dynamic");
+  EXPECT_EQ(turbulence.at("turbulence_factor"), 1.0);
+  EXPECT_EQ(turbulence.at("boundary_gradient"), "zerogradient");
+  const json& outputs = region.at("OUTPUT").at("SPECIAL_OUTPUT");
+  EXPECT_EQ(outputs.at(0).at("values"), json::parse(R"([{"accumulator": "none", "value": "depth"},
+                            {"accumulator": "none", "value": "velocity"},
+                            {"accumulator": "max", "value": "wse"}])"));
+  EXPECT_FALSE(outputs.at(0).contains("flush_all_num_steps"));
+  EXPECT_EQ(outputs.at(1).at("flush_all_num_steps"), 0);
+  const json& vegetation = region.at("VEGETATION");
+  EXPECT_EQ(vegetation.at("FEEDBACK").at("theta_critic_veg"), 0.047);
+  EXPECT_EQ(vegetation.at("FEEDBACK").at("theta_critic_grain"), 0.047);
+  const json& groundwater = vegetation.at("GROUNDWATER");
+  EXPECT_EQ(groundwater.at("offset"), 0.0);
+  EXPECT_EQ(groundwater.at("maximum_distance"), 100.0);
+  EXPECT_EQ(groundwater.at("maximum_distance_increase"), 10.0);
+  EXPECT_EQ(groundwater.at("power_distance"), 1.0);
+  EXPECT_EQ(groundwater.at("minimum_points_within"), 3);
+  EXPECT_EQ(vegetation.at("PARAMETER").at("only_hydro"), 0);
 }
 
 TEST_F(PlaneConverter, FaultyPlaneModelsEndWithTheirMessageUnderTheirBlock) {
@@ -225,8 +247,122 @@ TEST_F(PlaneConverter, FaultyPlaneModelsEndWithTheirMessageUnderTheirBlock) {
        "INITIAL {",
        {"The effective saturations of 'saturations_lower_upper' must lie between 0 and 1."}},
   };
+  const std::string vegetationStart = "      VEGETATION {";
+  const std::string emptyVegetation =
+      planeModel.substr(0, planeModel.find(vegetationStart)) + vegetationStart + "\n      }\n" +
+      planeModel.substr(planeModel.find("   }\n}\n", planeModel.find(vegetationStart)));
+  const std::string continued = "type = continue\n            indexGrow = ( 1 )\n";
+  const Case vegetationAndOutputs[] = {
+      {"constant eddy viscosity without eddy_viscosity",
+       edited(planeModel, "type = algebraic", "type = algebraic\neddy_viscosity_type = constant"),
+       "TURBULENCE_MODEL",
+       "type = algebraic",
+       {"Tag 'eddy_viscosity' is mandatory but missing."}},
+      {"concentration without MORPHOLOGY",
+       edited(planeModel, "( depth velocity max[wse] )", "( concentration )"),
+       "SPECIAL_OUTPUT",
+       "type = element_centered",
+       {"Output of type 'concentration' defined in 'values' can not be generated without "
+        "morphological simulation."}},
+      {"concentration with only BEDLOAD",
+       edited(edited(planeModel, "( depth velocity max[wse] )", "( concentration )"),
+              "      TIMESTEP {",
+              "      MORPHOLOGY {\n         BEDLOAD {\n         }\n      }\n"
+              "      TIMESTEP {"),
+       "SPECIAL_OUTPUT",
+       "type = element_centered",
+       {"Output of type 'concentration' defined in 'values' can not be generated without "
+        "suspended solid simulation."}},
+      {"saturation on nodes",
+       edited(edited(planeModel, "( depth velocity max[wse] )", "( saturation )"),
+              "type = element_centered", "type = node_centered"),
+       "SPECIAL_OUTPUT",
+       "type = node_centered",
+       {"Output 'saturation' in 'values' can not be generated for type 'node_centered'."}},
+      {"saturation on cells without KORVSUB",
+       edited(planeModel, "( depth velocity max[wse] )", "( saturation )"),
+       "SPECIAL_OUTPUT",
+       "type = element_centered",
+       {"Output 'saturation' in 'values' can not be generated without subsurface simulation."}},
+      {"value_range min > max",
+       edited(planeModel, "format = vtk", "format = vtk\nvalue_range = ( 5 1 )"),
+       "SPECIAL_OUTPUT",
+       "type = element_centered",
+       {"Tag 'value_range' is invalid (min > max)"}},
+      {"an unknown accumulator",
+       edited(planeModel, "( depth velocity max[wse] )", "( avg[depth] )"),
+       "SPECIAL_OUTPUT",
+       "type = element_centered",
+       {"List item nr. 1 'avg[depth]' is not a valid list entry."}},
+      {"an unclosed accumulator",
+       edited(planeModel, "( depth velocity max[wse] )", "( max[deltaz]x )"),
+       "SPECIAL_OUTPUT",
+       "type = element_centered",
+       {"List item nr. 1 'max[deltaz]x' opens '[' without a closing ']' at its end"}},
+      {"the format hdf5",
+       edited(planeModel, "format = vtk", "format = hdf5"),
+       "SPECIAL_OUTPUT",
+       "type = element_centered",
+       {"The format 'hdf5' of tag 'format' has no writer"}},
+      {"an empty VEGETATION",
+       emptyVegetation,
+       "VEGETATION",
+       "VEGETATION {",
+       {"Block 'GROUNDWATER' is mandatory but missing.",
+        "Block 'INITIAL' is mandatory but missing."}},
+      {"BIOMASS with only its times",
+       edited(planeModel,
+              "growth_rate = 0.0001\n            lambda_1 = 1\n            "
+              "lambda_2 = 2\n            z_0 = 0.5\n",
+              ""),
+       "BIOMASS",
+       "time_veg_growth",
+       {"Tag 'growth_rate' is mandatory but missing.", "Tag 'z_0' is mandatory but missing."}},
+      {"an odd number of growth times",
+       edited(planeModel, "( 0 1800 2400 3600 )", "( 0 1800 2400 )"),
+       "BIOMASS",
+       "growth_rate = 0.0001",
+       {"The tag 'time_veg_growth' holds 3 times"}},
+      {"a search radius that does not grow",
+       edited(planeModel, "time_Zw = ( 0 3600 )",
+              "time_Zw = ( 0 3600 )\nmaximum_distance_increase = 0"),
+       "GROUNDWATER",
+       "time_Zw",
+       {"Value '0' is not in range x &gt; 0"}},
+      {"a grain Strickler coefficient of 0",
+       edited(planeModel, "ks_grain = 40", "ks_grain = 0"),
+       "FEEDBACK",
+       "ks_grain",
+       {"Value '0' is not in range x &gt; 0"}},
+      {"a grain Shields parameter of 0",
+       edited(planeModel, "ks_grain = 40", "ks_grain = 40\ntheta_critic_grain = 0"),
+       "FEEDBACK",
+       "ks_grain",
+       {"Value '0' is not in range x &gt; 0"}},
+      {"a carrying capacity of 0",
+       edited(planeModel, "z_0 = 0.5", "z_0 = 0.5\nmaximum_carrying_capacity = 0"),
+       "BIOMASS",
+       "growth_rate = 0.0001",
+       {"Value '0' is not in range x &gt; 0"}},
+      {"vegetation continued without file",
+       edited(planeModel, "type = index_table\n            index = ( 1 )\n            B = 0.5",
+              continued),
+       "INITIAL",
+       "type = continue",
+       {"No restart file was specified. To 'continue' a simulation a restart file must be "
+        "given!"}},
+      {"vegetation continued at a time not stored",
+       edited(planeModel, "type = index_table\n            index = ( 1 )\n            B = 0.5",
+              continued + "file = old.h5\nrestart_solution_time = 30"),
+       "INITIAL",
+       "type = continue",
+       {"Restart solution time '30' does not exist within the file. Please choose a valid "
+        "restart solution time. Valid times are:<br>0.000000 10.000000 20.000000"}},
+  };
   write("one.2dm", edited(KORVparse::test::planeMesh, "NS 4 -8 outlet\n", "NS 4 outlet\n"));
-  for (const Case& c : cases) {
+  std::vector<Case> all(std::begin(cases), std::end(cases));
+  all.insert(all.end(), std::begin(vegetationAndOutputs), std::end(vegetationAndOutputs));
+  for (const Case& c : all) {
     const ProcessResult run = convert({write("broken.krc", c.text), "-o", "broken.json"});
     EXPECT_EQ(run.exitCode, 1) << c.what;
     const std::string err = Korvella::test::unwrapped(run.err);

@@ -623,5 +623,55 @@ TEST_F(PlaneBlocks, InitialContinuesFromAStoredSolution) {
   EXPECT_NE(console.err.find("Determining the existing solution times failed"), std::string::npos);
 }
 
+TEST_F(PlaneBlocks, TurbulenceModelRules) {
+  const IRturbulence2d& dynamic = *validPlane(planeModel).hydr_ptr->turbulence_ptr;
+  EXPECT_EQ(dynamic.kinematic_viscosity_, 0.000001307);
+  EXPECT_EQ(dynamic.eddy_viscosity_type_, "dynamic");
+  EXPECT_EQ(dynamic.turbulence_factor_, 1.0);
+  EXPECT_EQ(dynamic.boundary_gradient_, "zerogradient");
+  EXPECT_EQ(dynamic.eddy_viscosity_, -1.0);
+  EXPECT_EQ(dynamic.getNumTagsNamed("eddy_viscosity"), 0u);
+
+  const std::string algebraic = "type = algebraic\n";
+  struct Case {
+    std::string tags;
+    Texts errors;
+    Texts warnings;
+  };
+  const Case cases[] = {
+      {"kinematic_viscosity = 0.00001\n", {"Tag 'type' is mandatory but missing."}, {}},
+      {"type = k-epsilon\n",
+       {"Expression 'k-epsilon' is not a valid value for tag 'type'. Allowed values are "
+        "'algebraic'"},
+       {}},
+      {algebraic + "eddy_viscosity_type = constant\n",
+       {"Tag 'eddy_viscosity' is mandatory but missing."},
+       {}},
+      {algebraic + "eddy_viscosity_type = constant\neddy_viscosity = 0\n", {}, {}},
+      {algebraic + "eddy_viscosity_type = constant\neddy_viscosity = -0.1\n",
+       {"Value '-0.1' is not in range x &gt;= 0"},
+       {}},
+      {algebraic + "eddy_viscosity = 0.1\n",
+       {},
+       {"The value for tag 'eddy_viscosity' will not be used as tag 'eddy_viscosity_type' != "
+        "'constant'"}},
+      {algebraic + "eddy_viscosity_type = constant\neddy_viscosity = 0.1\nturbulence_factor = 5\n",
+       {},
+       {"The value for tag 'turbulence_factor' will not be used as tag 'eddy_viscosity_type' != "
+        "'dynamic'"}},
+      {algebraic + "turbulence_factor = -2\n", {}, {}},
+      {algebraic + "kinematic_viscosity = 0\n", {}, {}},
+      {algebraic + "kinematic_viscosity = -1E-6\n",
+       {"Value '-1E-6' is not in range x &gt;= 0"},
+       {}},
+      {algebraic + "boundary_gradient = zerovelocity\n", {}, {}},
+  };
+  for (const Case& c : cases) {
+    const Findings found = findingsOf(test::withBlockTags("TURBULENCE_MODEL", c.tags));
+    EXPECT_EQ(found.errors, c.errors) << c.tags;
+    EXPECT_EQ(found.warnings, c.warnings) << c.tags;
+  }
+}
+
 }  // namespace
 }  // namespace KORVparse

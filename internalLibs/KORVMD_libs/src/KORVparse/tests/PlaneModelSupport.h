@@ -1,6 +1,6 @@
 // A one-region plane model written as KRC text, with every hydraulic block of the region (a
-// hydrograph in, an h-Q relation out, a gate inside, a source), its mesh of three quadrilaterals
-// with four nodestrings, and the fixture that writes the files it names and parses variants of
+// hydrograph in, an h-Q relation out, a gate inside, a source, turbulence), two special outputs
+// and a vegetation, its mesh of three quadrilaterals with four nodestrings, and the fixture that writes the files it names and parses variants of
 // it. Also a results file that stores solution times, for the INITIAL blocks that continue.
 #pragma once
 
@@ -87,6 +87,9 @@ DOMAIN {
             string_name2 = gate_down
             file = gate.txt
          }
+         TURBULENCE_MODEL {
+            type = algebraic
+         }
          INITIAL {
             type = dry
          }
@@ -104,6 +107,43 @@ DOMAIN {
       }
       OUTPUT {
          console_time_step = 60
+         SPECIAL_OUTPUT {
+            type = element_centered
+            values = ( depth velocity max[wse] )
+            output_time_step = 600
+            format = vtk
+         }
+         SPECIAL_OUTPUT {
+            type = stringdef_history
+            stringdefs = ( outlet )
+            stringdef_values = ( Q wse )
+            output_time_step = 60
+         }
+      }
+      VEGETATION {
+         GROUNDWATER {
+            time_Zw = ( 0 3600 )
+         }
+         FEEDBACK {
+            ks_grain = 40
+            ks_veg = 15
+            z_uprooting = 0.3
+            z_burial = 0.5
+         }
+         BIOMASS {
+            growth_rate = 0.0001
+            lambda_1 = 1
+            lambda_2 = 2
+            z_0 = 0.5
+            time_veg_growth = ( 0 1800 2400 3600 )
+         }
+         PARAMETER {
+         }
+         INITIAL {
+            type = index_table
+            index = ( 1 )
+            B = 0.5
+         }
       }
    }
 }
@@ -118,7 +158,7 @@ inline std::string withBlockTags(const std::string& keyword, const std::string& 
   const std::size_t begin = planeModel.find(open);
   EXPECT_NE(begin, std::string::npos) << keyword;
   const std::size_t body = begin + open.size();
-  const std::size_t end = planeModel.find(indent + "}\n", body);
+  const std::size_t end = planeModel.find("\n" + indent + "}\n", body - 1) + 1;
   return planeModel.substr(0, body) + tags + planeModel.substr(end);
 }
 
