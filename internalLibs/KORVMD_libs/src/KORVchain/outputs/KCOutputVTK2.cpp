@@ -4,6 +4,7 @@
 #include "KORVchain/grid/KCGrid.h"
 #include "KORVchain/hydraulics/KCTimeStep.h"
 #include "KORVcore/Assertions.h"
+#include "KORVcore/KorvVector.h"
 #include "KORVcore/MessageReporter.h"
 
 #include <vtkCamera.h>
@@ -103,12 +104,14 @@ void OutputVTK2::copyData() {
     ElementRecord& record = elementData_[i];
     const std::size_t n = section.getNumSlices();
     record.nodes.assign(n + 1, NodeRecord());
-    const bool located = section.leftPointGlobal_.size() >= 2;
-    const double angle = 3.141592654 * section.orientationAngle_ / 180.0;
+    const bool located = section.leftPointGlobal_.size() >= 2 && n > 0;
     const auto place = [&](NodeRecord& node, const Korvella::Node& at) {
       if (located) {
-        node.x = section.leftPointGlobal_[0] + std::cos(angle) * at.y;
-        node.y = section.leftPointGlobal_[1] + std::sin(angle) * at.y;
+        const Korvella::Vector2 plan = Korvella::sectionNodePosition(
+            {section.leftPointGlobal_[0], section.leftPointGlobal_[1]}, section.orientationAngle_,
+            at.y - section.getSlice(0).leftPoint_->y);
+        node.x = plan.x;
+        node.y = plan.y;
       } else {
         node.x = at.x;
         node.y = at.y;

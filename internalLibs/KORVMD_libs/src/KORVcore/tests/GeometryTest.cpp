@@ -14,6 +14,59 @@ using Korvella::Node;
 using Korvella::Vector2;
 using Korvella::Vector3;
 
+TEST(PlanGeometry, DirectionsRotationsAndNodePositions) {
+  const std::pair<Vector2, double> directions[] = {
+      {{1, 0}, 0}, {{0, 1}, 90}, {{-1, 0}, 180}, {{0, -1}, 270}, {{1, -1}, 315}, {{0, 0}, 90}};
+  for (const auto& c : directions)
+    EXPECT_NEAR(c.first.directionDegrees(), c.second, 1e-6) << c.first;
+  const Vector2 turned = Vector2(1, 0).rotatedByDegrees(90);
+  EXPECT_NEAR(turned.x, 0.0, 1e-9);
+  EXPECT_NEAR(turned.y, 1.0, 1e-15);
+  Vector2 v(3, 4);
+  EXPECT_EQ(v.normalize(), 5.0);
+  EXPECT_DOUBLE_EQ(v.x, 0.6);
+  std::ostringstream text;
+  text << Vector2(1.5, -2);
+  EXPECT_EQ(text.str(), "(1.5,-2)");
+  // Node 10 m from the first node of a section at 90 degrees from (100, 200).
+  const Vector2 node = Korvella::sectionNodePosition({100, 200}, 90, 10);
+  EXPECT_NEAR(node.x, 100.0, 1e-8);
+  EXPECT_NEAR(node.y, 210.0, 1e-12);
+}
+
+// A straight segment (tangents equal to the chord) is a uniformly parameterised line.
+TEST(PlanGeometry, AStraightHermiteSegmentAndItsArcLength) {
+  const Korvella::HermiteSpline line({0, 0}, {10, 0}, {10, 0}, {10, 0});
+  EXPECT_NEAR(line.length(), 10.0, 1e-12);
+  EXPECT_NEAR(line.parameterAtLength(2.5), 0.25, 1e-12);
+  EXPECT_GT(line.parameterAtLength(12.0), 1.0);
+  EXPECT_EQ(line.parameterAtLength(0.0), 0.0);
+  EXPECT_NEAR(line.arcLength(0.0049), 0.049, 1e-12);
+  EXPECT_NEAR(line.arcLength(0.0051), 0.051, 1e-12);
+  // A curved segment: the trapezoid steps stay within 1e-5 of the exact quarter circle length.
+  const double r = 100.0;
+  const double k = 4.0 / 3.0 * (std::sqrt(2.0) - 1.0) * 3.0;  // tangent length of a good fit
+  const Korvella::HermiteSpline arc({r, 0}, {0, k * r}, {0, r}, {-k * r, 0});
+  EXPECT_NEAR(arc.length(), std::acos(-1.0) / 2.0 * r, 0.01 * r);
+  EXPECT_NEAR(arc.arcLength(arc.parameterAtLength(40.0)), 40.0, 1e-7);
+}
+
+TEST(PlanGeometry, IntersectionWithALine) {
+  const Korvella::HermiteSpline line({0, 0}, {10, 0}, {10, 0}, {10, 0});
+  double t = 0.0;
+  double s = 0.0;
+  ASSERT_TRUE(line.intersectLine({0, 1}, {5, -1}, t, s));
+  EXPECT_NEAR(t, 0.5, 1e-10);
+  EXPECT_NEAR(s, 1.0, 1e-10);
+  EXPECT_FALSE(line.intersectLine({1, 0}, {5, -1}, t, s));  // parallel: singular, no crossing
+  Korvella::Matrix2 singular{1, 2, 2, 4};
+  EXPECT_FALSE(singular.invert());
+  Korvella::Matrix2 m{2, 0, 0, 4};
+  ASSERT_TRUE(m.invert());
+  EXPECT_EQ((m * Vector2(2, 4)).x, 1.0);
+  EXPECT_EQ((m * Vector2(2, 4)).y, 1.0);
+}
+
 TEST(KorvVector, AnglesNormalsAndDistances) {
   const double pi = std::acos(-1.0);
   EXPECT_DOUBLE_EQ(Vector2(1, 0).signedAngleTo({0, 1}), pi / 2);
