@@ -72,6 +72,26 @@ public:
   int getFirstSliceFrom(double left) const;
   int getLastSliceUpTo(double right) const;
 
+  // Editing tools of the grid editor (IRGeo1DEditing.cpp).
+  // The node indexes (from 0) of the first node, of every interpolation fix point and of the
+  // last node, ascending, duplicates kept; empty without nodes.
+  std::vector<unsigned> getFixPointNodes() const;
+  // node_coord_strings from the raw value of node_coords (which must be present).
+  void updateNodeCoordStrings();
+  // "((a,b),(c,d))" of text pairs.
+  static std::string formatNodeCoordList(const std::vector<std::vector<std::string>>& nodes);
+  // active_range from the lowest node to the highest node on either side of it (the nearest of
+  // equal ones), in the node positions' own texts.
+  void guessActiveRange();
+  // interpolation_fixpoints from the changes of soil, main channel and active range along the
+  // section, its ends and the middle of the main channel (or of the section).
+  void guessFixpoints();
+  // Removes interior nodes that lie nearer than the tolerance to the line through their
+  // neighbours (a negative tolerance is a share of that chord's length), keeping fix points and
+  // renumbering those after a removed node. A section whose ranges or soil definitions count
+  // slices keeps every node. The number of nodes removed.
+  int removeRedundantNodes(double tolerance);
+
   double sternberg = 0.0;
   std::string cs_name;
   bool interpolated = false;
@@ -80,6 +100,8 @@ public:
   std::vector<double> left_point_global_coords;  // x, y, z
   double orientation_angle = 0.0;                // [deg]
   std::vector<std::vector<double>> node_coords;  // (position, elevation) per node
+  // The numbers of node_coords as written in the file, per node (updateNodeCoordStrings).
+  std::vector<std::vector<std::string>> node_coord_strings;
   std::vector<int> interpolation_fixpoints;      // node numbers from 1
   double default_friction = 0.0;
   std::vector<double> friction_coefficients;

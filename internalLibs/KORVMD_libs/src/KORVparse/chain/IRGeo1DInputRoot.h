@@ -33,6 +33,14 @@ public:
   // equal distances keep their order.
   void sortCrossSectionsByDistance();
   bool haveSameFixpointCounts() const;
+  // Editing tools of the grid editor (IRGeo1DEditing.cpp).
+  // Sections without left_point_global_coords are laid out along the x axis (x = distance_coord,
+  // centred on y = 0), those without orientation_angle get 0; only the members change.
+  void setDefaultPlacement();
+  // distance_coord strictly increasing; true for fewer than two sections.
+  bool isOrderedByDistance() const;
+  // Every section has left_point_global_coords and orientation_angle tags.
+  bool hasGlobalCoords() const;
 
   std::vector<IRGeo1DCrossSection*> cross_sections;  // not owned
 
