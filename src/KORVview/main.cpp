@@ -4,6 +4,7 @@
 //   KRv4_desktop -b -f model.krc     run it in the console, with model.log and model.err
 //   KRv4_desktop -doc                write the reference pages of both vocabularies
 //   KRv4_desktop -h | -version
+//   KRv4_desktop                     the 1D grid editor window
 //
 // It runs the engine of KRv4_KORVMD_omp (the same kinds, registerEngineKinds) from a KRC file,
 // with the input echoed into the log. A named command file gives the project: its folder
@@ -12,6 +13,7 @@
 #include "CommandLine.h"
 #include "ConsoleModes.h"
 #include "ProjectSettings.h"
+#include "WindowMode.h"
 
 #include "EngineKinds.h"
 #include "KORVcore/MessageReporter.h"
@@ -41,9 +43,7 @@ int runProgram(int argc, char** argv) {
   if (options.checkInputOnly) return runCheckMode(options.commandFile);
   if (options.writeDocumentation) return runDocumentationMode();
   if (settings.nonInteractive) return runConsoleMode(options.commandFile);
-  getMessageReporter().report(
-      3, "The windows of KRv4_desktop are not part of this build; use -t, -b or -doc.");
-  return 0;
+  return runWindowMode(argc, argv);
 }
 
 }  // namespace

@@ -29,7 +29,8 @@ std::string section(const std::string& name, double km, const std::string& nodes
                     const std::string& tags = "") {
   std::ostringstream text;
   text << "CROSS_SECTION {\n name = " << name << "\n distance_coord = " << km
-       << "\n node_coords = " << nodes << "\n" << tags << "}\n";
+       << "\n node_coords = " << nodes << "\n"
+       << tags << "}\n";
   return text.str();
 }
 
@@ -47,8 +48,10 @@ std::string raw(const IRGeo1DCrossSection& cut, const std::string& tag) {
 
 // Two sections 1 km apart whose lines (pointing to -y) are normal to the chord along +x.
 std::string parallelPair(const std::string& nodes) {
-  return section("A", 0, nodes, " left_point_global_coords = (0,10,0)\n orientation_angle = 270\n") +
-         section("B", 1, nodes, " left_point_global_coords = (1000,10,0)\n orientation_angle = 270\n");
+  return section("A", 0, nodes,
+                 " left_point_global_coords = (0,10,0)\n orientation_angle = 270\n") +
+         section("B", 1, nodes,
+                 " left_point_global_coords = (1000,10,0)\n orientation_angle = 270\n");
 }
 
 TEST(Interpolation, ParallelSectionsGetEquallySpacedSectionsOnTheChord) {
@@ -100,12 +103,11 @@ TEST(Interpolation, TransversalSpacingSplitsTheFixSegments) {
 }
 
 TEST(Interpolation, PairsThatCannotBeJoinedAreSkippedWithTheirReason) {
-  auto root = reach(
-      section("A", 0, "((0,5),(5,0),(10,5))",
-              " left_point_global_coords = (0,10,0)\n orientation_angle = 270\n"
-              " interpolation_fixpoints = (1,2,3)\n") +
-      section("B", 1, "((0,5),(5,0),(10,5))",
-              " left_point_global_coords = (1000,10,0)\n orientation_angle = 270\n"));
+  auto root = reach(section("A", 0, "((0,5),(5,0),(10,5))",
+                            " left_point_global_coords = (0,10,0)\n orientation_angle = 270\n"
+                            " interpolation_fixpoints = (1,2,3)\n") +
+                    section("B", 1, "((0,5),(5,0),(10,5))",
+                            " left_point_global_coords = (1000,10,0)\n orientation_angle = 270\n"));
   InterpolationSettings settings;
   settings.last = 1;
   settings.maxDistance = 300;
@@ -130,14 +132,20 @@ TEST(Friction, SlicesTakeTheValueOfTheirZoneInMergedRuns) {
       // No bottom range: every slice is bottom.
       {"", {30, 40, 20}, "((0,50))", "(40)"},
       // Floodplain, main, bottom, main, floodplain; positions in their own texts.
-      {"main_channel_range = (12.50,40)\n bottom_range = (20,30)\n", {30, 40, 20},
-       "((0,12.50),(12.50,20),(20,30),(30,40),(40,50))", "(20,30,40,30,20)"},
+      {"main_channel_range = (12.50,40)\n bottom_range = (20,30)\n",
+       {30, 40, 20},
+       "((0,12.50),(12.50,20),(20,30),(30,40),(40,50))",
+       "(20,30,40,30,20)"},
       // Main channel and floodplain typed alike merge.
-      {"main_channel_range = (12.50,40)\n bottom_range = (20,30)\n", {20, 40, 20},
-       "((0,20),(20,30),(30,50))", "(20,40,20)"},
+      {"main_channel_range = (12.50,40)\n bottom_range = (20,30)\n",
+       {20, 40, 20},
+       "((0,20),(20,30),(30,50))",
+       "(20,40,20)"},
       // Slice indexes give way to ranges.
-      {"friction_slice_indexes = ((1,6))\n friction_coefficients = (25)\n", {30, 40, 20},
-       "((0,50))", "(40)"},
+      {"friction_slice_indexes = ((1,6))\n friction_coefficients = (25)\n",
+       {30, 40, 20},
+       "((0,50))",
+       "(40)"},
   };
   for (const Case& c : cases) {
     auto root = reach(section("A", 0, nodes, c.tags) + section("B", 1, nodes, c.tags));
@@ -154,11 +162,11 @@ TEST(Friction, SlicesTakeTheValueOfTheirZoneInMergedRuns) {
 // Only B has floodplain slices, whose value its tag refuses: A is written first and undone.
 TEST(Friction, ARefusedValueChangesNoSection) {
   const char* const nodes = "((0,9),(25,0),(50,9))";
-  auto root = reach(
-      section("A", 0, nodes, " main_channel_range = (0,50)\n bottom_range = (0,25)\n") +
-      section("B", 1, nodes,
-              " main_channel_range = (0,25)\n bottom_range = (0,25)\n"
-              " friction_slice_indexes = ((1,2))\n friction_coefficients = (25)\n"));
+  auto root =
+      reach(section("A", 0, nodes, " main_channel_range = (0,50)\n bottom_range = (0,25)\n") +
+            section("B", 1, nodes,
+                    " main_channel_range = (0,25)\n bottom_range = (0,25)\n"
+                    " friction_slice_indexes = ((1,2))\n friction_coefficients = (25)\n"));
   try {
     assignFriction(*root, 0, 1, {30, 40, std::numeric_limits<double>::infinity()});
     FAIL() << "no error";
@@ -186,12 +194,11 @@ double stripArea(const std::vector<std::pair<double, double>>& outline) {
 }
 
 TEST(MeshExport, TrianglesBeforeNodesInTheFileLayout) {
-  auto root = reach(
-      section("A", 0, "((0,5),(5,0),(10,5))",
-              " left_point_global_coords = (0,0,0)\n orientation_angle = 90\n") +
-      section("B", 0.1, "((0,5),(4,0),(6,0),(10,5))",
-              " left_point_global_coords = (100,0,0)\n orientation_angle = 90\n"
-              " reference_height = 1\n"));
+  auto root = reach(section("A", 0, "((0,5),(5,0),(10,5))",
+                            " left_point_global_coords = (0,0,0)\n orientation_angle = 90\n") +
+                    section("B", 0.1, "((0,5),(4,0),(6,0),(10,5))",
+                            " left_point_global_coords = (100,0,0)\n orientation_angle = 90\n"
+                            " reference_height = 1\n"));
   ASSERT_EQ(meshExportProblem(*root), "");
   std::ostringstream out;
   const MeshCounts counts = writeMesh(*root, out);
@@ -231,8 +238,9 @@ TEST(MeshExport, ACurvedReachIsCoveredByTrianglesOfOneOrientation) {
     const double y = 490 * std::sin(angle * pi / 180);
     std::ostringstream tags;
     tags.precision(15);
-    tags << " left_point_global_coords = (" << x << "," << y << ",0)\n orientation_angle = "
-         << angle << "\n interpolation_fixpoints = (" << (k % 2 == 0 ? 2 : 3) << ")\n";
+    tags << " left_point_global_coords = (" << x << "," << y
+         << ",0)\n orientation_angle = " << angle << "\n interpolation_fixpoints = ("
+         << (k % 2 == 0 ? 2 : 3) << ")\n";
     const std::string nodes = k % 2 == 0 ? "((0,5),(8,0),(20,5))" : "((0,5),(4,1),(10,0),(20,5))";
     text += section("S" + std::to_string(k), 0.1 * k, nodes, tags.str());
   }
@@ -264,7 +272,8 @@ TEST(MeshExport, ACurvedReachIsCoveredByTrianglesOfOneOrientation) {
     const auto& b = nodes[t[1] - 1];
     const auto& c = nodes[t[2] - 1];
     const double signedArea = ((b.first - a.first) * (c.second - a.second) -
-                               (c.first - a.first) * (b.second - a.second)) / 2.0;
+                               (c.first - a.first) * (b.second - a.second)) /
+                              2.0;
     positive += signedArea > 0.0 ? 1 : 0;
     sum += std::fabs(signedArea);
   }

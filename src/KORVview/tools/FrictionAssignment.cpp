@@ -45,8 +45,8 @@ void restore(const FrictionTags& kept) {
 
 void write(KORVparse::IRGeo1DCrossSection& section, const std::string& tag,
            const std::string& value) {
-  KORVparse::InputTag* target = section.getNumTagsNamed(tag) > 0 ? section.getTagNamed(tag, 0)
-                                                                 : section.createTag(tag);
+  KORVparse::InputTag* target =
+      section.getNumTagsNamed(tag) > 0 ? section.getTagNamed(tag, 0) : section.createTag(tag);
   try {
     target->setValue(value);
   } catch (const KORVparse::InputParseError& error) {
@@ -88,7 +88,8 @@ void assignSection(KORVparse::IRGeo1DCrossSection& section, const FrictionValues
 void assignFriction(KORVparse::IRGeo1DInputRoot& root, std::size_t first, std::size_t last,
                     const FrictionValues& values) {
   std::vector<FrictionTags> before;
-  for (std::size_t c = first; c <= last; ++c) before.push_back(remember(root.getCrossSectionDef(c)));
+  for (std::size_t c = first; c <= last; ++c)
+    before.push_back(remember(root.getCrossSectionDef(c)));
   try {
     for (std::size_t c = first; c <= last; ++c) assignSection(root.getCrossSectionDef(c), values);
   } catch (const std::runtime_error&) {

@@ -2,7 +2,8 @@
 // nodes at their plan positions (elevation + reference_height) and triangles that zip each pair
 // of neighbouring sections together along their interpolation fix points. Records: "MESH2D",
 // "NUM_MATERIALS_PER_ELEM 1", every "E3T" (material 1), then every "ND"; fields separated by
-// " \t", coordinates with 12 significant digits. The sections must be ordered, placed and have equal fix-point counts.
+// " \t", coordinates with 12 significant digits. The sections must be ordered, placed and have
+// equal fix-point counts.
 #pragma once
 
 #include <cstddef>
