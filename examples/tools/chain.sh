@@ -32,7 +32,7 @@ example_start() {
   cp "$example"/*.json "$work"/
   compgen -G "$example/*.txt" >/dev/null && cp "$example"/*.txt "$work"/
   cd "$work"
-  tools="$(cd "$example/../tools" && pwd)"
+  tools="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
   threads="${KORV_THREADS:-4}"
 }
 

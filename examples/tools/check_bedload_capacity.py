@@ -1,15 +1,17 @@
 #!/usr/bin/python3
 """Checks the stored bed-load transport capacity of a single-class run with Manning friction
-against Meyer-Peter and Müller, cell by cell, at the last output time:
+in uniform flow against Meyer-Peter and Müller, cell by cell, at the last output time:
   capacity = C (theta - theta_cr)^m sqrt((s - 1) g d^3),  theta = n^2 u^2 / (h^(1/3) (s - 1) d),
-h and u the stored depth and speed of the cell (outputs water_depth or the state, and
-trsp_capacity: the result CellsAll/BedTCap1). The capacity vector must point along the flow
+h the stored depth of the cell and u = Q / (W h) with the discharge Q of the reach and its width W:
+the bed load follows the water that crosses a cell, in uniform flow the reach's discharge per
+unit width (outputs water_depth or the state, and trsp_capacity: the result CellsAll/BedTCap1).
+The capacity vector must point along the flow
 (within 5e-6 rad: the kernel saw the flow of the start of the step, the state is stored at its
 end; at CFL 0.9 the flow turns by up to 2e-6 rad within a step).
 Cells within the first and last quarter of the reach (along x) are left out, away from the
 boundaries; with --normal-depth the depth there must also lie within 2 % of it (uniform flow).
 
-Usage: check_bedload_capacity.py setup.h5 results.h5 --manning n --diameter d
+Usage: check_bedload_capacity.py setup.h5 results.h5 --manning n --diameter d --discharge Q --width W
        [--relative-density 1.65] [--critical 0.047] [--coefficient 8] [--exponent 1.5]
        [--gravity 9.81] [--normal-depth h] [--tolerance 0.01]
 """
@@ -26,6 +28,8 @@ def main():
     parser.add_argument("results")
     parser.add_argument("--manning", type=float, required=True)
     parser.add_argument("--diameter", type=float, required=True)
+    parser.add_argument("--discharge", type=float, required=True)
+    parser.add_argument("--width", type=float, required=True)
     parser.add_argument("--relative-density", type=float, default=1.65)
     parser.add_argument("--critical", type=float, default=0.047)
     parser.add_argument("--coefficient", type=float, default=8.0)
@@ -44,7 +48,7 @@ def main():
     inner = (x > x.min() + 0.25 * (x.max() - x.min())) & (x < x.max() - 0.25 * (x.max() - x.min()))
     h = kr.depths(state, bottom)[inner]
     q = state[inner, 1:3]
-    u = np.hypot(q[:, 0], q[:, 1]) / h
+    u = args.discharge / args.width / h
     s1, d = args.relative_density, args.diameter
     theta = args.manning ** 2 * u ** 2 / (np.cbrt(h) * s1 * d)
     expected = args.coefficient * np.maximum(theta - args.critical, 0.0) ** args.exponent * np.sqrt(s1 * args.gravity * d ** 3)

@@ -75,7 +75,8 @@ void launchLocalBedSlope(KORVdomain& domain) {
 }
 
 // Suspended load and vegetation act on the bed load only with friction. The settling velocity
-// is the suspended load's (kernels/suspended/Settling.h; the body does not read it).
+// is the suspended load's (kernels/suspended/Settling.h; the body does not read it). The water
+// fluxes of the cells' edges are those of the step, settled by the internal fluxes (30).
 void launchMorBedloadTransport(KORVdomain& domain) {
   const int friction = flagWhen(ParameterID::FrictionOn, 1);
   const int suspension =
@@ -85,6 +86,7 @@ void launchMorBedloadTransport(KORVdomain& domain) {
   const int vegetation = friction != 0 ? flagWhen(ParameterID::VegetationOn, 1) : 0;
   const Real settlingVelocity = kernels::computeSettlingVelocity<Real>();
   const GroupFlags groups = usedGroups();
+  const MapID edges = MapID::CellsAll_EdgesAll;
   parLoopOf(loopName(domain, KernelID::MorBedloadTransport, "kernel_MORPHOLOGY_CalcBedloadTransport"),
             domain.set(SetID::CellsAll), body<kernels::kernel_MORPHOLOGY_CalcBedloadTransport<Real>>,
             argGbl(&friction, 1, Access::Read),
@@ -93,6 +95,9 @@ void launchMorBedloadTransport(KORVdomain& domain) {
             argGbl(&settlingVelocity, 1, Access::Read),
             own(domain, DataID::HydState_CellsAll, Access::Read),
             own(domain, DataID::BottomEl, Access::Read),
+            allThrough(domain, DataID::FluxesHy, edges, Access::Read),
+            allThrough(domain, DataID::GeomLeng, edges, Access::Read),
+            allThrough(domain, DataID::NormVect, edges, Access::Read),
             ownIf(friction, domain, DataID::ChezyCoe, Access::Read),
             own(domain, DataID::ThetaCrt, Access::Read),
             own(domain, DataID::BedGrdnt, Access::Read),

@@ -4,7 +4,8 @@
 //
 // `computeMorphologyEdgeFlux` weighs the two cells' capacities (BedloadFluxType 2, "Upwind"):
 // α a_L + (1 - α) a_R when the left cell's normal component a_L is not negative, else
-// (1 - α) a_L + α a_R, α = BedloadUpwindFactor; any other type solves the approximate HLL
+// (1 - α) a_L + α a_R, α = BedloadUpwindFactor, and never lifts out of a lower cell more than
+// that cell's own component (`liftedAtMostByDonor`); any other type solves the approximate HLL
 // problem of the coupled bed-load and shallow-water system after Soares-Frazão and Zech (2011),
 // which holds for one grain class only (the loader refuses it for more). With the lateral-slope
 // or curvature option each capacity is split into its part along the cell's flow and the rest;
@@ -99,6 +100,17 @@ PARLOOP_HOST_DEVICE inline bool lateralOptions() {
   return intParameter(model::ParameterID::BedloadInts, 0) == 1 || intParameter(model::ParameterID::BedloadInts, 1) == 1;
 }
 
+// The weighted flux where it climbs from a lower cell into a higher one is at most what the lower
+// (donor) cell's own flow carries across the edge: the downwind weight would otherwise let a
+// fast neighbour, such as an outlet cell held at its reference level, empty a scour hole whose
+// flow carries nothing, and the hole would deepen without end.
+template <typename Real>
+PARLOOP_HOST_DEVICE inline Real liftedAtMostByDonor(Real weighted, Real aL, Real aR, Real bedL, Real bedR) {
+  if (weighted > 0 && bedL < bedR) return std::fmin(weighted, std::fmax(aL, Real(0)));
+  if (weighted < 0 && bedR < bedL) return std::fmax(weighted, std::fmin(aR, Real(0)));
+  return weighted;
+}
+
 template <typename Real>
 PARLOOP_HOST_DEVICE inline void upwindFluxes(const Real* n, const MorphologyEdgeCell<Real>& L, const MorphologyEdgeCell<Real>& R,
                                              Real* out) {
@@ -122,7 +134,7 @@ PARLOOP_HOST_DEVICE inline void upwindFluxes(const Real* n, const MorphologyEdge
       lambda = lateralFlux(sL.transverse, sR.transverse);
     }
     const Real weighted = aL >= 0 ? alpha * aL + (Real(1) - alpha) * aR : (Real(1) - alpha) * aL + alpha * aR;
-    out[i] = (weighted + lambda) * invPorosity;
+    out[i] = (liftedAtMostByDonor(weighted, aL, aR, L.bed, R.bed) + lambda) * invPorosity;
   }
 }
 

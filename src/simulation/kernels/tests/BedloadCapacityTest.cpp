@@ -1,6 +1,6 @@
 // The bed-load capacity of every formula against values worked out by hand from the formulas
 // themselves (not from the common frame), the derivative with respect to q, and the direction
-// of the transport vectors of a cell.
+// of the transport vectors of a cell and the discharge they are taken at.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -186,18 +186,29 @@ protected:
     GroupStorage<double, 2> capacity, derivative;
   };
 
-  Vectors transport(const std::array<double, 3>& state, const std::array<double, 2>& gradient, int friction = 1) {
+  // The cell is the triangle (0, 0), (1, 0), (0, 1); the water crossing its edges is the uniform
+  // flow `crossing` (the cell's own discharge when not given).
+  Vectors transport(const std::array<double, 3>& state, const std::array<double, 2>& gradient, int friction = 1,
+                    const double* crossing = nullptr) {
     const double bottom = 0.0, chezy = 1.0 / cf, thetaCrt = 0.047, curvature = 0.0;
     const int count = 2, off = 0;
+    const double* flow = crossing != nullptr ? crossing : state.data() + 1;
+    const double r = std::sqrt(0.5);
+    const double normals[3][2] = {{0, -1}, {r, r}, {-1, 0}}, lengths[3] = {1, std::sqrt(2.0), 1};
+    double edgeFluxes[3][5] = {};
+    for (int i = 0; i < 3; ++i) edgeFluxes[i][0] = flow[0] * normals[i][0] + flow[1] * normals[i][1];
+    const double* fluxesHy[3] = {edgeFluxes[0], edgeFluxes[1], edgeFluxes[2]};
+    const double* geomLeng[3] = {&lengths[0], &lengths[1], &lengths[2]};
+    const double* normVect[3] = {normals[0], normals[1], normals[2]};
     GroupStorage<double> theta, fractions;
     theta.g2 = {shields(0.001), shields(0.002)};
     fractions.g2 = {0.5, 0.5};
     Vectors v;
     kernel_MORPHOLOGY_CalcBedloadTransport<double>(
-        &friction, &off, &off, nullptr, state.data(), &bottom, friction ? &chezy : nullptr, &thetaCrt,
-        gradient.data(), &curvature, nullptr, theta.group(count, 2), nullptr, nullptr, nullptr,
-        fractions.group(count, 2), nullptr, nullptr, nullptr, nullptr, v.capacity.group(count, 2), nullptr, nullptr,
-        nullptr, v.derivative.group(count, 2), nullptr, nullptr);
+        &friction, &off, &off, nullptr, state.data(), &bottom, fluxesHy, geomLeng, normVect,
+        friction ? &chezy : nullptr, &thetaCrt, gradient.data(), &curvature, nullptr, theta.group(count, 2), nullptr,
+        nullptr, nullptr, fractions.group(count, 2), nullptr, nullptr, nullptr, nullptr, v.capacity.group(count, 2),
+        nullptr, nullptr, nullptr, v.derivative.group(count, 2), nullptr, nullptr);
     return v;
   }
 };
@@ -225,6 +236,22 @@ TEST_F(BedloadTransportTest, VectorsFollowTheDischargeAndTurnDownTheLateralSlope
   const Vectors still = transport({depth, 0, 0}, {0, 0.1});
   for (double value : still.capacity.g2) EXPECT_EQ(value, 0.0);
   for (double value : still.derivative.g2) EXPECT_EQ(value, 0.0);
+}
+
+// A cell lower than its neighbours holds, by the hydrostatic reconstruction of its edges, a
+// discharge far above the water that crosses it; its capacity is that of the crossing water,
+// along its own flow direction.
+TEST_F(BedloadTransportTest, CapacityFollowsTheWaterCrossingTheCellNotItsStoredDischarge) {
+  parameters.setClasses({0.001, 0.002});
+  const double crossing[2] = {0.6 * q, 0.8 * q};
+  const Vectors hole = transport({depth, 6 * q, 8 * q}, {0, 0}, 1, crossing);
+  const Result r = evaluate({0.5, 0.5}, 0.047);
+  EXPECT_NEAR(hole.capacity.g2[0], 0.6 * r.capacity[0], 1e-15);
+  EXPECT_NEAR(hole.capacity.g2[3], 0.8 * r.capacity[1], 1e-15);
+
+  // Water standing in the cell, or crossing none of its edges, carries nothing.
+  const double none[2] = {0, 0};
+  for (double value : transport({depth, q, 0}, {0, 0}, 1, none).capacity.g2) EXPECT_EQ(value, 0.0);
 }
 
 TEST_F(BedloadTransportTest, WithoutFrictionOnlyThePowerLawMoves) {

@@ -66,6 +66,33 @@ TEST_F(MorphologyFluxTest, UpwindWeighsTheCapacitiesBySide) {
   EXPECT_EQ(flux(L, R), 0.0);
 }
 
+// Out of a lower cell into a higher one the weighted flux lifts at most the lower cell's own
+// load: a fast neighbour must not empty a hole whose flow carries nothing. Downhill the weights
+// stand as they are.
+TEST_F(MorphologyFluxTest, UpwindLiftsOutOfALowerCellAtMostItsOwnLoad) {
+  struct Case {
+    double bedL, bedR, aL, aR, expected;
+    const char* what;
+  };
+  const Case cases[] = {
+      {-1.0, 0.0, 0.1, 2.0, 0.1, "uphill out of the left cell: its own load"},
+      {0.0, -1.0, 0.1, 2.0, 0.7 * 0.1 + 0.3 * 2.0, "downhill: the weights"},
+      {1.0, 0.0, -2.0, -0.1, -0.1, "uphill out of the right cell: its own load"},
+      {0.0, 1.0, -2.0, -0.1, 0.3 * -2.0 + 0.7 * -0.1, "downhill to the left: the weights"},
+      {-1.0, 0.0, -0.5, 1.0, 0.0, "flows parting at the edge lift nothing out of the lower cell"},
+      {0.0, 0.0, 0.1, 2.0, 0.7 * 0.1 + 0.3 * 2.0, "level beds: the weights"},
+  };
+  for (const Case& c : cases) {
+    Cell L, R;
+    L.state = R.state = {2.0, 1.0, 0.0};
+    L.bed = c.bedL;
+    R.bed = c.bedR;
+    L.capacity.g1 = {c.aL, 0.0};
+    R.capacity.g1 = {c.aR, 0.0};
+    EXPECT_NEAR(flux(L, R), c.expected * invPorosity, 1e-15) << c.what;
+  }
+}
+
 // Three classes (group 3): each class weighed on its own side.
 TEST_F(MorphologyFluxTest, UpwindMovesEveryClass) {
   parameters.setClasses({0.001, 0.002, 0.004});
@@ -186,8 +213,8 @@ TEST_F(MorphologyBoundaryTest, EveryCodeAgainstItsRule) {
       {"equilibrium_internal, at most the active layer", mor::EquilibriumInternal, -1, {1.0},
        {-3.0 * 0.1 * perStep * 0.6, -3.0 * 0.1 * perStep * 0.4}},
       {"dynamic wall standing", mor::DynamicWallInternal, 1, {60, -1}, {0, 0}},
-      {"dynamic wall collapsed", mor::DynamicWallInternal, 1, {60, 1},
-       {(0.7 * 0.002 + 0.3 * 0.004) * invPorosity, (0.7 * 0.001 + 0.3 * 0.003) * invPorosity}},
+      {"dynamic wall collapsed: the internal flux, up into the higher right cell", mor::DynamicWallInternal, 1,
+       {60, 1}, {0.002 * invPorosity, 0.001 * invPorosity}},
       {"wall_internal", mor::WallInternal, 1, {}, {0, 0}},
       {"equilibrium_linked downstream", mor::EquilibriumLinkedDownstream, -1, {0.5, 0.02, -0.01},
        {-0.02 * invPorosity, 0}},
