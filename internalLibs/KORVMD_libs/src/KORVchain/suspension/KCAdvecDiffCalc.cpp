@@ -125,7 +125,7 @@ void AdvecDiffCalc::classTerms(const Element& element, std::size_t k, double dt,
   const bool downstream = element.consVar_.discharge_ / element.consVar_.area_ >= 0.0;
   auto terms = [&](const Edge& edge, bool againstFlow, double& advected, double& diffusive) {
     const AdvecDiffEdgeVar& values = edge.advecDiff_;
-    const double discharge = dischargeAt(element, edge);
+    const double discharge = edge.tmpVar_.massFlux_;
     if (!edge.advecDiffFlux_) {
       advected = diffusive = 0.0;
       return;
@@ -151,17 +151,13 @@ void AdvecDiffCalc::totalTerms(const Element& element, double dt, double& advect
   diffusive = 0.0;
   for (std::size_t side = 0; side < 2; ++side) {
     const Edge& edge = *element.getEdge(side);
-    const double discharge = dischargeAt(element, edge);
+    const double discharge = edge.tmpVar_.massFlux_;
     if (!edge.advecDiffFlux_) continue;
     const double sign = side == 0 ? -1.0 : 1.0;
     const bool volumes = !isBoundaryEdge(edge) && schemeType_ == typeMdpm;
     advected += sign * edge.advecDiff_.advectiveSum_ * (volumes ? 1.0 : discharge * dt);
     diffusive += sign * edge.advecDiff_.diffusiveSum_ * dt;
   }
-}
-
-double AdvecDiffCalc::dischargeAt(const Element& element, const Edge& edge) const {
-  return edgeDischarges_ ? edge.tmpVar_.massFlux_ : element.consVar_.discharge_;
 }
 
 void AdvecDiffCalc::finishStep() {

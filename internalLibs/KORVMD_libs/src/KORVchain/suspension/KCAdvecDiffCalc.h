@@ -9,9 +9,9 @@
 //   M_k = C_k dx A - (a_d - a_u) - (diffusive_d - diffusive_u) dt + source terms,
 //   C_k+ = M_k / (dx A),
 //
-// where a face concentration is multiplied by the element's discharge and dt (MDPM delivers
-// moved volumes), or, where a calculus keeps the solids balance exact, by the discharge across
-// the edge; an end edge against the flow takes the boundary's class fractions.
+// where a face concentration is multiplied by the discharge across its edge and dt (MDPM
+// delivers moved volumes): what leaves one element enters the next, also while the flow
+// changes; an end edge against the flow takes the boundary's class fractions.
 //
 // The sub-domain steps the calculus once per hydraulic step, after the hydraulics and before
 // the bed load: step(timeStep) with the hydraulic dt.
@@ -59,15 +59,10 @@ protected:
   void totalTerms(const Element& element, double dt, double& advected, double& diffusive) const;
   // updateAfterStep of every inner edge's scheme, then the new level made current.
   void finishStep();
-  // The discharge a face value of the edge is carried with in the element's balance.
-  double dischargeAt(const Element& element, const Edge& edge) const;
 
   std::size_t numClasses_;
   int schemeType_ = typeUpwind;
   bool hasInnerEdges_;
-  // Face values carried with the discharge across their edge: what leaves one element enters
-  // its neighbour. Otherwise with the element's own discharge.
-  bool edgeDischarges_ = false;
   std::vector<const SuspensionSource*> externalSources_;  // per element; the input's
 
 private:

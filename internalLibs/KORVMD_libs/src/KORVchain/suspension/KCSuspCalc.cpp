@@ -44,7 +44,6 @@ SuspCalc::SuspCalc(Grid& grid, double minWaterDepth, const SuspensionInput& inpu
                    const SedParameters& sedParameters, const CalculusSedBase& bed,
                    const KORVparse::IRsuspparam1d& parameter)
     : AdvecDiffCalc(grid, minWaterDepth, input), sedParameters_(sedParameters), bed_(bed) {
-  edgeDischarges_ = true;
   const std::string scheme = KORVtools::toUpperCase(parameter.scheme);
   if (scheme == "MDPM" || scheme == "HOLLY" || scheme == "HOLLYPREISS") {
     getMessageReporter().report(

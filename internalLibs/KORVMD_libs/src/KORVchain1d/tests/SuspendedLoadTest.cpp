@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
 #include <functional>
 
 namespace KorvChain {
@@ -128,6 +129,27 @@ TEST_F(SuspendedLoad, AGaussianPulseMovesWithTheFlowAndSpreadsByTheDiffusion) {
 
 // QUICK always computes its D from the hydraulics, 2 (0.4 / 6) u h, whatever is given; the
 // explicit Euler step of its centred face values takes u^2 dt / 2 off it.
+// A surge: the inflow doubles from 0.5 to 1 m3/s in ten minutes against a fixed level
+// downstream, while a pulse travels far from both ends. What leaves an element is what enters
+// the next one, so the pollutant's mass stays to 1e-8, under every scheme.
+TEST_F(SuspendedLoad, APulseKeepsItsMassThroughASurge) {
+  for (const std::string scheme : {"upwindSuspension", "quick", "quickest", "mdpm", "holly"}) {
+    RiverSpec river = uniformChannel(folder, 2000.0, 10.0, 900.0);
+    const std::string surge = folder + "/surge.txt";
+    std::ofstream(surge) << "0 0.5\n600 1.0\n1e9 1.0\n";
+    river.upstream["file"] = surge;
+    Pollutant pollutant;
+    pollutant.scheme = scheme;
+    pollutant.initial = [](double x) { return 0.001 * std::exp(-(x - 300.0) * (x - 300.0) / 1800.0); };
+    start(river, pollutant);
+    const Moments before = moments();
+    run();
+    const Moments after = moments();
+    EXPECT_GT(after.centroid - before.centroid, 0.5 * 900.0) << scheme;
+    EXPECT_NEAR(after.mass, before.mass, 1e-8 * before.mass) << scheme;
+  }
+}
+
 TEST_F(SuspendedLoad, QuickSpreadsAPulseByItsComputedDiffusion) {
   RiverSpec river = uniformChannel(folder, 100.0, 1.0, 80.0);
   Pollutant pollutant;
