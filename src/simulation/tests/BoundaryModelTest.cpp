@@ -7,8 +7,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <numeric>
+#include <regex>
 #include <string>
 
 namespace {
@@ -52,15 +54,19 @@ void planSources(HydraulicModel& model) {
 }
 
 // A channel of Manning roughness n on slope S, fed at its west side by a "uniform_in" inflow of
-// Q m3/s; friction is on.
-void feedFromWest(HydraulicModel& model, double S, double n, double Q) {
+// the hydrograph (t, Q m3/s); friction is on.
+void feedFromWest(HydraulicModel& model, double S, double n, const std::vector<std::array<double, 2>>& hydrograph) {
   model.setCellArray(DataID::Friction, std::vector<double>(model.mesh().cellCount, n));
   model.setParameter(ParameterID::FrictionOn, {1});
   model.setParameter(ParameterID::FrictionType, {1});
   const int upstream = model.addNodeStringOnSide(Side::West);
   const int inflow = model.addBoundary(Side::West, 100, -1, 0, {0.0, S, 0.0});
-  model.interpolateEdge(model.addSeries({{0.0, Q}, {1e6, Q}}), 0, upstream, inflow, 0);
+  model.interpolateEdge(model.addSeries(hydrograph), 0, upstream, inflow, 0);
   model.modifyEdge({perLength, 2, 0, 0, 0, 0, 0}, upstream, upstream, inflow);
+}
+
+void feedFromWest(HydraulicModel& model, double S, double n, double Q) {
+  feedFromWest(model, S, n, {{0.0, Q}, {1e6, Q}});
 }
 
 void planFriction(HydraulicModel& model) {
@@ -75,6 +81,35 @@ double waterVolume(const HydraulicModel& model, const std::vector<double>& state
 }
 
 // --- Uniform flow -------------------------------------------------------------------------------
+
+// The inflow of the uniform flow below jumps to 1e300 m3/s at 35 s: the first step after the
+// jump makes the state overflow, and the run stops there, naming the time, the cell and the
+// array, with exit code 1; the results file keeps the outputs before.
+TEST(UniformFlow, AnInflowThatOverflowsTheStateStopsTheRunAtItsStep) {
+  const double S = 0.001, n = 0.03, Q = 10.0, jump = 35.0;
+  HydraulicModel model(40, 2, 5.0);
+  model.setBed([=](double x, double) { return -S * x; });
+  model.setSurface([=](double x, double) { return -S * x + 0.6; });
+  feedFromWest(model, S, n, {{0.0, Q}, {jump, Q}, {jump + 1e-6, 1e300}, {1e6, 1e300}});
+  model.addBoundary(Side::East, 104, 1, 0, {S});
+  planBoundaries(model);
+  planFriction(model);
+
+  RunOptions options;
+  options.end = 100.0;
+  options.out = 10.0;
+  const ModelRun run = runModel("overflowing_inflow", model.spec(boundaryCommand), options);
+  ASSERT_EQ(run.result.exitCode, 1) << run.printed();
+  std::smatch found;
+  const std::regex stop(R"(no longer a finite number at t = ([0-9.e+-]+) s after [0-9]+ steps: 'CellsAll/HydState' of element ([0-9]+))");
+  ASSERT_TRUE(std::regex_search(run.result.err, found, stop)) << run.result.err;
+  const double t = std::stod(found[1]);
+  const int cell = std::stoi(found[2]);
+  EXPECT_GT(t, jump);
+  EXPECT_LT(t, jump + 1.0) << "the stable step is about 0.5 s";
+  EXPECT_LT(model.centroid(cell)[0], 5.0) << "a cell beside the inflow";
+  EXPECT_EQ(run.stored("CellsAll/HydState", 3).size(), 3u * model.mesh().cellCount) << "the output at 30 s";
+}
 
 // A 200 m channel of slope S = 0.001 and Manning n = 0.03 fed with Q = 10 m3/s over 10 m width
 // from a "uniform_in" boundary and drained by "uniform_out": the depth converges to the normal

@@ -33,13 +33,13 @@ template <typename Real>
 inline constexpr Real stableCourantNumber = Real(0.5);
 
 // Limit of one side of an edge with unit normal `normal`: a side whose cell is not wet, or holds
-// no water, does not limit the step. A state that is no longer a number allows no step, so that
-// the time loop stops the run at once and names the state.
+// no water, does not limit the step. A state that is no longer a finite number, wet or dry,
+// allows no step, so that the time loop stops the run at the step that broke it and names it.
 template <typename Real>
 PARLOOP_HOST_DEVICE inline Real sideTimeStepLimit(Real charSize, int isWetted, const Real* hydState, Real bottomEl,
                                                   const Real* normal) {
   const Real h = hydState[0] - bottomEl;
-  if (std::isnan(h)) return Real(0);
+  if (!std::isfinite(h) || !std::isfinite(hydState[1]) || !std::isfinite(hydState[2])) return Real(0);
   if (isWetted != 1 || h <= 0) return Thresholds<Real>::huge;
   const Real g = realParameter<Real>(model::ParameterID::Gravity);
   const Real qn = hydState[1] * normal[0] + hydState[2] * normal[1];
@@ -60,9 +60,10 @@ PARLOOP_HOST_DEVICE inline Real edgeTimeStepLimit(const Real* normal, const Real
 // of a cell of size charSize. A flow of depth h carries Y at the wave speed |Y| / h + sqrt(g h),
 // which is smallest, 1.5 cbrt(2 g |Y|), at 1.59 times the critical depth; so whatever depth the
 // boundary's water has, it crosses the cell no slower than that. An inflow into a dry cell thus
-// limits the step before the cell holds water.
+// limits the step before the cell holds water; a flux that is no longer a number allows none.
 template <typename Real>
 PARLOOP_HOST_DEVICE inline Real boundaryFluxTimeStepLimit(Real charSize, Real Y) {
+  if (!std::isfinite(Y)) return Real(0);
   if (Y == 0) return Thresholds<Real>::huge;
   const Real g = realParameter<Real>(model::ParameterID::Gravity);
   return charSize / (Real(1.5) * std::cbrt(Real(2) * g * std::fabs(Y)) + Thresholds<Real>::tiny);

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 
 #include "KernelTestSupport.h"
 #include "kernels/hydraulics/InternalFluxes.h"
@@ -83,6 +84,30 @@ TEST_F(TimeStepTest, BoundaryFluxLimitsLikeTheGentlestFlowCarryingIt) {
     EXPECT_NEAR(limit, size / (std::fabs(Y) / gentlest + std::sqrt(gravity * gentlest)), 1e-12 * limit);
   }
   EXPECT_EQ(boundaryFluxTimeStepLimit(size, 0.0), Thresholds<double>::huge);
+}
+
+// A state or a boundary flux that is no longer a finite number allows no step, wet or dry: the
+// time loop then stops the run at the step that broke it.
+TEST_F(TimeStepTest, NonFiniteStatesAndFluxesAllowNoStep) {
+  const double inf = std::numeric_limits<double>::infinity(), nan = std::numeric_limits<double>::quiet_NaN();
+  const Cell<double> sound{{2.5, 1.0, 0.0}, 0.5};
+  const struct {
+    Cell<double> cell;
+    int wet;
+    const char* what;
+  } cases[] = {
+      {{{nan, 1.0, 0.0}, 0.5}, 1, "surface nan"},
+      {{{-inf, 1.0, 0.0}, 0.5}, 1, "surface -inf"},
+      {{{2.5, 1.0, 0.0}, inf}, 0, "bed inf"},
+      {{{2.5, inf, 0.0}, 0.5}, 1, "qx inf"},
+      {{{0.5, 0.0, nan}, 0.5}, 0, "qy nan in a dry cell"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(edgeLimit(sound, 1, c.cell, c.wet, {1.0, 0.0}, {4.0, 4.0}), 0.0) << c.what;
+    EXPECT_EQ(edgeLimit(c.cell, c.wet, sound, 1, {1.0, 0.0}, {4.0, 4.0}), 0.0) << c.what;
+  }
+  EXPECT_EQ(boundaryFluxTimeStepLimit(3.0, inf), 0.0);
+  EXPECT_EQ(boundaryFluxTimeStepLimit(3.0, nan), 0.0);
 }
 
 TEST_F(TimeStepTest, FirstStepWithoutLimitUsesTheInitialStep) {
