@@ -80,6 +80,20 @@ bool KORVchain_1d::checkTimeStep() {
   return false;
 }
 
+bool KORVchain_1d::checkFiniteState() {
+  const NonFiniteState& broken = calculus_->getNonFiniteState();
+  if (broken.element == nullptr) return true;
+  std::ostringstream text;
+  text << "The state of the river chain '" << getSubDomainName()
+       << "' is no longer a finite number at t = " << getTimeStepControl().getTime()
+       << " s: the " << broken.quantity << " of the cross section '"
+       << broken.element->getCrossSection()->getSectionName() << "' is " << broken.value
+       << ". The run is stopped; the result files hold the states before this time.";
+  if (getDomain() != nullptr) getDomain()->requestStop();
+  Korvella::getMessageReporter().report(1, text.str());
+  return false;
+}
+
 void KORVchain_1d::runSteps(int n) {
   TimeStep& clock = getTimeStepControl();
   if (firstCall_) {
@@ -94,6 +108,7 @@ void KORVchain_1d::runSteps(int n) {
     clock.setTime(clock.getTime() + clock.getTimeStep());
     for (auto& structure : innerStructures_) structure->update();
     calculus_->step(clock);
+    if (!checkFiniteState()) break;
     calculus_->updateElementStates();
     if (suspendedCalc_) {
       suspendedCalc_->step(clock);

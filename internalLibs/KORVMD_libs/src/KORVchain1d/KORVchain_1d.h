@@ -173,6 +173,9 @@ private:
   void printProgressLine();
   // False (after the message) when the new dt is below the minimum.
   bool checkTimeStep();
+  // False, after the error that names time, cross section and value and a stop request to the
+  // Domain, when the last hydraulic step made the state of an element non-finite.
+  bool checkFiniteState();
 
   SeriesList series_;
   std::unique_ptr<SedParameters> sedParameters_;

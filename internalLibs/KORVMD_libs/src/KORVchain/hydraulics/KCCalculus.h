@@ -7,6 +7,10 @@
 // One explicit pass, as the sub-domain runs it: evaluate the series at (time, dt); time += dt;
 // step(timeStep); updateElementStates(); timeStep.computeTimeStep().
 //
+// The explicit update also finds the first element whose new state (or an edge discharge it
+// takes) is no longer a finite number; that element keeps its old state, and the sub-domain
+// stops the run at this step (getNonFiniteState) before the state reaches the cross sections.
+//
 // The implicit classes are inert: their element update and step do nothing.
 #pragma once
 
@@ -40,15 +44,27 @@ protected:
   double minWaterDepth_;
 };
 
+// The first element, in chain order, whose state a step made non-finite, which value and what
+// it became; element null while the state is sound.
+struct NonFiniteState {
+  const Element* element = nullptr;
+  const char* quantity = "";
+  double value = 0.0;
+};
+
 class HydCalc : public Calculus {
 public:
   HydCalc(Grid& grid, double minWaterDepth, std::unique_ptr<TimeStep> timeStep);
   void computeEdgeFluxes(TimeStep& timeStep) override;
   void updateElementStates();
   TimeStep& getTimeStep() { return *timeStep_; }
+  const NonFiniteState& getNonFiniteState() const { return nonFinite_; }
   // Run on one thread after the parallel loop over the inner edges, in the order added, before
   // the boundary edges: what an inner flux must not write while its neighbours read.
   void addAfterEdgeFluxes(std::function<void()> action);
+
+protected:
+  NonFiniteState nonFinite_;
 
 private:
   std::unique_ptr<TimeStep> timeStep_;

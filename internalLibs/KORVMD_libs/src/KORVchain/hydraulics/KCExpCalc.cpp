@@ -7,6 +7,8 @@
 #include "KORVcore/Settings.h"
 
 #include <cmath>
+#include <initializer_list>
+#include <utility>
 
 namespace KorvChain {
 
@@ -52,8 +54,23 @@ void ExpCalc::step(TimeStep& timeStep) {
   updateElements(timeStep.getTimeStep());
 }
 
+namespace {
+
+// The first of an element's new values that is not a finite number, or null: its name.
+const char* firstNonFinite(std::initializer_list<std::pair<const char*, double>> values, double& value) {
+  for (const auto& [quantity, v] : values) {
+    if (std::isfinite(v)) continue;
+    value = v;
+    return quantity;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
 void ExpCalc::updateElements(double dt) {
   const int n = static_cast<int>(grid_.getNumElements());
+  NonFiniteState found;
 #pragma omp parallel for schedule(static)
   for (int i = 0; i < n; ++i) {
     Element& element = grid_.getElement(static_cast<std::size_t>(i));
@@ -62,17 +79,33 @@ void ExpCalc::updateElements(double dt) {
     const TmpVarEdge& east = element.getEdge(1)->tmpVar_;
     const double qWest = west.massFlux_;
     const double qEast = east.massFlux_;
-    KORVMD_ASSERT(qEast == qEast, section.getSectionName());
+    // A value that is no longer a number leaves the element's state as it was; the sub-domain
+    // stops the run at this step, naming the first such element.
+    const auto broken = [&](std::initializer_list<std::pair<const char*, double>> values) {
+      double value = 0.0;
+      const char* quantity = firstNonFinite(values, value);
+      if (quantity == nullptr) return false;
+#pragma omp critical(KorvChainNonFiniteState)
+      if (found.element == nullptr || &element < found.element) found = {&element, quantity, value};
+      element.consVar_.areaNew_ = element.consVar_.area_;
+      element.consVar_.dischargeNew_ = element.consVar_.discharge_;
+      element.consVar_.dischargeNumNew_ = element.consVar_.dischargeNum_;
+      return true;
+    };
     double newA = element.consVar_.area_ - (qEast - qWest) * dt / element.length_;
+    const double momentum = element.consVar_.dischargeNum_ -
+                            (east.momentumFlux_ - west.momentumFlux_) * dt / element.length_;
+    if (broken({{"discharge across its upstream edge", qWest},
+                {"discharge across its downstream edge", qEast},
+                {"wetted area", newA},
+                {"discharge", momentum}}))
+      continue;
     if (newA < 0.0) newA = 0.0;
-    else KORVMD_ASSERT(newA == newA, section.getSectionName());
     const double zNew = section.getTables().getZFromArea(newA);
-    double newQnum = 0.0;
-    if (newA > 0.0)
-      newQnum = element.consVar_.dischargeNum_ -
-                (east.momentumFlux_ - west.momentumFlux_) * dt / element.length_;
+    double newQnum = newA > 0.0 ? momentum : 0.0;
     for (Source* source : element.getSources())
       source->apply(element, dt, newQnum, newA, minWaterDepth_);
+    if (broken({{"wetted area with its sources", newA}, {"discharge with its sources", newQnum}})) continue;
     double newQ;
     if (element.isBoundaryElement_)
       newQ = element.leftHalfLength_ == 0.0 ? qWest : qEast;
@@ -82,12 +115,11 @@ void ExpCalc::updateElements(double dt) {
     // A film thinner than the minimum depth keeps no momentum: the time step does not limit
     // its velocity, which would otherwise blow up at the front of a flood over a dry bed.
     else if (zNew - section.getGroundLevel() < minWaterDepth_) newQnum = 0.0;
-    KORVMD_ASSERT(newA == newA, "newA == newA");
-    KORVMD_ASSERT(newQnum == newQnum, "newNumQ == newNumQ");
     element.consVar_.areaNew_ = newA;
     element.consVar_.dischargeNew_ = newQ;
     element.consVar_.dischargeNumNew_ = newQnum;
   }
+  nonFinite_ = found;
 }
 
 ImpCalc::ImpCalc(Grid& grid, double minWaterDepth, const KORVparse::IRcalc1d& input)

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <regex>
 #include <sstream>
 #include <vector>
 
@@ -86,6 +87,47 @@ TEST_F(ChainProgram, AHydrographReachesTheNormalDepthAboveANormalFlowOutlet) {
     EXPECT_NEAR(levels[i] - river.bed(river.x(i)), expected, 0.01 * expected) << i;
     EXPECT_NEAR(discharges[i], 5.0, 0.05) << i;
   }
+}
+
+// The inflow of the same reach jumps to 1e300 m3/s at 100 s: the first step that takes it makes
+// the state of the inflow's element overflow, and the run stops there with exit code 1, naming
+// the time, the cross section and the value; the states of the earlier outputs stay written.
+TEST_F(ChainProgram, AnInflowThatOverflowsTheStateStopsTheRunAtItsStep) {
+  RiverSpec river;
+  river.cells = 60;
+  river.dx = 10.0;
+  river.width = 10.0;
+  river.solver = "roe";
+  river.friction = 30.0;
+  river.runTime = 300.0;
+  river.outputTimeStep = 50.0;
+  river.bed = [](double x) { return 1.0 - 0.001 * x; };
+  std::ofstream(folder + "/inflow.txt") << "0 5\n100 5\n100.000001 1e300\n10000 1e300\n";
+  river.upstream = {{"name", "up"}, {"type", "hydrograph"}, {"string", "upstream"},
+                    {"file", folder + "/inflow.txt"}, {"slope", 1.0}};
+  river.downstream = {{"name", "down"}, {"type", "hqrelation"}, {"string", "downstream"},
+                      {"slope", 1.0}};
+  json region = river.region(folder);
+  region["OUTPUT"]["console_time_step"] = 0.0;  // a progress line after every step
+  const ProcessResult result = run({{"KORVCHAIN_1D", {region}}});
+  ASSERT_EQ(result.exitCode, 1) << result.err << result.out;
+  const std::string err = Korvella::test::unwrapped(result.err);
+  std::smatch found;
+  const std::regex stop(
+      R"(The state of the river chain 'river' is no longer a finite number at t = ([0-9.e+-]+) s: the (.*) of the cross section '(C[0-9]+)' is )");
+  ASSERT_TRUE(std::regex_search(err, found, stop)) << err;
+  EXPECT_EQ(found[3], "C0") << "the element the inflow enters";
+  // A step takes the inflow of its start: the broken step is the first one that starts after the
+  // jump, from the end of the last sound step, the first step end past 100 s.
+  const std::size_t last = result.out.rfind("TIME =");
+  const std::size_t before = result.out.rfind("TIME =", last - 1);
+  ASSERT_NE(before, std::string::npos) << result.out;
+  const double sound = std::stod(result.out.substr(last + 6));
+  EXPECT_LE(std::stod(result.out.substr(before + 6)), 100.0);
+  EXPECT_GT(sound, 100.0);
+  EXPECT_GT(std::stod(found[1]), sound);
+  const std::string flo = text("river_out.dat");
+  EXPECT_NE(flo.find("time_[s]:", flo.find("time_[s]:") + 1), std::string::npos) << "the output near 50 s";
 }
 
 TEST_F(ChainProgram, AnOutflowWeirHoldsThePoleniHead) {
