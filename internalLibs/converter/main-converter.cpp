@@ -3,8 +3,10 @@
 //   KRv4_converter model.krc -o model.json
 //
 // The KRC file is parsed and validated with the whole block vocabulary of KorvellaInputRoot.
-// Without -o the JSON goes to the standard output. Any parse or validation error, and an output
-// file that cannot be written, end the program with exit code 1 and no JSON file.
+// Without -o the JSON goes to the standard output, which carries nothing else: errors, warnings
+// and whatever else reading the file prints go to the error stream. Any parse or validation
+// error, and an output file that cannot be written, end the program with exit code 1 and no
+// JSON file.
 #include "KrcToJson.h"
 
 #include "KORVcore/Assertions.h"
@@ -19,6 +21,7 @@
 #include <cstdio>
 #include <fstream>
 #include <iostream>
+#include <streambuf>
 #include <string>
 
 namespace {
@@ -43,6 +46,18 @@ bool parseCommandFile(const std::string& path, KORVparse::KorvellaInputRoot& roo
   return valid && reportedErrors == 0;
 }
 
+// While it lives, what is written to the standard output goes to the error stream.
+class StandardOutputToErrorStream {
+public:
+  StandardOutputToErrorStream() : saved_(std::cout.rdbuf(std::cerr.rdbuf())) {}
+  ~StandardOutputToErrorStream() { std::cout.rdbuf(saved_); }
+  StandardOutputToErrorStream(const StandardOutputToErrorStream&) = delete;
+  StandardOutputToErrorStream& operator=(const StandardOutputToErrorStream&) = delete;
+
+private:
+  std::streambuf* saved_;
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -61,14 +76,17 @@ int main(int argc, char** argv) {
   // Errors are counted and end the run here, after every one of them was shown.
   settings.continueOnError = true;
 
-  KORVparse::KorvellaInputRoot root;
-  if (!parseCommandFile(input, root)) return conversionFailed(__LINE__);
   std::string text;
-  try {
-    text = converter::printDocument(converter::commandTreeToJson(root));
-  } catch (const KORVparse::InputParseError& error) {
-    std::cerr << "\nERROR -> Near line " << error.line << ": " << error.message << ".\n";
-    return conversionFailed(__LINE__);
+  {
+    const StandardOutputToErrorStream messages;
+    KORVparse::KorvellaInputRoot root;
+    if (!parseCommandFile(input, root)) return conversionFailed(__LINE__);
+    try {
+      text = converter::printDocument(converter::commandTreeToJson(root));
+    } catch (const KORVparse::InputParseError& error) {
+      std::cerr << "\nERROR -> Near line " << error.line << ": " << error.message << ".\n";
+      return conversionFailed(__LINE__);
+    }
   }
 
   if (output.empty()) {

@@ -95,6 +95,25 @@ TEST_F(Converter, BrokenFilesStopWithTheLocatedMessageAndNoJson) {
       << missing.err;
 }
 
+// Without -o the standard output carries the document and nothing else: the banner of a
+// reserved area name and the messages of a broken file go to the error stream.
+TEST_F(Converter, MessagesGoToTheErrorStreamAndTheDocumentAloneToStandardOutput) {
+  const ProcessResult banner = convert(
+      {write("kr.krc", KORVparse::test::edited(riverModel, "DOMAIN {\n", "DOMAIN {\n   multiregion = kr\n"))});
+  ASSERT_EQ(banner.exitCode, 0) << banner.err;
+  EXPECT_EQ(banner.out, json::parse(banner.out).dump(2) + "\n");
+  EXPECT_NE(banner.err.find("River hydraulics and morphodynamics"), std::string::npos) << banner.err;
+
+  const ProcessResult broken =
+      convert({write("broken.krc", KORVparse::test::edited(riverModel, "width = 12.0", "widht = 12.0"))});
+  EXPECT_EQ(broken.exitCode, 1);
+  EXPECT_EQ(broken.out, "");
+  for (const char* message : {"Tag named 'widht' is not defined", "Parsing the input file failed.",
+                              "A fatal error occured!"}) {
+    EXPECT_NE(broken.err.find(message), std::string::npos) << message << "\n" << broken.err;
+  }
+}
+
 TEST_F(Converter, CommandLineErrorsAreTclaps) {
   const ProcessResult run = convert({});
   EXPECT_EQ(run.exitCode, 1);
