@@ -92,6 +92,8 @@ int runWorker(const QString& programPath, const QStringList& arguments) {
   worker.setProgram(programPath);
   worker.setArguments(arguments);
   worker.setProcessChannelMode(QProcess::ForwardedChannels);
+  // No user answers the worker: a live view in it runs without waiting.
+  worker.setStandardInputFile(QProcess::nullDevice());
   worker.start(QIODevice::ReadWrite);
   if (!worker.waitForStarted(-1))
     throw WorkerFailure(quoted(programPath) + " could not be started.");

@@ -1,7 +1,7 @@
 // Starting a worker program and waiting for it.
 //
 // The worker runs with the front's own standard output and error streams and its working
-// folder; the front writes nothing to it and waits without a time limit. SIGINT and SIGTERM
+// folder, its standard input the null device; the front waits without a time limit. SIGINT and SIGTERM
 // that reach the front while it waits are passed on to the worker, and the worker gets SIGTERM
 // when the front dies, so no worker runs on alone. A worker that ends by itself hands its exit
 // code back unchanged. A worker that never ran or that did not end by itself is a

@@ -7,6 +7,8 @@
 
 #include <iostream>
 
+#include <unistd.h>
+
 namespace Korvella {
 
 ProgressCallbacks progressPrinters(bool printProgress) {
@@ -26,6 +28,9 @@ void runSimulation(std::istream& commandText, int threadCount, bool printProgres
   settings.workingDirectory = workingDirectory;
   settings.resultsFile = std::move(resultsFile);
   settings.verbosity = 3;
+  // Nobody can resume a paused live view when the standard input is not a terminal (a batch
+  // run, a run the front programs started): the view then runs without waiting for a user.
+  settings.nonInteractive = isatty(STDIN_FILENO) == 0;
   Domain::InputCallback reader = [threadCount](std::istream& in, const std::string& name,
                                                KORVparse::InputBlock& root) {
     return readJsonInput(in, name, threadCount, root);

@@ -1,5 +1,6 @@
 // runSimulation: the one operation through which the multi-domain simulation program hands a
-// run to the engine. It writes the settings (working directory, results file, verbosity 3),
+// run to the engine. It writes the settings (working directory, results file, verbosity 3, a
+// non-interactive run when the standard input is not a terminal),
 // makes the progress printers and the input reader (the model-file bridge with the thread
 // count), and drives one Domain, built with registeredKinds(), through its whole life on the
 // calling thread.

@@ -1,11 +1,14 @@
 // The live view of a river chain under a virtual X server: a non-interactive run writes its
-// images at their interval and closes the view itself; the keys 5-0 switch the quantity and
-// its legend.
+// images at their interval and closes the view itself, and so do the programs run without a
+// terminal; the keys 5-0 switch the quantity and its legend.
 #include "ChainRunSupport.h"
 #include "ReporterTestSupport.h"
 
 #include "KORVchain/outputs/KCOutputVTK2.h"
 #include "KORVcore/Settings.h"
+#include "ProcessRun.h"
+#include "h5io/File.h"
+#include "h5io/Strings.h"
 
 #include <gtest/gtest.h>
 
@@ -15,6 +18,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <thread>
 
 namespace KorvChain {
@@ -122,6 +126,32 @@ TEST_F(ChainLiveView, KeysFiveToZeroSwitchQuantityAndLegend) {
     EXPECT_EQ(view.seen[k].variable, std::get<0>(expected[k])) << k;
     EXPECT_EQ(view.seen[k].legend, std::get<1>(expected[k])) << k;
     EXPECT_NEAR(view.seen[k].value, std::get<2>(expected[k]), 1e-6) << k;
+  }
+}
+
+// Through the multi-domain program and through the front program, with a display but no
+// terminal on the standard input: nobody could resume a paused view, so the run goes through
+// without waiting and ends with exit code 0.
+TEST_F(ChainLiveView, ARunWithoutATerminalOrFromTheFrontDoesNotWaitForAUser) {
+  json chain = region();
+  chain["OUTPUT"]["SPECIAL_OUTPUT"] = {{{"type", "KORVviz"}, {"output_time_step", 1.0}, {"variable", "wse"}}};
+  const std::string runfile = folder + "/run.h5";
+  h5io::writeString(h5io::openFile(runfile, h5io::Truncate), ".config/model",
+                    Korvella::test::runfileModel({{"KORVCHAIN_1D", {chain}}}).dump());
+  std::ofstream(folder + "/sim.json") << R"({"SIMULATION": {}})";
+  korv::testing::ProcessOptions options;
+  options.workingFolder = folder;
+  const std::string bin = KORV_BIN_DIR;
+  const struct {
+    std::string program;
+    std::vector<std::string> arguments;
+  } runs[] = {
+      {bin + "/KRv4_KORVMD_omp", {"-f", folder + "/sim.json", "-r", runfile, "-n", "1"}},
+      {bin + "/KRv4_simulation", {folder + "/sim.json", runfile, "-n", "1"}},
+  };
+  for (const auto& run : runs) {
+    const korv::testing::ProcessResult result = korv::testing::runProcess(run.program, run.arguments, folder, options);
+    EXPECT_EQ(result.exitCode, 0) << run.program << "\n" << result.err << result.out;
   }
 }
 
