@@ -76,7 +76,7 @@ double BoundarySerie::interpolate(double x) {
   if (rows == 2 && initialSerie_[0][1] == initialSerie_[1][1]) return initialSerie_[0][1];
   double x1, x2, y1, y2;
   getIntervalValues(lower_, upper_, x, x1, x2, y1, y2);
-  if (x > x2) return y2;
+  if (x >= x2) return y2;  // exact at a row, even next to a row of -1e32 (not yet known)
   if (x < x1) return y1;  // after the error of a time before the series
   if (!KORVMD_INPUT_CHECK(x2 - x1 != 0.0, divisionByZero)) return y1;
   return y1 + (y2 - y1) / (x2 - x1) * (x - x1);

@@ -49,6 +49,17 @@ TEST_F(BoundarySeries, ValuesAtBetweenAndBeyondTheRows) {
   EXPECT_EQ(serie.getMaxTime(), 30.0);
 }
 
+// A coupling series starts with a value not yet known (-1e32): the first value received is
+// read back as it was sent at its own time, not lost in the interpolation from -1e32.
+TEST_F(BoundarySeries, AValueAfterAnUnknownOneIsExactAtItsTime) {
+  BoundarySerie serie(true);
+  serie.addValues(-1.0, -1e32);
+  serie.addValues(0.0, 1.5);
+  EXPECT_EQ(serie.getValue(0.0, 0.0), 1.5);
+  serie.addValues(2.0, 1.7);
+  EXPECT_EQ(serie.getValue(2.0, 0.0), 1.7);
+}
+
 TEST_F(BoundarySeries, TwoEqualValuesHoldEverywhere) {
   BoundarySerie serie(SerieTable{{100, 4}, {200, 4}}, true, 0.0);
   const auto console = consoleOf([&] {
