@@ -1,12 +1,14 @@
 #include "EngineKinds.h"
 
 #include "KORVchain1d/ChainKind.h"
+#include "KORVcoupling/CouplingKinds.h"
 #include "KORVrun/DomainKinds.h"
 
 namespace korv {
 
 void registerEngineKinds(Korvella::DomainKinds& kinds) {
   KorvChain::registerChainKind(kinds);
+  Korvella::registerCouplingKinds(kinds);
 }
 
 }  // namespace korv

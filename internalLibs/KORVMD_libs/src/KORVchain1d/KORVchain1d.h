@@ -6,6 +6,7 @@
 //   KCBoundaryCoupling.h, KCLateralSourceCoupling.h  the coupled boundaries and the coupled
 //                    lateral inflow, side weir and off-channel storage: coupling interfaces
 //                    registered under their block's name
+//   KCChainEnd.h     the end elements as the couplings that join chain ends see them
 //   KCLateralSourceLevel.h  LateralSourceLevel (off-channel storage over the bank)
 //   KCLateralSourceWeir.h, KCLateralSourceBottomOpening.h  side weir, opening in the bed
 //                     (both LateralOutflow, KCLateralOutflow.h); their sink files (KCSinkFile.h)
@@ -16,6 +17,7 @@
 
 #include "KORVchain1d/ChainKind.h"
 #include "KORVchain1d/KCBoundaryCoupling.h"
+#include "KORVchain1d/KCChainEnd.h"
 #include "KORVchain1d/KCLateralSourceBottomOpening.h"
 #include "KORVchain1d/KCLateralSourceCoupling.h"
 #include "KORVchain1d/KCLateralSourceLevel.h"

@@ -28,6 +28,15 @@ KORVchain_1d::~KORVchain_1d() {
   grid_.reset();
 }
 
+const Korvella::ChainEnd& KORVchain_1d::getChainEnd(bool downstream) const {
+  KORVMD_ASSERT(grid_ != nullptr && grid_->getNumElements() > 0, "grid_ != nullptr");
+  std::unique_ptr<ChainEndElement>& end = ends_[downstream ? 1 : 0];
+  if (end == nullptr)
+    end = std::make_unique<ChainEndElement>(
+        grid_->getElement(downstream ? grid_->getNumElements() - 1 : 0));
+  return *end;
+}
+
 Grid& KORVchain_1d::getGrid() {
   KORVMD_ASSERT(grid_ != nullptr, "grid_ != nullptr");
   return *grid_;

@@ -20,8 +20,10 @@
 #include "KORVchain/sediment/KCTransportGravity.h"
 #include "KORVchain/suspension/KCAdvecDiffCalc.h"
 #include "KORVchain/suspension/KCSuspensionInput.h"
+#include "KORVchain1d/KCChainEnd.h"
 #include "KORVchain1d/KCLateralOutflow.h"
 #include "KORVchain1d/KCLateralSourceLevel.h"
+#include "KORVcoupling/CoupledChain.h"
 #include "KORVcoupling/SubDomain.h"
 #include "KORVroot/ControllerModelInterfaces.h"
 #include "KORVrun/ProgressCallbacks.h"
@@ -54,7 +56,9 @@ private:
   const Element& element_;
 };
 
-class KORVchain_1d : public Korvella::SubDomain, public Korvella::ChainMonitorModel {
+class KORVchain_1d : public Korvella::SubDomain,
+                     public Korvella::ChainMonitorModel,
+                     public Korvella::CoupledChain {
 public:
   // A new dt below this ends the run.
   static constexpr double minimumTimeStep = 1e-12;
@@ -83,6 +87,8 @@ public:
   double getInitialTime() const override;
 
   const std::string& getRegionName() const override { return getSubDomainName(); }
+  // The last element (downstream) or the first one, for the couplings that join chain ends.
+  const Korvella::ChainEnd& getChainEnd(bool downstream) const override;
   Korvella::ChainMonitorElement* findElementByCrossSection(const std::string& name) override;
 
   Grid& getGrid();
@@ -189,6 +195,8 @@ private:
   // The discharge series of the upstream hydrograph; none without one.
   const Korvella::BoundarySerie* upstreamDischarge_ = nullptr;
   std::unique_ptr<Grid> grid_;
+  // The first and the last element of the grid, made on the first request.
+  mutable std::unique_ptr<ChainEndElement> ends_[2];
   std::unique_ptr<InputTopo> inputTopo_;
   std::unique_ptr<HydCalc> calculus_;
   std::unique_ptr<InitialConditions> initialConditions_;

@@ -58,6 +58,7 @@ std::unique_ptr<SedimentBoundary> KORVchain_1d::createCoupledBedloadBoundary(
     interface = made.get();
     boundary = std::move(made);
   }
+  interface->setInterfaceName(block.name);
   registerCouplingInterfaceSed(block.name, interface);
   return boundary;
 }
@@ -66,6 +67,7 @@ std::unique_ptr<DischargeSource> KORVchain_1d::createCoupledSedimentSource(
     const KORVparse::IRmorphextsrc1d& block, const SourceClock& clock) {
   auto source = std::make_unique<DischargeSourceCoupling>(*sedParameters_, series_, clock,
                                                           block.crossSection);
+  source->setInterfaceName(block.name);
   registerCouplingInterfaceSed(block.name, source.get());
   return source;
 }

@@ -4,13 +4,13 @@
 // from it and are made by the makers registered with the Domain (KORVrun/DomainKinds.h).
 #pragma once
 
+#include "KORVcoupling/SubDomain.h"
+
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace Korvella {
-
-class SubDomain;
 
 // One quantity of a coupling (hydraulics, bed load or suspended load): the interfaces it serves
 // and the values it moves between them.
@@ -34,8 +34,11 @@ public:
   // At every global step, after the sub-domains got their levels: the coupling's level becomes
   // the largest level of its sub-domains (an external coupling keeps none).
   virtual void updateTimeLevel() = 0;
-  // Whether the asking sub-domain may advance from time by dt as far as this coupling goes.
-  virtual bool canAdvance(SubDomain* asking, double time, double dt) = 0;
+  // Whether the asking sub-domain may advance from time by dt as far as this coupling goes;
+  // asked holds the sub-domains of the question so far (SubDomain::canAdvance). A coupling that
+  // makes its sub-domains wait for each other asks the others through their own canAdvance.
+  virtual bool canAdvance(SubDomain* asking, double time, double dt,
+                          AskedSubDomains& asked) = 0;
   // True for the couplings that pass values in one direction: sequential and external.
   virtual bool isSequential() const { return false; }
 
@@ -56,7 +59,11 @@ public:
   void finalize();
 
   bool isTwoWay() const { return twoWayCoupling_; }
+  bool printsSeries() const { return printSeries_; }
   int getTimeLevel() const { return timeLevel_; }
+  // The level gate of an exchange: open at level 0 (the first sub-step of a global step) and
+  // at every level that reaches the coupling's level, when all its sub-domains have advanced.
+  bool opensAt(int level) const { return level == 0 || level >= timeLevel_; }
   CouplingEntity* getHydraulicEntity() const { return hydraulicEntity_.get(); }
   CouplingEntity* getBedloadEntity() const { return bedloadEntity_.get(); }
   CouplingEntity* getSuspendedLoadEntity() const { return suspendedLoadEntity_.get(); }

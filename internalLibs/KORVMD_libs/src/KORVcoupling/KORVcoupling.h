@@ -8,15 +8,37 @@
 //   ExternalSubDomain.h    a sub-domain computed by an external program
 //   NetworkCommunicator.h  the TCP exchange with external programs and its settings
 //   DataPacket.h           one message of that exchange: attributes and values
+//   CoupledChain.h         what the couplings that join chain ends read of a river chain
 //
-// The classes here are the contracts; the kinds (KorvChain, KorvPlane, KORVsub, KorvExtern and
-// the couplings) implement them and register their makers with the Domain (KORVrun). Library
-// korv_coupling; include the headers as "KORVcoupling/<name>.h".
+// The coupling kinds between regions the Domain steps, made through registerCouplingKinds
+// (CouplingKinds.h):
+//
+//   RegionCoupling.h       their parent: the block's name in messages, the regions, the
+//                          coupling level, the one-way and the mutual advance rules
+//   InterfaceEntity.h      the parent of their entities: finding, checking, configuring and
+//                          printing the interfaces
+//   CouplingSequential.h, CouplingJunction.h, CouplingBifurcation.h  passing discharges,
+//                          levels, bed load and suspended load between regions
+//   ChainJointCoupling.h, CouplingRiemann.h, CouplingConfluenceWSE.h  joining river chain
+//                          ends directly
+//   GrainClassMapping.h    a load passed onto other grain classes
+//
+// The classes here are the contracts and the kinds above; the sub-domain kinds (KorvChain,
+// KorvPlane, KORVsub, KorvExtern) implement the contracts and register their makers with the
+// Domain (KORVrun). Library korv_coupling; include the headers as "KORVcoupling/<name>.h".
 #pragma once
 
+#include "KORVcoupling/CoupledChain.h"
 #include "KORVcoupling/Coupling.h"
+#include "KORVcoupling/CouplingBifurcation.h"
+#include "KORVcoupling/CouplingConfluenceWSE.h"
 #include "KORVcoupling/CouplingInterface.h"
+#include "KORVcoupling/CouplingJunction.h"
+#include "KORVcoupling/CouplingKinds.h"
+#include "KORVcoupling/CouplingRiemann.h"
+#include "KORVcoupling/CouplingSequential.h"
 #include "KORVcoupling/DataPacket.h"
 #include "KORVcoupling/ExternalSubDomain.h"
+#include "KORVcoupling/GrainClassMapping.h"
 #include "KORVcoupling/NetworkCommunicator.h"
 #include "KORVcoupling/SubDomain.h"

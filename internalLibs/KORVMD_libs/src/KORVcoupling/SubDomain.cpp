@@ -35,9 +35,15 @@ bool SubDomain::updateCouplingInterfaces() {
   return true;
 }
 
-bool SubDomain::canAdvance(double time, double dt, const Coupling* except) {
+bool SubDomain::canAdvance(double time, double dt) {
+  AskedSubDomains asked;
+  return canAdvance(time, dt, asked);
+}
+
+bool SubDomain::canAdvance(double time, double dt, AskedSubDomains& asked) {
+  if (!asked.insert(this).second) return true;
   for (Coupling* coupling : couplings_)
-    if (coupling != except && !coupling->canAdvance(this, time, dt)) return false;
+    if (!coupling->canAdvance(this, time, dt, asked)) return false;
   return true;
 }
 

@@ -13,6 +13,8 @@
 #include "KORVcoupling/CouplingInterface.h"
 
 #include <map>
+#include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -21,6 +23,15 @@ namespace Korvella {
 class Coupling;
 class Domain;
 class GrainClass;
+class SubDomain;
+
+// The Domain's list of sub-domains, in the order they were made; the couplings find theirs in it.
+using SubDomainList = std::vector<std::unique_ptr<SubDomain>>;
+
+// The sub-domains already asked in one advance question. Couplings that make sub-domains wait
+// for each other pass the question on to their partners; a sub-domain asked a second time in
+// the same question answers yes, so a circle of such couplings ends with an answer.
+using AskedSubDomains = std::set<const SubDomain*>;
 
 class SubDomain {
 public:
@@ -38,8 +49,12 @@ public:
   // After a step: every hydraulic, then every sediment interface, each in name order, takes
   // the values of the new time. Returns true.
   virtual bool updateCouplingInterfaces();
-  // True when every attached coupling but `except` lets the sub-domain advance from time by dt.
-  virtual bool canAdvance(double time, double dt, const Coupling* except);
+  // A new question: true when every attached coupling lets the sub-domain advance from time by
+  // dt.
+  bool canAdvance(double time, double dt);
+  // The same inside a question that has asked others already: yes at once when this sub-domain
+  // is among them; otherwise it joins them and asks each attached coupling in turn.
+  virtual bool canAdvance(double time, double dt, AskedSubDomains& asked);
   virtual void setTimeLevel(int level) { timeLevel_ = level; }
   virtual int getTimeLevel() const { return timeLevel_; }
   virtual int getSubDomainType() const { return type_; }

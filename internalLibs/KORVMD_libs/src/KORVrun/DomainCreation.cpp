@@ -2,6 +2,8 @@
 // coupling layout that run before the time loop.
 #include "KORVrun/Domain.h"
 
+#include "KORVcoupling/RegionCoupling.h"
+
 #include "KORVcore/KorvTools.h"
 #include "KORVcore/MessageReporter.h"
 #include "KORVcore/Settings.h"
@@ -143,7 +145,7 @@ void Domain::createCouplings() {
       }
       for (std::size_t i = 0; i < blocks.size(); ++i) {
         const std::string& type = blocks[i]->type;
-        const std::string name = "COUPLING block nr. " + std::to_string(i + 1) + " (" + type + ")";
+        const std::string name = couplingBlockName(*blocks[i]);
         const auto maker = kinds_.couplings.find(type);
         if (type == "external" && kinds_.externalCoupling) {
           externalCouplings_.push_back(kinds_.externalCoupling(*blocks[i], subDomains_));
@@ -153,11 +155,12 @@ void Domain::createCouplings() {
           couplingNames_[couplings_.back().get()] = name;
         } else if (std::find(couplingTypes.begin(), couplingTypes.end(), type) ==
                    couplingTypes.end()) {
-          reportError("Error in defining the coupling of the subdomains\nThe coupling type '" +
-                      type +
-                      "' is unknown.\nSupported coupling types are: 'sequential', 'junction', "
-                      "'bifurcation', 'lateral', 'confluence_wse', 'rieman', 'external'.\nPlease "
-                      "correct the command file and restart the simulation.");
+          reportCouplingError(
+              *blocks[i],
+              "Error in defining the coupling of the subdomains\nThe coupling type '" + type +
+                  "' is unknown.\nSupported coupling types are: 'sequential', 'junction', "
+                  "'bifurcation', 'lateral', 'confluence_wse', 'rieman', 'external'.\nPlease "
+                  "correct the command file and restart the simulation.");
         }
       }
     }

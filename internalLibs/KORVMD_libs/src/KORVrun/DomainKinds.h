@@ -15,11 +15,12 @@
 // the run does anything that shows outside (Domain::startSimulation).
 #pragma once
 
+#include "KORVcoupling/SubDomain.h"
+
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
-#include <vector>
 
 namespace KORVparse {
 class InputBlock;
@@ -33,10 +34,7 @@ class Coupling;
 class Domain;
 class ExternalCoupling;
 class NetworkCommunicator;
-class SubDomain;
 struct NetworkSettings;
-
-using SubDomainList = std::vector<std::unique_ptr<SubDomain>>;
 
 using RegionMaker = std::function<void(Domain& domain, KORVparse::InputBlock& regionBlock)>;
 using CouplingMaker = std::function<std::unique_ptr<Coupling>(KORVparse::IRcoupling& block,

@@ -114,15 +114,18 @@ void Domain::globalStep(double& lastProgressTime, double progressInterval) {
   for (const auto& coupling : externalCouplings_) {
     coupling->exchangeData(-1);
     SubDomain* external = coupling->getExternalSubDomain();
-    while (coupling->canAdvance(external, currentTime_, 1.0))
-      external->runSteps(coupling->getIterExchange());
+    const auto behind = [&] {
+      AskedSubDomains asked{external};
+      return coupling->canAdvance(external, currentTime_, 1.0, asked);
+    };
+    while (behind()) external->runSteps(coupling->getIterExchange());
   }
 
   while (!pending.empty()) {
     // Whoever may advance joins the pass; a sub-domain that joins may free another one.
     std::vector<SubDomain*> participating;
     for (auto it = pending.begin(); it != pending.end();) {
-      if ((*it)->canAdvance(currentTime_, globalStepLength, nullptr)) {
+      if ((*it)->canAdvance(currentTime_, globalStepLength)) {
         participating.push_back(*it);
         pending.erase(it);
         it = pending.begin();
@@ -183,7 +186,8 @@ void Domain::reportBlockedSubDomains(const std::vector<SubDomain*>& pending,
   for (SubDomain* subDomain : pending) {
     std::string holders;
     for (Coupling* coupling : subDomain->getCouplings()) {
-      if (coupling->canAdvance(subDomain, currentTime_, globalStepLength)) continue;
+      AskedSubDomains asked{subDomain};
+      if (coupling->canAdvance(subDomain, currentTime_, globalStepLength, asked)) continue;
       const auto name = couplingNames_.find(coupling);
       holders += (holders.empty() ? "" : ", ") +
                  (name == couplingNames_.end() ? std::string("a coupling") : name->second);

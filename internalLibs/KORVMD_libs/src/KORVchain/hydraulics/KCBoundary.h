@@ -273,7 +273,10 @@ public:
                          Korvella::SubDomain* own) override;
   void setCouplingValue1(double time, double discharge) override;
   void setCouplingValue2(double time, double momentumFlux) override;
+  // The water level at the joint with the partner (the Riemann joint).
+  void setCouplingValue3(double time, double level) override;
   bool isAtDownstreamEnd() const override { return downstream_; }
+  bool getLevelAcrossJoint(double& level) const override;
 
   Korvella::BoundarySerie& getDischargeSerie() { return *discharge_; }
   Korvella::BoundarySerie& getMomentumSerie() { return *momentum_; }
@@ -281,6 +284,7 @@ public:
 protected:
   Korvella::BoundarySerie* discharge_;
   Korvella::BoundarySerie* momentum_;
+  Korvella::BoundarySerie* partnerLevel_;  // only the starting row before the first level
   double previousDischarge_ = 0.0;
   double currentDischarge_ = 0.0;
   unsigned averageSteps_ = 1;
@@ -295,6 +299,8 @@ public:
 
   // The members' fluxes, summed.
   void computeFlux(Edge& edge, const double& minWaterDepth, const double& dt) override;
+  // The first member's level across a joint.
+  bool getLevelAcrossJoint(double& level) const override;
   void getDerivation(Edge& edge, double input, double& first, double& second) override;
   void getBoundaryValue(Edge& edge, double& first, double& second) override;
   // The sum of the members' answers.

@@ -26,6 +26,11 @@ public:
   virtual bool isBoundary() const { return false; }
   virtual void getBoundaryValue(Edge&, double&, double&) {}
   virtual void getNeighbourDischarge(Element&, double&) {}
+  // A boundary that joins the chain to another one: the water level at the joint, which the
+  // end element's water-level slope takes as that of its missing neighbour, placed an element
+  // length beyond its cross section (where the face between two full elements would lie);
+  // false where there is none.
+  virtual bool getLevelAcrossJoint(double&) const { return false; }
   // Parts of the implicit Jacobian with respect to the left and right element's state.
   virtual double dMassFluxdALeft(Edge&, double, double, double) { return 0.0; }
   virtual double dMassFluxdARight(Edge&, double, double, double) { return 0.0; }

@@ -37,15 +37,18 @@ void Wall::computeFlux(Edge& edge, const double&, const double&) {
 }
 
 namespace {
-Korvella::BoundarySerie* receivedSerie(BoundarySetup& setup) {
+// A received series on the list, started with the row (-1, first).
+Korvella::BoundarySerie* receivedSerie(BoundarySetup& setup, double first = 0.0) {
   auto serie = std::make_unique<Korvella::BoundarySerie>(true);
-  serie->addValues(-1.0, 0.0);
+  serie->addValues(-1.0, first);
   return setup.series.add(std::move(serie));
 }
 }  // namespace
 
 ConnectionCoupling::ConnectionCoupling(BoundarySetup& setup, bool downstream)
-    : discharge_(receivedSerie(setup)), momentum_(receivedSerie(setup)), downstream_(downstream) {}
+    : discharge_(receivedSerie(setup)), momentum_(receivedSerie(setup)),
+      partnerLevel_(receivedSerie(setup, -1e32)),
+      downstream_(downstream) {}
 
 void ConnectionCoupling::printCouplingSerie(const std::string&) {
   discharge_->printSerie(getInterfaceName());
@@ -56,6 +59,7 @@ void ConnectionCoupling::configureCoupling(bool, bool printSeries, int averageSt
   averageSteps_ = static_cast<unsigned>(std::max(averageSteps, 0));
   discharge_->setRolling(!printSeries);
   momentum_->setRolling(!printSeries);
+  partnerLevel_->setRolling(true);
 }
 
 void ConnectionCoupling::setCouplingValue1(double time, double discharge) {
@@ -64,6 +68,16 @@ void ConnectionCoupling::setCouplingValue1(double time, double discharge) {
 
 void ConnectionCoupling::setCouplingValue2(double time, double momentumFlux) {
   momentum_->addValuesNoCheck(time, momentum_->getMeanOfLast(momentumFlux, averageSteps_));
+}
+
+void ConnectionCoupling::setCouplingValue3(double time, double level) {
+  partnerLevel_->addValuesNoCheck(time, level);
+}
+
+bool ConnectionCoupling::getLevelAcrossJoint(double& level) const {
+  if (partnerLevel_->getSize() < 2) return false;
+  level = partnerLevel_->getNewValue();
+  return true;
 }
 
 void ConnectionCoupling::computeFlux(Edge& edge, const double&, const double&) {
@@ -101,6 +115,12 @@ void MultiBoundary::computeFlux(Edge& edge, const double& minWaterDepth, const d
   }
   edge.tmpVar_.massFlux_ = mass;
   edge.tmpVar_.momentumFlux_ = momentum;
+}
+
+bool MultiBoundary::getLevelAcrossJoint(double& level) const {
+  for (const auto& boundary : boundaries_)
+    if (boundary->getLevelAcrossJoint(level)) return true;
+  return false;
 }
 
 void MultiBoundary::getDerivation(Edge& edge, double input, double& first, double& second) {

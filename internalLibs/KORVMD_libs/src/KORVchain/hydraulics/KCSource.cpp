@@ -45,11 +45,14 @@ void Bed::apply(Element& element, const double& dt, double& newQnum, double&,
   const LevelAt own = levelOf(element);
   LevelAt left = own;
   LevelAt right = own;
+  double across = 0.0;
   if (east.getFlux()->isBoundary()) {
     // A single element, or a structure next to the first element, has no usable pair.
     if (upstream != nullptr && !west.getFlux()->isBoundary()) left = levelOf(*upstream);
+    if (east.getFlux()->getLevelAcrossJoint(across)) right = {across, own.x + element.length_};
   } else if (west.getFlux()->isBoundary()) {
     right = levelOf(*downstream);
+    if (west.getFlux()->getLevelAcrossJoint(across)) left = {across, own.x - element.length_};
   } else {
     left = levelOf(*upstream);
     if (isDry(*upstream, minWaterDepth) && left.z > energy) left = own;

@@ -210,7 +210,7 @@ TEST_F(BoundaryFluxes, ACouplingConnectionPassesWhatItReceivesAndWatchesItsChang
   SeriesList series;
   BoundarySetup setup{series, 100.0};
   ConnectionCoupling connection(setup, false);
-  ASSERT_EQ(series.size(), 2u);
+  ASSERT_EQ(series.size(), 3u);  // discharge, momentum flux, the level across the joint
   Edge edge;
   double newDt = 2.0;
   double oldDt = 1.0;
@@ -226,6 +226,12 @@ TEST_F(BoundaryFluxes, ACouplingConnectionPassesWhatItReceivesAndWatchesItsChang
   EXPECT_EQ(edge.tmpVar_.momentumFlux_, 0.5);
   EXPECT_EQ(pass(1.0, 5.05), 2.0);  // exactly 1 %
   EXPECT_EQ(pass(2.0, 6.0), 0.5);   // half the smaller step
+  double level = 0.0;
+  EXPECT_FALSE(connection.getLevelAcrossJoint(level));  // no partner level yet
+  connection.setCouplingValue3(3.0, 1.25);
+  series.evaluate(3.0, 0.0);
+  EXPECT_TRUE(connection.getLevelAcrossJoint(level));
+  EXPECT_EQ(level, 1.25);
   double first = 0.0;
   double second = 0.0;
   EXPECT_DEATH(connection.getDerivation(edge, 0.0, first, second), "Flux::getDerivation called");

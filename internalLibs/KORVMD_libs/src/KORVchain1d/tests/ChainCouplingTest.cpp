@@ -7,7 +7,6 @@
 #include "KORVcore/Settings.h"
 #include "KORVcoupling/Coupling.h"
 #include "KORVparse/couplings/IRcoupling.h"
-#include "KORVparse/couplings/IRcouplingsub.h"
 
 #include <gtest/gtest.h>
 
@@ -412,58 +411,6 @@ TEST_F(ChainCoupling, CoupledBoundariesWhereTheyCannotStandAreRefused) {
   }
 }
 
-// The partner of the two-chain run: a two-way exchange between the upstream chain's outflow and
-// the downstream chain's coupled hydrograph at every sub-step, the discharge going down and the
-// level going up at the upstream chain's time. The couplings of the engine are made elsewhere;
-// this one only lets two rivers meet in the Domain's time loop.
-class TwoWayExchange : public Korvella::CouplingEntity {
-public:
-  TwoWayExchange(const KORVparse::IRcouplingsub& block, Korvella::SubDomain& up,
-                 Korvella::SubDomain& down)
-      : up_(up), upName_(block.upstream_interface), downName_(block.downstream_interface),
-        outflow_(*up.findCouplingInterfaceHydr(upName_)),
-        inflow_(*down.findCouplingInterfaceHydr(downName_)) {
-    outflow_.configureCoupling(true, false, 1, &up);
-    inflow_.configureCoupling(true, false, 1, &down);
-  }
-  void writeSeries() override {}
-  void exchange(int) override {
-    const double t = up_.getCurrentRunTime();
-    inflow_.setCouplingValue1(t, outflow_.getCouplingValue1(t));
-    outflow_.setCouplingValue1(t, inflow_.getCouplingValue1(t));
-  }
-  bool usesInterface(const std::string& name) const override {
-    return name == upName_ || name == downName_;
-  }
-  void checkInterfaces() override {}
-
-private:
-  Korvella::SubDomain& up_;
-  std::string upName_;
-  std::string downName_;
-  Korvella::CouplingInterfaceHydr& outflow_;
-  Korvella::CouplingInterfaceHydr& inflow_;
-};
-
-class TwoWayCoupling : public Korvella::Coupling {
-public:
-  TwoWayCoupling(KORVparse::IRcoupling& block, const Korvella::SubDomainList& subDomains) {
-    for (const auto& subDomain : subDomains) {
-      if (subDomain->getSubDomainName() == block.upstreamSubdomain) up_ = subDomain.get();
-      if (subDomain->getSubDomainName() == block.downstreamSubdomain) down_ = subDomain.get();
-    }
-    hydraulicEntity_ = std::make_unique<TwoWayExchange>(*block.couplinghyd_ptr, *up_, *down_);
-  }
-  void updateTimeLevel() override {
-    timeLevel_ = std::max(up_->getTimeLevel(), down_->getTimeLevel());
-  }
-  bool canAdvance(Korvella::SubDomain*, double, double) override { return true; }
-
-private:
-  Korvella::SubDomain* up_ = nullptr;
-  Korvella::SubDomain* down_ = nullptr;
-};
-
 TEST_F(ChainCoupling, AChainSplitInTwoCoupledRegionsKeepsTheNormalDepthAndTheDischarge) {
   // 5 m3/s down 600 m of a 10 m wide channel on 1 per mille, k = 30, in two halves of 300 m:
   // a hydrograph into the first, a normal-flow outlet below the second.
@@ -496,10 +443,6 @@ TEST_F(ChainCoupling, AChainSplitInTwoCoupledRegionsKeepsTheNormalDepthAndTheDis
                    {"HYDRAULICS", {{"upstream_interface", "a_out"},
                                    {"downstream_interface", "b_in"}}}};
   Korvella::DomainKinds kinds = test::chainKinds();
-  kinds.couplings["sequential"] = [](KORVparse::IRcoupling& block,
-                                     const Korvella::SubDomainList& subDomains) {
-    return std::make_unique<TwoWayCoupling>(block, subDomains);
-  };
   const auto console = Korvella::test::consoleOf([&] {
     domain = Korvella::test::domainFromModel(
         Korvella::test::runfileModel(
@@ -560,7 +503,9 @@ TEST_F(ChainCoupling, AWallNamedAsACouplingInterfaceIsRefused) {
                    {"HYDRAULICS", {{"upstream_interface", "shut"}, {"downstream_interface", "up"}}}};
   struct Idle : Korvella::Coupling {
     void updateTimeLevel() override {}
-    bool canAdvance(Korvella::SubDomain*, double, double) override { return true; }
+    bool canAdvance(Korvella::SubDomain*, double, double, Korvella::AskedSubDomains&) override {
+      return true;
+    }
   };
   Korvella::DomainKinds kinds = test::chainKinds();
   kinds.couplings["sequential"] = [](KORVparse::IRcoupling&, const Korvella::SubDomainList&) {

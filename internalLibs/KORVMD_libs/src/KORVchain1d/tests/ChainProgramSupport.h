@@ -65,19 +65,21 @@ protected:
   }
 
   // A column of the element lines of the last block of "<region>_out.dat".
-  std::vector<double> lastElementBlock(const std::string& column) const {
-    const std::string flo = text("river_out.dat");
+  std::vector<double> lastElementBlock(const std::string& column,
+                                       const std::string& region = "river") const {
+    const std::string flo = text(region + "_out.dat");
     return elementBlock(flo.substr(flo.rfind("cross_section")), column);
   }
   // The same of the first block, the start state.
-  std::vector<double> firstElementBlock(const std::string& column) const {
-    const std::string flo = text("river_out.dat");
+  std::vector<double> firstElementBlock(const std::string& column,
+                                        const std::string& region = "river") const {
+    const std::string flo = text(region + "_out.dat");
     return elementBlock(flo.substr(flo.find("cross_section")), column);
   }
 
   // The "Total_Bedload_Flux_[m3/s]" column of the edge lines of the last block.
-  std::vector<double> lastEdgeBedload() const {
-    const std::string flo = text("river_out.dat");
+  std::vector<double> lastEdgeBedload(const std::string& region = "river") const {
+    const std::string flo = text(region + "_out.dat");
     std::istringstream block(flo.substr(flo.rfind("Edge_number")));
     std::string line;
     std::getline(block, line);

@@ -5,6 +5,7 @@
 
 #include "DomainTestSupport.h"
 #include "KORVchain1d/KORVchain1d.h"
+#include "KORVcoupling/CouplingKinds.h"
 #include "TestFolder.h"
 
 #include <cmath>
@@ -302,9 +303,11 @@ inline std::vector<double> standardStepDepths(const RiverSpec& river, double q,
   return depths;
 }
 
+// The program's river-chain maker and the kinds of couplings between regions.
 inline Korvella::DomainKinds chainKinds() {
   Korvella::DomainKinds kinds;
   registerChainKind(kinds);
+  Korvella::registerCouplingKinds(kinds);
   return kinds;
 }
 

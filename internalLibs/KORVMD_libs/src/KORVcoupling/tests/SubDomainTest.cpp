@@ -71,7 +71,7 @@ public:
     if (withBedload) suspendedLoadEntity_ = std::make_unique<Entity>("suspension");
   }
   void updateTimeLevel() override {}
-  bool canAdvance(SubDomain*, double, double) override {
+  bool canAdvance(SubDomain*, double, double, AskedSubDomains&) override {
     ++asked;
     return answer_;
   }
@@ -104,15 +104,19 @@ TEST_F(CouplingParts, InterfacesAreRegisteredByUniqueNameAndUpdatedInNameOrder) 
   EXPECT_EQ(calls, (std::vector<std::string>{"update a", "update b", "update sediment"}));
 }
 
-TEST_F(CouplingParts, AdvanceAsksEveryCouplingButTheExcludedOne) {
+TEST_F(CouplingParts, AdvanceAsksEveryCouplingOnceAQuestionReachesTheRegion) {
   Region region;
-  EXPECT_TRUE(region.canAdvance(0.0, 1.0, nullptr));  // no coupling
+  EXPECT_TRUE(region.canAdvance(0.0, 1.0));  // no coupling
   Link yes(true, false), no(false, false);
   region.attachCoupling(&yes);
   region.attachCoupling(&no);
-  EXPECT_FALSE(region.canAdvance(0.0, 1.0, nullptr));
-  EXPECT_TRUE(region.canAdvance(0.0, 1.0, &no));
+  EXPECT_FALSE(region.canAdvance(0.0, 1.0));
   EXPECT_EQ(no.asked, 1);
+  // Asked again within the same question (a circle of couplings): yes, nobody asked.
+  AskedSubDomains asked{&region};
+  EXPECT_TRUE(region.canAdvance(0.0, 1.0, asked));
+  EXPECT_EQ(no.asked, 1);
+  EXPECT_EQ(yes.asked, 1);
   region.setTimeLevel(8);
   EXPECT_EQ(region.getTimeLevel(), 8);
   EXPECT_TRUE(region.hasOwnTimeStep());

@@ -129,7 +129,7 @@ public:
     for (SubDomain* subDomain : downstream_) level = std::max(level, subDomain->getTimeLevel());
     this->timeLevel_ = level;
   }
-  bool canAdvance(SubDomain* asking, double time, double dt) override {
+  bool canAdvance(SubDomain* asking, double time, double dt, AskedSubDomains&) override {
     return !spec_.mayAdvance || spec_.mayAdvance(*asking, time, dt);
   }
   bool isSequential() const override { return spec_.sequential; }
@@ -156,7 +156,7 @@ public:
   using CouplingDoubleOf<ExternalCoupling>::CouplingDoubleOf;
 
   void updateTimeLevel() override {}
-  bool canAdvance(SubDomain* asking, double time, double) override {
+  bool canAdvance(SubDomain* asking, double time, double, AskedSubDomains&) override {
     return asking != getExternalSubDomain() || time > asking->getCurrentRunTime();
   }
   SubDomain* getExternalSubDomain() const override { return downstream_.at(0); }

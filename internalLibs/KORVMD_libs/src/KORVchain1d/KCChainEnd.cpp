@@ -1,0 +1,39 @@
+#include "KORVchain1d/KCChainEnd.h"
+
+#include "KORVchain/grid/KCCrossSection.h"
+#include "KORVchain/hydraulics/KCFlux.h"
+#include "KORVcore/Assertions.h"
+
+namespace KorvChain {
+
+double ChainEndElement::getWaterLevel() const {
+  return element_.getCrossSection()->getTables().waterLevel_;
+}
+
+double ChainEndElement::getGroundLevel() const {
+  return element_.getCrossSection()->getGroundLevel();
+}
+
+double ChainEndElement::getWettedArea(double level) const {
+  CrossSection& section = *element_.getCrossSection();
+  double area = 0.0;
+  for (std::size_t i = 0; i < section.getNumSlices(); ++i) {
+    const CrossSectionSlice& slice = section.getSlice(i);
+    if (slice.activ_ == 1) area += slice.getWettedArea(level);
+  }
+  return area;
+}
+
+bool ChainEndElement::hasSlices() const { return element_.getCrossSection()->getNumSlices() > 0; }
+
+void ChainEndElement::computeFaceFlux(const Korvella::ChainEnd& right, double minWaterDepth,
+                                      double qLeft, double qRight, double& massFlux,
+                                      double& momentumFlux) const {
+  const auto* rightEnd = dynamic_cast<const ChainEndElement*>(&right);
+  KORVMD_ASSERT(rightEnd != nullptr, "A face flux joins two ends of river chains.");
+  double a11, a12, a21, a22;
+  Roe::computeRoeFlux(element_, rightEnd->element_, minWaterDepth, qLeft, qRight, massFlux,
+                      momentumFlux, a11, a12, a21, a22);
+}
+
+}  // namespace KorvChain

@@ -1,0 +1,65 @@
+// InterfaceEntity: the parent of the per-quantity parts of the region couplings. It finds the
+// interfaces its part serves by name in the registries of their regions, reports every one
+// that is missing (each with its own text, after the block's name), and configures all of
+// them once each was found; at the end it prints their series in key order, each with its own
+// region's name. An entity with a missing interface exchanges nothing.
+#pragma once
+
+#include "KORVcoupling/CouplingInterface.h"
+#include "KORVcoupling/RegionCoupling.h"
+
+#include <string>
+#include <vector>
+
+namespace Korvella {
+
+// One interface a part serves.
+struct WantedInterface {
+  SubDomain* region;        // none when the coupling did not find its region
+  std::string name;         // the value of the interface key
+  std::string missingText;  // the error when the region has no interface of that name
+};
+
+template <typename Interface>
+class InterfaceEntity : public CouplingEntity {
+public:
+
+  void writeSeries() override {
+    if (!coupling_.printsSeries()) return;
+    for (std::size_t i = 0; i < found_.size(); ++i)
+      if (found_[i] != nullptr) found_[i]->printCouplingSerie(wanted_[i].region->getSubDomainName());
+  }
+  bool usesInterface(const std::string& name) const override {
+    for (const Interface* interface : found_)
+      if (interface != nullptr && interface->getInterfaceName() == name) return true;
+    return false;
+  }
+  void checkInterfaces() override {
+    for (std::size_t i = 0; i < found_.size(); ++i)
+      if (found_[i] == nullptr) coupling_.reportError(wanted_[i].missingText);
+  }
+
+protected:
+  // Finds and checks the interfaces; configures them (two-way or not, the coupling's print
+  // flag and the block's average_steps) when all were found.
+  InterfaceEntity(const RegionCoupling& coupling, std::vector<WantedInterface> wanted, bool twoWay);
+
+  bool isComplete() const { return complete_; }
+  Interface& at(std::size_t index) const { return *found_[index]; }
+  SubDomain& regionOf(std::size_t index) const { return *wanted_[index].region; }
+
+  const RegionCoupling& coupling_;
+
+private:
+  std::vector<WantedInterface> wanted_;
+  std::vector<Interface*> found_;
+  bool complete_ = true;
+};
+
+extern template class InterfaceEntity<CouplingInterfaceHydr>;
+extern template class InterfaceEntity<CouplingInterfaceSed>;
+
+using HydraulicEntity = InterfaceEntity<CouplingInterfaceHydr>;
+using SedimentEntity = InterfaceEntity<CouplingInterfaceSed>;
+
+}  // namespace Korvella

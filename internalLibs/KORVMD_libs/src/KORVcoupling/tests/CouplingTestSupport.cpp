@@ -1,0 +1,115 @@
+#include "CouplingTestSupport.h"
+
+#include "DomainTestSupport.h"
+
+#include "KORVrun/ModelBridge.h"
+
+#include <sstream>
+
+namespace Korvella::test {
+
+namespace {
+
+std::string text(double value) {
+  std::ostringstream out;
+  out << value;
+  return out.str();
+}
+
+}  // namespace
+
+KORVparse::IRcoupling& CouplingBlocks::parse(const json& coupling) {
+  roots_.push_back(std::make_unique<KORVparse::KorvellaInputRoot>());
+  std::istringstream in(runfileModel({{"COUPLINGS", {{"COUPLING", {coupling}}}}}).dump());
+  readJsonInput(in, "", 1, *roots_.back());
+  return *roots_.back()->dom_ptr->couplings_ptr->coupling_ptrV.at(0);
+}
+
+json couplingBetween(const std::string& type, const std::vector<std::string>& regions,
+                     bool twoWay, const std::string& quantity) {
+  const auto out = [](const std::string& region) { return region + "_out"; };
+  const auto in = [](const std::string& region) { return region + "_in"; };
+  json block = {{"type", type}};
+  json interfaces;
+  if (type == "junction" || type == "confluence_wse") {
+    block.update({{"upstream_subdomain1", regions[0]},
+                  {"upstream_subdomain2", regions[1]},
+                  {"downstream_subdomain", regions[2]}});
+    interfaces = {{"upstream_interface1", out(regions[0])},
+                  {"upstream_interface2", out(regions[1])},
+                  {"downstream_interface", in(regions[2])}};
+  } else if (type == "bifurcation") {
+    block.update({{"upstream_subdomain", regions[0]},
+                  {"downstream_subdomain1", regions[1]},
+                  {"downstream_subdomain2", regions[2]},
+                  {"factor_bifurcation", 0.3}});
+    interfaces = {{"upstream_interface", out(regions[0])},
+                  {"downstream_interface1", in(regions[1])},
+                  {"downstream_interface2", in(regions[2])}};
+  } else {
+    block.update({{"upstream_subdomain", regions[0]}, {"downstream_subdomain", regions[1]}});
+    interfaces = {{"upstream_interface", out(regions[0])},
+                  {"downstream_interface", in(regions[1])}};
+  }
+  if (type == "sequential" || type == "junction" || type == "bifurcation")
+    block["two_way_coupling"] = twoWay ? "yes" : "no";
+  block[quantity] = interfaces;
+  return block;
+}
+
+void HydraulicPoint::printCouplingSerie(const std::string& region) {
+  log_.push_back(getInterfaceName() + " print " + region);
+}
+
+void HydraulicPoint::configureCoupling(bool twoWay, bool printSeries, int averageSteps,
+                                       SubDomain* own) {
+  log_.push_back(getInterfaceName() + " configure " + (twoWay ? "two-way " : "one-way ") +
+                 (printSeries ? "printed " : "") + std::to_string(averageSteps) + " " +
+                 own->getSubDomainName());
+}
+
+void HydraulicPoint::record(int value, double time, double v) {
+  log_.push_back(getInterfaceName() + " " + std::to_string(value) + " " + text(time) + " " +
+                 text(v));
+}
+
+void SedimentPoint::printCouplingSerie(const std::string& region) {
+  log_.push_back(getInterfaceName() + " print " + region);
+}
+
+void SedimentPoint::getSedimentValues(double, double* total, GrainMixture* fractions) {
+  *total = offeredTotal;
+  static_cast<std::vector<double>&>(*fractions) = offeredFractions;
+}
+
+void SedimentPoint::setSedimentValues(double time, double total, GrainMixture* fractions) {
+  std::string entry = getInterfaceName() + " load " + text(time) + " " + text(total);
+  for (double fraction : *fractions) entry += " " + text(fraction);
+  log_.push_back(entry);
+}
+
+void EndDouble::computeFaceFlux(const ChainEnd&, double minWaterDepth, double qLeft,
+                                double qRight, double& massFlux, double& momentumFlux) const {
+  massFlux = 10.0 * qLeft + qRight;
+  momentumFlux = 100.0 * minWaterDepth;
+}
+
+RegionDouble::RegionDouble(const std::string& name, Log& log, int type)
+    : SubDomain(nullptr, type) {
+  setSubDomainName(name);
+  for (const std::string suffix : {"_out", "_in"}) {
+    hydraulic_[suffix] = std::make_unique<HydraulicPoint>(log, suffix == "_out");
+    registerCouplingInterfaceHydr(name + suffix, hydraulic_[suffix].get());
+    sediment_[suffix] = std::make_unique<SedimentPoint>(log);
+    sediment_[suffix]->setInterfaceName(name + suffix);
+    registerCouplingInterfaceSed(name + suffix, sediment_[suffix].get());
+  }
+}
+
+std::vector<GrainClass> classesOf(const std::vector<double>& diameters) {
+  std::vector<GrainClass> classes(diameters.begin(), diameters.end());
+  GrainClass::computeClassBounds(classes);
+  return classes;
+}
+
+}  // namespace Korvella::test

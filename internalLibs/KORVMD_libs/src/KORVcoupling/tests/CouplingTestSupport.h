@@ -1,0 +1,153 @@
+// Test support of the coupling kinds: COUPLING blocks parsed from their JSON form, regions that
+// are sub-domain doubles (river chains with end elements of rectangular sections, or regions of
+// another kind), and coupling interfaces that record what the couplings do to them.
+#pragma once
+
+#include "KORVcoupling/CoupledChain.h"
+#include "KORVcoupling/Coupling.h"
+#include "KORVcoupling/CouplingInterface.h"
+#include "KORVcoupling/SubDomain.h"
+
+#include "KORVcore/GrainMixture.h"
+#include "KORVparse/top/KorvellaInputRoot.h"
+
+#include <nlohmann/json.hpp>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Korvella::test {
+
+using nlohmann::json;
+
+// The log every double of a test writes to.
+using Log = std::vector<std::string>;
+
+// Parses COUPLING blocks; each stays alive with the parser's tree.
+class CouplingBlocks {
+public:
+  // The block of the JSON form (as a COUPLINGS > COUPLING element), its defaults filled in.
+  KORVparse::IRcoupling& parse(const json& coupling);
+
+private:
+  std::vector<std::unique_ptr<KORVparse::KorvellaInputRoot>> roots_;
+};
+
+// A COUPLING block of the type between the regions, the interfaces named after them: an
+// upstream region's "<name>_out", a downstream region's "<name>_in" (for junction and
+// confluence_wse: up1, up2, down; bifurcation: up, down1, down2; the others: up, down).
+json couplingBetween(const std::string& type, const std::vector<std::string>& regions,
+                     bool twoWay = false, const std::string& quantity = "HYDRAULICS");
+
+class HydraulicPoint : public CouplingInterfaceHydr {
+public:
+  HydraulicPoint(Log& log, bool downstreamEnd) : log_(log), downstreamEnd_(downstreamEnd) {}
+  void updateInterface(SubDomain*) override {}
+  int getNumSerieValues() const override { return 0; }
+  void printCouplingSerie(const std::string& region) override;
+  void configureCoupling(bool twoWay, bool printSeries, int averageSteps,
+                         SubDomain* own) override;
+  double getCouplingValue1(double) override { return offered[0]; }
+  double getCouplingValue2(double) override { return offered[1]; }
+  double getCouplingValue3(double) override { return offered[2]; }
+  void setCouplingValue1(double time, double value) override { record(1, time, value); }
+  void setCouplingValue2(double time, double value) override { record(2, time, value); }
+  void setCouplingValue3(double time, double value) override { record(3, time, value); }
+  bool isAtDownstreamEnd() const override { return downstreamEnd_; }
+
+  double offered[3] = {0.0, 0.0, 0.0};
+
+private:
+  void record(int value, double time, double v);
+
+  Log& log_;
+  bool downstreamEnd_;
+};
+
+class SedimentPoint : public CouplingInterfaceSed {
+public:
+  explicit SedimentPoint(Log& log) : log_(log) {}
+  void updateInterface(SubDomain*) override {}
+  int getNumSerieValues() const override { return 0; }
+  void printCouplingSerie(const std::string& region) override;
+  void configureCoupling(bool, bool, int, SubDomain*) override {}
+  void getSedimentValues(double, double* total, GrainMixture* fractions) override;
+  // "<name> load <t> <total> <fractions...>".
+  void setSedimentValues(double time, double total, GrainMixture* fractions) override;
+
+  double offeredTotal = 0.0;
+  std::vector<double> offeredFractions;
+
+private:
+  Log& log_;
+};
+
+// The end element of a chain double: a rectangular section of the width over the bed.
+class EndDouble : public ChainEnd {
+public:
+  double discharge = 0.0;
+  double level = 1.0;
+  double bed = 0.0;
+  double width = 1.0;
+  double length = 10.0;
+  bool slices = true;
+
+  double getDischarge() const override { return discharge; }
+  double getWaterLevel() const override { return level; }
+  double getGroundLevel() const override { return bed; }
+  double getWettedArea(double z) const override { return z > bed ? (z - bed) * width : 0.0; }
+  double getLength() const override { return length; }
+  bool hasSlices() const override { return slices; }
+  // Shows its arguments: mass flux 10 qLeft + qRight, momentum flux 100 minWaterDepth.
+  void computeFaceFlux(const ChainEnd& right, double minWaterDepth, double qLeft, double qRight,
+                       double& massFlux, double& momentumFlux) const override;
+};
+
+// A region of a kind (a river chain by default) with its time, end, level and grain classes;
+// it registers a hydraulic and a sediment interface "<name>_out" (at its downstream end) and
+// "<name>_in" (at its upstream end).
+class RegionDouble : public SubDomain {
+public:
+  RegionDouble(const std::string& name, Log& log, int type = chainType);
+
+  void runSteps(int) override {}
+  void computeFirstTimeStep(int) override {}
+  void finalize(double) override {}
+  double getCurrentRunTime() const override { return time; }
+  void setCurrentRunTime(double t) override { time = t; }
+  double getTimeStep() const override { return 1.0; }
+  void setTimeStep(double) override {}
+  double getEndTime() const override { return end; }
+  void setEndTime(double t) override { end = t; }
+  const std::vector<GrainClass>* getGrainClasses() const override { return &classes; }
+  bool isImplicit() const override { return false; }
+  double getMinWaterDepth() const override { return minWaterDepth; }
+  void sendNetworkOutputs(double, double) override {}
+  double getInitialTime() const override { return 0.0; }
+
+  HydraulicPoint& hydraulic(const std::string& suffix) { return *hydraulic_.at(suffix); }
+  SedimentPoint& sediment(const std::string& suffix) { return *sediment_.at(suffix); }
+
+  double time = 0.0;
+  double end = 1e32;
+  double minWaterDepth = 0.01;
+  std::vector<GrainClass> classes = {GrainClass(0.001)};
+
+private:
+  std::map<std::string, std::unique_ptr<HydraulicPoint>> hydraulic_;
+  std::map<std::string, std::unique_ptr<SedimentPoint>> sediment_;
+};
+
+class ChainDouble : public RegionDouble, public CoupledChain {
+public:
+  ChainDouble(const std::string& name, Log& log) : RegionDouble(name, log) {}
+  const ChainEnd& getChainEnd(bool downstream) const override { return ends[downstream ? 1 : 0]; }
+  EndDouble ends[2];
+};
+
+// Grain classes of those diameters with bounds halfway to their neighbours.
+std::vector<GrainClass> classesOf(const std::vector<double>& diameters);
+
+}  // namespace Korvella::test
