@@ -2,6 +2,7 @@
 
 #include "KORVcore/Assertions.h"
 #include "KORVcore/KorvTools.h"
+#include "physics/Hiding.h"
 
 #include <algorithm>
 #include <cmath>
@@ -11,7 +12,6 @@ namespace Korvella {
 namespace {
 
 const double ln2 = std::log(2.0);
-const double sandLimit = 0.002;  // [m] upper limit of sand; a class of exactly 2 mm is sand
 
 }  // namespace
 
@@ -74,10 +74,7 @@ double GrainMixture::getMeanDiameter() const {
 double GrainMixture::getGeometricMeanDiameter() const {
   const std::size_t n = checkedClassCount();
   if (sedParams_->getNumGrainClasses() == 1) return sedParams_->getGrainDiameter(0);
-  double exponent = 0.0;
-  for (std::size_t i = 0; i < n; ++i)
-    exponent += (*this)[i] * std::log10(sedParams_->getGrainDiameter(i)) / 0.301029995663981;
-  return std::pow(2.0, exponent);
+  return physics::geometricMeanDiameter<double>(static_cast<int>(n), diameterOf(), fractionOf());
 }
 
 double GrainMixture::calcStdDevMixture(const double& meanDiameter) const {
@@ -96,10 +93,7 @@ double GrainMixture::calcStdDevMixture(const double& meanDiameter) const {
 double GrainMixture::getSandFraction() const {
   if (sedParams_ == nullptr || sedParams_->getNumGrainClasses() == 0) return 0.0;
   const std::size_t n = std::min(sedParams_->getNumGrainClasses(), size());
-  double sand = 0.0;
-  for (std::size_t i = 0; i < n; ++i)
-    if (sedParams_->getGrainDiameter(i) <= sandLimit) sand += (*this)[i];
-  return sand;
+  return physics::sandFraction<double>(static_cast<int>(n), diameterOf(), fractionOf());
 }
 
 }  // namespace Korvella

@@ -70,6 +70,13 @@ public:
 private:
   // The classes the fractions refer to, after the shared checks (fatal when they fail).
   std::size_t checkedClassCount() const;
+  // The class diameters and fractions as the formulas (physics/Hiding.h) read them.
+  auto diameterOf() const {
+    return [this](int i) { return sedParams_->getGrainDiameter(static_cast<std::size_t>(i)); };
+  }
+  auto fractionOf() const {
+    return [this](int i) { return (*this)[static_cast<std::size_t>(i)]; };
+  }
 
   const ISedParameters* sedParams_;
 };

@@ -3,18 +3,17 @@
 #include "KORVcore/Assertions.h"
 #include "KORVcore/MessageReporter.h"
 #include "KORVcore/Settings.h"
-
-#include <cmath>
+#include "physics/Shields.h"
 
 namespace Korvella {
 
 namespace {
 
-// ((s - 1) g / nu^2)^(1/3): D* per metre of diameter.
+// D* per metre of diameter with the settings' gravity and viscosity.
 double dStarFactor(double relativeDensityMinusOne) {
   const Settings& settings = getSettings();
-  return std::cbrt(relativeDensityMinusOne * settings.gravity /
-                   (settings.viscosity * settings.viscosity));
+  return physics::dimensionlessDiameterFactor(relativeDensityMinusOne * settings.gravity,
+                                              settings.viscosity);
 }
 
 // The relative submerged density of quartz, fixed for the objects' own curve look-ups.
@@ -22,18 +21,9 @@ const double quartzSMinusOne = 1.65;
 
 }  // namespace
 
-double thetaCriticalVanRijn(double dStar) {
-  if (dStar <= 4.0) return 0.24 / dStar;
-  if (dStar <= 10.0) return 0.14 * std::pow(dStar, -0.64);
-  if (dStar <= 20.0) return 0.04 * std::pow(dStar, -0.1);
-  if (dStar <= 150.0) return 0.013 * std::pow(dStar, 0.29);
-  return 0.055;
-}
+double thetaCriticalVanRijn(double dStar) { return physics::vanRijnCriticalShields(dStar); }
 
-double thetaCriticalYalin(double dStar) {
-  return 0.13 * std::pow(dStar, -0.392) * std::exp(-0.015 * dStar * dStar) +
-         0.045 * (1.0 - std::exp(-0.068 * dStar));
-}
+double thetaCriticalYalin(double dStar) { return physics::yalinCriticalShields(dStar); }
 
 ThetaCritical::ThetaCritical(double multiplier, bool constantFlag, std::vector<double> values,
                              std::string method)

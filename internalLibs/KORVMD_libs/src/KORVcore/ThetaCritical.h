@@ -14,7 +14,7 @@
 
 namespace Korvella {
 
-// The two Shields curves of D*.
+// The two Shields curves of D* (physics/Shields.h).
 double thetaCriticalVanRijn(double dStar);
 double thetaCriticalYalin(double dStar);
 

@@ -4,6 +4,7 @@
 #include "KORVcore/GrainMixture.h"
 #include "KORVcore/Settings.h"
 #include "KORVroot/SedimentModelInterfaces.h"
+#include "physics/Friction.h"
 
 #include <cmath>
 
@@ -11,10 +12,8 @@ namespace Korvella {
 
 double bedFormsReductionMPM(double chezyFactor, double depth, double grainStrickler) {
   KORVMD_ASSERT(grainStrickler != 0.0, "kstr_grain != 0.0");
-  const double k = chezyFactor * getSettings().sqrtGravity / std::pow(depth, 0.1666667);
-  const double ratio = k / grainStrickler;
-  const double mu = std::sqrt(ratio * ratio * ratio);
-  return mu > 1.0 || !(mu > 0.0) ? 1.0 : mu;
+  return physics::bedFormFactor(
+      physics::stricklerOfConveyance(chezyFactor, depth, getSettings().sqrtGravity), grainStrickler);
 }
 
 BedFormsReductionFactorMPM::BedFormsReductionFactorMPM() : grainLaw_(1, 21.1) {}

@@ -1,7 +1,8 @@
 // Local-slope corrections of the critical Shields parameter: the factor by which a flat-bed
 // critical value is multiplied on a sloping bed. LocalSlopeTauCorr gives separate factors
 // along the flow (longitudinal) and across it (lateral) in the van Rijn manner;
-// LocalSlopeTauCorrChen one combined factor. The critical-shear modifiers of the 1D and 2D
+// LocalSlopeTauCorrChen one combined factor (the formulas of physics/Shields.h; a lateral slope
+// at least as steep as the angle of repose gives 0). The critical-shear modifiers of the 1D and 2D
 // models create one object per sub-domain when the local-slope correction is on. Angles in
 // radians unless a name says degrees; the angle of repose is given in degrees.
 #pragma once
@@ -28,7 +29,6 @@ public:
 private:
   double angleReposeRad_;
   double tanAngleRepose_;
-  double sinAngleRepose_;
 };
 
 class LocalSlopeTauCorrChen {

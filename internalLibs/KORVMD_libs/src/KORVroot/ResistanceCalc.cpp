@@ -2,16 +2,15 @@
 
 #include "KORVcore/Assertions.h"
 #include "KORVcore/Settings.h"
+#include "physics/Friction.h"
 
-#include <algorithm>
 #include <cmath>
 
 namespace Korvella {
 
 namespace {
 
-// The sixth, the 7/3 and the 5/3 as the laws have always written them.
-const double sixth = 0.166666667;
+// The 7/3 and the 5/3 of the strip sums as the laws have always written them.
 const double sevenThirds = 2.3333333333;
 const double fiveThirds = 1.6666666666667;
 
@@ -28,12 +27,11 @@ Strickler::Strickler(int grainSizeFriction, double grainFactor)
 
 double Strickler::getChezyFactor(const double& value, const double& depth,
                                  const double& multiplier, const double& sqrtG) const {
-  if (depth > 0.0) return value * multiplier * std::pow(depth, sixth) / sqrtG;
-  return 0.0;
+  return multiplier * physics::stricklerConveyance(value, depth, sqrtG);
 }
 
 double Strickler::getGrainRoughness(const double& diameter) const {
-  return diameter > 0.0 ? grainFactor_ / std::pow(diameter, sixth) : 1000.0;
+  return physics::stricklerGrainRoughness(diameter, grainFactor_);
 }
 
 double Strickler::addBetaFactorTerms(const double& value, const double& depth,
@@ -49,12 +47,11 @@ Manning::Manning(int grainSizeFriction, double grainFactor)
 
 double Manning::getChezyFactor(const double& value, const double& depth,
                                const double& multiplier, const double& sqrtG) const {
-  if (depth <= 0.0) return 0.0;
-  return std::pow(depth, sixth) * (multiplier / value) / sqrtG;
+  return multiplier * physics::manningConveyance(value, depth, sqrtG);
 }
 
 double Manning::getGrainRoughness(const double& diameter) const {
-  return diameter > 0.0 ? std::pow(diameter, sixth) / grainFactor_ : 0.0;
+  return physics::manningGrainRoughness(diameter, grainFactor_);
 }
 
 double Manning::addBetaFactorTerms(const double& value, const double& depth, const double& width,
@@ -77,23 +74,18 @@ HeightStrick::HeightStrick(int grainSizeFriction, double k, double roughnessFact
 
 double HeightStrick::getChezyFactor(const double& ks, const double& depth,
                                     const double& multiplier, const double&) const {
-  const double a = ks / 3.0;
-  return k_ * multiplier * std::pow(std::max(depth, a) / a, sixth) /
-         std::sqrt(getSettings().gravity);
+  return multiplier *
+         physics::roughnessStricklerConveyance(k_, ks, depth, std::sqrt(getSettings().gravity));
 }
 
 double HeightBezzola::getChezyFactor(const double& ks, const double& depth,
                                      const double& multiplier, const double&) const {
-  const double r = depth / ks;
-  if (r > 2.0) return 2.5 * multiplier * std::sqrt(1.0 - ks / depth) * std::log(10.9 * r);
-  if (r > 0.5) return 1.25 * multiplier * std::sqrt(r) * std::log(10.9 * r);
-  return 1.5 * multiplier;
+  return multiplier * physics::bezzolaConveyance(ks, depth);
 }
 
 double HeightChezy::getChezyFactor(const double& ks, const double& depth,
                                    const double& multiplier, const double&) const {
-  if (ks < depth) return 5.75 * multiplier * std::log10(12.0 * depth / ks);
-  return 5.75 * multiplier * std::log10(12.0);
+  return multiplier * physics::keuleganConveyance(ks, depth);
 }
 
 double HeightChezy::addBetaFactorTerms(const double& value, const double& depth,
@@ -106,14 +98,12 @@ double HeightChezy::addBetaFactorTerms(const double& value, const double& depth,
 
 double HeightDarcy::getChezyFactor(const double& ks, const double& depth,
                                    const double& multiplier, const double&) const {
-  const double x = depth > 3.0 * ks ? 12.0 * depth / ks : 36.0;
-  return multiplier * std::sqrt(8.0 / (0.24 / std::log10(x)));
+  return multiplier * physics::darcyConveyance(ks, depth);
 }
 
 double HeightLog::getChezyFactor(const double& ks, const double& depth, const double& multiplier,
                                  const double&) const {
-  if (ks < depth) return 2.5 * multiplier * std::log(11.0 * depth / ks);
-  return 6.0 * multiplier;
+  return multiplier * physics::logarithmicConveyance(ks, depth);
 }
 
 }  // namespace Korvella

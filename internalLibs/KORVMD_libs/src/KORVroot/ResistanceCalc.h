@@ -9,6 +9,7 @@
 //   2D: "manning" Manning, "strickler" Strickler (strickler_factor); "chezy" HeightChezy,
 //       "darcy" HeightDarcy, "yalin" HeightLog, "bezzola" HeightBezzola (roughness_factor);
 //       NoFriction for frictionless parts.
+// The laws themselves are those of physics/Friction.h; a class holds its law's constants.
 #pragma once
 
 namespace Korvella {

@@ -5,6 +5,8 @@
 #include "KORVcore/MessageReporter.h"
 #include "KORVcore/Settings.h"
 #include "KORVroot/SedParameters.h"
+#include "physics/Shields.h"
+#include "physics/Suspension.h"
 
 #include <cmath>
 
@@ -24,36 +26,27 @@ SVVanRijn::SVVanRijn(const SedParameters& sedParameters) {
 
 double SVVanRijn::getSettlingVelocity(double d, double sMinusOne, std::size_t,
                                       const SedParameters&) const {
-  const double g = getSettings().gravity;
-  const double nu = getSettings().viscosity;
-  if (d < 1e-4) return sMinusOne * g * d * d / (18.0 * nu);
-  if (d < 0.001)
-    return (10.0 * nu / d) * (std::sqrt(1.0 + 0.01 * sMinusOne * g * d * d * d / (nu * nu)) - 1.0);
-  return 1.1 * std::sqrt(sMinusOne * g * d);
+  return physics::vanRijnSettlingVelocity(d, sMinusOne * getSettings().gravity,
+                                          getSettings().viscosity);
 }
 
 SVWuWang::SVWuWang(const SedParameters& sedParameters, double shapeFactor)
-    : m_(53.5 * std::exp(-0.65 * shapeFactor)),
-      n_(5.6 * std::exp(-2.5 * shapeFactor)),
-      exponent_(0.7 + 0.9 * shapeFactor) {
+    : shape_(physics::wuWangShape(shapeFactor)) {
   computeClassVelocities(sedParameters);
 }
 
 double SVWuWang::getSettlingVelocity(double d, double, std::size_t classIndex,
                                      const SedParameters& sedParameters) const {
-  const double nu = getSettings().viscosity;
-  const double dStar = sedParameters.getDimensionlessDiameter(classIndex);
-  const double inner = std::pow(4.0 * n_ * dStar * dStar * dStar / (3.0 * m_ * m_), 1.0 / exponent_);
-  return (m_ * nu / (n_ * d)) * std::pow(std::sqrt(0.25 + inner) - 0.5, exponent_);
+  return physics::wuWangSettlingVelocity(d, sedParameters.getDimensionlessDiameter(classIndex),
+                                         getSettings().viscosity, shape_);
 }
 
 SVZhang::SVZhang(const SedParameters& sedParameters) { computeClassVelocities(sedParameters); }
 
 double SVZhang::getSettlingVelocity(double d, double sMinusOne, std::size_t,
                                     const SedParameters&) const {
-  const double viscousTerm = 13.95 * getSettings().viscosity / d;
-  return std::sqrt(viscousTerm * viscousTerm + 1.09 * sMinusOne * getSettings().gravity * d) -
-         viscousTerm;
+  return physics::zhangSettlingVelocity(d, sMinusOne * getSettings().gravity,
+                                        getSettings().viscosity);
 }
 
 SVUser::SVUser(const SedParameters& sedParameters) { computeClassVelocities(sedParameters); }
@@ -65,17 +58,14 @@ double SVUser::getSettlingVelocity(double, double, std::size_t classIndex,
 
 double NBCVanRijn::getNearBedConcentration(const NearBedState& s) const {
   if (s.tauCrit <= 0.0) return 0.0;
-  const double transportStage = (s.tau - s.tauCrit) / s.tauCrit;
-  if (transportStage < 0.0) return 0.0;
-  return 0.015 * s.d * std::pow(transportStage, 1.5) / (std::pow(s.dStar, 0.3) * s.refHeight);
+  return physics::vanRijnReferenceConcentration(s.d, (s.tau - s.tauCrit) / s.tauCrit, s.dStar,
+                                                s.refHeight);
 }
 
 double NBCZyserman::getNearBedConcentration(const NearBedState& s) const {
-  const double thetaGrain =
-      s.stressFactor * s.tau / (getSettings().gravity * s.d * (s.rhoS - s.rhoW));
-  if (thetaGrain <= s.tauCrit) return 0.0;
-  const double f = std::pow(thetaGrain - s.tauCrit, 1.75);
-  return 0.331 * f / (1.0 + 0.72 * f);
+  const double thetaGrain = physics::shieldsParameter(
+      s.stressFactor * s.tau, getSettings().gravity * (s.rhoS - s.rhoW), s.d);
+  return physics::zysermanFredsoeConcentration(thetaGrain - s.tauCrit);
 }
 
 double NBCConstantFactor::getNearBedConcentration(const NearBedState& s) const {
@@ -86,7 +76,7 @@ double ACLin::getAdaptationCoefficient(double rouseNumber) const {
   KORVMD_ASSERT(rouseNumber > 0, "rouse number has a problem: " + KORVtools::toString(rouseNumber) +
                                      ", which leads to failure due to log of negative or "
                                      "infinite number.");
-  return 0.55 * std::log(rouseNumber) + 3.25;
+  return physics::linAdaptationCoefficient(rouseNumber);
 }
 
 std::unique_ptr<SettlingVelocity> createSettlingVelocity(const std::string& keyword,

@@ -6,6 +6,8 @@
 // volume fractions; gravity and viscosity from the settings.
 #pragma once
 
+#include "physics/Suspension.h"
+
 #include <cstddef>
 #include <memory>
 #include <string>
@@ -40,7 +42,7 @@ public:
                              const SedParameters& sedParameters) const override;
 };
 
-// "wuwang": Wu and Wang with the Corey shape factor S.
+// "wuwang": Wu and Wang with the Corey shape factor S (N = 5.65 e^-2.5S, as Wu and Wang give it).
 class SVWuWang : public SettlingVelocity {
 public:
   SVWuWang(const SedParameters& sedParameters, double shapeFactor);
@@ -48,9 +50,7 @@ public:
                              const SedParameters& sedParameters) const override;
 
 private:
-  double m_;
-  double n_;
-  double exponent_;
+  physics::WuWangShape<double> shape_;
 };
 
 // "zhang".

@@ -1,6 +1,7 @@
 #include "KORVroot/TransportAshidaMichiue.h"
 
 #include "KORVcore/Settings.h"
+#include "physics/Bedload.h"
 
 #include <cmath>
 
@@ -9,14 +10,13 @@ namespace Korvella {
 TransportAshidaMichiue::TransportAshidaMichiue(const SedParameters& sedParameters,
                                                PlaneElementInterface* element)
     : TransportHidingCapacity(sedParameters, element) {
-  factor_ = sedParameters.bedloadFactor * 17.0 * std::sqrt(sedParameters.getS_Minus_1()) *
+  factor_ = sedParameters.bedloadFactor * std::sqrt(sedParameters.getS_Minus_1()) *
             getSettings().sqrtGravity;
 }
 
 double TransportAshidaMichiue::transportAbove(double theta, double thetaCritical,
                                               double d) const {
-  return factor_ * (theta - thetaCritical) * (std::sqrt(theta) - std::sqrt(thetaCritical)) *
-         std::sqrt(d * d * d);
+  return factor_ * physics::ashidaMichiue(theta, thetaCritical) * std::sqrt(d * d * d);
 }
 
 }  // namespace Korvella

@@ -2,6 +2,7 @@
 
 #include "KORVcore/Settings.h"
 #include "KORVroot/SedParameters.h"
+#include "physics/Bedload.h"
 
 #include <cmath>
 
@@ -13,14 +14,15 @@ TransportEngelundHansen::TransportEngelundHansen(const SedParameters& sedParamet
   requireSingleGrainClass(
       "The 'engelundhansen' transport formula cannot be used for multiple grain "
       "computations!\nPlease choose another transport formula and restart KORVELLA.");
-  factor_ = sedParameters.bedloadFactor * 0.05 * std::sqrt(sedParameters.getS_Minus_1()) *
+  factor_ = sedParameters.bedloadFactor * std::sqrt(sedParameters.getS_Minus_1()) *
             getSettings().sqrtGravity;
 }
 
 double TransportEngelundHansen::capacity(std::size_t classIndex, double theta,
                                          const HydraulicData& hydraulics) const {
   const double d = diameter(classIndex);
-  return factor_ * std::sqrt(d * d * d) * std::pow(theta, 2.5) * hydraulics.cf * hydraulics.cf;
+  return factor_ * std::sqrt(d * d * d) *
+         physics::engelundHansen(theta, hydraulics.cf * hydraulics.cf).value;
 }
 
 double TransportEngelundHansen::getCapacityChain(ChainCrossSectionInterface&, const GrainMixture&,

@@ -5,19 +5,14 @@
 #include "KORVcore/KorvTools.h"
 #include "KORVcore/MessageReporter.h"
 #include "KORVcore/ThetaCritical.h"
+#include "physics/Hiding.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace Korvella {
 
-double egiazaroffHidingFactor(double ratio) {
-  if (ratio > 0.4) {
-    const double q = std::log10(19.0) / std::log10(19.0 * ratio);
-    return q * q;
-  }
-  return 0.843 / ratio;
-}
+double egiazaroffHidingFactor(double ratio) { return physics::egiazaroffHidingFactor(ratio); }
 
 ReferenceCritical referenceThetaCritical(const ThetaCritical& thetaCritical,
                                          const GrainMixture& mixture, std::size_t classIndex,

@@ -3,6 +3,7 @@
 #include "KORVcore/Settings.h"
 #include "KORVcore/ThetaCritical.h"
 #include "KORVroot/SedParameters.h"
+#include "physics/Bedload.h"
 
 #include <algorithm>
 #include <cmath>
@@ -14,14 +15,13 @@ TransportMPM::TransportMPM(const SedParameters& sedParameters, PlaneElementInter
   requireSingleGrainClass(
       "The 'mpm' bed load formula cannot be used for multiple grain classes!\nPlease choose "
       "another bed load formula (e.g. 'mpm_multi') and restart KORVELLA.");
-  factor_ = sedParameters.bedloadFactor * 8.0 * std::sqrt(sedParameters.getS_Minus_1()) *
-            getSettings().sqrtGravity;
+  factor_ = sedParameters.bedloadFactor * physics::meyerPeterMuellerCoefficient *
+            std::sqrt(sedParameters.getS_Minus_1()) * getSettings().sqrtGravity;
 }
 
 double TransportMPM::capacity(std::size_t classIndex, double theta, double thetaCritical) const {
-  if (!(thetaCritical < theta)) return 0.0;
   const double d = diameter(classIndex);
-  return factor_ * std::pow(theta - thetaCritical, exponent_) * std::sqrt(d * d * d);
+  return factor_ * physics::excessPower(theta, thetaCritical, exponent_).value * std::sqrt(d * d * d);
 }
 
 double TransportMPM::getCapacityChain(ChainCrossSectionInterface& crossSection, const GrainMixture&,

@@ -6,24 +6,22 @@
 #include "KORVcore/Settings.h"
 #include "KORVcore/ThetaCritical.h"
 #include "KORVroot/SedParameters.h"
+#include "physics/Bedload.h"
+#include "physics/Hiding.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace Korvella {
 
-double hunzikerHidingExponent(double thetaMean) {
-  return 0.3 - 0.011 * std::pow(thetaMean, -1.5);
-}
+double hunzikerHidingExponent(double thetaMean) { return physics::hunzikerHidingExponent(thetaMean); }
 
-double hunzikerSurfaceRatio(double thetaMean) {
-  return std::min(std::max(1.0 / (0.0163 * std::pow(thetaMean, -1.45) + 0.6), 0.3), 3.0);
-}
+double hunzikerSurfaceRatio(double thetaMean) { return physics::hunzikerSurfaceRatio(thetaMean); }
 
 TransportMPMH::TransportMPMH(const SedParameters& sedParameters, PlaneElementInterface* element,
                              double hidingExponent)
     : TransportCapacity(sedParameters, element), hidingExponent_(hidingExponent) {
-  factor_ = sedParameters.bedloadFactor * 5.0 *
+  factor_ = sedParameters.bedloadFactor * physics::hunzikerCoefficient *
             std::sqrt(sedParameters.getS_Minus_1() * getSettings().gravity);
 }
 
@@ -36,8 +34,8 @@ double TransportMPMH::capacity(const ThetaCritical& source, const GrainMixture& 
   const double d = diameter(classIndex);
   const double thetaMean = theta * d / dms;
   const double exponent =
-      hidingExponent_ > -1e10 ? hidingExponent_ : hunzikerHidingExponent(thetaMean);
-  const double surfaceFactor = std::pow(hunzikerSurfaceRatio(thetaMean), 0.33);
+      hidingExponent_ > -1e10 ? hidingExponent_ : physics::hunzikerHidingExponent(thetaMean);
+  const double surfaceFactor = physics::hunzikerCriticalFactor(thetaMean);
 
   double meanCritical;
   if (source.isConstant()) {
@@ -51,9 +49,11 @@ double TransportMPMH::capacity(const ThetaCritical& source, const GrainMixture& 
                                          KORVtools::toString(meanCritical) +
                                          " dms = " + KORVtools::toString(dms) + " dmu = 0");
   thetaCritical = std::max(0.0, modify(surfaceFactor * meanCritical));
-  if (!(thetaMean > thetaCritical)) return 0.0;
-  const double hiding = std::min(std::pow(d / dms, exponent), 5.0);
-  return factor_ * std::pow((thetaMean - thetaCritical) * hiding * dms, 1.5);
+  const double hiding = physics::hunzikerHidingFactor(d / dms, exponent);
+  return factor_ * std::sqrt(dms * dms * dms) *
+         physics::excessPower(hiding * thetaMean, hiding * thetaCritical,
+                              physics::meyerPeterMuellerExponent)
+             .value;
 }
 
 double TransportMPMH::getCapacityChain(ChainCrossSectionInterface& crossSection,

@@ -1,6 +1,7 @@
 #include "KORVroot/TransportMPMMulti.h"
 
 #include "KORVcore/Settings.h"
+#include "physics/Bedload.h"
 
 #include <cmath>
 
@@ -9,12 +10,12 @@ namespace Korvella {
 TransportMPMMulti::TransportMPMMulti(const SedParameters& sedParameters,
                                      PlaneElementInterface* element)
     : TransportHidingCapacity(sedParameters, element), exponent_(sedParameters.bedloadExponent) {
-  factor_ = sedParameters.bedloadFactor * 8.0 * std::sqrt(sedParameters.getS_Minus_1()) *
-            getSettings().sqrtGravity;
+  factor_ = sedParameters.bedloadFactor * physics::meyerPeterMuellerCoefficient *
+            std::sqrt(sedParameters.getS_Minus_1()) * getSettings().sqrtGravity;
 }
 
 double TransportMPMMulti::transportAbove(double theta, double thetaCritical, double d) const {
-  return factor_ * std::pow(theta - thetaCritical, exponent_) * std::sqrt(d * d * d);
+  return factor_ * physics::excessPower(theta, thetaCritical, exponent_).value * std::sqrt(d * d * d);
 }
 
 }  // namespace Korvella

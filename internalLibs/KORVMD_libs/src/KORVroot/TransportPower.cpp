@@ -1,6 +1,7 @@
 #include "KORVroot/TransportPower.h"
 
 #include "KORVroot/SedParameters.h"
+#include "physics/Bedload.h"
 
 #include <cmath>
 
@@ -15,16 +16,20 @@ TransportPower::TransportPower(const SedParameters& sedParameters, PlaneElementI
   factor_ = sedParameters.bedloadFactor * a;
 }
 
+double TransportPower::capacity(const HydraulicData& hydraulics) const {
+  return factor_ * physics::excessPower(std::fabs(hydraulics.v), 0.0, exponent_).value;
+}
+
 double TransportPower::getCapacityChain(ChainCrossSectionInterface&, const GrainMixture&,
                                         const HydraulicData& hydraulics, std::size_t, double,
                                         double&, double, double) const {
-  return factor_ * std::pow(hydraulics.v, exponent_);
+  return capacity(hydraulics);
 }
 
 double TransportPower::getCapacityPlane(PlaneElementInterface&, const GrainMixture&,
                                         const HydraulicData& hydraulics, std::size_t, double,
                                         double&) const {
-  return factor_ * std::pow(hydraulics.v, exponent_);
+  return capacity(hydraulics);
 }
 
 }  // namespace Korvella

@@ -1,4 +1,4 @@
-// "power_law": F a v^b for one grain class; no critical value.
+// "power_law": F a |v|^b for one grain class (the velocity power law without a critical value).
 #pragma once
 
 #include "KORVroot/TransportCapacity.h"
@@ -21,6 +21,7 @@ public:
                           double& thetaCritical) const override;
 
 private:
+  double capacity(const HydraulicData& hydraulics) const;
   double exponent_;
 };
 

@@ -4,6 +4,7 @@
 #include "KORVcore/Settings.h"
 #include "KORVcore/ThetaCritical.h"
 #include "KORVroot/SedParameters.h"
+#include "physics/Bedload.h"
 
 #include <cmath>
 
@@ -15,20 +16,19 @@ TransportRickenmann::TransportRickenmann(const SedParameters& sedParameters,
   requireSingleGrainClass(
       "The 'rickenmann' transport formula cannot be used for multiple grain simulations!\n"
       "Please choose a suitable transport formula and restart the KORVELLA.");
-  factor_ = sedParameters.bedloadFactor * 3.1;
-  const double ratio = sedParameters.getD90D30Ratio();
-  (void)KORVMD_INPUT_CHECK(ratio > 0.0, "d90/d30 <= 0, there is something wrong.");
-  ratioFactor_ = std::pow(ratio, 0.2);
+  factor_ = sedParameters.bedloadFactor;
+  ratio_ = sedParameters.getD90D30Ratio();
+  (void)KORVMD_INPUT_CHECK(ratio_ > 0.0, "d90/d30 <= 0, there is something wrong.");
 }
 
 double TransportRickenmann::capacity(std::size_t classIndex, double theta, double thetaCritical,
                                      const HydraulicData& hydraulics) const {
-  if (!(thetaCritical < theta && hydraulics.h > 1e-15)) return 0.0;
+  if (!(hydraulics.h > 1e-15)) return 0.0;
   const double g = getSettings().gravity;
   const double froude = hydraulics.v / std::sqrt(g * hydraulics.h);
   const double d = diameter(classIndex);
-  return factor_ * ratioFactor_ * std::sqrt(theta) * (theta - thetaCritical) *
-         std::pow(froude, 1.1) * std::sqrt(g * d * d * d);
+  return factor_ * physics::rickenmann(theta, thetaCritical, froude, ratio_) *
+         std::sqrt(g * d * d * d);
 }
 
 double TransportRickenmann::getCapacityChain(ChainCrossSectionInterface& crossSection,

@@ -20,7 +20,7 @@ public:
 private:
   double capacity(std::size_t classIndex, double theta, double thetaCritical,
                   const HydraulicData& hydraulics) const;
-  double ratioFactor_;
+  double ratio_;  // d90 / d30
 };
 
 }  // namespace Korvella

@@ -4,6 +4,8 @@
 #include "KORVcore/KorvTools.h"
 #include "KORVcore/ThetaCritical.h"
 #include "KORVroot/SedParameters.h"
+#include "physics/Bedload.h"
+#include "physics/Shields.h"
 
 #include <cmath>
 
@@ -16,19 +18,17 @@ double planeSlopeAlongFlow(const PlaneElementInterface& element) {
 }
 
 double slopeCorrectedThetaCritical(double thetaCritical0, double slope, double tanRepose) {
-  const double beta = std::atan(-slope);
-  double thetaCritical = std::cos(beta) * (1.0 - std::tan(beta) / tanRepose) * thetaCritical0;
+  const double thetaCritical = physics::smartJaeggiCriticalShields(thetaCritical0, slope, tanRepose);
   KORVMD_ASSERT(thetaCritical == thetaCritical,
                 "theta_critic is negativ: " + KORVtools::toString(thetaCritical));
-  if (thetaCritical < 1e-15) thetaCritical = 1e-15;
   return thetaCritical;
 }
 
 double smartJaeggiTransport(double coefficient, double transportSlope, double criticalSlope,
                             const HydraulicData& hydraulics) {
-  const double capacity = std::pow(std::fabs(transportSlope), 0.6) * coefficient * hydraulics.h *
-                          hydraulics.v * (-transportSlope - criticalSlope);
-  return capacity > 0.0 ? capacity : 0.0;
+  return physics::smartJaeggi(coefficient, transportSlope, -transportSlope - criticalSlope,
+                              hydraulics.h * hydraulics.v)
+      .value;
 }
 
 TransportSmartJaeggi::TransportSmartJaeggi(const SedParameters& sedParameters,

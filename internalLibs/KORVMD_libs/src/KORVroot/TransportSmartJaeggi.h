@@ -37,7 +37,7 @@ double planeSlopeAlongFlow(const PlaneElementInterface& element);
 // cos(beta) (1 - tan(beta) / tan(phi)) thetaCritical0 with beta = atan(-slope), raised to
 // 1e-15 when smaller (a downhill bed as steep as the angle of repose).
 double slopeCorrectedThetaCritical(double thetaCritical0, double slope, double tanRepose);
-// Smart-Jaeggi transport |J|^0.6 coefficient h v (-J - Jc), 0 when negative.
+// Smart-Jaeggi transport |J|^0.6 coefficient h v (-J - Jc), 0 when negative (physics/Bedload.h).
 double smartJaeggiTransport(double coefficient, double transportSlope, double criticalSlope,
                             const HydraulicData& hydraulics);
 

@@ -1,24 +1,17 @@
 #include "KORVroot/TransportTypeFactor.h"
 
-#include <algorithm>
-#include <cmath>
+#include "physics/Suspension.h"
 
 namespace Korvella {
 
 double TransportTypeFactorVanRijn::computeFactor(double shearVelocity,
                                                  double settlingVelocity) const {
-  const double x = shearVelocity / settlingVelocity;
-  if (x > 10.0) return 1.0;
-  if (x < 0.4) return 0.0;
-  return std::max(0.0, 0.325 * std::log(x) + 0.25);
+  return physics::vanRijnSuspensionFactor(shearVelocity / settlingVelocity);
 }
 
 double TransportTypeFactorBagnold::computeFactor(double shearVelocity,
                                                  double settlingVelocity) const {
-  const double x = shearVelocity / settlingVelocity;
-  if (x >= 10.0) return multiplier_;
-  if (x <= 1.0) return 0.0;
-  return (0.325 * std::log(x) + 0.25) * multiplier_;
+  return physics::bagnoldSuspensionFactor(shearVelocity / settlingVelocity, multiplier_);
 }
 
 std::unique_ptr<TransportTypeFactor> createTransportTypeFactor(const std::string& keyword) {

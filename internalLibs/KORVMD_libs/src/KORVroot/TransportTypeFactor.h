@@ -1,8 +1,9 @@
 // The transport-type factor of the suspended-load exchange: how much of a grain class travels
 // in suspension, from x = u* / w (shear velocity over settling velocity).
 //
-//   van Rijn:  0 below x = 0.4, max(0, 0.325 ln x + 0.25) up to 10, 1 above
+//   van Rijn:  0 up to x = 0.463, max(0, 0.325 ln x + 0.25) up to 10.05, 1 above
 //   Bagnold:   0 up to x = 1, (0.325 ln x + 0.25) m below 10, m from 10 on
+// (physics/Suspension.h).
 #pragma once
 
 #include <memory>

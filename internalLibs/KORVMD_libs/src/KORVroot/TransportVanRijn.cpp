@@ -4,6 +4,7 @@
 #include "KORVcore/Settings.h"
 #include "KORVcore/ThetaCritical.h"
 #include "KORVroot/SedParameters.h"
+#include "physics/Bedload.h"
 
 #include <algorithm>
 #include <cmath>
@@ -13,7 +14,7 @@ namespace Korvella {
 TransportVanRijn::TransportVanRijn(const SedParameters& sedParameters,
                                    PlaneElementInterface* element)
     : TransportCapacity(sedParameters, element) {
-  factor_ = sedParameters.bedloadFactor * 0.053 * std::sqrt(sedParameters.getS_Minus_1()) *
+  factor_ = sedParameters.bedloadFactor * std::sqrt(sedParameters.getS_Minus_1()) *
             getSettings().sqrtGravity;
 }
 
@@ -22,15 +23,15 @@ double TransportVanRijn::capacity(std::size_t classIndex, double thetaCritical,
   const double g = getSettings().gravity;
   const double d = diameter(classIndex);
   const double d90 = sedParameters_.getFormulaD90() / 1000.0;
-  const double grainChezy = 18.0 * std::log10(4.0 * hydraulics.h / d90);
+  const double grainChezy = physics::vanRijnGrainChezy(hydraulics.h, d90);
   const double grainShearVelocity = hydraulics.v * getSettings().sqrtGravity / grainChezy;
   const double criticalShearVelocitySquared =
       thetaCritical * sedParameters_.getS_Minus_1() * g * d;
   const double stage =
       grainShearVelocity * grainShearVelocity / criticalShearVelocitySquared - 1.0;
-  if (!(stage > 0.0)) return 0.0;
-  const double transp = factor_ * std::sqrt(d * d * d) * std::pow(stage, 2.1) /
-                        std::pow(sedParameters_.getDimensionlessDiameter(classIndex), 0.3);
+  const double transp =
+      factor_ * std::sqrt(d * d * d) *
+      physics::vanRijnBedload(stage, sedParameters_.getDimensionlessDiameter(classIndex));
   KORVMD_ASSERT(transp == transp, "");
   return transp;
 }

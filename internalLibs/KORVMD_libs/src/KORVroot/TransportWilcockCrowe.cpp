@@ -3,6 +3,9 @@
 #include "KORVcore/GrainMixture.h"
 #include "KORVcore/Settings.h"
 #include "KORVroot/SedParameters.h"
+#include "physics/Bedload.h"
+#include "physics/Hiding.h"
+#include "physics/Shields.h"
 
 #include <algorithm>
 #include <cmath>
@@ -13,10 +16,7 @@ double geometricMeanOrNone(const GrainMixture& mixture) {
   return mixture.hasMaterial() ? mixture.getGeometricMeanDiameter() : 0.0;
 }
 
-double wilcockCroweTransportFunction(double phi) {
-  if (phi < 1.35) return 0.002 * std::pow(phi, 7.5);
-  return 14.0 * std::pow(1.0 - 0.894 / std::sqrt(phi), 4.5);
-}
+double wilcockCroweTransportFunction(double phi) { return physics::wilcockCroweTransport(phi).value; }
 
 TransportWilcockCrowe::TransportWilcockCrowe(const SedParameters& sedParameters,
                                              PlaneElementInterface* element)
@@ -36,19 +36,18 @@ void TransportWilcockCrowe::updateModifiers(const GrainMixture& mixture, const H
 double TransportWilcockCrowe::capacity(const GrainMixture& mixture, std::size_t classIndex,
                                        const HydraulicData& hydraulics,
                                        double& thetaCritical) const {
-  const double sandFraction = mixture.getSandFraction();
   thetaCritical = std::max(sedParameters_.minThetaCritic,
-                           0.021 + 0.015 * std::exp(-20.0 * sandFraction));
+                           physics::wilcockCroweReferenceShields(mixture.getSandFraction()));
   // No bed-load mixture has been recorded (no preparation yet, or no material): no transport.
   if (!(geometricMean_ > 0.0)) return 0.0;
   const double d = diameter(classIndex);
-  const double b = 0.67 / (1.0 + std::exp(1.5 - d / geometricMean_));
   const double shearVelocity = hydraulics.v / hydraulics.cf;
-  const double phi = shearVelocity * shearVelocity /
-                     (sedParameters_.getS_Minus_1() * getSettings().gravity * geometricMean_ *
-                      thetaCritical) *
-                     std::pow(geometricMean_ / d, b);
-  return wilcockCroweTransportFunction(phi) * factor_ * std::pow(shearVelocity, 3.0);
+  const double theta = physics::shieldsParameter(
+      shearVelocity * shearVelocity, sedParameters_.getS_Minus_1() * getSettings().gravity,
+      geometricMean_);
+  const double phi =
+      theta / physics::wilcockCroweClassReference(thetaCritical, d / geometricMean_);
+  return physics::wilcockCroweTransport(phi).value * factor_ * std::pow(shearVelocity, 3.0);
 }
 
 double TransportWilcockCrowe::getCapacityChain(ChainCrossSectionInterface&,

@@ -6,6 +6,8 @@
 #include "KORVcore/Settings.h"
 #include "KORVcore/ThetaCritical.h"
 #include "KORVroot/SedParameters.h"
+#include "physics/Bedload.h"
+#include "physics/Hiding.h"
 
 #include <algorithm>
 #include <cmath>
@@ -17,20 +19,20 @@ TransportWu::TransportWu(const SedParameters& sedParameters, PlaneElementInterfa
     : TransportCapacity(sedParameters, element),
       hidingExponent_(hidingExponent),
       chainHidingFactors_(sedParameters.getNumGrainClasses(), 0.0) {
-  factor_ = sedParameters.bedloadFactor * 0.0053 *
+  factor_ = sedParameters.bedloadFactor *
             std::sqrt(sedParameters.getS_Minus_1() * getSettings().gravity);
 }
 
 double TransportWu::hidingExposureFactor(const GrainMixture& mixture, std::size_t k) const {
-  const double dk = diameter(k);
-  double p_hiding = 0.0;
-  for (std::size_t j = 0; j < std::min(mixture.size(), sedParameters_.getNumGrainClasses()); ++j)
-    p_hiding += diameter(j) * mixture[j] / (dk + diameter(j));
+  const int count =
+      static_cast<int>(std::min(mixture.size(), sedParameters_.getNumGrainClasses()));
+  const double p_hiding = physics::wuHidingProbability(
+      count, diameter(k), [this](int j) { return diameter(static_cast<std::size_t>(j)); },
+      [&mixture](int j) { return mixture[static_cast<std::size_t>(j)]; });
   KORVMD_ASSERT(p_hiding > 1e-10, "failure in WU. p_hiding = " + KORVtools::toString(p_hiding));
-  const double p_exposure = 1.0 - p_hiding;
-  const double hiding_exposure_factor = std::pow(p_exposure / p_hiding, hidingExponent_);
+  const double hiding_exposure_factor = physics::wuHidingExposureFactor(p_hiding, hidingExponent_);
   KORVMD_ASSERT(hiding_exposure_factor > 0.0, "");
-  KORVMD_ASSERT(p_exposure < 1.0, "");
+  KORVMD_ASSERT(1.0 - p_hiding < 1.0, "");
   return hiding_exposure_factor;
 }
 
@@ -46,7 +48,7 @@ void TransportWu::prepareModifiers(ChainElementInterface& element, const SoilDes
 }
 
 double TransportWu::capacity(std::size_t classIndex, double theta, double thetaCritical) const {
-  const double phi_bi = std::pow(theta / thetaCritical - 1.0, 2.2);
+  const double phi_bi = physics::wuTransport(theta, thetaCritical);
   KORVMD_ASSERT(phi_bi < 1E32, "");
   KORVMD_ASSERT(sedParameters_.getS_Minus_1() > 0.0, "sedParameters_->getS_Minus_1() > 0.0");
   const double d = diameter(classIndex);

@@ -2,6 +2,7 @@
 
 #include "KORVcore/MessageReporter.h"
 #include "KORVcore/Settings.h"
+#include "physics/Weir.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,16 +10,6 @@
 namespace Korvella {
 
 namespace {
-
-// Piecewise-linear reduction of the submergence ratio s, continuous at its break points.
-double submergenceCurve(double s) {
-  if (s >= 0.0 && s <= 0.3) return 1.0 - s / 3.0;
-  if (s > 0.3 && s <= 0.5) return 1.05 - s / 2.0;
-  if (s > 0.5 && s <= 0.8) return 1.133333333333 - (2.0 / 3.0) * s;
-  if (s > 0.8 && s <= 0.95) return 1.666666666666 - (4.0 / 3.0) * s;
-  if (s > 0.95) return 8.0 - 8.0 * s;
-  return 1.0;
-}
 
 double reportedIfNegative(double discharge) {
   if (discharge < 0.0)
@@ -32,16 +23,12 @@ WeirCalc::WeirCalc(double poleniCoefficient)
     : poleniCoefficient_(poleniCoefficient), automatic_(poleniCoefficient < 0.0) {}
 
 double WeirCalc::coefficientFor(double r) const {
-  if (!automatic_) return poleniCoefficient_;
-  if (r >= 10.0 && r < 20.0) return 1.135;
-  const double c = r >= 20.0 ? 1.06 * std::sqrt(r * r * r) : 0.611 + 0.08 * r;
-  return c > 1.5 ? 1.0 : c;
+  return automatic_ ? physics::poleniCoefficient(r) : poleniCoefficient_;
 }
 
 double WeirCalc::getFreeDischarge(double weirHeight, double upstreamDepth) const {
   const double h = upstreamDepth - weirHeight;
-  const double c = coefficientFor(h / weirHeight);
-  return 0.6666666666666666 * c * std::sqrt(2.0 * getSettings().gravity * h * h * h);
+  return physics::poleniDischarge(coefficientFor(h / weirHeight), h, getSettings().gravity);
 }
 
 double WeirCalc::getDischarge(double crestLevel, double upstreamLevel, double bottomLevel) const {
@@ -61,7 +48,7 @@ double WeirCalc::getSubmergenceFactor(double crestLevel, double upstreamLevel,
         1, "ration for weir reduction factor below zero!\nCheck out weirCalc");
   else
     s = std::min(s, 1.0);
-  return submergenceCurve(s);
+  return physics::submergenceFactor(s);
 }
 
 double WeirCalc::getSubmergedDischarge(double crestLevel, double upstreamLevel,

@@ -70,7 +70,6 @@ TEST_F(Tables1D, RectangleWithWallsMatchesClosedFormsInBothModesWallsCountInPeri
       EXPECT_NEAR(s.tables().getFlowArea(h), A, 1e-9 * A);
       EXPECT_NEAR(s.tables().getWettedWidth(h), 4.0, 1e-9);
       EXPECT_NEAR(s.tables().getWettedPerimeter(h), P, 1e-9 * P);
-      // The law's exponent is 0.166666667, not 1/6.
       EXPECT_NEAR(s.tables().getConveyance(h, 1, 3), conveyance(A, P), 1e-8 * conveyance(A, P));
       EXPECT_NEAR(s.tables().getBetaFactor(h), 1.0, 1e-9);
       EXPECT_NEAR(s.tables().getMeanDepth(h), h, 1e-9);

@@ -47,7 +47,7 @@ TEST(Resistance, ChezyFactorsAtTheirBranches) {
   EXPECT_EQ(manning.getChezyFactor(0.03, 0.0, one, sqrtG), 0.0);
   EXPECT_EQ(strickler.getGrainRoughness(0.0), 1000.0);
   EXPECT_EQ(manning.getGrainRoughness(0.0), 0.0);
-  EXPECT_NEAR(strickler.getGrainRoughness(0.05), 21.1 / std::pow(0.05, 0.166666667), 1e-12);
+  EXPECT_NEAR(strickler.getGrainRoughness(0.05), 21.1 / std::pow(0.05, 1.0 / 6.0), 1e-12);
   EXPECT_FALSE(strickler.isFrictionless(1e6));
   EXPECT_TRUE(strickler.isFrictionless(std::nextafter(1e6, 2e6)));
   EXPECT_TRUE(manning.isFrictionless(0.0));
@@ -92,7 +92,7 @@ TEST(Resistance, MomentumCorrectionSums) {
 
 TEST(BedForms, MeyerPeterMuellerRuleAndConstants) {
   const double h = 2.0;
-  const double cForKr = 40.0 * std::pow(h, 0.1666667) / std::sqrt(9.81);  // k = 40
+  const double cForKr = 40.0 * std::pow(h, 1.0 / 6.0) / std::sqrt(9.81);  // k = 40
   EXPECT_NEAR(bedFormsReductionMPM(cForKr, h, 40.0), 1.0, 1e-12);
   EXPECT_EQ(bedFormsReductionMPM(2.0 * cForKr, h, 40.0), 1.0);  // smoother than the grains
   EXPECT_DEATH(bedFormsReductionMPM(cForKr, h, 0.0), "kstr_grain != 0.0");
@@ -105,8 +105,8 @@ TEST(BedForms, MeyerPeterMuellerRuleAndConstants) {
   crossSection.soils.emplace_back(GrainMixture(fine.get(), {1.0}), 10.0);     // d90 0.02 m
   crossSection.soils.emplace_back(GrainMixture(coarse.get(), {1.0}), 30.0);   // d90 0.06 m
   crossSection.soils.emplace_back(GrainMixture(fine.get(), {1.0}), 50.0, false);
-  const double kr = 21.1 / std::pow(0.05, 0.166666667);
-  const double c = 0.5 * kr * std::pow(h, 0.1666667) / std::sqrt(9.81);
+  const double kr = 21.1 / std::pow(0.05, 1.0 / 6.0);
+  const double c = 0.5 * kr * std::pow(h, 1.0 / 6.0) / std::sqrt(9.81);
   EXPECT_NEAR(mpm.getFactorForCrossSection(c, h, crossSection), std::sqrt(0.125), 1e-9);
   EXPECT_TRUE(mpm.isDynamic());
 

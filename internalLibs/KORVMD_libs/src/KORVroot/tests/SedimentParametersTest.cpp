@@ -144,9 +144,9 @@ TEST(SuspendedLoad, SettlingVelocitiesPerClass) {
   p->setUserSettlingVelocities({3.0, 40.0});
   const SVWuWang wuWang(*p, 0.7);
   const double S = 0.7;
-  const double m = 53.5 * std::exp(-0.65 * S), n = 5.6 * std::exp(-2.5 * S), e = 0.7 + 0.9 * S;
+  const double m = 53.5 * std::exp(-0.65 * S), n = 5.65 * std::exp(-2.5 * S), e = 0.7 + 0.9 * S;
   EXPECT_NEAR(m, 33.943, 1e-3);
-  EXPECT_NEAR(n, 0.97313, 1e-5);
+  EXPECT_NEAR(n, 0.98182, 1e-5);
   EXPECT_NEAR(e, 1.33, 1e-12);
   const double dStar = p->getDimensionlessDiameter(1);
   const double expected = (m * 1e-6 / (n * 0.0005)) *
