@@ -7,6 +7,7 @@
 #include "KorvException.h"
 #include "h5io/Dataset.h"
 #include "h5io/Exceptions.h"
+#include "physics/Shields.h"
 
 namespace model {
 
@@ -125,7 +126,7 @@ void deriveParameters(ParameterStorage& storage, const std::vector<ParameterID>&
     const double viscosity = d.require(P::FluidViscosity, positive, "greater than 0");
     // A sediment lighter than the fluid has no real Yalin factor.
     d.require(P::SedimentDensity, [&d](double s) { return s > d[P::FluidDensity]; }, "greater than FluidDensity");
-    d[P::YalinFactor] = std::pow(d[P::SedRelDensity] * d[P::Gravity] / (viscosity * viscosity), 0.3333333333333333);
+    d[P::YalinFactor] = physics::dimensionlessDiameterFactor(d[P::SedRelDensity] * d[P::Gravity], viscosity);
   }
 }
 

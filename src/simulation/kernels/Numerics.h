@@ -1,8 +1,8 @@
 // Thresholds and guarded arithmetic shared by the kernel bodies of both precisions.
 //
-// The double-precision programs treat magnitudes below 1e-12 as zero and start the time step
-// at 1e12; the single-precision programs use 1e-6 and 1e6. `guardedInverse` is the one form of
-// 1/x the bodies use where x may vanish. `noValue` is the marker of an absent value (the tail
+// The thresholds and `guardedInverse` are the formula library's (physics/Numerics.h): magnitudes
+// below 1e-12 (double) or 1e-6 (single) count as zero, the unbounded time step is 1e12 or 1e6.
+// `noValue` is the marker of an absent value (the tail
 // of a data series, an unset reset level, a node-string mean without wet edges). `fillValues`
 // and `copyValues` stand in for std::fill and std::copy, which device code cannot call.
 #pragma once
@@ -10,23 +10,12 @@
 #include <limits>
 
 #include "parloop/HostDevice.h"
+#include "physics/Numerics.h"
 
 namespace kernels {
 
-template <typename Real>
-struct Thresholds;
-
-template <>
-struct Thresholds<double> {
-  static constexpr double tiny = 1e-12;  // below this a divisor counts as zero
-  static constexpr double huge = 1e12;   // the unbounded time step
-};
-
-template <>
-struct Thresholds<float> {
-  static constexpr float tiny = 1e-6f;
-  static constexpr float huge = 1e6f;
-};
+using physics::guardedInverse;
+using physics::Thresholds;
 
 template <typename T>
 PARLOOP_HOST_DEVICE inline void fillValues(T* values, int count, T value) {
@@ -36,12 +25,6 @@ PARLOOP_HOST_DEVICE inline void fillValues(T* values, int count, T value) {
 template <typename T>
 PARLOOP_HOST_DEVICE inline void copyValues(const T* from, int count, T* to) {
   for (int i = 0; i < count; ++i) to[i] = from[i];
-}
-
-// 1/x, or 0 when x is below the precision's threshold (negative values included).
-template <typename Real>
-PARLOOP_HOST_DEVICE inline Real guardedInverse(Real x) {
-  return x < Thresholds<Real>::tiny ? Real(0) : Real(1) / x;
 }
 
 // The smallest positive normal number of the working precision: no value is there.

@@ -18,6 +18,7 @@
 #include "kernels/Parameters.h"
 #include "model/ModelContracts.h"
 #include "parloop/HostDevice.h"
+#include "physics/Weir.h"
 
 namespace kernels {
 
@@ -43,8 +44,7 @@ PARLOOP_HOST_DEVICE inline Real weirOutflowRate(Real crest, Real coefficient, Re
   if (head < realParameter<Real>(model::ParameterID::MinWaterDepth)) return Real(0);
   const Real crestHeight = crest - HA[4];
   const Real c = std::fabs(crestHeight) < Thresholds<Real>::tiny ? Real(0) : Real(1) / crestHeight;
-  const Real Q = std::sqrt(Real(2) * g * head * head * head) *
-                 ((head * heightFactor * c + coefficient) * Real(2) / Real(3));
+  const Real Q = physics::poleniDischarge(head * heightFactor * c + coefficient, head, g);
   return Q * lengthA * guardedInverse(HA[2]);
 }
 

@@ -6,8 +6,8 @@
 // type leaves `BedGrdnt` as it is. The neighbour-geometry arguments are null unless the type is 1.
 //
 // `kernel_MORPHOLOGY_LocalBedSlope` multiplies the critical value by the factor of the bed's
-// streamwise slope S_s and transverse slope S_n against the flow: Van Rijn (1989)
-// (IncipientMotType 1) or Chen et al. (2010) (2). It starts from ThetaCritical for the constant
+// streamwise slope S_s and transverse slope S_n against the flow (physics/Shields.h): Van Rijn
+// (1989) (IncipientMotType 1), along times across the flow, or Chen et al. (2010) (2). It starts from ThetaCritical for the constant
 // approach without vegetation, else from the cell's own value, which kernel 13 must have
 // rewritten since the last correction.
 #pragma once
@@ -19,6 +19,7 @@
 #include "kernels/hydraulics/WetDry.h"
 #include "kernels/morphology/GrainClasses.h"
 #include "parloop/HostDevice.h"
+#include "physics/Shields.h"
 
 namespace kernels {
 
@@ -60,16 +61,8 @@ PARLOOP_HOST_DEVICE inline Real localSlopeFactor(Real sS, Real sN) {
   const Real phi = realParameter<Real>(ParameterID::ReposeAngle);
   const Real tanPhi = std::tan(phi);
   const Real beta = std::atan(sS);
-  if (intParameter(ParameterID::IncipientMotType) == 2) {
-    const Real F = std::sin(beta);
-    const Real root = (tanPhi * tanPhi + Real(1)) / (sS * sS + Real(1) + sN * sN) + F * F - Real(1);
-    return std::sqrt(std::max(root, Real(0))) / tanPhi + F;
-  }
-  if (!(sN < tanPhi)) sN = tanPhi - Thresholds<Real>::tiny;
-  const Real invTan = std::fabs(tanPhi) < Thresholds<Real>::tiny ? Real(0) : Real(1) / tanPhi;
-  const Real lateral = Real(1) - sN * sN * invTan * invTan;
-  if (lateral < 0) return Real(0);
-  return std::sin(phi + beta) / std::sin(phi) / std::sqrt(Real(1) + sN * sN) * std::sqrt(lateral);
+  if (intParameter(ParameterID::IncipientMotType) == 2) return physics::chenSlopeFactor(beta, std::atan(sN), tanPhi);
+  return physics::vanRijnLongitudinalFactor(sS, beta, phi) * physics::vanRijnLateralFactor(sN, tanPhi);
 }
 
 template <typename Real>

@@ -20,6 +20,7 @@
 #include "kernels/morphology/GrainSizes.h"
 #include "model/ModelContracts.h"
 #include "parloop/HostDevice.h"
+#include "physics/Hiding.h"
 
 namespace kernels {
 
@@ -129,12 +130,7 @@ PARLOOP_HOST_DEVICE inline Real grainSizeAtFraction(const Real* fractions, Real 
 // of a class of diameter d in a mixture of mean diameter dm > 0.
 template <typename Real>
 PARLOOP_HOST_DEVICE inline Real hidingFactor(Real d, Real dm) {
-  const Real r = d * guardedInverse(dm);
-  if (r > Real(0.4)) {
-    const Real ratio = Real(1.2787536009528289) / std::log10(Real(19) * r);  // log10(19) / log10(19 r)
-    return ratio * ratio;
-  }
-  return Real(0.843) / r;
+  return physics::egiazaroffHidingFactor(d * guardedInverse(dm));
 }
 
 // v becomes its unit vector; a vector shorter than the threshold becomes (0, 0).

@@ -3,7 +3,8 @@
 //   kernel_MORPHOLOGY_InitializeCellFeatures  flow curvature and bed gradient start at 0
 //   kernel_MORPHOLOGY_CalcCritShieldsStress   critical Shields parameter of the cell: Yalin and
 //                                             da Silva (2001) from the mean diameter
-//                                             (ThetaCriticalType 1) or ThetaCritical, blended
+//                                             (ThetaCriticalType 1, physics/Shields.h) or
+//                                             ThetaCritical, blended
 //                                             towards VegThetaCritical by the belowground
 //                                             biomass where vegetation is rooted
 //   kernel_MORPHOLOGY_CalcShieldsStress       Shields parameter of every class,
@@ -18,6 +19,7 @@
 #include "kernels/hydraulics/WetDry.h"
 #include "kernels/morphology/GrainClasses.h"
 #include "parloop/HostDevice.h"
+#include "physics/Shields.h"
 
 namespace kernels {
 
@@ -26,13 +28,6 @@ PARLOOP_HOST_DEVICE inline void kernel_MORPHOLOGY_InitializeCellFeatures(Real* f
   *flowCurv = Real(0);
   bedGrdnt[0] = Real(0);
   bedGrdnt[1] = Real(0);
-}
-
-// θ_cr of Yalin and da Silva (2001) at the dimensionless grain size D*.
-template <typename Real>
-PARLOOP_HOST_DEVICE inline Real yalinCriticalShields(Real dStar) {
-  return Real(0.13) * std::pow(dStar, Real(0.392)) * std::exp(Real(-0.015) * dStar * dStar) +
-         Real(0.045) * (Real(1) - std::exp(Real(-0.068) * dStar));
 }
 
 // vegState: (aboveground biomass density, belowground biomass density, rooting depth).
@@ -48,7 +43,7 @@ PARLOOP_HOST_DEVICE inline void kernel_MORPHOLOGY_CalcCritShieldsStress(const Re
     Real d[maxGrainClasses] = {};
     gatherGrainFractions(n, fractions1, fractions2, fractions3, fractions4, f);
     copyGrainDiameters(n, d);
-    theta = yalinCriticalShields(dotProduct(n, d, f) * realParameter<Real>(ParameterID::YalinFactor));
+    theta = physics::yalinCriticalShields(dotProduct(n, d, f) * realParameter<Real>(ParameterID::YalinFactor));
   } else {
     theta = realParameter<Real>(ParameterID::ThetaCritical);
   }
@@ -68,12 +63,13 @@ PARLOOP_HOST_DEVICE inline void kernel_MORPHOLOGY_CalcShieldsStress(const Real* 
   if (isWetDepth(h)) {
     const Real q2 = hydState[1] * hydState[1] + hydState[2] * hydState[2];
     const Real invH = guardedInverse(h);
-    const Real D = q2 * guardedInverse(*chezyCoe) * invH * invH *
-                   guardedInverse(realParameter<Real>(ParameterID::SedRelDensity) *
-                                  realParameter<Real>(ParameterID::Gravity));
+    const Real shearVelocitySquared = q2 * guardedInverse(*chezyCoe) * invH * invH;
+    const Real reducedGravity =
+        realParameter<Real>(ParameterID::SedRelDensity) * realParameter<Real>(ParameterID::Gravity);
     Real d[maxGrainClasses] = {};
     copyGrainDiameters(n, d);
-    for (int i = 0; i < n && i < maxGrainClasses; ++i) theta[i] = D / d[i];
+    for (int i = 0; i < n && i < maxGrainClasses; ++i)
+      theta[i] = physics::shieldsParameter(shearVelocitySquared, reducedGravity, d[i]);
   }
   scatterGrainFractions(n, theta, theta1, theta2, theta3, theta4);
 }

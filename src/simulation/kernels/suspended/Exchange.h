@@ -6,7 +6,8 @@
 //
 // Exchange, with h the depth, U = |q| / h, c = S / h (both 0 below `MinWaterDepth`), the shear
 // velocity u* = U / sqrt(`ChezySus`) and the settling velocity ws (Settling.h):
-//   suspension factor p of u* / ws: 0 up to 0.463, 0.325 ln(u* / ws) + 0.25 up to 10.05, then 1
+//   suspension factor p of u* / ws: 0 up to 0.463, max(0, 0.325 ln(u* / ws) + 0.25) up to
+//                     10.05, then 1 (physics/Suspension.h)
 //   entrainment       E = p times the resuspension rate
 //   adaptation alpha  lin (1): (0.55 ln(ws / (0.41 u*)) + 3.25) n; xu (2): ((E0 - theta) / E0)^o n
 //                     with E0 = theta_c + m ws h c / (rho_s d U p'); none: 0
@@ -33,6 +34,7 @@
 #include "kernels/suspended/Settling.h"
 #include "model/ModelContracts.h"
 #include "parloop/HostDevice.h"
+#include "physics/Suspension.h"
 
 namespace kernels {
 
@@ -40,10 +42,7 @@ namespace suspended {
 
 template <typename Real>
 PARLOOP_HOST_DEVICE inline Real suspensionFactor(Real uStar, Real ws) {
-  const Real v = ws < Thresholds<Real>::tiny ? Real(0) : uStar / ws;
-  if (v <= Real(0.463)) return Real(0);
-  if (v <= Real(10.05)) return Real(0.325) * std::log(v) + Real(0.25);
-  return Real(1);
+  return physics::vanRijnSuspensionFactor(uStar * guardedInverse(ws));
 }
 
 // The adaptation coefficient alpha; -infinity where lin's logarithm has no argument.
@@ -56,7 +55,7 @@ PARLOOP_HOST_DEVICE inline Real adaptationCoefficient(Real uStar, Real ws, Real 
     case Closure::Lin: {
       const Real ratio = ws * guardedInverse(Real(0.41) * uStar);
       if (!(ratio > 0)) return -std::numeric_limits<Real>::infinity();
-      return (Real(0.55) * std::log(ratio) + Real(3.25)) * constant(slot::n);
+      return physics::linAdaptationCoefficient(ratio) * constant(slot::n);
     }
     case Closure::Xu: {
       const Real density = realParameter<Real>(model::ParameterID::SedimentDensity);

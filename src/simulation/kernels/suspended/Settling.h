@@ -3,9 +3,10 @@
 // with d the grain diameter (`SusloadSediParams` [1]), s' = `SedRelDensity`, g and the fluid's
 // kinematic viscosity nu:
 //
-// `computeSettlingVelocity` (never negative, 0 for a closure it does not know or no diameter):
-//   van Rijn (1)   0 up to d = 1e-6 m; Stokes s' g d^2 / (18 nu) up to 1e-4 m; Zanke
-//                  (10 nu / d) (sqrt(1 + 0.01 s' g d^3 / nu^2) - 1) up to 1e-3 m; 1.1 sqrt(s' g d)
+// `computeSettlingVelocity` (never negative, 0 for a closure it does not know or no diameter),
+// by the laws of physics/Suspension.h:
+//   van Rijn (1)   0 up to d = 1e-6 m; Stokes s' g d^2 / (18 nu) below 1e-4 m; Zanke
+//                  (10 nu / d) (sqrt(1 + 0.01 s' g d^3 / nu^2) - 1) below 1e-3 m; 1.1 sqrt(s' g d)
 //   Wu and Wang (2)  with the shape factor S (`SusloadSetVParams` [0]): M = 53.5 e^-0.65S,
 //                  N = 5.65 e^-2.5S, n = 0.7 + 0.9 S, D* = d (s' g / nu^2)^(1/3):
 //                  (M nu / (N d)) (sqrt(1/4 + (4 N D*^3 / (3 M^2))^(1/n)) - 1/2)^n
@@ -14,7 +15,8 @@
 // `computeResuspensionRate` (h, u*, ws), never negative, with the Shields parameter
 // theta = u*^2 / (g s' d), its excess E = max(0, theta - theta_c) and the constants a, b, c, d'
 // and theta_c of `SusloadSuspParams`, beta = `SusloadSediParams` [0]:
-//   van Rijn (1)        (d / b) a (E / theta_c)^c / D*^d' beta ws
+//   van Rijn (1)        (d / b) a (E / theta_c)^c / D*^d' beta ws (the reference concentration
+//                       at the height b)
 //   Zyserman and Fredsoe (2)  a E^c / (b E^d' + 1) beta ws
 //   9                   a (E / theta_c)^c
 //   10                  a exp(((E / theta_c) b)^c)
@@ -29,6 +31,8 @@
 #include "kernels/Parameters.h"
 #include "model/ModelContracts.h"
 #include "parloop/HostDevice.h"
+#include "physics/Shields.h"
+#include "physics/Suspension.h"
 
 namespace kernels {
 
@@ -51,14 +55,14 @@ PARLOOP_HOST_DEVICE inline Real reducedGravity() {
 // D* = d (s' g / nu^2)^(1/3)
 template <typename Real>
 PARLOOP_HOST_DEVICE inline Real particleParameter(Real d) {
-  const Real nu = realParameter<Real>(model::ParameterID::FluidViscosity);
-  return d * std::cbrt(reducedGravity<Real>() * guardedInverse(nu * nu));
+  return d * physics::dimensionlessDiameterFactor(reducedGravity<Real>(),
+                                                  realParameter<Real>(model::ParameterID::FluidViscosity));
 }
 
 // u*^2 / (s' g d), 0 without a diameter.
 template <typename Real>
 PARLOOP_HOST_DEVICE inline Real shieldsParameter(Real uStar) {
-  return uStar * uStar * guardedInverse(reducedGravity<Real>() * diameter<Real>());
+  return physics::shieldsParameter(uStar * uStar, reducedGravity<Real>(), diameter<Real>());
 }
 
 }  // namespace suspended
@@ -69,31 +73,19 @@ PARLOOP_HOST_DEVICE inline Real computeSettlingVelocity() {
   const Real d = suspended::diameter<Real>();
   const Real nu = realParameter<Real>(model::ParameterID::FluidViscosity);
   const Real sg = suspended::reducedGravity<Real>();
-  const Real invD = guardedInverse(d);
   Real ws = 0;
   switch (static_cast<Closure>(suspended::closure(model::transport::suspended::closureSlot::settling))) {
     case Closure::VanRijn:
-      if (d <= Real(1e-6)) ws = 0;
-      else if (d <= Real(1e-4)) ws = sg * d * d / (Real(18) * nu);
-      else if (d <= Real(1e-3))
-        ws = Real(10) * nu * invD * (std::sqrt(Real(1) + Real(0.01) * sg * d * d * d / (nu * nu)) - Real(1));
-      else ws = Real(1.1) * std::sqrt(sg * d);
+      // Below a micrometre (clay, or no grain) the suspension does not settle.
+      if (d > Real(1e-6)) ws = physics::vanRijnSettlingVelocity(d, sg, nu);
       break;
     case Closure::WuWang: {
       const Real S = realParameter<Real>(model::ParameterID::SusloadSetVParams,
                                          model::transport::suspended::settlingParameter::shapeFactor);
-      const Real M = Real(53.5) * std::exp(Real(-0.65) * S), N = Real(5.65) * std::exp(Real(-2.5) * S);
-      const Real n = Real(0.7) + Real(0.9) * S;
-      const Real dStar = suspended::particleParameter(d);
-      const Real inner = std::pow(Real(4) * N * dStar * dStar * dStar / (Real(3) * M * M), Real(1) / n);
-      ws = M * nu * invD / N * std::pow(std::sqrt(Real(0.25) + inner) - Real(0.5), n);
+      ws = physics::wuWangSettlingVelocity(d, suspended::particleParameter(d), nu, physics::wuWangShape(S));
       break;
     }
-    case Closure::Zhang: {
-      const Real viscous = Real(13.95) * nu * invD;
-      ws = std::sqrt(viscous * viscous + Real(1.09) * sg * d) - viscous;
-      break;
-    }
+    case Closure::Zhang: ws = physics::zhangSettlingVelocity(d, sg, nu); break;
     default: break;
   }
   return std::max(Real(0), ws);
@@ -113,13 +105,12 @@ PARLOOP_HOST_DEVICE inline Real computeResuspensionRate(Real /*h*/, Real uStar, 
   switch (static_cast<Closure>(suspended::closure(model::transport::suspended::closureSlot::entrainment))) {
     case Closure::VanRijn: {
       const Real d = suspended::diameter<Real>();
-      const Real transport = std::pow(excess / thetaC, c);
-      rate = d * guardedInverse(b) * a * transport * guardedInverse(std::pow(suspended::particleParameter(d), dExp)) *
+      rate = physics::vanRijnReferenceConcentration(d, excess / thetaC, suspended::particleParameter(d), b, a, c, dExp) *
              beta * ws;
       break;
     }
     case Closure::ZysermanFredsoe:
-      rate = a * std::pow(excess, c) / (b * std::pow(excess, dExp) + Real(1)) * beta * ws;
+      rate = physics::zysermanFredsoeConcentration(excess, a, b, c, dExp) * beta * ws;
       break;
     case Closure::Power: rate = a * std::pow(excess / thetaC, c); break;
     case Closure::Exponential: rate = a * std::exp(std::pow(excess / thetaC * b, c)); break;

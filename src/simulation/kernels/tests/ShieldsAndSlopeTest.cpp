@@ -30,9 +30,9 @@ protected:
 TEST_F(ShieldsTest, CriticalValueOfYalinAndDaSilvaOrConstant) {
   parameters.setReal(ParameterID::YalinFactor, 10.0 / 0.001);  // D* = 10 for d = 1 mm
   parameters.setInt(ParameterID::ThetaCriticalType, 1);
-  const double expected = 0.13 * std::pow(10.0, 0.392) * std::exp(-1.5) + 0.045 * (1 - std::exp(-0.68));
+  const double expected = 0.13 * std::pow(10.0, -0.392) * std::exp(-1.5) + 0.045 * (1 - std::exp(-0.68));
   EXPECT_NEAR(criticalShields(), expected, 1e-15);
-  EXPECT_NEAR(criticalShields(), 0.0937, 1e-4);
+  EXPECT_NEAR(criticalShields(), 0.0340, 1e-4);
   parameters.setInt(ParameterID::ThetaCriticalType, 2);
   EXPECT_EQ(criticalShields(), 0.047);
 }
@@ -160,7 +160,7 @@ TEST_F(LocalSlopeTest, VanRijnFactorOfStreamwiseAndTransverseSlopes) {
   EXPECT_NEAR(corrected(0.05, 0), 0.047 * std::sin(phi + beta) / std::sin(phi), 1e-15);
   // Transverse slope S_n = g_x e_y - g_y e_x = -g_y for flow in +x.
   EXPECT_NEAR(corrected(0, -0.2), 0.047 / std::sqrt(1.04) * std::sqrt(1 - 0.04 / (t * t)), 1e-15);
-  EXPECT_LT(corrected(0, -t), 1e-6);  // clamped just below tan φ: a factor near 0
+  EXPECT_LT(corrected(0, -t), 1e-6);  // at tan φ: the grains roll by themselves
   EXPECT_EQ(corrected(0, t + 0.1), 0.0);  // beyond -tan φ: exactly 0
 }
 
@@ -168,8 +168,11 @@ TEST_F(LocalSlopeTest, ChenFactor) {
   parameters.setInt(ParameterID::IncipientMotType, 2);
   const double t = std::tan(30.0 * M_PI / 180.0), sS = 0.1, sN = 0.05;
   const double F = std::sin(std::atan(sS));
-  const double expected = std::sqrt((t * t + 1) / (sS * sS + 1 + sN * sN) + F * F - 1) / t + F;
+  const double expected = (std::sqrt((t * t + 1) / (sS * sS + 1 + sN * sN) + F * F - 1) + F) / t;
   EXPECT_NEAR(corrected(sS, -sN), 0.047 * expected, 1e-15);
+  // Without a transverse slope it is van Rijn's streamwise factor sin(φ + β) / sin(φ).
+  const double phi = std::atan(t), beta = std::atan(sS);
+  EXPECT_NEAR(corrected(sS, 0), 0.047 * std::sin(phi + beta) / std::sin(phi), 1e-15);
 }
 
 }  // namespace
