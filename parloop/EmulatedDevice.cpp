@@ -77,7 +77,7 @@ void EmulatedDevice::synchronise(std::string_view loop) {
 
 std::vector<std::string> EmulatedDevice::takeEvents() { return std::exchange(events_, {}); }
 
-const void* EmulatedDevice::constant(const std::string& name) const {
+const void* EmulatedDevice::constant(std::string_view name) const {
   const auto found = constants_.find(name);
   return found == constants_.end() ? nullptr : found->second.data();
 }

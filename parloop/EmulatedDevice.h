@@ -55,7 +55,7 @@ public:
   std::vector<std::string> takeEvents();
   const std::map<std::string, LoopLaunches, std::less<>>& launches() const { return launches_; }
   // The device copy of a declared constant; null before its upload.
-  const void* constant(const std::string& name) const;
+  const void* constant(std::string_view name) const override;
 
 private:
   std::vector<std::string> events_;

@@ -4,8 +4,9 @@
 // cuda/DeviceLoop.cuh) and the emulated device (EmulatedDevice.h: separate host buffers as
 // device copies, loops compiled by the host compiler, run block by block and thread by thread
 // by detail/EmulatedLoop.h). Both take the same launch description (describeLaunch) and the
-// same argument staging (detail/DeviceSources.h), so the emulated device runs what the CUDA
-// device would: a missed copy or mark shows as wrong numbers there too.
+// same argument staging (detail/DeviceSources.h) and the same launch constants
+// (LaunchConstants.h), so the emulated device runs what the CUDA device would: a missed copy,
+// mark or upload shows as wrong numbers there too.
 //
 // Launch shape: a direct loop is one launch of up to launch::directBlocks blocks whose threads
 // stride over the set. A loop through maps takes its device plan (blocks of one element) and
@@ -65,6 +66,8 @@ public:
   virtual const int* table(const Map& map) = 0;
   // Device copy of a device plan's element order (Plan::blockOrder of one-element blocks).
   virtual const int* order(const Plan& plan) = 0;
+  // Device copy of the declared constant `name`; null before its upload.
+  virtual const void* constant(std::string_view name) const = 0;
   // Scratch memory of one loop call: every area stays valid until the next beginLoop.
   virtual void beginLoop() = 0;
   virtual void* loopMemory(std::size_t bytes) = 0;

@@ -11,6 +11,8 @@
 // - Timing.h: kernel records (calls, time, transfer estimates) and the timing table;
 // - Device.h: the seam where a device backend keeps host and device copies coherent;
 // - LoopDevice.h: a device that runs loops and the launch shape of a device loop;
+// - LaunchConstants.h: declared constant tables that bodies read in place, their addresses
+//   carried by every launch;
 // - EmulatedDevice.h: the emulated device (host buffers as device copies) that runs every
 //   loop with the CUDA device's launches, for device runs and their tests without a GPU;
 // - HostDevice.h: PARLOOP_HOST_DEVICE, which makes a kernel body callable on a CUDA device
@@ -37,6 +39,7 @@
 #include "parloop/Device.h"
 #include "parloop/EmulatedDevice.h"
 #include "parloop/HostDevice.h"
+#include "parloop/LaunchConstants.h"
 #include "parloop/LoopDevice.h"
 #include "parloop/ParLoop.h"
 #include "parloop/Plan.h"

@@ -63,16 +63,6 @@ private:
   std::size_t used_ = 0;
 };
 
-struct ConstantSymbol {
-  const void* symbol;
-  std::size_t bytes;
-};
-
-std::multimap<std::string, ConstantSymbol>& constantSymbols() {
-  static std::multimap<std::string, ConstantSymbol> symbols;
-  return symbols;
-}
-
 class CudaBackend final : public LoopDevice {
 public:
   bool runsHostCompiledLoops() const override { return false; }
@@ -98,15 +88,6 @@ public:
       check(cudaMemcpy(copy.first, constant.data, bytes, cudaMemcpyHostToDevice),
             "Copying constant '" + constant.name + "' to the device failed");
     }
-    const auto symbols = constantSymbols().equal_range(constant.name);
-    for (auto it = symbols.first; it != symbols.second; ++it) {
-      if (bytes > it->second.bytes) {
-        korv::fail("Constant '" + constant.name + "' of " + std::to_string(bytes) +
-                   " bytes does not fit its device symbol of " + std::to_string(it->second.bytes) + " bytes.");
-      }
-      check(cudaMemcpyToSymbol(it->second.symbol, constant.data, bytes),
-            "Copying constant '" + constant.name + "' to its device symbol failed");
-    }
   }
 
   void release() override {
@@ -130,7 +111,7 @@ public:
     return order;
   }
 
-  const void* constant(const std::string& name) const {
+  const void* constant(std::string_view name) const override {
     const auto found = constants_.find(name);
     return found == constants_.end() ? nullptr : found->second.first;
   }
@@ -196,10 +177,5 @@ DeviceMirror& startDevice() {
 }
 
 const void* deviceConstant(const std::string& name) { return instance().constant(name); }
-
-bool registerConstantSymbol(const char* name, const void* symbol, std::size_t bytes) {
-  constantSymbols().emplace(name, ConstantSymbol{symbol, bytes});
-  return true;
-}
 
 }  // namespace parloop::cuda

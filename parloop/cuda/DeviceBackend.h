@@ -8,10 +8,8 @@
 // backend is a LoopDevice (LoopDevice.h) and owns the device memory: one copy per data array
 // (Dat::deviceData, moved by the coherence states of Device.h), the maps' tables and the
 // device plans' element orders (uploaded on first use: neither changes after its
-// declaration), the declared constants, and the scratch memory of one loop call. A declared
-// constant also goes into every constant-memory symbol registered under its name
-// (registerConstantSymbol), one per translation unit that reads it on the device.
-// parloop::exit releases all of it.
+// declaration), the declared constants (uploaded once; every launch carries their addresses,
+// LaunchConstants.h), and the scratch memory of one loop call. parloop::exit releases all of it.
 //
 // Failed CUDA calls throw KorvException after printing what was being done and the CUDA
 // error text.
@@ -29,9 +27,5 @@ DeviceMirror& startDevice();
 
 // Device copy of a declared constant table; null when no table of that name was declared.
 const void* deviceConstant(const std::string& name);
-
-// A __constant__ symbol of `bytes` bytes that mirrors the declared constant `name`. Called
-// during static initialisation by each translation unit that holds such a symbol.
-bool registerConstantSymbol(const char* name, const void* symbol, std::size_t bytes);
 
 }  // namespace parloop::cuda

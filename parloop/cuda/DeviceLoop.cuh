@@ -3,11 +3,14 @@
 // backend is Device and the CUDA device is installed (the program links korv_parloop_cuda).
 //
 // The launches are those of describeLaunch (LoopDevice.h) with the arguments staged by
-// DeviceSources.h: the emulated device runs the same description on the host. directLoop
-// strides each thread over the set; colourLoop gives each thread one element of its colour.
+// DeviceSources.h and the launch constants (LaunchConstants.h) as the first kernel argument,
+// which each block puts in its shared memory before its elements run: the emulated device runs
+// the same description on the host. directLoop strides each thread over the set; colourLoop gives
+// each thread one element of its colour.
 // A refused launch or a failed kernel ends the loop with an error that names it.
 #pragma once
 
+#include "parloop/LaunchConstants.h"
 #include "parloop/LoopDevice.h"
 #include "parloop/cuda/DeviceBackend.h"
 #include "parloop/detail/DeviceSources.h"
@@ -41,9 +44,16 @@ __device__ void closeAccess(const DeviceGlobal<Element>& global, unsigned char* 
   }
 }
 
+// The block's copy of the launch constants, before any body reads them.
+__device__ inline void openLaunchConstants(const LaunchConstants& constants) {
+  if (threadIdx.x == 0) deviceLaunchConstants = constants;
+  __syncthreads();
+}
+
 template <typename Kernel, typename... Accessors>
-__global__ void directLoop(Kernel kernel, int size, Accessors... accessors) {
+__global__ void directLoop(LaunchConstants constants, Kernel kernel, int size, Accessors... accessors) {
   extern __shared__ __align__(16) unsigned char shared[];
+  openLaunchConstants(constants);
   (openAccess(accessors, shared, blockIdx.x, threadIdx.x), ...);
   for (int n = blockIdx.x * blockDim.x + threadIdx.x; n < size; n += gridDim.x * blockDim.x) kernel(accessors.at(n)...);
   (closeAccess(accessors, shared), ...);
@@ -51,8 +61,10 @@ __global__ void directLoop(Kernel kernel, int size, Accessors... accessors) {
 
 // Elements order[begin .. end) of one colour, one per thread.
 template <typename Kernel, typename... Accessors>
-__global__ void colourLoop(Kernel kernel, const int* order, int begin, int end, Accessors... accessors) {
+__global__ void colourLoop(LaunchConstants constants, Kernel kernel, const int* order, int begin, int end,
+                           Accessors... accessors) {
   extern __shared__ __align__(16) unsigned char shared[];
+  openLaunchConstants(constants);
   (openAccess(accessors, shared, blockIdx.x, threadIdx.x), ...);
   const int i = begin + blockIdx.x * blockDim.x + threadIdx.x;
   if (i < end) kernel(accessors.at(order[i])...);
@@ -60,14 +72,14 @@ __global__ void colourLoop(Kernel kernel, const int* order, int begin, int end, 
 }
 
 template <typename Kernel, typename Accessors, std::size_t... I>
-void launchPass(const Kernel& kernel, const DeviceLaunch& launch, const LaunchPass& pass, const int* order,
-                const Accessors& accessors, std::index_sequence<I...>) {
+void launchPass(const LaunchConstants& constants, const Kernel& kernel, const DeviceLaunch& launch,
+                const LaunchPass& pass, const int* order, const Accessors& accessors, std::index_sequence<I...>) {
   if (!launch.plan) {
-    directLoop<<<pass.blocks, launch::threadsPerBlock, launch.sharedBytes>>>(kernel, launch.size,
+    directLoop<<<pass.blocks, launch::threadsPerBlock, launch.sharedBytes>>>(constants, kernel, launch.size,
                                                                              std::get<I>(accessors)...);
   } else {
-    colourLoop<<<pass.blocks, launch::threadsPerBlock, launch.sharedBytes>>>(kernel, order, pass.begin, pass.end,
-                                                                             std::get<I>(accessors)...);
+    colourLoop<<<pass.blocks, launch::threadsPerBlock, launch.sharedBytes>>>(constants, kernel, order, pass.begin,
+                                                                             pass.end, std::get<I>(accessors)...);
   }
 }
 
@@ -77,8 +89,9 @@ void executeOnDevice(LoopFrame& frame, const Kernel& kernel, const Arg* args, st
   const DeviceLaunch& launch = call.launch;
   const int* elementOrder = launch.plan ? call.device.order(*launch.plan) : nullptr;
   const auto accessors = call.accessors();
+  const LaunchConstants constants = launchConstantsOn(call.device);
   for (const LaunchPass& pass : launch.passes) {
-    launchPass(kernel, launch, pass, elementOrder, accessors, order);
+    launchPass(constants, kernel, launch, pass, elementOrder, accessors, order);
     call.device.launched(frame.label(), launch, pass);
   }
   call.finish(frame.label());

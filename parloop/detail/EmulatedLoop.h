@@ -1,10 +1,12 @@
 // Device loops on the emulated device (EmulatedDevice.h): the launches that the CUDA device
 // would make (LoopDevice.h), run on the calling thread block by block and, within a block,
-// thread by thread, with the same staged arguments (DeviceSources.h) on the device copies.
+// thread by thread, with the same staged arguments (DeviceSources.h) on the device copies and
+// the launch constants (LaunchConstants.h) of the device's own copies of the tables.
 // A block's threads run one after another, which is one of the orders the device may choose;
 // each block folds its threads' reduction values in the device's tree order.
 #pragma once
 
+#include "parloop/LaunchConstants.h"
 #include "parloop/LoopDevice.h"
 #include "parloop/detail/DeviceSources.h"
 #include "parloop/detail/LoopFrame.h"
@@ -54,6 +56,7 @@ void executeEmulated(LoopFrame& frame, const Kernel& kernel, const Arg* args, st
   const auto accessors = call.accessors();
   const int* elementOrder = launch.plan ? call.device.order(*launch.plan) : nullptr;
   std::vector<unsigned char> shared(launch.sharedBytes + 16);
+  const HostLaunchConstantsScope constants(launchConstantsOn(call.device));
   for (const LaunchPass& pass : launch.passes) {
     for (int block = 0; block < pass.blocks; ++block) {
       for (int thread = 0; thread < launch::threadsPerBlock; ++thread)

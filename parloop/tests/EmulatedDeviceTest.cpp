@@ -64,6 +64,32 @@ TEST_F(EmulatedProtocolTest, OptionalArgumentsOutOfUseAreNeitherCopiedNorMarked)
   EXPECT_EQ(B->coherence(), Coherence::DeviceNewer);
 }
 
+// Slot 2 holds whether the table of slot 3 reached the body; slot 3 a table of two values.
+template <typename Real>
+PARLOOP_HOST_DEVICE inline void readLaunchConstant(Real* out) {
+  const Real* table = static_cast<const Real*>(launchConstant(3));
+  out[0] = table ? table[1] : Real(-1);
+}
+
+// A body reads a launch constant where its loop runs: on the emulated device the device's copy,
+// uploaded at the declaration (the host table changed since), on the host the host table; a table
+// the device was never given reaches the body as null.
+TEST_F(EmulatedProtocolTest, BodiesReadTheDevicesCopyOfALaunchConstant) {
+  static double table[2] = {0.0, 1.5};
+  defineLaunchConstant(3, "Table", sizeof(double), table);
+  std::vector<double> v;
+  Dat* V = cellData("V", v);
+  parLoop("Unknown", cells, body<readLaunchConstant<double>>, argDat(V, Access::Write));
+  EXPECT_EQ(values<double>(V), std::vector<double>(mesh.cellCount, -1.0));
+  declareConst(2, "double", sizeof(double), table, "Table");
+  table[1] = -4.0;
+  parLoop("Device", cells, body<readLaunchConstant<double>>, argDat(V, Access::Write));
+  EXPECT_EQ(values<double>(V), std::vector<double>(mesh.cellCount, 1.5));
+  double host = 0;
+  readLaunchConstant(&host);
+  EXPECT_EQ(host, -4.0);
+}
+
 template <typename Real>
 PARLOOP_HOST_DEVICE inline void spread(const Real* value, Real* left, Real* smallest, Real* total) {
   left[0] += value[0];

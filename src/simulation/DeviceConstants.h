@@ -1,4 +1,5 @@
-// The parameter tables' way to the device constant tables (kernels/Parameters.h).
+// The parameter tables' way to a device: declared once to the runtime, which uploads them; every
+// launch carries their device addresses (kernels/Parameters.h, parloop/LaunchConstants.h).
 //
 // uploadConstant declares a host table to the running device: "G_INT" and "G_REAL" with an
 // element size of at most `maxConstSize` bytes, "G_Debug" with any. An unknown table name or a

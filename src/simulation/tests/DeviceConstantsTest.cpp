@@ -1,7 +1,10 @@
 // uploadConstant with a device in use (the emulated one): the three parameter tables reach it,
-// a wrong table name or an element size above 128 bytes stops the program with the message on
-// the standard output and exit code 1; without a device nothing is tested or copied.
+// and the bodies its loops run read them there; a wrong table name or an element size above 128
+// bytes stops the program with the message on the standard output and exit code 1; without a
+// device nothing is tested or copied.
 #include "DeviceConstants.h"
+
+#include "kernels/hydraulics/WallFluxes.h"
 
 #include "parloop/parloop.h"
 
@@ -68,6 +71,36 @@ TEST_F(DeviceConstantsTest, TablesUpToTheLimitReachTheDevice) {
     ASSERT_NE(copy, nullptr);
     EXPECT_EQ(std::memcmp(copy, table.data(), table.size()), 0);
   }
+}
+
+// A wall flux launched on the device takes gravity from the device's copy of the parameters,
+// whose address the launch carries, not from the host table changed after the upload; the same
+// body called on the host reads the host table.
+TEST_F(DeviceConstantsTest, BodiesOnTheDeviceReadTheUploadedParameters) {
+  double& gravity = kernels::G_REAL<double>[static_cast<int>(model::ParameterID::Gravity)];
+  gravity = 9.81;
+  simulation::uploadConstant(model::ParameterDimension, "int", 4, kernels::G_INT, "G_INT");
+  simulation::uploadConstant(model::ParameterDimension, "double", 8, kernels::G_REAL<double>, "G_REAL");
+  simulation::uploadConstant(1, "int", 4, &kernels::G_Debug, "G_Debug");
+  gravity = 1.0;
+
+  double state[3] = {2.0, 0.0, 0.0}, bottom = 0.0, normal[2] = {1.0, 0.0}, flux[5] = {}, limit = 1e12;
+  parloop::Set* wall = parloop::declareSet(1, "Wall");
+  parloop::Dat* fluxes = parloop::declareDat(wall, 5, "double", 8, flux, "FluxesHy");
+  using parloop::Access;
+  parloop::parLoop("WallFluxes", wall, parloop::body<kernels::kernel_HYDRAULICS_WallFluxes<double>>,
+                   parloop::argDat(parloop::declareDat(wall, 3, "double", 8, state, "HydState"), Access::Read),
+                   parloop::argDat(parloop::declareDat(wall, 1, "double", 8, &bottom, "BottomEl"), Access::Read),
+                   parloop::argDat(parloop::declareDat(wall, 2, "double", 8, normal, "NormVect"), Access::Read),
+                   parloop::argDat(fluxes, Access::Write), parloop::argOptDat(0, nullptr, Access::Read),
+                   parloop::argOptDat(0, nullptr, Access::Read), parloop::argGbl(&limit, 1, Access::Min));
+  const double* onDevice = fluxes->hostAs<double>();
+  EXPECT_DOUBLE_EQ(onDevice[1], 9.81 * 2.0 * 1.0);  // g eta (eta / 2 - zb)
+
+  double onHost[5] = {};
+  kernels::kernel_HYDRAULICS_WallFluxes<double>(state, &bottom, normal, onHost, nullptr, nullptr, &limit);
+  EXPECT_DOUBLE_EQ(onHost[1], 2.0);
+  gravity = 0.0;
 }
 
 TEST(DeviceConstantsWithoutDevice, NothingIsTestedOrCopied) {
