@@ -6,6 +6,11 @@
 
 #include <iosfwd>
 
+namespace KorvPlane {
+class Element;
+class ElementV;
+}  // namespace KorvPlane
+
 namespace Korvella {
 
 struct Vector2 {
@@ -112,6 +117,12 @@ struct Node {
   double z = 0.0;
   int number = 0;  // the node's number in the mesh file
   int index = -1;  // position in the sub-domain's node list, -1 while unset
+  // Links of the plane model, none until its bed-load grid sets them: the cell whose centre
+  // this node is, and the bed-load control volume around a mesh node.
+  KorvPlane::Element* centreOf = nullptr;
+  KorvPlane::ElementV* sedimentElement = nullptr;
+
+  KorvPlane::ElementV* getSedimentElement() const { return sedimentElement; }
 };
 
 }  // namespace Korvella

@@ -53,8 +53,8 @@ public:
   virtual double getDischarge() const = 0;
   virtual const PlaneMonitorElement& getLeftElement() const = 0;
   // The positions (x, y) of the edge's first and second node.
-  virtual Vector2 getFirstNode() const = 0;
-  virtual Vector2 getSecondNode() const = 0;
+  virtual Vector2 getFirstNodePosition() const = 0;
+  virtual Vector2 getSecondNodePosition() const = 0;
 };
 
 class PlaneMonitorEdgeString {

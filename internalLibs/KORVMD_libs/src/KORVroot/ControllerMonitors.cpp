@@ -21,7 +21,7 @@ double ControllerValueMonitorQ::getCurrentValue(const double&, const double&) {
     for (std::size_t i = 0; i < edgeString->getNumEdges(); ++i) {
       const Korvella::PlaneMonitorEdge& edge = edgeString->getEdge(i);
       const Korvella::Vector2 q = edge.getLeftElement().getSpecificDischarge();
-      const Korvella::Vector2 d = edge.getSecondNode() - edge.getFirstNode();
+      const Korvella::Vector2 d = edge.getSecondNodePosition() - edge.getFirstNodePosition();
       signedSum += q.x * d.y - q.y * d.x > 0.0 ? edge.getDischarge() : -edge.getDischarge();
     }
     total += std::fabs(signedSum);

@@ -51,8 +51,8 @@ public:
       : left_(left), first_(first), second_(second), discharge_(discharge) {}
   double getDischarge() const override { return discharge_; }
   const PlaneMonitorElement& getLeftElement() const override { return left_; }
-  Vector2 getFirstNode() const override { return first_; }
-  Vector2 getSecondNode() const override { return second_; }
+  Vector2 getFirstNodePosition() const override { return first_; }
+  Vector2 getSecondNodePosition() const override { return second_; }
 
 private:
   const PlaneElementDouble& left_;
