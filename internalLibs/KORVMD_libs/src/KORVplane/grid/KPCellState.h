@@ -1,0 +1,60 @@
+// The hydraulic state of a plane cell and the per-cell and per-edge working values that the
+// scheme and the suspended-load model keep with it.
+//
+// ConsVar: h, u, v being computed (u and v hold the momenta hu, hv while a cell is updated),
+// their start-of-step copies and the derived values of the last completed step (velocity,
+// speed, flow direction, v/u, water surface before and after, centre bed elevation).
+#pragma once
+
+#include "KORVcore/KorvVector.h"
+
+#include <cstddef>
+#include <memory>
+#include <vector>
+
+namespace KorvPlane {
+
+// Concentrations of the suspended load, one per grain class.
+struct ConsVarSusp {
+  // The concentration of a class at the old time level; a class beyond the list is fatal.
+  double getGrainConcentrationOld(std::size_t grainClassIndex) const;
+
+  std::vector<double> grainConcentrationsOld_;
+};
+
+// The concentration gradients of the suspended load, one per grain class.
+struct TmpVarElemSusp {
+  std::vector<double> derivativesCx_;
+  std::vector<double> derivativesCy_;
+};
+
+struct ConsVar {
+  virtual ~ConsVar() = default;
+
+  double h_ = 0.0;  // depth [m]
+  double u_ = 0.0;  // velocities [m/s]
+  double v_ = 0.0;
+  double hOld_ = 0.0;  // start-of-step copies
+  double uOld_ = 0.0;
+  double vOld_ = 0.0;
+  Korvella::Vector2 velocity_;
+  double speed_ = 0.0;            // |(u, v)|
+  Korvella::Vector2 direction_;   // unit flow direction, zero when the speed is at most 1e-15
+  double ratioVU_ = 0.0;          // v/u, 1e15 when |u| is at most 1e-15
+  double wseOld_ = 0.0;           // water surface of the step before [m]
+  double wse_ = 0.0;              // h plus the centre bed elevation [m]
+  double zCenter_ = 0.0;          // copy of the centre bed elevation [m]
+  std::unique_ptr<ConsVarSusp> suspension_;  // with a suspended load only
+};
+
+struct TmpVarElem {
+  virtual ~TmpVarElem() = default;
+
+  bool fullyWet_ = false;  // every corner node lies under the water surface
+  std::unique_ptr<TmpVarElemSusp> suspension_;  // with a suspended load only
+};
+
+// The per-edge lists of the suspended-load model join here when it is built.
+struct TmpVarEdge {};
+
+}  // namespace KorvPlane

@@ -1,0 +1,53 @@
+#include "KORVplane/grid/KPEdge.h"
+
+#include "KORVcore/Assertions.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace KorvPlane {
+
+void Edge::setElements(Element* left, Element* right) {
+  KORVMD_ASSERT(left != nullptr, "");
+  elemLft_ = left;
+  elemRgt_ = right;
+}
+
+void Edge::setNodes(Korvella::Node* first, Korvella::Node* second) {
+  firstNode_ = first;
+  secondNode_ = second;
+}
+
+void Edge::computeGeometry() {
+  const Korvella::Node& p1 = *firstNode_;
+  const Korvella::Node& p2 = *secondNode_;
+  const Korvella::Node& c = elemLft_->getCenter();
+  dy_ = p2.y - p1.y;
+  dx_ = p2.x - p1.x;
+  length_ = std::sqrt(dy_ * dy_ + dx_ * dx_);
+  const double side = (c.y - p2.y) * (p1.x - p2.x) + (c.x - p2.x) * (p2.y - p1.y);
+  normal_ = side >= 0.0 ? Korvella::Vector2(-dy_ / length_, dx_ / length_) : Korvella::Vector2(dy_ / length_, -dx_ / length_);
+  updateBedLevels();
+}
+
+void Edge::updateBedLevels() {
+  lowestBedLevel_ = std::min(firstNode_->z, secondNode_->z);
+  meanBedLevel_ = (firstNode_->z + secondNode_->z) * 0.5;
+  if (center_ != nullptr) center_->z = meanBedLevel_;
+}
+
+double Edge::getWettedFraction(double a, double b, double& meanSquareDepth) const {
+  if (a >= 0.0 && b >= 0.0) {
+    meanSquareDepth = (a * a + a * b + b * b) / 3.0;
+    return 1.0;
+  }
+  // One node wet: the fraction of the edge from it to where the surface meets the bed.
+  const bool firstWet = a > 0.0;
+  const double d = firstWet ? a : b;
+  const double dz = firstWet ? secondNode_->z - firstNode_->z : firstNode_->z - secondNode_->z;
+  meanSquareDepth = d * d / 3.0;
+  if (dz == 0.0) return 1.0;
+  return std::fabs(d / dz) <= 1.0 ? d / dz : 1.0;
+}
+
+}  // namespace KorvPlane

@@ -1,0 +1,67 @@
+// Edge: a side of the plane grid, between its left and right cell or, at the mesh boundary, a
+// side of its left cell only. The left cell's centre lies left of the direction first node ->
+// second node, and the unit normal points from the left cell into the right one. An edge keeps
+// its length, normal and bed levels, owns its midpoint node once the bed-load grid made one,
+// and points at the flux object that computes what crosses it. The controllers read it as a
+// PlaneMonitorEdge.
+#pragma once
+
+#include "KORVcore/Edge.h"
+#include "KORVcore/KorvVector.h"
+#include "KORVplane/grid/KPCellState.h"
+#include "KORVplane/grid/KPElement.h"
+#include "KORVplane/hydraulics/KPFlux.h"
+#include "KORVroot/ControllerModelInterfaces.h"
+
+namespace KorvPlane {
+
+class Edge : public Korvella::Edge<Element, Flux, TmpVarEdge>, public Korvella::PlaneMonitorEdge {
+public:
+  Edge() = default;
+  Edge(const Edge&) = delete;
+  Edge& operator=(const Edge&) = delete;
+
+  // A left cell is required; no right cell makes a boundary edge.
+  void setElements(Element* left, Element* right) override;
+  void setNodes(Korvella::Node* first, Korvella::Node* second);
+  Korvella::Node& getFirstNode() const { return *firstNode_; }
+  Korvella::Node& getSecondNode() const { return *secondNode_; }
+  // The midpoint node of the bed-load grid; none before it is built.
+  Korvella::Node* getMidpoint() const { return center_.get(); }
+  bool isBoundaryEdge() const { return elemRgt_ == nullptr; }
+  // The grid's orientation: exchange the cells (inner edge) or the nodes (boundary edge).
+  void swapElements() { std::swap(elemLft_, elemRgt_); }
+  void swapNodes() { std::swap(firstNode_, secondNode_); }
+
+  // Length, differences, normal and bed levels from the end nodes and the left cell's centre.
+  void computeGeometry();
+  // Lowest and mean bed level from the end nodes; the midpoint follows the mean.
+  void updateBedLevels();
+  // The wetted fraction of the edge for the depths a and b of a level water surface over the
+  // first and second node, and the mean square depth over the wet part.
+  double getWettedFraction(double a, double b, double& meanSquareDepth) const;
+
+  double getLength() const { return length_; }
+  const Korvella::Vector2& getNormal() const { return normal_; }
+  double getLowestBedLevel() const { return lowestBedLevel_; }
+  double getMeanBedLevel() const { return meanBedLevel_; }
+  double getDx() const { return dx_; }
+  double getDy() const { return dy_; }
+
+  double getDischarge() const override { return flux_ != nullptr ? flux_->fluxH_ : 0.0; }
+  const Korvella::PlaneMonitorElement& getLeftElement() const override { return *elemLft_; }
+  Korvella::Vector2 getFirstNodePosition() const override { return {firstNode_->x, firstNode_->y}; }
+  Korvella::Vector2 getSecondNodePosition() const override { return {secondNode_->x, secondNode_->y}; }
+
+private:
+  Korvella::Node* firstNode_ = nullptr;  // the grid's
+  Korvella::Node* secondNode_ = nullptr;
+  double length_ = 0.0;
+  double lowestBedLevel_ = -100000.0;
+  double meanBedLevel_ = -100000.0;
+  double dy_ = 0.0;  // second node minus first node
+  double dx_ = 0.0;
+  Korvella::Vector2 normal_;
+};
+
+}  // namespace KorvPlane

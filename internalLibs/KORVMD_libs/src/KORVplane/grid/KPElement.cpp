@@ -1,0 +1,265 @@
+#include "KORVplane/grid/KPElement.h"
+
+#include "KORVcore/Assertions.h"
+#include "KORVplane/grid/KPEdge.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+namespace KorvPlane {
+
+using Korvella::Node;
+
+double ConsVarSusp::getGrainConcentrationOld(std::size_t grainClassIndex) const {
+  KORVMD_ASSERT(grainClassIndex < grainConcentrationsOld_.size(), "Index too high.");
+  return grainConcentrationsOld_[grainClassIndex];
+}
+
+Element::~Element() = default;
+
+Node& Element::getNode(std::size_t index) const {
+  KORVMD_ASSERT(nodePtrCont_.size() > index, "");
+  return *nodePtrCont_[index];
+}
+
+Edge& Element::getEdge(std::size_t index) const {
+  KORVMD_ASSERT(index < getNumEdges(), "");
+  return *edges_[index];
+}
+
+Element* Element::getNeighbour(std::size_t index) const {
+  KORVMD_ASSERT(index < neighPtrCont_.size(), "");
+  return neighPtrCont_[index];
+}
+
+std::vector<Edge*> Element::takeEdges() { return std::exchange(edges_, {}); }
+
+Source& Element::getSource(std::size_t index) const {
+  KORVMD_ASSERT(index < sources_.size(), "");
+  return *sources_[index];
+}
+
+double Element::computeTriangleArea(const Node& a, const Node& b, const Node& c) {
+  return std::fabs((c.y - a.y) * (b.x - a.x) + (a.y - b.y) * (c.x - a.x)) * 0.5;
+}
+
+double Element::computePerimeter(double& s1, double& s2, double& s3) const {
+  const Node& p0 = getNode(0);
+  const Node& p1 = getNode(1);
+  const Node& p2 = getNode(2);
+  s1 = std::hypot(p1.x - p0.x, p1.y - p0.y);
+  s2 = std::hypot(p2.x - p1.x, p2.y - p1.y);
+  s3 = std::hypot(p0.x - p2.x, p0.y - p2.y);
+  return s1 + s2 + s3;
+}
+
+double Element::computeCircumradius(double s1, double s2, double s3) {
+  return s1 * s2 * s3 / std::sqrt((s2 + s3 - s1) * (s1 + s2 + s3) * (s1 + s3 - s2) * (s1 + s2 - s3));
+}
+
+void Element::computePlaneSlope(const Node& p0, const Node& p1, const Node& p2, double& sx, double& sy) {
+  const double det = (p0.x - p2.x) * (p1.y - p2.y) - (p1.x - p2.x) * (p0.y - p2.y);
+  if (det > 0.0) {
+    sx = ((p0.z - p2.z) * (p1.y - p2.y) - (p1.z - p2.z) * (p0.y - p2.y)) / det;
+    sy = ((p0.x - p2.x) * (p1.z - p2.z) - (p0.z - p2.z) * (p1.x - p2.x)) / det;
+  } else {
+    sx = 0.0;
+    sy = 0.0;
+  }
+}
+
+void Element::getFlowAlignedSlopes(double& along, double& across) const {
+  const double speed = std::hypot(consVar_.uOld_, consVar_.vOld_);
+  if (speed > 1e-4) {
+    const double cosTeta = consVar_.uOld_ / speed;
+    const double sinTeta = consVar_.vOld_ / speed;
+    KORVMD_ASSERT(!std::isnan(cosTeta), "");
+    KORVMD_ASSERT(!std::isnan(sinTeta), "");
+    along = cosTeta * bedSlopeX_ + sinTeta * bedSlopeY_;
+    across = cosTeta * bedSlopeY_ - sinTeta * bedSlopeX_;
+  } else {
+    along = 0.0;
+    across = 0.0;
+  }
+}
+
+double Element::computeEddyViscosity(double factor) {
+  eddyViscosity_ = factor * 0.4 / (6.0 * frictionCoefficient_) * consVar_.speed_ * consVar_.hOld_;
+  return 6.0 * frictionCoefficient_;
+}
+
+bool Element::allNodesWet(double wse, double minimumDepth) const {
+  for (const Node* node : nodePtrCont_)
+    if (minimumDepth > wse - node->z) return false;
+  return true;
+}
+
+bool Element::containsPoint(double x, double y) const {
+  bool inside = false;
+  const std::size_t n = nodePtrCont_.size();
+  for (std::size_t i = 0, j = n - 1; i < n; j = i++) {
+    const Node& a = *nodePtrCont_[i];
+    const Node& b = *nodePtrCont_[j];
+    if ((a.y < y && y <= b.y) || (b.y < y && y <= a.y))
+      if (a.x + (y - a.y) / (b.y - a.y) * (b.x - a.x) > x) inside = !inside;
+  }
+  return inside;
+}
+
+namespace {
+
+// The wet fraction along a side from a wet corner of depth d to a dry corner; a fraction that
+// is no number (both corners at one height) counts as 1.
+double wetFraction(double d, const Node& wet, const Node& dry) {
+  const double f = d / std::fabs(dry.z - wet.z);
+  return std::isnan(f) ? 1.0 : f;
+}
+
+// The point at fraction f from a to b in the plane.
+Node between(const Node& a, const Node& b, double f) { return {a.x + f * (b.x - a.x), a.y + f * (b.y - a.y), 0.0}; }
+
+}  // namespace
+
+double Element::computeTriangleWaterVolume(const Node& p0, double d0, const Node& p1, double d1, const Node& p2,
+                                           double d2, double area, double& wettedArea) {
+  constexpr double wet = 1e-15;
+  const Node* corner[3] = {&p0, &p1, &p2};
+  const double depth[3] = {d0, d1, d2};
+  int wetCount = 0;
+  for (double d : depth) wetCount += d > wet ? 1 : 0;
+  if (d0 >= wet && d1 >= wet && d2 >= wet) {
+    wettedArea = area;
+    return area * (d0 + d1 + d2) / 3.0;
+  }
+  if (wetCount == 2) {
+    // The wet pair in cyclic order (0, 1), (1, 2), (2, 0); its first corner is W1.
+    int first = 0;
+    while (!(depth[first] > wet && depth[(first + 1) % 3] > wet)) ++first;
+    const Node& w1 = *corner[first];
+    const Node& w2 = *corner[(first + 1) % 3];
+    const Node& dry = *corner[(first + 2) % 3];
+    const double h1 = depth[first];
+    const double h2 = depth[(first + 1) % 3];
+    const double f1 = wetFraction(h1, w1, dry);
+    const double f2 = wetFraction(h2, w2, dry);
+    double a1 = area;
+    double a2 = 0.0;
+    if (!(f1 == 1.0 && f2 == 1.0)) {
+      const Node q1 = between(w1, dry, f1);
+      const Node q2 = between(w2, dry, f2);
+      a1 = computeTriangleArea(w1, w2, q2);
+      a2 = computeTriangleArea(w1, q2, q1);
+    }
+    wettedArea = a1 + a2;
+    if (wettedArea > area) {
+      a1 *= area / wettedArea;
+      a2 *= area / wettedArea;
+      wettedArea = area;
+    }
+    return ((h1 + h2) * a1 + h1 * a2) / 3.0;
+  }
+  if (wetCount == 1) {
+    int w = 0;
+    while (!(depth[w] > wet)) ++w;
+    const Node& wetCorner = *corner[w];
+    const Node& dry1 = *corner[(w + 1) % 3];
+    const Node& dry2 = *corner[(w + 2) % 3];
+    const double d = depth[w];
+    const double f1 = wetFraction(d, wetCorner, dry1);
+    const double f2 = wetFraction(d, wetCorner, dry2);
+    if (f1 == 1.0 && f2 == 1.0) {
+      wettedArea = area;
+    } else {
+      wettedArea = computeTriangleArea(wetCorner, between(wetCorner, dry1, f1), between(wetCorner, dry2, f2));
+      if (wettedArea > area) wettedArea = area;
+    }
+    return d * wettedArea / 3.0;
+  }
+  return 0.0;
+}
+
+void Element::updateBedGeometry(bool morphological) {
+  updateBedElevation(morphological);
+  computeBedSlope();
+}
+
+double Element::getWaterVolume() {
+  std::array<double, 4> volumes{};
+  computeWaterVolume(volumes);
+  return volWat_;
+}
+
+Korvella::Vector2 Element::getSpecificDischarge() const {
+  return {consVar_.h_ * consVar_.u_, consVar_.h_ * consVar_.v_};
+}
+
+void Element::computeSuspensionDerivatives() {
+  KORVMD_ASSERT(consVar_.suspension_ != nullptr, "Conservative Suspension Object does not exist.");
+  KORVMD_ASSERT(tmpVar_.suspension_ != nullptr, "Temporary Suspension Object does not exist.");
+  const ConsVarSusp& concentrations = *consVar_.suspension_;
+  TmpVarElemSusp& gradients = *tmpVar_.suspension_;
+  const std::size_t corners = nodePtrCont_.size();
+  for (std::size_t c = 0; c < concentrations.grainConcentrationsOld_.size(); ++c) {
+    KORVMD_ASSERT(c < gradients.derivativesCx_.size(), "Index too high.");
+    KORVMD_ASSERT(c < gradients.derivativesCy_.size(), "Index too high.");
+    double sumX = 0.0;
+    double sumY = 0.0;
+    for (std::size_t k = 0; k < getNumEdges(); ++k) {
+      const Edge& edge = getEdge(k);
+      double value = edge.elemLft_->consVar_.suspension_->getGrainConcentrationOld(c);
+      if (edge.elemRgt_ != nullptr)
+        value = 0.5 * (value + edge.elemRgt_->consVar_.suspension_->getGrainConcentrationOld(c));
+      const Node& a = getNode(k);
+      const Node& b = getNode((k + 1) % corners);
+      sumX += value * (b.y - a.y);
+      sumY += value * (b.x - a.x);
+    }
+    gradients.derivativesCx_[c] = inverseArea_ * sumX;
+    gradients.derivativesCy_[c] = -inverseArea_ * sumY;
+  }
+}
+
+void Element::turnCounterClockwise() {
+  double twiceSignedArea = 0.0;
+  const std::size_t n = nodePtrCont_.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    const Node& a = *nodePtrCont_[i];
+    const Node& b = *nodePtrCont_[(i + 1) % n];
+    twiceSignedArea += a.x * b.y - b.x * a.y;
+  }
+  if (twiceSignedArea < 0.0) std::reverse(nodePtrCont_.begin() + 1, nodePtrCont_.end());
+}
+
+double Element::planeElevationAt(double x, double y) const {
+  const Node& p0 = getNode(0);
+  const Node& p1 = getNode(1);
+  const Node& p2 = getNode(2);
+  const double det = (p1.x - p0.x) * (p2.y - p0.y) - (p2.x - p0.x) * (p1.y - p0.y);
+  if (det == 0.0) return (p0.z + p1.z + p2.z) / 3.0;
+  const double sx = ((p1.z - p0.z) * (p2.y - p0.y) - (p2.z - p0.z) * (p1.y - p0.y)) / det;
+  const double sy = ((p1.x - p0.x) * (p2.z - p0.z) - (p2.x - p0.x) * (p1.z - p0.z)) / det;
+  return p0.z + sx * (x - p0.x) + sy * (y - p0.y);
+}
+
+void Element::finishGeometry(std::unique_ptr<Node> centre, double area) {
+  centre->number = getExternIdx();
+  centre->index = getInternIdx();
+  ownedCenter_ = std::move(centre);
+  area_ = area;
+  inverseArea_ = 1.0 / area;
+  setCenter(ownedCenter_.get());
+  updateBedGeometry(true);
+  initialBedElevation_ = center_->z;
+  bedInitialised_ = true;
+}
+
+void Element::storeCenterElevation(double z, bool morphological) {
+  if (bedInitialised_) (morphological ? bedChangeMorphological_ : bedChangeOther_) += z - center_->z;
+  center_->z = z;
+  consVar_.wseOld_ = consVar_.wse_;
+  consVar_.wse_ = consVar_.h_ + z;
+  lowestBedElevation_ = std::min(lowestBedElevation_, z);
+}
+
+}  // namespace KorvPlane

@@ -1,0 +1,137 @@
+// Element: one cell of the plane grid, the parent of Triangle and Quadrilateral (KPCells.h),
+// which add the geometry that depends on the number of corners.
+//
+// A cell knows its corner nodes (mesh-file order), its edges in corner order (edge k joins
+// corner k and corner k+1) with the neighbour across each, its centre node (owned; its z is the
+// centre bed elevation), area, bed slope, water volume and the per-cell values of friction and
+// turbulence. The controllers read it as a PlaneMonitorElement. Cells are written by one thread
+// each inside the step's parallel region.
+#pragma once
+
+#include "KORVcore/Element.h"
+#include "KORVcore/KorvVector.h"
+#include "KORVplane/grid/KPCellState.h"
+#include "KORVroot/ControllerModelInterfaces.h"
+
+#include <array>
+#include <cstddef>
+#include <memory>
+#include <vector>
+
+namespace Korvella {
+class ResistanceCalc;
+}
+
+namespace KorvPlane {
+
+class Edge;
+class Source;
+
+class Element : public Korvella::Element<ConsVar, TmpVarElem, Source, Edge>,
+                public Korvella::PlaneMonitorElement {
+public:
+  Element() = default;
+  Element(const Element&) = delete;
+  Element& operator=(const Element&) = delete;
+  ~Element() override;
+
+  // Centre, area, inverse area and bed geometry from the corners; a cell without area is an
+  // error naming its number.
+  virtual void computeGeometry() = 0;
+  // Green-Gauss gradients of every suspended class from the old concentrations of the cells
+  // beside each edge (the same sum for both shapes).
+  virtual void computeSuspensionDerivatives();
+  // The bed elevation at (x, y) on the plane through corners 0, 1 and 2.
+  virtual double bedElevationAt(double x, double y) const = 0;
+  // Water volume and wetted area under the cell's water surface; a quadrilateral also writes
+  // the volumes of its four part triangles.
+  virtual void computeWaterVolume(std::array<double, 4>& volumes) = 0;
+  virtual bool isTriangle() const { return true; }
+  virtual void computeBedSlope() = 0;
+  // The centre bed elevation from the corners. morphological: the change comes from the cell's
+  // set-up or the bed evolution (else from moved nodes or gravitational transport).
+  virtual void updateBedElevation(bool morphological) = 0;
+
+  void addNode(Korvella::Node* node) { nodePtrCont_.push_back(node); }
+  std::size_t getNumNodes() const { return nodePtrCont_.size(); }
+  Korvella::Node& getNode(std::size_t index) const;
+  Edge& getEdge(std::size_t index) const;
+  // The cell across edge `index`; none at the boundary.
+  Element* getNeighbour(std::size_t index) const;
+  void addNeighbour(Element* neighbour) { neighPtrCont_.push_back(neighbour); }
+  // Edges are ordered by the grid build; it hands the candidates over and takes them back.
+  std::vector<Edge*> takeEdges();
+  Korvella::Node& getCenter() const { return *center_; }
+  Source& getSource(std::size_t index) const;
+
+  double getArea() const { return area_; }
+  double getInverseArea() const { return inverseArea_; }
+
+  // Area of the triangle a, b, c in the plane; never negative.
+  static double computeTriangleArea(const Korvella::Node& a, const Korvella::Node& b, const Korvella::Node& c);
+  // The side lengths of the triangle of corners 0, 1, 2 and their sum.
+  double computePerimeter(double& s1, double& s2, double& s3) const;
+  // 2 area / perimeter (for a quadrilateral its whole area over the perimeter of corners 0-2).
+  double computeInradius(double perimeter) const { return 2.0 * area_ / perimeter; }
+  static double computeCircumradius(double s1, double s2, double s3);
+  // Gradient (sx, sy) of the plane through three nodes; zero unless they run counter-clockwise.
+  static void computePlaneSlope(const Korvella::Node& p0, const Korvella::Node& p1, const Korvella::Node& p2,
+                                double& sx, double& sy);
+  // Bed slope along and across the start-of-step flow; both 0 at a speed of 1e-4 or less.
+  void getFlowAlignedSlopes(double& along, double& across) const;
+  // factor 0.4 / (6 c_f) times the start-of-step speed and depth; returns 6 c_f.
+  double computeEddyViscosity(double factor);
+  // Every corner deeper than the minimum depth under the water surface wse.
+  bool allNodesWet(double wse, double minimumDepth) const;
+  // Whether the point lies in the cell (crossing number of the corner polygon).
+  bool containsPoint(double x, double y) const;
+  // Water volume of a triangle with corner depths d0..d2 under a level surface; writes the
+  // wetted area except when no corner is wet.
+  static double computeTriangleWaterVolume(const Korvella::Node& p0, double d0, const Korvella::Node& p1, double d1,
+                                           const Korvella::Node& p2, double d2, double area, double& wettedArea);
+  void updateBedGeometry(bool morphological);
+  double getWaterVolume();
+
+  double getWaterSurfaceElevation() const override { return consVar_.wse_; }
+  Korvella::Vector2 getSpecificDischarge() const override;
+
+  std::vector<Korvella::Node*> nodePtrCont_;  // corners, not owned
+  std::vector<Element*> neighPtrCont_;        // across each edge, none at the boundary
+  const Korvella::ResistanceCalc* frictionLaw_ = nullptr;  // of the cell's region, not owned
+  int materialIndex_ = 1;
+  double grainRoughness_ = 0.0;
+  double frictionCoefficient_ = 1.0;  // dimensionless Chezy factor c_f of the friction law
+  double eddyViscosity_ = 0.0;
+  double bedSlopeX_ = 0.0;  // dz/dx, dz/dy
+  double bedSlopeY_ = 0.0;
+  double volWat_ = 0.0;
+  double wettedArea_ = 0.0;
+  double initialBedElevation_ = -1000.0;
+  double lowestBedElevation_ = 1e32;
+  // Centre bed changes since the geometry was first computed: of the bed evolution and the
+  // cell's set-up, and of moved nodes and gravitational transport.
+  double bedChangeMorphological_ = 0.0;
+  double bedChangeOther_ = 0.0;
+  bool isBoundary_ = false;  // has an edge without a right cell
+
+protected:
+  // Reverses the corner order (keeping corner 0) of a cell given clockwise, so that every
+  // corner walk, slope and Green-Gauss sum of the model runs counter-clockwise.
+  void turnCounterClockwise();
+  // The z at (x, y) of the plane through corners 0, 1 and 2; their mean when they are collinear.
+  double planeElevationAt(double x, double y) const;
+  // Stores the centre (owned), area and inverse area, the bed geometry and the initial centre
+  // bed elevation; from then on bed changes are recorded.
+  void finishGeometry(std::unique_ptr<Korvella::Node> centre, double area);
+  // Stores the new centre elevation, records its change and moves the water surface with it.
+  void storeCenterElevation(double z, bool morphological);
+
+  double area_ = 1e-15;
+  double inverseArea_ = 1e15;
+
+private:
+  std::unique_ptr<Korvella::Node> ownedCenter_;
+  bool bedInitialised_ = false;
+};
+
+}  // namespace KorvPlane

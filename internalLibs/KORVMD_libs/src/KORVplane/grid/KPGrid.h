@@ -1,0 +1,91 @@
+// Grid: the hydraulic mesh of one plane sub-domain: its nodes (owned), cells (Triangle,
+// Quadrilateral), the edges between them, the mesh file's nodestrings and the named edge
+// strings of the command file.
+//
+// The grid reads no file itself. The mesh reader (InputSMS) adds nodes and cells and then
+// calls the build steps in this order: registerNodes, registerElements (cell geometry),
+// checkMesh (KPMeshChecks.cpp: the "_Grid.err" report), buildEdges, orientEdges,
+// orderElementEdges, findNeighbours, markBoundaryElements. Afterwards every node and cell has
+// its position as internal number, every edge a left cell (a boundary edge no right cell) with
+// the left cell's centre left of first -> second node, and every cell its edges in corner
+// order with the neighbours parallel to them. The lists never change size again; node
+// elevations do, and updateEdgeBedLevels and updateElementBedGeometry (work-shared loops for
+// every thread of the step's parallel region, without a barrier at their end) bring the edges
+// and cells up to date.
+#pragma once
+
+#include "KORVplane/grid/KPCells.h"
+#include "KORVplane/grid/KPEdge.h"
+#include "KORVplane/grid/KPGridBase.h"
+#include "KORVplane/grid/KPStrings.h"
+
+#include <map>
+#include <memory>
+#include <string>
+
+namespace KorvPlane {
+
+class Grid : public GridBase<Element, Edge> {
+public:
+  Grid() = default;
+  ~Grid() override;
+
+  // Appends a node or cell; its internal number becomes its position.
+  void addNode(std::unique_ptr<Korvella::Node> node);
+  void addElement(std::unique_ptr<Element> element);
+
+  void registerNodes();
+  void registerElements();
+  void checkMesh(const std::string& meshFileName);
+  void buildEdges();
+  void orientEdges();
+  void orderElementEdges();
+  void findNeighbours();
+  void markBoundaryElements();
+
+  // The three mesh-check limits (degrees, ratios); -1 until set.
+  void setGeometryLimits(double maxQuadrilateralAngle, double minAspectRatio, double minAreaRatio);
+  double getMaxQuadrilateralAngle() const { return maxQuadrilateralAngle_; }
+  double getMinAspectRatio() const { return minAspectRatio_; }
+  double getMinAreaRatio() const { return minAreaRatio_; }
+
+  // The node or cell of an external number; none when the mesh has none.
+  Korvella::Node* findNode(int number) const;
+  Element* findElement(int number) const;
+  // The cell of an external number; a number the mesh lacks is an error.
+  Element& getElementByExternIdx(int number) const;
+  int getHighestNodeNumber() const { return highestNodeNumber_; }
+  int getHighestElementNumber() const { return highestElementNumber_; }
+
+  // The named edge string, or none.
+  EdgeString* getEdgeString(const std::string& name) const;
+  // Stores the string under its name unless the name is taken (the first one stays).
+  void addEdgeString(const std::string& name, std::unique_ptr<EdgeString> string);
+
+  double computeTotalArea() const;
+  void updateEdgeBedLevels();
+  void updateElementBedGeometry(bool morphological);
+  // Writes "<name>.edg": every edge with its nodes and cells; a file that cannot be opened
+  // is a warning.
+  void writeEdgeFile(const std::string& name) const;
+
+  // Read by the inflow boundaries' water-level search.
+  double hydrographPrecision_ = 1e-7;
+  std::string waterLevelCalculationType_ = "iteration";
+
+private:
+  std::vector<std::unique_ptr<Korvella::Node>> ownedNodes_;
+  int highestNodeNumber_ = 0;
+  int highestElementNumber_ = 0;
+  std::map<int, int> nodeNumberMap_;     // external -> internal
+  std::map<int, int> elementNumberMap_;  // external -> internal
+  std::map<std::string, std::unique_ptr<EdgeString>> edgeStrings_;
+  double maxQuadrilateralAngle_ = -1.0;
+  double minAspectRatio_ = -1.0;
+  double minAreaRatio_ = -1.0;
+};
+
+// The support address that the messages of an inconsistent grid ask the user to write to.
+const char* supportContact();
+
+}  // namespace KorvPlane

@@ -1,0 +1,80 @@
+// GridBase: the lists of a plane grid over its element and edge types, shared by the hydraulic
+// grid (Grid: cells and edges) and the bed-load grid (GridV: control volumes around the nodes
+// and their edges). Indices are positions in the lists (internal numbers); an index outside a
+// list is a failed internal condition. The grid owns its elements and edges; whether it owns
+// its nodes is the derived grid's matter.
+#pragma once
+
+#include "KORVcore/Assertions.h"
+#include "KORVcore/KorvVector.h"
+#include "KorvException.h"
+
+#include <cstddef>
+#include <map>
+#include <memory>
+#include <new>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace KorvPlane {
+
+template <class ElementT, class EdgeT> class GridBase {
+public:
+  GridBase() = default;
+  GridBase(const GridBase&) = delete;
+  GridBase& operator=(const GridBase&) = delete;
+  virtual ~GridBase() = default;
+
+  std::size_t getNumNodes() const { return nodes_.size(); }
+  std::size_t getNumElements() const { return elements_.size(); }
+  std::size_t getNumEdges() const { return edges_.size(); }
+
+  Korvella::Node& getNode(std::size_t ii) const {
+    KORVMD_ASSERT(ii < getNumNodes(), "");
+    return *nodes_[ii];
+  }
+  ElementT& getElement(std::size_t ii) const {
+    KORVMD_ASSERT(ii < getNumElements(), "ii < getNumElements() for ii = " + std::to_string(ii) + " and elem " +
+                                             std::to_string(getNumElements()));
+    return *elements_[ii];
+  }
+  const ElementT& getElementConst(std::size_t ii) const {
+    KORVMD_ASSERT(ii < getNumElements(), "");
+    return *elements_[ii];
+  }
+  EdgeT& getEdge(std::size_t ii) const {
+    KORVMD_ASSERT(ii < getNumEdges(), "");
+    return *edges_[ii];
+  }
+
+  // Room for n entries, so that the lists are filled without moving; a size that cannot be had
+  // is an error.
+  void reserveNodes(std::size_t n) { reserve(nodes_, n, "\nNr nodes: "); }
+  void reserveElements(std::size_t n) { reserve(elements_, n, "\nNr elements: "); }
+  void reserveEdges(std::size_t n) { reserve(edges_, n, "\nNr edges: "); }
+
+  // The mesh file's nodestrings: name -> external node numbers.
+  std::map<std::string, std::vector<int>> nodestrings_;
+
+protected:
+  template <class List> static void reserve(List& list, std::size_t n, const char* what) {
+    try {
+      list.reserve(n);
+    } catch (const std::bad_alloc&) {
+      failMemory(what, n);
+    } catch (const std::length_error&) {
+      failMemory(what, n);
+    }
+  }
+  [[noreturn]] static void failMemory(const char* what, std::size_t n) {
+    korv::fail("The grid size exceeds the available memory capacities." + std::string(what) + std::to_string(n) +
+               "\nThe grid could not be initialized, not enough memory.");
+  }
+
+  std::vector<Korvella::Node*> nodes_;
+  std::vector<std::unique_ptr<ElementT>> elements_;
+  std::vector<std::unique_ptr<EdgeT>> edges_;
+};
+
+}  // namespace KorvPlane

@@ -1,0 +1,110 @@
+// The `.2dm` reader of the plane model: cards, numbers, materials and nodestrings become the
+// grid's nodes, cells and nodestring table; every damaged file is refused with its name and line.
+#include "FailureReport.h"
+#include "KORVplane/grid/KPInputSMS.h"
+#include "PlaneTestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using KorvPlane::Grid;
+
+TEST(PlaneMeshReader, CardsBecomeNodesCellsAndNodestrings) {
+  struct Case {
+    const char* name;
+    std::string text;
+    std::size_t nodes;
+    std::vector<bool> triangles;  // per cell in file order
+  };
+  const std::string square = "ND 1 0 0 0\nND 2 1 0 0\nND 3 1 1 0\nND 4 0 1 0\n";
+  const Case cases[] = {
+      {"triangles", square + "E3T 1 1 2 3 1\nE3T 2 1 3 4 1\n", 4, {true, true}},
+      {"quadrilateral", square + "E4Q 7 1 2 3 4 1\n", 4, {false}},
+      {"mixed", square + "ND 5 2 0 0\nE2L 9 1 2 1\nE4Q 1 1 2 3 4 1\nE6T 3 1 2 3 4 5 1 1\nE3 2 2 5 3 1\n"
+                         "E8Q 4 1 2 3 4 5 1 2 3 1\n", 5, {false, true}},
+      {"header_cards", "MESH2D\nMESHNAME \"a mesh\"\nNUM_MATERIALS_PER_ELEM 1\n" + square + "E3T 1 1 2 3 1\n"
+                         "E3T 2 1 3 4 1\nBEGPARAMDEF\n", 4, {true, true}},
+  };
+  for (const Case& c : cases) {
+    const auto grid = planetest::readMesh(std::string(c.name) + ".2dm", c.text);
+    EXPECT_EQ(grid->getNumNodes(), c.nodes) << c.name;
+    ASSERT_EQ(grid->getNumElements(), c.triangles.size()) << c.name;
+    for (std::size_t i = 0; i < c.triangles.size(); ++i)
+      EXPECT_EQ(grid->getElement(i).isTriangle(), c.triangles[i]) << c.name << " cell " << i;
+  }
+}
+
+TEST(PlaneMeshReader, NumbersNeedNotBeContiguousAndMaterialsAreCut) {
+  const auto grid = planetest::readMesh("numbers.2dm",
+                                        "ND 10 0 0 1\nND 20 1 0 2\nND 30 0 1 3\nND 20 5 5 5\nE3T 42 10 20 30 2.9\n");
+  ASSERT_EQ(grid->getNumNodes(), 4u);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(grid->getNode(i).index, i);
+  const KorvPlane::Element& cell = grid->getElement(0);
+  EXPECT_EQ(cell.getExternIdx(), 42);
+  EXPECT_EQ(cell.materialIndex_, 2);
+  // The first node of a repeated number is the one cells get.
+  EXPECT_EQ(cell.getNode(1).x, 1.0);
+  EXPECT_EQ(&grid->getElementByExternIdx(42), &cell);
+}
+
+TEST(PlaneMeshReader, NodestringsTakeTheirNameFromTheLastWordAndTheLaterLineWins) {
+  const auto grid = planetest::readMesh(
+      "strings.2dm", std::string(planetest::unitSquareTriangles) +
+                         "NS 1 2 3 -4 inflow\n  NS 4 -1 west\nNS 2 -3\nNS 3 -4 inflow\n");
+  const std::map<std::string, std::vector<int>> expected = {
+      {"inflow", {3, 4}}, {"south", {1, 2}}, {"west", {4, 1}}};
+  EXPECT_EQ(grid->nodestrings_, expected);
+}
+
+TEST(PlaneMeshReader, TheUnitSquareReportsItsCountsAndArea) {
+  testing::internal::CaptureStdout();
+  const auto grid = planetest::readMesh("square.2dm", planetest::unitSquareTriangles);
+  const std::string out = testing::internal::GetCapturedStdout();
+  for (const char* line : {"InputSMS: Number of Nodes = 4", "InputSMS: Number of Elements = 2",
+                           "InputSMS: Number of Nodestrings = 1", "InputSMS: Number of Edges = 5",
+                           "InputSMS: Total mesh area = 1 m2"})
+    EXPECT_NE(out.find(line), std::string::npos) << line << " in\n" << out;
+}
+
+TEST(PlaneMeshReader, DamagedFilesAreRefusedWithFileAndLine) {
+  struct Case {
+    const char* name;
+    std::string text;
+    const char* report;
+  };
+  const std::string nodes = "ND 1 0 0 0\nND 2 1 0 0\nND 3 1 1 0\n";
+  const Case cases[] = {
+      {"missing_corner", nodes + "E3T 1 1 2 9 1\n",
+       "Error occured reading the elements from the grid file! The node 9 does not exist (mesh file <"},
+      {"node_word", "ND 1 0 0 0\nND 2 x 0 0\n", "malformed number 'x'"},
+      {"node_number", "ND 1.5 0 0 0\n", "malformed integer '1.5'"},
+      {"element_word", nodes + "E3T 1 1 2 three 1\n", "malformed integer 'three'"},
+      {"material_word", nodes + "E3T 1 1 2 3 sand\n", "malformed number 'sand'"},
+      {"nodestring_word", nodes + "E3T 1 1 2 3 1\nNS 1 two -3 a\n", "malformed integer 'two'"},
+      {"node_cut_short", "ND 1 0 0\n", "the card is cut short: expected a node number and x, y, z"},
+      {"element_cut_short", nodes + "E3T 1 1 2 3\n", "the card is cut short: expected an element number, 3 node"},
+      {"quad_cut_short", nodes + "ND 4 0 1 0\nE4Q 1 1 2 3\n", "expected an element number, 4 node numbers"},
+      {"no_area", nodes + "ND 4 2 0 0\nE3T 5 1 2 4 1\n", "Negative value for area of element # 5 !\n"},
+  };
+  for (const Case& c : cases) {
+    const std::string file = std::string(c.name) + ".2dm";
+    const std::string report = korv::testing::failureReport([&] { planetest::readMesh(file, c.text); });
+    EXPECT_NE(report.find(c.report), std::string::npos) << c.name << ":\n" << report;
+    EXPECT_NE(report.find(file + ">"), std::string::npos) << c.name << ":\n" << report;
+  }
+  const std::string missing = korv::testing::failureReport([] {
+    Grid grid;
+    KorvPlane::InputSMS().read("no/such/mesh.2dm", grid);
+  });
+  EXPECT_EQ(missing, " -> Cannot open the grid file 'no/such/mesh.2dm'.\n");
+}
+
+TEST(PlaneMeshReader, ALineNumberCountsEveryLine) {
+  const std::string report = korv::testing::failureReport(
+      [] { planetest::readMesh("lines.2dm", "MESH2D\n\n# note\nND 1 0 0 0\n   \nND 2 0 y 0\n"); });
+  EXPECT_NE(report.find("malformed number 'y' (mesh file <"), std::string::npos) << report;
+  EXPECT_NE(report.find("lines.2dm>, line 6)"), std::string::npos) << report;
+}
+
+}  // namespace
