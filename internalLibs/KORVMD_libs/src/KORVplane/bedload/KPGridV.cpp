@@ -56,7 +56,7 @@ void GridV::build(Grid& grid) {
   // boundary half-edges that end at it.
   std::vector<Node*> midpoints(grid.getNumEdges(), nullptr);
   std::vector<bool> onBoundary(grid.getNumNodes(), false);
-  std::vector<std::pair<EdgeV*, EdgeV*>> boundaryPairs(grid.getNumNodes(), {nullptr, nullptr});
+  std::vector<std::vector<EdgeV*>> boundaryHalves(grid.getNumNodes());
   for (std::size_t e = 0; e < grid.getNumEdges(); ++e) {
     Edge& edge = grid.getEdge(e);
     const Node& a = edge.getFirstNode();
@@ -78,8 +78,7 @@ void GridV::build(Grid& grid) {
       half->cell_ = edge.elemLft_;
       half->computeLength();
       half->setIndex(static_cast<int>(edges_.size()));
-      auto& pair = boundaryPairs[end->index];
-      (pair.first == nullptr ? pair.first : pair.second) = half.get();
+      boundaryHalves[end->index].push_back(half.get());
       edges_.push_back(std::move(half));
     }
   }
@@ -134,8 +133,7 @@ void GridV::build(Grid& grid) {
         attach(*left, *element, node);
         attach(*right, *element, node);
       } else {
-        for (EdgeV* half : {boundaryPairs[static_cast<std::size_t>(j)].first, boundaryPairs[static_cast<std::size_t>(j)].second}) {
-          if (half == nullptr) continue;
+        for (EdgeV* half : boundaryHalves[static_cast<std::size_t>(j)]) {
           addWithPoints(*element, half);
           half->elemLft_ = element.get();
         }
@@ -160,13 +158,12 @@ void GridV::build(Grid& grid) {
     KORVMD_ASSERT(edge.elemLft_ != nullptr,
                   "An edgeV was found without a left neighbour. There is a problem with the mesh, please check and "
                   "correct your mesh at Element Id = " + std::to_string(edge.cell_->getExternIdx()));
+    // Out of the domain: away from the centre of the cell the half-edge lies in (a control
+    // volume's own centroid can lie beyond the boundary line at a re-entrant corner).
     edge.normal_ = {-dy / length, dx / length};
-    const auto& points = edge.elemLft_->getPoints();
-    Korvella::Vector2 centroid;
-    for (const Node* point : points) centroid += Korvella::Vector2(point->x, point->y);
-    centroid = centroid / static_cast<double>(points.size());
-    const Korvella::Vector2 start(edge.firstNode_->x, edge.firstNode_->y);
-    if ((start - centroid).dot(edge.normal_) < 0.0) edge.normal_ = edge.normal_ * -1.0;
+    const Node& inside = edge.cell_->getCenter();
+    const Korvella::Vector2 start(edge.firstNode_->x - inside.x, edge.firstNode_->y - inside.y);
+    if (start.dot(edge.normal_) < 0.0) edge.normal_ = edge.normal_ * -1.0;
   }
 
   const long elementCount = static_cast<long>(elements_.size());

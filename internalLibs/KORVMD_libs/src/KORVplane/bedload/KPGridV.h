@@ -9,7 +9,8 @@
 // half-edges per boundary side, then per cell and side one inner edge. The build links every
 // cell centre to its cell and every mesh node to its control volume (Node::sedimentElement).
 // The three loops over nodes, edges and control volumes run in parallel and give the same grid
-// with any number of threads.
+// with any number of threads. A node where cells touch only at their corners keeps every
+// boundary half-edge that ends at it.
 #pragma once
 
 #include "KORVplane/bedload/KPElementV.h"

@@ -109,8 +109,11 @@ TEST(PlaneBedloadGrid, TheSharedSideSeparatesTheControlVolumesOfItsEnds) {
 }
 
 TEST(PlaneBedloadGrid, OneAndFifteenThreadsBuildTheSameGrid) {
+  // A rectangle with a quadrilateral beside its lower right cell (a re-entrant corner at node
+  // 16) and a triangle that touches the rectangle only at its upper right corner (node 48).
   const std::string text = planetest::rectangleMesh(7, 5, 2.0, 1.5, true) +
-                           "ND 100 16 0 0\nND 101 16 1.5 0\nE4Q 200 8 100 101 16 1\n";
+                           "ND 100 16 0 0\nND 101 16 1.5 0\nE4Q 200 8 100 101 16 1\n"
+                           "ND 102 16 7.5 0\nND 103 14 9 0\nE3T 201 48 102 103 1\n";
   std::vector<double> built[2];
   for (int run = 0; run < 2; ++run) {
     const int threads = omp_get_max_threads();
@@ -120,6 +123,7 @@ TEST(PlaneBedloadGrid, OneAndFifteenThreadsBuildTheSameGrid) {
     omp_set_num_threads(threads);
     built[run] = fingerprint(grid);
     expectConsistent(*mesh, grid);
+    EXPECT_EQ(grid.getElement(47).getNumEdges(), 4u + 3u * 2u);  // four boundary halves, two per cell
   }
   EXPECT_EQ(built[0], built[1]);
 }
