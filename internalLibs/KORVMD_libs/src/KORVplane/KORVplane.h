@@ -3,8 +3,8 @@
 // from its KORVPLANE_2D block and runs them inside one parallel region per call.
 //
 // The headers sit in folders by concern: grid/ (the mesh reader, the cells, edges, grid, mesh
-// checks and strings), bedload/ (the median-dual grid of the bed load) and hydraulics/ (what
-// crosses the edges).
+// checks and strings), bedload/ (the median-dual grid of the bed load), hydraulics/ (what
+// crosses the edges and what acts on the cells) and sediment/ (the sediment parameters).
 //
 //   grid/KPInputSMS.h     InputTopo, InputSMS: the `.2dm` reader (its grammar), which builds
 //                         a Grid; faults name the file and the line
@@ -21,9 +21,20 @@
 //   bedload/KPElementV.h  ElementV, EdgeV, EdgeVString
 //   hydraulics/KPFlux.h   Flux: the three values that cross an edge and the object that
 //                         computes them
+//   hydraulics/KPReconstruction.h  Reconstruction, FirstOrder: the two sides of an edge
+//   hydraulics/KPRiemann.h  RiemSolver (fast path, wet/dry edges), HLL, HLLC, Exact;
+//                         KPExactRiemann.h the exact star state and sampling they share
+//   hydraulics/KPBoundaryFlux.h  BoundaryFlux, WallFlux: the fluxes of boundary edges
+//   hydraulics/KPSource.h  Source, Bed, Friction (WallFriction), IntFrict: the cell sources
+//   hydraulics/KPTurbulence.h  velocity gradients, DiffusiveFlux and its edge values
+//   hydraulics/KPGate.h   Gate: the sluice-gate discharge law
+//   hydraulics/KPExpCalc.h  ExpCalc: the edge, derived-value and depth-only passes of a step
+//   sediment/KPSedParameters.h  SedParameters of a plane sub-domain
 //
 // Cells, edges and edge strings are what the controllers see (KORVroot's PlaneMonitor*
-// interfaces). Input faults are KorvException reports; a failed internal condition is fatal.
+// interfaces). Input faults are KorvException reports, except inside the step's parallel region
+// (a depth that is no number), where the reporter's error ends the run; a failed internal
+// condition is fatal.
 // Namespace KorvPlane; library korv_plane; include these headers as
 // "KORVplane/<folder>/<name>.h".
 #pragma once
@@ -37,4 +48,13 @@
 #include "KORVplane/grid/KPGridBase.h"
 #include "KORVplane/grid/KPInputSMS.h"
 #include "KORVplane/grid/KPStrings.h"
+#include "KORVplane/hydraulics/KPBoundaryFlux.h"
+#include "KORVplane/hydraulics/KPExactRiemann.h"
+#include "KORVplane/hydraulics/KPExpCalc.h"
 #include "KORVplane/hydraulics/KPFlux.h"
+#include "KORVplane/hydraulics/KPGate.h"
+#include "KORVplane/hydraulics/KPReconstruction.h"
+#include "KORVplane/hydraulics/KPRiemann.h"
+#include "KORVplane/hydraulics/KPSource.h"
+#include "KORVplane/hydraulics/KPTurbulence.h"
+#include "KORVplane/sediment/KPSedParameters.h"

@@ -1,11 +1,36 @@
 #include "KORVplane/grid/KPEdge.h"
 
 #include "KORVcore/Assertions.h"
+#include "KORVcore/Settings.h"
+#include "KORVplane/hydraulics/KPReconstruction.h"
+#include "KORVplane/hydraulics/KPTurbulence.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace KorvPlane {
+
+Edge::Edge() = default;
+
+Edge::~Edge() = default;
+
+void Edge::setReconstruction(std::unique_ptr<Reconstruction> reconstruction) {
+  reconstruction_ = std::move(reconstruction);
+}
+
+void Edge::setDiffusiveFlux(DiffusiveFlux* flux) {
+  diffusiveFlux_ = flux;
+  if (diffusiveFluxValues_ == nullptr) diffusiveFluxValues_ = std::make_unique<DiffusiveFluxValues>();
+}
+
+Korvella::Vector2 Edge::hydrostaticForce(double waterLevel) const {
+  const double d1 = waterLevel - firstNode_->z;
+  const double d2 = waterLevel - secondNode_->z;
+  if (d1 <= 0.0 && d2 <= 0.0) return {0.0, 0.0};
+  double meanSquareDepth = 0.0;
+  const double fraction = getWettedFraction(d1, d2, meanSquareDepth);
+  return normal_ * (0.5 * Korvella::getSettings().gravity * meanSquareDepth * fraction * length_);
+}
 
 void Edge::setElements(Element* left, Element* right) {
   KORVMD_ASSERT(left != nullptr, "");

@@ -13,13 +13,20 @@
 #include "KORVplane/hydraulics/KPFlux.h"
 #include "KORVroot/ControllerModelInterfaces.h"
 
+#include <memory>
+
 namespace KorvPlane {
+
+class DiffusiveFlux;
+struct DiffusiveFluxValues;
+class Reconstruction;
 
 class Edge : public Korvella::Edge<Element, Flux, TmpVarEdge>, public Korvella::PlaneMonitorEdge {
 public:
-  Edge() = default;
+  Edge();
   Edge(const Edge&) = delete;
   Edge& operator=(const Edge&) = delete;
+  ~Edge() override;
 
   // A left cell is required; no right cell makes a boundary edge.
   void setElements(Element* left, Element* right) override;
@@ -40,6 +47,18 @@ public:
   // The wetted fraction of the edge for the depths a and b of a level water surface over the
   // first and second node, and the mean square depth over the wet part.
   double getWettedFraction(double a, double b, double& meanSquareDepth) const;
+
+  // The hydrostatic force (per unit density) of a level water surface on the wetted part of the
+  // edge, along the normal: 0.5 g B f L n with B the mean square depth over the wetted part and
+  // f its fraction (getWettedFraction); zero when neither node lies under the surface.
+  Korvella::Vector2 hydrostaticForce(double waterLevel) const;
+
+  void setReconstruction(std::unique_ptr<Reconstruction> reconstruction);
+  Reconstruction& getReconstruction() const { return *reconstruction_; }
+  // The turbulent stresses of the edge: the shared object that computes them and their values.
+  void setDiffusiveFlux(DiffusiveFlux* flux);
+  DiffusiveFlux* getDiffusiveFlux() const { return diffusiveFlux_; }
+  DiffusiveFluxValues& getDiffusiveFluxValues() const { return *diffusiveFluxValues_; }
 
   double getLength() const { return length_; }
   const Korvella::Vector2& getNormal() const { return normal_; }
@@ -62,6 +81,9 @@ private:
   double dy_ = 0.0;  // second node minus first node
   double dx_ = 0.0;
   Korvella::Vector2 normal_;
+  std::unique_ptr<Reconstruction> reconstruction_;
+  DiffusiveFlux* diffusiveFlux_ = nullptr;  // shared by all edges, not owned
+  std::unique_ptr<DiffusiveFluxValues> diffusiveFluxValues_;
 };
 
 }  // namespace KorvPlane

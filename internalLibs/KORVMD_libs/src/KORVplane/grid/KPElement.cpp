@@ -2,6 +2,7 @@
 
 #include "KORVcore/Assertions.h"
 #include "KORVplane/grid/KPEdge.h"
+#include "KORVplane/hydraulics/KPTurbulence.h"
 
 #include <algorithm>
 #include <cmath>
@@ -15,6 +16,8 @@ double ConsVarSusp::getGrainConcentrationOld(std::size_t grainClassIndex) const 
   KORVMD_ASSERT(grainClassIndex < grainConcentrationsOld_.size(), "Index too high.");
   return grainConcentrationsOld_[grainClassIndex];
 }
+
+Element::Element() = default;
 
 Element::~Element() = default;
 

@@ -25,12 +25,13 @@ class ResistanceCalc;
 namespace KorvPlane {
 
 class Edge;
+class ElementDerivative;
 class Source;
 
 class Element : public Korvella::Element<ConsVar, TmpVarElem, Source, Edge>,
                 public Korvella::PlaneMonitorElement {
 public:
-  Element() = default;
+  Element();
   Element(const Element&) = delete;
   Element& operator=(const Element&) = delete;
   ~Element() override;
@@ -97,9 +98,11 @@ public:
 
   std::vector<Korvella::Node*> nodePtrCont_;  // corners, not owned
   std::vector<Element*> neighPtrCont_;        // across each edge, none at the boundary
+  std::unique_ptr<ElementDerivative> uDerivative_;  // velocity gradients, with turbulence only
+  std::unique_ptr<ElementDerivative> vDerivative_;
   const Korvella::ResistanceCalc* frictionLaw_ = nullptr;  // of the cell's region, not owned
   int materialIndex_ = 1;
-  double grainRoughness_ = 0.0;
+  double roughness_ = 0.0;            // friction value of the law (Strickler, Manning n, height)
   double frictionCoefficient_ = 1.0;  // dimensionless Chezy factor c_f of the friction law
   double eddyViscosity_ = 0.0;
   double bedSlopeX_ = 0.0;  // dz/dx, dz/dy

@@ -12,10 +12,15 @@ class Edge;
 class Flux {
 public:
   virtual ~Flux() = default;
-  // Writes the three values of the edge from its reconstructed states; h_min is the minimum
+  // Writes the three values of the edge from its reconstructed states; hMin is the minimum
   // water depth.
   virtual void computeFlux(Edge& edge, double hMin) = 0;
-  virtual bool isBoundary() const { return false; }
+  // Walls and discharge inflows, which the bed load treats apart from outflows.
+  virtual bool isInflowOrWall() const { return false; }
+  // Only a closed wall: the wall friction of a boundary cell counts its wetted part.
+  virtual bool isWall() const { return false; }
+
+  void setZero() { fluxH_ = fluxX_ = fluxY_ = 0.0; }
 
   double fluxH_ = 0.0;  // mass flux [m3/s]
   double fluxX_ = 0.0;  // momentum fluxes in x and y [m4/s2]

@@ -1,6 +1,9 @@
 #include "PlaneTestSupport.h"
 
 #include "KORVplane/grid/KPInputSMS.h"
+#include "KORVplane/hydraulics/KPBoundaryFlux.h"
+#include "KORVplane/hydraulics/KPReconstruction.h"
+#include "KORVplane/hydraulics/KPRiemann.h"
 #include "TestFolder.h"
 
 #include <fstream>
@@ -38,6 +41,69 @@ std::string rectangleMesh(int nx, int ny, double dx, double dy, bool triangles,
       else text << "E4Q " << ++cell << ' ' << a << ' ' << b << ' ' << c << ' ' << d << " 1\n";
     }
   return text.str();
+}
+
+const char* name(Solver solver) {
+  switch (solver) {
+    case Solver::HLL: return "HLL";
+    case Solver::HLLC: return "HLLC";
+    case Solver::Exact: return "Exact";
+  }
+  return "";
+}
+
+namespace {
+
+std::unique_ptr<KorvPlane::RiemSolver> makeSolver(Solver solver) {
+  switch (solver) {
+    case Solver::HLL: return std::make_unique<KorvPlane::HLL>();
+    case Solver::HLLC: return std::make_unique<KorvPlane::HLLC>();
+    case Solver::Exact: return std::make_unique<KorvPlane::Exact>(1e-10);
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+Hydraulics::Hydraulics(KorvPlane::Grid& grid, Solver solver, double hMin, double roughness)
+    : grid(grid), calc(hMin, nullptr, grid) {
+  auto* shared = makeSolver(solver).release();
+  fluxes.emplace_back(shared);
+  for (std::size_t e = 0; e < grid.getNumEdges(); ++e) {
+    KorvPlane::Edge& edge = grid.getEdge(e);
+    edge.setReconstruction(std::make_unique<KorvPlane::FirstOrder>());
+    if (edge.isBoundaryEdge()) fluxes.push_back(std::make_unique<KorvPlane::WallFlux>(shared, nullptr));
+    else fluxes.push_back(makeSolver(solver));
+    edge.setFlux(fluxes.back().get());
+  }
+  for (std::size_t c = 0; c < grid.getNumElements(); ++c) {
+    KorvPlane::Element& cell = grid.getElement(c);
+    cell.frictionLaw_ = &law;
+    cell.roughness_ = roughness;
+    sources.push_back(std::make_unique<KorvPlane::Bed>());
+    cell.addSource(sources.back().get());
+    sources.push_back(std::make_unique<KorvPlane::Friction>());
+    cell.addSource(sources.back().get());
+    sources.push_back(std::make_unique<KorvPlane::IntFrict>());
+    cell.addSource(sources.back().get());
+  }
+}
+
+void Hydraulics::setLevel(double w) {
+  const double hMin = calc.getMinimumWaterDepth();
+  setState([w, hMin](double, double, double z, double& h, double& u, double& v) {
+    h = w - z > hMin ? w - z : 0.0;
+    u = v = 0.0;
+  });
+}
+
+void Hydraulics::setState(const std::function<void(double, double, double, double&, double&, double&)>& state) {
+  for (std::size_t c = 0; c < grid.getNumElements(); ++c) {
+    KorvPlane::Element& cell = grid.getElement(c);
+    const Korvella::Node& centre = cell.getCenter();
+    state(centre.x, centre.y, centre.z, cell.consVar_.h_, cell.consVar_.u_, cell.consVar_.v_);
+  }
+  calc.updateDerivedValues(0.0);
 }
 
 std::string writeMesh(const std::string& name, const std::string& text) {

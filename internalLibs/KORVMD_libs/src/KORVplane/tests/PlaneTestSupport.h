@@ -3,6 +3,10 @@
 #pragma once
 
 #include "KORVplane/grid/KPGrid.h"
+#include "KORVplane/hydraulics/KPExpCalc.h"
+#include "KORVplane/hydraulics/KPFlux.h"
+#include "KORVplane/hydraulics/KPSource.h"
+#include "KORVroot/ResistanceCalc.h"
 
 #include <functional>
 #include <memory>
@@ -22,6 +26,28 @@ std::unique_ptr<KorvPlane::Grid> readMesh(const std::string& name, const std::st
 // quadrilateral or two triangles (split along the diagonal from its lower left corner).
 std::string rectangleMesh(int nx, int ny, double dx, double dy, bool triangles,
                           const std::function<double(double, double)>& z = [](double, double) { return 0.0; });
+
+enum class Solver { HLL, HLLC, Exact };
+const char* name(Solver solver);
+
+// The hydraulic objects of a grid as the plane set-up makes them: a first-order reconstruction
+// on every edge, the Riemann solver on every inner edge, a wall on every boundary edge, and per
+// cell the bed, friction and internal-friction sources over one friction law.
+struct Hydraulics {
+  Hydraulics(KorvPlane::Grid& grid, Solver solver, double hMin, double roughness = 1e7);
+
+  KorvPlane::Grid& grid;
+  Korvella::Strickler law{0, 21.1};
+  KorvPlane::ExpCalc calc;
+  std::vector<std::unique_ptr<KorvPlane::Flux>> fluxes;
+  std::vector<std::unique_ptr<KorvPlane::Source>> sources;
+
+  // Still water at level w: depth w - z of the cell's centre where that exceeds h_min, else 0;
+  // the start-of-step values follow (updateDerivedValues).
+  void setLevel(double w);
+  // Every cell's h, u, v from its centre (x, y, z); the start-of-step values follow.
+  void setState(const std::function<void(double x, double y, double z, double& h, double& u, double& v)>& state);
+};
 
 // The unit square as two triangles: nodes 1 (0,0), 2 (1,0), 3 (1,1), 4 (0,1), cells 1 (1 2 3)
 // and 2 (1 3 4), the nodestring "south" over 1 and 2.

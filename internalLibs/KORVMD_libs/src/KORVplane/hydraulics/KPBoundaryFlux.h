@@ -1,0 +1,38 @@
+// BoundaryFlux: the flux object of an edge of the mesh's outer boundary (a left cell, no right
+// cell), computed in place of a Riemann problem between two cells. It knows the sub-domain's
+// Riemann solver, which the fluxes that set a ghost state let run, and the boundary that
+// created it (none for the default walls). Every boundary edge starts with a WallFlux; the
+// boundaries install their own fluxes step by step.
+//
+// WallFlux, the closed wall: no mass, and the hydrostatic force of the left cell's water
+// surface on the wetted part of the edge, while that cell was wet at the step start. (A wall
+// edge whose mean level lies above the surface still carries the force on its wetted part, so
+// that still water at a partly dry wall stays at rest.)
+#pragma once
+
+#include "KORVplane/hydraulics/KPFlux.h"
+
+namespace KorvPlane {
+
+class Boundary;
+class RiemSolver;
+
+class BoundaryFlux : public Flux {
+public:
+  BoundaryFlux(RiemSolver* riemannSolver, Boundary* owner) : riemannSolver_(riemannSolver), owner_(owner) {}
+  void computeFlux(Edge&, double) override {}
+
+protected:
+  RiemSolver* riemannSolver_;  // not owned
+  Boundary* owner_;            // not owned, may be absent
+};
+
+class WallFlux : public BoundaryFlux {
+public:
+  using BoundaryFlux::BoundaryFlux;
+  void computeFlux(Edge& edge, double hMin) override;
+  bool isInflowOrWall() const override { return true; }
+  bool isWall() const override { return true; }
+};
+
+}  // namespace KorvPlane

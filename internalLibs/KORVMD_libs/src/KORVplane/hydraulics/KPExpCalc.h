@@ -1,0 +1,56 @@
+// The explicit calculus of a plane sub-domain: the passes of one step that every thread of the
+// sub-domain's parallel region calls together. Each pass is a work-shared loop (static schedule)
+// ending in a barrier; a cell or an edge is written by one thread only.
+//
+//   computeEdgeFluxes    per edge: reconstruction, flux (Riemann solver or boundary flux),
+//                        turbulent stresses; an inner edge between two dry cells carries
+//                        nothing and runs no solver.
+//   updateDerivedValues  per cell: the state becomes the start of the next step (h, u, v
+//                        copied, speed, direction, water surface, Chezy factor c_f of the
+//                        cell's law at max(h, h_min)); with turbulence the velocity gradients
+//                        and, for the dynamic model, the eddy viscosity.
+//   updateDepths         per cell, between hydraulic steps: the depth from the last mass
+//                        fluxes and the external source; a cell at or below h_min stops.
+// A cell that was dry and stands higher than the cell across an edge takes nothing through it
+// (the neighbour books the flux); a depth that is no number is an error naming the cell.
+#pragma once
+
+namespace KorvPlane {
+
+class Element;
+class Grid;
+class SedParameters;
+
+class Calculus {
+public:
+  virtual ~Calculus() = default;
+  virtual bool isImplicit() const { return false; }
+};
+
+class ExpCalc : public Calculus {
+public:
+  ExpCalc(double hMin, const SedParameters* sedParameters, Grid& grid)
+      : sedParameters_(sedParameters), hMin_(hMin), grid_(&grid) {}
+
+  void computeEdgeFluxes();
+  void updateDerivedValues(double dt);
+  void updateDepths(double dt);
+
+  double getMinimumWaterDepth() const { return hMin_; }
+  Grid& getGrid() const { return *grid_; }
+
+  bool turbulence_ = false;             // with a TURBULENCE_MODEL block
+  double eddyViscosityFactor_ = 1.0;    // turbulence_factor of the dynamic model
+  bool dynamicEddyViscosity_ = false;   // the eddy viscosity follows the flow
+
+protected:
+  const SedParameters* sedParameters_;  // not owned, may be absent
+  double hMin_;
+  Grid* grid_;  // not owned
+};
+
+// Whether a cell takes the flux across one of its edges: not when it was dry at the step
+// start and its surface stands higher than the neighbour's (the flux would drain a dry cell).
+bool takesFluxAcross(const Element& cell, const Element* neighbour, double hMin);
+
+}  // namespace KorvPlane

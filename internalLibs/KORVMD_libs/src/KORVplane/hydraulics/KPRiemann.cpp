@@ -1,0 +1,163 @@
+#include "KORVplane/hydraulics/KPRiemann.h"
+
+#include "KORVcore/Settings.h"
+#include "KORVplane/grid/KPEdge.h"
+#include "KORVplane/hydraulics/KPReconstruction.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace KorvPlane {
+
+namespace {
+
+NormalState rotated(double h, double u, double v, const Korvella::Vector2& n, double hMin, double g) {
+  NormalState side;
+  side.h = h;
+  side.c = std::sqrt(g * h);
+  if (h > hMin) {
+    side.un = u * n.x + v * n.y;
+    side.ut = v * n.x - u * n.y;
+  }
+  return side;
+}
+
+// The wave speed factor of a wet side towards the intermediate depth: a shock above its depth.
+double shockFactor(double hStar, double h) {
+  return hStar > h ? std::sqrt((hStar + h) * hStar / (2.0 * h * h)) : 1.0;
+}
+
+// The outer wave speeds of HLL and HLLC from the primitive estimate of the intermediate depth;
+// a dry side's wave is the dry front of the other side.
+void waveSpeeds(const NormalState& l, const NormalState& r, double hMin, double& sl, double& sr) {
+  const bool leftDry = l.h <= hMin;
+  const bool rightDry = r.h <= hMin;
+  const double hStar = 0.5 * (l.h + r.h) - (r.un - l.un) * (l.h + r.h) / (4.0 * (l.c + r.c));
+  sl = leftDry ? r.un - 2.0 * r.c : l.un - l.c * shockFactor(hStar, l.h);
+  sr = rightDry ? l.un + 2.0 * l.c : r.un + r.c * shockFactor(hStar, r.h);
+}
+
+struct EdgeFrameFlux {
+  double h = 0.0;
+  double n = 0.0;
+  double t = 0.0;
+};
+
+// The physical flux of a state on the wetted part of the edge.
+EdgeFrameFlux physicalFlux(const Edge& edge, const NormalState& s, double g) {
+  const double z = edge.getMeanBedLevel();
+  double meanSquareDepth = 0.0;
+  const double r = edge.getWettedFraction(s.h + z - edge.getFirstNode().z, s.h + z - edge.getSecondNode().z,
+                                          meanSquareDepth);
+  return {s.h * s.un * r, (s.h * s.un * s.un + 0.5 * g * meanSquareDepth) * r, s.h * s.un * s.ut * r};
+}
+
+double hllCombination(double sl, double sr, double fl, double fr, double ul, double ur) {
+  return (sr * fl - sl * fr + sl * sr * (ur - ul)) / (sr - sl);
+}
+
+}  // namespace
+
+NormalState RiemSolver::leftState(const Edge& edge, double hMin, double g) {
+  const Reconstruction& rec = edge.getReconstruction();
+  return rotated(rec.hL_, rec.uL_, rec.vL_, edge.getNormal(), hMin, g);
+}
+
+NormalState RiemSolver::rightState(const Edge& edge, double hMin, double g) {
+  const Reconstruction& rec = edge.getReconstruction();
+  return rotated(rec.hR_, rec.uR_, rec.vR_, edge.getNormal(), hMin, g);
+}
+
+void RiemSolver::store(const Edge& edge, double fh, double fn, double ft) {
+  const Korvella::Vector2& n = edge.getNormal();
+  const double length = edge.getLength();
+  fluxH_ = length * fh;
+  fluxX_ = length * (fn * n.x - ft * n.y);
+  fluxY_ = length * (fn * n.y + ft * n.x);
+}
+
+void RiemSolver::storePhysicalFlux(const Edge& edge, const NormalState& state, double g) {
+  const EdgeFrameFlux f = physicalFlux(edge, state, g);
+  store(edge, f.h, f.n, f.t);
+}
+
+void RiemSolver::computeFlux(Edge& edge, double hMin) {
+  const Reconstruction& rec = edge.getReconstruction();
+  const bool allWet = edge.elemLft_->consVar_.hOld_ > hMin && rec.hL_ > hMin && edge.elemRgt_->consVar_.hOld_ > hMin &&
+                      rec.hR_ > hMin;
+  if (allWet || !treatWetDryEdge(edge, hMin)) solve(edge, hMin);
+}
+
+bool RiemSolver::treatWetDryEdge(Edge& edge, double hMin) {
+  const Reconstruction& rec = edge.getReconstruction();
+  const double zMin = edge.getLowestBedLevel();
+  const double wl = rec.wseL_;
+  const double wr = rec.wseR_;
+  if (zMin >= wl && zMin >= wr) {
+    setZero();
+    return true;
+  }
+  const bool leftWet = edge.elemLft_->consVar_.hOld_ > hMin;
+  const bool rightWet = edge.elemRgt_->consVar_.hOld_ > hMin;
+  double level = 0.0;
+  if (!rightWet && wl < wr) level = wl;
+  else if (!leftWet && wr < wl) level = wr;
+  // Two wet cells whose surfaces stand less than h_min over the edge: still water keeps the
+  // pressure of the wetted part, also when the surface lies just above the edge's mean level.
+  else if (leftWet && rightWet && zMin < wl && zMin < wr && rec.hL_ <= hMin && rec.hR_ <= hMin) level = std::max(wl, wr);
+  else if (hMin > rec.hL_ && hMin > rec.hR_) {
+    setZero();
+    return true;
+  } else {
+    return false;
+  }
+  const Korvella::Vector2 force = edge.hydrostaticForce(level);
+  fluxH_ = 0.0;
+  fluxX_ = force.x;
+  fluxY_ = force.y;
+  return true;
+}
+
+void HLL::solve(Edge& edge, double hMin) {
+  const double g = Korvella::getSettings().gravity;
+  const NormalState l = leftState(edge, hMin, g);
+  const NormalState r = rightState(edge, hMin, g);
+  double sl = 0.0, sr = 0.0;
+  waveSpeeds(l, r, hMin, sl, sr);
+  const EdgeFrameFlux fl = physicalFlux(edge, l, g);
+  const EdgeFrameFlux fr = physicalFlux(edge, r, g);
+  if (sl >= 0.0) return store(edge, fl.h, fl.n, fl.t);
+  if (sr <= 0.0) return store(edge, fr.h, fr.n, fr.t);
+  store(edge, hllCombination(sl, sr, fl.h, fr.h, l.h, r.h), hllCombination(sl, sr, fl.n, fr.n, l.h * l.un, r.h * r.un),
+        hllCombination(sl, sr, fl.t, fr.t, l.h * l.ut, r.h * r.ut));
+}
+
+void HLLC::solve(Edge& edge, double hMin) {
+  const double g = Korvella::getSettings().gravity;
+  const NormalState l = leftState(edge, hMin, g);
+  const NormalState r = rightState(edge, hMin, g);
+  double sl = 0.0, sr = 0.0;
+  waveSpeeds(l, r, hMin, sl, sr);
+  const EdgeFrameFlux fl = physicalFlux(edge, l, g);
+  const EdgeFrameFlux fr = physicalFlux(edge, r, g);
+  double fh = 0.0, fn = 0.0;
+  if (sl >= 0.0) {
+    fh = fl.h;
+    fn = fl.n;
+  } else if (sr <= 0.0) {
+    fh = fr.h;
+    fn = fr.n;
+  } else {
+    fh = hllCombination(sl, sr, fl.h, fr.h, l.h, r.h);
+    fn = hllCombination(sl, sr, fl.n, fr.n, l.h * l.un, r.h * r.un);
+  }
+  const double contact = 0.5 * (l.un + r.un) - (r.h - l.h) * (l.c + r.c) / (l.h + r.h);
+  store(edge, fh, fn, fh * (contact >= 0.0 ? l.ut : r.ut));
+}
+
+void Exact::solve(Edge& edge, double hMin) {
+  const double g = Korvella::getSettings().gravity;
+  storePhysicalFlux(edge, sampleExact(leftState(edge, hMin, g), rightState(edge, hMin, g), g, hMin, tolerance_), g);
+}
+
+}  // namespace KorvPlane

@@ -1,0 +1,73 @@
+// The source terms of a plane cell, kept in its source list in this order: bed slope (Bed),
+// bed friction (Friction), internal friction (IntFrict) and, where an external source covers
+// the cell, its discharge. Each is evaluated for one cell at a time by the scheme's work-shared
+// cell loop, with the start-of-step state.
+//
+//   Bed       g V / A times the bed slope, V the water volume under the start-of-step surface
+//             (a quadrilateral sums its four part triangles with their own slopes), so that a
+//             partly wet cell gets a smaller force than g h S and still water stays at rest.
+//   Friction  the coefficient k [1/s] of the semi-implicit friction: speed / (c_f^2 h), or
+//             with side walls (WallFriction) the bed and wall Chezy factors weighted by the bed
+//             area and the wetted wall area over the hydraulic radius.
+//   IntFrict  the Green-Gauss divergence of the edges' turbulent stresses.
+#pragma once
+
+#include <memory>
+
+namespace Korvella {
+class NoFriction;
+class ResistanceCalc;
+}  // namespace Korvella
+
+namespace KorvPlane {
+
+class Element;
+
+class Source {
+public:
+  virtual ~Source() = default;
+  // Writes the kind's values to outX and outY and returns a depth rate [m/s] (external
+  // sources) or 0.
+  virtual double computeSource(Element& element, double hMin, double dt, double& outX, double& outY) = 0;
+};
+
+class Bed : public Source {
+public:
+  double computeSource(Element& element, double hMin, double dt, double& outX, double& outY) override;
+};
+
+class WallFriction {
+public:
+  virtual ~WallFriction() = default;
+  // The walls' own roughness (a value of 0 too); without one they take the bed's.
+  void setWallRoughness(double roughness);
+  // The friction coefficient [1/s] of the cell including its wetted closed walls.
+  double computeFriction(const Element& element, double bedRoughness) const;
+
+private:
+  double wallRoughness_ = 0.0;
+  bool wallsAsBed_ = true;
+};
+
+class Friction : public Source {
+public:
+  explicit Friction(std::unique_ptr<WallFriction> wallFriction = nullptr);
+  ~Friction() override;
+  // outX = k; outY is left alone.
+  double computeSource(Element& element, double hMin, double dt, double& outX, double& outY) override;
+
+private:
+  std::unique_ptr<WallFriction> wallFriction_;
+};
+
+class IntFrict : public Source {
+public:
+  double computeSource(Element& element, double hMin, double dt, double& outX, double& outY) override;
+};
+
+// The law of a cell: the region's law, or no friction where the law reads the value as
+// frictionless (a Strickler value above its limit, a value of 0 or below for the others).
+const Korvella::ResistanceCalc& frictionLawFor(const Korvella::ResistanceCalc& law, const Korvella::NoFriction& none,
+                                               double value);
+
+}  // namespace KorvPlane

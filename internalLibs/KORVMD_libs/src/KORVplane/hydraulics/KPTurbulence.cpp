@@ -1,0 +1,60 @@
+#include "KORVplane/hydraulics/KPTurbulence.h"
+
+#include "KORVcore/Assertions.h"
+#include "KORVplane/grid/KPEdge.h"
+#include "KORVplane/hydraulics/KPReconstruction.h"
+
+namespace KorvPlane {
+
+ElementDerivative::ElementDerivative(const Element& element, const std::string& boundaryGradient)
+    : elem_(&element), zeroGradient_(boundaryGradient != "zerovelocity") {
+  const std::size_t corners = element.getNumNodes();
+  for (std::size_t i = 0; i < corners; ++i) {
+    const Korvella::Node& a = element.getNode(i);
+    const Korvella::Node& b = element.getNode((i + 1) % corners);
+    dx_[i] = b.x - a.x;
+    dy_[i] = b.y - a.y;
+  }
+}
+
+void ElementDerivative::compute() {
+  KORVMD_ASSERT(elem_ != nullptr, "");
+  const Element& cell = *elem_;
+  KORVMD_ASSERT(cell.getArea() > 0.0, "Area of element " + std::to_string(cell.getExternIdx()) + " is negative or zero!");
+  const double own = value(cell);
+  double sumX = 0.0;
+  double sumY = 0.0;
+  for (std::size_t i = 0; i < cell.getNumNodes(); ++i) {
+    const Element* neighbour = cell.getNeighbour(i);
+    const double other = neighbour != nullptr ? value(*neighbour) : zeroGradient_ ? own : 0.0;
+    const double edgeValue = 0.5 * (own + other);
+    sumX += edgeValue * dy_[i];
+    sumY += edgeValue * dx_[i];
+  }
+  ddx_ = sumX / cell.getArea();
+  ddy_ = -sumY / cell.getArea();
+}
+
+double DerivativeUvelocity::value(const Element& cell) const { return cell.consVar_.uOld_; }
+
+double DerivativeVvelocity::value(const Element& cell) const { return cell.consVar_.vOld_; }
+
+void DiffusiveFlux::computeFlux(Edge& edge, double) {
+  DiffusiveFluxValues& values = edge.getDiffusiveFluxValues();
+  if (edge.isBoundaryEdge()) {
+    values = DiffusiveFluxValues();
+    return;
+  }
+  const Element& left = *edge.elemLft_;
+  const Element& right = *edge.elemRgt_;
+  const double nu = constant_ ? nuT_ + nu0_ : 0.5 * (left.eddyViscosity_ + right.eddyViscosity_) + nu0_;
+  const Reconstruction& rec = edge.getReconstruction();
+  const double wl = nu * rec.hL_;
+  const double wr = nu * rec.hR_;
+  values.setDuDx(0.5 * (wl * left.uDerivative_->getDx() + wr * right.uDerivative_->getDx()));
+  values.setDuDy(0.5 * (wl * left.uDerivative_->getDy() + wr * right.uDerivative_->getDy()));
+  values.setDvDx(0.5 * (wl * left.vDerivative_->getDx() + wr * right.vDerivative_->getDx()));
+  values.setDvDy(0.5 * (wl * left.vDerivative_->getDy() + wr * right.vDerivative_->getDy()));
+}
+
+}  // namespace KorvPlane
