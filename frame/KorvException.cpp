@@ -33,4 +33,21 @@ void printFailure(std::ostream& stream, const KorvException& failure) {
   stream << reportLines(failure) << " -> " << killedText << std::endl;
 }
 
+int runReportingFailure(const std::function<void()>& body, std::ostream& stream) {
+  const char* const unhandledLine = " -> unhandled exception (actually, this should never happen)";
+  try {
+    body();
+    return 0;
+  } catch (const KorvException& e) {
+    printFailure(stream, e);
+    return 1;
+  } catch (const std::exception& e) {
+    stream << unhandledLine << "\n -> " << e.what() << "\n";
+  } catch (...) {
+    stream << unhandledLine << "\n";
+  }
+  stream << " -> " << killedText << std::endl;
+  return 1;
+}
+
 }  // namespace korv

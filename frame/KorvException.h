@@ -2,12 +2,13 @@
 //
 // The site that detects a failure throws a KorvException that carries the report: one or more
 // lines of text, without the " -> " prefix (korv::fail, KORV_ASSERT). Nothing is printed where
-// it is thrown. The program frame catches it once, prints every line of the report after " -> "
-// on the error stream, adds the killed line and ends the process with exit code 1; code that
-// catches it to go on prints nothing.
+// it is thrown. The program frame catches it once (runReportingFailure), prints every line of
+// the report after " -> " on the error stream, adds the killed line and ends the program with
+// exit code 1; code that catches it to go on prints nothing. No library ends the process.
 #pragma once
 
 #include <exception>
+#include <functional>
 #include <ostream>
 #include <string>
 
@@ -50,6 +51,12 @@ std::string reportLines(const KorvException& failure);
 // What the frame prints when the exception ends the program: the report's lines, then
 // " -> " and the killed text.
 void printFailure(std::ostream& stream, const KorvException& failure);
+
+// The frame of a program's work: runs body and returns the exit code, 0 when it returned. A
+// KorvException that leaves it is printed with printFailure; a standard exception as three lines,
+// " -> unhandled exception (actually, this should never happen)", " -> " and its text, and the
+// killed line (any other exception without the middle line); each returns 1.
+int runReportingFailure(const std::function<void()>& body, std::ostream& stream);
 
 }  // namespace korv
 

@@ -27,6 +27,7 @@ KorvellaCmdLine::KorvellaCmdLine(const std::string& message, const std::string& 
 }
 
 KorvellaCmdLine::~KorvellaCmdLine() {
+  if (!succeeded) return;
   std::cout << std::endl
             << std::string(60, '-') << std::endl
             << " KORVELLA successfully processed all necessary jobs!" << std::endl

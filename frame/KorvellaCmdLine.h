@@ -4,8 +4,8 @@
 // common options: -f/--file (the configuration file, required), -l/--log (level of debug
 // messages), -n/--nthreads (number of threads) and -a/--archive (archive to restore). The
 // frame only stores their values; what -l, -n and -a mean is up to the concrete program.
-// Destroying it prints the closing block, so a worker's main object is destroyed only at the
-// normal end of main (every failure path ends the process without destroying it).
+// Destroying it prints the closing block when the program's jobs were done (jobsDone), so the
+// block never follows a failure.
 #pragma once
 
 #include <tclap/CmdLine.h>
@@ -28,7 +28,12 @@ public:
   int getThreadCount() const;
   std::string getArchive() const;
 
+protected:
+  // Marks the program's work as finished with success: the destructor prints the closing block.
+  void jobsDone() { succeeded = true; }
+
 private:
+  bool succeeded = false;
   std::string domain;
   std::string backend;
   // Declared in the order they are added; destroyed in the reverse order.

@@ -3,36 +3,24 @@
 #include "ConfigurationFile.h"
 #include "KorvException.h"
 
-#include <cstdlib>
 #include <iostream>
 
 namespace {
 
-const char* const unhandledLine = " -> unhandled exception (actually, this should never happen)";
-
-// Runs body under the frame's handlers. Every failure ends the process here with exit code 1,
-// without destroying the main object, so the closing block never follows a failure.
+// Runs body under the frame's handlers and returns the exit code: 0, or 1 after the failure
+// was printed on the error stream.
 template <typename Body>
-void underFrameHandlers(Body&& body) {
-  try {
-    try {
-      body();
-    } catch (const TCLAP::ArgException& e) {
-      // A command-line error that TCLAP leaves to its caller, e.g. an option defined twice.
-      throw KorvException("error: " + e.error() + " for arg " + e.argId());
-    }
-  } catch (const KorvException& e) {
-    korv::printFailure(std::cerr, e);
-    std::exit(1);
-  } catch (const std::exception& e) {
-    std::cerr << unhandledLine << std::endl
-              << " -> " << e.what() << std::endl
-              << " -> " << korv::killedText << std::endl;
-    std::exit(1);
-  } catch (...) {
-    std::cerr << unhandledLine << std::endl << " -> " << korv::killedText << std::endl;
-    std::exit(1);
-  }
+int underFrameHandlers(Body&& body) {
+  return korv::runReportingFailure(
+      [&] {
+        try {
+          body();
+        } catch (const TCLAP::ArgException& e) {
+          // A command-line error that TCLAP leaves to its caller, e.g. an option defined twice.
+          throw KorvException("error: " + e.error() + " for arg " + e.argId());
+        }
+      },
+      std::cerr);
 }
 
 }  // namespace
@@ -42,7 +30,7 @@ KorvellaMain::KorvellaMain(const char* type, const char* domain, const char* bac
                       domain, backend) {}
 
 void KorvellaMain::parse(int argc, const char* const* argv) {
-  underFrameHandlers([&] {
+  exitCode_ = underFrameHandlers([&] {
     addArguments();
     TCLAP::CmdLine::parse(argc, argv);
     if (getThreadCount() < 1)
@@ -52,9 +40,11 @@ void KorvellaMain::parse(int argc, const char* const* argv) {
 }
 
 int KorvellaMain::run() {
-  underFrameHandlers([&] {
+  if (exitCode_ != 0) return exitCode_;
+  exitCode_ = underFrameHandlers([&] {
     if (validatesConfiguration()) validateConfigurationFile(getConfigurationFile(), schema);
     runProgram();
   });
-  return 0;
+  if (exitCode_ == 0) jobsDone();
+  return exitCode_;
 }

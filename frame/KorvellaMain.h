@@ -12,9 +12,11 @@
 //     return program.run();
 //   }
 //
-// parse and run are the one place where failures end up: a KorvException ends the process
-// with its report's lines, the killed line and exit code 1; any other exception with a
-// three-line report and exit code 1. TCLAP reports its own parse errors (exit 1) and answers --help/--version (exit 0).
+// parse and run are the one place where failures end up: a KorvException is printed with its
+// report's lines and the killed line, any other exception with a three-line report, and run
+// returns the exit code 1 (after a failed parse it runs nothing); the closing block follows only
+// a run that succeeded. TCLAP reports its own parse errors (exit 1) and answers --help/--version
+// (exit 0).
 #pragma once
 
 #include "KorvellaCmdLine.h"
@@ -30,7 +32,7 @@ public:
   void parse(int argc, const char* const* argv) override;
 
   // Validates the -f file when validatesConfiguration() says so, then runs runProgram().
-  // Returns the exit code of a normal end, 0.
+  // Returns the exit code: 0 after a normal end, 1 after a failure (of parse or of the run).
   int run();
 
   // The embedded JSON schema the -f file is validated against; not owned.
@@ -43,4 +45,7 @@ protected:
   virtual bool validatesConfiguration() = 0;
   // The program's work.
   virtual void runProgram() = 0;
+
+private:
+  int exitCode_ = 0;
 };
