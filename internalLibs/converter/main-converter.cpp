@@ -6,15 +6,16 @@
 // Without -o the JSON goes to the standard output, which carries nothing else: errors, warnings
 // and whatever else reading the file prints go to the error stream. Any parse or validation
 // error, and an output file that cannot be written, end the program with exit code 1 and no
-// JSON file.
+// JSON file: the errors of the file are shown as they are met, then " -> Parsing the input file
+// failed." and the killed line.
 #include "KrcToJson.h"
 
-#include "KORVcore/Assertions.h"
 #include "KORVcore/MessageReporter.h"
 #include "KORVcore/Settings.h"
 #include "KORVparse/grammar/InputParseError.h"
 #include "KORVparse/grammar/InputParser.h"
 #include "KORVparse/top/KorvellaInputRoot.h"
+#include "KorvException.h"
 
 #include <tclap/CmdLine.h>
 
@@ -26,19 +27,13 @@
 
 namespace {
 
-// The version-2 fatal error of a failed conversion (no abort: exit code 1 follows).
-int conversionFailed(int line) {
-  Korvella::getMessageReporter().fatal(Korvella::assertionText(
-      "", "Parsing the input file failed.", "internalLibs/main-converter", line));
-  return 1;
-}
+// The errors the reporter has shown while the conversion went on after them. It lives as long
+// as the reporter that its listener is registered with: to the end of the process.
+int reportedErrors = 0;
 
 // Parses and validates the file into root. Errors are printed as they are met (the parser's
 // located messages, then the validation summary); the result tells whether there were none.
 bool parseCommandFile(const std::string& path, KORVparse::KorvellaInputRoot& root) {
-  int reportedErrors = 0;
-  // The reporter tells its listeners of every error that does not end the process.
-  Korvella::getMessageReporter().addListener([&](int, const std::string&) { ++reportedErrors; });
   std::ifstream in(path);
   KORVparse::InputParser parser(&root);
   parser.parse(in, false, path);
@@ -58,6 +53,35 @@ private:
   std::streambuf* saved_;
 };
 
+// The JSON text of the command file.
+std::string converted(const std::string& input) {
+  const StandardOutputToErrorStream messages;
+  KORVparse::KorvellaInputRoot root;
+  if (!parseCommandFile(input, root)) korv::fail("Parsing the input file failed.");
+  try {
+    return converter::printDocument(converter::commandTreeToJson(root));
+  } catch (const KORVparse::InputParseError& error) {
+    korv::fail("Near line " + std::to_string(error.line) + ": " + error.message +
+               ".\nParsing the input file failed.");
+  }
+}
+
+void convert(const std::string& input, const std::string& output) {
+  const std::string text = converted(input);
+  if (output.empty()) {
+    std::cout << text;
+    if (!std::cout.flush()) korv::fail("The JSON text cannot be written to the standard output.");
+    return;
+  }
+  std::ofstream file(output, std::ios::trunc);
+  file << text;
+  file.close();
+  if (!file) {
+    std::remove(output.c_str());
+    korv::fail("The JSON file '" + output + "' cannot be written.");
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -68,38 +92,12 @@ int main(int argc, char** argv) {
   cmd.add(krcArg);
   cmd.add(outputArg);
   cmd.parse(argc, argv);
-  const std::string input = krcArg.getValue();
-  const std::string output = outputArg.getValue();
 
   Korvella::Settings& settings = Korvella::getSettings();
   settings.workingDirectory = "./";
   // Errors are counted and end the run here, after every one of them was shown.
   settings.continueOnError = true;
-
-  std::string text;
-  {
-    const StandardOutputToErrorStream messages;
-    KORVparse::KorvellaInputRoot root;
-    if (!parseCommandFile(input, root)) return conversionFailed(__LINE__);
-    try {
-      text = converter::printDocument(converter::commandTreeToJson(root));
-    } catch (const KORVparse::InputParseError& error) {
-      std::cerr << "\nERROR -> Near line " << error.line << ": " << error.message << ".\n";
-      return conversionFailed(__LINE__);
-    }
-  }
-
-  if (output.empty()) {
-    std::cout << text;
-    return std::cout.flush() ? 0 : 1;
-  }
-  std::ofstream file(output, std::ios::trunc);
-  file << text;
-  file.close();
-  if (!file) {
-    std::cerr << "ERROR -> The JSON file '" << output << "' cannot be written.\n";
-    std::remove(output.c_str());
-    return 1;
-  }
-  return 0;
+  Korvella::getMessageReporter().addListener([](int, const std::string&) { ++reportedErrors; });
+  return korv::runReportingFailure([&] { convert(krcArg.getValue(), outputArg.getValue()); },
+                                   std::cerr);
 }

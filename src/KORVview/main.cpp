@@ -52,8 +52,9 @@ int main(int argc, char** argv) {
   // Everything written from here on passes the redirectors (and so the run's log files).
   KORVtools::getConsoleRedirectors();
   korv::registerEngineKinds(Korvella::registeredKinds());
+  // An error of the run arrives here as its exception and is shown in the engine's form.
   const auto fail = [](const std::string& text) {
-    Korvella::getMessageReporter().report(1, text);
+    Korvella::getMessageReporter().showError(text);
     return 1;
   };
   try {

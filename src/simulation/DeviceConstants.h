@@ -3,9 +3,9 @@
 //
 // uploadConstant declares a host table to the running device: "G_INT" and "G_REAL" with an
 // element size of at most `maxConstSize` bytes, "G_Debug" with any. An unknown table name or a
-// larger element size is a defect of the program, not of the model: the upload prints
-// "error: unknown const name" or "error: MAX_CONST_SIZE not big enough" on the standard output
-// and ends the program with exit code 1 before anything is copied. Without a device in use
+// larger element size is a defect of the program, not of the model: the upload fails its
+// assertion ("unknown const name ..." or "MAX_CONST_SIZE not big enough ...") before anything is
+// copied. Without a device in use
 // (the OpenMP and sequential programs) it does nothing and tests nothing.
 #pragma once
 

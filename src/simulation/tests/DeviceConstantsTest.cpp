@@ -1,16 +1,15 @@
 // uploadConstant with a device in use (the emulated one): the three parameter tables reach it,
 // and the bodies its loops run read them there; a wrong table name or an element size above 128
-// bytes stops the program with the message on the standard output and exit code 1; without a
-// device nothing is tested or copied.
+// bytes fails the assertion before anything is copied; without a device nothing is tested or
+// copied.
 #include "DeviceConstants.h"
 
 #include "kernels/hydraulics/WallFluxes.h"
 
+#include "FailureReport.h"
 #include "parloop/parloop.h"
 
 #include <gtest/gtest.h>
-
-#include <unistd.h>
 
 #include <cstring>
 #include <vector>
@@ -33,25 +32,25 @@ public:
   }
 };
 
-// The death tests write the standard output to the error stream, where gtest reads it.
-void uploadWithOutputOnErrors(const char* name, int elementSize) {
-  dup2(STDERR_FILENO, STDOUT_FILENO);
-  const std::vector<char> table(247 * 256);
-  simulation::uploadConstant(247, "int", elementSize, table.data(), name);
-}
-
-TEST_F(DeviceConstantsTest, UnknownNamesAndOversizedElementsStopTheProgram) {
+TEST_F(DeviceConstantsTest, UnknownNamesAndOversizedElementsFailTheAssertion) {
   struct Case {
     const char* name;
     int elementSize;
     const char* message;
   };
-  for (const Case c : {Case{"G_int", 4, "error: unknown const name"}, Case{"G_Reals", 8, "error: unknown const name"},
-                       Case{"G_INT", 129, "error: MAX_CONST_SIZE not big enough"},
-                       Case{"G_REAL", 129, "error: MAX_CONST_SIZE not big enough"}}) {
+  const std::vector<char> table(247 * 256);
+  for (const Case c : {Case{"G_int", 4, "unknown const name G_int"},
+                       Case{"G_Reals", 8, "unknown const name G_Reals"},
+                       Case{"G_INT", 129, "MAX_CONST_SIZE not big enough for 129 bytes"},
+                       Case{"G_REAL", 129, "MAX_CONST_SIZE not big enough for 129 bytes"}}) {
     SCOPED_TRACE(c.name);
-    EXPECT_EXIT(uploadWithOutputOnErrors(c.name, c.elementSize), ::testing::ExitedWithCode(1),
-                std::string("^") + c.message + "\n$");
+    const std::string report = korv::testing::failureReport(
+        [&] { simulation::uploadConstant(247, "int", c.elementSize, table.data(), c.name); });
+    EXPECT_EQ(
+        report.rfind(std::string(" -> ") + c.message + ", in file: simulation/DeviceConstants", 0),
+        0u)
+        << report;
+    EXPECT_EQ(parloop::findConst(c.name), nullptr);
   }
 }
 

@@ -1,8 +1,8 @@
 #include "KORVchain1d/KCBoundaryCoupling.h"
 
 #include "KORVchain1d/KORVchain_1d.h"
-#include "KORVcore/Assertions.h"
 #include "KORVcore/MessageReporter.h"
+#include "KorvException.h"
 
 #include <algorithm>
 
@@ -37,7 +37,8 @@ void OfferedDischarge::record(const Korvella::SubDomain& own, double discharge,
 }
 
 double OfferedDischarge::valueAt(double time) {
-  KORVMD_ASSERT(serie_ != nullptr, "QTSerie_ in " + kind_ + " is not initialized!");
+  KORV_ASSERT(serie_ != nullptr, "KORVchain1d/KCBoundaryCoupling",
+              "QTSerie_ in " + kind_ + " is not initialized!");
   return serie_->getSize() == 0 ? 0.0 : serie_->getValueAtTime(time);
 }
 
@@ -58,9 +59,9 @@ HydrographCoupling::HydrographCoupling(const KORVparse::IRbndr1d& block, SeriesL
     : Hydrograph(nullptr, block), series_(series) {}
 
 void HydrographCoupling::computeFlux(Edge& edge, const double& minWaterDepth, const double& dt) {
-  KORVMD_ASSERT(discharge_ != nullptr,
-                "The coupled hydrograph '" + getInterfaceName() +
-                    "' has no inflow: no COUPLING block names it as its interface.");
+  KORV_ASSERT(discharge_ != nullptr, "KORVchain1d/KCBoundaryCoupling",
+              "The coupled hydrograph '" + getInterfaceName() +
+                  "' has no inflow: no COUPLING block names it as its interface.");
   Hydrograph::computeFlux(edge, minWaterDepth, dt);
 }
 
@@ -92,12 +93,14 @@ void HydrographCoupling::configureCoupling(bool twoWay, bool printSeries, int,
 }
 
 double HydrographCoupling::getCouplingValue1(double time) {
-  KORVMD_ASSERT(levels_ != nullptr, "WSESerie_ in HydrographCoupling is not initialized!");
+  KORV_ASSERT(levels_ != nullptr, "KORVchain1d/KCBoundaryCoupling",
+              "WSESerie_ in HydrographCoupling is not initialized!");
   return levels_->getValue(time, 0.0);
 }
 
 void HydrographCoupling::setCouplingValue1(double time, double value) {
-  KORVMD_ASSERT(discharge_ != nullptr, "discharge_ in HydrographCoupling is not initialized!");
+  KORV_ASSERT(discharge_ != nullptr, "KORVchain1d/KCBoundaryCoupling",
+              "discharge_ in HydrographCoupling is not initialized!");
   discharge_->addValuesNoCheck(time, value);
 }
 
@@ -115,7 +118,7 @@ void ZHydrographCoupling::updateInterface(Korvella::SubDomain* own) {
 
 void ZHydrographCoupling::configureCoupling(bool twoWay, bool printSeries, int averageSteps,
                                             Korvella::SubDomain*) {
-  KORVMD_ASSERT(target_ != nullptr, "ZTSerie_ != nullptr");
+  KORV_ASSERT(target_ != nullptr, "KORVchain1d/KCBoundaryCoupling", "ZTSerie_ != nullptr");
   if (twoWay) {
     if (target_->getSize() > 0)
       Korvella::getMessageReporter().report(

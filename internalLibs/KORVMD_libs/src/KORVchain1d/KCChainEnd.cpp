@@ -2,7 +2,7 @@
 
 #include "KORVchain/grid/KCCrossSection.h"
 #include "KORVchain/hydraulics/KCFlux.h"
-#include "KORVcore/Assertions.h"
+#include "KorvException.h"
 
 namespace KorvChain {
 
@@ -30,7 +30,8 @@ void ChainEndElement::computeFaceFlux(const Korvella::ChainEnd& right, double mi
                                       double qLeft, double qRight, double& massFlux,
                                       double& momentumFlux) const {
   const auto* rightEnd = dynamic_cast<const ChainEndElement*>(&right);
-  KORVMD_ASSERT(rightEnd != nullptr, "A face flux joins two ends of river chains.");
+  KORV_ASSERT(rightEnd != nullptr, "KORVchain1d/KCChainEnd",
+              "A face flux joins two ends of river chains.");
   double a11, a12, a21, a22;
   Roe::computeRoeFlux(element_, rightEnd->element_, minWaterDepth, qLeft, qRight, massFlux,
                       momentumFlux, a11, a12, a21, a22);

@@ -2,15 +2,15 @@
 
 #include "KORVchain/grid/KCCrossSection.h"
 #include "KORVchain/grid/KCElement.h"
-#include "KORVcore/Assertions.h"
+#include "KorvException.h"
 
 namespace KorvChain {
 
 void LatSourceTimeCoupling::apply(Element& element, const double& dt, double& newQnum,
                                   double& newArea, double minWaterDepth) {
-  KORVMD_ASSERT(getSerie() != nullptr,
-                "The coupled lateral source '" + getInterfaceName() +
-                    "' has no inflow: no COUPLING block names it as its interface.");
+  KORV_ASSERT(getSerie() != nullptr, "KORVchain1d/KCLateralSourceCoupling",
+              "The coupled lateral source '" + getInterfaceName() +
+                  "' has no inflow: no COUPLING block names it as its interface.");
   LateralSourceTime::apply(element, dt, newQnum, newArea, minWaterDepth);
 }
 
@@ -32,7 +32,8 @@ double LatSourceTimeCoupling::getCouplingValue1(double) {
 }
 
 void LatSourceTimeCoupling::setCouplingValue1(double time, double discharge) {
-  KORVMD_ASSERT(getSerie() != nullptr, "the coupled lateral source is not configured");
+  KORV_ASSERT(getSerie() != nullptr, "KORVchain1d/KCLateralSourceCoupling",
+              "the coupled lateral source is not configured");
   getSerie()->addValuesNoCheck(time, discharge);
 }
 

@@ -1,10 +1,10 @@
 #include "KORVchain1d/KORVchain_1d.h"
 
-#include "KORVcore/Assertions.h"
 #include "KORVcore/KorvTools.h"
 #include "KORVcore/MessageReporter.h"
 #include "KORVcore/Settings.h"
 #include "KORVrun/Domain.h"
+#include "KorvException.h"
 
 #include <iostream>
 #include <sstream>
@@ -29,7 +29,8 @@ KORVchain_1d::~KORVchain_1d() {
 }
 
 const Korvella::ChainEnd& KORVchain_1d::getChainEnd(bool downstream) const {
-  KORVMD_ASSERT(grid_ != nullptr && grid_->getNumElements() > 0, "grid_ != nullptr");
+  KORV_ASSERT(grid_ != nullptr && grid_->getNumElements() > 0, "KORVchain1d/KORVchain_1d",
+              "grid_ != nullptr");
   std::unique_ptr<ChainEndElement>& end = ends_[downstream ? 1 : 0];
   if (end == nullptr)
     end = std::make_unique<ChainEndElement>(
@@ -38,12 +39,12 @@ const Korvella::ChainEnd& KORVchain_1d::getChainEnd(bool downstream) const {
 }
 
 Grid& KORVchain_1d::getGrid() {
-  KORVMD_ASSERT(grid_ != nullptr, "grid_ != nullptr");
+  KORV_ASSERT(grid_ != nullptr, "KORVchain1d/KORVchain_1d", "grid_ != nullptr");
   return *grid_;
 }
 
 TimeStep& KORVchain_1d::getTimeStepControl() {
-  KORVMD_ASSERT(calculus_ != nullptr, "calculus_ != nullptr");
+  KORV_ASSERT(calculus_ != nullptr, "KORVchain1d/KORVchain_1d", "calculus_ != nullptr");
   return calculus_->getTimeStep();
 }
 

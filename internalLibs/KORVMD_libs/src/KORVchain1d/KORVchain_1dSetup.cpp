@@ -3,7 +3,6 @@
 // source terms.
 #include "KORVchain1d/KORVchain_1d.h"
 
-#include "KORVcore/Assertions.h"
 #include "KORVcore/MessageReporter.h"
 #include "KORVcore/Settings.h"
 #include "KORVparse/chain/IRbndr1d.h"
@@ -20,6 +19,7 @@
 #include "KORVparse/chain/IRtimestep1d.h"
 #include "KORVroot/BoundaryControlledSerie.h"
 #include "KORVrun/Domain.h"
+#include "KorvException.h"
 
 #include <algorithm>
 #include <cctype>
@@ -66,7 +66,8 @@ void KORVchain_1d::initialize(const KORVparse::IRcalc1d& input) {
   sedParameters_ = std::make_unique<SedParameters>(input);
   setSubDomainName(input.regionName);
   getMessageReporter().report(3, "Initialization of SubDomain '" + input.regionName + "'");
-  KORVMD_ASSERT(input.hydr_ptr != nullptr, "inputData->hydr_ptr != nullptr");
+  KORV_ASSERT(input.hydr_ptr != nullptr, "KORVchain1d/KORVchain_1dSetup",
+              "inputData->hydr_ptr != nullptr");
   const KORVparse::IRparam1d& parameter = *input.hydr_ptr->param_ptr;
   minWaterDepth_ = parameter.minimum_water_depth_;
   grid_ = std::make_unique<Grid>();

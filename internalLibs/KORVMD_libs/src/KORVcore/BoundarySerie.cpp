@@ -2,6 +2,7 @@
 
 #include "KORVcore/Assertions.h"
 #include "KORVcore/MessageReporter.h"
+#include "KorvException.h"
 
 #include <algorithm>
 #include <atomic>
@@ -89,7 +90,7 @@ double BoundarySerie::getValue(double x, double /*dt*/) {
 }
 
 double BoundarySerie::getNewValue() const {
-  KORVMD_ASSERT(newValue_.size() > 1, "");
+  KORV_ASSERT(newValue_.size() > 1, "KORVcore/BoundarySerie", "");
   return newValue_[1];
 }
 

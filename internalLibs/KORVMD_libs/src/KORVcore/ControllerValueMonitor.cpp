@@ -1,7 +1,7 @@
 #include "KORVcore/ControllerValueMonitor.h"
 
-#include "KORVcore/Assertions.h"
 #include "KORVcore/KorvTools.h"
+#include "KorvException.h"
 
 #include <cmath>
 
@@ -13,8 +13,8 @@ constexpr std::size_t ringSize = 8;
 constexpr double sameTime = 1e-7;
 
 void checkWeight(double weight) {
-  KORVMD_ASSERT(weight >= 0.0 && weight <= 1.0,
-                "tfactor >= 0 && tfactor <= 1.0. tfactor is " + KORVtools::toString(weight));
+  KORV_ASSERT(weight >= 0.0 && weight <= 1.0, "KORVcore/ControllerValueMonitor",
+              "tfactor >= 0 && tfactor <= 1.0. tfactor is " + KORVtools::toString(weight));
 }
 
 }  // namespace
@@ -22,8 +22,8 @@ void checkWeight(double weight) {
 ControllerValueMonitor::ControllerValueMonitor(const double& target, const double& delay,
                                                const double& average)
     : target_(target), delayTime_(delay), timeAverageSec_(average), window_(delay + average) {
-  KORVMD_ASSERT(delayTime_ >= 0.0, "delayTime_ >= 0.0");
-  KORVMD_ASSERT(timeAverageSec_ >= 0.0, "timeAverageSec_ >= 0.0");
+  KORV_ASSERT(delayTime_ >= 0.0, "KORVcore/ControllerValueMonitor", "delayTime_ >= 0.0");
+  KORV_ASSERT(timeAverageSec_ >= 0.0, "KORVcore/ControllerValueMonitor", "timeAverageSec_ >= 0.0");
   history_.reserve(ringSize);
 }
 
@@ -61,7 +61,8 @@ double ControllerValueMonitor::delayedValue(std::size_t k, double delayedTime) c
   const Pair& lower = history_[k];
   const Pair& upper = history_[next(k)];
   const double intervalDeltaTime = upper.first - lower.first;
-  KORVMD_ASSERT(intervalDeltaTime > 0.0, "intervalDeltaTime > 0.0");
+  KORV_ASSERT(intervalDeltaTime > 0.0, "KORVcore/ControllerValueMonitor",
+              "intervalDeltaTime > 0.0");
   const double tfactor = (delayedTime - lower.first) / intervalDeltaTime;
   checkWeight(tfactor);
   return (1.0 - tfactor) * lower.second + tfactor * upper.second;
@@ -79,9 +80,9 @@ double ControllerValueMonitor::averagedValue(std::size_t k, double time,
     const Pair& lower = history_[i];
     const Pair& upper = history_[next(i)];
     const double intervalDeltaTime = upper.first - lower.first;
-    KORVMD_ASSERT(intervalDeltaTime > 0.0,
-                  "intervalDeltaTime > 0.0 failed as " + KORVtools::toString(intervalDeltaTime) +
-                      " for idx = " + std::to_string(i));
+    KORV_ASSERT(intervalDeltaTime > 0.0, "KORVcore/ControllerValueMonitor",
+                "intervalDeltaTime > 0.0 failed as " + KORVtools::toString(intervalDeltaTime) +
+                    " for idx = " + std::to_string(i));
     double used;
     double tfactor;
     if (first) {
@@ -95,9 +96,9 @@ double ControllerValueMonitor::averagedValue(std::size_t k, double time,
           ((time - delayTime_) - timeAverageSec_ - lower.first) / intervalDeltaTime;
       const double a = (1.0 - before) * intervalDeltaTime;
       const double b = timeAverageSec_ - integratedTime;
-      KORVMD_ASSERT(std::fabs(a - b) < 1e-5, "KORV_ASSERT_DELTA failed as |a (" +
-                                                 KORVtools::toString(a) + ") - b (" +
-                                                 KORVtools::toString(b) + ")| >= 1e-05");
+      KORV_ASSERT(std::fabs(a - b) < 1e-5, "KORVcore/ControllerValueMonitor",
+                  "KORV_ASSERT_DELTA failed as |a (" + KORVtools::toString(a) + ") - b (" +
+                      KORVtools::toString(b) + ")| >= 1e-05");
       used = b + 1e-12;  // makes the covered time exceed the window, which ends the loop
       tfactor = (before + 1.0) / 2.0;
     }
@@ -110,7 +111,7 @@ double ControllerValueMonitor::averagedValue(std::size_t k, double time,
       break;  // the history is exhausted or the window covered
     i = back;
   }
-  KORVMD_ASSERT(integratedTime > 0.0, "integratedTime > 0.0");
+  KORV_ASSERT(integratedTime > 0.0, "KORVcore/ControllerValueMonitor", "integratedTime > 0.0");
   return sum / integratedTime;
 }
 

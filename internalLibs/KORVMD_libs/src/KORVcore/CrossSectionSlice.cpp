@@ -1,6 +1,6 @@
 #include "KORVcore/CrossSectionSlice.h"
 
-#include "KORVcore/Assertions.h"
+#include "KorvException.h"
 
 #include <cmath>
 
@@ -13,7 +13,8 @@ constexpr double narrowWidth = 0.001;  // [m]: narrower slices count as a vertic
 void CrossSectionSlice::computeWidth() {
   width_ = rightPoint_->y - leftPoint_->y;
   widthSquared_ = width_ * width_;
-  KORVMD_ASSERT(width_ >= 0.0, "width of a cross-section slice is negative!");
+  KORV_ASSERT(width_ >= 0.0, "KORVcore/CrossSectionSlice",
+              "width of a cross-section slice is negative!");
 }
 
 double CrossSectionSlice::getMeanBottomElevation() const {

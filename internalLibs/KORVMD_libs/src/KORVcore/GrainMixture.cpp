@@ -1,7 +1,7 @@
 #include "KORVcore/GrainMixture.h"
 
-#include "KORVcore/Assertions.h"
 #include "KORVcore/KorvTools.h"
+#include "KorvException.h"
 #include "physics/Hiding.h"
 
 #include <algorithm>
@@ -28,9 +28,10 @@ void GrainClass::computeClassBounds(std::vector<GrainClass>& classes) {
 }
 
 std::size_t GrainMixture::checkedClassCount() const {
-  KORVMD_ASSERT(sedParams_ != nullptr, "GrainMixture has no SedimentParameters object assigned!");
-  KORVMD_ASSERT(sedParams_->getNumGrainClasses() > 0, "");
-  KORVMD_ASSERT(this->size() > 0, "");
+  KORV_ASSERT(sedParams_ != nullptr, "KORVcore/GrainMixture",
+              "GrainMixture has no SedimentParameters object assigned!");
+  KORV_ASSERT(sedParams_->getNumGrainClasses() > 0, "KORVcore/GrainMixture", "");
+  KORV_ASSERT(this->size() > 0, "KORVcore/GrainMixture", "");
   return std::min(sedParams_->getNumGrainClasses(), size());
 }
 
@@ -85,8 +86,8 @@ double GrainMixture::calcStdDevMixture(const double& meanDiameter) const {
     const double log2Ratio = std::log(sedParams_->getGrainDiameter(i) / meanDiameter) / ln2;
     s += (*this)[i] * log2Ratio * log2Ratio;
   }
-  KORVMD_ASSERT(s >= 0.0,
-                "failure in calcStdDevMixture. stdDev < 0. stdDev = " + KORVtools::toString(s));
+  KORV_ASSERT(s >= 0.0, "KORVcore/GrainMixture",
+              "failure in calcStdDevMixture. stdDev < 0. stdDev = " + KORVtools::toString(s));
   return std::sqrt(s);
 }
 

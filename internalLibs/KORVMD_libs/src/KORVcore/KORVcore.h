@@ -1,9 +1,10 @@
 // KORVcore: the services every part of the multi-domain engine and its command-file parser use.
 //
-//   MessageReporter.h     getMessageReporter().report(level, text): errors (level 1, exit 1),
-//                         warnings, information, detail; fatal(text) before an abort
-//   Assertions.h          KORVMD_ASSERT (internal invariant: fatal, abort) and
-//                         KORVMD_INPUT_CHECK (input-reachable fault: level-1 error)
+//   MessageReporter.h     getMessageReporter().report(level, text): errors (level 1: a
+//                         KorvException for the program's frame), warnings, information, detail
+//   Assertions.h          KORVMD_INPUT_CHECK (input-reachable fault: level-1 error); internal
+//                         invariants use the one assertion KORV_ASSERT (KorvException.h)
+//   RegionFailure.h       carries an exception out of an OpenMP parallel region
 //   Settings.h            getSettings(): physical constants, working directory, run options;
 //                         resolvePath(name, directory)
 //   KorvTools.h           KORVtools:: conversions, trim, split, case, sort, sleep, clock, OpenMP
@@ -38,6 +39,7 @@
 #include "KORVcore/KorvTools.h"
 #include "KORVcore/KorvVector.h"
 #include "KORVcore/MessageReporter.h"
+#include "KORVcore/RegionFailure.h"
 #include "KORVcore/ResultTimes.h"
 #include "KORVcore/Settings.h"
 #include "KORVcore/StandardRedirector.h"

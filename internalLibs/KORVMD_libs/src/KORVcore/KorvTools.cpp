@@ -1,7 +1,7 @@
 #include "KORVcore/KorvTools.h"
 
-#include "KORVcore/Assertions.h"
 #include "KORVcore/MessageReporter.h"
+#include "KorvException.h"
 
 #include <omp.h>
 
@@ -79,15 +79,15 @@ std::errc readWhole(const std::string& text, double& value) {
 }
 
 bool intervalsOverlap(double a1, double a2, double b1, double b2) {
-  KORVMD_ASSERT(a1 <= a2, "");
-  KORVMD_ASSERT(b1 <= b2, "");
+  KORV_ASSERT(a1 <= a2, "KORVcore/KorvTools", "");
+  KORV_ASSERT(b1 <= b2, "KORVcore/KorvTools", "");
   return (a1 <= b1 && b1 < a2) || (a1 < b2 && b2 <= a2) || (b1 <= a1 && a1 < b2) ||
          (b1 < a2 && a2 <= b2);
 }
 
 bool intervalsOverlap(int a1, int a2, int b1, int b2) {
-  KORVMD_ASSERT(a1 <= a2, "");
-  KORVMD_ASSERT(b1 <= b2, "");
+  KORV_ASSERT(a1 <= a2, "KORVcore/KorvTools", "");
+  KORV_ASSERT(b1 <= b2, "KORVcore/KorvTools", "");
   return (a1 <= b1 && b1 <= a2) || (a1 <= b2 && b2 <= a2) || (b1 <= a1 && a1 <= b2) ||
          (b1 <= a2 && a2 <= b2);
 }

@@ -1,10 +1,10 @@
 #include "KORVcore/MessageReporter.h"
 
 #include "KORVcore/Settings.h"
+#include "KorvException.h"
 
 #include <omp.h>
 
-#include <cstdlib>
 #include <iostream>
 
 namespace Korvella {
@@ -57,12 +57,8 @@ std::string MessageReporter::wrapText(const std::string& text) {
 void MessageReporter::report(int level, const std::string& text) {
   const Settings& settings = getSettings();
   if (level == 1) {
-#pragma omp critical(KorvellaMessageReporter)
-    {
-      std::cerr << "\nERROR -> " << wrapText(text) << std::endl;
-      std::cout << "Simulation stopped due to error(s)." << std::endl;
-      if (!settings.continueOnError) std::exit(1);
-    }
+    if (!settings.continueOnError) korv::fail(text);
+    showError(text);
     notifyListeners(omp_in_parallel() ? -1 : 0, text);
     return;
   }
@@ -76,12 +72,12 @@ void MessageReporter::report(int level, const std::string& text) {
   }
 }
 
-void MessageReporter::fatal(const std::string& text) {
-  std::cout << "A fatal error occured!" << std::endl;
-  std::cerr << "\nEXCEPTION -> " << wrapText(text) << std::endl;
-  const Settings& settings = getSettings();
-  if (!listeners_.empty() && settings.continueOnError)
-    notifyListeners(-1, "For detailed information see '" + settings.runName + ".err' file.");
+void MessageReporter::showError(const std::string& text) {
+#pragma omp critical(KorvellaMessageReporter)
+  {
+    std::cerr << "\nERROR -> " << wrapText(text) << std::endl;
+    std::cout << "Simulation stopped due to error(s)." << std::endl;
+  }
 }
 
 void MessageReporter::notifyListeners(int code, const std::string& text) const {

@@ -1,17 +1,20 @@
 // The one channel through which the multi-domain engine tells the user something.
 //
-// Levels are plain integers: 1 error, 2 warning, 3 information, 4 detail. An error always
-// prints "\nERROR -> " and the text on the error stream and "Simulation stopped due to
-// error(s)." on the output stream, then ends the process with exit code 1 unless the settings'
-// continueOnError is on: it is the engine's only exit, and it works where no exception can
-// travel (OpenMP regions, worker threads). Other levels print when the settings' verbosity
-// reaches them: warnings ("\nWARNING -> ") on the error stream, information and detail ("-> ")
-// on the output stream, prefixed "[T<n>]: " on a non-master thread of a parallel region. Every
-// text is wrapped by wrapText; console output is serialised by one OpenMP critical section.
+// Levels are plain integers: 1 error, 2 warning, 3 information, 4 detail. An error raises a
+// KorvException carrying its text, which travels to the program's frame: the frame prints it and
+// ends the program with exit code 1 (an exception raised inside a parallel region or on a worker
+// thread is carried out of it by RegionFailure and KorvThread). When the settings' continueOnError
+// is on (a host that collects every error, such as the converter or a window), an error instead
+// prints "\nERROR -> " and the text on the error stream and "Simulation stopped due to error(s)."
+// on the output stream, tells the listeners and returns. Other levels print when the settings'
+// verbosity reaches them: warnings ("\nWARNING -> ") on the error stream, information and detail
+// ("-> ") on the output stream, prefixed "[T<n>]: " on a non-master thread of a parallel region.
+// Every printed text is wrapped by wrapText; console output is serialised by one OpenMP critical
+// section.
 //
-// Listeners (a host program's window) receive errors that do not end the process and the
-// fatal path's ".err" hint; the multi-domain program registers none. Tests read the console
-// output with GoogleTest's CaptureStdout/CaptureStderr, and an error's exit with EXPECT_EXIT.
+// Listeners receive the errors that do not end the run; the multi-domain program registers none.
+// Tests read the console output with GoogleTest's CaptureStdout/CaptureStderr, and an error's
+// exception with korv::testing::failureReport.
 #pragma once
 
 #include <functional>
@@ -25,13 +28,13 @@ public:
   using Listener = std::function<void(int code, const std::string& text)>;
 
   // Shows one message (see the header's paragraph). Returns, except for an error while
-  // continueOnError is off.
+  // continueOnError is off, which raises KorvException with the text.
   void report(int level, const std::string& text);
 
-  // Last words of a failed internal assertion: "A fatal error occured!" on the output stream,
-  // "\nEXCEPTION -> " and the wrapped text on the error stream, and the ".err" hint to the
-  // listeners when continueOnError is on. Returns; the caller aborts.
-  void fatal(const std::string& text);
+  // Shows an error as the engine does when the run goes on after it: "\nERROR -> " and the
+  // wrapped text on the error stream, "Simulation stopped due to error(s)." on the output
+  // stream. For a host that catches an error's exception at its top and shows it in this form.
+  void showError(const std::string& text);
 
   // Breaks the text after its last blank or tab once a character lies more than 72 (first
   // line) or 75 (later lines) bytes after the line's start; continuation lines start with three

@@ -41,10 +41,10 @@ struct Settings {
   double viscosity = 1e-6;                 // kinematic viscosity [m2/s]
   double density = 1000.0;                 // fluid density [kg/m3]
   std::string workingDirectory;            // directory of relative file names ("./" in the program)
-  std::string runName;                     // names the ".err" file of the fatal path's hint
+  std::string runName;                     // names the run (the live view's window title)
   std::optional<std::string> resultsFile;  // main results HDF5 file of the run
   bool nonInteractive = false;             // no user watches the run
-  bool continueOnError = false;            // an error does not end the process
+  bool continueOnError = false;            // an error is shown and does not end the run
   CopyableAtomic<int> verbosity = 3;       // highest message level shown
 };
 

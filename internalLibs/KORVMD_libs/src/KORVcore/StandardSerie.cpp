@@ -3,6 +3,7 @@
 #include "KORVcore/Assertions.h"
 #include "KORVcore/KorvTools.h"
 #include "KORVcore/MessageReporter.h"
+#include "KorvException.h"
 
 #include <fstream>
 
@@ -33,7 +34,7 @@ void StandardSerie::clear() {
 
 double StandardSerie::getValue(const double& x, unsigned column) const {
   if (!KORVMD_INPUT_CHECK(!xData.empty(), "the series holds no rows")) return 0.0;
-  KORVMD_ASSERT(column < yData.size(), "columnIndex < yData.size()");
+  KORV_ASSERT(column < yData.size(), "KORVcore/StandardSerie", "columnIndex < yData.size()");
   const std::vector<double>& y = yData[column];
   if (x <= xData.front()) return y.front();
   if (x >= xData.back()) return y.back();

@@ -1,8 +1,8 @@
 #include "KORVcore/ThetaCritical.h"
 
-#include "KORVcore/Assertions.h"
 #include "KORVcore/MessageReporter.h"
 #include "KORVcore/Settings.h"
+#include "KorvException.h"
 #include "physics/Shields.h"
 
 namespace Korvella {
@@ -43,7 +43,7 @@ std::unique_ptr<ThetaCritical> ThetaCritical::createConstant(const std::vector<d
 std::unique_ptr<ThetaCritical> ThetaCritical::createForGrainClasses(
     const std::vector<double>& diametersMm, double multiplier, double relativeDensityMinusOne,
     const std::string& method) {
-  KORVMD_ASSERT(!diametersMm.empty(), "vec.size() > 0");
+  KORV_ASSERT(!diametersMm.empty(), "KORVcore/ThetaCritical", "vec.size() > 0");
   const double factor = dStarFactor(relativeDensityMinusOne);
   std::vector<double> values;
   for (double diameterMm : diametersMm) {
@@ -61,10 +61,9 @@ double ThetaCritical::getThetaCritical(const double& d) const {
 }
 
 double ThetaCritical::getValue(std::size_t classIndex) const {
-  KORVMD_ASSERT(classIndex < values_.size(),
-                "There is no critical Shields value for grain class " +
-                    std::to_string(classIndex) + " (" + std::to_string(values_.size()) +
-                    " values, method " + method_ + ").");
+  KORV_ASSERT(classIndex < values_.size(), "KORVcore/ThetaCritical",
+              "There is no critical Shields value for grain class " + std::to_string(classIndex) +
+                  " (" + std::to_string(values_.size()) + " values, method " + method_ + ").");
   return values_[classIndex];
 }
 

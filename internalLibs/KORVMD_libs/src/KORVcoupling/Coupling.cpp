@@ -1,10 +1,12 @@
 #include "KORVcoupling/Coupling.h"
 
-#include "KORVcore/Assertions.h"
+#include "KorvException.h"
 
 namespace Korvella {
 
-void Coupling::switchOffCheck() { KORVMD_ASSERT(twoWayCoupling_, "twoWayCoupling_"); }
+void Coupling::switchOffCheck() {
+  KORV_ASSERT(twoWayCoupling_, "KORVcoupling/Coupling", "twoWayCoupling_");
+}
 
 void Coupling::exchangeData(int level) {
   for (CouplingEntity* entity :

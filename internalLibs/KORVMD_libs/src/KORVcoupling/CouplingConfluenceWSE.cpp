@@ -1,8 +1,8 @@
 #include "KORVcoupling/CouplingConfluenceWSE.h"
 
-#include "KORVcore/Assertions.h"
 #include "KORVcore/KorvTools.h"
 #include "KORVparse/couplings/IRcoupling.h"
+#include "KorvException.h"
 
 #include <cmath>
 
@@ -73,18 +73,18 @@ CouplingConfluenceWSEHydr::Exchange CouplingConfluenceWSEHydr::balance(
     if (q[i] < 0.0 && std::fabs(q[i]) > std::fabs(area[i] * length)) q[i] = -area[i] * length;
     (q[i] >= 0.0 ? in : out) += q[i];
   }
-  KORVMD_ASSERT(out <= 0.0, "sumQout <= 0.0");
-  KORVMD_ASSERT(in >= 0.0, "sumQin >= 0.0");
+  KORV_ASSERT(out <= 0.0, "KORVcoupling/CouplingConfluenceWSE", "sumQout <= 0.0");
+  KORV_ASSERT(in >= 0.0, "KORVcoupling/CouplingConfluenceWSE", "sumQin >= 0.0");
   for (double& discharge : q) {
     if (in < std::fabs(out) && discharge < 0.0) discharge = -std::fabs(discharge / out * in);
     if (in >= std::fabs(out) && discharge > 0.0) discharge = std::fabs(discharge / in * out);
   }
   const double sum = q[0] + q[1] + q[2];
-  KORVMD_ASSERT(std::fabs(sum) < 1e-10,
-                "error at flux balancing in coupling. Fkuxes do not sum up to zero:  " +
-                    KORVtools::toString(sum) + " fluxHUp: " + KORVtools::toString(q[0]) +
-                    " fluxHDown1: " + KORVtools::toString(q[1]) +
-                    " fluxHDown2: " + KORVtools::toString(q[2]));
+  KORV_ASSERT(std::fabs(sum) < 1e-10, "KORVcoupling/CouplingConfluenceWSE",
+              "error at flux balancing in coupling. Fkuxes do not sum up to zero:  " +
+                  KORVtools::toString(sum) + " fluxHUp: " + KORVtools::toString(q[0]) +
+                  " fluxHDown1: " + KORVtools::toString(q[1]) +
+                  " fluxHDown2: " + KORVtools::toString(q[2]));
   for (std::size_t i = 0; i < 3; ++i) {
     if (downstream[i]) q[i] = -q[i];
     // None for a nearly dry end, nor for one whose bed lies above the common level.
@@ -100,9 +100,10 @@ void CouplingConfluenceWSEHydr::exchange(int level) {
                                           at(2).isAtDownstreamEnd()};
   const Exchange values = balance(ends_, downstream, tau_);
   const double t = regionOf(0).getCurrentRunTime();
-  KORVMD_ASSERT(std::fabs(t - regionOf(1).getCurrentRunTime()) < 1e-6,
-                "std::fabs(getKorvChainSubUp()->getCurrentRunTime() - "
-                "getKorvChainSubDown1()->getCurrentRunTime()) < 1E-6");
+  KORV_ASSERT(std::fabs(t - regionOf(1).getCurrentRunTime()) < 1e-6,
+              "KORVcoupling/CouplingConfluenceWSE",
+              "std::fabs(getKorvChainSubUp()->getCurrentRunTime() - "
+              "getKorvChainSubDown1()->getCurrentRunTime()) < 1E-6");
   for (std::size_t i = 0; i < 3; ++i) at(i).setCouplingValue1(t, values.discharge[i]);
   for (std::size_t i = 0; i < 3; ++i) at(i).setCouplingValue2(t, values.momentum[i]);
 }

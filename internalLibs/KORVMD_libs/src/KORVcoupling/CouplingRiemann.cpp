@@ -1,7 +1,7 @@
 #include "KORVcoupling/CouplingRiemann.h"
 
-#include "KORVcore/Assertions.h"
 #include "KORVparse/couplings/IRcoupling.h"
+#include "KorvException.h"
 
 #include <cmath>
 
@@ -70,9 +70,9 @@ void CouplingRiemannHydr::exchange(int level) {
   upstreamEnd_->computeFaceFlux(*downstreamEnd_, minWaterDepth, qUp, qDown, massFlux,
                                 momentumFlux);
   const double t = regionOf(0).getCurrentRunTime();
-  KORVMD_ASSERT(std::fabs(t - regionOf(1).getCurrentRunTime()) < 1e-6,
-                "std::fabs(getKorvChainSubUp()->getCurrentRunTime() - "
-                "getKorvChainSubDown()->getCurrentRunTime()) < 1E-6");
+  KORV_ASSERT(std::fabs(t - regionOf(1).getCurrentRunTime()) < 1e-6, "KORVcoupling/CouplingRiemann",
+              "std::fabs(getKorvChainSubUp()->getCurrentRunTime() - "
+              "getKorvChainSubDown()->getCurrentRunTime()) < 1E-6");
   at(0).setCouplingValue1(t, massFlux);
   at(1).setCouplingValue1(t, sign * massFlux);
   at(0).setCouplingValue2(t, momentumFlux * momentumFactorUp_);

@@ -1,6 +1,6 @@
 #include "KORVdatainfo/OutputAllBaseInfo.h"
 
-#include "KORVcore/Assertions.h"
+#include "KorvException.h"
 
 #include <algorithm>
 
@@ -115,8 +115,9 @@ std::vector<int> balanceValueKinds() { return kindsOf(balanceQuantities); }
 std::vector<std::string> allValueNames(bool withBalanceTerms) {
   std::vector<std::string> names = elementValueNames(withBalanceTerms);
   for (const std::string& name : nodeValueNames()) {
-    KORVMD_ASSERT(std::find(names.begin(), names.end(), name) == names.end(),
-                  "bad, value " + name + " is already defined within element. rename it");
+    KORV_ASSERT(std::find(names.begin(), names.end(), name) == names.end(),
+                "KORVdatainfo/OutputAllBaseInfo",
+                "bad, value " + name + " is already defined within element. rename it");
     names.push_back(name);
   }
   return names;

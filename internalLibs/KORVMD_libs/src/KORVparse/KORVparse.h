@@ -81,8 +81,8 @@
 //
 // Everything lives in the namespace KORVparse; the library is korv_parse. Lexical and structural
 // errors of a text are InputParseError; value errors are collected in the blocks and tags and
-// reported by the validation summary; defects of the block classes end the program through the
-// engine's fatal assertion (KORVMD_ASSERT).
+// reported by the validation summary; defects of the block classes raise the one assertion,
+// KORV_ASSERT (KorvException.h).
 #pragma once
 
 #include "KORVparse/chain/IRGeo1DInputRoot.h"

@@ -1,9 +1,9 @@
 #include "KORVroot/BedFormsReductionFactor.h"
 
-#include "KORVcore/Assertions.h"
 #include "KORVcore/GrainMixture.h"
 #include "KORVcore/Settings.h"
 #include "KORVroot/SedimentModelInterfaces.h"
+#include "KorvException.h"
 #include "physics/Friction.h"
 
 #include <cmath>
@@ -11,9 +11,10 @@
 namespace Korvella {
 
 double bedFormsReductionMPM(double chezyFactor, double depth, double grainStrickler) {
-  KORVMD_ASSERT(grainStrickler != 0.0, "kstr_grain != 0.0");
+  KORV_ASSERT(grainStrickler != 0.0, "KORVroot/BedFormsReductionFactor", "kstr_grain != 0.0");
   return physics::bedFormFactor(
-      physics::stricklerOfConveyance(chezyFactor, depth, getSettings().sqrtGravity), grainStrickler);
+      physics::stricklerOfConveyance(chezyFactor, depth, getSettings().sqrtGravity),
+      grainStrickler);
 }
 
 BedFormsReductionFactorMPM::BedFormsReductionFactorMPM() : grainLaw_(1, 21.1) {}

@@ -1,6 +1,6 @@
 #include "KORVroot/BedloadContrVol.h"
 
-#include "KORVcore/Assertions.h"
+#include "KorvException.h"
 
 #include <algorithm>
 #include <cmath>
@@ -21,14 +21,15 @@ void BedloadContrVol::setThickness(double hm, double zNew) {
 }
 
 void BedloadContrVol::updateD90() {
-  KORVMD_ASSERT(sedParameters_.getNumGrainClasses() > 0, "sedParameters_->getNumGrainClasses() > 0");
+  KORV_ASSERT(sedParameters_.getNumGrainClasses() > 0, "KORVroot/BedloadContrVol",
+              "sedParameters_->getNumGrainClasses() > 0");
   if (sedParameters_.getNumGrainClasses() == 1) {
     d90_ = 3.0 * sedParameters_.getGrainDiameter(0);
   } else {
     d90_ = mixture_.getCharacteristicDiameterOrNone(0.9);
     if (d90_ < 1e-15 || thickness_ < 1e-15) d90_ = sedParameters_.getFixedBedD90() / 1000.0;
   }
-  KORVMD_ASSERT(d90_ >= 0.0, "");
+  KORV_ASSERT(d90_ >= 0.0, "KORVroot/BedloadContrVol", "");
 }
 
 BedloadContrVolConst::BedloadContrVolConst(const SedParameters& sedParameters,

@@ -2,8 +2,8 @@
 
 #include "KORVroot/Controller.h"
 
-#include "KORVcore/Assertions.h"
 #include "KORVcore/MessageReporter.h"
+#include "KorvException.h"
 
 namespace Korvella {
 
@@ -30,12 +30,14 @@ double BoundaryControlledSerie::getValue(double t, double dt) {
 }
 
 double& BoundaryControlledSerie::getNewValue(std::size_t index) {
-  KORVMD_ASSERT(newValue_.size() > index, "newValue_.size() > idx");
+  KORV_ASSERT(newValue_.size() > index, "KORVroot/BoundaryControlledSerie",
+              "newValue_.size() > idx");
   return newValue_[index];
 }
 
 void BoundaryControlledSerie::setNewValue(const double& value, std::size_t index) {
-  KORVMD_ASSERT(index < newValue_.size(), "idx < newValue_.size()");
+  KORV_ASSERT(index < newValue_.size(), "KORVroot/BoundaryControlledSerie",
+              "idx < newValue_.size()");
   newValue_[index] = value;
 }
 

@@ -3,6 +3,7 @@
 #include "KORVroot/Controller.h"
 
 #include "KORVcore/Assertions.h"
+#include "KorvException.h"
 
 namespace Korvella {
 
@@ -35,8 +36,8 @@ void ControlStrategyPID::setCoefficients(unsigned manipulatedIndex, unsigned mon
                               std::to_string(monitoredIndex)))
     return;
   const std::size_t pair = std::size_t{manipulatedIndex} * numMonitoredVariables_ + monitoredIndex;
-  KORVMD_ASSERT(pair < pCoefficients_.size(),
-                "ii * numMonitoredVariables_ + jj < pCoefficients_.size()");
+  KORV_ASSERT(pair < pCoefficients_.size(), "KORVroot/ControlStrategyPID",
+              "ii * numMonitoredVariables_ + jj < pCoefficients_.size()");
   pCoefficients_[pair] = coefficients[0];
   iCoefficients_[pair] = coefficients[1];
   dCoefficients_[pair] = coefficients[2];
@@ -44,9 +45,10 @@ void ControlStrategyPID::setCoefficients(unsigned manipulatedIndex, unsigned mon
 
 void ControlStrategyPID::compute(const double& /*time*/, const double& timeStep,
                                  std::vector<double>& manipulatedVariables) {
-  KORVMD_ASSERT(manipulatedVariables.size() == numManipulatedVariables_,
-                "manipulatedVariables.size() == numManipulatedVariables_");
-  KORVMD_ASSERT(timeStep > 0.0, "timeStep > 0.0");
+  KORV_ASSERT(manipulatedVariables.size() == numManipulatedVariables_,
+              "KORVroot/ControlStrategyPID",
+              "manipulatedVariables.size() == numManipulatedVariables_");
+  KORV_ASSERT(timeStep > 0.0, "KORVroot/ControlStrategyPID", "timeStep > 0.0");
   const bool first = lastTimeStep_ < 0.0;
   for (unsigned j = 0; j < numMonitoredVariables_; ++j) {
     deviations_[j] = controller_.getMonitor(j).getDeviation();

@@ -8,6 +8,7 @@
 #include "KORVcore/Assertions.h"
 #include "KORVcore/MessageReporter.h"
 #include "KORVcore/Settings.h"
+#include "KorvException.h"
 
 #include <cmath>
 #include <iomanip>
@@ -59,7 +60,7 @@ std::unique_ptr<Controller> Controller::create(const KORVparse::IRcontroller& bl
   if (block.type == "PID")
     controller->strategy_ = std::make_unique<ControlStrategyPID>(*controller);
   else {
-    KORVMD_ASSERT(static_cast<bool>(factory), "factory");
+    KORV_ASSERT(static_cast<bool>(factory), "KORVroot/Controller", "factory");
     controller->strategy_ = factory(*controller);
   }
   controller->setCoefficients();
@@ -119,7 +120,7 @@ void Controller::createTargets() {
         break;
       }
       default:
-        KORVMD_ASSERT(false, "unhandled root value type");
+        KORV_ASSERT(false, "KORVroot/Controller", "unhandled root value type");
     }
   }
 }
@@ -130,7 +131,8 @@ void Controller::attachMonitors1D(ChainMonitorModel& chain) {
     if (variable.region != chain.getRegionName()) continue;
     const ChainMonitorElement* element = chain.findElementByCrossSection(variable.location);
     if (!KORVMD_INPUT_CHECK(element != nullptr, missingElement(variable.location))) continue;
-    KORVMD_ASSERT(monitoredVariables_[j] == nullptr, "monitoredVariables_[jj] == nullptr");
+    KORV_ASSERT(monitoredVariables_[j] == nullptr, "KORVroot/Controller",
+                "monitoredVariables_[jj] == nullptr");
     if (variable.type == MonitorVarType::wse)
       monitoredVariables_[j] = std::make_unique<KorvChain::ControllerValueMonitorZ>(
           *element, variable.rootValue, variable.delay, variable.timeAverageSec);
@@ -144,7 +146,8 @@ void Controller::attachMonitors2D(PlaneMonitorModel& plane) {
   for (std::size_t j = 0; j < block_.monitored.size(); ++j) {
     const IRctrlmonitoredvar& variable = *block_.monitored[j];
     if (variable.region != plane.getRegionName()) continue;
-    KORVMD_ASSERT(monitoredVariables_[j] == nullptr, "monitoredVariables_[jj] == nullptr");
+    KORV_ASSERT(monitoredVariables_[j] == nullptr, "KORVroot/Controller",
+                "monitoredVariables_[jj] == nullptr");
     if (variable.type == MonitorVarType::wse) {
       int number = 0;  // a text without a number reads as 0
       std::istringstream(variable.location) >> number;
@@ -183,13 +186,14 @@ std::string Controller::notReadyText() const {
 }
 
 BoundaryControlledSerie& Controller::getManipulatedSerie(std::size_t index) {
-  KORVMD_ASSERT(index < manipulatedSeries_.size(), "index < manipulatedSeries_.size()");
+  KORV_ASSERT(index < manipulatedSeries_.size(), "KORVroot/Controller",
+              "index < manipulatedSeries_.size()");
   return *manipulatedSeries_[index];
 }
 
 ControllerValueMonitor& Controller::getMonitor(std::size_t index) {
-  KORVMD_ASSERT(index < monitoredVariables_.size() && monitoredVariables_[index],
-                "monitoredVariables_[index] != nullptr");
+  KORV_ASSERT(index < monitoredVariables_.size() && monitoredVariables_[index],
+              "KORVroot/Controller", "monitoredVariables_[index] != nullptr");
   return *monitoredVariables_[index];
 }
 
@@ -234,7 +238,7 @@ void Controller::update(const double& time, const double& timeStep) {
     if (!KORVMD_INPUT_CHECK(isReady(), notReadyText())) return;
     ready_ = true;
   }
-  KORVMD_ASSERT(timeStep > 0.0, "timeStep > 0.0");
+  KORV_ASSERT(timeStep > 0.0, "KORVroot/Controller", "timeStep > 0.0");
   if (std::fabs(time - lastUpdateTime_) <= sameTime && lastTimeStep_ >= 0.0) return;
   lastTimeStep_ = timeStep;
   lastUpdateTime_ = time;

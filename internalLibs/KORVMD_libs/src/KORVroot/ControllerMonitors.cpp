@@ -1,6 +1,6 @@
 #include "KORVroot/ControllerMonitors.h"
 
-#include "KORVcore/Assertions.h"
+#include "KorvException.h"
 
 #include <cmath>
 
@@ -10,7 +10,7 @@ ControllerValueMonitorQ::ControllerValueMonitorQ(const Korvella::PlaneMonitorEdg
                                                  const double& target, const double& delay,
                                                  const double& average)
     : ControllerValueMonitor(target, delay, average) {
-  KORVMD_ASSERT(edgeString != nullptr, "edgeString != nullptr");
+  KORV_ASSERT(edgeString != nullptr, "KORVroot/ControllerMonitors", "edgeString != nullptr");
   edgeStrings_.push_back(edgeString);
 }
 

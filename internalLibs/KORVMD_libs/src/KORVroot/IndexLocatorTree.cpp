@@ -1,13 +1,13 @@
 #include "KORVroot/IndexLocatorTree.h"
 
-#include "KORVcore/Assertions.h"
+#include "KorvException.h"
 
 #include <algorithm>
 
 namespace Korvella {
 
 IndexLocatorTree::IndexLocatorTree(const std::vector<double>& values) {
-  KORVMD_ASSERT(values.size() > 1, "");
+  KORV_ASSERT(values.size() > 1, "KORVroot/IndexLocatorTree", "");
   inner_.assign(values.begin() + 1, values.end() - 1);
 }
 

@@ -1,8 +1,8 @@
 #include "KORVroot/LocalSlopeTauCorr.h"
 
-#include "KORVcore/Assertions.h"
 #include "KORVcore/KorvTools.h"
 #include "KORVcore/MessageReporter.h"
+#include "KorvException.h"
 #include "physics/Shields.h"
 
 #include <cmath>
@@ -18,8 +18,8 @@ double radians(double degrees) { return pi * degrees / 180.0; }
 // k for a bed falling (slope < 0) or rising along the flow; 1 on a flat bed; a negative k
 // (a bed steeper than the angle of repose) is a warning and gives 0.
 double longitudinalFactor(double slope, double slopeAngle, double reposeRad) {
-  KORVMD_ASSERT(slope == slope,
-                "horizontal slope correction failed. slope = " + KORVtools::toString(slope));
+  KORV_ASSERT(slope == slope, "KORVroot/LocalSlopeTauCorr",
+              "horizontal slope correction failed. slope = " + KORVtools::toString(slope));
   const double k = physics::vanRijnLongitudinalFactor(slope, slopeAngle, reposeRad);
   if (k >= 0.0) return k;
   const char* warning = slope < 0.0 ? "LocalSlope correction failed. k_horizontal = "
@@ -31,24 +31,24 @@ double longitudinalFactor(double slope, double slopeAngle, double reposeRad) {
 }
 
 double lateralFactor(double slope, double tanRepose) {
-  KORVMD_ASSERT(slope == slope,
-                "lateral slope correction failed. slope = " + KORVtools::toString(slope));
+  KORV_ASSERT(slope == slope, "KORVroot/LocalSlopeTauCorr",
+              "lateral slope correction failed. slope = " + KORVtools::toString(slope));
   return physics::vanRijnLateralFactor(slope, tanRepose);
 }
 
 double chenFactor(double slope_longitudinal, double slope_lateral, double tanRepose) {
-  KORVMD_ASSERT(slope_longitudinal == slope_longitudinal,
-                "slope correction failed. slope_longitudinal = " +
-                    KORVtools::toString(slope_longitudinal));
-  KORVMD_ASSERT(slope_lateral == slope_lateral,
-                "slope correction failed. slope_lateral = " + KORVtools::toString(slope_lateral));
+  KORV_ASSERT(
+      slope_longitudinal == slope_longitudinal, "KORVroot/LocalSlopeTauCorr",
+      "slope correction failed. slope_longitudinal = " + KORVtools::toString(slope_longitudinal));
+  KORV_ASSERT(slope_lateral == slope_lateral, "KORVroot/LocalSlopeTauCorr",
+              "slope correction failed. slope_lateral = " + KORVtools::toString(slope_lateral));
   return physics::chenSlopeFactor(slope_longitudinal, slope_lateral, tanRepose);
 }
 
 }  // namespace
 
 double limitSlopeToRepose(const double& slope, const double& repose_slope) {
-  KORVMD_ASSERT(repose_slope >= 0.0, "");
+  KORV_ASSERT(repose_slope >= 0.0, "KORVroot/LocalSlopeTauCorr", "");
   if (slope > repose_slope) return repose_slope;
   if (std::fabs(slope) > repose_slope) return -repose_slope;
   return slope;

@@ -1,7 +1,7 @@
 #include "KORVroot/ResistanceCalc.h"
 
-#include "KORVcore/Assertions.h"
 #include "KORVcore/Settings.h"
+#include "KorvException.h"
 #include "physics/Friction.h"
 
 #include <cmath>
@@ -18,7 +18,8 @@ const double fiveThirds = 1.6666666666667;
 
 double ResistanceCalc::addBetaFactorTerms(const double&, const double&, const double&, double&,
                                           double& sumLinear) const {
-  KORVMD_ASSERT(false, "your resistance model does not have a working beta factor implemented");
+  KORV_ASSERT(false, "KORVroot/ResistanceCalc",
+              "your resistance model does not have a working beta factor implemented");
   return sumLinear;
 }
 

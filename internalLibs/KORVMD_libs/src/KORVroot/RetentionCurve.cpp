@@ -4,6 +4,7 @@
 #include "KORVcore/KorvTools.h"
 #include "KORVcore/MessageReporter.h"
 #include "KORVcore/Settings.h"
+#include "KorvException.h"
 
 #include <algorithm>
 #include <cmath>
@@ -13,7 +14,8 @@ namespace Korvella {
 namespace {
 
 void checkTheta(double theta) {
-  KORVMD_ASSERT(theta == theta, "theta = " + KORVtools::toString(theta) + ", the simulation stops.");
+  KORV_ASSERT(theta == theta, "KORVroot/RetentionCurve",
+              "theta = " + KORVtools::toString(theta) + ", the simulation stops.");
 }
 
 }  // namespace
@@ -31,9 +33,9 @@ void RetentionCurve::initSuctionTable() {
   }
   for (double& value : angleNormalized_) {
     value /= tauSucMax_;
-    KORVMD_ASSERT(value >= 0.0 && value <= 1.0,
-                  "angleNormailzed = " + KORVtools::toString(value) +
-                      " tauSucMax = " + KORVtools::toString(tauSucMax_));
+    KORV_ASSERT(value >= 0.0 && value <= 1.0, "KORVroot/RetentionCurve",
+                "angleNormailzed = " + KORVtools::toString(value) +
+                    " tauSucMax = " + KORVtools::toString(tauSucMax_));
   }
 }
 

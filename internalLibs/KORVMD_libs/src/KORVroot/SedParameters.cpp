@@ -1,10 +1,10 @@
 #include "KORVroot/SedParameters.h"
 
-#include "KORVcore/Assertions.h"
 #include "KORVcore/KorvTools.h"
 #include "KORVcore/MessageReporter.h"
 #include "KORVcore/Settings.h"
 #include "KORVroot/RetentionCurve.h"
+#include "KorvException.h"
 
 #include <cmath>
 
@@ -99,8 +99,8 @@ void SedParameters::setRetentionCurve(std::unique_ptr<RetentionCurve> curve) {
 
 double SedParameters::getUserSettlingVelocity(std::size_t classIndex) const {
   const std::size_t gg = classIndex;
-  KORVMD_ASSERT(gg < settlingVelocities_.size(),
-                "Grain fraction does not correspond to a settling velocity.");
+  KORV_ASSERT(gg < settlingVelocities_.size(), "KORVroot/SedParameters",
+              "Grain fraction does not correspond to a settling velocity.");
   return settlingVelocities_[gg];
 }
 

@@ -7,8 +7,8 @@
 #include "KORVparse/plane/IRkorvplane.h"
 #include "KORVroot/RetentionCurve.h"
 
-#include "KORVcore/Assertions.h"
 #include "KORVcore/KorvTools.h"
+#include "KorvException.h"
 
 #include <algorithm>
 
@@ -43,13 +43,15 @@ SedParameters::SedParameters(const KORVparse::IRcalc1d& chain) {
   const KORVparse::IRmorph1d* morphology = chain.morph_ptr;
   if (morphology == nullptr) return;
   const KORVparse::IRmorphparam1d* parameters = morphology->morphparam_ptr;
-  KORVMD_ASSERT(parameters != nullptr, "korvchain->morph_ptr->morphparam_ptr != nullptr");
+  KORV_ASSERT(parameters != nullptr, "KORVroot/SedParametersInput",
+              "korvchain->morph_ptr->morphparam_ptr != nullptr");
   setSedimentDensity(parameters->density);
   setPorosity(parameters->porosity / 100.0);
   minThetaCritic = parameters->minThetaCritic;
   if (const KORVparse::IRbedload1d* bedload = morphology->bedload_ptr) {
     const KORVparse::IRbedloadFormula1d* formula = bedload->formula_ptr;
-    KORVMD_ASSERT(formula != nullptr, "korvchain->morph_ptr->bedload_ptr->formula_ptr != nullptr");
+    KORV_ASSERT(formula != nullptr, "KORVroot/SedParametersInput",
+                "korvchain->morph_ptr->bedload_ptr->formula_ptr != nullptr");
     setAngleOfRepose(formula->angleOfRepose);
     readFormula(*this, *formula);
     localSlope = formula->localSlope == "on";
@@ -60,8 +62,8 @@ SedParameters::SedParameters(const KORVparse::IRcalc1d& chain) {
   setGrainClasses(diametersOf(morphology->bedmat_ptr));
   if (const KORVparse::IRsuspload1d* suspended = morphology->susp_load_ptr) {
     const KORVparse::IRsuspparam1d* suspension = suspended->susp_param_ptr;
-    KORVMD_ASSERT(suspension != nullptr,
-                  "korvchain->morph_ptr->susp_load_ptr->susp_param_ptr != nullptr");
+    KORV_ASSERT(suspension != nullptr, "KORVroot/SedParametersInput",
+                "korvchain->morph_ptr->susp_load_ptr->susp_param_ptr != nullptr");
     setPickupFactors(std::vector<double>(getNumGrainClasses(), suspension->pickupFactor));
     if (suspension->sinkVelocityType == "user_defined_settling_velocities")
       setUserSettlingVelocities(suspension->settlingVelocities);
@@ -70,16 +72,19 @@ SedParameters::SedParameters(const KORVparse::IRcalc1d& chain) {
 
 SedParameters::SedParameters(const KORVparse::IRkorvplane& plane) {
   const KORVparse::IRmorph2d* morphology = plane.morph_ptr;
-  KORVMD_ASSERT(morphology != nullptr, "korvplane->morph_ptr != nullptr");
+  KORV_ASSERT(morphology != nullptr, "KORVroot/SedParametersInput",
+              "korvplane->morph_ptr != nullptr");
   const KORVparse::IRmorphparam2d* parameters = morphology->morphparam_ptr;
-  KORVMD_ASSERT(parameters != nullptr, "korvplane->morph_ptr->morphparam_ptr != nullptr");
+  KORV_ASSERT(parameters != nullptr, "KORVroot/SedParametersInput",
+              "korvplane->morph_ptr->morphparam_ptr != nullptr");
   setSedimentDensity(parameters->density);
   setPorosity(parameters->porosity / 100.0);
   minThetaCritic = parameters->minThetaCritic;
   setAngleOfRepose(parameters->localSlopeAngleRepose);
   if (const KORVparse::IRbedload2d* bedload = morphology->bedload_ptr) {
     const KORVparse::IRbedloadFormula2d* formula = bedload->formula_ptr;
-    KORVMD_ASSERT(formula != nullptr, "korvplane->morph_ptr->bedload_ptr->formula_ptr != nullptr");
+    KORV_ASSERT(formula != nullptr, "KORVroot/SedParametersInput",
+                "korvplane->morph_ptr->bedload_ptr->formula_ptr != nullptr");
     readFormula(*this, *formula);
     localSlope = formula->localSlopeCorrection == "local_slope_vanrijn" ||
                  formula->localSlopeCorrection == "local_slope_chen";
@@ -96,8 +101,8 @@ SedParameters::SedParameters(const KORVparse::IRkorvplane& plane) {
   setGrainClasses(diametersOf(morphology->bedmat_ptr));
   if (const KORVparse::IRsuspload2d* suspended = morphology->susp_load_ptr) {
     const KORVparse::IRsuspparam2d* suspension = suspended->susp_param_ptr;
-    KORVMD_ASSERT(suspension != nullptr,
-                  "korvplane->morph_ptr->susp_load_ptr->susp_param_ptr != nullptr");
+    KORV_ASSERT(suspension != nullptr, "KORVroot/SedParametersInput",
+                "korvplane->morph_ptr->susp_load_ptr->susp_param_ptr != nullptr");
     std::vector<double> pickup(
         static_cast<std::size_t>(std::max(suspension->numberSuspFractions, 0)), 1.0);
     for (std::size_t i = 0; i < pickup.size() && i < suspension->pickupFactors.size(); ++i)

@@ -1,10 +1,10 @@
 #include "KORVroot/SuspendedLoad.h"
 
-#include "KORVcore/Assertions.h"
 #include "KORVcore/KorvTools.h"
 #include "KORVcore/MessageReporter.h"
 #include "KORVcore/Settings.h"
 #include "KORVroot/SedParameters.h"
+#include "KorvException.h"
 #include "physics/Shields.h"
 #include "physics/Suspension.h"
 
@@ -73,9 +73,10 @@ double NBCConstantFactor::getNearBedConcentration(const NearBedState& s) const {
 }
 
 double ACLin::getAdaptationCoefficient(double rouseNumber) const {
-  KORVMD_ASSERT(rouseNumber > 0, "rouse number has a problem: " + KORVtools::toString(rouseNumber) +
-                                     ", which leads to failure due to log of negative or "
-                                     "infinite number.");
+  KORV_ASSERT(rouseNumber > 0, "KORVroot/SuspendedLoad",
+              "rouse number has a problem: " + KORVtools::toString(rouseNumber) +
+                  ", which leads to failure due to log of negative or "
+                  "infinite number.");
   return physics::linAdaptationCoefficient(rouseNumber);
 }
 

@@ -1,6 +1,5 @@
 #include "KORVroot/TransportCapacity.h"
 
-#include "KORVcore/Assertions.h"
 #include "KORVcore/MessageReporter.h"
 #include "KORVroot/SedParameters.h"
 #include "KORVroot/TransportAshidaMichiue.h"
@@ -16,6 +15,7 @@
 #include "KORVroot/TransportVanRijn.h"
 #include "KORVroot/TransportWilcockCrowe.h"
 #include "KORVroot/TransportWu.h"
+#include "KorvException.h"
 
 #include <functional>
 #include <utility>
@@ -110,8 +110,8 @@ std::unique_ptr<TransportCapacity> TransportCapacity::create(const std::string& 
 TransportCapacity::TransportCapacity(const SedParameters& sedParameters,
                                      PlaneElementInterface* element)
     : element_(element), sedParameters_(sedParameters) {
-  KORVMD_ASSERT(sedParameters_.getNumGrainClasses() > 0,
-                "sedParameters_->getNumGrainClasses() > 0");
+  KORV_ASSERT(sedParameters_.getNumGrainClasses() > 0, "KORVroot/TransportCapacity",
+              "sedParameters_->getNumGrainClasses() > 0");
 }
 
 void TransportCapacity::prepareModifiers(ChainElementInterface& element, const SoilDescription&,
@@ -128,8 +128,8 @@ void TransportCapacity::prepareEachModifier(ChainElementInterface& element) {
 }
 
 void TransportCapacity::updateEachModifier() {
-  KORVMD_ASSERT(element_ != nullptr || modifiers_.empty(),
-                "updateModifiers needs the plane element of the transport capacity.");
+  KORV_ASSERT(element_ != nullptr || modifiers_.empty(), "KORVroot/TransportCapacity",
+              "updateModifiers needs the plane element of the transport capacity.");
   for (ThetaCriticalModificationInterface* modifier : modifiers_) modifier->update(*element_);
 }
 

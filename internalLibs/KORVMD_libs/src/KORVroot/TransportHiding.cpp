@@ -1,10 +1,10 @@
 #include "KORVroot/TransportHiding.h"
 
-#include "KORVcore/Assertions.h"
 #include "KORVcore/GrainMixture.h"
 #include "KORVcore/KorvTools.h"
 #include "KORVcore/MessageReporter.h"
 #include "KORVcore/ThetaCritical.h"
+#include "KorvException.h"
 #include "physics/Hiding.h"
 
 #include <algorithm>
@@ -41,9 +41,9 @@ ReferenceCritical referenceThetaCritical(const ThetaCritical& thetaCritical,
         break;
     }
   }
-  KORVMD_ASSERT(ref.thetaCritical >= 0.0, "ASSERT: theta ctritical is: " +
-                                              KORVtools::toString(ref.thetaCritical) +
-                                              ", dm = " + KORVtools::toString(ref.diameter));
+  KORV_ASSERT(ref.thetaCritical >= 0.0, "KORVroot/TransportHiding",
+              "ASSERT: theta ctritical is: " + KORVtools::toString(ref.thetaCritical) +
+                  ", dm = " + KORVtools::toString(ref.diameter));
   return ref;
 }
 
@@ -57,8 +57,10 @@ double TransportHidingCapacity::capacity(const ThetaCritical& source, const Grai
                                          double& thetaCritical, Modify modify) const {
   const ReferenceCritical ref = referenceThetaCritical(source, mixture, classIndex, reference_,
                                                        mixture.getMeanDiameter());
-  KORVMD_ASSERT(ref.diameter >= 0.0, "failure in the hiding function. mean grain size diameter "
-                                     "of mixture = " + KORVtools::toString(ref.diameter));
+  KORV_ASSERT(ref.diameter >= 0.0, "KORVroot/TransportHiding",
+              "failure in the hiding function. mean grain size diameter "
+              "of mixture = " +
+                  KORVtools::toString(ref.diameter));
   const double d = diameter(classIndex);
   thetaCritical =
       egiazaroffHidingFactor(d / ref.diameter) * std::max(0.0, modify(ref.thetaCritical));

@@ -1,11 +1,11 @@
 #include "KORVroot/TransportMPMH.h"
 
-#include "KORVcore/Assertions.h"
 #include "KORVcore/GrainMixture.h"
 #include "KORVcore/KorvTools.h"
 #include "KORVcore/Settings.h"
 #include "KORVcore/ThetaCritical.h"
 #include "KORVroot/SedParameters.h"
+#include "KorvException.h"
 #include "physics/Bedload.h"
 #include "physics/Hiding.h"
 
@@ -30,7 +30,7 @@ double TransportMPMH::capacity(const ThetaCritical& source, const GrainMixture& 
                                std::size_t classIndex, double theta, double& thetaCritical,
                                Modify modify) const {
   const double dms = mixture.getMeanDiameter();
-  KORVMD_ASSERT(dms > 0.0, "");
+  KORV_ASSERT(dms > 0.0, "KORVroot/TransportMPMH", "");
   const double d = diameter(classIndex);
   const double thetaMean = theta * d / dms;
   const double exponent =
@@ -45,9 +45,9 @@ double TransportMPMH::capacity(const ThetaCritical& source, const GrainMixture& 
     meanCritical = source.getMultiplier() * (source.usesVanRijn() ? thetaCriticalVanRijn(dStar)
                                                                   : thetaCriticalYalin(dStar));
   }
-  KORVMD_ASSERT(meanCritical >= 0.0, "ASSERT: theta ctritical is: " +
-                                         KORVtools::toString(meanCritical) +
-                                         " dms = " + KORVtools::toString(dms) + " dmu = 0");
+  KORV_ASSERT(meanCritical >= 0.0, "KORVroot/TransportMPMH",
+              "ASSERT: theta ctritical is: " + KORVtools::toString(meanCritical) +
+                  " dms = " + KORVtools::toString(dms) + " dmu = 0");
   thetaCritical = std::max(0.0, modify(surfaceFactor * meanCritical));
   const double hiding = physics::hunzikerHidingFactor(d / dms, exponent);
   return factor_ * std::sqrt(dms * dms * dms) *

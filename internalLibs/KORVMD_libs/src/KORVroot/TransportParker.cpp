@@ -1,12 +1,12 @@
 #include "KORVroot/TransportParker.h"
 
-#include "KORVcore/Assertions.h"
 #include "KORVcore/GrainMixture.h"
 #include "KORVcore/KorvTools.h"
 #include "KORVcore/Settings.h"
 #include "KORVcore/ThetaCritical.h"
 #include "KORVroot/SedParameters.h"
 #include "KORVroot/TransportWilcockCrowe.h"
+#include "KorvException.h"
 #include "physics/Bedload.h"
 
 #include <algorithm>
@@ -45,17 +45,19 @@ double TransportParker::capacity(const ThetaCritical& source, const GrainMixture
   const double d = diameter(classIndex);
   const double phiSgo = theta * d / geometricMean_ / thetaCritical;
   const double stdDev = mixture.calcStdDevMixture(geometricMean_);
-  KORVMD_ASSERT(!std::isnan(stdDev), "");
+  KORV_ASSERT(!std::isnan(stdDev), "KORVroot/TransportParker", "");
   const physics::ParkerStrain<double> strain = physics::parkerStrain(phiSgo);
-  KORVMD_ASSERT(strain.sigma != 0.0, "failure in Parker: division by zero. soSgo = 0");
+  KORV_ASSERT(strain.sigma != 0.0, "KORVroot/TransportParker",
+              "failure in Parker: division by zero. soSgo = 0");
   const double omega = physics::parkerOmega(strain, stdDev);
-  KORVMD_ASSERT(!std::isnan(omega), "");
+  KORV_ASSERT(!std::isnan(omega), "KORVroot/TransportParker", "");
   const double phi = omega * phiSgo * std::pow(d / geometricMean_, hidingExponent_);
-  KORVMD_ASSERT(phi >= 0.0, "failure in Parker. phi_i = " + KORVtools::toString(phi));
+  KORV_ASSERT(phi >= 0.0, "KORVroot/TransportParker",
+              "failure in Parker. phi_i = " + KORVtools::toString(phi));
   const double shearVelocity = hydraulics.v / hydraulics.cf;
   const double bedLoadQ = factor_ * physics::parkerTransport(phi) * std::pow(shearVelocity, 3.0);
-  KORVMD_ASSERT(bedLoadQ >= 0.0, "");
-  KORVMD_ASSERT(!std::isnan(bedLoadQ), "");
+  KORV_ASSERT(bedLoadQ >= 0.0, "KORVroot/TransportParker", "");
+  KORV_ASSERT(!std::isnan(bedLoadQ), "KORVroot/TransportParker", "");
   return bedLoadQ;
 }
 

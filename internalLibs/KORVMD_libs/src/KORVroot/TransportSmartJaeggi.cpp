@@ -4,6 +4,7 @@
 #include "KORVcore/KorvTools.h"
 #include "KORVcore/ThetaCritical.h"
 #include "KORVroot/SedParameters.h"
+#include "KorvException.h"
 #include "physics/Bedload.h"
 #include "physics/Shields.h"
 
@@ -18,9 +19,10 @@ double planeSlopeAlongFlow(const PlaneElementInterface& element) {
 }
 
 double slopeCorrectedThetaCritical(double thetaCritical0, double slope, double tanRepose) {
-  const double thetaCritical = physics::smartJaeggiCriticalShields(thetaCritical0, slope, tanRepose);
-  KORVMD_ASSERT(thetaCritical == thetaCritical,
-                "theta_critic is negativ: " + KORVtools::toString(thetaCritical));
+  const double thetaCritical =
+      physics::smartJaeggiCriticalShields(thetaCritical0, slope, tanRepose);
+  KORV_ASSERT(thetaCritical == thetaCritical, "KORVroot/TransportSmartJaeggi",
+              "theta_critic is negativ: " + KORVtools::toString(thetaCritical));
   return thetaCritical;
 }
 
@@ -52,7 +54,8 @@ double TransportSmartJaeggi::capacity(std::size_t classIndex, double thetaCritic
                                               sedParameters_.getTanAngleOfRepose());
   const double jc =
       diameter(classIndex) * sedParameters_.getS_Minus_1() * thetaCritical / hydraulics.h;
-  KORVMD_ASSERT(jc >= 0.0, "critical slope Jc must NOT be negativ: " + KORVtools::toString(jc));
+  KORV_ASSERT(jc >= 0.0, "KORVroot/TransportSmartJaeggi",
+              "critical slope Jc must NOT be negativ: " + KORVtools::toString(jc));
   return smartJaeggiTransport(ratioFactor_ * factor_, transportSlope, jc, hydraulics);
 }
 

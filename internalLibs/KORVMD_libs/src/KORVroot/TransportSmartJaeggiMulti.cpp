@@ -1,10 +1,10 @@
 #include "KORVroot/TransportSmartJaeggiMulti.h"
 
-#include "KORVcore/Assertions.h"
 #include "KORVcore/GrainMixture.h"
 #include "KORVcore/KorvTools.h"
 #include "KORVcore/MessageReporter.h"
 #include "KORVroot/TransportSmartJaeggi.h"
+#include "KorvException.h"
 
 #include <cmath>
 
@@ -42,11 +42,13 @@ double TransportSmartJaeggiMulti::capacity(const ThetaCritical& source,
   }
   const double d = diameter(classIndex);
   const double ratio = d / dm;
-  KORVMD_ASSERT(ratio > 0.0, "Ratio dg/dm is negativ. Grain size dg = " + KORVtools::toString(d) +
-                                 "mean grain size dm = " + KORVtools::toString(dm));
+  KORV_ASSERT(ratio > 0.0, "KORVroot/TransportSmartJaeggiMulti",
+              "Ratio dg/dm is negativ. Grain size dg = " + KORVtools::toString(d) +
+                  "mean grain size dm = " + KORVtools::toString(dm));
   thetaCritical = egiazaroffHidingFactor(ratio) * thetaSlope;
   const double jc = d * sedParameters_.getS_Minus_1() * thetaCritical / hydraulics.h;
-  KORVMD_ASSERT(jc >= 0.0, "critical slope Jc must NOT be negativ: Jc = " + KORVtools::toString(jc));
+  KORV_ASSERT(jc >= 0.0, "KORVroot/TransportSmartJaeggiMulti",
+              "critical slope Jc must NOT be negativ: Jc = " + KORVtools::toString(jc));
   return smartJaeggiTransport(factor_, transportSlope, jc, hydraulics);
 }
 

@@ -1,9 +1,9 @@
 #include "KORVroot/TransportVanRijn.h"
 
-#include "KORVcore/Assertions.h"
 #include "KORVcore/Settings.h"
 #include "KORVcore/ThetaCritical.h"
 #include "KORVroot/SedParameters.h"
+#include "KorvException.h"
 #include "physics/Bedload.h"
 
 #include <algorithm>
@@ -32,7 +32,7 @@ double TransportVanRijn::capacity(std::size_t classIndex, double thetaCritical,
   const double transp =
       factor_ * std::sqrt(d * d * d) *
       physics::vanRijnBedload(stage, sedParameters_.getDimensionlessDiameter(classIndex));
-  KORVMD_ASSERT(transp == transp, "");
+  KORV_ASSERT(transp == transp, "KORVroot/TransportVanRijn", "");
   return transp;
 }
 

@@ -1,11 +1,11 @@
 #include "KORVroot/TransportWu.h"
 
-#include "KORVcore/Assertions.h"
 #include "KORVcore/GrainMixture.h"
 #include "KORVcore/KorvTools.h"
 #include "KORVcore/Settings.h"
 #include "KORVcore/ThetaCritical.h"
 #include "KORVroot/SedParameters.h"
+#include "KorvException.h"
 #include "physics/Bedload.h"
 #include "physics/Hiding.h"
 
@@ -24,15 +24,15 @@ TransportWu::TransportWu(const SedParameters& sedParameters, PlaneElementInterfa
 }
 
 double TransportWu::hidingExposureFactor(const GrainMixture& mixture, std::size_t k) const {
-  const int count =
-      static_cast<int>(std::min(mixture.size(), sedParameters_.getNumGrainClasses()));
+  const int count = static_cast<int>(std::min(mixture.size(), sedParameters_.getNumGrainClasses()));
   const double p_hiding = physics::wuHidingProbability(
       count, diameter(k), [this](int j) { return diameter(static_cast<std::size_t>(j)); },
       [&mixture](int j) { return mixture[static_cast<std::size_t>(j)]; });
-  KORVMD_ASSERT(p_hiding > 1e-10, "failure in WU. p_hiding = " + KORVtools::toString(p_hiding));
+  KORV_ASSERT(p_hiding > 1e-10, "KORVroot/TransportWu",
+              "failure in WU. p_hiding = " + KORVtools::toString(p_hiding));
   const double hiding_exposure_factor = physics::wuHidingExposureFactor(p_hiding, hidingExponent_);
-  KORVMD_ASSERT(hiding_exposure_factor > 0.0, "");
-  KORVMD_ASSERT(1.0 - p_hiding < 1.0, "");
+  KORV_ASSERT(hiding_exposure_factor > 0.0, "KORVroot/TransportWu", "");
+  KORV_ASSERT(1.0 - p_hiding < 1.0, "KORVroot/TransportWu", "");
   return hiding_exposure_factor;
 }
 
@@ -49,12 +49,13 @@ void TransportWu::prepareModifiers(ChainElementInterface& element, const SoilDes
 
 double TransportWu::capacity(std::size_t classIndex, double theta, double thetaCritical) const {
   const double phi_bi = physics::wuTransport(theta, thetaCritical);
-  KORVMD_ASSERT(phi_bi < 1E32, "");
-  KORVMD_ASSERT(sedParameters_.getS_Minus_1() > 0.0, "sedParameters_->getS_Minus_1() > 0.0");
+  KORV_ASSERT(phi_bi < 1E32, "KORVroot/TransportWu", "");
+  KORV_ASSERT(sedParameters_.getS_Minus_1() > 0.0, "KORVroot/TransportWu",
+              "sedParameters_->getS_Minus_1() > 0.0");
   const double d = diameter(classIndex);
   const double bedLoadQ = factor_ * std::sqrt(d * d * d) * phi_bi;
-  KORVMD_ASSERT(bedLoadQ >= 0.0, "");
-  KORVMD_ASSERT(bedLoadQ == bedLoadQ, "");
+  KORV_ASSERT(bedLoadQ >= 0.0, "KORVroot/TransportWu", "");
+  KORV_ASSERT(bedLoadQ == bedLoadQ, "KORVroot/TransportWu", "");
   return bedLoadQ;
 }
 
@@ -76,10 +77,10 @@ double TransportWu::getCapacityPlane(PlaneElementInterface& element, const Grain
   double thetaCr = std::max(sedParameters_.minThetaCritic,
                             modifiedPlane(element, classIndex,
                                           element.getThetaCritical().getValue(classIndex), theta));
-  KORVMD_ASSERT(thetaCr > 0.0, "");
+  KORV_ASSERT(thetaCr > 0.0, "KORVroot/TransportWu", "");
   if (sedParameters_.getNumGrainClasses() > 1) {
     thetaCr *= hidingExposureFactor(mixture, classIndex);
-    KORVMD_ASSERT(thetaCr > 0.0, "");
+    KORV_ASSERT(thetaCr > 0.0, "KORVroot/TransportWu", "");
   }
   thetaCritical = thetaCr;
   if (thetaCritical < theta) return capacity(classIndex, theta, thetaCritical);

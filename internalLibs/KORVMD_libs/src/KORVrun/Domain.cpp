@@ -21,25 +21,21 @@ Domain::Domain(InputCallback inputCallback, ProgressCallbacks progress, DomainKi
       progress_(std::move(progress)) {}
 
 Domain::~Domain() {
-  join();
+  joinQuietly();
   subDomains_.clear();
   controllers_.clear();  // closes the controllers' output files
   couplings_.clear();
   externalCouplings_.clear();
 }
 
+// A failure ends the progress display and reaches the host through join.
 void Domain::run() {
   KORVtools::setupOpenMP(threadCount());
-  const auto stop = [this](const std::string& text) {
-    getMessageReporter().report(1, text);
-    finishProgress();
-  };
   try {
     runTimeLoop();
-  } catch (const std::string& text) {
-    stop(text);
-  } catch (const char* text) {
-    stop(text);
+  } catch (...) {
+    finishProgress();
+    throw;
   }
 }
 

@@ -8,10 +8,11 @@
 //                                                      // couplings, checks
 //   domain.runTimeLoop();                              // initial time to end time
 //
-// Every fault it finds is reported at level 1 through the message reporter, which ends the
-// process unless the settings continue after errors. The sub-domains receive the Domain when
-// they are made and call back into it (progress, real-time pacing, look-ups). A host may run
-// the time loop on the Domain's own thread (KorvThread::start); the destructor joins it first.
+// Every fault it finds is reported at level 1 through the message reporter, which raises it as
+// the KorvException that the program's frame prints, unless the settings continue after errors. The
+// sub-domains receive the Domain when they are made and call back into it (progress, real-time
+// pacing, look-ups). A host may run the time loop on the Domain's own thread (KorvThread::start);
+// the destructor joins it first.
 //
 // The operations live in Domain.cpp (input, start, times, services), DomainCreation.cpp
 // (sub-domains, couplings and their checks), DomainControllers.cpp (controllers, their
@@ -55,7 +56,8 @@ public:
   // Joins a running time-loop thread before it deletes what that thread uses.
   ~Domain() override;
 
-  // The thread body for a host that runs the loop in the background.
+  // The thread body for a host that runs the loop in the background; the host's join raises
+  // the exception that ended the run.
   void run() override;
 
   // Reads the input through the callback; an input that does not validate is an error naming

@@ -2,8 +2,8 @@
 // the 1D and 2D sub-domains, and the look-up of the controlled series of a boundary.
 #include "KORVrun/Domain.h"
 
-#include "KORVcore/Assertions.h"
 #include "KORVcore/MessageReporter.h"
+#include "KorvException.h"
 
 namespace Korvella {
 
@@ -21,15 +21,15 @@ void Domain::attachControllerMonitors(SubDomain& subDomain, const std::string& k
   if (controllers_.empty()) return;
   if (keyword == "KORVCHAIN_1D") {
     auto* chain = dynamic_cast<ChainMonitorModel*>(&subDomain);
-    KORVMD_ASSERT(chain != nullptr,
-                  "A KORVCHAIN_1D sub-domain must offer its elements to the controllers "
-                  "(ChainMonitorModel).");
+    KORV_ASSERT(chain != nullptr, "KORVrun/DomainControllers",
+                "A KORVCHAIN_1D sub-domain must offer its elements to the controllers "
+                "(ChainMonitorModel).");
     for (const auto& controller : controllers_) controller->attachMonitors1D(*chain);
   } else if (keyword == "KORVPLANE_2D") {
     auto* plane = dynamic_cast<PlaneMonitorModel*>(&subDomain);
-    KORVMD_ASSERT(plane != nullptr,
-                  "A KORVPLANE_2D sub-domain must offer its elements and edge strings to the "
-                  "controllers (PlaneMonitorModel).");
+    KORV_ASSERT(plane != nullptr, "KORVrun/DomainControllers",
+                "A KORVPLANE_2D sub-domain must offer its elements and edge strings to the "
+                "controllers (PlaneMonitorModel).");
     for (const auto& controller : controllers_) controller->attachMonitors2D(*plane);
   }
 }

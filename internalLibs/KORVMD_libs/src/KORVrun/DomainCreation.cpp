@@ -7,6 +7,7 @@
 #include "KORVcore/KorvTools.h"
 #include "KORVcore/MessageReporter.h"
 #include "KORVcore/Settings.h"
+#include "KorvException.h"
 #include "h5io/File.h"
 
 #include <algorithm>
@@ -97,9 +98,9 @@ void Domain::createSubDomains() {
       if (maker == kinds_.regions.end()) continue;  // refused before
       const std::size_t before = subDomains_.size();
       maker->second(*this, *block);
-      KORVMD_ASSERT(subDomains_.size() == before + 1,
-                    "The maker of a " + std::string(kind.keyword) +
-                        " region must hand exactly one sub-domain to adoptSubDomain.");
+      KORV_ASSERT(subDomains_.size() == before + 1, "KORVrun/DomainCreation",
+                  "The maker of a " + std::string(kind.keyword) +
+                      " region must hand exactly one sub-domain to adoptSubDomain.");
       attachControllerMonitors(*subDomains_.back(), kind.keyword);
     }
   }

@@ -70,7 +70,7 @@ vtkVizualization::vtkVizualization(std::string name, bool updatePoints, bool sho
 
 vtkVizualization::~vtkVizualization() {
   open_ = false;
-  join();
+  joinQuietly();
   pipeline_.reset();
 }
 

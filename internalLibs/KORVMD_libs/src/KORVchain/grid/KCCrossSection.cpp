@@ -2,9 +2,9 @@
 
 #include "KORVchain/grid/KCElement.h"
 
-#include "KORVcore/Assertions.h"
 #include "KORVcore/MessageReporter.h"
 #include "KORVcore/Settings.h"
+#include "KorvException.h"
 
 #include <algorithm>
 #include <cmath>
@@ -42,8 +42,8 @@ CrossSection::CrossSection(const Korvella::ResistanceCalc* law, std::string name
       minInterval_(settings.minInterval) {}
 
 void CrossSection::addNode(std::unique_ptr<Korvella::Node> node) {
-  KORVMD_ASSERT(sliceNodes_.size() == 0 || sliceNodes_.back()->y <= node->y,
-                "new node has y < than y of last");
+  KORV_ASSERT(sliceNodes_.size() == 0 || sliceNodes_.back()->y <= node->y,
+              "KORVchain/grid/KCCrossSection", "new node has y < than y of last");
   sliceNodes_.push_back(std::move(node));
 }
 
@@ -72,9 +72,9 @@ void CrossSection::insertSlice(std::size_t index, const CrossSectionSlice& slice
 }
 
 CrossSectionSlice& CrossSection::getSlice(std::size_t index) {
-  KORVMD_ASSERT(index < slices_.size(), "index < slices_.size() failed for " +
-                                            std::to_string(index) + " as " +
-                                            std::to_string(slices_.size()));
+  KORV_ASSERT(index < slices_.size(), "KORVchain/grid/KCCrossSection",
+              "index < slices_.size() failed for " + std::to_string(index) + " as " +
+                  std::to_string(slices_.size()));
   return slices_[index];
 }
 
@@ -94,11 +94,13 @@ SoilDescription& CrossSection::addSoil(std::unique_ptr<SoilDescription> soil,
 }
 
 void CrossSection::initTableLevels(const std::vector<double>& fixedLevels) {
-  KORVMD_ASSERT(getNumSlices() > 0, "this->getNumSlices() > 0 failed for cs " + sectionName_);
+  KORV_ASSERT(getNumSlices() > 0, "KORVchain/grid/KCCrossSection",
+              "this->getNumSlices() > 0 failed for cs " + sectionName_);
   std::vector<const CrossSectionSlice*> active;
   for (const CrossSectionSlice& slice : slices_)
     if (slice.activ_ == 1) active.push_back(&slice);
-  KORVMD_ASSERT(active.size() > 0, "activeSlices_.size() > 0 failed for cs " + sectionName_);
+  KORV_ASSERT(active.size() > 0, "KORVchain/grid/KCCrossSection",
+              "activeSlices_.size() > 0 failed for cs " + sectionName_);
   leftDike_.y = active.front()->leftPoint_->y;
   leftDike_.z = active.front()->leftPoint_->z;
   rightDike_.y = active.back()->rightPoint_->y;
@@ -134,9 +136,11 @@ void CrossSection::computeMeanBottomLevel() {
     sumOfMeanLevels += slice->getMeanBottomElevation() * slice->width_;
     widthSum += slice->width_;
   }
-  KORVMD_ASSERT(!std::isnan(sumOfMeanLevels), "!std::isnan(sumOfMeanLevels)");
+  KORV_ASSERT(!std::isnan(sumOfMeanLevels), "KORVchain/grid/KCCrossSection",
+              "!std::isnan(sumOfMeanLevels)");
   meanBottomSlicesLevel_ = widthSum > 0.0 ? sumOfMeanLevels / widthSum : -100.0;
-  KORVMD_ASSERT(!std::isnan(meanBottomSlicesLevel_), "!std::isnan(meanBottomSlicesLevel_)");
+  KORV_ASSERT(!std::isnan(meanBottomSlicesLevel_), "KORVchain/grid/KCCrossSection",
+              "!std::isnan(meanBottomSlicesLevel_)");
 }
 
 double CrossSection::computeBedLevelIntegral() const {
@@ -146,7 +150,7 @@ double CrossSection::computeBedLevelIntegral() const {
 }
 
 void CrossSection::collectBedChanges(const Korvella::SedParameters& parameters) {
-  KORVMD_ASSERT(element_ != nullptr, "");
+  KORV_ASSERT(element_ != nullptr, "KORVchain/grid/KCCrossSection", "");
   double changeSum = 0.0;
   double widthSum = 0.0;
   for (SoilDescription* soil : bedloadSoils_) {
@@ -217,7 +221,7 @@ void CrossSection::sumActiveBedloadSoilWidth() {
 }
 
 void CrossSection::sumActiveSoilWidth() {
-  KORVMD_ASSERT(element_ != nullptr, "");
+  KORV_ASSERT(element_ != nullptr, "KORVchain/grid/KCCrossSection", "");
   double width = 0.0;
   for (const auto& soil : soils_)
     if (soil->isActive()) width += soil->getWeight();

@@ -2,8 +2,8 @@
 
 #include "KORVchain/grid/KCCrossSection.h"
 #include "KORVchain/grid/KCEdge.h"
-#include "KORVcore/Assertions.h"
 #include "KORVcore/MessageReporter.h"
+#include "KorvException.h"
 
 #include <cmath>
 #include <sstream>
@@ -11,25 +11,27 @@
 namespace KorvChain {
 
 void Element::addEdge(Edge* edge) {
-  KORVMD_ASSERT(edges_.size() < 2, "element already has two edges!");
+  KORV_ASSERT(edges_.size() < 2, "KORVchain/grid/KCElement", "element already has two edges!");
   if (edges_.empty()) {
-    KORVMD_ASSERT(edge->elemRgt_ == nullptr, "edge->elemRgt_ == nullptr");
+    KORV_ASSERT(edge->elemRgt_ == nullptr, "KORVchain/grid/KCElement", "edge->elemRgt_ == nullptr");
     edge->elemRgt_ = this;
   } else {
-    KORVMD_ASSERT(edge->elemLft_ == nullptr, "edge->elemLft_ == nullptr");
+    KORV_ASSERT(edge->elemLft_ == nullptr, "KORVchain/grid/KCElement", "edge->elemLft_ == nullptr");
     edge->elemLft_ = this;
   }
   edges_.push_back(edge);
 }
 
 Edge* Element::getEdge(std::size_t index) const {
-  KORVMD_ASSERT(index < getNumEdges(), "idx < getNumEdges()");
+  KORV_ASSERT(index < getNumEdges(), "KORVchain/grid/KCElement", "idx < getNumEdges()");
   return edges_[index];
 }
 
 double Element::computeLength() {
-  KORVMD_ASSERT(getEdge(0)->elemRgt_ == this, "this->getEdge(0)->elemRgt_ == this");
-  KORVMD_ASSERT(getEdge(1)->elemLft_ == this, "this->getEdge(1)->elemLft_ == this");
+  KORV_ASSERT(getEdge(0)->elemRgt_ == this, "KORVchain/grid/KCElement",
+              "this->getEdge(0)->elemRgt_ == this");
+  KORV_ASSERT(getEdge(1)->elemLft_ == this, "KORVchain/grid/KCElement",
+              "this->getEdge(1)->elemLft_ == this");
   leftHalfLength_ = rightHalfLength_ = length_ = 0.0;
   const double own = crossSection_->lCoord_;
   if (const Element* upstream = getEdge(0)->elemLft_)
@@ -69,13 +71,14 @@ double Edge::distance() const {
   const CrossSection& right = *elemRgt_->getCrossSection();
   const CrossSection& left = *elemLft_->getCrossSection();
   const double deltaX = right.lCoord_ - left.lCoord_;
-  KORVMD_ASSERT(deltaX != 0.0, "interal error: fluxCal(). two cross sections have same "
-                               "x-coordinates!" +
-                                   left.getSectionName() + " " + right.getSectionName());
-  KORVMD_ASSERT(!std::isnan(right.getMeanBottomSlicesLevel()),
-                "!std::isnan(elemRgt_->getCrossSection()->getMeanBottomSlicesLevel())");
-  KORVMD_ASSERT(!std::isnan(left.getMeanBottomSlicesLevel()),
-                "!std::isnan(elemLft_->getCrossSection()->getMeanBottomSlicesLevel())");
+  KORV_ASSERT(deltaX != 0.0, "KORVchain/grid/KCElement",
+              "interal error: fluxCal(). two cross sections have same "
+              "x-coordinates!" +
+                  left.getSectionName() + " " + right.getSectionName());
+  KORV_ASSERT(!std::isnan(right.getMeanBottomSlicesLevel()), "KORVchain/grid/KCElement",
+              "!std::isnan(elemRgt_->getCrossSection()->getMeanBottomSlicesLevel())");
+  KORV_ASSERT(!std::isnan(left.getMeanBottomSlicesLevel()), "KORVchain/grid/KCElement",
+              "!std::isnan(elemLft_->getCrossSection()->getMeanBottomSlicesLevel())");
   return deltaX;
 }
 

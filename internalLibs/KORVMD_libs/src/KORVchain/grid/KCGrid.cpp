@@ -2,12 +2,12 @@
 
 #include "KORVchain/grid/KCCrossSection.h"
 #include "KORVchain/grid/KCInputTopo.h"
-#include "KORVcore/Assertions.h"
 #include "KORVcore/MessageReporter.h"
 #include "KORVparse/chain/IRcalc1d.h"
 #include "KORVparse/chain/IRgeom1d.h"
 #include "KORVparse/chain/IRhydr1d.h"
 #include "KORVparse/chain/IRparam1d.h"
+#include "KorvException.h"
 
 #include <algorithm>
 
@@ -37,7 +37,7 @@ void Grid::build(InputTopo& topography, const std::map<std::string, Flux*>& boun
   const std::size_t n = order.size();
   Korvella::getMessageReporter().report(
       3, "Grid: building grid using " + std::to_string(n) + " cross sections");
-  KORVMD_ASSERT(elements_.empty(), "");
+  KORV_ASSERT(elements_.empty(), "KORVchain/grid/KCGrid", "");
   edges_.resize(n + 1);
   elements_.resize(n);
 
@@ -60,7 +60,7 @@ void Grid::build(InputTopo& topography, const std::map<std::string, Flux*>& boun
     if (!topography.hasCrossSection(name))
       Korvella::getMessageReporter().report(1, unknownSectionText(name, topography));
     CrossSection* crossSection = topography.getCrossSection(name);
-    KORVMD_ASSERT(crossSection != nullptr, "crossSection != nullptr");
+    KORV_ASSERT(crossSection != nullptr, "KORVchain/grid/KCGrid", "crossSection != nullptr");
     Element& element = elements_[d];
     element.setInternIdx(static_cast<int>(d));
     element.addEdge(&edges_[d]);
@@ -73,21 +73,19 @@ void Grid::build(InputTopo& topography, const std::map<std::string, Flux*>& boun
 }
 
 Element& Grid::getElement(std::size_t index) {
-  KORVMD_ASSERT(elements_.size() > index, "elements_.size() > ii");
+  KORV_ASSERT(elements_.size() > index, "KORVchain/grid/KCGrid", "elements_.size() > ii");
   return elements_[index];
 }
 
 Edge& Grid::getEdge(std::size_t index) {
-  KORVMD_ASSERT(edges_.size() > index, "edges_.size() > ii");
+  KORV_ASSERT(edges_.size() > index, "KORVchain/grid/KCGrid", "edges_.size() > ii");
   return edges_[index];
 }
 
 Element& Grid::getElementByName(const std::string& name) {
   for (Element& element : elements_)
     if (element.getCrossSection()->getSectionName() == name) return element;
-  Korvella::failedAssertion("false", "There is no cross section '" + name +
-                                         "' defined within the grid.",
-                            __FILE__, __LINE__);
+  korv::fail("There is no cross section '" + name + "' defined within the grid.");
 }
 
 bool Grid::hasCrossSection(const std::string& name) const {
@@ -97,8 +95,8 @@ bool Grid::hasCrossSection(const std::string& name) const {
 }
 
 void Grid::prepareTables(const std::string& type) {
-  KORVMD_ASSERT(type == "table" || type == "iteration",
-                "zCalculationType == \"table\" || zCalculationType == \"iteration\"");
+  KORV_ASSERT(type == "table" || type == "iteration", "KORVchain/grid/KCGrid",
+              "zCalculationType == \"table\" || zCalculationType == \"iteration\"");
   for (Element& element : elements_) {
     CrossSection& section = *element.getCrossSection();
     section.attachSlicesToTables();

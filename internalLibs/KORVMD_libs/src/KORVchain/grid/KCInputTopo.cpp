@@ -1,6 +1,5 @@
 #include "KORVchain/grid/KCInputTopo.h"
 
-#include "KORVcore/Assertions.h"
 #include "KORVcore/KorvTools.h"
 #include "KORVcore/MessageReporter.h"
 #include "KORVcore/Settings.h"
@@ -13,6 +12,7 @@
 #include "KORVparse/chain/IRsect_comp1d.h"
 #include "KORVparse/chain/IRsuspload1d.h"
 #include "KORVparse/chain/IRsuspparam1d.h"
+#include "KorvException.h"
 
 #include <cmath>
 #include <fstream>
@@ -72,7 +72,8 @@ void InputTopo::createResistanceCalc(const KORVparse::IRcalc1d& region) {
   else if (type == "LOG")
     law_ = std::make_unique<Korvella::HeightLog>(grain, friction.roughnessFactor_);
   else
-    KORVMD_ASSERT(false, "unknown friction type " + friction.frictionType_);
+    KORV_ASSERT(false, "KORVchain/grid/KCInputTopo",
+                "unknown friction type " + friction.frictionType_);
 }
 
 bool InputTopo::hasCrossSection(const std::string& name) const {
@@ -80,7 +81,8 @@ bool InputTopo::hasCrossSection(const std::string& name) const {
 }
 
 CrossSection& InputTopo::getCrossSectionAt(std::size_t index) {
-  KORVMD_ASSERT(index < crossSections_.size(), "undefined cross section");
+  KORV_ASSERT(index < crossSections_.size(), "KORVchain/grid/KCInputTopo",
+              "undefined cross section");
   auto at = crossSections_.begin();
   std::advance(at, static_cast<std::ptrdiff_t>(index));
   return *at->second;

@@ -1,11 +1,11 @@
 #include "KORVchain/grid/KCInputTopo.h"
 
-#include "KORVcore/Assertions.h"
 #include "KORVcore/MessageReporter.h"
 #include "KORVparse/chain/IRcalc1d.h"
 #include "KORVparse/chain/IRfriction1d.h"
 #include "KORVparse/chain/IRhydr1d.h"
 #include "KORVparse/grammar/InputParser.h"
+#include "KorvException.h"
 
 #include <algorithm>
 #include <fstream>
@@ -72,7 +72,8 @@ void InputTopoKRG::buildCrossSection(const IRGeo1DCrossSection& block) {
     double friction = block.getFrictionOfSlice(j, defaultFriction());
     if (manning()) friction = 1.0 / friction;
     const bool active = block.isSliceActive(j);
-    KORVMD_ASSERT(static_cast<int>(section.getNumNodes()) > j + 1, "sliceNodes_.size() > ii");
+    KORV_ASSERT(static_cast<int>(section.getNumNodes()) > j + 1, "KORVchain/grid/KCInputTopoKRG",
+                "sliceNodes_.size() > ii");
     if (!active) {
       if (!activeSeen) ++offset;
       continue;
@@ -185,7 +186,7 @@ void InputTopoKRG::splitSharedSoilNodes(CrossSection& section) const {
         found = true;
         break;
       }
-    KORVMD_ASSERT(found, "found");
+    KORV_ASSERT(found, "KORVchain/grid/KCInputTopoKRG", "found");
     std::size_t nodeIndex = 0;
     while (&section.getNode(nodeIndex) != shared) ++nodeIndex;
     auto copy = std::make_unique<Korvella::Node>(shared->x, shared->y, shared->z);

@@ -1,6 +1,6 @@
 #include "KORVchain/grid/KCSoilDescription.h"
 
-#include "KORVcore/Assertions.h"
+#include "KorvException.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,22 +8,22 @@
 namespace KorvChain {
 
 const Korvella::GrainMixture& SoilDescription::getBedloadMixture() const {
-  KORVMD_ASSERT(controlVolume_ != nullptr, "");
+  KORV_ASSERT(controlVolume_ != nullptr, "KORVchain/grid/KCSoilDescription", "");
   return controlVolume_->getMixture();
 }
 
 void SoilDescription::computeWidth() {
-  KORVMD_ASSERT(getNumNodes() > 0, "getNumNodes() > 0");
+  KORV_ASSERT(getNumNodes() > 0, "KORVchain/grid/KCSoilDescription", "getNumNodes() > 0");
   width_ = 0.0;
   for (std::size_t ii = 0; ii + 1 < nodes_.size(); ++ii) {
-    KORVMD_ASSERT(getNode(ii + 1)->y - getNode(ii)->y >= 0.0,
-                  "getNode(ii + 1)->getY() - getNode(ii)->getY() >= 0.0");
+    KORV_ASSERT(getNode(ii + 1)->y - getNode(ii)->y >= 0.0, "KORVchain/grid/KCSoilDescription",
+                "getNode(ii + 1)->getY() - getNode(ii)->getY() >= 0.0");
     width_ += nodes_[ii + 1]->y - nodes_[ii]->y;
   }
 }
 
 void SoilDescription::updateActiveFlag(double waterLevel, double factor) {
-  KORVMD_ASSERT(getNumNodes() > 0, "getNumNodes() > 0");
+  KORV_ASSERT(getNumNodes() > 0, "KORVchain/grid/KCSoilDescription", "getNumNodes() > 0");
   const auto [lowest, highest] = std::minmax_element(
       nodes_.begin(), nodes_.end(),
       [](const Korvella::Node* a, const Korvella::Node* b) { return a->z < b->z; });
@@ -31,10 +31,10 @@ void SoilDescription::updateActiveFlag(double waterLevel, double factor) {
 }
 
 void SoilDescription::applyVolumeChange() {
-  KORVMD_ASSERT(controlVolume_ != nullptr, "");
+  KORV_ASSERT(controlVolume_ != nullptr, "KORVchain/grid/KCSoilDescription", "");
   const double p = controlVolume_->getSedParameters().getOneMinusPorosity();
   deltaZ_ = volumeChange_ / (p * width_);
-  KORVMD_ASSERT(std::isfinite(deltaZ_), "std::isfinite(deltaZ_)");
+  KORV_ASSERT(std::isfinite(deltaZ_), "KORVchain/grid/KCSoilDescription", "std::isfinite(deltaZ_)");
   previousBedLevel_ = bedLevel_;
   bedLevel_ += deltaZ_;
   const double nodeRise =
@@ -54,7 +54,7 @@ double SoilDescription::getLowestLayerBottom() const {
 }
 
 void SoilDescription::limitControlVolumeThickness() {
-  KORVMD_ASSERT(controlVolume_ != nullptr, "");
+  KORV_ASSERT(controlVolume_ != nullptr, "KORVchain/grid/KCSoilDescription", "");
   const double level = bedLevel_;
   if (fixedBottomLevel_ > level - controlVolume_->getThickness())
     controlVolume_->setThickness(level - fixedBottomLevel_, level);
@@ -64,7 +64,7 @@ void SoilDescription::limitControlVolumeThickness() {
 
 void SoilDescription::popLayersAboveControlVolume(
     std::vector<std::unique_ptr<Korvella::SoilLayer>>& out) {
-  KORVMD_ASSERT(controlVolume_ != nullptr, "");
+  KORV_ASSERT(controlVolume_ != nullptr, "KORVchain/grid/KCSoilDescription", "");
   out.clear();
   while (!layers_.empty() && layers_.front()->getValue() > controlVolume_->getLowerBoundary()) {
     out.push_back(std::move(layers_.front()));

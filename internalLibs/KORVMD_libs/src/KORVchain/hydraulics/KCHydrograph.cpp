@@ -1,9 +1,9 @@
 #include "KORVchain/grid/KCCrossSection.h"
 #include "KORVchain/grid/KCEdge.h"
 #include "KORVchain/hydraulics/KCBoundary.h"
-#include "KORVcore/Assertions.h"
 #include "KORVcore/Settings.h"
 #include "KORVparse/chain/IRbndr1d.h"
+#include "KorvException.h"
 
 #include <algorithm>
 #include <cmath>
@@ -33,11 +33,11 @@ double Hydrograph::normalFlowLevel(const Element& element, double discharge) con
   const CrossSection& section = *element.getCrossSection();
   double z0 = section.getGroundLevel();
   double z1 = section.getDikeMax();
-  KORVMD_ASSERT(z1 != z0, "z1 != z0");
+  KORV_ASSERT(z1 != z0, "KORVchain/hydraulics/KCHydrograph", "z1 != z0");
   if (!(slope_ > 0.0)) {
     std::ostringstream text;
     text << "The slope must not be negativ = " << slope_;
-    KORVMD_ASSERT(slope_ > 0.0, text.str());
+    KORV_ASSERT(slope_ > 0.0, "KORVchain/hydraulics/KCHydrograph", text.str());
   }
   const double root = std::sqrt(slope_);
   double z = z0;
@@ -45,7 +45,7 @@ double Hydrograph::normalFlowLevel(const Element& element, double discharge) con
   for (int i = 0; std::fabs(f) > precision_ && i < iterations_; ++i) {
     const double f0 = discharge - section.getConveyanceAt(z0) * root;
     const double f1 = discharge - section.getConveyanceAt(z1) * root;
-    KORVMD_ASSERT(f0 != f1, "F0 != F1");
+    KORV_ASSERT(f0 != f1, "KORVchain/hydraulics/KCHydrograph", "F0 != F1");
     z = (z0 * f1 - z1 * f0) / (f1 - f0);
     f = discharge - section.getConveyanceAt(z) * root;
     if (f * f0 <= 0.0) z1 = z;
@@ -55,7 +55,7 @@ double Hydrograph::normalFlowLevel(const Element& element, double discharge) con
 }
 
 void Hydrograph::computeFlux(Edge& edge, const double& minWaterDepth, const double&) {
-  KORVMD_ASSERT(discharge_ != nullptr, "");
+  KORV_ASSERT(discharge_ != nullptr, "KORVchain/hydraulics/KCHydrograph", "");
   const double q = discharge_->getNewValue();
   if (q <= 0.0) return setFluxes(edge, 0.0, 0.0);
   const Element& element = edge.elemRgt_ != nullptr ? *edge.elemRgt_ : *edge.elemLft_;
@@ -83,12 +83,14 @@ void ZHydrograph::computeFlux(Edge& edge, const double& minWaterDepth, const dou
   Edge* reference = nullptr;
   double sign = -1.0;
   if (element != nullptr) {
-    KORVMD_ASSERT(element->getNumEdges() > 1, "refElement->getEdge(1) != nullptr");
+    KORV_ASSERT(element->getNumEdges() > 1, "KORVchain/hydraulics/KCHydrograph",
+                "refElement->getEdge(1) != nullptr");
     reference = element->getEdge(1);
   } else {
     element = edge.elemLft_;
-    KORVMD_ASSERT(element != nullptr, "refElement != nullptr");
-    KORVMD_ASSERT(element->getNumEdges() > 0, "refElement->getEdge(0) != nullptr");
+    KORV_ASSERT(element != nullptr, "KORVchain/hydraulics/KCHydrograph", "refElement != nullptr");
+    KORV_ASSERT(element->getNumEdges() > 0, "KORVchain/hydraulics/KCHydrograph",
+                "refElement->getEdge(0) != nullptr");
     reference = element->getEdge(0);
     sign = 1.0;
   }
@@ -116,7 +118,7 @@ void ZHydrograph::computeFlux(Edge& edge, const double& minWaterDepth, const dou
 
 void ZHydrograph::getBoundaryValue(Edge& edge, double& first, double&) {
   Element* element = edge.elemRgt_ != nullptr ? edge.elemRgt_ : edge.elemLft_;
-  KORVMD_ASSERT(element != nullptr, "refElement != nullptr");
+  KORV_ASSERT(element != nullptr, "KORVchain/hydraulics/KCHydrograph", "refElement != nullptr");
   first = element->getCrossSection()->getTables().getArea(target_->getNewValue());
 }
 

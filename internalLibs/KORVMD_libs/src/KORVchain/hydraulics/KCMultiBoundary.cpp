@@ -1,7 +1,7 @@
 #include "KORVchain/grid/KCCrossSection.h"
 #include "KORVchain/grid/KCEdge.h"
 #include "KORVchain/hydraulics/KCBoundary.h"
-#include "KORVcore/Assertions.h"
+#include "KorvException.h"
 
 #include <algorithm>
 #include <cmath>
@@ -100,12 +100,13 @@ double stepForChange(double previous, double current, double limit, double newDt
 }
 
 void MultiBoundary::add(std::unique_ptr<BoundaryFlux> boundary) {
-  KORVMD_ASSERT(boundary != nullptr, "boundary != nullptr");
+  KORV_ASSERT(boundary != nullptr, "KORVchain/hydraulics/KCMultiBoundary", "boundary != nullptr");
   boundaries_.push_back(std::move(boundary));
 }
 
 void MultiBoundary::computeFlux(Edge& edge, const double& minWaterDepth, const double& dt) {
-  KORVMD_ASSERT(!boundaries_.empty(), "MultiBoundary::fluxCal called, but there is no boundary!");
+  KORV_ASSERT(!boundaries_.empty(), "KORVchain/hydraulics/KCMultiBoundary",
+              "MultiBoundary::fluxCal called, but there is no boundary!");
   double mass = 0.0;
   double momentum = 0.0;
   for (const auto& boundary : boundaries_) {

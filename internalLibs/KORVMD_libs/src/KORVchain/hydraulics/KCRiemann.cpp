@@ -1,9 +1,9 @@
 #include "KORVchain/grid/KCCrossSection.h"
 #include "KORVchain/grid/KCEdge.h"
 #include "KORVchain/hydraulics/KCFlux.h"
-#include "KORVcore/Assertions.h"
 #include "KORVcore/MessageReporter.h"
 #include "KORVcore/Settings.h"
+#include "KorvException.h"
 
 #include <algorithm>
 #include <cmath>
@@ -11,8 +11,9 @@
 namespace KorvChain {
 
 void Flux::getDerivation(Edge&, double, double&, double&) {
-  KORVMD_ASSERT(false, "Flux::getDerivation called but should have only been called on a "
-                       "derived object which implements this function");
+  KORV_ASSERT(false, "KORVchain/hydraulics/KCRiemann",
+              "Flux::getDerivation called but should have only been called on a "
+              "derived object which implements this function");
 }
 
 double BoundaryFlux::checkNewTimeStep(double& newDt, double&) { return newDt; }
@@ -190,7 +191,7 @@ void Roe::computeRoeFlux(const Element& leftElement, const Element& rightElement
   const double fR = rightElement.getMomentumFlux(right.flowArea());
   massFlux = (qLeft + qRight) / 2.0 - a11 * jump - a12 * (qRight - qLeft);
   momentumFlux = (fL + fR) / 2.0 - a21 * jump - a22 * (qRight - qLeft);
-  KORVMD_ASSERT(momentumFlux == momentumFlux, "fluxU == fluxU");
+  KORV_ASSERT(momentumFlux == momentumFlux, "KORVchain/hydraulics/KCRiemann", "fluxU == fluxU");
 }
 
 void RoeExplicit::computeFlux(Edge& edge, const double& minWaterDepth, const double&) {

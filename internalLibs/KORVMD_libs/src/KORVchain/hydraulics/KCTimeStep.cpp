@@ -3,10 +3,10 @@
 #include "KORVchain/grid/KCCrossSection.h"
 #include "KORVchain/grid/KCGrid.h"
 #include "KORVchain/hydraulics/KCFlux.h"
-#include "KORVcore/Assertions.h"
 #include "KORVcore/Settings.h"
 #include "KORVparse/chain/IRcalc1d.h"
 #include "KORVparse/chain/IRtimestep1d.h"
+#include "KorvException.h"
 
 #include <algorithm>
 #include <cmath>
@@ -22,15 +22,15 @@ namespace {
 // One factor per element: the end elements' factor, 1 elsewhere.
 void sizeFactors(std::vector<double>& factors, Grid& grid, double endFactor, const char* text) {
   factors.assign(grid.getNumElements(), 1.0);
-  KORVMD_ASSERT(factors.size() > 0, text);
+  KORV_ASSERT(factors.size() > 0, "KORVchain/hydraulics/KCTimeStep", text);
   factors.front() = endFactor;
   factors.back() = endFactor;
 }
 
 BoundaryFlux* boundaryOf(Edge& edge) {
   auto* boundary = dynamic_cast<BoundaryFlux*>(edge.getFlux());
-  KORVMD_ASSERT(boundary != nullptr,
-                "checkNewTimeStep for Boundaries in 1D has severe problem: Edge is no boundary!");
+  KORV_ASSERT(boundary != nullptr, "KORVchain/hydraulics/KCTimeStep",
+              "checkNewTimeStep for Boundaries in 1D has severe problem: Edge is no boundary!");
   return boundary;
 }
 }  // namespace

@@ -1,10 +1,10 @@
 #include "KORVchain/grid/KCCrossSection.h"
 #include "KORVchain/grid/KCEdge.h"
 #include "KORVchain/hydraulics/KCBoundary.h"
-#include "KORVcore/Assertions.h"
 #include "KORVcore/MessageReporter.h"
 #include "KORVcore/Settings.h"
 #include "KORVparse/chain/IRbndr1d.h"
+#include "KorvException.h"
 
 #include <algorithm>
 #include <cmath>
@@ -175,7 +175,8 @@ void Weir::computeFlux(Edge& edge, const double& minWaterDepth, const double&) {
     getMessageReporter().report(3, "KORVCHAIN: corrflux");
     const double downstream = downstreamLevel_->getNewValue();
     if (upstreamLevel > downstream) {
-      KORVMD_ASSERT(weirCalc_ != nullptr, "assignment of weirCalc_ undefined");
+      KORV_ASSERT(weirCalc_ != nullptr, "KORVchain/hydraulics/KCWeir",
+                  "assignment of weirCalc_ undefined");
       discharge_ *= weirCalc_->getSubmergenceFactor(crest, upstreamLevel, downstream, minWaterDepth);
       setFluxes(edge, discharge_, discharge_ * discharge_ / flowArea_);
     } else {

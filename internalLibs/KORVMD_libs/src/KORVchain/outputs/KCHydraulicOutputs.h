@@ -41,7 +41,7 @@ public:
   // give the bed-load columns (none without).
   OutputFlo(Grid& grid, TimeStep& timeStep, const std::string& path, double interval,
             double minWaterDepth, const Korvella::ISedParameters* sedParameters = nullptr);
-  ~OutputFlo() override { join(); }
+  ~OutputFlo() override { joinQuietly(); }
   // The start state, on the simulation thread.
   void initialize(int index) override;
   void writeIfDue() override {
@@ -91,7 +91,7 @@ class Restart : public Output, public Korvella::KorvThread {
 public:
   Restart(Grid& grid, TimeStep& timeStep, const std::string& path, double interval,
           double minWaterDepth);
-  ~Restart() override { join(); }
+  ~Restart() override { joinQuietly(); }
   void initialize(int) override {}
   void writeIfDue() override {
     if (restartIfDue()) write(0.0);

@@ -33,7 +33,7 @@ class MatlabFlux : public Output, public Korvella::KorvThread {
 public:
   MatlabFlux(Grid& grid, TimeStep& timeStep, const std::string& path, double interval,
              double minWaterDepth);
-  ~MatlabFlux() override { join(); }
+  ~MatlabFlux() override { joinQuietly(); }
   void initialize(int index) override;
   void writeIfDue() override {
     if (restartIfDue()) write(0.0);

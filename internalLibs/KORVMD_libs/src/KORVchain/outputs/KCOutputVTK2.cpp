@@ -3,9 +3,9 @@
 #include "KORVchain/grid/KCCrossSection.h"
 #include "KORVchain/grid/KCGrid.h"
 #include "KORVchain/hydraulics/KCTimeStep.h"
-#include "KORVcore/Assertions.h"
 #include "KORVcore/KorvVector.h"
 #include "KORVcore/MessageReporter.h"
+#include "KorvException.h"
 
 #include <vtkCamera.h>
 #include <vtkCellData.h>
@@ -60,9 +60,13 @@ OutputVTK2::~OutputVTK2() {
   if (!finalized_) {
     setActive(false);
     setPaused(false);
-    finishRun(timeStep_.getTime(), [this] { copyData(); });
+    try {
+      finishRun(timeStep_.getTime(), [this] { copyData(); });
+    } catch (...) {
+      // A failure of the view's thread means nothing to a run that is being abandoned.
+    }
   }
-  join();
+  joinQuietly();
 }
 
 void OutputVTK2::initialize(int) {
@@ -137,9 +141,9 @@ void OutputVTK2::copyData() {
     record.waterSurfaceElevation = level;
     slices += static_cast<int>(n);
   }
-  KORVMD_ASSERT(numberSlices_ == 0 || slices == numberSlices_,
-                "newNumberSlices == numberSlices_ || numberSlices_ == 0 failed which means that "
-                "the number of slices changed. unfortunately, this is unexpected.");
+  KORV_ASSERT(numberSlices_ == 0 || slices == numberSlices_, "KORVchain/outputs/KCOutputVTK2",
+              "newNumberSlices == numberSlices_ || numberSlices_ == 0 failed which means that "
+              "the number of slices changed. unfortunately, this is unexpected.");
   numberSlices_ = slices;
 }
 
@@ -151,7 +155,7 @@ double OutputVTK2::floorOf(const ElementRecord& element) {
 
 void OutputVTK2::updatePoints() {
   std::lock_guard<std::mutex> lock(elementDataMutex_);
-  KORVMD_ASSERT(isDataPending(), "getNewValuesAvailable()");
+  KORV_ASSERT(isDataPending(), "KORVchain/outputs/KCOutputVTK2", "getNewValuesAvailable()");
   Korvella::VizScene& scene = *pipeline_;
   auto points = vtkSmartPointer<vtkPoints>::New();
   for (auto* grid : {scene.grid.Get(), scene.secondGrid.Get(), scene.lineGrid.Get()}) {
@@ -181,7 +185,7 @@ void OutputVTK2::updatePoints() {
 
 void OutputVTK2::updateCells() {
   std::lock_guard<std::mutex> lock(elementDataMutex_);
-  KORVMD_ASSERT(isDataPending(), "getNewValuesAvailable()");
+  KORV_ASSERT(isDataPending(), "KORVchain/outputs/KCOutputVTK2", "getNewValuesAvailable()");
   auto points = vtkSmartPointer<vtkPoints>::New();
   for (const ElementRecord& element : elementData_) {
     if (element.nodes.size() < 2) continue;
@@ -211,7 +215,8 @@ void OutputVTK2::recolour() {
   for (const ElementRecord& element : elementData_)
     for (std::size_t j = 0; j + 1 < element.nodes.size(); ++j)
       values->InsertNextValue(static_cast<float>(element.nodes[j].quantities[selectedVariable_]));
-  KORVMD_ASSERT(values->GetNumberOfTuples() == numberSlices_, "counter == numberSlices_");
+  KORV_ASSERT(values->GetNumberOfTuples() == numberSlices_, "KORVchain/outputs/KCOutputVTK2",
+              "counter == numberSlices_");
   scene.grid->GetCellData()->SetScalars(values);
   double range[2] = {0.0, 0.0};
   values->GetRange(range);

@@ -4,9 +4,9 @@
 #include "KORVchain/grid/KCEdge.h"
 #include "KORVchain/grid/KCGrid.h"
 #include "KORVchain/hydraulics/KCTimeStep.h"
-#include "KORVcore/Assertions.h"
 #include "KORVcore/GrainMixture.h"
 #include "KORVcore/MessageReporter.h"
+#include "KorvException.h"
 
 #include <iomanip>
 
@@ -86,7 +86,8 @@ void OutputSusp::write(double) {
     writeElementHead(out, element, 20);
     for (std::size_t c = 0; c < n; ++c) {
       const double rate = element.susp_.exchangeRates_[c];
-      KORVMD_ASSERT(rate == rate, "element->tmpVar_.getSks(g) == element->tmpVar_.getSks(g)");
+      KORV_ASSERT(rate == rate, "KORVchain/outputs/KCSuspensionOutputs",
+                  "element->tmpVar_.getSks(g) == element->tmpVar_.getSks(g)");
       out << std::setw(16) << element.susp_.classC_[c];
       writeSideValue(out, element.getEdge(0)->advecDiff_.leftSideC_, c);
       writeSideValue(out, element.getEdge(1)->advecDiff_.rightSideC_, c);

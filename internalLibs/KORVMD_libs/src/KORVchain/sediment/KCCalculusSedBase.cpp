@@ -6,8 +6,8 @@
 #include "KORVchain/sediment/KCSedParameters.h"
 #include "KORVchain/sediment/KCSedimentFlux.h"
 #include "KORVchain/sediment/KCSedimentSource.h"
-#include "KORVcore/Assertions.h"
 #include "KORVcore/MessageReporter.h"
+#include "KorvException.h"
 
 #include <algorithm>
 #include <cmath>
@@ -63,7 +63,8 @@ void CalculusSedBase::normalizeMixture(Korvella::GrainMixture& mixture,
     for (double& beta : mixture) beta /= sum;
     return;
   }
-  KORVMD_ASSERT(!std::isnan(sum), "Bedload control volume mixtures isnan. (!std::isnan(sumOfBeta))");
+  KORV_ASSERT(!std::isnan(sum), "KORVchain/sediment/KCCalculusSedBase",
+              "Bedload control volume mixtures isnan. (!std::isnan(sumOfBeta))");
   for (double& beta : mixture) beta = 1.0 / static_cast<double>(mixture.size());
 }
 
@@ -134,7 +135,8 @@ void CalculusSedBase::updateComposition(Element& element, SoilDescription& soil,
     double sum = 0.0;
     for (std::size_t i = 0; i < n; ++i) {
       grains[i] = grainArea(soil, oldArea, i);
-      KORVMD_ASSERT(!std::isnan(grains[i]), "!std::isnan(grainAreasInControlVolume[gg])");
+      KORV_ASSERT(!std::isnan(grains[i]), "KORVchain/sediment/KCCalculusSedBase",
+                  "!std::isnan(grainAreasInControlVolume[gg])");
       grains[i] += b * element.sediment_.lowerBoundaryExchange_->computeLowerBoundaryFlux(
                            soil, i, oldLower, erased);
       if (grains[i] < 0.0) {
@@ -145,7 +147,8 @@ void CalculusSedBase::updateComposition(Element& element, SoilDescription& soil,
     }
     for (std::size_t i = 0; i < n; ++i) {
       mixture[i] = sum > 0.0 ? grains[i] / sum : 0.0;
-      KORVMD_ASSERT(!std::isnan(mixture[i]), "!std::isnan(betaNew)");
+      KORV_ASSERT(!std::isnan(mixture[i]), "KORVchain/sediment/KCCalculusSedBase",
+                  "!std::isnan(betaNew)");
     }
     normalizeMixture(mixture, soil, element);
     return;
@@ -158,17 +161,19 @@ void CalculusSedBase::updateComposition(Element& element, SoilDescription& soil,
     if (thickTop || firstLayer) addSublayer(soil, parameters_);
   }
   if (newArea < 1e-20) return;
-  KORVMD_ASSERT(!std::isnan(oldArea), "!std::isnan(grainAreaInControlVolumeTotalOld)");
+  KORV_ASSERT(!std::isnan(oldArea), "KORVchain/sediment/KCCalculusSedBase",
+              "!std::isnan(grainAreaInControlVolumeTotalOld)");
   double sum = 0.0;
   for (std::size_t i = 0; i < n; ++i) {
     grains[i] = grainArea(soil, oldArea, i);
-    KORVMD_ASSERT(!std::isnan(grains[i]), "!std::isnan(grainAreasInControlVolume[gg])");
+    KORV_ASSERT(!std::isnan(grains[i]), "KORVchain/sediment/KCCalculusSedBase",
+                "!std::isnan(grainAreasInControlVolume[gg])");
     sum += grains[i];
   }
   if (sum <= 1e-20) return;
   for (std::size_t i = 0; i < n; ++i) {
     double beta = grains[i] / sum;
-    KORVMD_ASSERT(!std::isnan(beta), "!std::isnan(betaNew)");
+    KORV_ASSERT(!std::isnan(beta), "KORVchain/sediment/KCCalculusSedBase", "!std::isnan(betaNew)");
     exchange[i] = -(newLower - oldLower) * p * beta;
     if (exchange[i] > 0.0) {
       grains[i] += exchange[i] * b;

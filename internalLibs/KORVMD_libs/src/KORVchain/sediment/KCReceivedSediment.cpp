@@ -1,8 +1,8 @@
 #include "KORVchain/sediment/KCReceivedSediment.h"
 
 #include "KORVchain/hydraulics/KCBoundary.h"
-#include "KORVcore/Assertions.h"
 #include "KORVcore/BoundarySerie.h"
+#include "KorvException.h"
 
 namespace KorvChain {
 
@@ -15,8 +15,9 @@ void ReceivedSedimentSeries::configure(bool twoWay, bool printSeries, Rolling ro
 
 void ReceivedSedimentSeries::receive(double time, double total,
                                      const Korvella::GrainMixture* fractions) {
-  KORVMD_ASSERT(serie_ != nullptr, "A coupling sends sediment values before it configured the "
-                                   "receiving interface.");
+  KORV_ASSERT(serie_ != nullptr, "KORVchain/sediment/KCReceivedSediment",
+              "A coupling sends sediment values before it configured the "
+              "receiving interface.");
   if (serie_->getSize() == 0 && seedTime_ && *seedTime_ < time)
     serie_->addValuesNoCheck(*seedTime_, total);
   serie_->addValuesNoCheck(time, total);

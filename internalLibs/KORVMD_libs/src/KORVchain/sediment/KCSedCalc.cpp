@@ -10,9 +10,10 @@
 #include "KORVchain/sediment/KCSedParameters.h"
 #include "KORVchain/sediment/KCSedimentSource.h"
 #include "KORVchain/sediment/KCSourceSlk.h"
-#include "KORVcore/Assertions.h"
 #include "KORVcore/MessageReporter.h"
+#include "KORVcore/RegionFailure.h"
 #include "KORVcore/Settings.h"
+#include "KorvException.h"
 
 #include <algorithm>
 #include <cmath>
@@ -208,7 +209,8 @@ void SedCalc::prepareElement(Element& element) {
     mu = bedForms_->getFactorForCrossSection(state.chezy_, state.bedHydraulicRadius_, state);
   for (std::size_t i = 0; i < state.theta_.size(); ++i) {
     state.theta_[i] = mu * tau / (parameters_.getGrainDiameter(i) * gammaPrime_);
-    KORVMD_ASSERT(state.theta_[i] >= 0.0, "element->tmpVar_.getTheta(gg) >= 0.0");
+    KORV_ASSERT(state.theta_[i] >= 0.0, "KORVchain/sediment/KCSedCalc",
+                "element->tmpVar_.getTheta(gg) >= 0.0");
   }
   for (SoilDescription* soil : section.getBedloadSoils())
     if (soil->transport_) soil->transport_->prepareModifiers(state, *soil, state.theta_);
@@ -216,8 +218,11 @@ void SedCalc::prepareElement(Element& element) {
 
 void SedCalc::computeFluxes(double dt) {
   const int m = static_cast<int>(grid_.getNumElements());
+  Korvella::RegionFailure failure;
 #pragma omp parallel for schedule(static)
-  for (int i = 0; i < m; ++i) prepareElement(grid_.getElement(static_cast<std::size_t>(i)));
+  for (int i = 0; i < m; ++i)
+    failure.guard([&] { prepareElement(grid_.getElement(static_cast<std::size_t>(i))); });
+  failure.rethrow();
   computeEdgeFluxes(dt);
 }
 
@@ -226,12 +231,16 @@ void SedCalc::computeEdgeFluxes(double) {
   first.sediment_.total_ = 0.0;
   if (first.sediment_.flux_ != nullptr) first.sediment_.flux_->computeFlux(first);
   const int last = static_cast<int>(grid_.getNumEdges()) - 1;
+  Korvella::RegionFailure failure;
 #pragma omp parallel for schedule(static)
   for (int k = 1; k < last; ++k) {
-    Edge& edge = grid_.getEdge(static_cast<std::size_t>(k));
-    edge.sediment_.total_ = 0.0;
-    edge.sediment_.flux_->computeFlux(edge);
+    failure.guard([&] {
+      Edge& edge = grid_.getEdge(static_cast<std::size_t>(k));
+      edge.sediment_.total_ = 0.0;
+      edge.sediment_.flux_->computeFlux(edge);
+    });
   }
+  failure.rethrow();
 }
 
 // ---- second half: sources, outflow limiting, bed update -------------------------------------
@@ -297,20 +306,22 @@ void SedCalc::limitOutflow(Element& element, double dt) {
     }
     available = std::max(0.0, available);
     const double factor = b / width;
-    KORVMD_ASSERT(factor <= 1.0, "factor_soil <= 1.0");
-    KORVMD_ASSERT(section.getBedloadSoils().size() != 1 || factor == 1.0,
-                  "if only one soil => bottom width must be same as soil width...something is "
-                  "wrong here");
+    KORV_ASSERT(factor <= 1.0, "KORVchain/sediment/KCSedCalc", "factor_soil <= 1.0");
+    KORV_ASSERT(section.getBedloadSoils().size() != 1 || factor == 1.0,
+                "KORVchain/sediment/KCSedCalc",
+                "if only one soil => bottom width must be same as soil width...something is "
+                "wrong here");
     for (std::size_t i = 0; i < n; ++i) {
       double volume = b * available * length * soil->controlVolume_->getMixture()[i] * p;
       const double rate = element.sediment_.sourceRates_[i];
       if (rate != 0.0) volume += rate * dt * length * b;
-      KORVMD_ASSERT(!std::isnan(volume), "!std::isnan(disponibleVolume)");
+      KORV_ASSERT(!std::isnan(volume), "KORVchain/sediment/KCSedCalc",
+                  "!std::isnan(disponibleVolume)");
       const double q = factor * outflow.sediment_.classFlux_[i];
       double cut = 0.0;
       if (std::max(0.0, q * dt) > std::max(0.0, volume)) {
         cut = q - std::min(q, std::max(0.0, volume) / dt);
-        KORVMD_ASSERT(cut >= 0.0, "correction >= 0.0");
+        KORV_ASSERT(cut >= 0.0, "KORVchain/sediment/KCSedCalc", "correction >= 0.0");
         correction[i] += cut;
       }
       soil->volumeChange_ -= (q - cut) * dt / length;
@@ -325,14 +336,18 @@ void SedCalc::limitOutflow(Element& element, double dt) {
 
 void SedCalc::limitOutflows(double dt) {
   const int m = static_cast<int>(grid_.getNumElements());
+  Korvella::RegionFailure failure;
 #pragma omp parallel for schedule(static)
   for (int i = 0; i < m - 1; ++i) {
-    Element& element = grid_.getElement(static_cast<std::size_t>(i));
-    // Lower edge index first, so that no two threads wait for each other.
-    OmpLockGuard upstreamEdge(locks_[static_cast<std::size_t>(i)]);
-    OmpLockGuard downstreamEdge(locks_[static_cast<std::size_t>(i) + 1]);
-    limitOutflow(element, dt);
+    failure.guard([&] {
+      Element& element = grid_.getElement(static_cast<std::size_t>(i));
+      // Lower edge index first, so that no two threads wait for each other.
+      OmpLockGuard upstreamEdge(locks_[static_cast<std::size_t>(i)]);
+      OmpLockGuard downstreamEdge(locks_[static_cast<std::size_t>(i) + 1]);
+      limitOutflow(element, dt);
+    });
   }
+  failure.rethrow();
   Edge& last = grid_.getLastEdge();
   last.sediment_.total_ = 0.0;
   if (last.sediment_.flux_ != nullptr) last.sediment_.flux_->computeFlux(last);
@@ -364,8 +379,11 @@ void SedCalc::updateElementBed(Element& element, double dt) {
 
 void SedCalc::updateBed(double dt) {
   const int m = static_cast<int>(grid_.getNumElements());
+  Korvella::RegionFailure failure;
 #pragma omp parallel for schedule(static)
-  for (int i = 0; i < m; ++i) applySources(grid_.getElement(static_cast<std::size_t>(i)), dt);
+  for (int i = 0; i < m; ++i)
+    failure.guard([&] { applySources(grid_.getElement(static_cast<std::size_t>(i)), dt); });
+  failure.rethrow();
   limitOutflows(dt);
   inflowVolume_ += grid_.getEdge(0).sediment_.total_ * dt;
   outflowVolume_ += grid_.getLastEdge().sediment_.total_ * dt;
@@ -374,8 +392,11 @@ void SedCalc::updateBed(double dt) {
 
 void SedCalc::updateElements(double dt) {
   const int m = static_cast<int>(grid_.getNumElements());
+  Korvella::RegionFailure failure;
 #pragma omp parallel for schedule(static)
-  for (int i = 0; i < m; ++i) updateElementBed(grid_.getElement(static_cast<std::size_t>(i)), dt);
+  for (int i = 0; i < m; ++i)
+    failure.guard([&] { updateElementBed(grid_.getElement(static_cast<std::size_t>(i)), dt); });
+  failure.rethrow();
 }
 
 void SedCalc::step(TimeStep& timeStep) { updateBed(timeStep.getTimeStep()); }
@@ -387,35 +408,39 @@ void SedCalc::computeEdgeFluxes(TimeStep& timeStep) { computeFluxes(timeStep.get
 bool SedCalc::updateTablesAfterBedChange() {
   bool exceeded = false;
   const int m = static_cast<int>(grid_.getNumElements());
+  Korvella::RegionFailure failure;
 #pragma omp parallel for schedule(static) reduction(|| : exceeded)
   for (int i = 0; i < m; ++i) {
-    Element& element = grid_.getElement(static_cast<std::size_t>(i));
-    CrossSection& section = *element.getCrossSection();
-    Tables& tables = section.getTables();
-    std::vector<double>& levels = tables.getSignificantWaterlevels();
-    const bool iteration = tables.getCalculationType() == Korvella::SectionComputation::iteration;
-    const double ground = section.getGroundLevel();
-    if (iteration && !levels.empty()) levels.front() = ground;
-    double& change = element.tmpVar_.cumulativeBedChange_;
-    if (std::fabs(change) <= parameters_.maxDzTable_) continue;
-    exceeded = true;
-    change = 0.0;
-    if (iteration) continue;
-    KORVMD_ASSERT(std::isfinite(ground),
+    failure.guard([&] {
+      Element& element = grid_.getElement(static_cast<std::size_t>(i));
+      CrossSection& section = *element.getCrossSection();
+      Tables& tables = section.getTables();
+      std::vector<double>& levels = tables.getSignificantWaterlevels();
+      const bool iteration = tables.getCalculationType() == Korvella::SectionComputation::iteration;
+      const double ground = section.getGroundLevel();
+      if (iteration && !levels.empty()) levels.front() = ground;
+      double& change = element.tmpVar_.cumulativeBedChange_;
+      if (std::fabs(change) <= parameters_.maxDzTable_) return;
+      exceeded = true;
+      change = 0.0;
+      if (iteration) return;
+      KORV_ASSERT(std::isfinite(ground), "KORVchain/sediment/KCSedCalc",
                   "std::isfinite(element->getCrossSection()->getGroundLevel())");
-    if (!levels.empty() && ground >= levels.front()) {
-      levels.erase(levels.begin(),
-                   std::find_if(levels.begin(), levels.end(), [&](double z) { return z > ground; }));
-      if (levels.empty()) {
-        Korvella::getMessageReporter().report(1, "The cross section '" + section.getSectionName() +
-                                                     "' is completely filled with sediment. The "
-                                                     "program cannot continue.");
-        continue;
+      if (!levels.empty() && ground >= levels.front()) {
+        levels.erase(levels.begin(), std::find_if(levels.begin(), levels.end(),
+                                                  [&](double z) { return z > ground; }));
+        if (levels.empty()) {
+          Korvella::getMessageReporter().report(
+              1, "The cross section '" + section.getSectionName() +
+                     "' is completely filled with sediment. The program cannot continue.");
+          return;
+        }
       }
-    }
-    levels.insert(levels.begin(), ground);
-    section.rebuildTables();
+      levels.insert(levels.begin(), ground);
+      section.rebuildTables();
+    });
   }
+  failure.rethrow();
   return exceeded;
 }
 

@@ -6,7 +6,6 @@
 #include "KORVchain/hydraulics/KCBoundary.h"
 #include "KORVchain/outputs/KCSedRestart.h"
 #include "KORVchain/sediment/KCSedParameters.h"
-#include "KORVcore/Assertions.h"
 #include "KORVcore/BoundarySerie.h"
 #include "KORVcore/KorvTools.h"
 #include "KORVcore/MessageReporter.h"
@@ -25,6 +24,7 @@
 #include "KORVparse/chain/IRmorphextsrc1d.h"
 #include "KORVparse/chain/IRmorphsrc1d.h"
 #include "KORVparse/chain/IRoutput1d.h"
+#include "KorvException.h"
 
 #include <sstream>
 
@@ -60,7 +60,8 @@ SedInput::SedInput(const KORVparse::IRcalc1d& input, const SedParameters& parame
   buildSoilPrototypes(input);
   if (morphology.source_ptr != nullptr) createMorphologySources(input, grid);
   createThetaCritical(input, grid);
-  KORVMD_ASSERT(morphology.initial_ptr != nullptr, "inputData->morph_ptr->initial_ptr != nullptr");
+  KORV_ASSERT(morphology.initial_ptr != nullptr, "KORVchain/sediment/KCSedInput",
+              "inputData->morph_ptr->initial_ptr != nullptr");
   if (morphology.initial_ptr->type == "continue")
     continueSoilsFromRestart(morphology.initial_ptr->file, grid);
   else

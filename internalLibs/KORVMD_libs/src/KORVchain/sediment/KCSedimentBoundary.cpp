@@ -3,9 +3,9 @@
 #include "KORVchain/grid/KCCrossSection.h"
 #include "KORVchain/grid/KCEdge.h"
 #include "KORVchain/sediment/KCSedParameters.h"
-#include "KORVcore/Assertions.h"
 #include "KORVcore/BoundarySerie.h"
 #include "KORVcore/GrainMixture.h"
+#include "KorvException.h"
 
 #include <algorithm>
 #include <cmath>
@@ -28,8 +28,8 @@ Edge& innerNeighbour(Edge& boundary) {
 }  // namespace
 
 void SedimentDischarge::computeFlux(Edge& edge) {
-  KORVMD_ASSERT(serie_ != nullptr && mixture_ != nullptr,
-                "the sediment discharge boundary has its series and mixture");
+  KORV_ASSERT(serie_ != nullptr && mixture_ != nullptr, "KORVchain/sediment/KCSedimentBoundary",
+              "the sediment discharge boundary has its series and mixture");
   double total = serie_->getNewValue();
   if (std::fabs(total) < 1e-15) total = 0.0;
   EdgeSediment& flux = edge.sediment_;

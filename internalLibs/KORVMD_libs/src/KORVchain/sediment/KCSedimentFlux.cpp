@@ -4,8 +4,8 @@
 #include "KORVchain/grid/KCEdge.h"
 #include "KORVchain/grid/KCElement.h"
 #include "KORVchain/sediment/KCSedParameters.h"
-#include "KORVcore/Assertions.h"
 #include "KORVcore/Settings.h"
+#include "KorvException.h"
 
 #include <algorithm>
 #include <cmath>
@@ -31,7 +31,7 @@ void BedLoadFlux::addCapacities(Element& element, int direction, std::vector<dou
         std::ostringstream text;
         text << "Transport Capacity is " << d << " and the fraction is " << mixture[j]
              << " in element " << element.getCrossSection()->getSectionName();
-        KORVMD_ASSERT(false, text.str() + " (capacity >= 0.0)");
+        KORV_ASSERT(false, "KORVchain/sediment/KCSedimentFlux", text.str() + " (capacity >= 0.0)");
       }
       if (d > 1e-15) d *= (1.0 - state.transportTypeFactor_[j]) * direction;
       out[j] += d;

@@ -3,9 +3,9 @@
 #include "KORVchain/grid/KCElement.h"
 #include "KORVchain/grid/KCSoilDescription.h"
 #include "KORVchain/sediment/KCSedParameters.h"
-#include "KORVcore/Assertions.h"
 #include "KORVcore/MessageReporter.h"
 #include "KORVcore/ThetaCritical.h"
+#include "KorvException.h"
 
 #include <cmath>
 
@@ -40,7 +40,8 @@ double SourceSfk::computeLowerBoundaryFlux(const SoilDescription& soil, std::siz
     }
     if (!soil.layers_.empty()) {
       const double heightLossErodedLayer = top - soil.controlVolume_->getLowerBoundary();
-      KORVMD_ASSERT(heightLossErodedLayer >= 0.0, "heightLossErodedLayer >= 0.0");
+      KORV_ASSERT(heightLossErodedLayer >= 0.0, "KORVchain/sediment/KCSedimentSource",
+                  "heightLossErodedLayer >= 0.0");
       sum += heightLossErodedLayer;
       weighted += heightLossErodedLayer * soil.layers_.front()->getMixture()[classIndex];
     }

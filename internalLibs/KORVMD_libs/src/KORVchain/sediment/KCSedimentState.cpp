@@ -2,7 +2,7 @@
 
 #include "KORVchain/grid/KCCrossSection.h"
 #include "KORVchain/sediment/KCSedimentSource.h"
-#include "KORVcore/Assertions.h"
+#include "KorvException.h"
 
 namespace KorvChain {
 
@@ -19,7 +19,8 @@ void ElementSediment::sizeClasses(std::size_t numClasses) {
 }
 
 const Korvella::ThetaCritical& ElementSediment::getThetaCritical() const {
-  KORVMD_ASSERT(thetaCritical_ != nullptr, "thetaCritical_ != nullptr");
+  KORV_ASSERT(thetaCritical_ != nullptr, "KORVchain/sediment/KCSedimentState",
+              "thetaCritical_ != nullptr");
   return *thetaCritical_;
 }
 

@@ -4,11 +4,11 @@
 #include "KORVchain/grid/KCElement.h"
 #include "KORVchain/hydraulics/KCLateralSource.h"
 #include "KORVchain/sediment/KCSedParameters.h"
-#include "KORVcore/Assertions.h"
 #include "KORVcore/BoundarySerie.h"
 #include "KORVcore/GrainMixture.h"
 #include "KORVcore/MessageReporter.h"
 #include "KORVcore/Settings.h"
+#include "KorvException.h"
 
 #include <algorithm>
 #include <iomanip>
@@ -50,8 +50,8 @@ DischargeSource::DischargeSource(const Korvella::BoundarySerie* serie,
 
 double DischargeSource::getSource(std::size_t classIndex, double, Element& element, double dt,
                                   double phi, bool) {
-  KORVMD_ASSERT(serie_ != nullptr, "DTSeries_ != nullptr");
-  KORVMD_ASSERT(mixture_ != nullptr, "mixture_ != nullptr");
+  KORV_ASSERT(serie_ != nullptr, "KORVchain/sediment/KCSourceSlk", "DTSeries_ != nullptr");
+  KORV_ASSERT(mixture_ != nullptr, "KORVchain/sediment/KCSourceSlk", "mixture_ != nullptr");
   if (classIndex == 0) clock_ += dt;
   const double value = serie_->getNewValue();
   const double fraction = (*mixture_)[classIndex];
@@ -106,9 +106,9 @@ BedLoadFunctionSource::BedLoadFunctionSource(Korvella::BoundarySerie* function,
 
 double BedLoadFunctionSource::getSource(std::size_t classIndex, double, Element&, double dt,
                                         double, bool) {
-  KORVMD_ASSERT(function_ != nullptr && mixture_ != nullptr && lateralSource_ != nullptr &&
-                    lateralSource_->getSerie() != nullptr,
-                "bed load function source complete");
+  KORV_ASSERT(function_ != nullptr && mixture_ != nullptr && lateralSource_ != nullptr &&
+                  lateralSource_->getSerie() != nullptr,
+              "KORVchain/sediment/KCSourceSlk", "bed load function source complete");
   const double discharge = lateralSource_->getSerie()->getNewValue();
   if (classIndex == 0) {
     clock_ += dt;

@@ -6,8 +6,9 @@
 #include "KORVchain/grid/KCGrid.h"
 #include "KORVchain/hydraulics/KCOmpLockGuard.h"
 #include "KORVchain/sediment/KCSedParameters.h"
-#include "KORVcore/Assertions.h"
+#include "KORVcore/RegionFailure.h"
 #include "KORVparse/chain/IRGravitationalTransport1d.h"
+#include "KorvException.h"
 
 #include <algorithm>
 #include <cmath>
@@ -35,7 +36,7 @@ TransportGravity::TransportGravity(Grid& grid, const SedParameters& parameters,
                                    const CalculusSedBase& calculus,
                                    const KORVparse::IRGravitationalTransport1d* block)
     : grid_(grid), parameters_(parameters), calculus_(calculus) {
-  KORVMD_ASSERT(block != nullptr, "gravity != nullptr");
+  KORV_ASSERT(block != nullptr, "KORVchain/sediment/KCTransportGravity", "gravity != nullptr");
   tanFailure_ = std::tan(pi * block->failureAngle / 180.0);
   tanThreshold_ = std::tan(pi * block->thresholdAngle / 180.0);
   maxIterations_ = block->maxIterations;
@@ -77,8 +78,12 @@ void TransportGravity::computeGravitationalTransport(double dt) {
     computeSlopeFailureFluxes(dt);
     if (numListed_ == 0) break;
     const int n = static_cast<int>(numListed_);
+    Korvella::RegionFailure failure;
 #pragma omp parallel for schedule(static)
-    for (int i = 0; i < n; ++i) limitOutflow(grid_.getElement(static_cast<std::size_t>(listed_[i])), dt);
+    for (int i = 0; i < n; ++i)
+      failure.guard(
+          [&] { limitOutflow(grid_.getElement(static_cast<std::size_t>(listed_[i])), dt); });
+    failure.rethrow();
     for (std::size_t k = 0; k < grid_.getNumEdges(); ++k) {
       EdgeSediment& edge = grid_.getEdge(k).sediment_;
       edge.gravityFluxSum_ += edge.gravityFlux_;
@@ -86,61 +91,68 @@ void TransportGravity::computeGravitationalTransport(double dt) {
         edge.gravityClassFluxSum_[c] += edge.gravityClassFlux_[c];
     }
 #pragma omp parallel for schedule(static)
-    for (int i = 0; i < n; ++i) updateElement(grid_.getElement(static_cast<std::size_t>(listed_[i])), dt);
+    for (int i = 0; i < n; ++i)
+      failure.guard(
+          [&] { updateElement(grid_.getElement(static_cast<std::size_t>(listed_[i])), dt); });
+    failure.rethrow();
     numListed_ = 0;
   }
 }
 
 void TransportGravityAngles::computeSlopeFailureFluxes(double dt) {
-  KORVMD_ASSERT(dt != 0.0, "deltaT != 0.0");
+  KORV_ASSERT(dt != 0.0, "KORVchain/sediment/KCTransportGravity", "deltaT != 0.0");
   const int numEdges = static_cast<int>(grid_.getNumEdges());
+  Korvella::RegionFailure failure;
 #pragma omp parallel for schedule(static)
   for (int k = 0; k < numEdges; ++k) {
-    Edge& edge = grid_.getEdge(static_cast<std::size_t>(k));
-    if (edge.elemLft_ == nullptr || edge.elemRgt_ == nullptr) continue;
-    EdgeSediment& flux = edge.sediment_;
-    flux.gravityFlux_ = 0.0;
-    std::fill(flux.gravityClassFlux_.begin(), flux.gravityClassFlux_.end(), 0.0);
-    const double slope = edge.getBedSlope();
-    if (std::fabs(slope) <= tanFailure_ + tanThreshold_) continue;
-    const CrossSection& left = *edge.elemLft_->getCrossSection();
-    const CrossSection& right = *edge.elemRgt_->getCrossSection();
-    const bool leftUpper = left.getMeanBottomSlicesLevel() >= right.getMeanBottomSlicesLevel();
-    Element& upper = leftUpper ? *edge.elemLft_ : *edge.elemRgt_;
-    Element& lower = leftUpper ? *edge.elemRgt_ : *edge.elemLft_;
-    const double sign = leftUpper ? 1.0 : -1.0;
+    failure.guard([&] {
+      Edge& edge = grid_.getEdge(static_cast<std::size_t>(k));
+      if (edge.elemLft_ == nullptr || edge.elemRgt_ == nullptr) return;
+      EdgeSediment& flux = edge.sediment_;
+      flux.gravityFlux_ = 0.0;
+      std::fill(flux.gravityClassFlux_.begin(), flux.gravityClassFlux_.end(), 0.0);
+      const double slope = edge.getBedSlope();
+      if (std::fabs(slope) <= tanFailure_ + tanThreshold_) return;
+      const CrossSection& left = *edge.elemLft_->getCrossSection();
+      const CrossSection& right = *edge.elemRgt_->getCrossSection();
+      const bool leftUpper = left.getMeanBottomSlicesLevel() >= right.getMeanBottomSlicesLevel();
+      Element& upper = leftUpper ? *edge.elemLft_ : *edge.elemRgt_;
+      Element& lower = leftUpper ? *edge.elemRgt_ : *edge.elemLft_;
+      const double sign = leftUpper ? 1.0 : -1.0;
 #pragma omp critical(KorvChainGravityList)
-    {
-      list(upper.getInternIdx());
-      list(lower.getInternIdx());
-    }
-    const CrossSection& up = *upper.getCrossSection();
-    const CrossSection& low = *lower.getCrossSection();
-    const double areaUp = soilWidth(up) * upper.length_;
-    const double areaLow = soilWidth(low) * lower.length_;
-    const double zUp = up.getMeanBottomSlicesLevel();
-    const double zLow = low.getMeanBottomSlicesLevel();
-    const double dx = std::fabs(low.lCoord_ - up.lCoord_);
-    const double newUp = (areaLow * zLow + areaUp * zUp + dx * tanFailure_ * areaLow) /
-                         (areaLow + areaUp);
-    const double total =
-        parameters_.getOneMinusPorosity() * sign * (areaUp * zUp - areaUp * newUp) / dt;
-    const std::size_t n = flux.gravityClassFlux_.size();
-    if (n == 1) {
-      flux.gravityClassFlux_[0] = total;
-    } else {
-      double sum = 0.0;
-      std::vector<double> content(n, 0.0);
-      for (const SoilDescription* soil : up.getBedloadSoils())
+      {
+        list(upper.getInternIdx());
+        list(lower.getInternIdx());
+      }
+      const CrossSection& up = *upper.getCrossSection();
+      const CrossSection& low = *lower.getCrossSection();
+      const double areaUp = soilWidth(up) * upper.length_;
+      const double areaLow = soilWidth(low) * lower.length_;
+      const double zUp = up.getMeanBottomSlicesLevel();
+      const double zLow = low.getMeanBottomSlicesLevel();
+      const double dx = std::fabs(low.lCoord_ - up.lCoord_);
+      const double newUp =
+          (areaLow * zLow + areaUp * zUp + dx * tanFailure_ * areaLow) / (areaLow + areaUp);
+      const double total =
+          parameters_.getOneMinusPorosity() * sign * (areaUp * zUp - areaUp * newUp) / dt;
+      const std::size_t n = flux.gravityClassFlux_.size();
+      if (n == 1) {
+        flux.gravityClassFlux_[0] = total;
+      } else {
+        double sum = 0.0;
+        std::vector<double> content(n, 0.0);
+        for (const SoilDescription* soil : up.getBedloadSoils())
+          for (std::size_t c = 0; c < n; ++c)
+            content[c] += soil->controlVolume_->getMixture()[c] * soil->getWeight() *
+                          soil->controlVolume_->getThickness();
+        for (double v : content) sum += v;
         for (std::size_t c = 0; c < n; ++c)
-          content[c] += soil->controlVolume_->getMixture()[c] * soil->getWeight() *
-                        soil->controlVolume_->getThickness();
-      for (double v : content) sum += v;
-      for (std::size_t c = 0; c < n; ++c)
-        flux.gravityClassFlux_[c] = sum > 0.0 ? total * content[c] / sum : 0.0;
-    }
-    setGravityTotal(flux);
+          flux.gravityClassFlux_[c] = sum > 0.0 ? total * content[c] / sum : 0.0;
+      }
+      setGravityTotal(flux);
+    });
   }
+  failure.rethrow();
 }
 
 void TransportGravity::limitOutflow(Element& element, double dt) {
@@ -160,10 +172,11 @@ void TransportGravity::limitOutflow(Element& element, double dt) {
   };
   for (SoilDescription* soil : section.getBedloadSoils()) {
     const double factor = soil->getWeight() / width;
-    KORVMD_ASSERT(factor <= 1.0, "factor_soil <= 1.0");
-    KORVMD_ASSERT(section.getBedloadSoils().size() != 1 || factor == 1.0,
-                  "if only one soil => bottom width must be same as soil width...something is "
-                  "wrong here");
+    KORV_ASSERT(factor <= 1.0, "KORVchain/sediment/KCTransportGravity", "factor_soil <= 1.0");
+    KORV_ASSERT(section.getBedloadSoils().size() != 1 || factor == 1.0,
+                "KORVchain/sediment/KCTransportGravity",
+                "if only one soil => bottom width must be same as soil width...something is "
+                "wrong here");
     double available = soil->controlVolume_->getThickness();
     if (n == 1) {
       const double threshold = soil->thresholdExceeded_ ? -1e32 : soil->initialBedLevel_;
@@ -174,12 +187,13 @@ void TransportGravity::limitOutflow(Element& element, double dt) {
           std::max(0.0, soil->getWeight() * std::max(0.0, available) * length *
                             soil->controlVolume_->getMixture()[c] *
                             parameters_.getOneMinusPorosity());
-      KORVMD_ASSERT(!std::isnan(volume), "!std::isnan(disponibleVolume)");
+      KORV_ASSERT(!std::isnan(volume), "KORVchain/sediment/KCTransportGravity",
+                  "!std::isnan(disponibleVolume)");
       const double rate = factor * outgoing(c);
       double cut = 0.0;
       if (rate * dt > volume) {
         cut = rate - std::min(rate, volume / dt);
-        KORVMD_ASSERT(cut >= 0.0, "correction >= 0.0");
+        KORV_ASSERT(cut >= 0.0, "KORVchain/sediment/KCTransportGravity", "correction >= 0.0");
         correction[c] += cut;
       }
       soil->volumeChange_ -= (rate - cut) * dt / length;

@@ -3,8 +3,8 @@
 #include "KORVchain/grid/KCCrossSection.h"
 #include "KORVchain/grid/KCEdge.h"
 #include "KORVchain/suspension/KCAdvectionDiffusion.h"
-#include "KORVcore/Assertions.h"
 #include "KORVcore/BoundarySerie.h"
+#include "KorvException.h"
 
 #include <cmath>
 
@@ -22,8 +22,9 @@ AdvectionDiffusionInlet::AdvectionDiffusionInlet(const Korvella::SedParameters& 
 }
 
 double AdvectionDiffusionInlet::getBoundaryConcentration() const {
-  KORVMD_ASSERT(serie_ != nullptr, "The suspended-load inlet has no series: a coupled inlet "
-                                   "needs its coupling.");
+  KORV_ASSERT(serie_ != nullptr, "KORVchain/suspension/KCAdvecDiffBoundaries",
+              "The suspended-load inlet has no series: a coupled inlet "
+              "needs its coupling.");
   return serie_->getNewValue();
 }
 
@@ -46,7 +47,8 @@ double AdvectionDiffusionInlet::computeFlux(Edge& edge, double) {
     values.advectiveValues_[k] = fraction * cIn;
     values.diffusiveValues_[k] = fraction * values.diffusiveSum_;
     values.rightSideC_[k] = cIn * fraction;
-    KORVMD_ASSERT(!std::isnan(values.rightSideC_[k]), "!std::isnan(Cedge * fractionsOld_[gg])");
+    KORV_ASSERT(!std::isnan(values.rightSideC_[k]), "KORVchain/suspension/KCAdvecDiffBoundaries",
+                "!std::isnan(Cedge * fractionsOld_[gg])");
   }
   return values.diffusiveSum_;
 }

@@ -4,9 +4,9 @@
 #include "KORVchain/grid/KCGrid.h"
 #include "KORVchain/hydraulics/KCBoundary.h"
 #include "KORVchain/suspension/KCAdvectionDiffusion.h"
-#include "KORVcore/Assertions.h"
 #include "KORVcore/BoundarySerie.h"
 #include "KORVcoupling/SubDomain.h"
+#include "KorvException.h"
 
 namespace KorvChain {
 
@@ -58,7 +58,7 @@ void AdvecDiffOutDownCoupling::setLastEdge(const Edge* lastEdge) { lastEdge_ = l
 // Nothing is recorded before a coupling has configured the interface.
 void AdvecDiffOutDownCoupling::updateInterface(Korvella::SubDomain* own) {
   if (!serie_) return;
-  KORVMD_ASSERT(lastEdge_ != nullptr, "");
+  KORV_ASSERT(lastEdge_ != nullptr, "KORVchain/suspension/KCAdvecDiffCoupling", "");
   const double c = lastEdge_->advecDiff_.advectiveSum_;
   if (serie_->getSize() == 0) serie_->addValues(own->getInitialTime(), c);
   if (own->getEndTime() > serie_->getMaxTime()) serie_->addValues(own->getCurrentRunTime(), c);
@@ -69,7 +69,8 @@ void AdvecDiffOutDownCoupling::updateInterface(Korvella::SubDomain* own) {
 
 void AdvecDiffOutDownCoupling::getSedimentValues(double time, double* total,
                                                  Korvella::GrainMixture* fractions) {
-  KORVMD_ASSERT(serie_ != nullptr, "CTSerie_ in AdvecDiffOutDownCoupling is not initialized!");
+  KORV_ASSERT(serie_ != nullptr, "KORVchain/suspension/KCAdvecDiffCoupling",
+              "CTSerie_ in AdvecDiffOutDownCoupling is not initialized!");
   *total = serie_->getSize() == 0 ? 0.0 : serie_->getValueAtTime(time);
   if (fractions != nullptr)
     fractions->assign(outflowFractions_.begin(), outflowFractions_.end());

@@ -3,11 +3,11 @@
 // tau_d = (rho_s - rho) g h_m w_k C_k / (U t_k).
 #include "KORVchain/suspension/KCExchangeRate.h"
 
-#include "KORVcore/Assertions.h"
 #include "KORVcore/Settings.h"
 #include "KORVroot/SedParameters.h"
 #include "KORVroot/SuspendedLoad.h"
 #include "KORVroot/TransportTypeFactor.h"
+#include "KorvException.h"
 
 #include <cmath>
 
@@ -19,9 +19,10 @@ double ERCalibrate::computeExchange(std::size_t k, double diameter, const Exchan
   if (!exchanges(state)) return 0.0;
   const double Ck = state.concentration;
   const std::string& name = state.sectionName;
-  KORVMD_ASSERT(Ck >= 0.0, text("suspended sediment concentration is ", Ck, " in element ", name));
-  KORVMD_ASSERT(!std::isinf(Ck),
-                text("Ck is not defined due to division by zero (0.0) in element ", name));
+  KORV_ASSERT(Ck >= 0.0, "KORVchain/suspension/KCERCalibrate",
+              text("suspended sediment concentration is ", Ck, " in element ", name));
+  KORV_ASSERT(!std::isinf(Ck), "KORVchain/suspension/KCERCalibrate",
+              text("Ck is not defined due to division by zero (0.0) in element ", name));
   const double flowDepth = state.waterLevel - state.groundLevel;
   if (!(state.area > 0.0 && std::fabs(state.discharge) > 0.0 && minWaterDepth < flowDepth))
     return 0.0;
@@ -31,10 +32,12 @@ double ERCalibrate::computeExchange(std::size_t k, double diameter, const Exchan
   const double wk = models_.settling->getClassVelocities()[k];
   const double u = std::fabs(state.discharge / state.area);
   const double shearVelocity = u / state.frictionFactor(state.area / state.bedPerimeter);
-  KORVMD_ASSERT(shearVelocity >= 0.0, text("shear velocity = ", shearVelocity, " in element ", name));
+  KORV_ASSERT(shearVelocity >= 0.0, "KORVchain/suspension/KCERCalibrate",
+              text("shear velocity = ", shearVelocity, " in element ", name));
   const double tauDeposition =
       (rhoS - rho) * settings.gravity * state.meanDepth * wk * Ck / (u * tk_);
-  KORVMD_ASSERT(tauDeposition >= 0.0, text("tauDeposition = ", tauDeposition, " in element ", name));
+  KORV_ASSERT(tauDeposition >= 0.0, "KORVchain/suspension/KCERCalibrate",
+              text("tauDeposition = ", tauDeposition, " in element ", name));
   const double tau = rho * shearVelocity * shearVelocity;
   const double tauCritical = criticalShearStress(diameter, state, sedParameters);
   const double Cb = nearBedConcentration(tau, k, diameter, state, Ck, sedParameters);
@@ -44,16 +47,19 @@ double ERCalibrate::computeExchange(std::size_t k, double diameter, const Exchan
     transportFactor = phi;
   }
   const double depositionRate = tauDeposition > tau ? (1.0 - tau / tauDeposition) * Cb * wk : 0.0;
-  KORVMD_ASSERT(!std::isinf(depositionRate),
-                text(" depositionRate not defined due to division by zero (0.0) in element ", name, u));
-  KORVMD_ASSERT(depositionRate >= 0.0, text("depositionRate = ", depositionRate));
+  KORV_ASSERT(
+      !std::isinf(depositionRate), "KORVchain/suspension/KCERCalibrate",
+      text(" depositionRate not defined due to division by zero (0.0) in element ", name, u));
+  KORV_ASSERT(depositionRate >= 0.0, "KORVchain/suspension/KCERCalibrate",
+              text("depositionRate = ", depositionRate));
   if (tau <= tauCritical) return -depositionRate;
   const double erosionRate = std::pow(tau / tauCritical - 1.0, factorN_) *
                              pickupFactor(k, sedParameters) * phi * state.bedFraction *
                              factorM_ / rhoS;
-  KORVMD_ASSERT(!std::isinf(erosionRate),
-                text(" erosionRate not defined due to division by zero (0.0) in element ", name));
-  KORVMD_ASSERT(erosionRate >= 0.0, text("erosionRate = ", erosionRate));
+  KORV_ASSERT(!std::isinf(erosionRate), "KORVchain/suspension/KCERCalibrate",
+              text(" erosionRate not defined due to division by zero (0.0) in element ", name));
+  KORV_ASSERT(erosionRate >= 0.0, "KORVchain/suspension/KCERCalibrate",
+              text("erosionRate = ", erosionRate));
   return erosionRate - depositionRate;
 }
 

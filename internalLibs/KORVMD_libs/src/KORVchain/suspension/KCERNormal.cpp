@@ -3,12 +3,12 @@
 // coefficient alpha of the Rouse number.
 #include "KORVchain/suspension/KCExchangeRate.h"
 
-#include "KORVcore/Assertions.h"
 #include "KORVcore/MessageReporter.h"
 #include "KORVcore/Settings.h"
 #include "KORVroot/SedParameters.h"
 #include "KORVroot/SuspendedLoad.h"
 #include "KORVroot/TransportTypeFactor.h"
+#include "KorvException.h"
 
 #include <cmath>
 
@@ -30,25 +30,25 @@ double ERNormal::computeExchange(std::size_t k, double diameter, const ExchangeS
     return 0.0;
   const double wk = models_.settling->getClassVelocities()[k];
   const double u = state.dischargeNew / state.areaNew;
-  KORVMD_ASSERT(u == u, text("problem with velocity. division by zero? A = ", state.areaNew,
-                             " z = ", state.waterLevel, ", talweg = ", state.groundLevel,
-                             " and zetaMin = ", minWaterDepth, " element = ",
-                             state.sectionName));
+  KORV_ASSERT(u == u, "KORVchain/suspension/KCERNormal",
+              text("problem with velocity. division by zero? A = ", state.areaNew,
+                   " z = ", state.waterLevel, ", talweg = ", state.groundLevel,
+                   " and zetaMin = ", minWaterDepth, " element = ", state.sectionName));
   const double cf = state.frictionFactor(state.areaNew / state.bedPerimeter);
   const double shearVelocity = u / cf;
-  KORVMD_ASSERT(shearVelocity == shearVelocity,
-                text("u = ", u, ", cf = ", cf, ", R = ", state.bedPerimeter,
-                     ", A = ", state.areaNew, ", element nr = ", state.elementIndex));
+  KORV_ASSERT(shearVelocity == shearVelocity, "KORVchain/suspension/KCERNormal",
+              text("u = ", u, ", cf = ", cf, ", R = ", state.bedPerimeter, ", A = ", state.areaNew,
+                   ", element nr = ", state.elementIndex));
   const double rouseNumber = wk / 0.4 / std::fabs(shearVelocity);
-  KORVMD_ASSERT(rouseNumber == rouseNumber, text("wk = ", wk, ", karman = ", 0.4,
-                                                 ", shearvelocity = ", shearVelocity));
+  KORV_ASSERT(rouseNumber == rouseNumber, "KORVchain/suspension/KCERNormal",
+              text("wk = ", wk, ", karman = ", 0.4, ", shearvelocity = ", shearVelocity));
   const double alpha = models_.adaptation->getAdaptationCoefficient(rouseNumber);
   const double Cdk = alpha * c;
-  KORVMD_ASSERT(Cdk == Cdk,
-                text("Numerical explosion in suspension while calculating Cdk. Debug info: "
-                     "adaptionCoeff = ",
-                     alpha, ", Ck = ", c, ". wse = ", state.waterLevel, ", talweg = ",
-                     state.groundLevel, " and zetaMin = ", minWaterDepth));
+  KORV_ASSERT(Cdk == Cdk, "KORVchain/suspension/KCERNormal",
+              text("Numerical explosion in suspension while calculating Cdk. Debug info: "
+                   "adaptionCoeff = ",
+                   alpha, ", Ck = ", c, ". wse = ", state.waterLevel,
+                   ", talweg = ", state.groundLevel, " and zetaMin = ", minWaterDepth));
   double phi = 1.0;
   if (models_.applyTransportType) {
     phi = models_.transportType->computeFactor(shearVelocity, wk);
@@ -59,10 +59,12 @@ double ERNormal::computeExchange(std::size_t k, double diameter, const ExchangeS
   const double Cek = a > 0.0 ? nearBedConcentration(tau, k, diameter, state, c, sedParameters)
                              : 0.0;
   const double Sk = (pickupFactor(k, sedParameters) * phi * state.bedFraction * Cek - Cdk) * wk;
-  KORVMD_ASSERT(Sk == Sk, text("exchange source terms for suspension is about to explode. Debug "
-                               "Info: wk = ",
-                               wk, ", a = ", a, ", Cek = ", Cek, ", Cdk = ", Cdk));
-  KORVMD_ASSERT(!std::isinf(Sk), " Sk not defined due to division by zero (0.0)");
+  KORV_ASSERT(Sk == Sk, "KORVchain/suspension/KCERNormal",
+              text("exchange source terms for suspension is about to explode. Debug "
+                   "Info: wk = ",
+                   wk, ", a = ", a, ", Cek = ", Cek, ", Cdk = ", Cdk));
+  KORV_ASSERT(!std::isinf(Sk), "KORVchain/suspension/KCERNormal",
+              " Sk not defined due to division by zero (0.0)");
   return Sk;
 }
 

@@ -3,11 +3,11 @@
 #include "KORVchain/grid/KCCrossSection.h"
 #include "KORVchain/grid/KCEdge.h"
 #include "KORVchain/grid/KCSoilDescription.h"
-#include "KORVcore/Assertions.h"
 #include "KORVcore/Settings.h"
 #include "KORVroot/SedParameters.h"
 #include "KORVroot/SuspendedLoad.h"
 #include "KORVroot/TransportCapacity.h"
+#include "KorvException.h"
 
 #include <algorithm>
 #include <cmath>
@@ -113,7 +113,8 @@ double ExchangeRate::nearBedConcentration(double tau, std::size_t, double diamet
 
 double ExchangeRate::pickupFactor(std::size_t k, const Korvella::SedParameters& p) const {
   const std::size_t gg = k;
-  KORVMD_ASSERT(gg < p.getPickupFactors().size(), "This is a super error message.");
+  KORV_ASSERT(gg < p.getPickupFactors().size(), "KORVchain/suspension/KCExchangeRate",
+              "This is a super error message.");
   return p.getPickupFactors()[gg];
 }
 

@@ -6,7 +6,7 @@
 #include "KORVchain/grid/KCCrossSection.h"
 #include "KORVchain/grid/KCEdge.h"
 #include "KORVchain/suspension/KCAdvectionDiffusion.h"
-#include "KORVcore/Assertions.h"
+#include "KorvException.h"
 
 #include <algorithm>
 #include <cmath>
@@ -31,10 +31,10 @@ bool isBoundaryEdge(const Edge& edge) {
 // m of the profile with mean cel between the two side values; the fallback (m = 0.5, both
 // sides cel) when cel does not lie between them.
 void checkFlagEntry(const Edge& edge, std::size_t k) {
-  KORVMD_ASSERT(edge.advecDiff_.getSizeNewCSideLeft() > k,
-                "edge->tmpVar_.newCSideLeft_.size() (" +
-                    std::to_string(edge.advecDiff_.getSizeNewCSideLeft()) + ") > g (" +
-                    std::to_string(k) + ")");
+  KORV_ASSERT(edge.advecDiff_.getSizeNewCSideLeft() > k, "KORVchain/suspension/KCGuinot",
+              "edge->tmpVar_.newCSideLeft_.size() (" +
+                  std::to_string(edge.advecDiff_.getSizeNewCSideLeft()) + ") > g (" +
+                  std::to_string(k) + ")");
 }
 
 double splitPoint(double& cLeft, double& cRight, double cel) {
@@ -62,18 +62,18 @@ double Guinot::reconstructDownstream(Edge& edge, std::size_t k, double dt) {
   Edge& upstreamEdge = *left.getEdge(0);
   const bool firstElement = isBoundaryEdge(upstreamEdge);
   double cel = left.susp_.classC_[k];
-  KORVMD_ASSERT(!std::isnan(cel), "!std::isnan(C)");
+  KORV_ASSERT(!std::isnan(cel), "KORVchain/suspension/KCGuinot", "!std::isnan(C)");
   cel = areaCorrected(left, cel);
-  KORVMD_ASSERT(!std::isnan(cel), "!std::isnan(C)");
+  KORV_ASSERT(!std::isnan(cel), "KORVchain/suspension/KCGuinot", "!std::isnan(C)");
   double cLeft = firstElement ? boundaryClassValue(upstreamEdge, k)
                               : areaCorrected(left, upstreamEdge.advecDiff_.rightSideC_[k]);
   double cRight = areaCorrected(left, edge.advecDiff_.leftSideC_[k]);
-  KORVMD_ASSERT(!std::isnan(cLeft), "!std::isnan(CLeft)");
-  KORVMD_ASSERT(!std::isnan(cRight), "!std::isnan(CRight)");
+  KORV_ASSERT(!std::isnan(cLeft), "KORVchain/suspension/KCGuinot", "!std::isnan(CLeft)");
+  KORV_ASSERT(!std::isnan(cRight), "KORVchain/suspension/KCGuinot", "!std::isnan(CRight)");
   const double m = splitPoint(cLeft, cRight, cel);
   if (m == 0.5 && firstElement) cLeft = boundaryClassValue(upstreamEdge, k);
-  KORVMD_ASSERT(!std::isnan(cLeft), "!std::isnan(CLeft)");
-  KORVMD_ASSERT(!std::isnan(cRight), "!std::isnan(CRight)");
+  KORV_ASSERT(!std::isnan(cLeft), "KORVchain/suspension/KCGuinot", "!std::isnan(CLeft)");
+  KORV_ASSERT(!std::isnan(cRight), "KORVchain/suspension/KCGuinot", "!std::isnan(CRight)");
   upstreamEdge.advecDiff_.rightSideC_[k] = cLeft;
   edge.advecDiff_.leftSideC_[k] = cRight;
   edge.advecDiff_.rightSideC_[k] = cRight;
@@ -110,8 +110,8 @@ double Guinot::reconstructUpstream(Edge& edge, std::size_t k, double dt) {
                               : areaCorrected(right, downstreamEdge.advecDiff_.leftSideC_[k]);
   const double m = splitPoint(cLeft, cRight, cel);
   if (m == 0.5 && lastElement) cRight = boundaryClassValue(downstreamEdge, k);
-  KORVMD_ASSERT(!std::isnan(cLeft), "!std::isnan(CLeft)");
-  KORVMD_ASSERT(!std::isnan(cRight), "!std::isnan(CRight)");
+  KORV_ASSERT(!std::isnan(cLeft), "KORVchain/suspension/KCGuinot", "!std::isnan(CLeft)");
+  KORV_ASSERT(!std::isnan(cRight), "KORVchain/suspension/KCGuinot", "!std::isnan(CRight)");
   downstreamEdge.advecDiff_.leftSideC_[k] = cRight;
   edge.advecDiff_.leftSideC_[k] = cLeft;
   edge.advecDiff_.rightSideC_[k] = cLeft;
@@ -155,7 +155,7 @@ void Guinot::updateAfterStep(Edge& edge, Grid&, std::size_t) {
     values.leftSideC_[k] = side;
     sum += side;
   }
-  KORVMD_ASSERT(!std::isnan(sum), "!std::isnan(sumC)");
+  KORV_ASSERT(!std::isnan(sum), "KORVchain/suspension/KCGuinot", "!std::isnan(sumC)");
   values.rightSideC_ = values.leftSideC_;
   values.newSideSum_ = sum;
 }

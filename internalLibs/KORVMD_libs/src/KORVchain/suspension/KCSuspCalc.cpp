@@ -6,12 +6,13 @@
 #include "KORVchain/sediment/KCSedParameters.h"
 #include "KORVchain/sediment/KCSedimentFlux.h"
 #include "KORVchain/sediment/KCSedimentSource.h"
-#include "KORVcore/Assertions.h"
 #include "KORVcore/KorvTools.h"
 #include "KORVcore/MessageReporter.h"
+#include "KORVcore/RegionFailure.h"
 #include "KORVparse/chain/IRsuspparam1d.h"
 #include "KORVroot/SuspendedLoad.h"
 #include "KORVroot/TransportTypeFactor.h"
+#include "KorvException.h"
 
 #include <algorithm>
 #include <cmath>
@@ -89,7 +90,8 @@ SuspCalc::SuspCalc(Grid& grid, double minWaterDepth, const SuspensionInput& inpu
 SuspCalc::~SuspCalc() = default;
 
 int SuspCalc::runStep(double dt) {
-  KORVMD_ASSERT(complete_, "a suspended-load calculus whose set-up failed is never stepped");
+  KORV_ASSERT(complete_, "KORVchain/suspension/KCSuspCalc",
+              "a suspended-load calculus whose set-up failed is never stepped");
   for (std::size_t i = 0; i < grid_.getNumElements(); ++i) {
     CrossSection& section = *grid_.getElement(i).getCrossSection();
     section.updateSoilActiveFlags(sedParameters_.wettingFraction_);
@@ -105,21 +107,26 @@ int SuspCalc::runStep(double dt) {
 
 void SuspCalc::computeExchangeRates(double dt) {
   const long m = static_cast<long>(grid_.getNumElements());
+  Korvella::RegionFailure failure;
 #pragma omp parallel for schedule(static)
   for (long e = 0; e < m; ++e) {
-    const std::size_t i = static_cast<std::size_t>(e);
-    Element& element = grid_.getElement(i);
-    SuspendedVar& state = element.susp_;
-    state.sumExchangeRates_ = 0.0;
-    for (std::size_t k = 0; k < numClasses_; ++k) {
-      const double Sk = exchangeSources_[i]->getSource(k, sedParameters_.getGrainDiameter(k),
-                                                       element, dt, 0.0, false);
-      KORVMD_ASSERT(Sk == Sk, "Sk == Sk");
-      state.exchangeRates_[k] = Sk;
-      state.sumExchangeRates_ += Sk;
-    }
-    KORVMD_ASSERT(state.sumExchangeRates_ == state.sumExchangeRates_, "sumSk == sumSk");
+    failure.guard([&] {
+      const std::size_t i = static_cast<std::size_t>(e);
+      Element& element = grid_.getElement(i);
+      SuspendedVar& state = element.susp_;
+      state.sumExchangeRates_ = 0.0;
+      for (std::size_t k = 0; k < numClasses_; ++k) {
+        const double Sk = exchangeSources_[i]->getSource(k, sedParameters_.getGrainDiameter(k),
+                                                         element, dt, 0.0, false);
+        KORV_ASSERT(Sk == Sk, "KORVchain/suspension/KCSuspCalc", "Sk == Sk");
+        state.exchangeRates_[k] = Sk;
+        state.sumExchangeRates_ += Sk;
+      }
+      KORV_ASSERT(state.sumExchangeRates_ == state.sumExchangeRates_,
+                  "KORVchain/suspension/KCSuspCalc", "sumSk == sumSk");
+    });
   }
+  failure.rethrow();
 }
 
 std::vector<SuspCalc::SoilExchange> SuspCalc::distributeExchange(Element& element,
@@ -150,7 +157,7 @@ std::vector<SuspCalc::SoilExchange> SuspCalc::distributeExchange(Element& elemen
     SoilExchange exchange{&soil, std::vector<double>(numClasses_, 0.0)};
     for (std::size_t k = 0; k < numClasses_; ++k) {
       const double Sk = state.exchangeRates_[k];
-      KORVMD_ASSERT(Sk == Sk, "Sk == Sk");
+      KORV_ASSERT(Sk == Sk, "KORVchain/suspension/KCSuspCalc", "Sk == Sk");
       double volume = Sk * dt * b * dx;
       if (Sk > 0.0) volume = std::min(volume, content * soil.controlVolume_->getMixture()[k]);
       exchange.volumes[k] = volume;
@@ -173,16 +180,20 @@ void SuspCalc::updateElements(double dt) {
   const long m = static_cast<long>(grid_.getNumElements());
   // Only the first element adds to the inflow and only the last to the outflow, so the
   // elements share nothing here.
+  Korvella::RegionFailure failure;
 #pragma omp parallel for schedule(static)
   for (long i = 0; i < m; ++i) {
-    Element& element = grid_.getElement(static_cast<std::size_t>(i));
-    std::vector<SoilExchange> soils = distributeExchange(element, dt);
-    if (element.consVar_.area_ != 0.0) {
-      balanceElement(element, dt, m > 1 && i + 1 == m, soils);
-      updateBed(element, soils);
-    }
-    element.susp_.areaOld_ = element.consVar_.area_;
+    failure.guard([&] {
+      Element& element = grid_.getElement(static_cast<std::size_t>(i));
+      std::vector<SoilExchange> soils = distributeExchange(element, dt);
+      if (element.consVar_.area_ != 0.0) {
+        balanceElement(element, dt, m > 1 && i + 1 == m, soils);
+        updateBed(element, soils);
+      }
+      element.susp_.areaOld_ = element.consVar_.area_;
+    });
   }
+  failure.rethrow();
   // Summed in element order after the loop, so that every thread count gives the same total.
   for (long i = 0; i < m; ++i) {
     const Element& element = grid_.getElement(static_cast<std::size_t>(i));
@@ -225,9 +236,11 @@ void SuspCalc::balanceElement(Element& element, double dt, bool lastElement,
         const double reduced = std::min(0.0, exchanged - volume);
         for (SoilExchange& soil : soils) soil.volumes[k] *= reduced / exchanged;
         exchanged = reduced;
-        KORVMD_ASSERT(dx * width * dt != 0.0, "exchangeArea != 0.0");
+        KORV_ASSERT(dx * width * dt != 0.0, "KORVchain/suspension/KCSuspCalc",
+                    "exchangeArea != 0.0");
         state.exchangeRates_[k] = exchanged / (dx * width * dt);
-        KORVMD_ASSERT(state.exchangeRates_[k] == state.exchangeRates_[k], "Sk == Sk");
+        KORV_ASSERT(state.exchangeRates_[k] == state.exchangeRates_[k],
+                    "KORVchain/suspension/KCSuspCalc", "Sk == Sk");
       }
       volume = 0.0;
     }

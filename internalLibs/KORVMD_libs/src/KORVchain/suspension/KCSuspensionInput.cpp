@@ -3,7 +3,6 @@
 #include "KORVchain/grid/KCCrossSection.h"
 #include "KORVchain/grid/KCGrid.h"
 #include "KORVchain/hydraulics/KCBoundary.h"
-#include "KORVcore/Assertions.h"
 #include "KORVcore/BoundarySerie.h"
 #include "KORVcore/KorvTools.h"
 #include "KORVcore/MessageReporter.h"
@@ -13,6 +12,7 @@
 #include "KORVparse/chain/IRsuspload1d.h"
 #include "KORVparse/chain/IRsuspsrc1d.h"
 #include "KORVroot/SedParameters.h"
+#include "KorvException.h"
 
 namespace KorvChain {
 
@@ -28,8 +28,8 @@ SuspensionInput::SuspensionInput(const KORVparse::IRmorph1d& morphology,
                                  Grid& grid, SeriesList& series, Korvella::SubDomain& own,
                                  double endTime)
     : sedParameters_(sedParameters), mixtures_(mixtures) {
-  KORVMD_ASSERT(morphology.susp_load_ptr != nullptr,
-                "inputData->morph_ptr->susp_load_ptr != nullptr");
+  KORV_ASSERT(morphology.susp_load_ptr != nullptr, "KORVchain/suspension/KCSuspensionInput",
+              "inputData->morph_ptr->susp_load_ptr != nullptr");
   createInitialConcentrations(morphology, grid);
   createScheme(morphology);
   writeElementState(grid);

@@ -1,9 +1,9 @@
 #include "KORVchain/suspension/KCSuspensionSource.h"
 
 #include "KORVchain/hydraulics/KCBoundary.h"
-#include "KORVcore/Assertions.h"
 #include "KORVcore/BoundarySerie.h"
 #include "KORVcore/GrainMixture.h"
+#include "KorvException.h"
 
 namespace KorvChain {
 
@@ -15,9 +15,8 @@ SuspensionSourceCoupling::SuspensionSourceCoupling(SeriesList& series, std::size
     : SuspensionSource(nullptr, {}), ReceivingSedimentInterface(series, numClasses) {}
 
 double SuspensionSourceCoupling::getSource(std::size_t k) const {
-  KORVMD_ASSERT(received_.isConfigured(),
-                "The coupled suspended-load source '" + getInterfaceName() +
-                    "' has no coupling.");
+  KORV_ASSERT(received_.isConfigured(), "KORVchain/suspension/KCSuspensionSource",
+              "The coupled suspended-load source '" + getInterfaceName() + "' has no coupling.");
   return received_.getMixture()[k] * received_.getSerie()->getNewValue();
 }
 

@@ -3,6 +3,7 @@
 // gate and its weir flow, rating curves (table, normal flow), the hydrograph's normal-flow
 // level, the z-hydrograph's relaxation, zero gradient and wall; two weirs pass their sum.
 #include "ChainTestSupport.h"
+#include "FailureReport.h"
 #include "ReporterTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -234,13 +235,15 @@ TEST_F(BoundaryFluxes, ACouplingConnectionPassesWhatItReceivesAndWatchesItsChang
   EXPECT_EQ(level, 1.25);
   double first = 0.0;
   double second = 0.0;
-  EXPECT_DEATH(connection.getDerivation(edge, 0.0, first, second), "Flux::getDerivation called");
+  EXPECT_TRUE(korv::testing::failsWith([&] { connection.getDerivation(edge, 0.0, first, second); },
+                                       "Flux::getDerivation called"));
 }
 
 TEST_F(BoundaryFluxes, MultiBoundaryWithoutMembersIsFatal) {
   MultiBoundary empty;
   Edge edge;
-  EXPECT_DEATH(empty.computeFlux(edge, 0.001, 1.0), "there is no boundary!");
+  EXPECT_TRUE(korv::testing::failsWith([&] { empty.computeFlux(edge, 0.001, 1.0); },
+                                       "there is no boundary!"));
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // friction values, soils split where two meet, lookups by name, the characteristics file and
 // the report of a faulty geometry file.
 #include "ChainTestSupport.h"
+#include "FailureReport.h"
 #include "ReporterTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -75,8 +76,10 @@ TEST_F(GeometryReader, LookupsByNameAndPositionAddNothing) {
   EXPECT_EQ(topography.getCrossSectionAt(1).getSectionName(), "B");
   EXPECT_TRUE(r.grid().hasCrossSection("B"));
   EXPECT_EQ(r.grid().getElementByName("B").getInternIdx(), 1);
-  EXPECT_DEATH(topography.getCrossSectionAt(2), "undefined cross section");
-  EXPECT_DEATH(r.grid().getElementByName("C"), "There is no cross section 'C' defined");
+  EXPECT_TRUE(korv::testing::failsWith([&] { topography.getCrossSectionAt(2); },
+                                       "undefined cross section"));
+  EXPECT_TRUE(korv::testing::failsWith([&] { r.grid().getElementByName("C"); },
+                                       "There is no cross section 'C' defined"));
 }
 
 TEST_F(GeometryReader, TwoSoilsMeetingAtANodeGetTheirOwnNodesAndAZeroWidthSlice) {
@@ -115,9 +118,14 @@ TEST_F(GeometryReader, AFaultyFileIsReportedWithItsSummary) {
 }
 
 TEST_F(GeometryReader, AnUnknownCrossSectionOfTheOrderListsTheKnownOnes) {
-  EXPECT_DEATH(River(text({"A", "X"}), crossSection("B", 5, valley) + crossSection("A", 0, valley)),
-               Korvella::test::anyWrap("Cross section 'X' could not be found! Valid cross "
-                                       "sections are: 'A', 'B'"));
+  Korvella::getSettings().continueOnError = false;
+  Korvella::getSettings().verbosity = 1;  // without the warning of the sections' order
+  EXPECT_TRUE(korv::testing::failsWith(
+      [&] {
+        River(text({"A", "X"}), crossSection("B", 5, valley) + crossSection("A", 0, valley));
+      },
+      Korvella::test::anyWrap("Cross section 'X' could not be found! Valid cross "
+                              "sections are: 'A', 'B'")));
 }
 
 TEST_F(GeometryReader, CharacteristicsFileFirstRowWinsAndBadNumbersEndTheReading) {

@@ -2,6 +2,7 @@
 // the soil and its nodes, the wet flag, the control volume's limits, the erosion threshold,
 // and the cross section's bed update with its dike check.
 #include "ChainTestSupport.h"
+#include "FailureReport.h"
 #include "ReporterTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -46,7 +47,9 @@ TEST_F(Soils, TheWetFlagFollowsTheWettingFractionAndNodesMustBeOrdered) {
   std::vector<Korvella::Node> unordered{{0, 0, 1}, {0, 3, 1}, {0, 2, 1}};
   SoilDescription bad(1);
   for (Korvella::Node& node : unordered) bad.addNode(&node);
-  EXPECT_DEATH(bad.computeWidth(), "getNode\\(ii \\+ 1\\)->getY\\(\\) - getNode\\(ii\\)->getY\\(\\) >= 0.0");
+  EXPECT_TRUE(korv::testing::failsWith(
+      [&] { bad.computeWidth(); },
+      "getNode\\(ii \\+ 1\\)->getY\\(\\) - getNode\\(ii\\)->getY\\(\\) >= 0.0"));
 }
 
 TEST_F(Soils, TheControlVolumeStaysAboveTheFixedBottomAndTheUntouchedInitialBed) {

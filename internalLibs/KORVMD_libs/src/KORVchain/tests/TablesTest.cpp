@@ -1,6 +1,7 @@
 // Hydraulic tables of a cross section against the closed forms of rectangular and trapezoidal
 // channels (A, B, P, K = k A R^(2/3)), the table against the iteration, z(A(z)), the
 // significant levels and the levee rows.
+#include "FailureReport.h"
 #include "KORVchain/grid/KCCrossSection.h"
 #include "ReporterTestSupport.h"
 
@@ -160,7 +161,8 @@ TEST_F(Tables1D, LocatorTreeFindsEveryIntervalAndNeedsTwoRows) {
     EXPECT_EQ(tree.findInterval((values[j] + values[j + 1]) / 2), static_cast<int>(j));
   }
   EXPECT_EQ(Korvella::IndexLocatorTree(std::vector<double>{1.0, 2.0}).findInterval(1.5), 0);
-  EXPECT_DEATH(Korvella::IndexLocatorTree(std::vector<double>{1.0}), "values.size\\(\\) > 1");
+  EXPECT_TRUE(korv::testing::failsWith(
+      [&] { Korvella::IndexLocatorTree(std::vector<double>{1.0}); }, "values.size\\(\\) > 1"));
 }
 
 TEST_F(Tables1D, SectionTooShallowForTheMinimumIntervalIsReported) {

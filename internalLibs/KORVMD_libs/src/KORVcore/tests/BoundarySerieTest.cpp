@@ -1,5 +1,6 @@
 // Boundary time series by hand values: interpolation, slopes, exact lookups, appending,
 // rolling, the step mean and the reports of faulty series.
+#include "FailureReport.h"
 #include "KORVcore/BoundarySerie.h"
 #include "KORVcore/MessageReporter.h"
 #include "ReporterTestSupport.h"
@@ -77,9 +78,9 @@ TEST_F(BoundarySeries, TimeBeforeTheFirstRowIsAnError) {
             errorText("x-value (usually = time) smaller than first x-value of boundary serie! "
                       "(x-value: 50 first value: 100)"));
   EXPECT_EQ(value, 4.0);
-  GTEST_FLAG_SET(death_test_style, "threadsafe");
   getSettings().continueOnError = false;
-  EXPECT_EXIT(serie.getValue(50, 0.0), ::testing::ExitedWithCode(1), "smaller than first x-value");
+  EXPECT_TRUE(
+      korv::testing::failsWith([&] { serie.getValue(50, 0.0); }, "smaller than first x-value"));
 }
 
 TEST_F(BoundarySeries, ExactLookupWithinOneHundredThousandth) {
@@ -207,9 +208,9 @@ TEST_F(BoundarySeries, EmptySeriesAndMissingValuesAreErrors) {
   const auto console = consoleOf([&] { EXPECT_EQ(empty.getValue(1, 0), 0.0); });
   EXPECT_NE(console.err.find("ERROR -> A value of an empty boundary serie was requested."),
             std::string::npos);
-  GTEST_FLAG_SET(death_test_style, "threadsafe");
-  EXPECT_DEATH(BoundarySerie(true).getNewValue(),
-               "EXCEPTION -> newValue_.size\\(\\) > 1, in file: ");
+  EXPECT_TRUE(korv::testing::failsWith(
+      [&] { BoundarySerie(true).getNewValue(); },
+      " -> newValue_.size\\(\\) > 1, in file: KORVcore/BoundarySerie on line"));
   EXPECT_EQ(consoleOf([&] { BoundarySerie(true).calculateSlope(1); }).err,
             errorText("No slope in boundary serie can be calclated. Series has only one value!"));
 }

@@ -1,5 +1,6 @@
 // Value monitors of the controllers by hand values: the current value, a delayed one, the mean
 // over a window (exact for a linear signal), the ring of the history, and skipped updates.
+#include "FailureReport.h"
 #include "KORVcore/ControllerValueMonitor.h"
 
 #include <gtest/gtest.h>
@@ -91,8 +92,10 @@ TEST(ControllerValueMonitor, RepeatedAndEarlierTimesAreSkipped) {
 }
 
 TEST(ControllerValueMonitorDeathTest, NegativeDelayOrWindowIsAnInternalFault) {
-  EXPECT_DEATH(SignalMonitor(0, -1, 0, [](double) { return 0.0; }), "delayTime_ >= 0.0");
-  EXPECT_DEATH(SignalMonitor(0, 0, -1, [](double) { return 0.0; }), "timeAverageSec_ >= 0.0");
+  EXPECT_TRUE(korv::testing::failsWith([&] { SignalMonitor(0, -1, 0, [](double) { return 0.0; }); },
+                                       "delayTime_ >= 0.0"));
+  EXPECT_TRUE(korv::testing::failsWith([&] { SignalMonitor(0, 0, -1, [](double) { return 0.0; }); },
+                                       "timeAverageSec_ >= 0.0"));
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 // Vectors, nodes and the wetted geometry of cross-section slices, against hand values.
+#include "FailureReport.h"
 #include "KORVcore/CrossSectionSlice.h"
 #include "KORVcore/KorvVector.h"
 
@@ -154,9 +155,9 @@ TEST(CrossSectionSlice, PrintListsEveryMember) {
 }
 
 TEST(CrossSectionSlice, NegativeWidthIsAnInternalError) {
-  GTEST_FLAG_SET(death_test_style, "threadsafe");
   const Node left(0, 3, 0), right(0, 1, 0);
-  EXPECT_DEATH(sliceBetween(left, right), "width of a cross-section slice is negative!");
+  EXPECT_TRUE(korv::testing::failsWith([&] { sliceBetween(left, right); },
+                                       "width of a cross-section slice is negative!"));
 }
 
 }  // namespace

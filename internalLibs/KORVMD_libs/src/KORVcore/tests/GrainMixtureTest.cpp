@@ -1,5 +1,6 @@
 // Grain mixtures: characteristic diameters, means, spread, sand fraction and class bounds;
 // critical Shields values of the two curves and of user values.
+#include "FailureReport.h"
 #include "KORVcore/GrainMixture.h"
 #include "KORVcore/ThetaCritical.h"
 #include "ReporterTestSupport.h"
@@ -79,13 +80,18 @@ TEST(GrainMixture, ClassBoundsHalfwayToTheNeighbours) {
 TEST(GrainMixtureDeath, MissingParametersClassesOrFractionsAreFatal) {
   const ClassList none({});
   const ClassList one({1.0});
-  EXPECT_DEATH(GrainMixture(nullptr, {1.0}).getMeanDiameter(),
-               "GrainMixture has no SedimentParameters object assigned!");
-  EXPECT_DEATH(GrainMixture(&none, {1.0}).getMeanDiameter(), "getNumGrainClasses\\(\\) > 0");
-  EXPECT_DEATH(GrainMixture(&one).getMeanDiameter(), "this->size\\(\\) > 0");
+  EXPECT_TRUE(korv::testing::failsWith([&] { GrainMixture(nullptr, {1.0}).getMeanDiameter(); },
+                                       "GrainMixture has no SedimentParameters object assigned!"));
+  EXPECT_TRUE(korv::testing::failsWith([&] { GrainMixture(&none, {1.0}).getMeanDiameter(); },
+                                       "getNumGrainClasses\\(\\) > 0"));
+  EXPECT_TRUE(korv::testing::failsWith([&] { GrainMixture(&one).getMeanDiameter(); },
+                                       "this->size\\(\\) > 0"));
   const ClassList two({1.0, 2.0});
-  EXPECT_DEATH(GrainMixture(&two, {-1.0, 0.0}).calcStdDevMixture(0.004),
-               "failure in calcStdDevMixture. stdDev < 0. stdDev = -");
+  EXPECT_TRUE(korv::testing::failsWith(
+      [&] {
+        GrainMixture(&two, {-1.0, 0.0}).calcStdDevMixture(0.004);
+      },
+      "failure in calcStdDevMixture. stdDev < 0. stdDev = -"));
 }
 
 TEST(ThetaCritical, VanRijnCurveAtItsBreaks) {
@@ -115,8 +121,9 @@ TEST(ThetaCritical, ObjectsFromCurvesAndUserValues) {
   EXPECT_FALSE(wrongCase->usesVanRijn());
   EXPECT_TRUE(wrongCase->getValues().empty());
   EXPECT_EQ(wrongCase->getThetaCritical(0.001), 0.047);
-  EXPECT_DEATH(ThetaCritical::createForGrainClasses({}, 1.0, 1.65, "theta_critical_vanrijn"),
-               "vec.size\\(\\) > 0");
+  EXPECT_TRUE(korv::testing::failsWith(
+      [&] { ThetaCritical::createForGrainClasses({}, 1.0, 1.65, "theta_critical_vanrijn"); },
+      "vec.size\\(\\) > 0"));
 }
 
 }  // namespace

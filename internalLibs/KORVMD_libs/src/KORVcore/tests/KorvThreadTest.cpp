@@ -1,4 +1,5 @@
-// Runs of one KorvThread follow one another and never overlap.
+// Runs of one KorvThread follow one another and never overlap; a failed run reaches the owner.
+#include "FailureReport.h"
 #include "KORVcore/KorvThread.h"
 
 #include <gtest/gtest.h>
@@ -11,7 +12,7 @@ namespace {
 
 class CountingThread : public Korvella::KorvThread {
 public:
-  ~CountingThread() override { join(); }
+  ~CountingThread() override { joinQuietly(); }
   void run() override {
     if (++active_ > 1) overlapped_ = true;
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
@@ -40,7 +41,7 @@ TEST(KorvThread, RunsFollowOneAnotherAndTheDestructorJoins) {
 
 class SelfJoiningThread : public Korvella::KorvThread {
 public:
-  ~SelfJoiningThread() override { join(); }
+  ~SelfJoiningThread() override { joinQuietly(); }
   void run() override {
     try {
       join();
@@ -57,5 +58,31 @@ TEST(KorvThread, JoiningFromItsOwnThreadIsRefused) {
   thread.join();
   EXPECT_TRUE(thread.refused);
 }
+
+class FailingThread : public Korvella::KorvThread {
+public:
+  ~FailingThread() override { joinQuietly(); }
+  void run() override {
+    if (++runs_ == 1) korv::fail("the disk is full");
+  }
+  int runs_ = 0;
+};
+
+TEST(KorvThread, AFailureOfTheRunIsRaisedOnceByTheNextJoinOrStart) {
+  FailingThread thread;
+  thread.start();
+  EXPECT_EQ(korv::testing::failureReport([&] { thread.join(); }), " -> the disk is full\n");
+  thread.join();
+  thread.start();
+  thread.join();
+  EXPECT_EQ(thread.runs_, 2);
+
+  FailingThread next;
+  next.start();
+  EXPECT_EQ(korv::testing::failureReport([&] { next.start(); }), " -> the disk is full\n");
+  EXPECT_EQ(next.runs_, 1);  // the failed run is reported before another one starts
+  FailingThread dropped;
+  dropped.start();
+}  // destroyed with its failure pending: dropped, no terminate
 
 }  // namespace

@@ -1,4 +1,5 @@
 // Conversions, text helpers, interval tests, the row sort, sleeping and the OpenMP set-up.
+#include "FailureReport.h"
 #include "KORVcore/KorvTools.h"
 #include "ReporterTestSupport.h"
 
@@ -119,9 +120,10 @@ TEST(KorvTools, RealIntervalsMustShareMoreThanAnEndPoint) {
 }
 
 TEST(KorvTools, ReversedIntervalIsAnInternalError) {
-  GTEST_FLAG_SET(death_test_style, "threadsafe");
-  EXPECT_DEATH(intervalsOverlap(2.0, 1.0, 0.0, 1.0), "a1 <= a2, in file: ");
-  EXPECT_DEATH(intervalsOverlap(0, 1, 3, 2), "b1 <= b2, in file: ");
+  EXPECT_TRUE(korv::testing::failsWith([&] { intervalsOverlap(2.0, 1.0, 0.0, 1.0); },
+                                       "a1 <= a2, in file: "));
+  EXPECT_TRUE(
+      korv::testing::failsWith([&] { intervalsOverlap(0, 1, 3, 2); }, "b1 <= b2, in file: "));
 }
 
 using Row = std::array<int, 5>;

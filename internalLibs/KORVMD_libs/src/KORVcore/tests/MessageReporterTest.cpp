@@ -1,6 +1,10 @@
-// The reporter's wrap rule, levels, thread prefix, error exit and the two assertion forms.
+// The reporter's wrap rule, levels, thread prefix, the error's exception, the assertion and the
+// input check.
+#include "FailureReport.h"
 #include "KORVcore/Assertions.h"
 #include "KORVcore/MessageReporter.h"
+#include "KORVcore/RegionFailure.h"
+#include "KorvException.h"
 #include "ReporterTestSupport.h"
 
 #include <omp.h>
@@ -83,20 +87,22 @@ TEST_F(Reporter, InformationOfAWorkerThreadCarriesItsNumber) {
   EXPECT_EQ(console.out, "-> outside\n[T2]: -> from two\n-> from master\n");
 }
 
-// Outside the death-test macro: a pragma inside a macro argument would span the whole macro.
-void reportErrorOnTheLastOfFourThreads() {
-  omp_set_dynamic(0);
-#pragma omp parallel num_threads(4)
-  if (omp_get_thread_num() == omp_get_num_threads() - 1)
-    getMessageReporter().report(1, "raised in a parallel region");
-}
-
-TEST_F(Reporter, ErrorEndsTheProcessWithExitCodeOne) {
-  GTEST_FLAG_SET(death_test_style, "threadsafe");
-  EXPECT_EXIT(getMessageReporter().report(1, "the mesh has no nodes"), ::testing::ExitedWithCode(1),
-              "\nERROR -> the mesh has no nodes\n");
-  EXPECT_EXIT(reportErrorOnTheLastOfFourThreads(), ::testing::ExitedWithCode(1),
-              "ERROR -> raised in a parallel region");
+TEST_F(Reporter, AnErrorTravelsAsTheFramesException) {
+  EXPECT_EQ(
+      korv::testing::failureReport([] { getMessageReporter().report(1, "the mesh has no nodes"); }),
+      " -> the mesh has no nodes\n");
+  // Raised on the last of four threads, carried out of the region.
+  const std::string report = korv::testing::failureReport([] {
+    Korvella::RegionFailure failure;
+    omp_set_dynamic(0);
+#pragma omp parallel for num_threads(4) schedule(static)
+    for (int i = 0; i < 4; ++i)
+      failure.guard([i] {
+        if (i == 3) getMessageReporter().report(1, "raised in a parallel region");
+      });
+    failure.rethrow();
+  });
+  EXPECT_EQ(report, " -> raised in a parallel region\n");
 }
 
 TEST_F(Reporter, ErrorStopLineGoesToTheOutputStream) {
@@ -112,7 +118,6 @@ TEST_F(Reporter, ListenersHearErrorsThatDoNotEndTheRun) {
   std::vector<std::pair<int, std::string>> heard;
   reporter.addListener([&](int code, const std::string& text) { heard.emplace_back(code, text); });
   getSettings().continueOnError = true;
-  getSettings().runName = "run7";
   consoleOf([&] {
     reporter.report(1, "outside a region");
     reporter.report(2, "a warning is not heard");
@@ -122,43 +127,23 @@ TEST_F(Reporter, ListenersHearErrorsThatDoNotEndTheRun) {
 #pragma omp master
       reporter.report(1, "inside a region");
     }
-    reporter.fatal("broken");
   });
-  const decltype(heard) expected = {{0, "outside a region"},
-                                    {-1, "inside a region"},
-                                    {-1, "For detailed information see 'run7.err' file."}};
+  const decltype(heard) expected = {{0, "outside a region"}, {-1, "inside a region"}};
   EXPECT_EQ(heard, expected);
 }
 
-TEST_F(Reporter, FatalWithoutListenersWritesTwoConsoleLines) {
-  const auto console = consoleOf([] { getMessageReporter().fatal("x > 0"); });
-  EXPECT_EQ(console.out, "A fatal error occured!\n");
-  EXPECT_EQ(console.err, "\nEXCEPTION -> x > 0\n");
-}
-
-TEST(Assertions, TextNamesConditionSourceLineVersionAndBuild) {
-  const std::string text = Korvella::assertionText("timeStep > 0.0", "", "Domain.cpp", 42);
-  EXPECT_TRUE(std::regex_match(
-      text, std::regex(R"(timeStep > 0\.0, in file: Domain\.cpp on line 42, Version: v4\.2\.0, )"
-                       R"(compiled at: [A-Z][a-z]{2} [ 0-9]\d \d{4}, \d\d:\d\d:\d\d)")))
-      << text;
-  EXPECT_EQ(Korvella::assertionText("a", "own message", "f", 1)
-                .rfind("own message, in file: f on line 1", 0),
+TEST(Assertions, AFailedAssertionIsTheFramesException) {
+  EXPECT_EQ(korv::testing::failureReport([] {
+              KORV_ASSERT(1 + 1 == 3, "KORVcore/Test", "");
+            }).rfind(" -> 1 + 1 == 3, in file: KORVcore/Test on line ", 0),
             0u);
 }
 
-TEST(Assertions, InternalAssertionAborts) {
-  GTEST_FLAG_SET(death_test_style, "threadsafe");
-  EXPECT_DEATH(KORVMD_ASSERT(1 + 1 == 3, ""),
-               anyWrap("EXCEPTION -> 1 \\+ 1 == 3, in file: .*MessageReporterTest\\.cpp on line "
-                       "[0-9]+, Version: v4\\.2\\.0, compiled at: "));
-}
-
 TEST_F(Reporter, InputCheckIsALevelOneError) {
-  GTEST_FLAG_SET(death_test_style, "threadsafe");
-  EXPECT_EXIT((void)KORVMD_INPUT_CHECK(false, "bad file"), ::testing::ExitedWithCode(1),
-              anyWrap("ERROR -> bad file, in file: .*MessageReporterTest\\.cpp on line [0-9]+, "
-                      "Version: v4\\.2\\.0"));
+  EXPECT_TRUE(korv::testing::failsWith(
+      [] { (void)KORVMD_INPUT_CHECK(false, "bad file"); },
+      " -> bad file, in file: .*MessageReporterTest\\.cpp on line [0-9]+, Version: v4\\.2\\.0, "
+      "compiled at: [A-Z][a-z]{2} [ 0-9][0-9] [0-9]{4}, [0-9]{2}:[0-9]{2}:[0-9]{2}\n"));
   getSettings().continueOnError = true;
   bool held = true;
   const auto console = consoleOf([&] { held = KORVMD_INPUT_CHECK(2 < 1, ""); });

@@ -1,5 +1,6 @@
 // Series files read into columns, their faults named with file and physical line, and the
 // per-column interpolation.
+#include "FailureReport.h"
 #include "KORVcore/StandardSerie.h"
 #include "ReporterTestSupport.h"
 #include "TestFolder.h"
@@ -11,7 +12,6 @@ namespace {
 using Korvella::getSettings;
 using Korvella::SerieTable;
 using Korvella::StandardSerie;
-using Korvella::test::anyWrap;
 using Korvella::test::consoleOf;
 using Korvella::test::unwrapped;
 
@@ -55,8 +55,7 @@ TEST_F(StandardSerieFile, SeveralColumnsInterpolatePerColumn) {
   for (const Case& c : cases) EXPECT_DOUBLE_EQ(serie.getValue(c.x, c.column), c.value) << c.x;
 }
 
-TEST_F(StandardSerieFile, MalformedLinesEndTheRunWithExitCodeOne) {
-  GTEST_FLAG_SET(death_test_style, "threadsafe");
+TEST_F(StandardSerieFile, MalformedLinesEndTheRun) {
   struct Case {
     const char* text;
     const char* message;
@@ -69,9 +68,8 @@ TEST_F(StandardSerieFile, MalformedLinesEndTheRunWithExitCodeOne) {
   int index = 0;
   for (const Case& c : cases) {
     const std::string path = writeSeriesFile("bad" + std::to_string(index++) + ".txt", c.text);
-    const std::string pattern =
-        "ERROR -> in file .*bad[0-9]\\.txt on line " + std::string(c.message);
-    EXPECT_EXIT(StandardSerie{path}, ::testing::ExitedWithCode(1), anyWrap(pattern));
+    const std::string pattern = " -> in file .*bad[0-9]\\.txt on line " + std::string(c.message);
+    EXPECT_TRUE(korv::testing::failsWith([&] { StandardSerie{path}; }, pattern));
   }
 }
 

@@ -1,6 +1,7 @@
 // The parts of the sub-domain parent class and the coupling root that the kinds inherit: the
 // interface registries, the advance check over the attached couplings, the exchange and the
 // end of a coupling's entities.
+#include "FailureReport.h"
 #include "KORVcoupling/KORVcoupling.h"
 
 #include "KORVcore/Settings.h"
@@ -130,7 +131,7 @@ TEST_F(CouplingParts, EntitiesExchangeInTheirOrderAndEndWithTheirSeries) {
                                              "series hydraulics", "delete hydraulics",
                                              "series suspension", "delete suspension"}));
   EXPECT_EQ(link.getHydraulicEntity(), nullptr);
-  EXPECT_DEATH(link.switchOffCheck(), "twoWayCoupling_");
+  EXPECT_TRUE(korv::testing::failsWith([&] { link.switchOffCheck(); }, "twoWayCoupling_"));
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include "KORVcore/KorvTools.h"
 #include "KORVcore/StaticDefaults.h"
+#include "KorvException.h"
 
 #include <cmath>
 
@@ -20,8 +21,8 @@ const std::string notGiven = "-1.0";
 
 IRsoildef::IRsoildef(InputBlock* logicalParent, std::string type)
     : LinkedBlock("SOIL_DEF", logicalParent, true, true), parentType(std::move(type)) {
-  KORVMD_ASSERT(parentType == "1D" || parentType == "2D",
-                "parent_type == \"1D\" || parent_type == \"2D\"");
+  KORV_ASSERT(parentType == "1D" || parentType == "2D", "KORVparse/bedmaterial/IRsoildef",
+              "parent_type == \"1D\" || parent_type == \"2D\"");
   defineTags();
   resetMembers();
   addKeyTagName("name");
@@ -33,8 +34,8 @@ IRsoildef::IRsoildef(InputBlock* logicalMaster, InputBlock* actualParent)
     : LinkedBlock(logicalMaster, actualParent),
       parentType(static_cast<const IRsoildef*>(logicalMaster)->parentType) {
   parent_ = dynamic_cast<BedMaterialParent*>(actualParent);
-  KORVMD_ASSERT(parent_ != nullptr,
-                parentType == "1D" ? "parent1d_ptr_ != nullptr" : "parent2d_ptr_ != nullptr");
+  KORV_ASSERT(parent_ != nullptr, "KORVparse/bedmaterial/IRsoildef",
+              parentType == "1D" ? "parent1d_ptr_ != nullptr" : "parent2d_ptr_ != nullptr");
   defineTags();
   resetMembers();
   addKeyTagName("name");
@@ -159,8 +160,8 @@ int IRsoildef::validate() {
 
 std::vector<int> IRsoildef::getAssignedIndices(const IRcalc1d& chain) const {
   const IRsoilass* assignment = chain.morph_ptr->bedmat_ptr->soilass_ptr;
-  KORVMD_ASSERT(assignment->type == "index_table",
-                "should not happen. something went terribly wrong.");
+  KORV_ASSERT(assignment->type == "index_table", "KORVparse/bedmaterial/IRsoildef",
+              "should not happen. something went terribly wrong.");
   std::vector<int> indices;
   for (std::size_t i = 0; i < assignment->soil.size() && i < assignment->index.size(); ++i)
     if (assignment->soil[i] == name) indices.push_back(assignment->index[i]);

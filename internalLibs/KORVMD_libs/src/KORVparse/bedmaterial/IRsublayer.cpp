@@ -7,6 +7,7 @@
 
 #include "KORVcore/KorvTools.h"
 #include "KORVcore/StaticDefaults.h"
+#include "KorvException.h"
 
 #include <algorithm>
 #include <cmath>
@@ -97,7 +98,8 @@ int IRsublayer::validate() {
 
 double IRsublayer::getThickness(const IRsoildef& soil) const {
   const std::vector<IRsublayer*>& layers = soil.sublay_ptrV;
-  KORVMD_ASSERT(!layers.empty(), "should not happen. something went terribly wrong.");
+  KORV_ASSERT(!layers.empty(), "KORVparse/bedmaterial/IRsublayer",
+              "should not happen. something went terribly wrong.");
   const auto it = std::find(layers.begin(), layers.end(), this);
   if (it == layers.end()) return 0.0;
   if (it == layers.begin()) return std::fabs(elev);

@@ -3,12 +3,12 @@
 #include "KORVparse/chain/IRcalc1d.h"
 #include "KORVparse/top/IRdomain.h"
 
-#include "KORVcore/Assertions.h"
+#include "KorvException.h"
 
 namespace KORVparse {
 
 bool ChainRegion::controls(const std::string& objectName) const {
-  KORVMD_ASSERT(complete(), "");
+  KORV_ASSERT(complete(), "KORVparse/chain/ChainRegion", "");
   return domain->isControlledObject(chain->regionName, objectName);
 }
 
@@ -27,9 +27,9 @@ ChainRegion findChainRegion(InputBlock& block, const std::string& domainPath,
   }
   if (domain == nullptr || chain == nullptr) return region;
   region.domain = dynamic_cast<IRdomain*>(domain);
-  KORVMD_ASSERT(region.domain != nullptr, "domain != nullptr");
+  KORV_ASSERT(region.domain != nullptr, "KORVparse/chain/ChainRegion", "domain != nullptr");
   region.chain = dynamic_cast<IRcalc1d*>(chain);
-  KORVMD_ASSERT(region.chain != nullptr, "calc1d != nullptr");
+  KORV_ASSERT(region.chain != nullptr, "KORVparse/chain/ChainRegion", "calc1d != nullptr");
   return region;
 }
 

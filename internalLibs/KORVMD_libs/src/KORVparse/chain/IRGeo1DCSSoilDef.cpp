@@ -7,8 +7,8 @@
 #include "KORVparse/tags/InputTagList.h"
 #include "KORVparse/tags/InputTagNumber.h"
 
-#include "KORVcore/Assertions.h"
 #include "KORVcore/KorvTools.h"
+#include "KorvException.h"
 
 namespace KORVparse {
 
@@ -32,7 +32,7 @@ std::string IRGeo1DCSSoilDef::getShortDescription() const {
 int IRGeo1DCSSoilDef::validate() {
   const int errors = InputBlock::validate();
   if (errors != 0) return errors;
-  KORVMD_ASSERT(parent_ != nullptr, "");
+  KORV_ASSERT(parent_ != nullptr, "KORVparse/chain/IRGeo1DCSSoilDef", "");
   const int slices = parent_->getNumSlices();
   if (range_.empty() && !sliceIndexes_.empty()) {
     if (sliceIndexes_.size() != 2) {
@@ -114,7 +114,7 @@ void IRGeo1DCSSoilDef::defineTags() {
 }
 
 bool IRGeo1DCSSoilDef::validRanges() const {
-  KORVMD_ASSERT(parent_ != nullptr, "");
+  KORV_ASSERT(parent_ != nullptr, "KORVparse/chain/IRGeo1DCSSoilDef", "");
   if (sliceIndexes_.size() == 2)
     return 0 < sliceIndexes_[0] && sliceIndexes_[0] <= sliceIndexes_[1] &&
            sliceIndexes_[1] <= parent_->getNumSlices();

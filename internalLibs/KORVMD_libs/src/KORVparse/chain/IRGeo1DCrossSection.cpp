@@ -9,6 +9,7 @@
 #include "KORVparse/tags/TagMakers.h"
 
 #include "KORVcore/KorvTools.h"
+#include "KorvException.h"
 
 #include <algorithm>
 #include <cmath>
@@ -506,14 +507,14 @@ void IRGeo1DCrossSection::checkFlowingSlicesCoverMainChannel() {
 }
 
 double IRGeo1DCrossSection::getMinElevation() const {
-  KORVMD_ASSERT(this->node_coords.size() > 0, "");
+  KORV_ASSERT(this->node_coords.size() > 0, "KORVparse/chain/IRGeo1DCrossSection", "");
   double minimum = node_coords.front()[1];
   for (const std::vector<double>& node : node_coords) minimum = std::min(minimum, node[1]);
   return minimum;
 }
 
 double IRGeo1DCrossSection::getMaxElevation() const {
-  KORVMD_ASSERT(this->node_coords.size() > 0, "");
+  KORV_ASSERT(this->node_coords.size() > 0, "KORVparse/chain/IRGeo1DCrossSection", "");
   double maximum = node_coords.front()[1];
   for (const std::vector<double>& node : node_coords) maximum = std::max(maximum, node[1]);
   return maximum;
@@ -534,13 +535,14 @@ double IRGeo1DCrossSection::getFrictionOfSlice(int sectionIdx,
 
 bool IRGeo1DCrossSection::isSliceFlowing(int ii) const {
   if (!water_flow_range.empty()) {
-    KORVMD_ASSERT(ii >= 0 && ii + 1 < getNumNodes(), "ii + 1 < this->node_coords.size()");
-    KORVMD_ASSERT(this->node_coords[ii].size() == 2,
-                  "this->node_coords[" + std::to_string(ii) +
-                      "].size() == 2 (=" + std::to_string(node_coords[ii].size()) + ")");
-    KORVMD_ASSERT(this->node_coords[ii + 1].size() == 2,
-                  "this->node_coords[" + std::to_string(ii) +
-                      "+1].size() == 2 (=" + std::to_string(node_coords[ii + 1].size()) + ")");
+    KORV_ASSERT(ii >= 0 && ii + 1 < getNumNodes(), "KORVparse/chain/IRGeo1DCrossSection",
+                "ii + 1 < this->node_coords.size()");
+    KORV_ASSERT(this->node_coords[ii].size() == 2, "KORVparse/chain/IRGeo1DCrossSection",
+                "this->node_coords[" + std::to_string(ii) +
+                    "].size() == 2 (=" + std::to_string(node_coords[ii].size()) + ")");
+    KORV_ASSERT(this->node_coords[ii + 1].size() == 2, "KORVparse/chain/IRGeo1DCrossSection",
+                "this->node_coords[" + std::to_string(ii) +
+                    "+1].size() == 2 (=" + std::to_string(node_coords[ii + 1].size()) + ")");
     return std::any_of(water_flow_range.begin(), water_flow_range.end(),
                        [&](const std::vector<double>& range) {
                          return range.size() == 2 && isSliceInRange(ii, range, {});
@@ -568,8 +570,8 @@ bool IRGeo1DCrossSection::isSliceMainChannel(int sectionIdx) const {
 
 bool IRGeo1DCrossSection::isSliceInRange(int sectionIdx, const std::vector<double>& coordinates,
                                          const std::vector<int>& sliceIndexes) const {
-  KORVMD_ASSERT(sectionIdx >= 0 && sectionIdx < getNumSlices(),
-                "sectionIdx < this->node_coords.size() - 1");
+  KORV_ASSERT(sectionIdx >= 0 && sectionIdx < getNumSlices(), "KORVparse/chain/IRGeo1DCrossSection",
+              "sectionIdx < this->node_coords.size() - 1");
   if (coordinates.size() == 2)
     return node_coords[sectionIdx][0] >= coordinates[0] - tolerance &&
            node_coords[sectionIdx + 1][0] <= coordinates[1] + tolerance;
@@ -601,7 +603,7 @@ int IRGeo1DCrossSection::getSoilIndexOfSlice(int sectionIdx) const {
 }
 
 IRGeo1DCSSoilDef* IRGeo1DCrossSection::getSoilDef(std::size_t ii) const {
-  KORVMD_ASSERT(ii < soil_defs.size(), "");
+  KORV_ASSERT(ii < soil_defs.size(), "KORVparse/chain/IRGeo1DCrossSection", "");
   return soil_defs[ii];
 }
 

@@ -5,8 +5,8 @@
 #include "KORVparse/grammar/InputParseError.h"
 #include "KORVparse/grammar/ListParser.h"
 
-#include "KORVcore/Assertions.h"
 #include "KORVcore/KorvVector.h"
+#include "KorvException.h"
 
 #include <algorithm>
 #include <cmath>
@@ -70,7 +70,8 @@ std::vector<unsigned> IRGeo1DCrossSection::getFixPointNodes() const {
 }
 
 void IRGeo1DCrossSection::updateNodeCoordStrings() {
-  KORVMD_ASSERT(getNumTagsNamed("node_coords") > 0, "getNumTagsNamed(\"node_coords\") > 0");
+  KORV_ASSERT(getNumTagsNamed("node_coords") > 0, "KORVparse/chain/IRGeo1DEditing",
+              "getNumTagsNamed(\"node_coords\") > 0");
   const CommaListParser<std::string> nodes(0, 1);
   const CommaListParser<std::string> numbers(0, 0);
   node_coord_strings.clear();
@@ -82,7 +83,7 @@ std::string IRGeo1DCrossSection::formatNodeCoordList(
     const std::vector<std::vector<std::string>>& nodes) {
   std::string text = "(";
   for (std::size_t i = 0; i < nodes.size(); ++i) {
-    KORVMD_ASSERT(nodes[i].size() == 2, "vec[ii].size() == 2");
+    KORV_ASSERT(nodes[i].size() == 2, "KORVparse/chain/IRGeo1DEditing", "vec[ii].size() == 2");
     text += (i == 0 ? "(" : ",(") + nodes[i][0] + "," + nodes[i][1] + ")";
   }
   return text + ")";
@@ -245,13 +246,14 @@ int IRGeo1DCrossSection::removeRedundantNodes(double tolerance) {
       continue;
     }
     for (int& fixpoint : fixpoints) {
-      KORVMD_ASSERT(fixpoint != static_cast<int>(i + 1), "ipfix[ss] != (signed)(ii + 1)");
+      KORV_ASSERT(fixpoint != static_cast<int>(i + 1), "KORVparse/chain/IRGeo1DEditing",
+                  "ipfix[ss] != (signed)(ii + 1)");
       if (fixpoint > static_cast<int>(i + 1)) --fixpoint;
     }
     if (!fixpoints.empty()) createTag("interpolation_fixpoints")->setValue(numberList(fixpoints));
     ++removed;
-    KORVMD_ASSERT(node_coords.size() == node_coord_strings.size(),
-                  "this->node_coords.size() == this->node_coord_strings.size()");
+    KORV_ASSERT(node_coords.size() == node_coord_strings.size(), "KORVparse/chain/IRGeo1DEditing",
+                "this->node_coords.size() == this->node_coord_strings.size()");
   }
   return removed;
 }

@@ -1,4 +1,5 @@
 #include "KORVparse/chain/IRGeo1DInputRoot.h"
+#include "KorvException.h"
 
 #include <set>
 
@@ -63,12 +64,12 @@ std::unique_ptr<InputBlock> IRGeo1DInputRoot::createActual(InputBlock* actualPar
 void IRGeo1DInputRoot::defineTags() {}
 
 IRGeo1DCrossSection& IRGeo1DInputRoot::getCrossSectionDef(std::size_t ii) {
-  KORVMD_ASSERT(ii < cross_sections.size(), "");
+  KORV_ASSERT(ii < cross_sections.size(), "KORVparse/chain/IRGeo1DInputRoot", "");
   return *cross_sections[ii];
 }
 
 const IRGeo1DCrossSection& IRGeo1DInputRoot::getCrossSectionDef(std::size_t ii) const {
-  KORVMD_ASSERT(ii < cross_sections.size(), "");
+  KORV_ASSERT(ii < cross_sections.size(), "KORVparse/chain/IRGeo1DInputRoot", "");
   return *cross_sections[ii];
 }
 

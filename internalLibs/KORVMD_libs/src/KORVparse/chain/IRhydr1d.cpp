@@ -3,6 +3,7 @@
 #include "KORVparse/chain/IRcalc1d.h"
 
 #include "KORVcore/KorvTools.h"
+#include "KorvException.h"
 
 namespace KORVparse {
 
@@ -15,7 +16,7 @@ Block* uniqueNamed(const std::vector<Block*>& blocks, const std::string& name, N
   Block* found = nullptr;
   for (Block* block : blocks) {
     if (nameOf(*block) != name) continue;
-    if (found != nullptr) throw std::string("The " + kind + " named " + name + " is not unique!");
+    if (found != nullptr) korv::fail("The " + kind + " named " + name + " is not unique!");
     found = block;
   }
   return found;

@@ -34,9 +34,9 @@ public:
   void defineTags() override;
 
   // The only block of that name (exact); null when there is none. A name that two blocks carry
-  // is thrown as the text "The boundary named <name> is not unique!" (resp. "inner boundary",
-  // "source"), which the controller checks catch and report. Inner boundaries are named by
-  // their cross_section_name_1.
+  // fails with the KorvException "The boundary named <name> is not unique!" (resp. "inner
+  // boundary", "source"), which the controller checks catch and report. Inner boundaries are named
+  // by their cross_section_name_1.
   IRbndr1d* getBoundaryByName(const std::string& name) const;
   IRextsrc1d* getSourceByName(const std::string& name) const;
   IRinnerboundary1d* getInnerBoundaryByName(const std::string& name) const;

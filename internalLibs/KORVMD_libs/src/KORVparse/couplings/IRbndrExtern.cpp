@@ -6,6 +6,7 @@
 #include "KORVparse/tags/InputTagString.h"
 
 #include "KORVcore/StaticDefaults.h"
+#include "KorvException.h"
 
 namespace KORVparse {
 
@@ -53,7 +54,7 @@ std::string IRbndrExtern::getExample() const {
 int IRbndrExtern::validate() {
   const int errors = InputBlock::validate();
   if (errors != 0) return errors;
-  KORVMD_ASSERT(this->parent_ != nullptr, "");
+  KORV_ASSERT(this->parent_ != nullptr, "KORVparse/couplings/IRbndrExtern", "");
   return errors;
 }
 

@@ -2,6 +2,7 @@
 
 #include "KORVparse/tags/TagMakers.h"
 #include "KORVparse/top/IRdomain.h"
+#include "KorvException.h"
 
 namespace KORVparse {
 
@@ -19,7 +20,7 @@ IRcouplingparam::IRcouplingparam(InputBlock* logicalMaster, InputBlock* actualPa
     : InputBlock(logicalMaster, actualParent) {
   domain_ptr =
       actualParent == nullptr ? nullptr : dynamic_cast<IRdomain*>(actualParent->getActualParent());
-  KORVMD_ASSERT(domain_ptr != nullptr, "parent_ != nullptr");
+  KORV_ASSERT(domain_ptr != nullptr, "KORVparse/couplings/IRcouplingparam", "parent_ != nullptr");
   defineTags();
 }
 

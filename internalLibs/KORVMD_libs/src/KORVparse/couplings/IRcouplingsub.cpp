@@ -1,6 +1,7 @@
 #include "KORVparse/couplings/IRcouplingsub.h"
 
 #include "KORVparse/tags/InputTagString.h"
+#include "KorvException.h"
 
 namespace KORVparse {
 
@@ -61,7 +62,8 @@ std::string IRcouplingsub::getExample() const {
     return sequentialExample(quantityBlock("BEDLOAD", "sediment_dischargeB"));
   if (keyword == "SUSPENSION")
     return sequentialExample(quantityBlock("SUSPENSION", "suspension_dischargeB"));
-  KORVMD_ASSERT(keyword == "SUBSURFACE", "unknown coupling block");
+  KORV_ASSERT(keyword == "SUBSURFACE", "KORVparse/couplings/IRcouplingsub",
+              "unknown coupling block");
   return "COUPLINGS\n"
          "{\n"
          "   COUPLING\n"

@@ -1,7 +1,7 @@
 #include "KORVparse/grammar/InputParser.h"
 
-#include "KORVcore/Assertions.h"
 #include "KORVcore/MessageReporter.h"
+#include "KorvException.h"
 
 #include <istream>
 #include <iterator>
@@ -133,10 +133,10 @@ public:
     try {
       root.addDefaultTags();
     } catch (const InputParseError& error) {
-      KORVMD_ASSERT(false,
-                    "Parse error when populating with default values (which means, this "
-                    "is an internal error): " +
-                        error.message + ".");
+      KORV_ASSERT(false, "KORVparse/grammar/InputParser",
+                  "Parse error when populating with default values (which means, this "
+                  "is an internal error): " +
+                      error.message + ".");
     }
   }
 
@@ -197,7 +197,8 @@ private:
         lex(c);
         break;
       case ParserState::CreatingTag:
-        KORVMD_ASSERT(false, "The parser met a character while it was creating a tag");
+        KORV_ASSERT(false, "KORVparse/grammar/InputParser",
+                    "The parser met a character while it was creating a tag");
     }
   }
 

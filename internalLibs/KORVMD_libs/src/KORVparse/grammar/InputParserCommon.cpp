@@ -3,6 +3,7 @@
 #include "KORVparse/grammar/ListParser.h"
 
 #include "KORVcore/KorvTools.h"
+#include "KorvException.h"
 
 #include <sstream>
 
@@ -147,15 +148,17 @@ std::string quotedList(const std::vector<std::string>& values) {
 
 int readInteger(const std::string& value) {
   int read = 0;
-  KORVMD_ASSERT(KORVtools::readWhole(value, read) == std::errc(),
-                "'" + value + "' was read as an integer without passing isInteger");
+  KORV_ASSERT(KORVtools::readWhole(value, read) == std::errc(),
+              "KORVparse/grammar/InputParserCommon",
+              "'" + value + "' was read as an integer without passing isInteger");
   return read;
 }
 
 double readDouble(const std::string& value) {
   double read = 0.0;
-  KORVMD_ASSERT(KORVtools::readWhole(value, read) == std::errc(),
-                "'" + value + "' was read as a real without passing isDouble");
+  KORV_ASSERT(KORVtools::readWhole(value, read) == std::errc(),
+              "KORVparse/grammar/InputParserCommon",
+              "'" + value + "' was read as a real without passing isDouble");
   return read;
 }
 

@@ -9,7 +9,7 @@
 
 #include "KORVparse/tags/ValueRange.h"
 
-#include "KORVcore/Assertions.h"
+#include "KorvException.h"
 
 #include <string>
 #include <vector>
@@ -26,16 +26,16 @@ struct RestrictedValues {
 // makeRestrictedValues(2, "no", "yes"): restricted, the texts in argument order. A count of 0
 // is a fatal assertion, as is a count that differs from the number of texts.
 template <typename... Texts> RestrictedValues makeRestrictedValues(int num, const Texts&... texts) {
-  KORVMD_ASSERT(num > 0, "");
-  KORVMD_ASSERT(num == static_cast<int>(sizeof...(texts)), "");
+  KORV_ASSERT(num > 0, "KORVparse/grammar/InputParserCommon", "");
+  KORV_ASSERT(num == static_cast<int>(sizeof...(texts)), "KORVparse/grammar/InputParserCommon", "");
   return RestrictedValues{true, {std::string(texts)...}};
 }
 
 // makeStringVector(2, "a", "b"): the texts as a vector, with the checks of makeRestrictedValues.
 template <typename... Texts>
 std::vector<std::string> makeStringVector(int num, const Texts&... texts) {
-  KORVMD_ASSERT(num > 0, "");
-  KORVMD_ASSERT(num == static_cast<int>(sizeof...(texts)), "");
+  KORV_ASSERT(num > 0, "KORVparse/grammar/InputParserCommon", "");
+  KORV_ASSERT(num == static_cast<int>(sizeof...(texts)), "KORVparse/grammar/InputParserCommon", "");
   return {std::string(texts)...};
 }
 

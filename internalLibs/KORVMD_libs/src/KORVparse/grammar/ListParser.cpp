@@ -2,8 +2,8 @@
 
 #include "KORVparse/grammar/InputParserCommon.h"
 
-#include "KORVcore/Assertions.h"
 #include "KORVcore/KorvTools.h"
+#include "KorvException.h"
 
 #include <algorithm>
 
@@ -98,7 +98,7 @@ std::vector<std::string> ListParser::splitComma(const std::string& list) const {
         break;
       }
     }
-    KORVMD_ASSERT(braces == 0, "");
+    KORV_ASSERT(braces == 0, "KORVparse/grammar/ListParser", "");
     std::size_t j = i;
     for (; j < end; ++j) {
       if (text[j] == ',' && braces == 0) break;
@@ -188,7 +188,8 @@ std::string ListParser::describe() const {
   if (depth_ == 1)
     of = n == 0 ? "sublist of " : "sublists of ";
   else
-    KORVMD_ASSERT(depth_ == 0, "not yet implemented ... " + std::to_string(depth_));
+    KORV_ASSERT(depth_ == 0, "KORVparse/grammar/ListParser",
+                "not yet implemented ... " + std::to_string(depth_));
   if (n > 0) return start + of + std::to_string(n) + " " + noun;
   if (n < 0) return start + of + "up to " + std::to_string(-n) + " " + noun;
   return start + of + kind_.plural;

@@ -8,9 +8,9 @@
 #include "KORVparse/top/IRdomain.h"
 #include "KORVparse/tree/LinkedBlock.h"
 
-#include "KORVcore/Assertions.h"
 #include "KORVcore/KorvTools.h"
 #include "KORVdatainfo/OutputAllBaseInfo.h"
+#include "KorvException.h"
 
 #include <algorithm>
 
@@ -172,7 +172,7 @@ int IRspecout2d::validate() {
   int errors = 0;
   value_range_given = getNumTagsNamed("value_range") == 1;
   if (value_range_given) {
-    KORVMD_ASSERT(value_range.size() == 2, "value_range.size() == 2");
+    KORV_ASSERT(value_range.size() == 2, "KORVparse/plane/IRspecout2d", "value_range.size() == 2");
     if (value_range[0] > value_range[1]) {
       addError("Tag 'value_range' is invalid (min > max)");
       ++errors;
@@ -243,17 +243,17 @@ int IRspecout2d::countSaturations(const std::vector<std::string>& list,
 int IRspecout2d::checkValueDependencies(const std::vector<std::string>& list,
                                         const std::vector<std::string>& names,
                                         const std::vector<int>& codes, const std::string& tagName) {
-  KORVMD_ASSERT(names.size() == codes.size(),
-                "error, dependencies and valid_values arrays have not the same length for " +
-                    tagName + ". fix it in the OutputXXXData class");
+  KORV_ASSERT(names.size() == codes.size(), "KORVparse/plane/IRspecout2d",
+              "error, dependencies and valid_values arrays have not the same length for " +
+                  tagName + ". fix it in the OutputXXXData class");
   const IRkorvplane* region = parent_ != nullptr ? parent_->parent_ : nullptr;
   const IRmorph2d* morphology = region != nullptr ? region->morph_ptr : nullptr;
   int errors = 0;
   for (const std::string& item : list) {
     const std::vector<std::string> parts = splitOutputValueName(item);
-    KORVMD_ASSERT(parts.size() == 2, "tmp.size() == 2");
+    KORV_ASSERT(parts.size() == 2, "KORVparse/plane/IRspecout2d", "tmp.size() == 2");
     const auto found = std::find(names.rbegin(), names.rend(), parts[1]);
-    KORVMD_ASSERT(found != names.rend(), "idx != -1");
+    KORV_ASSERT(found != names.rend(), "KORVparse/plane/IRspecout2d", "idx != -1");
     const int code = codes[static_cast<std::size_t>(names.rend() - found) - 1];
     if (code == 0) continue;
     std::string missing;

@@ -5,6 +5,7 @@
 
 #include "KORVcore/KorvTools.h"
 #include "KORVcore/StaticDefaults.h"
+#include "KorvException.h"
 
 namespace KORVparse {
 
@@ -84,7 +85,8 @@ void IRsoilSub::addBlock(std::unique_ptr<InputBlock> child) {
   if (child->getName() != "ZONE") return LinkedBlock::addBlock(std::move(child));
   if (zoneSub_ptr_ == nullptr) {
     zoneSub_ptr_ = dynamic_cast<IRzoneSub*>(child.get());
-    KORVMD_ASSERT(zoneSub_ptr_ != nullptr, "zoneSub_ptr_ != nullptr");
+    KORV_ASSERT(zoneSub_ptr_ != nullptr, "KORVparse/subsurface/IRsoilSub",
+                "zoneSub_ptr_ != nullptr");
   }
   InputBlock::addBlock(std::move(child));
 }

@@ -7,6 +7,7 @@
 
 #include "KORVcore/KorvTools.h"
 #include "KORVcore/StaticDefaults.h"
+#include "KorvException.h"
 
 namespace KORVparse {
 
@@ -25,7 +26,7 @@ IRspecoutSub::IRspecoutSub(InputBlock* logicalParent)
 IRspecoutSub::IRspecoutSub(InputBlock* logicalMaster, InputBlock* actualParent)
     : InputBlock(logicalMaster, actualParent) {
   parent_ = dynamic_cast<IRoutputSub*>(actualParent);
-  KORVMD_ASSERT(parent_ != nullptr, "this->parent_ != nullptr");
+  KORV_ASSERT(parent_ != nullptr, "KORVparse/subsurface/IRspecoutSub", "this->parent_ != nullptr");
   resetMembers();
   defineTags();
   addKeyTagName("type");

@@ -1,7 +1,7 @@
 #include "KORVparse/tags/InputTag.h"
 
-#include "KORVcore/Assertions.h"
 #include "KORVcore/KorvTools.h"
+#include "KorvException.h"
 
 namespace KORVparse {
 
@@ -16,10 +16,10 @@ InputTag::InputTag(std::string name, std::string description, std::string defaul
       mandatory_(mandatory),
       repeatable_(repeatable),
       restricted_(restrictedValues.restricted) {
-  KORVMD_ASSERT(defaultValue_.empty() || !mandatory_,
-                "A mandatory input tag can NOT have a default value because everything else "
-                "would be absolutely not logical. So here, tag named '" +
-                    name_ + "' has a default value of '" + defaultValue_ + "'");
+  KORV_ASSERT(defaultValue_.empty() || !mandatory_, "KORVparse/tags/InputTag",
+              "A mandatory input tag can NOT have a default value because everything else "
+              "would be absolutely not logical. So here, tag named '" +
+                  name_ + "' has a default value of '" + defaultValue_ + "'");
   if (restricted_)
     for (const std::string& value : restrictedValues.values) addRestrictedValue(value);
 }
@@ -46,12 +46,14 @@ std::size_t InputTag::getNumRestrictedValues() const {
 
 const std::string& InputTag::getRestrictedValue(std::size_t index) const {
   const std::vector<std::string>& values = definition().restrictedValues_;
-  KORVMD_ASSERT(index < values.size(), "index < this->restrictedValues_.size()");
+  KORV_ASSERT(index < values.size(), "KORVparse/tags/InputTag",
+              "index < this->restrictedValues_.size()");
   return values[index];
 }
 
 std::size_t InputTag::addRestrictedValue(const std::string& value) {
-  KORVMD_ASSERT(logicalMaster_ == nullptr, "option can only be added to the logical tree");
+  KORV_ASSERT(logicalMaster_ == nullptr, "KORVparse/tags/InputTag",
+              "option can only be added to the logical tree");
   restrictedValues_.push_back(value);
   return restrictedValues_.size() - 1;
 }
@@ -121,12 +123,12 @@ void InputTag::resetValue() {}
 const std::string& InputTag::getRawValue() const { return rawValue_; }
 
 double InputTag::getDouble() const {
-  KORVMD_ASSERT(false, "This Tag is not a double value tag!");
+  KORV_ASSERT(false, "KORVparse/tags/InputTag", "This Tag is not a double value tag!");
   return 0.0;
 }
 
 int InputTag::getInt() const {
-  KORVMD_ASSERT(false, "This Tag is not an integer value tag!");
+  KORV_ASSERT(false, "KORVparse/tags/InputTag", "This Tag is not an integer value tag!");
   return 0;
 }
 

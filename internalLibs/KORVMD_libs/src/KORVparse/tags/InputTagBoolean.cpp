@@ -1,7 +1,7 @@
 #include "KORVparse/tags/InputTagBoolean.h"
 
-#include "KORVcore/Assertions.h"
 #include "KORVcore/KorvTools.h"
+#include "KorvException.h"
 
 namespace KORVparse {
 
@@ -27,11 +27,11 @@ void InputTagBoolean::resetValue() {
 }
 
 void InputTagBoolean::applyValue() {
-  KORVMD_ASSERT(result_ != nullptr, "");
+  KORV_ASSERT(result_ != nullptr, "KORVparse/tags/InputTagBoolean", "");
   const std::string& text = getRawValue();
   const bool truth = text == "yes" || text == "1";
-  KORVMD_ASSERT(truth || text == "no" || text == "0",
-                "tried to parse invalid boolean value '" + text + "'. I don't like.");
+  KORV_ASSERT(truth || text == "no" || text == "0", "KORVparse/tags/InputTagBoolean",
+              "tried to parse invalid boolean value '" + text + "'. I don't like.");
   *result_ = truth;
 }
 

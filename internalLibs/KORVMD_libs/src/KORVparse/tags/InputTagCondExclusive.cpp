@@ -2,7 +2,7 @@
 
 #include "KORVparse/tree/InputBlock.h"
 
-#include "KORVcore/Assertions.h"
+#include "KorvException.h"
 
 namespace KORVparse {
 
@@ -27,7 +27,7 @@ std::string InputTagCondExclusive::getConditionText() const {
 
 bool InputTagCondExclusive::validate() {
   if (!getMember().validate()) return false;
-  KORVMD_ASSERT(getActualParent() != nullptr, "");
+  KORV_ASSERT(getActualParent() != nullptr, "KORVparse/tags/InputTagCondExclusive", "");
   if (getActualParent()->getNumTagsNamed(exclusiveTag_) == 0) return true;
   addError("Tag '" + getName() + "' and tag '" + exclusiveTag_ + "' are exclusive.");
   return false;

@@ -2,7 +2,7 @@
 
 #include "KORVparse/tree/InputBlock.h"
 
-#include "KORVcore/Assertions.h"
+#include "KorvException.h"
 
 namespace KORVparse {
 
@@ -17,8 +17,8 @@ InputTagCondUsedIf::InputTagCondUsedIf(std::unique_ptr<InputTag> member, std::st
       conditionTag_(std::move(conditionTag)),
       conditionValues_(std::move(conditionValues)),
       equal_(equal) {
-  KORVMD_ASSERT(!repeatable(), "!composite->repeatable()");
-  KORVMD_ASSERT(!conditionValues_.empty(), "");
+  KORV_ASSERT(!repeatable(), "KORVparse/tags/InputTagCondUsedIf", "!composite->repeatable()");
+  KORV_ASSERT(!conditionValues_.empty(), "KORVparse/tags/InputTagCondUsedIf", "");
 }
 
 InputTagCondUsedIf::Condition InputTagCondUsedIf::evaluate(const InputBlock& block) const {

@@ -10,7 +10,7 @@
 
 #include "KORVparse/tags/InputTag.h"
 
-#include "KORVcore/Assertions.h"
+#include "KorvException.h"
 
 #include <map>
 
@@ -36,7 +36,7 @@ public:
   }
 
   void applyValue() override {
-    KORVMD_ASSERT(result_ != nullptr, "");
+    KORV_ASSERT(result_ != nullptr, "KORVparse/tags/InputTagEnum", "");
     *result_ = getValue();
   }
 
@@ -46,7 +46,7 @@ public:
   // The value of the raw keyword, which must have passed validation.
   E getValue() const {
     const auto it = valueMap_.find(getRawValue());
-    KORVMD_ASSERT(it != valueMap_.end(), "");
+    KORV_ASSERT(it != valueMap_.end(), "KORVparse/tags/InputTagEnum", "");
     return it->second;
   }
 

@@ -1,7 +1,7 @@
 #include "KORVparse/tags/InputTagFile.h"
 
-#include "KORVcore/Assertions.h"
 #include "KORVcore/Settings.h"
+#include "KorvException.h"
 
 #include <filesystem>
 #include <fstream>
@@ -72,7 +72,7 @@ void InputTagSeriesFile::resetValue() {
 }
 
 void InputTagSeriesFile::applyValue() {
-  KORVMD_ASSERT(series_ != nullptr, "");
+  KORV_ASSERT(series_ != nullptr, "KORVparse/tags/InputTagFile", "");
   InputTagString::applyValue();
   Korvella::StandardSerie(path()).copyToTable(*series_);
 }

@@ -13,7 +13,7 @@
 #include "KORVparse/grammar/ListParser.h"
 #include "KORVparse/tags/InputTag.h"
 
-#include "KORVcore/Assertions.h"
+#include "KorvException.h"
 
 #include <algorithm>
 #include <type_traits>
@@ -86,7 +86,7 @@ public:
   }
 
   void applyValue() override {
-    KORVMD_ASSERT(result_ != nullptr, "");
+    KORV_ASSERT(result_ != nullptr, "KORVparse/tags/InputTagList", "");
     *result_ = getValue();
   }
 
@@ -98,9 +98,9 @@ public:
 
   // The converted list of the raw value, which must have passed validation.
   std::vector<T> getValue() const {
-    KORVMD_ASSERT(listParser_->validSyntax(this->getRawValue()),
-                  "const_cast<InputTagList<T> &>(*this).listParser_->validSyntax( "
-                  "this->getRawValue())");
+    KORV_ASSERT(listParser_->validSyntax(this->getRawValue()), "KORVparse/tags/InputTagList",
+                "const_cast<InputTagList<T> &>(*this).listParser_->validSyntax( "
+                "this->getRawValue())");
     const std::vector<std::string> items = listParser_->split(this->getRawValue());
     if constexpr (std::is_same_v<T, std::string>)
       return toWordVector(items);

@@ -11,6 +11,7 @@
 #pragma once
 
 #include "KORVparse/tags/InputTagList.h"
+#include "KorvException.h"
 
 namespace KORVparse {
 
@@ -29,9 +30,10 @@ public:
 
   // A new occurrence: an empty list is appended to the storage for it.
   std::unique_ptr<InputTag> createActual(InputBlock* actualParent) override {
-    KORVMD_ASSERT(this->getLogicalMaster() == nullptr, "this->logicalMaster_ == nullptr");
-    KORVMD_ASSERT(valueStorage_->size() == myActualSlaves_.size(),
-                  "valueStorage_.size() == myActualSlaves_.size()");
+    KORV_ASSERT(this->getLogicalMaster() == nullptr, "KORVparse/tags/InputTagMultiple",
+                "this->logicalMaster_ == nullptr");
+    KORV_ASSERT(valueStorage_->size() == myActualSlaves_.size(), "KORVparse/tags/InputTagMultiple",
+                "valueStorage_.size() == myActualSlaves_.size()");
     valueStorage_->emplace_back();
     auto* slave =
         new InputTagMultiple(*this, actualParent, static_cast<unsigned>(valueStorage_->size() - 1));
@@ -40,25 +42,30 @@ public:
   }
 
   void applyValue() override {
-    KORVMD_ASSERT(valueStorage_->size() > myIndex_, "valueStorage_.size() > myIndex_");
+    KORV_ASSERT(valueStorage_->size() > myIndex_, "KORVparse/tags/InputTagMultiple",
+                "valueStorage_.size() > myIndex_");
     (*valueStorage_)[myIndex_] = this->getValue();
   }
 
   // On an occurrence (before the block deletes it): its list leaves the storage.
   void resetValue() override {
     if (this->getLogicalMaster() == nullptr) return;
-    KORVMD_ASSERT(myLogicalMaster_ != nullptr, "myLogicalMaster_ != nullptr");
+    KORV_ASSERT(myLogicalMaster_ != nullptr, "KORVparse/tags/InputTagMultiple",
+                "myLogicalMaster_ != nullptr");
     myLogicalMaster_->removeSlave(this);
   }
 
   // On the definition: removes the list of an occurrence and renumbers the later ones.
   void removeSlave(InputTagMultiple* deletedone) {
-    KORVMD_ASSERT(this->getLogicalMaster() == nullptr, "this->logicalMaster_ == nullptr");
-    KORVMD_ASSERT(this->valueStorage_->size() > deletedone->myIndex_,
-                  "this->valueStorage_.size() > deletedone->myIndex_");
+    KORV_ASSERT(this->getLogicalMaster() == nullptr, "KORVparse/tags/InputTagMultiple",
+                "this->logicalMaster_ == nullptr");
+    KORV_ASSERT(this->valueStorage_->size() > deletedone->myIndex_,
+                "KORVparse/tags/InputTagMultiple",
+                "this->valueStorage_.size() > deletedone->myIndex_");
     valueStorage_->erase(valueStorage_->begin() + deletedone->myIndex_);
-    KORVMD_ASSERT(this->myActualSlaves_[deletedone->myIndex_] == deletedone,
-                  "this->myActualSlaves_[deletedone->myIndex_] == deletedone");
+    KORV_ASSERT(this->myActualSlaves_[deletedone->myIndex_] == deletedone,
+                "KORVparse/tags/InputTagMultiple",
+                "this->myActualSlaves_[deletedone->myIndex_] == deletedone");
     myActualSlaves_.erase(myActualSlaves_.begin() + deletedone->myIndex_);
     for (std::size_t k = 0; k < myActualSlaves_.size(); ++k)
       myActualSlaves_[k]->myIndex_ = static_cast<unsigned>(k);

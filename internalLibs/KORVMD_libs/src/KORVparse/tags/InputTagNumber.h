@@ -8,7 +8,7 @@
 #include "KORVparse/tags/InputTag.h"
 #include "KORVparse/tags/ValueRange.h"
 
-#include "KORVcore/Assertions.h"
+#include "KorvException.h"
 
 #include <type_traits>
 
@@ -53,8 +53,9 @@ public:
   }
 
   std::unique_ptr<InputTag> createActual(InputBlock* actualParent) override {
-    KORVMD_ASSERT(getLogicalMaster() == nullptr, "this->logicalMaster_ == nullptr");
-    KORVMD_ASSERT(!repeatable(), "!this->repeatable()");
+    KORV_ASSERT(getLogicalMaster() == nullptr, "KORVparse/tags/InputTagNumber",
+                "this->logicalMaster_ == nullptr");
+    KORV_ASSERT(!repeatable(), "KORVparse/tags/InputTagNumber", "!this->repeatable()");
     return std::unique_ptr<InputTag>(new InputTagNumber(*this, actualParent));
   }
 
@@ -64,17 +65,19 @@ public:
   }
 
   double getDouble() const override {
-    KORVMD_ASSERT(isReal, "You must not call this function on an integer object.");
+    KORV_ASSERT(isReal, "KORVparse/tags/InputTagNumber",
+                "You must not call this function on an integer object.");
     return static_cast<double>(*result_);
   }
 
   int getInt() const override {
-    KORVMD_ASSERT(!isReal, "You must not call this function on a double object.");
+    KORV_ASSERT(!isReal, "KORVparse/tags/InputTagNumber",
+                "You must not call this function on a double object.");
     return static_cast<int>(*result_);
   }
 
   void applyValue() override {
-    KORVMD_ASSERT(result_ != nullptr, "");
+    KORV_ASSERT(result_ != nullptr, "KORVparse/tags/InputTagNumber", "");
     *result_ = read(getRawValue());
   }
 

@@ -1,6 +1,6 @@
 #include "KORVparse/tags/InputTagPosition.h"
 
-#include "KORVcore/Assertions.h"
+#include "KorvException.h"
 
 namespace KORVparse {
 
@@ -50,11 +50,12 @@ void InputTagPosition::resetValue() {
 }
 
 void InputTagPosition::applyValue() {
-  KORVMD_ASSERT(position_ != nullptr && position_region_ != nullptr, "");
+  KORV_ASSERT(position_ != nullptr && position_region_ != nullptr,
+              "KORVparse/tags/InputTagPosition", "");
   InputTagStringStd::applyValue();
   const std::string& val = getRawValue();
   const std::size_t idx = val.find('.');
-  KORVMD_ASSERT(idx < val.size(), "");
+  KORV_ASSERT(idx < val.size(), "KORVparse/tags/InputTagPosition", "");
   *position_region_ = val.substr(0, idx);
   *position_ = val.substr(idx + 1);
 }

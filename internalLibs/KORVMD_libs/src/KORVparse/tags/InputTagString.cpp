@@ -1,6 +1,6 @@
 #include "KORVparse/tags/InputTagString.h"
 
-#include "KORVcore/Assertions.h"
+#include "KorvException.h"
 
 namespace KORVparse {
 
@@ -39,8 +39,9 @@ InputTagString::InputTagString(const InputTagString& definition, InputBlock* act
       validator_(definition.validator_ ? definition.validator_->clone() : nullptr) {}
 
 void InputTagString::checkCopyable() const {
-  KORVMD_ASSERT(getLogicalMaster() == nullptr, "this->logicalMaster_ == nullptr");
-  KORVMD_ASSERT(!repeatable(), "!this->repeatable()");
+  KORV_ASSERT(getLogicalMaster() == nullptr, "KORVparse/tags/InputTagString",
+              "this->logicalMaster_ == nullptr");
+  KORV_ASSERT(!repeatable(), "KORVparse/tags/InputTagString", "!this->repeatable()");
 }
 
 std::string InputTagString::getTypeName() const { return "string"; }
@@ -66,7 +67,7 @@ void InputTagString::resetValue() {
 }
 
 void InputTagString::applyValue() {
-  KORVMD_ASSERT(result_ != nullptr, "");
+  KORV_ASSERT(result_ != nullptr, "KORVparse/tags/InputTagString", "");
   *result_ = getRawValue();
 }
 

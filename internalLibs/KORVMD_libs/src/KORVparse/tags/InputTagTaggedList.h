@@ -9,7 +9,7 @@
 #include "KORVparse/grammar/ListParser.h"
 #include "KORVparse/tags/InputTag.h"
 
-#include "KORVcore/Assertions.h"
+#include "KorvException.h"
 
 #include <map>
 #include <type_traits>
@@ -80,10 +80,10 @@ public:
 
   // The name and the list of the raw value, which must have passed validation.
   std::pair<std::string, std::vector<T>> getValue() const {
-    KORVMD_ASSERT(result_ != nullptr, "");
+    KORV_ASSERT(result_ != nullptr, "KORVparse/tags/InputTagTaggedList", "");
     const std::string& val = getRawValue();
     const std::size_t idx = val.find(':');
-    KORVMD_ASSERT(idx < val.size(), "");
+    KORV_ASSERT(idx < val.size(), "KORVparse/tags/InputTagTaggedList", "");
     return {val.substr(0, idx), toRealVector(listParser_->split(val.substr(idx + 1)))};
   }
 

@@ -1,5 +1,6 @@
 // The block tree: printing, defaults, repeated validation, deleting and moving, paths, text
 // trees, display labels, the KRC root, and the fatal checks of block-class defects.
+#include "FailureReport.h"
 #include "ParserTestSupport.h"
 #include "ToyVocabulary.h"
 
@@ -153,8 +154,9 @@ TEST(BlockTree, PathsWalkNamesAndParents) {
   EXPECT_EQ(c->getBlockByPath("../../B"), p->getBlock(0));  // the first match
   EXPECT_EQ(p->getBlock(1)->getBlockByPath("C"), nullptr);  // an absent optional block
   EXPECT_EQ(root.getBlockByPath(".."), nullptr);
-  EXPECT_DEATH(p->getBlockByPath("X"),
-               anyWrap("Block named 'X' within path X does not exist within block 'P'"));
+  EXPECT_TRUE(korv::testing::failsWith(
+      [&] { p->getBlockByPath("X"); },
+      anyWrap("Block named 'X' within path X does not exist within block 'P'")));
 }
 
 // The look-up by a tag's value that the controllers use in blocks whose definitions may be
@@ -187,7 +189,8 @@ TEST(BlockTree, TextTreeRebuildsATreeInALogicalClone) {
   const InputBlockTextTree tagsOnly(*root.getBlockByPath("P/B/C"));
   tagsOnly.copyTreeInto(other.getBlock(0)->getBlock(0));
   EXPECT_EQ(other.getBlock(0)->getBlock(0)->getNumTags(), 0u);
-  EXPECT_DEATH(tree.copyTreeInto(&root), anyWrap("block->getNumBlocks\\(\\) == 0"));
+  EXPECT_TRUE(korv::testing::failsWith([&] { tree.copyTreeInto(&root); },
+                                       anyWrap("block->getNumBlocks\\(\\) == 0")));
 }
 
 TEST(BlockTree, DisplayNameShowsTheKeyTagValues) {
@@ -254,8 +257,9 @@ TEST(BlockTree, EditorOperationsKeepTheTreeConsistent) {
 
   ToyRoot other;
   parseThrowing(other, "P {\na = 1\n}\n");
-  EXPECT_DEATH(p->moveTag(other.getBlock(0)->getTag(0), true),
-               anyWrap("pos != -1 failed for moving tag 0x[0-9a-f]+ \\(a\\) up: 1"));
+  EXPECT_TRUE(korv::testing::failsWith(
+      [&] { p->moveTag(other.getBlock(0)->getTag(0), true); },
+      anyWrap("pos != -1 failed for moving tag 0x[0-9a-f]+ \\(a\\) up: 1")));
 }
 
 TEST(KrcRoot, KeepsLinksToProjectAndDomain) {
@@ -298,29 +302,38 @@ TEST(BlockTreeDefects, EndInAFatalAssertion) {
   ToyRoot root;
   parseThrowing(root, "P {\nB {\nid = 1\n}\n}\n");
   InputBlock* p = root.getBlock(0);
-  EXPECT_DEATH(p->getBlockNamed("B", 1),
-               anyWrap("InputBlock: Block 'B' with index '1' does not exists as only 1 blocks of "
-                       "this type are available."));
-  EXPECT_DEATH(p->getNumTagsNamed("zz"),
-               anyWrap("Tag named zz does not exists in the logical tag list"));
-  EXPECT_DEATH(p->getTag(5), anyWrap("index < this->available_tags_.size\\(\\), in file:"));
-  EXPECT_DEATH(p->createActual(&root), "logicalMaster_ == nullptr");
-  EXPECT_DEATH(p->addLogicalTag(
-                   std::make_unique<InputTagBoolean>("x", "", "", "", p, false, false, nullptr)),
-               anyWrap("LOGICAL stuff might not be changed after the tree is beeing populated"));
-  EXPECT_DEATH(p->addLogicalBlock(std::make_unique<ToyB>(p)),
-               anyWrap("LOGICAL stuff must be applied to the master"));
-  EXPECT_DEATH(p->swapWithNext(0), anyWrap("ii < available_blocks_.size\\(\\) - 1"));
-  EXPECT_DEATH(TaglessBlock().logicalClone(),
-               anyWrap("logicalClone is not implemented for this block"));
-  EXPECT_DEATH((InputTagBoolean("on", "", "yes", "", p, true, false, nullptr)),
-               anyWrap("A mandatory input tag can NOT have a default value because everything "
-                       "else would be absolutely not logical. So here, tag named 'on' has a "
-                       "default value of 'yes'"));
+  EXPECT_TRUE(korv::testing::failsWith(
+      [&] { p->getBlockNamed("B", 1); },
+      anyWrap("InputBlock: Block 'B' with index '1' does not exists as only 1 blocks of "
+              "this type are available.")));
+  EXPECT_TRUE(
+      korv::testing::failsWith([&] { p->getNumTagsNamed("zz"); },
+                               anyWrap("Tag named zz does not exists in the logical tag list")));
+  EXPECT_TRUE(korv::testing::failsWith(
+      [&] { p->getTag(5); }, anyWrap("index < this->available_tags_.size\\(\\), in file:")));
+  EXPECT_TRUE(
+      korv::testing::failsWith([&] { p->createActual(&root); }, "logicalMaster_ == nullptr"));
+  EXPECT_TRUE(korv::testing::failsWith(
+      [&] {
+        p->addLogicalTag(
+            std::make_unique<InputTagBoolean>("x", "", "", "", p, false, false, nullptr));
+      },
+      anyWrap("LOGICAL stuff might not be changed after the tree is beeing populated")));
+  EXPECT_TRUE(korv::testing::failsWith([&] { p->addLogicalBlock(std::make_unique<ToyB>(p)); },
+                                       anyWrap("LOGICAL stuff must be applied to the master")));
+  EXPECT_TRUE(korv::testing::failsWith([&] { p->swapWithNext(0); },
+                                       anyWrap("ii < available_blocks_.size\\(\\) - 1")));
+  EXPECT_TRUE(korv::testing::failsWith([&] { TaglessBlock().logicalClone(); },
+                                       anyWrap("logicalClone is not implemented for this block")));
+  EXPECT_TRUE(korv::testing::failsWith(
+      [&] { (InputTagBoolean("on", "", "yes", "", p, true, false, nullptr)); },
+      anyWrap("A mandatory input tag can NOT have a default value because everything "
+              "else would be absolutely not logical. So here, tag named 'on' has a "
+              "default value of 'yes'")));
   ForgetfulRoot forgetful;
-  EXPECT_DEATH(
-      parseThrowing(forgetful, "P {\n}\n"),
-      anyWrap("You need to call InputBlock::addBlock in your addBlock routine in block TOY"));
+  EXPECT_TRUE(korv::testing::failsWith(
+      [&] { parseThrowing(forgetful, "P {\n}\n"); },
+      anyWrap("You need to call InputBlock::addBlock in your addBlock routine in block TOY")));
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // rules, defaults, start values, lookups and bookkeeping.
 #include "ChainModelSupport.h"
 
+#include "FailureReport.h"
 #include "KORVcore/MessageReporter.h"
 
 #include <gtest/gtest.h>
@@ -63,12 +64,8 @@ TEST_F(ChainBlocks, HydraulicsFindsAndForgetsItsBlocksByName) {
            .hydr_ptr;
   EXPECT_EQ(hydraulics.getBoundaryByName("outlet"), hydraulics.bndr_ptrV[1]);
   EXPECT_EQ(hydraulics.getBoundaryByName("nothing"), nullptr);
-  try {
-    hydraulics.getBoundaryByName("inflow");
-    ADD_FAILURE() << "two boundaries named inflow";
-  } catch (const std::string& text) {
-    EXPECT_EQ(text, "The boundary named inflow is not unique!");
-  }
+  EXPECT_EQ(korv::testing::failureReport([&] { hydraulics.getBoundaryByName("inflow"); }),
+            " -> The boundary named inflow is not unique!\n");
   EXPECT_EQ(hydraulics.getSourceByName("inflow"), nullptr);
   EXPECT_EQ(hydraulics.getInnerBoundaryByName("CS2"), hydraulics.innerbndr_ptrV.at(0));
   EXPECT_EQ(hydraulics.getInnerBoundaryByName("CS3"), nullptr);
@@ -87,9 +84,11 @@ TEST_F(ChainBlocks, HydraulicsFindsAndForgetsItsBlocksByName) {
 TEST_F(ChainBlocks, BlocksUnderAParentOfAnotherClassAreDefects) {
   IRcalc1d& chain = parsed(model);
   InputBlock* hydraulicsDefinition = chain.getLogicalMaster()->getLogicalBlock(1);
-  EXPECT_DEATH(hydraulicsDefinition->createActual(chain.timestep_ptr), "parent_ != nullptr");
+  EXPECT_TRUE(korv::testing::failsWith(
+      [&] { hydraulicsDefinition->createActual(chain.timestep_ptr); }, "parent_ != nullptr"));
   InputBlock* boundaryDefinition = hydraulicsDefinition->getLogicalBlock(2);
-  EXPECT_DEATH(boundaryDefinition->createActual(&chain), "parent_ != nullptr");
+  EXPECT_TRUE(korv::testing::failsWith([&] { boundaryDefinition->createActual(&chain); },
+                                       "parent_ != nullptr"));
 }
 
 TEST_F(ChainBlocks, ParameterDefaultsAndItsGeometryRule) {
@@ -283,8 +282,9 @@ TEST_F(ChainBlocks, OutputIntervalsAndSpecialOutputs) {
   IRspecout1d* third = output.specout_ptrV[2];
   output.deleteBlock(output.specout_ptrV[1]);
   EXPECT_EQ(output.specout_ptrV, (std::vector<IRspecout1d*>{first, third}));
-  EXPECT_DEATH(output.deleteBlock(output.getLogicalMaster()->getLogicalBlock(0)),
-               "it != available_blocks_.end\\(\\)|Its not in there");
+  EXPECT_TRUE(korv::testing::failsWith(
+      [&] { output.deleteBlock(output.getLogicalMaster()->getLogicalBlock(0)); },
+      "it != available_blocks_.end\\(\\)|Its not in there"));
 
   IRoutput1d fresh(nullptr);
   EXPECT_EQ(fresh.getRestartTimeStep(), 100.0);

@@ -1,5 +1,6 @@
 // Conditions as a truth table: used-if, required-if, exclusive, and exclusive around used-if,
 // against the condition tag absent, matching and with another value.
+#include "FailureReport.h"
 #include "ParserTestSupport.h"
 #include "ToyVocabulary.h"
 
@@ -160,12 +161,15 @@ TEST_F(Conditions, DocumentationShowsTheConditionsOfEveryLayer) {
   read("type = weir\n");
   EXPECT_FALSE(optional.mandatory(root_.getBlock(0)));
 
-  EXPECT_DEATH(InputTagCondUsedIf(std::make_unique<InputTagList<int>>(
-                                      "plain", "", "", "", nullptr, false, true, nullptr, "",
-                                      std::vector<std::string>{}, "",
-                                      std::make_unique<WhiteSpaceListParser<int>>(0)),
-                                  "type", "weir", true),
-               anyWrap("!composite->repeatable\\(\\)"));
+  EXPECT_TRUE(korv::testing::failsWith(
+      [&] {
+        InputTagCondUsedIf(
+            std::make_unique<InputTagList<int>>("plain", "", "", "", nullptr, false, true, nullptr,
+                                                "", std::vector<std::string>{}, "",
+                                                std::make_unique<WhiteSpaceListParser<int>>(0)),
+            "type", "weir", true);
+      },
+      anyWrap("!composite->repeatable\\(\\)")));
 }
 
 }  // namespace

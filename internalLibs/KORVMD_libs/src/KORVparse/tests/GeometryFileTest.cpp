@@ -1,5 +1,6 @@
 // The KRG geometry file: its root, the cross sections with their validation and slice queries,
 // and the soil definitions.
+#include "FailureReport.h"
 #include "VocabularyTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -89,7 +90,8 @@ TEST_F(GeometryFile, RootWithoutCrossSectionsOrWithATagError) {
   const Findings found =
       findingsOf(section("A", 0, fiveNodes, "bed_form_factor = 0\n") + section("A", 1, fiveNodes));
   EXPECT_EQ(found.errors, Errors{"Value '0' is not in range 0 &lt; x &lt;= 1"});
-  EXPECT_DEATH(root_.getCrossSectionDef(2), "ii < cross_sections.size\\(\\)");
+  EXPECT_TRUE(korv::testing::failsWith([&] { root_.getCrossSectionDef(2); },
+                                       "ii < cross_sections.size\\(\\)"));
 }
 
 TEST_F(GeometryFile, ACrossSectionGetsItsDefaultsAndFixpoints) {
@@ -286,7 +288,8 @@ TEST_F(GeometryFile, SliceQueries) {
   }
   EXPECT_EQ(plain.getMinElevation(), 1.0);
   EXPECT_EQ(plain.getMaxElevation(), 6.0);
-  EXPECT_DEATH(plain.isSliceInRange(4, {}, {}), "sectionIdx < this->node_coords.size\\(\\) - 1");
+  EXPECT_TRUE(korv::testing::failsWith([&] { plain.isSliceInRange(4, {}, {}); },
+                                       "sectionIdx < this->node_coords.size\\(\\) - 1"));
 
   parsed(section("A", 0, fiveNodes,
                  "friction_ranges = ((0,5),(5,10))\nfriction_coefficients = (30, 40)\n"
@@ -358,7 +361,7 @@ TEST_F(GeometryFile, SoilDefinitions) {
   EXPECT_EQ(cs.getSoilIndexOfSlice(0), 7);
   EXPECT_EQ(cs.getSoilIndexOfSlice(1), 3);
   EXPECT_EQ(cs.getSoilIndexOfSlice(2), 3);
-  EXPECT_DEATH(cs.getSoilDef(2), "ii < soil_defs.size\\(\\)");
+  EXPECT_TRUE(korv::testing::failsWith([&] { cs.getSoilDef(2); }, "ii < soil_defs.size\\(\\)"));
   IRGeo1DCSSoilDef* second = cs.soil_defs[1];
   cs.deleteBlock(cs.soil_defs[0]);
   EXPECT_EQ(cs.soil_defs, std::vector<IRGeo1DCSSoilDef*>{second});

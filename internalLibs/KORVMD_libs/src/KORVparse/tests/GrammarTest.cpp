@@ -1,5 +1,6 @@
 // The grammar of command files: every error with its code and position in both modes, the end
 // of input, comments, line ends, values over lines, and what reading does after an error.
+#include "FailureReport.h"
 #include "ParserTestSupport.h"
 #include "ToyVocabulary.h"
 
@@ -155,8 +156,8 @@ TEST(GrammarReportingExit, AnErrorEndsTheProgramUnlessTheSettingsContinue) {
   ToyRoot root;
   InputParser parser(&root);
   std::istringstream in("Q {\n}\n");
-  EXPECT_EXIT(parser.parse(in, false, ""), ::testing::ExitedWithCode(1),
-              "Parse error near line 2, col 0: Block named 'Q'");
+  EXPECT_TRUE(korv::testing::failsWith([&] { parser.parse(in, false, ""); },
+                                       "Parse error near line 2, col 0: Block named 'Q'"));
 }
 
 TEST_F(GrammarReporting, AFailedStreamIsReportedWithoutReading) {

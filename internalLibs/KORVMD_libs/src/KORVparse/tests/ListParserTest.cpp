@@ -1,4 +1,5 @@
 // The list parsers: syntax, splits, counts, depths, messages and descriptions.
+#include "FailureReport.h"
 #include "KORVparse/grammar/InputParserCommon.h"
 #include "KORVparse/grammar/ListParser.h"
 
@@ -191,8 +192,8 @@ TEST(ListParsers, DescriptionsNameSeparatorCountAndElementType) {
       {whiteSpace<int>(3), "whitespace separated list of 3 integers"},
   };
   for (const Description& d : descriptions) EXPECT_EQ(d.parser()->getDescription(), d.text);
-  EXPECT_DEATH(CommaListParser<double>(0, 2).getDescription(),
-               Korvella::test::anyWrap("not yet implemented ... 2"));
+  EXPECT_TRUE(korv::testing::failsWith([&] { CommaListParser<double>(0, 2).getDescription(); },
+                                       Korvella::test::anyWrap("not yet implemented ... 2")));
 }
 
 TEST(ListConversions, ItemsBecomeTypedVectors) {

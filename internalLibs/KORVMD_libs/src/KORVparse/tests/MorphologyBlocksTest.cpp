@@ -1,6 +1,7 @@
 // The MORPHOLOGY blocks of a river-chain region in the one-region model: four complete
 // morphologies with their defaults, the messages of broken ones, the soil checks under a 2D
 // parent (a stand-in BEDMATERIAL), and the lookups and links the sediment model reads.
+#include "FailureReport.h"
 #include "MorphologySupport.h"
 
 #include <gtest/gtest.h>
@@ -63,8 +64,10 @@ TEST_F(MorphologyBlocks, SoilsFindTheirIndicesAndLayersTheirThickness) {
   EXPECT_EQ(material.soildef_ptrV.at(1)->sublay_ptrV.at(0)->getThickness(bed), 0.0);
 
   InputBlock* soilDefinition = material.getLogicalMaster()->getLogicalBlock(2);
-  EXPECT_DEATH(soilDefinition->createActual(three.bedload_ptr), "parent1d_ptr_ != nullptr");
-  EXPECT_DEATH(IRsoildef(nullptr, "3D"), "parent_type == \"1D\" \\|\\| parent_type == \"2D\"");
+  EXPECT_TRUE(korv::testing::failsWith([&] { soilDefinition->createActual(three.bedload_ptr); },
+                                       "parent1d_ptr_ != nullptr"));
+  EXPECT_TRUE(korv::testing::failsWith([&] { IRsoildef(nullptr, "3D"); },
+                                       "parent_type == \"1D\" \\|\\| parent_type == \"2D\""));
 }
 
 // A BEDMATERIAL of the plane (2D) model, standing in for that model's block: the shared grain

@@ -1,5 +1,6 @@
 // The tags of text, number, slope and boolean values: allowed values, validators, positions,
 // files, ranges and their texts, resets, and what actual tags take from their definitions.
+#include "FailureReport.h"
 #include "ParserTestSupport.h"
 #include "ToyVocabulary.h"
 
@@ -87,12 +88,13 @@ TEST_F(Tags, RecordsWithoutValuesOrWithoutRestriction) {
   destroyRestrictedValues(copy);
   EXPECT_FALSE(copy.restricted);
   EXPECT_TRUE(copy.values.empty());
-  EXPECT_DEATH(makeRestrictedValues(0), "num > 0");
-  EXPECT_DEATH(makeStringVector(0), "num > 0");
-  EXPECT_DEATH(any.getRestrictedValue(0), "index < this->restrictedValues_.size\\(\\)");
+  EXPECT_TRUE(korv::testing::failsWith([&] { makeRestrictedValues(0); }, "num > 0"));
+  EXPECT_TRUE(korv::testing::failsWith([&] { makeStringVector(0); }, "num > 0"));
+  EXPECT_TRUE(korv::testing::failsWith([&] { any.getRestrictedValue(0); },
+                                       "index < this->restrictedValues_.size\\(\\)"));
   errorOf("mode", "depth");
-  EXPECT_DEATH(tag("mode")->addRestrictedValue("x"),
-               anyWrap("option can only be added to the logical tree"));
+  EXPECT_TRUE(korv::testing::failsWith([&] { tag("mode")->addRestrictedValue("x"); },
+                                       anyWrap("option can only be added to the logical tree")));
 }
 
 TEST_F(Tags, OneWordAndPositionValues) {
@@ -229,12 +231,16 @@ TEST_F(Tags, NumbersCheckSyntaxRangeAndReasonableRange) {
   EXPECT_EQ(tag("real")->getRestrictionText(), "0 &lt;= x &lt;= 1");
   errorOf("name", "x");
   errorOf("flag", "no");
-  EXPECT_DEATH(tag("a")->getDouble(),
-               anyWrap("You must not call this function on an integer object."));
-  EXPECT_DEATH(tag("real")->getInt(),
-               anyWrap("You must not call this function on a double object."));
-  EXPECT_DEATH(tag("name")->getInt(), anyWrap("This Tag is not an integer value tag!"));
-  EXPECT_DEATH(tag("flag")->getDouble(), anyWrap("This Tag is not a double value tag!"));
+  EXPECT_TRUE(
+      korv::testing::failsWith([&] { tag("a")->getDouble(); },
+                               anyWrap("You must not call this function on an integer object.")));
+  EXPECT_TRUE(
+      korv::testing::failsWith([&] { tag("real")->getInt(); },
+                               anyWrap("You must not call this function on a double object.")));
+  EXPECT_TRUE(korv::testing::failsWith([&] { tag("name")->getInt(); },
+                                       anyWrap("This Tag is not an integer value tag!")));
+  EXPECT_TRUE(korv::testing::failsWith([&] { tag("flag")->getDouble(); },
+                                       anyWrap("This Tag is not a double value tag!")));
   p_->deleteTag(tag("a"));
   EXPECT_EQ(p_->a, 7);
   p_->deleteTag(tag("real"));

@@ -4,6 +4,9 @@
 #include "KORVparse/tags/TagMakers.h"
 #include "KORVparse/top/IRdomain.h"
 
+#include "KORVcore/Assertions.h"
+#include "KorvException.h"
+
 #include <algorithm>
 
 namespace KORVparse {
@@ -94,7 +97,7 @@ void IRcontroller::defineTags() {
 int IRcontroller::validate() {
   const int errors = InputBlock::validate();
   if (errors != 0) return errors;
-  KORVMD_ASSERT(domain_ptr_ != nullptr, "domain_ptr_ != nullptr");
+  KORV_ASSERT(domain_ptr_ != nullptr, "KORVparse/top/IRcontroller", "domain_ptr_ != nullptr");
   checkControlledTwice();
   if (output && outputTimeStep == 0.0)
     addWarning("The output_time_step for controller output is set to 0 (or not defined). This "
@@ -138,7 +141,7 @@ int IRcontroller::getMonitoredIndex(const std::string& variableName) const {
 }
 
 const std::string& IRcontroller::getMonitoredName(std::size_t index) const {
-  KORVMD_ASSERT(index < monitored.size(), "idx < monitored.size()");
+  KORV_ASSERT(index < monitored.size(), "KORVparse/top/IRcontroller", "idx < monitored.size()");
   return monitored[index]->name;
 }
 

@@ -4,6 +4,7 @@
 #include "KORVparse/tags/TagMakers.h"
 #include "KORVparse/top/IRcontroller.h"
 #include "KORVparse/top/IRdomain.h"
+#include "KorvException.h"
 
 #include "KorvException.h"
 
@@ -22,7 +23,7 @@ IRctrlmanipulatedvar::IRctrlmanipulatedvar(InputBlock* logicalMaster, InputBlock
   defineTags();
   addKeyTagName("name");
   controller = dynamic_cast<IRcontroller*>(actualParent);
-  KORVMD_ASSERT(controller != nullptr, "controller != nullptr");
+  KORV_ASSERT(controller != nullptr, "KORVparse/top/IRctrlmanipulatedvar", "controller != nullptr");
 }
 
 void IRctrlmanipulatedvar::clearValues() {
@@ -143,8 +144,8 @@ void IRctrlmanipulatedvar::checkChainBoundary(const IRcalc1d& chain) {
     found += hydraulics.getBoundaryByName(boundary) != nullptr;
     found += hydraulics.getInnerBoundaryByName(boundary) != nullptr;
     found += hydraulics.getSourceByName(boundary) != nullptr;
-  } catch (const std::string& notUnique) {
-    addError(notUnique);
+  } catch (const KorvException& notUnique) {
+    addError(notUnique.report());
     return;
   }
   if (found == 0)

@@ -9,6 +9,7 @@
 #include "KORVparse/top/IRcontroller.h"
 #include "KORVparse/top/IRdomain.h"
 #include "KORVparse/tree/LinkedBlock.h"
+#include "KorvException.h"
 
 #include <algorithm>
 
@@ -25,7 +26,7 @@ IRctrlmonitoredvar::IRctrlmonitoredvar(InputBlock* logicalMaster, InputBlock* ac
   defineTags();
   addKeyTagName("name");
   controller = dynamic_cast<IRcontroller*>(actualParent);
-  KORVMD_ASSERT(controller != nullptr, "controller != nullptr");
+  KORV_ASSERT(controller != nullptr, "KORVparse/top/IRctrlmonitoredvar", "controller != nullptr");
 }
 
 std::string IRctrlmonitoredvar::getShortDescription() const {

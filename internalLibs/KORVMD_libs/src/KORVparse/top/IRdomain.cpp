@@ -2,6 +2,7 @@
 
 #include "KORVparse/tags/TagMakers.h"
 #include "KORVparse/top/DomainBanner.h"
+#include "KorvException.h"
 
 #include <algorithm>
 #include <iostream>
@@ -62,8 +63,8 @@ std::string IRdomain::getExample() const {
 int IRdomain::validate() {
   const int errors = InputBlock::validate();
   if (errors != 0) return errors;
-  KORVMD_ASSERT(getNumBlocksNamed("KORVCHAIN_1D") == cr1d_ptrV.size(),
-                "this->getNumBlocksNamed(\"KORVCHAIN_1D\") == cr1d_ptrV.size()");
+  KORV_ASSERT(getNumBlocksNamed("KORVCHAIN_1D") == cr1d_ptrV.size(), "KORVparse/top/IRdomain",
+              "this->getNumBlocksNamed(\"KORVCHAIN_1D\") == cr1d_ptrV.size()");
   checkRegionNames();
   if (cr1d_ptrV.empty() && cr2d_ptrV.empty() && sub_ptrV.empty())
     addError("There is no KORVCHAIN_1D, KORVPLANE_2D or KORVSUB block defined.");

@@ -1,6 +1,6 @@
 #include "KORVparse/tree/InputBlock.h"
 
-#include "KORVcore/Assertions.h"
+#include "KorvException.h"
 
 #include <algorithm>
 #include <iomanip>
@@ -45,15 +45,16 @@ InputBlock::InputBlock(InputBlock* logicalMaster, InputBlock* actualParent)
       actualParent_(actualParent) {}
 
 void InputBlock::addLogicalBlock(std::unique_ptr<InputBlock> definition) {
-  KORVMD_ASSERT(logicalMaster_ == nullptr, "LOGICAL stuff must be applied to the master");
-  KORVMD_ASSERT(definition != nullptr, "child != nullptr");
+  KORV_ASSERT(logicalMaster_ == nullptr, "KORVparse/tree/InputBlock",
+              "LOGICAL stuff must be applied to the master");
+  KORV_ASSERT(definition != nullptr, "KORVparse/tree/InputBlock", "child != nullptr");
   blocks_.push_back(std::move(definition));
 }
 
 void InputBlock::addLogicalTag(std::unique_ptr<InputTag> definition) {
-  KORVMD_ASSERT(available_tags_.empty() && available_blocks_.empty(),
-                "LOGICAL stuff might not be changed after the tree is beeing populated");
-  KORVMD_ASSERT(definition != nullptr, "child != nullptr");
+  KORV_ASSERT(available_tags_.empty() && available_blocks_.empty(), "KORVparse/tree/InputBlock",
+              "LOGICAL stuff might not be changed after the tree is beeing populated");
+  KORV_ASSERT(definition != nullptr, "KORVparse/tree/InputBlock", "child != nullptr");
   tags_.push_back(std::move(definition));
 }
 
@@ -111,14 +112,14 @@ void InputBlock::addDefaultTags() {
 
 void InputBlock::deleteBlock(InputBlock* child) {
   const std::ptrdiff_t position = positionOf(available_blocks_, child);
-  KORVMD_ASSERT(position != -1, "it != available_blocks_.end()");
+  KORV_ASSERT(position != -1, "KORVparse/tree/InputBlock", "it != available_blocks_.end()");
   while (child->getNumBlocks() > 0) child->deleteBlock(child->available_blocks_.back().get());
   while (child->getNumTags() > 0) child->deleteTag(child->available_tags_.back().get());
   available_blocks_.erase(available_blocks_.begin() + position);
 }
 
 std::unique_ptr<InputBlock> InputBlock::logicalClone() const {
-  KORVMD_ASSERT(false, "logicalClone is not implemented for this block");
+  KORV_ASSERT(false, "KORVparse/tree/InputBlock", "logicalClone is not implemented for this block");
   return nullptr;
 }
 
@@ -144,12 +145,14 @@ const std::string& InputBlock::getName() const {
 }
 
 InputBlock* InputBlock::getBlock(std::size_t index) const {
-  KORVMD_ASSERT(index < available_blocks_.size(), "index < this->available_blocks_.size()");
+  KORV_ASSERT(index < available_blocks_.size(), "KORVparse/tree/InputBlock",
+              "index < this->available_blocks_.size()");
   return available_blocks_[index].get();
 }
 
 InputTag* InputBlock::getTag(std::size_t index) const {
-  KORVMD_ASSERT(index < available_tags_.size(), "index < this->available_tags_.size()");
+  KORV_ASSERT(index < available_tags_.size(), "KORVparse/tree/InputBlock",
+              "index < this->available_tags_.size()");
   return available_tags_[index].get();
 }
 
@@ -159,28 +162,30 @@ std::size_t InputBlock::getLogicalNumTags() const { return master().tags_.size()
 
 InputBlock* InputBlock::getLogicalBlock(std::size_t index) const {
   const auto& definitions = master().blocks_;
-  KORVMD_ASSERT(index < definitions.size(), "index < this->blocks_.size()");
+  KORV_ASSERT(index < definitions.size(), "KORVparse/tree/InputBlock",
+              "index < this->blocks_.size()");
   return definitions[index].get();
 }
 
 InputTag* InputBlock::getLogicalTag(std::size_t index) const {
-  KORVMD_ASSERT(index < tags_.size(), "index < this->tags_.size()");
+  KORV_ASSERT(index < tags_.size(), "KORVparse/tree/InputBlock", "index < this->tags_.size()");
   return tags_[index].get();
 }
 
 std::size_t InputBlock::getNumBlocksNamed(const std::string& name) const {
   const auto& definitions = master().blocks_;
-  KORVMD_ASSERT(std::any_of(definitions.begin(), definitions.end(),
-                            [&](const auto& definition) { return definition->getName() == name; }),
-                "Block named " + name + " does not exists in the logical block list");
+  KORV_ASSERT(std::any_of(definitions.begin(), definitions.end(),
+                          [&](const auto& definition) { return definition->getName() == name; }),
+              "KORVparse/tree/InputBlock",
+              "Block named " + name + " does not exists in the logical block list");
   return static_cast<std::size_t>(
       std::count_if(available_blocks_.begin(), available_blocks_.end(),
                     [&](const auto& block) { return block->getName() == name; }));
 }
 
 std::size_t InputBlock::getNumTagsNamed(const std::string& name) const {
-  KORVMD_ASSERT(ownDefinitionNamed(name) != nullptr,
-                "Tag named " + name + " does not exists in the logical tag list");
+  KORV_ASSERT(ownDefinitionNamed(name) != nullptr, "KORVparse/tree/InputBlock",
+              "Tag named " + name + " does not exists in the logical tag list");
   return static_cast<std::size_t>(
       std::count_if(available_tags_.begin(), available_tags_.end(),
                     [&](const auto& tag) { return tag->getName() == name; }));
@@ -190,9 +195,10 @@ InputBlock* InputBlock::getBlockNamed(const std::string& name, std::size_t n) co
   std::size_t found = 0;
   for (const std::unique_ptr<InputBlock>& block : available_blocks_)
     if (block->getName() == name && found++ == n) return block.get();
-  KORVMD_ASSERT(false, "InputBlock: Block '" + name + "' with index '" + std::to_string(n) +
-                           "' does not exists as only " + std::to_string(found) +
-                           " blocks of this type are available.");
+  KORV_ASSERT(false, "KORVparse/tree/InputBlock",
+              "InputBlock: Block '" + name + "' with index '" + std::to_string(n) +
+                  "' does not exists as only " + std::to_string(found) +
+                  " blocks of this type are available.");
   return nullptr;
 }
 
@@ -215,9 +221,10 @@ InputTag* InputBlock::getTagNamed(const std::string& name, std::size_t n) const 
   std::size_t found = 0;
   for (const std::unique_ptr<InputTag>& tag : available_tags_)
     if (tag->getName() == name && found++ == n) return tag.get();
-  KORVMD_ASSERT(false, "InputBlock: Tag '" + name + "' with index '" + std::to_string(n) +
-                           "' does not exists as only " + std::to_string(found) +
-                           " tags of this type are available.");
+  KORV_ASSERT(false, "KORVparse/tree/InputBlock",
+              "InputBlock: Tag '" + name + "' with index '" + std::to_string(n) +
+                  "' does not exists as only " + std::to_string(found) +
+                  " tags of this type are available.");
   return nullptr;
 }
 
@@ -240,10 +247,11 @@ InputBlock* InputBlock::getBlockByPath(const std::string& path) {
       continue;
     }
     const auto& definitions = block->master().blocks_;
-    KORVMD_ASSERT(std::any_of(definitions.begin(), definitions.end(),
-                              [&](const auto& entry) { return entry->getName() == segment; }),
-                  "Block named '" + segment + "' within path " + path +
-                      " does not exist within block '" + block->getName() + "'");
+    KORV_ASSERT(std::any_of(definitions.begin(), definitions.end(),
+                            [&](const auto& entry) { return entry->getName() == segment; }),
+                "KORVparse/tree/InputBlock",
+                "Block named '" + segment + "' within path " + path +
+                    " does not exist within block '" + block->getName() + "'");
     return nullptr;
   }
   return block;
@@ -267,10 +275,10 @@ InputBlock* InputBlock::createBlock(const std::string& name, const std::string& 
                           "Block named '" + name + "' is non-repeatable, but second block defined");
   const std::size_t before = available_blocks_.size();
   addBlock((*definition)->createActual(this));
-  KORVMD_ASSERT(
-      available_blocks_.size() == before + 1,
+  KORV_ASSERT(
+      available_blocks_.size() == before + 1, "KORVparse/tree/InputBlock",
       "You need to call InputBlock::addBlock in your addBlock routine in block " + getName());
-  KORVMD_ASSERT(this->available_blocks_.back() != nullptr, "");
+  KORV_ASSERT(this->available_blocks_.back() != nullptr, "KORVparse/tree/InputBlock", "");
   InputBlock* created = available_blocks_.back().get();
   created->sourceFile_ = fileName;
   created->sourceLine_ = line;
@@ -278,10 +286,10 @@ InputBlock* InputBlock::createBlock(const std::string& name, const std::string& 
 }
 
 InputTag* InputBlock::createTag(const std::string& name) {
-  KORVMD_ASSERT(getLogicalNumTags() == tags_.size(),
-                "getLogicalNumTags() == this->tags_.size() failed. This means that you somehow "
-                "didn't create the tags within the representative block. this is necessary as "
-                "tags are directly bound to a block.");
+  KORV_ASSERT(getLogicalNumTags() == tags_.size(), "KORVparse/tree/InputBlock",
+              "getLogicalNumTags() == this->tags_.size() failed. This means that you somehow "
+              "didn't create the tags within the representative block. this is necessary as "
+              "tags are directly bound to a block.");
   InputTag* definition = ownDefinitionNamed(name);
   if (definition == nullptr) {
     const std::string start =
@@ -295,16 +303,16 @@ InputTag* InputBlock::createTag(const std::string& name) {
   if (!definition->repeatable() && getNumTagsNamed(name) > 0)
     throw InputParseError(4, "Tag named '" + name + "' is non-repeatable, but second tag defined.");
   addTag(definition->createActual(this));
-  KORVMD_ASSERT(this->available_tags_.back() != nullptr, "");
+  KORV_ASSERT(this->available_tags_.back() != nullptr, "KORVparse/tree/InputBlock", "");
   return available_tags_.back().get();
 }
 
 void InputBlock::deleteTag(InputTag* tag) {
-  KORVMD_ASSERT(tag->getIndex() < getNumTags(), "tag->getIndex() < getNumTags() in block '" +
-                                                    getName() + "' for tag '" + tag->getName() +
-                                                    "' as " + std::to_string(tag->getIndex()) +
-                                                    "<" + std::to_string(getNumTags()));
-  KORVMD_ASSERT(tag->getActualParent() == this, "");
+  KORV_ASSERT(tag->getIndex() < getNumTags(), "KORVparse/tree/InputBlock",
+              "tag->getIndex() < getNumTags() in block '" + getName() + "' for tag '" +
+                  tag->getName() + "' as " + std::to_string(tag->getIndex()) + "<" +
+                  std::to_string(getNumTags()));
+  KORV_ASSERT(tag->getActualParent() == this, "KORVparse/tree/InputBlock", "");
   tag->resetValue();
   available_tags_.erase(available_tags_.begin() + tag->getIndex());
   for (std::size_t i = 0; i < available_tags_.size(); ++i)
@@ -313,7 +321,7 @@ void InputBlock::deleteTag(InputTag* tag) {
 
 void InputBlock::moveBlock(InputBlock* child, bool up) {
   const std::ptrdiff_t pos = positionOf(available_blocks_, child);
-  KORVMD_ASSERT(pos != -1, "");
+  KORV_ASSERT(pos != -1, "KORVparse/tree/InputBlock", "");
   moveOnePlace(available_blocks_, pos, up);
 }
 
@@ -323,7 +331,7 @@ void InputBlock::moveTag(InputTag* tag, bool up) {
     std::ostringstream text;
     text << "pos != -1 failed for moving tag " << static_cast<const void*>(tag) << " ("
          << tag->getName() << ") up: " << (up ? 1 : 0);
-    KORVMD_ASSERT(pos != -1, text.str());
+    KORV_ASSERT(pos != -1, "KORVparse/tree/InputBlock", text.str());
   }
   moveOnePlace(available_tags_, pos, up);
   for (std::size_t i = 0; i < available_tags_.size(); ++i)
@@ -331,7 +339,8 @@ void InputBlock::moveTag(InputTag* tag, bool up) {
 }
 
 void InputBlock::swapWithNext(std::size_t index) {
-  KORVMD_ASSERT(index + 1 < available_blocks_.size(), "ii < available_blocks_.size() - 1");
+  KORV_ASSERT(index + 1 < available_blocks_.size(), "KORVparse/tree/InputBlock",
+              "ii < available_blocks_.size() - 1");
   std::swap(available_blocks_[index], available_blocks_[index + 1]);
 }
 

@@ -31,7 +31,7 @@
 #include "KORVparse/tree/InputBlockVisitor.h"
 #include "KORVparse/tree/Visitable.h"
 
-#include "KORVcore/Assertions.h"
+#include "KorvException.h"
 
 #include <iosfwd>
 #include <memory>
@@ -142,7 +142,7 @@ public:
 protected:
   // The usual createActual of a block class: a new actual Block below actualParent.
   template <typename Block> std::unique_ptr<InputBlock> makeActual(InputBlock* actualParent) {
-    KORVMD_ASSERT(logicalMaster_ == nullptr, "");
+    KORV_ASSERT(logicalMaster_ == nullptr, "KORVparse/tree/InputBlock", "");
     return std::make_unique<Block>(this, actualParent);
   }
 

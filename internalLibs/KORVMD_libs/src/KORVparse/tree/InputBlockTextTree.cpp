@@ -1,6 +1,6 @@
 #include "KORVparse/tree/InputBlockTextTree.h"
 
-#include "KORVcore/Assertions.h"
+#include "KorvException.h"
 
 namespace KORVparse {
 
@@ -11,8 +11,8 @@ InputBlockTextTree::InputBlockTextTree(const InputBlock& block) : name_(block.ge
 }
 
 void InputBlockTextTree::copyTreeInto(InputBlock* block) const {
-  KORVMD_ASSERT(block->getNumBlocks() == 0, "");
-  KORVMD_ASSERT(block->getNumTags() == 0, "");
+  KORV_ASSERT(block->getNumBlocks() == 0, "KORVparse/tree/InputBlockTextTree", "");
+  KORV_ASSERT(block->getNumTags() == 0, "KORVparse/tree/InputBlockTextTree", "");
   for (const auto& [name, value] : tags_) {
     try {
       block->createTag(name)->setValue(value);

@@ -12,6 +12,7 @@
 #pragma once
 
 #include "KORVparse/tree/InputBlock.h"
+#include "KorvException.h"
 
 #include <algorithm>
 #include <functional>
@@ -25,12 +26,13 @@ class SubBlockLinks {
 public:
   template <typename Block>
   void single(const std::string& keyword, Block*& slot, const std::string& slotName) {
-    links_[keyword] = Link{[&slot, slotName](InputBlock* child) {
-                             KORVMD_ASSERT(slot == nullptr, slotName + " == nullptr");
-                             slot = dynamic_cast<Block*>(child);
-                             KORVMD_ASSERT(slot != nullptr, slotName + " != nullptr");
-                           },
-                           [&slot](InputBlock*) { slot = nullptr; }};
+    links_[keyword] =
+        Link{[&slot, slotName](InputBlock* child) {
+               KORV_ASSERT(slot == nullptr, "KORVparse/tree/LinkedBlock", slotName + " == nullptr");
+               slot = dynamic_cast<Block*>(child);
+               KORV_ASSERT(slot != nullptr, "KORVparse/tree/LinkedBlock", slotName + " != nullptr");
+             },
+             [&slot](InputBlock*) { slot = nullptr; }};
   }
 
   template <typename Block>
@@ -38,13 +40,14 @@ public:
     links_[keyword] =
         Link{[&slots, listName](InputBlock* child) {
                slots.push_back(dynamic_cast<Block*>(child));
-               KORVMD_ASSERT(slots.back() != nullptr, listName + ".back() != nullptr");
+               KORV_ASSERT(slots.back() != nullptr, "KORVparse/tree/LinkedBlock",
+                           listName + ".back() != nullptr");
              },
              [&slots](InputBlock* child) {
                const auto it = std::find(slots.begin(), slots.end(), child);
-               KORVMD_ASSERT(it != slots.end(), "Error while trying to delete a subblock name '" +
-                                                    child->getName() +
-                                                    " of block from vector. Its not in there!");
+               KORV_ASSERT(it != slots.end(), "KORVparse/tree/LinkedBlock",
+                           "Error while trying to delete a subblock name '" + child->getName() +
+                               " of block from vector. Its not in there!");
                slots.erase(it);
              }};
   }
@@ -60,7 +63,8 @@ private:
 
   const Link& linkOf(InputBlock* child) const {
     const auto it = links_.find(child->getName());
-    KORVMD_ASSERT(it != links_.end(), "unknown block " + child->getName());
+    KORV_ASSERT(it != links_.end(), "KORVparse/tree/LinkedBlock",
+                "unknown block " + child->getName());
     return it->second;
   }
 
@@ -91,7 +95,7 @@ template <typename Parent>
 Parent* actualParentAs(const InputBlock& block) {
   if (block.getLogicalMaster() == nullptr) return nullptr;
   Parent* parent = dynamic_cast<Parent*>(block.getActualParent());
-  KORVMD_ASSERT(parent != nullptr, "parent_ != nullptr");
+  KORV_ASSERT(parent != nullptr, "KORVparse/tree/LinkedBlock", "parent_ != nullptr");
   return parent;
 }
 

@@ -2,6 +2,7 @@
 // monitors and the controlled series; and a closed loop that holds a reservoir level with a
 // weir crest (exact equilibrium of the weir law).
 #include "ControllerTestSupport.h"
+#include "FailureReport.h"
 #include "KORVroot/Controller.h"
 #include "KORVroot/ControllerMonitors.h"
 #include "ReporterTestSupport.h"
@@ -143,10 +144,10 @@ TEST_F(Controllers, InputFaultsEndTheRun) {
        "Controller 'c': a PID controller needs at least one MONITORED_VARIABLE block."},
   };
   for (const auto& c : cases) {
-    EXPECT_EXIT(make(c.body), ::testing::ExitedWithCode(1), anyWrap(c.message)) << c.body;
+    EXPECT_TRUE(korv::testing::failsWith([&] { make(c.body); }, anyWrap(c.message))) << c.body;
   }
-  EXPECT_EXIT(make(monitored("wl") + manipulated("weir"), "HID"), ::testing::ExitedWithCode(1),
-              "The HID controller is not suppported.");
+  EXPECT_TRUE(korv::testing::failsWith([&] { make(monitored("wl") + manipulated("weir"), "HID"); },
+                                       "The HID controller is not suppported."));
 }
 
 // Sets every manipulated variable to 42.
@@ -209,12 +210,12 @@ TEST_F(Controllers, TheOutputFileRecordsAtItsInterval) {
 // Rows are flushed as they are written: a run that an error ends keeps its record.
 TEST_F(Controllers, TheOutputFileKeepsItsRowsWhenAnErrorEndsTheRun) {
   make("output = yes\n output_time_step = 60\n" + monitored("wl") + manipulated("weir"));
-  EXPECT_EXIT(
-      {
+  EXPECT_TRUE(korv::testing::failsWith(
+      [&] {
         valueAt(0.0);
         getMessageReporter().report(1, "stopped");
       },
-      ::testing::ExitedWithCode(1), "stopped");
+      "stopped"));
   std::ifstream file(folder + "/controller_c.txt");
   const std::string content{std::istreambuf_iterator<char>(file), {}};
   EXPECT_EQ(content, "# time            \t        deviation_wl \t              weir \t\n"
@@ -235,14 +236,18 @@ TEST_F(Controllers, TargetsOverDischargeAndTime) {
 }
 
 TEST_F(Controllers, TablesOutOfOrderEndTheRun) {
-  EXPECT_EXIT(ControllerTarget(0, 1, {{0, 20, 10}, {0, 1, 3}, {100, 1, 3}}),
-              ::testing::ExitedWithCode(1),
-              anyWrap("flows in table are not given in ascending order! flow in col 3 is 10 "
-                      "while previous flow was 20"));
-  EXPECT_EXIT(ControllerTarget(0, 1, {{0, 10, 20}, {0, 1, 3}, {100, 1, 3}, {50, 1, 3}}),
-              ::testing::ExitedWithCode(1),
-              anyWrap("time points are not in ascending order for time point 3 .50 while last "
-                      "was 100."));
+  EXPECT_TRUE(korv::testing::failsWith(
+      [&] {
+        ControllerTarget(0, 1, {{0, 20, 10}, {0, 1, 3}, {100, 1, 3}});
+      },
+      anyWrap("flows in table are not given in ascending order! flow in col 3 is 10 "
+              "while previous flow was 20")));
+  EXPECT_TRUE(korv::testing::failsWith(
+      [&] {
+        ControllerTarget(0, 1, {{0, 10, 20}, {0, 1, 3}, {100, 1, 3}, {50, 1, 3}});
+      },
+      anyWrap("time points are not in ascending order for time point 3 .50 while last "
+              "was 100.")));
   getSettings().continueOnError = true;
   const auto console = Korvella::test::consoleOf([] {
     const ControllerTarget equalTimes(0, 1, {{0, 10, 20}, {0, 1, 3}, {0, 2, 4}, {5, 1, 3}});
@@ -278,7 +283,7 @@ TEST_F(Controllers, TheControlledSeriesStepsTheControllerOncePerTime) {
   EXPECT_DOUBLE_EQ(weir.getValue(10.0 + 2e-5, 1.0), 503.5);  // a new step
   EXPECT_DOUBLE_EQ(weir.getNewValue(), 503.5);
   EXPECT_EQ(weir.getNewValue(0), 10.0 + 2e-5);
-  EXPECT_EXIT(weir.getSize(), ::testing::ExitedWithCode(1), "getSize is not available");
+  EXPECT_TRUE(korv::testing::failsWith([&] { weir.getSize(); }, "getSize is not available"));
   getSettings().continueOnError = true;
   const auto console = Korvella::test::consoleOf([&] { EXPECT_EQ(gate.getMaxTime(), 0.0); });
   EXPECT_EQ(console.err, "\nERROR -> " +
@@ -293,10 +298,11 @@ TEST_F(Controllers, AMonitorInNoSubDomainLeavesTheControllerNeverReady) {
   chain = ChainModelDouble("elsewhere");
   make(monitored("wl") + manipulated("weir"));
   EXPECT_FALSE(controller->isReady());
-  EXPECT_EXIT(valueAt(1.0), ::testing::ExitedWithCode(1),
-              anyWrap("Controller::update called, but controller is not ready. No 1D or 2D "
-                      "sub-domain named 'river' measures the monitored variable 'wl' of "
-                      "controller 'c'."));
+  EXPECT_TRUE(korv::testing::failsWith(
+      [&] { valueAt(1.0); },
+      anyWrap("Controller::update called, but controller is not ready. No 1D or 2D "
+              "sub-domain named 'river' measures the monitored variable 'wl' of "
+              "controller 'c'.")));
 }
 
 TEST_F(Controllers, MonitorsOfThePlane) {
@@ -314,7 +320,8 @@ TEST_F(Controllers, MonitorsOfThePlane) {
   KorvPlane::ControllerValueMonitorZ level(element, 6.0, 0.0, 0.0);
   level.update(1.0, 1.0);
   EXPECT_DOUBLE_EQ(level.getDeviation(), 1.0);
-  EXPECT_DEATH(KorvPlane::ControllerValueMonitorQ(nullptr, 0, 0, 0), "edgeString != nullptr");
+  EXPECT_TRUE(korv::testing::failsWith(
+      [&] { KorvPlane::ControllerValueMonitorQ(nullptr, 0, 0, 0); }, "edgeString != nullptr"));
 }
 
 // A reservoir A dh/dt = Qin - 0.4 B sqrt(2g) (h - crest)^1.5 held at h* = 502 m by a PI

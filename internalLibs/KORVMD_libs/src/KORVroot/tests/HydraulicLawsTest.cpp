@@ -1,4 +1,5 @@
 // Weir discharge, flow-resistance laws and bed-form factors at their branches.
+#include "FailureReport.h"
 #include "FormulaTestSupport.h"
 #include "KORVroot/BedFormsReductionFactor.h"
 #include "KORVroot/ResistanceCalc.h"
@@ -33,10 +34,12 @@ TEST(Weir, FreeAndSubmergedDischarge) {
 
 TEST_F(Laws, WeirReportsLevelsThatCannotBe) {
   const WeirCalc weir(0.6);
-  EXPECT_EXIT(weir.getSubmergenceFactor(11.0, 10.5, 11.5, 0.0), ::testing::ExitedWithCode(1),
-              anyWrap("wse_high is below weir level although this was checked before!"));
-  EXPECT_EXIT(weir.getSubmergenceFactor(11.0, 11.0 - 1e-3, 11.5, 0.0), ::testing::ExitedWithCode(1),
-              "wse_high is below weir level");
+  EXPECT_TRUE(korv::testing::failsWith(
+      [&] { weir.getSubmergenceFactor(11.0, 10.5, 11.5, 0.0); },
+      anyWrap("wse_high is below weir level although this was checked before!")));
+  EXPECT_TRUE(
+      korv::testing::failsWith([&] { weir.getSubmergenceFactor(11.0, 11.0 - 1e-3, 11.5, 0.0); },
+                               "wse_high is below weir level"));
 }
 
 TEST(Resistance, ChezyFactorsAtTheirBranches) {
@@ -86,8 +89,9 @@ TEST(Resistance, MomentumCorrectionSums) {
   EXPECT_EQ(sumLinear, linear);
   EXPECT_GT(40.0 * squares / (linear * linear), 1.0);
   double a = 0, b = 0;
-  EXPECT_DEATH(HeightLog(0, 3.0).addBetaFactorTerms(0.1, 1.0, 1.0, a, b),
-               "your resistance model does not have a working beta factor implemented");
+  EXPECT_TRUE(korv::testing::failsWith(
+      [&] { HeightLog(0, 3.0).addBetaFactorTerms(0.1, 1.0, 1.0, a, b); },
+      "your resistance model does not have a working beta factor implemented"));
 }
 
 TEST(BedForms, MeyerPeterMuellerRuleAndConstants) {
@@ -95,7 +99,8 @@ TEST(BedForms, MeyerPeterMuellerRuleAndConstants) {
   const double cForKr = 40.0 * std::pow(h, 1.0 / 6.0) / std::sqrt(9.81);  // k = 40
   EXPECT_NEAR(bedFormsReductionMPM(cForKr, h, 40.0), 1.0, 1e-12);
   EXPECT_EQ(bedFormsReductionMPM(2.0 * cForKr, h, 40.0), 1.0);  // smoother than the grains
-  EXPECT_DEATH(bedFormsReductionMPM(cForKr, h, 0.0), "kstr_grain != 0.0");
+  EXPECT_TRUE(
+      korv::testing::failsWith([&] { bedFormsReductionMPM(cForKr, h, 0.0); }, "kstr_grain != 0.0"));
 
   const auto fine = quartzParameters({20.0});
   const auto coarse = quartzParameters({60.0});

@@ -1,5 +1,6 @@
 // Sediment parameters read from the MORPHOLOGY blocks of a 1D and a 2D region, built from a
 // runfile's JSON model through the model-file bridge.
+#include "FailureReport.h"
 #include "KORVroot/RetentionCurve.h"
 #include "KORVroot/SedParameters.h"
 #include "KORVrun/ModelBridge.h"
@@ -151,8 +152,9 @@ TEST_F(SedimentInput, APlaneReadsItsMorphologyFrictionAndRetention) {
 
 TEST_F(SedimentInput, PerClassListsShorterThanTheGrainClassesAreRefused) {
   read("KORVPLANE_2D", region("KORVPLANE_2D", "delta", {{"MORPHOLOGY", planeMorphology(2)}}));
-  EXPECT_EXIT(SedParameters p(*root.dom_ptr->cr2d_ptrV[0]), ::testing::ExitedWithCode(1),
-              test::anyWrap("The list 'pickup_factors' holds 2 values, but 3 grain classes"));
+  EXPECT_TRUE(korv::testing::failsWith(
+      [&] { SedParameters p(*root.dom_ptr->cr2d_ptrV[0]); },
+      test::anyWrap("The list 'pickup_factors' holds 2 values, but 3 grain classes")));
 }
 
 json threeClassWithDiameters(const json& diameters) {

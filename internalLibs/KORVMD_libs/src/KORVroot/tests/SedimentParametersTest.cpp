@@ -1,5 +1,6 @@
 // Sediment parameters, bed-load control volumes and the suspended-load formulas with their
 // set-up from keywords.
+#include "FailureReport.h"
 #include "FormulaTestSupport.h"
 #include "KORVroot/BedloadContrVol.h"
 #include "KORVroot/SuspendedLoad.h"
@@ -73,16 +74,22 @@ TEST_F(SedimentSetUp, HidingReferenceAndPerClassListsAreChecked) {
     p.setHidingReference(name);
     EXPECT_EQ(p.getHidingReference(), reference);
   }
-  EXPECT_EXIT(p.setHidingReference("Mean"), ::testing::ExitedWithCode(1),
-              anyWrap("No reference 'theta_critical_hiding' has been defined in the FORMULA block!"));
-  EXPECT_EXIT(p.setPickupFactors({1.0, 1.0}), ::testing::ExitedWithCode(1),
-              anyWrap("The list 'pickup_factors' holds 2 values, but 3 grain classes are defined"));
-  EXPECT_EXIT(p.setUserSettlingVelocities({5.0}), ::testing::ExitedWithCode(1),
-              anyWrap("The list 'settling_velocities' holds 1 values, but 3 grain classes"));
+  EXPECT_TRUE(korv::testing::failsWith(
+      [&] { p.setHidingReference("Mean"); },
+      anyWrap("No reference 'theta_critical_hiding' has been defined in the FORMULA block!")));
+  EXPECT_TRUE(korv::testing::failsWith(
+      [&] {
+        p.setPickupFactors({1.0, 1.0});
+      },
+      anyWrap("The list 'pickup_factors' holds 2 values, but 3 grain classes are defined")));
+  EXPECT_TRUE(korv::testing::failsWith(
+      [&] { p.setUserSettlingVelocities({5.0}); },
+      anyWrap("The list 'settling_velocities' holds 1 values, but 3 grain classes")));
   p.setUserSettlingVelocities({1.0, 2.0, 3.0, 4.0});
   EXPECT_EQ(p.getUserSettlingVelocity(2), 3.0);
-  EXPECT_DEATH(SedParameters().getUserSettlingVelocity(0),
-               "Grain fraction does not correspond to a settling velocity.");
+  EXPECT_TRUE(
+      korv::testing::failsWith([&] { SedParameters().getUserSettlingVelocity(0); },
+                               "Grain fraction does not correspond to a settling velocity."));
 }
 
 TEST(ControlVolumes, ConstantD90AndBorahThicknesses) {
@@ -184,24 +191,30 @@ TEST(SuspendedLoad, NearBedConcentrationsAndAdaptation) {
   EXPECT_DOUBLE_EQ(NBCConstantFactor().getNearBedConcentration(s), 0.003);
 
   EXPECT_DOUBLE_EQ(ACLin().getAdaptationCoefficient(1.0), 3.25);
-  EXPECT_DEATH(ACLin().getAdaptationCoefficient(0.0), "rouse number has a problem: 0");
+  EXPECT_TRUE(korv::testing::failsWith([&] { ACLin().getAdaptationCoefficient(0.0); },
+                                       "rouse number has a problem: 0"));
 }
 
 TEST_F(SedimentSetUp, KeywordsOfTheSuspendedLoadSetUp) {
   const auto p = quartzParameters({0.1, 0.5});
   for (const char* type : {"none", "lin", "LIN", "Lin"})
     EXPECT_NE(createAdaptationCoefficient(type), nullptr) << type;
-  EXPECT_EXIT(createAdaptationCoefficient("MinhDuc"), ::testing::ExitedWithCode(1),
-              anyWrap("The adaptation type 'MinhDuc' is not implemented."));
-  EXPECT_EXIT(createAdaptationCoefficient("exponential"), ::testing::ExitedWithCode(1),
-              anyWrap("The adaptation type 'exponential' is unknown."));
-  EXPECT_EXIT(createAdaptationCoefficient("NONE"), ::testing::ExitedWithCode(1), "'NONE' is unknown");
-  EXPECT_EXIT(createSettlingVelocity("stokes", *p, 0.7), ::testing::ExitedWithCode(1),
-              anyWrap("The settling velocity 'stokes' is unknown. Program cannot continue."));
-  EXPECT_EXIT(createSettlingVelocity("user_defined_settling_velocities", *p, 0.7),
-              ::testing::ExitedWithCode(1), anyWrap("need one value per grain class: 0 values for 2"));
-  EXPECT_EXIT(createNearBedConcentration("garcia"), ::testing::ExitedWithCode(1),
-              anyWrap("The concentration type 'garcia' is unknown. Program cannot continue."));
+  EXPECT_TRUE(
+      korv::testing::failsWith([&] { createAdaptationCoefficient("MinhDuc"); },
+                               anyWrap("The adaptation type 'MinhDuc' is not implemented.")));
+  EXPECT_TRUE(korv::testing::failsWith([&] { createAdaptationCoefficient("exponential"); },
+                                       anyWrap("The adaptation type 'exponential' is unknown.")));
+  EXPECT_TRUE(
+      korv::testing::failsWith([&] { createAdaptationCoefficient("NONE"); }, "'NONE' is unknown"));
+  EXPECT_TRUE(korv::testing::failsWith(
+      [&] { createSettlingVelocity("stokes", *p, 0.7); },
+      anyWrap("The settling velocity 'stokes' is unknown. Program cannot continue.")));
+  EXPECT_TRUE(korv::testing::failsWith(
+      [&] { createSettlingVelocity("user_defined_settling_velocities", *p, 0.7); },
+      anyWrap("need one value per grain class: 0 values for 2")));
+  EXPECT_TRUE(korv::testing::failsWith(
+      [&] { createNearBedConcentration("garcia"); },
+      anyWrap("The concentration type 'garcia' is unknown. Program cannot continue.")));
   for (const char* keyword : {"vanrijn", "zyserman", "constant_factor"})
     EXPECT_NE(createNearBedConcentration(keyword), nullptr);
   getSettings().continueOnError = true;

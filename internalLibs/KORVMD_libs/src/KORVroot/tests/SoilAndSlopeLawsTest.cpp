@@ -1,4 +1,5 @@
 // Local-slope factors of the critical Shields value and the soil-water retention curves.
+#include "FailureReport.h"
 #include "KORVroot/LocalSlopeTauCorr.h"
 #include "KORVroot/RetentionCurve.h"
 #include "ReporterTestSupport.h"
@@ -27,16 +28,20 @@ TEST_F(SoilLaws, LongitudinalFactorBeyondTheAngleOfReposeIsAWarningAndZero) {
               std::sin(0.1 + 3.141592654 / 4) / std::sin(3.141592654 / 4), 1e-12);
   EXPECT_EQ(correction.getLateralFactor(0.3, 0.0, 0.0), 1.0);  // angle of repose 0: neutral
   const double nan = std::numeric_limits<double>::quiet_NaN();
-  EXPECT_DEATH(correction.getLongitudinalFactor(nan, 0.0), "horizontal slope correction failed. slope = nan");
-  EXPECT_DEATH(correction.getLateralFactor(nan, 0.0), "lateral slope correction failed. slope = nan");
-  EXPECT_DEATH(LocalSlopeTauCorrChen(30.0).getFactor(0.0, nan), "slope_lateral = nan");
+  EXPECT_TRUE(korv::testing::failsWith([&] { correction.getLongitudinalFactor(nan, 0.0); },
+                                       "horizontal slope correction failed. slope = nan"));
+  EXPECT_TRUE(korv::testing::failsWith([&] { correction.getLateralFactor(nan, 0.0); },
+                                       "lateral slope correction failed. slope = nan"));
+  EXPECT_TRUE(korv::testing::failsWith([&] { LocalSlopeTauCorrChen(30.0).getFactor(0.0, nan); },
+                                       "slope_lateral = nan"));
 }
 
 TEST(SlopeLimits, ClampToTheReposeSlope) {
   EXPECT_EQ(limitSlopeToRepose(0.8, 0.5), 0.5);
   EXPECT_EQ(limitSlopeToRepose(-0.8, 0.5), -0.5);
   EXPECT_EQ(limitSlopeToRepose(0.1, 0.5), 0.1);
-  EXPECT_DEATH(limitSlopeToRepose(0.1, -0.5), "repose_slope >= 0.0");
+  EXPECT_TRUE(
+      korv::testing::failsWith([&] { limitSlopeToRepose(0.1, -0.5); }, "repose_slope >= 0.0"));
   const double tanPhi = std::tan(30.0 * 3.141592654 / 180.0);
   const double alpha = 0.1;
   const double a = 1.0 / (1.0 + std::tan(alpha) * std::tan(alpha));
@@ -68,12 +73,12 @@ TEST(Retention, SaturatedBranchAtThetaOneAndAtTheAirEntryHead) {
 }
 
 TEST_F(SoilLaws, VanGenuchtenValuesAndRetentionTypesAreChecked) {
-  EXPECT_EXIT(RetentionCurveVanGenuchten(0.0, 2.0, 2.0), ::testing::ExitedWithCode(1),
-              anyWrap("hs must be smaller than 0.0, hs = 0!"));
-  EXPECT_EXIT(RetentionCurveVanGenuchten(-0.1, 2.0, 1.0), ::testing::ExitedWithCode(1),
-              "n must be larger than 1.0!");
-  EXPECT_EXIT(RetentionCurveVanGenuchten(-0.1, 0.0, 2.0), ::testing::ExitedWithCode(1),
-              "alpha must be positive!");
+  EXPECT_TRUE(korv::testing::failsWith([&] { RetentionCurveVanGenuchten(0.0, 2.0, 2.0); },
+                                       anyWrap("hs must be smaller than 0.0, hs = 0!")));
+  EXPECT_TRUE(korv::testing::failsWith([&] { RetentionCurveVanGenuchten(-0.1, 2.0, 1.0); },
+                                       "n must be larger than 1.0!"));
+  EXPECT_TRUE(korv::testing::failsWith([&] { RetentionCurveVanGenuchten(-0.1, 0.0, 2.0); },
+                                       "alpha must be positive!"));
   RetentionModelValues values;
   values.type = "van_genuchten";
   values.alpha = 2.0;
@@ -84,11 +89,14 @@ TEST_F(SoilLaws, VanGenuchtenValuesAndRetentionTypesAreChecked) {
   values.l = 1.0;
   EXPECT_NE(dynamic_cast<RetentionCurveBrooksCorey*>(createRetentionCurve(values).get()), nullptr);
   values.type = "gardner";
-  EXPECT_EXIT(createRetentionCurve(values), ::testing::ExitedWithCode(1),
-              "unknown type of retention model = gardner");
-  EXPECT_DEATH(RetentionCurveVanGenuchten(-0.1, 2.0, 2.0).getRelativeConductivity(
-                   std::numeric_limits<double>::quiet_NaN()),
-               "theta = nan, the simulation stops.");
+  EXPECT_TRUE(korv::testing::failsWith([&] { createRetentionCurve(values); },
+                                       "unknown type of retention model = gardner"));
+  EXPECT_TRUE(korv::testing::failsWith(
+      [&] {
+        RetentionCurveVanGenuchten(-0.1, 2.0, 2.0)
+            .getRelativeConductivity(std::numeric_limits<double>::quiet_NaN());
+      },
+      "theta = nan, the simulation stops."));
 }
 
 }  // namespace

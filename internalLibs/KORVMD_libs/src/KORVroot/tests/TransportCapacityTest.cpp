@@ -1,5 +1,6 @@
 // The formula factory, the modifier mechanism, the 1D and 2D forms of every formula, and the
 // formulas' own limits and errors.
+#include "FailureReport.h"
 #include "FormulaTestSupport.h"
 #include "KORVroot/TransportHiding.h"
 #include "KORVroot/TransportMPMH.h"
@@ -38,8 +39,9 @@ TEST(CapacityFactory, KnowsThirteenNamesInItsOrder) {
 TEST_F(Capacity, WrongCaseAndUnknownNamesAreRefused) {
   const auto parameters = quartzParameters({10.0});
   for (const char* name : {"MPM", "mpm ", "meyer-peter", ""})
-    EXPECT_EXIT(TransportCapacity::create(name, *parameters, nullptr),
-                ::testing::ExitedWithCode(1), std::string("Unknown transport formula: ") + name);
+    EXPECT_TRUE(
+        korv::testing::failsWith([&] { TransportCapacity::create(name, *parameters, nullptr); },
+                                 std::string("Unknown transport formula: ") + name));
   getSettings().continueOnError = true;
   consoleOf([&] { EXPECT_EQ(TransportCapacity::create("Mpm", *parameters, nullptr), nullptr); });
 }
@@ -64,8 +66,9 @@ TEST(CapacityFactory, HidingExponentDefaults) {
 
 TEST(CapacityFactoryDeath, NoGrainClassAborts) {
   const auto parameters = quartzParameters({});
-  EXPECT_DEATH(TransportCapacity::create("mpm", *parameters, nullptr),
-               "sedParameters_->getNumGrainClasses\\(\\) > 0");
+  EXPECT_TRUE(
+      korv::testing::failsWith([&] { TransportCapacity::create("mpm", *parameters, nullptr); },
+                               "sedParameters_->getNumGrainClasses\\(\\) > 0"));
 }
 
 TEST_F(Capacity, SingleGrainFormulasReportSeveralClassesOncePerObject) {
@@ -140,8 +143,10 @@ TEST(CapacityModifiers, AppliedInOrderAndANegativeCriticalValueBecomesZero) {
 TEST_F(Capacity, InterfaceBodiesReportTheirMisuse) {
   ThetaCriticalModificationInterface bare;
   PlaneElementStub element(ThetaCritical::createConstant({0.047}));
-  EXPECT_EXIT(bare.update(element), ::testing::ExitedWithCode(1),
-              Korvella::test::anyWrap("The interface function 'modifyThetaCritical' may never be called!"));
+  EXPECT_TRUE(korv::testing::failsWith(
+      [&] { bare.update(element); },
+      Korvella::test::anyWrap(
+          "The interface function 'modifyThetaCritical' may never be called!")));
 }
 
 // Every formula gives the same capacity through its 1D and its 2D form on the same state.
@@ -266,8 +271,9 @@ TEST_F(Capacity, MissingHidingReferenceIsAnErrorAndCountsAsZero) {
   const GrainMixture mixture(parameters.get(), {0.5, 0.5});
   const auto mpmMulti = TransportCapacity::create("mpm_multi", *parameters, &element);
   double critical = 0.0;
-  EXPECT_EXIT(mpmMulti->getCapacityPlane(element, mixture, {}, 1, 0.1, critical),
-              ::testing::ExitedWithCode(1), "No reference theta_critical_hiding defined!");
+  EXPECT_TRUE(korv::testing::failsWith(
+      [&] { mpmMulti->getCapacityPlane(element, mixture, {}, 1, 0.1, critical); },
+      "No reference theta_critical_hiding defined!"));
   getSettings().continueOnError = true;
   consoleOf([&] {
     EXPECT_NEAR(mpmMulti->getCapacityPlane(element, mixture, {}, 1, 0.1, critical),
@@ -280,8 +286,9 @@ TEST_F(Capacity, SteepFormulasNeedTheGrainRatio) {
   parameters->setD90D30(40.0, -1.0);
   EXPECT_EQ(parameters->getD90D30Ratio(), -1.0);
   for (const char* name : {"rickenmann", "smartjaeggi"})
-    EXPECT_EXIT(TransportCapacity::create(name, *parameters, nullptr), ::testing::ExitedWithCode(1),
-                "d90/d30 <= 0, there is something wrong.");
+    EXPECT_TRUE(
+        korv::testing::failsWith([&] { TransportCapacity::create(name, *parameters, nullptr); },
+                                 "d90/d30 <= 0, there is something wrong."));
 }
 
 TEST(CapacityLimits, MpmhCapsTheHidingFactorAtFive) {

@@ -6,6 +6,7 @@
 
 #include "KORVcore/KorvTools.h"
 #include "KORVcore/MessageReporter.h"
+#include "KorvException.h"
 
 #include <algorithm>
 #include <chrono>
@@ -335,7 +336,7 @@ SubDomainDouble::SubDomainDouble(Domain& owner, const std::string& name, const S
 SubDomainDouble::~SubDomainDouble() { events_.push_back(getSubDomainName() + " destroyed"); }
 
 void SubDomainDouble::runSteps(int n) {
-  if (!spec_.thrownText.empty()) throw spec_.thrownText;
+  if (!spec_.failure.empty()) korv::fail(spec_.failure);
   if (n == -1) {
     std::this_thread::sleep_for(std::chrono::milliseconds(spec_.runMilliseconds));
     events_.push_back(getSubDomainName() + " run -1");

@@ -66,7 +66,7 @@ struct SubDomainSpec {
   std::vector<std::string> sedimentInterfaces;
   int messagesUntilData = 0;  // external kind: calls of receiveExternalData before data came
   int runMilliseconds = 0;    // runSteps(-1) takes this long
-  std::string thrownText;     // runSteps throws it when not empty
+  std::string failure;        // runSteps fails with it when not empty
 };
 
 // How a coupling double behaves. Its sub-domains are looked up by name in the Domain's list.

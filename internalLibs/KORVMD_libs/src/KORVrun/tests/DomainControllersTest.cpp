@@ -3,6 +3,7 @@
 // handed to the boundaries by region and name, and their files closed with the Domain.
 #include "ControllerTestSupport.h"
 #include "DomainTestSupport.h"
+#include "FailureReport.h"
 
 #include "KORVcore/Settings.h"
 #include "ReporterTestSupport.h"
@@ -117,16 +118,22 @@ TEST_F(DomainControllers, APlaneSubDomainGetsItsMonitors) {
 }
 
 TEST_F(DomainControllers, AStrategyThisProgramDoesNotHaveEndsTheRun) {
-  EXPECT_EXIT(started({{"KORVCHAIN_1D", {region("river")}},
-                       {"CONTROLLER", {controller("c", "HID", "river.CS1", "river.weir")}}}),
-              ::testing::ExitedWithCode(1), "ERROR -> The HID controller is not suppported.");
+  EXPECT_TRUE(korv::testing::failsWith(
+      [&] {
+        started({{"KORVCHAIN_1D", {region("river")}},
+                 {"CONTROLLER", {controller("c", "HID", "river.CS1", "river.weir")}}});
+      },
+      "The HID controller is not suppported."));
 }
 
 TEST_F(DomainControllers, AChainWithoutElementsForTheControllersIsAnInternalFault) {
   kinds = scenario.kinds();
-  EXPECT_DEATH(started({{"KORVCHAIN_1D", {region("river")}},
-                        {"CONTROLLER", {controller("c", "PID", "river.CS1", "river.weir")}}}),
-               "must offer its elements to the controllers");
+  EXPECT_TRUE(korv::testing::failsWith(
+      [&] {
+        started({{"KORVCHAIN_1D", {region("river")}},
+                 {"CONTROLLER", {controller("c", "PID", "river.CS1", "river.weir")}}});
+      },
+      "must offer its elements to the controllers"));
 }
 
 }  // namespace

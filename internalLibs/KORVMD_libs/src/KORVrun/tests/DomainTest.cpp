@@ -1,6 +1,7 @@
 // The Domain: run entry and input, start sequence, time bounds, sub-domains and couplings with
 // their checks, and the network set-up, with doubles of the kinds.
 #include "DomainTestSupport.h"
+#include "FailureReport.h"
 
 #include "KORVrun/ModelBridge.h"
 #include "KORVrun/runSimulation.h"
@@ -229,17 +230,14 @@ TEST_F(DomainRun, DestroyingADomainWaitsForItsThreadFirst) {
   EXPECT_LT(at("A finalize"), at("A destroyed"));
 }
 
-TEST_F(DomainRun, ATextThrownInTheThreadIsAnError) {
-  scenario.subDomains["A"].thrownText = "the boundary ran dry";
+TEST_F(DomainRun, AFailureInTheThreadReachesTheHostsJoin) {
+  scenario.subDomains["A"].failure = "the boundary ran dry";
   bool finished = false;
-  const std::string err =
-      consoleOf([&] {
-        domain = domainFromModel(runfileModel({{"KORVCHAIN_1D", {chainRegion("A")}}}),
-                                 scenario.kinds(), 1, {nullptr, [&] { finished = true; }});
-        domain->startSimulation();
-        domain->run();
-      }).err;
-  EXPECT_NE(err.find("ERROR -> the boundary ran dry"), std::string::npos);
+  domain = domainFromModel(runfileModel({{"KORVCHAIN_1D", {chainRegion("A")}}}), scenario.kinds(),
+                           1, {nullptr, [&] { finished = true; }});
+  consoleOf([&] { domain->startSimulation(); });
+  domain->start();
+  EXPECT_EQ(korv::testing::failureReport([&] { domain->join(); }), " -> the boundary ran dry\n");
   EXPECT_TRUE(finished);
 }
 
@@ -270,17 +268,17 @@ TEST_F(DomainRun, ARefusedKindEndsTheRunBeforeTheNetworkIsSetUp) {
   DomainKinds kinds = scenario.kinds();
   kinds.regions.erase("KORVCHAIN_1D");
   kinds.communicator = [](const NetworkSettings&) -> std::unique_ptr<NetworkCommunicator> {
-    std::abort();
+    ADD_FAILURE() << "the network was set up";
+    return nullptr;
   };
   const json content = {{"KORVCHAIN_1D", {chainRegion("reach")}}, {"COUPLINGS", json::object()}};
-  EXPECT_EXIT(
-      {
+  EXPECT_TRUE(korv::testing::failsWith(
+      [&] {
         domain = domainFromModel(runfileModel(content), kinds);
         domain->startSimulation();
       },
-      ::testing::ExitedWithCode(1),
       test::anyWrap("KORVCHAIN_1D sub-domains are not available in this build: the region "
-                    "'reach' cannot be run."));
+                    "'reach' cannot be run.")));
 }
 
 TEST_F(DomainRun, SubDomainsAreMadeByKindInTheirOrder) {

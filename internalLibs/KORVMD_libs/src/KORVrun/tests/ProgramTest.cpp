@@ -77,7 +77,7 @@ TEST_F(MultiDomainProgram, FaultyModelsEndWithTheirMessage) {
        "' cannot be read at /SETUP/KORVMD/PHYSICAL_PROPERTIES/viscosity (error 10): Value '0' is "
        "not in range x &gt; 0"},
       {"{\"SETUP\": ", "' cannot be read (error 0): [json.exception.parse_error.101]"},
-      {twice.dump(), "ERROR -> Your input has errors."},
+      {twice.dump(), " -> Your input has errors.\n"},
   };
   for (const auto& c : cases) {
     const ProcessResult result = runWorker(c.model);
@@ -89,7 +89,6 @@ TEST_F(MultiDomainProgram, FaultyModelsEndWithTheirMessage) {
   EXPECT_NE(duplicate.err.find("Region name 's' of KORVSUB block nr. 1 is already used."),
             std::string::npos)
       << duplicate.err;
-  EXPECT_NE(duplicate.out.find("Simulation stopped due to error(s)."), std::string::npos);
 }
 
 TEST_F(MultiDomainProgram, TheRunfileIsNeverTheResultsFile) {
@@ -116,10 +115,9 @@ TEST_F(MultiDomainProgram, AFaultyMorphologyStopsBeforeTheRun) {
                      "which is not compatible with the multi-grain bedload formula 'wu'."),
             std::string::npos)
       << result.err;
-  EXPECT_NE(err.find("ERROR -> Your input has errors."), std::string::npos) << result.err;
+  EXPECT_NE(err.find(" -> Your input has errors.\n"), std::string::npos) << result.err;
   // Refused with the input, before the Domain builds its sub-domains.
   EXPECT_EQ(err.find("sub-domains are not available"), std::string::npos) << result.err;
-  EXPECT_NE(result.out.find("Simulation stopped due to error(s)."), std::string::npos);
   EXPECT_FALSE(std::ifstream(folder + "/results.h5").good());
 }
 
@@ -131,16 +129,12 @@ TEST_F(MultiDomainProgram, TheFrontStartsTheWorkerWhichRefusesAPlaneRegion) {
   const ProcessResult result =
       korv::testing::runProcess(front, {folder + "/sim.json", path, "-n", "4"}, folder, inFolder());
   EXPECT_EQ(result.exitCode, 1) << result.err;
-  const std::size_t threads =
-      result.out.find("-> OpenMP: Computation is executed in parallel using 4 threads");
-  const std::size_t stopped = result.out.find("Simulation stopped due to error(s).");
-  EXPECT_NE(threads, std::string::npos) << result.out;
-  EXPECT_LT(threads, stopped);
-  EXPECT_NE(Korvella::test::unwrapped(result.err)
-                .find("ERROR -> KORVPLANE_2D sub-domains are not available in this build: "
-                      "the region 'reach' cannot be run."),
+  EXPECT_NE(result.out.find("-> OpenMP: Computation is executed in parallel using 4 threads"),
             std::string::npos)
-      << result.err;
+      << result.out;
+  EXPECT_EQ(result.err,
+            " -> KORVPLANE_2D sub-domains are not available in this build: the region 'reach' "
+            "cannot be run.\n -> ... unfortunately KORVELLA is killed!\n");
   EXPECT_EQ(result.out.find("network communication"), std::string::npos);
 }
 

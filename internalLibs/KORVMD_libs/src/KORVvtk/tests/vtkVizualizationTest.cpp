@@ -33,7 +33,7 @@ public:
     helpLines_ = {"Triangle view", "q: quit"};
     updateCells_ = true;
   }
-  ~TriangleView() override { join(); }
+  ~TriangleView() override { joinQuietly(); }
 
   void selectVariable(const std::string&) override {}
   std::string getLegendTitle() override { return "DEPTH"; }

@@ -4,8 +4,8 @@
 // computes its fluxes; it owns its centre point, not the elements nor the flux.
 #pragma once
 
-#include "KORVcore/Assertions.h"
 #include "KORVcore/KorvVector.h"
+#include "KorvException.h"
 
 #include <memory>
 #include <string>
@@ -22,13 +22,13 @@ public:
   virtual void setElements(ElementT* left, ElementT* right) {
     elemLft_ = left;
     elemRgt_ = right;
-    KORVMD_ASSERT(elemLft_ != nullptr || elemRgt_ != nullptr,
-                  "elemLft_ != 0 || elemRgt_ != 0 failed for edge " + std::to_string(index_));
+    KORV_ASSERT(elemLft_ != nullptr || elemRgt_ != nullptr, "KORVcore/Edge",
+                "elemLft_ != 0 || elemRgt_ != 0 failed for edge " + std::to_string(index_));
   }
   virtual void setFlux(Flux* flux) { flux_ = flux; }
   virtual void setIndex(int index) { index_ = index; }
   virtual void setCenter(std::unique_ptr<Node> center) {
-    KORVMD_ASSERT(center != nullptr, "");
+    KORV_ASSERT(center != nullptr, "KORVcore/Edge", "");
     center_ = std::move(center);
   }
 

@@ -5,8 +5,8 @@
 // neither.
 #pragma once
 
-#include "KORVcore/Assertions.h"
 #include "KORVcore/KorvVector.h"
+#include "KorvException.h"
 
 #include <cstddef>
 #include <vector>
@@ -19,7 +19,7 @@ public:
   virtual ~Element() = default;
 
   virtual void setCenter(Node* center) {
-    KORVMD_ASSERT(center != nullptr, "");
+    KORV_ASSERT(center != nullptr, "KORVcore/Element", "");
     center_ = center;
   }
   virtual void setExternIdx(int index) { externIdx_ = index; }

@@ -18,13 +18,13 @@
 // coefficient beta, 5 surface width B, 6 wetted perimeter, 7 mean depth, 8 mean friction.
 #pragma once
 
-#include "KORVcore/Assertions.h"
 #include "KORVcore/GrainMixture.h"
 #include "KORVcore/MessageReporter.h"
 #include "KORVcore/Settings.h"
 #include "KORVroot/IndexLocatorTree.h"
 #include "KORVroot/ResistanceCalc.h"
 #include "KORVroot/SedimentModelInterfaces.h"
+#include "KorvException.h"
 
 #include <algorithm>
 #include <array>
@@ -51,10 +51,11 @@ public:
       : law_(law), name_(std::move(name)), type_(type), maxDelta_(maxDelta),
         maxIterations_(maxIterations), zetaMin_(zetaMin), maxTableSpacing_(maxSpacing),
         minTableSpacing_(minSpacing), fixedMinLevel_(fixedMinLevel) {
-    KORVMD_ASSERT(zetaMin_ > 0.0, "");
-    KORVMD_ASSERT(type_ != SectionComputation::undefined, "zCalculationType != undef");
-    KORVMD_ASSERT(maxDelta_ > 0.0, "");
-    KORVMD_ASSERT(maxIterations_ > 0, "");
+    KORV_ASSERT(zetaMin_ > 0.0, "KORVroot/Tables", "");
+    KORV_ASSERT(type_ != SectionComputation::undefined, "KORVroot/Tables",
+                "zCalculationType != undef");
+    KORV_ASSERT(maxDelta_ > 0.0, "KORVroot/Tables", "");
+    KORV_ASSERT(maxIterations_ > 0, "KORVroot/Tables", "");
   }
   virtual ~Tables() = default;
 
@@ -70,20 +71,23 @@ public:
   // mode the lowest level, the grid levels up to the highest and at most one fixed level
   // between two grid levels. A fixed level equal to a level already taken is skipped.
   void setSignificantWaterlevels(double lowest, double highest, std::vector<double> fixed) {
-    KORVMD_ASSERT(lowest < highest, "minLevelRef < maxLevel");
-    KORVMD_ASSERT(levels_.empty(), "setFixedWaterLevels must be called before the water levels "
-                                   "vector is populated");
+    KORV_ASSERT(lowest < highest, "KORVroot/Tables", "minLevelRef < maxLevel");
+    KORV_ASSERT(levels_.empty(), "KORVroot/Tables",
+                "setFixedWaterLevels must be called before the water levels "
+                "vector is populated");
     if (lowest < fixedMinLevel_) {
       lowest = fixedMinLevel_;
-      KORVMD_ASSERT(fixedMinLevel_ < highest, "");
+      KORV_ASSERT(fixedMinLevel_ < highest, "KORVroot/Tables", "");
     }
     if (type_ == SectionComputation::iteration) {
       levels_ = {lowest, highest};
       return;
     }
-    KORVMD_ASSERT(minTableSpacing_ > 0, "this->minTableSpacing_ > 0");
-    KORVMD_ASSERT(maxTableSpacing_ > minTableSpacing_, "this->maxTableSpacing_ > this->minTableSpacing_");
-    KORVMD_ASSERT(highest - lowest > minTableSpacing_, "maxLevel - minLevel > minTableSpacing_");
+    KORV_ASSERT(minTableSpacing_ > 0, "KORVroot/Tables", "this->minTableSpacing_ > 0");
+    KORV_ASSERT(maxTableSpacing_ > minTableSpacing_, "KORVroot/Tables",
+                "this->maxTableSpacing_ > this->minTableSpacing_");
+    KORV_ASSERT(highest - lowest > minTableSpacing_, "KORVroot/Tables",
+                "maxLevel - minLevel > minTableSpacing_");
     const double step = maxTableSpacing_ - minTableSpacing_;
     std::sort(fixed.begin(), fixed.end());
     fixed.erase(std::unique(fixed.begin(), fixed.end()), fixed.end());
@@ -138,8 +142,8 @@ public:
   void buildLocatorTrees() {
     for (auto& tree : locatorTree_) tree.reset();
     if (table_[level].empty()) return;
-    KORVMD_ASSERT(table_[level].size() > 1,
-                  "table_[0].size() equals one, but I expect 0 or at least 2 values.");
+    KORV_ASSERT(table_[level].size() > 1, "KORVroot/Tables",
+                "table_[0].size() equals one, but I expect 0 or at least 2 values.");
     locatorTree_[0] = std::make_unique<IndexLocatorTree>(table_[level]);
     locatorTree_[1] = std::make_unique<IndexLocatorTree>(table_[area]);
   }
@@ -147,19 +151,20 @@ public:
   // -1 below the table, 1 above it, 0 with the interpolated value of column Y at x of
   // column X (0 or 1).
   int interpolate(double x, int columnX, int columnY, double& result) const {
-    KORVMD_ASSERT(2 > columnX, "2 > valueColumnX");
+    KORV_ASSERT(2 > columnX, "KORVroot/Tables", "2 > valueColumnX");
     const std::vector<double>& xs = table_[columnX];
     if (xs.empty() || x < xs.front()) return -1;
     if (x > xs.back()) return 1;
-    KORVMD_ASSERT(locatorTree_[columnX] != nullptr, "locatorTree_[valueColumnX] != nullptr");
+    KORV_ASSERT(locatorTree_[columnX] != nullptr, "KORVroot/Tables",
+                "locatorTree_[valueColumnX] != nullptr");
     const std::size_t j = static_cast<std::size_t>(locatorTree_[columnX]->findInterval(x));
-    KORVMD_ASSERT(j < xs.size() - 1, "idx < xvalues.size() - 1");
+    KORV_ASSERT(j < xs.size() - 1, "KORVroot/Tables", "idx < xvalues.size() - 1");
     const double s = (x - xs[j]) / (xs[j + 1] - xs[j]);
     if (!(s >= 0 && s <= 1.0)) {
       std::ostringstream text;
       text << "s >= 0 && s <= 1.0, s = " << s << ", x = " << x << " idx = " << j
            << " xval.size() = " << xs.size() << " xval[idx] = " << xs[j];
-      KORVMD_ASSERT(s >= 0 && s <= 1.0, text.str());
+      KORV_ASSERT(s >= 0 && s <= 1.0, "KORVroot/Tables", text.str());
     }
     result = (1.0 - s) * table_[columnY][j] + s * table_[columnY][j + 1];
     return 0;
@@ -184,7 +189,8 @@ public:
   }
 
   double getZFromArea(double A) const {
-    KORVMD_ASSERT(type_ != SectionComputation::undefined, "zCalculationType_ != undef");
+    KORV_ASSERT(type_ != SectionComputation::undefined, "KORVroot/Tables",
+                "zCalculationType_ != undef");
     if (type_ == SectionComputation::iteration) return iterateZFromArea(A);
     if (A <= 0.0) return levels_.front();
     double z = 0.0;
@@ -271,7 +277,7 @@ public:
     double sum = 0.0;
     for (const Slice& s : slices()) {
       if (s.activ_ != 1) continue;
-      KORVMD_ASSERT(s.width_ >= 0.0, "sliceWidth >= 0.0");
+      KORV_ASSERT(s.width_ >= 0.0, "KORVroot/Tables", "sliceWidth >= 0.0");
       if (s.width_ <= 0.0) continue;
       const double zL = s.leftPoint_->z;
       const double zR = s.rightPoint_->z;
@@ -298,7 +304,7 @@ public:
       widthSum += b;
       depthSum += slice(i).getMeanWettedDepth(z) * b;
     }
-    KORVMD_ASSERT(widthSum >= 0.0, "widthSum >= 0.0");
+    KORV_ASSERT(widthSum >= 0.0, "KORVroot/Tables", "widthSum >= 0.0");
     return widthSum > 0.0 ? std::max(depthSum, 0.0) / widthSum : 0.0;
   }
   double computeMeanFriction(int first, int last, double z) const {
@@ -354,7 +360,7 @@ public:
   double computeBetaFactor(double z) const {
     double flowingArea = 0.0;
     const double value = betaOfRun(0, lastSlice(), z, true, flowingArea);
-    KORVMD_ASSERT(value == value, "beta == beta");
+    KORV_ASSERT(value == value, "KORVroot/Tables", "beta == beta");
     return value;
   }
   double computeBetaFactor(int first, int last, double z) const {
@@ -371,7 +377,7 @@ public:
   // The slice's own friction value, or with grain-size friction (after the first build) the
   // law's value for the d90 of the soil's control volume.
   double getSliceFriction(const Slice& s) const {
-    KORVMD_ASSERT(law_ != nullptr, "resistanceCalc_ != nullptr");
+    KORV_ASSERT(law_ != nullptr, "KORVroot/Tables", "resistanceCalc_ != nullptr");
     if (law_->getGrainSizeFriction() == 0) return s.kValue_;
     if (s.soil_ != nullptr && s.width_ > 0.0 && !firstBuild_)
       return law_->getGrainRoughness(s.soil_->getBedloadMixture().getCharacteristicDiameter(0.9));
@@ -418,13 +424,13 @@ private:
   static constexpr double leveeStep = 0.0001;  // [m] from the main channel's top to the section
 
   const std::vector<Slice>& slices() const {
-    KORVMD_ASSERT(slices_ != nullptr, "");
+    KORV_ASSERT(slices_ != nullptr, "KORVroot/Tables", "");
     return *slices_;
   }
   const Slice& slice(int i) const { return slices()[static_cast<std::size_t>(i)]; }
   int lastSlice() const { return static_cast<int>(slices().size()) - 1; }
   const ResistanceCalc& law() const {
-    KORVMD_ASSERT(law_ != nullptr, "resistanceCalc_ != nullptr");
+    KORV_ASSERT(law_ != nullptr, "KORVroot/Tables", "resistanceCalc_ != nullptr");
     return *law_;
   }
 
@@ -453,7 +459,8 @@ private:
   }
 
   template <class Direct> double lookup(double z, int column, Direct direct) const {
-    KORVMD_ASSERT(type_ != SectionComputation::undefined, "zCalculationType_ != undef");
+    KORV_ASSERT(type_ != SectionComputation::undefined, "KORVroot/Tables",
+                "zCalculationType_ != undef");
     if (type_ == SectionComputation::iteration) return direct();
     double value = 0.0;
     const int where = interpolate(z, level, column, value);
@@ -508,7 +515,7 @@ private:
     for (int i = first; i <= last; ++i) {
       const Slice& s = slice(i);
       if (!s.flownThrough_) continue;
-      KORVMD_ASSERT(s.width_ >= 0, "sliceWidth >= 0");
+      KORV_ASSERT(s.width_ >= 0, "KORVroot/Tables", "sliceWidth >= 0");
       const double zL = s.leftPoint_->z;
       const double zR = s.rightPoint_->z;
       double b = 0.0;
