@@ -5,10 +5,10 @@
 #include "InputTagViewVisitor.h"
 #include "QComboBoxNoWheelEvent.h"
 
-#include "KORVcore/Assertions.h"
 #include "KORVparse/grammar/InputParseError.h"
 #include "KORVparse/tags/InputTag.h"
 #include "KORVparse/tree/InputBlock.h"
+#include "KorvException.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -168,7 +168,7 @@ void InputBlockView::addTagView(KORVparse::InputTag* tag) {
 }
 
 void InputBlockView::fillNewBlockSelector() {
-  KORVMD_ASSERT(newBlockSelect_ != nullptr, "newBlockSelect_ != nullptr");
+  KORV_ASSERT(newBlockSelect_ != nullptr, "KORVview/InputBlockView", "newBlockSelect_ != nullptr");
   fillSelector(
       newBlockSelect_, block_->getLogicalNumBlocks(),
       [this](std::size_t i) {
@@ -179,7 +179,7 @@ void InputBlockView::fillNewBlockSelector() {
 }
 
 void InputBlockView::fillNewTagSelector() {
-  KORVMD_ASSERT(newTagSelect_ != nullptr, "newTagSelect_ != nullptr");
+  KORV_ASSERT(newTagSelect_ != nullptr, "KORVview/InputBlockView", "newTagSelect_ != nullptr");
   fillSelector(
       newTagSelect_, block_->getLogicalNumTags(),
       [this](std::size_t i) {
@@ -196,7 +196,7 @@ void InputBlockView::updateProblems() {
 }
 
 void InputBlockView::on_newBlockButton_clicked() {
-  KORVMD_ASSERT(newBlockSelect_ != nullptr, "newBlockSelect_ != nullptr");
+  KORV_ASSERT(newBlockSelect_ != nullptr, "KORVview/InputBlockView", "newBlockSelect_ != nullptr");
   const int d = newBlockSelect_->currentData().toInt();
   if (d == -1) {
     QMessageBox::information(
@@ -212,7 +212,7 @@ void InputBlockView::on_newBlockButton_clicked() {
 }
 
 void InputBlockView::on_newTagButton_clicked() {
-  KORVMD_ASSERT(newTagSelect_ != nullptr, "newTagSelect_ != nullptr");
+  KORV_ASSERT(newTagSelect_ != nullptr, "KORVview/InputBlockView", "newTagSelect_ != nullptr");
   const int d = newTagSelect_->currentData().toInt();
   if (d == -1) {
     QMessageBox::information(
@@ -238,7 +238,7 @@ void InputBlockView::on_newTagButton_clicked() {
 
 void InputBlockView::on_deleteTagRequested(InputTagView* view) {
   const auto it = std::find(tagViews_.begin(), tagViews_.end(), view);
-  KORVMD_ASSERT(it != tagViews_.end(), "it != tagViews_.end()");
+  KORV_ASSERT(it != tagViews_.end(), "KORVview/InputBlockView", "it != tagViews_.end()");
   layout_->removeWidget(view);
   view->hide();
   block_->deleteTag(view->tag());
@@ -251,7 +251,7 @@ void InputBlockView::on_deleteTagRequested(InputTagView* view) {
 
 void InputBlockView::on_moveTagRequested(InputTagView* view, bool up) {
   const auto it = std::find(tagViews_.begin(), tagViews_.end(), view);
-  KORVMD_ASSERT(it != tagViews_.end(), "mpos != -1");
+  KORV_ASSERT(it != tagViews_.end(), "KORVview/InputBlockView", "mpos != -1");
   block_->moveTag(view->tag(), up);
   if (up && it != tagViews_.begin()) std::iter_swap(it, it - 1);
   if (!up && it + 1 != tagViews_.end()) std::iter_swap(it, it + 1);

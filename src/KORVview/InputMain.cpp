@@ -6,13 +6,13 @@
 #include "ProjectSettings.h"
 #include "SimpleTextEditor.h"
 
-#include "KORVcore/Assertions.h"
 #include "KORVcore/Settings.h"
 #include "KORVparse/grammar/InputParseError.h"
 #include "KORVparse/grammar/InputParser.h"
 #include "KORVparse/tags/InputTag.h"
 #include "KORVparse/tree/InputBlock.h"
 #include "KORVparse/tree/InputBlockTextTree.h"
+#include "KorvException.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -131,8 +131,8 @@ void InputMain::rebuildTree() {
 }
 
 void InputMain::addChildItems(KORVparse::InputBlock* block) {
-  KORVMD_ASSERT(static_cast<std::size_t>(block->getIndex()) < treeItems_.size(),
-                "block.getIndex() < treeItems_.size()");
+  KORV_ASSERT(static_cast<std::size_t>(block->getIndex()) < treeItems_.size(), "KORVview/InputMain",
+              "block.getIndex() < treeItems_.size()");
   QTreeWidgetItem* parentItem = treeItems_[static_cast<std::size_t>(block->getIndex())];
   for (std::size_t i = 0; i < block->getNumBlocks(); ++i) {
     KORVparse::InputBlock* child = block->getBlock(i);
@@ -244,7 +244,7 @@ bool InputMain::confirmSaveWithErrors() {
 }
 
 void InputMain::startNewFile() {
-  KORVMD_ASSERT(rootBlock_ != nullptr, "rootBlock_ != nullptr");
+  KORV_ASSERT(rootBlock_ != nullptr, "KORVview/InputMain", "rootBlock_ != nullptr");
   clearRootBlock();
   fileName_.clear();
   rebuildTree();
@@ -285,7 +285,7 @@ void InputMain::loadFile(const std::string& fileName) {
                               .arg(QString::fromStdString(fileName)));
     return;
   }
-  KORVMD_ASSERT(rootBlock_ != nullptr, "rootBlock_ != nullptr");
+  KORV_ASSERT(rootBlock_ != nullptr, "KORVview/InputMain", "rootBlock_ != nullptr");
   clearRootBlock();
   // The file's folder resolves the names it holds.
   getSettings().workingDirectory = projectOf(fileName).directory;
@@ -442,11 +442,12 @@ void InputMain::on_blockStateUpdated(int indexBlock) {
 }
 
 void InputMain::on_blockDeleteRequested(int indexBlock) {
-  KORVMD_ASSERT(indexBlock > -1 && indexBlock < static_cast<int>(myBlocks_.size()),
-                "indexBlock > -1 && indexBlock < (signed)myBlocks_.size()");
+  KORV_ASSERT(indexBlock > -1 && indexBlock < static_cast<int>(myBlocks_.size()),
+              "KORVview/InputMain", "indexBlock > -1 && indexBlock < (signed)myBlocks_.size()");
   KORVparse::InputBlock* block = myBlocks_[static_cast<std::size_t>(indexBlock)];
   KORVparse::InputBlock* parent = block->getActualParent();
-  KORVMD_ASSERT(parent != nullptr, "myBlocks_[indexBlock]->getActualParentBlock() != nullptr");
+  KORV_ASSERT(parent != nullptr, "KORVview/InputMain",
+              "myBlocks_[indexBlock]->getActualParentBlock() != nullptr");
   KORVparse::InputBlock* next = parent;
   if (indexBlock >= 1) {
     KORVparse::InputBlock* before = myBlocks_[static_cast<std::size_t>(indexBlock - 1)];
@@ -470,8 +471,8 @@ void InputMain::on_moveBlockRequested(int indexBlock, bool up) {
 }
 
 void InputMain::on_setBlockViewRequest(int idx) {
-  KORVMD_ASSERT(idx > -1 && idx < static_cast<int>(myBlocks_.size()),
-                "idx > -1 && idx < (signed)myBlocks_.size()");
+  KORV_ASSERT(idx > -1 && idx < static_cast<int>(myBlocks_.size()), "KORVview/InputMain",
+              "idx > -1 && idx < (signed)myBlocks_.size()");
   showBlockView(myBlocks_[static_cast<std::size_t>(idx)]);
 }
 
@@ -490,9 +491,9 @@ void InputMain::on_tree_itemClicked(QTreeWidgetItem* item, int) {
 
 void InputMain::on_tree_currentItemChanged(QTreeWidgetItem* current, QTreeWidgetItem*) {
   if (current == nullptr) return;
-  KORVMD_ASSERT(myBlocks_.size() > static_cast<unsigned>(current->type()),
-                "myBlocks_.size() > (unsigned)item->type()");
-  KORVMD_ASSERT(0 <= current->type(), "0 <= item->type()");
+  KORV_ASSERT(myBlocks_.size() > static_cast<unsigned>(current->type()), "KORVview/InputMain",
+              "myBlocks_.size() > (unsigned)item->type()");
+  KORV_ASSERT(0 <= current->type(), "KORVview/InputMain", "0 <= item->type()");
   showBlockView(myBlocks_[static_cast<std::size_t>(current->type())]);
 }
 

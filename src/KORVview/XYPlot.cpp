@@ -2,7 +2,7 @@
 
 #include "GuiCommon.h"
 
-#include "KORVcore/Assertions.h"
+#include "KorvException.h"
 
 #include <qwt_legend.h>
 #include <qwt_plot_canvas.h>
@@ -64,7 +64,7 @@ XYPlot::XYPlot(unsigned numberOfSets, const std::string& xTitle, const std::stri
 void XYPlot::setXValues(const std::vector<double>& x) { xvalues_ = x; }
 
 void XYPlot::setYValues(unsigned set, const std::vector<double>& y) {
-  KORVMD_ASSERT(set < getNumberOfSets(), "setIdx < getNumberOfSets()");
+  KORV_ASSERT(set < getNumberOfSets(), "KORVview/XYPlot", "setIdx < getNumberOfSets()");
   yvalues_[set] = y;
 }
 
@@ -91,7 +91,8 @@ void XYPlot::redraw() {
   for (unsigned set = 0; set < yvalues_.size(); ++set) {
     const std::vector<double>& y = yvalues_[set];
     if (xvalues_.empty() || y.empty()) continue;
-    KORVMD_ASSERT(y.size() == xvalues_.size(), "yvalues_[ii].size() == xvalues_.size()");
+    KORV_ASSERT(y.size() == xvalues_.size(), "KORVview/XYPlot",
+                "yvalues_[ii].size() == xvalues_.size()");
     if (curves_[set] == nullptr) {
       curves_[set] = new QwtPlotCurve(QString());
       curves_[set]->attach(this);
