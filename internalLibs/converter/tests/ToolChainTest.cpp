@@ -351,9 +351,8 @@ TEST_F(ToolChain, TheMultiDomainProgramRebuildsASubsurfaceRegionsTree) {
   EXPECT_EQ(simulation.exitCode, 1);
   EXPECT_NE(simulation.out.find("Input file has been successfully parsed"), std::string::npos)
       << simulation.out;
-  EXPECT_NE(Korvella::test::unwrapped(simulation.err)
-                .find("ERROR -> KORVSUB sub-domains are not available in this build: the region "
-                      "'dam' cannot be run."),
+  EXPECT_NE(simulation.err.find(" -> KORVSUB sub-domains are not available in this build: the "
+                                "region 'dam' cannot be run.\n"),
             std::string::npos)
       << simulation.err;
 }
