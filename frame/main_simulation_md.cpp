@@ -70,10 +70,6 @@ protected:
                               false);
     } catch (const KORVparse::InputParseError& error) {
       failReadingModel(runfile, error);
-    } catch (const std::string& text) {
-      korv::fail(text);
-    } catch (const char* text) {
-      korv::fail(text);
     }
   }
 

@@ -1,6 +1,7 @@
 // The blocks of a plane region's geometry, hydraulics, time step and output in the one-region
 // plane model: defaults, the rules of each block, the checks of the boundaries as a set, the
 // nodestrings of the mesh, the restart time of a continued start, and the look-ups by name.
+#include "FailureReport.h"
 #include "PlaneModelSupport.h"
 
 #include "KorvException.h"
@@ -217,7 +218,8 @@ TEST_F(PlaneBlocks, BlocksUnderAParentOfAnotherClassAreDefects) {
     InputBlock* definition = region.getLogicalMaster()->getLogicalBlock(i);
     if (definition->getName() == "HYDRAULICS" || definition->getName() == "GEOMETRY" ||
         definition->getName() == "OUTPUT") {
-      EXPECT_DEATH(definition->createActual(region.timestep_ptr), "parent_ != nullptr")
+      EXPECT_TRUE(korv::testing::failsWith(
+          [&] { definition->createActual(region.timestep_ptr); }, "parent_ != nullptr"))
           << definition->getName();
     }
   }
@@ -225,7 +227,8 @@ TEST_F(PlaneBlocks, BlocksUnderAParentOfAnotherClassAreDefects) {
   for (std::size_t i = 0; i < hydraulics->getLogicalNumBlocks(); ++i) {
     const std::string& name = hydraulics->getLogicalBlock(i)->getName();
     if (name != "PARAMETER" && name != "SOURCE") {
-      EXPECT_DEATH(hydraulics->getLogicalBlock(i)->createActual(&region), "parent_ != nullptr")
+      EXPECT_TRUE(korv::testing::failsWith(
+          [&] { hydraulics->getLogicalBlock(i)->createActual(&region); }, "parent_ != nullptr"))
           << name;
     }
   }
