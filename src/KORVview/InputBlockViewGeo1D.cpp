@@ -2,8 +2,8 @@
 
 #include "Geo1DPlots.h"
 
-#include "KORVcore/Assertions.h"
 #include "KORVparse/chain/IRGeo1DInputRoot.h"
+#include "KorvException.h"
 
 namespace Korvella {
 
@@ -16,8 +16,9 @@ InputBlockViewGeo1D::InputBlockViewGeo1D(KORVparse::IRGeo1DInputRoot* root)
 }
 
 void InputBlockViewGeo1D::on_newCrossSectionSelected(int idx) {
-  KORVMD_ASSERT(idx > -1 && idx < static_cast<int>(geo_.cross_sections.size()),
-                "idx > -1 && idx < (signed)geo_.getNumCrossSections()");
+  KORV_ASSERT(idx > -1 && idx < static_cast<int>(geo_.cross_sections.size()),
+              "KORVview/InputBlockViewGeo1D",
+              "idx > -1 && idx < (signed)geo_.getNumCrossSections()");
   Q_EMIT setBlockViewRequest(geo_.cross_sections[static_cast<std::size_t>(idx)]->getIndex());
 }
 
