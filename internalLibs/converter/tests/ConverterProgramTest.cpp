@@ -108,8 +108,9 @@ TEST_F(Converter, MessagesGoToTheErrorStreamAndTheDocumentAloneToStandardOutput)
       convert({write("broken.krc", KORVparse::test::edited(riverModel, "width = 12.0", "widht = 12.0"))});
   EXPECT_EQ(broken.exitCode, 1);
   EXPECT_EQ(broken.out, "");
-  for (const char* message : {"Tag named 'widht' is not defined", "Parsing the input file failed.",
-                              "A fatal error occured!"}) {
+  for (const char* message : {"Tag named 'widht' is not defined",
+                              " -> Parsing the input file failed.\n",
+                              " -> ... unfortunately KORVELLA is killed!\n"}) {
     EXPECT_NE(broken.err.find(message), std::string::npos) << message << "\n" << broken.err;
   }
 }
