@@ -283,25 +283,25 @@ TEST_F(CoupledProgram, FaultyCouplingBlocksEndTheRunNamingTheBlock) {
   };
   const Case cases[] = {
       {withJoint([](json& c) { c["downstream_subdomain"] = "nowhere"; }),
-       "ERROR -> COUPLING block nr. 1 (sequential): A sequential coupling has no downstream "
-       "subdomain defined.Please check the definition of the coupling.Program can not continue."},
+       " -> COUPLING block nr. 1 (sequential): A sequential coupling has no downstream subdomain "
+       "defined.\n -> Please check the definition of the coupling.\n -> Program can not "
+       "continue.\n"},
       {withJoint([](json& c) { c["HYDRAULICS"]["downstream_interface"] = "b_nowhere"; }),
-       "ERROR -> COUPLING block nr. 1 (sequential): A sequential coupling has no valid "
-       "downstream interface defined (HYDRAULICS)."},
+       " -> COUPLING block nr. 1 (sequential): A sequential coupling has no valid "
+       "downstream interface defined (HYDRAULICS).\n"},
       {withJoint([](json& c) { c["check"] = "no"; }),
-       "ERROR -> COUPLING block nr. 1 (sequential): The advance check can only be switched off "
+       " -> COUPLING block nr. 1 (sequential): The advance check can only be switched off "
        "(check = no) for a two-way coupling"},
       {withJoint([](json& c) {
          c = {{"type", "riemann"}, {"upstream_subdomain", "a"}, {"downstream_subdomain", "b"},
               {"BEDLOAD", c["HYDRAULICS"]}};
        }),
-       "ERROR -> COUPLING block nr. 1 (riemann): A riemann coupling needs a HYDRAULICS block"},
+       " -> COUPLING block nr. 1 (riemann): A riemann coupling needs a HYDRAULICS block"},
   };
   for (const Case& c : cases) {
     const ProcessResult result = runKrc(c.model);
     EXPECT_EQ(result.exitCode, 1) << c.error;
-    EXPECT_NE(test::unwrapped(result.err + result.out).find(c.error), std::string::npos)
-        << c.error << "\n" << result.err << result.out;
+    EXPECT_NE(result.err.find(c.error), std::string::npos) << c.error << "\n" << result.err;
   }
   // A type outside the kinds: the converter refuses the tag.
   std::string krc = test::krcOf(withJoint([](json&) {}));
@@ -319,8 +319,7 @@ TEST_F(CoupledProgram, FaultyCouplingBlocksEndTheRunNamingTheBlock) {
       coupled("b_spare", "coupling_zero_gradient", "downstream");
   const ProcessResult spare = runKrc(model);
   EXPECT_EQ(spare.exitCode, 1);
-  EXPECT_NE(test::unwrapped(spare.err).find("ERROR -> Unreferenced coupling interface found: "
-                                            "'b_spare'."),
+  EXPECT_NE(spare.err.find(" -> Unreferenced coupling interface found: 'b_spare'."),
             std::string::npos)
       << spare.err;
 }
