@@ -1,6 +1,5 @@
 #include "KORVplane/bedload/KPElementV.h"
 
-#include "KORVcore/Assertions.h"
 #include "KORVplane/bedload/KPGridV.h"
 #include "KorvException.h"
 
@@ -14,7 +13,7 @@ namespace KorvPlane {
 using Korvella::Node;
 
 EdgeV& ElementV::getEdge(std::size_t index) const {
-  KORVMD_ASSERT(index < getNumEdges(), "");
+  KORV_ASSERT(index < getNumEdges(), "KORVplane/bedload/KPElementV", "");
   return *edges_[index];
 }
 
@@ -51,13 +50,15 @@ void ElementV::computeBedLoadVector(double& x, double& y) const {
     x_factor += std::fabs(edge->normal_.x) * edge->length_;
     y_factor += std::fabs(edge->normal_.y) * edge->length_;
   }
-  KORVMD_ASSERT(x_factor > 0.0, "");
-  KORVMD_ASSERT(y_factor > 0.0, "");
+  KORV_ASSERT(x_factor > 0.0, "KORVplane/bedload/KPElementV", "");
+  KORV_ASSERT(y_factor > 0.0, "KORVplane/bedload/KPElementV", "");
   x = sumX / x_factor;
   y = sumY / y_factor;
 }
 
-void EdgeV::setCenter(std::unique_ptr<Node>) { KORVMD_ASSERT(false, "EdgeV::setCentre disabled"); }
+void EdgeV::setCenter(std::unique_ptr<Node>) {
+  KORV_ASSERT(false, "KORVplane/bedload/KPElementV", "EdgeV::setCentre disabled");
+}
 
 double EdgeV::computeLength() {
   length_ = std::hypot(secondNode_->x - firstNode_->x, secondNode_->y - firstNode_->y);
@@ -71,7 +72,7 @@ double EdgeV::getLength3D() const {
 
 EdgeVString::EdgeVString(std::string name, const GridV& grid, const std::vector<int>& nodeNumbers)
     : name_(std::move(name)) {
-  KORVMD_ASSERT(name_ != "", "");
+  KORV_ASSERT(name_ != "", "KORVplane/bedload/KPElementV", "");
   collectEdges(grid, nodeNumbers);
 }
 

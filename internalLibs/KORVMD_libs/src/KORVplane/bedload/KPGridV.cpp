@@ -155,9 +155,11 @@ void GridV::build(Grid& grid) {
       edge.normal_ = {dy / length, -dx / length};
       continue;
     }
-    KORVMD_ASSERT(edge.elemLft_ != nullptr,
-                  "An edgeV was found without a left neighbour. There is a problem with the mesh, please check and "
-                  "correct your mesh at Element Id = " + std::to_string(edge.cell_->getExternIdx()));
+    KORV_ASSERT(edge.elemLft_ != nullptr, "KORVplane/bedload/KPGridV",
+                "An edgeV was found without a left neighbour. There is a problem with the mesh, "
+                "please check and "
+                "correct your mesh at Element Id = " +
+                    std::to_string(edge.cell_->getExternIdx()));
     // Out of the domain: away from the centre of the cell the half-edge lies in (a control
     // volume's own centroid can lie beyond the boundary line at a re-entrant corner).
     edge.normal_ = {-dy / length, dx / length};

@@ -1,6 +1,5 @@
 #include "KORVplane/grid/KPCells.h"
 
-#include "KORVcore/Assertions.h"
 #include "KorvException.h"
 
 #include <algorithm>
@@ -43,7 +42,7 @@ void Triangle::computeWaterVolume(std::array<double, 4>&) {
   const Node& p2 = getNode(2);
   wettedArea_ = 0.0;
   volWat_ = computeTriangleWaterVolume(p0, wse - p0.z, p1, wse - p1.z, p2, wse - p2.z, area_, wettedArea_);
-  KORVMD_ASSERT(volWat_ >= 0.0, "calculated water volume is smaller 0.0!!");
+  KORV_ASSERT(volWat_ >= 0.0, "KORVplane/grid/KPCells", "calculated water volume is smaller 0.0!!");
 }
 
 void Triangle::computeBedSlope() { computePlaneSlope(getNode(0), getNode(1), getNode(2), bedSlopeX_, bedSlopeY_); }
@@ -95,14 +94,15 @@ void Quadrilateral::computeWaterVolume(std::array<double, 4>& volumes) {
     const Node& b = getNode((i + 1) % 4);
     double wetted = 0.0;
     volumes[i] = computeTriangleWaterVolume(a, wse - a.z, b, wse - b.z, centre, consVar_.h_, partAreas_[i], wetted);
-    KORVMD_ASSERT(volumes[i] >= 0.0, "calculated water volume is smaller 0.0!!");
+    KORV_ASSERT(volumes[i] >= 0.0, "KORVplane/grid/KPCells",
+                "calculated water volume is smaller 0.0!!");
     wettedArea_ += wetted;
     volWat_ += volumes[i];
   }
 }
 
 void Quadrilateral::computeBedSlope() {
-  KORVMD_ASSERT(getArea() != 0, "ERROR in calSlp: division by zero!!!");
+  KORV_ASSERT(getArea() != 0, "KORVplane/grid/KPCells", "ERROR in calSlp: division by zero!!!");
   double sx = 0.0;
   double sy = 0.0;
   for (std::size_t i = 0; i < 4; ++i) {
@@ -123,7 +123,8 @@ void Quadrilateral::updateBedElevation(bool morphological) {
     weighted += d * corner->z;
     weights += d;
   }
-  KORVMD_ASSERT(weights != 0.0, "ERROR in updateCenterElevation: division by zero!!!");
+  KORV_ASSERT(weights != 0.0, "KORVplane/grid/KPCells",
+              "ERROR in updateCenterElevation: division by zero!!!");
   storeCenterElevation(weighted / weights, morphological);
 }
 

@@ -1,9 +1,9 @@
 #include "KORVplane/grid/KPEdge.h"
 
-#include "KORVcore/Assertions.h"
 #include "KORVcore/Settings.h"
 #include "KORVplane/hydraulics/KPReconstruction.h"
 #include "KORVplane/hydraulics/KPTurbulence.h"
+#include "KorvException.h"
 
 #include <algorithm>
 #include <cmath>
@@ -33,7 +33,7 @@ Korvella::Vector2 Edge::hydrostaticForce(double waterLevel) const {
 }
 
 void Edge::setElements(Element* left, Element* right) {
-  KORVMD_ASSERT(left != nullptr, "");
+  KORV_ASSERT(left != nullptr, "KORVplane/grid/KPEdge", "");
   elemLft_ = left;
   elemRgt_ = right;
 }

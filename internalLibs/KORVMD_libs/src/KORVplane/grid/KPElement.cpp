@@ -1,8 +1,8 @@
 #include "KORVplane/grid/KPElement.h"
 
-#include "KORVcore/Assertions.h"
 #include "KORVplane/grid/KPEdge.h"
 #include "KORVplane/hydraulics/KPTurbulence.h"
+#include "KorvException.h"
 
 #include <algorithm>
 #include <cmath>
@@ -13,7 +13,8 @@ namespace KorvPlane {
 using Korvella::Node;
 
 double ConsVarSusp::getGrainConcentrationOld(std::size_t grainClassIndex) const {
-  KORVMD_ASSERT(grainClassIndex < grainConcentrationsOld_.size(), "Index too high.");
+  KORV_ASSERT(grainClassIndex < grainConcentrationsOld_.size(), "KORVplane/grid/KPElement",
+              "Index too high.");
   return grainConcentrationsOld_[grainClassIndex];
 }
 
@@ -22,24 +23,24 @@ Element::Element() = default;
 Element::~Element() = default;
 
 Node& Element::getNode(std::size_t index) const {
-  KORVMD_ASSERT(nodePtrCont_.size() > index, "");
+  KORV_ASSERT(nodePtrCont_.size() > index, "KORVplane/grid/KPElement", "");
   return *nodePtrCont_[index];
 }
 
 Edge& Element::getEdge(std::size_t index) const {
-  KORVMD_ASSERT(index < getNumEdges(), "");
+  KORV_ASSERT(index < getNumEdges(), "KORVplane/grid/KPElement", "");
   return *edges_[index];
 }
 
 Element* Element::getNeighbour(std::size_t index) const {
-  KORVMD_ASSERT(index < neighPtrCont_.size(), "");
+  KORV_ASSERT(index < neighPtrCont_.size(), "KORVplane/grid/KPElement", "");
   return neighPtrCont_[index];
 }
 
 std::vector<Edge*> Element::takeEdges() { return std::exchange(edges_, {}); }
 
 Source& Element::getSource(std::size_t index) const {
-  KORVMD_ASSERT(index < sources_.size(), "");
+  KORV_ASSERT(index < sources_.size(), "KORVplane/grid/KPElement", "");
   return *sources_[index];
 }
 
@@ -77,8 +78,8 @@ void Element::getFlowAlignedSlopes(double& along, double& across) const {
   if (speed > 1e-4) {
     const double cosTeta = consVar_.uOld_ / speed;
     const double sinTeta = consVar_.vOld_ / speed;
-    KORVMD_ASSERT(!std::isnan(cosTeta), "");
-    KORVMD_ASSERT(!std::isnan(sinTeta), "");
+    KORV_ASSERT(!std::isnan(cosTeta), "KORVplane/grid/KPElement", "");
+    KORV_ASSERT(!std::isnan(sinTeta), "KORVplane/grid/KPElement", "");
     along = cosTeta * bedSlopeX_ + sinTeta * bedSlopeY_;
     across = cosTeta * bedSlopeY_ - sinTeta * bedSlopeX_;
   } else {
@@ -198,14 +199,16 @@ Korvella::Vector2 Element::getSpecificDischarge() const {
 }
 
 void Element::computeSuspensionDerivatives() {
-  KORVMD_ASSERT(consVar_.suspension_ != nullptr, "Conservative Suspension Object does not exist.");
-  KORVMD_ASSERT(tmpVar_.suspension_ != nullptr, "Temporary Suspension Object does not exist.");
+  KORV_ASSERT(consVar_.suspension_ != nullptr, "KORVplane/grid/KPElement",
+              "Conservative Suspension Object does not exist.");
+  KORV_ASSERT(tmpVar_.suspension_ != nullptr, "KORVplane/grid/KPElement",
+              "Temporary Suspension Object does not exist.");
   const ConsVarSusp& concentrations = *consVar_.suspension_;
   TmpVarElemSusp& gradients = *tmpVar_.suspension_;
   const std::size_t corners = nodePtrCont_.size();
   for (std::size_t c = 0; c < concentrations.grainConcentrationsOld_.size(); ++c) {
-    KORVMD_ASSERT(c < gradients.derivativesCx_.size(), "Index too high.");
-    KORVMD_ASSERT(c < gradients.derivativesCy_.size(), "Index too high.");
+    KORV_ASSERT(c < gradients.derivativesCx_.size(), "KORVplane/grid/KPElement", "Index too high.");
+    KORV_ASSERT(c < gradients.derivativesCy_.size(), "KORVplane/grid/KPElement", "Index too high.");
     double sumX = 0.0;
     double sumY = 0.0;
     for (std::size_t k = 0; k < getNumEdges(); ++k) {

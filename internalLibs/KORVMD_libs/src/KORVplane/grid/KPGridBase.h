@@ -5,7 +5,6 @@
 // its nodes is the derived grid's matter.
 #pragma once
 
-#include "KORVcore/Assertions.h"
 #include "KORVcore/KorvVector.h"
 #include "KorvException.h"
 
@@ -31,20 +30,21 @@ public:
   std::size_t getNumEdges() const { return edges_.size(); }
 
   Korvella::Node& getNode(std::size_t ii) const {
-    KORVMD_ASSERT(ii < getNumNodes(), "");
+    KORV_ASSERT(ii < getNumNodes(), "KORVplane/grid/KPGridBase", "");
     return *nodes_[ii];
   }
   ElementT& getElement(std::size_t ii) const {
-    KORVMD_ASSERT(ii < getNumElements(), "ii < getNumElements() for ii = " + std::to_string(ii) + " and elem " +
-                                             std::to_string(getNumElements()));
+    KORV_ASSERT(ii < getNumElements(), "KORVplane/grid/KPGridBase",
+                "ii < getNumElements() for ii = " + std::to_string(ii) + " and elem " +
+                    std::to_string(getNumElements()));
     return *elements_[ii];
   }
   const ElementT& getElementConst(std::size_t ii) const {
-    KORVMD_ASSERT(ii < getNumElements(), "");
+    KORV_ASSERT(ii < getNumElements(), "KORVplane/grid/KPGridBase", "");
     return *elements_[ii];
   }
   EdgeT& getEdge(std::size_t ii) const {
-    KORVMD_ASSERT(ii < getNumEdges(), "");
+    KORV_ASSERT(ii < getNumEdges(), "KORVplane/grid/KPGridBase", "");
     return *edges_[ii];
   }
 

@@ -1,6 +1,5 @@
 #include "KORVplane/grid/KPStrings.h"
 
-#include "KORVcore/Assertions.h"
 #include "KORVcore/MessageReporter.h"
 #include "KORVplane/grid/KPGrid.h"
 #include "KorvException.h"
@@ -21,7 +20,7 @@ namespace {
 EdgeString::EdgeString(std::string name, const Grid& grid, const std::vector<int>& nodeNumbers,
                        const std::string& upstreamDirection)
     : name_(std::move(name)) {
-  KORVMD_ASSERT(name_ != "", "");
+  KORV_ASSERT(name_ != "", "KORVplane/grid/KPStrings", "");
   buildFromNodeNumbers(grid, nodeNumbers);
   setUpstreamElements(upstreamDirection);
 }
@@ -99,14 +98,15 @@ void EdgeString::setUpstreamElements(const std::string& direction) {
     upstreamElements_.push_back(takeLeftCell ? edge.elemLft_ : edge.elemRgt_);
   }
   reporter.report(4, "set Upstream Elements end of loop over nodes");
-  KORVMD_ASSERT(upstreamElements_.size() == size(), "Number of Edgestring Edges " + std::to_string(size()) +
-                                                        " does not fit the number of upstream elements." +
-                                                        std::to_string(upstreamElements_.size()));
+  KORV_ASSERT(upstreamElements_.size() == size(), "KORVplane/grid/KPStrings",
+              "Number of Edgestring Edges " + std::to_string(size()) +
+                  " does not fit the number of upstream elements." +
+                  std::to_string(upstreamElements_.size()));
 }
 
 ElementString::ElementString(std::string name, const Grid& grid, const std::vector<int>& elementNumbers)
     : name_(std::move(name)) {
-  KORVMD_ASSERT(name_ != "", "");
+  KORV_ASSERT(name_ != "", "KORVplane/grid/KPStrings", "");
   for (int number : elementNumbers) {
     Element* element = grid.findElement(number);
     if (element == nullptr)

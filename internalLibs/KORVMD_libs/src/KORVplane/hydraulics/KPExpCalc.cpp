@@ -1,6 +1,5 @@
 #include "KORVplane/hydraulics/KPExpCalc.h"
 
-#include "KORVcore/Assertions.h"
 #include "KORVcore/MessageReporter.h"
 #include "KORVcore/Settings.h"
 #include "KORVplane/grid/KPGrid.h"
@@ -8,6 +7,7 @@
 #include "KORVplane/hydraulics/KPSource.h"
 #include "KORVplane/hydraulics/KPTurbulence.h"
 #include "KORVroot/ResistanceCalc.h"
+#include "KorvException.h"
 
 #include <algorithm>
 #include <cmath>
@@ -25,7 +25,8 @@ void ExpCalc::computeEdgeFluxes() {
   for (long i = 0; i < count; ++i) {
     Edge& edge = grid_->getEdge(static_cast<std::size_t>(i));
     Flux* flux = edge.getFlux();
-    KORVMD_ASSERT(flux != nullptr, "The edge " + std::to_string(i) + " has no flux object.");
+    KORV_ASSERT(flux != nullptr, "KORVplane/hydraulics/KPExpCalc",
+                "The edge " + std::to_string(i) + " has no flux object.");
     if (edge.elemLft_->consVar_.hOld_ > hMin_ || edge.elemRgt_ == nullptr || edge.elemRgt_->consVar_.hOld_ > hMin_) {
       edge.getReconstruction().reconstruct(edge, hMin_);
       flux->computeFlux(edge, hMin_);

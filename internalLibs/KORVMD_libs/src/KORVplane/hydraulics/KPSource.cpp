@@ -1,11 +1,11 @@
 #include "KORVplane/hydraulics/KPSource.h"
 
-#include "KORVcore/Assertions.h"
 #include "KORVcore/Settings.h"
 #include "KORVplane/grid/KPCells.h"
 #include "KORVplane/grid/KPEdge.h"
 #include "KORVplane/hydraulics/KPTurbulence.h"
 #include "KORVroot/ResistanceCalc.h"
+#include "KorvException.h"
 
 #include <array>
 
@@ -45,20 +45,23 @@ double WallFriction::computeFriction(const Element& element, double bedRoughness
     if (!edge.isBoundaryEdge() || edge.getFlux() == nullptr || !edge.getFlux()->isWall()) continue;
     if (edge.getMeanBedLevel() < state.wse_) wetWall += (state.wse_ - edge.getMeanBedLevel()) * edge.getLength();
   }
-  KORVMD_ASSERT(wetWall >= 0.0, "Calculation of wall friction failed. The wetted area at the walls is negative, what "
-                                "should not happen.");
+  KORV_ASSERT(wetWall >= 0.0, "KORVplane/hydraulics/KPSource",
+              "Calculation of wall friction failed. The wetted area at the walls is negative, what "
+              "should not happen.");
   const double area = element.getArea();
   const double h = state.hOld_;
   const double radius = h * area / (area + wetWall);
-  KORVMD_ASSERT(radius <= h + 0.001, "Calculation of wall friction failed. The hydraulic radius = " +
-                                         std::to_string(radius) + " is larger than the water depth = " +
-                                         std::to_string(h) + ", what should not happen.");
+  KORV_ASSERT(
+      radius <= h + 0.001, "KORVplane/hydraulics/KPSource",
+      "Calculation of wall friction failed. The hydraulic radius = " + std::to_string(radius) +
+          " is larger than the water depth = " + std::to_string(h) + ", what should not happen.");
   const double sqrtG = Korvella::getSettings().sqrtGravity;
   const Korvella::ResistanceCalc& law = *element.frictionLaw_;
   const double bed = law.getChezyFactor(bedRoughness, radius, 1.0, sqrtG);
   const double wall = wallsAsBed_ ? bed : law.getChezyFactor(wallRoughness_, radius, 1.0, sqrtG);
   const double denominator = area + wetWall;
-  KORVMD_ASSERT(denominator > 0.0, "The wall friction cannot be determined. Division by zero.");
+  KORV_ASSERT(denominator > 0.0, "KORVplane/hydraulics/KPSource",
+              "The wall friction cannot be determined. Division by zero.");
   const double c = (area * bed + wetWall * wall) / denominator;
   return state.speed_ / (c * c * radius);
 }

@@ -1,8 +1,8 @@
 #include "KORVplane/hydraulics/KPTurbulence.h"
 
-#include "KORVcore/Assertions.h"
 #include "KORVplane/grid/KPEdge.h"
 #include "KORVplane/hydraulics/KPReconstruction.h"
+#include "KorvException.h"
 
 namespace KorvPlane {
 
@@ -18,9 +18,10 @@ ElementDerivative::ElementDerivative(const Element& element, const std::string& 
 }
 
 void ElementDerivative::compute() {
-  KORVMD_ASSERT(elem_ != nullptr, "");
+  KORV_ASSERT(elem_ != nullptr, "KORVplane/hydraulics/KPTurbulence", "");
   const Element& cell = *elem_;
-  KORVMD_ASSERT(cell.getArea() > 0.0, "Area of element " + std::to_string(cell.getExternIdx()) + " is negative or zero!");
+  KORV_ASSERT(cell.getArea() > 0.0, "KORVplane/hydraulics/KPTurbulence",
+              "Area of element " + std::to_string(cell.getExternIdx()) + " is negative or zero!");
   const double own = value(cell);
   double sumX = 0.0;
   double sumY = 0.0;
