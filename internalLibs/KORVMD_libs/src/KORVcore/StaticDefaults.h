@@ -134,7 +134,9 @@ inline const std::string soilAssignmentType = "index_table";
 inline const std::string fixedBedFile = "UnnamedFixedBedFile";
 inline const std::string retentionAirEntryPressureHead = "-0.001";
 // MORPHOLOGY > SOURCE > EXTERNAL_SOURCE
+// The file and mixture texts mark the tags as not given.
 inline const std::string morphologySourceFile = "UnspecifiedSedimentSourceFile";
+inline const std::string morphologySourceMixture = "undefinedMixture";
 // MORPHOLOGY > SUSPENDED_LOAD > INITIAL and PARAMETER
 inline const std::string suspendedInitialFile = "NoInitialFile.txt";
 inline const std::string suspendedScheme = "upwind";

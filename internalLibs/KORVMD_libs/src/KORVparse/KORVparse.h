@@ -46,17 +46,22 @@
 //       EXTERNAL_SOURCE IRsuspextsrc1d), INITIAL IRbedic1d, SOURCE IRmorphsrc1d (EXTERNAL_SOURCE
 //       IRmorphextsrc1d), GRAVITATIONAL_TRANSPORT IRGravitationalTransport1d
 //     KORVPLANE_2D IRkorvplane: GEOMETRY IRgeom2d (STRINGDEF IRstringdef2d, which reads the
-//       mesh's nodestrings), HYDRAULICS IRhydr2d (PARAMETER IRparam2d, FRICTION IRfriction2d,
+//       mesh's nodestrings, MOVABLE_BED IRgeombc2d), HYDRAULICS IRhydr2d (PARAMETER IRparam2d, FRICTION IRfriction2d,
 //       BOUNDARY IRbndr2d, INNER_BOUNDARY IRinnerboundary2d, TURBULENCE_MODEL IRturbulence2d,
 //       INITIAL IRic2d, SOURCE IRsrc2d with EXTERNAL_SOURCE IRextsrc2d), TIMESTEP
 //       IRtimestep2d, OUTPUT IRoutput2d (SPECIAL_OUTPUT IRspecout2d, whose quantities are
 //       KORVdatainfo's catalogue), VEGETATION IRvegetation2d (GROUNDWATER IRvegGroundwater2d,
 //       FEEDBACK IRvegFeedback2d, BIOMASS IRvegBiomass2d, PARAMETER IRvegParameter2d, INITIAL
 //       IRvegic2d),
-//       MORPHOLOGY IRmorph2d: PARAMETER IRmorphparam2d, BEDMATERIAL IRbedmat2d (GRAIN_CLASS
-//       IRgrainclass, RETENTION_MODEL IRretentionmodel), BEDLOAD IRbedload2d (FORMULA
-//       IRbedloadFormula2d), SUSPENDED_LOAD IRsuspload2d (PARAMETER IRsuspparam2d),
-//       GRAVITATIONAL_TRANSPORT IRGravitationalTransport
+//       MORPHOLOGY IRmorph2d: PARAMETER IRmorphparam2d, BEDMATERIAL IRbedmat2d (the shared
+//       GRAIN_CLASS, MIXTURE, SOIL_DEF, SOIL_ASSIGNMENT and RETENTION_MODEL, FIXED_BED
+//       IRfixbed2d), BEDLOAD IRbedload2d (FORMULA IRbedloadFormula2d, PARAMETER
+//       IRbedparameter2d, BOUNDARY IRbedbndr2d, DIRECTION IRbedloadDirection, INNER_BOUNDARY
+//       IRbedinnerbndr2d), INITIAL IRbedic2d, SUSPENDED_LOAD IRsuspload2d (PARAMETER
+//       IRsuspparam2d, BOUNDARY IRsuspbndr2d, INITIAL IRsuspinit2d, SOURCE IRsuspsrc2d with
+//       EXTERNAL_SOURCE IRsuspextsrc2d), GRAVITATIONAL_TRANSPORT IRGravitationalTransport,
+//       SOURCE IRmorphsrc2d (EXTERNAL_SOURCE IRmorphextsrc2d), APPARENT_COHESION
+//       IRapparentCohesion; RestartFile.h: the restart checks of the INITIAL blocks
 // The KRG geometry file: KORVCHAIN_GEOMETRY IRGeo1DInputRoot: CROSS_SECTION IRGeo1DCrossSection
 //   (SOIL_DEF IRGeo1DCSSoilDef).
 // Many of the blocks below DOMAIN hold only what the engine and the sediment parameters read so

@@ -24,9 +24,20 @@ const std::vector<double>& diametersOf(const BedMaterial* material) {
                                                                 : noDiameters;
 }
 
-// The FORMULA values that the 1D and 2D blocks share.
-template <typename Formula>
-void readFormula(SedParameters& p, const Formula& formula) {
+// The FORMULA values that the 1D and 2D blocks share; each block names them its own way.
+struct FormulaValues {
+  double d90;
+  double d30;
+  double bedloadFactor;
+  double bedloadExponent;
+  double hidingExponent;
+  double powerLawA;
+  double powerLawB;
+  double alpha;
+  const std::string& hidingReference;
+};
+
+void readFormula(SedParameters& p, const FormulaValues& formula) {
   p.setD90D30(formula.d90, formula.d30);
   p.bedloadFactor = formula.bedloadFactor;
   p.bedloadExponent = formula.bedloadExponent;
@@ -34,7 +45,7 @@ void readFormula(SedParameters& p, const Formula& formula) {
   p.powerLawA = formula.powerLawA;
   p.powerLawB = formula.powerLawB;
   p.alpha = formula.alpha;
-  p.setHidingReference(formula.thetaCriticalHiding);
+  p.setHidingReference(formula.hidingReference);
 }
 
 }  // namespace
@@ -53,7 +64,9 @@ SedParameters::SedParameters(const KORVparse::IRcalc1d& chain) {
     KORV_ASSERT(formula != nullptr, "KORVroot/SedParametersInput",
                 "korvchain->morph_ptr->bedload_ptr->formula_ptr != nullptr");
     setAngleOfRepose(formula->angleOfRepose);
-    readFormula(*this, *formula);
+    readFormula(*this, {formula->d90, formula->d30, formula->bedloadFactor,
+                        formula->bedloadExponent, formula->hidingExponent, formula->powerLawA,
+                        formula->powerLawB, formula->alpha, formula->thetaCriticalHiding});
     localSlope = formula->localSlope == "on";
     useEnergySlope = formula->useEnergySlope == "on";
     createNewLayers = KORVtools::toUpperCase(parameters->createNewLayers) == "ON";
@@ -79,19 +92,21 @@ SedParameters::SedParameters(const KORVparse::IRkorvplane& plane) {
               "korvplane->morph_ptr->morphparam_ptr != nullptr");
   setSedimentDensity(parameters->density);
   setPorosity(parameters->porosity / 100.0);
-  minThetaCritic = parameters->minThetaCritic;
-  setAngleOfRepose(parameters->localSlopeAngleRepose);
+  minThetaCritic = parameters->min_theta_critic;
+  setAngleOfRepose(parameters->local_slope_angle_repose);
   if (const KORVparse::IRbedload2d* bedload = morphology->bedload_ptr) {
     const KORVparse::IRbedloadFormula2d* formula = bedload->formula_ptr;
     KORV_ASSERT(formula != nullptr, "KORVroot/SedParametersInput",
                 "korvplane->morph_ptr->bedload_ptr->formula_ptr != nullptr");
-    readFormula(*this, *formula);
-    localSlope = formula->localSlopeCorrection == "local_slope_vanrijn" ||
-                 formula->localSlopeCorrection == "local_slope_chen";
-    createNewLayers = parameters->createNewLayers == "on";
+    readFormula(*this, {formula->d90, formula->d30, formula->bedload_factor,
+                        formula->bedload_exponent, formula->hiding_exponent, formula->power_law_a,
+                        formula->power_law_b, formula->alpha, formula->theta_critical_hiding});
+    localSlope = formula->local_slope_correction == "local_slope_vanrijn" ||
+                 formula->local_slope_correction == "local_slope_chen";
+    createNewLayers = parameters->create_new_layers == "on";
     if (createNewLayers) {
-      maxLayerThickness = parameters->maxLayerThickness;
-      newLayerFactor = parameters->newLayerFactor;
+      maxLayerThickness = parameters->max_layer_thickness;
+      newLayerFactor = parameters->new_layer_factor;
     }
   }
   const KORVparse::IRfriction2d* friction =
@@ -104,12 +119,12 @@ SedParameters::SedParameters(const KORVparse::IRkorvplane& plane) {
     KORV_ASSERT(suspension != nullptr, "KORVroot/SedParametersInput",
                 "korvplane->morph_ptr->susp_load_ptr->susp_param_ptr != nullptr");
     std::vector<double> pickup(
-        static_cast<std::size_t>(std::max(suspension->numberSuspFractions, 0)), 1.0);
-    for (std::size_t i = 0; i < pickup.size() && i < suspension->pickupFactors.size(); ++i)
-      pickup[i] = suspension->pickupFactors[i];
+        static_cast<std::size_t>(std::max(suspension->number_susp_fractions, 0)), 1.0);
+    for (std::size_t i = 0; i < pickup.size() && i < suspension->pickup_factors.size(); ++i)
+      pickup[i] = suspension->pickup_factors[i];
     setPickupFactors(pickup);
-    if (suspension->sinkVelocityType == "user_defined_settling_velocities")
-      setUserSettlingVelocities(suspension->settlingVelocities);
+    if (suspension->sink_velocity_type == "user_defined_settling_velocities")
+      setUserSettlingVelocities(suspension->settling_velocities);
   }
   const KORVparse::IRbedmat2d* material = morphology->bedmat_ptr;
   if (material != nullptr && material->retentionmodel_ptr != nullptr) {

@@ -42,6 +42,18 @@ IRsoildef::IRsoildef(InputBlock* logicalMaster, InputBlock* actualParent)
   links_.list("LAYER", sublay_ptrV, "sublay_ptrV");
 }
 
+int IRsoildef::reportSharedNames(InputBlock& bedMaterial, const std::vector<IRsoildef*>& soils) {
+  int errors = 0;
+  for (std::size_t i = 0; i < soils.size(); ++i)
+    for (std::size_t j = i + 1; j < soils.size(); ++j) {
+      if (soils[i]->name != soils[j]->name) continue;
+      bedMaterial.addError("Two SOIL_DEF blocks share the same name '" + soils[i]->name +
+                           "'. Every SOIL_DEF must have an unique name.");
+      ++errors;
+    }
+  return errors;
+}
+
 void IRsoildef::resetMembers() {
   name = Korvella::defaults::bedMaterial::soilName;
   d90ArmoredLayer = KORVtools::toDouble(notGiven);

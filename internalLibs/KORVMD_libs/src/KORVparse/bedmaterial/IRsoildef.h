@@ -31,6 +31,11 @@ public:
   std::unique_ptr<InputBlock> createActual(InputBlock* actualParent) override;
   void defineTags() override;
 
+  // The rule of a BEDMATERIAL block of either model that no two soils share a name (exact
+  // comparison): one error on the block per pair, named after the shared name. The number of
+  // errors.
+  static int reportSharedNames(InputBlock& bedMaterial, const std::vector<IRsoildef*>& soils);
+
   // The indices that the chain's SOIL_ASSIGNMENT gives this soil, in table order.
   std::vector<int> getAssignedIndices(const IRcalc1d& chain) const;
 

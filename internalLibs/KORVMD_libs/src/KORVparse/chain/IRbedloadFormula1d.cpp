@@ -66,7 +66,9 @@ std::string IRbedloadFormula1d::getShortDescription() const {
          "transport formula. ";
 }
 
-std::string IRbedloadFormula1d::getLongDescription() const {
+std::string IRbedloadFormula1d::getLongDescription() const { return longDescription(); }
+
+std::string IRbedloadFormula1d::longDescription() {
   return "The block holds the settings of the bed-load formula. Most of them have defaults; only "
          "the formula itself must be given.";
 }

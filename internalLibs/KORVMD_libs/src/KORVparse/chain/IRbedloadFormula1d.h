@@ -18,6 +18,8 @@ public:
 
   std::string getShortDescription() const override;
   std::string getLongDescription() const override;
+  // The long description, which the FORMULA block of the plane shows too.
+  static std::string longDescription();
   std::string getExample() const override;
   std::unique_ptr<InputBlock> createActual(InputBlock* actualParent) override;
   void defineTags() override;

@@ -64,15 +64,7 @@ int IRbedmat1d::validate() {
           ++errors;
         }
   }
-  for (std::size_t i = 0; i < soildef_ptrV.size(); ++i)
-    for (std::size_t j = i + 1; j < soildef_ptrV.size(); ++j) {
-      const std::string& name = soildef_ptrV[i]->name;
-      if (name != soildef_ptrV[j]->name) continue;
-      addError("Two SOIL_DEF blocks share the same name '" + name +
-               "'. Every SOIL_DEF must have an unique name.");
-      ++errors;
-    }
-  return errors;
+  return errors + IRsoildef::reportSharedNames(*this, soildef_ptrV);
 }
 
 std::unique_ptr<InputBlock> IRbedmat1d::createActual(InputBlock* actualParent) {

@@ -37,7 +37,8 @@ IRgeom2d::IRgeom2d(InputBlock* logicalParent)
   resetMembers();
   defineTags();
   addLogicalBlock(std::make_unique<IRstringdef2d>(this));
-  links_.list("STRINGDEF", stringdef_ptrV, "stringdef_ptrV");
+  addLogicalBlock(std::make_unique<IRgeombc2d>(this));
+  linkSubBlocks();
 }
 
 IRgeom2d::IRgeom2d(InputBlock* logicalMaster, InputBlock* actualParent)
@@ -45,7 +46,12 @@ IRgeom2d::IRgeom2d(InputBlock* logicalMaster, InputBlock* actualParent)
   resetMembers();
   parent_ = actualParentAs<IRkorvplane>(*this);
   defineTags();
+  linkSubBlocks();
+}
+
+void IRgeom2d::linkSubBlocks() {
   links_.list("STRINGDEF", stringdef_ptrV, "stringdef_ptrV");
+  links_.single("MOVABLE_BED", geombc_ptr, "geombc_ptr");
 }
 
 void IRgeom2d::resetMembers() {
@@ -128,6 +134,35 @@ IRstringdef2d* IRgeom2d::lastStringDef(const std::string& name) const {
   for (auto it = stringdef_ptrV.rbegin(); it != stringdef_ptrV.rend(); ++it)
     if ((*it)->name_ == name) return *it;
   return nullptr;
+}
+
+int IRgeom2d::checkStringPair(InputBlock& boundary, const std::string& type,
+                              const std::string& first, const std::string& second) const {
+  int errors = 0;
+  const auto lookUp = [&](const std::string& name) {
+    const IRstringdef2d* found = lastStringDef(name);
+    if (found == nullptr) {
+      boundary.addError("Inner Boundary string_name '" + name +
+                        "' not found in STRINGDEF block. Make sure the Inner Boundary string_name "
+                        "has the same name as a defined unique string in the STRINGDEF block.");
+      ++errors;
+    }
+    return found;
+  };
+  const IRstringdef2d* upstream = lookUp(first);
+  const IRstringdef2d* downstream = lookUp(second);
+  if (upstream == nullptr || downstream == nullptr) return errors;
+  // The node counts come from the mesh itself, so that a STRINGDEF validated after the boundary
+  // counts as well as one validated before it.
+  const std::optional<std::vector<int>> upstreamNodes = upstream->meshNodeIds();
+  const std::optional<std::vector<int>> downstreamNodes = downstream->meshNodeIds();
+  if (upstreamNodes && downstreamNodes && upstreamNodes->size() != downstreamNodes->size()) {
+    boundary.addError("The two cross_strings for an inner boundary of type '" + type +
+                      "' do not have the same number of nodes! Both STRINGDEF's need an equal "
+                      "number of nodes for this inner boundary condition.");
+    ++errors;
+  }
+  return errors;
 }
 
 std::string IRgeom2d::meshPath() const {

@@ -1,14 +1,16 @@
 // IRgeom2d: the GEOMETRY block of a KORVPLANE_2D region (mandatory, single): the mesh of the
 // plane (type_ "2dm", file_ resolved against the settings' working directory as the 2D
-// sub-domain opens it) and, in file order, the STRINGDEF blocks that name its nodestrings
+// sub-domain opens it), in file order the STRINGDEF blocks that name its nodestrings
 // (stringdef_ptrV), from which the sub-domain builds the edge strings of boundaries, structures
-// and outputs. Its validation checks that the mesh opens and that no two strings share a name.
+// and outputs, and an optional moving bed (geombc_ptr). Its validation checks that the mesh
+// opens and that no two strings share a name.
 //
 // meshNodeStrings reads the nodestring lines of the mesh for the STRINGDEF and INNER_BOUNDARY
 // checks; it keeps the table of the last read until the file changes, so that a tree validated
 // again does not read the mesh again.
 #pragma once
 
+#include "KORVparse/plane/IRgeombc2d.h"
 #include "KORVparse/plane/IRstringdef2d.h"
 #include "KORVparse/tree/LinkedBlock.h"
 
@@ -45,6 +47,12 @@ public:
   IRstringdef2d* lastStringDef(const std::string& name) const;
   bool hasStringDef(const std::string& name) const { return lastStringDef(name) != nullptr; }
 
+  // The two strings of an inner boundary (hydraulic or bed load) of that type: each must be a
+  // STRINGDEF (the last of its name counts) and, found both, they must have as many nodes in
+  // the mesh. The errors go to the boundary block; their number.
+  int checkStringPair(InputBlock& boundary, const std::string& type, const std::string& first,
+                      const std::string& second) const;
+
   // file_ resolved against the settings' working directory.
   std::string meshPath() const;
   // The nodestrings of the mesh, of several lines of one name the last; none when the mesh
@@ -55,10 +63,12 @@ public:
   std::string type_;
   std::string file_;
   std::vector<IRstringdef2d*> stringdef_ptrV;  // not owned, in file order
+  IRgeombc2d* geombc_ptr = nullptr;            // MOVABLE_BED, null without one; not owned
   IRkorvplane* parent_ = nullptr;  // the actual KORVPLANE_2D block; none in the definition
 
 private:
   void resetMembers();
+  void linkSubBlocks();
 
   // The table of the last mesh read, with what identifies that file's content.
   struct ReadMesh {

@@ -1,6 +1,7 @@
 #include "KORVparse/plane/IRic2d.h"
 
 #include "KORVparse/plane/IRhydr2d.h"
+#include "KORVparse/plane/RestartFile.h"
 #include "KORVparse/tags/InputTagCondUsedIf.h"
 #include "KORVparse/tags/InputTagFile.h"
 #include "KORVparse/tags/InputTagList.h"
@@ -8,12 +9,9 @@
 #include "KORVparse/tree/LinkedBlock.h"
 
 #include "KORVcore/KorvTools.h"
-#include "KORVcore/ResultTimes.h"
-#include "KORVcore/Settings.h"
 #include "KORVcore/StaticDefaults.h"
 
 #include <algorithm>
-#include <fstream>
 
 namespace KORVparse {
 
@@ -140,20 +138,10 @@ void IRic2d::checkIndexTable(int& errors) {
 }
 
 void IRic2d::checkRestart(int& errors) {
-  const std::string path = Korvella::resolvePath(file_, "");
-  if (!std::ifstream(path)) {
-    addError("Restart file '" + path +
-             "' does not exist. Please give a valid file name for the restart file. Note: "
-             "Relative path can be inserted manually, e.g. ../gridFolder/grid.2dm (not over the "
-             "'load file' botton).");
-    ++errors;
-    return;
-  }
-  const std::string error = Korvella::settleRestartTime(file_, restart_solution_time_);
-  if (!error.empty()) {
-    addError(error);
-    ++errors;
-  }
+  const std::string error = checkRestartFile(file_, restart_solution_time_);
+  if (error.empty()) return;
+  addError(error);
+  ++errors;
 }
 
 void IRic2d::checkSaturations(int& errors) {

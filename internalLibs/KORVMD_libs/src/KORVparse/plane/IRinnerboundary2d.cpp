@@ -3,7 +3,6 @@
 #include "KORVparse/plane/IRgeom2d.h"
 #include "KORVparse/plane/IRhydr2d.h"
 #include "KORVparse/plane/IRkorvplane.h"
-#include "KORVparse/plane/IRstringdef2d.h"
 #include "KORVparse/tags/TagMakers.h"
 #include "KORVparse/tree/LinkedBlock.h"
 
@@ -99,29 +98,7 @@ int IRinnerboundary2d::validate() {
   const IRgeom2d* geometry =
       parent_ != nullptr && parent_->parent_ != nullptr ? parent_->parent_->geom_ptr : nullptr;
   if (geometry == nullptr) return 0;
-  int errors = 0;
-  const IRstringdef2d* first = geometry->lastStringDef(string_name1_);
-  const IRstringdef2d* second = geometry->lastStringDef(string_name2_);
-  const auto notFound = [this, &errors](const std::string& name) {
-    addError("Inner Boundary string_name '" + name +
-             "' not found in STRINGDEF block. Make sure the Inner Boundary string_name has the "
-             "same name as a defined unique string in the STRINGDEF block.");
-    ++errors;
-  };
-  if (first == nullptr) notFound(string_name1_);
-  if (second == nullptr) notFound(string_name2_);
-  if (first == nullptr || second == nullptr) return errors;
-  // The node counts come from the mesh itself, so that a STRINGDEF validated after this block
-  // counts as well as one validated before it.
-  const std::optional<std::vector<int>> firstNodes = first->meshNodeIds();
-  const std::optional<std::vector<int>> secondNodes = second->meshNodeIds();
-  if (firstNodes && secondNodes && firstNodes->size() != secondNodes->size()) {
-    addError("The two cross_strings for an inner boundary of type '" + type_ +
-             "' do not have the same number of nodes! Both STRINGDEF's need an equal number of "
-             "nodes for this inner boundary condition.");
-    ++errors;
-  }
-  return errors;
+  return geometry->checkStringPair(*this, type_, string_name1_, string_name2_);
 }
 
 std::unique_ptr<InputBlock> IRinnerboundary2d::createActual(InputBlock* actualParent) {

@@ -28,8 +28,6 @@ json region(const std::string& keyword, const std::string& name, const json& ext
   return block;
 }
 
-json grains(const json& diameters) { return {{"GRAIN_CLASS", {{"diameters", diameters}}}}; }
-
 class SedimentInput : public test::SettingsGuard {
 protected:
   // Reads the region under its keyword; the validation must pass.
@@ -38,8 +36,8 @@ protected:
         {"SETUP", {{"simulation_name", "sed"}, {"KORVMD", {{keyword, json::array({block})}}}}}};
     std::istringstream in(model.dump());
     KORVparse::InputReadResult result;
-    test::consoleOf([&] { result = readJsonInput(in, "", 1, root); });
-    ASSERT_TRUE(result.success) << result.text;
+    const auto console = test::consoleOf([&] { result = readJsonInput(in, "", 1, root); });
+    ASSERT_TRUE(result.success) << result.text << console.err;
   }
 
   KORVparse::KorvellaInputRoot root;
@@ -116,7 +114,10 @@ TEST_F(SedimentInput, AFormulaWithOnlyItsNameGivesItsDefaults) {
   EXPECT_TRUE(p.localSlope);
 }
 
-json planeMorphology(int suspendedFractions) {
+// A complete 2D morphology of three grain classes, the first suspendedFractions of them also in
+// suspension.
+json planeMorphology(int suspendedFractions, const json& pickupFactors) {
+  const json layer = {{"mixture", "sand"}, {"bottom_elevation", -1.0}};
   return {{"PARAMETER",
            {{"density", 2000},
             {"porosity", 40},
@@ -125,15 +126,28 @@ json planeMorphology(int suspendedFractions) {
             {"new_layer_factor", 0.3}}},
           {"BEDMATERIAL",
            {{"GRAIN_CLASS", {{"diameters", {1, 2, 4}}}},
+            {"MIXTURE", json::array({{{"name", "sand"}, {"volume_fraction", {50, 30, 20}}}})},
+            {"SOIL_DEF", json::array({{{"name", "bed"}, {"LAYER", json::array({layer})}}})},
+            {"SOIL_ASSIGNMENT", {{"index", {1}}, {"soil", {"bed"}}}},
             {"RETENTION_MODEL", {{"type", "van_genuchten"}, {"alpha", 2}, {"n", 1.5}}}}},
-          {"BEDLOAD", {{"FORMULA", {{"local_slope_correction", "no_local_slope"}}}}},
+          {"INITIAL", {{"type", "initial_mesh"}}},
+          {"BEDLOAD",
+           {{"FORMULA",
+             {{"bedload_formula", "mpm_multi"}, {"local_slope_correction", "no_local_slope"}}},
+            {"PARAMETER", json::object()}}},
           {"SUSPENDED_LOAD",
            {{"PARAMETER",
-             {{"number_susp_fractions", suspendedFractions}, {"pickup_factors", {0.2, 0.4}}}}}}};
+             {{"scheme", "upwind"},
+              {"diffusion", "off"},
+              {"sediment_exchange", "on"},
+              {"number_susp_fractions", suspendedFractions},
+              {"pickup_factors", pickupFactors}}},
+            {"INITIAL", {{"type", "clear_water"}}}}}};
 }
 
 TEST_F(SedimentInput, APlaneReadsItsMorphologyFrictionAndRetention) {
-  json plane = region("KORVPLANE_2D", "delta", {{"MORPHOLOGY", planeMorphology(3)}});
+  json plane =
+      region("KORVPLANE_2D", "delta", {{"MORPHOLOGY", planeMorphology(3, {0.2, 0.4, 0.6})}});
   plane["HYDRAULICS"]["FRICTION"].update({{"grain_size_friction", "yes"}, {"fixed_bed_d90", 12}});
   read("KORVPLANE_2D", plane);
   const SedParameters p(*root.dom_ptr->cr2d_ptrV[0]);
@@ -145,13 +159,14 @@ TEST_F(SedimentInput, APlaneReadsItsMorphologyFrictionAndRetention) {
   EXPECT_EQ(p.maxLayerThickness, 0.5);
   EXPECT_EQ(p.newLayerFactor, 0.3);
   EXPECT_EQ(p.getFixedBedD90(), 12.0);
-  EXPECT_EQ(p.getPickupFactors(), (std::vector<double>{0.2, 0.4, 1.0}));
+  EXPECT_EQ(p.getPickupFactors(), (std::vector<double>{0.2, 0.4, 0.6}));
   ASSERT_NE(p.getRetentionCurve(), nullptr);
   EXPECT_NE(dynamic_cast<const RetentionCurveVanGenuchten*>(p.getRetentionCurve()), nullptr);
 }
 
 TEST_F(SedimentInput, PerClassListsShorterThanTheGrainClassesAreRefused) {
-  read("KORVPLANE_2D", region("KORVPLANE_2D", "delta", {{"MORPHOLOGY", planeMorphology(2)}}));
+  read("KORVPLANE_2D",
+       region("KORVPLANE_2D", "delta", {{"MORPHOLOGY", planeMorphology(2, {0.2, 0.4})}}));
   EXPECT_TRUE(korv::testing::failsWith(
       [&] { SedParameters p(*root.dom_ptr->cr2d_ptrV[0]); },
       test::anyWrap("The list 'pickup_factors' holds 2 values, but 3 grain classes")));
@@ -163,6 +178,13 @@ json threeClassWithDiameters(const json& diameters) {
   return morphology;
 }
 
+json planeWithControlVolumes(const json& thicknesses, const json& indices) {
+  json morphology = planeMorphology(2, {0.2, 0.4});
+  morphology["PARAMETER"].update(
+      {{"control_volume_thickness", thicknesses}, {"control_volume_thickness_index", indices}});
+  return morphology;
+}
+
 TEST_F(SedimentInput, TheBlocksRefuseInconsistentLists) {
   const struct {
     const char* keyword;
@@ -171,12 +193,9 @@ TEST_F(SedimentInput, TheBlocksRefuseInconsistentLists) {
   } cases[] = {
       {"KORVCHAIN_1D", threeClassWithDiameters({1, 8, 4}),
        "Grain sizes must be in strictly ascending order"},
-      {"KORVPLANE_2D",
-       {{"PARAMETER",
-         {{"control_volume_thickness", {0.2, 0.1}}, {"control_volume_thickness_index", {1}}}},
-        {"BEDMATERIAL", grains({1})}},
-       "control_volume_thickness holds 2 values and control_volume_thickness_index 1: give one "
-       "thickness per material index."},
+      {"KORVPLANE_2D", planeWithControlVolumes({0.2, 0.1}, {1}),
+       "The list 'control_volume_thickness' has not the same size as the list "
+       "'control_volume_thickness_index'. Please correct the input."},
   };
   for (const auto& c : cases) {
     KORVparse::KorvellaInputRoot fresh;
