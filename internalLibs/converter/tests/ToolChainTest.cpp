@@ -3,9 +3,10 @@
 // command tree that program rebuilds from the runfile; a subsurface region on the same road up
 // to the program's refusal to run it, and broken copies of it that the converter stops.
 #include "ChainModelSupport.h"
-#include "PlaneModelSupport.h"
+#include "PlaneMorphologySupport.h"
 #include "KORVcore/StaticDefaults.h"
 #include "KORVparse/top/KorvellaInputRoot.h"
+#include "KORVroot/SedParameters.h"
 #include "KORVrun/ModelBridge.h"
 #include "KrcToJson.h"
 #include "ProcessRun.h"
@@ -458,6 +459,55 @@ TEST_F(ToolChain, ThePlaneModelPassesTheMultiDomainProgramsValidation) {
   rebuiltTree(storedModel(runfile), rebuilt);
   std::ifstream written(folder + "/model.json");
   EXPECT_EQ(converter::commandTreeToJson(rebuilt), json::parse(written));
+}
+
+TEST_F(ToolChain, ThePlaneMorphologyReachesTheRunfileWithItsSedimentParameters) {
+  KORVparse::test::writePlaneFiles(folder);
+  using KORVparse::test::edited;
+  std::string morphology = edited(
+      edited(edited(KORVparse::test::planeMorphology, "diameters = ( 2 )", "diameters = ( 2 8 )"),
+             "volume_fraction = ( 100 )", "volume_fraction = ( 60 40 )"),
+      "bedload_formula = mpm", "bedload_formula = mpmh\nhiding_exponent = -0.5");
+  morphology =
+      edited(morphology, "         PARAMETER {\n",
+             "         PARAMETER {\n            porosity = 40\n            density = 2600\n"
+             "            create_new_layers = on\n            max_layer_thickness = 0.3\n"
+             "            local_slope_angle_repose = 33\n");
+  const std::string krc = KORVparse::test::planeWithMorphology(morphology);
+  const std::string runfile = setUp(krc);
+
+  KORVparse::KorvellaInputRoot parsed;
+  KORVparse::test::parseWithDefaults(parsed, krc);
+  EXPECT_EQ(parsed.validate(), 0);
+  KORVparse::KorvellaInputRoot reparsed;
+  KORVparse::test::parseWithDefaults(reparsed, printed(parsed));
+  EXPECT_EQ(printed(reparsed), printed(parsed));
+  KORVparse::KorvellaInputRoot rebuilt;
+  rebuiltTree(storedModel(runfile), rebuilt);
+  const Korvella::SedParameters fromKrc(*parsed.dom_ptr->cr2d_ptrV.at(0));
+  const Korvella::SedParameters fromRunfile(*rebuilt.dom_ptr->cr2d_ptrV.at(0));
+  EXPECT_EQ(fromRunfile.getSedimentDensity(), 2600.0);
+  EXPECT_EQ(fromRunfile.getPorosity(), 0.4);
+  EXPECT_EQ(fromRunfile.getAngleOfRepose(), 33.0);
+  EXPECT_EQ(fromRunfile.hidingExponent, -0.5);
+  EXPECT_TRUE(fromRunfile.createNewLayers);
+  ASSERT_EQ(fromRunfile.getNumGrainClasses(), 2u);
+  for (std::size_t i = 0; i < 2; ++i)
+    EXPECT_EQ(fromRunfile.getGrainDiameter(i), fromKrc.getGrainDiameter(i));
+  EXPECT_EQ(fromRunfile.getSedimentDensity(), fromKrc.getSedimentDensity());
+  EXPECT_EQ(fromRunfile.getPorosity(), fromKrc.getPorosity());
+  EXPECT_EQ(fromRunfile.getAngleOfRepose(), fromKrc.getAngleOfRepose());
+  EXPECT_EQ(fromRunfile.getD90D30Ratio(), fromKrc.getD90D30Ratio());
+  EXPECT_EQ(fromRunfile.getHidingReference(), fromKrc.getHidingReference());
+  EXPECT_EQ(fromRunfile.minThetaCritic, fromKrc.minThetaCritic);
+  EXPECT_EQ(fromRunfile.bedloadFactor, fromKrc.bedloadFactor);
+  EXPECT_EQ(fromRunfile.bedloadExponent, fromKrc.bedloadExponent);
+  EXPECT_EQ(fromRunfile.hidingExponent, fromKrc.hidingExponent);
+  EXPECT_EQ(fromRunfile.alpha, fromKrc.alpha);
+  EXPECT_EQ(fromRunfile.localSlope, fromKrc.localSlope);
+  EXPECT_EQ(fromRunfile.createNewLayers, fromKrc.createNewLayers);
+  EXPECT_EQ(fromRunfile.maxLayerThickness, fromKrc.maxLayerThickness);
+  EXPECT_EQ(fromRunfile.newLayerFactor, fromKrc.newLayerFactor);
 }
 
 }  // namespace

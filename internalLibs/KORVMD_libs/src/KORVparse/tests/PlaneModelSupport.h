@@ -1,7 +1,8 @@
 // A one-region plane model written as KRC text, with every hydraulic block of the region (a
 // hydrograph in, an h-Q relation out, a gate inside, a source, turbulence), two special outputs
-// and a vegetation, its mesh of three quadrilaterals with four nodestrings, and the fixture that writes the files it names and parses variants of
-// it. Also a results file that stores solution times, for the INITIAL blocks that continue.
+// and a vegetation, its mesh of three quadrilaterals with four nodestrings, and the fixture that
+// writes the files it names and parses variants of it. Also a results file that stores solution
+// times, for the INITIAL blocks that continue.
 #pragma once
 
 #include "VocabularyTestSupport.h"
