@@ -1,13 +1,19 @@
 # Shared steps of the examples' run.sh scripts; sourced, not run.
 #
 # example_start <example folder> <bin folder> [work folder]
-#   checks that the bin folder holds the front programs and their 2D workers, creates the work
-#   folder (default: <bin folder>/../examples/<example name>), copies the example's inputs
-#   (*.json, *.txt) into it and changes into it.
+#   checks that the bin folder holds the front programs and the workers the example runs
+#   ($example_workers, by default the 2D ones), creates the work folder (default:
+#   <bin folder>/../examples/<example name>), copies the example's inputs (*.json, *.txt,
+#   *.krc, *.krg) into it and changes into it.
 # example_chain <command file> <simulation configuration> <results configuration>
 #   runs setup -> simulation -> results through the front programs in the work folder, with
 #   the OpenMP backend on KORV_THREADS threads (default 4: these meshes are small) and progress
 #   output, then says where the XDMF file is and how to open it.
+# krc_example_chain <KRC command file> <simulation configuration>
+#   converts the KRC file to the JSON command file (KRv4_converter), then runs setup ->
+#   simulation through the front programs on KORV_THREADS threads. A river chain writes its
+#   results as text files into the work folder; the results front, which turns the HDF5
+#   results of 2D sub-domains into XDMF, has nothing to do for it.
 
 example_start() {
   local example="$1"
@@ -20,7 +26,9 @@ example_start() {
   name="$(basename "$example")"
   work="${3:-$bin/../examples/$name}"
   local program missing=()
-  for program in KRv4_setup KRv4_simulation KRv4_results KRv4_KORVHPC_setup KRv4_KORVHPC_omp KRv4_KORVHPC_results; do
+  local workers
+  read -r -a workers <<<"${example_workers:-KRv4_KORVHPC_setup KRv4_KORVHPC_omp KRv4_KORVHPC_results}"
+  for program in KRv4_setup KRv4_simulation KRv4_results "${workers[@]}"; do
     [[ -x "$bin/$program" ]] || missing+=("$program")
   done
   if ((${#missing[@]})); then
@@ -30,7 +38,10 @@ example_start() {
   mkdir -p "$work"
   work="$(cd "$work" && pwd)"
   cp "$example"/*.json "$work"/
-  compgen -G "$example/*.txt" >/dev/null && cp "$example"/*.txt "$work"/
+  local pattern
+  for pattern in txt krc krg; do
+    compgen -G "$example/*.$pattern" >/dev/null && cp "$example"/*."$pattern" "$work"/
+  done
   cd "$work"
   tools="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
   threads="${KORV_THREADS:-4}"
@@ -48,4 +59,17 @@ example_chain() {
   echo "The results are in $work/results.xdmf (with results_aux.h5 beside it)."
   echo "Open them in ParaView: paraview $work/results.xdmf"
   echo "(When ParaView asks for a reader, choose the 'XDMF Reader'; then Apply.)"
+}
+
+krc_example_chain() {
+  local command="$1" simulation="$2"
+  local json="${command%.krc}.json"
+  echo "== converter: $command -> $json"
+  "$bin/KRv4_converter" "$command" -o "$json"
+  echo "== setup: $json -> setup.h5"
+  "$bin/KRv4_setup" "$json" -n "$threads"
+  echo "== simulation: $simulation + setup.h5 ($threads threads)"
+  "$bin/KRv4_simulation" "$simulation" setup.h5 -n "$threads" -p
+  echo
+  echo "The results are the text files in $work (see the example's README)."
 }
