@@ -38,15 +38,8 @@ CouplingBifurcation::CouplingBifurcation(const KORVparse::IRcoupling& block,
   else if (getRegion(2) == nullptr)
     reportError(missingSubDomain("downstream2"));
   attachToRegions();
-  twoWayCoupling_ = block.twoWayCoupling;
-  printSeries_ = block.printSeries;
   factor_ = block.factorBifurcation;
-  if (block.couplinghyd_ptr != nullptr)
-    hydraulicEntity_ = std::make_unique<CouplingBifurcationHydr>(*this, *block.couplinghyd_ptr);
-  if (block.couplingbed_ptr != nullptr)
-    bedloadEntity_ = std::make_unique<CouplingBifurcationSed>(*this, *block.couplingbed_ptr);
-  if (block.couplingsusp_ptr != nullptr)
-    suspendedLoadEntity_ = std::make_unique<CouplingBifurcationSed>(*this, *block.couplingsusp_ptr);
+  createEntities<CouplingBifurcationHydr, CouplingBifurcationSed>(*this);
 }
 
 bool CouplingBifurcation::canAdvance(SubDomain* asking, double time, double dt,

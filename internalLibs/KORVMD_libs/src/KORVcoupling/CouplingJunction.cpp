@@ -11,9 +11,17 @@ namespace {
 
 const std::string pleaseCheck = std::string(checkTheCoupling) + "!";
 
-std::string missingInterface(const std::string& key, const std::string& ending) {
-  return "A junction coupling has no valid '" + key + "' defined.\nPlease check the definition " +
-         "of the coupling.\n" + ending;
+// The three interfaces of a quantity block; the missing ones' messages end with the ending.
+std::vector<WantedInterface> wantedOf(const CouplingJunction& coupling,
+                                      const KORVparse::IRcouplingsub& block,
+                                      const std::string& ending) {
+  const auto missing = [&](const std::string& key) {
+    return "A junction coupling has no valid '" + key + "' defined.\nPlease check the " +
+           "definition of the coupling.\n" + ending;
+  };
+  return {{coupling.getRegion(0), block.upstream_interface1, missing("upstream_interface1")},
+          {coupling.getRegion(1), block.upstream_interface2, missing("upstream_interface2")},
+          {coupling.getRegion(2), block.downstream_interface, missing("downstream_interface")}};
 }
 
 }  // namespace
@@ -32,14 +40,7 @@ CouplingJunction::CouplingJunction(const KORVparse::IRcoupling& block,
   else if (getRegion(2) == nullptr)
     reportError("A junction coupling has no subdowmain 'downstream' defined." + pleaseCheck);
   attachToRegions();
-  twoWayCoupling_ = block.twoWayCoupling;
-  printSeries_ = block.printSeries;
-  if (block.couplinghyd_ptr != nullptr)
-    hydraulicEntity_ = std::make_unique<CouplingJunctionHydr>(*this, *block.couplinghyd_ptr);
-  if (block.couplingbed_ptr != nullptr)
-    bedloadEntity_ = std::make_unique<CouplingJunctionSed>(*this, *block.couplingbed_ptr);
-  if (block.couplingsusp_ptr != nullptr)
-    suspendedLoadEntity_ = std::make_unique<CouplingJunctionSed>(*this, *block.couplingsusp_ptr);
+  createEntities<CouplingJunctionHydr, CouplingJunctionSed>(*this);
 }
 
 bool CouplingJunction::canAdvance(SubDomain* asking, double time, double dt,
@@ -56,15 +57,8 @@ bool CouplingJunction::canAdvance(SubDomain* asking, double time, double dt,
 
 CouplingJunctionHydr::CouplingJunctionHydr(const CouplingJunction& coupling,
                                            const KORVparse::IRcouplingsub& block)
-    : HydraulicEntity(
-          coupling,
-          {{coupling.getRegion(0), block.upstream_interface1,
-            missingInterface("upstream_interface1", "Program can not continue!")},
-           {coupling.getRegion(1), block.upstream_interface2,
-            missingInterface("upstream_interface2", "Program can not continue!")},
-           {coupling.getRegion(2), block.downstream_interface,
-            missingInterface("downstream_interface", "Program can not continue!")}},
-          coupling.isTwoWay()) {}
+    : HydraulicEntity(coupling, wantedOf(coupling, block, "Program can not continue!"),
+                      coupling.isTwoWay()) {}
 
 void CouplingJunctionHydr::exchange(int level) {
   if (!isComplete() || !coupling_.opensAt(level)) return;
@@ -88,15 +82,8 @@ void CouplingJunctionHydr::exchange(int level) {
 
 CouplingJunctionSed::CouplingJunctionSed(const CouplingJunction& coupling,
                                          const KORVparse::IRcouplingsub& block)
-    : SedimentEntity(
-          coupling,
-          {{coupling.getRegion(0), block.upstream_interface1,
-            missingInterface("upstream_interface1", "Program cannot continue.")},
-           {coupling.getRegion(1), block.upstream_interface2,
-            missingInterface("upstream_interface2", "Program cannot continue.")},
-           {coupling.getRegion(2), block.downstream_interface,
-            missingInterface("downstream_interface", "Program cannot continue.")}},
-          coupling.isTwoWay()),
+    : SedimentEntity(coupling, wantedOf(coupling, block, "Program cannot continue."),
+                     coupling.isTwoWay()),
       upstream1Fractions_(noFractionsOf(coupling.getRegion(0))),
       upstream2Fractions_(noFractionsOf(coupling.getRegion(1))),
       mapped1_(noFractionsOf(coupling.getRegion(2))), mapped2_(mapped1_), combined_(mapped1_) {}

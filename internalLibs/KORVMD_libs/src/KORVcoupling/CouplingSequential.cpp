@@ -11,6 +11,18 @@ namespace {
 
 const std::string pleaseCheck = std::string(checkTheCoupling) + ".";
 
+// The upstream and downstream interfaces of a quantity block; the messages name the quantity.
+std::vector<WantedInterface> wantedOf(const CouplingSequential& coupling,
+                                      const KORVparse::IRcouplingsub& block,
+                                      const std::string& quantity) {
+  const auto missing = [&](const std::string& end) {
+    return "A sequential coupling has no valid " + end + " interface defined (" + quantity +
+           ")." + pleaseCheck;
+  };
+  return {{coupling.getRegion(0), block.upstream_interface, missing("upstream")},
+          {coupling.getRegion(1), block.downstream_interface, missing("downstream")}};
+}
+
 }  // namespace
 
 CouplingSequential::CouplingSequential(const KORVparse::IRcoupling& block,
@@ -22,14 +34,7 @@ CouplingSequential::CouplingSequential(const KORVparse::IRcoupling& block,
   else if (getRegion(1) == nullptr)
     reportError("A sequential coupling has no downstream subdomain defined." + pleaseCheck);
   attachToRegions();
-  twoWayCoupling_ = block.twoWayCoupling;
-  printSeries_ = block.printSeries;
-  if (block.couplinghyd_ptr != nullptr)
-    hydraulicEntity_ = std::make_unique<CouplingSequentialHydr>(*this, *block.couplinghyd_ptr);
-  if (block.couplingbed_ptr != nullptr)
-    bedloadEntity_ = std::make_unique<CouplingSequentialSed>(*this, *block.couplingbed_ptr);
-  if (block.couplingsusp_ptr != nullptr)
-    suspendedLoadEntity_ = std::make_unique<CouplingSequentialSed>(*this, *block.couplingsusp_ptr);
+  createEntities<CouplingSequentialHydr, CouplingSequentialSed>(*this);
   if (block.check != "no") return;
   if (twoWayCoupling_)
     switchOffCheck();
@@ -62,15 +67,8 @@ bool CouplingSequential::canAdvance(SubDomain* asking, double time, double dt,
 
 CouplingSequentialHydr::CouplingSequentialHydr(const CouplingSequential& coupling,
                                                const KORVparse::IRcouplingsub& hydraulics)
-    : HydraulicEntity(
-          coupling,
-          {{coupling.getRegion(0), hydraulics.upstream_interface,
-            "A sequential coupling has no valid upstream interface defined (HYDRAULICS)." +
-                pleaseCheck},
-           {coupling.getRegion(1), hydraulics.downstream_interface,
-            "A sequential coupling has no valid downstream interface defined (HYDRAULICS)." +
-                pleaseCheck}},
-          coupling.isTwoWay()) {}
+    : HydraulicEntity(coupling, wantedOf(coupling, hydraulics, "HYDRAULICS"),
+                      coupling.isTwoWay()) {}
 
 void CouplingSequentialHydr::exchange(int level) {
   if (!isComplete()) return;
@@ -88,15 +86,8 @@ void CouplingSequentialHydr::exchange(int level) {
 
 CouplingSequentialSed::CouplingSequentialSed(const CouplingSequential& coupling,
                                              const KORVparse::IRcouplingsub& block)
-    : SedimentEntity(
-          coupling,
-          {{coupling.getRegion(0), block.upstream_interface,
-            "A sequential coupling has no valid upstream interface defined (BEDLOAD)." +
-                pleaseCheck},
-           {coupling.getRegion(1), block.downstream_interface,
-            "A sequential coupling has no valid downstream interface defined (BEDLOAD)." +
-                pleaseCheck}},
-          coupling.isTwoWay()),
+    // The suspended-load part reports as the bed-load one does.
+    : SedimentEntity(coupling, wantedOf(coupling, block, "BEDLOAD"), coupling.isTwoWay()),
       upstreamFractions_(noFractionsOf(coupling.getRegion(0))),
       downstreamFractions_(noFractionsOf(coupling.getRegion(1))) {}
 

@@ -14,14 +14,12 @@
 #include "KORVcoupling/SubDomain.h"
 
 #include "KORVcore/GrainMixture.h"
+#include "KORVparse/couplings/IRcoupling.h"
+
+#include <memory>
 
 #include <string>
 #include <vector>
-
-namespace KORVparse {
-class IRcoupling;
-class IRcouplingsub;
-}  // namespace KORVparse
 
 namespace Korvella {
 
@@ -66,6 +64,10 @@ protected:
 
   // Appends the coupling to the coupling list of every region found, in key order.
   void attachToRegions();
+  // The two-way and print-series flags of the block, and one entity per quantity block it has:
+  // Hydraulic for HYDRAULICS, Sediment for BEDLOAD and for SUSPENSION.
+  template <typename Hydraulic, typename Sediment, typename Kind>
+  void createEntities(const Kind& kind);
   // The mutual rule: whether each of those regions (a missing one says yes) may advance, asked
   // in order within the question; the first no ends it.
   static bool mayAllAdvance(const std::vector<SubDomain*>& regions, double time, double dt,
@@ -79,5 +81,17 @@ private:
   const KORVparse::IRcoupling& block_;
   std::vector<SubDomain*> regions_;
 };
+
+template <typename Hydraulic, typename Sediment, typename Kind>
+void RegionCoupling::createEntities(const Kind& kind) {
+  twoWayCoupling_ = block_.twoWayCoupling;
+  printSeries_ = block_.printSeries;
+  if (block_.couplinghyd_ptr != nullptr)
+    hydraulicEntity_ = std::make_unique<Hydraulic>(kind, *block_.couplinghyd_ptr);
+  if (block_.couplingbed_ptr != nullptr)
+    bedloadEntity_ = std::make_unique<Sediment>(kind, *block_.couplingbed_ptr);
+  if (block_.couplingsusp_ptr != nullptr)
+    suspendedLoadEntity_ = std::make_unique<Sediment>(kind, *block_.couplingsusp_ptr);
+}
 
 }  // namespace Korvella
