@@ -2,6 +2,7 @@
 
 #include "KORVchain1d/ChainKind.h"
 #include "KORVcoupling/CouplingKinds.h"
+#include "KORVextern/ExternKind.h"
 #include "KORVrun/DomainKinds.h"
 
 namespace korv {
@@ -9,6 +10,7 @@ namespace korv {
 void registerEngineKinds(Korvella::DomainKinds& kinds) {
   KorvChain::registerChainKind(kinds);
   Korvella::registerCouplingKinds(kinds);
+  KorvExtern::registerExternKind(kinds);
 }
 
 }  // namespace korv

@@ -2,11 +2,88 @@
 
 #include "KORVcore/MessageReporter.h"
 
+#include <pugixml.hpp>
+
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <ostream>
 #include <sstream>
 
 namespace Korvella {
+
+namespace {
+
+const char* const base64Digits =
+    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+
+std::string toBase64(const unsigned char* bytes, std::size_t size) {
+  std::string text;
+  text.reserve((size + 2) / 3 * 4);
+  for (std::size_t i = 0; i < size; i += 3) {
+    const unsigned a = bytes[i];
+    const unsigned b = i + 1 < size ? bytes[i + 1] : 0u;
+    const unsigned c = i + 2 < size ? bytes[i + 2] : 0u;
+    const unsigned triple = a << 16 | b << 8 | c;
+    text += base64Digits[triple >> 18 & 63];
+    text += base64Digits[triple >> 12 & 63];
+    text += i + 1 < size ? base64Digits[triple >> 6 & 63] : '=';
+    text += i + 2 < size ? base64Digits[triple & 63] : '=';
+  }
+  return text;
+}
+
+// The bytes of a base64 text (blanks between groups allowed); false for any other character.
+bool fromBase64(const std::string& text, std::vector<unsigned char>& bytes) {
+  bytes.clear();
+  unsigned buffer = 0;
+  int bits = 0;
+  for (const char c : text) {
+    if (c == '=' || c == ' ' || c == '\n' || c == '\r' || c == '\t') continue;
+    const char* digit = std::strchr(base64Digits, c);
+    if (digit == nullptr || c == '\0') return false;
+    buffer = buffer << 6 | static_cast<unsigned>(digit - base64Digits);
+    bits += 6;
+    if (bits >= 8) {
+      bits -= 8;
+      bytes.push_back(static_cast<unsigned char>(buffer >> bits & 0xFF));
+    }
+  }
+  return true;
+}
+
+// The 8 little-endian bytes of a value, and back.
+void littleEndianBytes(double value, unsigned char* bytes) {
+  std::uint64_t bits = 0;
+  std::memcpy(&bits, &value, sizeof bits);
+  for (int k = 0; k < 8; ++k) bytes[k] = static_cast<unsigned char>(bits >> (8 * k) & 0xFF);
+}
+double fromLittleEndianBytes(const unsigned char* bytes) {
+  std::uint64_t bits = 0;
+  for (int k = 0; k < 8; ++k) bits |= static_cast<std::uint64_t>(bytes[k]) << (8 * k);
+  double value = 0.0;
+  std::memcpy(&value, &bits, sizeof value);
+  return value;
+}
+
+// The text up to its first whitespace character.
+std::string firstWord(const char* text) {
+  const std::string all = text;
+  return all.substr(0, all.find_first_of(" \t\r\n"));
+}
+
+// A count of values written in plain digits, 1 to the limit; 0 for anything else.
+int plainCount(const std::string& text, std::size_t limit) {
+  if (text.empty() || text.size() > 5 || text.find_first_not_of("0123456789") != std::string::npos)
+    return 0;
+  const int count = std::atoi(text.c_str());
+  return count >= 1 && static_cast<std::size_t>(count) <= limit ? count : 0;
+}
+
+}  // namespace
 
 void DataPacket::clear() {
   attributes_.clear();
@@ -24,23 +101,59 @@ void DataPacket::setDataLength(int length) {
 }
 
 void DataPacket::sendDataPacket() {
+  for (const auto& [name, value] : attributes_) {
+    const auto on = std::find_if(elementAttributes_.begin(), elementAttributes_.end(),
+                                 [&](const auto& attribute) { return attribute.first == name; });
+    if (on != elementAttributes_.end())
+      on->second = value;
+    else
+      elementAttributes_.emplace_back(name, value);
+  }
+  text_.clear();
   const auto encoding = attributes_.find("encoding");
   if (encoding == attributes_.end()) {
     getMessageReporter().report(
         1, "internal error in sendDataPacket(). no XML attribute 'encoding' found.");
     return;
   }
-  if (encoding->second != "ascii") {
+  const std::size_t count = static_cast<std::size_t>(length_);
+  if (encoding->second == "binary") {
+    std::vector<unsigned char> bytes(8 * count);
+    for (std::size_t i = 0; i < count; ++i) littleEndianBytes(values_[i], &bytes[8 * i]);
+    text_ = toBase64(bytes.data(), bytes.size());
+  } else if (encoding->second == "ascii") {
+    std::string text;
+    char value[32];
+    for (std::size_t i = 0; i < count; ++i) {
+      if (i > 0) text += ';';
+      text.append(value, static_cast<std::size_t>(std::snprintf(value, sizeof value, "%.12g",
+                                                                values_[i])));
+    }
+    if (text.size() > maxTextLength) {
+      getMessageReporter().report(
+          1, "internal error in sendDataPacket(): the " + std::to_string(count) +
+                 " values of the packet need " + std::to_string(text.size()) +
+                 " characters, more than the " + std::to_string(maxTextLength) + " it holds.");
+      return;
+    }
+    text_ = std::move(text);
+  } else {
     getMessageReporter().report(1, "internal error in sendDataPacket().  XML attribute 'encoding'" +
                                        encoding->second + " is unknown.");
     return;
   }
-  std::ostringstream text;
-  text.precision(12);
-  for (std::size_t i = 0; i < static_cast<std::size_t>(length_); ++i)
-    text << (i > 0 ? ";" : "") << values_[i];
-  text_ = text.str();
   checkPacket();
+}
+
+std::string DataPacket::toXml() const {
+  pugi::xml_document document;
+  pugi::xml_node element = document.append_child(tagName_.c_str());
+  for (const auto& [name, value] : elementAttributes_)
+    element.append_attribute(name.c_str()) = value.c_str();
+  element.append_child(pugi::node_pcdata).set_value(text_.c_str());
+  std::ostringstream xml;
+  document.save(xml, "", pugi::format_raw | pugi::format_no_declaration);
+  return xml.str();
 }
 
 void DataPacket::checkPacket() const {
@@ -55,10 +168,88 @@ void DataPacket::checkPacket() const {
     reporter.report(1, invalid + "size' attribut could be found!");
   for (const char* name : {"type", "time", "timestep"})
     if (value(name) == nullptr) reporter.report(1, invalid + name + "' attribut could be found!");
+  const std::string* encoding = value("encoding");
+  if (encoding != nullptr && *encoding != "binary" && *encoding != "ascii")
+    reporter.report(1, "internal error in parseXML(). only 'binary' encoding is supported. "
+                       "Encoding = " + *encoding);
   const std::string* order = value("byteorder");
   if (order != nullptr && *order != "little_endian")
     reporter.report(1, "internal error in parseXML(). only 'little_endian' is supported as byte "
                        "ordering scheme. byte_order = " + *order);
+}
+
+std::string DataPacket::readFromXml(const std::string& message) {
+  pugi::xml_document document;
+  const pugi::xml_parse_result parsed =
+      document.load_buffer(message.data(), message.size(), pugi::parse_default,
+                           pugi::encoding_utf8);
+  if (!parsed) return "no XML (" + std::string(parsed.description()) + ")";
+  const pugi::xml_node root = document.document_element();
+  if (!root) return "no XML element";
+  if (root.next_sibling(root.name()) || root.next_sibling())
+    return "more than one XML element in one message";
+  tagName_ = root.name();
+  for (const pugi::xml_attribute attribute : root.attributes())
+    attributes_.emplace(firstWord(attribute.name()), firstWord(attribute.value()));
+  const auto attribute = [this](const char* name) -> const std::string* {
+    const auto found = attributes_.find(name);
+    return found == attributes_.end() ? nullptr : &found->second;
+  };
+  for (const char* name : {"size", "encoding", "boundary", "time"})
+    if (attribute(name) == nullptr) return "no '" + std::string(name) + "' attribute";
+  const int size = plainCount(*attribute("size"), maxValues);
+  if (size == 0)
+    return "the size '" + *attribute("size") + "' is no number of values from 1 to " +
+           std::to_string(maxValues);
+  const std::string text = root.child_value();
+  if (*attribute("encoding") == "ascii") {
+    const auto fields = static_cast<std::size_t>(std::count(text.begin(), text.end(), ';')) + 1;
+    if (fields != static_cast<std::size_t>(size))
+      return std::to_string(fields) + " values for the size " + std::to_string(size);
+    // Each field as atof reads it: the number it begins with, 0 for none.
+    const char* field = text.c_str();
+    for (std::size_t i = 0; i < static_cast<std::size_t>(size); ++i) {
+      values_[i] = std::strtod(field, nullptr);
+      field = std::strchr(field, ';');
+      field = field != nullptr ? field + 1 : "";
+    }
+  } else {
+    std::vector<unsigned char> bytes;
+    if (!fromBase64(text, bytes)) return "a binary text that is no base64";
+    if (bytes.size() < 8 * static_cast<std::size_t>(size))
+      return "a binary text of " + std::to_string(bytes.size()) + " bytes for " +
+             std::to_string(size) + " values";
+    for (std::size_t i = 0; i < static_cast<std::size_t>(size); ++i)
+      values_[i] = fromLittleEndianBytes(&bytes[8 * i]);
+  }
+  for (int i = 0; i < size; ++i)
+    if (!std::isfinite(values_[static_cast<std::size_t>(i)]))
+      return "value " + std::to_string(i + 1) + " is no finite number";
+  length_ = size;
+  return std::string();
+}
+
+std::string DataPacket::getAttribute(const std::string& name) const {
+  const auto found = attributes_.find(name);
+  if (found != attributes_.end()) return found->second;
+  getMessageReporter().report(1, "Tag '" + name + "' was not found in received data!");
+  return std::string();
+}
+
+double DataPacket::toDouble(const std::string& text) {
+  std::istringstream in(text);
+  double value = 0.0;
+  return in >> value ? value : 0.0;
+}
+
+void DataPacket::print(std::ostream& out) const {
+  out << "XML-tag: " << tagName_;
+  for (const auto& [name, value] : attributes_)
+    out << "Attribute: " << name << " Value: " << value << '\n';
+  out << "Data\nLength: " << length_ << "\nValues:\n";
+  for (std::size_t i = 0; i < static_cast<std::size_t>(length_); ++i) out << values_[i] << '\n';
+  out << '\n';
+  out.flush();
 }
 
 }  // namespace Korvella

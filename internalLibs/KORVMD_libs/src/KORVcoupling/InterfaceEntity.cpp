@@ -19,9 +19,10 @@ CouplingInterfaceSed* lookUp(const SubDomain& region, const std::string& name,
 }  // namespace
 
 template <typename Interface>
-InterfaceEntity<Interface>::InterfaceEntity(const RegionCoupling& coupling,
+InterfaceEntity<Interface>::InterfaceEntity(const Coupling& coupling,
+                                            const KORVparse::IRcoupling& block,
                                             std::vector<WantedInterface> wanted, bool twoWay)
-    : coupling_(coupling), wanted_(std::move(wanted)) {
+    : coupling_(coupling), block_(block), wanted_(std::move(wanted)) {
   for (const WantedInterface& entry : wanted_) {
     Interface* interface = entry.region != nullptr
                                ? lookUp(*entry.region, entry.name, static_cast<Interface*>(nullptr))
@@ -31,9 +32,11 @@ InterfaceEntity<Interface>::InterfaceEntity(const RegionCoupling& coupling,
   }
   checkInterfaces();
   if (!complete_) return;
-  for (std::size_t i = 0; i < found_.size(); ++i)
-    found_[i]->configureCoupling(twoWay, coupling.printsSeries(), coupling.getBlock().averageSteps,
-                                 wanted_[i].region);
+  for (std::size_t i = 0; i < found_.size(); ++i) {
+    SubDomain* own = wanted_[i].configuredFor != nullptr ? wanted_[i].configuredFor
+                                                         : wanted_[i].region;
+    found_[i]->configureCoupling(twoWay, coupling.printsSeries(), block.averageSteps, own);
+  }
 }
 
 template class InterfaceEntity<CouplingInterfaceHydr>;

@@ -1,10 +1,11 @@
-// InterfaceEntity: the parent of the per-quantity parts of the region couplings. It finds the
-// interfaces its part serves by name in the registries of their regions, reports every one
-// that is missing (each with its own text, after the block's name), and configures all of
-// them once each was found; at the end it prints their series in key order, each with its own
-// region's name. An entity with a missing interface exchanges nothing.
+// InterfaceEntity: the parent of the per-quantity parts of the couplings of COUPLING blocks. It
+// finds the interfaces its part serves by name in the registries of their regions, reports
+// every one that is missing (each with its own text, after the block's name), and configures
+// all of them once each was found; at the end it prints their series in key order, each with
+// its own region's name. An entity with a missing interface exchanges nothing.
 #pragma once
 
+#include "KORVcoupling/Coupling.h"
 #include "KORVcoupling/CouplingInterface.h"
 #include "KORVcoupling/RegionCoupling.h"
 
@@ -18,6 +19,7 @@ struct WantedInterface {
   SubDomain* region;        // none when the coupling did not find its region
   std::string name;         // the value of the interface key
   std::string missingText;  // the error when the region has no interface of that name
+  SubDomain* configuredFor = nullptr;  // the sub-domain it is configured for; none: region
 };
 
 template <typename Interface>
@@ -27,7 +29,8 @@ public:
   void writeSeries() override {
     if (!coupling_.printsSeries()) return;
     for (std::size_t i = 0; i < found_.size(); ++i)
-      if (found_[i] != nullptr) found_[i]->printCouplingSerie(wanted_[i].region->getSubDomainName());
+      if (found_[i] != nullptr)
+        found_[i]->printCouplingSerie(wanted_[i].region->getSubDomainName());
   }
   bool usesInterface(const std::string& name) const override {
     for (const Interface* interface : found_)
@@ -36,19 +39,23 @@ public:
   }
   void checkInterfaces() override {
     for (std::size_t i = 0; i < found_.size(); ++i)
-      if (found_[i] == nullptr) coupling_.reportError(wanted_[i].missingText);
+      if (found_[i] == nullptr) reportCouplingError(block_, wanted_[i].missingText);
   }
 
 protected:
   // Finds and checks the interfaces; configures them (two-way or not, the coupling's print
   // flag and the block's average_steps) when all were found.
-  InterfaceEntity(const RegionCoupling& coupling, std::vector<WantedInterface> wanted, bool twoWay);
+  InterfaceEntity(const Coupling& coupling, const KORVparse::IRcoupling& block,
+                  std::vector<WantedInterface> wanted, bool twoWay);
+  InterfaceEntity(const RegionCoupling& coupling, std::vector<WantedInterface> wanted, bool twoWay)
+      : InterfaceEntity(coupling, coupling.getBlock(), std::move(wanted), twoWay) {}
 
   bool isComplete() const { return complete_; }
   Interface& at(std::size_t index) const { return *found_[index]; }
   SubDomain& regionOf(std::size_t index) const { return *wanted_[index].region; }
 
-  const RegionCoupling& coupling_;
+  const Coupling& coupling_;
+  const KORVparse::IRcoupling& block_;
 
 private:
   std::vector<WantedInterface> wanted_;

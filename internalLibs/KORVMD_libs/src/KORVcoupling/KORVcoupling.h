@@ -23,6 +23,13 @@
 //                          ends directly
 //   GrainClassMapping.h    a load passed onto other grain classes
 //
+// The exchange with external programs:
+//
+//   CouplingExternal.h     the coupling of type "external" (Domain-driven), with its hydraulic
+//                          and its subsurface entity (SubsurfaceInterfaces.h)
+//   TcpCommunicator.h      the NetworkCommunicator on TCP sockets, its waits bounded by
+//                          NetworkLimits.h; MessageFramer.h, PacketQueues.h its parts
+//
 // The classes here are the contracts and the kinds above; the sub-domain kinds (KorvChain,
 // KorvPlane, KORVsub, KorvExtern) implement the contracts and register their makers with the
 // Domain (KORVrun). Library korv_coupling; include the headers as "KORVcoupling/<name>.h".
@@ -32,6 +39,7 @@
 #include "KORVcoupling/Coupling.h"
 #include "KORVcoupling/CouplingBifurcation.h"
 #include "KORVcoupling/CouplingConfluenceWSE.h"
+#include "KORVcoupling/CouplingExternal.h"
 #include "KORVcoupling/CouplingInterface.h"
 #include "KORVcoupling/CouplingJunction.h"
 #include "KORVcoupling/CouplingKinds.h"
@@ -40,5 +48,10 @@
 #include "KORVcoupling/DataPacket.h"
 #include "KORVcoupling/ExternalSubDomain.h"
 #include "KORVcoupling/GrainClassMapping.h"
+#include "KORVcoupling/MessageFramer.h"
+#include "KORVcoupling/NetworkLimits.h"
+#include "KORVcoupling/PacketQueues.h"
+#include "KORVcoupling/SubsurfaceInterfaces.h"
+#include "KORVcoupling/TcpCommunicator.h"
 #include "KORVcoupling/NetworkCommunicator.h"
 #include "KORVcoupling/SubDomain.h"

@@ -1,7 +1,8 @@
 // The TCP exchange of a run with external programs, as the Domain sets it up: one communicator
 // per run, made from the COUPLINGS PARAMETER block whenever the run has a COUPLINGS block,
 // before any sub-domain exists, and asked to open one connection per KORV_EXTERN region. The
-// external sub-domains and the network outputs of the models use it through the Domain.
+// external sub-domains receive through it the packets their programs send, the network
+// outputs of the models send through it; both reach it through the Domain.
 #pragma once
 
 #include "KORVcoupling/DataPacket.h"
@@ -35,6 +36,23 @@ public:
   // Sends a packet that sendDataPacket has prepared over that socket; blocks until the
   // system took every byte.
   virtual void sendXmlData(int socket, DataPacket& packet) = 0;
+
+  // The receiving side; a communicator that only sends receives nothing.
+  // A boundary name of an external sub-domain: packets for other names are dropped.
+  virtual void acceptBoundary(const std::string& boundaryName) {}
+  // Reads one message from the connection of the external sub-domain, blocking, and files its
+  // packet under its boundary name. False when the connection has failed (after its error), so
+  // that the sub-domain stops waiting for it.
+  virtual bool receiveDataPacket(const std::string& name) { return false; }
+  // The number of boundary names that have packets waiting.
+  virtual int getNumQueuedBoundaries() const { return 0; }
+  // The packets waiting for the boundary, in ascending time, lent into the list (emptied
+  // first); with release they stop waiting and stay valid only until the next receive.
+  virtual int fetchDataPackets(const std::string& boundaryName, std::vector<DataPacket*>& packets,
+                               bool release) {
+    packets.clear();
+    return 0;
+  }
 };
 
 }  // namespace Korvella

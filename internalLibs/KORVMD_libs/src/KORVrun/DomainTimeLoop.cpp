@@ -211,6 +211,7 @@ void Domain::finalizeRun(double clockStart) {
                            std::to_string(couplings_.size()));
     couplings_[i]->finalize();
   }
+  for (const auto& coupling : externalCouplings_) coupling->finalize();
   for (std::size_t j = 0; j < subDomains_.size(); ++j) {
     reporter.report(4, "Domain: Finalizing Region " + std::to_string(j + 1) + " (" +
                            subDomains_[j]->getSubDomainName() + ") of " +
