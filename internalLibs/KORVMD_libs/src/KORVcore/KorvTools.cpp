@@ -14,6 +14,8 @@
 #include <sstream>
 #include <thread>
 
+#include <unistd.h>
+
 namespace KORVtools {
 
 std::string toString(double value) {
@@ -217,6 +219,10 @@ void setupOpenMP(int requestedThreads) {
       3, threads > 1 ? "OpenMP: Computation is executed in parallel using " +
                            std::to_string(threads) + " threads"
                      : std::string("OpenMP: Computation is executed sequentially"));
+}
+
+std::string temporaryName(const std::string& path) {
+  return path + "." + std::to_string(::getpid()) + ".tmp";
 }
 
 }  // namespace KORVtools

@@ -1,7 +1,7 @@
 // Small stateless helpers shared by the engine and the command-file parser: number and text
 // conversions, a strict boolean reader, interval overlap tests, a row sort for integer tables,
-// splitting, trimming and case conversion, sleeping, a process clock and the OpenMP thread
-// count. None of them fails on text: unreadable numbers give 0, unknown words false.
+// splitting, trimming and case conversion, sleeping, a process clock, the OpenMP thread count
+// and the temporary name of a file that is replaced. None of them fails on text: unreadable numbers give 0, unknown words false.
 #pragma once
 
 #include <cstdint>
@@ -54,6 +54,10 @@ void sleepMicroseconds(std::uint32_t microseconds);
 void sleepSeconds(double seconds);
 // Wall-clock seconds since the process started, in whole milliseconds.
 double getClockSeconds();
+
+// The temporary file a restart is written to before it replaces path: named by the process,
+// so that two runs writing into one folder never take each other's temporary file.
+std::string temporaryName(const std::string& path);
 
 // Sets the OpenMP thread count (0 or less: one per processor) and reports it at level 3.
 void setupOpenMP(int requestedThreads);

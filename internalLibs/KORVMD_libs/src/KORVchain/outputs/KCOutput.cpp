@@ -4,8 +4,6 @@
 #include "KORVcore/MessageReporter.h"
 #include "KORVcore/Settings.h"
 
-#include <unistd.h>
-
 namespace KorvChain {
 
 double bedShearStress(double flowArea, double wettedPerimeter, double conveyance,
@@ -14,10 +12,6 @@ double bedShearStress(double flowArea, double wettedPerimeter, double conveyance
   const Korvella::Settings& settings = Korvella::getSettings();
   const double slope = discharge * discharge / (conveyance * conveyance);
   return settings.density * settings.gravity * flowArea / wettedPerimeter * slope;
-}
-
-std::string temporaryName(const std::string& path) {
-  return path + "." + std::to_string(::getpid()) + ".tmp";
 }
 
 Output::Output(Grid& grid, TimeStep& timeStep, double interval, double minWaterDepth)

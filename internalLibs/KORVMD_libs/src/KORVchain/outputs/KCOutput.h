@@ -24,9 +24,6 @@ class TimeStep;
 // conveyance or wetted perimeter.
 double bedShearStress(double flowArea, double wettedPerimeter, double conveyance,
                       double discharge);
-// The temporary file a restart is written to before it replaces path: named by the process,
-// so that two runs writing into one folder never take each other's temporary file.
-std::string temporaryName(const std::string& path);
 
 class Output {
 public:

@@ -2,6 +2,7 @@
 
 #include "KORVchain/grid/KCCrossSection.h"
 #include "KORVchain/grid/KCGrid.h"
+#include "KORVcore/KorvTools.h"
 #include "KORVcore/MessageReporter.h"
 #include "KORVcore/Settings.h"
 #include "KORVroot/SedParameters.h"
@@ -33,7 +34,7 @@ SedRestart::SedRestart(Grid& grid, TimeStep& timeStep, const std::string& path, 
       sedParameters_(sedParameters) {}
 
 void SedRestart::write(double) {
-  const std::string temporary = temporaryName(fileName_);
+  const std::string temporary = KORVtools::temporaryName(fileName_);
   std::ofstream out(temporary, std::ios::out | std::ios::trunc);
   out.precision(std::numeric_limits<double>::max_digits10);
   const std::size_t classes = sedParameters_.getNumGrainClasses();

@@ -3,6 +3,7 @@
 #include "KORVchain/grid/KCCrossSection.h"
 #include "KORVchain/grid/KCGrid.h"
 #include "KORVchain/hydraulics/KCTimeStep.h"
+#include "KORVcore/KorvTools.h"
 #include "KORVcore/MessageReporter.h"
 #include "KORVparse/chain/IRGeo1DInputRoot.h"
 #include "KORVparse/tags/InputTag.h"
@@ -101,7 +102,7 @@ void TopoRestartKRG::write(double) {
     }
     block->getTagNamed("node_coords", 0)->setValue(nodeCoordinates(*element->getCrossSection()));
   }
-  const std::string temporary = temporaryName(fileName_);
+  const std::string temporary = KORVtools::temporaryName(fileName_);
   std::ofstream out(temporary, std::ios::out | std::ios::trunc);
   out << "// topology at " << timeStep_.getTime() << " s\n";
   restartTree_->print(out, 0);

@@ -4,6 +4,7 @@
 #include "ChainRunSupport.h"
 #include "ReporterTestSupport.h"
 
+#include "KORVcore/KorvTools.h"
 #include "KORVcore/Settings.h"
 #include "KORVroot/SedParameters.h"
 
@@ -186,7 +187,7 @@ TEST_F(ChainSedimentOutput, TheSedimentRestartReadsBackWhatItWrote) {
   EXPECT_EQ(written.substr(written.size() - 4), "end\n");
   EXPECT_NE(written.find("C00 a "), std::string::npos);
   EXPECT_NE(written.find("C00 s1 "), std::string::npos);
-  EXPECT_FALSE(std::filesystem::exists(temporaryName(first.fileName())));
+  EXPECT_FALSE(std::filesystem::exists(KORVtools::temporaryName(first.fileName())));
 
   // Another chain of the same river, read from the file, writes the same file.
   KORVchain_1d& other = startRiver(3);
@@ -297,7 +298,7 @@ TEST_F(ChainSedimentOutput, TheTopographyRestartIsTheGeometryOfTheUsedSectionsIn
   restart.initialize(0);
   restart.write(0.0);
   EXPECT_EQ(restart.fileName(), folder + "/river_topo_restart.krg");
-  EXPECT_FALSE(std::filesystem::exists(temporaryName(restart.fileName())));
+  EXPECT_FALSE(std::filesystem::exists(KORVtools::temporaryName(restart.fileName())));
 
   // A chain on the restart as its geometry file has the three sections and the raised bed.
   json next = river.region(folder);
