@@ -14,7 +14,8 @@
 //   SuspendedLoad.h            settling velocities, near-bed concentrations, adaptation
 //   TransportTypeFactor.h      the suspended share of a class (van Rijn, Bagnold)
 //   LocalSlopeTauCorr.h        local-slope factors of the critical Shields value
-//   RetentionCurve.h           Brooks-Corey and van Genuchten soil-water retention curves
+//   RetentionCurve.h           Brooks-Corey and van Genuchten soil-water retention curves,
+//                              also of a RETENTION_MODEL block
 //   Tables.h                   hydraulic tables of a 1D cross section (template on the slice
 //                              type) over an IndexLocatorTree (include/KORVroot/)
 //   TransportCapacity.h        bed-load capacity interface, critical-value modifiers and the

@@ -10,6 +10,10 @@
 #include <string>
 #include <vector>
 
+namespace KORVparse {
+class IRretentionmodel;
+}
+
 namespace Korvella {
 
 class RetentionCurve {
@@ -91,5 +95,7 @@ struct RetentionModelValues {
   double n = 0.0;
 };
 std::unique_ptr<RetentionCurve> createRetentionCurve(const RetentionModelValues& values);
+// The same from the RETENTION_MODEL block of a 2D bed material or a subsurface soil.
+std::unique_ptr<RetentionCurve> createRetentionCurve(const KORVparse::IRretentionmodel& block);
 
 }  // namespace Korvella

@@ -127,17 +127,8 @@ SedParameters::SedParameters(const KORVparse::IRkorvplane& plane) {
       setUserSettlingVelocities(suspension->settling_velocities);
   }
   const KORVparse::IRbedmat2d* material = morphology->bedmat_ptr;
-  if (material != nullptr && material->retentionmodel_ptr != nullptr) {
-    const KORVparse::IRretentionmodel& model = *material->retentionmodel_ptr;
-    RetentionModelValues values;
-    values.type = model.type;
-    values.hs = model.hs;
-    values.lambda = model.lambda;
-    values.l = model.l;
-    values.alpha = model.alpha;
-    values.n = model.n;
-    setRetentionCurve(createRetentionCurve(values));
-  }
+  if (material != nullptr && material->retentionmodel_ptr != nullptr)
+    setRetentionCurve(createRetentionCurve(*material->retentionmodel_ptr));
 }
 
 }  // namespace Korvella
