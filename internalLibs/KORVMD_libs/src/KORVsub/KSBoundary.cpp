@@ -1,0 +1,164 @@
+#include "KORVsub/KSBoundary.h"
+
+#include "KORVsub/KSFlowVariables.h"
+
+#include "KORVcore/Assertions.h"
+#include "KORVcore/KorvTools.h"
+#include "KORVcore/MessageReporter.h"
+
+#include <cmath>
+
+namespace KORVsub {
+
+namespace {
+
+const char* const axisNames[3] = {"x", "y", "z"};
+
+// How a face's regions are placed: the axes of from_to1 and from_to2, the axis walked into the
+// lattice from the face's side, and the neighbour through which the face's own side is reached.
+struct FaceScan {
+  Face face;
+  int range1, range2, walked;
+  bool fromTop;  // walk from n down to 1, else from 0 up to n - 1
+  int ownSide;   // direction of the neighbour on the face's side
+};
+
+FaceScan scanOf(char position) {
+  switch (position) {
+    case 'e':
+      return {East, 2, 1, 0, true, 1};
+    case 'w':
+      return {West, 2, 1, 0, false, 3};
+    case 'n':
+      return {North, 0, 1, 2, true, 5};
+    case 's':
+      return {South, 0, 1, 2, false, 6};
+    case 'b':
+      return {Back, 0, 2, 1, false, 4};
+    case 'f':
+      return {Front, 0, 2, 1, true, 2};
+  }
+  KORVMD_ASSERT(false, std::string("unknwon boundary position = ") + position);
+}
+
+// The faces of a boundary node that a missing or plain solid neighbour in direction d closes:
+// x and z select East or West and North or South; y selects Front or Back for the face
+// neighbours and the opposite face for the diagonals.
+std::vector<Face> facesClosedBy(int d) {
+  const int* e = d3q15::unitVector[d];
+  std::vector<Face> faces;
+  if (e[0] != 0) faces.push_back(e[0] > 0 ? East : West);
+  if (e[2] != 0) faces.push_back(e[2] > 0 ? North : South);
+  const bool diagonal = d >= 7;
+  if (e[1] != 0) faces.push_back((e[1] > 0) != diagonal ? Front : Back);
+  return faces;
+}
+
+// The neighbours of a soil node that a scan gives the region, with the face they get it on.
+const std::pair<int, Face> lateralNeighbours[] = {{1, East}, {3, West}, {6, South}, {5, North}};
+
+}  // namespace
+
+Boundary::Boundary(Lattice3DQ15& lattice, const Equilibrium3DQ15& equilibrium) : lattice_(lattice) {
+  for (int kind = 0; kind < numBoundaryKinds; ++kind)
+    kinds_[kind] = BoundaryType::create(kind, lattice, equilibrium);
+}
+
+void Boundary::addRegion(std::unique_ptr<BoundaryRegion> region) {
+  regions_.push_back(std::move(region));
+}
+
+void Boundary::initializeBoundaries() {
+  setDefaultRegions();
+  for (const std::unique_ptr<BoundaryRegion>& region : regions_) scan(*region);
+}
+
+void Boundary::setDefaultRegions() {
+  defaults_.push_back(std::make_unique<BoundaryRegion>());
+  BoundaryRegion* closed = defaults_.back().get();
+  closed->kind = BounceBack;
+  for (LatticeNode& node : lattice_.nodes()) {
+    if (!node.boundary) continue;
+    for (int d = 1; d < d3q15::numDirections; ++d) {
+      const LatticeNode* other = node.neighbour[d];
+      if (other != nullptr && !(other->solid && !other->boundary)) continue;
+      for (Face face : facesClosedBy(d)) node.region[face] = closed;
+    }
+  }
+}
+
+void Boundary::scan(BoundaryRegion& region) {
+  const FaceScan rule = scanOf(region.position);
+  const double h = lattice_.getCellSize();
+  const std::array<double, 3>& origin = lattice_.getReference();
+  const auto indices = [&](const char* tag, int axis, double from, double to, long range[2]) {
+    range[0] = static_cast<long>(std::trunc((from - origin[axis]) / h));
+    range[1] = static_cast<long>(std::trunc((to - origin[axis]) / h));
+    const std::string where = region.label + ": the range '" + tag + "' along " + axisNames[axis] +
+                              " from " + KORVtools::toString(from) + " to " +
+                              KORVtools::toString(to);
+    if (!KORVMD_INPUT_CHECK(from <= to, where + " runs backwards. Please correct the input."))
+      return false;
+    const long last = static_cast<long>(lattice_.getCells(axis));
+    return KORVMD_INPUT_CHECK(range[0] >= 0 && range[1] <= last,
+                              where + " gives the node indices " + std::to_string(range[0]) +
+                                  " to " + std::to_string(range[1]) +
+                                  ", outside the lattice's 0 to " + std::to_string(last) +
+                                  ". Please correct the input.");
+  };
+  long first[2], second[2];
+  if (!indices("from_to1", rule.range1, region.from, region.to, first) ||
+      !indices("from_to2", rule.range2, region.from2, region.to2, second))
+    return;
+  if (rule.face == West)
+    Korvella::getMessageReporter().report(3, "West boundary is initialized...");
+  const long cells = static_cast<long>(lattice_.getCells(rule.walked));
+  for (long a = first[0]; a <= first[1]; ++a)
+    for (long b = second[0]; b <= second[1]; ++b)
+      for (long step = 0; step < cells; ++step) {
+        long at[3];
+        at[rule.range1] = a;
+        at[rule.range2] = b;
+        at[rule.walked] = rule.fromTop ? cells - step : step;
+        LatticeNode& node =
+            lattice_.node(static_cast<unsigned>(at[0]), static_cast<unsigned>(at[1]),
+                          static_cast<unsigned>(at[2]));
+        if (node.outside || node.inactive || node.solid) continue;
+        bool given = false;
+        const auto give = [&](int d, Face face) {
+          LatticeNode* neighbour = node.neighbour[d];
+          if (neighbour == nullptr || !neighbour->boundary) return;
+          neighbour->region[face] = &region;
+          given = true;
+        };
+        for (const auto& [d, face] : lateralNeighbours) give(d, face);
+        give(rule.ownSide, rule.face);
+        if (given) break;
+      }
+}
+
+void Boundary::applyBoundaries(Array4D& f, const FlowVariables& flow, double time) {
+  for (const std::unique_ptr<BoundaryRegion>& region : regions_)
+    region->value = region->valueAt(time);
+  const int planes = static_cast<int>(lattice_.getXSize());
+#pragma omp parallel for schedule(static)
+  for (int i = 0; i <= planes; ++i)
+    for (unsigned j = 0; j <= lattice_.getYSize(); ++j)
+      for (unsigned k = 0; k <= lattice_.getZSize(); ++k) {
+        const LatticeNode& node = lattice_.node(static_cast<unsigned>(i), j, k);
+        if (!node.boundary) continue;
+        KORVMD_ASSERT(node.retention != nullptr, "node->getRetention() != nullptr");
+        // The faces closed by default first: where a face of a BOUNDARY block fills the same
+        // direction, the block's kind holds.
+        for (bool blocks : {false, true})
+          for (int face = 0; face < numFaces; ++face) {
+            const BoundaryRegion* region = node.region[face];
+            if (region == nullptr || region->kind < 0 || region->kind >= numBoundaryKinds ||
+                (region->position != '0') != blocks)
+              continue;
+            kinds_[region->kind]->apply(static_cast<Face>(face), node, *region, f, flow);
+          }
+      }
+}
+
+}  // namespace KORVsub

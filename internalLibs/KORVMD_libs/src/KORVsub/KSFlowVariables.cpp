@@ -1,0 +1,149 @@
+#include "KORVsub/KSFlowVariables.h"
+
+#include "KORVparse/subsurface/IRsrcSub.h"
+#include "KORVroot/RetentionCurve.h"
+
+#include "KORVcore/Assertions.h"
+#include "KORVcore/KorvTools.h"
+
+namespace KORVsub {
+
+namespace {
+
+Array3D nodeArray(const Lattice3D& lattice, double value = 0.0) {
+  return Array3D(lattice.getXSize() + 1, lattice.getYSize() + 1, lattice.getZSize() + 1, value);
+}
+
+Array4D directionArray(const Lattice3D& lattice) {
+  return Array4D(d3q15::numDirections, lattice.getXSize() + 1, lattice.getYSize() + 1,
+                 lattice.getZSize() + 1);
+}
+
+}  // namespace
+
+FlowVariables::FlowVariables(const Lattice3DQ15& lattice, const Equilibrium3DQ15& equilibrium,
+                             double csFactorInverse, double thetaRange)
+    : theta_(nodeArray(lattice)),
+      jz_(nodeArray(lattice)),
+      diffusivity_(nodeArray(lattice)),
+      pressureHead_(nodeArray(lattice)),
+      lambda_(nodeArray(lattice)),
+      velocityX_(nodeArray(lattice)),
+      velocityY_(nodeArray(lattice)),
+      velocityZ_(nodeArray(lattice)),
+      lattice_(lattice),
+      equilibrium_(equilibrium),
+      csFactor_(1.0 / csFactorInverse),
+      thetaRange_(thetaRange) {
+  for (unsigned i = 0; i < lattice.getXSize(); ++i)
+    for (unsigned j = 0; j < lattice.getYSize(); ++j)
+      for (unsigned k = 0; k < lattice.getZSize(); ++k) {
+        theta_(i, j, k) = noValue;
+        pressureHead_(i, j, k) = noValue;
+      }
+}
+
+void FlowVariables::update(const Array4D& distributions) {
+  const double c = lattice_.getLatticeSpeed();
+  const std::size_t block = distributions.index(1, 0, 0, 0);
+  const EquilibriumInputs inputs = equilibriumInputs();
+  const int planes = static_cast<int>(lattice_.getXSize());
+#pragma omp parallel for schedule(static)
+  for (int ii = 1; ii < planes; ++ii) {
+    const unsigned i = static_cast<unsigned>(ii);
+    for (unsigned j = 1; j < lattice_.getYSize(); ++j)
+      for (unsigned k = 1; k < lattice_.getZSize(); ++k) {
+        if (!lattice_.isComputed(i, j, k)) continue;
+        const LatticeNode& node = lattice_.node(i, j, k);
+        KORVMD_ASSERT(node.retention != nullptr, "node->getRetention() != nullptr");
+        const std::size_t at = theta_.index(i, j, k);
+        const double* f = distributions.data.data() + at;
+        double theta = 0.0;
+        double moment[3] = {0.0, 0.0, 0.0};
+        for (int d = 0; d < d3q15::numDirections; ++d) {
+          const double value = f[d * block];
+          theta += value;
+          for (int axis = 0; axis < 3; ++axis) moment[axis] += d3q15::unitVector[d][axis] * value;
+        }
+        if (theta < 1e-8) theta = 1e-8;
+        KORVMD_ASSERT(theta >= 0.0, "theta is negative = " + KORVtools::toString(theta) +
+                                        "x = " + std::to_string(i) + " y = " + std::to_string(j) +
+                                        " z = " + std::to_string(k));
+        theta_.data[at] = theta;
+        pressureHead_.data[at] = node.retention->getPressureHead(theta);
+        diffusivity_.data[at] = equilibrium_.diffusivity(inputs, node, i, j, k);
+        const double lambda = -1.0 / (diffusivity_.data[at] * csFactor_ + 0.5);
+        lambda_.data[at] = lambda;
+        const double jz = -1.0 * node.retention->getRelativeConductivity(theta) * node.conductivity;
+        jz_.data[at] = jz;
+        const double diffusive = c * (1.0 + 0.5 * lambda);
+        velocityX_.data[at] = thetaRange_ * diffusive * moment[0];
+        velocityY_.data[at] = thetaRange_ * diffusive * moment[1];
+        velocityZ_.data[at] = thetaRange_ * (diffusive * (moment[2] - jz / c) + jz);
+      }
+  }
+}
+
+void FlowVariables::setJz(double value) {
+  for (const LatticeNode& node : lattice_.nodes())
+    jz_(node.i, node.j, node.k) = node.inactive ? 0.0 : value;
+}
+
+void FlowVariables::computeVelocity(unsigned i, unsigned j, unsigned k, double& x, double& y,
+                                    double& z) const {
+  x = velocityX_(i, j, k);
+  y = velocityY_(i, j, k);
+  z = velocityZ_(i, j, k);
+}
+
+void FlowVariables::getMinMax(std::pair<double, double>& theta,
+                              std::pair<double, double>& jz) const {
+  theta = {1e32, -1e32};
+  jz = {1e32, -1e32};
+  for (unsigned i = 0; i < lattice_.getXSize(); ++i)
+    for (unsigned j = 0; j < lattice_.getYSize(); ++j)
+      for (unsigned k = 0; k < lattice_.getZSize(); ++k) {
+        if (lattice_.node(i, j, k).inactive) continue;
+        const double t = theta_(i, j, k);
+        if (t != noValue) {
+          if (t < theta.first) theta.first = t;
+          if (t > theta.second) theta.second = t;
+        }
+        const double z = jz_(i, j, k);
+        if (z < jz.first) jz.first = z;
+        if (z > jz.second) jz.second = z;
+      }
+}
+
+DistributionFunctions::DistributionFunctions(const Lattice3DQ15& lattice,
+                                             const Equilibrium3DQ15& equilibrium)
+    : equilibrium_(directionArray(lattice)),
+      distributions_(directionArray(lattice)),
+      streamBuffer_(directionArray(lattice)),
+      model_(equilibrium) {}
+
+void DistributionFunctions::computeEquilibrium(const EquilibriumInputs& inputs) {
+  model_.computeEquilibrium(inputs, equilibrium_);
+}
+
+Sources::Sources(const Lattice3DQ15& lattice) : values_(nodeArray(lattice)), lattice_(lattice) {}
+
+void Sources::setValue(const KORVparse::IRsrcSub* source) {
+  if (source != nullptr && !source->extsrc_ptrV.empty()) value_ = source->extsrc_ptrV[0]->value;
+}
+
+void Sources::update() {
+  if (value_ == 0.0) return;
+  for (unsigned i = 0; i <= lattice_.getXSize(); ++i)
+    for (unsigned j = 0; j <= lattice_.getYSize(); ++j) {
+      bool placed = false;
+      for (unsigned k = lattice_.getZSize() - 1; k >= 1; --k) {
+        const LatticeNode& node = lattice_.node(i, j, k);
+        const bool computed = !node.outside && !node.inactive && !node.solid;
+        values_(i, j, k) = computed && !placed ? value_ : 0.0;
+        placed = placed || computed;
+      }
+    }
+}
+
+}  // namespace KORVsub

@@ -1,0 +1,153 @@
+#include "KORVsub/KSLattice.h"
+
+#include "KORVcore/Assertions.h"
+
+#include <cmath>
+
+namespace KORVsub {
+
+namespace {
+
+std::array<double, 3> normalised(const std::array<double, 3>& vector) {
+  const double length = std::hypot(vector[0], vector[1], vector[2]);
+  KORVMD_ASSERT(length > 0.0, "a base vector of the lattice has the length 0");
+  return {vector[0] / length, vector[1] / length, vector[2] / length};
+}
+
+}  // namespace
+
+Lattice3D::Lattice3D(double cellSize, unsigned cellsI, unsigned cellsJ, unsigned cellsK,
+                     double timeStep, const std::array<double, 3>& reference,
+                     const std::array<double, 3>& baseI, const std::array<double, 3>& baseJ,
+                     bool activateCells)
+    : cells_{cellsI, cellsJ, cellsK},
+      cellSize_(cellSize),
+      latticeSpeed_(cellSize / timeStep),
+      reference_(reference),
+      unitVectorI_(normalised(baseI)),
+      unitVectorJ_(normalised(baseJ)),
+      activateCells_(activateCells),
+      nodes_(static_cast<std::size_t>(cellsI + 1) * (cellsJ + 1) * (cellsK + 1)) {
+  for (unsigned i = 0; i <= cellsI; ++i)
+    for (unsigned j = 0; j <= cellsJ; ++j)
+      for (unsigned k = 0; k <= cellsK; ++k) {
+        LatticeNode& n = node(i, j, k);
+        n.i = i;
+        n.j = j;
+        n.k = k;
+        n.x = i * cellSize;
+        n.y = j * cellSize;
+        n.z = k * cellSize;
+      }
+  linkNeighbours();
+}
+
+void Lattice3D::linkNeighbours() {
+  for (LatticeNode& n : nodes_)
+    for (int d = 1; d < d3q15::numDirections; ++d) {
+      const long at[3] = {static_cast<long>(n.i) + d3q15::unitVector[d][0],
+                          static_cast<long>(n.j) + d3q15::unitVector[d][1],
+                          static_cast<long>(n.k) + d3q15::unitVector[d][2]};
+      bool inside = true;
+      for (int axis = 0; axis < 3; ++axis)
+        inside = inside && at[axis] >= 0 && at[axis] <= static_cast<long>(cells_[axis]);
+      n.neighbour[d] = inside ? &node(static_cast<unsigned>(at[0]), static_cast<unsigned>(at[1]),
+                                      static_cast<unsigned>(at[2]))
+                              : nullptr;
+    }
+}
+
+bool Lattice3D::isComputed(unsigned i, unsigned j, unsigned k) const {
+  if (i == 0 || j == 0 || k == 0 || i >= cells_[0] || j >= cells_[1] || k >= cells_[2])
+    return false;
+  const LatticeNode& n = node(i, j, k);
+  return !n.outside && !n.inactive && !n.solid;
+}
+
+double Lattice3D::getWorldX(const LatticeNode& n) const {
+  return reference_[0] + unitVectorI_[0] * n.x + unitVectorJ_[0] * n.y;
+}
+
+double Lattice3D::getWorldY(const LatticeNode& n) const {
+  return reference_[1] + unitVectorI_[1] * n.x + unitVectorJ_[1] * n.y;
+}
+
+double Lattice3D::getWorldZ(const LatticeNode& n) const {
+  return reference_[2] + unitVectorI_[2] * n.x + unitVectorJ_[2] * n.y + n.z;
+}
+
+void Lattice3D::setOuterNodesInactive() {
+  for (LatticeNode& n : nodes_)
+    if (n.i == 0 || n.j == 0 || n.k == 0 || n.i == cells_[0] || n.j == cells_[1] ||
+        n.k == cells_[2])
+      n.inactive = true;
+}
+
+void Lattice3D::classifyNodes() {
+  const auto hasActiveNeighbour = [](const LatticeNode& n) {
+    for (const LatticeNode* other : n.neighbour)
+      if (other != nullptr && !other->inactive) return true;
+    return false;
+  };
+  for (LatticeNode& n : nodes_) n.solid = n.inactive && !hasActiveNeighbour(n);
+  for (LatticeNode& n : nodes_) {
+    n.boundary = n.inactive && !n.solid;
+    if (n.boundary) n.solid = true;
+  }
+  if (firstClassification_) {
+    firstClassification_ = false;
+    return;
+  }
+  // Face neighbours: east, front, west, back, north, south.
+  const int faces[] = {1, 2, 3, 4, 5, 6};
+  for (LatticeNode& n : nodes_) {
+    if (!isComputed(n.i, n.j, n.k)) continue;
+    int closed = 0;
+    for (int d : faces)
+      if (n.neighbour[d] == nullptr || n.neighbour[d]->inactive) ++closed;
+    if (closed > 4) n.inactive = true;
+  }
+}
+
+// A ray from the node towards larger x crosses the polygon's edges, the closing edge from the
+// last vertex to the first included: inside after an odd number of crossings. A repeated first
+// vertex closes the polygon with an edge of no height, which crosses nothing.
+bool Lattice3D::isInsidePolygonXZ(const LatticeNode& n, const std::vector<double>& xPoly,
+                                  const std::vector<double>& zPoly) const {
+  KORVMD_ASSERT(xPoly.size() == zPoly.size(), "xPoly.size() == zPoly.size()");
+  const double x = getWorldX(n);
+  const double z = getWorldZ(n);
+  const std::size_t count = xPoly.size();
+  bool inside = false;
+  for (std::size_t m = 0; m < count; ++m) {
+    const std::size_t previous = m == 0 ? count - 1 : m - 1;
+    const double z1 = zPoly[previous], z2 = zPoly[m];
+    if (!((z1 <= z && z < z2) || (z2 <= z && z < z1))) continue;
+    const double crossing = xPoly[previous] + (xPoly[m] - xPoly[previous]) * (z - z1) / (z2 - z1);
+    if (crossing > x) inside = !inside;
+  }
+  return inside;
+}
+
+template <typename Action>
+void Lattice3D::forNodesInBlock(const std::vector<double>& xPoly, const std::vector<double>& zPoly,
+                                double yMin, double yMax, Action action) {
+  for (LatticeNode& n : nodes_)
+    if (n.y >= yMin && n.y <= yMax && isInsidePolygonXZ(n, xPoly, zPoly)) action(n);
+}
+
+void Lattice3D::setBlockInactive(const std::vector<double>& xPoly, const std::vector<double>& zPoly,
+                                 double yMin, double yMax) {
+  forNodesInBlock(xPoly, zPoly, yMin, yMax, [](LatticeNode& n) { n.inactive = true; });
+}
+
+void Lattice3D::assignSoil(const std::vector<double>& xPoly, const std::vector<double>& zPoly,
+                           double yMin, double yMax, double conductivity,
+                           const Korvella::RetentionCurve* curve) {
+  forNodesInBlock(xPoly, zPoly, yMin, yMax, [&](LatticeNode& n) {
+    n.conductivity = conductivity;
+    n.retention = curve;
+  });
+}
+
+}  // namespace KORVsub

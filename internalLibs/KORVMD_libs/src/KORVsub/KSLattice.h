@@ -1,0 +1,130 @@
+// Lattice3D and Lattice3DQ15: the regular grid of the subsurface model. The lattice has one node
+// more than cells along each axis (i along x, j along y, k along z upwards; k = 0 is the bottom),
+// owns one LatticeNode per grid point with its 14 neighbours, turns node indices into world
+// coordinates and decides which nodes take part in the computation: the outer shell and
+// inactive block zones are inactive, and inactive nodes beside active ones are boundary nodes,
+// on which the boundary kinds act. Lattice3DQ15 adds the D3Q15 velocities.
+//
+// The node graph serves set-up, boundaries and outputs; the per-step numerics run on the flat
+// arrays of KSArrays.h and read only the node flags.
+#pragma once
+
+#include "KORVsub/KSDirections.h"
+
+#include <array>
+#include <vector>
+
+namespace Korvella {
+class RetentionCurve;
+}
+
+namespace KORVsub {
+
+struct BoundaryRegion;
+
+// The faces of a boundary node, in the order in which their regions are applied: the face
+// looks from the node towards the soil on its opposite side (an East node has the soil west
+// of it). North is the top, South the bottom, Back the side of smaller y.
+enum Face { East, West, South, North, Front, Back, numFaces };
+
+struct LatticeNode {
+  unsigned i = 0, j = 0, k = 0;
+  double x = 0.0, y = 0.0, z = 0.0;  // local coordinates: i h, j h, k h
+  // neighbour[d]: the node at the offset of direction d (none outside the lattice; none for 0).
+  std::array<LatticeNode*, d3q15::numDirections> neighbour{};
+  // The regions of a boundary node's faces (not owned), set by the boundary set.
+  std::array<BoundaryRegion*, numFaces> region{};
+  const Korvella::RetentionCurve* retention = nullptr;  // the node's soil (not owned)
+  double conductivity = 0.0;                            // kf / (theta_s - theta_r) [m/s]
+  bool inactive = false;
+  bool solid = false;
+  bool boundary = false;  // inactive with an active neighbour
+  bool outside = false;   // the column lies outside the footprint of a 2D mesh
+};
+
+class Lattice3D {
+public:
+  // The cell counts and size, the time step, the lower left corner and the directions of the
+  // axes i and j (normalised here; the caller has checked their lengths).
+  Lattice3D(double cellSize, unsigned cellsI, unsigned cellsJ, unsigned cellsK, double timeStep,
+            const std::array<double, 3>& reference, const std::array<double, 3>& baseI,
+            const std::array<double, 3>& baseJ, bool activateCells);
+  virtual ~Lattice3D() = default;
+  Lattice3D(const Lattice3D&) = delete;
+  Lattice3D& operator=(const Lattice3D&) = delete;
+
+  // Numbers of cells along x, y, z (nodes run 0..n).
+  unsigned getXSize() const { return cells_[0]; }
+  unsigned getYSize() const { return cells_[1]; }
+  unsigned getZSize() const { return cells_[2]; }
+  unsigned getCells(int axis) const { return cells_[axis]; }
+  double getCellSize() const { return cellSize_; }
+  // c = cell size / time step [m/s].
+  double getLatticeSpeed() const { return latticeSpeed_; }
+  const std::array<double, 3>& getReference() const { return reference_; }
+  bool activatesCells() const { return activateCells_; }
+
+  LatticeNode& node(unsigned i, unsigned j, unsigned k) { return nodes_[index(i, j, k)]; }
+  const LatticeNode& node(unsigned i, unsigned j, unsigned k) const {
+    return nodes_[index(i, j, k)];
+  }
+  std::vector<LatticeNode>& nodes() { return nodes_; }
+  const std::vector<LatticeNode>& nodes() const { return nodes_; }
+  // Interior and none of outside, inactive, solid: the nodes the solver computes.
+  bool isComputed(unsigned i, unsigned j, unsigned k) const;
+
+  double getWorldX(const LatticeNode& node) const;
+  double getWorldY(const LatticeNode& node) const;
+  double getWorldZ(const LatticeNode& node) const;
+
+  void setOuterNodesInactive();
+  // solid: inactive without an active neighbour, or a boundary node; boundary: inactive with
+  // an active neighbour. From the second call on, an active interior node with more than four
+  // missing or inactive face neighbours is closed (its flags follow at the next call).
+  void classifyNodes();
+
+  // Inside the polygon (xPoly, zPoly) in the world x-z plane; the polygon is closed from its
+  // last vertex back to the first. The lists must be of equal length (an input error).
+  bool isInsidePolygonXZ(const LatticeNode& node, const std::vector<double>& xPoly,
+                         const std::vector<double>& zPoly) const;
+  // The nodes inside the polygon whose local y lies in [yMin, yMax].
+  void setBlockInactive(const std::vector<double>& xPoly, const std::vector<double>& zPoly,
+                        double yMin, double yMax);
+  void assignSoil(const std::vector<double>& xPoly, const std::vector<double>& zPoly, double yMin,
+                  double yMax, double conductivity, const Korvella::RetentionCurve* curve);
+
+private:
+  std::size_t index(unsigned i, unsigned j, unsigned k) const {
+    return (static_cast<std::size_t>(i) * (cells_[1] + 1) + j) * (cells_[2] + 1) + k;
+  }
+  void linkNeighbours();
+  template <typename Action>
+  void forNodesInBlock(const std::vector<double>& xPoly, const std::vector<double>& zPoly,
+                       double yMin, double yMax, Action action);
+
+  std::array<unsigned, 3> cells_;
+  double cellSize_;
+  double latticeSpeed_;
+  std::array<double, 3> reference_;
+  std::array<double, 3> unitVectorI_;
+  std::array<double, 3> unitVectorJ_;
+  bool activateCells_;
+  bool firstClassification_ = true;
+  std::vector<LatticeNode> nodes_;
+};
+
+class Lattice3DQ15 : public Lattice3D {
+public:
+  using Lattice3D::Lattice3D;
+
+  static constexpr int getNumDirections() { return d3q15::numDirections; }
+  // Velocity of direction d: its unit vector times the lattice speed.
+  double getVelocityX(int d) const { return d3q15::unitVector[d][0] * getLatticeSpeed(); }
+  double getVelocityY(int d) const { return d3q15::unitVector[d][1] * getLatticeSpeed(); }
+  double getVelocityZ(int d) const { return d3q15::unitVector[d][2] * getLatticeSpeed(); }
+  static constexpr double getWeightRest() { return d3q15::weightRest; }
+  static constexpr double getWeightFace() { return d3q15::weightFace; }
+  static constexpr double getWeightDiagonal() { return d3q15::weightDiagonal; }
+};
+
+}  // namespace KORVsub

@@ -1,0 +1,193 @@
+#include "KORVsub/KSLatticeModel.h"
+
+#include "KORVsub/KSInitial.h"
+#include "KORVsub/KSRestart.h"
+
+#include "KORVparse/subsurface/IRkorvSub.h"
+#include "KORVroot/RetentionCurve.h"
+
+#include "KORVcore/Assertions.h"
+#include "KORVcore/MessageReporter.h"
+#include "KORVcore/Settings.h"
+
+namespace KORVsub {
+
+namespace {
+
+void info(const std::string& text) { Korvella::getMessageReporter().report(3, text); }
+
+// The KORVSUB block's validation asks for every block the model reads.
+const KORVparse::IRicSub& initialBlockOf(const KORVparse::IRkorvSub& block) {
+  KORVMD_ASSERT(block.geom_ptr != nullptr,
+                "No GEOMETRY block found of the KORVSUB model. Please correct the input file.");
+  KORVMD_ASSERT(block.param_ptr != nullptr,
+                "No PARAMETERS block found of the KORVSUB model. Please correct the input file.");
+  KORVMD_ASSERT(block.initial_ptr != nullptr,
+                "No INITIAL block found of the KORVSUB model. Please correct the input file.");
+  KORVMD_ASSERT(block.material_ptr != nullptr,
+                "No MATERIALS block found of the KORVSUB model. Please correct the input file.");
+  KORVMD_ASSERT(block.timestep_ptr != nullptr, "timestep_ptr != nullptr");
+  return *block.initial_ptr;
+}
+
+std::array<double, 3> firstThree(const std::vector<double>& values) {
+  KORVMD_ASSERT(values.size() >= 3, "values.size() >= 3");
+  return {values[0], values[1], values[2]};
+}
+
+}  // namespace
+
+LatticeModel::LatticeModel(const KORVparse::IRkorvSub& block)
+    : initialBlock_(initialBlockOf(block)),
+      csFactorInverse_(1.0 / block.param_ptr->cs_factor),
+      timeStep_(block.timestep_ptr->time_step),
+      thetaRange_(block.param_ptr->theta_s - block.param_ptr->theta_r) {
+  const std::string& type = block.param_ptr->type;
+  if (KORVMD_INPUT_CHECK(
+          type == "theta" || type == "mixed",
+          "The simulation type '" + type + "' is unkown. The program cannot continue."))
+    isThetaFormulation_ = type == "theta";
+  buildLattice(block);
+  placeSoils(block);
+  if (isThetaFormulation_) {
+    info("create equilibrium object for theta formulation...");
+    equilibrium_ =
+        std::make_unique<EquilibriumRichardsTheta>(*lattice_, csFactorInverse_, timeStep_);
+  } else {
+    info("create equilibrium object for mixed formulation...");
+    equilibrium_ =
+        std::make_unique<EquilibriumRichardsMixed>(*lattice_, csFactorInverse_, timeStep_);
+  }
+  info("create the macroscopic variables...");
+  flow_ = std::make_unique<FlowVariables>(*lattice_, *equilibrium_, csFactorInverse_, thetaRange_);
+  info("create probability density functions...");
+  distributions_ = std::make_unique<DistributionFunctions>(*lattice_, *equilibrium_);
+  info("create initial conditions...");
+  const Initial initial(*lattice_, initialBlock_, *flow_);
+  buildBoundaries(block);
+  info("create sources for sub-surface flow...");
+  sources_ = std::make_unique<Sources>(*lattice_);
+  sources_->setValue(block.source_ptr);
+  info("create streaming object for sub-surface flow...");
+  streaming_ = std::make_unique<Streaming>(*lattice_);
+}
+
+LatticeModel::~LatticeModel() = default;
+
+void LatticeModel::buildLattice(const KORVparse::IRkorvSub& block) {
+  const KORVparse::IRgeomSub& geometry = *block.geom_ptr;
+  info("create 3D lattice for sub-surface flow...");
+  lattice_ = std::make_unique<Lattice3DQ15>(
+      geometry.cell_size, static_cast<unsigned>(geometry.no_cells_i),
+      static_cast<unsigned>(geometry.no_cells_j), static_cast<unsigned>(geometry.no_cells_k),
+      timeStep_, firstThree(geometry.ref_coordinates), firstThree(geometry.base_vector_i),
+      firstThree(geometry.base_vector_j), block.param_ptr->activate_cells == "yes");
+  for (const KORVparse::IRzoneSub* zone : geometry.zones_ptrV)
+    if (zone->inactive == "yes" && zone->type == "block" && outlineFits(*zone))
+      lattice_->setBlockInactive(zone->x_values, zone->z_values, zone->ymin, zone->ymax);
+  // Reading the surface of a meshes zone needs the 2D mesh reader of the plane model.
+  for (const KORVparse::IRzoneSub* zone : geometry.zones_ptrV)
+    KORVMD_INPUT_CHECK(
+        zone->inactive != "yes" || zone->type != "meshes" || zone->mesh_direction != "above",
+        "ZONE '" + zone->name +
+            "' of type 'meshes' cannot be applied: this build has no reader of "
+            "its surface mesh '" +
+            zone->mesh + "'. Please describe the zone as a block.");
+  lattice_->setOuterNodesInactive();
+  lattice_->classifyNodes();
+  info("create lattice end...");
+}
+
+bool LatticeModel::outlineFits(const KORVparse::IRzoneSub& zone) {
+  return KORVMD_INPUT_CHECK(zone.x_values.size() == zone.z_values.size(),
+                            "xPoly.size() == zPoly.size(): ZONE '" + zone.name + "' has " +
+                                std::to_string(zone.x_values.size()) + " x_values and " +
+                                std::to_string(zone.z_values.size()) +
+                                " z_values. Please correct the input.");
+}
+
+const Korvella::RetentionCurve* LatticeModel::curveOf(const KORVparse::IRretentionmodel& model) {
+  curves_.push_back(Korvella::createRetentionCurve(model));
+  KORVMD_ASSERT(curves_.back() != nullptr,
+                "The retention type '" + model.type + "' is unkown. Program cannot continue.");
+  return curves_.back().get();
+}
+
+// The last soil of a default zone goes on every node; then every soil of an active block zone
+// on the nodes of its block, a later one over an earlier one.
+void LatticeModel::placeSoils(const KORVparse::IRkorvSub& block) {
+  info("create retention curve object...");
+  const std::vector<KORVparse::IRsoilSub*>& soils = block.material_ptr->soil_ptrV;
+  const KORVparse::IRsoilSub* soilDefault = nullptr;
+  for (const KORVparse::IRsoilSub* soil : soils)
+    if (soil->zoneSub_ptr_ != nullptr && soil->zoneSub_ptr_->type == "default") soilDefault = soil;
+  KORVMD_ASSERT(soilDefault != nullptr, "soil_default != nullptr");
+  KORVMD_ASSERT(soilDefault->retentionmodel_ptr_ != nullptr,
+                "soil_default->retentionmodel_ptr_ != nullptr");
+  const Korvella::RetentionCurve* curve = curveOf(*soilDefault->retentionmodel_ptr_);
+  for (LatticeNode& node : lattice_->nodes()) {
+    node.retention = curve;
+    node.conductivity = soilDefault->kf / thetaRange_;
+  }
+  for (const KORVparse::IRsoilSub* soil : soils) {
+    const KORVparse::IRzoneSub* zone = soil->zoneSub_ptr_;
+    if (zone == nullptr || zone->type != "block" || zone->inactive != "no" || !outlineFits(*zone))
+      continue;
+    KORVMD_ASSERT(soil->retentionmodel_ptr_ != nullptr, "soil->retentionmodel_ptr_ != nullptr");
+    lattice_->assignSoil(zone->x_values, zone->z_values, zone->ymin, zone->ymax,
+                         soil->kf / thetaRange_, curveOf(*soil->retentionmodel_ptr_));
+  }
+}
+
+void LatticeModel::buildBoundaries(const KORVparse::IRkorvSub& block) {
+  info("create boundaries...");
+  boundary_ = std::make_unique<Boundary>(*lattice_, *equilibrium_);
+  for (const KORVparse::IRbndrSub* boundary : block.bndr_ptrV) {
+    // Coupled boundaries are made by the sub-domain, which registers them.
+    if (boundary->kind_code == KORVparse::IRbndrSub::CouplingKorvplane) continue;
+    info("New boundary condition found: '" + boundary->name + "'");
+    boundary_->addRegion(std::make_unique<BoundaryRegion>(*boundary));
+  }
+  info("initialize boundaries for sub-surface flow...");
+  boundary_->initializeBoundaries();
+}
+
+double LatticeModel::start(double startTime) {
+  info("initialize...");
+  flow_->setJz(0.0);
+  double time = startTime;
+  if (initialBlock_.type == "continue") {
+    info("Read data from file (hotstart).");
+    const std::optional<double> stored =
+        readRestartFile(Korvella::resolvePath(initialBlock_.file, ""), *lattice_, *distributions_);
+    if (time < 0.0) time = stored.value_or(0.0);
+  } else {
+    info("Initialization of data.");
+    if (time < 0.0) time = 0.0;
+    distributions_->computeEquilibrium(flow_->equilibriumInputs());
+    Array4D& f = distributions_->distributions_;
+    const Array4D& equilibrium = distributions_->equilibrium_;
+    for (unsigned i = 1; i < lattice_->getXSize(); ++i)
+      for (unsigned j = 1; j < lattice_->getYSize(); ++j)
+        for (unsigned k = 1; k < lattice_->getZSize(); ++k)
+          for (int d = 0; d < d3q15::numDirections; ++d) {
+            f(d, i, j, k) = equilibrium(d, i, j, k);
+            distributions_->streamBuffer_(d, i, j, k) = f(d, i, j, k);
+          }
+  }
+  flow_->update(distributions_->distributions_);
+  info("end of initialization...");
+  return time;
+}
+
+void LatticeModel::step(double time) {
+  DistributionFunctions& d = *distributions_;
+  boundary_->applyBoundaries(d.distributions_, *flow_, time);
+  sources_->update();
+  streaming_->stream(d.distributions_, d.streamBuffer_);
+  flow_->update(d.distributions_);
+  d.computeEquilibrium(flow_->equilibriumInputs());
+  streaming_->collide(d.distributions_, d.equilibrium_, flow_->lambda_, sources_->values_);
+}
+
+}  // namespace KORVsub

@@ -1,0 +1,86 @@
+// LatticeModel: the numerical core of one subsurface region, built from its KORVSUB block: the
+// lattice with its inactive block zones and soils, the equilibrium of the chosen formulation,
+// the flow variables, distributions, initial state, boundary set, sources and streaming. The
+// subsurface sub-domain owns one, starts it once and steps it; it adds the outputs, the
+// boundaries fed by 2D depths and the engine's time keeping around it.
+//
+// A step (the step loop of the sub-domain, after the updates of the 2D-depth boundaries):
+// boundaries at the step's start time, sources, streaming, flow variables, equilibrium,
+// collision.
+#pragma once
+
+#include "KORVsub/KSBoundary.h"
+#include "KORVsub/KSEquilibrium.h"
+#include "KORVsub/KSFlowVariables.h"
+#include "KORVsub/KSLattice.h"
+#include "KORVsub/KSStreaming.h"
+
+#include <memory>
+#include <vector>
+
+namespace Korvella {
+class RetentionCurve;
+}
+
+namespace KORVparse {
+class IRicSub;
+class IRretentionmodel;
+class IRkorvSub;
+class IRzoneSub;
+}  // namespace KORVparse
+
+namespace KORVsub {
+
+class LatticeModel {
+public:
+  // The block has passed validation. Input errors of the set-up (polygon lists of unequal
+  // length, a zone this build cannot apply, an unknown initial type, an initial head without a
+  // positive saturation, boundary ranges outside the lattice) are reported at level 1.
+  explicit LatticeModel(const KORVparse::IRkorvSub& block);
+  ~LatticeModel();
+  LatticeModel(const LatticeModel&) = delete;
+  LatticeModel& operator=(const LatticeModel&) = delete;
+
+  // Before the first step: jz 0, then the distributions of a hotstart (INITIAL "continue",
+  // its restart file) or the equilibrium of the initial state, and a first update of the flow
+  // variables. Returns the time the run starts at: startTime, or when it is negative the
+  // hotstart's time or 0.
+  double start(double startTime);
+  // One step that begins at time.
+  void step(double time);
+
+  bool isThetaFormulation() const { return isThetaFormulation_; }
+  double getTimeStep() const { return timeStep_; }
+  double getThetaRange() const { return thetaRange_; }
+  Lattice3DQ15& getLattice() { return *lattice_; }
+  const Equilibrium3DQ15& getEquilibrium() const { return *equilibrium_; }
+  FlowVariables& getFlowVariables() { return *flow_; }
+  DistributionFunctions& getDistributions() { return *distributions_; }
+  Boundary& getBoundary() { return *boundary_; }
+  Sources& getSources() { return *sources_; }
+
+private:
+  void buildLattice(const KORVparse::IRkorvSub& block);
+  void placeSoils(const KORVparse::IRkorvSub& block);
+  void buildBoundaries(const KORVparse::IRkorvSub& block);
+  // The soil's retention curve, owned by the model.
+  const Korvella::RetentionCurve* curveOf(const KORVparse::IRretentionmodel& model);
+  // Whether the block zone's outline can be placed (an input error otherwise).
+  static bool outlineFits(const KORVparse::IRzoneSub& zone);
+
+  const KORVparse::IRicSub& initialBlock_;
+  bool isThetaFormulation_ = true;
+  double csFactorInverse_;
+  double timeStep_;
+  double thetaRange_;
+  std::vector<std::unique_ptr<Korvella::RetentionCurve>> curves_;
+  std::unique_ptr<Lattice3DQ15> lattice_;
+  std::unique_ptr<Equilibrium3DQ15> equilibrium_;
+  std::unique_ptr<FlowVariables> flow_;
+  std::unique_ptr<DistributionFunctions> distributions_;
+  std::unique_ptr<Boundary> boundary_;
+  std::unique_ptr<Sources> sources_;
+  std::unique_ptr<Streaming> streaming_;
+};
+
+}  // namespace KORVsub

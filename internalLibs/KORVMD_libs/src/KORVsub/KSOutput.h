@@ -1,0 +1,54 @@
+// Output: the parent of the subsurface outputs (console, restart, and the cut outputs). Each
+// keeps its interval and next due time, which starts at the start time it was given and grows
+// by the interval once per write, however far the time has passed it. The sub-domain calls
+// initialize once after creation, writeIfDue after every step and finalize at the end.
+#pragma once
+
+#include "KORVsub/KSFlowVariables.h"
+#include "KORVsub/KSLattice.h"
+
+#include <string>
+
+namespace KORVsub {
+
+class Output {
+public:
+  // directory: where the files go (the settings' working directory); name: the sub-domain's.
+  Output(const Lattice3DQ15& lattice, const FlowVariables& flow,
+         const DistributionFunctions& distributions, double interval, double startTime,
+         std::string directory, std::string name);
+  virtual ~Output() = default;
+
+  virtual void initialize() = 0;
+  // After the step that began at time; the state is that of time + dt.
+  virtual void writeIfDue(double time, double dt) = 0;
+  // At the end of the run; the state is that of time.
+  virtual void finalize(double time, double dt) = 0;
+
+  double getNextOutputTime() const { return nextOutputTime_; }
+
+protected:
+  // The path of a file of this output: the file name in the output's directory.
+  std::string pathOf(const std::string& fileName) const;
+
+  const Lattice3DQ15& lattice_;
+  const FlowVariables& flow_;
+  const DistributionFunctions& distributions_;
+  double nextOutputTime_;
+  double interval_;
+  std::string directory_;
+  std::string name_;
+};
+
+// Three lines on the standard output when due (time not below the next due time): the time,
+// the step and the sub-domain's name, then the minimum and the maximum of theta and jz over the
+// active nodes.
+class OutputConsole : public Output {
+public:
+  using Output::Output;
+  void initialize() override {}
+  void writeIfDue(double time, double dt) override;
+  void finalize(double, double) override {}
+};
+
+}  // namespace KORVsub

@@ -1,0 +1,232 @@
+// The restart file (its layout, a hotstart that continues the uninterrupted run, files that do
+// not fit) and the console lines.
+#include "SubsurfaceSupport.h"
+
+#include <gtest/gtest.h>
+#include <omp.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+
+namespace KORVsub {
+namespace {
+
+using test::Region;
+using test::RegionModel;
+
+// A soil that drains through a seepage face and takes water from a pressure boundary.
+Region drainingSoil() {
+  Region region;
+  region.cells[0] = 6;
+  region.initial = "type = hydrostatic\nvalue = 0.6\n";
+  region.boundaries =
+      test::boundary(
+          "type = pressure\nface = west\nfrom_to1 = ( 0 1 )\nfrom_to2 = ( 0 1 )\n"
+          "file = head.txt\n") +
+      test::boundary("type = seepage\nface = east\nfrom_to1 = ( 0 1 )\nfrom_to2 = ( 0 1 )\n");
+  return region;
+}
+
+class Restarts : public test::InTestFolder {
+protected:
+  void SetUp() override {
+    InTestFolder::SetUp();
+    write("head.txt", "0 0.8\n100 1.2\n");
+  }
+
+  double runSteps(LatticeModel& model, double time, int steps) {
+    for (int n = 0; n < steps; ++n) {
+      model.step(time);
+      time += model.getTimeStep();
+    }
+    return time;
+  }
+};
+
+// Five steps, the restart written after the fifth, five more from the file: the state of the
+// ten uninterrupted steps.
+TEST_F(Restarts, AHotstartContinuesTheUninterruptedRun) {
+  RegionModel straight(drainingSoil());
+  runSteps(straight.model(), straight.model().start(-1.0), 10);
+
+  RegionModel first(drainingSoil());
+  LatticeModel& model = first.model();
+  double time = runSteps(model, model.start(-1.0), 4);
+  model.step(time);
+  Restart restart(model.getLattice(), model.getFlowVariables(), model.getDistributions(), 1e32,
+                  -1.0, folder, "dam");
+  restart.writeIfDue(time, model.getTimeStep());
+  EXPECT_EQ(restart.getPath(), folder + "/dam_restart.sim");
+
+  Region continued = drainingSoil();
+  continued.initial = "type = continue\nvalue = 0\nfile = dam_restart.sim\n";
+  RegionModel second(continued);
+  const double start = second.model().start(-1.0);
+  EXPECT_EQ(start, 5.0);  // the time after the fifth step
+  runSteps(second.model(), start, 5);
+  const Array3D& expected = straight.model().getFlowVariables().theta_;
+  const Array3D& actual = second.model().getFlowVariables().theta_;
+  const Lattice3DQ15& lattice = second.model().getLattice();
+  double worst = 0.0;
+  for (const LatticeNode& node : lattice.nodes())
+    if (lattice.isComputed(node.i, node.j, node.k))
+      worst = std::max(worst,
+                       std::abs(actual(node.i, node.j, node.k) - expected(node.i, node.j, node.k)));
+  EXPECT_LT(worst, 1e-12);
+  // The soil moved in the last five steps.
+  EXPECT_GT(std::abs(actual(1, 2, 2) - model.getFlowVariables().theta_(1, 2, 2)), 1e-9);
+
+  // A start time of its own holds over the file's.
+  RegionModel third(continued);
+  EXPECT_EQ(third.model().start(100.0), 100.0);
+}
+
+TEST_F(Restarts, TheFileHoldsTheSolidFlagsAndBothDistributions) {
+  RegionModel written(drainingSoil());
+  LatticeModel& model = written.model();
+  runSteps(model, model.start(-1.0), 3);
+  const std::string path = folder + "/state.sim";
+  writeRestartFile(path, 42.0, model.getLattice(), model.getDistributions());
+
+  RegionModel read(drainingSoil());
+  LatticeModel& other = read.model();
+  ASSERT_EQ(readRestartFile(path, other.getLattice(), other.getDistributions()), 42.0);
+  const DistributionFunctions& a = model.getDistributions();
+  const DistributionFunctions& b = other.getDistributions();
+  for (const LatticeNode& node : model.getLattice().nodes()) {
+    const LatticeNode& copy = other.getLattice().node(node.i, node.j, node.k);
+    EXPECT_EQ(copy.solid, node.solid);
+    for (int d = 0; d < 15; ++d) {
+      const double f = node.solid ? 0.0 : a.distributions_(d, node.i, node.j, node.k);
+      EXPECT_EQ(b.distributions_(d, node.i, node.j, node.k), f);
+      EXPECT_EQ(b.streamBuffer_(d, node.i, node.j, node.k), f);
+      EXPECT_EQ(b.equilibrium_(d, node.i, node.j, node.k),
+                node.solid ? 0.0 : a.equilibrium_(d, node.i, node.j, node.k));
+    }
+  }
+}
+
+// 2 x 2 x 2 cells whose only soil node lies in an inactive block: 27 solid nodes.
+TEST_F(Restarts, AnAllSolidLatticeTakesTheHeaderAndOneMarkerPerNode) {
+  Region region;
+  region.cells[0] = region.cells[1] = region.cells[2] = 2;
+  region.zones =
+      "ZONE {\nname = hole\ntype = block\nymin = 0\nymax = 1\nx_values = ( -1 1 1 -1 )\n"
+      "z_values = ( -1 -1 1 1 )\n}\n";
+  RegionModel built(region);
+  const std::string path = folder + "/solid.sim";
+  writeRestartFile(path, 1.0, built.model().getLattice(), built.model().getDistributions());
+  EXPECT_EQ(std::filesystem::file_size(path), restartHeaderBytes + 224);
+}
+
+// The restart output writes when due and at the end: the state's time is stored, time + dt
+// after a step, the final time at the end.
+TEST_F(Restarts, TheOutputStoresTheTimeOfTheState) {
+  RegionModel built(drainingSoil());
+  LatticeModel& model = built.model();
+  model.start(-1.0);
+  Restart restart(model.getLattice(), model.getFlowVariables(), model.getDistributions(), 10.0, 0.0,
+                  folder, "dam");
+  const auto stored = [&] {
+    RegionModel reader(drainingSoil());
+    return readRestartFile(restart.getPath(), reader.model().getLattice(),
+                           reader.model().getDistributions());
+  };
+  restart.writeIfDue(0.0, 1.0);
+  EXPECT_EQ(stored(), 1.0);
+  restart.writeIfDue(5.0, 1.0);  // not due
+  EXPECT_EQ(stored(), 1.0);
+  restart.writeIfDue(10.0, 1.0);
+  EXPECT_EQ(stored(), 11.0);
+  restart.finalize(13.0, 1.0);
+  EXPECT_EQ(stored(), 13.0);
+}
+
+// Files that do not fit the lattice are refused naming them, and nothing changes.
+TEST_F(Restarts, FilesThatDoNotFitAreRefusedAndChangeNothing) {
+  RegionModel source(drainingSoil());
+  const std::string good = folder + "/good.sim";
+  writeRestartFile(good, 3.0, source.model().getLattice(), source.model().getDistributions());
+  std::ifstream in(good, std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  write("short.sim", bytes.substr(0, bytes.size() - 8));
+  write("long.sim", bytes + "12345678");
+  write("other.sim", bytes.substr(0, 8) + std::string("\1\0\0\0\7\0\0\0", 8) + bytes.substr(16));
+  write("text.sim", "restart\n");
+  Region small;
+  RegionModel otherLattice(small);
+  writeRestartFile(folder + "/small.sim", 3.0, otherLattice.model().getLattice(),
+                   otherLattice.model().getDistributions());
+  const struct {
+    const char* file;
+    std::string message;
+  } cases[] = {
+      {"missing.sim", "' could not be found."},
+      {"short.sim", "' ends before the state of all 175 nodes of the lattice."},
+      {"long.sim", "' goes on after the state of all 175 nodes of the lattice (8 bytes more)."},
+      {"other.sim",
+       "' holds a lattice of 7 x 4 x 4 cells, but the region's lattice has 6 x 4 x 4 "
+       "cells."},
+      {"small.sim",
+       "' holds a lattice of 4 x 4 x 4 cells, but the region's lattice has 6 x 4 x "
+       "4 cells."},
+      {"text.sim", "' is no restart file of a subsurface region."},
+  };
+  Korvella::getSettings().continueOnError = true;
+  for (const auto& c : cases) {
+    RegionModel target(drainingSoil());
+    LatticeModel& model = target.model();
+    model.start(-1.0);
+    const Array4D before = model.getDistributions().distributions_;
+    std::optional<double> time;
+    const Korvella::test::Console console = Korvella::test::consoleOf([&] {
+      time = readRestartFile(folder + "/" + c.file, model.getLattice(), model.getDistributions());
+    });
+    EXPECT_FALSE(time.has_value()) << c.file;
+    EXPECT_NE(Korvella::test::unwrapped(console.err).find(folder + "/" + c.file + c.message),
+              std::string::npos)
+        << console.err;
+    EXPECT_EQ(model.getDistributions().distributions_.data, before.data) << c.file;
+  }
+  Korvella::getSettings().continueOnError = false;
+}
+
+TEST_F(Restarts, AFileThatCannotBeWrittenIsAnError) {
+  RegionModel built(drainingSoil());
+  EXPECT_EXIT(writeRestartFile(folder + "/missing/dam_restart.sim", 1.0, built.model().getLattice(),
+                               built.model().getDistributions()),
+              ::testing::ExitedWithCode(1),
+              Korvella::test::anyWrap("The restart file '" + folder +
+                                      "/missing/dam_restart.sim' could not be written."));
+}
+
+class Console : public test::InTestFolder {};
+
+TEST_F(Console, TimeLineAndTheRangesOfThetaAndJz) {
+  Region region;
+  region.initial = "type = hydrostatic\nvalue = 0.5\n";
+  RegionModel built(region);
+  LatticeModel& model = built.model();
+  model.start(-1.0);
+  model.step(0.0);
+  OutputConsole console(model.getLattice(), model.getFlowVariables(), model.getDistributions(), 2.0,
+                        -1.0, folder, "dam");
+  std::pair<double, double> theta, jz;
+  model.getFlowVariables().getMinMax(theta, jz);
+  std::ostringstream expected;
+  expected << "TIME = 0 TIMESTEP = 1 Subsurface (LBM) : dam\n"
+           << "Min-Values: theta = " << theta.first << " , Jz = " << jz.first << "\n"
+           << "Max-values: theta = " << theta.second << " , Jz = " << jz.second << "\n";
+  EXPECT_LT(theta.first, theta.second);
+  EXPECT_LT(jz.first, 0.0);
+  const auto printed = [&](double time) {
+    return Korvella::test::consoleOf([&] { console.writeIfDue(time, 1.0); }).out;
+  };
+  EXPECT_EQ(printed(0.0), expected.str());
+  EXPECT_EQ(printed(0.5), "");  // due again at 1
+  EXPECT_NE(printed(1.0).find("TIME = 1 TIMESTEP = 1"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace KORVsub

@@ -1,0 +1,131 @@
+// Set-up errors that end the run with exit code 1 and a message naming the block or file, and
+// one step on 1 and on 15 threads.
+#include "SubsurfaceSupport.h"
+
+#include <gtest/gtest.h>
+#include <omp.h>
+
+#include <functional>
+
+namespace KORVsub {
+namespace {
+
+using test::ParsedRegion;
+using test::Region;
+
+// The message as a death-test pattern: regular-expression characters taken literally, a blank
+// also matching a line break of the reporter.
+std::string literally(const std::string& text) {
+  std::string escaped;
+  for (char c : text) {
+    if (std::string("\\.^$|()[]{}*+?").find(c) != std::string::npos) escaped += '\\';
+    escaped += c;
+  }
+  return Korvella::test::anyWrap(escaped);
+}
+
+class Setup : public test::InTestFolder {};
+
+TEST_F(Setup, InputTheModelCannotUseEndsTheRun) {
+  const std::string block =
+      "ZONE {\nname = hole\ntype = block\ninactive = yes\nymin = 0\n"
+      "ymax = 1\nx_values = ( 0 1 1 0 )\nz_values = ( 0 0 1 1 )\n}\n";
+  const std::string west =
+      "type = seepage\nface = west\nfrom_to1 = ( 0 0.5 )\nfrom_to2 = ( 0 0.5 )\n";
+  test::RegionModel other{Region()};
+  writeRestartFile(folder + "/small.sim", 0.0, other.model().getLattice(),
+                   other.model().getDistributions());
+  struct Case {
+    const char* what;
+    std::function<void(Region&)> text;
+    std::function<void(KORVparse::IRkorvSub&)> change;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"initial type",
+       {},
+       [](KORVparse::IRkorvSub& b) { b.initial_ptr->type = "saturation"; },
+       "unkown initial condition type = saturation"},
+      {"head",
+       [](Region& r) { r.initial = "type = pressure\nvalue = -1e300\n"; },
+       {},
+       "thetaa > 0.0: the pressure head -1e+300 of the INITIAL block gives no positive "
+       "saturation."},
+      {"polygon", [&](Region& r) { r.zones = block; },
+       [](KORVparse::IRkorvSub& b) { b.geom_ptr->zones_ptrV[1]->z_values.pop_back(); },
+       "ZONE 'hole' has 4 x_values and 3 z_values."},
+      {"range order", [&](Region& r) { r.boundaries = test::boundary(west); },
+       [](KORVparse::IRkorvSub& b) {
+         b.bndr_ptrV[0]->from_to1 = {0.5, 0.0};
+       },
+       "BOUNDARY 'undefined' (type 'seepage', face 'west'): the range 'from_to1' along z from "
+       "0.5 to 0 runs backwards."},
+      {"range size",
+       [&](Region& r) {
+         r.boundaries = test::boundary(
+             "type = seepage\nface = west\nfrom_to1 = ( 0 0.5 )\nfrom_to2 = ( 0 1.5 )\n");
+       },
+       {},
+       "the range 'from_to2' along y from 0 to 1.5 gives the node indices 0 to 6, outside the "
+       "lattice's 0 to 4."},
+      {"meshes",
+       [](Region& r) { r.zones = "ZONE {\nname = top\ntype = meshes\nmesh = top.2dm\n}\n"; },
+       {},
+       "ZONE 'top' of type 'meshes' cannot be applied"},
+  };
+  for (const Case& c : cases) {
+    Region variant;
+    if (c.text) c.text(variant);
+    // The changes are refused by validation; the model refuses them again.
+    ParsedRegion parsed(variant);
+    if (c.change) c.change(parsed.block());
+    EXPECT_EXIT(LatticeModel(parsed.block()).start(-1.0), ::testing::ExitedWithCode(1),
+                literally(c.message))
+        << c.what;
+  }
+
+  Region larger;
+  larger.cells[0] = 5;
+  larger.initial = "type = continue\nvalue = 0\nfile = small.sim\n";
+  ParsedRegion hotstart(larger);
+  EXPECT_EXIT(LatticeModel(hotstart.block()).start(-1.0), ::testing::ExitedWithCode(1),
+              literally("The restart file '" + folder +
+                        "/small.sim' holds a lattice of 4 x 4 x 4 cells, but the region's "
+                        "lattice has 5 x 4 x 4 cells."));
+}
+
+// Every parallel loop of a step writes only its own node: the state after some steps on 15
+// threads is the state on one, bit for bit.
+TEST_F(Setup, AStepIsTheSameOnOneAndOnFifteenThreads) {
+  write("head.txt", "0 0.4\n50 0.9\n");
+  Region region;
+  region.cells[0] = 7;
+  region.cells[1] = 5;
+  region.cells[2] = 6;
+  region.initial = "type = hydrostatic\nvalue = 0.7\n";
+  const std::string face = "from_to1 = ( 0 1.25 )\nfrom_to2 = ( 0 1.25 )\n";
+  region.boundaries =
+      test::boundary("type = hydrostatic\nface = west\n" + face + "file = head.txt\n") +
+      test::boundary("type = seepage\nface = east\n" + face) +
+      test::boundary("type = zero_gradient\nface = south\n" + face);
+  region.source =
+      "SOURCE {\nEXTERNAL_SOURCE {\nvalue = 0.001\nx_values = ( 0 )\n"
+      "y_values = ( 0 )\n}\n}\n";
+  const auto state = [&](int threads) {
+    omp_set_num_threads(threads);
+    test::RegionModel built(region);
+    LatticeModel& model = built.model();
+    double time = model.start(-1.0);
+    for (int n = 0; n < 10; ++n, time += model.getTimeStep()) model.step(time);
+    omp_set_num_threads(1);
+    std::vector<double> all = model.getDistributions().distributions_.data;
+    const std::vector<double>& theta = model.getFlowVariables().theta_.data;
+    all.insert(all.end(), theta.begin(), theta.end());
+    return all;
+  };
+  const std::vector<double> one = state(1);
+  EXPECT_EQ(state(15), one);
+}
+
+}  // namespace
+}  // namespace KORVsub

@@ -1,0 +1,82 @@
+#include "SubsurfaceSupport.h"
+
+#include "KORVparse/grammar/InputParser.h"
+#include "KORVparse/tree/InputBlock.h"
+
+#include "KORVcore/Settings.h"
+#include "TestFolder.h"
+
+#include <gtest/gtest.h>
+#include <omp.h>
+
+#include <fstream>
+#include <iomanip>
+#include <sstream>
+
+namespace KORVsub::test {
+
+std::string Region::text(const std::string& name) const {
+  std::ostringstream out;
+  out << std::setprecision(17);
+  out << "PROJECT {\n}\nDOMAIN {\nKORVSUB {\nregion_name = " << name << "\n"
+      << "GEOMETRY {\nref_coordinates = ( 0 0 0 )\nbase_vector_i = ( 1 0 0 )\n"
+      << "base_vector_j = ( 0 1 0 )\ncell_size = " << cellSize << "\nno_cells_i = " << cells[0]
+      << "\nno_cells_j = " << cells[1] << "\nno_cells_k = " << cells[2]
+      << "\nZONE {\nname = all\ntype = default\n}\n"
+      << zones << "}\n"
+      << "TIMESTEP {\ntime_step = " << timeStep << "\ntotal_run_time = 1e9\n}\n"
+      << "PARAMETER {\n"
+      << parameter << "}\n"
+      << "INITIAL {\n"
+      << initial << "}\n"
+      << boundaries << source << "MATERIAL {\nSOIL_DEF {\nzone = all\nkf = " << kf
+      << "\nRETENTION_MODEL {\n"
+      << retention << "}\n}\n"
+      << soils << "}\n"
+      << "OUTPUT {\noutput_time_step = 10\nconsole_time_step = 1\n}\n}\n}\n";
+  return out.str();
+}
+
+std::string boundary(const std::string& tags) { return "BOUNDARY {\n" + tags + "}\n"; }
+
+ParsedRegion::ParsedRegion(const Region& region) {
+  std::istringstream in(region.text());
+  KORVparse::InputParser parser(&root_);
+  parser.parse(in, true, "region.krc");
+  root_.addDefaultTags();
+  std::ostringstream summary;
+  const bool valid = root_.validateSummary(summary, KORVparse::SummaryForm::Desktop);
+  EXPECT_TRUE(valid) << summary.str() << region.text();
+}
+
+void InTestFolder::SetUp() {
+  folder = korv::testing::testFolder();
+  Korvella::getSettings().workingDirectory = folder;
+  Korvella::getSettings().verbosity = 2;
+  threads_ = omp_get_max_threads();
+  omp_set_num_threads(1);
+}
+
+void InTestFolder::TearDown() {
+  omp_set_num_threads(threads_);
+  SettingsGuard::TearDown();
+}
+
+std::string InTestFolder::write(const std::string& name, const std::string& text) const {
+  const std::string path = folder + "/" + name;
+  std::ofstream(path) << text;
+  return path;
+}
+
+double totalTheta(LatticeModel& model) {
+  const Lattice3DQ15& lattice = model.getLattice();
+  const Array3D& theta = model.getFlowVariables().theta_;
+  double sum = 0.0;
+  for (unsigned i = 1; i < lattice.getXSize(); ++i)
+    for (unsigned j = 1; j < lattice.getYSize(); ++j)
+      for (unsigned k = 1; k < lattice.getZSize(); ++k)
+        if (lattice.isComputed(i, j, k)) sum += theta(i, j, k);
+  return sum;
+}
+
+}  // namespace KORVsub::test
