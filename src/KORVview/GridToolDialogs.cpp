@@ -219,13 +219,16 @@ void CrossSectionInterpolator::on_interpolate_pressed() {
                            static_cast<int>(settings.last - settings.first), this);
   progress.setWindowModality(Qt::WindowModal);
   progress.show();
-  const std::vector<std::string> messages =
+  const InterpolationReport report =
       interpolateCrossSections(geo_, settings, [&](std::size_t pair) {
         progress.setValue(static_cast<int>(pair - settings.first));
         return !progress.wasCanceled();
       });
   progress.setValue(progress.maximum());
-  for (const std::string& message : messages) getMessageReporter().report(3, message);
+  for (const std::string& message : report.messages) getMessageReporter().report(3, message);
+  for (const std::string& refusal : report.refusals)
+    QMessageBox::critical(this, tr("Error during interpolation"),
+                          QString::fromStdString(refusal));
   Q_EMIT grid_changed();
 }
 

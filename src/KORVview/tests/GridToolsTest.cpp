@@ -111,7 +111,7 @@ TEST(Interpolation, PairsThatCannotBeJoinedAreSkippedWithTheirReason) {
   InterpolationSettings settings;
   settings.last = 1;
   settings.maxDistance = 300;
-  const std::vector<std::string> messages = interpolateCrossSections(*root, settings);
+  const std::vector<std::string> messages = interpolateCrossSections(*root, settings).messages;
   ASSERT_FALSE(messages.empty());
   EXPECT_EQ(messages[0], "cross section A and B don't have the same number of fixpoints");
   EXPECT_EQ(root->cross_sections.size(), 2u);

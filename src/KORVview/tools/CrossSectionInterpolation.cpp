@@ -179,12 +179,13 @@ std::string interpolationProblem(const KORVparse::IRGeo1DInputRoot& root,
   return "";
 }
 
-std::vector<std::string> interpolateCrossSections(
+InterpolationReport interpolateCrossSections(
     KORVparse::IRGeo1DInputRoot& root, const InterpolationSettings& settings,
     const std::function<bool(std::size_t pair)>& keepGoing) {
-  std::vector<std::string> messages;
+  InterpolationReport report;
+  std::vector<std::string>& messages = report.messages;
   const std::string problem = interpolationProblem(root, settings);
-  if (!problem.empty()) return {problem};
+  if (!problem.empty()) return {{problem}, {}};
   root.setDefaultPlacement();
   // Sections are appended while the run goes on: the pairs are those of the start.
   const std::vector<IRGeo1DCrossSection*> sections = root.cross_sections;
@@ -234,12 +235,13 @@ std::vector<std::string> interpolateCrossSections(
         messages.push_back(createSectionAt(root, left, right, splines, settings, t));
       } catch (const std::runtime_error& error) {
         messages.push_back(error.what());
+        report.refusals.push_back(error.what());
         break;
       }
     }
   }
   root.sortCrossSectionsByDistance();
-  return messages;
+  return report;
 }
 
 }  // namespace Korvella

@@ -34,9 +34,17 @@ struct InterpolationSettings {
 std::string interpolationProblem(const KORVparse::IRGeo1DInputRoot& root,
                                  const InterpolationSettings& settings);
 
-// Runs the interpolation; the messages of the run (pairs, skipped pairs and sections, errors),
-// one per entry. keepGoing(pair) is asked before every pair; false ends the run (sorted still).
-std::vector<std::string> interpolateCrossSections(
+struct InterpolationReport {
+  // The log of the run (pairs, skipped pairs and sections, refused values), one per entry.
+  std::vector<std::string> messages;
+  // The values a tag refused, one per pair whose remaining sections were skipped for it; each
+  // is also in the log.
+  std::vector<std::string> refusals;
+};
+
+// Runs the interpolation. keepGoing(pair) is asked before every pair; false ends the run
+// (sorted still).
+InterpolationReport interpolateCrossSections(
     KORVparse::IRGeo1DInputRoot& root, const InterpolationSettings& settings,
     const std::function<bool(std::size_t pair)>& keepGoing = {});
 
