@@ -2,6 +2,7 @@
 
 #include "GuiCommon.h"
 
+#include "KORVcore/Assertions.h"
 #include "KORVcore/KorvVector.h"
 #include "KORVparse/chain/IRGeo1DInputRoot.h"
 
@@ -13,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <sstream>
 
 namespace Korvella {
 
@@ -34,7 +36,21 @@ int fixpointCount(const KORVparse::IRGeo1DCrossSection& section, std::size_t nod
   return count;
 }
 
+// Friction coefficients that match no value: slices outside every friction range.
+constexpr double noFriction = -111.111;
+
 }  // namespace
+
+double tickSpacing(double start, double end, int count) {
+  KORVMD_ASSERT(start < end, "s < e");
+  KORVMD_ASSERT(count > 1, "numTicks > 1");
+  const double step = (end - start) / (count + 1);
+  const double power = std::pow(10.0, std::floor(std::log10(step)) + 1.0);
+  const double shares[] = {1.0, 0.5, 0.25, 0.2, 0.1, 0.05, 0.01};
+  int i = 0;
+  while (i < 6 && step < power * shares[i + 1]) ++i;
+  return power * shares[i];
+}
 
 Geo1DSectionPlot::Geo1DSectionPlot(KORVparse::IRGeo1DCrossSection& section, QWidget* parent)
     : QWidget(parent), section_(section) {
@@ -70,12 +86,110 @@ QPoint Geo1DSectionPlot::nodePixel(std::size_t node) const {
           plotHeight() - static_cast<int>((at[1] - z0_) * zScale_)};
 }
 
+int Geo1DSectionPlot::legendTop() const {
+  return plotHeight() + (section_.soil_defs.empty() ? 5 : 25);
+}
+
+void Geo1DSectionPlot::drawAxes(QPainter& painter) const {
+  const int w = width();
+  const int h = plotHeight();
+  // Ticks at the multiples of the spacing, counted from the one at or below the origin.
+  const auto ticks = [](double origin, double extent, int count, auto draw) {
+    if (!(extent > 0.0) || !std::isfinite(extent)) return;
+    const double spacing = tickSpacing(origin, origin + extent, count);
+    const double first = std::floor(origin / spacing) * spacing;
+    for (int i = 0; first + i * spacing < origin + extent; ++i) draw(first + i * spacing);
+  };
+  ticks(x0_, w / xScale_, 6, [&](double t) {
+    const int px = static_cast<int>((t - x0_) * xScale_);
+    painter.drawLine(px, 0, px, 5);
+    painter.drawLine(px, h, px, h - 5);
+    if (px > 10 && px < w - 10) painter.drawText(px - 6, h - 5, QString::number(t, 'g', 6));
+  });
+  ticks(z0_, h / zScale_, 4, [&](double t) {
+    const int pz = static_cast<int>((t - z0_) * zScale_);
+    if (pz <= 0 || pz >= h) return;
+    painter.drawLine(0, h - pz, 5, h - pz);
+    painter.drawLine(w, h - pz, w - 5, h - pz);
+    if (pz > 10 && pz < h - 10) painter.drawText(5, h - pz, QString::number(t, 'g', 6));
+  });
+}
+
+template <typename SliceTest>
+void Geo1DSectionPlot::drawRangeBar(QPainter& painter, int row, SliceTest inRange,
+                                    const QString& label, bool labelEveryRun) const {
+  const int slices = section_.getNumSlices();
+  bool labelled = false;
+  for (int a = 0; a < slices;) {
+    if (!inRange(a)) {
+      ++a;
+      continue;
+    }
+    int b = a;
+    while (b < slices && inRange(b)) ++b;
+    const QPoint left = nodePixel(static_cast<std::size_t>(a));
+    const QPoint right = nodePixel(static_cast<std::size_t>(b));
+    painter.drawLine(left.x() + 1, row, right.x(), row);
+    painter.drawLine(left.x() + 1, row, left.x() + 1, left.y());
+    painter.drawLine(right.x(), row, right.x(), right.y());
+    if (labelEveryRun || !labelled) {
+      const QFontMetrics metrics = painter.fontMetrics();
+      painter.drawText((left.x() + right.x() - metrics.horizontalAdvance(label)) / 2,
+                       row + metrics.height(), label);
+      labelled = true;
+    }
+    a = b;
+  }
+}
+
+void Geo1DSectionPlot::drawLegend(QPainter& painter) const {
+  const KORVparse::IRGeo1DCrossSection& s = section_;
+  painter.setPen(QPen(Qt::darkRed, 1));
+  for (const KORVparse::IRGeo1DCSSoilDef* soil : s.soil_defs)
+    drawRangeBar(
+        painter, plotHeight() + 5,
+        [&](int i) { return s.isSliceInRange(i, soil->range_, soil->sliceIndexes_); },
+        QString("soil %1").arg(soil->index_), true);
+  const int top = legendTop();
+  const struct {
+    Qt::GlobalColor colour;
+    const char* label;
+    bool (KORVparse::IRGeo1DCrossSection::*test)(int) const;
+  } ranges[] = {
+      {Qt::darkGreen, "bottom", &KORVparse::IRGeo1DCrossSection::isSliceBottom},
+      {Qt::darkBlue, "main channel", &KORVparse::IRGeo1DCrossSection::isSliceMainChannel},
+      {Qt::cyan, "water flow", &KORVparse::IRGeo1DCrossSection::isSliceFlowing},
+      {Qt::darkYellow, "active", &KORVparse::IRGeo1DCrossSection::isSliceActive},
+  };
+  int row = top;
+  for (const auto& range : ranges) {
+    painter.setPen(QPen(range.colour, 1));
+    drawRangeBar(
+        painter, row, [&](int i) { return (s.*range.test)(i); }, range.label, false);
+    row += 20;
+  }
+  // One bar per distinct friction value, in the order of first appearance.
+  std::vector<double> drawn;
+  for (const double value : s.friction_coefficients) {
+    if (std::find(drawn.begin(), drawn.end(), value) != drawn.end()) continue;
+    const int a = static_cast<int>(30 * drawn.size() % 240);
+    drawn.push_back(value);
+    painter.setPen(QPen(QColor(a, 230 - a, a), 1, Qt::DotLine));
+    std::ostringstream text;
+    text << value;
+    drawRangeBar(
+        painter, row, [&](int i) { return s.getFrictionOfSlice(i, noFriction) == value; },
+        QString::fromStdString(text.str()), true);
+  }
+}
+
 void Geo1DSectionPlot::paintEvent(QPaintEvent*) {
   if (needsFit_) fit();
   QPainter painter(this);
   const int h = plotHeight();
   painter.drawRect(0, 0, width() - 1, height() - 1);
   painter.drawLine(0, h, width() - 1, h);
+  drawAxes(painter);
   const auto& nodes = section_.node_coords;
   painter.setPen(QPen(Qt::black, 1));
   for (std::size_t i = 0; i + 1 < nodes.size(); ++i)
@@ -94,6 +208,8 @@ void Geo1DSectionPlot::paintEvent(QPaintEvent*) {
     const QPoint at = nodePixel(i);
     painter.drawText(at + QPoint(i + 1 == nodes.size() ? -15 : 5, 2), QString("x%1").arg(count));
   }
+  // The errors of the last validation: the block view validates after every change.
+  if (section_.getNumErrors() == 0 && nodes.size() > 2) drawLegend(painter);
 }
 
 Geo1DRegionPlot::Geo1DRegionPlot(KORVparse::IRGeo1DInputRoot& root, QWidget* parent)

@@ -3,7 +3,9 @@
 //
 // Geo1DSectionPlot: the nodes (fix points and the ends in red, others grey, "x<count>" beside a
 // node that is a fix point more than once), fitted into the widget when first painted and after
-// every change of the section. Geo1DRegionPlot: every section as a line with a tick pointing
+// every change of the section, with ticks and values on its four sides; below it, for a valid
+// section of more than two nodes, a legend of bars under the slices of each soil, the bottom,
+// the main channel, the water flow, the active range and each friction value. Geo1DRegionPlot: every section as a line with a tick pointing
 // downstream, coloured by its problems (blue when interpolated), the midpoints joined into the
 // reach axis; schematic (sections at their distance along x) unless every section is placed.
 // It zooms with the wheel or +/-, pans by dragging, and a double click selects the nearest
@@ -20,7 +22,13 @@ class IRGeo1DCrossSection;
 class IRGeo1DInputRoot;
 }  // namespace KORVparse
 
+class QPainter;
+
 namespace Korvella {
+
+// The spacing of about `count` ticks over [start, end]: 1, 0.5, 0.25, 0.2, 0.1, 0.05 or 0.01
+// times a power of ten.
+double tickSpacing(double start, double end, int count);
 
 class Geo1DSectionPlot : public QWidget {
   Q_OBJECT
@@ -30,6 +38,10 @@ public:
   QSize sizeHint() const override { return {420, 360}; }
   // The pixel of a node after the last fit (y down).
   QPoint nodePixel(std::size_t node) const;
+  // The screen row of the line between profile and legend.
+  int plotHeight() const { return height() * 2 / 3; }
+  // The screen row of the first legend bar after the soils' row (when there are soils).
+  int legendTop() const;
 
 public Q_SLOTS:
   void sectionChanged();
@@ -39,7 +51,13 @@ protected:
 
 private:
   void fit();
-  int plotHeight() const { return height() * 2 / 3; }
+  void drawAxes(QPainter& painter) const;
+  void drawLegend(QPainter& painter) const;
+  // A bar at screen row `row` under every run of slices that pass the test, with lines up to
+  // the profile; labelled under each run, or under the first one only.
+  template <typename SliceTest>
+  void drawRangeBar(QPainter& painter, int row, SliceTest inRange, const QString& label,
+                    bool labelEveryRun) const;
 
   KORVparse::IRGeo1DCrossSection& section_;
   double x0_ = 0.0;
