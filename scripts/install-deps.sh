@@ -17,6 +17,8 @@ packages=(
   # live view: ParaView's VTK 9 (libvtk9-dev conflicts with python3-paraview); the view's tests
   # run under a virtual X server with Mesa's software OpenGL
   paraview-dev xvfb xauth libgl1-mesa-dri
+  # the desktop program's window tests watch and close its windows on the virtual X server
+  libx11-dev
 )
 
 missing=()

@@ -56,6 +56,14 @@ public:
   CrossSectionInterpolator(KORVparse::IRGeo1DInputRoot& geo, QWidget* parent);
   QSize sizeHint() const override { return {640, 240}; }
 
+  // Null when the dialog only explains why it cannot interpolate.
+  QComboBox* fromCombo() const { return fromCombo_; }
+  QComboBox* toCombo() const { return toCombo_; }
+  QLineEdit* longitudinalSpacingEdit() const { return longitudinalSpacingEdit_; }
+  QComboBox* masterCombo() const { return masterCombo_; }
+  QRadioButton* interpolateAngleRadio() const { return interpolateAngleRadio_; }
+  QPushButton* interpolateButton() const { return interpolateButton_; }
+
 Q_SIGNALS:
   void grid_changed();
 

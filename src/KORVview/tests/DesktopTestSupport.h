@@ -7,6 +7,7 @@
 #include "TestFolder.h"
 
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -104,10 +105,13 @@ public:
     return korv::testing::readTextFile(folder + "/" + name);
   }
 
-  // A program of the build in the folder, with XDG_CONFIG_HOME and XDG_CACHE_HOME below it.
+  // A program of the build in the folder, with XDG_CONFIG_HOME and XDG_CACHE_HOME below it;
+  // whileRunning gets the child's process id right after the start.
   korv::testing::ProcessResult run(const std::string& program,
-                                   const std::vector<std::string>& arguments) const {
+                                   const std::vector<std::string>& arguments,
+                                   std::function<void(int)> whileRunning = {}) const {
     korv::testing::ProcessOptions options;
+    options.whileRunning = std::move(whileRunning);
     options.workingFolder = folder;
     options.extraEnvironment = {"XDG_CONFIG_HOME=" + folder + "/config",
                                 "XDG_CACHE_HOME=" + folder + "/cache", "OMP_WAIT_POLICY=passive"};
@@ -115,8 +119,9 @@ public:
                                      options);
   }
 
-  korv::testing::ProcessResult desktop(const std::vector<std::string>& arguments) const {
-    return run("KRv4_desktop", arguments);
+  korv::testing::ProcessResult desktop(const std::vector<std::string>& arguments,
+                                       std::function<void(int)> whileRunning = {}) const {
+    return run("KRv4_desktop", arguments, std::move(whileRunning));
   }
 
   const std::string folder;
