@@ -5,6 +5,7 @@
 
 #include <omp.h>
 
+#include <algorithm>
 #include <iostream>
 
 namespace Korvella {
@@ -81,10 +82,22 @@ void MessageReporter::showError(const std::string& text) {
 }
 
 void MessageReporter::notifyListeners(int code, const std::string& text) const {
-  for (const Listener& listener : listeners_) listener(code, text);
+  std::lock_guard<std::mutex> lock(listenersMutex_);
+  for (const auto& listener : listeners_) listener.second(code, text);
 }
 
-void MessageReporter::addListener(Listener listener) { listeners_.push_back(std::move(listener)); }
+int MessageReporter::addListener(Listener listener) {
+  std::lock_guard<std::mutex> lock(listenersMutex_);
+  listeners_.emplace_back(nextHandle_, std::move(listener));
+  return nextHandle_++;
+}
+
+void MessageReporter::removeListener(int handle) {
+  std::lock_guard<std::mutex> lock(listenersMutex_);
+  listeners_.erase(std::remove_if(listeners_.begin(), listeners_.end(),
+                                  [handle](const auto& entry) { return entry.first == handle; }),
+                   listeners_.end());
+}
 
 MessageReporter& getMessageReporter() {
   static MessageReporter* reporter = new MessageReporter();  // lives until the process ends

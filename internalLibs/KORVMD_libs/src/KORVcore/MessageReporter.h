@@ -12,13 +12,17 @@
 // Every printed text is wrapped by wrapText; console output is serialised by one OpenMP critical
 // section.
 //
-// Listeners receive the errors that do not end the run; the multi-domain program registers none.
-// Tests read the console output with GoogleTest's CaptureStdout/CaptureStderr, and an error's
-// exception with korv::testing::failureReport.
+// Listeners (a host program's window) receive the errors that do not end the run; the
+// multi-domain program registers none. They are called one at a time under the reporter's lock,
+// on the thread that reports, and must not report themselves. Tests read the console output with
+// GoogleTest's CaptureStdout/CaptureStderr, and an error's exception with
+// korv::testing::failureReport.
 #pragma once
 
 #include <functional>
+#include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Korvella {
@@ -42,10 +46,16 @@ public:
   static std::string wrapText(const std::string& text);
 
   void notifyListeners(int code, const std::string& text) const;
-  void addListener(Listener listener);
+  // The handle of the new listener, for removeListener.
+  int addListener(Listener listener);
+  // Once it returns, the listener of that handle is no longer called; an unknown handle is
+  // ignored.
+  void removeListener(int handle);
 
 private:
-  std::vector<Listener> listeners_;
+  mutable std::mutex listenersMutex_;
+  std::vector<std::pair<int, Listener>> listeners_;
+  int nextHandle_ = 0;
 };
 
 // The process-wide reporter, created on the first call (made on the main thread before any

@@ -112,11 +112,13 @@ TEST_F(Reporter, ErrorStopLineGoesToTheOutputStream) {
   EXPECT_EQ(console.out, "Simulation stopped due to error(s).\n");
 }
 
-TEST_F(Reporter, ListenersHearErrorsThatDoNotEndTheRun) {
-  // A reporter of its own: listeners are never removed from the process-wide one.
+TEST_F(Reporter, ListenersHearErrorsThatDoNotEndTheRunUntilRemoved) {
   MessageReporter reporter;
   std::vector<std::pair<int, std::string>> heard;
-  reporter.addListener([&](int code, const std::string& text) { heard.emplace_back(code, text); });
+  const int listener =
+      reporter.addListener([&](int code, const std::string& text) { heard.emplace_back(code, text); });
+  int otherCalls = 0;
+  const int other = reporter.addListener([&](int, const std::string&) { ++otherCalls; });
   getSettings().continueOnError = true;
   consoleOf([&] {
     reporter.report(1, "outside a region");
@@ -130,6 +132,13 @@ TEST_F(Reporter, ListenersHearErrorsThatDoNotEndTheRun) {
   });
   const decltype(heard) expected = {{0, "outside a region"}, {-1, "inside a region"}};
   EXPECT_EQ(heard, expected);
+  EXPECT_EQ(otherCalls, 3);
+
+  reporter.removeListener(listener);
+  reporter.removeListener(listener + other + 100);  // unknown: ignored
+  consoleOf([&] { reporter.report(1, "after the removal"); });
+  EXPECT_EQ(heard, expected);
+  EXPECT_EQ(otherCalls, 4);
 }
 
 TEST(Assertions, AFailedAssertionIsTheFramesException) {
