@@ -76,6 +76,35 @@ Controller::~Controller() {
 
 const std::string& Controller::getName() const { return block_.name; }
 
+const std::string& Controller::getManipulatedName(std::size_t index) const {
+  KORVMD_ASSERT(index < getNumManipulated(), "idx < getNumManipulated()");
+  return block_.manipulated[index]->name;
+}
+
+const std::string& Controller::getMonitoredName(std::size_t index) const {
+  KORVMD_ASSERT(index < getNumMonitored(), "idx < getNumMonitored()");
+  return block_.getMonitoredName(index);
+}
+
+double Controller::getManipulatedMinimum(std::size_t index) const {
+  KORVMD_ASSERT(index < getNumManipulated(), "idx < getNumManipulated()");
+  if (limits_[index].rangeGiven) return limits_[index].minimum;
+  const double value = manipulatedSeries_[index]->getNewValue();
+  return value > 0.0 ? 0.8 * value : 1.2 * value;
+}
+
+double Controller::getManipulatedMaximum(std::size_t index) const {
+  KORVMD_ASSERT(index < getNumManipulated(), "idx < getNumManipulated()");
+  if (limits_[index].rangeGiven) return limits_[index].maximum;
+  const double value = manipulatedSeries_[index]->getNewValue();
+  return value < 0.0 ? 0.8 * value : 1.2 * value;
+}
+
+bool Controller::hasMonitoredTarget(std::size_t index) const {
+  KORVMD_ASSERT(index < getNumMonitored(), "idx < getNumMonitored()");
+  return true;
+}
+
 void Controller::openOutput() {
   if (!block_.output) return;
   outputFlag_ = true;

@@ -66,6 +66,17 @@ public:
   std::size_t getNumMonitored() const { return monitoredVariables_.size(); }
   std::size_t getNumManipulated() const { return manipulatedSeries_.size(); }
   const std::string& getName() const;
+  // What a window that steers or plots the variables shows of them; an index beyond the
+  // variables is a fatal assertion.
+  const std::string& getManipulatedName(std::size_t index) const;
+  const std::string& getMonitoredName(std::size_t index) const;
+  // The bounds of the variable's range; without one, 20 % below and above its current value
+  // ([1.2 v, 0.8 v] for a negative value, [0, 0] for 0).
+  double getManipulatedMinimum(std::size_t index) const;
+  double getManipulatedMaximum(std::size_t index) const;
+  // Whether the target of the monitored variable is plotted beside its value: every monitored
+  // variable has one (a fixed value, or a series over time or discharge).
+  bool hasMonitoredTarget(std::size_t index) const;
   // The series of the first manipulated variable at that region and boundary; none.
   BoundaryControlledSerie* findManipulatedSerie(const std::string& region,
                                                 const std::string& boundary) const;

@@ -166,6 +166,34 @@ TEST_F(Controllers, OtherTypesTakeTheirStrategyFromTheFactory) {
   EXPECT_EQ(valueAt(1.0), 42.0);
 }
 
+// What a steering window shows: names, and the slider's bounds from the range or, without
+// one, 20 % around the start value.
+TEST_F(Controllers, NamesAndBoundsOfTheVariablesForAWindow) {
+  const struct {
+    const char* tags;
+    double minimum;
+    double maximum;
+  } cases[] = {
+      {"start_value = 501.5\n range = ( 500 505 )\n", 500.0, 505.0},
+      {"start_value = 501.5\n", 0.8 * 501.5, 1.2 * 501.5},
+      {"start_value = -10\n", -12.0, -8.0},
+      {"start_value = 0\n", 0.0, 0.0},
+  };
+  for (const auto& c : cases) {
+    const Controller& made =
+        make(monitored("wl") + monitored("q") +
+             "MANIPULATED_VARIABLE {\n name = weir\n position = river.weir\n" + c.tags + "}\n");
+    EXPECT_DOUBLE_EQ(made.getManipulatedMinimum(0), c.minimum) << c.tags;
+    EXPECT_DOUBLE_EQ(made.getManipulatedMaximum(0), c.maximum) << c.tags;
+  }
+  const Controller& made = *controller;
+  EXPECT_EQ(made.getManipulatedName(0), "weir");
+  EXPECT_EQ(made.getMonitoredName(1), "q");
+  EXPECT_TRUE(made.hasMonitoredTarget(0));
+  EXPECT_DEATH(made.getManipulatedName(1), "idx < getNumManipulated\\(\\)");
+  EXPECT_DEATH(made.hasMonitoredTarget(2), "idx < getNumMonitored\\(\\)");
+}
+
 // range (500 505), rate 0.001 /s, dt 2: the strategy's 504 from 501.5 stays in the range and
 // is cut to 501.502 by the rate.
 TEST_F(Controllers, LimitsApplyRangeThenRateThenTimeWindow) {
