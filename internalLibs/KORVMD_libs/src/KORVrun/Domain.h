@@ -118,6 +118,10 @@ public:
   const KORVparse::KorvellaInputRoot& getInputRoot() const { return inputRoot_; }
 
   double getCurrentTime() const { return currentTime_; }
+  // The simulated time and the wall clock (KORVtools::getClockSeconds) when the time loop
+  // started; written by the loop's thread before its first progress report.
+  double getSimulationStartTime() const { return simulatedStart_; }
+  double getWallClockStart() const { return wallClockStart_; }
   double getEndTime() const { return endTime_; }
   int getMaxTimeLevel() const { return maxTimeLevel_; }
   double getTimeStepReduction() const { return timeStepReduction_; }
