@@ -2,6 +2,7 @@
 
 #include "Banner.h"
 #include "GridToolDialogs.h"
+#include "KorvQTView.h"
 #include "MeshExport.h"
 #include "ProjectSettings.h"
 
@@ -149,6 +150,10 @@ KorvQTGridEdit::KorvQTGridEdit(const std::string& title, KORVparse::IRGeo1DInput
   setMinimumWidth(680);
   setWindowIcon(QIcon(":/images/korvella-v4.png"));
   setWindowTitle("KORVELLA 1-D Grid File Editor");
+  QMenu* file = menuBar_->actions().front()->menu();
+  file->addSeparator();
+  connect(file->addAction(tr("Simulation window")), &QAction::triggered, this,
+          &KorvQTGridEdit::on_menu_file_simulation_window);
   QMenu* help = menuBar_->addMenu(tr("&Help"));
   connect(help->addAction(tr("Input block structure")), &QAction::triggered, this,
           &KorvQTGridEdit::on_menu_help_input_structure);
@@ -162,11 +167,17 @@ KorvQTGridEdit& KorvQTGridEdit::getInstance() {
   return *window;
 }
 
-void KorvQTGridEdit::on_menu_help_input_structure() { openReferencePage(true); }
+void KorvQTGridEdit::on_menu_help_input_structure() { openReferencePage(*this, true); }
 
-void KorvQTGridEdit::on_menu_help_geometry_structure() { openReferencePage(false); }
+void KorvQTGridEdit::on_menu_help_geometry_structure() { openReferencePage(*this, false); }
 
-void KorvQTGridEdit::openReferencePage(bool commandFile) {
+void KorvQTGridEdit::on_menu_file_simulation_window() {
+  KorvQTView& window = KorvQTView::getInstance();
+  window.show();
+  window.raise();
+}
+
+void openReferencePage(QWidget& parent, bool commandFile) {
   const std::string folder = getDocumentationDirectory();
   try {
     std::filesystem::create_directories(folder);
@@ -174,7 +185,8 @@ void KorvQTGridEdit::openReferencePage(bool commandFile) {
     QDesktopServices::openUrl(QUrl::fromLocalFile(
         QString::fromStdString(commandFile ? pages.commandFile : pages.geometryFile)));
   } catch (const std::exception& error) {
-    QMessageBox::warning(this, tr("Reference page"), QString::fromStdString(error.what()));
+    QMessageBox::warning(&parent, QObject::tr("Reference page"),
+                         QString::fromStdString(error.what()));
   }
 }
 

@@ -1,8 +1,8 @@
 // The editor window of a KRG geometry: the command-tree editor with six tools in its Tools menu
 // (friction, node removal, active range, fix points, interpolation, .2dm export); and
 // KorvQTGridEdit, the program's main window without a mode switch, with a Help menu that
-// writes and opens the reference pages. Every tool first refuses a grid with errors
-// ("Errors in Grid") and then changes nothing.
+// writes and opens the reference pages and a File menu entry that opens the simulation window.
+// Every tool first refuses a grid with errors ("Errors in Grid") and then changes nothing.
 #pragma once
 
 #include "InputMain.h"
@@ -46,13 +46,15 @@ public:
 private Q_SLOTS:
   void on_menu_help_input_structure();
   void on_menu_help_geometry_structure();
-
-private:
-  // Writes both reference pages into the documentation folder and opens one of them.
-  void openReferencePage(bool commandFile);
+  void on_menu_file_simulation_window();
 };
 
 // Shows the window and prints the banner (ASCII frame, with the notices).
 void showMainWindow(QWidget& window);
+
+// Writes both reference pages into the documentation folder and opens the one of the command
+// file or of the geometry file in the desktop's browser; a page that cannot be written is
+// shown in a warning box.
+void openReferencePage(QWidget& parent, bool commandFile);
 
 }  // namespace Korvella

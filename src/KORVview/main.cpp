@@ -4,6 +4,7 @@
 //   KRv4_desktop -b -f model.krc     run it in the console, with model.log and model.err
 //   KRv4_desktop -doc                write the reference pages of both vocabularies
 //   KRv4_desktop -h | -version
+//   KRv4_desktop -f model.krc        the simulation window on the command file, with its editor
 //   KRv4_desktop                     the 1D grid editor window
 //
 // It runs the engine of KRv4_KORVMD_omp (the same kinds, registerEngineKinds) from a KRC file,
@@ -43,7 +44,7 @@ int runProgram(int argc, char** argv) {
   if (options.checkInputOnly) return runCheckMode(options.commandFile);
   if (options.writeDocumentation) return runDocumentationMode();
   if (settings.nonInteractive) return runConsoleMode(options.commandFile);
-  return runWindowMode(argc, argv);
+  return runWindowMode(argc, argv, options.commandFile);
 }
 
 }  // namespace

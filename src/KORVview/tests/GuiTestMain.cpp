@@ -1,9 +1,11 @@
 // The main of the window tests: one QApplication for all of them, on the display of the
 // virtual X server that CTest starts around the program. As in the program's window mode, an
-// error report does not end the process.
+// error report does not end the process, and the engine runs the kinds of KRv4_desktop.
 #include "GuiCommon.h"
 
+#include "EngineKinds.h"
 #include "KORVcore/Settings.h"
+#include "KORVrun/DomainKinds.h"
 
 #include <QApplication>
 
@@ -11,6 +13,7 @@
 
 int main(int argc, char** argv) {
   Korvella::getSettings().continueOnError = true;
+  korv::registerEngineKinds(Korvella::registeredKinds());
   QApplication application(argc, argv);
   Korvella::registerGuiResources();
   ::testing::InitGoogleTest(&argc, argv);
