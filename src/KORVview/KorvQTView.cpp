@@ -403,7 +403,12 @@ bool KorvQTView::prepareRun() {
 }
 
 void KorvQTView::endRun() {
-  domain_->join();
+  // A failure that ended the time loop on the Domain's thread is an error of the run.
+  try {
+    domain_->join();
+  } catch (const std::exception& failure) {
+    getMessageReporter().report(1, failure.what());
+  }
   getMessageReporter().removeListener(reporterListener_);
   domain_.reset();
   KORVtools::getConsoleRedirectors().openLogFiles("");
