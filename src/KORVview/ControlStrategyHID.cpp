@@ -4,7 +4,7 @@
 
 #include "KORVroot/Controller.h"
 
-#include "KORVcore/Assertions.h"
+#include "KorvException.h"
 #include "KORVcore/MessageReporter.h"
 
 namespace Korvella {
@@ -21,9 +21,9 @@ ControlStrategyHID::~ControlStrategyHID() { view_->runEnded(); }
 
 void ControlStrategyHID::compute(const double& time, const double& timeStep,
                                  std::vector<double>& manipulatedVariables) {
-  KORVMD_ASSERT(manipulatedVariables.size() == numManipulatedVariables_,
-                "manipulatedVariables.size() == numManipulatedVariables_");
-  KORVMD_ASSERT(timeStep > 0.0, "timeStep > 0.0");
+  KORV_ASSERT(manipulatedVariables.size() == numManipulatedVariables_, "KORVview/ControlStrategyHID",
+              "manipulatedVariables.size() == numManipulatedVariables_");
+  KORV_ASSERT(timeStep > 0.0, "KORVview/ControlStrategyHID", "timeStep > 0.0");
   std::vector<double> targets(numMonitoredVariables_);
   std::vector<double> monitored(numMonitoredVariables_);
   for (std::size_t i = 0; i < numMonitoredVariables_; ++i) {

@@ -2,7 +2,7 @@
 
 #include "GuiCommon.h"
 
-#include "KORVcore/Assertions.h"
+#include "KorvException.h"
 #include "KORVcore/KorvVector.h"
 #include "KORVparse/chain/IRGeo1DInputRoot.h"
 
@@ -42,8 +42,8 @@ constexpr double noFriction = -111.111;
 }  // namespace
 
 double tickSpacing(double start, double end, int count) {
-  KORVMD_ASSERT(start < end, "s < e");
-  KORVMD_ASSERT(count > 1, "numTicks > 1");
+  KORV_ASSERT(start < end, "KORVview/Geo1DPlots", "s < e");
+  KORV_ASSERT(count > 1, "KORVview/Geo1DPlots", "numTicks > 1");
   const double step = (end - start) / (count + 1);
   const double power = std::pow(10.0, std::floor(std::log10(step)) + 1.0);
   const double shares[] = {1.0, 0.5, 0.25, 0.2, 0.1, 0.05, 0.01};

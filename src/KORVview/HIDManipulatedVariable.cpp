@@ -1,6 +1,6 @@
 #include "HIDManipulatedVariable.h"
 
-#include "KORVcore/Assertions.h"
+#include "KorvException.h"
 
 #include <qwt_slider.h>
 
@@ -23,7 +23,7 @@ QString twoDecimals(double value) { return QString::number(value, 'f', 2); }
 HIDManipulatedVariable::HIDManipulatedVariable(const std::string& name, double value,
                                                double minimum, double maximum, QWidget* parent)
     : QWidget(parent), minimum_(minimum), maximum_(maximum) {
-  KORVMD_ASSERT(minimum <= maximum, "myRange_[0] <= myRange_[1]");
+  KORV_ASSERT(minimum <= maximum, "KORVview/HIDManipulatedVariable", "myRange_[0] <= myRange_[1]");
   const double clamped = std::clamp(value, minimum, maximum);
   targetValue_ = clamped;
   auto* layout = new QVBoxLayout(this);

@@ -2,7 +2,7 @@
 
 #include "XYPlot.h"
 
-#include "KORVcore/Assertions.h"
+#include "KorvException.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -48,7 +48,7 @@ void HIDMonitoredVariable::showSamples(const PlotSamples& samples) {
 }
 
 void HIDMonitoredVariable::plotIsReady() {
-  KORVMD_ASSERT(!plotIsWaiting_, "!plotIsWaiting_");
+  KORV_ASSERT(!plotIsWaiting_, "KORVview/HIDMonitoredVariable", "!plotIsWaiting_");
   plotIsWaiting_ = true;
 }
 

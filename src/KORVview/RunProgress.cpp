@@ -1,6 +1,6 @@
 #include "RunProgress.h"
 
-#include "KORVcore/Assertions.h"
+#include "KorvException.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,7 +8,7 @@
 namespace Korvella {
 
 QString wallTimeText(double seconds) {
-  KORVMD_ASSERT(seconds >= 0.0, "secs >= 0.0");
+  KORV_ASSERT(seconds >= 0.0, "KORVview/RunProgress", "secs >= 0.0");
   const double hours = std::floor(seconds / 3600.0);
   const double minutes = std::floor((seconds - hours * 3600.0) / 60.0);
   const double rest = std::floor(seconds - hours * 3600.0 - minutes * 60.0);

@@ -1,6 +1,6 @@
 #include "KORVcoupling/CouplingExternal.h"
 
-#include "KORVcore/Assertions.h"
+#include "KorvException.h"
 #include "KORVparse/couplings/IRcoupling.h"
 
 namespace Korvella {
@@ -90,7 +90,8 @@ CouplingExternalSubsurface::CouplingExternalSubsurface(const CouplingExternal& c
                                     "' of the plane is no boundary taking pore pressures.");
   if (depths_ == nullptr) return;
   const RetentionCurve* curve = depths_->getRetentionCurve();
-  KORVMD_ASSERT(curve != nullptr, "depthsCoupling->getRetentionCurve() != nullptr");
+  KORV_ASSERT(curve != nullptr, "KORVcoupling/CouplingExternal",
+              "depthsCoupling->getRetentionCurve() != nullptr");
   auto* plane = dynamic_cast<RetentionCurveUser*>(&regionOf(1));
   if (plane == nullptr || !plane->useRetentionCurve(*curve))
     reportCouplingError(block_, "The subdomain '" + regionOf(1).getSubDomainName() +

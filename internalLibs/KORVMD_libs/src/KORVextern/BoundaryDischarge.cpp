@@ -2,7 +2,7 @@
 
 #include "KORVextern/ExternSubDomain.h"
 
-#include "KORVcore/Assertions.h"
+#include "KorvException.h"
 #include "KORVcore/KorvTools.h"
 #include "KORVcore/MessageReporter.h"
 #include "KORVcoupling/DataPacket.h"
@@ -12,8 +12,8 @@
 namespace KorvExtern {
 
 void BoundaryDischarge::updateInterface(Korvella::SubDomain* own) {
-  KORVMD_ASSERT(own->getSubDomainType() == Korvella::SubDomain::externalType,
-                "subDomain->getSubDomainType() == Korvella::KORV_EXTERN");
+  KORV_ASSERT(own->getSubDomainType() == Korvella::SubDomain::externalType,
+              "KORVextern/BoundaryDischarge", "own->getSubDomainType() == externalType");
   std::vector<Korvella::DataPacket*> packets;
   static_cast<KORVextern&>(*own).fetchDataPackets(getName(), packets);
   if (serie_ == nullptr) return;  // no coupling takes the discharges

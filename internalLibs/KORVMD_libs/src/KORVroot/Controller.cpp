@@ -77,31 +77,31 @@ Controller::~Controller() {
 const std::string& Controller::getName() const { return block_.name; }
 
 const std::string& Controller::getManipulatedName(std::size_t index) const {
-  KORVMD_ASSERT(index < getNumManipulated(), "idx < getNumManipulated()");
+  KORV_ASSERT(index < getNumManipulated(), "KORVroot/Controller", "idx < getNumManipulated()");
   return block_.manipulated[index]->name;
 }
 
 const std::string& Controller::getMonitoredName(std::size_t index) const {
-  KORVMD_ASSERT(index < getNumMonitored(), "idx < getNumMonitored()");
+  KORV_ASSERT(index < getNumMonitored(), "KORVroot/Controller", "idx < getNumMonitored()");
   return block_.getMonitoredName(index);
 }
 
 double Controller::getManipulatedMinimum(std::size_t index) const {
-  KORVMD_ASSERT(index < getNumManipulated(), "idx < getNumManipulated()");
+  KORV_ASSERT(index < getNumManipulated(), "KORVroot/Controller", "idx < getNumManipulated()");
   if (limits_[index].rangeGiven) return limits_[index].minimum;
   const double value = manipulatedSeries_[index]->getNewValue();
   return value > 0.0 ? 0.8 * value : 1.2 * value;
 }
 
 double Controller::getManipulatedMaximum(std::size_t index) const {
-  KORVMD_ASSERT(index < getNumManipulated(), "idx < getNumManipulated()");
+  KORV_ASSERT(index < getNumManipulated(), "KORVroot/Controller", "idx < getNumManipulated()");
   if (limits_[index].rangeGiven) return limits_[index].maximum;
   const double value = manipulatedSeries_[index]->getNewValue();
   return value < 0.0 ? 0.8 * value : 1.2 * value;
 }
 
 bool Controller::hasMonitoredTarget(std::size_t index) const {
-  KORVMD_ASSERT(index < getNumMonitored(), "idx < getNumMonitored()");
+  KORV_ASSERT(index < getNumMonitored(), "KORVroot/Controller", "idx < getNumMonitored()");
   return true;
 }
 

@@ -3,6 +3,7 @@
 #include "KORVsub/KSFlowVariables.h"
 
 #include "KORVcore/Assertions.h"
+#include "KorvException.h"
 #include "KORVcore/KorvTools.h"
 #include "KORVcore/MessageReporter.h"
 
@@ -38,7 +39,7 @@ FaceScan scanOf(char position) {
     case 'f':
       return {Front, 0, 2, 1, true, 2};
   }
-  KORVMD_ASSERT(false, std::string("unknwon boundary position = ") + position);
+  KORV_ASSERT(false, "KORVsub/KSBoundary", std::string("unknwon boundary position = ") + position);
 }
 
 // The faces of a boundary node that a missing or plain solid neighbour in direction d closes:
@@ -147,7 +148,8 @@ void Boundary::applyBoundaries(Array4D& f, const FlowVariables& flow, double tim
       for (unsigned k = 0; k <= lattice_.getZSize(); ++k) {
         const LatticeNode& node = lattice_.node(static_cast<unsigned>(i), j, k);
         if (!node.boundary) continue;
-        KORVMD_ASSERT(node.retention != nullptr, "node->getRetention() != nullptr");
+        KORV_ASSERT(node.retention != nullptr, "KORVsub/KSBoundary",
+                    "node->getRetention() != nullptr");
         // The faces closed by default first: where a face of a BOUNDARY block fills the same
         // direction, the block's kind holds.
         for (bool blocks : {false, true})

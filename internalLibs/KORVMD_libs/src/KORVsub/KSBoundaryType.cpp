@@ -5,7 +5,7 @@
 
 #include "KORVroot/RetentionCurve.h"
 
-#include "KORVcore/Assertions.h"
+#include "KorvException.h"
 
 namespace KORVsub {
 
@@ -120,7 +120,7 @@ std::unique_ptr<BoundaryType> BoundaryType::create(int kind, const Lattice3DQ15&
     case ZeroGradient:
       return std::make_unique<BoundaryZeroGradient>(lattice, equilibrium);
   }
-  KORVMD_ASSERT(false, "unknown boundary kind " + std::to_string(kind));
+  KORV_ASSERT(false, "KORVsub/KSBoundaryType", "unknown boundary kind " + std::to_string(kind));
 }
 
 void BoundaryType::bounceBack(Face face, const LatticeNode& node, Array4D& f) const {

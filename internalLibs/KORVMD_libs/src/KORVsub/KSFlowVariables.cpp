@@ -3,7 +3,7 @@
 #include "KORVparse/subsurface/IRsrcSub.h"
 #include "KORVroot/RetentionCurve.h"
 
-#include "KORVcore/Assertions.h"
+#include "KorvException.h"
 #include "KORVcore/KorvTools.h"
 
 namespace KORVsub {
@@ -55,7 +55,8 @@ void FlowVariables::update(const Array4D& distributions) {
       for (unsigned k = 1; k < lattice_.getZSize(); ++k) {
         if (!lattice_.isComputed(i, j, k)) continue;
         const LatticeNode& node = lattice_.node(i, j, k);
-        KORVMD_ASSERT(node.retention != nullptr, "node->getRetention() != nullptr");
+        KORV_ASSERT(node.retention != nullptr, "KORVsub/KSFlowVariables",
+                    "node->getRetention() != nullptr");
         const std::size_t at = theta_.index(i, j, k);
         const double* f = distributions.data.data() + at;
         double theta = 0.0;
@@ -66,7 +67,8 @@ void FlowVariables::update(const Array4D& distributions) {
           for (int axis = 0; axis < 3; ++axis) moment[axis] += d3q15::unitVector[d][axis] * value;
         }
         if (theta < 1e-8) theta = 1e-8;
-        KORVMD_ASSERT(theta >= 0.0, "theta is negative = " + KORVtools::toString(theta) +
+        KORV_ASSERT(theta >= 0.0, "KORVsub/KSFlowVariables",
+                    "theta is negative = " + KORVtools::toString(theta) +
                                         "x = " + std::to_string(i) + " y = " + std::to_string(j) +
                                         " z = " + std::to_string(k));
         theta_.data[at] = theta;

@@ -1,6 +1,6 @@
 #include "KORVsub/KSLattice.h"
 
-#include "KORVcore/Assertions.h"
+#include "KorvException.h"
 
 #include <cmath>
 
@@ -10,7 +10,7 @@ namespace {
 
 std::array<double, 3> normalised(const std::array<double, 3>& vector) {
   const double length = std::hypot(vector[0], vector[1], vector[2]);
-  KORVMD_ASSERT(length > 0.0, "a base vector of the lattice has the length 0");
+  KORV_ASSERT(length > 0.0, "KORVsub/KSLattice", "a base vector of the lattice has the length 0");
   return {vector[0] / length, vector[1] / length, vector[2] / length};
 }
 
@@ -114,7 +114,7 @@ void Lattice3D::classifyNodes() {
 // vertex closes the polygon with an edge of no height, which crosses nothing.
 bool Lattice3D::isInsidePolygonXZ(const LatticeNode& n, const std::vector<double>& xPoly,
                                   const std::vector<double>& zPoly) const {
-  KORVMD_ASSERT(xPoly.size() == zPoly.size(), "xPoly.size() == zPoly.size()");
+  KORV_ASSERT(xPoly.size() == zPoly.size(), "KORVsub/KSLattice", "xPoly.size() == zPoly.size()");
   const double x = getWorldX(n);
   const double z = getWorldZ(n);
   const std::size_t count = xPoly.size();

@@ -7,6 +7,7 @@
 #include "KORVroot/RetentionCurve.h"
 
 #include "KORVcore/Assertions.h"
+#include "KorvException.h"
 #include "KORVcore/MessageReporter.h"
 #include "KORVcore/Settings.h"
 
@@ -18,20 +19,20 @@ void info(const std::string& text) { Korvella::getMessageReporter().report(3, te
 
 // The KORVSUB block's validation asks for every block the model reads.
 const KORVparse::IRicSub& initialBlockOf(const KORVparse::IRkorvSub& block) {
-  KORVMD_ASSERT(block.geom_ptr != nullptr,
-                "No GEOMETRY block found of the KORVSUB model. Please correct the input file.");
-  KORVMD_ASSERT(block.param_ptr != nullptr,
-                "No PARAMETERS block found of the KORVSUB model. Please correct the input file.");
-  KORVMD_ASSERT(block.initial_ptr != nullptr,
-                "No INITIAL block found of the KORVSUB model. Please correct the input file.");
-  KORVMD_ASSERT(block.material_ptr != nullptr,
-                "No MATERIALS block found of the KORVSUB model. Please correct the input file.");
-  KORVMD_ASSERT(block.timestep_ptr != nullptr, "timestep_ptr != nullptr");
+  KORV_ASSERT(block.geom_ptr != nullptr, "KORVsub/KSLatticeModel",
+              "No GEOMETRY block found of the KORVSUB model. Please correct the input file.");
+  KORV_ASSERT(block.param_ptr != nullptr, "KORVsub/KSLatticeModel",
+              "No PARAMETERS block found of the KORVSUB model. Please correct the input file.");
+  KORV_ASSERT(block.initial_ptr != nullptr, "KORVsub/KSLatticeModel",
+              "No INITIAL block found of the KORVSUB model. Please correct the input file.");
+  KORV_ASSERT(block.material_ptr != nullptr, "KORVsub/KSLatticeModel",
+              "No MATERIALS block found of the KORVSUB model. Please correct the input file.");
+  KORV_ASSERT(block.timestep_ptr != nullptr, "KORVsub/KSLatticeModel", "timestep_ptr != nullptr");
   return *block.initial_ptr;
 }
 
 std::array<double, 3> firstThree(const std::vector<double>& values) {
-  KORVMD_ASSERT(values.size() >= 3, "values.size() >= 3");
+  KORV_ASSERT(values.size() >= 3, "KORVsub/KSLatticeModel", "values.size() >= 3");
   return {values[0], values[1], values[2]};
 }
 
@@ -108,8 +109,8 @@ bool LatticeModel::outlineFits(const KORVparse::IRzoneSub& zone) {
 
 const Korvella::RetentionCurve* LatticeModel::curveOf(const KORVparse::IRretentionmodel& model) {
   curves_.push_back(Korvella::createRetentionCurve(model));
-  KORVMD_ASSERT(curves_.back() != nullptr,
-                "The retention type '" + model.type + "' is unkown. Program cannot continue.");
+  KORV_ASSERT(curves_.back() != nullptr, "KORVsub/KSLatticeModel",
+              "The retention type '" + model.type + "' is unkown. Program cannot continue.");
   return curves_.back().get();
 }
 
@@ -121,9 +122,9 @@ void LatticeModel::placeSoils(const KORVparse::IRkorvSub& block) {
   const KORVparse::IRsoilSub* soilDefault = nullptr;
   for (const KORVparse::IRsoilSub* soil : soils)
     if (soil->zoneSub_ptr_ != nullptr && soil->zoneSub_ptr_->type == "default") soilDefault = soil;
-  KORVMD_ASSERT(soilDefault != nullptr, "soil_default != nullptr");
-  KORVMD_ASSERT(soilDefault->retentionmodel_ptr_ != nullptr,
-                "soil_default->retentionmodel_ptr_ != nullptr");
+  KORV_ASSERT(soilDefault != nullptr, "KORVsub/KSLatticeModel", "soil_default != nullptr");
+  KORV_ASSERT(soilDefault->retentionmodel_ptr_ != nullptr, "KORVsub/KSLatticeModel",
+              "soil_default->retentionmodel_ptr_ != nullptr");
   const Korvella::RetentionCurve* curve = curveOf(*soilDefault->retentionmodel_ptr_);
   for (LatticeNode& node : lattice_->nodes()) {
     node.retention = curve;
@@ -133,7 +134,8 @@ void LatticeModel::placeSoils(const KORVparse::IRkorvSub& block) {
     const KORVparse::IRzoneSub* zone = soil->zoneSub_ptr_;
     if (zone == nullptr || zone->type != "block" || zone->inactive != "no" || !outlineFits(*zone))
       continue;
-    KORVMD_ASSERT(soil->retentionmodel_ptr_ != nullptr, "soil->retentionmodel_ptr_ != nullptr");
+    KORV_ASSERT(soil->retentionmodel_ptr_ != nullptr, "KORVsub/KSLatticeModel",
+                "soil->retentionmodel_ptr_ != nullptr");
     lattice_->assignSoil(zone->x_values, zone->z_values, zone->ymin, zone->ymax,
                          soil->kf / thetaRange_, curveOf(*soil->retentionmodel_ptr_));
   }

@@ -132,13 +132,13 @@ TEST_F(Reporter, ListenersHearErrorsThatDoNotEndTheRunUntilRemoved) {
   });
   const decltype(heard) expected = {{0, "outside a region"}, {-1, "inside a region"}};
   EXPECT_EQ(heard, expected);
-  EXPECT_EQ(otherCalls, 3);
+  EXPECT_EQ(otherCalls, 2);
 
   reporter.removeListener(listener);
   reporter.removeListener(listener + other + 100);  // unknown: ignored
   consoleOf([&] { reporter.report(1, "after the removal"); });
   EXPECT_EQ(heard, expected);
-  EXPECT_EQ(otherCalls, 4);
+  EXPECT_EQ(otherCalls, 3);
 }
 
 TEST(Assertions, AFailedAssertionIsTheFramesException) {

@@ -190,8 +190,10 @@ TEST_F(Controllers, NamesAndBoundsOfTheVariablesForAWindow) {
   EXPECT_EQ(made.getManipulatedName(0), "weir");
   EXPECT_EQ(made.getMonitoredName(1), "q");
   EXPECT_TRUE(made.hasMonitoredTarget(0));
-  EXPECT_DEATH(made.getManipulatedName(1), "idx < getNumManipulated\\(\\)");
-  EXPECT_DEATH(made.hasMonitoredTarget(2), "idx < getNumMonitored\\(\\)");
+  EXPECT_TRUE(korv::testing::failsWith([&] { made.getManipulatedName(1); },
+                                       "idx < getNumManipulated\\(\\)"));
+  EXPECT_TRUE(korv::testing::failsWith([&] { made.hasMonitoredTarget(2); },
+                                       "idx < getNumMonitored\\(\\)"));
 }
 
 // range (500 505), rate 0.001 /s, dt 2: the strategy's 504 from 501.5 stays in the range and

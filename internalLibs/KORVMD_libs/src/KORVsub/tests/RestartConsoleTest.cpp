@@ -1,5 +1,6 @@
 // The restart file (its layout, a hotstart that continues the uninterrupted run, files that do
 // not fit) and the console lines.
+#include "FailureReport.h"
 #include "SubsurfaceSupport.h"
 
 #include <gtest/gtest.h>
@@ -194,11 +195,13 @@ TEST_F(Restarts, FilesThatDoNotFitAreRefusedAndChangeNothing) {
 
 TEST_F(Restarts, AFileThatCannotBeWrittenIsAnError) {
   RegionModel built(drainingSoil());
-  EXPECT_EXIT(writeRestartFile(folder + "/missing/dam_restart.sim", 1.0, built.model().getLattice(),
-                               built.model().getDistributions()),
-              ::testing::ExitedWithCode(1),
-              Korvella::test::anyWrap("The restart file '" + folder +
-                                      "/missing/dam_restart.sim' could not be written."));
+  EXPECT_TRUE(korv::testing::failsWith(
+      [&] {
+        writeRestartFile(folder + "/missing/dam_restart.sim", 1.0, built.model().getLattice(),
+                         built.model().getDistributions());
+      },
+      Korvella::test::anyWrap("The restart file '" + folder +
+                                      "/missing/dam_restart.sim' could not be written.")));
 }
 
 class Console : public test::InTestFolder {};

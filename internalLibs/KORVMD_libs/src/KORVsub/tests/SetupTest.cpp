@@ -1,5 +1,6 @@
 // Set-up errors that end the run with exit code 1 and a message naming the block or file, and
 // one step on 1 and on 15 threads.
+#include "FailureReport.h"
 #include "SubsurfaceSupport.h"
 
 #include <gtest/gtest.h>
@@ -13,7 +14,7 @@ namespace {
 using test::ParsedRegion;
 using test::Region;
 
-// The message as a death-test pattern: regular-expression characters taken literally, a blank
+// The message as a pattern of the failure report: regular-expression characters taken literally, a blank
 // also matching a line break of the reporter.
 std::string literally(const std::string& text) {
   std::string escaped;
@@ -79,8 +80,8 @@ TEST_F(Setup, InputTheModelCannotUseEndsTheRun) {
     // The changes are refused by validation; the model refuses them again.
     ParsedRegion parsed(variant);
     if (c.change) c.change(parsed.block());
-    EXPECT_EXIT(LatticeModel(parsed.block()).start(-1.0), ::testing::ExitedWithCode(1),
-                literally(c.message))
+    EXPECT_TRUE(korv::testing::failsWith([&] { LatticeModel(parsed.block()).start(-1.0); },
+                                         literally(c.message)))
         << c.what;
   }
 
@@ -88,10 +89,11 @@ TEST_F(Setup, InputTheModelCannotUseEndsTheRun) {
   larger.cells[0] = 5;
   larger.initial = "type = continue\nvalue = 0\nfile = small.sim\n";
   ParsedRegion hotstart(larger);
-  EXPECT_EXIT(LatticeModel(hotstart.block()).start(-1.0), ::testing::ExitedWithCode(1),
-              literally("The restart file '" + folder +
-                        "/small.sim' holds a lattice of 4 x 4 x 4 cells, but the region's "
-                        "lattice has 5 x 4 x 4 cells."));
+  EXPECT_TRUE(korv::testing::failsWith(
+      [&] { LatticeModel(hotstart.block()).start(-1.0); },
+      literally("The restart file '" + folder +
+                "/small.sim' holds a lattice of 4 x 4 x 4 cells, but the region's lattice has 5 x "
+                "4 x 4 cells.")));
 }
 
 // Every parallel loop of a step writes only its own node: the state after some steps on 15
