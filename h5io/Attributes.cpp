@@ -48,4 +48,21 @@ void writeAttribute(const File& file, const std::string& path, const std::string
     throw WriteAttributeFailed(detail::attributePath(path, name));
 }
 
+void writeAttribute(const File& file, const std::string& path, const std::string& name,
+                    std::uint32_t value) {
+  QuietErrors quiet;
+  const Handle object(H5Oopen(file.id(), path.c_str(), H5P_DEFAULT));
+  bool written = object.valid();
+  const htri_t present = written ? H5Aexists(object.id(), name.c_str()) : -1;
+  written = present >= 0 && (present == 0 || H5Adelete(object.id(), name.c_str()) >= 0);
+  if (written) {
+    const Handle space(H5Screate(H5S_SCALAR));
+    const Handle attribute(H5Acreate2(object.id(), name.c_str(), H5T_NATIVE_UINT32, space.id(),
+                                      H5P_DEFAULT, H5P_DEFAULT));
+    written = attribute.valid() && H5Awrite(attribute.id(), H5T_NATIVE_UINT32, &value) >= 0;
+  }
+  if (!written || !detail::flushFile(file))
+    throw WriteAttributeFailed(detail::attributePath(path, name));
+}
+
 }  // namespace h5io

@@ -1,9 +1,11 @@
-// One-value 64-bit float attributes of datasets (the results file's time stamp "t").
-// DatasetHandle::setAttribute (Dataset.h) stamps a dataset just written.
+// One-value attributes of datasets: 64-bit floats (the results file's time stamp "t") and
+// 32-bit unsigned counts (the element count of a mesh topology). DatasetHandle::setAttribute
+// (Dataset.h) stamps a dataset just written.
 #pragma once
 
 #include "h5io/File.h"
 
+#include <cstdint>
 #include <string>
 
 namespace h5io {
@@ -16,5 +18,9 @@ double readAttribute(const File& file, const std::string& path, const std::strin
 // one-value attribute, then flushes the whole file. WriteAttributeFailed (path:name).
 void writeAttribute(const File& file, const std::string& path, const std::string& name,
                     double value);
+// The same for a scalar 32-bit unsigned attribute; an existing attribute of that name is
+// replaced, whatever its type. WriteAttributeFailed (path:name).
+void writeAttribute(const File& file, const std::string& path, const std::string& name,
+                    std::uint32_t value);
 
 }  // namespace h5io

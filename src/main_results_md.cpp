@@ -9,6 +9,7 @@
 #include "ResultsSchema.h"
 #include "fronts/DomainDetector.h"
 #include "h5io/Exceptions.h"
+#include "h5io/PlaneResultsLayout.h"
 
 #include <fstream>
 #include <memory>
@@ -34,7 +35,7 @@ public:
     const std::string& results = resultsArg->getValue();
     try {
       const h5io::File file = h5io::openFile(results, h5io::ReadOnly);
-      KORV_ASSERT(h5io::exists(file, dataio::SubDomainsPath), unit,
+      KORV_ASSERT(h5io::exists(file, h5io::plane::SubDomainsPath), unit,
                   "The results file does not contain results.");
       return dataio::multiDomainBuilder(file, results);
     } catch (const h5io::Exception&) {

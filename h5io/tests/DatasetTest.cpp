@@ -4,6 +4,7 @@
 #include "h5io/h5io.h"
 
 #include <gtest/gtest.h>
+#include <hdf5.h>
 
 #include <cstdint>
 #include <numeric>
@@ -110,6 +111,25 @@ TEST(H5ioTableWrite, ReusesADatasetOfTheSameExtentAndKeepsItsAttribute) {
   h5io::writeAttribute(file, "/RESULTS/CellsAll/HydState/0000000", "t", -1.0);
   EXPECT_EQ(h5io::readAttribute(file, "/RESULTS/CellsAll/HydState/0000000", "t"), -1.0);
   EXPECT_TRUE(h5io::exists(file, "/RESULTS/CellsAll"));
+}
+
+TEST(H5ioAttributes, UnsignedCountIsStoredAsUnsigned32AndReplacesAnyEarlierOne) {
+  const h5io::File file = h5io::openFile(h5io::test::freshPath("count.h5"), h5io::Truncate);
+  const std::int32_t topology[] = {4, 0, 1, 2};
+  h5io::write(file, "/CellsAll/Topology", topology, {4, 1});
+  h5io::writeAttribute(file, "/CellsAll/Topology", "number_of_elements", 2.5);
+  h5io::writeAttribute(file, "/CellsAll/Topology", "number_of_elements", std::uint32_t{4000000000u});
+
+  const hid_t attribute = H5Aopen_by_name(file.id(), "/CellsAll/Topology", "number_of_elements",
+                                          H5P_DEFAULT, H5P_DEFAULT);
+  ASSERT_GE(attribute, 0);
+  const hid_t type = H5Aget_type(attribute);
+  EXPECT_EQ(H5Tget_class(type), H5T_INTEGER);
+  EXPECT_EQ(H5Tget_size(type), 4u);
+  EXPECT_EQ(H5Tget_sign(type), H5T_SGN_NONE);
+  H5Tclose(type);
+  H5Aclose(attribute);
+  EXPECT_EQ(h5io::readAttribute(file, "/CellsAll/Topology", "number_of_elements"), 4e9);
 }
 
 TEST(H5ioTableWrite, EmptyTableIsCreatedWithItsShape) {

@@ -2,6 +2,7 @@
 
 #include "h5io/Attributes.h"
 #include "h5io/Dataset.h"
+#include "h5io/PlaneResultsLayout.h"
 
 #include <cstdint>
 #include <map>
@@ -10,10 +11,7 @@ namespace dataio {
 
 namespace {
 
-const char* const geometrySuffix = "/NodesAll/Coordnts";
-const char* const topologySuffix = "/CellsAll/Topology";
-const char* const nodeResultsSuffix = "/RESULTS/NodesAll";
-const char* const cellResultsSuffix = "/RESULTS/CellsAll";
+using namespace h5io::plane;
 
 // The grids of one sub-domain by output index.
 class SubDomainReading {
@@ -21,7 +19,7 @@ public:
   SubDomainReading(const h5io::File& file, std::string resultsPath, std::string name)
       : file(file), resultsPath(std::move(resultsPath)), name(std::move(name)) {
     elements = static_cast<std::uint64_t>(
-        h5io::readAttribute(file, subDomainPath(this->name, topologySuffix), "number_of_elements"));
+        h5io::readAttribute(file, subDomainPath(this->name, TopologyPath), ElementCountAttribute));
   }
 
   void addResultGroup(const std::string& group, Center center) {
@@ -49,11 +47,11 @@ private:
   ElementBuilder& gridOf(std::int32_t index, const std::string& firstDataset) {
     const auto found = timeTable.find(index);
     if (found != timeTable.end()) return found->second;
-    ElementBuilder grid = uniformGridBuilder(h5io::readAttribute(file, firstDataset, "t"), name);
+    ElementBuilder grid = uniformGridBuilder(h5io::readAttribute(file, firstDataset, TimeAttribute), name);
     appendChildBuilder(grid, composeBuilders(topologyBuilder(ElementType::Mixed, elements),
-                                             dataItem(subDomainPath(name, topologySuffix))));
+                                             dataItem(subDomainPath(name, TopologyPath))));
     appendChildBuilder(grid, composeBuilders(geometryBuilder(),
-                                             dataItem(subDomainPath(name, geometrySuffix))));
+                                             dataItem(subDomainPath(name, CoordinatesPath))));
     return timeTable.emplace(index, grid).first->second;
   }
 
@@ -67,14 +65,14 @@ private:
 }  // namespace
 
 std::string subDomainPath(const std::string& name, const std::string& suffix) {
-  return std::string(SubDomainsPath) + "/" + name + suffix;
+  return std::string(h5io::plane::SubDomainsPath) + "/" + name + suffix;
 }
 
 ElementBuilder subDomainBuilder(const h5io::File& file, const std::string& resultsPath,
                                 const std::string& name) {
   SubDomainReading reading(file, resultsPath, name);
-  reading.addResultGroup(subDomainPath(name, nodeResultsSuffix), Center::Node);
-  reading.addResultGroup(subDomainPath(name, cellResultsSuffix), Center::Cell);
+  reading.addResultGroup(subDomainPath(name, NodeResultsPath), Center::Node);
+  reading.addResultGroup(subDomainPath(name, CellResultsPath), Center::Cell);
   ElementBuilder collection = temporalCollectionBuilder(name);
   for (const auto& entry : reading.grids()) appendChildBuilder(collection, entry.second);
   return collection;
@@ -82,7 +80,7 @@ ElementBuilder subDomainBuilder(const h5io::File& file, const std::string& resul
 
 ElementBuilder multiDomainBuilder(const h5io::File& file, const std::string& resultsPath) {
   ElementBuilder collection = spatialCollectionBuilder();
-  for (const std::string& name : h5io::listGroups(file, SubDomainsPath))
+  for (const std::string& name : h5io::listGroups(file, h5io::plane::SubDomainsPath))
     appendChildBuilder(collection, subDomainBuilder(file, resultsPath, name));
   return collection;
 }

@@ -1,7 +1,7 @@
 // The XDMF description of a multi-domain results file: every 2D sub-domain's group under
-// "/Domain" (its mesh under NodesAll/Coordnts and CellsAll/Topology, its results under
-// RESULTS/NodesAll and RESULTS/CellsAll, one group per quantity holding one dataset per output
-// index stamped with the time "t") becomes a temporal collection of uniform grids, one per output
+// "/Domain" (the layout of h5io/PlaneResultsLayout.h: its mesh under NodesAll/Coordnts and
+// CellsAll/Topology, its results under RESULTS/NodesAll and RESULTS/CellsAll, one group per
+// quantity holding one dataset per output index stamped with the time "t") becomes a temporal collection of uniform grids, one per output
 // index in ascending order. Data items point into the results file itself, by the path as given.
 //
 // Built from the element builders of XdmfBuilders.h; h5io exceptions leave unchanged, a dataset
@@ -15,8 +15,6 @@
 #include <string>
 
 namespace dataio {
-
-inline const char* const SubDomainsPath = "/Domain";
 
 // "/Domain/<name><suffix>": subDomainPath("river", "/CellsAll/Topology").
 std::string subDomainPath(const std::string& name, const std::string& suffix);

@@ -4,6 +4,7 @@
 #include "KORVcore/Settings.h"
 #include "h5io/Attributes.h"
 #include "h5io/Exceptions.h"
+#include "h5io/PlaneResultsLayout.h"
 
 #include <algorithm>
 #include <cmath>
@@ -13,7 +14,7 @@
 namespace Korvella {
 
 namespace {
-const std::string depthGroup = "/RESULTS/CellsAll/Depth";
+const std::string depthGroup = h5io::plane::quantityPath(h5io::plane::CellResultsPath, "Depth");
 }
 
 std::optional<h5io::File> openResultFile(const std::string& fileName) {
@@ -33,7 +34,7 @@ std::vector<double> readResultTimes(const std::string& fileName) {
     const std::vector<std::string> members = h5io::listDatasets(*file, depthGroup);
     std::vector<double> times(members.size(), 0.0);
     for (std::size_t i = 0; i < members.size(); ++i)
-      times[i] = h5io::readAttribute(*file, depthGroup + "/" + members[i], "t");
+      times[i] = h5io::readAttribute(*file, depthGroup + "/" + members[i], h5io::plane::TimeAttribute);
     return times;
   } catch (const h5io::Exception& e) {
     getMessageReporter().report(

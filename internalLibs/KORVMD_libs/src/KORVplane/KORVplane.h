@@ -4,7 +4,8 @@
 //
 // The headers sit in folders by concern: grid/ (the mesh reader, the cells, edges, grid, mesh
 // checks and strings), bedload/ (the median-dual grid of the bed load), hydraulics/ (what
-// crosses the edges and what acts on the cells) and sediment/ (the sediment parameters).
+// crosses the edges and what acts on the cells), sediment/ (the sediment parameters) and output/
+// (what the sub-domain writes and reads back).
 //
 //   grid/KPInputSMS.h     InputTopo, InputSMS: the `.2dm` reader (its grammar), which builds
 //                         a Grid; faults name the file and the line
@@ -30,6 +31,13 @@
 //   hydraulics/KPGate.h   Gate: the sluice-gate discharge law
 //   hydraulics/KPExpCalc.h  ExpCalc: the edge, derived-value and depth-only passes of a step
 //   sediment/KPSedParameters.h  SedParameters of a plane sub-domain
+//   output/KPPlaneOutputs.h  PlaneOutputs: the outputs of a sub-domain as its step loop drives
+//                         them (made from the OUTPUT block, written after each step, finalized)
+//   output/KPOutput2.h    Output2: the parent of every output (schedule, shear stress, names)
+//   output/KPOutputConsole.h  OutputConsole: time, step and boundary discharges on the console;
+//                         output/KPBoundaryReading.h what the outputs read of a boundary
+//   output/KPRestartHDF5.h  RestartHDF5: "<region>_restart.h5" (h5io/PlaneResultsLayout.h),
+//                         linked into the run's results file, read back by a continued run
 //
 // Cells, edges and edge strings are what the controllers see (KORVroot's PlaneMonitor*
 // interfaces). Input faults are KorvException reports, except inside the step's parallel region
@@ -57,4 +65,10 @@
 #include "KORVplane/hydraulics/KPRiemann.h"
 #include "KORVplane/hydraulics/KPSource.h"
 #include "KORVplane/hydraulics/KPTurbulence.h"
+#include "KORVplane/output/KPBoundaryReading.h"
+#include "KORVplane/output/KPOutput2.h"
+#include "KORVplane/output/KPOutputConsole.h"
+#include "KORVplane/output/KPOutputTime.h"
+#include "KORVplane/output/KPPlaneOutputs.h"
+#include "KORVplane/output/KPRestartHDF5.h"
 #include "KORVplane/sediment/KPSedParameters.h"

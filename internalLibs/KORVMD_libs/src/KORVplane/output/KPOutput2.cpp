@@ -1,0 +1,75 @@
+#include "KORVplane/output/KPOutput2.h"
+
+#include "KORVcore/MessageReporter.h"
+#include "KORVcore/Settings.h"
+#include "KorvException.h"
+
+#include <cmath>
+#include <mutex>
+#include <set>
+
+namespace KorvPlane {
+
+namespace {
+
+struct FileNameRegistry {
+  std::mutex mutex;
+  std::set<std::string> names;
+};
+
+FileNameRegistry& fileNames() {
+  static FileNameRegistry registry;
+  return registry;
+}
+
+}  // namespace
+
+Output2::Output2(Grid* grid, GridV* bedloadGrid, SedParameters* sedimentParameters,
+                 double startTime, double interval, double minWaterDepth,
+                 std::string subDomainName, std::string prefix)
+    : grid_(grid),
+      gridV_(bedloadGrid),
+      sedParams_(sedimentParameters),
+      interval_(interval),
+      nextOutputTime_(startTime < 0.0 ? 0.0 : startTime),
+      prefix_(std::move(prefix)),
+      subDomainName_(std::move(subDomainName)),
+      minWaterDepth_(minWaterDepth) {
+  KORV_ASSERT(grid_ != nullptr, "KORVplane/output/KPOutput2", "A grid file must be given for the output.");
+}
+
+void Output2::setNetworkCurrentRunTime(double) {
+  Korvella::getMessageReporter().report(1, "setNetworkCurrentRunTime() should not be called");
+}
+
+bool Output2::takeDue(double t) {
+  if (t < nextOutputTime_) return false;
+  nextOutputTime_ += interval_;
+  return true;
+}
+
+double Output2::computeBedShearStress(double cf, double h, double u, double v) const {
+  if (h <= minWaterDepth_) return 0.0;
+  if (cf == 0.0)
+    korv::fail("Friction factor cf is zero, division by zero! (Use NoFriction class instead)");
+  const double tau = Korvella::getSettings().density * (u * u + v * v) / (cf * cf);
+  KORV_ASSERT(!std::isnan(tau), "KORVplane/output/KPOutput2", "error, indefinite tau in output");
+  return tau;
+}
+
+std::string Output2::makeUniqueFileName(const std::string& name) {
+  FileNameRegistry& registry = fileNames();
+  const std::lock_guard<std::mutex> lock(registry.mutex);
+  std::string candidate = name;
+  for (int n = 1; registry.names.count(candidate) > 0; ++n) candidate = name + "." + std::to_string(n);
+  registry.names.insert(candidate);
+  return candidate;
+}
+
+void Output2::releaseFileNames() {
+  FileNameRegistry& registry = fileNames();
+  const std::lock_guard<std::mutex> lock(registry.mutex);
+  registry.names.clear();
+}
+
+}  // namespace KorvPlane

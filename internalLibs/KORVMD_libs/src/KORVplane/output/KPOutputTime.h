@@ -1,0 +1,14 @@
+// OutputTime: what a plane sub-domain tells its outputs at each call: where its time stands, the
+// step that led there, when the run ends, and at the end how long the run took.
+#pragma once
+
+namespace KorvPlane {
+
+struct OutputTime {
+  double time = 0.0;     // the sub-domain's current time [s]
+  double step = 0.0;     // the hydraulic step that ended at `time` [s]
+  double endTime = 0.0;  // the TIMESTEP block's total_run_time [s]
+  double runTime = 0.0;  // wall-clock duration of the run [s], set before the outputs finalize
+};
+
+}  // namespace KorvPlane

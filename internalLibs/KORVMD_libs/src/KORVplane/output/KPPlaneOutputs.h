@@ -1,0 +1,69 @@
+// PlaneOutputs: the outputs of one plane sub-domain as the sub-domain drives them. Made from the
+// region's OUTPUT block and what the outputs read (grids, boundaries), it holds the console
+// output first and the results and restart file last, and offers the calls of the step loop:
+//
+//   PlaneOutputs outputs(block, setup);          // in the sub-domain's set-up
+//   outputs.initialize(time);                    // once, after the set-up
+//   outputs.writeAll(time);                      // before the first step, on one thread
+//   #pragma omp parallel
+//   { ... step ...; outputs.writeDue(time, failure); }  // every thread, after every step
+//   failure.rethrow();
+//   bound = outputs.getNextOutputTime();         // the step after lands on it
+//   outputs.finalize(time);                      // at the end, time.runTime set
+//
+// Destroying the last outputs of a run frees the output file names for the next run of the
+// process.
+#pragma once
+
+#include "KORVplane/output/KPBoundaryReading.h"
+#include "KORVplane/output/KPOutput2.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Korvella {
+class RegionFailure;
+}
+
+namespace KORVparse {
+class IRoutput2d;
+}
+
+namespace KorvPlane {
+
+struct PlaneOutputSetup {
+  Grid* grid = nullptr;
+  GridV* bedloadGrid = nullptr;                 // none without bed load
+  SedParameters* sedimentParameters = nullptr;  // none without a MORPHOLOGY block
+  std::string regionName;
+  std::string prefix;       // the start of every output file name of the region
+  double startTime = 0.0;   // the sub-domain's time when the outputs are made [s]
+  double minWaterDepth = 0.01;
+  std::vector<const HydraulicBoundaryReading*> hydraulicBoundaries;
+  std::vector<const SedimentBoundaryReading*> sedimentBoundaries;
+};
+
+class PlaneOutputs {
+public:
+  PlaneOutputs(const KORVparse::IRoutput2d& block, const PlaneOutputSetup& setup);
+  ~PlaneOutputs();
+
+  void initialize(const OutputTime& time);
+  // Every output in list order, on the calling thread.
+  void writeAll(const OutputTime& time);
+  // Called by every thread of a parallel region: the outputs are shared among the threads, one
+  // output per chunk, and the call returns when all are written. A failure is kept in `failure`.
+  void writeDue(const OutputTime& time, Korvella::RegionFailure& failure);
+  // The earliest next output time of the outputs whose times the steps land on; 1e15 for none.
+  double getNextOutputTime() const;
+  void finalize(const OutputTime& time);
+
+  std::size_t size() const { return outputs_.size(); }
+  Output2& get(std::size_t index) const { return *outputs_[index]; }
+
+private:
+  std::vector<std::unique_ptr<Output2>> outputs_;
+};
+
+}  // namespace KorvPlane

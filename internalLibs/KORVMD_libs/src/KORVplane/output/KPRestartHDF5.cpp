@@ -1,0 +1,229 @@
+#include "KORVplane/output/KPRestartHDF5.h"
+
+#include "KORVcore/MessageReporter.h"
+#include "KORVcore/Settings.h"
+#include "KORVplane/grid/KPGrid.h"
+#include "KorvException.h"
+#include "h5io/Attributes.h"
+#include "h5io/Dataset.h"
+#include "h5io/Exceptions.h"
+#include "h5io/PlaneResultsLayout.h"
+#include "h5io/Strings.h"
+
+#include <cmath>
+#include <filesystem>
+#include <sstream>
+
+namespace KorvPlane {
+
+namespace {
+
+const char* const unit = "KORVplane/output/KPRestartHDF5";
+
+// The quantities of the cells, by code.
+enum ElementQuantity { Depth = 0, VelocityX = 1, VelocityY = 2 };
+const char* const elementQuantityNames[] = {"Depth", "VelocityX", "VelocityY"};
+
+std::string quantityName(int code) {
+  KORV_ASSERT(code >= Depth && code <= VelocityY, unit, "unhandled value type " + std::to_string(code));
+  return elementQuantityNames[code];
+}
+
+std::string timeText(double t) {
+  std::ostringstream text;
+  text << t;
+  return text.str();
+}
+
+}  // namespace
+
+RestartHDF5::RestartHDF5(Grid* grid, GridV* bedloadGrid, SedParameters* sedimentParameters,
+                         double startTime, double interval, double minWaterDepth,
+                         std::string subDomainName, std::string fileName)
+    : Output2(grid, bedloadGrid, sedimentParameters, startTime, interval, minWaterDepth,
+              std::move(subDomainName), std::move(fileName)) {}
+
+void RestartHDF5::initialize(const OutputTime& time) {
+  if (time.endTime < nextOutputTime_) nextOutputTime_ = time.endTime;
+  elementValues_.assign(grid_->getNumElements(), 0.0);
+}
+
+void RestartHDF5::writeIfDue(const OutputTime& time) {
+  const double t = time.time;
+  if (t < nextOutputTime_) return;
+  ++outputIndex_;
+  try {
+    if (!file_) createFile();
+    writeOutput(t);
+  } catch (const h5io::Exception& e) {
+    korv::fail("Writing the results file '" + prefix_ + "' of the region '" + subDomainName_ +
+               "' failed: " + e.what());
+  }
+  if (t >= time.endTime)
+    nextOutputTime_ = std::numeric_limits<double>::infinity();  // the end state is written once
+  else if (nextOutputTime_ + interval_ > time.endTime)
+    nextOutputTime_ = time.endTime;
+  else
+    nextOutputTime_ += interval_;
+}
+
+void RestartHDF5::finalize(const OutputTime&) { file_.reset(); }
+
+void RestartHDF5::createFile() {
+  h5io::File file = h5io::openFile(prefix_, h5io::Truncate);
+  h5io::writeString(file, h5io::plane::DomainKindPath, h5io::plane::DomainKind);
+  file_ = file;
+  writeGeometry();
+  if (Korvella::getSettings().resultsFile) linkIntoResultsFile();
+}
+
+void RestartHDF5::writeGeometry() {
+  const std::size_t nodes = grid_->getNumNodes();
+  std::vector<double> coordinates;
+  coordinates.reserve(3 * nodes);
+  for (std::size_t i = 0; i < nodes; ++i) {
+    const Korvella::Node& node = grid_->getNode(i);
+    coordinates.insert(coordinates.end(), {node.x, node.y, node.z});
+  }
+  h5io::write(*file_, h5io::plane::CoordinatesPath, coordinates.data(), {nodes, 3});
+
+  std::vector<std::int32_t> topology;
+  const std::size_t elements = grid_->getNumElements();
+  for (std::size_t i = 0; i < elements; ++i) {
+    const Element& element = grid_->getElementConst(i);
+    topology.push_back(element.isTriangle() ? h5io::plane::TriangleCode : h5io::plane::QuadrilateralCode);
+    for (std::size_t k = 0; k < element.getNumNodes(); ++k) topology.push_back(element.getNode(k).index);
+  }
+  h5io::write(*file_, h5io::plane::TopologyPath, topology.data(), {topology.size(), 1});
+  h5io::writeAttribute(*file_, h5io::plane::TopologyPath, h5io::plane::ElementCountAttribute,
+                       static_cast<std::uint32_t>(elements));
+}
+
+void RestartHDF5::linkIntoResultsFile() const {
+  namespace fs = std::filesystem;
+  const std::string& resultsName = *Korvella::getSettings().resultsFile;
+  const fs::path resultsFolder = fs::absolute(fs::path(resultsName)).parent_path();
+  const std::string target = fs::absolute(fs::path(prefix_)).lexically_relative(resultsFolder).string();
+  const std::string linkPath = std::string(h5io::plane::SubDomainsPath) + "/" + subDomainName_;
+  try {
+    const h5io::File results = h5io::openFile(resultsName, h5io::OpenOrCreate);
+    if (!h5io::exists(results, h5io::plane::DomainKindPath))
+      h5io::writeString(results, h5io::plane::DomainKindPath, h5io::plane::DomainKind);
+    h5io::createExternalLink(results, linkPath, target, "/");
+    h5io::flush(results);
+  } catch (const h5io::Exception& e) {
+    korv::fail("Linking the results file '" + prefix_ + "' into the run's results file '" +
+               resultsName + "' failed: " + e.what());
+  }
+}
+
+void RestartHDF5::writeOutput(double t) {
+  for (const int code : {Depth, VelocityX, VelocityY}) writeElementQuantity(code, t);
+  h5io::flush(*file_);
+}
+
+void RestartHDF5::writeElementQuantity(int code, double t) {
+  for (std::size_t i = 0; i < elementValues_.size(); ++i) elementValues_[i] = getElementValue(i, code);
+  const std::string path = h5io::plane::resultPath(h5io::plane::CellResultsPath, quantityName(code), outputIndex_);
+  h5io::write(*file_, path, elementValues_.data(), {elementValues_.size(), 1})
+      .setAttribute(h5io::plane::TimeAttribute, t);
+}
+
+double RestartHDF5::getElementValue(std::size_t element, int code) const {
+  const ConsVar& state = grid_->getElementConst(element).consVar_;
+  switch (code) {
+    case Depth:
+      return state.h_ > minWaterDepth_ + 1e-15 ? state.h_ : 0.0;
+    case VelocityX:
+      return state.u_;
+    case VelocityY:
+      return state.v_;
+    default:
+      KORV_ASSERT(false, unit, "unhandled value type " + std::to_string(code));
+      return 0.0;
+  }
+}
+
+h5io::File RestartHDF5::openRestartFile(std::string& path) const {
+  path = Korvella::resolvePath(prefix_, "");
+  Korvella::getMessageReporter().report(4, "restart file -> open initial file " + path + " for continue.");
+  try {
+    h5io::File file = h5io::openFile(path, h5io::ReadOnly);
+    Korvella::getMessageReporter().report(4, "restart file -> restart file opened successfully");
+    return file;
+  } catch (const h5io::Exception& e) {
+    korv::fail("The restart file '" + path + "' of the region '" + subDomainName_ +
+               "' cannot be read: " + e.what());
+  }
+}
+
+std::string RestartHDF5::findSolution(const h5io::File& file, const std::string& path,
+                                      const std::string& group, double t) const {
+  std::vector<std::string> names;
+  std::vector<double> times;
+  try {
+    names = h5io::listDatasets(file, group);
+    for (const std::string& name : names)
+      times.push_back(h5io::readAttribute(file, group + "/" + name, h5io::plane::TimeAttribute));
+  } catch (const h5io::Exception& e) {
+    korv::fail("The restart file '" + path + "' holds no readable solutions: " + e.what());
+  }
+  if (names.empty())
+    korv::fail("The restart file '" + path + "' holds no solution in '" + group + "'.");
+  std::size_t found = names.size();
+  if (t < 0.0) {
+    found = 0;
+    for (std::size_t i = 1; i < times.size(); ++i)
+      if (times[i] > times[found]) found = i;
+  } else {
+    for (std::size_t i = 0; i < times.size() && found == names.size(); ++i)
+      if (std::fabs(times[i] - t) < 0.001) found = i;
+  }
+  if (found == names.size())
+    korv::fail("The restart file '" + path + "' holds no solution within 0.001 s of the time " +
+               timeText(t) + " in '" + group + "'.");
+  return names[found];
+}
+
+std::vector<double> RestartHDF5::readElementArray(const h5io::File& file, const std::string& path,
+                                                  int code, const std::string& index) const {
+  const std::string dataset =
+      h5io::plane::quantityPath(h5io::plane::CellResultsPath, quantityName(code)) + "/" + index;
+  std::vector<double> values;
+  try {
+    h5io::openDataset(file, dataset).checkDimensions(grid_->getNumElements(), 1).readInto(values);
+  } catch (const h5io::Exception& e) {
+    korv::fail("The restart file '" + path + "' lacks the hydraulic state of the mesh's " +
+               std::to_string(grid_->getNumElements()) + " cells: " + e.what());
+  }
+  return values;
+}
+
+void RestartHDF5::readHydraulics(double t) {
+  std::string path;
+  const h5io::File file = openRestartFile(path);
+  const std::string index = findSolution(
+      file, path, h5io::plane::quantityPath(h5io::plane::CellResultsPath, quantityName(Depth)), t);
+  const std::vector<double> depths = readElementArray(file, path, Depth, index);
+  const std::vector<double> us = readElementArray(file, path, VelocityX, index);
+  const std::vector<double> vs = readElementArray(file, path, VelocityY, index);
+  for (std::size_t i = 0; i < depths.size(); ++i) {
+    Element& element = grid_->getElement(i);
+    ConsVar& state = element.consVar_;
+    state.h_ = state.hOld_ = depths[i];
+    state.u_ = state.uOld_ = us[i];
+    state.v_ = state.vOld_ = vs[i];
+    state.velocity_ = Korvella::Vector2(us[i], vs[i]);
+    state.speed_ = std::sqrt(us[i] * us[i] + vs[i] * vs[i]);
+    state.zCenter_ = element.getCenter().z;
+    state.wseOld_ = state.wse_;
+    state.wse_ = state.h_ + state.zCenter_;
+    state.direction_ = state.speed_ > 1e-15
+                           ? Korvella::Vector2(us[i] / state.speed_, vs[i] / state.speed_)
+                           : Korvella::Vector2(0.0, 0.0);
+    state.ratioVU_ = std::fabs(us[i]) > 1e-15 ? vs[i] / us[i] : 1e15;
+  }
+  Korvella::getMessageReporter().report(4, "readHydraulics successfully.");
+}
+
+}  // namespace KorvPlane

@@ -1,0 +1,67 @@
+// RestartHDF5: the results and restart file "<prefix>_restart.h5" of a plane sub-domain, in the
+// layout of h5io/PlaneResultsLayout.h: the mesh once, then per output time the depth and the
+// velocities of every cell under the next output index. The same class reads the file back when
+// a later run continues from it.
+//
+// As an output (the last one of the sub-domain's list) it writes at the start time, every
+// restart interval, and once at the end time, never again after it. Nothing is created before
+// the first output: a run that stops in its set-up leaves no file. With the first output the
+// file is created (an earlier one of that name is emptied) and, when the settings name the
+// run's results file, linked into it as "/Domain/<region>" (the link's target relative to the
+// results file's folder, so the pair can be moved together). Every output is flushed to disk.
+//
+// As a reader (a temporary object holding only the grid), readHydraulics restores depth and
+// velocities of every cell from the output whose time "t" lies within 0.001 s of the requested
+// time, or from the latest output for a negative time. A file that cannot be opened, a time that
+// matches no output, and a missing or misshapen array are KorvException reports naming the file
+// and the dataset; the cells are changed only when all three arrays were read.
+#pragma once
+
+#include "KORVplane/output/KPOutput2.h"
+#include "h5io/File.h"
+
+#include <cstdint>
+#include <limits>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace KorvPlane {
+
+class RestartHDF5 : public Output2 {
+public:
+  // fileName takes the place of Output2's prefix and is used as it stands.
+  RestartHDF5(Grid* grid, GridV* bedloadGrid, SedParameters* sedimentParameters, double startTime,
+              double interval, double minWaterDepth, std::string subDomainName,
+              std::string fileName);
+
+  void writeIfDue(const OutputTime& time) override;
+  void initialize(const OutputTime& time) override;
+  void finalize(const OutputTime& time) override;
+
+  // Restores the hydraulic state of every cell from the solution of time t (see above).
+  void readHydraulics(double t);
+
+  const std::string& getFileName() const { return prefix_; }
+
+private:
+  void createFile();
+  void writeGeometry();
+  void linkIntoResultsFile() const;
+  void writeOutput(double t);
+  void writeElementQuantity(int code, double t);
+  double getElementValue(std::size_t element, int code) const;
+
+  h5io::File openRestartFile(std::string& path) const;
+  // The output index (dataset name) of the solution of time t in the group.
+  std::string findSolution(const h5io::File& file, const std::string& path,
+                           const std::string& group, double t) const;
+  std::vector<double> readElementArray(const h5io::File& file, const std::string& path,
+                                       int code, const std::string& index) const;
+
+  std::optional<h5io::File> file_;
+  std::uint64_t outputIndex_ = std::numeric_limits<std::uint64_t>::max();
+  std::vector<double> elementValues_;
+};
+
+}  // namespace KorvPlane

@@ -1,0 +1,84 @@
+// The console lines of a plane sub-domain: time and step, then per boundary its discharge and
+// sediment transport, numbered with inflow boundaries first.
+#include "PlaneTestSupport.h"
+
+#include "KORVplane/output/KPOutputConsole.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+namespace {
+
+using namespace KorvPlane;
+
+struct Hydraulic : HydraulicBoundaryReading {
+  Hydraulic(std::string name, bool inflow, double q, bool discharge = true)
+      : name(std::move(name)), inflow(inflow), q(q), discharge(discharge) {}
+  bool isInflow() const override { return inflow; }
+  bool hasDischarge() const override { return discharge; }
+  double getSignedDischarge() const override { return q; }
+  std::string getFirstEdgeStringName() const override { return name; }
+  std::string name;
+  bool inflow;
+  double q;
+  bool discharge;
+};
+
+struct Sediment : SedimentBoundaryReading {
+  Sediment(std::string name, bool inflow, double q) : name(std::move(name)), inflow(inflow), q(q) {}
+  bool isInflow() const override { return inflow; }
+  double getTotalTransport() const override { return q; }
+  std::string getEdgeStringName() const override { return name; }
+  std::string name;
+  bool inflow;
+  double q;
+};
+
+class PlaneConsole : public ::testing::Test {
+protected:
+  std::string printed(const std::vector<const HydraulicBoundaryReading*>& hydraulic,
+                      const std::vector<const SedimentBoundaryReading*>& sediment,
+                      const std::vector<OutputTime>& calls) {
+    std::ostringstream stream;
+    OutputConsole console(grid.get(), nullptr, 50.0, 10.0, "river", hydraulic, sediment, stream);
+    console.initialize(calls.front());
+    for (const OutputTime& time : calls) console.writeIfDue(time);
+    return stream.str();
+  }
+
+  std::unique_ptr<Grid> grid = planetest::readMesh("square.2dm", planetest::unitSquareTriangles);
+};
+
+TEST_F(PlaneConsole, InflowsComeFirstAndEqualsSignsStandInOneColumn) {
+  const Hydraulic out("outlet", false, 19.5), in("inlet", true, 20.0), pore("soil", false, 3.0, false);
+  const Sediment sedIn("inlet", true, 1e-3), sedOut("bank", false, -2.5e-4);
+  EXPECT_EQ(printed({&out, &pore, &in}, {&sedIn, &sedOut}, {{100.0, 0.5, 200.0, 0.0}}),
+            "TIME =  1.000000e+02\thyd. Time Step =   5.000000e-01 (SD: river)\n"
+            " Qin[1]      = 2.000000e+01 [m3/s] (inlet)\n"
+            " Qsed_in[1]  = 1.000000e-03 [m3/s] (inlet)\n"
+            " Qout[2]     = 1.950000e+01 [m3/s] (outlet)\n"
+            " Qsed_out[3] = 2.500000e-04 [m3/s] (bank)\n");
+}
+
+TEST_F(PlaneConsole, WithoutBoundariesOnlyTheTimeLineAndOnlyWhenDue) {
+  // initialize sets the first output to the current time; then every 10 s.
+  EXPECT_EQ(printed({}, {}, {{3.0, 0.25, 9.0, 0.0}, {7.0, 0.25, 9.0, 0.0}, {13.5, 0.25, 9.0, 0.0}}),
+            "TIME =  3.000000e+00\thyd. Time Step =   2.500000e-01 (SD: river)\n"
+            "TIME =  1.350000e+01\thyd. Time Step =   2.500000e-01 (SD: river)\n");
+}
+
+TEST_F(PlaneConsole, AStreamsFormatIsLeftAsFound) {
+  std::ostringstream stream;
+  stream.precision(3);
+  const auto flags = stream.flags();
+  OutputConsole console(grid.get(), nullptr, 0.0, 1.0, "river", {}, {}, stream);
+  console.initialize({0.0, 0.0, 1.0, 0.0});
+  console.writeIfDue({0.0, 0.0, 1.0, 0.0});
+  EXPECT_EQ(stream.flags(), flags);
+  EXPECT_EQ(stream.precision(), 3);
+  stream << 0.123456;
+  EXPECT_NE(stream.str().find("\n0.123"), std::string::npos) << stream.str();
+}
+
+}  // namespace

@@ -1,0 +1,61 @@
+// The outputs of a plane sub-domain as its step loop drives them: the console first, the results
+// file last, written by the threads of a parallel region, and the time the next step lands on.
+#include "PlaneTestSupport.h"
+
+#include "KORVcore/RegionFailure.h"
+#include "KORVparse/plane/IRoutput2d.h"
+#include "KORVplane/output/KPPlaneOutputs.h"
+#include "KORVplane/output/KPRestartHDF5.h"
+#include "TestFolder.h"
+#include "h5io/h5io.h"
+
+#include <gtest/gtest.h>
+#include <omp.h>
+
+#include <iostream>
+
+namespace {
+
+using namespace KorvPlane;
+
+TEST(PlaneOutputs, ConsoleFirstResultsFileLastWrittenByTheThreadsOfARegion) {
+  auto grid = planetest::readMesh("square.2dm", planetest::unitSquareTriangles);
+  KORVparse::IRoutput2d block(nullptr);
+  block.console_time_step_ = 10.0;
+  block.restart_time_step_ = -1.0;  // not given: the start and the end state
+  PlaneOutputSetup setup;
+  setup.grid = grid.get();
+  setup.regionName = "pond";
+  setup.prefix = korv::testing::testFolder() + "/pond";
+  const auto coutFlags = std::cout.flags();
+
+  ::testing::internal::CaptureStdout();
+  {
+    PlaneOutputs outputs(block, setup);
+    ASSERT_EQ(outputs.size(), 2u);
+    EXPECT_NE(dynamic_cast<RestartHDF5*>(&outputs.get(1)), nullptr);
+    outputs.initialize({0.0, 0.0, 30.0, 0.0});
+    outputs.writeAll({0.0, 0.0, 30.0, 0.0});
+    EXPECT_EQ(outputs.getNextOutputTime(), 10.0);  // the console's; the file's is the end, 30 s
+    Korvella::RegionFailure failure;
+    for (const double t : {10.0, 25.0, 30.0}) {
+#pragma omp parallel num_threads(4)
+      outputs.writeDue({t, 5.0, 30.0, 0.0}, failure);
+      failure.rethrow();
+    }
+    EXPECT_EQ(outputs.getNextOutputTime(), 40.0);
+    outputs.finalize({30.0, 5.0, 30.0, 1.5});
+  }
+  const std::string printed = ::testing::internal::GetCapturedStdout();
+  EXPECT_EQ(std::cout.flags(), coutFlags);
+  for (const char* line : {"TIME =  0.000000e+00\thyd. Time Step =   0.000000e+00 (SD: pond)\n",
+                           "TIME =  2.500000e+01\thyd. Time Step =   5.000000e+00 (SD: pond)\n",
+                           "Finalizing Output nr. 2 of 2 finished."})
+    EXPECT_NE(printed.find(line), std::string::npos) << line << " in\n" << printed;
+
+  const h5io::File file = h5io::openFile(setup.prefix + "_restart.h5", h5io::ReadOnly);
+  EXPECT_EQ(h5io::listDatasets(file, "/RESULTS/CellsAll/Depth"), (std::vector<std::string>{"0", "1"}));
+  EXPECT_EQ(h5io::readAttribute(file, "/RESULTS/CellsAll/Depth/1", "t"), 30.0);
+}
+
+}  // namespace

@@ -1,0 +1,247 @@
+// The results and restart file of a plane sub-domain: its layout (mesh, cell quantities, times),
+// its schedule, its link into the run's results file, and reading the hydraulic state back.
+#include "PlaneTestSupport.h"
+
+#include "FailureReport.h"
+#include "KORVcore/Settings.h"
+#include "KORVplane/output/KPRestartHDF5.h"
+#include "TestFolder.h"
+#include "h5io/h5io.h"
+#include "h5io/PlaneResultsLayout.h"
+
+#include <gtest/gtest.h>
+#include <hdf5.h>
+
+#include <cmath>
+#include <filesystem>
+
+namespace {
+
+using namespace KorvPlane;
+namespace fs = std::filesystem;
+namespace layout = h5io::plane;
+
+// Two quadrilaterals and three triangles; node 4 is missing from the numbering.
+const char* const mixedMesh =
+    "MESH2D\n"
+    "ND 1 0 0 1\nND 2 1 0 2\nND 3 2 0 3\nND 5 0 1 4\nND 6 1 1 5\nND 7 2 1 6\nND 8 3 0 7\n"
+    "ND 9 3 1 8\nND 10 0.5 2 9\n"
+    "E4Q 1 1 2 6 5 1\nE4Q 2 2 3 7 6 1\nE3T 3 3 8 7 1\nE3T 4 8 9 7 1\nE3T 5 5 6 10 1\n";
+
+const double minDepth = 0.01;
+
+class PlaneRestartFile : public ::testing::Test {
+protected:
+  void TearDown() override { Korvella::getSettings().resultsFile.reset(); }
+
+  std::unique_ptr<Grid> newGrid() { return planetest::readMesh("mixed.2dm", mixedMesh); }
+
+  std::unique_ptr<RestartHDF5> writer(const std::string& file, double start, double interval,
+                                      const std::string& region = "plane") {
+    return std::make_unique<RestartHDF5>(grid.get(), nullptr, nullptr, start, interval, minDepth,
+                                         region, file);
+  }
+
+  // Cell i gets depth base + i, u = 0.1 i, v = -base.
+  void setState(Grid& target, double base) {
+    for (std::size_t i = 0; i < target.getNumElements(); ++i) {
+      ConsVar& state = target.getElement(i).consVar_;
+      state.h_ = base + static_cast<double>(i);
+      state.u_ = 0.1 * static_cast<double>(i);
+      state.v_ = -base;
+    }
+  }
+
+  static std::vector<double> column(const h5io::File& file, const std::string& path) {
+    std::vector<double> values;
+    h5io::openDataset(file, path).readInto(values);
+    return values;
+  }
+
+  // A file of outputs at the given times (multiples of 10 s), cell depths base = time.
+  std::string fileWithOutputs(const std::vector<double>& times, double end) {
+    const std::string name = folder + "/written_restart.h5";
+    auto output = writer(name, times.front(), 10.0);
+    output->initialize({times.front(), 0.0, end, 0.0});
+    for (const double t : times) {
+      setState(*grid, t);
+      output->writeIfDue({t, 0.5, end, 0.0});
+    }
+    output->finalize({});
+    return name;
+  }
+
+  std::string folder = korv::testing::testFolder();
+  std::unique_ptr<Grid> grid = newGrid();
+};
+
+TEST_F(PlaneRestartFile, MeshIsStoredOnceAsCoordinatesAndMixedTopologyOfNodePositions) {
+  const std::string name = folder + "/plane_restart.h5";
+  auto output = writer(name, 0.0, 1e32);
+  setState(*grid, 0.0);
+  grid->getElement(1).consVar_.h_ = minDepth;  // at the minimum: written as dry
+  output->initialize({0.0, 0.0, 10.0, 0.0});
+  EXPECT_FALSE(fs::exists(name)) << "no file before the first output";
+  output->writeIfDue({0.0, 0.0, 10.0, 0.0});
+
+  const h5io::File file = h5io::openFile(name, h5io::ReadOnly);
+  EXPECT_EQ(h5io::readString(file, layout::DomainKindPath), "KORVMD");
+  std::vector<std::vector<double>> coordinates;
+  h5io::openDataset(file, layout::CoordinatesPath).readInto(coordinates);
+  ASSERT_EQ(coordinates.size(), 9u);
+  EXPECT_EQ(coordinates[3], (std::vector<double>{0, 1, 4}));  // node 5, after the gap
+  EXPECT_EQ(coordinates[8], (std::vector<double>{0.5, 2, 9}));
+
+  h5io::Dataset topology = h5io::openDataset(file, layout::TopologyPath);
+  EXPECT_EQ(topology.readDimensions(), (h5io::Dimensions{22, 1}));
+  EXPECT_EQ(topology.readDataType(), h5io::DataType::Integer32);
+  std::vector<double> cells;
+  topology.readInto(cells);
+  EXPECT_EQ(cells, (std::vector<double>{5, 0, 1, 4, 3, 5, 1, 2, 5, 4, 4, 2, 6, 5, 4, 6, 7, 5, 4, 3, 4, 8}));
+  EXPECT_EQ(h5io::readAttribute(file, layout::TopologyPath, layout::ElementCountAttribute), 5.0);
+  const hid_t count = H5Aopen_by_name(file.id(), layout::TopologyPath, layout::ElementCountAttribute,
+                                      H5P_DEFAULT, H5P_DEFAULT);
+  const hid_t type = H5Aget_type(count);
+  EXPECT_TRUE(H5Tequal(type, H5T_NATIVE_UINT32) > 0);
+  H5Tclose(type);
+  H5Aclose(count);
+
+  EXPECT_EQ(column(file, "/RESULTS/CellsAll/Depth/0"), (std::vector<double>{0, 0, 2, 3, 4}));
+  EXPECT_EQ(column(file, "/RESULTS/CellsAll/VelocityY/0"), (std::vector<double>(5, -0.0)));
+  EXPECT_NEAR(column(file, "/RESULTS/CellsAll/VelocityX/0")[3], 0.3, 1e-15);
+  EXPECT_EQ(h5io::readAttribute(file, "/RESULTS/CellsAll/VelocityX/0", "t"), 0.0);
+}
+
+struct ScheduleCase {
+  const char* what;
+  double start, interval, end;
+  std::vector<double> calls;
+  std::vector<double> outputTimes;  // of outputs "0", "1", ...
+};
+
+TEST_F(PlaneRestartFile, WritesAtStartEveryIntervalAndOnceAtTheEnd) {
+  const ScheduleCase cases[] = {
+      {"default interval: start and end", 0, 1e32, 200, {0, 10, 150, 200, 210}, {0, 200}},
+      {"interval not dividing the run", 0, 100, 250, {0, 50, 100, 200, 250, 260, 270}, {0, 100, 200, 250}},
+      {"start after the end", 300, 100, 200, {300, 400}, {300}},
+      {"continued run", 100, 50, 200, {100, 150, 200}, {100, 150, 200}},
+  };
+  int run = 0;
+  for (const ScheduleCase& c : cases) {
+    const std::string name = folder + "/schedule" + std::to_string(run++) + ".h5";
+    auto output = writer(name, c.start, c.interval);
+    output->initialize({c.start, 0.0, c.end, 0.0});
+    for (const double t : c.calls) output->writeIfDue({t, 0.5, c.end, 0.0});
+    output->finalize({});
+    const h5io::File file = h5io::openFile(name, h5io::ReadOnly);
+    std::vector<double> times;
+    for (std::size_t k = 0; h5io::exists(file, "/RESULTS/CellsAll/Depth/" + std::to_string(k)); ++k)
+      times.push_back(h5io::readAttribute(file, "/RESULTS/CellsAll/Depth/" + std::to_string(k), "t"));
+    EXPECT_EQ(times, c.outputTimes) << c.what;
+    EXPECT_EQ(h5io::listDatasets(file, "/RESULTS/CellsAll/VelocityX").size(), c.outputTimes.size());
+  }
+}
+
+TEST_F(PlaneRestartFile, ContinuingRestoresTheStateOfTheRequestedOrLatestTime) {
+  std::vector<double> times;
+  for (int k = 0; k <= 10; ++k) times.push_back(10.0 * k);  // outputs "0" .. "10"
+  const std::string name = fileWithOutputs(times, 100.0);
+
+  struct Case {
+    double requested, restored;
+  };
+  for (const Case c : {Case{30.0005, 30.0}, Case{90.0, 90.0}, Case{-1.0, 100.0}, Case{0.0, 0.0}}) {
+    auto target = newGrid();
+    for (std::size_t i = 0; i < target->getNumElements(); ++i) target->getElement(i).consVar_.wse_ = 77.0;
+    RestartHDF5(target.get(), nullptr, nullptr, 0.0, 0.0, minDepth, "plane", name).readHydraulics(c.requested);
+    for (std::size_t i = 0; i < target->getNumElements(); ++i) {
+      const Element& cell = target->getElement(i);
+      const ConsVar& state = cell.consVar_;
+      const double h = c.restored + static_cast<double>(i), u = 0.1 * static_cast<double>(i);
+      EXPECT_EQ(state.h_, h) << c.requested;
+      EXPECT_EQ(state.hOld_, state.h_);
+      EXPECT_DOUBLE_EQ(state.u_, u);
+      EXPECT_EQ(state.v_, -c.restored);
+      EXPECT_DOUBLE_EQ(state.speed_, std::hypot(u, c.restored));
+      EXPECT_DOUBLE_EQ(state.wse_, state.h_ + cell.getCenter().z);
+      EXPECT_EQ(state.wseOld_, 77.0);
+      EXPECT_EQ(state.ratioVU_, i == 0 ? 1e15 : -c.restored / u);
+      if (state.speed_ > 0) {
+        EXPECT_DOUBLE_EQ(state.direction_.x, u / state.speed_);
+      }
+    }
+  }
+}
+
+TEST_F(PlaneRestartFile, UnusableRestartFilesStopTheRunNamingFileAndDataset) {
+  const std::string good = fileWithOutputs({0.0, 100.0}, 100.0);
+  const auto damaged = [&](const std::string& copyName, const std::function<void(const h5io::File&)>& change) {
+    const std::string path = folder + "/" + copyName;
+    fs::copy_file(good, path, fs::copy_options::overwrite_existing);
+    change(h5io::openFile(path, h5io::ReadWrite));
+    return path;
+  };
+  const std::string noVelocity = damaged("novelocity.h5", [](const h5io::File& file) {
+    H5Ldelete(file.id(), "/RESULTS/CellsAll/VelocityY/1", H5P_DEFAULT);
+  });
+  const std::string longDepth = damaged("longdepth.h5", [](const h5io::File& file) {
+    H5Ldelete(file.id(), "/RESULTS/CellsAll/Depth/1", H5P_DEFAULT);
+    const std::vector<double> six(6, 1.0);
+    h5io::write(file, "/RESULTS/CellsAll/Depth/1", six.data(), {6, 1}).setAttribute("t", 100.0);
+  });
+  const std::string noTimes = damaged("notimes.h5", [](const h5io::File& file) {
+    H5Adelete_by_name(file.id(), "/RESULTS/CellsAll/Depth/0", "t", H5P_DEFAULT);
+  });
+
+  struct Case {
+    std::string file;
+    double time;
+    std::string pattern;
+  };
+  const Case cases[] = {
+      {folder + "/absent.h5", 0.0, "restart file '.*absent.h5' of the region 'plane' cannot be read: Opening the HDF5 file"},
+      {good, 100.001, "'.*written_restart.h5' holds no solution within 0.001 s of the time 100.001"},
+      {noVelocity, 100.0, "novelocity.h5' lacks the hydraulic state of the mesh's 5 cells: Accessing the HDF5 dataset "
+                          "'/RESULTS/CellsAll/VelocityY/1' failed"},
+      {longDepth, 100.0, "longdepth.h5' lacks .*The size of the HDF5 dataset '/RESULTS/CellsAll/Depth/1' is invalid"},
+      {noTimes, 100.0, "notimes.h5' holds no readable solutions: Accessing the HDF5 attribute '/RESULTS/CellsAll/Depth/0:t'"},
+  };
+  for (const Case& c : cases) {
+    auto target = newGrid();
+    setState(*target, 7.0);
+    RestartHDF5 reader(target.get(), nullptr, nullptr, 0.0, 0.0, minDepth, "plane", c.file);
+    EXPECT_TRUE(korv::testing::failsWith([&] { reader.readHydraulics(c.time); }, c.pattern)) << c.file;
+    EXPECT_EQ(target->getElement(4).consVar_.h_, 11.0) << "unchanged: " << c.file;
+  }
+}
+
+TEST_F(PlaneRestartFile, EveryRegionIsLinkedIntoTheRunsResultsFileBesideTheOthers) {
+  const fs::path run = fs::path(folder) / "run";
+  fs::create_directories(run);
+  Korvella::getSettings().resultsFile = (run / "results.h5").string();
+  h5io::openFile((run / "results.h5").string(), h5io::Truncate);
+  for (const std::string region : {"upper", "lower"}) {
+    auto output = writer((run / (region + "_restart.h5")).string(), 0.0, 1e32, region);
+    output->initialize({0.0, 0.0, 1.0, 0.0});
+    setState(*grid, region == "upper" ? 1.0 : 2.0);
+    output->writeIfDue({0.0, 0.0, 1.0, 0.0});
+  }
+
+  const fs::path moved = fs::path(folder) / "moved";
+  fs::rename(run, moved);  // the links are relative to the results file
+  const h5io::File results = h5io::openFile((moved / "results.h5").string(), h5io::ReadOnly);
+  EXPECT_EQ(h5io::readString(results, layout::DomainKindPath), "KORVMD");
+  EXPECT_EQ(column(results, "/Domain/upper/RESULTS/CellsAll/Depth/0")[1], 2.0);
+  EXPECT_EQ(column(results, "/Domain/lower/RESULTS/CellsAll/Depth/0")[1], 3.0);
+  EXPECT_EQ(h5io::readAttribute(results, "/Domain/lower/CellsAll/Topology", "number_of_elements"), 5.0);
+}
+
+TEST_F(PlaneRestartFile, AFileThatCannotBeWrittenStopsTheRunNamingIt) {
+  auto output = writer(folder + "/missing/plane_restart.h5", 0.0, 1e32);
+  output->initialize({0.0, 0.0, 1.0, 0.0});
+  EXPECT_TRUE(korv::testing::failsWith(
+      [&] { output->writeIfDue({0.0, 0.0, 1.0, 0.0}); },
+      "Writing the results file '.*missing/plane_restart.h5' of the region 'plane' failed: Opening the HDF5 file"));
+}
+
+}  // namespace
