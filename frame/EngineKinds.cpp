@@ -4,6 +4,7 @@
 #include "KORVcoupling/CouplingKinds.h"
 #include "KORVextern/ExternKind.h"
 #include "KORVrun/DomainKinds.h"
+#include "KORVsub/KSKind.h"
 
 namespace korv {
 
@@ -11,6 +12,7 @@ void registerEngineKinds(Korvella::DomainKinds& kinds) {
   KorvChain::registerChainKind(kinds);
   Korvella::registerCouplingKinds(kinds);
   KorvExtern::registerExternKind(kinds);
+  KORVsub::registerSubsurfaceKind(kinds);
 }
 
 }  // namespace korv

@@ -15,6 +15,7 @@
 //   ControllerValueMonitor.h  a measured quantity of a controller with delay and averaging
 //   KorvVector.h          Vector2, Vector3, Node
 //   CrossSectionSlice.h   the wetted geometry of one slice of a cross section
+//   CrLfFile.h            an output text file with CR LF line ends
 //   GrainMixture.h        GrainClass, ISedParameters, GrainMixture: class fractions and the
 //                         characteristic diameters of a mixture
 //   ResultTimes.h         readResultTimes: the solution times of a 2D results file;
@@ -31,6 +32,7 @@
 #include "KORVcore/Assertions.h"
 #include "KORVcore/BoundarySerie.h"
 #include "KORVcore/ControllerValueMonitor.h"
+#include "KORVcore/CrLfFile.h"
 #include "KORVcore/CrossSectionSlice.h"
 #include "KORVcore/Edge.h"
 #include "KORVcore/Element.h"

@@ -2,9 +2,14 @@
 // the subsurface boundary fed with the plane's water depths (registered by the subsurface
 // region as a hydraulic coupling interface), the plane's boundary that takes the pore pressures
 // of the subsurface (registered by the plane), and the plane's sediment parameters, which take
-// the subsurface's retention curve so that both models use one curve. The subsurface and plane
-// models implement them; the coupling finds them among the interfaces and sub-domains it joins.
+// the subsurface's retention curve so that both models use one curve; and the plane's grid,
+// whose bed and water depths the subsurface follows. The subsurface and plane models implement
+// them; the coupling finds them among the interfaces and sub-domains it joins.
 #pragma once
+
+namespace KorvPlane {
+class Grid;
+}
 
 namespace Korvella {
 
@@ -25,6 +30,15 @@ public:
   virtual ~PorePressureBoundary() = default;
   // The pore pressures of the plane's elements from the subsurface under them, at once.
   virtual void updatePorePressures(const SubsurfaceDepthsBoundary& subsurface) = 0;
+};
+
+// The plane sub-domain as the subsurface under it reads it: the grid with the cells' current bed
+// and water; a cell deeper than the sub-domain's minimum water depth (getMinWaterDepth) is wet.
+class PlaneGridHolder {
+public:
+  virtual ~PlaneGridHolder() = default;
+  // None before the grid is read.
+  virtual const KorvPlane::Grid* getPlaneGrid() const = 0;
 };
 
 class RetentionCurveUser {

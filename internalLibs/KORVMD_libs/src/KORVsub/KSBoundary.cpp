@@ -61,6 +61,7 @@ const std::pair<int, Face> lateralNeighbours[] = {{1, East}, {3, West}, {6, Sout
 }  // namespace
 
 Boundary::Boundary(Lattice3DQ15& lattice, const Equilibrium3DQ15& equilibrium) : lattice_(lattice) {
+  closed_.kind = BounceBack;
   for (int kind = 0; kind < numBoundaryKinds; ++kind)
     kinds_[kind] = BoundaryType::create(kind, lattice, equilibrium);
 }
@@ -75,9 +76,7 @@ void Boundary::initializeBoundaries() {
 }
 
 void Boundary::setDefaultRegions() {
-  defaults_.push_back(std::make_unique<BoundaryRegion>());
-  BoundaryRegion* closed = defaults_.back().get();
-  closed->kind = BounceBack;
+  BoundaryRegion* closed = &closed_;
   for (LatticeNode& node : lattice_.nodes()) {
     if (!node.boundary) continue;
     for (int d = 1; d < d3q15::numDirections; ++d) {
@@ -161,6 +160,47 @@ void Boundary::applyBoundaries(Array4D& f, const FlowVariables& flow, double tim
             kinds_[region->kind]->apply(static_cast<Face>(face), node, *region, f, flow);
           }
       }
+}
+
+void Boundary::updateSurfaceRegions(
+    const std::function<ColumnDepth(const LatticeNode&)>& depthOf) {
+  initializeBoundaries();
+  const unsigned nI = lattice_.getXSize(), nJ = lattice_.getYSize(), nK = lattice_.getZSize();
+  const auto isBoundary = [](const LatticeNode* node) {
+    return node != nullptr && node->boundary;
+  };
+  for (unsigned i = 1; i <= nI; ++i)
+    for (unsigned j = 1; j <= nJ; ++j) {
+      const ColumnDepth column = depthOf(lattice_.columnNode(i, j));
+      LatticeNode* top = nullptr;
+      for (unsigned k = nK; k >= 2 && top == nullptr; --k) {
+        LatticeNode& node = lattice_.node(i, j, k);
+        if (node.outside || node.inactive || node.solid) continue;
+        for (int d = 1; d <= 6 && top == nullptr; ++d)
+          if (isBoundary(node.neighbour[d])) top = &node;
+      }
+      if (top == nullptr) continue;
+      std::unique_ptr<BoundaryRegion>& record = surfaceRecords_[top];
+      if (!record) {
+        record = std::make_unique<BoundaryRegion>();
+        record->position = 'n';
+        record->label = "surface of the column (" + std::to_string(i) + ", " +
+                        std::to_string(j) + ")";
+      }
+      const bool ponded = column.depth > column.depthMin;
+      record->kind = ponded ? ConstPressure : Seepage;
+      record->allNeighbours = !ponded;
+      record->value = ponded ? column.depth + 0.05 : 0.0;
+      if (ponded) {
+        if (isBoundary(top->neighbour[5])) top->neighbour[5]->region[North] = record.get();
+        continue;
+      }
+      for (const auto& [d, face] : lateralNeighbours)
+        if (isBoundary(top->neighbour[d])) top->neighbour[d]->region[face] = record.get();
+      if (j > 1 && isBoundary(top->neighbour[2])) top->neighbour[2]->region[Front] = record.get();
+      if (j + 1 < nJ && isBoundary(top->neighbour[4]))
+        top->neighbour[4]->region[Back] = record.get();
+    }
 }
 
 }  // namespace KORVsub

@@ -17,12 +17,21 @@
 #include "KORVsub/KSLattice.h"
 
 #include <array>
+#include <functional>
+#include <map>
 #include <memory>
 #include <vector>
 
 namespace KORVsub {
 
 class FlowVariables;
+
+// The 2D water depth over a lattice column (-1: no water known) and the least depth that
+// counts as ponded there.
+struct ColumnDepth {
+  double depth = -1.0;
+  double depthMin = 0.0;
+};
 
 class Boundary {
 public:
@@ -35,6 +44,13 @@ public:
   // Applies the kinds of the face regions of every boundary node, faces in the order East,
   // West, South, North, Front, Back; series are taken at time.
   void applyBoundaries(Array4D& f, const FlowVariables& flow, double time);
+  // The top of the soil under a 2D sub-domain, after a fresh assignment of all regions: in
+  // every column (i = 1..n_i, j = 1..n_j) the highest soil node with a boundary neighbour
+  // (k >= 2) gets a surface record of the column's depth (depthOf its column node). Ponded
+  // (depth > depthMin): a pressure head of depth + 0.05 m on the node above; dry: a seepage
+  // face on every boundary neighbour. A node keeps its record from update to update, so a face
+  // that once took it follows the column's state.
+  void updateSurfaceRegions(const std::function<ColumnDepth(const LatticeNode&)>& depthOf);
 
   const std::vector<std::unique_ptr<BoundaryRegion>>& getRegions() const { return regions_; }
 
@@ -44,8 +60,8 @@ private:
 
   Lattice3DQ15& lattice_;
   std::vector<std::unique_ptr<BoundaryRegion>> regions_;
-  // Every pass makes a new default region; nodes may still point at an earlier one.
-  std::vector<std::unique_ptr<BoundaryRegion>> defaults_;
+  BoundaryRegion closed_;  // the default bounce-back region of faces that look into nothing
+  std::map<const LatticeNode*, std::unique_ptr<BoundaryRegion>> surfaceRecords_;
   std::array<std::unique_ptr<BoundaryType>, numBoundaryKinds> kinds_;
 };
 

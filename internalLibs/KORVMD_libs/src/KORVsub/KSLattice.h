@@ -12,11 +12,19 @@
 #include "KORVsub/KSDirections.h"
 
 #include <array>
+#include <functional>
+#include <map>
+#include <string>
 #include <vector>
 
 namespace Korvella {
 class RetentionCurve;
 }
+
+namespace KorvPlane {
+class Element;
+class Grid;
+}  // namespace KorvPlane
 
 namespace KORVsub {
 
@@ -40,6 +48,22 @@ struct LatticeNode {
   bool solid = false;
   bool boundary = false;  // inactive with an active neighbour
   bool outside = false;   // the column lies outside the footprint of a 2D mesh
+};
+
+struct Array4D;
+class Equilibrium3DQ15;
+
+// The columns of the lattice under a 2D mesh, each known by its column node (i, j, n_k - 1):
+// the mesh cells over a column node, and the column nodes under a cell.
+using NodeElements = std::map<const LatticeNode*, std::vector<const KorvPlane::Element*>>;
+using ElementNodes = std::map<const KorvPlane::Element*, std::vector<LatticeNode*>>;
+
+// What a switched-off node under the 2D bed needs to start again: the distributions it is
+// started in, the equilibrium model, and the least 2D depth that counts as ponded.
+struct Reactivation {
+  Array4D* distributions[3];  // current, equilibrium, streaming buffer
+  const Equilibrium3DQ15* equilibrium;
+  double depthMin;
 };
 
 class Lattice3D {
@@ -92,6 +116,31 @@ public:
                         double yMin, double yMax);
   void assignSoil(const std::vector<double>& xPoly, const std::vector<double>& zPoly, double yMin,
                   double yMax, double conductivity, const Korvella::RetentionCurve* curve);
+
+  // The column node of (i, j): the highest layer below the top shell.
+  LatticeNode& columnNode(unsigned i, unsigned j) { return node(i, j, cells_[2] - 1); }
+  // Whether a mesh cell's centre (px, py) lies in the column of the node: the square of one
+  // cell around its world (X, Y), its low-x and high-y sides included. A py below 0.1 is taken
+  // as 0.14.
+  bool isPointInCell(double px, double py, const LatticeNode& node) const;
+  // Links columns and cells: first every cell that contains a column node's world (X, Y), in
+  // the cells' order, then every column whose square holds a cell's centre. The maps are
+  // extended.
+  void mapNodesToElements(const KorvPlane::Grid& grid, ElementNodes& elementNodes,
+                          NodeElements& nodeElements);
+  // Columns whose column node is not mapped lie outside the mesh: their nodes above the
+  // bottom layer become inactive, solid and outside.
+  void setColumnsOutside(const std::function<bool(const LatticeNode&)>& isMapped);
+  // Follows the bed of the mesh in every mapped interior column that is not outside: nodes
+  // more than `offset` cells above the bed of the column's cell become inactive. With
+  // reactivation (and activate_cells), an inactive node at or below the bed with active
+  // neighbours along all three axes becomes active again, started in the equilibrium of the
+  // cell's water depth (pressure head and saturation 0 while it is not above depthMin).
+  void setNodesRelativeToMesh(const NodeElements& nodeElements, double offset,
+                              const Reactivation* reactivation);
+  // The nodes of a ZONE of type "meshes" above its .2dm surface (path resolved against the
+  // settings' directory) become inactive, the columns beside the mesh outside.
+  void setMeshZoneInactive(const std::string& meshFile);
 
 private:
   std::size_t index(unsigned i, unsigned j, unsigned k) const {

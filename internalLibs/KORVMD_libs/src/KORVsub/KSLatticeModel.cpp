@@ -17,17 +17,18 @@ namespace {
 
 void info(const std::string& text) { Korvella::getMessageReporter().report(3, text); }
 
-// The KORVSUB block's validation asks for every block the model reads.
+// The blocks the model is built from; a missing one stops the set-up.
 const KORVparse::IRicSub& initialBlockOf(const KORVparse::IRkorvSub& block) {
-  KORV_ASSERT(block.geom_ptr != nullptr, "KORVsub/KSLatticeModel",
-              "No GEOMETRY block found of the KORVSUB model. Please correct the input file.");
-  KORV_ASSERT(block.param_ptr != nullptr, "KORVsub/KSLatticeModel",
-              "No PARAMETERS block found of the KORVSUB model. Please correct the input file.");
-  KORV_ASSERT(block.initial_ptr != nullptr, "KORVsub/KSLatticeModel",
-              "No INITIAL block found of the KORVSUB model. Please correct the input file.");
-  KORV_ASSERT(block.material_ptr != nullptr, "KORVsub/KSLatticeModel",
-              "No MATERIALS block found of the KORVSUB model. Please correct the input file.");
-  KORV_ASSERT(block.timestep_ptr != nullptr, "KORVsub/KSLatticeModel", "timestep_ptr != nullptr");
+  const std::pair<bool, const char*> required[] = {
+      {block.geom_ptr != nullptr, "GEOMETRY"},
+      {block.param_ptr != nullptr, "PARAMETERS"},
+      {block.initial_ptr != nullptr, "INITIAL"},
+      {block.material_ptr != nullptr, "MATERIALS"},
+      {block.timestep_ptr != nullptr, "TIMESTEP"}};
+  for (const auto& [present, name] : required)
+    if (!present)
+      korv::fail("No " + std::string(name) +
+                 " block found of the KORVSUB model. Please correct the input file.");
   return *block.initial_ptr;
 }
 
@@ -86,14 +87,19 @@ void LatticeModel::buildLattice(const KORVparse::IRkorvSub& block) {
   for (const KORVparse::IRzoneSub* zone : geometry.zones_ptrV)
     if (zone->inactive == "yes" && zone->type == "block" && outlineFits(*zone))
       lattice_->setBlockInactive(zone->x_values, zone->z_values, zone->ymin, zone->ymax);
-  // Reading the surface of a meshes zone needs the 2D mesh reader of the plane model.
-  for (const KORVparse::IRzoneSub* zone : geometry.zones_ptrV)
-    KORVMD_INPUT_CHECK(
-        zone->inactive != "yes" || zone->type != "meshes" || zone->mesh_direction != "above",
-        "ZONE '" + zone->name +
-            "' of type 'meshes' cannot be applied: this build has no reader of "
-            "its surface mesh '" +
-            zone->mesh + "'. Please describe the zone as a block.");
+  // Only an inactive zone above its mesh has a meaning; any other meshes zone would be ignored.
+  for (const KORVparse::IRzoneSub* zone : geometry.zones_ptrV) {
+    if (zone->type != "meshes") continue;
+    if (KORVMD_INPUT_CHECK(zone->inactive == "yes" && zone->mesh_direction == "above",
+                           "ZONE '" + zone->name + "' of type 'meshes' (inactive = " +
+                               zone->inactive + ", mesh_direction = " + zone->mesh_direction +
+                               ") cannot be applied: a zone of type 'meshes' takes the soil "
+                               "above its mesh '" +
+                               zone->mesh +
+                               "' out of the computation and needs inactive = yes and "
+                               "mesh_direction = above. Please correct the input."))
+      lattice_->setMeshZoneInactive(zone->mesh);
+  }
   lattice_->setOuterNodesInactive();
   lattice_->classifyNodes();
   info("create lattice end...");
@@ -126,6 +132,7 @@ void LatticeModel::placeSoils(const KORVparse::IRkorvSub& block) {
   KORV_ASSERT(soilDefault->retentionmodel_ptr_ != nullptr, "KORVsub/KSLatticeModel",
               "soil_default->retentionmodel_ptr_ != nullptr");
   const Korvella::RetentionCurve* curve = curveOf(*soilDefault->retentionmodel_ptr_);
+  defaultCurve_ = curve;
   for (LatticeNode& node : lattice_->nodes()) {
     node.retention = curve;
     node.conductivity = soilDefault->kf / thetaRange_;

@@ -58,6 +58,8 @@ public:
   DistributionFunctions& getDistributions() { return *distributions_; }
   Boundary& getBoundary() { return *boundary_; }
   Sources& getSources() { return *sources_; }
+  // The retention curve of the default soil.
+  const Korvella::RetentionCurve* getDefaultRetention() const { return defaultCurve_; }
 
 private:
   void buildLattice(const KORVparse::IRkorvSub& block);
@@ -74,6 +76,7 @@ private:
   double timeStep_;
   double thetaRange_;
   std::vector<std::unique_ptr<Korvella::RetentionCurve>> curves_;
+  const Korvella::RetentionCurve* defaultCurve_ = nullptr;
   std::unique_ptr<Lattice3DQ15> lattice_;
   std::unique_ptr<Equilibrium3DQ15> equilibrium_;
   std::unique_ptr<FlowVariables> flow_;

@@ -1,7 +1,10 @@
 #include "KORVsub/KSOutput.h"
 
+#include "KORVcore/CrLfFile.h"
 #include "KORVcore/Settings.h"
+#include "KorvException.h"
 
+#include <cmath>
 #include <iostream>
 
 namespace KORVsub {
@@ -20,6 +23,13 @@ Output::Output(const Lattice3DQ15& lattice, const FlowVariables& flow,
 std::string Output::pathOf(const std::string& fileName) const {
   return Korvella::resolvePath(fileName, directory_);
 }
+
+void Output::openFile(Korvella::CrLfFile& file, const std::string& fileName) const {
+  const std::string path = pathOf(fileName);
+  if (!file.open(path)) korv::fail("Could not open file '" + path + "' for writing");
+}
+
+double Output::roundHalfUp(double x) { return std::floor(x + 0.5); }
 
 void OutputConsole::writeIfDue(double time, double dt) {
   if (time < nextOutputTime_) return;

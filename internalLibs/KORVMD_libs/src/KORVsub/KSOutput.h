@@ -7,7 +7,16 @@
 #include "KORVsub/KSFlowVariables.h"
 #include "KORVsub/KSLattice.h"
 
+#include <memory>
 #include <string>
+
+namespace Korvella {
+class CrLfFile;
+}
+
+namespace KORVparse {
+class IRspecoutSub;
+}
 
 namespace KORVsub {
 
@@ -27,9 +36,25 @@ public:
 
   double getNextOutputTime() const { return nextOutputTime_; }
 
+  // floor(x + 0.5): the node index nearest to a position in cells.
+  static double roundHalfUp(double x);
+  // The cut output of a SPECIAL_OUTPUT block (label: the block as messages name it), due from
+  // startTime, its files in the settings' working directory. A plane outside the lattice, a
+  // seepage line in the x-y plane, an unknown format or quantity are errors (level 1) naming
+  // the block; when the run goes on, the plane is moved into the lattice and an unknown
+  // quantity counts as hlb, and an unknown format gives no output.
+  static std::unique_ptr<Output> create(const KORVparse::IRspecoutSub& block,
+                                        const std::string& label, double startTime,
+                                        const Lattice3DQ15& lattice, const FlowVariables& flow,
+                                        const DistributionFunctions& distributions,
+                                        const std::string& name);
+
 protected:
   // The path of a file of this output: the file name in the output's directory.
   std::string pathOf(const std::string& fileName) const;
+  // Opens a file of this output for writing, replacing it; a file that cannot be opened is an
+  // input error naming it.
+  void openFile(Korvella::CrLfFile& file, const std::string& fileName) const;
 
   const Lattice3DQ15& lattice_;
   const FlowVariables& flow_;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "ChainProgramSupport.h"
+#include "ToolChainRun.h"
 
 #include "KORVparse/top/KorvellaInputRoot.h"
 #include "KORVrun/ModelBridge.h"
@@ -44,20 +45,7 @@ protected:
   // The same from the KRC text.
   korv::testing::ProcessResult runKrcText(const std::string& krc, int threads = 1) const {
     std::ofstream(folder + "/model.krc") << krc;
-    korv::testing::ProcessOptions options;
-    options.workingFolder = folder;
-    options.extraEnvironment = {"OMP_WAIT_POLICY=passive"};  // idle threads do not spin
-    const auto program = [&](const std::string& name, const std::vector<std::string>& arguments) {
-      return korv::testing::runProcess(std::string(KORV_BIN_DIR) + "/" + name, arguments, folder,
-                                       options);
-    };
-    korv::testing::ProcessResult result =
-        program("KRv4_converter", {"model.krc", "-o", "model.json"});
-    if (result.exitCode != 0) return result;
-    result = program("KRv4_KORVMD_setup", {"-f", "model.json", "-o", "run.h5"});
-    if (result.exitCode != 0) return result;
-    return program("KRv4_KORVMD_omp",
-                   {"-f", "sim.json", "-r", "run.h5", "-n", std::to_string(threads)});
+    return korv::testing::runKrcToolChain(folder, "model.krc", threads);
   }
 
   // Depths (water level over the talweg) of the last block of the region's result file.

@@ -69,10 +69,25 @@ TEST_F(Setup, InputTheModelCannotUseEndsTheRun) {
        {},
        "the range 'from_to2' along y from 0 to 1.5 gives the node indices 0 to 6, outside the "
        "lattice's 0 to 4."},
-      {"meshes",
-       [](Region& r) { r.zones = "ZONE {\nname = top\ntype = meshes\nmesh = top.2dm\n}\n"; },
+      {"mesh file",
+       [](Region& r) {
+         r.zones = "ZONE {\nname = top\ntype = meshes\nmesh = top.2dm\nmesh_direction = above\n}\n";
+       },
        {},
-       "ZONE 'top' of type 'meshes' cannot be applied"},
+       "Cannot open the grid file '" + folder + "/top.2dm'."},
+      {"mesh below",
+       [](Region& r) {
+         r.zones = "ZONE {\nname = top\ntype = meshes\nmesh = top.2dm\nmesh_direction = below\n}\n";
+       },
+       {},
+       "ZONE 'top' of type 'meshes' (inactive = yes, mesh_direction = below) cannot be applied"},
+      {"mesh active",
+       [](Region& r) {
+         r.zones = "ZONE {\nname = top\ntype = meshes\nmesh = top.2dm\ninactive = no\n"
+                   "mesh_direction = above\n}\n";
+       },
+       {},
+       "ZONE 'top' of type 'meshes' (inactive = no, mesh_direction = above) cannot be applied"},
   };
   for (const Case& c : cases) {
     Region variant;

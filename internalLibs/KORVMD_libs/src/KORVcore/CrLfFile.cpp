@@ -1,0 +1,46 @@
+#include "KORVcore/CrLfFile.h"
+
+namespace Korvella {
+
+CrLfFile::CrLfFile() : std::ostream(&buffer_) {}
+
+CrLfFile::CrLfFile(const std::string& path) : CrLfFile() { open(path); }
+
+bool CrLfFile::open(const std::string& path) {
+  if (buffer_.file.is_open()) buffer_.file.close();
+  clear();
+  // Binary, so that no library turns the line ends once more.
+  if (buffer_.file.open(path, std::ios::out | std::ios::trunc | std::ios::binary) == nullptr) {
+    setstate(std::ios::failbit);
+    return false;
+  }
+  return true;
+}
+
+void CrLfFile::close() {
+  if (buffer_.file.is_open() && buffer_.file.close() == nullptr) setstate(std::ios::failbit);
+}
+
+int CrLfFile::LineEndBuffer::overflow(int c) {
+  if (traits_type::eq_int_type(c, traits_type::eof())) return traits_type::not_eof(c);
+  if (c == '\n' && traits_type::eq_int_type(file.sputc('\r'), traits_type::eof()))
+    return traits_type::eof();
+  return file.sputc(static_cast<char>(c));
+}
+
+std::streamsize CrLfFile::LineEndBuffer::xsputn(const char* text, std::streamsize count) {
+  std::streamsize done = 0;
+  while (done < count) {
+    std::streamsize line = done;
+    while (line < count && text[line] != '\n') ++line;
+    if (file.sputn(text + done, line - done) != line - done) return done;
+    done = line;
+    if (done < count) {
+      if (traits_type::eq_int_type(overflow('\n'), traits_type::eof())) return done;
+      ++done;
+    }
+  }
+  return done;
+}
+
+}  // namespace Korvella

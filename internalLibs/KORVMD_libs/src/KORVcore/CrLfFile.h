@@ -1,0 +1,35 @@
+// CrLfFile: an output text file whose line ends are CR LF on every platform, as the engine's text
+// result files are written: each '\n' put into the stream reaches the file as the two bytes
+// "\r\n". Opening replaces an existing file; whether it opened is asked with isOpen.
+#pragma once
+
+#include <fstream>
+#include <ostream>
+#include <string>
+
+namespace Korvella {
+
+class CrLfFile : public std::ostream {
+public:
+  CrLfFile();
+  explicit CrLfFile(const std::string& path);
+  CrLfFile(const CrLfFile&) = delete;
+  CrLfFile& operator=(const CrLfFile&) = delete;
+
+  // Opens the file for writing, replacing it; false when it cannot be opened.
+  bool open(const std::string& path);
+  bool isOpen() const { return buffer_.file.is_open(); }
+  void close();
+
+private:
+  struct LineEndBuffer : std::streambuf {
+    std::filebuf file;
+    int overflow(int c) override;
+    std::streamsize xsputn(const char* text, std::streamsize count) override;
+    int sync() override { return file.pubsync(); }
+  };
+
+  LineEndBuffer buffer_;
+};
+
+}  // namespace Korvella

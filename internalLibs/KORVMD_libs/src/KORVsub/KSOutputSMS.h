@@ -1,0 +1,44 @@
+// OutputSMS ("qgis"): one cut plane of the lattice as a quadrilateral mesh in the .2dm text
+// format, "<region>qgis_mesh.2dm", written once at the start, and per quantity a dataset file
+// "<region>qgis_<quantity>.dat" ("SCALAR" or "VECTOR", "ND <nodes>") that grows by one "TS
+// <time>" block per output time; CR LF line ends, 6 significant digits.
+//
+// With n_a and n_b the cell counts along the plane's axes a and b, the mesh has a node for
+// every interior pair (a, b), numbered (b - 1)(n_a - 1) + a, half a cell below and left of its
+// lattice node, laid flat in the plane's own two world coordinates; and a quadrilateral between
+// every four neighbouring mesh nodes. A mesh node inside the plane takes the mean of the four
+// lattice nodes around its corner, one on the plane's rim the value of the nearest inner
+// lattice node.
+#pragma once
+
+#include "KORVsub/KSOutputCut.h"
+
+#include "KORVcore/CrLfFile.h"
+
+#include <memory>
+#include <vector>
+
+namespace KORVsub {
+
+class OutputSMS : public OutputCut {
+public:
+  using OutputCut::OutputCut;
+
+  // Writes the mesh and opens the dataset files with their headers.
+  void initialize() override;
+  void writeIfDue(double time, double dt) override;
+  // Closes the dataset files; no further time step.
+  void finalize(double time, double dt) override;
+
+private:
+  void writeMesh() const;
+  void writeScalarStep(double time, int quantity, Korvella::CrLfFile& out) const;
+  void writeVectorStep(double time, Korvella::CrLfFile& out) const;
+  // The lattice node (a', b') a mesh node on the rim takes its value from.
+  unsigned innerIndex(unsigned index, unsigned cells) const;
+  std::string prefix() const { return name_ + "qgis_"; }
+
+  std::vector<std::unique_ptr<Korvella::CrLfFile>> streams_;
+};
+
+}  // namespace KORVsub

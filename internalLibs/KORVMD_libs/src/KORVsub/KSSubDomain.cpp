@@ -1,0 +1,94 @@
+#include "KORVsub/KSSubDomain.h"
+
+#include "KORVsub/KSOutputCut.h"
+#include "KORVsub/KSRestart.h"
+
+#include "KORVparse/subsurface/IRkorvSub.h"
+#include "KORVrun/Domain.h"
+
+#include "KORVcore/KorvTools.h"
+#include "KORVcore/MessageReporter.h"
+#include "KORVcore/Settings.h"
+
+namespace KORVsub {
+
+namespace {
+
+void info(const std::string& text) { Korvella::getMessageReporter().report(3, text); }
+
+}  // namespace
+
+KORVsub::KORVsub(Korvella::Domain* owner, Korvella::ProgressCallbacks progress)
+    : SubDomain(owner, subsurfaceType), progress_(std::move(progress)) {
+  clearOwnTimeStep();
+}
+
+KORVsub::~KORVsub() = default;
+
+void KORVsub::initialize(const KORVparse::IRkorvSub& block) {
+  setSubDomainName(block.regionName);
+  model_ = std::make_unique<LatticeModel>(block);
+  timeStep_ = model_->getTimeStep();
+  endTime_ = block.timestep_ptr->total_run_time;
+  for (const KORVparse::IRbndrSub* boundary : block.bndr_ptrV)
+    if (boundary->kind_code == KORVparse::IRbndrSub::CouplingKorvplane)
+      depthBoundaries_.add(*boundary, *model_, *this);
+  const double startTime = block.timestep_ptr->start_time;
+  createOutputs(block, startTime);
+  currentTime_ = model_->start(startTime);
+}
+
+void KORVsub::createOutputs(const KORVparse::IRkorvSub& block, double startTime) {
+  info("Create output objects for sub-surface flow...");
+  const std::string& directory = Korvella::getSettings().workingDirectory;
+  const KORVparse::IRoutputSub* output = block.out_ptr;
+  KORV_ASSERT(output != nullptr, "KORVsub/KSSubDomain", "out_ptr != nullptr");
+  LatticeModel& m = *model_;
+  outputs_.push_back(std::make_unique<OutputConsole>(
+      m.getLattice(), m.getFlowVariables(), m.getDistributions(), output->console_time_step,
+      startTime, directory, getSubDomainName()));
+  outputs_.push_back(std::make_unique<Restart>(m.getLattice(), m.getFlowVariables(),
+                                               m.getDistributions(), output->restart_time_step,
+                                               startTime, directory, getSubDomainName()));
+  for (std::size_t n = 0; n < output->specout_ptrV.size(); ++n) {
+    const std::string label = "SPECIAL_OUTPUT block nr. " + std::to_string(n + 1) +
+                              " of the KORVSUB region '" + getSubDomainName() + "'";
+    std::unique_ptr<Output> special =
+        Output::create(*output->specout_ptrV[n], label, startTime, m.getLattice(),
+                       m.getFlowVariables(), m.getDistributions(), getSubDomainName());
+    if (!special) continue;
+    special->initialize();
+    outputs_.push_back(std::move(special));
+  }
+}
+
+void KORVsub::computeFirstTimeStep(int) {
+  depthBoundaries_.prepare(*model_, getSubDomainName());
+}
+
+void KORVsub::runSteps(int n) {
+  Korvella::Domain* domain = getDomain();
+  double lastReport = -1e32;
+  bool stop = false;
+  for (int done = 0; (done < n || n < 0) && endTime_ >= currentTime_ && !stop; ++done) {
+    depthBoundaries_.update(model_->getBoundary());
+    model_->step(currentTime_);
+    for (const auto& output : outputs_) output->writeIfDue(currentTime_, timeStep_);
+    const double clock = KORVtools::getClockSeconds();
+    if (clock - lastReport > 0.2) {
+      if (domain != nullptr) domain->reportProgress(currentTime_, endTime_);
+      lastReport = clock;
+    }
+    stop = domain != nullptr && domain->isStopRequested();
+    currentTime_ += timeStep_;
+    if (n < 0 && domain != nullptr) domain->applyRealTimeFactor(currentTime_);
+  }
+}
+
+void KORVsub::finalize(double) {
+  info("Finalize subsurface simulation...");
+  for (const auto& output : outputs_) output->finalize(currentTime_, timeStep_);
+  info("End of program (korvsub) ...");
+}
+
+}  // namespace KORVsub

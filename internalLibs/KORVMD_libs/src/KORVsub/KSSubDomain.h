@@ -1,0 +1,71 @@
+// KORVsub: the subsurface region (KORVSUB block) as a sub-domain of the multi-domain engine. It
+// builds the lattice model of its block, the boundaries fed by 2D water depths (registered as
+// coupling interfaces under their names) and the outputs: the console lines, the restart file
+// and one cut output per SPECIAL_OUTPUT block.
+//
+// Its step is the fixed time_step of its TIMESTEP block, so it takes no part in the Domain's
+// time levels: alone, the Domain runs it once to its end time (runSteps(-1)); beside others,
+// the external coupling it belongs to advances it. A run goes on while the time has not passed
+// the end time, so the last step starts at the end time. Every step: the depth boundaries, the
+// lattice model's step, the outputs, the progress report (at most every 0.2 s of clock time),
+// the Domain's stop request.
+#pragma once
+
+#include "KORVsub/KSDepthBoundary.h"
+#include "KORVsub/KSLatticeModel.h"
+#include "KORVsub/KSOutput.h"
+
+#include "KORVcoupling/SubDomain.h"
+#include "KORVrun/ProgressCallbacks.h"
+
+#include <memory>
+#include <vector>
+
+namespace KORVparse {
+class IRkorvSub;
+}
+
+namespace KORVsub {
+
+class KORVsub : public Korvella::SubDomain {
+public:
+  KORVsub(Korvella::Domain* owner, Korvella::ProgressCallbacks progress);
+  ~KORVsub() override;
+
+  // Builds the region from its block; input errors are reported at level 1.
+  void initialize(const KORVparse::IRkorvSub& block);
+
+  void runSteps(int n) override;
+  // Before the first step, after the couplings are made: the depth boundaries are checked and
+  // the columns outside their planes taken out.
+  void computeFirstTimeStep(int index) override;
+  void finalize(double runSeconds) override;
+  double getCurrentRunTime() const override { return currentTime_; }
+  void setCurrentRunTime(double time) override { currentTime_ = time; }
+  double getTimeStep() const override { return timeStep_; }
+  void setTimeStep(double) override {}  // the step stays time_step
+  double getEndTime() const override { return endTime_; }
+  void setEndTime(double time) override { endTime_ = time; }
+  const std::vector<Korvella::GrainClass>* getGrainClasses() const override { return nullptr; }
+  bool isImplicit() const override { return false; }
+  double getMinWaterDepth() const override { return 0.0; }
+  void sendNetworkOutputs(double, double) override {}
+  double getInitialTime() const override { return initialTime_; }
+
+  LatticeModel& getModel() { return *model_; }
+  const DepthBoundaries& getDepthBoundaries() const { return depthBoundaries_; }
+
+private:
+  void createOutputs(const KORVparse::IRkorvSub& block, double startTime);
+
+  std::unique_ptr<LatticeModel> model_;
+  std::vector<std::unique_ptr<Output>> outputs_;
+  DepthBoundaries depthBoundaries_;
+  double timeStep_ = 0.0;
+  double endTime_ = 0.0;
+  double currentTime_ = 0.0;
+  double initialTime_ = 0.0;
+  Korvella::ProgressCallbacks progress_;
+};
+
+}  // namespace KORVsub
