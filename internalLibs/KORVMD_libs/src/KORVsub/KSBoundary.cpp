@@ -6,6 +6,7 @@
 #include "KorvException.h"
 #include "KORVcore/KorvTools.h"
 #include "KORVcore/MessageReporter.h"
+#include "KORVcore/RegionFailure.h"
 
 #include <cmath>
 
@@ -141,8 +142,9 @@ void Boundary::applyBoundaries(Array4D& f, const FlowVariables& flow, double tim
   for (const std::unique_ptr<BoundaryRegion>& region : regions_)
     region->value = region->valueAt(time);
   const int planes = static_cast<int>(lattice_.getXSize());
+  Korvella::RegionFailure failure;
 #pragma omp parallel for schedule(static)
-  for (int i = 0; i <= planes; ++i)
+  for (int i = 0; i <= planes; ++i) failure.guard([&] {
     for (unsigned j = 0; j <= lattice_.getYSize(); ++j)
       for (unsigned k = 0; k <= lattice_.getZSize(); ++k) {
         const LatticeNode& node = lattice_.node(static_cast<unsigned>(i), j, k);
@@ -160,6 +162,8 @@ void Boundary::applyBoundaries(Array4D& f, const FlowVariables& flow, double tim
             kinds_[region->kind]->apply(static_cast<Face>(face), node, *region, f, flow);
           }
       }
+  });
+  failure.rethrow();
 }
 
 void Boundary::updateSurfaceRegions(

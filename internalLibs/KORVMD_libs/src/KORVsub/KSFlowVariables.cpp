@@ -5,6 +5,9 @@
 
 #include "KorvException.h"
 #include "KORVcore/KorvTools.h"
+#include "KORVcore/RegionFailure.h"
+
+#include <cmath>
 
 namespace KORVsub {
 
@@ -48,8 +51,9 @@ void FlowVariables::update(const Array4D& distributions) {
   const std::size_t block = distributions.index(1, 0, 0, 0);
   const EquilibriumInputs inputs = equilibriumInputs();
   const int planes = static_cast<int>(lattice_.getXSize());
+  Korvella::RegionFailure failure;
 #pragma omp parallel for schedule(static)
-  for (int ii = 1; ii < planes; ++ii) {
+  for (int ii = 1; ii < planes; ++ii) failure.guard([&] {
     const unsigned i = static_cast<unsigned>(ii);
     for (unsigned j = 1; j < lattice_.getYSize(); ++j)
       for (unsigned k = 1; k < lattice_.getZSize(); ++k) {
@@ -66,11 +70,13 @@ void FlowVariables::update(const Array4D& distributions) {
           theta += value;
           for (int axis = 0; axis < 3; ++axis) moment[axis] += d3q15::unitVector[d][axis] * value;
         }
+        // A state that is no number any more: the step is too large for the soil.
+        if (!std::isfinite(theta))
+          korv::fail("The subsurface solution has diverged: theta = " +
+                     KORVtools::toString(theta) + " at the lattice node (" + std::to_string(i) +
+                     ", " + std::to_string(j) + ", " + std::to_string(k) +
+                     "). Please reduce the time_step or raise cs_factor.");
         if (theta < 1e-8) theta = 1e-8;
-        KORV_ASSERT(theta >= 0.0, "KORVsub/KSFlowVariables",
-                    "theta is negative = " + KORVtools::toString(theta) +
-                                        "x = " + std::to_string(i) + " y = " + std::to_string(j) +
-                                        " z = " + std::to_string(k));
         theta_.data[at] = theta;
         pressureHead_.data[at] = node.retention->getPressureHead(theta);
         diffusivity_.data[at] = equilibrium_.diffusivity(inputs, node, i, j, k);
@@ -83,7 +89,8 @@ void FlowVariables::update(const Array4D& distributions) {
         velocityY_.data[at] = thetaRange_ * diffusive * moment[1];
         velocityZ_.data[at] = thetaRange_ * (diffusive * (moment[2] - jz / c) + jz);
       }
-  }
+  });
+  failure.rethrow();
 }
 
 void FlowVariables::setJz(double value) {

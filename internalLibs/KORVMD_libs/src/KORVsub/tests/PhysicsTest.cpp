@@ -17,15 +17,8 @@ namespace {
 
 using test::Region;
 using test::RegionModel;
-
-const char* const sandyLoam = "type = van_genuchten\nalpha = 3.6\nn = 1.56\nhs = -0.01\n";
-
-// The time step that gives the saturated soil the relaxation time tau (cs_factor 3).
-double stepForTau(double tau, double kf, double cellSize) {
-  const Korvella::RetentionCurveVanGenuchten curve(-0.01, 3.6, 1.56);
-  const double lattice = (tau - 0.5) / 3.0;  // D = (tau - 1/2) / cs_factor
-  return lattice * cellSize * cellSize / (kf * curve.getSaturatedSlope());
-}
+using test::sandyLoam;
+using test::stepForTau;
 
 // Steps from time 0; the action runs after every step.
 template <typename Action>

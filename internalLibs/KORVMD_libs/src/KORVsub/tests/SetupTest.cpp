@@ -43,6 +43,14 @@ TEST_F(Setup, InputTheModelCannotUseEndsTheRun) {
     std::string message;
   };
   const Case cases[] = {
+      {"simulation type",
+       {},
+       [](KORVparse::IRkorvSub& b) { b.param_ptr->type = "Theta"; },
+       "The simulation type 'Theta' is unkown. The program cannot continue."},
+      {"geometry",
+       {},
+       [](KORVparse::IRkorvSub& b) { b.geom_ptr = nullptr; },
+       "No GEOMETRY block found of the KORVSUB model. Please correct the input file."},
       {"initial type",
        {},
        [](KORVparse::IRkorvSub& b) { b.initial_ptr->type = "saturation"; },

@@ -4,6 +4,7 @@
 #include "KORVparse/tree/InputBlock.h"
 
 #include "KORVcore/Settings.h"
+#include "KORVroot/RetentionCurve.h"
 #include "TestFolder.h"
 
 #include <gtest/gtest.h>
@@ -24,7 +25,8 @@ std::string Region::text(const std::string& name) const {
       << "\nno_cells_j = " << cells[1] << "\nno_cells_k = " << cells[2]
       << "\nZONE {\nname = all\ntype = default\n}\n"
       << zones << "}\n"
-      << "TIMESTEP {\ntime_step = " << timeStep << "\ntotal_run_time = 1e9\n}\n"
+      << "TIMESTEP {\ntime_step = " << timeStep << "\ntotal_run_time = " << endTime << "\n"
+      << timestep << "}\n"
       << "PARAMETER {\n"
       << parameter << "}\n"
       << "INITIAL {\n"
@@ -33,8 +35,17 @@ std::string Region::text(const std::string& name) const {
       << "\nRETENTION_MODEL {\n"
       << retention << "}\n}\n"
       << soils << "}\n"
-      << "OUTPUT {\noutput_time_step = 10\nconsole_time_step = 1\n}\n}\n}\n";
+      << "OUTPUT {\n"
+      << output << "}\n}\n}\n";
   return out.str();
+}
+
+const char* const sandyLoam = "type = van_genuchten\nalpha = 3.6\nn = 1.56\nhs = -0.01\n";
+
+double stepForTau(double tau, double kf, double cellSize) {
+  const Korvella::RetentionCurveVanGenuchten curve(-0.01, 3.6, 1.56);
+  const double lattice = (tau - 0.5) / 3.0;  // D = (tau - 1/2) / cs_factor
+  return lattice * cellSize * cellSize / (kf * curve.getSaturatedSlope());
 }
 
 std::string boundary(const std::string& tags) { return "BOUNDARY {\n" + tags + "}\n"; }

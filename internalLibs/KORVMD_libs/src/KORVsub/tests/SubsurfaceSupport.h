@@ -29,9 +29,18 @@ struct Region {
   std::string soils;       // further SOIL_DEF blocks
   std::string boundaries;  // BOUNDARY blocks
   std::string source;      // a SOURCE block
+  double endTime = 1e9;
+  std::string timestep;  // further TIMESTEP tags
+  std::string output = "output_time_step = 10\nconsole_time_step = 1\n";  // OUTPUT content
 
+  // The KRC command file of the region alone.
   std::string text(const std::string& name = "dam") const;
 };
+
+// A van Genuchten sandy loam with the air-entry head -0.01 m.
+extern const char* const sandyLoam;
+// The time step that gives the saturated sandy loam the relaxation time tau (cs_factor 3).
+double stepForTau(double tau, double kf, double cellSize);
 
 // "BOUNDARY { ... }" of the tags.
 std::string boundary(const std::string& tags);

@@ -1,0 +1,364 @@
+// KORVSUB regions through the whole tool chain (converter, multi-domain setup, multi-domain
+// program), judged by the cut files they leave: a closed box at rest stays hydrostatic with
+// its seepage line at the entry head, a saturated column carries Darcy's flux, an inactive
+// block shows no values and carries no flow, a hotstart goes on where the first run stopped,
+// 1 and 15 threads write the same files, and faulty input ends the run naming what is wrong.
+#include "SubsurfaceSupport.h"
+
+#include "ProcessRun.h"
+#include "ToolChainRun.h"
+
+#include "KORVcore/KorvTools.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace KORVsub {
+namespace {
+
+using korv::testing::ProcessResult;
+using test::Region;
+using test::sandyLoam;
+using test::stepForTau;
+
+using Rows = std::vector<std::vector<double>>;
+
+class SubsurfaceProgram : public test::InTestFolder {
+protected:
+  // The region named "soil" through the tool chain in the folder `sub` below the test's.
+  ProcessResult run(const Region& region, const std::string& sub = "run", int threads = 1) const {
+    const std::string where = folder + "/" + sub;
+    std::filesystem::create_directories(where);
+    std::ofstream(where + "/model.krc") << region.text("soil");
+    return korv::testing::runKrcToolChain(where, "model.krc", threads);
+  }
+  std::string text(const std::string& file, const std::string& sub = "run") const {
+    return korv::testing::readTextFile(folder + "/" + sub + "/" + file);
+  }
+  // The numbers of every data line of a cut file (header and empty lines skipped).
+  Rows rows(const std::string& file, const std::string& sub = "run") const {
+    std::istringstream in(text(file, sub));
+    Rows result;
+    std::string line;
+    while (std::getline(in, line)) {
+      if (line.empty() || line[0] == '#' || line == "\r") continue;
+      std::istringstream numbers(line);
+      std::vector<double> row;
+      for (double value; numbers >> value;) row.push_back(value);
+      result.push_back(row);
+    }
+    return result;
+  }
+  // The series file of a constant value.
+  void constant(const std::string& sub, const std::string& name, double value) const {
+    std::filesystem::create_directories(folder + "/" + sub);
+    std::ofstream(folder + "/" + sub + "/" + name) << "0 " << value << "\n1e30 " << value << "\n";
+  }
+};
+
+// The step nearest to the relaxation time 1 that is a power of two: step times add up exactly,
+// so a run ends at its end time.
+double exactStep(double kf, double cellSize) {
+  return std::exp2(std::round(std::log2(stepForTau(1.0, kf, cellSize))));
+}
+
+std::string specialOutput(const std::string& tags) { return "SPECIAL_OUTPUT {\n" + tags + "}\n"; }
+
+std::string pressureFace(const std::string& face, const std::string& ranges,
+                         const std::string& file) {
+  return test::boundary("name = " + face + "\ntype = pressure\nface = " + face + "\n" + ranges +
+                        "file = " + file + "\n");
+}
+
+// Box of 8 x 4 x 16 cells of 0.125 m with closed faces, saturated up to W = 2.5 m above its
+// bottom: at rest after 12000 steps (five diffusion times) the head is W - z to the 6 digits written (1e-5 m) and every
+// flux below 1e-4 kf; the cut lines at z = 0.26 m and x = 0.5 m take layer 3 and column 4; the
+// SMS plane has its 7 x 15 nodes and 6 x 14 elements and one time step per output time. With
+// the water table at W = 1.5 m inside the box, its seepage line after a step lies at
+// W - hs = 1.51 m within a fifth of a cell in every column: the first streaming already rounds
+// the kink of the retention curve at the table over a cell, which moves the crossing by 0.02 m
+// (the seepage rule itself is exact on exact heads, CutOutputTest).
+TEST_F(SubsurfaceProgram, AClosedBoxAtRestWritesItsHydrostaticState) {
+  Region box;
+  box.cells[0] = 8;
+  box.cells[1] = 4;
+  box.cells[2] = 16;
+  box.cellSize = 0.125;
+  box.kf = 1e-4;
+  box.timeStep = exactStep(box.kf, box.cellSize);
+  box.endTime = 12000 * box.timeStep;
+  box.retention = sandyLoam;
+  const double level = 2.5;
+  box.initial = "type = hydrostatic\nvalue = 2.5\n";
+  std::ostringstream interval;
+  interval.precision(17);
+  interval << "output_time_step = " << 3000 * box.timeStep << "\n";
+  const std::string plane = "cut_plane = xz\ncut_plane_position = 0.25\n" + interval.str();
+  box.output = "output_time_step = 1e9\nconsole_time_step = 1e9\n" +
+               specialOutput("type = cut_plane\nvalues = ( hlb theta velocity )\nformat = ascii\n" +
+                             plane) +
+               specialOutput("type = cut_plane\nvalues = ( theta velocity )\nformat = qgis\n" +
+                             plane) +
+               specialOutput("type = cut_line\nvalues = ( hlb )\nformat = ascii\n" + plane +
+                             "cut_line_position_z = 0.26\n") +
+               specialOutput("type = cut_line\nvalues = ( theta )\nformat = ascii\n" + plane +
+                             "cut_line_position_x = 0.5\n");
+  const std::string sub = "box";
+  const ProcessResult boxRun = run(box, sub);
+  ASSERT_EQ(boxRun.exitCode, 0) << boxRun.out << boxRun.err;
+  const double h = box.cellSize;
+
+  const Rows heads = rows("soil_cutplane_hlb_xz.dat", sub);
+  ASSERT_EQ(heads.size(), 7u * 15u);
+  for (const auto& row : heads) EXPECT_NEAR(row.at(2), level - row.at(1), 1e-5) << row[0];
+  for (const auto& row : rows("soil_cutplane_velocity_xz.dat", sub))
+    EXPECT_LT(std::hypot(row.at(2), row.at(3)), 1e-4 * box.kf) << row[0] << " " << row[1];
+
+  const Rows alongX = rows("soil_cutline_hlb_xz.dat", sub);
+  ASSERT_EQ(alongX.size(), 7u);
+  for (const auto& row : alongX) EXPECT_NEAR(row.at(1), level - 3 * h, 1e-5);
+  const Rows alongZ = rows("soil_cutline_theta_xz.dat", sub);
+  const Rows thetas = rows("soil_cutplane_theta_xz.dat", sub);
+  ASSERT_EQ(alongZ.size(), 15u);
+  for (std::size_t k = 0; k < alongZ.size(); ++k) {
+    EXPECT_DOUBLE_EQ(alongZ[k].at(0), (k + 1) * h);
+    EXPECT_EQ(alongZ[k].at(1), thetas.at(k * 7 + 3).at(2)) << k;  // x = 4 h in layer k + 1
+  }
+
+  const std::string mesh = text("soilqgis_mesh.2dm", sub);
+  std::size_t elements = 0, nodes = 0;
+  std::istringstream lines(mesh);
+  for (std::string line; std::getline(lines, line);) {
+    elements += line.rfind("E4Q", 0) == 0;
+    nodes += line.rfind("ND", 0) == 0;
+  }
+  EXPECT_EQ(elements, 6u * 14u);
+  EXPECT_EQ(nodes, 7u * 15u);
+  EXPECT_EQ(mesh.substr(mesh.find("E4Q"), 47),
+            "E4Q      1      1      2      9      8      1\r\n");
+  // Output times: the first step and then every 3000 steps up to the end, 5 in all.
+  std::size_t stamped = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(folder + "/" + sub)) {
+    const std::string name = entry.path().filename().string();
+    stamped += name.rfind("soil_cutplane_theta", 0) == 0 && name != "soil_cutplane_theta_xz.dat";
+  }
+  EXPECT_EQ(stamped, 5u);
+  for (const char* dataset : {"soilqgis_theta.dat", "soilqgis_velocity.dat"}) {
+    const std::string data = text(dataset, sub);
+    EXPECT_NE(data.find("ND 105\r\n"), std::string::npos) << dataset;
+    std::size_t blocks = 0;
+    for (std::size_t at = data.find("TS "); at != std::string::npos; at = data.find("TS ", at + 1))
+      ++blocks;
+    EXPECT_EQ(blocks, stamped) << dataset;
+  }
+
+  Region table = box;
+  table.initial = "type = hydrostatic\nvalue = 1.5\n";
+  table.endTime = 0.5 * table.timeStep;  // one step
+  table.output = "output_time_step = 1e9\nconsole_time_step = 1e9\n" +
+                 specialOutput("type = seepage_line\nformat = ascii\n" + plane);
+  const ProcessResult result = run(table, "table");
+  ASSERT_EQ(result.exitCode, 0) << result.out << result.err;
+  const Rows seepage = rows("soil_cutplane_seepage_line.dat", "table");
+  ASSERT_EQ(seepage.size(), 7u);
+  for (std::size_t i = 0; i < seepage.size(); ++i) {
+    EXPECT_DOUBLE_EQ(seepage[i].at(0), (i + 1) * h);
+    EXPECT_NEAR(seepage[i].at(1), 1.5 + 0.01, 0.2 * h);
+  }
+}
+
+// Saturated column of 8 x 8 x 20 cells of 0.1 m between the pressure heads 1.0 m at the bottom
+// and 0.2 m at the top: in its centre column the flux written is Darcy's -kf (dpsi/dz + 1) of
+// the heads written within 1 %.
+TEST_F(SubsurfaceProgram, ASaturatedColumnCarriesDarcysFlux) {
+  constant("run", "bottom.txt", 1.0);
+  constant("run", "top.txt", 0.2);
+  Region column;
+  column.cells[0] = column.cells[1] = 8;
+  column.cells[2] = 20;
+  column.cellSize = 0.1;
+  column.kf = 1e-4;
+  column.timeStep = exactStep(column.kf, column.cellSize);
+  column.endTime = 12000 * column.timeStep;
+  column.retention = sandyLoam;
+  column.initial = "type = hydrostatic\nvalue = 1.0\n";
+  const std::string face = "from_to1 = ( 0 0.8 )\nfrom_to2 = ( 0 0.8 )\n";
+  column.boundaries =
+      pressureFace("south", face, "bottom.txt") + pressureFace("north", face, "top.txt");
+  column.output = "output_time_step = 1e9\nconsole_time_step = 1e9\n" +
+                  specialOutput("type = cut_plane\nvalues = ( hlb velocity )\nformat = ascii\n"
+                                "cut_plane = xz\ncut_plane_position = 0.4\n"
+                                "output_time_step = 1e9\n");
+  const ProcessResult result = run(column);
+  ASSERT_EQ(result.exitCode, 0) << result.out << result.err;
+
+  const double h = column.cellSize;
+  std::vector<double> head(21, 0.0), flux(21, 0.0);
+  for (const auto& row : rows("soil_cutplane_hlb_xz.dat"))
+    if (std::abs(row.at(0) - 0.4) < 1e-9) head[std::lround(row.at(1) / h)] = row.at(2);
+  for (const auto& row : rows("soil_cutplane_velocity_xz.dat"))
+    if (std::abs(row.at(0) - 0.4) < 1e-9) flux[std::lround(row.at(1) / h)] = row.at(3);
+  for (int k = 2; k <= 18; ++k) {
+    const double darcy = -column.kf * ((head[k + 1] - head[k - 1]) / (2 * h) + 1.0);
+    EXPECT_NEAR(flux[k], darcy, 0.01 * std::abs(darcy)) << k;
+  }
+}
+
+// A column of 6 x 4 x 20 cells of 0.1 m between the heads 1.0 m at the bottom and 0.2 m at the
+// top whose columns x < 0.25 m are an inactive block: the block shows -100 for hlb and theta
+// and no flux, while the water flows down beside it.
+TEST_F(SubsurfaceProgram, AnInactiveBlockShowsNoValuesAndCarriesNoFlow) {
+  constant("run", "bottom.txt", 1.0);
+  constant("run", "top.txt", 0.2);
+  Region column;
+  column.cells[0] = 6;
+  column.cells[1] = 4;
+  column.cells[2] = 20;
+  column.cellSize = 0.1;
+  column.kf = 1e-4;
+  column.timeStep = exactStep(column.kf, column.cellSize);
+  column.endTime = 2000 * column.timeStep;
+  column.retention = sandyLoam;
+  column.initial = "type = hydrostatic\nvalue = 1.0\n";
+  column.zones =
+      "ZONE {\nname = hole\ntype = block\ninactive = yes\nymin = -1\nymax = 10\n"
+      "x_values = ( -1 0.25 0.25 -1 -1 )\nz_values = ( -1 -1 3 3 -1 )\n}\n";
+  const std::string face = "from_to1 = ( 0 0.6 )\nfrom_to2 = ( 0 0.4 )\n";
+  column.boundaries =
+      pressureFace("south", face, "bottom.txt") + pressureFace("north", face, "top.txt");
+  column.output = "output_time_step = 1e9\nconsole_time_step = 1e9\n" +
+                  specialOutput("type = cut_plane\nvalues = ( hlb theta velocity )\n"
+                                "format = ascii\ncut_plane = xz\ncut_plane_position = 0.2\n"
+                                "output_time_step = 1e9\n");
+  const ProcessResult result = run(column);
+  ASSERT_EQ(result.exitCode, 0) << result.out << result.err;
+
+  std::size_t blocked = 0;
+  for (const char* file : {"soil_cutplane_hlb_xz.dat", "soil_cutplane_theta_xz.dat"})
+    for (const auto& row : rows(file))
+      if (row.at(0) < 0.25) {
+        EXPECT_EQ(row.at(2), -100.0) << file << " " << row[0] << " " << row[1];
+        ++blocked;
+      }
+  EXPECT_EQ(blocked, 2u * 2u * 19u);
+  for (const auto& row : rows("soil_cutplane_velocity_xz.dat")) {
+    const double speed = std::hypot(row.at(2), row.at(3));
+    if (row.at(0) < 0.25)
+      EXPECT_EQ(speed, 0.0) << row[0] << " " << row[1];
+    else
+      EXPECT_GT(speed, 0.1 * column.kf) << row[0] << " " << row[1];
+  }
+}
+
+// 6 x 2 x 10 cells filling from a wet west face: 0 to T/2, then INITIAL continue (start_time
+// not given) to T, writes the cut plane of the uninterrupted run to the last digit, at the
+// same final time; the continued run's first output is at the time the restart file holds.
+// The uninterrupted run on 15 threads writes the files of the run on one.
+TEST_F(SubsurfaceProgram, AHotstartGoesOnWhereTheFirstRunStoppedOnAnyThreadCount) {
+  Region dam;
+  dam.cells[0] = 6;
+  dam.cells[1] = 2;
+  dam.cells[2] = 10;
+  dam.cellSize = 0.1;
+  dam.kf = 1e-4;
+  dam.timeStep = exactStep(dam.kf, dam.cellSize);
+  dam.retention = sandyLoam;
+  dam.boundaries = pressureFace("west", "from_to1 = ( 0 1 )\nfrom_to2 = ( 0 0.2 )\n", "wet.txt");
+  std::ostringstream interval;
+  interval.precision(17);
+  interval << "output_time_step = " << 50 * dam.timeStep << "\n";
+  const std::string plane = "cut_plane = xz\ncut_plane_position = 0.1\n" + interval.str();
+  dam.output = "output_time_step = 1e9\nconsole_time_step = 1e9\n" +
+               specialOutput("type = cut_plane\nvalues = ( theta hlb velocity )\n"
+                             "format = ascii\n" + plane) +
+               specialOutput("type = cut_plane\nvalues = ( theta velocity )\nformat = qgis\n" +
+                             plane) +
+               specialOutput("type = seepage_line\nformat = ascii\n" + plane);
+  for (const char* sub : {"whole", "whole15", "parts"}) constant(sub, "wet.txt", 0.8);
+  Region whole = dam;
+  whole.endTime = 200 * dam.timeStep;
+  ASSERT_EQ(run(whole, "whole").exitCode, 0);
+  ASSERT_EQ(run(whole, "whole15", 15).exitCode, 0);
+  std::size_t compared = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(folder + "/whole")) {
+    const std::string name = entry.path().filename().string();
+    if (name.rfind("soil", 0) != 0) continue;
+    EXPECT_EQ(text(name, "whole"), text(name, "whole15")) << name;
+    ++compared;
+  }
+  EXPECT_GT(compared, 20u);
+  Region first = dam;
+  first.endTime = 100 * dam.timeStep;
+  ASSERT_EQ(run(first, "parts").exitCode, 0);
+  Region second = whole;
+  second.initial = "type = continue\nvalue = 0\nfile = soil_restart.sim\n";
+  const ProcessResult result = run(second, "parts");
+  ASSERT_EQ(result.exitCode, 0) << result.out << result.err;
+
+  for (const char* file : {"soil_cutplane_theta_xz.dat", "soil_cutplane_hlb_xz.dat"})
+    EXPECT_EQ(text(file, "parts"), text(file, "whole")) << file;
+  const std::string end = "time=" + KORVtools::toString(201 * dam.timeStep) + "\r\n";
+  EXPECT_NE(text("soil_cutplane_theta_xz.dat", "parts").find(end), std::string::npos);
+  EXPECT_TRUE(std::filesystem::exists(folder + "/parts/soil_cutplane_theta" +
+                                      KORVtools::toString(101 * dam.timeStep) + "_xz.dat"));
+}
+
+// Input the run cannot use ends it with exit code 1 and a message naming the block or file.
+TEST_F(SubsurfaceProgram, FaultyInputEndsTheRunNamingWhatIsWrong) {
+  struct Case {
+    const char* what;
+    std::function<void(Region&)> change;
+    std::string message;
+  };
+  const std::string plane = "cut_plane = xz\nformat = ascii\noutput_time_step = 1\n";
+  const Case cases[] = {
+      {"simulation type", [](Region& r) { r.parameter = "type = Theta\n"; }, "'Theta'"},
+      {"hotstart file",
+       [](Region& r) { r.initial = "type = continue\nvalue = 0\nfile = gone.sim\n"; },
+       "gone.sim"},
+      {"cut plane",
+       [&](Region& r) {
+         r.output += specialOutput("type = cut_plane\nvalues = ( theta )\n" + plane +
+                                   "cut_plane_position = 1.2\n");
+       },
+       "SPECIAL_OUTPUT block nr. 1 of the KORVSUB region 'soil': the cut plane 'xz' at "
+       "cut_plane_position = 1.2 lies outside the lattice, which runs from 0 to 1 along y."},
+      {"quantity",
+       [&](Region& r) {
+         r.output += specialOutput("type = cut_plane\nvalues = ( theta pressure )\n" + plane +
+                                   "cut_plane_position = 0.5\n");
+       },
+       "pressure"},
+  };
+  for (const Case& c : cases) {
+    Region region;
+    c.change(region);
+    const ProcessResult result = run(region, c.what);
+    EXPECT_EQ(result.exitCode, 1) << c.what << "\n" << result.out << result.err;
+    EXPECT_NE((result.out + result.err).find(c.message), std::string::npos)
+        << c.what << "\n" << result.out << result.err;
+  }
+
+  // Without GEOMETRY block.
+  Region region;
+  std::string krc = region.text("soil");
+  const std::size_t start = krc.find("GEOMETRY {");
+  krc.erase(start, krc.find("TIMESTEP {") - start);
+  std::filesystem::create_directories(folder + "/geometry");
+  std::ofstream(folder + "/geometry/model.krc") << krc;
+  const ProcessResult result =
+      korv::testing::runKrcToolChain(folder + "/geometry", "model.krc");
+  EXPECT_EQ(result.exitCode, 1);
+  EXPECT_NE((result.out + result.err).find("GEOMETRY"), std::string::npos)
+      << result.out << result.err;
+}
+
+}  // namespace
+}  // namespace KORVsub
