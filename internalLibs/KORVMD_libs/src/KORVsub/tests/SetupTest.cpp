@@ -11,19 +11,9 @@
 namespace KORVsub {
 namespace {
 
+using test::literally;
 using test::ParsedRegion;
 using test::Region;
-
-// The message as a pattern of the failure report: regular-expression characters taken literally, a blank
-// also matching a line break of the reporter.
-std::string literally(const std::string& text) {
-  std::string escaped;
-  for (char c : text) {
-    if (std::string("\\.^$|()[]{}*+?").find(c) != std::string::npos) escaped += '\\';
-    escaped += c;
-  }
-  return Korvella::test::anyWrap(escaped);
-}
 
 class Setup : public test::InTestFolder {};
 

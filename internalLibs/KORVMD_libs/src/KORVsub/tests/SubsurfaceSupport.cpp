@@ -79,6 +79,15 @@ std::string InTestFolder::write(const std::string& name, const std::string& text
   return path;
 }
 
+std::string literally(const std::string& text) {
+  std::string escaped;
+  for (char c : text) {
+    if (std::string("\\.^$|()[]{}*+?").find(c) != std::string::npos) escaped += '\\';
+    escaped += c;
+  }
+  return Korvella::test::anyWrap(escaped);
+}
+
 double totalTheta(LatticeModel& model) {
   const Lattice3DQ15& lattice = model.getLattice();
   const Array3D& theta = model.getFlowVariables().theta_;

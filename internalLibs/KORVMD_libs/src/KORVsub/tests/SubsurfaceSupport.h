@@ -80,6 +80,10 @@ private:
   int threads_ = 1;
 };
 
+// The message as a pattern of a failure report: regular-expression characters taken literally,
+// a blank also matching a line break of the reporter.
+std::string literally(const std::string& text);
+
 // The sum of theta over the computed nodes.
 double totalTheta(LatticeModel& model);
 
