@@ -346,16 +346,14 @@ TEST_F(ToolChain, TheMultiDomainProgramRebuildsASubsurfaceRegionsTree) {
   KORVparse::KorvellaInputRoot rebuilt;
   EXPECT_EQ(rebuiltTree(storedModel(runfile), rebuilt), printed(canonical));
 
-  // The program reads the same tree, validates it and refuses the region it cannot run yet.
+  // The program reads the same tree, validates it and runs the region to its end.
   const ProcessResult simulation =
       run("KRv4_KORVMD_omp", {"-f", "sim.json", "-r", runfile, "-o", "res.h5"});
-  EXPECT_EQ(simulation.exitCode, 1);
+  EXPECT_EQ(simulation.exitCode, 0) << simulation.out << simulation.err;
   EXPECT_NE(simulation.out.find("Input file has been successfully parsed"), std::string::npos)
       << simulation.out;
-  EXPECT_NE(simulation.err.find(" -> KORVSUB sub-domains are not available in this build: the "
-                                "region 'dam' cannot be run.\n"),
-            std::string::npos)
-      << simulation.err;
+  EXPECT_NE(simulation.out.find("End of program (korvsub) ..."), std::string::npos)
+      << simulation.out;
 }
 
 TEST_F(ToolChain, BrokenSubsurfaceRegionsStopTheConverterWithTheirLocatedMessages) {
