@@ -36,6 +36,16 @@
 //   output/KPOutput2.h    Output2: the parent of every output (schedule, shear stress, names)
 //   output/KPOutputConsole.h  OutputConsole: time, step and boundary discharges on the console;
 //                         output/KPBoundaryReading.h what the outputs read of a boundary
+//   output/KPOutputCommon.h  OutputCommon: requested values with min, max and integrate
+//   output/KPOutputSingleHistory.h  OutputSingleHistory: the "_th.dat" history files
+//   output/KPOutputSingleElements.h  OutputSingleElements: histories of cells;
+//                         output/KPOutputElementData.h the cell quantities
+//   output/KPOutputSingleNodes.h  OutputSingleNodes: histories of nodes (z_node, deltaz)
+//   output/KPOutputSingleStringdef.h  OutputSingleStringdef: histories of cross strings;
+//                         output/KPOutputStringdefData.h their quantities, wet states, areas
+//   output/KPOutputSingleBoundary.h  OutputSingleBoundary: histories of the boundaries, in
+//                         the order of output/KPBoundaryCollection.h (shared with the console)
+//   output/KPOutputBalance.h  OutputBalance: "_balance.dat" (step, water volume)
 //   output/KPRestartHDF5.h  RestartHDF5: "<region>_restart.h5" (h5io/PlaneResultsLayout.h),
 //                         linked into the run's results file, read back by a continued run
 //
@@ -65,9 +75,19 @@
 #include "KORVplane/hydraulics/KPRiemann.h"
 #include "KORVplane/hydraulics/KPSource.h"
 #include "KORVplane/hydraulics/KPTurbulence.h"
+#include "KORVplane/output/KPBoundaryCollection.h"
 #include "KORVplane/output/KPBoundaryReading.h"
 #include "KORVplane/output/KPOutput2.h"
+#include "KORVplane/output/KPOutputBalance.h"
+#include "KORVplane/output/KPOutputCommon.h"
 #include "KORVplane/output/KPOutputConsole.h"
+#include "KORVplane/output/KPOutputElementData.h"
+#include "KORVplane/output/KPOutputSingleElements.h"
+#include "KORVplane/output/KPOutputSingleBoundary.h"
+#include "KORVplane/output/KPOutputSingleHistory.h"
+#include "KORVplane/output/KPOutputSingleNodes.h"
+#include "KORVplane/output/KPOutputSingleStringdef.h"
+#include "KORVplane/output/KPOutputStringdefData.h"
 #include "KORVplane/output/KPOutputTime.h"
 #include "KORVplane/output/KPPlaneOutputs.h"
 #include "KORVplane/output/KPRestartHDF5.h"

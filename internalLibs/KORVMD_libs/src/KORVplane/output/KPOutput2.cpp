@@ -1,10 +1,9 @@
 #include "KORVplane/output/KPOutput2.h"
 
 #include "KORVcore/MessageReporter.h"
-#include "KORVcore/Settings.h"
+#include "KORVplane/output/KPOutputElementData.h"
 #include "KorvException.h"
 
-#include <cmath>
 #include <mutex>
 #include <set>
 
@@ -49,12 +48,7 @@ bool Output2::takeDue(double t) {
 }
 
 double Output2::computeBedShearStress(double cf, double h, double u, double v) const {
-  if (h <= minWaterDepth_) return 0.0;
-  if (cf == 0.0)
-    korv::fail("Friction factor cf is zero, division by zero! (Use NoFriction class instead)");
-  const double tau = Korvella::getSettings().density * (u * u + v * v) / (cf * cf);
-  KORV_ASSERT(!std::isnan(tau), "KORVplane/output/KPOutput2", "error, indefinite tau in output");
-  return tau;
+  return h <= minWaterDepth_ ? 0.0 : OutputElementData::computeTau(cf, u, v);
 }
 
 std::string Output2::makeUniqueFileName(const std::string& name) {

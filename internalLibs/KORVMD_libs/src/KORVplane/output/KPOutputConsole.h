@@ -1,7 +1,6 @@
 // OutputConsole: the lines a plane sub-domain prints on the standard output at its console
-// interval: the time and the hydraulic step, then for every boundary (numbered from 1: the
-// inflow boundaries first, then the other hydraulic ones, then the sediment boundaries on edge
-// strings not named yet) the discharge and the sediment transport that crossed it:
+// interval: the time and the hydraulic step, then for every boundary (numbered from 1 in the
+// order of BoundaryCollection: the inflow boundaries first) the discharge and the sediment transport that crossed it:
 //
 //   TIME =  1.000000e+02	hyd. Time Step =   5.000000e-01 (SD: river)
 //    Qin[1]      = 2.000000e+01 [m3/s] (inflow)
@@ -13,7 +12,7 @@
 // output writes no file and is the first output of its sub-domain.
 #pragma once
 
-#include "KORVplane/output/KPBoundaryReading.h"
+#include "KORVplane/output/KPBoundaryCollection.h"
 #include "KORVplane/output/KPOutput2.h"
 
 #include <ostream>
@@ -36,9 +35,7 @@ public:
   void finalize(const OutputTime&) override {}
 
 private:
-  std::vector<std::string> boundaryNames_;
-  std::vector<const HydraulicBoundaryReading*> hydBoundaries_;  // null where none has the name
-  std::vector<const SedimentBoundaryReading*> sedBoundaries_;   // null where none has the name
+  BoundaryCollection boundaries_;
   std::ostream& stream_;
 };
 

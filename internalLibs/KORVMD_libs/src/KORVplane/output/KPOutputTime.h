@@ -9,6 +9,9 @@ struct OutputTime {
   double step = 0.0;     // the hydraulic step that ended at `time` [s]
   double endTime = 0.0;  // the TIMESTEP block's total_run_time [s]
   double runTime = 0.0;  // wall-clock duration of the run [s], set before the outputs finalize
+  // What limited the last step: the cell's mesh-file number and the edge's index; -1 for none.
+  int limitingElement = -1;
+  int limitingEdge = -1;
 };
 
 }  // namespace KorvPlane

@@ -3,8 +3,15 @@
 #include "KORVcore/MessageReporter.h"
 #include "KORVcore/RegionFailure.h"
 #include "KORVparse/plane/IRoutput2d.h"
+#include "KORVplane/grid/KPGrid.h"
+#include "KORVplane/output/KPOutputBalance.h"
 #include "KORVplane/output/KPOutputConsole.h"
+#include "KORVplane/output/KPOutputSingleBoundary.h"
+#include "KORVplane/output/KPOutputSingleElements.h"
+#include "KORVplane/output/KPOutputSingleNodes.h"
+#include "KORVplane/output/KPOutputSingleStringdef.h"
 #include "KORVplane/output/KPRestartHDF5.h"
+#include "KorvException.h"
 
 #include <algorithm>
 #include <iostream>
@@ -18,12 +25,58 @@ double restartInterval(const KORVparse::IRoutput2d& block) {
   return block.restart_time_step_ < 0.0 ? 1e32 : block.restart_time_step_;
 }
 
+// The output of one SPECIAL_OUTPUT block; a kind this build does not write is an error.
+std::unique_ptr<Output2> specialOutput(const KORVparse::IRspecout2d& block, const PlaneOutputSetup& setup) {
+  if (block.type == "element_history" && block.extern_subdomain.empty())
+    return std::make_unique<OutputSingleElements>(
+        setup.grid, setup.bedloadGrid, setup.startTime, block.output_time_step, setup.prefix,
+        block.history_one_file, block.flush_all_num_steps,
+        std::make_unique<ElementString>("time_history_string", *setup.grid, block.element_ids),
+        block.element_values, hasSourceTermOutput(block.element_values));
+  if (block.type == "stringdef_history" && block.extern_subdomain.empty()) {
+    std::vector<const EdgeString*> strings;
+    for (const std::string& name : block.stringdefs) {
+      const EdgeString* string = setup.grid->getEdgeString(name);
+      if (string == nullptr) korv::fail("The STRINGDEF '" + name + "' of the stringdef_history does not exist.");
+      strings.push_back(string);
+    }
+    return std::make_unique<OutputSingleStringdef>(
+        setup.grid, setup.bedloadGrid, setup.startTime, block.output_time_step, setup.prefix,
+        block.history_one_file, block.flush_all_num_steps, std::move(strings), block.stringdef_values,
+        setup.minWaterDepth);
+  }
+  if (block.type == "node_history" && block.extern_subdomain.empty())
+    return std::make_unique<OutputSingleNodes>(
+        setup.grid, setup.bedloadGrid, setup.startTime, block.output_time_step, setup.prefix,
+        block.history_one_file, block.flush_all_num_steps,
+        std::make_unique<NodeString>("node_history", *setup.grid, block.node_ids), block.node_values);
+  if (block.type == "boundary_history" && block.extern_subdomain.empty())
+    return std::make_unique<OutputSingleBoundary>(
+        setup.grid, setup.bedloadGrid, setup.startTime, block.output_time_step, setup.prefix,
+        block.history_one_file, block.flush_all_num_steps, setup.hydraulicBoundaries,
+        setup.sedimentBoundaries, block.boundary_values);
+  if (block.type == "balance")
+    return std::make_unique<OutputBalance>(setup.grid, setup.startTime, block.output_time_step,
+                                           setup.regionName, setup.prefix, block.balance_values);
+  korv::fail("A SPECIAL_OUTPUT of type '" + block.type +
+             (block.extern_subdomain.empty() ? "'" : "' sent to '" + block.extern_subdomain + "'") +
+             " is not available in this build.");
+}
+
 }  // namespace
 
 PlaneOutputs::PlaneOutputs(const KORVparse::IRoutput2d& block, const PlaneOutputSetup& setup) {
   outputs_.push_back(std::make_unique<OutputConsole>(
       setup.grid, setup.bedloadGrid, setup.startTime, block.console_time_step_, setup.regionName,
       setup.hydraulicBoundaries, setup.sedimentBoundaries, std::cout));
+  for (std::size_t i = 0; i < block.specout_ptrV.size(); ++i) {
+    try {
+      outputs_.push_back(specialOutput(*block.specout_ptrV[i], setup));
+    } catch (const KorvException& failure) {
+      korv::fail(failure.report() + "\nIn SPECIAL_OUTPUT block nr. " + std::to_string(i + 1) +
+                 " of the OUTPUT block of the region '" + setup.regionName + "'.");
+    }
+  }
   outputs_.push_back(std::make_unique<RestartHDF5>(
       setup.grid, setup.bedloadGrid, setup.sedimentParameters, setup.startTime,
       restartInterval(block), setup.minWaterDepth, setup.regionName,

@@ -1,11 +1,16 @@
-// The console lines of a plane sub-domain: time and step, then per boundary its discharge and
-// sediment transport, numbered with inflow boundaries first.
+// What the outputs tell of the boundaries: the console lines (time and step, then per boundary
+// its discharge and sediment transport, numbered with inflow boundaries first) and the boundary
+// history.
 #include "PlaneTestSupport.h"
 
+#include "FailureReport.h"
 #include "KORVplane/output/KPOutputConsole.h"
+#include "KORVplane/output/KPOutputSingleBoundary.h"
+#include "TestFolder.h"
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <sstream>
 
 namespace {
@@ -79,6 +84,31 @@ TEST_F(PlaneConsole, AStreamsFormatIsLeftAsFound) {
   EXPECT_EQ(stream.precision(), 3);
   stream << 0.123456;
   EXPECT_NE(stream.str().find("\n0.123"), std::string::npos) << stream.str();
+}
+
+TEST(PlaneBoundaryHistory, OneRowOfDischargeAndTransportPerBoundaryInflowsFirst) {
+  auto grid = planetest::readMesh("channel.2dm", planetest::rectangleMesh(4, 2, 1.0, 1.0, false));
+  grid->addEdgeString("inlet", std::make_unique<EdgeString>("inlet", *grid, std::vector<int>{1, 6, 11}, ""));
+  grid->addEdgeString("outlet", std::make_unique<EdgeString>("outlet", *grid, std::vector<int>{5, 10, 15}, ""));
+  const Hydraulic out("outlet", false, 1.75), in("inlet", true, 2.0);
+  const Sediment sedOut("outlet", false, -0.5);
+  const std::string prefix = korv::testing::testFolder() + "/H";
+  OutputSingleBoundary history(grid.get(), nullptr, 0.0, 60.0, prefix, true, 0, {&out, &in}, {&sedOut},
+                               {"Q", "Qsed", "max[Q]"});
+  history.initialize({0.0, 0.0, 60.0, 0.0});
+  history.writeIfDue({0.0, 1.0, 60.0, 0.0});
+  history.finalize({});
+  std::ifstream file(prefix + "_bnd_combined_th.dat", std::ios::binary);
+  std::ostringstream text;
+  text << file.rdbuf();
+  EXPECT_EQ(text.str(), "#  Time[s]  \tbnd_inlet[Q [m3/s]] \tbnd_inlet[Qsed tot [m3/s]] \t"
+                        "bnd_outlet[Q [m3/s]] \tbnd_outlet[Qsed tot [m3/s]] \t\r\n"
+                        "0 \t               2 \t               0 \t            1.75 \t            -0.5\r\n");
+
+  const Hydraulic stray("nowhere", false, 0.0);
+  EXPECT_TRUE(korv::testing::failsWith(
+      [&] { OutputSingleBoundary(grid.get(), nullptr, 0.0, 60.0, prefix, true, 0, {&stray}, {}, {"Q"}); },
+      "Stringdef 'nowhere' you are trying to use within the boundary_history output does not exist within grid."));
 }
 
 }  // namespace

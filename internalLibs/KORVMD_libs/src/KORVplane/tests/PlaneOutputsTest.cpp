@@ -3,8 +3,12 @@
 #include "PlaneTestSupport.h"
 
 #include "KORVcore/RegionFailure.h"
+#include "FailureReport.h"
 #include "KORVparse/plane/IRoutput2d.h"
+#include "KORVparse/plane/IRspecout2d.h"
 #include "KORVplane/output/KPPlaneOutputs.h"
+#include "KORVplane/output/KPOutputBalance.h"
+#include "KORVplane/output/KPOutputSingleElements.h"
 #include "KORVplane/output/KPRestartHDF5.h"
 #include "TestFolder.h"
 #include "h5io/h5io.h"
@@ -56,6 +60,47 @@ TEST(PlaneOutputs, ConsoleFirstResultsFileLastWrittenByTheThreadsOfARegion) {
   const h5io::File file = h5io::openFile(setup.prefix + "_restart.h5", h5io::ReadOnly);
   EXPECT_EQ(h5io::listDatasets(file, "/RESULTS/CellsAll/Depth"), (std::vector<std::string>{"0", "1"}));
   EXPECT_EQ(h5io::readAttribute(file, "/RESULTS/CellsAll/Depth/1", "t"), 30.0);
+}
+
+TEST(PlaneOutputs, SpecialOutputsStandBetweenConsoleAndResultsFileOrAreRefusedNamingTheirBlock) {
+  auto grid = planetest::readMesh("square.2dm", planetest::unitSquareTriangles);
+  KORVparse::IRoutput2d block(nullptr);
+  KORVparse::IRspecout2d history(nullptr), balance(nullptr), edges(nullptr);
+  history.type = "element_history";
+  history.element_ids = {2};
+  history.element_values = {"depth"};
+  balance.type = "balance";
+  balance.balance_values = {"water_volume"};
+  edges.type = "edge_history";
+  block.specout_ptrV = {&history, &balance};
+  PlaneOutputSetup setup;
+  setup.grid = grid.get();
+  setup.regionName = "pond";
+  setup.prefix = korv::testing::testFolder() + "/pond";
+  {
+    PlaneOutputs outputs(block, setup);
+    ASSERT_EQ(outputs.size(), 4u);
+    EXPECT_NE(dynamic_cast<OutputSingleElements*>(&outputs.get(1)), nullptr);
+    EXPECT_NE(dynamic_cast<OutputBalance*>(&outputs.get(2)), nullptr);
+    EXPECT_NE(dynamic_cast<RestartHDF5*>(&outputs.get(3)), nullptr);
+  }
+  struct Case {
+    KORVparse::IRspecout2d* block;
+    const char* message;
+  };
+  history.element_values = {"depht"};
+  history.element_ids = {2};
+  const Case cases[] = {
+      {&edges, "A SPECIAL_OUTPUT of type 'edge_history' is not available in this build.\n -> In SPECIAL_OUTPUT "
+               "block nr. 2 of the OUTPUT block of the region 'pond'."},
+      {&history, "Value type 'depht' is invalid!\n -> In SPECIAL_OUTPUT block nr. 2"},
+  };
+  for (const Case& c : cases) {
+    block.specout_ptrV = {&balance, c.block};
+    EXPECT_NE(korv::testing::failureReport([&] { PlaneOutputs outputs(block, setup); }).find(c.message),
+              std::string::npos)
+        << c.message;
+  }
 }
 
 }  // namespace

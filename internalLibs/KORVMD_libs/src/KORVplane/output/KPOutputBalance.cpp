@@ -1,0 +1,75 @@
+#include "KORVplane/output/KPOutputBalance.h"
+
+#include "KORVdatainfo/OutputAllBaseInfo.h"
+#include "KORVplane/grid/KPGrid.h"
+#include "KorvException.h"
+
+#include <algorithm>
+#include <iomanip>
+
+namespace KorvPlane {
+
+namespace {
+
+const char* const lineEnd = "\r\n";
+
+}  // namespace
+
+OutputBalance::OutputBalance(Grid* grid, double startTime, double interval, std::string subDomainName,
+                             std::string prefix, const std::vector<std::string>& values)
+    : Output2(grid, nullptr, nullptr, startTime, interval, 0.0, std::move(subDomainName), std::move(prefix)) {
+  const std::vector<std::string> names = Korvella::OutputAllBaseInfo::balanceValueNames();
+  for (const std::string& value : values) {
+    const auto found = std::find(names.begin(), names.end(), value);
+    if (found == names.end()) korv::fail("value '" + value + "' is unknown!");
+    const int index = static_cast<int>(found - names.begin());
+    if (index != timestep && index != water_volume)
+      korv::fail("The balance value '" + value + "' needs the bed-load model, which the region '" +
+                 subDomainName_ + "' does not run.");
+    valueIdx_.push_back(index);
+  }
+}
+
+void OutputBalance::initialize(const OutputTime&) {
+  const std::string name = prefix_ + "_balance.dat";
+  file_.open(name, std::ios::binary | std::ios::trunc);
+  if (!file_) korv::fail("could not open file '" + name + "' for writing.");
+  file_ << std::left << "#" << std::setw(10) << " time[s] ";
+  const auto label = [this](const char* text) { file_ << " \t" << std::setw(10) << text; };
+  for (const int value : valueIdx_) {
+    if (value == timestep) {
+      label("hydraulic_timestep[s]");
+      label("Element");
+      label("Edge");
+    } else {
+      label("water_vol[m3]");
+    }
+  }
+  file_ << lineEnd << std::right << std::setprecision(9);
+}
+
+void OutputBalance::writeIfDue(const OutputTime& time) {
+  if (!takeDue(time.time)) return;
+  file_ << time.time;
+  for (const int value : valueIdx_) {
+    if (value == timestep) {
+      file_ << " \t" << std::setw(10) << time.step << " \t" << std::setw(10) << time.limitingElement
+            << " \t" << std::setw(10) << time.limitingEdge;
+    } else {
+      double volume = 0.0;
+      for (std::size_t i = 0; i < grid_->getNumElements(); ++i) {
+        const Element& element = grid_->getElementConst(i);
+        volume += element.getArea() * element.consVar_.h_;
+      }
+      file_ << " \t" << std::setw(10) << volume;
+    }
+  }
+  file_ << lineEnd << std::flush;
+}
+
+void OutputBalance::finalize(const OutputTime& time) {
+  file_ << lineEnd << "#" << " Run Time of the simulation= " << time.runTime << " sec" << lineEnd;
+  file_.close();
+}
+
+}  // namespace KorvPlane

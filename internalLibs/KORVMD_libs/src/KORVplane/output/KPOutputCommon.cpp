@@ -1,0 +1,122 @@
+#include "KORVplane/output/KPOutputCommon.h"
+
+#include "KorvException.h"
+
+#include <algorithm>
+
+namespace KorvPlane {
+
+namespace {
+
+const char* const unit = "KORVplane/output/KPOutputCommon";
+
+}  // namespace
+
+void splitRequestedValue(const std::string& entry, std::string& key, std::string& name) {
+  key.clear();
+  name = entry;
+  const std::size_t open = entry.find('[');
+  if (open == std::string::npos) return;
+  if (entry.back() != ']') korv::fail("Value '" + entry + "' lacks its closing ']'.");
+  key = entry.substr(0, open);
+  name = entry.substr(open + 1, entry.size() - open - 2);
+}
+
+const char* OutputCommon::keyOf(Track track) {
+  switch (track) {
+    case Track::Min:
+      return "min";
+    case Track::Max:
+      return "max";
+    case Track::Integrate:
+      return "integrate";
+  }
+  return "";
+}
+
+void OutputCommon::setValues(const std::vector<std::string>& values) {
+  const std::vector<std::string> names = getValueNames();
+  for (const std::string& entry : values) {
+    std::string key, name;
+    splitRequestedValue(entry, key, name);
+    const auto found = std::find(names.begin(), names.end(), name);
+    if (found == names.end()) korv::fail("Value type '" + entry + "' is invalid!");
+    const std::size_t index = static_cast<std::size_t>(found - names.begin());
+    if (key.empty()) {
+      valueIdx_.push_back(index);
+      continue;
+    }
+    Track track;
+    if (key == "min")
+      track = Track::Min;
+    else if (key == "max")
+      track = Track::Max;
+    else if (key == "integrate")
+      track = Track::Integrate;
+    else
+      korv::fail("invalid key '" + key + "' for value '" + entry + "'");
+    trackKeys_.push_back(track);
+    trackValueIdx_.push_back(index);
+  }
+}
+
+void OutputCommon::requireAvailable(bool (*available)(std::size_t), const std::string& kind) const {
+  for (const std::vector<std::size_t>* list : {&valueIdx_, &trackValueIdx_})
+    for (const std::size_t value : *list)
+      if (!available(value))
+        korv::fail("The " + kind + " value '" + getValueNames()[value] + "' is not available in this build.");
+}
+
+void OutputCommon::initialize(const OutputTime& time) {
+  for (const std::size_t value : valueIdx_) prepareValue(value);
+  trackData_.clear();
+  trackPrevious_.clear();
+  trackTimes_.clear();
+  for (const std::size_t value : trackValueIdx_) {
+    const std::size_t n = getNumSubValues(value) * getNumItems();
+    trackData_.emplace_back(n, 0.0);
+    trackPrevious_.emplace_back(n, 0.0);
+    trackTimes_.emplace_back(n, 0.0);
+  }
+  lastTime_ = time.time;
+  nextOutputTime_ = time.time;
+}
+
+void OutputCommon::updateTrackData(double t) {
+  const std::size_t items = getNumItems();
+  for (std::size_t vv = 0; vv < trackValueIdx_.size(); ++vv) {
+    const std::size_t value = trackValueIdx_[vv];
+    const std::size_t components = getNumSubValues(value);
+    KORV_ASSERT(trackData_[vv].size() == components * items, unit,
+                "The accumulators were not prepared for this output's items.");
+    for (std::size_t item = 0; item < items; ++item)
+      for (std::size_t k = 0; k < components; ++k) {
+        const std::size_t at = k + item * components;
+        const double v = getValue(item, value, k);
+        double& number = trackData_[vv][at];
+        if (firstTrack_) {
+          const bool integral = trackKeys_[vv] == Track::Integrate;
+          number = integral ? 0.0 : v;
+          trackPrevious_[vv][at] = v;
+          trackTimes_[vv][at] = integral ? 0.0 : t;
+          continue;
+        }
+        switch (trackKeys_[vv]) {
+          case Track::Integrate:
+            number += (t - lastTime_) * (v + trackPrevious_[vv][at]) / 2.0;
+            trackPrevious_[vv][at] = v;
+            break;
+          case Track::Max:
+            if (v > number) number = v, trackTimes_[vv][at] = t;
+            break;
+          case Track::Min:
+            if (v < number) number = v, trackTimes_[vv][at] = t;
+            break;
+        }
+      }
+  }
+  if (!trackValueIdx_.empty()) firstTrack_ = false;
+  lastTime_ = t;
+}
+
+}  // namespace KorvPlane

@@ -1,0 +1,61 @@
+// OutputCommon: the parent of the outputs that write chosen quantities of chosen items (the
+// histories). It turns the requested value list into value indices: "depth" asks for the value
+// at each output time, "max[wse]", "min[wse]" and "integrate[depth]" for the maximum, minimum
+// or time integral (trapezoidal) over the whole run, accumulated at every step. Every request
+// makes its own column. The items, the quantities and their components come from the derived
+// output.
+#pragma once
+
+#include "KORVplane/output/KPOutput2.h"
+
+#include <string>
+#include <vector>
+
+namespace KorvPlane {
+
+// Splits a requested value "key[name]" (or a plain "name", key empty); an entry with "[" that
+// does not end in "]" is an error.
+void splitRequestedValue(const std::string& entry, std::string& key, std::string& name);
+
+class OutputCommon : public Output2 {
+public:
+  using Output2::Output2;
+
+  // Prepares the plain values and the accumulators; the first record is due at once.
+  void initialize(const OutputTime& time) override;
+
+  virtual std::size_t getNumItems() const = 0;
+  virtual void prepareValue(std::size_t value) = 0;
+  virtual double getValue(std::size_t item, std::size_t value, std::size_t component) const = 0;
+  virtual std::size_t getNumSubValues(std::size_t value) const = 0;
+  virtual std::string getValueLabel(std::size_t value, std::size_t component) const = 0;
+  virtual std::vector<std::string> getValueNames() const = 0;
+  virtual int getColumnWidth() const { return 16; }
+  virtual int getPrecision() const { return 8; }
+
+protected:
+  // Parses the requested values; a name this output does not offer ("Value type 'depht' is
+  // invalid!"), a key other than min, max and integrate, or a missing "]" is an error.
+  void setValues(const std::vector<std::string>& values);
+  // Refuses every requested value (plain or accumulated) that this build cannot give; kind names
+  // the output's quantities in the message ("element").
+  void requireAvailable(bool (*available)(std::size_t), const std::string& kind) const;
+  // Accumulates every tracked value at time t; the first call only takes the values.
+  void updateTrackData(double t);
+
+  enum class Track { Min, Max, Integrate };
+  static const char* keyOf(Track track);
+
+  std::vector<std::size_t> valueIdx_;       // plain values, in request order
+  std::vector<std::size_t> trackValueIdx_;  // accumulated values, in request order
+  std::vector<Track> trackKeys_;
+  // Per accumulated value, per item and component (component + item * components): the
+  // accumulated number, the previous value (integrals) and the time of the extreme.
+  std::vector<std::vector<double>> trackData_;
+  std::vector<std::vector<double>> trackPrevious_;
+  std::vector<std::vector<double>> trackTimes_;
+  double lastTime_ = 0.0;
+  bool firstTrack_ = true;
+};
+
+}  // namespace KorvPlane

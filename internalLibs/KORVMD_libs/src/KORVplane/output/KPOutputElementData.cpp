@@ -1,0 +1,96 @@
+#include "KORVplane/output/KPOutputElementData.h"
+
+#include "KORVcore/Settings.h"
+#include "KORVdatainfo/OutputAllBaseInfo.h"
+#include "KORVplane/grid/KPElement.h"
+#include "KORVplane/output/KPOutputCommon.h"
+#include "KORVroot/ResistanceCalc.h"
+#include "KorvException.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace KorvPlane {
+
+namespace {
+
+const char* const unit = "KORVplane/output/KPOutputElementData";
+
+bool isVector(std::size_t valueIdx) {
+  return valueIdx == OutputElementData::velocity || valueIdx == OutputElementData::momentum;
+}
+
+}  // namespace
+
+std::vector<std::string> OutputElementData::getValueNames() const {
+  return Korvella::OutputAllBaseInfo::elementValueNames(withBalanceTerms_);
+}
+
+bool OutputElementData::isAvailable(std::size_t valueIdx) {
+  static const std::size_t offered[] = {depth, velocity, wse, z_element, friction, tau,
+                                        abs_velocity, specific_discharge, momentum, abs_momentum};
+  return std::find(std::begin(offered), std::end(offered), valueIdx) != std::end(offered);
+}
+
+double OutputElementData::getValue(const Element& element, std::size_t valueIdx,
+                                   std::size_t component) const {
+  const ConsVar& state = element.consVar_;
+  switch (valueIdx) {
+    case depth:
+      return state.h_;
+    case velocity:
+      return component == 0 ? state.u_ : state.v_;
+    case wse:
+      return element.getCenter().z + state.h_;
+    case z_element:
+      return element.getCenter().z;
+    case friction:
+      KORV_ASSERT(element.frictionLaw_ != nullptr, unit, "element.frictionLaw_ != nullptr");
+      return element.frictionLaw_->getChezyFactor(element.roughness_, state.h_, 1.0,
+                                                  Korvella::getSettings().sqrtGravity);
+    case tau:
+      return computeTau(element.frictionCoefficient_, state.u_, state.v_);
+    case abs_velocity:
+      return state.speed_;
+    case specific_discharge:
+    case abs_momentum:
+      return state.speed_ * state.h_;
+    case momentum:
+      return (component == 0 ? state.u_ : state.v_) * state.h_;
+    default:
+      KORV_ASSERT(false, unit, "unhandled output type " + std::to_string(valueIdx));
+      return 0.0;
+  }
+}
+
+std::string OutputElementData::getValueLabel(std::size_t valueIdx, std::size_t component) const {
+  const std::vector<std::string> names = getValueNames();
+  KORV_ASSERT(names.size() > valueIdx, unit, "tmp.size() > value_idx");
+  if (isVector(valueIdx)) return names[valueIdx] + (component == 0 ? "_x" : "_y");
+  return names[valueIdx];
+}
+
+std::size_t OutputElementData::getNumComponents(std::size_t valueIdx) const {
+  return isVector(valueIdx) ? 2 : 1;
+}
+
+double OutputElementData::computeTau(double cf, double u, double v) {
+  if (cf == 0.0) korv::fail("Friction factor cf is zero, division by zero! (Use NoFriction class instead)");
+  const double result = Korvella::getSettings().density * (u * u + v * v) / (cf * cf);
+  KORV_ASSERT(!std::isnan(result), unit, "error, indefinite tau in output");
+  return result;
+}
+
+bool hasSourceTermOutput(const std::vector<std::string>& values) {
+  static const char* const terms[] = {"source_bed",           "source_friction",
+                                      "source_wall_friction", "source_internal_friction",
+                                      "balance_discharge_fluxes", "balance_momentum_fluxes"};
+  for (const std::string& entry : values) {
+    std::string key, name;
+    splitRequestedValue(entry, key, name);
+    if (std::find(std::begin(terms), std::end(terms), name) != std::end(terms)) return true;
+  }
+  return false;
+}
+
+}  // namespace KorvPlane

@@ -1,0 +1,55 @@
+// OutputElementData: the value of an element quantity of the output catalogue
+// (Korvella::OutputAllBaseInfo::elementValueNames) on one cell, its column labels and its number
+// of components; owned by every output that reports cell values.
+//
+// The quantities of the hydraulics are offered: depth, velocity (x, y), wse, z_element, friction
+// (the Chezy factor of the cell's law at its depth), tau (rho |v|^2 / cf^2), abs_velocity,
+// specific_discharge, momentum (x, y) and abs_momentum. The quantities of modules this model
+// does not run yet (suspended load, bed load, subsurface, sources, curvature, vegetation and
+// the balance terms) are refused where an output is set up (isAvailable).
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+namespace KorvPlane {
+
+class Element;
+
+class OutputElementData {
+public:
+  // The positions of the catalogue's element quantities.
+  enum Type : std::size_t {
+    depth = 0,
+    velocity = 1,
+    wse = 2,
+    z_element = 3,
+    friction = 7,
+    tau = 8,
+    abs_velocity = 9,
+    specific_discharge = 12,
+    momentum = 22,
+    abs_momentum = 23,
+  };
+
+  explicit OutputElementData(bool withBalanceTerms) : withBalanceTerms_(withBalanceTerms) {}
+
+  std::vector<std::string> getValueNames() const;
+  // Whether this build can give the quantity.
+  static bool isAvailable(std::size_t valueIdx);
+  double getValue(const Element& element, std::size_t valueIdx, std::size_t component) const;
+  std::string getValueLabel(std::size_t valueIdx, std::size_t component) const;
+  std::size_t getNumComponents(std::size_t valueIdx) const;
+  // rho (u^2 + v^2) / cf^2; cf 0 is an error.
+  static double computeTau(double cf, double u, double v);
+
+private:
+  bool withBalanceTerms_;
+};
+
+// Whether the requested values ask for a source term or a balance of the monitoring record
+// ("source_bed", "max[balance_discharge_fluxes]", ...).
+bool hasSourceTermOutput(const std::vector<std::string>& values);
+
+}  // namespace KorvPlane

@@ -1,0 +1,110 @@
+#include "KORVplane/output/KPOutputSingleHistory.h"
+
+#include "KorvException.h"
+
+#include <iomanip>
+
+namespace KorvPlane {
+
+namespace {
+
+const char* const lineEnd = "\r\n";
+
+}  // namespace
+
+OutputSingleHistory::OutputSingleHistory(Grid* grid, GridV* bedloadGrid,
+                                         SedParameters* sedimentParameters, double startTime,
+                                         double interval, std::string prefix, bool combined,
+                                         int flushInterval)
+    : OutputCommon(grid, bedloadGrid, sedimentParameters, startTime, interval, 0.0, "",
+                   std::move(prefix)),
+      combined_(combined),
+      flushInterval_(flushInterval) {}
+
+std::unique_ptr<std::ofstream> OutputSingleHistory::openFile(const std::string& name,
+                                                             const std::string& failure) const {
+  auto file = std::make_unique<std::ofstream>(makeUniqueFileName(name), std::ios::binary);
+  if (!*file) korv::fail(failure);
+  return file;
+}
+
+void OutputSingleHistory::initialize(const OutputTime& time) {
+  OutputCommon::initialize(time);
+  files_.clear();
+  const std::size_t items = getNumItems();
+  const auto open = [&](const std::string& name, std::size_t first, std::size_t end) {
+    files_.push_back(openFile(name, "could not open file '" + name + "' for time history output"));
+    writeHeader(*files_.back(), first, end);
+  };
+  if (combined_)
+    open(prefix_ + "_" + getTypeLabel() + "_combined_th.dat", 0, items);
+  else
+    for (std::size_t i = 0; i < items; ++i) open(prefix_ + "_" + getItemLabel(i) + "_th.dat", i, i + 1);
+}
+
+void OutputSingleHistory::writeHeader(std::ofstream& file, std::size_t firstItem,
+                                      std::size_t endItem) const {
+  const int width = getColumnWidth();
+  file << "#" << "  Time[s]  " << "\t";
+  for (std::size_t i = firstItem; i < endItem; ++i)
+    for (const std::size_t value : valueIdx_)
+      for (std::size_t k = 0; k < getNumSubValues(value); ++k) {
+        const std::string label = getValueLabel(value, k);
+        file << std::setw(width) << (combined_ ? getItemLabel(i) + "[" + label + "]" : label) << " \t";
+      }
+  file << lineEnd;
+  file.precision(getPrecision());
+}
+
+void OutputSingleHistory::writeRow(std::ofstream& file, double t, std::size_t firstItem,
+                                   std::size_t endItem) const {
+  const int width = getColumnWidth();
+  file << t;
+  for (std::size_t i = firstItem; i < endItem; ++i)
+    for (const std::size_t value : valueIdx_)
+      for (std::size_t k = 0; k < getNumSubValues(value); ++k)
+        file << " \t" << std::setw(width) << getValue(i, value, k);
+  file << lineEnd;
+}
+
+void OutputSingleHistory::writeIfDue(const OutputTime& time) {
+  const double t = time.time;
+  if (takeDue(t)) {
+    if (combined_) {
+      writeRow(*files_.front(), t, 0, getNumItems());
+    } else {
+      for (std::size_t i = 0; i < files_.size(); ++i) writeRow(*files_[i], t, i, i + 1);
+    }
+    if (flushInterval_ > 0 && ++rowCount_ >= flushInterval_) {
+      rowCount_ = 0;
+      for (const auto& file : files_) file->flush();
+    }
+  }
+  updateTrackData(t);
+}
+
+void OutputSingleHistory::finalize(const OutputTime&) {
+  files_.clear();
+  if (!trackValueIdx_.empty()) writeTrackTable();
+}
+
+void OutputSingleHistory::writeTrackTable() const {
+  const std::string name = prefix_ + "_min_max_int_values.dat";
+  const auto file = openFile(name, "Could not open file '" + name + "' for writing!");
+  const int width = getColumnWidth();
+  *file << std::setw(width) << "Item\t";
+  for (std::size_t vv = 0; vv < trackValueIdx_.size(); ++vv)
+    for (std::size_t k = 0; k < getNumSubValues(trackValueIdx_[vv]); ++k)
+      *file << std::setw(width) << keyOf(trackKeys_[vv]) << "[" << getValueLabel(trackValueIdx_[vv], k) << "] \t";
+  *file << lineEnd;
+  for (std::size_t item = 0; item < getNumItems(); ++item) {
+    *file << std::setw(width) << getItemLabel(item) << " \t";
+    for (std::size_t vv = 0; vv < trackValueIdx_.size(); ++vv) {
+      const std::size_t components = getNumSubValues(trackValueIdx_[vv]);
+      for (std::size_t k = 0; k < components; ++k) *file << trackData_[vv][k + item * components] << "\t";
+    }
+    *file << lineEnd;
+  }
+}
+
+}  // namespace KorvPlane

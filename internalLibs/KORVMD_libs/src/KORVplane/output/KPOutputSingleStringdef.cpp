@@ -1,0 +1,37 @@
+#include "KORVplane/output/KPOutputSingleStringdef.h"
+
+#include "KORVdatainfo/OutputAllBaseInfo.h"
+#include "KORVplane/grid/KPStrings.h"
+#include "KorvException.h"
+
+namespace KorvPlane {
+
+OutputSingleStringdef::OutputSingleStringdef(Grid* grid, GridV* bedloadGrid, double startTime,
+                                             double interval, std::string prefix, bool combined,
+                                             int flushInterval, std::vector<const EdgeString*> strings,
+                                             const std::vector<std::string>& values, double minWaterDepth)
+    : OutputSingleHistory(grid, bedloadGrid, nullptr, startTime, interval, std::move(prefix), combined,
+                          flushInterval),
+      edgeStrings_(std::move(strings)),
+      data_(minWaterDepth) {
+  for (const std::string& value : values)
+    if (value == "conc")
+      korv::fail("You asked for 'conc' output (concentration) which is only available if you include "
+                 "suspension load into your model.");
+  for (const EdgeString* string : edgeStrings_)
+    if (string->upstreamElements_.empty())
+      korv::fail("EdgeString " + string->getName() + " has no upstream direction defined.");
+  setValues(values);
+  requireAvailable(OutputStringdefData::isAvailable, "stringdef");
+}
+
+std::vector<std::string> OutputSingleStringdef::getValueNames() const {
+  return Korvella::OutputAllBaseInfo::stringdefValueNames();
+}
+
+std::string OutputSingleStringdef::getItemLabel(std::size_t item) const {
+  KORV_ASSERT(item < edgeStrings_.size(), "KORVplane/output/KPOutputSingleStringdef", "ii < edgeStrings_.size()");
+  return getTypeLabel() + "_" + edgeStrings_[item]->getName();
+}
+
+}  // namespace KorvPlane
