@@ -101,13 +101,14 @@ void DataPacket::setDataLength(int length) {
 }
 
 void DataPacket::sendDataPacket() {
-  for (const auto& [name, value] : attributes_) {
+  for (const auto& attribute : attributes_) {
+    const std::string& name = attribute.first;
     const auto on = std::find_if(elementAttributes_.begin(), elementAttributes_.end(),
-                                 [&](const auto& attribute) { return attribute.first == name; });
+                                 [&](const auto& known) { return known.first == name; });
     if (on != elementAttributes_.end())
-      on->second = value;
+      on->second = attribute.second;
     else
-      elementAttributes_.emplace_back(name, value);
+      elementAttributes_.emplace_back(name, attribute.second);
   }
   text_.clear();
   const auto encoding = attributes_.find("encoding");
