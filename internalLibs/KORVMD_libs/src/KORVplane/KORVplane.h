@@ -37,7 +37,8 @@
 //   output/KPOutputConsole.h  OutputConsole: time, step and boundary discharges on the console;
 //                         output/KPBoundaryReading.h what the outputs read of a boundary
 //   output/KPOutputCommon.h  OutputCommon: requested values with min, max and integrate
-//   output/KPOutputSingleHistory.h  OutputSingleHistory: the "_th.dat" history files
+//   output/KPOutputSingleHistory.h  OutputSingleHistory: the "_th.dat" history files, or
+//                         data packets to an external region
 //   output/KPOutputSingleElements.h  OutputSingleElements: histories of cells;
 //                         output/KPOutputElementData.h the cell quantities
 //   output/KPOutputSingleNodes.h  OutputSingleNodes: histories of nodes (z_node, deltaz)

@@ -4,6 +4,7 @@
 #include "ReporterTestSupport.h"
 
 #include "KORVcore/Settings.h"
+#include "KORVcoupling/testing/RecordingCommunicator.h"
 
 #include <gtest/gtest.h>
 
@@ -140,20 +141,6 @@ TEST_F(ChainOutput, SedimentPointsInterpolateTheEdgesAndIntegrateTheClassRates) 
   }
 }
 
-// Records what a monitor sends; the one connection is "ext" on socket 7.
-class SentPackets : public Korvella::NetworkCommunicator {
-public:
-  void openConnections(const std::vector<std::string>&, const std::vector<std::string>&,
-                       const std::vector<int>&) override {}
-  int getSocket(const std::string& name) override { return name == "ext" ? 7 : -1; }
-  void sendXmlData(int socket, Korvella::DataPacket& packet) override {
-    std::string line = std::to_string(socket);
-    for (const auto& [name, value] : packet.getAttributes()) line += " " + name + "=" + value;
-    sent.push_back(line + " | " + packet.getText());
-  }
-  std::vector<std::string> sent;
-};
-
 // A network point sends its first value before a step once its writer's output time is
 // reached, once per step however often the domain asks, and records nothing.
 TEST_F(ChainOutput, ANetworkPointSendsOncePerStepFromItsOutputTimeOn) {
@@ -163,7 +150,7 @@ TEST_F(ChainOutput, ANetworkPointSendsOncePerStepFromItsOutputTimeOn) {
   MonitoringPointWriter writer(grid, clock, 2.0, 0.001, false);
   TimeHistory point('A', "C1", writer, clock, 0.001);
   point.link(grid.getElement(1));
-  SentPackets network;
+  Korvella::testing::RecordingCommunicator network;
   point.sendTo(network, "ext");
   const std::string sent = "7 byteorder=little_endian encoding=ascii location=C1 size=1 ";
   point.sendNetworkValue(0.5, 0.5);

@@ -1,5 +1,7 @@
 #include "KORVplane/output/KPOutputSingleHistory.h"
 
+#include "KORVcore/KorvTools.h"
+#include "KORVcoupling/NetworkCommunicator.h"
 #include "KorvException.h"
 
 #include <iomanip>
@@ -67,8 +69,37 @@ void OutputSingleHistory::writeRow(std::ofstream& file, double t, std::size_t fi
   file << lineEnd;
 }
 
+void OutputSingleHistory::sendTo(Korvella::NetworkCommunicator& communicator, const std::string& partner) {
+  communicator_ = &communicator;
+  socket_ = communicator.getSocket(partner);
+  packet_ = std::make_unique<Korvella::DataPacket>();
+}
+
+void OutputSingleHistory::sendRecord(double step) {
+  Korvella::DataPacket& packet = *packet_;
+  for (std::size_t i = 0; i < getNumItems(); ++i)
+    for (const std::size_t value : valueIdx_) {
+      packet.clear();
+      packet.setTime(KORVtools::toString(networkRunTime_));
+      packet.setTimestep(KORVtools::toString(step));
+      packet.setDataLength(1);
+      packet.setSize("1");
+      packet.setEncoding("ascii");
+      packet.setByteOrder("little_endian");
+      packet.setLocation(getItemLabel(i));
+      packet.setType(getValueLabel(value, 0));
+      packet.values()[0] = getValue(i, value, 0);
+      packet.sendDataPacket();
+      communicator_->sendXmlData(socket_, packet);
+    }
+}
+
 void OutputSingleHistory::writeIfDue(const OutputTime& time) {
   const double t = time.time;
+  if (communicator_ != nullptr) {
+    if (takeDue(t)) sendRecord(time.step);
+    return;
+  }
   if (takeDue(t)) {
     if (combined_) {
       writeRow(*files_.front(), t, 0, getNumItems());

@@ -9,14 +9,24 @@
 // Columns are 16 characters wide, followed by " \t"; numbers have 8 significant digits (the
 // table of accumulated values 6). Every file name passes the process-wide registry, so a
 // repeated output gets ".1". Records are flushed every flush interval (none: at closing).
+//
+// An output that sends to an external sub-domain (sendTo) writes no files: at every due call it
+// sends one data packet per item and plain value (its first component), stamped with the time
+// set by setNetworkCurrentRunTime and the hydraulic step, located by the item label and typed
+// by the value label. It is neither initialized nor finalized and accumulates nothing.
 #pragma once
 
+#include "KORVcoupling/DataPacket.h"
 #include "KORVplane/output/KPOutputCommon.h"
 
 #include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
+
+namespace Korvella {
+class NetworkCommunicator;
+}
 
 namespace KorvPlane {
 
@@ -31,6 +41,11 @@ public:
   void initialize(const OutputTime& time) override;
   // Closes the files and writes the table of accumulated values.
   void finalize(const OutputTime& time) override;
+  void setNetworkCurrentRunTime(double time) override { networkRunTime_ = time; }
+
+  // Sends the records to the external sub-domain of that name instead of writing files; a
+  // name without connection is an error of the communicator.
+  void sendTo(Korvella::NetworkCommunicator& communicator, const std::string& partner);
 
   virtual std::string getItemLabel(std::size_t item) const = 0;
   virtual std::string getTypeLabel() const = 0;
@@ -40,11 +55,16 @@ private:
   void writeHeader(std::ofstream& file, std::size_t firstItem, std::size_t endItem) const;
   void writeRow(std::ofstream& file, double t, std::size_t firstItem, std::size_t endItem) const;
   void writeTrackTable() const;
+  void sendRecord(double step);
 
   bool combined_;
   int flushInterval_;
   int rowCount_ = 0;
   std::vector<std::unique_ptr<std::ofstream>> files_;
+  Korvella::NetworkCommunicator* communicator_ = nullptr;  // not owned; none: files
+  int socket_ = -1;
+  std::unique_ptr<Korvella::DataPacket> packet_;
+  double networkRunTime_ = 0.0;
 };
 
 }  // namespace KorvPlane

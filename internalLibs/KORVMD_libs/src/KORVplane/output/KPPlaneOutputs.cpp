@@ -27,13 +27,13 @@ double restartInterval(const KORVparse::IRoutput2d& block) {
 
 // The output of one SPECIAL_OUTPUT block; a kind this build does not write is an error.
 std::unique_ptr<Output2> specialOutput(const KORVparse::IRspecout2d& block, const PlaneOutputSetup& setup) {
-  if (block.type == "element_history" && block.extern_subdomain.empty())
+  if (block.type == "element_history")
     return std::make_unique<OutputSingleElements>(
         setup.grid, setup.bedloadGrid, setup.startTime, block.output_time_step, setup.prefix,
         block.history_one_file, block.flush_all_num_steps,
         std::make_unique<ElementString>("time_history_string", *setup.grid, block.element_ids),
         block.element_values, hasSourceTermOutput(block.element_values));
-  if (block.type == "stringdef_history" && block.extern_subdomain.empty()) {
+  if (block.type == "stringdef_history") {
     std::vector<const EdgeString*> strings;
     for (const std::string& name : block.stringdefs) {
       const EdgeString* string = setup.grid->getEdgeString(name);
@@ -45,12 +45,12 @@ std::unique_ptr<Output2> specialOutput(const KORVparse::IRspecout2d& block, cons
         block.history_one_file, block.flush_all_num_steps, std::move(strings), block.stringdef_values,
         setup.minWaterDepth);
   }
-  if (block.type == "node_history" && block.extern_subdomain.empty())
+  if (block.type == "node_history")
     return std::make_unique<OutputSingleNodes>(
         setup.grid, setup.bedloadGrid, setup.startTime, block.output_time_step, setup.prefix,
         block.history_one_file, block.flush_all_num_steps,
         std::make_unique<NodeString>("node_history", *setup.grid, block.node_ids), block.node_values);
-  if (block.type == "boundary_history" && block.extern_subdomain.empty())
+  if (block.type == "boundary_history")
     return std::make_unique<OutputSingleBoundary>(
         setup.grid, setup.bedloadGrid, setup.startTime, block.output_time_step, setup.prefix,
         block.history_one_file, block.flush_all_num_steps, setup.hydraulicBoundaries,
@@ -58,9 +58,7 @@ std::unique_ptr<Output2> specialOutput(const KORVparse::IRspecout2d& block, cons
   if (block.type == "balance")
     return std::make_unique<OutputBalance>(setup.grid, setup.startTime, block.output_time_step,
                                            setup.regionName, setup.prefix, block.balance_values);
-  korv::fail("A SPECIAL_OUTPUT of type '" + block.type +
-             (block.extern_subdomain.empty() ? "'" : "' sent to '" + block.extern_subdomain + "'") +
-             " is not available in this build.");
+  korv::fail("A SPECIAL_OUTPUT of type '" + block.type + "' is not available in this build.");
 }
 
 }  // namespace
@@ -70,8 +68,22 @@ PlaneOutputs::PlaneOutputs(const KORVparse::IRoutput2d& block, const PlaneOutput
       setup.grid, setup.bedloadGrid, setup.startTime, block.console_time_step_, setup.regionName,
       setup.hydraulicBoundaries, setup.sedimentBoundaries, std::cout));
   for (std::size_t i = 0; i < block.specout_ptrV.size(); ++i) {
+    const KORVparse::IRspecout2d& special = *block.specout_ptrV[i];
     try {
-      outputs_.push_back(specialOutput(*block.specout_ptrV[i], setup));
+      std::unique_ptr<Output2> output = specialOutput(special, setup);
+      if (special.extern_subdomain.empty()) {
+        outputs_.push_back(std::move(output));
+        continue;
+      }
+      auto* history = dynamic_cast<OutputSingleHistory*>(output.get());
+      if (history == nullptr)
+        korv::fail("A SPECIAL_OUTPUT of type '" + special.type + "' cannot be sent to '" +
+                   special.extern_subdomain + "'.");
+      if (setup.communicator == nullptr)
+        korv::fail("The SPECIAL_OUTPUT is sent to '" + special.extern_subdomain +
+                   "', but the run has no network connection (a COUPLINGS block with a KORV_EXTERN region).");
+      history->sendTo(*setup.communicator, special.extern_subdomain);
+      networkOutputs_.push_back(std::move(output));
     } catch (const KorvException& failure) {
       korv::fail(failure.report() + "\nIn SPECIAL_OUTPUT block nr. " + std::to_string(i + 1) +
                  " of the OUTPUT block of the region '" + setup.regionName + "'.");
@@ -104,6 +116,13 @@ double PlaneOutputs::getNextOutputTime() const {
   for (const auto& output : outputs_)
     if (output->synchronisesSteps()) next = std::min(next, output->getNextOutputTime());
   return next;
+}
+
+void PlaneOutputs::sendNetwork(const OutputTime& time) {
+  for (const auto& output : networkOutputs_) {
+    output->setNetworkCurrentRunTime(time.time);
+    output->writeIfDue(time);
+  }
 }
 
 void PlaneOutputs::finalize(const OutputTime& time) {

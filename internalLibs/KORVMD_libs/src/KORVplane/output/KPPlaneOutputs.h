@@ -10,7 +10,10 @@
 //   failure.rethrow();
 //   bound = outputs.getNextOutputTime();         // the step after lands on it
 //   outputs.finalize(time);                      // at the end, time.runTime set
+//   outputs.sendNetwork(time);                   // the sub-domain's network step
 //
+// Histories whose block names an external sub-domain (KORVextern) send their records through
+// the run's network communicator instead and stay out of the other calls.
 // Destroying the last outputs of a run frees the output file names for the next run of the
 // process.
 #pragma once
@@ -23,6 +26,7 @@
 #include <vector>
 
 namespace Korvella {
+class NetworkCommunicator;
 class RegionFailure;
 }
 
@@ -42,6 +46,7 @@ struct PlaneOutputSetup {
   double minWaterDepth = 0.01;
   std::vector<const HydraulicBoundaryReading*> hydraulicBoundaries;
   std::vector<const SedimentBoundaryReading*> sedimentBoundaries;
+  Korvella::NetworkCommunicator* communicator = nullptr;  // the run's, when it has one
 };
 
 class PlaneOutputs {
@@ -58,12 +63,15 @@ public:
   // The earliest next output time of the outputs whose times the steps land on; 1e15 for none.
   double getNextOutputTime() const;
   void finalize(const OutputTime& time);
+  // Every network output: its record time, then its record when due.
+  void sendNetwork(const OutputTime& time);
 
   std::size_t size() const { return outputs_.size(); }
   Output2& get(std::size_t index) const { return *outputs_[index]; }
 
 private:
   std::vector<std::unique_ptr<Output2>> outputs_;
+  std::vector<std::unique_ptr<Output2>> networkOutputs_;
 };
 
 }  // namespace KorvPlane

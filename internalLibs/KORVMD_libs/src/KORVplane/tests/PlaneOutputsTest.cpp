@@ -4,6 +4,7 @@
 
 #include "KORVcore/RegionFailure.h"
 #include "FailureReport.h"
+#include "KORVcoupling/testing/RecordingCommunicator.h"
 #include "KORVparse/plane/IRoutput2d.h"
 #include "KORVparse/plane/IRspecout2d.h"
 #include "KORVplane/output/KPPlaneOutputs.h"
@@ -101,6 +102,40 @@ TEST(PlaneOutputs, SpecialOutputsStandBetweenConsoleAndResultsFileOrAreRefusedNa
               std::string::npos)
         << c.message;
   }
+}
+
+TEST(PlaneOutputs, AHistorySentToAnExternalRegionSendsAPacketPerCellAndValueAtItsNetworkStep) {
+  auto grid = planetest::readMesh("square.2dm", planetest::unitSquareTriangles);
+  grid->getElementByExternIdx(1).consVar_.h_ = 0.75;
+  KORVparse::IRoutput2d block(nullptr);
+  KORVparse::IRspecout2d history(nullptr);
+  history.type = "element_history";
+  history.element_ids = {1, 2};
+  history.element_values = {"depth", "velocity"};
+  history.output_time_step = 10.0;
+  history.extern_subdomain = "ext";
+  block.specout_ptrV = {&history};
+  Korvella::testing::RecordingCommunicator network;
+  PlaneOutputSetup setup;
+  setup.grid = grid.get();
+  setup.regionName = "pond";
+  setup.prefix = korv::testing::testFolder() + "/pond";
+  setup.communicator = &network;
+  PlaneOutputs outputs(block, setup);
+  EXPECT_EQ(outputs.size(), 2u) << "console and results file; the history sends";
+  outputs.sendNetwork({0.0, 0.5, 100.0, 0.0});
+  outputs.sendNetwork({4.0, 0.5, 100.0, 0.0});  // not due before 10 s
+  const std::string head = "7 byteorder=little_endian encoding=ascii location=";
+  EXPECT_EQ(network.sent, (std::vector<std::string>{
+                              head + "el_1 size=1 time=0 timestep=0.5 type=depth | 0.75",
+                              head + "el_1 size=1 time=0 timestep=0.5 type=velocity_x | 0",
+                              head + "el_2 size=1 time=0 timestep=0.5 type=depth | 0",
+                              head + "el_2 size=1 time=0 timestep=0.5 type=velocity_x | 0",
+                          }));
+
+  setup.communicator = nullptr;
+  EXPECT_TRUE(korv::testing::failsWith([&] { PlaneOutputs refused(block, setup); },
+                                       "sent to 'ext', but the run has no network connection"));
 }
 
 }  // namespace
