@@ -5,6 +5,7 @@
 // The sub-domain and coupling kinds that this build can run are those of registerEngineKinds
 // (EngineKinds.h), registered before the run; a region of any other kind is refused before the
 // run starts.
+#include "KORVcore/MessageReporter.h"
 #include "KORVrun/DomainKinds.h"
 #include "KORVrun/ModelBridge.h"
 #include "KORVrun/runSimulation.h"
@@ -62,8 +63,16 @@ protected:
     const std::string text = h5io::readModelDefinition(h5io::openFile(runfile, h5io::ReadOnly));
     std::istringstream model(text);
     try {
-      if (!Korvella::parseJsonText(model).contains(nlohmann::json::json_pointer("/SETUP/KORVMD")))
+      const nlohmann::json json = Korvella::parseJsonText(model);
+      if (!json.contains(nlohmann::json::json_pointer("/SETUP/KORVMD")))
         korv::fail("The runfile does not define a KORVMD domain model.");
+      // Only 2D planes write a results file; river chains write text files in the run folder.
+      if (outputArg->isSet() &&
+          !json.contains(nlohmann::json::json_pointer("/SETUP/KORVMD/KORVPLANE_2D")))
+        Korvella::getMessageReporter().report(
+            2, "The results file '" + output +
+                   "' (-o) is not written: the model has no KORVPLANE_2D region, and its river "
+                   "chains write their results as text files into the run folder.");
       model.clear();
       model.seekg(0);
       Korvella::runSimulation(model, getThreadCount(), progressArg->getValue(), "./", output, "",

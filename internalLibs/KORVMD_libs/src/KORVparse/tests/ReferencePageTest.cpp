@@ -10,6 +10,7 @@
 #include <pugixml.hpp>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <set>
 #include <sstream>
@@ -130,6 +131,33 @@ TEST(ReferencePage, BothPagesAreWellFormedWithOneAnchorPerBlock) {
     std::vector<std::string> links;
     collect(document.select_node("//div[@class='blockList']").node(), "a", "href", links);
     EXPECT_EQ(links.size() + 1, numbers.size()) << c.first;  // every block but the root
+  }
+}
+
+std::vector<std::string> linesOf(const std::string& path) {
+  std::ifstream in(path);
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+// The users' reference in docs/reference is the generator's output; a change of the vocabulary
+// without the pages written anew leaves users reading a wrong reference.
+TEST(ReferencePage, TheUsersReferenceInDocsIsCurrent) {
+  const std::string folder = korv::testing::testFolder();
+  const ReferencePages pages = writeHtmlDocumentation(folder);
+  for (const std::string& page : {pages.commandFile, pages.geometryFile}) {
+    const std::string name = std::filesystem::path(page).filename().string();
+    const std::string stored = std::string(KORV_SOURCE_DIR) + "/docs/reference/" + name;
+    ASSERT_TRUE(std::filesystem::exists(stored)) << stored;
+    const std::vector<std::string> expected = linesOf(page);
+    const std::vector<std::string> actual = linesOf(stored);
+    std::size_t line = 0;
+    while (line < expected.size() && line < actual.size() && expected[line] == actual[line])
+      ++line;
+    EXPECT_TRUE(line == expected.size() && line == actual.size())
+        << "docs/reference/" << name << " differs from the vocabulary from line " << line + 1
+        << "; write the pages anew: cd docs/reference && KRv4_desktop -doc";
   }
 }
 
