@@ -6,6 +6,8 @@
 #include "KORVrun/Domain.h"
 #include "KorvException.h"
 
+#include <algorithm>
+#include <cmath>
 #include <iostream>
 #include <sstream>
 
@@ -104,10 +106,36 @@ bool KORVchain_1d::checkFiniteState() {
   return false;
 }
 
+void KORVchain_1d::limitStepToNextStop() {
+  TimeStep& clock = getTimeStepControl();
+  const double time = clock.getTime();
+  stepStop_ = clock.getEndTime();
+  for (const auto& output : outputs_) {
+    const double due = output->getNextOutputTime();
+    if (due > time) stepStop_ = std::min(stepStop_, due);
+  }
+  const double remaining = stepStop_ - time;
+  const double dt = clock.getTimeStep();
+  if (remaining <= 0.0) return;
+  if (remaining <= dt)
+    clock.setTimeStep(remaining);
+  else if (remaining < 2.0 * dt)
+    clock.setTimeStep(0.5 * remaining);
+}
+
+double KORVchain_1d::endOfStep(const TimeStep& clock) const {
+  const double end = clock.getTime() + clock.getTimeStep();
+  // The rounding of time + (stop - time) must not leave the step a hair before its stop.
+  const double hair = 1e-9 * std::max(1.0, std::abs(stepStop_));
+  return std::abs(end - stepStop_) <= hair ? stepStop_ : end;
+}
+
 void KORVchain_1d::runSteps(int n) {
   TimeStep& clock = getTimeStepControl();
   if (firstCall_) {
     evaluateSeries();
+    // Alone in its Domain, the chain sets its own steps (the end time is known only now).
+    if (n < 0) limitStepToNextStop();
     firstCall_ = false;
   }
   double lastCallback = -1e32;
@@ -115,7 +143,7 @@ void KORVchain_1d::runSteps(int n) {
   for (int done = 0; (done < n || n < 0) && clock.getEndTime() > clock.getTime() && !stop;
        ++done) {
     evaluateSeries();
-    clock.setTime(clock.getTime() + clock.getTimeStep());
+    clock.setTime(endOfStep(clock));
     for (auto& structure : innerStructures_) structure->update();
     calculus_->step(clock);
     if (!checkFiniteState()) break;
@@ -131,6 +159,7 @@ void KORVchain_1d::runSteps(int n) {
     if (getDomain() != nullptr && getDomain()->isStopRequested()) stop = true;
     clock.computeTimeStep();
     if (!checkTimeStep()) stop = true;
+    limitStepToNextStop();
     if (n < 0 && getDomain() != nullptr) getDomain()->applyRealTimeFactor(clock.getTime());
     if (n < 0 && progress_.progress && KORVtools::getClockSeconds() - lastCallback > 0.2) {
       lastCallback = KORVtools::getClockSeconds();
@@ -144,6 +173,7 @@ void KORVchain_1d::computeFirstTimeStep(int) {
   checkCouplingPartners();
   TimeStep& clock = getTimeStepControl();
   clock.computeTimeStep();
+  limitStepToNextStop();
   clock.setSedimentTime(clock.getTime());
 }
 

@@ -179,6 +179,12 @@ private:
   void printProgressLine();
   // False (after the message) when the new dt is below the minimum.
   bool checkTimeStep();
+  // Shortens the new step so that a step ends on the end time and on every output's next time
+  // (stepStop_); a stop less than two steps ahead is reached in two equal steps, not in a full
+  // and a tiny one.
+  void limitStepToNextStop();
+  // The time a step reaches: the stop it was shortened to when it ends there.
+  double endOfStep(const TimeStep& clock) const;
   // False, after the error that names time, cross section and value and a stop request to the
   // Domain, when the last hydraulic step made the state of an element non-finite.
   bool checkFiniteState();
@@ -218,6 +224,7 @@ private:
   std::vector<std::string> singleMonitorFiles_;
   Korvella::ProgressCallbacks progress_;
   double lastProgressLine_ = 0.0;
+  double stepStop_ = 0.0;
   double consoleTimeStep_ = 0.0;
   double minWaterDepth_ = 0.0;
   bool explicit_ = true;
