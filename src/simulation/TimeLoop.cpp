@@ -45,9 +45,9 @@ void KORVcommon::checkTimeSettings() const {
   const double end = reader->getDouble("SIMULATION/TIME/end", found);
   if (!found) korv::fail("end of simulation not defined: SIMULATION/TIME/end");
   const double start = getStartTime();
-  if (start > end) {
-    korv::fail("The simulation starts after its end: SIMULATION/TIME/start is " + formatted(start) +
-               " s, SIMULATION/TIME/end " + formatted(end) + " s.");
+  if (!(start < end)) {
+    korv::fail("The simulation has no time to run: SIMULATION/TIME/start is " + formatted(start) +
+               " s, SIMULATION/TIME/end " + formatted(end) + " s. Please set an end after the start.");
   }
 }
 
@@ -96,6 +96,7 @@ void KORVcommon::run() {
   injectionRemainder = 0.0;
   nextParticleId = -1;
   initialTimeStep = reader->getDouble("SIMULATION/TIMESTEP/init", 0.02);
+  double lastOutputTime = -precision.large;
 
   {
     h5io::File results = openResultsFile();
@@ -105,7 +106,10 @@ void KORVcommon::run() {
     withFileContext("Writing the simulation definition to file failed: ",
                     [&] { h5io::writeString(results, model::SimulationConfigurationPath, reader->dump()); });
     copyResultParameters(results);
-    if (outputPlan.isDue(currentTime, timeStep)) writeOutputs(currentTime, results);
+    if (outputPlan.isDue(currentTime, timeStep)) {
+      writeOutputs(currentTime, results);
+      lastOutputTime = currentTime;
+    }
     flushResultsFile(results);
   }
 
@@ -140,7 +144,16 @@ void KORVcommon::run() {
     if (outputPlan.isDue(currentTime, timeStep)) {
       h5io::File results = openResultsFile();
       writeOutputs(currentTime, results);
+      lastOutputTime = currentTime;
     }
+    // The last step ends on the end time.
+    timeStep = std::fmin(timeStep, end - currentTime);
+  }
+
+  // The final state is a result whatever the output interval.
+  if (currentTime >= end && lastOutputTime < currentTime) {
+    h5io::File results = openResultsFile();
+    writeOutputs(currentTime, results);
   }
 
   {
