@@ -27,16 +27,17 @@ template <typename T> struct ValueRange {
     return true;
   }
 
-  // The range as the HTML documentation and the messages show it: "0 &lt;= x &lt; 1",
-  // "x &gt;= 0", "x &lt;= 5"; empty without bounds. Numbers in the default stream notation.
+  // The range as the messages and the reference pages show it (the pages escape it):
+  // "0 <= x < 1", "x >= 0", "x <= 5"; empty without bounds. Numbers in the default stream
+  // notation.
   std::string text() const {
-    const std::string lowerSign = lowerInclusive ? "&lt;= " : "&lt; ";
-    const std::string upperSign = upperInclusive ? "&lt;= " : "&lt; ";
+    const std::string lowerSign = lowerInclusive ? "<= " : "< ";
+    const std::string upperSign = upperInclusive ? "<= " : "< ";
     if (hasLower && hasUpper)
       return KORVtools::toString(lower) + " " + lowerSign + "x " + upperSign +
              KORVtools::toString(upper);
     if (hasLower)
-      return std::string("x ") + (lowerInclusive ? "&gt;= " : "&gt; ") + KORVtools::toString(lower);
+      return std::string("x ") + (lowerInclusive ? ">= " : "> ") + KORVtools::toString(lower);
     if (hasUpper) return "x " + upperSign + KORVtools::toString(upper);
     return "";
   }

@@ -45,7 +45,7 @@ TEST_F(ChainBlocks, HydraulicsNeedsBothEndsOnlyWithoutOtherErrors) {
   EXPECT_EQ(errorsOf(upstreamOnly), Errors{"The 'downstream' boundary condition is missing"});
   EXPECT_EQ(
       errorsOf(edited(upstreamOnly, "minimum_water_depth = 0.001", "minimum_water_depth = 0")),
-      Errors{"Value '0' is not in range x &gt; 0"});
+      Errors{"Value '0' is not in range x > 0"});
   EXPECT_EQ(errorsOf(edited(model, "string = upstream", "string = downstream")),
             Errors{"The 'upstream' boundary condition is missing"});
 }
@@ -136,7 +136,7 @@ TEST_F(ChainBlocks, SectionComputationIntervals) {
        {"Tag 'max_interval' is mandatory but missing."},
        0},
       {"type = iteration", {"Tag 'precision' is mandatory but missing."}, 0},
-      {"type = iteration\n               precision = 0", {"Value '0' is not in range x &gt; 0"}, 0},
+      {"type = iteration\n               precision = 0", {"Value '0' is not in range x > 0"}, 0},
       {"type = iteration\n               precision = 0.001\n               min_interval = 1\n"
        "               max_interval = 0.5",
        {"The condition 'max_interval' ( = 0.5) > 'min_interval' ( = 1) fails!"},
@@ -223,8 +223,8 @@ TEST_F(ChainBlocks, TimeStepRangesAndDefaults) {
       {"total_run_time = 3600", {"Tag 'CFL' is mandatory but missing."}},
       {"CFL = 2.0\n         total_run_time = 3600", {}},
       {"CFL = 0.0\n         total_run_time = 3600",
-       {"Value '0.0' is not in range 0 &lt; x &lt;= 2"}},
-      {"CFL = 1\n         total_run_time = 0", {"Value '0' is not in range x &gt; 0"}},
+       {"Value '0.0' is not in range 0 < x <= 2"}},
+      {"CFL = 1\n         total_run_time = 0", {"Value '0' is not in range x > 0"}},
       {"CFL = 1\n         total_run_time = 10\n         start_time = -5", {}},
   };
   for (const auto& [tags, errors] : cases)
@@ -291,7 +291,7 @@ TEST_F(ChainBlocks, OutputIntervalsAndSpecialOutputs) {
   const std::pair<const char*, Errors> cases[] = {
       {"output_time_step = 0\n         restart_time_step = 0", {}},
       {"output_time_step = 60\n         restart_time_step = -1",
-       {"Value '-1' is not in range x &gt;= 0"}},
+       {"Value '-1' is not in range x >= 0"}},
       {"console_time_step = 1", {"Tag 'output_time_step' is mandatory but missing."}},
   };
   for (const auto& [tags, errors] : cases)
@@ -365,7 +365,7 @@ TEST_F(ChainBlocks, BoundaryChecksByType) {
       {downstream + "            slope = 0.1\n", {}, {}},
       {downstream + "            slope = 0.05\n", {}, {slopeWarning}},
       {downstream, {"Boundary condition 'hqrelation' needs either slope or a file"}, {}},
-      {downstream + "            slope = 0\n", {"Value '0' is not in range x &gt; 0"}, {}},
+      {downstream + "            slope = 0\n", {"Value '0' is not in range x > 0"}, {}},
       {"            type = coupling_hqrelation\n            string = downstream\n", {}, {}},
       {"            type = coupling_weir\n            string = downstream\n"
        "            width = 3\n",

@@ -108,7 +108,7 @@ TEST_F(ChainModel, BrokenVariantsAndTheirMessages) {
        {"The condition 'max_interval' ( = 0.2) > 'min_interval' ( = 0.2) fails!"}},
       {"CFL 2.01",
        edited(model, "CFL = 0.9", "CFL = 2.01"),
-       {"Value '2.01' is not in range 0 &lt; x &lt;= 2"}},
+       {"Value '2.01' is not in range 0 < x <= 2"}},
       {"INITIAL Continue",
        edited(model, "type = dry", "type = Continue"),
        {"Expression 'Continue' is not a valid value for tag 'type'. Allowed values are 'dry', "
@@ -203,7 +203,7 @@ TEST_F(ChainModel, BrokenVariantsAndTheirMessages) {
         "Tag 'contraction_coeff' is mandatory but missing."}},
       {"frictionless default",
        edited(model, "default_friction = 30", "default_friction = 0"),
-       {"Value '0' is not in range x &gt; 0"}},
+       {"Value '0' is not in range x > 0"}},
       {"a cross section listed twice",
        edited(model, "( CS1 CS2 CS3 CS4 )", "( CS1 CS2 CS3 CS2 CS4 )"),
        {"The cross section 'CS2' is listed more than once in 'cross_section_order'. Every cross "

@@ -191,7 +191,7 @@ TEST_F(ControllerBlocks, MessagesOfTheControllerBlock) {
        {"W An output_time_step has been defined but output is set to no (or not defined). Set "
         "output to yes if you want a controller output."}},
       {controller("output = yes\n output_time_step = 60\n"), {}},
-      {controller("output_time_step = -1\n"), {"E Value '-1' is not in range x &gt;= 0"}},
+      {controller("output_time_step = -1\n"), {"E Value '-1' is not in range x >= 0"}},
       // The same boundary in two controllers: every controller reports it.
       {controller(manipulateWeir) + controller(manipulateWeir, "c2"),
        {"E Boundary condition 'river.weir1' is already controlled by another controller."}},
@@ -227,7 +227,7 @@ TEST_F(ControllerBlocks, MessagesOfTheMonitoredVariable) {
        {"E Expression 'WSE' is not a valid value for tag 'type'. Allowed values are 'Q', 'wse'"}},
       {"position = river.cs1\n", {"E Tag 'type' is mandatory but missing."}},
       {"type = wse\n position = river.cs1\n delay = -1\n",
-       {"E Value '-1' is not in range x &gt;= 0"}},
+       {"E Value '-1' is not in range x >= 0"}},
       {"type = wse\n position = river.cs1\n delay = 0\n time_average_sec = 0\n", {}},
       {"type = wse\n position = river.cs9\n", {"E Cross section 'cs9' does not exist."}},
       {"type = wse\n position = soil.cs1\n", {"E There is no region named 'soil'."}},
@@ -297,7 +297,7 @@ TEST_F(ControllerBlocks, MessagesOfTheManipulatedVariable) {
       {"position = river.inflow\n start_value = 1\n", {}},
       {"position = river.weir1\n", {"E Tag 'start_value' is mandatory but missing."}},
       {"position = river.weir1\n start_value = 1\n max_change_rate = 0\n",
-       {"E Value '0' is not in range x &gt; 0"}},
+       {"E Value '0' is not in range x > 0"}},
       {"position = river.weir1\n start_value = 1\n range = ( 505 500 )\n"
        " time_range = ( 3600 0 )\n",
        {"E Invalid range as min > max", "E Time range is invalid as min > max"}},

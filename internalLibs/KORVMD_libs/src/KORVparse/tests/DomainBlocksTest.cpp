@@ -83,10 +83,10 @@ TEST_F(DomainBlocks, ExternalRegions) {
       {"region_name = rain\nport = 1\n" + named, {}, {}},
       // A port outside the TCP range can never be connected to.
       {"region_name = rain\nport = 0\n" + named,
-       {"Value '0' is not in range 1 &lt;= x &lt;= 65535"},
+       {"Value '0' is not in range 1 <= x <= 65535"},
        {}},
       {"region_name = rain\nport = 65536\n" + named,
-       {"Value '65536' is not in range 1 &lt;= x &lt;= 65535"},
+       {"Value '65536' is not in range 1 <= x <= 65535"},
        {}},
   };
   for (const Case& c : cases) {
@@ -180,7 +180,7 @@ TEST_F(DomainBlocks, CouplingKindsAndTheirTags) {
        {}},
       {"type = bifurcation\nupstream_subdomain = a\ndownstream_subdomain1 = b\n"
        "downstream_subdomain2 = c\nfactor_bifurcation = 1.0001\nHYDRAULICS {\n}\n",
-       {"Value '1.0001' is not in range 0 &lt;= x &lt;= 1"},
+       {"Value '1.0001' is not in range 0 <= x <= 1"},
        {}},
       {"type = bifurcation\nupstream_subdomain = a\ndownstream_subdomain1 = b\n"
        "downstream_subdomain2 = c\nfactor_bifurcation = 0\ntwo_way_coupling = yes\n"
@@ -318,10 +318,10 @@ TEST_F(DomainBlocks, LateralCouplingReadsItsConnectionsFile) {
        {"A file must be given, which defines the lateral connections (you may use the "
         "automatic generation of coupling connections, to ease this process!)."}},
       {"damping_factor = 1.0\nconnections_automatic = yes\n",
-       {"Value '1.0' is not in range 0 &lt;= x &lt; 1"}},
+       {"Value '1.0' is not in range 0 <= x < 1"}},
       {"damping_factor = 0.0\nconnections_automatic = yes\n", {}},
       {"momentum_factor = -1\nconnections_automatic = yes\n",
-       {"Value '-1' is not in range x &gt;= 0"}},
+       {"Value '-1' is not in range x >= 0"}},
   };
   for (const auto& c : cases) EXPECT_EQ(domainFindings(lateral(c.tags)).errors, c.errors) << c.tags;
   EXPECT_TRUE(domainOf(lateral("connections_automatic = yes\n"))

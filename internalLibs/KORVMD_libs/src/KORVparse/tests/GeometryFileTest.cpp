@@ -89,7 +89,7 @@ TEST_F(GeometryFile, RootWithoutCrossSectionsOrWithATagError) {
   EXPECT_TRUE(root_.cross_sections.empty());
   const Findings found =
       findingsOf(section("A", 0, fiveNodes, "bed_form_factor = 0\n") + section("A", 1, fiveNodes));
-  EXPECT_EQ(found.errors, Errors{"Value '0' is not in range 0 &lt; x &lt;= 1"});
+  EXPECT_EQ(found.errors, Errors{"Value '0' is not in range 0 < x <= 1"});
   EXPECT_TRUE(korv::testing::failsWith([&] { root_.getCrossSectionDef(2); },
                                        "ii < cross_sections.size\\(\\)"));
 }
@@ -126,13 +126,13 @@ TEST_F(GeometryFile, TagRanges) {
       {"bed_form_factor = 1.0\n", {}},
       {"theta_critic = -1.0\n", {}},
       {"theta_critic = 1.0\n", {}},
-      {"theta_critic = 1.5\n", {"Value '1.5' is not in range -1 &lt;= x &lt;= 1"}},
+      {"theta_critic = 1.5\n", {"Value '1.5' is not in range -1 <= x <= 1"}},
       {"orientation_angle = 360\n", {}},
-      {"orientation_angle = 361\n", {"Value '361' is not in range 0 &lt;= x &lt;= 360"}},
+      {"orientation_angle = 361\n", {"Value '361' is not in range 0 <= x <= 360"}},
       {"default_friction = 25\n", {}},
-      {"default_friction = 0\n", {"Value '0' is not in range x &gt; 0"}},
+      {"default_friction = 0\n", {"Value '0' is not in range x > 0"}},
       {"friction_calibration_factor = 50\n", {}},
-      {"friction_calibration_factor = 0\n", {"Value '0' is not in range x &gt; 0"}},
+      {"friction_calibration_factor = 0\n", {"Value '0' is not in range x > 0"}},
       {"main_channel_range = (2,8)\nmain_channel_slice_indexes = (2,3)\n",
        {"Tag 'main_channel_range' and tag 'main_channel_slice_indexes' are exclusive.",
         "Tag 'main_channel_slice_indexes' and tag 'main_channel_range' are exclusive."}},

@@ -206,7 +206,7 @@ TEST_F(MorphologyBlocks, BrokenMorphologiesAndTheirMessages) {
   const auto source = [](const std::string& tags) {
     return "         SOURCE {\n            EXTERNAL_SOURCE {\n" + tags + "            }\n";
   };
-  const std::string rangeAbove0 = "Value '0' is not in range x &gt; 0";
+  const std::string rangeAbove0 = "Value '0' is not in range x > 0";
   const std::string ascending = "Grain sizes must be in strictly ascending order";
   const std::string notInGeometry = "'cross section' 'CS9' could not be found within the geometry";
   const Broken cases[] = {
@@ -249,7 +249,7 @@ TEST_F(MorphologyBlocks, BrokenMorphologiesAndTheirMessages) {
       {one,
        "upwind = 0.6",
        "upwind = 0.49",
-       {"Value '0.49' is not in range 0.5 &lt;= x &lt;= 1"},
+       {"Value '0.49' is not in range 0.5 <= x <= 1"},
        {}},
       {one,
        "bedload_formula = mpm",
@@ -310,12 +310,12 @@ TEST_F(MorphologyBlocks, BrokenMorphologiesAndTheirMessages) {
       {three,
        "failure_angle = 32",
        "failure_angle = 90",
-       {"Value '90' is not in range 0 &lt;= x &lt; 90"},
+       {"Value '90' is not in range 0 <= x < 90"},
        {}},
       {three,
        "failure_angle = 32",
        "failure_angle = 32\n            threshold_angle = 95",
-       {"Value '95' is not in range 0 &lt;= x &lt; 90"},
+       {"Value '95' is not in range 0 <= x < 90"},
        {}},
       // morphological sources
       {three,
@@ -395,7 +395,7 @@ TEST_F(MorphologyBlocks, BrokenMorphologiesAndTheirMessages) {
       {suspended,
        "factor_m = 0.0001",
        "factor_m = -1",
-       {"Value '-1' is not in range x &gt;= 0"},
+       {"Value '-1' is not in range x >= 0"},
        {}},
       {suspended, "factor_n = 2", "factor_n = 0", {rangeAbove0}, {}},
   };

@@ -171,12 +171,12 @@ TEST_F(PlaneBedMaterialBlocks, ApparentCohesionDefaultsAndRanges) {
   const Case cases[] = {
       {"saturation_threshold_deposition = 0.999\n", {}},
       {"saturation_threshold_deposition = 0\n", {}},
-      {"saturation_threshold_deposition = 1\n", {"Value '1' is not in range 0 &lt;= x &lt; 1"}},
+      {"saturation_threshold_deposition = 1\n", {"Value '1' is not in range 0 <= x < 1"}},
       {"saturation_threshold_deposition = -0.1\n",
-       {"Value '-0.1' is not in range 0 &lt;= x &lt; 1"}},
+       {"Value '-0.1' is not in range 0 <= x < 1"}},
       {"angle_deposition_delta = 0\n", {}},
-      {"height_above_bed = 0\n", {"Value '0' is not in range x &gt; 0"}},
-      {"deposition_threshold = 0\n", {"Value '0' is not in range x &gt; 0"}},
+      {"height_above_bed = 0\n", {"Value '0' is not in range x > 0"}},
+      {"deposition_threshold = 0\n", {"Value '0' is not in range x > 0"}},
       {"local_slope_angle_repose_cohesion = -5\nfactor_tau_suc = -1\nfactor_tau_suc2 = -2\n", {}},
       {"inverse_apparent = yes\n",
        {"Expression 'yes' is not a valid value for tag 'inverse_apparent'. Allowed values are "

@@ -52,22 +52,22 @@ TEST_F(PlaneBedloadBlocks, FormulaTagsByFormula) {
       {"", {"Tag 'bedload_formula' is mandatory but missing."}, 0},
       {mpm + "bedload_exponent = 1.0\n", {}, 0},
       {mpm + "bedload_exponent = 2.0\n", {}, 0},
-      {mpm + "bedload_exponent = 0.99\n", {outOf("0.99", "1 &lt;= x &lt;= 2")}, 0},
+      {mpm + "bedload_exponent = 0.99\n", {outOf("0.99", "1 <= x <= 2")}, 0},
       {mpm + "critical_shear_stress_calibration = 0\n", {}, 0},
       {mpm + "critical_shear_stress_calibration = 100\n", {}, 0},
       {mpm + "critical_shear_stress_calibration = 100.5\n",
-       {outOf("100.5", "0 &lt;= x &lt;= 100")},
+       {outOf("100.5", "0 <= x <= 100")},
        0},
-      {"bedload_formula = vanrijn\nd90 = 0\n", {outOf("0", "x &gt; 0")}, 0},
+      {"bedload_formula = vanrijn\nd90 = 0\n", {outOf("0", "x > 0")}, 0},
       {"bedload_formula = vanrijn\n", {"Tag 'd90' is mandatory but missing."}, 0},
       {"bedload_formula = rickenmann\n",
        {"Tag 'd90' is mandatory but missing.", "Tag 'd30' is mandatory but missing."},
        0},
       {"bedload_formula = smartjaeggi\nd90 = 20\nd30 = 5\n", {}, 0},
-      {"bedload_formula = parker\nalpha = 0.99\n", {outOf("0.99", "x &gt;= 1")}, 0},
+      {"bedload_formula = parker\nalpha = 0.99\n", {outOf("0.99", "x >= 1")}, 0},
       {mpm + "bedforms_type = slope_dependent_bedforms\nslope_dependent_bedforms_factor = 1\n"
              "slope_limit_bedforms = 1.01\n",
-       {outOf("1.01", "0 &lt; x &lt;= 1")},
+       {outOf("1.01", "0 < x <= 1")},
        0},
       {"bedload_formula = engelundhansen\nbedload_exponent = 1.6\nhiding_exponent = 0.5\n"
        "d90 = 20\n",
@@ -159,7 +159,7 @@ TEST_F(PlaneBedloadBlocks, BoundariesCompleteTheirFractions) {
       {down + "fraction_boundary = 1\n", {}, {}, 1.0, 1.0},
       {down + "fraction_boundary = 0\n", {}, {}, 0.0, 1.0},
       {down + "fraction_boundary = 1.01\n",
-       {"Value '1.01' is not in range x &lt;= 1"},
+       {"Value '1.01' is not in range x <= 1"},
        {},
        1.0,
        1.0},
@@ -237,20 +237,20 @@ TEST_F(PlaneBedloadBlocks, DirectionsByMechanism) {
       {staticCurvature + "lateral_index = ( 1 3 )\nradius_static = ( -100 150 )\n", {}, 0},
       {staticCurvature, {"Tag 'lateral_index' is mandatory but missing."}, 0},
       {slope + "radius_static = ( 1 2 3 )\n", {}, 1},
-      {slope + "lateral_transport_factor = 0\n", {outOf("0", "0 &lt; x &lt;= 4")}, 0},
+      {slope + "lateral_transport_factor = 0\n", {outOf("0", "0 < x <= 4")}, 0},
       {slope + "lateral_transport_factor = 4\nlateral_transport_exponent = 2\n", {}, 0},
-      {slope + "lateral_transport_exponent = 2.1\n", {outOf("2.1", "0 &lt;= x &lt;= 2")}, 0},
+      {slope + "lateral_transport_exponent = 2.1\n", {outOf("2.1", "0 <= x <= 2")}, 0},
       {dynamicCurvature + "initial_radius = -100000\nmin_abs_radius = 100000\n"
                           "update_timestep_radius = 1.5\ndynamic_prefactor = 2\n"
                           "curvature_transport_factor_type = dynamic\n",
        {},
        0},
       {dynamicCurvature + "initial_radius = 100001\n",
-       {outOf("100001", "-100000 &lt;= x &lt;= 100000")},
+       {outOf("100001", "-100000 <= x <= 100000")},
        0},
-      {dynamicCurvature + "update_timestep_radius = 1\n", {outOf("1", "x &gt; 1")}, 0},
+      {dynamicCurvature + "update_timestep_radius = 1\n", {outOf("1", "x > 1")}, 0},
       {dynamicCurvature + "curvature_transport_factor = 20.5\n",
-       {outOf("20.5", "0 &lt; x &lt;= 20")},
+       {outOf("20.5", "0 < x <= 20")},
        0},
       {dynamicCurvature + "curvature_transport_factor_type = dynamic\n"
                           "curvature_transport_factor = 20\n",
@@ -396,7 +396,7 @@ TEST_F(PlaneBedloadBlocks, BoundariesKeepTheirStringsApart) {
   const Findings broken = findingsOf(
       edited(withBedloadBlocks(boundary("inflow") + boundary("inflow")), "bedload_formula = mpm\n",
              "bedload_formula = mpm\nbedload_exponent = 3\n"));
-  EXPECT_EQ(broken.errors, Texts{"Value '3' is not in range 1 &lt;= x &lt;= 2"});
+  EXPECT_EQ(broken.errors, Texts{"Value '3' is not in range 1 <= x <= 2"});
   EXPECT_EQ(broken.warnings, Texts{test::bedloadWarnings.front()});
 }
 

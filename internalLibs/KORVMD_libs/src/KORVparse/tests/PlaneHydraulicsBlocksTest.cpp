@@ -254,8 +254,8 @@ TEST_F(PlaneBlocks, ParameterRules) {
        {},
        0},
       {"minimum_water_depth = 0\n", {}, {}, 0},
-      {"minimum_water_depth = -0.01\n", {"Value '-0.01' is not in range x &gt;= 0"}, {}, 0},
-      {"riemann_tolerance = 0\n", {"Value '0' is not in range x &gt; 0"}, {}, 0},
+      {"minimum_water_depth = -0.01\n", {"Value '-0.01' is not in range x >= 0"}, {}, 0},
+      {"riemann_tolerance = 0\n", {"Value '0' is not in range x > 0"}, {}, 0},
       {"velocity_update_partial = depth\n", {}, {}, 1},
       {"velocity_update_partial = depth\nsimulation_scheme = imp\n",
        {"Expression 'imp' is not a valid value for tag 'simulation_scheme'. Allowed values are "
@@ -323,11 +323,11 @@ TEST_F(PlaneBlocks, BoundaryRulesByType) {
       {"type = coupling_weir\nname = lake\n", {myMissing}, {}},
       {"type = coupling_gate\n", {nameMissing, myMissing}, {}},
       {"type = coupling_weir\nname = lake\nmy = 0\n",
-       {"Value '0' is not in range 0 &lt; x &lt;= 1"},
+       {"Value '0' is not in range 0 < x <= 1"},
        {}},
       {"type = coupling_weir\nname = lake\nmy = 1\n", {}, {}},
       {"type = gate\nfile = gate.txt\nmy = 1.01\n",
-       {"Value '1.01' is not in range 0 &lt; x &lt;= 1"},
+       {"Value '1.01' is not in range 0 < x <= 1"},
        {}},
       {"type = coupling_zero_gradient\n", {nameMissing}, {}},
       {"type = wall\n", {}, {}},
@@ -412,7 +412,7 @@ TEST_F(PlaneBlocks, InnerBoundaryStringsAndTheirNodeCountsInEitherOrder) {
   EXPECT_EQ(given.warnings, Texts{"The value for tag 'momentum_factor' will not be used as tag "
                                   "'type' != 'gate' or 'hqrelation' "});
   EXPECT_EQ(errorsOf(edited(planeModel, "file = gate.txt\n", "file = gate.txt\nmy = 0\n")),
-            Texts{"Value '0' is not in range 0 &lt; x &lt;= 1"});
+            Texts{"Value '0' is not in range 0 < x <= 1"});
 }
 
 TEST_F(PlaneBlocks, FrictionRules) {
@@ -437,14 +437,14 @@ TEST_F(PlaneBlocks, FrictionRules) {
        {}},
       {"type = manning\ndefault_friction = 0\nwall_friction = off\n", {}, {}},
       {"type = manning\ndefault_friction = -0.01\nwall_friction = off\n",
-       {"Value '-0.01' is not in range x &gt;= 0"},
+       {"Value '-0.01' is not in range x >= 0"},
        {}},
       {"type = Manning\ndefault_friction = 0.03\nwall_friction = off\n",
        {"Expression 'Manning' is not a valid value for tag 'type'. Allowed values are 'manning', "
         "'strickler', 'chezy', 'darcy', 'yalin', 'bezzola'"},
        {}},
       {"type = strickler\ndefault_friction = 30\nwall_friction = on\nwall_friction_factor = 0\n",
-       {"Value '0' is not in range x &gt; 0"},
+       {"Value '0' is not in range x > 0"},
        {}},
       {base + "wall_friction_factor = 0.5\n",
        {},
@@ -599,7 +599,7 @@ TEST_F(PlaneBlocks, InitialContinuesFromAStoredSolution) {
         "restart solution time. Valid times are:<br>0.000000 3600.000000 "},
        3600.002},
       {"file = two.h5\nrestart_solution_time = -2\n",
-       {"Value '-2' is not in range x &gt;= -1"},
+       {"Value '-2' is not in range x >= -1"},
        -1},
       {"", {"Tag 'file' is mandatory but missing."}, -1},
       {"file = gone.h5\n",
@@ -652,7 +652,7 @@ TEST_F(PlaneBlocks, TurbulenceModelRules) {
        {}},
       {algebraic + "eddy_viscosity_type = constant\neddy_viscosity = 0\n", {}, {}},
       {algebraic + "eddy_viscosity_type = constant\neddy_viscosity = -0.1\n",
-       {"Value '-0.1' is not in range x &gt;= 0"},
+       {"Value '-0.1' is not in range x >= 0"},
        {}},
       {algebraic + "eddy_viscosity = 0.1\n",
        {},
@@ -665,7 +665,7 @@ TEST_F(PlaneBlocks, TurbulenceModelRules) {
       {algebraic + "turbulence_factor = -2\n", {}, {}},
       {algebraic + "kinematic_viscosity = 0\n", {}, {}},
       {algebraic + "kinematic_viscosity = -1E-6\n",
-       {"Value '-1E-6' is not in range x &gt;= 0"},
+       {"Value '-1E-6' is not in range x >= 0"},
        {}},
       {algebraic + "boundary_gradient = zerovelocity\n", {}, {}},
   };

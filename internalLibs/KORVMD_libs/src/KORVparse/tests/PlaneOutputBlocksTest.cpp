@@ -76,12 +76,12 @@ TEST_F(PlaneOutputBlocks, TagsEachTypeNeeds) {
        {}},
       {"type = balance\noutput_time_step = 0\nbalance_values = ( timestep )\n", {}, {}},
       {"type = balance\noutput_time_step = -1\nbalance_values = ( timestep )\n",
-       {"Value '-1' is not in range x &gt;= 0"},
+       {"Value '-1' is not in range x >= 0"},
        {}},
       {"type = node_history\n" + step +
            "node_ids = ( 1 )\nnode_values = ( z_node )\n"
            "flush_all_num_steps = -1\n",
-       {"Value '-1' is not in range x &gt;= 0"},
+       {"Value '-1' is not in range x >= 0"},
        {}},
       {"type = node_history\n" + step +
            "node_ids = ( 1 )\nnode_values = ( z_node )\n"

@@ -140,10 +140,10 @@ TEST_F(PlaneRegionBlocks, TimestepRules) {
   };
   const Case cases[] = {
       {"CFL = 0.5\n", {"Tag 'total_run_time' is mandatory but missing."}, {}},
-      {"total_run_time = 0\n", {"Value '0' is not in range x &gt; 0"}, {}},
+      {"total_run_time = 0\n", {"Value '0' is not in range x > 0"}, {}},
       {runTime + "CFL = 2.0\n", {}, {}},
-      {runTime + "CFL = 2.01\n", {"Value '2.01' is not in range 0 &lt; x &lt;= 2"}, {}},
-      {runTime + "CFL = 0\n", {"Value '0' is not in range 0 &lt; x &lt;= 2"}, {}},
+      {runTime + "CFL = 2.01\n", {"Value '2.01' is not in range 0 < x <= 2"}, {}},
+      {runTime + "CFL = 0\n", {"Value '0' is not in range 0 < x <= 2"}, {}},
       {runTime + "ignore_wave_celerity = on\n", {}, {}},
       {runTime + "maximum_waterdepth = 2\n",
        {},
@@ -154,7 +154,7 @@ TEST_F(PlaneRegionBlocks, TimestepRules) {
        {}},
       {runTime + "morph_cycle = dynamic\ncycle_step_file = inflow.txt\n", {}, {}},
       {runTime + "morph_cycle = constant\ncycle_step = -1\n",
-       {"Value '-1' is not in range x &gt;= 0"},
+       {"Value '-1' is not in range x >= 0"},
        {}},
   };
   for (const Case& c : cases) {
@@ -187,7 +187,7 @@ TEST_F(PlaneRegionBlocks, OutputRules) {
   };
   const Case cases[] = {
       {"console_time_step = 0\n", {}, 1e32},
-      {"console_time_step = -1\n", {"Value '-1' is not in range x &gt;= 0"}, 1e32},
+      {"console_time_step = -1\n", {"Value '-1' is not in range x >= 0"}, 1e32},
       {"console_time_step = 1\nrestart_time_step = 0\n", {}, 0.0},
       {"console_time_step = 1\nreference_time = 26-03-2014-16-32-20\n", {}, 1e32},
       {"restart_time_step = 10\n", {"Tag 'console_time_step' is mandatory but missing."}, 10.0},

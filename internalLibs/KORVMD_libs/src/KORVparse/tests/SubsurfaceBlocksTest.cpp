@@ -156,7 +156,7 @@ TEST_F(SubsurfaceBlocks, FaultyTextsReportTheirMessages) {
         "The zone 'b' has 'ymin' (2) larger than 'ymax' (1). Please correct the input."}},
       // PARAMETER.
       {{{"PARAMETER {\n", "PARAMETER {\n cs_factor = 0\n"}},
-       {"Value '0' is not in range x &gt; 0"}},
+       {"Value '0' is not in range x > 0"}},
       {{{"PARAMETER {\n", "PARAMETER {\n type = Theta\n"}},
        {"Expression 'Theta' is not a valid value for tag 'type'. Allowed values are 'theta', "
         "'mixed'"}},
@@ -165,13 +165,13 @@ TEST_F(SubsurfaceBlocks, FaultyTextsReportTheirMessages) {
         "content 'theta_r' (0.3). Please correct the input."}},
       // MATERIAL, SOIL_DEF and the link of the soils to their zones.
       {{{"kf = 0.0001", "kf = 0"}}, {}},
-      {{{"kf = 0.0001", "kf = -1"}}, {"Value '-1' is not in range x &gt;= 0"}},
+      {{{"kf = 0.0001", "kf = -1"}}, {"Value '-1' is not in range x >= 0"}},
       {{{"            RETENTION_MODEL {\n               " + vanGenuchten + "\n            }\n",
          ""}},
        {"In SOIL_DEF block , a RETENTION_MODEL block must be specified"}},
       {{{"            RETENTION_MODEL {\n               " + vanGenuchten + "\n            }\n", ""},
         {"kf = 0.0001", "kf = -1"}},
-       {"Value '-1' is not in range x &gt;= 0"}},
+       {"Value '-1' is not in range x >= 0"}},
       {{{"            zone = all\n", ""}},
        {"The soil refers to the zone 'whole_lattice' which could not be found."}},
       {{{"zone = all\n            kf",
@@ -184,7 +184,7 @@ TEST_F(SubsurfaceBlocks, FaultyTextsReportTheirMessages) {
       // RETENTION_MODEL.
       {{{vanGenuchten, "type = brooks_corey\n lambda = 2"}}, {"Tag 'l' is mandatory but missing."}},
       {{{vanGenuchten, vanGenuchten + "\n hs = 0.001"}},
-       {"Value '0.001' is not in range x &lt;= 0"}},
+       {"Value '0.001' is not in range x <= 0"}},
       {{{vanGenuchten, "type = brooks_corey\n lambda = 2\n l = 2\n hs = 0"}}, {}},
       {{{vanGenuchten, vanGenuchten + "\n hs = 0"}},
        {"The van Genuchten retention model needs a negative air-entry pressure head 'hs', but it "
@@ -195,7 +195,7 @@ TEST_F(SubsurfaceBlocks, FaultyTextsReportTheirMessages) {
       {{{vanGenuchten, vanGenuchten + "\n lambda = 2"}}, {}, {unused("lambda", "'brooks_corey'")}},
       // OUTPUT and SPECIAL_OUTPUT.
       {{{"console_time_step = 1", "console_time_step = -1"}},
-       {"Value '-1' is not in range x &gt;= 0"}},
+       {"Value '-1' is not in range x >= 0"}},
       {{{planeCut, planeCut + "\n cut_line_position_z = 5"}},
        {},
        {"The boundary type 'cut_plane' does not allow for specifying 'cut_z_position'. Value is "
@@ -230,7 +230,7 @@ TEST_F(SubsurfaceBlocks, FaultyTextsReportTheirMessages) {
         "the input."},
        {unused("values", "'cut_plane' or 'cut_line' ")}},
       // TIMESTEP and INITIAL.
-      {{{"time_step = 1.0", "time_step = 0"}}, {"Value '0' is not in range x &gt; 0"}},
+      {{{"time_step = 1.0", "time_step = 0"}}, {"Value '0' is not in range x > 0"}},
       {{{"type = theta", "type = continue"}},
        {"Restart file '" + folder +
         "/restart_sub.sim' does not exist. Please give a valid file name for the restart file. "
@@ -273,7 +273,7 @@ TEST_F(SubsurfaceBlocks, FaultyTextsReportTheirMessages) {
       {{{"      MATERIAL {",
          "      SOURCE {\n EXTERNAL_SOURCE {\n value = -0.05\n x_values = ( 0 1 )\n"
          " y_values = ( 0 1 )\n }\n }\n      MATERIAL {"}},
-       {"Value '-0.05' is not in range x &gt;= 0"}},
+       {"Value '-0.05' is not in range x >= 0"}},
   };
   for (const Case& c : cases) {
     const Findings found = findingsOf(edited(c.edits));

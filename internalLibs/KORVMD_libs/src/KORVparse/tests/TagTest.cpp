@@ -176,16 +176,16 @@ TEST(ValueRanges, TextsUseHtmlComparisonSigns) {
   };
   const Case cases[] = {
       {makeUnboundedRealRange(), ""},
-      {makeRealRange(true, true, 0, false, false, 0), "x &gt;= 0"},
-      {makeRealRange(true, false, 0, false, true, 9), "x &gt; 0"},
-      {makeRealRange(false, true, 0, true, true, 5), "x &lt;= 5"},
-      {makeRealRange(false, true, 0, true, false, 5), "x &lt; 5"},
-      {makeRealRange(true, true, 0, true, false, 1), "0 &lt;= x &lt; 1"},
-      {makeRealRange(true, false, 0.1, true, true, 0.9), "0.1 &lt; x &lt;= 0.9"},
-      {makeRealRange(true, true, 1e-7, true, true, 123456789), "1e-07 &lt;= x &lt;= 1.23457e+08"},
+      {makeRealRange(true, true, 0, false, false, 0), "x >= 0"},
+      {makeRealRange(true, false, 0, false, true, 9), "x > 0"},
+      {makeRealRange(false, true, 0, true, true, 5), "x <= 5"},
+      {makeRealRange(false, true, 0, true, false, 5), "x < 5"},
+      {makeRealRange(true, true, 0, true, false, 1), "0 <= x < 1"},
+      {makeRealRange(true, false, 0.1, true, true, 0.9), "0.1 < x <= 0.9"},
+      {makeRealRange(true, true, 1e-7, true, true, 123456789), "1e-07 <= x <= 1.23457e+08"},
   };
   for (const Case& c : cases) EXPECT_EQ(c.range.text(), c.text);
-  EXPECT_EQ(makeIntRange(true, false, -3, true, true, 12).text(), "-3 &lt; x &lt;= 12");
+  EXPECT_EQ(makeIntRange(true, false, -3, true, true, 12).text(), "-3 < x <= 12");
   EXPECT_EQ(makeUnboundedIntRange().text(), "");
   EXPECT_TRUE(makeIntRange(true, true, 0, false, false, 0).contains(0));
   EXPECT_FALSE(makeIntRange(true, false, 0, false, false, 0).contains(0));
@@ -201,14 +201,14 @@ TEST_F(Tags, NumbersCheckSyntaxRangeAndReasonableRange) {
   const Case cases[] = {
       {"a", "0", "", ""},
       {"a", "100", "", ""},
-      {"a", "101", "", "Value '101' is not in the reasonable range 0 &lt;= x &lt;= 100"},
-      {"a", "-1", "Value '-1' is not in range x &gt;= 0", ""},
+      {"a", "101", "", "Value '101' is not in the reasonable range 0 <= x <= 100"},
+      {"a", "-1", "Value '-1' is not in range x >= 0", ""},
       {"a", "1.5", "Non numeric character '.' found", ""},
       {"a", "-", "Value '-' can not be read as an integer", ""},
       {"a", "99999999999", "Value '99999999999' is out of the range of an integer", ""},
       {"real", "0.5", "", ""},
-      {"real", "0.95", "", "Value '0.95' is not in the reasonable range 0.1 &lt;= x &lt;= 0.9"},
-      {"real", "1.5", "Value '1.5' is not in range 0 &lt;= x &lt;= 1", ""},
+      {"real", "0.95", "", "Value '0.95' is not in the reasonable range 0.1 <= x <= 0.9"},
+      {"real", "1.5", "Value '1.5' is not in range 0 <= x <= 1", ""},
       {"real", "1e+", "Value '1e+' can not be read as a double", ""},
       {"real", "abc", "Value 'abc' is not a double (last_stage: 1)", ""},
   };
@@ -228,7 +228,7 @@ TEST_F(Tags, NumbersCheckSyntaxRangeAndReasonableRange) {
   EXPECT_EQ(tag("a")->getTypeName(), "integer");
   EXPECT_EQ(tag("real")->getTypeName(), "real");
   EXPECT_EQ(tag("real")->getUnit(), "-");
-  EXPECT_EQ(tag("real")->getRestrictionText(), "0 &lt;= x &lt;= 1");
+  EXPECT_EQ(tag("real")->getRestrictionText(), "0 <= x <= 1");
   errorOf("name", "x");
   errorOf("flag", "no");
   EXPECT_TRUE(

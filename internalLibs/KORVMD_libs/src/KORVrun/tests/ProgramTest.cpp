@@ -75,7 +75,7 @@ TEST_F(MultiDomainProgram, FaultyModelsEndWithTheirMessage) {
        "name within block 'DOMAIN'."},
       {model({{"PHYSICAL_PROPERTIES", {{"viscosity", 0}}}, {"KORVSUB", soil["KORVSUB"]}}).dump(),
        "' cannot be read at /SETUP/KORVMD/PHYSICAL_PROPERTIES/viscosity (error 10): Value '0' is "
-       "not in range x &gt; 0"},
+       "not in range x > 0"},
       {"{\"SETUP\": ", "' cannot be read (error 0): [json.exception.parse_error.101]"},
       {twice.dump(), " -> Your input has errors.\n"},
   };
