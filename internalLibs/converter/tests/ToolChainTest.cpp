@@ -364,22 +364,22 @@ TEST_F(ToolChain, BrokenSubsurfaceRegionsStopTheConverterWithTheirLocatedMessage
     std::string located;  // where, and the message
   } cases[] = {
       {edited(subsurfaceRegion, "cell_size = 0.25", "cell_size = 0"),
-       "Block GEOMETRY (on line 8" + file +
+       "Block GEOMETRY (on line 7" + file +
            "The value of 'cell_size' must be larger than 0, but it is '0'."},
       {edited(subsurfaceRegion, "n = 1.56", "n = 0.5"),
-       "Block RETENTION_MODEL (on line 41" + file +
+       "Block RETENTION_MODEL (on line 40" + file +
            "The van Genuchten retention model needs 'n' larger than 1, but it is '0.5'."},
       {edited(subsurfaceRegion, "from_to1 = ( 0.0 0.5 )", "from_to1 = ( 0.5 0.0 )"),
-       "Block BOUNDARY (on line 31" + file +
+       "Block BOUNDARY (on line 30" + file +
            "The boundary range 'from_to1' runs backwards (from 0.5 to 0)"},
       {edited(subsurfaceRegion, "PARAMETER {\n", "PARAMETER {\n theta_r = 1.0\n"),
-       "Block PARAMETER (on line 25" + file +
+       "Block PARAMETER (on line 24" + file +
            "The maximum water content 'theta_s' (1) must be larger than the residual water "
            "content 'theta_r' (1)."},
       {edited(subsurfaceRegion, "type = default",
               "type = block\n ymin = 1\n ymax = 0\n"
               " x_values = ( 0 1 2 )\n z_values = ( 0 1 0 )"),
-       "Block ZONE (on line 16" + file + "The zone 'all' has 'ymin' (1) larger than 'ymax' (0)."},
+       "Block ZONE (on line 15" + file + "The zone 'all' has 'ymin' (1) larger than 'ymax' (0)."},
       {edited(subsurfaceRegion, "values = ( hlb theta )", "values = ( hlb wse )"),
        "List item nr. 2 'wse' is not a valid list entry."},
       {edited(subsurfaceRegion, "      TIMESTEP {", "      TIMESTEP {\n         dt = 1\n"),

@@ -164,8 +164,9 @@ private:
         lex(c);
         break;
       case ParserState::BlockOpened:
-        count(c);
+        // The block's line is that of its "{", not that of the character after it.
         stack_.push_back(stack_.back()->createBlock(token_.name, fileName_, line_));
+        count(c);
         token_.clear();
         lex(c);
         break;

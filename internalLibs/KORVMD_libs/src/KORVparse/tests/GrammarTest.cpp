@@ -62,7 +62,7 @@ const ErrorCase errorCases[] = {
      "Found an invalid character '\"' while expecting a name"},
     {"')' without '('", "P {\nfile = a)\n}\n", 10, 2, 9,
      "Found closing brace in tag value but there was no opening brace"},
-    {"value the tag refuses", "P {\na = -1\n}\n", 10, 2, 6, "Value '-1' is not in range x &gt;= 0"},
+    {"value the tag refuses", "P {\na = -1\n}\n", 10, 2, 6, "Value '-1' is not in range x >= 0"},
     {"last value without line end", "P {\na = 1", 0, -1, 0,
      endStart +
          "The problem occurred while parsing tag 'a' in file 'toy.krc' which started on line 2. " +
@@ -138,7 +138,7 @@ TEST_F(GrammarReporting, AnErrorOfOneTagLineSkipsThatLineAndOthersEndTheReading)
   const std::string text = test::unwrapped(err);
   EXPECT_NE(text.find("line 3, col 2: Tag named 'zz'"), std::string::npos) << text;
   EXPECT_NE(text.find("line 4, col 6: Found closing brace"), std::string::npos) << text;
-  EXPECT_NE(text.find("line 5, col 8: Value '7' is not in range 0 &lt;= x &lt;= 1"),
+  EXPECT_NE(text.find("line 5, col 8: Value '7' is not in range 0 <= x <= 1"),
             std::string::npos)
       << text;
   EXPECT_NE(text.find("line 9, col 0: Block named 'P' is non-repeatable"), std::string::npos)
@@ -209,12 +209,12 @@ TEST(Grammar, ValuesKeepBracesAndLineBreaksInsideParentheses) {
   EXPECT_EQ(p->region, "(a\n b)");
 }
 
-TEST(Grammar, BlocksRecordTheirFileAndTheLineAfterTheirBrace) {
+TEST(Grammar, BlocksRecordTheirFileAndTheLineOfTheirBrace) {
   ToyRoot root;
   parseThrowing(root, "\n\nP {\n\nB {}\n}\n", "model.krc");
   const InputBlock* p = root.getBlock(0);
   EXPECT_EQ(p->getSourceFile(), "model.krc");
-  EXPECT_EQ(p->getSourceLine(), 4);               // the brace ends line 3
+  EXPECT_EQ(p->getSourceLine(), 3);               // the brace on line 3
   EXPECT_EQ(p->getBlock(0)->getSourceLine(), 5);  // '}' follows the brace on line 5
 }
 

@@ -35,6 +35,10 @@ std::string reported(const std::string& body) {
   return "\nWARNING -> " + MessageReporter::wrapText(body) + "\n";
 }
 
+std::string shownError(const std::string& body) {
+  return "\nERROR -> " + MessageReporter::wrapText(body) + "\n";
+}
+
 // A DOMAIN that validates: one small subsurface region.
 const std::string validDomain = "DOMAIN {\n" + test::subsurfaceRegion("soil") + "}\n";
 
@@ -58,8 +62,8 @@ TEST_F(Summary, OneWarningPassesAndIsShownUnderItsBlock) {
   EXPECT_TRUE(result.passed);
   EXPECT_EQ(result.out, "Input file has 1 warning and 0 errors");
   EXPECT_EQ(result.err,
-            reported("Tag-Warning in a from Block P (on line 2 in file 'toy.krc'):\n"
-                     "* Value '500' is not in the reasonable range 0 &lt;= x &lt;= 100"));
+            reported("Tag-Warning in a from Block P (on line 1 in file 'toy.krc'):\n"
+                     "* Value '500' is not in the reasonable range 0 <= x <= 100"));
 }
 
 TEST_F(Summary, ADeepTagErrorIsReportedOnlyUnderItsOwnBlock) {
@@ -68,8 +72,8 @@ TEST_F(Summary, ADeepTagErrorIsReportedOnlyUnderItsOwnBlock) {
   const SummaryResult result = summaryOf(root);
   EXPECT_FALSE(result.passed);
   EXPECT_EQ(result.out, "Input file has 0 warnings and 1 error");
-  EXPECT_EQ(result.err, reported("Tag-Error in depth from Block C (on line 5 in file 'toy.krc'):\n"
-                                 "* Value '-1' is not in range x &gt;= 0"));
+  EXPECT_EQ(result.err, shownError("Tag-Error in depth from Block C (on line 4 in file 'toy.krc'):\n"
+                                 "* Value '-1' is not in range x >= 0"));
   EXPECT_EQ(summaryOf(root).err, result.err);  // validation repeats
 }
 
@@ -81,10 +85,10 @@ TEST_F(Summary, TheLastSiblingWithItsSubtreeComesBeforeTheOneInFrontOfIt) {
   EXPECT_EQ(
       result.err,
       reported("Tag-Warning in a from Block P:\n"
-               "* Value '500' is not in the reasonable range 0 &lt;= x &lt;= 100") +
-          reported("Block-Error in Block B:\n* Tag 'id' is mandatory but missing.") +
-          reported("Tag-Error in depth from Block C:\n* Value '-1' is not in range x &gt;= 0") +
-          reported("Block-Error in Block B:\n* Tag 'id' is mandatory but missing."));
+               "* Value '500' is not in the reasonable range 0 <= x <= 100") +
+          shownError("Block-Error in Block B:\n* Tag 'id' is mandatory but missing.") +
+          shownError("Tag-Error in depth from Block C:\n* Value '-1' is not in range x >= 0") +
+          shownError("Block-Error in Block B:\n* Tag 'id' is mandatory but missing."));
 }
 
 TEST_F(Summary, ARootWithoutProjectReportsItUnderTheRoot) {
@@ -95,7 +99,7 @@ TEST_F(Summary, ARootWithoutProjectReportsItUnderTheRoot) {
   EXPECT_EQ(result.out, "Input file has 0 warnings and 1 error");
   EXPECT_EQ(
       result.err,
-      reported("Block-Error in Block KORVELLA:\n* Block 'PROJECT' is mandatory but missing."));
+      shownError("Block-Error in Block KORVELLA:\n* Block 'PROJECT' is mandatory but missing."));
 }
 
 TEST_F(Summary, TheParserForwardsToTheRoot) {
@@ -104,7 +108,7 @@ TEST_F(Summary, TheParserForwardsToTheRoot) {
   std::ostringstream out;
   std::string console = consoleOf([&] { EXPECT_FALSE(parser.validateSummary(out)); }).err;
   EXPECT_EQ(out.str(), "Input file has 0 warnings and 2 errors");
-  EXPECT_EQ(console, reported("Block-Errors in Block KORVELLA:\n"
+  EXPECT_EQ(console, shownError("Block-Errors in Block KORVELLA:\n"
                               "* Block 'PROJECT' is mandatory but missing.\n"
                               "* Block 'DOMAIN' is mandatory but missing."));
 }
@@ -118,14 +122,14 @@ TEST_F(Summary, DesktopFormWritesEverythingIntoTheStream) {
   EXPECT_EQ(result.err, "");
   EXPECT_EQ(result.out,
             "Input file has 1 warning and 3 errors:\n"
-            "*WARNING:  Tag a from Block P (on line 2 in file 'toy.krc') has 1 warnings:\n"
-            "Value '500' is not in the reasonable range 0 &lt;= x &lt;= 100\n"
+            "*WARNING:  Tag a from Block P (on line 1 in file 'toy.krc') has 1 warnings:\n"
+            "Value '500' is not in the reasonable range 0 <= x <= 100\n"
             "*ERROR: Block B has 1 error:\n"
             "Tag 'id' is mandatory but missing.\n"
-            "*ERROR: Block B (on line 4 in file 'toy.krc') has 1 error:\n"
+            "*ERROR: Block B (on line 3 in file 'toy.krc') has 1 error:\n"
             "Tag 'id' is mandatory but missing.\n"
-            "*ERROR:  Tag depth in Block C (on line 5 in file 'toy.krc') has 1 errors:\n"
-            "Value '-1' is not in range x &gt;= 0\n");
+            "*ERROR:  Tag depth in Block C (on line 4 in file 'toy.krc') has 1 errors:\n"
+            "Value '-1' is not in range x >= 0\n");
 
   ToyRoot single;
   parseThrowing(single, deepError);

@@ -33,8 +33,9 @@ public:
   virtual void blockDone() {}
 };
 
-// The console form: the counts into the stream, each block's details as one warning of the
-// message reporter.
+// The console form: the counts into the stream, each block's details as one message of the
+// message reporter: an error when the block has errors (shown, the run goes on to the next
+// block), else a warning.
 class ConsoleSummaryWriter : public SummaryWriter {
 public:
   explicit ConsoleSummaryWriter(std::ostream& out) : out_(out) {}
@@ -44,12 +45,12 @@ public:
          << " error" << plural(errors);
   }
   void blockErrors(const std::string& header, const std::vector<std::string>& errors) override {
-    section("Block-Error" + plural(errors.size()) + " in " + header + ":", errors);
+    errorSection("Block-Error" + plural(errors.size()) + " in " + header + ":", errors);
   }
   void tagErrors(const std::string& header, const InputTag& tag) override {
-    section("Tag-Error" + plural(tag.getErrors().size()) + " in " + tag.getName() + " from " +
-                header + ":",
-            tag.getErrors());
+    errorSection("Tag-Error" + plural(tag.getErrors().size()) + " in " + tag.getName() +
+                     " from " + header + ":",
+                 tag.getErrors());
   }
   void blockWarnings(const std::string& header, const std::vector<std::string>& warnings) override {
     section("Block-Warning" + plural(warnings.size()) + " in " + header + ":", warnings);
@@ -60,11 +61,19 @@ public:
             tag.getWarnings());
   }
   void blockDone() override {
-    if (!body_.empty()) Korvella::getMessageReporter().report(2, body_);
+    if (hasErrors_)
+      Korvella::getMessageReporter().showError(body_, false);
+    else if (!body_.empty())
+      Korvella::getMessageReporter().report(2, body_);
     body_.clear();
+    hasErrors_ = false;
   }
 
 private:
+  void errorSection(const std::string& heading, const std::vector<std::string>& messages) {
+    hasErrors_ = true;
+    section(heading, messages);
+  }
   void section(const std::string& heading, const std::vector<std::string>& messages) {
     if (!body_.empty()) body_ += '\n';
     body_ += heading;
@@ -73,6 +82,7 @@ private:
 
   std::ostream& out_;
   std::string body_;
+  bool hasErrors_ = false;
 };
 
 // The desktop form: everything into the stream, which the editor shows in its validation pane.
@@ -116,13 +126,15 @@ private:
 };
 
 // Enters every block whose subtree holds errors or warnings, the root first and, among
-// siblings, the last one with its subtree before the one in front of it.
+// siblings, the last one with its subtree before the one in front of it. It reads what the one
+// validation found: validating again would lose the warnings of a first validation that
+// completes a block (its defaults are set then).
 void walk(InputBlock& root, SummaryWriter& writer) {
   std::vector<InputBlock*> stack{&root};
   while (!stack.empty()) {
     InputBlock* block = stack.back();
     stack.pop_back();
-    if (block->validate() == 0 && block->getNumWarnings() == 0) continue;
+    if (block->getNumErrors() == 0 && block->getNumWarnings() == 0) continue;
     const std::string header = headerOf(*block);
     if (!block->getErrors().empty()) writer.blockErrors(header, block->getErrors());
     for (std::size_t i = 0; i < block->getNumTags(); ++i)
