@@ -22,6 +22,7 @@
 #include <cstdio>
 #include <fstream>
 #include <iostream>
+#include <sstream>
 #include <streambuf>
 #include <string>
 
@@ -32,12 +33,14 @@ namespace {
 int reportedErrors = 0;
 
 // Parses and validates the file into root. Errors are printed as they are met (the parser's
-// located messages, then the validation summary); the result tells whether there were none.
-bool parseCommandFile(const std::string& path, KORVparse::KorvellaInputRoot& root) {
+// located messages, then the validation summary's blocks); the summary's first line goes into
+// summary. The result tells whether there were no errors.
+bool parseCommandFile(const std::string& path, KORVparse::KorvellaInputRoot& root,
+                      std::ostream& summary) {
   std::ifstream in(path);
   KORVparse::InputParser parser(&root);
   parser.parse(in, false, path);
-  const bool valid = parser.validateSummary(std::cerr);
+  const bool valid = parser.validateSummary(summary);
   return valid && reportedErrors == 0;
 }
 
@@ -53,17 +56,25 @@ private:
   std::streambuf* saved_;
 };
 
-// The JSON text of the command file.
+// The JSON text of the command file. The summary's line of a file that passed is shown only
+// once the conversion has succeeded too.
 std::string converted(const std::string& input) {
   const StandardOutputToErrorStream messages;
   KORVparse::KorvellaInputRoot root;
-  if (!parseCommandFile(input, root)) korv::fail("Parsing the input file failed.");
+  std::ostringstream summary;
+  if (!parseCommandFile(input, root, summary)) {
+    std::cerr << summary.str() << " in '" << input << "'" << std::endl;
+    korv::fail("Parsing the input file failed.");
+  }
+  std::string text;
   try {
-    return converter::printDocument(converter::commandTreeToJson(root));
+    text = converter::printDocument(converter::commandTreeToJson(root));
   } catch (const KORVparse::InputParseError& error) {
     korv::fail("Near line " + std::to_string(error.line) + ": " + error.message +
                ".\nParsing the input file failed.");
   }
+  std::cerr << summary.str() << std::endl;
+  return text;
 }
 
 void convert(const std::string& input, const std::string& output) {
@@ -97,6 +108,7 @@ int main(int argc, char** argv) {
   settings.workingDirectory = "./";
   // Errors are counted and end the run here, after every one of them was shown.
   settings.continueOnError = true;
+  Korvella::getMessageReporter().setErrorClosingLine("");  // no simulation to stop
   Korvella::getMessageReporter().addListener([](int, const std::string&) { ++reportedErrors; });
   return korv::runReportingFailure([&] { convert(krcArg.getValue(), outputArg.getValue()); },
                                    std::cerr);

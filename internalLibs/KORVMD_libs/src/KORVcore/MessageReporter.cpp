@@ -73,11 +73,11 @@ void MessageReporter::report(int level, const std::string& text) {
   }
 }
 
-void MessageReporter::showError(const std::string& text) {
+void MessageReporter::showError(const std::string& text, bool closingLine) {
 #pragma omp critical(KorvellaMessageReporter)
   {
     std::cerr << "\nERROR -> " << wrapText(text) << std::endl;
-    std::cout << "Simulation stopped due to error(s)." << std::endl;
+    if (closingLine && !errorClosingLine_.empty()) std::cout << errorClosingLine_ << std::endl;
   }
 }
 

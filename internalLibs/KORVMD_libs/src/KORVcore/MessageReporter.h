@@ -6,7 +6,7 @@
 // thread is carried out of it by RegionFailure and KorvThread). When the settings' continueOnError
 // is on (a host that collects every error, such as the converter or a window), an error instead
 // prints "\nERROR -> " and the text on the error stream and "Simulation stopped due to error(s)."
-// on the output stream, tells the listeners and returns. Other levels print when the settings'
+// (or the program's own closing line) on the output stream, tells the listeners and returns. Other levels print when the settings'
 // verbosity reaches them: warnings ("\nWARNING -> ") on the error stream, information and detail
 // ("-> ") on the output stream, prefixed "[T<n>]: " on a non-master thread of a parallel region.
 // Every printed text is wrapped by wrapText; console output is serialised by one OpenMP critical
@@ -36,9 +36,14 @@ public:
   void report(int level, const std::string& text);
 
   // Shows an error as the engine does when the run goes on after it: "\nERROR -> " and the
-  // wrapped text on the error stream, "Simulation stopped due to error(s)." on the output
+  // wrapped text on the error stream, then (with closingLine) the closing line on the output
   // stream. For a host that catches an error's exception at its top and shows it in this form.
-  void showError(const std::string& text);
+  void showError(const std::string& text, bool closingLine = true);
+
+  // The line shown after an error, "Simulation stopped due to error(s)." unless a program that
+  // runs no simulation (the converter) sets its own or none (empty). Set before any thread
+  // reports.
+  void setErrorClosingLine(std::string line) { errorClosingLine_ = std::move(line); }
 
   // Breaks the text after its last blank or tab once a character lies more than 72 (first
   // line) or 75 (later lines) bytes after the line's start; continuation lines start with three
@@ -53,6 +58,7 @@ public:
   void removeListener(int handle);
 
 private:
+  std::string errorClosingLine_ = "Simulation stopped due to error(s).";
   mutable std::mutex listenersMutex_;
   std::vector<std::pair<int, Listener>> listeners_;
   int nextHandle_ = 0;

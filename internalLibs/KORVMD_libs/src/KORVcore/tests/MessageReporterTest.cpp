@@ -110,6 +110,14 @@ TEST_F(Reporter, ErrorStopLineGoesToTheOutputStream) {
   const auto console = consoleOf([] { getMessageReporter().report(1, ""); });
   EXPECT_EQ(console.err, "\nERROR -> \n");
   EXPECT_EQ(console.out, "Simulation stopped due to error(s).\n");
+
+  // A program that runs no simulation closes its errors without that line.
+  MessageReporter converter;
+  converter.setErrorClosingLine("");
+  const auto quiet = consoleOf([&] { converter.report(1, "bad tag"); });
+  EXPECT_EQ(quiet.err, "\nERROR -> bad tag\n");
+  EXPECT_EQ(quiet.out, "");
+  EXPECT_EQ(consoleOf([] { getMessageReporter().showError("summary", false); }).out, "");
 }
 
 TEST_F(Reporter, ListenersHearErrorsThatDoNotEndTheRunUntilRemoved) {
