@@ -38,7 +38,8 @@ public:
   virtual void parentProcessed() = 0;
   virtual void childProcessed() = 0;
   // Called once after the process function: children wait for one parent less; in the writing
-  // mode (1) unfetched parents are listed as a warning.
+  // mode (1) unfetched parents are listed as a warning (the setup passes mode 1 only from log
+  // level 1 on).
   virtual void finish(const std::int32_t& mode) = 0;
   // All parents have finished.
   virtual bool isReady() const = 0;

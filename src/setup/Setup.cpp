@@ -251,7 +251,9 @@ void Setup::runProcessingLoop() {
       if (logLevel > 0) say("processing content <" + std::to_string(id) + "> with name '" + content->getName() + "' ...");
       processor->process(content, open);
       if (logLevel > 0) say("successfully processed!");
-      content->finish(processor->getMode());
+      // Dependency relicts (parents declared but never read) are a developer's diagnostic, listed
+      // from log level 1 on; a user's set-up shows none.
+      content->finish(logLevel > 0 ? processor->getMode() : 0);
       processed.push_back(id);
     }
     if (processed.empty()) {

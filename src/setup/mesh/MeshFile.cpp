@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <set>
@@ -17,8 +18,6 @@
 namespace setup {
 
 namespace {
-
-constexpr const char* source = "KORVplane/setup/processing/MeshKP";
 
 // Cards of the format that carry nothing this model reads (names, parameters, boundary
 // conditions of other programs): skipped.
@@ -166,8 +165,13 @@ private:
 
 void MeshKP::readMeshFile(const std::string& fileName, NodeTable& nodes, ElementTable& elements,
                           NodeStringTable& nodeStrings) {
+  if (!std::filesystem::is_regular_file(fileName)) {
+    korv::fail("The mesh file <" + fileName + "> does not exist: it was looked for at <" +
+               std::filesystem::absolute(fileName).lexically_normal().string() +
+               ">. A relative name is taken from the folder the setup runs in.");
+  }
   std::ifstream infile(fileName);
-  KORV_ASSERT(infile.good(), source, "mesh file <" + fileName + "> not valid.");
+  if (!infile.good()) korv::fail("The mesh file <" + fileName + "> cannot be read.");
   std::cout << " -> reading the mesh file <" << fileName << "> ..." << std::endl;
   const auto start = std::chrono::steady_clock::now();
 

@@ -178,8 +178,14 @@ TEST(MeshImport, ErrorLineNumbersCountEveryLine) {
   EXPECT_NE(error.find("line 5)"), std::string::npos) << error;
 }
 
-TEST(MeshImport, MissingFile) {
-  EXPECT_NE(korv::testing::failureReport([&] { setup::loadMesh((dir / "absent.2dm").string()); }).find("absent.2dm> not valid."), std::string::npos);
+TEST(MeshImport, AMissingFileIsNamedWithWhereItWasLookedFor) {
+  const std::string report = korv::testing::failureReport([&] { setup::loadMesh((dir / "absent.2dm").string()); });
+  EXPECT_NE(report.find("absent.2dm> does not exist: it was looked for at <" +
+                        std::filesystem::absolute(dir / "absent.2dm").lexically_normal().string() + ">"),
+            std::string::npos)
+      << report;
+  EXPECT_NE(korv::testing::failureReport([&] { setup::loadMesh(dir.string()); }).find("does not exist"),
+            std::string::npos);
 }
 
 }  // namespace

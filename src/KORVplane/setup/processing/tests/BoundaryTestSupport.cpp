@@ -159,13 +159,13 @@ EdgeEnds edgeEnds(const ProcessedGraph& graph, std::int32_t edge) {
   return {a[0], a[1], b[0], b[1]};
 }
 
-SetupRun runSetup(const nlohmann::json& command) {
+SetupRun runSetup(const nlohmann::json& command, std::int32_t logLevel) {
   const std::string file = writeCommand(command);
   SetupRun run{false, "", ""};
   ::testing::internal::CaptureStderr();
   ::testing::internal::CaptureStdout();
   try {
-    setup::Setup setup(file, 0);
+    setup::Setup setup(file, logLevel);
     setup.process(1, (testFolder() / "setup.h5").string());
   } catch (const KorvException& failure) {
     run.failed = true;

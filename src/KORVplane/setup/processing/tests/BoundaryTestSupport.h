@@ -94,7 +94,7 @@ struct SetupRun {
   std::string errors;
   std::string output;
 };
-SetupRun runSetup(const nlohmann::json& command);
+SetupRun runSetup(const nlohmann::json& command, std::int32_t logLevel = 0);
 
 // Writes the command file into folder as "command.json" and runs the setup program there
 // (model-definition file "setup.h5").

@@ -62,8 +62,9 @@ TEST(ParticleSearchGrid, TheSingleTriangle) {
   EXPECT_EQ(integers(graph.content(model::ParticleLeafMap), 0), std::vector<std::int32_t>(10, 0));
   EXPECT_EQ(integers(graph.content(model::ParticleEntryMap), 0), std::vector<std::int32_t>(10, 0));
 
-  const SetupRun run = runSetup(command);
+  const SetupRun run = runSetup(command, 1);  // log level 1 lists dependency relicts
   ASSERT_FALSE(run.failed) << run.errors;
+  EXPECT_NE(run.output.find("has dependency relicts"), std::string::npos) << "none listed at all";
   EXPECT_NE(run.output.find(" -> Number of Quad-Tree leaves: 16\n"), std::string::npos) << run.output;
   EXPECT_NE(run.output.find(" -> Number of Quad-Tree leaves: 10\n"), std::string::npos) << run.output;
   // Every particle and grid content reads all the parents it declares.
