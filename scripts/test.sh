@@ -11,9 +11,12 @@ bash "$root/scripts/build.sh"
 
 asan="${KORV_ASAN_BUILD_DIR:-$root/build-asan}"
 KORV_BUILD_DIR="$asan" bash "$root/scripts/build.sh" -DKORV_SANITIZE=ON -DKORV_BUILD_BENCH=OFF
-# Any memory error or undefined behaviour fails the test that provoked it. Leaks are not
-# checked: the OpenGL driver under the live view's tests keeps allocations that the leak
-# checker cannot attribute once the driver is unloaded.
-export ASAN_OPTIONS="detect_leaks=0"
-export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+# Any memory error, leak or undefined behaviour fails the test that provoked it. The sanitizers
+# end a program with exit codes of their own, so that a test expecting a program's exit code 1
+# still fails on a report: 86 for AddressSanitizer and its leak checker (they share the code),
+# 87 for UndefinedBehaviorSanitizer. The leaks of the OpenGL driver under the live view's tests
+# are suppressed by library (scripts/leak-suppressions.txt), nothing else.
+export ASAN_OPTIONS="detect_leaks=1:exitcode=86"
+export LSAN_OPTIONS="suppressions=$root/scripts/leak-suppressions.txt:print_suppressions=0"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:exitcode=87"
 (cd "$asan" && ctest --output-on-failure --parallel "$jobs" --timeout 900)
