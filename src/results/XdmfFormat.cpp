@@ -108,6 +108,8 @@ void XdmfFormat::addStoredColumns(const api::IOutput* out, std::int32_t index) {
                    "the output sizes are inconsistent");
   if (out->getId() == OutputID::flood_tracking)
     addFloodTracking(out);
+  else if (out->getId() == OutputID::sublayer_elevations)
+    addSublayerElevations(out, index);
   else if (out->isGrainOutput())
     addGrainClasses(out, index);
   else
@@ -124,6 +126,17 @@ void XdmfFormat::addFloodTracking(const api::IOutput* out) {
     writer->addAttribute(out->getName() + suffixes[k], elements, resultsName, source.path,
                          source.type, source.width,
                          static_cast<std::uint64_t>(dataCols[k].component));
+  }
+}
+
+void XdmfFormat::addSublayerElevations(const api::IOutput* out, std::int32_t index) {
+  // Two levels, not the components of a vector: one scalar per sublayer bottom, named like the
+  // sublayers' fractions (0 uppermost).
+  const std::vector<DataColumn> dataCols = out->getColumns();
+  for (std::size_t layer = 0; layer < dataCols.size(); ++layer) {
+    const ColumnSource source = columnSource(out, dataCols, layer, index, unit);
+    writer->addAttribute(out->getName() + std::to_string(layer), elements, resultsName, source.path,
+                         source.type, source.width, source.column);
   }
 }
 

@@ -34,6 +34,7 @@ private:
   void addStoredColumns(const api::IOutput* out, std::int32_t index);
   void addFloodTracking(const api::IOutput* out);
   void addGrainClasses(const api::IOutput* out, std::int32_t index);
+  void addSublayerElevations(const api::IOutput* out, std::int32_t index);
   void addColumnFunction(const api::IOutput* out, std::int32_t index);
   void addComputed(const api::IOutput* out, std::int32_t index);
   // One attribute per grain class, each computed from the pair of inputs of its class.

@@ -221,6 +221,29 @@ TEST(ResultsProgram, GrainClassesOfStoredAndComputedOutputs) {
   EXPECT_NE(none.err.find("> when number of grains classes is 0"), std::string::npos);
 }
 
+// The bottoms of the two sublayers are two levels: two scalars a viewer shows as elevations, not
+// a vector whose magnitude means nothing.
+TEST(ResultsProgram, SublayerElevationsAreOneScalarPerLayer) {
+  const fs::path folder = freshFolder();
+  RunSetup run;
+  run.outputs = {"sublayer_elevations"};
+  run.extra = [](const h5io::File& file) {
+    for (int k = 0; k < 2; ++k)
+      writeTable(file, dataio::resultDatasetPath("CellsAll/SubLayEl", k), std::vector<double>{9.5, 9.0, 8.5, 8.0}, 2,
+                 k * 3600.0);
+  };
+  const Outcome outcome = exportRun(folder, run, meshExport, {});
+  ASSERT_EQ(outcome.exitCode, 0) << outcome.err;
+  pugi::xml_document document;
+  ASSERT_TRUE(document.load_file((folder / "results.xdmf").c_str()));
+  const std::vector<Grid> grids = gridsOf(document);
+  ASSERT_EQ(grids.size(), 2u);
+  EXPECT_EQ(grids[1].attributes, (std::vector<std::string>{"sublayer_elevations0:Scalar", "sublayer_elevations1:Scalar"}));
+  const pugi::xml_node slab = attributeAt(document, 1, "sublayer_elevations1").child("DataItem");
+  EXPECT_EQ(std::string(slab.first_child().text().get()) + "|" + slab.last_child().text().get(),
+            "0 1 1 1 2 1|res.h5:/RESULTS/CellsAll/SubLayEl/0000001");
+}
+
 // Node-string outputs have no place on the mesh: the document keeps the cell outputs only and
 // says which outputs stay in the results file.
 TEST(ResultsProgram, NodeStringOutputsAreNotMeshAttributes) {
