@@ -14,6 +14,7 @@
 #include <fstream>
 #include <iostream>
 #include <set>
+#include <sstream>
 
 namespace setup {
 
@@ -28,6 +29,12 @@ const std::set<std::string> skippedCards = {
 
 // Element cards of the format other than the three-node triangle.
 const std::set<std::string> otherElementCards = {"E2L", "E3L", "E6T", "E8Q", "E9Q"};
+
+std::string shortReal(double value) {
+  std::ostringstream text;
+  text << value;
+  return text.str();
+}
 
 // Reads one file line by line and turns every fault into a message naming file and line.
 class MeshFileParser {
@@ -58,6 +65,8 @@ public:
     }
     checkReferences();
     takeElevationsFromNodes();
+    warnAboutElevationsThatDisagree();
+    warnAboutElementOrder();
   }
 
 private:
@@ -103,6 +112,11 @@ private:
       refuse("element #" + tokens[1] + " is defined twice (first on line " +
              std::to_string(at->second.line) + ")");
     if (numElMat < 2) elementsWithoutElevation.push_back(number);
+    if (number < lastElement && firstOutOfOrder == 0) {
+      firstOutOfOrder = number;
+      itsPredecessor = lastElement;
+    }
+    lastElement = number;
   }
 
   void readNode(const std::vector<std::string>& tokens) {
@@ -150,6 +164,45 @@ private:
     }
   }
 
+  // Where an element has an elevation column and its nodes' mean lies elsewhere, an edit of the
+  // nodes does nothing: the model takes the element's elevation. Said once, with the count and
+  // the first elements.
+  void warnAboutElevationsThatDisagree() const {
+    constexpr double tolerance = 1e-3;  // [m]
+    const std::set<std::uint32_t> withoutColumn(elementsWithoutElevation.begin(), elementsWithoutElevation.end());
+    std::size_t count = 0;
+    std::string first;
+    for (const auto& [number, element] : elements) {
+      if (withoutColumn.count(number)) continue;
+      double sum = 0.0;
+      for (std::int32_t node : element.nodes) sum += nodes.at(static_cast<std::uint32_t>(node))[2];
+      if (std::fabs(element.elevation - sum / 3.0) <= tolerance) continue;
+      if (++count <= 3)
+        first += (first.empty() ? "" : ", ") + std::string("#") + std::to_string(number) + " (line " +
+                 std::to_string(element.line) + ": " + shortReal(element.elevation) + " against " +
+                 shortReal(sum / 3.0) + ")";
+    }
+    if (count == 0) return;
+    std::cout << " -> WARNING: mesh file <" << fileName << ">: " << count << " of " << elements.size()
+              << " elements have an elevation that differs from the mean of their nodes' elevations by more than "
+              << tolerance << " m, first " << first
+              << ". The model takes the elements' elevations; for the nodes' elevations, write the elements "
+                 "without their elevation column (NUM_MATERIALS_PER_ELEM 1)."
+              << std::endl;
+  }
+
+  // Results are stored in ascending element number, while a program that shows them on this file
+  // (QGIS) takes the file's order: elements out of order would get another cell's values.
+  void warnAboutElementOrder() const {
+    if (firstOutOfOrder == 0) return;
+    std::cout << " -> WARNING: mesh file <" << fileName << ">: element #" << firstOutOfOrder << " on line "
+              << elements.at(firstOutOfOrder).line << " follows element #" << itsPredecessor
+              << ". The results are stored in ascending element number, so a program that shows them on this "
+                 "file in its own order (QGIS) puts them on the wrong cells. Please number the elements in the "
+                 "order of the file."
+              << std::endl;
+  }
+
   const std::string& fileName;
   MeshKP::NodeTable& nodes;
   MeshKP::ElementTable& elements;
@@ -158,6 +211,9 @@ private:
   std::map<std::string, std::uint32_t> nodeStringLines;
   std::vector<std::uint32_t> elementsWithoutElevation;
   std::uint32_t numElMat = 2;
+  std::uint32_t lastElement = 0;
+  std::uint32_t firstOutOfOrder = 0;  // 0: none
+  std::uint32_t itsPredecessor = 0;
   std::uint32_t line = 0;
 };
 

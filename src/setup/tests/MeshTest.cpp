@@ -173,6 +173,36 @@ TEST(MeshImport, MalformedFilesAreRefusedWithFileAndLine) {
   }
 }
 
+// What loads but would surprise a user is said once: elevations of elements that the nodes do not
+// give (an edit of the nodes does nothing), and elements out of ascending order (the results follow
+// the numbers, QGIS the file).
+TEST(MeshImport, SurprisingButLoadableFilesAreWarnedAbout) {
+  const std::string nodes = "MESH2D\nND 1 0 0 1\nND 2 1 0 1\nND 3 1 1 1\nND 4 0 1 1\n";
+  const struct {
+    const char* name;
+    std::string text;
+    const char* warning;  // empty: none
+  } cases[] = {
+      {"agreeing", nodes + "E3T 1 1 2 3 1 1.0\nE3T 2 1 3 4 1 1.0004\n", ""},
+      {"no_elevation_column", "MESH2D\nNUM_MATERIALS_PER_ELEM 1\n" + nodes.substr(7) + "E3T 1 1 2 3 1\nE3T 2 1 3 4 1\n",
+       ""},
+      {"edited_nodes", nodes + "E3T 1 1 2 3 1 1.0\nE3T 2 1 3 4 1 2.5\n",
+       ">: 1 of 2 elements have an elevation that differs from the mean of their nodes' elevations by more than "
+       "0.001 m, first #2 (line 7: 2.5 against 1). The model takes the elements' elevations"},
+      {"reversed_ids", nodes + "E3T 2 1 2 3 1 1\nE3T 1 1 3 4 1 1\n",
+       ">: element #1 on line 7 follows element #2. The results are stored in ascending element number"},
+  };
+  for (const auto& c : cases) {
+    testing::internal::CaptureStdout();
+    load(std::string(c.name) + ".2dm", c.text);
+    const std::string output = testing::internal::GetCapturedStdout();
+    if (*c.warning == '\0')
+      EXPECT_EQ(output.find("WARNING"), std::string::npos) << c.name << ": " << output;
+    else
+      EXPECT_NE(output.find(std::string(c.name) + ".2dm" + c.warning), std::string::npos) << c.name << ": " << output;
+  }
+}
+
 TEST(MeshImport, ErrorLineNumbersCountEveryLine) {
   const std::string error = refusal("lines.2dm", "MESH2D\n\n# comment\nND 1 0 0 0\nND 2 x 0 0\n");
   EXPECT_NE(error.find("line 5)"), std::string::npos) << error;

@@ -8,6 +8,7 @@
 #include "IContent.h"
 #include "KorvException.h"
 #include "dataio/ICommandFileReader.h"
+#include "kernels/hydraulics/TimeStep.h"
 #include "model/ModelContracts.h"
 
 #include <cmath>
@@ -237,6 +238,11 @@ void readParameter(api::IContent* const& content, api::ICommandFileReader* const
   const auto module = moduleStartBlocks.find(content->getID());
   if (module != moduleStartBlocks.end() && !exists(reader, module->second)) slots[0] = notConfigured;
   if (!write) return;
+  if (row.parameter == P::CFLnumber && exists(reader, row.path) && slots[0] > kernels::stableCourantNumber<double>) {
+    std::cout << " -> WARNING: " << row.path << " is " << slots[0] << ": the time step is taken at the Courant number "
+              << kernels::stableCourantNumber<double>
+              << ", the largest at which the explicit scheme stays stable on triangles." << std::endl;
+  }
   storeSlots(content, slots);
 }
 
