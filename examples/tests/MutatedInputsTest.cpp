@@ -7,6 +7,7 @@
 #include "ProcessRun.h"
 #include "TestFolder.h"
 
+#include "h5io/Attributes.h"
 #include "h5io/Dataset.h"
 #include "h5io/File.h"
 
@@ -217,6 +218,51 @@ TEST(MutatedInputs, ResultsRefuseAResultsFileWithoutTimesAndAFullDisk) {
     row.damage(folder);
     expectRefused(row, folder, row.program(folder));
   }
+}
+
+// Mistakes of a new user: refused with the message naming the file or the command file's path
+// and what to do, standing in the last lines of the program's error stream; or, where the model
+// can still run, said once as a warning.
+TEST(MutatedInputs, NewUsersMistakesAreSaidWhereTheyAreSeen) {
+  const std::string command = "river_reach.json";
+  const struct {
+    const char* name;
+    std::function<void(const std::string& folder)> change;
+    int exitCode;
+    const char* message;  // in the last lines of the error stream (exit 1) or in the output (exit 0)
+  } rows[] = {
+      {"missing_mesh", [&](const std::string& f) { replaceInFile(f + "/" + command, "reach.2dm", "bump.2dm"); }, 1,
+       "The mesh file <bump.2dm> does not exist: it was looked for at <"},
+      {"missing_node_string", [](const std::string& f) { replaceInFile(f + "/reach.2dm", " downstream", " outlet"); },
+       1, "node string <downstream> of "},
+      {"courant_above_the_stable_one", [](const std::string&) {}, 0,
+       " -> WARNING: SETUP/KORVHPC/KORVPLANE_2D/HYDRAULICS/PARAMETER/CFL is 0.9: the time step is taken at the "
+       "Courant number 0.5"},
+  };
+  for (const auto& row : rows) {
+    const std::string folder = reach(row.name);
+    row.change(folder);
+    const ProcessResult result = setup(folder);
+    EXPECT_EQ(result.exitCode, row.exitCode) << row.name << "\n" << result.err;
+    // Internal diagnostics are not a user's business.
+    EXPECT_EQ(result.out.find("dependency relicts"), std::string::npos) << row.name;
+    const std::string& stream = row.exitCode == 0 ? result.out : result.err;
+    const std::string last = stream.substr(stream.size() > 600 ? stream.size() - 600 : 0);
+    EXPECT_NE((row.exitCode == 0 ? stream : last).find(row.message), std::string::npos) << row.name << ": " << stream;
+  }
+}
+
+// The final state is a result whatever the output interval: an interval longer than the run
+// writes the start and the end.
+TEST(MutatedInputs, AnOutputIntervalLongerThanTheRunStillWritesTheEnd) {
+  const std::string folder = reach("long_interval");
+  ASSERT_EQ(setup(folder).exitCode, 0);
+  replaceInFile(folder + "/simulation.json", R"("out":60)", R"("out":6000)");
+  const ProcessResult result = simulate(folder);
+  ASSERT_EQ(result.exitCode, 0) << result.err;
+  const h5io::File h5 = h5io::openFile(folder + "/results.h5", h5io::ReadOnly);
+  EXPECT_EQ(h5io::readAttribute(h5, "/RESULTS/CellsAll/HydState/0000001", "t"), 600.0);
+  EXPECT_FALSE(h5io::exists(h5, "/RESULTS/CellsAll/HydState/0000002"));
 }
 
 // A rating curve whose levels all lie below the reach's bed (the curve of the whole example,

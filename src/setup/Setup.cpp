@@ -13,6 +13,8 @@
 
 #include <algorithm>
 #include <iostream>
+#include <streambuf>
+#include <string>
 
 namespace setup {
 
@@ -23,6 +25,46 @@ void say(const std::string& text) { std::cout << " -> " << text << std::endl; }
 bool endsWith(const std::string& text, const std::string& ending) {
   return text.size() >= ending.size() && text.compare(text.size() - ending.size(), ending.size(), ending) == 0;
 }
+
+// While it lives, what is written to the error stream also goes into text(), without its
+// " -> " line prefixes.
+class ErrorStreamRecorder : public std::streambuf {
+public:
+  ErrorStreamRecorder() : through_(std::cerr.rdbuf(this)) {}
+  ~ErrorStreamRecorder() override { std::cerr.rdbuf(through_); }
+  ErrorStreamRecorder(const ErrorStreamRecorder&) = delete;
+  ErrorStreamRecorder& operator=(const ErrorStreamRecorder&) = delete;
+
+  std::string text() const {
+    std::string lines;
+    std::size_t start = 0;
+    while (start < recorded_.size()) {
+      std::size_t end = recorded_.find('\n', start);
+      if (end == std::string::npos) end = recorded_.size();
+      std::string line = recorded_.substr(start, end - start);
+      if (line.rfind(" -> ", 0) == 0) line.erase(0, 4);
+      if (!line.empty()) lines += (lines.empty() ? "" : "\n") + line;
+      start = end + 1;
+    }
+    return lines;
+  }
+
+protected:
+  int overflow(int c) override {
+    if (c == traits_type::eof()) return traits_type::not_eof(c);
+    recorded_.push_back(static_cast<char>(c));
+    return through_->sputc(static_cast<char>(c));
+  }
+  std::streamsize xsputn(const char* text, std::streamsize count) override {
+    recorded_.append(text, static_cast<std::size_t>(count));
+    return through_->sputn(text, count);
+  }
+  int sync() override { return through_->pubsync(); }
+
+private:
+  std::streambuf* through_;
+  std::string recorded_;
+};
 
 // Content id -> model component, for one kind of component.
 template <typename ID>
@@ -82,9 +124,13 @@ void Setup::validate() {
   generateContents(true);
   say("go through the tree!");
   processor->setMode(0);
+  // The process functions report each fault on the error stream as they meet it; the failure
+  // repeats them, so that they stand in the last lines of a long set-up.
+  ErrorStreamRecorder faults;
   runProcessingLoop();
   if (!processor->isValid()) {
-    korv::fail("the input file <" + reader->getFileName() + "> contains syntax errors.");
+    korv::fail("the input file <" + reader->getFileName() + "> contains errors" +
+               (faults.text().empty() ? std::string(".") : ":\n" + faults.text()));
   }
   say("succesfully validated the input file <" + reader->getFileName() + ">");
 }
@@ -96,11 +142,12 @@ void Setup::write(const std::string& fileName) {
   generateContents(true);
   say("go through the tree!");
   processor->setMode(1);
+  ErrorStreamRecorder faults;
   runProcessingLoop();
   // A content refused in the writing pass leaves the file incomplete: the run fails.
   if (!processor->isValid())
     korv::fail("the input file <" + reader->getFileName() + "> could not be processed; the model definition <" +
-               fileName + "> was not written.");
+               fileName + "> was not written." + (faults.text().empty() ? std::string() : "\n" + faults.text()));
   say("writing the kernel execution information...");
   processor->writeKernelExecution(file->file());
 }

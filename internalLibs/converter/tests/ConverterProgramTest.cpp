@@ -2,8 +2,10 @@
 // document, and the ends of a broken KRC file and of an output that cannot be written.
 #include "ChainModelSupport.h"
 #include "ConverterRun.h"
+#include "ReporterTestSupport.h"
 
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <nlohmann/json.hpp>
 
 namespace {
@@ -93,6 +95,26 @@ TEST_F(Converter, BrokenFilesStopWithTheLocatedMessageAndNoJson) {
   EXPECT_NE(missing.err.find("InputParser: reading from file 'nowhere.krc' failed"),
             std::string::npos)
       << missing.err;
+}
+
+// A value out of its range, as a user reads it: plain text, under the line of its block's brace,
+// shown as an error, and no line about a simulation that the converter never runs.
+TEST_F(Converter, AValueOutOfRangeIsShownAsAnErrorOnTheLineOfItsBlock) {
+  const std::string text = KORVparse::test::edited(riverModel, "width = 12.0", "width = -12.0");
+  const std::size_t brace = text.find("BOUNDARY {\n            name = outlet");
+  ASSERT_NE(brace, std::string::npos);
+  const std::string line = std::to_string(std::count(text.begin(), text.begin() + brace, '\n') + 1);
+  const ProcessResult run = convert({write("range.krc", text), "-o", "range.json"});
+  EXPECT_EQ(run.exitCode, 1);
+  const std::string err = Korvella::test::unwrapped(run.err);
+  for (const std::string& expected :
+       {"ERROR -> Tag-Error in width from Block BOUNDARY (on line " + line + " in file '",
+        std::string("* Value '-12.0' is not in range x > 0"), std::string("Input file has 0 warnings and 1 error in '")})
+    EXPECT_NE(err.find(expected), std::string::npos) << expected << "\n" << run.err;
+  for (const char* absent : {"&gt;", "Simulation stopped", "successfully parsed"}) {
+    EXPECT_EQ(run.err.find(absent), std::string::npos) << absent << "\n" << run.err;
+    EXPECT_EQ(run.out.find(absent), std::string::npos) << absent << "\n" << run.out;
+  }
 }
 
 // Without -o the standard output carries the document and nothing else: the banner of a
