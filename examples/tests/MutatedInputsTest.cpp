@@ -235,6 +235,21 @@ TEST(MutatedInputs, NewUsersMistakesAreSaidWhereTheyAreSeen) {
        "The mesh file <bump.2dm> does not exist: it was looked for at <"},
       {"missing_node_string", [](const std::string& f) { replaceInFile(f + "/reach.2dm", " downstream", " outlet"); },
        1, "node string <downstream> of "},
+      {"inflow_pointing_out",
+       [&](const std::string& f) {
+         replaceInFile(f + "/" + command, R"({ "name": "upstream", "upstream_direction": "left" })",
+                       R"({ "name": "upstream", "upstream_direction": "right" })");
+       },
+       1, "its inflow through node string <upstream> points out of the mesh, so no water would enter."},
+      {"outflow_string_inside_the_mesh",
+       [](const std::string& f) {
+         // The cross section half-way down (nodes 261 to 286 of the 21 x 26 grid) takes the name.
+         replaceInFile(f + "/reach.2dm", " downstream", " old_outlet");
+         std::string middle = "NS";
+         for (int node = 261; node <= 286; ++node) middle += " " + std::to_string(node == 286 ? -node : node);
+         std::ofstream(f + "/reach.2dm", std::ios::app) << middle << " downstream\n";
+       },
+       1, "its node string <downstream> does not lie on the outline of the mesh"},
       {"courant_above_the_stable_one", [](const std::string&) {}, 0,
        " -> WARNING: SETUP/KORVHPC/KORVPLANE_2D/HYDRAULICS/PARAMETER/CFL is 0.9: the time step is taken at the "
        "Courant number 0.5"},

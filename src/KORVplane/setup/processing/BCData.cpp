@@ -20,7 +20,6 @@ namespace setup {
 
 namespace {
 
-const char* const source = "KORVplane/setup/processing/BCData";
 const std::string frictionPath = "SETUP/KORVHPC/KORVPLANE_2D/HYDRAULICS/FRICTION";
 
 using model::EdgeModification;
@@ -210,7 +209,8 @@ void boundaryNames(ProcessContent content, ProcessReader reader, bool& valid, co
 
   const std::vector<std::string> nodeStrings = content->getParent(model::NodeStringNames)->getStrings();
   for (const std::string& used : usedStrings) {
-    KORV_ASSERT(elementInVector(nodeStrings, used) >= 0, source, "nodestring <" + used + "> not defined");
+    if (elementInVector(nodeStrings, used) < 0)
+      korv::fail("The node string <" + used + "> of a boundary is not declared in GEOMETRY/STRINGDEF.");
   }
   content->allocate(static_cast<std::uint32_t>(accepted.size()));
   for (std::uint32_t b = 0; b < accepted.size(); ++b) {
@@ -221,16 +221,16 @@ void boundaryNames(ProcessContent content, ProcessReader reader, bool& valid, co
 
 // The friction block must exist and give positive coefficients.
 void requireFriction(api::ICommandFileReader* reader, const std::string& identifier) {
-  KORV_ASSERT(reader->existAll({frictionPath}), source,
-              "Boundary type of <" + identifier + "> requires friction to be activated.");
+  if (!reader->existAll({frictionPath}))
+    korv::fail("Boundary type of <" + identifier + "> requires friction to be activated.");
   std::vector<double> coefficients = {reader->getDouble(frictionPath + "/default_friction", 0.0)};
   const std::int32_t regions = reader->getArraySize(frictionPath + "/regions");
   for (std::int32_t r = 0; r < regions; ++r) {
     coefficients.push_back(reader->getDouble(frictionPath + "/regions", r, "friction", 0.0));
   }
   for (const double coefficient : coefficients) {
-    KORV_ASSERT(coefficient > 0.0, source,
-                "Boundary type of <" + identifier + "> requires positive friction coefficients.");
+    if (!(coefficient > 0.0))
+      korv::fail("Boundary type of <" + identifier + "> requires positive friction coefficients.");
   }
 }
 

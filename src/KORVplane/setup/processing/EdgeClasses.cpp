@@ -9,7 +9,9 @@
 #include "KorvException.h"
 #include "dataio/ICommandFileReader.h"
 #include "mesh/EdgeRules.h"
+#include "model/ModelContracts.h"
 
+#include <algorithm>
 #include <iostream>
 #include <map>
 
@@ -24,9 +26,36 @@ const std::map<std::int32_t, DataParser::Family> classificationModules = {
     {104, DataParser::Temperature},
 };
 
+// A hydraulic boundary of the domain (not an internal or linked one) that cannot work: its node
+// string leaves the outline of the mesh, or its inflow leaves the mesh (the string's upstream side,
+// sign +1 on a boundary edge, is the mesh itself, so that no water would enter). Said on the error
+// stream, naming the boundary and the string; false then.
+bool boundaryStringFits(const std::string& boundary, const std::string& string, std::int32_t type,
+                        const std::vector<std::int32_t>& topologyClasses, const std::vector<std::int32_t>& signs) {
+  namespace hyd = model::hydraulics;
+  if (type < 100 || type >= 200) return true;
+  for (std::int32_t topologyClass : topologyClasses) {
+    if (topologyClass == WallEdge) continue;
+    std::cerr << " -> boundary " << boundary << ": its node string <" << string
+              << "> does not lie on the outline of the mesh (an edge of it joins two cells). A boundary of the "
+                 "domain needs a node string along the mesh boundary."
+              << std::endl;
+    return false;
+  }
+  const bool inflow = type == hyd::UniformIn || type == hyd::FroudeIn;
+  if (inflow && std::any_of(signs.begin(), signs.end(), [](std::int32_t sign) { return sign > 0; })) {
+    std::cerr << " -> boundary " << boundary << ": its inflow through node string <" << string
+              << "> points out of the mesh, so no water would enter. Please set the string's "
+                 "\"upstream_direction\" in STRINGDEF to the other side (the side outside the mesh)."
+              << std::endl;
+    return false;
+  }
+  return true;
+}
+
 // Rows [class, boundary index, orientation sign] (hydraulics: and the linked inflow type),
 // starting from the topological class; later definitions overwrite earlier ones.
-void classifyBoundaryEdges(ProcessContent content, ProcessReader reader, bool&, const bool& write) {
+void classifyBoundaryEdges(ProcessContent content, ProcessReader reader, bool& valid, const bool& write) {
   if (!write) return;
   const DataParser::Family module = classificationModules.at(content->getID());
   const bool hydraulic = content->getID() == model::HydraulicClasses;
@@ -59,6 +88,19 @@ void classifyBoundaryEdges(ProcessContent content, ProcessReader reader, bool&, 
       }
     }
     std::int32_t type = info->getInteger(i, model::boundaryInfo::type);
+    if (hydraulic && parser.getKind() != "LINKED") {
+      const auto row = static_cast<std::uint32_t>(strings.front());
+      std::vector<std::int32_t> classes, orientations;
+      for (std::int32_t j = 0; j < sizes->getInteger(row); ++j) {
+        const auto column = static_cast<std::uint32_t>(j);
+        classes.push_back(topology->getInteger(static_cast<std::uint32_t>(edges->getInteger(row, column))));
+        orientations.push_back(signs->getInteger(row, column));
+      }
+      if (!boundaryStringFits(names->getString(i), parser.getString("string_name", ""), type, classes, orientations)) {
+        valid = false;
+        return;
+      }
+    }
     for (const std::int32_t s : strings) {
       const auto row = static_cast<std::uint32_t>(s);
       for (std::int32_t j = 0; j < sizes->getInteger(row); ++j) {

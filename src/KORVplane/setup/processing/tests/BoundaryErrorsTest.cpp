@@ -65,11 +65,10 @@ TEST(BoundaryErrors, RefusedInputIsNamedAndStopsTheSetup) {
        " -> non-valid boundary definition:\n -> hydraulics/INTERNAL[0]/h\n -> tag <slope> must be positive\n"},
       {"uniform inflow without friction",
        {{standard, std::string("[") + inflow + "]"}, {plane + "/HYDRAULICS/FRICTION", "null"}},
-       " -> Boundary type of <hydraulics/STANDARD[0]/in> requires friction to be activated., in file: "
-       "KORVplane/setup/processing/BCData on line "},
+       " -> Boundary type of <hydraulics/STANDARD[0]/in> requires friction to be activated.\n"},
       {"node string not declared",
        {{standard, R"([{"name": "in", "string_name": "nosuch", "type": "uniform_out", "slope": 0.01}])"}},
-       " -> nodestring <nosuch> not defined, in file: KORVplane/setup/processing/BCData on line "},
+       " -> The node string <nosuch> of a boundary is not declared in GEOMETRY/STRINGDEF.\n"},
       {"inflow without discharge",
        {{standard, R"([{"name": "in", "string_name": "upstream", "type": "uniform_in", "slope": 0.001}])"}},
        " -> missing tag <discharge> or <discharge_file> in hydraulics/STANDARD[0]/in\n"},
