@@ -250,6 +250,9 @@ TEST(MutatedInputs, NewUsersMistakesAreSaidWhereTheyAreSeen) {
          std::ofstream(f + "/reach.2dm", std::ios::app) << middle << " downstream\n";
        },
        1, "its node string <downstream> does not lie on the outline of the mesh"},
+      {"manning_n_of_30",
+       [&](const std::string& f) { replaceInFile(f + "/" + command, R"("default_friction": 0.03)", R"("default_friction": 30)"); },
+       1, "the manning roughness 30 is impossible: Manning's n of rivers lies between about 0.01 and 0.2"},
       {"courant_above_the_stable_one", [](const std::string&) {}, 0,
        " -> WARNING: SETUP/KORVHPC/KORVPLANE_2D/HYDRAULICS/PARAMETER/CFL is 0.9: the time step is taken at the "
        "Courant number 0.5"},

@@ -53,6 +53,24 @@ void storeBedElevations(api::IContent* const& content, api::ICommandFileReader* 
   for (int f = 0; f < cells; ++f) content->setReal(static_cast<std::uint32_t>(f), mesh.data(MeshKP::FaceHandle(f)).elevation);
 }
 
+// A roughness value that no river has under the block's law is refused: Manning's n above 1
+// (a Strickler coefficient given as n), a Strickler coefficient between 0 (none given) and 1 (an
+// n given as one).
+void checkRoughness(const std::vector<double>& friction, const std::string& law, const std::string& path,
+                    bool& valid) {
+  for (double value : friction) {
+    const bool impossible = (law == "manning" && value > 1.0) || (law == "strickler" && value > 0.0 && value < 1.0);
+    if (!impossible) continue;
+    std::cerr << " -> " << path << ": the " << law << " roughness " << value
+              << " is impossible: Manning's n of rivers lies between about 0.01 and 0.2 s/m^(1/3), "
+                 "Strickler's coefficient (1/n) between about 5 and 100 m^(1/3)/s. Please check the value and the "
+                 "block's \"type\"."
+              << std::endl;
+    valid = false;
+    return;
+  }
+}
+
 // The roughness of every cell from the block at path: its default and its regions' values.
 void assignRoughness(api::IContent* content, api::ICommandFileReader* reader, bool& valid, bool write,
                      const std::string& path, const std::string& defaultKey, const std::string& regionKey) {
@@ -70,6 +88,7 @@ void assignRoughness(api::IContent* content, api::ICommandFileReader* reader, bo
     for (std::size_t c = 0; c < friction.size(); ++c)
       if (regions.contains(c, region)) friction[c] = value;
   }
+  checkRoughness(friction, reader->getString(frictionPath + "type", std::string("manning")), path, valid);
   content->allocate(static_cast<std::uint32_t>(friction.size()));
   for (std::uint32_t c = 0; c < friction.size(); ++c) content->setReal(c, friction[c]);
 }
