@@ -253,6 +253,9 @@ TEST(MutatedInputs, NewUsersMistakesAreSaidWhereTheyAreSeen) {
       {"manning_n_of_30",
        [&](const std::string& f) { replaceInFile(f + "/" + command, R"("default_friction": 0.03)", R"("default_friction": 30)"); },
        1, "the manning roughness 30 is impossible: Manning's n of rivers lies between about 0.01 and 0.2"},
+      {"rating_curve_falling",
+       [](const std::string& f) { replaceInFile(f + "/rating_curve.txt", "403.9  495.61", "403.9  95.61"); }, 1,
+       "rating curve <rating_curve.txt> of "},
       {"courant_above_the_stable_one", [](const std::string&) {}, 0,
        " -> WARNING: SETUP/KORVHPC/KORVPLANE_2D/HYDRAULICS/PARAMETER/CFL is 0.9: the time step is taken at the "
        "Courant number 0.5"},

@@ -45,8 +45,38 @@ void collectFiles(api::ICommandFileReader* reader, const std::string& path, cons
   }
 }
 
-void seriesFiles(ProcessContent content, ProcessReader reader, bool&, const bool& write) {
+// A rating curve lists the water-surface elevation, then the discharge at it: the discharge never
+// falls while the level rises. A curve whose discharge falls is most often one with its columns
+// swapped; refused, naming the file.
+void checkRatingCurves(api::ICommandFileReader* reader, const std::string& path, bool& valid) {
+  const std::int32_t blocks = reader->getArraySize(path);
+  for (std::int32_t i = 0; i < blocks; ++i) {
+    for (const char* tag : {"hqrelation_file", "hqrelation2_file"}) {
+      const std::string file = reader->getString(path, i, tag, std::string());
+      if (file.empty()) continue;
+      const std::vector<double> pairs = readSeriesFile(file);
+      for (std::size_t k = 3; k < pairs.size(); k += 2) {
+        if (pairs[k] >= pairs[k - 2]) continue;
+        std::cerr << " -> rating curve <" << file << "> of " << reader->indexedPath(path, i, tag)
+                  << ": the discharge falls from " << pairs[k - 2] << " to " << pairs[k] << " m3/s while the level rises from "
+                  << pairs[k - 3] << " to " << pairs[k - 1]
+                  << " m. A rating curve lists the water-surface elevation first, then its discharge; are the columns "
+                     "swapped?"
+                  << std::endl;
+        valid = false;
+        return;
+      }
+    }
+  }
+}
+
+void seriesFiles(ProcessContent content, ProcessReader reader, bool& valid, const bool& write) {
   if (!write) return;
+  for (const ModuleVocabulary& module : moduleVocabulary()) {
+    if (module.boundaryPath.empty()) continue;
+    for (const std::string& kind : boundaryKinds()) checkRatingCurves(reader, module.boundaryPath + kind, valid);
+  }
+  if (!valid) return;
   std::vector<std::string> files;
   for (const ModuleVocabulary& module : moduleVocabulary()) {
     if (module.boundaryPath.empty()) continue;
