@@ -113,11 +113,13 @@ TEST_F(ChainProgram, ASteadyChannelWritesMonitorsAndARestartThatASecondRunContin
   ProcessResult result = run({{"KORVCHAIN_1D", {region}}});
   ASSERT_EQ(result.exitCode, 0) << result.err << result.out;
 
-  // The last restart holds the final state of the result file.
+  // The last restart holds the final state of the result file. The steps land on the output
+  // times and on the end: the first step, 200 s, 400 s.
   const auto files = restartFiles(folder);
-  ASSERT_EQ(files.size(), 3u);  // the first step, ~200 s, the end
+  ASSERT_EQ(files.size(), 3u);
   const RestartFile last = readRestart(files.rbegin()->second);
-  EXPECT_GE(last.time, 400.0);
+  EXPECT_EQ(last.time, 400.0);
+  EXPECT_EQ(readRestart(std::next(files.begin())->second).time, 200.0);
   const auto areas = lastElementBlock("total_wetted_area_[m2]");
   const auto discharges = lastElementBlock("edge_avg'd_discharge_[m3/s]");
   ASSERT_EQ(last.state.size(), 20u);
@@ -136,6 +138,7 @@ TEST_F(ChainProgram, ASteadyChannelWritesMonitorsAndARestartThatASecondRunContin
   for (std::size_t i = 2; i < history.size(); ++i) {
     const auto row = numbers(history[i]);
     ASSERT_EQ(row.size(), 2u) << history[i];
+    if (i > 2) EXPECT_EQ(row[0], 50.0 * static_cast<double>(i - 2)) << history[i];  // on its times
     EXPECT_NEAR(row[1], 5.0, 0.05) << history[i];
     maximum = std::max(maximum, row[1]);
   }
