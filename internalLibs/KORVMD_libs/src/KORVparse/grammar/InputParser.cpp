@@ -163,13 +163,15 @@ private:
         count(c);
         lex(c);
         break;
-      case ParserState::BlockOpened:
+      case ParserState::BlockOpened: {
         // The block's line is that of its "{", not that of the character after it.
-        stack_.push_back(stack_.back()->createBlock(token_.name, fileName_, line_));
+        const int braceLine = line_;
         count(c);
+        stack_.push_back(stack_.back()->createBlock(token_.name, fileName_, braceLine));
         token_.clear();
         lex(c);
         break;
+      }
       case ParserState::TagValue:
         if (c == '\n') {  // interpreted first, counted afterwards
           if (depth_ == 0)
