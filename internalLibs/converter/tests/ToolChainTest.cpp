@@ -427,6 +427,15 @@ TEST_F(ToolChain, FrontsRunARiverModelThroughTheMultiDomainWorkers) {
   EXPECT_EQ(simulation.exitCode, 0) << simulation.err;
   EXPECT_TRUE(exists("river_out.dat"));
   EXPECT_TRUE(exists("MPCS2QHistory.dat"));
+  // A river chain writes no results file, and says so when one is asked for.
+  const std::string err = Korvella::test::unwrapped(simulation.err);
+  EXPECT_NE(err.find("WARNING -> The results file 'res.h5' (-o) is not written: the model has no KORVPLANE_2D "
+                     "region"),
+            std::string::npos)
+      << simulation.err;
+  EXPECT_FALSE(exists("res.h5"));
+  // The geometry file's warnings are shown, not only counted.
+  EXPECT_NE(err.find("As no interpolation fixpoints were set"), std::string::npos) << simulation.err;
 }
 
 // The whole plane model passes the validation of the multi-domain program, which then refuses
