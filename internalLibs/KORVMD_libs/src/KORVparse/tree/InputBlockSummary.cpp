@@ -3,6 +3,8 @@
 
 #include "KORVcore/MessageReporter.h"
 
+#include <algorithm>
+#include <iterator>
 #include <ostream>
 
 namespace KORVparse {
@@ -30,12 +32,16 @@ public:
   virtual void blockWarnings(const std::string& header,
                              const std::vector<std::string>& warnings) = 0;
   virtual void tagWarnings(const std::string& header, const InputTag& tag) = 0;
-  virtual void blockDone() {}
+  virtual void blockDone(const InputBlock& block, const std::string& header) {}
+  // After the walk.
+  virtual void finish() {}
 };
 
 // The console form: the counts into the stream, each block's details as one message of the
-// message reporter: an error when the block has errors (shown, the run goes on to the next
-// block), else a warning.
+// message reporter once the walk is done: first the warnings, then the errors (shown, the run
+// goes on to the next block), so that the errors stand last. Blocks of one name with the same
+// warnings (every cross section of a geometry file without fixpoints) are shown once, with the
+// lines of all of them.
 class ConsoleSummaryWriter : public SummaryWriter {
 public:
   explicit ConsoleSummaryWriter(std::ostream& out) : out_(out) {}
@@ -60,16 +66,57 @@ public:
                 header + ":",
             tag.getWarnings());
   }
-  void blockDone() override {
-    if (hasErrors_)
-      Korvella::getMessageReporter().showError(body_, false);
-    else if (!body_.empty())
-      Korvella::getMessageReporter().report(2, body_);
+  void blockDone(const InputBlock& block, const std::string& header) override {
+    if (hasErrors_) {
+      errors_.push_back(body_);
+    } else if (!body_.empty()) {
+      // The same warnings of another block of the same name differ only in the header.
+      const std::string plain = "Block " + block.getName();
+      std::string key = body_;
+      for (std::size_t at = 0; (at = key.find(header, at)) != std::string::npos; at += plain.size())
+        key.replace(at, header.size(), plain);
+      auto group = std::find_if(warnings_.begin(), warnings_.end(),
+                                [&key](const WarningGroup& g) { return g.key == key; });
+      if (group == warnings_.end()) {
+        warnings_.push_back({key, body_, header, plain, block.getSourceFile(), {}});
+        group = std::prev(warnings_.end());
+      }
+      group->lines.push_back(block.getSourceLine());
+    }
     body_.clear();
     hasErrors_ = false;
   }
+  void finish() override {
+    Korvella::MessageReporter& reporter = Korvella::getMessageReporter();
+    for (const WarningGroup& group : warnings_) reporter.report(2, group.text());
+    for (const std::string& error : errors_) reporter.showError(error, false);
+  }
 
 private:
+  struct WarningGroup {
+    std::string key;    // the body with the block's plain name in place of its header
+    std::string first;  // the body of the first block
+    std::string header, plain, file;
+    std::vector<int> lines;
+
+    std::string text() const {
+      if (lines.size() == 1) return first;
+      std::string where = plain + " (" + std::to_string(lines.size()) + " blocks";
+      if (!file.empty()) {
+        where += ", on lines ";
+        for (std::size_t i = 0; i < lines.size() && i < 10; ++i)
+          where += (i == 0 ? "" : ", ") + std::to_string(lines[i]);
+        if (lines.size() > 10) where += ", ...";
+        where += " in file '" + file + "'";
+      }
+      where += ")";
+      std::string body = key;
+      for (std::size_t at = 0; (at = body.find(plain, at)) != std::string::npos; at += where.size())
+        body.replace(at, plain.size(), where);
+      return body;
+    }
+  };
+
   void errorSection(const std::string& heading, const std::vector<std::string>& messages) {
     hasErrors_ = true;
     section(heading, messages);
@@ -83,6 +130,8 @@ private:
   std::ostream& out_;
   std::string body_;
   bool hasErrors_ = false;
+  std::vector<WarningGroup> warnings_;
+  std::vector<std::string> errors_;
 };
 
 // The desktop form: everything into the stream, which the editor shows in its validation pane.
@@ -142,7 +191,7 @@ void walk(InputBlock& root, SummaryWriter& writer) {
     if (!block->getWarnings().empty()) writer.blockWarnings(header, block->getWarnings());
     for (std::size_t i = 0; i < block->getNumTags(); ++i)
       if (!block->getTag(i)->getWarnings().empty()) writer.tagWarnings(header, *block->getTag(i));
-    writer.blockDone();
+    writer.blockDone(*block, header);
     for (std::size_t i = 0; i < block->getNumBlocks(); ++i) stack.push_back(block->getBlock(i));
   }
 }
@@ -162,6 +211,7 @@ bool InputBlock::validateSummary(std::ostream& out, SummaryForm form) {
       form == SummaryForm::Console ? static_cast<SummaryWriter&>(console) : desktop;
   writer.counts(warnings, errors);
   walk(*this, writer);
+  writer.finish();
   return errors == 0;
 }
 
