@@ -101,12 +101,14 @@ private:
 
     std::string text() const {
       if (lines.size() == 1) return first;
+      std::vector<int> sorted = lines;  // the walk meets later siblings first
+      std::sort(sorted.begin(), sorted.end());
       std::string where = plain + " (" + std::to_string(lines.size()) + " blocks";
       if (!file.empty()) {
         where += ", on lines ";
-        for (std::size_t i = 0; i < lines.size() && i < 10; ++i)
-          where += (i == 0 ? "" : ", ") + std::to_string(lines[i]);
-        if (lines.size() > 10) where += ", ...";
+        for (std::size_t i = 0; i < sorted.size() && i < 10; ++i)
+          where += (i == 0 ? "" : ", ") + std::to_string(sorted[i]);
+        if (sorted.size() > 10) where += ", ...";
         where += " in file '" + file + "'";
       }
       where += ")";
