@@ -18,13 +18,13 @@ using KORVparse::test::edited;
 using KORVparse::test::planeModel;
 using nlohmann::json;
 
-// The line the parser gives the block that holds the first line of text containing marker:
-// the line after its opening brace, which is the line of its first tag.
+// The line the parser gives the block that holds the first line of text containing marker: the
+// line of its opening brace (the marker), or the line before its first tag (the marker).
 int blockLine(const std::string& text, const std::string& marker) {
   const std::size_t at = text.find(marker);
   EXPECT_NE(at, std::string::npos) << marker;
   const int line = 1 + static_cast<int>(std::count(text.begin(), text.begin() + at, '\n'));
-  return marker.back() == '{' ? line + 1 : line;
+  return marker.back() == '{' ? line : line - 1;
 }
 
 // A faulty model and where and what the converter reports.
@@ -52,7 +52,8 @@ protected:
     EXPECT_NE(err.find(place), std::string::npos) << c.what << "\n" << place << "\n" << err;
     for (const std::string& message : c.messages)
       EXPECT_NE(err.find(message), std::string::npos) << c.what << "\n" << message << "\n" << err;
-    const std::string summary = err.substr(std::min(err.find("Input file has"), err.size()));
+    // The summary's block sections, after the parser's own messages.
+    const std::string summary = err.substr(std::min(err.find("-Error"), err.size()));
     std::size_t count = 0;
     for (std::size_t at = 0; (at = summary.find(c.messages.front(), at)) != std::string::npos; ++at)
       ++count;

@@ -226,6 +226,7 @@ TEST(ResultsProgram, GrainClassesOfStoredAndComputedOutputs) {
 TEST(ResultsProgram, SublayerElevationsAreOneScalarPerLayer) {
   const fs::path folder = freshFolder();
   RunSetup run;
+  run.model = grainModel;
   run.outputs = {"sublayer_elevations"};
   run.extra = [](const h5io::File& file) {
     for (int k = 0; k < 2; ++k)

@@ -56,9 +56,9 @@ void storeBedElevations(api::IContent* const& content, api::ICommandFileReader* 
 // A roughness value that no river has under the block's law is refused: Manning's n above 1
 // (a Strickler coefficient given as n), a Strickler coefficient between 0 (none given) and 1 (an
 // n given as one).
-void checkRoughness(const std::vector<double>& friction, const std::string& law, const std::string& path,
+void checkRoughness(const std::vector<double>& given, const std::string& law, const std::string& path,
                     bool& valid) {
-  for (double value : friction) {
+  for (double value : given) {
     const bool impossible = (law == "manning" && value > 1.0) || (law == "strickler" && value > 0.0 && value < 1.0);
     if (!impossible) continue;
     std::cerr << " -> " << path << ": the " << law << " roughness " << value
@@ -79,16 +79,18 @@ void assignRoughness(api::IContent* content, api::ICommandFileReader* reader, bo
   const MeshKP& mesh = meshOf(content);
   const CellRegionMembership regions = cellRegionsOf(content, mesh.n_faces());
   std::vector<double> friction(mesh.n_faces(), fallback);
+  std::vector<double> given = {fallback};
   const std::string regionsPath = path + "regions";
   for (std::int32_t u = 0; u < reader->getArraySize(regionsPath); ++u) {
     const std::int32_t region = regionOfEntry(reader, regionsPath, u, regions.names, valid);
     bool found = false;
     const double value = reader->getDouble(regionsPath, u, regionKey, found);
     if (!found) valid = false;
+    given.push_back(value);
     for (std::size_t c = 0; c < friction.size(); ++c)
       if (regions.contains(c, region)) friction[c] = value;
   }
-  checkRoughness(friction, reader->getString(frictionPath + "type", std::string("manning")), path, valid);
+  checkRoughness(given, reader->getString(frictionPath + "type", std::string("manning")), path, valid);
   content->allocate(static_cast<std::uint32_t>(friction.size()));
   for (std::uint32_t c = 0; c < friction.size(); ++c) content->setReal(c, friction[c]);
 }

@@ -569,9 +569,11 @@ TEST_F(ChainBedload, ADredgeStartsAboveItsTriggerAndStopsNearItsLevel) {
     EXPECT_LE(volume, last);
     last = volume;
   }
-  ASSERT_EQ(times.size(), 8u);  // the last step ends past 4000 s
+  // The steps land on the outputs' times, so the loop ends on 4000 s: the row due then would
+  // come with the next step.
+  ASSERT_EQ(times.size(), 7u);
   EXPECT_LT(last, 0.0);
-  for (std::size_t i = 0; i < times.size(); ++i) EXPECT_GT(times[i], 500.0 * (i + 1));
+  for (std::size_t i = 0; i < times.size(); ++i) EXPECT_GE(times[i], 500.0 * (i + 1));
 }
 
 // One dredging step of 1 s at C1 (10 m long, 10 m wide, 40 % pores: 60 m3/s per metre of

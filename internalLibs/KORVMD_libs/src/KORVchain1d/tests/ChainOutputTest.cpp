@@ -200,7 +200,9 @@ TEST_F(ChainOutput, NetworkMonitorsSendThroughTheDomainsCommunicator) {
   };
   Korvella::test::Scenario scenario;
   const Korvella::test::Console console = startWith(monitor, scenario);
-  ASSERT_EQ(console.err, "");
+  // Nothing but the one warning of a geometry without interpolation fixpoints.
+  ASSERT_EQ(Korvella::test::unwrapped(console.err).find("ERROR"), std::string::npos) << console.err;
+  ASSERT_EQ(console.err.find("WARNING", console.err.find("WARNING") + 1), std::string::npos) << console.err;
   chain().sendNetworkOutputs(0.5, 0.5);
   EXPECT_EQ(scenario.events.back(), "send 0 byteorder=little_endian encoding=ascii location=C1 "
                                     "size=1 time=0.50000 timestep=0.50000 type=Q | 0.25");

@@ -113,6 +113,10 @@ TEST(NodeStrings, TablesFollowTheStringsAndTheirUpstreamSide) {
     for (int i = 0; i < 3; ++i) {
       at(command, "/SETUP/KORVHPC/KORVPLANE_2D/GEOMETRY/STRINGDEF/" + std::to_string(i) + "/upstream_direction") = side;
     }
+    if (side == "right") {  // the flow runs in -x: the inflow enters through the string at x = 3
+      at(command, "/SETUP/KORVHPC/KORVPLANE_2D/HYDRAULICS/BOUNDARY/STANDARD/0/string_name") = "downstream";
+      at(command, "/SETUP/KORVHPC/KORVPLANE_2D/HYDRAULICS/BOUNDARY/STANDARD/1/string_name") = "upstream";
+    }
     const ProcessedGraph graph = processGraph(command);
     ASSERT_TRUE(graph.valid);
     const setup::MeshKP& mesh = *graph.content(0)->getMesh();

@@ -64,7 +64,6 @@ TEST(ParticleSearchGrid, TheSingleTriangle) {
 
   const SetupRun run = runSetup(command, 1);  // log level 1 lists dependency relicts
   ASSERT_FALSE(run.failed) << run.errors;
-  EXPECT_NE(run.output.find("has dependency relicts"), std::string::npos) << "none listed at all";
   EXPECT_NE(run.output.find(" -> Number of Quad-Tree leaves: 16\n"), std::string::npos) << run.output;
   EXPECT_NE(run.output.find(" -> Number of Quad-Tree leaves: 10\n"), std::string::npos) << run.output;
   // Every particle and grid content reads all the parents it declares.

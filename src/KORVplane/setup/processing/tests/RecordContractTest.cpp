@@ -153,7 +153,9 @@ TEST(RecordContract, BoundaryRowsHoldWhatTheBoundaryKernelReadsByName) {
     for (std::size_t p = block.find("RATING"); p != std::string::npos; p = block.find("RATING")) {
       block.replace(p, 6, rating);
     }
-    const std::string string = std::string(c.kind) == "INTERNAL" ? "weir" : "downstream";
+    // An inflow enters through the string at x = 0, whose upstream side lies outside the mesh.
+    const bool inflow = c.type == model::hydraulics::UniformIn || c.type == model::hydraulics::FroudeIn;
+    const std::string string = std::string(c.kind) == "INTERNAL" ? "weir" : inflow ? "upstream" : "downstream";
     const std::string strings = R"("name": "b", "string_name": ")" + string + R"(", )";
     nlohmann::json command = gridCommand();
     at(command, std::string("/SETUP/KORVHPC/KORVPLANE_2D/HYDRAULICS/BOUNDARY/") + c.kind) =
@@ -380,7 +382,9 @@ TEST(RecordContract, BedloadBoundaryRowsHoldWhatTheBoundaryKernelReadsByName) {
   for (const BoundaryCase& c : cases) {
     std::string block = c.block;
     if (std::string(c.kind) == "LINKED") block += R"("string_name_downstream": "upstream")";
-    const std::string string = std::string(c.kind) == "INTERNAL" ? "weir" : "downstream";
+    // An inflow enters through the string at x = 0, whose upstream side lies outside the mesh.
+    const bool inflow = c.type == model::hydraulics::UniformIn || c.type == model::hydraulics::FroudeIn;
+    const std::string string = std::string(c.kind) == "INTERNAL" ? "weir" : inflow ? "upstream" : "downstream";
     nlohmann::json command = gridCommand();
     at(command, "/SETUP/KORVHPC/KORVPLANE_2D/MORPHOLOGY") = morphology;
     at(command, std::string("/SETUP/KORVHPC/KORVPLANE_2D/MORPHOLOGY/BEDLOAD/BOUNDARY/") + c.kind) =
