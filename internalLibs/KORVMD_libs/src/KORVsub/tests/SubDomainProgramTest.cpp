@@ -1,7 +1,8 @@
 // KORVSUB regions through the whole tool chain (converter, multi-domain setup, multi-domain
 // program), judged by the cut files they leave: a closed box at rest stays hydrostatic with
-// its seepage line at the entry head, a saturated column carries Darcy's flux, an inactive
-// block shows no values and carries no flow, a hotstart goes on where the first run stopped,
+// its seepage line at the entry head, a saturated column carries Darcy's flux, two soils in
+// series carry the harmonic-mean flux, an inactive block shows no values and carries no flow,
+// a hotstart goes on where the first run stopped,
 // 1 and 15 threads write the same files, and faulty input ends the run naming what is wrong.
 #include "SubsurfaceSupport.h"
 
@@ -69,6 +70,19 @@ double exactStep(double kf, double cellSize) {
   return std::exp2(std::round(std::log2(stepForTau(1.0, kf, cellSize))));
 }
 
+// A lattice of i x j x k cells of the sandy loam with the step of exactStep.
+Region sandyLattice(unsigned i, unsigned j, unsigned k, double cellSize, double kf = 1e-4) {
+  Region region;
+  region.cells[0] = i;
+  region.cells[1] = j;
+  region.cells[2] = k;
+  region.cellSize = cellSize;
+  region.kf = kf;
+  region.retention = sandyLoam;
+  region.timeStep = exactStep(kf, cellSize);
+  return region;
+}
+
 std::string specialOutput(const std::string& tags) { return "SPECIAL_OUTPUT {\n" + tags + "}\n"; }
 
 std::string pressureFace(const std::string& face, const std::string& ranges,
@@ -86,15 +100,8 @@ std::string pressureFace(const std::string& face, const std::string& ranges,
 // the kink of the retention curve at the table over a cell, which moves the crossing by 0.02 m
 // (the seepage rule itself is exact on exact heads, CutOutputTest).
 TEST_F(SubsurfaceProgram, AClosedBoxAtRestWritesItsHydrostaticState) {
-  Region box;
-  box.cells[0] = 8;
-  box.cells[1] = 4;
-  box.cells[2] = 16;
-  box.cellSize = 0.125;
-  box.kf = 1e-4;
-  box.timeStep = exactStep(box.kf, box.cellSize);
+  Region box = sandyLattice(8, 4, 16, 0.125);
   box.endTime = 12000 * box.timeStep;
-  box.retention = sandyLoam;
   const double level = 2.5;
   box.initial = "type = hydrostatic\nvalue = 2.5\n";
   std::ostringstream interval;
@@ -180,14 +187,8 @@ TEST_F(SubsurfaceProgram, AClosedBoxAtRestWritesItsHydrostaticState) {
 TEST_F(SubsurfaceProgram, ASaturatedColumnCarriesDarcysFlux) {
   constant("run", "bottom.txt", 1.0);
   constant("run", "top.txt", 0.2);
-  Region column;
-  column.cells[0] = column.cells[1] = 8;
-  column.cells[2] = 20;
-  column.cellSize = 0.1;
-  column.kf = 1e-4;
-  column.timeStep = exactStep(column.kf, column.cellSize);
+  Region column = sandyLattice(8, 8, 20, 0.1);
   column.endTime = 12000 * column.timeStep;
-  column.retention = sandyLoam;
   column.initial = "type = hydrostatic\nvalue = 1.0\n";
   const std::string face = "from_to1 = ( 0 0.8 )\nfrom_to2 = ( 0 0.8 )\n";
   column.boundaries =
@@ -217,15 +218,8 @@ TEST_F(SubsurfaceProgram, ASaturatedColumnCarriesDarcysFlux) {
 TEST_F(SubsurfaceProgram, AnInactiveBlockShowsNoValuesAndCarriesNoFlow) {
   constant("run", "bottom.txt", 1.0);
   constant("run", "top.txt", 0.2);
-  Region column;
-  column.cells[0] = 6;
-  column.cells[1] = 4;
-  column.cells[2] = 20;
-  column.cellSize = 0.1;
-  column.kf = 1e-4;
-  column.timeStep = exactStep(column.kf, column.cellSize);
+  Region column = sandyLattice(6, 4, 20, 0.1);
   column.endTime = 2000 * column.timeStep;
-  column.retention = sandyLoam;
   column.initial = "type = hydrostatic\nvalue = 1.0\n";
   column.zones =
       "ZONE {\nname = hole\ntype = block\ninactive = yes\nymin = -1\nymax = 10\n"
@@ -257,19 +251,58 @@ TEST_F(SubsurfaceProgram, AnInactiveBlockShowsNoValuesAndCarriesNoFlow) {
   }
 }
 
+// A column of 16 x 16 x 8 cells of 0.25 m: soil of kf 1e-4 below z = 0.875 m, 4e-5 above,
+// heads 1.0 m at the bottom and 0.2 m at the top. Its centre column carries the series flux
+// (H(0.25) - H(1.75)) / ((zi - 0.25) / k1 + (1.75 - zi) / k2) of its total heads H, between
+// the values for the interface zi half a cell below and above 0.875 m. (The closed side faces
+// hold back the vertical flux of the cells beside them where the relaxation time is not 1,
+// the lower soil's here: a lattice this wide keeps that out of its centre.)
+TEST_F(SubsurfaceProgram, TwoSoilsInSeriesCarryTheHarmonicMeanFlux) {
+  constant("run", "bottom.txt", 1.0);
+  constant("run", "top.txt", 0.2);
+  const double lower = 1e-4, upper = 4e-5, h = 0.25;
+  Region column = sandyLattice(16, 16, 8, h, upper);
+  column.timeStep = 64.0;  // relaxation times 0.82 above and 1.3 below
+  column.endTime = 1800 * column.timeStep;
+  column.initial = "type = hydrostatic\nvalue = 1.0\n";
+  column.zones =
+      "ZONE {\nname = lower\ntype = block\ninactive = no\nymin = -1\nymax = 10\n"
+      "x_values = ( -1 10 10 -1 -1 )\nz_values = ( -1 -1 0.875 0.875 -1 )\n}\n";
+  column.soils = "SOIL_DEF {\nzone = lower\nkf = 1e-4\nRETENTION_MODEL {\n" +
+                 std::string(sandyLoam) + "}\n}\n";
+  const std::string face = "from_to1 = ( 0 4 )\nfrom_to2 = ( 0 4 )\n";
+  column.boundaries =
+      pressureFace("south", face, "bottom.txt") + pressureFace("north", face, "top.txt");
+  column.output = "output_time_step = 1e9\nconsole_time_step = 1e9\n" +
+                  specialOutput("type = cut_plane\nvalues = ( hlb velocity )\nformat = ascii\n"
+                                "cut_plane = xz\ncut_plane_position = 2\n"
+                                "output_time_step = 1e9\n");
+  const ProcessResult result = run(column, "run", 4);
+  ASSERT_EQ(result.exitCode, 0) << result.out << result.err;
+
+  std::vector<double> head(9, 0.0), flux(9, 0.0);
+  for (const auto& row : rows("soil_cutplane_hlb_xz.dat"))
+    if (row.at(0) == 2.0) head[std::lround(row.at(1) / h)] = row.at(2);
+  for (const auto& row : rows("soil_cutplane_velocity_xz.dat"))
+    if (row.at(0) == 2.0) flux[std::lround(row.at(1) / h)] = row.at(3);
+  const double drop = (head[1] + 0.25) - (head[7] + 1.75);
+  const auto series = [&](double interface) {
+    return drop / ((interface - 0.25) / lower + (1.75 - interface) / upper);
+  };
+  const double low = std::min(series(0.75), series(1.0));
+  const double high = std::max(series(0.75), series(1.0));
+  for (int k = 1; k <= 7; ++k) {
+    EXPECT_GE(flux[k], low) << k;
+    EXPECT_LE(flux[k], high) << k;
+  }
+}
+
 // 6 x 2 x 10 cells filling from a wet west face: 0 to T/2, then INITIAL continue (start_time
 // not given) to T, writes the cut plane of the uninterrupted run to the last digit, at the
 // same final time; the continued run's first output is at the time the restart file holds.
 // The uninterrupted run on 15 threads writes the files of the run on one.
 TEST_F(SubsurfaceProgram, AHotstartGoesOnWhereTheFirstRunStoppedOnAnyThreadCount) {
-  Region dam;
-  dam.cells[0] = 6;
-  dam.cells[1] = 2;
-  dam.cells[2] = 10;
-  dam.cellSize = 0.1;
-  dam.kf = 1e-4;
-  dam.timeStep = exactStep(dam.kf, dam.cellSize);
-  dam.retention = sandyLoam;
+  Region dam = sandyLattice(6, 2, 10, 0.1);
   dam.boundaries = pressureFace("west", "from_to1 = ( 0 1 )\nfrom_to2 = ( 0 0.2 )\n", "wet.txt");
   std::ostringstream interval;
   interval.precision(17);
