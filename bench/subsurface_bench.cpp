@@ -57,8 +57,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: subsurface_bench [i,j,k] [steps] [threads,...]\n");
     return 1;
   }
-  const std::filesystem::path folder =
-      std::filesystem::temp_directory_path() / ("korv_subsurface_bench_" + std::to_string(getpid()));
+  const std::filesystem::path folder = std::filesystem::temp_directory_path() /
+                                       ("korv_subsurface_bench_" + std::to_string(getpid()));
   std::filesystem::create_directories(folder);
   Korvella::getSettings().workingDirectory = folder.string();
   std::ofstream(folder / "head.txt") << "0 0.5\n1e30 0.5\n";

@@ -177,7 +177,8 @@ TEST_F(CutOutput, TheSmsPlaneIsAMeshWithDatasets) {
             "ND      4           0.375           0.375             0.0\r\n");
   // Nodes (a, b) = (1, 1), (2, 1), (1, 2), (2, 2) take the lattice nodes (2, 2), (1, 2),
   // (2, 1), (1, 1) of the plane j = 1.
-  EXPECT_EQ(text("soilqgis_theta.dat"), "SCALAR\r\nND 4\r\nTS 0.5\r\n21.2\r\n11.2\r\n21.1\r\n11.1\r\n");
+  EXPECT_EQ(text("soilqgis_theta.dat"),
+            "SCALAR\r\nND 4\r\nTS 0.5\r\n21.2\r\n11.2\r\n21.1\r\n11.1\r\n");
   EXPECT_EQ(text("soilqgis_velocity.dat"),
             "VECTOR\r\nND 4\r\nTS 0.5\r\n2\t 2\r\n1\t 2\r\n2\t 1\r\n1\t 1\r\n");
 
@@ -212,7 +213,8 @@ TEST_F(CutOutput, FaultsEndTheRunNamingBlockOrFile) {
        [](KORVparse::IRspecoutSub& b) { b.format = "csv"; },
        "Unknown KORVsub output format: csv"},
       {"seepage",
-       specialOutput("type = seepage_line\nformat = ascii\ncut_plane = xy\ncut_plane_position = 0.25\n"),
+       specialOutput("type = seepage_line\nformat = ascii\ncut_plane = xy\n"
+                     "cut_plane_position = 0.25\n"),
        {},
        "SPECIAL_OUTPUT nr. 1: Invalid cut plane was specified for seepage_line-output."},
   };

@@ -31,6 +31,22 @@ using test::stepForTau;
 
 using Rows = std::vector<std::vector<double>>;
 
+std::string specialOutput(const std::string& tags) { return "SPECIAL_OUTPUT {\n" + tags + "}\n"; }
+
+std::string pressureFace(const std::string& face, const std::string& ranges,
+                         const std::string& file) {
+  return test::boundary("name = " + face + "\ntype = pressure\nface = " + face + "\n" + ranges +
+                        "file = " + file + "\n");
+}
+
+// The output block of a run that writes only the final cut plane xz of the values at y.
+std::string finalPlane(const std::string& values, const std::string& y) {
+  return "output_time_step = 1e9\nconsole_time_step = 1e9\n" +
+         specialOutput("type = cut_plane\nvalues = ( " + values +
+                       " )\nformat = ascii\ncut_plane = xz\ncut_plane_position = " + y +
+                       "\noutput_time_step = 1e9\n");
+}
+
 class SubsurfaceProgram : public test::InTestFolder {
 protected:
   // The region named "soil" through the tool chain in the folder `sub` below the test's.
@@ -56,6 +72,15 @@ protected:
       result.push_back(row);
     }
     return result;
+  }
+  // The column between the heads 1.0 m at its bottom and 0.2 m at its top, over faces of
+  // `extent` ("from_to1 = ... from_to2 = ..."), starting hydrostatic from the bottom head.
+  void betweenHeads(Region& column, const std::string& extent) const {
+    constant("run", "bottom.txt", 1.0);
+    constant("run", "top.txt", 0.2);
+    column.initial = "type = hydrostatic\nvalue = 1.0\n";
+    column.boundaries =
+        pressureFace("south", extent, "bottom.txt") + pressureFace("north", extent, "top.txt");
   }
   // The series file of a constant value.
   void constant(const std::string& sub, const std::string& name, double value) const {
@@ -83,17 +108,9 @@ Region sandyLattice(unsigned i, unsigned j, unsigned k, double cellSize, double 
   return region;
 }
 
-std::string specialOutput(const std::string& tags) { return "SPECIAL_OUTPUT {\n" + tags + "}\n"; }
-
-std::string pressureFace(const std::string& face, const std::string& ranges,
-                         const std::string& file) {
-  return test::boundary("name = " + face + "\ntype = pressure\nface = " + face + "\n" + ranges +
-                        "file = " + file + "\n");
-}
-
 // Box of 8 x 4 x 16 cells of 0.125 m with closed faces, saturated up to W = 2.5 m above its
-// bottom: at rest after 12000 steps (five diffusion times) the head is W - z to the 6 digits written (1e-5 m) and every
-// flux below 1e-4 kf; the cut lines at z = 0.26 m and x = 0.5 m take layer 3 and column 4; the
+// bottom: at rest after 12000 steps (five diffusion times) the head is W - z to the 6 digits
+// written (1e-5 m) and every flux below 1e-4 kf; the cut lines at z = 0.26 m and x = 0.5 m take layer 3 and column 4; the
 // SMS plane has its 7 x 15 nodes and 6 x 14 elements and one time step per output time. With
 // the water table at W = 1.5 m inside the box, its seepage line after a step lies at
 // W - hs = 1.51 m within a fifth of a cell in every column: the first streaming already rounds
@@ -185,18 +202,10 @@ TEST_F(SubsurfaceProgram, AClosedBoxAtRestWritesItsHydrostaticState) {
 // and 0.2 m at the top: in its centre column the flux written is Darcy's -kf (dpsi/dz + 1) of
 // the heads written within 1 %.
 TEST_F(SubsurfaceProgram, ASaturatedColumnCarriesDarcysFlux) {
-  constant("run", "bottom.txt", 1.0);
-  constant("run", "top.txt", 0.2);
   Region column = sandyLattice(8, 8, 20, 0.1);
   column.endTime = 12000 * column.timeStep;
-  column.initial = "type = hydrostatic\nvalue = 1.0\n";
-  const std::string face = "from_to1 = ( 0 0.8 )\nfrom_to2 = ( 0 0.8 )\n";
-  column.boundaries =
-      pressureFace("south", face, "bottom.txt") + pressureFace("north", face, "top.txt");
-  column.output = "output_time_step = 1e9\nconsole_time_step = 1e9\n" +
-                  specialOutput("type = cut_plane\nvalues = ( hlb velocity )\nformat = ascii\n"
-                                "cut_plane = xz\ncut_plane_position = 0.4\n"
-                                "output_time_step = 1e9\n");
+  betweenHeads(column, "from_to1 = ( 0 0.8 )\nfrom_to2 = ( 0 0.8 )\n");
+  column.output = finalPlane("hlb velocity", "0.4");
   const ProcessResult result = run(column);
   ASSERT_EQ(result.exitCode, 0) << result.out << result.err;
 
@@ -216,21 +225,13 @@ TEST_F(SubsurfaceProgram, ASaturatedColumnCarriesDarcysFlux) {
 // top whose columns x < 0.25 m are an inactive block: the block shows -100 for hlb and theta
 // and no flux, while the water flows down beside it.
 TEST_F(SubsurfaceProgram, AnInactiveBlockShowsNoValuesAndCarriesNoFlow) {
-  constant("run", "bottom.txt", 1.0);
-  constant("run", "top.txt", 0.2);
   Region column = sandyLattice(6, 4, 20, 0.1);
   column.endTime = 2000 * column.timeStep;
-  column.initial = "type = hydrostatic\nvalue = 1.0\n";
+  betweenHeads(column, "from_to1 = ( 0 0.6 )\nfrom_to2 = ( 0 0.4 )\n");
   column.zones =
       "ZONE {\nname = hole\ntype = block\ninactive = yes\nymin = -1\nymax = 10\n"
       "x_values = ( -1 0.25 0.25 -1 -1 )\nz_values = ( -1 -1 3 3 -1 )\n}\n";
-  const std::string face = "from_to1 = ( 0 0.6 )\nfrom_to2 = ( 0 0.4 )\n";
-  column.boundaries =
-      pressureFace("south", face, "bottom.txt") + pressureFace("north", face, "top.txt");
-  column.output = "output_time_step = 1e9\nconsole_time_step = 1e9\n" +
-                  specialOutput("type = cut_plane\nvalues = ( hlb theta velocity )\n"
-                                "format = ascii\ncut_plane = xz\ncut_plane_position = 0.2\n"
-                                "output_time_step = 1e9\n");
+  column.output = finalPlane("hlb theta velocity", "0.2");
   const ProcessResult result = run(column);
   ASSERT_EQ(result.exitCode, 0) << result.out << result.err;
 
@@ -258,25 +259,17 @@ TEST_F(SubsurfaceProgram, AnInactiveBlockShowsNoValuesAndCarriesNoFlow) {
 // hold back the vertical flux of the cells beside them where the relaxation time is not 1,
 // the lower soil's here: a lattice this wide keeps that out of its centre.)
 TEST_F(SubsurfaceProgram, TwoSoilsInSeriesCarryTheHarmonicMeanFlux) {
-  constant("run", "bottom.txt", 1.0);
-  constant("run", "top.txt", 0.2);
   const double lower = 1e-4, upper = 4e-5, h = 0.25;
   Region column = sandyLattice(16, 16, 8, h, upper);
   column.timeStep = 64.0;  // relaxation times 0.82 above and 1.3 below
   column.endTime = 1800 * column.timeStep;
-  column.initial = "type = hydrostatic\nvalue = 1.0\n";
+  betweenHeads(column, "from_to1 = ( 0 4 )\nfrom_to2 = ( 0 4 )\n");
   column.zones =
       "ZONE {\nname = lower\ntype = block\ninactive = no\nymin = -1\nymax = 10\n"
       "x_values = ( -1 10 10 -1 -1 )\nz_values = ( -1 -1 0.875 0.875 -1 )\n}\n";
   column.soils = "SOIL_DEF {\nzone = lower\nkf = 1e-4\nRETENTION_MODEL {\n" +
                  std::string(sandyLoam) + "}\n}\n";
-  const std::string face = "from_to1 = ( 0 4 )\nfrom_to2 = ( 0 4 )\n";
-  column.boundaries =
-      pressureFace("south", face, "bottom.txt") + pressureFace("north", face, "top.txt");
-  column.output = "output_time_step = 1e9\nconsole_time_step = 1e9\n" +
-                  specialOutput("type = cut_plane\nvalues = ( hlb velocity )\nformat = ascii\n"
-                                "cut_plane = xz\ncut_plane_position = 2\n"
-                                "output_time_step = 1e9\n");
+  column.output = finalPlane("hlb velocity", "2");
   const ProcessResult result = run(column, "run", 4);
   ASSERT_EQ(result.exitCode, 0) << result.out << result.err;
 
