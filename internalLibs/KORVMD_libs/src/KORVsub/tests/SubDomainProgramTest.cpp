@@ -110,12 +110,13 @@ Region sandyLattice(unsigned i, unsigned j, unsigned k, double cellSize, double 
 
 // Box of 8 x 4 x 16 cells of 0.125 m with closed faces, saturated up to W = 2.5 m above its
 // bottom: at rest after 12000 steps (five diffusion times) the head is W - z to the 6 digits
-// written (1e-5 m) and every flux below 1e-4 kf; the cut lines at z = 0.26 m and x = 0.5 m take layer 3 and column 4; the
-// SMS plane has its 7 x 15 nodes and 6 x 14 elements and one time step per output time. With
-// the water table at W = 1.5 m inside the box, its seepage line after a step lies at
-// W - hs = 1.51 m within a fifth of a cell in every column: the first streaming already rounds
-// the kink of the retention curve at the table over a cell, which moves the crossing by 0.02 m
-// (the seepage rule itself is exact on exact heads, CutOutputTest).
+// written (1e-5 m) and every flux below 1e-4 kf; the cut lines at z = 0.26 m and x = 0.5 m
+// take layer 3 and column 4; the SMS plane has its 7 x 15 nodes and 6 x 14 elements and one
+// time step per output time. With the water table at W = 1.5 m inside the box, its seepage
+// line after a step lies at W - hs = 1.51 m within a fifth of a cell in every column: the
+// first streaming already rounds the kink of the retention curve at the table over a cell,
+// which moves the crossing by 0.02 m (the seepage rule itself is exact on exact heads,
+// CutOutputTest).
 TEST_F(SubsurfaceProgram, AClosedBoxAtRestWritesItsHydrostaticState) {
   Region box = sandyLattice(8, 4, 16, 0.125);
   box.endTime = 12000 * box.timeStep;
