@@ -3,6 +3,7 @@
 #include "PlaneTestSupport.h"
 
 #include "FailureReport.h"
+#include "ProcessRun.h"
 #include "KORVcore/Settings.h"
 #include "KORVplane/output/KPRestartHDF5.h"
 #include "TestFolder.h"
@@ -14,6 +15,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 
 namespace {
 
@@ -234,6 +236,19 @@ TEST_F(PlaneRestartFile, EveryRegionIsLinkedIntoTheRunsResultsFileBesideTheOther
   EXPECT_EQ(column(results, "/Domain/upper/RESULTS/CellsAll/Depth/0")[1], 2.0);
   EXPECT_EQ(column(results, "/Domain/lower/RESULTS/CellsAll/Depth/0")[1], 3.0);
   EXPECT_EQ(h5io::readAttribute(results, "/Domain/lower/CellsAll/Topology", "number_of_elements"), 5.0);
+
+  // The multi-domain results program reads both regions through the links.
+  std::ofstream(moved / "results.json") << R"({"RESULTS":{"EXPORT":[{"format":"xdmf"}]}})";
+  korv::testing::ProcessOptions options;
+  options.workingFolder = moved.string();
+  const korv::testing::ProcessResult exported = korv::testing::runProcess(
+      std::string(KORV_BIN_DIR) + "/KRv4_KORVMD_results",
+      {"-f", "results.json", "-r", "results.h5", "-o", "run.xdmf"}, folder, options);
+  ASSERT_EQ(exported.exitCode, 0) << exported.out << exported.err;
+  const std::string xdmf = korv::testing::readTextFile((moved / "run.xdmf").string());
+  for (const char* part : {"Name=\"upper\"", "Name=\"lower\"", "TopologyType=\"Mixed\"", "NumberOfElements=\"5\"",
+                           "/Domain/lower/RESULTS/CellsAll/VelocityY/0", "Name=\"Depth\""})
+    EXPECT_NE(xdmf.find(part), std::string::npos) << part << " in\n" << xdmf;
 }
 
 TEST_F(PlaneRestartFile, AFileThatCannotBeWrittenStopsTheRunNamingIt) {
