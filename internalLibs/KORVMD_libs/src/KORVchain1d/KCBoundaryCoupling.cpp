@@ -4,56 +4,7 @@
 #include "KORVcore/MessageReporter.h"
 #include "KorvException.h"
 
-#include <algorithm>
-
 namespace KorvChain {
-
-namespace {
-// A level far below any bed: no downstream water until the partner's first value.
-constexpr double noLevel = -1e32;
-
-unsigned averagingOf(int averageSteps) { return static_cast<unsigned>(std::max(averageSteps, 0)); }
-}  // namespace
-
-void OfferedDischarge::configure(bool twoWay, bool printSeries, int averageSteps) {
-  if (twoWay) {
-    twoWay_ = true;
-    averageSteps_ = averagingOf(averageSteps);
-  }
-  if (!serie_) serie_ = std::make_unique<Korvella::BoundarySerie>(true);
-  serie_->setRolling(!printSeries);
-}
-
-void OfferedDischarge::record(const Korvella::SubDomain& own, double discharge,
-                              std::size_t averageFrom) {
-  if (!serie_) return;  // no coupling takes the discharge
-  if (serie_->getSize() == 0)
-    serie_->addValues(startsAtZero_ ? 0.0 : own.getInitialTime(), discharge);
-  if (own.getEndTime() <= serie_->getMaxTime()) return;
-  double offered = discharge;
-  if (twoWay_ && serie_->getSize() > averageFrom)
-    offered = serie_->getMeanOfLast(discharge, averageSteps_);
-  serie_->addValues(own.getCurrentRunTime(), std::max(offered, 0.0));
-}
-
-double OfferedDischarge::valueAt(double time) {
-  KORV_ASSERT(serie_ != nullptr, "KORVchain1d/KCBoundaryCoupling",
-              "QTSerie_ in " + kind_ + " is not initialized!");
-  return serie_->getSize() == 0 ? 0.0 : serie_->getValueAtTime(time);
-}
-
-int OfferedDischarge::size() const { return serie_ ? static_cast<int>(serie_->getSize()) : 0; }
-
-void OfferedDischarge::print(const std::string& name) {
-  if (serie_) serie_->printSerie(name);
-}
-
-Korvella::BoundarySerie* receivedLevelSerie(SeriesList& series) {
-  auto level = std::make_unique<Korvella::BoundarySerie>(true);
-  level->addValuesNoCheck(-1.0, noLevel);
-  level->setRolling(true);
-  return series.add(std::move(level));
-}
 
 HydrographCoupling::HydrographCoupling(const KORVparse::IRbndr1d& block, SeriesList& series)
     : Hydrograph(nullptr, block), series_(series) {}
@@ -87,7 +38,7 @@ void HydrographCoupling::configureCoupling(bool twoWay, bool printSeries, int,
   discharge_ = receivedDischargeSerie(series_, twoWay, printSeries);
   if (!levels_) {
     levels_ = std::make_unique<Korvella::BoundarySerie>(true);
-    levels_->addValues(-1.0, noLevel);
+    levels_->addValues(-1.0, Korvella::noReceivedLevel);
   }
   levels_->setRolling(true);
 }

@@ -22,42 +22,16 @@
 
 #include "KORVchain/hydraulics/KCBoundary.h"
 #include "KORVcoupling/CouplingInterface.h"
+#include "KORVcoupling/CouplingSeries.h"
 
 #include <memory>
 #include <string>
 
 namespace KorvChain {
 
-// The discharges a coupled outflow boundary offers to its partner.
-class OfferedDischarge {
-public:
-  // kind names the boundary in the message of a read before configuration; the first row lies
-  // at time 0 (startsAtZero) or at the sub-domain's initial time.
-  OfferedDischarge(std::string kind, bool startsAtZero) : kind_(std::move(kind)),
-                                                          startsAtZero_(startsAtZero) {}
-  // The series of offered discharges, rolling unless all rows are printed at the end.
-  void configure(bool twoWay, bool printSeries, int averageSteps);
-  // After a step of the own sub-domain (nothing before configuration): the discharge at its
-  // current time; in a two-way
-  // coupling the mean of it and the most recent rows once more than averageFrom rows exist.
-  void record(const Korvella::SubDomain& own, double discharge, std::size_t averageFrom = 0);
-  // The row at time t (within 1e-5); 0 while there is none; fatal before configuration.
-  double valueAt(double time);
-  int size() const;
-  void print(const std::string& name);
-  bool isTwoWay() const { return twoWay_; }
-
-private:
-  std::string kind_;
-  std::unique_ptr<Korvella::BoundarySerie> serie_;
-  bool startsAtZero_;
-  bool twoWay_ = false;
-  unsigned averageSteps_ = 1;
-};
-
-// The received downstream level of a two-way coupled outflow: a rolling checked series on the
-// list, started with (-1, -1e32).
-Korvella::BoundarySerie* receivedLevelSerie(SeriesList& series);
+// The offered discharges and the received levels are the engine's (KORVcoupling/CouplingSeries.h),
+// shared with the plane model.
+using Korvella::OfferedDischarge;
 
 class HydrographCoupling : public Hydrograph, public Korvella::CouplingInterfaceHydr {
 public:
@@ -96,7 +70,7 @@ public:
   void configureCoupling(bool twoWay, bool printSeries, int averageSteps,
                          Korvella::SubDomain*) override {
     if (twoWay && Boundary::downstreamLevel_ == nullptr)
-      Boundary::downstreamLevel_ = receivedLevelSerie(series_);
+      Boundary::downstreamLevel_ = series_.add(Korvella::makeReceivedLevelSerie());
     offered_.configure(twoWay, printSeries, averageSteps);
   }
   double getCouplingValue1(double time) override { return offered_.valueAt(time); }

@@ -3,6 +3,7 @@
 //   SubDomain.h            the parent class of the 1D, 2D, subsurface and external sub-domains:
 //                          time, step, level, advancing; registries of coupling interfaces
 //   CouplingInterface.h    the points at which a boundary or source offers and takes values
+//   CouplingSeries.h       the offered discharges and received levels of coupled boundaries
 //   Coupling.h             the root of the coupling kinds, their per-quantity entities, and
 //                          ExternalCoupling, which the Domain drives itself
 //   ExternalSubDomain.h    a sub-domain computed by an external program
@@ -45,6 +46,7 @@
 #include "KORVcoupling/CouplingKinds.h"
 #include "KORVcoupling/CouplingRiemann.h"
 #include "KORVcoupling/CouplingSequential.h"
+#include "KORVcoupling/CouplingSeries.h"
 #include "KORVcoupling/DataPacket.h"
 #include "KORVcoupling/ExternalSubDomain.h"
 #include "KORVcoupling/GrainClassMapping.h"
