@@ -18,6 +18,8 @@
 //                              also of a RETENTION_MODEL block
 //   Tables.h                   hydraulic tables of a 1D cross section (template on the slice
 //                              type) over an IndexLocatorTree (include/KORVroot/)
+//   FalsePosition.h            the guarded false-position search of a section's normal-flow
+//                              level (include/KORVroot/)
 //   TransportCapacity.h        bed-load capacity interface, critical-value modifiers and the
 //                              factory of the 13 formulas (Transport*.h, one file each)
 //
@@ -43,6 +45,7 @@
 #include "KORVroot/ControllerModelInterfaces.h"
 #include "KORVroot/ControllerMonitors.h"
 #include "KORVroot/ControllerTarget.h"
+#include "KORVroot/FalsePosition.h"
 #include "KORVroot/LocalSlopeTauCorr.h"
 #include "KORVroot/ResistanceCalc.h"
 #include "KORVroot/RetentionCurve.h"

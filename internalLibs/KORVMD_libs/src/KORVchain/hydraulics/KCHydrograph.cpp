@@ -3,6 +3,7 @@
 #include "KORVchain/hydraulics/KCBoundary.h"
 #include "KORVcore/Settings.h"
 #include "KORVparse/chain/IRbndr1d.h"
+#include "KORVroot/FalsePosition.h"
 #include "KorvException.h"
 
 #include <algorithm>
@@ -31,8 +32,8 @@ void Hydrograph::initFromInput(const KORVparse::IRbndr1d& block) {
 
 double Hydrograph::normalFlowLevel(const Element& element, double discharge) const {
   const CrossSection& section = *element.getCrossSection();
-  double z0 = section.getGroundLevel();
-  double z1 = section.getDikeMax();
+  const double z0 = section.getGroundLevel();
+  const double z1 = section.getDikeMax();
   KORV_ASSERT(z1 != z0, "KORVchain/hydraulics/KCHydrograph", "z1 != z0");
   if (!(slope_ > 0.0)) {
     std::ostringstream text;
@@ -40,18 +41,11 @@ double Hydrograph::normalFlowLevel(const Element& element, double discharge) con
     KORV_ASSERT(slope_ > 0.0, "KORVchain/hydraulics/KCHydrograph", text.str());
   }
   const double root = std::sqrt(slope_);
-  double z = z0;
-  double f = 100.0;
-  for (int i = 0; std::fabs(f) > precision_ && i < iterations_; ++i) {
-    const double f0 = discharge - section.getConveyanceAt(z0) * root;
-    const double f1 = discharge - section.getConveyanceAt(z1) * root;
-    KORV_ASSERT(f0 != f1, "KORVchain/hydraulics/KCHydrograph", "F0 != F1");
-    z = (z0 * f1 - z1 * f0) / (f1 - f0);
-    f = discharge - section.getConveyanceAt(z) * root;
-    if (f * f0 <= 0.0) z1 = z;
-    else z0 = z;
-  }
-  return z;
+  const Korvella::FalsePositionResult level = Korvella::falsePosition(
+      [&](double z) { return discharge - section.getConveyanceAt(z) * root; }, z0, z1, precision_,
+      iterations_);
+  KORV_ASSERT(!level.degenerate, "KORVchain/hydraulics/KCHydrograph", "F0 != F1");
+  return level.root;
 }
 
 void Hydrograph::computeFlux(Edge& edge, const double& minWaterDepth, const double&) {
