@@ -236,4 +236,29 @@ double BoundarySerieIntegration::getValue(double t, double dt) {
   return value;
 }
 
+BoundarySerie* SeriesList::add(std::unique_ptr<BoundarySerie> serie) {
+  owned_.push_back(std::move(serie));
+  return borrow(owned_.back().get());
+}
+
+BoundarySerie* SeriesList::borrow(BoundarySerie* serie) {
+  series_.push_back(serie);
+  return serie;
+}
+
+void SeriesList::evaluate(double time, double dt) {
+  for (BoundarySerie* serie : series_)
+    if (serie->isChecked()) serie->getValue(time, dt);
+}
+
+BoundarySerie* receivedDischargeSerie(SeriesList& series, bool twoWay, bool printSeries) {
+  std::unique_ptr<BoundarySerie> received;
+  if (twoWay)
+    received = std::make_unique<BoundarySerie>(true);
+  else
+    received = std::make_unique<BoundarySerieIntegration>();
+  received->setRolling(!printSeries);
+  return series.add(std::move(received));
+}
+
 }  // namespace Korvella

@@ -12,6 +12,8 @@
 // the cursor never leaves the rows. A series is used by one thread and holds no lock.
 #pragma once
 
+#include <memory>
+
 #include "KORVcore/StandardSerie.h"
 
 #include <string>
@@ -88,5 +90,26 @@ public:
   // Appends to pairs the rows inside (from, to) and the value at `to`; false when the rows end.
   bool collectPairs(SerieTable& pairs, double from, double to);
 };
+
+// The time series a sub-domain's boundaries, structures and sources read, in the order they
+// were made: those it owns and those it borrows (a controller's series, which the controller
+// owns).
+class SeriesList {
+public:
+  BoundarySerie* add(std::unique_ptr<BoundarySerie> serie);
+  BoundarySerie* borrow(BoundarySerie* serie);
+  // getValue(time, dt) of every checked series, once per step before the hydraulics.
+  void evaluate(double time, double dt);
+  std::size_t size() const { return series_.size(); }
+
+private:
+  std::vector<std::unique_ptr<BoundarySerie>> owned_;
+  std::vector<BoundarySerie*> series_;
+};
+
+// A received discharge (water or sediment) on the list: interpolated between the rows in
+// two-way couplings, the mean over each step in one-way ones; rolling unless all rows are
+// printed at the end.
+BoundarySerie* receivedDischargeSerie(SeriesList& series, bool twoWay, bool printSeries);
 
 }  // namespace Korvella

@@ -39,26 +39,11 @@ class IRbndr1d;
 
 namespace KorvChain {
 
-// The time series a river chain's boundaries, structures and sources read, in the order they
-// were made: those the river owns and those it borrows (a controller's series, which the
-// controller owns).
-class SeriesList {
-public:
-  Korvella::BoundarySerie* add(std::unique_ptr<Korvella::BoundarySerie> serie);
-  Korvella::BoundarySerie* borrow(Korvella::BoundarySerie* serie);
-  // getValue(time, dt) of every checked series, once per step before the hydraulics.
-  void evaluate(double time, double dt);
-  std::size_t size() const { return series_.size(); }
+// The series list and the received discharge series of the river chain are the engine's
+// (KORVcore/BoundarySerie.h), shared with the plane model.
+using Korvella::receivedDischargeSerie;
+using SeriesList = Korvella::SeriesList;
 
-private:
-  std::vector<std::unique_ptr<Korvella::BoundarySerie>> owned_;
-  std::vector<Korvella::BoundarySerie*> series_;
-};
-// A received discharge (water or sediment) on the list: interpolated between the rows in
-// two-way couplings, the mean over each step in one-way ones; rolling unless all rows are
-// printed at the end.
-Korvella::BoundarySerie* receivedDischargeSerie(SeriesList& series, bool twoWay,
-                                                bool printSeries);
 // The wall sources of a river chain by side code ("NO", "NU"; "internal" for structures).
 using BoundarySources = std::map<std::string, std::unique_ptr<Source>>;
 

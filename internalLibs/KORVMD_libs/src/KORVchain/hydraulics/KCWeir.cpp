@@ -74,32 +74,6 @@ Korvella::BoundarySerie* BoundarySetup::addSerie(const Korvella::SerieTable& tab
   return series.add(std::make_unique<Korvella::BoundarySerie>(table, true, endTime));
 }
 
-Korvella::BoundarySerie* SeriesList::add(std::unique_ptr<Korvella::BoundarySerie> serie) {
-  owned_.push_back(std::move(serie));
-  return borrow(owned_.back().get());
-}
-
-Korvella::BoundarySerie* SeriesList::borrow(Korvella::BoundarySerie* serie) {
-  series_.push_back(serie);
-  return serie;
-}
-
-void SeriesList::evaluate(double time, double dt) {
-  for (Korvella::BoundarySerie* serie : series_)
-    if (serie->isChecked()) serie->getValue(time, dt);
-}
-
-Korvella::BoundarySerie* receivedDischargeSerie(SeriesList& series, bool twoWay,
-                                                bool printSeries) {
-  std::unique_ptr<Korvella::BoundarySerie> received;
-  if (twoWay)
-    received = std::make_unique<Korvella::BoundarySerie>(true);
-  else
-    received = std::make_unique<Korvella::BoundarySerieIntegration>();
-  received->setRolling(!printSeries);
-  return series.add(std::move(received));
-}
-
 Weir::Weir(const KORVparse::IRbndr1d& block, BoundarySetup& setup)
     : parameters_(parametersOf(block)),
       levelSerie_(levelSerieOf("Weir", block.weir_level_file, block.weir_level_serie, setup)),

@@ -18,9 +18,13 @@ namespace Korvella {
 class BoundarySerie;
 }  // namespace Korvella
 
+namespace Korvella {
+class SeriesList;
+}
+
 namespace KorvChain {
 
-class SeriesList;
+using SeriesList = Korvella::SeriesList;
 
 class ReceivedSedimentSeries {
 public:

@@ -35,13 +35,17 @@ class IRcalc1d;
 class IRmorphextsrc1d;
 }  // namespace KORVparse
 
+namespace Korvella {
+class SeriesList;
+}
+
 namespace KorvChain {
 
 class CrossSection;
 class Grid;
 class LateralSourceTime;
 class SedParameters;
-class SeriesList;
+using SeriesList = Korvella::SeriesList;
 
 // What the sediment input needs of its sub-domain.
 struct SedInputContext {

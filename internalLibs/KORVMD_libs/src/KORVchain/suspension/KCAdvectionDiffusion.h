@@ -34,12 +34,16 @@ class BoundarySerie;
 class SedParameters;
 }  // namespace Korvella
 
+namespace Korvella {
+class SeriesList;
+}
+
 namespace KorvChain {
 
 class Edge;
 class Element;
 class Grid;
-class SeriesList;
+using SeriesList = Korvella::SeriesList;
 
 enum AdvecDiffType {
   typeMdpm = 0,

@@ -29,10 +29,14 @@ class SedParameters;
 class SubDomain;
 }  // namespace Korvella
 
+namespace Korvella {
+class SeriesList;
+}
+
 namespace KorvChain {
 
 class Grid;
-class SeriesList;
+using SeriesList = Korvella::SeriesList;
 
 class SuspensionInput {
 public:
