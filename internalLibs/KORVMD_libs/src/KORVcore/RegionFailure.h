@@ -27,6 +27,9 @@ public:
     }
   }
 
+  // Whether a body threw; read after a barrier, every thread of the region sees the same.
+  bool failed() const { return failed_.load(std::memory_order_relaxed); }
+
   // Raises the first kept exception; returns when every body succeeded.
   void rethrow() {
     if (first_) std::rethrow_exception(first_);

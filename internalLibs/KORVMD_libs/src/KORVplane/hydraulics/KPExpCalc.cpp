@@ -19,82 +19,92 @@ bool takesFluxAcross(const Element& cell, const Element* neighbour, double hMin)
   return neighbour == nullptr || !(cell.consVar_.hOld_ <= hMin && cell.consVar_.wse_ > neighbour->consVar_.wse_);
 }
 
+void ExpCalc::rethrowFailure() {
+  std::unique_ptr<Korvella::RegionFailure> kept = std::move(failure_);
+  failure_ = std::make_unique<Korvella::RegionFailure>();
+  kept->rethrow();
+}
+
 void ExpCalc::computeEdgeFluxes() {
   const long count = static_cast<long>(grid_->getNumEdges());
 #pragma omp for schedule(static)
-  for (long i = 0; i < count; ++i) {
-    Edge& edge = grid_->getEdge(static_cast<std::size_t>(i));
-    Flux* flux = edge.getFlux();
-    KORV_ASSERT(flux != nullptr, "KORVplane/hydraulics/KPExpCalc",
-                "The edge " + std::to_string(i) + " has no flux object.");
-    if (edge.elemLft_->consVar_.hOld_ > hMin_ || edge.elemRgt_ == nullptr || edge.elemRgt_->consVar_.hOld_ > hMin_) {
-      edge.getReconstruction().reconstruct(edge, hMin_);
-      flux->computeFlux(edge, hMin_);
-      if (turbulence_) edge.getDiffusiveFlux()->computeFlux(edge, hMin_);
-    } else {
-      flux->setZero();
-      if (turbulence_) edge.getDiffusiveFluxValues() = DiffusiveFluxValues();
-    }
-  }
+  for (long i = 0; i < count; ++i)
+    failure_->guard([&] {
+      Edge& edge = grid_->getEdge(static_cast<std::size_t>(i));
+      Flux* flux = edge.getFlux();
+      KORV_ASSERT(flux != nullptr, "KORVplane/hydraulics/KPExpCalc",
+                  "The edge " + std::to_string(i) + " has no flux object.");
+      if (edge.elemLft_->consVar_.hOld_ > hMin_ || edge.elemRgt_ == nullptr || edge.elemRgt_->consVar_.hOld_ > hMin_) {
+        edge.getReconstruction().reconstruct(edge, hMin_);
+        flux->computeFlux(edge, hMin_);
+        if (turbulence_) edge.getDiffusiveFlux()->computeFlux(edge, hMin_);
+      } else {
+        flux->setZero();
+        if (turbulence_) edge.getDiffusiveFluxValues() = DiffusiveFluxValues();
+      }
+    });
 }
 
 void ExpCalc::updateDerivedValues(double) {
   const long count = static_cast<long>(grid_->getNumElements());
   const double sqrtG = Korvella::getSettings().sqrtGravity;
 #pragma omp for schedule(static)
-  for (long i = 0; i < count; ++i) {
-    Element& cell = grid_->getElement(static_cast<std::size_t>(i));
-    ConsVar& s = cell.consVar_;
-    s.hOld_ = s.h_;
-    s.uOld_ = s.u_;
-    s.vOld_ = s.v_;
-    s.velocity_ = {s.u_, s.v_};
-    s.speed_ = std::sqrt(s.u_ * s.u_ + s.v_ * s.v_);
-    s.zCenter_ = cell.getCenter().z;
-    s.wseOld_ = s.wse_;
-    s.wse_ = s.h_ + s.zCenter_;
-    s.direction_ = s.speed_ > 1e-15 ? s.velocity_ / s.speed_ : Korvella::Vector2();
-    s.ratioVU_ = std::fabs(s.u_) > 1e-15 ? s.v_ / s.u_ : 1e15;
-    cell.frictionCoefficient_ = cell.frictionLaw_->getChezyFactor(cell.roughness_, std::max(s.h_, hMin_), 1.0, sqrtG);
-  }
+  for (long i = 0; i < count; ++i)
+    failure_->guard([&] {
+      Element& cell = grid_->getElement(static_cast<std::size_t>(i));
+      ConsVar& s = cell.consVar_;
+      s.hOld_ = s.h_;
+      s.uOld_ = s.u_;
+      s.vOld_ = s.v_;
+      s.velocity_ = {s.u_, s.v_};
+      s.speed_ = std::sqrt(s.u_ * s.u_ + s.v_ * s.v_);
+      s.zCenter_ = cell.getCenter().z;
+      s.wseOld_ = s.wse_;
+      s.wse_ = s.h_ + s.zCenter_;
+      s.direction_ = s.speed_ > 1e-15 ? s.velocity_ / s.speed_ : Korvella::Vector2();
+      s.ratioVU_ = std::fabs(s.u_) > 1e-15 ? s.v_ / s.u_ : 1e15;
+      cell.frictionCoefficient_ = cell.frictionLaw_->getChezyFactor(cell.roughness_, std::max(s.h_, hMin_), 1.0, sqrtG);
+    });
   if (!turbulence_) return;
 #pragma omp for schedule(static)
-  for (long i = 0; i < count; ++i) {
-    Element& cell = grid_->getElement(static_cast<std::size_t>(i));
-    cell.uDerivative_->compute();
-    cell.vDerivative_->compute();
-    if (dynamicEddyViscosity_) cell.computeEddyViscosity(eddyViscosityFactor_);
-  }
+  for (long i = 0; i < count; ++i)
+    failure_->guard([&] {
+      Element& cell = grid_->getElement(static_cast<std::size_t>(i));
+      cell.uDerivative_->compute();
+      cell.vDerivative_->compute();
+      if (dynamicEddyViscosity_) cell.computeEddyViscosity(eddyViscosityFactor_);
+    });
 }
 
 void ExpCalc::updateDepths(double dt) {
   const long count = static_cast<long>(grid_->getNumElements());
 #pragma omp for schedule(static)
-  for (long i = 0; i < count; ++i) {
-    Element& cell = grid_->getElement(static_cast<std::size_t>(i));
-    double sum = 0.0;
-    for (std::size_t k = 0; k < cell.getNumEdges(); ++k) {
-      const Edge& edge = cell.getEdge(k);
-      if (!takesFluxAcross(cell, cell.getNeighbour(k), hMin_)) continue;
-      sum += edge.elemLft_ == &cell ? -edge.getFlux()->fluxH_ : edge.getFlux()->fluxH_;
-    }
-    ConsVar& s = cell.consVar_;
-    s.h_ += dt * cell.getInverseArea() * sum;
-    if (std::isnan(s.h_)) {
-      std::ostringstream text;
-      text << "The new depth of the element # " << cell.getExternIdx() << " is NAN = " << s.h_
-           << ".\nThe program is terminated abnormally.";
-      Korvella::getMessageReporter().report(1, text.str());
-    }
-    if (cell.getSources().size() > 3) {
-      double unusedX = 0.0, unusedY = 0.0;
-      s.h_ += dt * cell.getSource(3).computeSource(cell, hMin_, dt, unusedX, unusedY);
-    }
-    if (s.h_ <= hMin_) {
-      s.u_ = s.v_ = 0.0;
-      cell.tmpVar_.fullyWet_ = false;
-    }
-  }
+  for (long i = 0; i < count; ++i)
+    failure_->guard([&] {
+      Element& cell = grid_->getElement(static_cast<std::size_t>(i));
+      double sum = 0.0;
+      for (std::size_t k = 0; k < cell.getNumEdges(); ++k) {
+        const Edge& edge = cell.getEdge(k);
+        if (!takesFluxAcross(cell, cell.getNeighbour(k), hMin_)) continue;
+        sum += edge.elemLft_ == &cell ? -edge.getFlux()->fluxH_ : edge.getFlux()->fluxH_;
+      }
+      ConsVar& s = cell.consVar_;
+      s.h_ += dt * cell.getInverseArea() * sum;
+      if (std::isnan(s.h_)) {
+        std::ostringstream text;
+        text << "The new depth of the element # " << cell.getExternIdx() << " is NAN = " << s.h_
+             << ".\nThe program is terminated abnormally.";
+        Korvella::getMessageReporter().report(1, text.str());
+      }
+      if (cell.getSources().size() > 3) {
+        double unusedX = 0.0, unusedY = 0.0;
+        s.h_ += dt * cell.getSource(3).computeSource(cell, hMin_, dt, unusedX, unusedY);
+      }
+      if (s.h_ <= hMin_) {
+        s.u_ = s.v_ = 0.0;
+        cell.tmpVar_.fullyWet_ = false;
+      }
+    });
 }
 
 }  // namespace KorvPlane

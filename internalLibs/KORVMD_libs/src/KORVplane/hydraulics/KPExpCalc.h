@@ -13,7 +13,14 @@
 //                        fluxes and the external source; a cell at or below h_min stops.
 // A cell that was dry and stands higher than the cell across an edge takes nothing through it
 // (the neighbour books the flux); a depth that is no number is an error naming the cell.
+//
+// An error or failed condition inside a pass is kept (the other cells and edges of the region
+// skip their work) and raised by rethrowFailure after the region on the thread that opened it.
 #pragma once
+
+#include "KORVcore/RegionFailure.h"
+
+#include <memory>
 
 namespace KorvPlane {
 
@@ -36,6 +43,11 @@ public:
   void updateDerivedValues(double dt);
   void updateDepths(double dt);
 
+  // Whether a pass of the current parallel region failed (read after a barrier).
+  bool hasFailed() const { return failure_->failed(); }
+  // After the region: raises what a pass threw and clears it for the next region.
+  void rethrowFailure();
+
   double getMinimumWaterDepth() const { return hMin_; }
   Grid& getGrid() const { return *grid_; }
 
@@ -47,6 +59,7 @@ protected:
   const SedParameters* sedParameters_;  // not owned, may be absent
   double hMin_;
   Grid* grid_;  // not owned
+  std::unique_ptr<Korvella::RegionFailure> failure_ = std::make_unique<Korvella::RegionFailure>();
 };
 
 // Whether a cell takes the flux across one of its edges: not when it was dry at the step
