@@ -4,8 +4,9 @@
 //
 // The headers sit in folders by concern: grid/ (the mesh reader, the cells, edges, grid, mesh
 // checks and strings), bedload/ (the median-dual grid of the bed load), hydraulics/ (what
-// crosses the edges and what acts on the cells), sediment/ (the sediment parameters) and output/
-// (what the sub-domain writes and reads back).
+// crosses the edges and what acts on the cells, the step and its length), boundaries/ (the
+// boundary root and the pore-pressure coupling), sources/ (the external sources), sediment/
+// (the sediment parameters) and output/ (what the sub-domain writes and reads back).
 //
 //   grid/KPInputSMS.h     InputTopo, InputSMS: the `.2dm` reader (its grammar), which builds
 //                         a Grid; faults name the file and the line
@@ -30,6 +31,15 @@
 //   hydraulics/KPTurbulence.h  velocity gradients, DiffusiveFlux and its edge values
 //   hydraulics/KPGate.h   Gate: the sluice-gate discharge law
 //   hydraulics/KPExpCalc.h  ExpCalc: the edge, derived-value and depth-only passes of a step
+//   hydraulics/KPEuler.h  Euler: the explicit update with friction, wet/dry rules, speed limit
+//                         and the negative-depth repair
+//   hydraulics/KPTimeStep.h  TimeStep (hydsynctime: CFL step, morphological cycle, suspension
+//                         sub-steps), StrongCoupling (repeated steps from a saved state)
+//   hydraulics/KPInitialConditions.h  InitialDry, InitialIndex: the start state of a run
+//   boundaries/KPBoundary.h  Boundary: the root of the boundaries, their strings and discharge
+//   boundaries/KPPorePressureCoupling.h  BoundaryPorePressureCoupling and the lattice it reads
+//   sources/KPExternalSource.h  ExternalSource, ExternalSourceHydr (and its coupled kind),
+//                         Discharge: water added or withdrawn over cells
 //   sediment/KPSedParameters.h  SedParameters of a plane sub-domain
 //   output/KPPlaneOutputs.h  PlaneOutputs: the outputs of a sub-domain as its step loop drives
 //                         them (made from the OUTPUT block, written after each step, finalized)
@@ -51,15 +61,17 @@
 //                         linked into the run's results file, read back by a continued run
 //
 // Cells, edges and edge strings are what the controllers see (KORVroot's PlaneMonitor*
-// interfaces). Input faults are KorvException reports, except inside the step's parallel region
-// (a depth that is no number), where the reporter's error ends the run; a failed internal
-// condition is fatal.
+// interfaces). Input faults are KorvException reports; inside the step's parallel region a
+// pass keeps what it threw (a depth that is no number, a failed condition) and the calculus or
+// time step raises it after the region (rethrowFailure).
 // Namespace KorvPlane; library korv_plane; include these headers as
 // "KORVplane/<folder>/<name>.h".
 #pragma once
 
 #include "KORVplane/bedload/KPElementV.h"
 #include "KORVplane/bedload/KPGridV.h"
+#include "KORVplane/boundaries/KPBoundary.h"
+#include "KORVplane/boundaries/KPPorePressureCoupling.h"
 #include "KORVplane/grid/KPCells.h"
 #include "KORVplane/grid/KPEdge.h"
 #include "KORVplane/grid/KPElement.h"
@@ -68,13 +80,16 @@
 #include "KORVplane/grid/KPInputSMS.h"
 #include "KORVplane/grid/KPStrings.h"
 #include "KORVplane/hydraulics/KPBoundaryFlux.h"
+#include "KORVplane/hydraulics/KPEuler.h"
 #include "KORVplane/hydraulics/KPExactRiemann.h"
 #include "KORVplane/hydraulics/KPExpCalc.h"
 #include "KORVplane/hydraulics/KPFlux.h"
 #include "KORVplane/hydraulics/KPGate.h"
+#include "KORVplane/hydraulics/KPInitialConditions.h"
 #include "KORVplane/hydraulics/KPReconstruction.h"
 #include "KORVplane/hydraulics/KPRiemann.h"
 #include "KORVplane/hydraulics/KPSource.h"
+#include "KORVplane/hydraulics/KPTimeStep.h"
 #include "KORVplane/hydraulics/KPTurbulence.h"
 #include "KORVplane/output/KPBoundaryCollection.h"
 #include "KORVplane/output/KPBoundaryReading.h"
@@ -93,3 +108,4 @@
 #include "KORVplane/output/KPPlaneOutputs.h"
 #include "KORVplane/output/KPRestartHDF5.h"
 #include "KORVplane/sediment/KPSedParameters.h"
+#include "KORVplane/sources/KPExternalSource.h"

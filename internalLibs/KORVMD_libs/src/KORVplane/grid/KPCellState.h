@@ -28,9 +28,15 @@ struct TmpVarElemSusp {
   std::vector<double> derivativesCy_;
 };
 
-struct ConsVar {
-  virtual ~ConsVar() = default;
+// The subsurface under a cell: water content and pore pressure, set by the initial conditions
+// and the pore-pressure coupling.
+struct TmpVarElemSubsurface {
+  double theta_ = 0.0;         // water content [-]
+  double porePressure_ = 0.0;  // [Pa]
+};
 
+// The hydraulic values of a cell, copied as a whole by the strong coupling's snapshot.
+struct HydraulicValues {
   double h_ = 0.0;  // depth [m]
   double u_ = 0.0;  // velocities [m/s]
   double v_ = 0.0;
@@ -44,14 +50,28 @@ struct ConsVar {
   double wseOld_ = 0.0;           // water surface of the step before [m]
   double wse_ = 0.0;              // h plus the centre bed elevation [m]
   double zCenter_ = 0.0;          // copy of the centre bed elevation [m]
+};
+
+struct ConsVar : HydraulicValues {
+  ConsVar() = default;
+  // Copies take the suspended concentrations along.
+  ConsVar(const ConsVar& other);
+  ConsVar& operator=(const ConsVar& other);
+  virtual ~ConsVar() = default;
+
   std::unique_ptr<ConsVarSusp> suspension_;  // with a suspended load only
 };
 
 struct TmpVarElem {
   virtual ~TmpVarElem() = default;
 
+  bool isSubSurfaceFlow() const { return subsurface_ != nullptr; }
+  // The subsurface state; a cell without one is fatal.
+  TmpVarElemSubsurface& getSubSurface() const;
+
   bool fullyWet_ = false;  // every corner node lies under the water surface
-  std::unique_ptr<TmpVarElemSusp> suspension_;  // with a suspended load only
+  std::unique_ptr<TmpVarElemSusp> suspension_;        // with a suspended load only
+  std::unique_ptr<TmpVarElemSubsurface> subsurface_;  // with a subsurface below only
 };
 
 // The per-edge lists of the suspended-load model join here when it is built.

@@ -18,6 +18,21 @@ double ConsVarSusp::getGrainConcentrationOld(std::size_t grainClassIndex) const 
   return grainConcentrationsOld_[grainClassIndex];
 }
 
+ConsVar::ConsVar(const ConsVar& other)
+    : HydraulicValues(other),
+      suspension_(other.suspension_ ? std::make_unique<ConsVarSusp>(*other.suspension_) : nullptr) {}
+
+ConsVar& ConsVar::operator=(const ConsVar& other) {
+  HydraulicValues::operator=(other);
+  suspension_ = other.suspension_ ? std::make_unique<ConsVarSusp>(*other.suspension_) : nullptr;
+  return *this;
+}
+
+TmpVarElemSubsurface& TmpVarElem::getSubSurface() const {
+  KORV_ASSERT(subsurface_ != nullptr, "KORVplane/grid/KPTmpVarElem", "");
+  return *subsurface_;
+}
+
 Element::Element() = default;
 
 Element::~Element() = default;
@@ -261,7 +276,7 @@ void Element::finishGeometry(std::unique_ptr<Node> centre, double area) {
 }
 
 void Element::storeCenterElevation(double z, bool morphological) {
-  if (bedInitialised_) (morphological ? bedChangeMorphological_ : bedChangeOther_) += z - center_->z;
+  if (bedInitialised_) (morphological ? bedChangeMorphological_ : bedChangeOther_) = z - center_->z;
   center_->z = z;
   consVar_.wseOld_ = consVar_.wse_;
   consVar_.wse_ = consVar_.h_ + z;

@@ -111,8 +111,8 @@ public:
   double wettedArea_ = 0.0;
   double initialBedElevation_ = -1000.0;
   double lowestBedElevation_ = 1e32;
-  // Centre bed changes since the geometry was first computed: of the bed evolution and the
-  // cell's set-up, and of moved nodes and gravitational transport.
+  // The last change of the centre bed elevation: of the bed evolution and the cell's set-up,
+  // and of moved nodes and gravitational transport (recorded from the first geometry on).
   double bedChangeMorphological_ = 0.0;
   double bedChangeOther_ = 0.0;
   bool isBoundary_ = false;  // has an edge without a right cell

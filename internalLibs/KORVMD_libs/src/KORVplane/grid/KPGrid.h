@@ -61,6 +61,9 @@ public:
   EdgeString* getEdgeString(const std::string& name) const;
   // Stores the string under its name unless the name is taken (the first one stays).
   void addEdgeString(const std::string& name, std::unique_ptr<EdgeString> string);
+  // The element strings of the sources and outputs (owned by them) in the order they came.
+  void addElementString(const ElementString* string) { elementStrings_.push_back(string); }
+  const std::vector<const ElementString*>& getElementStrings() const { return elementStrings_; }
 
   double computeTotalArea() const;
   void updateEdgeBedLevels();
@@ -80,6 +83,7 @@ private:
   std::map<int, int> nodeNumberMap_;     // external -> internal
   std::map<int, int> elementNumberMap_;  // external -> internal
   std::map<std::string, std::unique_ptr<EdgeString>> edgeStrings_;
+  std::vector<const ElementString*> elementStrings_;
   double maxQuadrilateralAngle_ = -1.0;
   double minAspectRatio_ = -1.0;
   double minAreaRatio_ = -1.0;

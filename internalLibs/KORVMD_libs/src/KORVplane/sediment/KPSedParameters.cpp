@@ -8,4 +8,8 @@ SedParameters::SedParameters(const KORVparse::IRkorvplane& plane) : Korvella::Se
   Korvella::getMessageReporter().report(3, "Definition of sediment parameters");
 }
 
+const Korvella::RetentionCurve* SedParameters::getRetentionCurve() const {
+  return subsurfaceCurve_ != nullptr ? subsurfaceCurve_ : Korvella::SedParameters::getRetentionCurve();
+}
+
 }  // namespace KorvPlane

@@ -18,6 +18,14 @@ public:
   SedParameters() = default;
   // From the region, which has a MORPHOLOGY block; reports "Definition of sediment parameters".
   explicit SedParameters(const KORVparse::IRkorvplane& plane);
+
+  // The subsurface's curve, which the pore-pressure coupling hands over, else the own one;
+  // none when neither is defined.
+  const Korvella::RetentionCurve* getRetentionCurve() const;
+  void setSubsurfaceRetentionCurve(const Korvella::RetentionCurve* curve) { subsurfaceCurve_ = curve; }
+
+private:
+  const Korvella::RetentionCurve* subsurfaceCurve_ = nullptr;  // the subsurface model's
 };
 
 }  // namespace KorvPlane

@@ -36,9 +36,13 @@ std::string rectangleMesh(int nx, int ny, double dx, double dy, bool triangles,
       const int b = a + 1;
       const int c = a + nx + 2;
       const int d = a + nx + 1;
-      if (triangles) text << "E3T " << ++cell << ' ' << a << ' ' << b << ' ' << c << " 1\nE3T " << ++cell << ' ' << a
-                          << ' ' << c << ' ' << d << " 1\n";
-      else text << "E4Q " << ++cell << ' ' << a << ' ' << b << ' ' << c << ' ' << d << " 1\n";
+      if (triangles) {
+        text << "E3T " << cell + 1 << ' ' << a << ' ' << b << ' ' << c << " 1\nE3T " << cell + 2 << ' ' << a << ' ' << c
+             << ' ' << d << " 1\n";
+        cell += 2;
+      } else {
+        text << "E4Q " << ++cell << ' ' << a << ' ' << b << ' ' << c << ' ' << d << " 1\n";
+      }
     }
   return text.str();
 }

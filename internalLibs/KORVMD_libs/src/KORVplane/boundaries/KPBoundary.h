@@ -1,0 +1,65 @@
+// Boundary: the root of the hydraulic boundaries and inner structures of a plane sub-domain. It
+// names the edge strings it acts on (only the first is used by the kinds so far), reads its
+// time series (discharge, level or table by kind; owned by the sub-domain's series list) and
+// keeps the discharge that crossed its first string in the last step, outward positive.
+//
+// Each step, on one thread before the edge fluxes, prepareStep installs the flux objects of
+// its edges; a boundary edge flux hands its result to adjustEdgeFlux of its owner; after the
+// fluxes updateDischarge sums the mass fluxes of the first string.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace Korvella {
+class BoundarySerie;
+}
+
+namespace KorvPlane {
+
+class Edge;
+class EdgeString;
+class Grid;
+class RiemSolver;
+
+class Boundary {
+public:
+  Boundary(double hMin, RiemSolver* riemannSolver) : riemannSolver_(riemannSolver), hMin_(hMin) {}
+  virtual ~Boundary() = default;
+
+  virtual void prepareStep() = 0;
+  virtual bool isInflow() const { return false; }
+  // The owner's correction of an edge's fluxes after its boundary flux computed them.
+  virtual void adjustEdgeFlux(Edge& edge, const std::vector<double>& values) {}
+  // 1 for the hydraulic boundaries, 0 for the pore-pressure coupling.
+  virtual int getType() const { return type_; }
+
+  // Adds the grid's edge string of each name; a name the grid lacks is an error.
+  void resolveEdgeStrings(const Grid& grid, const std::vector<std::string>& names);
+  // Every string must consist of boundary edges; one that does not is an error naming it.
+  void checkBoundaryEdgeStrings() const;
+  const std::vector<EdgeString*>& getEdgeStrings() const { return edgeStrings_; }
+
+  void setSerie(Korvella::BoundarySerie* serie) { serie_ = serie; }
+  Korvella::BoundarySerie* getSerie() const { return serie_; }
+  // The series' current value; 0 without a series.
+  double getSerieValue() const;
+  // Lets the series compute its current value at x.
+  void evaluateSerieAt(double x);
+
+  // The discharge of the last step, negated for an inflow boundary.
+  double getDischarge() const { return isInflow() ? -discharge_ : discharge_; }
+  // The sum of the mass fluxes over the first string's edges (0 for an empty string; unchanged
+  // without a string).
+  void updateDischarge();
+
+protected:
+  Korvella::BoundarySerie* serie_ = nullptr;  // not owned
+  RiemSolver* riemannSolver_;                 // not owned
+  double hMin_;
+  std::vector<EdgeString*> edgeStrings_;  // the grid's
+  double discharge_ = 0.0;
+  int type_ = 1;
+};
+
+}  // namespace KorvPlane

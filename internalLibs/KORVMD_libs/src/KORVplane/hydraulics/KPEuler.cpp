@@ -1,0 +1,229 @@
+#include "KORVplane/hydraulics/KPEuler.h"
+
+#include "KORVcore/MessageReporter.h"
+#include "KORVplane/grid/KPGrid.h"
+#include "KORVplane/hydraulics/KPSource.h"
+
+#include "KorvException.h"
+
+#include <cmath>
+#include <sstream>
+#include <vector>
+
+namespace KorvPlane {
+
+namespace {
+
+constexpr double speedLimit = 200.0;
+
+void stop(Element& cell) {
+  cell.consVar_.u_ = cell.consVar_.v_ = 0.0;
+  cell.tmpVar_.fullyWet_ = false;
+}
+
+void reportError(const std::string& text) { Korvella::getMessageReporter().report(1, text); }
+
+void inform(const std::string& text) { Korvella::getMessageReporter().report(4, text); }
+
+void failInfinite(const Element& cell, double h, double x, double y, double fh, double fx, double fy) {
+  std::ostringstream text;
+  text << "The element # " << cell.getExternIdx() << " has an infinite velocity!\nh = " << h << "\nu = " << x
+       << "\nv = " << y << "\nFluxH = " << fh << "\nFluxU = " << fx << "\nFluxV = " << fy
+       << "\nThe program is terminated abnormally.";
+  reportError(text.str());
+}
+
+// A neighbour that drained a negative cell and still holds water.
+struct Payer {
+  double rate;  // outflow rate towards the neighbour [m3/s]
+  Flux* flux;
+  Element* cell;
+  double volume;  // water it holds [m3]
+  bool sinkIsLeft;
+};
+
+void reduceOutflow(Payer& payer, double volume, double dt) {
+  const double rate = payer.rate - volume / dt;
+  payer.flux->fluxH_ = payer.sinkIsLeft ? rate : -rate;
+}
+
+}  // namespace
+
+void Euler::updateElements(double dt) {
+  const long count = static_cast<long>(grid_->getNumElements());
+#pragma omp for schedule(static)
+  for (long i = 0; i < count; ++i) failure_->guard([&] { updateElement(grid_->getElement(static_cast<std::size_t>(i)), dt); });
+#pragma omp single
+  failure_->guard([&] { correctNegativeDepths(dt); });
+}
+
+void Euler::updateElement(Element& cell, double dt) {
+  ConsVar& s = cell.consVar_;
+  double fh = 0.0, fx = 0.0, fy = 0.0;
+  for (std::size_t k = 0; k < cell.getNumEdges(); ++k) {
+    if (!takesFluxAcross(cell, cell.getNeighbour(k), hMin_)) continue;
+    const Edge& edge = cell.getEdge(k);
+    const Flux& flux = *edge.getFlux();
+    const double sign = edge.elemLft_ == &cell ? -1.0 : 1.0;
+    fh += sign * flux.fluxH_;
+    fx += sign * flux.fluxX_;
+    fy += sign * flux.fluxY_;
+  }
+  const double factor = dt * cell.getInverseArea();
+  s.h_ = s.hOld_ + factor * fh;
+  if (std::isnan(s.h_)) {
+    std::ostringstream text;
+    text << "The new depth of the element # " << cell.getExternIdx() << " is NAN = " << s.h_
+         << ".\nThe program is terminated abnormally.";
+    reportError(text.str());
+  }
+  const bool hasExternalSource = cell.getSources().size() > 3;
+  if (s.h_ <= hMin_ && !hasExternalSource) return stop(cell);
+  double hu = s.hOld_ * s.uOld_ + factor * fx;
+  double hv = s.hOld_ * s.vOld_ + factor * fy;
+  if (s.hOld_ > hMin_) {
+    double x = 0.0, y = 0.0;
+    cell.getSource(0).computeSource(cell, hMin_, dt, x, y);
+    hu -= dt * x;
+    hv -= dt * y;
+    double k = 0.0, bedOnly = 0.0;
+    cell.getSource(1).computeSource(cell, hMin_, dt, k, bedOnly);
+    const double divisor = dt * k + 1.0;
+    KORV_ASSERT(divisor != 0.0, "KORVplane/hydraulics/KPEuler", "");
+    hu /= divisor;
+    hv /= divisor;
+    if (turbulence_) {
+      cell.getSource(2).computeSource(cell, hMin_, dt, x, y);
+      hu += dt * x;
+      hv += dt * y;
+    }
+  }
+  if (std::isnan(hu) || std::isnan(hv)) failInfinite(cell, s.h_, hu, hv, fh, fx, fy);
+  if (hasExternalSource) {
+    double unusedX = 0.0, unusedY = 0.0;
+    s.h_ += dt * cell.getSource(3).computeSource(cell, hMin_, dt, unusedX, unusedY);
+    if (s.h_ <= hMin_) return stop(cell);
+  }
+  cell.tmpVar_.fullyWet_ = cell.allNodesWet(cell.getCenter().z + s.h_, 0.0);
+  double divisor = s.h_;
+  if (partialWetting_ && !cell.tmpVar_.fullyWet_) {
+    const double held = cell.volWat_ / cell.wettedArea_;
+    divisor = std::max(s.h_, std::isnan(held) ? s.h_ : held);
+  }
+  double u = hu / divisor;
+  double v = hv / divisor;
+  if (std::isnan(u) || std::isnan(v)) failInfinite(cell, s.h_, u, v, fh, fx, fy);
+  const double speed = std::sqrt(u * u + v * v);
+  if (speed > speedLimit) {
+    if (speedLimitMessage_.exchange(false)) {
+      std::ostringstream text;
+      text << "The velocity 'v= " << speed << " m/s' in the element # " << cell.getExternIdx()
+           << " exceeded the maximum velocity 'vmax=" << speedLimit
+           << " m/s' and is set to this maximum. No more messages are shown. ";
+      Korvella::getMessageReporter().report(2, text.str());
+    }
+    u *= speedLimit / speed;
+    v *= speedLimit / speed;
+  }
+  s.u_ = std::fabs(u) < 1e-10 ? 0.0 : u;
+  s.v_ = std::fabs(v) < 1e-10 ? 0.0 : v;
+}
+
+void Euler::correctNegativeDepths(double dt) {
+  for (std::size_t c = 0; c < grid_->getNumElements(); ++c) {
+    Element& sink = grid_->getElement(c);
+    const double h = sink.consVar_.h_;
+    if (!(h < 0.0 || std::isnan(h))) continue;
+    const double deficit = sink.getArea() * h;
+    {
+      std::ostringstream text;
+      text << "**********\nelement #" << sink.getExternIdx() << " with negativ water depth h=" << h
+           << "we need to collect " << std::fabs(deficit) << "[m3] from the neighbours!";
+      inform(text.str());
+    }
+    inform("looking for neighbouring elements that (1) took water out of our sink and (2) have some water left to "
+           "fill our sink ...");
+    std::vector<Payer> payers;
+    for (std::size_t k = 0; k < sink.getNumEdges(); ++k) {
+      const Edge& edge = sink.getEdge(k);
+      Flux* flux = edge.getFlux();
+      const bool sinkIsLeft = edge.elemLft_ == &sink;
+      Element* other = sinkIsLeft ? edge.elemRgt_ : edge.elemLft_;
+      const double rate = sinkIsLeft ? flux->fluxH_ : -flux->fluxH_;
+      if (other == nullptr || !(rate > 0.0)) continue;
+      const double volume = other->getArea() * other->consVar_.h_;
+      if (!(volume > 0.0)) continue;
+      payers.push_back({rate, flux, other, volume, sinkIsLeft});
+      std::ostringstream text;
+      text << "\tfound element: #" << other->getExternIdx() << ", dH=" << rate << "[m3/s], v=" << volume << "[m3]";
+      inform(text.str());
+    }
+    inform("ok, let's do the collection:");
+    double taken = 0.0;
+    double total = 0.0;
+    std::size_t able = 0;
+    for (;;) {
+      total = 0.0;
+      for (const Payer& payer : payers) total += payer.rate;
+      double pass = 0.0;
+      std::size_t ablePass = 0;
+      for (auto it = payers.begin(); it != payers.end();) {
+        const double share = it->rate / total * std::fabs(taken + deficit);
+        if (it->volume > share) {
+          ++ablePass;
+          ++it;
+          continue;
+        }
+        it->cell->consVar_.h_ = 0.0;
+        it->cell->tmpVar_.fullyWet_ = false;
+        reduceOutflow(*it, it->volume, dt);
+        pass += it->volume;
+        std::ostringstream text;
+        text << "\tfrom element #" << it->cell->getExternIdx() << " we needed " << share << "[m3], but only "
+             << it->volume << "[m3] was available...remaining volume to fill the sink: "
+             << std::fabs(deficit + taken + pass);
+        inform(text.str());
+        it = payers.erase(it);
+      }
+      taken += pass;
+      if (ablePass == able) break;
+      able = ablePass;
+    }
+    double collected = taken;
+    for (Payer& payer : payers) {
+      const double part = payer.rate / total * std::fabs(taken + deficit);
+      ConsVar& state = payer.cell->consVar_;
+      state.h_ -= part / payer.cell->getArea();
+      payer.cell->tmpVar_.fullyWet_ =
+          state.h_ > hMin_ && payer.cell->allNodesWet(payer.cell->getCenter().z + state.h_, 0.0);
+      reduceOutflow(payer, part, dt);
+      collected += part;
+      std::ostringstream text;
+      text << "\tfrom element #" << payer.cell->getExternIdx() << " we take back " << part
+           << "[m3]...remaining volume to fill the sink: " << std::fabs(deficit + collected);
+      inform(text.str());
+    }
+    const double remaining = deficit + collected;
+    {
+      std::ostringstream text;
+      text << "\tremaining volume to fill the sink: " << std::fabs(remaining);
+      inform(text.str());
+    }
+    const double ratio = remaining / std::fabs(deficit);
+    if (ratio < -1e-15) {
+      std::ostringstream text;
+      text << "Mass conservation is not guaranteed! Negative water depth in element #" << sink.getExternIdx()
+           << " (slope = " << std::hypot(sink.bedSlopeX_, sink.bedSlopeY_) << ")."
+           << "\n\tmissing volume to compensate the overdraft:   " << std::fabs(remaining);
+      Korvella::getMessageReporter().report(2, text.str());
+    }
+    KORV_ASSERT(!(ratio > 1e-15), "KORVplane/hydraulics/KPEuler", "Something went wrong with correcting the fluxes due to negativ depths ...\ntoo "
+                                    "much water was collected in element #" +
+                                        std::to_string(sink.getExternIdx()) + ": surplus of " +
+                                        std::to_string(remaining) + "[m3]");
+    sink.consVar_.h_ = 0.0;
+    sink.tmpVar_.fullyWet_ = false;
+  }
+}
+
+}  // namespace KorvPlane

@@ -1,0 +1,42 @@
+// Euler: the explicit first-order step of the plane hydraulics. After computeEdgeFluxes, every
+// thread of the sub-domain's parallel region calls updateElements, which shares the cells:
+//
+//   depth     h = h_old + dt/A sum F_h (a cell that was dry and stands higher than the cell
+//             across an edge takes nothing through it); at or below h_min without an external
+//             source the cell stops with zero velocity, its depth kept (even negative);
+//   momentum  h_old u_old + dt/A sum F, then, for a cell wet at the step start, minus dt times
+//             the bed-slope source, divided by 1 + dt k (semi-implicit friction), plus dt times
+//             the internal friction;
+//   source    the external source's rate times dt (a cell drained to h_min stops);
+//   velocity  momentum over depth; a partly wet cell divides by the larger of its depth and
+//             the depth of the water it holds over its wetted area; speeds above 200 m/s are
+//             scaled to 200 (warned once per run), components below 1e-10 become 0.
+//
+// Then, on one thread between two barriers, the cells that became negative take back the water
+// their neighbours drained from them, in shares of the outflow rates, from neighbours that still
+// hold water; each edge's mass flux is reduced by the volume taken over dt. What cannot be
+// covered is lost with a warning naming the cell, whose depth becomes 0.
+#pragma once
+
+#include "KORVplane/hydraulics/KPExpCalc.h"
+
+#include <atomic>
+
+namespace KorvPlane {
+
+class Euler : public ExpCalc {
+public:
+  Euler(double hMin, const SedParameters* sedParameters, Grid& grid, bool partialWetting)
+      : ExpCalc(hMin, sedParameters, grid), partialWetting_(partialWetting) {}
+
+  void updateElements(double dt);
+  void correctNegativeDepths(double dt);
+
+private:
+  void updateElement(Element& cell, double dt);
+
+  bool partialWetting_;  // velocity_update_partial "volume_area"
+  std::atomic<bool> speedLimitMessage_{true};
+};
+
+}  // namespace KorvPlane

@@ -1,0 +1,260 @@
+#include "KORVplane/hydraulics/KPTimeStep.h"
+
+#include "KORVcore/BoundarySerie.h"
+#include "KORVcore/MessageReporter.h"
+#include "KORVcore/Settings.h"
+#include "KORVplane/bedload/KPGridV.h"
+#include "KORVplane/grid/KPGrid.h"
+
+#include "KorvException.h"
+
+#include <algorithm>
+#include <cmath>
+#include <sstream>
+
+namespace KorvPlane {
+
+TimeStep::TimeStep(double minStep, double maxStep, double initialStep, double endTime, double cfl)
+    : timeStep_(initialStep), cfl_(cfl), minStep_(minStep), maxStep_(maxStep), endTime_(endTime),
+      initialStep_(initialStep) {}
+
+double TimeStep::boundForOutput(double nextOutputTime) const {
+  return std::max(minStep_, nextOutputTime - currentTime_);
+}
+
+void TimeStep::rethrowFailure() {
+  std::unique_ptr<Korvella::RegionFailure> kept = std::move(failure_);
+  failure_ = std::make_unique<Korvella::RegionFailure>();
+  kept->rethrow();
+}
+
+void TimeStep::warnBelowMinimum(double step, const Element* cell, bool innerEdge) {
+  if (!warningPending_.exchange(false)) return;
+  std::ostringstream text;
+  text << "The time step '" << step << "' is smaller than the minimum time step '" << minStep_
+       << "' !\nElement = " << (cell != nullptr ? cell->getExternIdx() : 0)
+       << (innerEdge ? " controls the time step! " : " controls the time step!") << " This Warning shows up only once. ";
+  Korvella::getMessageReporter().report(2, text.str());
+}
+
+void TimeStep::computeLimit(const Grid& grid, double hMin, bool advectiveOnly, double& limit) {
+  const double g = Korvella::getSettings().gravity;
+  const double wet = hMin + 1e-15;
+  double b = maxStep_;
+  double smallest = computedStep_;
+  const Element* cell = nullptr;
+  const Edge* edgeOfCell = nullptr;
+  const long count = static_cast<long>(grid.getNumEdges());
+#pragma omp for schedule(static) nowait
+  for (long i = 0; i < count; ++i) {
+    const Edge& edge = grid.getEdge(static_cast<std::size_t>(i));
+    const double length = edge.getLength();
+    const auto speed = [&](const Element& x, bool fixedCelerity) {
+      const ConsVar& s = x.consVar_;
+      double w = std::fabs(s.uOld_ * edge.getDy() - s.vOld_ * edge.getDx()) / length;
+      if (!advectiveOnly && s.hOld_ > 1e-15) w += std::sqrt(g * (fixedCelerity ? celerityDepth_ : s.hOld_)) + 1e-15;
+      return w;
+    };
+    const auto candidate = [&](double value, const Element& x) {
+      if (value < smallest) {
+        smallest = value;
+        cell = &x;
+        edgeOfCell = &edge;
+      }
+    };
+    const Element& left = *edge.elemLft_;
+    if (edge.elemRgt_ != nullptr) {
+      const Element& right = *edge.elemRgt_;
+      if (!(left.consVar_.hOld_ > wet || right.consVar_.hOld_ > wet)) continue;
+      const bool fixed = !actualDepthInCelerity_;
+      const double lambda = cfl_ / (std::max(speed(left, fixed), speed(right, fixed)) * length);
+      const double onLeft = std::min(lambda * left.getArea(), b);
+      const double onRight = std::min(lambda * right.getArea(), onLeft);
+      candidate(onLeft, left);
+      candidate(onRight, right);
+      b = onRight;
+    } else {
+      if (!(left.consVar_.hOld_ > wet)) continue;
+      b = std::min(cfl_ * left.getArea() / (std::max(0.0, speed(left, false)) * length), b);
+      candidate(b, left);
+    }
+    if (b < minStep_) warnBelowMinimum(b, cell != nullptr ? cell : &left, edge.elemRgt_ != nullptr);
+  }
+#pragma omp critical(KPTimeStepLimit)
+  {
+    if (b < limit) limit = b;
+    if (b < computedStep_ && cell != nullptr) {
+      controllingCell_ = cell;
+      controllingEdge_ = edgeOfCell;
+    }
+  }
+#pragma omp barrier
+}
+
+void TimeStep::computeCflStep(const Grid& grid, double hMin, double bound) {
+#pragma omp single
+  failure_->guard([&] {
+    stepLimit_ = firstStep_ ? initialStep_ : maxStep_;
+    firstStep_ = false;
+  });
+  computeLimit(grid, hMin, false, stepLimit_);
+#pragma omp single
+  failure_->guard([&] {
+    stepLimit_ = std::min(bound, stepLimit_);
+    computedStep_ = stepLimit_;
+  });
+}
+
+void TimeStep::computeSuspensionStep(const Grid& grid, double hMin) {
+#pragma omp single
+  stepLimit_ = maxStep_;
+  computeLimit(grid, hMin, true, stepLimit_);
+#pragma omp single
+  failure_->guard([&] {
+    suspensionTimeStep_ = stepLimit_;
+    KORV_ASSERT(suspensionTimeStep_ > 0, "KORVplane/hydraulics/KPTimeStep", "Suspension Time Step is NEGATIVE!");
+  });
+}
+
+int TimeStep::cycleStepAt() {
+  if (cycleSerie_ == nullptr) return cycleStep_;
+  cycleSerie_->getValue(currentTime_, 0.0);
+  return std::max(1, static_cast<int>(cycleSerie_->getNewValue()));
+}
+
+void TimeStep::hydsynctime(const Grid& grid, double hMin, double bound) {
+  // Every thread reads the decisions of the previous call before one of them changes them.
+  const bool resynchronise = resynchronise_;
+  const bool computeSuspension = computeSuspension_;
+#pragma omp barrier
+  const bool cycle = morphologicalCycle_ && (bedloadActive_ || suspensionActive_);
+  if (!cycle) {
+    computeCflStep(grid, hMin, bound);
+#pragma omp single
+    failure_->guard([&] {
+      timeStep_ = morphologicalStep_ = computedStep_;
+      hydraulics_ = true;
+      bedload_ = bedloadActive_ && currentTime_ + timeStep_ > bedloadStartTime_;
+      suspension_ = suspensionActive_;
+      if (suspension_) suspensionTimeStep_ = timeStep_;
+    });
+    return;
+  }
+  if (resynchronise) {
+    computeCflStep(grid, hMin, 1e15);
+#pragma omp single
+    failure_->guard([&] {
+      nextHydraulicTime_ = currentTime_ + cycleStepAt() * computedStep_;
+      timeStep_ = computedStep_;
+      hydraulics_ = true;
+      bedload_ = bedloadActive_;
+      resynchronise_ = false;
+      if (suspensionActive_) {
+        suspensionTimeStep_ = computedStep_;
+        KORV_ASSERT(suspensionTimeStep_ > 0, "KORVplane/hydraulics/KPTimeStep", "Suspension Time Step is NEGATIVE! case A");
+        suspension_ = true;
+        morphologicalStep_ = computedStep_;
+        computeSuspension_ = true;
+      } else {
+        suspension_ = false;
+        morphologicalStep_ = nextHydraulicTime_ - currentTime_;
+      }
+    });
+    return;
+  }
+  if (!suspensionActive_) {
+#pragma omp single
+    failure_->guard([&] {
+      timeStep_ = computedStep_;
+      if (currentTime_ + timeStep_ >= nextHydraulicTime_) resynchronise_ = true;
+      hydraulics_ = suspension_ = bedload_ = false;
+    });
+    return;
+  }
+  if (computeSuspension) computeSuspensionStep(grid, hMin);
+#pragma omp single
+  failure_->guard([&] {
+    const double step = suspensionTimeStep_;
+    hydraulics_ = false;
+    if (currentTime_ + step <= nextHydraulicTime_) {
+      suspension_ = true;
+      bedload_ = bedloadActive_;
+      morphologicalStep_ = timeStep_ = step;
+      resynchronise_ = computeSuspension_ = false;
+    } else {
+      const double remaining = nextHydraulicTime_ - currentTime_;
+      if (remaining > minStep_) {
+        suspensionTimeStep_ = remaining;
+        std::ostringstream where;
+        where << "Suspension Time Step is NEGATIVE! case C hydsynctime: " << nextHydraulicTime_
+              << " present time: " << currentTime_;
+        KORV_ASSERT(suspensionTimeStep_ > 0, "KORVplane/hydraulics/KPTimeStep",
+                      computeSuspension ? std::string("Suspension Time Step is NEGATIVE! case B") : where.str());
+        morphologicalStep_ = timeStep_ = remaining;
+        suspension_ = true;
+        bedload_ = bedloadActive_;
+      } else {
+        timeStep_ = 0.0;
+        suspension_ = bedload_ = false;
+      }
+      resynchronise_ = true;
+      computeSuspension_ = false;
+    }
+  });
+}
+
+StrongCoupling::StrongCoupling(Grid& grid, GridV* bedloadGrid, TimeStep& timeStep, int repetitions)
+    : grid_(&grid), bedloadGrid_(bedloadGrid), timeStep_(&timeStep), repetitions_(repetitions) {}
+
+void StrongCoupling::beginStep(int& stepCounter, int& stepsSinceGravitationalTransport) {
+  if (savePending_) {
+    savePending_ = false;
+    save();
+    savedGravityCounter_ = stepsSinceGravitationalTransport;
+    ++repetition_;
+  } else if (repetition_ > repetitions_) {
+    repetition_ = 0;
+    savePending_ = true;
+  } else {
+    restore();
+    --stepCounter;
+    stepsSinceGravitationalTransport = savedGravityCounter_;
+    ++repetition_;
+  }
+}
+
+void StrongCoupling::save() {
+  cells_.clear();
+  for (std::size_t c = 0; c < grid_->getNumElements(); ++c) {
+    const Element& cell = grid_->getElement(c);
+    cells_.push_back({cell.consVar_, cell.frictionCoefficient_, cell.roughness_, cell.tmpVar_.fullyWet_,
+                      cell.lowestBedElevation_});
+  }
+  controlVolumes_.clear();
+  if (bedloadGrid_ != nullptr)
+    for (std::size_t j = 0; j < bedloadGrid_->getNumElements(); ++j)
+      controlVolumes_.push_back(bedloadGrid_->getElement(j).consVar_);
+  savedTime_ = timeStep_->currentTime_;
+  savedStep_ = timeStep_->timeStep_;
+}
+
+void StrongCoupling::restore() {
+  for (std::size_t c = 0; c < grid_->getNumElements(); ++c) {
+    Element& cell = grid_->getElement(c);
+    const CellState& saved = cells_.at(c);
+    cell.consVar_ = saved.state;
+    cell.frictionCoefficient_ = saved.frictionCoefficient;
+    cell.roughness_ = saved.roughness;
+    cell.tmpVar_.fullyWet_ = saved.fullyWet;
+    cell.lowestBedElevation_ = saved.lowestBedElevation;
+    ConsVar& s = cell.consVar_;
+    s.hOld_ = saved.state.hOld_ + 0.5 * cell.bedChangeMorphological_;
+    s.wseOld_ = s.wse_;
+    s.wse_ = s.hOld_ + saved.state.zCenter_;
+  }
+  for (std::size_t j = 0; j < controlVolumes_.size(); ++j) bedloadGrid_->getElement(j).consVar_ = controlVolumes_[j];
+  timeStep_->currentTime_ = savedTime_;
+  timeStep_->computedStep_ = timeStep_->timeStep_ = savedStep_;
+}
+
+}  // namespace KorvPlane

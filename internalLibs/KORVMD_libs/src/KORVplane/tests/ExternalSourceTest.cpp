@@ -1,0 +1,142 @@
+// External sources of the plane hydraulics: inflow spread over all cells, extraction over the
+// wet ones, the two-thirds limit of a cell's water, rain on a closed basin through the whole
+// step, and the coupled source fed by a river chain partner played in-process.
+#include "KORVcore/BoundarySerie.h"
+#include "KORVplane/hydraulics/KPEuler.h"
+#include "KORVplane/hydraulics/KPTimeStep.h"
+#include "KORVplane/sources/KPExternalSource.h"
+#include "PlaneTestSupport.h"
+#include "testing/FailureReport.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+
+namespace {
+
+using KorvPlane::Element;
+using KorvPlane::ExternalSourceHydr;
+using planetest::Hydraulics;
+using planetest::Solver;
+
+constexpr double hMin = 0.05;
+
+std::unique_ptr<Korvella::BoundarySerie> constant(double q) {
+  auto serie = std::make_unique<Korvella::BoundarySerie>(Korvella::SerieTable{{0.0, q}, {1e6, q}}, true, 1e6);
+  serie->getValue(0.0, 0.0);
+  return serie;
+}
+
+// The rate the cell's discharge source (its fourth source) gives over dt.
+double rateOf(Element& cell, double dt) {
+  double x = 0.0, y = 0.0;
+  return cell.getSource(3).computeSource(cell, hMin, dt, x, y);
+}
+
+TEST(PlaneExternalSource, InflowSpreadsOverAllCellsAndExtractionOverTheWetOnes) {
+  struct Case {
+    const char* name;
+    double q;
+    double h1, h2;  // start-of-step depths of the two cells of 50 m2
+    double area, rate1, rate2;
+  };
+  const Case cases[] = {
+      {"inflow over wet cells", 2.0, 1.0, 1.0, 100.0, 0.02, 0.02},
+      {"inflow over a dry cell too", 2.0, 0.0, 1.0, 100.0, 0.02, 0.02},
+      {"extraction beside a dry cell", -2.0, 0.0, 1.0, 50.0, 0.0, -0.04},
+      {"a cell at h_min gives nothing and is not counted", -2.0, hMin, 1.0, 50.0, 0.0, -0.04},
+      {"extraction from dry cells only", -2.0, 0.0, 0.01, 0.0, 0.0, 0.0},
+  };
+  for (const Case& c : cases) {
+    auto grid = planetest::readMesh("pair.2dm", planetest::rectangleMesh(2, 1, 5.0, 10.0, false));
+    Hydraulics hydraulics(*grid, Solver::HLL, hMin);
+    hydraulics.setState([&](double x, double, double, double& h, double& u, double& v) {
+      h = x < 5.0 ? c.h1 : c.h2;
+      u = v = 0.0;
+    });
+    auto serie = constant(c.q);
+    ExternalSourceHydr source(*grid, {1, 2}, hMin, serie.get(), 2.0 / 3.0);
+    source.prepareStep();
+    EXPECT_EQ(source.getActiveArea(), c.area) << c.name;
+    for (std::size_t i = 0; i < 2; ++i) grid->getElement(i).getWaterVolume();
+    EXPECT_NEAR(rateOf(grid->getElement(0), 0.1), c.rate1, 1e-15) << c.name;
+    EXPECT_NEAR(rateOf(grid->getElement(1), 0.1), c.rate2, 1e-15) << c.name;
+    EXPECT_NEAR(source.getBalanceTotal(), c.rate1 + c.rate2, 1e-15) << c.name;
+  }
+}
+
+TEST(PlaneExternalSource, AnExtractionTakesAtMostTwoThirdsOfACellsWater) {
+  ExternalSourceHydr* none = nullptr;
+  auto grid = planetest::readMesh("one.2dm", planetest::rectangleMesh(1, 1, 1.0, 1.0, false));
+  ExternalSourceHydr source(*grid, {1}, hMin, nullptr, 2.0 / 3.0);
+  EXPECT_EQ(source.limitToAvailableWater(-10.0, 1.0, 6.0), -4.0) << "10 m3/s for 1 s from 6 m3";
+  EXPECT_EQ(source.limitToAvailableWater(-5.0, 1.0, 6.0), -5.0) << "enough water";
+  EXPECT_EQ(source.limitToAvailableWater(10.0, 1.0, 6.0), 10.0) << "inflow";
+  EXPECT_EQ(source.getCurrentValue(), 0.0) << "no series";
+  // A discharge source must belong to a source.
+  KorvPlane::Discharge orphan(none);
+  double x = 0.0, y = 0.0;
+  EXPECT_TRUE(korv::testing::failsWith([&] { orphan.computeSource(grid->getElement(0), hMin, 1.0, x, y); },
+                                       "discharge source has no corresponding external source object!"));
+}
+
+TEST(PlaneExternalSource, RainOnAClosedBasinAddsItsVolume) {
+  const double q = 0.5, end = 20.0;
+  auto grid = planetest::readMesh("rain.2dm", planetest::rectangleMesh(6, 4, 2.0, 2.0, true,
+                                                                       [](double x, double y) { return 0.05 * x + 0.02 * y * y; }));
+  Hydraulics hydraulics(*grid, Solver::HLLC, hMin, 30.0);
+  hydraulics.setLevel(0.4);  // partly wet
+  std::vector<int> all;
+  for (std::size_t c = 0; c < grid->getNumElements(); ++c) all.push_back(grid->getElement(c).getExternIdx());
+  auto serie = constant(q);
+  ExternalSourceHydr rain(*grid, all, hMin, serie.get(), 2.0 / 3.0);
+  KorvPlane::Euler euler(hMin, nullptr, *grid, true);
+  KorvPlane::TimeStep step(1e-4, 0.5, 0.5, end, 0.9);
+  const auto volume = [&] {
+    double v = 0.0;
+    for (std::size_t c = 0; c < grid->getNumElements(); ++c) v += grid->getElement(c).consVar_.h_ * grid->getElement(c).getArea();
+    return v;
+  };
+  const double before = volume();
+#pragma omp parallel num_threads(15)
+  while (step.currentTime_ < end - 1e-12) {
+    step.hydsynctime(*grid, hMin, step.boundForOutput(end));
+#pragma omp single
+    rain.prepareStep();
+    euler.computeEdgeFluxes();
+    euler.updateElements(step.timeStep_);
+    euler.updateDerivedValues(step.timeStep_);
+#pragma omp single
+    step.currentTime_ += step.timeStep_;
+  }
+  euler.rethrowFailure();
+  EXPECT_NEAR(volume() - before, q * end, 1e-12 * before);
+}
+
+// The river chain's side of a coupling as it drives the interface: configure once, then per
+// step its discharge at its own time and the level read back.
+TEST(PlaneExternalSource, TheCoupledSourceTakesThePartnersDischargeAndOffersItsLevel) {
+  auto grid = planetest::readMesh("coupled.2dm", planetest::rectangleMesh(2, 1, 5.0, 10.0, false,
+                                                                          [](double, double) { return -3.0; }));
+  Hydraulics hydraulics(*grid, Solver::HLL, hMin);
+  Korvella::SeriesList series;
+  KorvPlane::ExternalSourceHydrCoupling source(*grid, {1, 2}, hMin, series);
+  source.configureCoupling(true, false, 1, nullptr);
+  ASSERT_EQ(series.size(), 1u) << "the received series is the sub-domain's";
+  hydraulics.setLevel(-3.0);
+  EXPECT_EQ(source.getCouplingValue1(0.0), -1e32) << "no cell wet: no value";
+  hydraulics.setLevel(-2.5);
+  EXPECT_NEAR(source.getCouplingValue1(0.0), -2.5, 1e-12) << "a level below the datum is a value";
+  source.setCouplingValue1(0.0, 1.0);
+  source.setCouplingValue1(10.0, 3.0);
+  EXPECT_EQ(source.getNumSerieValues(), 2);
+  series.evaluate(5.0, 1.0);
+  source.prepareStep();
+  EXPECT_NEAR(rateOf(grid->getElement(0), 1.0), 2.0 / 100.0, 1e-15) << "2 m3/s at 5 s over 100 m2";
+  // A second configuration replaces the series.
+  source.configureCoupling(false, false, 1, nullptr);
+  EXPECT_EQ(source.getNumSerieValues(), 0);
+}
+
+}  // namespace

@@ -1,0 +1,238 @@
+// Time step of the plane model: the CFL limit over the edges against hand-computed wave speeds,
+// the first step, the caller's bound, the minimum-step warning, the morphological cycle with bed
+// load and with suspended load, and the strong coupling's repeated steps. Every call runs in a
+// parallel region, at 1 and at 15 threads, which must decide alike.
+#include "KORVcore/BoundarySerie.h"
+#include "KORVplane/hydraulics/KPTimeStep.h"
+#include "PlaneTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace {
+
+using KorvPlane::TimeStep;
+using planetest::Hydraulics;
+using planetest::Solver;
+
+constexpr double g = 9.81;
+constexpr double hMin = 0.05;
+
+// 3 by 3 cells of 10 m by 10 m (areas 100 m2, edges 10 m).
+std::unique_ptr<KorvPlane::Grid> lakeGrid() {
+  return planetest::readMesh("lake.2dm", planetest::rectangleMesh(3, 3, 10.0, 10.0, false));
+}
+
+void sync(TimeStep& step, const KorvPlane::Grid& grid, double bound, int threads) {
+#pragma omp parallel num_threads(threads)
+  step.hydsynctime(grid, hMin, bound);
+  step.rethrowFailure();
+}
+
+int occurrences(const std::string& text, const std::string& part) {
+  int count = 0;
+  for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+  return count;
+}
+
+TEST(PlaneTimeStep, TheCflLimitFollowsTheFastestWaveOverItsEdge) {
+  const double still = 100.0 / ((std::sqrt(g * 4.0) + 1e-15) * 10.0);  // 1.596
+  struct Case {
+    const char* name;
+    bool centreOnly;  // only the middle cell wet (its edges are all inner edges)
+    double u;
+    bool ignoreCelerity;
+    double expected;
+  };
+  const Case cases[] = {
+      {"still water 4 m", false, 0.0, false, still},
+      {"4 m flowing at 2 m/s across the vertical edges", false, 2.0, false, 100.0 / ((std::sqrt(g * 4.0) + 2.0) * 10.0)},
+      {"celerity of 1 m on the inner edges", true, 0.0, true, 100.0 / (std::sqrt(g * 1.0) * 10.0)},
+      {"celerity depth, but the boundary edges take the actual depth", false, 0.0, true, still},
+      {"all dry: the maximum step", true, 0.0, false, -1.0},
+  };
+  auto grid = lakeGrid();
+  Hydraulics hydraulics(*grid, Solver::HLL, hMin);
+  for (const Case& c : cases)
+    for (int threads : {1, 15}) {
+      hydraulics.setState([&](double x, double y, double, double& h, double& u, double& v) {
+        const bool centre = x > 10.0 && x < 20.0 && y > 10.0 && y < 20.0;
+        h = c.expected < 0.0 ? 0.0 : (!c.centreOnly || centre ? 4.0 : 0.0);
+        u = c.u;
+        v = 0.0;
+      });
+      TimeStep step(0.001, 50.0, 1e3, 3600.0, 1.0);
+      step.actualDepthInCelerity_ = !c.ignoreCelerity;
+      step.celerityDepth_ = 1.0;
+      sync(step, *grid, 1e15, threads);
+      const double expected = c.expected < 0.0 ? 50.0 : c.expected;
+      EXPECT_NEAR(step.timeStep_, expected, 1e-12 * expected) << c.name << ", " << threads << " threads";
+      EXPECT_TRUE(step.hydraulics_);
+    }
+}
+
+TEST(PlaneTimeStep, TheFirstStepIsTheInitialStepAndOutputsBoundTheSteps) {
+  auto grid = lakeGrid();
+  Hydraulics hydraulics(*grid, Solver::HLL, hMin);
+  hydraulics.setLevel(4.0);
+  const double cfl = 100.0 / ((std::sqrt(g * 4.0) + 1e-15) * 10.0);
+  TimeStep step(0.001, 100.0, 1.0, 3600.0, 1.0);
+  sync(step, *grid, 1e15, 15);
+  EXPECT_EQ(step.timeStep_, 1.0) << "first step";
+  step.currentTime_ += step.timeStep_;
+  sync(step, *grid, 1e15, 15);
+  EXPECT_NEAR(step.timeStep_, cfl, 1e-12);
+  step.currentTime_ += step.timeStep_;
+  sync(step, *grid, step.boundForOutput(step.currentTime_ + 0.2), 15);
+  EXPECT_NEAR(step.timeStep_, 0.2, 1e-12) << "an output due in 0.2 s";
+  const double bound = step.boundForOutput(step.currentTime_ + 0.0001);
+  EXPECT_EQ(bound, 0.001) << "an output due sooner than the minimum step";
+  sync(step, *grid, bound, 15);
+  EXPECT_EQ(step.timeStep_, 0.001);
+}
+
+TEST(PlaneTimeStep, AStepBelowTheMinimumIsTakenAndWarnedOncePerRun) {
+  auto grid = lakeGrid();
+  Hydraulics hydraulics(*grid, Solver::HLL, hMin);
+  hydraulics.setLevel(4.0);
+  for (int threads : {1, 15}) {
+    TimeStep step(2.0, 100.0, 100.0, 3600.0, 1.0);
+    testing::internal::CaptureStderr();
+    for (int call = 0; call < 3; ++call) sync(step, *grid, 1e15, threads);
+    const std::string warnings = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(occurrences(warnings, "is smaller than the minimum time step '2' !"), 1) << threads << " threads\n" << warnings;
+    EXPECT_NE(warnings.find("controls the time step!"), std::string::npos);
+    EXPECT_NEAR(step.timeStep_, 1.596, 1e-3) << "the smaller step is used";
+  }
+}
+
+// The decisions of consecutive calls, the time advancing by each step.
+struct Call {
+  double time, step, morphologicalStep;
+  bool hydraulics, suspension, bedload;
+};
+
+std::vector<Call> run(TimeStep& step, const KorvPlane::Grid& grid, int calls, int threads) {
+  std::vector<Call> done;
+  for (int c = 0; c < calls; ++c) {
+    sync(step, grid, 1e15, threads);
+    done.push_back({step.currentTime_, step.timeStep_, step.morphologicalStep_, step.hydraulics_, step.suspension_,
+                    step.bedload_});
+    step.currentTime_ += step.timeStep_;
+  }
+  return done;
+}
+
+void expectCalls(const std::vector<Call>& done, const std::vector<Call>& expected, const std::string& what) {
+  ASSERT_EQ(done.size(), expected.size());
+  for (std::size_t c = 0; c < done.size(); ++c) {
+    const std::string where = what + ", call " + std::to_string(c + 1);
+    EXPECT_NEAR(done[c].time, expected[c].time, 1e-9) << where;
+    EXPECT_NEAR(done[c].step, expected[c].step, 1e-9) << where;
+    EXPECT_EQ(done[c].hydraulics, expected[c].hydraulics) << where;
+    EXPECT_EQ(done[c].suspension, expected[c].suspension) << where;
+    EXPECT_EQ(done[c].bedload, expected[c].bedload) << where;
+    if (done[c].bedload || done[c].suspension) {
+      EXPECT_NEAR(done[c].morphologicalStep, expected[c].morphologicalStep, 1e-9) << where;
+    }
+  }
+}
+
+TEST(PlaneTimeStep, AMorphologicalCycleComputesTheHydraulicsEveryFifthStep) {
+  auto grid = lakeGrid();
+  Hydraulics hydraulics(*grid, Solver::HLL, hMin);
+  hydraulics.setLevel(-1.0);  // dry: every step is the maximum step, 2 s
+  const std::vector<Call> expected = {
+      {0, 2, 10, true, false, true}, {2, 2, 0, false, false, false}, {4, 2, 0, false, false, false},
+      {6, 2, 0, false, false, false}, {8, 2, 0, false, false, false}, {10, 2, 10, true, false, true},
+  };
+  for (int threads : {1, 15}) {
+    TimeStep step(0.001, 2.0, 2.0, 3600.0, 1.0);
+    step.morphologicalCycle_ = step.bedloadActive_ = true;
+    step.cycleStep_ = 5;
+    expectCalls(run(step, *grid, 6, threads), expected, "constant cycle, " + std::to_string(threads) + " threads");
+  }
+  // The cycle step from a series: 3 until 7 s, then 2 (read at the start of each cycle).
+  Korvella::BoundarySerie serie({{0.0, 3.0}, {6.9, 3.0}, {7.0, 2.0}, {100.0, 2.0}}, true, 100.0);
+  TimeStep step(0.001, 2.0, 2.0, 3600.0, 1.0);
+  step.morphologicalCycle_ = step.bedloadActive_ = true;
+  step.cycleSerie_ = &serie;
+  const std::vector<Call> fromSerie = {
+      {0, 2, 6, true, false, true}, {2, 2, 0, false, false, false}, {4, 2, 0, false, false, false},
+      {6, 2, 6, true, false, true}, {8, 2, 0, false, false, false}, {10, 2, 0, false, false, false},
+      {12, 2, 4, true, false, true},
+  };
+  expectCalls(run(step, *grid, 7, 15), fromSerie, "cycle series");
+  // Without bed load and suspended load a cycle steps as without one.
+  TimeStep plain(0.001, 2.0, 2.0, 3600.0, 1.0);
+  plain.morphologicalCycle_ = true;
+  plain.cycleStep_ = 5;
+  for (const Call& call : run(plain, *grid, 3, 15)) EXPECT_TRUE(call.hydraulics && !call.bedload && call.step == 2.0);
+}
+
+TEST(PlaneTimeStep, SuspensionSubStepsFillTheCycleAndTheLastLandsOnItsEnd) {
+  auto grid = lakeGrid();
+  Hydraulics hydraulics(*grid, Solver::HLL, hMin);
+  hydraulics.setState([](double, double, double, double& h, double& u, double& v) {
+    h = 1.0;
+    u = 4.0;
+    v = 0.0;
+  });
+  const double hydraulic = 100.0 / ((std::sqrt(g * 1.0) + 1e-15 + 4.0) * 10.0);  // 1.402
+  const double advective = 100.0 / (4.0 * 10.0);                              // 2.5
+  const double end = 5 * hydraulic;
+  const double last = end - hydraulic - 2 * advective;
+  const std::vector<Call> expected = {
+      {0, hydraulic, hydraulic, true, true, true},
+      {hydraulic, advective, advective, false, true, true},
+      {hydraulic + advective, advective, advective, false, true, true},
+      {hydraulic + 2 * advective, last, last, false, true, true},
+      {end, hydraulic, hydraulic, true, true, true},
+  };
+  for (int threads : {1, 15}) {
+    TimeStep step(0.001, 100.0, 100.0, 3600.0, 1.0);
+    step.morphologicalCycle_ = step.bedloadActive_ = step.suspensionActive_ = true;
+    step.cycleStep_ = 5;
+    expectCalls(run(step, *grid, 5, threads), expected, std::to_string(threads) + " threads");
+  }
+  // A remainder below the minimum step: a step of length 0, then the next cycle.
+  TimeStep step(last + 1e-6, 100.0, 100.0, 3600.0, 1.0);
+  step.morphologicalCycle_ = step.suspensionActive_ = true;
+  step.cycleStep_ = 5;
+  const std::vector<Call> done = run(step, *grid, 5, 15);
+  EXPECT_EQ(done[3].step, 0.0);
+  EXPECT_FALSE(done[3].suspension || done[3].hydraulics);
+  EXPECT_TRUE(done[4].hydraulics);
+}
+
+TEST(PlaneTimeStep, StrongCouplingComputesAStepThreeTimesFromOneSavedState) {
+  auto grid = lakeGrid();
+  Hydraulics hydraulics(*grid, Solver::HLL, hMin);
+  hydraulics.setLevel(4.0);
+  TimeStep step(0.001, 1.0, 1.0, 3600.0, 1.0);
+  KorvPlane::StrongCoupling coupling(*grid, nullptr, step, 2);
+  std::vector<double> starts;
+  std::vector<int> steps;
+  std::vector<double> depths;
+  int sinceGravitationalTransport = 7;
+  for (int counter = 1; counter <= 4; ++counter) {
+    coupling.beginStep(counter, sinceGravitationalTransport);
+    starts.push_back(step.currentTime_);
+    steps.push_back(counter);
+    depths.push_back(grid->getElement(4).consVar_.h_);
+    // The step: every cell gains 1 m, the counter of gravitational transport runs on.
+    for (std::size_t c = 0; c < grid->getNumElements(); ++c) grid->getElement(c).consVar_.h_ += 1.0;
+    ++sinceGravitationalTransport;
+    step.currentTime_ += step.timeStep_;
+  }
+  // Step 1 three times from t = 0, step 2 once (unsaved), step 3 three times from t = 2.
+  EXPECT_EQ(starts, (std::vector<double>{0, 0, 0, 1, 2, 2, 2, 3}));
+  EXPECT_EQ(steps, (std::vector<int>{1, 1, 1, 2, 3, 3, 3, 4}));
+  EXPECT_EQ(depths, (std::vector<double>{4, 4, 4, 5, 6, 6, 6, 7}));
+  EXPECT_EQ(sinceGravitationalTransport, 11) << "each step counted once";
+}
+
+}  // namespace
