@@ -6,7 +6,8 @@
 // checks and strings), bedload/ (the median-dual grid of the bed load), hydraulics/ (what
 // crosses the edges and what acts on the cells, the step and its length), boundaries/ (the
 // boundary root and the pore-pressure coupling), sources/ (the external sources), sediment/
-// (the sediment parameters) and output/ (what the sub-domain writes and reads back).
+// (the sediment parameters), output/ (what the sub-domain writes and reads back) and
+// subdomain/ (the sub-domain and its maker).
 //
 //   grid/KPInputSMS.h     InputTopo, InputSMS: the `.2dm` reader (its grammar), which builds
 //                         a Grid; faults name the file and the line
@@ -59,6 +60,9 @@
 //   output/KPOutputBalance.h  OutputBalance: "_balance.dat" (step, water volume)
 //   output/KPRestartHDF5.h  RestartHDF5: "<region>_restart.h5" (h5io/PlaneResultsLayout.h),
 //                         linked into the run's results file, read back by a continued run
+//   subdomain/KORVplane_2d.h  KORVplane_2d: the sub-domain, its set-up from the KORVPLANE_2D
+//                         block and its step loop (one parallel region per call)
+//   subdomain/PlaneKind.h  registerPlaneKind: the Domain's maker of KORVPLANE_2D regions
 //
 // Cells, edges and edge strings are what the controllers see (KORVroot's PlaneMonitor*
 // interfaces). Input faults are KorvException reports; inside the step's parallel region a
@@ -109,3 +113,5 @@
 #include "KORVplane/output/KPRestartHDF5.h"
 #include "KORVplane/sediment/KPSedParameters.h"
 #include "KORVplane/sources/KPExternalSource.h"
+#include "KORVplane/subdomain/KORVplane_2d.h"
+#include "KORVplane/subdomain/PlaneKind.h"

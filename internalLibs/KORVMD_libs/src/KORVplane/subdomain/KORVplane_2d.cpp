@@ -1,0 +1,173 @@
+#include "KORVplane/subdomain/KORVplane_2d.h"
+
+#include "KORVcore/BoundarySerie.h"
+#include "KORVcore/KorvTools.h"
+#include "KORVcore/MessageReporter.h"
+#include "KORVcore/RegionFailure.h"
+#include "KORVcore/Settings.h"
+#include "KORVplane/boundaries/KPBoundary.h"
+#include "KORVplane/grid/KPGrid.h"
+#include "KORVplane/grid/KPInputSMS.h"
+#include "KORVplane/hydraulics/KPEuler.h"
+#include "KORVplane/hydraulics/KPFlux.h"
+#include "KORVplane/hydraulics/KPInitialConditions.h"
+#include "KORVplane/hydraulics/KPRiemann.h"
+#include "KORVplane/hydraulics/KPSource.h"
+#include "KORVplane/hydraulics/KPTimeStep.h"
+#include "KORVplane/hydraulics/KPTurbulence.h"
+#include "KORVplane/sediment/KPSedParameters.h"
+#include "KORVplane/sources/KPExternalSource.h"
+#include "KORVrun/Domain.h"
+#include "KORVroot/ResistanceCalc.h"
+#include "KorvException.h"
+
+#include <algorithm>
+#include <sstream>
+
+namespace KorvPlane {
+
+KORVplane_2d::KORVplane_2d(Korvella::Domain* owner, Korvella::ProgressCallbacks callbacks)
+    : Korvella::SubDomain(owner, planeType), grid_(std::make_unique<Grid>()),
+      steppedSeries_(std::make_unique<Korvella::SeriesList>()), callbacks_(std::move(callbacks)) {}
+
+// What points into the grid goes before the grid.
+KORVplane_2d::~KORVplane_2d() {
+  boundaries_.clear();
+  externalSources_.clear();
+  steppedSeries_.reset();
+  strongCoupling_.reset();
+  initialCondition_.reset();
+  calculus_.reset();
+  grid_.reset();
+}
+
+void KORVplane_2d::computeFirstTimeStep(int) {
+  Korvella::getMessageReporter().report(4, "KORVplane: Setting the first time step");
+  TimeStep& clock = *timeStep_;
+  clock.hydsynctime(*grid_, minWaterDepth_, 1e15);
+  clock.rethrowFailure();
+  clock.computedStep_ = clock.timeStep_ = std::min(clock.computedStep_, clock.initialStep_);
+  std::ostringstream text;
+  text << "KORVplane: Determine first time step delta_t = " << clock.timeStep_;
+  Korvella::getMessageReporter().report(3, text.str());
+}
+
+// The outputs of the region take their final state here once this build has them.
+void KORVplane_2d::finalize(double) {}
+
+double KORVplane_2d::getCurrentRunTime() const { return timeStep_->currentTime_; }
+void KORVplane_2d::setCurrentRunTime(double time) { timeStep_->currentTime_ = time; }
+double KORVplane_2d::getTimeStep() const { return timeStep_->computedStep_; }
+void KORVplane_2d::setTimeStep(double step) { timeStep_->computedStep_ = timeStep_->timeStep_ = step; }
+double KORVplane_2d::getEndTime() const { return timeStep_ ? timeStep_->endTime_ : 1e32; }
+void KORVplane_2d::setEndTime(double time) { timeStep_->endTime_ = time; }
+
+const std::vector<Korvella::GrainClass>* KORVplane_2d::getGrainClasses() const {
+  return sedParameters_ ? &sedParameters_->getGrainClasses() : nullptr;
+}
+
+bool KORVplane_2d::isImplicit() const { return calculus_ && calculus_->isImplicit(); }
+
+void KORVplane_2d::sendNetworkOutputs(double, double) {}
+
+Korvella::PlaneMonitorElement* KORVplane_2d::findElementByMeshNumber(int number) {
+  Element* cell = grid_->findElement(number);
+  if (cell == nullptr)
+    Korvella::getMessageReporter().report(1, "KORVplane: the mesh of the region '" + getSubDomainName() +
+                                                 "' has no element # " + std::to_string(number) + ".");
+  return cell;
+}
+
+Korvella::PlaneMonitorEdgeString* KORVplane_2d::findEdgeString(const std::string& name) {
+  return grid_->getEdgeString(name);
+}
+
+void KORVplane_2d::setStrongCoupling(int repetitions) {
+  strongCoupling_ = std::make_unique<StrongCoupling>(*grid_, nullptr, *timeStep_, repetitions);
+}
+
+void KORVplane_2d::prepareFirstStep() {
+  const double sqrtG = Korvella::getSettings().sqrtGravity;
+  const long count = static_cast<long>(grid_->getNumElements());
+#pragma omp for schedule(static)
+  for (long i = 0; i < count; ++i) {
+    Element& cell = grid_->getElement(static_cast<std::size_t>(i));
+    cell.frictionCoefficient_ =
+        cell.frictionLaw_->getChezyFactor(cell.roughness_, std::max(cell.consVar_.h_, minWaterDepth_), 1.0, sqrtG);
+  }
+}
+
+// One step on every thread of the region. counter counts the steps of the call (the strong
+// coupling takes a repeated step back); stop is set, by one thread and seen by all after the
+// closing barrier, when the loop ends after this step.
+void KORVplane_2d::step(int& counter, bool& stop, Korvella::RegionFailure& failure) {
+  TimeStep& clock = *timeStep_;
+#pragma omp barrier
+#pragma omp single
+  failure.guard([&] {
+    if (strongCoupling_) strongCoupling_->beginStep(counter, gravityStepCounter_);
+    ++counter;
+    ++passes_;
+    firstRun_ = false;
+    steppedSeries_->evaluate(clock.currentTime_, clock.computedStep_);
+    clock.currentTime_ += clock.timeStep_;
+    const Korvella::Domain* domain = getDomain();
+    stop = domain != nullptr && domain->isStopRequested();
+  });
+  if (clock.hydraulics_) {
+#pragma omp single
+    failure.guard([&] {
+      for (auto& boundary : boundaries_) boundary->prepareStep();
+      for (auto& source : externalSources_) source->prepareStep();
+    });
+    calculus_->computeEdgeFluxes();
+    calculus_->updateElements(clock.computedStep_);
+    const long boundaries = static_cast<long>(boundaries_.size());
+#pragma omp for schedule(static)
+    for (long b = 0; b < boundaries; ++b) failure.guard([&] { boundaries_[static_cast<std::size_t>(b)]->updateDischarge(); });
+    calculus_->updateDerivedValues(clock.computedStep_);
+  } else if (clock.depthOnly_) {
+    calculus_->updateDepths(clock.computedStep_);
+  }
+  // The moving bed, the sediment and the outputs of a step take their places here once this
+  // build has them.
+#pragma omp single
+  timeToNextOutput_ = std::max(clock.minStep_, 1e15 - clock.currentTime_);
+  clock.hydsynctime(*grid_, minWaterDepth_, timeToNextOutput_);
+#pragma omp single
+  stop = stop || failure.failed() || calculus_->hasFailed() || clock.hasFailed();
+}
+
+void KORVplane_2d::runSteps(int n) {
+  TimeStep& clock = *timeStep_;
+  const bool toTheEnd = n < 0;
+  int counter = 0;
+  bool stop = false;
+  double lastProgress = -1e32;
+  Korvella::Domain* domain = getDomain();
+  Korvella::RegionFailure failure;
+#pragma omp parallel
+  {
+    if (firstRun_) prepareFirstStep();
+#pragma omp barrier
+    while ((counter < n || toTheEnd) && clock.endTime_ >= clock.currentTime_ && !stop) {
+      step(counter, stop, failure);
+      // Pacing and progress on the Domain's thread, by the wall clock.
+#pragma omp master
+      failure.guard([&] {
+        if (toTheEnd && domain != nullptr) domain->applyRealTimeFactor(clock.currentTime_);
+        if (toTheEnd && callbacks_.progress && KORVtools::getClockSeconds() - lastProgress > 0.2) {
+          lastProgress = KORVtools::getClockSeconds();
+          callbacks_.progress(clock.currentTime_, clock.endTime_);
+        }
+      });
+#pragma omp barrier
+    }
+  }
+  failure.rethrow();
+  calculus_->rethrowFailure();
+  clock.rethrowFailure();
+  if (callbacks_.progress) callbacks_.progress(clock.currentTime_, clock.endTime_);
+}
+
+}  // namespace KorvPlane

@@ -1,0 +1,143 @@
+// KORVplane_2d: the plane sub-domain, one KORVPLANE_2D region of a multi-domain run computed on
+// an unstructured mesh of triangles and quadrilaterals.
+//
+// initialize builds it from its block in a fixed order: scheme and time step, mesh, friction
+// and turbulence, external sources, edge strings, edge fluxes, boundaries, reconstruction,
+// start time and initial state. Parts of the model that this build does not have yet
+// (MORPHOLOGY, VEGETATION, MOVABLE_BED, SPECIAL_OUTPUT, the "continue" start) stop the set-up
+// with an error naming the region.
+//
+// runSteps is one parallel region per call: every thread runs the step loop; bookkeeping,
+// boundary and source preparation run on one thread, the calculus and the time step share
+// their loops, barriers separate the phases. A failure inside the region ends the loop on
+// every thread after the step and is raised after the region. Series that follow the time
+// (boundaries, sources, cycle) are evaluated once per step before the time advances.
+#pragma once
+
+#include "KORVcoupling/SubDomain.h"
+#include "KORVroot/ControllerModelInterfaces.h"
+#include "KORVrun/ProgressCallbacks.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace KORVparse {
+class IRkorvplane;
+class IRbndr2d;
+class IRextsrc2d;
+}  // namespace KORVparse
+
+namespace Korvella {
+class BoundarySerie;
+class Domain;
+class RegionFailure;
+class ResistanceCalc;
+class SeriesList;
+}  // namespace Korvella
+
+namespace KorvPlane {
+
+class Boundary;
+class Euler;
+class ExternalSource;
+class Grid;
+class InitialConditions;
+class InputSMS;
+class RiemSolver;
+class SedParameters;
+class StrongCoupling;
+class TimeStep;
+class DiffusiveFlux;
+class Flux;
+class Source;
+
+class KORVplane_2d : public Korvella::SubDomain, public Korvella::PlaneMonitorModel {
+public:
+  KORVplane_2d(Korvella::Domain* owner, Korvella::ProgressCallbacks callbacks);
+  ~KORVplane_2d() override;
+
+  void initialize(KORVparse::IRkorvplane& block);
+
+  void runSteps(int n) override;
+  void computeFirstTimeStep(int index) override;
+  void finalize(double runSeconds) override;
+  double getCurrentRunTime() const override;
+  void setCurrentRunTime(double time) override;
+  double getTimeStep() const override;
+  void setTimeStep(double step) override;
+  double getEndTime() const override;
+  void setEndTime(double time) override;
+  const std::vector<Korvella::GrainClass>* getGrainClasses() const override;
+  bool isImplicit() const override;
+  double getMinWaterDepth() const override { return minWaterDepth_; }
+  void sendNetworkOutputs(double time, double dt) override;
+  double getInitialTime() const override { return initialTime_; }
+
+  // What the controllers monitor: cells by mesh number, edge strings by name.
+  const std::string& getRegionName() const override { return getSubDomainName(); }
+  Korvella::PlaneMonitorElement* findElementByMeshNumber(int number) override;
+  Korvella::PlaneMonitorEdgeString* findEdgeString(const std::string& name) override;
+
+  Grid& getGrid() const { return *grid_; }
+  TimeStep& getTimeStepControl() const { return *timeStep_; }
+  const std::vector<std::unique_ptr<Boundary>>& getBoundaries() const { return boundaries_; }
+  const std::vector<std::unique_ptr<ExternalSource>>& getExternalSources() const { return externalSources_; }
+  // Repeats every step from a saved state, `repetitions` times (the morphology's strong
+  // coupling).
+  void setStrongCoupling(int repetitions);
+  // The passes of the step loop over all calls (a repeated step counts each time).
+  int getPasses() const { return passes_; }
+
+private:
+  void setupScheme(KORVparse::IRkorvplane& block);
+  void setupGeometry(KORVparse::IRkorvplane& block, const std::string& meshPath);
+  void setupFriction(KORVparse::IRkorvplane& block);
+  void setupExternalSources(KORVparse::IRkorvplane& block);
+  void setupEdgeStrings(KORVparse::IRkorvplane& block);
+  void setupFluxes(KORVparse::IRkorvplane& block);
+  void setupBoundaries(KORVparse::IRkorvplane& block);
+  void setupReconstruction(KORVparse::IRkorvplane& block);
+  void setupInitialState(KORVparse::IRkorvplane& block);
+  void refuseAbsentParts(KORVparse::IRkorvplane& block) const;
+  std::unique_ptr<Boundary> makeBoundary(const KORVparse::IRbndr2d& block);
+  std::unique_ptr<ExternalSource> makeExternalSource(const KORVparse::IRextsrc2d& block);
+  // A series over the rows, evaluated every step.
+  Korvella::BoundarySerie* addSteppedSerie(const std::vector<std::vector<double>>& rows);
+
+  void prepareFirstStep();
+  void step(int& counter, bool& stop, Korvella::RegionFailure& failure);
+
+  std::unique_ptr<Grid> grid_;
+  std::unique_ptr<InputSMS> meshReader_;
+  std::unique_ptr<RiemSolver> riemannSolver_;
+  std::unique_ptr<Euler> calculus_;
+  std::unique_ptr<TimeStep> timeStep_;
+  std::unique_ptr<Korvella::ResistanceCalc> friction_;
+  std::unique_ptr<Korvella::ResistanceCalc> noFriction_;
+  std::unique_ptr<SedParameters> sedParameters_;
+  std::unique_ptr<InitialConditions> initialCondition_;
+  std::unique_ptr<StrongCoupling> strongCoupling_;
+  std::unique_ptr<Korvella::SeriesList> steppedSeries_;
+  // The objects the edges and cells point to (their flux objects, reconstructions and sources).
+  std::vector<std::unique_ptr<Flux>> edgeFluxes_;
+  std::vector<std::unique_ptr<Source>> cellSources_;
+  std::unique_ptr<DiffusiveFlux> diffusiveFlux_;
+  std::vector<std::unique_ptr<Boundary>> boundaries_;
+  std::vector<std::unique_ptr<ExternalSource>> externalSources_;
+  Korvella::ProgressCallbacks callbacks_;
+
+  double minWaterDepth_ = 0.01;
+  std::string outputPrefix_;
+  bool firstRun_ = true;
+  bool grainFriction_ = false;
+  bool turbulenceOn_ = false;
+  bool algebraicTurbulence_ = false;
+  double turbulenceFactor_ = 1.0;
+  double timeToNextOutput_ = 1e15;
+  double initialTime_ = 0.0;
+  int passes_ = 0;
+  int gravityStepCounter_ = 0;
+};
+
+}  // namespace KorvPlane

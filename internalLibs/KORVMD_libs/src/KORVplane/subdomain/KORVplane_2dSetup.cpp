@@ -1,0 +1,264 @@
+// The set-up of a plane sub-domain from its KORVPLANE_2D block, in the order in which the
+// parts need each other: the grid before the strings, the strings before the boundaries.
+#include "KORVcore/BoundarySerie.h"
+#include "KORVcore/KorvTools.h"
+#include "KORVcore/MessageReporter.h"
+#include "KORVcore/Settings.h"
+#include "KORVparse/plane/IRfriction2d.h"
+#include "KORVparse/plane/IRgeom2d.h"
+#include "KORVparse/plane/IRhydr2d.h"
+#include "KORVparse/plane/IRic2d.h"
+#include "KORVparse/plane/IRkorvplane.h"
+#include "KORVparse/plane/IRoutput2d.h"
+#include "KORVparse/plane/IRparam2d.h"
+#include "KORVparse/plane/IRstringdef2d.h"
+#include "KORVparse/plane/IRtimestep2d.h"
+#include "KORVparse/plane/IRturbulence2d.h"
+#include "KORVplane/boundaries/KPBoundary.h"
+#include "KORVplane/grid/KPGrid.h"
+#include "KORVplane/grid/KPInputSMS.h"
+#include "KORVplane/grid/KPStrings.h"
+#include "KORVplane/hydraulics/KPBoundaryFlux.h"
+#include "KORVplane/hydraulics/KPEuler.h"
+#include "KORVplane/hydraulics/KPInitialConditions.h"
+#include "KORVplane/hydraulics/KPReconstruction.h"
+#include "KORVplane/hydraulics/KPRiemann.h"
+#include "KORVplane/hydraulics/KPSource.h"
+#include "KORVplane/hydraulics/KPTimeStep.h"
+#include "KORVplane/hydraulics/KPTurbulence.h"
+#include "KORVplane/sediment/KPSedParameters.h"
+#include "KORVplane/sources/KPExternalSource.h"
+#include "KORVplane/subdomain/KORVplane_2d.h"
+#include "KORVroot/ResistanceCalc.h"
+#include "KorvException.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace KorvPlane {
+
+namespace {
+
+std::string upper(std::string text) {
+  std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::toupper(c); });
+  return text;
+}
+
+void inform(int level, const std::string& text) { Korvella::getMessageReporter().report(level, text); }
+
+void error(const std::string& text) { Korvella::getMessageReporter().report(1, text); }
+
+std::unique_ptr<RiemSolver> makeSolver(const KORVparse::IRparam2d& parameters) {
+  const std::string& kind = parameters.riemann_solver_;
+  if (kind == "hll") return std::make_unique<HLL>();
+  if (kind == "hllc") return std::make_unique<HLLC>();
+  if (kind == "exact") return std::make_unique<Exact>(parameters.riemann_tolerance_);
+  error("Unkown type of Riemann solver '" + kind + "' !");
+  return nullptr;
+}
+
+std::unique_ptr<Korvella::ResistanceCalc> makeFrictionLaw(const KORVparse::IRfriction2d& friction, int grainFriction) {
+  const std::string type = upper(friction.type_);
+  if (type == "MANNING") return std::make_unique<Korvella::Manning>(grainFriction, friction.strickler_factor_);
+  if (type == "STRICKLER") return std::make_unique<Korvella::Strickler>(grainFriction, friction.strickler_factor_);
+  if (type == "HEIGHTSTR")
+    return std::make_unique<Korvella::HeightStrick>(grainFriction, friction.strickler_factor_, friction.roughness_factor_);
+  if (type == "CHEZY") return std::make_unique<Korvella::HeightChezy>(grainFriction, friction.roughness_factor_);
+  if (type == "BEZZOLA") return std::make_unique<Korvella::HeightBezzola>(grainFriction, friction.roughness_factor_);
+  if (type == "DARCY") return std::make_unique<Korvella::HeightDarcy>(grainFriction, friction.roughness_factor_);
+  if (type == "YALIN") return std::make_unique<Korvella::HeightLog>(grainFriction, friction.roughness_factor_);
+  error("Unknown source friction type: ' " + friction.type_ +
+        "'.\nPlease choose a knwon friction type and restart the program.");
+  return nullptr;
+}
+
+}  // namespace
+
+void KORVplane_2d::initialize(KORVparse::IRkorvplane& block) {
+  refuseAbsentParts(block);
+  setupScheme(block);
+  inform(3, "KORVplane: Initialization of SubDomain '" + getSubDomainName());
+  outputPrefix_ = Korvella::resolvePath(block.regionName, "");
+  const std::string meshPath = Korvella::resolvePath(block.geom_ptr->file_, "");
+  const double started = KORVtools::getClockSeconds();
+  setupGeometry(block, meshPath);
+  inform(4, "KORVplane: Run Time of Topography Information Part " +
+                std::to_string(KORVtools::getClockSeconds() - started) + " [s]");
+  inform(4, "KORVplane: Initialization of source term objects.");
+  setupFriction(block);
+  setupExternalSources(block);
+  inform(4, "KORVplane: Initialization of edge strings.");
+  setupEdgeStrings(block);
+  inform(4, "KORVplane: Initialization of flux objects.");
+  setupFluxes(block);
+  inform(4, "KORVplane: Initialization of boundary objects.");
+  setupBoundaries(block);
+  inform(4, "KORVplane: Initialization of reconstruction objects.");
+  setupReconstruction(block);
+  timeStep_->currentTime_ = std::max(0.0, block.timestep_ptr->start_time_);
+  inform(4, "KORVplane: Initialization of h, u & v ");
+  setupInitialState(block);
+}
+
+// What this build of the plane model does not have yet stops the set-up before anything is
+// written.
+void KORVplane_2d::refuseAbsentParts(KORVparse::IRkorvplane& block) const {
+  const auto refuse = [&](const std::string& part) {
+    korv::fail("KORVplane: " + part + " of the region '" + block.regionName + "' is not available in this build.");
+  };
+  if (block.morph_ptr != nullptr) refuse("MORPHOLOGY");
+  if (block.veg_ptr != nullptr) refuse("VEGETATION");
+  if (block.geom_ptr->geombc_ptr != nullptr) refuse("MOVABLE_BED");
+  if (block.out_ptr != nullptr && !block.out_ptr->specout_ptrV.empty()) refuse("SPECIAL_OUTPUT");
+  if (upper(block.hydr_ptr->ic_ptr->type_) == "CONTINUE") refuse("The initial state \"continue\"");
+}
+
+void KORVplane_2d::setupScheme(KORVparse::IRkorvplane& block) {
+  setSubDomainName(block.regionName);
+  const KORVparse::IRparam2d& parameters = *block.hydr_ptr->param_ptr;
+  minWaterDepth_ = parameters.minimum_water_depth_;
+  grid_->setGeometryLimits(parameters.geo_max_angle_quadrilateral_, parameters.geo_min_aspect_ratio_,
+                           parameters.geo_min_area_ratio_);
+  if (upper(parameters.simulation_scheme_) == "IMP") error("Implicit calculations are not supported at the moment for KORVplane!");
+  // velocity_update_partial "volume_area" (mode 0) divides a partly wet cell's momentum by its
+  // water per wetted area.
+  calculus_ = std::make_unique<Euler>(minWaterDepth_, sedParameters_.get(), *grid_, parameters.velocity_update_mode_ == 0);
+  const KORVparse::IRtimestep2d& steps = *block.timestep_ptr;
+  timeStep_ = std::make_unique<TimeStep>(steps.minimum_time_step_, steps.maximum_time_step_, steps.initial_time_step_,
+                                         steps.total_run_time_, steps.CFL_);
+  if (upper(steps.ignore_wave_celerity_) == "ON") {
+    timeStep_->actualDepthInCelerity_ = false;
+    timeStep_->celerityDepth_ = steps.maximum_waterdepth_;
+  }
+}
+
+void KORVplane_2d::setupGeometry(KORVparse::IRkorvplane& block, const std::string& meshPath) {
+  const std::string& type = block.geom_ptr->type_;
+  if (type != "2dm") {
+    error("Unknown geometry type: '" + type + "'.\nPlease choose a known geometry type and restart the program.");
+    return;
+  }
+  meshReader_ = std::make_unique<InputSMS>();
+  meshReader_->read(meshPath, *grid_);
+  grid_->writeEdgeFile(outputPrefix_);
+}
+
+void KORVplane_2d::setupFriction(KORVparse::IRkorvplane& block) {
+  const KORVparse::IRhydr2d& hydraulics = *block.hydr_ptr;
+  if (hydraulics.friction_ptr == nullptr) {
+    error("There seems to be no friction block defined, but a friction block is obligatory.\nPlease define a friction "
+          "block and restart the program.");
+    return;
+  }
+  const KORVparse::IRfriction2d& friction = *hydraulics.friction_ptr;
+  grainFriction_ = upper(friction.grain_size_friction_) == "YES";
+  if (grainFriction_ && block.morph_ptr == nullptr)
+    error("Friction from grain cannot be used if no MORPHOLOGY-block is activated. \nPlease correct the input file.");
+  friction_ = makeFrictionLaw(friction, grainFriction_);
+  if (!friction_) return;
+  auto noFriction = std::make_unique<Korvella::NoFriction>();
+  for (std::size_t c = 0; c < grid_->getNumElements(); ++c) grid_->getElement(c).roughness_ = friction.default_friction_;
+  if (upper(friction.input_type_) == "INDEX_TABLE")
+    for (std::size_t c = 0; c < grid_->getNumElements(); ++c) {
+      Element& cell = grid_->getElement(c);
+      for (std::size_t k = 0; k < std::min(friction.index_.size(), friction.friction_.size()); ++k)
+        if (friction.index_[k] == cell.materialIndex_) cell.roughness_ = friction.friction_[k];
+    }
+  for (std::size_t c = 0; c < grid_->getNumElements(); ++c) {
+    Element& cell = grid_->getElement(c);
+    cell.frictionLaw_ = &frictionLawFor(*friction_, *noFriction, cell.roughness_);
+  }
+  noFriction_ = std::move(noFriction);
+
+  if (const KORVparse::IRturbulence2d* turbulence = hydraulics.turbulence_ptr) {
+    turbulenceOn_ = calculus_->turbulence_ = true;
+    algebraicTurbulence_ = turbulence->eddy_viscosity_type_ != "constant";
+    calculus_->dynamicEddyViscosity_ = algebraicTurbulence_;
+    if (algebraicTurbulence_) {
+      turbulenceFactor_ = calculus_->eddyViscosityFactor_ = turbulence->turbulence_factor_;
+    }
+    diffusiveFlux_ = std::make_unique<DiffusiveFlux>(turbulence->kinematic_viscosity_,
+                                                     algebraicTurbulence_ ? 0.0 : turbulence->eddy_viscosity_,
+                                                     !algebraicTurbulence_);
+    for (std::size_t c = 0; c < grid_->getNumElements(); ++c) {
+      Element& cell = grid_->getElement(c);
+      if (!algebraicTurbulence_) cell.eddyViscosity_ = turbulence->eddy_viscosity_;
+      cell.uDerivative_ = std::make_unique<DerivativeUvelocity>(cell, turbulence->boundary_gradient_);
+      cell.vDerivative_ = std::make_unique<DerivativeVvelocity>(cell, turbulence->boundary_gradient_);
+    }
+    for (std::size_t e = 0; e < grid_->getNumEdges(); ++e) grid_->getEdge(e).setDiffusiveFlux(diffusiveFlux_.get());
+  }
+
+  const bool wallFriction = upper(friction.wall_friction_) == "ON";
+  for (std::size_t c = 0; c < grid_->getNumElements(); ++c) {
+    Element& cell = grid_->getElement(c);
+    std::unique_ptr<WallFriction> walls;
+    if (wallFriction && cell.isBoundary_) {
+      walls = std::make_unique<WallFriction>();
+      if (friction.wall_friction_factor_ >= 0.0) walls->setWallRoughness(friction.wall_friction_factor_);
+    }
+    cellSources_.push_back(std::make_unique<Bed>());
+    cell.addSource(cellSources_.back().get());
+    cellSources_.push_back(std::make_unique<Friction>(std::move(walls)));
+    cell.addSource(cellSources_.back().get());
+    cellSources_.push_back(std::make_unique<IntFrict>());
+    cell.addSource(cellSources_.back().get());
+  }
+}
+
+void KORVplane_2d::setupEdgeStrings(KORVparse::IRkorvplane& block) {
+  for (const KORVparse::IRstringdef2d* definition : block.geom_ptr->stringdef_ptrV) {
+    const auto found = grid_->nodestrings_.find(definition->name_);
+    KORV_ASSERT(found != grid_->nodestrings_.end(), "KORVplane/grid/KPGridBase",
+                "Nodestring " + definition->name_ + " not found.");
+    const std::vector<int>& nodes = found->second;
+    grid_->addEdgeString(definition->name_, std::make_unique<EdgeString>(definition->name_, *grid_, nodes,
+                                                                         definition->upstream_direction_));
+  }
+}
+
+void KORVplane_2d::setupFluxes(KORVparse::IRkorvplane& block) {
+  const KORVparse::IRparam2d& parameters = *block.hydr_ptr->param_ptr;
+  riemannSolver_ = makeSolver(parameters);
+  if (!riemannSolver_) return;
+  for (std::size_t e = 0; e < grid_->getNumEdges(); ++e) {
+    Edge& edge = grid_->getEdge(e);
+    if (edge.isBoundaryEdge())
+      edgeFluxes_.push_back(std::make_unique<WallFlux>(riemannSolver_.get(), nullptr));
+    else
+      edgeFluxes_.push_back(makeSolver(parameters));
+    edge.setFlux(edgeFluxes_.back().get());
+  }
+}
+
+void KORVplane_2d::setupReconstruction(KORVparse::IRkorvplane& block) {
+  const KORVparse::IRparam2d& parameters = *block.hydr_ptr->param_ptr;
+  for (std::size_t e = 0; e < grid_->getNumEdges(); ++e) {
+    auto reconstruction = std::make_unique<FirstOrder>();
+    if (parameters.dynamic_depth_solver_ == "on") {
+      reconstruction->dynamicDepth_ = true;
+      reconstruction->dynamicDepthPrecision_ = parameters.dynamic_depth_solver_precision_;
+    }
+    grid_->getEdge(e).setReconstruction(std::move(reconstruction));
+  }
+}
+
+void KORVplane_2d::setupInitialState(KORVparse::IRkorvplane& block) {
+  const KORVparse::IRic2d& initial = *block.hydr_ptr->ic_ptr;
+  const std::string type = upper(initial.type_);
+  if (type == "DRY") {
+    initialCondition_ = std::make_unique<InitialDry>(*grid_, minWaterDepth_);
+  } else if (type == "INDEX_TABLE") {
+    initialCondition_ = std::make_unique<InitialIndex>(*grid_, minWaterDepth_, initial, sedParameters_.get());
+  } else {
+    error("Unknwon initial type '" + initial.type_ + "'.\nThis should not happen.\nPlease contact the developers");
+    return;
+  }
+  initialCondition_->apply();
+}
+
+Korvella::BoundarySerie* KORVplane_2d::addSteppedSerie(const std::vector<std::vector<double>>& rows) {
+  return steppedSeries_->add(std::make_unique<Korvella::BoundarySerie>(rows, true, timeStep_->endTime_));
+}
+
+}  // namespace KorvPlane

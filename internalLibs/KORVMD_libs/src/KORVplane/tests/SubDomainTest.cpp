@@ -1,0 +1,167 @@
+// The plane sub-domain built by the program's maker from a runfile region and run by the
+// Domain: its set-up, the step loop's counts and ends, the strong coupling's passes, a lake
+// at rest and rain on a closed basin, and the parts this build refuses by name.
+#include "DomainTestSupport.h"
+#include "KORVplane/grid/KPGrid.h"
+#include "KORVplane/hydraulics/KPTimeStep.h"
+#include "KORVplane/subdomain/KORVplane_2d.h"
+#include "KORVplane/subdomain/PlaneKind.h"
+#include "KORVrun/Domain.h"
+#include "KORVcore/Settings.h"
+#include "PlaneTestSupport.h"
+#include "TestFolder.h"
+#include "testing/FailureReport.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+
+namespace {
+
+using Korvella::test::json;
+using KorvPlane::KORVplane_2d;
+
+Korvella::DomainKinds planeKinds() {
+  Korvella::DomainKinds kinds;
+  KorvPlane::registerPlaneKind(kinds);
+  return kinds;
+}
+
+// A closed basin of 6 by 4 cells of 2 m (triangles) over the bed z, started at rest at the
+// level; walls all round.
+json basin(const std::string& name, const std::function<double(double, double)>& z, double level, double runTime,
+           const json& hydraulics = json::object()) {
+  const std::string folder = korv::testing::testFolder();
+  planetest::writeMesh(name + ".2dm", planetest::rectangleMesh(6, 4, 2.0, 2.0, true, z));
+  json hydr = {{"PARAMETER", {{"minimum_water_depth", 0.01}, {"riemann_solver", "hllc"}}},
+               {"FRICTION", {{"type", "strickler"}, {"default_friction", 30.0}, {"wall_friction", "off"}}},
+               {"INITIAL", {{"type", "index_table"}, {"index", {1}}, {"wse", {level}}, {"u", {0.0}}, {"v", {0.0}}}}};
+  hydr.update(hydraulics);
+  return json{{"region_name", name},
+              {"GEOMETRY", {{"type", "2dm"}, {"file", folder + "/" + name + ".2dm"}}},
+              {"HYDRAULICS", hydr},
+              {"TIMESTEP", {{"total_run_time", runTime}, {"initial_time_step", 0.1}, {"maximum_time_step", 0.5}}},
+              {"OUTPUT", {{"console_time_step", runTime}}}};
+}
+
+struct PlaneRun {
+  explicit PlaneRun(const json& region, int threads = 1) {
+    Korvella::getSettings().workingDirectory = korv::testing::testFolder();
+    domain = Korvella::test::domainFromModel(Korvella::test::runfileModel({{"KORVPLANE_2D", {region}}}), planeKinds(),
+                                             threads);
+    domain->startSimulation();
+    plane = dynamic_cast<KORVplane_2d*>(domain->findSubDomain(region["region_name"]));
+  }
+  double volume() const {
+    double sum = 0.0;
+    const KorvPlane::Grid& grid = plane->getGrid();
+    for (std::size_t c = 0; c < grid.getNumElements(); ++c) sum += grid.getElement(c).consVar_.h_ * grid.getElement(c).getArea();
+    return sum;
+  }
+  std::vector<double> state() const {
+    std::vector<double> values;
+    const KorvPlane::Grid& grid = plane->getGrid();
+    for (std::size_t c = 0; c < grid.getNumElements(); ++c)
+      for (double x : {grid.getElement(c).consVar_.h_, grid.getElement(c).consVar_.u_, grid.getElement(c).consVar_.v_})
+        values.push_back(x);
+    return values;
+  }
+  std::unique_ptr<Korvella::Domain> domain;
+  KORVplane_2d* plane = nullptr;
+};
+
+const auto flat = [](double, double) { return 0.0; };
+
+TEST(PlaneSubDomain, AFreshRegionAnswersTheSubDomainQuestions) {
+  PlaneRun run(basin("fresh", flat, 1.0, 30.0));
+  ASSERT_NE(run.plane, nullptr);
+  EXPECT_EQ(run.plane->getSubDomainType(), Korvella::SubDomain::planeType);
+  EXPECT_EQ(run.plane->getMinWaterDepth(), 0.01);
+  EXPECT_EQ(run.plane->getInitialTime(), 0.0);
+  EXPECT_EQ(run.plane->getEndTime(), 30.0);
+  EXPECT_EQ(run.plane->getGrid().getNumElements(), 48u);
+  EXPECT_LE(run.plane->getTimeStep(), 0.1) << "never above the initial step";
+  run.plane->setTimeStep(0.05);
+  EXPECT_EQ(run.plane->getTimeStep(), 0.05);
+  EXPECT_EQ(run.plane->getGrainClasses(), nullptr);
+  EXPECT_FALSE(run.plane->isImplicit());
+}
+
+TEST(PlaneSubDomain, TheStepLoopRunsTheStepsAskedAndStopsAtTheEnd) {
+  PlaneRun run(basin("loop", flat, 1.0, 1.0));
+  KORVplane_2d& plane = *run.plane;
+  run.plane->setTimeStep(0.1);
+  plane.runSteps(0);
+  EXPECT_EQ(plane.getPasses(), 0);
+  EXPECT_EQ(plane.getCurrentRunTime(), 0.0);
+  plane.runSteps(3);
+  EXPECT_EQ(plane.getPasses(), 3);
+  const double cfl = plane.getTimeStepControl().timeStep_;
+  EXPECT_NEAR(plane.getCurrentRunTime(), 0.2 + cfl, 1e-12) << "0.1 s, the initial step, then the CFL step";
+  plane.setCurrentRunTime(2.0);
+  plane.runSteps(3);
+  EXPECT_EQ(plane.getPasses(), 3) << "the end time has passed";
+  plane.setCurrentRunTime(0.5);
+  plane.runSteps(-1);
+  EXPECT_GT(plane.getCurrentRunTime(), 1.0);
+  EXPECT_LT(plane.getCurrentRunTime(), 1.0 + 0.5 + 1e-9);
+}
+
+TEST(PlaneSubDomain, StrongCouplingMakesFivePassesForThreeSteps) {
+  const auto bed = [](double x, double) { return 0.1 * x; };
+  PlaneRun plain(basin("plain", bed, 0.8, 100.0));
+  PlaneRun coupled(basin("coupled", bed, 0.8, 100.0));
+  // Past the first step, whose bound the time step keeps apart from the saved state.
+  plain.plane->runSteps(1);
+  coupled.plane->runSteps(1);
+  coupled.plane->setStrongCoupling(2);
+  plain.plane->runSteps(3);
+  coupled.plane->runSteps(3);
+  EXPECT_EQ(coupled.plane->getPasses(), 1 + 5) << "save, restore, restore, reset, save";
+  EXPECT_EQ(coupled.plane->getCurrentRunTime(), plain.plane->getCurrentRunTime());
+  EXPECT_EQ(coupled.state(), plain.state()) << "a repeated step computes the same result";
+}
+
+TEST(PlaneSubDomain, ALakeAtRestStaysAtRestAtOneAndFifteenThreads) {
+  const auto bed = [](double x, double y) { return 0.3 * std::sin(0.7 * x) + 0.05 * y + 1.5 * std::exp(-((x - 6) * (x - 6) + (y - 4) * (y - 4)) / 4.0); };
+  std::vector<double> states[2];
+  for (int run = 0; run < 2; ++run) {
+    PlaneRun plane(basin("lake", bed, 0.95, 30.0), run == 0 ? 1 : 15);
+    const std::vector<double> start = plane.state();
+    plane.domain->runTimeLoop();
+    const std::vector<double> end = plane.state();
+    for (std::size_t k = 0; k < start.size(); k += 3) {
+      EXPECT_NEAR(end[k], start[k], 1e-12) << "depth of cell " << k / 3;
+      EXPECT_LE(std::hypot(end[k + 1], end[k + 2]), 1e-9) << "speed of cell " << k / 3;
+    }
+    states[run] = end;
+  }
+  EXPECT_EQ(states[0], states[1]);
+}
+
+TEST(PlaneSubDomain, RainByIndexOnAClosedBasinAddsItsVolume) {
+  const std::string series = korv::testing::testFolder() + "/rain.txt";
+  std::ofstream(series) << "0 0.5\n1000 0.5\n";
+  const json rain = {{"SOURCE", {{"EXTERNAL_SOURCE", {{{"type", "source_discharge"}, {"file", series}, {"index", {1}}}}}}}};
+  std::vector<double> states[2];
+  for (int run = 0; run < 2; ++run) {
+    PlaneRun plane(basin("rain", [](double x, double) { return 0.05 * x; }, 0.3, 20.0, rain), run == 0 ? 1 : 15);
+    const double before = plane.volume();
+    plane.domain->runTimeLoop();
+    const double t = plane.plane->getCurrentRunTime();
+    EXPECT_NEAR(plane.volume() - before, 0.5 * t, 1e-9 * before);
+    states[run] = plane.state();
+  }
+  EXPECT_EQ(states[0], states[1]);
+}
+
+TEST(PlaneSubDomain, ABoundaryKindThisBuildLacksStopsTheSetUpByName) {
+  json region = basin("absent", flat, 1.0, 10.0, {{"BOUNDARY", {{{"type", "zero_gradient"}, {"string_name", "south"}}}}});
+  region["GEOMETRY"]["STRINGDEF"] = {{{"name", "south"}, {"upstream_direction", "left"}}};
+  std::ofstream(korv::testing::testFolder() + "/absent.2dm", std::ios::app) << "NS 1 2 3 4 5 -6 south\n";
+  EXPECT_TRUE(korv::testing::failsWith([&] { PlaneRun run(region); },
+                                       "the boundary type 'zero_gradient' of the region 'absent' is not available"));
+}
+
+}  // namespace
