@@ -121,8 +121,8 @@ TEST_F(MultiDomainProgram, AFaultyMorphologyStopsBeforeTheRun) {
   EXPECT_FALSE(std::ifstream(folder + "/results.h5").good());
 }
 
-// The front starts the worker; the thread count reaches the engine before the region that
-// this build cannot run is refused.
+// The front starts the worker; the thread count reaches the engine before the part of the
+// plane region that this build cannot run is refused.
 TEST_F(MultiDomainProgram, TheFrontStartsTheWorkerWhichRefusesAPlaneRegion) {
   const std::string path =
       runfile(model({{"KORVPLANE_2D", {Korvella::test::planeRegion("reach")}}}).dump());
@@ -133,8 +133,8 @@ TEST_F(MultiDomainProgram, TheFrontStartsTheWorkerWhichRefusesAPlaneRegion) {
             std::string::npos)
       << result.out;
   EXPECT_EQ(result.err,
-            " -> KORVPLANE_2D sub-domains are not available in this build: the region 'reach' "
-            "cannot be run.\n -> ... unfortunately KORVELLA is killed!\n");
+            " -> KORVplane: the boundary type 'zero_gradient' of the region 'reach' is not "
+            "available in this build.\n -> ... unfortunately KORVELLA is killed!\n");
   EXPECT_EQ(result.out.find("network communication"), std::string::npos);
 }
 
