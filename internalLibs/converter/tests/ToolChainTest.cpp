@@ -438,8 +438,8 @@ TEST_F(ToolChain, FrontsRunARiverModelThroughTheMultiDomainWorkers) {
   EXPECT_NE(err.find("As no interpolation fixpoints were set"), std::string::npos) << simulation.err;
 }
 
-// The whole plane model passes the validation of the multi-domain program, which then refuses
-// to run the plane; its tree prints as text that parses into the same tree, and the tree
+// The whole plane model passes the validation of the multi-domain program, whose plane set-up
+// then refuses the part that this build lacks; its tree prints as text that parses into the same tree, and the tree
 // rebuilt from the runfile converts to the document the converter wrote.
 TEST_F(ToolChain, ThePlaneModelPassesTheMultiDomainProgramsValidation) {
   KORVparse::test::writePlaneFiles(folder);
@@ -451,8 +451,7 @@ TEST_F(ToolChain, ThePlaneModelPassesTheMultiDomainProgramsValidation) {
             std::string::npos)
       << simulation.out << simulation.err;
   EXPECT_NE(Korvella::test::unwrapped(simulation.err)
-                .find("KORVPLANE_2D sub-domains are not available in this build: the region "
-                      "'delta' cannot be run."),
+                .find("KORVplane: VEGETATION of the region 'delta' is not available in this build."),
             std::string::npos)
       << simulation.err;
   EXPECT_EQ(simulation.exitCode, 1);
