@@ -102,6 +102,9 @@ public:
   // computed), restores it and turns stepCounter back to repeat the step, or, after the last
   // repetition, lets one step pass unsaved.
   void beginStep(int& stepCounter, int& stepsSinceGravitationalTransport);
+  // Whether the step begun last stays (the last repetition and the step after it), so that
+  // outputs write only what survives.
+  bool resultSurvives() const { return repetition_ == 0 || repetition_ > repetitions_; }
 
 private:
   struct CellState {

@@ -15,6 +15,8 @@
 #include "KORVplane/hydraulics/KPSource.h"
 #include "KORVplane/hydraulics/KPTimeStep.h"
 #include "KORVplane/hydraulics/KPTurbulence.h"
+#include "KORVplane/output/KPOutputTime.h"
+#include "KORVplane/output/KPPlaneOutputs.h"
 #include "KORVplane/sediment/KPSedParameters.h"
 #include "KORVplane/sources/KPExternalSource.h"
 #include "KORVrun/Domain.h"
@@ -32,6 +34,7 @@ KORVplane_2d::KORVplane_2d(Korvella::Domain* owner, Korvella::ProgressCallbacks 
 
 // What points into the grid goes before the grid.
 KORVplane_2d::~KORVplane_2d() {
+  outputs_.reset();
   boundaries_.clear();
   externalSources_.clear();
   steppedSeries_.reset();
@@ -52,8 +55,20 @@ void KORVplane_2d::computeFirstTimeStep(int) {
   Korvella::getMessageReporter().report(3, text.str());
 }
 
-// The outputs of the region take their final state here once this build has them.
-void KORVplane_2d::finalize(double) {}
+OutputTime KORVplane_2d::outputTime() const {
+  OutputTime time;
+  time.time = timeStep_->currentTime_;
+  time.step = timeStep_->timeStep_;
+  time.endTime = timeStep_->endTime_;
+  return time;
+}
+
+void KORVplane_2d::finalize(double runSeconds) {
+  if (!outputs_) return;
+  OutputTime time = outputTime();
+  time.runTime = runSeconds;
+  outputs_->finalize(time);
+}
 
 double KORVplane_2d::getCurrentRunTime() const { return timeStep_->currentTime_; }
 void KORVplane_2d::setCurrentRunTime(double time) { timeStep_->currentTime_ = time; }
@@ -129,10 +144,12 @@ void KORVplane_2d::step(int& counter, bool& stop, Korvella::RegionFailure& failu
   } else if (clock.depthOnly_) {
     calculus_->updateDepths(clock.computedStep_);
   }
-  // The moving bed, the sediment and the outputs of a step take their places here once this
-  // build has them.
+  // The moving bed and the sediment of a step take their places here once this build has them.
+  // A step that the strong coupling repeats writes nothing: only its surviving pass does.
+  if (outputs_ && (!strongCoupling_ || strongCoupling_->resultSurvives())) outputs_->writeDue(outputTime(), failure);
 #pragma omp single
-  timeToNextOutput_ = std::max(clock.minStep_, 1e15 - clock.currentTime_);
+  timeToNextOutput_ =
+      std::max(clock.minStep_, (outputs_ ? outputs_->getNextOutputTime() : 1e15) - clock.currentTime_);
   clock.hydsynctime(*grid_, minWaterDepth_, timeToNextOutput_);
 #pragma omp single
   stop = stop || failure.failed() || calculus_->hasFailed() || clock.hasFailed();

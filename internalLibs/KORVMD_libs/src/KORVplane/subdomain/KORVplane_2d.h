@@ -3,9 +3,10 @@
 //
 // initialize builds it from its block in a fixed order: scheme and time step, mesh, friction
 // and turbulence, external sources, edge strings, edge fluxes, boundaries, reconstruction,
-// start time and initial state. Parts of the model that this build does not have yet
-// (MORPHOLOGY, VEGETATION, MOVABLE_BED, SPECIAL_OUTPUT, the "continue" start) stop the set-up
-// with an error naming the region.
+// start time, initial state and the outputs, which write the initial state (a set-up that
+// stops earlier leaves no results file of the region).
+// Parts of the model that this build does not have yet (MORPHOLOGY, VEGETATION, MOVABLE_BED,
+// the "continue" start) stop the set-up with an error naming the region.
 //
 // runSteps is one parallel region per call: every thread runs the step loop; bookkeeping,
 // boundary and source preparation run on one thread, the calculus and the time step share
@@ -50,6 +51,8 @@ class StrongCoupling;
 class TimeStep;
 class DiffusiveFlux;
 class Flux;
+class PlaneOutputs;
+struct OutputTime;
 class Source;
 
 class KORVplane_2d : public Korvella::SubDomain, public Korvella::PlaneMonitorModel {
@@ -99,6 +102,9 @@ private:
   void setupBoundaries(KORVparse::IRkorvplane& block);
   void setupReconstruction(KORVparse::IRkorvplane& block);
   void setupInitialState(KORVparse::IRkorvplane& block);
+  void setupOutputs(KORVparse::IRkorvplane& block);
+  // Where the time stands, for the outputs.
+  OutputTime outputTime() const;
   void refuseAbsentParts(KORVparse::IRkorvplane& block) const;
   std::unique_ptr<Boundary> makeBoundary(const KORVparse::IRbndr2d& block);
   std::unique_ptr<ExternalSource> makeExternalSource(const KORVparse::IRextsrc2d& block);
@@ -125,6 +131,7 @@ private:
   std::unique_ptr<DiffusiveFlux> diffusiveFlux_;
   std::vector<std::unique_ptr<Boundary>> boundaries_;
   std::vector<std::unique_ptr<ExternalSource>> externalSources_;
+  std::unique_ptr<PlaneOutputs> outputs_;  // none without an OUTPUT block
   Korvella::ProgressCallbacks callbacks_;
 
   double minWaterDepth_ = 0.01;

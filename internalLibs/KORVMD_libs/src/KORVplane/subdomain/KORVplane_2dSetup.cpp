@@ -26,6 +26,8 @@
 #include "KORVplane/hydraulics/KPSource.h"
 #include "KORVplane/hydraulics/KPTimeStep.h"
 #include "KORVplane/hydraulics/KPTurbulence.h"
+#include "KORVplane/output/KPOutputTime.h"
+#include "KORVplane/output/KPPlaneOutputs.h"
 #include "KORVplane/sediment/KPSedParameters.h"
 #include "KORVplane/sources/KPExternalSource.h"
 #include "KORVplane/subdomain/KORVplane_2d.h"
@@ -98,6 +100,8 @@ void KORVplane_2d::initialize(KORVparse::IRkorvplane& block) {
   timeStep_->currentTime_ = std::max(0.0, block.timestep_ptr->start_time_);
   inform(4, "KORVplane: Initialization of h, u & v ");
   setupInitialState(block);
+  inform(4, "KORVplane: Definition of hydraulic outputs.");
+  setupOutputs(block);
 }
 
 // What this build of the plane model does not have yet stops the set-up before anything is
@@ -109,7 +113,6 @@ void KORVplane_2d::refuseAbsentParts(KORVparse::IRkorvplane& block) const {
   if (block.morph_ptr != nullptr) refuse("MORPHOLOGY");
   if (block.veg_ptr != nullptr) refuse("VEGETATION");
   if (block.geom_ptr->geombc_ptr != nullptr) refuse("MOVABLE_BED");
-  if (block.out_ptr != nullptr && !block.out_ptr->specout_ptrV.empty()) refuse("SPECIAL_OUTPUT");
   if (upper(block.hydr_ptr->ic_ptr->type_) == "CONTINUE") refuse("The initial state \"continue\"");
 }
 
@@ -255,6 +258,20 @@ void KORVplane_2d::setupInitialState(KORVparse::IRkorvplane& block) {
     return;
   }
   initialCondition_->apply();
+}
+
+void KORVplane_2d::setupOutputs(KORVparse::IRkorvplane& block) {
+  if (block.out_ptr == nullptr) return;
+  PlaneOutputSetup setup;
+  setup.grid = grid_.get();
+  setup.sedimentParameters = sedParameters_.get();
+  setup.regionName = getSubDomainName();
+  setup.prefix = outputPrefix_;
+  setup.startTime = timeStep_->currentTime_;
+  setup.minWaterDepth = minWaterDepth_;
+  outputs_ = std::make_unique<PlaneOutputs>(*block.out_ptr, setup);
+  outputs_->initialize(outputTime());
+  outputs_->writeAll(outputTime());
 }
 
 Korvella::BoundarySerie* KORVplane_2d::addSteppedSerie(const std::vector<std::vector<double>>& rows) {

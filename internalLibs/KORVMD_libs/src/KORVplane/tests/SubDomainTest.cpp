@@ -151,6 +151,7 @@ TEST(PlaneSubDomain, RainByIndexOnAClosedBasinAddsItsVolume) {
     plane.domain->runTimeLoop();
     const double t = plane.plane->getCurrentRunTime();
     EXPECT_NEAR(plane.volume() - before, 0.5 * t, 1e-9 * before);
+    EXPECT_TRUE(std::ifstream(korv::testing::testFolder() + "/rain_restart.h5").good()) << "the region's results file";
     states[run] = plane.state();
   }
   EXPECT_EQ(states[0], states[1]);
