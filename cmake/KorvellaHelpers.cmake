@@ -30,3 +30,20 @@ function(korv_add_gtest name)
   endif()
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ${properties})
 endfunction()
+
+# korv_keep_gl_driver_loaded(test): in the sanitizer build the processes of a test that draws with
+# Mesa's software OpenGL keep the driver loaded to their end (preloaded). Unloaded at exit, it
+# would leave its allocations unreachable and unnamed, and the leak checker would report them
+# against the program; loaded, they stay held by the driver and everything else is checked.
+function(korv_keep_gl_driver_loaded test)
+  if(NOT KORV_SANITIZE)
+    return()
+  endif()
+  find_file(KORV_GL_DRIVER swrast_dri.so PATHS /usr/lib/x86_64-linux-gnu/dri /usr/lib64/dri /usr/lib/dri
+            NO_DEFAULT_PATH)
+  if(KORV_GL_DRIVER)
+    set_property(TEST ${test} APPEND PROPERTY ENVIRONMENT_MODIFICATION
+                 "LD_PRELOAD=path_list_prepend:${KORV_GL_DRIVER}"
+                 "ASAN_OPTIONS=string_append::verify_asan_link_order=0")
+  endif()
+endfunction()

@@ -14,8 +14,10 @@ KORV_BUILD_DIR="$asan" bash "$root/scripts/build.sh" -DKORV_SANITIZE=ON -DKORV_B
 # Any memory error, leak or undefined behaviour fails the test that provoked it. The sanitizers
 # end a program with exit codes of their own, so that a test expecting a program's exit code 1
 # still fails on a report: 86 for AddressSanitizer and its leak checker (they share the code),
-# 87 for UndefinedBehaviorSanitizer. The leaks of the OpenGL driver under the live view's tests
-# are suppressed by library (scripts/leak-suppressions.txt), nothing else.
+# 87 for UndefinedBehaviorSanitizer. The tests that draw keep Mesa's OpenGL driver loaded to
+# their end (korv_keep_gl_driver_loaded in cmake/KorvellaHelpers.cmake), so that what it holds is
+# not reported as lost when it is unloaded; what the driver's libraries keep is suppressed by
+# library (scripts/leak-suppressions.txt), nothing else.
 export ASAN_OPTIONS="detect_leaks=1:exitcode=86"
 export LSAN_OPTIONS="suppressions=$root/scripts/leak-suppressions.txt:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:exitcode=87"
