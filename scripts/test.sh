@@ -16,8 +16,9 @@ KORV_BUILD_DIR="$asan" bash "$root/scripts/build.sh" -DKORV_SANITIZE=ON -DKORV_B
 # still fails on a report: 86 for AddressSanitizer and its leak checker (they share the code),
 # 87 for UndefinedBehaviorSanitizer. The tests that draw keep Mesa's OpenGL driver loaded to
 # their end (korv_keep_gl_driver_loaded in cmake/KorvellaHelpers.cmake), so that what it holds is
-# not reported as lost when it is unloaded; what the driver's libraries keep is suppressed by
-# library (scripts/leak-suppressions.txt), nothing else.
+# not reported as lost when it is unloaded; what the driver's libraries and the desktop's system
+# libraries under Qt keep for the process's life is suppressed by library
+# (scripts/leak-suppressions.txt), nothing else.
 export ASAN_OPTIONS="detect_leaks=1:exitcode=86"
 export LSAN_OPTIONS="suppressions=$root/scripts/leak-suppressions.txt:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:exitcode=87"
