@@ -120,8 +120,7 @@ public:
   // The column node of (i, j): the highest layer below the top shell.
   LatticeNode& columnNode(unsigned i, unsigned j) { return node(i, j, cells_[2] - 1); }
   // Whether a mesh cell's centre (px, py) lies in the column of the node: the square of one
-  // cell around its world (X, Y), its low-x and high-y sides included. A py below 0.1 is taken
-  // as 0.14.
+  // cell around its world (X, Y), its low-x and high-y sides included.
   bool isPointInCell(double px, double py, const LatticeNode& node) const;
   // Links columns and cells: first every cell that contains a column node's world (X, Y), in
   // the cells' order, then every column whose square holds a cell's centre. The maps are

@@ -49,7 +49,6 @@ bool Lattice3D::isPointInCell(double px, double py, const LatticeNode& node) con
   const double x = getWorldX(node);
   const double y = getWorldY(node);
   const double a = cellSize_ / 2.0;
-  if (py < 0.1) py = 0.14;
   return x - a <= px && px < x + a && y - a < py && py <= y + a;
 }
 

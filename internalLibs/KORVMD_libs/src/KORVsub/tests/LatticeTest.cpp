@@ -61,6 +61,13 @@ TEST(Lattice, WorldCoordinatesFollowTheNormalisedBaseVectors) {
   EXPECT_DOUBLE_EQ(lattice.getLatticeSpeed(), 0.5);
 }
 
+// A mesh cell's centre is tested where it lies, also close to y = 0.
+TEST(Lattice, ACellCentreIsTestedWhereItLies) {
+  const Lattice3DQ15 lattice = box(4, 0.1);
+  EXPECT_TRUE(lattice.isPointInCell(0.0, 0.02, lattice.node(0, 0, 3)));
+  EXPECT_FALSE(lattice.isPointInCell(0.0, 0.02, lattice.node(0, 1, 3)));
+}
+
 // A square outline given by its four corners is closed from the last corner to the first: the
 // nodes left of it stay outside, and repeating the first corner changes nothing.
 TEST(Lattice, BlockZonesAreClosedPolygonsBetweenTwoYValues) {
