@@ -1,6 +1,9 @@
 #include "KORVplane/bedload/KPElementV.h"
 
 #include "KORVplane/bedload/KPGridV.h"
+#include "KORVplane/sediment/KPSedimentSource.h"
+#include "KORVplane/sediment/KPSoilDescription.h"
+#include "KORVroot/BedloadContrVol.h"
 #include "KorvException.h"
 
 #include <algorithm>
@@ -11,6 +14,24 @@
 namespace KorvPlane {
 
 using Korvella::Node;
+
+ElementV::ElementV() = default;
+ElementV::~ElementV() = default;
+
+SoilDescription& ElementV::getSoil() const {
+  KORV_ASSERT(soil_ != nullptr, "KORVplane/bedload/KPElementV", "soil_ != nullptr");
+  return *soil_;
+}
+
+Korvella::BedloadContrVol& ElementV::getControlVolume() const {
+  KORV_ASSERT(controlVolume_ != nullptr, "KORVplane/bedload/KPElementV", "controlVolume_ != nullptr");
+  return *controlVolume_;
+}
+
+SedimentSource* ElementV::getSourceTerm(std::size_t index) const {
+  KORV_ASSERT(index < sourcePtrCont_.size(), "KORVplane/bedload/KPElementV", "idx < getNumSources()");
+  return sourcePtrCont_[index].get();
+}
 
 EdgeV& ElementV::getEdge(std::size_t index) const {
   KORV_ASSERT(index < getNumEdges(), "KORVplane/bedload/KPElementV", "");

@@ -12,8 +12,13 @@
 #include "KORVcore/Element.h"
 #include "KORVcore/KorvVector.h"
 
+#include <memory>
 #include <string>
 #include <vector>
+
+namespace Korvella {
+class BedloadContrVol;
+}
 
 namespace KorvPlane {
 
@@ -22,6 +27,7 @@ class EdgeV;
 class GridV;
 class SedimentFlux;
 class SedimentSource;
+class SoilDescription;
 
 // The bed elevation of the control volume and the lowest it reached.
 struct ConsVarV {
@@ -29,9 +35,28 @@ struct ConsVarV {
   double lowestBedElevation_ = 1e32;
 };
 
-// The working values of the sediment calculus join here when it is built.
-struct TmpVarElemV {};
-struct TmpVarEdgeV {};
+// The working values of the bed-load calculus of one control volume, sized by its set-up.
+struct TmpVarElemV {
+  std::vector<double> netClassFlux_;  // inflow minus outflow per grain class of the step [m3/s]
+  std::vector<double> averagedX_;     // area-weighted bed-load vector per grain class [m2/s]
+  std::vector<double> averagedY_;
+  double sumArea_ = 0.0;              // the weights of the averaged vectors [m2]
+  double blocked_ = 0.0;              // 1.0 next to a partly wetted cell
+  bool wetted_ = false;               // a fully wetted cell reaches it under the minimum depth
+  // Exchange with the suspended load per grain class and in total, positive when the bed loses
+  // material [m3/s]; empty without a suspended load.
+  std::vector<double> suspensionRates_;
+  double suspensionTotal_ = 0.0;
+  // The bed-load flux record a node output asks for: the net total and per class [m3/s].
+  std::unique_ptr<std::vector<double>> fluxRecord_;
+};
+
+// The bed-load volume rate through the edge, total and per grain class [m3/s], positive from
+// the left into the right element (out of the domain at the boundary).
+struct TmpVarEdgeV {
+  double bedloadQ_ = 0.0;
+  std::vector<double> classQ_;
+};
 
 class ElementV : public Korvella::Element<ConsVarV, TmpVarElemV, SedimentSource, EdgeV> {
 public:
@@ -52,6 +77,21 @@ public:
 
   double area_ = 0.0;
   double initZ_ = -1000.0;
+  // The hydraulic cells around the node, in cell order (set by the sediment input).
+  std::vector<KorvPlane::Element*> cells_;
+  // The soil column below the control volume and the control volume (active layer); both set
+  // by the sediment input.
+  std::unique_ptr<SoilDescription> soil_;
+  std::unique_ptr<Korvella::BedloadContrVol> controlVolume_;
+  // The element source terms: 0 the bed exchange, 1 unused, 2 an external source's term.
+  std::vector<std::unique_ptr<SedimentSource>> sourcePtrCont_;
+
+  ElementV();
+  ~ElementV() override;
+  SoilDescription& getSoil() const;
+  Korvella::BedloadContrVol& getControlVolume() const;
+  // Entry index of the element source terms, none when empty.
+  SedimentSource* getSourceTerm(std::size_t index) const;
 
 private:
   std::vector<Korvella::Node*> points_;  // distinct start and end points of its edges
@@ -75,7 +115,7 @@ public:
   std::vector<double> classFluxesA_;
   double fluxPartB_ = 0.0;
   std::vector<double> classFluxesB_;
-  bool flag_ = true;
+  bool flag_ = true;  // wall mark: set until a bed-load boundary takes the edge
 };
 
 class EdgeVString : public std::vector<EdgeV*> {

@@ -14,6 +14,9 @@
 
 namespace KorvPlane {
 
+class CellSediment;
+struct TmpVarElemVegetation;
+
 // Concentrations of the suspended load, one per grain class.
 struct ConsVarSusp {
   // The concentration of a class at the old time level; a class beyond the list is fatal.
@@ -63,7 +66,8 @@ struct ConsVar : HydraulicValues {
 };
 
 struct TmpVarElem {
-  virtual ~TmpVarElem() = default;
+  TmpVarElem();
+  virtual ~TmpVarElem();
 
   bool isSubSurfaceFlow() const { return subsurface_ != nullptr; }
   // The subsurface state; a cell without one is fatal.
@@ -72,6 +76,8 @@ struct TmpVarElem {
   bool fullyWet_ = false;  // every corner node lies under the water surface
   std::unique_ptr<TmpVarElemSusp> suspension_;        // with a suspended load only
   std::unique_ptr<TmpVarElemSubsurface> subsurface_;  // with a subsurface below only
+  std::unique_ptr<CellSediment> sediment_;            // with a bed load only
+  std::unique_ptr<TmpVarElemVegetation> vegetation_;  // with a vegetation only
 };
 
 // The per-edge lists of the suspended-load model join here when it is built.

@@ -1,0 +1,47 @@
+#include "KORVplane/sediment/KPCellSediment.h"
+
+#include "KORVcore/ThetaCritical.h"
+#include "KORVplane/bedload/KPElementV.h"
+#include "KORVplane/grid/KPElement.h"
+#include "KORVplane/sediment/KPVegetationState.h"
+#include "KorvException.h"
+
+namespace KorvPlane {
+
+// The cell's optional records are complete here.
+TmpVarElem::TmpVarElem() = default;
+TmpVarElem::~TmpVarElem() = default;
+
+CellSediment::CellSediment(Element& cell, std::size_t grainClasses)
+    : capacity_(grainClasses, 0.0), criticalShields_(grainClasses, 0.0),
+      transportTypeFactor_(grainClasses, 0.0), cell_(cell) {
+  for (std::size_t ii = 0; ii < cell.nodePtrCont_.size(); ++ii) {
+    const ElementV* element = cell.nodePtrCont_[ii]->getSedimentElement();
+    bool listed = false;
+    for (const auto& corner : corners_) listed = listed || corner.first == element;
+    if (!listed) corners_.emplace_back(element, ii);
+    classVectors_.emplace_back(grainClasses, Korvella::Vector2());
+    totalVectors_.emplace_back();
+    areaWeights_.push_back(0.0);
+  }
+}
+
+std::size_t CellSediment::localIndex(const ElementV& element, const char* condition) const {
+  for (const auto& corner : corners_)
+    if (corner.first == &element) return corner.second;
+  KORV_ASSERT(false, "KORVplane/KPSedCalc", condition);
+  return 0;
+}
+
+const Korvella::ThetaCritical& CellSediment::getThetaCritical() const {
+  KORV_ASSERT(thetaCritical_ != nullptr, "KORVplane/KPSedCalc", "thetaCritical_ != nullptr");
+  return *thetaCritical_;
+}
+
+double CellSediment::getVelocityU() const { return cell_.consVar_.velocity_.x; }
+double CellSediment::getVelocityW() const { return cell_.consVar_.velocity_.y; }
+double CellSediment::getSpeed() const { return cell_.consVar_.speed_; }
+double CellSediment::getBedGradientX() const { return cell_.bedSlopeX_; }
+double CellSediment::getBedGradientY() const { return cell_.bedSlopeY_; }
+
+}  // namespace KorvPlane

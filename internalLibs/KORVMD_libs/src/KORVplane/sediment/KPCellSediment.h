@@ -1,0 +1,67 @@
+// CellSediment: what the bed load keeps with one hydraulic cell: its critical Shields values,
+// transport formulas (one for the cell with one grain class, one per corner with several),
+// bed-form reduction and upwind factor, and per corner node the bed-load vectors that the
+// step computes in the cell (per grain class and their sum) with the area weight that the
+// averaging takes. It is the cell as the formula library sees it (PlaneElementInterface).
+//
+// Corners are addressed by their local index, the first position at which the cell lists the
+// node's control volume.
+#pragma once
+
+#include "KORVcore/KorvVector.h"
+#include "KORVroot/BedFormsReductionFactor.h"
+#include "KORVroot/TransportCapacity.h"
+
+#include <cstddef>
+#include <memory>
+#include <utility>
+#include <vector>
+
+namespace Korvella {
+class ThetaCritical;
+}
+
+namespace KorvPlane {
+
+class Element;
+class ElementV;
+
+class CellSediment : public Korvella::PlaneElementInterface {
+public:
+  // Sizes the corner and class storage of the cell for n grain classes.
+  CellSediment(Element& cell, std::size_t grainClasses);
+
+  Element& getCell() const { return cell_; }
+  // The local index of the control volume among the cell's corners; a control volume that is
+  // not a corner of the cell is a failed internal condition (text: condition).
+  std::size_t localIndex(const ElementV& element, const char* condition) const;
+  std::size_t getNumCorners() const { return corners_.size(); }
+
+  // PlaneElementInterface
+  const Korvella::ThetaCritical& getThetaCritical() const override;
+  double getChezyFactor() const override { return chezyFactor_; }
+  double getVelocityU() const override;
+  double getVelocityW() const override;
+  double getSpeed() const override;
+  double getBedGradientX() const override;
+  double getBedGradientY() const override;
+
+  const Korvella::ThetaCritical* thetaCritical_ = nullptr;  // of the sediment input, not owned
+  std::vector<std::unique_ptr<Korvella::TransportCapacity>> formulas_;
+  std::unique_ptr<Korvella::BedFormsReductionFactor> bedForms_;
+  double upwindFactor_ = 0.8;
+  double chezyFactor_ = 0.0;  // of the last bed-load step
+
+  std::vector<std::vector<Korvella::Vector2>> classVectors_;  // [corner][class] [m2/s]
+  std::vector<Korvella::Vector2> totalVectors_;               // [corner]
+  std::vector<double> areaWeights_;                           // [corner] [m2]
+  std::vector<double> capacity_;                              // [class] [m2/s]
+  std::vector<double> criticalShields_;                       // [class]
+  std::vector<double> transportTypeFactor_;                   // [class], share in suspension
+
+private:
+  Element& cell_;
+  std::vector<std::pair<const ElementV*, std::size_t>> corners_;
+};
+
+}  // namespace KorvPlane

@@ -1,0 +1,193 @@
+// SedCalc's set-up: working storage, scheme check, bed forms, upwind factors, transport
+// formulas with their critical-Shields modifiers, and the flux objects of the inner edges.
+#include "KORVplane/sediment/KPSedCalc.h"
+
+#include "KORVcore/KorvTools.h"
+#include "KORVcore/MessageReporter.h"
+#include "KORVcore/Settings.h"
+#include "KORVparse/plane/IRbedload2d.h"
+#include "KORVparse/plane/IRbedloadFormula2d.h"
+#include "KORVparse/plane/IRbedparameter2d.h"
+#include "KORVparse/plane/IRhydr2d.h"
+#include "KORVparse/plane/IRkorvplane.h"
+#include "KORVparse/plane/IRmorph2d.h"
+#include "KORVparse/plane/IRparam2d.h"
+#include "KORVparse/plane/IRvegFeedback2d.h"
+#include "KORVparse/plane/IRvegetation2d.h"
+#include "KORVplane/bedload/KPGridV.h"
+#include "KORVplane/grid/KPElement.h"
+#include "KORVplane/grid/KPGrid.h"
+#include "KORVplane/sediment/KPCellSediment.h"
+#include "KORVplane/sediment/KPSedParameters.h"
+#include "KORVplane/sediment/KPSedimentBoundary.h"
+#include "KORVplane/sediment/KPSedimentFlux.h"
+#include "KORVplane/sediment/KPThetaCriticalModifiers.h"
+#include "KorvException.h"
+
+#include <cmath>
+#include <omp.h>
+
+namespace KorvPlane {
+
+namespace {
+
+void inform(const std::string& text) { Korvella::getMessageReporter().report(3, text); }
+
+}  // namespace
+
+SedCalc::SedCalc(double minWaterDepth, Grid& grid, GridV& gridV, const KORVparse::IRkorvplane& input,
+                 const SedParameters& parameters, bool frictionFromGrain)
+    : sedParameters_(parameters), minWaterDepth_(minWaterDepth), grid_(grid), gridV_(gridV),
+      frictionFromGrain_(frictionFromGrain) {
+  const Korvella::Settings& settings = Korvella::getSettings();
+  shieldsFactor_ = 1.0 / (parameters.getS_Minus_1() * settings.density * settings.gravity);
+  for (std::size_t c = 0; c < grid.getNumElements(); ++c)
+    KORV_ASSERT(grid.getElement(c).tmpVar_.sediment_ != nullptr, "KORVplane/KPSedCalc",
+                "the sediment input precedes the bed-load calculus");
+  inform("Bedload: Initialize the conserved and temporary variables");
+  initWorkingStorage();
+  const KORVparse::IRmorph2d* morphology = input.morph_ptr;
+  if (morphology == nullptr || morphology->bedload_ptr == nullptr || morphology->bedload_ptr->formula_ptr == nullptr) {
+    inform("SedCalc: no bedload defined, therefore not calculating any sediment transport");
+    return;
+  }
+  inform("Bedload: Initialization of bed load transport and parameters");
+  initBedLoadTransport(input);
+  inform(input.veg_ptr != nullptr ? "Bedload: Initialization of transport formula with VEGETATION"
+                                  : "Bedload: Initialization of transport formula");
+  initTransportFormulas(input);
+  updateD90_ = frictionFromGrain_;
+  for (std::size_t c = 0; c < grid.getNumElements(); ++c) {
+    const CellSediment& cell = *grid.getElement(c).tmpVar_.sediment_;
+    updateD90_ = updateD90_ || (cell.bedForms_ != nullptr && cell.bedForms_->isDynamic());
+  }
+  createBedLoadFluxes(*morphology);
+}
+
+SedCalc::~SedCalc() = default;
+
+void SedCalc::initWorkingStorage() {
+  const std::size_t n = sedParameters_.getNumGrainClasses();
+  for (std::size_t e = 0; e < gridV_.getNumElements(); ++e) {
+    TmpVarElemV& values = gridV_.getElement(e).tmpVar_;
+    values.netClassFlux_.assign(n, 0.0);
+    values.averagedX_.assign(n, 0.0);
+    values.averagedY_.assign(n, 0.0);
+  }
+  for (std::size_t e = 0; e < gridV_.getNumEdges(); ++e) {
+    TmpVarEdgeV& values = gridV_.getEdge(e).tmpVar_;
+    values.classQ_.assign(n, 0.0);
+    values.bedloadQ_ = 0.0;
+  }
+}
+
+void SedCalc::initBedLoadTransport(const KORVparse::IRkorvplane& input) {
+  const KORVparse::IRparam2d* parameter = input.hydr_ptr != nullptr ? input.hydr_ptr->param_ptr : nullptr;
+  const std::string scheme = parameter != nullptr ? KORVtools::toUpperCase(parameter->simulation_scheme_) : "EXP";
+  if (scheme != "EXP")
+    Korvella::getMessageReporter().report(
+        1, "The computation scheme for the sediment transport must be explicit.\nPlease correct the input data in "
+           "the command file.");
+  inform("Bedload: Definition of boundary conditions for bedload transport");
+  inform("Bedload: Initialization of bed forms");
+  initBedForms(*input.morph_ptr);
+  inform("Bedload: Initialization of upwind factors");
+  initUpwindFactors(*input.morph_ptr);
+}
+
+void SedCalc::initBedForms(const KORVparse::IRmorph2d& morphology) {
+  const KORVparse::IRbedloadFormula2d& formula = *morphology.bedload_ptr->formula_ptr;
+  const std::string& type = formula.bedforms_type;
+  if (type == "no_bedforms") return;
+  if (type != "mpm_bedforms" && type != "user_defined_bedforms" && type != "slope_dependent_bedforms") {
+    Korvella::getMessageReporter().report(1, "The bedforms type '" + type + "' is unknown.");
+    return;
+  }
+  for (std::size_t c = 0; c < grid_.getNumElements(); ++c) {
+    Element& cell = grid_.getElement(c);
+    std::unique_ptr<Korvella::BedFormsReductionFactor>& bedForms = cell.tmpVar_.sediment_->bedForms_;
+    if (type == "mpm_bedforms") {
+      bedForms = std::make_unique<Korvella::BedFormsReductionFactorMPM>();
+    } else if (type == "slope_dependent_bedforms") {
+      const bool flat = std::hypot(cell.bedSlopeX_, cell.bedSlopeY_) < formula.slope_limit_bedforms;
+      bedForms = std::make_unique<Korvella::BedFormsReductionFactorSlopeDependent>(
+          flat ? formula.slope_dependent_bedforms_factor : 1.0, formula.slope_limit_bedforms);
+    } else {
+      double factor = 1.0;
+      if (!formula.bedforms_index.empty()) {
+        std::size_t i = 0;
+        while (i < formula.bedforms_index.size() && formula.bedforms_index[i] != cell.materialIndex_) ++i;
+        if (i < formula.bedforms_index.size() && i < formula.bedforms_factor.size())
+          factor = formula.bedforms_factor[i];
+        else
+          Korvella::getMessageReporter().report(
+              1, "No bedform factor could be found for element nr: '" + std::to_string(cell.getExternIdx()));
+      }
+      bedForms = std::make_unique<Korvella::BedFormsReductionFactorConst>(factor);
+    }
+  }
+}
+
+void SedCalc::initUpwindFactors(const KORVparse::IRmorph2d& morphology) {
+  const KORVparse::IRbedparameter2d* parameter = morphology.bedload_ptr->parameter_ptr;
+  if (parameter == nullptr) return;
+  for (std::size_t i = 0; i < parameter->upwind_index.size() && i < parameter->upwind.size(); ++i) {
+    const double upwind = parameter->upwind[i];
+    for (std::size_t c = 0; c < grid_.getNumElements(); ++c) {
+      Element& cell = grid_.getElement(c);
+      if (cell.materialIndex_ != parameter->upwind_index[i]) continue;
+      KORV_ASSERT((upwind > 0) && (upwind <= 1.0), "KORVplane/KPSedCalc",
+                  "Invalid value for upwind factor: " + KORVtools::toString(upwind));
+      cell.tmpVar_.sediment_->upwindFactor_ = upwind;
+    }
+  }
+}
+
+void SedCalc::initTransportFormulas(const KORVparse::IRkorvplane& input) {
+  const KORVparse::IRbedloadFormula2d& formula = *input.morph_ptr->bedload_ptr->formula_ptr;
+  thetaCriticalModifiers_.clear();
+  const std::string& correction = formula.local_slope_correction;
+  if (correction == "local_slope_vanrijn" || correction == "local_slope_chen")
+    thetaCriticalModifiers_.push_back(
+        std::make_unique<LocalSlopeThetaCritical>(sedParameters_, grid_.getNumElements(), correction));
+  if (input.veg_ptr != nullptr && input.veg_ptr->vegFeedback_prt != nullptr &&
+      input.veg_ptr->vegFeedback_prt->theta_critic_veg_ != 0.0)
+    thetaCriticalModifiers_.push_back(std::make_unique<VegetationThetaCritical>());
+  const bool perCorner = sedParameters_.getNumGrainClasses() > 1;
+  for (std::size_t c = 0; c < grid_.getNumElements(); ++c) {
+    Element& cell = grid_.getElement(c);
+    CellSediment& sediment = *cell.tmpVar_.sediment_;
+    const std::size_t count = perCorner ? cell.getNumNodes() : 1;
+    for (std::size_t k = 0; k < count; ++k) {
+      std::unique_ptr<Korvella::TransportCapacity> capacity =
+          Korvella::TransportCapacity::create(formula.bedload_formula, sedParameters_, &sediment);
+      if (capacity == nullptr) return;  // the unknown name is reported
+      for (const auto& modifier : thetaCriticalModifiers_) capacity->addModifier(modifier.get());
+      sediment.formulas_.push_back(std::move(capacity));
+    }
+  }
+}
+
+void SedCalc::createBedLoadFluxes(const KORVparse::IRmorph2d& morphology) {
+  const KORVparse::IRbedparameter2d* parameter = morphology.bedload_ptr->parameter_ptr;
+  for (std::size_t e = 0; e < gridV_.getNumEdges(); ++e) {
+    EdgeV& edge = gridV_.getEdge(e);
+    if (edge.elemRgt_ == nullptr) continue;
+    KORV_ASSERT(parameter != nullptr, "KORVplane/KPSedCalc", "morphology.bedload_ptr->parameter_ptr != nullptr");
+    if (parameter->use_cell_averaged_bedload_flux == "on") {
+      fluxes_.push_back(std::make_unique<BedLoadFluxAveraged>(sedParameters_));
+      averagedFlux_ = 1.0;
+    } else {
+      fluxes_.push_back(std::make_unique<BedLoadFlux>(sedParameters_));
+      averagedFlux_ = 0.0;
+    }
+    edge.setFlux(fluxes_.back().get());
+  }
+}
+
+void SedCalc::finish() {
+#pragma omp barrier
+  if (!omp_in_parallel()) failure_.rethrow();
+}
+
+}  // namespace KorvPlane

@@ -1,0 +1,117 @@
+// SedCalc: the bed-load calculus of one plane region. It works on the bed-load grid (GridV):
+// one control volume (ElementV) around every mesh node, joined by edges (EdgeV) that each lie
+// in one hydraulic cell. Bed load is carried per grain class. In a bed-load step it
+//
+//   1. computes a bed-load vector per grain class at every corner of every wet cell, along the
+//      flow, from the Shields value and the transport formula with the mixture of the corner's
+//      active layer (computeNodalBedLoad; averageNodalBedLoad for cell-averaged fluxes),
+//   2. turns them into a volume rate through every edge (the edges' SedimentFlux objects),
+//   3. reduces outgoing rates where they would erode below the fixed bed, below an intact
+//      armour or beyond the active layer's material of a class (limitErosionToFixedBed),
+//   4. moves the bed of every control volume by its net inflow / ((1 - porosity) area) and the
+//      element source and suspension exchange, and with several classes sorts the active layer
+//      and the sub-layers below it (updateBedElevations).
+//
+// Built once on the main thread after the sediment input (SedInput), which gives every cell
+// its bed-load record and critical Shields values and every control volume its soil and active
+// layer. The three step operations are entered by every thread of the region's parallel region
+// (or called outside one); each shares its loops statically and ends in a barrier. A failure
+// inside a region is kept and raised by rethrowFailure() after the region; outside a region it
+// is raised by the operation itself.
+#pragma once
+
+#include "KORVcore/RegionFailure.h"
+#include "KORVroot/TransportCapacity.h"
+
+#include <cstddef>
+#include <memory>
+#include <vector>
+
+namespace KORVparse {
+class IRkorvplane;
+class IRmorph2d;
+}  // namespace KORVparse
+
+namespace Korvella {
+class GrainMixture;
+}
+
+namespace KorvPlane {
+
+class CellSediment;
+class Element;
+class ElementV;
+class Grid;
+class GridV;
+class SedimentBoundary;
+class SedimentFlux;
+class SedParameters;
+class SoilDescription;
+
+class SedCalc {
+public:
+  // frictionFromGrain: the FRICTION block's grain_size_friction is "yes".
+  SedCalc(double minWaterDepth, Grid& grid, GridV& gridV, const KORVparse::IRkorvplane& input,
+          const SedParameters& parameters, bool frictionFromGrain);
+  ~SedCalc();
+  bool isImplicit() const { return false; }
+
+  // From the hydraulic state to the edge rates of the step; dt the sediment time step [s], t
+  // the time at the end of the step.
+  void computeBedLoadFluxes(double dt, double t);
+  void limitErosionToFixedBed(double dt);
+  // bedLoadStep: false in a step that only the suspended load moves the bed in.
+  void updateBedElevations(double dt, bool bedLoadStep);
+  // After the parallel region: raises the first failure of its step operations.
+  void rethrowFailure() { failure_.rethrow(); }
+
+  const std::vector<std::unique_ptr<SedimentBoundary>>& getBoundaries() const { return boundaries_; }
+  double getShieldsFactor() const { return shieldsFactor_; }
+  bool updatesD90() const { return updateD90_; }
+  bool usesAveragedFlux() const { return averagedFlux_ != 0.0; }
+  const std::vector<std::unique_ptr<Korvella::ThetaCriticalModificationInterface>>& getModifiers() const {
+    return thetaCriticalModifiers_;
+  }
+
+  // The step's parts (public for the tests of each).
+  void computeNodalBedLoad(double dt);
+  void averageNodalBedLoad();
+  // The active layer's new mixture after the bed moved (several grain classes): H0 and b0 the
+  // active layer's thickness and bottom before, H1 its thickness after, d = dt / ((1 - p) A).
+  void updateControlVolumeMixture(ElementV& element, double H0, double H1, double b0, double d, double dt);
+  // Negative fractions become 0; fractions that do not sum to 1 are divided by their sum, or
+  // all become 0 when that is not above 1e-15.
+  static void normaliseFractions(Korvella::GrainMixture& fractions);
+
+private:
+  void initWorkingStorage();
+  void initBedLoadTransport(const KORVparse::IRkorvplane& input);
+  void initBedForms(const KORVparse::IRmorph2d& morphology);
+  void initUpwindFactors(const KORVparse::IRmorph2d& morphology);
+  void initTransportFormulas(const KORVparse::IRkorvplane& input);
+  void createBedLoadFluxes(const KORVparse::IRmorph2d& morphology);
+
+  void cellBedLoad(Element& cell, double dt);
+  // Breaks the soil's armour once the flow exceeds its threshold.
+  static void testArmour(SoilDescription& soil, double theta, double thetaCritical, double tau, double diameter);
+  void takeFromSubLayers(ElementV& element, double H0, double H1, double b0, const std::vector<double>& t);
+  void depositIntoTopLayer(ElementV& element, double H0, double H1, const std::vector<double>& t);
+  void createNewLayer(ElementV& element);
+  // Closes an operation: barrier; outside a parallel region a failure is raised at once.
+  void finish();
+
+  const SedParameters& sedParameters_;
+  double minWaterDepth_;
+  Grid& grid_;
+  GridV& gridV_;
+  bool frictionFromGrain_;
+  double shieldsFactor_;
+  bool updateD90_ = false;
+  std::vector<std::unique_ptr<SedimentBoundary>> boundaries_;
+  double averagedFlux_ = 1.0;
+  std::vector<std::unique_ptr<Korvella::ThetaCriticalModificationInterface>> thetaCriticalModifiers_;
+  std::vector<std::unique_ptr<SedimentFlux>> fluxes_;  // of the inner edges
+  Korvella::RegionFailure failure_;
+};
+
+}  // namespace KorvPlane

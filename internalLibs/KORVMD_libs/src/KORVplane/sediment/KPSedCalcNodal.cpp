@@ -1,0 +1,221 @@
+// SedCalc: the nodal bed-load vectors of the wet cells, their area-weighted averages at the
+// control volumes, and the edge rates built from them.
+#include "KORVcore/Settings.h"
+#include "KORVplane/bedload/KPGridV.h"
+#include "KORVplane/grid/KPElement.h"
+#include "KORVplane/grid/KPGrid.h"
+#include "KORVplane/sediment/KPCellSediment.h"
+#include "KORVplane/sediment/KPSedCalc.h"
+#include "KORVplane/sediment/KPSedParameters.h"
+#include "KORVplane/sediment/KPSedimentFlux.h"
+#include "KORVplane/sediment/KPSoilDescription.h"
+#include "KORVplane/sediment/KPVegetationState.h"
+#include "KORVroot/ResistanceCalc.h"
+#include "KorvException.h"
+
+#include <cmath>
+#include <iostream>
+#include <sstream>
+
+namespace KorvPlane {
+
+namespace {
+
+constexpr const char* unit = "KORVplane/KPSedCalc";
+
+// The capacity of a class as the formula gave it; not a number or not finite is fatal.
+void checkCapacity(double capacity) {
+  KORV_ASSERT(!std::isnan(capacity), unit, "!std::isnan(transportCapacity)");
+  KORV_ASSERT(std::fabs(capacity) < 1E32, unit, "fabs(transportCapacity) < 1E32");
+}
+
+}  // namespace
+
+void SedCalc::computeBedLoadFluxes(double dt, double) {
+  computeNodalBedLoad(dt);
+  if (averagedFlux_ != 0.0) averageNodalBedLoad();
+  const long edges = static_cast<long>(gridV_.getNumEdges());
+  // Boundary edges that a boundary took compute now; every other edge starts from zero,
+  // since an inner flux may leave its edge untouched.
+#pragma omp for schedule(static)
+  for (long e = 0; e < edges; ++e) {
+    failure_.guard([&] {
+      EdgeV& edge = gridV_.getEdge(static_cast<std::size_t>(e));
+      if (edge.getFlux() != nullptr && edge.elemRgt_ == nullptr && !edge.flag_) {
+        edge.getFlux()->computeFlux(edge, dt, minWaterDepth_);
+        return;
+      }
+      edge.tmpVar_.bedloadQ_ = 0.0;
+      for (double& q : edge.tmpVar_.classQ_) q = 0.0;
+    });
+  }
+#pragma omp for schedule(static)
+  for (long e = 0; e < edges; ++e) {
+    failure_.guard([&] {
+      EdgeV& edge = gridV_.getEdge(static_cast<std::size_t>(e));
+      if (edge.getFlux() != nullptr && edge.elemRgt_ != nullptr) edge.getFlux()->computeFlux(edge, dt, minWaterDepth_);
+    });
+  }
+  finish();
+}
+
+void SedCalc::computeNodalBedLoad(double dt) {
+  const long cells = static_cast<long>(grid_.getNumElements());
+#pragma omp for schedule(static)
+  for (long c = 0; c < cells; ++c)
+    failure_.guard([&] { cellBedLoad(grid_.getElement(static_cast<std::size_t>(c)), dt); });
+  finish();
+}
+
+void SedCalc::cellBedLoad(Element& cell, double) {
+  CellSediment& sediment = *cell.tmpVar_.sediment_;
+  const ConsVar& state = cell.consVar_;
+  const double h = state.h_;
+  const bool fullyWet = cell.allNodesWet(state.wse_, minWaterDepth_);
+  if (fullyWet)
+    for (Korvella::Node* node : cell.nodePtrCont_)
+      if (state.wse_ - node->z > minWaterDepth_) node->getSedimentElement()->tmpVar_.wetted_ = true;
+  if (h < minWaterDepth_) return;
+  if (!fullyWet && h > 0.0) {
+    for (Korvella::Node* node : cell.nodePtrCont_) node->getSedimentElement()->tmpVar_.blocked_ = 1.0;
+    return;
+  }
+  const double speed = state.speed_;
+  if (speed < 1e-15) return;
+
+  const Korvella::Settings& settings = Korvella::getSettings();
+  const double depth = std::max(h, minWaterDepth_);
+  const double cf = cell.frictionLaw_ != nullptr
+                        ? cell.frictionLaw_->getChezyFactor(cell.roughness_, depth, 1.0, settings.sqrtGravity)
+                        : cell.frictionCoefficient_;
+  const double tau = settings.density * speed * speed / (cf * cf);
+  if (std::isnan(tau)) {
+    std::ostringstream text;
+    text << "failure in SedCalc. tauBed = " << tau << " cf = " << cf << " v = " << speed;
+    KORV_ASSERT(false, unit, text.str());
+  }
+  KORV_ASSERT(tau >= 0.0, unit, "data.tauBed >= 0.0");
+  double thetaFactor = tau * shieldsFactor_;
+  KORV_ASSERT(thetaFactor >= 0.0, unit, "theta_factor >= 0.0");
+  KORV_ASSERT(thetaFactor == thetaFactor, unit, "theta_factor == theta_factor");
+  const Korvella::Vector2 e = state.velocity_ / speed;
+  KORV_ASSERT(!std::isnan(e.x), unit, "flowDirection[0] = " + std::to_string(e.x));
+  KORV_ASSERT(!std::isnan(e.y), unit, "flowDirection[1] = " + std::to_string(e.y));
+  if (const TmpVarElemVegetation* plants = cell.tmpVar_.vegetation_.get()) {
+    const double grain = cf * settings.sqrtGravity / std::pow(h, 0.1666667) / plants->ksGrain_;
+    const double factor = grain * grain;
+    if (factor > 1.01) std::cout << "factorVeg=" << factor << " (in file " << unit << ":" << __LINE__ << ")\n";
+    KORV_ASSERT(factor > 0.0 && factor <= 1.01, unit, "something wrong with VEG correction for theta !");
+    thetaFactor *= factor;
+  }
+  sediment.chezyFactor_ = cf;
+  const Korvella::HydraulicData data{cf, speed, tau, h};
+  const bool reduceForSuspension = sedParameters_.useTransportTypeFactor_;
+  const std::size_t n = sedParameters_.getNumGrainClasses();
+
+  if (n == 1) {
+    Korvella::BedloadContrVol& volume = cell.nodePtrCont_.front()->getSedimentElement()->getControlVolume();
+    const double d = sedParameters_.getGrainDiameter(0);
+    KORV_ASSERT(d > 0.0, unit, "diameter must never be <= 0.0 !");
+    double theta = thetaFactor / d;
+    if (sediment.bedForms_) theta *= sediment.bedForms_->getFactorForElement(sediment, h, volume.getD90());
+    Korvella::TransportCapacity& formula = *sediment.formulas_.front();
+    formula.updateModifiers(volume.getMixture(), data);
+    double thetaCritical = 0.0;
+    double c = formula.getCapacityPlane(sediment, volume.getMixture(), data, 0, theta, thetaCritical);
+    checkCapacity(c);
+    sediment.criticalShields_[0] = thetaCritical;
+    sediment.capacity_[0] = c;
+    if (c < 1e-30) c = 0.0;
+    else if (reduceForSuspension) c *= 1.0 - sediment.transportTypeFactor_[0];
+    const Korvella::Vector2 q = e * c;
+    for (std::size_t ii = 0; ii < cell.nodePtrCont_.size(); ++ii) {
+      sediment.classVectors_[ii][0] = q;
+      sediment.totalVectors_[ii] = q;
+      sediment.areaWeights_[ii] = cell.getArea();
+      SoilDescription& soil = cell.nodePtrCont_[ii]->getSedimentElement()->getSoil();
+      if (c > 0.0) testArmour(soil, theta, thetaCritical, tau, d);
+    }
+    return;
+  }
+
+  for (std::size_t ii = 0; ii < cell.nodePtrCont_.size(); ++ii) {
+    ElementV& element = *cell.nodePtrCont_[ii]->getSedimentElement();
+    Korvella::BedloadContrVol& volume = element.getControlVolume();
+    const Korvella::GrainMixture& mixture = volume.getMixture();
+    Korvella::TransportCapacity& formula = *sediment.formulas_.at(ii);
+    formula.updateModifiers(mixture, data);
+    Korvella::Vector2 total;
+    sediment.areaWeights_[ii] = cell.getArea();
+    for (std::size_t i = 0; i < n; ++i) {
+      const double fraction = mixture[i];
+      if (!(fraction > 0.0)) continue;
+      const double d = sedParameters_.getGrainDiameter(i);
+      KORV_ASSERT(d > 0.0, unit, "diameter must never be <= 0.0 !");
+      double theta = thetaFactor / d;
+      if (sediment.bedForms_) theta *= sediment.bedForms_->getFactorForElement(sediment, h, volume.getD90());
+      double thetaCritical = 0.0;
+      double c = formula.getCapacityPlane(sediment, mixture, data, i, theta, thetaCritical) * fraction;
+      checkCapacity(c);
+      sediment.criticalShields_[i] = thetaCritical;
+      sediment.capacity_[i] = c;
+      if (c < 1e-30) c = 0.0;
+      else if (reduceForSuspension) c *= 1.0 - sediment.transportTypeFactor_[i];
+      if (thetaCritical > theta) {
+        // The control volume is shared by the cells around its node.
+#pragma omp critical(KorvPlaneImmobileClasses)
+        volume.registerGrainClass(static_cast<int>(i));
+      }
+      const Korvella::Vector2 q = e * c;
+      sediment.classVectors_[ii][i] = q;
+      total += q;
+      if (c > 0.0) testArmour(element.getSoil(), theta, thetaCritical, tau, d);
+    }
+    sediment.totalVectors_[ii] = total;
+  }
+}
+
+void SedCalc::testArmour(SoilDescription& soil, double theta, double thetaCritical, double tau, double diameter) {
+  if (!soil.hasArmor_) return;
+  const double armour = soil.d90Armoured_;
+  const bool broken = armour > 0.0 ? theta >= std::pow(armour / diameter, 0.67) * thetaCritical
+                                   : tau >= soil.tauCriticErosion_;
+  if (broken) soil.breakArmour();
+}
+
+void SedCalc::averageNodalBedLoad() {
+  const long elements = static_cast<long>(gridV_.getNumElements());
+  const std::size_t n = sedParameters_.getNumGrainClasses();
+#pragma omp for schedule(static)
+  for (long j = 0; j < elements; ++j) {
+    failure_.guard([&] {
+      ElementV& element = gridV_.getElement(static_cast<std::size_t>(j));
+      TmpVarElemV& values = element.tmpVar_;
+      for (Element* cell : element.cells_) {
+        CellSediment& sediment = *cell->tmpVar_.sediment_;
+        const std::size_t k = sediment.localIndex(element, "qbiIter != element->tmpVar_.qbi_index_.end()");
+        const double w = sediment.areaWeights_[k] / static_cast<double>(cell->getNumNodes());
+        sediment.areaWeights_[k] = 0.0;
+        if (!(w > 0.0)) continue;
+        values.sumArea_ += w;
+        for (std::size_t i = 0; i < n; ++i) {
+          values.averagedX_[i] += w * sediment.classVectors_[k][i].x;
+          values.averagedY_[i] += w * sediment.classVectors_[k][i].y;
+          sediment.classVectors_[k][i] = Korvella::Vector2();
+        }
+      }
+      KORV_ASSERT(values.sumArea_ >= 0.0, unit, "elementV->tmpVar_.sumArea_ >= 0.0");
+      for (std::size_t i = 0; i < n; ++i) {
+        if (values.sumArea_ == 0.0) {
+          values.averagedX_[i] = values.averagedY_[i] = 0.0;
+        } else {
+          values.averagedX_[i] /= values.sumArea_;
+          values.averagedY_[i] /= values.sumArea_;
+        }
+      }
+    });
+  }
+  finish();
+}
+
+}  // namespace KorvPlane

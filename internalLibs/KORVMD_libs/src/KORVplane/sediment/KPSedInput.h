@@ -1,0 +1,69 @@
+// SedInput: the initial sediment state of a plane region's bed-load grid from its
+// MORPHOLOGY > BEDMATERIAL block. It defines the grain mixtures, builds a template soil per
+// SOIL_DEF (bottoms relative to the ground) and the soil "fix" of material index -1, and gives
+// every control volume (ElementV) its own soil column: the union of the layer bottoms of the
+// template soils of the cells around its node, each layer's mixture averaged over those cells
+// (area / corners as weights). Then every control volume gets its active layer (the top
+// layer's mixture, or Gessler's mixture at rest under the initial flow), its fixed-bed level
+// (the lowest layer bottom, or FIXED_BED node values or a mesh file) and layers fitted to it;
+// every cell gets its critical Shields values and its bed-load record, every control volume
+// its three element source places.
+//
+// Built once on the main thread, after the bed-load grid and before the bed-load calculus;
+// afterwards it serves the mixtures by name and keeps the critical Shields objects that the
+// cells point to. Input faults are errors naming the block (level 1); inconsistent state the
+// set-up cannot have made is a failed internal condition.
+#pragma once
+
+#include "KORVcore/GrainMixture.h"
+#include "KORVcore/ThetaCritical.h"
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace KORVparse {
+class IRkorvplane;
+}
+
+namespace KorvPlane {
+
+class Grid;
+class GridV;
+class SedParameters;
+class SoilDescription;
+
+class SedInput {
+public:
+  SedInput(const SedParameters& parameters, const KORVparse::IRkorvplane& input, GridV& gridV, Grid& grid);
+  ~SedInput();
+
+  // The mixture of that name (exact), none when there is none.
+  const Korvella::GrainMixture* getMixture(const std::string& name) const;
+
+private:
+  void linkCellsToControlVolumes(Grid& grid, GridV& gridV);
+  void defineMixtures(const KORVparse::IRkorvplane& input);
+  static void initSedimentSources(GridV& gridV);
+  void createSoils(const KORVparse::IRkorvplane& input, GridV& gridV, Grid& grid);
+  void initSoilDescriptions(const KORVparse::IRkorvplane& input);
+  void initCellSoils(Grid& grid);
+  void interpolateSoils(GridV& gridV, Grid& grid);
+  void initControlVolumes(GridV& gridV, const KORVparse::IRkorvplane& input);
+  void initFixedBed(GridV& gridV, Grid& grid, const KORVparse::IRkorvplane& input);
+  void readFixedBedMesh(Grid& grid, const std::string& path);
+  void fitLayersToFixedBed(GridV& gridV);
+  void initSublayer(GridV& gridV);
+  void setupThetaCritical(const KORVparse::IRkorvplane& input, Grid& grid);
+  Korvella::GrainMixture emptyMixture() const;
+
+  const SedParameters& sedParams_;
+  std::vector<const SoilDescription*> cellSoils_;
+  std::map<int, std::string> soilNameByIndex_;
+  std::map<std::string, std::unique_ptr<SoilDescription>> soils_;
+  std::map<std::string, std::unique_ptr<Korvella::GrainMixture>> mixtures_;
+  std::vector<std::unique_ptr<Korvella::ThetaCritical>> thetaCriticals_;
+};
+
+}  // namespace KorvPlane

@@ -1,0 +1,31 @@
+#include "KORVplane/sediment/KPSedimentBoundary.h"
+
+#include "KORVplane/bedload/KPElementV.h"
+#include "KORVplane/sediment/KPSedParameters.h"
+
+namespace KorvPlane {
+
+SedimentBoundary::SedimentBoundary(EdgeVString& firstString, const SedParameters& parameters)
+    : edgeVStringContainer_{&firstString}, sedParameters_(parameters),
+      balanceClassRates_(parameters.getNumGrainClasses(), 0.0),
+      balanceDiameters_(parameters.getNumGrainClasses(), 0.0),
+      balanceClassValues_(parameters.getNumGrainClasses(), 0.0) {}
+
+void SedimentBoundary::updateBalance(double dt) {
+  const std::size_t classes = balanceClassValues_.size();
+  balanceTotal_ = 0.0;
+  for (std::size_t j = 0; j < classes; ++j) balanceClassValues_[j] = balanceClassRates_[j] = balanceDiameters_[j] = 0.0;
+  for (const EdgeV* edge : *edgeVStringContainer_.front()) {
+    balanceTotal_ += edge->tmpVar_.bedloadQ_;
+    for (std::size_t j = 0; j < classes; ++j) {
+      balanceClassValues_[j] += edge->tmpVar_.classQ_[j];
+      balanceClassRates_[j] += edge->tmpVar_.classQ_[j];
+      balanceDiameters_[j] = sedParameters_.getGrainDiameter(j);
+    }
+  }
+  balanceRate_ = balanceTotal_;
+  balanceTotal_ *= dt;
+  for (double& value : balanceClassValues_) value *= dt;
+}
+
+}  // namespace KorvPlane

@@ -1,0 +1,53 @@
+// What moves sediment across the limits of a plane region, as the balance reads it
+// (BalanceValuesInterface: the volume of the last step, in total and per grain class), and
+// SedimentBoundary, the parent of the bed-load boundaries: its edge strings of the bed-load
+// grid (the first carries its fluxes; an inner boundary adds its downstream string) and the
+// balance of its first string, summed from the edge fluxes after each bed-load step. Positive
+// values leave the domain.
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+namespace KorvPlane {
+
+class EdgeVString;
+class SedParameters;
+
+class BalanceValuesInterface {
+public:
+  virtual ~BalanceValuesInterface() = default;
+  // Solid volume of grain class i in the last step [m3].
+  virtual double getValue(std::size_t classIndex) const = 0;
+  virtual double getTotal() const = 0;
+};
+
+class SedimentBoundary : public BalanceValuesInterface {
+public:
+  SedimentBoundary(EdgeVString& firstString, const SedParameters& parameters);
+
+  double getValue(std::size_t classIndex) const override { return balanceClassValues_.at(classIndex); }
+  double getTotal() const override { return balanceTotal_; }
+  // Once per bed-load step, before the edge fluxes.
+  virtual void prepareStep() = 0;
+  virtual bool isInflowBoundary() const { return false; }
+  virtual void initEdges() = 0;
+  virtual void createFluxes() = 0;
+
+  void addEdgeVString(EdgeVString& string) { edgeVStringContainer_.push_back(&string); }
+  // The first string's fluxes of the step times dt.
+  void updateBalance(double dt);
+  double getBalanceRate() const { return balanceRate_; }
+  double getBalanceClassRate(std::size_t classIndex) const { return balanceClassRates_.at(classIndex); }
+
+protected:
+  std::vector<EdgeVString*> edgeVStringContainer_;  // not owned
+  const SedParameters& sedParameters_;
+  double balanceRate_ = 0.0;
+  std::vector<double> balanceClassRates_;
+  std::vector<double> balanceDiameters_;
+  double balanceTotal_ = 0.0;
+  std::vector<double> balanceClassValues_;
+};
+
+}  // namespace KorvPlane
