@@ -6,7 +6,7 @@
 // checks and strings), bedload/ (the median-dual grid of the bed load), hydraulics/ (what
 // crosses the edges and what acts on the cells, the step and its length), boundaries/ (the
 // boundary root and the pore-pressure coupling), sources/ (the external sources), sediment/
-// (the sediment parameters), output/ (what the sub-domain writes and reads back) and
+// (the bed load and its input), output/ (what the sub-domain writes and reads back) and
 // subdomain/ (the sub-domain and its maker).
 //
 //   grid/KPInputSMS.h     InputTopo, InputSMS: the `.2dm` reader (its grammar), which builds
@@ -41,7 +41,19 @@
 //   boundaries/KPPorePressureCoupling.h  BoundaryPorePressureCoupling and the lattice it reads
 //   sources/KPExternalSource.h  ExternalSource, ExternalSourceHydr (and its coupled kind),
 //                         Discharge: water added or withdrawn over cells
-//   sediment/KPSedParameters.h  SedParameters of a plane sub-domain
+//   sediment/KPSedParameters.h  SedParameters of a plane sub-domain, with the bed load's switches
+//   sediment/KPSedInput.h  SedInput: mixtures, soils interpolated onto the control volumes,
+//                         active layers, fixed bed, critical Shields values per cell
+//   sediment/KPSoilDescription.h  SoilDescription: a control volume's soil column and armour
+//   sediment/KPCellSediment.h  CellSediment: a cell's formulas and nodal bed-load vectors
+//   sediment/KPSedCalc.h  SedCalc: the bed-load step (nodal vectors, edge rates, erosion
+//                         limits, bed update and active-layer sorting)
+//   sediment/KPSedimentFlux.h  SedimentFlux and the inner, averaged, wall and dummy edge fluxes
+//   sediment/KPSedimentBoundary.h  BalanceValuesInterface, SedimentBoundary
+//   sediment/KPSedimentSource.h  SedimentSource, SedSourceSfk: the element source terms
+//   sediment/KPThetaCriticalModifiers.h  the local-slope and vegetation critical-Shields modifiers
+//   sediment/KPVegetationState.h  TmpVarElemVegetation: what the bed load reads of the plants
+//   sediment/KPBoundaryMovingBed.h  BoundaryMovingBed: node elevations from a time-series file
 //   output/KPPlaneOutputs.h  PlaneOutputs: the outputs of a sub-domain as its step loop drives
 //                         them (made from the OUTPUT block, written after each step, finalized)
 //   output/KPOutput2.h    Output2: the parent of every output (schedule, shear stress, names)
@@ -111,7 +123,17 @@
 #include "KORVplane/output/KPOutputTime.h"
 #include "KORVplane/output/KPPlaneOutputs.h"
 #include "KORVplane/output/KPRestartHDF5.h"
+#include "KORVplane/sediment/KPBoundaryMovingBed.h"
+#include "KORVplane/sediment/KPCellSediment.h"
+#include "KORVplane/sediment/KPSedCalc.h"
+#include "KORVplane/sediment/KPSedInput.h"
 #include "KORVplane/sediment/KPSedParameters.h"
+#include "KORVplane/sediment/KPSedimentBoundary.h"
+#include "KORVplane/sediment/KPSedimentFlux.h"
+#include "KORVplane/sediment/KPSedimentSource.h"
+#include "KORVplane/sediment/KPSoilDescription.h"
+#include "KORVplane/sediment/KPThetaCriticalModifiers.h"
+#include "KORVplane/sediment/KPVegetationState.h"
 #include "KORVplane/sources/KPExternalSource.h"
 #include "KORVplane/subdomain/KORVplane_2d.h"
 #include "KORVplane/subdomain/PlaneKind.h"

@@ -23,6 +23,13 @@ BoundaryMovingBed::BoundaryMovingBed(Grid& grid, const Korvella::SerieTable& row
     return;
   }
   const std::vector<double> ids(rows.front().begin() + 1, rows.front().end());
+  for (std::size_t column = 0; column < ids.size(); ++column)
+    for (std::size_t other = 0; other < column; ++other)
+      if (ids[other] == ids[column]) {
+        reporter.report(1, "Error in the file containing the data for moveable bed. The node id " +
+                               std::to_string(static_cast<int>(ids[column])) + " is listed twice!" + where);
+        return;
+      }
   for (std::size_t n = 0; n < grid.getNumNodes(); ++n) {
     Korvella::Node& node = grid.getNode(n);
     for (std::size_t column = 0; column < ids.size(); ++column) {

@@ -6,7 +6,7 @@
 // refreshes the bed geometry of every cell and edge.
 //
 // A refused file (no rows, only the header, a header not starting with 0, a node number the
-// mesh lacks or one listed twice) is an error naming the file; with continue-on-error the
+// mesh lacks, a number listed twice) is an error naming the file; with continue-on-error the
 // moving bed moves no node.
 #pragma once
 

@@ -81,4 +81,142 @@ TEST(PlaneBedloadChannel, MeyerPeterMuellerAcrossTheMiddleAtNormalDepth) {
   }
 }
 
+// Three classes in two layers (the upper one the active layer's source) for mpm_multi.
+std::string threeClassMorphology() {
+  return planetest::morphology(
+      "1 5 20",
+      "            MIXTURE {\n               name = upper\n               volume_fraction = ( 30 40 30 )\n"
+      "            }\n            MIXTURE {\n               name = lower\n               volume_fraction = ( 10 30 60 )\n"
+      "            }\n            SOIL_DEF {\n               name = bed\n"
+      "               LAYER {\n                  mixture = upper\n                  bottom_elevation = -0.3\n"
+      "               }\n               LAYER {\n                  mixture = lower\n"
+      "                  bottom_elevation = -1.5\n               }\n            }\n"
+      "            SOIL_ASSIGNMENT {\n               index = ( 1 )\n               soil = ( bed )\n            }\n",
+      "               bedload_formula = mpm_multi\n               local_slope_correction = no_local_slope\n",
+      "", "            porosity = 35\n");
+}
+
+// A bump in the middle of the channel under a fixed flow, walls at both ends: nothing leaves,
+// so (1 - p) sum A dz stays 0 to 1e-10 of the volume moved, and 1 and 4 threads leave the
+// same bed to 1e-12 m.
+TEST(PlaneBedloadChannel, WallsKeepTheSedimentVolumeOnAnyNumberOfThreads) {
+  const auto bump = [](double x, double) { return -0.002 * x + 0.3 * std::exp(-std::pow((x - 100.0) / 20.0, 2)); };
+  struct Case {
+    const char* name;
+    std::string morphology;
+  };
+  const Case cases[] = {{"one class", planetest::singleGrainMorphology()}, {"three classes", threeClassMorphology()}};
+  for (const Case& c : cases) {
+    std::vector<double> beds[2];
+    const int threads[2] = {1, 4};
+    for (int run = 0; run < 2; ++run) {
+      BedloadModel model(channelMesh(bump), planetest::regionWithMorphology(c.morphology));
+      model.setFlow(1.2, 1.6);
+      model.start();
+      for (int i = 0; i < 20; ++i) model.step(10.0, threads[run]);
+      const VolumeChange change = volumeChange(*model.gridV, *model.parameters);
+      EXPECT_GT(change.moved, 1e-3) << c.name;
+      EXPECT_LE(std::fabs(change.net), 1e-10 * change.moved) << c.name << " net " << change.net;
+      for (std::size_t e = 0; e < model.gridV->getNumElements(); ++e)
+        beds[run].push_back(model.gridV->getElement(e).getCenter().z);
+    }
+    for (std::size_t e = 0; e < beds[0].size(); ++e) EXPECT_NEAR(beds[0][e], beds[1][e], 1e-12) << c.name << " node " << e;
+  }
+}
+
+// A trench 0.3 m deep under a steady discharge (the water surface kept at normal depth above
+// the undisturbed bed): its upstream slope fills, its downstream slope erodes, and the centre
+// of its missing volume moves downstream.
+TEST(PlaneBedloadChannel, ATrenchMigratesDownstream) {
+  const auto reference = [](double x) { return -0.002 * x; };
+  const auto trench = [&](double x, double) {
+    return reference(x) - (std::fabs(x - 80.0) < 20.0 ? 0.15 * (1.0 + std::cos((x - 80.0) / 20.0 * M_PI)) : 0.0);
+  };
+  BedloadModel model(channelMesh(trench), planetest::regionWithMorphology(planetest::singleGrainMorphology()));
+  const double q = 2.0;
+  const double hNormal = std::pow(q / (30.0 * std::sqrt(0.002)), 0.6);
+  const auto steadyFlow = [&] {
+    model.hydraulics->setState([&](double x, double, double z, double& h, double& u, double& v) {
+      h = reference(x) + hNormal - z;
+      u = q / h;
+      v = 0.0;
+    });
+  };
+  const auto centre = [&] {
+    double moment = 0.0, volume = 0.0;
+    for (std::size_t e = 0; e < model.gridV->getNumElements(); ++e) {
+      const KorvPlane::ElementV& element = model.gridV->getElement(e);
+      const double x = element.getCenter().x;
+      if (x < 30.0 || x > 170.0) continue;
+      const double missing = std::max(0.0, reference(x) - element.getCenter().z) * element.area_;
+      moment += missing * x;
+      volume += missing;
+    }
+    return moment / volume;
+  };
+  steadyFlow();
+  model.start();
+  const double before = centre();
+  for (int i = 0; i < 120; ++i) {
+    model.step(10.0);
+    steadyFlow();
+  }
+  EXPECT_GT(centre(), before + 1.0);
+}
+
+// The upstream end, which a wall feeds nothing, erodes down to a fixed bed 5 cm below the
+// ground and stops on it (1e-9 m); no control volume ends below its fixed bed.
+TEST(PlaneBedloadChannel, ErosionStopsOnTheFixedBed) {
+  BedloadModel model(channelMesh(), planetest::regionWithMorphology(planetest::singleGrainMorphology(-0.05)));
+  model.setUniformDischarge(std::pow(2.0 / (30.0 * std::sqrt(0.002)), 0.6), 2.0);
+  model.start();
+  for (int i = 0; i < 300; ++i) model.step(2.0);
+  for (std::size_t e = 0; e < model.gridV->getNumElements(); ++e) {
+    KorvPlane::ElementV& element = model.gridV->getElement(e);
+    const double z = element.getCenter().z;
+    const double zFix = element.getSoil().zFix_;
+    EXPECT_NEAR(zFix, element.getInitZ() - 0.05, 1e-12);
+    EXPECT_GE(z, zFix - 1e-9) << e;
+    if (element.getCenter().x == 0.0) EXPECT_NEAR(z, zFix, 1e-9) << e;
+  }
+}
+
+// An armour holds the bed at its initial level while the flow stays below its threshold and
+// breaks for good once the flow exceeds it: d90 of the armour 25 mm over 5 mm grains holds
+// until theta >= 5^0.67 theta_c (0.138 here: v 1.05 m/s at this depth), tau_erosion_start 15
+// N/m2 until tau reaches it (v 1.22 m/s).
+TEST(PlaneBedloadChannel, AnArmourHoldsUntilItsThresholdIsExceeded) {
+  struct Case {
+    const char* armour;
+    double speed;
+    bool broken;
+  };
+  const Case cases[] = {{"               d90_armored_layer = 25\n", 0.9, false},
+                        {"               d90_armored_layer = 25\n", 1.2, true},
+                        {"               tau_erosion_start = 15\n", 1.0, false},
+                        {"               tau_erosion_start = 15\n", 1.4, true}};
+  const double h = std::pow(2.0 / (30.0 * std::sqrt(0.002)), 0.6);
+  for (const Case& c : cases) {
+    BedloadModel model(channelMesh(), planetest::regionWithMorphology(planetest::singleGrainMorphology(-1.0, c.armour)));
+    model.setUniformDischarge(h, c.speed * h);
+    model.start();
+    for (int i = 0; i < 20; ++i) model.step(5.0);
+    double lowest = 0.0;
+    bool anyArmour = false;
+    for (std::size_t e = 0; e < model.gridV->getNumElements(); ++e) {
+      KorvPlane::ElementV& element = model.gridV->getElement(e);
+      lowest = std::min(lowest, element.getCenter().z - element.getInitZ());
+      anyArmour = anyArmour || element.getSoil().hasArmor_;
+    }
+    const std::string label = std::string(c.armour) + " v " + std::to_string(c.speed);
+    if (c.broken) {
+      EXPECT_FALSE(anyArmour) << label;
+      EXPECT_LT(lowest, -1e-4) << label;
+    } else {
+      EXPECT_TRUE(anyArmour) << label;
+      EXPECT_GE(lowest, -1e-12) << label;
+    }
+  }
+}
+
 }  // namespace

@@ -1,0 +1,198 @@
+// The parts of a plane bed-load step against the numbers of their rules: the upwind weight of
+// the edge rates, the local-slope and vegetation modifiers of the critical Shields value, and
+// the active layer that takes material from the sub-layers or passes it into them.
+#include "BedloadTestSupport.h"
+
+#include "FailureReport.h"
+#include "KORVplane/grid/KPElement.h"
+#include "KORVplane/sediment/KPCellSediment.h"
+#include "KORVplane/sediment/KPSedimentFlux.h"
+#include "KORVplane/sediment/KPSoilDescription.h"
+#include "KORVplane/sediment/KPThetaCriticalModifiers.h"
+#include "KORVplane/sediment/KPVegetationState.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+using korv::testing::failsWith;
+using planetest::BedloadModel;
+
+// Two classes of 1 and 5 mm, one soil of half and half down to -1 m, mpm_multi.
+std::string twoClassMorphology(const std::string& morphologyParameter = "") {
+  return planetest::morphology(
+      "1 5",
+      "            MIXTURE {\n               name = half\n               volume_fraction = ( 50 50 )\n"
+      "            }\n            SOIL_DEF {\n               name = bed\n               LAYER {\n"
+      "                  mixture = half\n                  bottom_elevation = -1.0\n               }\n"
+      "            }\n            SOIL_ASSIGNMENT {\n               index = ( 1 )\n               soil = ( bed )\n"
+      "            }\n",
+      "               bedload_formula = mpm_multi\n", "", morphologyParameter);
+}
+
+Korvella::GrainMixture mixture(const KorvPlane::SedParameters& parameters, double coarse) {
+  return Korvella::GrainMixture(&parameters, {1.0 - coarse, coarse});
+}
+
+// An inner edge takes m of the upstream node's normal component and 1 - m of the other's
+// (upwind 1.0 the upstream node alone, 0.5 the mean); with limit_bedload_wetted it carries
+// nothing next to a blocked control volume.
+TEST(PlaneBedloadStep, UpwindWeightOfTheEdgeRates) {
+  BedloadModel model(planetest::rectangleMesh(2, 2, 1.0, 1.0, true), planetest::regionWithMorphology(twoClassMorphology()));
+  model.start();
+  KorvPlane::EdgeV* edge = nullptr;
+  for (std::size_t e = 0; e < model.gridV->getNumEdges() && edge == nullptr; ++e) {
+    KorvPlane::EdgeV& candidate = model.gridV->getEdge(e);
+    if (candidate.elemRgt_ != nullptr && candidate.normal_.x > 0.3) edge = &candidate;
+  }
+  ASSERT_NE(edge, nullptr);
+  KorvPlane::CellSediment& cell = *edge->cell_->tmpVar_.sediment_;
+  const std::size_t a = cell.localIndex(*edge->elemLft_, "");
+  const std::size_t b = cell.localIndex(*edge->elemRgt_, "");
+  for (std::size_t i = 0; i < 2; ++i) {
+    cell.classVectors_[a][i] = {1.0, 0.0};
+    cell.classVectors_[b][i] = {3.0, 0.0};
+  }
+  cell.totalVectors_[a] = {2.0, 0.0};
+  struct Case {
+    double upwind;
+    bool blocked;
+    double perClass;  // times n_x L
+  };
+  const Case cases[] = {{1.0, false, 1.0}, {0.5, false, 2.0}, {0.8, false, 1.4}, {1.0, true, 0.0}};
+  for (const Case& c : cases) {
+    cell.upwindFactor_ = c.upwind;
+    edge->elemLft_->tmpVar_.wetted_ = edge->elemRgt_->tmpVar_.wetted_ = true;
+    edge->elemRgt_->tmpVar_.blocked_ = c.blocked ? 1.0 : 0.0;
+    edge->tmpVar_.bedloadQ_ = 0.0;
+    edge->tmpVar_.classQ_ = {0.0, 0.0};
+    edge->getFlux()->computeFlux(*edge, 1.0, 0.01);
+    const double expected = c.perClass * edge->normal_.x * edge->getLength();
+    EXPECT_NEAR(edge->tmpVar_.classQ_[1], expected, 1e-14) << c.upwind;
+    EXPECT_NEAR(edge->tmpVar_.bedloadQ_, 2.0 * expected, 1e-14) << c.upwind;
+  }
+}
+
+// The local-slope factor for a flow in x over a bed of slope (sx, sy), angle of repose 30
+// degrees: van Rijn sin(phi + alpha) / sin(phi) uphill, sin(phi - |alpha|) / sin(phi) downhill,
+// 0 across a slope beyond the repose; Chen (s + sqrt(s^2 - (1 - k) + mu^2 k)) / mu; 1 on a flat
+// bed and in a cell at rest.
+TEST(PlaneBedloadStep, LocalSlopeFactors) {
+  BedloadModel model(planetest::rectangleMesh(1, 1, 1.0, 1.0, true),
+                     planetest::regionWithMorphology(planetest::singleGrainMorphology()));
+  model.start();
+  const double phi = 30.0 * 3.141592654 / 180.0;  // the value of pi the engine takes for angles
+  const double mu = std::tan(phi);
+  const double up = std::atan(0.1);
+  const double k = 1.0 / (1.0 + 0.01);
+  struct Case {
+    const char* correction;
+    double sx, sy, u;
+    double factor;
+  };
+  const Case cases[] = {
+      {"local_slope_vanrijn", 0.0, 0.0, 1.0, 1.0},
+      {"local_slope_vanrijn", 0.1, 0.0, 0.0, 1.0},
+      {"local_slope_vanrijn", 0.1, 0.0, 1.0, std::sin(phi + up) / std::sin(phi)},
+      {"local_slope_vanrijn", -0.1, 0.0, 1.0, std::sin(phi - up) / std::sin(phi)},
+      {"local_slope_vanrijn", 0.0, 1.0, 1.0, 0.0},
+      {"local_slope_chen", 0.0, 0.0, 1.0, 1.0},
+      {"local_slope_chen", 0.1, 0.0, 1.0,
+       (std::sin(up) + std::sqrt(std::sin(up) * std::sin(up) - (1.0 - k) + mu * mu * k)) / mu},
+      {"no_local_slope", 0.1, 0.3, 1.0, 1.0}};
+  KorvPlane::Element& cell = model.grid->getElement(0);
+  for (const Case& c : cases) {
+    const KorvPlane::LocalSlopeThetaCritical modifier(*model.parameters, 2, c.correction);
+    cell.bedSlopeX_ = c.sx;
+    cell.bedSlopeY_ = c.sy;
+    cell.consVar_.uOld_ = c.u;
+    cell.consVar_.vOld_ = 0.0;
+    EXPECT_NEAR(modifier.computeFactor(*cell.tmpVar_.sediment_), c.factor, 1e-12)
+        << c.correction << " " << c.sx << " " << c.sy;
+  }
+}
+
+// Established plants scale the critical value to biomass / capacity x (theta_veg - theta_grain)
+// + theta_grain over theta_grain; uprooted plants or a bed buried above the level where growth
+// stopped do not. The grain factor (c_f sqrt(g) / h^(1/6) / k_grain)^2 of a step must lie in
+// (0, 1.01].
+TEST(PlaneBedloadStep, Vegetation) {
+  BedloadModel model(planetest::rectangleMesh(1, 1, 1.0, 1.0, true),
+                     planetest::regionWithMorphology(planetest::singleGrainMorphology()));
+  model.setFlow(1.0, 1.0);
+  model.start();
+  KorvPlane::Element& cell = model.grid->getElement(0);
+  struct Case {
+    double biomass;
+    int uprooted;
+    double bedAtStop;
+    double factor;
+  };
+  const Case cases[] = {{0.0, 0, 10.0, 1.0}, {2.0, 0, 10.0, 0.1 / 0.047}, {1.0, 0, 10.0, (0.5 * 0.053 + 0.047) / 0.047},
+                        {2.0, 1, 10.0, 1.0}, {2.0, 0, -10.0, 1.0}};
+  KorvPlane::VegetationThetaCritical modifier;
+  for (const Case& c : cases) {
+    cell.tmpVar_.vegetation_ = std::make_unique<KorvPlane::TmpVarElemVegetation>();
+    KorvPlane::TmpVarElemVegetation& plants = *cell.tmpVar_.vegetation_;
+    plants.vegetated_ = 1;
+    plants.biomass_ = c.biomass;
+    plants.maxCarryingCapacity_ = 2.0;
+    plants.thetaCriticalVeg_ = 0.1;
+    plants.uprooted_ = c.uprooted;
+    plants.bedAtStop_ = c.bedAtStop;
+    double thetaCritical = 0.047;
+    modifier.modifyThetaCritical(*cell.tmpVar_.sediment_, 0, thetaCritical, 0.3);
+    EXPECT_NEAR(thetaCritical, 0.047 * c.factor, 1e-15) << c.biomass << " " << c.uprooted << " " << c.bedAtStop;
+  }
+  cell.tmpVar_.vegetation_->ksGrain_ = 40.0;  // (30 / 40)^2
+  model.calc->computeNodalBedLoad(1.0);
+  cell.tmpVar_.vegetation_->ksGrain_ = 20.0;  // (30 / 20)^2
+  EXPECT_TRUE(failsWith([&] { model.calc->computeNodalBedLoad(1.0); }, "something wrong with VEG correction"));
+}
+
+// Several classes: an active layer whose bottom drops 0.25 m through two sub-layers of 0.1 m
+// into a third takes their material and 0.05 m of the third, weighted by the thicknesses
+// passed, and the two layers go; with create_new_layers a top sub-layer more than 0.5 m below
+// the rising active layer gets a new layer 0.1 m below the active layer's bottom.
+TEST(PlaneBedloadStep, ActiveLayerAndSubLayers) {
+  BedloadModel model(planetest::rectangleMesh(1, 1, 1.0, 1.0, true),
+                     planetest::regionWithMorphology(twoClassMorphology(
+                         "            create_new_layers = on\n            max_layer_thickness = 0.5\n"
+                         "            new_layer_factor = 0.2\n")));
+  model.start();
+  const KorvPlane::SedParameters& parameters = *model.parameters;
+  KorvPlane::ElementV& element = model.gridV->getElement(0);
+  KorvPlane::SoilDescription& soil = element.getSoil();
+  Korvella::BedloadContrVol& volume = element.getControlVolume();
+
+  soil.clearLayers();
+  soil.insertLayer(0, -0.2, mixture(parameters, 0.0));
+  soil.insertLayer(1, -0.3, mixture(parameters, 1.0));
+  soil.insertLayer(2, -1.0, mixture(parameters, 1.0));
+  soil.zFix_ = -1.0;
+  element.consVar_.bedElevation_ = 0.0;
+  element.getCenter().z = -0.25;
+  volume.getMixture() = mixture(parameters, 0.0);
+  volume.setThickness(0.1, -0.25);
+  model.calc->updateControlVolumeMixture(element, 0.1, 0.1, -0.1, 1.0, 1.0);
+  EXPECT_NEAR(volume.getMixture()[0], 4.0 / 7.0, 1e-12);
+  EXPECT_NEAR(volume.getMixture()[1], 3.0 / 7.0, 1e-12);
+  ASSERT_EQ(soil.getNumLayers(), 1u);
+  EXPECT_EQ(soil.getTopLayer().getValue(), -1.0);
+
+  soil.clearLayers();
+  soil.insertLayer(0, -0.6, mixture(parameters, 1.0));
+  element.getCenter().z = 0.1;
+  volume.getMixture() = mixture(parameters, 0.0);
+  volume.setThickness(0.1, 0.1);
+  model.calc->updateControlVolumeMixture(element, 0.1, 0.1, -0.1, 1.0, 1.0);
+  ASSERT_EQ(soil.getNumLayers(), 2u);
+  EXPECT_NEAR(soil.getLayer(0).getValue(), -0.1, 1e-12);
+  EXPECT_NEAR(soil.getLayer(0).getMixture()[0], 0.5, 1e-12);
+  EXPECT_EQ(soil.getLayer(1).getValue(), -0.6);
+  EXPECT_EQ(soil.getLayer(1).getMixture()[1], 1.0);
+}
+
+}  // namespace
