@@ -195,4 +195,42 @@ TEST(PlaneBedloadStep, ActiveLayerAndSubLayers) {
   EXPECT_EQ(soil.getLayer(1).getMixture()[1], 1.0);
 }
 
+// A cell shallower than the minimum depth leaves the marks of its nodes alone; a partly wetted
+// cell at least that deep blocks every node; a fully wetted cell marks its nodes wetted.
+TEST(PlaneBedloadStep, WettedAndBlockedControlVolumes) {
+  struct Case {
+    double surface;  // over a bed rising from 0 at x = 0 to 0.5 at x = 1
+    bool wetted;
+    bool blocked;
+  };
+  const Case cases[] = {{0.255, false, false}, {0.3, false, true}, {1.0, true, false}};
+  for (const Case& c : cases) {
+    BedloadModel model(planetest::rectangleMesh(1, 1, 1.0, 1.0, false, [](double x, double) { return 0.5 * x; }),
+                       planetest::regionWithMorphology(planetest::singleGrainMorphology()));
+    model.setFlow(c.surface, 1.0);
+    model.start();
+    model.calc->computeNodalBedLoad(1.0);
+    const KorvPlane::ElementV& lowCorner = model.gridV->getElement(0);
+    EXPECT_EQ(lowCorner.tmpVar_.wetted_, c.wetted) << c.surface;
+    EXPECT_EQ(lowCorner.tmpVar_.blocked_, c.blocked ? 1.0 : 0.0) << c.surface;
+  }
+}
+
+// A step in which only the suspended load moves the bed: the bed changes by the exchange over
+// (1 - p) A and the edge rates stay as they are.
+TEST(PlaneBedloadStep, SuspensionExchangeAloneMovesTheBed) {
+  BedloadModel model(planetest::rectangleMesh(2, 1, 1.0, 1.0, true),
+                     planetest::regionWithMorphology(planetest::singleGrainMorphology()));
+  model.start();
+  KorvPlane::ElementV& element = model.gridV->getElement(1);
+  element.tmpVar_.suspensionTotal_ = 1e-3;  // leaves the bed
+  model.gridV->getEdge(0).tmpVar_.bedloadQ_ = 0.25;
+  const double before = element.getCenter().z;
+  model.calc->updateBedElevations(10.0, false);
+  EXPECT_NEAR(element.getCenter().z, before - 10.0 * 1e-3 / (model.parameters->getOneMinusPorosity() * element.area_),
+              1e-15);
+  EXPECT_EQ(model.gridV->getEdge(0).tmpVar_.bedloadQ_, 0.25);
+  EXPECT_EQ(model.gridV->getElement(0).getCenter().z, model.gridV->getElement(0).getInitZ());
+}
+
 }  // namespace
