@@ -10,6 +10,8 @@
 #include <charconv>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
+#include <fstream>
 #include <iomanip>
 #include <sstream>
 #include <thread>
@@ -180,6 +182,44 @@ std::string trim(const std::string& text) {
   return text.substr(first, text.find_last_not_of(" \t") - first + 1);
 }
 
+std::size_t firstNonUtf8Byte(const std::string& text) {
+  const auto byte = [&text](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+  for (std::size_t i = 0; i < text.size();) {
+    const unsigned char lead = byte(i);
+    if (lead < 0x80) {
+      ++i;
+      continue;
+    }
+    if (lead < 0xc2 || lead > 0xf4) return i;  // a continuation byte, an overlong lead, unused
+    // The allowed range of the second byte narrows for the leads that would allow overlong
+    // forms, surrogates or code points beyond U+10FFFF.
+    std::size_t length = 2;
+    unsigned char low = 0x80, high = 0xbf;
+    if (lead >= 0xe0 && lead <= 0xef) {
+      length = 3;
+      if (lead == 0xe0) low = 0xa0;
+      if (lead == 0xed) high = 0x9f;
+    } else if (lead >= 0xf0) {
+      length = 4;
+      if (lead == 0xf0) low = 0x90;
+      if (lead == 0xf4) high = 0x8f;
+    }
+    if (i + length > text.size() || byte(i + 1) < low || byte(i + 1) > high) return i;
+    for (std::size_t k = 2; k < length; ++k)
+      if (byte(i + k) < 0x80 || byte(i + k) > 0xbf) return i;
+    i += length;
+  }
+  return std::string::npos;
+}
+
+bool isPlainFileNamePart(const std::string& name) {
+  if (name.empty() || name.find_first_of("/\\") != std::string::npos ||
+      name.find("..") != std::string::npos)
+    return false;
+  return std::none_of(name.begin(), name.end(),
+                      [](unsigned char c) { return c < 0x20 || c == 0x7f; });
+}
+
 std::string toLowerCase(const std::string& text) {
   std::string result = text;
   for (char& c : result)
@@ -223,6 +263,17 @@ void setupOpenMP(int requestedThreads) {
 
 std::string temporaryName(const std::string& path) {
   return path + "." + std::to_string(::getpid()) + ".tmp";
+}
+
+bool writeThroughTemporary(const std::string& path, const std::function<void(std::ostream&)>& write,
+                           std::ios::openmode mode) {
+  const std::string temporary = temporaryName(path);
+  std::ofstream file(temporary, mode | std::ios::out | std::ios::trunc);
+  if (file) write(file);
+  file.close();
+  if (file && std::rename(temporary.c_str(), path.c_str()) == 0) return true;
+  std::remove(temporary.c_str());
+  return false;
 }
 
 }  // namespace KORVtools

@@ -5,6 +5,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <ios>
+#include <iosfwd>
 #include <system_error>
 #include <string>
 #include <vector>
@@ -44,6 +47,13 @@ void sortRowsByColumn(std::size_t n, int* const* rows, int keyColumn);
 std::vector<std::string> splitString(const std::string& delimiters, const std::string& text);
 // Without leading and trailing blanks and tabs (other white space stays).
 std::string trim(const std::string& text);
+// The position of the first byte that does not belong to a well-formed UTF-8 sequence (an
+// overlong form, a surrogate and a code point beyond U+10FFFF are not well formed); npos when the
+// whole text is UTF-8.
+std::size_t firstNonUtf8Byte(const std::string& text);
+// A name that becomes part of a file name in the run folder: not empty, no '/', '\\' or "..",
+// no control characters, so that the file stays in the folder the run writes to.
+bool isPlainFileNamePart(const std::string& name);
 // A-Z to a-z, resp. a-z to A-Z; every other byte stays.
 std::string toLowerCase(const std::string& text);
 std::string toUpperCase(const std::string& text);
@@ -58,6 +68,11 @@ double getClockSeconds();
 // The temporary file a restart is written to before it replaces path: named by the process,
 // so that two runs writing into one folder never take each other's temporary file.
 std::string temporaryName(const std::string& path);
+// Writes a file that replaces path whole or not at all (a restart a later run starts from): write
+// fills temporaryName(path), which then moves to path. False, with the temporary removed and
+// path as it was, when the file could not be written or moved (a full disk).
+bool writeThroughTemporary(const std::string& path, const std::function<void(std::ostream&)>& write,
+                           std::ios::openmode mode = std::ios::out);
 
 // Sets the OpenMP thread count (0 or less: one per processor) and reports it at level 3.
 void setupOpenMP(int requestedThreads);

@@ -94,14 +94,11 @@ void writeRestartFile(const std::string& path, double time, const Lattice3DQ15& 
       putDouble(out, distributions.equilibrium_(d, node.i, node.j, node.k));
     }
   }
-  const std::string temporary = KORVtools::temporaryName(path);
-  std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
-  file.write(reinterpret_cast<const char*>(out.data()), static_cast<std::streamsize>(out.size()));
-  file.close();
-  if (!file || std::rename(temporary.c_str(), path.c_str()) != 0) {
-    std::remove(temporary.c_str());
+  const auto write = [&out](std::ostream& file) {
+    file.write(reinterpret_cast<const char*>(out.data()), static_cast<std::streamsize>(out.size()));
+  };
+  if (!KORVtools::writeThroughTemporary(path, write, std::ios::binary))
     report("The restart file '" + path + "' could not be written.");
-  }
 }
 
 std::optional<double> readRestartFile(const std::string& path, Lattice3DQ15& lattice,

@@ -2,6 +2,7 @@
 
 #include "KORVchain/grid/KCCrossSection.h"
 #include "KORVchain/grid/KCGrid.h"
+#include "KORVcore/KorvTools.h"
 #include "KORVcore/MessageReporter.h"
 #include "KORVcore/Settings.h"
 #include "KORVparse/chain/IRic1d.h"
@@ -20,6 +21,17 @@ void setState(Element& element, double area, double discharge, double dischargeN
   element.consVar_.discharge_ = element.consVar_.dischargeNew_ = discharge;
   element.consVar_.dischargeNum_ = dischargeNum;
 }
+
+// A river flows at a few metres per second; a start faster than this is a damaged file (an area
+// of 1e-308 under a discharge), whose velocity head would be no number. A dry element (area 0)
+// takes no velocity from its discharge.
+constexpr double maxStartVelocity = 1000.0;
+
+bool isPossibleState(double area, double discharge) {
+  if (!(area >= 0.0)) return false;
+  return area == 0.0 || std::fabs(discharge) <= maxStartVelocity * area;
+}
+
 }  // namespace
 
 void InitialDry::apply(Grid& grid) {
@@ -49,12 +61,14 @@ void InitialFile::read(std::istream& in, const std::string& path) {
   if (!(first >> label >> initialTime_)) return unreadable(1);
   std::getline(in, text);  // column header
   int line = 2;
+  bool ended = false;
   while (std::getline(in, text)) {
     ++line;
     std::istringstream row(text);
     std::string name;
     if (!(row >> name)) continue;
-    if (name[0] == '#' || name == "end") break;
+    ended = name[0] == '#' || name == "end";
+    if (ended) break;
     std::vector<double> values(2);
     if (!(row >> values[0] >> values[1])) return unreadable(line);
     double dischargeNum;
@@ -62,6 +76,13 @@ void InitialFile::read(std::istream& in, const std::string& path) {
     else if (!row.eof()) return unreadable(line);
     valuesByName_[name] = values;
   }
+  // A restart cut short (a full disk, a stopped writer) may end inside a row with numbers that
+  // still read: only the closing line tells that every row is whole.
+  if (!ended)
+    getMessageReporter().report(1, "Initial condition file '" + path + "' ends after line " +
+                                       std::to_string(line) +
+                                       " without its closing line \"#end\": the file is "
+                                       "incomplete.");
 }
 
 void InitialFile::apply(Grid& grid) {
@@ -77,6 +98,15 @@ void InitialFile::apply(Grid& grid) {
       continue;
     }
     const std::vector<double>& v = found->second;
+    if (!isPossibleState(v[0], v[1])) {
+      setState(element, 0.0, 0.0, 0.0);
+      getMessageReporter().report(
+          1, "KCInitialFile: the cross section '" + name + "' starts with the wetted area " +
+                 KORVtools::toString(v[0]) + " m2 and the discharge " + KORVtools::toString(v[1]) +
+                 " m3/s: an area must not be negative and the velocity Q / A of a wetted one not above " +
+                 KORVtools::toString(maxStartVelocity) + " m/s. Program can not continue.");
+      continue;
+    }
     setState(element, v[0], v[1], v.size() > 2 ? v[2] : v[1]);
   }
 }

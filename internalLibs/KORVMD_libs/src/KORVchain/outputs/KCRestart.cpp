@@ -2,6 +2,7 @@
 #include "KORVchain/grid/KCGrid.h"
 #include "KORVchain/hydraulics/KCTimeStep.h"
 #include "KORVchain/outputs/KCHydraulicOutputs.h"
+#include "KORVcore/KorvTools.h"
 #include "KORVcore/MessageReporter.h"
 
 #include <cmath>
@@ -38,24 +39,19 @@ void Restart::finalize(double t) {
 
 void Restart::run() {
   const std::string path = fileName(time_);
-  std::ofstream file(path, std::ios::out | std::ios::trunc);
-  if (!file) {
-    Korvella::getMessageReporter().report(
-        1, "Restart file '" + path + "' could not be opened. Program can not continue!");
-    return;
-  }
-  file << "#time: " << std::setprecision(15) << std::setw(25) << time_ << std::endl;
-  file << "#" << std::setw(18) << "cross section" << std::setw(20) << "A" << std::setw(20) << "Q"
-       << std::setw(20) << "Qnum" << std::endl;
-  file << std::setprecision(8);
-  for (std::size_t i = 0; i < numElements_; ++i) {
-    file << std::setw(19) << grid_.getElement(i).getCrossSection()->getSectionName();
-    for (int k = 0; k < 3; ++k) file << std::setw(20) << outputCopy_[3 * i + k];
-    file << "\n";
-  }
-  file << "#end" << std::endl;
-  file.close();
-  if (!file)
+  const auto write = [this](std::ostream& file) {
+    file << "#time: " << std::setprecision(15) << std::setw(25) << time_ << "\n";
+    file << "#" << std::setw(18) << "cross section" << std::setw(20) << "A" << std::setw(20)
+         << "Q" << std::setw(20) << "Qnum" << "\n";
+    file << std::setprecision(8);
+    for (std::size_t i = 0; i < numElements_; ++i) {
+      file << std::setw(19) << grid_.getElement(i).getCrossSection()->getSectionName();
+      for (int k = 0; k < 3; ++k) file << std::setw(20) << outputCopy_[3 * i + k];
+      file << "\n";
+    }
+    file << "#end" << std::endl;
+  };
+  if (!KORVtools::writeThroughTemporary(path, write))
     Korvella::getMessageReporter().report(
         1, "Restart file '" + path + "' could not be written. Program can not continue!");
 }

@@ -34,36 +34,33 @@ SedRestart::SedRestart(Grid& grid, TimeStep& timeStep, const std::string& path, 
       sedParameters_(sedParameters) {}
 
 void SedRestart::write(double) {
-  const std::string temporary = KORVtools::temporaryName(fileName_);
-  std::ofstream out(temporary, std::ios::out | std::ios::trunc);
-  out.precision(std::numeric_limits<double>::max_digits10);
-  const std::size_t classes = sedParameters_.getNumGrainClasses();
-  for (std::size_t i = 0; i < grid_.getNumElements(); ++i) {
-    Element& element = grid_.getElement(i);
-    CrossSection& section = *element.getCrossSection();
-    const std::string key = keyOf(element, i);
-    for (std::size_t s = 0; s < section.getNumSoils(); ++s) {
-      const SoilDescription& soil = section.getSoil(s);
-      const Korvella::BedloadContrVol* volume = soil.controlVolume_;
-      out << key << " a " << soil.bedLevel_ << " " << soil.previousBedLevel_ << " "
-          << soil.fixedBottomLevel_ << " " << (volume ? volume->getLowerBoundary() : 0.0) << " "
-          << (volume ? volume->getThickness() : 0.0);
-      writeMixture(out, volume ? volume->getMixture() : Korvella::GrainMixture(), classes);
-      out << " " << soil.initialBedLevel_ << " " << (soil.thresholdExceeded_ ? 1 : 0) << "\n";
-      for (std::size_t k = 0; k < soil.layers_.size(); ++k) {
-        out << key << " s" << k << " " << soil.layers_[k]->getValue();
-        writeMixture(out, soil.layers_[k]->getMixture(), classes);
-        out << "\n";
+  const auto write = [this](std::ostream& out) {
+    out.precision(std::numeric_limits<double>::max_digits10);
+    const std::size_t classes = sedParameters_.getNumGrainClasses();
+    for (std::size_t i = 0; i < grid_.getNumElements(); ++i) {
+      Element& element = grid_.getElement(i);
+      CrossSection& section = *element.getCrossSection();
+      const std::string key = keyOf(element, i);
+      for (std::size_t s = 0; s < section.getNumSoils(); ++s) {
+        const SoilDescription& soil = section.getSoil(s);
+        const Korvella::BedloadContrVol* volume = soil.controlVolume_;
+        out << key << " a " << soil.bedLevel_ << " " << soil.previousBedLevel_ << " "
+            << soil.fixedBottomLevel_ << " " << (volume ? volume->getLowerBoundary() : 0.0) << " "
+            << (volume ? volume->getThickness() : 0.0);
+        writeMixture(out, volume ? volume->getMixture() : Korvella::GrainMixture(), classes);
+        out << " " << soil.initialBedLevel_ << " " << (soil.thresholdExceeded_ ? 1 : 0) << "\n";
+        for (std::size_t k = 0; k < soil.layers_.size(); ++k) {
+          out << key << " s" << k << " " << soil.layers_[k]->getValue();
+          writeMixture(out, soil.layers_[k]->getMixture(), classes);
+          out << "\n";
+        }
       }
     }
-  }
-  out << "end" << std::endl;
-  out.close();
-  if (!out || std::rename(temporary.c_str(), fileName_.c_str()) != 0) {
-    std::remove(temporary.c_str());
+    out << "end" << std::endl;
+  };
+  if (!KORVtools::writeThroughTemporary(fileName_, write))
     getMessageReporter().report(1, "Sediment restart file '" + fileName_ +
                                        "' could not be written. Program cannot continue.");
-  }
 }
 
 namespace {

@@ -102,16 +102,13 @@ void TopoRestartKRG::write(double) {
     }
     block->getTagNamed("node_coords", 0)->setValue(nodeCoordinates(*element->getCrossSection()));
   }
-  const std::string temporary = KORVtools::temporaryName(fileName_);
-  std::ofstream out(temporary, std::ios::out | std::ios::trunc);
-  out << "// topology at " << timeStep_.getTime() << " s\n";
-  restartTree_->print(out, 0);
-  out.close();
-  if (!out || std::rename(temporary.c_str(), fileName_.c_str()) != 0) {
-    std::remove(temporary.c_str());
+  const auto write = [this](std::ostream& out) {
+    out << "// topology at " << timeStep_.getTime() << " s\n";
+    restartTree_->print(out, 0);
+  };
+  if (!KORVtools::writeThroughTemporary(fileName_, write))
     getMessageReporter().report(1, "TopoRestartKRG: can not write to restart file '" +
                                        fileName_ + "'");
-  }
 }
 
 }  // namespace KorvChain

@@ -109,8 +109,8 @@ TEST_F(InitialState, RestartFilesOfThreeAndFourColumns) {
   EXPECT_EQ(west.discharge_, 2.5);
   EXPECT_EQ(west.dischargeNew_, 2.5);
 
-  // Three columns, no end line: Qnum = Q; the table ends with the file.
-  KORVparse::test::writeFile("three.txt", "#time: 60\nname A Q\neast 1 0.5\nwest 2 0.75\n");
+  // Three columns: Qnum = Q.
+  KORVparse::test::writeFile("three.txt", "#time: 60\nname A Q\neast 1 0.5\nwest 2 0.75\n#end\n");
   block.initialFile_ = "three.txt";
   InitialFile three(block, Korvella::getSettings().workingDirectory);
   three.apply(river.grid());
@@ -138,7 +138,10 @@ TEST_F(InitialState, UnreadableInitialFilesAreErrorsWithFileAndLine) {
       {"#time: 0\nname A Q\neast 4 x\nwest 4 1\n", "bad.txt', line 3: the numbers cannot be read."},
       {"#time: 0\nname A Q\neast 4 1 q\n", "bad.txt', line 3: the numbers cannot be read."},
       {"#time: soon\nname A Q\n", "bad.txt', line 1: the numbers cannot be read."},
-      {"#time: 0\nname A Q\neast 4 1\n", "KCInitialFile: Unknown cross section name 'west'."},
+      {"#time: 0\nname A Q\neast 4 1\n#end\n", "KCInitialFile: Unknown cross section name 'west'."},
+      // cut inside the last row, whose numbers still read
+      {"#time: 0\nname A Q\neast 4 1\nwest 4 1.", "bad.txt' ends after line 4 without its closing line \"#end\""},
+      {"#time: 0\nname A Q\n", "bad.txt' ends after line 2 without its closing line"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.content);

@@ -1,4 +1,5 @@
-// Conversions, text helpers, interval tests, the row sort, sleeping and the OpenMP set-up.
+// Conversions, text helpers (also the UTF-8 check and the names that become file names),
+// interval tests, the row sort, sleeping and the OpenMP set-up.
 #include "FailureReport.h"
 #include "KORVcore/KorvTools.h"
 #include "ReporterTestSupport.h"
@@ -100,6 +101,36 @@ TEST(KorvTools, SplitTrimAndCase) {
 
   EXPECT_EQ(toUpperCase("Weir_1 ä"), "WEIR_1 ä");
   EXPECT_EQ(toLowerCase("UPSTREAM-Z9"), "upstream-z9");
+}
+
+TEST(KorvTools, FirstNonUtf8ByteFindsWhatIsNotWellFormed) {
+  struct Case {
+    std::string text;
+    std::size_t expected;
+    const char* what;
+  };
+  const std::size_t none = std::string::npos;
+  const Case cases[] = {
+      {"", none, "empty"},
+      {"plain river_01.dat", none, "ASCII"},
+      {"Fl\xc3\xbc\x73s \xe2\x82\xac \xf0\x9f\x8c\x8a", none, "two, three and four bytes"},
+      {"r\x80.dat", 1, "a lone continuation byte"},
+      {"ab\xc3", 2, "a sequence cut at the end"},
+      {"\xc0\xaf", 0, "an overlong '/'"},
+      {"\xe0\x80\xaf", 0, "an overlong three-byte form"},
+      {"x\xed\xa0\x80", 1, "a surrogate"},
+      {"\xf4\x90\x80\x80", 0, "beyond U+10FFFF"},
+      {"\xf5\x80\x80\x80", 0, "a lead byte that is never used"},
+      {"\xe2\x82x", 0, "a sequence broken by ASCII"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(firstNonUtf8Byte(c.text), c.expected) << c.what;
+}
+
+TEST(KorvTools, PlainFileNamePartsStayInTheirFolder) {
+  for (const char* plain : {"CS1", "QP84.600", "km_12-3", "Fl\xc3\xbc\x73s"})
+    EXPECT_TRUE(isPlainFileNamePart(plain)) << plain;
+  for (const char* escaping : {"", "../x", "..", "a/b", "/tmp/x", "a\\b", "a\tb", "a\x7f"})
+    EXPECT_FALSE(isPlainFileNamePart(escaping)) << escaping;
 }
 
 TEST(KorvTools, RealIntervalsMustShareMoreThanAnEndPoint) {
