@@ -75,4 +75,12 @@ nlohmann::json commandTreeToJson(const KORVparse::InputBlock& root);
 // The document as the converter prints it: indentation 2, members in key order, a final line end.
 std::string printDocument(const nlohmann::json& document);
 
+// The converter's whole work on the KRC file at path: parsed and validated with the whole block
+// vocabulary of KorvellaInputRoot, then printed. The errors of the file are shown on the error
+// stream as they are met (with the settings' continueOnError on, every one of them), then the
+// validation summary's blocks; any of them ends it as KorvException "Parsing the input file
+// failed." after the summary's line with the file. The summary's line of a good file is shown
+// once its conversion has succeeded too.
+std::string convertKrcFile(const std::string& path);
+
 }  // namespace converter

@@ -12,9 +12,6 @@
 
 #include "KORVcore/MessageReporter.h"
 #include "KORVcore/Settings.h"
-#include "KORVparse/grammar/InputParseError.h"
-#include "KORVparse/grammar/InputParser.h"
-#include "KORVparse/top/KorvellaInputRoot.h"
 #include "KorvException.h"
 
 #include <tclap/CmdLine.h>
@@ -22,27 +19,10 @@
 #include <cstdio>
 #include <fstream>
 #include <iostream>
-#include <sstream>
 #include <streambuf>
 #include <string>
 
 namespace {
-
-// The errors the reporter has shown while the conversion went on after them. It lives as long
-// as the reporter that its listener is registered with: to the end of the process.
-int reportedErrors = 0;
-
-// Parses and validates the file into root. Errors are printed as they are met (the parser's
-// located messages, then the validation summary's blocks); the summary's first line goes into
-// summary. The result tells whether there were no errors.
-bool parseCommandFile(const std::string& path, KORVparse::KorvellaInputRoot& root,
-                      std::ostream& summary) {
-  std::ifstream in(path);
-  KORVparse::InputParser parser(&root);
-  parser.parse(in, false, path);
-  const bool valid = parser.validateSummary(summary);
-  return valid && reportedErrors == 0;
-}
 
 // While it lives, what is written to the standard output goes to the error stream.
 class StandardOutputToErrorStream {
@@ -56,25 +36,10 @@ private:
   std::streambuf* saved_;
 };
 
-// The JSON text of the command file. The summary's line of a file that passed is shown only
-// once the conversion has succeeded too.
+// The JSON text of the command file.
 std::string converted(const std::string& input) {
   const StandardOutputToErrorStream messages;
-  KORVparse::KorvellaInputRoot root;
-  std::ostringstream summary;
-  if (!parseCommandFile(input, root, summary)) {
-    std::cerr << summary.str() << " in '" << input << "'" << std::endl;
-    korv::fail("Parsing the input file failed.");
-  }
-  std::string text;
-  try {
-    text = converter::printDocument(converter::commandTreeToJson(root));
-  } catch (const KORVparse::InputParseError& error) {
-    korv::fail("Near line " + std::to_string(error.line) + ": " + error.message +
-               ".\nParsing the input file failed.");
-  }
-  std::cerr << summary.str() << std::endl;
-  return text;
+  return converter::convertKrcFile(input);
 }
 
 void convert(const std::string& input, const std::string& output) {
@@ -109,7 +74,6 @@ int main(int argc, char** argv) {
   // Errors are counted and end the run here, after every one of them was shown.
   settings.continueOnError = true;
   Korvella::getMessageReporter().setErrorClosingLine("");  // no simulation to stop
-  Korvella::getMessageReporter().addListener([](int, const std::string&) { ++reportedErrors; });
   return korv::runReportingFailure([&] { convert(krcArg.getValue(), outputArg.getValue()); },
                                    std::cerr);
 }

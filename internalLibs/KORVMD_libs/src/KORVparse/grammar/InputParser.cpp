@@ -1,8 +1,10 @@
 #include "KORVparse/grammar/InputParser.h"
 
+#include "KORVcore/KorvTools.h"
 #include "KORVcore/MessageReporter.h"
 #include "KorvException.h"
 
+#include <cstdio>
 #include <istream>
 #include <iterator>
 #include <vector>
@@ -210,12 +212,25 @@ private:
     state_ = ParserState::CreatingTag;
     InputTag* tag = stack_.back()->createTag(token_.name);
     try {
+      refuseNonUtf8(value_);
       tag->setValue(value_);
     } catch (const InputParseError& error) {
       if (!throwOnError_) throw;
       tagValueErrors_ += "Tag value error near line " + position() + ": " + error.message + "\n";
     }
     clearTag();
+  }
+
+  // Values reach file names, messages and the JSON form of the model, which holds UTF-8 only.
+  void refuseNonUtf8(const std::string& value) const {
+    const std::size_t at = KORVtools::firstNonUtf8Byte(value);
+    if (at == std::string::npos) return;
+    char byte[8];
+    std::snprintf(byte, sizeof byte, "0x%02X", static_cast<unsigned char>(value[at]));
+    throw InputParseError(10, "The value of the tag '" + token_.name + "'" +
+                                  (fileName_.empty() ? "" : " in file '" + fileName_ + "'") +
+                                  " holds the byte " + byte +
+                                  ", which is not UTF-8 text; please save the file as UTF-8");
   }
 
   void clearTag() {

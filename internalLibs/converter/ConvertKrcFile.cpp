@@ -1,0 +1,66 @@
+// convertKrcFile: the converter's work on one KRC file, shared by KRv4_converter and its fuzz
+// target.
+#include "KrcToJson.h"
+
+#include "KORVcore/MessageReporter.h"
+#include "KORVparse/grammar/InputParseError.h"
+#include "KORVparse/grammar/InputParser.h"
+#include "KORVparse/top/KorvellaInputRoot.h"
+#include "KorvException.h"
+
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+namespace converter {
+
+namespace {
+
+// While it lives, counts the errors the reporter shows without ending the run.
+class ErrorCount {
+public:
+  ErrorCount()
+      : handle_(Korvella::getMessageReporter().addListener([this](int, const std::string&) { ++count_; })) {}
+  ~ErrorCount() { Korvella::getMessageReporter().removeListener(handle_); }
+  ErrorCount(const ErrorCount&) = delete;
+  ErrorCount& operator=(const ErrorCount&) = delete;
+
+  int count() const { return count_; }
+
+private:
+  int count_ = 0;
+  int handle_;
+};
+
+}  // namespace
+
+std::string convertKrcFile(const std::string& path) {
+  KORVparse::KorvellaInputRoot root;
+  std::ostringstream summary;
+  {
+    const ErrorCount errors;
+    std::ifstream in(path);
+    KORVparse::InputParser parser(&root);
+    parser.parse(in, false, path);
+    const bool valid = parser.validateSummary(summary);
+    if (!valid || errors.count() > 0) {
+      std::cerr << summary.str() << " in '" << path << "'" << std::endl;
+      korv::fail("Parsing the input file failed.");
+    }
+  }
+  std::string text;
+  try {
+    text = printDocument(commandTreeToJson(root));
+  } catch (const KORVparse::InputParseError& error) {
+    korv::fail("Near line " + std::to_string(error.line) + ": " + error.message +
+               ".\nParsing the input file failed.");
+  } catch (const nlohmann::json::exception& error) {
+    // What the parser lets through must still print; this names the fault if it does not.
+    korv::fail("The JSON form of the file cannot be written: " + std::string(error.what()) +
+               ".\nParsing the input file failed.");
+  }
+  std::cerr << summary.str() << std::endl;
+  return text;
+}
+
+}  // namespace converter
