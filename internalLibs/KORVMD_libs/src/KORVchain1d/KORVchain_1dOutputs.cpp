@@ -4,6 +4,7 @@
 
 #include "KORVchain1d/KCLiveView.h"
 
+#include "KORVcore/KorvTools.h"
 #include "KORVcore/MessageReporter.h"
 #include "KORVcore/Settings.h"
 #include "KORVparse/chain/IRcalc1d.h"
@@ -22,16 +23,6 @@ namespace KorvChain {
 namespace {
 
 using Korvella::getMessageReporter;
-
-// A cross-section name that becomes part of a file name: no separators, no "..", no control
-// characters, so every monitoring file stays in the output folder.
-bool isPlainFileNamePart(const std::string& name) {
-  if (name.empty() || name.find_first_of("/\\") != std::string::npos ||
-      name.find("..") != std::string::npos)
-    return false;
-  return std::none_of(name.begin(), name.end(),
-                      [](unsigned char c) { return c < 0x20 || c == 0x7f; });
-}
 
 // The quantity lists of a monitor block in the order of the points: tag, kind character.
 struct Quantity {
@@ -194,7 +185,7 @@ void KORVchain_1d::createMonitors(const KORVparse::IRspecout1d& block, const std
   std::map<char, MonitoringPointWriter*> writers;
   std::vector<MonitoringPointWriter*> created;
   for (const std::string& name : block.crossSections_) {
-    if (!isPlainFileNamePart(name)) {
+    if (!KORVtools::isPlainFileNamePart(name)) {
       getMessageReporter().report(1, where + " names the cross section '" + name +
                                          "': a monitored name must not hold '/', '\\', '..' or "
                                          "control characters, it becomes part of file names.");

@@ -6,6 +6,7 @@
 #include "KORVchain1d/KCLateralSourceBottomOpening.h"
 #include "KORVchain1d/KCLateralSourceLevel.h"
 #include "KORVchain1d/KCLateralSourceWeir.h"
+#include "KORVcore/KorvTools.h"
 #include "KORVcore/MessageReporter.h"
 #include "KORVcore/Settings.h"
 #include "KORVparse/chain/IRcalc1d.h"
@@ -55,6 +56,16 @@ std::string KORVchain_1d::sinkPath(const KORVparse::IRcalc1d& input,
   }
   const std::string name =
       sharing > 1 ? getSubDomainName() + "_" + block.name_ + "_" + base : base;
+  if (!KORVtools::isPlainFileNamePart(name)) {
+    // A run that goes on after errors writes the file under a name of its own.
+    Korvella::getMessageReporter().report(
+        1, "The SOURCE block '" + block.name_ + "' of the region '" + getSubDomainName() +
+               "' writes its file '" + name +
+               "Sink.txt', named after its cross section: a name that becomes part of a file "
+               "name must not hold '/', '\\', '..' or control characters. Please rename the "
+               "cross section.");
+    return Korvella::resolvePath("source_" + std::to_string(lateralSources_.size()), "");
+  }
   return Korvella::resolvePath(name, "");
 }
 

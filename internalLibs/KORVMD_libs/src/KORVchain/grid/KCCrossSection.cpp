@@ -2,6 +2,7 @@
 
 #include "KORVchain/grid/KCElement.h"
 
+#include "KORVcore/KorvTools.h"
 #include "KORVcore/MessageReporter.h"
 #include "KORVcore/Settings.h"
 #include "KorvException.h"
@@ -123,10 +124,15 @@ void CrossSection::prepareTables() {
 }
 
 void CrossSection::rebuildTables() {
-  if (internalLevees_)
-    tables_.buildLeveeTables(startMain_, stopMain_);
-  else
-    tables_.buildTables(startMain_, stopMain_);
+  try {
+    if (internalLevees_)
+      tables_.buildLeveeTables(startMain_, stopMain_);
+    else
+      tables_.buildTables(startMain_, stopMain_);
+  } catch (const KorvException& failure) {
+    korv::fail("The cross section '" + sectionName_ + "': " + failure.report() +
+               " (default_friction, friction_coefficients).");
+  }
 }
 
 void CrossSection::computeMeanBottomLevel() {
@@ -243,6 +249,13 @@ void CrossSection::setBottomRange(int start, int stop) {
 }
 
 void CrossSection::dump() const {
+  if (!KORVtools::isPlainFileNamePart(sectionName_)) {
+    Korvella::getMessageReporter().report(
+        1, "The cross section '" + sectionName_ +
+               "' cannot be dumped: its name becomes part of a file name and must not hold '/', "
+               "'\\', '..' or control characters.");
+    return;
+  }
   std::ofstream out(Korvella::resolvePath("dump_crosssection_", "") + sectionName_ + ".dat");
   print(out);
 }

@@ -6,6 +6,7 @@
 #include "KORVchain/sediment/KCSedParameters.h"
 #include "KORVcore/BoundarySerie.h"
 #include "KORVcore/GrainMixture.h"
+#include "KORVcore/KorvTools.h"
 #include "KORVcore/MessageReporter.h"
 #include "KORVcore/Settings.h"
 #include "KorvException.h"
@@ -18,8 +19,7 @@ namespace KorvChain {
 void openVolumeFile(std::ofstream& file, const std::string& name, const std::string& header,
                     int width) {
   // The name comes from a cross section's name: it must stay in the working directory.
-  if (name.find('/') != std::string::npos || name.find('\\') != std::string::npos ||
-      name.find("..") != std::string::npos) {
+  if (!KORVtools::isPlainFileNamePart(name)) {
     Korvella::getMessageReporter().report(
         1, "The sediment source file name '" + name +
                "' is made from a cross section name with '/', '\\' or '..'; rename the cross "
