@@ -1,6 +1,7 @@
 #include "KORVchain/grid/KCCrossSection.h"
 #include "KORVchain/grid/KCEdge.h"
 #include "KORVchain/hydraulics/KCBoundary.h"
+#include "KORVcore/KorvTools.h"
 #include "KORVcore/Settings.h"
 #include "KORVparse/chain/IRbndr1d.h"
 #include "KORVroot/FalsePosition.h"
@@ -44,7 +45,13 @@ double Hydrograph::normalFlowLevel(const Element& element, double discharge) con
   const Korvella::FalsePositionResult level = Korvella::falsePosition(
       [&](double z) { return discharge - section.getConveyanceAt(z) * root; }, z0, z1, precision_,
       iterations_);
-  KORV_ASSERT(!level.degenerate, "KORVchain/hydraulics/KCHydrograph", "F0 != F1");
+  // Equal residuals: the discharge is so far beyond the section's conveyance that the levels
+  // no longer change it (a series value of 1e308).
+  if (level.degenerate)
+    korv::fail("The hydrograph boundary finds no normal-flow level in the cross section '" +
+               section.getSectionName() + "' for the discharge " + KORVtools::toString(discharge) +
+               " m3/s at the slope " + KORVtools::toString(slope_ * 1000.0) +
+               " per mille: please check the discharges of its series file.");
   return level.root;
 }
 

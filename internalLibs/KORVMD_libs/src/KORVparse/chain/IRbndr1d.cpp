@@ -382,10 +382,10 @@ void IRbndr1d::defineTags() {
                                "Constant part of the factor F that scales the weir water level "
                                "with 'critical': zCorr = zCritWeir + F * (z - zCritWeir), F = "
                                "zweir_fac_a + zweir_fac_b * flowdepth.",
-                               zeroValue, zeroValue, this, &zweir_fac_a, "", unbounded),
+                               zeroValue, zeroValue, this, &zweir_fac_a, "", weirFactorRange()),
                        weirOrGate()));
   addLogicalTag(onType(realTag("zweir_fac_b", "Depth coefficient of F (see zweir_fac_a).",
-                               zeroValue, zeroValue, this, &zweir_fac_b, "", unbounded),
+                               zeroValue, zeroValue, this, &zweir_fac_b, "", weirFactorRange()),
                        weirOrGate()));
   addLogicalTag(
       exclusive(onType(realTag("gate_level",

@@ -252,10 +252,10 @@ void IRinnerboundary1d::defineTags() {
                                "Scaling of the weir water level for 'critical': zCorr = "
                                "zCritWeir + F * (z - zCritWeir) with F = zweir_fac_a + "
                                "zweir_fac_b * flow depth.",
-                               "1.0", zeroValue, this, &zweir_fac_a_, "", unbounded),
+                               "1.0", zeroValue, this, &zweir_fac_a_, "", weirFactorRange()),
                        "type", weirOrGate));
   addLogicalTag(usedIf(realTag("zweir_fac_b", "Depth coefficient of F (see zweir_fac_a).",
-                               zeroValue, zeroValue, this, &zweir_fac_b_, "", unbounded),
+                               zeroValue, zeroValue, this, &zweir_fac_b_, "", weirFactorRange()),
                        "type", weirOrGate));
   addLogicalTag(usedIf(textTag("gate_type",
                                "Kind of gate: a simple sluice gate, a gate with a flap on top, or "

@@ -3,6 +3,7 @@
 #include "KORVparse/tags/TagMakers.h"
 
 #include "KORVcore/KorvTools.h"
+#include "KORVcore/Settings.h"
 
 namespace KORVparse {
 
@@ -73,7 +74,18 @@ int IRmorphparam1d::validate() {
         "input.");
     errors = 1;
   }
-  if (density > 5000.0 || density < 10.0) addWarning(unusualValueWarning("density", density));
+  // Sediment lighter than the water has a negative submerged weight, which no transport
+  // formula takes; a density given in t/m3 (2.65) is the usual cause. (A pollutant carried as
+  // suspended load may be as heavy as the water; the bed load refuses that itself.)
+  const double water = Korvella::getSettings().density;
+  if (density < water) {
+    addError("The 'density' of the sediment is " + KORVtools::toString(density) +
+             " kg/m3, below the density of water (" + KORVtools::toString(water) +
+             " kg/m3). Please give it in kg/m3 (2650 for quartz, not 2.65).");
+    errors = 1;
+  } else if (density > 5000.0) {
+    addWarning(unusualValueWarning("density", density));
+  }
   if (porosity > 85.0 || porosity < 5.0) addWarning(unusualValueWarning("porosity", porosity));
   return errors;
 }
@@ -84,7 +96,7 @@ std::unique_ptr<InputBlock> IRmorphparam1d::createActual(InputBlock* actualParen
 
 void IRmorphparam1d::defineTags() {
   addLogicalTag(realTag("porosity", "Porosity of the bed material in percent.", "", "37", this,
-                        &porosity, "[%]", makeRealRange(true, true, 0.0, true, true, 100.0),
+                        &porosity, "[%]", makeRealRange(true, true, 0.0, true, false, 100.0),
                         Presence::Mandatory));
   addLogicalTag(realTag("wetting_fraction",
                         "Fraction of a soil's level difference that must lie below the water "

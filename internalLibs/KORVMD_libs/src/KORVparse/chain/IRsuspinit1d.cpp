@@ -107,7 +107,7 @@ void IRsuspinit1d::defineTags() {
                          "initial volume concentration (m<sup>3</sup> sediment per "
                          "m<sup>3</sup> water) [-] for all cross sections",
                          "", "0.0", this, &concentration, "[-]",
-                         makeRealRange(true, true, 0.0, false, false, 0.0), Presence::Mandatory),
+                         makeRealRange(true, true, 0.0, true, true, 1.0), Presence::Mandatory),
                  "type", {"global_value"}));
   addLogicalTag(
       requiredIf(textTag("mixture", "initial mixture of suspended load for all cross sections", "",

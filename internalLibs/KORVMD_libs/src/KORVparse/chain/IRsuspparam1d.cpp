@@ -10,6 +10,10 @@ namespace KORVparse {
 
 namespace {
 
+// The longitudinal dispersion of the widest rivers stays below some 1e4 m2/s; a factor far
+// beyond makes the scheme's concentrations no numbers.
+constexpr double maxDiffusion = 1e6;
+
 const std::string none = "none";
 const std::string notGiven = "-1.0";
 const std::string one = "1.0";
@@ -146,7 +150,7 @@ void IRsuspparam1d::defineTags() {
                         "The factor representing the constant eddy diffusivity &Gamma; can be "
                         "given here. If it's not given, it is computed by the program.",
                         "", notGiven, this, &diffusionFactor, "[-]",
-                        makeRealRange(true, true, 0.0, false, false, 0.0)));
+                        makeRealRange(true, true, 0.0, true, true, maxDiffusion)));
   addLogicalTag(realTag("diffusion_factor_dynamic",
                         "This is a calibration parameter for the dynamical computed turbulent "
                         "viscosity (eddy viscosity averaged over depth), multiplied with it. Per "

@@ -46,6 +46,10 @@ std::unique_ptr<InputTag> realTag(const std::string& name, const std::string& de
                                   ValueRange<double> range = {},
                                   Presence presence = Presence::Optional);
 
+// The parts of the factor F that scales a weir's water level (zweir_fac_a, zweir_fac_b): F lies
+// near 1; beyond +-100 the scaled level is no water level the weir can see.
+inline ValueRange<double> weirFactorRange() { return makeRealRange(true, true, -100.0, true, true, 100.0); }
+
 std::unique_ptr<InputTag> integerTag(const std::string& name, const std::string& description,
                                      const std::string& defaultValue,
                                      const std::string& initialValue, InputBlock* parent,

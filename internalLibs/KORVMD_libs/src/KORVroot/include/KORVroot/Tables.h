@@ -19,6 +19,7 @@
 #pragma once
 
 #include "KORVcore/GrainMixture.h"
+#include "KORVcore/KorvTools.h"
 #include "KORVcore/MessageReporter.h"
 #include "KORVcore/Settings.h"
 #include "KORVroot/IndexLocatorTree.h"
@@ -360,7 +361,10 @@ public:
   double computeBetaFactor(double z) const {
     double flowingArea = 0.0;
     const double value = betaOfRun(0, lastSlice(), z, true, flowingArea);
-    KORV_ASSERT(value == value, "KORVroot/Tables", "beta == beta");
+    // Friction values beyond reason (1e308) overflow the conveyance.
+    if (value != value)
+      korv::fail("the momentum factor of the hydraulic table at level " + KORVtools::toString(z) +
+                 " is no number: the friction values of its slices give no finite conveyance");
     return value;
   }
   double computeBetaFactor(int first, int last, double z) const {
