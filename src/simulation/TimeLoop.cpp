@@ -116,12 +116,15 @@ void KORVcommon::run() {
   const std::int64_t clockStart = clockNow();
   if (progressPlan.isDue(currentTime)) reportProgress(progressPlan.getInterval(), clockStart, initialTimeStep);
 
-  InterruptionGuard guard;
+  // Steps in a row below the minimum step before the run is given up.
+  const int maxStepsBelowMinimum = 1000;
+  int stepsBelowMinimum = 0;
+  korv::InterruptionGuard guard;
   std::cout << " -> simulation started!" << std::endl;
   if (guard.installed()) std::cout << " -> press ctrl+c to abort after the current timestep" << std::endl;
 
   while (end > currentTime) {
-    if (isInterrupted()) break;
+    if (korv::isInterrupted()) break;
     for (const auto& [id, plan] : plans) {
       if (plan->isDue(currentTime)) kernelTable.at(id)();
     }
@@ -131,9 +134,21 @@ void KORVcommon::run() {
       korv::fail("the time step at t = " + formatted(currentTime) + " s after " + std::to_string(stepCounter) +
                  " steps is not a positive finite step that advances the time (dt = " + formatted(timeStep) + ")");
     }
-    if (minimumStep > timeStep && logLevel_ >= 1) {
-      std::cout << " -> time step smaller than allowed minimal " << minimumStep << ". check for stability..."
-                << std::endl;
+    if (minimumStep > timeStep) {
+      if (logLevel_ >= 1) {
+        std::cout << " -> time step smaller than allowed minimal " << minimumStep << ". check for stability..."
+                  << std::endl;
+      }
+      // A short dip (a wetting front) passes; a step that stays below the minimum only crawls.
+      if (++stepsBelowMinimum > maxStepsBelowMinimum) {
+        checkFiniteState(currentTime);
+        korv::fail("the time step stays below the minimum of " + formatted(minimumStep) +
+                   " s (SIMULATION/TIMESTEP/minimum): " + std::to_string(stepsBelowMinimum) +
+                   " steps in a row up to t = " + formatted(currentTime) + " s (dt = " + formatted(timeStep) +
+                   "); the run cannot advance. Check the model where the flow is fastest or deepest.");
+      }
+    } else {
+      stepsBelowMinimum = 0;
     }
     currentTime += timeStep;
     if (logLevel_ >= 3) std::cout << " -> time: " << currentTime << std::endl;
@@ -168,6 +183,7 @@ void KORVcommon::run() {
   std::cout << " -> simulation " << (currentTime < end ? "aborted" : "finished") << " at t = " << time
             << " (cpu-time = " << secondsSince(clockStart) << "s)" << std::endl;
   parloop::timingOutput(std::cout);
+  if (korv::isInterrupted()) korv::fail(korv::stoppedRunText(currentTime));
 }
 
 }  // namespace simulation

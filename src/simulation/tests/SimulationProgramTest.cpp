@@ -226,9 +226,10 @@ TEST(SimulationProgram, CtrlCEndsAfterTheCurrentStepWithTheTrackedOutputs) {
         waitForTheTimeLoop(folder);
         kill(child, SIGINT);
       });
-  ASSERT_EQ(result.exitCode, 0) << result.err;
+  ASSERT_EQ(result.exitCode, 1) << result.err;
   EXPECT_NE(result.out.find(" -> simulation aborted at t = "), std::string::npos) << result.out.substr(0, 2000);
-  EXPECT_NE(result.out.find(" KORVELLA successfully processed all necessary jobs!"), std::string::npos);
+  EXPECT_NE(result.err.find("The run was stopped by SIGINT (Ctrl+C) at t = "), std::string::npos) << result.err;
+  EXPECT_EQ(result.out.find(" KORVELLA successfully processed all necessary jobs!"), std::string::npos);
   EXPECT_EQ(storedTime(folder + "/results.h5", floodVar, 0), 0.0);
 }
 
@@ -245,8 +246,9 @@ TEST(SimulationProgram, FrontEndedWithSigtermLeavesNoWorkerAndAReadableResultsFi
         kill(front, SIGTERM);
       });
   ASSERT_EQ(workers.size(), 1u) << result.out.substr(0, 2000) << result.err;
-  EXPECT_EQ(result.exitCode, 0) << result.err;
+  EXPECT_EQ(result.exitCode, 1) << result.err;
   EXPECT_NE(result.out.find(" -> simulation aborted at t = "), std::string::npos) << result.out.substr(0, 2000);
+  EXPECT_NE(result.err.find("The run was stopped by SIGTERM at t = "), std::string::npos) << result.err;
   EXPECT_FALSE(isRunning(workers[0]));
 
   const dataio::ResultReader reader(folder + "/results.h5");

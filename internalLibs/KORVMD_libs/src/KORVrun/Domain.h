@@ -30,6 +30,7 @@
 #include "KORVroot/Controller.h"
 
 #include "KORVcore/KorvThread.h"
+#include "Interruption.h"
 
 #include <atomic>
 #include <functional>
@@ -71,8 +72,9 @@ public:
   // (DomainTimeLoop.cpp), then finalises couplings and sub-domains.
   void runTimeLoop();
   // Ends the time loop at the start of its next global step; may be called from any thread.
+  // SIGINT and SIGTERM do the same while the program holds a korv::InterruptionGuard.
   void requestStop() { stopRequest_ = true; }
-  bool isStopRequested() const { return stopRequest_; }
+  bool isStopRequested() const { return stopRequest_ || korv::isInterrupted(); }
 
   // The common initial time: that of the first sub-domain (0 without any); initial times more
   // than 1e-6 apart are an error.

@@ -87,7 +87,7 @@ void Domain::runCoupledSubDomains() {
   }
   const double progressInterval = (endTime_ - currentTime_) / 3000.0;
   double lastProgressTime = -1e32;
-  while (endTime_ > currentTime_ && !stopRequest_) globalStep(lastProgressTime, progressInterval);
+  while (endTime_ > currentTime_ && !isStopRequested()) globalStep(lastProgressTime, progressInterval);
 }
 
 void Domain::globalStep(double& lastProgressTime, double progressInterval) {

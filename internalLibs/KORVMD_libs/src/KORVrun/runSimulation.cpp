@@ -4,12 +4,27 @@
 #include "KORVrun/ModelBridge.h"
 
 #include "KORVcore/Settings.h"
+#include "Interruption.h"
+#include "KorvException.h"
 
+#include <algorithm>
 #include <iostream>
 
 #include <unistd.h>
 
 namespace Korvella {
+
+namespace {
+
+// The time every sub-domain with a step of its own has reached.
+double timeReached(const Domain& domain) {
+  double time = domain.getEndTime();
+  for (const auto& subDomain : domain.getSubDomains())
+    if (subDomain->hasOwnTimeStep()) time = std::min(time, subDomain->getCurrentRunTime());
+  return time;
+}
+
+}  // namespace
 
 ProgressCallbacks progressPrinters(bool printProgress) {
   ProgressCallbacks printers;
@@ -38,7 +53,9 @@ void runSimulation(std::istream& commandText, int threadCount, bool printProgres
   Domain domain(std::move(reader), progressPrinters(printProgress));
   domain.readInput(commandText, inputName, echoInput);
   domain.startSimulation(unsupportedStrategyFactory);
+  const korv::InterruptionGuard interruption;
   domain.runTimeLoop();
+  if (korv::isInterrupted()) korv::fail(korv::stoppedRunText(timeReached(domain)));
 }
 
 }  // namespace Korvella

@@ -5,7 +5,9 @@
 // count), and drives one Domain, built with registeredKinds(), through its whole life on the
 // calling thread.
 //
-// Failures found by the engine end the process through the message reporter (exit code 1).
+// SIGINT and SIGTERM stop the time loop after the step in progress; the files are closed and the
+// run then fails as stopped (korv::stoppedRunText). Failures found by the engine end the process
+// through the message reporter (exit code 1).
 // KORVparse::InputParseError (a model the bridge cannot read) and a thrown text leave it; the
 // program reports them.
 #pragma once
