@@ -176,6 +176,9 @@ TEST(MutatedInputs, SimulationRefusesDamagedModelsAndStopsOnANonFiniteState) {
        "results.h5"},
       {"state_overflows", model("InSeries/NumValue", 1, 1e300), simulate, "no longer a finite number at t = ", "",
        true},
+      {"step_stays_below_minimum",
+       [](const std::string& f) { replaceInFile(f + "/simulation.json", R"("minimum":0.0001)", R"("minimum":50)"); },
+       simulate, "the time step stays below the minimum of 50 s (SIMULATION/TIMESTEP/minimum): 1001 steps", "", true},
       {"disk_full", [](const std::string&) {},
        [](const std::string& f) {
          return runOnFullDisk(f, 200, "KRv4_simulation", {"simulation.json", "setup.h5", "-n", "2"});

@@ -3,6 +3,7 @@
 #include "KORVcommon.h"
 
 #include "FileFailures.h"
+#include "StoredValues.h"
 
 #include "DefinitionText.h"
 #include "dataio/ResultReader.h"
@@ -12,6 +13,7 @@
 #include <algorithm>
 #include <fstream>
 #include <iostream>
+#include <type_traits>
 
 namespace simulation {
 
@@ -86,6 +88,15 @@ void KORVcommon::copySetData(api::IData& data, h5io::File& results) {
   withFileContext(copyingFailed, [&] {
     const std::int32_t size = count;
     h5io::write(results, data.getSet()->getPath(), &size, {1, 1});
+    // The mesh goes to the results as it stands: its reals must be numbers there as well.
+    if (data.getDataType() != "double") return;
+    h5io::openDataset(*runfile, data.getPath()).visit([&](auto&& table) {
+      using Element = std::remove_pointer_t<decltype(table.data())>;
+      if constexpr (std::is_floating_point_v<Element>) {
+        checkStoredValues(data.getId(), data.getPath(), table.data(), static_cast<std::size_t>(table.dims()[0]),
+                          static_cast<int>(table.dims()[1]));
+      }
+    });
   });
   copyToResults(data.getPath(), data.getDataType(), results);
 }

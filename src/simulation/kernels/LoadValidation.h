@@ -180,6 +180,13 @@ inline void validateCellEdgeSigns(const int* edgeSign, int cellCount) {
   }
 }
 
+// `SubLayId` of `CellsAll`: the uppermost sublayer that holds material, 0 or 1; the bed layer
+// bodies index the two sublayers' levels and fractions by it.
+inline void validateSublayerIds(const int* subLayerId, int cellCount) {
+  detail::validateCodes("CellsAll/SubLayId", subLayerId, cellCount, 1, 0,
+                        [](int value) { return value == 0 || value == 1; }, "0 or 1");
+}
+
 // `EdgeSign` of `NodeStrg`: the orientation of each of a node string's `ListSize` edges is 1 or
 // -1 (the unused tail of the row is not read). Call after `validateNodeStrings`.
 inline void validateNodeStringSigns(const int* edgeSign, const int* listSize, int count) {

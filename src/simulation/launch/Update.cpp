@@ -113,9 +113,16 @@ void checkEdgeSigns(const KORVdomain& domain) {
   if (signs != nullptr) kernels::validateCellEdgeSigns(signs->hostAs<int>(), signs->set().size());
 }
 
+// The bed layer update indexes the two sublayers by the uppermost one that holds material.
+void checkSublayerIds(const KORVdomain& domain) {
+  parloop::Dat* ids = domain.dat(DataID::SubLayId);
+  if (ids != nullptr) kernels::validateSublayerIds(ids->hostAs<int>(), ids->set().size());
+}
+
 }  // namespace
 
 KORV_REGISTER_LAUNCH(model::KernelID::Update, launchUpdate);
 KORV_REGISTER_LOAD_CHECK(model::KernelID::Update, checkEdgeSigns);
+KORV_REGISTER_LOAD_CHECK(model::KernelID::Update, checkSublayerIds);
 
 }  // namespace simulation::launch

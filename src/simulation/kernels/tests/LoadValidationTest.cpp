@@ -94,6 +94,7 @@ TEST(LoadValidationTest, RefusesSignsAndTypeCodesOutsideTheirSets) {
   const std::vector<int> sizes{2, 1};
   const std::vector<int> boundaries{110, 1, 0, 335, -1, 2, 999, 1, 0, 114, 3, 0};
   const std::vector<int> sinks{10, 11, 12, 20, 21, 22, 13, -10};
+  const std::vector<int> sublayers{0, 1, 2, 1000000};
   const Case cases[] = {
       {[&] { validateCellEdgeSigns(cellSigns.data(), 1); }, "", "signs 1 and -1"},
       {[&] { validateCellEdgeSigns(cellSigns.data(), 2); },
@@ -113,6 +114,11 @@ TEST(LoadValidationTest, RefusesSignsAndTypeCodesOutsideTheirSets) {
        prefix + "'ClHydSrc/SinkType', element 0: value 0 is 13, expected 10, 11, 12, 20, 21 or 22.\n", "13"},
       {[&] { validateSinkTypes(sinks.data() + 7, 1); },
        prefix + "'ClHydSrc/SinkType', element 0: value 0 is -10, expected 10, 11, 12, 20, 21 or 22.\n", "-10"},
+      {[&] { validateSublayerIds(sublayers.data(), 2); }, "", "both sublayers"},
+      {[&] { validateSublayerIds(sublayers.data(), 3); },
+       prefix + "'CellsAll/SubLayId', element 2: value 0 is 2, expected 0 or 1.\n", "sublayer 2"},
+      {[&] { validateSublayerIds(sublayers.data() + 3, 1); },
+       prefix + "'CellsAll/SubLayId', element 0: value 0 is 1000000, expected 0 or 1.\n", "sublayer 1e6"},
   };
   for (const Case& c : cases) EXPECT_EQ(refusal(c.check), c.message) << c.what;
 }
