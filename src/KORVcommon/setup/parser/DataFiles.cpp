@@ -2,6 +2,7 @@
 #include "KORVcommon/setup/parser/DataReader.h"
 
 #include "KorvException.h"
+#include "text/TextReading.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -53,11 +54,8 @@ std::vector<NumberOnLine> DataReader::readNumbersWithLines(const std::string& fi
     }
     text += '\n';
     removeComments(text, "#");
-    for (std::size_t start = text.find_first_not_of(separators); start != std::string::npos;) {
-      const std::size_t stop = text.find_first_of(separators, start);
-      tokens.emplace_back(text.substr(start, stop - start), line);
-      start = stop == std::string::npos ? stop : text.find_first_not_of(separators, stop);
-    }
+    for (std::string& word : korv::text::splitWords(text, separators))
+      tokens.emplace_back(std::move(word), line);
   }
   file.close();
 
