@@ -3,7 +3,8 @@
 # UBSan, built into build-fuzz/. At most 4 targets run at once (KORV_FUZZ_PARALLEL).
 #
 #   bash scripts/fuzz.sh [minutes (default 10)] [target ...]
-#   targets: mesh_file plane_mesh series_file command_file model_definition packet (default: all)
+#   targets: mesh_file plane_mesh series_file command_file model_definition packet krc_command
+#            krg_geometry runfile_model (default: all)
 #   --merge (first argument) afterwards adds the inputs that reach new code to fuzz/corpus/.
 #
 # Each run starts from fuzz/corpus/<target>/ and keeps what it finds in build-fuzz/fuzz-runs/.
@@ -17,7 +18,8 @@ if [[ "${1:-}" == "--merge" ]]; then merge=1; shift; fi
 minutes="${1:-10}"
 shift || true
 targets=("$@")
-((${#targets[@]})) || targets=(mesh_file plane_mesh series_file command_file model_definition packet)
+((${#targets[@]})) || targets=(mesh_file plane_mesh series_file command_file model_definition packet krc_command
+  krg_geometry runfile_model)
 parallel="${KORV_FUZZ_PARALLEL:-4}"
 build="$root/build-fuzz"
 
