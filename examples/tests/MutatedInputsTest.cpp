@@ -154,6 +154,8 @@ TEST(MutatedInputs, SimulationRefusesDamagedModelsAndStopsOnANonFiniteState) {
        "'EdgHydBC/HydBType', element 0: value 0 is 999, expected 100 to 116", "results.h5"},
       {"bed_nan", model("CellsAll/BottomEl", 3, nan), simulate,
        "'CellsAll/BottomEl', element 3: value 0 is nan, expected a finite number.", "results.h5"},
+      {"node_coordinate_nan", model("NodesAll/Coordnts", 2, nan), simulate,
+       "'NodesAll/Coordnts', element 0: value 2 is nan, expected a finite number.", "results.h5"},
       {"area_negative", model("CellsAll/GeomArea", 7, -2.0), simulate,
        "'CellsAll/GeomArea', element 7: value 0 is -2, expected a value above 0.", "results.h5"},
       {"normal_not_unit", model("EdgesAll/NormVect", 0, 3.0), simulate, "'EdgesAll/NormVect', element 0: ",

@@ -65,6 +65,21 @@ void KORVcommon::createResultsFile(const std::string& outputOption) {
   std::sort(copies.begin(), copies.end());
   copies.erase(std::unique(copies.begin(), copies.end()), copies.end());
 
+  // The mesh goes to the results as it stands: its reals must be numbers there as well, checked
+  // before the file is made.
+  for (model::DataID id : copies) {
+    const api::IData& data = *model_->getData(id);
+    if (data.getDimensions()[0] == 0 || data.getDataType() != "double") continue;
+    withFileContext(copyingFailed, [&] {
+      h5io::openDataset(*runfile, data.getPath()).visit([&](auto&& table) {
+        using Element = std::remove_pointer_t<decltype(table.data())>;
+        if constexpr (std::is_floating_point_v<Element>) {
+          checkStoredValues(data.getId(), data.getPath(), table.data(), static_cast<std::size_t>(table.dims()[0]),
+                            static_cast<int>(table.dims()[1]));
+        }
+      });
+    });
+  }
   h5io::File results = newResultsFile();
   for (model::DataID id : copies) copySetData(*model_->getData(id), results);
   for (model::ParameterID id : model_->getPars()) {
@@ -88,15 +103,6 @@ void KORVcommon::copySetData(api::IData& data, h5io::File& results) {
   withFileContext(copyingFailed, [&] {
     const std::int32_t size = count;
     h5io::write(results, data.getSet()->getPath(), &size, {1, 1});
-    // The mesh goes to the results as it stands: its reals must be numbers there as well.
-    if (data.getDataType() != "double") return;
-    h5io::openDataset(*runfile, data.getPath()).visit([&](auto&& table) {
-      using Element = std::remove_pointer_t<decltype(table.data())>;
-      if constexpr (std::is_floating_point_v<Element>) {
-        checkStoredValues(data.getId(), data.getPath(), table.data(), static_cast<std::size_t>(table.dims()[0]),
-                          static_cast<int>(table.dims()[1]));
-      }
-    });
   });
   copyToResults(data.getPath(), data.getDataType(), results);
 }
