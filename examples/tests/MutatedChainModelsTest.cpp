@@ -115,6 +115,9 @@ const char* const morphology = R"(      MORPHOLOGY {
             }
          }
          BEDLOAD {
+            PARAMETER {
+               upwind = 1.0
+            }
             FORMULA {
                bedload_formula = mpm
             }
@@ -312,8 +315,11 @@ TEST(MutatedChainModels, EveryFaultEndsWithItsMessageAndNothingOutsideTheRunFold
        "stand at the same distance_coord"},
       {"density_in_tonnes", [](Files& f) { f.edit("      TIMESTEP {", morphology).edit("density = 2650", "density = 2.65"); },
        "The 'density' of the sediment is 2.65 kg/m3"},
+      {"bed_load_as_heavy_as_water",
+       [](Files& f) { f.edit("      TIMESTEP {", morphology).edit("density = 2650", "density = 1000"); },
+       "moves bed load, but its MORPHOLOGY PARAMETER 'density' is 1000 kg/m3"},
       {"porosity_100", [](Files& f) { f.edit("      TIMESTEP {", morphology).edit("porosity = 35", "porosity = 100"); },
-       "porosity"},
+       "Tag-Error in porosity"},
       {"friction_1e308", [](Files& f) { f.edit("default_friction = 30", "default_friction = 1e308"); }, "friction"},
       {"discharge_1e308", [](Files& f) { f.inflow = "0 1e308\n3600 1e308\n"; }, "for the discharge 1e+308 m3/s"},
       {"zweir_fac_a_1e308",

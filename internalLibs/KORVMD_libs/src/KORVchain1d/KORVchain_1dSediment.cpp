@@ -3,7 +3,9 @@
 #include "KORVchain1d/KORVchain_1d.h"
 
 #include "KORVchain1d/KCSedimentCoupling.h"
+#include "KORVcore/KorvTools.h"
 #include "KORVcore/MessageReporter.h"
+#include "KORVcore/Settings.h"
 #include "KORVcore/StaticDefaults.h"
 #include "KORVparse/chain/IRGeo1DCrossSection.h"
 #include "KORVparse/chain/IRGravitationalTransport1d.h"
@@ -16,6 +18,16 @@ namespace KorvChain {
 
 void KORVchain_1d::createSediment(const KORVparse::IRcalc1d& input) {
   if (input.morph_ptr == nullptr) return;
+  // Bed load moves by the submerged weight of its grains: none at the density of the water.
+  const double water = Korvella::getSettings().density;
+  if (sedParameters_->hasBedload() && !(sedParameters_->getSedimentDensity() > water)) {
+    Korvella::getMessageReporter().report(
+        1, "The region '" + getSubDomainName() + "' moves bed load, but its MORPHOLOGY PARAMETER "
+           "'density' is " + KORVtools::toString(sedParameters_->getSedimentDensity()) +
+           " kg/m3, not above the density of the water (" + KORVtools::toString(water) +
+           " kg/m3).");
+    return;
+  }
   SedInputContext context{series_, getInitialTime(), getEndTime(), minWaterDepth_,
                           upstreamDischarge_, lateralTimeSources_,
                           [this](const KORVparse::IRbedbndr1d& block) {
