@@ -265,15 +265,17 @@ std::string temporaryName(const std::string& path) {
   return path + "." + std::to_string(::getpid()) + ".tmp";
 }
 
-bool writeThroughTemporary(const std::string& path, const std::function<void(std::ostream&)>& write,
-                           std::ios::openmode mode) {
+Replacement writeThroughTemporary(const std::string& path,
+                                  const std::function<void(std::ostream&)>& write,
+                                  std::ios::openmode mode) {
   const std::string temporary = temporaryName(path);
   std::ofstream file(temporary, mode | std::ios::out | std::ios::trunc);
-  if (file) write(file);
+  if (!file) return Replacement::notOpened;
+  write(file);
   file.close();
-  if (file && std::rename(temporary.c_str(), path.c_str()) == 0) return true;
+  if (file && std::rename(temporary.c_str(), path.c_str()) == 0) return Replacement::written;
   std::remove(temporary.c_str());
-  return false;
+  return Replacement::notWritten;
 }
 
 }  // namespace KORVtools

@@ -69,10 +69,12 @@ double getClockSeconds();
 // so that two runs writing into one folder never take each other's temporary file.
 std::string temporaryName(const std::string& path);
 // Writes a file that replaces path whole or not at all (a restart a later run starts from): write
-// fills temporaryName(path), which then moves to path. False, with the temporary removed and
-// path as it was, when the file could not be written or moved (a full disk).
-bool writeThroughTemporary(const std::string& path, const std::function<void(std::ostream&)>& write,
-                           std::ios::openmode mode = std::ios::out);
+// fills temporaryName(path), which then moves to path. Unless it is written, the temporary is
+// removed and path stays as it was (a folder that takes no files, a full disk).
+enum class Replacement { written, notOpened, notWritten };
+Replacement writeThroughTemporary(const std::string& path,
+                                  const std::function<void(std::ostream&)>& write,
+                                  std::ios::openmode mode = std::ios::out);
 
 // Sets the OpenMP thread count (0 or less: one per processor) and reports it at level 3.
 void setupOpenMP(int requestedThreads);

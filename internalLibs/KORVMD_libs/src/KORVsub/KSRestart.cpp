@@ -97,7 +97,8 @@ void writeRestartFile(const std::string& path, double time, const Lattice3DQ15& 
   const auto write = [&out](std::ostream& file) {
     file.write(reinterpret_cast<const char*>(out.data()), static_cast<std::streamsize>(out.size()));
   };
-  if (!KORVtools::writeThroughTemporary(path, write, std::ios::binary))
+  if (KORVtools::writeThroughTemporary(path, write, std::ios::binary) !=
+        KORVtools::Replacement::written)
     report("The restart file '" + path + "' could not be written.");
 }
 

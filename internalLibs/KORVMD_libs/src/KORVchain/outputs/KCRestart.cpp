@@ -51,9 +51,12 @@ void Restart::run() {
     }
     file << "#end" << std::endl;
   };
-  if (!KORVtools::writeThroughTemporary(path, write))
+  const KORVtools::Replacement result = KORVtools::writeThroughTemporary(path, write);
+  if (result != KORVtools::Replacement::written)
     Korvella::getMessageReporter().report(
-        1, "Restart file '" + path + "' could not be written. Program can not continue!");
+        1, "Restart file '" + path + "' could not be " +
+               (result == KORVtools::Replacement::notOpened ? "opened" : "written") +
+               ". Program can not continue!");
 }
 
 }  // namespace KorvChain

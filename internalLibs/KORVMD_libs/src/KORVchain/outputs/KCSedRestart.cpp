@@ -58,7 +58,8 @@ void SedRestart::write(double) {
     }
     out << "end" << std::endl;
   };
-  if (!KORVtools::writeThroughTemporary(fileName_, write))
+  if (KORVtools::writeThroughTemporary(fileName_, write) !=
+        KORVtools::Replacement::written)
     getMessageReporter().report(1, "Sediment restart file '" + fileName_ +
                                        "' could not be written. Program cannot continue.");
 }

@@ -106,7 +106,8 @@ void TopoRestartKRG::write(double) {
     out << "// topology at " << timeStep_.getTime() << " s\n";
     restartTree_->print(out, 0);
   };
-  if (!KORVtools::writeThroughTemporary(fileName_, write))
+  if (KORVtools::writeThroughTemporary(fileName_, write) !=
+        KORVtools::Replacement::written)
     getMessageReporter().report(1, "TopoRestartKRG: can not write to restart file '" +
                                        fileName_ + "'");
 }
