@@ -354,7 +354,8 @@ TEST(MutatedChainModels, EveryFaultEndsWithItsMessageAndNothingOutsideTheRunFold
        "river_restart_60.dat' ends after line 7 without its closing line \"#end\""},
       {"gravity_1e30",
        [](Files& f) { f.edit("DOMAIN {\n", "DOMAIN {\n   PHYSICAL_PROPERTIES {\n      gravity = 1e30\n   }\n"); },
-       "is smaller than the minimum limit"},
+       "is smaller than the minimum limit 1e-12. This indicates that your simulation has a severe numerical problem. "
+       "So we quit here. (region 'river', t = "},
   };
   for (const Row& row : rows) {
     Files files;

@@ -87,6 +87,11 @@ bool KORVchain_1d::checkTimeStep() {
   text << "KORVchain: the new determined timestep " << dt << " is smaller than the minimum limit "
        << minimumTimeStep
        << ". This indicates that your simulation has a severe numerical problem. So we quit here.";
+  // Where and when, for the user who has to find the fault.
+  const Element* limiting = getTimeStepControl().getLimitingElement();
+  text << " (region '" << getSubDomainName() << "', t = " << getTimeStepControl().getTime() << " s";
+  if (limiting != nullptr) text << ", cross section '" << limiting->getCrossSection()->getSectionName() << "'";
+  text << ")";
   const bool goOn = Korvella::getSettings().continueOnError;
   Korvella::getMessageReporter().report(goOn ? 2 : 1, text.str());
   return false;
