@@ -6,34 +6,40 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
-#include <set>
 
 namespace korv::fuzz {
 
 namespace {
 
-std::set<std::string>& scratchFiles() {
-  static std::set<std::string> files;
-  return files;
+std::string& folderOfProcess() {
+  static std::string folder;
+  return folder;
 }
 
-// The scratch files go when the process ends normally.
-extern "C" void removeScratchFiles() {
-  for (const std::string& path : scratchFiles()) std::remove(path.c_str());
+// The scratch folder goes, with whatever the code under test wrote into it, when the process
+// ends normally.
+extern "C" void removeScratchFolder() {
+  std::error_code ignored;
+  std::filesystem::remove_all(folderOfProcess(), ignored);
 }
 
 }  // namespace
 
 std::string scratchFolder() {
-  const char* folder = std::getenv("TMPDIR");
-  return folder != nullptr && *folder != '\0' ? folder : "/tmp";
+  std::string& folder = folderOfProcess();
+  if (folder.empty()) {
+    const char* base = std::getenv("TMPDIR");
+    folder = std::string(base != nullptr && *base != '\0' ? base : "/tmp") + "/korv_fuzz_" + std::to_string(getpid());
+    std::filesystem::create_directories(folder);
+    std::atexit(removeScratchFolder);
+  }
+  return folder;
 }
 
 std::string writeInputFile(const std::string& name, const std::uint8_t* data, std::size_t size) {
-  const std::string path = scratchFolder() + "/korv_fuzz_" + std::to_string(getpid()) + "_" + name;
-  if (scratchFiles().empty()) std::atexit(removeScratchFiles);
-  scratchFiles().insert(path);
+  const std::string path = scratchFolder() + "/" + name;
   std::ofstream(path, std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(data),
                                                                static_cast<std::streamsize>(size));
   return path;

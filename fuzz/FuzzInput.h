@@ -13,11 +13,12 @@
 
 namespace korv::fuzz {
 
-// The folder of the scratch files: $TMPDIR or /tmp.
+// The process's own scratch folder, korv_fuzz_<pid> in $TMPDIR or /tmp: the working folder of
+// code under test that writes files. It is removed with its content when the process ends.
 std::string scratchFolder();
 
-// Writes the bytes to the process's scratch file <name> (in scratchFolder()) and returns its
-// path; every call replaces the file's content. The files are removed when the process ends.
+// Writes the bytes to the scratch file <name> (in scratchFolder()) and returns its path; every
+// call replaces the file's content.
 std::string writeInputFile(const std::string& name, const std::uint8_t* data, std::size_t size);
 
 // Runs the reading of one input, which may end in KorvException: a refusal of the input. A
