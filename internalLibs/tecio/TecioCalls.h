@@ -1,0 +1,84 @@
+// The calls through which the desktop program writes binary Tecplot files (format version 112):
+// a file is opened with tecini, its zones are declared with teczne and filled variable by
+// variable with tecdat (finite-element zones then take their connectivity with tecnod), and
+// tecend closes it. Every call works on the current file: the one opened last, or the one
+// that tecfil made current. Arguments go by address; every call returns 0 on success and -1
+// on failure (a file that cannot be written, a call out of order, a size that does not fit).
+//
+// The values of a file gather in a scratch file in the scratch directory given to tecini; the
+// file itself is assembled from it at tecend, when all zone headers are known.
+//
+// File numbers come from one process-wide registry: the files are numbered 1, 2, 3, ... in
+// the order of opening, and a number is never given again, also after its file was closed.
+// A writer that sends a sequence of calls (tecini then fileNumberOfCurrent, or tecfil then
+// teczne and tecdat) holds `Sequence` over it, so that no other thread changes the current
+// file in between.
+#pragma once
+
+#include <cstdint>
+#include <mutex>
+
+namespace tecio {
+
+using Int = std::int32_t;
+
+// Zone types of teczne.
+enum ZoneType : Int { Ordered = 0, LineSegments = 1, Triangles = 2, Quadrilaterals = 3 };
+
+// The lock around a sequence of calls; recursive, so that the calls may lock it themselves.
+class Sequence {
+public:
+  Sequence();
+private:
+  std::unique_lock<std::recursive_mutex> lock_;
+};
+
+// Opens a file: variables is one text of blank-separated names; fileType 0 full, 1 grid,
+// 2 solution; isDouble chooses double (1) or single (0) precision for the stored values.
+Int tecini110(const char* title, const char* variables, const char* fileName,
+              const char* scratchDir, const Int* debug, const Int* isDouble);
+Int tecini111(const char* title, const char* variables, const char* fileName,
+              const char* scratchDir, const Int* fileType, const Int* debug,
+              const Int* isDouble);
+
+// The number of the current file; 0 when no file is current.
+Int fileNumberOfCurrent();
+
+// Makes the open file with this number current.
+Int tecfil(const Int* fileNumber);
+
+// A zone of an ordered or a finite-element file. For ordered zones iMax, jMax, kMax are the
+// point counts along the three indices; for finite-element zones iMax is the number of points
+// and jMax that of elements. valueLocation (one entry a variable: 1 nodal, 0 cell-centred),
+// shareVarFromZone (one entry a variable: the zone, from 1, whose values it takes; 0 none)
+// and passiveVarList may be null. shareConnectivityFromZone: the zone, from 1, whose
+// connectivity this one takes; 0 none.
+Int teczne110(const char* zoneTitle, const Int* zoneType, const Int* iMax, const Int* jMax,
+              const Int* kMax, const Int* iCellMax, const Int* jCellMax, const Int* kCellMax,
+              const double* solutionTime, const Int* strandId, const Int* parentZone,
+              const Int* isBlock, const Int* numFaceConnections, const Int* faceNeighborMode,
+              const Int* passiveVarList, const Int* valueLocation, const Int* shareVarFromZone,
+              const Int* shareConnectivityFromZone);
+Int teczne111(const char* zoneTitle, const Int* zoneType, const Int* iMax, const Int* jMax,
+              const Int* kMax, const Int* iCellMax, const Int* jCellMax, const Int* kCellMax,
+              const double* solutionTime, const Int* strandId, const Int* parentZone,
+              const Int* isBlock, const Int* numFaceConnections, const Int* faceNeighborMode,
+              const Int* totalNumFaceNodes, const Int* numConnectedBoundaryFaces,
+              const Int* totalNumBoundaryConnections, const Int* passiveVarList,
+              const Int* valueLocation, const Int* shareVarFromZone,
+              const Int* shareConnectivityFromZone);
+
+// Values of the current zone's next variables, in variable order (shared variables are
+// skipped); data holds count floats (isDouble 0) or doubles (isDouble 1).
+Int tecdat110(const Int* count, const void* data, const Int* isDouble);
+Int tecdat111(const Int* count, const void* data, const Int* isDouble);
+
+// The connectivity of the current finite-element zone: the corner nodes of every element,
+// counted from 1.
+Int tecnod111(const Int* nodes);
+
+// Assembles and closes the current file; no file is current afterwards.
+Int tecend110();
+Int tecend111();
+
+}  // namespace tecio

@@ -1,0 +1,129 @@
+#include "TecplotFileReader.h"
+
+#include "TecplotLayout.h"
+
+#include <cstring>
+#include <fstream>
+#include <stdexcept>
+
+namespace tecio {
+
+namespace {
+
+class Input {
+public:
+  explicit Input(const std::string& path) : path_(path), in_(path, std::ios::binary) {
+    if (!in_) fail("cannot be opened");
+  }
+  [[noreturn]] void fail(const std::string& what) const {
+    throw std::runtime_error("Tecplot file '" + path_ + "': " + what);
+  }
+  template <typename T>
+  T get(const char* what) {
+    T value{};
+    in_.read(reinterpret_cast<char*>(&value), sizeof value);
+    if (!in_) fail(std::string("ends in ") + what);
+    return value;
+  }
+  std::int32_t count(const char* what, std::int32_t limit = 1 << 28) {
+    const auto n = get<std::int32_t>(what);
+    if (n < 0 || n > limit) fail(std::string("implausible ") + what + " " + std::to_string(n));
+    return n;
+  }
+  std::string text(const char* what) {
+    std::string s;
+    for (auto c = get<std::int32_t>(what); c != 0; c = get<std::int32_t>(what)) {
+      if (c < 0 || c > 255 || s.size() > 65536) fail(std::string("bad character in ") + what);
+      s.push_back(static_cast<char>(c));
+    }
+    return s;
+  }
+  void marker(float expected, const char* what) {
+    if (get<float>(what) != expected) fail(std::string("no ") + what);
+  }
+  bool atEnd() { return in_.peek() == std::char_traits<char>::eof(); }
+
+private:
+  std::string path_;
+  std::ifstream in_;
+};
+
+}  // namespace
+
+ReadFile readTecplotFile(const std::string& path) {
+  Input in(path);
+  char magic[8];
+  for (char& c : magic) c = in.get<char>("the magic number");
+  if (std::memcmp(magic, layout::magic, 8) != 0) in.fail("not a version 112 file");
+  if (in.get<std::int32_t>("the byte order") != 1) in.fail("other byte order");
+  ReadFile file;
+  file.fileType = in.get<std::int32_t>("the file type");
+  file.title = in.text("the title");
+  const std::int32_t n = in.count("variable count", 100000);
+  for (std::int32_t v = 0; v < n; ++v) file.variables.push_back(in.text("a variable name"));
+  for (;;) {
+    const float marker = in.get<float>("the header");
+    if (marker == layout::endOfHeaderMarker) break;
+    if (marker != layout::zoneMarker) in.fail("unknown header marker");
+    ReadZone z;
+    z.title = in.text("a zone title");
+    in.get<std::int32_t>("the parent zone");
+    z.strand = in.get<std::int32_t>("the strand");
+    z.solutionTime = in.get<double>("the solution time");
+    in.get<std::int32_t>("the zone colour");
+    z.type = in.get<std::int32_t>("the zone type");
+    if (z.type < 0 || z.type > 5) in.fail("zone type " + std::to_string(z.type));
+    z.nodal.assign(static_cast<std::size_t>(n), true);
+    if (in.get<std::int32_t>("the location flag") != 0)
+      for (std::int32_t v = 0; v < n; ++v)
+        z.nodal[static_cast<std::size_t>(v)] = in.get<std::int32_t>("a location") == 0;
+    if (in.get<std::int32_t>("the face neighbours") != 0) in.fail("raw face neighbours");
+    if (in.get<std::int32_t>("the face connections") != 0) in.fail("face connections");
+    z.iMax = in.count("a zone size");
+    z.jMax = in.count("a zone size");
+    z.kMax = in.count("a zone size");
+    if (z.type != 0)
+      for (int k = 0; k < 2; ++k) in.get<std::int32_t>("the cell dimensions");
+    if (in.get<std::int32_t>("the auxiliary data") != 0) in.fail("auxiliary data");
+    file.zones.push_back(std::move(z));
+  }
+  for (ReadZone& z : file.zones) {
+    in.marker(layout::zoneMarker, "zone marker in the data section");
+    for (std::int32_t v = 0; v < n; ++v) z.formats.push_back(in.get<std::int32_t>("a format"));
+    std::vector<std::int32_t> passive(static_cast<std::size_t>(n), 0);
+    if (in.get<std::int32_t>("the passive flag") != 0)
+      for (auto& p : passive) p = in.get<std::int32_t>("a passive flag");
+    z.sharedFrom.assign(static_cast<std::size_t>(n), -1);
+    if (in.get<std::int32_t>("the sharing flag") != 0)
+      for (auto& s : z.sharedFrom) s = in.get<std::int32_t>("a shared zone");
+    z.connectivitySharedFrom = in.get<std::int32_t>("the shared connectivity");
+    const auto stored = [&](std::size_t v) { return z.sharedFrom[v] < 0 && passive[v] == 0; };
+    for (std::size_t v = 0; v < z.formats.size(); ++v)
+      if (stored(v)) {
+        in.get<double>("a minimum");
+        in.get<double>("a maximum");
+      }
+    z.values.resize(static_cast<std::size_t>(n));
+    for (std::size_t v = 0; v < z.formats.size(); ++v) {
+      if (!stored(v)) continue;
+      const std::size_t count = layout::valueCount(z.type, z.iMax, z.jMax, z.kMax, z.nodal[v]);
+      auto& values = z.values[v];
+      values.reserve(count);
+      for (std::size_t i = 0; i < count; ++i)
+        values.push_back(z.formats[v] == layout::doubleFormat ? in.get<double>("values")
+                         : z.formats[v] == layout::singleFormat
+                             ? in.get<float>("values")
+                             : (in.fail("value format " + std::to_string(z.formats[v])), 0.0));
+    }
+    if (z.type != 0 && z.connectivitySharedFrom < 0) {
+      const std::size_t count =
+          static_cast<std::size_t>(z.jMax) * layout::nodesPerElement(z.type);
+      for (std::size_t i = 0; i < count; ++i)
+        z.connectivity.push_back(in.get<std::int32_t>("the connectivity"));
+    }
+  }
+  if (!in.atEnd()) in.fail("data after the last zone");
+  return file;
+}
+
+}  // namespace tecio

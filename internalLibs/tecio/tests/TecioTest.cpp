@@ -1,0 +1,175 @@
+// Binary Tecplot files written through the TecIO calls and read back: ordered and
+// finite-element zones with shared variables and connectivity, files written side by side,
+// the registry's file numbers, and the calls it refuses.
+#include "TecioCalls.h"
+#include "TecplotFileReader.h"
+#include "TestFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace tecio {
+namespace {
+
+const Int zero = 0;
+const Int one = 1;
+
+// Opens a file of the variables in the test's folder; its number.
+Int openFile(const std::string& name, const char* variables, Int isDouble) {
+  const std::string path = korv::testing::testFolder() + "/" + name;
+  const std::string scratch = korv::testing::testFolder();
+  Sequence sequence;
+  EXPECT_EQ(tecini111("T", variables, path.c_str(), scratch.c_str(), &zero, &zero, &isDouble),
+            0);
+  return fileNumberOfCurrent();
+}
+
+Int orderedZone(const char* title, Int points, double time) {
+  const Int type = Ordered;
+  return teczne110(title, &type, &points, &one, &one, &zero, &zero, &zero, &time, &zero, &zero,
+                   &one, &zero, &zero, nullptr, nullptr, nullptr, &zero);
+}
+
+TEST(Tecio, OrderedZonesReadBackInSingleAndDoublePrecision) {
+  struct Case {
+    Int isDouble;
+    double value;     // written
+    double readBack;  // what the file holds
+  };
+  const Case cases[] = {{0, 0.1, static_cast<float>(0.1)}, {1, 0.1, 0.1}};
+  for (const Case& c : cases) {
+    const Int number = openFile("ordered" + std::to_string(c.isDouble) + ".plt", " x  wse", c.isDouble);
+    ASSERT_GT(number, 0);
+    for (int zone = 0; zone < 2; ++zone) {
+      const double time = 60.0 * zone;
+      ASSERT_EQ(orderedZone(zone == 0 ? "0" : "60", 3, time), 0);
+      const std::vector<double> x = {0.0, 1.0, 2.0};
+      const std::vector<float> wse = {static_cast<float>(c.value), 2.0f, 3.0f};
+      const std::vector<double> wseDouble = {c.value, 2.0, 3.0};
+      const Int three = 3;
+      // x in two calls, wse as the file's precision or not.
+      const Int two = 2;
+      ASSERT_EQ(tecdat110(&two, x.data(), &one), 0);
+      ASSERT_EQ(tecdat110(&one, x.data() + 2, &one), 0);
+      if (c.isDouble != 0)
+        ASSERT_EQ(tecdat110(&three, wseDouble.data(), &one), 0);
+      else
+        ASSERT_EQ(tecdat110(&three, wse.data(), &zero), 0);
+    }
+    ASSERT_EQ(tecend110(), 0);
+    const ReadFile file = readTecplotFile(korv::testing::testFolder() + "/ordered" +
+                                          std::to_string(c.isDouble) + ".plt");
+    EXPECT_EQ(file.title, "T");
+    EXPECT_EQ(file.variables, (std::vector<std::string>{"x", "wse"}));
+    ASSERT_EQ(file.zones.size(), 2u);
+    EXPECT_EQ(file.zones[1].title, "60");
+    EXPECT_EQ(file.zones[1].solutionTime, 60.0);
+    EXPECT_EQ(file.zones[1].iMax, 3);
+    EXPECT_EQ(file.zones[1].values[0], (std::vector<double>{0.0, 1.0, 2.0}));
+    EXPECT_EQ(file.zones[1].values[1][0], c.readBack);
+    EXPECT_EQ(file.zones[1].formats[1], c.isDouble != 0 ? 2 : 1);
+  }
+}
+
+// A triangle and a quadrilateral; the second zone takes X, Y and the connectivity from the
+// first; the depth is cell-centred.
+TEST(Tecio, FiniteElementZonesShareCoordinatesAndConnectivity) {
+  const Int number = openFile("mesh.plt", "X Y Z depth", 1);
+  ASSERT_GT(number, 0);
+  const Int type = Quadrilaterals, points = 5, elements = 2;
+  const Int location[] = {1, 1, 1, 0};
+  const Int shared[] = {1, 1, 0, 0};
+  const std::vector<double> x = {0, 1, 1, 0, 2}, y = {0, 0, 1, 1, 0}, z = {5, 5, 5, 5, 5};
+  const Int five = 5, two = 2;
+  for (int zone = 0; zone < 2; ++zone) {
+    const double time = zone;
+    const Int connectivityFrom = zone == 0 ? 0 : 1;
+    ASSERT_EQ(teczne111("t", &type, &points, &elements, &zero, &zero, &zero, &zero, &time, &zero,
+                        &zero, &one, &zero, &zero, &zero, &zero, &zero, nullptr, location,
+                        zone == 0 ? nullptr : shared, &connectivityFrom),
+              0);
+    if (zone == 0) {
+      ASSERT_EQ(tecdat111(&five, x.data(), &one), 0);
+      ASSERT_EQ(tecdat111(&five, y.data(), &one), 0);
+    }
+    ASSERT_EQ(tecdat111(&five, z.data(), &one), 0);
+    const std::vector<double> depth = {0.5 + zone, 0.25 + zone};
+    ASSERT_EQ(tecdat111(&two, depth.data(), &one), 0);
+    if (zone == 0) {
+      const Int corners[] = {1, 2, 3, 4, 2, 5, 3, 3};
+      ASSERT_EQ(tecnod111(corners), 0);
+    }
+  }
+  ASSERT_EQ(tecend111(), 0);
+  const ReadFile file = readTecplotFile(korv::testing::testFolder() + "/mesh.plt");
+  ASSERT_EQ(file.zones.size(), 2u);
+  const ReadZone& first = file.zones[0];
+  const ReadZone& second = file.zones[1];
+  EXPECT_EQ(first.type, 3);
+  EXPECT_EQ(first.iMax, 5);
+  EXPECT_EQ(first.jMax, 2);
+  EXPECT_EQ(first.nodal, (std::vector<bool>{true, true, true, false}));
+  EXPECT_EQ(first.connectivity, (std::vector<Int>{0, 1, 2, 3, 1, 4, 2, 2}));
+  EXPECT_EQ(second.sharedFrom, (std::vector<Int>{0, 0, -1, -1}));
+  EXPECT_EQ(second.connectivitySharedFrom, 0);
+  EXPECT_TRUE(second.values[0].empty());
+  EXPECT_TRUE(second.connectivity.empty());
+  EXPECT_EQ(second.values[3], (std::vector<double>{1.5, 1.25}));
+}
+
+// Four threads write a file each with 50 zones; every sequence holds the lock, so each file
+// holds only its own values. The numbers are new, and a closed file's number is not given again.
+TEST(Tecio, FilesWrittenSideBySideKeepTheirOwnZonesAndNumbers) {
+  std::vector<Int> numbers(4);
+  for (int f = 0; f < 4; ++f) numbers[f] = openFile("f" + std::to_string(f) + ".plt", "v", 1);
+  for (int f = 1; f < 4; ++f) EXPECT_GT(numbers[f], numbers[f - 1]);
+  std::vector<std::thread> writers;
+  for (int f = 0; f < 4; ++f)
+    writers.emplace_back([f, number = numbers[f]] {
+      for (int zone = 0; zone < 50; ++zone) {
+        Sequence sequence;
+        tecfil(&number);
+        orderedZone("z", 2, zone);
+        const double values[] = {static_cast<double>(f), static_cast<double>(zone)};
+        const Int two = 2;
+        tecdat110(&two, values, &one);
+      }
+    });
+  for (auto& writer : writers) writer.join();
+  for (int f = 0; f < 4; ++f) {
+    Sequence sequence;
+    ASSERT_EQ(tecfil(&numbers[f]), 0);
+    ASSERT_EQ(tecend110(), 0);
+    const ReadFile file =
+        readTecplotFile(korv::testing::testFolder() + "/f" + std::to_string(f) + ".plt");
+    ASSERT_EQ(file.zones.size(), 50u);
+    for (int zone = 0; zone < 50; ++zone)
+      EXPECT_EQ(file.zones[zone].values[0], (std::vector<double>{1.0 * f, 1.0 * zone}));
+  }
+  EXPECT_EQ(tecfil(&numbers[0]), -1);
+  EXPECT_GT(openFile("again.plt", "v", 1), numbers[3]);
+  EXPECT_EQ(tecend110(), 0);
+}
+
+TEST(Tecio, CallsOutOfOrderOrBeyondTheZoneFail) {
+  const Int three = 3;
+  const double values[] = {1, 2, 3};
+  const std::string missing = korv::testing::testFolder() + "/missing/a.plt";
+  EXPECT_EQ(tecini110("T", "v", missing.c_str(), ".", &zero, &one), -1);
+  EXPECT_EQ(fileNumberOfCurrent(), 0);
+  EXPECT_EQ(tecdat110(&three, values, &one), -1);  // no file
+  EXPECT_EQ(tecend110(), -1);
+
+  openFile("short.plt", "v", 1);
+  EXPECT_EQ(tecdat110(&three, values, &one), -1);  // no zone
+  ASSERT_EQ(orderedZone("z", 2, 0.0), 0);
+  EXPECT_EQ(tecdat110(&three, values, &one), -1);  // three values for two points
+  EXPECT_EQ(orderedZone("next", 2, 0.0), -1);       // the zone before is not complete
+  EXPECT_EQ(tecend110(), -1);                       // nor is the file
+}
+
+}  // namespace
+}  // namespace tecio
