@@ -33,7 +33,10 @@ const std::pair<const char*, SpecialOutputKind> kinds[] = {
     {"TRANSPORT_DIAGRAM", SpecialOutputKind::TransportDiagram},
     {"DELTA_V_SUSPENSION", SpecialOutputKind::DeltaVSuspension},
     {"KORVVIZ", SpecialOutputKind::LiveView},
-    {"KORV_VIZ", SpecialOutputKind::LiveView}};
+    {"KORV_VIZ", SpecialOutputKind::LiveView},
+    {"TECPLOT_ALL", SpecialOutputKind::TecplotAll},
+    {"TECPLOT_ALL_BIN", SpecialOutputKind::TecplotAllBinary},
+    {"TECPLOT_FLUX", SpecialOutputKind::TecplotFlux}};
 
 }  // namespace
 
@@ -133,11 +136,19 @@ void IRspecout1d::defineTags() {
       "<li><b>delta_v_suspension</b>: the change of the suspended-sediment volume</li>"
       "<li><b>KORVviz</b>: an on-screen view of the run</li>"
       "<li><b>matlab</b>: the values of all cross sections at each interval, for Matlab</li>"
-      "<li><b>matlab_flux</b>: the fluxes over the edges, for Matlab</li></ul>",
+      "<li><b>matlab_flux</b>: the fluxes over the edges, for Matlab</li>"
+      "<li><b>Tecplot Output</b>, keyword 'tecplot_all' or 'tecplot_all_bin': Generates an "
+      "output in a Tecplot readable format, containing the "
+      "main variables for each cross section. 'tecplot_all' generates an ascii file which ca "
+      "also be opened in a text editor, "
+      "while 'tecplot_all_bin' generates a binary file which can be read only by Tecpot, but is "
+      "smaller and needs less printing time.</li>\n "
+      "<li><b>Tecplot Fluxes</b>, keyword 'tecplot_flux': Creates an ascii-tecplot file "
+      "containing all fluxes over the edges.</li>\n</ul>",
       "", defaults::specialOutputType, this, true, false,
-      makeRestrictedValues(9, "monitor", "mixtures", "delta_v_sed", "delta_v_water",
+      makeRestrictedValues(12, "monitor", "mixtures", "delta_v_sed", "delta_v_water",
                            "transport_diagram", "delta_v_suspension", "KORVviz", "matlab",
-                           "matlab_flux"),
+                           "matlab_flux", "tecplot_all", "tecplot_all_bin", "tecplot_flux"),
       &type_, nullptr));
   addLogicalTag(std::make_unique<InputTagNumber<double>>(
       "output_time_step", "The output is printed for the given intervals. ", "", unsetTime, this,
@@ -194,6 +205,17 @@ void IRspecout1d::defineTags() {
           unsetTime, unsetTime, this, false, false, any, &writeJpegImageTime_,
           makeRealRange(false, false, 0.0, false, false, 0.0), "", makeUnboundedRealRange()),
       "type", "KORVviz", true));
+  const std::pair<const char*, const char*> geometryTexts[] = {
+      {"geometry", "Writes the geometry of the cross section to an ascii Tecplot file."},
+      {"geometry_bin", "Writes the geometry of the cross section to a binary Tecplot file."}};
+  std::vector<std::string>* const geometryMembers[] = {&geometry_, &geometryBin_};
+  for (std::size_t k = 0; k < std::size(geometryTexts); ++k)
+    addLogicalTag(std::make_unique<InputTagCondUsedIf>(
+        std::make_unique<InputTagList<std::string>>(
+            geometryTexts[k].first, geometryTexts[k].second, "", "", this, false, false,
+            geometryMembers[k], "", extremes, "",
+            std::make_unique<WhiteSpaceListParser<std::string>>(0)),
+        "type", makeStringVector(1, "monitor"), true));
   addLogicalTag(std::make_unique<InputTagCondUsedIf>(
       std::make_unique<InputTagString>(
           "KORVextern",

@@ -3,7 +3,8 @@
 // river-chain model dispatches on getOutputKind() and reads the members that kind uses:
 // outputTimeStep_; crossSections_ and the twelve value lists (items "time", "max", "min" and,
 // for Q, Qb, TC, GT and c, "sum") with externName_ and outputSingleFile_ for a monitor;
-// variable_, showGridlines_ and writeJpegImageTime_ for the live view.
+// variable_, showGridlines_ and writeJpegImageTime_ for the live view; geometry_ and
+// geometryBin_ of a monitor name the Tecplot cross-section files of its cross sections.
 #pragma once
 
 #include "KORVparse/tree/InputBlock.h"
@@ -25,6 +26,9 @@ enum class SpecialOutputKind : char {
   Matlab = 'j',
   Table = 'k',
   MatlabFlux = 'm',
+  TecplotAll = 't',
+  TecplotAllBinary = 'u',
+  TecplotFlux = 'v',
   Unknown = 'x'
 };
 
@@ -56,6 +60,8 @@ public:
   std::vector<std::string> valuesB_;
   std::vector<std::string> valuesF_;
   std::vector<std::string> valuesH_;
+  std::vector<std::string> geometry_;     // items "time", "max", "min": text Tecplot files
+  std::vector<std::string> geometryBin_;  // the same as binary Tecplot files
   std::string type_;
   double outputTimeStep_;
   std::string variable_;

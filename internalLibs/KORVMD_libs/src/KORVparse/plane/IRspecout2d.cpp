@@ -81,6 +81,7 @@ void IRspecout2d::resetMembers() {
   output_time_step = toDouble(outputTimeStep);
   flush_all_num_steps = KORVtools::toInt(noFlush);
   ids_instead_coords = false;
+  binary = false;
   split_file = false;
   history_one_file = false;
   extern_subdomain.clear();
@@ -323,18 +324,34 @@ void IRspecout2d::defineTags() {
               "File format of a node- or cell-centred output: 'ascii' text, "
               "'sms' data sets (SMS shows only node-centred data), 'shape' "
               "files (.shp, .shx, .dbf), or legacy 'vtk' ascii files whose "
-              "names end in the output time in seconds.",
-              "", "", this, &format, {"ascii", "sms", "shape", "vtk", "hdf5"}, Presence::Mandatory),
+              "names end in the output time in seconds."
+              "<ul><li>'tecplot' produces an output for visualizing data with the software "
+              "Tecplot. </li></ul>",
+              "", "", this, &format, {"ascii", "sms", "shape", "vtk", "hdf5", "tecplot"},
+              Presence::Mandatory),
       fieldTypes));
   addLogicalTag(usedIf(booleanTag("ids_instead_coords",
                                   "Write the node or cell numbers of the mesh file instead of "
                                   "the coordinates.",
                                   "no", "no", this, &ids_instead_coords),
                        "format", "ascii"));
-  addLogicalTag(
-      usedIf(booleanTag("split_file", "One file per output quantity instead of one file for all.",
-                        "no", "no", this, &split_file),
-             "format", "vtk"));
+  addLogicalTag(usedIf(
+      booleanTag("binary",
+                 "This option enables the writing in binary format. By default, it is set to "
+                 "'no', producing 'human-readable' data. Note that the binary files can "
+                 "(according to tecplot) only be read by Tecplot 2009 (March 2009) and newer. "
+                 "Users with older tecplot versions should use the 'no' option, leading to "
+                 "ascii tecplot data files.",
+                 "no", "no", this, &binary),
+      "format", "tecplot"));
+  addLogicalTag(usedIf(
+      booleanTag("split_file",
+                 "This option provides the possibility to split the binary- or ascii-file into "
+                 "multiple files each containing ONE output variable. By default, it is set to "
+                 "'no', writing all variables into one single binary- or ascii-file. If set to "
+                 "'yes', one file will be written for each output variable.",
+                 "no", "no", this, &split_file),
+      "format", std::vector<std::string>{"tecplot", "vtk"}));
   addLogicalTag(usedIf(integerTag("flush_all_num_steps",
                                   "When greater than 0, the history is written to disk every "
                                   "that many output steps; otherwise it is kept in memory and "

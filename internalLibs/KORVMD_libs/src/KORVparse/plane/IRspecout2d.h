@@ -43,6 +43,7 @@ public:
   std::vector<std::string> values;
   std::string format;
   bool ids_instead_coords;
+  bool binary;  // Tecplot files through TecIO instead of text
   bool split_file;
   std::vector<std::string> stringdefs;
   std::vector<std::string> edge_ids;

@@ -191,8 +191,11 @@ void IRspecoutSub::defineTags() {
                                    "<li><b>ascii</b>: text output for plotting programs</li>"
                                    "<li><b>qgis</b>: output for GIS mesh viewers and SMS "
                                    "(*.dat). Only usable for 'cut_plane'. Experimental!.</li>"
+                                   "<li>'tecplot' produces an output for further use within the "
+                                   "TECPLOT program (*.sol). </li>"
                                    "</ul>",
-                                   "", "", this, &format, {"ascii", "qgis"}, Presence::Mandatory),
+                                   "", "", this, &format, {"ascii", "qgis", "tecplot"},
+                                   Presence::Mandatory),
                            "type", allKinds));
   addLogicalTag(
       usedIf(textTag("cut_plane",

@@ -308,7 +308,9 @@ TEST_F(ChainBlocks, SpecialOutputKindsAndTags) {
       {"MONITOR", SpecialOutputKind::Monitor},   {"delta_v_bed", SpecialOutputKind::DeltaVSed},
       {"korv_viz", SpecialOutputKind::LiveView}, {"korvviz", SpecialOutputKind::LiveView},
       {"table", SpecialOutputKind::Table},       {"matlab_flux", SpecialOutputKind::MatlabFlux},
-      {"Mixtures", SpecialOutputKind::Mixtures},
+      {"Mixtures", SpecialOutputKind::Mixtures}, {"tecplot_all", SpecialOutputKind::TecplotAll},
+      {"TECPLOT_ALL_BIN", SpecialOutputKind::TecplotAllBinary},
+      {"tecplot_flux", SpecialOutputKind::TecplotFlux},
   };
   for (const auto& [type, kind] : kinds) {
     special.type_ = type;
@@ -326,8 +328,11 @@ TEST_F(ChainBlocks, SpecialOutputKindsAndTags) {
       {"type = MONITOR",
        {"Expression 'MONITOR' is not a valid value for tag 'type'. Allowed values are 'monitor', "
         "'mixtures', 'delta_v_sed', 'delta_v_water', 'transport_diagram', 'delta_v_suspension', "
-        "'KORVviz', 'matlab', 'matlab_flux'"}},
+        "'KORVviz', 'matlab', 'matlab_flux', 'tecplot_all', 'tecplot_all_bin', 'tecplot_flux'"}},
       {"type = matlab", {}},
+      {"type = monitor\n geometry = ( time max )\n geometry_bin = ( min )", {}},
+      {"type = monitor\n geometry_bin = ( sum )",
+       {"List item nr. 1 'sum' is not a valid list entry. Valid entries are 'time', 'max', 'min'"}},
   };
   for (const auto& [tags, errors] : cases)
     EXPECT_EQ(errorsOf(edited(model, "type = monitor", tags)), errors) << tags;

@@ -106,6 +106,13 @@ TEST_F(PlaneOutputBlocks, TagsEachTypeNeeds) {
         "'element_centered': the results file of the sub-domain holds the fields already. "
         "Please choose 'ascii', 'sms', 'shape' or 'vtk'."},
        {}},
+      {"type = element_centered\n" + step +
+           "values = ( depth )\nformat = tecplot\nbinary = yes\nsplit_file = yes\n",
+       {},
+       {}},
+      {"type = node_centered\n" + step + "values = ( depth )\nformat = ascii\nbinary = yes\n",
+       {},
+       {"The value for tag 'binary' will not be used as tag 'format' != 'tecplot'"}},
       {"type = node_centered\n" + step + "values = ( depth )\nformat = ascii\nids = ( 1 2 3 )\n",
        {},
        {}},
