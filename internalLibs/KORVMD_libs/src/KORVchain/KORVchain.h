@@ -43,6 +43,8 @@
 //   KCSuspensionOutputs.h  OutputSusp (Susp.txt), SuspensionVolume
 //   KCSedRestart.h         SedRestart (_sedrestart.dat) and its reader
 //   KCTopoRestart.h        TopoRestartKRG (_topo_restart.krg)
+//   KCTecplotOutputs.h     Tecplot files: profile, cross section and fluxes as text (_tec.dat,
+//                          tecFlux.dat), profile and cross section as binary (.plt, TecIO)
 //
 // Namespace KorvChain; library korv_chain; include these headers as
 // "KORVchain/<folder>/<name>.h".
@@ -70,6 +72,7 @@
 #include "KORVchain/outputs/KCSedRestart.h"
 #include "KORVchain/outputs/KCSedimentOutputs.h"
 #include "KORVchain/outputs/KCSuspensionOutputs.h"
+#include "KORVchain/outputs/KCTecplotOutputs.h"
 #include "KORVchain/outputs/KCTopoRestart.h"
 #include "KORVchain/sediment/KCReceivedSediment.h"
 #include "KORVchain/suspension/KCAdvecDiffCalc.h"

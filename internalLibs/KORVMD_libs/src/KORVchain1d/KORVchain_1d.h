@@ -168,6 +168,13 @@ private:
   // without their MORPHOLOGY blocks are errors.
   void createMonitors(const KORVparse::IRspecout1d& block, const std::string& where,
                       const KORVparse::IRmorph1d* morphology);
+  // The Tecplot cross-section files of a monitor block's `geometry` and `geometry_bin` lists,
+  // one per cross section and item; a second file of one kind for a cross section is an error.
+  void createTecplotSections(const KORVparse::IRspecout1d& block, const std::string& where,
+                             const std::string& prefix);
+  // Every Tecplot cross-section file on the element of its cross section (after the grid
+  // build); a name that no cross section of the grid carries is an error.
+  void bindTecplotSections();
   // The update list of a kind: after the hydraulic, the bed-load or the suspended-load step.
   std::vector<MonitoringPoint*>& pointsUpdatedAfter(char kind);
   // Every point of the list at time t.
@@ -222,6 +229,8 @@ private:
   std::vector<TimeHistory*> networkPoints_;            // sent before every step
   std::unique_ptr<Funout> tablesFile_;  // written once, after the tables are built
   std::vector<std::string> singleMonitorFiles_;
+  std::map<std::string, TecplotCS*> tecplotSections_;           // by cross-section name
+  std::map<std::string, TecplotCSBin*> tecplotBinarySections_;  // by cross-section name
   Korvella::ProgressCallbacks progress_;
   double lastProgressLine_ = 0.0;
   double stepStop_ = 0.0;

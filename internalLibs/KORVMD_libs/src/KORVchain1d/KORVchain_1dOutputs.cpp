@@ -24,6 +24,15 @@ namespace {
 
 using Korvella::getMessageReporter;
 
+// False, after the error, when the cross-section name cannot become part of a file name.
+bool acceptedInFileNames(const std::string& name, const std::string& where) {
+  if (KORVtools::isPlainFileNamePart(name)) return true;
+  getMessageReporter().report(1, where + " names the cross section '" + name +
+                                     "': a monitored name must not hold '/', '\\', '..' or "
+                                     "control characters, it becomes part of file names.");
+  return false;
+}
+
 // The quantity lists of a monitor block in the order of the points: tag, kind character.
 struct Quantity {
   const char* tag;
@@ -105,6 +114,20 @@ void KORVchain_1d::createOutputs(const KORVparse::IRcalc1d& input) {
     switch (special.getOutputKind()) {
       case KORVparse::SpecialOutputKind::Monitor:
         createMonitors(special, where, morphology);
+        createTecplotSections(special, where, prefix);
+        break;
+      case KORVparse::SpecialOutputKind::TecplotAll:
+        outputs_.push_back(std::make_unique<Tecplot>(minWaterDepth_, *grid_, clock, prefix,
+                                                     special.outputTimeStep_));
+        break;
+      case KORVparse::SpecialOutputKind::TecplotAllBinary:
+        outputs_.push_back(std::make_unique<TecplotBin>(
+            minWaterDepth_, *grid_, clock, special.outputTimeStep_, prefix,
+            Korvella::getSettings().workingDirectory, *sedParameters_));
+        break;
+      case KORVparse::SpecialOutputKind::TecplotFlux:
+        outputs_.push_back(std::make_unique<TecplotFlux>(minWaterDepth_, *grid_, clock, prefix,
+                                                         special.outputTimeStep_));
         break;
       case KORVparse::SpecialOutputKind::DeltaVWater:
         outputs_.push_back(std::make_unique<WaterVolume>(*grid_, clock, prefix,
@@ -185,12 +208,7 @@ void KORVchain_1d::createMonitors(const KORVparse::IRspecout1d& block, const std
   std::map<char, MonitoringPointWriter*> writers;
   std::vector<MonitoringPointWriter*> created;
   for (const std::string& name : block.crossSections_) {
-    if (!KORVtools::isPlainFileNamePart(name)) {
-      getMessageReporter().report(1, where + " names the cross section '" + name +
-                                         "': a monitored name must not hold '/', '\\', '..' or "
-                                         "control characters, it becomes part of file names.");
-      return;
-    }
+    if (!acceptedInFileNames(name, where)) return;
     for (const Quantity& quantity : quantities) {
       const std::vector<std::string>& keywords = block.*quantity.keywords;
       if (!keywords.empty() && !canMonitor(quantity.kind, morphology)) {
@@ -255,6 +273,55 @@ void KORVchain_1d::createMonitors(const KORVparse::IRspecout1d& block, const std
     singleMonitorFiles_.push_back(file);
   }
   for (MonitoringPointWriter* writer : created) writer->openOutputFiles();
+}
+
+void KORVchain_1d::createTecplotSections(const KORVparse::IRspecout1d& block,
+                                         const std::string& where, const std::string& prefix) {
+  if (block.geometry_.empty() && block.geometryBin_.empty()) return;
+  TimeStep& clock = calculus_->getTimeStep();
+  for (const std::string& name : block.crossSections_) {
+    if (!acceptedInFileNames(name, where)) return;
+    const auto doubleDefinition = [&name] {
+      getMessageReporter().report(1, "Double definition of cross section: " + name +
+                                         "in special output. Program can not continue.");
+    };
+    for (std::size_t k = 0; k < block.geometry_.size(); ++k) {
+      if (tecplotSections_.count(name) != 0) return doubleDefinition();
+      auto output = std::make_unique<TecplotCS>(minWaterDepth_, *grid_, clock, prefix,
+                                                block.outputTimeStep_, name);
+      tecplotSections_[name] = output.get();
+      outputs_.push_back(std::move(output));
+    }
+    for (std::size_t k = 0; k < block.geometryBin_.size(); ++k) {
+      if (tecplotBinarySections_.count(name) != 0) return doubleDefinition();
+      auto output = std::make_unique<TecplotCSBin>(minWaterDepth_, *grid_, clock,
+                                                   block.outputTimeStep_, name, prefix,
+                                                   Korvella::getSettings().workingDirectory);
+      tecplotBinarySections_[name] = output.get();
+      outputs_.push_back(std::move(output));
+    }
+  }
+}
+
+namespace {
+
+// Binds the cross-section outputs of a map to the elements of their cross sections.
+template <typename SectionOutput>
+void bindSections(Grid& grid, const std::map<std::string, SectionOutput*>& outputs) {
+  for (const auto& [name, output] : outputs)
+    if (grid.hasCrossSection(name)) output->setElement(grid.getElementByName(name));
+  for (const auto& [name, output] : outputs)
+    if (!output->isBound())
+      getMessageReporter().report(1, "Tecplot output cross section: " + name +
+                                         "does not corresspond to an existing cross section . "
+                                         "Program can not continue.");
+}
+
+}  // namespace
+
+void KORVchain_1d::bindTecplotSections() {
+  bindSections(*grid_, tecplotSections_);
+  bindSections(*grid_, tecplotBinarySections_);
 }
 
 void KORVchain_1d::linkMonitoringPoints() {

@@ -93,6 +93,7 @@ void KORVchain_1d::initialize(const KORVparse::IRcalc1d& input) {
   for (auto& end : fluxes_) fluxes[end.first] = end.second.get();
   grid_->build(*inputTopo_, fluxes, input);
   linkMonitoringPoints();
+  bindTecplotSections();
   for (std::size_t i = 0; i < grid_->getNumElements(); ++i) {
     CrossSection& section = *grid_->getElement(i).getCrossSection();
     section.computeMeanBottomLevel();

@@ -17,6 +17,7 @@ using korv::testing::ProcessResult;
 using test::ChainProgram;
 using test::json;
 using test::RiverSpec;
+using test::steadyChannel;
 
 // Lines of a text.
 std::vector<std::string> lines(const std::string& text) {
@@ -32,31 +33,6 @@ std::vector<double> numbers(const std::string& line) {
   std::istringstream in(line);
   for (double value; in >> value;) values.push_back(value);
   return values;
-}
-
-// A rectangular channel 200 m long and 10 m wide on a slope of 1 per mille at its normal depth
-// for 5 m3/s: a hydrograph of 5 m3/s upstream, the normal-flow relation downstream.
-RiverSpec steadyChannel(const std::string& folder) {
-  RiverSpec river;
-  river.cells = 20;
-  river.dx = 10.0;
-  river.width = 10.0;
-  river.solver = "roe";
-  river.friction = 30.0;
-  river.runTime = 400.0;
-  river.sectionPrefix = "CS";
-  river.sectionDigits = 2;
-  river.geometryName = "chain";
-  river.bed = [](double x) { return 1.0 - 0.001 * x; };
-  std::ofstream(folder + "/inflow.txt") << "0 5\n100000 5\n";
-  river.upstream = {{"name", "up"}, {"type", "hydrograph"}, {"string", "upstream"},
-                    {"file", folder + "/inflow.txt"}, {"slope", 1.0}};
-  river.downstream = {{"name", "down"}, {"type", "hqrelation"}, {"string", "downstream"},
-                      {"slope", 1.0}};
-  const double depth = test::normalDepth(5.0, 10.0, 0.001, 30.0);
-  river.initial = river.restingState(
-      folder, [&river, depth](double x) { return river.bed(x) + depth; }, 5.0);
-  return river;
 }
 
 // name -> (A, Q) of a restart file; its time.
@@ -314,6 +290,16 @@ TEST_F(ChainProgram, OutputsThatWouldWriteOutsideTheFolderOrOverEachOtherAreRefu
   json sediment = monitor;
   sediment["Qb"] = {"time"};
   bedload["OUTPUT"]["SPECIAL_OUTPUT"] = {sediment};
+  json twoGeometries = river.region(folder);
+  json geometries = monitor;
+  geometries["geometry"] = {"time", "max"};
+  twoGeometries["OUTPUT"]["SPECIAL_OUTPUT"] = {geometries};
+  json unknownSection = river.region(folder);
+  json binary = monitor;
+  binary.erase("Q");  // only the cross-section files name C9
+  binary["cross_sections"] = {"C0", "C9"};
+  binary["geometry_bin"] = {"time"};
+  unknownSection["OUTPUT"]["SPECIAL_OUTPUT"] = {binary};
   const struct {
     json region;
     std::string message;
@@ -327,6 +313,10 @@ TEST_F(ChainProgram, OutputsThatWouldWriteOutsideTheFolderOrOverEachOtherAreRefu
                  "meet the restriction"},
       {bedload, "The SPECIAL_OUTPUT nr. 1 ('monitor') of the region 'river' monitors 'Qb', which "
                 "needs a MORPHOLOGY block in the region."},
+      {twoGeometries, "Double definition of cross section: C0in special output. Program can not "
+                      "continue."},
+      {unknownSection, "Tecplot output cross section: C9does not corresspond to an existing "
+                       "cross section . Program can not continue."},
   };
   for (const auto& c : cases) {
     const ProcessResult result = run({{"KORVCHAIN_1D", {c.region}}});
@@ -336,6 +326,7 @@ TEST_F(ChainProgram, OutputsThatWouldWriteOutsideTheFolderOrOverEachOtherAreRefu
   }
   EXPECT_FALSE(std::filesystem::exists(folder + "/../MPxQHistory.dat"));
   EXPECT_FALSE(std::filesystem::exists(folder + "/../r_out.dat"));
+  EXPECT_FALSE(std::filesystem::exists(folder + "/riverC0tecBin.plt"));
 }
 
 }  // namespace

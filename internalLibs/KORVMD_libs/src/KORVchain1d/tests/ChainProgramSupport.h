@@ -115,6 +115,31 @@ private:
   }
 };
 
+// A rectangular channel 200 m long and 10 m wide on a slope of 1 per mille at its normal depth
+// for 5 m3/s: a hydrograph of 5 m3/s upstream, the normal-flow relation downstream.
+inline RiverSpec steadyChannel(const std::string& folder) {
+  RiverSpec river;
+  river.cells = 20;
+  river.dx = 10.0;
+  river.width = 10.0;
+  river.solver = "roe";
+  river.friction = 30.0;
+  river.runTime = 400.0;
+  river.sectionPrefix = "CS";
+  river.sectionDigits = 2;
+  river.geometryName = "chain";
+  river.bed = [](double x) { return 1.0 - 0.001 * x; };
+  std::ofstream(folder + "/inflow.txt") << "0 5\n100000 5\n";
+  river.upstream = {{"name", "up"}, {"type", "hydrograph"}, {"string", "upstream"},
+                    {"file", folder + "/inflow.txt"}, {"slope", 1.0}};
+  river.downstream = {{"name", "down"}, {"type", "hqrelation"}, {"string", "downstream"},
+                      {"slope", 1.0}};
+  const double depth = test::normalDepth(5.0, 10.0, 0.001, 30.0);
+  river.initial = river.restingState(
+      folder, [&river, depth](double x) { return river.bed(x) + depth; }, 5.0);
+  return river;
+}
+
 // 2 m3/s from upstream into a 200 m channel 10 m wide that starts at rest at the level, over
 // a standard weir 10 m wide (mu 0.65) downstream; the Poleni head of that discharge.
 inline RiverSpec weirRiver(const std::string& folder, double level, const json& weirTags) {
