@@ -20,6 +20,8 @@
 //                         characteristic diameters of a mixture
 //   ResultTimes.h         readResultTimes: the solution times of a 2D results file;
 //                         settleRestartTime: a restart time checked against them
+//   CgnsRestart.h         the layout's names of a plane's CGNS restart file, the lock around
+//                         the CGNS library, the times of a file's cell-centred solutions
 //   ThetaCritical.h       critical Shields values per grain class; van Rijn and Yalin curves
 //   Element.h, Edge.h     the element and edge templates of the 1D and 2D models
 //                         (include/KORVcore/)
@@ -42,6 +44,7 @@
 #include "KORVcore/KorvVector.h"
 #include "KORVcore/MessageReporter.h"
 #include "KORVcore/RegionFailure.h"
+#include "KORVcore/CgnsRestart.h"
 #include "KORVcore/ResultTimes.h"
 #include "KORVcore/Settings.h"
 #include "KORVcore/StandardRedirector.h"

@@ -1,5 +1,6 @@
 #include "KORVcore/ResultTimes.h"
 
+#include "KORVcore/CgnsRestart.h"
 #include "KORVcore/MessageReporter.h"
 #include "KORVcore/Settings.h"
 #include "h5io/Attributes.h"
@@ -28,6 +29,7 @@ std::optional<h5io::File> openResultFile(const std::string& fileName) {
 }
 
 std::vector<double> readResultTimes(const std::string& fileName) {
+  if (cgns::isCgnsFile(fileName)) return cgns::cellSolutionTimes(resolvePath(fileName, ""));
   const std::optional<h5io::File> file = openResultFile(fileName);
   if (!file) return {};
   try {
@@ -60,9 +62,11 @@ std::string settleRestartTime(const std::string& fileName, double& time) {
   message << "Restart solution time '" << time
           << "' does not exist within the file. Please choose a valid restart solution time. "
              "Valid times are:<br>";
+  // A CGNS restart file names its solutions by the millisecond.
+  const char* format = cgns::isCgnsFile(fileName) ? "%.3f " : "%f ";
   for (const double t : times) {
-    std::string text(static_cast<std::size_t>(std::snprintf(nullptr, 0, "%f ", t)) + 1, '\0');
-    std::snprintf(text.data(), text.size(), "%f ", t);
+    std::string text(static_cast<std::size_t>(std::snprintf(nullptr, 0, format, t)) + 1, '\0');
+    std::snprintf(text.data(), text.size(), format, t);
     text.pop_back();
     message << text;
   }

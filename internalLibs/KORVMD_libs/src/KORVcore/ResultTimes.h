@@ -1,5 +1,6 @@
 // The solution times stored in a 2D results file, with which the INITIAL blocks check that a
-// restart time exists: the attribute "t" of every member of "/RESULTS/CellsAll/Depth".
+// restart time exists: the attribute "t" of every member of "/RESULTS/CellsAll/Depth"; of a
+// CGNS restart file (a name ending in ".cgns"), the times of its cell-centred solutions.
 // Failures are warnings of the message reporter and give an empty list.
 //
 // settleRestartTime is the one check of a restart time that the INITIAL blocks of the plane's
@@ -24,7 +25,7 @@ std::vector<double> readResultTimes(const std::string& fileName);
 // Settles the time a restart continues from against the times stored in the file. A negative
 // time becomes the largest stored time (HDF5 lists members by name, so "9" comes after "10");
 // a file that stores none is an error. Any other time must lie within 0.001 of a stored time,
-// else the error lists the stored times. Returns the error text, empty when the time is
+// else the error lists the stored times (to the millisecond for a CGNS file). Returns the error text, empty when the time is
 // settled.
 std::string settleRestartTime(const std::string& fileName, double& time);
 

@@ -1,0 +1,77 @@
+#include "KORVcore/CgnsRestart.h"
+
+#include "KORVcore/MessageReporter.h"
+
+#include <cgnslib.h>
+
+#include <cmath>
+#include <cstdio>
+
+namespace Korvella::cgns {
+
+namespace {
+
+std::string solutionName(const char* prefix, double time) {
+  char name[64];
+  std::snprintf(name, sizeof name, "%s%25f", prefix, time);
+  return name;
+}
+
+}  // namespace
+
+std::mutex& lock() {
+  static std::mutex mutex;
+  return mutex;
+}
+
+bool isCgnsFile(const std::string& name) {
+  const std::string extension = ".cgns";
+  return name.size() >= extension.size() &&
+         name.compare(name.size() - extension.size(), extension.size(), extension) == 0;
+}
+
+std::string cellSolutionName(double time) {
+  return solutionName(cellSolutionPrefix, std::floor(time * 1000.0) / 1000.0);
+}
+
+std::string vertexSolutionName(double time) { return solutionName(vertexSolutionPrefix, time); }
+
+std::vector<double> cellSolutionTimes(const std::string& path) {
+  std::lock_guard<std::mutex> guard(lock());
+  int file = 0;
+  if (cg_open(path.c_str(), CG_MODE_READ, &file) != CG_OK) {
+    getMessageReporter().report(2, "Failed to open file " + path + " error: " + cg_get_error());
+    return {};
+  }
+  std::vector<double> times;
+  int solutions = 0;
+  if (cg_nsols(file, 1, 1, &solutions) != CG_OK) {
+    getMessageReporter().report(2, "Failed to read the solutions of " + path +
+                                       " error: " + cg_get_error());
+    solutions = 0;
+  }
+  for (int s = 1; s <= solutions; ++s) {
+    char name[33] = {};
+    CGNS_ENUMT(GridLocation_t) location{};
+    if (cg_sol_info(file, 1, 1, s, name, &location) != CG_OK) {
+      getMessageReporter().report(2, "Failed to solution info " + std::to_string(s) + " of " +
+                                         path + " error: " + cg_get_error());
+      continue;
+    }
+    // The prefix before the first blank, the time after the last one.
+    const std::string text = name;
+    const std::size_t first = text.find(' ');
+    const std::size_t last = text.find_last_of(' ');
+    if (first == std::string::npos || text.substr(0, first) != cellSolutionPrefix) continue;
+    try {
+      times.push_back(std::stod(text.substr(last + 1)));
+    } catch (const std::exception&) {
+      getMessageReporter().report(2, "The solution '" + text + "' of " + path +
+                                         " does not end in its time; it is left out.");
+    }
+  }
+  cg_close(file);
+  return times;
+}
+
+}  // namespace Korvella::cgns

@@ -1,0 +1,37 @@
+// The CGNS restart file of a plane region: what its writer and every reader agree on, the one
+// lock around all use of the CGNS library (which is not thread-safe), and the times of the
+// solutions a file offers, with which the INITIAL blocks check a restart time.
+//
+// A file holds one base "base" with one unstructured zone "zone_unstructured". Every written
+// time has a cell-centred solution named "FlowEle" followed by the time cut down to whole
+// milliseconds in the format "%25f" (32 characters at most), and, where the bed moves, a vertex
+// solution "FlowNod" followed by the uncut time in the same format.
+#pragma once
+
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace Korvella::cgns {
+
+inline constexpr const char* baseName = "base";
+inline constexpr const char* zoneName = "zone_unstructured";
+inline constexpr const char* cellSolutionPrefix = "FlowEle";
+inline constexpr const char* vertexSolutionPrefix = "FlowNod";
+
+// Held around every sequence of CGNS calls.
+std::mutex& lock();
+
+// Whether a file name names a CGNS file (it ends in ".cgns").
+bool isCgnsFile(const std::string& name);
+
+// The name of the cell-centred (cut to milliseconds) or vertex solution at a time.
+std::string cellSolutionName(double time);
+std::string vertexSolutionName(double time);
+
+// The times of the cell-centred solutions of the file at path, in file order. A file that
+// cannot be opened, or a solution whose name cannot be read, is a warning naming the file and
+// the library's error; the list then holds what could be read.
+std::vector<double> cellSolutionTimes(const std::string& path);
+
+}  // namespace Korvella::cgns
