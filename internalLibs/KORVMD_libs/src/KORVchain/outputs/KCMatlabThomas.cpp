@@ -3,7 +3,6 @@
 #include "KORVchain/grid/KCGrid.h"
 #include "KORVchain/hydraulics/KCTimeStep.h"
 #include "KORVchain/outputs/KCMatlabOutputs.h"
-#include "KORVcore/Settings.h"
 
 #include <iomanip>
 
@@ -54,7 +53,6 @@ void MatlabThomas::writeIfDue() {
 }
 
 void MatlabThomas::write(double) {
-  const double g = Korvella::getSettings().gravity;
   const bool soils = grid_.getNumElements() > 0 &&
                      middleSoil(*grid_.getElement(0).getCrossSection()) != nullptr;
   std::ostream& out = file_;
@@ -65,8 +63,7 @@ void MatlabThomas::write(double) {
     const double a = element.consVar_.area_;
     const double q = element.consVar_.discharge_;
     const double level = tables.waterLevel_;
-    const bool wet = minWaterDepth_ < level - section.getGroundLevel() && a > 0.0;
-    const double energy = wet ? level + (q / a) * (q / a) / (2.0 * g) : level;
+    const double energy = energyLine(level, section.getGroundLevel(), a, q, minWaterDepth_);
     const double qs =
         0.5 * (element.getEdge(0)->sediment_.total_ + element.getEdge(1)->sediment_.total_);
     out << std::setprecision(8) << std::setw(12) << timeStep_.getTime() << std::setw(12)

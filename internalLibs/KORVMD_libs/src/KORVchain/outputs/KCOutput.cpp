@@ -14,6 +14,13 @@ double bedShearStress(double flowArea, double wettedPerimeter, double conveyance
   return settings.density * settings.gravity * flowArea / wettedPerimeter * slope;
 }
 
+double energyLine(double waterSurface, double talweg, double area, double discharge,
+                  double minWaterDepth) {
+  if (waterSurface - talweg <= minWaterDepth || area <= 0.0) return waterSurface;
+  const double v = discharge / area;
+  return waterSurface + v * v / (2.0 * Korvella::getSettings().gravity);
+}
+
 Output::Output(Grid& grid, TimeStep& timeStep, double interval, double minWaterDepth)
     : nextOutputTime_(timeStep.getStartTime()), interval_(interval),
       minWaterDepth_(minWaterDepth), grid_(grid), timeStep_(timeStep) {}

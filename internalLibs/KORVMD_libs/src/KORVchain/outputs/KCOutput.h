@@ -25,6 +25,12 @@ class TimeStep;
 double bedShearStress(double flowArea, double wettedPerimeter, double conveyance,
                       double discharge);
 
+// The energy level of a cross section: the water surface plus the velocity head Q^2 / (2 g A^2)
+// where the water surface lies more than the minimum depth above the talweg and A > 0, else
+// the water surface.
+double energyLine(double waterSurface, double talweg, double area, double discharge,
+                  double minWaterDepth);
+
 class Output {
 public:
   // Due first at the control's start time.

@@ -8,7 +8,6 @@
 #include "KORVchain/grid/KCSoilDescription.h"
 #include "KORVchain/hydraulics/KCTimeStep.h"
 #include "KORVcore/MessageReporter.h"
-#include "KORVcore/Settings.h"
 
 #include <iomanip>
 
@@ -43,9 +42,7 @@ ProfileRecord profileRecord(Element& element) {
 }
 
 double energyLine(const ProfileRecord& r, double minWaterDepth) {
-  if (r.waterSurface - r.talweg <= minWaterDepth || r.area <= 0.0) return r.waterSurface;
-  const double v = r.discharge / r.area;
-  return r.waterSurface + v * v / (2.0 * Korvella::getSettings().gravity);
+  return energyLine(r.waterSurface, r.talweg, r.area, r.discharge, minWaterDepth);
 }
 
 std::vector<std::pair<double, double>> sectionPoints(CrossSection& section) {

@@ -50,8 +50,7 @@ struct ProfileRecord {
   std::vector<double> beta;  // fractions of the first soil description's control volume
 };
 ProfileRecord profileRecord(Element& element);
-// The water surface plus the velocity head where the element holds more than the minimum
-// depth, else the water surface.
+// The energy line of the record (KCOutput.h).
 double energyLine(const ProfileRecord& record, double minWaterDepth);
 // The fractions of the cross section's first soil description; none without one.
 std::vector<double> firstSoilFractions(CrossSection& section);
