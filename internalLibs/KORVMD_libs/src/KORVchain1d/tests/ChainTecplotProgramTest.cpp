@@ -138,7 +138,9 @@ TEST_F(ChainProgram, TecplotFilesOfAChannelAtUniformFlow) {
   for (std::size_t z = 0; z < profile.zones.size(); ++z) {
     const tecio::ReadZone& zone = binaryProfile.zones[z];
     EXPECT_EQ(zone.iMax, 20);
-    if (z > 0) EXPECT_NEAR(zone.solutionTime, timeOf(profile.zones[z]), 1e-9);
+    if (z > 0) {
+      EXPECT_NEAR(zone.solutionTime, timeOf(profile.zones[z]), 1e-9);
+    }
     for (std::size_t v = 0; v < 12; ++v)
       for (std::size_t i = 0; i < 20; ++i) {
         const double expected = profile.zones[z].lines[i][v];
@@ -146,18 +148,26 @@ TEST_F(ChainProgram, TecplotFilesOfAChannelAtUniformFlow) {
             << "zone " << z << " variable " << v << " element " << i;
       }
   }
+  // A binary cross section writes only past its due time, a text one at it: where a step lands
+  // on the due time the binary zone follows a step later. Zones of the same time agree.
   const tecio::ReadFile binarySection = tecio::readTecplotFile(folder + "/riverCS05tecBin.plt");
   EXPECT_EQ(binarySection.variables, (std::vector<std::string>{"y", "wse", "z"}));
-  ASSERT_EQ(binarySection.zones.size(), section.zones.size());
-  for (std::size_t z = 0; z < section.zones.size(); ++z) {
-    const double digits = z == 0 ? 1e-7 : 1e-13;  // the text's zone 0 has 8 digits, then 15
-    for (std::size_t v = 0; v < 3; ++v)
-      for (std::size_t p = 0; p < 4; ++p) {
-        const double expected = section.zones[z].lines[p][v];
-        EXPECT_NEAR(binarySection.zones[z].values[v][p], expected,
-                    digits * std::max(1.0, std::abs(expected)));
-      }
+  std::size_t matched = 0;
+  for (const tecio::ReadZone& zone : binarySection.zones) {
+    const double t = std::stod(zone.title);
+    for (std::size_t z = 0; z < section.zones.size(); ++z) {
+      if (std::abs(timeOf(section.zones[z]) - t) > 1e-5 * std::max(1.0, t)) continue;
+      ++matched;
+      const double digits = z == 0 ? 1e-7 : 1e-13;  // the text's zone 0 has 8 digits, then 15
+      for (std::size_t v = 0; v < 3; ++v)
+        for (std::size_t p = 0; p < 4; ++p) {
+          const double expected = section.zones[z].lines[p][v];
+          EXPECT_NEAR(zone.values[v][p], expected, digits * std::max(1.0, std::abs(expected)))
+              << zone.title;
+        }
+    }
   }
+  EXPECT_GE(matched, 3u);  // the start, the first pass and the end
 }
 
 // Binary files due in the same output passes: a profile and a cross section in either order of
