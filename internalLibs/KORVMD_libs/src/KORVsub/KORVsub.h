@@ -25,6 +25,7 @@
 //   KSOutputData.h     OutputData: the output quantities and their values at a node
 //   KSOutputCut.h      OutputCut, OutputASCII: cut planes, cut lines and seepage lines
 //   KSOutputSMS.h      OutputSMS: a cut plane as a .2dm mesh with its dataset files
+//   KSOutputTecplot.h  OutputTecplot: a cut plane and its seepage line as Tecplot text zones
 //   KSRestart.h        the restart file and the Restart output
 //
 // Namespace KORVsub; library korv_sub.
@@ -41,6 +42,7 @@
 #include "KORVsub/KSOutputCut.h"
 #include "KORVsub/KSOutputData.h"
 #include "KORVsub/KSOutputSMS.h"
+#include "KORVsub/KSOutputTecplot.h"
 #include "KORVsub/KSRestart.h"
 #include "KORVsub/KSStreaming.h"
 #include "KORVsub/KSSubDomain.h"

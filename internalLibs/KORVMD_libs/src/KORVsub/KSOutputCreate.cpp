@@ -1,6 +1,7 @@
 #include "KORVsub/KSOutput.h"
 #include "KORVsub/KSOutputCut.h"
 #include "KORVsub/KSOutputSMS.h"
+#include "KORVsub/KSOutputTecplot.h"
 
 #include "KORVparse/subsurface/IRspecoutSub.h"
 
@@ -55,6 +56,10 @@ std::unique_ptr<Output> Output::create(const KORVparse::IRspecoutSub& block,
     return std::make_unique<OutputSMS>(lattice, flow, distributions, block.output_time_step,
                                        startTime, directory, name, quantities, orientation,
                                        planeIndex);
+  if (block.format == "tecplot")
+    return std::make_unique<OutputTecplot>(lattice, flow, distributions, block.output_time_step,
+                                           startTime, directory, name, quantities, orientation,
+                                           planeIndex);
   Korvella::getMessageReporter().report(1, "Unknown KORVsub output format: " + block.format);
   return nullptr;
 }

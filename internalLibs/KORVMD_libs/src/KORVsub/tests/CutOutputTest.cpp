@@ -11,8 +11,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <sstream>
 #include <vector>
@@ -190,6 +192,125 @@ TEST_F(CutOutput, TheSmsPlaneIsAMeshWithDatasets) {
   output(0)->initialize();
   const std::string mesh = text("soilqgis_mesh.2dm");
   EXPECT_EQ(mesh.substr(mesh.find("E4Q"), 47), "E4Q      1      1      2      5      4      1\r\n");
+}
+
+// Tecplot files of a cut: ordered zones over the plane's inner nodes (I fastest: along x or y in
+// the vertical planes, along y in the horizontal one) with the values the ASCII cut writes, one
+// zone per interval (catching up after a long step), "velocity" a column of zeros but alone no
+// file; with "wse" the seepage-line file, whose horizontal form is a zone line and an empty line.
+TEST_F(CutOutput, TecplotZonesHoldTheCutsValues) {
+  const struct {
+    const char* what;
+    std::string block;
+    std::vector<std::string> values;
+    std::string plane;    // the whole cut-plane file, empty for none
+    std::string seepage;  // the whole seepage-line file, empty for none
+  } cases[] = {
+      {"xz", "cut_plane = xz\ncut_plane_position = 0.6\n", {"hlb", "velocity"},
+       "TITLE = \"RICHARDS_OUTPUT\" \nFILETYPE = FULL\nVARIABLES = \"X\", \"Y\",\"hlb\", "
+       "\"velocity\"\n" +
+           [] {
+             std::string zones;
+             for (const char* t : {"1", "4", "4.5"})
+               zones += std::string("ZONE T=\"") + t +
+                        "\" , ZONETYPE=ORDERED, DATAPACKING = BLOCK, I = 3, J = 3, K = 1, "
+                        "VARLOCATION=([3-4] = CELLCENTERED)\n"
+                        "0.25 0.5 0.75 0.25 0.5 0.75 0.25 0.5 0.75 \n"
+                        "0.25 0.25 0.25 0.5 0.5 0.5 0.75 0.75 0.75 \n"
+                        "-100 221 321 122 222 322 123 223 323 \n"
+                        "0 0 0 0 0 0 0 0 0 \n";
+             return zones;
+           }(),
+       ""},
+      {"xy", "cut_plane = xy\ncut_plane_position = 0.25\n", {"theta", "wse"},
+       "TITLE = \"RICHARDS_OUTPUT\" \nFILETYPE = FULL\nVARIABLES = \"X\", \"Y\",\"theta\", "
+       "\"wse\"\n" +
+           [] {
+             std::string zones;
+             for (const char* t : {"1", "4", "4.5"})
+               zones += std::string("ZONE T=\"") + t +
+                        "\" , ZONETYPE=ORDERED, DATAPACKING = BLOCK, I = 3, J = 3, K = 1, "
+                        "VARLOCATION=([3-4] = CELLCENTERED)\n"
+                        "0.25 0.25 0.25 0.5 0.5 0.5 0.75 0.75 0.75 \n"
+                        "0.25 0.5 0.75 0.25 0.5 0.75 0.25 0.5 0.75 \n"
+                        "11.1 -100 13.1 21.1 22.1 23.1 31.1 32.1 33.1 \n"
+                        "-100 -100 -100 -100 -100 -100 -100 -100 -100 \n";
+             return zones;
+           }(),
+       "TITLE = \"WSE\" \nFILETYPE = FULL\nVARIABLES = \"X\", \"WSE\"\n"
+       "ZONE T=\"1\", ZONETYPE=ORDERED, DATAPACKING = BLOCK, J = 1, K = 1, "
+       "VARLOCATION=([2] = CELLCENTERED)\n\n"
+       "ZONE T=\"4\", ZONETYPE=ORDERED, DATAPACKING = BLOCK, J = 1, K = 1, "
+       "VARLOCATION=([2] = CELLCENTERED)\n\n"
+       "ZONE T=\"4.5\", ZONETYPE=ORDERED, DATAPACKING = BLOCK, J = 1, K = 1, "
+       "VARLOCATION=([2] = CELLCENTERED)\n\n"},
+      {"velocity alone", "cut_plane = yz\ncut_plane_position = 0.5\n", {"velocity"}, "", ""},
+  };
+  for (const auto& c : cases) {
+    std::filesystem::remove(folder + "/soil_tecplot.dat");
+    std::filesystem::remove(folder + "/soil_tecplot_seepage_line.dat");
+    model(specialOutput("type = cut_plane\nvalues = ( theta )\nformat = tecplot\n" + c.block));
+    region_->model().getLattice().node(1, 2, 1).inactive = true;
+    region_->block().out_ptr->specout_ptrV.at(0)->values = c.values;
+    std::unique_ptr<Output> cut = output(0);
+    Korvella::getSettings().verbosity = 3;  // the information on "velocity"
+    const Korvella::test::Console console = Korvella::test::consoleOf([&] {
+      cut->initialize();
+      cut->writeIfDue(-0.5, 1.0);  // the state at 0.5: before the first interval
+      cut->writeIfDue(0.0, 1.0);
+      cut->writeIfDue(1.0, 3.0);  // past two due times: one zone now, one at the next step
+      cut->writeIfDue(4.0, 0.5);
+      cut->finalize(4.5, 0.5);
+    });
+    EXPECT_EQ(exists("soil_tecplot.dat") ? text("soil_tecplot.dat") : "", c.plane) << c.what;
+    EXPECT_EQ(exists("soil_tecplot_seepage_line.dat") ? text("soil_tecplot_seepage_line.dat") : "",
+              c.seepage)
+        << c.what;
+    const bool velocity = c.values.back() == "velocity";
+    EXPECT_EQ(console.out.find("No TECPLOT output supported for data format 'velocity") !=
+                  std::string::npos,
+              velocity)
+        << c.what << console.out;
+  }
+}
+
+// The seepage line along the x-z plane of heads W - z (the table at W = 0.6 m): per column its
+// position, then every level found in it; the highest is the ASCII seepage line's point.
+TEST_F(CutOutput, TecplotSeepageLineListsTheLevelsOfEveryColumn) {
+  model(specialOutput("type = seepage_line\nformat = tecplot\ncut_plane = xz\n"
+                      "cut_plane_position = 0.5\n") +
+        specialOutput("type = seepage_line\nformat = ascii\ncut_plane = xz\n"
+                      "cut_plane_position = 0.5\n"));
+  FlowVariables& flow = region_->model().getFlowVariables();
+  for (const LatticeNode& node : region_->model().getLattice().nodes())
+    flow.pressureHead_(node.i, node.j, node.k) = 0.6 - node.z;
+  const double twice[] = {0.3, 0.1, -0.2, 0.1, -0.3};  // column 2: up, down and up again
+  for (unsigned k = 0; k <= 4; ++k) flow.pressureHead_(2, 2, k) = twice[k];
+  std::unique_ptr<Output> tecplot = output(0);
+  tecplot->initialize();
+  tecplot->writeIfDue(0.0, 1.0);
+  output(1)->finalize(1.0, 1.0);
+
+  const std::string file = text("soil_tecplot_seepage_line.dat");
+  std::istringstream lines(file);
+  std::string line;
+  for (int n = 0; n < 4; ++n) std::getline(lines, line);
+  EXPECT_EQ(line, "ZONE T=\"1\", ZONETYPE=ORDERED, DATAPACKING = BLOCK, I = 3, J = 1, K = 1, "
+                  "VARLOCATION=([2] = CELLCENTERED)");
+  std::getline(lines, line);
+  EXPECT_EQ(line, "0.25 0.5 0.75 ");
+  std::getline(lines, line);
+  std::map<double, std::vector<double>> levels;
+  std::istringstream pairs(line);
+  for (double x, z; pairs >> x >> z;) levels[x].push_back(z);
+  EXPECT_EQ(levels.size(), 3u);
+  EXPECT_EQ(levels[0.5].size(), 2u);  // column 2 crosses twice
+
+  const std::string ascii = text("soil_cutplane_seepage_line.dat");
+  std::istringstream points(ascii.substr(ascii.find("\r\n") + 2));
+  for (double x, z; points >> x >> z;)
+    EXPECT_DOUBLE_EQ(*std::max_element(levels[x].begin(), levels[x].end()), z) << x;
+  EXPECT_NE(text("soil_tecplot.dat").find("VARIABLES = \"X\", \"Y\",\"wse\""), std::string::npos);
 }
 
 // A plane outside the lattice, an unknown quantity or format, a seepage line in the x-y plane
