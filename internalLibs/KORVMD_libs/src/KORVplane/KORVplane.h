@@ -39,6 +39,18 @@
 //   hydraulics/KPInitialConditions.h  InitialDry, InitialIndex: the start state of a run
 //   boundaries/KPBoundary.h  Boundary: the root of the boundaries, their strings and discharge
 //   boundaries/KPPorePressureCoupling.h  BoundaryPorePressureCoupling and the lattice it reads
+//   boundaries/KPBoundary1D.h  Boundary1D: a string read as a 1D section (KORVroot's Tables),
+//                         the levels, areas, conveyances and weights of its edges
+//   boundaries/KPHydrographBnd.h  HydrographBnd(Coupling): the inflow of a discharge, its level
+//                         found by the guarded normal-flow search
+//   boundaries/KPHQRelationBnd.h  HQRelationBnd(Coupling): outflow by an h-Q table or normal flow
+//   boundaries/KPStructureBnd.h  GateBnd, WeirBnd and their coupled kinds
+//   boundaries/KPZeroGradientBnd.h, KPZHydrographBnd.h  free outflow and a water level, and
+//                         their coupled kinds
+//   boundaries/KPDischargeFluxes.h, KPStructureFluxes.h, KPGhostStateFluxes.h  the edge
+//                         fluxes of these boundaries
+//   boundaries/KPOutflowCoupling.h  what the coupled outflows offer and receive;
+//                         KPBoundarySeries.h how they put received series on the list
 //   sources/KPExternalSource.h  ExternalSource, ExternalSourceHydr (and its coupled kind),
 //                         Discharge: water added or withdrawn over cells
 //   sediment/KPSedParameters.h  SedParameters of a plane sub-domain, with the bed load's switches

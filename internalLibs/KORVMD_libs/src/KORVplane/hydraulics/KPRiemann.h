@@ -17,6 +17,8 @@
 #include "KORVplane/hydraulics/KPExactRiemann.h"
 #include "KORVplane/hydraulics/KPFlux.h"
 
+#include <memory>
+
 namespace KorvPlane {
 
 class RiemSolver : public Flux {
@@ -24,6 +26,8 @@ public:
   void computeFlux(Edge& edge, double hMin) override;
   // The fluxes of the reconstructed states, whatever their wetting.
   virtual void solve(Edge& edge, double hMin) = 0;
+  // A solver of the same kind: a boundary flux that fills a ghost state solves with its own.
+  virtual std::unique_ptr<RiemSolver> clone() const = 0;
 
 protected:
   // The edge-frame side of the reconstruction, dry at or below hMin.
@@ -42,17 +46,20 @@ private:
 class HLL : public RiemSolver {
 public:
   void solve(Edge& edge, double hMin) override;
+  std::unique_ptr<RiemSolver> clone() const override { return std::make_unique<HLL>(*this); }
 };
 
 class HLLC : public RiemSolver {
 public:
   void solve(Edge& edge, double hMin) override;
+  std::unique_ptr<RiemSolver> clone() const override { return std::make_unique<HLLC>(*this); }
 };
 
 class Exact : public RiemSolver {
 public:
   explicit Exact(double tolerance = 1e-6) : tolerance_(tolerance) {}
   void solve(Edge& edge, double hMin) override;
+  std::unique_ptr<RiemSolver> clone() const override { return std::make_unique<Exact>(*this); }
 
 private:
   double tolerance_;

@@ -145,6 +145,7 @@ TEST(PlaneEdgeFluxes, ReconstructedSidesAreWetAboveTheMinimumDepth) {
 TEST(PlaneEdgeFluxes, AnEdgeBetweenTwoDryCellsRunsNoSolver) {
   struct Counting : KorvPlane::RiemSolver {
     void solve(Edge&, double) override { ++calls; }
+    std::unique_ptr<KorvPlane::RiemSolver> clone() const override { return nullptr; }
     int calls = 0;
   } solver;
   auto grid = planetest::readMesh("dry.2dm", planetest::unitSquareTriangles);

@@ -1,0 +1,88 @@
+#include "KORVplane/boundaries/KPDischargeFluxes.h"
+
+#include "KORVcore/KorvTools.h"
+#include "KORVcore/MessageReporter.h"
+#include "KORVcore/Settings.h"
+#include "KORVplane/boundaries/KPHQRelationBnd.h"
+#include "KORVplane/boundaries/KPHydrographBnd.h"
+#include "KORVplane/grid/KPEdge.h"
+#include "KORVplane/hydraulics/KPReconstruction.h"
+
+#include <cmath>
+
+namespace KorvPlane {
+
+namespace {
+constexpr double velocityLimit = 200.0;  // [m/s]
+
+double flushed(double value) { return std::fabs(value) <= 1e-50 ? 0.0 : value; }
+}  // namespace
+
+double sectionVelocity(const Boundary1D& section, const Edge& edge, double q, double area) {
+  if (section.getWeighting() == Weighting::area) {
+    const double total = section.getTotalWettedArea();
+    return total > 0.0 && area > 0.0 ? q / total : 0.0;
+  }
+  const double total = section.getTotalConveyance();
+  return total > 1e-15 && area > 1e-15 ? section.getEdgeConveyance(edge) / total * q / area : 0.0;
+}
+
+HydrographFlux::HydrographFlux(RiemSolver* riemannSolver, HydrographBnd* owner)
+    : BoundaryFlux(riemannSolver, owner), hydrograph_(owner) {}
+
+void HydrographFlux::computeFlux(Edge& edge, double) {
+  const double level = hydrograph_->getWseAtEdge(edge);
+  const double q = hydrograph_->getSerieValue();
+  const double area = hydrograph_->getWettedAreaAtEdge(edge, level);
+  const double v = sectionVelocity(*hydrograph_, edge, q, area);
+  const double g = Korvella::getSettings().gravity;
+  froudeConveyance_ = 0.0;
+  totalConveyance_ = 0.0;
+  if (hydrograph_->getWeighting() == Weighting::conveyance && area > 1e-15) {
+    totalConveyance_ = hydrograph_->getTotalConveyance();
+    froudeConveyance_ = v / std::sqrt(g * area / edge.getLength()) * hydrograph_->getEdgeConveyance(edge);
+  }
+  if (!(level >= edge.getLowestBedLevel() && v < velocityLimit)) {
+    Korvella::getMessageReporter().report(
+        2, "A problem occured with the inflow hydrograph boundary. The inflow velocity exceeded '" +
+               KORVtools::toString(velocityLimit) + "' m/s. All Fluxes are set to 0.0!");
+    return setZero();
+  }
+  double b = 0.0;
+  const double f =
+      edge.getWettedFraction(level - edge.getFirstNode().z, level - edge.getSecondNode().z, b);
+  const double force = 0.5 * g * b + (level - edge.getMeanBedLevel()) * v * v;
+  fluxH_ = flushed(-area * v);
+  fluxX_ = flushed(force * edge.getDy() * f);
+  fluxY_ = flushed(-force * edge.getDx() * f);
+}
+
+HQRelationFlux::HQRelationFlux(RiemSolver* riemannSolver, HQRelationBnd* owner)
+    : BoundaryFlux(riemannSolver, owner), relation_(owner) {}
+
+void HQRelationFlux::computeFlux(Edge& edge, double) {
+  const double level = relation_->getWseAtEdge(edge);
+  const double area = relation_->sliceOf(edge).getWettedArea(level);
+  const double v = sectionVelocity(*relation_, edge, relation_->getOutflow(), area);
+  if (level > edge.getLowestBedLevel() && v < velocityLimit) {
+    const double q = v * area;
+    double b = 0.0;
+    const double f =
+        edge.getWettedFraction(level - edge.getFirstNode().z, level - edge.getSecondNode().z, b);
+    const Korvella::Vector2& n = edge.getNormal();
+    const Reconstruction& rec = edge.getReconstruction();
+    const double normal = 0.5 * Korvella::getSettings().gravity * b * f * edge.getLength() + q * v;
+    const double tangential = q * (rec.vL_ * n.x - rec.uL_ * n.y);
+    fluxH_ = flushed(q);
+    fluxX_ = flushed(normal * n.x - tangential * n.y);
+    fluxY_ = flushed(normal * n.y + tangential * n.x);
+  } else {
+    Korvella::getMessageReporter().report(
+        2, "A problem occured with the outflow hqrelation boundary.\nThe outflow velocity exceeded " +
+               KORVtools::toString(velocityLimit) + " m/s");
+    setZero();
+  }
+  relation_->adjustEdgeFlux(edge, {});
+}
+
+}  // namespace KorvPlane

@@ -1,0 +1,103 @@
+#include "KORVplane/boundaries/KPHQRelationBnd.h"
+
+#include "KORVcore/MessageReporter.h"
+#include "KORVparse/plane/IRbndr2d.h"
+#include "KORVplane/boundaries/KPGhostStateFluxes.h"
+#include "KORVplane/boundaries/KPHydrographBnd.h"
+#include "KORVplane/grid/KPEdge.h"
+#include "KORVplane/grid/KPGrid.h"
+#include "KorvException.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace KorvPlane {
+
+HQRelationBnd::HQRelationBnd(double hMin, RiemSolver* riemannSolver, const Grid& grid,
+                             const KORVparse::IRbndr2d& block, bool movableBed, const Korvella::ResistanceCalc* law,
+                             const SharedSlope* sharedSlope, Korvella::BoundarySerie* table)
+    : Boundary1D(hMin, riemannSolver, law), method_(levelMethodOf(block.wse_calc_method_)),
+      dynamicSlope_(block.dynamic_slope_), sharedSlope_(sharedSlope) {
+  resolveEdgeStrings(grid, {block.string_name_});
+  checkBoundaryEdgeStrings();
+  checkLevelCalculation(grid, "KPHQRelationBnd");
+  weighting_ = weightingOf(block.weighting_type_);
+  if (block.conveyance_type_ == "tables") conveyanceType_ = ConveyanceType::tables;
+  else if (block.conveyance_type_ == "edge") conveyanceType_ = ConveyanceType::edge;
+  else korv::fail("unknown option in conveyance type for hq relation boundary.");
+  if (table == nullptr) {
+    slope_ = block.slope_;
+    if (slope_ < -99.9)
+      Korvella::getMessageReporter().report(1, "You have to define either a slope or a hq-boundary file for the "
+                                               "hqrelation boundary. Please complete the required input data and "
+                                               "start again.");
+  }
+  setSerie(table);
+  if (movableBed) rebuildInterval_ = 1;
+  buildSlices();
+  layoutSlices();
+  for (std::size_t i = 0; i < edges().size(); ++i) {
+    outflows_.push_back(std::make_unique<HQRelationFlux>(riemannSolver, this));
+    if (block.wall_flux_ || table != nullptr) others_.push_back(std::make_unique<WallFlux>(riemannSolver, nullptr));
+    else others_.push_back(std::make_unique<ZeroGradientFlux>(riemannSolver, nullptr));
+  }
+}
+
+void HQRelationBnd::updateWetEdges() {
+  double sum = 0.0;
+  int count = 0;
+  for (Edge* edge : edges()) {
+    const bool wet = edge->elemLft_->tmpVar_.fullyWet_;
+    CrossSectionSlice& slice = sliceOf(*edge);
+    slice.activ_ = wet ? 1 : 0;
+    slice.wetted_ = wet;
+    if (wet) {
+      sum += edge->elemLft_->consVar_.wse_;
+      ++count;
+    }
+  }
+  meanLevel_ = count > 0 ? sum / count : -1e32;
+}
+
+void HQRelationBnd::prepareStep() {
+  rebuildDue();
+  updateWetEdges();
+  bool anyWetted = false;
+  for (std::size_t i = 0; i < edges().size(); ++i) {
+    Edge& edge = *edges()[i];
+    const bool wetted = sliceOf(edge).wetted_;
+    edge.setFlux(wetted ? static_cast<Flux*>(outflows_[i].get()) : others_[i].get());
+    anyWetted = anyWetted || wetted;
+  }
+  // The edge conveyances serve the conveyance weighting and the "edge" conveyance of the
+  // normal-flow outflow, also when the edges share the outflow by area.
+  if (weighting_ == Weighting::conveyance || conveyanceType_ == ConveyanceType::edge) computeConveyances();
+  if (weighting_ == Weighting::area) computeTotalWettedArea();
+  outflow_ = 0.0;
+  if (!anyWetted) return;
+  if (serie_ != nullptr) {
+    evaluateSerieAt(meanLevel_);
+    outflow_ = getSerieValue();
+  } else {
+    const double slope = dynamicSlope_ && sharedSlope_ != nullptr ? sharedSlope_->slope : slope_;
+    outflow_ = std::sqrt(std::max(slope, 0.0)) * getConveyance();
+  }
+}
+
+double HQRelationBnd::getConveyance() const {
+  if (conveyanceType_ == ConveyanceType::edge) return getTotalConveyance();
+  return tables_.computeConveyance(0, static_cast<int>(getSlices().size()) - 1, meanLevel_);
+}
+
+void HQRelationBnd::adjustEdgeFlux(Edge& edge, const std::vector<double>& values) {
+  Flux& flux = *edge.getFlux();
+  if (receivedLevel_ == nullptr || flux.fluxH_ == 0.0 || !values.empty()) return;
+  const double cell = edge.elemLft_->consVar_.wse_;
+  const double c = 0.25 * (cell - edge.getMeanBedLevel());
+  if (c <= 0.0) return;
+  const double d = receivedLevel_->getNewValue() - cell;
+  if (d >= c) flux.fluxH_ = 0.0;
+  else if (d > 0.0) flux.fluxH_ *= 1.0 - d / c;
+}
+
+}  // namespace KorvPlane

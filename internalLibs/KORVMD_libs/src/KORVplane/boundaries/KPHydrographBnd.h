@@ -1,0 +1,113 @@
+// HydrographBnd: the inflow of a discharge hydrograph (type "hydrograph") across one string,
+// read as a 1D section (Boundary1D). Every step it
+//   1. finds the level z at which normal flow with the block's slope carries the current
+//      discharge Q (a guarded false-position search: the section's top is raised by
+//      max_interval until it holds Q, with one warning; without convergence the last iterate
+//      stands, with a warning);
+//   2. decides which edges take the inflow: subcritical inflow beside wet cells follows the
+//      cells' own levels (wet-element mode); supercritical inflow, or a string without wet
+//      cells, takes z on every edge that z overtops (level mode);
+//   3. prepares the weights that share Q among the inflowing edges; the other edges are walls.
+// The discharge it reports is the inflow, positive.
+//
+// With dynamic_slope and a movable bed the slope follows the mean bed of the string every 100
+// steps (slope - (initial mean bed - mean bed) / dynamic_slope_xref) and is shared with the h-Q
+// outflow of the sub-domain (SharedSlope). Without a movable bed the slope stays.
+//
+// HydrographBndCoupling ("coupling_hydrograph"): the discharge comes from a partner; it offers
+// the length-weighted mean level and velocities of the cells along its inflowing edges.
+#pragma once
+
+#include "KORVcoupling/CouplingInterface.h"
+#include "KORVplane/boundaries/KPBoundary1D.h"
+#include "KORVplane/boundaries/KPBoundarySeries.h"
+#include "KORVplane/boundaries/KPDischargeFluxes.h"
+
+#include <memory>
+#include <vector>
+
+namespace KORVparse {
+class IRbndr2d;
+}
+
+namespace KorvPlane {
+
+class Grid;
+
+// The slope of a dynamic-slope hydrograph, read by the h-Q outflows of its sub-domain.
+struct SharedSlope {
+  double slope = 0.0;
+};
+
+class HydrographBnd : public Boundary1D {
+public:
+  // discharge: the hydrograph (none for the coupled kind until it is configured).
+  HydrographBnd(double hMin, RiemSolver* riemannSolver, const Grid& grid, const KORVparse::IRbndr2d& block,
+                bool movableBed, const Korvella::ResistanceCalc* law, SharedSlope* sharedSlope,
+                Korvella::BoundarySerie* discharge);
+
+  void prepareStep() override;
+  bool isInflow() const override { return true; }
+  double getWseAtEdge(const Edge& edge) const override;
+
+  // The level at which K(z) sqrt(slope) = q.
+  double computeLevelFromDischarge(double q, double slope);
+
+  bool isLevelMode() const { return levelMode_; }
+  double getComputedLevel() const { return level_; }
+  double getMeanVelocity() const { return meanVelocity_; }
+  double getMeanDepth() const { return meanDepth_; }
+  double getSlope() const { return slope_; }
+
+private:
+  void updateState();
+  void updateDynamicSlope();
+  double meanBedLevel() const;
+  void wetByCells();
+  void wetByLevel();
+  std::string describe() const;
+
+  std::vector<std::unique_ptr<HydrographFlux>> inflows_;  // per edge of the string
+  std::vector<std::unique_ptr<WallFlux>> walls_;
+  bool levelMode_ = true;
+  double slope_;
+  double precision_;
+  LevelMethod method_;
+  int maxIterations_;
+  double level_ = 0.0;
+  double meanVelocity_ = 0.0;
+  double meanDepth_ = 0.0;
+  bool dynamicSlope_;
+  double initialSlope_;
+  double initialMeanBed_ = 0.0;
+  double referenceLength_;
+  int dynamicSlopeCounter_ = 0;
+  SharedSlope* sharedSlope_;  // the sub-domain's, not owned
+  bool topRaised_ = false;    // warned once
+};
+
+class HydrographBndCoupling : public HydrographBnd, public Korvella::CouplingInterfaceHydr {
+public:
+  HydrographBndCoupling(double hMin, RiemSolver* riemannSolver, const Grid& grid,
+                        const KORVparse::IRbndr2d& block, bool movableBed, const Korvella::ResistanceCalc* law,
+                        SharedSlope* sharedSlope, SeriesSink series);
+
+  void updateInterface(Korvella::SubDomain* own) override;
+  int getNumSerieValues() const override;
+  void printCouplingSerie(const std::string& partnerName) override;
+  // The received discharges (interpolated in two-way couplings, the mean over each step in
+  // one-way ones) become the boundary's series; the offered series start empty of values.
+  void configureCoupling(bool twoWay, bool printSeries, int averageSteps, Korvella::SubDomain* own) override;
+  double getCouplingValue1(double time) override { return offeredValue(0, time); }
+  double getCouplingValue2(double time) override { return offeredValue(1, time); }
+  double getCouplingValue3(double time) override { return offeredValue(2, time); }
+  void setCouplingValue1(double time, double value) override;
+
+private:
+  double offeredValue(std::size_t i, double time);
+
+  SeriesSink series_;
+  std::unique_ptr<Korvella::BoundarySerie> offered_[3];  // level, u, v
+};
+
+}  // namespace KorvPlane

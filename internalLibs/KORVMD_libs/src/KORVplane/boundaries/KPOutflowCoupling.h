@@ -1,0 +1,54 @@
+// OutflowCoupling: what the coupled outflow boundaries of the plane (h-Q, gate, weir, zero
+// gradient) share as coupling interfaces. They offer the discharge of their last step (value
+// 1; one row per completed step, never negative, averaged over the coupling's average_steps
+// where the kind averages) and, in a two-way coupling, receive the partner's water level
+// (value 1), which their adjustEdgeFlux reads. The received level starts at (-1, -1e32), far
+// below any bed, so a step before the partner's first value neither fails nor throttles.
+#pragma once
+
+#include "KORVcoupling/CouplingInterface.h"
+#include "KORVcoupling/CouplingSeries.h"
+#include "KORVplane/boundaries/KPBoundarySeries.h"
+
+#include <string>
+#include <utility>
+
+namespace KorvPlane {
+
+// How a kind offers and receives.
+struct OutflowCouplingKind {
+  const char* name;       // in the message of a read before configuration
+  bool startsAtZero;      // the first offered row at time 0, else at the initial time
+  bool averagesAlways;    // averages its offer also in a one-way coupling
+  bool checkedLevels;     // received levels are appended with the increasing-time check
+};
+
+template <class Bnd>
+class OutflowCoupling : public Bnd, public Korvella::CouplingInterfaceHydr {
+public:
+  template <class... Args>
+  OutflowCoupling(OutflowCouplingKind kind, SeriesSink series, Args&&... args)
+      : Bnd(std::forward<Args>(args)...), kind_(kind), series_(std::move(series)),
+        offered_(kind.name, kind.startsAtZero, kind.averagesAlways) {}
+
+  void updateInterface(Korvella::SubDomain* own) override { offered_.record(*own, Bnd::discharge_); }
+  int getNumSerieValues() const override { return offered_.size(); }
+  void printCouplingSerie(const std::string&) override { offered_.print(getInterfaceName()); }
+  void configureCoupling(bool twoWay, bool printSeries, int averageSteps, Korvella::SubDomain*) override {
+    if (twoWay && Bnd::receivedLevel_ == nullptr) Bnd::receivedLevel_ = series_(Korvella::makeReceivedLevelSerie());
+    offered_.configure(twoWay, printSeries, averageSteps);
+  }
+  double getCouplingValue1(double time) override { return offered_.valueAt(time); }
+  void setCouplingValue1(double time, double level) override {
+    if (Bnd::receivedLevel_ == nullptr) return;
+    if (kind_.checkedLevels) Bnd::receivedLevel_->addValues(time, level);
+    else Bnd::receivedLevel_->addValuesNoCheck(time, level);
+  }
+
+private:
+  OutflowCouplingKind kind_;
+  SeriesSink series_;
+  Korvella::OfferedDischarge offered_;
+};
+
+}  // namespace KorvPlane

@@ -1,0 +1,59 @@
+#include "KORVplane/boundaries/KPStructureFluxes.h"
+
+#include "KORVcore/Settings.h"
+#include "KORVplane/boundaries/KPStructureBnd.h"
+#include "KORVplane/grid/KPEdge.h"
+#include "KORVplane/hydraulics/KPReconstruction.h"
+#include "KORVroot/WeirCalc.h"
+
+#include <algorithm>
+
+namespace KorvPlane {
+
+GateFlux::GateFlux(RiemSolver* riemannSolver, GateBnd* owner)
+    : BoundaryFlux(riemannSolver, owner), gate_(owner), law_(owner->getMy()), closed_(riemannSolver, owner) {}
+
+void GateFlux::computeFlux(Edge& edge, double hMin) {
+  const double opening = gate_->getSerieValue() - edge.getMeanBedLevel();
+  const double level = edge.getReconstruction().wseL_;
+  if (!(opening > 0.0)) {
+    // A closed gate: the upstream water presses on it as on a wall.
+    closed_.computeFlux(edge, hMin);
+    fluxH_ = 0.0;
+    fluxX_ = closed_.fluxX_;
+    fluxY_ = closed_.fluxY_;
+    return;
+  }
+  const double q = law_.getFreeDischarge(opening, std::max(0.0, level - edge.getMeanBedLevel()));
+  double meanSquareDepth = 0.0;
+  const double fraction = edge.getWettedFraction(std::max(0.0, level - edge.getFirstNode().z),
+                                                 std::max(0.0, level - edge.getSecondNode().z), meanSquareDepth);
+  const double p = 0.5 * Korvella::getSettings().gravity * meanSquareDepth * fraction;
+  fluxH_ = q * edge.getLength();
+  fluxX_ = p * edge.getDy();
+  fluxY_ = -p * edge.getDx();
+  gate_->adjustEdgeFlux(edge, {});
+}
+
+WeirFlux::WeirFlux(RiemSolver* riemannSolver, WeirBnd* owner) : BoundaryFlux(riemannSolver, owner), weir_(owner) {}
+
+void WeirFlux::computeFlux(Edge& edge, double hMin) {
+  const double zMean = edge.getMeanBedLevel();
+  const double level = edge.elemLft_->consVar_.wse_;
+  double crest = weir_->getSerieValue();
+  if (crest <= zMean && level > zMean + hMin) crest = zMean;
+  const double z1 = edge.getFirstNode().z;
+  const double z2 = edge.getSecondNode().z;
+  const double q = weir_->getWeirLaw().getDischarge(crest, level, edge.elemLft_->getCenter().z);
+  double b = 0.0;
+  const double f = edge.getWettedFraction(level - z1, level - z2, b);
+  const double r = std::min(1.0, std::max(0.0, (level - crest) / (((level - z1) + (level - z2)) / 2.0)));
+  const double m = level > crest ? r * q * q / (level - crest) : 0.0;
+  const double force = 0.5 * Korvella::getSettings().gravity * b - m;
+  fluxH_ = q * edge.getLength();
+  fluxX_ = force * edge.getDy() * f;
+  fluxY_ = -force * edge.getDx() * f;
+  weir_->adjustEdgeFlux(edge, {crest, hMin});
+}
+
+}  // namespace KorvPlane

@@ -1,0 +1,77 @@
+#include "KORVplane/boundaries/KPZHydrographBnd.h"
+
+#include "KORVcore/MessageReporter.h"
+#include "KORVparse/plane/IRbndr2d.h"
+#include "KORVplane/grid/KPEdge.h"
+#include "KORVplane/grid/KPGrid.h"
+#include "KORVplane/grid/KPStrings.h"
+
+namespace KorvPlane {
+
+ZHydrographBnd::ZHydrographBnd(double hMin, RiemSolver* riemannSolver, const Grid& grid,
+                               const KORVparse::IRbndr2d& block)
+    : Boundary(hMin, riemannSolver) {
+  resolveEdgeStrings(grid, {block.string_name_});
+  checkBoundaryEdgeStrings();
+  for (std::size_t i = 0; i < edgeStrings_.front()->size(); ++i)
+    fluxes_.push_back(
+        std::make_unique<ZHydrographFlux>(riemannSolver, this, block.inflow_possible_, block.zero_velocity_));
+}
+
+void ZHydrographBnd::prepareStep() {
+  const EdgeString& string = *edgeStrings_.front();
+  for (std::size_t i = 0; i < string.size(); ++i) string[i]->setFlux(fluxes_[i].get());
+}
+
+double ZHydrographBnd::velocityOf(const Korvella::BoundarySerie* serie) {
+  return serie == nullptr ? 0.0 : serie->getNewValue();
+}
+
+void ZHydrographBnd::forbidInflow() {
+  for (auto& flux : fluxes_) flux->setInflowPossible(false);
+}
+
+ZHydrographBndCoupling::ZHydrographBndCoupling(double hMin, RiemSolver* riemannSolver, const Grid& grid,
+                                               const KORVparse::IRbndr2d& block, double endTime, SeriesSink series)
+    : ZHydrographBnd(hMin, riemannSolver, grid, block), series_(std::move(series)) {
+  coupled_ = true;
+  forbidInflow();
+  setSerie(series_(block.series_.empty() ? std::make_unique<Korvella::BoundarySerie>(true)
+                                         : std::make_unique<Korvella::BoundarySerie>(block.series_, true, endTime)));
+}
+
+void ZHydrographBndCoupling::configureCoupling(bool twoWay, bool printSeries, int averageSteps,
+                                               Korvella::SubDomain*) {
+  if (twoWay) {
+    if (serie_->getSize() > 0)
+      Korvella::getMessageReporter().report(1, "The zhydrograph must not have an input serie.\nThe input serie is "
+                                               "determined automatically\nfrom the downstream subdomain during "
+                                               "coupling.\nProgram cannot continue.");
+    // Until the partner's first level: far below any bed, so the ghost stays dry.
+    if (serie_->getSize() == 0) serie_->addValuesNoCheck(-1.0, Korvella::noReceivedLevel);
+    serie_->setRolling(true);
+  } else if (serie_->getSize() == 0) {
+    Korvella::getMessageReporter().report(
+        1, "The zhydrograph must have an input serie.\nProgram can not continue, please correct the input data!");
+  }
+  for (Korvella::BoundarySerie** velocity : {&velocityX_, &velocityY_}) {
+    if (*velocity != nullptr) continue;
+    auto serie = std::make_unique<Korvella::BoundarySerie>(true);
+    serie->addValuesNoCheck(-1.0, 0.0);
+    serie->setRolling(true);
+    *velocity = series_(std::move(serie));
+  }
+  offered_.configure(twoWay, printSeries, averageSteps);
+}
+
+void ZHydrographBndCoupling::setCouplingValue1(double time, double level) { serie_->addValuesNoCheck(time, level); }
+
+void ZHydrographBndCoupling::setCouplingValue2(double time, double u) {
+  if (velocityX_ != nullptr) velocityX_->addValuesNoCheck(time, u);
+}
+
+void ZHydrographBndCoupling::setCouplingValue3(double time, double v) {
+  if (velocityY_ != nullptr) velocityY_->addValuesNoCheck(time, v);
+}
+
+}  // namespace KorvPlane

@@ -1,0 +1,253 @@
+// The boundaries that spread a discharge over a string read as a 1D section: the section's
+// levels, stations and conveyances, the hydrograph's level search against the closed-form
+// normal depth, and the inflow and outflow they pass, on small quadrilateral channels.
+//
+// The channel: nx by ny square cells of 1 m, bed z(x) falling in x, flow in +x; the inflow
+// string "west" runs along x = 0, the outflow string "east" along x = nx. With a flat section
+// of width W the section conveyance is K = k W h^(5/3) (Strickler k, no side walls), so normal
+// flow of Q has the depth h_n = (Q / (k W sqrt(S)))^(3/5).
+#include "FailureReport.h"
+#include "KORVcore/BoundarySerie.h"
+#include "KORVparse/plane/IRbndr2d.h"
+#include "KORVplane/boundaries/KPHQRelationBnd.h"
+#include "KORVplane/boundaries/KPHydrographBnd.h"
+#include "KORVplane/grid/KPStrings.h"
+#include "KORVplane/hydraulics/KPReconstruction.h"
+#include "KORVplane/hydraulics/KPRiemann.h"
+#include "PlaneTestSupport.h"
+#include "ReporterTestSupport.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+
+namespace {
+
+using KorvPlane::Edge;
+using planetest::Hydraulics;
+using planetest::Solver;
+
+constexpr double strickler = 30.0;
+
+// A quad channel with its west and east strings.
+struct Channel {
+  Channel(int nx, int ny, const std::function<double(double, double)>& bed, double hMin = 0.01)
+      : grid(planetest::readMesh("channel.2dm", planetest::rectangleMesh(nx, ny, 1.0, 1.0, false, bed))),
+        hydraulics(*grid, Solver::HLLC, hMin, strickler) {
+    std::vector<int> west, east;
+    for (int j = 0; j <= ny; ++j) {
+      west.push_back(j * (nx + 1) + 1);
+      east.push_back(j * (nx + 1) + nx + 1);
+    }
+    grid->addEdgeString("west", std::make_unique<KorvPlane::EdgeString>("west", *grid, west, ""));
+    grid->addEdgeString("east", std::make_unique<KorvPlane::EdgeString>("east", *grid, east, ""));
+    for (std::size_t e = 0; e < grid->getNumEdges(); ++e) grid->getEdge(e).getReconstruction().reconstruct(grid->getEdge(e), hMin);
+  }
+  KorvPlane::RiemSolver* solver() { return static_cast<KorvPlane::RiemSolver*>(hydraulics.fluxes.front().get()); }
+  const KorvPlane::EdgeString& string(const std::string& name) const { return *grid->getEdgeString(name); }
+  // Cells at level w, the fully-wet flags as the scheme keeps them.
+  void setLevel(double w) {
+    hydraulics.setLevel(w);
+    for (std::size_t c = 0; c < grid->getNumElements(); ++c) {
+      KorvPlane::Element& cell = grid->getElement(c);
+      cell.tmpVar_.fullyWet_ = cell.consVar_.h_ > hydraulics.calc.getMinimumWaterDepth();
+    }
+    for (std::size_t e = 0; e < grid->getNumEdges(); ++e)
+      grid->getEdge(e).getReconstruction().reconstruct(grid->getEdge(e), hydraulics.calc.getMinimumWaterDepth());
+  }
+  double sumOfMassFluxes(const std::string& name) {
+    double sum = 0.0;
+    for (Edge* edge : string(name)) {
+      edge->getFlux()->computeFlux(*edge, hydraulics.calc.getMinimumWaterDepth());
+      sum += edge->getFlux()->fluxH_;
+    }
+    return sum;
+  }
+
+  std::unique_ptr<KorvPlane::Grid> grid;
+  Hydraulics hydraulics;
+};
+
+std::unique_ptr<KORVparse::IRbndr2d> block(const std::string& type, const std::string& string) {
+  auto b = std::make_unique<KORVparse::IRbndr2d>(nullptr);
+  b->type_ = type;
+  b->string_name_ = string;
+  b->max_interval_ = 20.0;
+  b->number_of_iterations_ = 5000;
+  b->precision_ = 1e-9;
+  b->wse_calc_method_ = "local";
+  return b;
+}
+
+std::unique_ptr<Korvella::BoundarySerie> constant(double value) {
+  auto serie = std::make_unique<Korvella::BoundarySerie>(Korvella::SerieTable{{0.0, value}, {1e6, value}}, true, 1e6);
+  serie->getValue(0.0, 0.0);
+  return serie;
+}
+
+double normalDepth(double q, double width, double slope) {
+  return std::pow(q / (strickler * width * std::sqrt(slope)), 0.6);
+}
+
+TEST(PlaneBoundarySection, LevelsAlongTheStringStationsAndSignificantLevels) {
+  // West string nodes at elevations 2.0, 3.0, 2.5 and 2.5 (y = 0 to 3).
+  const std::map<double, double> westBed = {{0.0, 2.0}, {1.0, 3.0}, {2.0, 2.5}, {3.0, 2.5}};
+  Channel channel(2, 3, [&](double x, double y) { return x == 0.0 && westBed.count(y) ? westBed.at(y) : 0.0; });
+  auto b = block("hqrelation", "west");
+  b->slope_ = 0.001;
+  b->wse_calc_method_ = "average";
+  KorvPlane::HQRelationBnd section(0.01, channel.solver(), *channel.grid, *b, false, &channel.hydraulics.law, nullptr,
+                                   nullptr);
+  const KorvPlane::EdgeString& west = channel.string("west");
+  ASSERT_EQ(west.size(), 3u);
+  const double levels[] = {10.0, 10.4, 10.2};
+  for (std::size_t i = 0; i < 3; ++i) west[i]->elemLft_->consVar_.wse_ = levels[i];
+  struct Case {
+    const char* name;
+    bool middleWetted;
+    double expected[3];
+  };
+  const Case cases[] = {
+      {"all wetted: half own, a quarter of each neighbour", true, {10.1, 10.25, 10.25}},
+      {"a dry middle slice counts with the edge's own level", false, {10.0, 10.25, 10.2}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (std::size_t i = 0; i < 3; ++i) section.sliceOf(*west[i]).wetted_ = i == 1 ? c.middleWetted : true;
+    for (std::size_t i = 0; i < 3; ++i) {
+      EXPECT_NEAR(section.computeWseAtEdge(*west[i], KorvPlane::LevelMethod::average), c.expected[i], 1e-12) << i;
+      EXPECT_DOUBLE_EQ(section.computeWseAtEdge(*west[i], KorvPlane::LevelMethod::local), levels[i]) << i;
+    }
+  }
+  // Stations along the string from 0, and a dry slice without area or conveyance.
+  const std::vector<KorvPlane::CrossSectionSlice>& slices = section.getSlices();
+  for (std::size_t i = 0; i < 3; ++i) {
+    EXPECT_DOUBLE_EQ(slices[i].leftPoint_->y, static_cast<double>(i));
+    EXPECT_DOUBLE_EQ(slices[i].rightPoint_->y, static_cast<double>(i + 1));
+  }
+  section.sliceOf(*west[1]).wetted_ = false;
+  section.computeConveyances();
+  EXPECT_EQ(section.getEdgeConveyance(*west[1]), 0.0);
+  EXPECT_GT(section.getEdgeConveyance(*west[0]), 0.0);
+  EXPECT_EQ(section.getWettedAreaAtEdge(*west[1], 12.0), 0.0);
+
+  auto h = block("hydrograph", "west");
+  h->slope_ = 0.001;
+  auto q = constant(1.0);
+  KorvPlane::HydrographBnd hydrograph(0.01, channel.solver(), *channel.grid, *h, false, &channel.hydraulics.law,
+                                      nullptr, q.get());
+  EXPECT_EQ(hydrograph.getTables().getSignificantWaterlevelVector(), (std::vector<double>{2.0, 23.0}));
+}
+
+struct SearchCase {
+  const char* name;
+  double maxInterval;
+  int iterations;
+  double q;
+  double within;  // of the normal depth [m]
+  const char* warning;
+};
+
+TEST(PlaneHydrographBoundary, FindsTheNormalDepthAlsoAboveTheSectionsTopAndKeepsItsLastIterate) {
+  const double slope = 0.002;
+  const SearchCase cases[] = {
+      {"converged: normal depth within 1e-6 m", 20.0, 5000, 3.0, 1e-6, ""},
+      {"Q above the top's capacity: the top rises, one warning", 0.05, 5000, 30.0, 1e-6,
+       "exceeds what the section of the hydrograph boundary on the string 'west' carries"},
+      {"no convergence: the last iterate, not 0, and a warning", 20.0, 2, 3.0, 1.0, "Maximum number of iterations"},
+  };
+  for (const SearchCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    Channel channel(4, 3, [](double x, double) { return -0.002 * x; });
+    auto b = block("hydrograph", "west");
+    b->slope_ = slope;
+    b->max_interval_ = c.maxInterval;
+    b->number_of_iterations_ = c.iterations;
+    auto q = constant(c.q);
+    KorvPlane::HydrographBnd hydrograph(0.01, channel.solver(), *channel.grid, *b, false, &channel.hydraulics.law,
+                                        nullptr, q.get());
+    const Korvella::test::Console console = Korvella::test::consoleOf([&] {
+      hydrograph.prepareStep();
+      hydrograph.prepareStep();
+    });
+    const double z = hydrograph.getComputedLevel();
+    EXPECT_NEAR(z, normalDepth(c.q, 3.0, slope), c.within);
+    EXPECT_GT(z, 0.0);
+    EXPECT_TRUE(hydrograph.isLevelMode());
+    const std::string err = Korvella::test::unwrapped(console.out + console.err);
+    if (*c.warning != 0) {
+      EXPECT_THAT(err, ::testing::HasSubstr(c.warning));
+    } else {
+      EXPECT_THAT(err, ::testing::Not(::testing::HasSubstr("WARNING")));
+    }
+    if (c.maxInterval < 1.0) {
+      EXPECT_EQ(err.find(c.warning), err.rfind(c.warning)) << "warned once";
+    }
+  }
+}
+
+TEST(PlaneHydrographBoundary, TheInflowEdgesTakeTheWholeDischargeByEitherWeighting) {
+  for (const char* weighting : {"conveyance", "area"}) {
+    SCOPED_TRACE(weighting);
+    Channel channel(4, 3, [](double x, double) { return -0.002 * x; });
+    auto b = block("hydrograph", "west");
+    b->slope_ = 0.002;
+    b->weighting_type_ = weighting;
+    auto q = constant(2.5);
+    KorvPlane::HydrographBnd hydrograph(0.01, channel.solver(), *channel.grid, *b, false, &channel.hydraulics.law,
+                                        nullptr, q.get());
+    hydrograph.prepareStep();
+    EXPECT_NEAR(channel.sumOfMassFluxes("west"), -2.5, 1e-9);
+    EXPECT_DOUBLE_EQ(hydrograph.getDischarge(), 0.0);  // until the step's fluxes are summed
+    hydrograph.updateDischarge();
+    EXPECT_NEAR(hydrograph.getDischarge(), 2.5, 1e-9);  // an inflow reports itself positive
+  }
+}
+
+TEST(PlaneHQRelationBoundary, NormalFlowOutflowEqualsKSqrtSByEveryConveyanceAndWeighting) {
+  // Cells at the normal depth of 2 m3/s in a 3 m wide channel: the outflow is 2 m3/s, also
+  // with the edge conveyances and area weighting (which never formed its conveyance sum).
+  const double slope = 0.001;
+  const double h = normalDepth(2.0, 3.0, slope);
+  struct Case {
+    const char* conveyance;
+    const char* weighting;
+  };
+  const Case cases[] = {{"tables", "conveyance"}, {"tables", "area"}, {"edge", "conveyance"}, {"edge", "area"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.conveyance) + " / " + c.weighting);
+    Channel channel(4, 3, [](double, double) { return 0.0; });
+    channel.setLevel(h);
+    auto b = block("hqrelation", "east");
+    b->slope_ = slope;
+    b->conveyance_type_ = c.conveyance;
+    b->weighting_type_ = c.weighting;
+    KorvPlane::HQRelationBnd outlet(0.01, channel.solver(), *channel.grid, *b, false, &channel.hydraulics.law, nullptr,
+                                    nullptr);
+    outlet.prepareStep();
+    EXPECT_NEAR(outlet.getOutflow(), 2.0, 2.0 * 1e-9);
+    EXPECT_NEAR(channel.sumOfMassFluxes("east"), 2.0, 2.0 * 1e-9);
+  }
+}
+
+TEST(PlaneHQRelationBoundary, ATableGivesTheDischargeOfTheMeanLevelAndDryEdgesGetTheirOtherFlux) {
+  Channel channel(4, 3, [](double, double) { return 0.0; });
+  auto b = block("hqrelation", "east");
+  Korvella::BoundarySerie table(Korvella::SerieTable{{0.0, 0.0}, {1.0, 4.0}}, false, 0.0);
+  KorvPlane::HQRelationBnd outlet(0.01, channel.solver(), *channel.grid, *b, false, &channel.hydraulics.law, nullptr,
+                                  &table);
+  channel.setLevel(0.5);
+  outlet.prepareStep();
+  EXPECT_DOUBLE_EQ(outlet.getMeanLevel(), 0.5);
+  EXPECT_NEAR(channel.sumOfMassFluxes("east"), 2.0, 1e-12);
+  // No wet cell: mean level -1e32, walls (a table is given) and no outflow.
+  channel.setLevel(0.0);
+  outlet.prepareStep();
+  EXPECT_EQ(outlet.getMeanLevel(), -1e32);
+  for (const Edge* edge : channel.string("east")) EXPECT_TRUE(edge->getFlux()->isWall());
+  EXPECT_EQ(channel.sumOfMassFluxes("east"), 0.0);
+}
+
+}  // namespace
