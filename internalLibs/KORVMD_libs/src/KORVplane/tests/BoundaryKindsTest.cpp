@@ -6,6 +6,7 @@
 #include "KORVcore/BoundarySerie.h"
 #include "KORVcoupling/SubDomain.h"
 #include "KORVparse/plane/IRbndr2d.h"
+#include "KORVplane/boundaries/KPHQRelationBnd.h"
 #include "KORVplane/boundaries/KPHydrographBnd.h"
 #include "KORVplane/boundaries/KPStructureBnd.h"
 #include "KORVplane/boundaries/KPZHydrographBnd.h"
@@ -21,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
 
 namespace {
 
@@ -383,6 +385,84 @@ TEST(PlaneCoupledBoundaries, TheWaterLevelsConfigurationErrors) {
   EXPECT_DOUBLE_EQ(coupled.receivedVelocityX(), 0.25);
   EXPECT_DOUBLE_EQ(coupled.receivedVelocityY(), -0.1);
   EXPECT_DOUBLE_EQ(coupled.getSerieValue(), 1.3);
+}
+
+// Every kind on the rim of a 12 by 8 channel, the edge pass in a parallel region of 1 and of 15
+// threads: equal to the last bit.
+TEST(PlaneBoundaryKinds, OneAndFifteenThreadsComputeTheSameEdgeFluxes) {
+  const int nx = 12, ny = 8;
+  auto grid = planetest::readMesh("rim.2dm", planetest::rectangleMesh(nx, ny, 1.0, 1.0, false, [](double x, double y) {
+    return -0.01 * x + 0.05 * std::sin(y);
+  }));
+  Hydraulics hydraulics(*grid, Solver::HLLC, hMin, 30.0);
+  auto solver = static_cast<KorvPlane::RiemSolver*>(hydraulics.fluxes.front().get());
+  const auto node = [&](int i, int j) { return j * (nx + 1) + i + 1; };
+  const auto addString = [&](const std::string& name, std::vector<int> nodes) {
+    grid->addEdgeString(name, std::make_unique<KorvPlane::EdgeString>(name, *grid, nodes, ""));
+  };
+  std::vector<int> west, eastLow, eastHigh, southA, southB, north;
+  for (int j = 0; j <= ny; ++j) west.push_back(node(0, j));
+  for (int j = 0; j <= ny / 2; ++j) eastLow.push_back(node(nx, j));
+  for (int j = ny / 2; j <= ny; ++j) eastHigh.push_back(node(nx, j));
+  for (int i = 1; i <= nx / 2; ++i) southA.push_back(node(i, 0));
+  for (int i = nx / 2; i < nx; ++i) southB.push_back(node(i, 0));
+  for (int i = 1; i < nx; ++i) north.push_back(node(i, ny));
+  for (const auto& [name, nodes] : std::map<std::string, std::vector<int>>{
+           {"west", west}, {"eastLow", eastLow}, {"eastHigh", eastHigh}, {"southA", southA}, {"southB", southB},
+           {"north", north}})
+    addString(name, nodes);
+  const auto blockOn = [](const std::string& type, const std::string& string, double my = -1.0) {
+    auto b = block(type, my);
+    b->string_name_ = string;
+    b->slope_ = 0.01;
+    b->max_interval_ = 20.0;
+    b->number_of_iterations_ = 100;
+    b->precision_ = 1e-6;
+    b->wse_calc_method_ = "average";
+    return b;
+  };
+  auto inflow = constant(3.0), gateLevel = constant(0.3), crest = constant(0.5), level = constant(0.9);
+  std::vector<std::unique_ptr<KorvPlane::Boundary>> boundaries;
+  boundaries.push_back(std::make_unique<KorvPlane::HydrographBnd>(hMin, solver, *grid, *blockOn("hydrograph", "west"),
+                                                                  false, &hydraulics.law, nullptr, inflow.get()));
+  boundaries.push_back(std::make_unique<KorvPlane::HQRelationBnd>(
+      hMin, solver, *grid, *blockOn("hqrelation", "eastLow"), false, &hydraulics.law, nullptr, nullptr));
+  boundaries.push_back(std::make_unique<KorvPlane::GateBnd>(hMin, solver, *grid, *blockOn("gate", "eastHigh"),
+                                                            gateLevel.get()));
+  boundaries.push_back(
+      std::make_unique<KorvPlane::WeirBnd>(hMin, solver, *grid, *blockOn("weir", "southA", 0.6), crest.get()));
+  boundaries.push_back(std::make_unique<KorvPlane::ZeroGradientBnd>(hMin, solver, *grid, *blockOn("zero_gradient", "southB")));
+  auto zLevel = std::make_unique<KorvPlane::ZHydrographBnd>(hMin, solver, *grid, *blockOn("zhydrograph", "north"));
+  zLevel->setSerie(level.get());
+  boundaries.push_back(std::move(zLevel));
+
+  std::vector<double> single;
+  for (int threads : {1, 15}) {
+    hydraulics.setState([](double x, double y, double z, double& h, double& u, double& v) {
+      h = std::max(0.0, 0.8 - z + 0.02 * std::cos(x + y));
+      u = 0.4;
+      v = 0.1 * std::sin(x);
+    });
+    for (std::size_t c = 0; c < grid->getNumElements(); ++c)
+      grid->getElement(c).tmpVar_.fullyWet_ = grid->getElement(c).consVar_.h_ > hMin;
+    for (auto& boundary : boundaries) boundary->prepareStep();
+    std::vector<double> values;
+#pragma omp parallel num_threads(threads)
+    {
+      hydraulics.calc.computeEdgeFluxes();
+      hydraulics.calc.updateDepths(0.01);
+    }
+    for (std::size_t e = 0; e < grid->getNumEdges(); ++e) {
+      const KorvPlane::Flux& flux = *grid->getEdge(e).getFlux();
+      for (double x : {flux.fluxH_, flux.fluxX_, flux.fluxY_}) values.push_back(x);
+    }
+    for (std::size_t c = 0; c < grid->getNumElements(); ++c) values.push_back(grid->getElement(c).consVar_.h_);
+    if (threads == 1) single = values;
+    else EXPECT_EQ(values, single);
+  }
+  double inflowSum = 0.0;
+  for (const Edge* edge : *grid->getEdgeString("west")) inflowSum += edge->getFlux()->fluxH_;
+  EXPECT_NEAR(inflowSum, -3.0, 1e-9);
 }
 
 }  // namespace
