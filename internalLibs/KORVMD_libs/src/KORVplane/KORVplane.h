@@ -49,8 +49,7 @@
 //                         their coupled kinds
 //   boundaries/KPDischargeFluxes.h, KPStructureFluxes.h, KPGhostStateFluxes.h  the edge
 //                         fluxes of these boundaries
-//   boundaries/KPOutflowCoupling.h  what the coupled outflows offer and receive;
-//                         KPBoundarySeries.h how they put received series on the list
+//   boundaries/KPOutflowCoupling.h  what the coupled outflows offer and receive
 //   sources/KPExternalSource.h  ExternalSource, ExternalSourceHydr (and its coupled kind),
 //                         Discharge: water added or withdrawn over cells
 //   sediment/KPSedParameters.h  SedParameters of a plane sub-domain, with the bed load's switches

@@ -70,8 +70,8 @@ class HQRelationBndCoupling : public OutflowCoupling<HQRelationBnd> {
 public:
   HQRelationBndCoupling(double hMin, RiemSolver* riemannSolver, const Grid& grid, const KORVparse::IRbndr2d& block,
                         bool movableBed, const Korvella::ResistanceCalc* law, const SharedSlope* sharedSlope,
-                        Korvella::BoundarySerie* table, SeriesSink series)
-      : OutflowCoupling({"HQRelationBndCoupling", false, false, false}, std::move(series), hMin, riemannSolver,
+                        Korvella::BoundarySerie* table, Korvella::SeriesList& series)
+      : OutflowCoupling({"HQRelationBndCoupling", false, false, false}, series, hMin, riemannSolver,
                         grid, block, movableBed, law, sharedSlope, table) {}
 };
 

@@ -195,12 +195,14 @@ double HydrographBnd::computeLevelFromDischarge(double q, double slope) {
 HydrographBndCoupling::HydrographBndCoupling(double hMin, RiemSolver* riemannSolver, const Grid& grid,
                                              const KORVparse::IRbndr2d& block, bool movableBed,
                                              const Korvella::ResistanceCalc* law, SharedSlope* sharedSlope,
-                                             SeriesSink series)
+                                             Korvella::SeriesList& series)
     : HydrographBnd(hMin, riemannSolver, grid, block, movableBed, law, sharedSlope, nullptr),
-      series_(std::move(series)) {}
+      series_(series) {}
 
 void HydrographBndCoupling::configureCoupling(bool twoWay, bool printSeries, int, Korvella::SubDomain*) {
-  setSerie(receivedDischarge(series_, twoWay, printSeries));
+  Korvella::BoundarySerie* received = Korvella::receivedDischargeSerie(series_, twoWay, printSeries);
+  received->addValuesNoCheck(-1.0, Korvella::noReceivedLevel);  // no inflow before the partner's first value
+  setSerie(received);
   for (std::size_t i = 0; i < 3; ++i) {
     if (offered_[i]) continue;
     offered_[i] = std::make_unique<Korvella::BoundarySerie>(true);

@@ -20,7 +20,7 @@
 
 #include "KORVcoupling/CouplingInterface.h"
 #include "KORVplane/boundaries/KPBoundary1D.h"
-#include "KORVplane/boundaries/KPBoundarySeries.h"
+#include "KORVcore/BoundarySerie.h"
 #include "KORVplane/boundaries/KPDischargeFluxes.h"
 
 #include <memory>
@@ -90,7 +90,7 @@ class HydrographBndCoupling : public HydrographBnd, public Korvella::CouplingInt
 public:
   HydrographBndCoupling(double hMin, RiemSolver* riemannSolver, const Grid& grid,
                         const KORVparse::IRbndr2d& block, bool movableBed, const Korvella::ResistanceCalc* law,
-                        SharedSlope* sharedSlope, SeriesSink series);
+                        SharedSlope* sharedSlope, Korvella::SeriesList& series);
 
   void updateInterface(Korvella::SubDomain* own) override;
   int getNumSerieValues() const override;
@@ -106,7 +106,7 @@ public:
 private:
   double offeredValue(std::size_t i, double time);
 
-  SeriesSink series_;
+  Korvella::SeriesList& series_;  // the sub-domain's
   std::unique_ptr<Korvella::BoundarySerie> offered_[3];  // level, u, v
 };
 

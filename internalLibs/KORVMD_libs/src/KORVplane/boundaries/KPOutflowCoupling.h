@@ -8,7 +8,7 @@
 
 #include "KORVcoupling/CouplingInterface.h"
 #include "KORVcoupling/CouplingSeries.h"
-#include "KORVplane/boundaries/KPBoundarySeries.h"
+#include "KORVcore/BoundarySerie.h"
 
 #include <string>
 #include <utility>
@@ -27,15 +27,15 @@ template <class Bnd>
 class OutflowCoupling : public Bnd, public Korvella::CouplingInterfaceHydr {
 public:
   template <class... Args>
-  OutflowCoupling(OutflowCouplingKind kind, SeriesSink series, Args&&... args)
-      : Bnd(std::forward<Args>(args)...), kind_(kind), series_(std::move(series)),
+  OutflowCoupling(OutflowCouplingKind kind, Korvella::SeriesList& series, Args&&... args)
+      : Bnd(std::forward<Args>(args)...), kind_(kind), series_(series),
         offered_(kind.name, kind.startsAtZero, kind.averagesAlways) {}
 
   void updateInterface(Korvella::SubDomain* own) override { offered_.record(*own, Bnd::discharge_); }
   int getNumSerieValues() const override { return offered_.size(); }
   void printCouplingSerie(const std::string&) override { offered_.print(getInterfaceName()); }
   void configureCoupling(bool twoWay, bool printSeries, int averageSteps, Korvella::SubDomain*) override {
-    if (twoWay && Bnd::receivedLevel_ == nullptr) Bnd::receivedLevel_ = series_(Korvella::makeReceivedLevelSerie());
+    if (twoWay && Bnd::receivedLevel_ == nullptr) Bnd::receivedLevel_ = series_.add(Korvella::makeReceivedLevelSerie());
     offered_.configure(twoWay, printSeries, averageSteps);
   }
   double getCouplingValue1(double time) override { return offered_.valueAt(time); }
@@ -47,7 +47,7 @@ public:
 
 private:
   OutflowCouplingKind kind_;
-  SeriesSink series_;
+  Korvella::SeriesList& series_;  // the sub-domain's
   Korvella::OfferedDischarge offered_;
 };
 

@@ -76,16 +76,16 @@ private:
 class GateBndCoupling : public OutflowCoupling<GateBnd> {
 public:
   GateBndCoupling(double hMin, RiemSolver* riemannSolver, const Grid& grid, const KORVparse::IRbndr2d& block,
-                  Korvella::BoundarySerie* gateLevel, SeriesSink series)
-      : OutflowCoupling({"GateBndCoupling", true, false, true}, std::move(series), hMin, riemannSolver, grid, block,
+                  Korvella::BoundarySerie* gateLevel, Korvella::SeriesList& series)
+      : OutflowCoupling({"GateBndCoupling", true, false, true}, series, hMin, riemannSolver, grid, block,
                         gateLevel) {}
 };
 
 class WeirBndCoupling : public OutflowCoupling<WeirBnd> {
 public:
   WeirBndCoupling(double hMin, RiemSolver* riemannSolver, const Grid& grid, const KORVparse::IRbndr2d& block,
-                  Korvella::BoundarySerie* crest, SeriesSink series)
-      : OutflowCoupling({"WeirBndCoupling", true, false, true}, std::move(series), hMin, riemannSolver, grid, block,
+                  Korvella::BoundarySerie* crest, Korvella::SeriesList& series)
+      : OutflowCoupling({"WeirBndCoupling", true, false, true}, series, hMin, riemannSolver, grid, block,
                         crest) {}
 };
 

@@ -32,11 +32,11 @@ void ZHydrographBnd::forbidInflow() {
 }
 
 ZHydrographBndCoupling::ZHydrographBndCoupling(double hMin, RiemSolver* riemannSolver, const Grid& grid,
-                                               const KORVparse::IRbndr2d& block, double endTime, SeriesSink series)
-    : ZHydrographBnd(hMin, riemannSolver, grid, block), series_(std::move(series)) {
+                                               const KORVparse::IRbndr2d& block, double endTime, Korvella::SeriesList& series)
+    : ZHydrographBnd(hMin, riemannSolver, grid, block), series_(series) {
   coupled_ = true;
   forbidInflow();
-  setSerie(series_(block.series_.empty() ? std::make_unique<Korvella::BoundarySerie>(true)
+  setSerie(series_.add(block.series_.empty() ? std::make_unique<Korvella::BoundarySerie>(true)
                                          : std::make_unique<Korvella::BoundarySerie>(block.series_, true, endTime)));
 }
 
@@ -59,7 +59,7 @@ void ZHydrographBndCoupling::configureCoupling(bool twoWay, bool printSeries, in
     auto serie = std::make_unique<Korvella::BoundarySerie>(true);
     serie->addValuesNoCheck(-1.0, 0.0);
     serie->setRolling(true);
-    *velocity = series_(std::move(serie));
+    *velocity = series_.add(std::move(serie));
   }
   offered_.configure(twoWay, printSeries, averageSteps);
 }

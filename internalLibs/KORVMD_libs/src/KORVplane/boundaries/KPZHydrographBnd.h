@@ -13,7 +13,7 @@
 #include "KORVcoupling/CouplingInterface.h"
 #include "KORVcoupling/CouplingSeries.h"
 #include "KORVplane/boundaries/KPBoundary.h"
-#include "KORVplane/boundaries/KPBoundarySeries.h"
+#include "KORVcore/BoundarySerie.h"
 #include "KORVplane/boundaries/KPGhostStateFluxes.h"
 
 #include <memory>
@@ -53,7 +53,7 @@ class ZHydrographBndCoupling : public ZHydrographBnd, public Korvella::CouplingI
 public:
   // The block's file rows, if any, become the target series (checked up to endTime).
   ZHydrographBndCoupling(double hMin, RiemSolver* riemannSolver, const Grid& grid, const KORVparse::IRbndr2d& block,
-                         double endTime, SeriesSink series);
+                         double endTime, Korvella::SeriesList& series);
 
   void updateInterface(Korvella::SubDomain* own) override { offered_.record(*own, discharge_); }
   int getNumSerieValues() const override { return offered_.size(); }
@@ -67,7 +67,7 @@ public:
   void setCouplingValue3(double time, double v) override;
 
 private:
-  SeriesSink series_;
+  Korvella::SeriesList& series_;  // the sub-domain's
   Korvella::OfferedDischarge offered_{"ZHydrographBndCoupling", false, true};
 };
 

@@ -36,8 +36,8 @@ private:
 class ZeroGradientBndCoupling : public OutflowCoupling<ZeroGradientBnd> {
 public:
   ZeroGradientBndCoupling(double hMin, RiemSolver* riemannSolver, const Grid& grid, const KORVparse::IRbndr2d& block,
-                          SeriesSink series)
-      : OutflowCoupling({"ZeroGradientBndCoupling", false, true, true}, std::move(series), hMin, riemannSolver, grid,
+                          Korvella::SeriesList& series)
+      : OutflowCoupling({"ZeroGradientBndCoupling", false, true, true}, series, hMin, riemannSolver, grid,
                         block) {}
 };
 

@@ -81,20 +81,6 @@ std::unique_ptr<Korvella::BoundarySerie> constant(double value) {
   return serie;
 }
 
-// The sub-domain's list of series, evaluated at the start of a step.
-struct SeriesList {
-  KorvPlane::SeriesSink sink() {
-    return [this](std::unique_ptr<Korvella::BoundarySerie> serie) {
-      owned.push_back(std::move(serie));
-      return owned.back().get();
-    };
-  }
-  void evaluate(double time) {
-    for (auto& serie : owned) serie->getValue(time, 1.0);
-  }
-  std::vector<std::unique_ptr<Korvella::BoundarySerie>> owned;
-};
-
 // The own sub-domain of a coupled boundary: its time and end.
 class Region : public Korvella::SubDomain {
 public:
@@ -280,23 +266,23 @@ TEST(PlaneCoupledBoundaries, APartnersLevelThrottlesTheOutflowAndAStepBeforeItsF
     SCOPED_TRACE(c.name);
     Channel channel;
     channel.setState(1.2, 0.8);
-    SeriesList series;
+    Korvella::SeriesList series;
     auto structure = constant(std::string(c.kind) == "gate" ? 0.6 : 0.5);
     std::unique_ptr<KorvPlane::Boundary> boundary;
     Korvella::CouplingInterfaceHydr* link = nullptr;
     if (std::string(c.kind) == "gate") {
       auto gate = std::make_unique<KorvPlane::GateBndCoupling>(hMin, channel.solver(), *channel.grid,
-                                                               *block("coupling_gate", 0.6), structure.get(), series.sink());
+                                                               *block("coupling_gate", 0.6), structure.get(), series);
       link = gate.get();
       boundary = std::move(gate);
     } else if (std::string(c.kind) == "weir") {
       auto weir = std::make_unique<KorvPlane::WeirBndCoupling>(hMin, channel.solver(), *channel.grid,
-                                                               *block("coupling_weir", 0.6), structure.get(), series.sink());
+                                                               *block("coupling_weir", 0.6), structure.get(), series);
       link = weir.get();
       boundary = std::move(weir);
     } else {
       auto free = std::make_unique<KorvPlane::ZeroGradientBndCoupling>(hMin, channel.solver(), *channel.grid,
-                                                                       *block("coupling_zero_gradient"), series.sink());
+                                                                       *block("coupling_zero_gradient"), series);
       link = free.get();
       boundary = std::move(free);
     }
@@ -305,7 +291,7 @@ TEST(PlaneCoupledBoundaries, APartnersLevelThrottlesTheOutflowAndAStepBeforeItsF
     ASSERT_GT(unthrottled, 0.0);
     link->configureCoupling(true, false, 1, nullptr);
     if (!std::isnan(c.partnerLevel)) link->setCouplingValue1(0.0, c.partnerLevel);
-    series.evaluate(0.0);
+    series.evaluate(0.0, 1.0);
     boundary->prepareStep();
     EXPECT_NEAR(channel.compute().fluxH_, c.factor * unthrottled, 1e-12);
   }
@@ -314,10 +300,10 @@ TEST(PlaneCoupledBoundaries, APartnersLevelThrottlesTheOutflowAndAStepBeforeItsF
 TEST(PlaneCoupledBoundaries, OfferedDischargesAndTheHydrographsOfferedLevels) {
   Channel channel;
   channel.setState(1.0, 0.5);
-  SeriesList series;
+  Korvella::SeriesList series;
   Region own;
   KorvPlane::ZeroGradientBndCoupling free(hMin, channel.solver(), *channel.grid, *block("coupling_zero_gradient"),
-                                          series.sink());
+                                          series);
   free.configureCoupling(false, false, 1, &own);
   free.prepareStep();
   for (Edge* edge : channel.east()) edge->getFlux()->computeFlux(*edge, hMin);
@@ -339,15 +325,15 @@ TEST(PlaneCoupledBoundaries, OfferedDischargesAndTheHydrographsOfferedLevels) {
   b->number_of_iterations_ = 100;
   b->wse_calc_method_ = "local";
   KorvPlane::HydrographBndCoupling inflow(hMin, west.solver(), *west.grid, *b, false, &west.hydraulics.law, nullptr,
-                                          series.sink());
+                                          series);
   EXPECT_EQ(inflow.getCouplingValue1(0.0), 1e-32);
   inflow.configureCoupling(true, false, 1, &own);
-  series.evaluate(0.0);
+  series.evaluate(0.0, 1.0);
   inflow.prepareStep();  // before the partner's first value: no inflow, no failure
   inflow.updateInterface(&own);
   EXPECT_EQ(inflow.getCouplingValue1(1.0), -1e32);
   inflow.setCouplingValue1(0.0, 1.5);
-  series.evaluate(0.5);
+  series.evaluate(0.5, 1.0);
   inflow.prepareStep();
   double inflowSum = 0.0;
   for (Edge* edge : *west.grid->getEdgeString("west")) {
@@ -359,29 +345,29 @@ TEST(PlaneCoupledBoundaries, OfferedDischargesAndTheHydrographsOfferedLevels) {
 
 TEST(PlaneCoupledBoundaries, TheWaterLevelsConfigurationErrors) {
   Channel channel;
-  SeriesList series, refused;
+  Korvella::SeriesList series, refused;
   auto withFile = block("coupling_zhydrograph");
   withFile->series_ = {{0.0, 1.0}, {200.0, 1.0}};
-  KorvPlane::ZHydrographBndCoupling twoWay(hMin, channel.solver(), *channel.grid, *withFile, 100.0, refused.sink());
+  KorvPlane::ZHydrographBndCoupling twoWay(hMin, channel.solver(), *channel.grid, *withFile, 100.0, refused);
   EXPECT_TRUE(korv::testing::failsWith([&] { twoWay.configureCoupling(true, false, 1, nullptr); },
                                        "must not have an input serie"));
   KorvPlane::ZHydrographBndCoupling oneWay(hMin, channel.solver(), *channel.grid, *block("coupling_zhydrograph"),
-                                           100.0, refused.sink());
+                                           100.0, refused);
   EXPECT_TRUE(korv::testing::failsWith([&] { oneWay.configureCoupling(false, false, 1, nullptr); },
                                        "must have an input serie"));
   // Two-way without rows: the partner's level and velocities. Before its first level the ghost
   // lies dry under the edge (the step runs).
   KorvPlane::ZHydrographBndCoupling coupled(hMin, channel.solver(), *channel.grid, *block("coupling_zhydrograph"),
-                                            100.0, series.sink());
+                                            100.0, series);
   coupled.configureCoupling(true, false, 1, nullptr);
   channel.setState(1.0);
-  series.evaluate(0.0);
+  series.evaluate(0.0, 1.0);
   coupled.prepareStep();
   EXPECT_GT(channel.compute().fluxH_, 0.0);
   coupled.setCouplingValue1(1.0, 1.3);
   coupled.setCouplingValue2(1.0, 0.25);
   coupled.setCouplingValue3(1.0, -0.1);
-  series.evaluate(1.0);
+  series.evaluate(1.0, 1.0);
   EXPECT_DOUBLE_EQ(coupled.receivedVelocityX(), 0.25);
   EXPECT_DOUBLE_EQ(coupled.receivedVelocityY(), -0.1);
   EXPECT_DOUBLE_EQ(coupled.getSerieValue(), 1.3);
