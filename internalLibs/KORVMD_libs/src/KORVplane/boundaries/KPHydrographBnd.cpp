@@ -34,6 +34,9 @@ HydrographBnd::HydrographBnd(double hMin, RiemSolver* riemannSolver, const Grid&
   resolveEdgeStrings(grid, {block.string_name_});
   checkBoundaryEdgeStrings();
   checkLevelCalculation(grid, "KPHydrographBnd");
+  if (!(slope_ > 0.0))
+    korv::fail("The " + describe() + " needs a positive 'slope' for the level of its inflow; it has " +
+               KORVtools::toString(slope_) + ".");
   weighting_ = weightingOf(block.weighting_type_);
   maxInterval_ = block.max_interval_;
   if (block.dynamic_slope_ && sharedSlope_ != nullptr) sharedSlope_->slope = slope_;
@@ -172,9 +175,6 @@ double HydrographBnd::computeLevelFromDischarge(double q, double slope) {
       top += step;
       ++raises;
     }
-    if (residual(top) > 0.0)
-      korv::fail("The section of " + describe() + " cannot carry the discharge " + KORVtools::toString(q) +
-                 " m3/s at any level with the slope " + KORVtools::toString(slope) + ".");
     if (!topRaised_)
       Korvella::getMessageReporter().report(
           2, "The discharge " + KORVtools::toString(q) + " m3/s exceeds what the section of " + describe() +

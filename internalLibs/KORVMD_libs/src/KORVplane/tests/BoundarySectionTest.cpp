@@ -250,4 +250,39 @@ TEST(PlaneHQRelationBoundary, ATableGivesTheDischargeOfTheMeanLevelAndDryEdgesGe
   EXPECT_EQ(channel.sumOfMassFluxes("east"), 0.0);
 }
 
+TEST(PlaneBoundarySection, FaultyBlocksAreRefusedWhenTheBoundaryIsMade) {
+  struct Case {
+    const char* name;
+    const char* type;
+    std::function<void(KORVparse::IRbndr2d&)> fault;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"a hydrograph without slope", "hydrograph", [](KORVparse::IRbndr2d& b) { b.slope_ = -100.0; },
+       "hydrograph boundary on the string 'west' needs a positive 'slope'"},
+      {"an unknown level method", "hqrelation", [](KORVparse::IRbndr2d& b) { b.wse_calc_method_ = "median"; },
+       "wse_calc_method for hq-relation boundary has unknown string: median"},
+      {"an unknown conveyance", "hqrelation", [](KORVparse::IRbndr2d& b) { b.conveyance_type_ = "slices"; },
+       "unknown option in conveyance type for hq relation boundary."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Channel channel(2, 2, [](double, double) { return 0.0; });
+    auto b = block(c.type, "west");
+    b->slope_ = 0.001;
+    c.fault(*b);
+    auto q = constant(1.0);
+    EXPECT_TRUE(korv::testing::failsWith(
+        [&] {
+          if (std::string(c.type) == "hydrograph")
+            KorvPlane::HydrographBnd(0.01, channel.solver(), *channel.grid, *b, false, &channel.hydraulics.law, nullptr,
+                                     q.get());
+          else
+            KorvPlane::HQRelationBnd(0.01, channel.solver(), *channel.grid, *b, false, &channel.hydraulics.law, nullptr,
+                                     nullptr);
+        },
+        c.message));
+  }
+}
+
 }  // namespace
