@@ -9,12 +9,6 @@
 
 namespace KorvPlane {
 
-namespace {
-
-const char* const lineEnd = "\r\n";
-
-}  // namespace
-
 OutputBalance::OutputBalance(Grid* grid, double startTime, double interval, std::string subDomainName,
                              std::string prefix, const std::vector<std::string>& values)
     : Output2(grid, nullptr, nullptr, startTime, interval, 0.0, std::move(subDomainName), std::move(prefix)) {
@@ -32,8 +26,7 @@ OutputBalance::OutputBalance(Grid* grid, double startTime, double interval, std:
 
 void OutputBalance::initialize(const OutputTime&) {
   const std::string name = prefix_ + "_balance.dat";
-  file_.open(name, std::ios::binary | std::ios::trunc);
-  if (!file_) korv::fail("could not open file '" + name + "' for writing.");
+  if (!file_.open(name)) korv::fail("could not open file '" + name + "' for writing.");
   file_ << std::left << "#" << std::setw(10) << " time[s] ";
   const auto label = [this](const char* text) { file_ << " \t" << std::setw(10) << text; };
   for (const int value : valueIdx_) {
@@ -45,7 +38,7 @@ void OutputBalance::initialize(const OutputTime&) {
       label("water_vol[m3]");
     }
   }
-  file_ << lineEnd << std::right << std::setprecision(9);
+  file_ << '\n' << std::right << std::setprecision(9);
 }
 
 void OutputBalance::writeIfDue(const OutputTime& time) {
@@ -64,11 +57,11 @@ void OutputBalance::writeIfDue(const OutputTime& time) {
       file_ << " \t" << std::setw(10) << volume;
     }
   }
-  file_ << lineEnd << std::flush;
+  file_ << '\n' << std::flush;
 }
 
 void OutputBalance::finalize(const OutputTime& time) {
-  file_ << lineEnd << "#" << " Run Time of the simulation= " << time.runTime << " sec" << lineEnd;
+  file_ << '\n' << "#" << " Run Time of the simulation= " << time.runTime << " sec" << '\n';
   file_.close();
 }
 

@@ -9,9 +9,9 @@
 //   100 	      0.25 	        17 	        42 	1234.56789
 #pragma once
 
+#include "KORVcore/CrLfFile.h"
 #include "KORVplane/output/KPOutput2.h"
 
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -31,7 +31,7 @@ private:
   enum Value { timestep = 1, water_volume = 2 };
 
   std::vector<int> valueIdx_;
-  std::ofstream file_;
+  Korvella::CrLfFile file_;
 };
 
 }  // namespace KorvPlane

@@ -8,12 +8,6 @@
 
 namespace KorvPlane {
 
-namespace {
-
-const char* const lineEnd = "\r\n";
-
-}  // namespace
-
 OutputSingleHistory::OutputSingleHistory(Grid* grid, GridV* bedloadGrid,
                                          SedParameters* sedimentParameters, double startTime,
                                          double interval, std::string prefix, bool combined,
@@ -23,10 +17,10 @@ OutputSingleHistory::OutputSingleHistory(Grid* grid, GridV* bedloadGrid,
       combined_(combined),
       flushInterval_(flushInterval) {}
 
-std::unique_ptr<std::ofstream> OutputSingleHistory::openFile(const std::string& name,
-                                                             const std::string& failure) const {
-  auto file = std::make_unique<std::ofstream>(makeUniqueFileName(name), std::ios::binary);
-  if (!*file) korv::fail(failure);
+std::unique_ptr<Korvella::CrLfFile> OutputSingleHistory::openFile(
+    const std::string& name, const std::string& failure) const {
+  auto file = std::make_unique<Korvella::CrLfFile>();
+  if (!file->open(makeUniqueFileName(name))) korv::fail(failure);
   return file;
 }
 
@@ -44,7 +38,7 @@ void OutputSingleHistory::initialize(const OutputTime& time) {
     for (std::size_t i = 0; i < items; ++i) open(prefix_ + "_" + getItemLabel(i) + "_th.dat", i, i + 1);
 }
 
-void OutputSingleHistory::writeHeader(std::ofstream& file, std::size_t firstItem,
+void OutputSingleHistory::writeHeader(Korvella::CrLfFile& file, std::size_t firstItem,
                                       std::size_t endItem) const {
   const int width = getColumnWidth();
   file << "#" << "  Time[s]  " << "\t";
@@ -54,11 +48,11 @@ void OutputSingleHistory::writeHeader(std::ofstream& file, std::size_t firstItem
         const std::string label = getValueLabel(value, k);
         file << std::setw(width) << (combined_ ? getItemLabel(i) + "[" + label + "]" : label) << " \t";
       }
-  file << lineEnd;
+  file << '\n';
   file.precision(getPrecision());
 }
 
-void OutputSingleHistory::writeRow(std::ofstream& file, double t, std::size_t firstItem,
+void OutputSingleHistory::writeRow(Korvella::CrLfFile& file, double t, std::size_t firstItem,
                                    std::size_t endItem) const {
   const int width = getColumnWidth();
   file << t;
@@ -66,7 +60,7 @@ void OutputSingleHistory::writeRow(std::ofstream& file, double t, std::size_t fi
     for (const std::size_t value : valueIdx_)
       for (std::size_t k = 0; k < getNumSubValues(value); ++k)
         file << " \t" << std::setw(width) << getValue(i, value, k);
-  file << lineEnd;
+  file << '\n';
 }
 
 void OutputSingleHistory::sendTo(Korvella::NetworkCommunicator& communicator, const std::string& partner) {
@@ -127,14 +121,14 @@ void OutputSingleHistory::writeTrackTable() const {
   for (std::size_t vv = 0; vv < trackValueIdx_.size(); ++vv)
     for (std::size_t k = 0; k < getNumSubValues(trackValueIdx_[vv]); ++k)
       *file << std::setw(width) << keyOf(trackKeys_[vv]) << "[" << getValueLabel(trackValueIdx_[vv], k) << "] \t";
-  *file << lineEnd;
+  *file << '\n';
   for (std::size_t item = 0; item < getNumItems(); ++item) {
     *file << std::setw(width) << getItemLabel(item) << " \t";
     for (std::size_t vv = 0; vv < trackValueIdx_.size(); ++vv) {
       const std::size_t components = getNumSubValues(trackValueIdx_[vv]);
       for (std::size_t k = 0; k < components; ++k) *file << trackData_[vv][k + item * components] << "\t";
     }
-    *file << lineEnd;
+    *file << '\n';
   }
 }
 

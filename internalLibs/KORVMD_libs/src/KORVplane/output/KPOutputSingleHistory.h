@@ -16,10 +16,10 @@
 // by the value label. It is neither initialized nor finalized and accumulates nothing.
 #pragma once
 
+#include "KORVcore/CrLfFile.h"
 #include "KORVcoupling/DataPacket.h"
 #include "KORVplane/output/KPOutputCommon.h"
 
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -51,16 +51,16 @@ public:
   virtual std::string getTypeLabel() const = 0;
 
 private:
-  std::unique_ptr<std::ofstream> openFile(const std::string& name, const std::string& failure) const;
-  void writeHeader(std::ofstream& file, std::size_t firstItem, std::size_t endItem) const;
-  void writeRow(std::ofstream& file, double t, std::size_t firstItem, std::size_t endItem) const;
+  std::unique_ptr<Korvella::CrLfFile> openFile(const std::string& name, const std::string& failure) const;
+  void writeHeader(Korvella::CrLfFile& file, std::size_t firstItem, std::size_t endItem) const;
+  void writeRow(Korvella::CrLfFile& file, double t, std::size_t firstItem, std::size_t endItem) const;
   void writeTrackTable() const;
   void sendRecord(double step);
 
   bool combined_;
   int flushInterval_;
   int rowCount_ = 0;
-  std::vector<std::unique_ptr<std::ofstream>> files_;
+  std::vector<std::unique_ptr<Korvella::CrLfFile>> files_;
   Korvella::NetworkCommunicator* communicator_ = nullptr;  // not owned; none: files
   int socket_ = -1;
   std::unique_ptr<Korvella::DataPacket> packet_;
