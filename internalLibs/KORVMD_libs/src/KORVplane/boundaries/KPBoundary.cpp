@@ -2,6 +2,7 @@
 
 #include "KORVcore/BoundarySerie.h"
 #include "KORVplane/grid/KPGrid.h"
+#include "KORVplane/grid/KPStrings.h"
 #include "KorvException.h"
 
 namespace KorvPlane {
@@ -21,6 +22,10 @@ void Boundary::checkBoundaryEdgeStrings() const {
     if (!string->isBoundaryString())
       korv::fail("The edge string '" + string->getName() +
                  "' is not correct!\nEdges must be boundary edges!\nPlease correct the edge string in the command file.");
+}
+
+std::string Boundary::getFirstEdgeStringName() const {
+  return edgeStrings_.empty() ? std::string() : edgeStrings_.front()->getName();
 }
 
 double Boundary::getSerieValue() const { return serie_ == nullptr ? 0.0 : serie_->getNewValue(); }

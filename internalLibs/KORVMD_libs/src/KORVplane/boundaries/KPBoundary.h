@@ -5,8 +5,11 @@
 //
 // Each step, on one thread before the edge fluxes, prepareStep installs the flux objects of
 // its edges; a boundary edge flux hands its result to adjustEdgeFlux of its owner; after the
-// fluxes updateDischarge sums the mass fluxes of the first string.
+// fluxes updateDischarge sums the mass fluxes of the first string. The outputs read that
+// discharge through HydraulicBoundaryReading.
 #pragma once
+
+#include "KORVplane/output/KPBoundaryReading.h"
 
 #include <string>
 #include <vector>
@@ -22,13 +25,13 @@ class EdgeString;
 class Grid;
 class RiemSolver;
 
-class Boundary {
+class Boundary : public HydraulicBoundaryReading {
 public:
   Boundary(double hMin, RiemSolver* riemannSolver) : riemannSolver_(riemannSolver), hMin_(hMin) {}
-  virtual ~Boundary() = default;
+  ~Boundary() override = default;
 
   virtual void prepareStep() = 0;
-  virtual bool isInflow() const { return false; }
+  bool isInflow() const override { return false; }
   // The owner's correction of an edge's fluxes after its boundary flux computed them.
   virtual void adjustEdgeFlux(Edge& edge, const std::vector<double>& values) {}
   // 1 for the hydraulic boundaries, 0 for the pore-pressure coupling.
@@ -49,6 +52,9 @@ public:
 
   // The discharge of the last step, negated for an inflow boundary.
   double getDischarge() const { return isInflow() ? -discharge_ : discharge_; }
+  double getSignedDischarge() const override { return getDischarge(); }
+  bool hasDischarge() const override { return getType() == 1; }
+  std::string getFirstEdgeStringName() const override;
   // The sum of the mass fluxes over the first string's edges (0 for an empty string; unchanged
   // without a string).
   void updateDischarge();

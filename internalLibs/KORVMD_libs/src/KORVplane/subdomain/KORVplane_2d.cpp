@@ -6,6 +6,7 @@
 #include "KORVcore/RegionFailure.h"
 #include "KORVcore/Settings.h"
 #include "KORVplane/boundaries/KPBoundary.h"
+#include "KORVplane/boundaries/KPHydrographBnd.h"
 #include "KORVplane/grid/KPGrid.h"
 #include "KORVplane/grid/KPInputSMS.h"
 #include "KORVplane/hydraulics/KPEuler.h"

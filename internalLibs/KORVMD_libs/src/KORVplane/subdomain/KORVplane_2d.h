@@ -6,7 +6,8 @@
 // start time, initial state and the outputs, which write the initial state (a set-up that
 // stops earlier leaves no results file of the region).
 // Parts of the model that this build does not have yet (MORPHOLOGY, VEGETATION, MOVABLE_BED,
-// the "continue" start) stop the set-up with an error naming the region.
+// the "continue" start, the inner boundaries) stop the set-up with an error naming the region.
+// A BOUNDARY block that cannot be made stops it naming its type, string and region.
 //
 // runSteps is one parallel region per call: every thread runs the step loop; bookkeeping,
 // boundary and source preparation run on one thread, the calculus and the time step share
@@ -54,6 +55,7 @@ class Flux;
 class PlaneOutputs;
 struct OutputTime;
 class Source;
+struct SharedSlope;
 
 class KORVplane_2d : public Korvella::SubDomain, public Korvella::PlaneMonitorModel {
 public:
@@ -107,6 +109,10 @@ private:
   OutputTime outputTime() const;
   void refuseAbsentParts(KORVparse::IRkorvplane& block) const;
   std::unique_ptr<Boundary> makeBoundary(const KORVparse::IRbndr2d& block);
+  // The Domain's controlled series for the boundary or source of that name, borrowed onto the
+  // stepped series; none without a controller.
+  Korvella::BoundarySerie* controlledSerie(const std::string& name);
+  Korvella::BoundarySerie* boundarySerie(const KORVparse::IRbndr2d& block);
   std::unique_ptr<ExternalSource> makeExternalSource(const KORVparse::IRextsrc2d& block);
   // A series over the rows, evaluated every step.
   Korvella::BoundarySerie* addSteppedSerie(const std::vector<std::vector<double>>& rows);
@@ -130,6 +136,7 @@ private:
   std::vector<std::unique_ptr<Source>> cellSources_;
   std::unique_ptr<DiffusiveFlux> diffusiveFlux_;
   std::vector<std::unique_ptr<Boundary>> boundaries_;
+  std::unique_ptr<SharedSlope> sharedSlope_;  // read by the hydrographs and h-Q outflows
   std::vector<std::unique_ptr<ExternalSource>> externalSources_;
   std::unique_ptr<PlaneOutputs> outputs_;  // none without an OUTPUT block
   Korvella::ProgressCallbacks callbacks_;
@@ -138,6 +145,7 @@ private:
   std::string outputPrefix_;
   bool firstRun_ = true;
   bool grainFriction_ = false;
+  bool bedMoves_ = false;  // MORPHOLOGY or MOVABLE_BED: boundary sections follow the bed
   bool turbulenceOn_ = false;
   bool algebraicTurbulence_ = false;
   double turbulenceFactor_ = 1.0;

@@ -2,13 +2,20 @@
 // external sources by EXTERNAL_SOURCE type, with their series and coupling interfaces.
 #include "KORVcore/BoundarySerie.h"
 #include "KORVcore/MessageReporter.h"
+#include "KORVcore/StaticDefaults.h"
 #include "KORVparse/plane/IRbndr2d.h"
 #include "KORVparse/plane/IRextsrc2d.h"
+#include "KORVparse/plane/IRgeom2d.h"
 #include "KORVparse/plane/IRhydr2d.h"
 #include "KORVparse/plane/IRinnerboundary2d.h"
 #include "KORVparse/plane/IRkorvplane.h"
 #include "KORVparse/plane/IRsrc2d.h"
+#include "KORVplane/boundaries/KPHQRelationBnd.h"
+#include "KORVplane/boundaries/KPHydrographBnd.h"
 #include "KORVplane/boundaries/KPPorePressureCoupling.h"
+#include "KORVplane/boundaries/KPStructureBnd.h"
+#include "KORVplane/boundaries/KPZHydrographBnd.h"
+#include "KORVplane/boundaries/KPZeroGradientBnd.h"
 #include "KORVplane/grid/KPGrid.h"
 #include "KORVplane/hydraulics/KPRiemann.h"
 #include "KORVplane/hydraulics/KPTimeStep.h"
@@ -16,10 +23,9 @@
 #include "KORVplane/sources/KPExternalSource.h"
 #include "KORVplane/subdomain/KORVplane_2d.h"
 #include "KORVroot/BoundaryControlledSerie.h"
+#include "KORVroot/ResistanceCalc.h"
 #include "KORVrun/Domain.h"
 #include "KorvException.h"
-
-#include <set>
 
 namespace KorvPlane {
 
@@ -29,18 +35,36 @@ constexpr double extractionFraction = 2.0 / 3.0;
 
 void error(const std::string& text) { Korvella::getMessageReporter().report(1, text); }
 
-// The boundary kinds of the command file that this build has no class for yet; their blocks
-// stop the set-up by name.
-const std::set<std::string> absentBoundaryKinds = {
-    "hydrograph", "coupling_hydrograph", "hqrelation",  "coupling_hqrelation", "zero_gradient",
-    "coupling_zero_gradient", "weir",    "coupling_weir", "gate", "coupling_gate", "zhydrograph",
-    "coupling_zhydrograph"};
+void warn(const std::string& text) { Korvella::getMessageReporter().report(2, text); }
+
+bool hasFile(const KORVparse::IRbndr2d& block) { return block.file_ != Korvella::defaults::plane2d::boundaryFile; }
+
+// A coupled boundary is made, then its interface registered under the block's name.
+template <class Kind>
+std::unique_ptr<Boundary> registered(Korvella::SubDomain& owner, const KORVparse::IRbndr2d& block,
+                                     std::unique_ptr<Kind> boundary) {
+  owner.registerCouplingInterfaceHydr(block.name_, boundary.get());
+  return boundary;
+}
 
 }  // namespace
 
 void KORVplane_2d::setupBoundaries(KORVparse::IRkorvplane& block) {
+  // The slope of the last hydrograph, which a dynamic slope moves and the h-Q outflows read.
+  sharedSlope_ = std::make_unique<SharedSlope>();
   for (const KORVparse::IRbndr2d* definition : block.hydr_ptr->bndr_ptrV)
-    if (auto boundary = makeBoundary(*definition)) boundaries_.push_back(std::move(boundary));
+    if (definition->type_ == "hydrograph") sharedSlope_->slope = definition->slope_;
+  // The sections of the boundaries follow a bed that moves.
+  bedMoves_ = block.morph_ptr != nullptr || block.geom_ptr->geombc_ptr != nullptr;
+  for (const KORVparse::IRbndr2d* definition : block.hydr_ptr->bndr_ptrV) {
+    try {
+      if (auto boundary = makeBoundary(*definition)) boundaries_.push_back(std::move(boundary));
+    } catch (const KorvException& failure) {
+      korv::fail("KORVplane: the BOUNDARY of type '" + definition->type_ + "' on the string '" +
+                 definition->string_name_ + "' of the region '" + getSubDomainName() + "' cannot be set up:\n" +
+                 failure.report());
+    }
+  }
   for (const KORVparse::IRinnerboundary2d* definition : block.hydr_ptr->innerbndr_ptrV) {
     const std::string& type = definition->type_;
     if (type == "weir" || type == "gate" || type == "hqrelation")
@@ -50,19 +74,84 @@ void KORVplane_2d::setupBoundaries(KORVparse::IRkorvplane& block) {
   }
 }
 
+Korvella::BoundarySerie* KORVplane_2d::controlledSerie(const std::string& name) {
+  Korvella::Domain* domain = getDomain();
+  if (domain == nullptr) return nullptr;
+  Korvella::BoundarySerie* controlled = domain->getManipulationSerie(getSubDomainName(), name);
+  return controlled == nullptr ? nullptr : steppedSeries_->borrow(controlled);
+}
+
+// A controller's series of the boundary, else the series of the block's file.
+Korvella::BoundarySerie* KORVplane_2d::boundarySerie(const KORVparse::IRbndr2d& block) {
+  if (Korvella::BoundarySerie* controlled = controlledSerie(block.string_name_)) return controlled;
+  return addSteppedSerie(block.series_);
+}
+
 std::unique_ptr<Boundary> KORVplane_2d::makeBoundary(const KORVparse::IRbndr2d& block) {
   const std::string& type = block.type_;
+  const double hMin = minWaterDepth_;
+  RiemSolver* solver = riemannSolver_.get();
+  const Grid& grid = *grid_;
   // Rim edges are walls already.
   if (type == "wall") return nullptr;
-  if (type == "pore_pressures_coupling") {
-    auto coupling = std::make_unique<BoundaryPorePressureCoupling>(minWaterDepth_, riemannSolver_.get(), *grid_,
-                                                                   sedParameters_.get());
-    registerCouplingInterfaceHydr(block.name_, coupling.get());
-    return coupling;
+  if (type == "hydrograph") {
+    if (!hasFile(block))
+      error("No boundary_file specified for hydraulic boundary condition of type hydrograph. A hydrograph file is "
+            "compulsory even if constant discharge is needed. Provide an existing name for a boundary_file.");
+    return std::make_unique<HydrographBnd>(hMin, solver, grid, block, bedMoves_, friction_.get(), sharedSlope_.get(),
+                                           boundarySerie(block));
   }
-  if (absentBoundaryKinds.count(type) > 0)
-    korv::fail("KORVplane: the boundary type '" + type + "' of the region '" + getSubDomainName() +
-               "' is not available in this build.");
+  if (type == "coupling_hydrograph") {
+    if (hasFile(block))
+      warn("A boundary file is specified for a coupling hydraulic boundary condition of type hydrograph. But no "
+           "boundary file can be used because the input is taken from the coupled subdomain.");
+    if (controlledSerie(block.string_name_) != nullptr)
+      korv::fail("There is an attempt to apply a controller to the upstream hydrograph (" + getSubDomainName() + ", " +
+                 block.string_name_ + ") which is coupled to another domain. As this does not make sense, I refuse "
+                 "to continue.");
+    return registered(*this, block,
+                      std::make_unique<HydrographBndCoupling>(hMin, solver, grid, block, bedMoves_, friction_.get(),
+                                                              sharedSlope_.get(), *steppedSeries_));
+  }
+  if (type == "hqrelation" || type == "coupling_hqrelation") {
+    // The h-Q table is read at the boundary's level, never at the time.
+    Korvella::BoundarySerie* table =
+        hasFile(block) ? steppedSeries_->add(std::make_unique<Korvella::BoundarySerie>(block.series_, false, 0.0))
+                       : nullptr;
+    if (type == "hqrelation")
+      return std::make_unique<HQRelationBnd>(hMin, solver, grid, block, bedMoves_, friction_.get(), sharedSlope_.get(),
+                                             table);
+    return registered(*this, block,
+                      std::make_unique<HQRelationBndCoupling>(hMin, solver, grid, block, bedMoves_, friction_.get(),
+                                                              sharedSlope_.get(), table, *steppedSeries_));
+  }
+  if (type == "zero_gradient") return std::make_unique<ZeroGradientBnd>(hMin, solver, grid, block);
+  if (type == "coupling_zero_gradient")
+    return registered(*this, block, std::make_unique<ZeroGradientBndCoupling>(hMin, solver, grid, block, *steppedSeries_));
+  if (type == "weir") return std::make_unique<WeirBnd>(hMin, solver, grid, block, boundarySerie(block));
+  if (type == "coupling_weir")
+    return registered(*this, block,
+                      std::make_unique<WeirBndCoupling>(hMin, solver, grid, block, boundarySerie(block), *steppedSeries_));
+  if (type == "gate") return std::make_unique<GateBnd>(hMin, solver, grid, block, boundarySerie(block));
+  if (type == "coupling_gate")
+    return registered(*this, block,
+                      std::make_unique<GateBndCoupling>(hMin, solver, grid, block, boundarySerie(block), *steppedSeries_));
+  if (type == "zhydrograph") {
+    if (!hasFile(block))
+      error("No boundary_file specified for hydraulic boundary condition of type 'zhydrograph'. A boundary file is "
+            "compulsory even if constant water level is desired. Provide an existing name for a boundary file.");
+    auto boundary = std::make_unique<ZHydrographBnd>(hMin, solver, grid, block);
+    boundary->setSerie(addSteppedSerie(block.series_));
+    return boundary;
+  }
+  // Its file serves a one-way coupling; a two-way coupling refuses it when it is configured.
+  if (type == "coupling_zhydrograph")
+    return registered(*this, block,
+                      std::make_unique<ZHydrographBndCoupling>(hMin, solver, grid, block, timeStep_->endTime_,
+                                                               *steppedSeries_));
+  if (type == "pore_pressures_coupling")
+    return registered(*this, block,
+                      std::make_unique<BoundaryPorePressureCoupling>(hMin, solver, *grid_, sedParameters_.get()));
   error("The boundary type '" + type + "' is unknown.");
   return nullptr;
 }
@@ -87,10 +176,7 @@ std::unique_ptr<ExternalSource> KORVplane_2d::makeExternalSource(const KORVparse
     error("Unknown external source type.\nThis should not happen. Please contact the developers.");
     return nullptr;
   }
-  Korvella::BoundarySerie* serie = nullptr;
-  if (Korvella::Domain* domain = getDomain())
-    if (Korvella::BoundarySerie* controlled = domain->getManipulationSerie(getSubDomainName(), block.getSourceName()))
-      serie = steppedSeries_->borrow(controlled);
+  Korvella::BoundarySerie* serie = controlledSerie(block.getSourceName());
   if (serie == nullptr) {
     if (noFile) {
       error("No 'source_file' has been specified for EXTERNAL SOURCE in HYDRAULICS. You have to specify a source file "

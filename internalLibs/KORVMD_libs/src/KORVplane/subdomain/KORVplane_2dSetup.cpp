@@ -269,6 +269,7 @@ void KORVplane_2d::setupOutputs(KORVparse::IRkorvplane& block) {
   setup.prefix = outputPrefix_;
   setup.startTime = timeStep_->currentTime_;
   setup.minWaterDepth = minWaterDepth_;
+  for (const auto& boundary : boundaries_) setup.hydraulicBoundaries.push_back(boundary.get());
   outputs_ = std::make_unique<PlaneOutputs>(*block.out_ptr, setup);
   outputs_->initialize(outputTime());
   outputs_->writeAll(outputTime());

@@ -8,6 +8,7 @@
 
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 namespace planetest {
 
@@ -23,6 +24,11 @@ const char* const unitSquareTriangles =
 
 std::string rectangleMesh(int nx, int ny, double dx, double dy, bool triangles,
                           const std::function<double(double, double)>& z) {
+  return mixedRectangleMesh(nx, ny, dx, dy, [triangles](int, int) { return !triangles; }, z);
+}
+
+std::string mixedRectangleMesh(int nx, int ny, double dx, double dy, const std::function<bool(int, int)>& quadAt,
+                               const std::function<double(double, double)>& z) {
   std::ostringstream text;
   text.precision(17);
   text << "MESH2D\n";
@@ -36,7 +42,7 @@ std::string rectangleMesh(int nx, int ny, double dx, double dy, bool triangles,
       const int b = a + 1;
       const int c = a + nx + 2;
       const int d = a + nx + 1;
-      if (triangles) {
+      if (!quadAt(i, j)) {
         text << "E3T " << cell + 1 << ' ' << a << ' ' << b << ' ' << c << " 1\nE3T " << cell + 2 << ' ' << a << ' ' << c
              << ' ' << d << " 1\n";
         cell += 2;
@@ -45,6 +51,35 @@ std::string rectangleMesh(int nx, int ny, double dx, double dy, bool triangles,
       }
     }
   return text.str();
+}
+
+namespace {
+
+std::string nodestring(const std::vector<int>& nodes, const std::string& name) {
+  std::ostringstream line;
+  line << "NS";
+  for (std::size_t k = 0; k < nodes.size(); ++k) line << ' ' << (k + 1 == nodes.size() ? -nodes[k] : nodes[k]);
+  line << ' ' << name << '\n';
+  return line.str();
+}
+
+}  // namespace
+
+std::string columnNodestring(int nx, int ny, int i, const std::string& name) {
+  std::vector<int> nodes;
+  for (int j = 0; j <= ny; ++j) nodes.push_back(j * (nx + 1) + i + 1);
+  return nodestring(nodes, name);
+}
+
+std::string rowNodestring(int nx, int j, const std::string& name) {
+  std::vector<int> nodes;
+  for (int i = 0; i <= nx; ++i) nodes.push_back(j * (nx + 1) + i + 1);
+  return nodestring(nodes, name);
+}
+
+std::string rimNodestrings(int nx, int ny) {
+  return columnNodestring(nx, ny, 0, "west") + columnNodestring(nx, ny, nx, "east") + rowNodestring(nx, 0, "south") +
+         rowNodestring(nx, ny, "north");
 }
 
 const char* name(Solver solver) {

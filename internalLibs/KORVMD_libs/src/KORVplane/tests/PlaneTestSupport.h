@@ -26,6 +26,16 @@ std::unique_ptr<KorvPlane::Grid> readMesh(const std::string& name, const std::st
 // quadrilateral or two triangles (split along the diagonal from its lower left corner).
 std::string rectangleMesh(int nx, int ny, double dx, double dy, bool triangles,
                           const std::function<double(double, double)>& z = [](double, double) { return 0.0; });
+// The same with a quadrilateral where quadAt(i, j) holds and two triangles elsewhere; cells
+// numbered in order from 1.
+std::string mixedRectangleMesh(int nx, int ny, double dx, double dy, const std::function<bool(int, int)>& quadAt,
+                               const std::function<double(double, double)>& z);
+// Nodestring lines of such a rectangle: the nodes of column i (x = i dx) from south to north,
+// and of row j (y = j dy) from west to east.
+std::string columnNodestring(int nx, int ny, int i, const std::string& name);
+std::string rowNodestring(int nx, int j, const std::string& name);
+// Its rim as the nodestrings "west", "east", "south" and "north".
+std::string rimNodestrings(int nx, int ny);
 
 enum class Solver { HLL, HLLC, Exact };
 const char* name(Solver solver);

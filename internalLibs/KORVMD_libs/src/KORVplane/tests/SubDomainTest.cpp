@@ -2,6 +2,7 @@
 // Domain: its set-up, the step loop's counts and ends, the strong coupling's passes, a lake
 // at rest and rain on a closed basin, and the parts this build refuses by name.
 #include "DomainTestSupport.h"
+#include "KORVplane/boundaries/KPBoundary.h"
 #include "KORVplane/grid/KPGrid.h"
 #include "KORVplane/hydraulics/KPTimeStep.h"
 #include "KORVplane/subdomain/KORVplane_2d.h"
@@ -157,12 +158,54 @@ TEST(PlaneSubDomain, RainByIndexOnAClosedBasinAddsItsVolume) {
   EXPECT_EQ(states[0], states[1]);
 }
 
-TEST(PlaneSubDomain, ABoundaryKindThisBuildLacksStopsTheSetUpByName) {
-  json region = basin("absent", flat, 1.0, 10.0, {{"BOUNDARY", {{{"type", "zero_gradient"}, {"string_name", "south"}}}}});
-  region["GEOMETRY"]["STRINGDEF"] = {{{"name", "south"}, {"upstream_direction", "left"}}};
-  std::ofstream(korv::testing::testFolder() + "/absent.2dm", std::ios::app) << "NS 1 2 3 4 5 -6 south\n";
+// The basin with its rim as the strings west, east, south and north.
+json basinWithRim(const std::string& name, const json& hydraulics) {
+  json region = basin(name, flat, 1.0, 10.0, hydraulics);
+  region["GEOMETRY"]["STRINGDEF"] = json::array();
+  for (const char* string : {"west", "east", "south", "north"})
+    region["GEOMETRY"]["STRINGDEF"].push_back({{"name", string}, {"upstream_direction", "left"}});
+  std::ofstream(korv::testing::testFolder() + "/" + name + ".2dm", std::ios::app) << planetest::rimNodestrings(6, 4);
+  return region;
+}
+
+TEST(PlaneSubDomain, EveryBoundaryBlockBecomesItsKindAndTheCoupledKindsTheirInterfaces) {
+  const std::string crest = korv::testing::testFolder() + "/crest.txt";
+  std::ofstream(crest) << "0 1.5\n100 1.5\n";
+  PlaneRun run(basinWithRim("kinds", {{"BOUNDARY",
+                                      {{{"type", "wall"}, {"string_name", "west"}},
+                                       {{"type", "zero_gradient"}, {"string_name", "east"}},
+                                       {{"type", "coupling_weir"}, {"string_name", "south"}, {"name", "spill"}, {"my", 0.6}, {"file", crest}},
+                                       {{"type", "coupling_zhydrograph"}, {"string_name", "north"}, {"name", "sea"}}}}}));
+  ASSERT_NE(run.plane, nullptr);
+  const auto& boundaries = run.plane->getBoundaries();
+  ASSERT_EQ(boundaries.size(), 3u) << "a wall builds nothing";
+  EXPECT_EQ(boundaries[0]->getFirstEdgeStringName(), "east");
+  EXPECT_EQ(boundaries[1]->getFirstEdgeStringName(), "south");
+  EXPECT_NE(run.plane->findCouplingInterfaceHydr("spill"), nullptr);
+  EXPECT_NE(run.plane->findCouplingInterfaceHydr("sea"), nullptr);
+  EXPECT_EQ(run.plane->findCouplingInterfaceHydr("east"), nullptr);
+}
+
+TEST(PlaneSubDomain, ABoundaryOnAStringWithInnerEdgesStopsTheSetUpNamingBlockAndString) {
+  json region = basinWithRim("inner", {{"BOUNDARY", {{{"type", "zero_gradient"}, {"string_name", "middle"}}}}});
+  region["GEOMETRY"]["STRINGDEF"].push_back({{"name", "middle"}, {"upstream_direction", "left"}});
+  std::ofstream(korv::testing::testFolder() + "/inner.2dm", std::ios::app) << planetest::columnNodestring(6, 4, 3, "middle");
+  EXPECT_TRUE(korv::testing::failsWith(
+      [&] { PlaneRun run(region); },
+      "KORVplane: the BOUNDARY of type 'zero_gradient' on the string 'middle' of the region 'inner' cannot be set up:\n"
+      " -> The edge string 'middle' is not correct!"));
+}
+
+TEST(PlaneSubDomain, AnInnerBoundaryKindThisBuildLacksStopsTheSetUpByName) {
+  const std::string gate = korv::testing::testFolder() + "/gate.txt";
+  std::ofstream(gate) << "0 0.5\n100 0.5\n";
+  json region = basinWithRim("absent", {{"BOUNDARY", {{{"type", "wall"}, {"string_name", "west"}}}}, {"INNER_BOUNDARY", {{{"type", "gate"}, {"string_name1", "up"}, {"string_name2", "down"}, {"file", gate}}}}});
+  region["GEOMETRY"]["STRINGDEF"].push_back({{"name", "up"}, {"upstream_direction", "left"}});
+  region["GEOMETRY"]["STRINGDEF"].push_back({{"name", "down"}, {"upstream_direction", "left"}});
+  std::ofstream(korv::testing::testFolder() + "/absent.2dm", std::ios::app)
+      << planetest::columnNodestring(6, 4, 2, "up") << planetest::columnNodestring(6, 4, 3, "down");
   EXPECT_TRUE(korv::testing::failsWith([&] { PlaneRun run(region); },
-                                       "the boundary type 'zero_gradient' of the region 'absent' is not available"));
+                                       "the inner boundary type 'gate' of the region 'absent' is not available"));
 }
 
 }  // namespace

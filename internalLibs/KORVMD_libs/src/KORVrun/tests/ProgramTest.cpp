@@ -121,20 +121,17 @@ TEST_F(MultiDomainProgram, AFaultyMorphologyStopsBeforeTheRun) {
   EXPECT_FALSE(std::ifstream(folder + "/results.h5").good());
 }
 
-// The front starts the worker; the thread count reaches the engine before the part of the
-// plane region that this build cannot run is refused.
-TEST_F(MultiDomainProgram, TheFrontStartsTheWorkerWhichRefusesAPlaneRegion) {
+// The front starts the worker; the thread count reaches the engine, which runs the plane region.
+TEST_F(MultiDomainProgram, TheFrontStartsTheWorkerWhichRunsAPlaneRegion) {
   const std::string path =
       runfile(model({{"KORVPLANE_2D", {Korvella::test::planeRegion("reach")}}}).dump());
   const ProcessResult result =
       korv::testing::runProcess(front, {folder + "/sim.json", path, "-n", "4"}, folder, inFolder());
-  EXPECT_EQ(result.exitCode, 1) << result.err;
+  EXPECT_EQ(result.exitCode, 0) << result.err;
   EXPECT_NE(result.out.find("-> OpenMP: Computation is executed in parallel using 4 threads"),
             std::string::npos)
       << result.out;
-  EXPECT_EQ(result.err,
-            " -> KORVplane: the boundary type 'zero_gradient' of the region 'reach' is not "
-            "available in this build.\n -> ... unfortunately KORVELLA is killed!\n");
+  EXPECT_NE(result.out.find("-> Domain: Finished simulation."), std::string::npos) << result.out;
   EXPECT_EQ(result.out.find("network communication"), std::string::npos);
 }
 

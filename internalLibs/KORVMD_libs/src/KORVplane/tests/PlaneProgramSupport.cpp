@@ -1,0 +1,122 @@
+#include "PlaneProgramSupport.h"
+
+#include "TestFolder.h"
+#include "h5io/PlaneResultsLayout.h"
+#include "h5io/h5io.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <sstream>
+
+namespace planetest {
+
+namespace {
+
+namespace layout = h5io::plane;
+
+// The tag lines indented under a block of the given depth.
+std::string block(const std::string& name, const std::string& tags, int depth) {
+  const std::string indent(3 * static_cast<std::size_t>(depth), ' ');
+  std::ostringstream text;
+  text << indent << name << " {\n";
+  std::istringstream lines(tags);
+  for (std::string line; std::getline(lines, line);) text << indent << "   " << line << '\n';
+  text << indent << "}\n";
+  return text.str();
+}
+
+std::string region(const PlaneRegion& plane) {
+  std::string geometry = "type = 2dm\nfile = " + plane.mesh + "\n";
+  for (const std::string& name : plane.strings)
+    geometry += "STRINGDEF {\n   name = " + name + "\n   upstream_direction = left\n}\n";
+  std::string hydraulics = block("PARAMETER", plane.parameter, 0) + block("FRICTION", plane.friction, 0);
+  for (const std::string& boundary : plane.boundaries) hydraulics += block("BOUNDARY", boundary, 0);
+  hydraulics += block("INITIAL", plane.initial, 0) + plane.hydraulics;
+  return block("KORVPLANE_2D",
+               "region_name = " + plane.name + "\n" + block("GEOMETRY", geometry, 0) +
+                   block("HYDRAULICS", hydraulics, 0) + block("TIMESTEP", plane.timestep, 0) +
+                   block("OUTPUT", plane.output, 0),
+               1);
+}
+
+}  // namespace
+
+std::string commandFile(const std::vector<PlaneRegion>& regions, int threads, const std::string& domainBlocks) {
+  std::string domain = block("PARALLEL", "number_threads = " + std::to_string(threads), 1);
+  for (const PlaneRegion& plane : regions) domain += region(plane);
+  std::istringstream lines(domainBlocks);
+  for (std::string line; std::getline(lines, line);) domain += "   " + line + "\n";
+  return "PROJECT {\n}\nDOMAIN {\n" + domain + "}\n";
+}
+
+ProgramRun::ProgramRun(const std::string& subfolder) : folder_(korv::testing::testFolder()) {
+  if (!subfolder.empty()) folder_ += "/" + subfolder;
+  std::filesystem::create_directories(folder_);
+}
+
+std::string ProgramRun::write(const std::string& name, const std::string& text) const {
+  const std::string path = folder_ + "/" + name;
+  std::ofstream(path) << text;
+  return path;
+}
+
+bool ProgramRun::exists(const std::string& name) const { return std::filesystem::exists(folder_ + "/" + name); }
+
+korv::testing::ProcessResult ProgramRun::program(const std::string& name,
+                                                 const std::vector<std::string>& arguments) const {
+  korv::testing::ProcessOptions options;
+  options.workingFolder = folder_;
+  options.extraEnvironment = {"OMP_WAIT_POLICY=passive"};
+  return korv::testing::runProcess(std::string(KORV_BIN_DIR) + "/" + name, arguments, folder_, options);
+}
+
+korv::testing::ProcessResult ProgramRun::run(const std::string& krc, const std::vector<std::string>& arguments) const {
+  write("sim.json", R"({"SIMULATION": {}})");
+  const korv::testing::ProcessResult converted = program("KRv4_converter", {write("model.krc", krc), "-o", "model.json"});
+  EXPECT_EQ(converted.exitCode, 0) << converted.out << converted.err;
+  const korv::testing::ProcessResult stored = program("KRv4_KORVMD_setup", {"-f", "model.json", "-o", "run.h5"});
+  EXPECT_EQ(stored.exitCode, 0) << stored.out << stored.err;
+  std::vector<std::string> all = {"-f", "sim.json", "-r", "run.h5", "-o", "results.h5"};
+  all.insert(all.end(), arguments.begin(), arguments.end());
+  return program("KRv4_KORVMD_omp", all);
+}
+
+std::vector<double> ProgramRun::cells(const std::string& region, const std::string& quantity, unsigned index) const {
+  const h5io::File results = h5io::openFile(folder_ + "/results.h5", h5io::ReadOnly);
+  std::vector<double> values;
+  h5io::openDataset(results, std::string(layout::SubDomainsPath) + "/" + region +
+                                 layout::resultPath(layout::CellResultsPath, quantity, index))
+      .readInto(values);
+  return values;
+}
+
+double ProgramRun::timeOf(const std::string& region, const std::string& quantity, unsigned index) const {
+  const h5io::File results = h5io::openFile(folder_ + "/results.h5", h5io::ReadOnly);
+  return h5io::readAttribute(results,
+                             std::string(layout::SubDomainsPath) + "/" + region +
+                                 layout::resultPath(layout::CellResultsPath, quantity, index),
+                             layout::TimeAttribute);
+}
+
+unsigned ProgramRun::outputs(const std::string& region, const std::string& quantity) const {
+  const h5io::File results = h5io::openFile(folder_ + "/results.h5", h5io::ReadOnly);
+  return static_cast<unsigned>(
+      h5io::listDatasets(results, std::string(layout::SubDomainsPath) + "/" + region +
+                                      layout::quantityPath(layout::CellResultsPath, quantity))
+          .size());
+}
+
+double lastConsoleValue(const std::string& console, const std::string& label) {
+  const std::string key = label + " ";
+  const std::size_t at = console.rfind(key);
+  if (at == std::string::npos) return std::numeric_limits<double>::quiet_NaN();
+  const std::size_t equals = console.find('=', at);
+  if (equals == std::string::npos) return std::numeric_limits<double>::quiet_NaN();
+  return std::stod(console.substr(equals + 1));
+}
+
+}  // namespace planetest
