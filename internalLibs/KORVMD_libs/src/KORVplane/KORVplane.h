@@ -82,9 +82,11 @@
 //                         the order of output/KPBoundaryCollection.h (shared with the console)
 //   output/KPOutputBalance.h  OutputBalance: "_balance.dat" (step, water volume)
 //   output/KPRestartHDF5.h  RestartHDF5: "<region>_restart.h5" (h5io/PlaneResultsLayout.h),
-//                         linked into the run's results file, read back by a continued run
+//                         linked into the run's results file, read back by a continued run;
+//                         with bed load also the bed and soils of the nodes (KPRestartMorphology.cpp)
 //   subdomain/KORVplane_2d.h  KORVplane_2d: the sub-domain, its set-up from the KORVPLANE_2D
-//                         block and its step loop (one parallel region per call)
+//                         block and its step loop (one parallel region per call), with the moving
+//                         bed and the bed load of a MORPHOLOGY block (KORVplane_2dSediment.cpp)
 //   subdomain/PlaneKind.h  registerPlaneKind: the Domain's maker of KORVPLANE_2D regions
 //
 // Cells, edges and edge strings are what the controllers see (KORVroot's PlaneMonitor*

@@ -23,7 +23,7 @@ FileNameRegistry& fileNames() {
 
 }  // namespace
 
-Output2::Output2(Grid* grid, GridV* bedloadGrid, SedParameters* sedimentParameters,
+Output2::Output2(Grid* grid, GridV* bedloadGrid, const SedParameters* sedimentParameters,
                  double startTime, double interval, double minWaterDepth,
                  std::string subDomainName, std::string prefix)
     : grid_(grid),

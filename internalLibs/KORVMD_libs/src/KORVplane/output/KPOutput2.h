@@ -26,7 +26,7 @@ class Output2 {
 public:
   // grid is mandatory; bedloadGrid and sedimentParameters may be null. A negative start time
   // counts as 0.
-  Output2(Grid* grid, GridV* bedloadGrid, SedParameters* sedimentParameters, double startTime,
+  Output2(Grid* grid, GridV* bedloadGrid, const SedParameters* sedimentParameters, double startTime,
           double interval, double minWaterDepth, std::string subDomainName, std::string prefix);
   Output2(const Output2&) = delete;
   Output2& operator=(const Output2&) = delete;
@@ -60,7 +60,7 @@ protected:
 
   Grid* grid_;
   GridV* gridV_;
-  SedParameters* sedParams_;
+  const SedParameters* sedParams_;
   double interval_;
   double nextOutputTime_;
   std::string prefix_;

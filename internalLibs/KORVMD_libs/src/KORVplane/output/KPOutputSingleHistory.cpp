@@ -9,7 +9,7 @@
 namespace KorvPlane {
 
 OutputSingleHistory::OutputSingleHistory(Grid* grid, GridV* bedloadGrid,
-                                         SedParameters* sedimentParameters, double startTime,
+                                         const SedParameters* sedimentParameters, double startTime,
                                          double interval, std::string prefix, bool combined,
                                          int flushInterval)
     : OutputCommon(grid, bedloadGrid, sedimentParameters, startTime, interval, 0.0, "",

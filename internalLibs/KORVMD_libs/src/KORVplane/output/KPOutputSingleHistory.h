@@ -32,7 +32,7 @@ namespace KorvPlane {
 
 class OutputSingleHistory : public OutputCommon {
 public:
-  OutputSingleHistory(Grid* grid, GridV* bedloadGrid, SedParameters* sedimentParameters,
+  OutputSingleHistory(Grid* grid, GridV* bedloadGrid, const SedParameters* sedimentParameters,
                       double startTime, double interval, std::string prefix, bool combined,
                       int flushInterval);
 

@@ -23,6 +23,11 @@ OutputSingleStringdef::OutputSingleStringdef(Grid* grid, GridV* bedloadGrid, dou
       korv::fail("EdgeString " + string->getName() + " has no upstream direction defined.");
   setValues(values);
   requireAvailable(OutputStringdefData::isAvailable, "stringdef");
+  for (const std::vector<std::size_t>* list : {&valueIdx_, &trackValueIdx_})
+    for (const std::size_t value : *list)
+      if (value == OutputStringdefData::Qsed && gridV_ == nullptr)
+        korv::fail("You asked for 'Qsed' output (bed load) which is only available if you include bed load into your "
+                   "model.");
 }
 
 std::vector<std::string> OutputSingleStringdef::getValueNames() const {

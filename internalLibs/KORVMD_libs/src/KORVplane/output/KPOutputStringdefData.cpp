@@ -2,6 +2,7 @@
 
 #include "KORVcore/MessageReporter.h"
 #include "KORVcore/Settings.h"
+#include "KORVplane/bedload/KPElementV.h"
 #include "KORVplane/grid/KPEdge.h"
 #include "KORVplane/grid/KPElement.h"
 #include "KORVplane/grid/KPStrings.h"
@@ -137,6 +138,19 @@ double OutputStringdefData::getEdgeValue(const Edge& edge, std::size_t valueIdx)
     }
     case wse:
       return right == nullptr ? left.consVar_.wse_ : (left.consVar_.wse_ + right->consVar_.wse_) / 2.0;
+    case Qsed: {
+      const ElementV* a = edge.getFirstNode().getSedimentElement();
+      const ElementV* b = edge.getSecondNode().getSedimentElement();
+      KORV_ASSERT(a != nullptr && b != nullptr, unit, "node->getSedimentElement() != nullptr");
+      double xA = 0.0, yA = 0.0, xB = 0.0, yB = 0.0;
+      a->computeBedLoadVector(xA, yA);
+      b->computeBedLoadVector(xB, yB);
+      const double areas = a->area_ + b->area_;
+      const double wA = areas > 0.0 ? a->area_ / areas : 0.5, wB = 1.0 - wA;
+      const Korvella::Vector2& n = edge.getNormal();
+      return edge.getLength() * (std::fabs(n.x) * (std::fabs(wA * xA) + std::fabs(wB * xB)) +
+                                 std::fabs(n.y) * (std::fabs(wA * yA) + std::fabs(wB * yB)));
+    }
     case zbed:
       return (edge.getFirstNode().z + edge.getSecondNode().z) / 2.0;
     case energy_head:
@@ -153,6 +167,11 @@ double OutputStringdefData::getValue(const EdgeString& string, std::size_t value
       double sum = 0.0;
       for (std::size_t i = 0; i < string.size(); ++i)
         sum += (leftIsUpstream(string, i) ? 1.0 : -1.0) * getEdgeValue(*string[i], Q);
+      return sum;
+    }
+    case Qsed: {
+      double sum = 0.0;
+      for (std::size_t i = 0; i < string.size(); ++i) sum += std::fabs(getEdgeValue(*string[i], Qsed));
       return sum;
     }
     case u:

@@ -2,8 +2,9 @@
 // flow, with the upstream cell of each edge) of the catalogue's stringdef list: the discharge Q
 // (signed by the upstream side), the mean velocity u (weighted by the flow areas), the mean water
 // surface wse and energy_head (weighted by the lengths of the wet edges) and the mean bed level
-// zbed. The sediment quantities Qsed and conc need the sediment model, which this build does not
-// run, and are refused where an output is set up (isAvailable).
+// zbed, and the bed load Qsed (the magnitudes of the bed-load vectors of the control volumes at
+// the edges' end nodes across the edges). The suspended load conc needs the suspension model,
+// which this build does not run, and is refused where an output is set up (isAvailable).
 //
 // The wet state of an edge and its flow area follow from the depths and fully-wet flags of the
 // cells beside it: a boundary edge is dry (0), partly (1) or fully wet (2); an inner edge is
@@ -25,7 +26,7 @@ public:
 
   explicit OutputStringdefData(double minWaterDepth) : hMin_(minWaterDepth) {}
 
-  static bool isAvailable(std::size_t valueIdx) { return valueIdx != Qsed && valueIdx != conc; }
+  static bool isAvailable(std::size_t valueIdx) { return valueIdx != conc; }
   static std::string getValueLabel(std::size_t valueIdx);
   double getValue(const EdgeString& string, std::size_t valueIdx) const;
 

@@ -89,10 +89,11 @@ PlaneOutputs::PlaneOutputs(const KORVparse::IRoutput2d& block, const PlaneOutput
                  " of the OUTPUT block of the region '" + setup.regionName + "'.");
     }
   }
-  outputs_.push_back(std::make_unique<RestartHDF5>(
-      setup.grid, setup.bedloadGrid, setup.sedimentParameters, setup.startTime,
-      restartInterval(block), setup.minWaterDepth, setup.regionName,
-      setup.prefix + "_restart.h5"));
+  auto restart = std::make_unique<RestartHDF5>(setup.grid, setup.bedloadGrid, setup.sedimentParameters,
+                                               setup.startTime, restartInterval(block), setup.minWaterDepth,
+                                               setup.regionName, setup.prefix + "_restart.h5");
+  restart->writeMorphology_ = setup.writeMorphology;
+  outputs_.push_back(std::move(restart));
 }
 
 PlaneOutputs::~PlaneOutputs() { Output2::releaseFileNames(); }

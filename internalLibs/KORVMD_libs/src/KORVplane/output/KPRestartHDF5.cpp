@@ -37,7 +37,7 @@ std::string timeText(double t) {
 
 }  // namespace
 
-RestartHDF5::RestartHDF5(Grid* grid, GridV* bedloadGrid, SedParameters* sedimentParameters,
+RestartHDF5::RestartHDF5(Grid* grid, GridV* bedloadGrid, const SedParameters* sedimentParameters,
                          double startTime, double interval, double minWaterDepth,
                          std::string subDomainName, std::string fileName)
     : Output2(grid, bedloadGrid, sedimentParameters, startTime, interval, minWaterDepth,
@@ -119,6 +119,7 @@ void RestartHDF5::linkIntoResultsFile() const {
 
 void RestartHDF5::writeOutput(double t) {
   for (const int code : {Depth, VelocityX, VelocityY}) writeElementQuantity(code, t);
+  if (writeMorphology_) writeMorphology(t);
   h5io::flush(*file_);
 }
 

@@ -10,17 +10,25 @@
 // run's results file, linked into it as "/Domain/<region>" (the link's target relative to the
 // results file's folder, so the pair can be moved together). Every output is flushed to disk.
 //
-// As a reader (a temporary object holding only the grid), readHydraulics restores depth and
-// velocities of every cell from the output whose time "t" lies within 0.001 s of the requested
-// time, or from the latest output for a negative time. A file that cannot be opened, a time that
-// matches no output, and a missing or misshapen array are KorvException reports naming the file
-// and the dataset; the cells are changed only when all three arrays were read.
+// With writeMorphology_ every output also holds the bed of every mesh node from its bed-load
+// element: z_bed, z_bed_old, the active layer (beta_cv_grain<g>, zdown_cv, thickness_cv), the
+// soil's armour and fixed bed (hasArmor, zfix, d90armoured, taucriticerosion), number_layers and
+// per soil layer l zdown_layer<l> and beta_layer_grain<g>_layer<l> (-1e32 where a node has fewer
+// layers).
+//
+// As a reader (a temporary object holding the grids), readHydraulics restores depth and
+// velocities of every cell, readMorphology the bed, active layer and soil of every bed-load
+// element, from the output whose time "t" lies within 0.001 s of the requested time, or from the
+// latest output for a negative time. A file that cannot be opened, a time that matches no output,
+// and a missing or misshapen array are KorvException reports naming the file and the dataset;
+// the cells are changed only when all three arrays were read.
 #pragma once
 
 #include "KORVplane/output/KPOutput2.h"
 #include "h5io/File.h"
 
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <optional>
 #include <string>
@@ -28,10 +36,12 @@
 
 namespace KorvPlane {
 
+class ElementV;
+
 class RestartHDF5 : public Output2 {
 public:
   // fileName takes the place of Output2's prefix and is used as it stands.
-  RestartHDF5(Grid* grid, GridV* bedloadGrid, SedParameters* sedimentParameters, double startTime,
+  RestartHDF5(Grid* grid, GridV* bedloadGrid, const SedParameters* sedimentParameters, double startTime,
               double interval, double minWaterDepth, std::string subDomainName,
               std::string fileName);
 
@@ -41,6 +51,11 @@ public:
 
   // Restores the hydraulic state of every cell from the solution of time t (see above).
   void readHydraulics(double t);
+  // Restores the bed of every bed-load element from the solution of time t; the layers the
+  // file lists are appended to each soil (see above).
+  void readMorphology(double t);
+
+  bool writeMorphology_ = false;
 
   const std::string& getFileName() const { return prefix_; }
 
@@ -51,6 +66,10 @@ private:
   void writeOutput(double t);
   void writeElementQuantity(int code, double t);
   double getElementValue(std::size_t element, int code) const;
+  void writeMorphology(double t);
+  void writeNodeQuantity(const std::string& name, double t, const std::function<double(const ElementV&)>& value);
+  std::vector<double> readNodeArray(const h5io::File& file, const std::string& path, const std::string& name,
+                                    const std::string& index) const;
 
   h5io::File openRestartFile(std::string& path) const;
   // The output index (dataset name) of the solution of time t in the group.
@@ -62,6 +81,7 @@ private:
   std::optional<h5io::File> file_;
   std::uint64_t outputIndex_ = std::numeric_limits<std::uint64_t>::max();
   std::vector<double> elementValues_;
+  std::vector<double> nodeValues_;
 };
 
 }  // namespace KorvPlane

@@ -64,6 +64,7 @@ public:
   void updateBedElevations(double dt, bool bedLoadStep);
   // After the parallel region: raises the first failure of its step operations.
   void rethrowFailure() { failure_.rethrow(); }
+  bool hasFailed() const { return failure_.failed(); }
 
   const std::vector<std::unique_ptr<SedimentBoundary>>& getBoundaries() const { return boundaries_; }
   double getShieldsFactor() const { return shieldsFactor_; }

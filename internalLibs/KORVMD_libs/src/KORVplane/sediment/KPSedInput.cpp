@@ -6,11 +6,15 @@
 #include "KORVparse/plane/IRbedloadFormula2d.h"
 #include "KORVparse/plane/IRbedic2d.h"
 #include "KORVparse/plane/IRbedmat2d.h"
+#include "KORVparse/plane/IRhydr2d.h"
+#include "KORVparse/plane/IRic2d.h"
 #include "KORVparse/plane/IRkorvplane.h"
 #include "KORVparse/plane/IRmorph2d.h"
+#include "KORVparse/plane/IRmorphparam2d.h"
 #include "KORVplane/bedload/KPGridV.h"
 #include "KORVplane/grid/KPElement.h"
 #include "KORVplane/grid/KPGrid.h"
+#include "KORVplane/output/KPRestartHDF5.h"
 #include "KORVplane/sediment/KPCellSediment.h"
 #include "KORVplane/sediment/KPSedParameters.h"
 #include "KORVplane/sediment/KPSedimentSource.h"
@@ -18,6 +22,8 @@
 #include "KorvException.h"
 
 #include <algorithm>
+#include <cmath>
+#include <sstream>
 
 namespace KorvPlane {
 
@@ -49,16 +55,42 @@ SedInput::SedInput(const SedParameters& parameters, const KORVparse::IRkorvplane
   const KORVparse::IRbedic2d* initial = morphologyOf(input).ic_ptr;
   if (initial != nullptr && initial->type == "continue") {
     inform(3, "SedInput: Reading the data from the old simulation !");
-    korv::fail("MORPHOLOGY > INITIAL of region '" + input.regionName + "' continues from '" + initial->file +
-               "': reading the sediment state of a restart file is not available in this build.");
+    readSedimentRestart(input, gridV, grid);
+  } else {
+    inform(3, "SedInput: Creating soils and interpolating data on cell-vertex mesh !");
+    createSoils(input, gridV, grid);
   }
-  inform(3, "SedInput: Creating soils and interpolating data on cell-vertex mesh !");
-  createSoils(input, gridV, grid);
   inform(3, "SedInput: Preparing Theta critic");
   setupThetaCritical(input, grid);
 }
 
 SedInput::~SedInput() = default;
+
+void SedInput::readSedimentRestart(const KORVparse::IRkorvplane& input, GridV& gridV, Grid& grid) {
+  const KORVparse::IRbedic2d& initial = *morphologyOf(input).ic_ptr;
+  const KORVparse::IRmorphparam2d* parameter = morphologyOf(input).morphparam_ptr;
+  KORV_ASSERT(parameter != nullptr, "KORVplane/KPSedInput", "morphology.morphparam_ptr != nullptr");
+  for (std::size_t e = 0; e < gridV.getNumElements(); ++e) {
+    ElementV& element = gridV.getElement(e);
+    element.controlVolume_ = makeControlVolume(element, *parameter, emptyMixture());
+    element.soil_ = std::make_unique<SoilDescription>();
+  }
+  try {
+    RestartHDF5(&grid, &gridV, &sedParams_, 0.0, 1e32, 0.0, input.regionName, initial.file)
+        .readMorphology(initial.restart_solution_time);
+  } catch (const KorvException& failure) {
+    korv::fail("MORPHOLOGY > INITIAL \"continue\" of the region '" + input.regionName + "': " + failure.report());
+  }
+  const KORVparse::IRic2d* hydraulic = input.hydr_ptr != nullptr ? input.hydr_ptr->ic_ptr : nullptr;
+  if (hydraulic != nullptr && std::fabs(hydraulic->restart_solution_time_ - initial.restart_solution_time) > 1e-15) {
+    std::ostringstream text;
+    text << "The restart solution times (hydr.: " << hydraulic->restart_solution_time_
+         << ", sed.: " << initial.restart_solution_time
+         << ") are not the same\nfor the hydraulic restart and the sediment restart!";
+    inform(2, text.str());
+  }
+  for (std::size_t c = 0; c < grid.getNumElements(); ++c) grid.getElement(c).updateBedGeometry(true);
+}
 
 const Korvella::GrainMixture* SedInput::getMixture(const std::string& name) const {
   const auto found = mixtures_.find(name);

@@ -25,10 +25,16 @@
 
 namespace KORVparse {
 class IRkorvplane;
+class IRmorphparam2d;
+}
+
+namespace Korvella {
+class BedloadContrVol;
 }
 
 namespace KorvPlane {
 
+class ElementV;
 class Grid;
 class GridV;
 class SedParameters;
@@ -46,11 +52,18 @@ private:
   void linkCellsToControlVolumes(Grid& grid, GridV& gridV);
   void defineMixtures(const KORVparse::IRkorvplane& input);
   static void initSedimentSources(GridV& gridV);
+  // MORPHOLOGY > INITIAL "continue": empty soils and control volumes, then the bed, active
+  // layers and soils of the restart file.
+  void readSedimentRestart(const KORVparse::IRkorvplane& input, GridV& gridV, Grid& grid);
   void createSoils(const KORVparse::IRkorvplane& input, GridV& gridV, Grid& grid);
   void initSoilDescriptions(const KORVparse::IRkorvplane& input);
   void initCellSoils(Grid& grid);
   void interpolateSoils(GridV& gridV, Grid& grid);
   void initControlVolumes(GridV& gridV, const KORVparse::IRkorvplane& input);
+  // A control volume of the MORPHOLOGY > PARAMETER kind for the element, holding the mixture.
+  std::unique_ptr<Korvella::BedloadContrVol> makeControlVolume(const ElementV& element,
+                                                               const KORVparse::IRmorphparam2d& parameter,
+                                                               Korvella::GrainMixture mixture) const;
   void initFixedBed(GridV& gridV, Grid& grid, const KORVparse::IRkorvplane& input);
   void readFixedBedMesh(Grid& grid, const std::string& path);
   void fitLayersToFixedBed(GridV& gridV);

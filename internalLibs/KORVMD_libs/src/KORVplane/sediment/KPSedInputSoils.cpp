@@ -176,13 +176,19 @@ void SedInput::initControlVolumes(GridV& gridV, const KORVparse::IRkorvplane& in
             if (atRest[k] >= 0.0) mixture[k] = top[k] * atRest[k] / sum;
       }
     }
-    std::vector<int> materials;
-    for (std::size_t k = 0; k < element.getNumEdges(); ++k) materials.push_back(element.getEdge(k).cell_->materialIndex_);
-    const double thickness = Korvella::planeConstantThickness(parameter->control_volume_thickness_index,
-                                                              parameter->control_volume_thickness, materials, sedParams_);
-    element.controlVolume_ = Korvella::createBedloadContrVol(sedParams_, parameter->control_volume_type, thickness,
-                                                             parameter->control_volume_factor, mixture);
+    element.controlVolume_ = makeControlVolume(element, *parameter, mixture);
   }
+}
+
+std::unique_ptr<Korvella::BedloadContrVol> SedInput::makeControlVolume(const ElementV& element,
+                                                                       const KORVparse::IRmorphparam2d& parameter,
+                                                                       Korvella::GrainMixture mixture) const {
+  std::vector<int> materials;
+  for (std::size_t k = 0; k < element.getNumEdges(); ++k) materials.push_back(element.getEdge(k).cell_->materialIndex_);
+  const double thickness = Korvella::planeConstantThickness(parameter.control_volume_thickness_index,
+                                                            parameter.control_volume_thickness, materials, sedParams_);
+  return Korvella::createBedloadContrVol(sedParams_, parameter.control_volume_type, thickness,
+                                         parameter.control_volume_factor, std::move(mixture));
 }
 
 void SedInput::initFixedBed(GridV& gridV, Grid& grid, const KORVparse::IRkorvplane& input) {

@@ -5,6 +5,7 @@
 #include "KORVcore/MessageReporter.h"
 #include "KORVcore/RegionFailure.h"
 #include "KORVcore/Settings.h"
+#include "KORVplane/bedload/KPGridV.h"
 #include "KORVplane/boundaries/KPBoundary.h"
 #include "KORVplane/boundaries/KPHydrographBnd.h"
 #include "KORVplane/grid/KPGrid.h"
@@ -18,10 +19,13 @@
 #include "KORVplane/hydraulics/KPTurbulence.h"
 #include "KORVplane/output/KPOutputTime.h"
 #include "KORVplane/output/KPPlaneOutputs.h"
+#include "KORVplane/sediment/KPBoundaryMovingBed.h"
+#include "KORVplane/sediment/KPSedCalc.h"
+#include "KORVplane/sediment/KPSedInput.h"
 #include "KORVplane/sediment/KPSedParameters.h"
 #include "KORVplane/sources/KPExternalSource.h"
-#include "KORVrun/Domain.h"
 #include "KORVroot/ResistanceCalc.h"
+#include "KORVrun/Domain.h"
 #include "KorvException.h"
 
 #include <algorithm>
@@ -36,6 +40,10 @@ KORVplane_2d::KORVplane_2d(Korvella::Domain* owner, Korvella::ProgressCallbacks 
 // What points into the grid goes before the grid.
 KORVplane_2d::~KORVplane_2d() {
   outputs_.reset();
+  sedCalc_.reset();
+  sedInput_.reset();
+  gridV_.reset();
+  movingBed_.reset();
   boundaries_.clear();
   externalSources_.clear();
   steppedSeries_.reset();
@@ -99,7 +107,7 @@ Korvella::PlaneMonitorEdgeString* KORVplane_2d::findEdgeString(const std::string
 }
 
 void KORVplane_2d::setStrongCoupling(int repetitions) {
-  strongCoupling_ = std::make_unique<StrongCoupling>(*grid_, nullptr, *timeStep_, repetitions);
+  strongCoupling_ = std::make_unique<StrongCoupling>(*grid_, gridV_.get(), *timeStep_, repetitions);
 }
 
 void KORVplane_2d::prepareFirstStep() {
@@ -145,7 +153,8 @@ void KORVplane_2d::step(int& counter, bool& stop, Korvella::RegionFailure& failu
   } else if (clock.depthOnly_) {
     calculus_->updateDepths(clock.computedStep_);
   }
-  // The moving bed and the sediment of a step take their places here once this build has them.
+  if (movingBed_) movingBed_->applyNodeElevations();
+  if (sedCalc_) stepSediment(failure);
   // A step that the strong coupling repeats writes nothing: only its surviving pass does.
   if (outputs_ && (!strongCoupling_ || strongCoupling_->resultSurvives())) outputs_->writeDue(outputTime(), failure);
 #pragma omp single
@@ -153,7 +162,7 @@ void KORVplane_2d::step(int& counter, bool& stop, Korvella::RegionFailure& failu
       std::max(clock.minStep_, (outputs_ ? outputs_->getNextOutputTime() : 1e15) - clock.currentTime_);
   clock.hydsynctime(*grid_, minWaterDepth_, timeToNextOutput_);
 #pragma omp single
-  stop = stop || failure.failed() || calculus_->hasFailed() || clock.hasFailed();
+  stop = stop || failure.failed() || calculus_->hasFailed() || clock.hasFailed() || (sedCalc_ && sedCalc_->hasFailed());
 }
 
 void KORVplane_2d::runSteps(int n) {
@@ -184,6 +193,7 @@ void KORVplane_2d::runSteps(int n) {
   }
   failure.rethrow();
   calculus_->rethrowFailure();
+  if (sedCalc_) sedCalc_->rethrowFailure();
   clock.rethrowFailure();
   if (callbacks_.progress) callbacks_.progress(clock.currentTime_, clock.endTime_);
 }

@@ -5,15 +5,21 @@
 // and turbulence, external sources, edge strings, edge fluxes, boundaries, reconstruction,
 // start time, initial state and the outputs, which write the initial state (a set-up that
 // stops earlier leaves no results file of the region).
-// Parts of the model that this build does not have yet (MORPHOLOGY, VEGETATION, MOVABLE_BED,
-// the "continue" start, the inner boundaries) stop the set-up with an error naming the region.
-// A BOUNDARY block that cannot be made stops it naming its type, string and region.
+// A MORPHOLOGY block adds, after the initial state, the bed-load grid, the sediment input and
+// the bed-load calculus; GEOMETRY > MOVABLE_BED a bed moved by series. Parts of the model that
+// this build does not have yet (VEGETATION, the "continue" start of the hydraulics, the inner
+// boundaries, and of the morphology its BOUNDARY, INNER_BOUNDARY, DIRECTION, SOURCE,
+// GRAVITATIONAL_TRANSPORT, APPARENT_COHESION and SUSPENDED_LOAD blocks) stop the set-up with an
+// error naming the region. A BOUNDARY block that cannot be made stops it naming its type, string
+// and region.
 //
 // runSteps is one parallel region per call: every thread runs the step loop; bookkeeping,
 // boundary and source preparation run on one thread, the calculus and the time step share
 // their loops, barriers separate the phases. A failure inside the region ends the loop on
 // every thread after the step and is raised after the region. Series that follow the time
-// (boundaries, sources, cycle) are evaluated once per step before the time advances.
+// (boundaries, sources, cycle, moving bed) are evaluated once per step before the time
+// advances. After the hydraulics the moving bed sets its nodes and, in a bed-load step, the
+// bed load moves the bed, whose cells and edges then take their new levels.
 #pragma once
 
 #include "KORVcoupling/SubDomain.h"
@@ -43,10 +49,14 @@ namespace KorvPlane {
 class Boundary;
 class Euler;
 class ExternalSource;
+class BoundaryMovingBed;
 class Grid;
+class GridV;
 class InitialConditions;
 class InputSMS;
 class RiemSolver;
+class SedCalc;
+class SedInput;
 class SedParameters;
 class StrongCoupling;
 class TimeStep;
@@ -85,6 +95,10 @@ public:
   Korvella::PlaneMonitorEdgeString* findEdgeString(const std::string& name) override;
 
   Grid& getGrid() const { return *grid_; }
+  // The bed load's grid and calculus; none without a MORPHOLOGY block.
+  GridV* getBedloadGrid() const { return gridV_.get(); }
+  SedCalc* getSedCalc() const { return sedCalc_.get(); }
+  const SedParameters* getSedParameters() const { return sedParameters_.get(); }
   TimeStep& getTimeStepControl() const { return *timeStep_; }
   const std::vector<std::unique_ptr<Boundary>>& getBoundaries() const { return boundaries_; }
   const std::vector<std::unique_ptr<ExternalSource>>& getExternalSources() const { return externalSources_; }
@@ -104,6 +118,8 @@ private:
   void setupBoundaries(KORVparse::IRkorvplane& block);
   void setupReconstruction(KORVparse::IRkorvplane& block);
   void setupInitialState(KORVparse::IRkorvplane& block);
+  void setupMovingBed(KORVparse::IRkorvplane& block);
+  void setupMorphology(KORVparse::IRkorvplane& block);
   void setupOutputs(KORVparse::IRkorvplane& block);
   // Where the time stands, for the outputs.
   OutputTime outputTime() const;
@@ -119,6 +135,8 @@ private:
 
   void prepareFirstStep();
   void step(int& counter, bool& stop, Korvella::RegionFailure& failure);
+  // The sediment part of a step, on every thread.
+  void stepSediment(Korvella::RegionFailure& failure);
 
   std::unique_ptr<Grid> grid_;
   std::unique_ptr<InputSMS> meshReader_;
@@ -139,6 +157,10 @@ private:
   std::unique_ptr<SharedSlope> sharedSlope_;  // read by the hydrographs and h-Q outflows
   std::vector<std::unique_ptr<ExternalSource>> externalSources_;
   std::unique_ptr<PlaneOutputs> outputs_;  // none without an OUTPUT block
+  std::unique_ptr<BoundaryMovingBed> movingBed_;
+  std::unique_ptr<GridV> gridV_;
+  std::unique_ptr<SedInput> sedInput_;
+  std::unique_ptr<SedCalc> sedCalc_;
   Korvella::ProgressCallbacks callbacks_;
 
   double minWaterDepth_ = 0.01;

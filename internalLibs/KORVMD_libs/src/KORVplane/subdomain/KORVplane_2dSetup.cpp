@@ -6,9 +6,11 @@
 #include "KORVcore/Settings.h"
 #include "KORVparse/plane/IRfriction2d.h"
 #include "KORVparse/plane/IRgeom2d.h"
+#include "KORVparse/plane/IRbedload2d.h"
 #include "KORVparse/plane/IRhydr2d.h"
 #include "KORVparse/plane/IRic2d.h"
 #include "KORVparse/plane/IRkorvplane.h"
+#include "KORVparse/plane/IRmorph2d.h"
 #include "KORVparse/plane/IRoutput2d.h"
 #include "KORVparse/plane/IRparam2d.h"
 #include "KORVparse/plane/IRstringdef2d.h"
@@ -100,6 +102,8 @@ void KORVplane_2d::initialize(KORVparse::IRkorvplane& block) {
   timeStep_->currentTime_ = std::max(0.0, block.timestep_ptr->start_time_);
   inform(4, "KORVplane: Initialization of h, u & v ");
   setupInitialState(block);
+  setupMovingBed(block);
+  setupMorphology(block);
   inform(4, "KORVplane: Definition of hydraulic outputs.");
   setupOutputs(block);
 }
@@ -110,10 +114,19 @@ void KORVplane_2d::refuseAbsentParts(KORVparse::IRkorvplane& block) const {
   const auto refuse = [&](const std::string& part) {
     korv::fail("KORVplane: " + part + " of the region '" + block.regionName + "' is not available in this build.");
   };
-  if (block.morph_ptr != nullptr) refuse("MORPHOLOGY");
   if (block.veg_ptr != nullptr) refuse("VEGETATION");
-  if (block.geom_ptr->geombc_ptr != nullptr) refuse("MOVABLE_BED");
   if (upper(block.hydr_ptr->ic_ptr->type_) == "CONTINUE") refuse("The initial state \"continue\"");
+  if (const KORVparse::IRmorph2d* morphology = block.morph_ptr) {
+    if (const KORVparse::IRbedload2d* bedload = morphology->bedload_ptr) {
+      if (!bedload->bndr_ptrV.empty()) refuse("MORPHOLOGY > BEDLOAD > BOUNDARY");
+      if (!bedload->bedinnerbndr_ptrV.empty()) refuse("MORPHOLOGY > BEDLOAD > INNER_BOUNDARY");
+      if (!bedload->lat_bedload_ptrV.empty()) refuse("MORPHOLOGY > BEDLOAD > DIRECTION");
+    }
+    if (morphology->src_ptr != nullptr) refuse("MORPHOLOGY > SOURCE");
+    if (morphology->gravity_ptr != nullptr) refuse("MORPHOLOGY > GRAVITATIONAL_TRANSPORT");
+    if (morphology->apparentcohesion_ptr != nullptr) refuse("MORPHOLOGY > APPARENT_COHESION");
+    if (morphology->susp_load_ptr != nullptr) refuse("MORPHOLOGY > SUSPENDED_LOAD");
+  }
 }
 
 void KORVplane_2d::setupScheme(KORVparse::IRkorvplane& block) {
@@ -123,6 +136,9 @@ void KORVplane_2d::setupScheme(KORVparse::IRkorvplane& block) {
   grid_->setGeometryLimits(parameters.geo_max_angle_quadrilateral_, parameters.geo_min_aspect_ratio_,
                            parameters.geo_min_area_ratio_);
   if (upper(parameters.simulation_scheme_) == "IMP") error("Implicit calculations are not supported at the moment for KORVplane!");
+  if (block.morph_ptr != nullptr) {
+    sedParameters_ = std::make_unique<SedParameters>(block);
+  }
   // velocity_update_partial "volume_area" (mode 0) divides a partly wet cell's momentum by its
   // water per wetted area.
   calculus_ = std::make_unique<Euler>(minWaterDepth_, sedParameters_.get(), *grid_, parameters.velocity_update_mode_ == 0);
@@ -265,6 +281,8 @@ void KORVplane_2d::setupOutputs(KORVparse::IRkorvplane& block) {
   PlaneOutputSetup setup;
   setup.grid = grid_.get();
   setup.sedimentParameters = sedParameters_.get();
+  setup.bedloadGrid = gridV_.get();
+  setup.writeMorphology = block.morph_ptr != nullptr && block.morph_ptr->bedload_ptr != nullptr;
   setup.regionName = getSubDomainName();
   setup.prefix = outputPrefix_;
   setup.startTime = timeStep_->currentTime_;

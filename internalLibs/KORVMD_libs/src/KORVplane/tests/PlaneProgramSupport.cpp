@@ -33,13 +33,15 @@ std::string region(const PlaneRegion& plane) {
   std::string geometry = "type = 2dm\nfile = " + plane.mesh + "\n";
   for (const std::string& name : plane.strings)
     geometry += "STRINGDEF {\n   name = " + name + "\n   upstream_direction = left\n}\n";
+  geometry += plane.geometry;
   std::string hydraulics = block("PARAMETER", plane.parameter, 0) + block("FRICTION", plane.friction, 0);
   for (const std::string& boundary : plane.boundaries) hydraulics += block("BOUNDARY", boundary, 0);
   hydraulics += block("INITIAL", plane.initial, 0) + plane.hydraulics;
   return block("KORVPLANE_2D",
                "region_name = " + plane.name + "\n" + block("GEOMETRY", geometry, 0) +
                    block("HYDRAULICS", hydraulics, 0) + block("TIMESTEP", plane.timestep, 0) +
-                   block("OUTPUT", plane.output, 0),
+                   block("OUTPUT", plane.output, 0) +
+                   (plane.morphology.empty() ? "" : block("MORPHOLOGY", plane.morphology, 0)),
                1);
 }
 
@@ -85,13 +87,35 @@ korv::testing::ProcessResult ProgramRun::run(const std::string& krc, const std::
   return program("KRv4_KORVMD_omp", all);
 }
 
-std::vector<double> ProgramRun::cells(const std::string& region, const std::string& quantity, unsigned index) const {
-  const h5io::File results = h5io::openFile(folder_ + "/results.h5", h5io::ReadOnly);
+namespace {
+
+std::vector<double> readResult(const std::string& folder, const std::string& group, const std::string& region,
+                               const std::string& quantity, unsigned index) {
+  const h5io::File results = h5io::openFile(folder + "/results.h5", h5io::ReadOnly);
   std::vector<double> values;
   h5io::openDataset(results, std::string(layout::SubDomainsPath) + "/" + region +
-                                 layout::resultPath(layout::CellResultsPath, quantity, index))
+                                 layout::resultPath(group, quantity, index))
       .readInto(values);
   return values;
+}
+
+unsigned countOutputs(const std::string& folder, const std::string& group, const std::string& region,
+                      const std::string& quantity) {
+  const h5io::File results = h5io::openFile(folder + "/results.h5", h5io::ReadOnly);
+  return static_cast<unsigned>(
+      h5io::listDatasets(results, std::string(layout::SubDomainsPath) + "/" + region +
+                                      layout::quantityPath(group, quantity))
+          .size());
+}
+
+}  // namespace
+
+std::vector<double> ProgramRun::cells(const std::string& region, const std::string& quantity, unsigned index) const {
+  return readResult(folder_, layout::CellResultsPath, region, quantity, index);
+}
+
+std::vector<double> ProgramRun::nodes(const std::string& region, const std::string& quantity, unsigned index) const {
+  return readResult(folder_, layout::NodeResultsPath, region, quantity, index);
 }
 
 double ProgramRun::timeOf(const std::string& region, const std::string& quantity, unsigned index) const {
@@ -103,11 +127,11 @@ double ProgramRun::timeOf(const std::string& region, const std::string& quantity
 }
 
 unsigned ProgramRun::outputs(const std::string& region, const std::string& quantity) const {
-  const h5io::File results = h5io::openFile(folder_ + "/results.h5", h5io::ReadOnly);
-  return static_cast<unsigned>(
-      h5io::listDatasets(results, std::string(layout::SubDomainsPath) + "/" + region +
-                                      layout::quantityPath(layout::CellResultsPath, quantity))
-          .size());
+  return countOutputs(folder_, layout::CellResultsPath, region, quantity);
+}
+
+unsigned ProgramRun::nodeOutputs(const std::string& region, const std::string& quantity) const {
+  return countOutputs(folder_, layout::NodeResultsPath, region, quantity);
 }
 
 double lastConsoleValue(const std::string& console, const std::string& label) {

@@ -16,6 +16,7 @@ struct PlaneRegion {
   std::string name = "channel";
   std::string mesh = "channel.2dm";
   std::vector<std::string> strings;     // the STRINGDEF names
+  std::string geometry;                 // further blocks of GEOMETRY (MOVABLE_BED)
   std::string parameter = "minimum_water_depth = 0.01\nriemann_solver = hllc\n";
   std::string friction = "type = strickler\ndefault_friction = 30\nwall_friction = off\n";
   std::vector<std::string> boundaries;  // the tag lines of each BOUNDARY
@@ -23,6 +24,7 @@ struct PlaneRegion {
   std::string hydraulics;               // further blocks of HYDRAULICS (SOURCE, ...)
   std::string timestep = "total_run_time = 100\n";
   std::string output = "console_time_step = 1e6\n";  // OUTPUT's tags and SPECIAL_OUTPUT blocks
+  std::string morphology;               // the MORPHOLOGY block's content; none when empty
 };
 
 // The command file of the regions, run with the number of threads; domainBlocks go into DOMAIN
@@ -49,8 +51,11 @@ public:
   // that output's time.
   std::vector<double> cells(const std::string& region, const std::string& quantity, unsigned index) const;
   double timeOf(const std::string& region, const std::string& quantity, unsigned index) const;
-  // The number of outputs of the quantity.
+  // A node quantity (the bed) of the region at an output index.
+  std::vector<double> nodes(const std::string& region, const std::string& quantity, unsigned index) const;
+  // The number of outputs of the cell (or node) quantity.
   unsigned outputs(const std::string& region, const std::string& quantity) const;
+  unsigned nodeOutputs(const std::string& region, const std::string& quantity) const;
 
 private:
   std::string folder_;

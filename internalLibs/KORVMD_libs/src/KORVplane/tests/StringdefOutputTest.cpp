@@ -106,7 +106,7 @@ TEST(PlaneStringdef, StringsWithoutUpstreamDirectionAndSedimentValuesAreRefused)
   EXPECT_TRUE(korv::testing::failsWith([&] { make(directed, {"conc"}); },
                                        "You asked for 'conc' output \\(concentration\\) which is only available"));
   EXPECT_TRUE(korv::testing::failsWith([&] { make(directed, {"max[Qsed]"}); },
-                                       "The stringdef value 'Qsed' is not available in this build."));
+                                       "You asked for 'Qsed' output \\(bed load\\) which is only available"));
 }
 
 }  // namespace

@@ -1,0 +1,89 @@
+// The bed of a plane sub-domain: the moving bed of GEOMETRY > MOVABLE_BED, the bed load of a
+// MORPHOLOGY block (bed-load grid, sediment input, bed-load calculus and the time step's
+// bed-load steps) and the sediment part of every step.
+#include "KORVcore/BoundarySerie.h"
+#include "KORVcore/KorvTools.h"
+#include "KORVcore/MessageReporter.h"
+#include "KORVcore/Settings.h"
+#include "KORVparse/plane/IRbedload2d.h"
+#include "KORVparse/plane/IRbedparameter2d.h"
+#include "KORVparse/plane/IRfriction2d.h"
+#include "KORVparse/plane/IRgeom2d.h"
+#include "KORVparse/plane/IRgeombc2d.h"
+#include "KORVparse/plane/IRhydr2d.h"
+#include "KORVparse/plane/IRkorvplane.h"
+#include "KORVparse/plane/IRmorph2d.h"
+#include "KORVparse/plane/IRtimestep2d.h"
+#include "KORVplane/bedload/KPGridV.h"
+#include "KORVplane/grid/KPGrid.h"
+#include "KORVplane/hydraulics/KPTimeStep.h"
+#include "KORVplane/sediment/KPBoundaryMovingBed.h"
+#include "KORVplane/sediment/KPSedCalc.h"
+#include "KORVplane/sediment/KPSedInput.h"
+#include "KORVplane/sediment/KPSedParameters.h"
+#include "KORVplane/sediment/KPSedimentBoundary.h"
+#include "KORVplane/subdomain/KORVplane_2d.h"
+#include "KorvException.h"
+
+namespace KorvPlane {
+
+void KORVplane_2d::setupMovingBed(KORVparse::IRkorvplane& block) {
+  const KORVparse::IRgeombc2d* movable = block.geom_ptr->geombc_ptr;
+  if (movable == nullptr) return;
+  const std::string path = Korvella::resolvePath(movable->file, "");
+  movingBed_ = std::make_unique<BoundaryMovingBed>(*grid_, movable->file_serie, timeStep_->endTime_, path);
+  for (int n = 0; n < movingBed_->getNumNodes(); ++n)
+    steppedSeries_->borrow(&movingBed_->getSerie(static_cast<std::size_t>(n)));
+  Korvella::getMessageReporter().report(
+      3, "KORVplane: moving bed activated for " + std::to_string(movingBed_->getNumNodes()) + " nodes.");
+}
+
+void KORVplane_2d::setupMorphology(KORVparse::IRkorvplane& block) {
+  const KORVparse::IRmorph2d* morphology = block.morph_ptr;
+  if (morphology == nullptr) return;
+  gridV_ = std::make_unique<GridV>(*grid_);
+  sedInput_ = std::make_unique<SedInput>(*sedParameters_, block, *gridV_, *grid_);
+  sedCalc_ = std::make_unique<SedCalc>(minWaterDepth_, *grid_, *gridV_, block, *sedParameters_, grainFriction_);
+
+  // The bed-load steps of the time step.
+  TimeStep& clock = *timeStep_;
+  const KORVparse::IRbedload2d* bedload = morphology->bedload_ptr;
+  clock.bedloadActive_ = bedload != nullptr;
+  if (bedload != nullptr && bedload->parameter_ptr != nullptr)
+    clock.bedloadStartTime_ = bedload->parameter_ptr->bedload_routing_start;
+  const KORVparse::IRtimestep2d& steps = *block.timestep_ptr;
+  const std::string cycle = KORVtools::toUpperCase(steps.morph_cycle_);
+  if (cycle == "CONSTANT" && steps.cycle_step_ > 1.0) {
+    clock.morphologicalCycle_ = true;
+    clock.cycleStep_ = static_cast<int>(steps.cycle_step_);
+  } else if (cycle == "DYNAMIC") {
+    clock.morphologicalCycle_ = true;
+    // Read by the time step itself, not evaluated with the step's series.
+    clock.cycleSerie_ = steppedSeries_->add(
+        std::make_unique<Korvella::BoundarySerie>(steps.cycle_step_series_, false, clock.endTime_));
+  }
+}
+
+void KORVplane_2d::stepSediment(Korvella::RegionFailure& failure) {
+  TimeStep& clock = *timeStep_;
+  if (!clock.bedload_) return;
+  const double dt = clock.morphologicalStep_;
+  SedCalc& calc = *sedCalc_;
+#pragma omp single
+  failure.guard([&] {
+    for (const auto& boundary : calc.getBoundaries()) boundary->prepareStep();
+  });
+  calc.computeBedLoadFluxes(dt, clock.currentTime_);
+  calc.limitErosionToFixedBed(dt);
+  calc.updateBedElevations(dt, true);
+  grid_->updateElementBedGeometry(true);
+#pragma omp barrier
+  grid_->updateEdgeBedLevels();
+#pragma omp single nowait
+  failure.guard([&] {
+    for (const auto& boundary : calc.getBoundaries()) boundary->updateBalance(dt);
+  });
+#pragma omp barrier
+}
+
+}  // namespace KorvPlane

@@ -1,0 +1,63 @@
+#include "BedloadProgramSupport.h"
+
+#include "PlaneTestSupport.h"
+
+#include <sstream>
+
+namespace planetest {
+
+std::string singleClassBed(double bottom) {
+  std::ostringstream text;
+  text << "MIXTURE {\n   name = sand\n   volume_fraction = ( 100 )\n}\nSOIL_DEF {\n   name = bed\n   LAYER {\n"
+       << "      mixture = sand\n      bottom_elevation = " << bottom << "\n   }\n}\n"
+       << "SOIL_ASSIGNMENT {\n   index = ( 1 )\n   soil = ( bed )\n}\n";
+  return text.str();
+}
+
+std::string Flume::mesh() const { return rectangleMesh(nx, ny, dx, dy, true); }
+
+PlaneRegion Flume::region() const {
+  std::ostringstream initial, timestep, output;
+  initial << "type = index_table\nindex = ( 1 )\nwse = ( " << wse << " )\nu = ( " << u << " )\nv = ( 0 )\n";
+  timestep << "total_run_time = " << runTime << "\ninitial_time_step = 0.1\nmaximum_time_step = 1\n";
+  output << "console_time_step = " << runTime << "\nrestart_time_step = " << restartStep << "\n";
+  PlaneRegion plane;
+  plane.name = name;
+  plane.mesh = name + ".2dm";
+  plane.geometry = geometry;
+  plane.initial = initial.str();
+  plane.timestep = timestep.str();
+  plane.output = output.str();
+  const auto block = [](const std::string& title, const std::string& tags) {
+    std::string text = title + " {\n";
+    std::istringstream lines(tags);
+    for (std::string line; std::getline(lines, line);) text += "   " + line + "\n";
+    return text + "}\n";
+  };
+  plane.morphology = block("PARAMETER", morphologyParameter) +
+                     block("BEDMATERIAL", block("GRAIN_CLASS", "diameters = ( " + diameters + " )\n") + bedMaterial) +
+                     block("INITIAL", morphologyInitial) +
+                     block("BEDLOAD", block("FORMULA", formula) + block("PARAMETER", bedloadParameter) + bedloadExtra) +
+                     morphologyExtra;
+  return plane;
+}
+
+korv::testing::ProcessResult runFlume(const ProgramRun& run, const Flume& flume, int threads) {
+  run.write(flume.name + ".2dm", flume.mesh());
+  return run.run(commandFile({flume.region()}, threads));
+}
+
+std::vector<double> nodeAreas(const Flume& flume) {
+  std::vector<double> areas(static_cast<std::size_t>((flume.nx + 1) * (flume.ny + 1)), 0.0);
+  const double third = flume.dx * flume.dy / 2.0 / 3.0;
+  const std::size_t row = static_cast<std::size_t>(flume.nx) + 1;
+  for (int j = 0; j < flume.ny; ++j)
+    for (int i = 0; i < flume.nx; ++i) {
+      const std::size_t a = static_cast<std::size_t>(j) * row + static_cast<std::size_t>(i);
+      for (std::size_t node : {a, a + 1, a + row + 1}) areas[node] += third;
+      for (std::size_t node : {a, a + row + 1, a + row}) areas[node] += third;
+    }
+  return areas;
+}
+
+}  // namespace planetest

@@ -1,0 +1,47 @@
+// Test support of the bed load through the programs: a closed flume of triangles with a
+// MORPHOLOGY block as a PlaneRegion of the program runs (PlaneProgramSupport.h), its mesh, and
+// the control-volume areas of its nodes.
+#pragma once
+
+#include "PlaneProgramSupport.h"
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace planetest {
+
+// What a bed-load model of a rectangular flume of triangles with walls all round differs in.
+struct Flume {
+  std::string name = "flume";
+  int nx = 20, ny = 2;          // cells along x and y
+  double dx = 2.0, dy = 2.0;    // cell size [m]
+  double wse = 0.5, u = 1.0;    // the initial level and speed of every cell (flat bed at 0)
+  double runTime = 60.0;
+  double restartStep = 1e32;
+  std::string diameters = "1";  // [mm]
+  // The BEDMATERIAL blocks after GRAIN_CLASS (mixtures, soils, assignment, fixed bed).
+  std::string bedMaterial;
+  std::string formula = "bedload_formula = mpm\ntheta_critical = ( 0.047 )\ntheta_critical_index = ( 1 )\n"
+                        "local_slope_correction = no_local_slope\n";
+  std::string bedloadParameter;
+  std::string bedloadExtra;     // blocks in BEDLOAD after its PARAMETER
+  std::string morphologyParameter;
+  std::string morphologyInitial = "type = initial_mesh\n";
+  std::string morphologyExtra;  // blocks in MORPHOLOGY after BEDLOAD
+  std::string geometry;         // further blocks of GEOMETRY (MOVABLE_BED)
+
+  std::string mesh() const;
+  PlaneRegion region() const;
+};
+
+// One grain class, a single layer down to bottom (relative to the ground) on index 1.
+std::string singleClassBed(double bottom = -1.0);
+
+// Writes the flume's mesh into the run's folder and runs it with the number of threads.
+korv::testing::ProcessResult runFlume(const ProgramRun& run, const Flume& flume, int threads = 1);
+
+// The control-volume areas of the flume's nodes (a third of every triangle at the node).
+std::vector<double> nodeAreas(const Flume& flume);
+
+}  // namespace planetest

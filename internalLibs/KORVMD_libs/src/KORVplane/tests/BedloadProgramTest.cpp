@@ -1,0 +1,195 @@
+// The bed load of a plane region through the programs (KRC -> KRv4_converter ->
+// KRv4_KORVMD_setup -> KRv4_KORVMD_omp): a closed flume whose water starts moving keeps its
+// sediment and gives the same bed on 1 and 15 threads, erosion stops on the fixed bed, the
+// results file holds the bed a continued run starts from, and the blocks this build lacks stop
+// the run by name.
+#include "BedloadProgramSupport.h"
+
+#include "ReporterTestSupport.h"
+#include "TestFolder.h"
+#include "h5io/Dataset.h"
+#include "h5io/File.h"
+#include "h5io/PlaneResultsLayout.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+
+namespace {
+
+using planetest::Flume;
+using planetest::ProgramRun;
+
+// A flume of 40 m x 4 m with walls all round whose water (0.5 m deep) starts at 2 m/s: the flow
+// runs into the far wall and back, scouring at one end and depositing at the other.
+Flume closedFlume(const std::string& region) {
+  Flume model;
+  model.name = region;
+  model.u = 2.0;
+  model.bedMaterial = planetest::singleClassBed();
+  return model;
+}
+
+// Three classes in two layers over the multi-class Meyer-Peter and Mueller formula.
+Flume threeClassFlume(const std::string& region) {
+  Flume model = closedFlume(region);
+  model.diameters = "0.5 1 2";
+  model.bedMaterial =
+      "MIXTURE {\n   name = top\n   volume_fraction = ( 30 40 30 )\n}\n"
+      "MIXTURE {\n   name = below\n   volume_fraction = ( 10 30 60 )\n}\n"
+      "SOIL_DEF {\n   name = bed\n   LAYER {\n      mixture = top\n      bottom_elevation = -0.1\n   }\n"
+      "   LAYER {\n      mixture = below\n      bottom_elevation = -1.0\n   }\n}\n"
+      "SOIL_ASSIGNMENT {\n   index = ( 1 )\n   soil = ( bed )\n}\n";
+  model.formula = "bedload_formula = mpm_multi\ntheta_critical = ( 0.047 )\ntheta_critical_index = ( 1 )\n"
+                  "local_slope_correction = no_local_slope\n";
+  return model;
+}
+
+struct VolumeChange {
+  double net = 0.0;
+  double moved = 0.0;
+};
+
+// (1 - p) sum A dz over the nodes between the first and the last output, and its magnitudes.
+VolumeChange volumeChange(const ProgramRun& run, const Flume& model, double porosity = 0.37) {
+  const std::vector<double> start = run.nodes(model.name, "z_bed", 0);
+  const std::vector<double> end = run.nodes(model.name, "z_bed", run.nodeOutputs(model.name, "z_bed") - 1);
+  const std::vector<double> areas = planetest::nodeAreas(model);
+  VolumeChange change;
+  for (std::size_t n = 0; n < areas.size(); ++n) {
+    const double v = (1.0 - porosity) * areas[n] * (end.at(n) - start.at(n));
+    change.net += v;
+    change.moved += std::fabs(v);
+  }
+  return change;
+}
+
+// The last output of a node quantity.
+std::vector<double> lastNodes(const ProgramRun& run, const std::string& region, const std::string& quantity) {
+  return run.nodes(region, quantity, run.nodeOutputs(region, quantity) - 1);
+}
+
+TEST(PlaneBedloadProgram, AClosedFlumeKeepsItsSedimentAndItsBedOnOneAndFifteenThreads) {
+  for (const auto& make : {closedFlume, threeClassFlume}) {
+    std::vector<double> beds[2];
+    for (int threads : {1, 15}) {
+      const ProgramRun run(std::to_string(threads));
+      const Flume model = make("flume");
+      const korv::testing::ProcessResult result = planetest::runFlume(run, model, threads);
+      ASSERT_EQ(result.exitCode, 0) << result.out << result.err;
+      const VolumeChange change = volumeChange(run, model);
+      EXPECT_GT(change.moved, 0.1) << "the flow moves a tenth of a cubic metre and more";
+      EXPECT_LE(std::fabs(change.net), 1e-10 * change.moved) << model.diameters;
+      beds[threads == 1 ? 0 : 1] = lastNodes(run, model.name, "z_bed");
+    }
+    ASSERT_EQ(beds[0].size(), beds[1].size());
+    for (std::size_t n = 0; n < beds[0].size(); ++n) EXPECT_NEAR(beds[0][n], beds[1][n], 1e-12) << n;
+  }
+}
+
+// The sloshing scours about a millimetre; with the sediment 0.5 mm thick over the fixed bed the
+// scour ends on it (the in-process channel runs the deeper case).
+TEST(PlaneBedloadProgram, ErosionStopsOnTheFixedBed) {
+  Flume model = closedFlume("fixed");
+  model.bedMaterial = planetest::singleClassBed(-0.0005);
+  model.runTime = 120.0;
+  const ProgramRun run;
+  const korv::testing::ProcessResult result = planetest::runFlume(run, model);
+  ASSERT_EQ(result.exitCode, 0) << result.out << result.err;
+  const std::vector<double> start = run.nodes(model.name, "z_bed", 0);
+  const std::vector<double> end = lastNodes(run, model.name, "z_bed");
+  const std::vector<double> fixed = lastNodes(run, model.name, "zfix");
+  int onFixedBed = 0;
+  for (std::size_t n = 0; n < end.size(); ++n) {
+    EXPECT_NEAR(fixed[n], start[n] - 0.0005, 1e-12);
+    EXPECT_GE(end[n], fixed[n] - 1e-9) << n;
+    if (std::fabs(end[n] - fixed[n]) <= 1e-9) ++onFixedBed;
+  }
+  EXPECT_GT(onFixedBed, 0) << "the scour reaches the fixed bed";
+}
+
+// A continued run starts from the bed, active layer and soils that the results file holds at
+// the restart time.
+TEST(PlaneBedloadProgram, AContinuedRunStartsFromTheBedOfTheRestartTime) {
+  const ProgramRun run;
+  Flume first = threeClassFlume("first");
+  first.restartStep = 30.0;
+  ASSERT_EQ(planetest::runFlume(run, first).exitCode, 0);
+  std::map<std::string, std::vector<double>> atRestart;
+  const char* const quantities[] = {"z_bed", "beta_cv_grain0", "beta_cv_grain2", "zdown_cv", "thickness_cv", "zfix",
+                                    "number_layers", "zdown_layer0", "beta_layer_grain1_layer0"};
+  for (const char* quantity : quantities) atRestart[quantity] = run.nodes("first", quantity, 1);
+  EXPECT_NE(atRestart["z_bed"], run.nodes("first", "z_bed", 0)) << "the bed moved before the restart";
+  Flume second = threeClassFlume("second");
+  second.morphologyInitial = "type = continue\nfile = first_restart.h5\nrestart_solution_time = 30\n";
+  second.runTime = 10.0;
+  const korv::testing::ProcessResult result = planetest::runFlume(run, second);
+  ASSERT_EQ(result.exitCode, 0) << result.out << result.err;
+  for (const char* quantity : quantities) EXPECT_EQ(run.nodes("second", quantity, 0), atRestart[quantity]) << quantity;
+}
+
+// A node of the moving bed goes linearly from its mesh level to the first row of the file; the
+// file's faults end the run naming it.
+TEST(PlaneBedloadProgram, AMovingBedFollowsItsFileAndItsFaultsNameIt) {
+  const ProgramRun run;
+  Flume model = closedFlume("moving");
+  model.u = 0.0;
+  model.runTime = 20.0;
+  model.restartStep = 10.0;
+  model.geometry = "MOVABLE_BED {\n   file = moving.txt\n}\n";
+  run.write("moving.txt", "0 5 30\n20 -0.2 0.4\n");
+  ASSERT_EQ(planetest::runFlume(run, model).exitCode, 0);
+  // The series gives a step the value of its start, so the node trails by up to one step (of
+  // at most 0.3 s here: 0.003 m at 0.01 m/s, 0.006 m at 0.02 m/s).
+  const std::vector<double> half = run.nodes("moving", "z_bed", 1);
+  EXPECT_GE(half.at(4), -0.1);
+  EXPECT_NEAR(half.at(4), -0.1, 0.003) << "half way at 10 s";
+  EXPECT_LE(half.at(29), 0.2);
+  EXPECT_NEAR(half.at(29), 0.2, 0.006) << "node 30 rises";
+  EXPECT_NEAR(run.nodes("moving", "z_bed", 2).at(4), -0.2, 0.003);
+
+  const std::pair<const char*, const char*> faults[] = {
+      {"1 5\n20 -0.2\n", "First value has to be 0!"},
+      {"0 5\n", "It has only one line!"},
+      {"0 5 999\n20 -0.2 0\n", "Not all node Ids found in the grid!"},
+  };
+  for (const auto& [text, message] : faults) {
+    run.write("moving.txt", text);
+    const korv::testing::ProcessResult result = planetest::runFlume(run, model);
+    EXPECT_EQ(result.exitCode, 1) << text;
+    EXPECT_NE(result.err.find(message), std::string::npos) << result.err;
+    EXPECT_NE(result.err.find("moving.txt"), std::string::npos) << result.err;
+  }
+}
+
+// The blocks this build lacks, and a continue from a file without a bed, end the run naming
+// them.
+TEST(PlaneBedloadProgram, WhatThisBuildLacksAndARestartWithoutBedEndTheRunNamingThem) {
+  const ProgramRun run;
+  {
+    h5io::File file = h5io::openFile(run.folder() + "/plain_restart.h5", h5io::Truncate);
+    const std::vector<double> depths(80, 0.5);
+    h5io::write(file, h5io::plane::resultPath(h5io::plane::CellResultsPath, "Depth", 0), depths.data(), {80, 1})
+        .setAttribute(h5io::plane::TimeAttribute, 0.0);
+  }
+  Flume continued = closedFlume("continued");
+  continued.morphologyInitial = "type = continue\nfile = plain_restart.h5\nrestart_solution_time = 0\n";
+  Flume direction = closedFlume("direction");
+  direction.bedloadExtra = "DIRECTION {\n   lateral_transport_type = lateral_bed_slope\n   lateral_index = ( 1 )\n}\n";
+  Flume gravity = closedFlume("gravity");
+  gravity.morphologyExtra = "GRAVITATIONAL_TRANSPORT {\n   index = ( 1 )\n   angle_failure_dry = ( 35 )\n"
+                            "   angle_failure_wetted = ( 30 )\n   angle_failure_deposited = ( 25 )\n}\n";
+  const std::pair<Flume, std::string> cases[] = {
+      {continued, "MORPHOLOGY > INITIAL \"continue\" of the region 'continued': The restart file '"},
+      {direction, "MORPHOLOGY > BEDLOAD > DIRECTION of the region 'direction' is not available in this build."},
+      {gravity, "MORPHOLOGY > GRAVITATIONAL_TRANSPORT of the region 'gravity' is not available in this build."},
+  };
+  for (const auto& [model, message] : cases) {
+    const korv::testing::ProcessResult result = planetest::runFlume(run, model);
+    EXPECT_EQ(result.exitCode, 1) << result.out << result.err;
+    EXPECT_NE(Korvella::test::unwrapped(result.err).find(message), std::string::npos) << result.err;
+  }
+}
+
+}  // namespace
