@@ -62,8 +62,15 @@ void Domain::startSimulation(const ControlStrategyFactory& strategyFactory) {
   initNetworkCommunication();
   reporter.report(3, "initialize networkcommunication done");
   createControllers(strategyFactory);
-  createSubDomains();
-  createCouplings();
+  // A run that stops here leaves no results file: the regions' links would point to
+  // results that were never computed.
+  try {
+    createSubDomains();
+    createCouplings();
+  } catch (...) {
+    discardResultsFile();
+    throw;
+  }
 }
 
 int Domain::threadCount() const {

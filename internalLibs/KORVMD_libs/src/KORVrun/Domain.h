@@ -139,6 +139,8 @@ private:
   void attachControllerMonitors(SubDomain& subDomain, const std::string& keyword);
   void createSubDomains();
   void createCouplings();
+  // Removes the run's results file (-o) when the model has plane regions, which write it.
+  void discardResultsFile() const;
   void checkCouplingInterfaces() const;
   void checkImplicitSubDomains() const;
   void checkCouplingDirections() const;

@@ -8,9 +8,8 @@
 #include "KORVcore/MessageReporter.h"
 #include "KORVcore/Settings.h"
 #include "KorvException.h"
-#include "h5io/File.h"
-
 #include <algorithm>
+#include <filesystem>
 
 namespace Korvella {
 
@@ -87,12 +86,19 @@ void Domain::refuseUnavailableKinds() const {
                 std::to_string(i + 1) + " cannot be run.");
 }
 
+void Domain::discardResultsFile() const {
+  const KORVparse::IRdomain* domain = getDomainBlock();
+  if (domain == nullptr || domain->cr2d_ptrV.empty() || !getSettings().resultsFile) return;
+  std::error_code ignored;
+  std::filesystem::remove(*getSettings().resultsFile, ignored);
+}
+
 void Domain::createSubDomains() {
   const KORVparse::IRdomain& domain = *getDomainBlock();
+  // A results file of an earlier run goes; the plane regions make the run's at their first
+  // output.
+  discardResultsFile();
   for (const RegionBlocks& kind : regionBlocksOf(domain)) {
-    if (std::string(kind.keyword) == "KORVPLANE_2D" && !kind.blocks.empty() &&
-        getSettings().resultsFile)
-      h5io::openFile(*getSettings().resultsFile, h5io::Truncate);  // closed again at once
     const auto maker = kinds_.regions.find(kind.keyword);
     for (KORVparse::InputBlock* block : kind.blocks) {
       if (maker == kinds_.regions.end()) continue;  // refused before

@@ -16,6 +16,7 @@
 //     exit 1, naming the BOUNDARY and its string.
 #include "PlaneProgramSupport.h"
 #include "PlaneTestSupport.h"
+#include "KORVplane/hydraulics/KPGate.h"
 
 #include <gtest/gtest.h>
 
@@ -91,6 +92,195 @@ TEST(PlaneBoundaryProgram, AHydrographAndAnHQOutflowKeepNormalFlowInAnInclinedSt
     EXPECT_NEAR(planetest::lastConsoleValue(result.out, " Qin[1]"), q, 1e-9);
     EXPECT_NEAR(planetest::lastConsoleValue(result.out, " Qout[2]"), q, 0.01 * q) << result.out;
   }
+}
+
+TEST(PlaneBoundaryProgram, AnHQTableHoldsTheLevelThatCarriesTheInflow) {
+  const double slope = 0.002, q = 3.0;
+  const Channel channel{20, 3, 5.0, 2.0, [&](double x, double) { return slope * (100.0 - x); }};
+  const ProgramRun run;
+  run.write("channel.2dm", channel.mesh());
+  run.write("inflow.txt", constantSeries(q));
+  run.write("rating.txt", "0 0\n1 6\n2 12\n");  // Q = 6 z: 3 m3/s at 0.5 m
+  const PlaneRegion region =
+      channelRegion({"type = hydrograph\nstring_name = west\nfile = inflow.txt\nslope = 2\n",
+                     "type = hqrelation\nstring_name = east\nfile = rating.txt\n"},
+                    atRest(0.5), 3000.0);
+  const korv::testing::ProcessResult result = run.run(planetest::commandFile({region}, 1));
+  ASSERT_EQ(result.exitCode, 0) << result.out << result.err;
+  EXPECT_NEAR(channel.levelIn(run.cells("channel", "Depth", 1), 19), 0.5, 0.01);
+  EXPECT_NEAR(planetest::lastConsoleValue(result.out, " Qout[2]"), q, 0.01 * q);
+}
+
+// A hydrograph of 1.2 m3/s into a flat channel 4 m wide that leaves over a structure at its east
+// rim; my = 0.6.
+TEST(PlaneBoundaryProgram, SteadyHeadsBeforeAWeirAndAFreeGateFollowTheirLaws) {
+  const double q = 1.2, width = 4.0, my = 0.6;
+  const Channel channel{10, 2, 2.0, 2.0, [](double, double) { return 0.0; }};
+  struct Case {
+    const char* name;
+    std::string outlet;
+    std::function<void(double level)> check;
+  };
+  const Case cases[] = {
+      {"weir, crest 1.0 m: Poleni", "type = weir\nstring_name = east\nmy = 0.6\nfile = structure.txt\n",
+       [&](double level) {
+         const double head = std::pow(q / (2.0 / 3.0 * my * width * std::sqrt(2.0 * g)), 2.0 / 3.0);
+         EXPECT_NEAR(level - 1.0, head, 0.02 * head);
+       }},
+      {"gate 0.1 m over its sill: the gate law", "type = gate\nstring_name = east\nmy = 0.6\nfile = structure.txt\n",
+       [&](double level) { EXPECT_NEAR(width * KorvPlane::Gate(my).getFreeDischarge(0.1, level), q, 0.02 * q); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const ProgramRun run(c.name[0] == 'w' ? "weir" : "gate");
+    run.write("channel.2dm", channel.mesh());
+    run.write("inflow.txt", constantSeries(q));
+    run.write("structure.txt", constantSeries(c.name[0] == 'w' ? 1.0 : 0.1));
+    const PlaneRegion region =
+        channelRegion({"type = hydrograph\nstring_name = west\nfile = inflow.txt\nslope = 1\n", c.outlet},
+                      atRest(1.2), 2000.0);
+    const korv::testing::ProcessResult result = run.run(planetest::commandFile({region}, 1));
+    ASSERT_EQ(result.exitCode, 0) << result.out << result.err;
+    EXPECT_NEAR(planetest::lastConsoleValue(result.out, " Qout[2]"), q, 0.01 * q);
+    c.check(channel.levelIn(run.cells("channel", "Depth", 1), 9));
+  }
+}
+
+TEST(PlaneBoundaryProgram, AControllerThatLowersAGateToItsSillShutsTheOutflow) {
+  const Channel channel{10, 2, 2.0, 2.0, [](double, double) { return 0.0; }};
+  const ProgramRun run;
+  run.write("channel.2dm", channel.mesh());
+  run.write("inflow.txt", constantSeries(1.2));
+  // The gate starts 0.3 m open and goes down by 2 mm/s as long as cell 1 stands above 0 m.
+  const std::string controller =
+      "CONTROLLER {\n   name = lowering\n   type = PID\n"
+      "   MONITORED_VARIABLE {\n      name = level\n      type = wse\n      position = channel.1\n"
+      "      root_value = 0\n      coefficients = gate:( 0 -1 0 )\n   }\n"
+      "   MANIPULATED_VARIABLE {\n      name = gate\n      position = channel.east\n      start_value = 0.3\n"
+      "      max_change_rate = 0.002\n      range = ( 0 1 )\n   }\n}\n";
+  const PlaneRegion region =
+      channelRegion({"type = hydrograph\nstring_name = west\nfile = inflow.txt\nslope = 1\n",
+                     "type = gate\nstring_name = east\nmy = 0.6\n"},
+                    atRest(1.2), 600.0);
+  const korv::testing::ProcessResult result = run.run(planetest::commandFile({region}, 1, controller));
+  ASSERT_EQ(result.exitCode, 0) << result.out << result.err;
+  EXPECT_EQ(planetest::lastConsoleValue(result.out, " Qout[2]"), 0.0) << result.out;
+}
+
+TEST(PlaneBoundaryProgram, AWaterLevelFillsABasinOnlyWhereInflowIsPossible) {
+  const Channel basin{6, 3, 2.0, 2.0, [](double, double) { return 100.0; }};
+  for (const char* inflow : {"yes", "no"}) {
+    SCOPED_TRACE(inflow);
+    const ProgramRun run(inflow);
+    run.write("channel.2dm", basin.mesh());
+    run.write("level.txt", constantSeries(101.0));
+    const PlaneRegion region = channelRegion(
+        {"type = zhydrograph\nstring_name = west\nfile = level.txt\ninflow_possible = " + std::string(inflow) + "\n"},
+        atRest(0.5), 1500.0);
+    const korv::testing::ProcessResult result = run.run(planetest::commandFile({region}, 1));
+    ASSERT_EQ(result.exitCode, 0) << result.out << result.err;
+    const std::vector<double> depth = run.cells("channel", "Depth", 1);
+    const double expected = std::string(inflow) == "yes" ? 101.0 : 100.5;
+    for (int i : {0, 5}) EXPECT_NEAR(basin.levelIn(depth, i), expected, 0.01) << "column " << i;
+  }
+}
+
+TEST(PlaneBoundaryProgram, SupercriticalFlowLeavesThroughAZeroGradientRimInFull) {
+  const double slope = 0.05, q = 2.0, width = 4.0;
+  const Channel channel{20, 2, 3.0, 2.0, [&](double x, double) { return slope * (60.0 - x); }};
+  const ProgramRun run;
+  run.write("channel.2dm", channel.mesh());
+  run.write("inflow.txt", constantSeries(q));
+  const PlaneRegion region = channelRegion({"type = hydrograph\nstring_name = west\nfile = inflow.txt\nslope = 50\n",
+                                            "type = zero_gradient\nstring_name = east\n"},
+                                           "type = dry\n", 600.0);
+  const korv::testing::ProcessResult result = run.run(planetest::commandFile({region}, 1));
+  ASSERT_EQ(result.exitCode, 0) << result.out << result.err;
+  const double h = channel.columnMean(run.cells("channel", "Depth", 1), 10);
+  EXPECT_GT(q / (width * h) / std::sqrt(g * h), 1.0) << "supercritical";
+  EXPECT_NEAR(planetest::lastConsoleValue(result.out, " Qout[2]"), q, 0.01 * q) << result.out;
+}
+
+TEST(PlaneBoundaryProgram, ADischargeAboveWhatTheInflowSectionHoldsEntersInFull) {
+  const double q = 40.0, cellArea = 4.0;
+  const Channel channel{8, 2, 2.0, 2.0, [](double, double) { return 0.0; }};
+  const ProgramRun run;
+  run.write("channel.2dm", channel.mesh());
+  run.write("inflow.txt", constantSeries(q));
+  // The section's top lies 5 cm above its bed.
+  const PlaneRegion region = channelRegion(
+      {"type = hydrograph\nstring_name = west\nfile = inflow.txt\nslope = 1\nmax_interval = 0.05\n"}, atRest(1.0),
+      20.0);
+  const korv::testing::ProcessResult result = run.run(planetest::commandFile({region}, 1));
+  ASSERT_EQ(result.exitCode, 0) << result.out << result.err;
+  const auto volume = [&](unsigned index) {
+    double sum = 0.0;
+    for (double h : run.cells("channel", "Depth", index)) sum += h * cellArea;
+    return sum;
+  };
+  const double t = run.timeOf("channel", "Depth", 1);
+  EXPECT_GE(t, 20.0);
+  EXPECT_NEAR(volume(1) - volume(0), q * t, 1e-6 * q * t);
+}
+
+// Two regions hold every kind between them: a hydrograph, an h-Q outflow, a weir and a gate on
+// one, a water level, a zero gradient and a wall on the other.
+TEST(PlaneBoundaryProgram, EveryKindGivesTheSameResultsWithOneAndFifteenThreads) {
+  const Channel channel{12, 4, 2.0, 1.5, [](double x, double y) { return 0.01 * (24.0 - x) + 0.02 * y; }};
+  PlaneRegion inlet = channelRegion({"type = hydrograph\nstring_name = west\nfile = inflow.txt\nslope = 1\n",
+                                     "type = hqrelation\nstring_name = east\nslope = 1\n",
+                                     "type = weir\nstring_name = north\nmy = 0.6\nfile = crest.txt\n",
+                                     "type = gate\nstring_name = south\nfile = gate.txt\n"},
+                                    atRest(0.4), 200.0);
+  inlet.name = "inlet";
+  inlet.mesh = "inlet.2dm";
+  PlaneRegion basin = channelRegion({"type = zhydrograph\nstring_name = west\nfile = level.txt\n",
+                                     "type = zero_gradient\nstring_name = east\n", "type = wall\nstring_name = north\n"},
+                                    atRest(0.2), 200.0);
+  basin.name = "basin";
+  basin.mesh = "basin.2dm";
+  std::vector<std::vector<double>> results[2];
+  for (int k = 0; k < 2; ++k) {
+    const int threads = k == 0 ? 1 : 15;
+    const ProgramRun run("threads" + std::to_string(threads));
+    run.write("inlet.2dm", channel.mesh());
+    run.write("basin.2dm", channel.mesh());
+    run.write("inflow.txt", "0 0.5\n100 2\n1e6 2\n");
+    run.write("crest.txt", constantSeries(0.45));
+    run.write("gate.txt", "0 0.3\n100 0.1\n1e6 0.1\n");
+    run.write("level.txt", "0 0.3\n200 0.6\n1e6 0.6\n");
+    const korv::testing::ProcessResult result = run.run(planetest::commandFile({inlet, basin}, threads));
+    ASSERT_EQ(result.exitCode, 0) << result.out << result.err;
+    for (const char* region : {"inlet", "basin"})
+      for (const char* quantity : {"Depth", "VelocityX", "VelocityY"}) results[k].push_back(run.cells(region, quantity, 1));
+  }
+  EXPECT_EQ(results[0], results[1]);
+}
+
+TEST(PlaneBoundaryProgram, ABoundaryOnAStringOffTheRimOrMissingStopsTheRunNamingBlockAndString) {
+  const Channel channel{20, 3, 5.0, 2.0, [](double x, double) { return 0.002 * (100.0 - x); }};
+  const ProgramRun run;
+  run.write("channel.2dm", channel.mesh() + planetest::columnNodestring(20, 3, 10, "middle"));
+  run.write("inflow.txt", constantSeries(3.0));
+  PlaneRegion region = channelRegion({"type = hydrograph\nstring_name = west\nfile = inflow.txt\nslope = 2\n",
+                                      "type = hqrelation\nstring_name = middle\nslope = 2\n"},
+                                     atRest(0.3), 100.0);
+  region.strings.push_back("middle");
+  const korv::testing::ProcessResult inner = run.run(planetest::commandFile({region}, 1));
+  EXPECT_EQ(inner.exitCode, 1);
+  EXPECT_NE(inner.err.find(" -> KORVplane: the BOUNDARY of type 'hqrelation' on the string 'middle' of the region "
+                           "'channel' cannot be set up:\n -> The edge string 'middle' is not correct!"),
+            std::string::npos)
+      << inner.err;
+  EXPECT_FALSE(run.exists("results.h5"));
+
+  region.strings.pop_back();
+  const korv::testing::ProcessResult unknown =
+      run.program("KRv4_converter", {run.write("unknown.krc", planetest::commandFile({region}, 1)), "-o", "unknown.json"});
+  EXPECT_EQ(unknown.exitCode, 1);
+  EXPECT_NE(unknown.err.find("Block-Error in Block BOUNDARY"), std::string::npos) << unknown.err;
+  EXPECT_NE(unknown.err.find("'string_name' 'middle' not found in any STRINGDEF block."), std::string::npos)
+      << unknown.err;
 }
 
 }  // namespace

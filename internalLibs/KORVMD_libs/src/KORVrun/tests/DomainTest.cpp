@@ -16,6 +16,7 @@
 #include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 
 namespace Korvella {
@@ -298,14 +299,17 @@ TEST_F(DomainRun, SubDomainsAreMadeByKindInTheirOrder) {
   EXPECT_TRUE(domain->getCouplings().empty());
 }
 
-TEST_F(DomainRun, TheResultsFileIsCreatedOnlyForPlanes) {
+// The plane regions write the run's results file at their first output; a file of an earlier
+// run goes when the model has planes and stays otherwise.
+TEST_F(DomainRun, AnEarlierResultsFileGoesOnlyWhenPlanesWriteIt) {
   const std::string folder = korv::testing::testFolder();
   for (const bool plane : {false, true}) {
     const std::string path = folder + (plane ? "/plane.h5" : "/chain.h5");
+    std::ofstream(path) << "an earlier run";
     getSettings().resultsFile = path;
     start({{plane ? "KORVPLANE_2D" : "KORVCHAIN_1D",
             {plane ? test::planeRegion("r") : chainRegion("r")}}});
-    EXPECT_EQ(std::filesystem::exists(path), plane);
+    EXPECT_EQ(std::filesystem::exists(path), !plane);
   }
 }
 
