@@ -14,17 +14,24 @@ std::string singleClassBed(double bottom) {
   return text.str();
 }
 
-std::string Flume::mesh() const { return rectangleMesh(nx, ny, dx, dy, true); }
+std::string Flume::mesh() const {
+  const double s = slope, length = nx * dx;
+  return rectangleMesh(nx, ny, dx, dy, true, [s, length](double x, double) { return s * (length - x); }) +
+         rimNodestrings(nx, ny) + columnNodestring(nx, ny, nx / 2, "mid");
+}
 
 PlaneRegion Flume::region() const {
   std::ostringstream initial, timestep, output;
-  initial << "type = index_table\nindex = ( 1 )\nwse = ( " << wse << " )\nu = ( " << u << " )\nv = ( 0 )\n";
+  initial << "type = index_table\nindex = ( 1 )\n" << (depth > 0.0 ? "h = ( " : "wse = ( ") << (depth > 0.0 ? depth : wse)
+          << " )\nu = ( " << u << " )\nv = ( 0 )\n";
   timestep << "total_run_time = " << runTime << "\ninitial_time_step = 0.1\nmaximum_time_step = 1\n";
-  output << "console_time_step = " << runTime << "\nrestart_time_step = " << restartStep << "\n";
+  output << "console_time_step = " << runTime << "\nrestart_time_step = " << restartStep << "\n" << this->output;
   PlaneRegion plane;
   plane.name = name;
   plane.mesh = name + ".2dm";
   plane.geometry = geometry;
+  if (!boundaries.empty()) plane.strings = {"west", "east", "mid"};
+  plane.boundaries = boundaries;
   plane.initial = initial.str();
   plane.timestep = timestep.str();
   plane.output = output.str();

@@ -11,12 +11,15 @@
 
 namespace planetest {
 
-// What a bed-load model of a rectangular flume of triangles with walls all round differs in.
+// What a bed-load model of a rectangular flume of triangles with walls all round differs in;
+// its mesh has the nodestrings "west", "east", "south", "north" and "mid".
 struct Flume {
   std::string name = "flume";
   int nx = 20, ny = 2;          // cells along x and y
   double dx = 2.0, dy = 2.0;    // cell size [m]
-  double wse = 0.5, u = 1.0;    // the initial level and speed of every cell (flat bed at 0)
+  double slope = 0.0;           // the bed falls by slope per metre in x, to 0 at the east end
+  double wse = 0.5, u = 1.0;    // the initial level and speed of every cell
+  double depth = -1.0;          // when positive: the initial depth instead of the level
   double runTime = 60.0;
   double restartStep = 1e32;
   std::string diameters = "1";  // [mm]
@@ -30,6 +33,10 @@ struct Flume {
   std::string morphologyInitial = "type = initial_mesh\n";
   std::string morphologyExtra;  // blocks in MORPHOLOGY after BEDLOAD
   std::string geometry;         // further blocks of GEOMETRY (MOVABLE_BED)
+  // With hydraulic boundaries: the STRINGDEFs "west", "east" and "mid" (the column at the
+  // middle of the flume) and the BOUNDARY blocks' tags; output: SPECIAL_OUTPUT blocks.
+  std::vector<std::string> boundaries;
+  std::string output;
 
   std::string mesh() const;
   PlaneRegion region() const;

@@ -1,8 +1,9 @@
 // The bed load of a plane region through the programs (KRC -> KRv4_converter ->
-// KRv4_KORVMD_setup -> KRv4_KORVMD_omp): a closed flume whose water starts moving keeps its
-// sediment and gives the same bed on 1 and 15 threads, erosion stops on the fixed bed, the
-// results file holds the bed a continued run starts from, and the blocks this build lacks stop
-// the run by name.
+// KRv4_KORVMD_setup -> KRv4_KORVMD_omp): a uniform channel keeps its bed mid-channel, a closed
+// flume whose water starts moving keeps its sediment and gives the same bed on 1 and 15
+// threads, erosion stops on the fixed bed, the results file holds the bed a continued run
+// starts from, a moving bed follows its file, and the blocks this build lacks stop the run by
+// name.
 #include "BedloadProgramSupport.h"
 
 #include "ReporterTestSupport.h"
@@ -15,6 +16,7 @@
 
 #include <cmath>
 #include <map>
+#include <sstream>
 
 namespace {
 
@@ -68,6 +70,59 @@ VolumeChange volumeChange(const ProgramRun& run, const Flume& model, double poro
 // The last output of a node quantity.
 std::vector<double> lastNodes(const ProgramRun& run, const std::string& region, const std::string& quantity) {
   return run.nodes(region, quantity, run.nodeOutputs(region, quantity) - 1);
+}
+
+// The last value of a column of a history file of the run.
+double lastHistoryValue(const ProgramRun& run, const std::string& file, std::size_t column) {
+  std::istringstream lines(korv::testing::readTextFile(run.folder() + "/" + file));
+  std::string line, last;
+  while (std::getline(lines, line))
+    if (!line.empty() && line[0] != '#' && line.find_first_not_of(" \t\r") != std::string::npos) last = line;
+  std::istringstream values(last);
+  double value = std::nan("");
+  for (std::size_t c = 0; c <= column && (values >> value); ++c) {
+  }
+  return value;
+}
+
+// Uniform flow at normal depth in a channel of 200 m x 10 m (2 per mill, Strickler 30,
+// 20 m3/s, 5 mm sand) between a hydrograph and an h-Q outflow, walls for the sediment at both
+// ends: the bed within 20 m of the middle moves less than 1 mm in 5 min, and the cross string
+// there reports bed load. (The rate itself is checked against Meyer-Peter and Mueller on the
+// edge fluxes, PlaneBedloadChannel; the string's Qsed reads the control volumes' bed-load
+// vectors, which give less than the rate on this mesh.)
+TEST(PlaneBedloadProgram, AUniformChannelKeepsItsBedMidChannel) {
+  const double q = 20.0, width = 10.0, slope = 0.002, k = 30.0;
+  Flume model;
+  model.name = "channel";
+  model.nx = 20;
+  model.ny = 2;
+  model.dx = 10.0;
+  model.dy = 5.0;
+  model.slope = slope;
+  model.depth = std::pow(q / (k * width * std::sqrt(slope)), 0.6);
+  model.u = q / width / model.depth;
+  model.runTime = 300.0;
+  model.diameters = "5";
+  model.bedMaterial = planetest::singleClassBed();
+  model.boundaries = {"type = hydrograph\nstring_name = west\nfile = inflow.txt\nslope = 2\n",
+                      "type = hqrelation\nstring_name = east\nslope = 2\n"};
+  model.output = "SPECIAL_OUTPUT {\n   type = stringdef_history\n   stringdefs = ( mid )\n"
+                 "   stringdef_values = ( Qsed )\n   output_time_step = 60\n}\n";
+  const ProgramRun run;
+  run.write("inflow.txt", "0 20\n1e6 20\n");
+  const korv::testing::ProcessResult result = planetest::runFlume(run, model);
+  ASSERT_EQ(result.exitCode, 0) << result.out << result.err;
+
+  EXPECT_GT(lastHistoryValue(run, "channel_sd_mid_th.dat", 1), 0.0);
+
+  const std::vector<double> start = run.nodes("channel", "z_bed", 0);
+  const std::vector<double> end = lastNodes(run, "channel", "z_bed");
+  for (int j = 0; j <= model.ny; ++j)
+    for (int i = model.nx / 2 - 2; i <= model.nx / 2 + 2; ++i) {
+      const std::size_t n = static_cast<std::size_t>(j * (model.nx + 1) + i);
+      EXPECT_LT(std::fabs(end.at(n) - start.at(n)), 1e-3) << "x = " << i * model.dx;
+    }
 }
 
 TEST(PlaneBedloadProgram, AClosedFlumeKeepsItsSedimentAndItsBedOnOneAndFifteenThreads) {
