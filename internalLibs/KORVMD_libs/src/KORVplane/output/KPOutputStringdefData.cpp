@@ -6,6 +6,7 @@
 #include "KORVplane/grid/KPEdge.h"
 #include "KORVplane/grid/KPElement.h"
 #include "KORVplane/grid/KPStrings.h"
+#include "KORVplane/sediment/KPCellSediment.h"
 #include "KorvException.h"
 
 #include <algorithm>
@@ -142,14 +143,12 @@ double OutputStringdefData::getEdgeValue(const Edge& edge, std::size_t valueIdx)
       const ElementV* a = edge.getFirstNode().getSedimentElement();
       const ElementV* b = edge.getSecondNode().getSedimentElement();
       KORV_ASSERT(a != nullptr && b != nullptr, unit, "node->getSedimentElement() != nullptr");
-      double xA = 0.0, yA = 0.0, xB = 0.0, yB = 0.0;
-      a->computeBedLoadVector(xA, yA);
-      b->computeBedLoadVector(xB, yB);
+      const Korvella::Vector2 qA = nodalBedLoadVector(*a), qB = nodalBedLoadVector(*b);
       const double areas = a->area_ + b->area_;
       const double wA = areas > 0.0 ? a->area_ / areas : 0.5, wB = 1.0 - wA;
       const Korvella::Vector2& n = edge.getNormal();
-      return edge.getLength() * (std::fabs(n.x) * (std::fabs(wA * xA) + std::fabs(wB * xB)) +
-                                 std::fabs(n.y) * (std::fabs(wA * yA) + std::fabs(wB * yB)));
+      return edge.getLength() * (std::fabs(n.x) * (std::fabs(wA * qA.x) + std::fabs(wB * qB.x)) +
+                                 std::fabs(n.y) * (std::fabs(wA * qA.y) + std::fabs(wB * qB.y)));
     }
     case zbed:
       return (edge.getFirstNode().z + edge.getSecondNode().z) / 2.0;

@@ -2,8 +2,8 @@
 // flow, with the upstream cell of each edge) of the catalogue's stringdef list: the discharge Q
 // (signed by the upstream side), the mean velocity u (weighted by the flow areas), the mean water
 // surface wse and energy_head (weighted by the lengths of the wet edges) and the mean bed level
-// zbed, and the bed load Qsed (the magnitudes of the bed-load vectors of the control volumes at
-// the edges' end nodes across the edges). The suspended load conc needs the suspension model,
+// zbed, and the bed load Qsed (the magnitudes of the nodal bed-load vectors at the edges' end
+// nodes across the edges, weighted by their control volumes). The suspended load conc needs the suspension model,
 // which this build does not run, and is refused where an output is set up (isAvailable).
 //
 // The wet state of an edge and its flow area follow from the depths and fully-wet flags of the

@@ -44,4 +44,16 @@ double CellSediment::getSpeed() const { return cell_.consVar_.speed_; }
 double CellSediment::getBedGradientX() const { return cell_.bedSlopeX_; }
 double CellSediment::getBedGradientY() const { return cell_.bedSlopeY_; }
 
+Korvella::Vector2 nodalBedLoadVector(const ElementV& element) {
+  Korvella::Vector2 sum;
+  double weights = 0.0;
+  for (const Element* cell : element.cells_) {
+    const CellSediment& sediment = *cell->tmpVar_.sediment_;
+    const double w = cell->getArea() / static_cast<double>(cell->getNumNodes());
+    sum = sum + sediment.totalVectors_[sediment.localIndex(element, "the control volume is a corner of its cell")] * w;
+    weights += w;
+  }
+  return weights > 0.0 ? sum / weights : Korvella::Vector2();
+}
+
 }  // namespace KorvPlane

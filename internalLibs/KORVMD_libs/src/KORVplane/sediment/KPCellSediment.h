@@ -64,4 +64,9 @@ private:
   std::vector<std::pair<const ElementV*, std::size_t>> corners_;
 };
 
+// The bed-load vector at a control volume's node [m2/s]: the total corner vectors of the cells
+// around it, weighted by cell area per corner, as the last bed-load step left them; (0, 0)
+// without cells.
+Korvella::Vector2 nodalBedLoadVector(const ElementV& element);
+
 }  // namespace KorvPlane

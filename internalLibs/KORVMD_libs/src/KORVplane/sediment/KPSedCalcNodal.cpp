@@ -46,7 +46,6 @@ void SedCalc::computeBedLoadFluxes(double dt, double) {
         return;
       }
       edge.tmpVar_.bedloadQ_ = 0.0;
-      edge.fluxPartA_ = edge.fluxPartB_ = 0.0;
       for (double& q : edge.tmpVar_.classQ_) q = 0.0;
     });
   }

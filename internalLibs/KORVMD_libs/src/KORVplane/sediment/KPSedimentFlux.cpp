@@ -27,16 +27,10 @@ void BedLoadFlux::computeFlux(EdgeV& edge, double, double) {
   const double d = cell.totalVectors_[a].dot(n);
   const double m = cell.upwindFactor_;
   edge.tmpVar_.bedloadQ_ = 0.0;
-  // The parts from the left and the right node, which the bed-load vectors of the control
-  // volumes read.
-  const double left = d > 0.0 ? m : 1.0 - m;
-  edge.fluxPartA_ = edge.fluxPartB_ = 0.0;
   for (std::size_t i = 0; i < edge.tmpVar_.classQ_.size(); ++i) {
-    const double qa = cell.classVectors_[a][i].dot(n), qb = cell.classVectors_[b][i].dot(n);
-    edge.tmpVar_.classQ_[i] = upwindWeighted(m, d, qa, qb) * edge.getLength();
+    const double f = upwindWeighted(m, d, cell.classVectors_[a][i].dot(n), cell.classVectors_[b][i].dot(n));
+    edge.tmpVar_.classQ_[i] = f * edge.getLength();
     edge.tmpVar_.bedloadQ_ += edge.tmpVar_.classQ_[i];
-    edge.fluxPartA_ += left * qa * edge.getLength();
-    edge.fluxPartB_ += (1.0 - left) * qb * edge.getLength();
   }
 }
 

@@ -1,9 +1,9 @@
 // The bed load of a plane region through the programs (KRC -> KRv4_converter ->
-// KRv4_KORVMD_setup -> KRv4_KORVMD_omp): a uniform channel keeps its bed mid-channel, a closed
-// flume whose water starts moving keeps its sediment and gives the same bed on 1 and 15
-// threads, erosion stops on the fixed bed, the results file holds the bed a continued run
-// starts from, a moving bed follows its file, and the blocks this build lacks stop the run by
-// name.
+// KRv4_KORVMD_setup -> KRv4_KORVMD_omp): a uniform channel carries Meyer-Peter and Mueller's
+// rate across its middle and keeps its bed there, a closed flume whose water starts moving keeps
+// its sediment and gives the same bed on 1 and 15 threads, erosion stops on the fixed bed, the
+// results file holds the bed a continued run starts from, a moving bed follows its file, and the
+// blocks this build lacks stop the run by name.
 #include "BedloadProgramSupport.h"
 
 #include "ReporterTestSupport.h"
@@ -87,11 +87,10 @@ double lastHistoryValue(const ProgramRun& run, const std::string& file, std::siz
 
 // Uniform flow at normal depth in a channel of 200 m x 10 m (2 per mill, Strickler 30,
 // 20 m3/s, 5 mm sand) between a hydrograph and an h-Q outflow, walls for the sediment at both
-// ends: the bed within 20 m of the middle moves less than 1 mm in 5 min, and the cross string
-// there reports bed load. (The rate itself is checked against Meyer-Peter and Mueller on the
-// edge fluxes, PlaneBedloadChannel; the string's Qsed reads the control volumes' bed-load
-// vectors, which give less than the rate on this mesh.)
-TEST(PlaneBedloadProgram, AUniformChannelKeepsItsBedMidChannel) {
+// ends: the bed load across the middle (the cross string's Qsed) is the width times
+// 8 (theta - 0.047)^1.5 sqrt((s - 1) g d^3) from the depth and speed of the cells there, within
+// 2 %, and the bed within 20 m of the middle moves less than 1 mm in 5 min.
+TEST(PlaneBedloadProgram, MeyerPeterMuellerAcrossTheMiddleOfAUniformChannel) {
   const double q = 20.0, width = 10.0, slope = 0.002, k = 30.0;
   Flume model;
   model.name = "channel";
@@ -114,7 +113,22 @@ TEST(PlaneBedloadProgram, AUniformChannelKeepsItsBedMidChannel) {
   const korv::testing::ProcessResult result = planetest::runFlume(run, model);
   ASSERT_EQ(result.exitCode, 0) << result.out << result.err;
 
-  EXPECT_GT(lastHistoryValue(run, "channel_sd_mid_th.dat", 1), 0.0);
+  const std::vector<double> h = run.cells("channel", "Depth", 1);
+  const std::vector<double> u = run.cells("channel", "VelocityX", 1);
+  const double g = 9.81, d = 0.005;
+  double rate = 0.0;
+  int cells = 0;
+  for (int j = 0; j < model.ny; ++j)
+    for (int i : {model.nx / 2 - 1, model.nx / 2})
+      for (int half = 0; half < 2; ++half) {
+        const std::size_t c = static_cast<std::size_t>(2 * (j * model.nx + i) + half);
+        const double cf = k * std::pow(h.at(c), 1.0 / 6.0) / std::sqrt(g);
+        const double theta = u.at(c) * u.at(c) / (cf * cf) / (1.65 * g * d);
+        rate += width * 8.0 * std::pow(theta - 0.047, 1.5) * std::sqrt(1.65 * g * d * d * d);
+        ++cells;
+      }
+  rate /= cells;
+  EXPECT_NEAR(lastHistoryValue(run, "channel_sd_mid_th.dat", 1), rate, 0.02 * rate) << "by hand " << rate;
 
   const std::vector<double> start = run.nodes("channel", "z_bed", 0);
   const std::vector<double> end = lastNodes(run, "channel", "z_bed");
