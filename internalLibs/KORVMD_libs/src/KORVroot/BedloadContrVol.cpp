@@ -115,4 +115,19 @@ double planeConstantThickness(const std::vector<int>& thicknessIndices,
   return 3.0 * largest;
 }
 
+double passedSoil(double top, const std::vector<const SoilLayer*>& passed, const SoilLayer* current, double bottom,
+                  std::vector<double>& weighted) {
+  double thickness = 0.0;
+  const auto add = [&](const SoilLayer& layer, double part) {
+    for (std::size_t i = 0; i < weighted.size(); ++i) weighted[i] += part * layer.getMixture()[i];
+    thickness += part;
+  };
+  for (const SoilLayer* layer : passed) {
+    add(*layer, top - layer->getValue());
+    top = layer->getValue();
+  }
+  if (current != nullptr) add(*current, top - bottom);
+  return thickness;
+}
+
 }  // namespace Korvella

@@ -117,4 +117,12 @@ double planeConstantThickness(const std::vector<int>& thicknessIndices,
                               const std::vector<int>& elementMaterialIndices,
                               const SedParameters& sedParameters);
 
+// The soil that a lower boundary passed going down from the level top to the level bottom:
+// each passed layer (top first, each reaching down to its own bottom level) from the level above
+// it to its bottom, then the layer the boundary now lies in (none when it passed them all) from
+// the last passed bottom down to bottom. weighted[i] receives the summed thickness times the
+// fraction of grain class i (classes of the layers' mixtures); returns the summed thickness.
+double passedSoil(double top, const std::vector<const SoilLayer*>& passed, const SoilLayer* current, double bottom,
+                  std::vector<double>& weighted);
+
 }  // namespace Korvella

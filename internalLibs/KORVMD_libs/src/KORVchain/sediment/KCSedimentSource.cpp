@@ -29,24 +29,18 @@ double SourceSfk::computeLowerBoundaryFlux(const SoilDescription& soil, std::siz
     fraction = soil.layers_.front()->getMixture()[classIndex];
   } else {
     Korvella::getMessageReporter().report(2, "Attention: Layer is erased!!! ");
-    double sum = 0.0;
-    double weighted = 0.0;
-    double top = oldLowerBoundary;
-    for (const auto& layer : erased) {
-      const double thickness = top - layer->getValue();
-      sum += thickness;
-      weighted += thickness * layer->getMixture()[classIndex];
-      top = layer->getValue();
-    }
-    if (!soil.layers_.empty()) {
-      const double heightLossErodedLayer = top - soil.controlVolume_->getLowerBoundary();
-      KORV_ASSERT(heightLossErodedLayer >= 0.0, "KORVchain/sediment/KCSedimentSource",
+    std::vector<const Korvella::SoilLayer*> passed;
+    for (const auto& layer : erased) passed.push_back(layer.get());
+    const double bottom = soil.controlVolume_->getLowerBoundary();
+    if (!soil.layers_.empty())
+      KORV_ASSERT(passed.back()->getValue() - bottom >= 0.0, "KORVchain/sediment/KCSedimentSource",
                   "heightLossErodedLayer >= 0.0");
-      sum += heightLossErodedLayer;
-      weighted += heightLossErodedLayer * soil.layers_.front()->getMixture()[classIndex];
-    }
+    std::vector<double> weighted(passed.front()->getMixture().size(), 0.0);
+    const double sum = Korvella::passedSoil(oldLowerBoundary, passed,
+                                            soil.layers_.empty() ? nullptr : soil.layers_.front().get(), bottom,
+                                            weighted);
     if (std::fabs(sum) <= 1e-6) return 0.0;
-    fraction = weighted / sum;
+    fraction = weighted.at(classIndex) / sum;
   }
   if (fraction == 0.0) return 0.0;
   return -(soil.controlVolume_->getLowerBoundary() - oldLowerBoundary) *

@@ -199,26 +199,15 @@ void SedCalc::takeFromSubLayers(ElementV& element, double H0, double H1, double 
   Korvella::GrainMixture& mixture = element.getControlVolume().getMixture();
   const double b1 = element.getControlVolume().getLowerBoundary();
   const std::size_t n = t.size();
-  std::vector<double> passed(n, 0.0);
-  double thickness = 0.0;
-  std::size_t removed = 0;  // the passed layers above the lowest
-  double top = b0;
+  std::vector<const Korvella::SoilLayer*> passedLayers;
   std::size_t l = 0;
-  for (; l < soil.getNumLayers() && soil.getLayer(l).getValue() >= b1; ++l) {
-    const Korvella::SoilLayer& layer = soil.getLayer(l);
-    const double part = top - layer.getValue();
-    for (std::size_t i = 0; i < n; ++i) passed[i] += part * layer.getMixture()[i];
-    thickness += part;
-    if (l + 1 < soil.getNumLayers()) ++removed;
-    top = layer.getValue();
-  }
-  // The layer the bottom now lies in; when every layer was passed, the lowest, whose material
-  // is counted once.
-  if (l < soil.getNumLayers()) {
-    const double part = top - b1;
-    for (std::size_t i = 0; i < n; ++i) passed[i] += part * soil.getLayer(l).getMixture()[i];
-    thickness += part;
-  }
+  for (; l < soil.getNumLayers() && soil.getLayer(l).getValue() >= b1; ++l) passedLayers.push_back(&soil.getLayer(l));
+  // The passed layers above the lowest go; when every layer was passed, the lowest stays, and
+  // its material is counted once.
+  const std::size_t removed = l < soil.getNumLayers() ? l : (l > 0 ? l - 1 : 0);
+  std::vector<double> passed(n, 0.0);
+  const double thickness =
+      Korvella::passedSoil(b0, passedLayers, l < soil.getNumLayers() ? &soil.getLayer(l) : nullptr, b1, passed);
   if (thickness > 1e-15)
     for (std::size_t i = 0; i < n; ++i) mixture[i] = t[i] - delta * (passed[i] / thickness) / H1;
   for (std::size_t r = 0; r < removed; ++r) soil.removeLayer(0);
