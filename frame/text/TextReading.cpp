@@ -2,9 +2,8 @@
 
 #include "KorvException.h"
 
-#include <cerrno>
+#include <charconv>
 #include <cmath>
-#include <cstdlib>
 #include <limits>
 
 namespace korv::text {
@@ -28,23 +27,55 @@ std::vector<std::string> splitWords(std::string_view line, std::string_view sepa
   return words;
 }
 
+namespace {
+
+// from_chars takes no '+'; a '+' before a digit or point is dropped ("+-1" stays malformed).
+std::string_view withoutPlus(std::string_view word) {
+  if (word.size() > 1 && word[0] == '+' && word[1] != '-' && word[1] != '+') word.remove_prefix(1);
+  return word;
+}
+
+template <typename T> NumberFault readWhole(std::string_view word, T& read) {
+  const char* const last = word.data() + word.size();
+  const std::from_chars_result result = std::from_chars(word.data(), last, read);
+  if (result.ec == std::errc::result_out_of_range) return NumberFault::outOfRange;
+  if (result.ec != std::errc() || result.ptr != last) return NumberFault::malformed;
+  return NumberFault::none;
+}
+
+}  // namespace
+
+NumberFault readInt32(std::string_view word, std::int32_t& value) {
+  std::int32_t read = 0;
+  const NumberFault fault = readWhole(withoutPlus(word), read);
+  if (fault == NumberFault::none) value = read;
+  return fault;
+}
+
+NumberFault readReal(std::string_view word, double& value, NonFinite nonFinite) {
+  double read = 0.0;
+  NumberFault fault = readWhole(withoutPlus(word), read);
+  if (fault != NumberFault::none) return fault;
+  if (!std::isfinite(read) && nonFinite == NonFinite::refused) return NumberFault::notFinite;
+  // Subnormal values carry fewer digits than the word gave: no value of a river model lies there.
+  if (read != 0.0 && std::fabs(read) < std::numeric_limits<double>::min()) return NumberFault::outOfRange;
+  value = read;
+  return NumberFault::none;
+}
+
 std::int32_t toInt32(const std::string& word, const TextPlace& at) {
-  errno = 0;
-  char* end = nullptr;
-  const long long value = std::strtoll(word.c_str(), &end, 10);
-  if (word.empty() || end == word.c_str() || *end != '\0') at.fail("malformed integer '" + word + "'");
-  if (errno == ERANGE || value < std::numeric_limits<std::int32_t>::min() ||
-      value > std::numeric_limits<std::int32_t>::max())
-    at.fail("integer '" + word + "' out of range");
-  return static_cast<std::int32_t>(value);
+  std::int32_t value = 0;
+  const NumberFault fault = readInt32(word, value);
+  if (fault == NumberFault::malformed) at.fail("malformed integer '" + word + "'");
+  if (fault != NumberFault::none) at.fail("integer '" + word + "' out of range");
+  return value;
 }
 
 double toReal(const std::string& word, const TextPlace& at) {
-  errno = 0;
-  char* end = nullptr;
-  const double value = std::strtod(word.c_str(), &end);
-  if (word.empty() || end == word.c_str() || *end != '\0') at.fail("malformed number '" + word + "'");
-  if (errno == ERANGE || !std::isfinite(value)) at.fail("number '" + word + "' out of range");
+  double value = 0.0;
+  const NumberFault fault = readReal(word, value);
+  if (fault == NumberFault::malformed) at.fail("malformed number '" + word + "'");
+  if (fault != NumberFault::none) at.fail("number '" + word + "' out of range");
   return value;
 }
 

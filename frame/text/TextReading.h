@@ -38,6 +38,19 @@ struct TextPlace {
 // The words of a line: the runs of characters between separators, empty words dropped.
 std::vector<std::string> splitWords(std::string_view line, std::string_view separators = blanks);
 
+// Why a word is no number: not a number at all, beyond the type (or, for reals, below the smallest
+// normal double), or an infinity or "nan" where the reader wants finite values.
+enum class NumberFault { none, malformed, outOfRange, notFinite };
+
+// The one number reading of every text reader: the whole word as a decimal number, whatever the
+// process locale (a desktop program's locale may write commas). A leading '+' is allowed, blanks
+// and hexadecimal are not. Sets value only when it returns NumberFault::none. "inf", "-inf" and
+// "nan" are read as numbers only where `nonFinite` allows them (the data files, whose readers
+// judge them).
+enum class NonFinite { refused, allowed };
+NumberFault readInt32(std::string_view word, std::int32_t& value);
+NumberFault readReal(std::string_view word, double& value, NonFinite nonFinite = NonFinite::refused);
+
 // The word as a whole decimal integer (a leading sign allowed) of 32 bits. Faults:
 // "malformed integer '<word>'" and "integer '<word>' out of range".
 std::int32_t toInt32(const std::string& word, const TextPlace& at);

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
 #include <sstream>
 
 namespace {
@@ -68,6 +70,46 @@ TEST(TextReading, RealsAreWholeFiniteWords) {
     EXPECT_EQ(korv::testing::failureReport([&] { korv::text::toReal(c.word, place); }),
               " -> " + std::string(c.report) + " (mesh file <a.2dm>, line 7)\n")
         << c.word;
+}
+
+// Every reader of numbers in text goes through readReal and readInt32: whole words only, the same
+// answer in any process locale (from_chars), infinities and "nan" only where the reader asks.
+TEST(TextReading, TheSharedNumberReadingTellsItsFaultsApart) {
+  using korv::text::NonFinite;
+  using korv::text::NumberFault;
+  const double inf = std::numeric_limits<double>::infinity();
+  struct Case {
+    const char* word;
+    NonFinite nonFinite;
+    NumberFault fault;
+    double value;  // 99 when unchanged
+  };
+  const Case reals[] = {
+      {"+0.25", NonFinite::refused, NumberFault::none, 0.25},
+      {"-2e3", NonFinite::refused, NumberFault::none, -2000},
+      {"0", NonFinite::refused, NumberFault::none, 0},
+      {"inf", NonFinite::allowed, NumberFault::none, inf},
+      {"-inf", NonFinite::allowed, NumberFault::none, -inf},
+      {"inf", NonFinite::refused, NumberFault::notFinite, 99},
+      {"nan", NonFinite::refused, NumberFault::notFinite, 99},
+      {"1e400", NonFinite::allowed, NumberFault::outOfRange, 99},
+      {"1e-310", NonFinite::refused, NumberFault::outOfRange, 99},
+      {"0x10", NonFinite::refused, NumberFault::malformed, 99},
+      {" 1", NonFinite::refused, NumberFault::malformed, 99},
+      {"+-1", NonFinite::refused, NumberFault::malformed, 99},
+      {"", NonFinite::refused, NumberFault::malformed, 99},
+  };
+  for (const Case& c : reals) {
+    double value = 99;
+    EXPECT_EQ(korv::text::readReal(c.word, value, c.nonFinite), c.fault) << c.word;
+    EXPECT_EQ(value, c.value) << c.word;
+  }
+  std::int32_t integer = 0;
+  EXPECT_EQ(korv::text::readInt32("+7", integer), NumberFault::none);
+  EXPECT_EQ(integer, 7);
+  EXPECT_EQ(korv::text::readInt32("-2147483649", integer), NumberFault::outOfRange);
+  EXPECT_EQ(korv::text::readInt32("7.0", integer), NumberFault::malformed);
+  EXPECT_EQ(integer, 7);
 }
 
 TEST(TextReading, LinesAreCountedAgainInEveryPass) {

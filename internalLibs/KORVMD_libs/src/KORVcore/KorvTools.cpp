@@ -2,6 +2,7 @@
 
 #include "KORVcore/MessageReporter.h"
 #include "KorvException.h"
+#include "text/TextReading.h"
 
 #include <omp.h>
 
@@ -55,31 +56,28 @@ double toDouble(const std::string& text) { return readNumber<double>(text); }
 
 namespace {
 
-template <typename T> std::errc readWholeNumber(const char* first, const char* last, T& value) {
-  T read{};
-  const std::from_chars_result result = std::from_chars(first, last, read);
-  if (result.ec != std::errc()) return result.ec;
-  if (result.ptr != last) return std::errc::invalid_argument;
-  value = read;
-  return std::errc();
+// The shared number reading's faults as the error codes of from_chars.
+std::errc asErrc(korv::text::NumberFault fault) {
+  switch (fault) {
+  case korv::text::NumberFault::none: return std::errc();
+  case korv::text::NumberFault::outOfRange: return std::errc::result_out_of_range;
+  default: return std::errc::invalid_argument;
+  }
 }
 
 }  // namespace
 
 std::errc readWhole(const std::string& text, int& value) {
-  return readWholeNumber(text.data(), text.data() + text.size(), value);
+  // The command file's integers carry no '+' sign.
+  if (!text.empty() && text[0] == '+') return std::errc::invalid_argument;
+  std::int32_t read = 0;
+  const std::errc result = asErrc(korv::text::readInt32(text, read));
+  if (result == std::errc()) value = read;
+  return result;
 }
 
 std::errc readWhole(const std::string& text, double& value) {
-  const char* first = text.data();
-  const char* const last = text.data() + text.size();
-  if (last - first > 1 && first[0] == '+' && first[1] != '-') ++first;
-  double read = 0.0;
-  const std::errc result = readWholeNumber(first, last, read);
-  if (result != std::errc()) return result;
-  if (!std::isfinite(read)) return std::errc::invalid_argument;
-  value = read;
-  return std::errc();
+  return asErrc(korv::text::readReal(text, value));
 }
 
 bool intervalsOverlap(double a1, double a2, double b1, double b2) {
@@ -166,14 +164,7 @@ void sortRowsByColumn(std::size_t n, int* const* rows, int keyColumn) {
 }
 
 std::vector<std::string> splitString(const std::string& delimiters, const std::string& text) {
-  std::vector<std::string> pieces;
-  std::size_t start = text.find_first_not_of(delimiters);
-  while (start != std::string::npos) {
-    const std::size_t end = text.find_first_of(delimiters, start);
-    pieces.push_back(text.substr(start, end - start));
-    start = text.find_first_not_of(delimiters, end);
-  }
-  return pieces;
+  return korv::text::splitWords(text, delimiters);
 }
 
 std::string trim(const std::string& text) {

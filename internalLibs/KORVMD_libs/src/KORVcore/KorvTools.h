@@ -27,9 +27,10 @@ bool parseBool(const std::string& text);
 int toInt(const std::string& text);
 double toDouble(const std::string& text);
 // The number the whole text spells (no blanks; a real may start with '+' and use exponent
-// notation), whatever the process locale. Returns std::errc() and sets value when it reads;
-// std::errc::result_out_of_range beyond the type; std::errc::invalid_argument for anything else,
-// a part of a number ("-", "1e+") and a real that is not finite included. value is then unchanged.
+// notation), whatever the process locale: the shared reading of frame/text. Returns std::errc()
+// and sets value when it reads; std::errc::result_out_of_range beyond the type (or below the
+// smallest normal double); std::errc::invalid_argument for anything else, a part of a number
+// ("-", "1e+") and a real that is not finite included. value is then unchanged.
 std::errc readWhole(const std::string& text, int& value);
 std::errc readWhole(const std::string& text, double& value);
 

@@ -4,8 +4,6 @@
 #include "KorvException.h"
 #include "text/TextReading.h"
 
-#include <cerrno>
-#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
@@ -21,14 +19,15 @@ std::ifstream openDataFile(const std::string& fileName) {
   return file;
 }
 
-// The token as one whole number; a token with other characters or out of range fails.
+// The token as one whole number; a token with other characters or out of range fails. "inf" and
+// "nan" are numbers here: the readers of each kind of data file judge them.
 double toNumber(const std::string& token, const std::string& fileName, std::uint32_t line) {
   const std::string where = "data file <" + fileName + ">, line " + std::to_string(line) + ": ";
-  errno = 0;
-  char* end = nullptr;
-  const double value = std::strtod(token.c_str(), &end);
-  if (end == token.c_str() || *end != '\0') korv::fail(where + "<" + token + "> is not a number");
-  if (errno == ERANGE) korv::fail(where + "<" + token + "> is out of the range of a double");
+  double value = 0.0;
+  const korv::text::NumberFault fault = korv::text::readReal(token, value, korv::text::NonFinite::allowed);
+  if (fault == korv::text::NumberFault::outOfRange)
+    korv::fail(where + "<" + token + "> is out of the range of a double");
+  if (fault != korv::text::NumberFault::none) korv::fail(where + "<" + token + "> is not a number");
   return value;
 }
 

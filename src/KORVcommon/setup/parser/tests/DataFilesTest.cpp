@@ -47,6 +47,7 @@ TEST(DataFileNumbers, RefusedInputNamesFileLineAndToken) {
       {"abc", " -> data file <%f>, line 1: <abc> is not a number\n"},
       {"0 1\n\n# note\n1e999 2\n", " -> data file <%f>, line 4: <1e999> is out of the range of a double\n"},
       {"1.5.2", " -> data file <%f>, line 1: <1.5.2> is not a number\n"},
+      {"0 1e-310\n", " -> data file <%f>, line 1: <1e-310> is out of the range of a double\n"},
   };
   int index = 0;
   for (const Case& c : cases) {
