@@ -8,6 +8,8 @@ bash "$root/scripts/install-deps.sh"
 
 bash "$root/scripts/build.sh"
 (cd "${KORV_BUILD_DIR:-$root/build}" && ctest --output-on-failure --parallel "$jobs" --timeout 900)
+# The passed Release suite's run folders are not needed; the sanitizer build needs the disk.
+rm -rf "${KORV_BUILD_DIR:-$root/build}/testtmp"
 
 asan="${KORV_ASAN_BUILD_DIR:-$root/build-asan}"
 KORV_BUILD_DIR="$asan" bash "$root/scripts/build.sh" -DKORV_SANITIZE=ON -DKORV_BUILD_BENCH=OFF

@@ -7,7 +7,10 @@
 namespace korv::testing {
 
 // Created on demand; emptied at the first call of each test case, so nothing of an earlier run
-// is left in it.
+// is left in it. Removed when the case passes; a failed case keeps its files for a look.
 std::string testFolder();
+
+// Removes `folder` with all it holds when the running test case passes.
+void removeWhenPassed(const std::string& folder);
 
 }  // namespace korv::testing

@@ -1,6 +1,7 @@
 #include "ProgramRunner.h"
 
 #include "ProcessRun.h"
+#include "TestFolder.h"
 
 #include <filesystem>
 
@@ -10,6 +11,7 @@ std::string freshFolder(const std::string& name) {
   const std::filesystem::path folder = std::filesystem::path(KORV_TEST_TMP) / "simulation" / name;
   std::filesystem::remove_all(folder);
   std::filesystem::create_directories(folder);
+  korv::testing::removeWhenPassed(folder.string());
   return folder.string();
 }
 

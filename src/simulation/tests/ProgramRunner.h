@@ -17,7 +17,7 @@ using ProgramResult = korv::testing::ProcessResult;
 ProgramResult runProgram(const std::string& program, const std::vector<std::string>& arguments,
                          const std::string& folder, const std::function<void(int)>& whileRunning = {});
 
-// A fresh, empty folder under KORV_TEST_TMP for one test.
+// A fresh, empty folder under KORV_TEST_TMP for one test, removed when the test passes.
 std::string freshFolder(const std::string& name);
 
 }  // namespace simulation::testing
