@@ -6,9 +6,12 @@
 
 namespace planetest {
 
-std::string singleClassBed(double bottom) {
+std::string singleClassBed(double bottom, const std::string& soilTags) {
   std::ostringstream text;
-  text << "MIXTURE {\n   name = sand\n   volume_fraction = ( 100 )\n}\nSOIL_DEF {\n   name = bed\n   LAYER {\n"
+  text << "MIXTURE {\n   name = sand\n   volume_fraction = ( 100 )\n}\nSOIL_DEF {\n   name = bed\n";
+  std::istringstream tags(soilTags);
+  for (std::string line; std::getline(tags, line);) text << "   " << line << "\n";
+  text << "   LAYER {\n"
        << "      mixture = sand\n      bottom_elevation = " << bottom << "\n   }\n}\n"
        << "SOIL_ASSIGNMENT {\n   index = ( 1 )\n   soil = ( bed )\n}\n";
   return text.str();
@@ -16,7 +19,9 @@ std::string singleClassBed(double bottom) {
 
 std::string Flume::mesh() const {
   const double s = slope, length = nx * dx;
-  return rectangleMesh(nx, ny, dx, dy, true, [s, length](double x, double) { return s * (length - x); }) +
+  const std::function<double(double)> lowered = dip;
+  return rectangleMesh(nx, ny, dx, dy, true,
+                       [&](double x, double) { return s * (length - x) - (lowered ? lowered(x) : 0.0); }) +
          rimNodestrings(nx, ny) + columnNodestring(nx, ny, nx / 2, "mid");
 }
 

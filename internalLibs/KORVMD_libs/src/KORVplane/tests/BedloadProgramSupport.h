@@ -5,6 +5,7 @@
 
 #include "PlaneProgramSupport.h"
 
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -18,6 +19,7 @@ struct Flume {
   int nx = 20, ny = 2;          // cells along x and y
   double dx = 2.0, dy = 2.0;    // cell size [m]
   double slope = 0.0;           // the bed falls by slope per metre in x, to 0 at the east end
+  std::function<double(double)> dip;  // lowers the bed at x by dip(x) when given
   double wse = 0.5, u = 1.0;    // the initial level and speed of every cell
   double depth = -1.0;          // when positive: the initial depth instead of the level
   double runTime = 60.0;
@@ -42,8 +44,9 @@ struct Flume {
   PlaneRegion region() const;
 };
 
-// One grain class, a single layer down to bottom (relative to the ground) on index 1.
-std::string singleClassBed(double bottom = -1.0);
+// One grain class, a single layer down to bottom (relative to the ground) on index 1; soilTags
+// go into its SOIL_DEF (armour).
+std::string singleClassBed(double bottom = -1.0, const std::string& soilTags = "");
 
 // Writes the flume's mesh into the run's folder and runs it with the number of threads.
 korv::testing::ProcessResult runFlume(const ProgramRun& run, const Flume& flume, int threads = 1);

@@ -1,9 +1,10 @@
 // The bed load of a plane region through the programs (KRC -> KRv4_converter ->
 // KRv4_KORVMD_setup -> KRv4_KORVMD_omp): a uniform channel carries Meyer-Peter and Mueller's
-// rate across its middle and keeps its bed there, a closed flume whose water starts moving keeps
-// its sediment and gives the same bed on 1 and 15 threads, erosion stops on the fixed bed, the
-// results file holds the bed a continued run starts from, a moving bed follows its file, and the
-// blocks this build lacks stop the run by name.
+// rate across its middle and keeps its bed there, a trench in it migrates downstream, erosion
+// stops on a fixed bed 5 cm down; a closed flume whose water starts moving keeps its sediment and
+// gives the same bed on 1 and 15 threads, an armour holds until its threshold; the results file
+// holds the bed a continued run starts from, a moving bed follows its file, and the blocks this
+// build lacks stop the run by name.
 #include "BedloadProgramSupport.h"
 
 #include "ReporterTestSupport.h"
@@ -85,12 +86,10 @@ double lastHistoryValue(const ProgramRun& run, const std::string& file, std::siz
   return value;
 }
 
-// Uniform flow at normal depth in a channel of 200 m x 10 m (2 per mill, Strickler 30,
-// 20 m3/s, 5 mm sand) between a hydrograph and an h-Q outflow, walls for the sediment at both
-// ends: the bed load across the middle (the cross string's Qsed) is the width times
-// 8 (theta - 0.047)^1.5 sqrt((s - 1) g d^3) from the depth and speed of the cells there, within
-// 2 %, and the bed within 20 m of the middle moves less than 1 mm in 5 min.
-TEST(PlaneBedloadProgram, MeyerPeterMuellerAcrossTheMiddleOfAUniformChannel) {
+// The uniform channel: 200 m x 10 m of triangles, 2 per mill, Strickler 30, 20 m3/s at normal
+// depth from a hydrograph ("inflow.txt") to an h-Q outflow, 5 mm sand under Meyer-Peter and
+// Mueller, walls for the sediment at both ends, 5 min with a Qsed history of the mid string.
+Flume uniformChannel() {
   const double q = 20.0, width = 10.0, slope = 0.002, k = 30.0;
   Flume model;
   model.name = "channel";
@@ -108,6 +107,17 @@ TEST(PlaneBedloadProgram, MeyerPeterMuellerAcrossTheMiddleOfAUniformChannel) {
                       "type = hqrelation\nstring_name = east\nslope = 2\n"};
   model.output = "SPECIAL_OUTPUT {\n   type = stringdef_history\n   stringdefs = ( mid )\n"
                  "   stringdef_values = ( Qsed )\n   output_time_step = 60\n}\n";
+  return model;
+}
+
+// Uniform flow at normal depth in a channel of 200 m x 10 m (2 per mill, Strickler 30,
+// 20 m3/s, 5 mm sand) between a hydrograph and an h-Q outflow, walls for the sediment at both
+// ends: the bed load across the middle (the cross string's Qsed) is the width times
+// 8 (theta - 0.047)^1.5 sqrt((s - 1) g d^3) from the depth and speed of the cells there, within
+// 2 %, and the bed within 20 m of the middle moves less than 1 mm in 5 min.
+TEST(PlaneBedloadProgram, MeyerPeterMuellerAcrossTheMiddleOfAUniformChannel) {
+  const double width = 10.0, k = 30.0;
+  const Flume model = uniformChannel();
   const ProgramRun run;
   run.write("inflow.txt", "0 20\n1e6 20\n");
   const korv::testing::ProcessResult result = planetest::runFlume(run, model);
@@ -139,6 +149,33 @@ TEST(PlaneBedloadProgram, MeyerPeterMuellerAcrossTheMiddleOfAUniformChannel) {
     }
 }
 
+// A trench 0.3 m deep and 40 m long in the uniform channel fills from upstream and scours
+// downstream: the centre of its missing volume moves downstream in 20 min.
+TEST(PlaneBedloadProgram, ATrenchMigratesDownstream) {
+  const double slope = 0.002;
+  Flume model = uniformChannel();
+  model.dip = [](double x) { return std::fabs(x - 80.0) < 20.0 ? 0.15 * (1.0 + std::cos((x - 80.0) / 20.0 * M_PI)) : 0.0; };
+  model.runTime = 1200.0;
+  const ProgramRun run;
+  run.write("inflow.txt", "0 20\n1e6 20\n");
+  const korv::testing::ProcessResult result = planetest::runFlume(run, model);
+  ASSERT_EQ(result.exitCode, 0) << result.out << result.err;
+  const std::vector<double> areas = planetest::nodeAreas(model);
+  const auto centre = [&](const std::vector<double>& z) {
+    double moment = 0.0, volume = 0.0;
+    for (int j = 0; j <= model.ny; ++j)
+      for (int i = 3; i <= 17; ++i) {
+        const std::size_t n = static_cast<std::size_t>(j * (model.nx + 1) + i);
+        const double x = i * model.dx;
+        const double missing = std::max(0.0, slope * (model.nx * model.dx - x) - z.at(n)) * areas[n];
+        moment += missing * x;
+        volume += missing;
+      }
+    return moment / volume;
+  };
+  EXPECT_GT(centre(lastNodes(run, "channel", "z_bed")), centre(run.nodes("channel", "z_bed", 0)) + 1.0);
+}
+
 TEST(PlaneBedloadProgram, AClosedFlumeKeepsItsSedimentAndItsBedOnOneAndFifteenThreads) {
   for (const auto& make : {closedFlume, threeClassFlume}) {
     std::vector<double> beds[2];
@@ -157,13 +194,13 @@ TEST(PlaneBedloadProgram, AClosedFlumeKeepsItsSedimentAndItsBedOnOneAndFifteenTh
   }
 }
 
-// The sloshing scours about a millimetre; with the sediment 0.5 mm thick over the fixed bed the
-// scour ends on it (the in-process channel runs the deeper case).
-TEST(PlaneBedloadProgram, ErosionStopsOnTheFixedBed) {
-  Flume model = closedFlume("fixed");
-  model.bedMaterial = planetest::singleClassBed(-0.0005);
-  model.runTime = 120.0;
+// The upstream end of the uniform channel, which the sediment wall feeds nothing, scours down
+// to a fixed bed 5 cm below the ground and stops on it (1e-9 m); no node ends below it.
+TEST(PlaneBedloadProgram, ErosionStopsOnAFixedBedFiveCentimetresDown) {
+  Flume model = uniformChannel();
+  model.bedMaterial = planetest::singleClassBed(-0.05);
   const ProgramRun run;
+  run.write("inflow.txt", "0 20\n1e6 20\n");
   const korv::testing::ProcessResult result = planetest::runFlume(run, model);
   ASSERT_EQ(result.exitCode, 0) << result.out << result.err;
   const std::vector<double> start = run.nodes(model.name, "z_bed", 0);
@@ -171,11 +208,44 @@ TEST(PlaneBedloadProgram, ErosionStopsOnTheFixedBed) {
   const std::vector<double> fixed = lastNodes(run, model.name, "zfix");
   int onFixedBed = 0;
   for (std::size_t n = 0; n < end.size(); ++n) {
-    EXPECT_NEAR(fixed[n], start[n] - 0.0005, 1e-12);
+    EXPECT_NEAR(fixed[n], start[n] - 0.05, 1e-12);
     EXPECT_GE(end[n], fixed[n] - 1e-9) << n;
     if (std::fabs(end[n] - fixed[n]) <= 1e-9) ++onFixedBed;
   }
   EXPECT_GT(onFixedBed, 0) << "the scour reaches the fixed bed";
+}
+
+// An armour holds the bed at its level (to 1e-12 m) while the flow stays below its threshold
+// and breaks once the flow exceeds it: d90 of the armour five times the 1 mm grain (theta has
+// to reach 5^0.67 theta_c = 0.138), or tau_erosion_start 5 N/m2. At 0.3 m/s the flume's theta
+// is about 0.08 and tau 1.2 N/m2 (the bare bed moves), at 2 m/s 3.4 and 55 N/m2.
+TEST(PlaneBedloadProgram, AnArmourHoldsUntilItsThresholdIsExceeded) {
+  struct Case {
+    const char* soil;
+    double u;
+    bool holds;
+  };
+  const Case cases[] = {{"", 0.3, false},
+                        {"d90_armored_layer = 5\n", 0.3, true},
+                        {"d90_armored_layer = 5\n", 2.0, false},
+                        {"tau_erosion_start = 5\n", 0.3, true},
+                        {"tau_erosion_start = 5\n", 2.0, false}};
+  const ProgramRun run;
+  for (const Case& c : cases) {
+    Flume model = closedFlume("armour");
+    model.bedMaterial = planetest::singleClassBed(-1.0, c.soil);
+    model.u = c.u;
+    const korv::testing::ProcessResult result = planetest::runFlume(run, model);
+    ASSERT_EQ(result.exitCode, 0) << result.out << result.err;
+    const std::vector<double> start = run.nodes("armour", "z_bed", 0);
+    const std::vector<double> end = lastNodes(run, "armour", "z_bed");
+    double moved = 0.0;
+    for (std::size_t n = 0; n < end.size(); ++n) moved = std::max(moved, std::fabs(end[n] - start[n]));
+    if (c.holds)
+      EXPECT_LT(moved, 1e-12) << c.soil << c.u;
+    else
+      EXPECT_GT(moved, 1e-6) << c.soil << c.u;
+  }
 }
 
 // A continued run starts from the bed, active layer and soils that the results file holds at
