@@ -92,7 +92,12 @@ const std::vector<Korvella::GrainClass>* KORVplane_2d::getGrainClasses() const {
 
 bool KORVplane_2d::isImplicit() const { return calculus_ && calculus_->isImplicit(); }
 
-void KORVplane_2d::sendNetworkOutputs(double, double) {}
+void KORVplane_2d::sendNetworkOutputs(double time, double) {
+  if (!outputs_) return;
+  OutputTime now = outputTime();
+  now.time = time;
+  outputs_->sendNetwork(now);
+}
 
 Korvella::PlaneMonitorElement* KORVplane_2d::findElementByMeshNumber(int number) {
   Element* cell = grid_->findElement(number);

@@ -7,9 +7,9 @@
 // stops earlier leaves no results file of the region).
 // A MORPHOLOGY block adds, after the initial state, the bed-load grid, the sediment input and
 // the bed-load calculus; GEOMETRY > MOVABLE_BED a bed moved by series. Parts of the model that
-// this build does not have yet (VEGETATION, the "continue" start of the hydraulics, the inner
-// boundaries, and of the morphology its BOUNDARY, INNER_BOUNDARY, DIRECTION, SOURCE,
-// GRAVITATIONAL_TRANSPORT, APPARENT_COHESION and SUSPENDED_LOAD blocks) stop the set-up with an
+// this build does not have yet (VEGETATION, the inner boundaries, and of the morphology its
+// BOUNDARY, INNER_BOUNDARY, DIRECTION, SOURCE, GRAVITATIONAL_TRANSPORT, APPARENT_COHESION and
+// SUSPENDED_LOAD blocks) stop the set-up with an
 // error naming the region. A BOUNDARY block that cannot be made stops it naming its type, string
 // and region.
 //
@@ -34,6 +34,7 @@ namespace KORVparse {
 class IRkorvplane;
 class IRbndr2d;
 class IRextsrc2d;
+class IRic2d;
 }  // namespace KORVparse
 
 namespace Korvella {
@@ -118,6 +119,7 @@ private:
   void setupBoundaries(KORVparse::IRkorvplane& block);
   void setupReconstruction(KORVparse::IRkorvplane& block);
   void setupInitialState(KORVparse::IRkorvplane& block);
+  void continueFrom(const KORVparse::IRic2d& initial, double startTime);
   void setupMovingBed(KORVparse::IRkorvplane& block);
   void setupMorphology(KORVparse::IRkorvplane& block);
   void setupOutputs(KORVparse::IRkorvplane& block);

@@ -30,10 +30,12 @@
 #include "KORVplane/hydraulics/KPTurbulence.h"
 #include "KORVplane/output/KPOutputTime.h"
 #include "KORVplane/output/KPPlaneOutputs.h"
+#include "KORVplane/output/KPRestartHDF5.h"
 #include "KORVplane/sediment/KPSedParameters.h"
 #include "KORVplane/sources/KPExternalSource.h"
 #include "KORVplane/subdomain/KORVplane_2d.h"
 #include "KORVroot/ResistanceCalc.h"
+#include "KORVrun/Domain.h"
 #include "KorvException.h"
 
 #include <algorithm>
@@ -115,7 +117,6 @@ void KORVplane_2d::refuseAbsentParts(KORVparse::IRkorvplane& block) const {
     korv::fail("KORVplane: " + part + " of the region '" + block.regionName + "' is not available in this build.");
   };
   if (block.veg_ptr != nullptr) refuse("VEGETATION");
-  if (upper(block.hydr_ptr->ic_ptr->type_) == "CONTINUE") refuse("The initial state \"continue\"");
   if (const KORVparse::IRmorph2d* morphology = block.morph_ptr) {
     if (const KORVparse::IRbedload2d* bedload = morphology->bedload_ptr) {
       if (!bedload->bndr_ptrV.empty()) refuse("MORPHOLOGY > BEDLOAD > BOUNDARY");
@@ -269,11 +270,32 @@ void KORVplane_2d::setupInitialState(KORVparse::IRkorvplane& block) {
     initialCondition_ = std::make_unique<InitialDry>(*grid_, minWaterDepth_);
   } else if (type == "INDEX_TABLE") {
     initialCondition_ = std::make_unique<InitialIndex>(*grid_, minWaterDepth_, initial, sedParameters_.get());
+  } else if (type == "CONTINUE") {
+    continueFrom(initial, block.timestep_ptr->start_time_);
+    return;
   } else {
     error("Unknwon initial type '" + initial.type_ + "'.\nThis should not happen.\nPlease contact the developers");
     return;
   }
   initialCondition_->apply();
+}
+
+// The state stored at restart_solution_time in the results file of an earlier run, kept as it
+// was read: the run goes on where that one stood. A cell is fully wet by the rule of the step
+// that ended there.
+void KORVplane_2d::continueFrom(const KORVparse::IRic2d& initial, double startTime) {
+  if (startTime < 0.0) timeStep_->currentTime_ = initial.restart_solution_time_;
+  try {
+    RestartHDF5(grid_.get(), nullptr, nullptr, timeStep_->currentTime_, 1e32, minWaterDepth_, getSubDomainName(),
+                initial.file_)
+        .readHydraulics(initial.restart_solution_time_);
+  } catch (const KorvException& failure) {
+    korv::fail("HYDRAULICS > INITIAL \"continue\" of the region '" + getSubDomainName() + "': " + failure.report());
+  }
+  for (std::size_t c = 0; c < grid_->getNumElements(); ++c) {
+    Element& cell = grid_->getElement(c);
+    cell.tmpVar_.fullyWet_ = cell.consVar_.h_ > minWaterDepth_ && cell.allNodesWet(cell.consVar_.wse_, 0.0);
+  }
 }
 
 void KORVplane_2d::setupOutputs(KORVparse::IRkorvplane& block) {
@@ -288,6 +310,7 @@ void KORVplane_2d::setupOutputs(KORVparse::IRkorvplane& block) {
   setup.startTime = timeStep_->currentTime_;
   setup.minWaterDepth = minWaterDepth_;
   for (const auto& boundary : boundaries_) setup.hydraulicBoundaries.push_back(boundary.get());
+  if (const Korvella::Domain* domain = getDomain()) setup.communicator = domain->getNetworkCommunicator();
   outputs_ = std::make_unique<PlaneOutputs>(*block.out_ptr, setup);
   outputs_->initialize(outputTime());
   outputs_->writeAll(outputTime());
