@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <limits>
@@ -132,6 +133,32 @@ unsigned ProgramRun::outputs(const std::string& region, const std::string& quant
 
 unsigned ProgramRun::nodeOutputs(const std::string& region, const std::string& quantity) const {
   return countOutputs(folder_, layout::NodeResultsPath, region, quantity);
+}
+
+std::vector<ProgramRun::Cell> ProgramRun::cellGeometry(const std::string& region) const {
+  const h5io::File results = h5io::openFile(folder_ + "/results.h5", h5io::ReadOnly);
+  const std::string root = std::string(layout::SubDomainsPath) + "/" + region;
+  std::vector<std::vector<double>> nodes;
+  h5io::openDataset(results, root + layout::CoordinatesPath).readInto(nodes);
+  std::vector<std::vector<std::int32_t>> topology;
+  h5io::openDataset(results, root + layout::TopologyPath).readInto(topology);
+  std::vector<Cell> cells;
+  for (std::size_t k = 0; k < topology.size();) {
+    const std::size_t corners = topology[k][0] == layout::TriangleCode ? 3 : 4;
+    std::vector<std::vector<double>> corner;
+    for (std::size_t c = 1; c <= corners; ++c) corner.push_back(nodes.at(static_cast<std::size_t>(topology[k + c][0])));
+    Cell cell{0.0, 0.0, 0.0};
+    for (std::size_t c = 0; c < corners; ++c) {
+      const std::vector<double>& a = corner[c];
+      const std::vector<double>& b = corner[(c + 1) % corners];
+      cell.x += a[0] / static_cast<double>(corners);
+      cell.y += a[1] / static_cast<double>(corners);
+      cell.area += 0.5 * (a[0] * b[1] - b[0] * a[1]);
+    }
+    cells.push_back(cell);
+    k += corners + 1;
+  }
+  return cells;
 }
 
 double lastConsoleValue(const std::string& console, const std::string& label) {

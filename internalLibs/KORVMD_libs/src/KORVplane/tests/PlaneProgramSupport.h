@@ -56,6 +56,11 @@ public:
   // The number of outputs of the cell (or node) quantity.
   unsigned outputs(const std::string& region, const std::string& quantity) const;
   unsigned nodeOutputs(const std::string& region, const std::string& quantity) const;
+  // Each cell's centre (x, y: the mean of its corners) and area, from the mesh in the results.
+  struct Cell {
+    double x, y, area;
+  };
+  std::vector<Cell> cellGeometry(const std::string& region) const;
 
 private:
   std::string folder_;

@@ -6,6 +6,7 @@
 #include "KORVplane/hydraulics/KPRiemann.h"
 #include "TestFolder.h"
 
+#include <cmath>
 #include <fstream>
 #include <sstream>
 #include <vector>
@@ -28,7 +29,8 @@ std::string rectangleMesh(int nx, int ny, double dx, double dy, bool triangles,
 }
 
 std::string mixedRectangleMesh(int nx, int ny, double dx, double dy, const std::function<bool(int, int)>& quadAt,
-                               const std::function<double(double, double)>& z) {
+                               const std::function<double(double, double)>& z,
+                               const std::function<int(int, int)>& material) {
   std::ostringstream text;
   text.precision(17);
   text << "MESH2D\n";
@@ -42,12 +44,13 @@ std::string mixedRectangleMesh(int nx, int ny, double dx, double dy, const std::
       const int b = a + 1;
       const int c = a + nx + 2;
       const int d = a + nx + 1;
+      const int index = material ? material(i, j) : 1;
       if (!quadAt(i, j)) {
-        text << "E3T " << cell + 1 << ' ' << a << ' ' << b << ' ' << c << " 1\nE3T " << cell + 2 << ' ' << a << ' ' << c
-             << ' ' << d << " 1\n";
+        text << "E3T " << cell + 1 << ' ' << a << ' ' << b << ' ' << c << ' ' << index << "\nE3T " << cell + 2 << ' '
+             << a << ' ' << c << ' ' << d << ' ' << index << '\n';
         cell += 2;
       } else {
-        text << "E4Q " << ++cell << ' ' << a << ' ' << b << ' ' << c << ' ' << d << " 1\n";
+        text << "E4Q " << ++cell << ' ' << a << ' ' << b << ' ' << c << ' ' << d << ' ' << index << '\n';
       }
     }
   return text.str();
@@ -80,6 +83,31 @@ std::string rowNodestring(int nx, int j, const std::string& name) {
 std::string rimNodestrings(int nx, int ny) {
   return columnNodestring(nx, ny, 0, "west") + columnNodestring(nx, ny, nx, "east") + rowNodestring(nx, 0, "south") +
          rowNodestring(nx, ny, "north");
+}
+
+double damBreakDepth(double x, double t, double hLeft, double hRight) {
+  const double g = 9.81;
+  const double c0 = std::sqrt(g * hLeft);
+  const double xi = x / t;
+  const auto fan = [&] { return (2 * c0 - xi) * (2 * c0 - xi) / (9 * g); };
+  if (xi < -c0) return hLeft;
+  if (hRight <= 0.0) return xi > 2 * c0 ? 0.0 : fan();
+  // The middle state: the fan's velocity 2 (c0 - cm) equals the bore's.
+  const auto mismatch = [&](double cm) {
+    const double hm = cm * cm / g;
+    return 2 * (c0 - cm) - (hm - hRight) * std::sqrt(0.5 * g * (hm + hRight) / (hm * hRight));
+  };
+  double low = std::sqrt(g * hRight), high = c0;
+  for (int i = 0; i < 200; ++i) {
+    const double mid = 0.5 * (low + high);
+    (mismatch(mid) > 0 ? low : high) = mid;
+  }
+  const double cm = 0.5 * (low + high);
+  const double hm = cm * cm / g;
+  const double um = 2 * (c0 - cm);
+  if (xi < um - cm) return fan();
+  if (xi < hm * um / (hm - hRight)) return hm;
+  return hRight;
 }
 
 const char* name(Solver solver) {

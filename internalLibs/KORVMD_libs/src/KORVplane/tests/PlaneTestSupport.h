@@ -27,15 +27,21 @@ std::unique_ptr<KorvPlane::Grid> readMesh(const std::string& name, const std::st
 std::string rectangleMesh(int nx, int ny, double dx, double dy, bool triangles,
                           const std::function<double(double, double)>& z = [](double, double) { return 0.0; });
 // The same with a quadrilateral where quadAt(i, j) holds and two triangles elsewhere; cells
-// numbered in order from 1.
+// numbered in order from 1, of material index material(i, j) (1 without).
 std::string mixedRectangleMesh(int nx, int ny, double dx, double dy, const std::function<bool(int, int)>& quadAt,
-                               const std::function<double(double, double)>& z);
+                               const std::function<double(double, double)>& z,
+                               const std::function<int(int, int)>& material = nullptr);
 // Nodestring lines of such a rectangle: the nodes of column i (x = i dx) from south to north,
 // and of row j (y = j dy) from west to east.
 std::string columnNodestring(int nx, int ny, int i, const std::string& name);
 std::string rowNodestring(int nx, int j, const std::string& name);
 // Its rim as the nodestrings "west", "east", "south" and "north".
 std::string rimNodestrings(int nx, int ny);
+
+// The depth of a frictionless dam break on a flat bed at distance x downstream of the dam, t
+// after it broke, with hLeft against hRight: Ritter's fan on a dry bed (hRight = 0), Stoker's
+// fan, middle state and bore otherwise (g = 9.81).
+double damBreakDepth(double x, double t, double hLeft, double hRight);
 
 enum class Solver { HLL, HLLC, Exact };
 const char* name(Solver solver);

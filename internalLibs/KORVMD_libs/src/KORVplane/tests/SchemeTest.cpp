@@ -102,37 +102,6 @@ TEST(PlaneScheme, ALakeAtRestOverAnUnevenBedWithADryIslandStaysAtRest) {
 }
 
 // Dam breaks on a strip of 1000 m with the dam at 500 m.
-double ritter(double x, double t, double hLeft) {
-  const double c = std::sqrt(g * hLeft);
-  const double xi = (x - 500.0) / t;
-  if (xi < -c) return hLeft;
-  if (xi > 2 * c) return 0.0;
-  return (2 * c - xi) * (2 * c - xi) / (9 * g);
-}
-
-double stoker(double x, double t, double hLeft, double hRight) {
-  const double c0 = std::sqrt(g * hLeft);
-  // The middle state: the rarefaction's velocity 2 (c0 - cm) equals the shock's.
-  const auto mismatch = [&](double cm) {
-    const double hm = cm * cm / g;
-    return 2 * (c0 - cm) - (hm - hRight) * std::sqrt(0.5 * g * (hm + hRight) / (hm * hRight));
-  };
-  double low = std::sqrt(g * hRight), high = c0;
-  for (int i = 0; i < 200; ++i) {
-    const double mid = 0.5 * (low + high);
-    (mismatch(mid) > 0 ? low : high) = mid;
-  }
-  const double cm = 0.5 * (low + high);
-  const double hm = cm * cm / g;
-  const double um = 2 * (c0 - cm);
-  const double shock = hm * um / (hm - hRight);
-  const double xi = (x - 500.0) / t;
-  if (xi < -c0) return hLeft;
-  if (xi < um - cm) return (2 * c0 - xi) * (2 * c0 - xi) / (9 * g);
-  if (xi < shock) return hm;
-  return hRight;
-}
-
 // Relative L1 depth error after 40 s over the reach the waves have reached (from the head of
 // the rarefaction to the dry front, 2 sqrt(g h_L) t downstream of the dam):
 // sum |h - h_exact| / sum h_exact.
@@ -150,7 +119,7 @@ double damBreakError(int cells, Solver solver, double hRight, int threads) {
   double error = 0.0, norm = 0.0;
   for (std::size_t c = 0; c < grid->getNumElements(); ++c) {
     const Element& cell = grid->getElement(c);
-    const double exact = hRight == 0.0 ? ritter(cell.getCenter().x, 40.0, 1.0) : stoker(cell.getCenter().x, 40.0, 1.0, hRight);
+    const double exact = planetest::damBreakDepth(cell.getCenter().x - 500.0, 40.0, 1.0, hRight);
     const double x = cell.getCenter().x - 500.0;
     if (x < -std::sqrt(g) * 40.0 || x > 2 * std::sqrt(g) * 40.0) continue;
     error += std::fabs(cell.consVar_.h_ - exact);
