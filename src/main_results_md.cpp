@@ -2,8 +2,11 @@
 // of the run (-r) and writes one XDMF document (-o, default "results.xdmf") describing every 2D
 // sub-domain's mesh and every stored result at every output time (dataio::multiDomainBuilder).
 // The document points into the results file: no auxiliary file is written, nothing is derived.
+// A relative -r is written relative to the document's folder (an absolute one as given), so the
+// document opens from any folder and still opens when copied along with the results.
 #include "KorvellaMain.h"
 
+#include "DocumentPaths.h"
 #include "KorvException.h"
 #include "MultiDomainXdmf.h"
 #include "ResultsSchema.h"
@@ -11,6 +14,7 @@
 #include "h5io/Exceptions.h"
 #include "h5io/PlaneResultsLayout.h"
 
+#include <filesystem>
 #include <fstream>
 #include <memory>
 
@@ -37,10 +41,17 @@ public:
       const h5io::File file = h5io::openFile(results, h5io::ReadOnly);
       KORV_ASSERT(h5io::exists(file, h5io::plane::SubDomainsPath), unit,
                   "The results file does not contain results.");
-      return dataio::multiDomainBuilder(file, results);
+      return dataio::multiDomainBuilder(file, resultsInDocument());
     } catch (const h5io::Exception&) {
       korv::fail("Reading the results from the results file failed.");
     }
+  }
+
+  // The results file as the data items name it.
+  std::string resultsInDocument() const {
+    const std::string& results = resultsArg->getValue();
+    if (std::filesystem::path(results).is_absolute()) return results;
+    return dataio::pathFromDocument(results, outputArg->getValue());
   }
 
 protected:

@@ -1,18 +1,16 @@
 #include "BaseFormat.h"
 
+#include "DocumentPaths.h"
 #include "KorvException.h"
 #include "dataio/ResultReader.h"
 #include "h5io/Dataset.h"
 #include "h5io/Exceptions.h"
 
 #include <algorithm>
-#include <filesystem>
 
 namespace results {
 
 namespace {
-
-namespace fs = std::filesystem;
 
 h5io::File openResults(const std::string& fileName) {
   try {
@@ -20,14 +18,6 @@ h5io::File openResults(const std::string& fileName) {
   } catch (const h5io::Exception& failure) {
     korv::fail(std::string("Opening the results file failed: ") + failure.what());
   }
-}
-
-// The path with symbolic links and dot segments resolved as far as it exists.
-fs::path resolved(const fs::path& path) {
-  std::error_code error;
-  const fs::path absolute = fs::absolute(path, error);
-  const fs::path canonical = fs::weakly_canonical(absolute, error);
-  return error ? absolute.lexically_normal() : canonical;
 }
 
 }  // namespace
@@ -81,11 +71,7 @@ std::vector<std::string> BaseFormat::dataPaths(const std::vector<const api::IOut
 }
 
 std::string BaseFormat::nameInDocument(const std::string& file) const {
-  fs::path folder = fs::path(baseName).parent_path();
-  if (folder.empty()) folder = ".";
-  const fs::path target = resolved(file);
-  const fs::path relative = target.lexically_relative(resolved(folder));
-  return relative.empty() ? target.generic_string() : relative.generic_string();
+  return dataio::pathFromDocument(file, baseName);
 }
 
 h5io::DataType BaseFormat::storedType(const std::string& path) const {

@@ -1,8 +1,9 @@
 // The XDMF description of a multi-domain results file: every 2D sub-domain's group under
 // "/Domain" (the layout of h5io/PlaneResultsLayout.h: its mesh under NodesAll/Coordnts and
 // CellsAll/Topology, its results under RESULTS/NodesAll and RESULTS/CellsAll, one group per
-// quantity holding one dataset per output index stamped with the time "t") becomes a temporal collection of uniform grids, one per output
-// index in ascending order. Data items point into the results file itself, by the path as given.
+// quantity holding one dataset per output index stamped with the time "t") becomes a temporal
+// collection of uniform grids, one per output index in ascending order. Data items point into
+// the results file itself, by the name given (resultsPath: the file as the document names it).
 //
 // Built from the element builders of XdmfBuilders.h; h5io exceptions leave unchanged, a dataset
 // name that does not start with a decimal index leaves as std::invalid_argument/out_of_range.

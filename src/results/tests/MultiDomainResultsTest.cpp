@@ -1,6 +1,7 @@
 // KRv4_KORVMD_results on generated two-sub-domain results files: the XDMF document's grids,
-// times and data items, the ordering and sharing of output indexes, the failures of the table of
-// the program, and the document opened by ParaView (skipped without pvbatch).
+// times and data items (naming the results file from the document's folder), the ordering and
+// sharing of output indexes, the failures of the table of the program, and the document opened
+// by ParaView in a copied folder (skipped without pvbatch).
 #include "MultiDomainResultsFile.h"
 
 #include <nlohmann/json.hpp>
@@ -76,6 +77,32 @@ TEST_F(MultiDomainResults, EverySubDomainIsATemporalCollectionOfItsOutputs) {
   EXPECT_EQ(attributes, (std::vector<std::string>{
                             "wse:Node:res.h5:/Domain/river/RESULTS/NodesAll/wse/0",
                             "depth:Cell:res.h5:/Domain/river/RESULTS/CellsAll/depth/0"}));
+}
+
+// Data items name the results file from the document's folder: a relative -r is rewritten for a
+// document in another folder, an absolute one is kept.
+TEST_F(MultiDomainResults, DataItemsNameTheResultsFileFromTheDocumentsFolder) {
+  fs::create_directories(folder / "run");
+  writeMultiDomainResults((folder / "run/res.h5").string());
+  const std::string absolute = (folder / "run/res.h5").string();
+  const struct {
+    std::string results, output, reference;
+  } cases[] = {
+      {"run/res.h5", "run/res.xdmf", "res.h5"},
+      {"run/res.h5", "xdmf/deep/res.xdmf", "../../run/res.h5"},
+      {"./run/../run/res.h5", "res.xdmf", "run/res.h5"},
+      {absolute, "xdmf/res.xdmf", absolute},
+  };
+  fs::create_directories(folder / "xdmf/deep");
+  for (const auto& c : cases) {
+    const Outcome run = exportTo(c.results, c.output);
+    ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+    const pugi::xml_document document = exported(c.output);
+    const pugi::xml_node lake = document.child("Xdmf").child("Domain").child("Grid").child("Grid");
+    EXPECT_EQ(std::string(lake.child("Grid").child("Topology").child("DataItem").child_value()),
+              c.reference + ":/Domain/lake/CellsAll/Topology")
+        << c.results << " -> " << c.output;
+  }
 }
 
 }  // namespace
@@ -168,12 +195,15 @@ TEST_F(MultiDomainResults, FailuresNameTheirCause) {
 }
 
 // ParaView's XDMF reader sees one block per sub-domain, with its cells, points, times and the
-// stored values at the nodes and cells.
+// stored values at the nodes and cells, in a copy of the run's folder opened from elsewhere.
 TEST_F(MultiDomainResults, OpensInParaView) {
   const char* batch = "/usr/bin/pvbatch";
   if (!fs::exists(batch)) GTEST_SKIP() << "ParaView's pvbatch is not installed";
-  writeMultiDomainResults((folder / "res.h5").string());
-  ASSERT_EQ(exportTo("res.h5").exitCode, 0);
+  fs::create_directories(folder / "run/xdmf");
+  writeMultiDomainResults((folder / "run/res.h5").string());
+  ASSERT_EQ(exportTo("run/res.h5", "run/xdmf/run.xdmf").exitCode, 0);
+  fs::copy(folder / "run", folder / "copy", fs::copy_options::recursive);
+  fs::remove_all(folder / "run");
 
   nlohmann::json expected = {{"times", outputTimes}, {"subDomains", nlohmann::json::array()}};
   const std::vector<std::vector<int>> cellTypes = {{5, 5}, {9, 5}};  // VTK triangle 5, quad 9
@@ -197,7 +227,7 @@ TEST_F(MultiDomainResults, OpensInParaView) {
   writeText(folder / "expected.json", expected.dump());
   const Outcome check =
       runIn(folder, batch, {std::string(KORV_SOURCE_DIR) + "/src/results/tests/check_md_xdmf.py",
-                            "run.xdmf", "expected.json"});
+                            "copy/xdmf/run.xdmf", "expected.json"});
   EXPECT_EQ(check.exitCode, 0) << check.out << check.err;
   EXPECT_NE(check.out.find("checked"), std::string::npos) << check.out << check.err;
 }
