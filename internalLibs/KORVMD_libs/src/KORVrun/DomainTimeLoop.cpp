@@ -154,16 +154,25 @@ void Domain::globalStep(double& lastProgressTime, double progressInterval) {
 
 void Domain::subStepCycle(const std::vector<SubDomain*>& participating, int globalLevel,
                           double smallestStep) {
+  const double subStep = smallestStep * timeStepReduction_;
+  // Where each sub-domain stands at the start of the global step. A step ends at that time plus
+  // its sub-steps, computed alike for every sub-domain, so sub-domains of different levels meet
+  // at the very same times instead of drifting apart by rounding (which made a plane region
+  // land a minimum step past an output time the others landed on).
+  std::vector<double> origins;
+  for (SubDomain* subDomain : participating) origins.push_back(subDomain->getCurrentRunTime());
   for (int k = 1;; ++k) {
     const int level = ruler(k);
     std::vector<SubDomain*> due;
-    for (SubDomain* subDomain : participating) {
+    for (std::size_t i = 0; i < participating.size(); ++i) {
+      SubDomain* subDomain = participating[i];
       const int ownLevel = subDomain->getTimeLevel();
-      const double remaining = endTime_ - subDomain->getCurrentRunTime();
+      const double now = subDomain->getCurrentRunTime();
+      const double remaining = endTime_ - now;
       // A sub-domain that has reached the end waits for the others: a step of its own would be
       // empty or negative.
       if (ownLevel > level || remaining <= 0.0) continue;
-      double step = ownLevel * smallestStep * timeStepReduction_;
+      double step = (origins[i] + k * subStep) - now;
       if (step > remaining) step = remaining + 1e-10;
       subDomain->setTimeStep(step);
       due.push_back(subDomain);

@@ -83,6 +83,27 @@ TEST_F(TimeLoop, TwoLevelsInOneGlobalStep) {
   EXPECT_NE(console.out.find("-> Domain: Finished simulation.\n"), std::string::npos);
 }
 
+// Over many global steps a sub-domain of level 2 and one of level 1 end every global step at the
+// very same time: their steps are cut so that rounding does not drift them apart (a drift made a
+// plane region step a minimum step past an output time that a river chain had landed on).
+TEST_F(TimeLoop, SubDomainsOfTwoLevelsMeetAtTheSameTimes) {
+  scenario.subDomains["A"] = test::steppingSubDomain(0.1, 60.0);
+  scenario.subDomains["B"] = test::steppingSubDomain(0.35, 60.0);
+  scenario.couplings = {test::couplingOf("A", {"B"})};
+  run({"A", "B"});
+  const std::vector<double>& a = subDomain("A").steps;
+  const std::vector<double>& b = subDomain("B").steps;
+  ASSERT_EQ(subDomain("B").getTimeLevel(), 2);
+  ASSERT_EQ(b.size(), 300u);
+  double timeOfA = 0.0, timeOfB = 0.0;
+  for (std::size_t m = 0; m + 1 < b.size(); ++m) {  // the last global step ends at the end time
+    timeOfA += a.at(2 * m);
+    timeOfA += a.at(2 * m + 1);
+    timeOfB += b[m];
+    ASSERT_EQ(timeOfA, timeOfB) << "global step " << m;
+  }
+}
+
 TEST_F(TimeLoop, LevelsFromTheRatioOfSteps) {
   const struct {
     double ratio;
