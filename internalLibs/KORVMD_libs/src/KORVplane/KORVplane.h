@@ -61,6 +61,8 @@
 //                         limits, bed update and active-layer sorting)
 //   sediment/KPSedimentFlux.h  SedimentFlux and the inner, averaged, wall and dummy edge fluxes
 //   sediment/KPSedimentBoundary.h  BalanceValuesInterface, SedimentBoundary
+//   sediment/KPSedimentRimBoundaries.h  SedimentDischargeBnd, SedimentIODownBnd, SedimentIOUpBnd
+//                         and their edge fluxes: the bed-load boundaries at the rim
 //   sediment/KPSedimentSource.h  SedimentSource, SedSourceSfk: the element source terms
 //   sediment/KPThetaCriticalModifiers.h  the local-slope and vegetation critical-Shields modifiers
 //   sediment/KPVegetationState.h  TmpVarElemVegetation: what the bed load reads of the plants
@@ -80,7 +82,8 @@
 //                         output/KPOutputStringdefData.h their quantities, wet states, areas
 //   output/KPOutputSingleBoundary.h  OutputSingleBoundary: histories of the boundaries, in
 //                         the order of output/KPBoundaryCollection.h (shared with the console)
-//   output/KPOutputBalance.h  OutputBalance: "_balance.dat" (step, water volume)
+//   output/KPOutputBalance.h  OutputBalance: "_balance.dat" (sediment balance, step, water volume)
+//   output/KPBalanceValuesIntegration.h  BalanceValuesIntegration: the sediment balance over a run
 //   output/KPRestartHDF5.h  RestartHDF5: "<region>_restart.h5" (h5io/PlaneResultsLayout.h),
 //                         linked into the run's results file, read back by a continued run;
 //                         with bed load also the bed and soils of the nodes (KPRestartMorphology.cpp)
@@ -120,6 +123,7 @@
 #include "KORVplane/hydraulics/KPSource.h"
 #include "KORVplane/hydraulics/KPTimeStep.h"
 #include "KORVplane/hydraulics/KPTurbulence.h"
+#include "KORVplane/output/KPBalanceValuesIntegration.h"
 #include "KORVplane/output/KPBoundaryCollection.h"
 #include "KORVplane/output/KPBoundaryReading.h"
 #include "KORVplane/output/KPOutput2.h"
@@ -143,6 +147,7 @@
 #include "KORVplane/sediment/KPSedParameters.h"
 #include "KORVplane/sediment/KPSedimentBoundary.h"
 #include "KORVplane/sediment/KPSedimentFlux.h"
+#include "KORVplane/sediment/KPSedimentRimBoundaries.h"
 #include "KORVplane/sediment/KPSedimentSource.h"
 #include "KORVplane/sediment/KPSoilDescription.h"
 #include "KORVplane/sediment/KPThetaCriticalModifiers.h"

@@ -2,6 +2,7 @@
 
 #include "KORVdatainfo/OutputAllBaseInfo.h"
 #include "KORVplane/grid/KPGrid.h"
+#include "KORVplane/output/KPBalanceValuesIntegration.h"
 #include "KorvException.h"
 
 #include <algorithm>
@@ -9,15 +10,16 @@
 
 namespace KorvPlane {
 
-OutputBalance::OutputBalance(Grid* grid, double startTime, double interval, std::string subDomainName,
-                             std::string prefix, const std::vector<std::string>& values)
-    : Output2(grid, nullptr, nullptr, startTime, interval, 0.0, std::move(subDomainName), std::move(prefix)) {
+OutputBalance::OutputBalance(Grid* grid, BalanceValuesIntegration* integration, double startTime, double interval,
+                             std::string subDomainName, std::string prefix, const std::vector<std::string>& values)
+    : Output2(grid, nullptr, nullptr, startTime, interval, 0.0, std::move(subDomainName), std::move(prefix)),
+      integration_(integration) {
   const std::vector<std::string> names = Korvella::OutputAllBaseInfo::balanceValueNames();
   for (const std::string& value : values) {
     const auto found = std::find(names.begin(), names.end(), value);
     if (found == names.end()) korv::fail("value '" + value + "' is unknown!");
     const int index = static_cast<int>(found - names.begin());
-    if (index != timestep && index != water_volume)
+    if (index == sediment && integration_ == nullptr)
       korv::fail("The balance value '" + value + "' needs the bed-load model, which the region '" +
                  subDomainName_ + "' does not run.");
     valueIdx_.push_back(index);
@@ -25,12 +27,22 @@ OutputBalance::OutputBalance(Grid* grid, double startTime, double interval, std:
 }
 
 void OutputBalance::initialize(const OutputTime&) {
+  if (integration_ != nullptr) integration_->setInitialVolumes();
   const std::string name = prefix_ + "_balance.dat";
   if (!file_.open(name)) korv::fail("could not open file '" + name + "' for writing.");
   file_ << std::left << "#" << std::setw(10) << " time[s] ";
   const auto label = [this](const char* text) { file_ << " \t" << std::setw(10) << text; };
   for (const int value : valueIdx_) {
-    if (value == timestep) {
+    if (value == sediment) {
+      label("initial_volume_sediment[m3]");
+      label("initial_volume_suspension[m3]");
+      for (int q = 0; q < BalanceValuesIntegration::quantities; ++q)
+        label(BalanceValuesIntegration::getLabel(q).c_str());
+      label("present_sediment_volume[m3]");
+      label("present_suspension_volume[m3]");
+      label("mass_error_absolute[m3]");
+      label("mass_error_relative[%]");
+    } else if (value == timestep) {
       label("hydraulic_timestep[s]");
       label("Element");
       label("Edge");
@@ -42,10 +54,18 @@ void OutputBalance::initialize(const OutputTime&) {
 }
 
 void OutputBalance::writeIfDue(const OutputTime& time) {
+  if (integration_ != nullptr && time.sedimentDue) integration_->integrate();
   if (!takeDue(time.time)) return;
   file_ << time.time;
   for (const int value : valueIdx_) {
-    if (value == timestep) {
+    if (value == sediment) {
+      BalanceValuesIntegration& balance = *integration_;
+      balance.computeBalance();
+      file_ << " \t" << balance.getInitialSedimentVolume() << " \t" << balance.getInitialSuspensionVolume();
+      for (int q = 0; q < BalanceValuesIntegration::quantities; ++q) file_ << " \t" << balance.getTotal(q);
+      file_ << " \t" << balance.getPresentSedimentVolume() << " \t" << balance.getPresentSuspensionVolume() << " \t"
+            << balance.getAbsoluteMassError() << " \t" << balance.getRelativeMassError();
+    } else if (value == timestep) {
       file_ << " \t" << std::setw(10) << time.step << " \t" << std::setw(10) << time.limitingElement
             << " \t" << std::setw(10) << time.limitingEdge;
     } else {

@@ -2,8 +2,10 @@
 // requested order (repeats allowed): "timestep" (the hydraulic step and the mesh number of the
 // cell and the index of the edge that limited it, -1 before any did) and "water_volume" (the
 // sum of area times depth over the cells). Numbers have 9 significant digits; every row is
-// flushed; the file ends with an empty line and the run time. The sediment balance needs the
-// bed-load model, which this build does not run, and is refused.
+// flushed; the file ends with an empty line and the run time. "sediment" (with the bed-load
+// model only) writes the balance integration's initial volumes, the six run totals, the present
+// volumes and the absolute and relative mass error; the integration takes every step with a
+// sediment update, whether or not a row is due.
 //
 //   # time[s]  	hydraulic_timestep[s] 	Element    	Edge       	water_vol[m3]
 //   100 	      0.25 	        17 	        42 	1234.56789
@@ -17,10 +19,13 @@
 
 namespace KorvPlane {
 
+class BalanceValuesIntegration;
+
 class OutputBalance : public Output2 {
 public:
-  OutputBalance(Grid* grid, double startTime, double interval, std::string subDomainName,
-                std::string prefix, const std::vector<std::string>& values);
+  // integration: the bed-load model's, none without it.
+  OutputBalance(Grid* grid, BalanceValuesIntegration* integration, double startTime, double interval,
+                std::string subDomainName, std::string prefix, const std::vector<std::string>& values);
 
   void writeIfDue(const OutputTime& time) override;
   // Opens the file (replacing an earlier one) and writes its header.
@@ -28,7 +33,9 @@ public:
   void finalize(const OutputTime& time) override;
 
 private:
-  enum Value { timestep = 1, water_volume = 2 };
+  enum Value { sediment = 0, timestep = 1, water_volume = 2 };
+
+  BalanceValuesIntegration* integration_;
 
   std::vector<int> valueIdx_;
   Korvella::CrLfFile file_;

@@ -12,6 +12,7 @@ struct OutputTime {
   // What limited the last step: the cell's mesh-file number and the edge's index; -1 for none.
   int limitingElement = -1;
   int limitingEdge = -1;
+  bool sedimentDue = false;  // the step moved bed load or suspended load
 };
 
 }  // namespace KorvPlane

@@ -56,8 +56,9 @@ std::unique_ptr<Output2> specialOutput(const KORVparse::IRspecout2d& block, cons
         block.history_one_file, block.flush_all_num_steps, setup.hydraulicBoundaries,
         setup.sedimentBoundaries, block.boundary_values);
   if (block.type == "balance")
-    return std::make_unique<OutputBalance>(setup.grid, setup.startTime, block.output_time_step,
-                                           setup.regionName, setup.prefix, block.balance_values);
+    return std::make_unique<OutputBalance>(setup.grid, setup.balanceIntegration, setup.startTime,
+                                           block.output_time_step, setup.regionName, setup.prefix,
+                                           block.balance_values);
   korv::fail("A SPECIAL_OUTPUT of type '" + block.type + "' is not available in this build.");
 }
 

@@ -36,11 +36,14 @@ class IRoutput2d;
 
 namespace KorvPlane {
 
+class BalanceValuesIntegration;
+
 struct PlaneOutputSetup {
   Grid* grid = nullptr;
   GridV* bedloadGrid = nullptr;                 // none without bed load
   const SedParameters* sedimentParameters = nullptr;  // none without a MORPHOLOGY block
   bool writeMorphology = false;  // the results file holds the bed (bed load or a bed exchange)
+  BalanceValuesIntegration* balanceIntegration = nullptr;  // the bed load's, none without it
   std::string regionName;
   std::string prefix;       // the start of every output file name of the region
   double startTime = 0.0;   // the sub-domain's time when the outputs are made [s]

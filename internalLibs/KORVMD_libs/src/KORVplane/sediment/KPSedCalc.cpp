@@ -17,6 +17,7 @@
 #include "KORVplane/bedload/KPGridV.h"
 #include "KORVplane/grid/KPElement.h"
 #include "KORVplane/grid/KPGrid.h"
+#include "KORVplane/output/KPBalanceValuesIntegration.h"
 #include "KORVplane/sediment/KPCellSediment.h"
 #include "KORVplane/sediment/KPSedParameters.h"
 #include "KORVplane/sediment/KPSedimentBoundary.h"
@@ -36,7 +37,7 @@ void inform(const std::string& text) { Korvella::getMessageReporter().report(3, 
 }  // namespace
 
 SedCalc::SedCalc(double minWaterDepth, Grid& grid, GridV& gridV, const KORVparse::IRkorvplane& input,
-                 const SedParameters& parameters, bool frictionFromGrain)
+                 const SedParameters& parameters, bool frictionFromGrain, const SedimentBoundaryServices& services)
     : sedParameters_(parameters), minWaterDepth_(minWaterDepth), grid_(grid), gridV_(gridV),
       frictionFromGrain_(frictionFromGrain) {
   const Korvella::Settings& settings = Korvella::getSettings();
@@ -44,6 +45,8 @@ SedCalc::SedCalc(double minWaterDepth, Grid& grid, GridV& gridV, const KORVparse
   for (std::size_t c = 0; c < grid.getNumElements(); ++c)
     KORV_ASSERT(grid.getElement(c).tmpVar_.sediment_ != nullptr, "KORVplane/KPSedCalc",
                 "the sediment input precedes the bed-load calculus");
+  inform("Bedload: Create the sediment mass balance object");
+  balanceIntegration_ = std::make_unique<BalanceValuesIntegration>(parameters, gridV);
   inform("Bedload: Initialize the conserved and temporary variables");
   initWorkingStorage();
   const KORVparse::IRmorph2d* morphology = input.morph_ptr;
@@ -52,7 +55,8 @@ SedCalc::SedCalc(double minWaterDepth, Grid& grid, GridV& gridV, const KORVparse
     return;
   }
   inform("Bedload: Initialization of bed load transport and parameters");
-  initBedLoadTransport(input);
+  createEdgeVStrings(input);
+  initBedLoadTransport(input, services);
   inform(input.veg_ptr != nullptr ? "Bedload: Initialization of transport formula with VEGETATION"
                                   : "Bedload: Initialization of transport formula");
   initTransportFormulas(input);
@@ -81,7 +85,7 @@ void SedCalc::initWorkingStorage() {
   }
 }
 
-void SedCalc::initBedLoadTransport(const KORVparse::IRkorvplane& input) {
+void SedCalc::initBedLoadTransport(const KORVparse::IRkorvplane& input, const SedimentBoundaryServices& services) {
   const KORVparse::IRparam2d* parameter = input.hydr_ptr != nullptr ? input.hydr_ptr->param_ptr : nullptr;
   const std::string scheme = parameter != nullptr ? KORVtools::toUpperCase(parameter->simulation_scheme_) : "EXP";
   if (scheme != "EXP")
@@ -89,6 +93,7 @@ void SedCalc::initBedLoadTransport(const KORVparse::IRkorvplane& input) {
         1, "The computation scheme for the sediment transport must be explicit.\nPlease correct the input data in "
            "the command file.");
   inform("Bedload: Definition of boundary conditions for bedload transport");
+  createBoundaries(input, services);
   inform("Bedload: Initialization of bed forms");
   initBedForms(*input.morph_ptr);
   inform("Bedload: Initialization of upwind factors");

@@ -28,16 +28,19 @@
 #include <vector>
 
 namespace KORVparse {
+class IRbedbndr2d;
 class IRkorvplane;
 class IRmorph2d;
 }  // namespace KORVparse
 
 namespace Korvella {
 class GrainMixture;
+class SeriesList;
 }
 
 namespace KorvPlane {
 
+class BalanceValuesIntegration;
 class CellSediment;
 class Element;
 class ElementV;
@@ -45,14 +48,25 @@ class Grid;
 class GridV;
 class SedimentBoundary;
 class SedimentFlux;
+class SedInput;
 class SedParameters;
 class SoilDescription;
+
+// What the bed-load boundaries take from their sub-domain: the list their series join (the
+// sub-domain evaluates it every step and owns its series), the end time of the run, the
+// mixtures of the sediment input, and the region's name for messages. Without a series list
+// or sediment input no BOUNDARY block can be made.
+struct SedimentBoundaryServices {
+  Korvella::SeriesList* series = nullptr;
+  double endTime = 1e32;
+  const SedInput* input = nullptr;
+};
 
 class SedCalc {
 public:
   // frictionFromGrain: the FRICTION block's grain_size_friction is "yes".
   SedCalc(double minWaterDepth, Grid& grid, GridV& gridV, const KORVparse::IRkorvplane& input,
-          const SedParameters& parameters, bool frictionFromGrain);
+          const SedParameters& parameters, bool frictionFromGrain, const SedimentBoundaryServices& services = {});
   ~SedCalc();
   bool isImplicit() const { return false; }
 
@@ -67,6 +81,8 @@ public:
   bool hasFailed() const { return failure_.failed(); }
 
   const std::vector<std::unique_ptr<SedimentBoundary>>& getBoundaries() const { return boundaries_; }
+  // The sediment balance its boundaries are registered with.
+  BalanceValuesIntegration& getBalanceIntegration() const { return *balanceIntegration_; }
   double getShieldsFactor() const { return shieldsFactor_; }
   bool updatesD90() const { return updateD90_; }
   bool usesAveragedFlux() const { return averagedFlux_ != 0.0; }
@@ -86,11 +102,17 @@ public:
 
 private:
   void initWorkingStorage();
-  void initBedLoadTransport(const KORVparse::IRkorvplane& input);
+  void initBedLoadTransport(const KORVparse::IRkorvplane& input, const SedimentBoundaryServices& services);
   void initBedForms(const KORVparse::IRmorph2d& morphology);
   void initUpwindFactors(const KORVparse::IRmorph2d& morphology);
   void initTransportFormulas(const KORVparse::IRkorvplane& input);
   void createBedLoadFluxes(const KORVparse::IRmorph2d& morphology);
+  // The bed-load grid's edge strings of the STRINGDEF blocks (the first of a name holds), then
+  // one boundary per BEDLOAD > BOUNDARY block.
+  void createEdgeVStrings(const KORVparse::IRkorvplane& input);
+  void createBoundaries(const KORVparse::IRkorvplane& input, const SedimentBoundaryServices& services);
+  void createBoundary(const KORVparse::IRbedbndr2d& block, const KORVparse::IRkorvplane& input,
+                      const SedimentBoundaryServices& services);
 
   void cellBedLoad(Element& cell, double dt);
   // Breaks the soil's armour once the flow exceeds its threshold.
@@ -108,6 +130,7 @@ private:
   bool frictionFromGrain_;
   double shieldsFactor_;
   bool updateD90_ = false;
+  std::unique_ptr<BalanceValuesIntegration> balanceIntegration_;
   std::vector<std::unique_ptr<SedimentBoundary>> boundaries_;
   double averagedFlux_ = 1.0;
   std::vector<std::unique_ptr<Korvella::ThetaCriticalModificationInterface>> thetaCriticalModifiers_;

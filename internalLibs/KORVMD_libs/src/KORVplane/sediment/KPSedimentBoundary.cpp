@@ -11,6 +11,8 @@ SedimentBoundary::SedimentBoundary(EdgeVString& firstString, const SedParameters
       balanceDiameters_(parameters.getNumGrainClasses(), 0.0),
       balanceClassValues_(parameters.getNumGrainClasses(), 0.0) {}
 
+std::string SedimentBoundary::getEdgeStringName() const { return edgeVStringContainer_.front()->getName(); }
+
 void SedimentBoundary::updateBalance(double dt) {
   const std::size_t classes = balanceClassValues_.size();
   balanceTotal_ = 0.0;

@@ -3,10 +3,14 @@
 // SedimentBoundary, the parent of the bed-load boundaries: its edge strings of the bed-load
 // grid (the first carries its fluxes; an inner boundary adds its downstream string) and the
 // balance of its first string, summed from the edge fluxes after each bed-load step. Positive
-// values leave the domain.
+// values leave the domain. What the outputs read of it (SedimentBoundaryReading) is that balance
+// rate and the first string's name.
 #pragma once
 
+#include "KORVplane/output/KPBoundaryReading.h"
+
 #include <cstddef>
+#include <string>
 #include <vector>
 
 namespace KorvPlane {
@@ -22,7 +26,7 @@ public:
   virtual double getTotal() const = 0;
 };
 
-class SedimentBoundary : public BalanceValuesInterface {
+class SedimentBoundary : public BalanceValuesInterface, public SedimentBoundaryReading {
 public:
   SedimentBoundary(EdgeVString& firstString, const SedParameters& parameters);
 
@@ -39,6 +43,11 @@ public:
   void updateBalance(double dt);
   double getBalanceRate() const { return balanceRate_; }
   double getBalanceClassRate(std::size_t classIndex) const { return balanceClassRates_.at(classIndex); }
+
+  // SedimentBoundaryReading
+  bool isInflow() const override { return isInflowBoundary(); }
+  double getTotalTransport() const override { return balanceRate_; }
+  std::string getEdgeStringName() const override;
 
 protected:
   std::vector<EdgeVString*> edgeVStringContainer_;  // not owned

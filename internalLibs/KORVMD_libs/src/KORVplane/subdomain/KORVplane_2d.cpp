@@ -69,6 +69,7 @@ OutputTime KORVplane_2d::outputTime() const {
   time.time = timeStep_->currentTime_;
   time.step = timeStep_->timeStep_;
   time.endTime = timeStep_->endTime_;
+  time.sedimentDue = sedCalc_ && (timeStep_->bedload_ || timeStep_->suspension_);
   return time;
 }
 

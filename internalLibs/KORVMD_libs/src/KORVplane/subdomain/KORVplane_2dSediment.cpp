@@ -43,7 +43,12 @@ void KORVplane_2d::setupMorphology(KORVparse::IRkorvplane& block) {
   if (morphology == nullptr) return;
   gridV_ = std::make_unique<GridV>(*grid_);
   sedInput_ = std::make_unique<SedInput>(*sedParameters_, block, *gridV_, *grid_);
-  sedCalc_ = std::make_unique<SedCalc>(minWaterDepth_, *grid_, *gridV_, block, *sedParameters_, grainFriction_);
+  SedimentBoundaryServices services;
+  services.series = steppedSeries_.get();
+  services.endTime = timeStep_->endTime_;
+  services.input = sedInput_.get();
+  sedCalc_ =
+      std::make_unique<SedCalc>(minWaterDepth_, *grid_, *gridV_, block, *sedParameters_, grainFriction_, services);
 
   // The bed-load steps of the time step.
   TimeStep& clock = *timeStep_;

@@ -31,7 +31,9 @@
 #include "KORVplane/output/KPOutputTime.h"
 #include "KORVplane/output/KPPlaneOutputs.h"
 #include "KORVplane/output/KPRestartHDF5.h"
+#include "KORVplane/sediment/KPSedCalc.h"
 #include "KORVplane/sediment/KPSedParameters.h"
+#include "KORVplane/sediment/KPSedimentBoundary.h"
 #include "KORVplane/sources/KPExternalSource.h"
 #include "KORVplane/subdomain/KORVplane_2d.h"
 #include "KORVroot/ResistanceCalc.h"
@@ -119,7 +121,6 @@ void KORVplane_2d::refuseAbsentParts(KORVparse::IRkorvplane& block) const {
   if (block.veg_ptr != nullptr) refuse("VEGETATION");
   if (const KORVparse::IRmorph2d* morphology = block.morph_ptr) {
     if (const KORVparse::IRbedload2d* bedload = morphology->bedload_ptr) {
-      if (!bedload->bndr_ptrV.empty()) refuse("MORPHOLOGY > BEDLOAD > BOUNDARY");
       if (!bedload->bedinnerbndr_ptrV.empty()) refuse("MORPHOLOGY > BEDLOAD > INNER_BOUNDARY");
       if (!bedload->lat_bedload_ptrV.empty()) refuse("MORPHOLOGY > BEDLOAD > DIRECTION");
     }
@@ -311,6 +312,10 @@ void KORVplane_2d::setupOutputs(KORVparse::IRkorvplane& block) {
   setup.minWaterDepth = minWaterDepth_;
   for (const auto& boundary : boundaries_) setup.hydraulicBoundaries.push_back(boundary.get());
   if (const Korvella::Domain* domain = getDomain()) setup.communicator = domain->getNetworkCommunicator();
+  if (sedCalc_) {
+    for (const auto& boundary : sedCalc_->getBoundaries()) setup.sedimentBoundaries.push_back(boundary.get());
+    setup.balanceIntegration = &sedCalc_->getBalanceIntegration();
+  }
   outputs_ = std::make_unique<PlaneOutputs>(*block.out_ptr, setup);
   outputs_->initialize(outputTime());
   outputs_->writeAll(outputTime());

@@ -21,7 +21,7 @@ TEST(PlaneBalance, RowsOfStepLimitingCellAndWaterVolumeThenTheRunTime) {
   grid->getElementByExternIdx(1).consVar_.h_ = 1.0;
   grid->getElementByExternIdx(2).consVar_.h_ = 3.0;
   const std::string prefix = korv::testing::testFolder() + "/B";
-  OutputBalance balance(grid.get(), 0.0, 10.0, "basin", prefix, {"timestep", "water_volume", "timestep"});
+  OutputBalance balance(grid.get(), nullptr, 0.0, 10.0, "basin", prefix, {"timestep", "water_volume", "timestep"});
   balance.initialize({0.0, 0.0, 20.0, 0.0});
   balance.writeIfDue({0.0, 0.0, 20.0, 0.0});
   balance.writeIfDue({5.0, 0.125, 20.0, 0.0, 2, 1});
@@ -43,7 +43,7 @@ TEST(PlaneBalance, RowsOfStepLimitingCellAndWaterVolumeThenTheRunTime) {
 TEST(PlaneBalance, UnknownAndSedimentValuesAreRefused) {
   auto grid = planetest::readMesh("square.2dm", planetest::unitSquareTriangles);
   const auto make = [&](const std::string& value) {
-    OutputBalance(grid.get(), 0.0, 1.0, "basin", "B", {value});
+    OutputBalance(grid.get(), nullptr, 0.0, 1.0, "basin", "B", {value});
   };
   EXPECT_TRUE(korv::testing::failsWith([&] { make("water_vol"); }, "value 'water_vol' is unknown!"));
   EXPECT_TRUE(korv::testing::failsWith([&] { make("sediment"); },

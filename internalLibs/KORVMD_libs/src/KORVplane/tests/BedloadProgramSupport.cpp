@@ -2,6 +2,7 @@
 
 #include "PlaneTestSupport.h"
 
+#include <cmath>
 #include <sstream>
 
 namespace planetest {
@@ -52,6 +53,38 @@ PlaneRegion Flume::region() const {
                      block("BEDLOAD", block("FORMULA", formula) + block("PARAMETER", bedloadParameter) + bedloadExtra) +
                      morphologyExtra;
   return plane;
+}
+
+Flume uniformChannelFlume() {
+  const double q = 20.0, width = 10.0, slope = 0.002, k = 30.0;
+  Flume model;
+  model.name = "channel";
+  model.nx = 20;
+  model.ny = 2;
+  model.dx = 10.0;
+  model.dy = 5.0;
+  model.slope = slope;
+  model.depth = std::pow(q / (k * width * std::sqrt(slope)), 0.6);
+  model.u = q / width / model.depth;
+  model.runTime = 300.0;
+  model.diameters = "5";
+  model.bedMaterial = singleClassBed();
+  model.boundaries = {"type = hydrograph\nstring_name = west\nfile = inflow.txt\nslope = 2\n",
+                      "type = hqrelation\nstring_name = east\nfile = rating.txt\n"};
+  model.output = "SPECIAL_OUTPUT {\n   type = stringdef_history\n   stringdefs = ( mid )\n"
+                 "   stringdef_values = ( Qsed )\n   output_time_step = 60\n}\n";
+  return model;
+}
+
+void writeChannelSeries(const ProgramRun& run) {
+  run.write("inflow.txt", "0 20\n1e6 20\n");
+  // Level over the east end's bed (0) against the discharge of uniform flow in the 10 m channel.
+  std::ostringstream rating;
+  for (int i = 0; i <= 40; ++i) {
+    const double h = 0.05 * i;
+    rating << h << ' ' << 10.0 * 30.0 * std::pow(h, 5.0 / 3.0) * std::sqrt(0.002) << '\n';
+  }
+  run.write("rating.txt", rating.str());
 }
 
 korv::testing::ProcessResult runFlume(const ProgramRun& run, const Flume& flume, int threads) {

@@ -44,6 +44,13 @@ struct Flume {
   PlaneRegion region() const;
 };
 
+// The uniform channel: 200 m x 10 m of triangles, 2 per mill, Strickler 30, 20 m3/s at normal
+// depth from a hydrograph to an h-Q outflow whose table is the channel's normal flow, 5 mm sand
+// ("sand") under Meyer-Peter and Mueller, 5 min with a Qsed history of the mid string; its
+// series files are written into the run's folder with writeChannelSeries.
+Flume uniformChannelFlume();
+void writeChannelSeries(const ProgramRun& run);
+
 // One grain class, a single layer down to bottom (relative to the ground) on index 1; soilTags
 // go into its SOIL_DEF (armour).
 std::string singleClassBed(double bottom = -1.0, const std::string& soilTags = "");

@@ -86,30 +86,6 @@ double lastHistoryValue(const ProgramRun& run, const std::string& file, std::siz
   return value;
 }
 
-// The uniform channel: 200 m x 10 m of triangles, 2 per mill, Strickler 30, 20 m3/s at normal
-// depth from a hydrograph ("inflow.txt") to an h-Q outflow, 5 mm sand under Meyer-Peter and
-// Mueller, walls for the sediment at both ends, 5 min with a Qsed history of the mid string.
-Flume uniformChannel() {
-  const double q = 20.0, width = 10.0, slope = 0.002, k = 30.0;
-  Flume model;
-  model.name = "channel";
-  model.nx = 20;
-  model.ny = 2;
-  model.dx = 10.0;
-  model.dy = 5.0;
-  model.slope = slope;
-  model.depth = std::pow(q / (k * width * std::sqrt(slope)), 0.6);
-  model.u = q / width / model.depth;
-  model.runTime = 300.0;
-  model.diameters = "5";
-  model.bedMaterial = planetest::singleClassBed();
-  model.boundaries = {"type = hydrograph\nstring_name = west\nfile = inflow.txt\nslope = 2\n",
-                      "type = hqrelation\nstring_name = east\nslope = 2\n"};
-  model.output = "SPECIAL_OUTPUT {\n   type = stringdef_history\n   stringdefs = ( mid )\n"
-                 "   stringdef_values = ( Qsed )\n   output_time_step = 60\n}\n";
-  return model;
-}
-
 // Uniform flow at normal depth in a channel of 200 m x 10 m (2 per mill, Strickler 30,
 // 20 m3/s, 5 mm sand) between a hydrograph and an h-Q outflow, walls for the sediment at both
 // ends: the bed load across the middle (the cross string's Qsed) is the width times
@@ -117,9 +93,9 @@ Flume uniformChannel() {
 // 2 %, and the bed within 20 m of the middle moves less than 1 mm in 5 min.
 TEST(PlaneBedloadProgram, MeyerPeterMuellerAcrossTheMiddleOfAUniformChannel) {
   const double width = 10.0, k = 30.0;
-  const Flume model = uniformChannel();
+  const Flume model = planetest::uniformChannelFlume();
   const ProgramRun run;
-  run.write("inflow.txt", "0 20\n1e6 20\n");
+  planetest::writeChannelSeries(run);
   const korv::testing::ProcessResult result = planetest::runFlume(run, model);
   ASSERT_EQ(result.exitCode, 0) << result.out << result.err;
 
@@ -153,11 +129,11 @@ TEST(PlaneBedloadProgram, MeyerPeterMuellerAcrossTheMiddleOfAUniformChannel) {
 // downstream: the centre of its missing volume moves downstream in 20 min.
 TEST(PlaneBedloadProgram, ATrenchMigratesDownstream) {
   const double slope = 0.002;
-  Flume model = uniformChannel();
+  Flume model = planetest::uniformChannelFlume();
   model.dip = [](double x) { return std::fabs(x - 80.0) < 20.0 ? 0.15 * (1.0 + std::cos((x - 80.0) / 20.0 * M_PI)) : 0.0; };
   model.runTime = 1200.0;
   const ProgramRun run;
-  run.write("inflow.txt", "0 20\n1e6 20\n");
+  planetest::writeChannelSeries(run);
   const korv::testing::ProcessResult result = planetest::runFlume(run, model);
   ASSERT_EQ(result.exitCode, 0) << result.out << result.err;
   const std::vector<double> areas = planetest::nodeAreas(model);
@@ -197,10 +173,10 @@ TEST(PlaneBedloadProgram, AClosedFlumeKeepsItsSedimentAndItsBedOnOneAndFifteenTh
 // The upstream end of the uniform channel, which the sediment wall feeds nothing, scours down
 // to a fixed bed 5 cm below the ground and stops on it (1e-9 m); no node ends below it.
 TEST(PlaneBedloadProgram, ErosionStopsOnAFixedBedFiveCentimetresDown) {
-  Flume model = uniformChannel();
+  Flume model = planetest::uniformChannelFlume();
   model.bedMaterial = planetest::singleClassBed(-0.05);
   const ProgramRun run;
-  run.write("inflow.txt", "0 20\n1e6 20\n");
+  planetest::writeChannelSeries(run);
   const korv::testing::ProcessResult result = planetest::runFlume(run, model);
   ASSERT_EQ(result.exitCode, 0) << result.out << result.err;
   const std::vector<double> start = run.nodes(model.name, "z_bed", 0);

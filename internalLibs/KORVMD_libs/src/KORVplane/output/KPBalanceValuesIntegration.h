@@ -1,0 +1,64 @@
+// BalanceValuesIntegration: the sediment balance of a plane sub-domain over its run. The
+// bed-load calculus owns it and registers its boundaries and sources under the quantities
+//
+//   0 "bedload_boundary_inflow[m3]"   1 "bedload_boundary_outflow[m3]"
+//   2 "bedload_external_source[m3]"   3 "suspension_boundary_inflow[m3]"
+//   4 "suspension_boundary_outflow[m3]"   5 "suspension_external_source[m3]"
+//
+// (boundaries outward positive, so an inflow is negative; sources positive when they add). The
+// balance output adds every registered contributor's volume of its last sediment step after each
+// step with a sediment update (integrate) and compares the present volumes with the initial ones
+// and the totals (computeBalance): mass error = V + T0 + T3 + T1 + T4 - T2 - T5 - V_0, with V the
+// compact sediment above the fixed bed plus the suspended volume.
+#pragma once
+
+#include <array>
+#include <string>
+#include <vector>
+
+namespace KorvPlane {
+
+class BalanceValuesInterface;
+class GridV;
+class SedParameters;
+
+class BalanceValuesIntegration {
+public:
+  static constexpr int quantities = 6;
+
+  BalanceValuesIntegration(const SedParameters& parameters, const GridV& gridV);
+
+  void add(int quantity, const BalanceValuesInterface& contributor);
+  static std::string getLabel(int quantity);
+
+  void setInitialVolumes();
+  void integrate();
+  void computeBalance();
+
+  // (z - z_fix) A (1 - p) over the control volumes; the suspended volume (none until the
+  // suspended load runs in the plane model).
+  double getSedimentVolume() const;
+  double getSuspensionVolume() const { return 0.0; }
+
+  double getTotal(int quantity) const { return totals_.at(static_cast<std::size_t>(quantity)); }
+  double getInitialSedimentVolume() const { return initialSediment_; }
+  double getInitialSuspensionVolume() const { return initialSuspension_; }
+  double getPresentSedimentVolume() const { return presentSediment_; }
+  double getPresentSuspensionVolume() const { return presentSuspension_; }
+  double getAbsoluteMassError() const { return absoluteError_; }
+  double getRelativeMassError() const { return relativeError_; }
+
+private:
+  const SedParameters& parameters_;
+  const GridV& gridV_;
+  std::array<std::vector<const BalanceValuesInterface*>, quantities> contributors_;
+  std::array<double, quantities> totals_{};
+  double presentSuspension_ = 0.0;
+  double presentSediment_ = 0.0;
+  double initialSediment_ = 0.0;
+  double initialSuspension_ = 0.0;
+  double absoluteError_ = 0.0;
+  double relativeError_ = 0.0;
+};
+
+}  // namespace KorvPlane

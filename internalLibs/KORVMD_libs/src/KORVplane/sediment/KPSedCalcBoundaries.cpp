@@ -1,0 +1,107 @@
+// SedCalc's bed-load boundaries: the edge strings of the bed-load grid and one boundary per
+// BEDLOAD > BOUNDARY block, by type.
+#include "KORVplane/sediment/KPSedCalc.h"
+
+#include "KORVcore/BoundarySerie.h"
+#include "KORVcore/MessageReporter.h"
+#include "KORVparse/plane/IRbedbndr2d.h"
+#include "KORVparse/plane/IRbedload2d.h"
+#include "KORVparse/plane/IRgeom2d.h"
+#include "KORVparse/plane/IRkorvplane.h"
+#include "KORVparse/plane/IRmorph2d.h"
+#include "KORVparse/plane/IRstringdef2d.h"
+#include "KORVplane/bedload/KPGridV.h"
+#include "KORVplane/grid/KPGrid.h"
+#include "KORVplane/output/KPBalanceValuesIntegration.h"
+#include "KORVplane/sediment/KPSedInput.h"
+#include "KORVplane/sediment/KPSedimentRimBoundaries.h"
+#include "KorvException.h"
+
+namespace KorvPlane {
+
+namespace {
+
+void error(const std::string& text) { Korvella::getMessageReporter().report(1, text); }
+
+}  // namespace
+
+void SedCalc::createEdgeVStrings(const KORVparse::IRkorvplane& input) {
+  if (input.geom_ptr == nullptr) return;
+  for (const KORVparse::IRstringdef2d* definition : input.geom_ptr->stringdef_ptrV) {
+    const std::string& name = definition->name_;
+    if (gridV_.edgeVStrings_.count(name) > 0) continue;  // the first of a name holds
+    const auto nodes = grid_.nodestrings_.find(name);
+    KORV_ASSERT(nodes != grid_.nodestrings_.end(), "KORVplane/grid/KPGridBase", "Nodestring " + name + " not found.");
+    gridV_.edgeVStrings_.emplace(name, std::make_unique<EdgeVString>(name, gridV_, nodes->second));
+  }
+}
+
+void SedCalc::createBoundaries(const KORVparse::IRkorvplane& input, const SedimentBoundaryServices& services) {
+  const std::vector<KORVparse::IRbedbndr2d*>& blocks = input.morph_ptr->bedload_ptr->bndr_ptrV;
+  for (std::size_t b = 0; b < blocks.size(); ++b) {
+    const std::size_t made = boundaries_.size();
+    try {
+      createBoundary(*blocks[b], input, services);
+    } catch (const KorvException& failure) {
+      korv::fail(failure.report() + "\nIn BEDLOAD > BOUNDARY block nr. " + std::to_string(b + 1) + " (type '" +
+                 blocks[b]->type + "', string '" + blocks[b]->string_name + "') of the region '" + input.regionName +
+                 "'.");
+    }
+    if (boundaries_.size() > made)
+      balanceIntegration_->add(boundaries_.back()->isInflowBoundary() ? 0 : 1, *boundaries_.back());
+  }
+}
+
+void SedCalc::createBoundary(const KORVparse::IRbedbndr2d& block, const KORVparse::IRkorvplane& input,
+                           const SedimentBoundaryServices& services) {
+  const std::string& type = block.type;
+  if (type == "coupling_sediment_discharge" || type == "coupling_IODown" || type == "transport_capacity")
+    korv::fail("KORVplane: the bed-load boundary type '" + type + "' of the region '" + input.regionName +
+               "' is not available in this build.");
+  if (type != "sediment_discharge" && type != "IOUp" && type != "IODown") {
+    error("The sediment boundary '" + type + "' is not supported.");
+    return;
+  }
+  const auto found = gridV_.edgeVStrings_.find(block.string_name);
+  if (found == gridV_.edgeVStrings_.end()) {
+    error("Error while defining the bed load boundaries.\nThe edge string '" + block.string_name +
+          "' could not be found.\n" +
+          (type == "IOUp" ? "Please complete the required input data and restart the program."
+                          : "Please correct the input data and restart the program."));
+    return;
+  }
+  EdgeVString& string = *found->second;
+  const auto mixture = [&]() -> const Korvella::GrainMixture* {
+    const Korvella::GrainMixture* named = services.input != nullptr ? services.input->getMixture(block.mixture) : nullptr;
+    if (named == nullptr)
+      error("Unknown mixture name.\nThe mixture '" + block.mixture + "' could not be found.\nProgram cannot continue.");
+    return named;
+  };
+  if (type == "IODown") {
+    boundaries_.push_back(std::make_unique<SedimentIODownBnd>(string, sedParameters_, block.fraction_boundary));
+  } else if (type == "IOUp") {
+    if (const Korvella::GrainMixture* inflow = mixture())
+      boundaries_.push_back(
+          std::make_unique<SedimentIOUpBnd>(string, sedParameters_, block.fraction_boundary, *inflow));
+  } else {
+    if (block.file == "NoBoundaryFile.txt") {
+      error("No 'boundary_file' specified for upstream 'sediment_discharge' boundary condition. Boundary type "
+            "'sediment_discharge' needs a boundary_file defined.");
+      return;
+    }
+    if (block.mixture == "NoMixtureDefined") {
+      error("No 'boundary_mixture' specified for upstream 'sediment_discharge' boundary condition. Boundary type "
+            "'sediment_discharge' needs a boundary_mixture assigned - also in case of a single grain size "
+            "simulation where only one mixture exists.");
+      return;
+    }
+    KORV_ASSERT(services.series != nullptr, "KORVplane/KPSedCalc", "a sediment discharge has its series list");
+    const Korvella::BoundarySerie* serie =
+        services.series->add(std::make_unique<Korvella::BoundarySerie>(block.file_serie, true, services.endTime));
+    if (const Korvella::GrainMixture* inflow = mixture())
+      boundaries_.push_back(
+          std::make_unique<SedimentDischargeBnd>(string, sedParameters_, serie, inflow, minWaterDepth_));
+  }
+}
+
+}  // namespace KorvPlane

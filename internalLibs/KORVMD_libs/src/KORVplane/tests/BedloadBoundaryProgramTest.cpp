@@ -1,0 +1,143 @@
+// Bed-load boundaries of a plane region through the programs (KRC -> KRv4_converter ->
+// KRv4_KORVMD_setup -> KRv4_KORVMD_omp) in the uniform channel of the bed-load tests (200 m x
+// 10 m, 2 per mill, 20 m3/s, 5 mm sand): IOUp and IODown hold its bed; a feed above the
+// capacity aggrades from upstream, and the balance output closes over the fed and the outflow
+// volumes; one and fifteen threads leave the same bed.
+#include "BedloadProgramSupport.h"
+
+#include "ReporterTestSupport.h"
+#include "TestFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <sstream>
+
+namespace {
+
+using planetest::Flume;
+using planetest::ProgramRun;
+
+std::string boundary(const std::string& tags) {
+  std::string text = "BOUNDARY {\n";
+  std::istringstream lines(tags);
+  for (std::string line; std::getline(lines, line);) text += "   " + line + "\n";
+  return text + "}\n";
+}
+
+// The last row of the balance file as numbers (time first).
+std::vector<double> lastBalanceRow(const ProgramRun& run, const std::string& region) {
+  std::istringstream lines(korv::testing::readTextFile(run.folder() + "/" + region + "_balance.dat"));
+  std::string line, last;
+  while (std::getline(lines, line))
+    if (!line.empty() && line[0] != '#' && line.find_first_not_of(" \t\r") != std::string::npos) last = line;
+  std::istringstream fields(last);
+  std::vector<double> row;
+  for (double value; fields >> value;) row.push_back(value);
+  return row;
+}
+
+std::vector<double> lastNodes(const ProgramRun& run, const std::string& region, const std::string& quantity) {
+  return run.nodes(region, quantity, run.nodeOutputs(region, quantity) - 1);
+}
+
+// With walls the inlet scours down 5 cm within 5 min (PlaneBedloadProgram's fixed-bed case);
+// IOUp refills it and IODown lets the deposits out: the boundary nodes stay at their initial
+// bed (1e-5 m, a step's deposit) and the channel from 30 m to 170 m within 2 mm over 10 min.
+// (The first and last columns of cells run about 2 % slower and faster than the uniform flow
+// under the hydraulic boundaries, which moves the nodes near them by some millimetres.)
+TEST(PlaneBedloadBoundaryProgram, IOUpAndIODownHoldTheBedOfTheUniformChannel) {
+  Flume model = planetest::uniformChannelFlume();
+  model.runTime = 600.0;
+  model.bedloadExtra = boundary("type = IOUp\nstring_name = west\nmixture = sand\n") +
+                       boundary("type = IODown\nstring_name = east\nfraction_boundary = 1.0\n");
+  const ProgramRun run;
+  planetest::writeChannelSeries(run);
+  const korv::testing::ProcessResult result = planetest::runFlume(run, model);
+  ASSERT_EQ(result.exitCode, 0) << result.out << result.err;
+  const std::vector<double> start = run.nodes("channel", "z_bed", 0);
+  const std::vector<double> end = lastNodes(run, "channel", "z_bed");
+  for (int j = 0; j <= model.ny; ++j)
+    for (int i = 0; i <= model.nx; ++i) {
+      const std::size_t n = static_cast<std::size_t>(j * (model.nx + 1) + i);
+      if (i == 0 || i == model.nx)
+        EXPECT_LT(std::fabs(end[n] - start[n]), 1e-5) << "boundary node at x = " << i * model.dx;
+      else if (i >= 3 && i <= model.nx - 3)
+        EXPECT_LT(std::fabs(end[n] - start[n]), 2e-3) << "x = " << i * model.dx;
+    }
+}
+
+// 0.02 m3/s fed over the west rim, about 1.5 times what the channel carries: the balance file's
+// inflow total is the fed volume (1e-6), its mass error vanishes against it (1e-6), the front of
+// the aggradation (the centre of the deposit within 150 m) moves downstream between 5 and 10 min;
+// 1 and 15 threads leave the same bed.
+TEST(PlaneBedloadBoundaryProgram, AFeedAboveTheCapacityAggradesFromUpstreamInBalance) {
+  const double feed = 0.02;
+  std::vector<double> beds[2];
+  for (int threads : {1, 15}) {
+    Flume model = planetest::uniformChannelFlume();
+    model.runTime = 600.0;
+    model.restartStep = 300.0;
+    model.bedloadExtra = boundary("type = sediment_discharge\nstring_name = west\nfile = feed.txt\nmixture = sand\n") +
+                         boundary("type = IODown\nstring_name = east\nfraction_boundary = 1.0\n");
+    model.output += "SPECIAL_OUTPUT {\n   type = balance\n   balance_values = ( sediment )\n   output_time_step = 600\n}\n";
+    const ProgramRun run(std::to_string(threads));
+    planetest::writeChannelSeries(run);
+    run.write("feed.txt", "0 0.02\n1e6 0.02\n");
+    const korv::testing::ProcessResult result = planetest::runFlume(run, model, threads);
+    ASSERT_EQ(result.exitCode, 0) << result.out << result.err;
+
+    const std::vector<double> row = lastBalanceRow(run, "channel");
+    ASSERT_EQ(row.size(), 13u) << "time and the twelve sediment columns";
+    const double fed = feed * row[0];
+    EXPECT_NEAR(row[3], -fed, 1e-6 * fed) << "the inflow total";
+    EXPECT_GE(row[4], 0.0) << "the outflow total";
+    EXPECT_NEAR(row[9] - row[1], fed - row[4], 1e-6 * fed) << "sediment gained = fed - outflow";
+    EXPECT_LT(std::fabs(row[11]), 1e-6 * fed) << "the mass error";
+
+    const std::vector<double> start = run.nodes("channel", "z_bed", 0);
+    const std::vector<double> areas = planetest::nodeAreas(model);
+    const auto depositCentre = [&](const std::vector<double>& z) {
+      double moment = 0.0, volume = 0.0;
+      for (int j = 0; j <= model.ny; ++j)
+        for (int i = 0; i <= 3 * model.nx / 4; ++i) {
+          const std::size_t n = static_cast<std::size_t>(j * (model.nx + 1) + i);
+          const double deposit = std::max(0.0, z.at(n) - start.at(n)) * areas[n];
+          moment += deposit * i * model.dx;
+          volume += deposit;
+        }
+      return moment / volume;
+    };
+    EXPECT_GT(depositCentre(run.nodes("channel", "z_bed", 2)), depositCentre(run.nodes("channel", "z_bed", 1)) + 0.5);
+    beds[threads == 1 ? 0 : 1] = run.nodes("channel", "z_bed", 2);
+  }
+  for (std::size_t n = 0; n < beds[0].size(); ++n) EXPECT_NEAR(beds[0][n], beds[1][n], 1e-12) << n;
+}
+
+// A boundary block that cannot be made ends the run naming what is wrong.
+TEST(PlaneBedloadBoundaryProgram, FaultyBoundaryBlocksEndTheRunNamingThem) {
+  struct Case {
+    std::string block, message;
+  };
+  const Case cases[] = {
+      {"type = IOUp\nstring_name = west\nmixture = gravel\n",
+       "The mixture 'gravel' could not be found.\n -> Program cannot continue.\n -> In BEDLOAD > BOUNDARY block nr. 1 "
+       "(type 'IOUp', string 'west') of the region 'channel'."},
+      {"type = transport_capacity\nstring_name = west\nmixture = sand\n",
+       "the bed-load boundary type 'transport_capacity' of the region 'channel' is not available in this build."},
+      {"type = IODown\nstring_name = nowhere\n", "The edge string 'nowhere' could not be found."},
+  };
+  const ProgramRun run;
+  planetest::writeChannelSeries(run);
+  for (const Case& c : cases) {
+    Flume model = planetest::uniformChannelFlume();
+    model.runTime = 10.0;
+    model.bedloadExtra = boundary(c.block);
+    const korv::testing::ProcessResult result = planetest::runFlume(run, model);
+    EXPECT_EQ(result.exitCode, 1) << c.block << result.err;
+    EXPECT_NE(Korvella::test::unwrapped(result.err).find(c.message), std::string::npos) << result.err;
+  }
+}
+
+}  // namespace
