@@ -38,49 +38,71 @@ double BoundarySerie::getMaxTime() const {
   return initialSerie_.empty() ? 0.0 : initialSerie_.back()[0];
 }
 
-void BoundarySerie::getIntervalValues(std::size_t& lower, std::size_t& upper, double x, double& x1,
-                                      double& x2, double& y1, double& y2) {
+void BoundarySerie::locate(std::size_t& lower, double x) const {
   const std::size_t last = initialSerie_.size() - 1;
   lower = std::min(lower, last - 1);
-  upper = lower + 1;
   for (;;) {
     const double lowerX = initialSerie_[lower][0];
-    const double upperX = initialSerie_[upper][0];
     if (x < lowerX) {
       if (lower == 0) {
         std::ostringstream text;
         text << "x-value (usually = time) smaller than first x-value of boundary serie! (x-value: "
              << x << " first value: " << lowerX << ")";
         reportError(text);
-        break;
+        return;
       }
       --lower;
-      --upper;
-    } else if (x > upperX && upper < last) {
+    } else if (x > initialSerie_[lower + 1][0] && lower + 1 < last) {
       ++lower;
-      ++upper;
     } else {
-      break;  // inside, beyond the last row, or not a number
+      return;  // inside, beyond the last row, or not a number
     }
   }
+}
+
+void BoundarySerie::getIntervalValues(std::size_t& lower, std::size_t& upper, double x, double& x1,
+                                      double& x2, double& y1, double& y2) {
+  locate(lower, x);
+  upper = lower + 1;
   x1 = initialSerie_[lower][0];
   x2 = initialSerie_[upper][0];
   y1 = initialSerie_[lower][1];
   y2 = initialSerie_[upper][1];
 }
 
-double BoundarySerie::interpolate(double x) {
+bool BoundarySerie::isConstant(double& value) const {
   const std::size_t rows = initialSerie_.size();
-  if (!KORVMD_INPUT_CHECK(rows > 0, "A value of an empty boundary serie was requested."))
-    return 0.0;
-  if (rows == 1) return initialSerie_[0][1];
-  if (rows == 2 && initialSerie_[0][1] == initialSerie_[1][1]) return initialSerie_[0][1];
-  double x1, x2, y1, y2;
-  getIntervalValues(lower_, upper_, x, x1, x2, y1, y2);
+  if (!KORVMD_INPUT_CHECK(rows > 0, "A value of an empty boundary serie was requested.")) {
+    value = 0.0;
+    return true;
+  }
+  value = initialSerie_[0][1];
+  return rows == 1 || (rows == 2 && initialSerie_[0][1] == initialSerie_[1][1]);
+}
+
+double BoundarySerie::between(double x, double x1, double x2, double y1, double y2) {
   if (x >= x2) return y2;  // exact at a row, even next to a row of -1e32 (not yet known)
   if (x < x1) return y1;  // after the error of a time before the series
   if (!KORVMD_INPUT_CHECK(x2 - x1 != 0.0, divisionByZero)) return y1;
   return y1 + (y2 - y1) / (x2 - x1) * (x - x1);
+}
+
+double BoundarySerie::interpolate(double x) {
+  double value = 0.0;
+  if (isConstant(value)) return value;
+  double x1, x2, y1, y2;
+  getIntervalValues(lower_, upper_, x, x1, x2, y1, y2);
+  return between(x, x1, x2, y1, y2);
+}
+
+double BoundarySerie::valueAt(double x) const {
+  double value = 0.0;
+  if (isConstant(value)) return value;
+  std::size_t lower = 0;
+  locate(lower, x);
+  const std::vector<double>& a = initialSerie_[lower];
+  const std::vector<double>& b = initialSerie_[lower + 1];
+  return between(x, a[0], b[0], a[1], b[1]);
 }
 
 double BoundarySerie::getValue(double x, double /*dt*/) {

@@ -9,7 +9,8 @@
 // than its row limit (1000 when built empty). Strictly increasing x is checked only when the
 // check flag is set (rating curves run without). Input faults are level-1 errors of the message
 // reporter; when the settings say to continue, lookups give a value from the rows at hand and
-// the cursor never leaves the rows. A series is used by one thread and holds no lock.
+// the cursor never leaves the rows. A series is used by one thread and holds no lock, except
+// through valueAt, which writes nothing.
 #pragma once
 
 #include <memory>
@@ -65,11 +66,24 @@ public:
   double getNewValue() const;
   // The interpolation rule of getValue.
   double interpolate(double x);
+  // The value at x by the same rule, for a series read by several threads at once (a table of
+  // discharge over level that every edge reads at its own level): neither cursor nor current
+  // value is written.
+  double valueAt(double x) const;
 
   // Position of the lower cursor (row index), for callers that walk the rows with it.
   std::size_t getCursor() const { return lower_; }
 
 protected:
+  // Moves lower from where it stands to the interval that holds x (the first interval, with an
+  // error, for an x before the rows; the last one beyond them). Needs two rows.
+  void locate(std::size_t& lower, double x) const;
+  // True, with the value, when the series holds one value everywhere (one row, or two rows of
+  // equal value); an empty series is an error with the value 0.
+  bool isConstant(double& value) const;
+  // The rule between the rows (x1, y1) and (x2, y2) of the interval that locate found.
+  static double between(double x, double x1, double x2, double y1, double y2);
+
   std::size_t rowLimit_;
   std::size_t lower_ = 0;
   std::size_t upper_ = 0;

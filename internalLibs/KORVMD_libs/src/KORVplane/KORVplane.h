@@ -50,6 +50,9 @@
 //   boundaries/KPDischargeFluxes.h, KPStructureFluxes.h, KPGhostStateFluxes.h  the edge
 //                         fluxes of these boundaries
 //   boundaries/KPOutflowCoupling.h  what the coupled outflows offer and receive
+//   boundaries/KPInnerStructures.h  InnerGateBnd, InnerWeirBnd, InnerHQRelationBnd: structures
+//                         across a cut in the mesh, pairing the edges of two strings;
+//                         KPInnerStructureFluxes.h the fluxes of a pair
 //   sources/KPExternalSource.h  ExternalSource, ExternalSourceHydr (and its coupled kind),
 //                         Discharge: water added or withdrawn over cells
 //   sediment/KPSedParameters.h  SedParameters of a plane sub-domain, with the bed load's switches
@@ -103,6 +106,8 @@
 #include "KORVplane/bedload/KPElementV.h"
 #include "KORVplane/bedload/KPGridV.h"
 #include "KORVplane/boundaries/KPBoundary.h"
+#include "KORVplane/boundaries/KPInnerStructureFluxes.h"
+#include "KORVplane/boundaries/KPInnerStructures.h"
 #include "KORVplane/boundaries/KPPorePressureCoupling.h"
 #include "KORVplane/grid/KPCells.h"
 #include "KORVplane/grid/KPEdge.h"

@@ -50,6 +50,24 @@ TEST_F(BoundarySeries, ValuesAtBetweenAndBeyondTheRows) {
   EXPECT_EQ(serie.getMaxTime(), 30.0);
 }
 
+// The lookup for readers on several threads: the values of getValue at any x in any order, and
+// neither the cursor nor the current value moves.
+TEST_F(BoundarySeries, TheConstLookupGivesTheSameValuesAndWritesNothing) {
+  BoundarySerie serie(SerieTable{{0, 10}, {10, 20}, {30, 0}, {40, 5}}, false, 0.0);
+  serie.getValue(35.0, 0.0);
+  const std::size_t cursor = serie.getCursor();
+  for (double x : {45.0, 2.5, 30.0, 10.0, 0.0, 37.5, 20.0}) {
+    const double value = serie.valueAt(x);
+    EXPECT_EQ(serie.getCursor(), cursor) << x;
+    EXPECT_EQ(serie.getNewValue(), 2.5) << x;
+    BoundarySerie reference(SerieTable{{0, 10}, {10, 20}, {30, 0}, {40, 5}}, false, 0.0);
+    EXPECT_EQ(value, reference.getValue(x, 0.0)) << x;
+  }
+  const auto console = consoleOf([&] { EXPECT_EQ(serie.valueAt(-1.0), 10.0); });
+  EXPECT_EQ(console.err, errorText("x-value (usually = time) smaller than first x-value of boundary serie! "
+                                   "(x-value: -1 first value: 0)"));
+}
+
 // A coupling series starts with a value not yet known (-1e32): the first value received is
 // read back as it was sent at its own time, not lost in the interpolation from -1e32.
 TEST_F(BoundarySeries, AValueAfterAnUnknownOneIsExactAtItsTime) {

@@ -40,15 +40,22 @@ StarState solveStarState(const NormalState& left, const NormalState& right, doub
     h = (gl * left.h + gr * right.h - du) / (gl + gr);
   }
   StarState star;
-  double fl = 0.0, fr = 0.0;
+  // The velocity of the depth found, from the depth functions at that depth: as accurate as
+  // the depth, not only as the last Newton step.
+  const auto velocityAt = [&](double depth) {
+    double fl = 0.0, fr = 0.0, dfl = 0.0, dfr = 0.0;
+    depthFunction(depth, left, g, fl, dfl);
+    depthFunction(depth, right, g, fr, dfr);
+    return 0.5 * (left.un + right.un) + 0.5 * (fr - fl);
+  };
   for (int step = 0; step < maxIterations; ++step) {
-    double dfl = 0.0, dfr = 0.0;
+    double fl = 0.0, fr = 0.0, dfl = 0.0, dfr = 0.0;
     depthFunction(h, left, g, fl, dfl);
     depthFunction(h, right, g, fr, dfr);
     const double next = h - (fl + fr + du) / (dfl + dfr);
     if (std::fabs(next - h) / (0.5 * (next + h)) <= tolerance) {
       star.h = next;
-      star.u = 0.5 * (left.un + right.un) + 0.5 * (fr - fl);
+      star.u = velocityAt(next);
       return star;
     }
     h = std::max(hLow, next);
@@ -56,12 +63,18 @@ StarState solveStarState(const NormalState& left, const NormalState& right, doub
   Korvella::getMessageReporter().report(
       2, "Max number of iterations (" + std::to_string(maxIterations) + ") exceeded in exact riemann solver.");
   star.h = h;
-  star.u = 0.5 * (left.un + right.un) + 0.5 * (fr - fl);
+  star.u = velocityAt(h);
   star.converged = false;
   return star;
 }
 
-NormalState sampleExact(const NormalState& l, const NormalState& r, double g, double hMin, double tolerance) {
+bool opensDryRegion(const NormalState& l, const NormalState& r, double hMin) {
+  return l.h <= hMin || r.h <= hMin || r.un - l.un >= 2.0 * (l.c + r.c);
+}
+
+namespace {
+
+NormalState sampleDry(const NormalState& l, const NormalState& r, double g, double hMin) {
   if (l.h <= hMin) {
     const double s = r.un - 2.0 * r.c;
     const double ut = s >= 0.0 ? l.ut : r.ut;
@@ -78,16 +91,20 @@ NormalState sampleExact(const NormalState& l, const NormalState& r, double g, do
     const double un = s / 3.0;
     return state(un * un / g, un, ut);
   }
-  if (r.un - l.un >= 2.0 * (l.c + r.c)) {
-    const double sl = l.un + 2.0 * l.c;
-    const double sr = r.un - 2.0 * r.c;
-    const double ut = sl > 0.0 ? l.ut : r.ut;
-    if (r.un + r.c < 0.0) return state(r.h, r.un, ut);
-    if (sr < 0.0) return state(std::pow((2.0 * r.c - r.un) / 3.0, 2) / g, sr / 3.0, ut);
-    if (sl < 0.0) return state(hMin, 0.0, ut);
-    if (l.un - l.c < 0.0) return state(std::pow(sl / 3.0, 2) / g, sl / 3.0, ut);
-    return state(l.h, l.un, ut);
-  }
+  const double sl = l.un + 2.0 * l.c;
+  const double sr = r.un - 2.0 * r.c;
+  const double ut = sl > 0.0 ? l.ut : r.ut;
+  if (r.un + r.c < 0.0) return state(r.h, r.un, ut);
+  if (sr < 0.0) return state(std::pow((2.0 * r.c - r.un) / 3.0, 2) / g, sr / 3.0, ut);
+  if (sl < 0.0) return state(hMin, 0.0, ut);
+  if (l.un - l.c < 0.0) return state(std::pow(sl / 3.0, 2) / g, sl / 3.0, ut);
+  return state(l.h, l.un, ut);
+}
+
+}  // namespace
+
+NormalState sampleExact(const NormalState& l, const NormalState& r, double g, double hMin, double tolerance) {
+  if (opensDryRegion(l, r, hMin)) return sampleDry(l, r, g, hMin);
   const StarState star = solveStarState(l, r, g, tolerance);
   const double cStar = std::sqrt(g * star.h);
   if (star.u >= 0.0) {

@@ -1,7 +1,8 @@
 // The exact Riemann problem of the 1D shallow-water equations in the normal direction of an
 // edge: the star state by Newton's iteration on the depth function, and the state at the edge
 // (x/t = 0), dry beds and a dry region between separating waves included. The plane's Exact
-// solver and the inner structures' exact flux both sample their edges with these.
+// solver and the exact flux across a cut in the mesh (an open gate) both sample their edges
+// with these.
 #pragma once
 
 namespace KorvPlane {
@@ -22,8 +23,13 @@ struct StarState {
 
 // Newton's iteration for two wet sides: start from the two-rarefaction estimate (the
 // two-shock estimate when that exceeds the smaller depth), at most 500 steps until the relative
-// change is within the tolerance, later iterates kept at or above the smaller depth.
+// change is within the tolerance, later iterates kept at or above the smaller depth; the star
+// velocity from the depth functions at the depth found.
 StarState solveStarState(const NormalState& left, const NormalState& right, double g, double tolerance);
+
+// Whether the state at the edge is one of the dry cases: a side at or below hMin, or two sides
+// that separate so fast that a dry region opens between their waves.
+bool opensDryRegion(const NormalState& left, const NormalState& right, double hMin);
 
 // The state at the edge. A side at or below hMin is dry; a dry region opening between the two
 // waves stands at depth hMin without velocity.

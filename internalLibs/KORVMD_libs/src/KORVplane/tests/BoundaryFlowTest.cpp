@@ -20,10 +20,8 @@
 #include "KORVplane/boundaries/KPZHydrographBnd.h"
 #include "KORVplane/boundaries/KPZeroGradientBnd.h"
 #include "KORVplane/grid/KPStrings.h"
-#include "KORVplane/hydraulics/KPEuler.h"
 #include "KORVplane/hydraulics/KPGate.h"
 #include "KORVplane/hydraulics/KPRiemann.h"
-#include "KORVplane/hydraulics/KPTimeStep.h"
 #include "PlaneTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -36,8 +34,6 @@
 
 namespace {
 
-using KorvPlane::Edge;
-using planetest::Hydraulics;
 using planetest::Solver;
 
 constexpr double hMin = 0.01;
@@ -45,11 +41,10 @@ constexpr double strickler = 30.0;
 
 // A channel of nx by ny cells of dx by dy, its rims the strings "west", "east", "south" and
 // "north", run by the explicit step with its boundaries.
-struct Flow {
+struct Flow : planetest::Flow {
   Flow(int nx, int ny, double dx, double dy, const std::function<double(double, double)>& bed)
-      : nx(nx), ny(ny),
-        grid(planetest::readMesh("flow.2dm", planetest::rectangleMesh(nx, ny, dx, dy, false, bed))),
-        hydraulics(*grid, Solver::HLLC, hMin, strickler), euler(hMin, nullptr, *grid, true) {
+      : planetest::Flow(planetest::readMesh("flow.2dm", planetest::rectangleMesh(nx, ny, dx, dy, false, bed)),
+                        Solver::HLLC, hMin, strickler) {
     const auto node = [&](int i, int j) { return j * (nx + 1) + i + 1; };
     std::vector<int> west, east, south, north;
     for (int j = 0; j <= ny; ++j) {
@@ -65,8 +60,6 @@ struct Flow {
       grid->addEdgeString(string.first, std::make_unique<KorvPlane::EdgeString>(string.first, *grid, string.second, ""));
   }
 
-  KorvPlane::RiemSolver* solver() { return static_cast<KorvPlane::RiemSolver*>(hydraulics.fluxes.front().get()); }
-
   std::unique_ptr<KORVparse::IRbndr2d> block(const std::string& type, const std::string& string) {
     auto b = std::make_unique<KORVparse::IRbndr2d>(nullptr);
     b->type_ = type;
@@ -77,64 +70,6 @@ struct Flow {
     b->wse_calc_method_ = "average";
     return b;
   }
-  Korvella::BoundarySerie* constant(double value) {
-    series.push_back(
-        std::make_unique<Korvella::BoundarySerie>(Korvella::SerieTable{{0.0, value}, {1e9, value}}, true, 1e9));
-    series.back()->getValue(0.0, 0.0);
-    return series.back().get();
-  }
-  template <class Kind> Kind& add(std::unique_ptr<Kind> boundary) {
-    Kind& kind = *boundary;
-    boundaries.push_back(std::move(boundary));
-    return kind;
-  }
-
-  // Still water at level w, then the steps up to the end time as the sub-domain runs them.
-  void start(double level) { hydraulics.setLevel(level); }
-  void run(double end) {
-    KorvPlane::TimeStep step(1e-4, 2.0, 0.01, end, 0.9);
-#pragma omp parallel num_threads(1)
-    while (step.currentTime_ < end - 1e-12) {
-      step.hydsynctime(*grid, hMin, step.boundForOutput(end));
-#pragma omp single
-      for (auto& boundary : boundaries) boundary->prepareStep();
-      euler.computeEdgeFluxes();
-      euler.updateElements(step.timeStep_);
-      euler.updateDerivedValues(step.timeStep_);
-#pragma omp single
-      {
-        for (auto& boundary : boundaries) boundary->updateDischarge();
-        step.currentTime_ += step.timeStep_;
-      }
-    }
-    step.rethrowFailure();
-    euler.rethrowFailure();
-  }
-  double volume() const {
-    double sum = 0.0;
-    for (std::size_t c = 0; c < grid->getNumElements(); ++c)
-      sum += grid->getElement(c).consVar_.h_ * grid->getElement(c).getArea();
-    return sum;
-  }
-  // The mean depth and level of the cells whose centres lie in the column at x.
-  double meanOver(double x, double dx, bool level) const {
-    double sum = 0.0;
-    int count = 0;
-    for (std::size_t c = 0; c < grid->getNumElements(); ++c) {
-      const KorvPlane::Element& cell = grid->getElement(c);
-      if (std::fabs(cell.getCenter().x - x) > 0.5 * dx) continue;
-      sum += level ? cell.consVar_.wse_ : cell.consVar_.h_;
-      ++count;
-    }
-    return sum / count;
-  }
-
-  int nx, ny;
-  std::unique_ptr<KorvPlane::Grid> grid;
-  Hydraulics hydraulics;
-  KorvPlane::Euler euler;
-  std::vector<std::unique_ptr<Korvella::BoundarySerie>> series;
-  std::vector<std::unique_ptr<KorvPlane::Boundary>> boundaries;
 };
 
 double normalDepth(double q, double width, double slope) {

@@ -1,6 +1,8 @@
 #include "PlaneTestSupport.h"
 
 #include "KORVplane/grid/KPInputSMS.h"
+#include "KORVplane/grid/KPStrings.h"
+#include "KORVplane/hydraulics/KPTimeStep.h"
 #include "KORVplane/hydraulics/KPBoundaryFlux.h"
 #include "KORVplane/hydraulics/KPReconstruction.h"
 #include "KORVplane/hydraulics/KPRiemann.h"
@@ -66,6 +68,11 @@ std::string nodestring(const std::vector<int>& nodes, const std::string& name) {
   return line.str();
 }
 
+double starFunction(const KorvPlane::NormalState& side, double h, double g) {
+  if (h > side.h) return (h - side.h) * std::sqrt(0.5 * g * (h + side.h) / (h * side.h));
+  return 2.0 * (std::sqrt(g * h) - side.c);
+}
+
 }  // namespace
 
 std::string columnNodestring(int nx, int ny, int i, const std::string& name) {
@@ -108,6 +115,59 @@ double damBreakDepth(double x, double t, double hLeft, double hRight) {
   if (xi < um - cm) return fan();
   if (xi < hm * um / (hm - hRight)) return hm;
   return hRight;
+}
+
+KorvPlane::StarState starStateByBisection(const KorvPlane::NormalState& l, const KorvPlane::NormalState& r, double g) {
+  double lo = 1e-12, hi = 100.0;
+  for (int i = 0; i < 200; ++i) {
+    const double mid = 0.5 * (lo + hi);
+    (starFunction(l, mid, g) + starFunction(r, mid, g) + r.un - l.un > 0.0 ? hi : lo) = mid;
+  }
+  KorvPlane::StarState star;
+  star.h = 0.5 * (lo + hi);
+  star.u = 0.5 * (l.un + r.un) + 0.5 * (starFunction(r, star.h, g) - starFunction(l, star.h, g));
+  return star;
+}
+
+CutChannel cutChannel(int nUp, int nDown, int ny, double dx, double dy, bool unequalSpacing, const CutBed& z) {
+  CutChannel channel;
+  std::ostringstream text;
+  text.precision(17);
+  text << "MESH2D\n";
+  const int downFirst = (nUp + 1) * (ny + 1);
+  const auto up = [&](int i, int j) { return j * (nUp + 1) + i + 1; };
+  const auto down = [&](int i, int j) { return downFirst + j * (nDown + 1) + i + 1; };
+  for (int j = 0; j <= ny; ++j)
+    for (int i = 0; i <= nUp; ++i) text << "ND " << up(i, j) << ' ' << i * dx << ' ' << j * dy << ' ' << z(i * dx, j * dy, false) << '\n';
+  for (int j = 0; j <= ny; ++j)
+    for (int i = 0; i <= nDown; ++i) {
+      const double x = (nUp + i) * dx;
+      const double shift = unequalSpacing && i == 0 && j > 0 && j < ny ? 0.3 * dy : 0.0;
+      const double y = j * dy + shift;
+      text << "ND " << down(i, j) << ' ' << x << ' ' << y << ' ' << z(x, y, true) << '\n';
+    }
+  int cell = 0;
+  for (int j = 0; j < ny; ++j)
+    for (int i = 0; i < nUp; ++i)
+      text << "E4Q " << ++cell << ' ' << up(i, j) << ' ' << up(i + 1, j) << ' ' << up(i + 1, j + 1) << ' ' << up(i, j + 1) << " 1\n";
+  for (int j = 0; j < ny; ++j)
+    for (int i = 0; i < nDown; ++i)
+      text << "E4Q " << ++cell << ' ' << down(i, j) << ' ' << down(i + 1, j) << ' ' << down(i + 1, j + 1) << ' '
+           << down(i, j + 1) << " 1\n";
+  for (int j = 0; j <= ny; ++j) {
+    channel.strings["west"].push_back(up(0, j));
+    channel.strings["cut_up"].push_back(up(nUp, j));
+    channel.strings["cut_down"].push_back(down(0, j));
+    channel.strings["east"].push_back(down(nDown, j));
+  }
+  for (const auto& [name, nodes] : channel.strings) text << nodestring(nodes, name);
+  channel.mesh = text.str();
+  return channel;
+}
+
+void CutChannel::addEdgeStrings(KorvPlane::Grid& grid) const {
+  for (const auto& [name, nodes] : strings)
+    grid.addEdgeString(name, std::make_unique<KorvPlane::EdgeString>(name, grid, nodes, ""));
 }
 
 const char* name(Solver solver) {
@@ -171,6 +231,61 @@ void Hydraulics::setState(const std::function<void(double, double, double, doubl
     state(centre.x, centre.y, centre.z, cell.consVar_.h_, cell.consVar_.u_, cell.consVar_.v_);
   }
   calc.updateDerivedValues(0.0);
+}
+
+Flow::Flow(std::unique_ptr<KorvPlane::Grid> grid_, Solver solver, double hMin, double roughness)
+    : minDepth(hMin), grid(std::move(grid_)), hydraulics(*grid, solver, hMin, roughness), euler(hMin, nullptr, *grid, true) {}
+
+KorvPlane::RiemSolver* Flow::solver() const {
+  return static_cast<KorvPlane::RiemSolver*>(hydraulics.fluxes.front().get());
+}
+
+Korvella::BoundarySerie* Flow::constant(double value) {
+  series.push_back(std::make_unique<Korvella::BoundarySerie>(Korvella::SerieTable{{0.0, value}, {1e9, value}}, true, 1e9));
+  series.back()->getValue(0.0, 0.0);
+  return series.back().get();
+}
+
+int Flow::run(double end, int threads, int maxSteps) {
+  KorvPlane::TimeStep step(1e-4, 2.0, 0.01, end, 0.9);
+  int steps = 0;
+#pragma omp parallel num_threads(threads)
+  while (step.currentTime_ < end - 1e-12 && (maxSteps < 0 || steps < maxSteps)) {
+    step.hydsynctime(*grid, minDepth, step.boundForOutput(end));
+#pragma omp single
+    for (auto& boundary : boundaries) boundary->prepareStep();
+    euler.computeEdgeFluxes();
+    euler.updateElements(step.timeStep_);
+    euler.updateDerivedValues(step.timeStep_);
+#pragma omp single
+    {
+      for (auto& boundary : boundaries) boundary->updateDischarge();
+      step.currentTime_ += step.timeStep_;
+      ++steps;
+    }
+  }
+  step.rethrowFailure();
+  euler.rethrowFailure();
+  return steps;
+}
+
+double Flow::volume() const {
+  double sum = 0.0;
+  for (std::size_t c = 0; c < grid->getNumElements(); ++c)
+    sum += grid->getElement(c).consVar_.h_ * grid->getElement(c).getArea();
+  return sum;
+}
+
+double Flow::meanOver(double x, double dx, bool level) const {
+  double sum = 0.0;
+  int count = 0;
+  for (std::size_t c = 0; c < grid->getNumElements(); ++c) {
+    const KorvPlane::Element& cell = grid->getElement(c);
+    if (std::fabs(cell.getCenter().x - x) > 0.5 * dx) continue;
+    sum += level ? cell.consVar_.wse_ : cell.consVar_.h_;
+    ++count;
+  }
+  return sum / count;
 }
 
 std::string writeMesh(const std::string& name, const std::string& text) {

@@ -2,15 +2,21 @@
 // folder, read into a grid, and the reporter's console output captured around a call.
 #pragma once
 
+#include "KORVcore/BoundarySerie.h"
+#include "KORVplane/boundaries/KPBoundary.h"
 #include "KORVplane/grid/KPGrid.h"
+#include "KORVplane/hydraulics/KPEuler.h"
+#include "KORVplane/hydraulics/KPExactRiemann.h"
 #include "KORVplane/hydraulics/KPExpCalc.h"
 #include "KORVplane/hydraulics/KPFlux.h"
 #include "KORVplane/hydraulics/KPSource.h"
 #include "KORVroot/ResistanceCalc.h"
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace planetest {
 
@@ -64,6 +70,61 @@ struct Hydraulics {
   // Every cell's h, u, v from its centre (x, y, z); the start-of-step values follow.
   void setState(const std::function<void(double x, double y, double z, double& h, double& u, double& v)>& state);
 };
+
+// A grid with its hydraulic objects and boundaries, run by the explicit step as the plane
+// sub-domain runs it: the boundaries prepared on one thread, the edge fluxes, the update and the
+// derived values shared by the threads, the time step by the CFL condition.
+struct Flow {
+  Flow(std::unique_ptr<KorvPlane::Grid> grid, Solver solver, double hMin, double roughness);
+
+  KorvPlane::RiemSolver* solver() const;
+  // A series of one value for all times, evaluated at 0.
+  Korvella::BoundarySerie* constant(double value);
+  template <class Kind> Kind& add(std::unique_ptr<Kind> boundary) {
+    Kind& kind = *boundary;
+    boundaries.push_back(std::move(boundary));
+    return kind;
+  }
+
+  // Still water at level w.
+  void start(double level) { hydraulics.setLevel(level); }
+  // The steps up to the end time, at most maxSteps of them (none: no limit), on that many
+  // threads; the number of steps.
+  int run(double end, int threads = 1, int maxSteps = -1);
+  double volume() const;
+  // The mean depth (or level) of the cells whose centres lie in the column at x of width dx.
+  double meanOver(double x, double dx, bool level) const;
+
+  double minDepth;  // h_min
+  std::unique_ptr<KorvPlane::Grid> grid;
+  Hydraulics hydraulics;
+  KorvPlane::Euler euler;
+  std::vector<std::unique_ptr<Korvella::BoundarySerie>> series;
+  std::vector<std::unique_ptr<KorvPlane::Boundary>> boundaries;
+};
+
+// A quad channel cut across at a structure: nUp columns of cells of dx by dy upstream of the cut
+// and nDown columns downstream, ny rows, over the bed z(x, y, downstream) (downstream tells the
+// two nodes of the doubled column apart). The node column at the cut is
+// doubled, so that each side has its own rim there. Nodestrings (listed south to north, also
+// in the mesh text): "west" and "east" at the channel's ends, "cut_up" and "cut_down" at the
+// cut. With unequal spacing the inner nodes of "cut_down" move 0.3 dy north, so that its first
+// edge is 1.3 dy long, its last 0.7 dy, and facing edges differ in length.
+struct CutChannel {
+  std::string mesh;  // `.2dm` text
+  std::map<std::string, std::vector<int>> strings;
+  // Makes the edge strings of the nodestrings in the grid.
+  void addEdgeStrings(KorvPlane::Grid& grid) const;
+};
+using CutBed = std::function<double(double x, double y, bool downstream)>;
+CutChannel cutChannel(int nUp, int nDown, int ny, double dx, double dy, bool unequalSpacing,
+                      const CutBed& z = [](double, double, bool) { return 0.0; });
+
+// The star state of two wet sides from the star equation f_L(h) + f_R(h) + u_R - u_L = 0,
+// solved by bisection (200 halvings of 1e-12 to 100 m): an answer independent of the solver's
+// Newton iteration.
+KorvPlane::StarState starStateByBisection(const KorvPlane::NormalState& left, const KorvPlane::NormalState& right,
+                                          double g);
 
 // The unit square as two triangles: nodes 1 (0,0), 2 (1,0), 3 (1,1), 4 (0,1), cells 1 (1 2 3)
 // and 2 (1 3 4), the nodestring "south" over 1 and 2.

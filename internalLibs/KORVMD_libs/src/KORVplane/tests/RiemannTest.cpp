@@ -136,12 +136,6 @@ TEST(PlaneRiemann, SeparatingFlowsLeaveADryRegionAtTheEdge) {
   EXPECT_EQ(f.fluxY_, 0.0);
 }
 
-// The star equation f_L(h) + f_R(h) + u_R - u_L = 0, solved by bisection.
-double starFunction(const NormalState& side, double h) {
-  if (h > side.h) return (h - side.h) * std::sqrt(0.5 * g * (h + side.h) / (h * side.h));
-  return 2.0 * (std::sqrt(g * h) - side.c);
-}
-
 TEST(PlaneRiemann, ExactStarStateAgainstABisection) {
   struct Case {
     const char* name;
@@ -156,17 +150,11 @@ TEST(PlaneRiemann, ExactStarStateAgainstABisection) {
   for (const Case& c : cases) {
     const NormalState l{c.hL, c.uL, 0.0, std::sqrt(g * c.hL)};
     const NormalState r{c.hR, c.uR, 0.0, std::sqrt(g * c.hR)};
-    double lo = 1e-12, hi = 100.0;
-    for (int i = 0; i < 200; ++i) {
-      const double mid = 0.5 * (lo + hi);
-      (starFunction(l, mid) + starFunction(r, mid) + c.uR - c.uL > 0.0 ? hi : lo) = mid;
-    }
-    const double h = 0.5 * (lo + hi);
-    const double u = 0.5 * (c.uL + c.uR) + 0.5 * (starFunction(r, h) - starFunction(l, h));
+    const KorvPlane::StarState bisected = planetest::starStateByBisection(l, r, g);
     const KorvPlane::StarState star = KorvPlane::solveStarState(l, r, g, 1e-10);
     EXPECT_TRUE(star.converged) << c.name;
-    EXPECT_NEAR(star.h, h, 1e-8) << c.name;
-    EXPECT_NEAR(star.u, u, 1e-8) << c.name;
+    EXPECT_NEAR(star.h, bisected.h, 1e-8) << c.name;
+    EXPECT_NEAR(star.u, bisected.u, 1e-8) << c.name;
   }
 }
 

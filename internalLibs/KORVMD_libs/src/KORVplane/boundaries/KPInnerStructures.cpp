@@ -1,0 +1,159 @@
+#include "KORVplane/boundaries/KPInnerStructures.h"
+
+#include "KORVcore/BoundarySerie.h"
+#include "KORVparse/plane/IRinnerboundary2d.h"
+#include "KORVplane/grid/KPEdge.h"
+#include "KORVplane/grid/KPGrid.h"
+#include "KORVplane/grid/KPStrings.h"
+#include "KorvException.h"
+
+#include <algorithm>
+#include <set>
+#include <sstream>
+
+namespace KorvPlane {
+
+namespace {
+
+std::string describe(const KORVparse::IRinnerboundary2d& block) {
+  return "The INNER_BOUNDARY of type '" + block.type_ + "' on the strings '" + block.string_name1_ + "' and '" +
+         block.string_name2_ + "'";
+}
+
+// The levels of an h-Q table must rise from row to row: a table out of order would give wrong
+// discharges without a word.
+void checkIncreasingLevels(const KORVparse::IRinnerboundary2d& block) {
+  const Korvella::SerieTable& rows = block.series_;
+  for (std::size_t i = 1; i < rows.size(); ++i) {
+    if (rows[i].empty() || rows[i - 1].empty() || rows[i][0] > rows[i - 1][0]) continue;
+    std::ostringstream text;
+    text << describe(block) << ": the water levels of its h-Q table in the file '" << block.file_
+         << "' must increase strictly, but row " << i + 1 << " (" << rows[i][0] << ") does not lie above row " << i
+         << " (" << rows[i - 1][0] << ").";
+    korv::fail(text.str());
+  }
+}
+
+}  // namespace
+
+InnerStructure::InnerStructure(double hMin, RiemSolver* riemannSolver, const Grid& grid,
+                               const KORVparse::IRinnerboundary2d& block)
+    : Boundary(hMin, riemannSolver), description_(describe(block)) {
+  resolveEdgeStrings(grid, {block.string_name1_, block.string_name2_});
+  for (const EdgeString* string : edgeStrings_)
+    if (!string->isBoundaryString())
+      korv::fail(description_ + ": the edge string '" + string->getName() +
+                 "' has inner edges. Both strings must lie on the rim of the mesh: cut the mesh along the structure, "
+                 "with one string on each side.");
+  const EdgeString& first = *edgeStrings_[0];
+  const EdgeString& second = *edgeStrings_[1];
+  if (first.size() != second.size())
+    korv::fail(description_ + ": the string '" + first.getName() + "' has " + std::to_string(first.size()) +
+               " edges and '" + second.getName() + "' " + std::to_string(second.size()) +
+               ". The i-th edges of the two strings face each other across the structure: give both strings as many "
+               "nodes.");
+  const std::set<const Edge*> firstEdges(first.begin(), first.end());
+  for (const Edge* edge : second)
+    if (firstEdges.count(edge) > 0)
+      korv::fail(description_ + ": the strings share edges. Each string must lie on its own side of the cut.");
+  for (std::size_t i = 0; i < first.size(); ++i) pairs_.push_back(std::make_unique<PairFluxes>(riemannSolver, this));
+}
+
+Edge& InnerStructure::getFirstEdge(std::size_t pair) const { return *(*edgeStrings_[0])[pair]; }
+
+Edge& InnerStructure::getSecondEdge(std::size_t pair) const { return *(*edgeStrings_[1])[pair]; }
+
+void InnerStructure::close(std::size_t pair) {
+  getFirstEdge(pair).setFlux(&pairs_[pair]->firstWall);
+  getSecondEdge(pair).setFlux(&pairs_[pair]->secondWall);
+}
+
+void InnerStructure::open(std::size_t pair, InnerPairFlux& flux) {
+  getFirstEdge(pair).setFlux(&flux);
+  getSecondEdge(pair).setFlux(&pairs_[pair]->dummy);
+}
+
+void InnerStructure::pairUp(std::size_t pair, InnerPairFlux& flux) {
+  flux.setPartner(getSecondEdge(pair), pairs_[pair]->dummy);
+}
+
+InnerGateBnd::InnerGateBnd(double hMin, RiemSolver* riemannSolver, const Grid& grid,
+                           const KORVparse::IRinnerboundary2d& block, Korvella::BoundarySerie* gateLevel)
+    : InnerStructure(hMin, riemannSolver, grid, block), my_(block.my_), gateModes_(getNumPairs(), 0) {
+  setSerie(gateLevel);
+  for (std::size_t i = 0; i < getNumPairs(); ++i) {
+    gateFluxes_.push_back(std::make_unique<InnerGateFlux>(riemannSolver, this));
+    exactFluxes_.push_back(std::make_unique<InnerExactFlux>(riemannSolver, this));
+    pairUp(i, *gateFluxes_.back());
+    pairUp(i, *exactFluxes_.back());
+  }
+}
+
+void InnerGateBnd::prepareStep() {
+  const double gate = getSerieValue();
+  gateLevel_ = gate;
+  for (std::size_t i = 0; i < getNumPairs(); ++i) {
+    const Edge& first = getFirstEdge(i);
+    const Edge& second = getSecondEdge(i);
+    const ConsVar& upstream = first.elemLft_->consVar_;
+    const bool bothDry = hMin_ > upstream.hOld_ && hMin_ > second.elemLft_->consVar_.hOld_;
+    const bool onSill = gate <= hMin_ + first.getMeanBedLevel() || gate <= hMin_ + second.getMeanBedLevel();
+    if (bothDry || onSill) {
+      close(i);
+      continue;
+    }
+    char& mode = gateModes_[i];
+    mode = upstream.wse_ > gate + (mode != 0 ? hMin_ : 2.0 * hMin_) ? 1 : 0;
+    if (mode != 0) open(i, *gateFluxes_[i]);
+    else open(i, *exactFluxes_[i]);
+  }
+}
+
+InnerWeirBnd::InnerWeirBnd(double hMin, RiemSolver* riemannSolver, const Grid& grid,
+                           const KORVparse::IRinnerboundary2d& block, Korvella::BoundarySerie* crest)
+    : InnerStructure(hMin, riemannSolver, grid, block), law_(block.my_) {
+  setSerie(crest);
+  for (std::size_t i = 0; i < getNumPairs(); ++i) {
+    weirFluxes_.push_back(std::make_unique<InnerWeirFlux>(riemannSolver, this));
+    pairUp(i, *weirFluxes_.back());
+  }
+}
+
+void InnerWeirBnd::prepareStep() {
+  crest_ = getSerieValue();
+  for (std::size_t i = 0; i < getNumPairs(); ++i) {
+    const Element& first = *getFirstEdge(i).elemLft_;
+    const Element& second = *getSecondEdge(i).elemLft_;
+    const double top = std::max({crest_, getFirstEdge(i).getMeanBedLevel(), getSecondEdge(i).getMeanBedLevel()}) + hMin_;
+    const auto over = [top](const Element& cell) { return cell.tmpVar_.fullyWet_ && cell.consVar_.wse_ > top; };
+    if (over(first) || over(second)) open(i, *weirFluxes_[i]);
+    else close(i);
+  }
+}
+
+InnerHQRelationBnd::InnerHQRelationBnd(double hMin, RiemSolver* riemannSolver, const Grid& grid,
+                                       const KORVparse::IRinnerboundary2d& block)
+    : InnerStructure(hMin, riemannSolver, grid, block) {
+  checkIncreasingLevels(block);
+  // Levels, not times: the table is neither stepped with the time nor held to the end time.
+  table_ = std::make_unique<Korvella::BoundarySerie>(block.series_, false, 0.0);
+  setSerie(table_.get());
+  firstStringLength_ = edgeStrings_[0]->getLength();
+  for (std::size_t i = 0; i < getNumPairs(); ++i) {
+    hqFluxes_.push_back(std::make_unique<InnerHQRelationFlux>(riemannSolver, this));
+    pairUp(i, *hqFluxes_.back());
+  }
+}
+
+void InnerHQRelationBnd::prepareStep() {
+  for (std::size_t i = 0; i < getNumPairs(); ++i) {
+    if (hMin_ > getFirstEdge(i).elemLft_->consVar_.hOld_) close(i);
+    else open(i, *hqFluxes_[i]);
+  }
+}
+
+double InnerHQRelationBnd::getDischargePerMetre(double level) const {
+  return table_->valueAt(level) / firstStringLength_;
+}
+
+}  // namespace KorvPlane
