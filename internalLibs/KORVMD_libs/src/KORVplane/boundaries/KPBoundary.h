@@ -1,7 +1,8 @@
 // Boundary: the root of the hydraulic boundaries and inner structures of a plane sub-domain. It
-// names the edge strings it acts on (only the first is used by the kinds so far), reads its
-// time series (discharge, level or table by kind; owned by the sub-domain's series list) and
-// keeps the discharge that crossed its first string in the last step, outward positive.
+// names the edge strings it acts on (one for the outer boundaries, two for the structures inside
+// the mesh), reads its series (discharge, level or table by kind; owned by the sub-domain's
+// series list, an inner h-Q structure's table by the structure) and keeps the discharge that
+// crossed its first string in the last step, outward positive.
 //
 // Each step, on one thread before the edge fluxes, prepareStep installs the flux objects of
 // its edges; a boundary edge flux hands its result to adjustEdgeFlux of its owner; after the

@@ -85,8 +85,10 @@ double dryTangential(const NormalState& l, const NormalState& r) {
 // The wetted fraction of the sill edge (nodes at o and i) under the level.
 double sillFraction(double level, double o, double i) {
   double fraction = 1.0;
-  if (o <= level && level <= i) fraction = i == o ? 1.0 : (level - o) / (i - o);
-  else if (i <= level && level <= o && i != o) fraction = (level - i) / (o - i);
+  if (o <= level && level <= i)
+    fraction = i == o ? 1.0 : (level - o) / (i - o);
+  else if (i <= level && level <= o && i != o)
+    fraction = (level - i) / (o - i);
   return std::fabs(fraction) > 1.0 ? 1.0 : fraction;
 }
 
@@ -139,10 +141,10 @@ void InnerExactFlux::computeFlux(Edge& edge, double hMin) {
   const double pPartner = pressure(*partner_, level, g);
   const double advectedX = q * (s.un * edge.getDy() + s.ut * edge.getDx());
   const double advectedY = q * (s.ut * edge.getDy() - s.un * edge.getDx());
-  storePair(q * edge.getLength() * lambda,
-            Korvella::Vector2(pActive * edge.getDy() + advectedX, advectedY - pActive * edge.getDx()) * lambda,
-            Korvella::Vector2(pPartner * partner_->getDy() - advectedX, -advectedY - pPartner * partner_->getDx()) *
-                lambda);
+  storePair(
+      q * edge.getLength() * lambda,
+      Korvella::Vector2(pActive * edge.getDy() + advectedX, advectedY - pActive * edge.getDx()) * lambda,
+      Korvella::Vector2(pPartner * partner_->getDy() - advectedX, -advectedY - pPartner * partner_->getDx()) * lambda);
 }
 
 InnerWeirFlux::InnerWeirFlux(RiemSolver* riemannSolver, InnerWeirBnd* owner)
@@ -159,12 +161,14 @@ void InnerWeirFlux::computeFlux(Edge& edge, double hMin) {
   const double downLevel = down.elemLft_->consVar_.wse_;
   // A cell without water feeds no weir, whatever the level of its bed.
   const double q = upCell.hOld_ > hMin ? weir_->getWeirLaw().getSubmergedDischarge(crest, upLevel, downLevel,
-                                                                                    up.getMeanBedLevel(), hMin)
+                                                                                   up.getMeanBedLevel(), hMin)
                                        : 0.0;
   const SideFlux upstream = sideFlux(up, upLevel, q, upLevel - up.getMeanBedLevel(), hMin, g);
   const SideFlux downstream = sideFlux(down, downLevel, 0.0, 0.0, hMin, g);
-  if (activeUpstream) storePair(upstream.mass, upstream.momentum, downstream.momentum);
-  else storePair(-upstream.mass, downstream.momentum, upstream.momentum);
+  if (activeUpstream)
+    storePair(upstream.mass, upstream.momentum, downstream.momentum);
+  else
+    storePair(-upstream.mass, downstream.momentum, upstream.momentum);
 }
 
 InnerHQRelationFlux::InnerHQRelationFlux(RiemSolver* riemannSolver, InnerHQRelationBnd* owner)

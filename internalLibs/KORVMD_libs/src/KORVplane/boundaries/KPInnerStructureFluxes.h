@@ -52,7 +52,7 @@ protected:
   // with the negative mass flux into the partner's.
   void storePair(double activeMass, const Korvella::Vector2& activeMomentum, const Korvella::Vector2& partnerMomentum);
 
-  Edge* partner_ = nullptr;               // not owned
+  Edge* partner_ = nullptr;                // not owned
   InnerDummyFlux* partnerFlux_ = nullptr;  // the structure's
 };
 

@@ -15,11 +15,6 @@ namespace KorvPlane {
 
 namespace {
 
-std::string describe(const KORVparse::IRinnerboundary2d& block) {
-  return "The INNER_BOUNDARY of type '" + block.type_ + "' on the strings '" + block.string_name1_ + "' and '" +
-         block.string_name2_ + "'";
-}
-
 // The levels of an h-Q table must rise from row to row: a table out of order would give wrong
 // discharges without a word.
 void checkIncreasingLevels(const KORVparse::IRinnerboundary2d& block) {
@@ -27,9 +22,8 @@ void checkIncreasingLevels(const KORVparse::IRinnerboundary2d& block) {
   for (std::size_t i = 1; i < rows.size(); ++i) {
     if (rows[i].empty() || rows[i - 1].empty() || rows[i][0] > rows[i - 1][0]) continue;
     std::ostringstream text;
-    text << describe(block) << ": the water levels of its h-Q table in the file '" << block.file_
-         << "' must increase strictly, but row " << i + 1 << " (" << rows[i][0] << ") does not lie above row " << i
-         << " (" << rows[i - 1][0] << ").";
+    text << "The water levels of the h-Q table in the file '" << block.file_ << "' must increase strictly, but row "
+         << i + 1 << " (" << rows[i][0] << ") does not lie above row " << i << " (" << rows[i - 1][0] << ").";
     korv::fail(text.str());
   }
 }
@@ -38,24 +32,24 @@ void checkIncreasingLevels(const KORVparse::IRinnerboundary2d& block) {
 
 InnerStructure::InnerStructure(double hMin, RiemSolver* riemannSolver, const Grid& grid,
                                const KORVparse::IRinnerboundary2d& block)
-    : Boundary(hMin, riemannSolver), description_(describe(block)) {
+    : Boundary(hMin, riemannSolver) {
   resolveEdgeStrings(grid, {block.string_name1_, block.string_name2_});
   for (const EdgeString* string : edgeStrings_)
     if (!string->isBoundaryString())
-      korv::fail(description_ + ": the edge string '" + string->getName() +
+      korv::fail("The edge string '" + string->getName() +
                  "' has inner edges. Both strings must lie on the rim of the mesh: cut the mesh along the structure, "
                  "with one string on each side.");
   const EdgeString& first = *edgeStrings_[0];
   const EdgeString& second = *edgeStrings_[1];
   if (first.size() != second.size())
-    korv::fail(description_ + ": the string '" + first.getName() + "' has " + std::to_string(first.size()) +
-               " edges and '" + second.getName() + "' " + std::to_string(second.size()) +
+    korv::fail("The string '" + first.getName() + "' has " + std::to_string(first.size()) + " edges and '" +
+               second.getName() + "' " + std::to_string(second.size()) +
                ". The i-th edges of the two strings face each other across the structure: give both strings as many "
                "nodes.");
   const std::set<const Edge*> firstEdges(first.begin(), first.end());
   for (const Edge* edge : second)
     if (firstEdges.count(edge) > 0)
-      korv::fail(description_ + ": the strings share edges. Each string must lie on its own side of the cut.");
+      korv::fail("The strings share edges. Each string must lie on its own side of the cut.");
   for (std::size_t i = 0; i < first.size(); ++i) pairs_.push_back(std::make_unique<PairFluxes>(riemannSolver, this));
 }
 
@@ -104,8 +98,10 @@ void InnerGateBnd::prepareStep() {
     }
     char& mode = gateModes_[i];
     mode = upstream.wse_ > gate + (mode != 0 ? hMin_ : 2.0 * hMin_) ? 1 : 0;
-    if (mode != 0) open(i, *gateFluxes_[i]);
-    else open(i, *exactFluxes_[i]);
+    if (mode != 0)
+      open(i, *gateFluxes_[i]);
+    else
+      open(i, *exactFluxes_[i]);
   }
 }
 
@@ -124,10 +120,13 @@ void InnerWeirBnd::prepareStep() {
   for (std::size_t i = 0; i < getNumPairs(); ++i) {
     const Element& first = *getFirstEdge(i).elemLft_;
     const Element& second = *getSecondEdge(i).elemLft_;
-    const double top = std::max({crest_, getFirstEdge(i).getMeanBedLevel(), getSecondEdge(i).getMeanBedLevel()}) + hMin_;
+    const double top =
+        std::max({crest_, getFirstEdge(i).getMeanBedLevel(), getSecondEdge(i).getMeanBedLevel()}) + hMin_;
     const auto over = [top](const Element& cell) { return cell.tmpVar_.fullyWet_ && cell.consVar_.wse_ > top; };
-    if (over(first) || over(second)) open(i, *weirFluxes_[i]);
-    else close(i);
+    if (over(first) || over(second))
+      open(i, *weirFluxes_[i]);
+    else
+      close(i);
   }
 }
 
@@ -147,8 +146,10 @@ InnerHQRelationBnd::InnerHQRelationBnd(double hMin, RiemSolver* riemannSolver, c
 
 void InnerHQRelationBnd::prepareStep() {
   for (std::size_t i = 0; i < getNumPairs(); ++i) {
-    if (hMin_ > getFirstEdge(i).elemLft_->consVar_.hOld_) close(i);
-    else open(i, *hqFluxes_[i]);
+    if (hMin_ > getFirstEdge(i).elemLft_->consVar_.hOld_)
+      close(i);
+    else
+      open(i, *hqFluxes_[i]);
   }
 }
 

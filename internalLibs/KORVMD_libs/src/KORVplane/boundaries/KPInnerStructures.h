@@ -19,11 +19,12 @@
 //   its levels must increase strictly. A pair is open while its first-side cell holds water;
 //   the water passes from the first side to the second only.
 //
-// Set-up refuses, naming the block by its strings: a string with inner edges (a mesh not cut
-// along the structure), strings of different edge counts, strings that share an edge, and an
-// h-Q table whose levels do not increase.
+// Construction refuses, naming the strings or the file: a string with inner edges (a mesh not
+// cut along the structure), strings of different edge counts, strings that share an edge, and
+// an h-Q table whose levels do not increase.
 #pragma once
 
+#include "KORVcore/BoundarySerie.h"
 #include "KORVplane/boundaries/KPBoundary.h"
 #include "KORVplane/boundaries/KPInnerStructureFluxes.h"
 #include "KORVroot/WeirCalc.h"
@@ -57,8 +58,6 @@ protected:
   void open(std::size_t pair, InnerPairFlux& flux);
   // Gives the flux its partner: the pair's second edge and dummy.
   void pairUp(std::size_t pair, InnerPairFlux& flux);
-  // What the messages call the block: its type and strings.
-  const std::string& getDescription() const { return description_; }
 
 private:
   struct PairFluxes {
@@ -68,7 +67,6 @@ private:
     WallFlux secondWall;
     InnerDummyFlux dummy;
   };
-  std::string description_;
   std::vector<std::unique_ptr<PairFluxes>> pairs_;
 };
 

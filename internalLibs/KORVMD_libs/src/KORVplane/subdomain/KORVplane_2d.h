@@ -35,6 +35,7 @@ class IRkorvplane;
 class IRbndr2d;
 class IRextsrc2d;
 class IRic2d;
+class IRinnerboundary2d;
 }  // namespace KORVparse
 
 namespace Korvella {
@@ -127,6 +128,7 @@ private:
   OutputTime outputTime() const;
   void refuseAbsentParts(KORVparse::IRkorvplane& block) const;
   std::unique_ptr<Boundary> makeBoundary(const KORVparse::IRbndr2d& block);
+  std::unique_ptr<Boundary> makeInnerStructure(const KORVparse::IRinnerboundary2d& block);
   // The Domain's controlled series for the boundary or source of that name, borrowed onto the
   // stepped series; none without a controller.
   Korvella::BoundarySerie* controlledSerie(const std::string& name);

@@ -1,4 +1,5 @@
-// The factories of a plane sub-domain: its edge strings' boundaries by BOUNDARY type and its
+// The factories of a plane sub-domain: its edge strings' boundaries by BOUNDARY type (the
+// structures inside the mesh by INNER_BOUNDARY type in KORVplane_2dStructures.cpp) and its
 // external sources by EXTERNAL_SOURCE type, with their series and coupling interfaces.
 #include "KORVcore/BoundarySerie.h"
 #include "KORVcore/MessageReporter.h"
@@ -65,13 +66,8 @@ void KORVplane_2d::setupBoundaries(KORVparse::IRkorvplane& block) {
                  failure.report());
     }
   }
-  for (const KORVparse::IRinnerboundary2d* definition : block.hydr_ptr->innerbndr_ptrV) {
-    const std::string& type = definition->type_;
-    if (type == "weir" || type == "gate" || type == "hqrelation")
-      korv::fail("KORVplane: the inner boundary type '" + type + "' of the region '" + getSubDomainName() +
-                 "' is not available in this build.");
-    error("The inner boundary type '" + type + "' is unknown.");
-  }
+  for (const KORVparse::IRinnerboundary2d* definition : block.hydr_ptr->innerbndr_ptrV)
+    if (auto structure = makeInnerStructure(*definition)) boundaries_.push_back(std::move(structure));
 }
 
 Korvella::BoundarySerie* KORVplane_2d::controlledSerie(const std::string& name) {

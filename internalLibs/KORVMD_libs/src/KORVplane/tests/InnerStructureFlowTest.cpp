@@ -42,9 +42,11 @@ std::unique_ptr<KORVparse::IRinnerboundary2d> block(const std::string& type, dou
 // The structure of that type on the flow's cut.
 void addStructure(planetest::Flow& flow, const std::string& type) {
   if (type == "gate")
-    flow.add(std::make_unique<KorvPlane::InnerGateBnd>(hMin, flow.solver(), *flow.grid, *block("gate"), flow.constant(0.7)));
+    flow.add(
+        std::make_unique<KorvPlane::InnerGateBnd>(hMin, flow.solver(), *flow.grid, *block("gate"), flow.constant(0.7)));
   if (type == "weir")
-    flow.add(std::make_unique<KorvPlane::InnerWeirBnd>(hMin, flow.solver(), *flow.grid, *block("weir"), flow.constant(0.6)));
+    flow.add(
+        std::make_unique<KorvPlane::InnerWeirBnd>(hMin, flow.solver(), *flow.grid, *block("weir"), flow.constant(0.6)));
   if (type == "hqrelation") {
     auto b = block("hqrelation");
     b->series_ = {{0.0, 0.0}, {0.5, 0.0}, {1.0, 0.5}};
@@ -93,11 +95,12 @@ TEST(PlaneInnerStructureFlow, ADamBreakUnderAnOpenGateFollowsRitterAndTheUncutCh
     u = v = 0.0;
   };
   planetest::Flow cut(cutGrid(planetest::cutChannel(100, 100, 1, dx, dx, false)), Solver::Exact, hMin, 1e7);
-  cut.add(std::make_unique<KorvPlane::InnerGateBnd>(hMin, cut.solver(), *cut.grid, *block("gate"), cut.constant(1000.0)));
+  cut.add(
+      std::make_unique<KorvPlane::InnerGateBnd>(hMin, cut.solver(), *cut.grid, *block("gate"), cut.constant(1000.0)));
   cut.hydraulics.setState(start);
   cut.run(t);
-  planetest::Flow uncut(planetest::readMesh("uncut.2dm", planetest::rectangleMesh(200, 1, dx, dx, false)), Solver::Exact,
-                        hMin, 1e7);
+  planetest::Flow uncut(planetest::readMesh("uncut.2dm", planetest::rectangleMesh(200, 1, dx, dx, false)),
+                        Solver::Exact, hMin, 1e7);
   uncut.hydraulics.setState(start);
   uncut.run(t);
 

@@ -35,10 +35,12 @@ std::unique_ptr<KorvPlane::Grid> cutGrid(const planetest::CutChannel& channel) {
   return grid;
 }
 
+const planetest::CutBed flat = [](double, double, bool) { return 0.0; };
+
 // One column of cells of 1 m on each side of the cut (ny rows of dy), no friction.
 struct Cut : planetest::Flow {
-  explicit Cut(int ny = 1, double dy = 1.0, bool unequal = false,
-               const planetest::CutBed& bed = [](double, double, bool) { return 0.0; }, double depth = hMin)
+  explicit Cut(int ny = 1, double dy = 1.0, bool unequal = false, const planetest::CutBed& bed = flat,
+               double depth = hMin)
       : planetest::Flow(cutGrid(planetest::cutChannel(1, 1, ny, 1.0, dy, unequal, bed)), Solver::Exact, depth, 1e7) {}
 
   // Both sides at their levels and velocities; wet where the level stands above h_min.
@@ -151,14 +153,15 @@ TEST(PlaneInnerExactFlux, DryBedsSeparationAndStillWaterTakeTheirClosedForms) {
   const double uFan = (0.5 + 2.0 * c) / 3.0, hFan = uFan * uFan / g;
   const Case cases[] = {
       {"fan into a dry second side", hMin, 1.0, 0.0, 0.5, 0.0, hFan * uFan, hFan * uFan * uFan + 0.5 * g * hFan * hFan},
-      {"fan into a dry first side", hMin, 0.0, 1.0, 0.0, -0.5, -hFan * uFan, hFan * uFan * uFan + 0.5 * g * hFan * hFan},
+      {"fan into a dry first side", hMin, 0.0, 1.0, 0.0, -0.5, -hFan * uFan,
+       hFan * uFan * uFan + 0.5 * g * hFan * hFan},
       {"fan with h_min = 0", 0.0, 1.0, 0.0, 0.5, 0.0, hFan * uFan, hFan * uFan * uFan + 0.5 * g * hFan * hFan},
       {"separating sides leave a dry cut", hMin, 1.0, 1.0, -10.0, 10.0, 0.0, 0.0},
       {"still water at one level", hMin, 1.0, 1.0, 0.0, 0.0, 0.0, 0.5 * g},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.name);
-    Cut cut(1, 1.0, false, [](double, double, bool) { return 0.0; }, k.depth);
+    Cut cut(1, 1.0, false, flat, k.depth);
     cut.setSides(k.up, k.down, k.uUp, 2.0, k.uDown, -3.0);
     KorvPlane::InnerGateBnd gate(k.depth, cut.solver(), *cut.grid, *cut.block("gate"), cut.constant(1000.0));
     step(gate, k.depth);
@@ -221,10 +224,9 @@ TEST(PlaneInnerStructures, PairsOpenAndCloseByTheirRules) {
     SCOPED_TRACE(row.what);
     const std::string kind = row.kind;
     Cut& cut = kind == "gate" ? gateCut : kind == "weir" ? weirCut : hqCut;
-    KorvPlane::InnerStructure& structure =
-        kind == "gate"   ? static_cast<KorvPlane::InnerStructure&>(gate)
-        : kind == "weir" ? static_cast<KorvPlane::InnerStructure&>(weir)
-                         : static_cast<KorvPlane::InnerStructure&>(hq);
+    KorvPlane::InnerStructure& structure = kind == "gate"   ? static_cast<KorvPlane::InnerStructure&>(gate)
+                                           : kind == "weir" ? static_cast<KorvPlane::InnerStructure&>(weir)
+                                                            : static_cast<KorvPlane::InnerStructure&>(hq);
     cut.setSides(row.up, row.down);
     series.getValue(static_cast<double>(i), 0.0);
     structure.prepareStep();
@@ -233,7 +235,8 @@ TEST(PlaneInnerStructures, PairsOpenAndCloseByTheirRules) {
   }
   // A weir's second side that is not fully wet does not open the pair.
   weirCut.setSides(100.0, 100.32);
-  for (std::size_t c = 0; c < weirCut.grid->getNumElements(); ++c) weirCut.grid->getElement(c).tmpVar_.fullyWet_ = false;
+  for (std::size_t c = 0; c < weirCut.grid->getNumElements(); ++c)
+    weirCut.grid->getElement(c).tmpVar_.fullyWet_ = false;
   weir.prepareStep();
   EXPECT_EQ(kindOf(firstFlux(weir)), "wall");
 }
@@ -248,7 +251,7 @@ TEST(PlaneInnerStructures, GateWeirAndHQFluxesFollowTheirLaws) {
     const char* kind;
     double level;  // the gate's lower edge or the crest
     double up, down;
-    double mass;                         // on the active edge, per metre
+    double mass;                             // on the active edge, per metre
     double activeMomentum, partnerMomentum;  // the x-momentum of each edge (NaN: not checked)
   };
   const double unchecked = std::nan("");
@@ -257,8 +260,7 @@ TEST(PlaneInnerStructures, GateWeirAndHQFluxesFollowTheirLaws) {
   const Case cases[] = {
       {"gate flow", "gate", 0.5, 2.0, 0.5, qGate, 0.5 * g * 4.0 + qGate * qGate / 2.0,
        -(0.5 * g * 0.25 + qGate * qGate / 0.5)},
-      {"gate, first side not above the second: pressure only", "gate", 0.5, 1.0, 1.2, 0.0, 0.5 * g,
-       -0.5 * g * 1.44},
+      {"gate, first side not above the second: pressure only", "gate", 0.5, 1.0, 1.2, 0.0, 0.5 * g, -0.5 * g * 1.44},
       {"gate flow onto a dry second side: no force and no q^2 term there", "gate", 0.5, 2.0, 0.0,
        law.getDischarge(0.5, 2.0, 0.0), unchecked, 0.0},
       {"free weir flow", "weir", 0.5, 1.0, 0.2, qWeir, qWeir * qWeir + 0.5 * g, -0.5 * g * 0.04},
@@ -272,7 +274,8 @@ TEST(PlaneInnerStructures, GateWeirAndHQFluxesFollowTheirLaws) {
     const std::string kind = c.kind;
     // Bed 0, the second side's cut at 0.2 where the crest lies under both edges.
     const bool raised = c.level < 0.0;
-    Cut cut(1, 1.0, false, [raised](double x, double, bool downstream) { return raised && downstream && x < 1.01 ? 0.2 : 0.0; });
+    Cut cut(1, 1.0, false,
+            [raised](double x, double, bool downstream) { return raised && downstream && x < 1.01 ? 0.2 : 0.0; });
     cut.setSides(c.up, c.down);
     std::unique_ptr<KorvPlane::InnerStructure> structure;
     if (kind == "gate")
@@ -331,7 +334,7 @@ TEST(PlaneInnerStructures, AnHQTableSharesItsDischargeOverTheFirstStringByLength
   EXPECT_NEAR(hq.getDischarge(), 10.0, 1e-12);
 }
 
-TEST(PlaneInnerStructures, FaultyStructuresAreRefusedNamingTheBlock) {
+TEST(PlaneInnerStructures, FaultyStructuresAreRefusedNamingStringsOrFile) {
   struct Case {
     const char* what;
     const char* first;
@@ -340,16 +343,12 @@ TEST(PlaneInnerStructures, FaultyStructuresAreRefusedNamingTheBlock) {
     const char* message;
   };
   const Case cases[] = {
-      {"strings of different edge counts", "cut_up", "short", {},
-       "The INNER_BOUNDARY of type 'hqrelation' on the strings 'cut_up' and 'short': the string 'cut_up' has 2 edges "
-       "and 'short' 1"},
-      {"a string with inner edges: the mesh is not cut", "cut_up", "middle", {},
-       "The INNER_BOUNDARY of type 'hqrelation' on the strings 'cut_up' and 'middle': the edge string 'middle' has "
-       "inner edges"},
-      {"one string on both sides", "cut_up", "cut_up", {}, "the strings share edges"},
+      {"strings of different edge counts", "cut_up", "short", {}, "The string 'cut_up' has 2 edges and 'short' 1"},
+      {"a string with inner edges: the mesh is not cut", "cut_up", "middle", {}, "The edge string 'middle' has inner edges"},
+      {"one string on both sides", "cut_up", "cut_up", {}, "The strings share edges"},
       {"an h-Q table whose levels fall", "cut_up", "cut_down", {{0.0, 0.0}, {2.0, 10.0}, {1.0, 5.0}},
-       "on the strings 'cut_up' and 'cut_down': the water levels of its h-Q table in the file 'structure.txt' must "
-       "increase strictly, but row 3 \\(1\\) does not lie above row 2 \\(2\\)"},
+       "The water levels of the h-Q table in the file 'structure.txt' must increase strictly, but row 3 \\(1\\) "
+       "does not lie above row 2 \\(2\\)"},
       {"an h-Q table with a repeated level", "cut_up", "cut_down", {{0.0, 0.0}, {1.0, 10.0}, {1.0, 5.0}},
        "row 3 \\(1\\) does not lie above row 2 \\(1\\)"},
   };

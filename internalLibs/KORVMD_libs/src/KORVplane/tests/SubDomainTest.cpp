@@ -196,7 +196,7 @@ TEST(PlaneSubDomain, ABoundaryOnAStringWithInnerEdgesStopsTheSetUpNamingBlockAnd
       " -> The edge string 'middle' is not correct!"));
 }
 
-TEST(PlaneSubDomain, AnInnerBoundaryKindThisBuildLacksStopsTheSetUpByName) {
+TEST(PlaneSubDomain, AStructureOnStringsInsideAnUncutMeshStopsTheSetUpByName) {
   const std::string gate = korv::testing::testFolder() + "/gate.txt";
   std::ofstream(gate) << "0 0.5\n100 0.5\n";
   json region = basinWithRim("absent", {{"BOUNDARY", {{{"type", "wall"}, {"string_name", "west"}}}}, {"INNER_BOUNDARY", {{{"type", "gate"}, {"string_name1", "up"}, {"string_name2", "down"}, {"file", gate}}}}});
@@ -204,8 +204,10 @@ TEST(PlaneSubDomain, AnInnerBoundaryKindThisBuildLacksStopsTheSetUpByName) {
   region["GEOMETRY"]["STRINGDEF"].push_back({{"name", "down"}, {"upstream_direction", "left"}});
   std::ofstream(korv::testing::testFolder() + "/absent.2dm", std::ios::app)
       << planetest::columnNodestring(6, 4, 2, "up") << planetest::columnNodestring(6, 4, 3, "down");
-  EXPECT_TRUE(korv::testing::failsWith([&] { PlaneRun run(region); },
-                                       "the inner boundary type 'gate' of the region 'absent' is not available"));
+  EXPECT_TRUE(korv::testing::failsWith(
+      [&] { PlaneRun run(region); },
+      "KORVplane: the INNER_BOUNDARY of type 'gate' on the strings 'up' and 'down' of the region 'absent' cannot be "
+      "set up:\n -> The edge string 'up' has inner edges."));
 }
 
 }  // namespace
