@@ -6,6 +6,7 @@
 //   - a free sluice gate passes the gate law's discharge W q(a, h) within 2 %;
 //   - an h-Q structure passes the table's discharge at the upstream level within 1 %;
 //   - through each, the structure's discharge on the console equals the inflow within 1 %;
+//   - a controller that lowers a gate to its sill, reaching it by its first string, shuts it;
 //   - a structure string with inner edges (a mesh not cut) and an h-Q table whose levels do
 //     not increase stop the run with exit 1, naming the INNER_BOUNDARY and the string or file.
 #include "KORVcore/BoundarySerie.h"
@@ -104,6 +105,26 @@ TEST(PlaneStructureProgram, SteadyFlowsThroughAWeirAGateAndAnHQStructureFollowTh
     EXPECT_NEAR(planetest::lastConsoleValue(result.out, " Qin[1]"), q, 1e-9);
     EXPECT_NEAR(planetest::lastConsoleValue(result.out, " Qout[3]"), q, 0.01 * q) << "through the structure";
   }
+}
+
+TEST(PlaneStructureProgram, AControllerThatLowersTheGateToItsSillShutsTheStructure) {
+  const ProgramRun run;
+  run.write("channel.2dm", cutMesh());
+  run.write("inflow.txt", constantSeries(q));
+  run.write("structure.txt", constantSeries(0.3));
+  // The gate starts 0.3 m open and goes down by 2 mm/s as long as cell 1 stands above 0 m; the
+  // controller reaches it by its first string.
+  const std::string controller =
+      "CONTROLLER {\n   name = lowering\n   type = PID\n"
+      "   MONITORED_VARIABLE {\n      name = level\n      type = wse\n      position = channel.1\n"
+      "      root_value = 0\n      coefficients = gate:( 0 -1 0 )\n   }\n"
+      "   MANIPULATED_VARIABLE {\n      name = gate\n      position = channel.cut_up\n      start_value = 0.3\n"
+      "      max_change_rate = 0.002\n      range = ( 0 1 )\n   }\n}\n";
+  const korv::testing::ProcessResult result = run.run(planetest::commandFile(
+      {cutRegion("type = gate\nstring_name1 = cut_up\nstring_name2 = cut_down\nmy = 0.6\nfile = structure.txt\n")}, 1,
+      controller));
+  ASSERT_EQ(result.exitCode, 0) << result.out << result.err;
+  EXPECT_EQ(planetest::lastConsoleValue(result.out, " Qout[3]"), 0.0) << result.out;
 }
 
 TEST(PlaneStructureProgram, AnUncutMeshOrAnUnsortedHQTableStopsTheRunNamingBlockAndStringOrFile) {
