@@ -6,7 +6,6 @@
 //   - a gate far above the water passes a dam break across the cut as free-surface flow:
 //     within 5 % (L1 of the depth) of Ritter's solution and within 1 % of the same channel
 //     uncut with the exact Riemann solver.
-#include "KORVcore/Settings.h"
 #include "KORVparse/plane/IRinnerboundary2d.h"
 #include "KORVplane/boundaries/KPInnerStructures.h"
 #include "PlaneTestSupport.h"
@@ -88,8 +87,7 @@ TEST(PlaneInnerStructureFlow, AClosedBasinKeepsItsVolumeThroughEachStructureOnAn
 }
 
 TEST(PlaneInnerStructureFlow, ADamBreakUnderAnOpenGateFollowsRitterAndTheUncutChannel) {
-  const double g = Korvella::getSettings().gravity;
-  const double dx = 0.5, dam = 50.0, t = 4.0, c0 = std::sqrt(g);
+  const double dx = 0.5, dam = 50.0, t = 4.0;
   const auto start = [dam](double x, double, double z, double& h, double& u, double& v) {
     h = x < dam ? 1.0 - z : 0.0;
     u = v = 0.0;
@@ -107,8 +105,7 @@ TEST(PlaneInnerStructureFlow, ADamBreakUnderAnOpenGateFollowsRitterAndTheUncutCh
   double ritter = 0.0, fromRitter = 0.0, uncutSum = 0.0, fromUncut = 0.0;
   for (std::size_t c = 0; c < cut.grid->getNumElements(); ++c) {
     const KorvPlane::Element& cell = cut.grid->getElement(c);
-    const double xi = (cell.getCenter().x - dam) / t;
-    const double exact = xi <= -c0 ? 1.0 : xi >= 2.0 * c0 ? 0.0 : std::pow(2.0 * c0 - xi, 2) / (9.0 * g);
+    const double exact = planetest::damBreakDepth(cell.getCenter().x - dam, t, 1.0, 0.0);
     ritter += exact;
     fromRitter += std::fabs(cell.consVar_.h_ - exact);
   }
