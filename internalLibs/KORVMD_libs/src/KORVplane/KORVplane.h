@@ -68,6 +68,7 @@
 //                         and their edge fluxes: the bed-load boundaries at the rim
 //   sediment/KPSedimentSource.h  SedimentSource, SedSourceSfk: the element source terms
 //   sediment/KPThetaCriticalModifiers.h  the local-slope and vegetation critical-Shields modifiers
+//   sediment/KPTransportLateral.h  TransportLateral, TransportLatIkeda: the downslope deviation
 //   sediment/KPVegetationState.h  TmpVarElemVegetation: what the bed load reads of the plants
 //   sediment/KPBoundaryMovingBed.h  BoundaryMovingBed: node elevations from a time-series file
 //   output/KPPlaneOutputs.h  PlaneOutputs: the outputs of a sub-domain as its step loop drives
@@ -156,6 +157,7 @@
 #include "KORVplane/sediment/KPSedimentSource.h"
 #include "KORVplane/sediment/KPSoilDescription.h"
 #include "KORVplane/sediment/KPThetaCriticalModifiers.h"
+#include "KORVplane/sediment/KPTransportLateral.h"
 #include "KORVplane/sediment/KPVegetationState.h"
 #include "KORVplane/sources/KPExternalSource.h"
 #include "KORVplane/subdomain/KORVplane_2d.h"

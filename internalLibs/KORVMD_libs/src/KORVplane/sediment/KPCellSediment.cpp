@@ -3,6 +3,7 @@
 #include "KORVcore/ThetaCritical.h"
 #include "KORVplane/bedload/KPElementV.h"
 #include "KORVplane/grid/KPElement.h"
+#include "KORVplane/sediment/KPTransportLateral.h"
 #include "KORVplane/sediment/KPVegetationState.h"
 #include "KorvException.h"
 
@@ -25,6 +26,8 @@ CellSediment::CellSediment(Element& cell, std::size_t grainClasses)
     areaWeights_.push_back(0.0);
   }
 }
+
+CellSediment::~CellSediment() = default;
 
 std::size_t CellSediment::localIndex(const ElementV& element, const char* condition) const {
   for (const auto& corner : corners_)

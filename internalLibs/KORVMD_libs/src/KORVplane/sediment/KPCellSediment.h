@@ -25,11 +25,13 @@ namespace KorvPlane {
 
 class Element;
 class ElementV;
+class TransportLateral;
 
 class CellSediment : public Korvella::PlaneElementInterface {
 public:
   // Sizes the corner and class storage of the cell for n grain classes.
   CellSediment(Element& cell, std::size_t grainClasses);
+  ~CellSediment() override;
 
   Element& getCell() const { return cell_; }
   // The local index of the control volume among the cell's corners; a control volume that is
@@ -50,6 +52,7 @@ public:
   std::vector<std::unique_ptr<Korvella::TransportCapacity>> formulas_;
   std::unique_ptr<Korvella::BedFormsReductionFactor> bedForms_;
   double upwindFactor_ = 0.8;
+  std::unique_ptr<TransportLateral> lateralSlope_;  // of a DIRECTION "lateral_bed_slope"; none without
   double chezyFactor_ = 0.0;  // of the last bed-load step
 
   std::vector<std::vector<Korvella::Vector2>> classVectors_;  // [corner][class] [m2/s]

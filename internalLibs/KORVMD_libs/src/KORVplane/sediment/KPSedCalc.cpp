@@ -6,6 +6,7 @@
 #include "KORVcore/MessageReporter.h"
 #include "KORVcore/Settings.h"
 #include "KORVparse/plane/IRbedload2d.h"
+#include "KORVparse/plane/IRbedloadDirection.h"
 #include "KORVparse/plane/IRbedloadFormula2d.h"
 #include "KORVparse/plane/IRbedparameter2d.h"
 #include "KORVparse/plane/IRhydr2d.h"
@@ -23,6 +24,7 @@
 #include "KORVplane/sediment/KPSedimentBoundary.h"
 #include "KORVplane/sediment/KPSedimentFlux.h"
 #include "KORVplane/sediment/KPThetaCriticalModifiers.h"
+#include "KORVplane/sediment/KPTransportLateral.h"
 #include "KorvException.h"
 
 #include <cmath>
@@ -60,6 +62,7 @@ SedCalc::SedCalc(double minWaterDepth, Grid& grid, GridV& gridV, const KORVparse
   inform(input.veg_ptr != nullptr ? "Bedload: Initialization of transport formula with VEGETATION"
                                   : "Bedload: Initialization of transport formula");
   initTransportFormulas(input);
+  initLateralTransport(*morphology);
   updateD90_ = frictionFromGrain_;
   for (std::size_t c = 0; c < grid.getNumElements(); ++c) {
     const CellSediment& cell = *grid.getElement(c).tmpVar_.sediment_;
@@ -169,6 +172,21 @@ void SedCalc::initTransportFormulas(const KORVparse::IRkorvplane& input) {
       if (capacity == nullptr) return;  // the unknown name is reported
       for (const auto& modifier : thetaCriticalModifiers_) capacity->addModifier(modifier.get());
       sediment.formulas_.push_back(std::move(capacity));
+    }
+  }
+}
+
+void SedCalc::initLateralTransport(const KORVparse::IRmorph2d& morphology) {
+  for (const KORVparse::IRbedloadDirection* direction : morphology.bedload_ptr->lat_bedload_ptrV) {
+    if (direction->lateral_transport_type != "lateral_bed_slope") continue;
+    for (std::size_t c = 0; c < grid_.getNumElements(); ++c) {
+      Element& cell = grid_.getElement(c);
+      for (int index : direction->lateral_index) {
+        if (index != cell.materialIndex_) continue;
+        cell.tmpVar_.sediment_->lateralSlope_ = std::make_unique<TransportLatIkeda>(
+            direction->lateral_transport_factor, direction->lateral_transport_exponent);
+        rotateLateral_ = direction->scale_lateral_transport == "yes";
+      }
     }
   }
 }

@@ -20,6 +20,7 @@
 // is raised by the operation itself.
 #pragma once
 
+#include "KORVcore/KorvVector.h"
 #include "KORVcore/RegionFailure.h"
 #include "KORVroot/TransportCapacity.h"
 
@@ -107,6 +108,13 @@ private:
   void initUpwindFactors(const KORVparse::IRmorph2d& morphology);
   void initTransportFormulas(const KORVparse::IRkorvplane& input);
   void createBedLoadFluxes(const KORVparse::IRmorph2d& morphology);
+  // The lateral-slope deviations of the DIRECTION blocks' material indices.
+  void initLateralTransport(const KORVparse::IRmorph2d& morphology);
+  // A class's bed-load vector q (capacity c, Shields value theta) turned by the cell's lateral
+  // deviations; t the transverse direction downslope, leftDown whether that is left of the flow.
+  Korvella::Vector2 deviate(const CellSediment& sediment, Korvella::Vector2 q, double c, double h, double theta,
+                            std::size_t classIndex, const Korvella::Vector2& t, bool leftDown,
+                            double transverseSlope) const;
   // The bed-load grid's edge strings of the STRINGDEF blocks (the first of a name holds), then
   // one boundary per BEDLOAD > BOUNDARY block.
   void createEdgeVStrings(const KORVparse::IRkorvplane& input);
@@ -133,6 +141,7 @@ private:
   std::unique_ptr<BalanceValuesIntegration> balanceIntegration_;
   std::vector<std::unique_ptr<SedimentBoundary>> boundaries_;
   double averagedFlux_ = 1.0;
+  bool rotateLateral_ = true;
   std::vector<std::unique_ptr<Korvella::ThetaCriticalModificationInterface>> thetaCriticalModifiers_;
   std::vector<std::unique_ptr<SedimentFlux>> fluxes_;  // of the inner edges
   Korvella::RegionFailure failure_;

@@ -1,6 +1,7 @@
 // SedCalc: the nodal bed-load vectors of the wet cells, their area-weighted averages at the
 // control volumes, and the edge rates built from them.
 #include "KORVcore/Settings.h"
+#include "KORVcore/ThetaCritical.h"
 #include "KORVplane/bedload/KPGridV.h"
 #include "KORVplane/grid/KPElement.h"
 #include "KORVplane/grid/KPGrid.h"
@@ -9,6 +10,7 @@
 #include "KORVplane/sediment/KPSedParameters.h"
 #include "KORVplane/sediment/KPSedimentFlux.h"
 #include "KORVplane/sediment/KPSoilDescription.h"
+#include "KORVplane/sediment/KPTransportLateral.h"
 #include "KORVplane/sediment/KPVegetationState.h"
 #include "KORVroot/ResistanceCalc.h"
 #include "KorvException.h"
@@ -101,6 +103,11 @@ void SedCalc::cellBedLoad(Element& cell, double) {
   const Korvella::Vector2 e = state.velocity_ / speed;
   KORV_ASSERT(!std::isnan(e.x), unit, "flowDirection[0] = " + std::to_string(e.x));
   KORV_ASSERT(!std::isnan(e.y), unit, "flowDirection[1] = " + std::to_string(e.y));
+  // Across the flow, towards the lower side.
+  Korvella::Vector2 t(-e.y, e.x);
+  const double across = t.x * cell.bedSlopeX_ + t.y * cell.bedSlopeY_;
+  const bool leftDown = !(across > 0.0);
+  if (!leftDown) t = t * -1.0;
   if (const TmpVarElemVegetation* plants = cell.tmpVar_.vegetation_.get()) {
     const double grain = cf * settings.sqrtGravity / std::pow(h, 0.1666667) / plants->ksGrain_;
     const double factor = grain * grain;
@@ -128,7 +135,7 @@ void SedCalc::cellBedLoad(Element& cell, double) {
     sediment.capacity_[0] = c;
     if (c < 1e-30) c = 0.0;
     else if (reduceForSuspension) c *= 1.0 - sediment.transportTypeFactor_[0];
-    const Korvella::Vector2 q = e * c;
+    const Korvella::Vector2 q = deviate(sediment, e * c, c, h, theta, 0, t, leftDown, std::fabs(across));
     for (std::size_t ii = 0; ii < cell.nodePtrCont_.size(); ++ii) {
       sediment.classVectors_[ii][0] = q;
       sediment.totalVectors_[ii] = q;
@@ -166,13 +173,25 @@ void SedCalc::cellBedLoad(Element& cell, double) {
 #pragma omp critical(KorvPlaneImmobileClasses)
         volume.registerGrainClass(static_cast<int>(i));
       }
-      const Korvella::Vector2 q = e * c;
+      const Korvella::Vector2 q = deviate(sediment, e * c, c, h, theta, i, t, leftDown, std::fabs(across));
       sediment.classVectors_[ii][i] = q;
       total += q;
       if (c > 0.0) testArmour(element.getSoil(), theta, thetaCritical, tau, d);
     }
     sediment.totalVectors_[ii] = total;
   }
+}
+
+Korvella::Vector2 SedCalc::deviate(const CellSediment& sediment, Korvella::Vector2 q, double c, double h, double theta,
+                                   std::size_t classIndex, const Korvella::Vector2& t, bool leftDown,
+                                   double transverseSlope) const {
+  if (!(c > 0.0) || !sediment.lateralSlope_) return q;
+  const double tanAngle = sediment.lateralSlope_->computeTanAngle(
+      h, theta, sediment.getThetaCritical().getValue(classIndex), transverseSlope);
+  if (!rotateLateral_) return q + t * (tanAngle * c);
+  const double angle = (leftDown ? 1.0 : -1.0) * std::atan(tanAngle);
+  const double cosine = std::cos(angle), sine = std::sin(angle);
+  return Korvella::Vector2(cosine * q.x - sine * q.y, sine * q.x + cosine * q.y);
 }
 
 void SedCalc::testArmour(SoilDescription& soil, double theta, double thetaCritical, double tau, double diameter) {

@@ -7,6 +7,7 @@
 #include "KORVparse/plane/IRfriction2d.h"
 #include "KORVparse/plane/IRgeom2d.h"
 #include "KORVparse/plane/IRbedload2d.h"
+#include "KORVparse/plane/IRbedloadDirection.h"
 #include "KORVparse/plane/IRhydr2d.h"
 #include "KORVparse/plane/IRic2d.h"
 #include "KORVparse/plane/IRkorvplane.h"
@@ -122,7 +123,9 @@ void KORVplane_2d::refuseAbsentParts(KORVparse::IRkorvplane& block) const {
   if (const KORVparse::IRmorph2d* morphology = block.morph_ptr) {
     if (const KORVparse::IRbedload2d* bedload = morphology->bedload_ptr) {
       if (!bedload->bedinnerbndr_ptrV.empty()) refuse("MORPHOLOGY > BEDLOAD > INNER_BOUNDARY");
-      if (!bedload->lat_bedload_ptrV.empty()) refuse("MORPHOLOGY > BEDLOAD > DIRECTION");
+      for (const KORVparse::IRbedloadDirection* direction : bedload->lat_bedload_ptrV)
+        if (direction->lateral_transport_type != "lateral_bed_slope")
+          refuse("MORPHOLOGY > BEDLOAD > DIRECTION of type '" + direction->lateral_transport_type + "'");
     }
     if (morphology->src_ptr != nullptr) refuse("MORPHOLOGY > SOURCE");
     if (morphology->gravity_ptr != nullptr) refuse("MORPHOLOGY > GRAVITATIONAL_TRANSPORT");

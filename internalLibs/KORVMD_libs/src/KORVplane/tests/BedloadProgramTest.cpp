@@ -291,13 +291,16 @@ TEST(PlaneBedloadProgram, WhatThisBuildLacksAndARestartWithoutBedEndTheRunNaming
   Flume continued = closedFlume("continued");
   continued.morphologyInitial = "type = continue\nfile = plain_restart.h5\nrestart_solution_time = 0\n";
   Flume direction = closedFlume("direction");
-  direction.bedloadExtra = "DIRECTION {\n   lateral_transport_type = lateral_bed_slope\n   lateral_index = ( 1 )\n}\n";
+  direction.bedloadExtra =
+      "DIRECTION {\n   lateral_transport_type = curvature_effect_static\n   lateral_index = ( 1 )\n"
+      "   radius_static = ( 100 )\n}\n";
   Flume gravity = closedFlume("gravity");
   gravity.morphologyExtra = "GRAVITATIONAL_TRANSPORT {\n   index = ( 1 )\n   angle_failure_dry = ( 35 )\n"
                             "   angle_failure_wetted = ( 30 )\n   angle_failure_deposited = ( 25 )\n}\n";
   const std::pair<Flume, std::string> cases[] = {
       {continued, "MORPHOLOGY > INITIAL \"continue\" of the region 'continued': The restart file '"},
-      {direction, "MORPHOLOGY > BEDLOAD > DIRECTION of the region 'direction' is not available in this build."},
+      {direction, "MORPHOLOGY > BEDLOAD > DIRECTION of type 'curvature_effect_static' of the region 'direction' is "
+                  "not available in this build."},
       {gravity, "MORPHOLOGY > GRAVITATIONAL_TRANSPORT of the region 'gravity' is not available in this build."},
   };
   for (const auto& [model, message] : cases) {
