@@ -15,3 +15,13 @@
 #else
 #define PARLOOP_HOST_DEVICE
 #endif
+
+// PARLOOP_INLINE: a large helper of a kernel body that has to be inlined into the element loop,
+// where the compiler would otherwise call it and pass its arguments and results through memory.
+#if defined(__CUDACC__)
+#define PARLOOP_INLINE __forceinline__
+#elif defined(__GNUC__)
+#define PARLOOP_INLINE inline __attribute__((always_inline))
+#else
+#define PARLOOP_INLINE inline
+#endif

@@ -73,6 +73,7 @@ void KORVcommon::initialize(int logLevel, bool progress, bool debug, const std::
   if (rerun) prepareRerun(outputFileName, getStartTime());
   declareData(rerun);
   declareCellFixedBed();
+  declareHydraulicWorkArrays();
   checkActiveKernels();
   loadParameters();
   // The kernels' own checks need the data and the parameters. A model that cannot run must

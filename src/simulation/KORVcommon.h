@@ -82,6 +82,11 @@ public:
   // Per cell of CellsAll the level of its fixed bed (FixBedEl through CellsFix), where a cell has
   // none kernels::noFixedBed: built once at load in a model with a fixed bed, else null.
   parloop::Dat* cellFixedBed() const { return cellFixedBed_; }
+  // Work arrays of the hydraulic step per cell of CellsAll, declared at load with the cells: the
+  // values its edges read (kernels/hydraulics/CellValues.h) and its outflow factor
+  // (kernels/hydraulics/OutflowLimit.h).
+  parloop::Dat* hydCellValues() const { return hydCellValues_; }
+  parloop::Dat* outflowFactors() const { return outflowFactors_; }
   // The catalogue name of a kernel, under which its loops are timed.
   const char* kernelName(model::KernelID id) const;
   api::IModel& getModel() const { return *model_; }
@@ -107,6 +112,7 @@ private:
   void declareData(bool restart);
   parloop::Dat* declareDerivedData(api::IData& data);
   void declareCellFixedBed();
+  void declareHydraulicWorkArrays();
   parloop::Dat* declareStoredData(h5io::Dataset& dataset, api::IData& data, const std::string& name);
   void collectOutputData();
   void loadParameters();
@@ -163,6 +169,8 @@ private:
   std::map<model::DataID, parloop::Dat*> datHandles;
   std::map<model::SetID, parloop::Dat*> enumeratorHandles;
   parloop::Dat* cellFixedBed_ = nullptr;
+  parloop::Dat* hydCellValues_ = nullptr;
+  parloop::Dat* outflowFactors_ = nullptr;
 
   bool progress_ = false;
   std::int32_t progressSteps = 100;

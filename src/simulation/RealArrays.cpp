@@ -8,6 +8,7 @@
 
 #include "dataio/ResultReader.h"
 #include "kernels/Numerics.h"
+#include "kernels/hydraulics/CellValues.h"
 #include "h5io/DataType.h"
 #include "parloop/Runtime.h"
 
@@ -91,6 +92,20 @@ void KORVcommon::declareCellFixedBed() {
   for (int i = 0; i < setHandles.at(model::SetID::CellsFix)->size(); ++i) values[cell[i]] = level[i];
   cellFixedBed_ =
       parloop::declareDat(cells, 1, workingPrecision().realTypeName, sizeof(Real), values, "CellsAll/FixBedEl");
+}
+
+void KORVcommon::declareHydraulicWorkArrays() {
+  const auto cells = setHandles.find(model::SetID::CellsAll);
+  if (cells == setHandles.end() || dat(model::DataID::HydState_CellsAll) == nullptr) return;
+  const auto declare = [&](int dim, const char* name) {
+    const std::size_t count = static_cast<std::size_t>(std::max(cells->second->size(), 1)) * dim;
+    void* values = std::calloc(count, sizeof(Real));
+    if (values == nullptr) throw std::bad_alloc();
+    ownedBuffers.push_back(values);
+    return parloop::declareDat(cells->second, dim, workingPrecision().realTypeName, sizeof(Real), values, name);
+  };
+  hydCellValues_ = declare(kernels::CellValueCount, "CellsAll/HydCellValues");
+  outflowFactors_ = declare(1, "CellsAll/OutflowFactor");
 }
 
 parloop::Dat* KORVcommon::declareStoredData(h5io::Dataset& dataset, api::IData& data, const std::string& name) {

@@ -12,6 +12,7 @@
 
 #include "KorvException.h"
 
+#include "kernels/hydraulics/CellValues.h"
 #include "kernels/hydraulics/Curvature.h"
 #include "kernels/hydraulics/FloodTracking.h"
 #include "kernels/hydraulics/Friction.h"
@@ -103,20 +104,25 @@ void launchHydWallBFluxes(KORVdomain& domain) {
   keepGatheredLimit(domain, limit);
 }
 
+// The edges read their cells' values of the step, computed first in a loop of the cells.
 void launchHydInternalFluxes(KORVdomain& domain) {
+  parloop::Dat* values = domain.hydCellValues();
+  parloop::parLoop(parloop::LoopName("HydCellValues", "kernel_HYDRAULICS_CellValues"), domain.set(SetID::CellsAll),
+                   body<kernels::kernel_HYDRAULICS_CellValues<Real>>,
+                   own(domain, DataID::HydState_CellsAll, Access::Read),
+                   own(domain, DataID::BottomEl, Access::Read),
+                   own(domain, DataID::IsWetted, Access::Read),
+                   parloop::argDat(values, Access::Write));
   const int gathering = gatheringTimeStep(domain);
   Real limit = gatheredLimit(domain);
   const MapID cells = MapID::EdgesSWE_CellsAll;
   const MapID edge = MapID::EdgesSWE_EdgesAll;
+  parloop::Map* cellMap = domain.map(cells);
   parloop::parLoop(loopName(domain, KernelID::HydInternalFluxes, "kernel_HYDRAULICS_InternalFluxes"),
                    domain.set(SetID::EdgesSWE), body<kernels::kernel_HYDRAULICS_InternalFluxes<Real>>,
                    through(domain, DataID::NormVect, edge, 0, Access::Read),
-                   through(domain, DataID::IsWetted, cells, 0, Access::Read),
-                   through(domain, DataID::IsWetted, cells, 1, Access::Read),
-                   through(domain, DataID::HydState_CellsAll, cells, 0, Access::Read),
-                   through(domain, DataID::HydState_CellsAll, cells, 1, Access::Read),
-                   through(domain, DataID::BottomEl, cells, 0, Access::Read),
-                   through(domain, DataID::BottomEl, cells, 1, Access::Read),
+                   parloop::argDat(values, 0, cellMap, Access::Read),
+                   parloop::argDat(values, 1, cellMap, Access::Read),
                    through(domain, DataID::FluxesHy, edge, 0, Access::Write),
                    throughIf(gathering, domain, DataID::CharSize, edge, 0, Access::Read),
                    argGbl(&limit, 1, Access::Min));

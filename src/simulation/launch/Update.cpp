@@ -3,7 +3,7 @@
 // three edges over the step, is classified wet or dry, and a negative depth fails the mass check
 // (the run stops when SafeMode is 1). Once the morphology has started (MorphStart), the bed-load
 // fluxes move the bed, the active layer and the sublayers with their grain fractions as well
-// (kernels/morphology/BedUpdate.h); before, none of those data is passed.
+// (kernels/morphology/BedUpdate.h); before, a leaner loop updates the water alone.
 #include "HydraulicTimeStep.h"
 #include "LaunchRegistry.h"
 #include "LoadChecks.h"
@@ -22,20 +22,25 @@ namespace simulation::launch {
 
 namespace {
 
-// enumerator: absent unless the run is in debug mode; morph: 1 once the morphology has started;
-// the layer and group data are absent before; check: the thread's OP_MIN value.
-PARLOOP_HOST_DEVICE void kernel_GLOBAL_Update(const int* enumerator, const Real* dt, const int* morph, const Real* geomArea,
+// The update before the morphology has started: the water alone, in a loop that does not carry
+// the bed's arguments. enumerator: absent unless the run is in debug mode; check: the thread's
+// OP_MIN value.
+PARLOOP_HOST_DEVICE void kernel_GLOBAL_HydraulicUpdate(const int* enumerator, const Real* dt, const Real* geomArea,
+                                                       const Real* const* geomLeng, const Real* const* fluxesHy,
+                                                       const int* edgeSign, Real* hydState, const Real* bottomEl,
+                                                       int* isWetted, int* check) {
+  kernels::updateCellHydraulics(enumerator, *dt, geomArea, geomLeng, fluxesHy, edgeSign, hydState, bottomEl,
+                                isWetted, check);
+}
+
+// The update once the morphology has started, with the bed, its layers and their groups.
+PARLOOP_HOST_DEVICE void kernel_GLOBAL_Update(const int* enumerator, const Real* dt, const Real* geomArea,
                           const Real* const* geomLeng, const Real* const* fluxesHy, const Real* const* fluxesM1,
                           const Real* const* fluxesM2, const Real* const* fluxesM3, const Real* const* fluxesM4,
                           const int* edgeSign, Real* acLThick, Real* subLayEl, int* subLayId, Real* hydState,
                           Real* bottomEl, Real* active1, Real* active2, Real* active3, Real* active4,
                           Real* sublayer01, Real* sublayer02, Real* sublayer03, Real* sublayer04, Real* sublayer11,
                           Real* sublayer12, Real* sublayer13, Real* sublayer14, int* isWetted, int* check) {
-  if (*morph == 0) {
-    kernels::updateCellHydraulics(enumerator, *dt, geomArea, geomLeng, fluxesHy, edgeSign, hydState, bottomEl,
-                                  isWetted, check);
-    return;
-  }
   const Real* const* const fluxesM[4] = {fluxesM1, fluxesM2, fluxesM3, fluxesM4};
   const kernels::BedLayerGroups<Real> groups{{active1, active2, active3, active4},
                                              {sublayer01, sublayer02, sublayer03, sublayer04},
@@ -46,23 +51,41 @@ PARLOOP_HOST_DEVICE void kernel_GLOBAL_Update(const int* enumerator, const Real*
 
 }  // namespace
 
-// The outflow limit is a loop of its own, timed under its own name.
+// The outflow factors are a loop of their own, timed under their own name; the fluxes are
+// scaled only in a step where some cell drains (kernels/hydraulics/OutflowLimit.h).
 void settleHydraulicFluxes(KORVdomain& domain) {
   if (domain.hydraulicFluxesSettled == domain.stepCounter) return;
   domain.hydraulicFluxesSettled = domain.stepCounter;
   closeTimeStepGathering(domain);
   const Real dt = static_cast<Real>(domain.timeStep);
-  const MapID edges = MapID::CellsAll_EdgesAll;
-  parloop::parLoop(parloop::LoopName("HydOutflowLimit", "kernel_HYDRAULICS_LimitOutflow"), domain.set(SetID::CellsAll),
-                   body<kernels::kernel_HYDRAULICS_LimitOutflow<Real>>,
+  parloop::Dat* factors = domain.outflowFactors();
+  Real smallest = 1;
+  parloop::parLoop(parloop::LoopName("HydOutflowLimit", "kernel_HYDRAULICS_OutflowFactor"),
+                   domain.set(SetID::CellsAll), body<kernels::kernel_HYDRAULICS_OutflowFactor<Real>>,
                    argGbl(&dt, 1, Access::Read),
                    own(domain, DataID::GeomArea_CellsAll, Access::Read),
-                   allThrough(domain, DataID::GeomLeng, edges, Access::Read),
+                   allThrough(domain, DataID::GeomLeng, MapID::CellsAll_EdgesAll, Access::Read),
                    own(domain, DataID::EdgeSign_CellsAll, Access::Read),
                    own(domain, DataID::HydState_CellsAll, Access::Read),
                    own(domain, DataID::BottomEl, Access::Read),
-                   own(domain, DataID::IsWetted, Access::Read),
-                   allThrough(domain, DataID::FluxesHy, edges, Access::ReadWrite));
+                   allThrough(domain, DataID::FluxesHy, MapID::CellsAll_EdgesAll, Access::Read),
+                   parloop::argDat(factors, Access::Write),
+                   argGbl(&smallest, 1, Access::Min));
+  if (smallest < 1) {
+    const MapID cells = MapID::EdgesAll_CellsAll;
+    parloop::Map* cellMap = domain.map(cells);
+    parloop::parLoop(parloop::LoopName("HydOutflowScaling", "kernel_HYDRAULICS_ScaleOutflow"),
+                     domain.set(SetID::EdgesAll), body<kernels::kernel_HYDRAULICS_ScaleOutflow<Real>>,
+                     parloop::argDat(factors, 0, cellMap, Access::Read),
+                     parloop::argDat(factors, 1, cellMap, Access::Read),
+                     through(domain, DataID::HydState_CellsAll, cells, 0, Access::Read),
+                     through(domain, DataID::HydState_CellsAll, cells, 1, Access::Read),
+                     through(domain, DataID::BottomEl, cells, 0, Access::Read),
+                     through(domain, DataID::BottomEl, cells, 1, Access::Read),
+                     through(domain, DataID::IsWetted, cells, 0, Access::Read),
+                     through(domain, DataID::IsWetted, cells, 1, Access::Read),
+                     own(domain, DataID::FluxesHy, Access::ReadWrite));
+  }
   std::vector<std::function<void()>> waiting;
   waiting.swap(domain.waitingForHydraulicFluxes);
   for (const std::function<void()>& loop : waiting) loop();
@@ -82,28 +105,40 @@ void launchUpdate(KORVdomain& domain) {
   settleHydraulicFluxes(domain);
   const Real dt = static_cast<Real>(domain.timeStep);
   const int debug = kernels::G_Debug != 0 ? 1 : 0;
-  const int morph = morphologyStarted(domain) ? 1 : 0;
-  const GroupFlags groups = morph != 0 ? usedGroups() : GroupFlags{};
   int check = 1;
   const MapID edges = MapID::CellsAll_EdgesAll;
-  parLoopOf(loopName(domain, KernelID::Update, "kernel_GLOBAL_Update"), domain.set(SetID::CellsAll),
-            parloop::body<kernel_GLOBAL_Update>,
-            parloop::argOptDat(debug, domain.enumerator(SetID::CellsAll), Access::Read),
-            argGbl(&dt, 1, Access::Read),
-            argGbl(&morph, 1, Access::Read),
-            own(domain, DataID::GeomArea_CellsAll, Access::Read),
-            allThrough(domain, DataID::GeomLeng, edges, Access::Read),
-            allThrough(domain, DataID::FluxesHy, edges, Access::Read),
-            allThroughGroups(domain, groups, bedloadFluxes, edges, Access::Read),
-            own(domain, DataID::EdgeSign_CellsAll, Access::Read),
-            ownIf(morph, domain, DataID::AcLThick, Access::ReadWrite),
-            ownIf(morph, domain, DataID::SubLayEl, Access::ReadWrite),
-            ownIf(morph, domain, DataID::SubLayId, Access::ReadWrite),
-            own(domain, DataID::HydState_CellsAll, Access::ReadWrite),
-            own(domain, DataID::BottomEl, Access::ReadWrite),
-            ownLayerFractions(domain, groups, Access::ReadWrite),
-            own(domain, DataID::IsWetted, Access::Write),
-            argGbl(&check, 1, Access::Min));
+  const parloop::LoopName name = loopName(domain, KernelID::Update, "kernel_GLOBAL_Update");
+  if (!morphologyStarted(domain)) {
+    parloop::parLoop(name, domain.set(SetID::CellsAll), parloop::body<kernel_GLOBAL_HydraulicUpdate>,
+                     parloop::argOptDat(debug, domain.enumerator(SetID::CellsAll), Access::Read),
+                     argGbl(&dt, 1, Access::Read),
+                     own(domain, DataID::GeomArea_CellsAll, Access::Read),
+                     allThrough(domain, DataID::GeomLeng, edges, Access::Read),
+                     allThrough(domain, DataID::FluxesHy, edges, Access::Read),
+                     own(domain, DataID::EdgeSign_CellsAll, Access::Read),
+                     own(domain, DataID::HydState_CellsAll, Access::ReadWrite),
+                     own(domain, DataID::BottomEl, Access::Read),
+                     own(domain, DataID::IsWetted, Access::Write),
+                     argGbl(&check, 1, Access::Min));
+  } else {
+    const GroupFlags groups = usedGroups();
+    parLoopOf(name, domain.set(SetID::CellsAll), parloop::body<kernel_GLOBAL_Update>,
+              parloop::argOptDat(debug, domain.enumerator(SetID::CellsAll), Access::Read),
+              argGbl(&dt, 1, Access::Read),
+              own(domain, DataID::GeomArea_CellsAll, Access::Read),
+              allThrough(domain, DataID::GeomLeng, edges, Access::Read),
+              allThrough(domain, DataID::FluxesHy, edges, Access::Read),
+              allThroughGroups(domain, groups, bedloadFluxes, edges, Access::Read),
+              own(domain, DataID::EdgeSign_CellsAll, Access::Read),
+              ownIf(1, domain, DataID::AcLThick, Access::ReadWrite),
+              ownIf(1, domain, DataID::SubLayEl, Access::ReadWrite),
+              ownIf(1, domain, DataID::SubLayId, Access::ReadWrite),
+              own(domain, DataID::HydState_CellsAll, Access::ReadWrite),
+              own(domain, DataID::BottomEl, Access::ReadWrite),
+              ownLayerFractions(domain, groups, Access::ReadWrite),
+              own(domain, DataID::IsWetted, Access::Write),
+              argGbl(&check, 1, Access::Min));
+  }
   kernels::enforceMassCheck(check, "ERROR in kernel_GLOBAL_Update... MASS not conserved");
 }
 

@@ -69,6 +69,18 @@ Comparison stokerDamBreak() {
   return {"stoker", damBreakModel(2.0, 0.1).spec(hydraulicsCommand), options, {"CellsAll/HydState"}};
 }
 
+// A dam break onto a dry bed 0.5 m lower, over 10 s: cells at the front drain down the step, so
+// their outflows are scaled in place.
+Comparison dryStepDamBreak() {
+  RunOptions options;
+  options.end = 10.0;
+  options.out = 5.0;
+  HydraulicModel model = damBreakModel(2.0, 0.0);
+  model.setBed([](double x, double) { return x < 100.0 ? 0.0 : -0.5; });
+  model.setSurface([](double x, double) { return x < 100.0 ? 1.0 : -0.5; });
+  return {"dry_step", model.spec(hydraulicsCommand), options, {"CellsAll/HydState"}};
+}
+
 // A 200 m channel with Manning friction fed by a hydrograph from a series (5 to 15 m3/s over
 // 100 s) through a "uniform_in" boundary, drained by "uniform_out", with rain from a series on its
 // upper half: all four data-series loops, the boundary fluxes and the sources run every step.
@@ -130,14 +142,17 @@ Comparison damBreakExtras() {
 // How the GPU launcher tables launch the kernels of these models: direct; through maps in one
 // pass over the set (core-then-rest: no mapped data written by two elements); or colour by
 // colour from a plan. The time step is gathered by the flux loops here, so TimeStepCalculation
-// runs no loop of its own; the update's outflow limit (HydOutflowLimit, a loop the tables do not
-// list) moves water between neighbours and is coloured.
+// runs no loop of its own; the cell values the internal fluxes read (HydCellValues) and the
+// outflow factors (HydOutflowLimit) are loops of the cells, and the outflow scaling
+// (HydOutflowScaling, only in a step where some cell drains) writes each edge's own flux: none
+// of them writes through a map.
 enum class Launch { Direct, OnePass, Coloured };
 const std::map<std::string, Launch> launcherTable = {
     {"InitCellHydFeatures", Launch::Direct},       {"InitFrictionFeatures", Launch::Direct},
     {"InitHydFlood", Launch::Direct},              {"HydFlood", Launch::Direct},
     {"HydLimitVel", Launch::Direct},
-    {"HydFriction", Launch::Direct},               {"HydOutflowLimit", Launch::Coloured},
+    {"HydFriction", Launch::Direct},               {"HydCellValues", Launch::Direct},
+    {"HydOutflowLimit", Launch::OnePass},          {"HydOutflowScaling", Launch::OnePass},
     {"HydWallBFluxes", Launch::OnePass},           {"HydInternalFluxes", Launch::OnePass},
     {"Update", Launch::OnePass},                   {"NodeStringHydStateCalc", Launch::OnePass},
     {"EdgeDataInterpolation", Launch::OnePass},    {"CellDataInterpolation", Launch::OnePass},
@@ -170,7 +185,7 @@ std::set<std::string> checkLaunchForms(const std::string& printed) {
 
 TEST(EmulatedDevice, KernelsLaunchAsTheLauncherTablesSay) {
   std::set<std::string> seen;
-  for (const Comparison& c : {stokerDamBreak(), seriesInflowChannel(), damBreakExtras()}) {
+  for (const Comparison& c : {stokerDamBreak(), dryStepDamBreak(), seriesInflowChannel(), damBreakExtras()}) {
     RunOptions options = c.options;
     options.program = "korv_gpu_test_worker";
     const ModelRun run = runModel(std::string("launch_forms_") + c.name, c.spec, options);
@@ -182,7 +197,7 @@ TEST(EmulatedDevice, KernelsLaunchAsTheLauncherTablesSay) {
 }
 
 TEST(EmulatedDevice, DamBreakSeriesInflowAndHydraulicExtrasMatchTheOpenMPProgram) {
-  for (const Comparison& c : {stokerDamBreak(), seriesInflowChannel(), damBreakExtras()}) {
+  for (const Comparison& c : {stokerDamBreak(), dryStepDamBreak(), seriesInflowChannel(), damBreakExtras()}) {
     SCOPED_TRACE(c.name);
     std::optional<ModelRun> reference;
     compareWithOpenMP(c, reference, "korv_gpu_test_worker", {});
@@ -230,7 +245,7 @@ TEST(CudaPrograms, RefuseToRunWithoutADevice) {
 
 // The same models on a CUDA device (skipped without one).
 TEST(CudaDevice, DamBreakSeriesInflowAndHydraulicExtrasMatchTheOpenMPProgram) {
-  for (const Comparison& c : {stokerDamBreak(), seriesInflowChannel(), damBreakExtras()}) {
+  for (const Comparison& c : {stokerDamBreak(), dryStepDamBreak(), seriesInflowChannel(), damBreakExtras()}) {
     SCOPED_TRACE(c.name);
     std::optional<ModelRun> reference;
     for (const char* program : {"KRv4_KORVHPC_cuda", "KRv4_KORVHPC_cudaO", "KRv4_KORVHPC_cudaC"})

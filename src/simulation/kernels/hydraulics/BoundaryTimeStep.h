@@ -23,8 +23,8 @@ PARLOOP_HOST_DEVICE inline void kernel_HYDRAULICS_BoundaryWithTimeStep(
   kernel_HYDRAULICS_Boundary(hydBType, boundaryData, normal, hydStateL, hydStateR, bottomElL,
                              bottomElR, chezyCoeL, chezyCoeR, charSize, fluxesHy);
   if (isWettedL == nullptr) return;
-  const Real cells = edgeTimeStepLimit(normal, charSize, *isWettedL, hydStateL, *bottomElL,
-                                       *isWettedR, hydStateR, *bottomElR);
+  const Real cells = std::min(stateTimeStepLimit(charSize[0], *isWettedL, hydStateL, *bottomElL, normal),
+                              stateTimeStepLimit(charSize[1], *isWettedR, hydStateR, *bottomElR, normal));
   const Real water = boundaryFluxTimeStepLimit(std::min(charSize[0], charSize[1]), fluxesHy[0]);
   *timeStepLimit = std::min({*timeStepLimit, cells, water});
 }

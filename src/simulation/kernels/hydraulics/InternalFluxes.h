@@ -1,7 +1,7 @@
 // Body of the internal shallow-water edges: one call per edge of `EdgesSWE`, writing the
-// edge's `FluxesHy` from its left and right cell (see EdgeFlux.h for the flux itself) and, while
-// the time step is being gathered (charSize given), lowering the step's limit by the edge's two
-// sides (TimeStep.h).
+// edge's `FluxesHy` from its left and right cell's values of the step (CellValues.h; EdgeFlux.h
+// for the flux itself) and, while the time step is being gathered (charSize given), lowering the
+// step's limit by the edge's two sides (TimeStep.h).
 #pragma once
 
 #include <algorithm>
@@ -14,18 +14,14 @@ namespace kernels {
 
 // charSize: null when no time step is gathered; timeStepLimit: the thread's OP_MIN value.
 template <typename Real>
-PARLOOP_HOST_DEVICE inline void kernel_HYDRAULICS_InternalFluxes(const Real* normal, const int* isWettedL,
-                                                                 const int* isWettedR, const Real* hydStateL,
-                                                                 const Real* hydStateR, const Real* bottomElL,
-                                                                 const Real* bottomElR, Real* fluxesHy,
+PARLOOP_HOST_DEVICE inline void kernel_HYDRAULICS_InternalFluxes(const Real* normal, const Real* valuesL,
+                                                                 const Real* valuesR, Real* fluxesHy,
                                                                  const Real* charSize, Real* timeStepLimit) {
   // The limit is stored last: a store through a Real pointer would make the flux load the
-  // states again.
-  const Real limit = charSize != nullptr ? edgeTimeStepLimit(normal, charSize, *isWettedL, hydStateL, *bottomElL,
-                                                             *isWettedR, hydStateR, *bottomElR)
-                                         : Thresholds<Real>::huge;
-  computeHydraulicEdgeFlux(normal, hydStateL, *bottomElL, *isWettedL, hydStateR, *bottomElR,
-                           *isWettedR, fluxesHy);
+  // values again.
+  const Real limit =
+      charSize != nullptr ? edgeTimeStepLimit(normal, charSize, valuesL, valuesR) : Thresholds<Real>::huge;
+  computeEdgeFluxFromValues(normal, valuesL, valuesR, fluxesHy);
   if (charSize != nullptr) *timeStepLimit = std::min(*timeStepLimit, limit);
 }
 

@@ -1,11 +1,11 @@
 // The approximate Riemann solver of the shallow-water edges (HLLC in the edge-normal frame).
 //
-// `computeHllcFlux` takes the two sides of an edge as (water-surface elevation, normal and
-// tangential discharge) over a common reference bottom and returns the mass, normal-momentum
-// and tangential-momentum flux. The pressure is carried in pre-balanced form,
-// `hydrostaticPressure`(eta, zb) = g eta (0.5 eta - zb), which differs from 0.5 g h^2 only by a
-// constant of the reference bottom, so a lake at rest stays at rest over a stepped bed. Used
-// by the internal, wall and boundary fluxes.
+// `computeHllcFlux` takes the two sides of an edge (`HllcSide`: water-surface elevation, depth,
+// normal and tangential discharge and velocity, celerity) over a common reference bottom and
+// returns the mass, normal-momentum and tangential-momentum flux. The pressure is carried in
+// pre-balanced form, `hydrostaticPressure`(eta, zb) = g eta (0.5 eta - zb), which differs from
+// 0.5 g h^2 only by a constant of the reference bottom, so a lake at rest stays at rest over a
+// stepped bed. Used by the internal, wall and boundary fluxes.
 #pragma once
 
 #include <cmath>
@@ -16,41 +16,51 @@
 
 namespace kernels {
 
+// One side of an edge as the solver sees it, over the common reference bottom zf: x = zf + h,
+// the depth h, the normal and tangential discharge (qn, qt), the velocity (u, v) = (qn, qt) / h
+// (0 where the side is dry or its depth vanishes), the celerity c = sqrt(g h) and the wet flag
+// (1 wet, 0 dry).
+template <typename Real>
+struct HllcSide {
+  Real x, h, qn, qt, u, v, c;
+  int wet;
+};
+
+namespace detail {
+
+// The factor of a side's celerity in its wave speed where the star depth exceeds its own.
+template <typename Real>
+PARLOOP_HOST_DEVICE inline Real shockFactor(Real hStar, const HllcSide<Real>& side) {
+  const Real i = side.wet == 1 ? guardedInverse(side.h) : Real(0);
+  return std::sqrt(Real(0.5) * hStar * (hStar + side.h) * i * i);
+}
+
+}  // namespace detail
+
 template <typename Real>
 PARLOOP_HOST_DEVICE inline Real hydrostaticPressure(Real eta, Real zb) {
   const Real g = realParameter<Real>(model::ParameterID::Gravity);
   return g * eta * (Real(0.5) * eta - zb);
 }
 
-// UL, UR: (x, qn, qt) with x = zf + depth; wL, wR: 1 wet, 0 dry; zf: the reference bottom.
 // F: mass, normal-momentum and tangential-momentum flux in the direction of the normal.
 template <typename Real>
-PARLOOP_HOST_DEVICE inline void computeHllcFlux(const Real* UL, Real hL, int wL, const Real* UR, Real hR, int wR,
-                                                Real zf, Real* F) {
+PARLOOP_HOST_DEVICE PARLOOP_INLINE void computeHllcFlux(const HllcSide<Real>& L, const HllcSide<Real>& R, Real zf, Real* F) {
   const Real g = realParameter<Real>(model::ParameterID::Gravity);
   const Real tiny = Thresholds<Real>::tiny;
 
-  const Real xL = UL[0], qnL = UL[1], qtL = UL[2];
-  const Real xR = UR[0], qnR = UR[1], qtR = UR[2];
-
-  // A dry side carries no velocity; the guard also covers a wet flag on a vanishing depth.
-  const Real iL = wL == 1 ? guardedInverse(hL) : Real(0);
-  const Real iR = wR == 1 ? guardedInverse(hR) : Real(0);
-  const Real uL = iL * qnL, vL = iL * qtL;
-  const Real uR = iR * qnR, vR = iR * qtR;
-
-  const Real cL = std::sqrt(g * hL);
-  const Real cR = std::sqrt(g * hR);
+  const Real xL = L.x, hL = L.h, qnL = L.qn, qtL = L.qt, uL = L.u, vL = L.v, cL = L.c;
+  const Real xR = R.x, hR = R.h, qnR = R.qn, qtR = R.qt, uR = R.u, vR = R.v, cR = R.c;
 
   // Primitive-variable estimate of the star depth.
   const Real k = cL + cR < tiny ? Real(0) : Real(1) / (cL + cR);
   const Real hStar = Real(0.5) * (hL + hR) - Real(0.25) * (uR - uL) * (hL + hR) * k;
 
   // Two-rarefaction / two-shock factors; dry sides get the dry-bed front speeds.
-  const Real fL = hL >= hStar ? Real(1) : std::sqrt(Real(0.5) * hStar * (hStar + hL) * iL * iL);
-  const Real fR = hR >= hStar ? Real(1) : std::sqrt(Real(0.5) * hStar * (hStar + hR) * iR * iR);
-  const Real SL = wL == 1 ? uL - cL * fL : uR - Real(2) * cR;
-  const Real SR = wR == 1 ? uR + cR * fR : uL + Real(2) * cL;
+  const Real fL = hL >= hStar ? Real(1) : detail::shockFactor(hStar, L);
+  const Real fR = hR >= hStar ? Real(1) : detail::shockFactor(hStar, R);
+  const Real SL = L.wet == 1 ? uL - cL * fL : uR - Real(2) * cR;
+  const Real SR = R.wet == 1 ? uR + cR * fR : uL + Real(2) * cL;
 
   const Real d = hR * (uR - SR) - hL * (uL - SL);
   const Real SStar = std::fabs(d) < tiny ? Real(0) : (SL * hR * (uR - SR) - SR * hL * (uL - SL)) / d;

@@ -1,10 +1,10 @@
 // The CFL time-step limit of the explicit shallow-water scheme.
 //
-// Every edge side whose cell is wet limits the step to CharSize / (|qn| / h + sqrt(g h))
-// (`sideTimeStepLimit`); a boundary that moves water across its edge limits it as the gentlest
-// flow that can carry its flux would (`boundaryFluxTimeStepLimit`). The flux bodies reduce these
-// limits while they read the same cell states for the fluxes, so the step costs no pass of its
-// own; `lowerHydraulicTimeStep` is the host step that turns the smallest limit into the domain's
+// Every edge side whose cell is wet limits the step to CharSize / (|un| + sqrt(g h)), un the
+// cell's velocity normal to the edge (`sideTimeStepLimit`, from the cell's values); a boundary
+// that moves water across its edge limits it as the gentlest flow that can carry its flux would
+// (`boundaryFluxTimeStepLimit`). The flux bodies reduce these limits while they read the same
+// cells for the fluxes, so the step costs no pass of its own; `lowerHydraulicTimeStep` is the host step that turns the smallest limit into the domain's
 // new time step (CFLnumber times the limit, bounded by `DTmax`, with the configured initial step
 // on the first run when no edge limited it).
 //
@@ -19,6 +19,7 @@
 #include "kernels/Numerics.h"
 #include "kernels/Parameters.h"
 #include "kernels/TimeStepRule.h"
+#include "kernels/hydraulics/CellValues.h"
 #include "parloop/HostDevice.h"
 
 namespace kernels {
@@ -32,28 +33,35 @@ namespace kernels {
 template <typename Real>
 inline constexpr Real stableCourantNumber = Real(0.5);
 
-// Limit of one side of an edge with unit normal `normal`: a side whose cell is not wet, or holds
-// no water, does not limit the step. A state that is no longer a finite number, wet or dry,
-// allows no step, so that the time loop stops the run at the step that broke it and names it.
+// Limit of one side of an edge with unit normal `normal`, from its cell's values (CellValues.h):
+// a side whose cell is not wet, or holds no water, does not limit the step. A state that is no
+// longer a finite number, wet or dry, allows no step, so that the time loop stops the run at the
+// step that broke it and names it.
 template <typename Real>
-PARLOOP_HOST_DEVICE inline Real sideTimeStepLimit(Real charSize, int isWetted, const Real* hydState, Real bottomEl,
-                                                  const Real* normal) {
-  const Real h = hydState[0] - bottomEl;
-  if (!std::isfinite(h) || !std::isfinite(hydState[1]) || !std::isfinite(hydState[2])) return Real(0);
-  if (isWetted != 1 || h <= 0) return Thresholds<Real>::huge;
-  const Real g = realParameter<Real>(model::ParameterID::Gravity);
-  const Real qn = hydState[1] * normal[0] + hydState[2] * normal[1];
-  const Real limit = charSize / (std::fabs(qn) / h + std::sqrt(g * h) + Thresholds<Real>::tiny);
+PARLOOP_HOST_DEVICE inline Real sideTimeStepLimit(Real charSize, const Real* values, const Real* normal) {
+  const Real c = values[CellCelerity];
+  if (std::isnan(c)) return Real(0);
+  const Real h = values[CellLevel] - values[CellBottom];
+  if (wetFlagOf(values) != 1 || h <= 0) return Thresholds<Real>::huge;
+  const Real un = values[CellVelocityX] * normal[0] + values[CellVelocityY] * normal[1];
+  const Real limit = charSize / (std::fabs(un) + c + Thresholds<Real>::tiny);
   return std::isnan(limit) ? Real(0) : limit;
+}
+
+// The same limit from the cell's state (H, qx, qy).
+template <typename Real>
+PARLOOP_HOST_DEVICE inline Real stateTimeStepLimit(Real charSize, int isWetted, const Real* hydState, Real bottomEl,
+                                                   const Real* normal) {
+  Real values[CellValueCount];
+  computeHydraulicCellValues(hydState, bottomEl, isWetted, values);
+  return sideTimeStepLimit(charSize, values, normal);
 }
 
 // The smaller limit of an edge's two sides (charSize: index 0 left, 1 right).
 template <typename Real>
-PARLOOP_HOST_DEVICE inline Real edgeTimeStepLimit(const Real* normal, const Real* charSize, int isWettedL,
-                                                  const Real* hydStateL, Real bottomElL, int isWettedR,
-                                                  const Real* hydStateR, Real bottomElR) {
-  return std::min(sideTimeStepLimit(charSize[0], isWettedL, hydStateL, bottomElL, normal),
-                  sideTimeStepLimit(charSize[1], isWettedR, hydStateR, bottomElR, normal));
+PARLOOP_HOST_DEVICE inline Real edgeTimeStepLimit(const Real* normal, const Real* charSize, const Real* valuesL,
+                                                  const Real* valuesR) {
+  return std::min(sideTimeStepLimit(charSize[0], valuesL, normal), sideTimeStepLimit(charSize[1], valuesR, normal));
 }
 
 // Limit of a boundary that moves the volume flux Y per unit length across its edge into or out

@@ -20,7 +20,7 @@ PARLOOP_HOST_DEVICE inline void kernel_HYDRAULICS_WallFluxes(const Real* hydStat
                                                              Real* timeStepLimit) {
   if (charSize != nullptr) {
     *timeStepLimit =
-        std::min(*timeStepLimit, sideTimeStepLimit(charSize[0], *isWetted, hydState, *bottomEl, normal));
+        std::min(*timeStepLimit, stateTimeStepLimit(charSize[0], *isWetted, hydState, *bottomEl, normal));
   }
   const Real p = hydrostaticPressure(hydState[0], *bottomEl);
   fluxesHy[0] = Real(0);

@@ -8,6 +8,8 @@
 #include <array>
 
 #include "kernels/Parameters.h"
+#include "kernels/hydraulics/CellValues.h"
+#include "kernels/hydraulics/InternalFluxes.h"
 
 namespace kernels::test {
 
@@ -50,5 +52,16 @@ struct Cell {
   std::array<Real, 3> state;
   Real bottom;
 };
+
+// The internal-edge body on two cell states, as the step runs it: the cells' values first
+// (charSize and limit null when no time step is gathered).
+template <typename Real>
+void internalEdgeFlux(const Real* n, int wetL, int wetR, const Real* stateL, const Real* stateR, Real bottomL,
+                      Real bottomR, Real* flux, const Real* charSize, Real* limit) {
+  Real valuesL[CellValueCount], valuesR[CellValueCount];
+  kernel_HYDRAULICS_CellValues(stateL, &bottomL, &wetL, valuesL);
+  kernel_HYDRAULICS_CellValues(stateR, &bottomR, &wetR, valuesR);
+  kernel_HYDRAULICS_InternalFluxes(n, valuesL, valuesR, flux, charSize, limit);
+}
 
 }  // namespace kernels::test

@@ -1,7 +1,7 @@
 // Outflow limit before the update: a cell whose outflows over the step exceed its water A h has
-// them scaled by theta = A h / (dt outflow) in place, momentum moving with the removed water
-// from both sides' momentum fluxes; the update then ends at a depth >= 0 (the mass check's
-// -1e-12 m never reached). Cells that hold enough keep their fluxes bitwise.
+// them scaled by its factor theta = A h / (dt outflow) in place, momentum moving with the removed
+// water from both sides' momentum fluxes; the update then ends at a depth >= 0 (the mass check's
+// -1e-12 m never reached). Cells that hold enough keep factor 1 and their fluxes bitwise.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -23,11 +23,32 @@ class OutflowLimitTest : public ::testing::Test {
 protected:
   HydraulicParameters<double> parameters;  // CFLnumber 0.9
 
-  static void limit(double dt, double area, const double (&lengths)[3], const int (&signs)[3],
-                    const Cell<double>& cell, int wet, Flux (&fluxes)[3]) {
+  // The cell's factor, then each of its edges scaled as the edge loop does: the cell on its side
+  // of the edge, on the other a neighbour that holds enough (factor 1), or the cell itself on a
+  // boundary edge. Returns the cell's factor.
+  static double limit(double dt, double area, const double (&lengths)[3], const int (&signs)[3],
+                      const Cell<double>& cell, int wet, Flux (&fluxes)[3], const bool (&boundary)[3] = {}) {
     const double* lengthPtrs[3] = {&lengths[0], &lengths[1], &lengths[2]};
-    double* fluxPtrs[3] = {fluxes[0].data(), fluxes[1].data(), fluxes[2].data()};
-    kernel_HYDRAULICS_LimitOutflow(&dt, &area, lengthPtrs, signs, cell.state.data(), &cell.bottom, &wet, fluxPtrs);
+    const double* fluxPtrs[3] = {fluxes[0].data(), fluxes[1].data(), fluxes[2].data()};
+    double factor = 0.0, smallest = 1.0;
+    kernel_HYDRAULICS_OutflowFactor(&dt, &area, lengthPtrs, signs, cell.state.data(), &cell.bottom, fluxPtrs, &factor,
+                                    &smallest);
+    EXPECT_EQ(smallest, factor);
+    const double otherFactor = 1.0, otherBottom = 0.0;
+    const std::array<double, 3> otherState{1.0, 0.0, 0.0};
+    const int otherWet = 1;
+    for (int i = 0; i < 3; ++i) {
+      const bool other = !boundary[i];
+      const bool left = signs[i] == 1;
+      const double* factors[2] = {&factor, other ? &otherFactor : &factor};
+      const double* states[2] = {cell.state.data(), other ? otherState.data() : cell.state.data()};
+      const double* bottoms[2] = {&cell.bottom, other ? &otherBottom : &cell.bottom};
+      const int* wets[2] = {&wet, other ? &otherWet : &wet};
+      const int l = left ? 0 : 1, r = 1 - l;
+      kernel_HYDRAULICS_ScaleOutflow(factors[l], factors[r], states[l], states[r], bottoms[l], bottoms[r], wets[l],
+                                     wets[r], fluxes[i].data());
+    }
+    return factor;
   }
 };
 
@@ -57,6 +78,21 @@ TEST_F(OutflowLimitTest, DrainingCellScalesItsOutflowsAndTheMomentumTheyCarry) {
   Flux deep[3] = {original[0], original[1], original[2]};
   limit(0.2, 1.0, lengths, signs, Cell<double>{{12.0, 0.0, 0.0}, 10.0}, 1, deep);
   for (int i = 0; i < 3; ++i) EXPECT_EQ(deep[i], original[i]) << i;
+}
+
+// On a boundary edge the cell is on both sides: its outflow there is scaled by its factor (0.5, to
+// 1e-12), an inflow stays bitwise, as it has no upwind cell.
+TEST_F(OutflowLimitTest, BoundaryEdgeScalesOutflowAndKeepsInflow) {
+  const double lengths[3] = {1.0, 1.0, 1.0};
+  const int signs[3] = {1, 1, 1};
+  const Flux original[3] = {{2.0, 5.0, 1.0, 0.0, 0.0}, {-1.0, 0.5, 0.5, 0.0, 0.0}, {3.0, 0.0, 7.0, 1.0, -6.0}};
+  Flux fluxes[3] = {original[0], original[1], original[2]};
+  const bool boundary[3] = {true, true, false};
+  const double theta = limit(0.2, 1.0, lengths, signs, Cell<double>{{10.5, 1.0, -0.5}, 10.0}, 1, fluxes, boundary);
+  EXPECT_NEAR(theta, 0.5, 1e-12);
+  EXPECT_NEAR(fluxes[0][0], 1.0, 1e-12);
+  EXPECT_EQ(fluxes[1], original[1]);
+  EXPECT_NEAR(fluxes[2][0], 1.5, 1e-12);
 }
 
 // A triangle of depth 1 on a flat bed, at rest, facing three dry or shallower neighbours, takes
@@ -94,8 +130,8 @@ TEST_F(OutflowLimitTest, TriangleDrainingThroughAllEdgesEndsNonNegative) {
       const Vec n{(q[1] - p[1]) / lengths[i], -(q[0] - p[0]) / lengths[i]};
       const double distance = (p[0] - centroid[0]) * n[0] + (p[1] - centroid[1]) * n[1];
       const std::array<double, 2> size{2.0 * distance, 2.0 * distance};
-      kernel_HYDRAULICS_InternalFluxes(n.data(), &wet, &neighbourWet, cell.state.data(), neighbour.state.data(),
-                                       &cell.bottom, &neighbour.bottom, fluxes[i].data(), size.data(), &gathered);
+      internalEdgeFlux(n.data(), wet, neighbourWet, cell.state.data(), neighbour.state.data(), cell.bottom,
+                       neighbour.bottom, fluxes[i].data(), size.data(), &gathered);
     }
     bool firstStep = false;
     const double dt = lowerHydraulicTimeStep(gathered, firstStep, 0.1, 1e12);

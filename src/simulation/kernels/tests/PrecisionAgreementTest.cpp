@@ -37,7 +37,7 @@ Results runKernels() {
   const Real size[2] = {Real(3.0), Real(2.5)};
   Real limit = Thresholds<Real>::huge;
   Real flux[5];
-  kernel_HYDRAULICS_InternalFluxes(n, &wet, &wet, stateL, stateR, &bottomL, &bottomR, flux, size, &limit);
+  internalEdgeFlux(n, wet, wet, stateL, stateR, bottomL, bottomR, flux, size, &limit);
 
   Real frictionState[3] = {stateL[0], stateL[1], stateL[2]};
   const int off = 0;
@@ -78,9 +78,12 @@ template void kernel_HYDRAULICS_FloodTracking<float>(const float*, const float*,
                                                      const int*, const float*, float*);
 template void kernel_HYDRAULICS_WallFluxes<float>(const float*, const float*, const float*, float*,
                                                   const float*, const int*, float*);
-template void kernel_HYDRAULICS_LimitOutflow<float>(const float*, const float*, const float* const*,
-                                                    const int*, const float*, const float*, const int*,
-                                                    float* const*);
+template void kernel_HYDRAULICS_CellValues<float>(const float*, const float*, const int*, float*);
+template void kernel_HYDRAULICS_OutflowFactor<float>(const float*, const float*, const float* const*, const int*,
+                                                     const float*, const float*, const float* const*, float*,
+                                                     float*);
+template void kernel_HYDRAULICS_ScaleOutflow<float>(const float*, const float*, const float*, const float*,
+                                                    const float*, const float*, const int*, const int*, float*);
 template void kernel_HYDRAULICS_LimitVelocity<float>(const float*, float*);
 template void kernel_HYDRAULICS_CalcCurvature<float>(const float* const*, const int*,
                                                      const float* const*, const float* const*,

@@ -28,8 +28,8 @@ int wetFlag(const Cell<double>& c) { return isWetDepth(c.state[0] - c.bottom) ? 
 Flux internalFlux(const Vec& n, const Cell<double>& L, const Cell<double>& R) {
   const int wL = wetFlag(L), wR = wetFlag(R);
   Flux f;
-  kernel_HYDRAULICS_InternalFluxes<double>(n.data(), &wL, &wR, L.state.data(), R.state.data(), &L.bottom,
-                                           &R.bottom, f.data(), nullptr, nullptr);
+  internalEdgeFlux<double>(n.data(), wL, wR, L.state.data(), R.state.data(), L.bottom, R.bottom, f.data(), nullptr,
+                           nullptr);
   return f;
 }
 
@@ -178,9 +178,8 @@ TEST_F(EdgeFluxTest, NoFluxIntoDryCellAboveTheWaterSurface) {
   const Cell<double> emptied{{0.5, 1.0, 1.0}, 0.5};
   const int flagged = 1;
   Flux stale;
-  kernel_HYDRAULICS_InternalFluxes<double>(n.data(), &flagged, &flagged, emptied.state.data(),
-                                           emptied.state.data(), &emptied.bottom, &emptied.bottom,
-                                           stale.data(), nullptr, nullptr);
+  internalEdgeFlux<double>(n.data(), flagged, flagged, emptied.state.data(), emptied.state.data(), emptied.bottom,
+                           emptied.bottom, stale.data(), nullptr, nullptr);
   EXPECT_EQ(stale[0], 0.0);
   EXPECT_NEAR(stale[1], pressure(emptied) * n[0], 1e-12);
   EXPECT_NEAR(stale[3], -pressure(emptied) * n[0], 1e-12);

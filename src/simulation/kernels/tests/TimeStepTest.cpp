@@ -28,8 +28,8 @@ protected:
                           std::array<double, 2> n, std::array<double, 2> size) {
     double limit = Thresholds<double>::huge;
     std::array<double, 5> flux;
-    kernel_HYDRAULICS_InternalFluxes(n.data(), &wetL, &wetR, L.state.data(), R.state.data(), &L.bottom,
-                                     &R.bottom, flux.data(), size.data(), &limit);
+    internalEdgeFlux(n.data(), wetL, wetR, L.state.data(), R.state.data(), L.bottom, R.bottom, flux.data(),
+                     size.data(), &limit);
     return limit;
   }
 };
