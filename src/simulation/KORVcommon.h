@@ -63,6 +63,9 @@ public:
   double hydraulicLimit = 0.0;
   // The step whose water fluxes are final, and the loops waiting for them (launch/HydraulicTimeStep.h).
   std::int32_t hydraulicFluxesSettled = -1;
+  // The step whose cells' flux sums (hydCellBalances) are those of its settled fluxes: none was
+  // scaled after the sums.
+  std::int32_t hydraulicBalancesSummed = -1;
   std::vector<std::function<void()>> waitingForHydraulicFluxes;
   double particleTimeStep = 0.0;
   double particleNextTime = 0.0;
@@ -83,10 +86,11 @@ public:
   // none kernels::noFixedBed: built once at load in a model with a fixed bed, else null.
   parloop::Dat* cellFixedBed() const { return cellFixedBed_; }
   // Work arrays of the hydraulic step per cell of CellsAll, declared at load with the cells: the
-  // values its edges read (kernels/hydraulics/CellValues.h) and its outflow factor
-  // (kernels/hydraulics/OutflowLimit.h).
+  // values its edges read (kernels/hydraulics/CellValues.h), its outflow factor and the sums of
+  // its fluxes (kernels/hydraulics/OutflowLimit.h).
   parloop::Dat* hydCellValues() const { return hydCellValues_; }
   parloop::Dat* outflowFactors() const { return outflowFactors_; }
+  parloop::Dat* hydCellBalances() const { return hydCellBalances_; }
   // The catalogue name of a kernel, under which its loops are timed.
   const char* kernelName(model::KernelID id) const;
   api::IModel& getModel() const { return *model_; }
@@ -171,6 +175,7 @@ private:
   parloop::Dat* cellFixedBed_ = nullptr;
   parloop::Dat* hydCellValues_ = nullptr;
   parloop::Dat* outflowFactors_ = nullptr;
+  parloop::Dat* hydCellBalances_ = nullptr;
 
   bool progress_ = false;
   std::int32_t progressSteps = 100;

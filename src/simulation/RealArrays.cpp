@@ -106,6 +106,7 @@ void KORVcommon::declareHydraulicWorkArrays() {
   };
   hydCellValues_ = declare(kernels::CellValueCount, "CellsAll/HydCellValues");
   outflowFactors_ = declare(1, "CellsAll/OutflowFactor");
+  hydCellBalances_ = declare(3, "CellsAll/HydCellBalances");
 }
 
 parloop::Dat* KORVcommon::declareStoredData(h5io::Dataset& dataset, api::IData& data, const std::string& name) {

@@ -33,6 +33,15 @@ PARLOOP_HOST_DEVICE void kernel_GLOBAL_HydraulicUpdate(const int* enumerator, co
                                 isWetted, check);
 }
 
+// The same update from the sums of the cell's fluxes that the outflow factors kept, in a step
+// whose fluxes were not scaled after them.
+PARLOOP_HOST_DEVICE void kernel_GLOBAL_UpdateFromSums(const int* enumerator, const Real* dt, const Real* geomArea,
+                                                      const Real* balance, Real* hydState, const Real* bottomEl,
+                                                      int* isWetted, int* check) {
+  const kernels::CellFluxBalance<Real> sums{balance[0], balance[1], balance[2]};
+  kernels::applyCellFluxBalance(enumerator, *dt, geomArea, sums, hydState, bottomEl, isWetted, check);
+}
+
 // The update once the morphology has started, with the bed, its layers and their groups.
 PARLOOP_HOST_DEVICE void kernel_GLOBAL_Update(const int* enumerator, const Real* dt, const Real* geomArea,
                           const Real* const* geomLeng, const Real* const* fluxesHy, const Real* const* fluxesM1,
@@ -59,6 +68,7 @@ void settleHydraulicFluxes(KORVdomain& domain) {
   closeTimeStepGathering(domain);
   const Real dt = static_cast<Real>(domain.timeStep);
   parloop::Dat* factors = domain.outflowFactors();
+  const int summing = morphologyStarted(domain) ? 0 : 1;
   Real smallest = 1;
   parloop::parLoop(parloop::LoopName("HydOutflowLimit", "kernel_HYDRAULICS_OutflowFactor"),
                    domain.set(SetID::CellsAll), body<kernels::kernel_HYDRAULICS_OutflowFactor<Real>>,
@@ -70,7 +80,9 @@ void settleHydraulicFluxes(KORVdomain& domain) {
                    own(domain, DataID::BottomEl, Access::Read),
                    allThrough(domain, DataID::FluxesHy, MapID::CellsAll_EdgesAll, Access::Read),
                    parloop::argDat(factors, Access::Write),
+                   parloop::argOptDat(summing, domain.hydCellBalances(), Access::Write),
                    argGbl(&smallest, 1, Access::Min));
+  if (summing == 1 && !(smallest < 1)) domain.hydraulicBalancesSummed = domain.stepCounter;
   if (smallest < 1) {
     const MapID cells = MapID::EdgesAll_CellsAll;
     parloop::Map* cellMap = domain.map(cells);
@@ -108,7 +120,18 @@ void launchUpdate(KORVdomain& domain) {
   int check = 1;
   const MapID edges = MapID::CellsAll_EdgesAll;
   const parloop::LoopName name = loopName(domain, KernelID::Update, "kernel_GLOBAL_Update");
-  if (!morphologyStarted(domain)) {
+  if (domain.hydraulicBalancesSummed == domain.stepCounter) {
+    parloop::parLoop(parloop::LoopName("UpdateFromSums", "kernel_GLOBAL_UpdateFromSums"), domain.set(SetID::CellsAll),
+                     parloop::body<kernel_GLOBAL_UpdateFromSums>,
+                     parloop::argOptDat(debug, domain.enumerator(SetID::CellsAll), Access::Read),
+                     argGbl(&dt, 1, Access::Read),
+                     own(domain, DataID::GeomArea_CellsAll, Access::Read),
+                     parloop::argDat(domain.hydCellBalances(), Access::Read),
+                     own(domain, DataID::HydState_CellsAll, Access::ReadWrite),
+                     own(domain, DataID::BottomEl, Access::Read),
+                     own(domain, DataID::IsWetted, Access::Write),
+                     argGbl(&check, 1, Access::Min));
+  } else if (!morphologyStarted(domain)) {
     parloop::parLoop(name, domain.set(SetID::CellsAll), parloop::body<kernel_GLOBAL_HydraulicUpdate>,
                      parloop::argOptDat(debug, domain.enumerator(SetID::CellsAll), Access::Read),
                      argGbl(&dt, 1, Access::Read),

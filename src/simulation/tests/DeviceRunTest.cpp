@@ -145,7 +145,8 @@ Comparison damBreakExtras() {
 // runs no loop of its own; the cell values the internal fluxes read (HydCellValues) and the
 // outflow factors (HydOutflowLimit) are loops of the cells, and the outflow scaling
 // (HydOutflowScaling, only in a step where some cell drains) writes each edge's own flux: none
-// of them writes through a map.
+// of them writes through a map. In a step without scaling the update reads the flux sums the
+// outflow factors kept (UpdateFromSums, direct).
 enum class Launch { Direct, OnePass, Coloured };
 const std::map<std::string, Launch> launcherTable = {
     {"InitCellHydFeatures", Launch::Direct},       {"InitFrictionFeatures", Launch::Direct},
@@ -154,7 +155,8 @@ const std::map<std::string, Launch> launcherTable = {
     {"HydFriction", Launch::Direct},               {"HydCellValues", Launch::Direct},
     {"HydOutflowLimit", Launch::OnePass},          {"HydOutflowScaling", Launch::OnePass},
     {"HydWallBFluxes", Launch::OnePass},           {"HydInternalFluxes", Launch::OnePass},
-    {"Update", Launch::OnePass},                   {"NodeStringHydStateCalc", Launch::OnePass},
+    {"Update", Launch::OnePass},                   {"UpdateFromSums", Launch::Direct},
+    {"NodeStringHydStateCalc", Launch::OnePass},
     {"EdgeDataInterpolation", Launch::OnePass},    {"CellDataInterpolation", Launch::OnePass},
     {"HydBoundaryFluxes", Launch::OnePass},        {"EdgeDataModification", Launch::Coloured},
     {"CellDataModification", Launch::Coloured},    {"HydSource", Launch::Coloured}};

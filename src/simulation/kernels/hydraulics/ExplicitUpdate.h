@@ -3,7 +3,8 @@
 // `balanceCellFluxes` sums the `FluxesHy` of a cell's three edges into its net outflow of
 // water and momentum; `classifyUpdatedCell` checks the new depth (a negative depth fails the
 // mass check and is reported) and sets the wet flag, zeroing a dry cell's discharges;
-// `updateCellHydraulics` is the whole update of a step without morphology. The morphological
+// `applyCellFluxBalance` updates a cell from its sums, and `updateCellHydraulics` is the whole
+// update of a step without morphology. The morphological
 // branch of the update uses the first two with the bed and layer changes of the sediment.
 #pragma once
 
@@ -63,19 +64,27 @@ PARLOOP_HOST_DEVICE inline bool classifyUpdatedCell(Real bottomEl, const int* en
   return true;
 }
 
+// A cell's water and momentum after dt from the sums of its fluxes; check: the thread's OP_MIN value.
+template <typename Real>
+PARLOOP_HOST_DEVICE inline void applyCellFluxBalance(const int* enumerator, Real dt, const Real* geomArea,
+                                                     const CellFluxBalance<Real>& b, Real* hydState,
+                                                     const Real* bottomEl, int* isWetted, int* check) {
+  const Real w = dt / *geomArea;
+  hydState[0] -= w * b.water;
+  hydState[1] -= w * b.momentumX;
+  hydState[2] -= w * b.momentumY;
+  const bool passed = classifyUpdatedCell(*bottomEl, enumerator, hydState, isWetted);
+  *check = std::min(*check, passed ? 1 : 0);
+}
+
 // The update of a step before morphology has started; check: the thread's OP_MIN value.
 template <typename Real>
 PARLOOP_HOST_DEVICE inline void updateCellHydraulics(const int* enumerator, Real dt, const Real* geomArea,
                                                      const Real* const* geomLeng, const Real* const* fluxesHy,
                                                      const int* edgeSign, Real* hydState, const Real* bottomEl,
                                                      int* isWetted, int* check) {
-  const Real w = dt / *geomArea;
-  const CellFluxBalance<Real> b = balanceCellFluxes(geomLeng, fluxesHy, edgeSign);
-  hydState[0] -= w * b.water;
-  hydState[1] -= w * b.momentumX;
-  hydState[2] -= w * b.momentumY;
-  const bool passed = classifyUpdatedCell(*bottomEl, enumerator, hydState, isWetted);
-  *check = std::min(*check, passed ? 1 : 0);
+  applyCellFluxBalance(enumerator, dt, geomArea, balanceCellFluxes(geomLeng, fluxesHy, edgeSign), hydState, bottomEl,
+                       isWetted, check);
 }
 
 }  // namespace kernels

@@ -12,7 +12,8 @@
 // taken from the momentum fluxes of both sides. Where no cell drains, as in a lake at rest, no
 // flux is touched. Inflows are not counted as water held: they may be scaled by their own upwind
 // cell. The factors read only the fluxes and write one value per cell, so no two cells share a
-// write; the scaling writes each edge's own flux.
+// write; the scaling writes each edge's own flux. The factor loop can also keep each cell's flux
+// sums, so that in a step without scaling the update need not gather the fluxes again.
 #pragma once
 
 #include <algorithm>
@@ -21,6 +22,7 @@
 
 #include "kernels/Numerics.h"
 #include "kernels/hydraulics/CellValues.h"
+#include "kernels/hydraulics/ExplicitUpdate.h"
 #include "parloop/HostDevice.h"
 
 namespace kernels {
@@ -37,18 +39,26 @@ PARLOOP_HOST_DEVICE inline Real roundingReserve(Real H, Real bottom) {
 }  // namespace detail
 
 // dt: the step; edge i of the cell has length *geomLeng[i], sign edgeSign[i] (1: the cell is its
-// left cell) and flux fluxesHy[i]; smallest: the thread's OP_MIN value.
+// left cell) and flux fluxesHy[i]; balance: null, or where the sums of the cell's fluxes go
+// (balanceCellFluxes: water, x and y momentum), for an update that finds no flux scaled after
+// them; smallest: the thread's OP_MIN value.
 template <typename Real>
 PARLOOP_HOST_DEVICE inline void kernel_HYDRAULICS_OutflowFactor(const Real* dt, const Real* geomArea,
                                                                 const Real* const* geomLeng, const int* edgeSign,
                                                                 const Real* hydState, const Real* bottomEl,
                                                                 const Real* const* fluxesHy, Real* factor,
-                                                                Real* smallest) {
+                                                                Real* balance, Real* smallest) {
   Real outflow = 0;
   for (int i = 0; i < 3; ++i) outflow += std::max(Real(0), edgeSign[i] * fluxesHy[i][0]) * *geomLeng[i];
   const Real h = hydState[0] - *bottomEl;
   const Real held = *geomArea * (h - detail::roundingReserve(hydState[0], *bottomEl));
   const Real theta = *dt * outflow <= held ? Real(1) : held > 0 ? held / (*dt * outflow) : Real(0);
+  if (balance != nullptr) {
+    const CellFluxBalance<Real> b = balanceCellFluxes(geomLeng, fluxesHy, edgeSign);
+    balance[0] = b.water;
+    balance[1] = b.momentumX;
+    balance[2] = b.momentumY;
+  }
   *factor = theta;
   *smallest = std::min(*smallest, theta);
 }

@@ -32,7 +32,7 @@ protected:
     const double* fluxPtrs[3] = {fluxes[0].data(), fluxes[1].data(), fluxes[2].data()};
     double factor = 0.0, smallest = 1.0;
     kernel_HYDRAULICS_OutflowFactor(&dt, &area, lengthPtrs, signs, cell.state.data(), &cell.bottom, fluxPtrs, &factor,
-                                    &smallest);
+                                    static_cast<double*>(nullptr), &smallest);
     EXPECT_EQ(smallest, factor);
     const double otherFactor = 1.0, otherBottom = 0.0;
     const std::array<double, 3> otherState{1.0, 0.0, 0.0};
@@ -78,6 +78,30 @@ TEST_F(OutflowLimitTest, DrainingCellScalesItsOutflowsAndTheMomentumTheyCarry) {
   Flux deep[3] = {original[0], original[1], original[2]};
   limit(0.2, 1.0, lengths, signs, Cell<double>{{12.0, 0.0, 0.0}, 10.0}, 1, deep);
   for (int i = 0; i < 3; ++i) EXPECT_EQ(deep[i], original[i]) << i;
+}
+
+// The flux sums the factor loop keeps for a cell that holds enough give the update's state bitwise.
+TEST_F(OutflowLimitTest, KeptFluxSumsUpdateTheCellAsTheGatheringUpdate) {
+  const double lengths[3] = {1.5, 2.0, 0.7};
+  const int signs[3] = {1, -1, 1};
+  const Flux fluxes[3] = {{0.2, 5.0, 1.0, -4.0, -2.0}, {0.1, 0.5, 0.3, 0.2, 0.4}, {-0.3, 0.0, 7.0, 1.0, -6.0}};
+  const double* lengthPtrs[3] = {&lengths[0], &lengths[1], &lengths[2]};
+  const double* fluxPtrs[3] = {fluxes[0].data(), fluxes[1].data(), fluxes[2].data()};
+  const Cell<double> cell{{12.0, 1.0, -0.5}, 10.0};
+  const double dt = 0.2, area = 3.0;
+  double factor = 0.0, smallest = 1.0, sums[3];
+  kernel_HYDRAULICS_OutflowFactor(&dt, &area, lengthPtrs, signs, cell.state.data(), &cell.bottom, fluxPtrs, &factor, sums,
+                                  &smallest);
+  EXPECT_EQ(factor, 1.0);
+  std::array<double, 3> gathered = cell.state, summed = cell.state;
+  int wetG = 0, wetS = 0, checkG = 1, checkS = 1;
+  updateCellHydraulics<double>(nullptr, dt, &area, lengthPtrs, fluxPtrs, signs, gathered.data(), &cell.bottom, &wetG,
+                               &checkG);
+  applyCellFluxBalance<double>(nullptr, dt, &area, {sums[0], sums[1], sums[2]}, summed.data(), &cell.bottom, &wetS,
+                               &checkS);
+  EXPECT_EQ(summed, gathered);
+  EXPECT_EQ(wetS, wetG);
+  EXPECT_EQ(checkS, checkG);
 }
 
 // On a boundary edge the cell is on both sides: its outflow there is scaled by its factor (0.5, to

@@ -81,7 +81,7 @@ template void kernel_HYDRAULICS_WallFluxes<float>(const float*, const float*, co
 template void kernel_HYDRAULICS_CellValues<float>(const float*, const float*, const int*, float*);
 template void kernel_HYDRAULICS_OutflowFactor<float>(const float*, const float*, const float* const*, const int*,
                                                      const float*, const float*, const float* const*, float*,
-                                                     float*);
+                                                     float*, float*);
 template void kernel_HYDRAULICS_ScaleOutflow<float>(const float*, const float*, const float*, const float*,
                                                     const float*, const float*, const int*, const int*, float*);
 template void kernel_HYDRAULICS_LimitVelocity<float>(const float*, float*);
