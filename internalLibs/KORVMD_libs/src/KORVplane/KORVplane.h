@@ -67,6 +67,8 @@
 //   sediment/KPSedimentRimBoundaries.h  SedimentDischargeBnd, SedimentIODownBnd, SedimentIOUpBnd
 //                         and their edge fluxes: the bed-load boundaries at the rim
 //   sediment/KPSedimentSource.h  SedimentSource, SedSourceSfk: the element source terms
+//   sediment/KPExternalSourceSed.h  ExternalSourceSed (sediment discharge), ExternalSourceSedDredge,
+//                         their element terms SedSourceSlk(Dredge) and ElementVString
 //   sediment/KPThetaCriticalModifiers.h  the local-slope and vegetation critical-Shields modifiers
 //   sediment/KPTransportLateral.h  TransportLateral, TransportLatIkeda: the downslope deviation
 //   sediment/KPVegetationState.h  TmpVarElemVegetation: what the bed load reads of the plants
@@ -148,6 +150,7 @@
 #include "KORVplane/output/KPRestartHDF5.h"
 #include "KORVplane/sediment/KPBoundaryMovingBed.h"
 #include "KORVplane/sediment/KPCellSediment.h"
+#include "KORVplane/sediment/KPExternalSourceSed.h"
 #include "KORVplane/sediment/KPSedCalc.h"
 #include "KORVplane/sediment/KPSedInput.h"
 #include "KORVplane/sediment/KPSedParameters.h"

@@ -12,6 +12,7 @@
 #include "KORVparse/plane/IRhydr2d.h"
 #include "KORVparse/plane/IRkorvplane.h"
 #include "KORVparse/plane/IRmorph2d.h"
+#include "KORVparse/plane/IRmorphsrc2d.h"
 #include "KORVparse/plane/IRparam2d.h"
 #include "KORVparse/plane/IRvegFeedback2d.h"
 #include "KORVparse/plane/IRvegetation2d.h"
@@ -20,6 +21,7 @@
 #include "KORVplane/grid/KPGrid.h"
 #include "KORVplane/output/KPBalanceValuesIntegration.h"
 #include "KORVplane/sediment/KPCellSediment.h"
+#include "KORVplane/sediment/KPExternalSourceSed.h"
 #include "KORVplane/sediment/KPSedParameters.h"
 #include "KORVplane/sediment/KPSedimentBoundary.h"
 #include "KORVplane/sediment/KPSedimentFlux.h"
@@ -52,6 +54,10 @@ SedCalc::SedCalc(double minWaterDepth, Grid& grid, GridV& gridV, const KORVparse
   inform("Bedload: Initialize the conserved and temporary variables");
   initWorkingStorage();
   const KORVparse::IRmorph2d* morphology = input.morph_ptr;
+  if (morphology != nullptr && morphology->src_ptr != nullptr && !morphology->src_ptr->extsrc_ptrV.empty()) {
+    inform("Bedload: Initialization of external sediment sources");
+    createExternalSources(input, services);
+  }
   if (morphology == nullptr || morphology->bedload_ptr == nullptr || morphology->bedload_ptr->formula_ptr == nullptr) {
     inform("SedCalc: no bedload defined, therefore not calculating any sediment transport");
     return;

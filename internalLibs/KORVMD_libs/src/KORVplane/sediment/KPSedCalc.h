@@ -31,6 +31,7 @@
 namespace KORVparse {
 class IRbedbndr2d;
 class IRkorvplane;
+class IRmorphextsrc2d;
 class IRmorph2d;
 }  // namespace KORVparse
 
@@ -43,6 +44,7 @@ namespace KorvPlane {
 
 class BalanceValuesIntegration;
 class CellSediment;
+class ExternalSourceSed;
 class Element;
 class ElementV;
 class Grid;
@@ -82,6 +84,7 @@ public:
   bool hasFailed() const { return failure_.failed(); }
 
   const std::vector<std::unique_ptr<SedimentBoundary>>& getBoundaries() const { return boundaries_; }
+  const std::vector<std::unique_ptr<ExternalSourceSed>>& getExternalSources() const { return externalSources_; }
   // The sediment balance its boundaries are registered with.
   BalanceValuesIntegration& getBalanceIntegration() const { return *balanceIntegration_; }
   double getShieldsFactor() const { return shieldsFactor_; }
@@ -121,6 +124,10 @@ private:
   void createBoundaries(const KORVparse::IRkorvplane& input, const SedimentBoundaryServices& services);
   void createBoundary(const KORVparse::IRbedbndr2d& block, const KORVparse::IRkorvplane& input,
                       const SedimentBoundaryServices& services);
+  // One source per MORPHOLOGY > SOURCE > EXTERNAL_SOURCE block.
+  void createExternalSources(const KORVparse::IRkorvplane& input, const SedimentBoundaryServices& services);
+  void createExternalSource(const KORVparse::IRmorphextsrc2d& block, const KORVparse::IRkorvplane& input,
+                            const SedimentBoundaryServices& services);
 
   void cellBedLoad(Element& cell, double dt);
   // Breaks the soil's armour once the flow exceeds its threshold.
@@ -140,6 +147,7 @@ private:
   bool updateD90_ = false;
   std::unique_ptr<BalanceValuesIntegration> balanceIntegration_;
   std::vector<std::unique_ptr<SedimentBoundary>> boundaries_;
+  std::vector<std::unique_ptr<ExternalSourceSed>> externalSources_;
   double averagedFlux_ = 1.0;
   bool rotateLateral_ = true;
   std::vector<std::unique_ptr<Korvella::ThetaCriticalModificationInterface>> thetaCriticalModifiers_;

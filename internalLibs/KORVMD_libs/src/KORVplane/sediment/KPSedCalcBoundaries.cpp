@@ -1,5 +1,6 @@
-// SedCalc's bed-load boundaries: the edge strings of the bed-load grid and one boundary per
-// BEDLOAD > BOUNDARY block, by type.
+// SedCalc's bed-load boundaries and sources: the edge strings of the bed-load grid, one
+// boundary per BEDLOAD > BOUNDARY block and one external source per MORPHOLOGY > SOURCE >
+// EXTERNAL_SOURCE block, by type.
 #include "KORVplane/sediment/KPSedCalc.h"
 
 #include "KORVcore/BoundarySerie.h"
@@ -9,10 +10,13 @@
 #include "KORVparse/plane/IRgeom2d.h"
 #include "KORVparse/plane/IRkorvplane.h"
 #include "KORVparse/plane/IRmorph2d.h"
+#include "KORVparse/plane/IRmorphextsrc2d.h"
+#include "KORVparse/plane/IRmorphsrc2d.h"
 #include "KORVparse/plane/IRstringdef2d.h"
 #include "KORVplane/bedload/KPGridV.h"
 #include "KORVplane/grid/KPGrid.h"
 #include "KORVplane/output/KPBalanceValuesIntegration.h"
+#include "KORVplane/sediment/KPExternalSourceSed.h"
 #include "KORVplane/sediment/KPSedInput.h"
 #include "KORVplane/sediment/KPSedimentRimBoundaries.h"
 #include "KorvException.h"
@@ -22,6 +26,8 @@ namespace KorvPlane {
 namespace {
 
 void error(const std::string& text) { Korvella::getMessageReporter().report(1, text); }
+
+void inform(const std::string& text) { Korvella::getMessageReporter().report(3, text); }
 
 }  // namespace
 
@@ -102,6 +108,57 @@ void SedCalc::createBoundary(const KORVparse::IRbedbndr2d& block, const KORVpars
       boundaries_.push_back(
           std::make_unique<SedimentDischargeBnd>(string, sedParameters_, serie, inflow, minWaterDepth_));
   }
+}
+
+void SedCalc::createExternalSources(const KORVparse::IRkorvplane& input, const SedimentBoundaryServices& services) {
+  const std::vector<KORVparse::IRmorphextsrc2d*>& blocks = input.morph_ptr->src_ptr->extsrc_ptrV;
+  for (std::size_t b = 0; b < blocks.size(); ++b) {
+    const std::size_t made = externalSources_.size();
+    try {
+      createExternalSource(*blocks[b], input, services);
+      if (externalSources_.size() > made) externalSources_.back()->initSources(*blocks[b]);
+    } catch (const KorvException& failure) {
+      korv::fail(failure.report() + "\nIn MORPHOLOGY > SOURCE > EXTERNAL_SOURCE block nr. " + std::to_string(b + 1) +
+                 " (type '" + blocks[b]->type + "') of the region '" + input.regionName + "'.");
+    }
+    if (externalSources_.size() > made) balanceIntegration_->add(2, *externalSources_.back());
+  }
+}
+
+void SedCalc::createExternalSource(const KORVparse::IRmorphextsrc2d& block, const KORVparse::IRkorvplane& input,
+                                   const SedimentBoundaryServices& services) {
+  const std::string& type = block.type;
+  if (type == "coupling_sediment_discharge")
+    korv::fail("KORVplane: the external sediment source type '" + type + "' of the region '" + input.regionName +
+               "' is not available in this build.");
+  if (type == "dredge") {
+    inform("External sediment dredge source created...");
+    externalSources_.push_back(std::make_unique<ExternalSourceSedDredge>(sedParameters_, grid_, block));
+    return;
+  }
+  if (type != "sediment_discharge") {
+    error("Error initializing external sediment source. Source '" + type + "' is unknown.");
+    return;
+  }
+  if (block.file == "UnspecifiedSedimentSourceFile") {
+    error("'source_file' for EXTERNAL_SOURCE in MORPHOLOGY has not been defined. A source file is needed in any case "
+          "when defining an EXTERNAL_SOURCE.");
+    return;
+  }
+  if (block.mixture == "undefinedMixture") {
+    error("'source_mixture' for EXTERNAL_SOURCE in MORPHOLOGY has not been defined. A source mixture is needed in any "
+          "case (also when using a sink) when defining an EXTERNAL_SOURCE.");
+    return;
+  }
+  const Korvella::GrainMixture* mixture = services.input != nullptr ? services.input->getMixture(block.mixture) : nullptr;
+  if (mixture == nullptr) {
+    error("Unkown mixture name.\nThe mixture '" + block.mixture + "' could not be found.");
+    return;
+  }
+  KORV_ASSERT(services.series != nullptr, "KORVplane/KPSedCalc", "a sediment source has its series list");
+  const Korvella::BoundarySerie* serie =
+      services.series->add(std::make_unique<Korvella::BoundarySerie>(block.file_serie, true, services.endTime));
+  externalSources_.push_back(std::make_unique<ExternalSourceSed>(sedParameters_, grid_, block, mixture, serie));
 }
 
 }  // namespace KorvPlane

@@ -18,6 +18,7 @@
 #include "KORVplane/grid/KPGrid.h"
 #include "KORVplane/hydraulics/KPTimeStep.h"
 #include "KORVplane/sediment/KPBoundaryMovingBed.h"
+#include "KORVplane/sediment/KPExternalSourceSed.h"
 #include "KORVplane/sediment/KPSedCalc.h"
 #include "KORVplane/sediment/KPSedInput.h"
 #include "KORVplane/sediment/KPSedParameters.h"
@@ -77,6 +78,7 @@ void KORVplane_2d::stepSediment(Korvella::RegionFailure& failure) {
 #pragma omp single
   failure.guard([&] {
     for (const auto& boundary : calc.getBoundaries()) boundary->prepareStep();
+    for (const auto& source : calc.getExternalSources()) source->prepareStep();
   });
   calc.computeBedLoadFluxes(dt, clock.currentTime_);
   calc.limitErosionToFixedBed(dt);
@@ -87,6 +89,7 @@ void KORVplane_2d::stepSediment(Korvella::RegionFailure& failure) {
 #pragma omp single nowait
   failure.guard([&] {
     for (const auto& boundary : calc.getBoundaries()) boundary->updateBalance(dt);
+    for (const auto& source : calc.getExternalSources()) source->updateBalance(dt);
   });
 #pragma omp barrier
 }

@@ -1,0 +1,120 @@
+// External bed-load sources of a plane region through the programs (KRC -> KRv4_converter ->
+// KRv4_KORVMD_setup -> KRv4_KORVMD_omp) in a closed flume of still water (40 m x 4 m, 1 mm
+// sand): a sediment discharge adds q t of solids and books it; a dredge takes the bed down to
+// its level and books what it took; faulty source blocks end the run naming the block.
+#include "BedloadProgramSupport.h"
+
+#include "ReporterTestSupport.h"
+#include "TestFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <sstream>
+
+namespace {
+
+using planetest::Flume;
+using planetest::ProgramRun;
+
+Flume stillFlume(const std::string& source) {
+  Flume model;
+  model.name = "flume";
+  model.u = 0.0;
+  model.runTime = 20.0;
+  model.bedMaterial = planetest::singleClassBed();
+  model.morphologyExtra = "SOURCE {\n   EXTERNAL_SOURCE {\n" + source + "   }\n}\n";
+  model.output = "SPECIAL_OUTPUT {\n   type = balance\n   balance_values = ( sediment )\n   output_time_step = 20\n}\n";
+  return model;
+}
+
+// The last row of the balance file as numbers (time first).
+std::vector<double> lastBalanceRow(const ProgramRun& run) {
+  std::istringstream lines(korv::testing::readTextFile(run.folder() + "/flume_balance.dat"));
+  std::string line, last;
+  while (std::getline(lines, line))
+    if (!line.empty() && line[0] != '#' && line.find_first_not_of(" \t\r") != std::string::npos) last = line;
+  std::istringstream fields(last);
+  std::vector<double> row;
+  for (double value; fields >> value;) row.push_back(value);
+  return row;
+}
+
+// (1 - p) sum A dz over the nodes between the first and the last output.
+double gained(const ProgramRun& run, const Flume& model) {
+  const std::vector<double> start = run.nodes("flume", "z_bed", 0);
+  const std::vector<double> end = run.nodes("flume", "z_bed", run.nodeOutputs("flume", "z_bed") - 1);
+  const std::vector<double> areas = planetest::nodeAreas(model);
+  double volume = 0.0;
+  for (std::size_t n = 0; n < areas.size(); ++n) volume += 0.63 * areas[n] * (end[n] - start[n]);
+  return volume;
+}
+
+TEST(PlaneBedloadSourceProgram, ASedimentDischargeAddsItsVolume) {
+  const double q = 0.001;
+  const Flume model = stillFlume("      type = sediment_discharge\n      file = source.txt\n      mixture = sand\n"
+                                 "      elem_ids = ( 11 12 51 52 )\n");
+  const ProgramRun run;
+  run.write("source.txt", "0 0.001\n1e6 0.001\n");
+  const korv::testing::ProcessResult result = planetest::runFlume(run, model);
+  ASSERT_EQ(result.exitCode, 0) << result.out << result.err;
+  const std::vector<double> row = lastBalanceRow(run);
+  ASSERT_EQ(row.size(), 13u);
+  const double added = q * row[0];
+  EXPECT_NEAR(row[5], added, 1e-9 * added) << "the source's total";
+  EXPECT_NEAR(gained(run, model), added, 1e-9 * added) << "the solids in the bed";
+  EXPECT_LT(std::fabs(row[11]), 1e-9 * added) << "the mass error";
+}
+
+// A hump 0.1 m high from 10 m to 20 m; the dredge over its nodes takes them to 0.05 m.
+TEST(PlaneBedloadSourceProgram, ADredgeTakesTheBedToItsLevelAndBooksTheVolume) {
+  Flume model = stillFlume("      type = dredge\n      node_ids = ( 7 8 9 10 11 28 29 30 31 32 49 50 51 52 53 )\n"
+                           "      dredge_level_absolute = 0.05\n      dredge_trigger_height = 0.0\n");
+  model.dip = [](double x) { return x >= 10.0 && x <= 20.0 ? -0.1 : 0.0; };
+  const ProgramRun run;
+  const korv::testing::ProcessResult result = planetest::runFlume(run, model);
+  ASSERT_EQ(result.exitCode, 0) << result.out << result.err;
+  const std::vector<double> end = run.nodes("flume", "z_bed", run.nodeOutputs("flume", "z_bed") - 1);
+  for (int j = 0; j <= model.ny; ++j)
+    for (int i = 6; i <= 10; ++i) EXPECT_NEAR(end.at(static_cast<std::size_t>(j * (model.nx + 1) + i)), 0.05, 1e-9);
+  const std::vector<double> row = lastBalanceRow(run);
+  ASSERT_EQ(row.size(), 13u);
+  const double taken = gained(run, model);
+  EXPECT_LT(taken, 0.0);
+  EXPECT_NEAR(row[5], taken, 1e-9 * std::fabs(taken)) << "the dredge books what it took";
+}
+
+TEST(PlaneBedloadSourceProgram, FaultySourceBlocksEndTheRunNamingThem) {
+  struct Case {
+    std::string block, message;
+  };
+  const Case cases[] = {
+      {"      type = sediment_discharge\n      file = source.txt\n      mixture = gravel\n      elem_ids = ( 11 )\n",
+       "The mixture 'gravel' could not be found.\n -> In MORPHOLOGY > SOURCE > EXTERNAL_SOURCE block nr. 1 (type "
+       "'sediment_discharge') of the region 'flume'."},
+      {"      type = sediment_discharge\n      file = source.txt\n      mixture = sand\n      index = ( 0 )\n",
+       "Negative material index is not allowed for external sediment sources in tag 'index'."},
+  };
+  const ProgramRun run;
+  run.write("source.txt", "0 0.001\n1e6 0.001\n");
+  for (const Case& c : cases) {
+    const korv::testing::ProcessResult result = planetest::runFlume(run, stillFlume(c.block));
+    EXPECT_EQ(result.exitCode, 1) << c.block << result.err;
+    EXPECT_NE(Korvella::test::unwrapped(result.err).find(c.message), std::string::npos) << result.err;
+  }
+  // Two sources over one node.
+  Flume twice = stillFlume("      type = sediment_discharge\n      file = source.txt\n      mixture = sand\n"
+                           "      elem_ids = ( 11 )\n");
+  twice.morphologyExtra = "SOURCE {\n   EXTERNAL_SOURCE {\n      type = sediment_discharge\n      file = source.txt\n"
+                          "      mixture = sand\n      elem_ids = ( 11 )\n   }\n   EXTERNAL_SOURCE {\n"
+                          "      type = sediment_discharge\n      file = source.txt\n      mixture = sand\n"
+                          "      node_ids = ( 7 )\n   }\n}\n";
+  const korv::testing::ProcessResult result = planetest::runFlume(run, twice);
+  EXPECT_EQ(result.exitCode, 1) << result.err;
+  EXPECT_NE(Korvella::test::unwrapped(result.err).find("The control volume of node #7 belongs to two external sediment "
+                                                       "sources"),
+            std::string::npos)
+      << result.err;
+}
+
+}  // namespace
