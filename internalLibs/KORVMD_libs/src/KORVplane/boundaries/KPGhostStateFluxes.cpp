@@ -27,8 +27,12 @@ void ZeroGradientFlux::computeFlux(Edge& edge, double hMin) {
   const bool wet = rec.hL_ > hMin;
   rec.uR_ = wet ? rec.uL_ : 0.0;
   rec.vR_ = wet ? rec.vL_ : 0.0;
-  if (wet) solve(edge, hMin);
-  else setZero();
+  if (wet) {
+    solve(edge, hMin);
+  } else {
+    setZero();
+    if (MonitoringEdge* record = edge.getMonitoring()) record->clearState();
+  }
   if (owner_ != nullptr) owner_->adjustEdgeFlux(edge, {});
 }
 
@@ -61,7 +65,10 @@ void ZHydrographFlux::computeFlux(Edge& edge, double hMin) {
     rec.uR_ = rec.uL_;
     rec.vR_ = rec.vL_;
   }
-  if (rec.hL_ <= hMin && rec.hR_ <= hMin) return setZero();
+  if (rec.hL_ <= hMin && rec.hR_ <= hMin) {
+    if (MonitoringEdge* record = edge.getMonitoring()) record->clearState();
+    return setZero();
+  }
   solve(edge, hMin);
 }
 

@@ -33,6 +33,10 @@ void GateFlux::computeFlux(Edge& edge, double hMin) {
   fluxX_ = p * edge.getDy();
   fluxY_ = -p * edge.getDx();
   gate_->adjustEdgeFlux(edge, {});
+  if (MonitoringEdge* record = edge.getMonitoring()) {
+    record->u2h = record->v2h = 0.0;
+    record->gh2 = p * edge.getLength();
+  }
 }
 
 WeirFlux::WeirFlux(RiemSolver* riemannSolver, WeirBnd* owner) : BoundaryFlux(riemannSolver, owner), weir_(owner) {}

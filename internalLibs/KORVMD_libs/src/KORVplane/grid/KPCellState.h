@@ -83,4 +83,27 @@ struct TmpVarElem {
 // The per-edge lists of the suspended-load model join here when it is built.
 struct TmpVarEdge {};
 
+// What an edge history reads of one edge, kept only while such an output asks for it: the
+// eight reconstructed values (hL, uL, vL, wseL, hR, uR, vR, wseR) and the flux computation's
+// state at the edge: depth, normal and tangential velocity, and the momentum terms u2h
+// (advective normal momentum), gh2 (pressure) and v2h (tangential momentum). An entry that the
+// installed flux does not write keeps its value.
+struct MonitoringEdge {
+  // The six entries of the state at the edge, in the order of the history's values' names.
+  void setState(double depthAtEdge, double normal, double tangential, double normalMomentum, double pressure,
+                double tangentialMomentum) {
+    depth = depthAtEdge;
+    uNorm = normal;
+    vTang = tangential;
+    u2h = normalMomentum;
+    gh2 = pressure;
+    v2h = tangentialMomentum;
+  }
+  void clearState() { setState(0.0, 0.0, 0.0, 0.0, 0.0, 0.0); }
+
+  double reconstruction[8] = {};
+  double u2h = 0.0, gh2 = 0.0, v2h = 0.0;
+  double depth = 0.0, uNorm = 0.0, vTang = 0.0;
+};
+
 }  // namespace KorvPlane

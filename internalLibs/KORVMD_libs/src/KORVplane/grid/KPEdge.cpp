@@ -14,6 +14,10 @@ Edge::Edge() = default;
 
 Edge::~Edge() = default;
 
+void Edge::attachMonitoring() {
+  if (!monitoring_) monitoring_ = std::make_unique<MonitoringEdge>();
+}
+
 void Edge::setReconstruction(std::unique_ptr<Reconstruction> reconstruction) {
   reconstruction_ = std::move(reconstruction);
 }

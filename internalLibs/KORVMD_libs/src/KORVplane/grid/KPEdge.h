@@ -2,8 +2,8 @@
 // side of its left cell only. The left cell's centre lies left of the direction first node ->
 // second node, and the unit normal points from the left cell into the right one. An edge keeps
 // its length, normal and bed levels, owns its midpoint node once the bed-load grid made one,
-// and points at the flux object that computes what crosses it. The controllers read it as a
-// PlaneMonitorEdge.
+// and points at the flux object that computes what crosses it (which also fills the edge
+// history's record when one is attached). The controllers read it as a PlaneMonitorEdge.
 #pragma once
 
 #include "KORVcore/Edge.h"
@@ -67,6 +67,10 @@ public:
   double getDx() const { return dx_; }
   double getDy() const { return dy_; }
 
+  // The edge history's record; none until an output attaches one (it stays then).
+  MonitoringEdge* getMonitoring() const { return monitoring_.get(); }
+  void attachMonitoring();
+
   double getDischarge() const override { return flux_ != nullptr ? flux_->fluxH_ : 0.0; }
   const Korvella::PlaneMonitorElement& getLeftElement() const override { return *elemLft_; }
   Korvella::Vector2 getFirstNodePosition() const override { return {firstNode_->x, firstNode_->y}; }
@@ -84,6 +88,7 @@ private:
   std::unique_ptr<Reconstruction> reconstruction_;
   DiffusiveFlux* diffusiveFlux_ = nullptr;  // shared by all edges, not owned
   std::unique_ptr<DiffusiveFluxValues> diffusiveFluxValues_;
+  std::unique_ptr<MonitoringEdge> monitoring_;
 };
 
 }  // namespace KorvPlane

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <sstream>
 
 namespace KorvPlane {
@@ -41,6 +42,11 @@ void ExpCalc::computeEdgeFluxes() {
       } else {
         flux->setZero();
         if (turbulence_) edge.getDiffusiveFluxValues() = DiffusiveFluxValues();
+      }
+      if (MonitoringEdge* record = edge.getMonitoring()) {
+        const Reconstruction& rec = edge.getReconstruction();
+        const double values[8] = {rec.hL_, rec.uL_, rec.vL_, rec.wseL_, rec.hR_, rec.uR_, rec.vR_, rec.wseR_};
+        std::copy(std::begin(values), std::end(values), record->reconstruction);
       }
     });
 }

@@ -56,6 +56,21 @@ double hllCombination(double sl, double sr, double fl, double fr, double ul, dou
   return (sr * fl - sl * fr + sl * sr * (ur - ul)) / (sr - sl);
 }
 
+// The edge history's state at the edge of HLL and HLLC: depth and velocities with their momentum
+// terms per metre of edge.
+void recordEdgeState(const Edge& edge, double h, double un, double ut, double g) {
+  if (MonitoringEdge* record = edge.getMonitoring()) record->setState(h, un, ut, h * un * un, 0.5 * g * h * h, h * ut * ut);
+}
+
+// The state between the outer waves of HLL: its depth, and the velocities that carry its mass
+// flux fh and tangential flux ft.
+void recordMiddleState(const Edge& edge, double sl, double sr, const NormalState& l, const NormalState& r,
+                       const EdgeFrameFlux& fl, const EdgeFrameFlux& fr, double fh, double ft, double g) {
+  if (edge.getMonitoring() == nullptr) return;
+  const double h = (sr * r.h - sl * l.h + fl.h - fr.h) / (sr - sl);
+  recordEdgeState(edge, h, h > 0.0 ? fh / h : 0.0, std::fabs(fh) > 1e-15 ? ft / fh : 0.0, g);
+}
+
 }  // namespace
 
 NormalState RiemSolver::leftState(const Edge& edge, double hMin, double g) {
@@ -90,6 +105,8 @@ void RiemSolver::computeFlux(Edge& edge, double hMin) {
 
 bool RiemSolver::treatWetDryEdge(Edge& edge, double hMin) {
   const Reconstruction& rec = edge.getReconstruction();
+  MonitoringEdge* record = edge.getMonitoring();
+  if (record != nullptr) record->clearState();
   const double zMin = edge.getLowestBedLevel();
   const double wl = rec.wseL_;
   const double wr = rec.wseR_;
@@ -115,6 +132,11 @@ bool RiemSolver::treatWetDryEdge(Edge& edge, double hMin) {
   fluxH_ = 0.0;
   fluxX_ = force.x;
   fluxY_ = force.y;
+  if (record != nullptr) {
+    const double top = std::max(wl, wr);
+    record->gh2 = std::hypot(force.x, force.y);
+    record->depth = 0.5 * ((top - edge.getFirstNode().z) + (top - edge.getSecondNode().z));
+  }
   return true;
 }
 
@@ -126,10 +148,18 @@ void HLL::solve(Edge& edge, double hMin) {
   waveSpeeds(l, r, hMin, sl, sr);
   const EdgeFrameFlux fl = physicalFlux(edge, l, g);
   const EdgeFrameFlux fr = physicalFlux(edge, r, g);
-  if (sl >= 0.0) return store(edge, fl.h, fl.n, fl.t);
-  if (sr <= 0.0) return store(edge, fr.h, fr.n, fr.t);
-  store(edge, hllCombination(sl, sr, fl.h, fr.h, l.h, r.h), hllCombination(sl, sr, fl.n, fr.n, l.h * l.un, r.h * r.un),
-        hllCombination(sl, sr, fl.t, fr.t, l.h * l.ut, r.h * r.ut));
+  if (sl >= 0.0) {
+    recordEdgeState(edge, l.h, l.un, l.ut, g);
+    return store(edge, fl.h, fl.n, fl.t);
+  }
+  if (sr <= 0.0) {
+    recordEdgeState(edge, r.h, r.un, r.ut, g);
+    return store(edge, fr.h, fr.n, fr.t);
+  }
+  const double fh = hllCombination(sl, sr, fl.h, fr.h, l.h, r.h);
+  const double ft = hllCombination(sl, sr, fl.t, fr.t, l.h * l.ut, r.h * r.ut);
+  recordMiddleState(edge, sl, sr, l, r, fl, fr, fh, ft, g);
+  store(edge, fh, hllCombination(sl, sr, fl.n, fr.n, l.h * l.un, r.h * r.un), ft);
 }
 
 void HLLC::solve(Edge& edge, double hMin) {
@@ -141,23 +171,36 @@ void HLLC::solve(Edge& edge, double hMin) {
   const EdgeFrameFlux fl = physicalFlux(edge, l, g);
   const EdgeFrameFlux fr = physicalFlux(edge, r, g);
   double fh = 0.0, fn = 0.0;
+  const double contact = 0.5 * (l.un + r.un) - (r.h - l.h) * (l.c + r.c) / (l.h + r.h);
+  const double ut = contact >= 0.0 ? l.ut : r.ut;
   if (sl >= 0.0) {
     fh = fl.h;
     fn = fl.n;
+    recordEdgeState(edge, l.h, l.un, l.ut, g);
   } else if (sr <= 0.0) {
     fh = fr.h;
     fn = fr.n;
+    recordEdgeState(edge, r.h, r.un, r.ut, g);
   } else {
     fh = hllCombination(sl, sr, fl.h, fr.h, l.h, r.h);
     fn = hllCombination(sl, sr, fl.n, fr.n, l.h * l.un, r.h * r.un);
+    recordMiddleState(edge, sl, sr, l, r, fl, fr, fh, fh * ut, g);
   }
-  const double contact = 0.5 * (l.un + r.un) - (r.h - l.h) * (l.c + r.c) / (l.h + r.h);
-  store(edge, fh, fn, fh * (contact >= 0.0 ? l.ut : r.ut));
+  store(edge, fh, fn, fh * ut);
 }
 
 void Exact::solve(Edge& edge, double hMin) {
   const double g = Korvella::getSettings().gravity;
-  storePhysicalFlux(edge, sampleExact(leftState(edge, hMin, g), rightState(edge, hMin, g), g, hMin, tolerance_), g);
+  const NormalState s = sampleExact(leftState(edge, hMin, g), rightState(edge, hMin, g), g, hMin, tolerance_);
+  storePhysicalFlux(edge, s, g);
+  // The exact state's momentum terms on the wetted part of the whole edge.
+  if (MonitoringEdge* record = edge.getMonitoring()) {
+    const double z = edge.getMeanBedLevel();
+    double meanSquareDepth = 0.0;
+    const double rl = edge.getLength() * edge.getWettedFraction(s.h + z - edge.getFirstNode().z,
+                                                                s.h + z - edge.getSecondNode().z, meanSquareDepth);
+    record->setState(s.h, s.un, s.ut, s.h * s.un * s.un * rl, 0.5 * g * meanSquareDepth * rl, s.h * s.un * s.ut * rl);
+  }
 }
 
 }  // namespace KorvPlane

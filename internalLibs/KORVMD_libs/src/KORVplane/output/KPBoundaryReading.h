@@ -3,6 +3,7 @@
 // boundaries of the sub-domain implement these; the outputs hold them without owning them.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 namespace KorvPlane {
@@ -28,6 +29,8 @@ public:
   virtual bool isInflow() const = 0;
   // The total transport over the boundary in the last sediment step [m3/s].
   virtual double getTotalTransport() const = 0;
+  // The transport of one grain class (index as in the sediment parameters) in that step [m3/s].
+  virtual double getClassTransport(std::size_t grainClass) const = 0;
   // The name of the boundary's bed-load edge string.
   virtual std::string getEdgeStringName() const = 0;
 };

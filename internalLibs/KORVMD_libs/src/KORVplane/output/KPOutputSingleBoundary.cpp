@@ -1,8 +1,12 @@
 #include "KORVplane/output/KPOutputSingleBoundary.h"
 
 #include "KORVdatainfo/OutputAllBaseInfo.h"
+#include "KORVcore/GrainMixture.h"
 #include "KORVplane/grid/KPGrid.h"
+#include "KORVplane/sediment/KPSedParameters.h"
 #include "KorvException.h"
+
+#include <sstream>
 
 namespace KorvPlane {
 
@@ -14,10 +18,11 @@ enum Value : std::size_t { Q = 0, Qsed = 1 };
 }  // namespace
 
 OutputSingleBoundary::OutputSingleBoundary(
-    Grid* grid, GridV* bedloadGrid, double startTime, double interval, std::string prefix, bool combined,
-    int flushInterval, const std::vector<const HydraulicBoundaryReading*>& hydraulicBoundaries,
+    Grid* grid, GridV* bedloadGrid, const SedParameters* sedimentParameters, double startTime, double interval,
+    std::string prefix, bool combined, int flushInterval,
+    const std::vector<const HydraulicBoundaryReading*>& hydraulicBoundaries,
     const std::vector<const SedimentBoundaryReading*>& sedimentBoundaries, const std::vector<std::string>& values)
-    : OutputSingleHistory(grid, bedloadGrid, nullptr, startTime, interval, std::move(prefix), combined,
+    : OutputSingleHistory(grid, bedloadGrid, sedimentParameters, startTime, interval, std::move(prefix), combined,
                           flushInterval),
       boundaries_(hydraulicBoundaries, sedimentBoundaries) {
   setValues(values);
@@ -27,7 +32,12 @@ OutputSingleBoundary::OutputSingleBoundary(
                  "' you are trying to use within the boundary_history output does not exist within grid.");
 }
 
-double OutputSingleBoundary::getValue(std::size_t item, std::size_t value, std::size_t) const {
+std::size_t OutputSingleBoundary::getNumSubValues(std::size_t value) const {
+  const std::size_t classes = sedParams_ != nullptr ? sedParams_->getNumGrainClasses() : 0;
+  return value == Qsed && classes > 1 ? classes + 1 : 1;
+}
+
+double OutputSingleBoundary::getValue(std::size_t item, std::size_t value, std::size_t component) const {
   KORV_ASSERT(boundaries_.hydraulic.size() > item, unit, "hydBoundaries_.size() > point_idx");
   if (value == Q) {
     const HydraulicBoundaryReading* boundary = boundaries_.hydraulic[item];
@@ -35,12 +45,17 @@ double OutputSingleBoundary::getValue(std::size_t item, std::size_t value, std::
   }
   KORV_ASSERT(value == Qsed, unit, "unhandled value '" + std::to_string(value) + "'. please implement");
   const SedimentBoundaryReading* boundary = boundaries_.sediment[item];
-  return boundary != nullptr ? boundary->getTotalTransport() : 0.0;
+  if (boundary == nullptr) return 0.0;
+  return component == 0 ? boundary->getTotalTransport() : boundary->getClassTransport(component - 1);
 }
 
-std::string OutputSingleBoundary::getValueLabel(std::size_t value, std::size_t) const {
+std::string OutputSingleBoundary::getValueLabel(std::size_t value, std::size_t component) const {
   KORV_ASSERT(value == Q || value == Qsed, unit, "unhandled value idx");
-  return value == Q ? "Q [m3/s]" : "Qsed tot [m3/s]";
+  if (value == Q) return "Q [m3/s]";
+  if (component == 0) return "Qsed tot [m3/s]";
+  std::ostringstream label;
+  label << "Qsed d=" << 1000.0 * sedParams_->getGrainClasses().at(component - 1).getDiameter() << " mm [m3/s]";
+  return label.str();
 }
 
 std::vector<std::string> OutputSingleBoundary::getValueNames() const {

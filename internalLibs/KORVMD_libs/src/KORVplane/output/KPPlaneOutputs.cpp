@@ -7,6 +7,7 @@
 #include "KORVplane/output/KPOutputBalance.h"
 #include "KORVplane/output/KPOutputConsole.h"
 #include "KORVplane/output/KPOutputSingleBoundary.h"
+#include "KORVplane/output/KPOutputSingleEdges.h"
 #include "KORVplane/output/KPOutputSingleElements.h"
 #include "KORVplane/output/KPOutputSingleNodes.h"
 #include "KORVplane/output/KPOutputSingleStringdef.h"
@@ -50,9 +51,13 @@ std::unique_ptr<Output2> specialOutput(const KORVparse::IRspecout2d& block, cons
         setup.grid, setup.bedloadGrid, setup.startTime, block.output_time_step, setup.prefix,
         block.history_one_file, block.flush_all_num_steps,
         std::make_unique<NodeString>("node_history", *setup.grid, block.node_ids), block.node_values);
+  if (block.type == "edge_history")
+    return std::make_unique<OutputSingleEdges>(setup.grid, setup.bedloadGrid, setup.startTime, block.output_time_step,
+                                               setup.prefix, block.history_one_file, block.flush_all_num_steps,
+                                               block.edge_ids, block.edge_values);
   if (block.type == "boundary_history")
     return std::make_unique<OutputSingleBoundary>(
-        setup.grid, setup.bedloadGrid, setup.startTime, block.output_time_step, setup.prefix,
+        setup.grid, setup.bedloadGrid, setup.sedimentParameters, setup.startTime, block.output_time_step, setup.prefix,
         block.history_one_file, block.flush_all_num_steps, setup.hydraulicBoundaries,
         setup.sedimentBoundaries, block.boundary_values);
   if (block.type == "balance")

@@ -6,6 +6,7 @@
 #include "FailureReport.h"
 #include "KORVplane/output/KPOutputConsole.h"
 #include "KORVplane/output/KPOutputSingleBoundary.h"
+#include "KORVplane/sediment/KPSedParameters.h"
 #include "TestFolder.h"
 
 #include <gtest/gtest.h>
@@ -34,6 +35,7 @@ struct Sediment : SedimentBoundaryReading {
   Sediment(std::string name, bool inflow, double q) : name(std::move(name)), inflow(inflow), q(q) {}
   bool isInflow() const override { return inflow; }
   double getTotalTransport() const override { return q; }
+  double getClassTransport(std::size_t grainClass) const override { return 0.25 * q * static_cast<double>(grainClass + 1); }
   std::string getEdgeStringName() const override { return name; }
   std::string name;
   bool inflow;
@@ -93,7 +95,7 @@ TEST(PlaneBoundaryHistory, OneRowOfDischargeAndTransportPerBoundaryInflowsFirst)
   const Hydraulic out("outlet", false, 1.75), in("inlet", true, 2.0);
   const Sediment sedOut("outlet", false, -0.5);
   const std::string prefix = korv::testing::testFolder() + "/H";
-  OutputSingleBoundary history(grid.get(), nullptr, 0.0, 60.0, prefix, true, 0, {&out, &in}, {&sedOut},
+  OutputSingleBoundary history(grid.get(), nullptr, nullptr, 0.0, 60.0, prefix, true, 0, {&out, &in}, {&sedOut},
                                {"Q", "Qsed", "max[Q]"});
   history.initialize({0.0, 0.0, 60.0, 0.0});
   history.writeIfDue({0.0, 1.0, 60.0, 0.0});
@@ -105,9 +107,24 @@ TEST(PlaneBoundaryHistory, OneRowOfDischargeAndTransportPerBoundaryInflowsFirst)
                         "bnd_outlet[Q [m3/s]] \tbnd_outlet[Qsed tot [m3/s]] \t\r\n"
                         "0 \t               2 \t               0 \t            1.75 \t            -0.5\r\n");
 
+  // With two grain classes Qsed has the total and a column per class.
+  KorvPlane::SedParameters twoClasses;
+  twoClasses.setGrainClasses({2.0, 8.0});
+  OutputSingleBoundary classes(grid.get(), nullptr, &twoClasses, 0.0, 60.0, prefix + "2", true, 0, {&out}, {&sedOut},
+                               {"Qsed"});
+  classes.initialize({0.0, 0.0, 60.0, 0.0});
+  classes.writeIfDue({0.0, 1.0, 60.0, 0.0});
+  classes.finalize({});
+  std::ifstream perClass(prefix + "2_bnd_combined_th.dat", std::ios::binary);
+  std::ostringstream columns;
+  columns << perClass.rdbuf();
+  EXPECT_EQ(columns.str(), "#  Time[s]  \tbnd_outlet[Qsed tot [m3/s]] \tbnd_outlet[Qsed d=2 mm [m3/s]] \t"
+                           "bnd_outlet[Qsed d=8 mm [m3/s]] \t\r\n"
+                           "0 \t            -0.5 \t          -0.125 \t           -0.25\r\n");
+
   const Hydraulic stray("nowhere", false, 0.0);
   EXPECT_TRUE(korv::testing::failsWith(
-      [&] { OutputSingleBoundary(grid.get(), nullptr, 0.0, 60.0, prefix, true, 0, {&stray}, {}, {"Q"}); },
+      [&] { OutputSingleBoundary(grid.get(), nullptr, nullptr, 0.0, 60.0, prefix, true, 0, {&stray}, {}, {"Q"}); },
       "Stringdef 'nowhere' you are trying to use within the boundary_history output does not exist within grid."));
 }
 

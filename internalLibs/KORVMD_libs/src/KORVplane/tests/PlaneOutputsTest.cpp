@@ -73,6 +73,8 @@ TEST(PlaneOutputs, SpecialOutputsStandBetweenConsoleAndResultsFileOrAreRefusedNa
   balance.type = "balance";
   balance.balance_values = {"water_volume"};
   edges.type = "edge_history";
+  edges.edge_ids = {"1;2"};
+  edges.edge_values = {"depth"};
   block.specout_ptrV = {&history, &balance};
   PlaneOutputSetup setup;
   setup.grid = grid.get();
@@ -92,8 +94,8 @@ TEST(PlaneOutputs, SpecialOutputsStandBetweenConsoleAndResultsFileOrAreRefusedNa
   history.element_values = {"depht"};
   history.element_ids = {2};
   const Case cases[] = {
-      {&edges, "A SPECIAL_OUTPUT of type 'edge_history' is not available in this build.\n -> In SPECIAL_OUTPUT "
-               "block nr. 2 of the OUTPUT block of the region 'pond'."},
+      {&edges, "'1;2' is not a double-point separated node number\n -> In SPECIAL_OUTPUT block nr. 2 of the OUTPUT "
+               "block of the region 'pond'."},
       {&history, "Value type 'depht' is invalid!\n -> In SPECIAL_OUTPUT block nr. 2"},
   };
   for (const Case& c : cases) {

@@ -74,7 +74,8 @@ korv::testing::ProcessResult ProgramRun::program(const std::string& name,
   korv::testing::ProcessOptions options;
   options.workingFolder = folder_;
   options.extraEnvironment = {"OMP_WAIT_POLICY=passive"};
-  return korv::testing::runProcess(std::string(KORV_BIN_DIR) + "/" + name, arguments, folder_, options);
+  const std::string path = !name.empty() && name.front() == '/' ? name : std::string(KORV_BIN_DIR) + "/" + name;
+  return korv::testing::runProcess(path, arguments, folder_, options);
 }
 
 korv::testing::ProcessResult ProgramRun::run(const std::string& krc, const std::vector<std::string>& arguments) const {

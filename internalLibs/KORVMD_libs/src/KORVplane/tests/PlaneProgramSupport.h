@@ -44,7 +44,7 @@ public:
   // The command file through the converter and the multi-domain setup (both must succeed),
   // then KRv4_KORVMD_omp with the results file "results.h5" and the further arguments.
   korv::testing::ProcessResult run(const std::string& krc, const std::vector<std::string>& arguments = {}) const;
-  // One program of the build with its arguments, in the run's folder.
+  // One program of the build (or at an absolute path) with its arguments, in the run's folder.
   korv::testing::ProcessResult program(const std::string& name, const std::vector<std::string>& arguments) const;
 
   // A cell quantity of the region at an output index, through the results file's link, and

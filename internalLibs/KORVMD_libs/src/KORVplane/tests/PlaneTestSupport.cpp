@@ -9,6 +9,7 @@
 #include "TestFolder.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <vector>
@@ -168,6 +169,35 @@ CutChannel cutChannel(int nUp, int nDown, int ny, double dx, double dy, bool une
 void CutChannel::addEdgeStrings(KorvPlane::Grid& grid) const {
   for (const auto& [name, nodes] : strings)
     grid.addEdgeString(name, std::make_unique<KorvPlane::EdgeString>(name, grid, nodes, ""));
+}
+
+std::string withNodeNumberGap(const std::string& mesh, int from, int gap) {
+  const auto moved = [&](long number) { return std::abs(number) >= from ? (number < 0 ? number - gap : number + gap) : number; };
+  std::istringstream lines(mesh);
+  std::ostringstream text;
+  for (std::string line; std::getline(lines, line);) {
+    std::istringstream words(line);
+    std::string card;
+    words >> card;
+    // The fields that hold node numbers: ND its own, E3T and E4Q their corners, NS all.
+    std::size_t first = 0, count = 0;
+    if (card == "ND") first = 0, count = 1;
+    else if (card == "E3T") first = 1, count = 3;
+    else if (card == "E4Q") first = 1, count = 4;
+    else if (card == "NS") first = 0, count = std::string::npos;
+    else {
+      text << line << '\n';
+      continue;
+    }
+    text << card;
+    std::string word;
+    for (std::size_t k = 0; words >> word; ++k) {
+      const bool node = k >= first && k - first < count && word.find_first_not_of("-0123456789") == std::string::npos;
+      text << ' ' << (node ? std::to_string(moved(std::stol(word))) : word);
+    }
+    text << '\n';
+  }
+  return text.str();
 }
 
 const char* name(Solver solver) {

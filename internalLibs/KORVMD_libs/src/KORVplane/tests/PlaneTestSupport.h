@@ -43,6 +43,9 @@ std::string columnNodestring(int nx, int ny, int i, const std::string& name);
 std::string rowNodestring(int nx, int j, const std::string& name);
 // Its rim as the nodestrings "west", "east", "south" and "north".
 std::string rimNodestrings(int nx, int ny);
+// The mesh text with every node number from `from` on raised by gap (in ND, E3T, E4Q and NS
+// lines), which leaves a gap in the numbering.
+std::string withNodeNumberGap(const std::string& mesh, int from, int gap);
 
 // The depth of a frictionless dam break on a flat bed at distance x downstream of the dam, t
 // after it broke, with hLeft against hRight: Ritter's fan on a dry bed (hRight = 0), Stoker's

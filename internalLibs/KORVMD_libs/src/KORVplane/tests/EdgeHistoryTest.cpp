@@ -1,0 +1,101 @@
+// The edge history: edges named by two node numbers in either order, the definitions it refuses,
+// and the record the flux computation fills for it: on uniform flow through a flat channel the
+// state at an inner edge is the cells' own (depth, normal and tangential velocity, h un^2,
+// g h^2 / 2, h ut^2, for every solver in its own scale), a wall carries the pressure
+// g/2 h^2 L of its cell, and the eight reconstructed values are copied.
+#include "FailureReport.h"
+#include "KORVplane/output/KPOutputSingleEdges.h"
+#include "PlaneTestSupport.h"
+#include "TestFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+using KorvPlane::Edge;
+using KorvPlane::OutputSingleEdges;
+using planetest::Hydraulics;
+using planetest::Solver;
+
+constexpr double g = 9.81;
+
+// 3 by 2 quadrilaterals of 1 m: nodes 1..4 on y = 0, 5..8 on y = 1, 9..12 on y = 2.
+std::unique_ptr<KorvPlane::Grid> channel() {
+  return planetest::readMesh("channel.2dm", planetest::rectangleMesh(3, 2, 1.0, 1.0, false));
+}
+
+TEST(PlaneEdgeHistory, EdgesAreNamedByTheirTwoNodesInEitherOrderOrRefused) {
+  auto grid = channel();
+  Edge& edge = OutputSingleEdges::findEdge(*grid, "6:7");
+  EXPECT_EQ(&OutputSingleEdges::findEdge(*grid, "7:6"), &edge);
+  EXPECT_EQ(&OutputSingleEdges::findEdge(*grid, " 6:7x"), &edge) << "read as far as the digits go";
+  OutputSingleEdges history(grid.get(), nullptr, 0.0, 10.0, korv::testing::testFolder() + "/E", false, 0,
+                            {"7:6", "12:11"}, {"depth"});
+  EXPECT_EQ(history.getItemLabel(0), "edge_nd" + std::to_string(edge.getFirstNode().number) + "_nd" +
+                                         std::to_string(edge.getSecondNode().number));
+  EXPECT_EQ(history.getNumItems(), 2u);
+
+  struct Case {
+    const char* definition;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"6;7", "'6;7' is not a double-point separated node number"},
+      {"6", "'6' is not a double-point separated node number"},
+      {"7:7", "Edge definition '7:7' is invalid as a point connected to itself is not an edge ..."},
+      {"12:13", "'13' in edge definition definition '12:13' is not a valid node number"},
+      {"1:12", "Could not find edge '1:12' which means that these points are not connected"},
+  };
+  for (const Case& c : cases)
+    EXPECT_TRUE(korv::testing::failsWith([&] { OutputSingleEdges::findEdge(*grid, c.definition); }, c.message))
+        << c.definition;
+  EXPECT_TRUE(korv::testing::failsWith(
+      [&] { OutputSingleEdges(grid.get(), nullptr, 0.0, 10.0, "E", false, 0, {"6:7"}, {"susp_upper_C"}); },
+      "The edge value 'susp_upper_C' is not available in this build"));
+}
+
+TEST(PlaneEdgeHistory, TheFluxComputationFillsTheRecordOfInnerEdgesAndWalls) {
+  const double h = 0.8, u = 0.6, v = -0.2;
+  for (Solver solver : {Solver::HLL, Solver::HLLC, Solver::Exact}) {
+    SCOPED_TRACE(planetest::name(solver));
+    auto grid = channel();
+    Hydraulics hydraulics(*grid, solver, 0.01);
+    hydraulics.setState([&](double, double, double, double& hh, double& uu, double& vv) {
+      hh = h;
+      uu = u;
+      vv = v;
+    });
+    Edge& inner = OutputSingleEdges::findEdge(*grid, "6:7");   // x from 1 to 2 at y = 1
+    Edge& wall = OutputSingleEdges::findEdge(*grid, "1:2");    // the south rim
+    OutputSingleEdges history(grid.get(), nullptr, 0.0, 10.0, korv::testing::testFolder() + "/E", true, 0,
+                              {"6:7", "1:2"}, {"u2h", "v2h", "gh2", "depth", "u_norm", "v_tang"});
+    history.initialize({0.0, 0.0, 10.0, 0.0});
+    ASSERT_NE(inner.getMonitoring(), nullptr);
+    hydraulics.calc.computeEdgeFluxes();
+
+    const KorvPlane::MonitoringEdge& record = *inner.getMonitoring();
+    const double un = u * inner.getNormal().x + v * inner.getNormal().y;
+    const double ut = v * inner.getNormal().x - u * inner.getNormal().y;
+    // The exact solver's momentum terms cover the whole edge (its length is 1 m here).
+    EXPECT_NEAR(record.depth, h, 1e-12);
+    EXPECT_NEAR(record.uNorm, un, 1e-12);
+    EXPECT_NEAR(record.vTang, ut, 1e-12);
+    EXPECT_NEAR(record.u2h, h * un * un, 1e-12);
+    EXPECT_NEAR(record.gh2, 0.5 * g * h * h, 1e-12);
+    EXPECT_NEAR(record.v2h, solver == Solver::Exact ? h * un * ut : h * ut * ut, 1e-12);
+    EXPECT_EQ(record.reconstruction[0], h);
+    EXPECT_EQ(record.reconstruction[5], u);
+    EXPECT_EQ(history.getValue(0, 2, 0), record.gh2);
+
+    const KorvPlane::MonitoringEdge& walled = *wall.getMonitoring();
+    EXPECT_NEAR(walled.gh2, 0.5 * g * h * h * wall.getLength(), 1e-12);
+    EXPECT_EQ(walled.depth, 0.0);
+    EXPECT_EQ(walled.u2h, 0.0);
+  }
+}
+
+}  // namespace
