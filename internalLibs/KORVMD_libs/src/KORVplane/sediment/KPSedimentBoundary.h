@@ -4,7 +4,7 @@
 // grid (the first carries its fluxes; an inner boundary adds its downstream string) and the
 // balance of its first string, summed from the edge fluxes after each bed-load step. Positive
 // values leave the domain. What the outputs read of it (SedimentBoundaryReading) is that balance
-// rate and the first string's name.
+// rate, in total and per grain class, and the first string's name.
 #pragma once
 
 #include "KORVplane/output/KPBoundaryReading.h"
@@ -47,6 +47,7 @@ public:
   // SedimentBoundaryReading
   bool isInflow() const override { return isInflowBoundary(); }
   double getTotalTransport() const override { return balanceRate_; }
+  double getClassTransport(std::size_t grainClass) const override { return getBalanceClassRate(grainClass); }
   std::string getEdgeStringName() const override;
 
 protected:
