@@ -12,6 +12,8 @@ packages=(
   # the desktop program: plots and sliders (Qwt), the plane model's restart files (CGNS)
   libqwt-qt5-dev libcgns-dev
   graphviz time
+  # the lateral coupling's connection report as a GIS shapefile
+  libshp-dev
   clang-14 libclang-rt-14-dev
   paraview python3-paraview
   # live view: ParaView's VTK 9 (libvtk9-dev conflicts with python3-paraview); the view's tests

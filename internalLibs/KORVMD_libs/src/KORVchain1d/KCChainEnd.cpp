@@ -37,4 +37,31 @@ void ChainEndElement::computeFaceFlux(const Korvella::ChainEnd& right, double mi
                       momentumFlux, a11, a12, a21, a22);
 }
 
+const std::string& SectionOfElement::getSectionName() const {
+  return element_.getCrossSection()->getSectionName();
+}
+
+double SectionOfElement::getWaterLevel() const {
+  return element_.getCrossSection()->getTables().waterLevel_;
+}
+
+double SectionOfElement::getDykeDistance(Korvella::DykeSide side) const {
+  CrossSection& section = *element_.getCrossSection();
+  const double y = side == Korvella::leftDyke ? section.getLeftDike().y : section.getRightDike().y;
+  return y - section.getNode(0).y;
+}
+
+double SectionOfElement::getDykeCrest(Korvella::DykeSide side) const {
+  const CrossSection& section = *element_.getCrossSection();
+  return side == Korvella::leftDyke ? section.getLeftDike().z : section.getRightDike().z;
+}
+
+double SectionOfElement::getOrientationAngle() const {
+  return element_.getCrossSection()->orientationAngle_;
+}
+
+const std::vector<double>& SectionOfElement::getLeftPointGlobal() const {
+  return element_.getCrossSection()->leftPointGlobal_;
+}
+
 }  // namespace KorvChain

@@ -40,6 +40,18 @@ const Korvella::ChainEnd& KORVchain_1d::getChainEnd(bool downstream) const {
   return *end;
 }
 
+std::size_t KORVchain_1d::getNumSections() const {
+  return grid_ != nullptr ? grid_->getNumElements() : 0;
+}
+
+const Korvella::ChainSection& KORVchain_1d::getSection(std::size_t index) const {
+  KORV_ASSERT(index < getNumSections(), "KORVchain1d/KORVchain_1d", "elements_.size() > ii");
+  if (sections_.empty())
+    for (std::size_t i = 0; i < grid_->getNumElements(); ++i)
+      sections_.push_back(std::make_unique<SectionOfElement>(grid_->getElement(i)));
+  return *sections_[index];
+}
+
 Grid& KORVchain_1d::getGrid() {
   KORV_ASSERT(grid_ != nullptr, "KORVchain1d/KORVchain_1d", "grid_ != nullptr");
   return *grid_;

@@ -89,6 +89,11 @@ public:
   const std::string& getRegionName() const override { return getSubDomainName(); }
   // The last element (downstream) or the first one, for the couplings that join chain ends.
   const Korvella::ChainEnd& getChainEnd(bool downstream) const override;
+  // The cross sections of the grid and the coupled lateral inflows, for the lateral coupling.
+  std::size_t getNumSections() const override;
+  const Korvella::ChainSection& getSection(std::size_t index) const override;
+  Korvella::CouplingInterfaceHydr& addCoupledLateralInflow(std::size_t index, bool momentumSink,
+                                                           double momentumFactor) override;
   Korvella::ChainMonitorElement* findElementByCrossSection(const std::string& name) override;
 
   Grid& getGrid();
@@ -210,6 +215,8 @@ private:
   std::unique_ptr<Grid> grid_;
   // The first and the last element of the grid, made on the first request.
   mutable std::unique_ptr<ChainEndElement> ends_[2];
+  // The cross sections of the elements, made on the first request.
+  mutable std::vector<std::unique_ptr<SectionOfElement>> sections_;
   std::unique_ptr<InputTopo> inputTopo_;
   std::unique_ptr<HydCalc> calculus_;
   std::unique_ptr<InitialConditions> initialConditions_;

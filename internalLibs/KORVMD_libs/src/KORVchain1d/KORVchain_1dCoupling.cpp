@@ -92,6 +92,18 @@ void KORVchain_1d::createLateralInflowCoupling(const KORVparse::IRextsrc1d& bloc
   addLateralTimeSource(position, std::move(source));
 }
 
+Korvella::CouplingInterfaceHydr& KORVchain_1d::addCoupledLateralInflow(std::size_t index,
+                                                                       bool momentumSink,
+                                                                       double momentumFactor) {
+  Element& element = getGrid().getElement(index);
+  auto source = std::make_unique<LatSourceTimeCoupling>(element, series_);
+  source->setMomentumOption(momentumSink, momentumFactor);
+  LatSourceTimeCoupling& inflow = *source;
+  element.addSource(source.get());
+  lateralSources_.push_back(std::move(source));
+  return inflow;
+}
+
 std::unique_ptr<LateralSourceLevel> KORVchain_1d::createOffChannelCoupling(
     const KORVparse::IRextsrc1d& block, const Edge& edge, double startTime,
     double outputInterval, const LateralSourceLevel& down) {

@@ -16,6 +16,7 @@
 //   KorvVector.h          Vector2, Vector3, Node
 //   CrossSectionSlice.h   the wetted geometry of one slice of a cross section
 //   CrLfFile.h            an output text file with CR LF line ends
+//   ShapefileWriter.h     a GIS shapefile (.shp, .shx) with its attribute table (.dbf)
 //   GrainMixture.h        GrainClass, ISedParameters, GrainMixture: class fractions and the
 //                         characteristic diameters of a mixture
 //   ResultTimes.h         readResultTimes: the solution times of a 2D results file;
@@ -47,6 +48,7 @@
 #include "KORVcore/CgnsRestart.h"
 #include "KORVcore/ResultTimes.h"
 #include "KORVcore/Settings.h"
+#include "KORVcore/ShapefileWriter.h"
 #include "KORVcore/StandardRedirector.h"
 #include "KORVcore/StandardSerie.h"
 #include "KORVcore/StaticDefaults.h"

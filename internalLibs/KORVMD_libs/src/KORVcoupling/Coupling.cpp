@@ -8,6 +8,13 @@ void Coupling::switchOffCheck() {
   KORV_ASSERT(twoWayCoupling_, "KORVcoupling/Coupling", "twoWayCoupling_");
 }
 
+bool Coupling::mayAllAdvance(const std::vector<SubDomain*>& regions, double time, double dt,
+                             AskedSubDomains& asked) {
+  for (SubDomain* region : regions)
+    if (region != nullptr && !region->canAdvance(time, dt, asked)) return false;
+  return true;
+}
+
 void Coupling::exchangeData(int level) {
   for (CouplingEntity* entity :
        {hydraulicEntity_.get(), bedloadEntity_.get(), suspendedLoadEntity_.get()})

@@ -49,8 +49,11 @@ public:
   // Switches the mutual advance check of a two-way coupling off (a short circuit of two
   // sub-domains); a defect on any other coupling.
   virtual void switchOffCheck();
-  // Lateral couplings: no usable connection was set up.
+  // Lateral couplings: no usable connection was set up, and the coupling does not run.
   virtual bool hasFailedSetUp() const { return false; }
+  // Lateral couplings that searched their connections: the file they wrote them to, which the
+  // user checks before a run with it; empty for every other coupling.
+  virtual std::string getCreatedConnectionsFile() const { return {}; }
 
   // Each existing entity exchanges at the level, hydraulics first, then bed load, then
   // suspended load. The Domain passes the level of the previous sub-step (0 in the first).
@@ -69,6 +72,12 @@ public:
   CouplingEntity* getSuspendedLoadEntity() const { return suspendedLoadEntity_.get(); }
 
 protected:
+  // The mutual rule of couplings whose sub-domains wait for each other: whether each of those
+  // sub-domains (a missing one says yes) may advance, asked in order within the question; the
+  // first no ends it.
+  static bool mayAllAdvance(const std::vector<SubDomain*>& regions, double time, double dt,
+                            AskedSubDomains& asked);
+
   std::unique_ptr<CouplingEntity> hydraulicEntity_;
   std::unique_ptr<CouplingEntity> bedloadEntity_;
   std::unique_ptr<CouplingEntity> suspendedLoadEntity_;

@@ -3,6 +3,7 @@
 #include "KORVcoupling/CouplingBifurcation.h"
 #include "KORVcoupling/CouplingConfluenceWSE.h"
 #include "KORVcoupling/CouplingJunction.h"
+#include "KORVcoupling/CouplingLateral.h"
 #include "KORVcoupling/CouplingRiemann.h"
 #include "KORVcoupling/CouplingSequential.h"
 
@@ -25,6 +26,9 @@ void registerCouplingKinds(DomainKinds& kinds) {
   kinds.couplings["bifurcation"] = makerOf<CouplingBifurcation>();
   kinds.couplings["riemann"] = makerOf<CouplingRiemann>();
   kinds.couplings["confluence_wse"] = makerOf<CouplingConfluenceWSE>();
+  kinds.lateralCoupling = [](KORVparse::IRcouplingLateral& block, const SubDomainList& subDomains) {
+    return std::unique_ptr<Coupling>(std::make_unique<CouplingLateral>(block, subDomains));
+  };
 }
 
 }  // namespace Korvella

@@ -9,7 +9,10 @@
 //   ExternalSubDomain.h    a sub-domain computed by an external program
 //   NetworkCommunicator.h  the TCP exchange with external programs and its settings
 //   DataPacket.h           one message of that exchange: attributes and values
-//   CoupledChain.h         what the couplings that join chain ends read of a river chain
+//   CoupledChain.h         what the couplings read of a river chain: its ends, its cross
+//                          sections with their dykes, lateral inflows into its elements
+//   CoupledPlane.h         what the lateral coupling reads of a 2D plane: nodes, sides, the
+//                          water of a cell, sources in cells
 //
 // The coupling kinds between regions the Domain steps, made through registerCouplingKinds
 // (CouplingKinds.h):
@@ -24,6 +27,14 @@
 //                          ends directly
 //   GrainClassMapping.h    a load passed onto other grain classes
 //
+// The lateral coupling of COUPLING_LATERAL blocks, a river overtopping its dykes into a plane:
+//
+//   CouplingLateral.h      the regions, the connections and the set-up's files
+//   CouplingLateralHydr.h  the water over the weirs of the connections
+//   LateralConnections.h   connections read or found, and their preparation
+//   LateralSearch.h        the automatic search and its connection file
+//   LateralReports.h       the text table and the shapefile of the prepared connections
+//
 // The exchange with external programs:
 //
 //   CouplingExternal.h     the coupling of type "external" (Domain-driven), with its hydraulic
@@ -37,6 +48,7 @@
 #pragma once
 
 #include "KORVcoupling/CoupledChain.h"
+#include "KORVcoupling/CoupledPlane.h"
 #include "KORVcoupling/Coupling.h"
 #include "KORVcoupling/CouplingBifurcation.h"
 #include "KORVcoupling/CouplingConfluenceWSE.h"
@@ -44,12 +56,17 @@
 #include "KORVcoupling/CouplingInterface.h"
 #include "KORVcoupling/CouplingJunction.h"
 #include "KORVcoupling/CouplingKinds.h"
+#include "KORVcoupling/CouplingLateral.h"
+#include "KORVcoupling/CouplingLateralHydr.h"
 #include "KORVcoupling/CouplingRiemann.h"
 #include "KORVcoupling/CouplingSequential.h"
 #include "KORVcoupling/CouplingSeries.h"
 #include "KORVcoupling/DataPacket.h"
 #include "KORVcoupling/ExternalSubDomain.h"
 #include "KORVcoupling/GrainClassMapping.h"
+#include "KORVcoupling/LateralConnections.h"
+#include "KORVcoupling/LateralReports.h"
+#include "KORVcoupling/LateralSearch.h"
 #include "KORVcoupling/MessageFramer.h"
 #include "KORVcoupling/NetworkLimits.h"
 #include "KORVcoupling/PacketQueues.h"

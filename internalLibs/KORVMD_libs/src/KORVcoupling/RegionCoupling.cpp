@@ -67,13 +67,6 @@ void RegionCoupling::attachToRegions() {
     if (region != nullptr) region->attachCoupling(this);
 }
 
-bool RegionCoupling::mayAllAdvance(const std::vector<SubDomain*>& regions, double time,
-                                   double dt, AskedSubDomains& asked) {
-  for (SubDomain* region : regions)
-    if (region != nullptr && !region->canAdvance(time, dt, asked)) return false;
-  return true;
-}
-
 bool RegionCoupling::hasReached(const SubDomain* upstream, double time, double dt,
                                 double tolerance, bool pastEndOnly) {
   if (upstream == nullptr) return true;

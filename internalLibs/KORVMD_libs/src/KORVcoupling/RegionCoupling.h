@@ -68,10 +68,6 @@ protected:
   // Hydraulic for HYDRAULICS, Sediment for BEDLOAD and for SUSPENSION.
   template <typename Hydraulic, typename Sediment, typename Kind>
   void createEntities(const Kind& kind);
-  // The mutual rule: whether each of those regions (a missing one says yes) may advance, asked
-  // in order within the question; the first no ends it.
-  static bool mayAllAdvance(const std::vector<SubDomain*>& regions, double time, double dt,
-                            AskedSubDomains& asked);
   // The one-way rule for the region below upstream: upstream has reached time + dt within the
   // tolerance or passed it, or it is at its end (past its end only, with pastEndOnly).
   static bool hasReached(const SubDomain* upstream, double time, double dt, double tolerance,

@@ -133,11 +133,13 @@ void Domain::createCouplings() {
       for (std::size_t i = 0; i < laterals.size() && kinds_.lateralCoupling; ++i) {
         std::unique_ptr<Coupling> coupling = kinds_.lateralCoupling(*laterals[i], subDomains_);
         if (coupling->hasFailedSetUp()) {
-          reportError(
-              "Please check the created lateral connections in the file "
-              "'lateral_connections_created.dat' and restart with 'connectons_automatic "
-              "= no' using the created file. Note: Automatic creation of lateral "
-              "connections may have failed.");
+          // A coupling that failed otherwise has reported why itself.
+          const std::string created = coupling->getCreatedConnectionsFile();
+          if (!created.empty())
+            reportError("Please check the created lateral connections in the file '" + created +
+                        "' and restart with 'connectons_automatic = no' using the created "
+                        "file. Note: Automatic creation of lateral connections may have "
+                        "failed.");
         } else {
           couplingNames_[coupling.get()] = "COUPLING_LATERAL block nr. " + std::to_string(i + 1);
           couplings_.push_back(std::move(coupling));

@@ -1,7 +1,9 @@
 // Lateral sources of a river chain: water that enters or leaves one element beside the river,
 // applied in the element update after the edge fluxes. LateralSourceTime adds q(t) dt / dx to
-// the element's new wetted area (q > 0 inflow); the sub-domain enters the first of each element
-// for the element's bed-load function. The storage and outflow sources live with the
+// the element's new wetted area (q > 0 inflow); with its momentum option an outflow also takes
+// the momentum it carries, factor q Qn / A_f dt / dx with A_f the flow area at the new level
+// before the outflow; the sub-domain enters the first of each element for the element's
+// bed-load function. The storage and outflow sources live with the
 // sub-domain (KORVchain1d): LateralSourceLevel (off-channel storage over the bank),
 // LateralSourceWeir (side weir), LateralSourceBottomOpening (opening in the bed). An outflow
 // larger than the water present is an error; the new area never goes below 0.
@@ -33,9 +35,14 @@ public:
              double minWaterDepth) override;
   Korvella::BoundarySerie* getSerie() const { return serie_; }
   void setSerie(Korvella::BoundarySerie* serie) { serie_ = serie; }
+  // Off until set: an outflow leaves the element's discharge as it is. A momentum sink larger
+  // than the discharge it acts on is an error.
+  void setMomentumOption(bool sink, double factor);
 
 private:
   Korvella::BoundarySerie* serie_ = nullptr;
+  bool momentumSink_ = false;
+  double momentumFactor_ = 1.0;
 };
 
 }  // namespace KorvChain

@@ -4,6 +4,7 @@
 
 #include "KORVrun/ModelBridge.h"
 
+#include <cmath>
 #include <sstream>
 
 namespace Korvella::test {
@@ -104,6 +105,77 @@ RegionDouble::RegionDouble(const std::string& name, Log& log, int type)
     sediment_[suffix]->setInterfaceName(name + suffix);
     registerCouplingInterfaceSed(name + suffix, sediment_[suffix].get());
   }
+}
+
+std::vector<KORVparse::IRcouplingLateral*> CouplingBlocks::parseLateral(
+    const std::vector<json>& blocks, const std::vector<KORVparse::LateralConnection>& connections) {
+  roots_.push_back(std::make_unique<KORVparse::KorvellaInputRoot>());
+  std::istringstream in(runfileModel({{"COUPLINGS", {{"COUPLING_LATERAL", blocks}}}}).dump());
+  readJsonInput(in, "", 1, *roots_.back());
+  std::vector<KORVparse::IRcouplingLateral*> parsed =
+      roots_.back()->dom_ptr->couplings_ptr->couplingLateral_ptrV;
+  for (KORVparse::IRcouplingLateral* block : parsed) block->connections = connections;
+  return parsed;
+}
+
+CouplingInterfaceHydr& ChainDouble::addCoupledLateralInflow(std::size_t index, bool momentumSink,
+                                                            double momentumFactor) {
+  inflows.push_back(std::make_unique<HydraulicPoint>(log_, true));
+  const std::string name = getSubDomainName() + " inflow " + std::to_string(inflows.size() - 1) +
+                           " at " + sections.at(index).name;
+  inflows.back()->setInterfaceName(name);
+  log_.push_back(name + " momentum " + (momentumSink ? "yes " : "no ") + text(momentumFactor));
+  return *inflows.back();
+}
+
+void ChainDouble::placeSections(int count) {
+  sections.clear();
+  for (int i = 0; i < count; ++i)
+    sections.emplace_back("S" + std::to_string(i), 10.0 * i, 0.0, 270.0, 20.0, 1.0);
+}
+
+const Node* PlaneDouble::findMeshNode(int number) const {
+  for (const auto& node : nodes)
+    if (node->number == number) return node.get();
+  return nullptr;
+}
+
+CouplingInterfaceHydr& PlaneDouble::addCoupledCellSource(std::size_t cell) {
+  sources.push_back(std::make_unique<HydraulicPoint>(log_, true));
+  sources.back()->setInterfaceName(getSubDomainName() + " source " +
+                                   std::to_string(sources.size() - 1) + " in " +
+                                   std::to_string(cell));
+  return *sources.back();
+}
+
+int PlaneDouble::addNode(double x, double y, double z) {
+  nodes.push_back(std::make_unique<Node>(x, y, z));
+  nodes.back()->number = static_cast<int>(nodes.size());
+  return nodes.back()->number;
+}
+
+std::size_t PlaneDouble::addCell(double area, double centreBed, int material) {
+  PlaneCellWater water;
+  water.level = centreBed;
+  water.area = area;
+  cells.push_back(water);
+  cellBeds_.push_back({centreBed, material});
+  return cells.size() - 1;
+}
+
+std::size_t PlaneDouble::addSide(int first, int second, std::size_t cell, bool onBoundary) {
+  PlaneSide side;
+  side.first = findMeshNode(first);
+  side.second = findMeshNode(second);
+  side.onBoundary = onBoundary;
+  side.length = std::hypot(side.second->x - side.first->x, side.second->y - side.first->y);
+  side.meanBedLevel = 0.5 * (side.first->z + side.second->z);
+  side.cell = cell;
+  side.cellNumber = static_cast<int>(cell) + 1;
+  side.cellMaterialIndex = cellBeds_.at(cell).second;
+  side.cellCentreBedLevel = cellBeds_.at(cell).first;
+  sides.push_back(side);
+  return sides.size() - 1;
 }
 
 std::vector<GrainClass> classesOf(const std::vector<double>& diameters) {

@@ -1,14 +1,18 @@
-// Test support of the coupling kinds: COUPLING blocks parsed from their JSON form, regions that
-// are sub-domain doubles (river chains with end elements of rectangular sections, or regions of
-// another kind), and coupling interfaces that record what the couplings do to them.
+// Test support of the coupling kinds: COUPLING and COUPLING_LATERAL blocks parsed from their
+// JSON form, regions that are sub-domain doubles (river chains with end elements of rectangular
+// sections and placed cross sections, 2D planes of sides and cells, or regions of another kind),
+// and coupling interfaces that record what the couplings do to them.
 #pragma once
 
 #include "KORVcoupling/CoupledChain.h"
+#include "KORVcoupling/CoupledPlane.h"
 #include "KORVcoupling/Coupling.h"
 #include "KORVcoupling/CouplingInterface.h"
 #include "KORVcoupling/SubDomain.h"
 
 #include "KORVcore/GrainMixture.h"
+#include "KORVcore/KorvVector.h"
+#include "KORVparse/couplings/IRcouplingLateral.h"
 #include "KORVparse/top/KorvellaInputRoot.h"
 
 #include <nlohmann/json.hpp>
@@ -30,6 +34,11 @@ class CouplingBlocks {
 public:
   // The block of the JSON form (as a COUPLINGS > COUPLING element), its defaults filled in.
   KORVparse::IRcoupling& parse(const json& coupling);
+  // The COUPLING_LATERAL blocks of the JSON form, in a COUPLINGS block of their own. Their
+  // connections are the records given (the connection file is not read).
+  std::vector<KORVparse::IRcouplingLateral*> parseLateral(
+      const std::vector<json>& blocks,
+      const std::vector<KORVparse::LateralConnection>& connections = {});
 
 private:
   std::vector<std::unique_ptr<KORVparse::KorvellaInputRoot>> roots_;
@@ -140,11 +149,76 @@ private:
   std::map<std::string, std::unique_ptr<SedimentPoint>> sediment_;
 };
 
+// A cross section placed in the plan, its dykes at the ends of its width.
+class SectionDouble : public ChainSection {
+public:
+  SectionDouble(std::string name, double x, double y, double angle, double width, double crest)
+      : name(std::move(name)), leftPoint{x, y, 0.0}, angle(angle), distance{0.0, width},
+        crest{crest, crest} {}
+
+  const std::string& getSectionName() const override { return name; }
+  double getWaterLevel() const override { return level; }
+  double getDykeDistance(DykeSide side) const override { return distance[side]; }
+  double getDykeCrest(DykeSide side) const override { return crest[side]; }
+  double getOrientationAngle() const override { return angle; }
+  const std::vector<double>& getLeftPointGlobal() const override { return leftPoint; }
+
+  std::string name;
+  std::vector<double> leftPoint;  // empty: not globally referenced
+  double angle;
+  double distance[2];
+  double crest[2];
+  double level = 0.0;
+};
+
 class ChainDouble : public RegionDouble, public CoupledChain {
 public:
-  ChainDouble(const std::string& name, Log& log) : RegionDouble(name, log) {}
+  ChainDouble(const std::string& name, Log& log) : RegionDouble(name, log), log_(log) {}
   const ChainEnd& getChainEnd(bool downstream) const override { return ends[downstream ? 1 : 0]; }
+  std::size_t getNumSections() const override { return sections.size(); }
+  const ChainSection& getSection(std::size_t index) const override { return sections.at(index); }
+  // A recording point "<name> inflow <k> at <section>" (k counting from 0); logs "... momentum
+  // yes|no <factor>".
+  CouplingInterfaceHydr& addCoupledLateralInflow(std::size_t index, bool momentumSink,
+                                                 double momentumFactor) override;
+
   EndDouble ends[2];
+  // Sections along the x axis every 10 m from (0, 0), 20 m wide towards -y (angle 270, the
+  // left dyke at y = 0), dyke crests at 1 m.
+  std::vector<SectionDouble> sections;
+  void placeSections(int count);
+  std::vector<std::unique_ptr<HydraulicPoint>> inflows;
+
+private:
+  Log& log_;
+};
+
+// A plane of mesh nodes, sides and cells as given; its cell sources are recording points
+// "<name> source <k> in <cell>".
+class PlaneDouble : public RegionDouble, public CoupledPlane {
+public:
+  PlaneDouble(const std::string& name, Log& log) : RegionDouble(name, log, planeType), log_(log) {}
+
+  const Node* findMeshNode(int number) const override;
+  std::size_t getNumSides() const override { return sides.size(); }
+  PlaneSide getSide(std::size_t index) const override { return sides.at(index); }
+  PlaneCellWater getCellWater(std::size_t cell) const override { return cells.at(cell); }
+  CouplingInterfaceHydr& addCoupledCellSource(std::size_t cell) override;
+
+  // A node (numbered from 1 in the order added), a cell of that area, bed, material and water,
+  // a side between two nodes with the cell on its left (a cell on the right: inside the mesh).
+  int addNode(double x, double y, double z);
+  std::size_t addCell(double area, double centreBed, int material = 1);
+  std::size_t addSide(int first, int second, std::size_t cell, bool onBoundary = true);
+
+  std::vector<std::unique_ptr<Node>> nodes;
+  std::vector<PlaneSide> sides;
+  std::vector<PlaneCellWater> cells;
+  std::vector<std::unique_ptr<HydraulicPoint>> sources;
+
+private:
+  Log& log_;
+  std::vector<std::pair<double, int>> cellBeds_;  // centre bed and material of each cell
 };
 
 // Grain classes of those diameters with bounds halfway to their neighbours.

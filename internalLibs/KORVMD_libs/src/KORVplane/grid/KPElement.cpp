@@ -1,6 +1,7 @@
 #include "KORVplane/grid/KPElement.h"
 
 #include "KORVplane/grid/KPEdge.h"
+#include "KORVplane/hydraulics/KPSource.h"
 #include "KORVplane/hydraulics/KPTurbulence.h"
 #include "KorvException.h"
 
@@ -57,6 +58,13 @@ std::vector<Edge*> Element::takeEdges() { return std::exchange(edges_, {}); }
 Source& Element::getSource(std::size_t index) const {
   KORV_ASSERT(index < sources_.size(), "KORVplane/grid/KPElement", "");
   return *sources_[index];
+}
+
+double Element::computeExternalSources(double hMin, double dt) {
+  double rate = 0.0;
+  double unusedX = 0.0, unusedY = 0.0;
+  for (std::size_t k = 3; k < getSources().size(); ++k) rate += getSource(k).computeSource(*this, hMin, dt, unusedX, unusedY);
+  return rate;
 }
 
 double Element::computeTriangleArea(const Node& a, const Node& b, const Node& c) {

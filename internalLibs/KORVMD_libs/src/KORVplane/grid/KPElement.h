@@ -64,6 +64,11 @@ public:
   std::vector<Edge*> takeEdges();
   Korvella::Node& getCenter() const { return *center_; }
   Source& getSource(std::size_t index) const;
+  // The external sources of the cell come after its bed, friction and turbulence terms (sources
+  // 0 to 2); a cell may have several (rain and a coupling, or two couplings).
+  bool hasExternalSources() const { return getSources().size() > 3; }
+  // The depth rate [m/s] of all of them in a step of dt.
+  double computeExternalSources(double hMin, double dt);
 
   double getArea() const { return area_; }
   double getInverseArea() const { return inverseArea_; }

@@ -77,7 +77,7 @@ void Euler::updateElement(Element& cell, double dt) {
          << ".\nThe program is terminated abnormally.";
     reportError(text.str());
   }
-  const bool hasExternalSource = cell.getSources().size() > 3;
+  const bool hasExternalSource = cell.hasExternalSources();
   if (s.h_ <= hMin_ && !hasExternalSource) return stop(cell);
   double hu = s.hOld_ * s.uOld_ + factor * fx;
   double hv = s.hOld_ * s.vOld_ + factor * fy;
@@ -100,8 +100,7 @@ void Euler::updateElement(Element& cell, double dt) {
   }
   if (std::isnan(hu) || std::isnan(hv)) failInfinite(cell, s.h_, hu, hv, fh, fx, fy);
   if (hasExternalSource) {
-    double unusedX = 0.0, unusedY = 0.0;
-    s.h_ += dt * cell.getSource(3).computeSource(cell, hMin_, dt, unusedX, unusedY);
+    s.h_ += dt * cell.computeExternalSources(hMin_, dt);
     if (s.h_ <= hMin_) return stop(cell);
   }
   cell.tmpVar_.fullyWet_ = cell.allNodesWet(cell.getCenter().z + s.h_, 0.0);

@@ -102,10 +102,7 @@ void ExpCalc::updateDepths(double dt) {
              << ".\nThe program is terminated abnormally.";
         Korvella::getMessageReporter().report(1, text.str());
       }
-      if (cell.getSources().size() > 3) {
-        double unusedX = 0.0, unusedY = 0.0;
-        s.h_ += dt * cell.getSource(3).computeSource(cell, hMin_, dt, unusedX, unusedY);
-      }
+      if (cell.hasExternalSources()) s.h_ += dt * cell.computeExternalSources(hMin_, dt);
       if (s.h_ <= hMin_) {
         s.u_ = s.v_ = 0.0;
         cell.tmpVar_.fullyWet_ = false;

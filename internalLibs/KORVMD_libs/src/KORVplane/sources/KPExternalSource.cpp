@@ -63,8 +63,8 @@ double ExternalSourceHydr::limitToAvailableWater(double q, double dt, double vol
 }
 
 ExternalSourceHydrCoupling::ExternalSourceHydrCoupling(Grid& grid, const std::vector<int>& elementNumbers,
-                                                       double hMin, Korvella::SeriesList& series)
-    : ExternalSourceHydr(grid, elementNumbers, hMin, nullptr, 2.0 / 3.0), series_(&series) {}
+                                                       double hMin, Korvella::SeriesList& series, double fraction)
+    : ExternalSourceHydr(grid, elementNumbers, hMin, nullptr, fraction), series_(&series) {}
 
 int ExternalSourceHydrCoupling::getNumSerieValues() const {
   return serie_ == nullptr ? 0 : static_cast<int>(serie_->getSize());

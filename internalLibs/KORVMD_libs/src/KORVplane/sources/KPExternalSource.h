@@ -8,7 +8,8 @@
 // `fraction` (2/3) of the water it holds when the step asks for more. The rates handed out add
 // up to a balance total (an atomic addition: the cells run on several threads).
 // ExternalSourceHydrCoupling takes its discharge from a coupling partner and offers it the mean
-// water level of its cells, or no value (-1e32) while none of them is wet.
+// water level of its cells, or no value (-1e32) while none of them is wet; a COUPLING block's
+// source takes at most 2/3 of a cell's water in a step, a lateral coupling's at most half.
 #pragma once
 
 #include "KORVcoupling/CouplingInterface.h"
@@ -86,9 +87,10 @@ private:
 
 class ExternalSourceHydrCoupling : public ExternalSourceHydr, public Korvella::CouplingInterfaceHydr {
 public:
-  // series: the sub-domain's list, which evaluates the received discharge every step.
+  // series: the sub-domain's list, which evaluates the received discharge every step; fraction:
+  // of a cell's water that an extraction takes at most in a step.
   ExternalSourceHydrCoupling(Grid& grid, const std::vector<int>& elementNumbers, double hMin,
-                             Korvella::SeriesList& series);
+                             Korvella::SeriesList& series, double fraction);
 
   void updateInterface(Korvella::SubDomain*) override {}
   int getNumSerieValues() const override;

@@ -22,6 +22,7 @@
 // bed load moves the bed, whose cells and edges then take their new levels.
 #pragma once
 
+#include "KORVcoupling/CoupledPlane.h"
 #include "KORVcoupling/SubDomain.h"
 #include "KORVroot/ControllerModelInterfaces.h"
 #include "KORVrun/ProgressCallbacks.h"
@@ -69,7 +70,9 @@ struct OutputTime;
 class Source;
 struct SharedSlope;
 
-class KORVplane_2d : public Korvella::SubDomain, public Korvella::PlaneMonitorModel {
+class KORVplane_2d : public Korvella::SubDomain,
+                     public Korvella::PlaneMonitorModel,
+                     public Korvella::CoupledPlane {
 public:
   KORVplane_2d(Korvella::Domain* owner, Korvella::ProgressCallbacks callbacks);
   ~KORVplane_2d() override;
@@ -95,6 +98,13 @@ public:
   const std::string& getRegionName() const override { return getSubDomainName(); }
   Korvella::PlaneMonitorElement* findElementByMeshNumber(int number) override;
   Korvella::PlaneMonitorEdgeString* findEdgeString(const std::string& name) override;
+
+  // The mesh and the cells' coupled sources, for the lateral coupling.
+  const Korvella::Node* findMeshNode(int number) const override;
+  std::size_t getNumSides() const override;
+  Korvella::PlaneSide getSide(std::size_t index) const override;
+  Korvella::PlaneCellWater getCellWater(std::size_t cell) const override;
+  Korvella::CouplingInterfaceHydr& addCoupledCellSource(std::size_t cell) override;
 
   Grid& getGrid() const { return *grid_; }
   // The bed load's grid and calculus; none without a MORPHOLOGY block.

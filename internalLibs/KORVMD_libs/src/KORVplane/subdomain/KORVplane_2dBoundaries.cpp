@@ -1,6 +1,7 @@
 // The factories of a plane sub-domain: its edge strings' boundaries by BOUNDARY type (the
 // structures inside the mesh by INNER_BOUNDARY type in KORVplane_2dStructures.cpp) and its
-// external sources by EXTERNAL_SOURCE type, with their series and coupling interfaces.
+// external sources by EXTERNAL_SOURCE type, with their series and coupling interfaces; and what
+// the lateral coupling reads of the mesh, with the coupled cell sources it adds.
 #include "KORVcore/BoundarySerie.h"
 #include "KORVcore/MessageReporter.h"
 #include "KORVcore/StaticDefaults.h"
@@ -33,6 +34,9 @@ namespace KorvPlane {
 namespace {
 
 constexpr double extractionFraction = 2.0 / 3.0;
+// A lateral coupling caps what it takes from a cell at half its water already; its source
+// keeps that bound where a step would take more.
+constexpr double lateralExtractionFraction = 0.5;
 
 void error(const std::string& text) { Korvella::getMessageReporter().report(1, text); }
 
@@ -164,7 +168,8 @@ std::unique_ptr<ExternalSource> KORVplane_2d::makeExternalSource(const KORVparse
     if (!noFile)
       Korvella::getMessageReporter().report(2, "A 'source_file' has been specified for EXTERNAL SOURCE in HYDRAULICS. "
                                                "No 'source_file' is needed for coupling.");
-    auto source = std::make_unique<ExternalSourceHydrCoupling>(*grid_, block.element_ids_, minWaterDepth_, *steppedSeries_);
+    auto source = std::make_unique<ExternalSourceHydrCoupling>(*grid_, block.element_ids_, minWaterDepth_, *steppedSeries_,
+                                                               extractionFraction);
     registerCouplingInterfaceHydr(block.getSourceName(), source.get());
     return source;
   }
@@ -193,6 +198,40 @@ std::unique_ptr<ExternalSource> KORVplane_2d::makeExternalSource(const KORVparse
     return nullptr;
   }
   return std::make_unique<ExternalSourceHydr>(*grid_, elements, minWaterDepth_, serie, extractionFraction);
+}
+
+const Korvella::Node* KORVplane_2d::findMeshNode(int number) const { return grid_->findNode(number); }
+
+std::size_t KORVplane_2d::getNumSides() const { return grid_->getNumEdges(); }
+
+Korvella::PlaneSide KORVplane_2d::getSide(std::size_t index) const {
+  const Edge& edge = grid_->getEdge(index);
+  const Element& cell = *edge.elemLft_;
+  Korvella::PlaneSide side;
+  side.first = &edge.getFirstNode();
+  side.second = &edge.getSecondNode();
+  side.onBoundary = edge.isBoundaryEdge();
+  side.length = edge.getLength();
+  side.meanBedLevel = edge.getMeanBedLevel();
+  side.cell = static_cast<std::size_t>(cell.getInternIdx());
+  side.cellNumber = cell.getExternIdx();
+  side.cellMaterialIndex = cell.materialIndex_;
+  side.cellCentreBedLevel = cell.getCenter().z;
+  return side;
+}
+
+Korvella::PlaneCellWater KORVplane_2d::getCellWater(std::size_t index) const {
+  const Element& cell = grid_->getElement(index);
+  return {cell.consVar_.wse_, cell.consVar_.h_, cell.getArea(), cell.tmpVar_.fullyWet_};
+}
+
+Korvella::CouplingInterfaceHydr& KORVplane_2d::addCoupledCellSource(std::size_t index) {
+  auto source = std::make_unique<ExternalSourceHydrCoupling>(
+      *grid_, std::vector<int>{grid_->getElement(index).getExternIdx()}, minWaterDepth_, *steppedSeries_,
+      lateralExtractionFraction);
+  ExternalSourceHydrCoupling& coupled = *source;
+  externalSources_.push_back(std::move(source));
+  return coupled;
 }
 
 }  // namespace KorvPlane

@@ -121,7 +121,7 @@ TEST(PlaneExternalSource, TheCoupledSourceTakesThePartnersDischargeAndOffersItsL
                                                                           [](double, double) { return -3.0; }));
   Hydraulics hydraulics(*grid, Solver::HLL, hMin);
   Korvella::SeriesList series;
-  KorvPlane::ExternalSourceHydrCoupling source(*grid, {1, 2}, hMin, series);
+  KorvPlane::ExternalSourceHydrCoupling source(*grid, {1, 2}, hMin, series, 2.0 / 3.0);
   source.configureCoupling(true, false, 1, nullptr);
   ASSERT_EQ(series.size(), 1u) << "the received series is the sub-domain's";
   hydraulics.setLevel(-3.0);

@@ -141,6 +141,9 @@ public:
     events_.push_back("check off " + spec_.upstream);
   }
   bool hasFailedSetUp() const override { return spec_.failedSetUp; }
+  std::string getCreatedConnectionsFile() const override {
+    return spec_.failedSetUp ? "lateral_connections_created.dat" : "";
+  }
 
 protected:
   CouplingSpec spec_;

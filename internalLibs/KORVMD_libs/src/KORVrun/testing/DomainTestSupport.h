@@ -77,7 +77,7 @@ struct CouplingSpec {
   bool sequential = true;
   bool withHydraulicEntity = true;
   std::vector<std::string> interfaces;  // the names its entities use
-  bool failedSetUp = false;             // lateral couplings
+  bool failedSetUp = false;  // lateral couplings: it searched its connections and stops the run
   // Whether the asking sub-domain may advance (time, dt); empty: always.
   std::function<bool(const SubDomain& asking, double time, double dt)> mayAdvance;
   int iterExchange = 1;  // external couplings

@@ -1,0 +1,66 @@
+#include "KORVcore/ShapefileWriter.h"
+
+#include <shapefil.h>
+
+namespace Korvella {
+
+struct ShapefileWriter::Files {
+  SHPHandle shapes = nullptr;
+  DBFHandle table = nullptr;
+  int shapeType = SHPT_ARC;
+};
+
+ShapefileWriter::ShapefileWriter(const std::string& stem, Shape) : files_(std::make_unique<Files>()) {
+  files_->shapes = SHPCreate((stem + ".shp").c_str(), files_->shapeType);
+  files_->table = DBFCreate((stem + ".dbf").c_str());
+}
+
+ShapefileWriter::~ShapefileWriter() { close(); }
+
+bool ShapefileWriter::hasShapes() const { return files_->shapes != nullptr; }
+bool ShapefileWriter::hasTable() const { return files_->table != nullptr; }
+
+bool ShapefileWriter::addField(const std::string& name, Field type, int width, int decimals) {
+  if (files_->table == nullptr) return false;
+  const DBFFieldType kind = type == Field::text      ? FTString
+                            : type == Field::integer ? FTInteger
+                                                     : FTDouble;
+  return DBFAddField(files_->table, name.c_str(), kind, width, decimals) != -1;
+}
+
+bool ShapefileWriter::appendShape(const std::vector<double>& x, const std::vector<double>& y,
+                                  const std::vector<double>& z) {
+  if (files_->shapes == nullptr || x.size() != y.size() || x.size() != z.size()) return false;
+  const int partStart = 0;
+  SHPObject* shape = SHPCreateObject(files_->shapeType, -1, 1, &partStart, nullptr,
+                                     static_cast<int>(x.size()), x.data(), y.data(), z.data(),
+                                     nullptr);
+  if (shape == nullptr) return false;
+  const int written = SHPWriteObject(files_->shapes, -1, shape);
+  SHPDestroyObject(shape);
+  return written != -1;
+}
+
+bool ShapefileWriter::writeText(int record, int field, const std::string& value) {
+  return files_->table != nullptr &&
+         DBFWriteStringAttribute(files_->table, record, field, value.c_str()) != 0;
+}
+
+bool ShapefileWriter::writeInteger(int record, int field, int value) {
+  return files_->table != nullptr &&
+         DBFWriteIntegerAttribute(files_->table, record, field, value) != 0;
+}
+
+bool ShapefileWriter::writeReal(int record, int field, double value) {
+  return files_->table != nullptr &&
+         DBFWriteDoubleAttribute(files_->table, record, field, value) != 0;
+}
+
+void ShapefileWriter::close() {
+  if (files_->shapes != nullptr) SHPClose(files_->shapes);
+  if (files_->table != nullptr) DBFClose(files_->table);
+  files_->shapes = nullptr;
+  files_->table = nullptr;
+}
+
+}  // namespace Korvella

@@ -1,0 +1,50 @@
+// ShapefileWriter: an ESRI shapefile with its dBASE attribute table, written through Debian's
+// shapelib: "<stem>.shp" with its index "<stem>.shx" for the shapes and "<stem>.dbf" for one
+// record of attributes per shape. The engine's GIS reports (the lateral coupling's connections)
+// write through it.
+//
+// Making the writer creates both files, replacing earlier ones; whether each could be created is
+// asked with hasShapes and hasTable, and a writer without the file simply writes nothing there.
+// Fields are declared before the first record; every write answers whether it succeeded, so the
+// caller reports what failed in its own words. The files are complete once close (or the
+// destructor) has run. A writer is used by one thread.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Korvella {
+
+class ShapefileWriter {
+public:
+  enum class Shape { polyline };
+  enum class Field { text, integer, real };
+
+  ShapefileWriter(const std::string& stem, Shape shape);
+  ~ShapefileWriter();
+  ShapefileWriter(const ShapefileWriter&) = delete;
+  ShapefileWriter& operator=(const ShapefileWriter&) = delete;
+
+  bool hasShapes() const;
+  bool hasTable() const;
+
+  // A column of the table (a name of at most 10 characters: dBASE keeps no more).
+  bool addField(const std::string& name, Field type, int width, int decimals);
+  // A shape of one part through the vertices, appended as the next shape. The z values are
+  // handed over with the vertices; a shape type without z does not store them.
+  bool appendShape(const std::vector<double>& x, const std::vector<double>& y,
+                   const std::vector<double>& z);
+  // The value of a field of a record (both counted from 0).
+  bool writeText(int record, int field, const std::string& value);
+  bool writeInteger(int record, int field, int value);
+  bool writeReal(int record, int field, double value);
+
+  void close();
+
+private:
+  struct Files;  // the library's handles
+  std::unique_ptr<Files> files_;
+};
+
+}  // namespace Korvella

@@ -1,0 +1,129 @@
+#include "KORVcoupling/CouplingLateralHydr.h"
+
+#include "KORVcoupling/CouplingInterface.h"
+
+#include "KORVcore/BoundarySerie.h"
+#include "KORVcore/Settings.h"
+#include "KORVparse/couplings/IRcouplingLateral.h"
+#include "KorvException.h"
+
+#include <algorithm>
+
+namespace Korvella {
+
+namespace {
+
+constexpr double noLevel = -1e32;
+
+bool isLevel(double level) { return level > -99999.0; }
+
+// The level damped with the last one; none where either is missing.
+double damped(double level, double previous, double factor) {
+  if (!isLevel(level) || !isLevel(previous)) return level;
+  return (1.0 - factor) * level + factor * previous;
+}
+
+}  // namespace
+
+CouplingLateralHydr::CouplingLateralHydr(const CouplingLateral& coupling,
+                                         const KORVparse::IRcouplingLateral& block)
+    : coupling_(coupling),
+      weir_(block.cM),
+      factorAdjust_(block.factorAdjust),
+      dampingFactor_(block.dampingFactor),
+      suppressedOverfall_(block.suppressedOverfall) {
+  const std::size_t n = coupling.getConnections().size();
+  previousRiverLevels_.assign(n, noLevel);
+  previousPlaneLevels_.assign(n, noLevel);
+  if (coupling.printsSeries()) {
+    inflow_ = std::make_unique<BoundarySerie>(false);
+    outflow_ = std::make_unique<BoundarySerie>(false);
+  }
+  for (const LateralConnection& connection : coupling.getConnections()) {
+    CouplingInterfaceHydr& river = coupling.getRiver().addCoupledLateralInflow(
+        connection.section, block.momentumSink == "yes", block.momentumFactor);
+    river.configureCoupling(true, false, -1, &coupling.getRiverRegion());
+    riverSources_.push_back(&river);
+    CouplingInterfaceHydr& plane = coupling.getPlane().addCoupledCellSource(connection.edge.cell);
+    plane.configureCoupling(true, false, -1, &coupling.getPlaneRegion());
+    planeSources_.push_back(&plane);
+  }
+}
+
+CouplingLateralHydr::~CouplingLateralHydr() = default;
+
+double CouplingLateralHydr::overflow(const LateralConnection& connection, double high,
+                                     double low) const {
+  const double zmin = connection.minWeirLevel;
+  const double zmax = connection.maxWeirLevel;
+  if (!(high > zmin)) return 0.0;
+  double length = connection.edge.length;
+  double top = zmax;
+  if (high < zmax) {
+    const double wet = 1.0 - std::clamp((zmax - high) / (zmax - zmin), 0.0, 1.0);
+    length *= wet;
+    top = zmin + wet * (zmax - zmin);
+  }
+  const double crest = 0.5 * (top + zmin);
+  const double q = suppressedOverfall_ ? weir_.getSubmergedDischarge(crest, high, low, 0.0, 0.0)
+                                       : weir_.getDischarge(crest, high, 0.0);
+  return q * length * factorAdjust_;
+}
+
+void CouplingLateralHydr::exchange(int level) {
+  if (!coupling_.opensAt(level)) return;
+  const CoupledChain& river = coupling_.getRiver();
+  const CoupledPlane& plane = coupling_.getPlane();
+  const double t = coupling_.getRiverRegion().getCurrentRunTime();
+  const double minDepth = coupling_.getPlaneRegion().getMinWaterDepth();
+  const double untilNext =
+      std::max(coupling_.getRiverRegion().getTimeStep(), coupling_.getPlaneRegion().getTimeStep());
+  double intoRiver = 0.0;
+  double intoPlane = 0.0;
+  const std::vector<LateralConnection>& connections = coupling_.getConnections();
+  for (std::size_t i = 0; i < connections.size(); ++i) {
+    const LateralConnection& connection = connections[i];
+    const double own = river.getSection(connection.section).getWaterLevel();
+    const double next = river.getSection(connection.neighbour).getWaterLevel();
+    const double riverLevel =
+        damped(own + connection.factor * (next - own), previousRiverLevels_[i], dampingFactor_);
+    previousRiverLevels_[i] = riverLevel;
+    const PlaneCellWater water = plane.getCellWater(connection.edge.cell);
+    const bool held = water.level >= connection.edge.meanBedLevel && water.depth >= minDepth &&
+                      water.fullyWet;
+    double planeLevel = held ? water.level : noLevel;
+    if (isLevel(planeLevel))
+      planeLevel = std::min(damped(planeLevel, previousPlaneLevels_[i], dampingFactor_), planeLevel);
+    previousPlaneLevels_[i] = planeLevel;
+
+    const double high = std::max(riverLevel, planeLevel);
+    const double low = std::min(riverLevel, planeLevel);
+    double q = overflow(connection, high, low);
+    if (riverLevel > planeLevel) {
+      KORV_ASSERT(q >= 0.0, "KORVcoupling/CouplingLateralHydr", "value >= 0.0");
+      planeSources_[i]->setCouplingValue1(t, q);
+      riverSources_[i]->setCouplingValue1(t, -q);
+      intoPlane += q;
+    } else if (water.fullyWet) {
+      KORV_ASSERT(q >= 0.0, "KORVcoupling/CouplingLateralHydr", "Q >= 0.0");
+      if (untilNext > 0.0) q = std::min(q, 0.5 * water.depth * water.area / untilNext);
+      riverSources_[i]->setCouplingValue1(t, q);
+      planeSources_[i]->setCouplingValue1(t, -q);
+      intoRiver += q;
+    } else {
+      riverSources_[i]->setCouplingValue1(t, 0.0);
+      planeSources_[i]->setCouplingValue1(t, 0.0);
+    }
+  }
+  if (inflow_ == nullptr) return;
+  inflow_->addValuesNoCheck(t, intoRiver);
+  outflow_->addValuesNoCheck(t, -intoPlane);
+}
+
+void CouplingLateralHydr::writeSeries() {
+  if (inflow_ == nullptr) return;
+  inflow_->printSerie(resolvePath("lateral_exchange_in_1D", ""));
+  outflow_->printSerie(resolvePath("lateral_exchange_out_1D", ""));
+}
+
+}  // namespace Korvella

@@ -1,0 +1,67 @@
+// CouplingLateralHydr: the water a lateral coupling moves over the weirs of its connections.
+//
+// Each connection has a lateral inflow in the river's element and a source in the plane's cell
+// behind the mesh side. At every exchange the river's level at the side (interpolated between
+// the connection's cross section and its neighbour) meets the cell's level (none while the cell
+// is not fully wet, lies below the side's mean bed or is shallower than the plane's minimum
+// depth); both are damped with the levels of the last exchange (a plane level only downward).
+// Water flows from the higher level over the weir of the side: KORVroot's WeirCalc with its
+// crest at the mean of the lowest crest and the highest one reached, over the part of the side
+// whose crest lies below the water, free or (suppressed_overfall) reduced by the lower level,
+// times factor_adjust. The two sources get the discharge with opposite signs, stamped with the
+// river's time; they apply it from then on over the same steps (CouplingLateral.h).
+//
+// What a cell gives to the river is capped at half the water it holds over the time to the next
+// exchange (bounded by the longer step of the two regions), so its depth stays positive and the
+// plane takes out what the river gets.
+//
+// With print_series, the discharges into the river and (negative) into the plane, summed over
+// the connections, are printed at the end as "lateral_exchange_in_1D_<n>.txt" and
+// "lateral_exchange_out_1D_<n>.txt" in the working folder.
+#pragma once
+
+#include "KORVcoupling/Coupling.h"
+#include "KORVcoupling/CouplingLateral.h"
+
+#include "KORVroot/WeirCalc.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Korvella {
+
+class BoundarySerie;
+class CouplingInterfaceHydr;
+
+class CouplingLateralHydr : public CouplingEntity {
+public:
+  // Makes and configures the sources of every connection.
+  CouplingLateralHydr(const CouplingLateral& coupling, const KORVparse::IRcouplingLateral& block);
+  ~CouplingLateralHydr() override;
+
+  void writeSeries() override;
+  // Gated (Coupling::opensAt).
+  void exchange(int level) override;
+  // Its sources are no named interfaces.
+  bool usesInterface(const std::string&) const override { return false; }
+  void checkInterfaces() override {}
+
+private:
+  // The discharge over the weir of a connection between the higher and the lower level.
+  double overflow(const LateralConnection& connection, double high, double low) const;
+
+  const CouplingLateral& coupling_;
+  WeirCalc weir_;
+  double factorAdjust_;
+  double dampingFactor_;
+  bool suppressedOverfall_;
+  std::vector<CouplingInterfaceHydr*> riverSources_;  // the river's and the plane's, not owned
+  std::vector<CouplingInterfaceHydr*> planeSources_;
+  std::vector<double> previousRiverLevels_;
+  std::vector<double> previousPlaneLevels_;
+  std::unique_ptr<BoundarySerie> inflow_;  // with print_series only
+  std::unique_ptr<BoundarySerie> outflow_;
+};
+
+}  // namespace Korvella

@@ -1,0 +1,195 @@
+#include "KORVcoupling/LateralConnections.h"
+
+#include "KORVcore/MessageReporter.h"
+#include "KorvException.h"
+
+#include <algorithm>
+#include <map>
+#include <sstream>
+#include <utility>
+
+namespace Korvella {
+
+namespace {
+
+// A connection's own section, its neighbour and their names, for the messages.
+const ChainSection& sectionAt(const CoupledChain& chain, std::size_t index) {
+  KORV_ASSERT(index < chain.getNumSections(), "KORVcoupling/LateralConnections",
+              "elements_.size() > ii");
+  return chain.getSection(index);
+}
+
+class Preparation {
+public:
+  Preparation(const CoupledChain& chain, const CoupledPlane& plane, const LateralSetUp& setUp)
+      : chain_(chain), plane_(plane), setUp_(setUp) {
+    for (std::size_t i = 0; i < plane.getNumSides(); ++i) {
+      const PlaneSide side = plane.getSide(i);
+      sides_.emplace(joining(side.first, side.second), i);  // the first side of a pair stays
+    }
+  }
+
+  // Whether the record's cross section and mesh side are there; they go into the connection.
+  bool locate(const LateralRecord& record, LateralConnection& connection) {
+    connection.section = record.section;
+    connection.side = record.side != 0 ? rightDyke : leftDyke;
+    connection.firstNode = record.firstNode;
+    connection.secondNode = record.secondNode;
+    const ChainSection& section = sectionAt(chain_, record.section);
+    bool found = true;
+    if (section.getLeftPointGlobal().size() < 2)
+      found = error("The cross section " + section.getSectionName() +
+                    " is not globally referenced. No lateral coupling is possible!");
+    const Node* first = node(record.firstNode);
+    const Node* second = node(record.secondNode);
+    if (first == nullptr || second == nullptr) return false;
+    const auto side = sides_.find(joining(first, second));
+    if (side == sides_.end())
+      return error(fileFault() + "\nNo edge could be found for the node nrs " +
+                   std::to_string(record.firstNode) + " and " +
+                   std::to_string(record.secondNode) +
+                   "\nPlease correct the input file and restart the simulation.");
+    connection.sideIndex = side->second;
+    connection.edge = plane_.getSide(side->second);
+    if (!connection.edge.onBoundary)
+      found = error(fileFault() + "\nThe edge belonging to the node nrs " +
+                    std::to_string(record.firstNode) + " and " +
+                    std::to_string(record.secondNode) +
+                    " is no boundary edge. All edges for lateral coupling must be situated at "
+                    "the boundaries of the mesh.\nPlease correct the input file and restart the "
+                    "simulation.");
+    return found;
+  }
+
+  // False, after the error, when a side serves two connections.
+  bool checkSidesUsedOnce(const std::vector<LateralConnection>& connections) {
+    bool once = true;
+    std::map<std::size_t, std::size_t> users;
+    for (std::size_t i = 0; i < connections.size(); ++i) {
+      const LateralConnection& connection = connections[i];
+      if (users.emplace(connection.sideIndex, i).second) continue;
+      once = error(fileFault() + " \nThe edge (" + std::to_string(connection.firstNode) + ", " +
+                   std::to_string(connection.secondNode) +
+                   ") was found multiple times. Please correct the input file.");
+    }
+    return once;
+  }
+
+  // The neighbour towards which the midpoint's projection reaches further, and the factor.
+  void interpolate(LateralConnection& connection) const {
+    const std::size_t k = connection.section;
+    const std::size_t last = chain_.getNumSections() - 1;
+    const std::size_t upstream = k == 0 ? k : k - 1;
+    const std::size_t downstream = k == last ? k : k + 1;
+    const Vector2 own = dykePoint(chain_.getSection(k), connection.side);
+    const Vector2 m = midpointOf(connection.edge) - own;
+    const Vector2 towardsDown = dykePoint(chain_.getSection(downstream), connection.side) - own;
+    const Vector2 towardsUp = dykePoint(chain_.getSection(upstream), connection.side) - own;
+    const double t = m.dot(towardsDown);
+    const double u = m.dot(towardsUp);
+    connection.neighbourDownstream = t >= u;
+    connection.neighbour = connection.neighbourDownstream ? downstream : upstream;
+    const Vector2& v = connection.neighbourDownstream ? towardsDown : towardsUp;
+    const double reach = v.length();
+    double factor = reach > 1e-6 ? (connection.neighbourDownstream ? t : u) / (reach * reach) : 0.0;
+    if (factor > 1.0) {
+      std::ostringstream text;
+      text << "Warning: the interpolation factor of lateral couplings should not be larger 1.0, "
+           << " but is " << factor << " at cross section " << chain_.getSection(k).getSectionName()
+           << " and at edge (" << connection.firstNode << ", " << connection.secondNode << ")"
+           << "The interpolation factor is set to 1.0";
+      getMessageReporter().report(2, text.str());
+      factor = 1.0;
+    }
+    connection.factor = std::max(factor, 0.0);
+  }
+
+  // The dyke crest at the midpoint and the crests of the side's weir.
+  void setWeirLevels(LateralConnection& connection) const {
+    const double own = chain_.getSection(connection.section).getDykeCrest(connection.side);
+    const double next = chain_.getSection(connection.neighbour).getDykeCrest(connection.side);
+    connection.dykeLevel = own + connection.factor * (next - own);
+    const double za = connection.edge.first->z;
+    const double zb = connection.edge.second->z;
+    const double zc = connection.edge.cellCentreBedLevel;
+    connection.minWeirLevel = std::max(std::min(za, zb), zc);
+    connection.maxWeirLevel = std::max({za, zb, zc});
+    if (!setUp_.weirFromDyke1D) return;
+    connection.minWeirLevel = std::max(connection.minWeirLevel, connection.dykeLevel);
+    connection.maxWeirLevel = std::max(connection.maxWeirLevel, connection.dykeLevel);
+  }
+
+private:
+  static std::pair<const Node*, const Node*> joining(const Node* a, const Node* b) {
+    return a < b ? std::pair(a, b) : std::pair(b, a);
+  }
+
+  const Node* node(int number) {
+    const Node* found = plane_.findMeshNode(number);
+    if (found == nullptr)
+      error("A lateral coupling with incorrect node definition was found!\nThe node number '" +
+            std::to_string(number) +
+            "' could not be found in the mesh.\nPlease correct the string_def in the command "
+            "file.");
+    return found;
+  }
+
+  std::string fileFault() const { return "Error reading the file '" + setUp_.connectionFile + "'."; }
+
+  // The error (level 1), in case the settings let the run go on: false.
+  bool error(const std::string& text) const {
+    getMessageReporter().report(1, setUp_.blockName + ": " + text);
+    return false;
+  }
+
+  const CoupledChain& chain_;
+  const CoupledPlane& plane_;
+  const LateralSetUp& setUp_;
+  std::map<std::pair<const Node*, const Node*>, std::size_t> sides_;
+};
+
+}  // namespace
+
+Vector2 dykePoint(const ChainSection& section, DykeSide side) {
+  const std::vector<double>& left = section.getLeftPointGlobal();
+  KORV_ASSERT(left.size() >= 2, "KORVcoupling/LateralConnections",
+              "the cross section " + section.getSectionName() + " is not globally referenced");
+  return sectionNodePosition({left[0], left[1]}, section.getOrientationAngle(),
+                             section.getDykeDistance(side));
+}
+
+Vector2 midpointOf(const PlaneSide& side) {
+  return {(side.first->x + side.second->x) * 0.5, (side.first->y + side.second->y) * 0.5};
+}
+
+Vector2 interpolatedDykePoint(const CoupledChain& chain, const LateralConnection& connection) {
+  const Vector2 own = dykePoint(chain.getSection(connection.section), connection.side);
+  const Vector2 next = dykePoint(chain.getSection(connection.neighbour), connection.side);
+  return own + (next - own) * connection.factor;
+}
+
+std::vector<LateralConnection> prepareConnections(const std::vector<LateralRecord>& records,
+                                                  const CoupledChain& chain,
+                                                  const CoupledPlane& plane,
+                                                  const LateralSetUp& setUp, bool& failed) {
+  Preparation preparation(chain, plane, setUp);
+  std::vector<LateralConnection> connections;
+  for (const LateralRecord& record : records) {
+    LateralConnection connection;
+    if (preparation.locate(record, connection))
+      connections.push_back(connection);
+    else
+      failed = true;
+  }
+  if (!preparation.checkSidesUsedOnce(connections)) {
+    failed = true;
+    return {};
+  }
+  for (LateralConnection& connection : connections) {
+    preparation.interpolate(connection);
+    preparation.setWeirLevels(connection);
+  }
+  return connections;
+}
+
+}  // namespace Korvella
