@@ -11,8 +11,12 @@ struct ShapefileWriter::Files {
 };
 
 ShapefileWriter::ShapefileWriter(const std::string& stem, Shape) : files_(std::make_unique<Files>()) {
-  files_->shapes = SHPCreate((stem + ".shp").c_str(), files_->shapeType);
-  files_->table = DBFCreate((stem + ".dbf").c_str());
+  // The library's own messages stay off the console: the caller reports in its words.
+  SAHooks hooks;
+  SASetupDefaultHooks(&hooks);
+  hooks.Error = [](const char*) {};
+  files_->shapes = SHPCreateLL((stem + ".shp").c_str(), files_->shapeType, &hooks);
+  files_->table = DBFCreateLL((stem + ".dbf").c_str(), "LDID/87", &hooks);
 }
 
 ShapefileWriter::~ShapefileWriter() { close(); }

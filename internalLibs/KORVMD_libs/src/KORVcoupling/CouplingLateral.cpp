@@ -16,25 +16,28 @@ namespace Korvella {
 
 namespace {
 
+// The COUPLING_LATERAL blocks of the block's COUPLINGS block.
+std::vector<KORVparse::IRcouplingLateral*> lateralBlocksBeside(
+    const KORVparse::IRcouplingLateral& block) {
+  const auto* couplings = dynamic_cast<const KORVparse::IRcouplings*>(block.getActualParent());
+  return couplings != nullptr ? couplings->couplingLateral_ptrV
+                              : std::vector<KORVparse::IRcouplingLateral*>{};
+}
+
 // "COUPLING_LATERAL block nr. <n>", n counting those blocks of the COUPLINGS block from 1.
-std::string lateralBlockName(const KORVparse::IRcouplingLateral& block, bool& only) {
-  std::string number = "?";
-  only = true;
-  if (const auto* couplings =
-          dynamic_cast<const KORVparse::IRcouplings*>(block.getActualParent())) {
-    const auto& blocks = couplings->couplingLateral_ptrV;
-    const auto found = std::find(blocks.begin(), blocks.end(), &block);
-    if (found != blocks.end()) number = std::to_string(found - blocks.begin() + 1);
-    only = blocks.size() < 2;
-  }
-  return "COUPLING_LATERAL block nr. " + number;
+std::string lateralBlockName(const KORVparse::IRcouplingLateral& block) {
+  const std::vector<KORVparse::IRcouplingLateral*> blocks = lateralBlocksBeside(block);
+  const auto found = std::find(blocks.begin(), blocks.end(), &block);
+  return "COUPLING_LATERAL block nr. " +
+         (found != blocks.end() ? std::to_string(found - blocks.begin() + 1) : std::string("?"));
 }
 
 }  // namespace
 
 CouplingLateral::CouplingLateral(const KORVparse::IRcouplingLateral& block,
                                  const SubDomainList& subDomains)
-    : blockName_(lateralBlockName(block, onlyLateralCoupling_)) {
+    : blockName_(lateralBlockName(block)),
+      onlyLateralCoupling_(lateralBlocksBeside(block).size() < 2) {
   printSeries_ = block.printSeries;
   if (!findRegions(block, subDomains)) {
     stopped_ = true;

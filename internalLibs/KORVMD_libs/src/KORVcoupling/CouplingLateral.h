@@ -60,7 +60,7 @@ private:
   void error(const std::string& text) const;
 
   std::string blockName_;
-  bool onlyLateralCoupling_ = true;
+  bool onlyLateralCoupling_;
   SubDomain* riverRegion_ = nullptr;
   SubDomain* planeRegion_ = nullptr;
   CoupledChain* river_ = nullptr;

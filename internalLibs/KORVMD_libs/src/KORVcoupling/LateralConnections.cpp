@@ -12,7 +12,7 @@ namespace Korvella {
 
 namespace {
 
-// A connection's own section, its neighbour and their names, for the messages.
+// The section at that position of the chain; a position beyond it is a defect.
 const ChainSection& sectionAt(const CoupledChain& chain, std::size_t index) {
   KORV_ASSERT(index < chain.getNumSections(), "KORVcoupling/LateralConnections",
               "elements_.size() > ii");
@@ -35,11 +35,21 @@ public:
     connection.side = record.side != 0 ? rightDyke : leftDyke;
     connection.firstNode = record.firstNode;
     connection.secondNode = record.secondNode;
-    const ChainSection& section = sectionAt(chain_, record.section);
+    // The dyke is interpolated towards a neighbour: the section and both neighbours need their
+    // places.
     bool found = true;
-    if (section.getLeftPointGlobal().size() < 2)
-      found = error("The cross section " + section.getSectionName() +
-                    " is not globally referenced. No lateral coupling is possible!");
+    const std::size_t k = record.section;
+    sectionAt(chain_, k);
+    const std::size_t last = chain_.getNumSections() - 1;
+    std::vector<std::size_t> placed = {k};
+    if (k > 0) placed.push_back(k - 1);
+    if (k < last) placed.push_back(k + 1);
+    for (std::size_t at : placed) {
+      const ChainSection& section = chain_.getSection(at);
+      if (section.getLeftPointGlobal().size() < 2)
+        found = error("The cross section " + section.getSectionName() +
+                      " is not globally referenced. No lateral coupling is possible!");
+    }
     const Node* first = node(record.firstNode);
     const Node* second = node(record.secondNode);
     if (first == nullptr || second == nullptr) return false;

@@ -57,8 +57,8 @@ struct LateralSetUp {
   bool weirFromDyke1D = false;  // raise the weir to the interpolated dyke crest
 };
 
-// The connections of the records, in their order. A record whose cross section is not globally
-// referenced, whose nodes are not in the mesh or join no side, whose side lies inside the mesh,
+// The connections of the records, in their order. A record whose cross section or one of its
+// neighbours is not globally referenced, whose nodes are not in the mesh or join no side, whose side lies inside the mesh,
 // or whose side another record uses too is an error; when the settings let the run go on, such
 // a connection is left out and failed becomes true.
 std::vector<LateralConnection> prepareConnections(const std::vector<LateralRecord>& records,

@@ -70,6 +70,8 @@ void HydraulicPoint::configureCoupling(bool twoWay, bool printSeries, int averag
 }
 
 void HydraulicPoint::record(int value, double time, double v) {
+  received[value - 1] = v;
+  receivedAt = time;
   log_.push_back(getInterfaceName() + " " + std::to_string(value) + " " + text(time) + " " +
                  text(v));
 }
@@ -109,12 +111,20 @@ RegionDouble::RegionDouble(const std::string& name, Log& log, int type)
 
 std::vector<KORVparse::IRcouplingLateral*> CouplingBlocks::parseLateral(
     const std::vector<json>& blocks, const std::vector<KORVparse::LateralConnection>& connections) {
+  std::vector<json> automatic = blocks;
+  for (json& block : automatic) {
+    block["connections_automatic"] = "yes";
+    if (!block.contains("connections_index")) block["connections_index"] = {1};
+  }
   roots_.push_back(std::make_unique<KORVparse::KorvellaInputRoot>());
-  std::istringstream in(runfileModel({{"COUPLINGS", {{"COUPLING_LATERAL", blocks}}}}).dump());
+  std::istringstream in(runfileModel({{"COUPLINGS", {{"COUPLING_LATERAL", automatic}}}}).dump());
   readJsonInput(in, "", 1, *roots_.back());
   std::vector<KORVparse::IRcouplingLateral*> parsed =
       roots_.back()->dom_ptr->couplings_ptr->couplingLateral_ptrV;
-  for (KORVparse::IRcouplingLateral* block : parsed) block->connections = connections;
+  for (std::size_t i = 0; i < parsed.size(); ++i) {
+    parsed[i]->connectionsAutomatic = blocks[i].value("connections_automatic", "no") == "yes";
+    parsed[i]->connections = connections;
+  }
   return parsed;
 }
 
@@ -131,7 +141,7 @@ CouplingInterfaceHydr& ChainDouble::addCoupledLateralInflow(std::size_t index, b
 void ChainDouble::placeSections(int count) {
   sections.clear();
   for (int i = 0; i < count; ++i)
-    sections.emplace_back("S" + std::to_string(i), 10.0 * i, 0.0, 270.0, 20.0, 1.0);
+    sections.emplace_back("S" + std::to_string(i), 0.0, 10.0 * i, 0.0, 20.0, 1.0);
 }
 
 const Node* PlaneDouble::findMeshNode(int number) const {
@@ -161,6 +171,13 @@ std::size_t PlaneDouble::addCell(double area, double centreBed, int material) {
   cells.push_back(water);
   cellBeds_.push_back({centreBed, material});
   return cells.size() - 1;
+}
+
+void PlaneDouble::clearMesh() {
+  nodes.clear();
+  sides.clear();
+  cells.clear();
+  cellBeds_.clear();
 }
 
 std::size_t PlaneDouble::addSide(int first, int second, std::size_t cell, bool onBoundary) {

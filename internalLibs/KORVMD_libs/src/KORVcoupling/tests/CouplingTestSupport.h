@@ -35,7 +35,8 @@ public:
   // The block of the JSON form (as a COUPLINGS > COUPLING element), its defaults filled in.
   KORVparse::IRcoupling& parse(const json& coupling);
   // The COUPLING_LATERAL blocks of the JSON form, in a COUPLINGS block of their own. Their
-  // connections are the records given (the connection file is not read).
+  // connections are the records given: the blocks are read as automatic ones (no connection
+  // file is read) and then take their own connections_automatic value.
   std::vector<KORVparse::IRcouplingLateral*> parseLateral(
       const std::vector<json>& blocks,
       const std::vector<KORVparse::LateralConnection>& connections = {});
@@ -67,6 +68,8 @@ public:
   bool isAtDownstreamEnd() const override { return downstreamEnd_; }
 
   double offered[3] = {0.0, 0.0, 0.0};
+  double received[3] = {0.0, 0.0, 0.0};  // the last values set
+  double receivedAt = -1.0;              // and their time
 
 private:
   void record(int value, double time, double v);
@@ -183,8 +186,8 @@ public:
                                                  double momentumFactor) override;
 
   EndDouble ends[2];
-  // Sections along the x axis every 10 m from (0, 0), 20 m wide towards -y (angle 270, the
-  // left dyke at y = 0), dyke crests at 1 m.
+  // Sections along the y axis every 10 m from (0, 0), 20 m wide towards +x (angle 0, the left
+  // dykes on x = 0, the right ones on x = 20), dyke crests at 1 m.
   std::vector<SectionDouble> sections;
   void placeSections(int count);
   std::vector<std::unique_ptr<HydraulicPoint>> inflows;
@@ -210,6 +213,8 @@ public:
   int addNode(double x, double y, double z);
   std::size_t addCell(double area, double centreBed, int material = 1);
   std::size_t addSide(int first, int second, std::size_t cell, bool onBoundary = true);
+  // No node, side or cell any more.
+  void clearMesh();
 
   std::vector<std::unique_ptr<Node>> nodes;
   std::vector<PlaneSide> sides;
