@@ -1,7 +1,11 @@
 // Lateral storage and outflow sources of a river chain: the water each kind takes from a
 // channel against its law, where the off-channel sources sit, a bottom opening's share of a
-// through-flow, and their sink files.
+// through-flow, the momentum of a lateral outflow, and their sink files.
 #include "ChainSubDomainFixture.h"
+#include "testing/FailureReport.h"
+
+#include "KORVchain/hydraulics/KCLateralSource.h"
+#include "KORVcore/BoundarySerie.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +21,8 @@ using test::json;
 using test::poleni;
 using test::RiverSpec;
 
-// Four cells 10 m long and 10 m wide, walls 1 m high, closed at both ends, at rest at `level`.
+// Four cells 10 m long and 10 m wide, walls 1 m high, closed at both ends, at rest at `level`,
+// with the sources given.
 RiverSpec closedChannel(const std::string& folder, double level, const json& sources) {
   RiverSpec river;
   river.cells = 4;
@@ -26,7 +31,7 @@ RiverSpec closedChannel(const std::string& folder, double level, const json& sou
   river.top = 1.0;
   river.runTime = 2.0;
   river.initial = river.restingState(folder, [level](double) { return level; });
-  river.hydraulics["SOURCE"] = {{"EXTERNAL_SOURCE", sources}};
+  if (!sources.empty()) river.hydraulics["SOURCE"] = {{"EXTERNAL_SOURCE", sources}};
   return river;
 }
 
@@ -144,6 +149,50 @@ TEST_F(ChainSubDomain, AnOutflowBeyondTheWaterPresentIsAnErrorAndEmptiesTheEleme
     EXPECT_EQ(chain().getGrid().getElement(1).consVar_.area_, 0.0) << source["type"];
     EXPECT_NEAR(before - volume(), 0.9 * 10.0 * 10.0, 1e-9) << source["type"];
   }
+}
+
+// A time source with its momentum option on takes the momentum its outflow carries,
+// m = q f Qn / A_f dt / dx (A_f the flow area before the outflow: the wetted area of the
+// rectangle); an inflow, and a source with the option off, leave the discharge alone.
+TEST_F(ChainSubDomain, ALateralOutflowTakesItsMomentumWhenAsked) {
+  start(closedChannel(folder, 0.9, json::array()));
+  Element& element = chain().getGrid().getElement(1);
+  Korvella::BoundarySerie serie(false);
+  const struct {
+    bool sink;
+    double q, qn;  // lateral discharge, discharge of the element
+    double expected;
+  } cases[] = {
+      {false, -2.0, 3.0, 3.0},
+      {true, 2.0, 3.0, 3.0},
+      {true, -2.0, 3.0, 3.0 - 2.0 * 0.5 * 3.0 / 9.0 * 0.1 / 10.0},
+      {true, -2.0, -3.0, -3.0 + 2.0 * 0.5 * 3.0 / 9.0 * 0.1 / 10.0},
+  };
+  for (const auto& c : cases) {
+    serie = Korvella::BoundarySerie(false);
+    serie.addValues(0.0, c.q);
+    serie.addValues(10.0, c.q);
+    serie.getValue(0.0, 0.1);
+    LateralSourceTime source(&serie);
+    source.setMomentumOption(c.sink, 0.5);
+    double qn = c.qn;
+    double area = 9.0;  // 0.9 m on 10 m
+    source.apply(element, 0.1, qn, area, 0.001);
+    EXPECT_NEAR(area, 9.0 + c.q * 0.1 / 10.0, 1e-12);
+    EXPECT_NEAR(qn, c.expected, 1e-12) << c.sink << " " << c.q << " " << c.qn;
+  }
+  // A sink beyond the discharge it acts on: q f dt / (A_f dx) above 1.
+  serie = Korvella::BoundarySerie(false);
+  serie.addValues(0.0, -800.0);
+  serie.addValues(10.0, -800.0);
+  serie.getValue(0.0, 0.1);
+  LateralSourceTime source(&serie);
+  source.setMomentumOption(true, 2.0);
+  double qn = 0.05, area = 9.0;
+  EXPECT_NE(Korvella::test::unwrapped(
+                korv::testing::failureOf([&] { source.apply(element, 0.1, qn, area, 0.001); }).report)
+                .find("Lateral momentum outflow too big"),
+            std::string::npos);
 }
 
 // One line per output interval: the time and the discharge (4 significant digits), and the

@@ -1,6 +1,7 @@
 // External sources of the plane hydraulics: inflow spread over all cells, extraction over the
 // wet ones, the two-thirds limit of a cell's water, rain on a closed basin through the whole
-// step, and the coupled source fed by a river chain partner played in-process.
+// step (also where a cell has several sources), and the coupled source fed by a river chain
+// partner played in-process.
 #include "KORVcore/BoundarySerie.h"
 #include "KORVplane/hydraulics/KPEuler.h"
 #include "KORVplane/hydraulics/KPTimeStep.h"
@@ -81,16 +82,21 @@ TEST(PlaneExternalSource, AnExtractionTakesAtMostTwoThirdsOfACellsWater) {
                                        "discharge source has no corresponding external source object!"));
 }
 
-TEST(PlaneExternalSource, RainOnAClosedBasinAddsItsVolume) {
-  const double q = 0.5, end = 20.0;
+// The water that sources of these discharges (each on the cells 1 to its count of cells) add
+// to a closed, partly wet basin of 48 triangles in `end` seconds of the explicit step.
+double addedVolume(const std::vector<std::pair<double, int>>& sources, double end) {
   auto grid = planetest::readMesh("rain.2dm", planetest::rectangleMesh(6, 4, 2.0, 2.0, true,
                                                                        [](double x, double y) { return 0.05 * x + 0.02 * y * y; }));
   Hydraulics hydraulics(*grid, Solver::HLLC, hMin, 30.0);
   hydraulics.setLevel(0.4);  // partly wet
-  std::vector<int> all;
-  for (std::size_t c = 0; c < grid->getNumElements(); ++c) all.push_back(grid->getElement(c).getExternIdx());
-  auto serie = constant(q);
-  ExternalSourceHydr rain(*grid, all, hMin, serie.get(), 2.0 / 3.0);
+  std::vector<std::unique_ptr<Korvella::BoundarySerie>> series;
+  std::vector<std::unique_ptr<ExternalSourceHydr>> made;
+  for (const auto& [q, cells] : sources) {
+    std::vector<int> numbers;
+    for (int c = 1; c <= cells; ++c) numbers.push_back(c);
+    series.push_back(constant(q));
+    made.push_back(std::make_unique<ExternalSourceHydr>(*grid, numbers, hMin, series.back().get(), 2.0 / 3.0));
+  }
   KorvPlane::Euler euler(hMin, nullptr, *grid, true);
   KorvPlane::TimeStep step(1e-4, 0.5, 0.5, end, 0.9);
   const auto volume = [&] {
@@ -103,7 +109,7 @@ TEST(PlaneExternalSource, RainOnAClosedBasinAddsItsVolume) {
   while (step.currentTime_ < end - 1e-12) {
     step.hydsynctime(*grid, hMin, step.boundForOutput(end));
 #pragma omp single
-    rain.prepareStep();
+    for (auto& source : made) source->prepareStep();
     euler.computeEdgeFluxes();
     euler.updateElements(step.timeStep_);
     euler.updateDerivedValues(step.timeStep_);
@@ -111,7 +117,16 @@ TEST(PlaneExternalSource, RainOnAClosedBasinAddsItsVolume) {
     step.currentTime_ += step.timeStep_;
   }
   euler.rethrowFailure();
-  EXPECT_NEAR(volume() - before, q * end, 1e-12 * before);
+  return volume() - before;
+}
+
+TEST(PlaneExternalSource, RainOnAClosedBasinAddsItsVolume) {
+  EXPECT_NEAR(addedVolume({{0.5, 48}}, 20.0), 0.5 * 20.0, 1e-12 * 10.0);
+}
+
+// Cells with a second source (a coupling beside the rain) take both.
+TEST(PlaneExternalSource, EverySourceOfACellActs) {
+  EXPECT_NEAR(addedVolume({{0.5, 48}, {0.2, 6}, {0.1, 2}}, 20.0), 0.8 * 20.0, 1e-12 * 16.0);
 }
 
 // The river chain's side of a coupling as it drives the interface: configure once, then per
