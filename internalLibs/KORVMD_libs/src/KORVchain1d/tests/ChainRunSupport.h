@@ -42,6 +42,8 @@ struct RiverSpec {
   json initial = {{"type", "dry"}};
   // Further KRG tags of every cross section (soils, bottom slices) and a MORPHOLOGY block.
   std::string sectionTags;
+  // Further KRG tags of cross section i (its place in the plan); none when not set.
+  std::function<std::string(int)> sectionTagsOf;
   int bottomSlices = 1;  // the bottom split into equal slices
   json morphology;
   int sectionDigits = 1;  // the number is zero-padded to this width
@@ -65,7 +67,7 @@ struct RiverSpec {
           << "\n node_coords = ((0," << z + top << "),(0," << z << ")";
       for (int k = 1; k < bottomSlices; ++k) krg << ",(" << width * k / bottomSlices << "," << z << ")";
       krg << ",(" << width << "," << z << "),(" << width << "," << z + top << "))\n"
-          << sectionTags << "}\n";
+          << sectionTags << (sectionTagsOf ? sectionTagsOf(i) : std::string()) << "}\n";
     }
     const std::string geometry =
         folder + "/" + (geometryName.empty() ? name : geometryName) + ".krg";
