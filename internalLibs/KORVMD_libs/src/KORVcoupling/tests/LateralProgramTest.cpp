@@ -23,6 +23,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iomanip>
 #include <sstream>
 
 namespace Korvella {
@@ -41,8 +42,10 @@ const auto flatDyke = [](double) { return 10.0; };
 
 class LateralProgram : public test::CoupledProgram {
 protected:
-  // The river, `width` wide with its bed at `bed` and walls up to 11 m, placed in the plan.
-  RiverSpec river(double width, double bed, double runTime) const {
+  // The river, `width` wide with its bed at `bed` and walls up to 11 m, placed in the plan with
+  // its left points on y = y0; unplaced: the index of a section left without its place.
+  RiverSpec river(double width, double bed, double runTime, double y0 = 0.0,
+                  int unplaced = -1) const {
     RiverSpec river;
     river.cells = 10;
     river.dx = 10.0;
@@ -51,9 +54,11 @@ protected:
     river.top = 11.0 - bed;
     river.solver = "roe";
     river.runTime = runTime;
-    river.sectionTagsOf = [dx = river.dx](int i) {
+    river.sectionTagsOf = [dx = river.dx, y0, unplaced](int i) {
+      if (i == unplaced) return std::string();
       std::ostringstream tags;
-      tags << " left_point_global_coords = (" << (i + 0.5) * dx << ",0,0)\n orientation_angle = 270\n";
+      tags << std::setprecision(17) << " left_point_global_coords = (" << (i + 0.5) * dx << ","
+           << y0 << ",0)\n orientation_angle = 270\n";
       return tags.str();
     };
     return river;
@@ -270,6 +275,117 @@ TEST_F(LateralProgram, AFloodOvertopsAndDrainsBackKeepingItsWater) {
     files[run].push_back(seriesText("in") + seriesText("out"));
   }
   EXPECT_EQ(files[0], files[1]);
+}
+
+// The search connects the dyke's sides (the mesh's other rim lies farther than 6 m from every
+// dyke point), writes the connections found, the table and the shapefile, and ends the run with
+// the Domain's message; the file it created, given as the connection file, runs with the same
+// connections.
+TEST_F(LateralProgram, TheSearchWritesItsFilesAndTheCreatedFileRunsTheSameConnections) {
+  // The sections' left points 1/30 m off the mesh's rim.
+  const double y0 = -1.0 / 30.0;
+  const auto model = [&](const json& tags) {
+    RiverSpec chain = river(20.0, 8.0, 10.0, y0);
+    chain.initial = chain.restingState(folder, [](double) { return 9.5; });
+    return domain(chain, plain(flatDyke, {{"type", "dry"}}, 10.0), lateral(tags));
+  };
+  useFolder("search");
+  const ProcessResult search = runKrc(model({{"connections_automatic", "yes"},
+                                             {"connections_index", {1}},
+                                             {"connections_distance", 6.0}}));
+  EXPECT_EQ(search.exitCode, 1);
+  EXPECT_NE(test::unwrapped(search.err)
+                .find("Please check the created lateral connections in the file "
+                      "'lateral_connections_created.dat' and restart with 'connectons_automatic "
+                      "= no' using the created file."),
+            std::string::npos)
+      << search.err;
+  std::istringstream created(text("lateral_connections_created.dat"));
+  std::string line;
+  std::getline(created, line);
+  EXPECT_EQ(line, "# Cross section name | dyke location | nodeID 1 |nodeID 2 | X1 | Y1 | X2 | Y2 "
+                  "(automatically generated, coordinates are optional)");
+  for (int i = 0; i < 10; ++i) {
+    ASSERT_TRUE(std::getline(created, line));
+    std::ostringstream expected;
+    expected << "C" << i << "\t0\t" << i + 1 << "\t" << i + 2 << "\t" << 10 * i + 5
+             << "\t-0.0333333333333333\t" << 10 * i + 5 << "\t0";
+    EXPECT_EQ(line, expected.str());
+  }
+  EXPECT_FALSE(std::getline(created, line)) << "nothing after the last connection";
+  const std::string table = text("lateral_connections_stats.txt");
+  EXPECT_EQ(std::count(table.begin(), table.end(), '\n'), 11);
+  SHPHandle shapes = SHPOpen((folder + "/lateral_connections_stats.shp").c_str(), "rb");
+  ASSERT_NE(shapes, nullptr);
+  int count = 0;
+  SHPGetInfo(shapes, &count, nullptr, nullptr, nullptr);
+  EXPECT_EQ(count, 10);
+  SHPClose(shapes);
+  DBFHandle records = DBFOpen((folder + "/lateral_connections_stats.dbf").c_str(), "rb");
+  ASSERT_NE(records, nullptr);
+  EXPECT_EQ(DBFGetFieldCount(records), 8);
+  EXPECT_EQ(DBFGetRecordCount(records), 10);
+  EXPECT_STREQ(DBFReadStringAttribute(records, 9, 0), "C9");
+  EXPECT_EQ(DBFReadIntegerAttribute(records, 9, 3), 11);
+  DBFClose(records);
+
+  const std::string searched = folder + "/lateral_connections_created.dat";
+  useFolder("rerun");
+  const ProcessResult rerun =
+      runKrc(model({{"connections_filename", searched}, {"connections_automatic", "no"}}));
+  ASSERT_EQ(rerun.exitCode, 0) << rerun.out << rerun.err;
+  EXPECT_EQ(text("lateral_connections_stats.txt"), table);
+}
+
+// Faulty connections and regions end the run with the error naming the connection file or the
+// block.
+TEST_F(LateralProgram, FaultyConnectionsEndTheRunNamingTheFileOrTheBlock) {
+  const std::string block = "COUPLING_LATERAL block nr. 1: ";
+  const struct {
+    const char* folder;
+    std::string connections;  // none: the dyke's
+    json tags;
+    int unplaced;
+    std::vector<std::string> texts;  // in the error stream, unwrapped; "@" stands for the file
+  } cases[] = {
+      {"node", "C0 0 1 999\n", json::object(), -1,
+       {block + "A lateral coupling with incorrect node definition was found!",
+        "The node number '999' could not be found in the mesh."}},
+      {"inner", "C0 0 12 13\n", json::object(), -1,
+       {block + "Error reading the file '@'.", "The edge belonging to the node nrs 12 and 13 is "
+                                               "no boundary edge."}},
+      {"twice", "", json::object(), -1,
+       {block + "Error reading the file '@'.", "The edge (2, 1) was found multiple times."}},
+      {"side", "C0 2 1 2\n", json::object(), -1,
+       {"There was an error while reading the lateral connections file '@'",
+        "The definition of the dyke location (0/1) is not valid: 2"}},
+      {"unplaced", "", json::object(), 4,
+       {block + "The cross section C4 is not globally referenced. No lateral coupling is "
+                "possible!"}},
+      {"plane", "", {{"korvplane", "marsh"}}, -1,
+       {block + "A lateral coupling has no KorvPlane subdomain defined."}},
+      {"empty", "// nothing\n", json::object(), -1,
+       {block + "No connections are defined between the sub-domains: the connection file '@' "
+                "holds none."}},
+  };
+  for (const auto& c : cases) {
+    useFolder(c.folder);
+    RiverSpec chain = river(20.0, 8.0, 10.0, 0.0, c.unplaced);
+    chain.initial = chain.restingState(folder, [](double) { return 9.5; });
+    const std::string file =
+        c.connections.empty() ? dykeConnections(std::string(c.folder) == "twice" ? "C3 0 2 1\n" : "")
+                              : folder + "/connections.dat";
+    if (!c.connections.empty()) std::ofstream(file) << c.connections;
+    const ProcessResult run =
+        runKrc(domain(chain, plain(flatDyke, {{"type", "dry"}}, 10.0), lateral(c.tags)));
+    EXPECT_EQ(run.exitCode, 1) << c.folder;
+    const std::string err = test::unwrapped(run.err);
+    for (std::string wanted : c.texts) {
+      if (const std::size_t at = wanted.find('@'); at != std::string::npos)
+        wanted.replace(at, 1, file);
+      EXPECT_NE(err.find(wanted), std::string::npos) << c.folder << ": " << wanted << "\n" << err;
+    }
+  }
 }
 
 }  // namespace
