@@ -71,6 +71,7 @@
 //                         their element terms SedSourceSlk(Dredge) and ElementVString
 //   sediment/KPThetaCriticalModifiers.h  the local-slope and vegetation critical-Shields modifiers
 //   sediment/KPTransportLateral.h  TransportLateral, TransportLatIkeda: the downslope deviation
+//   sediment/KPTransportGravity.h  TransportGravity(Angles): slope failure above failure angles
 //   sediment/KPVegetationState.h  TmpVarElemVegetation: what the bed load reads of the plants
 //   sediment/KPBoundaryMovingBed.h  BoundaryMovingBed: node elevations from a time-series file
 //   output/KPPlaneOutputs.h  PlaneOutputs: the outputs of a sub-domain as its step loop drives
@@ -160,6 +161,7 @@
 #include "KORVplane/sediment/KPSedimentSource.h"
 #include "KORVplane/sediment/KPSoilDescription.h"
 #include "KORVplane/sediment/KPThetaCriticalModifiers.h"
+#include "KORVplane/sediment/KPTransportGravity.h"
 #include "KORVplane/sediment/KPTransportLateral.h"
 #include "KORVplane/sediment/KPVegetationState.h"
 #include "KORVplane/sources/KPExternalSource.h"

@@ -49,6 +49,7 @@ struct TmpVarElemV {
   double suspensionTotal_ = 0.0;
   // The bed-load flux record a node output asks for: the net total and per class [m3/s].
   std::unique_ptr<std::vector<double>> fluxRecord_;
+  bool gravityTouched_ = false;  // takes part in the current gravitational-transport iteration
 };
 
 // The bed-load volume rate through the edge, total and per grain class [m3/s], positive from
@@ -56,6 +57,9 @@ struct TmpVarElemV {
 struct TmpVarEdgeV {
   double bedloadQ_ = 0.0;
   std::vector<double> classQ_;
+  // The gravitational transport's slope-failure rate, total and per class [m3/s], left to right.
+  double gravityQ_ = 0.0;
+  std::vector<double> gravityClassQ_;
 };
 
 class ElementV : public Korvella::Element<ConsVarV, TmpVarElemV, SedimentSource, EdgeV> {

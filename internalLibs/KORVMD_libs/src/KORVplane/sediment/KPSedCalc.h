@@ -104,6 +104,11 @@ public:
   // all become 0 when that is not above 1e-15.
   static void normaliseFractions(Korvella::GrainMixture& fractions);
 
+  // The sorting below the active layer after the bed moved from the stored elevation to the
+  // node's (also used by the gravitational transport): t the active layer's new fractions.
+  void takeFromSubLayers(ElementV& element, double H0, double H1, double b0, const std::vector<double>& t);
+  void depositIntoTopLayer(ElementV& element, double H0, double H1, const std::vector<double>& t);
+
 private:
   void initWorkingStorage();
   void initBedLoadTransport(const KORVparse::IRkorvplane& input, const SedimentBoundaryServices& services);
@@ -132,8 +137,6 @@ private:
   void cellBedLoad(Element& cell, double dt);
   // Breaks the soil's armour once the flow exceeds its threshold.
   static void testArmour(SoilDescription& soil, double theta, double thetaCritical, double tau, double diameter);
-  void takeFromSubLayers(ElementV& element, double H0, double H1, double b0, const std::vector<double>& t);
-  void depositIntoTopLayer(ElementV& element, double H0, double H1, const std::vector<double>& t);
   void createNewLayer(ElementV& element);
   // Closes an operation: barrier; outside a parallel region a failure is raised at once.
   void finish();

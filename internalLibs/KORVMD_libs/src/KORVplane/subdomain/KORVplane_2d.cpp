@@ -23,6 +23,7 @@
 #include "KORVplane/sediment/KPSedCalc.h"
 #include "KORVplane/sediment/KPSedInput.h"
 #include "KORVplane/sediment/KPSedParameters.h"
+#include "KORVplane/sediment/KPTransportGravity.h"
 #include "KORVplane/sources/KPExternalSource.h"
 #include "KORVroot/ResistanceCalc.h"
 #include "KORVrun/Domain.h"
@@ -40,6 +41,7 @@ KORVplane_2d::KORVplane_2d(Korvella::Domain* owner, Korvella::ProgressCallbacks 
 // What points into the grid goes before the grid.
 KORVplane_2d::~KORVplane_2d() {
   outputs_.reset();
+  gravity_.reset();
   sedCalc_.reset();
   sedInput_.reset();
   gridV_.reset();
@@ -140,6 +142,7 @@ void KORVplane_2d::step(int& counter, bool& stop, Korvella::RegionFailure& failu
     if (strongCoupling_) strongCoupling_->beginStep(counter, gravityStepCounter_);
     ++counter;
     ++passes_;
+    if (gravity_) ++gravityStepCounter_;
     firstRun_ = false;
     steppedSeries_->evaluate(clock.currentTime_, clock.computedStep_);
     clock.currentTime_ += clock.timeStep_;
@@ -170,7 +173,8 @@ void KORVplane_2d::step(int& counter, bool& stop, Korvella::RegionFailure& failu
       std::max(clock.minStep_, (outputs_ ? outputs_->getNextOutputTime() : 1e15) - clock.currentTime_);
   clock.hydsynctime(*grid_, minWaterDepth_, timeToNextOutput_);
 #pragma omp single
-  stop = stop || failure.failed() || calculus_->hasFailed() || clock.hasFailed() || (sedCalc_ && sedCalc_->hasFailed());
+  stop = stop || failure.failed() || calculus_->hasFailed() || clock.hasFailed() || (sedCalc_ && sedCalc_->hasFailed()) ||
+         (gravity_ && gravity_->hasFailed());
 }
 
 void KORVplane_2d::runSteps(int n) {
@@ -202,6 +206,7 @@ void KORVplane_2d::runSteps(int n) {
   failure.rethrow();
   calculus_->rethrowFailure();
   if (sedCalc_) sedCalc_->rethrowFailure();
+  if (gravity_) gravity_->rethrowFailure();
   clock.rethrowFailure();
   if (callbacks_.progress) callbacks_.progress(clock.currentTime_, clock.endTime_);
 }

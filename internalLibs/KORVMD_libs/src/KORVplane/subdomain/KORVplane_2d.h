@@ -9,8 +9,8 @@
 // the bed-load calculus; GEOMETRY > MOVABLE_BED a bed moved by series. Parts of the model that
 // this build does not have yet (VEGETATION, the inner boundaries, and of the morphology its
 // coupled and transport-capacity bed-load boundaries, INNER_BOUNDARY, the curvature DIRECTIONs,
-// coupled sources, GRAVITATIONAL_TRANSPORT, APPARENT_COHESION and SUSPENDED_LOAD blocks) stop the
-// set-up with an error naming the region. A BOUNDARY block that cannot be made stops it naming its type, string
+// coupled sources, APPARENT_COHESION and SUSPENDED_LOAD blocks) stop the set-up with an error
+// naming the region. A BOUNDARY block that cannot be made stops it naming its type, string
 // and region.
 //
 // runSteps is one parallel region per call: every thread runs the step loop; bookkeeping,
@@ -19,7 +19,8 @@
 // every thread after the step and is raised after the region. Series that follow the time
 // (boundaries, sources, cycle, moving bed) are evaluated once per step before the time
 // advances. After the hydraulics the moving bed sets its nodes and, in a bed-load step, the
-// bed load moves the bed, whose cells and edges then take their new levels.
+// bed load moves the bed, whose cells and edges then take their new levels; every cycle_step + 1
+// steps the gravitational transport lets over-steep slopes fail.
 #pragma once
 
 #include "KORVcoupling/CoupledPlane.h"
@@ -60,6 +61,7 @@ class InputSMS;
 class RiemSolver;
 class SedCalc;
 class SedInput;
+class TransportGravity;
 class SedParameters;
 class StrongCoupling;
 class TimeStep;
@@ -175,6 +177,8 @@ private:
   std::unique_ptr<GridV> gridV_;
   std::unique_ptr<SedInput> sedInput_;
   std::unique_ptr<SedCalc> sedCalc_;
+  std::unique_ptr<TransportGravity> gravity_;  // GRAVITATIONAL_TRANSPORT; none without
+  int gravityInterval_ = 10;                   // its cycle_step
   Korvella::ProgressCallbacks callbacks_;
 
   double minWaterDepth_ = 0.01;

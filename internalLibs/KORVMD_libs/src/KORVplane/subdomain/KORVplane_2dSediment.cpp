@@ -5,6 +5,7 @@
 #include "KORVcore/KorvTools.h"
 #include "KORVcore/MessageReporter.h"
 #include "KORVcore/Settings.h"
+#include "KORVparse/plane/IRGravitationalTransport.h"
 #include "KORVparse/plane/IRbedload2d.h"
 #include "KORVparse/plane/IRbedparameter2d.h"
 #include "KORVparse/plane/IRfriction2d.h"
@@ -23,6 +24,7 @@
 #include "KORVplane/sediment/KPSedInput.h"
 #include "KORVplane/sediment/KPSedParameters.h"
 #include "KORVplane/sediment/KPSedimentBoundary.h"
+#include "KORVplane/sediment/KPTransportGravity.h"
 #include "KORVplane/subdomain/KORVplane_2d.h"
 #include "KorvException.h"
 
@@ -51,6 +53,11 @@ void KORVplane_2d::setupMorphology(KORVparse::IRkorvplane& block) {
   sedCalc_ =
       std::make_unique<SedCalc>(minWaterDepth_, *grid_, *gridV_, block, *sedParameters_, grainFriction_, services);
 
+  if (const KORVparse::IRGravitationalTransport* slopes = morphology->gravity_ptr) {
+    gravity_ = std::make_unique<TransportGravityAngles>(*gridV_, *grid_, *sedParameters_, *slopes, *sedCalc_);
+    gravityInterval_ = slopes->cycle_step;
+  }
+
   // The bed-load steps of the time step.
   TimeStep& clock = *timeStep_;
   const KORVparse::IRbedload2d* bedload = morphology->bedload_ptr;
@@ -72,25 +79,37 @@ void KORVplane_2d::setupMorphology(KORVparse::IRkorvplane& block) {
 
 void KORVplane_2d::stepSediment(Korvella::RegionFailure& failure) {
   TimeStep& clock = *timeStep_;
-  if (!clock.bedload_) return;
+  const bool bedload = clock.bedload_;
+  const bool gravity = gravity_ && gravityStepCounter_ > gravityInterval_;
+  if (!bedload && !gravity) return;
   const double dt = clock.morphologicalStep_;
   SedCalc& calc = *sedCalc_;
+  if (bedload) {
 #pragma omp single
-  failure.guard([&] {
-    for (const auto& boundary : calc.getBoundaries()) boundary->prepareStep();
-    for (const auto& source : calc.getExternalSources()) source->prepareStep();
-  });
-  calc.computeBedLoadFluxes(dt, clock.currentTime_);
-  calc.limitErosionToFixedBed(dt);
-  calc.updateBedElevations(dt, true);
-  grid_->updateElementBedGeometry(true);
+    failure.guard([&] {
+      for (const auto& boundary : calc.getBoundaries()) boundary->prepareStep();
+      for (const auto& source : calc.getExternalSources()) source->prepareStep();
+    });
+    calc.computeBedLoadFluxes(dt, clock.currentTime_);
+    calc.limitErosionToFixedBed(dt);
+    calc.updateBedElevations(dt, true);
+    grid_->updateElementBedGeometry(true);
 #pragma omp barrier
-  grid_->updateEdgeBedLevels();
+    grid_->updateEdgeBedLevels();
+#pragma omp barrier
+  }
+  if (gravity) {
+    gravity_->compute(clock.timeStep_, minWaterDepth_);
+#pragma omp single
+    gravityStepCounter_ = 0;
+  }
+  if (bedload) {
 #pragma omp single nowait
-  failure.guard([&] {
-    for (const auto& boundary : calc.getBoundaries()) boundary->updateBalance(dt);
-    for (const auto& source : calc.getExternalSources()) source->updateBalance(dt);
-  });
+    failure.guard([&] {
+      for (const auto& boundary : calc.getBoundaries()) boundary->updateBalance(dt);
+      for (const auto& source : calc.getExternalSources()) source->updateBalance(dt);
+    });
+  }
 #pragma omp barrier
 }
 
