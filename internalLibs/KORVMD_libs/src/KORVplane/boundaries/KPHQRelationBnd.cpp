@@ -4,6 +4,7 @@
 #include "KORVparse/plane/IRbndr2d.h"
 #include "KORVplane/boundaries/KPGhostStateFluxes.h"
 #include "KORVplane/boundaries/KPHydrographBnd.h"
+#include "KORVplane/boundaries/KPLevelTable.h"
 #include "KORVplane/grid/KPEdge.h"
 #include "KORVplane/grid/KPGrid.h"
 #include "KorvException.h"
@@ -25,6 +26,7 @@ HQRelationBnd::HQRelationBnd(double hMin, RiemSolver* riemannSolver, const Grid&
   if (block.conveyance_type_ == "tables") conveyanceType_ = ConveyanceType::tables;
   else if (block.conveyance_type_ == "edge") conveyanceType_ = ConveyanceType::edge;
   else korv::fail("unknown option in conveyance type for hq relation boundary.");
+  if (table != nullptr) checkRisingLevels(block.series_, block.file_);
   if (table == nullptr) {
     slope_ = block.slope_;
     if (slope_ < -99.9)

@@ -2,6 +2,7 @@
 
 #include "KORVcore/BoundarySerie.h"
 #include "KORVparse/plane/IRinnerboundary2d.h"
+#include "KORVplane/boundaries/KPLevelTable.h"
 #include "KORVplane/grid/KPEdge.h"
 #include "KORVplane/grid/KPGrid.h"
 #include "KORVplane/grid/KPStrings.h"
@@ -9,26 +10,8 @@
 
 #include <algorithm>
 #include <set>
-#include <sstream>
 
 namespace KorvPlane {
-
-namespace {
-
-// The levels of an h-Q table must rise from row to row: a table out of order would give wrong
-// discharges without a word.
-void checkIncreasingLevels(const KORVparse::IRinnerboundary2d& block) {
-  const Korvella::SerieTable& rows = block.series_;
-  for (std::size_t i = 1; i < rows.size(); ++i) {
-    if (rows[i].empty() || rows[i - 1].empty() || rows[i][0] > rows[i - 1][0]) continue;
-    std::ostringstream text;
-    text << "The water levels of the h-Q table in the file '" << block.file_ << "' must increase strictly, but row "
-         << i + 1 << " (" << rows[i][0] << ") does not lie above row " << i << " (" << rows[i - 1][0] << ").";
-    korv::fail(text.str());
-  }
-}
-
-}  // namespace
 
 InnerStructure::InnerStructure(double hMin, RiemSolver* riemannSolver, const Grid& grid,
                                const KORVparse::IRinnerboundary2d& block)
@@ -133,7 +116,7 @@ void InnerWeirBnd::prepareStep() {
 InnerHQRelationBnd::InnerHQRelationBnd(double hMin, RiemSolver* riemannSolver, const Grid& grid,
                                        const KORVparse::IRinnerboundary2d& block)
     : InnerStructure(hMin, riemannSolver, grid, block) {
-  checkIncreasingLevels(block);
+  checkRisingLevels(block.series_, block.file_);
   // Levels, not times: the table is neither stepped with the time nor held to the end time.
   table_ = std::make_unique<Korvella::BoundarySerie>(block.series_, false, 0.0);
   setSerie(table_.get());

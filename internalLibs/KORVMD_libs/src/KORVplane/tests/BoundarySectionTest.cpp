@@ -250,6 +250,22 @@ TEST(PlaneHQRelationBoundary, ATableGivesTheDischargeOfTheMeanLevelAndDryEdgesGe
   EXPECT_EQ(channel.sumOfMassFluxes("east"), 0.0);
 }
 
+// A table out of order would give wrong discharges without a word.
+TEST(PlaneHQRelationBoundary, ATableWhoseLevelsDoNotRiseIsRefusedNamingItsFile) {
+  Channel channel(4, 3, [](double, double) { return 0.0; });
+  auto b = block("hqrelation", "east");
+  b->file_ = "outflow.txt";
+  b->series_ = {{0.0, 0.0}, {1.0, 4.0}, {1.0, 5.0}};
+  Korvella::BoundarySerie table(b->series_, false, 0.0);
+  EXPECT_TRUE(korv::testing::failsWith(
+      [&] {
+        KorvPlane::HQRelationBnd(0.01, channel.solver(), *channel.grid, *b, false, &channel.hydraulics.law, nullptr,
+                                 &table);
+      },
+      "The water levels of the h-Q table in the file 'outflow.txt' must increase strictly, but row 3 \\(1\\) does "
+      "not lie above row 2 \\(1\\)."));
+}
+
 TEST(PlaneBoundarySection, FaultyBlocksAreRefusedWhenTheBoundaryIsMade) {
   struct Case {
     const char* name;

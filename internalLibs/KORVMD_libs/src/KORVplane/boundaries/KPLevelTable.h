@@ -1,0 +1,15 @@
+// The h-Q tables of the plane's outer and inner h-Q boundaries are read at a water level, not at
+// a time: their levels must rise from row to row, or the interpolation would give wrong
+// discharges without a word.
+#pragma once
+
+#include "KORVcore/BoundarySerie.h"
+
+#include <string>
+
+namespace KorvPlane {
+
+// Fails naming `file` and the first row whose level does not lie above the row before it.
+void checkRisingLevels(const Korvella::SerieTable& rows, const std::string& file);
+
+}  // namespace KorvPlane
