@@ -50,7 +50,8 @@ PARLOOP_HOST_DEVICE inline int wetFlagOf(const Real* values) {
 }
 
 // Whether a cell's velocity moves water and momentum across its edges: flagged wet and holding
-// more than the dry threshold (h: its depth H - bottom). A cell that does not carries none.
+// more than the dry threshold (h: its depth H - bottom). Any other cell brings its edges no
+// discharge and its drained water no momentum.
 template <typename Real>
 PARLOOP_HOST_DEVICE inline bool carriesVelocity(int isWetted, Real h) {
   return isWetted == 1 && isWetDepth(h) && h > 0;
