@@ -1,6 +1,6 @@
 // Test support of coupled models through the tool chain: a model given in its JSON form (river
 // chains of KORVchain1d's test support and COUPLING blocks) is printed as a KRC command file,
-// which goes through the converter, the multi-domain setup and the multi-domain program; the
+// which goes through the converter and the front programs 'setup' and 'simulation'; the
 // fixture then reads the files the run leaves in the test's folder (ChainProgram).
 #pragma once
 

@@ -1,5 +1,5 @@
-// Coupled river chains through the tool chain (KRC -> converter -> multi-domain setup ->
-// multi-domain program): a channel split at a joint of each kind keeps its normal flow, the
+// Coupled river chains through the tool chain (KRC -> converter -> the fronts 'setup' and
+// 'simulation' -> multi-domain setup and program): a channel split at a joint of each kind keeps its normal flow, the
 // backwater crosses only a two-way joint, networks split and join their discharges, bed load
 // crosses a joint, thread counts do not change the files, and faulty COUPLING blocks end the
 // run naming the block.

@@ -1,5 +1,5 @@
-// KORVSUB regions through the whole tool chain (converter, multi-domain setup, multi-domain
-// program), judged by the cut files they leave: a closed box at rest stays hydrostatic with
+// KORVSUB regions through the whole tool chain (converter, the fronts 'setup' and 'simulation'
+// with the multi-domain workers), judged by the cut files they leave: a closed box at rest stays hydrostatic with
 // its seepage line at the entry head, a saturated column carries Darcy's flux, two soils in
 // series carry the harmonic-mean flux, an inactive block shows no values and carries no flow,
 // a hotstart goes on where the first run stopped,
