@@ -194,7 +194,7 @@ void Boundary::updateSurfaceRegions(
       const bool ponded = column.depth > column.depthMin;
       record->kind = ponded ? ConstPressure : Seepage;
       record->allNeighbours = !ponded;
-      record->value = ponded ? column.depth + 0.05 : 0.0;
+      record->value = ponded ? column.depth : 0.0;
       if (ponded) {
         if (isBoundary(top->neighbour[5])) top->neighbour[5]->region[North] = record.get();
         continue;

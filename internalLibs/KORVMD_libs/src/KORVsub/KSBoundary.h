@@ -47,8 +47,8 @@ public:
   // The top of the soil under a 2D sub-domain, after a fresh assignment of all regions: in
   // every column (i = 1..n_i, j = 1..n_j) the highest soil node with a boundary neighbour
   // (k >= 2) gets a surface record of the column's depth (depthOf its column node). Ponded
-  // (depth > depthMin): a pressure head of depth + 0.05 m on the node above; dry: a seepage
-  // face on every boundary neighbour. A node keeps its record from update to update, so a face
+  // (depth > depthMin): the depth as the pressure head on the node above (the water's pressure
+  // at the bed); dry: a seepage face on every boundary neighbour. A node keeps its record from update to update, so a face
   // that once took it follows the column's state.
   void updateSurfaceRegions(const std::function<ColumnDepth(const LatticeNode&)>& depthOf);
 

@@ -2,6 +2,8 @@
 
 #include "KORVsub/KSLatticeModel.h"
 
+#include "KORVroot/RetentionCurve.h"
+
 #include "KORVparse/subsurface/IRbndrSub.h"
 #include "KORVplane/grid/KPGrid.h"
 
@@ -14,6 +16,7 @@ namespace KORVsub {
 BoundaryDepths2DMesh::BoundaryDepths2DMesh(const KORVparse::IRbndrSub& block,
                                            LatticeModel& model)
     : model_(model),
+      latticeReading_(model.getLattice()),
       retention_(model.getDefaultRetention()),
       depthMin_(block.depth_min),
       zReduction_(block.z_reduction),
@@ -39,6 +42,26 @@ void BoundaryDepths2DMesh::configureCoupling(bool, bool, int, Korvella::SubDomai
   nodeElements_.clear();
   elementNodes_.clear();
   model_.getLattice().mapNodesToElements(*grid_, elementNodes_, nodeElements_);
+  elementColumns_.clear();
+  for (const auto& [cell, columns] : elementNodes_) {
+    std::vector<Korvella::LatticeColumn>& read = elementColumns_[cell];
+    for (const LatticeNode* column : columns) {
+      const Korvella::RetentionCurve* soil = column->retention != nullptr ? column->retention : retention_;
+      read.push_back({column->i, column->j, soil->getAirEntryHead()});
+    }
+  }
+}
+
+bool BoundaryDepths2DMesh::LatticeReading::isSolidOrBoundary(std::size_t i, std::size_t j,
+                                                             std::size_t layer) const {
+  const LatticeNode& node = lattice_.node(static_cast<unsigned>(i), static_cast<unsigned>(j),
+                                          static_cast<unsigned>(layer));
+  return node.solid || node.boundary;
+}
+
+Korvella::LatticeField BoundaryDepths2DMesh::getWaterContents() const {
+  const Array3D& theta = model_.getFlowVariables().theta_;
+  return {theta.sI, theta.sJ, theta.sK, theta.data.data()};
 }
 
 void BoundaryDepths2DMesh::refreshDepthsFrom(Korvella::SubDomain& plane) {

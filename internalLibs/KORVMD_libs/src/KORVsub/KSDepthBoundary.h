@@ -6,8 +6,9 @@
 // (its grid is mapped onto the lattice's columns) and refreshes it at every exchange. At the
 // next step of the subsurface the lattice follows the plane's bed (nodes above it switched off,
 // nodes below it switched on again) and the top of the soil takes the plane's water: a ponded
-// column (depth above depth_min) a pressure head of its depth + 0.05 m, a dry one (also a column
-// without a wet cell) a seepage face.
+// column (depth above depth_min) a pressure head of its depth, a dry one (also a column
+// without a wet cell) a seepage face. The plane's pore-pressure boundary reads the lattice, its
+// water contents (theta) and the columns under each cell through it.
 //
 // DepthBoundaries: the region's boundaries of this kind. Columns that no configured boundary
 // maps lie outside the plane; a column takes the depth and depth_min of the first boundary
@@ -48,6 +49,9 @@ public:
   const Korvella::RetentionCurve* getRetentionCurve() const override { return retention_; }
   // Takes the plane's current grid; the lattice follows it at the next update.
   void refreshDepthsFrom(Korvella::SubDomain& plane) override;
+  const Korvella::SubsurfaceLattice& getLattice() const override { return latticeReading_; }
+  Korvella::LatticeField getWaterContents() const override;
+  const Korvella::ElementColumns& getElementColumns() const override { return elementColumns_; }
 
   // After a refresh: the lattice follows the bed of the plane; true when it did.
   bool update();
@@ -63,9 +67,25 @@ public:
   const ElementNodes& getElementNodes() const { return elementNodes_; }
 
 private:
+  // The lattice's nodes as the plane reads them.
+  class LatticeReading : public Korvella::SubsurfaceLattice {
+  public:
+    explicit LatticeReading(const Lattice3DQ15& lattice) : lattice_(lattice) {}
+    double getSpacing() const override { return lattice_.getCellSize(); }
+    double getLowestElevation() const override { return lattice_.getReference()[2]; }
+    std::size_t getXSize() const override { return lattice_.getXSize() + 1; }
+    std::size_t getYSize() const override { return lattice_.getYSize() + 1; }
+    std::size_t getZSize() const override { return lattice_.getZSize() + 1; }
+    bool isSolidOrBoundary(std::size_t i, std::size_t j, std::size_t layer) const override;
+
+  private:
+    const Lattice3DQ15& lattice_;
+  };
+
   const KorvPlane::Grid* gridOf(Korvella::SubDomain& plane) const;
 
   LatticeModel& model_;
+  LatticeReading latticeReading_;
   const Korvella::RetentionCurve* retention_;
   const KorvPlane::Grid* grid_ = nullptr;  // the partner's, not owned; none until configured
   double wetDepth_ = 0.0;                  // the partner's minimum water depth
@@ -76,6 +96,7 @@ private:
   bool updated_ = false;
   NodeElements nodeElements_;
   ElementNodes elementNodes_;
+  Korvella::ElementColumns elementColumns_;  // elementNodes_ as the plane reads them
 };
 
 class DepthBoundaries {

@@ -44,10 +44,24 @@ public:
   void refreshDepthsFrom(SubDomain& plane) override {
     log_.push_back("depths from " + plane.getSubDomainName());
   }
+  const SubsurfaceLattice& getLattice() const override { return lattice_; }
+  LatticeField getWaterContents() const override { return {}; }
+  const ElementColumns& getElementColumns() const override { return columns_; }
 
 private:
+  class NoLattice : public SubsurfaceLattice {
+    double getSpacing() const override { return 1.0; }
+    double getLowestElevation() const override { return 0.0; }
+    std::size_t getXSize() const override { return 0; }
+    std::size_t getYSize() const override { return 0; }
+    std::size_t getZSize() const override { return 0; }
+    bool isSolidOrBoundary(std::size_t, std::size_t, std::size_t) const override { return true; }
+  };
+
   Log& log_;
   RetentionCurveVanGenuchten curve_;
+  NoLattice lattice_;
+  ElementColumns columns_;
 };
 
 // The plane's boundary taking pore pressures.

@@ -19,12 +19,10 @@ namespace {
   korv::fail("Pore-pressure coupling: the element # " + std::to_string(cell.getExternIdx()) + " " + what);
 }
 
-// The lattice index of a coordinate, or an error naming the cell outside the lattice.
-std::size_t latticeIndex(double position, double origin, double dx, std::size_t size, const Element& cell) {
-  const double index = std::floor((position - origin) / dx);
-  if (!(index >= 0.0 && index < static_cast<double>(size)))
-    failCell(cell, "has a lattice column outside the subsurface lattice.");
-  return static_cast<std::size_t>(index);
+// A column's node index, or an error naming the cell whose column lies outside the lattice.
+std::size_t checkedIndex(std::size_t index, std::size_t size, const Element& cell) {
+  if (index >= size) failCell(cell, "has a lattice column outside the subsurface lattice.");
+  return index;
 }
 
 }  // namespace
@@ -51,15 +49,15 @@ double BoundaryPorePressureCoupling::waterContent(const Element& cell, const std
   KORV_ASSERT(zz > 0 && zz < nz, "KORVplane/boundaries/KPBoundaryPorePressuresCoupling", "");
   const std::size_t lower = zz <= 2 ? zz : zz - 1;
   const std::size_t upper = zz + 2 < nz ? zz + 1 : zz;
-  const LatticeField& field = *flowVariables_;
+  const LatticeField& field = flowVariables_;
   double sum = 0.0;
   int count = 0;
   for (const LatticeColumn& column : columns) {
-    const std::size_t i = latticeIndex(column.x, lattice.getOriginX(), dx, lattice.getXSize(), cell);
-    const std::size_t j = latticeIndex(column.y, lattice.getOriginY(), dx, lattice.getYSize(), cell);
+    const std::size_t i = checkedIndex(column.i, std::min(lattice.getXSize(), field.xSize), cell);
+    const std::size_t j = checkedIndex(column.j, std::min(lattice.getYSize(), field.ySize), cell);
     for (const std::size_t layer : {zz, lower, upper}) {
-      if (lattice.isSolidOrBoundary(i, j, layer)) continue;
-      const double value = field.values.at((i * field.ySize + j) * field.zSize + layer);
+      if (layer >= field.zSize || lattice.isSolidOrBoundary(i, j, layer)) continue;
+      const double value = field.values[(i * field.ySize + j) * field.zSize + layer];
       if (value >= 0.0) {
         sum += value;
         ++count;
@@ -73,9 +71,10 @@ void BoundaryPorePressureCoupling::updatePorePressures(const LatticeField* flowV
                                                        const SubsurfaceLattice* lattice,
                                                        const ElementColumns& columns,
                                                        const Korvella::RetentionCurve& retention) {
-  KORV_ASSERT(flowVariables != nullptr, "KORVplane/boundaries/KPBoundaryPorePressuresCoupling", "");
+  KORV_ASSERT(flowVariables != nullptr && flowVariables->values != nullptr,
+              "KORVplane/boundaries/KPBoundaryPorePressuresCoupling", "");
   KORV_ASSERT(lattice != nullptr, "KORVplane/boundaries/KPBoundaryPorePressuresCoupling", "");
-  flowVariables_ = flowVariables;
+  flowVariables_ = *flowVariables;
   lattice_ = lattice;
   if (sedParameters_ != nullptr) sedParameters_->setSubsurfaceRetentionCurve(&retention);
   const Korvella::Settings& settings = Korvella::getSettings();
@@ -107,6 +106,13 @@ void BoundaryPorePressureCoupling::updatePorePressures(const LatticeField* flowV
     KORV_ASSERT(!std::isnan(pressure), "KORVplane/boundaries/KPBoundaryPorePressuresCoupling", "porePressure = " + std::to_string(pressure) + " theta = " + std::to_string(theta));
     subsurface.porePressure_ = std::max(-1e6, std::min(1e6, pressure));
   }
+}
+
+void BoundaryPorePressureCoupling::updatePorePressures(const Korvella::SubsurfaceDepthsBoundary& subsurface) {
+  const Korvella::RetentionCurve* curve = subsurface.getRetentionCurve();
+  KORV_ASSERT(curve != nullptr, "KORVplane/boundaries/KPBoundaryPorePressuresCoupling", "");
+  const LatticeField contents = subsurface.getWaterContents();
+  updatePorePressures(&contents, &subsurface.getLattice(), subsurface.getElementColumns(), *curve);
 }
 
 }  // namespace KorvPlane

@@ -95,6 +95,12 @@ const std::vector<Korvella::GrainClass>* KORVplane_2d::getGrainClasses() const {
   return sedParameters_ ? &sedParameters_->getGrainClasses() : nullptr;
 }
 
+bool KORVplane_2d::useRetentionCurve(const Korvella::RetentionCurve& curve) {
+  if (!sedParameters_) return false;
+  sedParameters_->setSubsurfaceRetentionCurve(&curve);
+  return true;
+}
+
 bool KORVplane_2d::isImplicit() const { return calculus_ && calculus_->isImplicit(); }
 
 void KORVplane_2d::sendNetworkOutputs(double time, double) {

@@ -25,6 +25,7 @@
 
 #include "KORVcoupling/CoupledPlane.h"
 #include "KORVcoupling/SubDomain.h"
+#include "KORVcoupling/SubsurfaceInterfaces.h"
 #include "KORVroot/ControllerModelInterfaces.h"
 #include "KORVrun/ProgressCallbacks.h"
 
@@ -74,7 +75,9 @@ struct SharedSlope;
 
 class KORVplane_2d : public Korvella::SubDomain,
                      public Korvella::PlaneMonitorModel,
-                     public Korvella::CoupledPlane {
+                     public Korvella::CoupledPlane,
+                     public Korvella::PlaneGridHolder,
+                     public Korvella::RetentionCurveUser {
 public:
   KORVplane_2d(Korvella::Domain* owner, Korvella::ProgressCallbacks callbacks);
   ~KORVplane_2d() override;
@@ -109,6 +112,10 @@ public:
   Korvella::CouplingInterfaceHydr& addCoupledCellSource(std::size_t cell) override;
 
   Grid& getGrid() const { return *grid_; }
+  // A subsurface region under the plane follows this grid; its retention curve serves the
+  // plane's sediment parameters (false without them: no MORPHOLOGY block).
+  const Grid* getPlaneGrid() const override { return grid_.get(); }
+  bool useRetentionCurve(const Korvella::RetentionCurve& curve) override;
   // The bed load's grid and calculus; none without a MORPHOLOGY block.
   GridV* getBedloadGrid() const { return gridV_.get(); }
   SedCalc* getSedCalc() const { return sedCalc_.get(); }

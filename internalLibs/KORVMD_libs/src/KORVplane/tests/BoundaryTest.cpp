@@ -61,8 +61,6 @@ TEST(PlaneBoundary, TheDischargeIsTheSumOfTheMassFluxesOverTheFirstString) {
 class Lattice : public KorvPlane::SubsurfaceLattice {
 public:
   double getSpacing() const override { return 1.0; }
-  double getOriginX() const override { return 0.0; }
-  double getOriginY() const override { return 0.0; }
   double getLowestElevation() const override { return lowest; }
   std::size_t getXSize() const override { return 2; }
   std::size_t getYSize() const override { return 1; }
@@ -92,11 +90,11 @@ struct Coupling {
     field.xSize = 2;
     field.ySize = 1;
     field.zSize = 5;
-    field.values.assign(10, 0.0);
+    field.values = contents.data();
   }
   // Water content v in layers 2 and 3 (the layers around a bed at 2 m) of column i.
   void wet(std::size_t i, double v) {
-    field.values[i * 5 + 2] = field.values[i * 5 + 3] = v;
+    contents[i * 5 + 2] = contents[i * 5 + 3] = v;
   }
   void update() { coupling.updatePorePressures(&field, &lattice, columns, curve); }
   const KorvPlane::TmpVarElemSubsurface& state(std::size_t c) const { return grid->getElement(c).tmpVar_.getSubSurface(); }
@@ -105,6 +103,7 @@ struct Coupling {
   std::unique_ptr<KorvPlane::Grid> grid;
   BoundaryPorePressureCoupling coupling;
   Lattice lattice;
+  std::vector<double> contents = std::vector<double>(10, 0.0);
   KorvPlane::LatticeField field;
   KorvPlane::ElementColumns columns;
   LinearCurve curve;
@@ -128,7 +127,7 @@ TEST(PlanePorePressureCoupling, CellsTakeTheMeanWaterContentOfTheirColumns) {
     Coupling coupling;
     coupling.wet(1, c.content);
     if (c.allSolid) coupling.lattice.solid = {7, 8};
-    coupling.columns[&coupling.grid->getElement(1)] = {LatticeColumn{1.5, 0.5, -0.1}};
+    coupling.columns[&coupling.grid->getElement(1)] = {LatticeColumn{1, 0, -0.1}};
     coupling.update();
     EXPECT_EQ(coupling.state(0).theta_, -100.0) << "no entry in the map";
     EXPECT_EQ(coupling.state(0).porePressure_, 0.0);
@@ -147,10 +146,10 @@ TEST(PlanePorePressureCoupling, FaultyColumnsAreReportedWithTheCell) {
     const char* pattern;
   };
   const Case cases[] = {
-      {"a column outside the lattice", {2.5, 0.5, -0.1}, 0.0, "element # 2 has a lattice column outside the subsurface lattice"},
-      {"a column left of the lattice", {-0.5, 0.5, -0.1}, 0.0, "element # 2 has a lattice column outside"},
-      {"a bed below the lowest layer", {1.5, 0.5, -0.1}, 3.0, "element # 2 lies below the lowest layer"},
-      {"a head far below the surface", {1.5, 0.5, -0.5}, 0.0, "hs = -0.5"},
+      {"a column beyond the lattice along x", {2, 0, -0.1}, 0.0, "element # 2 has a lattice column outside the subsurface lattice"},
+      {"a column beyond the lattice along y", {1, 1, -0.1}, 0.0, "element # 2 has a lattice column outside"},
+      {"a bed below the lowest layer", {1, 0, -0.1}, 3.0, "element # 2 lies below the lowest layer"},
+      {"a head far below the surface", {1, 0, -0.5}, 0.0, "hs = -0.5"},
   };
   for (const Case& c : cases) {
     Coupling coupling;
@@ -166,7 +165,7 @@ TEST(PlanePorePressureCoupling, FaultyColumnsAreReportedWithTheCell) {
   // A saturated column is a warning; the cell takes its values.
   Coupling saturated;
   saturated.wet(1, 0.6);
-  saturated.columns[&saturated.grid->getElement(1)] = {LatticeColumn{1.5, 0.5, 0.0}};
+  saturated.columns[&saturated.grid->getElement(1)] = {LatticeColumn{1, 0, 0.0}};
   testing::internal::CaptureStderr();
   saturated.update();
   EXPECT_NE(testing::internal::GetCapturedStderr().find("saturated"), std::string::npos);

@@ -1,12 +1,17 @@
 // The subsurface under 2D planes, in-process: a KORVSUB region with boundaries fed by 2D water
 // depths, coupled with planes played by a double whose grid is read from a .2dm file with the
 // plane model's reader, and the exchange played by the test (configure once, refresh, step).
-// Also the meshes zone, which takes the soil above a .2dm surface out of the lattice.
+// Also the plane's pore-pressure boundary reading the soil under its cells through the depths
+// boundary, and the meshes zone, which takes the soil above a .2dm surface out of the lattice.
 #include "FailureReport.h"
 #include "SubsurfaceSupport.h"
 
+#include "KORVplane/boundaries/KPPorePressureCoupling.h"
 #include "KORVplane/grid/KPGrid.h"
 #include "KORVplane/grid/KPInputSMS.h"
+
+#include "KORVcore/Settings.h"
+#include "KORVroot/RetentionCurve.h"
 
 #include "KORVcoupling/SubsurfaceInterfaces.h"
 
@@ -107,7 +112,7 @@ protected:
 
 // Under a plane over x < 1.6 m with its bed at 1.5 m: the columns beyond the mesh are outside,
 // the nodes above the bed switched off, and the top soil node (k = 6) of a column under water
-// deeper than depth_min gets a pressure head of the depth + 0.05 m on the face above it, else
+// deeper than depth_min gets the depth as its pressure head on the face above it, else
 // a seepage face; a depth equal to depth_min counts as dry.
 TEST_F(DepthCoupling, TheSoilFollowsTheBedAndTheWaterOfThePlane) {
   struct Case {
@@ -115,7 +120,7 @@ TEST_F(DepthCoupling, TheSoilFollowsTheBedAndTheWaterOfThePlane) {
     int kind;
     double head;
   };
-  for (const Case c : {Case{0.01, 1.80, ConstPressure, 0.35}, Case{0.25, 1.75, Seepage, 0.0},
+  for (const Case c : {Case{0.01, 1.80, ConstPressure, 0.30}, Case{0.25, 1.75, Seepage, 0.0},
                        Case{0.01, 1.5, Seepage, 0.0}}) {
     region(depthBoundary("top", c.depthMin));
     PlaneDouble& above = plane("bed.2dm", 0.0, 1.6);
@@ -164,7 +169,7 @@ TEST_F(DepthCoupling, EachBoundaryUsesItsOwnPlaneAndDepthMin) {
   EXPECT_EQ(surface(2, 6)->kind, Seepage);
   ASSERT_NE(surface(5, 6), nullptr);
   EXPECT_EQ(surface(5, 6)->kind, ConstPressure);
-  EXPECT_NEAR(surface(5, 6)->value, 0.25, 1e-12);
+  EXPECT_NEAR(surface(5, 6)->value, 0.2, 1e-12);
 }
 
 // A boundary that no coupling configured is refused before the first step, and one coupled
@@ -180,6 +185,37 @@ TEST_F(DepthCoupling, ABoundaryWithoutAPlaneIsRefused) {
       [&] { depths("top").configureCoupling(true, false, 1, &other); },
       literally("BOUNDARY 'top' (type 'coupling_korvplane') is coupled with the sub-domain '', "
                 "which is no 2D plane (KORVPLANE_2D).")));
+}
+
+// The plane's pore-pressure boundary over x < 1.6 m, its bed at 1.5 m (layer 6 of 0.25 m): its
+// cell takes the mean water content of layers 5 to 7 in the columns under it (x <= 1.5 m), not
+// of the column beyond the mesh, and the pressure head of the soil's curve for it.
+TEST_F(DepthCoupling, ThePlanesPorePressureBoundaryReadsTheSoilUnderItsCells) {
+  region(depthBoundary("top", 0.01));
+  PlaneDouble& above = plane("bed.2dm", 0.0, 1.6);
+  BoundaryDepths2DMesh& top = depths("top");
+  top.configureCoupling(true, false, 1, &above);
+  Array3D& theta = region_->getModel().getFlowVariables().theta_;
+  for (unsigned i = 1; i <= 7; ++i)
+    for (unsigned j = 1; j <= 3; ++j) {
+      theta(i, j, 5) = i == 7 ? 0.1 : 0.6;
+      theta(i, j, 6) = i == 7 ? 0.1 : 0.8;
+      theta(i, j, 7) = i == 7 ? 0.1 : 0.9;
+    }
+  KorvPlane::BoundaryPorePressureCoupling pores(0.01, nullptr, above.grid, nullptr);
+  pores.updatePorePressures(top);
+  const KorvPlane::TmpVarElemSubsurface& cell = above.grid.getElement(0).tmpVar_.getSubSurface();
+  const double mean = (0.6 + 0.8 + 0.9) / 3.0;
+  EXPECT_NEAR(cell.theta_, mean, 1e-12);
+  const Korvella::Settings& settings = Korvella::getSettings();
+  EXPECT_NEAR(cell.porePressure_,
+              top.getRetentionCurve()->getPressureHead(mean) * settings.density * settings.gravity,
+              1e-9);
+  ASSERT_EQ(top.getElementColumns().size(), 1u);
+  for (const Korvella::LatticeColumn& column : top.getElementColumns().begin()->second) {
+    EXPECT_LE(column.i, 6u);
+    EXPECT_EQ(column.hs, -0.001);  // the air-entry head of the region's soil
+  }
 }
 
 // A meshes zone above a flat surface at 1.0 m over x < 1.6 m: the nodes above it are inactive,
