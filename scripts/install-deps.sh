@@ -11,6 +11,8 @@ packages=(
   qtbase5-dev
   # the desktop program: plots and sliders (Qwt), the plane model's restart files (CGNS)
   libqwt-qt5-dev libcgns-dev
+  # the plane model's shapefile outputs
+  libshp-dev
   graphviz time
   # the lateral coupling's connection report as a GIS shapefile
   libshp-dev

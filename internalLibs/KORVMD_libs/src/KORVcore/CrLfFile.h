@@ -1,6 +1,7 @@
 // CrLfFile: an output text file whose line ends are CR LF on every platform, as the engine's text
 // result files are written: each '\n' put into the stream reaches the file as the two bytes
-// "\r\n". Opening replaces an existing file; whether it opened is asked with isOpen.
+// "\r\n". Opening replaces an existing file; whether it opened is asked with isOpen. Seeking
+// moves in the file's bytes (a line end counts two).
 #pragma once
 
 #include <fstream>
@@ -27,6 +28,12 @@ private:
     int overflow(int c) override;
     std::streamsize xsputn(const char* text, std::streamsize count) override;
     int sync() override { return file.pubsync(); }
+    pos_type seekoff(off_type offset, std::ios_base::seekdir from, std::ios_base::openmode which) override {
+      return file.pubseekoff(offset, from, which);
+    }
+    pos_type seekpos(pos_type position, std::ios_base::openmode which) override {
+      return file.pubseekpos(position, which);
+    }
   };
 
   LineEndBuffer buffer_;

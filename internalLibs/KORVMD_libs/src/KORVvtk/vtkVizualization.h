@@ -92,6 +92,8 @@ public:
   void setPaused(bool paused) { paused_ = paused; }
   void setActive(bool active) { active_ = active; }
   bool isClosed() const { return closed_; }
+  bool isPaused() const { return paused_; }
+  bool isFinished() const { return finished_; }
 
   // Writer side (simulation thread). Waits while paused (unless this is the first frame);
   // skips the frame while the previous one is pending or the view is closed; otherwise runs

@@ -5,7 +5,7 @@
 #include "KorvException.h"
 
 #include <mutex>
-#include <set>
+#include <unordered_set>
 
 namespace KorvPlane {
 
@@ -13,7 +13,7 @@ namespace {
 
 struct FileNameRegistry {
   std::mutex mutex;
-  std::set<std::string> names;
+  std::unordered_set<std::string> names;
 };
 
 FileNameRegistry& fileNames() {

@@ -60,7 +60,8 @@ void OutputCommon::setValues(const std::vector<std::string>& values) {
   }
 }
 
-void OutputCommon::requireAvailable(bool (*available)(std::size_t), const std::string& kind) const {
+void OutputCommon::requireAvailable(const std::function<bool(std::size_t)>& available,
+                                    const std::string& kind) const {
   for (const std::vector<std::size_t>* list : {&valueIdx_, &trackValueIdx_})
     for (const std::size_t value : *list)
       if (!available(value))

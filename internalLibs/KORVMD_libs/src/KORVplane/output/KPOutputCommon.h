@@ -8,6 +8,7 @@
 
 #include "KORVplane/output/KPOutput2.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -39,7 +40,7 @@ protected:
   void setValues(const std::vector<std::string>& values);
   // Refuses every requested value (plain or accumulated) that this build cannot give; kind names
   // the output's quantities in the message ("element").
-  void requireAvailable(bool (*available)(std::size_t), const std::string& kind) const;
+  void requireAvailable(const std::function<bool(std::size_t)>& available, const std::string& kind) const;
   // Accumulates every tracked value at time t; the first call only takes the values.
   void updateTrackData(double t);
 

@@ -16,11 +16,9 @@ namespace {
 
 const char* const unit = "KORVplane/output/KPOutputElementData";
 
-bool isVector(std::size_t valueIdx) {
-  return valueIdx == OutputElementData::velocity || valueIdx == OutputElementData::momentum;
-}
-
 }  // namespace
+
+bool OutputElementData::isVectorValue(std::size_t valueIdx) { return valueIdx == velocity || valueIdx == momentum; }
 
 std::vector<std::string> OutputElementData::getValueNames() const {
   return Korvella::OutputAllBaseInfo::elementValueNames(withBalanceTerms_);
@@ -66,12 +64,40 @@ double OutputElementData::getValue(const Element& element, std::size_t valueIdx,
 std::string OutputElementData::getValueLabel(std::size_t valueIdx, std::size_t component) const {
   const std::vector<std::string> names = getValueNames();
   KORV_ASSERT(names.size() > valueIdx, unit, "tmp.size() > value_idx");
-  if (isVector(valueIdx)) return names[valueIdx] + (component == 0 ? "_x" : "_y");
+  if (isVectorValue(valueIdx)) return names[valueIdx] + (component == 0 ? "_x" : "_y");
   return names[valueIdx];
 }
 
 std::size_t OutputElementData::getNumComponents(std::size_t valueIdx) const {
-  return isVector(valueIdx) ? 2 : 1;
+  return isVectorValue(valueIdx) ? 2 : 1;
+}
+
+std::string OutputElementData::getValueName(std::size_t valueIdx) const {
+  const std::vector<std::string> names = getValueNames();
+  KORV_ASSERT(names.size() > valueIdx, unit, "tmp.size() > value_idx");
+  return names[valueIdx];
+}
+
+double OutputElementData::addNodeContribution(std::size_t valueIdx, double value, double weight, double& nodeWeight,
+                                              double centreZ, double minWaterDepth) {
+  if (valueIdx == wse && value <= centreZ + minWaterDepth + 1e-15) {
+    nodeWeight -= weight;
+    return 0.0;
+  }
+  return value * weight;
+}
+
+void OutputElementData::finishNodeValues(std::size_t valueIdx, std::vector<double>& nodeValues,
+                                         const std::vector<double>& nodeWeights,
+                                         const std::vector<double>& nodeElevations, double minWaterDepth) {
+  if (valueIdx == depth) {
+    for (double& value : nodeValues)
+      if (value <= minWaterDepth + 1e-15) value = 0.0;
+  } else if (valueIdx == wse) {
+    KORV_ASSERT(nodeElevations.size() == nodeValues.size(), unit, "ii < node_.size()");
+    for (std::size_t n = 0; n < nodeValues.size(); ++n)
+      if (nodeValues[n] < nodeElevations[n] || nodeWeights[n] <= 0.0) nodeValues[n] = nodeElevations[n];
+  }
 }
 
 double OutputElementData::computeTau(double cf, double u, double v) {

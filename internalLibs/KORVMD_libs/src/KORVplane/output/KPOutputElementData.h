@@ -41,8 +41,23 @@ public:
   double getValue(const Element& element, std::size_t valueIdx, std::size_t component) const;
   std::string getValueLabel(std::size_t valueIdx, std::size_t component) const;
   std::size_t getNumComponents(std::size_t valueIdx) const;
+  // The catalogue name (a vector's files are named by it).
+  std::string getValueName(std::size_t valueIdx) const;
+  static bool isVectorValue(std::size_t valueIdx);
   // rho (u^2 + v^2) / cf^2; cf 0 is an error.
   static double computeTau(double cf, double u, double v);
+
+  // Averaging to the nodes, weighted by area shares: what an element with value `value`, weight
+  // `weight` and centre elevation `centreZ` adds at one of its nodes. For wse an element no
+  // deeper than the minimum depth (+ 1e-15) counts as dry: it adds nothing and takes its weight
+  // from the node's weight sum.
+  static double addNodeContribution(std::size_t valueIdx, double value, double weight, double& nodeWeight,
+                                    double centreZ, double minWaterDepth);
+  // After the division by the weight sums: a depth up to the minimum depth (+ 1e-15) becomes 0;
+  // a wse below the node's elevation, or at a node without weight, becomes that elevation.
+  static void finishNodeValues(std::size_t valueIdx, std::vector<double>& nodeValues,
+                               const std::vector<double>& nodeWeights, const std::vector<double>& nodeElevations,
+                               double minWaterDepth);
 
 private:
   bool withBalanceTerms_;

@@ -1,7 +1,5 @@
 #include "KORVplane/output/KPOutputSingleNodes.h"
 
-#include "KORVdatainfo/OutputAllBaseInfo.h"
-#include "KORVplane/bedload/KPElementV.h"
 #include "KorvException.h"
 
 namespace KorvPlane {
@@ -9,9 +7,6 @@ namespace KorvPlane {
 namespace {
 
 const char* const unit = "KORVplane/output/KPOutputSingleNodes";
-enum Value : std::size_t { z_node = 2, deltaz = 3 };
-
-bool isOffered(std::size_t value) { return value == z_node || value == deltaz; }
 
 }  // namespace
 
@@ -20,34 +15,19 @@ OutputSingleNodes::OutputSingleNodes(Grid* grid, GridV* bedloadGrid, double star
                                      std::unique_ptr<NodeString> nodes, const std::vector<std::string>& values)
     : OutputSingleHistory(grid, bedloadGrid, nullptr, startTime, interval, std::move(prefix), combined,
                           flushInterval),
-      nodeString_(std::move(nodes)) {
+      nodeString_(std::move(nodes)),
+      data_(bedloadGrid, nullptr) {
   KORV_ASSERT(nodeString_ != nullptr, unit, "nodeString != nullptr");
   if (nodeString_->empty()) korv::fail("A node_history needs at least one node in node_ids.");
   setValues(values);
-  requireAvailable(isOffered, "node");
+  requireAvailable(OutputNodeData::isAvailable, "node");
   for (const std::vector<std::size_t>* list : {&valueIdx_, &trackValueIdx_})
-    for (const std::size_t value : *list)
-      if (value == deltaz && gridV_ == nullptr)
-        korv::fail("The node value 'deltaz' needs the bed-load grid of a MORPHOLOGY block.");
+    for (const std::size_t value : *list) data_.require(value);
 }
 
-double OutputSingleNodes::getValue(std::size_t item, std::size_t value, std::size_t) const {
+double OutputSingleNodes::getValue(std::size_t item, std::size_t value, std::size_t component) const {
   KORV_ASSERT(nodeString_->size() > item, unit, "nodeString_->size() > point_idx");
-  const Korvella::Node& node = *(*nodeString_)[item];
-  if (value == z_node) return node.z;
-  KORV_ASSERT(value == deltaz, unit, "unhandled value type " + std::to_string(value));
-  const ElementV* element = node.getSedimentElement();
-  KORV_ASSERT(element != nullptr, unit, "element != nullptr");
-  return node.z - element->getInitZ();
-}
-
-std::string OutputSingleNodes::getValueLabel(std::size_t value, std::size_t) const {
-  KORV_ASSERT(isOffered(value), unit, "unhandled value index");
-  return value == z_node ? "z_node" : "deltaz";
-}
-
-std::vector<std::string> OutputSingleNodes::getValueNames() const {
-  return Korvella::OutputAllBaseInfo::nodeValueNames();
+  return data_.getValue(*(*nodeString_)[item], value, component);
 }
 
 std::string OutputSingleNodes::getItemLabel(std::size_t item) const {

@@ -4,12 +4,17 @@
 #include "KORVcore/RegionFailure.h"
 #include "KORVparse/plane/IRoutput2d.h"
 #include "KORVplane/grid/KPGrid.h"
+#include "KORVplane/output/KPLiveView.h"
+#include "KORVplane/output/KPOutputAVS.h"
+#include "KORVplane/output/KPOutputAllBaseFile.h"
+#include "KORVplane/output/KPOutputAllNetwork.h"
 #include "KORVplane/output/KPOutputBalance.h"
 #include "KORVplane/output/KPOutputConsole.h"
 #include "KORVplane/output/KPOutputSingleBoundary.h"
 #include "KORVplane/output/KPOutputSingleEdges.h"
 #include "KORVplane/output/KPOutputSingleElements.h"
 #include "KORVplane/output/KPOutputSingleNodes.h"
+#include "KORVplane/output/KPOutputSedimentGrid.h"
 #include "KORVplane/output/KPOutputSingleStringdef.h"
 #include "KORVplane/output/KPRestartHDF5.h"
 #include "KorvException.h"
@@ -26,8 +31,46 @@ double restartInterval(const KORVparse::IRoutput2d& block) {
   return block.restart_time_step_ < 0.0 ? 1e32 : block.restart_time_step_;
 }
 
-// The output of one SPECIAL_OUTPUT block; a kind this build does not write is an error.
-std::unique_ptr<Output2> specialOutput(const KORVparse::IRspecout2d& block, const PlaneOutputSetup& setup) {
+bool isWholeDomain(const KORVparse::IRspecout2d& block) {
+  return block.type == "element_centered" || block.type == "node_centered";
+}
+
+OutputAllSetup wholeDomainSetup(const KORVparse::IRspecout2d& block, const PlaneOutputSetup& setup) {
+  OutputAllSetup made;
+  made.grid = setup.grid;
+  made.bedloadGrid = setup.bedloadGrid;
+  made.sedimentParameters = setup.sedimentParameters;
+  made.startTime = setup.startTime;
+  made.interval = block.output_time_step;
+  made.minWaterDepth = setup.minWaterDepth;
+  made.regionName = setup.regionName;
+  made.prefix = setup.prefix;
+  made.nodeCentered = block.type == "node_centered";
+  made.values = block.values;
+  made.thresholdWse = block.threshold_wse;
+  return made;
+}
+
+// The output of one SPECIAL_OUTPUT block that writes files (none for a live view without a
+// display); a kind this build does not write is an error.
+std::unique_ptr<Output2> specialOutput(const KORVparse::IRspecout2d& block, const PlaneOutputSetup& setup,
+                                       const KORVparse::IRoutput2d& outputBlock) {
+  if (isWholeDomain(block)) {
+    OutputAllFormat format;
+    format.name = block.format;
+    format.idsInsteadCoords = block.ids_instead_coords;
+    format.splitFile = block.split_file;
+    format.referenceJulianDate = outputBlock.reference_julian_day_;
+    return OutputAllBaseFile::create(format, wholeDomainSetup(block, setup));
+  }
+  if (block.type == "avs_ucd")
+    return std::make_unique<OutputAVS>(setup.grid, setup.startTime, block.output_time_step, setup.minWaterDepth,
+                                       setup.regionName, setup.prefix);
+  if (block.type == "sediment_grid")
+    return std::make_unique<OutputSedimentGrid>(setup.grid, setup.bedloadGrid, setup.minWaterDepth, setup.regionName,
+                                                setup.prefix + "_sediment_grid");
+  if (block.type == "KORVviz")
+    return createLiveView(block, *setup.grid, setup.regionName, setup.bedloadGrid != nullptr);
   if (block.type == "element_history")
     return std::make_unique<OutputSingleElements>(
         setup.grid, setup.bedloadGrid, setup.startTime, block.output_time_step, setup.prefix,
@@ -76,18 +119,25 @@ PlaneOutputs::PlaneOutputs(const KORVparse::IRoutput2d& block, const PlaneOutput
   for (std::size_t i = 0; i < block.specout_ptrV.size(); ++i) {
     const KORVparse::IRspecout2d& special = *block.specout_ptrV[i];
     try {
-      std::unique_ptr<Output2> output = specialOutput(special, setup);
       if (special.extern_subdomain.empty()) {
-        outputs_.push_back(std::move(output));
+        std::unique_ptr<Output2> output = specialOutput(special, setup, block);
+        if (output != nullptr) outputs_.push_back(std::move(output));
         continue;
       }
+      if (setup.communicator == nullptr)
+        korv::fail("The SPECIAL_OUTPUT is sent to '" + special.extern_subdomain +
+                   "', but the run has no network connection (a COUPLINGS block with a KORV_EXTERN region).");
+      if (isWholeDomain(special)) {
+        networkOutputs_.push_back(OutputAllNetwork::create(special.format, wholeDomainSetup(special, setup),
+                                                           *setup.communicator, special.extern_subdomain,
+                                                           special.ids));
+        continue;
+      }
+      std::unique_ptr<Output2> output = specialOutput(special, setup, block);
       auto* history = dynamic_cast<OutputSingleHistory*>(output.get());
       if (history == nullptr)
         korv::fail("A SPECIAL_OUTPUT of type '" + special.type + "' cannot be sent to '" +
                    special.extern_subdomain + "'.");
-      if (setup.communicator == nullptr)
-        korv::fail("The SPECIAL_OUTPUT is sent to '" + special.extern_subdomain +
-                   "', but the run has no network connection (a COUPLINGS block with a KORV_EXTERN region).");
       history->sendTo(*setup.communicator, special.extern_subdomain);
       networkOutputs_.push_back(std::move(output));
     } catch (const KorvException& failure) {

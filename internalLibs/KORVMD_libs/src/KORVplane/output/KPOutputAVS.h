@@ -1,0 +1,38 @@
+// OutputAVS: the SPECIAL_OUTPUT type "avs_ucd": "<prefix>_Movie_AVS.inp", the mesh and one step
+// block per output time in the AVS UCD multi-step layout: the bed level at the nodes, then wse,
+// depth and velocity (x, y) of every element. Nodes and elements are numbered by their position
+// in the mesh from 1. Numbers have 6 significant digits, lines end in CR LF. The file begins:
+//
+//   <number of step blocks> data step1, the node and element counts, a line per node
+//   ("\t1\t0\t0\t0.0 ") and per element ("\t1\t1\ttri\t1\t2\t3 ", a quadrilateral's line
+//   without the last blank), then the first block; every further block starts "step2\t<t> ".
+//
+// The count leaves room for itself on its line and is written again by finalize with the blocks
+// written, so a reader takes every state. A file that cannot be opened or written is an error
+// naming it.
+#pragma once
+
+#include "KORVcore/CrLfFile.h"
+#include "KORVplane/output/KPOutput2.h"
+
+namespace KorvPlane {
+
+class OutputAVS : public Output2 {
+public:
+  OutputAVS(Grid* grid, double startTime, double interval, double minWaterDepth, std::string regionName,
+            std::string prefix);
+
+  void writeIfDue(const OutputTime& time) override;
+  void initialize(const OutputTime& time) override;
+  void finalize(const OutputTime& time) override;
+
+private:
+  void writeCount(int count);
+  void check() const;
+
+  Korvella::CrLfFile file_;
+  std::string name_;
+  int stepCounter_ = 1;  // the number of the next block
+};
+
+}  // namespace KorvPlane

@@ -1,0 +1,52 @@
+// OutputAllAscii: the whole-domain output of format "ascii": "<prefix>_nds.dat" (node_centered)
+// or "<prefix>_els.dat" (element_centered), a table with a row per location and a column per
+// component of every plain value, one record per output time; at the end "<prefix>_nds_track.dat"
+// or "_els_track.dat" with each accumulated value and its time per location. Names pass the
+// registry (a repeated one gets ".1"); lines end in CR LF. A table that cannot be opened or
+// written is an error naming it.
+//
+//   # Number of Elements: 2
+//   #X                \tY                \tZ                \tdepth            \t
+//   # Output at t = 10
+//                  0.5 \t             0.25 \t                0 \t            1.25
+//
+// Columns are 16 wide (labels left-, numbers right-justified) and separated by " \t"; numbers
+// have 8 significant digits. With ids_instead_coords the mesh-file number replaces X, Y, Z.
+// Node rows hold the node's position and bed elevation, element rows the element centre's.
+#pragma once
+
+#include "KORVcore/CrLfFile.h"
+#include "KORVplane/output/KPOutputAllBaseFile.h"
+
+namespace KorvPlane {
+
+class OutputAllAscii : public OutputAllBaseFile {
+public:
+  OutputAllAscii(const OutputAllSetup& setup, bool idsInsteadCoords)
+      : OutputAllBaseFile(setup), idsInsteadCoords_(idsInsteadCoords) {}
+  ~OutputAllAscii() override { joinQuietly(); }
+
+protected:
+  void openOutput() override;
+  void beginStep() override;
+  void writeValues() override;
+  void closeOutput() override;
+  void writeTracks() override;
+
+private:
+  // Opens the table of that name (through the registry); failing is an error naming it.
+  void openTable(const std::string& name);
+  // Closes the open table; a failed write is an error naming it.
+  void closeTable();
+  void writeHeadLine();
+  // The location columns of the header line, left-justified.
+  void writeLocationLabels();
+  // The first fields of a row.
+  void writeLocation(std::size_t i);
+
+  Korvella::CrLfFile file_;
+  std::string name_;  // of the open table
+  bool idsInsteadCoords_;
+};
+
+}  // namespace KorvPlane

@@ -1,0 +1,50 @@
+#include "KORVplane/output/KPOutputAllBaseFile.h"
+
+#include "KORVplane/output/KPOutputAllAscii.h"
+#include "KORVplane/output/KPOutputSMS2.h"
+#include "KORVplane/output/KPOutputShape.h"
+#include "KORVplane/output/KPOutputVTKfile.h"
+#include "KorvException.h"
+
+namespace KorvPlane {
+
+std::unique_ptr<OutputAllBaseFile> OutputAllBaseFile::create(const OutputAllFormat& format,
+                                                             const OutputAllSetup& setup) {
+  if (format.name == "ascii") return std::make_unique<OutputAllAscii>(setup, format.idsInsteadCoords);
+  if (format.name == "vtk") return std::make_unique<OutputVTKfile>(setup, format.splitFile);
+  if (format.name == "sms") return std::make_unique<OutputSMS2>(setup, format.referenceJulianDate);
+  if (format.name == "shape") return std::make_unique<OutputShape>(setup);
+  korv::fail("unknown output format: \"" + format.name + "\"");
+}
+
+void OutputAllBaseFile::initialize(const OutputTime& time) {
+  OutputCommon::initialize(time);
+  if (!valueIdx_.empty()) openOutput();
+}
+
+void OutputAllBaseFile::writeIfDue(const OutputTime& time) {
+  join();
+  batchDue_ = takeDue(time.time);
+  const std::vector<std::size_t>& list = batchDue_ ? neededValueIdx_ : trackOnlyIdx_;
+  if (list.empty()) return;
+  takeValues(list);
+  dataTime_ = time.time;
+  start();
+}
+
+void OutputAllBaseFile::run() {
+  convertValues(batchDue_ ? neededValueIdx_ : trackOnlyIdx_);
+  if (batchDue_ && !valueIdx_.empty()) {
+    beginStep();
+    writeValues();
+  }
+  updateTrackData(dataTime_);
+}
+
+void OutputAllBaseFile::finalize(const OutputTime&) {
+  join();
+  closeOutput();
+  if (!trackValueIdx_.empty()) writeTracks();
+}
+
+}  // namespace KorvPlane

@@ -1,0 +1,52 @@
+// OutputNodeData: the value of a node quantity of the output catalogue
+// (Korvella::OutputAllBaseInfo::nodeValueNames) at one mesh node, its column labels, its number
+// of components and whether it is a vector; owned by the node histories and the whole-domain
+// outputs.
+//
+// Offered are z_node (the node's elevation) and, with a bed-load grid, deltaz (the change of the
+// node's control volume since the start), bedload_vec (its bed-load vector, written as
+// "bedload") and sediment_sum ((1 - porosity) deltaz area, with the sediment parameters). The
+// grain quantities (grain_size, grain_bedload) need the monitors of the sediment step, which
+// this build does not keep, and are refused where an output is set up (isAvailable).
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+namespace Korvella {
+struct Node;
+}
+
+namespace KorvPlane {
+
+class GridV;
+class SedParameters;
+
+class OutputNodeData {
+public:
+  // The positions of the catalogue's node quantities.
+  enum Type : std::size_t { grain_size = 0, grain_bedload = 1, z_node = 2, deltaz = 3, bedload_vec = 4, sediment_sum = 5 };
+
+  OutputNodeData(const GridV* bedloadGrid, const SedParameters* sedimentParameters)
+      : gridV_(bedloadGrid), sedParams_(sedimentParameters) {}
+
+  static std::vector<std::string> getValueNames();
+  // Whether this build can give the quantity.
+  static bool isAvailable(std::size_t valueIdx);
+  // A quantity that needs what this model lacks (the bed-load grid, the sediment parameters) is
+  // an error naming it.
+  void require(std::size_t valueIdx) const;
+  double getValue(const Korvella::Node& node, std::size_t valueIdx, std::size_t component) const;
+  std::size_t getNumSubValues(std::size_t valueIdx) const;
+  std::string getValueLabel(std::size_t valueIdx, std::size_t component) const;
+  // The name a vector is written under ("bedload"), else the label of component 0.
+  std::string getValueName(std::size_t valueIdx) const;
+  static bool isVectorValue(std::size_t valueIdx) { return valueIdx == bedload_vec; }
+
+private:
+  const GridV* gridV_;
+  const SedParameters* sedParams_;
+};
+
+}  // namespace KorvPlane

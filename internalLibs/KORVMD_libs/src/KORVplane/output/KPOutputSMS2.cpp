@@ -1,0 +1,156 @@
+#include "KORVplane/output/KPOutputSMS2.h"
+
+#include "KORVplane/grid/KPGrid.h"
+#include "KorvException.h"
+
+#include <iomanip>
+
+namespace KorvPlane {
+
+namespace {
+
+const char* const unit = "KORVplane/output/KPOutputSMS2";
+const char* const scalarFiller = "0.000";
+const char* const vectorFiller = "0.000 \t 0.000 \t 0.000 \t";
+
+Korvella::CrLfFile& scientific(Korvella::CrLfFile& file, int digits) {
+  file << std::scientific << std::setprecision(digits);
+  return file;
+}
+
+}  // namespace
+
+OutputSMS2::OutputSMS2(const OutputAllSetup& setup, double referenceJulianDate)
+    : OutputAllBaseFile(setup), referenceJulianDate_(referenceJulianDate) {
+  const int highest = nodeCentered_ ? grid_->getHighestNodeNumber() : grid_->getHighestElementNumber();
+  locationOfNumber_.assign(static_cast<std::size_t>(highest) + 1, -1);
+  for (std::size_t i = 0; i < numItems_; ++i) {
+    const int number = locationNumber(i);
+    if (number < 1)
+      korv::fail(std::string("An sms output needs mesh-file numbers from 1 on; the ") +
+                 (nodeCentered_ ? "node" : "element") + " number " + std::to_string(number) + " is not.");
+    locationOfNumber_[static_cast<std::size_t>(number)] = static_cast<int>(i);
+  }
+}
+
+std::unique_ptr<Korvella::CrLfFile> OutputSMS2::openDataSet(const std::string& name, bool vector,
+                                                            const std::string& dataSetName) const {
+  auto file = std::make_unique<Korvella::CrLfFile>();
+  if (!file->open(makeUniqueFileName(name))) korv::fail("Could not open file '" + name + "' for writing");
+  *file << "DATASET\nOBJTYPE \"mesh2d\"\nRT_JULIAN " << std::fixed << std::setprecision(6) << referenceJulianDate_
+        << '\n'
+        << (vector ? "BEGVEC\nVECTYPE 0\n" : "BEGSCL\n") << "ND " << grid_->getHighestNodeNumber() << '\n'
+        << "NC " << grid_->getHighestElementNumber() << '\n'
+        << "NAME \"" << dataSetName << "\"\nTIMEUNITS seconds\n";
+  return file;
+}
+
+void OutputSMS2::writeGeometry() const {
+  const std::string name = prefix_ + "_element_geometry.2dm";
+  Korvella::CrLfFile file;
+  if (!file.open(name)) korv::fail("Could not open file '" + name + "' for writing");
+  file << "MESH2D\n";
+  scientific(file, 12);
+  for (std::size_t e = 0; e < grid_->getNumElements(); ++e) {
+    const Element& element = grid_->getElement(e);
+    const Korvella::Node& centre = element.getCenter();
+    file << "ND\t" << element.getExternIdx() << '\t' << centre.x << '\t' << centre.y << '\t' << centre.z << '\n';
+  }
+  file.close();
+  if (!file) korv::fail("Writing the file '" + name + "' failed.");
+}
+
+void OutputSMS2::openOutput() {
+  if (!nodeCentered_) writeGeometry();
+  const std::vector<std::string> names = getValueNames();
+  for (const std::size_t value : valueIdx_) {
+    if (isVectorValue(value)) {
+      const std::size_t components = getNumSubValues(value);
+      KORV_ASSERT(components == 2 || components == 3, unit,
+                  "getNumSubValues(getValueIdx(vv)) == 3 || getNumSubValues(getValueIdx(vv)) == 2 failed because of " +
+                      std::to_string(components) + " for value " + getValueLabel(value, 0));
+      dataSetFiles_.push_back(openDataSet(stem() + "_" + names[value] + ".sol", true, names[value]));
+      continue;
+    }
+    for (std::size_t k = 0; k < getNumSubValues(value); ++k) {
+      const std::string label = getValueLabel(value, k);
+      dataSetFiles_.push_back(openDataSet(stem() + "_" + label + ".sol", false, label));
+    }
+  }
+}
+
+void OutputSMS2::beginStep() {
+  for (const auto& file : dataSetFiles_) {
+    if (!firstStep_) file->seekp(-7, std::ios::cur);
+    scientific(*file, 12) << "TS 0\t" << dataTime_ << '\n';
+  }
+  firstStep_ = false;
+}
+
+template <class Line>
+void OutputSMS2::writeLines(Korvella::CrLfFile& file, const char* filler, Line line) const {
+  for (std::size_t number = 1; number < locationOfNumber_.size(); ++number) {
+    const int location = locationOfNumber_[number];
+    if (location < 0)
+      file << filler;
+    else
+      line(static_cast<std::size_t>(location));
+    file << '\n';
+  }
+}
+
+void OutputSMS2::writeValues() {
+  std::size_t next = 0;
+  const auto finish = [](Korvella::CrLfFile& file) {
+    file << "ENDDS\n";
+    file.flush();
+  };
+  for (const std::size_t value : valueIdx_) {
+    if (isVectorValue(value)) {
+      Korvella::CrLfFile& file = scientific(*dataSetFiles_.at(next++), 5);
+      const std::vector<double>& x = getCacheEntry(value, 0);
+      const std::vector<double>& y = getCacheEntry(value, 1);
+      const std::vector<double>* z = getNumSubValues(value) == 3 ? &getCacheEntry(value, 2) : nullptr;
+      writeLines(file, vectorFiller, [&](std::size_t i) {
+        file << x[i] << " \t" << y[i] << " \t " << (z != nullptr ? (*z)[i] : 0.0);
+      });
+      finish(file);
+      continue;
+    }
+    for (std::size_t k = 0; k < getNumSubValues(value); ++k) {
+      Korvella::CrLfFile& file = scientific(*dataSetFiles_.at(next++), 5);
+      const std::vector<double>& values = getCacheEntry(value, k);
+      writeLines(file, scalarFiller, [&](std::size_t i) { file << values[i] << " \t"; });
+      finish(file);
+    }
+  }
+  for (const auto& file : dataSetFiles_)
+    if (!*file) korv::fail("Writing the sms data set files of '" + stem() + "' failed.");
+}
+
+void OutputSMS2::closeOutput() {
+  for (const auto& file : dataSetFiles_) file->close();
+  dataSetFiles_.clear();
+}
+
+void OutputSMS2::writeTracks() {
+  for (std::size_t vv = 0; vv < trackValueIdx_.size(); ++vv) {
+    const std::size_t components = getNumSubValues(trackValueIdx_[vv]);
+    const std::string key = keyOf(trackKeys_[vv]);
+    for (std::size_t k = 0; k < components; ++k) {
+      const std::string label = getValueLabel(trackValueIdx_[vv], k);
+      for (const bool times : {true, false}) {
+        const std::string name = stem() + "_" + label + "_" + key + (times ? "time.sol" : ".sol");
+        const std::unique_ptr<Korvella::CrLfFile> file = openDataSet(name, false, label + "_" + key);
+        const std::vector<double>& numbers = times ? trackTimes_[vv] : trackData_[vv];
+        *file << "TS\t  0 " << dataTime_ << '\n';
+        writeLines(*file, scalarFiller, [&](std::size_t i) { *file << numbers[k + i * components] << " \t"; });
+        *file << "ENDDS\n";
+        file->close();
+        if (!*file) korv::fail("Writing the file '" + name + "' failed.");
+      }
+    }
+  }
+}
+
+}  // namespace KorvPlane

@@ -1,0 +1,47 @@
+// OutputShape: the whole-domain output of format "shape": ESRI shapefiles through shapelib, one
+// per component of every plain value ("<prefix>_nds_depth", "<prefix>_els_velocity_x", each
+// .shp, .shx and .dbf). The geometry is written at the start: 3D points at the nodes
+// (node_centered) or 3D polygons of the elements, corners in element order and the first again
+// (element_centered), each with the mesh-file number as its id. The attribute table has the
+// integer column "ext_id" (the mesh-file numbers, gaps kept) and gains at every output time a
+// double column named by the time (6 significant digits: "3600", "1.5e+06"). At the end
+// "<stem>_track" holds per accumulated value "<key>_<label>" and "t_<key>_<label>".
+//
+// Column names longer than the format's 10 characters are shortened, never onto a name the
+// table has. Attribute columns of all shapefile outputs of the process are added one output
+// at a time (one lock). Every failure of shapelib is an error naming the file.
+#pragma once
+
+#include "KORVplane/output/KPOutputAllBaseFile.h"
+
+#include <memory>
+#include <set>
+#include <string>
+
+namespace KorvPlane {
+
+// A column name of at most 10 characters that `used` (upper case) does not hold yet: the name
+// itself, else its start with "_1", "_2", ...; it is added to `used`.
+std::string shapeColumnName(const std::string& name, std::set<std::string>& used);
+
+class OutputShape : public OutputAllBaseFile {
+public:
+  explicit OutputShape(const OutputAllSetup& setup);
+  ~OutputShape() override;
+
+protected:
+  void openOutput() override;
+  void writeValues() override;
+  void closeOutput() override;
+  void writeTracks() override;
+
+private:
+  struct Files;  // the shapelib handles and shapes
+  void writeShapeFile(const std::string& stem);
+  std::string stem() const { return prefix_ + (nodeCentered_ ? "_nds" : "_els"); }
+
+  std::unique_ptr<Files> files_;
+  std::set<std::string> columnNames_;  // those of the plain values' tables (all alike)
+};
+
+}  // namespace KorvPlane
