@@ -168,10 +168,10 @@ void PlaneOutputs::writeDue(const OutputTime& time, Korvella::RegionFailure& fai
   for (int i = 0; i < count; ++i) failure.guard([&] { outputs_[i]->writeIfDue(time); });
 }
 
-double PlaneOutputs::getNextOutputTime() const {
+double PlaneOutputs::getNextOutputTime(double now) const {
   double next = 1e15;
   for (const auto& output : outputs_)
-    if (output->synchronisesSteps()) next = std::min(next, output->getNextOutputTime());
+    if (output->synchronisesSteps() && output->getNextOutputTime() > now) next = std::min(next, output->getNextOutputTime());
   return next;
 }
 

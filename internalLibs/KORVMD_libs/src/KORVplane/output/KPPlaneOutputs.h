@@ -8,7 +8,7 @@
 //   #pragma omp parallel
 //   { ... step ...; outputs.writeDue(time, failure); }  // every thread, after every step
 //   failure.rethrow();
-//   bound = outputs.getNextOutputTime();         // the step after lands on it
+//   bound = outputs.getNextOutputTime(time.time); // the step after lands on it
 //   outputs.finalize(time);                      // at the end, time.runTime set
 //   outputs.sendNetwork(time);                   // the sub-domain's network step
 //
@@ -64,8 +64,10 @@ public:
   // Called by every thread of a parallel region: the outputs are shared among the threads, one
   // output per chunk, and the call returns when all are written. A failure is kept in `failure`.
   void writeDue(const OutputTime& time, Korvella::RegionFailure& failure);
-  // The earliest next output time of the outputs whose times the steps land on; 1e15 for none.
-  double getNextOutputTime() const;
+  // The earliest next output time after `now` of the outputs whose times the steps land on;
+  // 1e15 for none. An output due already (interval 0, or behind after a long step) writes after
+  // the next step, whatever its length, and bounds nothing.
+  double getNextOutputTime(double now) const;
   void finalize(const OutputTime& time);
   // Every network output: its record time, then its record when due.
   void sendNetwork(const OutputTime& time);

@@ -176,7 +176,7 @@ void KORVplane_2d::step(int& counter, bool& stop, Korvella::RegionFailure& failu
   if (outputs_ && (!strongCoupling_ || strongCoupling_->resultSurvives())) outputs_->writeDue(outputTime(), failure);
 #pragma omp single
   timeToNextOutput_ =
-      std::max(clock.minStep_, (outputs_ ? outputs_->getNextOutputTime() : 1e15) - clock.currentTime_);
+      std::max(clock.minStep_, (outputs_ ? outputs_->getNextOutputTime(clock.currentTime_) : 1e15) - clock.currentTime_);
   clock.hydsynctime(*grid_, minWaterDepth_, timeToNextOutput_);
 #pragma omp single
   stop = stop || failure.failed() || calculus_->hasFailed() || clock.hasFailed() || (sedCalc_ && sedCalc_->hasFailed()) ||

@@ -41,14 +41,14 @@ TEST(PlaneOutputs, ConsoleFirstResultsFileLastWrittenByTheThreadsOfARegion) {
     EXPECT_NE(dynamic_cast<RestartHDF5*>(&outputs.get(1)), nullptr);
     outputs.initialize({0.0, 0.0, 30.0, 0.0});
     outputs.writeAll({0.0, 0.0, 30.0, 0.0});
-    EXPECT_EQ(outputs.getNextOutputTime(), 10.0);  // the console's; the file's is the end, 30 s
+    EXPECT_EQ(outputs.getNextOutputTime(0.0), 10.0);  // the console's; the file's is the end, 30 s
     Korvella::RegionFailure failure;
     for (const double t : {10.0, 25.0, 30.0}) {
 #pragma omp parallel num_threads(4)
       outputs.writeDue({t, 5.0, 30.0, 0.0}, failure);
       failure.rethrow();
     }
-    EXPECT_EQ(outputs.getNextOutputTime(), 40.0);
+    EXPECT_EQ(outputs.getNextOutputTime(30.0), 40.0);
     outputs.finalize({30.0, 5.0, 30.0, 1.5});
   }
   const std::string printed = ::testing::internal::GetCapturedStdout();

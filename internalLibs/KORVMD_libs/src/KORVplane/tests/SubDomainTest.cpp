@@ -1,12 +1,11 @@
 // The plane sub-domain built by the program's maker from a runfile region and run by the
 // Domain: its set-up, the step loop's counts and ends, the strong coupling's passes, a lake
 // at rest and rain on a closed basin, and the parts this build refuses by name.
-#include "DomainTestSupport.h"
+#include "PlaneRunSupport.h"
 #include "KORVplane/boundaries/KPBoundary.h"
 #include "KORVplane/grid/KPGrid.h"
 #include "KORVplane/hydraulics/KPTimeStep.h"
 #include "KORVplane/subdomain/KORVplane_2d.h"
-#include "KORVplane/subdomain/PlaneKind.h"
 #include "KORVrun/Domain.h"
 #include "KORVcore/Settings.h"
 #include "PlaneTestSupport.h"
@@ -22,12 +21,7 @@ namespace {
 
 using Korvella::test::json;
 using KorvPlane::KORVplane_2d;
-
-Korvella::DomainKinds planeKinds() {
-  Korvella::DomainKinds kinds;
-  KorvPlane::registerPlaneKind(kinds);
-  return kinds;
-}
+using planetest::PlaneRun;
 
 // A closed basin of 6 by 4 cells of 2 m (triangles) over the bed z, started at rest at the
 // level; walls all round.
@@ -45,32 +39,6 @@ json basin(const std::string& name, const std::function<double(double, double)>&
               {"TIMESTEP", {{"total_run_time", runTime}, {"initial_time_step", 0.1}, {"maximum_time_step", 0.5}}},
               {"OUTPUT", {{"console_time_step", runTime}}}};
 }
-
-struct PlaneRun {
-  explicit PlaneRun(const json& region, int threads = 1) {
-    Korvella::getSettings().workingDirectory = korv::testing::testFolder();
-    domain = Korvella::test::domainFromModel(Korvella::test::runfileModel({{"KORVPLANE_2D", {region}}}), planeKinds(),
-                                             threads);
-    domain->startSimulation();
-    plane = dynamic_cast<KORVplane_2d*>(domain->findSubDomain(region["region_name"]));
-  }
-  double volume() const {
-    double sum = 0.0;
-    const KorvPlane::Grid& grid = plane->getGrid();
-    for (std::size_t c = 0; c < grid.getNumElements(); ++c) sum += grid.getElement(c).consVar_.h_ * grid.getElement(c).getArea();
-    return sum;
-  }
-  std::vector<double> state() const {
-    std::vector<double> values;
-    const KorvPlane::Grid& grid = plane->getGrid();
-    for (std::size_t c = 0; c < grid.getNumElements(); ++c)
-      for (double x : {grid.getElement(c).consVar_.h_, grid.getElement(c).consVar_.u_, grid.getElement(c).consVar_.v_})
-        values.push_back(x);
-    return values;
-  }
-  std::unique_ptr<Korvella::Domain> domain;
-  KORVplane_2d* plane = nullptr;
-};
 
 const auto flat = [](double, double) { return 0.0; };
 
