@@ -1,10 +1,17 @@
-// Whole-domain outputs in a run of the Domain: every format due at every step of a dam break on
-// 20,000 cells writes the same files on 15 threads as on one, and the ascii records hold the
-// results file's fields of their times to 8 digits.
+// Whole-domain outputs beside the steps: every format due at every step of a dam break on 20,000
+// cells writes the same files on 15 threads as on one, and the ascii records hold the results
+// file's fields of their times to 8 digits; writers still at work while the next step moves the
+// bed write the values of their own time (also the test for ThreadSanitizer, which cannot see
+// through the OpenMP barriers of the step loop).
 #include "PlaneRunSupport.h"
+#include "PlaneTestSupport.h"
 #include "WholeDomainTestSupport.h"
 
+#include "KORVparse/plane/IRoutput2d.h"
+#include "KORVparse/plane/IRspecout2d.h"
+#include "KORVplane/grid/KPElement.h"
 #include "KORVplane/grid/KPGrid.h"
+#include "KORVplane/output/KPPlaneOutputs.h"
 #include "TestFolder.h"
 #include "h5io/PlaneResultsLayout.h"
 #include "h5io/h5io.h"
@@ -13,8 +20,11 @@
 
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <sstream>
+
+#include <shapefil.h>
 
 namespace {
 
@@ -108,6 +118,82 @@ TEST(PlaneWholeDomainRun, EveryFormatAtEveryStepWritesTheSameFilesOnFifteenThrea
   }
   if (!HasFailure())
     for (const char* folder : {"/threads1", "/threads15"}) fs::remove_all(root + folder);
+}
+
+// The state of step k: the bed at 0.01 k everywhere, 1 + 0.1 k of water at rest.
+void setStep(KorvPlane::Grid& grid, int k) {
+  for (std::size_t n = 0; n < grid.getNumNodes(); ++n) grid.getNode(n).z = 0.01 * k;
+  for (std::size_t e = 0; e < grid.getNumElements(); ++e) {
+    KorvPlane::Element& cell = grid.getElement(e);
+    cell.getCenter().z = 0.01 * k;
+    cell.consVar_.h_ = 1.0 + 0.1 * k;
+  }
+}
+
+TEST(PlaneWholeDomainRun, WritersKeepTheValuesOfTheirTimeWhileTheNextStepMovesTheBed) {
+  const std::string folder = korv::testing::testFolder();
+  auto grid = planetest::readMesh("box.2dm", planetest::rectangleMesh(100, 100, 1.0, 1.0, true));
+  const struct {
+    const char* type;
+    const char* format;
+  } kinds[] = {{"node_centered", "ascii"}, {"element_centered", "vtk"}, {"node_centered", "sms"},
+               {"element_centered", "shape"}};
+  std::vector<std::unique_ptr<KORVparse::IRspecout2d>> blocks;
+  KORVparse::IRoutput2d block(nullptr);
+  for (const auto& kind : kinds) {
+    blocks.push_back(std::make_unique<KORVparse::IRspecout2d>(nullptr));
+    blocks.back()->type = kind.type;
+    blocks.back()->format = kind.format;
+    blocks.back()->values = {"depth", "wse", "max[depth]"};
+    blocks.back()->output_time_step = 1.0;
+    block.specout_ptrV.push_back(blocks.back().get());
+  }
+  block.console_time_step_ = 100.0;
+  KorvPlane::PlaneOutputSetup setup;
+  setup.grid = grid.get();
+  setup.regionName = "box";
+  setup.prefix = folder + "/box";
+  {
+    KorvPlane::PlaneOutputs outputs(block, setup);
+    ::testing::internal::CaptureStdout();
+    outputs.initialize({0.0, 1.0, 4.0, 0.0});
+    for (int k = 0; k <= 4; ++k) {
+      setStep(*grid, k);
+      outputs.writeAll({static_cast<double>(k), 1.0, 4.0, 0.0});  // hands over and goes on
+    }
+    setStep(*grid, 5);
+    outputs.finalize({4.0, 1.0, 4.0, 0.0});
+    ::testing::internal::GetCapturedStdout();
+  }
+  for (int k = 0; k <= 4; ++k) {
+    const std::string vtk = planetest::fileText(folder + "/box_els_vtk_all-" + std::to_string(k) + ".vtk");
+    std::ostringstream bed, depth;
+    bed << "\r\n1 0 " << 0.01 * k << " \r\n";
+    depth << "SCALARS depth FLOAT 1\r\nLOOKUP_TABLE default\r\n" << 1.0 + 0.1 * k << "\r\n";
+    EXPECT_NE(vtk.find(bed.str()), std::string::npos) << "the bed of step " << k;
+    EXPECT_NE(vtk.find(depth.str()), std::string::npos) << "the depth of step " << k;
+  }
+  std::istringstream table(planetest::fileText(folder + "/box_nds.dat"));
+  int record = -1;
+  for (std::string line; std::getline(table, line);) {
+    if (line.rfind("# Output at t = ", 0) == 0) {
+      ++record;
+      continue;
+    }
+    if (record < 0 || line[0] == '#') continue;
+    std::istringstream fields(line);
+    double x, y, z, h, wse;
+    fields >> x >> y >> z >> h >> wse;
+    ASSERT_NEAR(z, 0.01 * record, 1e-12) << "record " << record;
+    ASSERT_NEAR(h, 1.0 + 0.1 * record, 1e-9) << "record " << record;
+    ASSERT_NEAR(wse, z + h, 1e-9) << "record " << record;
+  }
+  EXPECT_EQ(record, 4);
+  DBFHandle shapes = DBFOpen((folder + "/box_els_depth.dbf").c_str(), "rb");
+  ASSERT_NE(shapes, nullptr);
+  ASSERT_EQ(DBFGetFieldCount(shapes), 6);
+  for (int k = 0; k <= 4; ++k) EXPECT_NEAR(DBFReadDoubleAttribute(shapes, 123, k + 1), 1.0 + 0.1 * k, 1e-8) << k;
+  DBFClose(shapes);
 }
 
 }  // namespace
