@@ -31,7 +31,7 @@ namespace KorvPlane {
 struct OutputAllSetup {
   Grid* grid = nullptr;
   GridV* bedloadGrid = nullptr;
-  SedParameters* sedimentParameters = nullptr;
+  const SedParameters* sedimentParameters = nullptr;
   double startTime = 0.0;
   double interval = 0.0;
   double minWaterDepth = 0.01;
