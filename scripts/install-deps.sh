@@ -11,10 +11,8 @@ packages=(
   qtbase5-dev
   # the desktop program: plots and sliders (Qwt), the plane model's restart files (CGNS)
   libqwt-qt5-dev libcgns-dev
-  # the plane model's shapefile outputs
-  libshp-dev
   graphviz time
-  # the lateral coupling's connection report as a GIS shapefile
+  # GIS shapefiles: the lateral coupling's connection report, the plane model's outputs
   libshp-dev
   clang-14 libclang-rt-14-dev
   paraview python3-paraview

@@ -10,7 +10,24 @@ struct ShapefileWriter::Files {
   int shapeType = SHPT_ARC;
 };
 
-ShapefileWriter::ShapefileWriter(const std::string& stem, Shape) : files_(std::make_unique<Files>()) {
+namespace {
+
+int typeOf(ShapefileWriter::Shape shape) {
+  switch (shape) {
+    case ShapefileWriter::Shape::pointZ:
+      return SHPT_POINTZ;
+    case ShapefileWriter::Shape::polygonZ:
+      return SHPT_POLYGONZ;
+    case ShapefileWriter::Shape::polyline:
+      break;
+  }
+  return SHPT_ARC;
+}
+
+}  // namespace
+
+ShapefileWriter::ShapefileWriter(const std::string& stem, Shape shape) : files_(std::make_unique<Files>()) {
+  files_->shapeType = typeOf(shape);
   // The library's own messages stay off the console: the caller reports in its words.
   SAHooks hooks;
   SASetupDefaultHooks(&hooks);
@@ -60,10 +77,14 @@ bool ShapefileWriter::writeReal(int record, int field, double value) {
          DBFWriteDoubleAttribute(files_->table, record, field, value) != 0;
 }
 
-void ShapefileWriter::close() {
+void ShapefileWriter::closeShapes() {
   if (files_->shapes != nullptr) SHPClose(files_->shapes);
-  if (files_->table != nullptr) DBFClose(files_->table);
   files_->shapes = nullptr;
+}
+
+void ShapefileWriter::close() {
+  closeShapes();
+  if (files_->table != nullptr) DBFClose(files_->table);
   files_->table = nullptr;
 }
 

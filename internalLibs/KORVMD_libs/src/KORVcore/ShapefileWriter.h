@@ -1,13 +1,14 @@
 // ShapefileWriter: an ESRI shapefile with its dBASE attribute table, written through Debian's
 // shapelib: "<stem>.shp" with its index "<stem>.shx" for the shapes and "<stem>.dbf" for one
-// record of attributes per shape. The engine's GIS reports (the lateral coupling's connections)
-// write through it.
+// record of attributes per shape. The engine's GIS files (the lateral coupling's connections, the
+// plane model's shapefile outputs and bed-load grid) write through it.
 //
 // Making the writer creates both files, replacing earlier ones; whether each could be created is
 // asked with hasShapes and hasTable, and a writer without the file simply writes nothing there.
-// Fields are declared before the first record; every write answers whether it succeeded, so the
-// caller reports what failed in its own words. The files are complete once close (or the
-// destructor) has run. A writer is used by one thread.
+// Fields may be added before or after records (a later field rewrites the table); every write
+// answers whether it succeeded, so the caller reports what failed in its own words. The files
+// are complete once close (or the destructor) has run; closeShapes completes the shapes early
+// and leaves the table open. A writer is used by one thread.
 #pragma once
 
 #include <memory>
@@ -18,7 +19,8 @@ namespace Korvella {
 
 class ShapefileWriter {
 public:
-  enum class Shape { polyline };
+  // polyline: without z; pointZ: one vertex with z; polygonZ: one ring with z.
+  enum class Shape { polyline, pointZ, polygonZ };
   enum class Field { text, integer, real };
 
   ShapefileWriter(const std::string& stem, Shape shape);
@@ -40,6 +42,7 @@ public:
   bool writeInteger(int record, int field, int value);
   bool writeReal(int record, int field, double value);
 
+  void closeShapes();
   void close();
 
 private:

@@ -1,7 +1,7 @@
 #include "KORVplane/output/KPOutputSedimentGrid.h"
 
+#include "KORVcore/ShapefileWriter.h"
 #include "KORVplane/bedload/KPGridV.h"
-#include "KORVplane/output/KPShapelib.h"
 #include "KorvException.h"
 
 namespace KorvPlane {
@@ -46,30 +46,22 @@ std::vector<const Korvella::Node*> OutputSedimentGrid::ringOf(const ElementV& el
 }
 
 void OutputSedimentGrid::initialize(const OutputTime&) {
+  using Korvella::ShapefileWriter;
   const std::string name = prefix_ + ".shp";
-  SHPHandle file = createShapeFile(name, SHPT_POLYGONZ);
-  if (file == nullptr) korv::fail("Unable to create sediment grid output file '" + name + "'");
-  try {
-    for (std::size_t e = 0; e < gridV_->getNumElements(); ++e) {
-      std::vector<double> x, y, z;
-      for (const Korvella::Node* point : ringOf(gridV_->getElement(e))) {
-        x.push_back(point->x);
-        y.push_back(point->y);
-        z.push_back(point->z);
-      }
-      const int partStart = 0;
-      const int partType = SHPP_RING;
-      SHPObject* shape = SHPCreateObject(SHPT_POLYGONZ, -1, 1, &partStart, &partType, static_cast<int>(x.size()),
-                                         x.data(), y.data(), z.data(), nullptr);
-      const int written = SHPWriteObject(file, -1, shape);
-      SHPDestroyObject(shape);
-      if (written < 0) korv::fail("Writing the sediment grid output file '" + name + "' failed.");
+  ShapefileWriter file(prefix_, ShapefileWriter::Shape::polygonZ);
+  if (!file.hasShapes() || !file.hasTable() || !file.addField("node", ShapefileWriter::Field::integer, 8, 0))
+    korv::fail("Unable to create sediment grid output file '" + name + "'");
+  for (std::size_t e = 0; e < gridV_->getNumElements(); ++e) {
+    const ElementV& element = gridV_->getElement(e);
+    std::vector<double> x, y, z;
+    for (const Korvella::Node* point : ringOf(element)) {
+      x.push_back(point->x);
+      y.push_back(point->y);
+      z.push_back(point->z);
     }
-  } catch (...) {
-    SHPClose(file);
-    throw;
+    if (!file.appendShape(x, y, z) || !file.writeInteger(static_cast<int>(e), 0, element.getCenter().number))
+      korv::fail("Writing the sediment grid output file '" + name + "' failed.");
   }
-  SHPClose(file);
 }
 
 }  // namespace KorvPlane

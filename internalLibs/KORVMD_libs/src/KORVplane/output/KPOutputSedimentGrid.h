@@ -1,7 +1,7 @@
 // OutputSedimentGrid: the bed-load grid of a plane sub-domain (the control volumes around the
-// mesh nodes, GridV) as a polygon shapefile "<prefix>_sediment_grid.shp" (with its .shx; no
-// attributes), written once by initialize for the SPECIAL_OUTPUT type "sediment_grid"; it is
-// never due afterwards.
+// mesh nodes, GridV) as a polygon shapefile "<prefix>_sediment_grid.shp" (with its .shx, and
+// the mesh-file number of each control volume's node in the .dbf column "node"), written once by
+// initialize for the SPECIAL_OUTPUT type "sediment_grid"; it is never due afterwards.
 //
 // Each control volume is one PolygonZ record with one ring: the end points of its edges in
 // walking order, starting at the first edge's first point and ending at its second (the first

@@ -1,8 +1,8 @@
 #include "KORVplane/output/KPOutputShape.h"
 
 #include "KORVcore/KorvTools.h"
+#include "KORVcore/ShapefileWriter.h"
 #include "KORVplane/grid/KPGrid.h"
-#include "KORVplane/output/KPShapelib.h"
 #include "KorvException.h"
 
 #include <mutex>
@@ -11,56 +11,18 @@ namespace KorvPlane {
 
 namespace {
 
-constexpr std::size_t nameLength = XBASE_FLDNAME_LEN_WRITE;
+constexpr std::size_t nameLength = 10;  // dBASE keeps no more
 
 std::mutex& attributeLock() {
   static std::mutex lock;
   return lock;
 }
 
-int addColumn(DBFHandle file, const std::string& fileName, const std::string& name, bool integer) {
-  const int column =
-      integer ? DBFAddField(file, name.c_str(), FTInteger, 8, 0) : DBFAddField(file, name.c_str(), FTDouble, 16, 8);
-  if (column < 0)
-    korv::fail(std::string("Unable to add a new ") + (integer ? "integer" : "double") + " field '" + name +
-               "' to the .dbf file '" + fileName + "'.");
-  return column;
-}
-
-void writeDouble(DBFHandle file, const std::string& fileName, int row, int column, double value) {
-  if (!DBFWriteDoubleAttribute(file, row, column, value))
-    korv::fail("Writing data to the .dbf file '" + fileName + "' failed.");
-}
-
-// An attribute file made with its "ext_id" column; failing is an error naming it.
-DBFHandle createAttributeFile(const std::string& name, const std::vector<int>& numbers) {
-  SAHooks hooks = silentShapelibHooks();
-  DBFHandle file = DBFCreateLL(name.c_str(), "LDID/87", &hooks);
-  if (file == nullptr) korv::fail("Unable to create .dbf output file '" + name + "'");
-  try {
-    const int column = addColumn(file, name, "ext_id", true);
-    for (std::size_t i = 0; i < numbers.size(); ++i)
-      if (!DBFWriteIntegerAttribute(file, static_cast<int>(i), column, numbers[i]))
-        korv::fail("Writing integer to the .dbf file '" + name + "' failed.");
-  } catch (...) {
-    DBFClose(file);
-    throw;
-  }
-  return file;
+void writeReal(Korvella::ShapefileWriter& file, const std::string& stem, int row, int column, double value) {
+  if (!file.writeReal(row, column, value)) korv::fail("Writing data to the .dbf file '" + stem + ".dbf' failed.");
 }
 
 }  // namespace
-
-struct OutputShape::Files {
-  ~Files() {
-    for (DBFHandle file : attributes) DBFClose(file);
-    for (SHPObject* shape : shapes) SHPDestroyObject(shape);
-  }
-  std::vector<DBFHandle> attributes;  // open, one per plain column
-  std::vector<std::string> names;     // their file names, for messages
-  std::vector<SHPObject*> shapes;     // one per location, made at the start
-  std::vector<int> numbers;           // the locations' mesh-file numbers
-};
 
 std::string shapeColumnName(const std::string& name, std::set<std::string>& used) {
   std::string candidate = name.substr(0, nameLength);
@@ -72,50 +34,56 @@ std::string shapeColumnName(const std::string& name, std::set<std::string>& used
   return candidate;
 }
 
-OutputShape::OutputShape(const OutputAllSetup& setup) : OutputAllBaseFile(setup), files_(std::make_unique<Files>()) {
+OutputShape::OutputShape(const OutputAllSetup& setup) : OutputAllBaseFile(setup) {
+  shapes_.resize(numItems_);
   for (std::size_t i = 0; i < numItems_; ++i) {
-    std::vector<double> x, y, z;
+    Corners& shape = shapes_[i];
     const auto add = [&](const Korvella::Node& node) {
-      x.push_back(node.x);
-      y.push_back(node.y);
-      z.push_back(node.z);
+      shape.x.push_back(node.x);
+      shape.y.push_back(node.y);
+      shape.z.push_back(node.z);
     };
-    int type = SHPT_POINTZ;
     if (nodeCentered_) {
       add(grid_->getNode(i));
-    } else {
-      const Element& element = grid_->getElement(i);
-      for (std::size_t k = 0; k < element.getNumNodes(); ++k) add(element.getNode(k));
-      add(element.getNode(0));
-      type = SHPT_POLYGONZ;
+      continue;
     }
-    const int partStart = 0;
-    const int partType = SHPP_RING;
-    files_->shapes.push_back(SHPCreateObject(type, locationNumber(i), 1, &partStart, &partType,
-                                             static_cast<int>(x.size()), x.data(), y.data(), z.data(), nullptr));
-    files_->numbers.push_back(locationNumber(i));
+    const Element& element = grid_->getElement(i);
+    for (std::size_t k = 0; k < element.getNumNodes(); ++k) add(element.getNode(k));
+    add(element.getNode(0));
   }
 }
 
 OutputShape::~OutputShape() { joinQuietly(); }
 
-void OutputShape::writeShapeFile(const std::string& stem) {
-  const std::string name = stem + ".shp";
-  SHPHandle file = createShapeFile(name, nodeCentered_ ? SHPT_POINTZ : SHPT_POLYGONZ);
-  if (file == nullptr) korv::fail("Unable to create .shp output file '" + name + "'");
-  bool written = true;
-  for (SHPObject* shape : files_->shapes) written = written && SHPWriteObject(file, -1, shape) >= 0;
-  SHPClose(file);
-  if (!written) korv::fail("Writing the shapes of the .shp output file '" + name + "' failed.");
+void OutputShape::addColumn(Korvella::ShapefileWriter& file, const std::string& stem, const std::string& name) {
+  if (!file.addField(name, Korvella::ShapefileWriter::Field::real, 16, 8))
+    korv::fail("Unable to add a new double field '" + name + "' to the .dbf file '" + stem + ".dbf'.");
+}
+
+std::unique_ptr<Korvella::ShapefileWriter> OutputShape::createFiles(const std::string& stem) const {
+  using Korvella::ShapefileWriter;
+  auto file = std::make_unique<ShapefileWriter>(stem, nodeCentered_ ? ShapefileWriter::Shape::pointZ
+                                                                    : ShapefileWriter::Shape::polygonZ);
+  if (!file->hasShapes()) korv::fail("Unable to create .shp output file '" + stem + ".shp'");
+  if (!file->hasTable()) korv::fail("Unable to create .dbf output file '" + stem + ".dbf'");
+  for (const Corners& shape : shapes_)
+    if (!file->appendShape(shape.x, shape.y, shape.z))
+      korv::fail("Writing the shapes of the .shp output file '" + stem + ".shp' failed.");
+  file->closeShapes();
+  if (!file->addField("ext_id", ShapefileWriter::Field::integer, 8, 0))
+    korv::fail("Unable to add a new integer field 'ext_id' to the .dbf file '" + stem + ".dbf'.");
+  for (std::size_t i = 0; i < numItems_; ++i)
+    if (!file->writeInteger(static_cast<int>(i), 0, locationNumber(i)))
+      korv::fail("Writing integer to the .dbf file '" + stem + ".dbf' failed.");
+  return file;
 }
 
 void OutputShape::openOutput() {
   columnNames_ = {"EXT_ID"};
+  columns_ = 1;
   for (const Column& column : plainColumns()) {
-    const std::string stemName = stem() + "_" + getValueLabel(column.first, column.second);
-    writeShapeFile(stemName);
-    files_->names.push_back(stemName + ".dbf");
-    files_->attributes.push_back(createAttributeFile(files_->names.back(), files_->numbers));
+    stems_.push_back(stem() + "_" + getValueLabel(column.first, column.second));
+    tables_.push_back(createFiles(stems_.back()));
   }
 }
 
@@ -124,42 +92,33 @@ void OutputShape::writeValues() {
   const std::string name = shapeColumnName(KORVtools::toString(dataTime_), columnNames_);
   const std::vector<Column> columns = plainColumns();
   for (std::size_t f = 0; f < columns.size(); ++f) {
-    const int column = addColumn(files_->attributes[f], files_->names[f], name, false);
+    addColumn(*tables_[f], stems_[f], name);
     const std::vector<double>& values = getCacheEntry(columns[f].first, columns[f].second);
-    for (std::size_t i = 0; i < numItems_; ++i)
-      writeDouble(files_->attributes[f], files_->names[f], static_cast<int>(i), column, values[i]);
+    for (std::size_t i = 0; i < numItems_; ++i) writeReal(*tables_[f], stems_[f], static_cast<int>(i), columns_, values[i]);
   }
+  ++columns_;
 }
 
-void OutputShape::closeOutput() {
-  for (DBFHandle file : files_->attributes) DBFClose(file);
-  files_->attributes.clear();
-}
+void OutputShape::closeOutput() { tables_.clear(); }
 
 void OutputShape::writeTracks() {
   const std::string stemName = stem() + "_track";
-  writeShapeFile(stemName);
-  const std::string fileName = stemName + ".dbf";
-  DBFHandle file = createAttributeFile(fileName, files_->numbers);
+  const std::unique_ptr<Korvella::ShapefileWriter> file = createFiles(stemName);
   std::set<std::string> used = {"EXT_ID"};
-  try {
-    for (std::size_t vv = 0; vv < trackValueIdx_.size(); ++vv) {
-      const std::size_t components = getNumSubValues(trackValueIdx_[vv]);
-      for (std::size_t k = 0; k < components; ++k) {
-        const std::string label = std::string(keyOf(trackKeys_[vv])) + "_" + getValueLabel(trackValueIdx_[vv], k);
-        const int valueColumn = addColumn(file, fileName, shapeColumnName(label, used), false);
-        const int timeColumn = addColumn(file, fileName, shapeColumnName("t_" + label, used), false);
-        for (std::size_t i = 0; i < numItems_; ++i) {
-          writeDouble(file, fileName, static_cast<int>(i), valueColumn, trackData_[vv][k + i * components]);
-          writeDouble(file, fileName, static_cast<int>(i), timeColumn, trackTimes_[vv][k + i * components]);
-        }
+  int column = 1;
+  for (std::size_t vv = 0; vv < trackValueIdx_.size(); ++vv) {
+    const std::size_t components = getNumSubValues(trackValueIdx_[vv]);
+    for (std::size_t k = 0; k < components; ++k) {
+      const std::string label = std::string(keyOf(trackKeys_[vv])) + "_" + getValueLabel(trackValueIdx_[vv], k);
+      addColumn(*file, stemName, shapeColumnName(label, used));
+      addColumn(*file, stemName, shapeColumnName("t_" + label, used));
+      for (std::size_t i = 0; i < numItems_; ++i) {
+        writeReal(*file, stemName, static_cast<int>(i), column, trackData_[vv][k + i * components]);
+        writeReal(*file, stemName, static_cast<int>(i), column + 1, trackTimes_[vv][k + i * components]);
       }
+      column += 2;
     }
-  } catch (...) {
-    DBFClose(file);
-    throw;
   }
-  DBFClose(file);
 }
 
 }  // namespace KorvPlane

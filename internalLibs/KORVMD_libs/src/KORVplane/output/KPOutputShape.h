@@ -1,15 +1,15 @@
-// OutputShape: the whole-domain output of format "shape": ESRI shapefiles through shapelib, one
-// per component of every plain value ("<prefix>_nds_depth", "<prefix>_els_velocity_x", each
-// .shp, .shx and .dbf). The geometry is written at the start: 3D points at the nodes
-// (node_centered) or 3D polygons of the elements, corners in element order and the first again
-// (element_centered), each with the mesh-file number as its id. The attribute table has the
-// integer column "ext_id" (the mesh-file numbers, gaps kept) and gains at every output time a
-// double column named by the time (6 significant digits: "3600", "1.5e+06"). At the end
-// "<stem>_track" holds per accumulated value "<key>_<label>" and "t_<key>_<label>".
+// OutputShape: the whole-domain output of format "shape": ESRI shapefiles (KORVcore's
+// ShapefileWriter), one per component of every plain value ("<prefix>_nds_depth",
+// "<prefix>_els_velocity_x", each .shp, .shx and .dbf). The geometry is written at the start: 3D
+// points at the nodes (node_centered) or 3D polygons of the elements, corners in element order and
+// the first again (element_centered), at the bed of the start. The attribute table has the integer
+// column "ext_id" (the mesh-file numbers, gaps kept) and gains at every output time a double
+// column named by the time (6 significant digits: "3600", "1.5e+06"). At the end "<stem>_track"
+// holds per accumulated value "<key>_<label>" and "t_<key>_<label>".
 //
 // Column names longer than the format's 10 characters are shortened, never onto a name the
 // table has. Attribute columns of all shapefile outputs of the process are added one output
-// at a time (one lock). Every failure of shapelib is an error naming the file.
+// at a time (one lock). Every failure is an error naming the file.
 #pragma once
 
 #include "KORVplane/output/KPOutputAllBaseFile.h"
@@ -17,6 +17,11 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
+
+namespace Korvella {
+class ShapefileWriter;
+}
 
 namespace KorvPlane {
 
@@ -36,12 +41,20 @@ protected:
   void writeTracks() override;
 
 private:
-  struct Files;  // the shapelib handles and shapes
-  void writeShapeFile(const std::string& stem);
+  // The shapefile of that stem with the shapes and the "ext_id" column.
+  std::unique_ptr<Korvella::ShapefileWriter> createFiles(const std::string& stem) const;
+  // A column of the table; failing is an error naming the file.
+  static void addColumn(Korvella::ShapefileWriter& file, const std::string& stem, const std::string& name);
   std::string stem() const { return prefix_ + (nodeCentered_ ? "_nds" : "_els"); }
 
-  std::unique_ptr<Files> files_;
+  struct Corners {
+    std::vector<double> x, y, z;
+  };
+  std::vector<Corners> shapes_;  // per location, at the bed of the start
+  std::vector<std::unique_ptr<Korvella::ShapefileWriter>> tables_;  // one per plain column, open
+  std::vector<std::string> stems_;                                  // their names
   std::set<std::string> columnNames_;  // those of the plain values' tables (all alike)
+  int columns_ = 0;                    // the columns they have
 };
 
 }  // namespace KorvPlane
