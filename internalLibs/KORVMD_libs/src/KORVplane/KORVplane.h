@@ -72,6 +72,8 @@
 //   sediment/KPThetaCriticalModifiers.h  the local-slope and vegetation critical-Shields modifiers
 //   sediment/KPTransportLateral.h  TransportLateral, TransportLatIkeda: the downslope deviation
 //   sediment/KPTransportGravity.h  TransportGravity(Angles): slope failure above failure angles
+//   sediment/KPApparentCohesion.h  ApparentCohesionAngles, ApparentCohesionThetaCritical: suction
+//                         of partly saturated ground on failure slopes and critical values
 //   sediment/KPVegetationState.h  TmpVarElemVegetation: what the bed load reads of the plants
 //   sediment/KPBoundaryMovingBed.h  BoundaryMovingBed: node elevations from a time-series file
 //   output/KPPlaneOutputs.h  PlaneOutputs: the outputs of a sub-domain as its step loop drives
@@ -149,6 +151,7 @@
 #include "KORVplane/output/KPOutputTime.h"
 #include "KORVplane/output/KPPlaneOutputs.h"
 #include "KORVplane/output/KPRestartHDF5.h"
+#include "KORVplane/sediment/KPApparentCohesion.h"
 #include "KORVplane/sediment/KPBoundaryMovingBed.h"
 #include "KORVplane/sediment/KPCellSediment.h"
 #include "KORVplane/sediment/KPExternalSourceSed.h"

@@ -85,9 +85,10 @@ void ThetaCriticalModificationInterface::modifyThetaCritical(ChainElementInterfa
   getMessageReporter().report(1, interfaceMisuse);
 }
 void ThetaCriticalModificationInterface::modifyThetaCritical(PlaneElementInterface&, std::size_t,
-                                                             double&, double) {
+                                                             double&, double&) {
   getMessageReporter().report(1, interfaceMisuse);
 }
+void ThetaCriticalModificationInterface::modifyTauCritical(PlaneElementInterface&, double&, double&) {}
 
 const std::vector<std::string>& TransportCapacity::formulaNames() {
   static const std::vector<std::string> names = [] {
@@ -141,7 +142,7 @@ double TransportCapacity::modifiedChain(ChainElementInterface& element, double b
 }
 
 double TransportCapacity::modifiedPlane(PlaneElementInterface& element, std::size_t classIndex,
-                                        double thetaCritical, double theta) const {
+                                        double thetaCritical, double& theta) const {
   for (ThetaCriticalModificationInterface* modifier : modifiers_)
     modifier->modifyThetaCritical(element, classIndex, thetaCritical, theta);
   return thetaCritical;

@@ -40,9 +40,13 @@ public:
   // 1D form: changes the critical value in place.
   virtual void modifyThetaCritical(ChainElementInterface& element, double bedSlope,
                                    double& thetaCritical);
-  // 2D form.
+  // 2D form: the critical value and the acting Shields value of the class in place (a
+  // modifier may raise either).
   virtual void modifyThetaCritical(PlaneElementInterface& element, std::size_t classIndex,
-                                   double& thetaCritical, double theta);
+                                   double& thetaCritical, double& theta);
+  // 2D: the critical and the acting bed shear stress [N/m2] in place, for the laws that compare
+  // stresses; leaves both as they are unless a modifier changes them.
+  virtual void modifyTauCritical(PlaneElementInterface& element, double& tauCritical, double& tau);
 };
 
 class TransportCapacity {
@@ -82,8 +86,9 @@ protected:
 
   // The critical value after every modifier, in list order.
   double modifiedChain(ChainElementInterface& element, double bedSlope, double thetaCritical) const;
+  // The critical value after the modifiers; theta takes their change of the acting value.
   double modifiedPlane(PlaneElementInterface& element, std::size_t classIndex,
-                       double thetaCritical, double theta) const;
+                       double thetaCritical, double& theta) const;
   // The modifiers' prepare resp. update, in list order (the common bodies).
   void prepareEachModifier(ChainElementInterface& element);
   void updateEachModifier();

@@ -20,6 +20,7 @@
 #include "KORVplane/grid/KPElement.h"
 #include "KORVplane/grid/KPGrid.h"
 #include "KORVplane/output/KPBalanceValuesIntegration.h"
+#include "KORVplane/sediment/KPApparentCohesion.h"
 #include "KORVplane/sediment/KPCellSediment.h"
 #include "KORVplane/sediment/KPExternalSourceSed.h"
 #include "KORVplane/sediment/KPSedParameters.h"
@@ -164,6 +165,10 @@ void SedCalc::initTransportFormulas(const KORVparse::IRkorvplane& input) {
   if (correction == "local_slope_vanrijn" || correction == "local_slope_chen")
     thetaCriticalModifiers_.push_back(
         std::make_unique<LocalSlopeThetaCritical>(sedParameters_, grid_.getNumElements(), correction));
+  if (grid_.getNumElements() > 0 && grid_.getElement(0).tmpVar_.isSubSurfaceFlow() &&
+      input.morph_ptr->apparentcohesion_ptr != nullptr)
+    thetaCriticalModifiers_.push_back(
+        std::make_unique<ApparentCohesionThetaCritical>(sedParameters_, input.morph_ptr->apparentcohesion_ptr));
   if (input.veg_ptr != nullptr && input.veg_ptr->vegFeedback_prt != nullptr &&
       input.veg_ptr->vegFeedback_prt->theta_critic_veg_ != 0.0)
     thetaCriticalModifiers_.push_back(std::make_unique<VegetationThetaCritical>());

@@ -58,12 +58,12 @@ double LocalSlopeThetaCritical::storeFactor(const CellSediment& cell) {
 void LocalSlopeThetaCritical::update(Korvella::PlaneElementInterface& element) { storeFactor(cellOf(element)); }
 
 void LocalSlopeThetaCritical::modifyThetaCritical(Korvella::PlaneElementInterface& element, std::size_t,
-                                                  double& thetaCritical, double) {
+                                                  double& thetaCritical, double&) {
   thetaCritical *= storeFactor(cellOf(element));
 }
 
 void VegetationThetaCritical::modifyThetaCritical(Korvella::PlaneElementInterface& element, std::size_t,
-                                                  double& thetaCritical, double) {
+                                                  double& thetaCritical, double&) {
   const Element& cell = cellOf(element).getCell();
   const TmpVarElemVegetation* plants = cell.tmpVar_.vegetation_.get();
   if (plants == nullptr) return;

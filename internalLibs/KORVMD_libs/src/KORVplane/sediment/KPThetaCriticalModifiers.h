@@ -31,7 +31,7 @@ public:
 
   void update(Korvella::PlaneElementInterface& element) override;
   void modifyThetaCritical(Korvella::PlaneElementInterface& element, std::size_t classIndex,
-                           double& thetaCritical, double theta) override;
+                           double& thetaCritical, double& theta) override;
 
   // The factor for the cell's current slopes: 1 without a correction, on a flat bed and in a
   // cell at rest.
@@ -54,7 +54,7 @@ public:
   // Scales the value to biomass / capacity x (theta_veg - theta_grain) + theta_grain over
   // theta_grain while living plants stand on a bed not buried since growth stopped.
   void modifyThetaCritical(Korvella::PlaneElementInterface& element, std::size_t classIndex,
-                           double& thetaCritical, double theta) override;
+                           double& thetaCritical, double& theta) override;
 };
 
 }  // namespace KorvPlane

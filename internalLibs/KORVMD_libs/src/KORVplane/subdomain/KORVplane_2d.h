@@ -9,8 +9,7 @@
 // the bed-load calculus; GEOMETRY > MOVABLE_BED a bed moved by series. Parts of the model that
 // this build does not have yet (VEGETATION, the inner boundaries, and of the morphology its
 // coupled and transport-capacity bed-load boundaries, INNER_BOUNDARY, the curvature DIRECTIONs,
-// coupled sources, APPARENT_COHESION and SUSPENDED_LOAD blocks) stop the set-up with an error
-// naming the region. A BOUNDARY block that cannot be made stops it naming its type, string
+// coupled sources and SUSPENDED_LOAD blocks) stop the set-up with an error naming the region. A BOUNDARY block that cannot be made stops it naming its type, string
 // and region.
 //
 // runSteps is one parallel region per call: every thread runs the step loop; bookkeeping,

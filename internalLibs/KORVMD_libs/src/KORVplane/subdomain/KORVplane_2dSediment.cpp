@@ -18,6 +18,7 @@
 #include "KORVplane/bedload/KPGridV.h"
 #include "KORVplane/grid/KPGrid.h"
 #include "KORVplane/hydraulics/KPTimeStep.h"
+#include "KORVplane/sediment/KPApparentCohesion.h"
 #include "KORVplane/sediment/KPBoundaryMovingBed.h"
 #include "KORVplane/sediment/KPExternalSourceSed.h"
 #include "KORVplane/sediment/KPSedCalc.h"
@@ -54,8 +55,18 @@ void KORVplane_2d::setupMorphology(KORVparse::IRkorvplane& block) {
       std::make_unique<SedCalc>(minWaterDepth_, *grid_, *gridV_, block, *sedParameters_, grainFriction_, services);
 
   if (const KORVparse::IRGravitationalTransport* slopes = morphology->gravity_ptr) {
-    gravity_ = std::make_unique<TransportGravityAngles>(*gridV_, *grid_, *sedParameters_, *slopes, *sedCalc_);
+    auto gravity = std::make_unique<TransportGravityAngles>(*gridV_, *grid_, *sedParameters_, *slopes, *sedCalc_);
     gravityInterval_ = slopes->cycle_step;
+    if (grid_->getNumElements() > 0 && grid_->getElement(0).tmpVar_.isSubSurfaceFlow()) {
+      if (morphology->apparentcohesion_ptr == nullptr)
+        Korvella::getMessageReporter().report(
+            1, "An Error with the command file was encounterend. You need to define the APPARENT_COHESION block in the "
+               "MORPHOLOGY block if you want to consider effects of apparent cohesion.");
+      else
+        gravity->addModifier(
+            std::make_unique<ApparentCohesionAngles>(*sedParameters_, *morphology->apparentcohesion_ptr, *slopes));
+    }
+    gravity_ = std::move(gravity);
   }
 
   // The bed-load steps of the time step.

@@ -127,7 +127,6 @@ void KORVplane_2d::refuseAbsentParts(KORVparse::IRkorvplane& block) const {
         if (direction->lateral_transport_type != "lateral_bed_slope")
           refuse("MORPHOLOGY > BEDLOAD > DIRECTION of type '" + direction->lateral_transport_type + "'");
     }
-    if (morphology->apparentcohesion_ptr != nullptr) refuse("MORPHOLOGY > APPARENT_COHESION");
     if (morphology->susp_load_ptr != nullptr) refuse("MORPHOLOGY > SUSPENDED_LOAD");
   }
 }

@@ -294,13 +294,10 @@ TEST(PlaneBedloadProgram, WhatThisBuildLacksAndARestartWithoutBedEndTheRunNaming
   direction.bedloadExtra =
       "DIRECTION {\n   lateral_transport_type = curvature_effect_static\n   lateral_index = ( 1 )\n"
       "   radius_static = ( 100 )\n}\n";
-  Flume cohesion = closedFlume("cohesion");
-  cohesion.morphologyExtra = "APPARENT_COHESION {\n}\n";
   const std::pair<Flume, std::string> cases[] = {
       {continued, "MORPHOLOGY > INITIAL \"continue\" of the region 'continued': The restart file '"},
       {direction, "MORPHOLOGY > BEDLOAD > DIRECTION of type 'curvature_effect_static' of the region 'direction' is "
                   "not available in this build."},
-      {cohesion, "MORPHOLOGY > APPARENT_COHESION of the region 'cohesion' is not available in this build."},
   };
   for (const auto& [model, message] : cases) {
     const korv::testing::ProcessResult result = planetest::runFlume(run, model);

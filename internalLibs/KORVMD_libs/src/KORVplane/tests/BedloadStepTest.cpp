@@ -142,8 +142,8 @@ TEST(PlaneBedloadStep, Vegetation) {
     plants.thetaCriticalVeg_ = 0.1;
     plants.uprooted_ = c.uprooted;
     plants.bedAtStop_ = c.bedAtStop;
-    double thetaCritical = 0.047;
-    modifier.modifyThetaCritical(*cell.tmpVar_.sediment_, 0, thetaCritical, 0.3);
+    double thetaCritical = 0.047, theta = 0.3;
+    modifier.modifyThetaCritical(*cell.tmpVar_.sediment_, 0, thetaCritical, theta);
     EXPECT_NEAR(thetaCritical, 0.047 * c.factor, 1e-15) << c.biomass << " " << c.uprooted << " " << c.bedAtStop;
   }
   cell.tmpVar_.vegetation_->ksGrain_ = 40.0;  // (30 / 40)^2

@@ -105,7 +105,7 @@ public:
   void modifyThetaCritical(ChainElementInterface&, double, double& value) override {
     value = value * factor_ + shift_;
   }
-  void modifyThetaCritical(PlaneElementInterface&, std::size_t, double& value, double) override {
+  void modifyThetaCritical(PlaneElementInterface&, std::size_t, double& value, double&) override {
     value = value * factor_ + shift_;
   }
   int prepared = 0;
