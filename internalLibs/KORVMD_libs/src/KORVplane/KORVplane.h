@@ -66,6 +66,8 @@
 //   sediment/KPSedimentBoundary.h  BalanceValuesInterface, SedimentBoundary
 //   sediment/KPSedimentRimBoundaries.h  SedimentDischargeBnd, SedimentIODownBnd, SedimentIOUpBnd
 //                         and their edge fluxes: the bed-load boundaries at the rim
+//   sediment/KPTransportCapacityBnd.h  SedimentTransportCapacityBnd: inflow at the capacity of the
+//                         hydrograph's water
 //   sediment/KPSedimentSource.h  SedimentSource, SedSourceSfk: the element source terms
 //   sediment/KPExternalSourceSed.h  ExternalSourceSed (sediment discharge), ExternalSourceSedDredge,
 //                         their element terms SedSourceSlk(Dredge) and ElementVString
@@ -164,6 +166,7 @@
 #include "KORVplane/sediment/KPSedimentSource.h"
 #include "KORVplane/sediment/KPSoilDescription.h"
 #include "KORVplane/sediment/KPThetaCriticalModifiers.h"
+#include "KORVplane/sediment/KPTransportCapacityBnd.h"
 #include "KORVplane/sediment/KPTransportGravity.h"
 #include "KORVplane/sediment/KPTransportLateral.h"
 #include "KORVplane/sediment/KPVegetationState.h"

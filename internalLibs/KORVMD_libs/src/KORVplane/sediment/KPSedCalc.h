@@ -43,6 +43,7 @@ class SeriesList;
 namespace KorvPlane {
 
 class BalanceValuesIntegration;
+class Boundary;
 class CellSediment;
 class ExternalSourceSed;
 class Element;
@@ -57,12 +58,13 @@ class SoilDescription;
 
 // What the bed-load boundaries take from their sub-domain: the list their series join (the
 // sub-domain evaluates it every step and owns its series), the end time of the run, the
-// mixtures of the sediment input, and the region's name for messages. Without a series list
-// or sediment input no BOUNDARY block can be made.
+// mixtures of the sediment input and the hydraulic boundaries. Without a series list or
+// sediment input no BOUNDARY block can be made.
 struct SedimentBoundaryServices {
   Korvella::SeriesList* series = nullptr;
   double endTime = 1e32;
   const SedInput* input = nullptr;
+  const std::vector<std::unique_ptr<Boundary>>* hydraulicBoundaries = nullptr;  // for transport_capacity
 };
 
 class SedCalc {

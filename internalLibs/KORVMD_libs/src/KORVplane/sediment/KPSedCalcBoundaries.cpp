@@ -14,11 +14,13 @@
 #include "KORVparse/plane/IRmorphsrc2d.h"
 #include "KORVparse/plane/IRstringdef2d.h"
 #include "KORVplane/bedload/KPGridV.h"
+#include "KORVplane/boundaries/KPBoundary.h"
 #include "KORVplane/grid/KPGrid.h"
 #include "KORVplane/output/KPBalanceValuesIntegration.h"
 #include "KORVplane/sediment/KPExternalSourceSed.h"
 #include "KORVplane/sediment/KPSedInput.h"
 #include "KORVplane/sediment/KPSedimentRimBoundaries.h"
+#include "KORVplane/sediment/KPTransportCapacityBnd.h"
 #include "KorvException.h"
 
 namespace KorvPlane {
@@ -61,10 +63,10 @@ void SedCalc::createBoundaries(const KORVparse::IRkorvplane& input, const Sedime
 void SedCalc::createBoundary(const KORVparse::IRbedbndr2d& block, const KORVparse::IRkorvplane& input,
                            const SedimentBoundaryServices& services) {
   const std::string& type = block.type;
-  if (type == "coupling_sediment_discharge" || type == "coupling_IODown" || type == "transport_capacity")
+  if (type == "coupling_sediment_discharge" || type == "coupling_IODown")
     korv::fail("KORVplane: the bed-load boundary type '" + type + "' of the region '" + input.regionName +
                "' is not available in this build.");
-  if (type != "sediment_discharge" && type != "IOUp" && type != "IODown") {
+  if (type != "sediment_discharge" && type != "IOUp" && type != "IODown" && type != "transport_capacity") {
     error("The sediment boundary '" + type + "' is not supported.");
     return;
   }
@@ -83,7 +85,24 @@ void SedCalc::createBoundary(const KORVparse::IRbedbndr2d& block, const KORVpars
       error("Unknown mixture name.\nThe mixture '" + block.mixture + "' could not be found.\nProgram cannot continue.");
     return named;
   };
-  if (type == "IODown") {
+  if (type == "transport_capacity") {
+    if (block.mixture == "NoMixtureDefined") {
+      error("No 'boundary_mixture' specified for upstream 'sediment_discharge' boundary condition. Boundary type "
+            "'sediment_discharge' needs a boundary_mixture assigned - also in case of a single grain size "
+            "simulation where only one mixture exists.");
+      return;
+    }
+    const Korvella::GrainMixture* inflow = mixture();
+    if (inflow == nullptr) return;
+    const Korvella::BoundarySerie* serie =
+        block.file_serie.empty() || services.series == nullptr
+            ? nullptr
+            : services.series->add(std::make_unique<Korvella::BoundarySerie>(block.file_serie, true, services.endTime));
+    static const std::vector<std::unique_ptr<Boundary>> none;
+    boundaries_.push_back(std::make_unique<SedimentTransportCapacityBnd>(
+        string, sedParameters_, *inflow, block.factor, serie, minWaterDepth_,
+        services.hydraulicBoundaries != nullptr ? *services.hydraulicBoundaries : none));
+  } else if (type == "IODown") {
     boundaries_.push_back(std::make_unique<SedimentIODownBnd>(string, sedParameters_, block.fraction_boundary));
   } else if (type == "IOUp") {
     if (const Korvella::GrainMixture* inflow = mixture())

@@ -51,6 +51,7 @@ void KORVplane_2d::setupMorphology(KORVparse::IRkorvplane& block) {
   services.series = steppedSeries_.get();
   services.endTime = timeStep_->endTime_;
   services.input = sedInput_.get();
+  services.hydraulicBoundaries = &boundaries_;
   sedCalc_ =
       std::make_unique<SedCalc>(minWaterDepth_, *grid_, *gridV_, block, *sedParameters_, grainFriction_, services);
 

@@ -115,6 +115,50 @@ TEST(PlaneBedloadBoundaryProgram, AFeedAboveTheCapacityAggradesFromUpstreamInBal
   for (std::size_t n = 0; n < beds[0].size(); ++n) EXPECT_NEAR(beds[0][n], beds[1][n], 1e-12) << n;
 }
 
+// A transport-capacity inflow with the hydrograph feeds what the channel carries: with an IODown
+// outflow the inlet nodes, which walls let scour 5 cm in 5 min, stay within 2 cm (their control
+// volumes' shapes and the slower first column of cells leave some millimetres), and the inflow
+// total of the balance file is the mid-channel bed load times the time within 5 %; with a series
+// the series' rate enters in full.
+TEST(PlaneBedloadBoundaryProgram, ATransportCapacityInflowFeedsWhatTheChannelCarries) {
+  for (bool series : {false, true}) {
+    Flume model = planetest::uniformChannelFlume();
+    model.bedloadExtra = boundary(std::string("type = transport_capacity\nstring_name = west\nmixture = sand\n") +
+                                  (series ? "file = capacity.txt\n" : "")) +
+                         boundary("type = IODown\nstring_name = east\nfraction_boundary = 1.0\n");
+    model.output += "SPECIAL_OUTPUT {\n   type = balance\n   balance_values = ( sediment )\n   output_time_step = 300\n}\n";
+    const ProgramRun run(series ? "series" : "capacity");
+    planetest::writeChannelSeries(run);
+    run.write("capacity.txt", "0 0.01\n1e6 0.01\n");
+    const korv::testing::ProcessResult result = planetest::runFlume(run, model);
+    ASSERT_EQ(result.exitCode, 0) << result.out << result.err;
+    const std::vector<double> row = lastBalanceRow(run, "channel");
+    ASSERT_EQ(row.size(), 13u);
+    if (series) {
+      EXPECT_NEAR(row[3], -0.01 * row[0], 1e-6 * 0.01 * row[0]);
+      continue;
+    }
+    const std::vector<double> start = run.nodes("channel", "z_bed", 0);
+    const std::vector<double> end = lastNodes(run, "channel", "z_bed");
+    for (int j = 0; j <= model.ny; ++j) {
+      const std::size_t inlet = static_cast<std::size_t>(j * (model.nx + 1));
+      EXPECT_LT(std::fabs(end[inlet] - start[inlet]), 2e-2) << "inlet node of row " << j;
+    }
+    std::istringstream history(korv::testing::readTextFile(run.folder() + "/channel_sd_mid_th.dat"));
+    double sum = 0.0, count = 0.0;
+    std::string line;
+    while (std::getline(history, line)) {
+      std::istringstream fields(line);
+      double t = 0.0, q = 0.0;
+      if (line.empty() || line[0] == '#' || !(fields >> t >> q) || t == 0.0) continue;
+      sum += q;
+      ++count;
+    }
+    ASSERT_GT(count, 0.0);
+    EXPECT_NEAR(-row[3], sum / count * row[0], 0.05 * sum / count * row[0]);
+  }
+}
+
 // A boundary block that cannot be made ends the run naming what is wrong.
 TEST(PlaneBedloadBoundaryProgram, FaultyBoundaryBlocksEndTheRunNamingThem) {
   struct Case {
@@ -124,8 +168,8 @@ TEST(PlaneBedloadBoundaryProgram, FaultyBoundaryBlocksEndTheRunNamingThem) {
       {"type = IOUp\nstring_name = west\nmixture = gravel\n",
        "The mixture 'gravel' could not be found.\n -> Program cannot continue.\n -> In BEDLOAD > BOUNDARY block nr. 1 "
        "(type 'IOUp', string 'west') of the region 'channel'."},
-      {"type = transport_capacity\nstring_name = west\nmixture = sand\n",
-       "the bed-load boundary type 'transport_capacity' of the region 'channel' is not available in this build."},
+      {"type = coupling_IODown\nstring_name = east\n",
+       "the bed-load boundary type 'coupling_IODown' of the region 'channel' is not available in this build."},
       {"type = IODown\nstring_name = nowhere\n", "The edge string 'nowhere' could not be found."},
   };
   const ProgramRun run;
