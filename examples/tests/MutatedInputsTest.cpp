@@ -201,6 +201,18 @@ TEST(MutatedInputs, SimulationRefusesDamagedModelsAndStopsOnANonFiniteState) {
   }
 }
 
+// The stop of a run that cannot advance says where: the element whose edges limit the step.
+TEST(MutatedInputs, AStepBelowTheMinimumNamesTheElementThatLimitsIt) {
+  const std::string folder = reach("limiting_element");
+  ASSERT_EQ(setup(folder).exitCode, 0);
+  replaceInFile(folder + "/simulation.json", R"("minimum":0.0001)", R"("minimum":50)");
+  const ProcessResult result = simulate(folder);
+  EXPECT_EQ(result.exitCode, 1) << result.err;
+  const std::regex place("the run cannot advance\\. There element [0-9]+ at \\([-0-9.e+]+, [-0-9.e+]+\\) limits the "
+                         "step to [0-9.e+-]+ s at CFL 1 \\(depth [0-9.e+-]+ m, speed [0-9.e+-]+ m/s\\)\\.");
+  EXPECT_TRUE(std::regex_search(result.err, place)) << result.err;
+}
+
 TEST(MutatedInputs, ResultsRefuseAResultsFileWithoutTimesAndAFullDisk) {
   const std::string base = reach("base");
   ASSERT_EQ(setup(base).exitCode, 0);

@@ -136,6 +136,9 @@ private:
   void flushResultsFile(const h5io::File& results) const;
   void writeOutputs(double t, h5io::File& results);
   void checkFiniteState(double t) const;
+  // Where the inner edges' step limit is smallest: "element <n> at (x, y) limits the step to ..."
+  // (empty without inner edges).
+  std::string stepLimitPlace() const;
   void writeOutput(double t, model::DataID id, std::int32_t index, h5io::File& results);
 
   // Time loop (TimeLoop.cpp).

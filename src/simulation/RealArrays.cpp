@@ -8,6 +8,7 @@
 
 #include "dataio/ResultReader.h"
 #include "kernels/Numerics.h"
+#include "kernels/hydraulics/TimeStep.h"
 #include "kernels/hydraulics/CellValues.h"
 #include "h5io/DataType.h"
 #include "parloop/Runtime.h"
@@ -146,6 +147,52 @@ void KORVcommon::checkFiniteState(double t) const {
       korv::fail(message.str());
     }
   }
+}
+
+std::string KORVcommon::stepLimitPlace() const {
+  parloop::Dat* states = dat(model::DataID::HydState_CellsAll);
+  parloop::Dat* bottoms = dat(model::DataID::BottomEl);
+  parloop::Dat* wetFlags = dat(model::DataID::IsWetted);
+  parloop::Dat* normals = dat(model::DataID::NormVect);
+  parloop::Dat* sizes = dat(model::DataID::CharSize);
+  const auto cellsOf = mapHandles.find(model::MapID::EdgesSWE_CellsAll);
+  const auto edgeOf = mapHandles.find(model::MapID::EdgesSWE_EdgesAll);
+  if (!states || !bottoms || !wetFlags || !normals || !sizes || cellsOf == mapHandles.end() ||
+      edgeOf == mapHandles.end())
+    return "";
+  const Real* state = states->hostAs<Real>();
+  const Real* bottom = bottoms->hostAs<Real>();
+  const int* wet = wetFlags->hostAs<int>();
+  const Real* normal = normals->hostAs<Real>();
+  const Real* charSize = sizes->hostAs<Real>();
+  const int* cells = cellsOf->second->table();
+  const int* edges = edgeOf->second->table();
+  // The same side limits the inner edges' flux loop reduces, found with their cell.
+  Real smallest = kernels::Thresholds<Real>::huge;
+  int cell = -1;
+  for (int e = 0; e < setHandles.at(model::SetID::EdgesSWE)->size(); ++e) {
+    const int edge = edges[e];
+    for (int side = 0; side < 2; ++side) {
+      const int c = cells[2 * e + side];
+      const Real limit =
+          kernels::stateTimeStepLimit(charSize[2 * edge + side], wet[c], state + 3 * c, bottom[c], normal + 2 * edge);
+      if (limit < smallest) {
+        smallest = limit;
+        cell = c;
+      }
+    }
+  }
+  if (cell < 0) return "";
+  const Real h = state[3 * cell] - bottom[cell];
+  const Real speed = h > 0 ? std::hypot(state[3 * cell + 1], state[3 * cell + 2]) / h : Real(0);
+  std::ostringstream text;
+  text << "element " << cell;
+  if (parloop::Dat* centres = dat(model::DataID::Coordnts_CellsAll)) {
+    const Real* xy = centres->hostAs<Real>() + centres->dim() * cell;
+    text << " at (" << xy[0] << ", " << xy[1] << ")";
+  }
+  text << " limits the step to " << smallest << " s at CFL 1 (depth " << h << " m, speed " << speed << " m/s)";
+  return text.str();
 }
 
 void KORVcommon::writeOutput(double t, model::DataID id, std::int32_t index, h5io::File& results) {

@@ -142,10 +142,13 @@ void KORVcommon::run() {
       // A short dip (a wetting front) passes; a step that stays below the minimum only crawls.
       if (++stepsBelowMinimum > maxStepsBelowMinimum) {
         checkFiniteState(currentTime);
+        const std::string place = stepLimitPlace();
         korv::fail("the time step stays below the minimum of " + formatted(minimumStep) +
                    " s (SIMULATION/TIMESTEP/minimum): " + std::to_string(stepsBelowMinimum) +
                    " steps in a row up to t = " + formatted(currentTime) + " s (dt = " + formatted(timeStep) +
-                   "); the run cannot advance. Check the model where the flow is fastest or deepest.");
+                   "); the run cannot advance. " +
+                   (place.empty() ? "Check the model where the flow is fastest or deepest."
+                                  : "There " + place + "."));
       }
     } else {
       stepsBelowMinimum = 0;
