@@ -3,15 +3,23 @@
 #
 # expected.json: {"times": [...], "subDomains": [{"name": ..., "cells": n, "cellTypes": [...],
 #                 "points": [[x, y, z], ...],
-#                 "arrays": [{"time": t, "center": "Node"|"Cell", "name": ..., "values": [...]}]}]}
+#                 "arrays": [{"time": t, "center": "Node"|"Cell", "name": ..., "values": [...]}]}],
+#                 "tolerance": r}
+# Times, points and values agree within the relative tolerance r (0, equal, when not given).
 # Reports as check_xdmf.py does.
 import sys
 
 from paraview import servermanager
-from xdmf_check import open_checked, report
+from xdmf_check import close, open_checked, report
 
 problems = []
 expected, reader = open_checked(sys.argv[1], sys.argv[2], problems)
+tolerance = expected.get("tolerance", 0.0)
+
+
+def agree(read, wanted):
+    return len(read) == len(wanted) and all(close(a, b, tolerance) for a, b in zip(read, wanted))
+
 
 for time in expected["times"]:
     reader.UpdatePipeline(time)
@@ -28,7 +36,7 @@ for time in expected["times"]:
         if cellTypes != sub["cellTypes"]:
             problems.append("t=%g: %s cell types %s" % (time, name, cellTypes))
         points = [list(block.GetPoint(p)) for p in range(block.GetNumberOfPoints())]
-        if points != sub["points"]:
+        if len(points) != len(sub["points"]) or not all(agree(a, b) for a, b in zip(points, sub["points"])):
             problems.append("t=%g: %s points %s" % (time, name, points))
         for array in (a for a in sub["arrays"] if a["time"] == time):
             fields = block.GetPointData() if array["center"] == "Node" else block.GetCellData()
@@ -37,7 +45,7 @@ for time in expected["times"]:
                 problems.append("t=%g: %s has no array %s" % (time, name, array["name"]))
                 continue
             read = [found.GetValue(j) for j in range(found.GetNumberOfTuples())]
-            if read != array["values"]:
+            if not agree(read, array["values"]):
                 problems.append("t=%g: %s %s is %s, expected %s" % (time, name, array["name"], read,
                                                                    array["values"]))
 

@@ -9,15 +9,10 @@
 import sys
 
 from paraview import servermanager
-from xdmf_check import open_checked, report
+from xdmf_check import close, open_checked, report
 
 problems = []
 expected, reader = open_checked(sys.argv[1], sys.argv[2], problems)
-
-
-def close(a, b, tolerance):
-    return abs(a - b) <= tolerance * max(1.0, abs(a), abs(b))
-
 
 for time in expected["times"]:
     reader.UpdatePipeline(time)

@@ -60,6 +60,8 @@ protected:
   std::vector<double> discharges(const std::string& region) const {
     return lastElementBlock("edge_avg'd_discharge_[m3/s]", region);
   }
+  // The test's own folder, which holds those of useFolder.
+  const std::string& base() const { return base_; }
 
 private:
   void SetUp() override {

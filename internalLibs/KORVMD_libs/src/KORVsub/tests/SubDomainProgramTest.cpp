@@ -59,19 +59,9 @@ protected:
   std::string text(const std::string& file, const std::string& sub = "run") const {
     return korv::testing::readTextFile(folder + "/" + sub + "/" + file);
   }
-  // The numbers of every data line of a cut file (header and empty lines skipped).
+  // The rows of a cut file.
   Rows rows(const std::string& file, const std::string& sub = "run") const {
-    std::istringstream in(text(file, sub));
-    Rows result;
-    std::string line;
-    while (std::getline(in, line)) {
-      if (line.empty() || line[0] == '#' || line == "\r") continue;
-      std::istringstream numbers(line);
-      std::vector<double> row;
-      for (double value; numbers >> value;) row.push_back(value);
-      result.push_back(row);
-    }
-    return result;
+    return test::cutFileRows(folder + "/" + sub + "/" + file);
   }
   // The column between the heads 1.0 m at its bottom and 0.2 m at its top, over faces of
   // `extent` ("from_to1 = ... from_to2 = ..."), starting hydrostatic from the bottom head.

@@ -88,6 +88,19 @@ std::string literally(const std::string& text) {
   return Korvella::test::anyWrap(escaped);
 }
 
+std::vector<std::vector<double>> cutFileRows(const std::string& path) {
+  std::ifstream in(path);
+  std::vector<std::vector<double>> rows;
+  for (std::string line; std::getline(in, line);) {
+    if (line.empty() || line[0] == '#' || line == "\r") continue;
+    std::istringstream numbers(line);
+    std::vector<double> row;
+    for (double value; numbers >> value;) row.push_back(value);
+    rows.push_back(row);
+  }
+  return rows;
+}
+
 double totalTheta(LatticeModel& model) {
   const Lattice3DQ15& lattice = model.getLattice();
   const Array3D& theta = model.getFlowVariables().theta_;

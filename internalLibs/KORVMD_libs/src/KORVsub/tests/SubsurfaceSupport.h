@@ -12,6 +12,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace KORVsub::test {
 
@@ -83,6 +84,9 @@ private:
 // The message as a pattern of a failure report: regular-expression characters taken literally,
 // a blank also matching a line break of the reporter.
 std::string literally(const std::string& text);
+
+// The numbers of every data line of a cut file (header and empty lines skipped).
+std::vector<std::vector<double>> cutFileRows(const std::string& path);
 
 // The sum of theta over the computed nodes.
 double totalTheta(LatticeModel& model);

@@ -1,0 +1,470 @@
+// Coupled river chains, 2D planes and subsurface regions run end to end as users run them: KRC
+// text through KRv4_converter, KRv4_setup, KRv4_simulation and KRv4_results, on generated KRG
+// geometry and .2dm meshes, judged by their balances and closed forms:
+//   - a river chain feeding a closed basin through a one-way sequential coupling: the water the
+//     chain and the basin gain equals the inflow within 1e-6 of it, and the same model on 1 and
+//     15 threads writes the same datasets into the results file;
+//   - two-way, the basin drained by an h-Q outlet: at steady state the discharges at the chain's
+//     end and at the basin's outlet agree within 1 %, both that of the inflow;
+//   - a lake at rest over a soil column drained by a seepage face (an external coupling with a
+//     subsurface region, iter_exchange 5): the total head becomes linear from d + L at the bed to
+//     0 at the bottom (within 1 % of d + L) and Darcy's flux q = K (d + L) / L holds within 2 %
+//     in the centre of a wide column; in a narrow column the water the soil gains equals what
+//     its top layer takes in less what its bottom layer passes on, integrated over the outputs,
+//     within 1 %; the lake stays at rest (1e-9 m);
+//   - a chain into two planes in a row: KRv4_results writes one XDMF document with a temporal
+//     collection per plane, which ParaView's XDMF reader (pvbatch) opens with each plane's cells,
+//     output times and depths equal to the results file's (1e-6), also from a copy of the run's
+//     folder opened elsewhere;
+//   - the results stage ends with exit 1 and its message for the results file of a 2D
+//     high-performance run, a results file without "/Domain" and a document it cannot write.
+#include "CouplingProgramSupport.h"
+#include "PlaneProgramSupport.h"
+#include "PlaneTestSupport.h"
+#include "SubsurfaceSupport.h"
+
+#include "ToolChainRun.h"
+#include "h5io/PlaneResultsLayout.h"
+#include "h5io/h5io.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <map>
+#include <sstream>
+
+namespace Korvella {
+namespace {
+
+using KorvChain::test::RiverSpec;
+using korv::testing::ProcessResult;
+using test::json;
+namespace fs = std::filesystem;
+namespace layout = h5io::plane;
+
+const double inflow = 5.0;  // [m3/s]
+
+// The river: 30 cells of 10 m, 10 m wide, 1 per mille, Strickler 30, dry at the start, fed with
+// the inflow; its end offers its discharge to a coupling.
+RiverSpec river(const std::string& folder, double runTime) {
+  RiverSpec river;
+  river.cells = 30;
+  river.dx = 10.0;
+  river.width = 10.0;
+  river.solver = "roe";
+  river.friction = 30.0;
+  river.runTime = runTime;
+  river.bed = [](double x) { return 1.0 - 0.001 * x; };
+  std::ofstream(folder + "/inflow.txt") << "0 " << inflow << "\n1e6 " << inflow << "\n";
+  river.upstream = {{"name", "inflow"}, {"type", "hydrograph"}, {"string", "upstream"},
+                    {"file", folder + "/inflow.txt"}, {"slope", 1.0}};
+  river.downstream = {{"name", "river_out"}, {"type", "coupling_zero_gradient"}, {"string", "downstream"}};
+  return river;
+}
+
+// A plane of nx by ny square quadrilaterals of the size on the bed z(x, y) from the mesh file,
+// its rims "west" and "east" named, at rest at the depth, writing its results every outputStep.
+json plane(const std::string& folder, const std::string& name, int nx, int ny, double size,
+           const std::function<double(double, double)>& z, const json& boundaries, double depth,
+           double runTime, double outputStep) {
+  const std::string mesh = folder + "/" + name + ".2dm";
+  std::ofstream(mesh) << planetest::rectangleMesh(nx, ny, size, size, false, z) + planetest::rimNodestrings(nx, ny);
+  json strings = json::array();
+  for (const char* rim : {"west", "east"}) strings.push_back({{"name", rim}, {"upstream_direction", "left"}});
+  return {{"region_name", name},
+          {"GEOMETRY", {{"type", "2dm"}, {"file", mesh}, {"STRINGDEF", strings}}},
+          {"HYDRAULICS",
+           {{"PARAMETER", {{"minimum_water_depth", 0.01}, {"riemann_solver", "hllc"}}},
+            {"FRICTION", {{"type", "strickler"}, {"default_friction", 30.0}, {"wall_friction", "off"}}},
+            {"BOUNDARY", boundaries},
+            {"INITIAL", {{"type", "index_table"}, {"index", {1}}, {"h", {depth}}, {"u", {0.0}}, {"v", {0.0}}}}}},
+          {"TIMESTEP", {{"total_run_time", runTime}, {"maximum_time_step", 5.0}}},
+          {"OUTPUT", {{"console_time_step", runTime}, {"restart_time_step", outputStep}}}};
+}
+
+json coupledInflow(const std::string& name) {
+  return {{"name", name}, {"type", "coupling_hydrograph"}, {"string_name", "west"}, {"slope", 1.0}};
+}
+
+json sequential(const std::string& up, const std::string& upInterface, const std::string& down,
+                const std::string& downInterface, bool twoWay) {
+  return {{"type", "sequential"}, {"two_way_coupling", twoWay ? "yes" : "no"},
+          {"upstream_subdomain", up}, {"downstream_subdomain", down},
+          {"HYDRAULICS", {{"upstream_interface", upInterface}, {"downstream_interface", downInterface}}}};
+}
+
+class CoupledRuns : public test::CoupledProgram {
+protected:
+  // The volume the chain holds at its last output: its wetted areas times element lengths.
+  double chainVolume(const std::string& region) const {
+    const std::vector<double> areas = lastElementBlock("total_wetted_area_[m2]", region);
+    const std::vector<double> lengths = firstElementBlock("element_length_[m]", region);
+    double volume = 0.0;
+    for (std::size_t i = 0; i < areas.size(); ++i) volume += areas[i] * lengths.at(i);
+    return volume;
+  }
+
+  // The datasets of the region's results in the results file of a run's folder, by path.
+  static std::map<std::string, std::vector<double>> resultDatasets(const std::string& runFolder,
+                                                                   const std::string& region) {
+    const h5io::File file = h5io::openFile(runFolder + "/results.h5", h5io::ReadOnly);
+    const std::string group = std::string(layout::SubDomainsPath) + "/" + region + layout::CellResultsPath;
+    std::map<std::string, std::vector<double>> datasets;
+    for (const std::string& quantity : h5io::listGroups(file, group))
+      for (const std::string& index : h5io::listDatasets(file, group + "/" + quantity))
+        h5io::openDataset(file, group + "/" + quantity + "/" + index).readInto(datasets[quantity + "/" + index]);
+    return datasets;
+  }
+};
+
+// The river into a closed basin of 200 m x 50 m at rest 0.3 m deep for 20 minutes.
+json riverIntoBasin(const std::string& folder) {
+  const double runTime = 1200.0;
+  const json basin = plane(folder, "basin", 40, 10, 5.0, [](double, double) { return 0.6; },
+                           json::array({coupledInflow("basin_in")}), 0.3, runTime, runTime);
+  return {{"KORVCHAIN_1D", {river(folder, runTime).region(folder)}},
+          {"KORVPLANE_2D", {basin}},
+          {"COUPLINGS", {{"COUPLING", {sequential("river", "river_out", "basin", "basin_in", false)}}}}};
+}
+
+TEST_F(CoupledRuns, ARiverFillingABasinKeepsItsWaterOnOneAndFifteenThreads) {
+  for (int threads : {1, 15}) {
+    useFolder("threads" + std::to_string(threads));
+    const ProcessResult result = runKrc(riverIntoBasin(folder), threads);
+    ASSERT_EQ(result.exitCode, 0) << result.out << result.err;
+  }
+  useFolder("threads1");
+  const planetest::ProgramRun basin("threads1");
+  const std::vector<planetest::ProgramRun::Cell> cells = basin.cellGeometry("basin");
+  const unsigned last = basin.outputs("basin", "Depth") - 1;
+  ASSERT_EQ(last, 1u);
+  double gained = chainVolume("river");
+  for (unsigned index : {0u, last}) {
+    const std::vector<double> depth = basin.cells("basin", "Depth", index);
+    for (std::size_t c = 0; c < cells.size(); ++c) gained += (index == 0 ? -1.0 : 1.0) * depth.at(c) * cells[c].area;
+  }
+  const double entered = inflow * basin.timeOf("basin", "Depth", last);
+  EXPECT_NEAR(gained, entered, 1e-6 * entered);
+  EXPECT_GT(chainVolume("river"), 1000.0);  // the river carries water all along at the end
+
+  const auto one = resultDatasets(base() + "/threads1", "basin");
+  const auto fifteen = resultDatasets(base() + "/threads15", "basin");
+  EXPECT_EQ(one.size(), 3u * 2u);
+  EXPECT_EQ(one, fifteen);
+  EXPECT_EQ(text("river_out.dat"), korv::testing::readTextFile(base() + "/threads15/river_out.dat"));
+}
+
+// The river into a basin of 200 m x 50 m on 1 per mille that an h-Q outlet by its slope drains,
+// starting near the outlet's normal depth, for an hour.
+TEST_F(CoupledRuns, AtSteadyStateTheRiverAndTheOutletOfItsBasinCarryTheSameDischarge) {
+  useFolder("two-way");
+  const double runTime = 3600.0;
+  const json outlet = {{"name", "outlet"}, {"type", "hqrelation"}, {"string_name", "east"}, {"slope", 1.0}};
+  const json basin = plane(folder, "basin", 40, 10, 5.0, [](double x, double) { return 0.69 - 0.001 * x; },
+                           json::array({coupledInflow("basin_in"), outlet}), 0.26, runTime, runTime);
+  const json model = {{"KORVCHAIN_1D", {river(folder, runTime).region(folder)}},
+                      {"KORVPLANE_2D", {basin}},
+                      {"COUPLINGS", {{"COUPLING", {sequential("river", "river_out", "basin", "basin_in", true)}}}}};
+  const ProcessResult result = runKrc(model);
+  ASSERT_EQ(result.exitCode, 0) << result.out << result.err;
+  const double chainEnd = discharges("river").back();
+  const double outflow = planetest::lastConsoleValue(result.out, " Qout[2]");
+  EXPECT_NEAR(outflow, chainEnd, 0.01 * chainEnd) << result.out;
+  EXPECT_NEAR(chainEnd, inflow, 0.01 * inflow);
+  EXPECT_NEAR(outflow, inflow, 0.01 * inflow);
+}
+
+// A lake over a soil column: the lake d deep at rest on a bed at z = L over one cell of 10 m
+// with walls all round, its boundary "pores" taking the pore pressures of the soil under it (the
+// plane's bed load carries the soil's retention curve, so it has a MORPHOLOGY block); the soil a
+// lattice of n x n columns of h = 0.1 m from (4, 4), its layers from z = -h/2 so that its lowest
+// boundary layer and its top soil layer lie half a cell beyond z = 0 and z = L: the soil between
+// them is L deep. Its top takes the lake's depth, its bottom is a seepage face; a van Genuchten
+// sandy loam of K = 1e-3 m/s, at the relaxation time 1, 90 % saturated at the start; the cut
+// plane x-z through its centre row written every outputStep.
+struct LakeOverSoil {
+  double depth = 0.5, soil = 1.0, h = 0.1, conductivity = 1e-3;
+  unsigned columns = 20;
+  double runTime = 1000.0, outputStep = 1e9;
+
+  double timeStep() const { return KORVsub::test::stepForTau(1.0, conductivity, h); }
+  // The centre row's position in the cut files, which count from the lattice's corner.
+  double centre() const { return (columns / 2) * h; }
+  double darcy() const { return conductivity * (depth + soil) / soil; }
+
+  json model(const std::string& folder) const {
+    const json pores = json::array({{{"name", "pores"}, {"type", "pore_pressures_coupling"}}});
+    json lake = plane(folder, "lake", 1, 1, 10.0, [this](double, double) { return soil; }, pores, depth,
+                      runTime, runTime / 4.0);
+    lake["MORPHOLOGY"] = {
+        {"PARAMETER", json::object()},
+        {"BEDMATERIAL",
+         {{"GRAIN_CLASS", {{"diameters", {1.0}}}},
+          {"MIXTURE", {{{"name", "sand"}, {"volume_fraction", {100.0}}}}},
+          {"SOIL_DEF", {{{"name", "bed"}, {"LAYER", {{{"mixture", "sand"}, {"bottom_elevation", -1.0}}}}}}},
+          {"SOIL_ASSIGNMENT", {{"index", {1}}, {"soil", {"bed"}}}}}},
+        {"INITIAL", {{"type", "initial_mesh"}}},
+        {"BEDLOAD",
+         {{"FORMULA", {{"bedload_formula", "mpm"}, {"theta_critical", {0.047}}, {"theta_critical_index", {1}}}},
+          {"PARAMETER", json::object()}}}};
+    const double width = columns * h;
+    const json bottom = {{"type", "seepage"}, {"face", "south"}, {"from_to1", {4.0, 4.0 + width}},
+                         {"from_to2", {4.0, 4.0 + width}}};
+    const json cutPlane = {{"type", "cut_plane"}, {"values", {"hlb", "theta", "velocity"}},
+                           {"format", "ascii"}, {"cut_plane", "xz"}, {"cut_plane_position", centre()},
+                           {"output_time_step", outputStep}};
+    const json subsurface = {
+        {"region_name", "soil"},
+        {"GEOMETRY",
+         {{"ref_coordinates", {4.0, 4.0, -h / 2.0}}, {"base_vector_i", {1.0, 0.0, 0.0}},
+          {"base_vector_j", {0.0, 1.0, 0.0}}, {"cell_size", h}, {"no_cells_i", columns},
+          {"no_cells_j", columns}, {"no_cells_k", static_cast<int>(std::lround(soil / h)) + 1},
+          {"ZONE", {{{"name", "all"}, {"type", "default"}}}}}},
+        {"TIMESTEP", {{"time_step", timeStep()}, {"total_run_time", runTime}}},
+        {"PARAMETER", json::object()},
+        {"INITIAL", {{"type", "theta"}, {"value", 0.9}}},
+        {"BOUNDARY", {{{"name", "depths"}, {"type", "coupling_korvplane"}}, bottom}},
+        {"MATERIAL",
+         {{"SOIL_DEF",
+           {{{"zone", "all"},
+             {"kf", conductivity},
+             {"RETENTION_MODEL", {{"type", "van_genuchten"}, {"alpha", 3.6}, {"n", 1.56}, {"hs", -0.01}}}}}}}},
+        {"OUTPUT", {{"output_time_step", 1e9}, {"console_time_step", 1e9}, {"SPECIAL_OUTPUT", {cutPlane}}}}};
+    const json coupling = {{"type", "external"}, {"korvella_subdomain", "lake"}, {"external_subdomain", "soil"},
+                           {"iter_exchange", 5},
+                           {"SUBSURFACE", {{"external_interface", "depths"}, {"korvella_interface", "pores"}}}};
+    return {{"KORVPLANE_2D", {lake}}, {"KORVSUB", {subsurface}}, {"COUPLINGS", {{"COUPLING", {coupling}}}}};
+  }
+};
+
+// Of a cut file's rows, the value in the column of the row's layer (z = k h from the corner) at
+// the position x of the cut plane, by layer.
+std::map<long, double> byLayer(const std::vector<std::vector<double>>& rows, double x, std::size_t column, double h) {
+  std::map<long, double> values;
+  for (const auto& row : rows)
+    if (std::abs(row.at(0) - x) < 1e-9) values[std::lround(row.at(1) / h)] = row.at(column);
+  return values;
+}
+
+class LakeOverSoilRuns : public CoupledRuns {
+protected:
+  // The lake's depths and velocities at every output: at rest within 1e-9 m and m/s.
+  void expectTheLakeAtRest(const LakeOverSoil& lake) const {
+    const planetest::ProgramRun run(fs::path(folder).filename().string());
+    const unsigned outputs = run.outputs("lake", "Depth");
+    EXPECT_EQ(outputs, 5u);
+    for (unsigned index = 0; index < outputs; ++index) {
+      EXPECT_NEAR(run.cells("lake", "Depth", index).at(0), lake.depth, 1e-9) << index;
+      EXPECT_NEAR(run.cells("lake", "VelocityX", index).at(0), 0.0, 1e-9) << index;
+      EXPECT_NEAR(run.cells("lake", "VelocityY", index).at(0), 0.0, 1e-9) << index;
+    }
+  }
+};
+
+// A column of 20 x 20 under the lake, run to steady state.
+TEST_F(LakeOverSoilRuns, TheSeepageUnderALakeReachesDarcysSteadyFlow) {
+  useFolder("wide");
+  const LakeOverSoil lake;
+  const ProcessResult result = runKrc(lake.model(folder));
+  ASSERT_EQ(result.exitCode, 0) << result.out << result.err;
+  const double h = lake.h;
+  const auto heads = byLayer(KORVsub::test::cutFileRows(folder + "/soil_cutplane_hlb_xz.dat"), lake.centre(), 2, h);
+  const auto fluxes = byLayer(KORVsub::test::cutFileRows(folder + "/soil_cutplane_velocity_xz.dat"), lake.centre(), 3, h);
+  ASSERT_EQ(heads.size(), 10u);
+  ASSERT_EQ(fluxes.size(), 10u);
+  const double top = lake.depth + lake.soil;
+  for (const auto& [k, head] : heads) {
+    const double z = k * h - h / 2.0;
+    EXPECT_NEAR(head + z, top * z / lake.soil, 0.01 * top) << "layer " << k;
+    EXPECT_NEAR(-fluxes.at(k), lake.darcy(), 0.02 * lake.darcy()) << "layer " << k;
+  }
+  expectTheLakeAtRest(lake);
+}
+
+// A column of 3 x 3 (its 2 x 2 soil columns alike) from the start, every 5 steps: what the soil
+// between its second and its top layer gains (trapezoidal over the layers) equals what enters
+// its top layer less what leaves its second layer, integrated over the output times. (The lowest
+// layer drains also sideways into the seepage face's corner nodes: its flux tells nothing.)
+TEST_F(LakeOverSoilRuns, TheSoilGainsTheWaterThatSeepsIntoIt) {
+  useFolder("narrow");
+  LakeOverSoil lake;
+  lake.columns = 3;
+  lake.runTime = 600.0;
+  lake.outputStep = 5.0 * lake.timeStep();
+  const ProcessResult result = runKrc(lake.model(folder));
+  ASSERT_EQ(result.exitCode, 0) << result.out << result.err;
+  const double h = lake.h, x = h;
+  const long topLayer = 10, second = 2;
+  std::map<double, double> stored, net;  // by output time
+  for (const auto& entry : fs::directory_iterator(folder)) {
+    const std::string name = entry.path().filename().string();
+    for (const char* prefix : {"soil_cutplane_theta", "soil_cutplane_ velocity"}) {
+      if (name.rfind(prefix, 0) != 0 || name == "soil_cutplane_theta_xz.dat") continue;
+      const double time = std::stod(name.substr(std::string(prefix).size()));
+      const auto rows = KORVsub::test::cutFileRows(entry.path().string());
+      if (prefix[14] == 't') {
+        const auto theta = byLayer(rows, x, 2, h);
+        double water = 0.0;
+        for (long k = second; k <= topLayer; ++k) water += (k == second || k == topLayer ? 0.5 : 1.0) * theta.at(k) * h;
+        stored[time] = water;
+      } else {
+        const auto flux = byLayer(rows, x, 3, h);
+        net[time] = flux.at(second) - flux.at(topLayer);
+      }
+    }
+  }
+  ASSERT_GT(net.size(), 200u);
+  ASSERT_EQ(stored.size(), net.size());
+  double infiltrated = 0.0;
+  for (auto at = std::next(net.begin()); at != net.end(); ++at) {
+    const auto before = std::prev(at);
+    infiltrated += 0.5 * (before->second + at->second) * (at->first - before->first);
+  }
+  const double gained = stored.rbegin()->second - stored.begin()->second;
+  EXPECT_GT(gained, 0.05);
+  EXPECT_NEAR(gained, infiltrated, 0.01 * gained);
+  expectTheLakeAtRest(lake);
+}
+
+// What ParaView should read of the results file of a run's folder, as check_md_xdmf.py takes it:
+// every plane (in name order) with its cells' VTK types, its points and its depths at every
+// output time, all within 1e-6.
+json expectedDocument(const std::string& runFolder) {
+  const h5io::File file = h5io::openFile(runFolder + "/results.h5", h5io::ReadOnly);
+  json expected = {{"times", json::array()}, {"subDomains", json::array()}, {"tolerance", 1e-6}};
+  for (const std::string& region : h5io::listGroups(file, layout::SubDomainsPath)) {
+    const std::string root = std::string(layout::SubDomainsPath) + "/" + region;
+    std::vector<std::vector<double>> points;
+    h5io::openDataset(file, root + layout::CoordinatesPath).readInto(points);
+    std::vector<std::vector<std::int32_t>> topology;  // one column
+    h5io::openDataset(file, root + layout::TopologyPath).readInto(topology);
+    json cellTypes = json::array();
+    for (std::size_t k = 0; k < topology.size(); k += topology[k][0] == layout::TriangleCode ? 4 : 5)
+      cellTypes.push_back(topology[k][0] == layout::TriangleCode ? 5 : 9);  // VTK's triangle and quad
+    json sub = {{"name", region}, {"cellTypes", cellTypes}, {"points", points}, {"arrays", json::array()}};
+    const std::string depths = root + layout::quantityPath(layout::CellResultsPath, "Depth");
+    std::map<int, std::string> byIndex;
+    for (const std::string& index : h5io::listDatasets(file, depths)) byIndex[std::stoi(index)] = index;
+    json times = json::array();
+    for (const auto& [number, index] : byIndex) {
+      std::vector<double> values;
+      h5io::openDataset(file, depths + "/" + index).readInto(values);
+      const double time = h5io::readAttribute(file, depths + "/" + index, layout::TimeAttribute);
+      times.push_back(time);
+      sub["arrays"].push_back({{"time", time}, {"center", "Cell"}, {"name", "Depth"}, {"values", values}});
+    }
+    expected["times"] = times;
+    expected["subDomains"].push_back(sub);
+  }
+  return expected;
+}
+
+// The river into a plane of 100 m x 30 m that passes its water on to a second one, which an
+// h-Q outlet drains, for 15 minutes, both writing their results every 5 minutes.
+TEST_F(CoupledRuns, ParaViewOpensTheResultsOfEveryPlaneOfARunAlsoFromACopy) {
+  const char* batch = "/usr/bin/pvbatch";
+  useFolder("run");
+  const double runTime = 900.0, every = 300.0;
+  const json handOn = {{"name", "upper_out"}, {"type", "coupling_zero_gradient"}, {"string_name", "east"}};
+  const json outlet = {{"name", "outlet"}, {"type", "hqrelation"}, {"string_name", "east"}, {"slope", 1.0}};
+  const json upper = plane(folder, "upper", 20, 6, 5.0, [](double x, double) { return 0.69 - 0.001 * x; },
+                           json::array({coupledInflow("upper_in"), handOn}), 0.26, runTime, every);
+  const json lower = plane(folder, "lower", 10, 6, 5.0, [](double x, double) { return 0.59 - 0.001 * x; },
+                           json::array({coupledInflow("lower_in"), outlet}), 0.26, runTime, every);
+  const json model = {
+      {"KORVCHAIN_1D", {river(folder, runTime).region(folder)}},
+      {"KORVPLANE_2D", {upper, lower}},
+      {"COUPLINGS",
+       {{"COUPLING", {sequential("river", "river_out", "upper", "upper_in", false),
+                      sequential("upper", "upper_out", "lower", "lower_in", false)}}}}};
+  const ProcessResult result = runKrc(model);
+  ASSERT_EQ(result.exitCode, 0) << result.out << result.err;
+  fs::create_directories(folder + "/xdmf");
+  const ProcessResult exported = korv::testing::runResultsFront(folder, "xdmf/results.xdmf");
+  ASSERT_EQ(exported.exitCode, 0) << exported.out << exported.err;
+  EXPECT_NE(exported.out.find("KORVMD results binary"), std::string::npos) << exported.out;
+
+  const json expected = expectedDocument(folder);
+  ASSERT_EQ(expected["subDomains"].size(), 2u);
+  EXPECT_EQ(expected["subDomains"][0]["cellTypes"].size(), 60u);   // "lower"
+  EXPECT_EQ(expected["subDomains"][1]["cellTypes"].size(), 120u);  // "upper"
+  EXPECT_EQ(expected["times"].size(), 4u);
+  std::ofstream(base() + "/expected.json") << expected.dump();
+  if (!fs::exists(batch)) GTEST_SKIP() << "ParaView's pvbatch is not installed";
+  const std::string check = std::string(KORV_SOURCE_DIR) + "/src/results/tests/check_md_xdmf.py";
+  korv::testing::ProcessOptions fromTheTestsFolder;
+  fromTheTestsFolder.workingFolder = base();
+  const ProcessResult opened =
+      korv::testing::runProcess(batch, {check, "run/xdmf/results.xdmf", "expected.json"}, base(), fromTheTestsFolder);
+  EXPECT_EQ(opened.exitCode, 0) << opened.out << opened.err;
+  EXPECT_NE(opened.out.find("checked"), std::string::npos) << opened.out << opened.err;
+  // The run's folder copied elsewhere, the original gone: the copy opens from another folder.
+  fs::create_directories(base() + "/elsewhere");
+  fs::copy(folder, base() + "/elsewhere/copy", fs::copy_options::recursive);
+  fs::remove_all(folder);
+  const ProcessResult copied = korv::testing::runProcess(
+      batch, {check, "elsewhere/copy/xdmf/results.xdmf", "expected.json"}, base(), fromTheTestsFolder);
+  EXPECT_EQ(copied.exitCode, 0) << copied.out << copied.err;
+  EXPECT_NE(copied.out.find("checked"), std::string::npos) << copied.out << copied.err;
+}
+
+// A 2D high-performance run's results file (from the 2D setup and simulation of a small basin on
+// a mesh of the examples' generator),
+// a results file of the multi-domain kind without "/Domain" and a document in a folder that does
+// not exist: exit 1 with the results program's message, and no document.
+TEST_F(CoupledRuns, TheResultsStageRefusesWhatItCannotDescribe) {
+  useFolder("hpc");
+  korv::testing::ProcessOptions inHpc;
+  inHpc.workingFolder = folder;
+  const ProcessResult meshed = korv::testing::runProcess(
+      "/usr/bin/python3",
+      {std::string(KORV_SOURCE_DIR) + "/examples/tools/make_mesh.py", "--nx", "4", "--ny", "2", "--length", "20",
+       "--width", "10", "basin.2dm"},
+      folder, inHpc);
+  ASSERT_EQ(meshed.exitCode, 0) << meshed.out << meshed.err;
+  std::ofstream(folder + "/basin.json") << R"({"SETUP": {"simulation_name": "basin", "KORVHPC": {
+      "PHYSICAL_PROPERTIES": {"gravity": 9.81},
+      "KORVPLANE_2D": {"GEOMETRY": {"mesh_file": "basin.2dm", "REGIONDEF": [{"name": "all", "index": [1]}]},
+        "HYDRAULICS": {"PARAMETER": {"CFL": 0.9, "minimum_water_depth": 0.01, "fluid_density": 1000,
+            "max_time_step": 100},
+          "INITIAL": {"type": "region_defined", "regions": [{"region_name": "all", "u": 0, "v": 0, "h": 0.3}]}}}}}})";
+  std::ofstream(folder + "/simulation.json")
+      << R"({"SIMULATION": {"TIME": {"start": 0, "end": 2, "out": 1}, "TIMESTEP": {"init": 0.01, "minimum": 0.0001},
+            "OUTPUT": ["water_depth"]}})";
+  for (const auto& [program, arguments] :
+       std::vector<std::pair<std::string, std::vector<std::string>>>{
+           {"KRv4_setup", {"basin.json", "-o", "setup.h5"}},
+           {"KRv4_simulation", {"simulation.json", "setup.h5", "-b", "omp", "-n", "1", "-o", "results.h5"}}}) {
+    const ProcessResult step = korv::testing::runInFolder(folder, program, arguments);
+    ASSERT_EQ(step.exitCode, 0) << program << step.out << step.err;
+  }
+  {
+    const h5io::File file = h5io::openFile(folder + "/empty.h5", h5io::Truncate);
+    h5io::writeString(file, layout::DomainKindPath, layout::DomainKind);
+  }
+  useFolder("md");
+  ASSERT_EQ(runKrc(riverIntoBasin(folder)).exitCode, 0);
+  std::ofstream(base() + "/results.json") << R"({"RESULTS": {"EXPORT": [{"format": "xdmf"}]}})";
+  const struct {
+    const char* program;
+    std::string results, document, message;
+  } cases[] = {
+      {"KRv4_KORVMD_results", "hpc/results.h5", "hpc.xdmf", " -> The results file is not from a KORVMD simulation."},
+      {"KRv4_results", "hpc/empty.h5", "empty.xdmf", " -> The results file does not contain results."},
+      {"KRv4_results", "md/results.h5", "no/such/folder/md.xdmf", " -> Writing the XDMF file failed."},
+  };
+  for (const auto& c : cases) {
+    const std::vector<std::string> arguments =
+        std::string(c.program) == "KRv4_results"
+            ? std::vector<std::string>{"results.json", c.results, "-o", c.document}
+            : std::vector<std::string>{"-f", "results.json", "-r", c.results, "-o", c.document};
+    const ProcessResult refused = korv::testing::runInFolder(base(), c.program, arguments);
+    EXPECT_EQ(refused.exitCode, 1) << c.results;
+    EXPECT_NE(refused.err.find(c.message), std::string::npos) << c.results << "\n" << refused.err;
+    EXPECT_FALSE(fs::exists(base() + "/" + c.document)) << c.document;
+  }
+}
+
+}  // namespace
+}  // namespace Korvella
