@@ -25,10 +25,11 @@ Needs /usr/bin/time (Debian package time).
 
 import argparse
 import os
-import re
 import sys
 
-import run_hydraulics_bench as hydraulics
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import run_hydraulics_bench as hydraulics  # noqa: E402
+from run_plane_bedload_bench import korvmd_loop_seconds  # noqa: E402
 
 REGION = """PROJECT {
 }
@@ -73,13 +74,6 @@ DOMAIN {
 
 def fail(message):
     sys.exit("run_plane_bench.py: " + message)
-
-
-def plane_loop_seconds(output, log):
-    found = re.search(r"Domain: Run Time of the simulation= ([0-9.eE+-]+) sec", output)
-    if not found:
-        fail("the multi-domain program did not report its run time in %s" % log)
-    return float(found.group(1))
 
 
 def set_up_plane(bin_folder, folder, steps, dt):
@@ -144,7 +138,7 @@ def main():
                           folder, "hpc_%d" % threads, hydraulics.loop_seconds)
             plane = best_of(args.repeat, [os.path.join(bin_folder, "KRv4_KORVMD_omp"), "-f", "sim_md.json", "-r",
                                           "channel_run.h5", "-o", "results_md.h5", "-n", str(threads)],
-                            folder, "md_%d" % threads, plane_loop_seconds)
+                            folder, "md_%d" % threads, korvmd_loop_seconds)
             for label, (seconds, rss) in (("KRv4_KORVHPC_omp", hpc), ("KRv4_KORVMD_omp", plane)):
                 share = "%13.0f%%" % (100.0 * hpc[0] / seconds)
                 print("  %-16s %4d %9.3f %13.3e %10.0f %12.0f %14s" %

@@ -26,8 +26,7 @@ std::string fileText(const std::string& path) {
   return text.str();
 }
 
-// A text right-aligned in 16 characters.
-std::string w16(const std::string& text) { return std::string(text.size() < 16 ? 16 - text.size() : 0, ' ') + text; }
+std::string w16(const std::string& text) { return planetest::historyColumn(text); }
 
 class PlaneHistory : public ::testing::Test {
 protected:

@@ -2,6 +2,7 @@
 // its discharge and sediment transport, numbered with inflow boundaries first) and the boundary
 // history.
 #include "PlaneTestSupport.h"
+#include "ProcessRun.h"
 
 #include "FailureReport.h"
 #include "KORVplane/output/KPOutputConsole.h"
@@ -115,10 +116,7 @@ TEST(PlaneBoundaryHistory, OneRowOfDischargeAndTransportPerBoundaryInflowsFirst)
   classes.initialize({0.0, 0.0, 60.0, 0.0});
   classes.writeIfDue({0.0, 1.0, 60.0, 0.0});
   classes.finalize({});
-  std::ifstream perClass(prefix + "2_bnd_combined_th.dat", std::ios::binary);
-  std::ostringstream columns;
-  columns << perClass.rdbuf();
-  EXPECT_EQ(columns.str(), "#  Time[s]  \tbnd_outlet[Qsed tot [m3/s]] \tbnd_outlet[Qsed d=2 mm [m3/s]] \t"
+  EXPECT_EQ(korv::testing::readTextFile(prefix + "2_bnd_combined_th.dat"), "#  Time[s]  \tbnd_outlet[Qsed tot [m3/s]] \tbnd_outlet[Qsed d=2 mm [m3/s]] \t"
                            "bnd_outlet[Qsed d=8 mm [m3/s]] \t\r\n"
                            "0 \t            -0.5 \t          -0.125 \t           -0.25\r\n");
 

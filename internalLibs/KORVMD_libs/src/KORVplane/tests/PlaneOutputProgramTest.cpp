@@ -81,16 +81,9 @@ PlaneRegion channelRegion(double runTime, const std::string& outputs = "", doubl
   return region;
 }
 
-std::string fileText(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  EXPECT_TRUE(file.good()) << path;
-  std::ostringstream text;
-  text << file.rdbuf();
-  return text.str();
-}
+std::string fileText(const std::string& path) { return korv::testing::readTextFile(path); }
 
-// A text right-aligned in 16 characters, as the histories write their columns.
-std::string w16(const std::string& text) { return std::string(text.size() < 16 ? 16 - text.size() : 0, ' ') + text; }
+std::string w16(const std::string& text) { return planetest::historyColumn(text); }
 
 std::string header(const std::vector<std::string>& labels) {
   std::string text = "#  Time[s]  \t";

@@ -93,6 +93,10 @@ std::string rimNodestrings(int nx, int ny) {
          rowNodestring(nx, ny, "north");
 }
 
+std::string historyColumn(const std::string& text) {
+  return std::string(text.size() < 16 ? 16 - text.size() : 0, ' ') + text;
+}
+
 double damBreakDepth(double x, double t, double hLeft, double hRight) {
   const double g = 9.81;
   const double c0 = std::sqrt(g * hLeft);

@@ -47,6 +47,9 @@ std::string rimNodestrings(int nx, int ny);
 // lines), which leaves a gap in the numbering.
 std::string withNodeNumberGap(const std::string& mesh, int from, int gap);
 
+// A text right-aligned in the 16 characters of a history file's column.
+std::string historyColumn(const std::string& text);
+
 // The depth of a frictionless dam break on a flat bed at distance x downstream of the dam, t
 // after it broke, with hLeft against hRight: Ritter's fan on a dry bed (hRight = 0), Stoker's
 // fan, middle state and bore otherwise (g = 9.81).
