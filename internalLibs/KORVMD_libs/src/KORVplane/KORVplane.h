@@ -68,6 +68,8 @@
 //                         and their edge fluxes: the bed-load boundaries at the rim
 //   sediment/KPTransportCapacityBnd.h  SedimentTransportCapacityBnd: inflow at the capacity of the
 //                         hydrograph's water
+//   sediment/KPSedimentInnerWeirBnd.h  SedimentInnerWeirBnd: the deposit above a weir crest crosses
+//                         a cut between two strings
 //   sediment/KPSedimentSource.h  SedimentSource, SedSourceSfk: the element source terms
 //   sediment/KPExternalSourceSed.h  ExternalSourceSed (sediment discharge), ExternalSourceSedDredge,
 //                         their element terms SedSourceSlk(Dredge) and ElementVString
@@ -162,6 +164,7 @@
 #include "KORVplane/sediment/KPSedParameters.h"
 #include "KORVplane/sediment/KPSedimentBoundary.h"
 #include "KORVplane/sediment/KPSedimentFlux.h"
+#include "KORVplane/sediment/KPSedimentInnerWeirBnd.h"
 #include "KORVplane/sediment/KPSedimentRimBoundaries.h"
 #include "KORVplane/sediment/KPSedimentSource.h"
 #include "KORVplane/sediment/KPSoilDescription.h"

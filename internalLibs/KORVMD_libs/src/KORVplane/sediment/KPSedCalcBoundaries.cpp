@@ -6,6 +6,7 @@
 #include "KORVcore/BoundarySerie.h"
 #include "KORVcore/MessageReporter.h"
 #include "KORVparse/plane/IRbedbndr2d.h"
+#include "KORVparse/plane/IRbedinnerbndr2d.h"
 #include "KORVparse/plane/IRbedload2d.h"
 #include "KORVparse/plane/IRgeom2d.h"
 #include "KORVparse/plane/IRkorvplane.h"
@@ -19,6 +20,7 @@
 #include "KORVplane/output/KPBalanceValuesIntegration.h"
 #include "KORVplane/sediment/KPExternalSourceSed.h"
 #include "KORVplane/sediment/KPSedInput.h"
+#include "KORVplane/sediment/KPSedimentInnerWeirBnd.h"
 #include "KORVplane/sediment/KPSedimentRimBoundaries.h"
 #include "KORVplane/sediment/KPTransportCapacityBnd.h"
 #include "KorvException.h"
@@ -57,6 +59,50 @@ void SedCalc::createBoundaries(const KORVparse::IRkorvplane& input, const Sedime
     }
     if (boundaries_.size() > made)
       balanceIntegration_->add(boundaries_.back()->isInflowBoundary() ? 0 : 1, *boundaries_.back());
+  }
+  createInnerBoundaries(input, services);
+}
+
+void SedCalc::createInnerBoundaries(const KORVparse::IRkorvplane& input, const SedimentBoundaryServices& services) {
+  inform("Bedload: Checking for inner boundary conditions for bedload transport");
+  const std::vector<KORVparse::IRbedinnerbndr2d*>& blocks = input.morph_ptr->bedload_ptr->bedinnerbndr_ptrV;
+  for (std::size_t b = 0; b < blocks.size(); ++b) {
+    const KORVparse::IRbedinnerbndr2d& block = *blocks[b];
+    const std::string where = "\nIn BEDLOAD > INNER_BOUNDARY block nr. " + std::to_string(b + 1) + " (type '" +
+                              block.type + "') of the region '" + input.regionName + "'.";
+    if (block.type == "open")
+      korv::fail("KORVplane: the inner bed-load boundary type 'open' of the region '" + input.regionName +
+                 "' is not available in this build.");
+    if (block.type != "weir") {
+      error("The inner sediment boundary '" + block.type + "' is not supported." + where);
+      continue;
+    }
+    EdgeVString* strings[2] = {nullptr, nullptr};
+    const std::string* names[2] = {&block.string_name1, &block.string_name2};
+    for (int k = 0; k < 2; ++k) {
+      const auto found = gridV_.edgeVStrings_.find(*names[k]);
+      if (found == gridV_.edgeVStrings_.end())
+        error("Error while defining the bed load boundaries.\nThe edge string '" + *names[k] +
+              "' could not be found.\nPlease correct the input data and restart the program." + where);
+      else
+        strings[k] = found->second.get();
+    }
+    if (strings[0] == nullptr || strings[1] == nullptr) continue;
+    if (strings[0]->size() != strings[1]->size()) {
+      error("The edge strings '" + block.string_name1 + "' (" + std::to_string(strings[0]->size()) + " edges) and '" +
+            block.string_name2 + "' (" + std::to_string(strings[1]->size()) +
+            " edges) of an inner bed-load boundary must pair their edges: they need the same number of edges." + where);
+      continue;
+    }
+    if (block.file_serie.empty()) {
+      error("No 'boundary_file' specified for sediment inner boundary condition. Boundary type 'weir' needs a "
+            "boundary_file defined." + where);
+      continue;
+    }
+    KORV_ASSERT(services.series != nullptr, "KORVplane/KPSedCalc", "a weir has its series list");
+    const Korvella::BoundarySerie* crest =
+        services.series->add(std::make_unique<Korvella::BoundarySerie>(block.file_serie, true, services.endTime));
+    boundaries_.push_back(std::make_unique<SedimentInnerWeirBnd>(*strings[0], *strings[1], sedParameters_, crest));
   }
 }
 

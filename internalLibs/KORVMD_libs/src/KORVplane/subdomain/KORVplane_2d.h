@@ -8,7 +8,7 @@
 // A MORPHOLOGY block adds, after the initial state, the bed-load grid, the sediment input and
 // the bed-load calculus; GEOMETRY > MOVABLE_BED a bed moved by series. Parts of the model that
 // this build does not have yet (VEGETATION, the inner boundaries, and of the morphology its
-// coupled bed-load boundaries, INNER_BOUNDARY, the curvature DIRECTIONs,
+// coupled bed-load boundaries, the inner "open" boundary, the curvature DIRECTIONs,
 // coupled sources and SUSPENDED_LOAD blocks) stop the set-up with an error naming the region. A BOUNDARY block that cannot be made stops it naming its type, string
 // and region.
 //

@@ -122,7 +122,6 @@ void KORVplane_2d::refuseAbsentParts(KORVparse::IRkorvplane& block) const {
   if (block.veg_ptr != nullptr) refuse("VEGETATION");
   if (const KORVparse::IRmorph2d* morphology = block.morph_ptr) {
     if (const KORVparse::IRbedload2d* bedload = morphology->bedload_ptr) {
-      if (!bedload->bedinnerbndr_ptrV.empty()) refuse("MORPHOLOGY > BEDLOAD > INNER_BOUNDARY");
       for (const KORVparse::IRbedloadDirection* direction : bedload->lat_bedload_ptrV)
         if (direction->lateral_transport_type != "lateral_bed_slope")
           refuse("MORPHOLOGY > BEDLOAD > DIRECTION of type '" + direction->lateral_transport_type + "'");
