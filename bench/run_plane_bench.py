@@ -76,9 +76,9 @@ def fail(message):
     sys.exit("run_plane_bench.py: " + message)
 
 
-def set_up_plane(bin_folder, folder, steps, dt):
+def set_up_plane(bin_folder, folder, steps, dt, region=REGION):
     with open(os.path.join(folder, "channel.krc"), "w") as f:
-        f.write(REGION % {"end": steps * dt, "dt": dt})
+        f.write(region % {"end": steps * dt, "dt": dt})
     with open(os.path.join(folder, "sim_md.json"), "w") as f:
         f.write('{"SIMULATION": {}}\n')
     hydraulics.run([os.path.join(bin_folder, "KRv4_converter"), "channel.krc", "-o", "channel.json"], folder,

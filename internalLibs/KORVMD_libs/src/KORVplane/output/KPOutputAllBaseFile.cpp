@@ -22,11 +22,14 @@ void OutputAllBaseFile::initialize(const OutputTime& time) {
   if (!valueIdx_.empty()) openOutput();
 }
 
+// A step with nothing to hand over does not wait for the writer: a record due every n steps may
+// take n steps to write.
 void OutputAllBaseFile::writeIfDue(const OutputTime& time) {
-  join();
-  batchDue_ = takeDue(time.time);
-  const std::vector<std::size_t>& list = batchDue_ ? neededValueIdx_ : trackOnlyIdx_;
+  const bool due = takeDue(time.time);
+  const std::vector<std::size_t>& list = due ? neededValueIdx_ : trackOnlyIdx_;
   if (list.empty()) return;
+  join();
+  batchDue_ = due;
   takeValues(list);
   dataTime_ = time.time;
   start();

@@ -2,18 +2,19 @@
 // OutputVTKfile "vtk", OutputSMS2 "sms", OutputShape "shape"; create picks one by the block's
 // format). Each writes on a thread of its own while the simulation goes on:
 //
-//   writeIfDue (the step's thread)   waits for the previous batch (its failure is raised here),
-//                                    takes the values of this time (OutputAllBase::takeValues)
-//                                    and starts the writer on them
+//   writeIfDue (the step's thread)   when a record is due or values accumulate: waits for the
+//                                    previous batch (its failure is raised here), takes the
+//                                    values of this time (OutputAllBase::takeValues) and starts
+//                                    the writer on them
 //   run (the writer's thread)        converts them, writes the record when the time was due,
 //                                    accumulates the min/max/integrate values
 //   finalize                         waits for the last batch, closes the files, writes the
 //                                    accumulated values
 //
-// So one batch per output is in flight, the simulation is at most one step ahead of the
-// writer, and a failing writer (a file that cannot be opened or written) stops the run with its
-// message at the next call. A step at which no record is due hands over only the accumulated
-// values; without any, nothing.
+// So one batch per output is in flight, the simulation waits for a writer only when it has the
+// next batch for it, and a failing writer (a file that cannot be opened or written) stops the run
+// with its message at its next hand-over or at finalize. A step at which no record is due hands
+// over only the accumulated values; without any, nothing.
 //
 // A format implements openOutput (when there are plain values; files and headers), beginStep
 // and writeValues (one due time), closeOutput and writeTracks (when there are accumulated
