@@ -90,7 +90,19 @@
 //                         data packets to an external region
 //   output/KPOutputSingleElements.h  OutputSingleElements: histories of cells;
 //                         output/KPOutputElementData.h the cell quantities
-//   output/KPOutputSingleNodes.h  OutputSingleNodes: histories of nodes (z_node, deltaz)
+//   output/KPOutputSingleNodes.h  OutputSingleNodes: histories of nodes;
+//                         output/KPOutputNodeData.h the node quantities (z_node, deltaz, ...)
+//   output/KPOutputAllBase.h  OutputAllBase: whole-domain values at every node or element (the
+//                         cache, element to node averaging, the depth and wse rules)
+//   output/KPOutputAllBaseFile.h  OutputAllBaseFile: the whole-domain files, each written by a
+//                         thread of its own: OutputAllAscii (KPOutputAllAscii.h), OutputVTKfile
+//                         (KPOutputVTKfile.h), OutputSMS2 (KPOutputSMS2.h), OutputShape
+//                         (KPOutputShape.h)
+//   output/KPOutputAllNetwork.h  OutputAllNetwork: whole-domain values as data packets
+//   output/KPOutputAVS.h  OutputAVS: "_Movie_AVS.inp", the AVS UCD movie
+//   output/KPOutputSedimentGrid.h  OutputSedimentGrid: the bed-load grid as a shapefile
+//   output/KPLiveView.h   createLiveView: the live 3D view (output/KPOutputVTK2.h, where the
+//                         viewer is built)
 //   output/KPOutputSingleStringdef.h  OutputSingleStringdef: histories of cross strings;
 //                         output/KPOutputStringdefData.h their quantities, wet states, areas
 //   output/KPOutputSingleBoundary.h  OutputSingleBoundary: histories of the boundaries, in
@@ -141,11 +153,21 @@
 #include "KORVplane/output/KPBalanceValuesIntegration.h"
 #include "KORVplane/output/KPBoundaryCollection.h"
 #include "KORVplane/output/KPBoundaryReading.h"
+#include "KORVplane/output/KPLiveView.h"
 #include "KORVplane/output/KPOutput2.h"
+#include "KORVplane/output/KPOutputAVS.h"
+#include "KORVplane/output/KPOutputAllAscii.h"
+#include "KORVplane/output/KPOutputAllBase.h"
+#include "KORVplane/output/KPOutputAllBaseFile.h"
+#include "KORVplane/output/KPOutputAllNetwork.h"
 #include "KORVplane/output/KPOutputBalance.h"
 #include "KORVplane/output/KPOutputCommon.h"
 #include "KORVplane/output/KPOutputConsole.h"
 #include "KORVplane/output/KPOutputElementData.h"
+#include "KORVplane/output/KPOutputNodeData.h"
+#include "KORVplane/output/KPOutputSMS2.h"
+#include "KORVplane/output/KPOutputSedimentGrid.h"
+#include "KORVplane/output/KPOutputShape.h"
 #include "KORVplane/output/KPOutputSingleElements.h"
 #include "KORVplane/output/KPOutputSingleBoundary.h"
 #include "KORVplane/output/KPOutputSingleHistory.h"
@@ -153,6 +175,7 @@
 #include "KORVplane/output/KPOutputSingleStringdef.h"
 #include "KORVplane/output/KPOutputStringdefData.h"
 #include "KORVplane/output/KPOutputTime.h"
+#include "KORVplane/output/KPOutputVTKfile.h"
 #include "KORVplane/output/KPPlaneOutputs.h"
 #include "KORVplane/output/KPRestartHDF5.h"
 #include "KORVplane/sediment/KPApparentCohesion.h"
