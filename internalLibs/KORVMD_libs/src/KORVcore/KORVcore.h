@@ -16,6 +16,7 @@
 //   KorvVector.h          Vector2, Vector3, Node
 //   CrossSectionSlice.h   the wetted geometry of one slice of a cross section
 //   CrLfFile.h            an output text file with CR LF line ends
+//   TecplotFileTrouble.h  the one warning of a Tecplot file that fails
 //   ShapefileWriter.h     a GIS shapefile (.shp, .shx) with its attribute table (.dbf)
 //   GrainMixture.h        GrainClass, ISedParameters, GrainMixture: class fractions and the
 //                         characteristic diameters of a mixture
@@ -36,6 +37,7 @@
 #include "KORVcore/BoundarySerie.h"
 #include "KORVcore/ControllerValueMonitor.h"
 #include "KORVcore/CrLfFile.h"
+#include "KORVcore/TecplotFileTrouble.h"
 #include "KORVcore/CrossSectionSlice.h"
 #include "KORVcore/Edge.h"
 #include "KORVcore/Element.h"

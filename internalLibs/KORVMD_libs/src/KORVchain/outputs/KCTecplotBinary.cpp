@@ -81,7 +81,7 @@ TecplotBin::TecplotBin(double minWaterDepth, Grid& grid, TimeStep& timeStep, dou
                        const Korvella::ISedParameters& sedParameters)
     : TecplotBinary(grid, timeStep, interval, minWaterDepth),
       scratchDirectory_(scratchDirectory), grainClasses_(sedParameters.getNumGrainClasses()) {
-  trouble_ = FileTrouble(prefix + "TecBin.plt");
+  trouble_ = Korvella::TecplotFileTrouble(prefix + "TecBin.plt");
   nextOutputTime_ = beforeEverything;
 }
 
@@ -125,7 +125,7 @@ TecplotCSBin::TecplotCSBin(double minWaterDepth, Grid& grid, TimeStep& timeStep,
                            const std::string& scratchDirectory)
     : TecplotBinary(grid, timeStep, interval, minWaterDepth),
       sectionName_(std::move(sectionName)), scratchDirectory_(scratchDirectory) {
-  trouble_ = FileTrouble(prefix + sectionName_ + "tecBin.plt");
+  trouble_ = Korvella::TecplotFileTrouble(prefix + sectionName_ + "tecBin.plt");
   nextOutputTime_ = beforeEverything;
 }
 

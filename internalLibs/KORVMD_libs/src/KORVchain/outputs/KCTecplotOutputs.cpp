@@ -57,18 +57,6 @@ std::vector<std::pair<double, double>> sectionPoints(CrossSection& section) {
   return points;
 }
 
-void FileTrouble::open(std::ofstream& file) {
-  file.open(path_, std::ios::out | std::ios::trunc);
-  check(static_cast<bool>(file), "could not be created");
-}
-
-void FileTrouble::check(bool ok, const char* what) {
-  if (ok || warned_) return;
-  warned_ = true;
-  Korvella::getMessageReporter().report(
-      2, "The Tecplot file '" + path_ + "' " + what + "; its further zones are lost.");
-}
-
 namespace {
 
 // The profile's variable names; the fractions of `betas` classes.

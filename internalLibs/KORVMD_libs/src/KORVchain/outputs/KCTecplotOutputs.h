@@ -26,6 +26,7 @@
 
 #include "KORVchain/outputs/KCHydraulicOutputs.h"
 #include "KORVcore/KorvThread.h"
+#include "KORVcore/TecplotFileTrouble.h"
 
 #include <cstdint>
 #include <fstream>
@@ -57,20 +58,6 @@ std::vector<double> firstSoilFractions(CrossSection& section);
 // The (lateral position, elevation) of the points of a cross section.
 std::vector<std::pair<double, double>> sectionPoints(CrossSection& section);
 
-// Warns once, naming the file, when a write of it failed.
-class FileTrouble {
-public:
-  explicit FileTrouble(std::string path) : path_(std::move(path)) {}
-  // Opens the file for writing, replacing it.
-  void open(std::ofstream& file);
-  void check(bool ok, const char* what);
-  const std::string& path() const { return path_; }
-
-private:
-  std::string path_;
-  bool warned_ = false;
-};
-
 class Tecplot : public Output, public Korvella::KorvThread {
 public:
   Tecplot(double minWaterDepth, Grid& grid, TimeStep& timeStep, const std::string& prefix,
@@ -89,7 +76,7 @@ private:
   std::vector<ProfileRecord> records_;
   std::size_t betaCount_ = 0;
   double time_ = 0.0;
-  FileTrouble trouble_;
+  Korvella::TecplotFileTrouble trouble_;
 };
 
 class TecplotCS : public Output {
@@ -107,7 +94,7 @@ public:
 private:
   std::string sectionName_;
   Element* element_ = nullptr;
-  FileTrouble trouble_;
+  Korvella::TecplotFileTrouble trouble_;
 };
 
 class TecplotFlux : public Output, public Korvella::KorvThread {
@@ -127,7 +114,7 @@ private:
   std::vector<EdgeOutputRecord> edgeOutputs_;
   std::size_t classCount_ = 0;  // the header's per-class columns
   double time_ = 0.0;
-  FileTrouble trouble_;
+  Korvella::TecplotFileTrouble trouble_;
 };
 
 // The file number under which TecIO knows a binary output's file.
@@ -150,7 +137,7 @@ protected:
 
   std::int32_t fileNumber_ = -1;
   bool isDouble_ = true;
-  FileTrouble trouble_{""};
+  Korvella::TecplotFileTrouble trouble_{""};
 };
 
 class TecplotBin : public TecplotBinary {

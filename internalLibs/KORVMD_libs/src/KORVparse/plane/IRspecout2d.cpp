@@ -218,7 +218,7 @@ int IRspecout2d::validate() {
   if (field && format == "hdf5") {
     addError("The format 'hdf5' of tag 'format' has no writer for the outputs of type '" + type +
              "': the results file of the sub-domain holds the fields already. Please choose "
-             "'ascii', 'sms', 'shape' or 'vtk'.");
+             "'ascii', 'sms', 'shape', 'vtk' or 'tecplot'.");
     ++errors;
   }
   if (format == "sms" && type == "element_centered")

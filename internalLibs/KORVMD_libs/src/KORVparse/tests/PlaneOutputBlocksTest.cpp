@@ -104,7 +104,7 @@ TEST_F(PlaneOutputBlocks, TagsEachTypeNeeds) {
       {"type = element_centered\n" + step + "values = ( depth )\nformat = hdf5\n",
        {"The format 'hdf5' of tag 'format' has no writer for the outputs of type "
         "'element_centered': the results file of the sub-domain holds the fields already. "
-        "Please choose 'ascii', 'sms', 'shape' or 'vtk'."},
+        "Please choose 'ascii', 'sms', 'shape', 'vtk' or 'tecplot'."},
        {}},
       {"type = element_centered\n" + step +
            "values = ( depth )\nformat = tecplot\nbinary = yes\nsplit_file = yes\n",

@@ -3,6 +3,7 @@
 #include "KORVplane/output/KPOutputAllAscii.h"
 #include "KORVplane/output/KPOutputSMS2.h"
 #include "KORVplane/output/KPOutputShape.h"
+#include "KORVplane/output/KPOutputTecplot.h"
 #include "KORVplane/output/KPOutputVTKfile.h"
 #include "KorvException.h"
 
@@ -14,6 +15,7 @@ std::unique_ptr<OutputAllBaseFile> OutputAllBaseFile::create(const OutputAllForm
   if (format.name == "vtk") return std::make_unique<OutputVTKfile>(setup, format.splitFile);
   if (format.name == "sms") return std::make_unique<OutputSMS2>(setup, format.referenceJulianDate);
   if (format.name == "shape") return std::make_unique<OutputShape>(setup);
+  if (format.name == "tecplot") return std::make_unique<OutputTecplot>(setup, format.binary, format.splitFile);
   korv::fail("unknown output format: \"" + format.name + "\"");
 }
 

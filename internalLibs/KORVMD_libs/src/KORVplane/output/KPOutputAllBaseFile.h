@@ -1,6 +1,6 @@
 // OutputAllBaseFile: the whole-domain outputs written to files (OutputAllAscii "ascii",
-// OutputVTKfile "vtk", OutputSMS2 "sms", OutputShape "shape"; create picks one by the block's
-// format). Each writes on a thread of its own while the simulation goes on:
+// OutputVTKfile "vtk", OutputSMS2 "sms", OutputShape "shape", OutputTecplot "tecplot"; create
+// picks one by the block's format). Each writes on a thread of its own while the simulation goes on:
 //
 //   writeIfDue (the step's thread)   when a record is due or values accumulate: waits for the
 //                                    previous batch (its failure is raised here), takes the
@@ -32,9 +32,10 @@ namespace KorvPlane {
 
 // The format options of a whole-domain file output.
 struct OutputAllFormat {
-  std::string name;               // "ascii", "vtk", "sms" or "shape" (exactly)
+  std::string name;               // "ascii", "vtk", "sms", "shape" or "tecplot" (exactly)
   bool idsInsteadCoords = false;  // ascii: mesh-file numbers instead of coordinates
-  bool splitFile = false;         // vtk: one file per value
+  bool splitFile = false;         // vtk, tecplot: one file per value
+  bool binary = false;            // tecplot: TecIO binary files
   double referenceJulianDate = 2433282.5;  // sms: RT_JULIAN
 };
 

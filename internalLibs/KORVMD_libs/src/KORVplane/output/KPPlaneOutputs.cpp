@@ -60,6 +60,7 @@ std::unique_ptr<Output2> specialOutput(const KORVparse::IRspecout2d& block, cons
     format.name = block.format;
     format.idsInsteadCoords = block.ids_instead_coords;
     format.splitFile = block.split_file;
+    format.binary = block.binary;
     format.referenceJulianDate = outputBlock.reference_julian_day_;
     return OutputAllBaseFile::create(format, wholeDomainSetup(block, setup));
   }

@@ -1,0 +1,19 @@
+#include "KORVcore/TecplotFileTrouble.h"
+
+#include "KORVcore/MessageReporter.h"
+
+namespace Korvella {
+
+bool TecplotFileTrouble::open(std::ofstream& file) {
+  file.open(path_, std::ios::out | std::ios::trunc);
+  check(static_cast<bool>(file), "could not be created");
+  return file.is_open();
+}
+
+void TecplotFileTrouble::check(bool ok, const char* what) {
+  if (ok || warned_) return;
+  warned_ = true;
+  getMessageReporter().report(2, "The Tecplot file '" + path_ + "' " + what + "; its further zones are lost.");
+}
+
+}  // namespace Korvella

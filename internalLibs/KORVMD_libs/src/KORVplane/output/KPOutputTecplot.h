@@ -1,0 +1,73 @@
+// OutputTecplot: the whole-domain output of format "tecplot": Tecplot finite-element files with
+// one zone per output time, X, Y and Z (the nodes' bed at the zone's time) and the plain
+// values' columns, nodal (node_centered) or cell-centred (element_centered): one file
+// "<prefix>_nds_tecplot.dat" or "<prefix>_els_tecplot.dat", with split_file one per column
+// ("<prefix>_els_depth_tecplot.dat"), as text or with `binary` as TecIO binary (".plt"). The
+// first zone holds X, Y and the connectivity (four corners per element, a triangle's third
+// twice), later zones share them from it. At the end "<stem>_track_tecplot" holds per
+// accumulated column "<key>_<label>" and its time "t_<key>_<label>". Names pass the registry
+// (".1" for a repeated one).
+//
+//   TITLE = "KORVELLA_OUTPUT"
+//   VARIABLES = "X", "Y", "Z", "depth", "velocity_x", "velocity_y"
+//   ZONE T="10" , DATAPACKING = BLOCK, N = 5, E = 2, ZONETYPE=FEQUADRILATERAL,
+//        VARLOCATION=([4-6] = CELLCENTERED), VARSHARELIST = ([1, 2]=1), CONNECTIVITYSHAREZONE = 1
+//
+// (the zone line is one line; the first zone has no share list). Numbers have 8 significant
+// digits, 50 a line. A file that cannot be opened or written, or a TecIO call that fails, is a
+// warning naming the file, given once; the run goes on. Binary files are written through
+// korv_tecio with the working directory as scratch directory, every sequence of calls under
+// tecio::Sequence.
+#pragma once
+
+#include "KORVcore/TecplotFileTrouble.h"
+#include "KORVplane/output/KPOutputAllBaseFile.h"
+
+#include <cstdint>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace KorvPlane {
+
+class OutputTecplot : public OutputAllBaseFile {
+public:
+  OutputTecplot(const OutputAllSetup& setup, bool binary, bool splitFile);
+  ~OutputTecplot() override;
+
+protected:
+  void openOutput() override;
+  void writeValues() override;
+  void closeOutput() override;
+  void writeTracks() override;
+
+private:
+  // One file of the output: its trouble (name) and the columns it holds.
+  struct File {
+    Korvella::TecplotFileTrouble trouble;
+    std::vector<Column> columns;
+    std::ofstream text;
+    std::int32_t number = -1;  // TecIO's, when open
+  };
+
+  void openText(File& file, const std::vector<std::string>& labels);
+  void openBinary(File& file, const std::vector<std::string>& labels);
+  // The zone line of a text file with `variables` variables.
+  void writeZoneLine(std::ostream& out, std::size_t variables, bool shared) const;
+  // The X and Y (first zone only) and Z columns, then `columns`, then the connectivity (first
+  // zone only).
+  void writeTextZone(std::ostream& out, const std::vector<const std::vector<double>*>& columns, bool first) const;
+  bool writeBinaryZone(File& file, const std::vector<const std::vector<double>*>& columns, bool first,
+                       const std::string& title) const;
+  std::vector<std::int32_t> connectivity() const;
+  std::string stem() const { return prefix_ + (nodeCentered_ ? "_nds" : "_els"); }
+  std::string extension() const { return binary_ ? ".plt" : ".dat"; }
+
+  bool binary_;
+  bool splitFile_;
+  bool firstZone_ = true;
+  std::vector<std::unique_ptr<File>> files_;
+};
+
+}  // namespace KorvPlane
