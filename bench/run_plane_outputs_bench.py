@@ -68,7 +68,7 @@ def main():
         for threads in args.threads:
             best = plane.best_of(args.repeat, [os.path.join(bin_folder, "KRv4_KORVMD_omp"), "-f", "sim_md.json", "-r",
                                                "channel_run.h5", "-o", "results_md.h5", "-n", str(threads)],
-                                 folder, "md_%d" % threads, plane.bedload.multi_domain_loop_seconds)
+                                 folder, "md_%d" % threads, plane.korvmd_loop_seconds)
             seconds[(label, threads)] = best[0]
     cells = hydraulics.cell_count(os.path.join(work, "with"))
     print("\n%d triangles" % cells)

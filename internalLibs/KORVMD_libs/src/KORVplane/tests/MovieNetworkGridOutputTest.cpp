@@ -9,6 +9,7 @@
 #include "KORVplane/output/KPOutputAVS.h"
 #include "KORVplane/output/KPOutputAllNetwork.h"
 #include "KORVplane/output/KPOutputSedimentGrid.h"
+#include "ProcessRun.h"
 #include "TestFolder.h"
 
 #include <gtest/gtest.h>
@@ -21,7 +22,7 @@
 namespace {
 
 using namespace KorvPlane;
-using planetest::fileText;
+using korv::testing::readTextFile;
 using planetest::setCell;
 
 class PlaneMovieAndPackets : public ::testing::Test {
@@ -58,7 +59,7 @@ TEST_F(PlaneMovieAndPackets, AvsMovieHasTheMeshThenOneBlockPerOutputTimeAndCount
   const std::string block = "\t1\t4 \r\n\t1\t1 \r\nbedlevel, masl \r\n" + nodes +
                             "\t3\t1\t1\t2  \r\nwse , masl  \r\ndepth , m  \r\nvelocity , mps  \r\n"
                             "\t1\t1\t1\t2\t-0.5 \r\n\t2\t" + triangleWse.str() + "\t0.25\t0\t0 \r\n";
-  EXPECT_EQ(fileText(prefix + "_Movie_AVS.inp"),
+  EXPECT_EQ(readTextFile(prefix + "_Movie_AVS.inp"),
             "2          \r\ndata \r\nstep1 \r\n\t5\t2 \r\n"
             "\t1\t0\t0\t0.0 \r\n\t2\t1\t0\t0.0 \r\n\t3\t2\t0\t0.0 \r\n\t4\t0\t1\t0.0 \r\n\t5\t1\t1\t0.0 \r\n"
             "\t1\t1\tquad\t1\t2\t5\t4\r\n\t2\t1\ttri\t2\t3\t5 \r\n" +
@@ -67,7 +68,7 @@ TEST_F(PlaneMovieAndPackets, AvsMovieHasTheMeshThenOneBlockPerOutputTimeAndCount
   for (const auto& [interval, count] : {std::pair<double, const char*>{600.0, "7 "}, {700.0, "6 "}}) {
     OutputAVS planned(grid.get(), 0.0, interval, 0.01, "plane", prefix);
     planned.initialize({0.0, 0.0, 3600.0, 0.0});
-    EXPECT_EQ(fileText(prefix + "_Movie_AVS.inp").substr(0, 2), count) << interval;
+    EXPECT_EQ(readTextFile(prefix + "_Movie_AVS.inp").substr(0, 2), count) << interval;
   }
 }
 

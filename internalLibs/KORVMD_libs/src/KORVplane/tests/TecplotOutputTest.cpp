@@ -7,6 +7,7 @@
 
 #include "KORVplane/output/KPOutputAllBaseFile.h"
 #include "TecplotFileReader.h"
+#include "ProcessRun.h"
 #include "TestFolder.h"
 
 #include <gtest/gtest.h>
@@ -17,7 +18,7 @@
 namespace {
 
 using namespace KorvPlane;
-using planetest::fileText;
+using korv::testing::readTextFile;
 using planetest::runOutput;
 
 class PlaneTecplot : public Korvella::test::SettingsGuard {
@@ -49,7 +50,7 @@ TEST_F(PlaneTecplot, TextZonesOfElementValuesOverTheNodesBed) {
   auto written = output(false, {"depth", "velocity", "max[depth]"});
   runOutput(*written, {0.0, 10.0});
   const std::string zone = "ZONETYPE=FEQUADRILATERAL, VARLOCATION=([4-6] = CELLCENTERED)";
-  EXPECT_EQ(fileText(prefix + "_els_tecplot.dat"),
+  EXPECT_EQ(readTextFile(prefix + "_els_tecplot.dat"),
             "TITLE = \"KORVELLA_OUTPUT\" \n"
             "VARIABLES = \"X\", \"Y\", \"Z\", \"depth\", \"velocity_x\", \"velocity_y\"\n"
             "ZONE T=\"0\" , DATAPACKING = BLOCK, N = 5, E = 2, " + zone + "\n"
@@ -58,7 +59,7 @@ TEST_F(PlaneTecplot, TextZonesOfElementValuesOverTheNodesBed) {
             "ZONE T=\"10\" , DATAPACKING = BLOCK, N = 5, E = 2, " + zone +
             ", VARSHARELIST = ([1, 2]=1), CONNECTIVITYSHAREZONE = 1\n"
             " 0 0 0.5 0 0\n1 0.25 \n2 0 \n0 0 \n");
-  const std::string track = fileText(prefix + "_els_track_tecplot.dat");
+  const std::string track = readTextFile(prefix + "_els_track_tecplot.dat");
   EXPECT_NE(track.find("\"Z\", \"max_depth\", \"t_max_depth\"\n"), std::string::npos) << track;
   EXPECT_NE(track.find("VARLOCATION=([4-5] = CELLCENTERED)\n"), std::string::npos) << track;
 
@@ -66,10 +67,10 @@ TEST_F(PlaneTecplot, TextZonesOfElementValuesOverTheNodesBed) {
   auto again = output(true, {"depth", "velocity"}, false, true);
   runOutput(*split, {0.0});
   runOutput(*again, {0.0});
-  const std::string velocityY = fileText(prefix + "_nds_velocity_y_tecplot.dat");
+  const std::string velocityY = readTextFile(prefix + "_nds_velocity_y_tecplot.dat");
   EXPECT_NE(velocityY.find("VARIABLES = \"X\", \"Y\", \"Z\", \"velocity_y\"\n"), std::string::npos);
   EXPECT_NE(velocityY.find("VARLOCATION=([4] = NODAL)\n"), std::string::npos);
-  EXPECT_EQ(fileText(prefix + "_nds_velocity_y_tecplot.dat.1"), velocityY);
+  EXPECT_EQ(readTextFile(prefix + "_nds_velocity_y_tecplot.dat.1"), velocityY);
 }
 
 TEST_F(PlaneTecplot, BinaryFilesHoldTheValuesOfTheTextFiles) {
@@ -89,8 +90,8 @@ TEST_F(PlaneTecplot, BinaryFilesHoldTheValuesOfTheTextFiles) {
   EXPECT_EQ(file.zones[2].connectivitySharedFrom, 0);
   EXPECT_EQ(file.zones[2].solutionTime, 20.0);
   // The text file's values of the last zone, in variable order after X and Y.
-  std::istringstream lastZone(fileText(prefix + "_nds_tecplot.dat").substr(
-      fileText(prefix + "_nds_tecplot.dat").rfind("CONNECTIVITYSHAREZONE = 1\n") + 26));
+  std::istringstream lastZone(readTextFile(prefix + "_nds_tecplot.dat").substr(
+      readTextFile(prefix + "_nds_tecplot.dat").rfind("CONNECTIVITYSHAREZONE = 1\n") + 26));
   for (std::size_t v = 2; v < 6; ++v)
     for (std::size_t n = 0; n < 5; ++n) {
       double value;

@@ -12,6 +12,7 @@
 #include "KORVplane/grid/KPElement.h"
 #include "KORVplane/grid/KPGrid.h"
 #include "KORVplane/output/KPPlaneOutputs.h"
+#include "ProcessRun.h"
 #include "TestFolder.h"
 #include "h5io/PlaneResultsLayout.h"
 #include "h5io/h5io.h"
@@ -27,6 +28,8 @@
 #include <shapefil.h>
 
 namespace {
+
+using korv::testing::readTextFile;
 
 using Korvella::test::json;
 namespace fs = std::filesystem;
@@ -53,7 +56,7 @@ json everyFormat() {
 std::map<std::string, std::string> writtenFiles(const std::string& folder) {
   std::map<std::string, std::string> files;
   for (const auto& entry : fs::directory_iterator(folder))
-    if (entry.path().extension() != ".h5") files[entry.path().filename().string()] = planetest::fileText(entry.path());
+    if (entry.path().extension() != ".h5") files[entry.path().filename().string()] = readTextFile(entry.path());
   return files;
 }
 
@@ -166,14 +169,14 @@ TEST(PlaneWholeDomainRun, WritersKeepTheValuesOfTheirTimeWhileTheNextStepMovesTh
     ::testing::internal::GetCapturedStdout();
   }
   for (int k = 0; k <= 4; ++k) {
-    const std::string vtk = planetest::fileText(folder + "/box_els_vtk_all-" + std::to_string(k) + ".vtk");
+    const std::string vtk = readTextFile(folder + "/box_els_vtk_all-" + std::to_string(k) + ".vtk");
     std::ostringstream bed, depth;
     bed << "\r\n1 0 " << 0.01 * k << " \r\n";
     depth << "SCALARS depth FLOAT 1\r\nLOOKUP_TABLE default\r\n" << 1.0 + 0.1 * k << "\r\n";
     EXPECT_NE(vtk.find(bed.str()), std::string::npos) << "the bed of step " << k;
     EXPECT_NE(vtk.find(depth.str()), std::string::npos) << "the depth of step " << k;
   }
-  std::istringstream table(planetest::fileText(folder + "/box_nds.dat"));
+  std::istringstream table(readTextFile(folder + "/box_nds.dat"));
   int record = -1;
   for (std::string line; std::getline(table, line);) {
     if (line.rfind("# Output at t = ", 0) == 0) {

@@ -3,11 +3,7 @@
 #include "KORVplane/grid/KPElement.h"
 #include "TestFolder.h"
 
-#include <gtest/gtest.h>
-
 #include <cmath>
-#include <fstream>
-#include <sstream>
 
 namespace planetest {
 
@@ -51,14 +47,6 @@ void runOutput(KorvPlane::Output2& output, const std::vector<double>& times, dou
     output.writeIfDue(time);
   }
   output.finalize(time);
-}
-
-std::string fileText(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  EXPECT_TRUE(file.good()) << path;
-  std::ostringstream text;
-  text << file.rdbuf();
-  return text.str();
 }
 
 }  // namespace planetest

@@ -1,6 +1,5 @@
 // Test support of the whole-domain outputs: a small mesh of one quadrilateral and one triangle
-// with gaps in its numbers, the cells' states, the run of an output over a list of times, and a
-// file's bytes.
+// with gaps in its numbers, the cells' states and the run of an output over a list of times.
 #pragma once
 
 #include "KORVplane/grid/KPGrid.h"
@@ -26,7 +25,5 @@ KorvPlane::OutputAllSetup wholeDomain(KorvPlane::Grid& grid, bool nodeCentered, 
 
 // Initializes the output at the first time, writes at every time, finalizes.
 void runOutput(KorvPlane::Output2& output, const std::vector<double>& times, double endTime = 100.0);
-
-std::string fileText(const std::string& path);
 
 }  // namespace planetest
