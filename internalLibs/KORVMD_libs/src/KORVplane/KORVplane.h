@@ -68,8 +68,8 @@
 //                         and their edge fluxes: the bed-load boundaries at the rim
 //   sediment/KPTransportCapacityBnd.h  SedimentTransportCapacityBnd: inflow at the capacity of the
 //                         hydrograph's water
-//   sediment/KPSedimentInnerWeirBnd.h  SedimentInnerWeirBnd: the deposit above a weir crest crosses
-//                         a cut between two strings
+//   sediment/KPSedimentInnerBoundaries.h  SedimentInnerWeirBnd, SedimentInnerOpenBnd: the deposit
+//                         above a weir crest, or the capacity, crosses a cut between two strings
 //   sediment/KPSedimentSource.h  SedimentSource, SedSourceSfk: the element source terms
 //   sediment/KPExternalSourceSed.h  ExternalSourceSed (sediment discharge), ExternalSourceSedDredge,
 //                         their element terms SedSourceSlk(Dredge) and ElementVString
@@ -168,8 +168,8 @@
 #include "KORVplane/output/KPOutputSMS2.h"
 #include "KORVplane/output/KPOutputSedimentGrid.h"
 #include "KORVplane/output/KPOutputShape.h"
-#include "KORVplane/output/KPOutputSingleElements.h"
 #include "KORVplane/output/KPOutputSingleBoundary.h"
+#include "KORVplane/output/KPOutputSingleElements.h"
 #include "KORVplane/output/KPOutputSingleHistory.h"
 #include "KORVplane/output/KPOutputSingleNodes.h"
 #include "KORVplane/output/KPOutputSingleStringdef.h"
@@ -187,7 +187,7 @@
 #include "KORVplane/sediment/KPSedParameters.h"
 #include "KORVplane/sediment/KPSedimentBoundary.h"
 #include "KORVplane/sediment/KPSedimentFlux.h"
-#include "KORVplane/sediment/KPSedimentInnerWeirBnd.h"
+#include "KORVplane/sediment/KPSedimentInnerBoundaries.h"
 #include "KORVplane/sediment/KPSedimentRimBoundaries.h"
 #include "KORVplane/sediment/KPSedimentSource.h"
 #include "KORVplane/sediment/KPSoilDescription.h"

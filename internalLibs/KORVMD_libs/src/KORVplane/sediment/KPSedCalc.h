@@ -131,7 +131,8 @@ private:
   void createBoundaries(const KORVparse::IRkorvplane& input, const SedimentBoundaryServices& services);
   void createBoundary(const KORVparse::IRbedbndr2d& block, const KORVparse::IRkorvplane& input,
                       const SedimentBoundaryServices& services);
-  // One weir per BEDLOAD > INNER_BOUNDARY block, after the boundaries; in no balance list.
+  // One weir or open boundary per BEDLOAD > INNER_BOUNDARY block, after the boundaries; in no
+  // balance list.
   void createInnerBoundaries(const KORVparse::IRkorvplane& input, const SedimentBoundaryServices& services);
   // One source per MORPHOLOGY > SOURCE > EXTERNAL_SOURCE block.
   void createExternalSources(const KORVparse::IRkorvplane& input, const SedimentBoundaryServices& services);

@@ -20,7 +20,7 @@
 #include "KORVplane/output/KPBalanceValuesIntegration.h"
 #include "KORVplane/sediment/KPExternalSourceSed.h"
 #include "KORVplane/sediment/KPSedInput.h"
-#include "KORVplane/sediment/KPSedimentInnerWeirBnd.h"
+#include "KORVplane/sediment/KPSedimentInnerBoundaries.h"
 #include "KORVplane/sediment/KPSedimentRimBoundaries.h"
 #include "KORVplane/sediment/KPTransportCapacityBnd.h"
 #include "KorvException.h"
@@ -70,10 +70,7 @@ void SedCalc::createInnerBoundaries(const KORVparse::IRkorvplane& input, const S
     const KORVparse::IRbedinnerbndr2d& block = *blocks[b];
     const std::string where = "\nIn BEDLOAD > INNER_BOUNDARY block nr. " + std::to_string(b + 1) + " (type '" +
                               block.type + "') of the region '" + input.regionName + "'.";
-    if (block.type == "open")
-      korv::fail("KORVplane: the inner bed-load boundary type 'open' of the region '" + input.regionName +
-                 "' is not available in this build.");
-    if (block.type != "weir") {
+    if (block.type != "weir" && block.type != "open") {
       error("The inner sediment boundary '" + block.type + "' is not supported." + where);
       continue;
     }
@@ -92,6 +89,13 @@ void SedCalc::createInnerBoundaries(const KORVparse::IRkorvplane& input, const S
       error("The edge strings '" + block.string_name1 + "' (" + std::to_string(strings[0]->size()) + " edges) and '" +
             block.string_name2 + "' (" + std::to_string(strings[1]->size()) +
             " edges) of an inner bed-load boundary must pair their edges: they need the same number of edges." + where);
+      continue;
+    }
+    if (block.type == "open") {
+      const Korvella::GrainMixture* mixture =
+          services.input != nullptr ? services.input->getMixture(block.mixture) : nullptr;
+      boundaries_.push_back(
+          std::make_unique<SedimentInnerOpenBnd>(*strings[0], *strings[1], sedParameters_, mixture, block.factor));
       continue;
     }
     if (block.file_serie.empty()) {

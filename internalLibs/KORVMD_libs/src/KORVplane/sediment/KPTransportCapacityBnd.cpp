@@ -17,6 +17,14 @@
 
 namespace KorvPlane {
 
+double classCapacity(CellSediment& cell, const Korvella::GrainMixture& mixture, const Korvella::HydraulicData& data,
+                     std::size_t classIndex, double theta, double fraction, double factor) {
+  double thetaCritical = 0.0;
+  const double c =
+      cell.formulas_.front()->getCapacityPlane(cell, mixture, data, classIndex, theta, thetaCritical) * fraction;
+  return c < 1e-30 ? 0.0 : c * factor;
+}
+
 SedimentTransportCapacityBnd::SedimentTransportCapacityBnd(
     EdgeVString& string, const SedParameters& parameters, const Korvella::GrainMixture& mixture, double factor,
     const Korvella::BoundarySerie* serie, double minWaterDepth,
@@ -110,9 +118,7 @@ void SedimentTransportCapacityFlux::computeFlux(EdgeV& edge, double, double minW
     KORV_ASSERT(d > 0.0, "KORVplane/KPSedimentTranspCapFlux", "diameter must never be <= 0.0 !");
     double theta = thetaFactor / d;
     if (sediment.bedForms_) theta *= sediment.bedForms_->getFactorForElement(sediment, depth_, boundary_.getD90());
-    double thetaCritical = 0.0;
-    double c = formula.getCapacityPlane(sediment, mixture, data, i, theta, thetaCritical) * mixture[i];
-    c = c < 1e-30 ? 0.0 : c * boundary_.getCalibrationFactor();
+    const double c = classCapacity(sediment, mixture, data, i, theta, mixture[i], boundary_.getCalibrationFactor());
     edge.tmpVar_.classQ_[i] = -weight_ * c * edge.getLength();
     edge.tmpVar_.bedloadQ_ += edge.tmpVar_.classQ_[i];
   }

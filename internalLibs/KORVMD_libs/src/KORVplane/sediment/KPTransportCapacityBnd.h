@@ -18,14 +18,22 @@
 namespace Korvella {
 class BoundarySerie;
 class GrainMixture;
+struct HydraulicData;
 }  // namespace Korvella
 
 namespace KorvPlane {
 
 class Boundary;
+class CellSediment;
 class Edge;
 class HydrographBnd;
 class SedimentTransportCapacityFlux;
+
+// The bed-load capacity [m2/s] of grain class i in a cell for the Shields value theta, times the
+// fraction f of the class and the factor; 0 below 1e-30. The inflow at the rim and the hand-over
+// across an open inner boundary share it.
+double classCapacity(CellSediment& cell, const Korvella::GrainMixture& mixture, const Korvella::HydraulicData& data,
+                     std::size_t classIndex, double theta, double fraction, double factor);
 
 class SedimentTransportCapacityBnd : public SedimentBoundary {
 public:

@@ -7,10 +7,10 @@
 // stops earlier leaves no results file of the region).
 // A MORPHOLOGY block adds, after the initial state, the bed-load grid, the sediment input and
 // the bed-load calculus; GEOMETRY > MOVABLE_BED a bed moved by series. Parts of the model that
-// this build does not have yet (VEGETATION, the inner boundaries, and of the morphology its
-// coupled bed-load boundaries, the inner "open" boundary, the curvature DIRECTIONs,
-// coupled sources and SUSPENDED_LOAD blocks) stop the set-up with an error naming the region. A BOUNDARY block that cannot be made stops it naming its type, string
-// and region.
+// this build does not have yet (VEGETATION, and of the morphology its coupled bed-load
+// boundaries and sources, the curvature DIRECTIONs and SUSPENDED_LOAD) stop the set-up with an
+// error naming the region. A BOUNDARY block that cannot be made stops it naming its type,
+// string and region.
 //
 // runSteps is one parallel region per call: every thread runs the step loop; bookkeeping,
 // boundary and source preparation run on one thread, the calculus and the time step share

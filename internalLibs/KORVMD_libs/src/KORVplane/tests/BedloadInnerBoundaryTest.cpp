@@ -1,11 +1,12 @@
-// The inner weir of the bed load between two strings of boundary half-edges, with the bed set by
-// hand: a pair is a wall while the crest lies above the mean bed of the upstream edge's end
-// nodes, otherwise the deposit above the crest crosses within the step, shared by length over the
-// upstream control volume's edges, its partner carrying the same into the other side.
+// The inner bed-load boundaries between two strings of boundary half-edges, with the bed and the
+// flow set by hand: a weir pair is a wall while the crest lies above the mean bed of the upstream
+// edge's end points, otherwise the deposit above the crest crosses within the step, shared by
+// length over the upstream control volume's edges; an open pair hands the upstream capacity over;
+// the partner always carries the opposite.
 #include "BedloadTestSupport.h"
 
 #include "KORVcore/BoundarySerie.h"
-#include "KORVplane/sediment/KPSedimentInnerWeirBnd.h"
+#include "KORVplane/sediment/KPSedimentInnerBoundaries.h"
 
 #include <gtest/gtest.h>
 
@@ -67,6 +68,24 @@ TEST(PlaneBedloadInnerWeir, TheDepositAboveTheCrestCrossesAndTheCrestWallsItOff)
     up->getFlux()->computeFlux(*up, 2.0, 0.01);
     EXPECT_EQ(up->tmpVar_.bedloadQ_, 0.0);
   }
+}
+
+TEST(PlaneBedloadInnerOpen, ThePartnerCarriesTheOppositeOfTheUpstreamCapacity) {
+  BedloadModel model(planetest::rectangleMesh(2, 2, 1.0, 1.0, true), planetest::regionWithMorphology(planetest::singleGrainMorphology()));
+  model.setUniformDischarge(0.5, 0.75);
+  model.start();
+  KorvPlane::EdgeVString east("east", *model.gridV, {3, 6, 9});
+  KorvPlane::EdgeVString west("west", *model.gridV, {1, 4, 7});
+  KorvPlane::SedimentInnerOpenBnd open(east, west, *model.parameters, nullptr, 1.0);
+  for (std::size_t e = 0; e < east.size(); ++e) {
+    east[e]->getFlux()->computeFlux(*east[e], 1.0, 0.01);
+    west[e]->getFlux()->computeFlux(*west[e], 1.0, 0.01);
+    EXPECT_GT(east[e]->tmpVar_.bedloadQ_, 0.0) << e;
+    EXPECT_EQ(west[e]->tmpVar_.bedloadQ_, -east[e]->tmpVar_.bedloadQ_) << e;
+    EXPECT_EQ(west[e]->tmpVar_.classQ_[0], -east[e]->tmpVar_.classQ_[0]) << e;
+  }
+  EXPECT_EQ(east[0]->tmpVar_.bedloadQ_ / east[0]->getLength(), east[3]->tmpVar_.bedloadQ_ / east[3]->getLength())
+      << "the same capacity per length in uniform flow";
 }
 
 }  // namespace
