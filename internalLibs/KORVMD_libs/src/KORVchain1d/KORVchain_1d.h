@@ -75,6 +75,7 @@ public:
   double getCurrentRunTime() const override;
   void setCurrentRunTime(double time) override;
   double getTimeStep() const override;
+  double getNextStop() const override { return stepStop_; }
   void setTimeStep(double step) override;
   double getEndTime() const override;
   void setEndTime(double time) override;

@@ -77,6 +77,9 @@ public:
   virtual double getTimeStep() const = 0;
   // The step of the next runSteps(1).
   virtual void setTimeStep(double step) = 0;
+  // The next time a step of the sub-domain must end on: its next output or its end; far away
+  // for a sub-domain without such times. The Domain ends its global step there.
+  virtual double getNextStop() const { return 1e300; }
   // The end of the sub-domain's own run; 1e32 when it has none.
   virtual double getEndTime() const = 0;
   virtual void setEndTime(double time) = 0;

@@ -150,7 +150,7 @@ private:
   void globalStep(double& lastProgressTime, double progressInterval);
   // Advances the participating sub-domains through the sub-steps of one pass.
   void subStepCycle(const std::vector<SubDomain*>& participating, int globalLevel,
-                    double smallestStep);
+                    double globalStepLength);
   bool noneHasOwnTimeStep() const;
   void reportBlockedSubDomains(const std::vector<SubDomain*>& pending, double globalStep) const;
   void finalizeRun(double clockStart);

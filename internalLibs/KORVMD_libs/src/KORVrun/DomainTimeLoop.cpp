@@ -2,10 +2,11 @@
 //
 // Every sub-domain with a step of its own gets a time level w of 1, 2, 4, 8, 16 or 32 from the
 // ratio of its stable step to the smallest one; a global step is the largest level times the
-// smallest step. Inside it the sub-domains advance in sub-steps k = 1, 2, 3, ...: a sub-domain
-// of level w is due when w divides k (ruler(k) >= w) and then steps w times the smallest step,
-// so all meet at the end of the global step. Before each sub-step the couplings exchange at the
-// ruler value of the previous one.
+// smallest step, cut short at the next output or end of any sub-domain within it. Inside it
+// the sub-domains advance in sub-steps k = 1, 2, 3, ...: a sub-domain of level w is due when w
+// divides k (ruler(k) >= w) and then steps w times the smallest step, so all meet at the end
+// of the global step. Before each sub-step the couplings exchange at the ruler value of the
+// previous one.
 #include "KORVrun/Domain.h"
 
 #include "KORVcoupling/ExternalSubDomain.h"
@@ -104,7 +105,15 @@ void Domain::globalStep(double& lastProgressTime, double progressInterval) {
     }
     subDomain->setTimeLevel(level);
   }
-  const double globalStepLength = globalLevel * smallestStep * timeStepReduction_;
+  // The step ends on the nearest stop (an output, the end) of a sub-domain that lies inside it,
+  // so that every sub-domain lands on its output times, whatever its level.
+  double globalStepLength = globalLevel * smallestStep * timeStepReduction_;
+  for (const auto& subDomain : subDomains_) {
+    if (!isStepped(*subDomain)) continue;
+    const double toStop = subDomain->getNextStop() - currentTime_;
+    if (toStop > 0.0 && toStop < globalStepLength) globalStepLength = toStop;
+  }
+  smallestStep = globalStepLength / (globalLevel * timeStepReduction_);
   for (const auto& coupling : couplings_) coupling->updateTimeLevel();
 
   std::vector<SubDomain*> pending;
@@ -138,7 +147,7 @@ void Domain::globalStep(double& lastProgressTime, double progressInterval) {
       requestStop();
       return;
     }
-    subStepCycle(participating, globalLevel, smallestStep);
+    subStepCycle(participating, globalLevel, globalStepLength);
   }
 
   currentTime_ = 1e32;
@@ -153,12 +162,12 @@ void Domain::globalStep(double& lastProgressTime, double progressInterval) {
 }
 
 void Domain::subStepCycle(const std::vector<SubDomain*>& participating, int globalLevel,
-                          double smallestStep) {
-  const double subStep = smallestStep * timeStepReduction_;
+                          double globalStepLength) {
+  const double subStep = globalStepLength / globalLevel;
   // Where each sub-domain stands at the start of the global step. A step ends at that time plus
-  // its sub-steps, computed alike for every sub-domain, so sub-domains of different levels meet
-  // at the very same times instead of drifting apart by rounding (which made a plane region
-  // land a minimum step past an output time the others landed on).
+  // its sub-steps, computed alike for every sub-domain, and the last one at that time plus the
+  // global step, so sub-domains of different levels meet at the very same times (and on the
+  // stop that ended the global step) instead of drifting apart by rounding.
   std::vector<double> origins;
   for (SubDomain* subDomain : participating) origins.push_back(subDomain->getCurrentRunTime());
   for (int k = 1;; ++k) {
@@ -172,7 +181,8 @@ void Domain::subStepCycle(const std::vector<SubDomain*>& participating, int glob
       // A sub-domain that has reached the end waits for the others: a step of its own would be
       // empty or negative.
       if (ownLevel > level || remaining <= 0.0) continue;
-      double step = (origins[i] + k * subStep) - now;
+      const double end = k == globalLevel ? origins[i] + globalStepLength : origins[i] + k * subStep;
+      double step = end - now;
       if (step > remaining) step = remaining + 1e-10;
       subDomain->setTimeStep(step);
       due.push_back(subDomain);

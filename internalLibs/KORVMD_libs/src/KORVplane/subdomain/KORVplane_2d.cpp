@@ -87,6 +87,9 @@ void KORVplane_2d::finalize(double runSeconds) {
 double KORVplane_2d::getCurrentRunTime() const { return timeStep_->currentTime_; }
 void KORVplane_2d::setCurrentRunTime(double time) { timeStep_->currentTime_ = time; }
 double KORVplane_2d::getTimeStep() const { return timeStep_->computedStep_; }
+double KORVplane_2d::getNextStop() const {
+  return std::min(outputs_ ? outputs_->getNextOutputTime(timeStep_->currentTime_) : 1e300, timeStep_->endTime_);
+}
 void KORVplane_2d::setTimeStep(double step) { timeStep_->computedStep_ = timeStep_->timeStep_ = step; }
 double KORVplane_2d::getEndTime() const { return timeStep_ ? timeStep_->endTime_ : 1e32; }
 void KORVplane_2d::setEndTime(double time) { timeStep_->endTime_ = time; }

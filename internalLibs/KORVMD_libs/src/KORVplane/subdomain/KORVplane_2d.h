@@ -89,6 +89,8 @@ public:
   double getCurrentRunTime() const override;
   void setCurrentRunTime(double time) override;
   double getTimeStep() const override;
+  // The next output time of the outputs the steps land on, or the end time.
+  double getNextStop() const override;
   void setTimeStep(double step) override;
   double getEndTime() const override;
   void setEndTime(double time) override;

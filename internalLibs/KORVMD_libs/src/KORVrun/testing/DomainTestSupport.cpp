@@ -338,6 +338,12 @@ SubDomainDouble::SubDomainDouble(Domain& owner, const std::string& name, const S
 
 SubDomainDouble::~SubDomainDouble() { events_.push_back(getSubDomainName() + " destroyed"); }
 
+double SubDomainDouble::getNextStop() const {
+  for (double stop : spec_.stops)
+    if (stop > time_) return stop;
+  return SubDomain::getNextStop();
+}
+
 void SubDomainDouble::runSteps(int n) {
   if (!spec_.failure.empty()) korv::fail(spec_.failure);
   if (n == -1) {

@@ -67,6 +67,7 @@ struct SubDomainSpec {
   int messagesUntilData = 0;  // external kind: calls of receiveExternalData before data came
   int runMilliseconds = 0;    // runSteps(-1) takes this long
   std::string failure;        // runSteps fails with it when not empty
+  std::vector<double> stops;  // the times its steps must end on (outputs), ascending
 };
 
 // How a coupling double behaves. Its sub-domains are looked up by name in the Domain's list.
@@ -120,6 +121,7 @@ public:
   void setTimeStep(double step) override { step_ = step; }
   double getEndTime() const override { return endTime_; }
   void setEndTime(double time) override { endTime_ = time; }
+  double getNextStop() const override;
   const std::vector<GrainClass>* getGrainClasses() const override { return nullptr; }
   bool isImplicit() const override { return spec_.implicit; }
   double getMinWaterDepth() const override { return 0.01; }

@@ -389,7 +389,7 @@ TEST_F(CoupledRuns, ParaViewOpensTheResultsOfEveryPlaneOfARunAlsoFromACopy) {
   ASSERT_EQ(expected["subDomains"].size(), 2u);
   EXPECT_EQ(expected["subDomains"][0]["cellTypes"].size(), 60u);   // "lower"
   EXPECT_EQ(expected["subDomains"][1]["cellTypes"].size(), 120u);  // "upper"
-  EXPECT_EQ(expected["times"].size(), 4u);
+  EXPECT_EQ(expected["times"], json::array({0.0, 300.0, 600.0, 900.0}));  // both land on them
   std::ofstream(base() + "/expected.json") << expected.dump();
   if (!fs::exists(batch)) GTEST_SKIP() << "ParaView's pvbatch is not installed";
   const std::string check = std::string(KORV_SOURCE_DIR) + "/src/results/tests/check_md_xdmf.py";

@@ -104,6 +104,26 @@ TEST_F(TimeLoop, SubDomainsOfTwoLevelsMeetAtTheSameTimes) {
   }
 }
 
+// A global step ends on the output time of a sub-domain of level 1 that falls inside it: the
+// sub-domain of level 2 shortens its step as well, and both stand on the output time.
+TEST_F(TimeLoop, AGlobalStepEndsOnTheNextOutputOfAnySubDomain) {
+  scenario.subDomains["A"] = test::steppingSubDomain(0.1, 1.0);
+  scenario.subDomains["A"].stops = {0.25, 0.5};
+  scenario.subDomains["B"] = test::steppingSubDomain(0.35, 1.0);
+  scenario.couplings = {test::couplingOf("A", {"B"})};
+  run({"A", "B"});
+  std::vector<double> timesOfA, timesOfB;
+  double time = 0.0;
+  for (double step : subDomain("A").steps) timesOfA.push_back(time += step);
+  time = 0.0;
+  for (double step : subDomain("B").steps) timesOfB.push_back(time += step);
+  for (double stop : {0.25, 0.5}) {
+    EXPECT_NE(std::find(timesOfA.begin(), timesOfA.end(), stop), timesOfA.end()) << stop;
+    EXPECT_NE(std::find(timesOfB.begin(), timesOfB.end(), stop), timesOfB.end()) << stop;
+  }
+  EXPECT_DOUBLE_EQ(subDomain("B").steps.at(1), 0.05);  // from 0.2 to the stop at 0.25
+}
+
 TEST_F(TimeLoop, LevelsFromTheRatioOfSteps) {
   const struct {
     double ratio;
