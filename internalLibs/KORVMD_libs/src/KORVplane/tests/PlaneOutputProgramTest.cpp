@@ -41,22 +41,9 @@ using planetest::ProgramRun;
 namespace fs = std::filesystem;
 namespace layout = h5io::plane;
 
-constexpr double inflow = 1.0, slope = 0.001, width = 6.0;
-
-// The normal depth of the inflow with Strickler's 30 (no wall friction).
-double normalDepth() { return std::pow(inflow / (30.0 * width * std::sqrt(slope)), 0.6); }
-
-// 7 by 3 squares of 4 by 2 m over a bed falling 1 per mill, the squares (3, 0) and (3, 2)
-// quadrilaterals and the others two triangles each (40 cells), the nodes from 13 on numbered
-// 100 higher; the rims and the cross string "middle" at x = 12 m as nodestrings.
-std::string channelMesh() {
-  const std::string mesh =
-      planetest::mixedRectangleMesh(
-          7, 3, 4.0, 2.0, [](int i, int j) { return i == 3 && j != 1; },
-          [](double x, double) { return slope * (28.0 - x); }) +
-      planetest::rimNodestrings(7, 3) + planetest::columnNodestring(7, 3, 3, "middle");
-  return planetest::withNodeNumberGap(mesh, 13, 100);
-}
+using planetest::channelMesh;
+using planetest::channelRegion;
+constexpr double inflow = planetest::channelInflow, slope = planetest::channelSlope;
 
 std::string number(double value) {
   std::ostringstream text;
@@ -67,19 +54,6 @@ std::string number(double value) {
 
 std::string specialOutput(const std::string& tags) { return "SPECIAL_OUTPUT {\n" + tags + "}\n"; }
 
-// The channel's region, its h-Q outflow listed before the hydrograph, with the outputs' blocks.
-PlaneRegion channelRegion(double runTime, const std::string& outputs = "", double restartInterval = 100.0) {
-  PlaneRegion region;
-  region.strings = {"west", "east", "south", "north", "middle"};
-  region.boundaries = {"type = hqrelation\nstring_name = east\nslope = 1\n",
-                       "type = hydrograph\nstring_name = west\nfile = inflow.txt\nslope = 1\n"};
-  region.initial = "type = index_table\nindex = ( 1 )\nh = ( " + number(normalDepth()) + " )\nu = ( " +
-                   number(inflow / (width * normalDepth())) + " )\nv = ( 0 )\n";
-  // The first step as long as any other: a continued run steps as the uninterrupted one.
-  region.timestep = "total_run_time = " + number(runTime) + "\nmaximum_time_step = 1\ninitial_time_step = 1\nCFL = 0.9\n";
-  region.output = "console_time_step = 100\nrestart_time_step = " + number(restartInterval) + "\n" + outputs;
-  return region;
-}
 
 std::string fileText(const std::string& path) { return korv::testing::readTextFile(path); }
 
@@ -194,14 +168,9 @@ TEST(PlaneOutputProgram, TheResultsFileHoldsTheMeshAndEveryOutputAlikeWithOneAnd
     EXPECT_EQ(fileText(run.folder() + "/" + file), fileText(fifteen.run.folder() + "/" + file)) << file;
 }
 
-std::string pvbatch() {
-  for (const char* candidate : {"/usr/bin/pvbatch", "/usr/bin/pvbatch3.11"})
-    if (fs::exists(candidate)) return candidate;
-  return "";
-}
 
 TEST(PlaneOutputProgram, TheXdmfDocumentOpensInParaViewWithTheCellsTimesAndValues) {
-  const std::string batch = pvbatch();
+  const std::string batch = planetest::pvbatchPath();
   if (batch.empty()) GTEST_SKIP() << "ParaView's pvbatch is not installed";
   const ChannelRun channel(1);
   const ProgramRun& run = channel.run;

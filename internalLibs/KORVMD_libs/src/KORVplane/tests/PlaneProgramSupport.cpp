@@ -1,5 +1,7 @@
 #include "PlaneProgramSupport.h"
 
+#include "PlaneTestSupport.h"
+
 #include "TestFolder.h"
 #include "h5io/PlaneResultsLayout.h"
 #include "h5io/h5io.h"
@@ -47,6 +49,45 @@ std::string region(const PlaneRegion& plane) {
 }
 
 }  // namespace
+
+namespace {
+
+std::string exactly(double value) {
+  std::ostringstream text;
+  text.precision(17);
+  text << value;
+  return text.str();
+}
+
+}  // namespace
+
+double channelNormalDepth() {
+  return std::pow(channelInflow / (30.0 * channelWidth * std::sqrt(channelSlope)), 0.6);
+}
+
+std::string channelMesh() {
+  const std::string mesh =
+      mixedRectangleMesh(
+          7, 3, 4.0, 2.0, [](int i, int j) { return i == 3 && j != 1; },
+          [](double x, double) { return channelSlope * (28.0 - x); }) +
+      rimNodestrings(7, 3) + columnNodestring(7, 3, 3, "middle");
+  return withNodeNumberGap(mesh, 13, 100);
+}
+
+PlaneRegion channelRegion(double runTime, const std::string& outputs, double restartInterval) {
+  PlaneRegion region;
+  region.strings = {"west", "east", "south", "north", "middle"};
+  region.boundaries = {"type = hqrelation\nstring_name = east\nslope = 1\n",
+                       "type = hydrograph\nstring_name = west\nfile = inflow.txt\nslope = 1\n"};
+  const double depth = channelNormalDepth();
+  region.initial = "type = index_table\nindex = ( 1 )\nh = ( " + exactly(depth) + " )\nu = ( " +
+                   exactly(channelInflow / (channelWidth * depth)) + " )\nv = ( 0 )\n";
+  // The first step as long as any other: a continued run steps as the uninterrupted one.
+  region.timestep =
+      "total_run_time = " + exactly(runTime) + "\nmaximum_time_step = 1\ninitial_time_step = 1\nCFL = 0.9\n";
+  region.output = "console_time_step = 100\nrestart_time_step = " + exactly(restartInterval) + "\n" + outputs;
+  return region;
+}
 
 std::string commandFile(const std::vector<PlaneRegion>& regions, int threads, const std::string& domainBlocks) {
   std::string domain = block("PARALLEL", "number_threads = " + std::to_string(threads), 1);
@@ -160,6 +201,24 @@ std::vector<ProgramRun::Cell> ProgramRun::cellGeometry(const std::string& region
     k += corners + 1;
   }
   return cells;
+}
+
+std::string pvbatchPath() {
+  for (const char* candidate : {"/usr/bin/pvbatch", "/usr/bin/pvbatch3.11"})
+    if (std::filesystem::exists(candidate)) return candidate;
+  return "";
+}
+
+nlohmann::json paraviewSummary(const std::string& kind, const std::string& file) {
+  const std::string script = (std::filesystem::path(__FILE__).parent_path() / "paraview_summary.py").string();
+  const std::string folder = std::filesystem::path(file).parent_path().string();
+  const korv::testing::ProcessResult run = korv::testing::runProcess(pvbatchPath(), {script, kind, file}, folder);
+  const std::size_t at = run.out.rfind("SUMMARY ");
+  if (run.exitCode != 0 || at == std::string::npos) {
+    ADD_FAILURE() << "pvbatch could not read " << file << "\n" << run.out << run.err;
+    return nullptr;
+  }
+  return nlohmann::json::parse(run.out.substr(at + 8, run.out.find('\n', at) - at - 8));
 }
 
 double lastConsoleValue(const std::string& console, const std::string& label) {

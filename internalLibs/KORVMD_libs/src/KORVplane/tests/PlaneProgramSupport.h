@@ -6,6 +6,8 @@
 
 #include "ProcessRun.h"
 
+#include <nlohmann/json.hpp>
+
 #include <string>
 #include <vector>
 
@@ -26,6 +28,17 @@ struct PlaneRegion {
   std::string output = "console_time_step = 1e6\n";  // OUTPUT's tags and SPECIAL_OUTPUT blocks
   std::string morphology;               // the MORPHOLOGY block's content; none when empty
 };
+
+// The channel of the output tests: 7 by 3 squares of 4 by 2 m over a bed falling 1 per mill, the
+// squares (3, 0) and (3, 2) quadrilaterals and the others two triangles each (40 cells), the
+// nodes from 13 on numbered 100 higher; the rims and the cross string "middle" at x = 12 m as
+// nodestrings. Its region takes 1 m3/s in at the west ("inflow.txt") and lets it out by an h-Q
+// relation at the east (listed first), started at the normal depth (Strickler 30, 6 m wide).
+constexpr double channelInflow = 1.0, channelSlope = 0.001, channelWidth = 6.0;
+double channelNormalDepth();
+std::string channelMesh();
+// The region over `runTime` s with the OUTPUT block's special outputs and restart interval.
+PlaneRegion channelRegion(double runTime, const std::string& outputs = "", double restartInterval = 100.0);
 
 // The command file of the regions, run with the number of threads; domainBlocks go into DOMAIN
 // beside the regions (controllers).
@@ -65,6 +78,15 @@ public:
 private:
   std::string folder_;
 };
+
+// ParaView's pvbatch; empty when it is not installed.
+std::string pvbatchPath();
+// What a ParaView reader ("legacy" VTK, "tecplot", "cgns") reads of the file: its points and cells
+// and its arrays by name with their tuple and component counts (the first zone or block of a
+// multi-block file), as paraview_summary.py prints them:
+//   {"points": 32, "cells": 40, "pointArrays": {}, "cellArrays": {"depth": [40, 1]}}
+// Null when pvbatch failed; the failure is reported to the test.
+nlohmann::json paraviewSummary(const std::string& kind, const std::string& file);
 
 // The value printed after "<label> = " in the last line of the console that holds the label
 // (" Qin[1]", " Qout[2]", ...); NaN when there is none.
