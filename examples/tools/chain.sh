@@ -9,11 +9,12 @@
 #   runs setup -> simulation -> results through the front programs in the work folder, with
 #   the OpenMP backend on KORV_THREADS threads (default 4: these meshes are small) and progress
 #   output, then says where the XDMF file is and how to open it.
-# krc_example_chain <KRC command file> <simulation configuration>
+# krc_example_chain <KRC command file> <simulation configuration> [results configuration]
 #   converts the KRC file to the JSON command file (KRv4_converter), then runs setup ->
 #   simulation through the front programs on KORV_THREADS threads. A river chain writes its
 #   results as text files into the work folder; the results front, which turns the HDF5
-#   results of 2D sub-domains into XDMF, has nothing to do for it.
+#   results of 2D sub-domains into XDMF, has nothing to do for it. With a results
+#   configuration (a model with 2D planes) the results front writes results.xdmf.
 
 example_start() {
   local example="$1"
@@ -62,7 +63,7 @@ example_chain() {
 }
 
 krc_example_chain() {
-  local command="$1" simulation="$2"
+  local command="$1" simulation="$2" results="${3:-}"
   local json="${command%.krc}.json"
   echo "== converter: $command -> $json"
   "$bin/KRv4_converter" "$command" -o "$json"
@@ -71,5 +72,15 @@ krc_example_chain() {
   echo "== simulation: $simulation + setup.h5 ($threads threads)"
   "$bin/KRv4_simulation" "$simulation" setup.h5 -n "$threads" -p
   echo
-  echo "The results are the text files in $work (see the example's README)."
+  if [[ -z "$results" ]]; then
+    echo "The results are the text files in $work (see the example's README)."
+    return
+  fi
+  echo "== results: $results + results.h5 -> results.xdmf"
+  "$bin/KRv4_results" "$results" results.h5
+  echo
+  echo "The results are the text files in $work and, of the 2D planes, $work/results.xdmf"
+  echo "(pointing into results.h5 and the planes' files beside it; see the example's README)."
+  echo "Open them in ParaView: paraview $work/results.xdmf"
+  echo "(When ParaView asks for a reader, choose the 'XDMF Reader'; then Apply.)"
 }

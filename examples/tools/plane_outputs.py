@@ -1,0 +1,54 @@
+"""Reading the files a 2D plane of the multi-domain model writes into its work folder.
+
+- The balance file ("<region>_balance.dat", SPECIAL_OUTPUT "balance"): "#" header lines, then
+  the time and the balance values (water_vol: the water the plane holds [m3]).
+- The boundary history in one file ("<region>_bnd_combined_th.dat", SPECIAL_OUTPUT
+  "boundary_history" with history_one_file): a "#" header naming the columns, then the time
+  and one value per boundary and quantity, in the order of the header.
+- The results file of the run ("results.h5"): "/Domain/<region>" links the plane's results
+  and restart file, with its nodes ("NodesAll/Coordnts": x, y, z), its cells ("CellsAll/
+  Topology": per cell 4 and three or 5 and four node positions) and per output index the cell
+  results ("RESULTS/CellsAll/<quantity>/<index>", attribute "t": the time).
+
+Used by the checks of the coupled examples; needs numpy, and h5py for the results file.
+"""
+
+import chain_outputs as co
+from chain_outputs import np
+
+
+def balance(path):
+    """The rows of a balance file: time, then its values."""
+    return co._table(path, "#")
+
+
+def boundary_history(path):
+    """(column names, rows) of a boundary history in one file."""
+    with open(path) as stream:
+        header = stream.readline().lstrip("#").split("\t")
+    return [name.strip() for name in header if name.strip()], co._table(path, "#")
+
+
+def cell_results(results, region, quantity):
+    """[(time, cell values)] of a cell quantity of the region, by output index, and the cells'
+    areas [m2]."""
+    try:
+        import h5py
+    except ImportError as error:
+        co.fail("needs h5py (Debian: python3-h5py): %s" % error)
+    with h5py.File(results, "r") as f:
+        root = "/Domain/" + region
+        if root not in f:
+            co.fail("no plane '%s' in '%s'" % (region, results))
+        nodes = f[root + "/NodesAll/Coordnts"][()]
+        topology = f[root + "/CellsAll/Topology"][()].ravel()
+        areas, k = [], 0
+        while k < len(topology):
+            corners = 3 if topology[k] == 4 else 4
+            p = nodes[topology[k + 1:k + 1 + corners], :2]
+            areas.append(0.5 * abs(sum(p[c, 0] * p[(c + 1) % corners, 1] - p[(c + 1) % corners, 0] * p[c, 1]
+                                       for c in range(corners))))
+            k += corners + 1
+        group = f[root + "/RESULTS/CellsAll/" + quantity]
+        outputs = [(group[i].attrs["t"], group[i][()].ravel()) for i in sorted(group, key=int)]
+    return outputs, np.array(areas)
