@@ -19,6 +19,7 @@
 //                  (van Rijn, Zyserman and Fredsoe), suspended part of the transport, adaptation
 //   Friction.h     conveyance factors of the friction laws, grain roughness, bed-form factor
 //   Weir.h         the Poleni weir, its automatic coefficient and submergence factor
+//   Vegetation.h   logistic growth of a biomass, carrying capacity over the groundwater (Marani)
 //
 // Every formula is pinned by the reference table of physics/tests in both precisions, on the host
 // and on the emulated device.
@@ -30,4 +31,5 @@
 #include "physics/Numerics.h"
 #include "physics/Shields.h"
 #include "physics/Suspension.h"
+#include "physics/Vegetation.h"
 #include "physics/Weir.h"

@@ -82,6 +82,8 @@ enum class Formula : int {
   PoleniDischarge,
   PoleniCoefficient,
   SubmergenceFactor,
+  LogisticGrowth,
+  MaraniRelativeCapacity,
   Count
 };
 
@@ -157,6 +159,8 @@ PARLOOP_HOST_DEVICE inline Real evaluate(Formula formula, const Real* x) {
     case F::PoleniDischarge: return physics::poleniDischarge(x[0], x[1], x[2]);
     case F::PoleniCoefficient: return physics::poleniCoefficient(x[0]);
     case F::SubmergenceFactor: return physics::submergenceFactor(x[0]);
+    case F::LogisticGrowth: return physics::logisticGrowth(x[0], x[1], x[2], x[3]);
+    case F::MaraniRelativeCapacity: return physics::maraniRelativeCapacity(x[0], x[1], x[2]);
     case F::Count: break;
   }
   return Real(-1);
@@ -312,6 +316,12 @@ const Row rows[] = {
       {F::SubmergenceFactor, {0.95, 0.0, 0.0, 0.0, 0.0, 0.0}, 0.4, 1e-10, 2e-05, "s 0.95"},
       {F::SubmergenceFactor, {1.0, 0.0, 0.0, 0.0, 0.0, 0.0}, 0.0, 1e-10, 2e-05, "s 1"},
       {F::SubmergenceFactor, {-0.1, 0.0, 0.0, 0.0, 0.0, 0.0}, 1.0, 1e-10, 2e-05, "negative: 1"},
+      {F::LogisticGrowth, {0.001, 0.8, 1e-3, 2000.0, 0.0, 0.0}, 0.0073305122811826795, 1e-10, 2e-05, "seed, 2 e-folds"},
+      {F::LogisticGrowth, {0.9, 0.5, 1e-3, 500.0, 0.0, 0.0}, 0.6845275250484988, 1e-10, 2e-05, "above the capacity: falls"},
+      {F::MaraniRelativeCapacity, {0.3, 1.0, 2.0, 0.0, 0.0, 0.0}, 0.9953710403735303, 1e-10, 2e-05, "near the peak"},
+      {F::MaraniRelativeCapacity, {0.23104906018664842, 1.0, 2.0, 0.0, 0.0, 0.0}, 1.0, 1e-10, 2e-05, "x* = ln 2 / 3: 1"},
+      {F::MaraniRelativeCapacity, {-1.5, 1.0, 2.0, 0.0, 0.0, 0.0}, 0.09305788346853236, 1e-10, 2e-05, "below"},
+      {F::MaraniRelativeCapacity, {0.3, 0.0, 2.0, 0.0, 0.0, 0.0}, 0.0, 1e-10, 2e-05, "lambda1 0: 0"},
 };
 // clang-format on
 
@@ -378,6 +388,8 @@ const char* const formulaNames[] = {
     "PoleniDischarge",
     "PoleniCoefficient",
     "SubmergenceFactor",
+    "LogisticGrowth",
+    "MaraniRelativeCapacity",
 };
 
 template <typename Real>

@@ -2,6 +2,8 @@
 
 #include "KORVparse/tags/TagMakers.h"
 
+#include "KORVcore/KorvTools.h"
+
 namespace KORVparse {
 
 namespace {
@@ -39,6 +41,19 @@ std::string IRvegFeedback2d::getExample() const {
          "}\n";
 }
 
+int IRvegFeedback2d::validate() {
+  const int errors = InputBlock::validate();
+  if (errors > 0) return errors;
+  if (ks_veg_ > ks_grain_) {
+    addError("The Strickler value ks_veg = " + KORVtools::toString(ks_veg_) + " lies above ks_grain = " +
+             KORVtools::toString(ks_grain_) +
+             ": vegetation roughens the bed, so ks_veg must not exceed ks_grain (the bed load under the "
+             "plants would take more than the grain's shear).");
+    return 1;
+  }
+  return 0;
+}
+
 std::unique_ptr<InputBlock> IRvegFeedback2d::createActual(InputBlock* actualParent) {
   return makeActual<IRvegFeedback2d>(actualParent);
 }
@@ -57,8 +72,9 @@ void IRvegFeedback2d::defineTags() {
                         "with which sediment transport under vegetation is limited.",
                         "", "", this, &ks_grain_, strickler, positiveRealRange(),
                         Presence::Mandatory));
-  addLogicalTag(realTag("ks_veg", "Strickler coefficient of the vegetation.", "", "", this,
-                        &ks_veg_, strickler, {}, Presence::Mandatory));
+  addLogicalTag(realTag("ks_veg",
+                        "Strickler coefficient of the vegetation, at most ks_grain.", "", "", this,
+                        &ks_veg_, strickler, positiveRealRange(), Presence::Mandatory));
   addLogicalTag(realTag("z_uprooting",
                         "Soil depth of uprooting: a plant is removed (biomass 0) when the bed "
                         "elevation of its cell changes by more than this value.",

@@ -4,6 +4,7 @@
 // (theta_critic_grain_) and the Strickler coefficients of the grain (ks_grain_, also the limit
 // of the transport under vegetation) and of the vegetation (ks_veg_) to every cell; a plant is
 // uprooted when the bed of its cell changes by more than z_uprooting_; z_burial_ is reported.
+// Plants roughen the bed: ks_veg_ may not lie above ks_grain_.
 #pragma once
 
 #include "KORVparse/tree/InputBlock.h"
@@ -18,6 +19,8 @@ public:
   std::string getShortDescription() const override;
   std::string getLongDescription() const override;
   std::string getExample() const override;
+  // The inherited checks; without errors, then ks_veg against ks_grain.
+  int validate() override;
   std::unique_ptr<InputBlock> createActual(InputBlock* actualParent) override;
   void defineTags() override;
 

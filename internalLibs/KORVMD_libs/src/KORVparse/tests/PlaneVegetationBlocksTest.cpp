@@ -99,6 +99,14 @@ TEST_F(PlaneVegetationBlocks, ValuesThatWouldStopTheVegetationModel) {
        feedback + "ks_grain = 40\ntheta_critic_grain = 0\n",
        {"Value '0' is not in range x > 0"}},
       {"FEEDBACK", feedback + "ks_grain = 40\ntheta_critic_veg = -1\n", {}},
+      {"FEEDBACK",
+       "ks_grain = 40\nks_veg = 45\nz_uprooting = 0.3\nz_burial = 0.5\n",
+       {"The Strickler value ks_veg = 45 lies above ks_grain = 40: vegetation roughens the bed, so "
+        "ks_veg must not exceed ks_grain (the bed load under the plants would take more than the "
+        "grain's shear)."}},
+      {"FEEDBACK",
+       "ks_grain = 40\nks_veg = 0\nz_uprooting = 0.3\nz_burial = 0.5\n",
+       {"Value '0' is not in range x > 0"}},
       {"GROUNDWATER",
        "time_Zw = ( 0 )\nmaximum_distance_increase = 0\n",
        {"Value '0' is not in range x > 0"}},

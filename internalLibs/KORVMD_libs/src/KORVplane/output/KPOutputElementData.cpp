@@ -4,6 +4,7 @@
 #include "KORVdatainfo/OutputAllBaseInfo.h"
 #include "KORVplane/grid/KPElement.h"
 #include "KORVplane/output/KPOutputCommon.h"
+#include "KORVplane/sediment/KPVegetationState.h"
 #include "KORVroot/ResistanceCalc.h"
 #include "KorvException.h"
 
@@ -25,8 +26,9 @@ std::vector<std::string> OutputElementData::getValueNames() const {
 }
 
 bool OutputElementData::isAvailable(std::size_t valueIdx) {
-  static const std::size_t offered[] = {depth, velocity, wse, z_element, friction, tau,
-                                        abs_velocity, specific_discharge, momentum, abs_momentum};
+  static const std::size_t offered[] = {depth,    velocity,     wse,         z_element, friction,
+                                        tau,      abs_velocity, specific_discharge, momentum,
+                                        abs_momentum, water_table, biomass, carrying_cap};
   return std::find(std::begin(offered), std::end(offered), valueIdx) != std::end(offered);
 }
 
@@ -55,6 +57,14 @@ double OutputElementData::getValue(const Element& element, std::size_t valueIdx,
       return state.speed_ * state.h_;
     case momentum:
       return (component == 0 ? state.u_ : state.v_) * state.h_;
+    case water_table:
+    case biomass:
+    case carrying_cap: {
+      const TmpVarElemVegetation* plants = element.tmpVar_.vegetation_.get();
+      if (plants == nullptr) return 0.0;
+      if (valueIdx == water_table) return plants->waterTable_;
+      return valueIdx == biomass ? plants->biomass_ : plants->carryingCapacity_;
+    }
     default:
       KORV_ASSERT(false, unit, "unhandled output type " + std::to_string(valueIdx));
       return 0.0;

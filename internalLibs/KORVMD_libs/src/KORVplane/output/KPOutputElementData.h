@@ -4,9 +4,10 @@
 //
 // The quantities of the hydraulics are offered: depth, velocity (x, y), wse, z_element, friction
 // (the Chezy factor of the cell's law at its depth), tau (rho |v|^2 / cf^2), abs_velocity,
-// specific_discharge, momentum (x, y) and abs_momentum. The quantities of modules this model
-// does not run yet (suspended load, bed load, subsurface, sources, curvature, vegetation and
-// the balance terms) are refused where an output is set up (isAvailable).
+// specific_discharge, momentum (x, y) and abs_momentum; of the vegetation water_table, biomass and
+// carrying_cap (0 on a region without it). The quantities of modules this model does not run
+// yet (suspended load, bed load, subsurface, sources, curvature and the balance terms) are
+// refused where an output is set up (isAvailable).
 #pragma once
 
 #include <cstddef>
@@ -31,6 +32,9 @@ public:
     specific_discharge = 12,
     momentum = 22,
     abs_momentum = 23,
+    water_table = 24,
+    biomass = 25,
+    carrying_cap = 26,
   };
 
   explicit OutputElementData(bool withBalanceTerms) : withBalanceTerms_(withBalanceTerms) {}

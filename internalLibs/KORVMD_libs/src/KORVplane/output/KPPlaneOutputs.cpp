@@ -150,6 +150,7 @@ PlaneOutputs::PlaneOutputs(const KORVparse::IRoutput2d& block, const PlaneOutput
                                                setup.startTime, restartInterval(block), setup.minWaterDepth,
                                                setup.regionName, setup.prefix + "_restart.h5");
   restart->writeMorphology_ = setup.writeMorphology;
+  restart->writeVegetation_ = setup.writeVegetation;
   outputs_.push_back(std::move(restart));
 }
 

@@ -43,6 +43,7 @@ struct PlaneOutputSetup {
   GridV* bedloadGrid = nullptr;                 // none without bed load
   const SedParameters* sedimentParameters = nullptr;  // none without a MORPHOLOGY block
   bool writeMorphology = false;  // the results file holds the bed (bed load or a bed exchange)
+  bool writeVegetation = false;  // ... and the biomass and water table of the cells
   BalanceValuesIntegration* balanceIntegration = nullptr;  // the bed load's, none without it
   std::string regionName;
   std::string prefix;       // the start of every output file name of the region

@@ -120,6 +120,7 @@ void RestartHDF5::linkIntoResultsFile() const {
 void RestartHDF5::writeOutput(double t) {
   for (const int code : {Depth, VelocityX, VelocityY}) writeElementQuantity(code, t);
   if (writeMorphology_) writeMorphology(t);
+  if (writeVegetation_) writeVegetation(t);
   h5io::flush(*file_);
 }
 

@@ -14,12 +14,13 @@
 // element: z_bed, z_bed_old, the active layer (beta_cv_grain<g>, zdown_cv, thickness_cv), the
 // soil's armour and fixed bed (hasArmor, zfix, d90armoured, taucriticerosion), number_layers and
 // per soil layer l zdown_layer<l> and beta_layer_grain<g>_layer<l> (-1e32 where a node has fewer
-// layers).
+// layers). With writeVegetation_ it also holds the cell quantities "biomass" and "water_table"
+// of the vegetation (KPRestartVegetation.cpp).
 //
 // As a reader (a temporary object holding the grids), readHydraulics restores depth and
 // velocities of every cell, readMorphology the bed, active layer and soil of every bed-load
-// element, from the output whose time "t" lies within 0.001 s of the requested time, or from the
-// latest output for a negative time. A file that cannot be opened, a time that matches no output,
+// element, readVegetation the biomass and water table of every cell, from the output whose time
+// "t" lies within 0.001 s of the requested time, or from the latest output for a negative time. A file that cannot be opened, a time that matches no output,
 // and a missing or misshapen array are KorvException reports naming the file and the dataset;
 // the cells are changed only when all three arrays were read.
 #pragma once
@@ -54,8 +55,11 @@ public:
   // Restores the bed of every bed-load element from the solution of time t; the layers the
   // file lists are appended to each soil (see above).
   void readMorphology(double t);
+  // Restores the biomass and water table of every cell's vegetation state.
+  void readVegetation(double t);
 
   bool writeMorphology_ = false;
+  bool writeVegetation_ = false;
 
   const std::string& getFileName() const { return prefix_; }
 
@@ -67,6 +71,7 @@ private:
   void writeElementQuantity(int code, double t);
   double getElementValue(std::size_t element, int code) const;
   void writeMorphology(double t);
+  void writeVegetation(double t);
   void writeNodeQuantity(const std::string& name, double t, const std::function<double(const ElementV&)>& value);
   std::vector<double> readNodeArray(const h5io::File& file, const std::string& path, const std::string& name,
                                     const std::string& index) const;

@@ -96,8 +96,8 @@ public:
     return thetaCriticalModifiers_;
   }
 
-  // The step's parts (public for the tests of each).
-  void computeNodalBedLoad(double dt);
+  // The step's parts (public for the tests of each); time for messages.
+  void computeNodalBedLoad(double time);
   void averageNodalBedLoad();
   // The active layer's new mixture after the bed moved (several grain classes): H0 and b0 the
   // active layer's thickness and bottom before, H1 its thickness after, d = dt / ((1 - p) A).
@@ -139,7 +139,7 @@ private:
   void createExternalSource(const KORVparse::IRmorphextsrc2d& block, const KORVparse::IRkorvplane& input,
                             const SedimentBoundaryServices& services);
 
-  void cellBedLoad(Element& cell, double dt);
+  void cellBedLoad(Element& cell, double time);
   // Breaks the soil's armour once the flow exceeds its threshold.
   static void testArmour(SoilDescription& soil, double theta, double thetaCritical, double tau, double diameter);
   void createNewLayer(ElementV& element);

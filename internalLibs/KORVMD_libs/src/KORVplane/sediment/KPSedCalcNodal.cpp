@@ -16,7 +16,6 @@
 #include "KorvException.h"
 
 #include <cmath>
-#include <iostream>
 #include <sstream>
 
 namespace KorvPlane {
@@ -33,8 +32,8 @@ void checkCapacity(double capacity) {
 
 }  // namespace
 
-void SedCalc::computeBedLoadFluxes(double dt, double) {
-  computeNodalBedLoad(dt);
+void SedCalc::computeBedLoadFluxes(double dt, double t) {
+  computeNodalBedLoad(t);
   if (averagedFlux_ != 0.0) averageNodalBedLoad();
   const long edges = static_cast<long>(gridV_.getNumEdges());
   // Boundary edges that a boundary took compute now; every other edge starts from zero,
@@ -61,15 +60,15 @@ void SedCalc::computeBedLoadFluxes(double dt, double) {
   finish();
 }
 
-void SedCalc::computeNodalBedLoad(double dt) {
+void SedCalc::computeNodalBedLoad(double time) {
   const long cells = static_cast<long>(grid_.getNumElements());
 #pragma omp for schedule(static)
   for (long c = 0; c < cells; ++c)
-    failure_.guard([&] { cellBedLoad(grid_.getElement(static_cast<std::size_t>(c)), dt); });
+    failure_.guard([&] { cellBedLoad(grid_.getElement(static_cast<std::size_t>(c)), time); });
   finish();
 }
 
-void SedCalc::cellBedLoad(Element& cell, double) {
+void SedCalc::cellBedLoad(Element& cell, double time) {
   CellSediment& sediment = *cell.tmpVar_.sediment_;
   const ConsVar& state = cell.consVar_;
   const double h = state.h_;
@@ -111,8 +110,13 @@ void SedCalc::cellBedLoad(Element& cell, double) {
   if (const TmpVarElemVegetation* plants = cell.tmpVar_.vegetation_.get()) {
     const double grain = cf * settings.sqrtGravity / std::pow(h, 0.1666667) / plants->ksGrain_;
     const double factor = grain * grain;
-    if (factor > 1.01) std::cout << "factorVeg=" << factor << " (in file " << unit << ":" << __LINE__ << ")\n";
-    KORV_ASSERT(factor > 0.0 && factor <= 1.01, unit, "something wrong with VEG correction for theta !");
+    if (!(factor > 0.0 && factor <= 1.01)) {
+      std::ostringstream text;
+      text << "The bed load under the vegetation of the cell #" << cell.getExternIdx() << " at the time " << time
+           << " s takes " << factor << " times the shear of the flow (the square of its Strickler value "
+           << cell.roughness_ << " over ks_grain = " << plants->ksGrain_ << "), outside (0, 1.01].";
+      korv::fail(text.str());
+    }
     thetaFactor *= factor;
   }
   sediment.chezyFactor_ = cf;

@@ -24,6 +24,7 @@
 #include "KORVplane/sediment/KPSedInput.h"
 #include "KORVplane/sediment/KPSedParameters.h"
 #include "KORVplane/sediment/KPTransportGravity.h"
+#include "KORVplane/sediment/KPVegetation.h"
 #include "KORVplane/sources/KPExternalSource.h"
 #include "KORVroot/ResistanceCalc.h"
 #include "KORVrun/Domain.h"
@@ -46,6 +47,7 @@ KORVplane_2d::~KORVplane_2d() {
   sedInput_.reset();
   gridV_.reset();
   movingBed_.reset();
+  vegetation_.reset();
   boundaries_.clear();
   externalSources_.clear();
   steppedSeries_.reset();
@@ -154,6 +156,11 @@ void KORVplane_2d::step(int& counter, bool& stop, Korvella::RegionFailure& failu
     if (gravity_) ++gravityStepCounter_;
     firstRun_ = false;
     steppedSeries_->evaluate(clock.currentTime_, clock.computedStep_);
+    if (vegetation_) {
+      vegetation_->updateWaterTable();
+      vegetation_->update();
+      vegetation_->checkUprooting();
+    }
     clock.currentTime_ += clock.timeStep_;
     const Korvella::Domain* domain = getDomain();
     stop = domain != nullptr && domain->isStopRequested();

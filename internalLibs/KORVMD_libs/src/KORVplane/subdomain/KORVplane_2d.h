@@ -6,20 +6,21 @@
 // start time, initial state and the outputs, which write the initial state (a set-up that
 // stops earlier leaves no results file of the region).
 // A MORPHOLOGY block adds, after the initial state, the bed-load grid, the sediment input and
-// the bed-load calculus; GEOMETRY > MOVABLE_BED a bed moved by series. Parts of the model that
-// this build does not have yet (VEGETATION, and of the morphology its coupled bed-load
-// boundaries and sources, the curvature DIRECTIONs and SUSPENDED_LOAD) stop the set-up with an
-// error naming the region. A BOUNDARY block that cannot be made stops it naming its type,
-// string and region.
+// the bed-load calculus; GEOMETRY > MOVABLE_BED a bed moved by series; VEGETATION, before the
+// morphology, plants that grow on the cells (KORVplane_2dVegetation.cpp). Parts of the model
+// that this build does not have yet (of the morphology its coupled bed-load boundaries and
+// sources, the curvature DIRECTIONs and SUSPENDED_LOAD) stop the set-up with an error naming
+// the region. A BOUNDARY block that cannot be made stops it naming its type, string and region.
 //
 // runSteps is one parallel region per call: every thread runs the step loop; bookkeeping,
 // boundary and source preparation run on one thread, the calculus and the time step share
 // their loops, barriers separate the phases. A failure inside the region ends the loop on
 // every thread after the step and is raised after the region. Series that follow the time
 // (boundaries, sources, cycle, moving bed) are evaluated once per step before the time
-// advances. After the hydraulics the moving bed sets its nodes and, in a bed-load step, the
-// bed load moves the bed, whose cells and edges then take their new levels; every cycle_step + 1
-// steps the gravitational transport lets over-steep slopes fail.
+// advances, and then the vegetation takes its water table, growth and uprooting. After the
+// hydraulics the moving bed sets its nodes and, in a bed-load step, the bed load moves the bed,
+// whose cells and edges then take their new levels; every cycle_step + 1 steps the
+// gravitational transport lets over-steep slopes fail.
 #pragma once
 
 #include "KORVcoupling/CoupledPlane.h"
@@ -43,6 +44,7 @@ class IRinnerboundary2d;
 namespace Korvella {
 class BoundarySerie;
 class Domain;
+class NoFriction;
 class RegionFailure;
 class ResistanceCalc;
 class SeriesList;
@@ -62,6 +64,7 @@ class RiemSolver;
 class SedCalc;
 class SedInput;
 class TransportGravity;
+class Vegetation;
 class SedParameters;
 class StrongCoupling;
 class TimeStep;
@@ -121,6 +124,8 @@ public:
   GridV* getBedloadGrid() const { return gridV_.get(); }
   SedCalc* getSedCalc() const { return sedCalc_.get(); }
   const SedParameters* getSedParameters() const { return sedParameters_.get(); }
+  // The plants of a VEGETATION block; none without.
+  Vegetation* getVegetation() const { return vegetation_.get(); }
   TimeStep& getTimeStepControl() const { return *timeStep_; }
   const std::vector<std::unique_ptr<Boundary>>& getBoundaries() const { return boundaries_; }
   const std::vector<std::unique_ptr<ExternalSource>>& getExternalSources() const { return externalSources_; }
@@ -142,6 +147,7 @@ private:
   void setupInitialState(KORVparse::IRkorvplane& block);
   void continueFrom(const KORVparse::IRic2d& initial, double startTime);
   void setupMovingBed(KORVparse::IRkorvplane& block);
+  void setupVegetation(KORVparse::IRkorvplane& block);
   void setupMorphology(KORVparse::IRkorvplane& block);
   void setupOutputs(KORVparse::IRkorvplane& block);
   // Where the time stands, for the outputs.
@@ -168,7 +174,7 @@ private:
   std::unique_ptr<Euler> calculus_;
   std::unique_ptr<TimeStep> timeStep_;
   std::unique_ptr<Korvella::ResistanceCalc> friction_;
-  std::unique_ptr<Korvella::ResistanceCalc> noFriction_;
+  std::unique_ptr<Korvella::NoFriction> noFriction_;
   std::unique_ptr<SedParameters> sedParameters_;
   std::unique_ptr<InitialConditions> initialCondition_;
   std::unique_ptr<StrongCoupling> strongCoupling_;
@@ -182,6 +188,7 @@ private:
   std::vector<std::unique_ptr<ExternalSource>> externalSources_;
   std::unique_ptr<PlaneOutputs> outputs_;  // none without an OUTPUT block
   std::unique_ptr<BoundaryMovingBed> movingBed_;
+  std::unique_ptr<Vegetation> vegetation_;
   std::unique_ptr<GridV> gridV_;
   std::unique_ptr<SedInput> sedInput_;
   std::unique_ptr<SedCalc> sedCalc_;

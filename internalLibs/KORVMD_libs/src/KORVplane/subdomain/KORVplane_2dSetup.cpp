@@ -108,6 +108,7 @@ void KORVplane_2d::initialize(KORVparse::IRkorvplane& block) {
   inform(4, "KORVplane: Initialization of h, u & v ");
   setupInitialState(block);
   setupMovingBed(block);
+  setupVegetation(block);
   setupMorphology(block);
   inform(4, "KORVplane: Definition of hydraulic outputs.");
   setupOutputs(block);
@@ -119,7 +120,6 @@ void KORVplane_2d::refuseAbsentParts(KORVparse::IRkorvplane& block) const {
   const auto refuse = [&](const std::string& part) {
     korv::fail("KORVplane: " + part + " of the region '" + block.regionName + "' is not available in this build.");
   };
-  if (block.veg_ptr != nullptr) refuse("VEGETATION");
   if (const KORVparse::IRmorph2d* morphology = block.morph_ptr) {
     if (const KORVparse::IRbedload2d* bedload = morphology->bedload_ptr) {
       for (const KORVparse::IRbedloadDirection* direction : bedload->lat_bedload_ptrV)
@@ -305,6 +305,7 @@ void KORVplane_2d::setupOutputs(KORVparse::IRkorvplane& block) {
   setup.sedimentParameters = sedParameters_.get();
   setup.bedloadGrid = gridV_.get();
   setup.writeMorphology = block.morph_ptr != nullptr && block.morph_ptr->bedload_ptr != nullptr;
+  setup.writeVegetation = vegetation_ != nullptr;
   setup.regionName = getSubDomainName();
   setup.prefix = outputPrefix_;
   setup.startTime = timeStep_->currentTime_;

@@ -149,7 +149,8 @@ TEST(PlaneBedloadStep, Vegetation) {
   cell.tmpVar_.vegetation_->ksGrain_ = 40.0;  // (30 / 40)^2
   model.calc->computeNodalBedLoad(1.0);
   cell.tmpVar_.vegetation_->ksGrain_ = 20.0;  // (30 / 20)^2
-  EXPECT_TRUE(failsWith([&] { model.calc->computeNodalBedLoad(1.0); }, "something wrong with VEG correction"));
+  EXPECT_TRUE(failsWith([&] { model.calc->computeNodalBedLoad(1.0); },
+                         "vegetation of the cell #1 at the time 1 s takes 2.25 times"));
 }
 
 // Several classes: an active layer whose bottom drops 0.25 m through two sub-layers of 0.1 m

@@ -1,0 +1,81 @@
+// The vegetation of the results and restart file: the biomass and the mean groundwater level
+// of every cell, written with every output and read back by a continued vegetation.
+#include "KORVplane/output/KPRestartHDF5.h"
+
+#include "KORVcore/MessageReporter.h"
+#include "KORVplane/grid/KPGrid.h"
+#include "KORVplane/sediment/KPVegetationState.h"
+#include "KorvException.h"
+#include "h5io/Attributes.h"
+#include "h5io/Dataset.h"
+#include "h5io/Exceptions.h"
+#include "h5io/PlaneResultsLayout.h"
+
+#include <sstream>
+
+namespace KorvPlane {
+
+namespace {
+
+const char* const biomassName = "biomass";
+const char* const waterTableName = "water_table";
+
+double& biomassOf(TmpVarElemVegetation& plants) { return plants.biomass_; }
+double& waterTableOf(TmpVarElemVegetation& plants) { return plants.waterTable_; }
+
+struct VegetationQuantity {
+  const char* name;
+  double& (*value)(TmpVarElemVegetation&);
+};
+const VegetationQuantity vegetationQuantities[] = {{biomassName, biomassOf}, {waterTableName, waterTableOf}};
+
+}  // namespace
+
+void RestartHDF5::writeVegetation(double t) {
+  for (const VegetationQuantity& quantity : vegetationQuantities) {
+    for (std::size_t i = 0; i < elementValues_.size(); ++i) {
+      TmpVarElemVegetation* plants = grid_->getElement(i).tmpVar_.vegetation_.get();
+      elementValues_[i] = plants != nullptr ? quantity.value(*plants) : 0.0;
+    }
+    const std::string path = h5io::plane::resultPath(h5io::plane::CellResultsPath, quantity.name, outputIndex_);
+    h5io::write(*file_, path, elementValues_.data(), {elementValues_.size(), 1})
+        .setAttribute(h5io::plane::TimeAttribute, t);
+  }
+}
+
+void RestartHDF5::readVegetation(double t) {
+  std::string path;
+  const h5io::File file = openRestartFile(path);
+  std::vector<std::vector<double>> read;
+  for (const VegetationQuantity& quantity : vegetationQuantities) {
+    const std::string group = h5io::plane::quantityPath(h5io::plane::CellResultsPath, quantity.name);
+    bool present = false;
+    try {
+      present = h5io::exists(file, group);
+    } catch (const h5io::Exception& e) {
+      korv::fail("The restart file '" + path + "' cannot be searched: " + e.what());
+    }
+    if (!present)
+      korv::fail("The restart file '" + path + "' holds no cell quantity '" + quantity.name +
+                 "' for the vegetation to continue from (it was written without VEGETATION).");
+    const std::string index = findSolution(file, path, group, t);
+    std::ostringstream found;
+    found << "Cell-centered flow solution for time " << t << " was found.";
+    Korvella::getMessageReporter().report(4, found.str());
+    std::vector<double> values;
+    try {
+      h5io::openDataset(file, group + "/" + index).checkDimensions(grid_->getNumElements(), 1).readInto(values);
+    } catch (const h5io::Exception& e) {
+      korv::fail("The restart file '" + path + "' lacks the " + quantity.name + " of the mesh's " +
+                 std::to_string(grid_->getNumElements()) + " cells: " + e.what());
+    }
+    read.push_back(std::move(values));
+  }
+  for (std::size_t i = 0; i < grid_->getNumElements(); ++i) {
+    TmpVarElemVegetation* plants = grid_->getElement(i).tmpVar_.vegetation_.get();
+    KORV_ASSERT(plants != nullptr, "KORVplane/output/KPRestartHDF5", "element->tmpVar_.vegetation_ != nullptr");
+    for (std::size_t q = 0; q < read.size(); ++q) vegetationQuantities[q].value(*plants) = read[q][i];
+  }
+}
+
+}  // namespace KorvPlane
