@@ -156,7 +156,9 @@ void Vegetation::setInitialCondition(const KORVparse::IRkorvplane& region) {
                   initial.file_)
           .readVegetation(initial.restart_solution_time_);
     } catch (const KorvException& failure) {
-      korv::fail("Parse error when trying to read the HDF5 restart file: " + failure.report() + ".");
+      std::string report = failure.report();
+      if (!report.empty() && report.back() == '.') report.pop_back();
+      korv::fail("Parse error when trying to read the HDF5 restart file: " + report + ".");
     }
     growIndices_ = initial.indexGrow_;
     for (const int index : growIndices_) inform("VEGETATION grows on MATID:", index);

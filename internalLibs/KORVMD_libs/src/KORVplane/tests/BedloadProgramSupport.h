@@ -35,6 +35,7 @@ struct Flume {
   std::string morphologyInitial = "type = initial_mesh\n";
   std::string morphologyExtra;  // blocks in MORPHOLOGY after BEDLOAD
   std::string geometry;         // further blocks of GEOMETRY (MOVABLE_BED)
+  std::string vegetation;       // the VEGETATION block's content; none when empty
   // With hydraulic boundaries: the STRINGDEFs "west", "east" and "mid" (the column at the
   // middle of the flume) and the BOUNDARY blocks' tags; output: SPECIAL_OUTPUT blocks.
   std::vector<std::string> boundaries;

@@ -44,7 +44,8 @@ std::string region(const PlaneRegion& plane) {
                "region_name = " + plane.name + "\n" + block("GEOMETRY", geometry, 0) +
                    block("HYDRAULICS", hydraulics, 0) + block("TIMESTEP", plane.timestep, 0) +
                    block("OUTPUT", plane.output, 0) +
-                   (plane.morphology.empty() ? "" : block("MORPHOLOGY", plane.morphology, 0)),
+                   (plane.morphology.empty() ? "" : block("MORPHOLOGY", plane.morphology, 0)) +
+                   (plane.vegetation.empty() ? "" : block("VEGETATION", plane.vegetation, 0)),
                1);
 }
 

@@ -27,6 +27,7 @@ struct PlaneRegion {
   std::string timestep = "total_run_time = 100\n";
   std::string output = "console_time_step = 1e6\n";  // OUTPUT's tags and SPECIAL_OUTPUT blocks
   std::string morphology;               // the MORPHOLOGY block's content; none when empty
+  std::string vegetation;               // the VEGETATION block's content; none when empty
 };
 
 // The channel of the output tests: 7 by 3 squares of 4 by 2 m over a bed falling 1 per mill, the
