@@ -439,7 +439,7 @@ TEST_F(ToolChain, FrontsRunARiverModelThroughTheMultiDomainWorkers) {
 }
 
 // The whole plane model passes the validation of the multi-domain program, whose plane set-up
-// then refuses the part that this build lacks; its tree prints as text that parses into the same tree, and the tree
+// then stops at the gate, whose strings do not lie on the rim of the model's mesh; its tree prints as text that parses into the same tree, and the tree
 // rebuilt from the runfile converts to the document the converter wrote.
 TEST_F(ToolChain, ThePlaneModelPassesTheMultiDomainProgramsValidation) {
   KORVparse::test::writePlaneFiles(folder);
@@ -451,7 +451,8 @@ TEST_F(ToolChain, ThePlaneModelPassesTheMultiDomainProgramsValidation) {
             std::string::npos)
       << simulation.out << simulation.err;
   EXPECT_NE(Korvella::test::unwrapped(simulation.err)
-                .find("KORVplane: VEGETATION of the region 'delta' is not available in this build."),
+                .find("KORVplane: the INNER_BOUNDARY of type 'gate' on the strings 'gate_up' and 'gate_down' of "
+                      "the region 'delta' cannot be set up"),
             std::string::npos)
       << simulation.err;
   EXPECT_EQ(simulation.exitCode, 1);

@@ -78,7 +78,10 @@
 //   sediment/KPTransportGravity.h  TransportGravity(Angles): slope failure above failure angles
 //   sediment/KPApparentCohesion.h  ApparentCohesionAngles, ApparentCohesionThetaCritical: suction
 //                         of partly saturated ground on failure slopes and critical values
-//   sediment/KPVegetationState.h  TmpVarElemVegetation: what the bed load reads of the plants
+//   sediment/KPVegetation.h  Vegetation: plants that grow on the cells in growth periods, set
+//                         their friction and are uprooted by erosion; KPVegetationState.h a
+//                         cell's plants (TmpVarElemVegetation); KPWaterTableSearch.h the water
+//                         table of dry cells from the wet ones
 //   sediment/KPBoundaryMovingBed.h  BoundaryMovingBed: node elevations from a time-series file
 //   output/KPPlaneOutputs.h  PlaneOutputs: the outputs of a sub-domain as its step loop drives
 //                         them (made from the OUTPUT block, written after each step, finalized)
@@ -111,7 +114,8 @@
 //   output/KPBalanceValuesIntegration.h  BalanceValuesIntegration: the sediment balance over a run
 //   output/KPRestartHDF5.h  RestartHDF5: "<region>_restart.h5" (h5io/PlaneResultsLayout.h),
 //                         linked into the run's results file, read back by a continued run;
-//                         with bed load also the bed and soils of the nodes (KPRestartMorphology.cpp)
+//                         with bed load also the bed and soils of the nodes (KPRestartMorphology.cpp),
+//                         with vegetation its biomass and water table (KPRestartVegetation.cpp)
 //   subdomain/KORVplane_2d.h  KORVplane_2d: the sub-domain, its set-up from the KORVPLANE_2D
 //                         block and its step loop (one parallel region per call), with the moving
 //                         bed and the bed load of a MORPHOLOGY block (KORVplane_2dSediment.cpp)
@@ -195,7 +199,9 @@
 #include "KORVplane/sediment/KPTransportCapacityBnd.h"
 #include "KORVplane/sediment/KPTransportGravity.h"
 #include "KORVplane/sediment/KPTransportLateral.h"
+#include "KORVplane/sediment/KPVegetation.h"
 #include "KORVplane/sediment/KPVegetationState.h"
+#include "KORVplane/sediment/KPWaterTableSearch.h"
 #include "KORVplane/sources/KPExternalSource.h"
 #include "KORVplane/subdomain/KORVplane_2d.h"
 #include "KORVplane/subdomain/PlaneKind.h"
