@@ -211,7 +211,8 @@ std::string pvbatchPath() {
 }
 
 nlohmann::json paraviewSummary(const std::string& kind, const std::string& file) {
-  const std::string script = (std::filesystem::path(__FILE__).parent_path() / "paraview_summary.py").string();
+  const std::string script =
+      std::string(KORV_SOURCE_DIR) + "/internalLibs/KORVMD_libs/src/KORVplane/tests/paraview_summary.py";
   const std::string folder = std::filesystem::path(file).parent_path().string();
   const korv::testing::ProcessResult run = korv::testing::runProcess(pvbatchPath(), {script, kind, file}, folder);
   const std::size_t at = run.out.rfind("SUMMARY ");
