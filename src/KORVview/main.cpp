@@ -8,7 +8,7 @@
 //   KRv4_desktop                     the 1D grid editor window
 //
 // It runs the engine of KRv4_KORVMD_omp (the same kinds, registerEngineKinds) from a KRC file,
-// with the input echoed into the log. A named command file gives the project: its folder
+// with the input echoed into the log; its plane regions also write "<region>_restart.cgns". A named command file gives the project: its folder
 // resolves the names of the model's files, its name is the scenario. Errors reach the message
 // reporter, which prints them and ends the program with exit code 1.
 #include "CommandLine.h"
@@ -31,6 +31,8 @@ namespace {
 int runProgram(int argc, char** argv) {
   using namespace Korvella;
   Settings& settings = getSettings();
+  // The desktop program keeps the plane regions' restart state in CGNS files too.
+  settings.cgnsRestart = true;
   DesktopOptions options;
   const int parsed = parseCommandLine(argc, argv, settings, options);
   if (parsed == 0) return 1;

@@ -36,6 +36,17 @@ std::string cellSolutionName(double time) {
 
 std::string vertexSolutionName(double time) { return solutionName(vertexSolutionPrefix, time); }
 
+bool solutionTime(const std::string& name, const char* prefix, double& time) {
+  const std::size_t first = name.find(' ');
+  if (first == std::string::npos || name.substr(0, first) != prefix) return false;
+  try {
+    time = std::stod(name.substr(name.find_last_of(' ') + 1));
+    return true;
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
 std::vector<double> cellSolutionTimes(const std::string& path) {
   std::lock_guard<std::mutex> guard(lock());
   int file = 0;
@@ -58,17 +69,13 @@ std::vector<double> cellSolutionTimes(const std::string& path) {
                                          path + " error: " + cg_get_error());
       continue;
     }
-    // The prefix before the first blank, the time after the last one.
     const std::string text = name;
-    const std::size_t first = text.find(' ');
-    const std::size_t last = text.find_last_of(' ');
-    if (first == std::string::npos || text.substr(0, first) != cellSolutionPrefix) continue;
-    try {
-      times.push_back(std::stod(text.substr(last + 1)));
-    } catch (const std::exception&) {
+    double time = 0.0;
+    if (solutionTime(text, cellSolutionPrefix, time))
+      times.push_back(time);
+    else if (text.rfind(cellSolutionPrefix, 0) == 0)
       getMessageReporter().report(2, "The solution '" + text + "' of " + path +
                                          " does not end in its time; it is left out.");
-    }
   }
   cg_close(file);
   return times;

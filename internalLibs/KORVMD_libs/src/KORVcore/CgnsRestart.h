@@ -29,6 +29,10 @@ bool isCgnsFile(const std::string& name);
 std::string cellSolutionName(double time);
 std::string vertexSolutionName(double time);
 
+// The time of a solution from its name: the prefix before the first blank, the time after the
+// last one; false for a name of another prefix or without a time.
+bool solutionTime(const std::string& name, const char* prefix, double& time);
+
 // The times of the cell-centred solutions of the file at path, in file order. A file that
 // cannot be opened, or a solution whose name cannot be read, is a warning naming the file and
 // the library's error; the list then holds what could be read.

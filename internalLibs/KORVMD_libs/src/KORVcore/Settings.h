@@ -45,6 +45,7 @@ struct Settings {
   std::optional<std::string> resultsFile;  // main results HDF5 file of the run
   bool nonInteractive = false;             // no user watches the run
   bool continueOnError = false;            // an error is shown and does not end the run
+  bool cgnsRestart = false;                // plane regions also write "<region>_restart.cgns"
   CopyableAtomic<int> verbosity = 3;       // highest message level shown
 };
 

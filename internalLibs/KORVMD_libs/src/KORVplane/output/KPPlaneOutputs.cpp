@@ -2,6 +2,7 @@
 
 #include "KORVcore/MessageReporter.h"
 #include "KORVcore/RegionFailure.h"
+#include "KORVcore/Settings.h"
 #include "KORVparse/plane/IRoutput2d.h"
 #include "KORVplane/grid/KPGrid.h"
 #include "KORVplane/output/KPLiveView.h"
@@ -16,6 +17,7 @@
 #include "KORVplane/output/KPOutputSingleNodes.h"
 #include "KORVplane/output/KPOutputSedimentGrid.h"
 #include "KORVplane/output/KPOutputSingleStringdef.h"
+#include "KORVplane/output/KPRestartCGNS.h"
 #include "KORVplane/output/KPRestartHDF5.h"
 #include "KorvException.h"
 
@@ -152,6 +154,12 @@ PlaneOutputs::PlaneOutputs(const KORVparse::IRoutput2d& block, const PlaneOutput
   restart->writeMorphology_ = setup.writeMorphology;
   restart->writeVegetation_ = setup.writeVegetation;
   outputs_.push_back(std::move(restart));
+  if (!Korvella::getSettings().cgnsRestart) return;
+  auto cgnsRestart = std::make_unique<RestartCGNS>(setup.grid, setup.bedloadGrid, setup.sedimentParameters,
+                                                   setup.startTime, restartInterval(block), setup.minWaterDepth,
+                                                   setup.regionName, setup.prefix + "_restart.cgns");
+  cgnsRestart->writeMorphology_ = setup.writeMorphology;
+  outputs_.push_back(std::move(cgnsRestart));
 }
 
 PlaneOutputs::~PlaneOutputs() { Output2::releaseFileNames(); }

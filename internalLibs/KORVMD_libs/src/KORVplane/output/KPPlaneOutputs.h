@@ -1,6 +1,7 @@
 // PlaneOutputs: the outputs of one plane sub-domain as the sub-domain drives them. Made from the
 // region's OUTPUT block and what the outputs read (grids, boundaries), it holds the console
-// output first and the results and restart file last, and offers the calls of the step loop:
+// output first and the results and restart file last (then the CGNS restart file when the
+// settings ask for it: cgnsRestart), and offers the calls of the step loop:
 //
 //   PlaneOutputs outputs(block, setup);          // in the sub-domain's set-up
 //   outputs.initialize(time);                    // once, after the set-up

@@ -3,6 +3,7 @@
 #include "KORVcore/MessageReporter.h"
 #include "KORVcore/Settings.h"
 #include "KORVplane/grid/KPGrid.h"
+#include "KORVplane/output/KPRestartState.h"
 #include "KorvException.h"
 #include "h5io/Attributes.h"
 #include "h5io/Dataset.h"
@@ -135,7 +136,7 @@ double RestartHDF5::getElementValue(std::size_t element, int code) const {
   const ConsVar& state = grid_->getElementConst(element).consVar_;
   switch (code) {
     case Depth:
-      return state.h_ > minWaterDepth_ + 1e-15 ? state.h_ : 0.0;
+      return restartDepth(state, minWaterDepth_);
     case VelocityX:
       return state.u_;
     case VelocityY:
@@ -209,22 +210,7 @@ void RestartHDF5::readHydraulics(double t) {
   const std::vector<double> depths = readElementArray(file, path, Depth, index);
   const std::vector<double> us = readElementArray(file, path, VelocityX, index);
   const std::vector<double> vs = readElementArray(file, path, VelocityY, index);
-  for (std::size_t i = 0; i < depths.size(); ++i) {
-    Element& element = grid_->getElement(i);
-    ConsVar& state = element.consVar_;
-    state.h_ = state.hOld_ = depths[i];
-    state.u_ = state.uOld_ = us[i];
-    state.v_ = state.vOld_ = vs[i];
-    state.velocity_ = Korvella::Vector2(us[i], vs[i]);
-    state.speed_ = std::sqrt(us[i] * us[i] + vs[i] * vs[i]);
-    state.zCenter_ = element.getCenter().z;
-    state.wseOld_ = state.wse_;
-    state.wse_ = state.h_ + state.zCenter_;
-    state.direction_ = state.speed_ > 1e-15
-                           ? Korvella::Vector2(us[i] / state.speed_, vs[i] / state.speed_)
-                           : Korvella::Vector2(0.0, 0.0);
-    state.ratioVU_ = std::fabs(us[i]) > 1e-15 ? vs[i] / us[i] : 1e15;
-  }
+  for (std::size_t i = 0; i < depths.size(); ++i) restoreHydraulicState(grid_->getElement(i), depths[i], us[i], vs[i]);
   Korvella::getMessageReporter().report(4, "readHydraulics successfully.");
 }
 

@@ -1,7 +1,9 @@
 #include "KORVplane/sediment/KPSedInput.h"
 
+#include "KORVcore/CgnsRestart.h"
 #include "KORVcore/KorvTools.h"
 #include "KORVcore/MessageReporter.h"
+#include "KORVcore/Settings.h"
 #include "KORVparse/plane/IRbedload2d.h"
 #include "KORVparse/plane/IRbedloadFormula2d.h"
 #include "KORVparse/plane/IRbedic2d.h"
@@ -14,6 +16,7 @@
 #include "KORVplane/bedload/KPGridV.h"
 #include "KORVplane/grid/KPElement.h"
 #include "KORVplane/grid/KPGrid.h"
+#include "KORVplane/output/KPRestartCGNS.h"
 #include "KORVplane/output/KPRestartHDF5.h"
 #include "KORVplane/sediment/KPCellSediment.h"
 #include "KORVplane/sediment/KPSedParameters.h"
@@ -76,8 +79,13 @@ void SedInput::readSedimentRestart(const KORVparse::IRkorvplane& input, GridV& g
     element.soil_ = std::make_unique<SoilDescription>();
   }
   try {
-    RestartHDF5(&grid, &gridV, &sedParams_, 0.0, 1e32, 0.0, input.regionName, initial.file)
-        .readMorphology(initial.restart_solution_time);
+    const std::string file = keptContinueFile(initial.file, Korvella::resolvePath(input.regionName, ""));
+    if (Korvella::cgns::isCgnsFile(initial.file))
+      RestartCGNS(&grid, &gridV, &sedParams_, 0.0, 1e32, 0.0, input.regionName, file)
+          .readMorphology(initial.restart_solution_time);
+    else
+      RestartHDF5(&grid, &gridV, &sedParams_, 0.0, 1e32, 0.0, input.regionName, file)
+          .readMorphology(initial.restart_solution_time);
   } catch (const KorvException& failure) {
     korv::fail("MORPHOLOGY > INITIAL \"continue\" of the region '" + input.regionName + "': " + failure.report());
   }

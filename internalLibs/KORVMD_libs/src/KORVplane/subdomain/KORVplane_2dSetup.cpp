@@ -1,6 +1,7 @@
 // The set-up of a plane sub-domain from its KORVPLANE_2D block, in the order in which the
 // parts need each other: the grid before the strings, the strings before the boundaries.
 #include "KORVcore/BoundarySerie.h"
+#include "KORVcore/CgnsRestart.h"
 #include "KORVcore/KorvTools.h"
 #include "KORVcore/MessageReporter.h"
 #include "KORVcore/Settings.h"
@@ -31,6 +32,7 @@
 #include "KORVplane/hydraulics/KPTurbulence.h"
 #include "KORVplane/output/KPOutputTime.h"
 #include "KORVplane/output/KPPlaneOutputs.h"
+#include "KORVplane/output/KPRestartCGNS.h"
 #include "KORVplane/output/KPRestartHDF5.h"
 #include "KORVplane/sediment/KPSedCalc.h"
 #include "KORVplane/sediment/KPSedParameters.h"
@@ -280,15 +282,19 @@ void KORVplane_2d::setupInitialState(KORVparse::IRkorvplane& block) {
   initialCondition_->apply();
 }
 
-// The state stored at restart_solution_time in the results file of an earlier run, kept as it
-// was read: the run goes on where that one stood. A cell is fully wet by the rule of the step
-// that ended there.
+// The state stored at restart_solution_time in the results file of an earlier run (a CGNS
+// restart file when its name ends in ".cgns"), kept as it was read: the run goes on where that
+// one stood. A cell is fully wet by the rule of the step that ended there.
 void KORVplane_2d::continueFrom(const KORVparse::IRic2d& initial, double startTime) {
   if (startTime < 0.0) timeStep_->currentTime_ = initial.restart_solution_time_;
   try {
-    RestartHDF5(grid_.get(), nullptr, nullptr, timeStep_->currentTime_, 1e32, minWaterDepth_, getSubDomainName(),
-                initial.file_)
-        .readHydraulics(initial.restart_solution_time_);
+    const std::string file = keptContinueFile(initial.file_, outputPrefix_);
+    if (Korvella::cgns::isCgnsFile(initial.file_))
+      RestartCGNS(grid_.get(), nullptr, nullptr, timeStep_->currentTime_, 1e32, minWaterDepth_, getSubDomainName(), file)
+          .readHydraulics(initial.restart_solution_time_);
+    else
+      RestartHDF5(grid_.get(), nullptr, nullptr, timeStep_->currentTime_, 1e32, minWaterDepth_, getSubDomainName(), file)
+          .readHydraulics(initial.restart_solution_time_);
   } catch (const KorvException& failure) {
     korv::fail("HYDRAULICS > INITIAL \"continue\" of the region '" + getSubDomainName() + "': " + failure.report());
   }

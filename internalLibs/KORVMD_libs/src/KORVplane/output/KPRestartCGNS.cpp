@@ -1,0 +1,356 @@
+#include "KORVplane/output/KPRestartCGNS.h"
+
+#include "KORVcore/CgnsRestart.h"
+#include "KORVcore/MessageReporter.h"
+#include "KORVcore/Settings.h"
+#include "KORVplane/bedload/KPGridV.h"
+#include "KORVplane/grid/KPGrid.h"
+#include "KORVplane/output/KPRestartState.h"
+#include "KorvException.h"
+
+#include <cgnslib.h>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <limits>
+#include <mutex>
+
+namespace KorvPlane {
+
+namespace {
+
+namespace cgns = Korvella::cgns;
+constexpr std::size_t nameWidth = 32;  // of a solution name and a pointer
+
+// Dimensional exponents: mass, length, time, temperature, angle.
+const float length[5] = {0, 1, 0, 0, 0};
+const float velocity[5] = {0, 1, -1, 0, 0};
+const float stress[5] = {1, -1, -2, 0, 0};
+const float none[5] = {0, 0, 0, 0, 0};
+
+const float* exponentsOf(const std::string& bedQuantity) {
+  if (bedQuantity == "taucriticerosion") return stress;
+  for (const char* name : {"z_bed", "zdown_cv", "thickness_cv", "zfix", "d90armoured", "zdown_layer"})
+    if (bedQuantity.rfind(name, 0) == 0) return length;
+  return none;
+}
+
+// A count as the library's size type; a larger one is an error naming the file.
+cgsize_t librarySize(std::size_t count, const std::string& path) {
+  if (count > static_cast<std::size_t>(std::numeric_limits<cgsize_t>::max()))
+    korv::fail("The CGNS restart file '" + path + "' cannot hold " + std::to_string(count) +
+               " entries: the CGNS library's sizes end at " + std::to_string(std::numeric_limits<cgsize_t>::max()) + ".");
+  return static_cast<cgsize_t>(count);
+}
+
+std::string libraryError() { return cg_get_error(); }
+
+}  // namespace
+
+// An open restart file being read, closed when it goes.
+struct RestartCGNS::Reading {
+  Reading(const RestartCGNS& owner, std::size_t expectedNodes, std::size_t expectedElements)
+      : guard(cgns::lock()), path(Korvella::resolvePath(owner.prefix_, "")) {
+    Korvella::getMessageReporter().report(4, "restart file -> open initial file " + path + " for continue.");
+    if (!std::filesystem::exists(path) || cg_open(path.c_str(), CG_MODE_READ, &file) != CG_OK) {
+      file = -1;
+      korv::fail("The CGNS restart file '" + path + "' of the region '" + owner.subDomainName_ +
+                 "' cannot be opened" + (std::filesystem::exists(path) ? ": " + libraryError() : ": it does not exist."));
+    }
+    char name[nameWidth + 1] = {};
+    cgsize_t size[3] = {0, 0, 0};
+    if (cg_zone_read(file, 1, 1, name, size) != CG_OK)
+      korv::fail("The CGNS restart file '" + path + "' holds no zone: " + libraryError());
+    if (static_cast<std::size_t>(size[0]) != expectedNodes || static_cast<std::size_t>(size[1]) != expectedElements)
+      korv::fail("The CGNS restart file '" + path + "' holds a mesh of " + std::to_string(size[0]) + " nodes and " +
+                 std::to_string(size[1]) + " elements; the region's mesh has " + std::to_string(expectedNodes) +
+                 " and " + std::to_string(expectedElements) + ".");
+  }
+  ~Reading() {
+    if (file >= 0) cg_close(file);
+  }
+
+  // The solution of the prefix within 0.001 s of t (the latest for a negative t).
+  int findSolution(const char* prefix, double t) const {
+    int solutions = 0;
+    if (cg_nsols(file, 1, 1, &solutions) != CG_OK)
+      korv::fail("The solutions of the CGNS restart file '" + path + "' cannot be read: " + libraryError());
+    int found = 0;
+    double foundTime = 0.0;
+    std::string valid;
+    for (int s = 1; s <= solutions; ++s) {
+      char name[nameWidth + 1] = {};
+      CGNS_ENUMT(GridLocation_t) location{};
+      double time = 0.0;
+      if (cg_sol_info(file, 1, 1, s, name, &location) != CG_OK || !cgns::solutionTime(name, prefix, time)) continue;
+      char text[64];
+      std::snprintf(text, sizeof text, "%.3f ", time);
+      valid += text;
+      if (t < 0.0 ? (found == 0 || time > foundTime) : (found == 0 && std::fabs(time - t) < 0.001)) {
+        found = s;
+        foundTime = time;
+      }
+    }
+    if (valid.empty()) korv::fail("The CGNS restart file '" + path + "' holds no solution " + prefix + ".");
+    if (found == 0)
+      korv::fail("The CGNS restart file '" + path + "' holds no solution within 0.001 s of " + std::to_string(t) +
+                 " s. Valid times are: " + valid);
+    return found;
+  }
+
+  // The n values of a field of the solution; a missing or unreadable one is an error.
+  std::vector<double> readField(int solution, const std::string& name, std::size_t n) const {
+    int fields = 0;
+    cg_nfields(file, 1, 1, solution, &fields);
+    bool present = false;
+    for (int f = 1; f <= fields && !present; ++f) {
+      char fieldName[nameWidth + 1] = {};
+      CGNS_ENUMT(DataType_t) type{};
+      present = cg_field_info(file, 1, 1, solution, f, &type, fieldName) == CG_OK && name == fieldName;
+    }
+    char solutionName[nameWidth + 1] = {};
+    CGNS_ENUMT(GridLocation_t) location{};
+    cg_sol_info(file, 1, 1, solution, solutionName, &location);
+    if (!present)
+      korv::fail("The CGNS restart file '" + path + "' lacks the field '" + name + "' in the solution '" + solutionName + "'.");
+    std::vector<double> values(n);
+    cgsize_t first = 1, last = librarySize(n, path);
+    if (n > 0 && cg_field_read(file, 1, 1, solution, name.c_str(), CGNS_ENUMV(RealDouble), &first, &last,
+                               values.data()) != CG_OK)
+      korv::fail("The field '" + name + "' of the solution '" + solutionName + "' in the CGNS restart file '" + path +
+                 "' cannot be read: " + libraryError());
+    return values;
+  }
+
+  std::lock_guard<std::mutex> guard;
+  std::string path;
+  int file = -1;
+};
+
+RestartCGNS::RestartCGNS(Grid* grid, GridV* bedloadGrid, const SedParameters* sedimentParameters, double startTime,
+                         double interval, double minWaterDepth, std::string subDomainName, std::string fileName)
+    : Output2(grid, bedloadGrid, sedimentParameters, startTime, interval, minWaterDepth, std::move(subDomainName),
+              std::move(fileName)) {}
+
+RestartCGNS::~RestartCGNS() { close(); }
+
+void RestartCGNS::fail(const std::string& what) const {
+  korv::fail("Writing the CGNS restart file '" + prefix_ + "' of the region '" + subDomainName_ + "' failed: " + what +
+             ": " + libraryError());
+}
+
+void RestartCGNS::close() {
+  if (file_ < 0) return;
+  const std::lock_guard<std::mutex> guard(cgns::lock());
+  cg_close(file_);
+  file_ = -1;
+}
+
+void RestartCGNS::initialize(const OutputTime& time) {
+  if (time.endTime < nextOutputTime_) nextOutputTime_ = time.endTime;
+}
+
+void RestartCGNS::writeIfDue(const OutputTime& time) {
+  const double t = time.time;
+  if (t < nextOutputTime_) return;
+  {
+    const std::lock_guard<std::mutex> guard(cgns::lock());
+    if (file_ < 0) createFile();
+    writeSolution(t);
+    writeIterativeData();
+  }
+  if (t >= time.endTime)
+    nextOutputTime_ = std::numeric_limits<double>::infinity();  // the end state is written once
+  else if (nextOutputTime_ + interval_ > time.endTime)
+    nextOutputTime_ = time.endTime;
+  else
+    nextOutputTime_ += interval_;
+}
+
+void RestartCGNS::finalize(const OutputTime&) { close(); }
+
+void RestartCGNS::createFile() {
+  const std::size_t nodes = grid_->getNumNodes();
+  const std::size_t elements = grid_->getNumElements();
+  std::vector<cgsize_t> connectivity, offsets = {0};
+  for (std::size_t e = 0; e < elements; ++e) {
+    const Element& element = grid_->getElementConst(e);
+    offsets.push_back(static_cast<cgsize_t>(connectivity.size() + 1 + element.getNumNodes()));
+    connectivity.push_back(element.getNumNodes() == 3 ? CGNS_ENUMV(TRI_3) : CGNS_ENUMV(QUAD_4));
+    for (std::size_t k = 0; k < element.getNumNodes(); ++k) connectivity.push_back(element.getNode(k).index + 1);
+  }
+  cgsize_t sizes[3] = {librarySize(nodes, prefix_), librarySize(elements, prefix_), 0};
+  librarySize(connectivity.size(), prefix_);
+  std::error_code ignored;
+  std::filesystem::remove(prefix_, ignored);
+  // Made, then opened to be modified: the iterative arrays are replaced after every solution.
+  if (cg_open(prefix_.c_str(), CG_MODE_WRITE, &file_) != CG_OK || cg_close(file_) != CG_OK ||
+      cg_open(prefix_.c_str(), CG_MODE_MODIFY, &file_) != CG_OK) {
+    file_ = -1;
+    korv::fail("ERROR opening CGNS file '" + prefix_ + "', error: " + libraryError());
+  }
+  int base = 0, zone = 0, index = 0;
+  if (cg_base_write(file_, cgns::baseName, 2, 3, &base) != CG_OK) fail("the base");
+  if (cg_zone_write(file_, base, cgns::zoneName, sizes, CGNS_ENUMV(Unstructured), &zone) != CG_OK) fail("the zone");
+  std::vector<double> coordinate(nodes);
+  const char* names[3] = {"CoordinateX", "CoordinateY", "CoordinateZ"};
+  for (int c = 0; c < 3; ++c) {
+    for (std::size_t n = 0; n < nodes; ++n) {
+      const Korvella::Node& node = grid_->getNode(n);
+      coordinate[n] = c == 0 ? node.x : c == 1 ? node.y : node.z;
+    }
+    if (cg_coord_write(file_, base, zone, CGNS_ENUMV(RealDouble), names[c], coordinate.data(), &index) != CG_OK)
+      fail(names[c]);
+  }
+  if (cg_poly_section_write(file_, base, zone, "Elem", CGNS_ENUMV(MIXED), 1, sizes[1], 0, connectivity.data(),
+                            offsets.data(), &index) != CG_OK)
+    fail("the elements");
+  if (cg_simulation_type_write(file_, base, CGNS_ENUMV(TimeAccurate)) != CG_OK ||
+      cg_ziter_write(file_, base, zone, "ZoneIterativeData") != CG_OK || cg_goto(file_, base, "end") != CG_OK ||
+      cg_dataclass_write(CGNS_ENUMV(Dimensional)) != CG_OK ||
+      cg_units_write(CGNS_ENUMV(Kilogram), CGNS_ENUMV(Meter), CGNS_ENUMV(Second), CGNS_ENUMV(Kelvin),
+                     CGNS_ENUMV(Degree)) != CG_OK)
+    fail("the base's kind and units");
+}
+
+void RestartCGNS::writeField(int solution, const std::string& name, const std::vector<double>& values,
+                             const float* exponents) {
+  int field = 0;
+  if (cg_field_write(file_, 1, 1, solution, CGNS_ENUMV(RealDouble), name.c_str(), values.data(), &field) != CG_OK ||
+      cg_goto(file_, 1, "Zone_t", 1, "FlowSolution_t", solution, "DataArray_t", field, "end") != CG_OK ||
+      cg_exponents_write(CGNS_ENUMV(RealSingle), exponents) != CG_OK)
+    fail("the field '" + name + "'");
+}
+
+void RestartCGNS::writeSolution(double t) {
+  const std::string cellName = cgns::cellSolutionName(t);
+  std::size_t slot = times_.size();
+  for (std::size_t k = 0; k < cellNames_.size(); ++k)
+    if (cellNames_[k] == cellName) slot = k;
+  if (slot == times_.size()) {
+    times_.push_back(t);
+    cellNames_.push_back(cellName);
+    vertexNames_.emplace_back();
+  } else {
+    // The same name again: the solution of this time replaces the earlier one.
+    times_[slot] = t;
+    if (!vertexNames_[slot].empty() &&
+        (cg_goto(file_, 1, "Zone_t", 1, "end") != CG_OK || cg_delete_node(vertexNames_[slot].c_str()) != CG_OK))
+      fail("replacing the solution '" + vertexNames_[slot] + "'");
+    vertexNames_[slot].clear();
+  }
+  int solution = 0;
+  if (cg_sol_write(file_, 1, 1, cellName.c_str(), CGNS_ENUMV(CellCenter), &solution) != CG_OK)
+    fail("the solution '" + cellName + "'");
+  const std::size_t elements = grid_->getNumElements();
+  values_.resize(elements);
+  for (int code = 0; code < 3; ++code) {
+    for (std::size_t e = 0; e < elements; ++e) {
+      const ConsVar& state = grid_->getElementConst(e).consVar_;
+      values_[e] = code == 0 ? restartDepth(state, minWaterDepth_) : code == 1 ? state.u_ : state.v_;
+    }
+    writeField(solution, code == 0 ? "Depth" : code == 1 ? "VelocityX" : "VelocityY", values_, code == 0 ? length : velocity);
+  }
+  if (!writeMorphology_) return;
+  vertexNames_[slot] = cgns::vertexSolutionName(t);
+  if (cg_sol_write(file_, 1, 1, vertexNames_[slot].c_str(), CGNS_ENUMV(Vertex), &solution) != CG_OK)
+    fail("the solution '" + vertexNames_[slot] + "'");
+  const auto write = [&](const std::vector<BedQuantity>& quantities) {
+    values_.resize(gridV_->getNumElements());
+    for (const BedQuantity& quantity : quantities) {
+      for (std::size_t n = 0; n < values_.size(); ++n) values_[n] = quantity.get(gridV_->getElement(n));
+      writeField(solution, quantity.name, values_, exponentsOf(quantity.name));
+    }
+  };
+  write(bedQuantities(*sedParams_));
+  const std::size_t layers = mostLayers(*gridV_);
+  for (std::size_t l = 0; l < layers; ++l) write(layerQuantities(*sedParams_, l));
+}
+
+void RestartCGNS::writeIterativeData() {
+  const cgsize_t count = librarySize(times_.size(), prefix_);
+  std::string pointers;
+  for (const std::string& name : cellNames_) pointers += name.substr(0, nameWidth) + std::string(nameWidth - std::min(nameWidth, name.size()), ' ');
+  const cgsize_t pointerSizes[2] = {static_cast<cgsize_t>(nameWidth), count};
+  if (cg_biter_write(file_, 1, "TimeIterValues", static_cast<int>(count)) != CG_OK ||
+      cg_goto(file_, 1, "BaseIterativeData_t", 1, "end") != CG_OK ||
+      cg_array_write("TimeValues", CGNS_ENUMV(RealDouble), 1, &count, times_.data()) != CG_OK)
+    fail("the node 'TimeIterValues'");
+  if (cg_goto(file_, 1, "Zone_t", 1, "ZoneIterativeData_t", 1, "end") != CG_OK ||
+      cg_array_write("FlowSolutionPointers", CGNS_ENUMV(Character), 2, pointerSizes, pointers.data()) != CG_OK)
+    fail("the node 'ZoneIterativeData'");
+}
+
+void RestartCGNS::readHydraulics(double t) {
+  const std::size_t elements = grid_->getNumElements();
+  std::vector<double> depths, us, vs;
+  {
+    const Reading reading(*this, grid_->getNumNodes(), elements);
+    const int solution = reading.findSolution(cgns::cellSolutionPrefix, t);
+    Korvella::getMessageReporter().report(
+        4, "restart file -> Cell-Centered flow solution for time " + std::to_string(t) + " was found.");
+    depths = reading.readField(solution, "Depth", elements);
+    us = reading.readField(solution, "VelocityX", elements);
+    vs = reading.readField(solution, "VelocityY", elements);
+  }
+  for (std::size_t e = 0; e < elements; ++e) restoreHydraulicState(grid_->getElement(e), depths[e], us[e], vs[e]);
+  Korvella::getMessageReporter().report(4, "readHydraulics successfully.");
+}
+
+void RestartCGNS::readMorphology(double t) {
+  KORV_ASSERT(gridV_ != nullptr && sedParams_ != nullptr, "KORVplane/output/KPRestartCGNS",
+              "the bed is read into its bed-load grid");
+  const std::size_t nodes = gridV_->getNumElements();
+  const Reading reading(*this, grid_->getNumNodes(), grid_->getNumElements());
+  const int solution = reading.findSolution(cgns::vertexSolutionPrefix, t);
+  Korvella::getMessageReporter().report(
+      4, "restart file -> Cell-vertex flow solution for time " + std::to_string(t) + " was found.");
+  // Every field is read before the bed changes.
+  const auto readAll = [&](const std::vector<BedQuantity>& quantities) {
+    std::vector<std::vector<double>> read;
+    for (const BedQuantity& quantity : quantities) read.push_back(reading.readField(solution, quantity.name, nodes));
+    return read;
+  };
+  const auto restore = [&](const std::vector<BedQuantity>& quantities, const std::vector<std::vector<double>>& read) {
+    for (std::size_t q = 0; q < quantities.size(); ++q)
+      for (std::size_t n = 0; n < nodes; ++n) quantities[q].set(gridV_->getElement(n), read[q][n]);
+  };
+  const std::vector<BedQuantity> bed = bedQuantities(*sedParams_);
+  const std::vector<std::vector<double>> bedValues = readAll(bed);
+  double layers = 0.0;
+  for (const double count : bedValues.back()) layers = std::max(layers, count);  // number_layers comes last
+  std::vector<std::vector<BedQuantity>> layerLists;
+  std::vector<std::vector<std::vector<double>>> layerValues;
+  for (std::size_t l = 0; static_cast<double>(l) < layers; ++l) {
+    layerLists.push_back(layerQuantities(*sedParams_, l));
+    layerValues.push_back(readAll(layerLists.back()));
+  }
+  restore(bed, bedValues);
+  for (std::size_t l = 0; l < layerLists.size(); ++l) restore(layerLists[l], layerValues[l]);
+  Korvella::getMessageReporter().report(4, "readMorphology successfully.");
+}
+
+std::string keptContinueFile(const std::string& file, const std::string& prefix) {
+  namespace fs = std::filesystem;
+  const fs::path path = fs::absolute(Korvella::resolvePath(file, "")).lexically_normal();
+  for (const char* output : {"_restart.h5", "_restart.cgns"}) {
+    if (path != fs::absolute(prefix + output).lexically_normal()) continue;
+    const fs::path backup = path.string() + ".bak";
+    if (fs::exists(path)) {
+      std::error_code failed;
+      fs::remove(backup, failed);
+      fs::rename(path, backup, failed);
+      if (failed)
+        korv::fail("The restart file '" + path.string() + "' that the run continues from is also the one it writes, " +
+                   "and it cannot be kept as '" + backup.string() + "': " + failed.message());
+      Korvella::getMessageReporter().report(
+          2, "The restart file '" + path.string() + "' that the run continues from is also the one it writes; it is "
+                                                     "kept as '" + backup.string() + "' and read from there.");
+    }
+    return backup.string();
+  }
+  return file;
+}
+
+}  // namespace KorvPlane

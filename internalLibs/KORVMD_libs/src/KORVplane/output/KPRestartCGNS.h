@@ -1,0 +1,74 @@
+// RestartCGNS: the CGNS restart file "<prefix>_restart.cgns" of a plane sub-domain, written beside
+// the results and restart file when the settings ask for it (cgnsRestart, which the desktop
+// program sets), and read by an INITIAL block "continue" whose file ends in ".cgns", in every
+// program. Through Debian's CGNS library (HDF5 storage), every use under Korvella::cgns::lock().
+//
+// One base "base" (cell dimension 2, physical 3; TimeAccurate, Dimensional in kg, m, s, K, deg)
+// with one unstructured zone "zone_unstructured": the nodes' x, y and bed elevation, the elements
+// as one MIXED section "Elem" (TRI_3 or QUAD_4 and the corners from 1). Per written time a
+// cell-centred solution (Korvella::cgns::cellSolutionName: "FlowEle" and the time cut to
+// milliseconds, 32 characters) with Depth (0 where at most the minimum depth), VelocityX and
+// VelocityY, and where the bed moves a vertex solution ("FlowNod" and the uncut time) with the
+// bed quantities of KPRestartState.h; every field with its dimensional exponents. After every
+// solution the base's "TimeIterValues" (TimeValues) and the zone's "ZoneIterativeData"
+// (FlowSolutionPointers, 32 characters a time) are written anew. A time whose cell solution name
+// is taken already (120.0004 s after 120 s) replaces that solution and its time.
+//
+// As an output (the last of the sub-domain's list) it writes at the start time, every restart
+// interval and once at the end time; the file is made (an earlier one removed) with the first
+// solution, so a set-up that stops leaves none. As a reader it restores the hydraulic state
+// (readHydraulics) or the bed (readMorphology) from the solution within 0.001 s of the time, the
+// latest for a negative time. A file that cannot be opened, holds another mesh or no solution, a
+// time it lacks (its times listed), and a field that is missing or cannot be read are errors
+// naming the file; nothing is changed then. A file of more nodes or elements than the library's
+// sizes hold is an error too.
+#pragma once
+
+#include "KORVplane/output/KPOutput2.h"
+
+#include <string>
+#include <vector>
+
+namespace KorvPlane {
+
+class RestartCGNS : public Output2 {
+public:
+  // fileName takes the place of Output2's prefix and is used as it stands (resolved against
+  // the working directory when read).
+  RestartCGNS(Grid* grid, GridV* bedloadGrid, const SedParameters* sedimentParameters, double startTime,
+              double interval, double minWaterDepth, std::string subDomainName, std::string fileName);
+  ~RestartCGNS() override;
+
+  void writeIfDue(const OutputTime& time) override;
+  void initialize(const OutputTime& time) override;
+  void finalize(const OutputTime& time) override;
+
+  void readHydraulics(double t);
+  void readMorphology(double t);
+
+  // With the bed: a vertex solution beside every cell-centred one.
+  bool writeMorphology_ = false;
+
+private:
+  struct Reading;  // an open file being read
+  void createFile();
+  void writeSolution(double t);
+  void writeField(int solution, const std::string& name, const std::vector<double>& values, const float* exponents);
+  void writeIterativeData();
+  void close();
+  void fail(const std::string& what) const;
+
+  int file_ = -1;  // open while writing
+  std::vector<double> times_;
+  std::vector<std::string> cellNames_;    // per written time
+  std::vector<std::string> vertexNames_;  // per written time, empty without the bed
+  std::vector<double> values_;
+};
+
+// The file a "continue" block reads: its name, or, when it is the restart output the run is going
+// to write (the same path as <prefix>_restart.h5 or _restart.cgns), that file renamed with ".bak"
+// appended first (an older ".bak" replaced), so that the new run does not write over what it
+// starts from. Returns the name to read.
+std::string keptContinueFile(const std::string& file, const std::string& prefix);
+
+}  // namespace KorvPlane

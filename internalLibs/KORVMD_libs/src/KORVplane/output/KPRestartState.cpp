@@ -1,0 +1,117 @@
+#include "KORVplane/output/KPRestartState.h"
+
+#include "KORVplane/bedload/KPGridV.h"
+#include "KORVplane/grid/KPElement.h"
+#include "KORVplane/sediment/KPSedParameters.h"
+#include "KORVplane/sediment/KPSoilDescription.h"
+#include "KORVroot/BedloadContrVol.h"
+#include "KorvException.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace KorvPlane {
+
+namespace {
+
+const char* const unit = "KORVplane/output/KPRestartState";
+const double noLayer = -1e32;
+
+}  // namespace
+
+double restartDepth(const ConsVar& state, double minWaterDepth) {
+  return state.h_ > minWaterDepth + 1e-15 ? state.h_ : 0.0;
+}
+
+void restoreHydraulicState(Element& element, double h, double u, double v) {
+  ConsVar& state = element.consVar_;
+  state.h_ = state.hOld_ = h;
+  state.u_ = state.uOld_ = u;
+  state.v_ = state.vOld_ = v;
+  state.velocity_ = Korvella::Vector2(u, v);
+  state.speed_ = std::sqrt(u * u + v * v);
+  state.zCenter_ = element.getCenter().z;
+  state.wseOld_ = state.wse_;
+  state.wse_ = state.h_ + state.zCenter_;
+  state.direction_ = state.speed_ > 1e-15 ? Korvella::Vector2(u / state.speed_, v / state.speed_) : Korvella::Vector2(0.0, 0.0);
+  state.ratioVU_ = std::fabs(u) > 1e-15 ? v / u : 1e15;
+}
+
+std::vector<BedQuantity> bedQuantities(const SedParameters& parameters) {
+  std::vector<BedQuantity> list;
+  list.push_back({"z_bed", [](const ElementV& e) { return e.getCenter().z; },
+                  [](ElementV& e, double v) { e.setBedElevation(v); }});
+  list.push_back({"z_bed_old", [](const ElementV& e) { return e.consVar_.bedElevation_; },
+                  [](ElementV& e, double v) {
+                    e.consVar_.bedElevation_ = v;
+                    e.consVar_.lowestBedElevation_ = std::min(e.consVar_.lowestBedElevation_, v);
+                  }});
+  for (std::size_t g = 0; g < parameters.getNumGrainClasses(); ++g)
+    list.push_back({"beta_cv_grain" + std::to_string(g),
+                    [g](const ElementV& e) { return e.getControlVolume().getMixture()[g]; },
+                    [g](ElementV& e, double v) { e.getControlVolume().getMixture()[g] = v; }});
+  list.push_back({"zdown_cv", [](const ElementV& e) { return e.getControlVolume().getLowerBoundary(); },
+                  [](ElementV& e, double v) {
+                    Korvella::BedloadContrVol& volume = e.getControlVolume();
+                    volume.setThickness(volume.getThickness(), v + volume.getThickness());
+                  }});
+  list.push_back({"thickness_cv",
+                  [](const ElementV& e) {
+                    const double thickness = e.getControlVolume().getThickness();
+                    KORV_ASSERT(thickness >= 0.0, unit,
+                                "node->getSedimentElement()->getControlVolume()->getThickness() >= 0");
+                    return thickness;
+                  },
+                  [](ElementV& e, double v) {
+                    Korvella::BedloadContrVol& volume = e.getControlVolume();
+                    volume.setThickness(v, volume.getLowerBoundary() + v);
+                  }});
+  list.push_back({"hasArmor", [](const ElementV& e) { return e.getSoil().hasArmor_ ? 1.0 : 0.0; },
+                  [](ElementV& e, double v) { e.getSoil().hasArmor_ = !(v <= 0.0); }});
+  list.push_back({"zfix", [](const ElementV& e) { return e.getSoil().zFix_; },
+                  [](ElementV& e, double v) { e.getSoil().zFix_ = v; }});
+  list.push_back({"d90armoured", [](const ElementV& e) { return e.getSoil().d90Armoured_; },
+                  [](ElementV& e, double v) {
+                    e.getSoil().d90Armoured_ = v;
+                    if (v > 0.0) e.getSoil().hasArmor_ = true;
+                  }});
+  list.push_back({"taucriticerosion", [](const ElementV& e) { return e.getSoil().tauCriticErosion_; },
+                  [](ElementV& e, double v) {
+                    e.getSoil().tauCriticErosion_ = v;
+                    if (v > 0.0) e.getSoil().hasArmor_ = true;
+                  }});
+  list.push_back({"number_layers", [](const ElementV& e) { return static_cast<double>(e.getSoil().getNumLayers()); },
+                  [&parameters](ElementV& e, double v) {
+                    const Korvella::GrainMixture empty(&parameters,
+                                                       std::vector<double>(parameters.getNumGrainClasses(), 0.0));
+                    SoilDescription& soil = e.getSoil();
+                    for (double added = 0.0; added < v; added += 1.0) soil.insertLayer(soil.getNumLayers(), 0.0, empty);
+                  }});
+  return list;
+}
+
+std::vector<BedQuantity> layerQuantities(const SedParameters& parameters, std::size_t l) {
+  std::vector<BedQuantity> list;
+  list.push_back({"zdown_layer" + std::to_string(l),
+                  [l](const ElementV& e) { return l < e.getSoil().getNumLayers() ? e.getSoil().getLayer(l).getValue() : noLayer; },
+                  [l](ElementV& e, double v) {
+                    if (l < e.getSoil().getNumLayers()) e.getSoil().getLayer(l).setValue(v);
+                  }});
+  for (std::size_t g = 0; g < parameters.getNumGrainClasses(); ++g)
+    list.push_back({"beta_layer_grain" + std::to_string(g) + "_layer" + std::to_string(l),
+                    [g, l](const ElementV& e) {
+                      return l < e.getSoil().getNumLayers() ? e.getSoil().getLayer(l).getMixture()[g] : noLayer;
+                    },
+                    [g, l](ElementV& e, double v) {
+                      if (l < e.getSoil().getNumLayers()) e.getSoil().getLayer(l).getMixture()[g] = v;
+                    }});
+  return list;
+}
+
+std::size_t mostLayers(const GridV& grid) {
+  std::size_t most = 0;
+  for (std::size_t e = 0; e < grid.getNumElements(); ++e) most = std::max(most, grid.getElement(e).getSoil().getNumLayers());
+  return most;
+}
+
+}  // namespace KorvPlane

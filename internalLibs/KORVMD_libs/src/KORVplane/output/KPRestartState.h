@@ -1,0 +1,47 @@
+// What a restart file keeps of a plane region, in one place for its two formats (the results
+// and restart file RestartHDF5, the CGNS restart file RestartCGNS): the cells' depth (0 where
+// it is at most the minimum depth) and velocity and how a continued run takes them up, and the
+// node quantities of the bed (bed elevation, active layer, armour and fixed bed, soil layers)
+// with their value at a bed-load element and how a continued run restores it.
+//
+// Bed quantities in file order: z_bed, z_bed_old, beta_cv_grain<g>, zdown_cv, thickness_cv,
+// hasArmor, zfix, d90armoured, taucriticerosion, number_layers (which appends that many layers
+// to each soil), then per soil layer l zdown_layer<l> and beta_layer_grain<g>_layer<l>, -1e32
+// where a node has fewer layers (a continued run stores only the values of layers it has).
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace KorvPlane {
+
+class Element;
+class ElementV;
+class GridV;
+class SedParameters;
+struct ConsVar;
+
+// The depth a restart file holds of a cell.
+double restartDepth(const ConsVar& state, double minWaterDepth);
+// A cell's state as a continued run starts it from depth and velocity: the old values, speed,
+// direction, v/u, the centre's bed and the water surface follow.
+void restoreHydraulicState(Element& element, double h, double u, double v);
+
+// One node quantity of the bed: its name, its value at a bed-load element and how a continued
+// run restores it.
+struct BedQuantity {
+  std::string name;
+  std::function<double(const ElementV&)> get;
+  std::function<void(ElementV&, double)> set;
+};
+
+// The quantities of the bed, active layer and soil in file order, before the layers.
+std::vector<BedQuantity> bedQuantities(const SedParameters& parameters);
+// The quantities of soil layer l: its bottom, then its fractions.
+std::vector<BedQuantity> layerQuantities(const SedParameters& parameters, std::size_t l);
+// The most soil layers of any bed-load element.
+std::size_t mostLayers(const GridV& grid);
+
+}  // namespace KorvPlane

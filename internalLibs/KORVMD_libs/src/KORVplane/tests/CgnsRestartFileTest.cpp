@@ -1,0 +1,228 @@
+// The CGNS restart file of a plane region with a bed: its layout, solutions, times and pointers,
+// a state that survives writing, reading and writing again, a time of the same millisecond
+// replacing its solution, the files it refuses to read, and a continued file kept as ".bak".
+#include "BedloadTestSupport.h"
+
+#include "FailureReport.h"
+#include "KORVcore/CgnsRestart.h"
+#include "KORVplane/grid/KPElement.h"
+#include "KORVplane/output/KPRestartCGNS.h"
+#include "KORVplane/sediment/KPSoilDescription.h"
+#include "KORVroot/BedloadContrVol.h"
+#include "TestFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <cgnslib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+
+namespace {
+
+using KorvPlane::RestartCGNS;
+using planetest::BedloadModel;
+
+// Two squares of 1 m, one a quadrilateral, the other two triangles, under 0.5 m of water at
+// 0.2 m/s; the first node's soil without layers.
+struct BedModel {
+  BedModel()
+      : model(planetest::mixedRectangleMesh(2, 1, 1.0, 1.0, [](int i, int) { return i == 0; },
+                                            [](double x, double) { return 0.01 * x; }),
+              planetest::regionWithMorphology(planetest::singleGrainMorphology(-1.0))) {
+    model.setFlow(0.5, 0.2);
+    model.start();
+    model.gridV->getElement(0).getSoil().removeLayer(0);
+  }
+  std::unique_ptr<RestartCGNS> writer(const std::string& name, double interval = 60.0) {
+    auto output = std::make_unique<RestartCGNS>(model.grid.get(), model.gridV.get(), model.parameters.get(), 0.0,
+                                                interval, 0.01, "channel", folder + "/" + name);
+    output->writeMorphology_ = true;
+    return output;
+  }
+  BedloadModel model;
+  std::string folder = korv::testing::testFolder();
+};
+
+// A file opened for reading through the library, closed when it goes.
+struct CgnsFile {
+  explicit CgnsFile(const std::string& path, int mode = CG_MODE_READ) { EXPECT_EQ(cg_open(path.c_str(), mode, &file), CG_OK) << path; }
+  ~CgnsFile() { cg_close(file); }
+  std::vector<std::string> solutions() const {
+    int count = 0;
+    cg_nsols(file, 1, 1, &count);
+    std::vector<std::string> names;
+    for (int s = 1; s <= count; ++s) {
+      char name[33] = {};
+      CGNS_ENUMT(GridLocation_t) location{};
+      cg_sol_info(file, 1, 1, s, name, &location);
+      names.push_back(name);
+    }
+    return names;
+  }
+  // Every field of every solution: "<solution>/<field>" -> values.
+  std::map<std::string, std::vector<double>> fields() const {
+    std::map<std::string, std::vector<double>> all;
+    cgsize_t size[3];
+    char zone[33];
+    cg_zone_read(file, 1, 1, zone, size);
+    const std::vector<std::string> names = solutions();
+    for (int s = 1; s <= static_cast<int>(names.size()); ++s) {
+      CGNS_ENUMT(GridLocation_t) location{};
+      char name[33] = {};
+      cg_sol_info(file, 1, 1, s, name, &location);
+      int count = 0;
+      cg_nfields(file, 1, 1, s, &count);
+      for (int f = 1; f <= count; ++f) {
+        char field[33] = {};
+        CGNS_ENUMT(DataType_t) type{};
+        cg_field_info(file, 1, 1, s, f, &type, field);
+        cgsize_t first = 1, last = location == CGNS_ENUMV(Vertex) ? size[0] : size[1];
+        std::vector<double> values(static_cast<std::size_t>(last));
+        cg_field_read(file, 1, 1, s, field, CGNS_ENUMV(RealDouble), &first, &last, values.data());
+        all[names[static_cast<std::size_t>(s - 1)] + "/" + field] = values;
+      }
+    }
+    return all;
+  }
+  int file = -1;
+};
+
+void writeAt(RestartCGNS& output, const std::vector<double>& times, double endTime) {
+  output.initialize({0.0, 1.0, endTime, 0.0});
+  for (const double t : times) output.writeIfDue({t, 1.0, endTime, 0.0});
+  output.finalize({});
+}
+
+TEST(PlaneCgnsRestart, SolutionsAtStartIntervalsAndEndWithTheirTimesAndPointers) {
+  BedModel bed;
+  auto output = bed.writer("channel_restart.cgns");
+  writeAt(*output, {0.0, 30.0, 60.0, 90.0, 120.0, 150.0}, 150.0);
+  const CgnsFile file(bed.folder + "/channel_restart.cgns");
+  const std::vector<std::string> expected = {"FlowEle                 0.000000", "FlowNod                 0.000000",
+                                             "FlowEle                60.000000", "FlowNod                60.000000",
+                                             "FlowEle               120.000000", "FlowNod               120.000000",
+                                             "FlowEle               150.000000", "FlowNod               150.000000"};
+  EXPECT_EQ(file.solutions(), expected);
+  char name[33] = {};
+  cgsize_t size[3];
+  ASSERT_EQ(cg_zone_read(file.file, 1, 1, name, size), CG_OK);
+  EXPECT_EQ(std::string(name), "zone_unstructured");
+  EXPECT_EQ(size[0], 6);
+  EXPECT_EQ(size[1], 3);
+  // The quadrilateral then the two triangles, corners from 1.
+  std::vector<cgsize_t> connectivity(13), offsets(4);
+  ASSERT_EQ(cg_poly_elements_read(file.file, 1, 1, 1, connectivity.data(), offsets.data(), nullptr), CG_OK);
+  EXPECT_EQ(offsets, (std::vector<cgsize_t>{0, 5, 9, 13}));
+  EXPECT_EQ(connectivity, (std::vector<cgsize_t>{7, 1, 2, 5, 4, 5, 2, 3, 6, 5, 2, 6, 5}));
+  int steps = 0;
+  ASSERT_EQ(cg_biter_read(file.file, 1, name, &steps), CG_OK);
+  EXPECT_EQ(steps, 4);
+  std::vector<double> times(4);
+  ASSERT_EQ(cg_goto(file.file, 1, "BaseIterativeData_t", 1, "end"), CG_OK);
+  ASSERT_EQ(cg_array_read_as(1, CGNS_ENUMV(RealDouble), times.data()), CG_OK);
+  EXPECT_EQ(times, (std::vector<double>{0.0, 60.0, 120.0, 150.0}));
+  std::string pointers(4 * 32, '\0');
+  ASSERT_EQ(cg_goto(file.file, 1, "Zone_t", 1, "ZoneIterativeData_t", 1, "end"), CG_OK);
+  ASSERT_EQ(cg_array_read(1, pointers.data()), CG_OK);
+  EXPECT_EQ(pointers, expected[0] + expected[2] + expected[4] + expected[6]);
+  float exponents[5] = {};
+  ASSERT_EQ(cg_goto(file.file, 1, "Zone_t", 1, "FlowSolution_t", 2, "DataArray_t", 9, "end"), CG_OK);
+  ASSERT_EQ(cg_exponents_read(exponents), CG_OK);
+  EXPECT_EQ(std::vector<float>(exponents, exponents + 5), (std::vector<float>{1, -1, -2, 0, 0})) << "taucriticerosion";
+}
+
+TEST(PlaneCgnsRestart, TheStateSurvivesWritingReadingAndWritingAgain) {
+  BedModel first;
+  first.model.step(1.0);
+  auto written = first.writer("first.cgns");
+  writeAt(*written, {10.0}, 100.0);
+
+  BedModel second;
+  RestartCGNS(second.model.grid.get(), nullptr, nullptr, 0.0, 1e32, 0.01, "channel", first.folder + "/first.cgns")
+      .readHydraulics(10.0);
+  for (std::size_t e = 0; e < second.model.gridV->getNumElements(); ++e) {
+    KorvPlane::ElementV& element = second.model.gridV->getElement(e);
+    element.getSoil().clearLayers();
+  }
+  RestartCGNS(second.model.grid.get(), second.model.gridV.get(), second.model.parameters.get(), 0.0, 1e32, 0.01,
+              "channel", first.folder + "/first.cgns")
+      .readMorphology(-1.0);
+  auto again = second.writer("again.cgns");
+  writeAt(*again, {10.0}, 100.0);
+  const std::map<std::string, std::vector<double>> before = CgnsFile(first.folder + "/first.cgns").fields();
+  EXPECT_EQ(before.size(), 3u + 10u + 2u) << "the cells, the bed and one layer";
+  EXPECT_EQ(before.at("FlowNod                10.000000/zdown_layer0")[0], -1e32) << "a node without layers";
+  EXPECT_EQ(CgnsFile(first.folder + "/again.cgns").fields(), before);
+}
+
+TEST(PlaneCgnsRestart, ATimeOfTheSameMillisecondReplacesItsSolution) {
+  BedModel bed;
+  bed.model.setFlow(0.6, 0.2);
+  auto replaced = bed.writer("replaced.cgns", 1e-4);
+  replaced->initialize({120.0, 1.0, 200.0, 0.0});
+  replaced->writeIfDue({120.0, 1.0, 200.0, 0.0});
+  replaced->writeIfDue({120.0004, 1.0, 200.0, 0.0});
+  replaced->finalize({});
+  const CgnsFile file(bed.folder + "/replaced.cgns");
+  EXPECT_EQ(file.solutions(), (std::vector<std::string>{"FlowEle               120.000000", "FlowNod               120.000400"}));
+  std::vector<double> times(1);
+  ASSERT_EQ(cg_goto(file.file, 1, "BaseIterativeData_t", 1, "end"), CG_OK);
+  ASSERT_EQ(cg_array_read_as(1, CGNS_ENUMV(RealDouble), times.data()), CG_OK);
+  EXPECT_EQ(times[0], 120.0004);
+  EXPECT_EQ(file.fields().at("FlowEle               120.000000/Depth")[0], 0.6 - bed.model.grid->getElement(0).getCenter().z);
+}
+
+TEST(PlaneCgnsRestart, FilesThatCannotServeARestartAreErrorsNamingThem) {
+  BedModel bed;
+  auto output = bed.writer("good.cgns");
+  writeAt(*output, {0.0, 60.0}, 60.0);
+  std::filesystem::copy_file(bed.folder + "/good.cgns", bed.folder + "/nodepth.cgns");
+  std::filesystem::copy_file(bed.folder + "/good.cgns", bed.folder + "/nosolution.cgns");
+  {
+    CgnsFile file(bed.folder + "/nodepth.cgns", CG_MODE_MODIFY);
+    ASSERT_EQ(cg_goto(file.file, 1, "Zone_t", 1, "FlowSolution_t", 3, "end"), CG_OK);
+    ASSERT_EQ(cg_delete_node("Depth"), CG_OK);
+  }
+  {
+    CgnsFile file(bed.folder + "/nosolution.cgns", CG_MODE_MODIFY);
+    ASSERT_EQ(cg_goto(file.file, 1, "Zone_t", 1, "end"), CG_OK);
+    for (const std::string& name : file.solutions()) ASSERT_EQ(cg_delete_node(name.c_str()), CG_OK);
+  }
+  auto other = planetest::readMesh("other.2dm", planetest::rectangleMesh(3, 1, 1.0, 1.0, true));
+  const auto read = [&](KorvPlane::Grid& grid, const std::string& name, double t) {
+    RestartCGNS(&grid, nullptr, nullptr, 0.0, 1e32, 0.01, "channel", bed.folder + "/" + name).readHydraulics(t);
+  };
+  const struct {
+    std::function<void()> call;
+    const char* message;
+  } cases[] = {
+      {[&] { read(*bed.model.grid, "missing.cgns", 0.0); }, "missing.cgns' of the region 'channel' cannot be opened"},
+      {[&] { read(*other, "good.cgns", 0.0); }, "good.cgns' holds a mesh of 6 nodes and 3 elements; the region's mesh "
+                                                 "has 8 and 6"},
+      {[&] { read(*bed.model.grid, "good.cgns", 30.0); }, "no solution within 0.001 s of 30.000000 s. Valid times are: "
+                                                          "0.000 60.000 "},
+      {[&] { read(*bed.model.grid, "nodepth.cgns", 60.0); }, "nodepth.cgns' lacks the field 'Depth' in the solution "
+                                                             "'FlowEle                60.000000'"},
+      {[&] { read(*bed.model.grid, "nosolution.cgns", -1.0); }, "nosolution.cgns' holds no solution FlowEle"},
+  };
+  const double depth = bed.model.grid->getElement(0).consVar_.h_;
+  for (const auto& c : cases) EXPECT_TRUE(korv::testing::failsWith(c.call, c.message)) << c.message;
+  EXPECT_EQ(bed.model.grid->getElement(0).consVar_.h_, depth) << "nothing read";
+}
+
+TEST(PlaneCgnsRestart, AContinuedFileThatTheRunWritesAgainIsKeptAsBak) {
+  const std::string folder = korv::testing::testFolder();
+  std::ofstream(folder + "/channel_restart.cgns") << "earlier";
+  EXPECT_EQ(KorvPlane::keptContinueFile(folder + "/channel_restart.cgns", folder + "/channel"),
+            folder + "/channel_restart.cgns.bak");
+  EXPECT_FALSE(std::filesystem::exists(folder + "/channel_restart.cgns"));
+  EXPECT_EQ(KorvPlane::keptContinueFile(folder + "/channel_restart.cgns", folder + "/channel"),
+            folder + "/channel_restart.cgns.bak") << "a second block reading the same file";
+  EXPECT_EQ(KorvPlane::keptContinueFile(folder + "/earlier_restart.cgns", folder + "/channel"),
+            folder + "/earlier_restart.cgns");
+}
+
+}  // namespace

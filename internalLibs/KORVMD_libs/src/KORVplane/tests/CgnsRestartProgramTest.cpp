@@ -1,0 +1,173 @@
+// The CGNS restart file of a plane region run by the desktop program (KRv4_desktop -b): a wet
+// dam break in a closed box of 10 by 2 squares of 4 m, restart_time_step 60, 150 s at steps of
+// 0.25 s:
+//   - solutions at 0, 60, 120 and 150 s with the layout's names, TimeValues and pointers, the
+//     water volume kept to 1e-9, the file opened by ParaView's CGNS reader;
+//   - continued from 60 s out of a file of the name the new run writes (kept as ".bak"), the run
+//     ends on the uninterrupted state to 1e-9;
+//   - a time the file lacks, another mesh, a file without Depth and a missing file end the run
+//     with exit 1 and a message naming the fault.
+#include "PlaneProgramSupport.h"
+#include "PlaneTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cgnslib.h>
+
+#include <cmath>
+#include <filesystem>
+#include <numeric>
+
+namespace {
+
+using planetest::PlaneRegion;
+using planetest::ProgramRun;
+namespace fs = std::filesystem;
+
+std::string boxMesh(int nx) {
+  return planetest::mixedRectangleMesh(
+      nx, 2, 4.0, 4.0, [](int, int) { return false; }, [](double, double) { return 0.0; },
+      [nx](int i, int) { return 2 * i < nx ? 1 : 2; });
+}
+
+PlaneRegion box(const std::string& initial) {
+  PlaneRegion region;
+  region.name = "box";
+  region.mesh = "box.2dm";
+  region.initial = initial;
+  region.timestep = "total_run_time = 150\nmaximum_time_step = 0.25\ninitial_time_step = 0.25\nCFL = 0.9\n";
+  region.output = "console_time_step = 1e6\nrestart_time_step = 60\n";
+  return region;
+}
+
+const char* const damBreak = "type = index_table\nindex = ( 1 2 )\nh = ( 1 0.5 )\nu = ( 0 0 )\nv = ( 0 0 )\n";
+
+// KRv4_desktop -b on the region's command file, with its own XDG folders.
+korv::testing::ProcessResult runDesktop(const ProgramRun& run, const PlaneRegion& region, int threads = 2) {
+  run.write("model.krc", planetest::commandFile({region}, threads));
+  korv::testing::ProcessOptions options;
+  options.workingFolder = run.folder();
+  options.extraEnvironment = {"XDG_CONFIG_HOME=" + run.folder() + "/config", "XDG_CACHE_HOME=" + run.folder() + "/cache",
+                              "OMP_WAIT_POLICY=passive"};
+  return korv::testing::runProcess(std::string(KORV_BIN_DIR) + "/KRv4_desktop", {"-b", "-f", "model.krc"},
+                                   run.folder(), options);
+}
+
+struct Cgns {
+  explicit Cgns(const std::string& path) { EXPECT_EQ(cg_open(path.c_str(), CG_MODE_READ, &file), CG_OK) << path; }
+  ~Cgns() { cg_close(file); }
+  std::vector<std::string> solutions() const {
+    int count = 0;
+    cg_nsols(file, 1, 1, &count);
+    std::vector<std::string> names;
+    for (int s = 1; s <= count; ++s) {
+      char name[33] = {};
+      CGNS_ENUMT(GridLocation_t) location{};
+      cg_sol_info(file, 1, 1, s, name, &location);
+      names.push_back(name);
+    }
+    return names;
+  }
+  std::vector<double> depth(int solution, cgsize_t cells) const {
+    std::vector<double> values(static_cast<std::size_t>(cells));
+    cgsize_t first = 1;
+    EXPECT_EQ(cg_field_read(file, 1, 1, solution, "Depth", CGNS_ENUMV(RealDouble), &first, &cells, values.data()), CG_OK);
+    return values;
+  }
+  int file = -1;
+};
+
+std::string named(const std::string& time) { return "FlowEle" + std::string(25 - time.size(), ' ') + time; }
+
+TEST(PlaneCgnsRestartProgram, TheDesktopRunWritesItsSolutionsAndAContinuedRunEndsOnTheSameState) {
+  ProgramRun whole("whole");
+  whole.write("box.2dm", boxMesh(10));
+  const korv::testing::ProcessResult result = runDesktop(whole, box(damBreak));
+  ASSERT_EQ(result.exitCode, 0) << result.out << result.err;
+  const std::string path = whole.folder() + "/box_restart.cgns";
+  std::vector<double> last;
+  {
+    const Cgns file(path);
+    const std::vector<std::string> expected = {named("0.000000"), named("60.000000"), named("120.000000"),
+                                               named("150.000000")};
+    EXPECT_EQ(file.solutions(), expected);
+    std::vector<double> times(4);
+    ASSERT_EQ(cg_goto(file.file, 1, "BaseIterativeData_t", 1, "end"), CG_OK);
+    ASSERT_EQ(cg_array_read_as(1, CGNS_ENUMV(RealDouble), times.data()), CG_OK);
+    EXPECT_EQ(times, (std::vector<double>{0.0, 60.0, 120.0, 150.0}));
+    std::string pointers(4 * 32, '\0');
+    ASSERT_EQ(cg_goto(file.file, 1, "Zone_t", 1, "ZoneIterativeData_t", 1, "end"), CG_OK);
+    ASSERT_EQ(cg_array_read(1, pointers.data()), CG_OK);
+    EXPECT_EQ(pointers, expected[0] + expected[1] + expected[2] + expected[3]);
+    // Equal triangles over a flat bed: the volume is the sum of the depths times 8 m2.
+    const std::vector<double> start = file.depth(1, 40);
+    const double volume = 8.0 * std::accumulate(start.begin(), start.end(), 0.0);
+    EXPECT_NEAR(volume, 8.0 * (20 * 1.0 + 20 * 0.5), 1e-12);
+    for (int s = 2; s <= 4; ++s) {
+      const std::vector<double> depths = file.depth(s, 40);
+      EXPECT_NEAR(8.0 * std::accumulate(depths.begin(), depths.end(), 0.0), volume, 1e-9 * volume) << expected[s - 1];
+    }
+    last = file.depth(4, 40);
+    EXPECT_NE(last, start) << "the water moved";
+  }
+  if (!planetest::pvbatchPath().empty()) {
+    const nlohmann::json read = planetest::paraviewSummary("cgns", path);
+    EXPECT_EQ(read["points"], 33);
+    EXPECT_EQ(read["cells"], 40);
+  }
+
+  ProgramRun continued("continued");
+  continued.write("box.2dm", boxMesh(10));
+  fs::copy_file(path, continued.folder() + "/box_restart.cgns");
+  const korv::testing::ProcessResult resumed =
+      runDesktop(continued, box("type = continue\nfile = box_restart.cgns\nrestart_solution_time = 60\n"));
+  ASSERT_EQ(resumed.exitCode, 0) << resumed.out << resumed.err;
+  EXPECT_TRUE(continued.exists("box_restart.cgns.bak"));
+  const Cgns file(continued.folder() + "/box_restart.cgns");
+  EXPECT_EQ(file.solutions(), (std::vector<std::string>{named("60.000000"), named("120.000000"), named("150.000000")}));
+  const std::vector<double> end = file.depth(3, 40);
+  for (std::size_t c = 0; c < end.size(); ++c) EXPECT_NEAR(end[c], last[c], 1e-9) << "cell " << c;
+}
+
+TEST(PlaneCgnsRestartProgram, ARestartTheRunCannotUseEndsItWithExitOne) {
+  ProgramRun earlier("earlier");
+  earlier.write("box.2dm", boxMesh(10));
+  PlaneRegion first = box(damBreak);
+  first.timestep = "total_run_time = 60\nmaximum_time_step = 0.25\ninitial_time_step = 0.25\n";
+  ASSERT_EQ(runDesktop(earlier, first).exitCode, 0);
+  const std::string good = earlier.folder() + "/box_restart.cgns";
+  fs::copy_file(good, earlier.folder() + "/nodepth.cgns");
+  {
+    int file = -1;
+    ASSERT_EQ(cg_open((earlier.folder() + "/nodepth.cgns").c_str(), CG_MODE_MODIFY, &file), CG_OK);
+    ASSERT_EQ(cg_goto(file, 1, "Zone_t", 1, "FlowSolution_t", 2, "end"), CG_OK);
+    ASSERT_EQ(cg_delete_node("Depth"), CG_OK);
+    cg_close(file);
+  }
+  const struct {
+    std::string file;
+    double time;
+    int cells;
+    std::string message;
+  } cases[] = {
+      {good, 30.0, 10,
+       "Restart solution time '30' does not exist within the file. Please choose a valid restart solution time. "
+       "Valid times are:<br>0.000 60.000"},
+      {good, 60.0, 12, "holds a mesh of 33 nodes and 40 elements; the region's mesh has 39 and 48"},
+      {earlier.folder() + "/nodepth.cgns", 60.0, 10, "lacks the field 'Depth'"},
+      {earlier.folder() + "/missing.cgns", 60.0, 10, "missing.cgns"},
+  };
+  for (const auto& c : cases) {
+    ProgramRun run("fault" + std::to_string(&c - cases));
+    run.write("box.2dm", boxMesh(c.cells));
+    const korv::testing::ProcessResult result = runDesktop(
+        run, box("type = continue\nfile = " + c.file + "\nrestart_solution_time = " + std::to_string(c.time) + "\n"));
+    EXPECT_EQ(result.exitCode, 1) << c.message;
+    const std::string printed = result.out + result.err;
+    std::string unwrapped = printed;
+    for (std::size_t at; (at = unwrapped.find("\n   ")) != std::string::npos;) unwrapped.erase(at, 4);
+    EXPECT_NE(unwrapped.find(c.message), std::string::npos) << c.message << "\n" << printed;
+  }
+}
+
+}  // namespace
