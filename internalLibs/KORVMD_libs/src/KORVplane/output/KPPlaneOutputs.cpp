@@ -159,6 +159,7 @@ PlaneOutputs::PlaneOutputs(const KORVparse::IRoutput2d& block, const PlaneOutput
                                                    setup.startTime, restartInterval(block), setup.minWaterDepth,
                                                    setup.regionName, setup.prefix + "_restart.cgns");
   cgnsRestart->writeMorphology_ = setup.writeMorphology;
+  cgnsRestart->writeVegetation_ = setup.writeVegetation;
   outputs_.push_back(std::move(cgnsRestart));
 }
 

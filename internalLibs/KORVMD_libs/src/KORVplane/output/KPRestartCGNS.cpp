@@ -6,6 +6,7 @@
 #include "KORVplane/bedload/KPGridV.h"
 #include "KORVplane/grid/KPGrid.h"
 #include "KORVplane/output/KPRestartState.h"
+#include "KORVplane/sediment/KPVegetationState.h"
 #include "KorvException.h"
 
 #include <cgnslib.h>
@@ -252,6 +253,14 @@ void RestartCGNS::writeSolution(double t) {
     }
     writeField(solution, code == 0 ? "Depth" : code == 1 ? "VelocityX" : "VelocityY", values_, code == 0 ? length : velocity);
   }
+  if (writeVegetation_)
+    for (const VegetationQuantity& quantity : vegetationQuantities()) {
+      for (std::size_t e = 0; e < elements; ++e) {
+        TmpVarElemVegetation* plants = grid_->getElement(e).tmpVar_.vegetation_.get();
+        values_[e] = plants != nullptr ? quantity.value(*plants) : 0.0;
+      }
+      writeField(solution, quantity.name, values_, std::string(quantity.name) == "water_table" ? length : none);
+    }
   if (!writeMorphology_) return;
   vertexNames_[slot] = cgns::vertexSolutionName(t);
   if (cg_sol_write(file_, 1, 1, vertexNames_[slot].c_str(), CGNS_ENUMV(Vertex), &solution) != CG_OK)
@@ -296,6 +305,22 @@ void RestartCGNS::readHydraulics(double t) {
   }
   for (std::size_t e = 0; e < elements; ++e) restoreHydraulicState(grid_->getElement(e), depths[e], us[e], vs[e]);
   Korvella::getMessageReporter().report(4, "readHydraulics successfully.");
+}
+
+void RestartCGNS::readVegetation(double t) {
+  const std::size_t elements = grid_->getNumElements();
+  std::vector<std::vector<double>> read;
+  {
+    const Reading reading(*this, grid_->getNumNodes(), elements);
+    const int solution = reading.findSolution(cgns::cellSolutionPrefix, t);
+    for (const VegetationQuantity& quantity : vegetationQuantities())
+      read.push_back(reading.readField(solution, quantity.name, elements));
+  }
+  for (std::size_t e = 0; e < elements; ++e) {
+    TmpVarElemVegetation* plants = grid_->getElement(e).tmpVar_.vegetation_.get();
+    KORV_ASSERT(plants != nullptr, "KORVplane/output/KPRestartCGNS", "element->tmpVar_.vegetation_ != nullptr");
+    for (std::size_t q = 0; q < read.size(); ++q) vegetationQuantities()[q].value(*plants) = read[q][e];
+  }
 }
 
 void RestartCGNS::readMorphology(double t) {

@@ -4,6 +4,7 @@
 #include "KORVplane/grid/KPElement.h"
 #include "KORVplane/sediment/KPSedParameters.h"
 #include "KORVplane/sediment/KPSoilDescription.h"
+#include "KORVplane/sediment/KPVegetationState.h"
 #include "KORVroot/BedloadContrVol.h"
 #include "KorvException.h"
 
@@ -18,6 +19,13 @@ const char* const unit = "KORVplane/output/KPRestartState";
 const double noLayer = -1e32;
 
 }  // namespace
+
+const std::vector<VegetationQuantity>& vegetationQuantities() {
+  static const std::vector<VegetationQuantity> quantities = {
+      {"biomass", [](TmpVarElemVegetation& plants) -> double& { return plants.biomass_; }},
+      {"water_table", [](TmpVarElemVegetation& plants) -> double& { return plants.waterTable_; }}};
+  return quantities;
+}
 
 double restartDepth(const ConsVar& state, double minWaterDepth) {
   return state.h_ > minWaterDepth + 1e-15 ? state.h_ : 0.0;

@@ -4,6 +4,8 @@
 // node quantities of the bed (bed elevation, active layer, armour and fixed bed, soil layers)
 // with their value at a bed-load element and how a continued run restores it.
 //
+// Vegetation quantities of every cell: biomass and water_table (0 where a cell has no plants).
+//
 // Bed quantities in file order: z_bed, z_bed_old, beta_cv_grain<g>, zdown_cv, thickness_cv,
 // hasArmor, zfix, d90armoured, taucriticerosion, number_layers (which appends that many layers
 // to each soil), then per soil layer l zdown_layer<l> and beta_layer_grain<g>_layer<l>, -1e32
@@ -22,12 +24,21 @@ class ElementV;
 class GridV;
 class SedParameters;
 struct ConsVar;
+struct TmpVarElemVegetation;
 
 // The depth a restart file holds of a cell.
 double restartDepth(const ConsVar& state, double minWaterDepth);
 // A cell's state as a continued run starts it from depth and velocity: the old values, speed,
 // direction, v/u, the centre's bed and the water surface follow.
 void restoreHydraulicState(Element& element, double h, double u, double v);
+
+// One cell quantity of the vegetation: its name and its place in a cell's plants.
+struct VegetationQuantity {
+  const char* name;
+  double& (*value)(TmpVarElemVegetation&);
+};
+// biomass, water_table.
+const std::vector<VegetationQuantity>& vegetationQuantities();
 
 // One node quantity of the bed: its name, its value at a bed-load element and how a continued
 // run restores it.

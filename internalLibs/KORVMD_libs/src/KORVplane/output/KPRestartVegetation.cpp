@@ -1,6 +1,7 @@
 // The vegetation of the results and restart file: the biomass and the mean groundwater level
 // of every cell, written with every output and read back by a continued vegetation.
 #include "KORVplane/output/KPRestartHDF5.h"
+#include "KORVplane/output/KPRestartState.h"
 
 #include "KORVcore/MessageReporter.h"
 #include "KORVplane/grid/KPGrid.h"
@@ -15,24 +16,9 @@
 
 namespace KorvPlane {
 
-namespace {
-
-const char* const biomassName = "biomass";
-const char* const waterTableName = "water_table";
-
-double& biomassOf(TmpVarElemVegetation& plants) { return plants.biomass_; }
-double& waterTableOf(TmpVarElemVegetation& plants) { return plants.waterTable_; }
-
-struct VegetationQuantity {
-  const char* name;
-  double& (*value)(TmpVarElemVegetation&);
-};
-const VegetationQuantity vegetationQuantities[] = {{biomassName, biomassOf}, {waterTableName, waterTableOf}};
-
-}  // namespace
 
 void RestartHDF5::writeVegetation(double t) {
-  for (const VegetationQuantity& quantity : vegetationQuantities) {
+  for (const VegetationQuantity& quantity : vegetationQuantities()) {
     for (std::size_t i = 0; i < elementValues_.size(); ++i) {
       TmpVarElemVegetation* plants = grid_->getElement(i).tmpVar_.vegetation_.get();
       elementValues_[i] = plants != nullptr ? quantity.value(*plants) : 0.0;
@@ -47,7 +33,7 @@ void RestartHDF5::readVegetation(double t) {
   std::string path;
   const h5io::File file = openRestartFile(path);
   std::vector<std::vector<double>> read;
-  for (const VegetationQuantity& quantity : vegetationQuantities) {
+  for (const VegetationQuantity& quantity : vegetationQuantities()) {
     const std::string group = h5io::plane::quantityPath(h5io::plane::CellResultsPath, quantity.name);
     bool present = false;
     try {
@@ -74,7 +60,7 @@ void RestartHDF5::readVegetation(double t) {
   for (std::size_t i = 0; i < grid_->getNumElements(); ++i) {
     TmpVarElemVegetation* plants = grid_->getElement(i).tmpVar_.vegetation_.get();
     KORV_ASSERT(plants != nullptr, "KORVplane/output/KPRestartHDF5", "element->tmpVar_.vegetation_ != nullptr");
-    for (std::size_t q = 0; q < read.size(); ++q) vegetationQuantities[q].value(*plants) = read[q][i];
+    for (std::size_t q = 0; q < read.size(); ++q) vegetationQuantities()[q].value(*plants) = read[q][i];
   }
 }
 

@@ -1,13 +1,16 @@
 #include "KORVplane/sediment/KPVegetation.h"
 
+#include "KORVcore/CgnsRestart.h"
 #include "KORVcore/KorvTools.h"
 #include "KORVcore/MessageReporter.h"
+#include "KORVcore/Settings.h"
 #include "KORVparse/plane/IRkorvplane.h"
 #include "KORVparse/plane/IRvegetation2d.h"
 #include "KORVplane/grid/KPElement.h"
 #include "KORVplane/grid/KPGrid.h"
 #include "KORVplane/hydraulics/KPSource.h"
 #include "KORVplane/hydraulics/KPTimeStep.h"
+#include "KORVplane/output/KPRestartCGNS.h"
 #include "KORVplane/output/KPRestartHDF5.h"
 #include "KORVplane/sediment/KPVegetationState.h"
 #include "KORVroot/ResistanceCalc.h"
@@ -151,14 +154,20 @@ void Vegetation::setInitialCondition(const KORVparse::IRkorvplane& region) {
     inform("VEGETATION: B0 = ", initialBiomass_);
   } else if (type == "CONTINUE") {
     fromRestart_ = true;
+    const bool cgnsFile = Korvella::cgns::isCgnsFile(initial.file_);
     try {
-      RestartHDF5(&grid_, nullptr, nullptr, clock_.currentTime_, 1e32, minWaterDepth_, region.regionName,
-                  initial.file_)
-          .readVegetation(initial.restart_solution_time_);
+      const std::string file = keptContinueFile(initial.file_, Korvella::resolvePath(region.regionName, ""));
+      if (cgnsFile)
+        RestartCGNS(&grid_, nullptr, nullptr, clock_.currentTime_, 1e32, minWaterDepth_, region.regionName, file)
+            .readVegetation(initial.restart_solution_time_);
+      else
+        RestartHDF5(&grid_, nullptr, nullptr, clock_.currentTime_, 1e32, minWaterDepth_, region.regionName, file)
+            .readVegetation(initial.restart_solution_time_);
     } catch (const KorvException& failure) {
       std::string report = failure.report();
       if (!report.empty() && report.back() == '.') report.pop_back();
-      korv::fail("Parse error when trying to read the HDF5 restart file: " + report + ".");
+      korv::fail(std::string("Parse error when trying to read the ") + (cgnsFile ? "CGNS" : "HDF5") +
+                 " restart file: " + report + ".");
     }
     growIndices_ = initial.indexGrow_;
     for (const int index : growIndices_) inform("VEGETATION grows on MATID:", index);

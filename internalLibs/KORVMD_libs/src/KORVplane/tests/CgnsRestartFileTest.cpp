@@ -1,5 +1,5 @@
-// The CGNS restart file of a plane region with a bed: its layout, solutions, times and pointers,
-// a state that survives writing, reading and writing again, a time of the same millisecond
+// The CGNS restart file of a plane region with a bed and plants: its layout, solutions, times and
+// pointers, a state that survives writing, reading and writing again, a time of the same millisecond
 // replacing its solution, the files it refuses to read, and a continued file kept as ".bak".
 #include "BedloadTestSupport.h"
 
@@ -8,6 +8,7 @@
 #include "KORVplane/grid/KPElement.h"
 #include "KORVplane/output/KPRestartCGNS.h"
 #include "KORVplane/sediment/KPSoilDescription.h"
+#include "KORVplane/sediment/KPVegetationState.h"
 #include "KORVroot/BedloadContrVol.h"
 #include "TestFolder.h"
 
@@ -36,10 +37,16 @@ struct BedModel {
     model.start();
     model.gridV->getElement(0).getSoil().removeLayer(0);
   }
+  // Plants in every cell (after the bed-load steps, which would read them).
+  void plant() {
+    for (std::size_t e = 0; e < model.grid->getNumElements(); ++e)
+      model.grid->getElement(e).tmpVar_.vegetation_ = std::make_unique<KorvPlane::TmpVarElemVegetation>();
+  }
   std::unique_ptr<RestartCGNS> writer(const std::string& name, double interval = 60.0) {
     auto output = std::make_unique<RestartCGNS>(model.grid.get(), model.gridV.get(), model.parameters.get(), 0.0,
                                                 interval, 0.01, "channel", folder + "/" + name);
     output->writeMorphology_ = true;
+    output->writeVegetation_ = true;
     return output;
   }
   BedloadModel model;
@@ -137,12 +144,21 @@ TEST(PlaneCgnsRestart, SolutionsAtStartIntervalsAndEndWithTheirTimesAndPointers)
 TEST(PlaneCgnsRestart, TheStateSurvivesWritingReadingAndWritingAgain) {
   BedModel first;
   first.model.step(1.0);
+  first.plant();
+  for (std::size_t e = 0; e < first.model.grid->getNumElements(); ++e) {
+    KorvPlane::TmpVarElemVegetation& plants = *first.model.grid->getElement(e).tmpVar_.vegetation_;
+    plants.biomass_ = 0.1 * static_cast<double>(e + 1);
+    plants.waterTable_ = -1.0 - 0.5 * static_cast<double>(e);
+  }
   auto written = first.writer("first.cgns");
   writeAt(*written, {10.0}, 100.0);
 
   BedModel second;
+  second.plant();
   RestartCGNS(second.model.grid.get(), nullptr, nullptr, 0.0, 1e32, 0.01, "channel", first.folder + "/first.cgns")
       .readHydraulics(10.0);
+  RestartCGNS(second.model.grid.get(), nullptr, nullptr, 0.0, 1e32, 0.01, "channel", first.folder + "/first.cgns")
+      .readVegetation(10.0);
   for (std::size_t e = 0; e < second.model.gridV->getNumElements(); ++e) {
     KorvPlane::ElementV& element = second.model.gridV->getElement(e);
     element.getSoil().clearLayers();
@@ -153,7 +169,8 @@ TEST(PlaneCgnsRestart, TheStateSurvivesWritingReadingAndWritingAgain) {
   auto again = second.writer("again.cgns");
   writeAt(*again, {10.0}, 100.0);
   const std::map<std::string, std::vector<double>> before = CgnsFile(first.folder + "/first.cgns").fields();
-  EXPECT_EQ(before.size(), 3u + 10u + 2u) << "the cells, the bed and one layer";
+  EXPECT_EQ(before.size(), 3u + 2u + 10u + 2u) << "the cells, the plants, the bed and one layer";
+  EXPECT_DOUBLE_EQ(before.at("FlowEle                10.000000/biomass")[2], 0.1 * 3);
   EXPECT_EQ(before.at("FlowNod                10.000000/zdown_layer0")[0], -1e32) << "a node without layers";
   EXPECT_EQ(CgnsFile(first.folder + "/again.cgns").fields(), before);
 }
