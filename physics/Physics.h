@@ -20,6 +20,7 @@
 //   Friction.h     conveyance factors of the friction laws, grain roughness, bed-form factor
 //   Weir.h         the Poleni weir, its automatic coefficient and submergence factor
 //   Vegetation.h   logistic growth of a biomass, carrying capacity over the groundwater (Marani)
+//   TwoStateProfile.h  the front of the two-state advection profile and what crosses an edge
 //
 // Every formula is pinned by the reference table of physics/tests in both precisions, on the host
 // and on the emulated device.
@@ -31,5 +32,6 @@
 #include "physics/Numerics.h"
 #include "physics/Shields.h"
 #include "physics/Suspension.h"
+#include "physics/TwoStateProfile.h"
 #include "physics/Vegetation.h"
 #include "physics/Weir.h"

@@ -84,6 +84,9 @@ enum class Formula : int {
   SubmergenceFactor,
   LogisticGrowth,
   MaraniRelativeCapacity,
+  TwoStateShare,
+  TwoStateFlattened,
+  TwoStateDownstreamPart,
   Count
 };
 
@@ -161,6 +164,13 @@ PARLOOP_HOST_DEVICE inline Real evaluate(Formula formula, const Real* x) {
     case F::SubmergenceFactor: return physics::submergenceFactor(x[0]);
     case F::LogisticGrowth: return physics::logisticGrowth(x[0], x[1], x[2], x[3]);
     case F::MaraniRelativeCapacity: return physics::maraniRelativeCapacity(x[0], x[1], x[2]);
+    case F::TwoStateShare:
+    case F::TwoStateFlattened: {
+      Real upstream = x[0], downstream = x[1];
+      const Real share = physics::twoStateShare(upstream, downstream, x[2]);
+      return formula == F::TwoStateShare ? share : upstream;
+    }
+    case F::TwoStateDownstreamPart: return physics::twoStateDownstreamPart(x[0], x[1]);
     case F::Count: break;
   }
   return Real(-1);
@@ -322,6 +332,14 @@ const Row rows[] = {
       {F::MaraniRelativeCapacity, {0.23104906018664842, 1.0, 2.0, 0.0, 0.0, 0.0}, 1.0, 1e-10, 2e-05, "x* = ln 2 / 3: 1"},
       {F::MaraniRelativeCapacity, {-1.5, 1.0, 2.0, 0.0, 0.0, 0.0}, 0.09305788346853236, 1e-10, 2e-05, "below"},
       {F::MaraniRelativeCapacity, {0.3, 0.0, 2.0, 0.0, 0.0, 0.0}, 0.0, 1e-10, 2e-05, "lambda1 0: 0"},
+      {F::TwoStateShare, {0.5, 0.1, 0.2, 0.0, 0.0, 0.0}, 0.25, 1e-10, 2e-05, "mean a quarter of the way up"},
+      {F::TwoStateShare, {0.1, 0.5, 0.1, 0.0, 0.0, 0.0}, 1.0, 1e-10, 2e-05, "mean at the upstream state: all of it"},
+      {F::TwoStateShare, {0.1, 0.5, 0.6, 0.0, 0.0, 0.0}, 0.5, 1e-10, 2e-05, "mean outside: flat, one half"},
+      {F::TwoStateFlattened, {0.1, 0.5, 0.6, 0.0, 0.0, 0.0}, 0.6, 1e-10, 2e-05, "flat at the mean"},
+      {F::TwoStateFlattened, {0.3, 0.3, 0.3, 0.0, 0.0, 0.0}, 0.3, 1e-10, 2e-05, "uniform: flat"},
+      {F::TwoStateDownstreamPart, {2.0, 5.0, 0.0, 0.0, 0.0, 0.0}, 2.0, 1e-10, 2e-05, "front arrives within the reach"},
+      {F::TwoStateDownstreamPart, {7.0, 5.0, 0.0, 0.0, 0.0, 0.0}, 5.0, 1e-10, 2e-05, "front stays upstream"},
+      {F::TwoStateDownstreamPart, {-1.0, 5.0, 0.0, 0.0, 0.0, 0.0}, 0.0, 1e-10, 2e-05, "front has passed: none"},
 };
 // clang-format on
 
@@ -390,6 +408,9 @@ const char* const formulaNames[] = {
     "SubmergenceFactor",
     "LogisticGrowth",
     "MaraniRelativeCapacity",
+    "TwoStateShare",
+    "TwoStateFlattened",
+    "TwoStateDownstreamPart",
 };
 
 template <typename Real>

@@ -6,7 +6,7 @@
 // checks and strings), bedload/ (the median-dual grid of the bed load), hydraulics/ (what
 // crosses the edges and what acts on the cells, the step and its length), boundaries/ (the
 // boundary root and the pore-pressure coupling), sources/ (the external sources), sediment/
-// (the bed load and its input), output/ (what the sub-domain writes and reads back) and
+// (the bed load and its input), mdpm/ (the flow tubes of the "mdpm" suspension scheme), output/ (what the sub-domain writes and reads back) and
 // subdomain/ (the sub-domain and its maker).
 //
 //   grid/KPInputSMS.h     InputTopo, InputSMS: the `.2dm` reader (its grammar), which builds
@@ -55,6 +55,10 @@
 //                         KPInnerStructureFluxes.h the fluxes of a pair
 //   sources/KPExternalSource.h  ExternalSource, ExternalSourceHydr (and its coupled kind),
 //                         Discharge: water added or withdrawn over cells
+//   mdpm/KPFlowTubes.h    traceFlowTubes: the tubes through which a cell feeds a flux edge,
+//                         their weights and geometry; edgeConcentration: the edge's state after
+//                         the step; KPTubeProfile.h TubeProfile, the two-state profile of a
+//                         tube over a step (front, swept areas, the step's split, the volume)
 //   sediment/KPSedParameters.h  SedParameters of a plane sub-domain, with the bed load's switches
 //   sediment/KPSedInput.h  SedInput: mixtures, soils interpolated onto the control volumes,
 //                         active layers, fixed bed, critical Shields values per cell
@@ -154,6 +158,8 @@
 #include "KORVplane/hydraulics/KPSource.h"
 #include "KORVplane/hydraulics/KPTimeStep.h"
 #include "KORVplane/hydraulics/KPTurbulence.h"
+#include "KORVplane/mdpm/KPFlowTubes.h"
+#include "KORVplane/mdpm/KPTubeProfile.h"
 #include "KORVplane/output/KPBalanceValuesIntegration.h"
 #include "KORVplane/output/KPBoundaryCollection.h"
 #include "KORVplane/output/KPBoundaryReading.h"

@@ -1,5 +1,6 @@
 // MDPM: per class, each element's profile is a left part (length m dx, value CLeft) and a
-// right part (value CRight) with the element's mean; the edge sweep, upstream to downstream,
+// right part (value CRight) with the element's mean (physics/TwoStateProfile.h, the rule the
+// plane's flow tubes follow too); the edge sweep, upstream to downstream,
 // rebuilds the element that the flow leaves and moves the volume that crosses the edge within
 // dt. With flow towards upstream the rules are mirrored: the element downstream of the edge is
 // rebuilt and its left part leaves first.
@@ -7,6 +8,7 @@
 #include "KORVchain/grid/KCEdge.h"
 #include "KORVchain/suspension/KCAdvectionDiffusion.h"
 #include "KorvException.h"
+#include "physics/TwoStateProfile.h"
 
 #include <algorithm>
 #include <cmath>
@@ -28,21 +30,11 @@ bool isBoundaryEdge(const Edge& edge) {
   return edge.elemLft_ == nullptr || edge.elemRgt_ == nullptr;
 }
 
-// m of the profile with mean cel between the two side values; the fallback (m = 0.5, both
-// sides cel) when cel does not lie between them.
 void checkFlagEntry(const Edge& edge, std::size_t k) {
   KORV_ASSERT(edge.advecDiff_.getSizeNewCSideLeft() > k, "KORVchain/suspension/KCGuinot",
               "edge->tmpVar_.newCSideLeft_.size() (" +
                   std::to_string(edge.advecDiff_.getSizeNewCSideLeft()) + ") > g (" +
                   std::to_string(k) + ")");
-}
-
-double splitPoint(double& cLeft, double& cRight, double cel) {
-  if (std::fabs(cLeft - cRight) > 0.0 && (cLeft - cel) * (cel - cRight) >= 0.0)
-    return (cel - cRight) / (cLeft - cRight);
-  cLeft = cel;
-  cRight = cel;
-  return 0.5;
 }
 
 }  // namespace
@@ -70,7 +62,7 @@ double Guinot::reconstructDownstream(Edge& edge, std::size_t k, double dt) {
   double cRight = areaCorrected(left, edge.advecDiff_.leftSideC_[k]);
   KORV_ASSERT(!std::isnan(cLeft), "KORVchain/suspension/KCGuinot", "!std::isnan(CLeft)");
   KORV_ASSERT(!std::isnan(cRight), "KORVchain/suspension/KCGuinot", "!std::isnan(CRight)");
-  const double m = splitPoint(cLeft, cRight, cel);
+  const double m = physics::twoStateShare(cLeft, cRight, cel);
   if (m == 0.5 && firstElement) cLeft = boundaryClassValue(upstreamEdge, k);
   KORV_ASSERT(!std::isnan(cLeft), "KORVchain/suspension/KCGuinot", "!std::isnan(CLeft)");
   KORV_ASSERT(!std::isnan(cRight), "KORVchain/suspension/KCGuinot", "!std::isnan(CRight)");
@@ -82,8 +74,8 @@ double Guinot::reconstructDownstream(Edge& edge, std::size_t k, double dt) {
   const double dx = left.length_;
   const double reach = u * dt;
   const double rightLength = (1.0 - m) * dx;
-  const double moved = left.consVar_.area_ * (cRight * std::min(rightLength, reach) +
-                                              cLeft * std::max(0.0, reach - rightLength));
+  const double rightPart = physics::twoStateDownstreamPart(rightLength, reach);
+  const double moved = left.consVar_.area_ * (cRight * rightPart + cLeft * (reach - rightPart));
   // After the step the edge sees CLeft when the whole right part has passed it.
   const bool leftPartArrives = dt * u / dx >= 1.0 - m;
   const double meanVelocity = 0.5 * (u + elementVelocity(*edge.elemRgt_));
@@ -108,7 +100,7 @@ double Guinot::reconstructUpstream(Edge& edge, std::size_t k, double dt) {
   double cLeft = areaCorrected(right, edge.advecDiff_.rightSideC_[k]);
   double cRight = lastElement ? boundaryClassValue(downstreamEdge, k)
                               : areaCorrected(right, downstreamEdge.advecDiff_.leftSideC_[k]);
-  const double m = splitPoint(cLeft, cRight, cel);
+  const double m = physics::twoStateShare(cLeft, cRight, cel);
   if (m == 0.5 && lastElement) cRight = boundaryClassValue(downstreamEdge, k);
   KORV_ASSERT(!std::isnan(cLeft), "KORVchain/suspension/KCGuinot", "!std::isnan(CLeft)");
   KORV_ASSERT(!std::isnan(cRight), "KORVchain/suspension/KCGuinot", "!std::isnan(CRight)");
@@ -120,8 +112,8 @@ double Guinot::reconstructUpstream(Edge& edge, std::size_t k, double dt) {
   const double dx = right.length_;
   const double reach = -u * dt;
   const double leftLength = m * dx;
-  const double moved = -right.consVar_.area_ * (cLeft * std::min(leftLength, reach) +
-                                                cRight * std::max(0.0, reach - leftLength));
+  const double leftPart = physics::twoStateDownstreamPart(leftLength, reach);
+  const double moved = -right.consVar_.area_ * (cLeft * leftPart + cRight * (reach - leftPart));
   // The mirror of the downstream rule: once the left part has passed, CRight lies next to
   // the edge, else CLeft.
   checkFlagEntry(edge, k);
