@@ -30,7 +30,6 @@
 //                          Holly-Preissmann) and end conditions, per grain class
 //   KCInitialConcentrations.h, KCSuspensionInput.h  the suspended-load input
 //   KCSuspensionSource.h   its lateral sources (series or coupled)
-//   KCReceivedSediment.h   the series and mixture a coupled sediment inflow receives
 //   KCAdvecDiffCalc.h      AdvecDiffCalc and the pollutant calculus
 //   KCSuspCalc.h           SuspCalc: suspended load exchanging with the bed
 //   KCExchangeRate.h       bed-suspension exchange rates (ERNormal, ERCalibrate)
@@ -74,7 +73,6 @@
 #include "KORVchain/outputs/KCSuspensionOutputs.h"
 #include "KORVchain/outputs/KCTecplotOutputs.h"
 #include "KORVchain/outputs/KCTopoRestart.h"
-#include "KORVchain/sediment/KCReceivedSediment.h"
 #include "KORVchain/suspension/KCAdvecDiffCalc.h"
 #include "KORVchain/suspension/KCAdvectionDiffusion.h"
 #include "KORVchain/suspension/KCExchangeRate.h"

@@ -10,18 +10,12 @@
 namespace KorvChain {
 
 SedimentIODownCoupling::SedimentIODownCoupling(const SedParameters& parameters, Grid& grid)
-    : SedimentIODown(parameters), grid_(grid), offered_("coupling_IODown", false),
-      fractions_(&parameters, std::vector<double>(parameters.getNumGrainClasses(), 0.0)) {}
+    : SedimentIODown(parameters), grid_(grid),
+      offered_("coupling_IODown", parameters.getNumGrainClasses(), &parameters) {}
 
 void SedimentIODownCoupling::updateInterface(Korvella::SubDomain* own) {
   const EdgeSediment& last = grid_.getLastEdge().sediment_;
-  const double total = last.total_;
-  // Once per time: a second update at the same time offers nothing new.
-  if (own->getCurrentRunTime() <= lastRecorded_) return;
-  lastRecorded_ = own->getCurrentRunTime();
-  offered_.record(*own, total);
-  for (std::size_t i = 0; i < fractions_.size() && i < last.classFlux_.size(); ++i)
-    fractions_[i] = total > 0.0 ? last.classFlux_[i] / total : 0.0;
+  offered_.record(*own, last.total_, last.classFlux_);
 }
 
 void SedimentIODownCoupling::printCouplingSerie(const std::string&) {
@@ -35,15 +29,13 @@ void SedimentIODownCoupling::configureCoupling(bool twoWay, bool printSeries, in
 
 void SedimentIODownCoupling::getSedimentValues(double time, double* total,
                                                Korvella::GrainMixture* fractions) {
-  *total = offered_.valueAt(time);
-  if (fractions != nullptr)
-    static_cast<std::vector<double>&>(*fractions) = fractions_;
+  offered_.offer(time, total, fractions);
 }
 
 SedimentDischargeCoupling::SedimentDischargeCoupling(const SedParameters& parameters,
                                                      SeriesList& series)
     : SedimentDischarge(parameters, nullptr, nullptr),
-      ReceivingSedimentInterface(series, parameters.getNumGrainClasses(), &parameters) {
+      ReceivingSedimentInterface(series, parameters.getNumGrainClasses(), &parameters, Values::NotNegative) {
   mixture_ = &received_.getMixture();
 }
 
@@ -58,7 +50,7 @@ DischargeSourceCoupling::DischargeSourceCoupling(const SedParameters& parameters
                                                  SeriesList& series, const SourceClock& clock,
                                                  const std::string& sectionName)
     : DischargeSource(nullptr, nullptr, parameters, false, clock, sectionName, false),
-      ReceivingSedimentInterface(series, parameters.getNumGrainClasses(), &parameters) {
+      ReceivingSedimentInterface(series, parameters.getNumGrainClasses(), &parameters, Values::NotNegative) {
   mixture_ = &received_.getMixture();
 }
 

@@ -12,12 +12,12 @@
 // list, which evaluates it before every step.
 #pragma once
 
-#include "KORVchain/sediment/KCReceivedSediment.h"
 #include "KORVchain/sediment/KCSedimentBoundary.h"
 #include "KORVchain/sediment/KCSourceSlk.h"
 #include "KORVchain1d/KCBoundaryCoupling.h"
 #include "KORVcore/GrainMixture.h"
 #include "KORVcoupling/CouplingInterface.h"
+#include "KORVcoupling/SedimentCouplingSeries.h"
 
 namespace KorvChain {
 
@@ -25,8 +25,7 @@ class SedimentIODownCoupling : public SedimentIODown, public Korvella::CouplingI
 public:
   SedimentIODownCoupling(const SedParameters& parameters, Grid& grid);
 
-  // After a step of the own sub-domain: the last edge's total once at its current time (the
-  // first row at its initial time), and the class fractions of it.
+  // After a step of the own sub-domain: the last edge's total and class fractions.
   void updateInterface(Korvella::SubDomain* own) override;
   int getNumSerieValues() const override { return offered_.size(); }
   void printCouplingSerie(const std::string& subDomainName) override;
@@ -37,12 +36,10 @@ public:
 
 private:
   Grid& grid_;
-  OfferedDischarge offered_;
-  double lastRecorded_ = -1e300;  // time of the last offered row
-  Korvella::GrainMixture fractions_;
+  Korvella::OfferedSediment offered_;
 };
 
-class SedimentDischargeCoupling : public SedimentDischarge, public ReceivingSedimentInterface {
+class SedimentDischargeCoupling : public SedimentDischarge, public Korvella::ReceivingSedimentInterface {
 public:
   SedimentDischargeCoupling(const SedParameters& parameters, SeriesList& series);
   // The received series (interpolated two-way, the step mean one-way); its first row is
@@ -55,7 +52,7 @@ public:
 // A lateral bed-load source whose rate and mixture come from a partner sub-domain
 // (EXTERNAL_SOURCE "coupling_sediment_discharge" of MORPHOLOGY SOURCE). A sink takes at most
 // what the bed holds and never erodes below the fixed bed; it writes no volume file.
-class DischargeSourceCoupling : public DischargeSource, public ReceivingSedimentInterface {
+class DischargeSourceCoupling : public DischargeSource, public Korvella::ReceivingSedimentInterface {
 public:
   DischargeSourceCoupling(const SedParameters& parameters, SeriesList& series,
                           const SourceClock& clock, const std::string& sectionName);

@@ -4,6 +4,9 @@
 //                          time, step, level, advancing; registries of coupling interfaces
 //   CouplingInterface.h    the points at which a boundary or source offers and takes values
 //   CouplingSeries.h       the offered discharges and received levels of coupled boundaries
+//   SedimentCouplingSeries.h
+//                          the received and offered loads of coupled sediment inflows and
+//                          outflows of the river chain and the plane
 //   Coupling.h             the root of the coupling kinds, their per-quantity entities, and
 //                          ExternalCoupling, which the Domain drives itself
 //   ExternalSubDomain.h    a sub-domain computed by an external program
@@ -70,6 +73,7 @@
 #include "KORVcoupling/MessageFramer.h"
 #include "KORVcoupling/NetworkLimits.h"
 #include "KORVcoupling/PacketQueues.h"
+#include "KORVcoupling/SedimentCouplingSeries.h"
 #include "KORVcoupling/SubsurfaceInterfaces.h"
 #include "KORVcoupling/TcpCommunicator.h"
 #include "KORVcoupling/NetworkCommunicator.h"

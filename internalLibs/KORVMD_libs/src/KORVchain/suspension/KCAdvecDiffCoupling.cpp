@@ -20,7 +20,7 @@ AdvectionDiffusionInletCoupling::~AdvectionDiffusionInletCoupling() = default;
 
 void AdvectionDiffusionInletCoupling::configureCoupling(bool twoWay, bool printSeries, int,
                                                         Korvella::SubDomain*) {
-  received_.configure(twoWay, printSeries, ReceivedSedimentSeries::Rolling::DecidedEachTime);
+  received_.configure(twoWay, printSeries, Korvella::ReceivedSedimentSeries::Rolling::DecidedEachTime);
   serie_ = received_.getSerie();
 }
 

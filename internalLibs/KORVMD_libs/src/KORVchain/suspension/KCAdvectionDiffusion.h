@@ -216,7 +216,7 @@ public:
 
 // An inlet whose concentration and mixture a coupling partner sets.
 class AdvectionDiffusionInletCoupling : public AdvectionDiffusionInlet,
-                                        public ReceivingSedimentInterface {
+                                        public Korvella::ReceivingSedimentInterface {
 public:
   // configureCoupling puts the received series on the chain's list of series.
   AdvectionDiffusionInletCoupling(const Korvella::SedParameters& sedParameters,

@@ -11,7 +11,7 @@ double SuspensionSource::getSource(std::size_t k) const {
   return fractions_[k] * serie_->getNewValue();
 }
 
-SuspensionSourceCoupling::SuspensionSourceCoupling(SeriesList& series, std::size_t numClasses)
+SuspensionSourceCoupling::SuspensionSourceCoupling(Korvella::SeriesList& series, std::size_t numClasses)
     : SuspensionSource(nullptr, {}), ReceivingSedimentInterface(series, numClasses) {}
 
 double SuspensionSourceCoupling::getSource(std::size_t k) const {
@@ -22,7 +22,7 @@ double SuspensionSourceCoupling::getSource(std::size_t k) const {
 
 void SuspensionSourceCoupling::configureCoupling(bool twoWay, bool printSeries, int,
                                                  Korvella::SubDomain*) {
-  received_.configure(twoWay, printSeries, ReceivedSedimentSeries::Rolling::DecidedEachTime);
+  received_.configure(twoWay, printSeries, Korvella::ReceivedSedimentSeries::Rolling::DecidedEachTime);
 }
 
 }  // namespace KorvChain

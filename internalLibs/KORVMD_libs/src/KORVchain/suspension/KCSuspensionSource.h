@@ -5,7 +5,7 @@
 // every class each step.
 #pragma once
 
-#include "KORVchain/sediment/KCReceivedSediment.h"
+#include "KORVcoupling/SedimentCouplingSeries.h"
 
 #include <cstddef>
 #include <string>
@@ -14,6 +14,7 @@
 namespace Korvella {
 class BoundarySerie;
 class GrainMixture;
+class SeriesList;
 }  // namespace Korvella
 
 namespace KorvChain {
@@ -32,9 +33,9 @@ private:
   std::vector<double> fractions_;
 };
 
-class SuspensionSourceCoupling : public SuspensionSource, public ReceivingSedimentInterface {
+class SuspensionSourceCoupling : public SuspensionSource, public Korvella::ReceivingSedimentInterface {
 public:
-  SuspensionSourceCoupling(SeriesList& series, std::size_t numClasses);
+  SuspensionSourceCoupling(Korvella::SeriesList& series, std::size_t numClasses);
   double getSource(std::size_t k) const override;
   void configureCoupling(bool twoWay, bool printSeries, int averageSteps,
                          Korvella::SubDomain* own) override;

@@ -1,13 +1,16 @@
 // The series a coupled boundary offers and receives: the rows of the offered discharges, their
-// averaging in two-way couplings, and the received level before the partner's first value.
+// averaging in two-way couplings, and the received level before the partner's first value; the
+// loads a coupled sediment inflow receives and a coupled bed-load outflow offers.
 #include "FailureReport.h"
 #include "KORVcoupling/CouplingSeries.h"
+#include "KORVcoupling/SedimentCouplingSeries.h"
 
 #include "CouplingTestSupport.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 namespace Korvella {
@@ -92,6 +95,97 @@ TEST(ReceivedLevel, AStepBeforeThePartnersFirstValueSeesALevelFarBelowAnyBed) {
   level->addValues(5.0, 101.5);
   EXPECT_DOUBLE_EQ(level->getValue(5.0, 1.0), 101.5);
   EXPECT_TRUE(level->isChecked());
+}
+
+// A bed-load inlet of two grain classes, its received series seeded at t = 0.
+class BedloadInlet : public ReceivingSedimentInterface {
+public:
+  BedloadInlet(SeriesList& series, Values values) : ReceivingSedimentInterface(series, 2, nullptr, values) {
+    setInterfaceName("b_load");
+  }
+  void configureCoupling(bool twoWay, bool printSeries, int, SubDomain*) override {
+    received_.configure(twoWay, printSeries);
+    received_.seedAt(0.0);
+  }
+  BoundarySerie& serie() const { return *received_.getSerie(); }
+  const GrainMixture& mixture() const { return received_.getMixture(); }
+};
+
+// Rows (2 s, 4 l/s) and (4 s, 8 l/s), after the seed (0 s, 4 l/s): a one-way coupling gives the
+// step from 0 to 4 s their mean over it, 6 l/s; a two-way one the value at 1 s, 4 l/s. A row not
+// after the last is dropped; of three fractions sent the inlet keeps its two.
+TEST(ReceivedSediment, OneWayTheStepMeanTwoWayTheValueLateRowsDroppedOwnClassesOnly) {
+  for (bool twoWay : {false, true}) {
+    SCOPED_TRACE(twoWay ? "two-way" : "one-way");
+    SeriesList series;
+    BedloadInlet inlet(series, ReceivingSedimentInterface::Values::NotNegative);
+    inlet.configureCoupling(twoWay, false, 1, nullptr);
+    GrainMixture sent(nullptr, {0.75, 0.25, 0.5});
+    inlet.setSedimentValues(2.0, 0.004, &sent);
+    inlet.setSedimentValues(4.0, 0.008, &sent);
+    inlet.setSedimentValues(3.0, 1.0, &sent);
+    EXPECT_EQ(inlet.getNumSerieValues(), 3);
+    EXPECT_EQ(static_cast<const std::vector<double>&>(inlet.mixture()), (std::vector<double>{0.75, 0.25}));
+    series.evaluate(twoWay ? 1.0 : 0.0, twoWay ? 1.0 : 4.0);
+    EXPECT_NEAR(inlet.serie().getNewValue(), twoWay ? 0.004 : 0.006, 1e-15);
+  }
+}
+
+// A bed load is never negative nor infinite: such a total or fraction is an error naming the
+// inlet; a suspended-load inlet takes what its partner's scheme gives.
+TEST(ReceivedSediment, ABedloadInletRefusesANegativeOrNonFiniteLoadNamingItself) {
+  struct Case {
+    double total;
+    std::vector<double> fractions;
+    const char* message;
+  };
+  const Case cases[] = {
+      {std::nan(""), {1.0, 0.0}, "The sediment coupling interface 'b_load' received the total nan at t = 2 s"},
+      {-1e-6, {1.0, 0.0}, "received the total -1e-06 at t = 2 s: a bed load and its grain fractions are finite"},
+      {0.004, {1.1, -0.1}, "received the fraction of grain class 2 -0.1 at t = 2 s"},
+      {0.004, {HUGE_VAL, 0.0}, "received the fraction of grain class 1 inf"},
+  };
+  for (const Case& c : cases) {
+    SeriesList series;
+    BedloadInlet inlet(series, ReceivingSedimentInterface::Values::NotNegative);
+    inlet.configureCoupling(true, false, 1, nullptr);
+    GrainMixture sent(nullptr, c.fractions);
+    EXPECT_THAT(korv::testing::failureReport([&] { inlet.setSedimentValues(2.0, c.total, &sent); }),
+                ::testing::HasSubstr(c.message));
+  }
+  SeriesList series;
+  BedloadInlet suspended(series, ReceivingSedimentInterface::Values::Any);
+  suspended.configureCoupling(true, false, 1, nullptr);
+  GrainMixture sent(nullptr, {1.0, 0.0});
+  suspended.setSedimentValues(2.0, -1e-9, &sent);
+  EXPECT_EQ(suspended.getNumSerieValues(), 2);
+}
+
+// Class rates of 3 and 1 l/s offer the fractions 0.75 and 0.25; no outflow offers 0 and no
+// fractions; the first row lies at the sub-domain's initial time, a second update at one time
+// adds none.
+TEST(OfferedSediment, TheTotalPerStepAndTheFractionsOfItsClassRates) {
+  test::Log log;
+  StartingRegion own(log, 10.0);
+  OfferedSediment offered("coupling_IODown", 2);
+  offered.configure(false, false, 1);
+  own.time = 11.0;
+  offered.record(own, 0.004, {0.003, 0.001});
+  offered.record(own, 0.0, {0.0, 0.0});
+  EXPECT_EQ(offered.size(), 2);
+  double total = -1.0;
+  GrainMixture fractions(nullptr, {0.0, 0.0});
+  offered.offer(10.0, &total, &fractions);
+  EXPECT_DOUBLE_EQ(total, 0.004);
+  offered.offer(11.0, &total, &fractions);
+  EXPECT_DOUBLE_EQ(total, 0.004);
+  EXPECT_DOUBLE_EQ(fractions[0], 0.75);
+  EXPECT_DOUBLE_EQ(fractions[1], 0.25);
+  own.time = 12.0;
+  offered.record(own, 0.0, {0.0, 0.0});
+  offered.offer(12.0, &total, &fractions);
+  EXPECT_EQ(total, 0.0);
+  EXPECT_EQ(fractions[0] + fractions[1], 0.0);
 }
 
 }  // namespace
