@@ -116,6 +116,13 @@ void TimeStep::computeSuspensionStep(const Grid& grid, double hMin) {
   });
 }
 
+void TimeStep::setStep(double step) {
+  computedStep_ = timeStep_ = step;
+  if (morphologicalCycle_ && (bedloadActive_ || suspensionActive_)) return;
+  morphologicalStep_ = step;
+  if (suspension_) suspensionTimeStep_ = step;
+}
+
 int TimeStep::cycleStepAt() {
   if (cycleSerie_ == nullptr) return cycleStep_;
   cycleSerie_->getValue(currentTime_, 0.0);

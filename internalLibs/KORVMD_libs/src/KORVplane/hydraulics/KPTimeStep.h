@@ -44,6 +44,10 @@ public:
   virtual ~TimeStep() = default;
 
   void hydsynctime(const Grid& grid, double hMin, double bound);
+  // A step set from outside (the Domain's, to meet the other regions or a stop) replaces the
+  // computed one; without a morphological cycle the bed load and the suspended load then take
+  // it too, as hydsynctime gives them its step.
+  void setStep(double step);
   // The caller's bound for an output due at that time: the time left, at least the minimum
   // step.
   double boundForOutput(double nextOutputTime) const;

@@ -92,7 +92,7 @@ double KORVplane_2d::getTimeStep() const { return timeStep_->computedStep_; }
 double KORVplane_2d::getNextStop() const {
   return std::min(outputs_ ? outputs_->getNextOutputTime(timeStep_->currentTime_) : 1e300, timeStep_->endTime_);
 }
-void KORVplane_2d::setTimeStep(double step) { timeStep_->computedStep_ = timeStep_->timeStep_ = step; }
+void KORVplane_2d::setTimeStep(double step) { timeStep_->setStep(step); }
 double KORVplane_2d::getEndTime() const { return timeStep_ ? timeStep_->endTime_ : 1e32; }
 void KORVplane_2d::setEndTime(double time) { timeStep_->endTime_ = time; }
 

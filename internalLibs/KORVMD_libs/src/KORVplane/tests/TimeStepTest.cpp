@@ -1,6 +1,6 @@
 // Time step of the plane model: the CFL limit over the edges against hand-computed wave speeds,
 // the first step, the caller's bound, the minimum-step warning, the morphological cycle with bed
-// load and with suspended load, and the strong coupling's repeated steps. Every call runs in a
+// load and with suspended load, a step set from outside, and the strong coupling's repeated steps. Every call runs in a
 // parallel region, at 1 and at 15 threads, which must decide alike.
 #include "KORVcore/BoundarySerie.h"
 #include "KORVplane/hydraulics/KPTimeStep.h"
@@ -171,6 +171,28 @@ TEST(PlaneTimeStep, AMorphologicalCycleComputesTheHydraulicsEveryFifthStep) {
   plain.morphologicalCycle_ = true;
   plain.cycleStep_ = 5;
   for (const Call& call : run(plain, *grid, 3, 15)) EXPECT_TRUE(call.hydraulics && !call.bedload && call.step == 2.0);
+}
+
+// A step set from outside (the Domain's in a coupled run, shortened to meet the others or a stop)
+// is also the bed load's and the suspended load's step, unless a morphological cycle sets
+// theirs: 0.36 s set after 2 s computed.
+TEST(PlaneTimeStep, AStepSetFromOutsideIsTheSedimentStepToo) {
+  auto grid = lakeGrid();
+  Hydraulics hydraulics(*grid, Solver::HLL, hMin);
+  hydraulics.setLevel(-1.0);
+  for (bool cycle : {false, true}) {
+    TimeStep step(0.001, 2.0, 2.0, 3600.0, 1.0);
+    step.bedloadActive_ = step.suspensionActive_ = true;
+    step.morphologicalCycle_ = cycle;
+    step.cycleStep_ = 5;
+    sync(step, *grid, 1e15, 1);
+    const double bedload = step.morphologicalStep_, suspension = step.suspensionTimeStep_;
+    step.setStep(0.36);
+    EXPECT_EQ(step.timeStep_, 0.36);
+    EXPECT_EQ(step.computedStep_, 0.36);
+    EXPECT_EQ(step.morphologicalStep_, cycle ? bedload : 0.36) << cycle;
+    EXPECT_EQ(step.suspensionTimeStep_, cycle ? suspension : 0.36) << cycle;
+  }
 }
 
 TEST(PlaneTimeStep, SuspensionSubStepsFillTheCycleAndTheLastLandsOnItsEnd) {
