@@ -74,6 +74,8 @@
 //                         hydrograph's water
 //   sediment/KPSedimentInnerBoundaries.h  SedimentInnerWeirBnd, SedimentInnerOpenBnd: the deposit
 //                         above a weir crest, or the capacity, crosses a cut between two strings
+//   sediment/KPSedimentCouplings.h  SedimentDischargeBndCoupling, SedimentIODownBndCoupling,
+//                         ExternalSourceSedCoupling: bed load taken from and offered to a partner
 //   sediment/KPSedimentSource.h  SedimentSource, SedSourceSfk: the element source terms
 //   sediment/KPExternalSourceSed.h  ExternalSourceSed (sediment discharge), ExternalSourceSedDredge,
 //                         their element terms SedSourceSlk(Dredge) and ElementVString
@@ -197,6 +199,7 @@
 #include "KORVplane/sediment/KPSedParameters.h"
 #include "KORVplane/sediment/KPSedimentBoundary.h"
 #include "KORVplane/sediment/KPSedimentFlux.h"
+#include "KORVplane/sediment/KPSedimentCouplings.h"
 #include "KORVplane/sediment/KPSedimentInnerBoundaries.h"
 #include "KORVplane/sediment/KPSedimentRimBoundaries.h"
 #include "KORVplane/sediment/KPSedimentSource.h"

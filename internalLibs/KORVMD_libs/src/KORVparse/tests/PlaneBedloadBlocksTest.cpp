@@ -181,6 +181,12 @@ TEST_F(PlaneBedloadBlocks, BoundariesCompleteTheirFractions) {
         "'transport_capacity'  or 'IOUp' "},
        1.0,
        1.0},
+      // A coupled kind prints its series to "<name>_<n>.txt": no path in the name.
+      {"type = coupling_IODown\nstring_name = outlet\nname = ../load\n",
+       {"The string does not meet the restriction: Chars [a-zA-Z0-9_-] are allowed"},
+       {},
+       1.0,
+       1.0},
       {"type = iodown\nstring_name = outlet\n",
        {"Expression 'iodown' is not a valid value for tag 'type'. Allowed values are "
         "'sediment_discharge', 'coupling_sediment_discharge', 'transport_capacity', 'IOUp', "

@@ -38,6 +38,7 @@ class IRmorph2d;
 namespace Korvella {
 class GrainMixture;
 class SeriesList;
+class SubDomain;
 }
 
 namespace KorvPlane {
@@ -58,13 +59,15 @@ class SoilDescription;
 
 // What the bed-load boundaries take from their sub-domain: the list their series join (the
 // sub-domain evaluates it every step and owns its series), the end time of the run, the
-// mixtures of the sediment input and the hydraulic boundaries. Without a series list or
-// sediment input no BOUNDARY block can be made.
+// mixtures of the sediment input, the hydraulic boundaries and the sub-domain itself, with
+// which the coupled kinds register. Without a series list or sediment input no BOUNDARY block
+// can be made, without the sub-domain no coupled kind.
 struct SedimentBoundaryServices {
   Korvella::SeriesList* series = nullptr;
   double endTime = 1e32;
   const SedInput* input = nullptr;
   const std::vector<std::unique_ptr<Boundary>>* hydraulicBoundaries = nullptr;  // for transport_capacity
+  Korvella::SubDomain* subDomain = nullptr;
 };
 
 class SedCalc {
@@ -129,15 +132,13 @@ private:
   // one boundary per BEDLOAD > BOUNDARY block.
   void createEdgeVStrings(const KORVparse::IRkorvplane& input);
   void createBoundaries(const KORVparse::IRkorvplane& input, const SedimentBoundaryServices& services);
-  void createBoundary(const KORVparse::IRbedbndr2d& block, const KORVparse::IRkorvplane& input,
-                      const SedimentBoundaryServices& services);
+  void createBoundary(const KORVparse::IRbedbndr2d& block, const SedimentBoundaryServices& services);
   // One weir or open boundary per BEDLOAD > INNER_BOUNDARY block, after the boundaries; in no
   // balance list.
   void createInnerBoundaries(const KORVparse::IRkorvplane& input, const SedimentBoundaryServices& services);
   // One source per MORPHOLOGY > SOURCE > EXTERNAL_SOURCE block.
   void createExternalSources(const KORVparse::IRkorvplane& input, const SedimentBoundaryServices& services);
-  void createExternalSource(const KORVparse::IRmorphextsrc2d& block, const KORVparse::IRkorvplane& input,
-                            const SedimentBoundaryServices& services);
+  void createExternalSource(const KORVparse::IRmorphextsrc2d& block, const SedimentBoundaryServices& services);
 
   void cellBedLoad(Element& cell, double time);
   // Breaks the soil's armour once the flow exceeds its threshold.

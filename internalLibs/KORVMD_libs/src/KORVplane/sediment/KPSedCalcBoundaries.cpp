@@ -5,6 +5,7 @@
 
 #include "KORVcore/BoundarySerie.h"
 #include "KORVcore/MessageReporter.h"
+#include "KORVcoupling/SubDomain.h"
 #include "KORVparse/plane/IRbedbndr2d.h"
 #include "KORVparse/plane/IRbedinnerbndr2d.h"
 #include "KORVparse/plane/IRbedload2d.h"
@@ -20,6 +21,7 @@
 #include "KORVplane/output/KPBalanceValuesIntegration.h"
 #include "KORVplane/sediment/KPExternalSourceSed.h"
 #include "KORVplane/sediment/KPSedInput.h"
+#include "KORVplane/sediment/KPSedimentCouplings.h"
 #include "KORVplane/sediment/KPSedimentInnerBoundaries.h"
 #include "KORVplane/sediment/KPSedimentRimBoundaries.h"
 #include "KORVplane/sediment/KPTransportCapacityBnd.h"
@@ -31,7 +33,18 @@ namespace {
 
 void error(const std::string& text) { Korvella::getMessageReporter().report(1, text); }
 
+void warn(const std::string& text) { Korvella::getMessageReporter().report(2, text); }
+
 void inform(const std::string& text) { Korvella::getMessageReporter().report(3, text); }
+
+// The interface of a coupled kind, named and registered with the sub-domain under the block's
+// name (a name taken already is the sub-domain's error).
+void registerInterface(const SedimentBoundaryServices& services, const std::string& name,
+                       Korvella::CouplingInterfaceSed& interface) {
+  KORV_ASSERT(services.subDomain != nullptr, "KORVplane/KPSedCalc", "a coupled bed-load kind has its sub-domain");
+  interface.setInterfaceName(name);
+  services.subDomain->registerCouplingInterfaceSed(name, &interface);
+}
 
 }  // namespace
 
@@ -51,7 +64,7 @@ void SedCalc::createBoundaries(const KORVparse::IRkorvplane& input, const Sedime
   for (std::size_t b = 0; b < blocks.size(); ++b) {
     const std::size_t made = boundaries_.size();
     try {
-      createBoundary(*blocks[b], input, services);
+      createBoundary(*blocks[b], services);
     } catch (const KorvException& failure) {
       korv::fail(failure.report() + "\nIn BEDLOAD > BOUNDARY block nr. " + std::to_string(b + 1) + " (type '" +
                  blocks[b]->type + "', string '" + blocks[b]->string_name + "') of the region '" + input.regionName +
@@ -110,13 +123,11 @@ void SedCalc::createInnerBoundaries(const KORVparse::IRkorvplane& input, const S
   }
 }
 
-void SedCalc::createBoundary(const KORVparse::IRbedbndr2d& block, const KORVparse::IRkorvplane& input,
-                           const SedimentBoundaryServices& services) {
+void SedCalc::createBoundary(const KORVparse::IRbedbndr2d& block, const SedimentBoundaryServices& services) {
   const std::string& type = block.type;
-  if (type == "coupling_sediment_discharge" || type == "coupling_IODown")
-    korv::fail("KORVplane: the bed-load boundary type '" + type + "' of the region '" + input.regionName +
-               "' is not available in this build.");
-  if (type != "sediment_discharge" && type != "IOUp" && type != "IODown" && type != "transport_capacity") {
+  const bool coupled = type == "coupling_sediment_discharge" || type == "coupling_IODown";
+  if (type != "sediment_discharge" && type != "IOUp" && type != "IODown" && type != "transport_capacity" &&
+      !coupled) {
     error("The sediment boundary '" + type + "' is not supported.");
     return;
   }
@@ -129,6 +140,26 @@ void SedCalc::createBoundary(const KORVparse::IRbedbndr2d& block, const KORVpars
     return;
   }
   EdgeVString& string = *found->second;
+  if (type == "coupling_IODown") {
+    auto boundary = std::make_unique<SedimentIODownBndCoupling>(string, sedParameters_, block.fraction_boundary);
+    registerInterface(services, block.name, *boundary);
+    boundaries_.push_back(std::move(boundary));
+    return;
+  }
+  if (type == "coupling_sediment_discharge") {
+    if (block.file != "NoBoundaryFile.txt")
+      warn("boundary_file has  been defined for sediment discharge upstream boundary condition. But no input file can "
+           "be used because input is taken from upstream subdomain.");
+    if (block.mixture != "NoMixtureDefined")
+      warn("a mixture has  been defined for sediment discharge upstream boundary condition. But no mixture definition "
+           "can be used because input is taken from upstream subdomain.");
+    KORV_ASSERT(services.series != nullptr, "KORVplane/KPSedCalc", "a coupled sediment discharge has its series list");
+    auto boundary =
+        std::make_unique<SedimentDischargeBndCoupling>(string, sedParameters_, *services.series, minWaterDepth_);
+    registerInterface(services, block.name, *boundary);
+    boundaries_.push_back(std::move(boundary));
+    return;
+  }
   const auto mixture = [&]() -> const Korvella::GrainMixture* {
     const Korvella::GrainMixture* named = services.input != nullptr ? services.input->getMixture(block.mixture) : nullptr;
     if (named == nullptr)
@@ -184,7 +215,7 @@ void SedCalc::createExternalSources(const KORVparse::IRkorvplane& input, const S
   for (std::size_t b = 0; b < blocks.size(); ++b) {
     const std::size_t made = externalSources_.size();
     try {
-      createExternalSource(*blocks[b], input, services);
+      createExternalSource(*blocks[b], services);
       if (externalSources_.size() > made) externalSources_.back()->initSources(*blocks[b]);
     } catch (const KorvException& failure) {
       korv::fail(failure.report() + "\nIn MORPHOLOGY > SOURCE > EXTERNAL_SOURCE block nr. " + std::to_string(b + 1) +
@@ -194,12 +225,21 @@ void SedCalc::createExternalSources(const KORVparse::IRkorvplane& input, const S
   }
 }
 
-void SedCalc::createExternalSource(const KORVparse::IRmorphextsrc2d& block, const KORVparse::IRkorvplane& input,
-                                   const SedimentBoundaryServices& services) {
+void SedCalc::createExternalSource(const KORVparse::IRmorphextsrc2d& block, const SedimentBoundaryServices& services) {
   const std::string& type = block.type;
-  if (type == "coupling_sediment_discharge")
-    korv::fail("KORVplane: the external sediment source type '" + type + "' of the region '" + input.regionName +
-               "' is not available in this build.");
+  if (type == "coupling_sediment_discharge") {
+    if (block.file != "UnspecifiedSedimentSourceFile")
+      warn("'source_file' for EXTERNAL_SOURCE in MORPHOLOGY has been defined. A source file is NOT needed when using "
+           "an EXTERNAL_SOURCE for coupling.");
+    if (block.mixture != "undefinedMixture")
+      warn("'source_mixture' for EXTERNAL_SOURCE in MORPHOLOGY has been defined. A source mixture is NOT needed when "
+           "using an EXTERNAL_SOURCE for coupling.");
+    KORV_ASSERT(services.series != nullptr, "KORVplane/KPSedCalc", "a coupled sediment source has its series list");
+    auto source = std::make_unique<ExternalSourceSedCoupling>(sedParameters_, grid_, block, *services.series);
+    registerInterface(services, block.name, *source);
+    externalSources_.push_back(std::move(source));
+    return;
+  }
   if (type == "dredge") {
     inform("External sediment dredge source created...");
     externalSources_.push_back(std::make_unique<ExternalSourceSedDredge>(sedParameters_, grid_, block));

@@ -49,11 +49,14 @@ public:
   double getMixtureFraction(std::size_t classIndex) const;
   double getWetLength() const { return wetLength_; }
 
+protected:
+  // The coupled kind receives both.
+  const Korvella::BoundarySerie* serie_;
+  const Korvella::GrainMixture* mixture_;
+
 private:
   std::vector<std::unique_ptr<SedimentFlux>> fluxes_;
   double wetLength_ = 0.0;
-  const Korvella::BoundarySerie* serie_;
-  const Korvella::GrainMixture* mixture_;
   double minWaterDepth_;
 };
 

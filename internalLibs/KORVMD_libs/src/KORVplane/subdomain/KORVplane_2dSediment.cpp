@@ -52,6 +52,7 @@ void KORVplane_2d::setupMorphology(KORVparse::IRkorvplane& block) {
   services.endTime = timeStep_->endTime_;
   services.input = sedInput_.get();
   services.hydraulicBoundaries = &boundaries_;
+  services.subDomain = this;
   sedCalc_ =
       std::make_unique<SedCalc>(minWaterDepth_, *grid_, *gridV_, block, *sedParameters_, grainFriction_, services);
 

@@ -43,29 +43,41 @@ std::vector<double> lastNodes(const ProgramRun& run, const std::string& region, 
 }
 
 // With walls the inlet scours down 5 cm within 5 min (PlaneBedloadProgram's fixed-bed case);
-// IOUp refills it and IODown lets the deposits out: the boundary nodes stay at their initial
-// bed (1e-5 m, a step's deposit) and the channel from 30 m to 170 m within 2 mm over 10 min.
-// (The first and last columns of cells run about 2 % slower and faster than the uniform flow
-// under the hydraulic boundaries, which moves the nodes near them by some millimetres.)
+// IOUp refills it and IODown lets the deposits out, each a step later: over 10 min the boundary
+// nodes stay at their initial bed within a step's deposit, on triangles within 1e-5 m, on
+// rectangles within 1 mm. On rectangles the flow between the columns next to the rims is uniform
+// and the bed from 30 m to 170 m stays within 0.5 mm; on triangles the channel's cells alternate
+// in speed and their flow has a small cross component (the diagonals all run one way), which
+// moves the bed there by up to 2 mm. (The columns next to the rims run about 1 % off the uniform
+// flow: the hydraulic inflow and outflow take the depth at their edge as the cell's level less
+// the edge's bed, 1 cm less and more than the cell's depth on this slope with 10 m cells; that
+// moves the nodes between the first two and the last two columns by up to 6 mm.)
 TEST(PlaneBedloadBoundaryProgram, IOUpAndIODownHoldTheBedOfTheUniformChannel) {
-  Flume model = planetest::uniformChannelFlume();
-  model.runTime = 600.0;
-  model.bedloadExtra = boundary("type = IOUp\nstring_name = west\nmixture = sand\n") +
-                       boundary("type = IODown\nstring_name = east\nfraction_boundary = 1.0\n");
-  const ProgramRun run;
-  planetest::writeChannelSeries(run);
-  const korv::testing::ProcessResult result = planetest::runFlume(run, model);
-  ASSERT_EQ(result.exitCode, 0) << result.out << result.err;
-  const std::vector<double> start = run.nodes("channel", "z_bed", 0);
-  const std::vector<double> end = lastNodes(run, "channel", "z_bed");
-  for (int j = 0; j <= model.ny; ++j)
-    for (int i = 0; i <= model.nx; ++i) {
-      const std::size_t n = static_cast<std::size_t>(j * (model.nx + 1) + i);
-      if (i == 0 || i == model.nx)
-        EXPECT_LT(std::fabs(end[n] - start[n]), 1e-5) << "boundary node at x = " << i * model.dx;
-      else if (i >= 3 && i <= model.nx - 3)
-        EXPECT_LT(std::fabs(end[n] - start[n]), 2e-3) << "x = " << i * model.dx;
-    }
+  struct Case {
+    bool triangles;
+    double atRims, inside;
+  };
+  for (const Case& c : {Case{true, 1e-5, 2e-3}, Case{false, 1e-3, 5e-4}}) {
+    Flume model = planetest::uniformChannelFlume();
+    model.triangles = c.triangles;
+    model.runTime = 600.0;
+    model.bedloadExtra = boundary("type = IOUp\nstring_name = west\nmixture = sand\n") +
+                         boundary("type = IODown\nstring_name = east\nfraction_boundary = 1.0\n");
+    const ProgramRun run(c.triangles ? "triangles" : "rectangles");
+    planetest::writeChannelSeries(run);
+    const korv::testing::ProcessResult result = planetest::runFlume(run, model);
+    ASSERT_EQ(result.exitCode, 0) << result.out << result.err;
+    const std::vector<double> start = run.nodes("channel", "z_bed", 0);
+    const std::vector<double> end = lastNodes(run, "channel", "z_bed");
+    for (int j = 0; j <= model.ny; ++j)
+      for (int i = 0; i <= model.nx; ++i) {
+        const std::size_t n = static_cast<std::size_t>(j * (model.nx + 1) + i);
+        if (i == 0 || i == model.nx)
+          EXPECT_LT(std::fabs(end[n] - start[n]), c.atRims) << "boundary node at x = " << i * model.dx;
+        else if (i >= 3 && i <= model.nx - 3)
+          EXPECT_LT(std::fabs(end[n] - start[n]), c.inside) << "x = " << i * model.dx;
+      }
+  }
 }
 
 // 0.02 m3/s fed over the west rim, about 1.5 times what the channel carries: the balance file's
@@ -159,27 +171,29 @@ TEST(PlaneBedloadBoundaryProgram, ATransportCapacityInflowFeedsWhatTheChannelCar
   }
 }
 
-// A boundary block that cannot be made ends the run naming what is wrong.
+// A boundary block that cannot be made ends the run naming what is wrong, and so do two coupled
+// ones of one name (here both without: "unspecified_name").
 TEST(PlaneBedloadBoundaryProgram, FaultyBoundaryBlocksEndTheRunNamingThem) {
   struct Case {
-    std::string block, message;
+    std::string blocks, message;
   };
   const Case cases[] = {
-      {"type = IOUp\nstring_name = west\nmixture = gravel\n",
+      {boundary("type = IOUp\nstring_name = west\nmixture = gravel\n"),
        "The mixture 'gravel' could not be found.\n -> Program cannot continue.\n -> In BEDLOAD > BOUNDARY block nr. 1 "
        "(type 'IOUp', string 'west') of the region 'channel'."},
-      {"type = coupling_IODown\nstring_name = east\n",
-       "the bed-load boundary type 'coupling_IODown' of the region 'channel' is not available in this build."},
-      {"type = IODown\nstring_name = nowhere\n", "The edge string 'nowhere' could not be found."},
+      {boundary("type = IODown\nstring_name = nowhere\n"), "The edge string 'nowhere' could not be found."},
+      {boundary("type = coupling_sediment_discharge\nstring_name = west\n") +
+           boundary("type = coupling_IODown\nstring_name = east\n"),
+       "The coupling interface name 'unspecified_name' is not unique!"},
   };
   const ProgramRun run;
   planetest::writeChannelSeries(run);
   for (const Case& c : cases) {
     Flume model = planetest::uniformChannelFlume();
     model.runTime = 10.0;
-    model.bedloadExtra = boundary(c.block);
+    model.bedloadExtra = c.blocks;
     const korv::testing::ProcessResult result = planetest::runFlume(run, model);
-    EXPECT_EQ(result.exitCode, 1) << c.block << result.err;
+    EXPECT_EQ(result.exitCode, 1) << c.blocks << result.err;
     EXPECT_NE(Korvella::test::unwrapped(result.err).find(c.message), std::string::npos) << result.err;
   }
 }

@@ -21,7 +21,7 @@ std::string singleClassBed(double bottom, const std::string& soilTags) {
 std::string Flume::mesh() const {
   const double s = slope, length = nx * dx;
   const std::function<double(double)> lowered = dip;
-  return rectangleMesh(nx, ny, dx, dy, true,
+  return rectangleMesh(nx, ny, dx, dy, triangles,
                        [&](double x, double) { return s * (length - x) - (lowered ? lowered(x) : 0.0); }) +
          rimNodestrings(nx, ny) + columnNodestring(nx, ny, nx / 2, "mid");
 }

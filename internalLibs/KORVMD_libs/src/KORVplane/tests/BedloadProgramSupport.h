@@ -12,12 +12,13 @@
 
 namespace planetest {
 
-// What a bed-load model of a rectangular flume of triangles with walls all round differs in;
-// its mesh has the nodestrings "west", "east", "south", "north" and "mid".
+// What a bed-load model of a rectangular flume of triangles (or rectangles) with walls all round
+// differs in; its mesh has the nodestrings "west", "east", "south", "north" and "mid".
 struct Flume {
   std::string name = "flume";
   int nx = 20, ny = 2;          // cells along x and y
   double dx = 2.0, dy = 2.0;    // cell size [m]
+  bool triangles = true;        // each cell two triangles, else one rectangle
   double slope = 0.0;           // the bed falls by slope per metre in x, to 0 at the east end
   std::function<double(double)> dip;  // lowers the bed at x by dip(x) when given
   double wse = 0.5, u = 1.0;    // the initial level and speed of every cell
