@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """What the whole-domain outputs cost a plane run: the dam-break channel of run_plane_bench.py
 (about 50 000 triangles by default) run by KRv4_KORVMD_omp without special outputs and with
-element-centred depth, velocity and wse in the formats ascii, vtk, sms and shape, each due every
---every steps; at each thread count the slowdown is the loop time with the outputs over the loop
+element-centred depth, velocity and wse in the formats ascii, vtk, sms, shape, tecplot (text) and
+tecplot_binary (TecIO binary), each due every --every steps; at each thread count the slowdown is the loop time with the outputs over the loop
 time without them (the multi-domain program's "Run Time of the simulation" line).
 
 The outputs write on threads of their own beside the steps; the table shows how much of their
@@ -10,7 +10,7 @@ work the run still waits for.
 
 Usage: run_plane_outputs_bench.py <bin folder> [--work DIR] [--cells 50000] [--steps 100]
                                   [--every 10] [--dt 0.005] [--threads 1 15] [--repeat 3]
-                                  [--formats ascii vtk sms shape]
+                                  [--formats ascii vtk sms shape tecplot tecplot_binary]
 """
 
 import argparse
@@ -27,11 +27,14 @@ SPECIAL_OUTPUT = """         SPECIAL_OUTPUT {
             output_time_step = %r
          }
 """
+# The bench's format names: the block's format, and "tecplot_binary" for Tecplot's binary files.
+FORMATS = {"ascii": "ascii", "vtk": "vtk", "sms": "sms", "shape": "shape", "tecplot": "tecplot",
+           "tecplot_binary": "tecplot\n            binary = yes"}
 
 
 def region_with(formats, interval):
     """The plane bench's region with one whole-domain output per format, due every interval seconds."""
-    blocks = "".join(SPECIAL_OUTPUT % (name, interval) for name in formats)
+    blocks = "".join(SPECIAL_OUTPUT % (FORMATS[name], interval) for name in formats)
     anchor = "         console_time_step = 1e6\n"
     if anchor not in plane.REGION:
         sys.exit("run_plane_outputs_bench.py: the plane bench's OUTPUT block has changed")
@@ -48,7 +51,8 @@ def main():
     parser.add_argument("--dt", type=float, default=0.005, help="pinned time step [s]")
     parser.add_argument("--threads", type=int, nargs="+", default=[1, 15])
     parser.add_argument("--repeat", type=int, default=3, help="runs per configuration; the fastest counts")
-    parser.add_argument("--formats", nargs="+", default=["ascii", "vtk", "sms", "shape"])
+    parser.add_argument("--formats", nargs="+", default=["ascii", "vtk", "sms", "shape", "tecplot", "tecplot_binary"],
+                        choices=sorted(FORMATS))
     args = parser.parse_args()
     bin_folder = os.path.abspath(args.bin)
     for program in ("KRv4_converter", "KRv4_KORVMD_setup", "KRv4_KORVMD_omp"):

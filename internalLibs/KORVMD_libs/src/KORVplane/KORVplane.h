@@ -118,6 +118,10 @@
 //                         the order of output/KPBoundaryCollection.h (shared with the console)
 //   output/KPOutputBalance.h  OutputBalance: "_balance.dat" (sediment balance, step, water volume)
 //   output/KPBalanceValuesIntegration.h  BalanceValuesIntegration: the sediment balance over a run
+//   output/KPOutputTecplot.h  OutputTecplot: Tecplot finite-element files, text or binary
+//   output/KPRestartCGNS.h  RestartCGNS: "<region>_restart.cgns" where the settings ask for
+//                         it, and its reading by a continued run; output/KPRestartState.h what
+//                         both restart files keep
 //   output/KPRestartHDF5.h  RestartHDF5: "<region>_restart.h5" (h5io/PlaneResultsLayout.h),
 //                         linked into the run's results file, read back by a continued run;
 //                         with bed load also the bed and soils of the nodes (KPRestartMorphology.cpp),
@@ -186,10 +190,13 @@
 #include "KORVplane/output/KPOutputSingleNodes.h"
 #include "KORVplane/output/KPOutputSingleStringdef.h"
 #include "KORVplane/output/KPOutputStringdefData.h"
+#include "KORVplane/output/KPOutputTecplot.h"
 #include "KORVplane/output/KPOutputTime.h"
 #include "KORVplane/output/KPOutputVTKfile.h"
 #include "KORVplane/output/KPPlaneOutputs.h"
+#include "KORVplane/output/KPRestartCGNS.h"
 #include "KORVplane/output/KPRestartHDF5.h"
+#include "KORVplane/output/KPRestartState.h"
 #include "KORVplane/sediment/KPApparentCohesion.h"
 #include "KORVplane/sediment/KPBoundaryMovingBed.h"
 #include "KORVplane/sediment/KPCellSediment.h"
