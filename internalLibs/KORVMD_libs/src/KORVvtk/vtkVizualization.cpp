@@ -68,6 +68,20 @@ vtkVizualization::vtkVizualization(std::string name, bool updatePoints, bool sho
   if (snapshotInterval > 0.0) snapshotInterval_ = snapshotInterval;
 }
 
+std::vector<std::string> vtkVizualization::helpLinesOf(const std::string& model) {
+  return {model + " vtk help ",
+          "  - use left mouse button to rotate view ",
+          "  - use middle mouse button to shift view ",
+          "  - use right mouse button / wheel to zoom view ",
+          "  - (h) toggle this help text ",
+          "  - (r) reset view ",
+          "  - (e) or (q) to quit the simulation ",
+          "  - (w) turn on wireframe style ",
+          "  - (s) turn on surface style ",
+          "  - (g) toggle grid lines ",
+          "  - (p) pause simulation "};
+}
+
 vtkVizualization::~vtkVizualization() {
   open_ = false;
   joinQuietly();

@@ -74,6 +74,10 @@ public:
   // Thread body: builds the scene, waits for the first frame and runs the event loop.
   void run() override;
 
+  // The help text's title ("<model> vtk help ") and the lines of the mouse and the viewer's own
+  // keys; a derived view appends the lines of its keys.
+  static std::vector<std::string> helpLinesOf(const std::string& model);
+
   virtual void selectVariable(const std::string& name) = 0;
   // Observer of the interactor's timer, key-press and exit events (view thread).
   virtual void handleEvent(vtkObject* caller, unsigned long eventId, void* callData);

@@ -33,23 +33,10 @@ OutputVTK2::OutputVTK2(double minWaterDepth, const std::string& regionName, bool
                        bool morphology, Grid& grid, TimeStep& timeStep, double jpegTime)
     : Output(grid, timeStep, 0.0, minWaterDepth),
       vtkVizualization(regionName, morphology, showGridlines, jpegTime) {
-  helpLines_ = {"KORVchain vtk help ",
-                "  - use left mouse button to rotate view ",
-                "  - use middle mouse button to shift view ",
-                "  - use right mouse button / wheel to zoom view ",
-                "  - (h) toggle this help text ",
-                "  - (r) reset view ",
-                "  - (e) or (q) to quit the simulation ",
-                "  - (w) turn on wireframe style ",
-                "  - (s) turn on surface style ",
-                "  - (g) toggle grid lines ",
-                "  - (p) pause simulation ",
-                "  - (5) show water depths ",
-                "  - (6) show water elevation ",
-                "  - (7) show bed z changes ",
-                "  - (8) show tau ",
-                "  - (9) show velocities ",
-                "  - (0) show discharge "};
+  helpLines_ = helpLinesOf("KORVchain");
+  for (const char* line : {"  - (5) show water depths ", "  - (6) show water elevation ", "  - (7) show bed z changes ",
+                           "  - (8) show tau ", "  - (9) show velocities ", "  - (0) show discharge "})
+    helpLines_.push_back(line);
   updateCells_ = true;
   start();
 }

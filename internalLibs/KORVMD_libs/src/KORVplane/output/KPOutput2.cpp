@@ -4,6 +4,7 @@
 #include "KORVplane/output/KPOutputElementData.h"
 #include "KorvException.h"
 
+#include <limits>
 #include <mutex>
 #include <unordered_set>
 
@@ -44,6 +45,17 @@ void Output2::setNetworkCurrentRunTime(double) {
 bool Output2::takeDue(double t) {
   if (t < nextOutputTime_) return false;
   nextOutputTime_ += interval_;
+  return true;
+}
+
+bool Output2::takeDueUntil(double t, double endTime) {
+  if (t < nextOutputTime_) return false;
+  if (t >= endTime)
+    nextOutputTime_ = std::numeric_limits<double>::infinity();
+  else if (nextOutputTime_ + interval_ > endTime)
+    nextOutputTime_ = endTime;
+  else
+    nextOutputTime_ += interval_;
   return true;
 }
 

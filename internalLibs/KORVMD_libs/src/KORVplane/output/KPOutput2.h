@@ -57,6 +57,9 @@ protected:
   // The schedule rule: whether the output is due at time t, moving the next output time on
   // when it is.
   bool takeDue(double t);
+  // The restart files' rule: due as takeDue, but the interval ends at the end time, and after
+  // the end time is written nothing is due any more.
+  bool takeDueUntil(double t, double endTime);
 
   Grid* grid_;
   GridV* gridV_;

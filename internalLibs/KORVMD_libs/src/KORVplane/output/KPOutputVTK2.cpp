@@ -38,24 +38,11 @@ OutputVTK2::OutputVTK2(Grid* grid, const std::string& name, bool gridLines, bool
       vtkVizualization(name, updateGeometry, gridLines, imageInterval) {
   noTimeSync_ = true;
   updateCells_ = waterSurface;
-  helpLines_ = {"KORVplane vtk help ",
-                "  - use left mouse button to rotate view ",
-                "  - use middle mouse button to shift view ",
-                "  - use right mouse button / wheel to zoom view ",
-                "  - (h) toggle this help text ",
-                "  - (r) reset view ",
-                "  - (e) or (q) to quit the simulation ",
-                "  - (w) turn on wireframe style ",
-                "  - (s) turn on surface style ",
-                "  - (g) toggle grid lines ",
-                "  - (p) pause simulation ",
-                "  - (1) toggle 3D water surface",
-                "  - (2) toggle velocity vectors",
-                "  - (5) show water depths ",
-                "  - (6) show water elevation ",
-                "  - (7) show bed z changes ",
-                "  - (8) show tau ",
-                "  - (9) show velocities "};
+  helpLines_ = helpLinesOf("KORVplane");
+  for (const char* line : {"  - (1) toggle 3D water surface", "  - (2) toggle velocity vectors",
+                           "  - (5) show water depths ", "  - (6) show water elevation ", "  - (7) show bed z changes ",
+                           "  - (8) show tau ", "  - (9) show velocities "})
+    helpLines_.push_back(line);
 }
 
 // A view the run never finalized (a set-up that stopped) closes as a non-interactive one, so

@@ -154,19 +154,11 @@ void RestartCGNS::initialize(const OutputTime& time) {
 
 void RestartCGNS::writeIfDue(const OutputTime& time) {
   const double t = time.time;
-  if (t < nextOutputTime_) return;
-  {
-    const std::lock_guard<std::mutex> guard(cgns::lock());
-    if (file_ < 0) createFile();
-    writeSolution(t);
-    writeIterativeData();
-  }
-  if (t >= time.endTime)
-    nextOutputTime_ = std::numeric_limits<double>::infinity();  // the end state is written once
-  else if (nextOutputTime_ + interval_ > time.endTime)
-    nextOutputTime_ = time.endTime;
-  else
-    nextOutputTime_ += interval_;
+  if (!takeDueUntil(t, time.endTime)) return;
+  const std::lock_guard<std::mutex> guard(cgns::lock());
+  if (file_ < 0) createFile();
+  writeSolution(t);
+  writeIterativeData();
 }
 
 void RestartCGNS::finalize(const OutputTime&) { close(); }

@@ -51,7 +51,7 @@ void RestartHDF5::initialize(const OutputTime& time) {
 
 void RestartHDF5::writeIfDue(const OutputTime& time) {
   const double t = time.time;
-  if (t < nextOutputTime_) return;
+  if (!takeDueUntil(t, time.endTime)) return;
   ++outputIndex_;
   try {
     if (!file_) createFile();
@@ -60,12 +60,6 @@ void RestartHDF5::writeIfDue(const OutputTime& time) {
     korv::fail("Writing the results file '" + prefix_ + "' of the region '" + subDomainName_ +
                "' failed: " + e.what());
   }
-  if (t >= time.endTime)
-    nextOutputTime_ = std::numeric_limits<double>::infinity();  // the end state is written once
-  else if (nextOutputTime_ + interval_ > time.endTime)
-    nextOutputTime_ = time.endTime;
-  else
-    nextOutputTime_ += interval_;
 }
 
 void RestartHDF5::finalize(const OutputTime&) { file_.reset(); }

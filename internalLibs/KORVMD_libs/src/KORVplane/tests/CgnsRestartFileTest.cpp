@@ -2,6 +2,7 @@
 // pointers, a state that survives writing, reading and writing again, a time of the same millisecond
 // replacing its solution, the files it refuses to read, and a continued file kept as ".bak".
 #include "BedloadTestSupport.h"
+#include "CgnsTestSupport.h"
 
 #include "FailureReport.h"
 #include "KORVcore/CgnsRestart.h"
@@ -25,6 +26,7 @@ namespace {
 
 using KorvPlane::RestartCGNS;
 using planetest::BedloadModel;
+using planetest::CgnsFile;
 
 // Two squares of 1 m, one a quadrilateral, the other two triangles, under 0.5 m of water at
 // 0.2 m/s; the first node's soil without layers.
@@ -51,50 +53,6 @@ struct BedModel {
   }
   BedloadModel model;
   std::string folder = korv::testing::testFolder();
-};
-
-// A file opened for reading through the library, closed when it goes.
-struct CgnsFile {
-  explicit CgnsFile(const std::string& path, int mode = CG_MODE_READ) { EXPECT_EQ(cg_open(path.c_str(), mode, &file), CG_OK) << path; }
-  ~CgnsFile() { cg_close(file); }
-  std::vector<std::string> solutions() const {
-    int count = 0;
-    cg_nsols(file, 1, 1, &count);
-    std::vector<std::string> names;
-    for (int s = 1; s <= count; ++s) {
-      char name[33] = {};
-      CGNS_ENUMT(GridLocation_t) location{};
-      cg_sol_info(file, 1, 1, s, name, &location);
-      names.push_back(name);
-    }
-    return names;
-  }
-  // Every field of every solution: "<solution>/<field>" -> values.
-  std::map<std::string, std::vector<double>> fields() const {
-    std::map<std::string, std::vector<double>> all;
-    cgsize_t size[3];
-    char zone[33];
-    cg_zone_read(file, 1, 1, zone, size);
-    const std::vector<std::string> names = solutions();
-    for (int s = 1; s <= static_cast<int>(names.size()); ++s) {
-      CGNS_ENUMT(GridLocation_t) location{};
-      char name[33] = {};
-      cg_sol_info(file, 1, 1, s, name, &location);
-      int count = 0;
-      cg_nfields(file, 1, 1, s, &count);
-      for (int f = 1; f <= count; ++f) {
-        char field[33] = {};
-        CGNS_ENUMT(DataType_t) type{};
-        cg_field_info(file, 1, 1, s, f, &type, field);
-        cgsize_t first = 1, last = location == CGNS_ENUMV(Vertex) ? size[0] : size[1];
-        std::vector<double> values(static_cast<std::size_t>(last));
-        cg_field_read(file, 1, 1, s, field, CGNS_ENUMV(RealDouble), &first, &last, values.data());
-        all[names[static_cast<std::size_t>(s - 1)] + "/" + field] = values;
-      }
-    }
-    return all;
-  }
-  int file = -1;
 };
 
 void writeAt(RestartCGNS& output, const std::vector<double>& times, double endTime) {
@@ -127,14 +85,8 @@ TEST(PlaneCgnsRestart, SolutionsAtStartIntervalsAndEndWithTheirTimesAndPointers)
   int steps = 0;
   ASSERT_EQ(cg_biter_read(file.file, 1, name, &steps), CG_OK);
   EXPECT_EQ(steps, 4);
-  std::vector<double> times(4);
-  ASSERT_EQ(cg_goto(file.file, 1, "BaseIterativeData_t", 1, "end"), CG_OK);
-  ASSERT_EQ(cg_array_read_as(1, CGNS_ENUMV(RealDouble), times.data()), CG_OK);
-  EXPECT_EQ(times, (std::vector<double>{0.0, 60.0, 120.0, 150.0}));
-  std::string pointers(4 * 32, '\0');
-  ASSERT_EQ(cg_goto(file.file, 1, "Zone_t", 1, "ZoneIterativeData_t", 1, "end"), CG_OK);
-  ASSERT_EQ(cg_array_read(1, pointers.data()), CG_OK);
-  EXPECT_EQ(pointers, expected[0] + expected[2] + expected[4] + expected[6]);
+  EXPECT_EQ(file.timeValues(4), (std::vector<double>{0.0, 60.0, 120.0, 150.0}));
+  EXPECT_EQ(file.solutionPointers(4), expected[0] + expected[2] + expected[4] + expected[6]);
   float exponents[5] = {};
   ASSERT_EQ(cg_goto(file.file, 1, "Zone_t", 1, "FlowSolution_t", 2, "DataArray_t", 9, "end"), CG_OK);
   ASSERT_EQ(cg_exponents_read(exponents), CG_OK);
@@ -185,10 +137,7 @@ TEST(PlaneCgnsRestart, ATimeOfTheSameMillisecondReplacesItsSolution) {
   replaced->finalize({});
   const CgnsFile file(bed.folder + "/replaced.cgns");
   EXPECT_EQ(file.solutions(), (std::vector<std::string>{"FlowEle               120.000000", "FlowNod               120.000400"}));
-  std::vector<double> times(1);
-  ASSERT_EQ(cg_goto(file.file, 1, "BaseIterativeData_t", 1, "end"), CG_OK);
-  ASSERT_EQ(cg_array_read_as(1, CGNS_ENUMV(RealDouble), times.data()), CG_OK);
-  EXPECT_EQ(times[0], 120.0004);
+  EXPECT_EQ(file.timeValues(1), (std::vector<double>{120.0004}));
   EXPECT_EQ(file.fields().at("FlowEle               120.000000/Depth")[0], 0.6 - bed.model.grid->getElement(0).getCenter().z);
 }
 

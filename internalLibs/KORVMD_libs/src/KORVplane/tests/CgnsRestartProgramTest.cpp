@@ -9,6 +9,7 @@
 //     with exit 1 and a message naming the fault.
 #include "PlaneProgramSupport.h"
 #include "PlaneTestSupport.h"
+#include "CgnsTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -53,30 +54,6 @@ korv::testing::ProcessResult runDesktop(const ProgramRun& run, const PlaneRegion
                                    run.folder(), options);
 }
 
-struct Cgns {
-  explicit Cgns(const std::string& path) { EXPECT_EQ(cg_open(path.c_str(), CG_MODE_READ, &file), CG_OK) << path; }
-  ~Cgns() { cg_close(file); }
-  std::vector<std::string> solutions() const {
-    int count = 0;
-    cg_nsols(file, 1, 1, &count);
-    std::vector<std::string> names;
-    for (int s = 1; s <= count; ++s) {
-      char name[33] = {};
-      CGNS_ENUMT(GridLocation_t) location{};
-      cg_sol_info(file, 1, 1, s, name, &location);
-      names.push_back(name);
-    }
-    return names;
-  }
-  std::vector<double> depth(int solution, cgsize_t cells) const {
-    std::vector<double> values(static_cast<std::size_t>(cells));
-    cgsize_t first = 1;
-    EXPECT_EQ(cg_field_read(file, 1, 1, solution, "Depth", CGNS_ENUMV(RealDouble), &first, &cells, values.data()), CG_OK);
-    return values;
-  }
-  int file = -1;
-};
-
 std::string named(const std::string& time) { return "FlowEle" + std::string(25 - time.size(), ' ') + time; }
 
 TEST(PlaneCgnsRestartProgram, TheDesktopRunWritesItsSolutionsAndAContinuedRunEndsOnTheSameState) {
@@ -87,27 +64,21 @@ TEST(PlaneCgnsRestartProgram, TheDesktopRunWritesItsSolutionsAndAContinuedRunEnd
   const std::string path = whole.folder() + "/box_restart.cgns";
   std::vector<double> last;
   {
-    const Cgns file(path);
+    const planetest::CgnsFile file(path);
     const std::vector<std::string> expected = {named("0.000000"), named("60.000000"), named("120.000000"),
                                                named("150.000000")};
     EXPECT_EQ(file.solutions(), expected);
-    std::vector<double> times(4);
-    ASSERT_EQ(cg_goto(file.file, 1, "BaseIterativeData_t", 1, "end"), CG_OK);
-    ASSERT_EQ(cg_array_read_as(1, CGNS_ENUMV(RealDouble), times.data()), CG_OK);
-    EXPECT_EQ(times, (std::vector<double>{0.0, 60.0, 120.0, 150.0}));
-    std::string pointers(4 * 32, '\0');
-    ASSERT_EQ(cg_goto(file.file, 1, "Zone_t", 1, "ZoneIterativeData_t", 1, "end"), CG_OK);
-    ASSERT_EQ(cg_array_read(1, pointers.data()), CG_OK);
-    EXPECT_EQ(pointers, expected[0] + expected[1] + expected[2] + expected[3]);
+    EXPECT_EQ(file.timeValues(4), (std::vector<double>{0.0, 60.0, 120.0, 150.0}));
+    EXPECT_EQ(file.solutionPointers(4), expected[0] + expected[1] + expected[2] + expected[3]);
     // Equal triangles over a flat bed: the volume is the sum of the depths times 8 m2.
-    const std::vector<double> start = file.depth(1, 40);
+    const std::vector<double> start = file.fields().at(expected[0] + "/Depth");
     const double volume = 8.0 * std::accumulate(start.begin(), start.end(), 0.0);
     EXPECT_NEAR(volume, 8.0 * (20 * 1.0 + 20 * 0.5), 1e-12);
     for (int s = 2; s <= 4; ++s) {
-      const std::vector<double> depths = file.depth(s, 40);
+      const std::vector<double> depths = file.fields().at(expected[s - 1] + "/Depth");
       EXPECT_NEAR(8.0 * std::accumulate(depths.begin(), depths.end(), 0.0), volume, 1e-9 * volume) << expected[s - 1];
     }
-    last = file.depth(4, 40);
+    last = file.fields().at(expected[3] + "/Depth");
     EXPECT_NE(last, start) << "the water moved";
   }
   if (!planetest::pvbatchPath().empty()) {
@@ -123,9 +94,9 @@ TEST(PlaneCgnsRestartProgram, TheDesktopRunWritesItsSolutionsAndAContinuedRunEnd
       runDesktop(continued, box("type = continue\nfile = box_restart.cgns\nrestart_solution_time = 60\n"));
   ASSERT_EQ(resumed.exitCode, 0) << resumed.out << resumed.err;
   EXPECT_TRUE(continued.exists("box_restart.cgns.bak"));
-  const Cgns file(continued.folder() + "/box_restart.cgns");
+  const planetest::CgnsFile file(continued.folder() + "/box_restart.cgns");
   EXPECT_EQ(file.solutions(), (std::vector<std::string>{named("60.000000"), named("120.000000"), named("150.000000")}));
-  const std::vector<double> end = file.depth(3, 40);
+  const std::vector<double> end = file.fields().at(named("150.000000") + "/Depth");
   for (std::size_t c = 0; c < end.size(); ++c) EXPECT_NEAR(end[c], last[c], 1e-9) << "cell " << c;
 }
 
