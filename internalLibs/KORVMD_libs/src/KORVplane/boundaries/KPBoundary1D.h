@@ -96,7 +96,8 @@ protected:
 
   Weighting weighting_ = Weighting::conveyance;
   double maxInterval_ = 20.0;
-  int rebuildInterval_ = -1;  // -1 never; 1 with a movable bed
+  int rebuildInterval_ = -1;  // -1 never; 1 with a movable bed, from the first step on, which
+                              // lays the slices on a continued run's restored bed
   int stepCounter_ = 0;
   SectionTables tables_;
 

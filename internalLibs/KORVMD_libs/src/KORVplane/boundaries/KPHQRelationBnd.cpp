@@ -35,7 +35,7 @@ HQRelationBnd::HQRelationBnd(double hMin, RiemSolver* riemannSolver, const Grid&
                                                "start again.");
   }
   setSerie(table);
-  if (movableBed) rebuildInterval_ = 1;
+  if (movableBed) rebuildInterval_ = stepCounter_ = 1;
   buildSlices();
   layoutSlices();
   for (std::size_t i = 0; i < edges().size(); ++i) {

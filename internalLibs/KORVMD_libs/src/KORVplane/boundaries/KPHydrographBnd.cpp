@@ -40,7 +40,7 @@ HydrographBnd::HydrographBnd(double hMin, RiemSolver* riemannSolver, const Grid&
   weighting_ = weightingOf(block.weighting_type_);
   maxInterval_ = block.max_interval_;
   if (block.dynamic_slope_ && sharedSlope_ != nullptr) sharedSlope_->slope = slope_;
-  if (movableBed) rebuildInterval_ = 1;
+  if (movableBed) rebuildInterval_ = stepCounter_ = 1;
   buildSlices();
   layoutSlices();
   initSignificantWaterlevels();

@@ -97,7 +97,15 @@ void SedInput::readSedimentRestart(const KORVparse::IRkorvplane& input, GridV& g
          << ") are not the same\nfor the hydraulic restart and the sediment restart!";
     inform(2, text.str());
   }
-  for (std::size_t c = 0; c < grid.getNumElements(); ++c) grid.getElement(c).updateBedGeometry(true);
+  // The cells and edges stand on the restored bed, and so does the water surface of a continued
+  // run's depths, which its first step reconstructs from.
+  for (std::size_t c = 0; c < grid.getNumElements(); ++c) {
+    Element& cell = grid.getElement(c);
+    cell.updateBedGeometry(true);
+    cell.consVar_.zCenter_ = cell.getCenter().z;
+    cell.consVar_.wse_ = cell.consVar_.h_ + cell.consVar_.zCenter_;
+  }
+  grid.updateEdgeBedLevels();
 }
 
 const Korvella::GrainMixture* SedInput::getMixture(const std::string& name) const {

@@ -169,6 +169,8 @@ void Vegetation::setInitialCondition(const KORVparse::IRkorvplane& region) {
       korv::fail(std::string("Parse error when trying to read the ") + (cgnsFile ? "CGNS" : "HDF5") +
                  " restart file: " + report + ".");
     }
+    // The water table read holds what the times of time_Zw before the restart gave.
+    while (!waterTableDone_ && nextWaterTableTime_ < initial.restart_solution_time_) advanceWaterTable();
     growIndices_ = initial.indexGrow_;
     for (const int index : growIndices_) inform("VEGETATION grows on MATID:", index);
   }
@@ -209,11 +211,14 @@ void Vegetation::updateWaterTable() {
     if (waterTableSearch_->interpolate(Korvella::Vector2(cell.getCenter().x, cell.getCenter().y), level))
       plants.waterTable_ = level + waterTableOffset_;
   }
-  if (nextWaterTableTime_ != waterTableTimes_.back() && waterTableIndex_ + 1 < waterTableTimes_.size()) {
+  advanceWaterTable();
+}
+
+void Vegetation::advanceWaterTable() {
+  if (nextWaterTableTime_ != waterTableTimes_.back() && waterTableIndex_ + 1 < waterTableTimes_.size())
     nextWaterTableTime_ = waterTableTimes_[++waterTableIndex_];
-  } else {
+  else
     waterTableDone_ = true;
-  }
 }
 
 bool Vegetation::advanceSwitch() {

@@ -23,6 +23,10 @@
 //
 // With INITIAL "continue" the biomass and Zw of every cell come from the region's results file
 // of an earlier run (RestartHDF5::readVegetation); a file without them ends the set-up naming it.
+// The times of time_Zw before the restart time count as done, their Zw being the one read; the
+// growth schedule starts anew (initialised in the first step, growing until the first end), so
+// that a run continued within the first growth period goes on as the uninterrupted one where
+// the beds of the vegetated cells have not moved.
 #pragma once
 
 #include "KORVplane/sediment/KPWaterTableSearch.h"
@@ -69,6 +73,8 @@ public:
 
 private:
   void setInitialCondition(const KORVparse::IRkorvplane& region);
+  // The next time of time_Zw, or none.
+  void advanceWaterTable();
   void initialize();
   void endGrowthPeriod();
   void startGrowthPeriod();

@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# Runs the KRC example "plane_morphodynamics": a sand and gravel reach of a 2D plane in a flood,
+# with bed load of three grain classes, failing banks and plants on its floodplains; then the
+# same model continued at 30 minutes from the first run's results file, in the folder
+# "continued".
+# The reach's mesh is generated, the KRC command file converted to JSON, then setup ->
+# simulation -> results run through the front programs; examples/tools/continue_krc.py writes
+# the continued command file.
+# Usage: run.sh <bin folder> [work folder (default: <bin folder>/../examples/plane_morphodynamics)]
+set -euo pipefail
+here="$(cd "$(dirname "$0")" && pwd)"
+source "$here/../tools/chain.sh"
+example_workers="KRv4_converter KRv4_KORVMD_setup KRv4_KORVMD_omp KRv4_KORVMD_results"
+example_start "$here" "$@"
+
+# 200 m x 40 m, 20 x 10 rectangles (400 triangles): a channel 8 m wide, banks of 1 m on 4 m and
+# floodplains 12 m wide rising 2 per cent towards the sides; the bed falls 2 per mille from
+# 100 m a.s.l.
+python3 "$tools/make_mesh.py" --nx 20 --ny 10 --length 200 --width 40 --slope 0.002 --z0 100 \
+  --floodplain-width 12 --floodplain-height 1.0 --floodplain-cross-slope 0.02 --strings reach.2dm
+krc_example_chain plane_morphodynamics.krc simulation.json results.json
+
+echo
+echo "== the same model continued at 1800 s from reach_restart.h5, in $work/continued"
+mkdir -p continued
+cp reach.2dm inflow.txt feed.txt simulation.json results.json continued/
+python3 "$tools/continue_krc.py" plane_morphodynamics.krc ../reach_restart.h5 1800 \
+  continued/plane_morphodynamics.krc
+(cd continued && work="$work/continued" && krc_example_chain plane_morphodynamics.krc simulation.json results.json)

@@ -1,0 +1,139 @@
+#!/usr/bin/python3
+"""Checks the plane-morphodynamics example (a 2D reach with bed load of several grain classes,
+failing banks and vegetation) from the files of its run and of its continued run.
+
+- Sediment balance: at every row of the balance file ("<region>_balance.dat") the mass error
+  lies below --balance times the volume moved (the sum of the magnitudes of the boundary and
+  source totals), and the change of the sediment volume the file reports between the first and
+  the last row equals (1 - porosity) times the bed change of the results file's nodes, summed
+  over their control volumes (a third of every triangle at a node), within the same bound or
+  the file's nine digits.
+- Restart: the run continued from the results file (folder --continued) ends with the bed of
+  the uninterrupted run within --bed [m] and its biomass within --biomass.
+- The banks fail (a node lowers by more than 5 cm where the mesh's bank meets the floodplain) and
+  the plants grow (the largest biomass at the end above the initial one).
+
+Usage: check_plane_morphodynamics.py <work folder> --region reach --porosity 0.37
+       [--continued continued] [--initial-biomass 0.05] [--bank-top 101.0] [--balance 1e-8]
+       [--bed 1e-9] [--biomass 1e-12]
+"""
+
+import argparse
+import os
+
+import korv_results as kr
+from korv_results import h5py, np
+
+
+def balance_rows(path):
+    """The column names and rows of a balance file."""
+    try:
+        with open(path) as stream:
+            header = stream.readline().lstrip("#").split("\t")
+        rows = np.loadtxt(path, comments="#", ndmin=2)
+    except (OSError, ValueError) as error:
+        kr.fail("cannot read the balance file '%s': %s" % (path, error))
+    names = [name.strip() for name in header if name.strip()]
+    if rows.shape[1] != len(names):
+        kr.fail("the balance file '%s' has %d columns under %d names" % (path, rows.shape[1], len(names)))
+    return names, rows
+
+
+def plane(results, region):
+    """The region's group in the run's results file."""
+    root = "/Domain/" + region
+    if root not in results:
+        kr.fail("no plane '%s' in '%s'" % (region, results.filename))
+    return results[root]
+
+
+def series(group, kind, quantity):
+    """[(t, values)] of a node or cell quantity, in ascending time."""
+    path = "RESULTS/%s/%s" % (kind, quantity)
+    if path not in group:
+        kr.fail("the plane holds no %s quantity '%s'" % (kind, quantity))
+    items = group[path]
+    return sorted((float(items[k].attrs["t"]), items[k][()].ravel()) for k in items)
+
+
+def node_areas(group):
+    """The control-volume area of every node: a third of every triangle around it."""
+    nodes = group["NodesAll/Coordnts"][()]
+    topology = group["CellsAll/Topology"][()].ravel()
+    areas = np.zeros(len(nodes))
+    k = 0
+    while k < len(topology):
+        corners = 3 if topology[k] == 4 else 4
+        ids = topology[k + 1:k + 1 + corners]
+        p = nodes[ids, :2]
+        area = 0.5 * abs(sum(p[c, 0] * p[(c + 1) % corners, 1] - p[(c + 1) % corners, 0] * p[c, 1]
+                             for c in range(corners)))
+        areas[ids] += area / corners
+        k += corners + 1
+    return areas, nodes
+
+
+def main():
+    parser = argparse.ArgumentParser(description="The reach keeps its sediment and continues as it ran.")
+    parser.add_argument("folder")
+    parser.add_argument("--region", required=True)
+    parser.add_argument("--porosity", type=float, required=True)
+    parser.add_argument("--continued", default="continued")
+    parser.add_argument("--initial-biomass", type=float, default=0.05)
+    parser.add_argument("--bank-top", type=float, default=101.0)
+    parser.add_argument("--balance", type=float, default=1e-8)
+    parser.add_argument("--bed", type=float, default=1e-9)
+    parser.add_argument("--biomass", type=float, default=1e-12)
+    args = parser.parse_args()
+    folder = args.folder
+
+    names, rows = balance_rows(os.path.join(folder, args.region + "_balance.dat"))
+    totals = [k for k, name in enumerate(names) if name.startswith(("bedload_", "suspension_"))]
+    error = names.index("mass_error_absolute[m3]")
+    present = names.index("present_sediment_volume[m3]")
+    moved = np.abs(rows[:, totals]).sum(axis=1)
+    if not moved[-1] > 0.0:
+        kr.fail("no sediment moved over the boundaries")
+    worst = np.max(np.abs(rows[:, error]) / np.maximum(moved, 1e-300))
+    print("sediment balance: mass error at most %.3g of the volume moved (%.4g m3 at the end)" % (worst, moved[-1]))
+    if worst > args.balance:
+        kr.fail("the sediment balance's mass error exceeds %g of the volume moved" % args.balance)
+
+    with h5py.File(os.path.join(folder, "results.h5"), "r") as results:
+        group = plane(results, args.region)
+        beds = series(group, "NodesAll", "z_bed")
+        biomass = series(group, "CellsAll", "biomass")
+        areas, nodes = node_areas(group)
+    first = {t: z for t, z in beds}
+    if rows[0, 0] not in first or rows[-1, 0] not in first:
+        kr.fail("the results file has no bed at the balance file's first and last times")
+    change = (1.0 - args.porosity) * np.sum(areas * (first[rows[-1, 0]] - first[rows[0, 0]]))
+    reported = rows[-1, present] - rows[0, present]
+    # The file writes nine digits.
+    digits = 1e-8 * (abs(rows[-1, present]) + abs(rows[0, present]))
+    print("bed change %.6f m3 against the balance file's %.6f m3" % (change, reported))
+    if abs(change - reported) > max(args.balance * moved[-1], digits):
+        kr.fail("the bed change of the nodes differs from the balance file's sediment volume")
+
+    bank = np.abs(nodes[:, 2] - (args.bank_top - 0.002 * nodes[:, 0])) < 1e-6
+    lowered = np.max(beds[0][1][bank] - beds[-1][1][bank]) if bank.any() else 0.0
+    print("banks: lowered by up to %.3f m; plants: biomass up to %.4f" % (lowered, biomass[-1][1].max()))
+    if not lowered > 0.05:
+        kr.fail("the banks did not fail")
+    if not biomass[-1][1].max() > args.initial_biomass:
+        kr.fail("the plants did not grow")
+
+    with h5py.File(os.path.join(folder, args.continued, "results.h5"), "r") as results:
+        group = plane(results, args.region)
+        again = {"z_bed": series(group, "NodesAll", "z_bed")[-1], "biomass": series(group, "CellsAll", "biomass")[-1]}
+    for name, whole, bound in (("z_bed", beds[-1], args.bed), ("biomass", biomass[-1], args.biomass)):
+        if again[name][0] != whole[0]:
+            kr.fail("the continued run ends at %g s, the uninterrupted one at %g s" % (again[name][0], whole[0]))
+        difference = np.max(np.abs(again[name][1] - whole[1]))
+        print("continued run: %s within %.3g of the uninterrupted run's at %g s" % (name, difference, whole[0]))
+        if difference > bound:
+            kr.fail("the continued run's %s differs from the uninterrupted run's by %g" % (name, difference))
+
+
+if __name__ == "__main__":
+    main()
