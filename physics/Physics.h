@@ -16,7 +16,8 @@
 //   Bedload.h      bed-load transport rates: Meyer-Peter and Mueller, Ashida and Michiue, Engelund
 //                  and Hansen, Smart and Jaeggi, Wilcock and Crowe, Parker, Wu, Rickenmann, van Rijn
 //   Suspension.h   settling velocities (van Rijn, Wu and Wang, Zhang), near-bed concentration
-//                  (van Rijn, Zyserman and Fredsoe), suspended part of the transport, adaptation
+//                  (van Rijn, Zyserman and Fredsoe), suspended part of the transport, adaptation,
+//                  reference height, erosion and deposition by shear stresses
 //   Friction.h     conveyance factors of the friction laws, grain roughness, bed-form factor
 //   Weir.h         the Poleni weir, its automatic coefficient and submergence factor
 //   Vegetation.h   logistic growth of a biomass, carrying capacity over the groundwater (Marani)

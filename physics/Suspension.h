@@ -1,8 +1,10 @@
 // Suspended load: the settling velocity of a grain (van Rijn 1984, Wu and Wang 2006, Zhang 1961),
 // the equilibrium concentration near the bed (van Rijn 1984, Zyserman and Fredsoe 1994), the part
-// of the transport that goes in suspension (van Rijn; Bagnold) and the adaptation coefficient of
-// the deposition (Lin). Diameters in m, velocities in m/s, concentrations as volume fractions;
-// (s - 1) g is the reduced gravity, nu the kinematic viscosity.
+// of the transport that goes in suspension (van Rijn; Bagnold), the adaptation coefficient of
+// the deposition (Lin), and the exchange by shear stresses: erosion of the excess stress
+// (Partheniades) and deposition below a deposition stress (Krone). Diameters in m, velocities in
+// m/s, concentrations as volume fractions; (s - 1) g is the reduced gravity, nu the kinematic
+// viscosity, (rho_s - rho) g the submerged weight.
 #pragma once
 
 #include <algorithm>
@@ -92,6 +94,41 @@ PARLOOP_HOST_DEVICE inline Real bagnoldSuspensionFactor(Real x, Real multiplier)
 template <typename Real>
 PARLOOP_HOST_DEVICE inline Real linAdaptationCoefficient(Real rouseNumber) {
   return Real(0.55) * std::log(rouseNumber) + Real(3.25);
+}
+
+// The height above the bed of the reference concentration: a fraction of the depth, never below
+// three d90.
+template <typename Real>
+PARLOOP_HOST_DEVICE inline Real referenceHeight(Real depthFactor, Real depth, Real d90) {
+  return std::max(depthFactor * depth, Real(3) * d90);
+}
+
+// The critical shear stress theta_c (rho_s - rho) g d of a critical Shields value.
+template <typename Real>
+PARLOOP_HOST_DEVICE inline Real criticalShearStress(Real thetaCritical, Real submergedWeight, Real d) {
+  return thetaCritical * submergedWeight * d;
+}
+
+// Erosion of the excess shear stress, M (tau / tau_c - 1)^n / rho_s [m/s] for tau above tau_c
+// (M in kg/(m2 s)), else 0.
+template <typename Real>
+PARLOOP_HOST_DEVICE inline Real excessShearErosionRate(Real tau, Real tauCritical, Real M, Real n, Real sedimentDensity) {
+  if (!(tau > tauCritical)) return Real(0);
+  return M * std::pow(tau / tauCritical - Real(1), n) / sedimentDensity;
+}
+
+// The shear stress below which suspended sediment settles, (rho_s - rho) g h w c / (U t), of the
+// depth h, the settling velocity w, the concentration c, the speed U and the time factor t.
+template <typename Real>
+PARLOOP_HOST_DEVICE inline Real depositionShearStress(Real submergedWeight, Real depth, Real w, Real c, Real speed, Real t) {
+  return submergedWeight * depth * w * c / (speed * t);
+}
+
+// Deposition (1 - tau / tau_d) w c below the deposition stress tau_d, else 0.
+template <typename Real>
+PARLOOP_HOST_DEVICE inline Real shearStressDepositionRate(Real tau, Real tauDeposition, Real w, Real c) {
+  if (!(tauDeposition > tau)) return Real(0);
+  return (Real(1) - tau / tauDeposition) * w * c;
 }
 
 }  // namespace physics

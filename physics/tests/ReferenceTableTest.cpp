@@ -66,6 +66,11 @@ enum class Formula : int {
   VanRijnSuspensionFactor,
   BagnoldSuspensionFactor,
   LinAdaptationCoefficient,
+  ReferenceHeight,
+  CriticalShearStress,
+  ExcessShearErosionRate,
+  DepositionShearStress,
+  ShearStressDepositionRate,
   StricklerConveyance,
   ManningConveyance,
   KeuleganConveyance,
@@ -146,6 +151,11 @@ PARLOOP_HOST_DEVICE inline Real evaluate(Formula formula, const Real* x) {
     case F::VanRijnSuspensionFactor: return physics::vanRijnSuspensionFactor(x[0]);
     case F::BagnoldSuspensionFactor: return physics::bagnoldSuspensionFactor(x[0], x[1]);
     case F::LinAdaptationCoefficient: return physics::linAdaptationCoefficient(x[0]);
+    case F::ReferenceHeight: return physics::referenceHeight(x[0], x[1], x[2]);
+    case F::CriticalShearStress: return physics::criticalShearStress(x[0], x[1], x[2]);
+    case F::ExcessShearErosionRate: return physics::excessShearErosionRate(x[0], x[1], x[2], x[3], x[4]);
+    case F::DepositionShearStress: return physics::depositionShearStress(x[0], x[1], x[2], x[3], x[4], x[5]);
+    case F::ShearStressDepositionRate: return physics::shearStressDepositionRate(x[0], x[1], x[2], x[3]);
     case F::StricklerConveyance: return physics::stricklerConveyance(x[0], x[1], x[2]);
     case F::ManningConveyance: return physics::manningConveyance(x[0], x[1], x[2]);
     case F::KeuleganConveyance: return physics::keuleganConveyance(x[0], x[1]);
@@ -291,6 +301,14 @@ const Row rows[] = {
       {F::BagnoldSuspensionFactor, {10.0, 2.0, 0.0, 0.0, 0.0, 0.0}, 2.0, 1e-10, 2e-05, "x 10: m"},
       {F::LinAdaptationCoefficient, {1.0, 0.0, 0.0, 0.0, 0.0, 0.0}, 3.25, 1e-10, 2e-05, "Rouse 1"},
       {F::LinAdaptationCoefficient, {0.5, 0.0, 0.0, 0.0, 0.0, 0.0}, 2.86876905069203, 1e-10, 2e-05, "Rouse 0.5"},
+      {F::ReferenceHeight, {0.1, 2.0, 0.001, 0.0, 0.0, 0.0}, 0.2, 1e-10, 2e-05, "a tenth of 2 m"},
+      {F::ReferenceHeight, {0.1, 0.005, 0.002, 0.0, 0.0, 0.0}, 0.006, 1e-10, 2e-05, "shallow: three d90"},
+      {F::CriticalShearStress, {0.047, 16186.5, 0.001, 0.0, 0.0, 0.0}, 0.7607655, 1e-10, 2e-05, "theta_c 0.047, 1 mm quartz"},
+      {F::ExcessShearErosionRate, {2.0, 0.5, 1e-4, 1.5, 2650.0, 0.0}, 1.960812234983635e-07, 1e-10, 2e-05, "tau 4 tau_c, n 1.5: M 3^1.5 / rho_s"},
+      {F::ExcessShearErosionRate, {0.5, 0.5, 1e-4, 1.5, 2650.0, 0.0}, 0.0, 1e-10, 2e-05, "at tau_c: none"},
+      {F::DepositionShearStress, {16186.5, 2.0, 0.01, 0.001, 0.5, 4.77}, 0.1357358490566038, 1e-10, 2e-05, "h 2 m, w 1 cm/s, c 0.001, U 0.5"},
+      {F::ShearStressDepositionRate, {0.1, 0.4, 0.01, 0.002, 0.0, 0.0}, 1.5e-05, 1e-10, 2e-05, "tau a quarter of tau_d"},
+      {F::ShearStressDepositionRate, {0.4, 0.4, 0.01, 0.002, 0.0, 0.0}, 0.0, 1e-10, 2e-05, "at tau_d: none"},
       {F::StricklerConveyance, {30.0, 1.0, 3.132091952673165, 0.0, 0.0, 0.0}, 9.578262852211514, 1e-10, 2e-05, "k 30, h 1"},
       {F::StricklerConveyance, {30.0, 2.5, 3.132091952673165, 0.0, 0.0, 0.0}, 11.158609661090116, 1e-10, 2e-05, "k 30, h 2.5"},
       {F::StricklerConveyance, {30.0, 0.0, 3.132091952673165, 0.0, 0.0, 0.0}, 0.0, 1e-10, 2e-05, "dry: 0"},

@@ -123,4 +123,31 @@ std::unique_ptr<AdaptationCoefficient> createAdaptationCoefficient(const std::st
   return nullptr;
 }
 
+double suspensionReferenceHeight(double depthFactor, double depth, double d90) {
+  return physics::referenceHeight(depthFactor, depth, d90);
+}
+
+double criticalShearStress(double thetaCritical, double diameter, double sedimentDensity) {
+  const Settings& settings = getSettings();
+  return physics::criticalShearStress(thetaCritical, (sedimentDensity - settings.density) * settings.gravity,
+                                      diameter);
+}
+
+double excessShearErosionRate(double tau, double tauCritical, double factorM, double factorN,
+                              double sedimentDensity) {
+  return physics::excessShearErosionRate(tau, tauCritical, factorM, factorN, sedimentDensity);
+}
+
+double depositionShearStress(double depth, double settlingVelocity, double concentration,
+                             double speed, double timeFactor, double sedimentDensity) {
+  const Settings& settings = getSettings();
+  return physics::depositionShearStress((sedimentDensity - settings.density) * settings.gravity, depth,
+                                        settlingVelocity, concentration, speed, timeFactor);
+}
+
+double shearStressDepositionRate(double tau, double tauDeposition, double settlingVelocity,
+                                 double concentration) {
+  return physics::shearStressDepositionRate(tau, tauDeposition, settlingVelocity, concentration);
+}
+
 }  // namespace Korvella

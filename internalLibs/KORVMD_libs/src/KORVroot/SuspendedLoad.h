@@ -3,7 +3,11 @@
 // and the adaptation coefficient. The 1D and 2D suspended-load set-ups create one object of
 // each family from the keywords of their PARAMETER block (the create functions below) and own
 // them for the run. Diameters in m, stresses in N/m2, densities in kg/m3, concentrations as
-// volume fractions; gravity and viscosity from the settings.
+// volume fractions; gravity, viscosity and water density from the settings.
+//
+// Below them what the exchange rates of the river chain and of the plane compute alike: the
+// reference height, the critical shear stress of a critical Shields value, the erosion of the
+// excess shear stress and the deposition below the deposition stress (physics/Suspension.h).
 #pragma once
 
 #include "physics/Suspension.h"
@@ -125,5 +129,20 @@ std::unique_ptr<NearBedConcentration> createNearBedConcentration(const std::stri
 // "none" or "lin" (in any case); "MinhDuc" (not implemented) and unknown types are refused
 // (level 1) at set-up.
 std::unique_ptr<AdaptationCoefficient> createAdaptationCoefficient(const std::string& type);
+
+// The height of the reference concentration: max(f h, 3 d90).
+double suspensionReferenceHeight(double depthFactor, double depth, double d90);
+// tau_c = theta_c g d (rho_s - rho).
+double criticalShearStress(double thetaCritical, double diameter, double sedimentDensity);
+// M (tau / tau_c - 1)^n / rho_s [m/s] above tau_c, else 0.
+double excessShearErosionRate(double tau, double tauCritical, double factorM, double factorN,
+                              double sedimentDensity);
+// tau_d = (rho_s - rho) g h w c / (U t) of the depth h, settling velocity w, concentration c,
+// speed U and time factor t.
+double depositionShearStress(double depth, double settlingVelocity, double concentration,
+                             double speed, double timeFactor, double sedimentDensity);
+// (1 - tau / tau_d) w c below tau_d, else 0.
+double shearStressDepositionRate(double tau, double tauDeposition, double settlingVelocity,
+                                 double concentration);
 
 }  // namespace Korvella

@@ -35,7 +35,7 @@ double ERCalibrate::computeExchange(std::size_t k, double diameter, const Exchan
   KORV_ASSERT(shearVelocity >= 0.0, "KORVchain/suspension/KCERCalibrate",
               text("shear velocity = ", shearVelocity, " in element ", name));
   const double tauDeposition =
-      (rhoS - rho) * settings.gravity * state.meanDepth * wk * Ck / (u * tk_);
+      Korvella::depositionShearStress(state.meanDepth, wk, Ck, u, tk_, rhoS);
   KORV_ASSERT(tauDeposition >= 0.0, "KORVchain/suspension/KCERCalibrate",
               text("tauDeposition = ", tauDeposition, " in element ", name));
   const double tau = rho * shearVelocity * shearVelocity;
@@ -46,16 +46,16 @@ double ERCalibrate::computeExchange(std::size_t k, double diameter, const Exchan
     phi = models_.transportType->computeFactor(shearVelocity, wk);
     transportFactor = phi;
   }
-  const double depositionRate = tauDeposition > tau ? (1.0 - tau / tauDeposition) * Cb * wk : 0.0;
+  const double depositionRate = Korvella::shearStressDepositionRate(tau, tauDeposition, wk, Cb);
   KORV_ASSERT(
       !std::isinf(depositionRate), "KORVchain/suspension/KCERCalibrate",
       text(" depositionRate not defined due to division by zero (0.0) in element ", name, u));
   KORV_ASSERT(depositionRate >= 0.0, "KORVchain/suspension/KCERCalibrate",
               text("depositionRate = ", depositionRate));
   if (tau <= tauCritical) return -depositionRate;
-  const double erosionRate = std::pow(tau / tauCritical - 1.0, factorN_) *
-                             pickupFactor(k, sedParameters) * phi * state.bedFraction *
-                             factorM_ / rhoS;
+  const double erosionRate =
+      Korvella::excessShearErosionRate(tau, tauCritical, factorM_, factorN_, rhoS) *
+      pickupFactor(k, sedParameters) * phi * state.bedFraction;
   KORV_ASSERT(!std::isinf(erosionRate), "KORVchain/suspension/KCERCalibrate",
               text(" erosionRate not defined due to division by zero (0.0) in element ", name));
   KORV_ASSERT(erosionRate >= 0.0, "KORVchain/suspension/KCERCalibrate",

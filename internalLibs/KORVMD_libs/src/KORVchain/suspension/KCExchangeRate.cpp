@@ -84,14 +84,12 @@ double ExchangeRate::dimensionlessDiameter(double diameter,
 }
 
 double ExchangeRate::referenceHeight(const ExchangeState& state) const {
-  return std::max(referenceHeightFactor_ * state.meanDepth, 3.0 * state.d90);
+  return Korvella::suspensionReferenceHeight(referenceHeightFactor_, state.meanDepth, state.d90);
 }
 
 double ExchangeRate::criticalShearStress(double diameter, const ExchangeState& state,
                                          const Korvella::SedParameters& p) const {
-  const Korvella::Settings& settings = Korvella::getSettings();
-  return state.thetaCritical * settings.gravity * diameter *
-         (p.getSedimentDensity() - settings.density);
+  return Korvella::criticalShearStress(state.thetaCritical, diameter, p.getSedimentDensity());
 }
 
 double ExchangeRate::nearBedConcentration(double tau, std::size_t, double diameter,

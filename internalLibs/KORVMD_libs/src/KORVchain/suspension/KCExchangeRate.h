@@ -6,7 +6,9 @@
 // element's exchange source, which reads the element through exchangeStateOf.
 //
 // Common quantities: D* = ((rho_s / rho - 1) g / nu^2)^0.3333 d (the exponent as the models
-// were calibrated), reference height a = max(a_f h_m, 3 d90), tau_c = theta_c g d (rho_s - rho).
+// were calibrated), reference height a = max(a_f h_m, 3 d90), tau_c = theta_c g d (rho_s - rho),
+// the shear-stress erosion and deposition laws of ERCalibrate: KORVroot's (SuspendedLoad.h), which
+// the plane's exchange rates use as well.
 // Failed internal conditions are fatal in the engine's format.
 #pragma once
 

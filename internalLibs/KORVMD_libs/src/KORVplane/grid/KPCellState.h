@@ -7,6 +7,7 @@
 #pragma once
 
 #include "KORVcore/KorvVector.h"
+#include "KORVplane/suspension/KPSuspensionState.h"
 
 #include <cstddef>
 #include <memory>
@@ -16,20 +17,6 @@ namespace KorvPlane {
 
 class CellSediment;
 struct TmpVarElemVegetation;
-
-// Concentrations of the suspended load, one per grain class.
-struct ConsVarSusp {
-  // The concentration of a class at the old time level; a class beyond the list is fatal.
-  double getGrainConcentrationOld(std::size_t grainClassIndex) const;
-
-  std::vector<double> grainConcentrationsOld_;
-};
-
-// The concentration gradients of the suspended load, one per grain class.
-struct TmpVarElemSusp {
-  std::vector<double> derivativesCx_;
-  std::vector<double> derivativesCy_;
-};
 
 // The subsurface under a cell: water content and pore pressure, set by the initial conditions
 // and the pore-pressure coupling.
@@ -80,8 +67,9 @@ struct TmpVarElem {
   std::unique_ptr<TmpVarElemVegetation> vegetation_;  // with a vegetation only
 };
 
-// The per-edge lists of the suspended-load model join here when it is built.
-struct TmpVarEdge {};
+struct TmpVarEdge {
+  std::unique_ptr<SuspensionGuinot> suspensionGUINOT_;  // with the "mdpm" scheme only
+};
 
 // What an edge history reads of one edge, kept only while such an output asks for it: the
 // eight reconstructed values (hL, uL, vL, wseL, hR, uR, vR, wseR) and the flux computation's

@@ -17,6 +17,7 @@
 
 namespace KorvPlane {
 
+class AdvectionDiffusionFlux;
 class DiffusiveFlux;
 struct DiffusiveFluxValues;
 class Reconstruction;
@@ -70,6 +71,10 @@ public:
   // The edge history's record; none until an output attaches one (it stays then).
   MonitoringEdge* getMonitoring() const { return monitoring_.get(); }
   void attachMonitoring();
+
+  // What carries the suspended load across the edge; none without one (not owned: the
+  // suspended-load calculus or a suspension boundary holds it).
+  AdvectionDiffusionFlux* advecDiffFlux_ = nullptr;
 
   double getDischarge() const override { return flux_ != nullptr ? flux_->fluxH_ : 0.0; }
   const Korvella::PlaneMonitorElement& getLeftElement() const override { return *elemLft_; }

@@ -13,12 +13,6 @@ namespace KorvPlane {
 
 using Korvella::Node;
 
-double ConsVarSusp::getGrainConcentrationOld(std::size_t grainClassIndex) const {
-  KORV_ASSERT(grainClassIndex < grainConcentrationsOld_.size(), "KORVplane/grid/KPElement",
-              "Index too high.");
-  return grainConcentrationsOld_[grainClassIndex];
-}
-
 ConsVar::ConsVar(const ConsVar& other)
     : HydraulicValues(other),
       suspension_(other.suspension_ ? std::make_unique<ConsVarSusp>(*other.suspension_) : nullptr) {}

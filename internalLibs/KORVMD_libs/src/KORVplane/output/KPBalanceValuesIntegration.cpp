@@ -1,6 +1,7 @@
 #include "KORVplane/output/KPBalanceValuesIntegration.h"
 
 #include "KORVplane/bedload/KPGridV.h"
+#include "KORVplane/grid/KPGrid.h"
 #include "KORVplane/sediment/KPSedParameters.h"
 #include "KORVplane/sediment/KPSedimentBoundary.h"
 #include "KORVplane/sediment/KPSoilDescription.h"
@@ -8,8 +9,9 @@
 
 namespace KorvPlane {
 
-BalanceValuesIntegration::BalanceValuesIntegration(const SedParameters& parameters, const GridV& gridV)
-    : parameters_(parameters), gridV_(gridV) {}
+BalanceValuesIntegration::BalanceValuesIntegration(const SedParameters& parameters, const Grid& grid,
+                                                   const GridV& gridV)
+    : parameters_(parameters), grid_(grid), gridV_(gridV) {}
 
 void BalanceValuesIntegration::add(int quantity, const BalanceValuesInterface& contributor) {
   KORV_ASSERT(quantity >= 0 && quantity < quantities, "KORVplane/KPBalanceValuesIntegration",
@@ -52,6 +54,14 @@ double BalanceValuesIntegration::getSedimentVolume() const {
     volume += (element.getCenter().z - element.getSoil().zFix_) * element.area_;
   }
   return volume * parameters_.getOneMinusPorosity();
+}
+
+double BalanceValuesIntegration::getSuspensionVolume() const {
+  double volume = 0.0;
+  for (std::size_t c = 0; c < grid_.getNumElements(); ++c)
+    if (const ConsVarSusp* suspended = grid_.getElementConst(c).consVar_.suspension_.get())
+      volume += suspended->suspVolume_;
+  return volume;
 }
 
 }  // namespace KorvPlane

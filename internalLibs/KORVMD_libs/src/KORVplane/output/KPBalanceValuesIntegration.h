@@ -9,7 +9,7 @@
 // balance output adds every registered contributor's volume of its last sediment step after each
 // step with a sediment update (integrate) and compares the present volumes with the initial ones
 // and the totals (computeBalance): mass error = V + T0 + T3 + T1 + T4 - T2 - T5 - V_0, with V the
-// compact sediment above the fixed bed plus the suspended volume.
+// compact sediment above the fixed bed plus the suspended volume of the cells.
 #pragma once
 
 #include <array>
@@ -19,6 +19,7 @@
 namespace KorvPlane {
 
 class BalanceValuesInterface;
+class Grid;
 class GridV;
 class SedParameters;
 
@@ -26,7 +27,7 @@ class BalanceValuesIntegration {
 public:
   static constexpr int quantities = 6;
 
-  BalanceValuesIntegration(const SedParameters& parameters, const GridV& gridV);
+  BalanceValuesIntegration(const SedParameters& parameters, const Grid& grid, const GridV& gridV);
 
   void add(int quantity, const BalanceValuesInterface& contributor);
   static std::string getLabel(int quantity);
@@ -35,10 +36,10 @@ public:
   void integrate();
   void computeBalance();
 
-  // (z - z_fix) A (1 - p) over the control volumes; the suspended volume (none until the
-  // suspended load runs in the plane model).
+  // (z - z_fix) A (1 - p) over the control volumes; the suspended volume of the cells (0
+  // without a suspended load).
   double getSedimentVolume() const;
-  double getSuspensionVolume() const { return 0.0; }
+  double getSuspensionVolume() const;
 
   double getTotal(int quantity) const { return totals_.at(static_cast<std::size_t>(quantity)); }
   double getInitialSedimentVolume() const { return initialSediment_; }
@@ -50,6 +51,7 @@ public:
 
 private:
   const SedParameters& parameters_;
+  const Grid& grid_;
   const GridV& gridV_;
   std::array<std::vector<const BalanceValuesInterface*>, quantities> contributors_;
   std::array<double, quantities> totals_{};

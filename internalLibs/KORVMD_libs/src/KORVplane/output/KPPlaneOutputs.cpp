@@ -153,6 +153,8 @@ PlaneOutputs::PlaneOutputs(const KORVparse::IRoutput2d& block, const PlaneOutput
                                                setup.regionName, setup.prefix + "_restart.h5");
   restart->writeMorphology_ = setup.writeMorphology;
   restart->writeVegetation_ = setup.writeVegetation;
+  restart->writeSuspension_ = setup.suspendedClasses > 0;
+  restart->suspendedClasses_ = setup.suspendedClasses;
   outputs_.push_back(std::move(restart));
   if (!Korvella::getSettings().cgnsRestart) return;
   auto cgnsRestart = std::make_unique<RestartCGNS>(setup.grid, setup.bedloadGrid, setup.sedimentParameters,

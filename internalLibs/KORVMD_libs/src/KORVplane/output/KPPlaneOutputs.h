@@ -22,6 +22,7 @@
 #include "KORVplane/output/KPBoundaryReading.h"
 #include "KORVplane/output/KPOutput2.h"
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>
@@ -45,6 +46,7 @@ struct PlaneOutputSetup {
   const SedParameters* sedimentParameters = nullptr;  // none without a MORPHOLOGY block
   bool writeMorphology = false;  // the results file holds the bed (bed load or a bed exchange)
   bool writeVegetation = false;  // ... and the biomass and water table of the cells
+  std::size_t suspendedClasses = 0;  // ... and the suspended volumes of so many classes
   BalanceValuesIntegration* balanceIntegration = nullptr;  // the bed load's, none without it
   std::string regionName;
   std::string prefix;       // the start of every output file name of the region

@@ -116,6 +116,7 @@ void RestartHDF5::writeOutput(double t) {
   for (const int code : {Depth, VelocityX, VelocityY}) writeElementQuantity(code, t);
   if (writeMorphology_) writeMorphology(t);
   if (writeVegetation_) writeVegetation(t);
+  if (writeSuspension_) writeSuspension(t);
   h5io::flush(*file_);
 }
 

@@ -15,12 +15,16 @@
 // soil's armour and fixed bed (hasArmor, zfix, d90armoured, taucriticerosion), number_layers and
 // per soil layer l zdown_layer<l> and beta_layer_grain<g>_layer<l> (-1e32 where a node has fewer
 // layers). With writeVegetation_ it also holds the cell quantities "biomass" and "water_table"
-// of the vegetation (KPRestartVegetation.cpp).
+// of the vegetation (KPRestartVegetation.cpp), with writeSuspension_ the suspended volume of
+// every cell per suspended class, "suspended_volume<k>" for the first suspendedClasses_ classes
+// (KPRestartSuspension.cpp).
 //
 // As a reader (a temporary object holding the grids), readHydraulics restores depth and
 // velocities of every cell, readMorphology the bed, active layer and soil of every bed-load
-// element, readVegetation the biomass and water table of every cell, from the output whose time
-// "t" lies within 0.001 s of the requested time, or from the latest output for a negative time. A file that cannot be opened, a time that matches no output,
+// element, readVegetation the biomass and water table of every cell, readSuspension the
+// suspended volumes of the first suspendedClasses_ classes of every cell, from the output whose
+// time "t" lies within 0.001 s of the requested time, or from the latest output for a negative
+// time. A file that cannot be opened, a time that matches no output,
 // and a missing or misshapen array are KorvException reports naming the file and the dataset;
 // the cells are changed only when all three arrays were read.
 #pragma once
@@ -28,6 +32,7 @@
 #include "KORVplane/output/KPOutput2.h"
 #include "h5io/File.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <limits>
@@ -57,9 +62,14 @@ public:
   void readMorphology(double t);
   // Restores the biomass and water table of every cell's vegetation state.
   void readVegetation(double t);
+  // Restores the suspended volume of every class of every cell (the cells' suspended states
+  // exist); nothing else of the state.
+  void readSuspension(double t);
 
   bool writeMorphology_ = false;
   bool writeVegetation_ = false;
+  bool writeSuspension_ = false;
+  std::size_t suspendedClasses_ = 0;
 
   const std::string& getFileName() const { return prefix_; }
 
@@ -72,6 +82,7 @@ private:
   double getElementValue(std::size_t element, int code) const;
   void writeMorphology(double t);
   void writeVegetation(double t);
+  void writeSuspension(double t);
   void writeNodeQuantity(const std::string& name, double t, const std::function<double(const ElementV&)>& value);
   std::vector<double> readNodeArray(const h5io::File& file, const std::string& path, const std::string& name,
                                     const std::string& index) const;

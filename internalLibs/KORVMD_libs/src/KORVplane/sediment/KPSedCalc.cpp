@@ -51,7 +51,7 @@ SedCalc::SedCalc(double minWaterDepth, Grid& grid, GridV& gridV, const KORVparse
     KORV_ASSERT(grid.getElement(c).tmpVar_.sediment_ != nullptr, "KORVplane/KPSedCalc",
                 "the sediment input precedes the bed-load calculus");
   inform("Bedload: Create the sediment mass balance object");
-  balanceIntegration_ = std::make_unique<BalanceValuesIntegration>(parameters, gridV);
+  balanceIntegration_ = std::make_unique<BalanceValuesIntegration>(parameters, grid, gridV);
   inform("Bedload: Initialize the conserved and temporary variables");
   initWorkingStorage();
   const KORVparse::IRmorph2d* morphology = input.morph_ptr;

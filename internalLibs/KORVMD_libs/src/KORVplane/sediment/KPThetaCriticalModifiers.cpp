@@ -62,6 +62,11 @@ void LocalSlopeThetaCritical::modifyThetaCritical(Korvella::PlaneElementInterfac
   thetaCritical *= storeFactor(cellOf(element));
 }
 
+void LocalSlopeThetaCritical::modifyTauCritical(Korvella::PlaneElementInterface& element, double& tauCritical,
+                                                double&) {
+  tauCritical *= storeFactor(cellOf(element));
+}
+
 void VegetationThetaCritical::modifyThetaCritical(Korvella::PlaneElementInterface& element, std::size_t,
                                                   double& thetaCritical, double&) {
   const Element& cell = cellOf(element).getCell();

@@ -32,6 +32,8 @@ public:
   void update(Korvella::PlaneElementInterface& element) override;
   void modifyThetaCritical(Korvella::PlaneElementInterface& element, std::size_t classIndex,
                            double& thetaCritical, double& theta) override;
+  // The same factor on the critical shear stress (the suspended load's exchange).
+  void modifyTauCritical(Korvella::PlaneElementInterface& element, double& tauCritical, double& tau) override;
 
   // The factor for the cell's current slopes: 1 without a correction, on a flat bed and in a
   // cell at rest.

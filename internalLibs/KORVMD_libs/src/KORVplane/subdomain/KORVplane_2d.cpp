@@ -26,6 +26,7 @@
 #include "KORVplane/sediment/KPTransportGravity.h"
 #include "KORVplane/sediment/KPVegetation.h"
 #include "KORVplane/sources/KPExternalSource.h"
+#include "KORVplane/suspension/KPAdvecDiffCalc.h"
 #include "KORVroot/ResistanceCalc.h"
 #include "KORVrun/Domain.h"
 #include "KorvException.h"
@@ -42,6 +43,7 @@ KORVplane_2d::KORVplane_2d(Korvella::Domain* owner, Korvella::ProgressCallbacks 
 // What points into the grid goes before the grid.
 KORVplane_2d::~KORVplane_2d() {
   outputs_.reset();
+  suspendedLoad_.reset();
   gravity_.reset();
   sedCalc_.reset();
   sedInput_.reset();
@@ -190,7 +192,7 @@ void KORVplane_2d::step(int& counter, bool& stop, Korvella::RegionFailure& failu
   clock.hydsynctime(*grid_, minWaterDepth_, timeToNextOutput_);
 #pragma omp single
   stop = stop || failure.failed() || calculus_->hasFailed() || clock.hasFailed() || (sedCalc_ && sedCalc_->hasFailed()) ||
-         (gravity_ && gravity_->hasFailed());
+         (gravity_ && gravity_->hasFailed()) || (suspendedLoad_ && suspendedLoad_->hasFailed());
 }
 
 void KORVplane_2d::runSteps(int n) {
@@ -223,6 +225,7 @@ void KORVplane_2d::runSteps(int n) {
   calculus_->rethrowFailure();
   if (sedCalc_) sedCalc_->rethrowFailure();
   if (gravity_) gravity_->rethrowFailure();
+  if (suspendedLoad_) suspendedLoad_->rethrowFailure();
   clock.rethrowFailure();
   if (callbacks_.progress) callbacks_.progress(clock.currentTime_, clock.endTime_);
 }

@@ -6,11 +6,13 @@
 // start time, initial state and the outputs, which write the initial state (a set-up that
 // stops earlier leaves no results file of the region).
 // A MORPHOLOGY block adds, after the initial state, the bed-load grid, the sediment input and
-// the bed-load calculus; GEOMETRY > MOVABLE_BED a bed moved by series; VEGETATION, before the
-// morphology, plants that grow on the cells (KORVplane_2dVegetation.cpp). Parts of the model
+// the bed-load calculus, and with SUSPENDED_LOAD the suspended load (a pollutant, or sediment
+// that exchanges with the bed); GEOMETRY > MOVABLE_BED a bed moved by series; VEGETATION, before
+// the morphology, plants that grow on the cells (KORVplane_2dVegetation.cpp). Parts of the model
 // that this build does not have yet (of the morphology its coupled bed-load boundaries and
-// sources, the curvature DIRECTIONs and SUSPENDED_LOAD) stop the set-up with an error naming
-// the region. A BOUNDARY block that cannot be made stops it naming its type, string and region.
+// sources, the curvature DIRECTIONs and the suspended load's scheme "mdpm") stop the set-up with
+// an error naming the region. A BOUNDARY block that cannot be made stops it naming its type,
+// string and region.
 //
 // runSteps is one parallel region per call: every thread runs the step loop; bookkeeping,
 // boundary and source preparation run on one thread, the calculus and the time step share
@@ -18,9 +20,10 @@
 // every thread after the step and is raised after the region. Series that follow the time
 // (boundaries, sources, cycle, moving bed) are evaluated once per step before the time
 // advances, and then the vegetation takes its water table, growth and uprooting. After the
-// hydraulics the moving bed sets its nodes and, in a bed-load step, the bed load moves the bed,
-// whose cells and edges then take their new levels; every cycle_step + 1 steps the
-// gravitational transport lets over-steep slopes fail.
+// hydraulics the moving bed sets its nodes; in a suspension step the suspended load moves; in a
+// bed-load step, or a suspension step that exchanges with the bed, the bed moves, whose cells
+// and edges then take their new levels; every cycle_step + 1 steps the gravitational transport
+// lets over-steep slopes fail.
 #pragma once
 
 #include "KORVcoupling/CoupledPlane.h"
@@ -52,6 +55,7 @@ class SeriesList;
 
 namespace KorvPlane {
 
+class AdvecDiffCalc;
 class Boundary;
 class Euler;
 class ExternalSource;
@@ -123,6 +127,8 @@ public:
   // The bed load's grid and calculus; none without a MORPHOLOGY block.
   GridV* getBedloadGrid() const { return gridV_.get(); }
   SedCalc* getSedCalc() const { return sedCalc_.get(); }
+  // The suspended load of a SUSPENDED_LOAD block; none without.
+  AdvecDiffCalc* getSuspendedLoad() const { return suspendedLoad_.get(); }
   const SedParameters* getSedParameters() const { return sedParameters_.get(); }
   // The plants of a VEGETATION block; none without.
   Vegetation* getVegetation() const { return vegetation_.get(); }
@@ -192,6 +198,7 @@ private:
   std::unique_ptr<GridV> gridV_;
   std::unique_ptr<SedInput> sedInput_;
   std::unique_ptr<SedCalc> sedCalc_;
+  std::unique_ptr<AdvecDiffCalc> suspendedLoad_;  // SUSPENDED_LOAD; none without
   std::unique_ptr<TransportGravity> gravity_;  // GRAVITATIONAL_TRANSPORT; none without
   int gravityInterval_ = 10;                   // its cycle_step
   Korvella::ProgressCallbacks callbacks_;

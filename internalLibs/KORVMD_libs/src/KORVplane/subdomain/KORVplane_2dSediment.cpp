@@ -1,6 +1,6 @@
 // The bed of a plane sub-domain: the moving bed of GEOMETRY > MOVABLE_BED, the bed load of a
 // MORPHOLOGY block (bed-load grid, sediment input, bed-load calculus and the time step's
-// bed-load steps) and the sediment part of every step.
+// bed-load steps), its suspended load and the sediment part of every step.
 #include "KORVcore/BoundarySerie.h"
 #include "KORVcore/KorvTools.h"
 #include "KORVcore/MessageReporter.h"
@@ -14,6 +14,8 @@
 #include "KORVparse/plane/IRhydr2d.h"
 #include "KORVparse/plane/IRkorvplane.h"
 #include "KORVparse/plane/IRmorph2d.h"
+#include "KORVparse/plane/IRsuspload2d.h"
+#include "KORVparse/plane/IRsuspparam2d.h"
 #include "KORVparse/plane/IRtimestep2d.h"
 #include "KORVplane/bedload/KPGridV.h"
 #include "KORVplane/grid/KPGrid.h"
@@ -27,6 +29,7 @@
 #include "KORVplane/sediment/KPSedimentBoundary.h"
 #include "KORVplane/sediment/KPTransportGravity.h"
 #include "KORVplane/subdomain/KORVplane_2d.h"
+#include "KORVplane/suspension/KPSuspCalc.h"
 #include "KorvException.h"
 
 namespace KorvPlane {
@@ -71,8 +74,21 @@ void KORVplane_2d::setupMorphology(KORVparse::IRkorvplane& block) {
     gravity_ = std::move(gravity);
   }
 
-  // The bed-load steps of the time step.
+  // The suspended load: a pollutant or, exchanging with the bed, sediment.
   TimeStep& clock = *timeStep_;
+  if (const KORVparse::IRsuspload2d* suspended = morphology->susp_load_ptr) {
+    clock.suspensionActive_ = true;
+    KORV_ASSERT(suspended->susp_param_ptr != nullptr, "KORVplane/subdomain/KORVplane_2d",
+                "inputData.morph_ptr->susp_load_ptr->susp_param_ptr != nullptr");
+    if (suspended->susp_param_ptr->sediment_exchange == "off")
+      suspendedLoad_ = std::make_unique<PollutantCalc>(minWaterDepth_, *grid_, *gridV_, *sedCalc_, *sedParameters_,
+                                                       clock, block, services);
+    else
+      suspendedLoad_ = std::make_unique<SuspCalc>(minWaterDepth_, *grid_, *gridV_, *sedCalc_, *sedParameters_, clock,
+                                                  block, services);
+  }
+
+  // The bed-load steps of the time step.
   const KORVparse::IRbedload2d* bedload = morphology->bedload_ptr;
   clock.bedloadActive_ = bedload != nullptr;
   if (bedload != nullptr && bedload->parameter_ptr != nullptr)
@@ -93,19 +109,31 @@ void KORVplane_2d::setupMorphology(KORVparse::IRkorvplane& block) {
 void KORVplane_2d::stepSediment(Korvella::RegionFailure& failure) {
   TimeStep& clock = *timeStep_;
   const bool bedload = clock.bedload_;
+  AdvecDiffCalc* suspension = clock.suspension_ ? suspendedLoad_.get() : nullptr;
   const bool gravity = gravity_ && gravityStepCounter_ > gravityInterval_;
-  if (!bedload && !gravity) return;
-  const double dt = clock.morphologicalStep_;
+  if (!bedload && suspension == nullptr && !gravity) return;
+  // A suspension step with exchange moves the bed as a bed-load step does.
+  const bool bedMoves = bedload || (suspension != nullptr && suspension->exchangesWithBed());
+  const double dt = bedload ? clock.morphologicalStep_ : clock.suspensionTimeStep_;
   SedCalc& calc = *sedCalc_;
-  if (bedload) {
 #pragma omp single
-    failure.guard([&] {
+  failure.guard([&] {
+    if (bedload) {
       for (const auto& boundary : calc.getBoundaries()) boundary->prepareStep();
       for (const auto& source : calc.getExternalSources()) source->prepareStep();
-    });
+    }
+    if (suspension != nullptr) {
+      suspension->prepareBoundaries();
+      suspension->prepareSources();
+    }
+  });
+  if (suspension != nullptr) suspension->runStep();
+  if (bedload) {
     calc.computeBedLoadFluxes(dt, clock.currentTime_);
     calc.limitErosionToFixedBed(dt);
-    calc.updateBedElevations(dt, true);
+  }
+  if (bedMoves) {
+    calc.updateBedElevations(dt, bedload);
     grid_->updateElementBedGeometry(true);
 #pragma omp barrier
     grid_->updateEdgeBedLevels();
@@ -116,11 +144,14 @@ void KORVplane_2d::stepSediment(Korvella::RegionFailure& failure) {
 #pragma omp single
     gravityStepCounter_ = 0;
   }
-  if (bedload) {
+  if (bedload || suspension != nullptr) {
 #pragma omp single nowait
     failure.guard([&] {
-      for (const auto& boundary : calc.getBoundaries()) boundary->updateBalance(dt);
-      for (const auto& source : calc.getExternalSources()) source->updateBalance(dt);
+      if (bedload) {
+        for (const auto& boundary : calc.getBoundaries()) boundary->updateBalance(dt);
+        for (const auto& source : calc.getExternalSources()) source->updateBalance(dt);
+      }
+      if (suspension != nullptr) suspension->updateBalances();
     });
   }
 #pragma omp barrier

@@ -39,6 +39,7 @@
 #include "KORVplane/sediment/KPSedimentBoundary.h"
 #include "KORVplane/sources/KPExternalSource.h"
 #include "KORVplane/subdomain/KORVplane_2d.h"
+#include "KORVplane/suspension/KPAdvecDiffCalc.h"
 #include "KORVroot/ResistanceCalc.h"
 #include "KORVrun/Domain.h"
 #include "KorvException.h"
@@ -128,7 +129,6 @@ void KORVplane_2d::refuseAbsentParts(KORVparse::IRkorvplane& block) const {
         if (direction->lateral_transport_type != "lateral_bed_slope")
           refuse("MORPHOLOGY > BEDLOAD > DIRECTION of type '" + direction->lateral_transport_type + "'");
     }
-    if (morphology->susp_load_ptr != nullptr) refuse("MORPHOLOGY > SUSPENDED_LOAD");
   }
 }
 
@@ -310,7 +310,9 @@ void KORVplane_2d::setupOutputs(KORVparse::IRkorvplane& block) {
   setup.grid = grid_.get();
   setup.sedimentParameters = sedParameters_.get();
   setup.bedloadGrid = gridV_.get();
-  setup.writeMorphology = block.morph_ptr != nullptr && block.morph_ptr->bedload_ptr != nullptr;
+  setup.writeMorphology = block.morph_ptr != nullptr &&
+                          (block.morph_ptr->bedload_ptr != nullptr || (suspendedLoad_ && suspendedLoad_->exchangesWithBed()));
+  if (suspendedLoad_) setup.suspendedClasses = suspendedLoad_->getNumberOfSuspendedFractions();
   setup.writeVegetation = vegetation_ != nullptr;
   setup.regionName = getSubDomainName();
   setup.prefix = outputPrefix_;

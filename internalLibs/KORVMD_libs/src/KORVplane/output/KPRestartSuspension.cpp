@@ -1,0 +1,70 @@
+// The suspended load of the results and restart file: the suspended volume of every cell per
+// suspended class ("suspended_volume<k>"), written with every output and read back by a
+// continued suspended load.
+#include "KORVplane/output/KPRestartHDF5.h"
+
+#include "KORVcore/MessageReporter.h"
+#include "KORVplane/grid/KPGrid.h"
+#include "KorvException.h"
+#include "h5io/Attributes.h"
+#include "h5io/Dataset.h"
+#include "h5io/Exceptions.h"
+#include "h5io/PlaneResultsLayout.h"
+
+#include <sstream>
+
+namespace KorvPlane {
+
+namespace {
+
+const char* const unit = "KORVplane/output/KPRestartHDF5";
+
+std::string suspendedVolumeName(std::size_t k) { return "suspended_volume" + std::to_string(k); }
+
+ConsVarSusp& suspensionOf(const Element& cell) {
+  KORV_ASSERT(cell.consVar_.suspension_ != nullptr, unit, "element->consVar_.suspension_ != nullptr");
+  return *cell.consVar_.suspension_;
+}
+
+}  // namespace
+
+void RestartHDF5::writeSuspension(double t) {
+  for (std::size_t k = 0; k < suspendedClasses_; ++k) {
+    for (std::size_t i = 0; i < elementValues_.size(); ++i)
+      elementValues_[i] = suspensionOf(grid_->getElementConst(i)).getSuspVolume(k);
+    const std::string path = h5io::plane::resultPath(h5io::plane::CellResultsPath, suspendedVolumeName(k), outputIndex_);
+    h5io::write(*file_, path, elementValues_.data(), {elementValues_.size(), 1})
+        .setAttribute(h5io::plane::TimeAttribute, t);
+  }
+}
+
+void RestartHDF5::readSuspension(double t) {
+  std::string path;
+  const h5io::File file = openRestartFile(path);
+  const std::string index =
+      findSolution(file, path, h5io::plane::quantityPath(h5io::plane::CellResultsPath, "Depth"), t);
+  std::ostringstream found;
+  found << "Cell-centered flow solution for time " << t << " was found.";
+  Korvella::getMessageReporter().report(4, found.str());
+  std::vector<std::vector<double>> volumes;
+  for (std::size_t k = 0; k < suspendedClasses_; ++k) {
+    const std::string name = suspendedVolumeName(k);
+    std::vector<double> values;
+    try {
+      h5io::openDataset(file, h5io::plane::quantityPath(h5io::plane::CellResultsPath, name) + "/" + index)
+          .checkDimensions(grid_->getNumElements(), 1)
+          .readInto(values);
+    } catch (const h5io::Exception& e) {
+      korv::fail("The restart file '" + path + "' lacks the suspended load '" + name + "' of the mesh's " +
+                 std::to_string(grid_->getNumElements()) + " cells: " + e.what());
+    }
+    volumes.push_back(std::move(values));
+  }
+  for (std::size_t i = 0; i < grid_->getNumElements(); ++i) {
+    ConsVarSusp& state = suspensionOf(grid_->getElement(i));
+    for (std::size_t k = 0; k < volumes.size(); ++k) state.suspVolumek_.at(k) = volumes[k][i];
+  }
+  Korvella::getMessageReporter().report(4, "readSuspension successfully.");
+}
+
+}  // namespace KorvPlane

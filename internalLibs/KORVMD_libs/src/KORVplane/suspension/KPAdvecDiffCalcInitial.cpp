@@ -1,0 +1,149 @@
+// The initial suspended state of the cells (SUSPENDED_LOAD > INITIAL):
+//
+//   "clear_water"   every volume and concentration 0;
+//   "index_table"   per material index a total concentration c and a BEDMATERIAL mixture whose
+//                   first n fractions (percent) must sum to 100 (within 1e-6 relative): a wet cell
+//                   (depth above the minimum) gets c_k = f_k c and Vs_k = c_k V / (1 - c_k), its
+//                   total c V / (1 - c); a dry one nothing;
+//   "continue"      the suspended volumes of the results file at restart_solution_time (a
+//                   negative time: the latest stored), then sums, concentrations and fractions.
+//
+// A cell whose material index the table lacks, an unknown mixture, a file or time that cannot
+// be read are errors naming the index, the mixture or the file.
+#include "KORVplane/suspension/KPAdvecDiffCalc.h"
+
+#include "KORVcore/MessageReporter.h"
+#include "KORVcore/Settings.h"
+#include "KORVparse/bedmaterial/IRmixtr.h"
+#include "KORVparse/plane/IRbedmat2d.h"
+#include "KORVparse/plane/IRhydr2d.h"
+#include "KORVparse/plane/IRic2d.h"
+#include "KORVparse/plane/IRkorvplane.h"
+#include "KORVparse/plane/IRmorph2d.h"
+#include "KORVparse/plane/IRoutput2d.h"
+#include "KORVparse/plane/IRsuspload2d.h"
+#include "KORVparse/plane/IRtimestep2d.h"
+#include "KORVplane/grid/KPGrid.h"
+#include "KORVplane/output/KPRestartHDF5.h"
+#include "KorvException.h"
+
+#include <algorithm>
+#include <cmath>
+#include <sstream>
+
+namespace KorvPlane {
+
+namespace {
+
+const char* const unit = "KORVplane/suspension/KPAdvecDiffCalc";
+
+void error(const std::string& text) { Korvella::getMessageReporter().report(1, text); }
+
+std::string number(double value) {
+  std::ostringstream text;
+  text << value;
+  return text.str();
+}
+
+}  // namespace
+
+void AdvecDiffCalc::setInitialState(const KORVparse::IRkorvplane& input) {
+  const KORVparse::IRsuspinit2d* initial = input.morph_ptr->susp_load_ptr->susp_init_ptr;
+  KORV_ASSERT(initial != nullptr, unit, "inputData.morph_ptr->susp_load_ptr->susp_init_ptr != nullptr");
+  if (initial->type == "clear_water") return;  // the states are made empty
+  if (initial->type == "index_table")
+    setIndexTable(input, *initial);
+  else if (initial->type == "continue")
+    continueFromRestart(input, *initial);
+  else
+    error("KPAdvecDiffCalc: invalid choice of initial concentration type for suspension in constructor "
+          "AdvecDiffCalc()!");
+}
+
+void AdvecDiffCalc::setIndexTable(const KORVparse::IRkorvplane& input, const KORVparse::IRsuspinit2d& initial) {
+  const std::vector<KORVparse::IRmixtr*>& mixtures = input.morph_ptr->bedmat_ptr->mixtr_ptrV;
+  const std::size_t n = numberOfSuspendedFractions_;
+  for (std::size_t c = 0; c < grid_.getNumElements(); ++c) {
+    Element& cell = grid_.getElement(c);
+    const auto entry = std::find(initial.index.begin(), initial.index.end(), cell.materialIndex_);
+    if (entry == initial.index.end()) {
+      error("KPAdvecDiffCalc: Couldnt match material Index from grid to input file for initial suspension!\nThe "
+            "element #" +
+            std::to_string(cell.getExternIdx()) + " has the material index " + std::to_string(cell.materialIndex_) +
+            ", which the index list of SUSPENDED_LOAD > INITIAL lacks.");
+      continue;
+    }
+    const std::size_t i = static_cast<std::size_t>(entry - initial.index.begin());
+    const double concentration = initial.concentration.at(i);
+    KORV_ASSERT(concentration >= 0.0 && std::isfinite(concentration), unit,
+                "concentration >= 0.0 && isfinite(concentration) failed for conc " + number(concentration));
+    const std::string& name = initial.mixture.at(i);
+    const auto named = std::find_if(mixtures.begin(), mixtures.end(),
+                                    [&](const KORVparse::IRmixtr* mixture) { return mixture->name == name; });
+    if (named == mixtures.end()) {
+      error("KPAdvecDiffCalc: Couldnt find mixture '" + name +
+            "' for initial suspension (index_table) in the BEDMATERIAL MIXTUREs!");
+      continue;
+    }
+    const std::vector<double>& percent = (*named)->volumeFractions;
+    if (percent.size() < n) {
+      error("The number of suspended fractions in SUSPENSION->PARAMETER is larger than the number of fractions "
+            "defined in MIXTURE '" +
+            name + "' which is used for suspension initialization (index table)!");
+      continue;
+    }
+    double sum = 0.0;
+    for (std::size_t k = 0; k < n; ++k) sum += percent[k];
+    if (std::fabs(sum - 100.0) > 1e-6 * 100.0) {
+      error("The sum of the " + std::to_string(n) + " first fractions in the mixture called '" + name +
+            "' should add to 100! This mixture is used for initialization of suspension via index_table. Either you "
+            "have to change 'number_susp_fractions' in the PARAMETER block or you should create a mixture that adds "
+            "up to 100 for all suspended fractions.");
+      continue;
+    }
+    if (!(cell.consVar_.h_ > minWaterDepth_)) continue;  // a dry cell starts clear
+    ConsVarSusp& state = *cell.consVar_.suspension_;
+    const double V = cell.volWat_;
+    state.concentrationOld_ = state.concentrationNew_ = concentration;
+    state.suspVolume_ = concentration * V / (1.0 - concentration);
+    for (std::size_t k = 0; k < n; ++k) {
+      const double f = percent[k] / 100.0;
+      KORV_ASSERT(f >= 0.0 && std::isfinite(f), unit, "fraction >= 0.0 && std::isfinite(fraction)");
+      const double ck = f * concentration;
+      state.grainConcentrationsOld_[k] = state.grainConcentrationsNew_[k] = ck;
+      state.fractionsOld_[k] = state.fractionsNew_[k] = f;
+      state.suspVolumek_[k] = ck * V / (1.0 - ck);
+    }
+  }
+}
+
+void AdvecDiffCalc::continueFromRestart(const KORVparse::IRkorvplane& input, const KORVparse::IRsuspinit2d& initial) {
+  Korvella::getMessageReporter().report(3, "KPAdvecDiffCalc: Reading restart file (.h5) for suspended load.");
+  const double start = input.timestep_ptr != nullptr ? input.timestep_ptr->start_time_ : 0.0;
+  const double interval = input.out_ptr != nullptr ? input.out_ptr->restart_time_step_ : 1e32;
+  try {
+    RestartHDF5 reader(&grid_, &gridV_, &sedParameters_, std::max(initial.restart_solution_time, start), interval,
+                       minWaterDepth_, input.regionName, Korvella::resolvePath(initial.file, ""));
+    reader.suspendedClasses_ = numberOfSuspendedFractions_;
+    reader.readSuspension(initial.restart_solution_time);
+  } catch (const KorvException& failure) {
+    korv::fail("MORPHOLOGY > SUSPENDED_LOAD > INITIAL \"continue\" of the region '" + input.regionName +
+               "': " + failure.report());
+  }
+  const KORVparse::IRic2d* hydraulic = input.hydr_ptr != nullptr ? input.hydr_ptr->ic_ptr : nullptr;
+  if (hydraulic != nullptr && std::fabs(hydraulic->restart_solution_time_ - initial.restart_solution_time) > 1e-15)
+    Korvella::getMessageReporter().report(
+        2, "The restart solution times (hydr.: " + number(hydraulic->restart_solution_time_) +
+               ", susp.: " + number(initial.restart_solution_time) +
+               ") are not the same\nfor the hydraulic restart and the sediment restart!");
+  for (std::size_t c = 0; c < grid_.getNumElements(); ++c) {
+    Element& cell = grid_.getElement(c);
+    ConsVarSusp& state = *cell.consVar_.suspension_;
+    state.sumSuspVolume();
+    state.updateConcentrationsOld(cell.volWat_);
+    state.updateConcentrationsNew(cell.volWat_);
+    state.updateFractionsNew();
+  }
+}
+
+}  // namespace KorvPlane

@@ -1,0 +1,57 @@
+// The exchange term of a plane cell with the bed: from its exchange rate (KPExchangeRate.h) the
+// net exchange of one suspended class over a suspension step, as a rate per bed area [m/s]
+// (positive: the bed loses material), which the calculus adds to the cell's suspended volume;
+// the same exchange goes, as volume rates [m3/s], to the bed-load elements of the cell's corner
+// nodes, from which the bed update takes it.
+//
+// SourceSkUpwind (the "upwind" scheme), for class k of a cell of area A with N corners:
+//   b_i = z_i - z_low,i, the erodible height at corner i (z_low the active layer's bottom with
+//   several grain classes, the fixed bed with one);
+//   where their mean is above 0: P = E_k times the pickup factor, reduced corner by corner so
+//   that dt P takes no more than fraction_k b_i (1 - p) ttf_k of a corner (a reduction carries on
+//   to the corners after it) and, with limit_pickup_to_bedload, no more than ttf_k q_b,k / L with
+//   L = sqrt(A); the cell's pickup is the mean of the corners' P_i;
+//   D = D_k of the old concentration, at most 0.9 of the class's suspended volume per step;
+//   corner i's bed-load element gains (P_i - D) A / N in its class and total exchange (under a
+//   critical section: cells share corners).
+// The cell keeps pickup and deposition of the class (pickup_grain_, depo_grain_).
+#pragma once
+
+#include <cstddef>
+#include <memory>
+
+namespace KorvPlane {
+
+class Element;
+class ExchangeRate;
+class SedParameters;
+
+class SourceSk {
+public:
+  // limitPickupToBedload: limit_pickup_to_bedload "on".
+  SourceSk(const SedParameters& parameters, std::unique_ptr<ExchangeRate> exchangeRate, bool limitPickupToBedload);
+  virtual ~SourceSk();
+
+  // The net exchange of class k of the cell in a step of dt [m/s].
+  virtual double calTerms(std::size_t k, Element& cell, double dt) = 0;
+  ExchangeRate& getExchangeRate() const { return *exchangeRate_; }
+
+protected:
+  // The common preparation of class k: the transport-type factor, fraction and d90, the
+  // entrainment concentration and the Rouse number on the exchange rate.
+  void prepare(std::size_t k, Element& cell, double& transportTypeFactor, double& fraction);
+  // Adds the volume rate v of class k to the corner's bed-load element.
+  static void addToBed(Element& cell, std::size_t corner, std::size_t k, double v);
+
+  const SedParameters& sedParameters_;
+  std::unique_ptr<ExchangeRate> exchangeRate_;
+  bool limitPickupToBedload_;
+};
+
+class SourceSkUpwind : public SourceSk {
+public:
+  using SourceSk::SourceSk;
+  double calTerms(std::size_t k, Element& cell, double dt) override;
+};
+
+}  // namespace KorvPlane
