@@ -6,7 +6,8 @@
 // checks and strings), bedload/ (the median-dual grid of the bed load), hydraulics/ (what
 // crosses the edges and what acts on the cells, the step and its length), boundaries/ (the
 // boundary root and the pore-pressure coupling), sources/ (the external sources), sediment/
-// (the bed load and its input), mdpm/ (the flow tubes of the "mdpm" suspension scheme), output/ (what the sub-domain writes and reads back) and
+// (the bed load and its input), suspension/ (the suspended load and pollutants), mdpm/ (the flow
+// tubes of the "mdpm" suspension scheme), output/ (what the sub-domain writes and reads back) and
 // subdomain/ (the sub-domain and its maker).
 //
 //   grid/KPInputSMS.h     InputTopo, InputSMS: the `.2dm` reader (its grammar), which builds
@@ -89,6 +90,19 @@
 //                         cell's plants (TmpVarElemVegetation); KPWaterTableSearch.h the water
 //                         table of dry cells from the wet ones
 //   sediment/KPBoundaryMovingBed.h  BoundaryMovingBed: node elevations from a time-series file
+//   suspension/KPSuspensionState.h  ConsVarSusp, TmpVarElemSusp, SuspensionGuinot: the suspended
+//                         volumes, concentrations and rates of a cell, the upper concentrations
+//                         of an edge
+//   suspension/KPAdvecDiffCalc.h  AdvecDiffCalc, PollutantCalc: the suspended load's set-up and
+//                         step; suspension/KPSuspCalc.h SuspCalc, its exchange with the bed
+//   suspension/KPAdvectionDiffusionFlux.h  AdvectionDiffusionFlux, AdvecDiffInternal,
+//                         AdvecDiffUpwindFlux: what carries the suspension across an edge
+//   suspension/KPSuspensionBoundaries.h  SuspensionBnd, SuspensionOut, ConcentrationHydrograph and
+//                         the fluxes of boundary edges (wall, outflow, inlet)
+//   suspension/KPExternalSourceSusp.h  ExternalSourceSusp, SourceSlkSusp: suspended material
+//                         added over cells
+//   suspension/KPExchangeRate.h  ExchangeRate, ERNormal, ERCalibrate: pickup and deposition rates
+//   suspension/KPSourceSk.h  SourceSk, SourceSkUpwind: a cell's exchange with the bed per step
 //   output/KPPlaneOutputs.h  PlaneOutputs: the outputs of a sub-domain as its step loop drives
 //                         them (made from the OUTPUT block, written after each step, finalized)
 //   output/KPOutput2.h    Output2: the parent of every output (schedule, shear stress, names)
@@ -221,3 +235,11 @@
 #include "KORVplane/sources/KPExternalSource.h"
 #include "KORVplane/subdomain/KORVplane_2d.h"
 #include "KORVplane/subdomain/PlaneKind.h"
+#include "KORVplane/suspension/KPAdvecDiffCalc.h"
+#include "KORVplane/suspension/KPAdvectionDiffusionFlux.h"
+#include "KORVplane/suspension/KPExchangeRate.h"
+#include "KORVplane/suspension/KPExternalSourceSusp.h"
+#include "KORVplane/suspension/KPSourceSk.h"
+#include "KORVplane/suspension/KPSuspCalc.h"
+#include "KORVplane/suspension/KPSuspensionBoundaries.h"
+#include "KORVplane/suspension/KPSuspensionState.h"

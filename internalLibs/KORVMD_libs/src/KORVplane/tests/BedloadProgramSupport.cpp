@@ -51,7 +51,9 @@ PlaneRegion Flume::region() const {
   plane.morphology = block("PARAMETER", morphologyParameter) +
                      block("BEDMATERIAL", block("GRAIN_CLASS", "diameters = ( " + diameters + " )\n") + bedMaterial) +
                      block("INITIAL", morphologyInitial) +
-                     block("BEDLOAD", block("FORMULA", formula) + block("PARAMETER", bedloadParameter) + bedloadExtra) +
+                     (bedload ? block("BEDLOAD", block("FORMULA", formula) + block("PARAMETER", bedloadParameter) +
+                                                     bedloadExtra)
+                              : "") +
                      morphologyExtra;
   return plane;
 }

@@ -32,6 +32,7 @@ struct Flume {
                         "local_slope_correction = no_local_slope\n";
   std::string bedloadParameter;
   std::string bedloadExtra;     // blocks in BEDLOAD after its PARAMETER
+  bool bedload = true;          // false: no BEDLOAD block
   std::string morphologyParameter;
   std::string morphologyInitial = "type = initial_mesh\n";
   std::string morphologyExtra;  // blocks in MORPHOLOGY after BEDLOAD
