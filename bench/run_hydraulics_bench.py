@@ -97,6 +97,15 @@ def fail(message):
 NO_DEVICE = "no CUDA device available"
 
 
+def require(bin_folder, programs, fail):
+    """Ends through `fail` unless the bin folder holds the programs and /usr/bin/time exists."""
+    for program in programs:
+        if not os.access(os.path.join(bin_folder, program), os.X_OK):
+            fail("%s lacks %s; build the project first" % (bin_folder, program))
+    if not os.access("/usr/bin/time", os.X_OK):
+        fail("/usr/bin/time is missing (Debian package time)")
+
+
 def run(command, cwd, log, refused=None):
     """Runs a command under /usr/bin/time -v; returns (stdout, wall seconds, peak RSS bytes), or
     None when it failed and printed `refused`."""

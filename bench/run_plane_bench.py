@@ -110,12 +110,8 @@ def main():
     parser.add_argument("--repeat", type=int, default=3, help="runs per configuration; the fastest counts")
     args = parser.parse_args()
     bin_folder = os.path.abspath(args.bin)
-    for program in ("KRv4_converter", "KRv4_KORVMD_setup", "KRv4_KORVMD_omp", "KRv4_setup", "KRv4_simulation",
-                    "KRv4_KORVHPC_setup", "KRv4_KORVHPC_omp"):
-        if not os.access(os.path.join(bin_folder, program), os.X_OK):
-            fail("%s lacks %s; build the project first" % (bin_folder, program))
-    if not os.access("/usr/bin/time", os.X_OK):
-        fail("/usr/bin/time is missing (Debian package time)")
+    hydraulics.require(bin_folder, ("KRv4_converter", "KRv4_KORVMD_setup", "KRv4_KORVMD_omp", "KRv4_setup",
+                                    "KRv4_simulation", "KRv4_KORVHPC_setup", "KRv4_KORVHPC_omp"), fail)
     work = os.path.abspath(args.work or os.path.join(bin_folder, "..", "bench", "plane"))
     os.makedirs(work, exist_ok=True)
 
