@@ -19,6 +19,7 @@
 //                  (van Rijn, Zyserman and Fredsoe), suspended part of the transport, adaptation,
 //                  reference height, erosion and deposition by shear stresses
 //   Friction.h     conveyance factors of the friction laws, grain roughness, bed-form factor
+//   BedloadDirection.h  the turning of the bed load in a bend and the secondary flow's factor
 //   Weir.h         the Poleni weir, its automatic coefficient and submergence factor
 //   Vegetation.h   logistic growth of a biomass, carrying capacity over the groundwater (Marani)
 //   TwoStateProfile.h  the front of the two-state advection profile and what crosses an edge
@@ -28,6 +29,7 @@
 #pragma once
 
 #include "physics/Bedload.h"
+#include "physics/BedloadDirection.h"
 #include "physics/Friction.h"
 #include "physics/Hiding.h"
 #include "physics/Numerics.h"

@@ -92,6 +92,8 @@ enum class Formula : int {
   TwoStateShare,
   TwoStateFlattened,
   TwoStateDownstreamPart,
+  BendDeviation,
+  SecondaryFlowFactor,
   Count
 };
 
@@ -181,6 +183,8 @@ PARLOOP_HOST_DEVICE inline Real evaluate(Formula formula, const Real* x) {
       return formula == F::TwoStateShare ? share : upstream;
     }
     case F::TwoStateDownstreamPart: return physics::twoStateDownstreamPart(x[0], x[1]);
+    case F::BendDeviation: return physics::bendDeviation(x[0], x[1], x[2]);
+    case F::SecondaryFlowFactor: return physics::secondaryFlowFactor(x[0], x[1]);
     case F::Count: break;
   }
   return Real(-1);
@@ -358,6 +362,11 @@ const Row rows[] = {
       {F::TwoStateDownstreamPart, {2.0, 5.0, 0.0, 0.0, 0.0, 0.0}, 2.0, 1e-10, 2e-05, "front arrives within the reach"},
       {F::TwoStateDownstreamPart, {7.0, 5.0, 0.0, 0.0, 0.0, 0.0}, 5.0, 1e-10, 2e-05, "front stays upstream"},
       {F::TwoStateDownstreamPart, {-1.0, 5.0, 0.0, 0.0, 0.0, 0.0}, 0.0, 1e-10, 2e-05, "front has passed: none"},
+      {F::BendDeviation, {1.27, 7.0, 0.01, 0.0, 0.0, 0.0}, 0.0889, 1e-10, 2e-05, "1.27 m deep, R 100 m to the left"},
+      {F::BendDeviation, {2.0, 7.0, -0.02, 0.0, 0.0, 0.0}, -0.28, 1e-10, 2e-05, "R 50 m to the right: clockwise"},
+      {F::BendDeviation, {2.0, 7.0, 0.0, 0.0, 0.0, 0.0}, 0.0, 1e-10, 2e-05, "straight: none"},
+      {F::SecondaryFlowFactor, {1.0, 20.0, 0.0, 0.0, 0.0, 0.0}, 10.9375, 1e-10, 2e-05, "c_f 20: 12.5 (1 - 1/8)"},
+      {F::SecondaryFlowFactor, {1.0, 2.5, 0.0, 0.0, 0.0, 0.0}, 0.0, 1e-10, 2e-05, "c_f 2.5 = 1 / 0.4: none"},
 };
 // clang-format on
 
@@ -429,6 +438,8 @@ const char* const formulaNames[] = {
     "TwoStateShare",
     "TwoStateFlattened",
     "TwoStateDownstreamPart",
+    "BendDeviation",
+    "SecondaryFlowFactor",
 };
 
 template <typename Real>

@@ -23,6 +23,7 @@
 
 #include "kernels/morphology/BedloadCapacity.h"
 #include "parloop/HostDevice.h"
+#include "physics/BedloadDirection.h"
 
 namespace kernels {
 
@@ -93,7 +94,7 @@ PARLOOP_HOST_DEVICE inline void kernel_MORPHOLOGY_CalcBedloadTransport(
     }
   }
   const Real curvatureTerm =
-      curvature ? h * realParameter<Real>(ParameterID::BedloadCurvature) * *flowCurv : Real(0);
+      curvature ? physics::bendDeviation(h, realParameter<Real>(ParameterID::BedloadCurvature), *flowCurv) : Real(0);
   // The bed slope across the flow towards its left.
   const Real leftSlope = bedGrdnt[1] * e[0] - bedGrdnt[0] * e[1];
 
