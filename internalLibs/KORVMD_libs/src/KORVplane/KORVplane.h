@@ -81,7 +81,10 @@
 //   sediment/KPExternalSourceSed.h  ExternalSourceSed (sediment discharge), ExternalSourceSedDredge,
 //                         their element terms SedSourceSlk(Dredge) and ElementVString
 //   sediment/KPThetaCriticalModifiers.h  the local-slope and vegetation critical-Shields modifiers
-//   sediment/KPTransportLateral.h  TransportLateral, TransportLatIkeda: the downslope deviation
+//   sediment/KPTransportLateral.h  TransportLateral, TransportLatIkeda, TransportLatCurvature: the
+//                         downslope deviation and that in a bend
+//   sediment/KPRadiusCurvature.h  RadiusCurvature (static, by the water surface, by the velocity
+//                         vectors) and SedimentCurvatureEffect: the bend radius at a cell
 //   sediment/KPTransportGravity.h  TransportGravity(Angles): slope failure above failure angles
 //   sediment/KPApparentCohesion.h  ApparentCohesionAngles, ApparentCohesionThetaCritical: suction
 //                         of partly saturated ground on failure slopes and critical values
@@ -220,6 +223,7 @@
 #include "KORVplane/sediment/KPSedParameters.h"
 #include "KORVplane/sediment/KPSedimentBoundary.h"
 #include "KORVplane/sediment/KPSedimentFlux.h"
+#include "KORVplane/sediment/KPRadiusCurvature.h"
 #include "KORVplane/sediment/KPSedimentCouplings.h"
 #include "KORVplane/sediment/KPSedimentInnerBoundaries.h"
 #include "KORVplane/sediment/KPSedimentRimBoundaries.h"

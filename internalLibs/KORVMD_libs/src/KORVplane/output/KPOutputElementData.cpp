@@ -4,6 +4,7 @@
 #include "KORVdatainfo/OutputAllBaseInfo.h"
 #include "KORVplane/grid/KPElement.h"
 #include "KORVplane/output/KPOutputCommon.h"
+#include "KORVplane/sediment/KPRadiusCurvature.h"
 #include "KORVplane/sediment/KPVegetationState.h"
 #include "KORVroot/ResistanceCalc.h"
 #include "KorvException.h"
@@ -28,7 +29,8 @@ std::vector<std::string> OutputElementData::getValueNames() const {
 bool OutputElementData::isAvailable(std::size_t valueIdx) {
   static const std::size_t offered[] = {depth,    velocity,     wse,         z_element, friction,
                                         tau,      abs_velocity, specific_discharge, momentum,
-                                        abs_momentum, water_table, biomass, carrying_cap};
+                                        abs_momentum, water_table, biomass, carrying_cap,
+                                        radius_curvature, radius_curvature_abs};
   return std::find(std::begin(offered), std::end(offered), valueIdx) != std::end(offered);
 }
 
@@ -64,6 +66,12 @@ double OutputElementData::getValue(const Element& element, std::size_t valueIdx,
       if (plants == nullptr) return 0.0;
       if (valueIdx == water_table) return plants->waterTable_;
       return valueIdx == biomass ? plants->biomass_ : plants->carryingCapacity_;
+    }
+    case radius_curvature:
+    case radius_curvature_abs: {
+      const RadiusCurvature* radius = radiusOf(element);
+      const double r = radius != nullptr ? radius->getRadius() : straightRadius;
+      return valueIdx == radius_curvature ? r : std::fabs(r);
     }
     default:
       KORV_ASSERT(false, unit, "unhandled output type " + std::to_string(valueIdx));

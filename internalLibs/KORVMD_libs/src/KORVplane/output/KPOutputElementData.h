@@ -5,9 +5,11 @@
 // The quantities of the hydraulics are offered: depth, velocity (x, y), wse, z_element, friction
 // (the Chezy factor of the cell's law at its depth), tau (rho |v|^2 / cf^2), abs_velocity,
 // specific_discharge, momentum (x, y) and abs_momentum; of the vegetation water_table, biomass and
-// carrying_cap (0 on a region without it). The quantities of modules this model does not run
-// yet (suspended load, bed load, subsurface, sources, curvature and the balance terms) are
-// refused where an output is set up (isAvailable).
+// carrying_cap (0 on a region without it); of the bed load's curvature deviation the bend radius
+// radius_curvature and its magnitude radius_curvature_abs (1e15 on a cell without one). The
+// quantities of modules this model does not run yet (suspended load, the rest of the bed load,
+// subsurface, sources and the balance terms) are refused where an output is set up
+// (isAvailable).
 #pragma once
 
 #include <cstddef>
@@ -30,6 +32,8 @@ public:
     tau = 8,
     abs_velocity = 9,
     specific_discharge = 12,
+    radius_curvature = 20,
+    radius_curvature_abs = 21,
     momentum = 22,
     abs_momentum = 23,
     water_table = 24,

@@ -25,6 +25,7 @@ namespace KorvPlane {
 
 class Element;
 class ElementV;
+class TransportLatCurvature;
 class TransportLateral;
 
 class CellSediment : public Korvella::PlaneElementInterface {
@@ -53,6 +54,8 @@ public:
   std::unique_ptr<Korvella::BedFormsReductionFactor> bedForms_;
   double upwindFactor_ = 0.8;
   std::unique_ptr<TransportLateral> lateralSlope_;  // of a DIRECTION "lateral_bed_slope"; none without
+  std::unique_ptr<TransportLatCurvature> curvature_;  // of a DIRECTION "curvature_effect_..."; none without
+  bool curvatureNeighbourhood_ = false;              // of the last curvature pass: its neighbours complete
   double chezyFactor_ = 0.0;  // of the last bed-load step
 
   std::vector<std::vector<Korvella::Vector2>> classVectors_;  // [corner][class] [m2/s]

@@ -189,16 +189,68 @@ void SedCalc::initTransportFormulas(const KORVparse::IRkorvplane& input) {
 
 void SedCalc::initLateralTransport(const KORVparse::IRmorph2d& morphology) {
   for (const KORVparse::IRbedloadDirection* direction : morphology.bedload_ptr->lat_bedload_ptrV) {
-    if (direction->lateral_transport_type != "lateral_bed_slope") continue;
+    const std::string& type = direction->lateral_transport_type;
+    const bool dynamicFactor = direction->curvature_transport_factor_type == "dynamic";
+    const bool significance = direction->min_abs_radius_use != "min_value";
     for (std::size_t c = 0; c < grid_.getNumElements(); ++c) {
       Element& cell = grid_.getElement(c);
-      for (int index : direction->lateral_index) {
-        if (index != cell.materialIndex_) continue;
-        cell.tmpVar_.sediment_->lateralSlope_ = std::make_unique<TransportLatIkeda>(
-            direction->lateral_transport_factor, direction->lateral_transport_exponent);
-        rotateLateral_ = direction->scale_lateral_transport == "yes";
+      CellSediment& sediment = *cell.tmpVar_.sediment_;
+      for (std::size_t j = 0; j < direction->lateral_index.size(); ++j) {
+        if (direction->lateral_index[j] != cell.materialIndex_) continue;
+        if (type == "lateral_bed_slope") {
+          sediment.lateralSlope_ = std::make_unique<TransportLatIkeda>(direction->lateral_transport_factor,
+                                                                       direction->lateral_transport_exponent);
+          rotateLateral_ = direction->scale_lateral_transport == "yes";
+        } else if (type == "curvature_effect_static") {
+          sediment.curvature_ = std::make_unique<TransportLatCurvature>(
+              direction->curvature_transport_factor,
+              std::make_unique<RadiusCurvature>(cell, direction->radius_static.at(j), direction->min_abs_radius),
+              dynamicFactor, direction->dynamic_prefactor);
+        } else if (type == "curvature_effect_dynamic") {
+          if (sediment.curvature_)
+            Korvella::getMessageReporter().report(
+                1, "Element with index " + std::to_string(cell.materialIndex_) +
+                       " is used multiple times for lateral bedload. Please fix the DIRECTION blocks in your input file.");
+          const std::string& by = direction->radius_calculation_type;
+          std::unique_ptr<RadiusCurvature> radius;
+          if (by == "water_surface_elevation") {
+            if (!curvatureEffectWSE_)
+              curvatureEffectWSE_ = std::make_unique<SedimentCurvatureEffectWSE>(
+                  grid_, direction->min_abs_radius, significance, direction->update_timestep_radius);
+            radius = std::make_unique<RadiusCurvatureDynamicWSE>(cell, direction->initial_radius,
+                                                                 direction->min_abs_radius, significance);
+          } else if (by == "velocity_vectors") {
+            if (!curvatureEffectVEL_)
+              curvatureEffectVEL_ = std::make_unique<SedimentCurvatureEffectVEL>(
+                  grid_, direction->min_abs_radius, significance, direction->update_timestep_radius);
+            radius = std::make_unique<RadiusCurvatureDynamicVEL>(cell, direction->initial_radius,
+                                                                 direction->min_abs_radius, significance);
+          } else {
+            Korvella::getMessageReporter().report(
+                1, "In order to take the curvature effect into account for the dynamic caluculation of the radius, you "
+                   "have to select between 'water_surface_elevation' or 'velocity_vectors'.");
+            continue;
+          }
+          sediment.curvature_ = std::make_unique<TransportLatCurvature>(
+              direction->curvature_transport_factor, std::move(radius), dynamicFactor, direction->dynamic_prefactor);
+        }
       }
     }
+  }
+  markCurvatureInterior();
+}
+
+void SedCalc::markCurvatureInterior() {
+  for (std::size_t c = 0; c < grid_.getNumElements(); ++c) {
+    Element& cell = grid_.getElement(c);
+    RadiusCurvature* radius = radiusOf(cell);
+    if (radius == nullptr) continue;
+    bool interior = true;
+    for (std::size_t e = 0; e < cell.getNumEdges(); ++e) {
+      const Element* neighbour = cell.getNeighbour(e);
+      if (neighbour != nullptr && radiusOf(*neighbour) == nullptr) interior = false;
+    }
+    radius->interior_ = interior;
   }
 }
 

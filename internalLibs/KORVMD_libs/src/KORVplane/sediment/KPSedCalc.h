@@ -52,6 +52,7 @@ class ElementV;
 class Grid;
 class GridV;
 class SedimentBoundary;
+class SedimentCurvatureEffect;
 class SedimentFlux;
 class SedInput;
 class SedParameters;
@@ -121,8 +122,10 @@ private:
   void initUpwindFactors(const KORVparse::IRmorph2d& morphology);
   void initTransportFormulas(const KORVparse::IRkorvplane& input);
   void createBedLoadFluxes(const KORVparse::IRmorph2d& morphology);
-  // The lateral-slope deviations of the DIRECTION blocks' material indices.
+  // The lateral-slope and curvature deviations of the DIRECTION blocks' material indices, then
+  // the interior flags of the radius objects (markCurvatureInterior).
   void initLateralTransport(const KORVparse::IRmorph2d& morphology);
+  void markCurvatureInterior();
   // A class's bed-load vector q (capacity c, Shields value theta) turned by the cell's lateral
   // deviations; t the transverse direction downslope, leftDown whether that is left of the flow.
   Korvella::Vector2 deviate(const CellSediment& sediment, Korvella::Vector2 q, double c, double h, double theta,
@@ -159,6 +162,8 @@ private:
   std::vector<std::unique_ptr<ExternalSourceSed>> externalSources_;
   double averagedFlux_ = 1.0;
   bool rotateLateral_ = true;
+  std::unique_ptr<SedimentCurvatureEffect> curvatureEffectWSE_;  // of the dynamic radii by the water surface
+  std::unique_ptr<SedimentCurvatureEffect> curvatureEffectVEL_;  // by the velocity vectors
   std::vector<std::unique_ptr<Korvella::ThetaCriticalModificationInterface>> thetaCriticalModifiers_;
   std::vector<std::unique_ptr<SedimentFlux>> fluxes_;  // of the inner edges
   Korvella::RegionFailure failure_;

@@ -33,6 +33,13 @@ void checkCapacity(double capacity) {
 }  // namespace
 
 void SedCalc::computeBedLoadFluxes(double dt, double t) {
+  if (curvatureEffectWSE_ || curvatureEffectVEL_) {
+#pragma omp single
+    failure_.guard([&] {
+      if (curvatureEffectWSE_) curvatureEffectWSE_->updateIfDue(t, dt);
+      if (curvatureEffectVEL_) curvatureEffectVEL_->updateIfDue(t, dt);
+    });
+  }
   computeNodalBedLoad(t);
   if (averagedFlux_ != 0.0) averageNodalBedLoad();
   const long edges = static_cast<long>(gridV_.getNumEdges());
@@ -189,13 +196,23 @@ void SedCalc::cellBedLoad(Element& cell, double time) {
 Korvella::Vector2 SedCalc::deviate(const CellSediment& sediment, Korvella::Vector2 q, double c, double h, double theta,
                                    std::size_t classIndex, const Korvella::Vector2& t, bool leftDown,
                                    double transverseSlope) const {
-  if (!(c > 0.0) || !sediment.lateralSlope_) return q;
-  const double tanAngle = sediment.lateralSlope_->computeTanAngle(
-      h, theta, sediment.getThetaCritical().getValue(classIndex), transverseSlope);
-  if (!rotateLateral_) return q + t * (tanAngle * c);
-  const double angle = (leftDown ? 1.0 : -1.0) * std::atan(tanAngle);
-  const double cosine = std::cos(angle), sine = std::sin(angle);
-  return Korvella::Vector2(cosine * q.x - sine * q.y, sine * q.x + cosine * q.y);
+  if (!(c > 0.0)) return q;
+  const auto rotated = [](const Korvella::Vector2& v, double angle) {
+    const double cosine = std::cos(angle), sine = std::sin(angle);
+    return Korvella::Vector2(cosine * v.x - sine * v.y, sine * v.x + cosine * v.y);
+  };
+  const double thetaCritical = sediment.getThetaCritical().getValue(classIndex);
+  if (sediment.lateralSlope_) {
+    const double tanAngle = sediment.lateralSlope_->computeTanAngle(h, theta, thetaCritical, transverseSlope);
+    KORV_ASSERT(!std::isnan(tanAngle), unit, "!std::isnan(tanAngleBedloadIkeda)");
+    q = rotateLateral_ ? rotated(q, (leftDown ? 1.0 : -1.0) * std::atan(tanAngle)) : q + t * (tanAngle * c);
+  }
+  if (sediment.curvature_) {
+    const double tanAngle = sediment.curvature_->computeTanAngle(h, theta, thetaCritical, transverseSlope);
+    KORV_ASSERT(!std::isnan(tanAngle), unit, "!std::isnan(tanAngleBedloadCurvature)");
+    q = rotated(q, std::atan(tanAngle));
+  }
+  return q;
 }
 
 void SedCalc::testArmour(SoilDescription& soil, double theta, double thetaCritical, double tau, double diameter) {

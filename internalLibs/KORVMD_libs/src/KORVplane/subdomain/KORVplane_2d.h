@@ -8,11 +8,9 @@
 // A MORPHOLOGY block adds, after the initial state, the bed-load grid, the sediment input and
 // the bed-load calculus, and with SUSPENDED_LOAD the suspended load (a pollutant, or sediment
 // that exchanges with the bed); GEOMETRY > MOVABLE_BED a bed moved by series; VEGETATION, before
-// the morphology, plants that grow on the cells (KORVplane_2dVegetation.cpp). Parts of the model
-// that this build does not have yet (of the morphology its coupled bed-load boundaries and
-// sources, the curvature DIRECTIONs and the suspended load's scheme "mdpm") stop the set-up with
-// an error naming the region. A BOUNDARY block that cannot be made stops it naming its type,
-// string and region.
+// the morphology, plants that grow on the cells (KORVplane_2dVegetation.cpp). The suspended
+// load's scheme "mdpm", which this build does not have yet, stops the set-up with an error naming
+// the region. A BOUNDARY block that cannot be made stops it naming its type, string and region.
 //
 // runSteps is one parallel region per call: every thread runs the step loop; bookkeeping,
 // boundary and source preparation run on one thread, the calculus and the time step share
@@ -158,7 +156,6 @@ private:
   void setupOutputs(KORVparse::IRkorvplane& block);
   // Where the time stands, for the outputs.
   OutputTime outputTime() const;
-  void refuseAbsentParts(KORVparse::IRkorvplane& block) const;
   std::unique_ptr<Boundary> makeBoundary(const KORVparse::IRbndr2d& block);
   std::unique_ptr<Boundary> makeInnerStructure(const KORVparse::IRinnerboundary2d& block);
   // The Domain's controlled series for the boundary or source of that name, borrowed onto the

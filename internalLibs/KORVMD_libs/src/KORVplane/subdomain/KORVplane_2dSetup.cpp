@@ -8,7 +8,6 @@
 #include "KORVparse/plane/IRfriction2d.h"
 #include "KORVparse/plane/IRgeom2d.h"
 #include "KORVparse/plane/IRbedload2d.h"
-#include "KORVparse/plane/IRbedloadDirection.h"
 #include "KORVparse/plane/IRhydr2d.h"
 #include "KORVparse/plane/IRic2d.h"
 #include "KORVparse/plane/IRkorvplane.h"
@@ -87,7 +86,6 @@ std::unique_ptr<Korvella::ResistanceCalc> makeFrictionLaw(const KORVparse::IRfri
 }  // namespace
 
 void KORVplane_2d::initialize(KORVparse::IRkorvplane& block) {
-  refuseAbsentParts(block);
   setupScheme(block);
   inform(3, "KORVplane: Initialization of SubDomain '" + getSubDomainName());
   outputPrefix_ = Korvella::resolvePath(block.regionName, "");
@@ -115,21 +113,6 @@ void KORVplane_2d::initialize(KORVparse::IRkorvplane& block) {
   setupMorphology(block);
   inform(4, "KORVplane: Definition of hydraulic outputs.");
   setupOutputs(block);
-}
-
-// What this build of the plane model does not have yet stops the set-up before anything is
-// written.
-void KORVplane_2d::refuseAbsentParts(KORVparse::IRkorvplane& block) const {
-  const auto refuse = [&](const std::string& part) {
-    korv::fail("KORVplane: " + part + " of the region '" + block.regionName + "' is not available in this build.");
-  };
-  if (const KORVparse::IRmorph2d* morphology = block.morph_ptr) {
-    if (const KORVparse::IRbedload2d* bedload = morphology->bedload_ptr) {
-      for (const KORVparse::IRbedloadDirection* direction : bedload->lat_bedload_ptrV)
-        if (direction->lateral_transport_type != "lateral_bed_slope")
-          refuse("MORPHOLOGY > BEDLOAD > DIRECTION of type '" + direction->lateral_transport_type + "'");
-    }
-  }
 }
 
 void KORVplane_2d::setupScheme(KORVparse::IRkorvplane& block) {

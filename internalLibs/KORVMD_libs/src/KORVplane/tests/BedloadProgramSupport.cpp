@@ -19,10 +19,10 @@ std::string singleClassBed(double bottom, const std::string& soilTags) {
 }
 
 std::string Flume::mesh() const {
-  const double s = slope, length = nx * dx;
+  const double s = slope, across = crossSlope, length = nx * dx;
   const std::function<double(double)> lowered = dip;
   return rectangleMesh(nx, ny, dx, dy, triangles,
-                       [&](double x, double) { return s * (length - x) - (lowered ? lowered(x) : 0.0); }) +
+                       [&](double x, double y) { return s * (length - x) - across * y - (lowered ? lowered(x) : 0.0); }) +
          rimNodestrings(nx, ny) + columnNodestring(nx, ny, nx / 2, "mid");
 }
 
@@ -30,7 +30,7 @@ PlaneRegion Flume::region() const {
   std::ostringstream initial, timestep, output;
   initial << "type = index_table\nindex = ( 1 )\n" << (depth > 0.0 ? "h = ( " : "wse = ( ") << (depth > 0.0 ? depth : wse)
           << " )\nu = ( " << u << " )\nv = ( 0 )\n";
-  timestep << "total_run_time = " << runTime << "\ninitial_time_step = 0.1\nmaximum_time_step = 1\n";
+  timestep << "total_run_time = " << runTime << "\ninitial_time_step = " << initialStep << "\nmaximum_time_step = 1\n";
   output << "console_time_step = " << runTime << "\nrestart_time_step = " << restartStep << "\n" << this->output;
   PlaneRegion plane;
   plane.name = name;
@@ -38,6 +38,7 @@ PlaneRegion Flume::region() const {
   plane.geometry = geometry;
   plane.vegetation = vegetation;
   if (!boundaries.empty()) plane.strings = {"west", "east", "mid"};
+  if (!strings.empty()) plane.strings = strings;
   plane.boundaries = boundaries;
   plane.initial = initial.str();
   plane.timestep = timestep.str();

@@ -20,10 +20,12 @@ struct Flume {
   double dx = 2.0, dy = 2.0;    // cell size [m]
   bool triangles = true;        // each cell two triangles, else one rectangle
   double slope = 0.0;           // the bed falls by slope per metre in x, to 0 at the east end
+  double crossSlope = 0.0;      // and by crossSlope per metre in y, from 0 at the south rim
   std::function<double(double)> dip;  // lowers the bed at x by dip(x) when given
   double wse = 0.5, u = 1.0;    // the initial level and speed of every cell
   double depth = -1.0;          // when positive: the initial depth instead of the level
   double runTime = 60.0;
+  double initialStep = 0.1;     // [s]
   double restartStep = 1e32;
   std::string diameters = "1";  // [mm]
   // The BEDMATERIAL blocks after GRAIN_CLASS (mixtures, soils, assignment, fixed bed).
@@ -41,6 +43,7 @@ struct Flume {
   // With hydraulic boundaries: the STRINGDEFs "west", "east" and "mid" (the column at the
   // middle of the flume) and the BOUNDARY blocks' tags; output: SPECIAL_OUTPUT blocks.
   std::vector<std::string> boundaries;
+  std::vector<std::string> strings;  // STRINGDEFs without boundaries (of the mesh's nodestrings)
   std::string output;
 
   std::string mesh() const;

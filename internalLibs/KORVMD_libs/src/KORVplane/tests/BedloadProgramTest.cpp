@@ -278,9 +278,8 @@ TEST(PlaneBedloadProgram, AMovingBedFollowsItsFileAndItsFaultsNameIt) {
   }
 }
 
-// The blocks this build lacks, and a continue from a file without a bed, end the run naming
-// them.
-TEST(PlaneBedloadProgram, WhatThisBuildLacksAndARestartWithoutBedEndTheRunNamingThem) {
+// A continue from a file without a bed ends the run naming the file.
+TEST(PlaneBedloadProgram, ARestartWithoutBedEndsTheRunNamingTheFile) {
   const ProgramRun run;
   {
     h5io::File file = h5io::openFile(run.folder() + "/plain_restart.h5", h5io::Truncate);
@@ -290,20 +289,12 @@ TEST(PlaneBedloadProgram, WhatThisBuildLacksAndARestartWithoutBedEndTheRunNaming
   }
   Flume continued = closedFlume("continued");
   continued.morphologyInitial = "type = continue\nfile = plain_restart.h5\nrestart_solution_time = 0\n";
-  Flume direction = closedFlume("direction");
-  direction.bedloadExtra =
-      "DIRECTION {\n   lateral_transport_type = curvature_effect_static\n   lateral_index = ( 1 )\n"
-      "   radius_static = ( 100 )\n}\n";
-  const std::pair<Flume, std::string> cases[] = {
-      {continued, "MORPHOLOGY > INITIAL \"continue\" of the region 'continued': The restart file '"},
-      {direction, "MORPHOLOGY > BEDLOAD > DIRECTION of type 'curvature_effect_static' of the region 'direction' is "
-                  "not available in this build."},
-  };
-  for (const auto& [model, message] : cases) {
-    const korv::testing::ProcessResult result = planetest::runFlume(run, model);
-    EXPECT_EQ(result.exitCode, 1) << result.out << result.err;
-    EXPECT_NE(Korvella::test::unwrapped(result.err).find(message), std::string::npos) << result.err;
-  }
+  const korv::testing::ProcessResult result = planetest::runFlume(run, continued);
+  EXPECT_EQ(result.exitCode, 1) << result.out << result.err;
+  EXPECT_NE(Korvella::test::unwrapped(result.err)
+                .find("MORPHOLOGY > INITIAL \"continue\" of the region 'continued': The restart file '"),
+            std::string::npos)
+      << result.err;
 }
 
 }  // namespace
