@@ -118,9 +118,10 @@ SedParameters::SedParameters(const KORVparse::IRkorvplane& plane) {
     const KORVparse::IRsuspparam2d* suspension = suspended->susp_param_ptr;
     KORV_ASSERT(suspension != nullptr, "KORVroot/SedParametersInput",
                 "korvplane->morph_ptr->susp_load_ptr->susp_param_ptr != nullptr");
-    std::vector<double> pickup(
-        static_cast<std::size_t>(std::max(suspension->number_susp_fractions, 0)), 1.0);
-    for (std::size_t i = 0; i < pickup.size() && i < suspension->pickup_factors.size(); ++i)
+    // One per grain class: the suspended classes' factors, 1 for the classes that stay in the bed.
+    std::vector<double> pickup(getNumGrainClasses(), 1.0);
+    const std::size_t suspendedClasses = static_cast<std::size_t>(std::max(suspension->number_susp_fractions, 0));
+    for (std::size_t i = 0; i < pickup.size() && i < suspendedClasses && i < suspension->pickup_factors.size(); ++i)
       pickup[i] = suspension->pickup_factors[i];
     setPickupFactors(pickup);
     if (suspension->sink_velocity_type == "user_defined_settling_velocities")

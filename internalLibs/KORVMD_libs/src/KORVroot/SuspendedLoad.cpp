@@ -63,9 +63,10 @@ double NBCVanRijn::getNearBedConcentration(const NearBedState& s) const {
 }
 
 double NBCZyserman::getNearBedConcentration(const NearBedState& s) const {
-  const double thetaGrain = physics::shieldsParameter(
-      s.stressFactor * s.tau, getSettings().gravity * (s.rhoS - s.rhoW), s.d);
-  return physics::zysermanFredsoeConcentration(thetaGrain - s.tauCrit);
+  const double submergedWeight = getSettings().gravity * (s.rhoS - s.rhoW);
+  const double thetaGrain = physics::shieldsParameter(s.stressFactor * s.tau, submergedWeight, s.d);
+  const double thetaCritical = physics::shieldsParameter(s.tauCrit, submergedWeight, s.d);
+  return physics::zysermanFredsoeConcentration(thetaGrain - thetaCritical);
 }
 
 double NBCConstantFactor::getNearBedConcentration(const NearBedState& s) const {

@@ -75,7 +75,7 @@ public:
 
 struct NearBedState {
   double tau = 0.0;            // bed shear stress
-  double tauCrit = 0.0;        // critical shear stress (Zyserman: critical Shields value)
+  double tauCrit = 0.0;        // critical shear stress
   double dStar = 0.0;          // dimensionless diameter
   double d = 0.0;              // grain diameter
   double refHeight = 0.0;      // reference height above the bed
@@ -97,6 +97,8 @@ public:
   double getNearBedConcentration(const NearBedState& state) const override;
 };
 
+// Of the Shields excess theta' - theta_c, theta_c = tauCrit / ((rho_s - rho) g d): the callers
+// hand over the critical shear stress, as to van Rijn's law.
 class NBCZyserman : public NearBedConcentration {
 public:
   double getNearBedConcentration(const NearBedState& state) const override;

@@ -26,17 +26,6 @@ std::string boundary(const std::string& tags) {
   return text + "}\n";
 }
 
-// The last row of the balance file as numbers (time first).
-std::vector<double> lastBalanceRow(const ProgramRun& run, const std::string& region) {
-  std::istringstream lines(korv::testing::readTextFile(run.folder() + "/" + region + "_balance.dat"));
-  std::string line, last;
-  while (std::getline(lines, line))
-    if (!line.empty() && line[0] != '#' && line.find_first_not_of(" \t\r") != std::string::npos) last = line;
-  std::istringstream fields(last);
-  std::vector<double> row;
-  for (double value; fields >> value;) row.push_back(value);
-  return row;
-}
 
 std::vector<double> lastNodes(const ProgramRun& run, const std::string& region, const std::string& quantity) {
   return run.nodes(region, quantity, run.nodeOutputs(region, quantity) - 1);
@@ -100,7 +89,7 @@ TEST(PlaneBedloadBoundaryProgram, AFeedAboveTheCapacityAggradesFromUpstreamInBal
     const korv::testing::ProcessResult result = planetest::runFlume(run, model, threads);
     ASSERT_EQ(result.exitCode, 0) << result.out << result.err;
 
-    const std::vector<double> row = lastBalanceRow(run, "channel");
+    const std::vector<double> row = planetest::lastBalanceRow(run, "channel");
     ASSERT_EQ(row.size(), 13u) << "time and the twelve sediment columns";
     const double fed = feed * row[0];
     EXPECT_NEAR(row[3], -fed, 1e-6 * fed) << "the inflow total";
@@ -144,7 +133,7 @@ TEST(PlaneBedloadBoundaryProgram, ATransportCapacityInflowFeedsWhatTheChannelCar
     run.write("capacity.txt", "0 0.01\n1e6 0.01\n");
     const korv::testing::ProcessResult result = planetest::runFlume(run, model);
     ASSERT_EQ(result.exitCode, 0) << result.out << result.err;
-    const std::vector<double> row = lastBalanceRow(run, "channel");
+    const std::vector<double> row = planetest::lastBalanceRow(run, "channel");
     ASSERT_EQ(row.size(), 13u);
     if (series) {
       EXPECT_NEAR(row[3], -0.01 * row[0], 1e-6 * 0.01 * row[0]);

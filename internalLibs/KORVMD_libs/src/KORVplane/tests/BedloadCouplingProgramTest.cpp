@@ -24,17 +24,6 @@ std::string block(const std::string& title, const std::string& tags) {
   return text + "}\n";
 }
 
-// The last row of a region's balance file as numbers (time first).
-std::vector<double> lastBalanceRow(const ProgramRun& run, const std::string& region) {
-  std::istringstream lines(korv::testing::readTextFile(run.folder() + "/" + region + "_balance.dat"));
-  std::string line, last;
-  while (std::getline(lines, line))
-    if (!line.empty() && line[0] != '#' && line.find_first_not_of(" \t\r") != std::string::npos) last = line;
-  std::istringstream fields(last);
-  std::vector<double> row;
-  for (double value; fields >> value;) row.push_back(value);
-  return row;
-}
 
 // The uniform channel as the upper reach, 0.4 m higher, its outflow offered to a partner.
 Flume upperReach() {
@@ -97,8 +86,8 @@ TEST(PlaneBedloadCouplingProgram, TheBedloadLeavingTheUpperReachEntersTheLowerOn
       << result.err;
   EXPECT_NE(warnings.find("a mixture has  been defined for sediment discharge upstream boundary condition."),
             std::string::npos);
-  const std::vector<double> upper = lastBalanceRow(run, "upper");
-  const std::vector<double> lower = lastBalanceRow(run, "lower");
+  const std::vector<double> upper = planetest::lastBalanceRow(run, "upper");
+  const std::vector<double> lower = planetest::lastBalanceRow(run, "lower");
   ASSERT_EQ(upper.size(), 13u);
   ASSERT_EQ(lower.size(), 13u);
   EXPECT_DOUBLE_EQ(upper[0], 600.0);

@@ -109,4 +109,13 @@ std::vector<double> nodeAreas(const Flume& flume) {
   return areas;
 }
 
+double bedSolidsGained(const ProgramRun& run, const Flume& flume) {
+  const std::vector<double> start = run.nodes(flume.name, "z_bed", 0);
+  const std::vector<double> end = run.nodes(flume.name, "z_bed", run.nodeOutputs(flume.name, "z_bed") - 1);
+  const std::vector<double> areas = nodeAreas(flume);
+  double volume = 0.0;
+  for (std::size_t n = 0; n < areas.size(); ++n) volume += 0.63 * areas[n] * (end[n] - start[n]);
+  return volume;
+}
+
 }  // namespace planetest

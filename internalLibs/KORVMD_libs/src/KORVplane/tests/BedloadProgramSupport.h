@@ -66,5 +66,8 @@ korv::testing::ProcessResult runFlume(const ProgramRun& run, const Flume& flume,
 
 // The control-volume areas of the flume's nodes (a third of every triangle at the node).
 std::vector<double> nodeAreas(const Flume& flume);
+// (1 - p) sum A dz over the flume's nodes between its first and last output, with the default
+// porosity of 37 %.
+double bedSolidsGained(const ProgramRun& run, const Flume& flume);
 
 }  // namespace planetest

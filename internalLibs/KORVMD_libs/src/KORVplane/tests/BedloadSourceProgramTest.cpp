@@ -28,27 +28,6 @@ Flume stillFlume(const std::string& source) {
   return model;
 }
 
-// The last row of the balance file as numbers (time first).
-std::vector<double> lastBalanceRow(const ProgramRun& run) {
-  std::istringstream lines(korv::testing::readTextFile(run.folder() + "/flume_balance.dat"));
-  std::string line, last;
-  while (std::getline(lines, line))
-    if (!line.empty() && line[0] != '#' && line.find_first_not_of(" \t\r") != std::string::npos) last = line;
-  std::istringstream fields(last);
-  std::vector<double> row;
-  for (double value; fields >> value;) row.push_back(value);
-  return row;
-}
-
-// (1 - p) sum A dz over the nodes between the first and the last output.
-double gained(const ProgramRun& run, const Flume& model) {
-  const std::vector<double> start = run.nodes("flume", "z_bed", 0);
-  const std::vector<double> end = run.nodes("flume", "z_bed", run.nodeOutputs("flume", "z_bed") - 1);
-  const std::vector<double> areas = planetest::nodeAreas(model);
-  double volume = 0.0;
-  for (std::size_t n = 0; n < areas.size(); ++n) volume += 0.63 * areas[n] * (end[n] - start[n]);
-  return volume;
-}
 
 TEST(PlaneBedloadSourceProgram, ASedimentDischargeAddsItsVolume) {
   const double q = 0.001;
@@ -58,11 +37,11 @@ TEST(PlaneBedloadSourceProgram, ASedimentDischargeAddsItsVolume) {
   run.write("source.txt", "0 0.001\n1e6 0.001\n");
   const korv::testing::ProcessResult result = planetest::runFlume(run, model);
   ASSERT_EQ(result.exitCode, 0) << result.out << result.err;
-  const std::vector<double> row = lastBalanceRow(run);
+  const std::vector<double> row = planetest::lastBalanceRow(run, "flume");
   ASSERT_EQ(row.size(), 13u);
   const double added = q * row[0];
   EXPECT_NEAR(row[5], added, 1e-9 * added) << "the source's total";
-  EXPECT_NEAR(gained(run, model), added, 1e-9 * added) << "the solids in the bed";
+  EXPECT_NEAR(planetest::bedSolidsGained(run, model), added, 1e-9 * added) << "the solids in the bed";
   EXPECT_LT(std::fabs(row[11]), 1e-9 * added) << "the mass error";
 }
 
@@ -77,9 +56,9 @@ TEST(PlaneBedloadSourceProgram, ADredgeTakesTheBedToItsLevelAndBooksTheVolume) {
   const std::vector<double> end = run.nodes("flume", "z_bed", run.nodeOutputs("flume", "z_bed") - 1);
   for (int j = 0; j <= model.ny; ++j)
     for (int i = 6; i <= 10; ++i) EXPECT_NEAR(end.at(static_cast<std::size_t>(j * (model.nx + 1) + i)), 0.05, 1e-9);
-  const std::vector<double> row = lastBalanceRow(run);
+  const std::vector<double> row = planetest::lastBalanceRow(run, "flume");
   ASSERT_EQ(row.size(), 13u);
-  const double taken = gained(run, model);
+  const double taken = planetest::bedSolidsGained(run, model);
   EXPECT_LT(taken, 0.0);
   EXPECT_NEAR(row[5], taken, 1e-9 * std::fabs(taken)) << "the dredge books what it took";
 }

@@ -17,12 +17,7 @@
 
 namespace planetest {
 
-namespace {
-
-namespace layout = h5io::plane;
-
-// The tag lines indented under a block of the given depth.
-std::string block(const std::string& name, const std::string& tags, int depth) {
+std::string krcBlock(const std::string& name, const std::string& tags, int depth) {
   const std::string indent(3 * static_cast<std::size_t>(depth), ' ');
   std::ostringstream text;
   text << indent << name << " {\n";
@@ -31,6 +26,23 @@ std::string block(const std::string& name, const std::string& tags, int depth) {
   text << indent << "}\n";
   return text.str();
 }
+
+std::vector<double> lastBalanceRow(const ProgramRun& run, const std::string& region) {
+  std::istringstream lines(korv::testing::readTextFile(run.folder() + "/" + region + "_balance.dat"));
+  std::string line, last;
+  while (std::getline(lines, line))
+    if (!line.empty() && line[0] != '#' && line.find_first_not_of(" \t\r") != std::string::npos) last = line;
+  std::istringstream fields(last);
+  std::vector<double> row;
+  for (double value; fields >> value;) row.push_back(value);
+  return row;
+}
+
+namespace {
+
+namespace layout = h5io::plane;
+
+std::string block(const std::string& name, const std::string& tags, int depth) { return krcBlock(name, tags, depth); }
 
 std::string region(const PlaneRegion& plane) {
   std::string geometry = "type = 2dm\nfile = " + plane.mesh + "\n";

@@ -89,6 +89,12 @@ std::string pvbatchPath();
 // Null when pvbatch failed; the failure is reported to the test.
 nlohmann::json paraviewSummary(const std::string& kind, const std::string& file);
 
+// A KRC block of the tag lines, indented for the given depth.
+std::string krcBlock(const std::string& name, const std::string& tags, int depth = 0);
+
+// The last row of a region's balance file "<region>_balance.dat" as numbers (time first).
+std::vector<double> lastBalanceRow(const ProgramRun& run, const std::string& region);
+
 // The value printed after "<label> = " in the last line of the console that holds the label
 // (" Qin[1]", " Qout[2]", ...); NaN when there is none.
 double lastConsoleValue(const std::string& console, const std::string& label);

@@ -164,12 +164,12 @@ TEST_F(SedimentInput, APlaneReadsItsMorphologyFrictionAndRetention) {
   EXPECT_NE(dynamic_cast<const RetentionCurveVanGenuchten*>(p.getRetentionCurve()), nullptr);
 }
 
-TEST_F(SedimentInput, PerClassListsShorterThanTheGrainClassesAreRefused) {
+// pickup_factors holds one value per suspended class; the classes that stay in the bed take 1.
+TEST_F(SedimentInput, APlaneTakesThePickupFactorsOfItsSuspendedClasses) {
   read("KORVPLANE_2D",
        region("KORVPLANE_2D", "delta", {{"MORPHOLOGY", planeMorphology(2, {0.2, 0.4})}}));
-  EXPECT_TRUE(korv::testing::failsWith(
-      [&] { SedParameters p(*root.dom_ptr->cr2d_ptrV[0]); },
-      test::anyWrap("The list 'pickup_factors' holds 2 values, but 3 grain classes")));
+  const SedParameters p(*root.dom_ptr->cr2d_ptrV[0]);
+  EXPECT_EQ(p.getPickupFactors(), (std::vector<double>{0.2, 0.4, 1.0}));
 }
 
 json threeClassWithDiameters(const json& diameters) {

@@ -184,8 +184,11 @@ TEST(SuspendedLoad, NearBedConcentrationsAndAdaptation) {
   s.rhoW = 1000.0;
   s.stressFactor = 1.0;
   s.tau = 0.05 * 9.81 * 0.0005 * 1650.0;  // theta' = 0.05
-  s.tauCrit = 0.05;
+  s.tauCrit = s.tau;                       // theta_c of the critical stress: 0.05
   EXPECT_NEAR(NBCZyserman().getNearBedConcentration(s), 0.0, 1e-25);
+  s.tau *= 3.0;  // theta' - theta_c = 0.1
+  EXPECT_NEAR(NBCZyserman().getNearBedConcentration(s),
+              0.331 * std::pow(0.1, 1.75) / (1.0 + 0.72 * std::pow(0.1, 1.75)), 1e-15);
   s.concentration = 0.002;
   s.constantFactor = 1.5;
   EXPECT_DOUBLE_EQ(NBCConstantFactor().getNearBedConcentration(s), 0.003);

@@ -1,0 +1,125 @@
+// Suspended sediment exchanging with the bed through the programs (ERNormal, the user's
+// settling velocity w, no transport-type factor), against the analytic solutions of the
+// depth-averaged exchange E - alpha w c:
+//   - clear water entering the uniform channel over 2 mm sand picks it up on the adaptation
+//     length: C = C_eq (1 - exp(-x / L_a)) with C_eq = E / (alpha w), L_a = U h / (alpha w)
+//     (6 %); bed, suspension and outflow balance (1e-6); 1 and 15 threads agree (1e-12);
+//   - in still water (u* = 0: Z = 10000 w, no pickup) the suspension settles as
+//     c0 exp(-alpha w t / h) (2 %) and the bed gains what the water lost, over 1 - p (1e-9).
+#include "PlaneTestSupport.h"
+#include "SuspensionProgramSupport.h"
+
+#include "physics/Physics.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+using planetest::ProgramRun;
+using planetest::Suspension;
+
+// The PARAMETER tags of one suspended class of settling velocity w [mm/s] and pickup factor.
+std::string exchangeParameter(double w, double pickup) {
+  return "number_susp_fractions = 1\nscheme = upwind\ndiffusion = off\nsediment_exchange = on\n"
+         "use_transport_type_factor = no\nexchange_type = concentrations\nconcentration_type = vanrijn\n"
+         "sink_velocity_type = user_defined_settling_velocities\nsettling_velocities = ( " +
+         std::to_string(w) + " )\npickup_factors = ( " + std::to_string(pickup) +
+         " )\nlocal_slope_correction = no_local_slope\ntheta_critical_from_bedload = no\n";
+}
+
+const std::string balanceOutput =
+    "SPECIAL_OUTPUT {\n   type = balance\n   balance_values = ( sediment )\n   output_time_step = 100\n}\n";
+
+// w 10 mm/s, pickup factor 0.1 (the bed keeps its level within millimetres), 500 s.
+TEST(PlaneSuspensionExchangeProgram, ClearWaterPicksUpTheSandOverTheAdaptationLength) {
+  const double w = 0.01, pickup = 0.1, d = 0.002;
+  Suspension sediment;
+  sediment.parameter = exchangeParameter(10.0, pickup);
+  sediment.boundaries = {"type = suspension_discharge\nstring_name = west\nfile = clear.txt\nmixture = sand\n",
+                         "type = out_down\nstring_name = east\n"};
+  planetest::QuadChannel channel = planetest::quadChannel(100, 5.0, sediment);
+  channel.model.diameters = "2";
+  channel.model.runTime = 500.0;
+  channel.model.restartStep = 500.0;
+  channel.model.output = balanceOutput;
+  const ProgramRun one("one"), fifteen("fifteen");
+  for (const ProgramRun* run : {&one, &fifteen}) run->write("clear.txt", "0 0\n1e6 0\n");
+  ASSERT_EQ(channel.run(one, 1).exitCode, 0);
+  ASSERT_EQ(channel.run(fifteen, 15).exitCode, 0);
+
+  // The exchange of the mean flow, as the cells compute it.
+  const std::vector<ProgramRun::Cell> cells = one.cellGeometry("channel");
+  const double n = static_cast<double>(cells.size());
+  const double h = planetest::sum(one.cells("channel", "Depth", 1)) / n;
+  const double U = planetest::sum(one.cells("channel", "VelocityX", 1)) / n;
+  const double uStar = U / physics::stricklerConveyance(30.0, h, std::sqrt(9.81));
+  const double submerged = 1650.0 * 9.81;
+  const double dStar = d * physics::dimensionlessDiameterFactor(1.65 * 9.81, 1e-6);
+  const double tauCritical = physics::vanRijnCriticalShields(dStar) * submerged * d;
+  const double stage = (1000.0 * uStar * uStar - tauCritical) / tauCritical;
+  const double Ce = physics::vanRijnReferenceConcentration(d, stage, dStar, std::max(0.1 * h, 3.0 * d));
+  const double alpha = physics::linAdaptationCoefficient(w / (0.4 * uStar));
+  const double Ceq = pickup * Ce / alpha, La = U * h / (alpha * w);
+
+  const std::vector<double> c = planetest::concentrations(one, "channel", 1);
+  double sxx = 0.0, sxy = 0.0;
+  for (std::size_t i = 0; i < c.size(); ++i) {
+    const double x = cells[i].x;
+    EXPECT_NEAR(c[i], Ceq * (1.0 - std::exp(-x / La)), 0.06 * Ceq) << "x " << x;
+    if (c[i] > 0.9 * Ceq) continue;
+    const double y = std::log(1.0 - c[i] / Ceq);
+    sxx += x * x;
+    sxy += x * y;
+  }
+  EXPECT_NEAR(-sxx / sxy, La, 0.06 * La) << "the adaptation length of the profile";
+
+  const std::vector<double> row = planetest::lastBalanceRow(one, "channel");
+  ASSERT_EQ(row.size(), 13u);
+  const double eroded = row[1] - row[9];
+  EXPECT_GT(eroded, 0.0);
+  EXPECT_GT(row[7], 0.0) << "suspension_boundary_outflow[m3]";
+  // The file's six digits of the 3150 m3 of the bed; the mass error is computed in full.
+  EXPECT_NEAR(eroded, row[10] + row[7], 1e-5 * row[1]) << "bed = suspension + outflow";
+  EXPECT_LT(std::fabs(row[11]), 1e-6 * eroded) << "the mass error";
+
+  const std::vector<double> volumes = one.cells("channel", "suspended_volume0", 1);
+  const std::vector<double> parallel = fifteen.cells("channel", "suspended_volume0", 1);
+  for (std::size_t i = 0; i < volumes.size(); ++i) EXPECT_NEAR(parallel[i], volumes[i], 1e-12 * row[10]) << i;
+  const std::vector<double> bed = one.nodes("channel", "z_bed", 1), bedParallel = fifteen.nodes("channel", "z_bed", 1);
+  for (std::size_t i = 0; i < bed.size(); ++i) EXPECT_NEAR(bedParallel[i], bed[i], 1e-12) << "node " << i + 1;
+}
+
+// A closed flume of still water 1 m deep with c0 = 0.001 and w = 5 mm/s: alpha = 0.55 ln(50) +
+// 3.25; steps of at most 0.25 s keep the explicit decay within 0.3 % of the exponential.
+TEST(PlaneSuspensionExchangeProgram, InStillWaterTheSuspensionSettlesOntoTheBed) {
+  const double w = 0.005, h = 1.0, c0 = 0.001;
+  Suspension sediment;
+  sediment.parameter = exchangeParameter(5.0, 1.0);
+  sediment.initial = "type = index_table\nindex = ( 1 )\nconcentration = ( 0.001 )\nmixture = ( sand )\n";
+  planetest::Flume model = planetest::suspendedFlume("pond", sediment);
+  model.u = 0.0;
+  model.wse = h;
+  model.runTime = 60.0;
+  model.restartStep = 20.0;
+  planetest::PlaneRegion region = model.region();
+  region.timestep = "total_run_time = 60\ninitial_time_step = 0.25\nmaximum_time_step = 0.25\n";
+  const ProgramRun run;
+  run.write("pond.2dm", model.mesh());
+  const korv::testing::ProcessResult result = run.run(planetest::commandFile({region}, 1));
+  ASSERT_EQ(result.exitCode, 0) << result.out << result.err;
+  ASSERT_EQ(run.outputs("pond", "suspended_volume0"), 4u);
+  const double alpha = physics::linAdaptationCoefficient(10000.0 * w);
+  for (unsigned index = 1; index < 4; ++index) {
+    const double t = run.timeOf("pond", "suspended_volume0", index);
+    const double expected = c0 * std::exp(-alpha * w * t / h);
+    for (double c : planetest::concentrations(run, "pond", index)) EXPECT_NEAR(c, expected, 0.02 * expected) << t;
+  }
+  const double lost =
+      planetest::sum(run.cells("pond", "suspended_volume0", 0)) - planetest::sum(run.cells("pond", "suspended_volume0", 3));
+  EXPECT_GT(lost, 0.5 * c0 * h * 40.0 * 4.0);
+  EXPECT_NEAR(planetest::bedSolidsGained(run, model), lost, 1e-9 * lost);
+}
+
+}  // namespace

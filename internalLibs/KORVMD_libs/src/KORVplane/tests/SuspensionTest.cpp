@@ -1,0 +1,256 @@
+// The plane suspended load in-process against hand values: the initial concentrations of an
+// index table, the inlet's volumes and the boundary's balance per class, the shear-stress
+// exchange rates with their thresholds, the deposition cap, a dry cell, the pickup factor
+// applied once and the adaptation coefficient held at 0.
+#include "BedloadTestSupport.h"
+
+#include "FailureReport.h"
+#include "KORVplane/grid/KPStrings.h"
+#include "KORVplane/hydraulics/KPTimeStep.h"
+#include "KORVplane/suspension/KPAdvecDiffCalc.h"
+#include "KORVplane/suspension/KPExchangeRate.h"
+#include "KORVplane/suspension/KPExternalSourceSusp.h"
+#include "KORVplane/suspension/KPSourceSk.h"
+#include "KORVplane/suspension/KPSuspCalc.h"
+#include "KORVplane/suspension/KPSuspensionBoundaries.h"
+#include "KORVparse/plane/IRmorph2d.h"
+#include "KORVparse/plane/IRsuspload2d.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+using planetest::BedloadModel;
+
+// Two quadrilaterals of 2 by 2 m side by side; the nodestring "west" is the left side.
+const char* const twoQuads = R"(MESH2D
+ND 1 0 0 0
+ND 2 2 0 0
+ND 3 4 0 0
+ND 4 0 2 0
+ND 5 2 2 0
+ND 6 4 2 0
+E4Q 1 1 2 5 4 1
+E4Q 2 2 3 6 5 1
+NS 1 -4 west
+)";
+
+// Three grain classes of 0.1, 0.2 and 1 mm in one layer of "sand" (60 / 40 / 0), mpm_multi bed load,
+// and the SUSPENDED_LOAD block's content.
+std::string morphologyWith(const std::string& suspension, const std::string& mixtures = "") {
+  std::string text = planetest::morphology(
+      "0.1 0.2 1",
+      "            MIXTURE {\n               name = sand\n               volume_fraction = ( 60 40 0 )\n            }\n" +
+          mixtures +
+          "            SOIL_DEF {\n               name = bed\n               LAYER {\n                  mixture = sand\n"
+          "                  bottom_elevation = -1\n               }\n            }\n            SOIL_ASSIGNMENT {\n"
+          "               index = ( 1 )\n               soil = ( bed )\n            }\n",
+      "               bedload_formula = mpm_multi\n               theta_critical = ( 0.047 )\n"
+      "               theta_critical_index = ( 1 )\n               local_slope_correction = no_local_slope\n");
+  const std::size_t end = text.rfind("      }\n");
+  return text.insert(end, "         SUSPENDED_LOAD {\n" + suspension + "         }\n");
+}
+
+// A region of the two quadrilaterals with its suspended load, made as the sub-domain makes it.
+struct SuspensionModel {
+  SuspensionModel(const std::string& suspension, const std::string& mixtures = "")
+      : base(twoQuads, planetest::regionWithMorphology(morphologyWith(suspension, mixtures))) {
+    base.grid->addEdgeString(
+        "west", std::make_unique<KorvPlane::EdgeString>("west", *base.grid, std::vector<int>{1, 4}, "left"));
+  }
+
+  // Still water of depth h and speed u; then the sediment objects and the calculus.
+  void start(double h, double u) {
+    base.setUniformDischarge(h, h * u);
+    base.start();
+    KorvPlane::SedimentBoundaryServices services;
+    services.series = &series;
+    services.input = base.input.get();
+    const KORVparse::IRsuspload2d& block = *base.region->morph_ptr->susp_load_ptr;
+    if (block.susp_param_ptr->sediment_exchange == "off")
+      calc = std::make_unique<KorvPlane::PollutantCalc>(0.01, *base.grid, *base.gridV, *base.calc, *base.parameters,
+                                                        clock, *base.region, services);
+    else
+      calc = std::make_unique<KorvPlane::SuspCalc>(0.01, *base.grid, *base.gridV, *base.calc, *base.parameters, clock,
+                                                   *base.region, services);
+    series.evaluate(0.0, 1.0);
+  }
+  KorvPlane::Element& cell(std::size_t i) const { return base.grid->getElement(i); }
+  KorvPlane::ExchangeRate& rate(std::size_t i) const {
+    return cell(i).tmpVar_.suspension_->sourceSk_->getExchangeRate();
+  }
+
+  BedloadModel base;
+  Korvella::SeriesList series;
+  KorvPlane::TimeStep clock{0.001, 10.0, 1.0, 3600.0, 0.9};
+  std::unique_ptr<KorvPlane::AdvecDiffCalc> calc;
+};
+
+const std::string pollutant = "            PARAMETER {\n               number_susp_fractions = 2\n"
+                              "               scheme = upwind\n               diffusion = off\n"
+                              "               sediment_exchange = off\n            }\n";
+
+std::string initial(const std::string& mixture) {
+  return "            INITIAL {\n               type = index_table\n               index = ( 1 )\n"
+         "               concentration = ( 0.01 )\n               mixture = ( " +
+         mixture + " )\n            }\n";
+}
+
+// c = 0.01 of 60 / 40 in 8 m3 of water: c_0 = 0.006, c_1 = 0.004, Vs = c V / (1 - c).
+TEST(PlaneSuspension, AnIndexTableSplitsTheConcentrationByTheMixture) {
+  SuspensionModel model(pollutant + initial("sand"));
+  model.start(2.0, 0.0);
+  const KorvPlane::ConsVarSusp& state = *model.cell(0).consVar_.suspension_;
+  EXPECT_NEAR(state.getGrainConcentrationOld(0), 0.006, 1e-15);
+  EXPECT_NEAR(state.getGrainConcentrationNew(1), 0.004, 1e-15);
+  EXPECT_NEAR(state.getFractionOld(0), 0.6, 1e-15);
+  EXPECT_NEAR(state.getFractionNew(1), 0.4, 1e-15);
+  EXPECT_NEAR(state.suspVolume_, 0.01 * 8.0 / 0.99, 1e-15);
+  EXPECT_NEAR(state.getSuspVolume(0), 0.006 * 8.0 / 0.994, 1e-15);
+
+  // Percentages that sum to 100 only within rounding (13.4 + 73.4 + 13.2) are a mixture.
+  SuspensionModel rounded(
+      "            PARAMETER {\n               number_susp_fractions = 3\n               scheme = upwind\n"
+      "               diffusion = off\n               sediment_exchange = off\n            }\n" +
+          initial("rounded"),
+      "            MIXTURE {\n               name = rounded\n               volume_fraction = ( 13.4 73.4 13.2 )\n"
+      "            }\n");
+  rounded.start(2.0, 0.0);
+  EXPECT_NEAR(rounded.cell(0).consVar_.suspension_->getGrainConcentrationNew(1), 0.00734, 1e-15);
+}
+
+// c_b = 0.01 of 60 / 40, Q = -2 m3/s through the inlet edge, dt = 10 s: -0.12 and -0.08 m3,
+// -0.2 m3 in total, the balance's class values alike and 0 for the third class; an external
+// source books its class values likewise.
+TEST(PlaneSuspension, AnInletAndASourceBringTheirMixturesAndBookThemPerClass) {
+  planetest::writeMesh("inflow.txt", "0 0.01\n1e6 0.01\n");
+  planetest::writeMesh("source.txt", "0 0.1\n1e6 0.1\n");
+  SuspensionModel model(pollutant + "            INITIAL {\n               type = clear_water\n            }\n"
+                                    "            BOUNDARY {\n               type = suspension_discharge\n"
+                                    "               string_name = west\n               file = inflow.txt\n"
+                                    "               mixture = sand\n            }\n"
+                                    "            SOURCE {\n               EXTERNAL_SOURCE {\n"
+                                    "                  type = suspended_discharge\n                  file = source.txt\n"
+                                    "                  mixture = sand\n                  element_ids = ( 2 )\n"
+                                    "               }\n            }\n");
+  model.start(2.0, 0.0);
+  model.clock.suspensionTimeStep_ = 10.0;
+  KorvPlane::Edge& inlet = *(*model.base.grid->getEdgeString("west"))[0];
+  inlet.getFlux()->fluxH_ = -2.0;
+  model.calc->prepareBoundaries();
+  model.calc->prepareSources();
+  model.calc->runStep();
+  model.calc->updateBalances();
+  EXPECT_NEAR(inlet.advecDiffFlux_->advectiveFluxes_[0], -0.12, 1e-15);
+  EXPECT_NEAR(inlet.advecDiffFlux_->advectiveFluxes_[1], -0.08, 1e-15);
+  const KorvPlane::SuspensionBnd& boundary = *model.calc->getBoundaries().at(0);
+  EXPECT_TRUE(boundary.isInflowBoundary());
+  EXPECT_NEAR(boundary.getTotal(), -0.2, 1e-15);
+  EXPECT_NEAR(boundary.getValue(0), -0.12, 1e-15);
+  EXPECT_NEAR(boundary.getValue(1), -0.08, 1e-15);
+  EXPECT_EQ(boundary.getValue(2), 0.0);
+  EXPECT_NEAR(model.cell(0).consVar_.suspension_->getSuspVolume(0), 0.12, 1e-15) << "the inlet's cell gains";
+  // The source of 0.1 m3/s over cell 2 books 1 m3 in the step, 0.6 and 0.4 of it per class.
+  const KorvPlane::ExternalSourceSusp& source = *model.calc->getExternalSources().at(0);
+  EXPECT_NEAR(source.getTotal(), 1.0, 1e-15);
+  EXPECT_NEAR(source.getValue(0), 0.6, 1e-15);
+  EXPECT_NEAR(source.getValue(1), 0.4, 1e-15);
+  EXPECT_EQ(source.getValue(2), 0.0);
+}
+
+std::string sediment(const std::string& exchange) {
+  return "            PARAMETER {\n               number_susp_fractions = 1\n               scheme = upwind\n"
+         "               diffusion = off\n               sediment_exchange = on\n"
+         "               use_transport_type_factor = no\n               pickup_factors = ( 2 )\n"
+         "               sink_velocity_type = user_defined_settling_velocities\n"
+         "               settling_velocities = ( 5 5 5 )\n" +
+         exchange + "            }\n" + initial("fines");
+}
+
+// The mixture of the suspension of sediment(): all of the first class.
+const std::string fines =
+    "            MIXTURE {\n               name = fines\n               volume_fraction = ( 100 0 0 )\n            }\n";
+
+// M = 1e-4, n = 1.5, T_k = 0.0018, the deposition from the cell's own concentration; h = 2 m,
+// Strickler 30 (c = 30 h^(1/6) / sqrt(g)), 0.1 mm sand of theta_c 0.047: tau_c = 0.0760766 N/m2.
+TEST(PlaneSuspension, TheShearStressExchangeRatesAndTheirThresholds) {
+  const std::string calibrated = "               exchange_type = shear_stresses\n               factor_m = 1e-4\n"
+                                 "               factor_n = 1.5\n               tk = 0.0018\n"
+                                 "               shear_stress_deposition_conc = actual\n";
+  const double h = 2.0, g = 9.81, w = 0.005, rhoS = 2650.0;
+  const double chezy = 30.0 * std::pow(h, 1.0 / 6.0) / std::sqrt(g);
+  const double tauCritical = 0.047 * 1650.0 * g * 0.0001;
+  // fraction and c of the cell's state: the bed's 0.6 of class 0 and c = 0.01 of the fines.
+  const double c = 0.01, fraction = 0.6;
+  struct Case {
+    double u;
+    double erosion, deposition;
+  };
+  const auto tau = [&](double u) { return 1000.0 * (u / chezy) * (u / chezy); };
+  const auto tauDeposition = [&](double u) { return 1650.0 * g * h * w * c / (rhoS * 0.0018 * u); };
+  const Case cases[] = {
+      // tau 0.35 N/m2: above tau_c, below tau_d = 1.0 N/m2
+      {0.2, 1e-4 * std::pow(tau(0.2) / tauCritical - 1.0, 1.5) * fraction / rhoS,
+       (1.0 - tau(0.2) / tauDeposition(0.2)) * w * c},
+      {0.05, 0.0, (1.0 - tau(0.05) / tauDeposition(0.05)) * w * c},  // tau below tau_c: no erosion
+      {1.0, 1e-4 * std::pow(tau(1.0) / tauCritical - 1.0, 1.5) * fraction / rhoS, 0.0},  // tau above tau_d
+  };
+  ASSERT_LT(tau(0.05), tauCritical);
+  ASSERT_GT(tau(0.2), tauCritical);
+  ASSERT_LT(tau(0.2), tauDeposition(0.2));
+  ASSERT_GT(tau(1.0), tauDeposition(1.0));
+  for (const Case& k : cases) {
+    SuspensionModel model(sediment(calibrated), fines);
+    model.start(h, k.u);
+    KorvPlane::ExchangeRate& rate = model.rate(0);
+    EXPECT_NEAR(rate.erosionRate(0, 1.0, fraction), k.erosion, 1e-12 * k.erosion + 1e-25) << k.u;
+    EXPECT_NEAR(rate.depositionRate(0, 0.0), k.deposition, 1e-12 * k.deposition + 1e-25) << k.u;
+    // The exchange term applies the pickup factor 2 once.
+    KorvPlane::Element& cell = model.cell(0);
+    rate.setShearVelocity(k.u / chezy);
+    cell.tmpVar_.suspension_->sourceSk_->calTerms(0, cell, 1e-3);
+    EXPECT_NEAR(cell.tmpVar_.suspension_->pickup_grain_[0], 2.0 * k.erosion, 1e-12 * k.erosion + 1e-25) << k.u;
+  }
+}
+
+// ERNormal in still water with w = 5 mm/s on a 0.1 m deep cell: in a step of 100 s the
+// deposition alpha w c would take more than the suspension holds, so it takes 90 % of it, and
+// the bed-load elements of the corners gain it, a quarter (1 m2) each; the dry neighbour
+// exchanges nothing.
+TEST(PlaneSuspension, DepositionTakesAtMostNinetyPercentAndADryCellExchangesNothing) {
+  SuspensionModel model(sediment("               exchange_type = concentrations\n"), fines);
+  model.start(0.1, 0.0);
+  KorvPlane::Element& dry = model.cell(1);
+  dry.consVar_.h_ = 0.005;  // below the minimum depth of 0.01 m
+  model.clock.suspensionTimeStep_ = 100.0;
+  auto& exchange = static_cast<KorvPlane::SuspCalc&>(*model.calc);
+  exchange.computeExchangeTerms();
+  const KorvPlane::Element& wet = model.cell(0);
+  const double volume = wet.consVar_.suspension_->getSuspVolume(0);
+  const double cap = 0.9 * volume / (4.0 * 100.0);
+  EXPECT_NEAR(wet.tmpVar_.suspension_->depo_grain_[0], cap, 1e-15);
+  EXPECT_NEAR(wet.tmpVar_.suspension_->Sks_[0], -cap, 1e-15);
+  EXPECT_EQ(dry.tmpVar_.suspension_->Sks_[0], 0.0);
+  EXPECT_EQ(dry.tmpVar_.suspension_->depo_grain_[0], 0.0);
+  // Node 1 is a corner of the wet cell only, node 3 of the dry one only.
+  EXPECT_NEAR(model.base.grid->getNode(0).getSedimentElement()->tmpVar_.suspensionTotal_, -cap * 1.0, 1e-15);
+  EXPECT_EQ(model.base.grid->getNode(2).getSedimentElement()->tmpVar_.suspensionTotal_, 0.0);
+}
+
+// Lin's 0.55 ln Z + 3.25 is negative below Z = 0.0027; the deposition stays 0, not an erosion.
+TEST(PlaneSuspension, TheAdaptationCoefficientIsHeldAtZero) {
+  SuspensionModel model(sediment("               exchange_type = concentrations\n"), fines);
+  model.start(2.0, 0.0);
+  KorvPlane::ExchangeRate& rate = model.rate(0);
+  rate.setShearVelocity(5.0);  // Z = 0.005 / 2 = 0.0025
+  rate.computeRouseNumber(0);
+  ASSERT_LT(0.55 * std::log(rate.getRouseNumber()) + 3.25, 0.0);
+  EXPECT_EQ(rate.depositionRate(0, 0.006), 0.0);
+  rate.setShearVelocity(0.0);  // still water: Z = 10000 w
+  rate.computeRouseNumber(0);
+  EXPECT_NEAR(rate.getRouseNumber(), 50.0, 1e-12);
+}
+
+}  // namespace
