@@ -183,18 +183,25 @@ std::string RestartHDF5::findSolution(const h5io::File& file, const std::string&
   return names[found];
 }
 
-std::vector<double> RestartHDF5::readElementArray(const h5io::File& file, const std::string& path,
-                                                  int code, const std::string& index) const {
-  const std::string dataset =
-      h5io::plane::quantityPath(h5io::plane::CellResultsPath, quantityName(code)) + "/" + index;
+std::vector<double> RestartHDF5::readCellArray(const h5io::File& file, const std::string& path,
+                                               const std::string& quantity, const std::string& index,
+                                               const std::string& what) const {
   std::vector<double> values;
   try {
-    h5io::openDataset(file, dataset).checkDimensions(grid_->getNumElements(), 1).readInto(values);
+    h5io::openDataset(file, h5io::plane::quantityPath(h5io::plane::CellResultsPath, quantity) + "/" + index)
+        .checkDimensions(grid_->getNumElements(), 1)
+        .readInto(values);
   } catch (const h5io::Exception& e) {
-    korv::fail("The restart file '" + path + "' lacks the hydraulic state of the mesh's " +
+    korv::fail("The restart file '" + path + "' lacks " + what + " of the mesh's " +
                std::to_string(grid_->getNumElements()) + " cells: " + e.what());
   }
   return values;
+}
+
+void RestartHDF5::reportCellSolution(double t) {
+  std::ostringstream found;
+  found << "Cell-centered flow solution for time " << t << " was found.";
+  Korvella::getMessageReporter().report(4, found.str());
 }
 
 void RestartHDF5::readHydraulics(double t) {
@@ -202,9 +209,9 @@ void RestartHDF5::readHydraulics(double t) {
   const h5io::File file = openRestartFile(path);
   const std::string index = findSolution(
       file, path, h5io::plane::quantityPath(h5io::plane::CellResultsPath, quantityName(Depth)), t);
-  const std::vector<double> depths = readElementArray(file, path, Depth, index);
-  const std::vector<double> us = readElementArray(file, path, VelocityX, index);
-  const std::vector<double> vs = readElementArray(file, path, VelocityY, index);
+  const std::vector<double> depths = readCellArray(file, path, quantityName(Depth), index, "the hydraulic state");
+  const std::vector<double> us = readCellArray(file, path, quantityName(VelocityX), index, "the hydraulic state");
+  const std::vector<double> vs = readCellArray(file, path, quantityName(VelocityY), index, "the hydraulic state");
   for (std::size_t i = 0; i < depths.size(); ++i) restoreHydraulicState(grid_->getElement(i), depths[i], us[i], vs[i]);
   Korvella::getMessageReporter().report(4, "readHydraulics successfully.");
 }

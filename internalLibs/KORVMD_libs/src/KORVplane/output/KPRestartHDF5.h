@@ -91,8 +91,12 @@ private:
   // The output index (dataset name) of the solution of time t in the group.
   std::string findSolution(const h5io::File& file, const std::string& path,
                            const std::string& group, double t) const;
-  std::vector<double> readElementArray(const h5io::File& file, const std::string& path,
-                                       int code, const std::string& index) const;
+  // The cell quantity's dataset of the output index; what names it in the failure ("the
+  // hydraulic state").
+  std::vector<double> readCellArray(const h5io::File& file, const std::string& path, const std::string& quantity,
+                                    const std::string& index, const std::string& what) const;
+  // "Cell-centered flow solution for time <t> was found." at level 4.
+  static void reportCellSolution(double t);
 
   std::optional<h5io::File> file_;
   std::uint64_t outputIndex_ = std::numeric_limits<std::uint64_t>::max();

@@ -8,10 +8,8 @@
 #include "KorvException.h"
 #include "h5io/Attributes.h"
 #include "h5io/Dataset.h"
-#include "h5io/Exceptions.h"
 #include "h5io/PlaneResultsLayout.h"
 
-#include <sstream>
 
 namespace KorvPlane {
 
@@ -43,22 +41,11 @@ void RestartHDF5::readSuspension(double t) {
   const h5io::File file = openRestartFile(path);
   const std::string index =
       findSolution(file, path, h5io::plane::quantityPath(h5io::plane::CellResultsPath, "Depth"), t);
-  std::ostringstream found;
-  found << "Cell-centered flow solution for time " << t << " was found.";
-  Korvella::getMessageReporter().report(4, found.str());
+  reportCellSolution(t);
   std::vector<std::vector<double>> volumes;
   for (std::size_t k = 0; k < suspendedClasses_; ++k) {
     const std::string name = suspendedVolumeName(k);
-    std::vector<double> values;
-    try {
-      h5io::openDataset(file, h5io::plane::quantityPath(h5io::plane::CellResultsPath, name) + "/" + index)
-          .checkDimensions(grid_->getNumElements(), 1)
-          .readInto(values);
-    } catch (const h5io::Exception& e) {
-      korv::fail("The restart file '" + path + "' lacks the suspended load '" + name + "' of the mesh's " +
-                 std::to_string(grid_->getNumElements()) + " cells: " + e.what());
-    }
-    volumes.push_back(std::move(values));
+    volumes.push_back(readCellArray(file, path, name, index, "the suspended load '" + name + "'"));
   }
   for (std::size_t i = 0; i < grid_->getNumElements(); ++i) {
     ConsVarSusp& state = suspensionOf(grid_->getElement(i));

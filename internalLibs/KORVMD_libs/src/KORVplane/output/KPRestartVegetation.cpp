@@ -12,7 +12,6 @@
 #include "h5io/Exceptions.h"
 #include "h5io/PlaneResultsLayout.h"
 
-#include <sstream>
 
 namespace KorvPlane {
 
@@ -45,17 +44,8 @@ void RestartHDF5::readVegetation(double t) {
       korv::fail("The restart file '" + path + "' holds no cell quantity '" + quantity.name +
                  "' for the vegetation to continue from (it was written without VEGETATION).");
     const std::string index = findSolution(file, path, group, t);
-    std::ostringstream found;
-    found << "Cell-centered flow solution for time " << t << " was found.";
-    Korvella::getMessageReporter().report(4, found.str());
-    std::vector<double> values;
-    try {
-      h5io::openDataset(file, group + "/" + index).checkDimensions(grid_->getNumElements(), 1).readInto(values);
-    } catch (const h5io::Exception& e) {
-      korv::fail("The restart file '" + path + "' lacks the " + quantity.name + " of the mesh's " +
-                 std::to_string(grid_->getNumElements()) + " cells: " + e.what());
-    }
-    read.push_back(std::move(values));
+    reportCellSolution(t);
+    read.push_back(readCellArray(file, path, quantity.name, index, std::string("the ") + quantity.name));
   }
   for (std::size_t i = 0; i < grid_->getNumElements(); ++i) {
     TmpVarElemVegetation* plants = grid_->getElement(i).tmpVar_.vegetation_.get();

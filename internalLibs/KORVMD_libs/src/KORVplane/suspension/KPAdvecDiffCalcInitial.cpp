@@ -12,6 +12,7 @@
 // be read are errors naming the index, the mixture or the file.
 #include "KORVplane/suspension/KPAdvecDiffCalc.h"
 
+#include "KORVcore/KorvTools.h"
 #include "KORVcore/MessageReporter.h"
 #include "KORVcore/Settings.h"
 #include "KORVparse/bedmaterial/IRmixtr.h"
@@ -29,7 +30,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <sstream>
 
 namespace KorvPlane {
 
@@ -38,12 +38,6 @@ namespace {
 const char* const unit = "KORVplane/suspension/KPAdvecDiffCalc";
 
 void error(const std::string& text) { Korvella::getMessageReporter().report(1, text); }
-
-std::string number(double value) {
-  std::ostringstream text;
-  text << value;
-  return text.str();
-}
 
 }  // namespace
 
@@ -76,7 +70,7 @@ void AdvecDiffCalc::setIndexTable(const KORVparse::IRkorvplane& input, const KOR
     const std::size_t i = static_cast<std::size_t>(entry - initial.index.begin());
     const double concentration = initial.concentration.at(i);
     KORV_ASSERT(concentration >= 0.0 && std::isfinite(concentration), unit,
-                "concentration >= 0.0 && isfinite(concentration) failed for conc " + number(concentration));
+                "concentration >= 0.0 && isfinite(concentration) failed for conc " + KORVtools::toString(concentration));
     const std::string& name = initial.mixture.at(i);
     const auto named = std::find_if(mixtures.begin(), mixtures.end(),
                                     [&](const KORVparse::IRmixtr* mixture) { return mixture->name == name; });
@@ -133,8 +127,8 @@ void AdvecDiffCalc::continueFromRestart(const KORVparse::IRkorvplane& input, con
   const KORVparse::IRic2d* hydraulic = input.hydr_ptr != nullptr ? input.hydr_ptr->ic_ptr : nullptr;
   if (hydraulic != nullptr && std::fabs(hydraulic->restart_solution_time_ - initial.restart_solution_time) > 1e-15)
     Korvella::getMessageReporter().report(
-        2, "The restart solution times (hydr.: " + number(hydraulic->restart_solution_time_) +
-               ", susp.: " + number(initial.restart_solution_time) +
+        2, "The restart solution times (hydr.: " + KORVtools::toString(hydraulic->restart_solution_time_) +
+               ", susp.: " + KORVtools::toString(initial.restart_solution_time) +
                ") are not the same\nfor the hydraulic restart and the sediment restart!");
   for (std::size_t c = 0; c < grid_.getNumElements(); ++c) {
     Element& cell = grid_.getElement(c);

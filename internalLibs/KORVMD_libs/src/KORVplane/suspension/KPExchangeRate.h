@@ -30,16 +30,12 @@
 // every cell's object and belong to the calculus; u*, C_e and Z are scratch values of the one cell.
 #pragma once
 
+#include "KORVroot/SuspendedLoad.h"
+#include "KORVroot/TransportCapacity.h"
+#include "KORVroot/TransportTypeFactor.h"
+
 #include <cstddef>
 #include <vector>
-
-namespace Korvella {
-class AdaptationCoefficient;
-class NearBedConcentration;
-class SettlingVelocity;
-class ThetaCriticalModificationInterface;
-class TransportTypeFactor;
-}  // namespace Korvella
 
 namespace KorvPlane {
 

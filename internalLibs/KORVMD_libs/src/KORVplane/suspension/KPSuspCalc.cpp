@@ -16,6 +16,8 @@
 #include "KORVroot/TransportTypeFactor.h"
 #include "KorvException.h"
 
+#include <algorithm>
+
 namespace KorvPlane {
 
 namespace {

@@ -16,17 +16,12 @@
 #pragma once
 
 #include "KORVplane/suspension/KPAdvecDiffCalc.h"
+#include "KORVroot/SuspendedLoad.h"
+#include "KORVroot/TransportCapacity.h"
+#include "KORVroot/TransportTypeFactor.h"
 
 #include <memory>
 #include <vector>
-
-namespace Korvella {
-class AdaptationCoefficient;
-class NearBedConcentration;
-class SettlingVelocity;
-class ThetaCriticalModificationInterface;
-class TransportTypeFactor;
-}  // namespace Korvella
 
 namespace KorvPlane {
 

@@ -6,6 +6,7 @@
 
 #include "FailureReport.h"
 #include "KORVplane/grid/KPStrings.h"
+#include "KORVplane/sediment/KPCellSediment.h"
 #include "KORVplane/hydraulics/KPTimeStep.h"
 #include "KORVplane/suspension/KPAdvecDiffCalc.h"
 #include "KORVplane/suspension/KPExchangeRate.h"
@@ -237,6 +238,21 @@ TEST(PlaneSuspension, DepositionTakesAtMostNinetyPercentAndADryCellExchangesNoth
   // Node 1 is a corner of the wet cell only, node 3 of the dry one only.
   EXPECT_NEAR(model.base.grid->getNode(0).getSedimentElement()->tmpVar_.suspensionTotal_, -cap * 1.0, 1e-15);
   EXPECT_EQ(model.base.grid->getNode(2).getSedimentElement()->tmpVar_.suspensionTotal_, 0.0);
+}
+
+// With limit_pickup_to_bedload the pickup of a class takes at most ttf q_b / sqrt(A): here
+// 1e-6 m2/s of capacity over the 4 m2 cell, 5e-7 m/s, far below what the flow of 1 m/s at 2 m
+// would entrain.
+TEST(PlaneSuspension, ThePickupIsLimitedToTheBedLoadCapacityOverTheCellsSide) {
+  SuspensionModel model(sediment("               exchange_type = concentrations\n"
+                                 "               limit_pickup_to_bedload = on\n"),
+                        fines);
+  model.start(2.0, 1.0);
+  KorvPlane::Element& cell = model.cell(0);
+  cell.tmpVar_.sediment_->capacity_[0] = 1e-6;
+  static_cast<KorvPlane::SuspCalc&>(*model.calc).computeElementExchange(1.0, cell);
+  EXPECT_NEAR(cell.tmpVar_.suspension_->pickup_grain_[0], 5e-7, 1e-20);
+  EXPECT_GT(model.rate(0).getEntrainmentConcentration() * 0.005 * 0.6 * 2.0, 1e-5) << "the unlimited pickup";
 }
 
 // Lin's 0.55 ln Z + 3.25 is negative below Z = 0.0027; the deposition stays 0, not an erosion.
