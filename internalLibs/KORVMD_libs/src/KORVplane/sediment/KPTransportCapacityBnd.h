@@ -77,6 +77,7 @@ public:
   const Edge& getHydraulicEdge() const { return *edge_; }
   void setHydraulicState(double depth, double speed) { depth_ = depth, speed_ = speed; }
   void setWeight(double weight) { weight_ = weight; }
+  double getWeight() const { return weight_; }
 
 private:
   const SedimentTransportCapacityBnd& boundary_;

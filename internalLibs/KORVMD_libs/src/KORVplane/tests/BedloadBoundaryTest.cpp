@@ -4,8 +4,13 @@
 #include "BedloadTestSupport.h"
 
 #include "KORVcore/BoundarySerie.h"
+#include "KORVparse/plane/IRbndr2d.h"
+#include "KORVplane/boundaries/KPHydrographBnd.h"
+#include "KORVplane/hydraulics/KPRiemann.h"
 #include "KORVplane/grid/KPElement.h"
+#include "KORVplane/grid/KPStrings.h"
 #include "KORVplane/sediment/KPSedimentRimBoundaries.h"
+#include "KORVplane/sediment/KPTransportCapacityBnd.h"
 
 #include <gtest/gtest.h>
 
@@ -78,6 +83,67 @@ TEST(PlaneBedloadRim, InAndOutflowsTakeTheVolumeAboveOrBelowTheInitialBed) {
     edge.getFlux()->computeFlux(edge, 2.0, 0.01);
     EXPECT_EQ(edge.tmpVar_.bedloadQ_, 0.0) << "IOUp lets nothing out";
   }
+}
+
+// The west rim's two sides of 1 m under a level of 1 m, their beds 0 and 0.75 m (nodes 1, 6 at
+// 0 m, node 11 at 1.5 m), equal Chezy factors, a hydrograph on them: its four half-edges weigh
+// sqrt(g h) c h L, 8 : 1 by the depths 1 and 0.25 m, 16/9 and 2/9 on average 1. With the side
+// of 0.25 m below the minimum depth (0.3 m) a series of 0.01 m3/s enters over the other side's
+// 1 m in full (spread over the whole string it would bring 0.005 m3/s).
+TEST(PlaneBedloadRim, ATransportCapacityWeighsItsEdgesBySqrtGHChL) {
+  BedloadModel model(planetest::rectangleMesh(4, 2, 1.0, 1.0, true, [](double, double y) { return y > 1.5 ? 1.5 : 0.0; }),
+                     planetest::regionWithMorphology(planetest::singleGrainMorphology()));
+  model.hydraulics->setState([](double, double, double z, double& h, double& u, double& v) {
+    h = std::max(0.0, 1.0 - z);
+    u = v = 0.0;
+  });
+  for (std::size_t c = 0; c < model.grid->getNumElements(); ++c) {
+    KorvPlane::Element& cell = model.grid->getElement(c);
+    cell.tmpVar_.fullyWet_ = cell.consVar_.h_ > 0.0 && cell.allNodesWet(cell.consVar_.wse_, 0.0);
+    cell.frictionCoefficient_ = 10.0;
+  }
+  model.start();
+  model.grid->addEdgeString("west", std::make_unique<KorvPlane::EdgeString>("west", *model.grid, std::vector<int>{1, 6, 11}, ""));
+  KORVparse::IRbndr2d block(nullptr);
+  block.type_ = "hydrograph";
+  block.string_name_ = "west";
+  block.slope_ = 0.002;
+  block.max_interval_ = 20.0;
+  block.number_of_iterations_ = 5000;
+  block.precision_ = 1e-9;
+  block.wse_calc_method_ = "local";
+  Korvella::BoundarySerie discharge({{0.0, 0.5}, {100.0, 0.5}}, true, 100.0);
+  discharge.getValue(1.0, 1.0);
+  std::vector<std::unique_ptr<KorvPlane::Boundary>> hydraulics;
+  hydraulics.push_back(std::make_unique<KorvPlane::HydrographBnd>(
+      0.01, static_cast<KorvPlane::RiemSolver*>(model.hydraulics->fluxes.front().get()), *model.grid, block, false,
+      &model.hydraulics->law, nullptr, &discharge));
+  hydraulics.front()->prepareStep();
+  ASSERT_FALSE(static_cast<const KorvPlane::HydrographBnd&>(*hydraulics.front()).isLevelMode());
+  KorvPlane::EdgeVString west("west", *model.gridV, {1, 6, 11});
+  const Korvella::GrainMixture sand(model.parameters.get(), {1.0});
+
+  KorvPlane::SedimentTransportCapacityBnd capacity(west, *model.parameters, sand, 1.0, nullptr, 0.01, hydraulics);
+  capacity.prepareStep();
+  for (KorvPlane::EdgeV* edge : west) {
+    const auto* flux = dynamic_cast<const KorvPlane::SedimentTransportCapacityFlux*>(edge->getFlux());
+    ASSERT_NE(flux, nullptr);
+    const bool deep = flux->getHydraulicEdge().getMeanBedLevel() == 0.0;
+    EXPECT_NEAR(flux->getWeight(), deep ? 16.0 / 9.0 : 2.0 / 9.0, 1e-12);
+  }
+
+  Korvella::BoundarySerie feed({{0.0, 0.01}, {100.0, 0.01}}, true, 100.0);
+  feed.getValue(1.0, 1.0);
+  KorvPlane::SedimentTransportCapacityBnd fed(west, *model.parameters, sand, 1.0, &feed, 0.3, hydraulics);
+  fed.prepareStep();
+  double total = 0.0;
+  for (KorvPlane::EdgeV* edge : west) {
+    edge->tmpVar_.bedloadQ_ = 0.0;
+    if (edge->getFlux() != nullptr) edge->getFlux()->computeFlux(*edge, 1.0, 0.01);
+    total += edge->tmpVar_.bedloadQ_;
+  }
+  EXPECT_NEAR(fed.getFedLength(), 1.0, 1e-12);
+  EXPECT_NEAR(total, -0.01, 1e-15);
 }
 
 }  // namespace
