@@ -1,7 +1,7 @@
 // Gravitational transport of a plane region through the programs (KRC -> KRv4_converter ->
 // KRv4_KORVMD_setup -> KRv4_KORVMD_omp): a dry sand pile with 26.6 degree flanks in a closed
 // flume collapses to the failure angle of 20 degrees (within 0.5 degree), its volume kept, to
-// the same bed on 1 and 15 threads.
+// the same bed on 1 and 15 threads; cycle_step sets the steps between the collapses.
 #include "BedloadProgramSupport.h"
 
 #include <gtest/gtest.h>
@@ -31,7 +31,7 @@ double steepestSlope(const Flume& model, const std::vector<double>& z, double xF
   return std::atan(steepest) * 180.0 / M_PI;
 }
 
-TEST(PlaneGravityProgram, ADrySandPileCollapsesToItsFailureAngle) {
+Flume sandPile(int cycleStep) {
   Flume model;
   model.name = "pile";
   model.nx = 40;
@@ -44,8 +44,13 @@ TEST(PlaneGravityProgram, ADrySandPileCollapsesToItsFailureAngle) {
   model.bedMaterial = planetest::singleClassBed(-1.0);
   model.dip = [](double x) { return -1.5 * std::max(0.0, 1.0 - std::fabs(x - 20.0) / 3.0); };
   model.morphologyExtra = "GRAVITATIONAL_TRANSPORT {\n   index = ( 1 )\n   angle_failure_dry = ( 20 )\n"
-                          "   angle_failure_wetted = ( 20 )\n   angle_failure_deposited = ( 20 )\n   cycle_step = 0\n"
-                          "   max_iterations = 50\n   min_changed_volume = 0\n}\n";
+                          "   angle_failure_wetted = ( 20 )\n   angle_failure_deposited = ( 20 )\n   cycle_step = " +
+                          std::to_string(cycleStep) + "\n   max_iterations = 50\n   min_changed_volume = 0\n}\n";
+  return model;
+}
+
+TEST(PlaneGravityProgram, ADrySandPileCollapsesToItsFailureAngle) {
+  const Flume model = sandPile(0);
   std::vector<double> beds[2];
   for (int threads : {1, 15}) {
     const ProgramRun run(std::to_string(threads));
@@ -66,6 +71,30 @@ TEST(PlaneGravityProgram, ADrySandPileCollapsesToItsFailureAngle) {
     beds[threads == 1 ? 0 : 1] = end;
   }
   for (std::size_t n = 0; n < beds[0].size(); ++n) EXPECT_NEAR(beds[0][n], beds[1][n], 1e-12) << n;
+}
+
+// Steps of 1 s (the dry flume takes the maximum step), the bed written after each: with
+// cycle_step 0 the pile collapses in the first step, with 5 in the sixth (its step counter
+// passes 5), not before.
+TEST(PlaneGravityProgram, CycleStepSetsTheStepsBetweenTheCollapses) {
+  for (int cycleStep : {0, 5}) {
+    Flume model = sandPile(cycleStep);
+    model.runTime = 7.0;
+    model.initialStep = 1.0;
+    model.restartStep = 1.0;
+    const ProgramRun run(std::to_string(cycleStep));
+    const korv::testing::ProcessResult result = planetest::runFlume(run, model);
+    ASSERT_EQ(result.exitCode, 0) << result.out << result.err;
+    ASSERT_EQ(run.nodeOutputs("pile", "z_bed"), 8u);
+    const std::vector<double> start = run.nodes("pile", "z_bed", 0);
+    const unsigned first = cycleStep == 0 ? 1 : 6;
+    for (unsigned k = 1; k < 8; ++k) {
+      const std::vector<double> z = run.nodes("pile", "z_bed", k);
+      EXPECT_DOUBLE_EQ(run.timeOf("pile", "Depth", k), static_cast<double>(k));
+      if (k < first) EXPECT_EQ(z, start) << "cycle_step " << cycleStep << ", step " << k;
+      else EXPECT_NE(z, start) << "cycle_step " << cycleStep << ", step " << k;
+    }
+  }
 }
 
 }  // namespace
