@@ -105,7 +105,11 @@
 //   suspension/KPExternalSourceSusp.h  ExternalSourceSusp, SourceSlkSusp: suspended material
 //                         added over cells
 //   suspension/KPExchangeRate.h  ExchangeRate, ERNormal, ERCalibrate: pickup and deposition rates
-//   suspension/KPSourceSk.h  SourceSk, SourceSkUpwind: a cell's exchange with the bed per step
+//   suspension/KPSourceSk.h  SourceSk, SourceSkUpwind: a cell's exchange with the bed per step;
+//                         KPSourceSkGuinot.h SourceSkGuinot, that of the "mdpm" scheme
+//   suspension/KPGuinot2.h  Guinot2, Guinot2Old: the edge flux of the "mdpm" scheme from the
+//                         upstream cell's flow tubes; KPAdvectionEntity.h AdvectionEntity, one
+//                         tube's parcel over a step
 //   output/KPPlaneOutputs.h  PlaneOutputs: the outputs of a sub-domain as its step loop drives
 //                         them (made from the OUTPUT block, written after each step, finalized)
 //   output/KPOutput2.h    Output2: the parent of every output (schedule, shear stress, names)
@@ -241,9 +245,12 @@
 #include "KORVplane/subdomain/PlaneKind.h"
 #include "KORVplane/suspension/KPAdvecDiffCalc.h"
 #include "KORVplane/suspension/KPAdvectionDiffusionFlux.h"
+#include "KORVplane/suspension/KPAdvectionEntity.h"
 #include "KORVplane/suspension/KPExchangeRate.h"
 #include "KORVplane/suspension/KPExternalSourceSusp.h"
+#include "KORVplane/suspension/KPGuinot2.h"
 #include "KORVplane/suspension/KPSourceSk.h"
+#include "KORVplane/suspension/KPSourceSkGuinot.h"
 #include "KORVplane/suspension/KPSuspCalc.h"
 #include "KORVplane/suspension/KPSuspensionBoundaries.h"
 #include "KORVplane/suspension/KPSuspensionState.h"

@@ -79,9 +79,6 @@ void AdvecDiffCalc::readScheme(const KORVparse::IRkorvplane& input) {
   if (parameter.scheme != "mdpm" && parameter.scheme != "upwind")
     error(parameter.scheme + " is an unknown scheme for suspended load!");
   mdpm_ = parameter.scheme == "mdpm";
-  if (mdpm_)
-    korv::fail("KORVplane: MORPHOLOGY > SUSPENDED_LOAD > PARAMETER scheme 'mdpm' of the region '" + input.regionName +
-               "' is not available in this build.");
   if (parameter.diffusion == "off") return;
   diffusionOn_ = true;
   if (parameter.diffusion == "constant")
@@ -148,6 +145,10 @@ void AdvecDiffCalc::createExternalSources(const KORVparse::IRkorvplane& input,
 }
 
 void AdvecDiffCalc::createEdgeFluxes() {
+  if (mdpm_) {
+    createMdpmFluxes();
+    return;
+  }
   inform("KPAdvecDiffCalc: Initialization of upwind flux objects for suspended load transport.");
   for (std::size_t e = 0; e < grid_.getNumEdges(); ++e) {
     Edge& edge = grid_.getEdge(e);
@@ -263,8 +264,12 @@ void AdvecDiffCalc::updateElement(Element& cell, double dt) {
 
 void PollutantCalc::runStep() {
   if (diffusionOn_) computeDerivatives();
+  if (mdpm_) prepareMdpmEdges();
   computeEdgeFluxes();
   updateElements();
+  if (!mdpm_) return;
+  finishMdpmEdges();
+  saveOldValues();
 }
 
 }  // namespace KorvPlane

@@ -22,7 +22,9 @@
 //      "suspension_external_source[m3]".
 //
 // A block that cannot be made is an error naming the block and the region (KorvException).
-// The scheme "mdpm" is not available in this build.
+// With the scheme "mdpm" every inner edge (and an "out_down" edge's outflow) carries a Guinot2Old
+// flux (KPGuinot2.h), every edge a SuspensionGuinot record whose upper concentrations start from
+// the cells' (KPAdvecDiffCalcMdpm.cpp).
 //
 // A suspension step (dt_s = the time step's suspensionTimeStep_), in the sub-domain's parallel
 // region: prepareBoundaries and prepareSources on one thread, a barrier, then runStep on every
@@ -30,6 +32,10 @@
 // update), and after the step's bed update updateBalances on one thread. Each stage shares its
 // loops statically and ends in a barrier; a failure inside the region is kept and raised by
 // rethrowFailure after it (outside a region at once).
+//
+// With "mdpm" the step also refreshes the upper concentrations of the inflow edges before the
+// edge fluxes (prepareMdpmEdges) and, after the cell update, turns the parcels into the edges'
+// records and sets the old level of every cell (finishMdpmEdges, saveOldValues).
 //
 // The cell update, for every class: V - sum of the outgoing advective volumes and diffusive
 // rates x dt_s + the external source's rate x dt_s + (SuspCalc) the exchange rate x dt_s x area,
@@ -101,6 +107,10 @@ protected:
   void computeDerivatives();
   void computeEdgeFluxes();
   void updateElements();
+  // The stages of the "mdpm" scheme (KPAdvecDiffCalcMdpm.cpp).
+  void prepareMdpmEdges();
+  void finishMdpmEdges();
+  void saveOldValues();
   // Closes a stage: a barrier; outside a parallel region a failure is raised at once.
   void finish();
 
@@ -127,6 +137,7 @@ private:
   void createBoundaries(const KORVparse::IRkorvplane& input, const SedimentBoundaryServices& services);
   void createExternalSources(const KORVparse::IRkorvplane& input, const SedimentBoundaryServices& services);
   void createEdgeFluxes();
+  void createMdpmFluxes();
   void registerWithBalance(SedCalc& sedCalc);
   void updateElement(Element& cell, double dt);
 

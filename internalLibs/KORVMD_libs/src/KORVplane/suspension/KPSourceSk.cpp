@@ -51,6 +51,20 @@ void SourceSk::addToBed(Element& cell, std::size_t corner, std::size_t k, double
   }
 }
 
+double SourceSk::erodibleHeights(const Element& cell, std::vector<double>& heights) const {
+  const std::size_t corners = cell.getNumNodes();
+  const bool oneClass = sedParameters_.getNumGrainClasses() == 1;
+  heights.assign(corners, 0.0);
+  double mean = 0.0;
+  for (std::size_t c = 0; c < corners; ++c) {
+    const ElementV& element = bedloadElementOf(cell, c);
+    const double low = oneClass ? element.getSoil().zFix_ : element.getControlVolume().getLowerBoundary();
+    heights[c] = element.getCenter().z - low;
+    mean += heights[c];
+  }
+  return mean / static_cast<double>(corners);
+}
+
 double SourceSkUpwind::calTerms(std::size_t k, Element& cell, double dt) {
   double ttf = 1.0;
   double fraction = 1.0;
@@ -58,16 +72,8 @@ double SourceSkUpwind::calTerms(std::size_t k, Element& cell, double dt) {
   const std::size_t corners = cell.getNumNodes();
   const double area = cell.getArea();
   const double cornerArea = area / static_cast<double>(corners);
-  const bool oneClass = sedParameters_.getNumGrainClasses() == 1;
-  std::vector<double> erodible(corners, 0.0);
-  double meanErodible = 0.0;
-  for (std::size_t c = 0; c < corners; ++c) {
-    const ElementV& element = bedloadElementOf(cell, c);
-    const double low = oneClass ? element.getSoil().zFix_ : element.getControlVolume().getLowerBoundary();
-    erodible[c] = element.getCenter().z - low;
-    meanErodible += erodible[c];
-  }
-  meanErodible /= static_cast<double>(corners);
+  std::vector<double> erodible;
+  const double meanErodible = erodibleHeights(cell, erodible);
 
   std::vector<double> pickups(corners, 0.0);
   double pickup = 0.0;

@@ -19,6 +19,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <vector>
 
 namespace KorvPlane {
 
@@ -42,6 +43,9 @@ protected:
   void prepare(std::size_t k, Element& cell, double& transportTypeFactor, double& fraction);
   // Adds the volume rate v of class k to the corner's bed-load element.
   static void addToBed(Element& cell, std::size_t corner, std::size_t k, double v);
+  // The erodible height z_i - z_low,i of every corner, z_low the active layer's bottom with
+  // several grain classes, the fixed bed with one; their mean.
+  double erodibleHeights(const Element& cell, std::vector<double>& heights) const;
 
   const SedParameters& sedParameters_;
   std::unique_ptr<ExchangeRate> exchangeRate_;

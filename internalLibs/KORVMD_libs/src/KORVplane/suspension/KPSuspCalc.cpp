@@ -12,6 +12,7 @@
 #include "KORVplane/sediment/KPThetaCriticalModifiers.h"
 #include "KORVplane/suspension/KPExchangeRate.h"
 #include "KORVplane/suspension/KPSourceSk.h"
+#include "KORVplane/suspension/KPSourceSkGuinot.h"
 #include "KORVroot/SuspendedLoad.h"
 #include "KORVroot/TransportTypeFactor.h"
 #include "KorvException.h"
@@ -115,16 +116,22 @@ void SuspCalc::createExchangeTerms(const KORVparse::IRkorvplane& input) {
                                            parameter.shear_stress_deposition_conc == "reference",
                                            parameter.ref_conc_factor);
     for (const auto& modifier : thetaCriticalModifiers_) rate->addModifier(*modifier);
-    cell.tmpVar_.suspension_->sourceSk_ =
-        std::make_unique<SourceSkUpwind>(sedParameters_, std::move(rate), limitPickup);
+    if (mdpm_)
+      cell.tmpVar_.suspension_->sourceSk_ = std::make_unique<SourceSkGuinot>(sedParameters_, std::move(rate), limitPickup);
+    else
+      cell.tmpVar_.suspension_->sourceSk_ = std::make_unique<SourceSkUpwind>(sedParameters_, std::move(rate), limitPickup);
   }
 }
 
 void SuspCalc::runStep() {
   if (diffusionOn_) computeDerivatives();
+  if (mdpm_) prepareMdpmEdges();
   computeEdgeFluxes();
   computeExchangeTerms();
   updateElements();
+  if (!mdpm_) return;
+  finishMdpmEdges();
+  saveOldValues();
 }
 
 void SuspCalc::computeExchangeTerms() {

@@ -7,6 +7,7 @@
 #include "KORVplane/grid/KPStrings.h"
 #include "KORVplane/sediment/KPSedParameters.h"
 #include "KORVplane/suspension/KPAdvecDiffCalc.h"
+#include "KORVplane/suspension/KPGuinot2.h"
 #include "KorvException.h"
 
 #include <cmath>
@@ -125,7 +126,9 @@ SuspensionOut::SuspensionOut(const std::string& name, Grid& grid, const AdvecDif
     : SuspensionBnd(name, grid, calculus) {
   if (edgeString_ == nullptr) return;
   for (std::size_t i = 0; i < edgeString_->size(); ++i)
-    edgeFluxes_.push_back({std::make_unique<AdvecDiffOutDown>(calculus), std::make_unique<AdvecDiffWall>(calculus)});
+    edgeFluxes_.push_back({calculus.isMdpm() ? std::unique_ptr<AdvectionDiffusionFlux>(std::make_unique<Guinot2Old>(calculus))
+                                             : std::make_unique<AdvecDiffOutDown>(calculus),
+                           std::make_unique<AdvecDiffWall>(calculus)});
   prepareStep();
 }
 

@@ -5,7 +5,8 @@
 // edge and a wall, and before every suspension step installs the one that fits the edge's
 // discharge Q (positive out of the domain) as the edge's flux:
 //
-//   SuspensionOut ("out_down")              AdvecDiffOutDown for Q > 0, else the wall
+//   SuspensionOut ("out_down")              AdvecDiffOutDown for Q > 0 (with "mdpm" the parcel
+//                                           flux Guinot2Old, KPGuinot2.h), else the wall
 //   ConcentrationHydrograph                 AdvectionDiffusionInlet for Q != 0, else the wall:
 //   ("suspension_discharge")                the series' concentration c_b split by the mixture,
 //                                           Q dt c_b f_i for an inflow, nothing for an outflow

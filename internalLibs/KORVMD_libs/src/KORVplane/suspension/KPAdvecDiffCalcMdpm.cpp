@@ -1,0 +1,87 @@
+// The stages of the "mdpm" scheme in the advection-diffusion calculus: its edge fluxes and
+// records at set-up, the inflow edges' upper concentrations before the step, the edges' records
+// from their parcels and the cells' old level after it.
+#include "KORVcore/MessageReporter.h"
+#include "KORVplane/grid/KPEdge.h"
+#include "KORVplane/grid/KPElement.h"
+#include "KORVplane/grid/KPGrid.h"
+#include "KORVplane/suspension/KPAdvecDiffCalc.h"
+#include "KORVplane/suspension/KPGuinot2.h"
+#include "KORVplane/suspension/KPSourceSkGuinot.h"
+#include "KORVplane/suspension/KPSuspensionBoundaries.h"
+#include "KORVplane/suspension/KPSuspensionState.h"
+#include "KorvException.h"
+
+namespace KorvPlane {
+
+namespace {
+
+const char* const unit = "KORVplane/KPAdvecDiffCalc";
+
+}  // namespace
+
+void AdvecDiffCalc::createMdpmFluxes() {
+  Korvella::getMessageReporter().report(
+      3, "KPAdvecDiffCalc: Initialization of mdpm flux objects for suspended load transport.");
+  for (std::size_t e = 0; e < grid_.getNumEdges(); ++e) {
+    Edge& edge = grid_.getEdge(e);
+    if (edge.elemRgt_ != nullptr) {
+      edgeFluxes_.push_back(std::make_unique<Guinot2Old>(*this));
+      edge.advecDiffFlux_ = edgeFluxes_.back().get();
+    } else if (edge.advecDiffFlux_ == nullptr) {
+      edgeFluxes_.push_back(std::make_unique<AdvecDiffWall>(*this));
+      edge.advecDiffFlux_ = edgeFluxes_.back().get();
+    }
+    edge.tmpVar_.suspensionGUINOT_ = std::make_unique<SuspensionGuinot>();
+  }
+  for (std::size_t e = 0; e < grid_.getNumEdges(); ++e) {
+    Edge& edge = grid_.getEdge(e);
+    KORV_ASSERT(edge.advecDiffFlux_ != nullptr, unit, "grid_->getEdge(ii)->advecDiffFlux_ != nullptr");
+    edge.advecDiffFlux_->initCoben(edge);
+  }
+}
+
+void AdvecDiffCalc::prepareMdpmEdges() {
+  const long edges = static_cast<long>(grid_.getNumEdges());
+#pragma omp for schedule(static)
+  for (long e = 0; e < edges; ++e)
+    failure_.guard([&] {
+      Edge& edge = grid_.getEdge(static_cast<std::size_t>(e));
+      KORV_ASSERT(edge.advecDiffFlux_ != nullptr, unit, "grid_->getEdge(ii)->advecDiffFlux_ != nullptr");
+      edge.advecDiffFlux_->refreshCoben(edge);
+    });
+  finish();
+}
+
+void AdvecDiffCalc::finishMdpmEdges() {
+  // The exchange terms are done with the parcels before the edges delete them.
+  const long cells = static_cast<long>(grid_.getNumElements());
+#pragma omp for schedule(static)
+  for (long c = 0; c < cells; ++c)
+    if (auto* term = dynamic_cast<SourceSkGuinot*>(
+            grid_.getElement(static_cast<std::size_t>(c)).tmpVar_.suspension_->sourceSk_.get()))
+      term->clearParcels();
+#pragma omp barrier
+  const long edges = static_cast<long>(grid_.getNumEdges());
+#pragma omp for schedule(static)
+  for (long e = 0; e < edges; ++e)
+    failure_.guard([&] {
+      Edge& edge = grid_.getEdge(static_cast<std::size_t>(e));
+      edge.tmpVar_.suspensionGUINOT_->entityValues_.clear();
+      if (edge.advecDiffFlux_->isBoundary()) return;
+      auto* flux = dynamic_cast<Guinot2*>(edge.advecDiffFlux_);
+      KORV_ASSERT(flux != nullptr, unit, "an inner edge of the mdpm scheme holds a Guinot2 flux");
+      flux->updateCobenFromEntities(edge);
+    });
+  finish();
+}
+
+void AdvecDiffCalc::saveOldValues() {
+  const long cells = static_cast<long>(grid_.getNumElements());
+#pragma omp for schedule(static)
+  for (long c = 0; c < cells; ++c)
+    grid_.getElement(static_cast<std::size_t>(c)).consVar_.suspension_->copyNewToOld(numberOfSuspendedFractions_);
+  finish();
+}
+
+}  // namespace KorvPlane
