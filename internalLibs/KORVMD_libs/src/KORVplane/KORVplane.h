@@ -142,10 +142,11 @@
 //   output/KPOutputTecplot.h  OutputTecplot: Tecplot finite-element files, text or binary
 //   output/KPRestartCGNS.h  RestartCGNS: "<region>_restart.cgns" where the settings ask for
 //                         it, and its reading by a continued run; output/KPRestartState.h what
-//                         both restart files keep
+//                         both restart files keep (hydraulics, bed, suspended volumes, plants)
 //   output/KPRestartHDF5.h  RestartHDF5: "<region>_restart.h5" (h5io/PlaneResultsLayout.h),
 //                         linked into the run's results file, read back by a continued run;
 //                         with bed load also the bed and soils of the nodes (KPRestartMorphology.cpp),
+//                         with a suspended load its volumes per class (KPRestartSuspension.cpp),
 //                         with vegetation its biomass and water table (KPRestartVegetation.cpp)
 //   subdomain/KORVplane_2d.h  KORVplane_2d: the sub-domain, its set-up from the KORVPLANE_2D
 //                         block and its step loop (one parallel region per call), with the moving

@@ -162,6 +162,7 @@ PlaneOutputs::PlaneOutputs(const KORVparse::IRoutput2d& block, const PlaneOutput
                                                    setup.regionName, setup.prefix + "_restart.cgns");
   cgnsRestart->writeMorphology_ = setup.writeMorphology;
   cgnsRestart->writeVegetation_ = setup.writeVegetation;
+  cgnsRestart->suspendedClasses_ = setup.suspendedClasses;
   outputs_.push_back(std::move(cgnsRestart));
 }
 

@@ -26,6 +26,7 @@ constexpr std::size_t nameWidth = 32;  // of a solution name and a pointer
 
 // Dimensional exponents: mass, length, time, temperature, angle.
 const float length[5] = {0, 1, 0, 0, 0};
+const float volume[5] = {0, 3, 0, 0, 0};
 const float velocity[5] = {0, 1, -1, 0, 0};
 const float stress[5] = {1, -1, -2, 0, 0};
 const float none[5] = {0, 0, 0, 0, 0};
@@ -72,8 +73,9 @@ struct RestartCGNS::Reading {
     if (file >= 0) cg_close(file);
   }
 
-  // The solution of the prefix within 0.001 s of t (the latest for a negative t).
-  int findSolution(const char* prefix, double t) const {
+  // The solution of the prefix within 0.001 s of t (the latest for a negative t); what continues
+  // from it ("the bed") names a file without such solutions.
+  int findSolution(const char* prefix, double t, const std::string& neededBy) const {
     int solutions = 0;
     if (cg_nsols(file, 1, 1, &solutions) != CG_OK)
       korv::fail("The solutions of the CGNS restart file '" + path + "' cannot be read: " + libraryError());
@@ -93,7 +95,9 @@ struct RestartCGNS::Reading {
         foundTime = time;
       }
     }
-    if (valid.empty()) korv::fail("The CGNS restart file '" + path + "' holds no solution " + prefix + ".");
+    if (valid.empty())
+      korv::fail("The CGNS restart file '" + path + "' holds no solution " + prefix + " for " + neededBy +
+                 " to continue from.");
     if (found == 0)
       korv::fail("The CGNS restart file '" + path + "' holds no solution within 0.001 s of " + std::to_string(t) +
                  " s. Valid times are: " + valid);
@@ -245,6 +249,10 @@ void RestartCGNS::writeSolution(double t) {
     }
     writeField(solution, code == 0 ? "Depth" : code == 1 ? "VelocityX" : "VelocityY", values_, code == 0 ? length : velocity);
   }
+  for (std::size_t k = 0; k < suspendedClasses_; ++k) {
+    for (std::size_t e = 0; e < elements; ++e) values_[e] = suspendedVolume(grid_->getElementConst(e), k);
+    writeField(solution, suspendedVolumeName(k), values_, volume);
+  }
   if (writeVegetation_)
     for (const VegetationQuantity& quantity : vegetationQuantities()) {
       for (std::size_t e = 0; e < elements; ++e) {
@@ -288,7 +296,7 @@ void RestartCGNS::readHydraulics(double t) {
   std::vector<double> depths, us, vs;
   {
     const Reading reading(*this, grid_->getNumNodes(), elements);
-    const int solution = reading.findSolution(cgns::cellSolutionPrefix, t);
+    const int solution = reading.findSolution(cgns::cellSolutionPrefix, t, "the hydraulic state");
     Korvella::getMessageReporter().report(
         4, "restart file -> Cell-Centered flow solution for time " + std::to_string(t) + " was found.");
     depths = reading.readField(solution, "Depth", elements);
@@ -304,7 +312,7 @@ void RestartCGNS::readVegetation(double t) {
   std::vector<std::vector<double>> read;
   {
     const Reading reading(*this, grid_->getNumNodes(), elements);
-    const int solution = reading.findSolution(cgns::cellSolutionPrefix, t);
+    const int solution = reading.findSolution(cgns::cellSolutionPrefix, t, "the vegetation");
     for (const VegetationQuantity& quantity : vegetationQuantities())
       read.push_back(reading.readField(solution, quantity.name, elements));
   }
@@ -315,12 +323,28 @@ void RestartCGNS::readVegetation(double t) {
   }
 }
 
+void RestartCGNS::readSuspension(double t) {
+  const std::size_t elements = grid_->getNumElements();
+  std::vector<std::vector<double>> volumes;
+  {
+    const Reading reading(*this, grid_->getNumNodes(), elements);
+    const int solution = reading.findSolution(cgns::cellSolutionPrefix, t, "the suspended load");
+    Korvella::getMessageReporter().report(
+        4, "restart file -> Cell-centered flow solution for time " + std::to_string(t) + " was found.");
+    for (std::size_t k = 0; k < suspendedClasses_; ++k)
+      volumes.push_back(reading.readField(solution, suspendedVolumeName(k), elements));
+  }
+  for (std::size_t e = 0; e < elements; ++e)
+    for (std::size_t k = 0; k < volumes.size(); ++k) restoreSuspendedVolume(grid_->getElement(e), k, volumes[k][e]);
+  Korvella::getMessageReporter().report(4, "readSuspension successfully.");
+}
+
 void RestartCGNS::readMorphology(double t) {
   KORV_ASSERT(gridV_ != nullptr && sedParams_ != nullptr, "KORVplane/output/KPRestartCGNS",
               "the bed is read into its bed-load grid");
   const std::size_t nodes = gridV_->getNumElements();
   const Reading reading(*this, grid_->getNumNodes(), grid_->getNumElements());
-  const int solution = reading.findSolution(cgns::vertexSolutionPrefix, t);
+  const int solution = reading.findSolution(cgns::vertexSolutionPrefix, t, "the bed");
   Korvella::getMessageReporter().report(
       4, "restart file -> Cell-vertex flow solution for time " + std::to_string(t) + " was found.");
   // Every field is read before the bed changes.

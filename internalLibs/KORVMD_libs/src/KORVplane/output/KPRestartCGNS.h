@@ -8,9 +8,10 @@
 // as one MIXED section "Elem" (TRI_3 or QUAD_4 and the corners from 1). Per written time a
 // cell-centred solution (Korvella::cgns::cellSolutionName: "FlowEle" and the time cut to
 // milliseconds, 32 characters) with Depth (0 where at most the minimum depth), VelocityX and
-// VelocityY (with a vegetation also biomass and water_table), and where the bed moves a vertex
-// solution ("FlowNod" and the uncut time) with the
-// bed quantities of KPRestartState.h; every field with its dimensional exponents. After every
+// VelocityY, with a suspended load then suspended_volume<k> for the first suspendedClasses_
+// classes, with a vegetation then biomass and water_table, and where the bed moves a vertex
+// solution ("FlowNod" and the uncut time) with the bed quantities of KPRestartState.h; every
+// field with its dimensional exponents. After every
 // solution the base's "TimeIterValues" (TimeValues) and the zone's "ZoneIterativeData"
 // (FlowSolutionPointers, 32 characters a time) are written anew. A time whose cell solution name
 // is taken already (120.0004 s after 120 s) replaces that solution and its time.
@@ -18,8 +19,10 @@
 // As an output (the last of the sub-domain's list) it writes at the start time, every restart
 // interval and once at the end time; the file is made (an earlier one removed) with the first
 // solution, so a set-up that stops leaves none. As a reader it restores the hydraulic state
-// (readHydraulics), the bed (readMorphology) or the plants (readVegetation) from the solution within 0.001 s of the time, the
-// latest for a negative time. A file that cannot be opened, holds another mesh or no solution, a
+// (readHydraulics), the bed (readMorphology), the suspended volumes of the first
+// suspendedClasses_ classes (readSuspension, the cells carry their suspended states) or the
+// plants (readVegetation) from the solution within 0.001 s of the time, the latest for a
+// negative time. A file that cannot be opened, holds another mesh or no solution, a
 // time it lacks (its times listed), and a field that is missing or cannot be read are errors
 // naming the file; nothing is changed then. A file of more nodes or elements than the library's
 // sizes hold is an error too.
@@ -27,6 +30,7 @@
 
 #include "KORVplane/output/KPOutput2.h"
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -47,9 +51,12 @@ public:
   void readHydraulics(double t);
   void readMorphology(double t);
   void readVegetation(double t);
+  void readSuspension(double t);
 
   // With the bed: a vertex solution beside every cell-centred one.
   bool writeMorphology_ = false;
+  // With a suspended load: its classes' volumes in the cell-centred solutions.
+  std::size_t suspendedClasses_ = 0;
   // With the plants: biomass and water_table in the cell-centred solutions.
   bool writeVegetation_ = false;
 

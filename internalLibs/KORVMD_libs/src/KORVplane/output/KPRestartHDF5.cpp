@@ -115,8 +115,8 @@ void RestartHDF5::linkIntoResultsFile() const {
 void RestartHDF5::writeOutput(double t) {
   for (const int code : {Depth, VelocityX, VelocityY}) writeElementQuantity(code, t);
   if (writeMorphology_) writeMorphology(t);
-  if (writeVegetation_) writeVegetation(t);
   if (writeSuspension_) writeSuspension(t);
+  if (writeVegetation_) writeVegetation(t);
   h5io::flush(*file_);
 }
 
@@ -155,11 +155,16 @@ h5io::File RestartHDF5::openRestartFile(std::string& path) const {
   }
 }
 
-std::string RestartHDF5::findSolution(const h5io::File& file, const std::string& path,
-                                      const std::string& group, double t) const {
+std::string RestartHDF5::findSolution(const h5io::File& file, const std::string& path, const std::string& group,
+                                      double t, const std::string& neededBy) const {
   std::vector<std::string> names;
   std::vector<double> times;
   try {
+    if (!h5io::exists(file, group)) {
+      const bool cell = group.rfind(h5io::plane::CellResultsPath, 0) == 0;
+      korv::fail("The restart file '" + path + "' holds no " + (cell ? "cell" : "node") + " quantity '" +
+                 group.substr(group.rfind('/') + 1) + "' for " + neededBy + " to continue from.");
+    }
     names = h5io::listDatasets(file, group);
     for (const std::string& name : names)
       times.push_back(h5io::readAttribute(file, group + "/" + name, h5io::plane::TimeAttribute));
@@ -208,7 +213,7 @@ void RestartHDF5::readHydraulics(double t) {
   std::string path;
   const h5io::File file = openRestartFile(path);
   const std::string index = findSolution(
-      file, path, h5io::plane::quantityPath(h5io::plane::CellResultsPath, quantityName(Depth)), t);
+      file, path, h5io::plane::quantityPath(h5io::plane::CellResultsPath, quantityName(Depth)), t, "the hydraulic state");
   const std::vector<double> depths = readCellArray(file, path, quantityName(Depth), index, "the hydraulic state");
   const std::vector<double> us = readCellArray(file, path, quantityName(VelocityX), index, "the hydraulic state");
   const std::vector<double> vs = readCellArray(file, path, quantityName(VelocityY), index, "the hydraulic state");

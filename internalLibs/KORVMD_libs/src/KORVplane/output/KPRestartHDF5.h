@@ -14,19 +14,19 @@
 // element: z_bed, z_bed_old, the active layer (beta_cv_grain<g>, zdown_cv, thickness_cv), the
 // soil's armour and fixed bed (hasArmor, zfix, d90armoured, taucriticerosion), number_layers and
 // per soil layer l zdown_layer<l> and beta_layer_grain<g>_layer<l> (-1e32 where a node has fewer
-// layers). With writeVegetation_ it also holds the cell quantities "biomass" and "water_table"
-// of the vegetation (KPRestartVegetation.cpp), with writeSuspension_ the suspended volume of
-// every cell per suspended class, "suspended_volume<k>" for the first suspendedClasses_ classes
-// (KPRestartSuspension.cpp).
+// layers). With writeSuspension_ it also holds the suspended volume of every cell per suspended
+// class, "suspended_volume<k>" for the first suspendedClasses_ classes (KPRestartSuspension.cpp),
+// with writeVegetation_ the cell quantities "biomass" and "water_table" of the vegetation
+// (KPRestartVegetation.cpp), in this order.
 //
 // As a reader (a temporary object holding the grids), readHydraulics restores depth and
 // velocities of every cell, readMorphology the bed, active layer and soil of every bed-load
 // element, readVegetation the biomass and water table of every cell, readSuspension the
 // suspended volumes of the first suspendedClasses_ classes of every cell, from the output whose
 // time "t" lies within 0.001 s of the requested time, or from the latest output for a negative
-// time. A file that cannot be opened, a time that matches no output,
-// and a missing or misshapen array are KorvException reports naming the file and the dataset;
-// the cells are changed only when all three arrays were read.
+// time. A file that cannot be opened, a time that matches no output, a quantity the file lacks
+// and a missing or misshapen array are KorvException reports naming the file and the quantity;
+// nothing is changed before every array a reader needs was read.
 #pragma once
 
 #include "KORVplane/output/KPOutput2.h"
@@ -88,9 +88,10 @@ private:
                                     const std::string& index) const;
 
   h5io::File openRestartFile(std::string& path) const;
-  // The output index (dataset name) of the solution of time t in the group.
-  std::string findSolution(const h5io::File& file, const std::string& path,
-                           const std::string& group, double t) const;
+  // The output index (dataset name) of the solution of time t in the group of a quantity; a file
+  // without the quantity is an error naming it and what continues from it ("the bed").
+  std::string findSolution(const h5io::File& file, const std::string& path, const std::string& group, double t,
+                           const std::string& neededBy) const;
   // The cell quantity's dataset of the output index; what names it in the failure ("the
   // hydraulic state").
   std::vector<double> readCellArray(const h5io::File& file, const std::string& path, const std::string& quantity,

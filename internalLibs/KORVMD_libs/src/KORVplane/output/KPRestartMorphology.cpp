@@ -60,7 +60,7 @@ void RestartHDF5::readMorphology(double t) {
   std::string path;
   const h5io::File file = openRestartFile(path);
   const std::string index =
-      findSolution(file, path, h5io::plane::quantityPath(h5io::plane::NodeResultsPath, "z_bed"), t);
+      findSolution(file, path, h5io::plane::quantityPath(h5io::plane::NodeResultsPath, "z_bed"), t, "the bed");
   std::ostringstream found;
   found << "restart file -> Cell-vertex flow solution for time " << t << " was found.";
   Korvella::getMessageReporter().report(4, found.str());

@@ -5,6 +5,7 @@
 #include "KORVplane/sediment/KPSedParameters.h"
 #include "KORVplane/sediment/KPSoilDescription.h"
 #include "KORVplane/sediment/KPVegetationState.h"
+#include "KORVplane/suspension/KPSuspensionState.h"
 #include "KORVroot/BedloadContrVol.h"
 #include "KorvException.h"
 
@@ -18,7 +19,22 @@ namespace {
 const char* const unit = "KORVplane/output/KPRestartState";
 const double noLayer = -1e32;
 
+ConsVarSusp& suspensionOf(const Element& cell) {
+  KORV_ASSERT(cell.consVar_.suspension_ != nullptr, unit, "element->consVar_.suspension_ != nullptr");
+  return *cell.consVar_.suspension_;
+}
+
 }  // namespace
+
+std::string suspendedVolumeName(std::size_t k) { return "suspended_volume" + std::to_string(k); }
+
+double suspendedVolume(const Element& cell, std::size_t k) { return suspensionOf(cell).getSuspVolume(k); }
+
+void restoreSuspendedVolume(Element& cell, std::size_t k, double volume) {
+  ConsVarSusp& state = suspensionOf(cell);
+  KORV_ASSERT(k < state.suspVolumek_.size(), unit, "Index too high. (grainClassIndex < suspVolumek_.size())");
+  state.suspVolumek_[k] = volume;
+}
 
 const std::vector<VegetationQuantity>& vegetationQuantities() {
   static const std::vector<VegetationQuantity> quantities = {

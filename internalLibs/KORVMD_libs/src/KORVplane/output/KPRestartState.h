@@ -6,6 +6,9 @@
 //
 // Vegetation quantities of every cell: biomass and water_table (0 where a cell has no plants).
 //
+// Suspended-load quantities of every cell: suspended_volume<k> for the suspended classes k (the
+// cells carry their suspended states).
+//
 // Bed quantities in file order: z_bed, z_bed_old, beta_cv_grain<g>, zdown_cv, thickness_cv,
 // hasArmor, zfix, d90armoured, taucriticerosion, number_layers (which appends that many layers
 // to each soil), then per soil layer l zdown_layer<l> and beta_layer_grain<g>_layer<l>, -1e32
@@ -39,6 +42,13 @@ struct VegetationQuantity {
 };
 // biomass, water_table.
 const std::vector<VegetationQuantity>& vegetationQuantities();
+
+// The name of the suspended volume of class k: "suspended_volume<k>".
+std::string suspendedVolumeName(std::size_t k);
+// A cell's suspended volume of class k, and how a continued run restores it; a cell without a
+// suspended state or a class beyond its classes is a failed internal condition.
+double suspendedVolume(const Element& cell, std::size_t k);
+void restoreSuspendedVolume(Element& cell, std::size_t k, double volume);
 
 // One node quantity of the bed: its name, its value at a bed-load element and how a continued
 // run restores it.

@@ -2,34 +2,19 @@
 // suspended class ("suspended_volume<k>"), written with every output and read back by a
 // continued suspended load.
 #include "KORVplane/output/KPRestartHDF5.h"
+#include "KORVplane/output/KPRestartState.h"
 
 #include "KORVcore/MessageReporter.h"
 #include "KORVplane/grid/KPGrid.h"
-#include "KorvException.h"
 #include "h5io/Attributes.h"
 #include "h5io/Dataset.h"
 #include "h5io/PlaneResultsLayout.h"
 
-
 namespace KorvPlane {
-
-namespace {
-
-const char* const unit = "KORVplane/output/KPRestartHDF5";
-
-std::string suspendedVolumeName(std::size_t k) { return "suspended_volume" + std::to_string(k); }
-
-ConsVarSusp& suspensionOf(const Element& cell) {
-  KORV_ASSERT(cell.consVar_.suspension_ != nullptr, unit, "element->consVar_.suspension_ != nullptr");
-  return *cell.consVar_.suspension_;
-}
-
-}  // namespace
 
 void RestartHDF5::writeSuspension(double t) {
   for (std::size_t k = 0; k < suspendedClasses_; ++k) {
-    for (std::size_t i = 0; i < elementValues_.size(); ++i)
-      elementValues_[i] = suspensionOf(grid_->getElementConst(i)).getSuspVolume(k);
+    for (std::size_t i = 0; i < elementValues_.size(); ++i) elementValues_[i] = suspendedVolume(grid_->getElementConst(i), k);
     const std::string path = h5io::plane::resultPath(h5io::plane::CellResultsPath, suspendedVolumeName(k), outputIndex_);
     h5io::write(*file_, path, elementValues_.data(), {elementValues_.size(), 1})
         .setAttribute(h5io::plane::TimeAttribute, t);
@@ -39,18 +24,16 @@ void RestartHDF5::writeSuspension(double t) {
 void RestartHDF5::readSuspension(double t) {
   std::string path;
   const h5io::File file = openRestartFile(path);
-  const std::string index =
-      findSolution(file, path, h5io::plane::quantityPath(h5io::plane::CellResultsPath, "Depth"), t);
+  const std::string index = findSolution(file, path, h5io::plane::quantityPath(h5io::plane::CellResultsPath, "Depth"),
+                                         t, "the suspended load");
   reportCellSolution(t);
   std::vector<std::vector<double>> volumes;
   for (std::size_t k = 0; k < suspendedClasses_; ++k) {
     const std::string name = suspendedVolumeName(k);
     volumes.push_back(readCellArray(file, path, name, index, "the suspended load '" + name + "'"));
   }
-  for (std::size_t i = 0; i < grid_->getNumElements(); ++i) {
-    ConsVarSusp& state = suspensionOf(grid_->getElement(i));
-    for (std::size_t k = 0; k < volumes.size(); ++k) state.suspVolumek_.at(k) = volumes[k][i];
-  }
+  for (std::size_t i = 0; i < grid_->getNumElements(); ++i)
+    for (std::size_t k = 0; k < volumes.size(); ++k) restoreSuspendedVolume(grid_->getElement(i), k, volumes[k][i]);
   Korvella::getMessageReporter().report(4, "readSuspension successfully.");
 }
 

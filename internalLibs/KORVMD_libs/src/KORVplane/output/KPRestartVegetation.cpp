@@ -9,7 +9,6 @@
 #include "KorvException.h"
 #include "h5io/Attributes.h"
 #include "h5io/Dataset.h"
-#include "h5io/Exceptions.h"
 #include "h5io/PlaneResultsLayout.h"
 
 
@@ -34,16 +33,7 @@ void RestartHDF5::readVegetation(double t) {
   std::vector<std::vector<double>> read;
   for (const VegetationQuantity& quantity : vegetationQuantities()) {
     const std::string group = h5io::plane::quantityPath(h5io::plane::CellResultsPath, quantity.name);
-    bool present = false;
-    try {
-      present = h5io::exists(file, group);
-    } catch (const h5io::Exception& e) {
-      korv::fail("The restart file '" + path + "' cannot be searched: " + e.what());
-    }
-    if (!present)
-      korv::fail("The restart file '" + path + "' holds no cell quantity '" + quantity.name +
-                 "' for the vegetation to continue from (it was written without VEGETATION).");
-    const std::string index = findSolution(file, path, group, t);
+    const std::string index = findSolution(file, path, group, t, "the vegetation");
     reportCellSolution(t);
     read.push_back(readCellArray(file, path, quantity.name, index, std::string("the ") + quantity.name));
   }

@@ -5,13 +5,15 @@
 //                   first n fractions (percent) must sum to 100 (within 1e-6 relative): a wet cell
 //                   (depth above the minimum) gets c_k = f_k c and Vs_k = c_k V / (1 - c_k), its
 //                   total c V / (1 - c); a dry one nothing;
-//   "continue"      the suspended volumes of the results file at restart_solution_time (a
-//                   negative time: the latest stored), then sums, concentrations and fractions.
+//   "continue"      the suspended volumes of the results file (or of a CGNS restart file, its
+//                   name ending in ".cgns") at restart_solution_time (a negative time: the
+//                   latest stored), then sums, concentrations and fractions.
 //
 // A cell whose material index the table lacks, an unknown mixture, a file or time that cannot
 // be read are errors naming the index, the mixture or the file.
 #include "KORVplane/suspension/KPAdvecDiffCalc.h"
 
+#include "KORVcore/CgnsRestart.h"
 #include "KORVcore/KorvTools.h"
 #include "KORVcore/MessageReporter.h"
 #include "KORVcore/Settings.h"
@@ -21,10 +23,9 @@
 #include "KORVparse/plane/IRic2d.h"
 #include "KORVparse/plane/IRkorvplane.h"
 #include "KORVparse/plane/IRmorph2d.h"
-#include "KORVparse/plane/IRoutput2d.h"
 #include "KORVparse/plane/IRsuspload2d.h"
-#include "KORVparse/plane/IRtimestep2d.h"
 #include "KORVplane/grid/KPGrid.h"
+#include "KORVplane/output/KPRestartCGNS.h"
 #include "KORVplane/output/KPRestartHDF5.h"
 #include "KorvException.h"
 
@@ -112,14 +113,20 @@ void AdvecDiffCalc::setIndexTable(const KORVparse::IRkorvplane& input, const KOR
 }
 
 void AdvecDiffCalc::continueFromRestart(const KORVparse::IRkorvplane& input, const KORVparse::IRsuspinit2d& initial) {
-  Korvella::getMessageReporter().report(3, "KPAdvecDiffCalc: Reading restart file (.h5) for suspended load.");
-  const double start = input.timestep_ptr != nullptr ? input.timestep_ptr->start_time_ : 0.0;
-  const double interval = input.out_ptr != nullptr ? input.out_ptr->restart_time_step_ : 1e32;
+  const bool cgnsFile = Korvella::cgns::isCgnsFile(initial.file);
+  Korvella::getMessageReporter().report(3, std::string("KPAdvecDiffCalc: Reading restart file (") +
+                                               (cgnsFile ? ".cgns" : ".h5") + ") for suspended load.");
   try {
-    RestartHDF5 reader(&grid_, &gridV_, &sedParameters_, std::max(initial.restart_solution_time, start), interval,
-                       minWaterDepth_, input.regionName, Korvella::resolvePath(initial.file, ""));
-    reader.suspendedClasses_ = numberOfSuspendedFractions_;
-    reader.readSuspension(initial.restart_solution_time);
+    const std::string file = keptContinueFile(initial.file, Korvella::resolvePath(input.regionName, ""));
+    if (cgnsFile) {
+      RestartCGNS reader(&grid_, &gridV_, &sedParameters_, 0.0, 1e32, minWaterDepth_, input.regionName, file);
+      reader.suspendedClasses_ = numberOfSuspendedFractions_;
+      reader.readSuspension(initial.restart_solution_time);
+    } else {
+      RestartHDF5 reader(&grid_, &gridV_, &sedParameters_, 0.0, 1e32, minWaterDepth_, input.regionName, file);
+      reader.suspendedClasses_ = numberOfSuspendedFractions_;
+      reader.readSuspension(initial.restart_solution_time);
+    }
   } catch (const KorvException& failure) {
     korv::fail("MORPHOLOGY > SUSPENDED_LOAD > INITIAL \"continue\" of the region '" + input.regionName +
                "': " + failure.report());

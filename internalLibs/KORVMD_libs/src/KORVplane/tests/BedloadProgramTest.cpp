@@ -278,7 +278,7 @@ TEST(PlaneBedloadProgram, AMovingBedFollowsItsFileAndItsFaultsNameIt) {
   }
 }
 
-// A continue from a file without a bed ends the run naming the file.
+// A continue from a file without a bed ends the run naming the file and the quantity.
 TEST(PlaneBedloadProgram, ARestartWithoutBedEndsTheRunNamingTheFile) {
   const ProgramRun run;
   {
@@ -293,6 +293,10 @@ TEST(PlaneBedloadProgram, ARestartWithoutBedEndsTheRunNamingTheFile) {
   EXPECT_EQ(result.exitCode, 1) << result.out << result.err;
   EXPECT_NE(Korvella::test::unwrapped(result.err)
                 .find("MORPHOLOGY > INITIAL \"continue\" of the region 'continued': The restart file '"),
+            std::string::npos)
+      << result.err;
+  EXPECT_NE(Korvella::test::unwrapped(result.err)
+                .find("plain_restart.h5' holds no node quantity 'z_bed' for the bed to continue from."),
             std::string::npos)
       << result.err;
 }

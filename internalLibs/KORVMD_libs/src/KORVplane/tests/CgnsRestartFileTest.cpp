@@ -1,6 +1,7 @@
-// The CGNS restart file of a plane region with a bed and plants: its layout, solutions, times and
-// pointers, a state that survives writing, reading and writing again, a time of the same millisecond
-// replacing its solution, the files it refuses to read, and a continued file kept as ".bak".
+// The CGNS restart file of a plane region with a bed, plants and a suspended load: its layout,
+// solutions, times and pointers, a state that survives writing, reading and writing again, a time
+// of the same millisecond replacing its solution, the files it refuses to read, and a continued
+// file kept as ".bak".
 #include "BedloadTestSupport.h"
 #include "CgnsTestSupport.h"
 
@@ -10,6 +11,7 @@
 #include "KORVplane/output/KPRestartCGNS.h"
 #include "KORVplane/sediment/KPSoilDescription.h"
 #include "KORVplane/sediment/KPVegetationState.h"
+#include "KORVplane/suspension/KPSuspensionState.h"
 #include "KORVroot/BedloadContrVol.h"
 #include "TestFolder.h"
 
@@ -44,14 +46,29 @@ struct BedModel {
     for (std::size_t e = 0; e < model.grid->getNumElements(); ++e)
       model.grid->getElement(e).tmpVar_.vegetation_ = std::make_unique<KorvPlane::TmpVarElemVegetation>();
   }
+  // Suspended states of two classes in every cell.
+  void suspend() {
+    for (std::size_t e = 0; e < model.grid->getNumElements(); ++e)
+      model.grid->getElement(e).consVar_.suspension_ = std::make_unique<KorvPlane::ConsVarSusp>(2);
+    suspendedClasses = 2;
+  }
   std::unique_ptr<RestartCGNS> writer(const std::string& name, double interval = 60.0) {
     auto output = std::make_unique<RestartCGNS>(model.grid.get(), model.gridV.get(), model.parameters.get(), 0.0,
                                                 interval, 0.01, "channel", folder + "/" + name);
     output->writeMorphology_ = true;
     output->writeVegetation_ = true;
+    output->suspendedClasses_ = suspendedClasses;
     return output;
   }
+  // A reader of the suspended load of this model's classes.
+  std::unique_ptr<RestartCGNS> suspensionReader(const std::string& path) {
+    auto reader = std::make_unique<RestartCGNS>(model.grid.get(), model.gridV.get(), model.parameters.get(), 0.0,
+                                                1e32, 0.01, "channel", path);
+    reader->suspendedClasses_ = 2;
+    return reader;
+  }
   BedloadModel model;
+  std::size_t suspendedClasses = 0;
   std::string folder = korv::testing::testFolder();
 };
 
@@ -97,16 +114,21 @@ TEST(PlaneCgnsRestart, TheStateSurvivesWritingReadingAndWritingAgain) {
   BedModel first;
   first.model.step(1.0);
   first.plant();
+  first.suspend();
   for (std::size_t e = 0; e < first.model.grid->getNumElements(); ++e) {
     KorvPlane::TmpVarElemVegetation& plants = *first.model.grid->getElement(e).tmpVar_.vegetation_;
     plants.biomass_ = 0.1 * static_cast<double>(e + 1);
     plants.waterTable_ = -1.0 - 0.5 * static_cast<double>(e);
+    std::vector<double>& volumes = first.model.grid->getElement(e).consVar_.suspension_->suspVolumek_;
+    volumes = {0.01 * static_cast<double>(e + 1), 0.002 * static_cast<double>(e + 1)};
   }
   auto written = first.writer("first.cgns");
   writeAt(*written, {10.0}, 100.0);
 
   BedModel second;
   second.plant();
+  second.suspend();
+  second.suspensionReader(first.folder + "/first.cgns")->readSuspension(10.0);
   RestartCGNS(second.model.grid.get(), nullptr, nullptr, 0.0, 1e32, 0.01, "channel", first.folder + "/first.cgns")
       .readHydraulics(10.0);
   RestartCGNS(second.model.grid.get(), nullptr, nullptr, 0.0, 1e32, 0.01, "channel", first.folder + "/first.cgns")
@@ -121,10 +143,29 @@ TEST(PlaneCgnsRestart, TheStateSurvivesWritingReadingAndWritingAgain) {
   auto again = second.writer("again.cgns");
   writeAt(*again, {10.0}, 100.0);
   const std::map<std::string, std::vector<double>> before = CgnsFile(first.folder + "/first.cgns").fields();
-  EXPECT_EQ(before.size(), 3u + 2u + 10u + 2u) << "the cells, the plants, the bed and one layer";
+  EXPECT_EQ(before.size(), 3u + 2u + 2u + 10u + 2u) << "the cells, the suspended classes, the plants, the bed and one layer";
   EXPECT_DOUBLE_EQ(before.at("FlowEle                10.000000/biomass")[2], 0.1 * 3);
+  EXPECT_DOUBLE_EQ(before.at("FlowEle                10.000000/suspended_volume1")[2], 0.002 * 3);
   EXPECT_EQ(before.at("FlowNod                10.000000/zdown_layer0")[0], -1e32) << "a node without layers";
   EXPECT_EQ(CgnsFile(first.folder + "/again.cgns").fields(), before);
+
+  // The cell-centred solution's fields in their order, the suspended volumes in m3.
+  const CgnsFile file(first.folder + "/first.cgns");
+  std::vector<std::string> order;
+  int fields = 0;
+  ASSERT_EQ(cg_nfields(file.file, 1, 1, 1, &fields), CG_OK);
+  for (int f = 1; f <= fields; ++f) {
+    char name[33] = {};
+    CGNS_ENUMT(DataType_t) type{};
+    ASSERT_EQ(cg_field_info(file.file, 1, 1, 1, f, &type, name), CG_OK);
+    order.push_back(name);
+  }
+  EXPECT_EQ(order, (std::vector<std::string>{"Depth", "VelocityX", "VelocityY", "suspended_volume0", "suspended_volume1",
+                                             "biomass", "water_table"}));
+  float exponents[5] = {};
+  ASSERT_EQ(cg_goto(file.file, 1, "Zone_t", 1, "FlowSolution_t", 1, "DataArray_t", 4, "end"), CG_OK);
+  ASSERT_EQ(cg_exponents_read(exponents), CG_OK);
+  EXPECT_EQ(std::vector<float>(exponents, exponents + 5), (std::vector<float>{0, 3, 0, 0, 0})) << "suspended_volume0";
 }
 
 TEST(PlaneCgnsRestart, ATimeOfTheSameMillisecondReplacesItsSolution) {
@@ -145,6 +186,9 @@ TEST(PlaneCgnsRestart, FilesThatCannotServeARestartAreErrorsNamingThem) {
   BedModel bed;
   auto output = bed.writer("good.cgns");
   writeAt(*output, {0.0, 60.0}, 60.0);
+  auto plain = bed.writer("plain.cgns");  // hydraulics only
+  plain->writeMorphology_ = plain->writeVegetation_ = false;
+  writeAt(*plain, {0.0, 60.0}, 60.0);
   std::filesystem::copy_file(bed.folder + "/good.cgns", bed.folder + "/nodepth.cgns");
   std::filesystem::copy_file(bed.folder + "/good.cgns", bed.folder + "/nosolution.cgns");
   {
@@ -173,6 +217,19 @@ TEST(PlaneCgnsRestart, FilesThatCannotServeARestartAreErrorsNamingThem) {
       {[&] { read(*bed.model.grid, "nodepth.cgns", 60.0); }, "nodepth.cgns' lacks the field 'Depth' in the solution "
                                                              "'FlowEle                60.000000'"},
       {[&] { read(*bed.model.grid, "nosolution.cgns", -1.0); }, "nosolution.cgns' holds no solution FlowEle"},
+      {[&] { bed.suspensionReader(bed.folder + "/good.cgns")->readSuspension(60.0); },
+       "good.cgns' lacks the field 'suspended_volume0' in the solution 'FlowEle                60.000000'"},
+      {[&] {
+         RestartCGNS(bed.model.grid.get(), nullptr, nullptr, 0.0, 1e32, 0.01, "channel", bed.folder + "/plain.cgns")
+             .readVegetation(-1.0);
+       },
+       "plain.cgns' lacks the field 'biomass' in the solution 'FlowEle                60.000000'"},
+      {[&] {
+         RestartCGNS(bed.model.grid.get(), bed.model.gridV.get(), bed.model.parameters.get(), 0.0, 1e32, 0.01, "channel",
+                     bed.folder + "/plain.cgns")
+             .readMorphology(60.0);
+       },
+       "plain.cgns' holds no solution FlowNod for the bed to continue from."},
   };
   const double depth = bed.model.grid->getElement(0).consVar_.h_;
   for (const auto& c : cases) EXPECT_TRUE(korv::testing::failsWith(c.call, c.message)) << c.message;

@@ -6,10 +6,15 @@
 //   - continued from 60 s out of a file of the name the new run writes (kept as ".bak"), the run
 //     ends on the uninterrupted state to 1e-9;
 //   - a time the file lacks, another mesh, a file without Depth and a missing file end the run
-//     with exit 1 and a message naming the fault.
+//     with exit 1 and a message naming the fault;
+//   - a pollutant in a sloshing basin continued at 20 s from the file (hydraulics and suspended
+//     load) carries on as the uninterrupted run (1e-12); a file without its suspended volumes
+//     ends the run naming the file and the field.
 #include "PlaneProgramSupport.h"
 #include "PlaneTestSupport.h"
 #include "CgnsTestSupport.h"
+#include "ReporterTestSupport.h"
+#include "SuspensionProgramSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -17,6 +22,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <map>
 #include <numeric>
 
 namespace {
@@ -139,6 +145,73 @@ TEST(PlaneCgnsRestartProgram, ARestartTheRunCannotUseEndsItWithExitOne) {
     for (std::size_t at; (at = unwrapped.find("\n   ")) != std::string::npos;) unwrapped.erase(at, 4);
     EXPECT_NE(unwrapped.find(c.message), std::string::npos) << c.message << "\n" << printed;
   }
+}
+
+// The runs step alike (steps of 1 s). The continued run reads the file of the name it writes
+// itself (kept as ".bak" by the hydraulics and read from there by the suspended load).
+TEST(PlaneCgnsRestartProgram, AContinuedSuspendedLoadCarriesOnAsTheUninterruptedOne) {
+  planetest::Suspension pollutant;
+  pollutant.initial = "type = index_table\nindex = ( 1 )\nconcentration = ( 0.001 )\nmixture = ( sand )\n";
+  pollutant.parameter = std::string(planetest::pollutantParameter) + "diffusion = constant\ndiffusion_factor = 0.5\n";
+  const auto basin = [](const planetest::Suspension& suspension, double end, const std::string& initial) {
+    planetest::Flume model = planetest::suspendedFlume("basin", suspension);
+    model.u = 0.5;
+    model.dip = [](double x) { return x < 10.0 ? 0.1 : 0.0; };
+    model.restartStep = 20.0;
+    PlaneRegion plane = model.region();
+    plane.timestep = "total_run_time = " + std::to_string(end) + "\ninitial_time_step = 1\nmaximum_time_step = 1\n";
+    if (!initial.empty()) {
+      plane.initial = initial;
+      plane.timestep += "start_time = -1\n";
+    }
+    return std::make_pair(model.mesh(), plane);
+  };
+  const ProgramRun whole("whole"), first("first"), continued("continued");
+  const auto [mesh, uninterrupted] = basin(pollutant, 40.0, "");
+  for (const ProgramRun* run : {&whole, &first, &continued}) run->write("basin.2dm", mesh);
+  ASSERT_EQ(runDesktop(whole, uninterrupted, 1).exitCode, 0);
+  ASSERT_EQ(runDesktop(first, basin(pollutant, 20.0, "").second, 1).exitCode, 0);
+  const std::string volume = "/suspended_volume0";
+  const auto fields = [](const ProgramRun& run) { return planetest::CgnsFile(run.folder() + "/basin_restart.cgns").fields(); };
+  const std::map<std::string, std::vector<double>> expected = fields(whole);
+  ASSERT_EQ(expected.count(named("40.000000") + volume), 1u);
+  EXPECT_NE(expected.at(named("40.000000") + volume), expected.at(named("20.000000") + volume)) << "the suspension moved";
+
+  const char* const latest = "type = continue\nfile = basin_restart.cgns\nrestart_solution_time = -1\n";
+  fs::copy_file(first.folder() + "/basin_restart.cgns", continued.folder() + "/basin_restart.cgns");
+  pollutant.initial = latest;
+  const korv::testing::ProcessResult result = runDesktop(continued, basin(pollutant, 40.0, latest).second, 1);
+  ASSERT_EQ(result.exitCode, 0) << result.out << result.err;
+  EXPECT_TRUE(continued.exists("basin_restart.cgns.bak"));
+  const std::map<std::string, std::vector<double>> actual = fields(continued);
+  EXPECT_EQ(actual.at(named("20.000000") + volume), expected.at(named("20.000000") + volume));
+  const std::vector<double>& end = expected.at(named("40.000000") + volume);
+  const std::vector<double>& again = actual.at(named("40.000000") + volume);
+  ASSERT_EQ(again.size(), end.size());
+  for (std::size_t c = 0; c < end.size(); ++c) EXPECT_NEAR(again[c], end[c], 1e-12 * end[c]) << "cell " << c;
+
+  // The same continue from a file whose latest solution lacks the suspended volumes.
+  const ProgramRun faulty("faulty");
+  faulty.write("basin.2dm", mesh);
+  const std::string lacking = faulty.folder() + "/lacking.cgns";
+  fs::copy_file(first.folder() + "/basin_restart.cgns", lacking);
+  {
+    planetest::CgnsFile file(lacking, CG_MODE_MODIFY);
+    ASSERT_EQ(cg_goto(file.file, 1, "Zone_t", 1, named("20.000000").c_str(), 0, "end"), CG_OK);
+    ASSERT_EQ(cg_delete_node("suspended_volume0"), CG_OK);
+  }
+  const std::string fromLacking = "type = continue\nfile = lacking.cgns\nrestart_solution_time = -1\n";
+  pollutant.initial = fromLacking;
+  const korv::testing::ProcessResult refused = runDesktop(faulty, basin(pollutant, 40.0, fromLacking).second, 1);
+  EXPECT_EQ(refused.exitCode, 1) << refused.out << refused.err;
+  EXPECT_NE(Korvella::test::unwrapped(refused.out + refused.err)
+                .find("MORPHOLOGY > SUSPENDED_LOAD > INITIAL \"continue\" of the region 'basin': The CGNS restart file '"),
+            std::string::npos)
+      << refused.out << refused.err;
+  EXPECT_NE(Korvella::test::unwrapped(refused.out + refused.err)
+                .find("lacking.cgns' lacks the field 'suspended_volume0' in the solution '" + named("20.000000") + "'"),
+            std::string::npos)
+      << refused.out << refused.err;
 }
 
 }  // namespace

@@ -1,11 +1,14 @@
 // The results and restart file of a plane sub-domain: its layout (mesh, cell quantities, times),
-// its schedule, its link into the run's results file, and reading the hydraulic state back.
+// its schedule, its link into the run's results file, and reading the hydraulic state, the
+// suspended load and the plants back.
 #include "PlaneTestSupport.h"
 
 #include "FailureReport.h"
 #include "ProcessRun.h"
 #include "KORVcore/Settings.h"
 #include "KORVplane/output/KPRestartHDF5.h"
+#include "KORVplane/sediment/KPVegetationState.h"
+#include "KORVplane/suspension/KPSuspensionState.h"
 #include "TestFolder.h"
 #include "h5io/h5io.h"
 #include "h5io/PlaneResultsLayout.h"
@@ -214,6 +217,83 @@ TEST_F(PlaneRestartFile, UnusableRestartFilesStopTheRunNamingFileAndDataset) {
     RestartHDF5 reader(target.get(), nullptr, nullptr, 0.0, 0.0, minDepth, "plane", c.file);
     EXPECT_TRUE(korv::testing::failsWith([&] { reader.readHydraulics(c.time); }, c.pattern)) << c.file;
     EXPECT_EQ(target->getElement(4).consVar_.h_, 11.0) << "unchanged: " << c.file;
+  }
+}
+
+// Cell i: suspended volumes 0.1 i and 0.01 (i + 1) of two classes, biomass 0.5 + i, water
+// table -2 - i. A continue that needs a quantity the file lacks names the file and the quantity
+// and changes nothing.
+TEST_F(PlaneRestartFile, SuspendedLoadAndPlantsAreStoredPerCellAndReadBack) {
+  const auto load = [](Grid& target, std::size_t classes, double scale) {
+    for (std::size_t i = 0; i < target.getNumElements(); ++i) {
+      Element& cell = target.getElement(i);
+      cell.consVar_.suspension_ = std::make_unique<ConsVarSusp>(classes);
+      cell.consVar_.suspension_->suspVolumek_[0] = scale * 0.1 * static_cast<double>(i);
+      cell.consVar_.suspension_->suspVolumek_[1] = scale * 0.01 * static_cast<double>(i + 1);
+      cell.tmpVar_.vegetation_ = std::make_unique<TmpVarElemVegetation>();
+      cell.tmpVar_.vegetation_->biomass_ = scale * (0.5 + static_cast<double>(i));
+      cell.tmpVar_.vegetation_->waterTable_ = scale * (-2.0 - static_cast<double>(i));
+    }
+  };
+  const std::string name = folder + "/loaded_restart.h5";
+  setState(*grid, 1.0);
+  load(*grid, 2, 1.0);
+  auto output = writer(name, 0.0, 1e32);
+  output->writeSuspension_ = output->writeVegetation_ = true;
+  output->suspendedClasses_ = 2;
+  output->initialize({0.0, 0.0, 10.0, 0.0});
+  output->writeIfDue({0.0, 0.0, 10.0, 0.0});
+  output->writeIfDue({10.0, 0.0, 10.0, 0.0});
+  output->finalize({});
+  {
+    const h5io::File file = h5io::openFile(name, h5io::ReadOnly);
+    for (const char* quantity : {"suspended_volume0", "suspended_volume1", "biomass", "water_table"}) {
+      const std::string path = std::string("/RESULTS/CellsAll/") + quantity + "/1";
+      EXPECT_EQ(h5io::openDataset(file, path).readDimensions(), (h5io::Dimensions{5, 1})) << path;
+      EXPECT_EQ(h5io::readAttribute(file, path, "t"), 10.0) << path;
+    }
+    const std::vector<double> second = column(file, "/RESULTS/CellsAll/suspended_volume1/1");
+    for (std::size_t i = 0; i < second.size(); ++i)
+      EXPECT_EQ(second[i], grid->getElement(i).consVar_.suspension_->suspVolumek_[1]) << i;
+    EXPECT_FALSE(h5io::exists(file, "/RESULTS/CellsAll/suspended_volume2"));
+  }
+
+  auto target = newGrid();
+  load(*target, 2, 7.0);
+  RestartHDF5 reader(target.get(), nullptr, nullptr, 0.0, 0.0, minDepth, "plane", name);
+  reader.suspendedClasses_ = 2;
+  reader.readSuspension(10.0);
+  reader.readVegetation(-1.0);
+  for (std::size_t i = 0; i < target->getNumElements(); ++i) {
+    const Element& cell = target->getElement(i), &written = grid->getElement(i);
+    EXPECT_EQ(cell.consVar_.suspension_->suspVolumek_, written.consVar_.suspension_->suspVolumek_) << i;
+    EXPECT_EQ(cell.tmpVar_.vegetation_->biomass_, written.tmpVar_.vegetation_->biomass_) << i;
+    EXPECT_EQ(cell.tmpVar_.vegetation_->waterTable_, written.tmpVar_.vegetation_->waterTable_) << i;
+  }
+
+  const std::string plain = fileWithOutputs({0.0, 10.0}, 10.0);  // hydraulics only
+  struct Case {
+    std::string file;
+    std::size_t classes;
+    bool vegetation;
+    std::string pattern;
+  };
+  const Case cases[] = {
+      {plain, 2, false, "written_restart.h5' lacks the suspended load 'suspended_volume0' of the mesh's 5 cells: "
+                        "Accessing the HDF5 dataset '/RESULTS/CellsAll/suspended_volume0/1' failed"},
+      {name, 3, false, "loaded_restart.h5' lacks the suspended load 'suspended_volume2'"},
+      {plain, 2, true, "written_restart.h5' holds no cell quantity 'biomass' for the vegetation to continue from"},
+  };
+  for (const Case& c : cases) {
+    auto unchanged = newGrid();
+    load(*unchanged, c.classes, 7.0);
+    RestartHDF5 faulty(unchanged.get(), nullptr, nullptr, 0.0, 0.0, minDepth, "plane", c.file);
+    faulty.suspendedClasses_ = c.classes;
+    EXPECT_TRUE(korv::testing::failsWith(
+        [&] { c.vegetation ? faulty.readVegetation(10.0) : faulty.readSuspension(10.0); }, c.pattern))
+        << c.pattern;
+    EXPECT_DOUBLE_EQ(unchanged->getElement(4).consVar_.suspension_->suspVolumek_[1], 7.0 * 0.05) << c.pattern;
+    EXPECT_DOUBLE_EQ(unchanged->getElement(4).tmpVar_.vegetation_->biomass_, 7.0 * 4.5) << c.pattern;
   }
 }
 
