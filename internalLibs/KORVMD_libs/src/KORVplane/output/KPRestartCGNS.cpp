@@ -347,28 +347,8 @@ void RestartCGNS::readMorphology(double t) {
   const int solution = reading.findSolution(cgns::vertexSolutionPrefix, t, "the bed");
   Korvella::getMessageReporter().report(
       4, "restart file -> Cell-vertex flow solution for time " + std::to_string(t) + " was found.");
-  // Every field is read before the bed changes.
-  const auto readAll = [&](const std::vector<BedQuantity>& quantities) {
-    std::vector<std::vector<double>> read;
-    for (const BedQuantity& quantity : quantities) read.push_back(reading.readField(solution, quantity.name, nodes));
-    return read;
-  };
-  const auto restore = [&](const std::vector<BedQuantity>& quantities, const std::vector<std::vector<double>>& read) {
-    for (std::size_t q = 0; q < quantities.size(); ++q)
-      for (std::size_t n = 0; n < nodes; ++n) quantities[q].set(gridV_->getElement(n), read[q][n]);
-  };
-  const std::vector<BedQuantity> bed = bedQuantities(*sedParams_);
-  const std::vector<std::vector<double>> bedValues = readAll(bed);
-  double layers = 0.0;
-  for (const double count : bedValues.back()) layers = std::max(layers, count);  // number_layers comes last
-  std::vector<std::vector<BedQuantity>> layerLists;
-  std::vector<std::vector<std::vector<double>>> layerValues;
-  for (std::size_t l = 0; static_cast<double>(l) < layers; ++l) {
-    layerLists.push_back(layerQuantities(*sedParams_, l));
-    layerValues.push_back(readAll(layerLists.back()));
-  }
-  restore(bed, bedValues);
-  for (std::size_t l = 0; l < layerLists.size(); ++l) restore(layerLists[l], layerValues[l]);
+  restoreBed(*gridV_, *sedParams_,
+             [&](const std::string& name) { return reading.readField(solution, name, nodes); });
   Korvella::getMessageReporter().report(4, "readMorphology successfully.");
 }
 

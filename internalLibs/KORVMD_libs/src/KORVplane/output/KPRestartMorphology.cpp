@@ -6,16 +6,12 @@
 #include "KORVcore/MessageReporter.h"
 #include "KORVplane/bedload/KPGridV.h"
 #include "KORVplane/grid/KPGrid.h"
-#include "KORVplane/sediment/KPSedParameters.h"
-#include "KORVplane/sediment/KPSoilDescription.h"
 #include "KorvException.h"
 #include "h5io/Attributes.h"
 #include "h5io/Dataset.h"
 #include "h5io/Exceptions.h"
 #include "h5io/PlaneResultsLayout.h"
 
-#include <algorithm>
-#include <cmath>
 #include <sstream>
 
 namespace KorvPlane {
@@ -64,15 +60,7 @@ void RestartHDF5::readMorphology(double t) {
   std::ostringstream found;
   found << "restart file -> Cell-vertex flow solution for time " << t << " was found.";
   Korvella::getMessageReporter().report(4, found.str());
-  const auto restore = [&](const std::vector<BedQuantity>& quantities) {
-    for (const BedQuantity& quantity : quantities) {
-      const std::vector<double> values = readNodeArray(file, path, quantity.name, index);
-      for (std::size_t i = 0; i < values.size(); ++i) quantity.set(gridV_->getElement(i), values[i]);
-    }
-  };
-  restore(bedQuantities(*sedParams_));
-  const std::size_t layers = mostLayers(*gridV_);
-  for (std::size_t l = 0; l < layers; ++l) restore(layerQuantities(*sedParams_, l));
+  restoreBed(*gridV_, *sedParams_, [&](const std::string& name) { return readNodeArray(file, path, name, index); });
   Korvella::getMessageReporter().report(4, "readMorphology successfully.");
 }
 

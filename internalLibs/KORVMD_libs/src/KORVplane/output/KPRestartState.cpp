@@ -132,6 +132,26 @@ std::vector<BedQuantity> layerQuantities(const SedParameters& parameters, std::s
   return list;
 }
 
+void restoreBed(GridV& grid, const SedParameters& parameters,
+                const std::function<std::vector<double>(const std::string& name)>& read) {
+  const auto readAll = [&](const std::vector<BedQuantity>& quantities) {
+    std::vector<std::vector<double>> values;
+    for (const BedQuantity& quantity : quantities) values.push_back(read(quantity.name));
+    return values;
+  };
+  std::vector<std::vector<BedQuantity>> lists = {bedQuantities(parameters)};
+  std::vector<std::vector<std::vector<double>>> values = {readAll(lists.front())};
+  double layers = 0.0;
+  for (const double count : values.front().back()) layers = std::max(layers, count);  // number_layers comes last
+  for (std::size_t l = 0; static_cast<double>(l) < layers; ++l) {
+    lists.push_back(layerQuantities(parameters, l));
+    values.push_back(readAll(lists.back()));
+  }
+  for (std::size_t list = 0; list < lists.size(); ++list)
+    for (std::size_t q = 0; q < lists[list].size(); ++q)
+      for (std::size_t e = 0; e < grid.getNumElements(); ++e) lists[list][q].set(grid.getElement(e), values[list][q][e]);
+}
+
 std::size_t mostLayers(const GridV& grid) {
   std::size_t most = 0;
   for (std::size_t e = 0; e < grid.getNumElements(); ++e) most = std::max(most, grid.getElement(e).getSoil().getNumLayers());

@@ -64,5 +64,10 @@ std::vector<BedQuantity> bedQuantities(const SedParameters& parameters);
 std::vector<BedQuantity> layerQuantities(const SedParameters& parameters, std::size_t l);
 // The most soil layers of any bed-load element.
 std::size_t mostLayers(const GridV& grid);
+// Restores the bed of every bed-load element from the arrays that read gives by quantity name,
+// one value per element: those of bedQuantities, then those of as many layers as number_layers
+// asks for at most. Every array is read before the bed changes.
+void restoreBed(GridV& grid, const SedParameters& parameters,
+                const std::function<std::vector<double>(const std::string& name)>& read);
 
 }  // namespace KorvPlane
