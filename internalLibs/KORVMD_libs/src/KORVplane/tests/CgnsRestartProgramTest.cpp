@@ -7,9 +7,10 @@
 //     ends on the uninterrupted state to 1e-9;
 //   - a time the file lacks, another mesh, a file without Depth and a missing file end the run
 //     with exit 1 and a message naming the fault;
-//   - a pollutant in a sloshing basin continued at 20 s from the file (hydraulics and suspended
-//     load) carries on as the uninterrupted run (1e-12); a file without its suspended volumes
-//     ends the run naming the file and the field.
+//   - a pollutant in a sloshing basin (no bed load, no exchange with the bed: cell-centred
+//     solutions only) continued at 20 s from the file (hydraulics and suspended load) carries
+//     on as the uninterrupted run (1e-12); a file without its suspended volumes ends the run
+//     naming the file and the field.
 #include "PlaneProgramSupport.h"
 #include "PlaneTestSupport.h"
 #include "CgnsTestSupport.h"
@@ -174,6 +175,9 @@ TEST(PlaneCgnsRestartProgram, AContinuedSuspendedLoadCarriesOnAsTheUninterrupted
   const std::string volume = "/suspended_volume0";
   const auto fields = [](const ProgramRun& run) { return planetest::CgnsFile(run.folder() + "/basin_restart.cgns").fields(); };
   const std::map<std::string, std::vector<double>> expected = fields(whole);
+  EXPECT_EQ(planetest::CgnsFile(whole.folder() + "/basin_restart.cgns").solutions(),
+            (std::vector<std::string>{named("0.000000"), named("20.000000"), named("40.000000")}))
+      << "no vertex solution without bed load and with sediment_exchange off";
   ASSERT_EQ(expected.count(named("40.000000") + volume), 1u);
   EXPECT_NE(expected.at(named("40.000000") + volume), expected.at(named("20.000000") + volume)) << "the suspension moved";
 
