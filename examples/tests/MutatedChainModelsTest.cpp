@@ -322,6 +322,9 @@ TEST(MutatedChainModels, EveryFaultEndsWithItsMessageAndNothingOutsideTheRunFold
        "Tag-Error in porosity"},
       {"friction_1e308", [](Files& f) { f.edit("default_friction = 30", "default_friction = 1e308"); }, "friction"},
       {"discharge_1e308", [](Files& f) { f.inflow = "0 1e308\n3600 1e308\n"; }, "for the discharge 1e+308 m3/s"},
+      {"inflow_word", [](Files& f) { f.inflow = "0 10\n3600 ten\n"; }, "inflow.txt on line 2: 'ten' is not a number."},
+      {"inflow_short_line", [](Files& f) { f.inflow = "0 10\n3600\n"; },
+       "inflow.txt on line 2: I expected a line with 2 numbers"},
       {"zweir_fac_a_1e308",
        [](Files& f) {
          f.edit("            type = hqrelation\n            string = downstream\n            slope = 1.0\n",

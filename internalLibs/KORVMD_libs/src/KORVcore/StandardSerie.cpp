@@ -94,7 +94,7 @@ bool fitsColumns(std::size_t count, std::size_t columns, const std::string& wher
   return KORVMD_INPUT_CHECK(count <= columns,
                             where + "i " + expected + "but found more than that!") &&
          KORVMD_INPUT_CHECK(count >= columns, where + "I " + expected + "but found " +
-                                                  std::to_string(count) + "numbers.");
+                                                  std::to_string(count) + " numbers.");
 }
 
 }  // namespace

@@ -62,7 +62,7 @@ TEST_F(StandardSerieFile, MalformedLinesEndTheRun) {
   };
   const Case cases[] = {
       {"# header\n0 1\n\n10 2 3\n", "4: i expected a line with 2 numbers, but found more"},
-      {"0 1 2\n10 2\n", "2: I expected a line with 3 numbers, but found 2numbers"},
+      {"0 1 2\n10 2\n", "2: I expected a line with 3 numbers, but found 2 numbers"},
       {"time Q\n0 1\n", "1: 'time' is not a number"},
   };
   int index = 0;
@@ -82,7 +82,7 @@ TEST_F(StandardSerieFile, FaultsNameTheFileAndThePhysicalLine) {
   const Case cases[] = {
       {"0 1\n// comment\n10 2 3\n",
        "on line 3: i expected a line with 2 numbers, but found more than that!"},
-      {"0 1 5\n\n10 2\n", "on line 3: I expected a line with 3 numbers, but found 2numbers."},
+      {"0 1 5\n\n10 2\n", "on line 3: I expected a line with 3 numbers, but found 2 numbers."},
       {"time discharge\n0 1\n", "on line 1: 'time' is not a number."},
       {"0 1\n10 2\n20 x\n", "on line 3: 'x' is not a number."},
       {"0 1\n10 1,5\n", "on line 2: '1,5' is not a number."},

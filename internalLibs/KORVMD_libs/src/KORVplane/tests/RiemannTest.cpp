@@ -11,6 +11,7 @@
 
 #include <cmath>
 #include <sstream>
+#include <string>
 
 namespace {
 
@@ -134,6 +135,20 @@ TEST(PlaneRiemann, SeparatingFlowsLeaveADryRegionAtTheEdge) {
   EXPECT_EQ(f.fluxH_, 0.0);
   EXPECT_NEAR(f.fluxX_, 0.5 * g * hMin * hMin, 1e-15);
   EXPECT_EQ(f.fluxY_, 0.0);
+}
+
+// The approximate solvers see the same dry middle through their wave-speed bounds: no water and
+// no tangential momentum cross the edge between symmetric separating flows, and the normal
+// momentum flux pulls the sides apart no more than their hydrostatic push.
+TEST(PlaneRiemann, SeparatingFlowsCarryNoWaterAcrossTheEdgeForEverySolver) {
+  for (const Solver solver : solvers) {
+    TwoCells cells(0.0, 0.0);
+    const KorvPlane::Flux& f = cells.solve(solver, 1.0, -10.0, 0.0, 1.0, 10.0, 0.0);
+    const std::string name = planetest::name(solver);
+    EXPECT_NEAR(f.fluxH_, 0.0, 1e-12) << name;
+    EXPECT_NEAR(f.fluxY_, 0.0, 1e-12) << name;
+    EXPECT_LE(f.fluxX_, 0.5 * g * 1.0 * 1.0) << name;
+  }
 }
 
 TEST(PlaneRiemann, ExactStarStateAgainstABisection) {
