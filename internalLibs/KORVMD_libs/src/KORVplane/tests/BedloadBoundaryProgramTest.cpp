@@ -37,35 +37,53 @@ std::vector<double> lastNodes(const ProgramRun& run, const std::string& region, 
 // rectangles within 1 mm. On rectangles the flow between the columns next to the rims is uniform
 // and the bed from 30 m to 170 m stays within 0.5 mm; on triangles the channel's cells alternate
 // in speed and their flow has a small cross component (the diagonals all run one way), which
-// moves the bed there by up to 2 mm. (The columns next to the rims run about 1 % off the uniform
-// flow: the hydraulic inflow and outflow take the depth at their edge as the cell's level less
-// the edge's bed, 1 cm less and more than the cell's depth on this slope with 10 m cells; that
-// moves the nodes between the first two and the last two columns by up to 6 mm.)
+// moves the bed there by up to 2 mm; 1 and 15 threads leave the same bed.
+//
+// The node columns next to the rims follow the flow there, which the hydraulic boundaries leave off
+// the uniform one: the hydrograph inflow and the h-Q outflow take the depth at their edge as the
+// cell's level less the edge's bed, 1 cm less (inlet) and more (outlet) than the cell's depth on
+// this slope with 10 m rectangles, and the rating is read at the cells' level, 1 cm above the
+// end's. On rectangles the first cell column then runs 1.1 cm deeper and 1.4 % slower than normal
+// flow and carries 5.3 % less bed load, the second 2.7 % and the third 0.9 % less; the last runs
+// 1.3 cm shallower and 0.8 % slower and carries 2.2 % less. The nodes between them gain what their
+// cells' rates differ by: 5.8, 1.9 and 0.4 mm scour at 10, 20 and 30 m, 0.5 and 4.5 mm deposit at
+// 180 and 190 m (with the cell's own depth at those edges the whole bed would stay within 0.5 mm).
+// On triangles the inflow and outflow triangles that meet a wall and have one inner side only
+// differ more: the northern inflow one carries 9 % less bed load, the southern outflow one runs 7
+// to 11 % slower than normal flow and carries a quarter less, which scours the node at 10 m on the
+// north rim by 9 mm and raises the one at 190 m on the south rim by 3.1 cm.
 TEST(PlaneBedloadBoundaryProgram, IOUpAndIODownHoldTheBedOfTheUniformChannel) {
   struct Case {
     bool triangles;
-    double atRims, inside;
+    double atRims, nextToRims, inside;
   };
-  for (const Case& c : {Case{true, 1e-5, 2e-3}, Case{false, 1e-3, 5e-4}}) {
+  for (const Case& c : {Case{true, 1e-5, 3.5e-2, 2e-3}, Case{false, 1e-3, 6.5e-3, 5e-4}}) {
     Flume model = planetest::uniformChannelFlume();
     model.triangles = c.triangles;
     model.runTime = 600.0;
     model.bedloadExtra = boundary("type = IOUp\nstring_name = west\nmixture = sand\n") +
                          boundary("type = IODown\nstring_name = east\nfraction_boundary = 1.0\n");
-    const ProgramRun run(c.triangles ? "triangles" : "rectangles");
-    planetest::writeChannelSeries(run);
-    const korv::testing::ProcessResult result = planetest::runFlume(run, model);
-    ASSERT_EQ(result.exitCode, 0) << result.out << result.err;
-    const std::vector<double> start = run.nodes("channel", "z_bed", 0);
-    const std::vector<double> end = lastNodes(run, "channel", "z_bed");
-    for (int j = 0; j <= model.ny; ++j)
-      for (int i = 0; i <= model.nx; ++i) {
-        const std::size_t n = static_cast<std::size_t>(j * (model.nx + 1) + i);
-        if (i == 0 || i == model.nx)
-          EXPECT_LT(std::fabs(end[n] - start[n]), c.atRims) << "boundary node at x = " << i * model.dx;
-        else if (i >= 3 && i <= model.nx - 3)
-          EXPECT_LT(std::fabs(end[n] - start[n]), c.inside) << "x = " << i * model.dx;
-      }
+    std::vector<double> ends[2];
+    for (int threads : {1, 15}) {
+      const ProgramRun run(std::string(c.triangles ? "triangles" : "rectangles") + std::to_string(threads));
+      planetest::writeChannelSeries(run);
+      const korv::testing::ProcessResult result = planetest::runFlume(run, model, threads);
+      ASSERT_EQ(result.exitCode, 0) << result.out << result.err;
+      ends[threads == 1 ? 0 : 1] = lastNodes(run, "channel", "z_bed");
+      if (threads != 1) continue;
+      const std::vector<double> start = run.nodes("channel", "z_bed", 0);
+      const std::vector<double>& end = ends[0];
+      for (int j = 0; j <= model.ny; ++j)
+        for (int i = 0; i <= model.nx; ++i) {
+          const std::size_t n = static_cast<std::size_t>(j * (model.nx + 1) + i);
+          const double bound = i == 0 || i == model.nx ? c.atRims
+                               : i < 3 || i > model.nx - 3 ? c.nextToRims
+                                                            : c.inside;
+          EXPECT_LT(std::fabs(end[n] - start[n]), bound) << "x = " << i * model.dx << ", y = " << j * model.dy;
+        }
+    }
+    ASSERT_EQ(ends[0].size(), ends[1].size());
+    for (std::size_t n = 0; n < ends[0].size(); ++n) EXPECT_NEAR(ends[0][n], ends[1][n], 1e-12) << n;
   }
 }
 
