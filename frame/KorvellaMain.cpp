@@ -2,6 +2,7 @@
 
 #include "ConfigurationFile.h"
 #include "KorvException.h"
+#include "h5io/Exceptions.h"
 
 #include <iostream>
 
@@ -18,6 +19,10 @@ int underFrameHandlers(Body&& body) {
         } catch (const TCLAP::ArgException& e) {
           // A command-line error that TCLAP leaves to its caller, e.g. an option defined twice.
           throw KorvException("error: " + e.error() + " for arg " + e.argId());
+        } catch (const h5io::Exception& e) {
+          // A file the program was given that cannot be opened or read: bad input, whose
+          // message names the file, not a fault of the program.
+          throw KorvException(e.what());
         }
       },
       std::cerr);

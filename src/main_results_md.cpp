@@ -30,8 +30,8 @@ public:
     try {
       return domaindetector::detectDomainFromResultsFile(resultsArg->getValue()) ==
              domaindetector::KORVMD;
-    } catch (const domaindetector::Exception&) {
-      korv::fail("Reading the domain from the results file failed.");
+    } catch (const domaindetector::Exception& failure) {
+      korv::fail(std::string("Reading the domain from the results file failed.\n") + failure.what());
     }
   }
 
@@ -42,8 +42,8 @@ public:
       KORV_ASSERT(h5io::exists(file, h5io::plane::SubDomainsPath), unit,
                   "The results file does not contain results.");
       return dataio::multiDomainBuilder(file, resultsInDocument());
-    } catch (const h5io::Exception&) {
-      korv::fail("Reading the results from the results file failed.");
+    } catch (const h5io::Exception& failure) {
+      korv::fail(std::string("Reading the results from the results file failed.\n") + failure.what());
     }
   }
 

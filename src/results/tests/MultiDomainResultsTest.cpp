@@ -175,14 +175,15 @@ TEST_F(MultiDomainResults, FailuresNameTheirCause) {
        "run.xdmf", " -> The results file is not from a KORVMD simulation., in file: main_results_md"},
       {results("other.h5", [](const h5io::File& file) { h5io::writeString(file, ".config/domain", "KORV"); }),
        "run.xdmf", " -> Reading the domain from the results file failed."},
-      {"missing.h5", "run.xdmf", " -> Reading the domain from the results file failed."},
+      {"missing.h5", "run.xdmf",
+       " -> Reading the domain from the results file failed.\n -> Reading from the file 'missing.h5' failed.\n"},
       {results("empty.h5", [](const h5io::File& file) { h5io::writeString(file, ".config/domain", "KORVMD"); }),
        "run.xdmf", " -> The results file does not contain results., in file: main_results_md"},
       {results("nomesh.h5", [](const h5io::File& file) {
          h5io::writeString(file, ".config/domain", "KORVMD");
          writeTable(file, "/Domain/lake/RESULTS/NodesAll/wse/0", std::vector<double>{1}, 1, 0.0);
        }),
-       "run.xdmf", " -> Reading the results from the results file failed."},
+       "run.xdmf", " -> Reading the results from the results file failed.\n -> Accessing the HDF5 "},
       {"good.h5", "no/run.xdmf", " -> Writing the XDMF file failed., in file: main_results_md"},
       {"badname.h5", "run.xdmf", ""},
   };

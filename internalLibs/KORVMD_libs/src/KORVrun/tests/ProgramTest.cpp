@@ -91,6 +91,28 @@ TEST_F(MultiDomainProgram, FaultyModelsEndWithTheirMessage) {
       << duplicate.err;
 }
 
+// A runfile that is missing or no HDF5 file is named in the failure, one without a model the
+// dataset it lacks: bad input, not a fault of the program.
+TEST_F(MultiDomainProgram, ARunfileThatCannotBeReadIsNamed) {
+  h5io::writeString(h5io::openFile(folder + "/nomodel.h5", h5io::Truncate), "other", "text");
+  std::ofstream(folder + "/text.h5") << "not HDF5\n";
+  const struct {
+    std::string runfile;
+    std::string message;  // the whole error stream
+  } cases[] = {
+      {folder + "/missing.h5", " -> Opening the HDF5 file at '" + folder + "/missing.h5' failed.\n"},
+      {folder + "/text.h5", " -> Opening the HDF5 file at '" + folder + "/text.h5' failed.\n"},
+      {folder + "/nomodel.h5", " -> Reading the model definition from file failed: Reading from the HDF5 dataset "
+       "'.config/model' failed.\n"},
+  };
+  for (const auto& c : cases) {
+    const ProcessResult result =
+        korv::testing::runProcess(worker, {"-f", folder + "/sim.json", "-r", c.runfile}, folder, inFolder());
+    EXPECT_EQ(result.exitCode, 1) << c.runfile;
+    EXPECT_EQ(result.err, c.message + " -> ... unfortunately KORVELLA is killed!\n") << c.runfile;
+  }
+}
+
 TEST_F(MultiDomainProgram, TheRunfileIsNeverTheResultsFile) {
   const std::string path =
       runfile(model({{"KORVSUB", {Korvella::test::subsurfaceRegion("s")}}}).dump());
