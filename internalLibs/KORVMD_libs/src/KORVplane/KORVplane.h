@@ -93,6 +93,7 @@
 //                         cell's plants (TmpVarElemVegetation); KPWaterTableSearch.h the water
 //                         table of dry cells from the wet ones
 //   sediment/KPBoundaryMovingBed.h  BoundaryMovingBed: node elevations from a time-series file
+//   sediment/KPBedDistortion.h  BedDistortion: the random perturbation of the bed every interval
 //   suspension/KPSuspensionState.h  ConsVarSusp, TmpVarElemSusp, SuspensionGuinot: the suspended
 //                         volumes, concentrations and rates of a cell, the upper concentrations
 //                         of an edge
@@ -220,6 +221,7 @@
 #include "KORVplane/output/KPRestartHDF5.h"
 #include "KORVplane/output/KPRestartState.h"
 #include "KORVplane/sediment/KPApparentCohesion.h"
+#include "KORVplane/sediment/KPBedDistortion.h"
 #include "KORVplane/sediment/KPBoundaryMovingBed.h"
 #include "KORVplane/sediment/KPCellSediment.h"
 #include "KORVplane/sediment/KPExternalSourceSed.h"

@@ -24,6 +24,7 @@ const std::string couplingIterations = "3";
 const std::string angleOfRepose = "30.0";
 const std::string zero = "0.0";
 const std::string noDistortion = "-1.0";
+const std::string clockSeed = "-1";
 
 // A value in the general format with six significant digits, as the warnings show it.
 std::string general(double value) {
@@ -65,6 +66,7 @@ void IRmorphparam2d::resetMembers() {
   distortion_offset = toDouble(zero);
   distortion_time_interval = toDouble(noDistortion);
   distortion_index.clear();
+  distortion_seed = KORVtools::toInt(clockSeed);
 }
 
 std::string IRmorphparam2d::getShortDescription() const {
@@ -211,6 +213,11 @@ void IRmorphparam2d::defineTags() {
   addLogicalTag(integerListTag("distortion_index",
                                "Material indices where the distortion is applied; none: nowhere.",
                                this, &distortion_index));
+  addLogicalTag(integerTag("distortion_seed",
+                           "Seed of the random numbers of the grid distortion, so that a run can be "
+                           "repeated with the same distorted bed; a negative value seeds them with "
+                           "the calendar time in seconds.",
+                           clockSeed, clockSeed, this, &distortion_seed));
 }
 
 }  // namespace KORVparse

@@ -4,7 +4,8 @@
 // thickness per material index, a factor on d90, or "borah") and how its initial grain sizes are
 // set, new layers during aggradation, the smallest critical Shields parameter, the angle of
 // repose of the local slope correction, strong coupling of hydraulics and morphology, and a
-// random grid distortion. The 2D sediment model reads the members.
+// random grid distortion with the seed of its random numbers. The 2D sediment model reads the
+// members.
 #pragma once
 
 #include "KORVparse/tree/InputBlock.h"
@@ -45,6 +46,7 @@ public:
   double distortion_offset;
   double distortion_time_interval;  // negative: no distortion
   std::vector<int> distortion_index;
+  int distortion_seed;  // negative: seeded with the calendar time
 
 private:
   void resetMembers();

@@ -41,6 +41,7 @@ TEST_F(PlaneMorphologyBlocks, TheMinimalMorphologyPassesWithItsDefaults) {
   EXPECT_EQ(parameters.local_slope_angle_repose, 30.0);
   EXPECT_EQ(parameters.strong_coupling, "off");
   EXPECT_EQ(parameters.distortion_time_interval, -1.0);
+  EXPECT_EQ(parameters.distortion_seed, -1) << "seeded with the clock";
   EXPECT_EQ(morphology.ic_ptr->type, "initial_mesh");
   EXPECT_EQ(morphology.bedmat_ptr->grncls_ptr->diameters, std::vector<double>{2});
   EXPECT_EQ(morphology.bedmat_ptr->fixbed_ptr, nullptr);

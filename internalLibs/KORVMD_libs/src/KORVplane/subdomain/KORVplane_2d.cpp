@@ -19,6 +19,7 @@
 #include "KORVplane/hydraulics/KPTurbulence.h"
 #include "KORVplane/output/KPOutputTime.h"
 #include "KORVplane/output/KPPlaneOutputs.h"
+#include "KORVplane/sediment/KPBedDistortion.h"
 #include "KORVplane/sediment/KPBoundaryMovingBed.h"
 #include "KORVplane/sediment/KPSedCalc.h"
 #include "KORVplane/sediment/KPSedInput.h"
@@ -50,6 +51,7 @@ KORVplane_2d::~KORVplane_2d() {
   gridV_.reset();
   movingBed_.reset();
   vegetation_.reset();
+  distortion_.reset();
   boundaries_.clear();
   externalSources_.clear();
   steppedSeries_.reset();
@@ -150,6 +152,16 @@ void KORVplane_2d::prepareFirstStep() {
 void KORVplane_2d::step(int& counter, bool& stop, Korvella::RegionFailure& failure) {
   TimeStep& clock = *timeStep_;
 #pragma omp barrier
+  if (distortion_) {
+#pragma omp single
+    failure.guard([&] { bedDistorted_ = distortion_->distortIfDue(clock.currentTime_, *grid_); });
+    if (bedDistorted_) {
+      grid_->updateElementBedGeometry(true);
+#pragma omp barrier
+      grid_->updateEdgeBedLevels();
+#pragma omp barrier
+    }
+  }
 #pragma omp single
   failure.guard([&] {
     if (strongCoupling_) strongCoupling_->beginStep(counter, gravityStepCounter_);

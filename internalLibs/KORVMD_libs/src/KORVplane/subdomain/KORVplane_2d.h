@@ -21,7 +21,8 @@
 // hydraulics the moving bed sets its nodes; in a suspension step the suspended load moves; in a
 // bed-load step, or a suspension step that exchanges with the bed, the bed moves, whose cells
 // and edges then take their new levels; every cycle_step + 1 steps the gravitational transport
-// lets over-steep slopes fail.
+// lets over-steep slopes fail. A step that reaches the time of the bed distortion (MORPHOLOGY >
+// PARAMETER) first distorts the bed and brings its cells and edges to the new levels.
 #pragma once
 
 #include "KORVcoupling/CoupledPlane.h"
@@ -54,6 +55,7 @@ class SeriesList;
 namespace KorvPlane {
 
 class AdvecDiffCalc;
+class BedDistortion;
 class Boundary;
 class Euler;
 class ExternalSource;
@@ -198,6 +200,8 @@ private:
   std::unique_ptr<AdvecDiffCalc> suspendedLoad_;  // SUSPENDED_LOAD; none without
   std::unique_ptr<TransportGravity> gravity_;  // GRAVITATIONAL_TRANSPORT; none without
   int gravityInterval_ = 10;                   // its cycle_step
+  std::unique_ptr<BedDistortion> distortion_;  // a positive distortion_time_interval; none without
+  bool bedDistorted_ = false;                  // in this step, before its bookkeeping
   Korvella::ProgressCallbacks callbacks_;
 
   double minWaterDepth_ = 0.01;

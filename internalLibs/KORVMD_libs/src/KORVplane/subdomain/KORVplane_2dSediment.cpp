@@ -14,6 +14,7 @@
 #include "KORVparse/plane/IRhydr2d.h"
 #include "KORVparse/plane/IRkorvplane.h"
 #include "KORVparse/plane/IRmorph2d.h"
+#include "KORVparse/plane/IRmorphparam2d.h"
 #include "KORVparse/plane/IRsuspload2d.h"
 #include "KORVparse/plane/IRsuspparam2d.h"
 #include "KORVparse/plane/IRtimestep2d.h"
@@ -21,6 +22,7 @@
 #include "KORVplane/grid/KPGrid.h"
 #include "KORVplane/hydraulics/KPTimeStep.h"
 #include "KORVplane/sediment/KPApparentCohesion.h"
+#include "KORVplane/sediment/KPBedDistortion.h"
 #include "KORVplane/sediment/KPBoundaryMovingBed.h"
 #include "KORVplane/sediment/KPExternalSourceSed.h"
 #include "KORVplane/sediment/KPSedCalc.h"
@@ -86,6 +88,15 @@ void KORVplane_2d::setupMorphology(KORVparse::IRkorvplane& block) {
     else
       suspendedLoad_ = std::make_unique<SuspCalc>(minWaterDepth_, *grid_, *gridV_, *sedCalc_, *sedParameters_, clock,
                                                   block, services);
+  }
+
+  if (const KORVparse::IRmorphparam2d* parameter = morphology->morphparam_ptr;
+      parameter != nullptr && parameter->distortion_time_interval > 0.0) {
+    Korvella::getMessageReporter().report(3, "Perturbation: is active.");
+    Korvella::getMessageReporter().report(3, "Perturbation: seeds random numbers.");
+    distortion_ = std::make_unique<BedDistortion>(parameter->distortion_offset, parameter->distortion_time_interval,
+                                                  clock.currentTime_, parameter->distortion_index,
+                                                  parameter->distortion_seed);
   }
 
   // The bed-load steps of the time step.
