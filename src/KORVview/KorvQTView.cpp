@@ -467,7 +467,8 @@ void KorvQTView::appendLine(QTextEdit* field, int& lineCount, const QString& pre
                             const QString& text) {
   QTextDocument* document = field->document();
   if (++lineCount > trimAbove) {
-    const int surplus = document->blockCount() - keptLines;
+    // Room for the new line within the kept ones.
+    const int surplus = document->blockCount() - (keptLines - 1);
     if (surplus > 0) {
       QTextCursor cut(document);
       cut.movePosition(QTextCursor::NextBlock, QTextCursor::KeepAnchor, surplus);

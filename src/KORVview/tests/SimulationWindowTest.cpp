@@ -302,8 +302,8 @@ TEST(HIDManipulatedVariable, TypedValuesAreClampedIntoTheRange) {
 TEST_F(SimulationWindow, PanesKeepTheirLastLinesAndCountWarningsAndErrors) {
   for (int i = 1; i <= 10001; ++i) window->on_add_line_to_console(QString("line %1").arg(i));
   const QTextDocument* document = window->console()->document();
-  EXPECT_EQ(document->blockCount(), 5001);
-  EXPECT_EQ(document->firstBlock().text().toStdString(), "line 5001");
+  EXPECT_EQ(document->blockCount(), 5000);
+  EXPECT_EQ(document->firstBlock().text().toStdString(), "line 5002");
   EXPECT_EQ(document->lastBlock().text().toStdString(), "line 10001");
 
   EXPECT_EQ(window->tabs()->count(), 1);
