@@ -94,4 +94,22 @@ struct MonitoringEdge {
   double depth = 0.0, uNorm = 0.0, vTang = 0.0;
 };
 
+// What the hydraulic step keeps of one cell for the outputs that ask for it: the balanced sums
+// of the discharges [m3/s] and momentum fluxes [m4/s2] over its edges and the momentum sources
+// of the step [m2/s2] (bed slope, bed friction, wall friction, internal friction), each (x, y).
+struct MonitoringElement {
+  double dischargeFluxes = 0.0;
+  Korvella::Vector2 momentumFluxes;
+  Korvella::Vector2 bedSource;
+  Korvella::Vector2 frictionSource;
+  Korvella::Vector2 wallFrictionSource;
+  Korvella::Vector2 internalFrictionSource;
+};
+
+// The discharge that the external sources of a cell gave in its last step [m3/s], positive for
+// a source, negative for a sink.
+struct MonitoringElementExtDischarge {
+  double discharge = 0.0;
+};
+
 }  // namespace KorvPlane

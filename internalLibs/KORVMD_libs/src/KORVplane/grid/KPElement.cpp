@@ -32,6 +32,15 @@ Element::Element() = default;
 
 Element::~Element() = default;
 
+void Element::attachMonitoring() {
+  if (!monitoring_) monitoring_ = std::make_unique<MonitoringElement>();
+}
+
+void Element::attachExternalDischargeRecord() {
+  attachMonitoring();
+  if (!externalDischarge_) externalDischarge_ = std::make_unique<MonitoringElementExtDischarge>();
+}
+
 Node& Element::getNode(std::size_t index) const {
   KORV_ASSERT(nodePtrCont_.size() > index, "KORVplane/grid/KPElement", "");
   return *nodePtrCont_[index];

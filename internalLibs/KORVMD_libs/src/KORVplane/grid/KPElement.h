@@ -98,6 +98,19 @@ public:
   void updateBedGeometry(bool morphological);
   double getWaterVolume();
 
+  // The records the outputs ask for (KPCellState.h), made once; the discharge record comes
+  // with the balance record, which the step needs to fill it.
+  void attachMonitoring();
+  void attachExternalDischargeRecord();
+  bool hasMonitoring() const { return monitoring_ != nullptr; }
+  MonitoringElement* getMonitoring() const { return monitoring_.get(); }
+  MonitoringElementExtDischarge* getExternalDischargeRecord() const { return externalDischarge_.get(); }
+  // The discharge record, when there is one, takes the external sources' depth rate [m/s] times
+  // the area.
+  void recordExternalDischarge(double depthRate) {
+    if (externalDischarge_) externalDischarge_->discharge = depthRate * area_;
+  }
+
   double getWaterSurfaceElevation() const override { return consVar_.wse_; }
   Korvella::Vector2 getSpecificDischarge() const override;
 
@@ -138,6 +151,8 @@ protected:
   double inverseArea_ = 1e15;
 
 private:
+  std::unique_ptr<MonitoringElement> monitoring_;
+  std::unique_ptr<MonitoringElementExtDischarge> externalDischarge_;
   std::unique_ptr<Korvella::Node> ownedCenter_;
   bool bedInitialised_ = false;
 };

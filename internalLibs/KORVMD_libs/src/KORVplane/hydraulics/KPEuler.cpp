@@ -69,6 +69,11 @@ void Euler::updateElement(Element& cell, double dt) {
     fx += sign * flux.fluxX_;
     fy += sign * flux.fluxY_;
   }
+  MonitoringElement* record = cell.getMonitoring();
+  if (record != nullptr) {
+    record->dischargeFluxes = fh;
+    record->momentumFluxes = {fx, fy};
+  }
   const double factor = dt * cell.getInverseArea();
   s.h_ = s.hOld_ + factor * fh;
   if (std::isnan(s.h_)) {
@@ -86,21 +91,30 @@ void Euler::updateElement(Element& cell, double dt) {
     cell.getSource(0).computeSource(cell, hMin_, dt, x, y);
     hu -= dt * x;
     hv -= dt * y;
+    if (record != nullptr) record->bedSource = {x, y};
     double k = 0.0, bedOnly = 0.0;
     cell.getSource(1).computeSource(cell, hMin_, dt, k, bedOnly);
     const double divisor = dt * k + 1.0;
     KORV_ASSERT(divisor != 0.0, "KORVplane/hydraulics/KPEuler", "");
     hu /= divisor;
     hv /= divisor;
+    if (record != nullptr) {
+      KORV_ASSERT(std::fabs(k) >= std::fabs(bedOnly), "KORVplane/hydraulics/KPEuler", "fabs(valueX) >= fabs(valueY)");
+      record->frictionSource = Korvella::Vector2(hu, hv) * bedOnly;
+      record->wallFrictionSource = Korvella::Vector2(hu, hv) * (k - bedOnly);
+    }
     if (turbulence_) {
       cell.getSource(2).computeSource(cell, hMin_, dt, x, y);
       hu += dt * x;
       hv += dt * y;
+      if (record != nullptr) record->internalFrictionSource = {x, y};
     }
   }
   if (std::isnan(hu) || std::isnan(hv)) failInfinite(cell, s.h_, hu, hv, fh, fx, fy);
   if (hasExternalSource) {
-    s.h_ += dt * cell.computeExternalSources(hMin_, dt);
+    const double rate = cell.computeExternalSources(hMin_, dt);
+    s.h_ += dt * rate;
+    cell.recordExternalDischarge(rate);
     if (s.h_ <= hMin_) return stop(cell);
   }
   cell.tmpVar_.fullyWet_ = cell.allNodesWet(cell.getCenter().z + s.h_, 0.0);

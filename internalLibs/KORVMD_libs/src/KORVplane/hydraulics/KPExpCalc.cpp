@@ -94,6 +94,7 @@ void ExpCalc::updateDepths(double dt) {
         if (!takesFluxAcross(cell, cell.getNeighbour(k), hMin_)) continue;
         sum += edge.elemLft_ == &cell ? -edge.getFlux()->fluxH_ : edge.getFlux()->fluxH_;
       }
+      if (MonitoringElement* record = cell.getMonitoring()) record->dischargeFluxes = sum;
       ConsVar& s = cell.consVar_;
       s.h_ += dt * cell.getInverseArea() * sum;
       if (std::isnan(s.h_)) {
@@ -102,7 +103,11 @@ void ExpCalc::updateDepths(double dt) {
              << ".\nThe program is terminated abnormally.";
         Korvella::getMessageReporter().report(1, text.str());
       }
-      if (cell.hasExternalSources()) s.h_ += dt * cell.computeExternalSources(hMin_, dt);
+      if (cell.hasExternalSources()) {
+        const double rate = cell.computeExternalSources(hMin_, dt);
+        s.h_ += dt * rate;
+        cell.recordExternalDischarge(rate);
+      }
       if (s.h_ <= hMin_) {
         s.u_ = s.v_ = 0.0;
         cell.tmpVar_.fullyWet_ = false;

@@ -70,13 +70,11 @@ Friction::Friction(std::unique_ptr<WallFriction> wallFriction) : wallFriction_(s
 
 Friction::~Friction() = default;
 
-double Friction::computeSource(Element& element, double, double, double& outX, double&) {
-  if (wallFriction_ != nullptr) {
-    outX = wallFriction_->computeFriction(element, element.roughness_);
-  } else {
-    const double cf = element.frictionCoefficient_;
-    outX = element.consVar_.speed_ / (cf * cf * element.consVar_.hOld_);
-  }
+double Friction::computeSource(Element& element, double, double, double& outX, double& outY) {
+  const double cf = element.frictionCoefficient_;
+  const double bed = element.consVar_.speed_ / (cf * cf * element.consVar_.hOld_);
+  outX = wallFriction_ != nullptr ? wallFriction_->computeFriction(element, element.roughness_) : bed;
+  if (element.hasMonitoring()) outY = wallFriction_ != nullptr ? bed : outX;
   return 0.0;
 }
 

@@ -53,7 +53,8 @@ class Friction : public Source {
 public:
   explicit Friction(std::unique_ptr<WallFriction> wallFriction = nullptr);
   ~Friction() override;
-  // outX = k; outY is left alone.
+  // outX = k [1/s]; for a cell with a balance record outY = its bed part (speed / (c_f^2 h),
+  // all of k without wall friction), else outY is left alone.
   double computeSource(Element& element, double hMin, double dt, double& outX, double& outY) override;
 
 private:

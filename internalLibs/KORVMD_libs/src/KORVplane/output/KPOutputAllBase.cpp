@@ -30,20 +30,15 @@ OutputAllBase::OutputAllBase(const OutputAllSetup& setup)
       numItems_(setup.nodeCentered ? setup.grid->getNumNodes() : setup.grid->getNumElements()),
       balanceTerms_(hasSourceTermOutput(setup.values)),
       numElementValues_(Korvella::OutputAllBaseInfo::elementValueNames(balanceTerms_).size()),
-      elementData_(balanceTerms_),
+      elementData_(setup.grid, balanceTerms_),
       nodeData_(setup.bedloadGrid, setup.sedimentParameters),
       useWseThreshold_(setup.thresholdWse > -1000000.0),
       wseThreshold_(setup.thresholdWse) {
   setValues(setup.values);
-  requireAvailable(
-      [this](std::size_t value) {
-        return isNodeValue(value) ? OutputNodeData::isAvailable(value - numElementValues_)
-                                  : OutputElementData::isAvailable(value);
-      },
-      "whole-domain");
-  for (const std::vector<std::size_t>* list : {&valueIdx_, &trackValueIdx_})
-    for (const std::size_t value : *list)
-      if (isNodeValue(value)) nodeData_.require(value - numElementValues_);
+  requireEach([this](std::size_t value) {
+    if (isNodeValue(value)) return nodeData_.require(value - numElementValues_);
+    for (std::size_t e = 0; e < grid_->getNumElements(); ++e) OutputElementData::require(value, grid_->getElement(e));
+  });
 
   const std::size_t catalogue = getValueNames().size();
   std::size_t positions = 0;
@@ -122,6 +117,11 @@ std::string OutputAllBase::getValueLabel(std::size_t value, std::size_t componen
 
 std::vector<std::string> OutputAllBase::getValueNames() const {
   return Korvella::OutputAllBaseInfo::allValueNames(balanceTerms_);
+}
+
+void OutputAllBase::prepareValue(std::size_t value) {
+  if (!isNodeValue(value)) return;
+  for (std::size_t n = 0; n < grid_->getNumNodes(); ++n) nodeData_.prepareValue(grid_->getNode(n), value - numElementValues_);
 }
 
 std::string OutputAllBase::getValueName(std::size_t value) const {

@@ -44,12 +44,13 @@ struct OutputAllSetup {
 
 class OutputAllBase : public OutputCommon {
 public:
-  // Parses the values; a name the catalogue lacks, a quantity this build or model cannot give,
+  // Parses the values; a name the catalogue lacks, a quantity the model cannot give,
   // and a node in no element (node-centred) are errors.
   explicit OutputAllBase(const OutputAllSetup& setup);
 
   std::size_t getNumItems() const override { return numItems_; }
-  void prepareValue(std::size_t) override {}
+  // A node value's records (OutputNodeData::prepareValue) at every node.
+  void prepareValue(std::size_t value) override;
   // The converted value at an output location.
   double getValue(std::size_t item, std::size_t value, std::size_t component) const override;
   std::size_t getNumSubValues(std::size_t value) const override { return numSubValues_.at(value); }

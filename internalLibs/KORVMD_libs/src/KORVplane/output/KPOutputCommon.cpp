@@ -60,16 +60,14 @@ void OutputCommon::setValues(const std::vector<std::string>& values) {
   }
 }
 
-void OutputCommon::requireAvailable(const std::function<bool(std::size_t)>& available,
-                                    const std::string& kind) const {
+void OutputCommon::requireEach(const std::function<void(std::size_t)>& check) const {
   for (const std::vector<std::size_t>* list : {&valueIdx_, &trackValueIdx_})
-    for (const std::size_t value : *list)
-      if (!available(value))
-        korv::fail("The " + kind + " value '" + getValueNames()[value] + "' is not available in this build.");
+    for (const std::size_t value : *list) check(value);
 }
 
 void OutputCommon::initialize(const OutputTime& time) {
-  for (const std::size_t value : valueIdx_) prepareValue(value);
+  for (const std::vector<std::size_t>* list : {&valueIdx_, &trackValueIdx_})
+    for (const std::size_t value : *list) prepareValue(value);
   trackData_.clear();
   trackPrevious_.clear();
   trackTimes_.clear();

@@ -38,9 +38,9 @@ protected:
   // Parses the requested values; a name this output does not offer ("Value type 'depht' is
   // invalid!"), a key other than min, max and integrate, or a missing "]" is an error.
   void setValues(const std::vector<std::string>& values);
-  // Refuses every requested value (plain or accumulated) that this build cannot give; kind names
-  // the output's quantities in the message ("element").
-  void requireAvailable(const std::function<bool(std::size_t)>& available, const std::string& kind) const;
+  // Calls `check` for every requested value, plain and accumulated (a value that the model
+  // cannot give is refused there).
+  void requireEach(const std::function<void(std::size_t)>& check) const;
   // Accumulates every tracked value at time t; the first call only takes the values.
   void updateTrackData(double t);
 

@@ -2,8 +2,9 @@
 
 #include "KORVcore/Settings.h"
 #include "KORVdatainfo/OutputAllBaseInfo.h"
-#include "KORVplane/grid/KPElement.h"
+#include "KORVplane/grid/KPGrid.h"
 #include "KORVplane/output/KPOutputCommon.h"
+#include "KORVplane/sediment/KPCellSediment.h"
 #include "KORVplane/sediment/KPRadiusCurvature.h"
 #include "KORVplane/sediment/KPVegetationState.h"
 #include "KORVroot/ResistanceCalc.h"
@@ -20,23 +21,106 @@ const char* const unit = "KORVplane/output/KPOutputElementData";
 
 }  // namespace
 
-bool OutputElementData::isVectorValue(std::size_t valueIdx) { return valueIdx == velocity || valueIdx == momentum; }
+bool OutputElementData::isVectorValue(std::size_t valueIdx) {
+  switch (valueIdx) {
+    case velocity:
+    case momentum:
+    case source_bed:
+    case source_friction:
+    case source_wall_friction:
+    case source_internal_friction:
+    case balance_momentum_fluxes:
+      return true;
+    default:
+      return false;
+  }
+}
 
 std::vector<std::string> OutputElementData::getValueNames() const {
   return Korvella::OutputAllBaseInfo::elementValueNames(withBalanceTerms_);
 }
 
-bool OutputElementData::isAvailable(std::size_t valueIdx) {
-  static const std::size_t offered[] = {depth,    velocity,     wse,         z_element, friction,
-                                        tau,      abs_velocity, specific_discharge, momentum,
-                                        abs_momentum, water_table, biomass, carrying_cap,
-                                        radius_curvature, radius_curvature_abs};
-  return std::find(std::begin(offered), std::end(offered), valueIdx) != std::end(offered);
+void OutputElementData::require(std::size_t valueIdx, const Element& cell) {
+  std::string needs;
+  switch (valueIdx) {
+    case concentration:
+    case suspended_ld:
+    case susp_depo_rate:
+    case susp_grain_conc:
+    case susp_total_pickup:
+    case susp_total_deposition:
+    case susp_grain_pickup:
+    case susp_grain_deposition:
+      if (cell.consVar_.suspension_ == nullptr || cell.tmpVar_.suspension_ == nullptr)
+        needs = "the suspended load of a SUSPENDED_LOAD block";
+      break;
+    case theta_critical:
+      if (cell.tmpVar_.sediment_ == nullptr) needs = "the bed load of a MORPHOLOGY block";
+      break;
+    case saturation:
+    case pore_pressure:
+      if (!cell.tmpVar_.isSubSurfaceFlow()) needs = "the subsurface below the region (saturations of the "
+                                                    "initial conditions or a pore-pressure coupling)";
+      break;
+    case external_source_discharge:
+      if (cell.getExternalDischargeRecord() == nullptr) needs = "the discharge record of its cells";
+      break;
+    case source_bed:
+    case source_friction:
+    case source_wall_friction:
+    case source_internal_friction:
+    case balance_discharge_fluxes:
+    case balance_momentum_fluxes:
+      if (!cell.hasMonitoring()) needs = "the balance record of its cells";
+      break;
+    default:
+      break;
+  }
+  if (needs.empty()) return;
+  korv::fail("The element value '" + Korvella::OutputAllBaseInfo::elementValueNames(true).at(valueIdx) +
+             "' needs " + needs + ".");
 }
+
+namespace {
+
+const char* const suspensionCondition =
+    "(value_idx != Type::suspended_ld && value_idx != Type::susp_depo_rate && value_idx != Type::susp_grain_conc) "
+    "|| element->consVar_.suspension_ != nullptr";
+
+double classEntry(const std::vector<double>& list, std::size_t k, const char* condition) {
+  if (k >= list.size()) korv::failedCondition(condition, "Index too high.", unit, __LINE__);
+  return list[k];
+}
+
+const TmpVarElemSusp& suspensionRates(const Element& element) {
+  KORV_ASSERT(element.tmpVar_.suspension_ != nullptr, unit, "element->tmpVar_.suspension_ != nullptr");
+  return *element.tmpVar_.suspension_;
+}
+
+const MonitoringElement& balanceRecord(const Element& element) {
+  KORV_ASSERT(element.hasMonitoring(), unit, "element->hasMonitoring()");
+  return *element.getMonitoring();
+}
+
+double xOrY(const Korvella::Vector2& value, std::size_t k) { return k == 0 ? value.x : value.y; }
+
+}  // namespace
 
 double OutputElementData::getValue(const Element& element, std::size_t valueIdx,
                                    std::size_t component) const {
   const ConsVar& state = element.consVar_;
+  switch (valueIdx) {
+    case concentration:
+    case suspended_ld:
+    case susp_depo_rate:
+    case susp_grain_conc:
+    case susp_total_pickup:
+    case susp_total_deposition:
+      KORV_ASSERT(state.suspension_ != nullptr, unit, suspensionCondition);
+      break;
+    default:
+      break;
+  }
   switch (valueIdx) {
     case depth:
       return state.h_;
@@ -46,6 +130,13 @@ double OutputElementData::getValue(const Element& element, std::size_t valueIdx,
       return element.getCenter().z + state.h_;
     case z_element:
       return element.getCenter().z;
+    case concentration:
+      return state.suspension_->concentrationOld_;
+    case suspended_ld:
+      return state.suspension_->concentrationOld_ * element.volWat_;
+    case susp_depo_rate:
+      // The exchange rate counts positive where the bed loses material.
+      return -suspensionRates(element).totalSks_ * element.getArea();
     case friction:
       KORV_ASSERT(element.frictionLaw_ != nullptr, unit, "element.frictionLaw_ != nullptr");
       return element.frictionLaw_->getChezyFactor(element.roughness_, state.h_, 1.0,
@@ -54,9 +145,37 @@ double OutputElementData::getValue(const Element& element, std::size_t valueIdx,
       return computeTau(element.frictionCoefficient_, state.u_, state.v_);
     case abs_velocity:
       return state.speed_;
+    case susp_grain_conc:
+      return classEntry(state.suspension_->grainConcentrationsOld_, component,
+                        "grainClassIndex < grainConcentrationsOld_.size()");
+    case theta_critical: {
+      KORV_ASSERT(element.tmpVar_.sediment_ != nullptr, unit, "element->tmpVar_.sediment_ != nullptr");
+      return classEntry(element.tmpVar_.sediment_->criticalShields_, 0, "0 < criticalShields_.size()");
+    }
     case specific_discharge:
     case abs_momentum:
       return state.speed_ * state.h_;
+    case susp_total_pickup:
+      return suspensionRates(element).totalPickup_;
+    case susp_total_deposition:
+      return suspensionRates(element).totalDeposition_;
+    case susp_grain_pickup:
+    case susp_grain_deposition: {
+      const TmpVarElemSusp* rates = element.tmpVar_.suspension_.get();
+      if (rates == nullptr) return 0.0;
+      return valueIdx == susp_grain_pickup
+                 ? classEntry(rates->pickup_grain_, component, "grainClassIndex < pickup_grain_.size()")
+                 : classEntry(rates->depo_grain_, component, "grainClassIndex < depo_grain_.size()");
+    }
+    case saturation:
+      return element.tmpVar_.getSubSurface().theta_;
+    case pore_pressure:
+      return element.tmpVar_.getSubSurface().porePressure_;
+    case external_source_discharge: {
+      const MonitoringElementExtDischarge* record = element.getExternalDischargeRecord();
+      KORV_ASSERT(record != nullptr, unit, "element->getExternalDischargeRecord() != nullptr");
+      return record->discharge;
+    }
     case momentum:
       return (component == 0 ? state.u_ : state.v_) * state.h_;
     case water_table:
@@ -73,6 +192,18 @@ double OutputElementData::getValue(const Element& element, std::size_t valueIdx,
       const double r = radius != nullptr ? radius->getRadius() : straightRadius;
       return valueIdx == radius_curvature ? r : std::fabs(r);
     }
+    case source_bed:
+      return xOrY(balanceRecord(element).bedSource, component);
+    case source_friction:
+      return xOrY(balanceRecord(element).frictionSource, component);
+    case source_wall_friction:
+      return xOrY(balanceRecord(element).wallFrictionSource, component);
+    case source_internal_friction:
+      return xOrY(balanceRecord(element).internalFrictionSource, component);
+    case balance_discharge_fluxes:
+      return balanceRecord(element).dischargeFluxes;
+    case balance_momentum_fluxes:
+      return xOrY(balanceRecord(element).momentumFluxes, component);
     default:
       KORV_ASSERT(false, unit, "unhandled output type " + std::to_string(valueIdx));
       return 0.0;
@@ -83,11 +214,17 @@ std::string OutputElementData::getValueLabel(std::size_t valueIdx, std::size_t c
   const std::vector<std::string> names = getValueNames();
   KORV_ASSERT(names.size() > valueIdx, unit, "tmp.size() > value_idx");
   if (isVectorValue(valueIdx)) return names[valueIdx] + (component == 0 ? "_x" : "_y");
+  if (valueIdx == susp_grain_conc) return names[valueIdx] + "_" + std::to_string(component);
   return names[valueIdx];
 }
 
 std::size_t OutputElementData::getNumComponents(std::size_t valueIdx) const {
-  return isVectorValue(valueIdx) ? 2 : 1;
+  KORV_ASSERT(valueIdx <= balance_momentum_fluxes, unit, "unhandled output type " + std::to_string(valueIdx));
+  if (isVectorValue(valueIdx)) return 2;
+  if (valueIdx != susp_grain_conc && valueIdx != susp_grain_pickup && valueIdx != susp_grain_deposition) return 1;
+  if (grid_ == nullptr || grid_->getNumElements() == 0) return 1;
+  const ConsVarSusp* suspended = grid_->getElement(0).consVar_.suspension_.get();
+  return suspended != nullptr ? suspended->grainConcentrationsOld_.size() : 1;
 }
 
 std::string OutputElementData::getValueName(std::size_t valueIdx) const {

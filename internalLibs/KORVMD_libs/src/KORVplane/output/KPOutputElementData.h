@@ -2,14 +2,20 @@
 // (Korvella::OutputAllBaseInfo::elementValueNames) on one cell, its column labels and its number
 // of components; owned by every output that reports cell values.
 //
-// The quantities of the hydraulics are offered: depth, velocity (x, y), wse, z_element, friction
-// (the Chezy factor of the cell's law at its depth), tau (rho |v|^2 / cf^2), abs_velocity,
-// specific_discharge, momentum (x, y) and abs_momentum; of the vegetation water_table, biomass and
-// carrying_cap (0 on a region without it); of the bed load's curvature deviation the bend radius
-// radius_curvature and its magnitude radius_curvature_abs (1e15 on a cell without one). The
-// quantities of modules this model does not run yet (suspended load, the rest of the bed load,
-// subsurface, sources and the balance terms) are refused where an output is set up
-// (isAvailable).
+// Of the hydraulics: depth, velocity (x, y), wse, z_element, friction (the Chezy factor of the
+// cell's law at its depth), tau (rho |v|^2 / cf^2), abs_velocity, specific_discharge, momentum
+// (x, y) and abs_momentum. Of the suspended load: concentration (of the cell's suspended volume
+// in its water), susp_load (that times the water volume), susp_net_deposition_rate (what settles
+// minus what is picked up over the cell's area [m3/s]), susp_grain_conc (per suspended class),
+// susp_total_pickup, susp_total_deposition [m/s] and their values per class susp_grain_pickup,
+// susp_grain_deposition. Of the bed load: theta_critical (the critical Shields value its last
+// step used, of the first grain class) and of its curvature deviation the bend radius
+// radius_curvature and its magnitude radius_curvature_abs (1e15 on a cell without one). Of the
+// subsurface below: saturation and pore_pressure. Of the vegetation: water_table, biomass and
+// carrying_cap (0 on a region without it). Of the records the step fills for the outputs
+// (Element::attachMonitoring): external_source_discharge [m3/s], and with the balance terms the
+// sources source_bed, source_friction, source_wall_friction, source_internal_friction (x, y)
+// and the flux sums balance_discharge_fluxes and balance_momentum_fluxes (x, y).
 #pragma once
 
 #include <cstddef>
@@ -19,6 +25,7 @@
 namespace KorvPlane {
 
 class Element;
+class Grid;
 
 class OutputElementData {
 public:
@@ -28,10 +35,22 @@ public:
     velocity = 1,
     wse = 2,
     z_element = 3,
+    concentration = 4,
+    suspended_ld = 5,
+    susp_depo_rate = 6,
     friction = 7,
     tau = 8,
     abs_velocity = 9,
+    susp_grain_conc = 10,
+    theta_critical = 11,
     specific_discharge = 12,
+    susp_total_pickup = 13,
+    susp_total_deposition = 14,
+    susp_grain_pickup = 15,
+    susp_grain_deposition = 16,
+    saturation = 17,
+    pore_pressure = 18,
+    external_source_discharge = 19,
     radius_curvature = 20,
     radius_curvature_abs = 21,
     momentum = 22,
@@ -39,13 +58,21 @@ public:
     water_table = 24,
     biomass = 25,
     carrying_cap = 26,
+    source_bed = 27,
+    source_friction = 28,
+    source_wall_friction = 29,
+    source_internal_friction = 30,
+    balance_discharge_fluxes = 31,
+    balance_momentum_fluxes = 32,
   };
 
-  explicit OutputElementData(bool withBalanceTerms) : withBalanceTerms_(withBalanceTerms) {}
+  // grid: the cells whose first one tells the number of suspended classes; none gives 1.
+  OutputElementData(const Grid* grid, bool withBalanceTerms) : grid_(grid), withBalanceTerms_(withBalanceTerms) {}
 
   std::vector<std::string> getValueNames() const;
-  // Whether this build can give the quantity.
-  static bool isAvailable(std::size_t valueIdx);
+  // A quantity whose state the cell lacks (the suspended load, the bed load, the subsurface,
+  // the records of Element::attachMonitoring) is an error naming it and what it needs.
+  static void require(std::size_t valueIdx, const Element& cell);
   double getValue(const Element& element, std::size_t valueIdx, std::size_t component) const;
   std::string getValueLabel(std::size_t valueIdx, std::size_t component) const;
   std::size_t getNumComponents(std::size_t valueIdx) const;
@@ -68,6 +95,7 @@ public:
                                double minWaterDepth);
 
 private:
+  const Grid* grid_;
   bool withBalanceTerms_;
 };
 

@@ -5,9 +5,12 @@
 //
 // Offered are z_node (the node's elevation) and, with a bed-load grid, deltaz (the change of the
 // node's control volume since the start), bedload_vec (its bed-load vector, written as
-// "bedload") and sediment_sum ((1 - porosity) deltaz area, with the sediment parameters). The
-// grain quantities (grain_size, grain_bedload) need the monitors of the sediment step, which
-// this build does not keep, and are refused where an output is set up (isAvailable).
+// "bedload"), and with the sediment parameters sediment_sum ((1 - porosity) deltaz area),
+// grain_size (per grain class its share in the active layer [%], then d50, d85, d90 and the mean
+// diameter [mm] and the layer's thickness [m]) and grain_bedload (per grain class the net
+// bed-load inflow of the last step, "(Balance)", and the outflow over the control volume's
+// edges, "(Outflow)" [m3/s]; the balance comes from the flux record that prepareValue gives the
+// control volume).
 #pragma once
 
 #include <cstddef>
@@ -32,11 +35,11 @@ public:
       : gridV_(bedloadGrid), sedParams_(sedimentParameters) {}
 
   static std::vector<std::string> getValueNames();
-  // Whether this build can give the quantity.
-  static bool isAvailable(std::size_t valueIdx);
-  // A quantity that needs what this model lacks (the bed-load grid, the sediment parameters) is
-  // an error naming it.
+  // A quantity that needs what this model lacks (the bed-load grid, the sediment parameters,
+  // the active layers) is an error naming it.
   void require(std::size_t valueIdx) const;
+  // grain_size and grain_bedload: gives the node's control volume its flux record (zeros).
+  void prepareValue(const Korvella::Node& node, std::size_t valueIdx) const;
   double getValue(const Korvella::Node& node, std::size_t valueIdx, std::size_t component) const;
   std::size_t getNumSubValues(std::size_t valueIdx) const;
   std::string getValueLabel(std::size_t valueIdx, std::size_t component) const;
@@ -45,6 +48,11 @@ public:
   static bool isVectorValue(std::size_t valueIdx) { return valueIdx == bedload_vec; }
 
 private:
+  std::size_t numGrainClasses() const;
+  std::string diameterLabel(std::size_t grainClass) const;
+  double grainSize(const Korvella::Node& node, std::size_t component) const;
+  double grainBedload(const Korvella::Node& node, std::size_t component) const;
+
   const GridV* gridV_;
   const SedParameters* sedParams_;
 };

@@ -2,6 +2,7 @@
 
 #include "KORVdatainfo/OutputAllBaseInfo.h"
 #include "KORVplane/grid/KPGrid.h"
+#include "KORVplane/suspension/KPAdvectionDiffusionFlux.h"
 #include "KorvException.h"
 
 #include <cctype>
@@ -12,10 +13,8 @@ namespace {
 
 const char* const unit = "KORVplane/output/KPOutputSingleEdges";
 
-// The record's entries by value index; the suspended-load ones follow with the suspended load.
+// The catalogue's entries by value index: the record's, then the suspended load's.
 enum Value : std::size_t { u2h, v2h, gh2, depth, uNorm, vTang, suspensionConcentration, suspensionFlux };
-
-bool available(std::size_t value) { return value <= vTang; }
 
 // The leading decimal digits of the text after leading blanks; 0 without any.
 unsigned long leadingNumber(const std::string& text) {
@@ -57,7 +56,6 @@ OutputSingleEdges::OutputSingleEdges(Grid* grid, GridV* bedloadGrid, double star
                                      const std::vector<std::string>& definitions, const std::vector<std::string>& values)
     : OutputSingleHistory(grid, bedloadGrid, nullptr, startTime, interval, std::move(prefix), combined, flushInterval) {
   setValues(values);
-  requireAvailable(available, "edge");
   for (const std::string& definition : definitions) edges_.push_back(&findEdge(*grid_, definition));
 }
 
@@ -67,7 +65,16 @@ void OutputSingleEdges::prepareValue(std::size_t) {
 
 double OutputSingleEdges::getValue(std::size_t item, std::size_t value, std::size_t) const {
   KORV_ASSERT(edges_.size() > item, unit, "edges_.size() > point_idx");
-  const MonitoringEdge* record = edges_[item]->getMonitoring();
+  const Edge& edge = *edges_[item];
+  if (value == suspensionConcentration) {
+    const SuspensionGuinot* upper = edge.tmpVar_.suspensionGUINOT_.get();
+    return upper != nullptr && !upper->Coben.empty() ? upper->Coben.front() : 0.0;
+  }
+  if (value == suspensionFlux) {
+    const AdvectionDiffusionFlux* flux = edge.advecDiffFlux_;
+    return flux != nullptr && !flux->advectiveFluxes_.empty() ? flux->advectiveFluxes_.front() : 0.0;
+  }
+  const MonitoringEdge* record = edge.getMonitoring();
   KORV_ASSERT(record != nullptr, unit, "The edge history reads an edge without its record.");
   switch (value) {
     case u2h: return record->u2h;

@@ -1,6 +1,9 @@
 // OutputSingleEdges: the history of single edges, each given as two node numbers "a:b" in
 // either order: the flux computation's state at the edge (u2h, v2h, gh2, depth, u_norm,
-// v_tang from the edge's record, which this output attaches), in "<prefix>_edge_nd<a>_nd<b>_th.dat"
+// v_tang from the edge's record, which this output attaches) and of the suspended load the upper
+// concentration of the first class (susp_upper_C, "mdpm" scheme) and the advective volume of the
+// first class in the last suspension step (susp_fluxAAx), 0 without them; in
+// "<prefix>_edge_nd<a>_nd<b>_th.dat"
 // with the edge's own node order, or "<prefix>_edge_combined_th.dat". The edges belong to the
 // grid; one named twice is written twice.
 #pragma once
@@ -17,7 +20,7 @@ class Edge;
 class OutputSingleEdges : public OutputSingleHistory {
 public:
   // A definition without ':', a point joined to itself, a number above the mesh's highest node
-  // number, two nodes that share no edge and a quantity this build cannot give are errors.
+  // number and two nodes that share no edge are errors.
   OutputSingleEdges(Grid* grid, GridV* bedloadGrid, double startTime, double interval, std::string prefix,
                     bool combined, int flushInterval, const std::vector<std::string>& definitions,
                     const std::vector<std::string>& values);

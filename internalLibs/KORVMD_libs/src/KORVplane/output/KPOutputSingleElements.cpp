@@ -18,10 +18,12 @@ OutputSingleElements::OutputSingleElements(Grid* grid, GridV* bedloadGrid, doubl
     : OutputSingleHistory(grid, bedloadGrid, nullptr, startTime, interval, std::move(prefix), combined,
                           flushInterval),
       elementString_(std::move(elements)),
-      data_(withBalanceTerms) {
+      data_(grid, withBalanceTerms) {
   KORV_ASSERT(elementString_ != nullptr, unit, "elementString != nullptr");
   setValues(values);
-  requireAvailable(OutputElementData::isAvailable, "element");
+  requireEach([this](std::size_t value) {
+    for (const Element* cell : *elementString_) OutputElementData::require(value, *cell);
+  });
 }
 
 double OutputSingleElements::getValue(std::size_t item, std::size_t value, std::size_t component) const {

@@ -14,7 +14,7 @@ namespace KorvPlane {
 class OutputSingleElements : public OutputSingleHistory {
 public:
   // Takes the cells over; the values are parsed here (OutputCommon::setValues), and a quantity
-  // this build cannot give is an error.
+  // whose state a cell lacks is an error (OutputElementData::require).
   OutputSingleElements(Grid* grid, GridV* bedloadGrid, double startTime, double interval,
                        std::string prefix, bool combined, int flushInterval,
                        std::unique_ptr<ElementString> elements,

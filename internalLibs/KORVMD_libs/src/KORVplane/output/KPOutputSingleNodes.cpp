@@ -10,19 +10,22 @@ const char* const unit = "KORVplane/output/KPOutputSingleNodes";
 
 }  // namespace
 
-OutputSingleNodes::OutputSingleNodes(Grid* grid, GridV* bedloadGrid, double startTime, double interval,
-                                     std::string prefix, bool combined, int flushInterval,
-                                     std::unique_ptr<NodeString> nodes, const std::vector<std::string>& values)
-    : OutputSingleHistory(grid, bedloadGrid, nullptr, startTime, interval, std::move(prefix), combined,
+OutputSingleNodes::OutputSingleNodes(Grid* grid, GridV* bedloadGrid, const SedParameters* sedimentParameters,
+                                     double startTime, double interval, std::string prefix, bool combined,
+                                     int flushInterval, std::unique_ptr<NodeString> nodes,
+                                     const std::vector<std::string>& values)
+    : OutputSingleHistory(grid, bedloadGrid, sedimentParameters, startTime, interval, std::move(prefix), combined,
                           flushInterval),
       nodeString_(std::move(nodes)),
-      data_(bedloadGrid, nullptr) {
+      data_(bedloadGrid, sedimentParameters) {
   KORV_ASSERT(nodeString_ != nullptr, unit, "nodeString != nullptr");
   if (nodeString_->empty()) korv::fail("A node_history needs at least one node in node_ids.");
   setValues(values);
-  requireAvailable(OutputNodeData::isAvailable, "node");
-  for (const std::vector<std::size_t>* list : {&valueIdx_, &trackValueIdx_})
-    for (const std::size_t value : *list) data_.require(value);
+  requireEach([this](std::size_t value) { data_.require(value); });
+}
+
+void OutputSingleNodes::prepareValue(std::size_t value) {
+  for (const Korvella::Node* node : *nodeString_) data_.prepareValue(*node, value);
 }
 
 double OutputSingleNodes::getValue(std::size_t item, std::size_t value, std::size_t component) const {

@@ -13,13 +13,14 @@ namespace KorvPlane {
 
 class OutputSingleNodes : public OutputSingleHistory {
 public:
-  // Takes the nodes over; an empty node list and a quantity this build cannot give are errors.
-  OutputSingleNodes(Grid* grid, GridV* bedloadGrid, double startTime, double interval, std::string prefix,
-                    bool combined, int flushInterval, std::unique_ptr<NodeString> nodes,
-                    const std::vector<std::string>& values);
+  // Takes the nodes over; an empty node list and a quantity that needs what the model lacks
+  // (OutputNodeData::require) are errors.
+  OutputSingleNodes(Grid* grid, GridV* bedloadGrid, const SedParameters* sedimentParameters, double startTime,
+                    double interval, std::string prefix, bool combined, int flushInterval,
+                    std::unique_ptr<NodeString> nodes, const std::vector<std::string>& values);
 
   std::size_t getNumItems() const override { return nodeString_->size(); }
-  void prepareValue(std::size_t) override {}
+  void prepareValue(std::size_t value) override;
   double getValue(std::size_t item, std::size_t value, std::size_t component) const override;
   std::size_t getNumSubValues(std::size_t value) const override { return data_.getNumSubValues(value); }
   std::string getValueLabel(std::size_t value, std::size_t component) const override {

@@ -9,25 +9,24 @@ namespace KorvPlane {
 OutputSingleStringdef::OutputSingleStringdef(Grid* grid, GridV* bedloadGrid, double startTime,
                                              double interval, std::string prefix, bool combined,
                                              int flushInterval, std::vector<const EdgeString*> strings,
-                                             const std::vector<std::string>& values, double minWaterDepth)
+                                             const std::vector<std::string>& values, double minWaterDepth,
+                                             const AdvecDiffCalc* suspendedLoad)
     : OutputSingleHistory(grid, bedloadGrid, nullptr, startTime, interval, std::move(prefix), combined,
                           flushInterval),
       edgeStrings_(std::move(strings)),
-      data_(minWaterDepth) {
-  for (const std::string& value : values)
-    if (value == "conc")
-      korv::fail("You asked for 'conc' output (concentration) which is only available if you include "
-                 "suspension load into your model.");
+      data_(minWaterDepth, suspendedLoad) {
   for (const EdgeString* string : edgeStrings_)
     if (string->upstreamElements_.empty())
       korv::fail("EdgeString " + string->getName() + " has no upstream direction defined.");
   setValues(values);
-  requireAvailable(OutputStringdefData::isAvailable, "stringdef");
-  for (const std::vector<std::size_t>* list : {&valueIdx_, &trackValueIdx_})
-    for (const std::size_t value : *list)
-      if (value == OutputStringdefData::Qsed && gridV_ == nullptr)
-        korv::fail("You asked for 'Qsed' output (bed load) which is only available if you include bed load into your "
-                   "model.");
+  requireEach([&](std::size_t value) {
+    if (value == OutputStringdefData::Qsed && gridV_ == nullptr)
+      korv::fail("You asked for 'Qsed' output (bed load) which is only available if you include bed load into your "
+                 "model.");
+    if (value == OutputStringdefData::conc && suspendedLoad == nullptr)
+      korv::fail("You asked for 'conc' output (concentration) which is only available if you include "
+                 "suspension load into your model.");
+  });
 }
 
 std::vector<std::string> OutputSingleStringdef::getValueNames() const {

@@ -10,21 +10,21 @@ namespace KorvPlane {
 
 class OutputSingleStringdef : public OutputSingleHistory {
 public:
-  // A string without upstream direction, "conc" without suspended load and a quantity this build
-  // cannot give are errors.
+  // A string without upstream direction, "conc" (plain or accumulated) without the suspended load
+  // (suspendedLoad, none without) and "Qsed" without the bed load are errors.
   OutputSingleStringdef(Grid* grid, GridV* bedloadGrid, double startTime, double interval,
                         std::string prefix, bool combined, int flushInterval,
                         std::vector<const EdgeString*> strings, const std::vector<std::string>& values,
-                        double minWaterDepth);
+                        double minWaterDepth, const AdvecDiffCalc* suspendedLoad = nullptr);
 
   std::size_t getNumItems() const override { return edgeStrings_.size(); }
   void prepareValue(std::size_t) override {}
-  double getValue(std::size_t item, std::size_t value, std::size_t) const override {
-    return data_.getValue(*edgeStrings_[item], value);
+  double getValue(std::size_t item, std::size_t value, std::size_t component) const override {
+    return data_.getValue(*edgeStrings_[item], value, component);
   }
-  std::size_t getNumSubValues(std::size_t) const override { return 1; }
-  std::string getValueLabel(std::size_t value, std::size_t) const override {
-    return OutputStringdefData::getValueLabel(value);
+  std::size_t getNumSubValues(std::size_t value) const override { return data_.getNumComponents(value); }
+  std::string getValueLabel(std::size_t value, std::size_t component) const override {
+    return data_.getValueLabel(value, component);
   }
   std::vector<std::string> getValueNames() const override;
   std::string getItemLabel(std::size_t item) const override;

@@ -7,10 +7,14 @@
 #include "KORVplane/grid/KPElement.h"
 #include "KORVplane/grid/KPStrings.h"
 #include "KORVplane/sediment/KPCellSediment.h"
+#include "KORVplane/sediment/KPSedParameters.h"
+#include "KORVplane/suspension/KPAdvecDiffCalc.h"
+#include "KORVplane/suspension/KPAdvectionDiffusionFlux.h"
 #include "KorvException.h"
 
 #include <algorithm>
 #include <cmath>
+#include <sstream>
 
 namespace KorvPlane {
 
@@ -33,12 +37,23 @@ double energyHead(const Element& element) {
 
 }  // namespace
 
-std::string OutputStringdefData::getValueLabel(std::size_t valueIdx) {
+std::size_t OutputStringdefData::getNumComponents(std::size_t valueIdx) const {
+  KORV_ASSERT(valueIdx <= energy_head, unit, "unhandled value type " + std::to_string(valueIdx));
+  return valueIdx == conc && suspendedLoad_ != nullptr ? suspendedLoad_->getNumberOfSuspendedFractions() : 1;
+}
+
+std::string OutputStringdefData::getValueLabel(std::size_t valueIdx, std::size_t component) const {
   switch (valueIdx) {
     case Q:
       return "Q[m3/s]";
     case Qsed:
       return "Qsed[m3/s]";
+    case conc: {
+      KORV_ASSERT(suspendedLoad_ != nullptr, unit, "suspensionCalc_ != nullptr");
+      std::ostringstream text;
+      text << "Q_susp_[m3/s]_d=" << suspendedLoad_->getSedParameters().getGrainDiameter(component) * 1000.0 << "mm";
+      return text.str();
+    }
     case u:
       return "u[m/s]";
     case wse:
@@ -122,12 +137,24 @@ double OutputStringdefData::getEdgeFlowArea(const Edge& edge) const {
   return area < 1e-15 ? 0.0 : area;
 }
 
-double OutputStringdefData::getEdgeValue(const Edge& edge, std::size_t valueIdx) const {
+double OutputStringdefData::suspendedFlux(const Edge& edge, std::size_t grainClass) const {
+  KORV_ASSERT(suspendedLoad_ != nullptr, unit, "suspensionCalc_ != nullptr");
+  const AdvectionDiffusionFlux* flux = edge.advecDiffFlux_;
+  KORV_ASSERT(flux != nullptr, unit, "edge->advecDiffFlux_ != nullptr");
+  // Before the first suspension step nothing has crossed.
+  const double dt = suspendedLoad_->getSuspensionTimeStep();
+  const double advective = dt > 0.0 ? flux->advectiveFluxes_.at(grainClass) / dt : 0.0;
+  return advective + flux->diffusiveFluxes_.at(grainClass);
+}
+
+double OutputStringdefData::getEdgeValue(const Edge& edge, std::size_t valueIdx, std::size_t component) const {
   const Element& left = *edge.elemLft_;
   const Element* right = edge.elemRgt_;
   switch (valueIdx) {
     case Q:
       return edge.getDischarge();
+    case conc:
+      return suspendedFlux(edge, component);
     case u: {
       if (edge.isBoundaryEdge() && getEdgeWetState(edge) == 0) return dryMarker;
       if (!edge.isBoundaryEdge()) {
@@ -160,12 +187,13 @@ double OutputStringdefData::getEdgeValue(const Edge& edge, std::size_t valueIdx)
   }
 }
 
-double OutputStringdefData::getValue(const EdgeString& string, std::size_t valueIdx) const {
+double OutputStringdefData::getValue(const EdgeString& string, std::size_t valueIdx, std::size_t component) const {
   switch (valueIdx) {
-    case Q: {
+    case Q:
+    case conc: {
       double sum = 0.0;
       for (std::size_t i = 0; i < string.size(); ++i)
-        sum += (leftIsUpstream(string, i) ? 1.0 : -1.0) * getEdgeValue(*string[i], Q);
+        sum += (leftIsUpstream(string, i) ? 1.0 : -1.0) * getEdgeValue(*string[i], valueIdx, component);
       return sum;
     }
     case Qsed: {

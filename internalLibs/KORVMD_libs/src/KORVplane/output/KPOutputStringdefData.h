@@ -3,8 +3,9 @@
 // (signed by the upstream side), the mean velocity u (weighted by the flow areas), the mean water
 // surface wse and energy_head (weighted by the lengths of the wet edges) and the mean bed level
 // zbed, and the bed load Qsed (the magnitudes of the nodal bed-load vectors at the edges' end
-// nodes across the edges, weighted by their control volumes). The suspended load conc needs the suspension model,
-// which this build does not run, and is refused where an output is set up (isAvailable).
+// nodes across the edges, weighted by their control volumes), and with the suspended load conc
+// (per suspended class, the advective volume of the last suspension step over its length plus
+// the diffusive rate across the edges [m3/s], signed like Q).
 //
 // The wet state of an edge and its flow area follow from the depths and fully-wet flags of the
 // cells beside it: a boundary edge is dry (0), partly (1) or fully wet (2); an inner edge is
@@ -17,6 +18,7 @@
 
 namespace KorvPlane {
 
+class AdvecDiffCalc;
 class Edge;
 class EdgeString;
 
@@ -24,25 +26,31 @@ class OutputStringdefData {
 public:
   enum Type : std::size_t { Q = 0, Qsed = 1, conc = 2, u = 3, wse = 4, zbed = 5, energy_head = 6 };
 
-  explicit OutputStringdefData(double minWaterDepth) : hMin_(minWaterDepth) {}
+  // suspendedLoad: the calculus whose classes and step conc reports; none without suspended load.
+  explicit OutputStringdefData(double minWaterDepth, const AdvecDiffCalc* suspendedLoad = nullptr)
+      : hMin_(minWaterDepth), suspendedLoad_(suspendedLoad) {}
 
-  static bool isAvailable(std::size_t valueIdx) { return valueIdx != conc; }
-  static std::string getValueLabel(std::size_t valueIdx);
-  double getValue(const EdgeString& string, std::size_t valueIdx) const;
+  // One per suspended class for conc, else 1.
+  std::size_t getNumComponents(std::size_t valueIdx) const;
+  std::string getValueLabel(std::size_t valueIdx, std::size_t component) const;
+  // component: the suspended class of conc.
+  double getValue(const EdgeString& string, std::size_t valueIdx, std::size_t component = 0) const;
 
   int getEdgeWetState(const Edge& edge) const;
   // An inner edge only.
   int getInternalEdgeWetState(const Edge& edge) const;
   double getEdgeFlowArea(const Edge& edge) const;
-  double getEdgeValue(const Edge& edge, std::size_t valueIdx) const;
+  double getEdgeValue(const Edge& edge, std::size_t valueIdx, std::size_t component = 0) const;
 
 private:
+  double suspendedFlux(const Edge& edge, std::size_t grainClass) const;
   double signedVelocity(const EdgeString& string) const;
   // Mean of the per-edge values weighted by the edge lengths, over the wet edges only when
   // wetOnly; -1 when the weights vanish.
   double lengthWeightedMean(const EdgeString& string, std::size_t valueIdx, bool wetOnly) const;
 
   double hMin_;
+  const AdvecDiffCalc* suspendedLoad_;
 };
 
 }  // namespace KorvPlane

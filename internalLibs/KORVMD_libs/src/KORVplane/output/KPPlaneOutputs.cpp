@@ -53,6 +53,26 @@ OutputAllSetup wholeDomainSetup(const KORVparse::IRspecout2d& block, const Plane
   return made;
 }
 
+bool namesExternalDischarge(const std::vector<std::string>& values) {
+  return std::any_of(values.begin(), values.end(),
+                     [](const std::string& value) { return value.find("external_source_discharge") != std::string::npos; });
+}
+
+void attachCellRecords(const KORVparse::IRoutput2d& block, Grid& grid) {
+  for (const auto& special : block.specout_ptrV)
+    if (hasSourceTermOutput(special->element_values) || hasSourceTermOutput(special->values)) {
+      for (std::size_t e = 0; e < grid.getNumElements(); ++e) grid.getElement(e).attachMonitoring();
+      break;
+    }
+  for (const auto& special : block.specout_ptrV) {
+    if (special->type == "element_history" && namesExternalDischarge(special->element_values))
+      for (const int number : special->element_ids)
+        if (Element* cell = grid.findElement(number)) cell->attachExternalDischargeRecord();
+    if (isWholeDomain(*special) && namesExternalDischarge(special->values))
+      for (std::size_t e = 0; e < grid.getNumElements(); ++e) grid.getElement(e).attachExternalDischargeRecord();
+  }
+}
+
 // The output of one SPECIAL_OUTPUT block that writes files (none for a live view without a
 // display); a kind this build does not write is an error.
 std::unique_ptr<Output2> specialOutput(const KORVparse::IRspecout2d& block, const PlaneOutputSetup& setup,
@@ -90,11 +110,11 @@ std::unique_ptr<Output2> specialOutput(const KORVparse::IRspecout2d& block, cons
     return std::make_unique<OutputSingleStringdef>(
         setup.grid, setup.bedloadGrid, setup.startTime, block.output_time_step, setup.prefix,
         block.history_one_file, block.flush_all_num_steps, std::move(strings), block.stringdef_values,
-        setup.minWaterDepth);
+        setup.minWaterDepth, setup.suspendedLoad);
   }
   if (block.type == "node_history")
     return std::make_unique<OutputSingleNodes>(
-        setup.grid, setup.bedloadGrid, setup.startTime, block.output_time_step, setup.prefix,
+        setup.grid, setup.bedloadGrid, setup.sedimentParameters, setup.startTime, block.output_time_step, setup.prefix,
         block.history_one_file, block.flush_all_num_steps,
         std::make_unique<NodeString>("node_history", *setup.grid, block.node_ids), block.node_values);
   if (block.type == "edge_history")
@@ -116,6 +136,7 @@ std::unique_ptr<Output2> specialOutput(const KORVparse::IRspecout2d& block, cons
 }  // namespace
 
 PlaneOutputs::PlaneOutputs(const KORVparse::IRoutput2d& block, const PlaneOutputSetup& setup) {
+  attachCellRecords(block, *setup.grid);
   outputs_.push_back(std::make_unique<OutputConsole>(
       setup.grid, setup.bedloadGrid, setup.startTime, block.console_time_step_, setup.regionName,
       setup.hydraulicBoundaries, setup.sedimentBoundaries, std::cout));

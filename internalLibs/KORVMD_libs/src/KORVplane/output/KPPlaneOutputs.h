@@ -13,6 +13,10 @@
 //   outputs.finalize(time);                      // at the end, time.runTime set
 //   outputs.sendNetwork(time);                   // the sub-domain's network step
 //
+// Before the outputs are made, the cells get the records the hydraulic step fills for them
+// (Element::attachMonitoring): all cells the balance record when any block asks for a source
+// term or a flux balance; the cells of an element_history, or all cells for a whole-domain
+// output, the discharge record when its values name external_source_discharge.
 // Histories whose block names an external sub-domain (KORVextern) send their records through
 // the run's network communicator instead and stay out of the other calls.
 // Destroying the last outputs of a run frees the output file names for the next run of the
@@ -38,6 +42,7 @@ class IRoutput2d;
 
 namespace KorvPlane {
 
+class AdvecDiffCalc;
 class BalanceValuesIntegration;
 
 struct PlaneOutputSetup {
@@ -47,6 +52,7 @@ struct PlaneOutputSetup {
   bool writeMorphology = false;  // the results file holds the bed (bed load or a bed exchange)
   bool writeVegetation = false;  // ... and the biomass and water table of the cells
   std::size_t suspendedClasses = 0;  // ... and the suspended volumes of so many classes
+  const AdvecDiffCalc* suspendedLoad = nullptr;  // none without a suspended load
   BalanceValuesIntegration* balanceIntegration = nullptr;  // the bed load's, none without it
   std::string regionName;
   std::string prefix;       // the start of every output file name of the region

@@ -296,6 +296,7 @@ void KORVplane_2d::setupOutputs(KORVparse::IRkorvplane& block) {
   setup.writeMorphology = block.morph_ptr != nullptr &&
                           (block.morph_ptr->bedload_ptr != nullptr || (suspendedLoad_ && suspendedLoad_->exchangesWithBed()));
   if (suspendedLoad_) setup.suspendedClasses = suspendedLoad_->getNumberOfSuspendedFractions();
+  setup.suspendedLoad = suspendedLoad_.get();
   setup.writeVegetation = vegetation_ != nullptr;
   setup.regionName = getSubDomainName();
   setup.prefix = outputPrefix_;

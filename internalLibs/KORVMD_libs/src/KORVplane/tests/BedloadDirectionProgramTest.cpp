@@ -15,6 +15,7 @@
 namespace {
 
 using planetest::Flume;
+using planetest::historyRowAt;
 using planetest::ProgramRun;
 
 Flume runningFlume(const std::string& direction, const std::string& output) {
@@ -32,18 +33,6 @@ Flume runningFlume(const std::string& direction, const std::string& output) {
   model.bedloadExtra = "DIRECTION {\n" + direction + "}\n";
   model.output = output;
   return model;
-}
-
-// The row of a history file at the time (none when it has no such row).
-std::vector<double> historyRowAt(const ProgramRun& run, const std::string& file, double time) {
-  std::istringstream lines(korv::testing::readTextFile(run.folder() + "/" + file));
-  for (std::string line; std::getline(lines, line);) {
-    std::istringstream fields(line);
-    std::vector<double> row;
-    for (double value; fields >> value;) row.push_back(value);
-    if (!row.empty() && line[0] != '#' && std::fabs(row[0] - time) < 1e-12) return row;
-  }
-  return {};
 }
 
 // A 5 % tilt towards the north (to the left of the flow): tan(delta) = 1.5 (0.047 / theta)^0.5

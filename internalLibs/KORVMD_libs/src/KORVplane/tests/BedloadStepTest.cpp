@@ -1,15 +1,20 @@
 // The parts of a plane bed-load step against the numbers of their rules: the upwind weight of
-// the edge rates, the local-slope and vegetation modifiers of the critical Shields value, and
-// the active layer that takes material from the sub-layers or passes it into them.
+// the edge rates, the local-slope and vegetation modifiers of the critical Shields value, the
+// active layer that takes material from the sub-layers or passes it into them, and what the
+// node outputs read of a control volume.
 #include "BedloadTestSupport.h"
 
 #include "FailureReport.h"
+#include "KORVplane/bedload/KPElementV.h"
 #include "KORVplane/grid/KPElement.h"
 #include "KORVplane/sediment/KPCellSediment.h"
 #include "KORVplane/sediment/KPSedimentFlux.h"
 #include "KORVplane/sediment/KPSoilDescription.h"
 #include "KORVplane/sediment/KPThetaCriticalModifiers.h"
+#include "KORVplane/output/KPOutputSingleNodes.h"
 #include "KORVplane/sediment/KPVegetationState.h"
+#include "KORVroot/BedloadContrVol.h"
+#include "TestFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -232,6 +237,60 @@ TEST(PlaneBedloadStep, SuspensionExchangeAloneMovesTheBed) {
               1e-15);
   EXPECT_EQ(model.gridV->getEdge(0).tmpVar_.bedloadQ_, 0.25);
   EXPECT_EQ(model.gridV->getElement(0).getCenter().z, model.gridV->getElement(0).getInitZ());
+}
+
+// The grain quantities of the middle node of 2 by 2 squares of triangles over a bed of 1 and 5 mm
+// half and half: its active layer's shares, diameters and thickness, and the bed load's balance
+// (the flux record) and outflow per class, the direction taken from the total flux.
+TEST(PlaneBedloadStep, TheNodeOutputsGrainSizeAndBedloadOfAControlVolume) {
+  BedloadModel model(planetest::rectangleMesh(2, 2, 1.0, 1.0, true), planetest::regionWithMorphology(twoClassMorphology()));
+  model.start();
+  const std::string prefix = korv::testing::testFolder() + "/G";
+  KorvPlane::OutputSingleNodes output(model.grid.get(), model.gridV.get(), model.parameters.get(), 0.0, 1.0, prefix, false, 0,
+                           std::make_unique<KorvPlane::NodeString>("node_history", *model.grid, std::vector<int>{5}),
+                           {"grain_size", "max[grain_bedload]"});
+  output.initialize({0.0, 0.0, 1.0, 0.0});
+  const Korvella::Node& node = *model.grid->findNode(5);
+  KorvPlane::ElementV& volume = *node.getSedimentElement();
+  ASSERT_NE(volume.tmpVar_.fluxRecord_, nullptr) << "made for an accumulated value too";
+  EXPECT_EQ(*volume.tmpVar_.fluxRecord_, std::vector<double>(3, 0.0));
+
+  const std::size_t size = KorvPlane::OutputNodeData::grain_size, load = KorvPlane::OutputNodeData::grain_bedload;
+  const std::vector<std::string> sizeLabels = {"1", "5", "d50_[mm]", "d85_[mm]", "d90_[mm]", "dMean_[mm]",
+                                               "active_layer_thickness_[m]"};
+  ASSERT_EQ(output.getNumSubValues(size), sizeLabels.size());
+  for (std::size_t k = 0; k < sizeLabels.size(); ++k) EXPECT_EQ(output.getValueLabel(size, k), sizeLabels[k]);
+  const std::vector<std::string> loadLabels = {"1(Balance)", "1(Outflow)", "5(Balance)", "5(Outflow)"};
+  ASSERT_EQ(output.getNumSubValues(load), loadLabels.size());
+  for (std::size_t k = 0; k < loadLabels.size(); ++k) EXPECT_EQ(output.getValueLabel(load, k), loadLabels[k]);
+
+  const Korvella::GrainMixture& mixture = volume.getControlVolume().getMixture();
+  EXPECT_DOUBLE_EQ(output.getValue(0, size, 0), 50.0);
+  EXPECT_DOUBLE_EQ(output.getValue(0, size, 1), 50.0);
+  EXPECT_DOUBLE_EQ(output.getValue(0, size, 2), 1000.0 * mixture.getCharacteristicDiameter(0.5));
+  EXPECT_DOUBLE_EQ(output.getValue(0, size, 4), 1000.0 * mixture.getCharacteristicDiameter(0.9));
+  EXPECT_DOUBLE_EQ(output.getValue(0, size, 5), 3.0);
+  EXPECT_DOUBLE_EQ(output.getValue(0, size, 6), volume.getControlVolume().getThickness());
+
+  *volume.tmpVar_.fluxRecord_ = {-0.25, 0.5, -0.75};
+  for (std::size_t k = 0; k < volume.getNumEdges(); ++k) {
+    volume.getEdge(k).tmpVar_.bedloadQ_ = 0.0;
+    volume.getEdge(k).tmpVar_.classQ_ = {0.0, 0.0};
+  }
+  // Out through an edge it is left of, out through one it is right of, in through a third.
+  std::vector<KorvPlane::EdgeV*> left, right;
+  for (std::size_t k = 0; k < volume.getNumEdges(); ++k)
+    (volume.getEdge(k).elemLft_ == &volume ? left : right).push_back(&volume.getEdge(k));
+  ASSERT_GE(left.size(), 2u);
+  ASSERT_GE(right.size(), 1u);
+  left[0]->tmpVar_.bedloadQ_ = 3.0;
+  left[0]->tmpVar_.classQ_ = {1.0, 2.0};
+  right[0]->tmpVar_.bedloadQ_ = -4.0;
+  right[0]->tmpVar_.classQ_ = {-1.0, -3.0};
+  left[1]->tmpVar_.bedloadQ_ = -1.0;
+  left[1]->tmpVar_.classQ_ = {-0.5, -0.5};
+  const double expected[] = {0.5, 2.0, -0.75, 5.0};
+  for (std::size_t k = 0; k < 4; ++k) EXPECT_DOUBLE_EQ(output.getValue(0, load, k), expected[k]) << loadLabels[k];
 }
 
 }  // namespace

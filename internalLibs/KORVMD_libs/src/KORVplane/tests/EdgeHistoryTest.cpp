@@ -53,9 +53,22 @@ TEST(PlaneEdgeHistory, EdgesAreNamedByTheirTwoNodesInEitherOrderOrRefused) {
   for (const Case& c : cases)
     EXPECT_TRUE(korv::testing::failsWith([&] { OutputSingleEdges::findEdge(*grid, c.definition); }, c.message))
         << c.definition;
-  EXPECT_TRUE(korv::testing::failsWith(
-      [&] { OutputSingleEdges(grid.get(), nullptr, 0.0, 10.0, "E", false, 0, {"6:7"}, {"susp_upper_C"}); },
-      "The edge value 'susp_upper_C' is not available in this build"));
+}
+
+// The suspended load's values at an edge: 0 without its records, else the first class's upper
+// concentration (the advective volume is checked with the suspended load's step).
+TEST(PlaneEdgeHistory, SuspendedLoadValuesReadTheFirstClassOfTheEdgesRecords) {
+  auto grid = channel();
+  OutputSingleEdges history(grid.get(), nullptr, 0.0, 10.0, korv::testing::testFolder() + "/E", false, 0, {"6:7"},
+                            {"susp_upper_C", "susp_fluxAAx"});
+  history.initialize({0.0, 0.0, 10.0, 0.0});
+  EXPECT_EQ(history.getValue(0, 6, 0), 0.0);
+  EXPECT_EQ(history.getValue(0, 7, 0), 0.0);
+  Edge& edge = OutputSingleEdges::findEdge(*grid, "6:7");
+  edge.tmpVar_.suspensionGUINOT_ = std::make_unique<KorvPlane::SuspensionGuinot>();
+  edge.tmpVar_.suspensionGUINOT_->Coben = {0.003, 0.5};
+  EXPECT_EQ(history.getValue(0, 6, 0), 0.003);
+  EXPECT_EQ(history.getValueLabel(6, 0), "susp_upper_C");
 }
 
 TEST(PlaneEdgeHistory, TheFluxComputationFillsTheRecordOfInnerEdgesAndWalls) {

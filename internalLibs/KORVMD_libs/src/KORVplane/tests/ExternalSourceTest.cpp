@@ -1,7 +1,7 @@
 // External sources of the plane hydraulics: inflow spread over all cells, extraction over the
 // wet ones, the two-thirds limit of a cell's water, rain on a closed basin through the whole
-// step (also where a cell has several sources), and the coupled source fed by a river chain
-// partner played in-process.
+// step (also where a cell has several sources) with the discharge the cells record, and the
+// coupled source fed by a river chain partner played in-process.
 #include "KORVcore/BoundarySerie.h"
 #include "KORVplane/hydraulics/KPEuler.h"
 #include "KORVplane/hydraulics/KPTimeStep.h"
@@ -83,8 +83,13 @@ TEST(PlaneExternalSource, AnExtractionTakesAtMostTwoThirdsOfACellsWater) {
 }
 
 // The water that sources of these discharges (each on the cells 1 to its count of cells) add
-// to a closed, partly wet basin of 48 triangles in `end` seconds of the explicit step.
-double addedVolume(const std::vector<std::pair<double, int>>& sources, double end) {
+// to a closed, partly wet basin of 48 triangles in `end` seconds of the explicit step, and the
+// discharge the cells' records hold after the last step.
+struct Added {
+  double volume;
+  double recorded;
+};
+Added addedVolume(const std::vector<std::pair<double, int>>& sources, double end) {
   auto grid = planetest::readMesh("rain.2dm", planetest::rectangleMesh(6, 4, 2.0, 2.0, true,
                                                                        [](double x, double y) { return 0.05 * x + 0.02 * y * y; }));
   Hydraulics hydraulics(*grid, Solver::HLLC, hMin, 30.0);
@@ -97,6 +102,7 @@ double addedVolume(const std::vector<std::pair<double, int>>& sources, double en
     series.push_back(constant(q));
     made.push_back(std::make_unique<ExternalSourceHydr>(*grid, numbers, hMin, series.back().get(), 2.0 / 3.0));
   }
+  for (std::size_t c = 0; c < grid->getNumElements(); ++c) grid->getElement(c).attachExternalDischargeRecord();
   KorvPlane::Euler euler(hMin, nullptr, *grid, true);
   KorvPlane::TimeStep step(1e-4, 0.5, 0.5, end, 0.9);
   const auto volume = [&] {
@@ -117,16 +123,23 @@ double addedVolume(const std::vector<std::pair<double, int>>& sources, double en
     step.currentTime_ += step.timeStep_;
   }
   euler.rethrowFailure();
-  return volume() - before;
+  double recorded = 0.0;
+  for (std::size_t c = 0; c < grid->getNumElements(); ++c)
+    recorded += grid->getElement(c).getExternalDischargeRecord()->discharge;
+  return {volume() - before, recorded};
 }
 
 TEST(PlaneExternalSource, RainOnAClosedBasinAddsItsVolume) {
-  EXPECT_NEAR(addedVolume({{0.5, 48}}, 20.0), 0.5 * 20.0, 1e-12 * 10.0);
+  const Added added = addedVolume({{0.5, 48}}, 20.0);
+  EXPECT_NEAR(added.volume, 0.5 * 20.0, 1e-12 * 10.0);
+  EXPECT_NEAR(added.recorded, 0.5, 1e-12);
 }
 
-// Cells with a second source (a coupling beside the rain) take both.
+// Cells with a second source (a coupling beside the rain) take both, and record both.
 TEST(PlaneExternalSource, EverySourceOfACellActs) {
-  EXPECT_NEAR(addedVolume({{0.5, 48}, {0.2, 6}, {0.1, 2}}, 20.0), 0.8 * 20.0, 1e-12 * 16.0);
+  const Added added = addedVolume({{0.5, 48}, {0.2, 6}, {0.1, 2}}, 20.0);
+  EXPECT_NEAR(added.volume, 0.8 * 20.0, 1e-12 * 16.0);
+  EXPECT_NEAR(added.recorded, 0.8, 1e-12);
 }
 
 // The river chain's side of a coupling as it drives the interface: configure once, then per

@@ -6,6 +6,7 @@
 #include "KORVplane/grid/KPElement.h"
 #include "KORVplane/output/KPOutputSingleElements.h"
 #include "KORVplane/output/KPOutputSingleNodes.h"
+#include "KORVplane/sediment/KPCellSediment.h"
 #include "TestFolder.h"
 
 #include <gtest/gtest.h>
@@ -63,7 +64,7 @@ TEST_F(PlaneHistory, ValueListsAreParsedOrRefusedWithTheEntryAsWritten) {
       {{"wse[max]"}, "Value type 'wse\\[max\\]' is invalid!"},
       {{"max[wse"}, "Value 'max\\[wse' lacks its closing '\\]'"},
       {{"mean[wse]"}, "invalid key 'mean' for value 'mean\\[wse\\]'"},
-      {{"max[concentration]"}, "The element value 'concentration' is not available in this build"},
+      {{"max[concentration]"}, "The element value 'concentration' needs the suspended load of a SUSPENDED_LOAD block"},
       {{"source_bed"}, "Value type 'source_bed' is invalid!"},  // only with the balance terms
   };
   for (const Case& c : cases) {
@@ -129,7 +130,7 @@ TEST_F(PlaneHistory, CellQuantitiesOfTheHydraulicState) {
   cell.getCenter().z = 2.0;
   cell.frictionCoefficient_ = 20.0;
   setCell(1, 0.5, 3.0, 4.0);
-  const OutputElementData data(false);
+  const OutputElementData data(grid.get(), false);
   struct Case {
     std::size_t value, component;
     double expected;
@@ -156,6 +157,148 @@ TEST_F(PlaneHistory, CellQuantitiesOfTheHydraulicState) {
                                        "Friction factor cf is zero"));
 }
 
+// The suspended load, bed load, subsurface and the step's records of a cell, set by hand: the
+// values, their labels and counts, and the errors where a model lacks the state.
+TEST_F(PlaneHistory, CellQuantitiesOfTheSuspendedLoadBedLoadSubsurfaceAndRecords) {
+  const OutputElementData data(grid.get(), true);
+  EXPECT_EQ(data.getNumComponents(OutputElementData::susp_grain_conc), 1u) << "no suspended load";
+  const auto refused = [&](std::size_t value, const char* message) {
+    return korv::testing::failsWith([&] { OutputElementData::require(value, grid->getElement(0)); }, message);
+  };
+  EXPECT_TRUE(refused(OutputElementData::suspended_ld, "'susp_load' needs the suspended load of a SUSPENDED_LOAD block"));
+  EXPECT_TRUE(refused(OutputElementData::theta_critical, "'theta_critical' needs the bed load of a MORPHOLOGY block"));
+  EXPECT_TRUE(refused(OutputElementData::pore_pressure, "'pore_pressure' needs the subsurface below the region"));
+  EXPECT_TRUE(refused(OutputElementData::external_source_discharge, "needs the discharge record of its cells"));
+  EXPECT_TRUE(refused(OutputElementData::source_friction, "'source_friction' needs the balance record of its cells"));
+
+  for (std::size_t c = 0; c < grid->getNumElements(); ++c) {
+    Element& cell = grid->getElement(c);
+    cell.consVar_.suspension_ = std::make_unique<ConsVarSusp>(3);
+    cell.tmpVar_.suspension_ = std::make_unique<TmpVarElemSusp>(3);
+  }
+  Element& cell = grid->getElementByExternIdx(1);  // area 0.5
+  cell.volWat_ = 0.25;
+  ConsVarSusp& suspended = *cell.consVar_.suspension_;
+  suspended.concentrationOld_ = 0.02;
+  suspended.grainConcentrationsOld_ = {0.01, 0.006, 0.004};
+  TmpVarElemSusp& rates = *cell.tmpVar_.suspension_;
+  rates.totalSks_ = 2e-4;  // the bed erodes
+  rates.totalPickup_ = 3e-4;
+  rates.totalDeposition_ = 1e-4;
+  rates.pickup_grain_ = {1e-4, 2e-4, 0.0};
+  rates.depo_grain_ = {5e-5, 5e-5, 0.0};
+  cell.tmpVar_.sediment_ = std::make_unique<CellSediment>(cell, 1);
+  cell.tmpVar_.sediment_->criticalShields_[0] = 0.047;
+  cell.tmpVar_.subsurface_ = std::make_unique<TmpVarElemSubsurface>();
+  cell.tmpVar_.subsurface_->theta_ = 0.4;
+  cell.tmpVar_.subsurface_->porePressure_ = -2000.0;
+  cell.attachExternalDischargeRecord();
+  cell.getExternalDischargeRecord()->discharge = -0.3;
+  MonitoringElement& record = *cell.getMonitoring();
+  record.dischargeFluxes = 0.125;
+  record.momentumFluxes = {1.0, -1.0};
+  record.bedSource = {0.5, 0.25};
+  record.frictionSource = {-0.1, -0.2};
+  record.wallFrictionSource = {-0.01, -0.02};
+  record.internalFrictionSource = {0.003, 0.004};
+
+  struct Case {
+    std::size_t value, component;
+    double expected;
+    const char* label;
+  };
+  const Case cases[] = {
+      {OutputElementData::concentration, 0, 0.02, "concentration"},
+      {OutputElementData::suspended_ld, 0, 0.02 * 0.25, "susp_load"},
+      {OutputElementData::susp_depo_rate, 0, -2e-4 * 0.5, "susp_net_deposition_rate"},
+      {OutputElementData::susp_grain_conc, 2, 0.004, "susp_grain_conc_2"},
+      {OutputElementData::theta_critical, 0, 0.047, "theta_critical"},
+      {OutputElementData::susp_total_pickup, 0, 3e-4, "susp_total_pickup"},
+      {OutputElementData::susp_total_deposition, 0, 1e-4, "susp_total_deposition"},
+      {OutputElementData::susp_grain_pickup, 1, 2e-4, "susp_grain_pickup"},
+      {OutputElementData::susp_grain_deposition, 0, 5e-5, "susp_grain_deposition"},
+      {OutputElementData::saturation, 0, 0.4, "saturation"},
+      {OutputElementData::pore_pressure, 0, -2000.0, "pore_pressure"},
+      {OutputElementData::external_source_discharge, 0, -0.3, "external_source_discharge"},
+      {OutputElementData::source_bed, 1, 0.25, "source_bed_y"},
+      {OutputElementData::source_friction, 0, -0.1, "source_friction_x"},
+      {OutputElementData::source_wall_friction, 1, -0.02, "source_wall_friction_y"},
+      {OutputElementData::source_internal_friction, 0, 0.003, "source_internal_friction_x"},
+      {OutputElementData::balance_discharge_fluxes, 0, 0.125, "balance_discharge_fluxes"},
+      {OutputElementData::balance_momentum_fluxes, 1, -1.0, "balance_momentum_fluxes_y"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_NO_THROW(OutputElementData::require(c.value, cell)) << c.label;
+    EXPECT_DOUBLE_EQ(data.getValue(cell, c.value, c.component), c.expected) << c.label;
+    EXPECT_EQ(data.getValueLabel(c.value, c.component), c.label);
+  }
+  for (const std::size_t value : {OutputElementData::susp_grain_conc, OutputElementData::susp_grain_pickup,
+                                  OutputElementData::susp_grain_deposition})
+    EXPECT_EQ(data.getNumComponents(value), 3u) << value;
+  EXPECT_EQ(data.getNumComponents(OutputElementData::balance_momentum_fluxes), 2u);
+  EXPECT_EQ(data.getNumComponents(OutputElementData::balance_discharge_fluxes), 1u);
+  EXPECT_TRUE(korv::testing::failsWith([&] { data.getValue(cell, OutputElementData::susp_grain_conc, 3); },
+                                       "Index too high."));
+
+  // The history writes a column per suspended class.
+  auto output = history({"susp_grain_conc", "susp_grain_pickup"}, false, {1});
+  output->initialize({0.0, 0.0, 100.0, 0.0});
+  output->writeIfDue({0.0, 0.0, 100.0, 0.0});
+  output->finalize({});
+  EXPECT_EQ(fileText(prefix + "_el_1_th.dat"),
+            "#  Time[s]  \t" + w16("susp_grain_conc_0") + " \t" + w16("susp_grain_conc_1") + " \t" +
+                w16("susp_grain_conc_2") + " \t" + w16("susp_grain_pickup") + " \t" + w16("susp_grain_pickup") +
+                " \t" + w16("susp_grain_pickup") + " \t\r\n0 \t" + w16("0.01") + " \t" + w16("0.006") + " \t" +
+                w16("0.004") + " \t" + w16("0.0001") + " \t" + w16("0.0002") + " \t" + w16("0") + "\r\n");
+}
+
+// What the explicit step keeps in the balance record: on a lake at rest over a slope the flux
+// sums per area balance the bed source; in a flow the friction source is the new momentum times
+// the friction coefficient speed / (c_f^2 h) of the step's start, all bed friction.
+TEST(PlaneHistoryValues, TheStepFillsTheBalanceRecordOfEveryCell) {
+  const double hMin = 0.01;
+  planetest::Flow lake(planetest::readMesh("slope.2dm", planetest::rectangleMesh(4, 2, 1.0, 1.0, true,
+                                                                                [](double x, double) { return 0.1 * x; })),
+                       planetest::Solver::HLLC, hMin, 30.0);
+  lake.start(1.0);
+  for (std::size_t c = 0; c < lake.grid->getNumElements(); ++c) lake.grid->getElement(c).attachMonitoring();
+  lake.run(10.0, 1, 1);
+  for (std::size_t c = 0; c < lake.grid->getNumElements(); ++c) {
+    const Element& cell = lake.grid->getElement(c);
+    const MonitoringElement& record = *cell.getMonitoring();
+    EXPECT_GT(record.bedSource.x, 0.5) << "g h dz/dx, cell " << c;
+    EXPECT_NEAR(record.momentumFluxes.x * cell.getInverseArea(), record.bedSource.x, 1e-10) << c;
+    EXPECT_NEAR(record.momentumFluxes.y * cell.getInverseArea(), record.bedSource.y, 1e-10) << c;
+    EXPECT_NEAR(record.dischargeFluxes, 0.0, 1e-12) << c;
+    EXPECT_EQ(record.frictionSource.x, 0.0) << c;
+  }
+
+  planetest::Flow flow(planetest::readMesh("flat.2dm", planetest::rectangleMesh(4, 2, 1.0, 1.0, true)),
+                       planetest::Solver::HLLC, hMin, 30.0);
+  flow.hydraulics.setState([](double, double, double, double& h, double& u, double& v) {
+    h = 1.0;
+    u = 0.5;
+    v = 0.1;
+  });
+  std::vector<double> coefficient;
+  for (std::size_t c = 0; c < flow.grid->getNumElements(); ++c) {
+    Element& cell = flow.grid->getElement(c);
+    cell.attachMonitoring();
+    const double cf = cell.frictionCoefficient_;
+    coefficient.push_back(cell.consVar_.speed_ / (cf * cf * cell.consVar_.hOld_));
+  }
+  flow.run(10.0, 1, 1);
+  for (std::size_t c = 0; c < flow.grid->getNumElements(); ++c) {
+    const Element& cell = flow.grid->getElement(c);
+    const MonitoringElement& record = *cell.getMonitoring();
+    ASSERT_TRUE(cell.tmpVar_.fullyWet_);
+    const double hu = cell.consVar_.h_ * cell.consVar_.u_, hv = cell.consVar_.h_ * cell.consVar_.v_;
+    EXPECT_NEAR(record.frictionSource.x, hu * coefficient[c], 1e-12 * std::fabs(hu * coefficient[c])) << c;
+    EXPECT_NEAR(record.frictionSource.y, hv * coefficient[c], 1e-12 * std::fabs(hv * coefficient[c])) << c;
+    EXPECT_EQ(record.wallFrictionSource.x, 0.0) << c;
+  }
+}
+
 TEST(PlaneHistoryValues, SourceTermOutputIsAskedForByNameInsideOrOutsideAnAccumulator) {
   EXPECT_TRUE(hasSourceTermOutput({"depth", "source_bed"}));
   EXPECT_TRUE(hasSourceTermOutput({"max[balance_momentum_fluxes]"}));
@@ -169,7 +312,7 @@ TEST_F(PlaneHistory, NodeHistoryOfElevationsLabelledByNodeNumbers) {
   const auto nodes = [&](std::vector<int> numbers) {
     return std::make_unique<NodeString>("node_history", *grid, numbers);
   };
-  OutputSingleNodes output(grid.get(), nullptr, 0.0, 1.0, prefix, true, 0, nodes({3, 1}), {"z_node"});
+  OutputSingleNodes output(grid.get(), nullptr, nullptr, 0.0, 1.0, prefix, true, 0, nodes({3, 1}), {"z_node"});
   output.initialize({0.0, 0.0, 1.0, 0.0});
   output.writeIfDue({0.0, 0.0, 1.0, 0.0});
   output.finalize({});
@@ -185,11 +328,11 @@ TEST_F(PlaneHistory, NodeHistoryOfElevationsLabelledByNodeNumbers) {
   const Case cases[] = {
       {{}, {"z_node"}, "A node_history needs at least one node"},
       {{1}, {"deltaz"}, "'deltaz' needs the bed-load grid"},
-      {{1}, {"max[grain_size]"}, "The node value 'grain_size' is not available in this build."},
+      {{1}, {"max[grain_size]"}, "The node value 'grain_size' needs the bed-load grid"},
   };
   for (const Case& c : cases)
     EXPECT_TRUE(korv::testing::failsWith(
-        [&] { OutputSingleNodes(grid.get(), nullptr, 0.0, 1.0, prefix, false, 0, nodes(c.numbers), c.values); },
+        [&] { OutputSingleNodes(grid.get(), nullptr, nullptr, 0.0, 1.0, prefix, false, 0, nodes(c.numbers), c.values); },
         c.failure));
 }
 

@@ -38,6 +38,17 @@ std::vector<double> lastBalanceRow(const ProgramRun& run, const std::string& reg
   return row;
 }
 
+std::vector<double> historyRowAt(const ProgramRun& run, const std::string& file, double time) {
+  std::istringstream lines(korv::testing::readTextFile(run.folder() + "/" + file));
+  for (std::string line; std::getline(lines, line);) {
+    std::istringstream fields(line);
+    std::vector<double> row;
+    for (double value; fields >> value;) row.push_back(value);
+    if (!row.empty() && line[0] != '#' && std::fabs(row[0] - time) < 1e-12) return row;
+  }
+  return {};
+}
+
 namespace {
 
 namespace layout = h5io::plane;

@@ -95,6 +95,10 @@ std::string krcBlock(const std::string& name, const std::string& tags, int depth
 // The last row of a region's balance file "<region>_balance.dat" as numbers (time first).
 std::vector<double> lastBalanceRow(const ProgramRun& run, const std::string& region);
 
+// The row of a history file of the run at the time, as numbers (time first); none when it has
+// no such row.
+std::vector<double> historyRowAt(const ProgramRun& run, const std::string& file, double time);
+
 // The value printed after "<label> = " in the last line of the console that holds the label
 // (" Qin[1]", " Qout[2]", ...); NaN when there is none.
 double lastConsoleValue(const std::string& console, const std::string& label);

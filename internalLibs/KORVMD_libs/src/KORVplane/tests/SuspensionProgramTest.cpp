@@ -29,6 +29,7 @@
 namespace {
 
 using planetest::Flume;
+using planetest::historyRowAt;
 using planetest::ProgramRun;
 
 using planetest::concentrations;
@@ -131,8 +132,10 @@ TEST(PlaneSuspensionProgram, AnExternalSourceAddsByAreaAndBooksItsVolume) {
 
 // The uniform channel carries 20 m3/s at normal depth; the west inflow brings c = 0.002, the
 // east outflow lets the suspension out: after 10 min every cell holds the boundary's
-// concentration. Its cells are quadrilaterals, whose flow is steady (over the triangles of the
-// bed-load channel the depth breathes by 1e-3 of itself, which moves c by c times that).
+// concentration, and the histories report it: the cell's concentration, and across the middle
+// string the suspended rate c Q. Its cells are quadrilaterals, whose flow is steady (over the
+// triangles of the bed-load channel the depth breathes by 1e-3 of itself, which moves c by c
+// times that).
 TEST(PlaneSuspensionProgram, BehindASuspensionDischargeTheConcentrationIsTheBoundarys) {
   Suspension pollutant;
   pollutant.boundaries = {"type = suspension_discharge\nstring_name = west\nfile = concentration.txt\nmixture = sand\n",
@@ -140,6 +143,10 @@ TEST(PlaneSuspensionProgram, BehindASuspensionDischargeTheConcentrationIsTheBoun
   planetest::QuadChannel channel = planetest::quadChannel(20, 10.0, pollutant);
   channel.model.runTime = 600.0;
   channel.model.restartStep = 300.0;
+  channel.model.output =
+      "SPECIAL_OUTPUT {\n   type = stringdef_history\n   stringdefs = ( mid )\n   stringdef_values = ( Q conc )\n"
+      "   output_time_step = 300\n}\nSPECIAL_OUTPUT {\n   type = element_history\n   element_ids = ( 15 )\n"
+      "   element_values = ( concentration susp_grain_conc )\n   output_time_step = 300\n}\n";
   const ProgramRun run;
   run.write("concentration.txt", "0 0.002\n1e6 0.002\n");
   const korv::testing::ProcessResult result = channel.run(run);
@@ -147,6 +154,14 @@ TEST(PlaneSuspensionProgram, BehindASuspensionDischargeTheConcentrationIsTheBoun
   ASSERT_EQ(run.outputs("channel", "suspended_volume0"), 3u);
   EXPECT_DOUBLE_EQ(run.timeOf("channel", "suspended_volume0", 2), 600.0);
   for (double c : concentrations(run, "channel", 2)) EXPECT_NEAR(c, 0.002, 1e-9);
+  const std::vector<double> across = historyRowAt(run, "channel_sd_mid_th.dat", 600.0);
+  ASSERT_EQ(across.size(), 3u);
+  EXPECT_NEAR(across[1], 20.0, 0.2) << "Q";
+  EXPECT_NEAR(across[2], 0.002 * across[1], 1e-6 * 0.04) << "conc";
+  const std::vector<double> cell = historyRowAt(run, "channel_el_15_th.dat", 600.0);
+  ASSERT_EQ(cell.size(), 3u);
+  EXPECT_NEAR(cell[1], 0.002, 1e-9) << "concentration";
+  EXPECT_EQ(cell[2], cell[1]) << "one class";
 }
 
 // A pulse of about 0.02 m3 fed in 2 s over the cells 50 to 55 m down the 500 m channel drifts with the

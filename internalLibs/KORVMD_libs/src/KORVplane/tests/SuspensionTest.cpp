@@ -8,6 +8,8 @@
 #include "KORVplane/grid/KPStrings.h"
 #include "KORVplane/sediment/KPCellSediment.h"
 #include "KORVplane/hydraulics/KPTimeStep.h"
+#include "KORVplane/output/KPOutputSingleEdges.h"
+#include "KORVplane/output/KPOutputSingleStringdef.h"
 #include "KORVplane/suspension/KPAdvecDiffCalc.h"
 #include "KORVplane/suspension/KPExchangeRate.h"
 #include "KORVplane/suspension/KPExternalSourceSusp.h"
@@ -16,6 +18,8 @@
 #include "KORVplane/suspension/KPSuspensionBoundaries.h"
 #include "KORVparse/plane/IRmorph2d.h"
 #include "KORVparse/plane/IRsuspload2d.h"
+
+#include "TestFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -159,6 +163,23 @@ TEST(PlaneSuspension, AnInletAndASourceBringTheirMixturesAndBookThemPerClass) {
   EXPECT_NEAR(source.getValue(0), 0.6, 1e-15);
   EXPECT_NEAR(source.getValue(1), 0.4, 1e-15);
   EXPECT_EQ(source.getValue(2), 0.0);
+
+  // The histories: over the string (upstream to its left, outside the mesh) the inflow's rate per
+  // class [m3/s], positive downstream like the discharge; at the edge the first class's volume
+  // of the step, signed from the cell outwards.
+  const std::string prefix = korv::testing::testFolder() + "/S";
+  KorvPlane::OutputSingleStringdef across(model.base.grid.get(), model.base.gridV.get(), 0.0, 10.0, prefix, false, 0,
+                                          {model.base.grid->getEdgeString("west")}, {"Q", "max[conc]"}, 0.01,
+                                          model.calc.get());
+  ASSERT_EQ(across.getNumSubValues(2), 2u);
+  EXPECT_EQ(across.getValueLabel(2, 0), "Q_susp_[m3/s]_d=0.1mm");
+  EXPECT_EQ(across.getValueLabel(2, 1), "Q_susp_[m3/s]_d=0.2mm");
+  EXPECT_NEAR(across.getValue(0, 0, 0), 2.0, 1e-15);
+  EXPECT_NEAR(across.getValue(0, 2, 0), 0.012, 1e-15);
+  EXPECT_NEAR(across.getValue(0, 2, 1), 0.008, 1e-15);
+  KorvPlane::OutputSingleEdges edge(model.base.grid.get(), model.base.gridV.get(), 0.0, 10.0, prefix, false, 0,
+                                    {"4:1"}, {"susp_fluxAAx"});
+  EXPECT_NEAR(edge.getValue(0, 7, 0), -0.12, 1e-15);
 }
 
 std::string sediment(const std::string& exchange) {

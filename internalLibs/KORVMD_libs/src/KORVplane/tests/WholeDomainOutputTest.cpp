@@ -99,6 +99,42 @@ TEST_F(WholeDomain, NodeValuesFollowTheDepthAndWseRules) {
   }
 }
 
+// The two steps of the averaging on their own: a cell adds its value times its area share, a
+// wse no higher than the centre plus the minimum depth (+ 1e-15) adds nothing and takes its
+// share from the node's weights; afterwards depths up to the minimum become 0 and a wse below
+// the node, or without weight, becomes the node's elevation.
+TEST(PlaneNodeAveraging, ContributionsAndCorrectionsAtTheirLimits) {
+  const double hMin = 0.01, z = 2.0, share = 0.25;
+  struct Case {
+    std::size_t value;
+    double cellValue;
+    double contribution, weightLeft;
+  };
+  const Case cases[] = {
+      {wseIdx, z + hMin, 0.0, 1.0 - share},
+      {wseIdx, z + hMin + 1e-15, 0.0, 1.0 - share},
+      {wseIdx, z + hMin + 1e-12, (z + hMin + 1e-12) * share, 1.0},
+      {depthIdx, 0.0, 0.0, 1.0},
+      {velocityIdx, -3.0, -3.0 * share, 1.0},
+  };
+  for (const Case& c : cases) {
+    double weight = 1.0;
+    EXPECT_DOUBLE_EQ(OutputElementData::addNodeContribution(c.value, c.cellValue, share, weight, z, hMin),
+                     c.contribution)
+        << c.value << " " << c.cellValue;
+    EXPECT_DOUBLE_EQ(weight, c.weightLeft) << c.value << " " << c.cellValue;
+  }
+  std::vector<double> depths = {hMin, hMin + 1e-15, hMin + 1e-12, 0.5};
+  OutputElementData::finishNodeValues(depthIdx, depths, {1, 1, 1, 1}, {0, 0, 0, 0}, hMin);
+  EXPECT_EQ(depths, (std::vector<double>{0.0, 0.0, hMin + 1e-12, 0.5}));
+  std::vector<double> levels = {1.5, 2.5, 2.5, -1e32};
+  OutputElementData::finishNodeValues(wseIdx, levels, {1, 1, 0, 0}, {2, 2, 1, 1}, hMin);
+  EXPECT_EQ(levels, (std::vector<double>{2.0, 2.5, 1.0, 1.0}));
+  std::vector<double> speeds = {-1e32, 0.0};
+  OutputElementData::finishNodeValues(velocityIdx, speeds, {0, 1}, {5, 5}, hMin);
+  EXPECT_EQ(speeds, (std::vector<double>{-1e32, 0.0})) << "other quantities stay";
+}
+
 TEST_F(WholeDomain, ElementValuesOfANodeQuantityAreTheMeanOfTheCorners) {
   auto written = output("ascii", false, {"z_node"});
   runOutput(*written, {0.0});
@@ -264,7 +300,7 @@ TEST_F(WholeDomain, ShapefilesGainAColumnPerTimeBesideTheMeshNumbers) {
 TEST_F(WholeDomain, FaultsAreErrorsNamingWhatIsWrong) {
   EXPECT_TRUE(korv::testing::failsWith([&] { output("VTK", false, {"depth"}); }, "unknown output format: \"VTK\""));
   EXPECT_TRUE(korv::testing::failsWith([&] { output("ascii", false, {"concentration"}); },
-                                       "The whole-domain value 'concentration' is not available in this build"));
+                                       "The element value 'concentration' needs the suspended load"));
   EXPECT_TRUE(korv::testing::failsWith([&] { output("ascii", true, {"deltaz"}); },
                                        "'deltaz' needs the bed-load grid"));
   OutputAllSetup setup = wholeDomain(*grid, false, {"depth"});
