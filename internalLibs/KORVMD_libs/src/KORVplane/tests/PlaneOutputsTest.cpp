@@ -7,6 +7,7 @@
 #include "KORVcoupling/testing/RecordingCommunicator.h"
 #include "KORVparse/plane/IRoutput2d.h"
 #include "KORVparse/plane/IRspecout2d.h"
+#include "KORVplane/grid/KPElement.h"
 #include "KORVplane/output/KPPlaneOutputs.h"
 #include "KORVplane/output/KPOutputBalance.h"
 #include "KORVplane/output/KPOutputSingleElements.h"
@@ -104,6 +105,33 @@ TEST(PlaneOutputs, SpecialOutputsStandBetweenConsoleAndResultsFileOrAreRefusedNa
               std::string::npos)
         << c.message;
   }
+}
+
+// Before the outputs are made the cells get what the step fills for them: every cell the
+// balance record for a source term asked for anywhere (also accumulated), the cells of an element
+// history the discharge record it asks for; without such values no cell gets one.
+TEST(PlaneOutputs, TheCellsGetTheRecordsTheirOutputsRead) {
+  auto grid = planetest::readMesh("square.2dm", planetest::unitSquareTriangles);
+  KORVparse::IRoutput2d block(nullptr);
+  KORVparse::IRspecout2d discharge(nullptr), terms(nullptr);
+  discharge.type = terms.type = "element_history";
+  discharge.element_ids = {2};
+  discharge.element_values = {"external_source_discharge"};
+  terms.element_ids = {1};
+  terms.element_values = {"max[source_bed]"};
+  PlaneOutputSetup setup;
+  setup.grid = grid.get();
+  setup.regionName = "pond";
+  setup.prefix = korv::testing::testFolder() + "/pond";
+  block.specout_ptrV = {&discharge};
+  { PlaneOutputs outputs(block, setup); }
+  EXPECT_FALSE(grid->getElementByExternIdx(1).hasMonitoring());
+  EXPECT_NE(grid->getElementByExternIdx(2).getExternalDischargeRecord(), nullptr);
+  EXPECT_TRUE(grid->getElementByExternIdx(2).hasMonitoring()) << "the step fills the discharge with it";
+  block.specout_ptrV = {&terms, &discharge};
+  { PlaneOutputs outputs(block, setup); }
+  for (const int number : {1, 2}) EXPECT_TRUE(grid->getElementByExternIdx(number).hasMonitoring()) << number;
+  EXPECT_EQ(grid->getElementByExternIdx(1).getExternalDischargeRecord(), nullptr);
 }
 
 TEST(PlaneOutputs, AHistorySentToAnExternalRegionSendsAPacketPerCellAndValueAtItsNetworkStep) {
