@@ -40,20 +40,22 @@ std::vector<std::string> OutputElementData::getValueNames() const {
   return Korvella::OutputAllBaseInfo::elementValueNames(withBalanceTerms_);
 }
 
+namespace {
+
+// The values of the suspended load's cell state.
+bool isSuspendedLoadValue(std::size_t valueIdx) {
+  return (valueIdx >= OutputElementData::concentration && valueIdx <= OutputElementData::susp_depo_rate) ||
+         valueIdx == OutputElementData::susp_grain_conc ||
+         (valueIdx >= OutputElementData::susp_total_pickup && valueIdx <= OutputElementData::susp_grain_deposition);
+}
+
+}  // namespace
+
 void OutputElementData::require(std::size_t valueIdx, const Element& cell) {
   std::string needs;
+  if (isSuspendedLoadValue(valueIdx) && (cell.consVar_.suspension_ == nullptr || cell.tmpVar_.suspension_ == nullptr))
+    needs = "the suspended load of a SUSPENDED_LOAD block";
   switch (valueIdx) {
-    case concentration:
-    case suspended_ld:
-    case susp_depo_rate:
-    case susp_grain_conc:
-    case susp_total_pickup:
-    case susp_total_deposition:
-    case susp_grain_pickup:
-    case susp_grain_deposition:
-      if (cell.consVar_.suspension_ == nullptr || cell.tmpVar_.suspension_ == nullptr)
-        needs = "the suspended load of a SUSPENDED_LOAD block";
-      break;
     case theta_critical:
       if (cell.tmpVar_.sediment_ == nullptr) needs = "the bed load of a MORPHOLOGY block";
       break;
@@ -109,18 +111,9 @@ double xOrY(const Korvella::Vector2& value, std::size_t k) { return k == 0 ? val
 double OutputElementData::getValue(const Element& element, std::size_t valueIdx,
                                    std::size_t component) const {
   const ConsVar& state = element.consVar_;
-  switch (valueIdx) {
-    case concentration:
-    case suspended_ld:
-    case susp_depo_rate:
-    case susp_grain_conc:
-    case susp_total_pickup:
-    case susp_total_deposition:
-      KORV_ASSERT(state.suspension_ != nullptr, unit, suspensionCondition);
-      break;
-    default:
-      break;
-  }
+  // The rates per class give 0 without the suspended load.
+  if (isSuspendedLoadValue(valueIdx) && valueIdx != susp_grain_pickup && valueIdx != susp_grain_deposition)
+    KORV_ASSERT(state.suspension_ != nullptr, unit, suspensionCondition);
   switch (valueIdx) {
     case depth:
       return state.h_;
