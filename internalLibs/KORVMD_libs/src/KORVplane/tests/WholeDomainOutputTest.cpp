@@ -135,6 +135,30 @@ TEST(PlaneNodeAveraging, ContributionsAndCorrectionsAtTheirLimits) {
   EXPECT_EQ(speeds, (std::vector<double>{-1e32, 0.0})) << "other quantities stay";
 }
 
+// A quantity per suspended class: a column each, each averaged to the nodes by itself.
+TEST_F(WholeDomain, EverySuspendedClassIsAColumnOfItsOwn) {
+  const std::size_t classes = OutputElementData::susp_grain_conc;
+  const std::vector<std::pair<int, std::vector<double>>> cells = {{4, {0.01, 0.02}}, {2, {0.04, 0.0}}};
+  for (const auto& [number, concentrations] : cells) {
+    Element& cell = grid->getElementByExternIdx(number);
+    cell.consVar_.suspension_ = std::make_unique<ConsVarSusp>(2);
+    cell.consVar_.suspension_->grainConcentrationsOld_ = concentrations;
+    cell.tmpVar_.suspension_ = std::make_unique<TmpVarElemSusp>(2);
+  }
+  auto written = output("ascii", true, {"susp_grain_conc"});
+  runOutput(*written, {0.0});
+  ASSERT_EQ(written->getNumSubValues(classes), 2u);
+  EXPECT_EQ(written->getValueLabel(classes, 1), "susp_grain_conc_1");
+  const double share = 0.25, triangleShare = 0.5 / 3.0;  // area / corners
+  const double shared0 = (0.01 * share + 0.04 * triangleShare) / (share + triangleShare);
+  const double shared1 = 0.02 * share / (share + triangleShare);
+  const std::vector<std::vector<double>> expected = {{0.01, shared0, 0.04, 0.01, shared0},
+                                                     {0.02, shared1, 0.0, 0.02, shared1}};
+  for (std::size_t k = 0; k < 2; ++k)
+    for (std::size_t n = 0; n < 5; ++n)
+      EXPECT_NEAR(written->getValue(n, classes, k), expected[k][n], 1e-15) << "class " << k << ", node " << n;
+}
+
 TEST_F(WholeDomain, ElementValuesOfANodeQuantityAreTheMeanOfTheCorners) {
   auto written = output("ascii", false, {"z_node"});
   runOutput(*written, {0.0});
