@@ -88,8 +88,9 @@ TEST(PlaneBedloadBoundaryProgram, IOUpAndIODownHoldTheBedOfTheUniformChannel) {
 }
 
 // 0.02 m3/s fed over the west rim, about 1.5 times what the channel carries: the balance file's
-// inflow total is the fed volume (1e-6), its mass error vanishes against it (1e-6), the front of
-// the aggradation (the centre of the deposit within 150 m) moves downstream between 5 and 10 min;
+// inflow total is the fed volume (1e-6), the solids the nodes gained (1 - p) sum A dz are the fed
+// volume less the outflow and its mass error vanishes against it (1e-6), the front of the
+// aggradation (the centre of the deposit within 150 m) moves downstream between 5 and 10 min;
 // 1 and 15 threads leave the same bed.
 TEST(PlaneBedloadBoundaryProgram, AFeedAboveTheCapacityAggradesFromUpstreamInBalance) {
   const double feed = 0.02;
@@ -113,6 +114,7 @@ TEST(PlaneBedloadBoundaryProgram, AFeedAboveTheCapacityAggradesFromUpstreamInBal
     EXPECT_NEAR(row[3], -fed, 1e-6 * fed) << "the inflow total";
     EXPECT_GE(row[4], 0.0) << "the outflow total";
     EXPECT_NEAR(row[9] - row[1], fed - row[4], 1e-6 * fed) << "sediment gained = fed - outflow";
+    EXPECT_NEAR(planetest::bedSolidsGained(run, model), fed - row[4], 1e-6 * fed) << "the solids in the bed";
     EXPECT_LT(std::fabs(row[11]), 1e-6 * fed) << "the mass error";
 
     const std::vector<double> start = run.nodes("channel", "z_bed", 0);
