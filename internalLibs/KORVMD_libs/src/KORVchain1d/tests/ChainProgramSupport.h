@@ -68,35 +68,46 @@ protected:
   std::vector<double> lastElementBlock(const std::string& column,
                                        const std::string& region = "river") const {
     const std::string flo = text(region + "_out.dat");
-    return elementBlock(flo.substr(flo.rfind("cross_section")), column);
+    return tableColumn(flo.substr(flo.rfind("cross_section")), column);
   }
   // The same of the first block, the start state.
   std::vector<double> firstElementBlock(const std::string& column,
                                         const std::string& region = "river") const {
     const std::string flo = text(region + "_out.dat");
-    return elementBlock(flo.substr(flo.find("cross_section")), column);
+    return tableColumn(flo.substr(flo.find("cross_section")), column);
   }
 
-  // The "Total_Bedload_Flux_[m3/s]" column of the edge lines of the last block.
-  std::vector<double> lastEdgeBedload(const std::string& region = "river") const {
+  // A column of the edge lines of the last block ("Mass_Flux_[m3/s]", ...).
+  std::vector<double> lastEdgeBlock(const std::string& column,
+                                    const std::string& region = "river") const {
     const std::string flo = text(region + "_out.dat");
-    std::istringstream block(flo.substr(flo.rfind("Edge_number")));
-    std::string line;
-    std::getline(block, line);
-    std::vector<double> values;
-    while (std::getline(block, line) && !line.empty()) {
-      std::istringstream fields(line);
-      double index = 0.0, mass = 0.0, momentum = 0.0, bedload = 0.0;
-      fields >> index >> mass >> momentum >> bedload;
-      values.push_back(bedload);
-    }
-    return values;
+    return tableColumn(flo.substr(flo.rfind("Edge_number")), column);
+  }
+  std::vector<double> lastEdgeBedload(const std::string& region = "river") const {
+    return lastEdgeBlock("Total_Bedload_Flux_[m3/s]", region);
+  }
+  // A value of the heading of the last block: "time_[s]:" or "time_step_[s]:".
+  double lastBlockHeading(const std::string& label, const std::string& region = "river") const {
+    const std::string flo = text(region + "_out.dat");
+    const std::size_t at = flo.find(label + "\t", flo.rfind("time_[s]:"));
+    return std::stod(flo.substr(at + label.size() + 1));
+  }
+  // The water volume of the region's elements (wetted area by element length) at the start or
+  // at the last block; the areas carry 8 significant digits.
+  double waterVolume(const std::string& region, bool atEnd) const {
+    const std::vector<double> lengths = firstElementBlock("element_length_[m]", region);
+    const std::vector<double> areas = atEnd ? lastElementBlock("total_wetted_area_[m2]", region)
+                                            : firstElementBlock("total_wetted_area_[m2]", region);
+    double sum = 0.0;
+    for (std::size_t i = 0; i < areas.size() && i < lengths.size(); ++i)
+      sum += areas[i] * lengths[i];
+    return sum;
   }
 
   std::string folder;
 
 private:
-  static std::vector<double> elementBlock(const std::string& text, const std::string& column) {
+  static std::vector<double> tableColumn(const std::string& text, const std::string& column) {
     std::istringstream block(text);
     std::string line;
     std::getline(block, line);

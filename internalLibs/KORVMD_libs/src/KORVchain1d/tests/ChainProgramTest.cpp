@@ -195,9 +195,7 @@ TEST_F(ChainProgram, AFrictionlessDamBreakOnADryBedFollowsRitterWithBothSolvers)
     const ProcessResult result = run({{"KORVCHAIN_1D", {region}}});
     ASSERT_EQ(result.exitCode, 0) << result.err << result.out;
     // The last pass may pass the end time: the comparison is at the time of the last block.
-    const std::string flo = text("river_out.dat");
-    const std::string stamp = "time_[s]:\t";
-    const double t = std::stod(flo.substr(flo.rfind(stamp) + stamp.size()));
+    const double t = lastBlockHeading("time_[s]:");
     EXPECT_GE(t, 8.0);
     EXPECT_LT(t, 8.5);
     const auto levels = lastElementBlock("wse_[m_asl]");  // the bed is at 0

@@ -87,9 +87,7 @@ TEST_F(ChainProgram, TecplotFilesOfAChannelAtUniformFlow) {
       {&profile.zones.back(), lastElementBlock("wse_[m_asl]")}};
   for (const auto& [zone, wse] : states)
     for (std::size_t i = 0; i < 20; ++i) EXPECT_NEAR(zone->lines[i][5], wse[i], 1e-6) << i;
-  const std::string flo = text("river_out.dat");
-  EXPECT_NEAR(timeOf(profile.zones.back()),
-              std::stod(flo.substr(flo.rfind("time_[s]:") + 10)), 1e-9);
+  EXPECT_NEAR(timeOf(profile.zones.back()), lastBlockHeading("time_[s]:"), 1e-9);
 
   // Normal depth (Manning, 1 %) and the velocity head of v = Q / (b h).
   const double normal = test::normalDepth(5.0, 10.0, 0.001, 30.0);

@@ -1,6 +1,7 @@
 // Coupled river chains through the tool chain (KRC -> converter -> the fronts 'setup' and
-// 'simulation' -> multi-domain setup and program): a channel split at a joint of each kind keeps its normal flow, the
-// backwater crosses only a two-way joint, networks split and join their discharges, bed load
+// 'simulation' -> multi-domain setup and program): a channel split at a joint of each kind keeps
+// its normal flow and its water, the backwater crosses only a two-way joint, a dam break crosses
+// a Riemann joint as it runs in one chain, networks split and join their discharges, bed load
 // crosses a joint, thread counts do not change the files, and faulty COUPLING blocks end the
 // run naming the block.
 #include "CouplingProgramSupport.h"
@@ -11,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <functional>
 #include <fstream>
@@ -72,23 +75,33 @@ const Joint joints[] = {
     {"riemann", {{"type", "riemann"}}, "coupling_connection", "coupling_connection"},
 };
 
-// The two halves of the channel (0 to 300 m and 300 to 600 m) joined by the joint, the outlet
-// below given.
-json splitChannel(const std::string& folder, const Joint& joint, const json& outlet,
-                  double runTime = 3000.0) {
-  RiverSpec a = reach(folder, "a", 0.0, 30, runTime);
-  RiverSpec b = reach(folder, "b", 300.0, 30, runTime);
-  a.upstream = inflow(folder, "inflow", discharge);
-  a.downstream = coupled("a_out", joint.outflowType, "downstream");
-  b.upstream = coupled("b_in", joint.inflowType, "upstream");
-  b.downstream = outlet;
-  json coupling = joint.coupling;
+// The COUPLING block of the joint's kind from a's outflow "a_out" to b's inflow "b_in".
+json joining(const json& kind) {
+  json coupling = kind;
   coupling.update({{"upstream_subdomain", "a"},
                    {"downstream_subdomain", "b"},
                    {"HYDRAULICS",
                     {{"upstream_interface", "a_out"}, {"downstream_interface", "b_in"}}}});
+  return coupling;
+}
+
+// The two halves of the channel (0 to 300 m and 300 to 600 m, or of `cells` cells each) joined
+// by the joint, the outlet below given; prepare sets what else the halves differ in.
+json splitChannel(const std::string& folder, const Joint& joint, const json& outlet,
+                  double runTime = 3000.0, int cells = 30,
+                  const std::function<void(RiverSpec&)>& prepare = nullptr) {
+  RiverSpec a = reach(folder, "a", 0.0, cells, runTime);
+  RiverSpec b = reach(folder, "b", 10.0 * cells, cells, runTime);
+  a.upstream = inflow(folder, "inflow", discharge);
+  a.downstream = coupled("a_out", joint.outflowType, "downstream");
+  b.upstream = coupled("b_in", joint.inflowType, "upstream");
+  b.downstream = outlet;
+  if (prepare) {
+    prepare(a);
+    prepare(b);
+  }
   return {{"KORVCHAIN_1D", {a.region(folder), b.region(folder)}},
-          {"COUPLINGS", {{"COUPLING", {coupling}}}}};
+          {"COUPLINGS", {{"COUPLING", {joining(joint.coupling)}}}}};
 }
 
 TEST_F(CoupledProgram, AChannelSplitAtAJointOfEachKindKeepsItsNormalFlow) {
@@ -140,6 +153,86 @@ TEST_F(CoupledProgram, TheBackwaterOfALevelBelowCrossesOnlyATwoWayJoint) {
       EXPECT_NEAR(lower[i], expected[30 + i], 0.02 * expected[30 + i]) << joint.what << " b" << i;
     }
   }
+}
+
+TEST_F(CoupledProgram, WaterCrossingAJointIsNeitherLostNorMade) {
+  // 5 m3/s into a still channel of two halves of 150 m at 1.5 m, shut at its lower end: what
+  // came in is what both halves gain (1e-6 relative; no outflow through the wall), as the result
+  // files' wetted areas and element lengths tell. A two-way joint hands each step the
+  // discharge of the step before (averaged with the one before that), so by design the water
+  // of the last one or two steps is still on its way: that much is missing, no more.
+  const json wall = {{"name", "down"}, {"type", "wall"}, {"string", "downstream"}};
+  for (const Joint& joint : joints) {
+    useFolder(joint.what);
+    const ProcessResult result =
+        runKrc(splitChannel(folder, joint, wall, 300.0, 15, [this](RiverSpec& half) {
+          half.initial = half.restingState(folder, [](double) { return 1.5; });
+        }));
+    ASSERT_EQ(result.exitCode, 0) << joint.what << result.err << result.out;
+    const double t = lastBlockHeading("time_[s]:", "a");
+    EXPECT_NEAR(lastBlockHeading("time_[s]:", "b"), t, 1e-6) << joint.what;
+    const double gained = waterVolume("a", true) - waterVolume("a", false) +
+                          waterVolume("b", true) - waterVolume("b", false);
+    const double missing = discharge * t - gained;
+    if (std::string(joint.what) == "two-way") {
+      EXPECT_GT(missing, 0.0) << joint.what;
+      EXPECT_LT(missing, 2.0 * discharge * lastBlockHeading("time_step_[s]:", "a")) << joint.what;
+    } else {
+      EXPECT_NEAR(missing, 0.0, 1e-6 * discharge * t) << joint.what;
+    }
+  }
+}
+
+TEST_F(CoupledProgram, ARiemannJointCarriesADamBreakLikeOneChain) {
+  // 1 m of water over a dry frictionless bed, the dam at 100 m: in one chain of 400 cross
+  // sections 0.5 m apart and in two chains of 200 joined by a Riemann joint at the dam, after
+  // 8 s (the time of the last block). The joined chains follow Ritter's solution within 5 % (L1)
+  // and the one chain within 1 % (L1). (The joint lies halfway between the end sections, as an
+  // inner edge would, but the end elements are half elements: each holds a quarter metre less
+  // water than the elements of one chain.)
+  const auto channel = [this](const std::string& name, int cells,
+                              const std::function<double(double)>& level) {
+    RiverSpec river = KorvChain::test::damBreak(folder, "roe");
+    river.name = name;
+    river.cells = cells;
+    river.dx = 0.5;
+    river.initial = river.restingState(folder, level);
+    return river;
+  };
+  useFolder("one");
+  const RiverSpec single = channel("river", 400, [](double x) { return x < 100.0 ? 1.0 : 0.0; });
+  ProcessResult result = runKrc({{"KORVCHAIN_1D", {single.region(folder)}}});
+  ASSERT_EQ(result.exitCode, 0) << result.err << result.out;
+  const std::vector<double> oneChain = depths("river");
+  ASSERT_EQ(oneChain.size(), 400u);
+
+  useFolder("joined");
+  RiverSpec halves[2] = {channel("a", 200, [](double) { return 1.0; }),
+                         channel("b", 200, [](double) { return 0.0; })};
+  halves[0].downstream = coupled("a_out", "coupling_connection", "downstream");
+  halves[1].upstream = coupled("b_in", "coupling_connection", "upstream");
+  // Every step of both chains meets at the joint, whose flux is not averaged.
+  result = runKrc({{"KORVCHAIN_1D", {halves[0].region(folder), halves[1].region(folder)}},
+                   {"COUPLINGS",
+                    {{"PARAMETER", {{"max_time_level", 1}}},
+                     {"COUPLING", {joining({{"type", "riemann"}, {"average_steps", 0}})}}}}});
+  ASSERT_EQ(result.exitCode, 0) << result.err << result.out;
+  const double t = lastBlockHeading("time_[s]:", "a");
+  EXPECT_NEAR(lastBlockHeading("time_[s]:", "b"), t, 1e-6);
+  std::vector<double> joined = depths("a");
+  const std::vector<double> lower = depths("b");
+  joined.insert(joined.end(), lower.begin(), lower.end());
+  ASSERT_EQ(joined.size(), 400u);
+  const double ritter = KorvChain::test::ritterError(
+      single, [&](int i) { return joined[static_cast<std::size_t>(i)]; }, t);
+  EXPECT_LT(ritter, 0.05);
+  double difference = 0.0;
+  double norm = 0.0;
+  for (std::size_t i = 0; i < 400; ++i) {
+    difference += std::fabs(joined[i] - oneChain[i]);
+    norm += oneChain[i];
+  }
+  EXPECT_LT(difference / norm, 0.01);
 }
 
 TEST_F(CoupledProgram, NetworksJoinAndSplitTheirDischarges) {
@@ -211,6 +304,21 @@ TEST_F(CoupledProgram, NetworksJoinAndSplitTheirDischarges) {
                               lastElementBlock("wse_[m_asl]", "c").front()};
     const double common = (levels[0] + levels[1] + levels[2]) / 3.0;
     for (const double end : levels) EXPECT_NEAR(end, common, 0.01);
+    // The discharges at the joint sum to 0 within 1e-6 of the largest, and within the rounding
+    // of the result file, which prints an edge's flux with 6 significant digits.
+    const std::string flux = "Mass_Flux_[m3/s]";
+    const double joint[3] = {lastEdgeBlock(flux, "a").back(), lastEdgeBlock(flux, "b").back(),
+                             -lastEdgeBlock(flux, "c").front()};
+    double sum = 0.0;
+    double largest = 0.0;
+    double rounding = 0.0;
+    for (const double q : joint) {
+      sum += q;
+      largest = std::max(largest, std::fabs(q));
+      rounding += 0.5 * std::pow(10.0, std::floor(std::log10(std::fabs(q))) - 5.0);
+    }
+    EXPECT_NEAR(sum, 0.0, 1e-6 * largest + rounding)
+        << joint[0] << " " << joint[1] << " " << joint[2];
   }
 }
 
@@ -277,6 +385,24 @@ TEST_F(CoupledProgram, FaultyCouplingBlocksEndTheRunNamingTheBlock) {
     change(model["COUPLINGS"]["COUPLING"][0]);
     return model;
   };
+  // A Riemann joint or a confluence that names the floodplain beside the chains.
+  const auto withPlain = [&](const json& coupling) {
+    json model = splitChannel(folder, joints[2], normalOutflow(), 10.0);
+    model["KORVPLANE_2D"] = {plain([](double) { return 10.0; }, {{"type", "dry"}}, 10.0)};
+    model["COUPLINGS"]["COUPLING"][0] = coupling;
+    return model;
+  };
+  json riemannToPlain = joining({{"type", "riemann"}});
+  riemannToPlain["downstream_subdomain"] = "plain";
+  const json confluenceFromPlain = {
+      {"type", "confluence_wse"},
+      {"upstream_subdomain1", "a"},
+      {"upstream_subdomain2", "plain"},
+      {"downstream_subdomain", "b"},
+      {"HYDRAULICS",
+       {{"upstream_interface1", "a_out"},
+        {"upstream_interface2", "plain_out"},
+        {"downstream_interface", "b_in"}}}};
   struct Case {
     json model;
     std::string error;
@@ -297,6 +423,12 @@ TEST_F(CoupledProgram, FaultyCouplingBlocksEndTheRunNamingTheBlock) {
               {"BEDLOAD", c["HYDRAULICS"]}};
        }),
        " -> COUPLING block nr. 1 (riemann): A riemann coupling needs a HYDRAULICS block"},
+      {withPlain(riemannToPlain),
+       " -> COUPLING block nr. 1 (riemann): A riemann coupling is only possible for KORVchain "
+       "subdomains at the moment!"},
+      {withPlain(confluenceFromPlain),
+       " -> COUPLING block nr. 1 (confluence_wse): A junction_wse coupling is only possible for "
+       "KORVchain subdomains at the moment!"},
   };
   for (const Case& c : cases) {
     const ProcessResult result = runKrc(c.model);

@@ -68,28 +68,6 @@ protected:
     std::ofstream(folder + "/" + name) << "0 " << value << "\n1000000 " << value << "\n";
     return folder + "/" + name;
   }
-  // The floodplain region "plain", its dyke nodes at dyke(x).
-  json plain(const std::function<double(double)>& dyke, const json& initial, double runTime,
-             const json& output = json::object()) const {
-    planetest::writeMesh("plain.2dm",
-                         planetest::rectangleMesh(10, 2, 10.0, 10.0, false, [&](double x, double y) {
-                           return y < 1e-9 ? dyke(x) : 9.0;
-                         }));
-    std::filesystem::copy_file(korv::testing::testFolder() + "/plain.2dm", folder + "/plain.2dm",
-                               std::filesystem::copy_options::overwrite_existing);
-    json out = {{"console_time_step", runTime}};
-    out.update(output);
-    return {{"region_name", "plain"},
-            {"GEOMETRY", {{"type", "2dm"}, {"file", folder + "/plain.2dm"}}},
-            {"HYDRAULICS",
-             {{"PARAMETER", {{"minimum_water_depth", 0.01}, {"riemann_solver", "hllc"}}},
-              {"FRICTION",
-               {{"type", "strickler"}, {"default_friction", 30.0}, {"wall_friction", "off"}}},
-              {"INITIAL", initial}}},
-            {"TIMESTEP",
-             {{"total_run_time", runTime}, {"initial_time_step", 0.1}, {"maximum_time_step", 0.5}}},
-            {"OUTPUT", out}};
-  }
   static json wetPlain(double level) {
     return {{"type", "index_table"}, {"index", {1}}, {"wse", {level}}, {"u", {0.0}}, {"v", {0.0}}};
   }
