@@ -42,9 +42,8 @@ CASES = {
 }
 
 
-def krc(case, steps, dt, threads):
-    """The KORVMD command file of the case."""
-    c = CASES[case]
+def krc(c, steps, dt, threads):
+    """The KORVMD command file of a case of CASES."""
     numbers = lambda values: " ".join(str(v) for v in values)
     # One grain class takes one mixture.
     below = ("            MIXTURE {\n               name = below\n               volume_fraction = ( %s )\n"
@@ -132,10 +131,9 @@ DOMAIN {
        "below" if below else "top", c["korvmd"])
 
 
-def korvhpc_setup(case, dt):
-    """The HPC command file of the case: the sediment feed example's bed on the same mesh and
-    state, without its boundaries."""
-    c = CASES[case]
+def korvhpc_setup(c, dt):
+    """The HPC command file of a case of CASES: the sediment feed example's bed on the same mesh
+    and state, without its boundaries."""
     with open(BEDLOAD_EXAMPLE) as f:
         command = json.load(f)
     plane = command["SETUP"]["KORVHPC"]["KORVPLANE_2D"]
@@ -164,22 +162,33 @@ def korvmd_loop_seconds(output, log):
     return float(found.group(1))
 
 
-def main():
-    parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
+PROGRAMS = ("KRv4_converter", "KRv4_KORVMD_setup", "KRv4_KORVMD_omp", "KRv4_setup", "KRv4_simulation",
+            "KRv4_KORVHPC_setup", "KRv4_KORVHPC_omp")
+
+
+def arguments(description, work):
+    """The command line of a bench on the closed channel; work is the default work folder's name."""
+    parser = argparse.ArgumentParser(description=description)
     parser.add_argument("bin", help="the build's bin folder")
-    parser.add_argument("--work", help="working folder (default <bin>/../bench/plane_bedload)")
+    parser.add_argument("--work", help="working folder (default <bin>/../bench/%s)" % work)
     parser.add_argument("--cells", type=int, default=100000)
     parser.add_argument("--steps", type=int, default=50)
     parser.add_argument("--dt", type=float, default=0.01)
     parser.add_argument("--threads", type=int, nargs="+", default=[1, 15])
     parser.add_argument("--repeat", type=int, default=3)
     args = parser.parse_args()
-    bin_folder = os.path.abspath(args.bin)
-    work = os.path.abspath(args.work or os.path.join(bin_folder, "..", "bench", "plane_bedload"))
-    for program in ("KRv4_converter", "KRv4_KORVMD_setup", "KRv4_KORVMD_omp", "KRv4_setup", "KRv4_simulation",
-                    "KRv4_KORVHPC_setup", "KRv4_KORVHPC_omp"):
-        if not os.access(os.path.join(bin_folder, program), os.X_OK):
-            fail("%s is not built in %s" % (program, bin_folder))
+    args.bin = os.path.abspath(args.bin)
+    args.work = os.path.abspath(args.work or os.path.join(args.bin, "..", "bench", work))
+    return args
+
+
+def prepare_channel(args):
+    """Writes the channel's mesh and both programs' simulation configurations into the work
+    folder and prints what runs."""
+    for program in PROGRAMS:
+        if not os.access(os.path.join(args.bin, program), os.X_OK):
+            fail("%s is not built in %s" % (program, args.bin))
+    work = args.work
     os.makedirs(work, exist_ok=True)
     subprocess.run([sys.executable, MAKE_MESH, "--cells", str(args.cells), "--length", str(LENGTH), "--width",
                     str(WIDTH), "--slope", str(SLOPE), "--z0", str(Z0), os.path.join(work, "channel.2dm")],
@@ -192,7 +201,6 @@ def main():
         load = float("nan")
     print("%d triangles, %d steps of %g s, load average %.1f before the run (%s)" %
           (cells, args.steps, args.dt, load, work))
-    print("  %-8s %7s %4s %9s %12s" % ("program", "classes", "thr", "loop [s]", "steps/s"))
     end = args.steps * args.dt
     simulation = {"SIMULATION": {"TIME": {"start": 0, "end": end, "out": end},
                                  "TIMESTEP": {"init": args.dt, "minimum": args.dt / 100},
@@ -201,33 +209,54 @@ def main():
         json.dump(simulation, f, indent=2)
     with open(os.path.join(work, "sim.json"), "w") as f:
         f.write('{"SIMULATION": {}}')
+
+
+def setup_korvhpc(args, name, command):
+    """Writes the HPC command file <name>.json and sets it up into <name>.h5."""
+    with open(os.path.join(args.work, name + ".json"), "w") as f:
+        json.dump(command, f, indent=2)
+    run([os.path.join(args.bin, "KRv4_setup"), name + ".json", "-o", name + ".h5"], args.work,
+        os.path.join(args.work, name + "_setup.log"))
+
+
+def setup_korvmd(args, name, text):
+    """Writes the KRC command file <name>.krc, converts it and sets it up into <name>.h5."""
+    with open(os.path.join(args.work, name + ".krc"), "w") as f:
+        f.write(text)
+    run([os.path.join(args.bin, "KRv4_converter"), name + ".krc", "-o", name + ".json"], args.work,
+        os.path.join(args.work, name + "_converter.log"))
+    run([os.path.join(args.bin, "KRv4_KORVMD_setup"), "-f", name + ".json", "-o", name + ".h5"], args.work,
+        os.path.join(args.work, name + "_setup.log"))
+
+
+def fastest(args, program, model, threads):
+    """The shortest time loop [s] of --repeat runs of a set-up model: program "KORVMD" or "KORVHPC"."""
+    if program == "KORVMD":
+        command, seconds_of = [os.path.join(args.bin, "KRv4_KORVMD_omp"), "-f", "sim.json", "-r", model + ".h5"], \
+            korvmd_loop_seconds
+    else:
+        command, seconds_of = [os.path.join(args.bin, "KRv4_simulation"), "simulation.json", model + ".h5", "-o",
+                               model + "_results.h5", "-b", "omp", "-n", str(threads)], loop_seconds
+    best = None
+    for repetition in range(args.repeat):
+        log = os.path.join(args.work, "%s_%d_%d.log" % (model, threads, repetition))
+        output, _, _ = run(command, args.work, log)
+        seconds = seconds_of(output, log)
+        best = seconds if best is None else min(best, seconds)
+    return best
+
+
+def main():
+    args = arguments(__doc__.split("\n\n")[0], "plane_bedload")
+    prepare_channel(args)
+    print("  %-8s %7s %4s %9s %12s" % ("program", "classes", "thr", "loop [s]", "steps/s"))
     for case in sorted(CASES):
-        with open(os.path.join(work, "hpc_%d.json" % case), "w") as f:
-            json.dump(korvhpc_setup(case, args.dt), f, indent=2)
-        run([os.path.join(bin_folder, "KRv4_setup"), "hpc_%d.json" % case, "-o", "hpc_%d.h5" % case], work,
-            os.path.join(work, "hpc_setup_%d.log" % case))
+        setup_korvhpc(args, "hpc_%d" % case, korvhpc_setup(CASES[case], args.dt))
         for threads in args.threads:
             name = "md_%d_%d" % (case, threads)
-            with open(os.path.join(work, name + ".krc"), "w") as f:
-                f.write(krc(case, args.steps, args.dt, threads))
-            run([os.path.join(bin_folder, "KRv4_converter"), name + ".krc", "-o", name + ".json"], work,
-                os.path.join(work, name + "_converter.log"))
-            run([os.path.join(bin_folder, "KRv4_KORVMD_setup"), "-f", name + ".json", "-o", name + ".h5"], work,
-                os.path.join(work, name + "_setup.log"))
-            figures = []
-            for label, command, seconds_of in (
-                    ("KORVMD", [os.path.join(bin_folder, "KRv4_KORVMD_omp"), "-f", "sim.json", "-r", name + ".h5"],
-                     korvmd_loop_seconds),
-                    ("KORVHPC", [os.path.join(bin_folder, "KRv4_simulation"), "simulation.json", "hpc_%d.h5" % case,
-                                 "-o", "hpc_results.h5", "-b", "omp", "-n", str(threads)], loop_seconds)):
-                best = None
-                for repetition in range(args.repeat):
-                    log = os.path.join(work, "%s_%d_%d_%d.log" % (label, case, threads, repetition))
-                    output, _, _ = run(command, work, log)
-                    seconds = seconds_of(output, log)
-                    best = seconds if best is None else min(best, seconds)
-                figures.append((label, best))
-            for label, seconds in figures:
+            setup_korvmd(args, name, krc(CASES[case], args.steps, args.dt, threads))
+            for label, model in (("KORVMD", name), ("KORVHPC", "hpc_%d" % case)):
+                seconds = fastest(args, label, model, threads)
                 print("  %-8s %7d %4d %9.3f %12.1f" % (label, case, threads, seconds, args.steps / seconds))
 
 

@@ -23,7 +23,7 @@ krc_example_chain plane_morphodynamics.krc simulation.json results.json
 echo
 echo "== the same model continued at 1800 s from reach_restart.h5, in $work/continued"
 mkdir -p continued
-cp reach.2dm inflow.txt feed.txt simulation.json results.json continued/
+cp reach.2dm inflow.txt feed.txt suspension.txt simulation.json results.json continued/
 python3 "$tools/continue_krc.py" plane_morphodynamics.krc ../reach_restart.h5 1800 \
   continued/plane_morphodynamics.krc
 (cd continued && work="$work/continued" && krc_example_chain plane_morphodynamics.krc simulation.json results.json)

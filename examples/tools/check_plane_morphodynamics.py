@@ -1,21 +1,25 @@
 #!/usr/bin/python3
 """Checks the plane-morphodynamics example (a 2D reach with bed load of several grain classes,
-failing banks and vegetation) from the files of its run and of its continued run.
+suspended load, failing banks and vegetation) from the files of its run and of its continued
+run.
 
 - Sediment balance: at every row of the balance file ("<region>_balance.dat") the mass error
   lies below --balance times the volume moved (the sum of the magnitudes of the boundary and
   source totals), and the change of the sediment volume the file reports between the first and
   the last row equals (1 - porosity) times the bed change of the results file's nodes, summed
   over their control volumes (a third of every triangle at a node), within the same bound or
-  the file's nine digits.
+  the file's nine digits; the suspended volume the file reports at its last row equals the sum
+  of the cells' suspended volumes ("suspended_volume<class>") in the results file at that time
+  (nine digits), and it is not 0.
 - Restart: the run continued from the results file (folder --continued) ends with the bed of
-  the uninterrupted run within --bed [m] and its biomass within --biomass.
+  the uninterrupted run within --bed [m], its suspended volumes within --suspended [m3] and its
+  biomass within --biomass.
 - The banks fail (a node lowers by more than 5 cm where the mesh's bank meets the floodplain) and
   the plants grow (the largest biomass at the end above the initial one).
 
 Usage: check_plane_morphodynamics.py <work folder> --region reach --porosity 0.37
        [--continued continued] [--initial-biomass 0.05] [--bank-top 101.0] [--balance 1e-8]
-       [--bed 1e-9] [--biomass 1e-12]
+       [--bed 1e-9] [--suspended 1e-12] [--biomass 1e-12]
 """
 
 import argparse
@@ -56,6 +60,14 @@ def series(group, kind, quantity):
     return sorted((float(items[k].attrs["t"]), items[k][()].ravel()) for k in items)
 
 
+def suspended_quantities(group):
+    """The names of the cells' suspended volumes, one per suspended class."""
+    names = sorted(name for name in group.get("RESULTS/CellsAll", {}) if name.startswith("suspended_volume"))
+    if not names:
+        kr.fail("the plane holds no suspended volumes")
+    return names
+
+
 def node_areas(group):
     """The control-volume area of every node: a third of every triangle around it."""
     nodes = group["NodesAll/Coordnts"][()]
@@ -83,6 +95,7 @@ def main():
     parser.add_argument("--bank-top", type=float, default=101.0)
     parser.add_argument("--balance", type=float, default=1e-8)
     parser.add_argument("--bed", type=float, default=1e-9)
+    parser.add_argument("--suspended", type=float, default=1e-12)
     parser.add_argument("--biomass", type=float, default=1e-12)
     args = parser.parse_args()
     folder = args.folder
@@ -91,6 +104,7 @@ def main():
     totals = [k for k, name in enumerate(names) if name.startswith(("bedload_", "suspension_"))]
     error = names.index("mass_error_absolute[m3]")
     present = names.index("present_sediment_volume[m3]")
+    suspension = names.index("present_suspension_volume[m3]")
     moved = np.abs(rows[:, totals]).sum(axis=1)
     if not moved[-1] > 0.0:
         kr.fail("no sediment moved over the boundaries")
@@ -103,6 +117,7 @@ def main():
         group = plane(results, args.region)
         beds = series(group, "NodesAll", "z_bed")
         biomass = series(group, "CellsAll", "biomass")
+        suspended = {name: series(group, "CellsAll", name) for name in suspended_quantities(group)}
         areas, nodes = node_areas(group)
     first = {t: z for t, z in beds}
     if rows[0, 0] not in first or rows[-1, 0] not in first:
@@ -115,6 +130,19 @@ def main():
     if abs(change - reported) > max(args.balance * moved[-1], digits):
         kr.fail("the bed change of the nodes differs from the balance file's sediment volume")
 
+    held = {t: 0.0 for t, _ in next(iter(suspended.values()))}
+    for values in suspended.values():
+        for t, v in values:
+            held[t] += v.sum()
+    if rows[-1, 0] not in held:
+        kr.fail("the results file has no suspended volumes at the balance file's last time")
+    print("suspended volume %.6g m3 in the cells against the balance file's %.6g m3" %
+          (held[rows[-1, 0]], rows[-1, suspension]))
+    if not rows[-1, suspension] > 0.0:
+        kr.fail("nothing is in suspension")
+    if abs(held[rows[-1, 0]] - rows[-1, suspension]) > 1e-8 * abs(rows[-1, suspension]):
+        kr.fail("the cells' suspended volumes differ from the balance file's")
+
     bank = np.abs(nodes[:, 2] - (args.bank_top - 0.002 * nodes[:, 0])) < 1e-6
     lowered = np.max(beds[0][1][bank] - beds[-1][1][bank]) if bank.any() else 0.0
     print("banks: lowered by up to %.3f m; plants: biomass up to %.4f" % (lowered, biomass[-1][1].max()))
@@ -126,7 +154,10 @@ def main():
     with h5py.File(os.path.join(folder, args.continued, "results.h5"), "r") as results:
         group = plane(results, args.region)
         again = {"z_bed": series(group, "NodesAll", "z_bed")[-1], "biomass": series(group, "CellsAll", "biomass")[-1]}
-    for name, whole, bound in (("z_bed", beds[-1], args.bed), ("biomass", biomass[-1], args.biomass)):
+        again.update({name: series(group, "CellsAll", name)[-1] for name in suspended})
+    compared = [("z_bed", beds[-1], args.bed)] + [(name, values[-1], args.suspended)
+                                                  for name, values in sorted(suspended.items())]
+    for name, whole, bound in compared + [("biomass", biomass[-1], args.biomass)]:
         if again[name][0] != whole[0]:
             kr.fail("the continued run ends at %g s, the uninterrupted one at %g s" % (again[name][0], whole[0]))
         difference = np.max(np.abs(again[name][1] - whole[1]))

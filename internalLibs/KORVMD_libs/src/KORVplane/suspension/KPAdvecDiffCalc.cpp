@@ -9,6 +9,8 @@
 #include "KORVparse/plane/IRsuspload2d.h"
 #include "KORVplane/bedload/KPGridV.h"
 #include "KORVplane/grid/KPGrid.h"
+#include "KORVplane/grid/KPEdge.h"
+#include "KORVplane/grid/KPElement.h"
 #include "KORVplane/hydraulics/KPTimeStep.h"
 #include "KORVplane/output/KPBalanceValuesIntegration.h"
 #include "KORVplane/sediment/KPSedCalc.h"
@@ -16,10 +18,13 @@
 #include "KORVplane/sediment/KPSedParameters.h"
 #include "KORVplane/suspension/KPAdvectionDiffusionFlux.h"
 #include "KORVplane/suspension/KPExternalSourceSusp.h"
+#include "KORVplane/suspension/KPSourceSk.h"
 #include "KORVplane/suspension/KPSuspensionBoundaries.h"
+#include "KORVplane/suspension/KPSuspensionState.h"
 #include "KorvException.h"
 
 #include <algorithm>
+#include <cmath>
 #include <omp.h>
 #include <sstream>
 
@@ -213,16 +218,41 @@ void AdvecDiffCalc::computeEdgeFluxes() {
 void AdvecDiffCalc::updateElements() {
   const double dt = getSuspensionTimeStep();
   const long cells = static_cast<long>(grid_.getNumElements());
+  const long edges = static_cast<long>(grid_.getNumEdges());
 #pragma omp for schedule(static)
-  for (long c = 0; c < cells; ++c) failure_.guard([&] { updateElement(grid_.getElement(static_cast<std::size_t>(c)), dt); });
+  for (long c = 0; c < cells; ++c) failure_.guard([&] { addStepVolumes(grid_.getElement(static_cast<std::size_t>(c)), dt); });
+  finish();
+#pragma omp for schedule(static)
+  for (long c = 0; c < cells; ++c)
+    failure_.guard([&] { takeBackOverdrawnInflow(grid_.getElement(static_cast<std::size_t>(c)), dt); });
+  finish();
+#pragma omp for schedule(static)
+  for (long e = 0; e < edges; ++e) failure_.guard([&] { keepOverdrawnShare(grid_.getEdge(static_cast<std::size_t>(e)), dt); });
+#pragma omp for schedule(static)
+  for (long c = 0; c < cells; ++c) failure_.guard([&] { finishElement(grid_.getElement(static_cast<std::size_t>(c))); });
   finish();
 }
 
-void AdvecDiffCalc::updateElement(Element& cell, double dt) {
+namespace {
+
+// The volume of class k crossing the edge in the step, positive from its left to its right cell.
+double crossingVolume(const Edge& edge, std::size_t k, double dt) {
+  const AdvectionDiffusionFlux& flux = *edge.advecDiffFlux_;
+  return flux.advectiveFluxes_[k] + flux.diffusiveFluxes_[k] * dt;
+}
+
+// The cell on the side the crossing volume leaves, or null (it comes in over the rim).
+const Element* givingCell(const Edge& edge, double crossing) {
+  return crossing > 0.0 ? edge.elemLft_ : (crossing < 0.0 ? edge.elemRgt_ : nullptr);
+}
+
+}  // namespace
+
+void AdvecDiffCalc::addStepVolumes(Element& cell, double dt) {
   ConsVarSusp& state = *cell.consVar_.suspension_;
   TmpVarElemSusp& record = *cell.tmpVar_.suspension_;
   const SourceSlkSusp* source = record.sourceSlk_.get();
-  double total = 0.0;
+  const double area = cell.getArea();
   double sourceSum = 0.0;
   for (std::size_t k = 0; k < numberOfSuspendedFractions_; ++k) {
     double V = state.suspVolumek_[k];
@@ -231,11 +261,12 @@ void AdvecDiffCalc::updateElement(Element& cell, double dt) {
       text << "newSuspendedMaterialVolume is negative from last timestep: " << V;
       KORV_ASSERT(V >= 0.0, unit, text.str());
     }
+    double outflow = 0.0;
     for (std::size_t i = 0; i < cell.getNumEdges(); ++i) {
       const Edge& edge = cell.getEdge(i);
-      const AdvectionDiffusionFlux& flux = *edge.advecDiffFlux_;
-      const double crossing = flux.advectiveFluxes_[k] + flux.diffusiveFluxes_[k] * dt;
+      const double crossing = crossingVolume(edge, k, dt);
       V += edge.elemLft_ == &cell ? -crossing : crossing;
+      if (givingCell(edge, crossing) == &cell) outflow += std::fabs(crossing);
     }
     if (source != nullptr) {
       const double s = source->compute(k, cell);
@@ -243,11 +274,70 @@ void AdvecDiffCalc::updateElement(Element& cell, double dt) {
       V += s * dt;
       sourceSum += s;
     }
-    if (sedimentExchange_) V += record.Sks_[k] * dt * cell.getArea();
-    state.suspVolumek_[k] = std::max(0.0, V);
-    total += state.suspVolumek_[k];
+    if (sedimentExchange_) {
+      V += record.Sks_[k] * dt * area;
+      if (V < 0.0 && record.Sks_[k] < 0.0) {
+        const double returned = std::min(-V, -record.Sks_[k] * dt * area);
+        record.Sks_[k] += returned / (dt * area);
+        record.totalSks_ += returned / (dt * area);
+        SourceSk::returnDeposition(cell, k, returned / dt);
+        V += returned;
+      }
+    }
+    double& kept = record.outflowKept_[k];
+    kept = 1.0;
+    if (V < 0.0 && outflow > 0.0) {
+      kept = std::max(0.0, 1.0 + V / outflow);
+      V += (1.0 - kept) * outflow;
+    }
+    state.suspVolumek_[k] = V;
   }
   if (source != nullptr) record.totalSlks_ = sourceSum;
+}
+
+void AdvecDiffCalc::takeBackOverdrawnInflow(Element& cell, double dt) {
+  ConsVarSusp& state = *cell.consVar_.suspension_;
+  for (std::size_t i = 0; i < cell.getNumEdges(); ++i) {
+    const Edge& edge = cell.getEdge(i);
+    const Element* neighbour = edge.elemLft_ == &cell ? edge.elemRgt_ : edge.elemLft_;
+    if (neighbour == nullptr) continue;
+    const std::vector<double>& kept = neighbour->tmpVar_.suspension_->outflowKept_;
+    for (std::size_t k = 0; k < numberOfSuspendedFractions_; ++k) {
+      if (kept[k] == 1.0) continue;
+      const double crossing = crossingVolume(edge, k, dt);
+      if (givingCell(edge, crossing) == neighbour) state.suspVolumek_[k] -= (1.0 - kept[k]) * std::fabs(crossing);
+    }
+  }
+}
+
+void AdvecDiffCalc::keepOverdrawnShare(Edge& edge, double dt) {
+  AdvectionDiffusionFlux& flux = *edge.advecDiffFlux_;
+  bool scaled = false;
+  for (std::size_t k = 0; k < numberOfSuspendedFractions_; ++k) {
+    const Element* giving = givingCell(edge, crossingVolume(edge, k, dt));
+    if (giving == nullptr) continue;
+    const double kept = giving->tmpVar_.suspension_->outflowKept_[k];
+    if (kept == 1.0) continue;
+    flux.advectiveFluxes_[k] *= kept;
+    flux.diffusiveFluxes_[k] *= kept;
+    scaled = true;
+  }
+  if (!scaled) return;
+  flux.totalAdvectiveFlux_ = flux.totalDiffusiveFlux_ = 0.0;
+  for (std::size_t k = 0; k < numberOfSuspendedFractions_; ++k) {
+    flux.totalAdvectiveFlux_ += flux.advectiveFluxes_[k];
+    flux.totalDiffusiveFlux_ += flux.diffusiveFluxes_[k];
+  }
+}
+
+void AdvecDiffCalc::finishElement(Element& cell) {
+  ConsVarSusp& state = *cell.consVar_.suspension_;
+  TmpVarElemSusp& record = *cell.tmpVar_.suspension_;
+  double total = 0.0;
+  for (std::size_t k = 0; k < numberOfSuspendedFractions_; ++k) {
+    state.suspVolumek_[k] = std::max(0.0, state.suspVolumek_[k]);
+    total += state.suspVolumek_[k];
+  }
   if (!(total >= 0.0)) {
     std::ostringstream text;
     text << "total suspended volume is negative: " << total;

@@ -38,9 +38,14 @@
 // records and sets the old level of every cell (finishMdpmEdges, saveOldValues).
 //
 // The cell update, for every class: V - sum of the outgoing advective volumes and diffusive
-// rates x dt_s + the external source's rate x dt_s + (SuspCalc) the exchange rate x dt_s x area,
-// a negative result taken as 0; then the fractions, the concentrations in the cell's new water
-// volume and, the scheme being upwind, the old level of the next step.
+// rates x dt_s + the external source's rate x dt_s + (SuspCalc) the exchange rate x dt_s x area;
+// then the fractions, the concentrations in the cell's new water volume and, the scheme being
+// upwind, the old level of the next step. A cell cannot give more than it holds (the parcels of
+// "mdpm" deliver their tubes' states, and its deposition is not capped): when the result is
+// negative, the deposition of the step gives the deficit back to the water first (its corners'
+// bed-load elements take it back in equal shares), then the cell keeps only the share of its
+// outflow that leaves it empty, its outflow edges carrying that share and its downstream cells
+// losing the rest; what still remains below 0 (a downstream cell emptied in turn) is taken as 0.
 #pragma once
 
 #include "KORVcore/RegionFailure.h"
@@ -58,6 +63,7 @@ class IRsuspinit2d;
 namespace KorvPlane {
 
 class AdvectionDiffusionFlux;
+class Edge;
 class Element;
 class ExternalSourceSusp;
 class Grid;
@@ -139,7 +145,11 @@ private:
   void createEdgeFluxes();
   void createMdpmFluxes();
   void registerWithBalance(SedCalc& sedCalc);
-  void updateElement(Element& cell, double dt);
+  // The stages of the cell update.
+  void addStepVolumes(Element& cell, double dt);
+  void takeBackOverdrawnInflow(Element& cell, double dt);
+  void keepOverdrawnShare(Edge& edge, double dt);
+  void finishElement(Element& cell);
 
   std::vector<std::unique_ptr<SuspensionBnd>> boundaries_;
   std::vector<std::unique_ptr<ExternalSourceSusp>> externalSources_;

@@ -51,6 +51,11 @@ void SourceSk::addToBed(Element& cell, std::size_t corner, std::size_t k, double
   }
 }
 
+void SourceSk::returnDeposition(Element& cell, std::size_t k, double v) {
+  const std::size_t corners = cell.getNumNodes();
+  for (std::size_t c = 0; c < corners; ++c) addToBed(cell, c, k, v / static_cast<double>(corners));
+}
+
 double SourceSk::erodibleHeights(const Element& cell, std::vector<double>& heights) const {
   const std::size_t corners = cell.getNumNodes();
   const bool oneClass = sedParameters_.getNumGrainClasses() == 1;

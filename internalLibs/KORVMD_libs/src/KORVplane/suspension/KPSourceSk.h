@@ -36,6 +36,9 @@ public:
   // The net exchange of class k of the cell in a step of dt [m/s].
   virtual double calTerms(std::size_t k, Element& cell, double dt) = 0;
   ExchangeRate& getExchangeRate() const { return *exchangeRate_; }
+  // Gives the volume rate v [m3/s] of class k that the cell's deposition took beyond what its
+  // water held back to the water: its corners' bed-load elements return it in equal shares.
+  static void returnDeposition(Element& cell, std::size_t k, double v);
 
 protected:
   // The common preparation of class k: the transport-type factor, fraction and d90, the

@@ -78,7 +78,7 @@ void ConsVarSusp::copyNewToOld(std::size_t n) {
 
 TmpVarElemSusp::TmpVarElemSusp(std::size_t numberOfFractions)
     : Sks_(numberOfFractions, 0.0), Slks_(numberOfFractions, 0.0), pickup_grain_(numberOfFractions, 0.0),
-      depo_grain_(numberOfFractions, 0.0), derivativesCx_(numberOfFractions, 0.0),
+      depo_grain_(numberOfFractions, 0.0), outflowKept_(numberOfFractions, 1.0), derivativesCx_(numberOfFractions, 0.0),
       derivativesCy_(numberOfFractions, 0.0) {
   KORV_ASSERT(numberOfFractions > 0, "KORVplane/suspension/KPTmpVarElemSusp",
               "number of suspended grain fractions is zero!");

@@ -71,6 +71,7 @@ struct TmpVarElemSusp {
   std::vector<double> Slks_;          // external source [m3/s]
   std::vector<double> pickup_grain_;  // [m/s]
   std::vector<double> depo_grain_;    // [m/s]
+  std::vector<double> outflowKept_;   // the share of its outflow the cell kept in the last update
   std::vector<double> derivativesCx_;  // concentration gradient [1/m]
   std::vector<double> derivativesCy_;
 };

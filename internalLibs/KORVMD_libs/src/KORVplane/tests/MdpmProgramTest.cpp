@@ -6,7 +6,8 @@
 //     that came in, the same on 1 and 15 threads (1e-12);
 //   - clear water entering over a bed of fine sand picks it up towards the equilibrium
 //     concentration: mdpm reaches the upwind run's concentration far downstream and its
-//     adaptation length within 3 %.
+//     adaptation length within 3 %, bed and suspension keeping the sand (1e-9 of the eroded
+//     volume).
 #include "PlaneTestSupport.h"
 #include "SuspensionProgramSupport.h"
 
@@ -122,6 +123,13 @@ TEST(PlaneMdpmProgram, ClearWaterPicksUpTheSandAsUnderTheUpwindScheme) {
     const korv::testing::ProcessResult result = planetest::runFlume(run, model, 1);
     ASSERT_EQ(result.exitCode, 0) << result.out << result.err;
     const auto points = profile(run, run.outputs("channel", "suspended_volume0") - 1);
+    // Bed and water keep the sand, also where a cell's deposition or outflow would take more
+    // than it holds.
+    const std::vector<double> row = planetest::lastBalanceRow(run, "channel");
+    ASSERT_EQ(row.size(), 13u);
+    const double eroded = row[1] - row[9];
+    EXPECT_GT(eroded, 0.0) << scheme;
+    EXPECT_LE(std::fabs(row[11]), 1e-9 * eroded) << scheme << ": the balance's mass error";
     double sum = 0.0;
     int n = 0;
     for (const auto& [x, c] : points)

@@ -1,10 +1,12 @@
 // The plane suspended load in-process against hand values: the initial concentrations of an
 // index table, the inlet's volumes and the boundary's balance per class, the shear-stress
 // exchange rates with their thresholds, the deposition cap, a dry cell, the pickup factor
-// applied once and the adaptation coefficient held at 0.
+// applied once, the adaptation coefficient held at 0 and a cell update that would overdraw a
+// cell.
 #include "BedloadTestSupport.h"
 
 #include "FailureReport.h"
+#include "KORVplane/bedload/KPElementV.h"
 #include "KORVplane/grid/KPStrings.h"
 #include "KORVplane/sediment/KPCellSediment.h"
 #include "KORVplane/hydraulics/KPTimeStep.h"
@@ -288,6 +290,59 @@ TEST(PlaneSuspension, TheAdaptationCoefficientIsHeldAtZero) {
   rate.setShearVelocity(0.0);  // still water: Z = 10000 w
   rate.computeRouseNumber(0);
   EXPECT_NEAR(rate.getRouseNumber(), 50.0, 1e-12);
+}
+
+// The cell update of a step that would take more from a cell than it holds, on the two 4 m2
+// cells with dt = 1 s: a deposition of 3 l from 1 l gives 2 l back, the corners' bed-load
+// elements returning 0.5 l each; an outflow of 3 l from 1 l keeps a third of it, the edge and
+// the cell downstream carrying 1 l.
+TEST(PlaneSuspension, ACellGivesNoMoreThanItHolds) {
+  struct Stepped : KorvPlane::SuspCalc {
+    using SuspCalc::SuspCalc;
+    using SuspCalc::updateElements;
+  };
+  SuspensionModel model(sediment("               exchange_type = concentrations\n"), fines);
+  model.base.setUniformDischarge(1.0, 0.0);
+  model.base.start();
+  model.clock.suspensionTimeStep_ = 1.0;
+  KorvPlane::SedimentBoundaryServices services;
+  services.series = &model.series;
+  services.input = model.base.input.get();
+  Stepped calc(0.01, *model.base.grid, *model.base.gridV, *model.base.calc, *model.base.parameters, model.clock,
+               *model.base.region, services);
+  KorvPlane::Grid& grid = *model.base.grid;
+  KorvPlane::Edge* inner = nullptr;
+  for (std::size_t e = 0; e < grid.getNumEdges(); ++e)
+    if (grid.getEdge(e).elemRgt_ != nullptr) inner = &grid.getEdge(e);
+  ASSERT_NE(inner, nullptr);
+  KorvPlane::Element& from = *inner->elemLft_;
+  KorvPlane::Element& to = *inner->elemRgt_;
+  const auto volume = [](KorvPlane::Element& cell) -> double& { return cell.consVar_.suspension_->suspVolumek_[0]; };
+  KorvPlane::AdvectionDiffusionFlux& flux = *inner->advecDiffFlux_;
+
+  volume(from) = 0.001;
+  volume(to) = 0.0;
+  flux.advectiveFluxes_[0] = flux.totalAdvectiveFlux_ = 0.0;
+  from.tmpVar_.suspension_->Sks_[0] = -0.003 / 4.0;
+  to.tmpVar_.suspension_->Sks_[0] = 0.0;
+  calc.updateElements();
+  EXPECT_EQ(volume(from), 0.0);
+  EXPECT_NEAR(from.tmpVar_.suspension_->Sks_[0], -0.001 / 4.0, 1e-18);
+  for (std::size_t c = 0; c < from.getNumNodes(); ++c) {
+    const KorvPlane::TmpVarElemV& bed = from.getNode(c).getSedimentElement()->tmpVar_;
+    EXPECT_NEAR(bed.suspensionRates_[0], 0.0005, 1e-18) << c;
+    EXPECT_NEAR(bed.suspensionTotal_, 0.0005, 1e-18) << c;
+  }
+
+  volume(from) = 0.001;
+  from.tmpVar_.suspension_->Sks_[0] = 0.0;
+  flux.advectiveFluxes_[0] = flux.totalAdvectiveFlux_ = 0.003;
+  calc.updateElements();
+  EXPECT_EQ(volume(from), 0.0);
+  EXPECT_NEAR(volume(to), 0.001, 1e-18);
+  EXPECT_NEAR(flux.advectiveFluxes_[0], 0.001, 1e-18);
+  EXPECT_NEAR(flux.totalAdvectiveFlux_, 0.001, 1e-18);
+  EXPECT_EQ(from.tmpVar_.suspension_->outflowKept_[0] * 3.0, 1.0);
 }
 
 }  // namespace
