@@ -273,6 +273,15 @@ TEST(MutatedInputs, NewUsersMistakesAreSaidWhereTheyAreSeen) {
       {"rating_curve_falling",
        [](const std::string& f) { replaceInFile(f + "/rating_curve.txt", "403.9  495.61", "403.9  95.61"); }, 1,
        "rating curve <rating_curve.txt> of "},
+      {"rating_curve_below_the_bed",
+       [](const std::string& f) {
+         // Depths where levels belong: 0 m to 2 m against beds of 401.6 m and more at the outlet.
+         std::ofstream(f + "/rating_curve.txt") << "0.0 0.0\n1.0 38.97\n2.0 129.36\n";
+       },
+       1,
+       "rating curve <rating_curve.txt> of SETUP/KORVHPC/KORVPLANE_2D/HYDRAULICS/BOUNDARY/STANDARD[1]/hqrelation_file: "
+       "its highest level, 2 m, lies below the lowest bed along the boundary, 401.607 m, so the curve never meets the "
+       "water there. A rating curve lists water-surface elevations above the bed"},
       {"courant_above_the_stable_one", [](const std::string&) {}, 0,
        " -> WARNING: SETUP/KORVHPC/KORVPLANE_2D/HYDRAULICS/PARAMETER/CFL is 0.9: the time step is taken at the "
        "Courant number 0.5"},
@@ -303,11 +312,11 @@ TEST(MutatedInputs, AnOutputIntervalLongerThanTheRunStillWritesTheEnd) {
   EXPECT_FALSE(h5io::exists(h5, "/RESULTS/CellsAll/HydState/0000002"));
 }
 
-// A rating curve whose levels all lie below the reach's bed (the curve of the whole example,
-// 400 m to 402.3 m, against beds of 401.6 m to 402 m) asks for more than the cells hold: they
-// drain to dry, never below empty, and the run ends normally.
-TEST(MutatedInputs, RatingCurveBelowTheBedDrainsTheCellsToDry) {
-  const std::string folder = reach("drain");
+// A rating curve that starts below the reach's bed and rises above it (the curve of the whole
+// example, from 400 m, against beds of 401.6 m to 402 m at the outlet) is sound: the run ends
+// normally, its balance closed.
+TEST(MutatedInputs, ARatingCurveStartingBelowTheBedRuns) {
+  const std::string folder = reach("below_and_above");
   ASSERT_EQ(setup(folder).exitCode, 0);
   const ProcessResult result = simulate(folder);
   ASSERT_EQ(result.exitCode, 0) << result.out.substr(result.out.size() > 3000 ? result.out.size() - 3000 : 0)

@@ -1,7 +1,8 @@
 // Series files: every file that a boundary or source block names in one of its file tags,
-// numbered in order of first appearance, read once, checked (SeriesFile.h) and stored as one
-// block of key-value pairs per file, the unused tail holding the filler value. Data rows refer
-// to a series by the position of its file in "series_files".
+// numbered in order of first appearance, read once, checked (SeriesFile.h; a rating curve also
+// against the bed along its node string) and stored as one block of key-value pairs per file,
+// the unused tail holding the filler value. Data rows refer to a series by the position of its
+// file in "series_files".
 #include "ParameterStore.h"
 
 #include "ContentCatalogue.h"
@@ -13,8 +14,12 @@
 #include "Utilities.h"
 #include "dataio/ICommandFileReader.h"
 #include "model/ModelContracts.h"
+#include "text/RatingCurve.h"
 
+#include <algorithm>
 #include <iostream>
+#include <limits>
+#include <map>
 
 namespace setup {
 
@@ -45,16 +50,42 @@ void collectFiles(api::ICommandFileReader* reader, const std::string& path, cons
   }
 }
 
+// The lowest bed of the cells beside the edges of every node string of GEOMETRY/STRINGDEF, by name.
+std::map<std::string, double> lowestBedOfStrings(api::IContent* content) {
+  const std::vector<std::string> names = content->getParent(model::NodeStringNames)->getStrings();
+  api::IContent* sizes = content->getParent(model::NodeStringSizes);
+  api::IContent* edges = content->getParent(model::NodeStringEdges);
+  api::IContent* cells = content->getParent(model::EdgeCells);
+  api::IContent* bed = content->getParent(model::BottomElevation);
+  std::map<std::string, double> lowest;
+  for (std::uint32_t i = 0; i < names.size(); ++i) {
+    double level = std::numeric_limits<double>::infinity();
+    for (std::uint32_t j = 0; j < static_cast<std::uint32_t>(sizes->getInteger(i)); ++j) {
+      const auto edge = static_cast<std::uint32_t>(edges->getInteger(i, j));
+      for (std::uint32_t side = 0; side < 2; ++side) {
+        const std::int32_t cell = cells->getInteger(edge, side);
+        if (cell >= 0) level = std::min(level, bed->getReal(static_cast<std::uint32_t>(cell)));
+      }
+    }
+    lowest[names[i]] = level;
+  }
+  return lowest;
+}
+
 // A rating curve lists the water-surface elevation, then the discharge at it: the discharge never
-// falls while the level rises. A curve whose discharge falls is most often one with its columns
-// swapped; refused, naming the file.
-void checkRatingCurves(api::ICommandFileReader* reader, const std::string& path, bool& valid) {
+// falls while the level rises, and the levels reach above the bed along the boundary's node
+// string. A curve whose discharge falls is most often one with its columns swapped; one below the
+// bed one of depths or of another datum. Both refused, naming the file.
+void checkRatingCurves(api::ICommandFileReader* reader, const std::string& path,
+                       const std::map<std::string, double>& lowestBeds, bool& valid) {
   const std::int32_t blocks = reader->getArraySize(path);
   for (std::int32_t i = 0; i < blocks; ++i) {
     for (const char* tag : {"hqrelation_file", "hqrelation2_file"}) {
       const std::string file = reader->getString(path, i, tag, std::string());
       if (file.empty()) continue;
       const std::vector<double> pairs = readSeriesFile(file);
+      double highest = -std::numeric_limits<double>::infinity();
+      for (std::size_t k = 0; k < pairs.size(); k += 2) highest = std::max(highest, pairs[k]);
       for (std::size_t k = 3; k < pairs.size(); k += 2) {
         if (pairs[k] >= pairs[k - 2]) continue;
         std::cerr << " -> rating curve <" << file << "> of " << reader->indexedPath(path, i, tag)
@@ -66,15 +97,26 @@ void checkRatingCurves(api::ICommandFileReader* reader, const std::string& path,
         valid = false;
         return;
       }
+      // A string the mesh does not hold is refused with the boundaries.
+      const auto bed = lowestBeds.find(reader->getString(path, i, "string_name", std::string()));
+      if (bed == lowestBeds.end()) continue;
+      if (const auto fault = korv::text::ratingCurveBelowTheBed(highest, bed->second)) {
+        std::cerr << " -> rating curve <" << file << "> of " << reader->indexedPath(path, i, tag) << ": " << *fault
+                  << std::endl;
+        valid = false;
+        return;
+      }
     }
   }
 }
 
 void seriesFiles(ProcessContent content, ProcessReader reader, bool& valid, const bool& write) {
   if (!write) return;
+  const std::map<std::string, double> lowestBeds = lowestBedOfStrings(content);
   for (const ModuleVocabulary& module : moduleVocabulary()) {
     if (module.boundaryPath.empty()) continue;
-    for (const std::string& kind : boundaryKinds()) checkRatingCurves(reader, module.boundaryPath + kind, valid);
+    for (const std::string& kind : boundaryKinds())
+      checkRatingCurves(reader, module.boundaryPath + kind, lowestBeds, valid);
   }
   if (!valid) return;
   std::vector<std::string> files;

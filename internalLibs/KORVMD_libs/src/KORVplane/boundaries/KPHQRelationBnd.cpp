@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace KorvPlane {
 
@@ -26,7 +27,12 @@ HQRelationBnd::HQRelationBnd(double hMin, RiemSolver* riemannSolver, const Grid&
   if (block.conveyance_type_ == "tables") conveyanceType_ = ConveyanceType::tables;
   else if (block.conveyance_type_ == "edge") conveyanceType_ = ConveyanceType::edge;
   else korv::fail("unknown option in conveyance type for hq relation boundary.");
-  if (table != nullptr) checkRisingLevels(block.series_, block.file_);
+  if (table != nullptr) {
+    checkRisingLevels(block.series_, block.file_);
+    double lowestBed = std::numeric_limits<double>::infinity();
+    for (const Edge* edge : edges()) lowestBed = std::min(lowestBed, edge->getLowestBedLevel());
+    checkLevelsAboveTheBed(block.series_, block.file_, block.string_name_, lowestBed);
+  }
   if (table == nullptr) {
     slope_ = block.slope_;
     if (slope_ < -99.9)

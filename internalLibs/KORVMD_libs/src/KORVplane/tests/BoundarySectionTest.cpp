@@ -266,6 +266,26 @@ TEST(PlaneHQRelationBoundary, ATableWhoseLevelsDoNotRiseIsRefusedNamingItsFile) 
       "not lie above row 2 \\(1\\)."));
 }
 
+// A table whose every level lies below the bed along the string (here at 0 m) never meets the
+// water there; one that starts below the bed and rises above it is sound.
+TEST(PlaneHQRelationBoundary, ATableBelowTheBedIsRefusedNamingItsFileAndStringOneRisingAboveItIsKept) {
+  Channel channel(4, 3, [](double, double) { return 0.0; });
+  auto b = block("hqrelation", "east");
+  b->file_ = "outflow.txt";
+  const auto make = [&](const Korvella::SerieTable& rows) {
+    b->series_ = rows;
+    Korvella::BoundarySerie table(b->series_, false, 0.0);
+    KorvPlane::HQRelationBnd(0.01, channel.solver(), *channel.grid, *b, false, &channel.hydraulics.law, nullptr,
+                             &table);
+  };
+  EXPECT_TRUE(korv::testing::failsWith(
+      [&] { make({{-2.0, 0.0}, {-0.5, 4.0}}); },
+      "The h-Q table in the file 'outflow.txt' of the boundary on the string 'east': its highest level, -0.5 m, "
+      "lies below the lowest bed along the boundary, 0 m, so the curve never meets the water there. A rating curve "
+      "lists water-surface elevations above the bed"));
+  EXPECT_NO_THROW(make({{-1.0, 0.0}, {1.0, 4.0}}));
+}
+
 TEST(PlaneBoundarySection, FaultyBlocksAreRefusedWhenTheBoundaryIsMade) {
   struct Case {
     const char* name;
