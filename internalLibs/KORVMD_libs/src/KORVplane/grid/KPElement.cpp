@@ -41,27 +41,7 @@ void Element::attachExternalDischargeRecord() {
   if (!externalDischarge_) externalDischarge_ = std::make_unique<MonitoringElementExtDischarge>();
 }
 
-Node& Element::getNode(std::size_t index) const {
-  KORV_ASSERT(nodePtrCont_.size() > index, "KORVplane/grid/KPElement", "");
-  return *nodePtrCont_[index];
-}
-
-Edge& Element::getEdge(std::size_t index) const {
-  KORV_ASSERT(index < getNumEdges(), "KORVplane/grid/KPElement", "");
-  return *edges_[index];
-}
-
-Element* Element::getNeighbour(std::size_t index) const {
-  KORV_ASSERT(index < neighPtrCont_.size(), "KORVplane/grid/KPElement", "");
-  return neighPtrCont_[index];
-}
-
 std::vector<Edge*> Element::takeEdges() { return std::exchange(edges_, {}); }
-
-Source& Element::getSource(std::size_t index) const {
-  KORV_ASSERT(index < sources_.size(), "KORVplane/grid/KPElement", "");
-  return *sources_[index];
-}
 
 double Element::computeExternalSources(double hMin, double dt) {
   double rate = 0.0;

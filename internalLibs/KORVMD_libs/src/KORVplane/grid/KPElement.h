@@ -55,15 +55,28 @@ public:
 
   void addNode(Korvella::Node* node) { nodePtrCont_.push_back(node); }
   std::size_t getNumNodes() const { return nodePtrCont_.size(); }
-  Korvella::Node& getNode(std::size_t index) const;
-  Edge& getEdge(std::size_t index) const;
+  // The accessors of the step's loops, in the header so that the loops inline them.
+  Korvella::Node& getNode(std::size_t index) const {
+    KORV_ASSERT(nodePtrCont_.size() > index, "KORVplane/grid/KPElement", "");
+    return *nodePtrCont_[index];
+  }
+  Edge& getEdge(std::size_t index) const {
+    KORV_ASSERT(index < getNumEdges(), "KORVplane/grid/KPElement", "");
+    return *edges_[index];
+  }
   // The cell across edge `index`; none at the boundary.
-  Element* getNeighbour(std::size_t index) const;
+  Element* getNeighbour(std::size_t index) const {
+    KORV_ASSERT(index < neighPtrCont_.size(), "KORVplane/grid/KPElement", "");
+    return neighPtrCont_[index];
+  }
   void addNeighbour(Element* neighbour) { neighPtrCont_.push_back(neighbour); }
   // Edges are ordered by the grid build; it hands the candidates over and takes them back.
   std::vector<Edge*> takeEdges();
   Korvella::Node& getCenter() const { return *center_; }
-  Source& getSource(std::size_t index) const;
+  Source& getSource(std::size_t index) const {
+    KORV_ASSERT(index < sources_.size(), "KORVplane/grid/KPElement", "");
+    return *sources_[index];
+  }
   // The external sources of the cell come after its bed, friction and turbulence terms (sources
   // 0 to 2); a cell may have several (rain and a coupling, or two couplings).
   bool hasExternalSources() const { return getSources().size() > 3; }

@@ -52,9 +52,16 @@ void reduceOutflow(Payer& payer, double volume, double dt) {
 void Euler::updateElements(double dt) {
   const long count = static_cast<long>(grid_->getNumElements());
 #pragma omp for schedule(static)
-  for (long i = 0; i < count; ++i) failure_->guard([&] { updateElement(grid_->getElement(static_cast<std::size_t>(i)), dt); });
+  for (long i = 0; i < count; ++i)
+    failure_->guard([&] {
+      Element& cell = grid_->getElement(static_cast<std::size_t>(i));
+      updateElement(cell, dt);
+      if (!(cell.consVar_.h_ >= 0.0)) negativeDepth_.store(true, std::memory_order_relaxed);
+    });
 #pragma omp single
-  failure_->guard([&] { correctNegativeDepths(dt); });
+  failure_->guard([&] {
+    if (negativeDepth_.exchange(false, std::memory_order_relaxed)) correctNegativeDepths(dt);
+  });
 }
 
 void Euler::updateElement(Element& cell, double dt) {

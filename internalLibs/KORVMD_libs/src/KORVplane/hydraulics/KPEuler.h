@@ -12,10 +12,10 @@
 //             the depth of the water it holds over its wetted area; speeds above 200 m/s are
 //             scaled to 200 (warned once per run), components below 1e-10 become 0.
 //
-// Then, on one thread between two barriers, the cells that became negative take back the water
-// their neighbours drained from them, in shares of the outflow rates, from neighbours that still
-// hold water; each edge's mass flux is reduced by the volume taken over dt. What cannot be
-// covered is lost with a warning naming the cell, whose depth becomes 0.
+// Then, when a cell became negative (or NaN), on one thread between two barriers, those cells
+// take back the water their neighbours drained from them, in shares of the outflow rates, from
+// neighbours that still hold water; each edge's mass flux is reduced by the volume taken over
+// dt. What cannot be covered is lost with a warning naming the cell, whose depth becomes 0.
 #pragma once
 
 #include "KORVplane/hydraulics/KPExpCalc.h"
@@ -37,6 +37,8 @@ private:
 
   bool partialWetting_;  // velocity_update_partial "volume_area"
   std::atomic<bool> speedLimitMessage_{true};
+  // A cell of the current step became negative: only then does the repair walk the cells.
+  std::atomic<bool> negativeDepth_{false};
 };
 
 }  // namespace KorvPlane

@@ -179,17 +179,23 @@ void KORVplane_2d::step(int& counter, bool& stop, Korvella::RegionFailure& failu
     const Korvella::Domain* domain = getDomain();
     stop = domain != nullptr && domain->isStopRequested();
   });
+  // Without boundaries and sources their phases, and the barriers that close them, are left out.
   if (clock.hydraulics_) {
+    if (!boundaries_.empty() || !externalSources_.empty()) {
 #pragma omp single
-    failure.guard([&] {
-      for (auto& boundary : boundaries_) boundary->prepareStep();
-      for (auto& source : externalSources_) source->prepareStep();
-    });
+      failure.guard([&] {
+        for (auto& boundary : boundaries_) boundary->prepareStep();
+        for (auto& source : externalSources_) source->prepareStep();
+      });
+    }
     calculus_->computeEdgeFluxes();
     calculus_->updateElements(clock.computedStep_);
     const long boundaries = static_cast<long>(boundaries_.size());
+    if (boundaries > 0) {
 #pragma omp for schedule(static)
-    for (long b = 0; b < boundaries; ++b) failure.guard([&] { boundaries_[static_cast<std::size_t>(b)]->updateDischarge(); });
+      for (long b = 0; b < boundaries; ++b)
+        failure.guard([&] { boundaries_[static_cast<std::size_t>(b)]->updateDischarge(); });
+    }
     calculus_->updateDerivedValues(clock.computedStep_);
   } else if (clock.depthOnly_) {
     calculus_->updateDepths(clock.computedStep_);
