@@ -2,8 +2,11 @@
 // cells (two quadrilaterals, a gap in its node numbers) over 200 s with a record every 100 s:
 //   - every format node- and element-centred (ascii, vtk, sms, shape, tecplot text and binary,
 //     single and split) and the AVS movie give the same files on 1 and 15 threads;
-//   - the records hold the results file's fields of their times to 8 digits (the ascii and Tecplot
-//     tables of the elements), the node tables their depth as wse minus the node's bed;
+//   - the records hold the results file's fields of their times to 8 digits, or to the digits
+//     the format writes if fewer: the ascii, Tecplot, VTK, SMS and shapefile records of the
+//     elements the cells' values, those of the nodes the cells' values averaged to the nodes, the
+//     AVS movie the cells' values and the nodes' bed; the node tables their depth as wse minus
+//     the node's bed;
 //   - the ascii headers and CR LF, ".1" on a repeated table, the track tables; ParaView's legacy
 //     VTK reader and Tecplot reader open the files with their points, cells and arrays; the SMS
 //     data sets fill the node gap and end in one ENDDS; shapelib reads "ext_id" with the gap and a
@@ -13,14 +16,17 @@
 //     the run with exit 1 and the file's name.
 #include "PlaneProgramSupport.h"
 #include "PlaneTestSupport.h"
+#include "WholeDomainTestSupport.h"
 
 #include "TecplotFileReader.h"
 
 #include <gtest/gtest.h>
 #include <shapefil.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <sstream>
 
@@ -43,9 +49,9 @@ std::string everyFormat() {
            "type = element_centered\nvalues = ( depth velocity max[wse] min[wse] )\nformat = vtk\n",
            "type = node_centered\nvalues = ( depth velocity )\nformat = vtk\nsplit_file = yes\n",
            "type = node_centered\nvalues = ( depth velocity )\nformat = sms\n",
-           "type = element_centered\nvalues = ( depth )\nformat = sms\n",
-           "type = node_centered\nvalues = ( depth )\nformat = shape\n",
-           "type = element_centered\nvalues = ( depth max[depth] )\nformat = shape\n",
+           "type = element_centered\nvalues = ( depth velocity )\nformat = sms\n",
+           "type = node_centered\nvalues = ( depth velocity )\nformat = shape\n",
+           "type = element_centered\nvalues = ( depth velocity max[depth] )\nformat = shape\n",
            "type = element_centered\nvalues = ( depth velocity max[depth] )\nformat = tecplot\n",
            "type = node_centered\nvalues = ( depth velocity )\nformat = tecplot\nsplit_file = yes\n",
            "type = element_centered\nvalues = ( depth velocity )\nformat = tecplot\nbinary = yes\n",
@@ -116,10 +122,66 @@ std::vector<std::vector<double>> tecplotZones(const std::string& text) {
   return zones;
 }
 
-void expectEightDigits(const std::vector<double>& written, const std::vector<double>& stored, const std::string& what) {
+// Written to `relative` of the stored value plus `absolute`.
+void expectWritten(const std::vector<double>& written, const std::vector<double>& stored, double relative,
+                   double absolute, const std::string& what) {
   ASSERT_EQ(written.size(), stored.size()) << what;
   for (std::size_t k = 0; k < stored.size(); ++k)
-    EXPECT_NEAR(written[k], stored[k], 5e-8 * std::fabs(stored[k]) + 1e-300) << what << " " << k;
+    EXPECT_NEAR(written[k], stored[k], relative * std::fabs(stored[k]) + absolute) << what << " " << k;
+}
+
+void expectEightDigits(const std::vector<double>& written, const std::vector<double>& stored, const std::string& what) {
+  expectWritten(written, stored, 5e-8, 1e-300, what);
+}
+
+// A field of one output time, per cell or per node.
+struct Field {
+  std::vector<double> depth, wse, velocityX, velocityY, bed;
+};
+
+// The cells' field of output k in the results; the centre's bed is the mean of the corners' (the
+// channel's bed is a plane and its cells triangles and rectangles).
+Field cellField(const ProgramRun& run, unsigned k, const std::vector<ProgramRun::Cell>& cells,
+                const std::vector<std::vector<double>>& nodes) {
+  Field field{run.cells("channel", "Depth", k), {}, run.cells("channel", "VelocityX", k),
+              run.cells("channel", "VelocityY", k), {}};
+  for (std::size_t c = 0; c < cells.size(); ++c) {
+    double z = 0.0;
+    for (const std::size_t n : cells[c].corners) z += nodes[n][2] / static_cast<double>(cells[c].corners.size());
+    field.bed.push_back(z);
+    field.wse.push_back(z + field.depth[c]);
+  }
+  return field;
+}
+
+// The cells' field at the nodes as a node-centred output gives it: means weighted by each cell's
+// area over its corners; wse of the cells deeper than the minimum depth only, at the node's bed
+// where it has none of them or lies below it; the depth wse less the bed.
+Field nodeField(const Field& cellsField, const std::vector<ProgramRun::Cell>& cells,
+                const std::vector<std::vector<double>>& nodes, double minimumDepth) {
+  const std::size_t count = nodes.size();
+  std::vector<double> weight(count, 0.0), wetWeight(count, 0.0), wse(count, 0.0), u(count, 0.0), v(count, 0.0);
+  for (std::size_t c = 0; c < cells.size(); ++c)
+    for (const std::size_t n : cells[c].corners) {
+      const double share = cells[c].area / static_cast<double>(cells[c].corners.size());
+      weight[n] += share;
+      u[n] += share * cellsField.velocityX[c];
+      v[n] += share * cellsField.velocityY[c];
+      if (cellsField.depth[c] <= minimumDepth) continue;
+      wetWeight[n] += share;
+      wse[n] += share * cellsField.wse[c];
+    }
+  Field field;
+  for (std::size_t n = 0; n < count; ++n) {
+    const double bed = nodes[n][2];
+    const double level = wetWeight[n] > 0.0 ? std::max(wse[n] / wetWeight[n], bed) : bed;
+    field.wse.push_back(level);
+    field.depth.push_back(level - bed);
+    field.velocityX.push_back(u[n] / weight[n]);
+    field.velocityY.push_back(v[n] / weight[n]);
+    field.bed.push_back(bed);
+  }
+  return field;
 }
 
 TEST(PlaneFieldOutputProgram, EveryFormatHoldsTheResultsOfItsTimesAlikeOnOneAndFifteenThreads) {
@@ -216,6 +278,116 @@ TEST(PlaneFieldOutputProgram, EveryFormatHoldsTheResultsOfItsTimesAlikeOnOneAndF
   EXPECT_EQ(movie.substr(0, 13), "3          \r\n");
   EXPECT_NE(movie.find("\r\nstep2\t100 \r\n"), std::string::npos);
   EXPECT_NE(movie.find("\r\nstep3\t200 \r\n"), std::string::npos);
+
+  // Every format's records of the three times against the results' fields (the run's minimum
+  // depth 0.01 m), at their digits: ascii and VTK 8 significant, SMS 6 (5 decimals after the
+  // first digit), the shapefile's dBASE columns 8 decimals, the AVS movie 6 significant. The node
+  // averages add sums in their own order: 1e-12 m or m/s more.
+  const std::vector<ProgramRun::Cell> cells = run.cellGeometry("channel");
+  const std::vector<std::vector<double>> mesh = run.nodeCoordinates("channel");
+  std::vector<Field> fields[2];  // of the cells, of the nodes
+  for (unsigned k = 0; k < 3; ++k) {
+    fields[0].push_back(cellField(run, k, cells, mesh));
+    fields[1].push_back(nodeField(fields[0].back(), cells, mesh, 0.01));
+  }
+  // The mesh numbers: the cells' from 1 in order, the nodes' from 13 on 100 higher.
+  const auto number = [](bool atNodes, std::size_t i) { return atNodes && i >= 12 ? i + 101 : i + 1; };
+  using Values = std::function<std::vector<double>(unsigned k)>;
+  const auto column = [](const planetest::NumberRows& rows, std::size_t c) {
+    std::vector<double> values;
+    for (const std::vector<double>& row : rows) values.push_back(row.at(c));
+    return values;
+  };
+  const auto ascii = [&](const std::string& name, std::size_t c, std::size_t width) -> Values {
+    return [&, name, c, width](unsigned k) { return records(files.at(name), "# Output at t = ", c, width).at(k); };
+  };
+  // The array of a VTK file of output k ("<stem>-<t>.vtk"), component c of its lines.
+  const auto vtk = [&](const std::string& stem, const std::string& marker, std::size_t c) -> Values {
+    return [&, stem, marker, c](unsigned k) {
+      const std::string text = files.at(stem + "-" + std::to_string(100 * k) + ".vtk");
+      return column(planetest::numberBlocks(text, marker, marker.rfind("SCALARS", 0) == 0 ? 1 : 0).at(0), c);
+    };
+  };
+  // Component c of the SMS data set's time step k, at the lines of the locations' numbers.
+  const auto smsSet = [&](const std::string& name, bool atNodes, std::size_t c) -> Values {
+    return [&, name, atNodes, c](unsigned k) {
+      const planetest::NumberRows rows = planetest::numberBlocks(files.at(name), "TS").at(k);
+      EXPECT_EQ(rows.size(), atNodes ? 132u : 40u) << name;
+      std::vector<double> values;
+      for (std::size_t i = 0; i < (atNodes ? mesh.size() : cells.size()); ++i)
+        values.push_back(rows.at(number(atNodes, i) - 1).at(c));
+      return values;
+    };
+  };
+  const auto shape = [&](const std::string& stem) -> Values {
+    return [&, stem](unsigned k) {
+      std::vector<double> values;
+      DBFHandle table = DBFOpen((folder + "/" + stem + ".dbf").c_str(), "rb");
+      if (table == nullptr) {
+        ADD_FAILURE() << stem << ".dbf does not open";
+        return values;
+      }
+      for (int i = 0; i < DBFGetRecordCount(table); ++i)
+        values.push_back(DBFReadDoubleAttribute(table, i, static_cast<int>(k) + 1));
+      DBFClose(table);
+      return values;
+    };
+  };
+  // Column c of the AVS movie's block k after the marker, one line a location (the line after the
+  // nodes' beds, the cell values' header "3 1 1 2", holds numbers too).
+  const auto avs = [&](const std::string& marker, bool atNodes, std::size_t c) -> Values {
+    return [&, marker, atNodes, c](unsigned k) {
+      planetest::NumberRows rows = planetest::numberBlocks(files.at("channel_Movie_AVS.inp"), marker).at(k);
+      rows.resize(std::min(rows.size(), atNodes ? mesh.size() : cells.size()));
+      return column(rows, c);
+    };
+  };
+  const double eight = 5e-8, six = 5e-6, sums = 1e-12;
+  const struct {
+    std::string what;
+    bool atNodes;
+    std::vector<double> Field::*quantity;
+    double relative, absolute;
+    Values written;
+  } formats[] = {
+      {"ascii velocity_x", false, &Field::velocityX, eight, 0.0, ascii("channel_els.dat", 4, 6)},
+      {"ascii velocity_y", false, &Field::velocityY, eight, 0.0, ascii("channel_els.dat", 5, 6)},
+      {"ascii node depth", true, &Field::depth, eight, sums, ascii("channel_nds.dat", 3, 7)},
+      {"ascii node velocity_x", true, &Field::velocityX, eight, sums, ascii("channel_nds.dat", 4, 7)},
+      {"ascii node wse", true, &Field::wse, eight, sums, ascii("channel_nds.dat", 6, 7)},
+      {"vtk depth", false, &Field::depth, eight, 0.0, vtk("channel_els_vtk_all", "SCALARS depth FLOAT 1", 0)},
+      {"vtk velocity_x", false, &Field::velocityX, eight, 0.0, vtk("channel_els_vtk_all", "VECTORS velocity", 0)},
+      {"vtk velocity_y", false, &Field::velocityY, eight, 0.0, vtk("channel_els_vtk_all", "VECTORS velocity", 1)},
+      {"vtk node depth", true, &Field::depth, eight, sums, vtk("channel_nds_depth_vtk", "SCALARS depth FLOAT 1", 0)},
+      {"vtk node wse", true, &Field::wse, eight, sums, vtk("channel_nds_wse_vtk", "SCALARS wse FLOAT 1", 0)},
+      {"vtk node velocity_x", true, &Field::velocityX, eight, sums,
+       vtk("channel_nds_velocity_vtk", "VECTORS velocity", 0)},
+      {"vtk node velocity_y", true, &Field::velocityY, eight, sums,
+       vtk("channel_nds_velocity_vtk", "VECTORS velocity", 1)},
+      {"sms depth", false, &Field::depth, six, 0.0, smsSet("channel_els_depth.sol", false, 0)},
+      {"sms velocity_x", false, &Field::velocityX, six, 0.0, smsSet("channel_els_velocity.sol", false, 0)},
+      {"sms velocity_y", false, &Field::velocityY, six, 0.0, smsSet("channel_els_velocity.sol", false, 1)},
+      {"sms node depth", true, &Field::depth, six, sums, smsSet("channel_nds_depth.sol", true, 0)},
+      {"sms node wse", true, &Field::wse, six, sums, smsSet("channel_nds_wse.sol", true, 0)},
+      {"sms node velocity_x", true, &Field::velocityX, six, sums, smsSet("channel_nds_velocity.sol", true, 0)},
+      {"sms node velocity_y", true, &Field::velocityY, six, sums, smsSet("channel_nds_velocity.sol", true, 1)},
+      {"shapefile depth", false, &Field::depth, 0.0, 5e-9, shape("channel_els_depth")},
+      {"shapefile velocity_x", false, &Field::velocityX, 0.0, 5e-9, shape("channel_els_velocity_x")},
+      {"shapefile velocity_y", false, &Field::velocityY, 0.0, 5e-9, shape("channel_els_velocity_y")},
+      {"shapefile node depth", true, &Field::depth, 0.0, 5e-9 + sums, shape("channel_nds_depth")},
+      {"shapefile node wse", true, &Field::wse, 0.0, 5e-9 + sums, shape("channel_nds_wse")},
+      {"shapefile node velocity_x", true, &Field::velocityX, 0.0, 5e-9 + sums, shape("channel_nds_velocity_x")},
+      {"shapefile node velocity_y", true, &Field::velocityY, 0.0, 5e-9 + sums, shape("channel_nds_velocity_y")},
+      {"avs wse", false, &Field::wse, six, 0.0, avs("velocity , mps", false, 1)},
+      {"avs depth", false, &Field::depth, six, 0.0, avs("velocity , mps", false, 2)},
+      {"avs velocity_x", false, &Field::velocityX, six, 0.0, avs("velocity , mps", false, 3)},
+      {"avs velocity_y", false, &Field::velocityY, six, 0.0, avs("velocity , mps", false, 4)},
+      {"avs node bed", true, &Field::bed, six, 0.0, avs("bedlevel, masl", true, 1)},
+  };
+  for (const auto& format : formats)
+    for (unsigned k = 0; k < 3; ++k)
+      expectWritten(format.written(k), fields[format.atNodes ? 1 : 0][k].*format.quantity, format.relative,
+                    format.absolute, format.what + " at " + std::to_string(100 * k));
 
   if (planetest::pvbatchPath().empty()) GTEST_SKIP() << "ParaView's pvbatch is not installed";
   const nlohmann::json all = planetest::paraviewSummary("legacy", folder + "/channel_els_vtk_all-100.vtk");

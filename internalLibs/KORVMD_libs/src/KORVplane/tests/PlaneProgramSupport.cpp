@@ -201,19 +201,29 @@ unsigned ProgramRun::nodeOutputs(const std::string& region, const std::string& q
   return countOutputs(folder_, layout::NodeResultsPath, region, quantity);
 }
 
-std::vector<ProgramRun::Cell> ProgramRun::cellGeometry(const std::string& region) const {
+std::vector<std::vector<double>> ProgramRun::nodeCoordinates(const std::string& region) const {
   const h5io::File results = h5io::openFile(folder_ + "/results.h5", h5io::ReadOnly);
-  const std::string root = std::string(layout::SubDomainsPath) + "/" + region;
   std::vector<std::vector<double>> nodes;
-  h5io::openDataset(results, root + layout::CoordinatesPath).readInto(nodes);
+  h5io::openDataset(results, std::string(layout::SubDomainsPath) + "/" + region + layout::CoordinatesPath)
+      .readInto(nodes);
+  return nodes;
+}
+
+std::vector<ProgramRun::Cell> ProgramRun::cellGeometry(const std::string& region) const {
+  const std::vector<std::vector<double>> nodes = nodeCoordinates(region);
+  const h5io::File results = h5io::openFile(folder_ + "/results.h5", h5io::ReadOnly);
   std::vector<std::vector<std::int32_t>> topology;
-  h5io::openDataset(results, root + layout::TopologyPath).readInto(topology);
+  h5io::openDataset(results, std::string(layout::SubDomainsPath) + "/" + region + layout::TopologyPath)
+      .readInto(topology);
   std::vector<Cell> cells;
   for (std::size_t k = 0; k < topology.size();) {
     const std::size_t corners = topology[k][0] == layout::TriangleCode ? 3 : 4;
     std::vector<std::vector<double>> corner;
-    for (std::size_t c = 1; c <= corners; ++c) corner.push_back(nodes.at(static_cast<std::size_t>(topology[k + c][0])));
-    Cell cell{0.0, 0.0, 0.0};
+    Cell cell{0.0, 0.0, 0.0, {}};
+    for (std::size_t c = 1; c <= corners; ++c) {
+      cell.corners.push_back(static_cast<std::size_t>(topology[k + c][0]));
+      corner.push_back(nodes.at(cell.corners.back()));
+    }
     for (std::size_t c = 0; c < corners; ++c) {
       const std::vector<double>& a = corner[c];
       const std::vector<double>& b = corner[(c + 1) % corners];

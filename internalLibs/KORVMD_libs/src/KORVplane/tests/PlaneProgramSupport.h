@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -70,11 +71,15 @@ public:
   // The number of outputs of the cell (or node) quantity.
   unsigned outputs(const std::string& region, const std::string& quantity) const;
   unsigned nodeOutputs(const std::string& region, const std::string& quantity) const;
-  // Each cell's centre (x, y: the mean of its corners) and area, from the mesh in the results.
+  // Each cell's centre (x, y: the mean of its corners), area and corners (positions in the node
+  // list), from the mesh in the results.
   struct Cell {
     double x, y, area;
+    std::vector<std::size_t> corners;
   };
   std::vector<Cell> cellGeometry(const std::string& region) const;
+  // The mesh's nodes in the results: x, y, z each.
+  std::vector<std::vector<double>> nodeCoordinates(const std::string& region) const;
 
 private:
   std::string folder_;

@@ -4,6 +4,7 @@
 #include "TestFolder.h"
 
 #include <cmath>
+#include <sstream>
 
 namespace planetest {
 
@@ -47,6 +48,53 @@ void runOutput(KorvPlane::Output2& output, const std::vector<double>& times, dou
     output.writeIfDue(time);
   }
   output.finalize(time);
+}
+
+namespace {
+
+// The numbers of the line; none when anything else is on it.
+std::vector<double> numbersOf(const std::string& line) {
+  std::istringstream words(line);
+  std::vector<double> numbers;
+  for (std::string word; words >> word;) {
+    std::size_t used = 0;
+    try {
+      numbers.push_back(std::stod(word, &used));
+    } catch (const std::exception&) {
+      return {};
+    }
+    if (used != word.size()) return {};
+  }
+  return numbers;
+}
+
+}  // namespace
+
+std::vector<NumberRows> numberBlocks(const std::string& text, const std::string& marker, std::size_t skip) {
+  std::vector<NumberRows> blocks;
+  std::istringstream lines(text);
+  bool inBlock = false;
+  std::size_t skipped = 0;
+  for (std::string line; std::getline(lines, line);) {
+    if (line.rfind(marker, 0) == 0) {
+      blocks.emplace_back();
+      inBlock = true;
+      skipped = 0;
+      continue;
+    }
+    if (!inBlock) continue;
+    if (skipped < skip) {
+      ++skipped;
+      continue;
+    }
+    std::vector<double> row = numbersOf(line);
+    if (row.empty()) {
+      inBlock = false;
+      continue;
+    }
+    blocks.back().push_back(std::move(row));
+  }
+  return blocks;
 }
 
 }  // namespace planetest

@@ -1,5 +1,6 @@
 // Test support of the whole-domain outputs: a small mesh of one quadrilateral and one triangle
-// with gaps in its numbers, the cells' states and the run of an output over a list of times.
+// with gaps in its numbers, the cells' states, the run of an output over a list of times, and the
+// numbers of the files they write read back.
 #pragma once
 
 #include "KORVplane/grid/KPGrid.h"
@@ -25,5 +26,13 @@ KorvPlane::OutputAllSetup wholeDomain(KorvPlane::Grid& grid, bool nodeCentered, 
 
 // Initializes the output at the first time, writes at every time, finalizes.
 void runOutput(KorvPlane::Output2& output, const std::vector<double>& times, double endTime = 100.0);
+
+// The numbers of the lines of a text file, one list a line.
+using NumberRows = std::vector<std::vector<double>>;
+// Per line that starts with `marker`: the lines after it, `skip` left out, as long as they hold
+// numbers only (CR LF or LF, trailing blanks allowed). A legacy VTK array is the block after
+// "SCALARS <name> FLOAT 1" (skip 1) or "VECTORS <name> FLOAT"; an SMS data set's time steps the
+// blocks after "TS"; an AVS movie's cell values the blocks after "velocity , mps".
+std::vector<NumberRows> numberBlocks(const std::string& text, const std::string& marker, std::size_t skip = 0);
 
 }  // namespace planetest
