@@ -15,6 +15,7 @@
 #include "KORVcore/MessageReporter.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace Korvella {
 
@@ -106,12 +107,16 @@ void Domain::globalStep(double& lastProgressTime, double progressInterval) {
     subDomain->setTimeLevel(level);
   }
   // The step ends on the nearest stop (an output, the end) of a sub-domain that lies inside it,
-  // so that every sub-domain lands on its output times, whatever its level.
+  // so that every sub-domain lands on its output times, whatever its level. A stop just beyond
+  // it, by the rounding of the times summed up to here, ends it too: else the next step would
+  // be that residue, which the sub-steps of a sub-domain's clock cannot resolve.
   double globalStepLength = globalLevel * smallestStep * timeStepReduction_;
   for (const auto& subDomain : subDomains_) {
     if (!isStepped(*subDomain)) continue;
-    const double toStop = subDomain->getNextStop() - currentTime_;
-    if (toStop > 0.0 && toStop < globalStepLength) globalStepLength = toStop;
+    const double stop = subDomain->getNextStop();
+    const double toStop = stop - currentTime_;
+    const double rounding = 1e-12 * std::max(1.0, std::abs(stop));
+    if (toStop > 0.0 && toStop < globalStepLength + rounding) globalStepLength = toStop;
   }
   smallestStep = globalStepLength / (globalLevel * timeStepReduction_);
   for (const auto& coupling : couplings_) coupling->updateTimeLevel();

@@ -71,7 +71,7 @@ public:
   HQRelationBndCoupling(double hMin, RiemSolver* riemannSolver, const Grid& grid, const KORVparse::IRbndr2d& block,
                         bool movableBed, const Korvella::ResistanceCalc* law, const SharedSlope* sharedSlope,
                         Korvella::BoundarySerie* table, Korvella::SeriesList& series)
-      : OutflowCoupling({"HQRelationBndCoupling", false, false, false}, series, hMin, riemannSolver,
+      : OutflowCoupling({"HQRelationBndCoupling", false, false}, series, hMin, riemannSolver,
                         grid, block, movableBed, law, sharedSlope, table) {}
 };
 

@@ -3,7 +3,9 @@
 // 1; one row per completed step, never negative, averaged over the coupling's average_steps
 // where the kind averages) and, in a two-way coupling, receive the partner's water level
 // (value 1), which their adjustEdgeFlux reads. The received level starts at (-1, -1e32), far
-// below any bed, so a step before the partner's first value neither fails nor throttles.
+// below any bed, so a step before the partner's first value neither fails nor throttles. A
+// level handed again at a time it holds is dropped: a region in more than one two-way coupling
+// exchanges again while it waits for another partner, its time unchanged.
 #pragma once
 
 #include "KORVcoupling/CouplingInterface.h"
@@ -20,7 +22,6 @@ struct OutflowCouplingKind {
   const char* name;       // in the message of a read before configuration
   bool startsAtZero;      // the first offered row at time 0, else at the initial time
   bool averagesAlways;    // averages its offer also in a one-way coupling
-  bool checkedLevels;     // received levels are appended with the increasing-time check
 };
 
 template <class Bnd>
@@ -28,7 +29,7 @@ class OutflowCoupling : public Bnd, public Korvella::CouplingInterfaceHydr {
 public:
   template <class... Args>
   OutflowCoupling(OutflowCouplingKind kind, Korvella::SeriesList& series, Args&&... args)
-      : Bnd(std::forward<Args>(args)...), kind_(kind), series_(series),
+      : Bnd(std::forward<Args>(args)...), series_(series),
         offered_(kind.name, kind.startsAtZero, kind.averagesAlways) {}
 
   void updateInterface(Korvella::SubDomain* own) override { offered_.record(*own, Bnd::discharge_); }
@@ -40,13 +41,10 @@ public:
   }
   double getCouplingValue1(double time) override { return offered_.valueAt(time); }
   void setCouplingValue1(double time, double level) override {
-    if (Bnd::receivedLevel_ == nullptr) return;
-    if (kind_.checkedLevels) Bnd::receivedLevel_->addValues(time, level);
-    else Bnd::receivedLevel_->addValuesNoCheck(time, level);
+    if (Bnd::receivedLevel_ != nullptr) Bnd::receivedLevel_->addValuesNoCheck(time, level);
   }
 
 private:
-  OutflowCouplingKind kind_;
   Korvella::SeriesList& series_;  // the sub-domain's
   Korvella::OfferedDischarge offered_;
 };

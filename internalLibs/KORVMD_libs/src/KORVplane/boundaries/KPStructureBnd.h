@@ -77,7 +77,7 @@ class GateBndCoupling : public OutflowCoupling<GateBnd> {
 public:
   GateBndCoupling(double hMin, RiemSolver* riemannSolver, const Grid& grid, const KORVparse::IRbndr2d& block,
                   Korvella::BoundarySerie* gateLevel, Korvella::SeriesList& series)
-      : OutflowCoupling({"GateBndCoupling", true, false, true}, series, hMin, riemannSolver, grid, block,
+      : OutflowCoupling({"GateBndCoupling", true, false}, series, hMin, riemannSolver, grid, block,
                         gateLevel) {}
 };
 
@@ -85,7 +85,7 @@ class WeirBndCoupling : public OutflowCoupling<WeirBnd> {
 public:
   WeirBndCoupling(double hMin, RiemSolver* riemannSolver, const Grid& grid, const KORVparse::IRbndr2d& block,
                   Korvella::BoundarySerie* crest, Korvella::SeriesList& series)
-      : OutflowCoupling({"WeirBndCoupling", true, false, true}, series, hMin, riemannSolver, grid, block,
+      : OutflowCoupling({"WeirBndCoupling", true, false}, series, hMin, riemannSolver, grid, block,
                         crest) {}
 };
 

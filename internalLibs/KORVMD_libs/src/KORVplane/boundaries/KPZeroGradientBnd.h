@@ -37,7 +37,7 @@ class ZeroGradientBndCoupling : public OutflowCoupling<ZeroGradientBnd> {
 public:
   ZeroGradientBndCoupling(double hMin, RiemSolver* riemannSolver, const Grid& grid, const KORVparse::IRbndr2d& block,
                           Korvella::SeriesList& series)
-      : OutflowCoupling({"ZeroGradientBndCoupling", false, true, true}, series, hMin, riemannSolver, grid,
+      : OutflowCoupling({"ZeroGradientBndCoupling", false, true}, series, hMin, riemannSolver, grid,
                         block) {}
 };
 

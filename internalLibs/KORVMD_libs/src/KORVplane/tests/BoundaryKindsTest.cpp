@@ -290,7 +290,10 @@ TEST(PlaneCoupledBoundaries, APartnersLevelThrottlesTheOutflowAndAStepBeforeItsF
     const double unthrottled = channel.compute().fluxH_;
     ASSERT_GT(unthrottled, 0.0);
     link->configureCoupling(true, false, 1, nullptr);
-    if (!std::isnan(c.partnerLevel)) link->setCouplingValue1(0.0, c.partnerLevel);
+    if (!std::isnan(c.partnerLevel)) {
+      link->setCouplingValue1(0.0, c.partnerLevel);
+      link->setCouplingValue1(0.0, 10.0);  // handed again at the same time: dropped, no error
+    }
     series.evaluate(0.0, 1.0);
     boundary->prepareStep();
     EXPECT_NEAR(channel.compute().fluxH_, c.factor * unthrottled, 1e-12);

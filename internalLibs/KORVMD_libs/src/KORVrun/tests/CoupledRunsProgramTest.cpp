@@ -4,6 +4,9 @@
 //   - a river chain feeding a closed basin through a one-way sequential coupling: the water the
 //     chain and the basin gain equals the inflow within 1e-6 of it, and the same model on 1 and
 //     15 threads writes the same datasets into the results file;
+//   - every coupled kind of a plane's outer boundary (hydrograph, zero gradient, weir, water
+//     level, h-Q, gate) in one run, their partners river reaches and a second plane: 1 and 15
+//     threads write the same datasets of both planes and the same result files of the reaches;
 //   - two-way, the basin drained by an h-Q outlet: at steady state the discharges at the chain's
 //     end and at the basin's outlet agree within 1 %, both that of the inflow;
 //   - a lake at rest over a soil column drained by a seepage face (an external coupling with a
@@ -153,6 +156,78 @@ TEST_F(CoupledRuns, ARiverFillingABasinKeepsItsWaterOnOneAndFifteenThreads) {
   EXPECT_EQ(one.size(), 3u * 2u);
   EXPECT_EQ(one, fifteen);
   EXPECT_EQ(text("river_out.dat"), korv::testing::readTextFile(base() + "/threads15/river_out.dat"));
+}
+
+// Every coupled kind of a plane's outer boundary in one run for 10 minutes: the river into the
+// plane "upper" (40 m x 20 m, one-way), which passes its water on through a zero gradient to the
+// plane "lower" and lets it out over a weir and through a water level into river reaches; the
+// lower plane lets it out by an h-Q relation by its slope and through a gate into two more.
+// Every plane outflow is coupled two-way, its reach taking its water by a coupled hydrograph.
+// Both planes start at rest 0.3 m deep and write their results every 5 minutes.
+json everyCoupledKind(const std::string& folder) {
+  const double runTime = 600.0, every = 300.0;
+  std::ofstream(folder + "/crest.txt") << "0 0.8\n1e6 0.8\n";
+  std::ofstream(folder + "/gate.txt") << "0 0.75\n300 0.6\n1e6 0.6\n";  // its lower edge, lowered
+  const auto outflow = [](const char* name, const char* type, const char* rim) {
+    return json{{"name", name}, {"type", type}, {"string_name", rim}};
+  };
+  json weir = outflow("upper_weir", "coupling_weir", "south");
+  weir.update({{"my", 0.6}, {"file", folder + "/crest.txt"}});
+  json gate = outflow("lower_gate", "coupling_gate", "north");
+  gate.update({{"my", 0.6}, {"file", folder + "/gate.txt"}});
+  json hq = outflow("lower_out", "coupling_hqrelation", "east");
+  hq["slope"] = 1.0;
+  const auto rims = [](json region) {
+    for (const char* rim : {"south", "north"})
+      region["GEOMETRY"]["STRINGDEF"].push_back({{"name", rim}, {"upstream_direction", "left"}});
+    return region;
+  };
+  const json upper = rims(plane(folder, "upper", 8, 4, 5.0, [](double x, double) { return 0.6 - 0.001 * x; },
+                                json::array({coupledInflow("upper_in"), outflow("upper_on", "coupling_zero_gradient", "east"),
+                                             weir, outflow("upper_level", "coupling_zhydrograph", "north")}),
+                                0.3, runTime, every));
+  const json lower = rims(plane(folder, "lower", 8, 4, 5.0, [](double x, double) { return 0.56 - 0.001 * x; },
+                                json::array({coupledInflow("lower_in"), hq, gate}), 0.3, runTime, every));
+  json chains = {river(folder, runTime).region(folder)};
+  json couplings = {sequential("river", "river_out", "upper", "upper_in", false),
+                    sequential("upper", "upper_on", "lower", "lower_in", true)};
+  for (const auto& [region, interface] : std::vector<std::pair<std::string, std::string>>{
+           {"upper", "upper_weir"}, {"upper", "upper_level"}, {"lower", "lower_out"}, {"lower", "lower_gate"}}) {
+    RiverSpec reach;
+    reach.name = interface + "_reach";
+    reach.cells = 10;
+    reach.dx = 10.0;
+    reach.width = 5.0;
+    reach.solver = "roe";
+    reach.friction = 30.0;
+    reach.runTime = runTime;
+    reach.bed = [](double x) { return 0.4 - 0.001 * x; };
+    reach.upstream = {{"name", reach.name + "_in"}, {"type", "coupling_hydrograph"}, {"string", "upstream"},
+                      {"slope", 1.0}};
+    reach.downstream = {{"name", "down"}, {"type", "hqrelation"}, {"string", "downstream"}, {"slope", 1.0}};
+    chains.push_back(reach.region(folder));
+    couplings.push_back(sequential(region, interface, reach.name, reach.name + "_in", true));
+  }
+  return {{"KORVCHAIN_1D", chains}, {"KORVPLANE_2D", {upper, lower}}, {"COUPLINGS", {{"COUPLING", couplings}}}};
+}
+
+TEST_F(CoupledRuns, EveryCoupledKindOfAPlaneGivesTheSameResultsOnOneAndFifteenThreads) {
+  for (int threads : {1, 15}) {
+    useFolder("threads" + std::to_string(threads));
+    const ProcessResult result = runKrc(everyCoupledKind(folder), threads);
+    ASSERT_EQ(result.exitCode, 0) << result.out << result.err;
+  }
+  useFolder("threads1");
+  for (const char* plane : {"upper", "lower"}) {
+    const auto one = resultDatasets(base() + "/threads1", plane);
+    EXPECT_EQ(one.size(), 3u * 3u) << plane;
+    EXPECT_EQ(one, resultDatasets(base() + "/threads15", plane)) << plane;
+  }
+  for (const char* chain : {"river", "upper_weir_reach", "upper_level_reach", "lower_out_reach", "lower_gate_reach"}) {
+    const std::string file = std::string(chain) + "_out.dat";
+    EXPECT_EQ(text(file), korv::testing::readTextFile(base() + "/threads15/" + file)) << chain;
+    if (chain != std::string("river")) EXPECT_GT(chainVolume(chain), 1.0) << chain << " takes water from its plane";
+  }
 }
 
 // The river into a basin of 200 m x 50 m on 1 per mille that an h-Q outlet by its slope drains,

@@ -124,6 +124,20 @@ TEST_F(TimeLoop, AGlobalStepEndsOnTheNextOutputOfAnySubDomain) {
   EXPECT_DOUBLE_EQ(subDomain("B").steps.at(1), 0.05);  // from 0.2 to the stop at 0.25
 }
 
+// Eight steps of 0.1 sum up to 0.7999999999999999: a stop at 0.8 ends the eighth global step
+// all the same, and no step of the residue follows (its sub-steps would not move a clock).
+TEST_F(TimeLoop, AStopThatTheStepsReachWithinRoundingLeavesNoResidueStep) {
+  scenario.subDomains["A"] = test::steppingSubDomain(0.1, 1.0);
+  scenario.subDomains["A"].stops = {0.8};
+  scenario.subDomains["B"] = test::steppingSubDomain(0.1, 1.0);
+  scenario.couplings = {test::couplingOf("A", {"B"})};
+  run({"A", "B"});
+  for (const char* name : {"A", "B"}) {
+    ASSERT_EQ(subDomain(name).steps.size(), 10u) << name;
+    for (double step : subDomain(name).steps) EXPECT_GT(step, 0.09) << name;
+  }
+}
+
 TEST_F(TimeLoop, LevelsFromTheRatioOfSteps) {
   const struct {
     double ratio;
