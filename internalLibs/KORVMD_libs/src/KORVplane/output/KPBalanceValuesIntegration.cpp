@@ -33,7 +33,9 @@ void BalanceValuesIntegration::setInitialVolumes() {
   initialSuspension_ = getSuspensionVolume();
 }
 
-void BalanceValuesIntegration::integrate() {
+void BalanceValuesIntegration::integrate(double time) {
+  if (time <= integratedUntil_) return;
+  integratedUntil_ = time;
   for (std::size_t q = 0; q < totals_.size(); ++q)
     for (const BalanceValuesInterface* contributor : contributors_[q]) totals_[q] += contributor->getTotal();
 }

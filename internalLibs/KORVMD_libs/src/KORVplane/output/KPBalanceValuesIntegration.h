@@ -7,12 +7,14 @@
 //
 // (boundaries outward positive, so an inflow is negative; sources positive when they add). The
 // balance output adds every registered contributor's volume of its last sediment step after each
-// step with a sediment update (integrate) and compares the present volumes with the initial ones
+// step with a sediment update (integrate, once per step whatever the number of balance outputs)
+// and compares the present volumes with the initial ones
 // and the totals (computeBalance): mass error = V + T0 + T3 + T1 + T4 - T2 - T5 - V_0, with V the
 // compact sediment above the fixed bed plus the suspended volume of the cells.
 #pragma once
 
 #include <array>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -33,7 +35,9 @@ public:
   static std::string getLabel(int quantity);
 
   void setInitialVolumes();
-  void integrate();
+  // Adds the contributors' volumes of the sediment step that ended at `time`; a second call for
+  // the same time (a second balance output) adds nothing.
+  void integrate(double time);
   void computeBalance();
 
   // (z - z_fix) A (1 - p) over the control volumes; the suspended volume of the cells (0
@@ -55,6 +59,7 @@ private:
   const GridV& gridV_;
   std::array<std::vector<const BalanceValuesInterface*>, quantities> contributors_;
   std::array<double, quantities> totals_{};
+  double integratedUntil_ = -std::numeric_limits<double>::infinity();
   double presentSuspension_ = 0.0;
   double presentSediment_ = 0.0;
   double initialSediment_ = 0.0;

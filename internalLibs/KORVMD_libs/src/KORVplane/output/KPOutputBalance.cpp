@@ -28,7 +28,8 @@ OutputBalance::OutputBalance(Grid* grid, BalanceValuesIntegration* integration, 
 
 void OutputBalance::initialize(const OutputTime&) {
   if (integration_ != nullptr) integration_->setInitialVolumes();
-  const std::string name = prefix_ + "_balance.dat";
+  // A second balance output of the region writes beside the first ("_balance.dat.1").
+  const std::string name = makeUniqueFileName(prefix_ + "_balance.dat");
   if (!file_.open(name)) korv::fail("could not open file '" + name + "' for writing.");
   file_ << std::left << "#" << std::setw(10) << " time[s] ";
   const auto label = [this](const char* text) { file_ << " \t" << std::setw(10) << text; };
@@ -54,7 +55,7 @@ void OutputBalance::initialize(const OutputTime&) {
 }
 
 void OutputBalance::writeIfDue(const OutputTime& time) {
-  if (integration_ != nullptr && time.sedimentDue) integration_->integrate();
+  if (integration_ != nullptr && time.sedimentDue) integration_->integrate(time.time);
   if (!takeDue(time.time)) return;
   file_ << time.time;
   for (const int value : valueIdx_) {

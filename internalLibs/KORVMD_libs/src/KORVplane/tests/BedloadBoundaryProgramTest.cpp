@@ -102,6 +102,9 @@ TEST(PlaneBedloadBoundaryProgram, AFeedAboveTheCapacityAggradesFromUpstreamInBal
     model.bedloadExtra = boundary("type = sediment_discharge\nstring_name = west\nfile = feed.txt\nmixture = sand\n") +
                          boundary("type = IODown\nstring_name = east\nfraction_boundary = 1.0\n");
     model.output += "SPECIAL_OUTPUT {\n   type = balance\n   balance_values = ( sediment )\n   output_time_step = 600\n}\n";
+    // A second balance output beside the first writes its own file ("_balance.dat.1"), and the
+    // totals count every step once all the same.
+    model.output += "SPECIAL_OUTPUT {\n   type = balance\n   balance_values = ( sediment )\n   output_time_step = 300\n}\n";
     const ProgramRun run(std::to_string(threads));
     planetest::writeChannelSeries(run);
     run.write("feed.txt", "0 0.02\n1e6 0.02\n");
@@ -116,6 +119,8 @@ TEST(PlaneBedloadBoundaryProgram, AFeedAboveTheCapacityAggradesFromUpstreamInBal
     EXPECT_NEAR(row[9] - row[1], fed - row[4], 1e-6 * fed) << "sediment gained = fed - outflow";
     EXPECT_NEAR(planetest::bedSolidsGained(run, model), fed - row[4], 1e-6 * fed) << "the solids in the bed";
     EXPECT_LT(std::fabs(row[11]), 1e-6 * fed) << "the mass error";
+    const std::string second = korv::testing::readTextFile(run.folder() + "/channel_balance.dat.1");
+    EXPECT_NE(second.find("\n300 \t"), std::string::npos) << second;
 
     const std::vector<double> start = run.nodes("channel", "z_bed", 0);
     const std::vector<double> areas = planetest::nodeAreas(model);
