@@ -128,8 +128,7 @@ def prepare(folder, cells, span, bin_folder):
                                   "TIMESTEP": {"init": 0.1, "minimum": 1e-4}, "OUTPUT": ["water_depth"]}}, f)
     hydraulics.run([os.path.join(bin_folder, "KRv4_setup"), "floodplain.json", "-n", str(os.cpu_count())], folder,
                    os.path.join(folder, "setup.log"))
-    with open(os.path.join(folder, "reach.2dm")) as f:
-        return sum(1 for line in f if line.startswith("E3T"))
+    return hydraulics.cell_count(folder, "reach.2dm")
 
 
 def main():

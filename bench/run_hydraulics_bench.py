@@ -205,8 +205,8 @@ def prepare(folder, cells, steps, dt, transport, morphology, turbulence):
         json.dump(simulation, f, indent=2)
 
 
-def cell_count(folder):
-    with open(os.path.join(folder, "channel.2dm")) as f:
+def cell_count(folder, mesh="channel.2dm"):
+    with open(os.path.join(folder, mesh)) as f:
         return sum(1 for line in f if line.startswith("E3T"))
 
 

@@ -29,7 +29,7 @@ import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
-from run_hydraulics_bench import BEDLOAD_EXAMPLE, MAKE_MESH, fail, loop_seconds, run  # noqa: E402
+from run_hydraulics_bench import BEDLOAD_EXAMPLE, MAKE_MESH, cell_count, fail, loop_seconds, run  # noqa: E402
 
 LENGTH, WIDTH, SLOPE, Z0 = 2000.0, 100.0, 0.002, 10.0
 DEPTH, SPEED = 0.5, 1.0
@@ -193,8 +193,7 @@ def prepare_channel(args):
     subprocess.run([sys.executable, MAKE_MESH, "--cells", str(args.cells), "--length", str(LENGTH), "--width",
                     str(WIDTH), "--slope", str(SLOPE), "--z0", str(Z0), os.path.join(work, "channel.2dm")],
                    check=True, stdout=subprocess.DEVNULL)
-    with open(os.path.join(work, "channel.2dm")) as f:
-        cells = sum(1 for line in f if line.startswith("E3T"))
+    cells = cell_count(work)
     try:
         load = os.getloadavg()[0]
     except OSError:
