@@ -3,6 +3,7 @@
 #include "KORVchain/grid/KCGrid.h"
 #include "KORVchain/hydraulics/KCTimeStep.h"
 #include "KORVchain/outputs/KCMatlabOutputs.h"
+#include "KORVcore/ThetaCritical.h"
 
 #include <iomanip>
 
@@ -14,6 +15,13 @@ namespace {
 const SoilDescription* middleSoil(CrossSection& section) {
   if (section.getNumSoils() == 0) return nullptr;
   return &section.getSoil(section.getNumSoils() / 2);
+}
+
+// The element's critical Shields value (of its first grain class; the classes share it unless a
+// Shields curve gives each its own), -1 without one.
+double criticalShields(const Element& element) {
+  const Korvella::ThetaCritical* critical = element.sediment_.thetaCritical_;
+  return critical != nullptr && !critical->getValues().empty() ? critical->getValue(0) : -1.0;
 }
 
 std::size_t fractionCount(const SoilDescription* soil) {
@@ -70,10 +78,10 @@ void MatlabThomas::write(double) {
         << section.lCoord_ << std::setw(18) << section.getGroundLevel() << std::setw(16)
         << section.getLeftDike().z << std::setw(16) << section.getRightDike().z << std::setw(16)
         << section.getMeanBottomSlicesLevel() << std::setw(18) << level << std::setw(18)
-        << energy << std::setw(18) << a << std::setw(18) << q << std::setw(18) << 0.0
-        << std::setw(18) << qs << std::setprecision(6) << std::setw(16)
+        << energy << std::setw(18) << a << std::setw(18) << q << std::setw(18)
+        << element.susp_.totalC_ << std::setw(18) << qs << std::setprecision(6) << std::setw(16)
         << bedShearStress(tables.flowArea_, tables.wettedPerimeter_, tables.conveyance_, q)
-        << std::setw(16) << -1;
+        << std::setw(16) << criticalShields(element);
     if (soils) {
       const SoilDescription* soil = middleSoil(section);
       const std::size_t count = fractionCount(soil);

@@ -49,6 +49,8 @@ void copyEdgeRecords(Grid& grid, std::vector<EdgeOutputRecord>& records) {
     record.massFlux = edge.tmpVar_.massFlux_;
     record.momentumFlux = edge.tmpVar_.momentumFlux_;
     record.bedloadFlux = edge.sediment_.total_;
+    record.advectiveSuspFlux = edge.advecDiff_.advectiveSum_;
+    record.diffusiveSuspFlux = edge.advecDiff_.diffusiveSum_;
     record.fluxL = edge.sediment_.classFlux_;
   }
 }
@@ -81,7 +83,7 @@ void OutputFlo::initialize(int) {
         << std::setw(column) << levels.leftDam << "\t" << std::setw(column) << levels.rightDam
         << "\t" << std::setw(column) << levels.meanBottom << "\t" << std::setw(column) << z
         << "\t" << std::setw(column) << head << "\t" << std::setw(column) << area << "\t"
-        << std::setw(column) << q << "\t" << std::setw(column) << 0.0 << "\t"
+        << std::setw(column) << q << "\t" << std::setw(column) << element.susp_.totalC_ << "\t"
         << std::setw(column) << element.length_ << "\n";
   }
   out << "\n";
@@ -115,7 +117,7 @@ void OutputFlo::write(double) {
                           element.consVar_.area_,
                           q,
                           element.consVar_.dischargeNum_,
-                          0.0,
+                          element.susp_.totalC_,
                           level,
                           tables.flowArea_,
                           tables.surfaceWidth_,

@@ -269,6 +269,190 @@ TEST_F(ChainProgram, ConcentrationMonitorsReadThePollutantAndIntegrateItsFlux) {
       << mdpm.err;
 }
 
+// One output time of a file: the time and the rows of numbers written at it.
+struct Block {
+  double time = 0.0;
+  std::vector<std::vector<double>> edges;     // per edge: its columns, from the first number
+  std::vector<std::vector<double>> elements;  // per element: its numbers after the name
+};
+
+// The blocks of the suspension file "<region>Susp.txt" after the start state: per edge Flux_A,
+// Flux_D (and the class columns), per element distance, C (and the class columns).
+std::vector<Block> suspensionBlocks(const std::string& text) {
+  std::vector<Block> blocks;
+  std::vector<std::vector<double>>* rows = nullptr;
+  for (const std::string& line : lines(text)) {
+    if (line.rfind("Time [s]: ", 0) == 0) {
+      blocks.emplace_back();
+      blocks.back().time = std::stod(line.substr(10));
+      rows = nullptr;
+    } else if (blocks.empty() || line.empty()) {
+      continue;
+    } else if (line.rfind("Edge_number", 0) == 0) {
+      rows = &blocks.back().edges;
+    } else if (line.find("section distance") != std::string::npos) {
+      rows = &blocks.back().elements;
+    } else if (rows == &blocks.back().edges) {
+      std::vector<double> row = numbers(line);
+      rows->push_back(std::vector<double>(row.begin() + 1, row.end()));
+    } else if (rows != nullptr) {
+      std::istringstream fields(line);
+      std::string name;
+      fields >> name;
+      rows->push_back(numbers(fields.str().substr(static_cast<std::size_t>(fields.tellg()))));
+    }
+  }
+  return blocks;
+}
+
+// The blocks of "<region>_out.dat" after the start state: per edge its flux columns, per
+// element its numbers after the name ("-" of a Froude number read as nothing follows).
+std::vector<Block> resultBlocks(const std::string& text) {
+  std::vector<Block> blocks;
+  std::vector<std::vector<double>>* rows = nullptr;
+  for (const std::string& line : lines(text)) {
+    if (line.rfind("time_[s]:", 0) == 0) {
+      blocks.emplace_back();
+      blocks.back().time = numbers(line.substr(9)).at(0);
+    } else if (blocks.empty() || line.empty()) {
+      rows = nullptr;
+    } else if (line.rfind("Edge_number", 0) == 0) {
+      rows = &blocks.back().edges;
+    } else if (line.rfind("cross_section", 0) == 0) {
+      rows = &blocks.back().elements;
+    } else if (rows == &blocks.back().edges) {
+      std::vector<double> row = numbers(line);
+      rows->push_back(std::vector<double>(row.begin() + 1, row.end()));
+    } else if (rows != nullptr) {
+      const std::size_t name = line.find('\t');
+      rows->push_back(numbers(line.substr(name)));
+    }
+  }
+  return blocks;
+}
+
+// The lines of "<region>MatFlux.dat" (time, edge, Q, Q2/A, bed load, classes, advective and
+// diffusive suspended flux) grouped by time.
+std::vector<Block> edgeFluxBlocks(const std::string& text) {
+  std::vector<Block> blocks;
+  for (const std::string& line : lines(text)) {
+    const std::vector<double> row = numbers(line);
+    if (line.rfind("TITLE", 0) == 0 || line.rfind("VARIABLES", 0) == 0 || row.empty()) continue;
+    if (blocks.empty() || blocks.back().time != row[0]) {
+      blocks.emplace_back();
+      blocks.back().time = row[0];
+    }
+    blocks.back().edges.push_back(std::vector<double>(row.begin() + 1, row.end()));
+  }
+  return blocks;
+}
+
+// The block of the same output time (to the 8 digits the suspension file prints); null when
+// the file has none.
+const Block* atTime(const std::vector<Block>& blocks, double time) {
+  for (const Block& block : blocks)
+    if (std::fabs(block.time - time) <= 1e-7 * std::max(1.0, std::fabs(time))) return &block;
+  return nullptr;
+}
+
+// A pollutant pulse spreading by diffusion down a steady channel: the result file's total
+// concentration of every element and its advective and diffusive suspended flux of every edge,
+// and the edge-flux file's suspended fluxes, are those the suspension file writes at the same
+// time (to the 6 digits each file prints). The profile file shows the concentration too.
+TEST_F(ChainProgram, ResultAndFluxFilesWriteTheSuspendedLoadOfTheSuspensionFile) {
+  RiverSpec river = test::uniformChannel(folder, 20.0, 1.0, 12.0);
+  river.outputTimeStep = 4.0;
+  test::Pollutant pollutant;
+  pollutant.diffusion = 0.2;
+  pollutant.initial = [](double x) { return 0.001 * std::exp(-(x - 6.0) * (x - 6.0) / 4.0); };
+  json region = river.region(folder);
+  region["MORPHOLOGY"] = pollutant.morphology(river, folder);
+  region["OUTPUT"]["SPECIAL_OUTPUT"] = {{{"type", "matlab"}, {"output_time_step", 4.0}},
+                                        {{"type", "matlab_flux"}, {"output_time_step", 4.0}}};
+  const ProcessResult result = run({{"KORVCHAIN_1D", {region}}});
+  ASSERT_EQ(result.exitCode, 0) << result.err << result.out;
+
+  const std::vector<Block> suspension = suspensionBlocks(text("riverSusp.txt"));
+  const std::vector<Block> flo = resultBlocks(text("river_out.dat"));
+  const std::vector<Block> edgeFluxes = edgeFluxBlocks(text("riverMatFlux.dat"));
+  ASSERT_FALSE(suspension.empty());
+  // Columns after the edge number: mass, momentum, bed load, 2 classes, advective, diffusive;
+  // after the cross section: distance ... total concentration last.
+  const auto close = [](double value, double expected, double scale) {
+    return std::fabs(value - expected) <= 1e-5 * std::fabs(expected) + 1e-9 * scale;
+  };
+  int compared = 0;
+  double largestDiffusive = 0.0;
+  for (const Block& susp : suspension) {
+    const Block* out = atTime(flo, susp.time);
+    const Block* matFlux = atTime(edgeFluxes, susp.time);
+    if (out == nullptr) continue;
+    ASSERT_EQ(out->edges.size(), susp.edges.size());
+    ASSERT_EQ(out->elements.size(), susp.elements.size());
+    double scaleA = 0.0;
+    double scaleD = 0.0;
+    for (const auto& edge : susp.edges) {
+      scaleA = std::max(scaleA, std::fabs(edge.at(0)));
+      scaleD = std::max(scaleD, std::fabs(edge.at(1)));
+    }
+    largestDiffusive = std::max(largestDiffusive, scaleD);
+    for (std::size_t e = 0; e < susp.edges.size(); ++e) {
+      const std::vector<double>& row = out->edges[e];
+      EXPECT_PRED3(close, row.at(5), susp.edges[e][0], scaleA) << "t " << susp.time << " edge " << e;
+      EXPECT_PRED3(close, row.at(6), susp.edges[e][1], scaleD) << "t " << susp.time << " edge " << e;
+      if (matFlux == nullptr) continue;
+      const std::vector<double>& flux = matFlux->edges.at(e);
+      EXPECT_PRED3(close, flux.at(flux.size() - 2), susp.edges[e][0], scaleA) << "edge " << e;
+      EXPECT_PRED3(close, flux.back(), susp.edges[e][1], scaleD) << "edge " << e;
+    }
+    for (std::size_t i = 0; i < susp.elements.size(); ++i)
+      EXPECT_PRED3(close, out->elements[i].back(), susp.elements[i].at(1), 0.001)
+          << "t " << susp.time << " element " << i;
+    compared += matFlux != nullptr ? 2 : 1;
+  }
+  EXPECT_GE(compared, 3);
+  EXPECT_GT(largestDiffusive, 1e-6);
+  // The start state and the profile file: the initial pulse, 0.001 at its centre.
+  EXPECT_NEAR(firstElementBlock("total_concentration_[-]").at(6), 0.001 * std::exp(-0.0625),
+              1e-9);
+  const std::vector<std::string> profile = lines(text("riverMat.dat"));
+  ASSERT_GT(profile.size(), 8u);
+  EXPECT_NEAR(numbers(profile[2 + 6]).at(10), 0.001 * std::exp(-0.0625), 1e-9);
+}
+
+// The profile file's "theta_crit" is the element's critical Shields value: the configured one
+// of the bed load, -1 in a chain without sediment.
+TEST_F(ChainProgram, TheProfileFileWritesTheCriticalShieldsValue) {
+  test::UniformChannel channel;
+  channel.cells = 5;
+  RiverSpec river = channel.river(folder);
+  river.runTime = 20.0;
+  river.outputTimeStep = 10.0;
+  json region = river.region(folder);
+  region["MORPHOLOGY"]["BEDLOAD"]["FORMULA"]["theta_critical"] = 0.052;
+  const json profile = {{"type", "matlab"}, {"output_time_step", 10.0}};
+  region["OUTPUT"]["SPECIAL_OUTPUT"] = {profile};
+  const auto criticalValues = [this](const json& chain) {
+    const ProcessResult result = run({{"KORVCHAIN_1D", {chain}}});
+    EXPECT_EQ(result.exitCode, 0) << result.err << result.out;
+    std::vector<double> values;
+    const std::vector<std::string> all = lines(text("riverMat.dat"));
+    for (std::size_t i = 2; i < all.size(); ++i) {
+      const std::vector<double> row = numbers(all[i]);
+      EXPECT_GT(row.size(), 13u) << all[i];
+      if (row.size() <= 13u) continue;
+      EXPECT_EQ(row[10], 0.0) << all[i];  // no suspended load
+      values.push_back(row[13]);
+    }
+    EXPECT_FALSE(values.empty());
+    return values;
+  };
+  for (double value : criticalValues(region)) EXPECT_EQ(value, 0.052);
+  json clear = test::steadyChannel(folder).region(folder);
+  clear["OUTPUT"]["SPECIAL_OUTPUT"] = {profile};
+  for (double value : criticalValues(clear)) EXPECT_EQ(value, -1.0);
+}
+
 TEST_F(ChainProgram, OutputsThatWouldWriteOutsideTheFolderOrOverEachOtherAreRefused) {
   RiverSpec river;
   river.cells = 2;
