@@ -56,7 +56,6 @@ void Boundary1D::buildSlices() {
   sliceIndex_.clear();
   for (std::size_t i = 0; i < string.size(); ++i) {
     CrossSectionSlice& slice = slices_[i];
-    slice.kValue_ = string[i]->elemLft_->roughness_;
     slice.activ_ = 1;
     slice.leftPoint_ = &sliceNodes_[2 * i];
     slice.rightPoint_ = &sliceNodes_[2 * i + 1];
@@ -79,6 +78,8 @@ void Boundary1D::layoutSlices() {
     sliceNodes_[2 * i + 1].y = station + length;
     sliceNodes_[2 * i + 1].z = edge->getSecondNode().z;
     station += length;
+    // The friction of the cell follows its bed's grain size under grain_size_friction.
+    slices_[i].kValue_ = edge->elemLft_->roughness_;
     slices_[i].computeWidth();
   }
 }

@@ -58,10 +58,11 @@ public:
   // The level at which the edge's flux works.
   virtual double getWseAtEdge(const Edge& edge) const = 0;
 
-  // One slice per edge of the first string, its friction that of the edge's left cell, all
-  // flags set; two significant levels of 0 in the tables.
+  // One slice per edge of the first string, all flags set; two significant levels of 0 in
+  // the tables.
   void buildSlices();
-  // The slices' stations and elevations from the edges (after the bed moved).
+  // The slices' stations and elevations from the edges (after the bed moved), their friction
+  // that of the edges' left cells.
   void layoutSlices();
   // Lowest node elevation, and highest plus the maximal interval.
   void initSignificantWaterlevels();

@@ -6,6 +6,7 @@
 #include "KORVplane/hydraulics/KPReconstruction.h"
 #include "KORVplane/hydraulics/KPSource.h"
 #include "KORVplane/hydraulics/KPTurbulence.h"
+#include "KORVplane/sediment/KPGrainSizes.h"
 #include "KORVroot/ResistanceCalc.h"
 #include "KorvException.h"
 
@@ -69,6 +70,7 @@ void ExpCalc::updateDerivedValues(double) {
       s.wse_ = s.h_ + s.zCenter_;
       s.direction_ = s.speed_ > 1e-15 ? s.velocity_ / s.speed_ : Korvella::Vector2();
       s.ratioVU_ = std::fabs(s.u_) > 1e-15 ? s.v_ / s.u_ : 1e15;
+      if (frictionFromGrain_) takeGrainRoughness(cell);
       cell.frictionCoefficient_ = cell.frictionLaw_->getChezyFactor(cell.roughness_, std::max(s.h_, hMin_), 1.0, sqrtG);
     });
   if (!turbulence_) return;

@@ -7,7 +7,8 @@
 //                        nothing and runs no solver.
 //   updateDerivedValues  per cell: the state becomes the start of the next step (h, u, v
 //                        copied, speed, direction, water surface, Chezy factor c_f of the
-//                        cell's law at max(h, h_min)); with turbulence the velocity gradients
+//                        cell's law at max(h, h_min), with grain_size_friction its friction
+//                        value from the corners' d90 first); with turbulence the velocity gradients
 //                        and, for the dynamic model, the eddy viscosity.
 //   updateDepths         per cell, between hydraulic steps: the depth from the last mass
 //                        fluxes and the external source; a cell at or below h_min stops.
@@ -54,6 +55,7 @@ public:
   bool turbulence_ = false;             // with a TURBULENCE_MODEL block
   double eddyViscosityFactor_ = 1.0;    // turbulence_factor of the dynamic model
   bool dynamicEddyViscosity_ = false;   // the eddy viscosity follows the flow
+  bool frictionFromGrain_ = false;      // grain_size_friction: the roughness from the bed's d90
 
 protected:
   const SedParameters* sedParameters_;  // not owned, may be absent

@@ -21,6 +21,7 @@
 #include "KORVplane/output/KPPlaneOutputs.h"
 #include "KORVplane/sediment/KPBedDistortion.h"
 #include "KORVplane/sediment/KPBoundaryMovingBed.h"
+#include "KORVplane/sediment/KPGrainSizes.h"
 #include "KORVplane/sediment/KPSedCalc.h"
 #include "KORVplane/sediment/KPSedInput.h"
 #include "KORVplane/sediment/KPSedParameters.h"
@@ -135,14 +136,22 @@ void KORVplane_2d::setStrongCoupling(int repetitions) {
   strongCoupling_ = std::make_unique<StrongCoupling>(*grid_, gridV_.get(), *timeStep_, repetitions);
 }
 
+// The control volumes' d90 first: the grain roughness and the bed forms of the first step read it.
 void KORVplane_2d::prepareFirstStep() {
+  if (gridV_) {
+    prepareControlVolumeD90(*gridV_);
+#pragma omp barrier
+  }
   const double sqrtG = Korvella::getSettings().sqrtGravity;
   const long count = static_cast<long>(grid_->getNumElements());
 #pragma omp for schedule(static)
   for (long i = 0; i < count; ++i) {
     Element& cell = grid_->getElement(static_cast<std::size_t>(i));
+    if (grainFriction_) takeGrainRoughness(cell);
     cell.frictionCoefficient_ =
         cell.frictionLaw_->getChezyFactor(cell.roughness_, std::max(cell.consVar_.h_, minWaterDepth_), 1.0, sqrtG);
+    // The algebraic eddy viscosity of the first step from the grain roughness's friction factor.
+    if (grainFriction_ && algebraicTurbulence_) cell.computeEddyViscosity(turbulenceFactor_);
   }
 }
 

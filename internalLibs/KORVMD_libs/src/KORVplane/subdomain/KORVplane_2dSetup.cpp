@@ -156,7 +156,7 @@ void KORVplane_2d::setupFriction(KORVparse::IRkorvplane& block) {
     return;
   }
   const KORVparse::IRfriction2d& friction = *hydraulics.friction_ptr;
-  grainFriction_ = upper(friction.grain_size_friction_) == "YES";
+  grainFriction_ = calculus_->frictionFromGrain_ = upper(friction.grain_size_friction_) == "YES";
   if (grainFriction_ && block.morph_ptr == nullptr)
     error("Friction from grain cannot be used if no MORPHOLOGY-block is activated. \nPlease correct the input file.");
   friction_ = makeFrictionLaw(friction, grainFriction_);
