@@ -44,8 +44,9 @@ void SedCalc::limitErosionToFixedBed(double dt) {
           const EdgeV& edge = element.getEdge(k);
           out += outgoing(edge, element, edge.tmpVar_.bedloadQ_);
         }
+        // The pickup lowers the bed as the bed update will: its solid volume over 1 - p.
         double zNew = z - out * a;
-        if (rateOf(suspension, 0) > 0.0) zNew -= rateOf(suspension, 0) * dt / area;
+        if (rateOf(suspension, 0) > 0.0) zNew -= rateOf(suspension, 0) * a;
         const double limit = soil.hasArmor_ ? element.getInitZ() : soil.zFix_;
         const double deficit = limit - zNew;
         if (!(deficit > 0.0) || !(out > 0.0)) return;
@@ -66,7 +67,7 @@ void SedCalc::limitErosionToFixedBed(double dt) {
           out += outgoing(edge, element, edge.tmpVar_.classQ_[i]);
         }
         if (!(out > 0.0)) continue;
-        const double suspended = std::max(0.0, rateOf(suspension, i)) * dt / area;
+        const double suspended = std::max(0.0, rateOf(suspension, i)) * a;
         double excess = a * out;
         if (soil.hasArmor_)
           excess = element.getInitZ() - (z - excess - suspended);
@@ -134,7 +135,7 @@ void SedCalc::updateBedElevations(double dt, bool bedLoadStep) {
           node.z = soil.zFix_;
           volume.setThickness(0.0, node.z);
         } else {
-          updateControlVolumeMixture(element, H0, volume.getThickness(), b0, d, dt);
+          updateControlVolumeMixture(element, H0, volume.getThickness(), b0, d);
         }
       }
       if (values.fluxRecord_) {
@@ -158,15 +159,16 @@ void SedCalc::updateBedElevations(double dt, bool bedLoadStep) {
   finish();
 }
 
-void SedCalc::updateControlVolumeMixture(ElementV& element, double H0, double H1, double b0, double d, double dt) {
+void SedCalc::updateControlVolumeMixture(ElementV& element, double H0, double H1, double b0, double d) {
   const std::size_t n = sedParameters_.getNumGrainClasses();
   Korvella::BedloadContrVol& volume = element.getControlVolume();
   Korvella::GrainMixture& mixture = volume.getMixture();
   const SedimentSource* source = element.getSourceTerm(2);
   std::vector<double> t(n);
   for (std::size_t i = 0; i < n; ++i) {
+    // The exchange with the suspension is solid volume as the bed update takes it (over 1 - p).
     double content = mixture[i] * H0 + element.tmpVar_.netClassFlux_[i] * d -
-                     rateOf(element.tmpVar_.suspensionRates_, i) * dt / element.area_;
+                     rateOf(element.tmpVar_.suspensionRates_, i) * d;
     if (source != nullptr) content += source->getClassRate(i) * d;
     t[i] = content / H1;
     mixture[i] = t[i];

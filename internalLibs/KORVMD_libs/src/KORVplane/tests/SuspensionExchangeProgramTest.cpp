@@ -5,7 +5,8 @@
 //     length: C = C_eq (1 - exp(-x / L_a)) with C_eq = E / (alpha w), L_a = U h / (alpha w)
 //     (6 %); bed, suspension and outflow balance (1e-6); 1 and 15 threads agree (1e-12);
 //   - in still water (u* = 0: Z = 10000 w, no pickup) the suspension settles as
-//     c0 exp(-alpha w t / h) (2 %) and the bed gains what the water lost, over 1 - p (1e-9).
+//     c0 exp(-alpha w t / h) (2 %) and the bed gains what the water lost, over 1 - p (1e-9);
+//   - with bed load besides, the pickup and the bed load together stop on a fixed bed (1e-9 m).
 #include "PlaneTestSupport.h"
 #include "SuspensionProgramSupport.h"
 
@@ -120,6 +121,37 @@ TEST(PlaneSuspensionExchangeProgram, InStillWaterTheSuspensionSettlesOntoTheBed)
       planetest::sum(run.cells("pond", "suspended_volume0", 0)) - planetest::sum(run.cells("pond", "suspended_volume0", 3));
   EXPECT_GT(lost, 0.5 * c0 * h * 40.0 * 4.0);
   EXPECT_NEAR(planetest::bedSolidsGained(run, model), lost, 1e-9 * lost);
+}
+
+// The uniform channel's inlet, fed clear water and no bed load, scours down to a fixed bed 5 cm
+// below the ground by bed load and pickup together; the erosion limit leaves the bed on it, not
+// below it (1e-9 m), with the default pickup factor and with 20.
+TEST(PlaneSuspensionExchangeProgram, BedLoadAndPickupTogetherStopOnTheFixedBed) {
+  for (double pickup : {1.0, 20.0}) {
+    Suspension sediment;
+    sediment.parameter = exchangeParameter(10.0, pickup);
+    sediment.boundaries = {"type = suspension_discharge\nstring_name = west\nfile = clear.txt\nmixture = sand\n",
+                           "type = out_down\nstring_name = east\n"};
+    planetest::Flume model = planetest::uniformChannelFlume();
+    model.diameters = "2";
+    model.bedMaterial = planetest::singleClassBed(-0.05);
+    model.morphologyExtra = sediment.block();
+    model.output.clear();
+    const ProgramRun run(pickup > 1.0 ? "twenty" : "default");
+    planetest::writeChannelSeries(run);
+    run.write("clear.txt", "0 0\n1e6 0\n");
+    const korv::testing::ProcessResult result = planetest::runFlume(run, model);
+    ASSERT_EQ(result.exitCode, 0) << result.out << result.err;
+    const unsigned last = run.nodeOutputs(model.name, "z_bed") - 1;
+    const std::vector<double> end = run.nodes(model.name, "z_bed", last);
+    const std::vector<double> fixed = run.nodes(model.name, "zfix", last);
+    int onFixedBed = 0;
+    for (std::size_t n = 0; n < end.size(); ++n) {
+      EXPECT_GE(end[n], fixed[n] - 1e-9) << "node " << n + 1 << ", pickup factor " << pickup;
+      if (end[n] - fixed[n] <= 1e-9) ++onFixedBed;
+    }
+    EXPECT_GT(onFixedBed, 0) << "the scour reaches the fixed bed";
+  }
 }
 
 }  // namespace
