@@ -1,8 +1,8 @@
 // How long the exchange with external programs waits before it gives up on a partner: every
 // blocking socket call of the TCP communicator waits through poll() for at most one of these,
 // then reports an error naming the external region. The wait for a message that has not begun
-// is long, as the partner computes its own step meanwhile; once a message has begun, its rest
-// must follow soon.
+// is long, as the partner computes its own step meanwhile; once a message has begun, the whole
+// of it must follow soon, however its bytes trickle in.
 #pragma once
 
 #include <chrono>
@@ -16,7 +16,7 @@ struct NetworkLimits {
   std::chrono::milliseconds connect{std::chrono::seconds(30)};
   // The first bytes of the next message: a partner's step.
   std::chrono::milliseconds nextMessage{std::chrono::hours(1)};
-  // The rest of a message once it has begun, and the system taking the bytes of a send.
+  // A whole message from its first byte on, and the system taking all bytes of a send.
   std::chrono::milliseconds message{std::chrono::seconds(60)};
 };
 

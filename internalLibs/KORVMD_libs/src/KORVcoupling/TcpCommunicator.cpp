@@ -348,10 +348,18 @@ std::optional<std::string> TcpCommunicator::readDataPacket(Connection& connectio
   const std::size_t chunk = static_cast<std::size_t>(
       std::max(1, std::min(settings_.packetSize, settings_.maxBuffer)));
   for (;;) {
-    if (std::optional<std::string> message = connection.framer.next()) return message;
+    if (std::optional<std::string> message = connection.framer.next()) {
+      // What follows the message in the same receive begins the next one now.
+      connection.messageBegan = Clock::now();
+      return message;
+    }
     const bool begun = connection.framer.hasPending();
+    if (!begun) connection.messageBegan = std::nullopt;
+    else if (!connection.messageBegan) connection.messageBegan = Clock::now();
     const std::chrono::milliseconds limit = begun ? limits_.message : limits_.nextMessage;
-    if (!waitFor(connection.socket, POLLIN, Clock::now() + limit)) {
+    // A begun message must be complete within the limit however its bytes trickle in.
+    const Clock::time_point deadline = begun ? *connection.messageBegan + limit : Clock::now() + limit;
+    if (!waitFor(connection.socket, POLLIN, deadline)) {
       fail(connection, begun ? "The external program '" + name + "' did not complete its data " +
                                    "packet within " + secondsOf(limit) + " s."
                              : "The external program '" + name + "' sent no data within " +
@@ -390,8 +398,9 @@ void TcpCommunicator::sendXmlData(int socket, DataPacket& packet) {
   const std::size_t chunk = static_cast<std::size_t>(std::max(settings_.packetSize, 1));
   int shortSends = 0;
   std::size_t sent = 0;
+  const Clock::time_point deadline = Clock::now() + limits_.message;
   while (sent < text.size()) {
-    if (!waitFor(socket, POLLOUT, Clock::now() + limits_.message)) {
+    if (!waitFor(socket, POLLOUT, deadline)) {
       fail(*connection, "Sending to the external program '" + connection->name +
                             "' failed: it took no data within " + secondsOf(limits_.message) +
                             " s.");

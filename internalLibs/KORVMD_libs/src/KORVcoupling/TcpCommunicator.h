@@ -19,6 +19,7 @@
 #include "KORVcoupling/NetworkLimits.h"
 #include "KORVcoupling/PacketQueues.h"
 
+#include <chrono>
 #include <fstream>
 #include <optional>
 #include <string>
@@ -52,6 +53,8 @@ private:
     std::string name;  // of the external sub-domain
     int socket = -1;   // -1 once it failed
     MessageFramer framer;
+    // When the first bytes of the message not yet complete came; none while none waits.
+    std::optional<std::chrono::steady_clock::time_point> messageBegan;
   };
 
   void initServer();

@@ -174,6 +174,13 @@ TEST_F(Tcp, AMisbehavingPeerLosesItsConnectionWithAnErrorNamingTheRegion) {
          peer.readUntilClosed(5s);
        },
        "The external program 'ext' did not complete its data packet within 0.2 s."},
+      {"trickling",  // a byte every 20 ms: each comes in time, the packet does not
+       [](LoopbackPeer& peer) {
+         const std::string whole = packet("q", 1.0, 1.0);
+         for (std::size_t i = 0; i < whole.size() && peer.write(whole.substr(i, 1)); ++i)
+           std::this_thread::sleep_for(20ms);
+       },
+       "The external program 'ext' did not complete its data packet within 0.2 s."},
       {"endless",  // far more than a packet without its end tag, until the engine closes
        [](LoopbackPeer& peer) {
          const std::string chunk(65536, 'x');
