@@ -75,6 +75,24 @@ std::string firstWord(const char* text) {
   return all.substr(0, all.find_first_of(" \t\r\n"));
 }
 
+// The whole text, blanks around it aside, as a number (strtod's grammar: also "inf" and "nan",
+// which the caller judges); false for an empty text and for any other character.
+bool readNumber(const std::string& text, double& value) {
+  const std::size_t first = text.find_first_not_of(" \t\r\n");
+  if (first == std::string::npos) return false;
+  const std::size_t last = text.find_last_not_of(" \t\r\n");
+  const std::string word = text.substr(first, last - first + 1);
+  char* end = nullptr;
+  value = std::strtod(word.c_str(), &end);
+  return end == word.c_str() + word.size();
+}
+
+// Why a field of a packet is no value, after "value <n>".
+std::string valueFault(const std::string& field) {
+  if (field.find_first_not_of(" \t\r\n") == std::string::npos) return " is empty";
+  return " is no number: '" + field.substr(0, 40) + "'";
+}
+
 // A count of values written in plain digits, 1 to the limit; 0 for anything else.
 int plainCount(const std::string& text, std::size_t limit) {
   if (text.empty() || text.size() > 5 || text.find_first_not_of("0123456789") != std::string::npos)
@@ -207,12 +225,12 @@ std::string DataPacket::readFromXml(const std::string& message) {
     const auto fields = static_cast<std::size_t>(std::count(text.begin(), text.end(), ';')) + 1;
     if (fields != static_cast<std::size_t>(size))
       return std::to_string(fields) + " values for the size " + std::to_string(size);
-    // Each field as atof reads it: the number it begins with, 0 for none.
-    const char* field = text.c_str();
+    std::size_t begin = 0;
     for (std::size_t i = 0; i < static_cast<std::size_t>(size); ++i) {
-      values_[i] = std::strtod(field, nullptr);
-      field = std::strchr(field, ';');
-      field = field != nullptr ? field + 1 : "";
+      const std::size_t end = std::min(text.find(';', begin), text.size());
+      const std::string field = text.substr(begin, end - begin);
+      if (!readNumber(field, values_[i])) return "value " + std::to_string(i + 1) + valueFault(field);
+      begin = end + 1;
     }
   } else {
     std::vector<unsigned char> bytes;
@@ -226,6 +244,9 @@ std::string DataPacket::readFromXml(const std::string& message) {
   for (int i = 0; i < size; ++i)
     if (!std::isfinite(values_[static_cast<std::size_t>(i)]))
       return "value " + std::to_string(i + 1) + " is no finite number";
+  double time = 0.0;
+  if (!readNumber(*attribute("time"), time) || !std::isfinite(time))
+    return "the time '" + *attribute("time") + "' is no finite number";
   length_ = size;
   return std::string();
 }

@@ -59,8 +59,10 @@ public:
 
   // Fills the packet from a received message (attributes already set keep their values). The
   // answer is empty when the packet can be used, else what is wrong with it: no XML, no or a
-  // faulty "size" (1 to maxValues), no "encoding", "boundary" or "time", a value count other
-  // than the size, a binary text shorter than the size asks.
+  // faulty "size" (1 to maxValues), no "encoding", "boundary" or "time", a time that is no
+  // finite number, a value count other than the size, an ascii value that is empty or no
+  // number (blanks around it aside), a value that is not finite, a binary text shorter than
+  // the size asks.
   std::string readFromXml(const std::string& message);
 
   // The attribute; an absent one is an error (level 1) and gives "".

@@ -84,6 +84,17 @@ std::string peerAddressOf(const sockaddr_storage& address, socklen_t length) {
   return text.substr(0, text.find(' '));
 }
 
+// " for the boundary '<name>' at time <time>", as far as the packet tells them.
+std::string packetNamed(const DataPacket& packet) {
+  const auto& attributes = packet.getAttributes();
+  const auto boundary = attributes.find("boundary");
+  const auto time = attributes.find("time");
+  std::string text;
+  if (boundary != attributes.end()) text += " for the boundary '" + boundary->second + "'";
+  if (time != attributes.end()) text += " at the time '" + time->second + "'";
+  return text;
+}
+
 std::string keyOf(const std::string& address, int port) { return address + std::to_string(port); }
 
 }  // namespace
@@ -327,7 +338,8 @@ bool TcpCommunicator::receiveDataPacket(const std::string& name) {
   const std::string fault = packet->readFromXml(*message);
   if (!fault.empty()) {
     queues_.giveBack(packet);
-    fail(*connection, "The external program '" + name + "' sent a faulty data packet: " + fault);
+    fail(*connection, "The external program '" + name + "' sent a faulty data packet" +
+                          packetNamed(*packet) + ": " + fault);
     return false;
   }
   log("recieved from", socket, *packet);

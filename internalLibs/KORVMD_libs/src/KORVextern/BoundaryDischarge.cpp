@@ -18,10 +18,22 @@ void BoundaryDischarge::updateInterface(Korvella::SubDomain* own) {
   static_cast<KORVextern&>(*own).fetchDataPackets(getName(), packets);
   if (serie_ == nullptr) return;  // no coupling takes the discharges
   for (const Korvella::DataPacket* packet : packets) {
+    const double time = packet->getTime();
+    const std::string which = "the data packet of the external region '" +
+                              own->getSubDomainName() + "' for the boundary '" + getName() +
+                              "' at the time " + KORVtools::toString(time) + " s";
     if (packet->getDataLength() != 1)
       Korvella::getMessageReporter().report(
-          1, "the data packet must have size 1! Incorrect data received.");
-    serie_->addValues(packet->getTime(), packet->values()[0]);
+          1, "the data packet must have size 1! Incorrect data received: " + which + " holds " +
+                 std::to_string(packet->getDataLength()) + " values.");
+    if (serie_->getSize() > 0 && !(time > serie_->getMaxTime())) {
+      Korvella::getMessageReporter().report(
+          1, "The times of a boundary's data packets must increase, but " + which +
+                 " does not come after the time " + KORVtools::toString(serie_->getMaxTime()) +
+                 " s of the packet before it.");
+      continue;  // when continuing after errors: the packet is dropped
+    }
+    serie_->addValues(time, packet->values()[0]);
   }
 }
 

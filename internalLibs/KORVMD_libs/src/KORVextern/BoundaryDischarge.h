@@ -29,7 +29,8 @@ public:
   explicit BoundaryDischarge(const std::string& name) : Boundary(name) {}
 
   // Takes the packets of the boundary from its sub-domain (an external sub-domain; a defect
-  // otherwise), in ascending time; a packet of more than one value is an error.
+  // otherwise), in ascending time; a packet of more than one value, and one whose time does
+  // not come after the boundary's newest, is an error naming region, boundary and time.
   void updateInterface(Korvella::SubDomain* own) override;
   int getNumSerieValues() const override;
   void printCouplingSerie(const std::string& subDomainName) override;

@@ -119,7 +119,15 @@ TEST_F(Packet, ReceivedMessagesFillThePacketOrSayWhatIsWrongWithThem) {
   };
   const Case cases[] = {
       {head + "size=\"5\">0.1;0.2;0.3;0.4;0.5</Data>", "", {0.1, 0.2, 0.3, 0.4, 0.5}},
-      {head + "size=\"2\">1;x</Data>", "", {1.0, 0.0}},  // a field that is no number: 0
+      {head + "size=\"2\">1; -2.5e3 </Data>", "", {1.0, -2500.0}},  // blanks around a value
+      {head + "size=\"2\">1;x</Data>", "value 2 is no number: 'x'", {}},
+      {head + "size=\"2\">1;2x</Data>", "value 2 is no number: '2x'", {}},
+      {head + "size=\"3\">1;;3</Data>", "value 2 is empty", {}},
+      {head + "size=\"1\"></Data>", "value 1 is empty", {}},
+      {"<Data boundary=\"q\" encoding=\"ascii\" time=\"abc\" size=\"1\">1</Data>",
+       "the time 'abc' is no finite number", {}},
+      {"<Data boundary=\"q\" encoding=\"ascii\" time=\"inf\" size=\"1\">1</Data>",
+       "the time 'inf' is no finite number", {}},
       {"garbage that ends like a packet</Data>", "no XML", {}},
       {head + "size=\"20000\">1</Data>", "the size '20000' is no number of values from 1 to 9999",
        {}},

@@ -195,8 +195,20 @@ TEST_F(Tcp, AMisbehavingPeerLosesItsConnectionWithAnErrorNamingTheRegion) {
        [](LoopbackPeer& peer) {
          peer.write("<Data boundary=\"q\" encoding=\"ascii\" time=\"1\" size=\"20000\">1</Data>");
        },
-       "The external program 'ext' sent a faulty data packet: the size '20000' is no number of "
-       "values from 1 to 9999"},
+       "The external program 'ext' sent a faulty data packet for the boundary 'q' at the time '1': "
+       "the size '20000' is no number of values from 1 to 9999"},
+      {"empty value",
+       [](LoopbackPeer& peer) {
+         peer.write("<Data boundary=\"q\" encoding=\"ascii\" time=\"2\" size=\"2\">1;</Data>");
+       },
+       "The external program 'ext' sent a faulty data packet for the boundary 'q' at the time '2': "
+       "value 2 is empty"},
+      {"word as value",
+       [](LoopbackPeer& peer) {
+         peer.write("<Data boundary=\"q\" encoding=\"ascii\" time=\"2\" size=\"1\">abc</Data>");
+       },
+       "The external program 'ext' sent a faulty data packet for the boundary 'q' at the time '2': "
+       "value 1 is no number: 'abc'"},
   };
   for (const Case& c : cases) {
     serve([&](LoopbackPeer& peer, int port) {

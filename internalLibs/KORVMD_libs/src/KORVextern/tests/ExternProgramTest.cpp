@@ -179,12 +179,28 @@ TEST_F(ExternProgram, AMisbehavingPeerEndsTheRunWithAnErrorNamingTheRegion) {
       {"garbage", [](LoopbackPeer& peer) { peer.write("garbage that ends like one</Data>"); },
        "The external program 'ext' sent a faulty data packet: no XML"},
       {"size 20000", [&](LoopbackPeer& peer) { peer.write(head + "size=\"20000\">5</Data>"); },
-       "The external program 'ext' sent a faulty data packet: the size '20000' is no number of "
-       "values from 1 to 9999"},
+       "The external program 'ext' sent a faulty data packet for the boundary 'q' at the time "
+       "'0': the size '20000' is no number of values from 1 to 9999"},
       {"size 1e9", [&](LoopbackPeer& peer) { peer.write(head + "size=\"1e9\">5</Data>"); },
-       "The external program 'ext' sent a faulty data packet: the size '1e9' is no number"},
+       "The external program 'ext' sent a faulty data packet for the boundary 'q' at the time "
+       "'0': the size '1e9' is no number"},
       {"three for two", [&](LoopbackPeer& peer) { peer.write(head + "size=\"2\">5;5;5</Data>"); },
-       "The external program 'ext' sent a faulty data packet: 3 values for the size 2"},
+       "The external program 'ext' sent a faulty data packet for the boundary 'q' at the time "
+       "'0': 3 values for the size 2"},
+      {"empty value", [&](LoopbackPeer& peer) { peer.write(head + "size=\"1\"></Data>"); },
+       "The external program 'ext' sent a faulty data packet for the boundary 'q' at the time "
+       "'0': value 1 is empty"},
+      {"word as value", [&](LoopbackPeer& peer) { peer.write(head + "size=\"1\">abc</Data>"); },
+       "The external program 'ext' sent a faulty data packet for the boundary 'q' at the time "
+       "'0': value 1 is no number: 'abc'"},
+      {"repeated time",
+       [](LoopbackPeer& peer) {
+         for (const double time : {0.0, 100.0, 100.0})
+           peer.write(LoopbackPeer::dischargePacket("q", time, discharge));
+       },
+       "The times of a boundary's data packets must increase, but the data packet of the "
+       "external region 'ext' for the boundary 'q' at the time 100 s does not come after the "
+       "time 100 s of the packet before it."},
       {"no end",  // up to 1 GB without "</Data>", until the engine gives up on it
        [](LoopbackPeer& peer) {
          const std::string chunk(1 << 16, 'x');

@@ -141,9 +141,28 @@ TEST_F(ExternalRegion, APacketOfSeveralValuesIsAnErrorAndItsFirstValueCounts) {
   const std::string err = Korvella::test::unwrapped(Korvella::test::consoleOf([&] {
                             ext.runSteps(1);
                           }).err);
-  EXPECT_NE(err.find("ERROR -> the data packet must have size 1! Incorrect data received."),
-            std::string::npos);
+  EXPECT_NE(err.find("ERROR -> the data packet must have size 1! Incorrect data received: the "
+                     "data packet of the external region 'ext' for the boundary 'q' at the time "
+                     "1 s holds 2 values."),
+            std::string::npos)
+      << err;
   EXPECT_EQ(q.getCouplingValue1(1.0), 4.0);
+}
+
+TEST_F(ExternalRegion, APacketNotAfterTheNewestOfItsBoundaryIsAnErrorSayingWhy) {
+  KORVextern& ext =
+      region({"q"}, {packet("q", 0.0, 1.0), packet("q", 10.0, 2.0), packet("q", 10.0, 3.0)});
+  Korvella::CouplingInterfaceHydr& q = boundary("q");
+  const std::string err = Korvella::test::unwrapped(Korvella::test::consoleOf([&] {
+                            for (int step = 0; step < 3; ++step) ext.runSteps(1);
+                          }).err);
+  EXPECT_NE(err.find("ERROR -> The times of a boundary's data packets must increase, but the "
+                     "data packet of the external region 'ext' for the boundary 'q' at the time "
+                     "10 s does not come after the time 10 s of the packet before it."),
+            std::string::npos)
+      << err;
+  EXPECT_EQ(err.find("Error adding value"), std::string::npos);
+  EXPECT_EQ(q.getCouplingValue1(10.0), 2.0);  // the refused packet is not taken
 }
 
 TEST_F(ExternalRegion, ALostConnectionEndsTheWaitForIt) {
