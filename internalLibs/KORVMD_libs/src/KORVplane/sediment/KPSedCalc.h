@@ -105,7 +105,7 @@ public:
   void averageNodalBedLoad();
   // The active layer's new mixture after the bed moved (several grain classes): H0 and b0 the
   // active layer's thickness and bottom before, H1 its thickness after, d = dt / ((1 - p) A).
-  void updateControlVolumeMixture(ElementV& element, double H0, double H1, double b0, double d);
+  void updateControlVolumeMixture(ElementV& element, double H0, double H1, double b0, double d, double dt);
   // Negative fractions become 0; fractions that do not sum to 1 are divided by their sum, or
   // all become 0 when that is not above 1e-15.
   static void normaliseFractions(Korvella::GrainMixture& fractions);

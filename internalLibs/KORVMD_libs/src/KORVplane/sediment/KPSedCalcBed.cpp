@@ -135,7 +135,7 @@ void SedCalc::updateBedElevations(double dt, bool bedLoadStep) {
           node.z = soil.zFix_;
           volume.setThickness(0.0, node.z);
         } else {
-          updateControlVolumeMixture(element, H0, volume.getThickness(), b0, d);
+          updateControlVolumeMixture(element, H0, volume.getThickness(), b0, d, dt);
         }
       }
       if (values.fluxRecord_) {
@@ -159,16 +159,15 @@ void SedCalc::updateBedElevations(double dt, bool bedLoadStep) {
   finish();
 }
 
-void SedCalc::updateControlVolumeMixture(ElementV& element, double H0, double H1, double b0, double d) {
+void SedCalc::updateControlVolumeMixture(ElementV& element, double H0, double H1, double b0, double d, double dt) {
   const std::size_t n = sedParameters_.getNumGrainClasses();
   Korvella::BedloadContrVol& volume = element.getControlVolume();
   Korvella::GrainMixture& mixture = volume.getMixture();
   const SedimentSource* source = element.getSourceTerm(2);
   std::vector<double> t(n);
   for (std::size_t i = 0; i < n; ++i) {
-    // The exchange with the suspension is solid volume as the bed update takes it (over 1 - p).
     double content = mixture[i] * H0 + element.tmpVar_.netClassFlux_[i] * d -
-                     rateOf(element.tmpVar_.suspensionRates_, i) * d;
+                     rateOf(element.tmpVar_.suspensionRates_, i) * dt / element.area_;
     if (source != nullptr) content += source->getClassRate(i) * d;
     t[i] = content / H1;
     mixture[i] = t[i];

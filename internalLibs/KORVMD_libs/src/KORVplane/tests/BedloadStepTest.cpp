@@ -182,7 +182,7 @@ TEST(PlaneBedloadStep, ActiveLayerAndSubLayers) {
   element.getCenter().z = -0.25;
   volume.getMixture() = mixture(parameters, 0.0);
   volume.setThickness(0.1, -0.25);
-  model.calc->updateControlVolumeMixture(element, 0.1, 0.1, -0.1, 1.0);
+  model.calc->updateControlVolumeMixture(element, 0.1, 0.1, -0.1, 1.0, 1.0);
   EXPECT_NEAR(volume.getMixture()[0], 4.0 / 7.0, 1e-12);
   EXPECT_NEAR(volume.getMixture()[1], 3.0 / 7.0, 1e-12);
   ASSERT_EQ(soil.getNumLayers(), 1u);
@@ -193,7 +193,7 @@ TEST(PlaneBedloadStep, ActiveLayerAndSubLayers) {
   element.getCenter().z = 0.1;
   volume.getMixture() = mixture(parameters, 0.0);
   volume.setThickness(0.1, 0.1);
-  model.calc->updateControlVolumeMixture(element, 0.1, 0.1, -0.1, 1.0);
+  model.calc->updateControlVolumeMixture(element, 0.1, 0.1, -0.1, 1.0, 1.0);
   ASSERT_EQ(soil.getNumLayers(), 2u);
   EXPECT_NEAR(soil.getLayer(0).getValue(), -0.1, 1e-12);
   EXPECT_NEAR(soil.getLayer(0).getMixture()[0], 0.5, 1e-12);
