@@ -126,6 +126,7 @@ void EdgeVString::collectEdges(const GridV& grid, const std::vector<int>& nodeNu
   if (!hasUniqueEdges())
     korv::fail("The edge string '" + name_ +
                "' is not correct!\nDuplicate edges are found.\nPlease correct the edge string in the command file.");
+  followsRim_ = nodeNumbers.size() > 1 && size() == 2 * (nodeNumbers.size() - 1);
 }
 
 bool EdgeVString::hasUniqueEdges() const { return std::set<const EdgeV*>(begin(), end()).size() == size(); }

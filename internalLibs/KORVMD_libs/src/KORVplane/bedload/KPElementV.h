@@ -130,11 +130,15 @@ public:
   virtual ~EdgeVString() = default;
   std::string getName() const { return name_; }
   bool hasUniqueEdges() const;
+  // Whether the nodes follow the rim: every two neighbours of the list joined by a boundary
+  // side of the mesh (two half-edges each), and at least one such side.
+  bool followsRim() const { return followsRim_; }
 
 private:
   void collectEdges(const GridV& grid, const std::vector<int>& nodeNumbers);
 
   std::string name_;
+  bool followsRim_ = false;
 };
 
 }  // namespace KorvPlane

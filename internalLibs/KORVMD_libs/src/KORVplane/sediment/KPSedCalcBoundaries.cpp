@@ -37,6 +37,16 @@ void warn(const std::string& text) { Korvella::getMessageReporter().report(2, te
 
 void inform(const std::string& text) { Korvella::getMessageReporter().report(3, text); }
 
+// A bed-load boundary lies on the rim of the mesh (or of a cut through it): an edge string
+// whose nodes do not follow it would carry no flux, or not all of it.
+bool onRim(const EdgeVString& string, const std::string& where = "") {
+  if (string.followsRim()) return true;
+  error("The edgeV string '" + string.getName() +
+        "' is not correct!\nIts nodes must follow the rim of the mesh, each two neighbours joined by a boundary edge."
+        "\nPlease correct the string_def in the command file." + where);
+  return false;
+}
+
 // The interface of a coupled kind, named and registered with the sub-domain under the block's
 // name (a name taken already is the sub-domain's error).
 void registerInterface(const SedimentBoundaryServices& services, const std::string& name,
@@ -94,7 +104,7 @@ void SedCalc::createInnerBoundaries(const KORVparse::IRkorvplane& input, const S
       if (found == gridV_.edgeVStrings_.end())
         error("Error while defining the bed load boundaries.\nThe edge string '" + *names[k] +
               "' could not be found.\nPlease correct the input data and restart the program." + where);
-      else
+      else if (onRim(*found->second, where))
         strings[k] = found->second.get();
     }
     if (strings[0] == nullptr || strings[1] == nullptr) continue;
@@ -140,6 +150,7 @@ void SedCalc::createBoundary(const KORVparse::IRbedbndr2d& block, const Sediment
     return;
   }
   EdgeVString& string = *found->second;
+  if (!onRim(string)) return;
   if (type == "coupling_IODown") {
     auto boundary = std::make_unique<SedimentIODownBndCoupling>(string, sedParameters_, block.fraction_boundary);
     registerInterface(services, block.name, *boundary);

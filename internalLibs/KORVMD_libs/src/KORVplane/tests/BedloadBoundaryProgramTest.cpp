@@ -185,13 +185,27 @@ TEST(PlaneBedloadBoundaryProgram, ATransportCapacityInflowFeedsWhatTheChannelCar
   }
 }
 
+std::string innerBoundary(const std::string& tags) {
+  std::string text = "INNER_BOUNDARY {\n";
+  std::istringstream lines(tags);
+  for (std::string line; std::getline(lines, line);) text += "   " + line + "\n";
+  return text + "}\n";
+}
+
 // A boundary block that cannot be made ends the run naming what is wrong, and so do two coupled
-// ones of one name (here both without: "unspecified_name").
+// ones of one name (here both without: "unspecified_name"), and a boundary or inner boundary on
+// the string "mid" across the middle of the channel, whose nodes do not follow a rim.
 TEST(PlaneBedloadBoundaryProgram, FaultyBoundaryBlocksEndTheRunNamingThem) {
   struct Case {
     std::string blocks, message;
   };
+  const std::string notOnRim = "The edgeV string 'mid' is not correct!";
   const Case cases[] = {
+      {boundary("type = sediment_discharge\nstring_name = mid\nfile = feed.txt\nmixture = sand\n"), notOnRim},
+      {boundary("type = IODown\nstring_name = mid\n"), notOnRim},
+      {boundary("type = transport_capacity\nstring_name = mid\nmixture = sand\n"), notOnRim},
+      {innerBoundary("type = open\nstring_name1 = mid\nstring_name2 = east\n"), notOnRim},
+      {innerBoundary("type = weir\nstring_name1 = east\nstring_name2 = mid\nfile = crest.txt\n"), notOnRim},
       {boundary("type = IOUp\nstring_name = west\nmixture = gravel\n"),
        "The mixture 'gravel' could not be found.\n -> Program cannot continue.\n -> In BEDLOAD > BOUNDARY block nr. 1 "
        "(type 'IOUp', string 'west') of the region 'channel'."},
@@ -202,6 +216,8 @@ TEST(PlaneBedloadBoundaryProgram, FaultyBoundaryBlocksEndTheRunNamingThem) {
   };
   const ProgramRun run;
   planetest::writeChannelSeries(run);
+  run.write("feed.txt", "0 0.01\n1e6 0.01\n");
+  run.write("crest.txt", "0 0.5\n1e6 0.5\n");
   for (const Case& c : cases) {
     Flume model = planetest::uniformChannelFlume();
     model.runTime = 10.0;
