@@ -93,8 +93,12 @@ void Boundary::scan(BoundaryRegion& region) {
   const double h = lattice_.getCellSize();
   const std::array<double, 3>& origin = lattice_.getReference();
   const auto indices = [&](const char* tag, int axis, double from, double to, long range[2]) {
-    range[0] = static_cast<long>(std::trunc((from - origin[axis]) / h));
-    range[1] = static_cast<long>(std::trunc((to - origin[axis]) / h));
+    // A position a rounding error short of a node is on it: 4.3 from 4 in cells of 0.1 is 3.
+    const auto index = [&](double v) {
+      return static_cast<long>(std::trunc((v - origin[axis]) / h + 1e-9));
+    };
+    range[0] = index(from);
+    range[1] = index(to);
     const std::string where = region.label + ": the range '" + tag + "' along " + axisNames[axis] +
                               " from " + KORVtools::toString(from) + " to " +
                               KORVtools::toString(to);
@@ -114,9 +118,19 @@ void Boundary::scan(BoundaryRegion& region) {
   if (rule.face == West)
     Korvella::getMessageReporter().report(3, "West boundary is initialized...");
   const long cells = static_cast<long>(lattice_.getCells(rule.walked));
+  const auto sendsIntoSoil = [this, &rule](const LatticeNode& node) {
+    for (int d : faceDirections(rule.face)) {
+      const LatticeNode* to = node.neighbour[d];
+      if (to != nullptr && lattice_.isComputed(to->i, to->j, to->k)) return true;
+    }
+    return false;
+  };
   for (long a = first[0]; a <= first[1]; ++a)
-    for (long b = second[0]; b <= second[1]; ++b)
-      for (long step = 0; step < cells; ++step) {
+    for (long b = second[0]; b <= second[1]; ++b) {
+      const bool shellLine = a == 0 || b == 0 ||
+                             a == static_cast<long>(lattice_.getCells(rule.range1)) ||
+                             b == static_cast<long>(lattice_.getCells(rule.range2));
+      for (long step = 0; step <= cells; ++step) {
         long at[3];
         at[rule.range1] = a;
         at[rule.range2] = b;
@@ -124,18 +138,28 @@ void Boundary::scan(BoundaryRegion& region) {
         LatticeNode& node =
             lattice_.node(static_cast<unsigned>(at[0]), static_cast<unsigned>(at[1]),
                           static_cast<unsigned>(at[2]));
+        // A line along an edge of the lattice holds no soil: the edge's first boundary node
+        // that sends into the soil through the face belongs to the face.
+        if (shellLine) {
+          if (!node.boundary || !sendsIntoSoil(node)) continue;
+          node.region[rule.face] = &region;
+          break;
+        }
         if (node.outside || node.inactive || node.solid) continue;
         bool given = false;
-        const auto give = [&](int d, Face face) {
+        const auto give = [&](int d, Face face, bool lateral) {
           LatticeNode* neighbour = node.neighbour[d];
-          if (neighbour == nullptr || !neighbour->boundary) return;
+          // The lattice's other outer faces keep their own regions.
+          if (neighbour == nullptr || !neighbour->boundary || (lateral && onShell(*neighbour)))
+            return;
           neighbour->region[face] = &region;
           given = true;
         };
-        for (const auto& [d, face] : lateralNeighbours) give(d, face);
-        give(rule.ownSide, rule.face);
+        for (const auto& [d, face] : lateralNeighbours) give(d, face, d != rule.ownSide);
+        give(rule.ownSide, rule.face, false);
         if (given) break;
       }
+    }
 }
 
 void Boundary::applyBoundaries(Array4D& f, const FlowVariables& flow, double time) {
@@ -151,16 +175,16 @@ void Boundary::applyBoundaries(Array4D& f, const FlowVariables& flow, double tim
         if (!node.boundary) continue;
         KORV_ASSERT(node.retention != nullptr, "KORVsub/KSBoundary",
                     "node->getRetention() != nullptr");
-        // The faces closed by default first: where a face of a BOUNDARY block fills the same
-        // direction, the block's kind holds.
-        for (bool blocks : {false, true})
-          for (int face = 0; face < numFaces; ++face) {
-            const BoundaryRegion* region = node.region[face];
-            if (region == nullptr || region->kind < 0 || region->kind >= numBoundaryKinds ||
-                (region->position != '0') != blocks)
-              continue;
-            kinds_[region->kind]->apply(static_cast<Face>(face), node, *region, f, flow);
-          }
+        // Closed first, the faces closed by default and any face without a region; where the
+        // face of a BOUNDARY block or a surface fills the same direction, its kind holds.
+        for (int d = 1; d < d3q15::numDirections; ++d) closedDirection(d, node, f);
+        for (int face = 0; face < numFaces; ++face) {
+          const BoundaryRegion* region = node.region[face];
+          if (region == nullptr || region->kind < 0 || region->kind >= numBoundaryKinds ||
+              region->position == '0')
+            continue;
+          kinds_[region->kind]->apply(static_cast<Face>(face), node, *region, f, flow);
+        }
       }
   });
   failure.rethrow();
@@ -195,15 +219,46 @@ void Boundary::updateSurfaceRegions(
       record->kind = ponded ? ConstPressure : Seepage;
       record->allNeighbours = !ponded;
       record->value = ponded ? column.depth : 0.0;
+      LatticeNode* above = top->neighbour[5];
       if (ponded) {
-        if (isBoundary(top->neighbour[5])) top->neighbour[5]->region[North] = record.get();
-        continue;
+        if (isBoundary(above)) above->region[North] = record.get();
+      } else {
+        // Not on the lattice's side faces, which keep their own regions.
+        const std::pair<int, Face> around[] = {{1, East}, {3, West}, {6, South}, {5, North},
+                                               {2, Front}, {4, Back}};
+        for (const auto& [d, face] : around) {
+          LatticeNode* neighbour = top->neighbour[d];
+          if (isBoundary(neighbour) && (d == 5 || !onShell(*neighbour)))
+            neighbour->region[face] = record.get();
+        }
       }
-      for (const auto& [d, face] : lateralNeighbours)
-        if (isBoundary(top->neighbour[d])) top->neighbour[d]->region[face] = record.get();
-      if (j > 1 && isBoundary(top->neighbour[2])) top->neighbour[2]->region[Front] = record.get();
-      if (j + 1 < nJ && isBoundary(top->neighbour[4]))
-        top->neighbour[4]->region[Back] = record.get();
+      if (isBoundary(above)) giveShellEdges(*above, *record);
+    }
+}
+
+bool Boundary::onShell(const LatticeNode& node) const {
+  return node.i == 0 || node.j == 0 || node.k == 0 || node.i == lattice_.getXSize() ||
+         node.j == lattice_.getYSize() || node.k == lattice_.getZSize();
+}
+
+// The edge of the lattice's side faces beside a node over the soil's top sends into the
+// soil's outer columns as the top does there.
+void Boundary::giveShellEdges(const LatticeNode& above, BoundaryRegion& record) {
+  const long cells[2] = {static_cast<long>(lattice_.getXSize()),
+                         static_cast<long>(lattice_.getYSize())};
+  for (long di = -1; di <= 1; ++di)
+    for (long dj = -1; dj <= 1; ++dj) {
+      const long at[2] = {static_cast<long>(above.i) + di, static_cast<long>(above.j) + dj};
+      if ((di == 0 && dj == 0) || at[0] < 0 || at[1] < 0 || at[0] > cells[0] ||
+          at[1] > cells[1])
+        continue;
+      const bool edgeX = at[0] == 0 || at[0] == cells[0];
+      const bool edgeY = at[1] == 0 || at[1] == cells[1];
+      // Diagonally only into a corner: the edge nodes beside take their own columns' records.
+      if (di != 0 && dj != 0 ? !(edgeX && edgeY) : !(di != 0 ? edgeX : edgeY)) continue;
+      LatticeNode& edge =
+          lattice_.node(static_cast<unsigned>(at[0]), static_cast<unsigned>(at[1]), above.k);
+      if (edge.boundary) edge.region[North] = &record;
     }
 }
 

@@ -1,13 +1,16 @@
 // Boundary: the boundary set of the subsurface lattice. It gives every face of a boundary node
-// that looks into nothing a default bounce-back region, then hands each region of a BOUNDARY
-// block to the boundary nodes of its face (a later region wins), and once per step applies
-// the kinds of all assigned regions to the distributions (one parallel loop over i).
+// that looks into nothing a default closed region, then hands each region of a BOUNDARY block
+// to the boundary nodes of its face (a later region wins), and once per step applies the kinds
+// to the distributions (one parallel loop over i): every boundary node first closed, then the
+// kinds of its faces' regions other than the default ones.
 //
 // A region's ranges become node indices trunc((v - c0) / h) along the two axes of its face
 // (east and west: z and y; north and south: x and y; back and front: x and z); they must run
 // upwards and lie within the lattice (input errors naming the block). A scan walks from the
 // region's face into the lattice along the third axis and, at the first soil node of a line,
-// gives the region to that node's boundary neighbours on the face's side and beside it.
+// gives the region to that node's boundary neighbours on the face's side and beside it, but
+// not to those on the lattice's other outer faces; on a line along the lattice's edge, which
+// holds no soil, the first boundary node that sends into the soil through the face gets it.
 #pragma once
 
 #include "KORVsub/KSArrays.h"
@@ -48,8 +51,10 @@ public:
   // every column (i = 1..n_i, j = 1..n_j) the highest soil node with a boundary neighbour
   // (k >= 2) gets a surface record of the column's depth (depthOf its column node). Ponded
   // (depth > depthMin): the depth as the pressure head on the node above (the water's pressure
-  // at the bed); dry: a seepage face on every boundary neighbour. A node keeps its record from update to update, so a face
-  // that once took it follows the column's state.
+  // at the bed); dry: a seepage face on every boundary neighbour but those on the lattice's
+  // side faces. The edge of the side faces beside the node above takes the record too. A node
+  // keeps its record from update to update, so a face that once took it follows the column's
+  // state.
   void updateSurfaceRegions(const std::function<ColumnDepth(const LatticeNode&)>& depthOf);
 
   const std::vector<std::unique_ptr<BoundaryRegion>>& getRegions() const { return regions_; }
@@ -57,6 +62,9 @@ public:
 private:
   void setDefaultRegions();
   void scan(BoundaryRegion& region);
+  // On the lattice's outer shell.
+  bool onShell(const LatticeNode& node) const;
+  void giveShellEdges(const LatticeNode& above, BoundaryRegion& record);
 
   Lattice3DQ15& lattice_;
   std::vector<std::unique_ptr<BoundaryRegion>> regions_;

@@ -18,6 +18,16 @@ const int directions[numFaces][5] = {{3, 8, 9, 12, 13},    // East: the soil lie
                                      {4, 9, 10, 13, 14},   // Front: the soil lies at smaller y
                                      {2, 7, 8, 11, 12}};   // Back
 
+// reflections[d][axes]: d3q15::reflected(d, axes).
+const struct ReflectionTable {
+  ReflectionTable() {
+    for (int d = 0; d < d3q15::numDirections; ++d)
+      for (int axes = 0; axes < 8; ++axes) table[d][axes] = d3q15::reflected(d, axes);
+  }
+  const int* operator[](int d) const { return table[d]; }
+  int table[d3q15::numDirections][8];
+} reflections;
+
 const LatticeNode* usableSource(const LatticeNode& node, int d) {
   const LatticeNode* source = node.neighbour[d];
   return source != nullptr && !source->solid ? source : nullptr;
@@ -27,13 +37,20 @@ const LatticeNode* innerNeighbour(Face face, const LatticeNode& node) {
   return node.neighbour[directions[face][0]];
 }
 
+// The first node of the soil that the face sends into, in the order of its directions.
+const LatticeNode* soilReceiver(Face face, const LatticeNode& node) {
+  for (int d : directions[face])
+    if (const LatticeNode* to = usableSource(node, d)) return to;
+  return nullptr;
+}
+
 class BoundaryBounceBack : public BoundaryType {
 public:
   BoundaryBounceBack(const Lattice3DQ15& lattice, const Equilibrium3DQ15& equilibrium)
       : BoundaryType(BounceBack, lattice, equilibrium) {}
   void apply(Face face, const LatticeNode& node, const BoundaryRegion&, Array4D& f,
              const FlowVariables&) const override {
-    bounceBack(face, node, f);
+    closed(face, node, f);
   }
 };
 
@@ -65,7 +82,7 @@ public:
   void apply(Face face, const LatticeNode& node, const BoundaryRegion& region, Array4D& f,
              const FlowVariables&) const override {
     const double height = node.k * lattice_.getCellSize();
-    if (region.value < height) return bounceBack(face, node, f);
+    if (region.value < height) return closed(face, node, f);
     const double p = region.value - height;
     fixedState(face, node, f, node.retention->getSaturation(p), p);
   }
@@ -81,8 +98,10 @@ public:
              const FlowVariables& flow) const override {
     const LatticeNode* inner = innerNeighbour(face, node);
     if (inner == nullptr) return;
-    if (flow.theta_(inner->i, inner->j, inner->k) < seepageSaturation_ && !inner->solid)
-      return bounceBack(face, node, f);
+    // At an edge of the lattice the inner neighbour is no soil: the soil the face sends into.
+    const LatticeNode* soil = inner->solid ? soilReceiver(face, node) : inner;
+    if (soil != nullptr && flow.theta_(soil->i, soil->j, soil->k) < seepageSaturation_)
+      return closed(face, node, f);
     fixedState(face, node, f, seepageSaturation_, 0.0);
   }
 
@@ -123,11 +142,18 @@ std::unique_ptr<BoundaryType> BoundaryType::create(int kind, const Lattice3DQ15&
   KORV_ASSERT(false, "KORVsub/KSBoundaryType", "unknown boundary kind " + std::to_string(kind));
 }
 
-void BoundaryType::bounceBack(Face face, const LatticeNode& node, Array4D& f) const {
-  if (innerNeighbour(face, node) == nullptr) return;
-  for (int d : directions[face])
-    if (const LatticeNode* source = usableSource(node, d))
-      f(d, node.i, node.j, node.k) = f(d3q15::opposite[d], source->i, source->j, source->k);
+void BoundaryType::closed(Face face, const LatticeNode& node, Array4D& f) const {
+  for (int d : directions[face]) closedDirection(d, node, f);
+}
+
+void closedDirection(int d, const LatticeNode& node, Array4D& f) {
+  const int axes = node.reflection[d];
+  if (axes == 0) return;
+  unsigned from[3] = {node.i, node.j, node.k};
+  for (int axis = 0; axis < 3; ++axis)
+    if ((axes & d3q15::axisBit(axis)) != 0)
+      from[axis] = static_cast<unsigned>(static_cast<int>(from[axis]) + d3q15::unitVector[d][axis]);
+  f(d, node.i, node.j, node.k) = f(reflections[d][axes], from[0], from[1], from[2]);
 }
 
 void BoundaryType::fixedState(Face face, const LatticeNode& node, Array4D& f, double theta,

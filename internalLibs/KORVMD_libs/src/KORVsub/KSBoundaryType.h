@@ -1,8 +1,9 @@
 // The boundary kinds of the subsurface lattice. A boundary node (inactive, beside the soil)
 // gets, once per step before streaming, the populations that point from it into the soil: the
 // five directions of each face whose region it carries. The kind of the region decides their
-// values: bounce-back (no flow), a given saturation, a given pressure head, a hydrostatic
-// pressure below a water level, a seepage face, or a zero gradient. Kinds hold no state; a face
+// values: closed (no flow through the face, none held back along it), a given saturation, a
+// given pressure head, a hydrostatic pressure below a water level, a seepage face, or a zero
+// gradient. Kinds hold no state; a face
 // operation writes only its own node's populations and reads only non-solid source nodes, so
 // the parallel sweep over boundary nodes needs no locks.
 //
@@ -36,6 +37,9 @@ enum BoundaryKind {
 // inner neighbour.
 const int (&faceDirections(Face face))[5];
 
+// Sends the population of a closed node into the soil in direction d, where it sends one.
+void closedDirection(int d, const LatticeNode& node, Array4D& f);
+
 class BoundaryType {
 public:
   BoundaryType(int kind, const Lattice3DQ15& lattice, const Equilibrium3DQ15& equilibrium)
@@ -55,8 +59,9 @@ public:
                                               const Equilibrium3DQ15& equilibrium);
 
 protected:
-  // f_d = f_opp(d) at the source: the population that left the soil, sent back reversed.
-  void bounceBack(Face face, const LatticeNode& node, Array4D& f) const;
+  // The population that left the soil towards the node, sent back reflected (the node's
+  // reflections, Lattice3D::placeReflections).
+  void closed(Face face, const LatticeNode& node, Array4D& f) const;
   // Anti-bounce-back about the equilibrium of the state (theta, p): 2 feq_d - f_opp(d) at the
   // source, or feq_d where the source is not usable; all five directions are written.
   void fixedState(Face face, const LatticeNode& node, Array4D& f, double theta, double p) const;

@@ -21,4 +21,25 @@ constexpr double weightDiagonal = 1.0 / 24.0;
 // 6 * weightFace + 8 * weightDiagonal.
 constexpr double weightSum = 7.0 / 3.0;
 
+// The axes of a reflection as bits: x 1, y 2, z 4.
+constexpr int axisBit(int axis) { return 1 << axis; }
+
+// The axes along which direction d moves.
+constexpr int movingAxes(int d) {
+  int axes = 0;
+  for (int axis = 0; axis < 3; ++axis)
+    if (unitVector[d][axis] != 0) axes |= axisBit(axis);
+  return axes;
+}
+
+// The direction of e_d with its components along the axes negated.
+constexpr int reflected(int d, int axes) {
+  int e[3] = {unitVector[d][0], unitVector[d][1], unitVector[d][2]};
+  for (int axis = 0; axis < 3; ++axis)
+    if (axes & axisBit(axis)) e[axis] = -e[axis];
+  for (int m = 0; m < numDirections; ++m)
+    if (unitVector[m][0] == e[0] && unitVector[m][1] == e[1] && unitVector[m][2] == e[2]) return m;
+  return 0;
+}
+
 }  // namespace KORVsub::d3q15

@@ -2,7 +2,9 @@
 
 #include "KorvException.h"
 
+#include <algorithm>
 #include <cmath>
+#include <tuple>
 
 namespace KORVsub {
 
@@ -96,16 +98,98 @@ void Lattice3D::classifyNodes() {
   }
   if (firstClassification_) {
     firstClassification_ = false;
-    return;
+  } else {
+    // Face neighbours: east, front, west, back, north, south.
+    const int faces[] = {1, 2, 3, 4, 5, 6};
+    for (LatticeNode& n : nodes_) {
+      if (!isComputed(n.i, n.j, n.k)) continue;
+      int closed = 0;
+      for (int d : faces)
+        if (n.neighbour[d] == nullptr || n.neighbour[d]->inactive) ++closed;
+      if (closed > 4) n.inactive = true;
+    }
   }
-  // Face neighbours: east, front, west, back, north, south.
-  const int faces[] = {1, 2, 3, 4, 5, 6};
-  for (LatticeNode& n : nodes_) {
+  placeReflections();
+}
+
+namespace {
+
+// The part of e_m along the axes (turned) and the rest (kept).
+void split(int m, int axes, int turned[3], int kept[3]) {
+  for (int axis = 0; axis < 3; ++axis) {
+    const bool along = (axes & d3q15::axisBit(axis)) != 0;
+    turned[axis] = along ? d3q15::unitVector[m][axis] : 0;
+    kept[axis] = along ? 0 : d3q15::unitVector[m][axis];
+  }
+}
+
+}  // namespace
+
+int Lattice3D::fewestReflections(const LatticeNode& from, int m) const {
+  const int moving = d3q15::movingAxes(m);
+  for (int count = 1; count < 3; ++count)
+    for (int axes = 1; axes < moving; ++axes) {
+      if ((axes & ~moving) != 0 || __builtin_popcount(static_cast<unsigned>(axes)) != count)
+        continue;
+      int turned[3], kept[3];
+      split(m, axes, turned, kept);
+      const LatticeNode& landing = offset(from, kept[0], kept[1], kept[2]);
+      if (isComputed(landing.i, landing.j, landing.k) &&
+          offset(from, turned[0], turned[1], turned[2]).boundary)
+        return axes;
+    }
+  return moving;  // bounced back onto the soil node it left
+}
+
+void Lattice3D::placeReflections() {
+  for (LatticeNode& n : nodes_) n.reflection.fill(0);
+  // A population leaving a soil node towards a node outside the soil, and the axes along which
+  // it is reversed.
+  struct Departure {
+    const LatticeNode* from;
+    int m;
+    int axes;
+  };
+  // The boundary node that sends it back into the soil, and the direction there.
+  const auto landing = [this](const Departure& departure) {
+    int turned[3], kept[3];
+    split(departure.m, departure.axes, turned, kept);
+    const LatticeNode& wall = offset(*departure.from, turned[0], turned[1], turned[2]);
+    return std::make_pair(index(wall.i, wall.j, wall.k), d3q15::reflected(departure.m, departure.axes));
+  };
+  std::vector<Departure> departures;
+  for (const LatticeNode& n : nodes_) {
     if (!isComputed(n.i, n.j, n.k)) continue;
-    int closed = 0;
-    for (int d : faces)
-      if (n.neighbour[d] == nullptr || n.neighbour[d]->inactive) ++closed;
-    if (closed > 4) n.inactive = true;
+    for (int m = 1; m < d3q15::numDirections; ++m) {
+      const LatticeNode* towards = n.neighbour[m];
+      if (towards != nullptr && !isComputed(towards->i, towards->j, towards->k))
+        departures.push_back({&n, m, fewestReflections(n, m)});
+    }
+  }
+  // Bounced back, two populations never land on the same place: the clashes end.
+  for (bool clashed = true; clashed;) {
+    clashed = false;
+    std::vector<std::tuple<std::size_t, int, std::size_t>> landings;
+    for (std::size_t n = 0; n < departures.size(); ++n) {
+      const auto [wall, d] = landing(departures[n]);
+      landings.emplace_back(wall, d, n);
+    }
+    std::sort(landings.begin(), landings.end());
+    for (std::size_t n = 0; n + 1 < landings.size(); ++n) {
+      if (std::get<0>(landings[n]) != std::get<0>(landings[n + 1]) ||
+          std::get<1>(landings[n]) != std::get<1>(landings[n + 1]))
+        continue;
+      for (const std::size_t clash : {std::get<2>(landings[n]), std::get<2>(landings[n + 1])}) {
+        Departure& departure = departures[clash];
+        const int all = d3q15::movingAxes(departure.m);
+        clashed = clashed || departure.axes != all;
+        departure.axes = all;
+      }
+    }
+  }
+  for (const Departure& departure : departures) {
+    const auto [wall, d] = landing(departure);
+    nodes_[wall].reflection[d] = static_cast<std::uint8_t>(departure.axes);
   }
 }
 

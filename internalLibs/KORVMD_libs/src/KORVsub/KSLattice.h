@@ -12,6 +12,7 @@
 #include "KORVsub/KSDirections.h"
 
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <string>
@@ -42,6 +43,10 @@ struct LatticeNode {
   std::array<LatticeNode*, d3q15::numDirections> neighbour{};
   // The regions of a boundary node's faces (not owned), set by the boundary set.
   std::array<BoundaryRegion*, numFaces> region{};
+  // Where a closed boundary node takes the population it sends into the soil in direction d:
+  // the population that left the soil towards it, reflected on the axes of reflection[d]
+  // (bits of d3q15::axisBit); 0 when it sends nothing in d. Set by classifyNodes.
+  std::array<std::uint8_t, d3q15::numDirections> reflection{};
   const Korvella::RetentionCurve* retention = nullptr;  // the node's soil (not owned)
   double conductivity = 0.0;                            // kf / (theta_s - theta_r) [m/s]
   bool inactive = false;
@@ -104,7 +109,8 @@ public:
   void setOuterNodesInactive();
   // solid: inactive without an active neighbour, or a boundary node; boundary: inactive with
   // an active neighbour. From the second call on, an active interior node with more than four
-  // missing or inactive face neighbours is closed (its flags follow at the next call).
+  // missing or inactive face neighbours is closed (its flags follow at the next call). Then
+  // the reflections of the boundary nodes.
   void classifyNodes();
 
   // Inside the polygon (xPoly, zPoly) in the world x-z plane; the polygon is closed from its
@@ -146,6 +152,19 @@ private:
     return (static_cast<std::size_t>(i) * (cells_[1] + 1) + j) * (cells_[2] + 1) + k;
   }
   void linkNeighbours();
+  // A closed face reflects like a mirror: a population that leaves a soil node towards a
+  // boundary node comes back with its components reversed along the fewest axes that land it
+  // on a soil node again (the normal of a plane face; both normals at an edge, all three at a
+  // corner, which is the bounce-back), so that the face carries no normal flux and does not
+  // hold back the flow along it. Every population that leaves the soil comes back once: where
+  // two would land on the same place, both are bounced back.
+  void placeReflections();
+  // The fewest axes (bits) along which the population leaving the soil node in direction m is
+  // reversed.
+  int fewestReflections(const LatticeNode& from, int m) const;
+  const LatticeNode& offset(const LatticeNode& from, int dx, int dy, int dz) const {
+    return node(from.i + dx, from.j + dy, from.k + dz);
+  }
   template <typename Action>
   void forNodesInBlock(const std::vector<double>& xPoly, const std::vector<double>& zPoly,
                        double yMin, double yMax, Action action);

@@ -357,20 +357,21 @@ TEST_F(LakeOverSoilRuns, TheSeepageUnderALakeReachesDarcysSteadyFlow) {
   expectTheLakeAtRest(lake);
 }
 
-// A column of 3 x 3 (its 2 x 2 soil columns alike) from the start, every 5 steps: what the soil
-// between its second and its top layer gains (trapezoidal over the layers) equals what enters
-// its top layer less what leaves its second layer, integrated over the output times. (The lowest
-// layer drains also sideways into the seepage face's corner nodes: its flux tells nothing.)
+// A column of 3 x 3 (its 2 x 2 soil columns alike, each beside two closed faces) from the start,
+// at every step: what the soil between its second and its ninth layer gains (trapezoidal over
+// the layers) equals within 1e-4 what enters its ninth layer less what leaves its second,
+// integrated over the output times. (The flux written at the top layer, beside the lake's
+// pressure, is not the flux through the soil's top: it is off by 2 % while the front enters.)
 TEST_F(LakeOverSoilRuns, TheSoilGainsTheWaterThatSeepsIntoIt) {
   useFolder("narrow");
   LakeOverSoil lake;
   lake.columns = 3;
   lake.runTime = 600.0;
-  lake.outputStep = 5.0 * lake.timeStep();
+  lake.outputStep = lake.timeStep();
   const ProcessResult result = runKrc(lake.model(folder));
   ASSERT_EQ(result.exitCode, 0) << result.out << result.err;
   const double h = lake.h, x = h;
-  const long topLayer = 10, second = 2;
+  const long ninth = 9, second = 2;
   std::map<double, double> stored, net;  // by output time
   for (const auto& entry : fs::directory_iterator(folder)) {
     const std::string name = entry.path().filename().string();
@@ -381,15 +382,15 @@ TEST_F(LakeOverSoilRuns, TheSoilGainsTheWaterThatSeepsIntoIt) {
       if (prefix[14] == 't') {
         const auto theta = byLayer(rows, x, 2, h);
         double water = 0.0;
-        for (long k = second; k <= topLayer; ++k) water += (k == second || k == topLayer ? 0.5 : 1.0) * theta.at(k) * h;
+        for (long k = second; k <= ninth; ++k) water += (k == second || k == ninth ? 0.5 : 1.0) * theta.at(k) * h;
         stored[time] = water;
       } else {
         const auto flux = byLayer(rows, x, 3, h);
-        net[time] = flux.at(second) - flux.at(topLayer);
+        net[time] = flux.at(second) - flux.at(ninth);
       }
     }
   }
-  ASSERT_GT(net.size(), 200u);
+  ASSERT_GT(net.size(), 1000u);
   ASSERT_EQ(stored.size(), net.size());
   double infiltrated = 0.0;
   for (auto at = std::next(net.begin()); at != net.end(); ++at) {
@@ -398,7 +399,7 @@ TEST_F(LakeOverSoilRuns, TheSoilGainsTheWaterThatSeepsIntoIt) {
   }
   const double gained = stored.rbegin()->second - stored.begin()->second;
   EXPECT_GT(gained, 0.05);
-  EXPECT_NEAR(gained, infiltrated, 0.01 * gained);
+  EXPECT_NEAR(gained, infiltrated, 1e-4 * gained);
   expectTheLakeAtRest(lake);
 }
 

@@ -35,11 +35,11 @@ TEST_F(Boundaries, SeriesAreInterpolatedAndHeldBeyondTheirEnds) {
 
 class Placement : public test::InTestFolder {
 protected:
-  // A box of 4 x 6 x 4 cells of 0.5 m with the boundary blocks.
-  LatticeModel& built(const std::string& boundaries) {
+  // A box of 4 x 6 x 4 cells of 0.5 m (or the size) with the boundary blocks.
+  LatticeModel& built(const std::string& boundaries, double cellSize = 0.5) {
     test::Region region;
     region.cells[1] = 6;
-    region.cellSize = 0.5;
+    region.cellSize = cellSize;
     region.boundaries = boundaries;
     model_ = std::make_unique<test::RegionModel>(region);
     return model_->model();
@@ -53,22 +53,31 @@ private:
 };
 
 // z from 0 to 1 and y from 0 to 2 on the west face: node index ranges z 0..2 and y 0..4. The
-// first soil node of every line gives its western neighbour the region, and in the lines at
-// z index 1 its lower neighbour as well.
-TEST_F(Placement, AWestRegionReachesTheWesternNeighboursOfTheFirstSoilNodes) {
+// first soil node of every line gives its western neighbour the region; on the lines along the
+// lattice's edges the first boundary node that sends into the soil gets it. The bottom face
+// beside the lowest soil nodes keeps its own region.
+TEST_F(Placement, AWestRegionReachesItsFaceUpToTheEdgesAndNoOtherFace) {
   LatticeModel& model =
       built(boundary("type = seepage\nface = west\nfrom_to1 = ( 0 1 )\nfrom_to2 = ( -0.3 2 )\n"));
   const BoundaryRegion* west = model.getBoundary().getRegions().at(0).get();
   for (unsigned j = 0; j <= 6; ++j)
     for (unsigned k = 0; k <= 4; ++k) {
-      const bool inRange = j >= 1 && j <= 4 && k >= 1 && k <= 2;
+      const bool inRange = j <= 4 && k <= 2;
       EXPECT_EQ(at(0, j, k, West) == west, inRange) << j << " " << k;
       if (!inRange) {
         EXPECT_EQ(at(0, j, k, West)->position, '0') << j << " " << k;
       }
     }
-  for (unsigned j = 1; j <= 4; ++j) EXPECT_EQ(at(1, j, 0, South), west) << j;
-  EXPECT_EQ(at(1, 5, 0, South)->kind, BounceBack);
+  for (unsigned j = 1; j <= 4; ++j) EXPECT_EQ(at(1, j, 0, South)->position, '0') << j;
+}
+
+// 0.3 m in cells of 0.1 m is 2.9999999999999996 cells: the node index 3 all the same.
+TEST_F(Placement, ARangeEndARoundingErrorShortOfANodeReachesIt) {
+  LatticeModel& model = built(
+      boundary("type = seepage\nface = north\nfrom_to1 = ( 0.1 0.3 )\nfrom_to2 = ( 0 0.6 )\n"),
+      0.1);
+  const BoundaryRegion* north = model.getBoundary().getRegions().at(0).get();
+  for (unsigned i = 1; i <= 3; ++i) EXPECT_EQ(at(i, 3, 4, North), north) << i;
 }
 
 TEST_F(Placement, BackAndFrontRegionsReachTheirOwnFaces) {
@@ -124,18 +133,23 @@ protected:
   Array4D before{15, 5, 5, 9};
 };
 
-TEST_F(Kinds, BounceBackReturnsWhatLeftTheSoilAndSkipsUnusableSources) {
+// A closed face sends back what left the soil towards it, reversed along its normal (a mirror),
+// along both normals at an edge and all three at a corner; where nothing would arrive in the
+// soil it writes nothing.
+TEST_F(Kinds, ClosedFacesReflectLikeMirrors) {
   apply(BounceBack, East, 4, 2, 3);
-  // The diagonal sources of (4, 2, 3) on the east face: (3, j +- 1, k +- 1), all soil.
-  EXPECT_EQ(f(3, 4, 2, 3), old(1, 3, 2, 3));
-  EXPECT_EQ(f(8, 4, 2, 3), old(14, 3, 3, 4));
-  EXPECT_EQ(f(13, 4, 2, 3), old(7, 3, 1, 2));
-  // At the edge (4, 0, 3) the normal source is a boundary node and two diagonals leave.
+  EXPECT_EQ(f(3, 4, 2, 3), old(1, 3, 2, 3));    // the normal: straight back
+  EXPECT_EQ(f(8, 4, 2, 3), old(7, 3, 2, 3));    // (-1, 1, 1) is (1, 1, 1) mirrored in x
+  EXPECT_EQ(f(13, 4, 2, 3), old(14, 3, 2, 3));  // (-1, -1, -1) from (1, -1, -1)
+  // The edge (4, 0, 3): mirrored in x and y; its normal and (-1, -1, 1) reach no soil.
   apply(BounceBack, East, 4, 0, 3);
+  EXPECT_EQ(f(8, 4, 0, 3), old(10, 3, 1, 3));
   EXPECT_EQ(f(3, 4, 0, 3), old(3, 4, 0, 3));
-  EXPECT_EQ(f(8, 4, 0, 3), old(14, 3, 1, 4));
   EXPECT_EQ(f(9, 4, 0, 3), old(9, 4, 0, 3));
-  // Without its inner neighbour a face writes nothing.
+  // The corner (4, 0, 0) sends (-1, 1, 1) into (3, 1, 1): straight back.
+  apply(BounceBack, East, 4, 0, 0);
+  EXPECT_EQ(f(8, 4, 0, 0), old(14, 3, 1, 1));
+  // Beside no soil a face writes nothing.
   apply(BounceBack, East, 0, 2, 3);
   EXPECT_EQ(f.data, before.data);
 }
@@ -171,6 +185,8 @@ TEST_F(Kinds, HydrostaticFacesAreOpenBelowTheWaterLevel) {
   }
 }
 
+// Decided by the soil beside the face: at the edge (2, 0, 0) of the bottom the soil it sends
+// into, (3, 1, 1) first.
 TEST_F(Kinds, SeepageOpensAtSaturation) {
   for (double inner : {0.999, 1.0}) {
     flow.theta_(3, 2, 3) = inner;
@@ -179,6 +195,12 @@ TEST_F(Kinds, SeepageOpensAtSaturation) {
                                 ? old(1, 3, 2, 3)
                                 : 2 * equilibrium.equilibriumValue(3, 1.0, 0.0) - old(1, 3, 2, 3);
     EXPECT_DOUBLE_EQ(f(3, 4, 2, 3), expected) << inner;
+    flow.theta_(3, 1, 1) = inner;
+    apply(Seepage, South, 2, 0, 0);
+    const double edge = inner < 1.0
+                            ? old(14, 2, 1, 1)  // (1, -1, -1) mirrored in y and z
+                            : 2 * equilibrium.equilibriumValue(7, 1.0, 0.0) - old(13, 3, 1, 1);
+    EXPECT_DOUBLE_EQ(f(7, 2, 0, 0), edge) << inner;
   }
 }
 

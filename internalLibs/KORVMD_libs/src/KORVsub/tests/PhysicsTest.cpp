@@ -1,6 +1,7 @@
 // The lattice-Boltzmann solution against solutions known without it: a closed saturated box at
-// rest stays hydrostatic and conserves its water, a saturated column between two pressure heads
-// carries Darcy's flux, and infiltration into a dry van Genuchten soil follows a fine-grid
+// rest stays hydrostatic and conserves its water, a draining one around an inactive block keeps
+// it, a saturated column between two pressure heads carries Darcy's flux in every column, and
+// infiltration into a dry van Genuchten soil follows a fine-grid
 // finite-volume solution of the same Richards equation.
 #include "SubsurfaceSupport.h"
 
@@ -73,9 +74,9 @@ TEST_F(Physics, AClosedSaturatedBoxStaysHydrostatic) {
 }
 
 // Saturated column of 8 x 8 x 20 cells of 0.1 m between the pressure heads 1.0 m at the bottom
-// and 0.2 m at the top: the steady flux is Darcy's -kf (dpsi/dz + 1) of the computed head within
-// 1 % two or more cells from the side walls, and its size kf (dpsi / L + 1) within 1 % for a
-// length L between 19 and 20 cells.
+// and 0.2 m at the top, its side faces closed: the steady flux is Darcy's -kf (dpsi/dz + 1) of
+// the computed head within 1 % in every column, those beside the faces and in the corners too,
+// and its size kf (dpsi / L + 1) within 1 % for a length L between 19 and 20 cells.
 TEST_F(Physics, ASaturatedColumnCarriesDarcysFlux) {
   write("bottom.txt", "0 1.0\n");
   write("top.txt", "0 0.2\n");
@@ -98,8 +99,8 @@ TEST_F(Physics, ASaturatedColumnCarriesDarcysFlux) {
 
   const FlowVariables& flow = model.getFlowVariables();
   const double h = 0.1;
-  for (unsigned i = 2; i <= 6; ++i)
-    for (unsigned j = 2; j <= 6; ++j)
+  for (unsigned i = 1; i <= 7; ++i)
+    for (unsigned j = 1; j <= 7; ++j)
       for (unsigned k = 2; k <= 18; ++k) {
         double x, y, z;
         flow.computeVelocity(i, j, k, x, y, z);
@@ -108,13 +109,40 @@ TEST_F(Physics, ASaturatedColumnCarriesDarcysFlux) {
         const double darcy = -column.kf * (gradient + 1.0);
         EXPECT_NEAR(z, darcy, 0.01 * std::abs(darcy)) << i << " " << j << " " << k;
       }
-  double x, y, z;
-  flow.computeVelocity(4, 4, 10, x, y, z);
   const double difference = 0.2 - 1.0;
   const double shortest = column.kf * (difference / (19 * h) + 1.0);
   const double longest = column.kf * (difference / (20 * h) + 1.0);
-  EXPECT_GE(std::abs(z), 0.99 * std::min(std::abs(shortest), std::abs(longest))) << z;
-  EXPECT_LE(std::abs(z), 1.01 * std::max(std::abs(shortest), std::abs(longest))) << z;
+  for (unsigned corner : {1u, 4u}) {
+    double x, y, z;
+    flow.computeVelocity(corner, corner, 10, x, y, z);
+    EXPECT_GE(std::abs(z), 0.99 * std::min(std::abs(shortest), std::abs(longest))) << z;
+    EXPECT_LE(std::abs(z), 1.01 * std::max(std::abs(shortest), std::abs(longest))) << z;
+  }
+}
+
+// A closed box of 4 x 5 x 10 cells of 0.1 m, its soil at saturation 0.5 draining under
+// gravity around an inactive block in a corner: total theta stays within 1e-12 (relative) at
+// every step, while the soil at the top dries by more than 0.02.
+TEST_F(Physics, AClosedBoxKeepsItsWaterWhileItDrainsAroundABlock) {
+  Region box;
+  box.cells[0] = 4;
+  box.cells[1] = 5;
+  box.cells[2] = 10;
+  box.cellSize = 0.1;
+  box.timeStep = stepForTau(1.3, box.kf, box.cellSize);
+  box.retention = sandyLoam;
+  box.zones =
+      "ZONE {\nname = block\ntype = block\ninactive = yes\nymin = -1\nymax = 0.25\n"
+      "x_values = ( -1 0.15 0.15 -1 -1 )\nz_values = ( -1 -1 0.55 0.55 -1 )\n}\n";
+  RegionModel region(box);
+  LatticeModel& model = region.model();
+  const double initial = test::totalTheta(model);
+  double worst = 0.0;
+  run(model, 3000, [&](int) {
+    worst = std::max(worst, std::abs(test::totalTheta(model) / initial - 1.0));
+  });
+  EXPECT_LT(worst, 1e-12);
+  EXPECT_LT(model.getFlowVariables().theta_(3, 4, 9), 0.48);
 }
 
 // The soil of Celia et al. (1990): van Genuchten alpha 3.35 1/m, n 2, theta_s 0.368, theta_r

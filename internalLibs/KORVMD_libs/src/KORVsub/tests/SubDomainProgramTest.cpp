@@ -1,6 +1,7 @@
 // KORVSUB regions through the whole tool chain (converter, the fronts 'setup' and 'simulation'
 // with the multi-domain workers), judged by the cut files they leave: a closed box at rest stays hydrostatic with
-// its seepage line at the entry head, a saturated column carries Darcy's flux, two soils in
+// its seepage line at the entry head, a saturated column carries Darcy's flux in every column
+// (beside its closed faces too), two soils in
 // series carry the harmonic-mean flux, an inactive block shows no values and carries no flow,
 // a hotstart goes on where the first run stopped,
 // 1 and 15 threads write the same files, and faulty input ends the run naming what is wrong.
@@ -17,6 +18,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -189,27 +191,50 @@ TEST_F(SubsurfaceProgram, AClosedBoxAtRestWritesItsHydrostaticState) {
   }
 }
 
-// Saturated column of 8 x 8 x 20 cells of 0.1 m between the pressure heads 1.0 m at the bottom
-// and 0.2 m at the top: in its centre column the flux written is Darcy's -kf (dpsi/dz + 1) of
-// the heads written within 1 %.
-TEST_F(SubsurfaceProgram, ASaturatedColumnCarriesDarcysFlux) {
-  Region column = sandyLattice(8, 8, 20, 0.1);
-  column.endTime = 12000 * column.timeStep;
-  betweenHeads(column, "from_to1 = ( 0 0.8 )\nfrom_to2 = ( 0 0.8 )\n");
-  column.output = finalPlane("hlb velocity", "0.4");
+// Saturated column of 4 x 4 x 20 cells of 0.1 m between the pressure heads 1.0 m at the bottom
+// and 0.2 m at the top, its four side faces closed, at the relaxation time 1.5: the flux written
+// in every column (the cut planes through the corner row and the middle column: corners, beside
+// a face, the middle) is Darcy's -kf (dpsi/dz + 1) of the heads written within 1 %, and
+// kf (1 + (0.2 - 1.0) / (19 h)) within 1 %, the heads being held halfway between the boundary
+// nodes and the soil. 1 and 15 threads write the same files.
+TEST_F(SubsurfaceProgram, ASaturatedColumnCarriesDarcysFluxInEveryColumn) {
+  Region column = sandyLattice(4, 4, 20, 0.1);
+  column.timeStep = 2.0 * column.timeStep;
+  column.endTime = 1500 * column.timeStep;  // 1.25 diffusion times L^2 / D
+  betweenHeads(column, "from_to1 = ( 0 0.4 )\nfrom_to2 = ( 0 0.4 )\n");
+  column.output = "output_time_step = 1e9\nconsole_time_step = 1e9\n";
+  for (const char* plane : {"xz\ncut_plane_position = 0.1", "yz\ncut_plane_position = 0.2"})
+    column.output += specialOutput("type = cut_plane\nvalues = ( hlb velocity )\nformat = ascii\n"
+                                   "cut_plane = " + std::string(plane) + "\noutput_time_step = 1e9\n");
+  constant("threads", "bottom.txt", 1.0);
+  constant("threads", "top.txt", 0.2);
   const ProcessResult result = run(column);
   ASSERT_EQ(result.exitCode, 0) << result.out << result.err;
+  ASSERT_EQ(run(column, "threads", 15).exitCode, 0);
 
   const double h = column.cellSize;
-  std::vector<double> head(21, 0.0), flux(21, 0.0);
-  for (const auto& row : rows("soil_cutplane_hlb_xz.dat"))
-    if (std::abs(row.at(0) - 0.4) < 1e-9) head[std::lround(row.at(1) / h)] = row.at(2);
-  for (const auto& row : rows("soil_cutplane_velocity_xz.dat"))
-    if (std::abs(row.at(0) - 0.4) < 1e-9) flux[std::lround(row.at(1) / h)] = row.at(3);
-  for (int k = 2; k <= 18; ++k) {
-    const double darcy = -column.kf * ((head[k + 1] - head[k - 1]) / (2 * h) + 1.0);
-    EXPECT_NEAR(flux[k], darcy, 0.01 * std::abs(darcy)) << k;
+  const double darcy = column.kf * (1.0 + (0.2 - 1.0) / (19 * h));
+  std::size_t checked = 0;
+  for (const char* plane : {"xz", "yz"}) {
+    const std::string heads = std::string("soil_cutplane_hlb_") + plane + ".dat";
+    const std::string fluxes = std::string("soil_cutplane_velocity_") + plane + ".dat";
+    for (const std::string& file : {heads, fluxes})
+      EXPECT_EQ(text(file), text(file, "threads")) << file;
+    std::map<std::pair<long, long>, double> head, flux;  // by (column, layer)
+    for (const auto& row : rows(heads))
+      head[{std::lround(row.at(0) / h), std::lround(row.at(1) / h)}] = row.at(2);
+    for (const auto& row : rows(fluxes))
+      flux[{std::lround(row.at(0) / h), std::lround(row.at(1) / h)}] = row.at(3);
+    for (long a = 1; a <= 3; ++a)
+      for (long k = 2; k <= 18; ++k) {
+        const double local =
+            -column.kf * ((head.at({a, k + 1}) - head.at({a, k - 1})) / (2 * h) + 1.0);
+        EXPECT_NEAR(flux.at({a, k}), local, 0.01 * std::abs(local)) << plane << " " << a << " " << k;
+        EXPECT_NEAR(-flux.at({a, k}), darcy, 0.01 * darcy) << plane << " " << a << " " << k;
+        ++checked;
+      }
   }
+  EXPECT_EQ(checked, 2u * 3u * 17u);
 }
 
 // A column of 6 x 4 x 20 cells of 0.1 m between the heads 1.0 m at the bottom and 0.2 m at the
@@ -246,9 +271,7 @@ TEST_F(SubsurfaceProgram, AnInactiveBlockShowsNoValuesAndCarriesNoFlow) {
 // A column of 16 x 16 x 8 cells of 0.25 m: soil of kf 1e-4 below z = 0.875 m, 4e-5 above,
 // heads 1.0 m at the bottom and 0.2 m at the top. Its centre column carries the series flux
 // (H(0.25) - H(1.75)) / ((zi - 0.25) / k1 + (1.75 - zi) / k2) of its total heads H, between
-// the values for the interface zi half a cell below and above 0.875 m. (The closed side faces
-// hold back the vertical flux of the cells beside them where the relaxation time is not 1,
-// the lower soil's here: a lattice this wide keeps that out of its centre.)
+// the values for the interface zi half a cell below and above 0.875 m.
 TEST_F(SubsurfaceProgram, TwoSoilsInSeriesCarryTheHarmonicMeanFlux) {
   const double lower = 1e-4, upper = 4e-5, h = 0.25;
   Region column = sandyLattice(16, 16, 8, h, upper);
