@@ -38,7 +38,6 @@ ApparentCohesionAngles::ApparentCohesionAngles(const SedParameters& parameters,
   KORV_ASSERT(cohesion.deposition_threshold <= 1.0, anglesUnit, "saturationThresholdDeposition_ <= 1.0");
   KORV_ASSERT(cohesion.factor_tau_suc >= 0.0 && cohesion.factor_tau_suc <= 10.0, anglesUnit,
               "factorTauSuc_ >= 0.0 && factorTauSuc_ <= 10.0");
-  KORV_ASSERT(parameters.getRetentionCurve() != nullptr, anglesUnit, "sedParams_->getRetentionCurve() != nullptr");
 }
 
 void ApparentCohesionAngles::modifyFailureSlopes(const Element& cell, double&, double& dry, double& deposited,
@@ -55,6 +54,8 @@ void ApparentCohesionAngles::modifyFailureSlopes(const Element& cell, double&, d
   if (s <= 0.0 || s >= 1.0) {
     dry = repose;
   } else {
+    // The subsurface coupling hands over its retention curve after the set-up.
+    KORV_ASSERT(sedParams_.getRetentionCurve() != nullptr, anglesUnit, "sedParams_->getRetentionCurve() != nullptr");
     const std::vector<double>& table = sedParams_.getRetentionCurve()->getSuctionTable();
     const std::size_t k = static_cast<std::size_t>(s / 0.01);
     const double t = k <= 99 ? table.at(k) - (table.at(k) - table.at(k + 1)) / 0.01 * (s - k / 100.0) : 0.0;
@@ -70,7 +71,9 @@ void ApparentCohesionAngles::modifyFailureSlopes(const Element& cell, double&, d
 ApparentCohesionThetaCritical::ApparentCohesionThetaCritical(const SedParameters& parameters,
                                                              const KORVparse::IRapparentCohesion* cohesion)
     : sedParams_(parameters) {
-  KORV_ASSERT(cohesion != nullptr, shieldsUnit, "No block APPARENT_COHESION is defined in input file, but needed.");
+  if (cohesion == nullptr)
+    korv::fail("No block APPARENT_COHESION is defined in input file, but needed.\nThe cells of the region lie over a "
+               "subsurface region: MORPHOLOGY > APPARENT_COHESION says how its apparent cohesion holds the bed.");
   inverse_ = cohesion->inverse_apparent != "off";
   factorTauSuc_ = cohesion->factor_tau_suc;
   depositionThreshold_ = cohesion->deposition_threshold;
@@ -80,15 +83,21 @@ ApparentCohesionThetaCritical::ApparentCohesionThetaCritical(const SedParameters
   KORV_ASSERT(depositionThreshold_ >= 0.0, shieldsUnit, "depositionThreshold_ >= 0.0");
   KORV_ASSERT(depositionThreshold_ <= 1.0, shieldsUnit, "depositionThreshold_ <= 1.0");
   KORV_ASSERT(heightAboveBed_ > 0.0, shieldsUnit, "heightAboveBed_ > 0.0");
-  // The constants depend only on the input: set here, before any parallel loop.
+  // The constants of the input are set here, before any parallel loop; the largest suction
+  // needs the retention curve, which the subsurface coupling hands over after the set-up.
   const Korvella::Settings& settings = Korvella::getSettings();
   shieldsFactor_ = 1.0 / (parameters.getS_Minus_1() * settings.density * settings.gravity);
   const double profile = 2.5 * std::log(heightAboveBed_) + 8.5;
   profileFactor_ = 0.68 * profile * profile;
-  KORV_ASSERT(parameters.getRetentionCurve() != nullptr, shieldsUnit, "sedParams_->getRetentionCurve() != nullptr");
-  tauSuctionMax_ = parameters.getTanAngleOfRepose() * parameters.getRetentionCurve()->getMaxSuctionStress() *
-                   factorTauSuc_ / profileFactor_;
-  KORV_ASSERT(tauSuctionMax_ > 0.0, shieldsUnit, "tauSuctionMax_ > 0.0");
+}
+
+void ApparentCohesionThetaCritical::prepare() {
+  std::call_once(prepared_, [this] {
+    KORV_ASSERT(sedParams_.getRetentionCurve() != nullptr, shieldsUnit, "sedParams_->getRetentionCurve() != nullptr");
+    tauSuctionMax_ = sedParams_.getTanAngleOfRepose() * sedParams_.getRetentionCurve()->getMaxSuctionStress() *
+                     factorTauSuc_ / profileFactor_;
+    KORV_ASSERT(tauSuctionMax_ > 0.0, shieldsUnit, "tauSuctionMax_ > 0.0");
+  });
 }
 
 bool ApparentCohesionThetaCritical::acts(const Element& cell, bool strict, double& saturation,
@@ -123,6 +132,7 @@ void ApparentCohesionThetaCritical::modifyThetaCritical(Korvella::PlaneElementIn
     thetaCritical += thetaSuction;
     return;
   }
+  prepare();
   const double largest = shieldsFactor_ / sedParams_.getGrainDiameter(classIndex) * tauSuctionMax_;
   const double delta = largest - thetaSuction;
   KORV_ASSERT(delta >= 0.0, shieldsUnit,
@@ -141,6 +151,7 @@ void ApparentCohesionThetaCritical::modifyTauCritical(Korvella::PlaneElementInte
     tauCritical += tauSuction;
     return;
   }
+  prepare();
   const double delta = tauSuctionMax_ - tauSuction;
   KORV_ASSERT(delta >= 0.0, shieldsUnit,
               text("deltaTau = ", delta) + text(" tauSuctionMax_ = ", tauSuctionMax_) +

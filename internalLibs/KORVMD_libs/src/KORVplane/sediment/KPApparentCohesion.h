@@ -21,6 +21,7 @@
 #include "KORVplane/sediment/KPTransportGravity.h"
 #include "KORVroot/TransportCapacity.h"
 
+#include <mutex>
 #include <vector>
 
 namespace KORVparse {
@@ -47,11 +48,12 @@ private:
 
 class ApparentCohesionThetaCritical : public Korvella::ThetaCriticalModificationInterface {
 public:
-  // The block's values out of range are failed internal conditions; so is a missing retention
-  // curve.
+  // Without the block the set-up stops (the cells lie over a subsurface region); the block's
+  // values out of range are failed internal conditions, and so is a retention curve missing when
+  // the first cell needs it.
   ApparentCohesionThetaCritical(const SedParameters& parameters, const KORVparse::IRapparentCohesion* cohesion);
 
-  void update(Korvella::PlaneElementInterface& element) override {}
+  void update(Korvella::PlaneElementInterface&) override { prepare(); }
   void modifyThetaCritical(Korvella::PlaneElementInterface& element, std::size_t classIndex, double& thetaCritical,
                            double& theta) override;
   void modifyTauCritical(Korvella::PlaneElementInterface& element, double& tauCritical, double& tau) override;
@@ -59,6 +61,8 @@ public:
   double computeThetaSuction(double porePressure, double saturation, std::size_t classIndex) const;
 
 private:
+  // The largest suction from the retention curve, once, whichever thread comes first.
+  void prepare();
   // The cell's (S, p) when cohesion acts on it: a subsurface value, S <= 1 and a deposit not
   // above the threshold (strictly below it for the stresses).
   bool acts(const Element& cell, bool strict, double& saturation, double& porePressure) const;
@@ -70,7 +74,8 @@ private:
   bool inverse_;
   double shieldsFactor_;
   double profileFactor_;
-  double tauSuctionMax_;
+  double tauSuctionMax_ = 0.0;
+  std::once_flag prepared_;
 };
 
 }  // namespace KorvPlane

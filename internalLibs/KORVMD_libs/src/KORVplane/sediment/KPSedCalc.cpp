@@ -161,14 +161,16 @@ void SedCalc::initUpwindFactors(const KORVparse::IRmorph2d& morphology) {
 void SedCalc::initTransportFormulas(const KORVparse::IRkorvplane& input) {
   const KORVparse::IRbedloadFormula2d& formula = *input.morph_ptr->bedload_ptr->formula_ptr;
   thetaCriticalModifiers_.clear();
+  // Apparent cohesion first (its block is needed over a subsurface region), then the local
+  // slope, then the plants.
+  const KORVparse::IRapparentCohesion* cohesion = input.morph_ptr->apparentcohesion_ptr;
+  const bool subsurface = grid_.getNumElements() > 0 && grid_.getElement(0).tmpVar_.isSubSurfaceFlow();
+  if (subsurface)
+    thetaCriticalModifiers_.push_back(std::make_unique<ApparentCohesionThetaCritical>(sedParameters_, cohesion));
   const std::string& correction = formula.local_slope_correction;
   if (correction == "local_slope_vanrijn" || correction == "local_slope_chen")
-    thetaCriticalModifiers_.push_back(
-        std::make_unique<LocalSlopeThetaCritical>(sedParameters_, grid_.getNumElements(), correction));
-  if (grid_.getNumElements() > 0 && grid_.getElement(0).tmpVar_.isSubSurfaceFlow() &&
-      input.morph_ptr->apparentcohesion_ptr != nullptr)
-    thetaCriticalModifiers_.push_back(
-        std::make_unique<ApparentCohesionThetaCritical>(sedParameters_, input.morph_ptr->apparentcohesion_ptr));
+    thetaCriticalModifiers_.push_back(std::make_unique<LocalSlopeThetaCritical>(
+        sedParameters_, grid_.getNumElements(), correction, cohesion, subsurface));
   if (input.veg_ptr != nullptr && input.veg_ptr->vegFeedback_prt != nullptr &&
       input.veg_ptr->vegFeedback_prt->theta_critic_veg_ != 0.0)
     thetaCriticalModifiers_.push_back(std::make_unique<VegetationThetaCritical>());

@@ -85,13 +85,14 @@ void SuspCalc::createLaws(const KORVparse::IRkorvplane& input) {
 
   inform("KPSuspCalc: Init Exchange Rate");
   const KORVparse::IRmorph2d& morphology = *input.morph_ptr;
-  if (grid_.getNumElements() > 0 && grid_.getElement(0).tmpVar_.isSubSurfaceFlow())
+  const bool subsurface = grid_.getNumElements() > 0 && grid_.getElement(0).tmpVar_.isSubSurfaceFlow();
+  if (subsurface)
     thetaCriticalModifiers_.push_back(
         std::make_unique<ApparentCohesionThetaCritical>(sedParameters_, morphology.apparentcohesion_ptr));
   const std::string& slope = parameter.local_slope_correction;
   if (slope == "local_slope_vanrijn" || slope == "local_slope_chen")
-    thetaCriticalModifiers_.push_back(
-        std::make_unique<LocalSlopeThetaCritical>(sedParameters_, grid_.getNumElements(), slope));
+    thetaCriticalModifiers_.push_back(std::make_unique<LocalSlopeThetaCritical>(
+        sedParameters_, grid_.getNumElements(), slope, morphology.apparentcohesion_ptr, subsurface));
 }
 
 void SuspCalc::createExchangeTerms(const KORVparse::IRkorvplane& input) {
