@@ -2,12 +2,13 @@
 // GEOMETRY > MOVABLE_BED. The file's first row is 0 and the numbers of the moved nodes, every
 // further row a time [s] and the absolute bed elevation of each listed node. Each series starts
 // at time 0 with the node's mesh elevation, so a node moves linearly from it to the first file
-// row. The region evaluates the series every step; applyNodeElevations then sets the nodes and
-// refreshes the bed geometry of every cell and edge.
+// row, unless that row is at time 0 itself and gives the start. The region evaluates the series
+// every step; applyNodeElevations then sets the nodes and refreshes the bed geometry of every
+// cell and edge.
 //
 // A refused file (no rows, only the header, a header not starting with 0, a node number the
-// mesh lacks, a number listed twice) is an error naming the file; with continue-on-error the
-// moving bed moves no node.
+// mesh lacks, a number listed twice, times that do not increase from 0) is an error naming the
+// file; with continue-on-error the moving bed moves no node.
 #pragma once
 
 #include "KORVcore/BoundarySerie.h"

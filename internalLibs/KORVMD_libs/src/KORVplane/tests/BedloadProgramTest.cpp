@@ -244,8 +244,8 @@ TEST(PlaneBedloadProgram, AContinuedRunStartsFromTheBedOfTheRestartTime) {
   for (const char* quantity : quantities) EXPECT_EQ(run.nodes("second", quantity, 0), atRestart[quantity]) << quantity;
 }
 
-// A node of the moving bed goes linearly from its mesh level to the first row of the file; the
-// file's faults end the run naming it.
+// A node of the moving bed goes linearly from its mesh level to the first row of the file, or
+// from a row at 0 that the file gives; the file's faults end the run naming it.
 TEST(PlaneBedloadProgram, AMovingBedFollowsItsFileAndItsFaultsNameIt) {
   const ProgramRun run;
   Flume model = closedFlume("moving");
@@ -264,10 +264,23 @@ TEST(PlaneBedloadProgram, AMovingBedFollowsItsFileAndItsFaultsNameIt) {
   EXPECT_NEAR(half.at(29), 0.2, 0.006) << "node 30 rises";
   EXPECT_NEAR(run.nodes("moving", "z_bed", 2).at(4), -0.2, 0.003);
 
+  // From the row at 0 (node 5 at 0.1) to -0.2 at 20 s: -0.05 at 10 s; node 30 jumps to 0.2 at
+  // the start and reaches 0.4, whatever the bed load does around it; one row at 0 alone holds the
+  // node there.
+  run.write("moving.txt", "0 5 30\n0 0.1 0.2\n20 -0.2 0.4\n");
+  ASSERT_EQ(planetest::runFlume(run, model).exitCode, 0);
+  EXPECT_NEAR(run.nodes("moving", "z_bed", 1).at(4), -0.05, 0.005) << "half way at 10 s";
+  EXPECT_NEAR(run.nodes("moving", "z_bed", 2).at(29), 0.4, 0.006) << "the bed load does not hold it back";
+  run.write("moving.txt", "0 5\n0 0.1\n");
+  ASSERT_EQ(planetest::runFlume(run, model).exitCode, 0);
+  EXPECT_EQ(run.nodes("moving", "z_bed", 2).at(4), 0.1);
+
   const std::pair<const char*, const char*> faults[] = {
       {"1 5\n20 -0.2\n", "First value has to be 0!"},
       {"0 5\n", "It has only one line!"},
       {"0 5 999\n20 -0.2 0\n", "Not all node Ids found in the grid!"},
+      {"0 5\n10 -0.2\n10 -0.1\n", "The time 10 on line 3 does not follow 10"},
+      {"0 5\n-5 -0.2\n", "The time -5 on line 2 does not follow 0"},
   };
   for (const auto& [text, message] : faults) {
     run.write("moving.txt", text);
