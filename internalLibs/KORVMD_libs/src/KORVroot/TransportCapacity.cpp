@@ -18,6 +18,7 @@
 #include "KorvException.h"
 
 #include <functional>
+#include <sstream>
 #include <utility>
 
 namespace Korvella {
@@ -37,37 +38,40 @@ double hidingExponentOr(const SedParameters& p, double fallback) {
 using Maker = std::function<std::unique_ptr<TransportCapacity>(const SedParameters&,
                                                                PlaneElementInterface*)>;
 
-const std::vector<std::pair<std::string, Maker>>& formulaTable() {
-  static const std::vector<std::pair<std::string, Maker>> table = {
-      {"mpm_multi", [](auto& p, auto* e) { return std::make_unique<TransportMPMMulti>(p, e); }},
-      {"ashidamichiue",
-       [](auto& p, auto* e) { return std::make_unique<TransportAshidaMichiue>(p, e); }},
+// A formula: its name, its maker and the grain diameters [mm] of the data it was fitted to
+// (0 and 0 where the user's coefficients make it).
+struct Formula {
+  std::string name;
+  Maker make;
+  double smallest, largest;
+};
+
+const std::vector<Formula>& formulaTable() {
+  static const std::vector<Formula> table = {
+      {"mpm_multi", [](auto& p, auto* e) { return std::make_unique<TransportMPMMulti>(p, e); }, 0.4, 29.0},
+      {"ashidamichiue", [](auto& p, auto* e) { return std::make_unique<TransportAshidaMichiue>(p, e); }, 0.3,
+       7.0},
       {"parker",
-       [](auto& p, auto* e) {
-         return std::make_unique<TransportParker>(p, e, hidingExponentOr(p, -0.0951));
-       }},
-      {"wilcockcrowe",
-       [](auto& p, auto* e) { return std::make_unique<TransportWilcockCrowe>(p, e); }},
-      {"mpmh",
-       [](auto& p, auto* e) {
-         return std::make_unique<TransportMPMH>(p, e, hidingExponentOr(p, -1e10));
-       }},
+       [](auto& p, auto* e) { return std::make_unique<TransportParker>(p, e, hidingExponentOr(p, -0.0951)); },
+       2.0, 250.0},
+      {"wilcockcrowe", [](auto& p, auto* e) { return std::make_unique<TransportWilcockCrowe>(p, e); }, 0.5,
+       64.0},
+      {"mpmh", [](auto& p, auto* e) { return std::make_unique<TransportMPMH>(p, e, hidingExponentOr(p, -1e10)); },
+       0.4, 29.0},
       {"power_law",
-       [](auto& p, auto* e) {
-         return std::make_unique<TransportPower>(p, e, p.powerLawA, p.powerLawB);
-       }},
-      {"mpm", [](auto& p, auto* e) { return std::make_unique<TransportMPM>(p, e); }},
-      {"engelundhansen",
-       [](auto& p, auto* e) { return std::make_unique<TransportEngelundHansen>(p, e); }},
-      {"rickenmann", [](auto& p, auto* e) { return std::make_unique<TransportRickenmann>(p, e); }},
-      {"vanrijn", [](auto& p, auto* e) { return std::make_unique<TransportVanRijn>(p, e); }},
-      {"smartjaeggi", [](auto& p, auto* e) { return std::make_unique<TransportSmartJaeggi>(p, e); }},
-      {"smartjaeggi_multi",
-       [](auto& p, auto* e) { return std::make_unique<TransportSmartJaeggiMulti>(p, e); }},
-      {"wu",
-       [](auto& p, auto* e) {
-         return std::make_unique<TransportWu>(p, e, hidingExponentOr(p, -0.6));
-       }},
+       [](auto& p, auto* e) { return std::make_unique<TransportPower>(p, e, p.powerLawA, p.powerLawB); }, 0.0,
+       0.0},
+      {"mpm", [](auto& p, auto* e) { return std::make_unique<TransportMPM>(p, e); }, 0.4, 29.0},
+      {"engelundhansen", [](auto& p, auto* e) { return std::make_unique<TransportEngelundHansen>(p, e); },
+       0.15, 5.0},
+      {"rickenmann", [](auto& p, auto* e) { return std::make_unique<TransportRickenmann>(p, e); }, 0.4, 29.0},
+      {"vanrijn", [](auto& p, auto* e) { return std::make_unique<TransportVanRijn>(p, e); }, 0.2, 2.0},
+      {"smartjaeggi", [](auto& p, auto* e) { return std::make_unique<TransportSmartJaeggi>(p, e); }, 0.4,
+       29.0},
+      {"smartjaeggi_multi", [](auto& p, auto* e) { return std::make_unique<TransportSmartJaeggiMulti>(p, e); },
+       0.4, 29.0},
+      {"wu", [](auto& p, auto* e) { return std::make_unique<TransportWu>(p, e, hidingExponentOr(p, -0.6)); },
+       0.062, 128.0},
   };
   return table;
 }
@@ -93,7 +97,7 @@ void ThetaCriticalModificationInterface::modifyTauCritical(PlaneElementInterface
 const std::vector<std::string>& TransportCapacity::formulaNames() {
   static const std::vector<std::string> names = [] {
     std::vector<std::string> list;
-    for (const auto& entry : formulaTable()) list.push_back(entry.first);
+    for (const Formula& entry : formulaTable()) list.push_back(entry.name);
     return list;
   }();
   return names;
@@ -102,10 +106,26 @@ const std::vector<std::string>& TransportCapacity::formulaNames() {
 std::unique_ptr<TransportCapacity> TransportCapacity::create(const std::string& name,
                                                              const SedParameters& sedParameters,
                                                              PlaneElementInterface* element) {
-  for (const auto& entry : formulaTable())
-    if (entry.first == name) return entry.second(sedParameters, element);
+  for (const Formula& entry : formulaTable())
+    if (entry.name == name) return entry.make(sedParameters, element);
   getMessageReporter().report(1, "Unknown transport formula: " + name);
   return nullptr;
+}
+
+void TransportCapacity::warnOfDiametersOutsideRange(const std::string& name, const SedParameters& sedParameters) {
+  for (const Formula& entry : formulaTable()) {
+    if (entry.name != name || !(entry.largest > 0.0)) continue;
+    for (std::size_t i = 0; i < sedParameters.getNumGrainClasses(); ++i) {
+      const double d = sedParameters.getGrainDiameter(i) * 1000.0;
+      if (d >= entry.smallest && d <= entry.largest) continue;
+      std::ostringstream text;
+      text << "The grain class " << i + 1 << " of " << d << " mm lies outside the grain sizes of the bed-load "
+           << "formula '" << name << "' (" << entry.smallest << " to " << entry.largest << " mm).";
+      if (d * 1000.0 >= entry.smallest && d * 1000.0 <= entry.largest)
+        text << " GRAIN_CLASS takes its diameters in mm: " << d << " reads as " << d * 1000.0 << " micrometres.";
+      getMessageReporter().report(2, text.str());
+    }
+  }
 }
 
 TransportCapacity::TransportCapacity(const SedParameters& sedParameters,

@@ -174,6 +174,7 @@ void SedCalc::initTransportFormulas(const KORVparse::IRkorvplane& input) {
   if (input.veg_ptr != nullptr && input.veg_ptr->vegFeedback_prt != nullptr &&
       input.veg_ptr->vegFeedback_prt->theta_critic_veg_ != 0.0)
     thetaCriticalModifiers_.push_back(std::make_unique<VegetationThetaCritical>());
+  Korvella::TransportCapacity::warnOfDiametersOutsideRange(formula.bedload_formula, sedParameters_);
   const bool perCorner = sedParameters_.getNumGrainClasses() > 1;
   for (std::size_t c = 0; c < grid_.getNumElements(); ++c) {
     Element& cell = grid_.getElement(c);

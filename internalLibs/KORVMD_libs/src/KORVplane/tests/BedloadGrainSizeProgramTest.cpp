@@ -1,8 +1,10 @@
 // What the plane's hydraulics and bed load read from the grain sizes of the bed, through the
 // programs (KRC -> KRv4_converter -> KRv4_KORVMD_setup -> KRv4_KORVMD_omp): the roughness of
 // grain_size_friction and the bed forms' reduction from the control volumes' d90, known from the
-// first step on.
+// first step on; a warning for grain sizes outside those of the bed-load formula.
 #include "BedloadProgramSupport.h"
+
+#include "ReporterTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -139,6 +141,38 @@ TEST(PlaneGrainSizeProgram, EachBedFormKindReducesTheBedLoadByItsFactor) {
         }
     rate /= cells;
     EXPECT_NEAR(lastHistoryValue(run, "channel_sd_mid_th.dat", 1), rate, 0.01 * rate) << c.type << ": by hand " << rate;
+  }
+}
+
+// A diameter outside the grain sizes a formula was fitted to is a warning naming the class, the
+// formula and its range, with a hint where it looks like metres; the run goes on. Meyer-Peter and
+// Mueller covers 0.4 to 29 mm, Engelund and Hansen 0.15 to 5 mm.
+TEST(PlaneGrainSizeProgram, AGrainSizeOutsideItsFormulasRangeIsAWarning) {
+  struct Case {
+    const char *formula, *diameters, *warning;
+  };
+  const Case cases[] = {
+      {"mpm", "0.002", "The grain class 1 of 0.002 mm lies outside the grain sizes of the bed-load formula 'mpm' "
+                       "(0.4 to 29 mm). GRAIN_CLASS takes its diameters in mm: 0.002 reads as 2 micrometres."},
+      {"engelundhansen", "8",
+       "The grain class 1 of 8 mm lies outside the grain sizes of the bed-load formula 'engelundhansen' (0.15 to 5 "
+       "mm)."},
+      {"mpm", "2", ""},
+  };
+  for (const Case& c : cases) {
+    Flume model;
+    model.runTime = 2.0;
+    model.diameters = c.diameters;
+    model.bedMaterial = planetest::singleClassBed();
+    model.formula.replace(model.formula.find("mpm"), 3, c.formula);
+    const ProgramRun run(std::string(c.formula) + c.diameters);
+    const korv::testing::ProcessResult result = planetest::runFlume(run, model);
+    ASSERT_EQ(result.exitCode, 0) << result.out << result.err;
+    const std::string console = Korvella::test::unwrapped(result.err);
+    if (*c.warning == '\0')
+      EXPECT_EQ(console.find("lies outside the grain sizes"), std::string::npos) << result.err;
+    else
+      EXPECT_NE(console.find(c.warning), std::string::npos) << result.err;
   }
 }
 
