@@ -7,7 +7,10 @@
 #include "KORVcore/Settings.h"
 #include "KORVroot/SedParameters.h"
 
+#include <algorithm>
+#include <array>
 #include <cstdio>
+#include <functional>
 #include <fstream>
 #include <limits>
 #include <sstream>
@@ -24,6 +27,32 @@ std::string keyOf(Element& element, std::size_t index) {
 
 void writeMixture(std::ostream& out, const Korvella::GrainMixture& mixture, std::size_t classes) {
   for (std::size_t c = 0; c < classes; ++c) out << " " << (c < mixture.size() ? mixture[c] : 0.0);
+}
+
+bool hasTables(Grid& grid) {
+  return grid.getNumElements() > 0 &&
+         grid.getElement(0).getCrossSection()->getTables().getCalculationType() ==
+             Korvella::SectionComputation::table;
+}
+
+// Per element the bed change since its tables were built and their significant levels, then the
+// table's columns; closed by "end".
+void writeTables(std::ostream& out, Grid& grid) {
+  out << "tables\n";
+  for (std::size_t i = 0; i < grid.getNumElements(); ++i) {
+    Element& element = grid.getElement(i);
+    const Tables& tables = element.getCrossSection()->getTables();
+    const std::string key = keyOf(element, i);
+    out << key << " z " << element.tmpVar_.cumulativeBedChange_;
+    for (double level : tables.getSignificantWaterlevelVector()) out << " " << level;
+    out << "\n";
+    for (int k = 0; k < Tables::numColumns; ++k) {
+      out << key << " t" << k;
+      for (double value : tables.getColumn(k)) out << " " << value;
+      out << "\n";
+    }
+  }
+  out << "end\n";
 }
 
 }  // namespace
@@ -56,7 +85,9 @@ void SedRestart::write(double) {
         }
       }
     }
-    out << "end" << std::endl;
+    out << "end\n";
+    if (hasTables(grid_)) writeTables(out, grid_);
+    out.flush();
   };
   if (KORVtools::writeThroughTemporary(fileName_, write) !=
         KORVtools::Replacement::written)
@@ -96,6 +127,11 @@ public:
   const std::string& key() const { return key_; }
   const std::string& marker() const { return marker_; }
   const std::vector<double>& fields() const { return fields_; }
+  // Whether a line other than blanks follows.
+  bool hasMore() {
+    in_ >> std::ws;
+    return in_.peek() != std::char_traits<char>::eof();
+  }
   // The next line was read ahead and not used yet.
   bool pending = false;
 
@@ -178,6 +214,56 @@ bool readSoils(RestartLines& lines, const Korvella::SedParameters& sedParameters
   return true;
 }
 
+bool strictlyIncreasing(const std::vector<double>& values) {
+  return std::adjacent_find(values.begin(), values.end(), std::greater_equal<double>()) ==
+         values.end();
+}
+
+// The tables of a run whose sections are tabulated, when the file holds them (a run with sections
+// by iteration writes none); the cross sections' current values then follow them. False after
+// the error.
+bool readTables(RestartLines& lines, Grid& grid) {
+  if (!hasTables(grid) || !lines.hasMore()) return true;
+  if (!lines.next()) return false;
+  if (lines.key() != "tables" || !lines.fields().empty())
+    return lines.fail("expected 'tables' after 'end', found '" + lines.key() + "'");
+  for (std::size_t i = 0; i < grid.getNumElements(); ++i) {
+    Element& element = grid.getElement(i);
+    const std::string key = keyOf(element, i);
+    if (!lines.next()) return false;
+    if (lines.key() != key || lines.marker() != "z")
+      return lines.fail("expected the tables of '" + key + " z', found '" + lines.key() + " " +
+                        lines.marker() + "'");
+    const std::vector<double>& head = lines.fields();
+    if (head.size() < 3 || !strictlyIncreasing({head.begin() + 1, head.end()}))
+      return lines.fail("the bed change is followed by at least two significant levels, "
+                        "strictly increasing");
+    const double change = head[0];
+    std::vector<double> levels(head.begin() + 1, head.end());
+    std::array<std::vector<double>, Tables::numColumns> columns;
+    for (int k = 0; k < Tables::numColumns; ++k) {
+      if (!lines.next()) return false;
+      const std::string expected = "t" + std::to_string(k);
+      if (lines.key() != key || lines.marker() != expected)
+        return lines.fail("expected the table column '" + key + " " + expected + "', found '" +
+                          lines.key() + " " + lines.marker() + "'");
+      columns[static_cast<std::size_t>(k)] = lines.fields();
+      if (k == 0 && (columns[0].size() == 1 || !strictlyIncreasing(columns[0])))
+        return lines.fail("the table of '" + key + "' has one level, or levels that do not "
+                          "increase strictly");
+      if (columns[static_cast<std::size_t>(k)].size() != columns[0].size())
+        return lines.fail("the table columns of '" + key + "' differ in length");
+    }
+    element.getCrossSection()->getTables().restore(std::move(levels), std::move(columns));
+    element.tmpVar_.cumulativeBedChange_ = change;
+  }
+  if (!lines.next()) return false;
+  if (lines.key() != "end")
+    return lines.fail("expected 'end' after the tables, found '" + lines.key() + "'");
+  grid.updateCrossSectionStates();
+  return true;
+}
+
 }  // namespace
 
 std::vector<std::unique_ptr<Korvella::BedloadContrVol>> readSedimentRestart(
@@ -192,7 +278,7 @@ std::vector<std::unique_ptr<Korvella::BedloadContrVol>> readSedimentRestart(
   }
   getMessageReporter().report(3, "Read sediment restart data from file filename: " + fileName);
   RestartLines lines(in, fileName);
-  readSoils(lines, sedParameters, grid, controlVolumes, made);
+  if (readSoils(lines, sedParameters, grid, controlVolumes, made)) readTables(lines, grid);
   return made;
 }
 

@@ -8,10 +8,20 @@
 //   <key> s<k> <bottom level> <fraction per grain class>          (layer k from the top)
 //
 // The key is the cross-section name followed by the element index (CS at element 12: CS12).
-// The two threshold fields are optional when reading (absent: passed). SedRestart writes it at
-// every restart time (restart rule) into a temporary file that replaces the previous one;
-// readSedimentRestart checks every key, marker, field count and the closing "end", and an
-// error names the file and line.
+// The two threshold fields are optional when reading (absent: passed).
+//
+// A chain whose sections are tabulated adds the hydraulic tables, which lag the bed by up to
+// max_dz_table, so that the continued run computes with the tables of the interrupted one:
+//
+//   tables
+//   <key> z <bed change since the tables were built> <significant levels>
+//   <key> t<k> <column k of the table>                            (k = 0 .. 8)
+//   end
+//
+// A file without them (sections by iteration) leaves the tables built from the geometry.
+// SedRestart writes it at every restart time (restart rule) into a temporary file that replaces
+// the previous one; readSedimentRestart checks every key, marker, field count and the closing
+// "end"s, and an error names the file and line.
 #pragma once
 
 #include "KORVchain/outputs/KCOutput.h"

@@ -43,10 +43,26 @@ std::map<long, std::filesystem::path> restarts(const std::string& folder) {
   return files;
 }
 
-// Run A stops at 300 s, run B continues from A's three restarts (hydraulic state, soils,
-// topography) to 600 s, run C goes to 600 s in one; B ends on C's bed. Cross sections are
-// computed by iteration: tabulated ones lag the bed by up to max_dz_table in run C, while run
-// B builds its tables from the moved bed.
+// The discharge of every cross section in the last hydraulic restart of the folder.
+std::map<std::string, double> discharges(const std::map<long, std::filesystem::path>& files) {
+  std::map<std::string, double> q;
+  if (files.empty()) return q;
+  std::ifstream in(files.rbegin()->second);
+  for (std::string line; std::getline(in, line);) {
+    std::istringstream row(line);
+    std::string name;
+    double area = 0.0;
+    double discharge = 0.0;
+    if (line.rfind('#', 0) != 0 && row >> name >> area >> discharge) q[name] = discharge;
+  }
+  return q;
+}
+
+// Run A stops at 300 s, run B continues from A's three restarts (hydraulic state, soils with the
+// tables, topography) to 600 s, run C goes to 600 s in one; B ends on C's bed, with cross
+// sections computed by iteration and with tables. Tables lag the bed by up to max_dz_table
+// (5 mm here, so that they are rebuilt during both halves): run B computes with those of run A
+// rather than with tables of its moved bed.
 //  - One class under clear water on an armour of 15 mm, which blocks erosion until the flow,
 //    rising from 2 to 5 m3/s after the restart, exceeds its critical Shields value: run B
 //    knows the armour only from the soil's definition.
@@ -63,53 +79,61 @@ TEST_F(ChainProgram, ABedContinuedFromItsRestartsMatchesTheUninterruptedRun) {
   } cases[] = {{{5.0}, {100.0}, "mpm", 15.0, 0.0, "0 2\n300 2\n400 5\n1e5 5\n"},
                {{2.0, 5.0, 10.0}, {30.0, 40.0, 30.0}, "mpm_multi", 0.0, 0.0075, "0 5\n1e5 5\n"}};
   namespace fs = std::filesystem;
-  for (const auto& c : cases) {
-    test::UniformChannel channel;
-    channel.cells = 20;
-    channel.diametersMm = c.diametersMm;
-    channel.fractions = c.fractions;
-    channel.formula = c.formula;
-    if (c.armourMm > 0.0) channel.soil["d90_armored_layer"] = c.armourMm;
-    channel.discharge = std::stod(c.inflow.substr(2));
-    RiverSpec river = channel.river(folder);
-    std::ofstream(folder + "/inflow.txt") << c.inflow;
-    const json wall = {{"type", "wall"}, {"string", "upstream"}};
-    river.morphology = channel.morphology(c.feed > 0.0 ? channel.feed(folder, c.feed) : wall,
-                                          {{"type", "IODown"}, {"string", "downstream"}});
-    river.outputTimeStep = 300.0;
-    river.sections = "iteration";
-    const auto runTo = [&](double end, const json& region) {
-      json timed = region;
-      timed["TIMESTEP"]["total_run_time"] = end;
-      const ProcessResult result = run({{"KORVCHAIN_1D", {timed}}});
-      EXPECT_EQ(result.exitCode, 0) << result.err << result.out;
-      return bedLevels(folder + "/river_sedrestart.dat");
-    };
-    const json region = river.region(folder);
-    for (const auto& [time, path] : restarts(folder)) fs::remove(path);  // of the last case
-    runTo(300.0, region);
-    // The hydraulic restart at the end of run A (its last step ends just past 300 s).
-    const auto written = restarts(folder);
-    ASSERT_FALSE(written.empty()) << c.formula;
-    fs::copy_file(written.rbegin()->second, folder + "/half_restart.dat",
-                  fs::copy_options::overwrite_existing);
-    for (const char* kind : {"sedrestart.dat", "topo_restart.krg"})
-      fs::copy_file(folder + "/river_" + kind, folder + "/half_" + kind,
+  for (const char* sections : {"iteration", "table"}) {
+    for (const auto& c : cases) {
+      test::UniformChannel channel;
+      channel.cells = 20;
+      channel.diametersMm = c.diametersMm;
+      channel.fractions = c.fractions;
+      channel.formula = c.formula;
+      if (c.armourMm > 0.0) channel.soil["d90_armored_layer"] = c.armourMm;
+      channel.discharge = std::stod(c.inflow.substr(2));
+      RiverSpec river = channel.river(folder);
+      std::ofstream(folder + "/inflow.txt") << c.inflow;
+      const json wall = {{"type", "wall"}, {"string", "upstream"}};
+      river.morphology = channel.morphology(c.feed > 0.0 ? channel.feed(folder, c.feed) : wall,
+                                            {{"type", "IODown"}, {"string", "downstream"}});
+      river.outputTimeStep = 300.0;
+      river.sections = sections;
+      std::map<std::string, double> q;  // of the last run
+      const auto runTo = [&](double end, const json& region) {
+        json timed = region;
+        timed["TIMESTEP"]["total_run_time"] = end;
+        const ProcessResult result = run({{"KORVCHAIN_1D", {timed}}});
+        EXPECT_EQ(result.exitCode, 0) << result.err << result.out;
+        q = discharges(restarts(folder));
+        return bedLevels(folder + "/river_sedrestart.dat");
+      };
+      const json region = river.region(folder);
+      for (const auto& [time, path] : restarts(folder)) fs::remove(path);  // of the last case
+      runTo(300.0, region);
+      // The hydraulic restart at the end of run A (its last step ends just past 300 s).
+      const auto written = restarts(folder);
+      ASSERT_FALSE(written.empty()) << c.formula;
+      fs::copy_file(written.rbegin()->second, folder + "/half_restart.dat",
                     fs::copy_options::overwrite_existing);
-    json continued = region;
-    continued["GEOMETRY"]["file"] = folder + "/half_topo_restart.krg";
-    continued["HYDRAULICS"]["INITIAL"] = {{"type", "continue"},
-                                          {"file", folder + "/half_restart.dat"}};
-    continued["MORPHOLOGY"]["INITIAL"] = {{"type", "continue"},
-                                          {"file", folder + "/half_sedrestart.dat"}};
-    const auto resumed = runTo(600.0, continued);
-    const auto straight = runTo(600.0, region);
+      for (const char* kind : {"sedrestart.dat", "topo_restart.krg"})
+        fs::copy_file(folder + "/river_" + kind, folder + "/half_" + kind,
+                      fs::copy_options::overwrite_existing);
+      json continued = region;
+      continued["GEOMETRY"]["file"] = folder + "/half_topo_restart.krg";
+      continued["HYDRAULICS"]["INITIAL"] = {{"type", "continue"},
+                                            {"file", folder + "/half_restart.dat"}};
+      continued["MORPHOLOGY"]["INITIAL"] = {{"type", "continue"},
+                                            {"file", folder + "/half_sedrestart.dat"}};
+      const auto resumed = runTo(600.0, continued);
+      const std::map<std::string, double> resumedQ = q;
+      const auto straight = runTo(600.0, region);
 
-    ASSERT_EQ(straight.size(), 20u);
-    ASSERT_EQ(resumed.size(), 20u);
-    EXPECT_GT(std::fabs(straight.at("C00") - river.bed(river.x(0))), 0.005) << c.formula;
-    for (const auto& [key, level] : straight)
-      EXPECT_NEAR(resumed.at(key), level, 1e-6) << c.formula << " " << key;
+      ASSERT_EQ(straight.size(), 20u);
+      ASSERT_EQ(resumed.size(), 20u);
+      EXPECT_GT(std::fabs(straight.at("C00") - river.bed(river.x(0))), 0.005) << c.formula;
+      for (const auto& [key, level] : straight)
+        EXPECT_NEAR(resumed.at(key), level, 1e-6) << sections << " " << c.formula << " " << key;
+      ASSERT_EQ(q.size(), 20u);
+      for (const auto& [name, discharge] : q)
+        EXPECT_NEAR(resumedQ.at(name), discharge, 1e-6 * discharge) << sections << " " << name;
+    }
   }
 }
 

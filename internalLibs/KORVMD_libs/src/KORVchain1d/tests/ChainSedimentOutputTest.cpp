@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iterator>
 #include <sstream>
 
 namespace KorvChain {
@@ -247,7 +248,8 @@ TEST_F(ChainSedimentOutput, AFaultySedimentRestartIsAnErrorNamingFileAndLine) {
     std::istringstream in(textOf(restart.fileName()));
     for (std::string line; std::getline(in, line);) lines.push_back(line);
   }
-  ASSERT_EQ(lines.size(), 8u);  // C00 a, s0, s1, a; C11 a, s0, s1; end
+  // C00 a, s0, s1, a; C11 a, s0, s1; end; tables; C00 z, t0 .. t8; C11 z, t0 .. t8; end
+  ASSERT_EQ(lines.size(), 30u);
   const auto edited = [&](std::size_t at, const std::string& line) {
     auto copy = lines;
     if (line.empty()) copy.erase(copy.begin() + static_cast<long>(at), copy.end());
@@ -256,6 +258,13 @@ TEST_F(ChainSedimentOutput, AFaultySedimentRestartIsAnErrorNamingFileAndLine) {
     for (const auto& l : copy) text += l + "\n";
     return text;
   };
+  // The levels of the first table with its first two swapped.
+  std::istringstream levels(lines.at(10));
+  std::vector<std::string> words{std::istream_iterator<std::string>(levels), {}};
+  ASSERT_GT(words.size(), 4u);
+  std::swap(words[2], words[3]);
+  std::string descending;
+  for (const std::string& word : words) descending += (descending.empty() ? "" : " ") + word;
   const struct {
     std::string file;
     std::string message;
@@ -269,6 +278,17 @@ TEST_F(ChainSedimentOutput, AFaultySedimentRestartIsAnErrorNamingFileAndLine) {
       {edited(4, "C11 a 0 0 0 0 0 0.5"), "line 5: a soil description holds 5 levels, 2 fractions"},
       {edited(4, "C11 a 0 0 x 0 0 0.5 0.5"), "line 5: 'x' is not a number"},
       {edited(7, "more"), "line 8: expected 'end' after the last soil description, found 'more'"},
+      {edited(8, "charts"), "line 9: expected 'tables' after 'end', found 'charts'"},
+      {edited(9, "C11 z 0 1 2"), "line 10: expected the tables of 'C00 z', found 'C11 z'"},
+      {edited(9, "C00 z 0 1"), "line 10: the bed change is followed by at least two significant "
+                                "levels, strictly increasing"},
+      {edited(9, "C00 z 0 2 1"), "line 10: the bed change is followed by at least two"},
+      {edited(10, "C00 t3 1 2"), "line 11: expected the table column 'C00 t0', found 'C00 t3'"},
+      {edited(10, descending), "line 11: the table of 'C00' has one level, or levels that do not "
+                               "increase strictly"},
+      {edited(11, "C00 t1 1"), "line 12: the table columns of 'C00' differ in length"},
+      {edited(29, ""), "line 30: the file ends early, without its closing 'end'"},
+      {edited(29, "done"), "line 30: expected 'end' after the tables, found 'done'"},
   };
   for (const auto& c : cases) {
     const std::string path = folder + "/faulty.dat";

@@ -68,6 +68,18 @@ public:
   std::vector<double>& getSignificantWaterlevels() { return levels_; }
   const std::vector<double>& getColumn(int column) const { return table_[column]; }
 
+  // The significant levels and the columns of a table built earlier (a continued run takes the
+  // tables of the interrupted one, which lag its bed by up to max_dz_table); the caller checks
+  // that the columns are equally long and the level column strictly increasing.
+  void restore(std::vector<double> levels, std::array<std::vector<double>, numColumns> columns) {
+    KORV_ASSERT(type_ == SectionComputation::table, "KORVroot/Tables",
+                "zCalculationType_ == table");
+    levels_ = std::move(levels);
+    table_ = std::move(columns);
+    buildLocatorTrees();
+    firstBuild_ = false;
+  }
+
   // The levels at which the table is built: [lowest, highest] for the iteration; in the table
   // mode the lowest level, the grid levels up to the highest and at most one fixed level
   // between two grid levels. A fixed level equal to a level already taken is skipped.
