@@ -252,7 +252,8 @@ TEST_F(CoupledRuns, AtSteadyStateTheRiverAndTheOutletOfItsBasinCarryTheSameDisch
 
 // A lake over a soil column: the lake d deep at rest on a bed at z = L over one cell of 10 m
 // with walls all round, its boundary "pores" taking the pore pressures of the soil under it (the
-// plane's bed load carries the soil's retention curve, so it has a MORPHOLOGY block); the soil a
+// plane's bed load carries the soil's retention curve and its apparent cohesion, so it has a
+// MORPHOLOGY block with APPARENT_COHESION); the soil a
 // lattice of n x n columns of h = 0.1 m from (4, 4), its layers from z = -h/2 so that its lowest
 // boundary layer and its top soil layer lie half a cell beyond z = 0 and z = L: the soil between
 // them is L deep. Its top takes the lake's depth, its bottom is a seepage face; a van Genuchten
@@ -280,6 +281,7 @@ struct LakeOverSoil {
           {"SOIL_DEF", {{{"name", "bed"}, {"LAYER", {{{"mixture", "sand"}, {"bottom_elevation", -1.0}}}}}}},
           {"SOIL_ASSIGNMENT", {{"index", {1}}, {"soil", {"bed"}}}}}},
         {"INITIAL", {{"type", "initial_mesh"}}},
+        {"APPARENT_COHESION", json::object()},
         {"BEDLOAD",
          {{"FORMULA", {{"bedload_formula", "mpm"}, {"theta_critical", {0.047}}, {"theta_critical_index", {1}}}},
           {"PARAMETER", json::object()}}}};
