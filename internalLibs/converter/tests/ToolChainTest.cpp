@@ -180,7 +180,6 @@ const char* const canonicalSubsurfaceRegion = R"(DOMAIN {
       }
       PARAMETER {
          activate_cells = yes
-         cs_factor = 3.0
          theta_r = 0.0
          theta_s = 1.0
          type = theta
@@ -340,7 +339,9 @@ TEST_F(ToolChain, TheMultiDomainProgramRebuildsASubsurfaceRegionsTree) {
   const json& cut = sub[0].at("OUTPUT").at("SPECIAL_OUTPUT");
   ASSERT_TRUE(cut.is_array());
   EXPECT_EQ(cut[0].at("values"), json::parse(R"(["hlb", "theta"])"));
-  EXPECT_EQ(sub[0].at("PARAMETER").at("cs_factor"), 3.0);
+  EXPECT_EQ(sub[0].at("PARAMETER").at("theta_s"), 1.0);
+  // Without a default, cs_factor is left to the model.
+  EXPECT_FALSE(sub[0].at("PARAMETER").contains("cs_factor"));
   KORVparse::KorvellaInputRoot canonical;
   KORVparse::test::parseWithDefaults(canonical, canonicalSubsurfaceRegion);
   KORVparse::KorvellaInputRoot rebuilt;

@@ -76,6 +76,8 @@ double EquilibriumRichardsTheta::diffusivity(const EquilibriumInputs& inputs,
          node.retention->getPressureHeadDerivative(s) * scale_;
 }
 
+double EquilibriumRichardsTheta::momentSlope(const LatticeNode&, double) const { return 1.0; }
+
 EquilibriumRichardsMixed::EquilibriumRichardsMixed(const Lattice3DQ15& lattice,
                                                    double csFactorInverse, double timeStep)
     : Equilibrium3DQ15(lattice, csFactorInverse), scale_(timeStep / lattice.getCellSize()) {}
@@ -107,6 +109,10 @@ double EquilibriumRichardsMixed::diffusivity(const EquilibriumInputs& inputs,
                                              unsigned k) const {
   return node.retention->getRelativeConductivity((*inputs.theta)(i, j, k)) * node.conductivity *
          scale_;
+}
+
+double EquilibriumRichardsMixed::momentSlope(const LatticeNode& node, double s) const {
+  return node.retention->getPressureHeadDerivative(s) / lattice_.getCellSize();
 }
 
 }  // namespace KORVsub

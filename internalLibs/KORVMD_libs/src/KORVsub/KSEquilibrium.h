@@ -33,8 +33,13 @@ public:
   // The dimensionless diffusivity of the computed node (i, j, k) from its saturation.
   virtual double diffusivity(const EquilibriumInputs& inputs, const LatticeNode& node, unsigned i,
                              unsigned j, unsigned k) const = 0;
+  // How fast the moment the equilibrium spreads (S, or P = psi / h) grows with the saturation
+  // s at the node. The rest weight 1 - 7/3 w slope of a change stays positive, and the solution
+  // stable, while cs_factor is at least 7/3 slope.
+  virtual double momentSlope(const LatticeNode& node, double s) const = 0;
 
   double getCsFactorInverse() const { return w_; }
+  void setCsFactorInverse(double w) { w_ = w; }
 
 protected:
   // f_eq of all 15 directions from the moment m (S or P / h) and J = jz / c; the rest
@@ -56,6 +61,8 @@ public:
   // k_r(S) * conductivity * dpsi/dS * dt / h^2.
   double diffusivity(const EquilibriumInputs& inputs, const LatticeNode& node, unsigned i,
                      unsigned j, unsigned k) const override;
+  // 1.
+  double momentSlope(const LatticeNode& node, double s) const override;
 
 private:
   double scale_;  // dt / h^2
@@ -69,6 +76,8 @@ public:
   // k_r(S) * conductivity * dt / h.
   double diffusivity(const EquilibriumInputs& inputs, const LatticeNode& node, unsigned i,
                      unsigned j, unsigned k) const override;
+  // dpsi/dS / h.
+  double momentSlope(const LatticeNode& node, double s) const override;
 
 private:
   double scale_;  // dt / h

@@ -13,6 +13,8 @@ namespace KORVsub {
 
 namespace {
 
+constexpr double thetaFloor = 1e-8;
+
 Array3D nodeArray(const Lattice3D& lattice, double value = 0.0) {
   return Array3D(lattice.getXSize() + 1, lattice.getYSize() + 1, lattice.getZSize() + 1, value);
 }
@@ -70,19 +72,18 @@ void FlowVariables::update(const Array4D& distributions) {
           theta += value;
           for (int axis = 0; axis < 3; ++axis) moment[axis] += d3q15::unitVector[d][axis] * value;
         }
-        // A state that is no number any more: the step is too large for the soil.
         if (!std::isfinite(theta))
           korv::fail("The subsurface solution has diverged: theta = " +
                      KORVtools::toString(theta) + " at the lattice node (" + std::to_string(i) +
-                     ", " + std::to_string(j) + ", " + std::to_string(k) +
-                     "). Please reduce the time_step or raise cs_factor.");
-        if (theta < 1e-8) theta = 1e-8;
+                     ", " + std::to_string(j) + ", " + std::to_string(k) + "). " +
+                     divergenceRemedy(node, theta_.data[at]));
+        if (theta < thetaFloor) theta = thetaFloor;
         theta_.data[at] = theta;
         pressureHead_.data[at] = node.retention->getPressureHead(theta);
         diffusivity_.data[at] = equilibrium_.diffusivity(inputs, node, i, j, k);
         const double lambda = -1.0 / (diffusivity_.data[at] * csFactor_ + 0.5);
         lambda_.data[at] = lambda;
-        const double jz = -1.0 * node.retention->getRelativeConductivity(theta) * node.conductivity;
+        const double jz = gravityFlux(node, theta);
         jz_.data[at] = jz;
         const double diffusive = c * (1.0 + 0.5 * lambda);
         velocityX_.data[at] = thetaRange_ * diffusive * moment[0];
@@ -93,9 +94,33 @@ void FlowVariables::update(const Array4D& distributions) {
   failure.rethrow();
 }
 
-void FlowVariables::setJz(double value) {
+// A smaller time step brings the relaxation time nearer to 1/2 and does not help; a larger
+// cs_factor keeps the rest weight of the equilibrium positive and damps more.
+std::string FlowVariables::divergenceRemedy(const LatticeNode& node, double before) const {
+  const std::string now = " (it is " + KORVtools::toString(csFactor_) + ")";
+  // A saturation at the floor had already broken down.
+  if (std::isfinite(before) && before > thetaFloor) {
+    const double least = d3q15::weightSum * equilibrium_.momentSlope(node, before);
+    if (std::isfinite(least) && least > csFactor_)
+      return "Its saturation was " + KORVtools::toString(before) +
+             " the step before, where the rest weight of the equilibrium stays positive only "
+             "with a cs_factor of at least " + KORVtools::toString(least) + now +
+             ". Please raise cs_factor to " + KORVtools::toString(least * 9.0 / 7.0) + " or more.";
+  }
+  return "Please raise cs_factor" + now + ": the rest weight of the equilibrium stays positive "
+         "only while it is at least 7/3 times the slope of its moment (1 in the theta "
+         "formulation, dpsi/dS / cell_size in the mixed one) at every node.";
+}
+
+double FlowVariables::gravityFlux(const LatticeNode& node, double theta) {
+  return -1.0 * node.retention->getRelativeConductivity(theta) * node.conductivity;
+}
+
+void FlowVariables::setGravityFlux() {
   for (const LatticeNode& node : lattice_.nodes())
-    jz_(node.i, node.j, node.k) = node.inactive ? 0.0 : value;
+    jz_(node.i, node.j, node.k) = lattice_.isComputed(node.i, node.j, node.k)
+                                      ? gravityFlux(node, theta_(node.i, node.j, node.k))
+                                      : 0.0;
 }
 
 void FlowVariables::computeVelocity(unsigned i, unsigned j, unsigned k, double& x, double& y,

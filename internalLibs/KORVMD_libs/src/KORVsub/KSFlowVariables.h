@@ -14,6 +14,7 @@
 #include "KORVsub/KSEquilibrium.h"
 #include "KORVsub/KSLattice.h"
 
+#include <string>
 #include <utility>
 
 namespace KORVparse {
@@ -33,8 +34,9 @@ public:
   // Recomputes every computed node from the distributions after streaming (one parallel loop
   // over i): theta (at least 1e-8), pressure head, diffusivity, lambda, jz and the flux.
   void update(const Array4D& distributions);
-  // jz of every node, 0 at inactive ones.
-  void setJz(double value);
+  // jz of every computed node from its theta, 0 at the others: the gravity flux the state
+  // starts with.
+  void setGravityFlux();
   // The Darcy flux of the last update at node (i, j, k) [m/s].
   void computeVelocity(unsigned i, unsigned j, unsigned k, double& x, double& y, double& z) const;
   // Minimum and maximum of theta (without the no-value mark) and of jz over the active nodes
@@ -42,6 +44,7 @@ public:
   void getMinMax(std::pair<double, double>& theta, std::pair<double, double>& jz) const;
 
   EquilibriumInputs equilibriumInputs() const { return {&theta_, &jz_, &pressureHead_}; }
+  void setCsFactor(double csFactor) { csFactor_ = csFactor; }
 
   Array3D theta_;
   Array3D jz_;
@@ -53,6 +56,11 @@ public:
   Array3D velocityZ_;
 
 private:
+  // -k_r(theta) * conductivity.
+  static double gravityFlux(const LatticeNode& node, double theta);
+  // What to do about a solution that diverged at the node, whose saturation was `before`.
+  std::string divergenceRemedy(const LatticeNode& node, double before) const;
+
   const Lattice3DQ15& lattice_;
   const Equilibrium3DQ15& equilibrium_;
   double csFactor_;

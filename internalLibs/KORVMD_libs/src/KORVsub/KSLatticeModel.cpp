@@ -9,7 +9,10 @@
 #include "KORVcore/Assertions.h"
 #include "KorvException.h"
 #include "KORVcore/MessageReporter.h"
+#include "KORVcore/KorvTools.h"
 #include "KORVcore/Settings.h"
+
+#include <cmath>
 
 namespace KORVsub {
 
@@ -41,7 +44,9 @@ std::array<double, 3> firstThree(const std::vector<double>& values) {
 
 LatticeModel::LatticeModel(const KORVparse::IRkorvSub& block)
     : initialBlock_(initialBlockOf(block)),
-      csFactorInverse_(1.0 / block.param_ptr->cs_factor),
+      regionName_(block.regionName),
+      csFactorGiven_(block.param_ptr->cs_factor),
+      csFactorInverse_(csFactorGiven_ > 0.0 ? 1.0 / csFactorGiven_ : 1.0 / 3.0),
       timeStep_(block.timestep_ptr->time_step),
       thetaRange_(block.param_ptr->theta_s - block.param_ptr->theta_r) {
   const std::string& type = block.param_ptr->type;
@@ -163,30 +168,133 @@ void LatticeModel::buildBoundaries(const KORVparse::IRkorvSub& block) {
 
 double LatticeModel::start(double startTime) {
   info("initialize...");
-  flow_->setJz(0.0);
+  // The equilibrium carries the gravity flux of the initial state: without it the first
+  // streaming would move the water of a state at rest.
+  flow_->setGravityFlux();
   double time = startTime;
   if (initialBlock_.type == "continue") {
     info("Read data from file (hotstart).");
     const std::optional<double> stored =
         readRestartFile(Korvella::resolvePath(initialBlock_.file, ""), *lattice_, *distributions_);
     if (time < 0.0) time = stored.value_or(0.0);
+    const Array4D& f = distributions_->distributions_;
+    settleCsFactor([&f](unsigned i, unsigned j, unsigned k) {
+      double theta = 0.0;
+      for (int d = 0; d < d3q15::numDirections; ++d) theta += f(d, i, j, k);
+      return theta;
+    });
   } else {
     info("Initialization of data.");
     if (time < 0.0) time = 0.0;
+    const Array3D& theta = flow_->theta_;
+    settleCsFactor([&theta](unsigned i, unsigned j, unsigned k) { return theta(i, j, k); });
     distributions_->computeEquilibrium(flow_->equilibriumInputs());
     Array4D& f = distributions_->distributions_;
     const Array4D& equilibrium = distributions_->equilibrium_;
     for (unsigned i = 1; i < lattice_->getXSize(); ++i)
       for (unsigned j = 1; j < lattice_->getYSize(); ++j)
         for (unsigned k = 1; k < lattice_->getZSize(); ++k)
-          for (int d = 0; d < d3q15::numDirections; ++d) {
-            f(d, i, j, k) = equilibrium(d, i, j, k);
-            distributions_->streamBuffer_(d, i, j, k) = f(d, i, j, k);
-          }
+          for (int d = 0; d < d3q15::numDirections; ++d) f(d, i, j, k) = equilibrium(d, i, j, k);
+    flow_->update(f);
+    addNonEquilibrium();
+    distributions_->streamBuffer_.data = f.data;
   }
   flow_->update(distributions_->distributions_);
   info("end of initialization...");
   return time;
+}
+
+template <typename Saturation>
+void LatticeModel::settleCsFactor(Saturation saturation) {
+  double stiffest = 0.0;
+  const LatticeNode* where = nullptr;
+  for (const LatticeNode& node : lattice_->nodes()) {
+    if (!lattice_->isComputed(node.i, node.j, node.k)) continue;
+    const double s = saturation(node.i, node.j, node.k);
+    const double slope = equilibrium_->momentSlope(node, s);
+    if (where == nullptr || !(slope <= stiffest)) {
+      stiffest = slope;
+      where = &node;
+    }
+  }
+  if (where == nullptr) return;  // no soil to compute
+  const double least = d3q15::weightSum * stiffest;
+  const std::string region = "The KORVSUB region '" + regionName_ + "'";
+  // Where the mixed formulation is stiffest.
+  const std::string at =
+      isThetaFormulation_
+          ? std::string()
+          : "at the lattice node (" + std::to_string(where->i) + ", " + std::to_string(where->j) +
+                ", " + std::to_string(where->k) + "), saturation " +
+                KORVtools::toString(saturation(where->i, where->j, where->k)) + ", dpsi/dS = " +
+                KORVtools::toString(stiffest * lattice_->getCellSize()) + " m, ";
+  if (!KORVMD_INPUT_CHECK(std::isfinite(least),
+                          region + " starts from a state whose retention curve has no finite "
+                                   "slope " + at + "Please correct the initial state."))
+    return;
+  double csFactor = csFactorGiven_;
+  if (csFactor > 0.0) {
+    KORVMD_INPUT_CHECK(
+        csFactor >= least,
+        region + ": cs_factor = " + KORVtools::toString(csFactor) + " in its PARAMETER block is "
+        "too small for the " + (isThetaFormulation_ ? "theta" : "mixed") + " formulation: " + at +
+        "the rest weight of its equilibrium turns negative below cs_factor = " +
+        KORVtools::toString(least) + " (7/3" + (isThetaFormulation_ ? "" : " dpsi/dS / cell_size") +
+        "), and the solution diverges. Please give a cs_factor of at least " +
+        KORVtools::toString(least) + ", or leave it out to take " +
+        KORVtools::toString(3.0 * stiffest) + ".");
+  } else {
+    csFactor = 3.0 * stiffest;
+    if (!isThetaFormulation_)
+      info("cs_factor = " + KORVtools::toString(csFactor) + " (not given): 9/7 of the least value "
+           "that keeps the rest weight of the mixed equilibrium positive, " + at.substr(0, at.size() - 2) + ".");
+  }
+  csFactorInverse_ = 1.0 / csFactor;
+  equilibrium_->setCsFactorInverse(csFactorInverse_);
+  flow_->setCsFactor(csFactor);
+}
+
+// A state that carries gradients carries their flux: after a collision the distributions hold,
+// besides the equilibrium, -(tau - 1) e_d . grad feq_d, which makes a state at rest (a
+// hydrostatic head) stay at rest at any relaxation time. The gradients are taken axis by axis
+// between the soil nodes beside (central, else one-sided, else none); the rest direction takes
+// up the sum, so that theta stays.
+void LatticeModel::addNonEquilibrium() {
+  Array4D& f = distributions_->distributions_;
+  const Array4D& equilibrium = distributions_->equilibrium_;
+  const Lattice3DQ15& lattice = *lattice_;
+  const auto soil = [&lattice](const LatticeNode* node) {
+    return node != nullptr && lattice.isComputed(node->i, node->j, node->k);
+  };
+  const Array4D before = f;
+  for (const LatticeNode& node : lattice.nodes()) {
+    if (!lattice.isComputed(node.i, node.j, node.k)) continue;
+    const double tauLessOne = -1.0 / flow_->lambda_(node.i, node.j, node.k) - 1.0;
+    // The neighbours along +x, -x, +y, -y, +z, -z.
+    const int along[3][2] = {{1, 3}, {2, 4}, {5, 6}};
+    double sum = 0.0;
+    for (int d = 1; d < d3q15::numDirections; ++d) {
+      double part = 0.0;
+      for (int axis = 0; axis < 3; ++axis) {
+        const int e = d3q15::unitVector[d][axis];
+        if (e == 0) continue;
+        const LatticeNode* up = node.neighbour[along[axis][0]];
+        const LatticeNode* down = node.neighbour[along[axis][1]];
+        const auto at = [&](const LatticeNode& n) { return equilibrium(d, n.i, n.j, n.k); };
+        double gradient = 0.0;
+        if (soil(up) && soil(down))
+          gradient = 0.5 * (at(*up) - at(*down));
+        else if (soil(up))
+          gradient = at(*up) - at(node);
+        else if (soil(down))
+          gradient = at(node) - at(*down);
+        part -= tauLessOne * e * gradient;
+      }
+      f(d, node.i, node.j, node.k) = before(d, node.i, node.j, node.k) + part;
+      sum += part;
+    }
+    f(0, node.i, node.j, node.k) = before(0, node.i, node.j, node.k) - sum;
+  }
 }
 
 void LatticeModel::step(double time) {

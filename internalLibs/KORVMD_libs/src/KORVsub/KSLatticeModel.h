@@ -16,6 +16,7 @@
 #include "KORVsub/KSStreaming.h"
 
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace Korvella {
@@ -41,11 +42,19 @@ public:
   LatticeModel(const LatticeModel&) = delete;
   LatticeModel& operator=(const LatticeModel&) = delete;
 
-  // Before the first step: jz 0, then the distributions of a hotstart (INITIAL "continue",
-  // its restart file) or the equilibrium of the initial state, and a first update of the flow
-  // variables. Returns the time the run starts at: startTime, or when it is negative the
-  // hotstart's time or 0.
+  // Before the first step: the distributions of a hotstart (INITIAL "continue", its restart
+  // file) or those of the initial state (its equilibrium with its gravity flux and the
+  // non-equilibrium of its gradients), the cs_factor settled on that state, and a first update
+  // of the flow variables. Returns the time the run starts at: startTime, or when it is
+  // negative the hotstart's time or 0.
+  //
+  // cs_factor: the rest weight 1 - 7/3 slope / cs_factor of the equilibrium (the moment's
+  // slope, Equilibrium3DQ15::momentSlope) must stay positive at every node, or the solution
+  // diverges. A cs_factor given below 7/3 of the stiffest node's slope is an input error naming
+  // the value that works; without one the model takes 3 times that slope (3 in the theta
+  // formulation) and says so in the mixed one.
   double start(double startTime);
+  double getCsFactor() const { return 1.0 / csFactorInverse_; }
   // One step that begins at time.
   void step(double time);
 
@@ -65,13 +74,19 @@ private:
   void buildLattice(const KORVparse::IRkorvSub& block);
   void placeSoils(const KORVparse::IRkorvSub& block);
   void buildBoundaries(const KORVparse::IRkorvSub& block);
+  void addNonEquilibrium();
+  // Settles cs_factor on the state of the saturations (i, j, k) of the computed nodes.
+  template <typename Saturation>
+  void settleCsFactor(Saturation saturation);
   // The soil's retention curve, owned by the model.
   const Korvella::RetentionCurve* curveOf(const KORVparse::IRretentionmodel& model);
   // Whether the block zone's outline can be placed (an input error otherwise).
   static bool outlineFits(const KORVparse::IRzoneSub& zone);
 
   const KORVparse::IRicSub& initialBlock_;
+  std::string regionName_;
   bool isThetaFormulation_ = true;
+  double csFactorGiven_;  // KORVparse::IRparamSub::csFactorNotGiven without one
   double csFactorInverse_;
   double timeStep_;
   double thetaRange_;

@@ -8,7 +8,6 @@
 namespace KORVparse {
 
 namespace {
-const std::string csFactor = "3.0";
 const std::string thetaS = "1.0";
 const std::string thetaR = "0.0";
 const std::string activateCells = "yes";
@@ -28,7 +27,7 @@ IRparamSub::IRparamSub(InputBlock* logicalMaster, InputBlock* actualParent)
 
 void IRparamSub::resetMembers() {
   type = Korvella::defaults::subsurface::parameterType;
-  cs_factor = KORVtools::toDouble(csFactor);
+  cs_factor = csFactorNotGiven;
   theta_s = KORVtools::toDouble(thetaS);
   theta_r = KORVtools::toDouble(thetaR);
   activate_cells = activateCells;
@@ -84,8 +83,13 @@ void IRparamSub::defineTags() {
   addLogicalTag(realTag("cs_factor",
                         "A free chosable, dimensionless factor influencing the simulation "
                         "stability. Larger values may lead to more stable but less accurate "
-                        "simulations. ",
-                        csFactor, csFactor, this, &cs_factor, "[-]",
+                        "simulations. It must keep the rest weight of the equilibrium positive: "
+                        "at least 7/3 in the 'theta' formulation; in the 'mixed' formulation at "
+                        "least 7/3 dpsi/dS / cell_size at the stiffest node of the state the "
+                        "run starts from (dpsi/dS [m] the slope of the soil's retention curve "
+                        "at the node's saturation). Without it the model takes 9/7 of that "
+                        "least value (3 in the 'theta' formulation). ",
+                        "", "0.0", this, &cs_factor, "[-]",
                         makeRealRange(true, false, 0.0, false, false, 0.0)));
   addLogicalTag(realTag("theta_s", "Maximum water content of the soil, equals the soil porosity. ",
                         thetaS, thetaS, this, &theta_s, "[-]"));

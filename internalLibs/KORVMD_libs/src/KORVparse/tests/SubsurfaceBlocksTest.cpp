@@ -287,7 +287,7 @@ TEST_F(SubsurfaceBlocks, EmptyBlocksGetTheirDefaults) {
   const IRkorvSub& region = valid(model);
   const IRparamSub& parameter = *region.param_ptr;
   EXPECT_EQ(parameter.type, "theta");
-  EXPECT_EQ(parameter.cs_factor, 3.0);
+  EXPECT_EQ(parameter.cs_factor, IRparamSub::csFactorNotGiven);
   EXPECT_EQ(parameter.theta_s, 1.0);
   EXPECT_EQ(parameter.theta_r, 0.0);
   EXPECT_EQ(parameter.activate_cells, "yes");

@@ -1,12 +1,18 @@
-// Set-up errors that end the run with exit code 1 and a message naming the block or file, and
-// one step on 1 and on 15 threads.
+// Set-up errors that end the run with exit code 1 and a message naming the block or file, the
+// cs_factor each formulation takes and what a diverged run asks for, and one step on 1 and on
+// 15 threads.
 #include "FailureReport.h"
 #include "SubsurfaceSupport.h"
+
+#include "KORVcore/KorvTools.h"
+#include "KORVroot/RetentionCurve.h"
 
 #include <gtest/gtest.h>
 #include <omp.h>
 
+#include <algorithm>
 #include <functional>
+#include <regex>
 
 namespace KORVsub {
 namespace {
@@ -79,6 +85,23 @@ TEST_F(Setup, InputTheModelCannotUseEndsTheRun) {
        },
        {},
        "ZONE 'top' of type 'meshes' (inactive = yes, mesh_direction = below) cannot be applied"},
+      {"theta cs_factor", [](Region& r) { r.parameter = "cs_factor = 2\n"; }, {},
+       "The KORVSUB region 'dam': cs_factor = 2 in its PARAMETER block is too small for the "
+       "theta formulation: the rest weight of its equilibrium turns negative below cs_factor = "
+       "2.33333 (7/3), and the solution diverges. Please give a cs_factor of at least 2.33333, "
+       "or leave it out to take 3."},
+      // The soil at saturation 0.5 has dpsi/dS = 3.63015 m: 7/3 of 14.5206 per cell of 0.25 m.
+      {"mixed cs_factor",
+       [](Region& r) {
+         r.parameter = "type = mixed\ncs_factor = 3\n";
+         r.retention = test::sandyLoam;
+       },
+       {},
+       "cs_factor = 3 in its PARAMETER block is too small for the mixed formulation: at the "
+       "lattice node (1, 1, 1), saturation 0.5, dpsi/dS = 3.63015 m, the rest weight of its "
+       "equilibrium turns negative below cs_factor = 33.8814 (7/3 dpsi/dS / cell_size), and the "
+       "solution diverges. Please give a cs_factor of at least 33.8814, or leave it out to take "
+       "43.5618."},
       {"mesh active",
        [](Region& r) {
          r.zones = "ZONE {\nname = top\ntype = meshes\nmesh = top.2dm\ninactive = no\n"
@@ -107,6 +130,61 @@ TEST_F(Setup, InputTheModelCannotUseEndsTheRun) {
       literally("The restart file '" + folder +
                 "/small.sim' holds a lattice of 4 x 4 x 4 cells, but the region's lattice has 5 x "
                 "4 x 4 cells.")));
+}
+
+// Without a cs_factor the theta formulation takes 3 and the mixed one 9/7 of the least stable
+// value at its stiffest node: of a head 0.3 m above the bottom, 3 max dpsi/dS / h over the
+// layers.
+TEST_F(Setup, WithoutACsFactorEachFormulationTakesWhatKeepsItStable) {
+  const Korvella::RetentionCurveVanGenuchten curve(-0.01, 3.6, 1.56);
+  double stiffest = 0.0;
+  for (int k = 1; k <= 3; ++k)
+    stiffest = std::max(stiffest,
+                        curve.getPressureHeadDerivative(curve.getSaturation(0.3 - k * 0.25)));
+  for (const char* type : {"theta", "mixed"}) {
+    Region region;
+    region.parameter = std::string("type = ") + type + "\n";
+    region.retention = test::sandyLoam;
+    region.initial = "type = hydrostatic\nvalue = 0.3\n";
+    test::RegionModel built(region);
+    LatticeModel& model = built.model();
+    model.start(-1.0);
+    EXPECT_DOUBLE_EQ(model.getCsFactor(),
+                     std::string(type) == "theta" ? 3.0 : 3.0 * stiffest / 0.25)
+        << type;
+  }
+}
+
+// A mixed run whose soil dries under a suction of 3 m at its top, its cs_factor just enough for
+// its wet start, diverges and asks for a larger cs_factor, not a smaller time step.
+TEST_F(Setup, ADivergedRunAsksForALargerCsFactor) {
+  write("top.txt", "0 -3\n");
+  const Korvella::RetentionCurveVanGenuchten curve(-0.01, 3.6, 1.56);
+  Region region;
+  region.cells[0] = region.cells[1] = 3;
+  region.cells[2] = 10;
+  region.cellSize = 0.1;
+  region.timeStep = 5.0;
+  region.retention = test::sandyLoam;
+  region.initial = "type = theta\nvalue = 0.9\n";
+  const double enough = 1.05 * 7.0 / 3.0 * curve.getPressureHeadDerivative(0.9) / 0.1;
+  region.parameter = "type = mixed\ncs_factor = " + KORVtools::toString(enough) + "\n";
+  region.boundaries = test::boundary(
+      "type = pressure\nface = north\nfrom_to1 = ( 0 0.3 )\nfrom_to2 = ( 0 0.3 )\n"
+      "file = top.txt\n");
+  test::RegionModel built(region);
+  LatticeModel& model = built.model();
+  const std::string report = korv::testing::failureReport([&] {
+    double time = model.start(-1.0);
+    for (int n = 0; n < 20000; ++n, time += model.getTimeStep()) model.step(time);
+  });
+  const auto holds = [&report](const std::string& text) {
+    return std::regex_search(report, std::regex(literally(text)));
+  };
+  EXPECT_TRUE(holds("The subsurface solution has diverged")) << report;
+  EXPECT_TRUE(holds("raise cs_factor")) << report;
+  EXPECT_TRUE(holds("(it is " + KORVtools::toString(enough) + ")")) << report;
+  EXPECT_FALSE(holds("time_step")) << report;
 }
 
 // Every parallel loop of a step writes only its own node: the state after some steps on 15

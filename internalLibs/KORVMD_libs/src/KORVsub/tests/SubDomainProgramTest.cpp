@@ -1,6 +1,7 @@
 // KORVSUB regions through the whole tool chain (converter, the fronts 'setup' and 'simulation'
 // with the multi-domain workers), judged by the cut files they leave: a closed box at rest stays hydrostatic with
-// its seepage line at the entry head, a saturated column carries Darcy's flux in every column
+// its seepage line at the entry head, and so does one in the mixed formulation without a
+// cs_factor, a saturated column carries Darcy's flux in every column
 // (beside its closed faces too), two soils in
 // series carry the harmonic-mean flux, an inactive block shows no values and carries no flow,
 // a hotstart goes on where the first run stopped,
@@ -11,6 +12,7 @@
 #include "ToolChainRun.h"
 
 #include "KORVcore/KorvTools.h"
+#include "KORVroot/RetentionCurve.h"
 
 #include <gtest/gtest.h>
 
@@ -237,6 +239,41 @@ TEST_F(SubsurfaceProgram, ASaturatedColumnCarriesDarcysFluxInEveryColumn) {
   EXPECT_EQ(checked, 2u * 3u * 17u);
 }
 
+// A closed box of 6 x 4 x 16 cells of 0.1 m in the mixed formulation without a cs_factor,
+// saturated up to W = 2.5 m above its bottom, at a relaxation time of 0.6: after 1000 steps its
+// restart file holds the saturation of the hydrostatic head W - z at every node within 1e-9,
+// the same on 15 threads byte for byte.
+TEST_F(SubsurfaceProgram, AMixedBoxAtRestStaysAtRestUnderTheDefaults) {
+  Region box = sandyLattice(6, 4, 16, 0.1);
+  box.parameter = "type = mixed\n";
+  box.timeStep = 1.0;
+  box.endTime = 999.0;
+  const double level = 2.5;
+  box.initial = "type = hydrostatic\nvalue = 2.5\n";
+  box.output = "output_time_step = 1e9\nconsole_time_step = 1e9\n";
+  const ProcessResult result = run(box);
+  ASSERT_EQ(result.exitCode, 0) << result.out << result.err;
+  ASSERT_EQ(run(box, "threads", 15).exitCode, 0);
+  EXPECT_EQ(text("soil_restart.sim"), text("soil_restart.sim", "threads"));
+
+  test::RegionModel reader(box);
+  Lattice3DQ15& lattice = reader.model().getLattice();
+  const DistributionFunctions& d = reader.model().getDistributions();
+  ASSERT_EQ(readRestartFile(folder + "/run/soil_restart.sim", lattice, reader.model().getDistributions()),
+            box.endTime + box.timeStep);
+  const Korvella::RetentionCurveVanGenuchten curve(-0.01, 3.6, 1.56);
+  std::size_t nodes = 0;
+  for (const LatticeNode& node : lattice.nodes()) {
+    if (!lattice.isComputed(node.i, node.j, node.k)) continue;
+    double theta = 0.0;
+    for (int dir = 0; dir < d3q15::numDirections; ++dir) theta += d.distributions_(dir, node.i, node.j, node.k);
+    EXPECT_NEAR(theta, curve.getSaturation(level - node.k * box.cellSize), 1e-9)
+        << node.i << " " << node.j << " " << node.k;
+    ++nodes;
+  }
+  EXPECT_EQ(nodes, 5u * 3u * 15u);
+}
+
 // A column of 6 x 4 x 20 cells of 0.1 m between the heads 1.0 m at the bottom and 0.2 m at the
 // top whose columns x < 0.25 m are an inactive block: the block shows -100 for hlb and theta
 // and no flux, while the water flows down beside it.
@@ -370,6 +407,9 @@ TEST_F(SubsurfaceProgram, FaultyInputEndsTheRunNamingWhatIsWrong) {
        },
        "SPECIAL_OUTPUT block nr. 1 of the KORVSUB region 'soil': the cut plane 'xz' at "
        "cut_plane_position = 1.2 lies outside the lattice, which runs from 0 to 1 along y."},
+      {"mixed cs_factor", [](Region& r) { r.parameter = "type = mixed\ncs_factor = 3\n"; },
+       "The KORVSUB region 'soil': cs_factor = 3 in its PARAMETER block is too small for the "
+       "mixed formulation"},
       {"quantity",
        [&](Region& r) {
          r.output += specialOutput("type = cut_plane\nvalues = ( theta pressure )\n" + plane +
