@@ -116,6 +116,10 @@ void Euler::updateElement(Element& cell, double dt) {
       hv += dt * y;
       if (record != nullptr) record->internalFrictionSource = {x, y};
     }
+  } else if (hasExternalSource || partialWetting_) {
+    // The water volume of the step's start, which the bed source gives a wet cell: a cell dry at
+    // the start would else read the volume of the last step in which it was wet.
+    cell.getWaterVolume();
   }
   if (std::isnan(hu) || std::isnan(hv)) failInfinite(cell, s.h_, hu, hv, fh, fx, fy);
   if (hasExternalSource) {
