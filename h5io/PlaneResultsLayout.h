@@ -10,6 +10,8 @@
 //                                      attribute number_of_elements (unsigned 32-bit)
 //   /RESULTS/CellsAll/<quantity>/<i>   cells x 1 doubles, attribute t (the time, s)
 //   /RESULTS/NodesAll/<quantity>/<i>   nodes x 1 doubles, attribute t
+//   /RESTART/CellsAll/<quantity>/<i>   cells x 1 doubles, attribute t: what only a continued run
+//   /RESTART/NodesAll/<quantity>/<i>   reads (held_depth, fully_wet, ...), beside the results of i
 //
 // i is the output index in decimal without padding ("0", "1", ..., "10"), one per output time;
 // listing a group gives the names in byte order, so the largest index is not the last name.
@@ -29,6 +31,8 @@ inline const char* const TopologyPath = "/CellsAll/Topology";
 inline const char* const ElementCountAttribute = "number_of_elements";
 inline const char* const NodeResultsPath = "/RESULTS/NodesAll";
 inline const char* const CellResultsPath = "/RESULTS/CellsAll";
+inline const char* const CellRestartPath = "/RESTART/CellsAll";
+inline const char* const NodeRestartPath = "/RESTART/NodesAll";
 inline const char* const TimeAttribute = "t";
 
 // Topology codes of the mixed cell list (those of XDMF).

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Runs the KRC example "plane_morphodynamics": a sand and gravel reach of a 2D plane in a flood,
 # with bed load of three grain classes, failing banks and plants on its floodplains; then the
-# same model continued at 30 minutes from the first run's results file, in the folder
-# "continued".
+# same model continued from the first run's results file at 0, 20 and 40 minutes, in the folders
+# "continued_<time>".
 # The reach's mesh is generated, the KRC command file converted to JSON, then setup ->
 # simulation -> results run through the front programs; examples/tools/continue_krc.py writes
 # the continued command file.
@@ -20,10 +20,13 @@ python3 "$tools/make_mesh.py" --nx 20 --ny 10 --length 200 --width 40 --slope 0.
   --floodplain-width 12 --floodplain-height 1.0 --floodplain-cross-slope 0.02 --strings reach.2dm
 krc_example_chain plane_morphodynamics.krc simulation.json results.json
 
-echo
-echo "== the same model continued at 1800 s from reach_restart.h5, in $work/continued"
-mkdir -p continued
-cp reach.2dm inflow.txt feed.txt suspension.txt simulation.json results.json continued/
-python3 "$tools/continue_krc.py" plane_morphodynamics.krc ../reach_restart.h5 1800 \
-  continued/plane_morphodynamics.krc
-(cd continued && work="$work/continued" && krc_example_chain plane_morphodynamics.krc simulation.json results.json)
+# The same model continued from reach_restart.h5 at the start, before and during the flood, each
+# in its own folder.
+for time in 0 1200 2400; do
+  echo
+  echo "== the same model continued at $time s from reach_restart.h5, in $work/continued_$time"
+  mkdir -p "continued_$time"
+  cp reach.2dm inflow.txt feed.txt suspension.txt simulation.json results.json "continued_$time"/
+  python3 "$tools/continue_krc.py" plane_morphodynamics.krc .. "$time" "continued_$time/plane_morphodynamics.krc"
+  (cd "continued_$time" && work="$work/continued_$time" && krc_example_chain plane_morphodynamics.krc simulation.json results.json)
+done

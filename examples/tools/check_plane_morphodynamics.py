@@ -11,15 +11,15 @@ run.
   the file's nine digits; the suspended volume the file reports at its last row equals the sum
   of the cells' suspended volumes ("suspended_volume<class>") in the results file at that time
   (nine digits), and it is not 0.
-- Restart: the run continued from the results file (folder --continued) ends with the bed of
-  the uninterrupted run within --bed [m], its suspended volumes within --suspended [m3] and its
-  biomass within --biomass.
+- Restart: every run continued from the results file (the folders --continued) ends with every
+  cell and node quantity of the uninterrupted run (depths, velocities, bed, active layer and
+  soil, suspended volumes, biomass, water table) within --continued-bound.
 - The banks fail (a node lowers by more than 5 cm where the mesh's bank meets the floodplain) and
   the plants grow (the largest biomass at the end above the initial one).
 
 Usage: check_plane_morphodynamics.py <work folder> --region reach --porosity 0.37
-       [--continued continued] [--initial-biomass 0.05] [--bank-top 101.0] [--balance 1e-8]
-       [--bed 1e-9] [--suspended 1e-12] [--biomass 1e-12]
+       [--continued continued ...] [--initial-biomass 0.05] [--bank-top 101.0] [--balance 1e-8]
+       [--continued-bound 1e-12]
 """
 
 import argparse
@@ -90,13 +90,11 @@ def main():
     parser.add_argument("folder")
     parser.add_argument("--region", required=True)
     parser.add_argument("--porosity", type=float, required=True)
-    parser.add_argument("--continued", default="continued")
+    parser.add_argument("--continued", nargs="+", default=["continued"])
     parser.add_argument("--initial-biomass", type=float, default=0.05)
     parser.add_argument("--bank-top", type=float, default=101.0)
     parser.add_argument("--balance", type=float, default=1e-8)
-    parser.add_argument("--bed", type=float, default=1e-9)
-    parser.add_argument("--suspended", type=float, default=1e-12)
-    parser.add_argument("--biomass", type=float, default=1e-12)
+    parser.add_argument("--continued-bound", type=float, default=1e-12)
     args = parser.parse_args()
     folder = args.folder
 
@@ -151,19 +149,34 @@ def main():
     if not biomass[-1][1].max() > args.initial_biomass:
         kr.fail("the plants did not grow")
 
-    with h5py.File(os.path.join(folder, args.continued, "results.h5"), "r") as results:
-        group = plane(results, args.region)
-        again = {"z_bed": series(group, "NodesAll", "z_bed")[-1], "biomass": series(group, "CellsAll", "biomass")[-1]}
-        again.update({name: series(group, "CellsAll", name)[-1] for name in suspended})
-    compared = [("z_bed", beds[-1], args.bed)] + [(name, values[-1], args.suspended)
-                                                  for name, values in sorted(suspended.items())]
-    for name, whole, bound in compared + [("biomass", biomass[-1], args.biomass)]:
-        if again[name][0] != whole[0]:
-            kr.fail("the continued run ends at %g s, the uninterrupted one at %g s" % (again[name][0], whole[0]))
-        difference = np.max(np.abs(again[name][1] - whole[1]))
-        print("continued run: %s within %.3g of the uninterrupted run's at %g s" % (name, difference, whole[0]))
-        if difference > bound:
-            kr.fail("the continued run's %s differs from the uninterrupted run's by %g" % (name, difference))
+    with h5py.File(os.path.join(folder, "results.h5"), "r") as results:
+        whole = last_state(plane(results, args.region))
+    for continued in args.continued:
+        with h5py.File(os.path.join(folder, continued, "results.h5"), "r") as results:
+            again = last_state(plane(results, args.region))
+        if set(again) != set(whole):
+            kr.fail("the run in '%s' holds the quantities %s, the uninterrupted one %s"
+                    % (continued, sorted(again), sorted(whole)))
+        worst, where = 0.0, ""
+        for name, (t, values) in sorted(whole.items()):
+            if again[name][0] != t:
+                kr.fail("the run in '%s' ends at %g s, the uninterrupted one at %g s" % (continued, again[name][0], t))
+            difference = np.max(np.abs(again[name][1] - values))
+            if not difference <= worst:
+                worst, where = difference, name
+        print("continued run in %s: every quantity within %.3g of the uninterrupted run's at %g s (largest: %s)"
+              % (continued, worst, t, where or "none"))
+        if worst > args.continued_bound:
+            kr.fail("the run in '%s' differs from the uninterrupted run by %g in '%s'" % (continued, worst, where))
+
+
+def last_state(group):
+    """{quantity: (t, values)} of the last output, of every cell and node quantity."""
+    state = {}
+    for kind in ("CellsAll", "NodesAll"):
+        for quantity in group.get("RESULTS/" + kind, {}):
+            state[kind + "/" + quantity] = series(group, kind, quantity)[-1]
+    return state
 
 
 if __name__ == "__main__":

@@ -1,19 +1,23 @@
 #!/usr/bin/python3
-"""Writes the KRC command file of a run that continues an earlier one from its results file.
+"""Writes the KRC command file of a run that continues an earlier one from its restart files.
 
 Every INITIAL block of the 2D planes' HYDRAULICS, MORPHOLOGY, SUSPENDED_LOAD and VEGETATION
-blocks becomes "type = continue" from the given results and restart file at the given time; a
-VEGETATION INITIAL keeps its material indices as indexGrow. File names of the GEOMETRY and of
-the series stay as they are: run the continued model in a folder that holds them too. The rest
-of the file is copied line by line.
+blocks becomes "type = continue" from the plane's results and restart file
+("<folder>/<region>_restart.h5") at the given time; a VEGETATION INITIAL keeps its material
+indices as indexGrow. The HYDRAULICS INITIAL block of every river chain becomes "type =
+continue" from its restart file of that time ("<folder>/<region>_restart_<whole seconds>.dat").
+File names of the GEOMETRY and of the series stay as they are: run the continued model in a
+folder that holds them too. The rest of the file is copied line by line.
 
-Usage: continue_krc.py <command file> <restart file> <restart time> <output command file>
+Usage: continue_krc.py <command file> <folder of the earlier run> <restart time> <output command file>
 """
 
+import math
 import re
 import sys
 
-CONTINUED = ("HYDRAULICS", "MORPHOLOGY", "SUSPENDED_LOAD", "VEGETATION")
+PLANE_CONTINUED = ("HYDRAULICS", "MORPHOLOGY", "SUSPENDED_LOAD", "VEGETATION")
+REGIONS = ("KORVPLANE_2D", "KORVCHAIN_1D")
 
 
 def fail(message):
@@ -30,10 +34,36 @@ def closing(line):
     return re.match(r"\s*\}\s*(//.*)?$", line) is not None
 
 
-def continued_block(lines, parent, restart, time):
+def region_names(lines):
+    """The region_name of the region block opened on each line index."""
+    names = {}
+    for k, line in enumerate(lines):
+        if opening(line) not in REGIONS:
+            continue
+        depth = 0
+        for inner in lines[k:]:
+            if opening(inner):
+                depth += 1
+            elif closing(inner):
+                depth -= 1
+                if depth == 0:
+                    break
+            match = re.match(r"\s*region_name\s*=\s*(\S+)", inner)
+            if depth == 1 and match:
+                names[k] = match.group(1)
+                break
+        if k not in names:
+            fail("the %s block on line %d names no region_name" % (opening(line), k + 1))
+    return names
+
+
+def continued_block(lines, region, parent, name, folder, time):
     """The body of a continued INITIAL block under parent, from the original body's lines."""
     indent = re.match(r"(\s*)", lines[0]).group(1) if lines else "   "
-    body = [indent + "type = continue\n", indent + "file = %s\n" % restart,
+    if region == "KORVCHAIN_1D":
+        whole = int(math.trunc(float(time)))
+        return [indent + "type = continue\n", indent + "file = %s/%s_restart_%d.dat\n" % (folder, name, whole)]
+    body = [indent + "type = continue\n", indent + "file = %s/%s_restart.h5\n" % (folder, name),
             indent + "restart_solution_time = %s\n" % time]
     if parent == "VEGETATION":
         index = [re.match(r"\s*index\s*=\s*(\(.*\))", line) for line in lines]
@@ -44,20 +74,35 @@ def continued_block(lines, parent, restart, time):
     return body
 
 
+def continued(stack):
+    """The region kind when an INITIAL block opened under stack continues, else None."""
+    if stack and stack[-1] in PLANE_CONTINUED and "KORVPLANE_2D" in stack:
+        return "KORVPLANE_2D"
+    if stack and stack[-1] == "HYDRAULICS" and "KORVCHAIN_1D" in stack:
+        return "KORVCHAIN_1D"
+    return None
+
+
 def main():
     if len(sys.argv) != 5:
-        fail("usage: continue_krc.py <command file> <restart file> <restart time> <output command file>")
-    source, restart, time, target = sys.argv[1:]
+        fail("usage: continue_krc.py <command file> <folder of the earlier run> <restart time> <output command file>")
+    source, folder, time, target = sys.argv[1:]
+    try:
+        float(time)
+    except ValueError:
+        fail("the restart time '%s' is not a number" % time)
     try:
         with open(source) as stream:
             lines = stream.readlines()
     except OSError as error:
         fail("cannot read '%s': %s" % (source, error))
-    out, stack, k = [], [], 0
+    names = region_names(lines)
+    out, stack, region, k = [], [], None, 0
     while k < len(lines):
         line = lines[k]
         name = opening(line)
-        if name == "INITIAL" and stack and stack[-1] in CONTINUED and "KORVPLANE_2D" in stack:
+        kind = continued(stack) if name == "INITIAL" else None
+        if kind:
             out.append(line)
             body, depth, k = [], 1, k + 1
             while k < len(lines):
@@ -71,11 +116,13 @@ def main():
                 k += 1
             if k == len(lines):
                 fail("'%s': an INITIAL block is not closed" % source)
-            out.extend(continued_block(body, stack[-1], restart, time))
+            out.extend(continued_block(body, kind, stack[-1], region, folder, time))
             out.append(lines[k])
         else:
             if name:
                 stack.append(name)
+                if name in REGIONS:
+                    region = names[k]
             elif closing(line) and stack:
                 stack.pop()
             out.append(line)

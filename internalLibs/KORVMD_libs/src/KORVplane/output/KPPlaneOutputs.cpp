@@ -174,6 +174,8 @@ PlaneOutputs::PlaneOutputs(const KORVparse::IRoutput2d& block, const PlaneOutput
                                                setup.regionName, setup.prefix + "_restart.h5");
   restart->writeMorphology_ = setup.writeMorphology;
   restart->writeVegetation_ = setup.writeVegetation;
+  restart->vegetation_ = setup.vegetation;
+  restart->gravitationalSteps_ = setup.gravitationalSteps;
   restart->writeSuspension_ = setup.suspendedClasses > 0;
   restart->suspendedClasses_ = setup.suspendedClasses;
   outputs_.push_back(std::move(restart));
@@ -183,6 +185,8 @@ PlaneOutputs::PlaneOutputs(const KORVparse::IRoutput2d& block, const PlaneOutput
                                                    setup.regionName, setup.prefix + "_restart.cgns");
   cgnsRestart->writeMorphology_ = setup.writeMorphology;
   cgnsRestart->writeVegetation_ = setup.writeVegetation;
+  cgnsRestart->vegetation_ = setup.vegetation;
+  cgnsRestart->gravitationalSteps_ = setup.gravitationalSteps;
   cgnsRestart->suspendedClasses_ = setup.suspendedClasses;
   outputs_.push_back(std::move(cgnsRestart));
 }

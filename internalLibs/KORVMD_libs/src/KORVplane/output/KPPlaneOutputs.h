@@ -43,6 +43,7 @@ class IRoutput2d;
 namespace KorvPlane {
 
 class AdvecDiffCalc;
+class Vegetation;
 class BalanceValuesIntegration;
 
 struct PlaneOutputSetup {
@@ -51,6 +52,8 @@ struct PlaneOutputSetup {
   const SedParameters* sedimentParameters = nullptr;  // none without a MORPHOLOGY block
   bool writeMorphology = false;  // the results file holds the bed (bed load or a bed exchange)
   bool writeVegetation = false;  // ... and the biomass and water table of the cells
+  const Vegetation* vegetation = nullptr;  // whose schedules the restart files keep with them
+  const int* gravitationalSteps = nullptr;  // the region's steps since its last gravitational transport
   std::size_t suspendedClasses = 0;  // ... and the suspended volumes of so many classes
   const AdvecDiffCalc* suspendedLoad = nullptr;  // none without a suspended load
   BalanceValuesIntegration* balanceIntegration = nullptr;  // the bed load's, none without it

@@ -6,6 +6,7 @@
 #include "KORVplane/bedload/KPGridV.h"
 #include "KORVplane/grid/KPGrid.h"
 #include "KORVplane/output/KPRestartState.h"
+#include "KORVplane/sediment/KPVegetation.h"
 #include "KORVplane/sediment/KPVegetationState.h"
 #include "KorvException.h"
 
@@ -16,6 +17,7 @@
 #include <filesystem>
 #include <limits>
 #include <mutex>
+#include <utility>
 
 namespace KorvPlane {
 
@@ -31,12 +33,19 @@ const float velocity[5] = {0, 1, -1, 0, 0};
 const float stress[5] = {1, -1, -2, 0, 0};
 const float none[5] = {0, 0, 0, 0, 0};
 
-const float* exponentsOf(const std::string& bedQuantity) {
-  if (bedQuantity == "taucriticerosion") return stress;
-  for (const char* name : {"z_bed", "zdown_cv", "thickness_cv", "zfix", "d90armoured", "zdown_layer"})
-    if (bedQuantity.rfind(name, 0) == 0) return length;
+const float* exponentsOf(const std::string& quantity) {
+  if (quantity == "taucriticerosion") return stress;
+  if (quantity == "suspended_load_water_volume") return volume;
+  for (const char* name : {"z_bed", "zdown_cv", "thickness_cv", "zfix", "d90armoured", "zdown_layer", "lowest_bed",
+                           "bed_at_stop"})
+    if (quantity.rfind(name, 0) == 0) return length;
   return none;
 }
+
+// The user data of a cell solution that holds the vegetation's schedules, and that of a vertex
+// solution with the steps since the last gravitational transport.
+const char* const scheduleNode = "VegetationSchedule";
+const char* const gravitationalNode = "GravitationalTransport";
 
 // A count as the library's size type; a larger one is an error naming the file.
 cgsize_t librarySize(std::size_t count, const std::string& path) {
@@ -104,8 +113,7 @@ struct RestartCGNS::Reading {
     return found;
   }
 
-  // The n values of a field of the solution; a missing or unreadable one is an error.
-  std::vector<double> readField(int solution, const std::string& name, std::size_t n) const {
+  bool hasField(int solution, const std::string& name) const {
     int fields = 0;
     cg_nfields(file, 1, 1, solution, &fields);
     bool present = false;
@@ -114,10 +122,15 @@ struct RestartCGNS::Reading {
       CGNS_ENUMT(DataType_t) type{};
       present = cg_field_info(file, 1, 1, solution, f, &type, fieldName) == CG_OK && name == fieldName;
     }
+    return present;
+  }
+
+  // The n values of a field of the solution; a missing or unreadable one is an error.
+  std::vector<double> readField(int solution, const std::string& name, std::size_t n) const {
     char solutionName[nameWidth + 1] = {};
     CGNS_ENUMT(GridLocation_t) location{};
     cg_sol_info(file, 1, 1, solution, solutionName, &location);
-    if (!present)
+    if (!hasField(solution, name))
       korv::fail("The CGNS restart file '" + path + "' lacks the field '" + name + "' in the solution '" + solutionName + "'.");
     std::vector<double> values(n);
     cgsize_t first = 1, last = librarySize(n, path);
@@ -125,6 +138,30 @@ struct RestartCGNS::Reading {
                                values.data()) != CG_OK)
       korv::fail("The field '" + name + "' of the solution '" + solutionName + "' in the CGNS restart file '" + path +
                  "' cannot be read: " + libraryError());
+    return values;
+  }
+
+  // The named values of a solution's user data node; a missing node or value is an error
+  // naming what they are.
+  std::vector<double> readUserData(int solution, const char* node, const std::vector<const char*>& names,
+                                   const std::string& what) const {
+    if (cg_goto(file, 1, "Zone_t", 1, "FlowSolution_t", solution, node, 0, "end") != CG_OK)
+      korv::fail("The CGNS restart file '" + path + "' lacks " + what + ": " + libraryError());
+    int arrays = 0;
+    cg_narrays(&arrays);
+    std::vector<double> values(names.size(), 0.0);
+    for (std::size_t k = 0; k < names.size(); ++k) {
+      bool found = false;
+      for (int a = 1; a <= arrays && !found; ++a) {
+        char name[nameWidth + 1] = {};
+        CGNS_ENUMT(DataType_t) type{};
+        int dimensions = 0;
+        cgsize_t size[12] = {};
+        found = cg_array_info(a, name, &type, &dimensions, size) == CG_OK && names[k] == std::string(name) &&
+                dimensions == 1 && size[0] == 1 && cg_array_read_as(a, CGNS_ENUMV(RealDouble), &values[k]) == CG_OK;
+      }
+      if (!found) korv::fail("The CGNS restart file '" + path + "' lacks the '" + names[k] + "' of " + what + ".");
+    }
     return values;
   }
 
@@ -249,11 +286,22 @@ void RestartCGNS::writeSolution(double t) {
     }
     writeField(solution, code == 0 ? "Depth" : code == 1 ? "VelocityX" : "VelocityY", values_, code == 0 ? length : velocity);
   }
+  for (std::size_t e = 0; e < elements; ++e) values_[e] = grid_->getElementConst(e).consVar_.h_;
+  writeField(solution, heldDepthName, values_, length);
+  for (std::size_t e = 0; e < elements; ++e) values_[e] = fullyWetValue(grid_->getElementConst(e));
+  writeField(solution, fullyWetName, values_, none);
+  const auto writeCells = [&](const std::vector<CellQuantity>& quantities) {
+    for (const CellQuantity& quantity : quantities) {
+      for (std::size_t e = 0; e < elements; ++e) values_[e] = quantity.get(grid_->getElementConst(e));
+      writeField(solution, quantity.name, values_, exponentsOf(quantity.name));
+    }
+  };
   for (std::size_t k = 0; k < suspendedClasses_; ++k) {
     for (std::size_t e = 0; e < elements; ++e) values_[e] = suspendedVolume(grid_->getElementConst(e), k);
     writeField(solution, suspendedVolumeName(k), values_, volume);
   }
-  if (writeVegetation_)
+  if (suspendedClasses_ > 0) writeCells(suspendedLoadRestartQuantities());
+  if (writeVegetation_) {
     for (const VegetationQuantity& quantity : vegetationQuantities()) {
       for (std::size_t e = 0; e < elements; ++e) {
         TmpVarElemVegetation* plants = grid_->getElement(e).tmpVar_.vegetation_.get();
@@ -261,6 +309,16 @@ void RestartCGNS::writeSolution(double t) {
       }
       writeField(solution, quantity.name, values_, std::string(quantity.name) == "water_table" ? length : none);
     }
+    // The plants' state goes with the schedules of their model.
+    if (vegetation_ != nullptr) {
+      writeCells(vegetationRestartQuantities());
+      const VegetationSchedule schedule = vegetation_->schedule();
+      writeUserData(solution, scheduleNode,
+                    {{growthTimesPassedName, schedule.growthTimesPassed},
+                     {waterTableTimesPassedName, schedule.waterTableTimesPassed},
+                     {initialBiomassName, schedule.initialBiomass}});
+    }
+  }
   if (!writeMorphology_) return;
   vertexNames_[slot] = cgns::vertexSolutionName(t);
   if (cg_sol_write(file_, 1, 1, vertexNames_[slot].c_str(), CGNS_ENUMV(Vertex), &solution) != CG_OK)
@@ -275,6 +333,20 @@ void RestartCGNS::writeSolution(double t) {
   write(bedQuantities(*sedParams_));
   const std::size_t layers = mostLayers(*gridV_);
   for (std::size_t l = 0; l < layers; ++l) write(layerQuantities(*sedParams_, l));
+  write(bedRestartQuantities());
+  writeUserData(solution, gravitationalNode,
+                {{gravitationalStepsName, gravitationalSteps_ != nullptr ? static_cast<double>(*gravitationalSteps_) : 0.0}});
+}
+
+void RestartCGNS::writeUserData(int solution, const char* node,
+                                const std::vector<std::pair<const char*, double>>& values) {
+  const cgsize_t one = 1;
+  if (cg_goto(file_, 1, "Zone_t", 1, "FlowSolution_t", solution, "end") != CG_OK || cg_user_data_write(node) != CG_OK ||
+      cg_goto(file_, 1, "Zone_t", 1, "FlowSolution_t", solution, node, 0, "end") != CG_OK)
+    fail("the node '" + std::string(node) + "'");
+  for (const auto& [name, value] : values)
+    if (cg_array_write(name, CGNS_ENUMV(RealDouble), 1, &one, &value) != CG_OK)
+      fail("the value '" + std::string(name) + "' of the node '" + node + "'");
 }
 
 void RestartCGNS::writeIterativeData() {
@@ -293,39 +365,57 @@ void RestartCGNS::writeIterativeData() {
 
 void RestartCGNS::readHydraulics(double t) {
   const std::size_t elements = grid_->getNumElements();
-  std::vector<double> depths, us, vs;
+  HydraulicArrays arrays;
   {
     const Reading reading(*this, grid_->getNumNodes(), elements);
     const int solution = reading.findSolution(cgns::cellSolutionPrefix, t, "the hydraulic state");
     Korvella::getMessageReporter().report(
         4, "restart file -> Cell-Centered flow solution for time " + std::to_string(t) + " was found.");
-    depths = reading.readField(solution, "Depth", elements);
-    us = reading.readField(solution, "VelocityX", elements);
-    vs = reading.readField(solution, "VelocityY", elements);
+    arrays.depth = reading.readField(solution, "Depth", elements);
+    arrays.u = reading.readField(solution, "VelocityX", elements);
+    arrays.v = reading.readField(solution, "VelocityY", elements);
+    // A file written before it kept them has no held depths and fully-wet flags.
+    if (reading.hasField(solution, heldDepthName)) {
+      arrays.heldDepth = reading.readField(solution, heldDepthName, elements);
+      arrays.fullyWet = reading.readField(solution, fullyWetName, elements);
+    }
   }
-  for (std::size_t e = 0; e < elements; ++e) restoreHydraulicState(grid_->getElement(e), depths[e], us[e], vs[e]);
+  restoreHydraulics(*grid_, arrays, minWaterDepth_);
   Korvella::getMessageReporter().report(4, "readHydraulics successfully.");
 }
 
-void RestartCGNS::readVegetation(double t) {
+std::optional<VegetationSchedule> RestartCGNS::readVegetation(double t) {
   const std::size_t elements = grid_->getNumElements();
-  std::vector<std::vector<double>> read;
+  std::vector<std::vector<double>> read, kept;
+  std::optional<VegetationSchedule> schedule;
   {
     const Reading reading(*this, grid_->getNumNodes(), elements);
     const int solution = reading.findSolution(cgns::cellSolutionPrefix, t, "the vegetation");
     for (const VegetationQuantity& quantity : vegetationQuantities())
       read.push_back(reading.readField(solution, quantity.name, elements));
+    // The schedules come with the plants' state; a file written before it kept them has neither.
+    if (reading.hasField(solution, vegetationRestartQuantities().front().name)) {
+      for (const CellQuantity& quantity : vegetationRestartQuantities())
+        kept.push_back(reading.readField(solution, quantity.name, elements));
+      const std::vector<double> values = reading.readUserData(
+          solution, scheduleNode, {growthTimesPassedName, waterTableTimesPassedName, initialBiomassName},
+          "the schedule of the vegetation");
+      schedule = VegetationSchedule{values[0], values[1], values[2]};
+    }
   }
   for (std::size_t e = 0; e < elements; ++e) {
-    TmpVarElemVegetation* plants = grid_->getElement(e).tmpVar_.vegetation_.get();
+    Element& cell = grid_->getElement(e);
+    TmpVarElemVegetation* plants = cell.tmpVar_.vegetation_.get();
     KORV_ASSERT(plants != nullptr, "KORVplane/output/KPRestartCGNS", "element->tmpVar_.vegetation_ != nullptr");
     for (std::size_t q = 0; q < read.size(); ++q) vegetationQuantities()[q].value(*plants) = read[q][e];
+    for (std::size_t q = 0; q < kept.size(); ++q) vegetationRestartQuantities()[q].set(cell, kept[q][e]);
   }
+  return schedule;
 }
 
-void RestartCGNS::readSuspension(double t) {
+bool RestartCGNS::readSuspension(double t) {
   const std::size_t elements = grid_->getNumElements();
-  std::vector<std::vector<double>> volumes;
+  std::vector<std::vector<double>> volumes, kept;
   {
     const Reading reading(*this, grid_->getNumNodes(), elements);
     const int solution = reading.findSolution(cgns::cellSolutionPrefix, t, "the suspended load");
@@ -333,13 +423,20 @@ void RestartCGNS::readSuspension(double t) {
         4, "restart file -> Cell-centered flow solution for time " + std::to_string(t) + " was found.");
     for (std::size_t k = 0; k < suspendedClasses_; ++k)
       volumes.push_back(reading.readField(solution, suspendedVolumeName(k), elements));
+    // A file written before it kept it has not the water of the last update.
+    if (reading.hasField(solution, suspendedLoadRestartQuantities().front().name))
+      for (const CellQuantity& quantity : suspendedLoadRestartQuantities())
+        kept.push_back(reading.readField(solution, quantity.name, elements));
   }
-  for (std::size_t e = 0; e < elements; ++e)
+  for (std::size_t e = 0; e < elements; ++e) {
     for (std::size_t k = 0; k < volumes.size(); ++k) restoreSuspendedVolume(grid_->getElement(e), k, volumes[k][e]);
+    for (std::size_t q = 0; q < kept.size(); ++q) suspendedLoadRestartQuantities()[q].set(grid_->getElement(e), kept[q][e]);
+  }
   Korvella::getMessageReporter().report(4, "readSuspension successfully.");
+  return !kept.empty();
 }
 
-void RestartCGNS::readMorphology(double t) {
+std::optional<double> RestartCGNS::readMorphology(double t) {
   KORV_ASSERT(gridV_ != nullptr && sedParams_ != nullptr, "KORVplane/output/KPRestartCGNS",
               "the bed is read into its bed-load grid");
   const std::size_t nodes = gridV_->getNumElements();
@@ -349,7 +446,18 @@ void RestartCGNS::readMorphology(double t) {
       4, "restart file -> Cell-vertex flow solution for time " + std::to_string(t) + " was found.");
   restoreBed(*gridV_, *sedParams_,
              [&](const std::string& name) { return reading.readField(solution, name, nodes); });
+  // A file written before it kept them has not the node quantities of a continued run.
+  std::optional<double> gravitationalSteps;
+  for (const BedQuantity& quantity : bedRestartQuantities()) {
+    if (!reading.hasField(solution, quantity.name)) continue;
+    const std::vector<double> values = reading.readField(solution, quantity.name, nodes);
+    for (std::size_t n = 0; n < nodes; ++n) quantity.set(gridV_->getElement(n), values[n]);
+    gravitationalSteps = reading.readUserData(solution, gravitationalNode, {gravitationalStepsName},
+                                              "the steps since the last gravitational transport")
+                             .front();
+  }
   Korvella::getMessageReporter().report(4, "readMorphology successfully.");
+  return gravitationalSteps;
 }
 
 std::string keptContinueFile(const std::string& file, const std::string& prefix) {

@@ -7,13 +7,16 @@
 // with one unstructured zone "zone_unstructured": the nodes' x, y and bed elevation, the elements
 // as one MIXED section "Elem" (TRI_3 or QUAD_4 and the corners from 1). Per written time a
 // cell-centred solution (Korvella::cgns::cellSolutionName: "FlowEle" and the time cut to
-// milliseconds, 32 characters) with Depth (0 where at most the minimum depth), VelocityX and
-// VelocityY, with a suspended load then suspended_volume<k> for the first suspendedClasses_
-// classes, with a vegetation then biomass and water_table, and where the bed moves a vertex
-// solution ("FlowNod" and the uncut time) with the bed quantities of KPRestartState.h; every
-// field with its dimensional exponents. After every
-// solution the base's "TimeIterValues" (TimeValues) and the zone's "ZoneIterativeData"
-// (FlowSolutionPointers, 32 characters a time) are written anew. A time whose cell solution name
+// milliseconds, 32 characters) with Depth (0 where at most the minimum depth), VelocityX,
+// VelocityY, held_depth and fully_wet, with a suspended load then suspended_volume<k> for the
+// first suspendedClasses_ classes and suspended_load_water_volume, with a vegetation then
+// biomass, water_table and the plants' state (KPRestartState.h) with the model's schedules in
+// the solution's user data "VegetationSchedule", and where the bed moves a vertex solution
+// ("FlowNod" and the uncut time) with the bed quantities of KPRestartState.h and lowest_bed (the
+// steps since the last gravitational transport in its user data "GravitationalTransport");
+// every field with its dimensional exponents. After every solution the base's
+// "TimeIterValues" (TimeValues) and the zone's "ZoneIterativeData" (FlowSolutionPointers, 32
+// characters a time) are written anew. A time whose cell solution name
 // is taken already (120.0004 s after 120 s) replaces that solution and its time.
 //
 // As an output (the last of the sub-domain's list) it writes at the start time, every restart
@@ -29,12 +32,17 @@
 #pragma once
 
 #include "KORVplane/output/KPOutput2.h"
+#include "KORVplane/sediment/KPVegetationState.h"
 
 #include <cstddef>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace KorvPlane {
+
+class Vegetation;
 
 class RestartCGNS : public Output2 {
 public:
@@ -49,9 +57,12 @@ public:
   void finalize(const OutputTime& time) override;
 
   void readHydraulics(double t);
-  void readMorphology(double t);
-  void readVegetation(double t);
-  void readSuspension(double t);
+  // As RestartHDF5::readMorphology.
+  std::optional<double> readMorphology(double t);
+  // The schedules of the vegetation when the file keeps the plants' whole state (as
+  // RestartHDF5::readVegetation); true when the suspended load's last water came with it.
+  std::optional<VegetationSchedule> readVegetation(double t);
+  bool readSuspension(double t);
 
   // With the bed: a vertex solution beside every cell-centred one.
   bool writeMorphology_ = false;
@@ -59,6 +70,9 @@ public:
   std::size_t suspendedClasses_ = 0;
   // With the plants: biomass and water_table in the cell-centred solutions.
   bool writeVegetation_ = false;
+  // The model of the plants: with it the file keeps their whole state and its schedules.
+  const Vegetation* vegetation_ = nullptr;
+  const int* gravitationalSteps_ = nullptr;  // the region's steps since its last gravitational transport
 
 private:
   struct Reading;  // an open file being read
@@ -66,6 +80,8 @@ private:
   void writeSolution(double t);
   void writeField(int solution, const std::string& name, const std::vector<double>& values, const float* exponents);
   void writeIterativeData();
+  // Named values of a solution in its user data node.
+  void writeUserData(int solution, const char* node, const std::vector<std::pair<const char*, double>>& values);
   void close();
   void fail(const std::string& what) const;
 

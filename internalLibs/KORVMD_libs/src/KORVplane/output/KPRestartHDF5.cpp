@@ -114,6 +114,8 @@ void RestartHDF5::linkIntoResultsFile() const {
 
 void RestartHDF5::writeOutput(double t) {
   for (const int code : {Depth, VelocityX, VelocityY}) writeElementQuantity(code, t);
+  writeRestartQuantity(heldDepthName, t, [](const Element& cell) { return cell.consVar_.h_; });
+  writeRestartQuantity(fullyWetName, t, fullyWetValue);
   if (writeMorphology_) writeMorphology(t);
   if (writeSuspension_) writeSuspension(t);
   if (writeVegetation_) writeVegetation(t);
@@ -125,6 +127,28 @@ void RestartHDF5::writeElementQuantity(int code, double t) {
   const std::string path = h5io::plane::resultPath(h5io::plane::CellResultsPath, quantityName(code), outputIndex_);
   h5io::write(*file_, path, elementValues_.data(), {elementValues_.size(), 1})
       .setAttribute(h5io::plane::TimeAttribute, t);
+}
+
+h5io::DatasetHandle RestartHDF5::writeRestartQuantity(const char* name, double t, double (*value)(const Element&)) {
+  for (std::size_t i = 0; i < elementValues_.size(); ++i) elementValues_[i] = value(grid_->getElementConst(i));
+  const std::string path = h5io::plane::resultPath(h5io::plane::CellRestartPath, name, outputIndex_);
+  return h5io::write(*file_, path, elementValues_.data(), {elementValues_.size(), 1})
+      .setAttribute(h5io::plane::TimeAttribute, t);
+}
+
+bool RestartHDF5::holdsRestartQuantity(const h5io::File& file, const char* group, const std::string& name,
+                                       const std::string& index) const {
+  return h5io::exists(file, h5io::plane::quantityPath(group, name) + "/" + index);
+}
+
+void RestartHDF5::restoreRestartCells(const h5io::File& file, const std::string& path,
+                                      const std::vector<CellQuantity>& list, const std::string& index) {
+  std::vector<std::vector<double>> read;
+  for (const CellQuantity& quantity : list)
+    read.push_back(readCellArray(file, path, quantity.name, index, std::string("the ") + quantity.name,
+                                 h5io::plane::CellRestartPath));
+  for (std::size_t i = 0; i < grid_->getNumElements(); ++i)
+    for (std::size_t q = 0; q < list.size(); ++q) list[q].set(grid_->getElement(i), read[q][i]);
 }
 
 double RestartHDF5::getElementValue(std::size_t element, int code) const {
@@ -190,10 +214,10 @@ std::string RestartHDF5::findSolution(const h5io::File& file, const std::string&
 
 std::vector<double> RestartHDF5::readCellArray(const h5io::File& file, const std::string& path,
                                                const std::string& quantity, const std::string& index,
-                                               const std::string& what) const {
+                                               const std::string& what, const char* group) const {
   std::vector<double> values;
   try {
-    h5io::openDataset(file, h5io::plane::quantityPath(h5io::plane::CellResultsPath, quantity) + "/" + index)
+    h5io::openDataset(file, h5io::plane::quantityPath(group, quantity) + "/" + index)
         .checkDimensions(grid_->getNumElements(), 1)
         .readInto(values);
   } catch (const h5io::Exception& e) {
@@ -214,10 +238,16 @@ void RestartHDF5::readHydraulics(double t) {
   const h5io::File file = openRestartFile(path);
   const std::string index = findSolution(
       file, path, h5io::plane::quantityPath(h5io::plane::CellResultsPath, quantityName(Depth)), t, "the hydraulic state");
-  const std::vector<double> depths = readCellArray(file, path, quantityName(Depth), index, "the hydraulic state");
-  const std::vector<double> us = readCellArray(file, path, quantityName(VelocityX), index, "the hydraulic state");
-  const std::vector<double> vs = readCellArray(file, path, quantityName(VelocityY), index, "the hydraulic state");
-  for (std::size_t i = 0; i < depths.size(); ++i) restoreHydraulicState(grid_->getElement(i), depths[i], us[i], vs[i]);
+  HydraulicArrays arrays;
+  arrays.depth = readCellArray(file, path, quantityName(Depth), index, "the hydraulic state");
+  arrays.u = readCellArray(file, path, quantityName(VelocityX), index, "the hydraulic state");
+  arrays.v = readCellArray(file, path, quantityName(VelocityY), index, "the hydraulic state");
+  // A file written before it kept them has no held depths and fully-wet flags.
+  if (holdsRestartQuantity(file, h5io::plane::CellRestartPath, heldDepthName, index)) {
+    arrays.heldDepth = readCellArray(file, path, heldDepthName, index, "the held depths", h5io::plane::CellRestartPath);
+    arrays.fullyWet = readCellArray(file, path, fullyWetName, index, "the fully-wet flags", h5io::plane::CellRestartPath);
+  }
+  restoreHydraulics(*grid_, arrays, minWaterDepth_);
   Korvella::getMessageReporter().report(4, "readHydraulics successfully.");
 }
 

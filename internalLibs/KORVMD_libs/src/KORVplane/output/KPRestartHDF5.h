@@ -17,20 +17,29 @@
 // layers). With writeSuspension_ it also holds the suspended volume of every cell per suspended
 // class, "suspended_volume<k>" for the first suspendedClasses_ classes (KPRestartSuspension.cpp),
 // with writeVegetation_ the cell quantities "biomass" and "water_table" of the vegetation
-// (KPRestartVegetation.cpp), in this order.
+// (KPRestartVegetation.cpp), in this order. Beside every output, under /RESTART, what only a
+// continued run reads (KPRestartState.h): held_depth and fully_wet of every cell, with the bed
+// lowest_bed of every node (its attribute gravitational_steps), with the suspended load the
+// water of its last update, with the plants' model (vegetation_) their state, its first
+// quantity's attributes holding the schedules.
 //
 // As a reader (a temporary object holding the grids), readHydraulics restores depth and
 // velocities of every cell, readMorphology the bed, active layer and soil of every bed-load
 // element, readVegetation the biomass and water table of every cell, readSuspension the
 // suspended volumes of the first suspendedClasses_ classes of every cell, from the output whose
 // time "t" lies within 0.001 s of the requested time, or from the latest output for a negative
-// time. A file that cannot be opened, a time that matches no output, a quantity the file lacks
-// and a missing or misshapen array are KorvException reports naming the file and the quantity;
-// nothing is changed before every array a reader needs was read.
+// time; each also what the file keeps under /RESTART for that output, which a file written
+// before it kept them lacks. A file that cannot be opened, a time that matches no output, a
+// quantity the file lacks and a missing or misshapen array are KorvException reports naming the
+// file and the quantity; nothing is changed before every array a reader needs was read.
 #pragma once
 
 #include "KORVplane/output/KPOutput2.h"
+#include "KORVplane/output/KPRestartState.h"
+#include "KORVplane/sediment/KPVegetationState.h"
+#include "h5io/Dataset.h"
 #include "h5io/File.h"
+#include "h5io/PlaneResultsLayout.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -42,7 +51,9 @@
 
 namespace KorvPlane {
 
+class Element;
 class ElementV;
+class Vegetation;
 
 class RestartHDF5 : public Output2 {
 public:
@@ -58,16 +69,21 @@ public:
   // Restores the hydraulic state of every cell from the solution of time t (see above).
   void readHydraulics(double t);
   // Restores the bed of every bed-load element from the solution of time t; the layers the
-  // file lists are appended to each soil (see above).
-  void readMorphology(double t);
-  // Restores the biomass and water table of every cell's vegetation state.
-  void readVegetation(double t);
+  // file lists are appended to each soil (see above). The steps since the region's last
+  // gravitational transport, when the file keeps them.
+  std::optional<double> readMorphology(double t);
+  // Restores the biomass and water table of every cell's vegetation state and, where the file
+  // keeps them, the state of the plants; then the schedules of the model, else nothing.
+  std::optional<VegetationSchedule> readVegetation(double t);
   // Restores the suspended volume of every class of every cell (the cells' suspended states
-  // exist); nothing else of the state.
-  void readSuspension(double t);
+  // exist) and, where the file keeps it, the water of their last update (then true).
+  bool readSuspension(double t);
 
   bool writeMorphology_ = false;
   bool writeVegetation_ = false;
+  // The model of the plants: with it the file keeps their whole state and its schedules.
+  const Vegetation* vegetation_ = nullptr;
+  const int* gravitationalSteps_ = nullptr;  // the region's steps since its last gravitational transport
   bool writeSuspension_ = false;
   std::size_t suspendedClasses_ = 0;
 
@@ -79,13 +95,23 @@ private:
   void linkIntoResultsFile() const;
   void writeOutput(double t);
   void writeElementQuantity(int code, double t);
+  // A cell quantity of the group that only a continued run reads.
+  h5io::DatasetHandle writeRestartQuantity(const char* name, double t, double (*value)(const Element&));
+  // Whether the output index holds the restart quantity (files written before it do not).
+  bool holdsRestartQuantity(const h5io::File& file, const char* group, const std::string& name,
+                            const std::string& index) const;
+  // Reads the cell quantities of the list and restores them, every array read first.
+  void restoreRestartCells(const h5io::File& file, const std::string& path, const std::vector<CellQuantity>& list,
+                           const std::string& index);
   double getElementValue(std::size_t element, int code) const;
   void writeMorphology(double t);
   void writeVegetation(double t);
   void writeSuspension(double t);
-  void writeNodeQuantity(const std::string& name, double t, const std::function<double(const ElementV&)>& value);
+  h5io::DatasetHandle writeNodeQuantity(const std::string& name, double t,
+                                        const std::function<double(const ElementV&)>& value,
+                                        const char* group = h5io::plane::NodeResultsPath);
   std::vector<double> readNodeArray(const h5io::File& file, const std::string& path, const std::string& name,
-                                    const std::string& index) const;
+                                    const std::string& index, const char* group = h5io::plane::NodeResultsPath) const;
 
   h5io::File openRestartFile(std::string& path) const;
   // The output index (dataset name) of the solution of time t in the group of a quantity; a file
@@ -95,7 +121,8 @@ private:
   // The cell quantity's dataset of the output index; what names it in the failure ("the
   // hydraulic state").
   std::vector<double> readCellArray(const h5io::File& file, const std::string& path, const std::string& quantity,
-                                    const std::string& index, const std::string& what) const;
+                                    const std::string& index, const std::string& what,
+                                    const char* group = h5io::plane::CellResultsPath) const;
   // "Cell-centered flow solution for time <t> was found." at level 4.
   static void reportCellSolution(double t);
 

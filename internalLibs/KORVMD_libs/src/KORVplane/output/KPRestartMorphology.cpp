@@ -1,5 +1,6 @@
 // The bed of the results and restart file: the node quantities of the bed-load elements, their
-// active layers and soils, written with every output and read back by a continued run.
+// active layers and soils (and the lowest bed each has reached), written with every output and
+// read back by a continued run.
 #include "KORVplane/output/KPRestartHDF5.h"
 #include "KORVplane/output/KPRestartState.h"
 
@@ -29,18 +30,25 @@ void RestartHDF5::writeMorphology(double t) {
   const std::size_t layers = mostLayers(*gridV_);
   for (std::size_t l = 0; l < layers; ++l)
     for (const BedQuantity& quantity : layerQuantities(*sedParams_, l)) writeNodeQuantity(quantity.name, t, quantity.get);
+  const double steps = gravitationalSteps_ != nullptr ? static_cast<double>(*gravitationalSteps_) : 0.0;
+  for (const BedQuantity& quantity : bedRestartQuantities())
+    writeNodeQuantity(quantity.name, t, quantity.get, h5io::plane::NodeRestartPath)
+        .setAttribute(gravitationalStepsName, steps);
 }
 
-void RestartHDF5::writeNodeQuantity(const std::string& name, double t,
-                                    const std::function<double(const ElementV&)>& value) {
+h5io::DatasetHandle RestartHDF5::writeNodeQuantity(const std::string& name, double t,
+                                                   const std::function<double(const ElementV&)>& value,
+                                                   const char* group) {
   for (std::size_t i = 0; i < nodeValues_.size(); ++i) nodeValues_[i] = value(gridV_->getElement(i));
-  const std::string path = h5io::plane::resultPath(h5io::plane::NodeResultsPath, name, outputIndex_);
-  h5io::write(*file_, path, nodeValues_.data(), {nodeValues_.size(), 1}).setAttribute(h5io::plane::TimeAttribute, t);
+  const std::string path = h5io::plane::resultPath(group, name, outputIndex_);
+  return h5io::write(*file_, path, nodeValues_.data(), {nodeValues_.size(), 1})
+      .setAttribute(h5io::plane::TimeAttribute, t);
 }
 
 std::vector<double> RestartHDF5::readNodeArray(const h5io::File& file, const std::string& path,
-                                               const std::string& name, const std::string& index) const {
-  const std::string dataset = h5io::plane::quantityPath(h5io::plane::NodeResultsPath, name) + "/" + index;
+                                               const std::string& name, const std::string& index,
+                                               const char* group) const {
+  const std::string dataset = h5io::plane::quantityPath(group, name) + "/" + index;
   std::vector<double> values;
   try {
     h5io::openDataset(file, dataset).checkDimensions(gridV_->getNumElements(), 1).readInto(values);
@@ -51,7 +59,7 @@ std::vector<double> RestartHDF5::readNodeArray(const h5io::File& file, const std
   return values;
 }
 
-void RestartHDF5::readMorphology(double t) {
+std::optional<double> RestartHDF5::readMorphology(double t) {
   KORV_ASSERT(gridV_ != nullptr && sedParams_ != nullptr, unit, "the bed is read into its bed-load grid");
   std::string path;
   const h5io::File file = openRestartFile(path);
@@ -61,7 +69,21 @@ void RestartHDF5::readMorphology(double t) {
   found << "restart file -> Cell-vertex flow solution for time " << t << " was found.";
   Korvella::getMessageReporter().report(4, found.str());
   restoreBed(*gridV_, *sedParams_, [&](const std::string& name) { return readNodeArray(file, path, name, index); });
+  // A file written before it kept them has not the node quantities of a continued run.
+  std::optional<double> gravitationalSteps;
+  for (const BedQuantity& quantity : bedRestartQuantities()) {
+    if (!holdsRestartQuantity(file, h5io::plane::NodeRestartPath, quantity.name, index)) continue;
+    const std::vector<double> values = readNodeArray(file, path, quantity.name, index, h5io::plane::NodeRestartPath);
+    for (std::size_t i = 0; i < values.size(); ++i) quantity.set(gridV_->getElement(i), values[i]);
+    const std::string dataset = h5io::plane::quantityPath(h5io::plane::NodeRestartPath, quantity.name) + "/" + index;
+    try {
+      gravitationalSteps = h5io::readAttribute(file, dataset, gravitationalStepsName);
+    } catch (const h5io::Exception& e) {
+      korv::fail("The restart file '" + path + "' lacks the steps since the last gravitational transport: " + e.what());
+    }
+  }
   Korvella::getMessageReporter().report(4, "readMorphology successfully.");
+  return gravitationalSteps;
 }
 
 }  // namespace KorvPlane

@@ -2,6 +2,7 @@
 
 #include "KORVplane/bedload/KPGridV.h"
 #include "KORVplane/grid/KPElement.h"
+#include "KORVplane/grid/KPGrid.h"
 #include "KORVplane/sediment/KPSedParameters.h"
 #include "KORVplane/sediment/KPSoilDescription.h"
 #include "KORVplane/sediment/KPVegetationState.h"
@@ -24,6 +25,18 @@ ConsVarSusp& suspensionOf(const Element& cell) {
   return *cell.consVar_.suspension_;
 }
 
+TmpVarElemVegetation& plantsOf(const Element& cell) {
+  KORV_ASSERT(cell.tmpVar_.vegetation_ != nullptr, unit, "element->tmpVar_.vegetation_ != nullptr");
+  return *cell.tmpVar_.vegetation_;
+}
+
+// A plants' value of a cell as a number; 0 for a cell without plants.
+template <typename Value, Value TmpVarElemVegetation::*member>
+double plantValue(const Element& cell) {
+  const TmpVarElemVegetation* plants = cell.tmpVar_.vegetation_.get();
+  return plants != nullptr ? static_cast<double>(plants->*member) : 0.0;
+}
+
 }  // namespace
 
 std::string suspendedVolumeName(std::size_t k) { return "suspended_volume" + std::to_string(k); }
@@ -43,9 +56,41 @@ const std::vector<VegetationQuantity>& vegetationQuantities() {
   return quantities;
 }
 
+const std::vector<CellQuantity>& suspendedLoadRestartQuantities() {
+  static const std::vector<CellQuantity> quantities = {
+      {"suspended_load_water_volume",
+       [](const Element& cell) { return cell.tmpVar_.suspension_ ? cell.tmpVar_.suspension_->waterVolume_ : 0.0; },
+       [](Element& cell, double v) {
+         if (cell.tmpVar_.suspension_) cell.tmpVar_.suspension_->waterVolume_ = v;
+       }}};
+  return quantities;
+}
+
+const std::vector<CellQuantity>& vegetationRestartQuantities() {
+  static const std::vector<CellQuantity> quantities = {
+      {"vegetated", plantValue<int, &TmpVarElemVegetation::vegetated_>,
+       [](Element& cell, double v) { plantsOf(cell).vegetated_ = static_cast<int>(v); }},
+      {"uprooted", plantValue<int, &TmpVarElemVegetation::uprooted_>,
+       [](Element& cell, double v) { plantsOf(cell).uprooted_ = static_cast<int>(v); }},
+      {"initial_period", plantValue<int, &TmpVarElemVegetation::initialPeriod_>,
+       [](Element& cell, double v) { plantsOf(cell).initialPeriod_ = static_cast<int>(v); }},
+      {"bed_at_stop", plantValue<double, &TmpVarElemVegetation::bedAtStop_>, [](Element& cell, double v) { plantsOf(cell).bedAtStop_ = v; }},
+      {"carrying_capacity", plantValue<double, &TmpVarElemVegetation::carryingCapacity_>,
+       [](Element& cell, double v) {
+         TmpVarElemVegetation& plants = plantsOf(cell);
+         plants.carryingCapacity_ = v;
+         plants.relativeCapacity_ = v / plants.maxCarryingCapacity_;
+       }},
+      {"friction_value", [](const Element& cell) { return cell.roughness_; },
+       [](Element& cell, double v) { cell.roughness_ = v; }}};
+  return quantities;
+}
+
 double restartDepth(const ConsVar& state, double minWaterDepth) {
   return state.h_ > minWaterDepth + 1e-15 ? state.h_ : 0.0;
 }
+
+namespace {
 
 void restoreHydraulicState(Element& element, double h, double u, double v) {
   ConsVar& state = element.consVar_;
@@ -59,6 +104,20 @@ void restoreHydraulicState(Element& element, double h, double u, double v) {
   state.wse_ = state.h_ + state.zCenter_;
   state.direction_ = state.speed_ > 1e-15 ? Korvella::Vector2(u / state.speed_, v / state.speed_) : Korvella::Vector2(0.0, 0.0);
   state.ratioVU_ = std::fabs(u) > 1e-15 ? v / u : 1e15;
+}
+
+}  // namespace
+
+double fullyWetValue(const Element& cell) { return cell.tmpVar_.fullyWet_ ? 1.0 : 0.0; }
+
+void restoreHydraulics(Grid& grid, const HydraulicArrays& arrays, double minWaterDepth) {
+  const bool held = !arrays.heldDepth.empty();
+  for (std::size_t i = 0; i < grid.getNumElements(); ++i) {
+    Element& cell = grid.getElement(i);
+    restoreHydraulicState(cell, held ? arrays.heldDepth[i] : arrays.depth[i], arrays.u[i], arrays.v[i]);
+    cell.tmpVar_.fullyWet_ = held ? arrays.fullyWet[i] > 0.5
+                                  : cell.consVar_.h_ > minWaterDepth && cell.allNodesWet(cell.consVar_.wse_, 0.0);
+  }
 }
 
 std::vector<BedQuantity> bedQuantities(const SedParameters& parameters) {
@@ -150,6 +209,11 @@ void restoreBed(GridV& grid, const SedParameters& parameters,
   for (std::size_t list = 0; list < lists.size(); ++list)
     for (std::size_t q = 0; q < lists[list].size(); ++q)
       for (std::size_t e = 0; e < grid.getNumElements(); ++e) lists[list][q].set(grid.getElement(e), values[list][q][e]);
+}
+
+std::vector<BedQuantity> bedRestartQuantities() {
+  return {{"lowest_bed", [](const ElementV& e) { return e.consVar_.lowestBedElevation_; },
+           [](ElementV& e, double v) { e.consVar_.lowestBedElevation_ = v; }}};
 }
 
 std::size_t mostLayers(const GridV& grid) {

@@ -1,13 +1,15 @@
 // What a restart file keeps of a plane region, in one place for its two formats (the results
 // and restart file RestartHDF5, the CGNS restart file RestartCGNS): the cells' depth (0 where
-// it is at most the minimum depth) and velocity and how a continued run takes them up, and the
-// node quantities of the bed (bed elevation, active layer, armour and fixed bed, soil layers)
-// with their value at a bed-load element and how a continued run restores it.
+// it is at most the minimum depth, and as held) and velocity, whether they are fully wet, and
+// how a continued run takes them up, and the node quantities of the bed (bed elevation, active
+// layer, armour and fixed bed, soil layers) with their value at a bed-load element and how a
+// continued run restores it.
 //
-// Vegetation quantities of every cell: biomass and water_table (0 where a cell has no plants).
+// Vegetation quantities of every cell: biomass and water_table (0 where a cell has no plants),
+// and for a continued run the state of the plants and of the model's schedules.
 //
 // Suspended-load quantities of every cell: suspended_volume<k> for the suspended classes k (the
-// cells carry their suspended states).
+// cells carry their suspended states), and for a continued run the water of their last update.
 //
 // Bed quantities in file order: z_bed, z_bed_old, beta_cv_grain<g>, zdown_cv, thickness_cv,
 // hasArmor, zfix, d90armoured, taucriticerosion, number_layers (which appends that many layers
@@ -24,16 +26,52 @@ namespace KorvPlane {
 
 class Element;
 class ElementV;
+class Grid;
 class GridV;
 class SedParameters;
 struct ConsVar;
 struct TmpVarElemVegetation;
 
-// The depth a restart file holds of a cell.
+// The depth a results file shows of a cell: 0 where it is at most the minimum depth (dry).
 double restartDepth(const ConsVar& state, double minWaterDepth);
-// A cell's state as a continued run starts it from depth and velocity: the old values, speed,
-// direction, v/u, the centre's bed and the water surface follow.
-void restoreHydraulicState(Element& element, double h, double u, double v);
+
+// What only a continued run reads of every cell, beside Depth, VelocityX and VelocityY: the
+// depth as the cell holds it, also the little water of a dry one, and whether the cell is
+// fully wet by the rule of the step that ended there (its corners against the bed before that
+// step moved it), 1 or 0.
+inline const char* const heldDepthName = "held_depth";
+inline const char* const fullyWetName = "fully_wet";
+double fullyWetValue(const Element& cell);
+
+// One solution's hydraulic arrays, one value per cell; heldDepth and fullyWet are empty when
+// the file was written without them.
+struct HydraulicArrays {
+  std::vector<double> depth, u, v, heldDepth, fullyWet;
+};
+// The state of every cell as a continued run starts it: the held depth (else Depth) and the
+// velocities, with the old values, speed, direction, v/u, the centre's bed and the water
+// surface following; the fully-wet flag as kept, else by depth and corners.
+void restoreHydraulics(Grid& grid, const HydraulicArrays& arrays, double minWaterDepth);
+
+// A cell quantity that only a continued run reads (beside those of the results): its name, its
+// value at a cell and how a continued run restores it.
+struct CellQuantity {
+  const char* name;
+  double (*get)(const Element&);
+  void (*set)(Element&, double);
+};
+// Of the suspended load: suspended_load_water_volume, the cell's water at the update that
+// gave its concentrations (from which a continued run takes them anew; 0, and not restored,
+// where a cell keeps no such record).
+const std::vector<CellQuantity>& suspendedLoadRestartQuantities();
+// Of the plants: vegetated, uprooted, initial_period, bed_at_stop, carrying_capacity and
+// friction_value (the cell's friction value, which the plants set; its law follows from it,
+// which the vegetation model restores).
+const std::vector<CellQuantity>& vegetationRestartQuantities();
+// The attributes of the first vegetation quantity of an output that hold its schedule.
+inline const char* const growthTimesPassedName = "growth_times_passed";
+inline const char* const waterTableTimesPassedName = "water_table_times_passed";
+inline const char* const initialBiomassName = "initial_biomass";
 
 // One cell quantity of the vegetation: its name and its place in a cell's plants.
 struct VegetationQuantity {
@@ -62,6 +100,11 @@ struct BedQuantity {
 std::vector<BedQuantity> bedQuantities(const SedParameters& parameters);
 // The quantities of soil layer l: its bottom, then its fractions.
 std::vector<BedQuantity> layerQuantities(const SedParameters& parameters, std::size_t l);
+// The node quantities that only a continued run reads: lowest_bed, the lowest bed the node has
+// reached (failure of deposited material, apparent cohesion), restored after the bed; with them
+// the steps of the region since its last gravitational transport (of a cycle_step above 0).
+std::vector<BedQuantity> bedRestartQuantities();
+inline const char* const gravitationalStepsName = "gravitational_steps";
 // The most soil layers of any bed-load element.
 std::size_t mostLayers(const GridV& grid);
 // Restores the bed of every bed-load element from the arrays that read gives by quantity name,

@@ -1,6 +1,6 @@
 // The suspended load of the results and restart file: the suspended volume of every cell per
-// suspended class ("suspended_volume<k>"), written with every output and read back by a
-// continued suspended load.
+// suspended class ("suspended_volume<k>") and the water of its last update, written with every
+// output and read back by a continued suspended load.
 #include "KORVplane/output/KPRestartHDF5.h"
 #include "KORVplane/output/KPRestartState.h"
 
@@ -19,9 +19,10 @@ void RestartHDF5::writeSuspension(double t) {
     h5io::write(*file_, path, elementValues_.data(), {elementValues_.size(), 1})
         .setAttribute(h5io::plane::TimeAttribute, t);
   }
+  for (const CellQuantity& quantity : suspendedLoadRestartQuantities()) writeRestartQuantity(quantity.name, t, quantity.get);
 }
 
-void RestartHDF5::readSuspension(double t) {
+bool RestartHDF5::readSuspension(double t) {
   std::string path;
   const h5io::File file = openRestartFile(path);
   const std::string index = findSolution(file, path, h5io::plane::quantityPath(h5io::plane::CellResultsPath, "Depth"),
@@ -32,9 +33,13 @@ void RestartHDF5::readSuspension(double t) {
     const std::string name = suspendedVolumeName(k);
     volumes.push_back(readCellArray(file, path, name, index, "the suspended load '" + name + "'"));
   }
+  const std::vector<CellQuantity>& kept = suspendedLoadRestartQuantities();
+  const bool whole = holdsRestartQuantity(file, h5io::plane::CellRestartPath, kept.front().name, index);
+  if (whole) restoreRestartCells(file, path, kept, index);
   for (std::size_t i = 0; i < grid_->getNumElements(); ++i)
     for (std::size_t k = 0; k < volumes.size(); ++k) restoreSuspendedVolume(grid_->getElement(i), k, volumes[k][i]);
   Korvella::getMessageReporter().report(4, "readSuspension successfully.");
+  return whole;
 }
 
 }  // namespace KorvPlane

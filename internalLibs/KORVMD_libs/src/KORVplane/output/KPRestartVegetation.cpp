@@ -1,14 +1,17 @@
 // The vegetation of the results and restart file: the biomass and the mean groundwater level
-// of every cell, written with every output and read back by a continued vegetation.
+// of every cell, and the state of the plants and the model's schedules, written with every
+// output and read back by a continued vegetation.
 #include "KORVplane/output/KPRestartHDF5.h"
 #include "KORVplane/output/KPRestartState.h"
 
 #include "KORVcore/MessageReporter.h"
 #include "KORVplane/grid/KPGrid.h"
+#include "KORVplane/sediment/KPVegetation.h"
 #include "KORVplane/sediment/KPVegetationState.h"
 #include "KorvException.h"
 #include "h5io/Attributes.h"
 #include "h5io/Dataset.h"
+#include "h5io/Exceptions.h"
 #include "h5io/PlaneResultsLayout.h"
 
 
@@ -25,23 +28,50 @@ void RestartHDF5::writeVegetation(double t) {
     h5io::write(*file_, path, elementValues_.data(), {elementValues_.size(), 1})
         .setAttribute(h5io::plane::TimeAttribute, t);
   }
+  // The plants' state goes with the schedules of their model.
+  if (vegetation_ == nullptr) return;
+  const std::vector<CellQuantity>& kept = vegetationRestartQuantities();
+  for (std::size_t q = 0; q < kept.size(); ++q) {
+    const h5io::DatasetHandle dataset = writeRestartQuantity(kept[q].name, t, kept[q].get);
+    if (q > 0) continue;
+    const VegetationSchedule schedule = vegetation_->schedule();
+    dataset.setAttribute(growthTimesPassedName, schedule.growthTimesPassed)
+        .setAttribute(waterTableTimesPassedName, schedule.waterTableTimesPassed)
+        .setAttribute(initialBiomassName, schedule.initialBiomass);
+  }
 }
 
-void RestartHDF5::readVegetation(double t) {
+std::optional<VegetationSchedule> RestartHDF5::readVegetation(double t) {
   std::string path;
   const h5io::File file = openRestartFile(path);
   std::vector<std::vector<double>> read;
+  std::string index;
   for (const VegetationQuantity& quantity : vegetationQuantities()) {
     const std::string group = h5io::plane::quantityPath(h5io::plane::CellResultsPath, quantity.name);
-    const std::string index = findSolution(file, path, group, t, "the vegetation");
+    index = findSolution(file, path, group, t, "the vegetation");
     reportCellSolution(t);
     read.push_back(readCellArray(file, path, quantity.name, index, std::string("the ") + quantity.name));
+  }
+  // The schedules come with the plants' state; a file written before it kept them has neither.
+  const std::vector<CellQuantity>& kept = vegetationRestartQuantities();
+  std::optional<VegetationSchedule> schedule;
+  if (holdsRestartQuantity(file, h5io::plane::CellRestartPath, kept.front().name, index)) {
+    const std::string dataset = h5io::plane::quantityPath(h5io::plane::CellRestartPath, kept.front().name) + "/" + index;
+    try {
+      schedule = VegetationSchedule{h5io::readAttribute(file, dataset, growthTimesPassedName),
+                                    h5io::readAttribute(file, dataset, waterTableTimesPassedName),
+                                    h5io::readAttribute(file, dataset, initialBiomassName)};
+    } catch (const h5io::Exception& e) {
+      korv::fail("The restart file '" + path + "' lacks the schedule of the vegetation: " + e.what());
+    }
   }
   for (std::size_t i = 0; i < grid_->getNumElements(); ++i) {
     TmpVarElemVegetation* plants = grid_->getElement(i).tmpVar_.vegetation_.get();
     KORV_ASSERT(plants != nullptr, "KORVplane/output/KPRestartHDF5", "element->tmpVar_.vegetation_ != nullptr");
     for (std::size_t q = 0; q < read.size(); ++q) vegetationQuantities()[q].value(*plants) = read[q][i];
   }
+  if (schedule) restoreRestartCells(file, path, kept, index);
+  return schedule;
 }
 
 }  // namespace KorvPlane

@@ -19,6 +19,7 @@
 #include "KORVcore/ThetaCritical.h"
 
 #include <map>
+#include <optional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -47,6 +48,8 @@ public:
 
   // The mixture of that name (exact), none when there is none.
   const Korvella::GrainMixture* getMixture(const std::string& name) const;
+  // The steps since the region's last gravitational transport that a continued bed read.
+  std::optional<double> getRestoredGravitationalSteps() const { return restoredGravitationalSteps_; }
 
 private:
   void linkCellsToControlVolumes(Grid& grid, GridV& gridV);
@@ -77,6 +80,7 @@ private:
   std::map<std::string, std::unique_ptr<SoilDescription>> soils_;
   std::map<std::string, std::unique_ptr<Korvella::GrainMixture>> mixtures_;
   std::vector<std::unique_ptr<Korvella::ThetaCritical>> thetaCriticals_;
+  std::optional<double> restoredGravitationalSteps_;
 };
 
 }  // namespace KorvPlane

@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <sstream>
 
 namespace KorvPlane {
@@ -155,25 +156,70 @@ void Vegetation::setInitialCondition(const KORVparse::IRkorvplane& region) {
   } else if (type == "CONTINUE") {
     fromRestart_ = true;
     const bool cgnsFile = Korvella::cgns::isCgnsFile(initial.file_);
+    std::optional<VegetationSchedule> schedule;
     try {
       const std::string file = keptContinueFile(initial.file_, Korvella::resolvePath(region.regionName, ""));
       if (cgnsFile)
-        RestartCGNS(&grid_, nullptr, nullptr, clock_.currentTime_, 1e32, minWaterDepth_, region.regionName, file)
-            .readVegetation(initial.restart_solution_time_);
+        schedule = RestartCGNS(&grid_, nullptr, nullptr, clock_.currentTime_, 1e32, minWaterDepth_, region.regionName, file)
+                       .readVegetation(initial.restart_solution_time_);
       else
-        RestartHDF5(&grid_, nullptr, nullptr, clock_.currentTime_, 1e32, minWaterDepth_, region.regionName, file)
-            .readVegetation(initial.restart_solution_time_);
+        schedule = RestartHDF5(&grid_, nullptr, nullptr, clock_.currentTime_, 1e32, minWaterDepth_, region.regionName, file)
+                       .readVegetation(initial.restart_solution_time_);
     } catch (const KorvException& failure) {
       std::string report = failure.report();
       if (!report.empty() && report.back() == '.') report.pop_back();
       korv::fail(std::string("Parse error when trying to read the ") + (cgnsFile ? "CGNS" : "HDF5") +
                  " restart file: " + report + ".");
     }
-    // The water table read holds what the times of time_Zw before the restart gave.
-    while (!waterTableDone_ && nextWaterTableTime_ < initial.restart_solution_time_) advanceWaterTable();
     growIndices_ = initial.indexGrow_;
     for (const int index : growIndices_) inform("VEGETATION grows on MATID:", index);
+    if (schedule) {
+      resume(*schedule);
+      return;
+    }
+    // The water table read holds what the times of time_Zw before the restart gave.
+    while (!waterTableDone_ && nextWaterTableTime_ < initial.restart_solution_time_) advanceWaterTable();
   }
+}
+
+VegetationSchedule Vegetation::schedule() const {
+  VegetationSchedule schedule;
+  if (initialized_)
+    schedule.growthTimesPassed = static_cast<double>(ended_ || growthTimes_.empty() ? std::max<std::size_t>(growthTimes_.size(), 1)
+                                                                                   : switchIndex_);
+  schedule.waterTableTimesPassed = static_cast<double>(waterTableDone_ ? waterTableTimes_.size() : waterTableIndex_);
+  schedule.initialBiomass = initialBiomass_;
+  return schedule;
+}
+
+void Vegetation::resume(const VegetationSchedule& schedule) {
+  // The plants of the file are those of a run that began from an index table.
+  fromRestart_ = false;
+  initialBiomass_ = schedule.initialBiomass;
+  const auto passed = [](double count) { return count > 0.0 ? static_cast<std::size_t>(count) : std::size_t{0}; };
+  const std::size_t waterTables = passed(schedule.waterTableTimesPassed);
+  if (!waterTableDone_ && waterTables >= waterTableTimes_.size()) {
+    waterTableDone_ = true;
+  } else if (!waterTableDone_) {
+    waterTableIndex_ = waterTables;
+    nextWaterTableTime_ = waterTableTimes_[waterTables];
+  }
+  for (std::size_t c = 0; c < grid_.getNumElements(); ++c) {
+    Element& cell = grid_.getElement(c);
+    setFrictionValue(cell, cell.roughness_);
+  }
+  const std::size_t growthTimes = passed(schedule.growthTimesPassed);
+  if (growthTimes == 0) return;
+  initialized_ = true;
+  if (growthTimes_.empty() || growthTimes >= growthTimes_.size()) {
+    ended_ = true;
+    if (!growthTimes_.empty()) switchIndex_ = growthTimes_.size() - 1;
+    return;
+  }
+  // Entry 0 initialises, then the entries alternate: an end (odd), a start (even).
+  switchIndex_ = growthTimes;
+  nextSwitchTime_ = growthTimes_[switchIndex_];
+  growing_ = switchIndex_ % 2 == 1;
 }
 
 bool Vegetation::isWet(const Element& cell) const {

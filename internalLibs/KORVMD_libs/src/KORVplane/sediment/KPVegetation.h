@@ -21,14 +21,16 @@
 // law reads as frictionless takes the frictionless law). Messages at level 3 begin
 // "VEGETATION: " or "VEGETATION-Water Table: ".
 //
-// With INITIAL "continue" the biomass and Zw of every cell come from the region's results file
-// of an earlier run (RestartHDF5::readVegetation); a file without them ends the set-up naming it.
-// The times of time_Zw before the restart time count as done, their Zw being the one read; the
-// growth schedule starts anew (initialised in the first step, growing until the first end), so
-// that a run continued within the first growth period goes on as the uninterrupted one where
-// the beds of the vegetated cells have not moved.
+// With INITIAL "continue" the plants of every cell come from the region's results file of an
+// earlier run (RestartHDF5::readVegetation); a file without them ends the set-up naming it. The
+// file keeps the whole state of the plants and where both schedules stood, so the run goes on as
+// the earlier one did (its growth indices are those of indexGrow). A file written before it kept
+// them holds only the biomass and Zw: the times of time_Zw before the restart time then count as
+// done, their Zw being the one read, and the growth schedule starts anew (initialised in the
+// first step, growing until the first end).
 #pragma once
 
+#include "KORVplane/sediment/KPVegetationState.h"
 #include "KORVplane/sediment/KPWaterTableSearch.h"
 
 #include <deque>
@@ -67,12 +69,17 @@ public:
   void update();
   void checkUprooting();
 
+  // Where the schedules stand, which the restart files keep.
+  VegetationSchedule schedule() const;
+
   bool isInitialized() const { return initialized_; }
   bool isGrowing() const { return growing_; }
   bool hasEnded() const { return ended_; }
 
 private:
   void setInitialCondition(const KORVparse::IRkorvplane& region);
+  // Takes the schedules up where the restart left them; the cells hold their plants already.
+  void resume(const VegetationSchedule& schedule);
   // The next time of time_Zw, or none.
   void advanceWaterTable();
   void initialize();

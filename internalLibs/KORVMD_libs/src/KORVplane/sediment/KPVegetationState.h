@@ -3,6 +3,8 @@
 // against the cell's carrying capacity, the critical Shields values of a vegetated and a bare
 // bed, the bed level at which growth stopped, the Strickler values of the bed between the
 // plants and of fully grown plants, and the mean groundwater level of the cell.
+//
+// VegetationSchedule: where the model's schedules stand.
 #pragma once
 
 namespace KorvPlane {
@@ -22,6 +24,15 @@ struct TmpVarElemVegetation {
   double thetaCriticalGrain_ = 0.047;
   double ksVeg_ = 1.0;                // [m^(1/3)/s]
   double ksGrain_ = 1.0;              // [m^(1/3)/s]
+};
+
+// How far the vegetation's schedules have come, which a continued run takes up: the entries of
+// time_veg_growth and time_Zw passed, and the biomass B0 a cell takes when the plants are
+// initialised (still to come when no entry of time_veg_growth has passed).
+struct VegetationSchedule {
+  double growthTimesPassed = 0.0;
+  double waterTableTimesPassed = 0.0;
+  double initialBiomass = 0.0;
 };
 
 }  // namespace KorvPlane

@@ -74,6 +74,9 @@ void KORVplane_2d::setupMorphology(KORVparse::IRkorvplane& block) {
             std::make_unique<ApparentCohesionAngles>(*sedParameters_, *morphology->apparentcohesion_ptr, *slopes));
     }
     gravity_ = std::move(gravity);
+    // A continued bed goes on with the cycle where the earlier run stood.
+    if (const std::optional<double> steps = sedInput_->getRestoredGravitationalSteps())
+      gravityStepCounter_ = static_cast<int>(*steps);
   }
 
   // The suspended load: a pollutant or, exchanging with the bed, sediment.

@@ -267,7 +267,7 @@ void KORVplane_2d::setupInitialState(KORVparse::IRkorvplane& block) {
 
 // The state stored at restart_solution_time in the results file of an earlier run (a CGNS
 // restart file when its name ends in ".cgns"), kept as it was read: the run goes on where that
-// one stood. A cell is fully wet by the rule of the step that ended there.
+// one stood, its cells fully wet as they were (KPRestartState.h).
 void KORVplane_2d::continueFrom(const KORVparse::IRic2d& initial, double startTime) {
   if (startTime < 0.0) timeStep_->currentTime_ = initial.restart_solution_time_;
   try {
@@ -280,10 +280,6 @@ void KORVplane_2d::continueFrom(const KORVparse::IRic2d& initial, double startTi
           .readHydraulics(initial.restart_solution_time_);
   } catch (const KorvException& failure) {
     korv::fail("HYDRAULICS > INITIAL \"continue\" of the region '" + getSubDomainName() + "': " + failure.report());
-  }
-  for (std::size_t c = 0; c < grid_->getNumElements(); ++c) {
-    Element& cell = grid_->getElement(c);
-    cell.tmpVar_.fullyWet_ = cell.consVar_.h_ > minWaterDepth_ && cell.allNodesWet(cell.consVar_.wse_, 0.0);
   }
 }
 
@@ -298,6 +294,8 @@ void KORVplane_2d::setupOutputs(KORVparse::IRkorvplane& block) {
   if (suspendedLoad_) setup.suspendedClasses = suspendedLoad_->getNumberOfSuspendedFractions();
   setup.suspendedLoad = suspendedLoad_.get();
   setup.writeVegetation = vegetation_ != nullptr;
+  setup.vegetation = vegetation_.get();
+  if (gravity_) setup.gravitationalSteps = &gravityStepCounter_;
   setup.regionName = getSubDomainName();
   setup.prefix = outputPrefix_;
   setup.startTime = timeStep_->currentTime_;

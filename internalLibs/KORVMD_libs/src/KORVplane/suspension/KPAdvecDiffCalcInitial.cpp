@@ -114,6 +114,7 @@ void AdvecDiffCalc::setIndexTable(const KORVparse::IRkorvplane& input, const KOR
 
 void AdvecDiffCalc::continueFromRestart(const KORVparse::IRkorvplane& input, const KORVparse::IRsuspinit2d& initial) {
   const bool cgnsFile = Korvella::cgns::isCgnsFile(initial.file);
+  bool lastWaterKept = false;
   Korvella::getMessageReporter().report(3, std::string("KPAdvecDiffCalc: Reading restart file (") +
                                                (cgnsFile ? ".cgns" : ".h5") + ") for suspended load.");
   try {
@@ -121,11 +122,11 @@ void AdvecDiffCalc::continueFromRestart(const KORVparse::IRkorvplane& input, con
     if (cgnsFile) {
       RestartCGNS reader(&grid_, &gridV_, &sedParameters_, 0.0, 1e32, minWaterDepth_, input.regionName, file);
       reader.suspendedClasses_ = numberOfSuspendedFractions_;
-      reader.readSuspension(initial.restart_solution_time);
+      lastWaterKept = reader.readSuspension(initial.restart_solution_time);
     } else {
       RestartHDF5 reader(&grid_, &gridV_, &sedParameters_, 0.0, 1e32, minWaterDepth_, input.regionName, file);
       reader.suspendedClasses_ = numberOfSuspendedFractions_;
-      reader.readSuspension(initial.restart_solution_time);
+      lastWaterKept = reader.readSuspension(initial.restart_solution_time);
     }
   } catch (const KorvException& failure) {
     korv::fail("MORPHOLOGY > SUSPENDED_LOAD > INITIAL \"continue\" of the region '" + input.regionName +
@@ -137,12 +138,17 @@ void AdvecDiffCalc::continueFromRestart(const KORVparse::IRkorvplane& input, con
         2, "The restart solution times (hydr.: " + KORVtools::toString(hydraulic->restart_solution_time_) +
                ", susp.: " + KORVtools::toString(initial.restart_solution_time) +
                ") are not the same\nfor the hydraulic restart and the sediment restart!");
+  // The concentrations as the last update of the earlier run gave them, from the water it had
+  // (else from the water the cell holds now).
   for (std::size_t c = 0; c < grid_.getNumElements(); ++c) {
     Element& cell = grid_.getElement(c);
     ConsVarSusp& state = *cell.consVar_.suspension_;
+    TmpVarElemSusp& record = *cell.tmpVar_.suspension_;
+    if (!lastWaterKept) record.waterVolume_ = cell.getWaterVolume();
+    cell.volWat_ = record.waterVolume_;
     state.sumSuspVolume();
-    state.updateConcentrationsOld(cell.volWat_);
-    state.updateConcentrationsNew(cell.volWat_);
+    state.updateConcentrationsOld(record.waterVolume_);
+    state.updateConcentrationsNew(record.waterVolume_);
     state.updateFractionsNew();
   }
 }

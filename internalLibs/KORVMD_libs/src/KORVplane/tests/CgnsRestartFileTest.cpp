@@ -143,7 +143,8 @@ TEST(PlaneCgnsRestart, TheStateSurvivesWritingReadingAndWritingAgain) {
   auto again = second.writer("again.cgns");
   writeAt(*again, {10.0}, 100.0);
   const std::map<std::string, std::vector<double>> before = CgnsFile(first.folder + "/first.cgns").fields();
-  EXPECT_EQ(before.size(), 3u + 2u + 2u + 10u + 2u) << "the cells, the suspended classes, the plants, the bed and one layer";
+  EXPECT_EQ(before.size(), 5u + 3u + 2u + 11u + 2u)
+      << "the cells, the suspended classes and their water, the plants, the bed and one layer";
   EXPECT_DOUBLE_EQ(before.at("FlowEle                10.000000/biomass")[2], 0.1 * 3);
   EXPECT_DOUBLE_EQ(before.at("FlowEle                10.000000/suspended_volume1")[2], 0.002 * 3);
   EXPECT_EQ(before.at("FlowNod                10.000000/zdown_layer0")[0], -1e32) << "a node without layers";
@@ -160,10 +161,11 @@ TEST(PlaneCgnsRestart, TheStateSurvivesWritingReadingAndWritingAgain) {
     ASSERT_EQ(cg_field_info(file.file, 1, 1, 1, f, &type, name), CG_OK);
     order.push_back(name);
   }
-  EXPECT_EQ(order, (std::vector<std::string>{"Depth", "VelocityX", "VelocityY", "suspended_volume0", "suspended_volume1",
+  EXPECT_EQ(order, (std::vector<std::string>{"Depth", "VelocityX", "VelocityY", "held_depth", "fully_wet",
+                                             "suspended_volume0", "suspended_volume1", "suspended_load_water_volume",
                                              "biomass", "water_table"}));
   float exponents[5] = {};
-  ASSERT_EQ(cg_goto(file.file, 1, "Zone_t", 1, "FlowSolution_t", 1, "DataArray_t", 4, "end"), CG_OK);
+  ASSERT_EQ(cg_goto(file.file, 1, "Zone_t", 1, "FlowSolution_t", 1, "DataArray_t", 6, "end"), CG_OK);
   ASSERT_EQ(cg_exponents_read(exponents), CG_OK);
   EXPECT_EQ(std::vector<float>(exponents, exponents + 5), (std::vector<float>{0, 3, 0, 0, 0})) << "suspended_volume0";
 }

@@ -178,6 +178,42 @@ TEST_F(PlaneRestartFile, ContinuingRestoresTheStateOfTheRequestedOrLatestTime) {
   }
 }
 
+// The results show a cell at or below the minimum depth as dry; a continued run takes up the
+// water it holds and every cell's fully-wet flag as the step that ended there left them. A file
+// written before it kept them gives the shown depths and the flags by depth and corners.
+TEST_F(PlaneRestartFile, ACellsHeldWaterAndFullyWetFlagSurviveARestart) {
+  const std::string name = folder + "/held_restart.h5";
+  auto output = writer(name, 0.0, 1e32);
+  setState(*grid, 0.0);
+  grid->getElement(1).consVar_.h_ = 0.5 * minDepth;
+  const bool flags[] = {false, false, true, false, true};  // cell 3 deep, yet not fully wet
+  for (std::size_t i = 0; i < grid->getNumElements(); ++i) grid->getElement(i).tmpVar_.fullyWet_ = flags[i];
+  output->initialize({0.0, 0.0, 10.0, 0.0});
+  output->writeIfDue({0.0, 0.0, 10.0, 0.0});
+  output->finalize({});
+  {
+    const h5io::File file = h5io::openFile(name, h5io::ReadOnly);
+    EXPECT_EQ(column(file, "/RESULTS/CellsAll/Depth/0")[1], 0.0);
+    EXPECT_EQ(column(file, "/RESTART/CellsAll/held_depth/0")[1], 0.5 * minDepth);
+  }
+  auto target = newGrid();
+  RestartHDF5(target.get(), nullptr, nullptr, 0.0, 0.0, minDepth, "plane", name).readHydraulics(0.0);
+  for (std::size_t i = 0; i < target->getNumElements(); ++i) {
+    EXPECT_EQ(target->getElement(i).consVar_.h_, grid->getElement(i).consVar_.h_) << i;
+    EXPECT_EQ(target->getElement(i).tmpVar_.fullyWet_, flags[i]) << i;
+  }
+
+  {
+    const h5io::File file = h5io::openFile(name, h5io::ReadWrite);
+    ASSERT_GE(H5Ldelete(file.id(), "/RESTART", H5P_DEFAULT), 0);
+  }
+  auto older = newGrid();
+  RestartHDF5(older.get(), nullptr, nullptr, 0.0, 0.0, minDepth, "plane", name).readHydraulics(0.0);
+  EXPECT_EQ(older->getElement(1).consVar_.h_, 0.0);
+  const Element& deep = older->getElement(3);
+  EXPECT_EQ(deep.tmpVar_.fullyWet_, deep.allNodesWet(deep.consVar_.wse_, 0.0));
+}
+
 TEST_F(PlaneRestartFile, UnusableRestartFilesStopTheRunNamingFileAndDataset) {
   const std::string good = fileWithOutputs({0.0, 100.0}, 100.0);
   const auto damaged = [&](const std::string& copyName, const std::function<void(const h5io::File&)>& change) {
@@ -290,7 +326,13 @@ TEST_F(PlaneRestartFile, SuspendedLoadAndPlantsAreStoredPerCellAndReadBack) {
     RestartHDF5 faulty(unchanged.get(), nullptr, nullptr, 0.0, 0.0, minDepth, "plane", c.file);
     faulty.suspendedClasses_ = c.classes;
     EXPECT_TRUE(korv::testing::failsWith(
-        [&] { c.vegetation ? faulty.readVegetation(10.0) : faulty.readSuspension(10.0); }, c.pattern))
+        [&] {
+          if (c.vegetation)
+            faulty.readVegetation(10.0);
+          else
+            faulty.readSuspension(10.0);
+        },
+        c.pattern))
         << c.pattern;
     EXPECT_DOUBLE_EQ(unchanged->getElement(4).consVar_.suspension_->suspVolumek_[1], 7.0 * 0.05) << c.pattern;
     EXPECT_DOUBLE_EQ(unchanged->getElement(4).tmpVar_.vegetation_->biomass_, 7.0 * 4.5) << c.pattern;
