@@ -4,6 +4,8 @@
 #include "KORVcore/MessageReporter.h"
 #include "KORVcore/Settings.h"
 
+#include <cmath>
+
 namespace KorvChain {
 
 double bedShearStress(double flowArea, double wettedPerimeter, double conveyance,
@@ -22,7 +24,7 @@ double energyLine(double waterSurface, double talweg, double area, double discha
 }
 
 Output::Output(Grid& grid, TimeStep& timeStep, double interval, double minWaterDepth)
-    : nextOutputTime_(timeStep.getStartTime()), interval_(interval),
+    : nextOutputTime_(timeStep.getStartTime()), startTime_(timeStep.getStartTime()), interval_(interval),
       minWaterDepth_(minWaterDepth), grid_(grid), timeStep_(timeStep) {}
 
 void Output::finalize(double t) {
@@ -39,6 +41,19 @@ bool Output::advanceIfDue() {
 bool Output::restartIfDue() {
   if (timeStep_.getTime() < nextOutputTime_) return false;
   nextOutputTime_ = timeStep_.getTime() + interval_;
+  return true;
+}
+
+bool Output::scheduleIfDue() {
+  const double time = timeStep_.getTime();
+  if (time < nextOutputTime_) return false;
+  if (!(interval_ > 0.0)) {
+    nextOutputTime_ = time;  // due at every step, as the restart rule makes it
+    return true;
+  }
+  const double next = startTime_ + (std::floor((time - startTime_) / interval_) + 1.0) * interval_;
+  // An interval below the rounding of the time: the next step is due.
+  nextOutputTime_ = next > time ? next : time + interval_;
   return true;
 }
 

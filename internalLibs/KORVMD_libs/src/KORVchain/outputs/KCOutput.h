@@ -5,6 +5,9 @@
 //
 //   advance      when time >= next: next += interval, then write
 //   restart      when time >= next: next = time + interval, then write
+//   schedule     when time >= next: next = the first of start + k interval after time, then
+//                write (the restart files: written at the start and then on the times of
+//                every other region of the Domain, whose steps land on them)
 //
 // finalize writes the last state once more when the run went on after the last record.
 // Files are named by the region's prefix (Settings::resolvePath(region name, "")) and a fixed
@@ -48,6 +51,7 @@ public:
 protected:
   bool advanceIfDue();
   bool restartIfDue();
+  bool scheduleIfDue();
   // The last-state test of finalize.
   bool wentOnAfterLastRecord(double t) const { return t > nextOutputTime_ - interval_; }
   // Opens the file for writing; an error (level 1) naming it when that fails.
@@ -56,6 +60,7 @@ protected:
   static void openOrWarn(std::ofstream& file, const std::string& path);
 
   double nextOutputTime_;
+  double startTime_;  // of the schedule rule
   double interval_;
   double minWaterDepth_;
   Grid& grid_;

@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <iomanip>
+#include <limits>
 
 namespace KorvChain {
 
@@ -40,10 +41,11 @@ void Restart::finalize(double t) {
 void Restart::run() {
   const std::string path = fileName(time_);
   const auto write = [this](std::ostream& file) {
-    file << "#time: " << std::setprecision(15) << std::setw(25) << time_ << "\n";
+    // Every digit: a continued run starts from the very state of this one.
+    const int digits = std::numeric_limits<double>::max_digits10;
+    file << "#time: " << std::setprecision(digits) << std::setw(25) << time_ << "\n";
     file << "#" << std::setw(18) << "cross section" << std::setw(20) << "A" << std::setw(20)
          << "Q" << std::setw(20) << "Qnum" << "\n";
-    file << std::setprecision(8);
     for (std::size_t i = 0; i < numElements_; ++i) {
       file << std::setw(19) << grid_.getElement(i).getCrossSection()->getSectionName();
       for (int k = 0; k < 3; ++k) file << std::setw(20) << outputCopy_[3 * i + k];

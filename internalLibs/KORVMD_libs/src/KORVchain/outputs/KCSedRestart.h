@@ -19,9 +19,9 @@
 //   end
 //
 // A file without them (sections by iteration) leaves the tables built from the geometry.
-// SedRestart writes it at every restart time (restart rule) into a temporary file that replaces
-// the previous one; readSedimentRestart checks every key, marker, field count and the closing
-// "end"s, and an error names the file and line.
+// SedRestart writes it at the start and every restart time (schedule rule) into a temporary
+// file that replaces the previous one; readSedimentRestart checks every key, marker, field
+// count and the closing "end"s, and an error names the file and line.
 #pragma once
 
 #include "KORVchain/outputs/KCOutput.h"
@@ -41,9 +41,10 @@ class SedRestart : public Output {
 public:
   SedRestart(Grid& grid, TimeStep& timeStep, const std::string& path, double interval,
              double minWaterDepth, const Korvella::SedParameters& sedParameters);
-  void initialize(int) override {}
+  // The start state.
+  void initialize(int) override { writeIfDue(); }
   void writeIfDue() override {
-    if (restartIfDue()) write(0.0);
+    if (scheduleIfDue()) write(0.0);
   }
   void write(double t) override;
   const std::string& fileName() const { return fileName_; }

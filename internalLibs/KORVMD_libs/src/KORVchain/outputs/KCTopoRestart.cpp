@@ -86,6 +86,7 @@ void TopoRestartKRG::initialize(int) {
     copyContent(**found, *restartTree_->createBlock((*found)->getName(), (*found)->getSourceFile(),
                                                     (*found)->getSourceLine()));
   }
+  writeIfDue();
 }
 
 void TopoRestartKRG::write(double) {

@@ -1,7 +1,7 @@
 // TopoRestartKRG: the topography restart of a morphological river chain,
-// "<prefix>_topo_restart.krg": at every restart time (restart rule) the KRG geometry the run
-// read, reduced to the cross sections of the grid in chain order, with every tag as read
-// except "node_coords", which holds the current nodes (max_digits10 digits). A later run uses
+// "<prefix>_topo_restart.krg": at the start and every restart time (schedule rule) the KRG
+// geometry the run read, reduced to the cross sections of the grid in chain order, with every
+// tag as read except "node_coords", which holds the current nodes (max_digits10 digits). A later run uses
 // it as its geometry file. Each write goes to a temporary file that then replaces the
 // previous restart; a file that cannot be written is an error naming it.
 #pragma once
@@ -22,11 +22,11 @@ public:
   TopoRestartKRG(Grid& grid, TimeStep& timeStep, double interval, double minWaterDepth,
                  const KORVparse::IRGeo1DInputRoot& initialInputGrid, const std::string& path);
   ~TopoRestartKRG() override;
-  // The copy of the geometry tree: the cross sections of the grid in chain order; a cross
-  // section the tree lacks is an error.
+  // The copy of the geometry tree: the cross sections of the grid in chain order (a cross
+  // section the tree lacks is an error), then the start state.
   void initialize(int index) override;
   void writeIfDue() override {
-    if (restartIfDue()) write(0.0);
+    if (scheduleIfDue()) write(0.0);
   }
   void write(double t) override;
   const std::string& fileName() const { return fileName_; }

@@ -89,14 +89,14 @@ TEST_F(ChainProgram, ASteadyChannelWritesMonitorsAndARestartThatASecondRunContin
   ProcessResult result = run({{"KORVCHAIN_1D", {region}}});
   ASSERT_EQ(result.exitCode, 0) << result.err << result.out;
 
-  // The last restart holds the final state of the result file. The steps land on the restart
-  // times (200 s after the one before) and on the end: the first step, 200 s later, 400 s.
+  // The restarts stand at the start and every 200 s after it, where the steps land (the times of
+  // every other region of a Domain), the last one holding the final state of the result file.
   const auto files = restartFiles(folder);
+  std::vector<double> times;
+  for (const auto& [number, path] : files) times.push_back(readRestart(path).time);
+  EXPECT_EQ(times, (std::vector<double>{0.0, 200.0, 400.0}));
   ASSERT_EQ(files.size(), 3u);
   const RestartFile last = readRestart(files.rbegin()->second);
-  EXPECT_EQ(last.time, 400.0);
-  EXPECT_NEAR(readRestart(std::next(files.begin())->second).time, readRestart(files.begin()->second).time + 200.0,
-              1e-9);
   const auto areas = lastElementBlock("total_wetted_area_[m2]");
   const auto discharges = lastElementBlock("edge_avg'd_discharge_[m3/s]");
   ASSERT_EQ(last.state.size(), 20u);
