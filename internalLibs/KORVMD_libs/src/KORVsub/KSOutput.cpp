@@ -4,6 +4,7 @@
 #include "KORVcore/Settings.h"
 #include "KorvException.h"
 
+#include <algorithm>
 #include <cmath>
 #include <iostream>
 
@@ -16,9 +17,31 @@ Output::Output(const Lattice3DQ15& lattice, const FlowVariables& flow,
       flow_(flow),
       distributions_(distributions),
       nextOutputTime_(startTime),
+      startTime_(startTime),
       interval_(interval),
       directory_(std::move(directory)),
       name_(std::move(name)) {}
+
+void Output::startAt(double time) {
+  startTime_ = time;
+  nextOutputTime_ = time;
+}
+
+double Output::slack(double time) const {
+  return 1e-9 * std::max({1.0, std::abs(time), interval_});
+}
+
+void Output::moveDuePast(double time) {
+  if (!(interval_ > 0.0)) {
+    nextOutputTime_ = time;
+    return;
+  }
+  const double reached = time + slack(time);
+  const double next =
+      startTime_ + (std::floor((reached - startTime_) / interval_) + 1.0) * interval_;
+  // An interval below the rounding of the time: the next step is due.
+  nextOutputTime_ = next > reached ? next : reached + interval_;
+}
 
 std::string Output::pathOf(const std::string& fileName) const {
   return Korvella::resolvePath(fileName, directory_);
@@ -32,14 +55,14 @@ void Output::openFile(Korvella::CrLfFile& file, const std::string& fileName) con
 double Output::roundHalfUp(double x) { return std::floor(x + 0.5); }
 
 void OutputConsole::writeIfDue(double time, double dt) {
-  if (time < nextOutputTime_) return;
+  if (!isDue(time)) return;
   std::pair<double, double> theta, jz;
   flow_.getMinMax(theta, jz);
   std::cout << "TIME = " << time << " TIMESTEP = " << dt << " Subsurface (LBM) : " << name_
             << std::endl;
   std::cout << "Min-Values: theta = " << theta.first << " , Jz = " << jz.first << std::endl;
   std::cout << "Max-values: theta = " << theta.second << " , Jz = " << jz.second << std::endl;
-  nextOutputTime_ += interval_;
+  moveDuePast(time);
 }
 
 }  // namespace KORVsub

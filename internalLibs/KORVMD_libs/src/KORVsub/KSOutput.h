@@ -1,7 +1,10 @@
 // Output: the parent of the subsurface outputs (console, restart, and the cut outputs). Each
-// keeps its interval and next due time, which starts at the start time it was given and grows
-// by the interval once per write, however far the time has passed it. The sub-domain calls
-// initialize once after creation, writeIfDue after every step and finalize at the end.
+// keeps its schedule: the due times start, start + interval, start + 2 interval, ..., the start
+// being the time the run starts at (a hotstart's too). An output is due at the first step whose
+// time reaches a due time; after a write the next due time is the first of them past the time
+// written, so a run that starts late or a long step gives one record, not one per interval
+// passed. The sub-domain calls initialize once after creation,
+// startAt once the run's start is known, writeIfDue after every step and finalize at the end.
 #pragma once
 
 #include "KORVsub/KSFlowVariables.h"
@@ -35,6 +38,8 @@ public:
   virtual void finalize(double time, double dt) = 0;
 
   double getNextOutputTime() const { return nextOutputTime_; }
+  // The schedule's start: the first due time.
+  void startAt(double time);
 
   // floor(x + 0.5): the node index nearest to a position in cells.
   static double roundHalfUp(double x);
@@ -50,6 +55,13 @@ public:
                                         const std::string& name);
 
 protected:
+  // Due: the time has reached the next due time, give or take the rounding of a time that
+  // steps add up.
+  bool isDue(double time) const { return time + slack(time) >= nextOutputTime_; }
+  // After a write at time: the next due time is the first of the schedule past it (the time
+  // itself with an interval of 0, so that every step is due).
+  void moveDuePast(double time);
+  double slack(double time) const;
   // The path of a file of this output: the file name in the output's directory.
   std::string pathOf(const std::string& fileName) const;
   // Opens a file of this output for writing, replacing it; a file that cannot be opened is an
@@ -60,6 +72,7 @@ protected:
   const FlowVariables& flow_;
   const DistributionFunctions& distributions_;
   double nextOutputTime_;
+  double startTime_;
   double interval_;
   std::string directory_;
   std::string name_;

@@ -69,9 +69,9 @@ OutputASCII::OutputASCII(const Lattice3DQ15& lattice, const FlowVariables& flow,
 }
 
 void OutputASCII::writeIfDue(double time, double) {
-  if (!(time > nextOutputTime_)) return;
+  if (!isDue(time)) return;
   writeAll(time, false);
-  nextOutputTime_ += interval_;
+  moveDuePast(time);
 }
 
 void OutputASCII::finalize(double time, double) { writeAll(time, true); }

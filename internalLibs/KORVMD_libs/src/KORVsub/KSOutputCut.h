@@ -5,7 +5,7 @@
 // OutputCut keeps what every cut shares: the plane (0 the x-z plane, 1 the y-z plane, 2 the x-y
 // plane), its node index along the normal axis (the node nearest to the position, which the
 // set-up has checked to lie in the lattice) and the quantities (OutputData.h) in the order of
-// the block's values. A cut is due when the step's time is strictly past its due time.
+// the block's values.
 //
 // OutputASCII ("ascii") writes one text file per quantity and output time,
 //   <region>_cutplane_<quantity><time>_<plane>.dat   (final: without the time)

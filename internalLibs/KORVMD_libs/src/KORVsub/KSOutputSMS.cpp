@@ -55,14 +55,14 @@ void OutputSMS::writeMesh() const {
 }
 
 void OutputSMS::writeIfDue(double time, double) {
-  if (!(time > nextOutputTime_)) return;
+  if (!isDue(time)) return;
   for (std::size_t q = 0; q < quantities_.size(); ++q) {
     if (OutputData::isVector(quantities_[q]))
       writeVectorStep(time, *streams_[q]);
     else
       writeScalarStep(time, quantities_[q], *streams_[q]);
   }
-  nextOutputTime_ += interval_;
+  moveDuePast(time);
 }
 
 void OutputSMS::finalize(double, double) {

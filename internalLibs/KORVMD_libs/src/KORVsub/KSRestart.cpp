@@ -152,9 +152,9 @@ std::optional<double> readRestartFile(const std::string& path, Lattice3DQ15& lat
 }
 
 void Restart::writeIfDue(double time, double dt) {
-  if (time < nextOutputTime_) return;
+  if (!isDue(time)) return;
   writeRestartFile(getPath(), time + dt, lattice_, distributions_);
-  nextOutputTime_ += interval_;
+  moveDuePast(time);
 }
 
 void Restart::finalize(double time, double) {

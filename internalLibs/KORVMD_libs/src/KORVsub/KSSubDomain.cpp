@@ -36,6 +36,8 @@ void KORVsub::initialize(const KORVparse::IRkorvSub& block) {
   const double startTime = block.timestep_ptr->start_time;
   createOutputs(block, startTime);
   currentTime_ = model_->start(startTime);
+  // The schedules start where the run does: at 0 for a negative start_time, at a hotstart's time.
+  for (const auto& output : outputs_) output->startAt(currentTime_);
 }
 
 void KORVsub::createOutputs(const KORVparse::IRkorvSub& block, double startTime) {

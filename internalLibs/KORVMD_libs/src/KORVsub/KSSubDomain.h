@@ -1,7 +1,7 @@
 // KORVsub: the subsurface region (KORVSUB block) as a sub-domain of the multi-domain engine. It
 // builds the lattice model of its block, the boundaries fed by 2D water depths (registered as
 // coupling interfaces under their names) and the outputs: the console lines, the restart file
-// and one cut output per SPECIAL_OUTPUT block.
+// and one cut output per SPECIAL_OUTPUT block, all due from the time the run starts at.
 //
 // Its step is the fixed time_step of its TIMESTEP block, so it takes no part in the Domain's
 // time levels: alone, the Domain runs it once to its end time (runSteps(-1)); beside others,

@@ -82,11 +82,13 @@ TEST_F(CutOutput, PlanesAreWrittenNodeByNode) {
   region_->model().getLattice().node(1, 2, 1).inactive = true;
   for (std::size_t n = 0; n < 3; ++n) {
     std::unique_ptr<Output> cut = output(n);
-    cut->writeIfDue(0.0, 1.0);  // not past the due time yet
-    cut->writeIfDue(2.5, 1.0);
+    cut->writeIfDue(0.0, 1.0);  // due at the start
+    cut->writeIfDue(0.5, 1.0);  // not due before 1
+    cut->writeIfDue(2.5, 1.0);  // one record for the due times 1 and 2
     cut->finalize(3.5, 1.0);
   }
-  EXPECT_FALSE(exists("soil_cutplane_hlb0_xz.dat"));
+  EXPECT_TRUE(exists("soil_cutplane_hlb0_xz.dat"));
+  EXPECT_FALSE(exists("soil_cutplane_hlb0.5_xz.dat"));
   std::string plane = "#X Z hlb time=2.5\r\n";
   for (int k = 1; k <= 3; ++k) {
     for (int i = 1; i <= 3; ++i)
@@ -180,9 +182,9 @@ TEST_F(CutOutput, TheSmsPlaneIsAMeshWithDatasets) {
   // Nodes (a, b) = (1, 1), (2, 1), (1, 2), (2, 2) take the lattice nodes (2, 2), (1, 2),
   // (2, 1), (1, 1) of the plane j = 1.
   EXPECT_EQ(text("soilqgis_theta.dat"),
-            "SCALAR\r\nND 4\r\nTS 0.5\r\n21.2\r\n11.2\r\n21.1\r\n11.1\r\n");
+            "SCALAR\r\nND 4\r\nTS 0\r\n21.2\r\n11.2\r\n21.1\r\n11.1\r\n");
   EXPECT_EQ(text("soilqgis_velocity.dat"),
-            "VECTOR\r\nND 4\r\nTS 0.5\r\n2\t 2\r\n1\t 2\r\n2\t 1\r\n1\t 1\r\n");
+            "VECTOR\r\nND 4\r\nTS 0\r\n2\t 2\r\n1\t 2\r\n2\t 1\r\n1\t 1\r\n");
 
   Region wide = small;
   wide.cells[0] = 4;

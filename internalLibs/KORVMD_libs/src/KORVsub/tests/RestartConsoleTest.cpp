@@ -9,6 +9,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
 namespace KORVsub {
 namespace {
@@ -229,6 +230,40 @@ TEST_F(Console, TimeLineAndTheRangesOfThetaAndJz) {
   EXPECT_EQ(printed(0.0), expected.str());
   EXPECT_EQ(printed(0.5), "");  // due again at 1
   EXPECT_NE(printed(1.0).find("TIME = 1 TIMESTEP = 1"), std::string::npos);
+}
+
+// The schedule runs from the start the run takes and, after a write, on to the first due time
+// past the time written: a hotstart at 404 s or at a day is not caught up one interval per
+// step, a long step gives one record, an interval of 0 writes at every step.
+TEST_F(Console, WritesOnlyAtTheDueTimesFromTheStart) {
+  RegionModel built{Region()};
+  LatticeModel& model = built.model();
+  model.start(-1.0);
+  struct Case {
+    double start, interval;
+    std::vector<double> steps, written;
+  };
+  const auto every = [](double from, double to, double step) {
+    std::vector<double> times;
+    for (double t = from; t <= to; t += step) times.push_back(t);
+    return times;
+  };
+  const Case cases[] = {
+      {404.0, 100.0, every(404.0, 1000.0, 4.0), {404, 504, 604, 704, 804, 904}},
+      {86400.0, 100.0, every(86400.0, 86600.0, 4.0), {86400, 86500, 86600}},
+      {0.0, 10.0, {0, 4, 35, 36, 40, 41}, {0, 35, 40}},
+      {0.0, 0.0, {0, 1, 2}, {0, 1, 2}},
+  };
+  for (const Case& c : cases) {
+    OutputConsole console(model.getLattice(), model.getFlowVariables(), model.getDistributions(),
+                          c.interval, -1.0, folder, "dam");
+    console.startAt(c.start);
+    std::vector<double> written;
+    for (double t : c.steps)
+      if (!Korvella::test::consoleOf([&] { console.writeIfDue(t, 4.0); }).out.empty())
+        written.push_back(t);
+    EXPECT_EQ(written, c.written) << c.start << " " << c.interval;
+  }
 }
 
 }  // namespace

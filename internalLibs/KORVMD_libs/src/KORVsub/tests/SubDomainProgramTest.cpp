@@ -387,6 +387,35 @@ TEST_F(SubsurfaceProgram, AHotstartGoesOnWhereTheFirstRunStoppedOnAnyThreadCount
                                       KORVtools::toString(101 * dam.timeStep) + "_xz.dat"));
 }
 
+// A run to 400 s in steps of 4 s, continued from its restart file (404 s) to 1000 s with the
+// console and an SMS cut plane every 100 s: the console's blocks and the SMS steps stand at the
+// due times 404, 504, ..., 904 s, not at every step until the schedule has caught up with the
+// restart's time.
+TEST_F(SubsurfaceProgram, AHotstartWritesOnlyAtTheDueTimesFromItsStart) {
+  Region region = sandyLattice(4, 2, 6, 0.1);
+  ASSERT_EQ(region.timeStep, 4.0);
+  region.endTime = 400.0;
+  region.output = "output_time_step = 1e9\nconsole_time_step = 1e9\n";
+  ASSERT_EQ(run(region).exitCode, 0);
+  region.endTime = 1000.0;
+  region.initial = "type = continue\nvalue = 0\nfile = soil_restart.sim\n";
+  region.output = "output_time_step = 1e9\nconsole_time_step = 100\n" +
+                  specialOutput("type = cut_plane\nvalues = ( theta )\nformat = qgis\n"
+                                "cut_plane = xz\ncut_plane_position = 0.1\noutput_time_step = 100\n");
+  const ProcessResult result = run(region);
+  ASSERT_EQ(result.exitCode, 0) << result.out << result.err;
+  const auto timesAfter = [](const std::string& text, const std::string& mark) {
+    std::vector<double> times;
+    for (std::size_t at = text.find(mark); at != std::string::npos; at = text.find(mark, at + 1))
+      times.push_back(std::stod(text.substr(at + mark.size())));
+    return times;
+  };
+  EXPECT_EQ(timesAfter(result.out, "TIME = "),
+            (std::vector<double>{404, 504, 604, 704, 804, 904}));
+  EXPECT_EQ(timesAfter(text("soilqgis_theta.dat"), "TS "),
+            (std::vector<double>{404, 504, 604, 704, 804, 904}));
+}
+
 // Input the run cannot use ends it with exit code 1 and a message naming the block or file.
 TEST_F(SubsurfaceProgram, FaultyInputEndsTheRunNamingWhatIsWrong) {
   struct Case {
