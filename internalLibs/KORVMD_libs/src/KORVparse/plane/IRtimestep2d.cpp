@@ -39,7 +39,7 @@ IRtimestep2d::IRtimestep2d(InputBlock* logicalMaster, InputBlock* actualParent)
 
 void IRtimestep2d::resetMembers() {
   using KORVtools::toDouble;
-  CFL_ = toDouble(one);
+  CFL_ = defaultCFL;
   total_run_time_ = toDouble(zero);
   initial_time_step_ = toDouble(one);
   minimum_time_step_ = toDouble(defaults::minimumTimeStep);
@@ -99,8 +99,12 @@ std::unique_ptr<InputBlock> IRtimestep2d::createActual(InputBlock* actualParent)
 void IRtimestep2d::defineTags() {
   addLogicalTag(realTag("CFL",
                         "Courant-Friedrichs-Lewy number that scales the time step: smaller "
-                        "values give smaller steps and more stability; above 1.0 stability is "
-                        "no longer guaranteed.",
+                        "values give smaller steps. A cell never takes a longer step than the "
+                        "one at which the explicit scheme stays stable on it, its stable "
+                        "Courant number (on still water 0.45 on squares, 0.6 on equilateral "
+                        "triangles, about 0.75 on right-angled ones, up to 0.9 on flat ones): a "
+                        "larger CFL is used as that, and the set-up warns. The default lies "
+                        "above all of them: each cell takes its stable step.",
                         one, one, this, &CFL_, "[-]",
                         makeRealRange(true, false, 0.0, true, true, 2.0)));
   addLogicalTag(realTag("minimum_time_step",

@@ -30,6 +30,10 @@ public:
   std::unique_ptr<InputBlock> createActual(InputBlock* actualParent) override;
   void defineTags() override;
 
+  // The default CFL lies above the stable Courant number of every cell: by default each cell
+  // takes its stable step.
+  static constexpr double defaultCFL = 1.0;
+
   double CFL_;
   double total_run_time_;
   double start_time_ = -1.0;  // set through its tag, which the parser always fills in

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <sstream>
 
 namespace KorvPlane {
@@ -20,6 +21,11 @@ TimeStep::TimeStep(double minStep, double maxStep, double initialStep, double en
 
 double TimeStep::boundForOutput(double nextOutputTime) const {
   return std::max(minStep_, nextOutputTime - currentTime_);
+}
+
+void TimeStep::advance(double stop) {
+  currentTime_ += timeStep_;
+  if (std::fabs(currentTime_ - stop) <= 1e-12 * std::max(1.0, std::fabs(stop))) currentTime_ = stop;
 }
 
 void TimeStep::rethrowFailure() {
@@ -37,53 +43,78 @@ void TimeStep::warnBelowMinimum(double step, const Element* cell, bool innerEdge
   Korvella::getMessageReporter().report(2, text.str());
 }
 
+double stableCourantNumber(const Element& cell) {
+  double longest = 0.0, perimeter = 0.0;
+  for (std::size_t k = 0; k < cell.getNumEdges(); ++k) {
+    const double length = cell.getEdge(k).getLength();
+    longest = std::max(longest, length);
+    perimeter += length;
+  }
+  return stableShare * longest / perimeter;
+}
+
 void TimeStep::computeLimit(const Grid& grid, double hMin, bool advectiveOnly, double& limit) {
   const double g = Korvella::getSettings().gravity;
   const double wet = hMin + 1e-15;
-  double b = maxStep_;
-  double smallest = computedStep_;
+  // The thread's smallest cell limit, from the lowest cell and edge among equal limits.
+  double smallest = std::numeric_limits<double>::infinity();
   const Element* cell = nullptr;
   const Edge* edgeOfCell = nullptr;
-  const long count = static_cast<long>(grid.getNumEdges());
+  const long count = static_cast<long>(grid.getNumElements());
 #pragma omp for schedule(static) nowait
   for (long i = 0; i < count; ++i) {
-    const Edge& edge = grid.getEdge(static_cast<std::size_t>(i));
-    const double length = edge.getLength();
-    const auto speed = [&](const Element& x, bool fixedCelerity) {
-      const ConsVar& s = x.consVar_;
-      double w = std::fabs(s.uOld_ * edge.getDy() - s.vOld_ * edge.getDx()) / length;
-      if (!advectiveOnly && s.hOld_ > 1e-15) w += std::sqrt(g * (fixedCelerity ? celerityDepth_ : s.hOld_)) + 1e-15;
-      return w;
-    };
-    const auto candidate = [&](double value, const Element& x) {
-      if (value < smallest) {
-        smallest = value;
-        cell = &x;
-        edgeOfCell = &edge;
+    const Element& x = grid.getElement(static_cast<std::size_t>(i));
+    double byEdges = std::numeric_limits<double>::infinity();
+    double widest = 0.0;  // the largest wave speed times length of the cell's edges
+    double sum = 0.0;     // their sum
+    const Edge* widestEdge = nullptr;
+    for (std::size_t k = 0; k < x.getNumEdges(); ++k) {
+      const Edge& edge = x.getEdge(k);
+      const double length = edge.getLength();
+      const auto speed = [&](const Element& y, bool fixedCelerity) {
+        const ConsVar& s = y.consVar_;
+        double w = std::fabs(s.uOld_ * edge.getDy() - s.vOld_ * edge.getDx()) / length;
+        if (!advectiveOnly && s.hOld_ > 1e-15) w += std::sqrt(g * (fixedCelerity ? celerityDepth_ : s.hOld_)) + 1e-15;
+        return w;
+      };
+      const Element& left = *edge.elemLft_;
+      double fastest, candidate;
+      if (edge.elemRgt_ != nullptr) {
+        const Element& right = *edge.elemRgt_;
+        if (!(left.consVar_.hOld_ > wet || right.consVar_.hOld_ > wet)) continue;
+        const bool fixed = !actualDepthInCelerity_;
+        fastest = std::max(speed(left, fixed), speed(right, fixed));
+        candidate = cfl_ / (fastest * length) * x.getArea();
+      } else {
+        if (!(left.consVar_.hOld_ > wet)) continue;
+        fastest = std::max(0.0, speed(left, false));
+        candidate = cfl_ * x.getArea() / (fastest * length);
       }
-    };
-    const Element& left = *edge.elemLft_;
-    if (edge.elemRgt_ != nullptr) {
-      const Element& right = *edge.elemRgt_;
-      if (!(left.consVar_.hOld_ > wet || right.consVar_.hOld_ > wet)) continue;
-      const bool fixed = !actualDepthInCelerity_;
-      const double lambda = cfl_ / (std::max(speed(left, fixed), speed(right, fixed)) * length);
-      const double onLeft = std::min(lambda * left.getArea(), b);
-      const double onRight = std::min(lambda * right.getArea(), onLeft);
-      candidate(onLeft, left);
-      candidate(onRight, right);
-      b = onRight;
-    } else {
-      if (!(left.consVar_.hOld_ > wet)) continue;
-      b = std::min(cfl_ * left.getArea() / (std::max(0.0, speed(left, false)) * length), b);
-      candidate(b, left);
+      byEdges = std::min(byEdges, candidate);
+      const double width = fastest * length;
+      sum += width;
+      if (widestEdge == nullptr || width > widest || (width == widest && edge.getIndex() < widestEdge->getIndex())) {
+        widest = width;
+        widestEdge = &edge;
+      }
     }
-    if (b < minStep_) warnBelowMinimum(b, cell != nullptr ? cell : &left, edge.elemRgt_ != nullptr);
+    if (widestEdge == nullptr) continue;
+    // Above the cell's stable Courant number the step is the largest the cell damps.
+    const double cellLimit = advectiveOnly ? byEdges : std::min(byEdges, stableShare * x.getArea() / sum);
+    if (cellLimit < smallest) {
+      smallest = cellLimit;
+      cell = &x;
+      edgeOfCell = widestEdge;
+    }
+    if (cellLimit < minStep_) warnBelowMinimum(cellLimit, &x, widestEdge->elemRgt_ != nullptr);
   }
 #pragma omp critical(KPTimeStepLimit)
   {
-    if (b < limit) limit = b;
-    if (b < computedStep_ && cell != nullptr) {
+    limit = std::min(limit, std::min(maxStep_, smallest));
+    const bool lowerTie = smallest == controllingLimit_ && cell != nullptr && controllingCell_ != nullptr &&
+                          cell->getInternIdx() < controllingCell_->getInternIdx();
+    if (!advectiveOnly && cell != nullptr && (smallest < controllingLimit_ || lowerTie)) {
+      controllingLimit_ = smallest;
       controllingCell_ = cell;
       controllingEdge_ = edgeOfCell;
     }
@@ -96,6 +127,9 @@ void TimeStep::computeCflStep(const Grid& grid, double hMin, double bound) {
   failure_->guard([&] {
     stepLimit_ = firstStep_ ? initialStep_ : maxStep_;
     firstStep_ = false;
+    controllingLimit_ = std::min(stepLimit_, maxStep_);
+    controllingCell_ = nullptr;
+    controllingEdge_ = nullptr;
   });
   computeLimit(grid, hMin, false, stepLimit_);
 #pragma omp single

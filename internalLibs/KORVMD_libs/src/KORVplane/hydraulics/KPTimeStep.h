@@ -9,10 +9,16 @@
 // suspended load, suspension sub-steps of the advective limit fill the cycle and the last lands
 // on its end. A cycle without bed load and suspended load steps as without a cycle.
 //
-// A wave speed is |u dy - v dx| / L plus sqrt(g d) (d the depth, or on inner edges the fixed
-// celerity depth when the wave celerity is ignored); an inner edge counts when one cell is
-// wet, a boundary edge when its cell is. A step below the minimum step is taken all the same,
-// warned once per run.
+// Each cell limits the step by its edges: an edge of length L whose faster side has the wave
+// speed s (|u dy - v dx| / L plus sqrt(g d), d the depth, or on inner edges the fixed celerity
+// depth when the wave celerity is ignored) allows CFL A / (s L); an inner edge counts when one
+// of its cells is wet, a boundary edge when its cell is. The explicit update damps the
+// neighbours of a cell out of phase only while dt sum(s L) stays below 2 A; so a cell never
+// takes more than stableShare A / sum(s L), which on still water is its Courant number
+// stableCourantNumber (0.45 on squares, 0.6 on equilateral triangles): a larger CFL is used as
+// that. The step is the smallest cell limit; the controlling cell and edge are the lowest cell
+// among equal limits and its edge of the largest s L. A step below the minimum step is taken all
+// the same, warned once per run.
 //
 // StrongCoupling repeats every step a number of times from a saved state of the cells, the
 // bed-load control volumes and the time.
@@ -38,6 +44,13 @@ class Element;
 class Grid;
 class GridV;
 
+// The share of its largest stable step 2 A / sum(s L) that a cell may take: the neighbours out of
+// phase then shrink by 0.8 in every step.
+inline constexpr double stableShare = 1.8;
+// The largest Courant number at which the cell's step stays stable on still water:
+// stableShare times its longest edge over its perimeter.
+double stableCourantNumber(const Element& cell);
+
 class TimeStep {
 public:
   TimeStep(double minStep, double maxStep, double initialStep, double endTime, double cfl);
@@ -51,6 +64,9 @@ public:
   // The caller's bound for an output due at that time: the time left, at least the minimum
   // step.
   double boundForOutput(double nextOutputTime) const;
+  // Adds the step to the current time; a time within rounding of the output time the step was
+  // bounded by (stop) is that time, so that what is due there is written.
+  void advance(double stop);
   // After the parallel region: raises a failed condition of a call inside it and clears it.
   void rethrowFailure();
   bool hasFailed() const { return failure_->failed(); }
@@ -78,7 +94,8 @@ public:
   bool actualDepthInCelerity_ = true;  // false with ignore_wave_celerity
   double celerityDepth_ = 0.0;          // maximum_waterdepth
   Korvella::BoundarySerie* cycleSerie_ = nullptr;  // not owned
-  // Where the last limit below the previous step came from.
+  // Where the limit of the last CFL pass came from; none when the maximum (or the first) step
+  // was smaller.
   const Element* controllingCell_ = nullptr;
   const Edge* controllingEdge_ = nullptr;
 
@@ -91,6 +108,7 @@ private:
   void warnBelowMinimum(double step, const Element* cell, bool innerEdge);
 
   double stepLimit_ = 0.0;
+  double controllingLimit_ = 0.0;  // the controlling cell's limit
   std::atomic<bool> warningPending_{true};
   bool firstStep_ = true;
   bool resynchronise_ = true;

@@ -184,7 +184,7 @@ void KORVplane_2d::step(int& counter, bool& stop, Korvella::RegionFailure& failu
       vegetation_->update();
       vegetation_->checkUprooting();
     }
-    clock.currentTime_ += clock.timeStep_;
+    clock.advance(nextOutputTime_);
     const Korvella::Domain* domain = getDomain();
     stop = domain != nullptr && domain->isStopRequested();
   });
@@ -214,8 +214,10 @@ void KORVplane_2d::step(int& counter, bool& stop, Korvella::RegionFailure& failu
   // A step that the strong coupling repeats writes nothing: only its surviving pass does.
   if (outputs_ && (!strongCoupling_ || strongCoupling_->resultSurvives())) outputs_->writeDue(outputTime(), failure);
 #pragma omp single
-  timeToNextOutput_ =
-      std::max(clock.minStep_, (outputs_ ? outputs_->getNextOutputTime(clock.currentTime_) : 1e15) - clock.currentTime_);
+  failure.guard([&] {
+    nextOutputTime_ = outputs_ ? outputs_->getNextOutputTime(clock.currentTime_) : 1e15;
+    timeToNextOutput_ = clock.boundForOutput(nextOutputTime_);
+  });
   clock.hydsynctime(*grid_, minWaterDepth_, timeToNextOutput_);
 #pragma omp single
   stop = stop || failure.failed() || calculus_->hasFailed() || clock.hasFailed() || (sedCalc_ && sedCalc_->hasFailed()) ||

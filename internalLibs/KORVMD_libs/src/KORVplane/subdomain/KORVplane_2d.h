@@ -143,6 +143,9 @@ public:
 
 private:
   void setupScheme(KORVparse::IRkorvplane& block);
+  // Warns once when a CFL number other than the default lies above the smallest stable Courant
+  // number of the cells.
+  void warnAboveStableCourantNumber() const;
   void setupGeometry(KORVparse::IRkorvplane& block, const std::string& meshPath);
   void setupFriction(KORVparse::IRkorvplane& block);
   void setupExternalSources(KORVparse::IRkorvplane& block);
@@ -212,6 +215,7 @@ private:
   bool turbulenceOn_ = false;
   bool algebraicTurbulence_ = false;
   double turbulenceFactor_ = 1.0;
+  double nextOutputTime_ = 1e15;
   double timeToNextOutput_ = 1e15;
   double initialTime_ = 0.0;
   int passes_ = 0;

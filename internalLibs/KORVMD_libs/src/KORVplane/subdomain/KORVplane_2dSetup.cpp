@@ -45,6 +45,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <sstream>
 
 namespace KorvPlane {
 
@@ -92,6 +93,7 @@ void KORVplane_2d::initialize(KORVparse::IRkorvplane& block) {
   const std::string meshPath = Korvella::resolvePath(block.geom_ptr->file_, "");
   const double started = KORVtools::getClockSeconds();
   setupGeometry(block, meshPath);
+  warnAboveStableCourantNumber();
   inform(4, "KORVplane: Run Time of Topography Information Part " +
                 std::to_string(KORVtools::getClockSeconds() - started) + " [s]");
   inform(4, "KORVplane: Initialization of source term objects.");
@@ -135,6 +137,26 @@ void KORVplane_2d::setupScheme(KORVparse::IRkorvplane& block) {
     timeStep_->actualDepthInCelerity_ = false;
     timeStep_->celerityDepth_ = steps.maximum_waterdepth_;
   }
+}
+
+void KORVplane_2d::warnAboveStableCourantNumber() const {
+  const Element* least = nullptr;
+  double stable = 0.0;
+  for (std::size_t c = 0; c < grid_->getNumElements(); ++c) {
+    const double number = stableCourantNumber(grid_->getElement(c));
+    if (least == nullptr || number < stable) {
+      stable = number;
+      least = &grid_->getElement(c);
+    }
+  }
+  const double cfl = timeStep_->cfl_;
+  if (least == nullptr || cfl <= stable || cfl == KORVparse::IRtimestep2d::defaultCFL) return;
+  std::ostringstream text;
+  text << "The CFL number " << cfl << " of the region '" << getSubDomainName()
+       << "' is above the stable Courant number " << stable << " of its mesh (element # " << least->getExternIdx()
+       << "): each cell's step is taken at its own stable Courant number, the largest at which the explicit "
+          "scheme damps the oscillations of neighbouring cells.";
+  inform(2, text.str());
 }
 
 void KORVplane_2d::setupGeometry(KORVparse::IRkorvplane& block, const std::string& meshPath) {

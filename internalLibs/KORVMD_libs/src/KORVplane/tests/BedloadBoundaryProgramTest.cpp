@@ -33,7 +33,7 @@ std::vector<double> lastNodes(const ProgramRun& run, const std::string& region, 
 
 // With walls the inlet scours down 5 cm within 5 min (PlaneBedloadProgram's fixed-bed case);
 // IOUp refills it and IODown lets the deposits out, each a step later: over 10 min the boundary
-// nodes stay at their initial bed within a step's deposit, on triangles within 1e-5 m, on
+// nodes stay at their initial bed within a step's deposit, on triangles within 0.3 mm, on
 // rectangles within 1 mm. On rectangles the flow between the columns next to the rims is uniform
 // and the bed from 30 m to 170 m stays within 0.5 mm; on triangles the channel's cells alternate
 // in speed and their flow has a small cross component (the diagonals all run one way), which
@@ -57,7 +57,7 @@ TEST(PlaneBedloadBoundaryProgram, IOUpAndIODownHoldTheBedOfTheUniformChannel) {
     bool triangles;
     double atRims, nextToRims, inside;
   };
-  for (const Case& c : {Case{true, 1e-5, 3.5e-2, 2e-3}, Case{false, 1e-3, 6.5e-3, 5e-4}}) {
+  for (const Case& c : {Case{true, 3e-4, 3.5e-2, 2e-3}, Case{false, 1e-3, 6.5e-3, 5e-4}}) {
     Flume model = planetest::uniformChannelFlume();
     model.triangles = c.triangles;
     model.runTime = 600.0;

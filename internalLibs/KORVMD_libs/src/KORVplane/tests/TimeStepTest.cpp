@@ -20,6 +20,8 @@ using planetest::Solver;
 
 constexpr double g = 9.81;
 constexpr double hMin = 0.05;
+// Below the stable Courant number of the squares (0.45), so that the edges give the step.
+constexpr double cfl = 0.4;
 
 // 3 by 3 cells of 10 m by 10 m (areas 100 m2, edges 10 m).
 std::unique_ptr<KorvPlane::Grid> lakeGrid() {
@@ -39,7 +41,7 @@ int occurrences(const std::string& text, const std::string& part) {
 }
 
 TEST(PlaneTimeStep, TheCflLimitFollowsTheFastestWaveOverItsEdge) {
-  const double still = 100.0 / ((std::sqrt(g * 4.0) + 1e-15) * 10.0);  // 1.596
+  const double still = cfl * 100.0 / ((std::sqrt(g * 4.0) + 1e-15) * 10.0);  // 0.638
   struct Case {
     const char* name;
     bool centreOnly;  // only the middle cell wet (its edges are all inner edges)
@@ -49,8 +51,9 @@ TEST(PlaneTimeStep, TheCflLimitFollowsTheFastestWaveOverItsEdge) {
   };
   const Case cases[] = {
       {"still water 4 m", false, 0.0, false, still},
-      {"4 m flowing at 2 m/s across the vertical edges", false, 2.0, false, 100.0 / ((std::sqrt(g * 4.0) + 2.0) * 10.0)},
-      {"celerity of 1 m on the inner edges", true, 0.0, true, 100.0 / (std::sqrt(g * 1.0) * 10.0)},
+      {"4 m flowing at 2 m/s across the vertical edges", false, 2.0, false,
+       cfl * 100.0 / ((std::sqrt(g * 4.0) + 2.0) * 10.0)},
+      {"celerity of 1 m on the inner edges", true, 0.0, true, cfl * 100.0 / (std::sqrt(g * 1.0) * 10.0)},
       {"celerity depth, but the boundary edges take the actual depth", false, 0.0, true, still},
       {"all dry: the maximum step", true, 0.0, false, -1.0},
   };
@@ -64,7 +67,7 @@ TEST(PlaneTimeStep, TheCflLimitFollowsTheFastestWaveOverItsEdge) {
         u = c.u;
         v = 0.0;
       });
-      TimeStep step(0.001, 50.0, 1e3, 3600.0, 1.0);
+      TimeStep step(0.001, 50.0, 1e3, 3600.0, cfl);
       step.actualDepthInCelerity_ = !c.ignoreCelerity;
       step.celerityDepth_ = 1.0;
       sync(step, *grid, 1e15, threads);
@@ -78,13 +81,13 @@ TEST(PlaneTimeStep, TheFirstStepIsTheInitialStepAndOutputsBoundTheSteps) {
   auto grid = lakeGrid();
   Hydraulics hydraulics(*grid, Solver::HLL, hMin);
   hydraulics.setLevel(4.0);
-  const double cfl = 100.0 / ((std::sqrt(g * 4.0) + 1e-15) * 10.0);
-  TimeStep step(0.001, 100.0, 1.0, 3600.0, 1.0);
+  const double limit = cfl * 100.0 / ((std::sqrt(g * 4.0) + 1e-15) * 10.0);
+  TimeStep step(0.001, 100.0, 0.5, 3600.0, cfl);
   sync(step, *grid, 1e15, 15);
-  EXPECT_EQ(step.timeStep_, 1.0) << "first step";
+  EXPECT_EQ(step.timeStep_, 0.5) << "first step";
   step.currentTime_ += step.timeStep_;
   sync(step, *grid, 1e15, 15);
-  EXPECT_NEAR(step.timeStep_, cfl, 1e-12);
+  EXPECT_NEAR(step.timeStep_, limit, 1e-12);
   step.currentTime_ += step.timeStep_;
   sync(step, *grid, step.boundForOutput(step.currentTime_ + 0.2), 15);
   EXPECT_NEAR(step.timeStep_, 0.2, 1e-12) << "an output due in 0.2 s";
@@ -99,13 +102,13 @@ TEST(PlaneTimeStep, AStepBelowTheMinimumIsTakenAndWarnedOncePerRun) {
   Hydraulics hydraulics(*grid, Solver::HLL, hMin);
   hydraulics.setLevel(4.0);
   for (int threads : {1, 15}) {
-    TimeStep step(2.0, 100.0, 100.0, 3600.0, 1.0);
+    TimeStep step(2.0, 100.0, 100.0, 3600.0, cfl);
     testing::internal::CaptureStderr();
     for (int call = 0; call < 3; ++call) sync(step, *grid, 1e15, threads);
     const std::string warnings = testing::internal::GetCapturedStderr();
     EXPECT_EQ(occurrences(warnings, "is smaller than the minimum time step '2' !"), 1) << threads << " threads\n" << warnings;
     EXPECT_NE(warnings.find("controls the time step!"), std::string::npos);
-    EXPECT_NEAR(step.timeStep_, 1.596, 1e-3) << "the smaller step is used";
+    EXPECT_NEAR(step.timeStep_, 0.638, 1e-3) << "the smaller step is used";
   }
 }
 
@@ -203,8 +206,8 @@ TEST(PlaneTimeStep, SuspensionSubStepsFillTheCycleAndTheLastLandsOnItsEnd) {
     u = 4.0;
     v = 0.0;
   });
-  const double hydraulic = 100.0 / ((std::sqrt(g * 1.0) + 1e-15 + 4.0) * 10.0);  // 1.402
-  const double advective = 100.0 / (4.0 * 10.0);                              // 2.5
+  const double hydraulic = cfl * 100.0 / ((std::sqrt(g * 1.0) + 1e-15 + 4.0) * 10.0);  // 0.561
+  const double advective = cfl * 100.0 / (4.0 * 10.0);                              // 1.0
   const double end = 5 * hydraulic;
   const double last = end - hydraulic - 2 * advective;
   const std::vector<Call> expected = {
@@ -215,13 +218,13 @@ TEST(PlaneTimeStep, SuspensionSubStepsFillTheCycleAndTheLastLandsOnItsEnd) {
       {end, hydraulic, hydraulic, true, true, true},
   };
   for (int threads : {1, 15}) {
-    TimeStep step(0.001, 100.0, 100.0, 3600.0, 1.0);
+    TimeStep step(0.001, 100.0, 100.0, 3600.0, cfl);
     step.morphologicalCycle_ = step.bedloadActive_ = step.suspensionActive_ = true;
     step.cycleStep_ = 5;
     expectCalls(run(step, *grid, 5, threads), expected, std::to_string(threads) + " threads");
   }
   // A remainder below the minimum step: a step of length 0, then the next cycle.
-  TimeStep step(last + 1e-6, 100.0, 100.0, 3600.0, 1.0);
+  TimeStep step(last + 1e-6, 100.0, 100.0, 3600.0, cfl);
   step.morphologicalCycle_ = step.suspensionActive_ = true;
   step.cycleStep_ = 5;
   const std::vector<Call> done = run(step, *grid, 5, 15);
