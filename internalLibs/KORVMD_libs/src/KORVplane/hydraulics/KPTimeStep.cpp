@@ -20,12 +20,19 @@ TimeStep::TimeStep(double minStep, double maxStep, double initialStep, double en
       initialStep_(initialStep) {}
 
 double TimeStep::boundForOutput(double nextOutputTime) const {
-  return std::max(minStep_, nextOutputTime - currentTime_);
+  const double bound = std::max(minStep_, nextOutputTime - currentTime_);
+  const double left = endTime_ - currentTime_;
+  return left > 0.0 ? std::min(bound, left) : bound;
+}
+
+void TimeStep::endOnTheEndTime() {
+  if (currentTime_ < endTime_ && currentTime_ + timeStep_ > endTime_) setStep(endTime_ - currentTime_);
 }
 
 void TimeStep::advance(double stop) {
   currentTime_ += timeStep_;
-  if (std::fabs(currentTime_ - stop) <= 1e-12 * std::max(1.0, std::fabs(stop))) currentTime_ = stop;
+  for (const double at : {stop, endTime_})
+    if (std::fabs(currentTime_ - at) <= 1e-12 * std::max(1.0, std::fabs(at))) currentTime_ = at;
 }
 
 void TimeStep::rethrowFailure() {

@@ -62,10 +62,13 @@ public:
   // it too, as hydsynctime gives them its step.
   void setStep(double step);
   // The caller's bound for an output due at that time: the time left, at least the minimum
-  // step.
+  // step, and never beyond the end time.
   double boundForOutput(double nextOutputTime) const;
+  // At the start of a step: a step that would pass the end time (a minimum step, a
+  // morphological cycle's, one set from outside) is shortened to end on it.
+  void endOnTheEndTime();
   // Adds the step to the current time; a time within rounding of the output time the step was
-  // bounded by (stop) is that time, so that what is due there is written.
+  // bounded by (stop), or of the end time, is that time, so that what is due there is written.
   void advance(double stop);
   // After the parallel region: raises a failed condition of a call inside it and clears it.
   void rethrowFailure();

@@ -65,7 +65,7 @@ KORVplane_2d::~KORVplane_2d() {
 void KORVplane_2d::computeFirstTimeStep(int) {
   Korvella::getMessageReporter().report(4, "KORVplane: Setting the first time step");
   TimeStep& clock = *timeStep_;
-  clock.hydsynctime(*grid_, minWaterDepth_, 1e15);
+  clock.hydsynctime(*grid_, minWaterDepth_, clock.boundForOutput(1e15));
   clock.rethrowFailure();
   clock.computedStep_ = clock.timeStep_ = std::min(clock.computedStep_, clock.initialStep_);
   std::ostringstream text;
@@ -174,6 +174,7 @@ void KORVplane_2d::step(int& counter, bool& stop, Korvella::RegionFailure& failu
 #pragma omp single
   failure.guard([&] {
     if (strongCoupling_) strongCoupling_->beginStep(counter, gravityStepCounter_);
+    clock.endOnTheEndTime();
     ++counter;
     ++passes_;
     if (gravity_) ++gravityStepCounter_;
@@ -236,7 +237,7 @@ void KORVplane_2d::runSteps(int n) {
   {
     if (firstRun_) prepareFirstStep();
 #pragma omp barrier
-    while ((counter < n || toTheEnd) && clock.endTime_ >= clock.currentTime_ && !stop) {
+    while ((counter < n || toTheEnd) && clock.currentTime_ < clock.endTime_ && !stop) {
       step(counter, stop, failure);
       // Pacing and progress on the Domain's thread, by the wall clock.
 #pragma omp master

@@ -73,8 +73,7 @@ TEST(PlaneSubDomain, TheStepLoopRunsTheStepsAskedAndStopsAtTheEnd) {
   EXPECT_EQ(plane.getPasses(), 3) << "the end time has passed";
   plane.setCurrentRunTime(0.5);
   plane.runSteps(-1);
-  EXPECT_GT(plane.getCurrentRunTime(), 1.0);
-  EXPECT_LT(plane.getCurrentRunTime(), 1.0 + 0.5 + 1e-9);
+  EXPECT_EQ(plane.getCurrentRunTime(), 1.0) << "the last step ends on the end time";
 }
 
 TEST(PlaneSubDomain, StrongCouplingMakesFivePassesForThreeSteps) {

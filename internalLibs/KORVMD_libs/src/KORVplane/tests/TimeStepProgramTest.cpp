@@ -8,6 +8,8 @@
 //   - a closed basin of 10 by 10 cells of 2 m (squares, right-angled triangles), still at 1 m,
 //     Strickler 30, HLLC, fed 0.01 m3/s on one cell, gains Q t within 1e-6 over 60 s at CFL 0.5,
 //     0.9, the default and 2.0, its depths staying within 1 cm of the mean;
+//   - that basin run for 10.3 s ends its last step on the end time: its last results and its
+//     volume are those of 10.3 s (1e-9), and no output lies beyond it;
 // each with the same results on 1 and 15 threads.
 #include "PlaneProgramSupport.h"
 #include "PlaneTestSupport.h"
@@ -227,6 +229,36 @@ TEST(PlaneTimeStepProgram, APointSourceFillsAStillBasinAtEveryCourantNumber) {
       if (cfl.empty()) EXPECT_EQ(ends[0], ends[1]) << "1 and 15 threads";
     }
   }
+}
+
+TEST(PlaneTimeStepProgram, TheLastStepEndsOnTheEndTime) {
+  const double end = 10.3;
+  std::vector<double> ends[2];
+  for (int threads : {1, 15}) {
+    const ProgramRun run("threads" + std::to_string(threads));
+    PlaneRegion region = pointSourceBasin(run, false, "", end);
+    region.output = "console_time_step = 1\nrestart_time_step = 4\nSPECIAL_OUTPUT {\n   type = element_history\n"
+                    "   element_ids = ( 45 )\n   element_values = ( depth )\n   output_time_step = 1\n}\n";
+    const korv::testing::ProcessResult result = run.run(planetest::commandFile({region}, threads));
+    ASSERT_EQ(result.exitCode, 0) << result.out << result.err;
+    const unsigned last = run.outputs("basin", "Depth") - 1;
+    EXPECT_EQ(run.timeOf("basin", "Depth", last), end);
+    const std::vector<ProgramRun::Cell> cells = run.cellGeometry("basin");
+    double added = 0.0;
+    const std::vector<double> before = run.cells("basin", "Depth", 0), after = run.cells("basin", "Depth", last);
+    for (std::size_t k = 0; k < cells.size(); ++k) added += (after[k] - before[k]) * cells[k].area;
+    EXPECT_NEAR(added, 0.01 * end, 1e-9);
+    std::istringstream history(korv::testing::readTextFile(run.folder() + "/basin_el_45_th.dat"));
+    double latest = -1.0;
+    for (std::string line; std::getline(history, line);)
+      if (!line.empty() && line[0] != '#') latest = std::max(latest, std::stod(line));
+    EXPECT_EQ(latest, 10.0) << "the history's last row";
+    const std::size_t lastTime = result.out.rfind("TIME =");
+    ASSERT_NE(lastTime, std::string::npos);
+    EXPECT_LE(std::stod(result.out.substr(lastTime + 6)), end) << "the console's last line";
+    ends[threads == 1 ? 0 : 1] = after;
+  }
+  EXPECT_EQ(ends[0], ends[1]) << "1 and 15 threads";
 }
 
 }  // namespace
