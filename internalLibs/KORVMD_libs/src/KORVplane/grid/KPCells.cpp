@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <sstream>
 #include <string>
 
 namespace KorvPlane {
@@ -18,6 +19,15 @@ Node centroid(const Node& a, const Node& b, const Node& c) {
 
 [[noreturn]] void failArea(int number, const char* advice) {
   korv::fail("Negative value for area of element # " + std::to_string(number) + " !\n" + advice);
+}
+
+// A volume from depths that are numbers is never negative.
+void checkWaterVolume(const Element& cell, double volume) {
+  if (volume >= 0.0) return;
+  std::ostringstream text;
+  text << "The water volume of the element # " << cell.getExternIdx() << " is " << volume << ": its water surface is "
+       << cell.consVar_.wse_ << " m and its depth " << cell.consVar_.h_ << " m.";
+  korv::fail(text.str());
 }
 
 }  // namespace
@@ -42,7 +52,7 @@ void Triangle::computeWaterVolume(std::array<double, 4>&) {
   const Node& p2 = getNode(2);
   wettedArea_ = 0.0;
   volWat_ = computeTriangleWaterVolume(p0, wse - p0.z, p1, wse - p1.z, p2, wse - p2.z, area_, wettedArea_);
-  KORV_ASSERT(volWat_ >= 0.0, "KORVplane/grid/KPCells", "calculated water volume is smaller 0.0!!");
+  checkWaterVolume(*this, volWat_);
 }
 
 void Triangle::computeBedSlope() { computePlaneSlope(getNode(0), getNode(1), getNode(2), bedSlopeX_, bedSlopeY_); }
@@ -94,8 +104,7 @@ void Quadrilateral::computeWaterVolume(std::array<double, 4>& volumes) {
     const Node& b = getNode((i + 1) % 4);
     double wetted = 0.0;
     volumes[i] = computeTriangleWaterVolume(a, wse - a.z, b, wse - b.z, centre, consVar_.h_, partAreas_[i], wetted);
-    KORV_ASSERT(volumes[i] >= 0.0, "KORVplane/grid/KPCells",
-                "calculated water volume is smaller 0.0!!");
+    checkWaterVolume(*this, volumes[i]);
     wettedArea_ += wetted;
     volWat_ += volumes[i];
   }

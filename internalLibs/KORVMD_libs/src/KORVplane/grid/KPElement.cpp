@@ -120,10 +120,11 @@ bool Element::containsPoint(double x, double y) const {
 namespace {
 
 // The wet fraction along a side from a wet corner of depth d to a dry corner; a fraction that
-// is no number (both corners at one height) counts as 1.
+// is no finite number (both corners at one height: a quadrilateral's centre below the level of
+// its corners, yet dry by its own depth) counts as 1.
 double wetFraction(double d, const Node& wet, const Node& dry) {
   const double f = d / std::fabs(dry.z - wet.z);
-  return std::isnan(f) ? 1.0 : f;
+  return std::isfinite(f) ? f : 1.0;
 }
 
 // The point at fraction f from a to b in the plane.

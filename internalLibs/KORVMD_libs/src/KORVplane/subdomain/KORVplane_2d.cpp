@@ -251,12 +251,20 @@ void KORVplane_2d::runSteps(int n) {
 #pragma omp barrier
     }
   }
-  failure.rethrow();
-  calculus_->rethrowFailure();
-  if (sedCalc_) sedCalc_->rethrowFailure();
-  if (gravity_) gravity_->rethrowFailure();
-  if (suspendedLoad_) suspendedLoad_->rethrowFailure();
-  clock.rethrowFailure();
+  // A step that failed is named by the time it was to reach.
+  try {
+    failure.rethrow();
+    calculus_->rethrowFailure();
+    if (sedCalc_) sedCalc_->rethrowFailure();
+    if (gravity_) gravity_->rethrowFailure();
+    if (suspendedLoad_) suspendedLoad_->rethrowFailure();
+    clock.rethrowFailure();
+  } catch (const KorvException& stopped) {
+    std::ostringstream text;
+    text << stopped.report() << "\nThe region '" << getSubDomainName() << "' stopped in its step to t = "
+         << clock.currentTime_ << " s.";
+    korv::fail(text.str());
+  }
   if (callbacks_.progress) callbacks_.progress(clock.currentTime_, clock.endTime_);
 }
 

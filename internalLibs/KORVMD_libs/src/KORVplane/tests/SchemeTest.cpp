@@ -1,10 +1,11 @@
 // The explicit step of the plane hydraulics run as the sub-domain runs it, in one parallel
 // region: a lake at rest, frictionless dam breaks against Ritter's and Stoker's solutions,
-// sloshing basins that keep their volume, the negative-depth repair, the speed limit and the
-// error of a depth that is no number. Runs at 1 and 15 threads must agree to the last bit.
+// sloshing basins that keep their volume, the negative-depth repair (also of a quadrilateral
+// with a source), the speed limit and the error of a depth that is no number. Runs at 1 and 15 threads must agree to the last bit.
 #include "KORVcore/Settings.h"
 #include "KORVplane/hydraulics/KPEuler.h"
 #include "KORVplane/hydraulics/KPTimeStep.h"
+#include "KORVplane/sources/KPExternalSource.h"
 #include "PlaneTestSupport.h"
 #include "testing/FailureReport.h"
 
@@ -264,6 +265,35 @@ TEST(PlaneScheme, ANegativeDepthTakesBackTheWaterItsNeighboursDrained) {
     }
     EXPECT_FALSE(b.tmpVar_.fullyWet_);
   }
+}
+
+// A quadrilateral with a source (here of nothing) keeps its momentum update when its fluxes drain
+// it below dry: its bed source then takes its centre as wet under the level of its corners, and
+// the repair gives it back what its neighbours took. Three cells of 1 m2 at 1 m, the middle one
+// losing 0.6 m3/s over each side for 1 s.
+TEST(PlaneScheme, AQuadrilateralWithASourceDrainedBelowDryIsRepaired) {
+  auto grid = planetest::readMesh("drained.2dm", planetest::rectangleMesh(3, 1, 1.0, 1.0, false));
+  Hydraulics hydraulics(*grid, Solver::HLL, 0.001);
+  hydraulics.setLevel(1.0);
+  Korvella::BoundarySerie nothing({{0.0, 0.0}, {10.0, 0.0}}, true, 10.0);
+  nothing.getValue(0.0, 0.0);
+  KorvPlane::ExternalSourceHydr source(*grid, {2}, 0.001, &nothing, 2.0 / 3.0);
+  source.prepareStep();
+  Element& middle = grid->getElement(1);
+  for (int side : {0, 2}) {
+    Edge& edge = edgeBetween(middle, grid->getElement(static_cast<std::size_t>(side)));
+    edge.getFlux()->fluxH_ = edge.elemLft_ == &middle ? 0.6 : -0.6;
+  }
+  Euler euler(0.001, nullptr, *grid, true);
+  Korvella::getSettings().verbosity = 2;
+#pragma omp parallel num_threads(4)
+  euler.updateElements(1.0);
+  Korvella::getSettings().verbosity = 3;
+  EXPECT_NO_THROW(euler.rethrowFailure());
+  EXPECT_EQ(middle.consVar_.h_, 0.0);
+  EXPECT_NEAR(grid->getElement(0).consVar_.h_, 1.5, 1e-12);
+  EXPECT_NEAR(grid->getElement(2).consVar_.h_, 1.5, 1e-12);
+  EXPECT_NEAR(volume(*grid), 3.0, 1e-12);
 }
 
 TEST(PlaneScheme, SpeedsAbove200MetresPerSecondAreLimitedWithOneWarning) {

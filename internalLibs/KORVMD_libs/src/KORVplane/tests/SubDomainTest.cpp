@@ -1,5 +1,5 @@
 // The plane sub-domain built by the program's maker from a runfile region and run by the
-// Domain: its set-up, the step loop's counts and ends, the strong coupling's passes, a lake
+// Domain: its set-up, the step loop's counts and ends, a failed step, the strong coupling's passes, a lake
 // at rest and rain on a closed basin, and the parts this build refuses by name.
 #include "PlaneRunSupport.h"
 #include "KORVplane/boundaries/KPBoundary.h"
@@ -74,6 +74,20 @@ TEST(PlaneSubDomain, TheStepLoopRunsTheStepsAskedAndStopsAtTheEnd) {
   plane.setCurrentRunTime(0.5);
   plane.runSteps(-1);
   EXPECT_EQ(plane.getCurrentRunTime(), 1.0) << "the last step ends on the end time";
+}
+
+// A failure inside a step names, after its own text, the region and the time the step was to
+// reach: a cell whose depth is no number.
+TEST(PlaneSubDomain, AFailedStepNamesTheRegionAndTheTimeItWasToReach) {
+  PlaneRun run(basin("failing", flat, 1.0, 1.0));
+  KORVplane_2d& plane = *run.plane;
+  plane.setTimeStep(0.1);
+  plane.runSteps(2);
+  KorvPlane::ConsVar& cell = plane.getGrid().getElement(7).consVar_;
+  cell.h_ = cell.hOld_ = std::nan("");
+  EXPECT_TRUE(korv::testing::failsWith([&] { plane.runSteps(1); },
+                                       "element # [0-9]+ is NAN(.|\\n)*The region 'failing' stopped in its step to t = "
+                                       "0\\.[0-9]+ s\\."));
 }
 
 TEST(PlaneSubDomain, StrongCouplingMakesFivePassesForThreeSteps) {
