@@ -10,6 +10,8 @@
 //     0.9, the default and 2.0, its depths staying within 1 cm of the mean;
 //   - that basin run for 10.3 s ends its last step on the end time: its last results and its
 //     volume are those of 10.3 s (1e-9), and no output lies beyond it;
+//   - among cells of equal limits (still water on equal squares) the balance output names the
+//     first cell and its first edge as the one that limits the step, on 1, 4 and 15 threads;
 // each with the same results on 1 and 15 threads.
 #include "PlaneProgramSupport.h"
 #include "PlaneTestSupport.h"
@@ -259,6 +261,41 @@ TEST(PlaneTimeStepProgram, TheLastStepEndsOnTheEndTime) {
     ends[threads == 1 ? 0 : 1] = after;
   }
   EXPECT_EQ(ends[0], ends[1]) << "1 and 15 threads";
+}
+
+TEST(PlaneTimeStepProgram, AmongEqualLimitsTheFirstCellAndEdgeLimitTheStep) {
+  std::vector<std::vector<double>> limiting[3];
+  int firstEdge = -1;
+  for (int k = 0; k < 3; ++k) {
+    const int threads = k == 0 ? 1 : k == 1 ? 4 : 15;
+    const ProgramRun run("threads" + std::to_string(threads));
+    run.write("basin.2dm", planetest::rectangleMesh(10, 10, 2.0, 2.0, false));
+    PlaneRegion still = basin("", 3.0);
+    still.output = "console_time_step = 1e6\nSPECIAL_OUTPUT {\n   type = balance\n   balance_values = ( timestep )\n"
+                   "   output_time_step = 1\n}\n";
+    const korv::testing::ProcessResult result = run.run(planetest::commandFile({still}, threads));
+    ASSERT_EQ(result.exitCode, 0) << result.out << result.err;
+    if (firstEdge < 0) {
+      // The edge file: index, first and second node, left and right cell.
+      std::istringstream edges(korv::testing::readTextFile(run.folder() + "/basin.edg"));
+      for (std::string line; std::getline(edges, line);) {
+        std::istringstream fields(line);
+        int index = 0, first = 0, second = 0, left = 0;
+        std::string right;
+        if (!(fields >> index >> first >> second >> left >> right)) continue;
+        if ((left == 1 || right == "1") && (firstEdge < 0 || index < firstEdge)) firstEdge = index;
+      }
+    }
+    const std::vector<std::vector<double>> rows = balanceRows(run);
+    ASSERT_EQ(rows.size(), 4u);
+    for (std::size_t r = 1; r < rows.size(); ++r) {
+      EXPECT_EQ(rows[r][2], 1) << threads << " threads, t = " << rows[r][0];
+      EXPECT_EQ(rows[r][3], firstEdge) << threads << " threads, t = " << rows[r][0];
+    }
+    limiting[k] = rows;
+  }
+  EXPECT_EQ(limiting[0], limiting[1]);
+  EXPECT_EQ(limiting[0], limiting[2]);
 }
 
 }  // namespace
