@@ -52,8 +52,10 @@ void WeirFlux::computeFlux(Edge& edge, double hMin) {
   double b = 0.0;
   const double f = edge.getWettedFraction(level - z1, level - z2, b);
   const double r = std::min(1.0, std::max(0.0, (level - crest) / (((level - z1) + (level - z2)) / 2.0)));
+  // The water leaving over the crest takes its momentum q u (u = q over the depth at the edge)
+  // out of the cell, beside the pressure on the edge.
   const double m = level > crest ? r * q * q / (level - crest) : 0.0;
-  const double force = 0.5 * Korvella::getSettings().gravity * b - m;
+  const double force = 0.5 * Korvella::getSettings().gravity * b + m;
   fluxH_ = q * edge.getLength();
   fluxX_ = force * edge.getDy() * f;
   fluxY_ = -force * edge.getDx() * f;

@@ -6,7 +6,8 @@
 // GateFlux: the free discharge under the gate's lower edge (KorvPlane::Gate). A gate down to
 // or below the edge's mean level is closed: no mass flux, the force of a wall.
 // WeirFlux: the Poleni discharge over the crest (Korvella::WeirCalc of the boundary); a crest
-// below the edge acts at the edge's mean level.
+// below the edge acts at the edge's mean level. Its momentum flux is the pressure on the edge
+// and the momentum the discharge takes out.
 #pragma once
 
 #include "KORVplane/hydraulics/KPBoundaryFlux.h"

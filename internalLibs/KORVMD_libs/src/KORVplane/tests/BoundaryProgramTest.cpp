@@ -7,7 +7,7 @@
 //     carries Q within 1 cm;
 //   - the head over a weir (fixed my) within 2 % of Poleni, Q = (2/3) my W sqrt(2g) H^(3/2), the
 //     depth before a free gate within 2 % of the gate law, and a controller that lowers the gate
-//     to its sill shuts the outflow;
+//     to its sill shuts the outflow; every column before a weir carries the inflow within 2 %;
 //   - a water level fills a basin only where inflow is possible; supercritical flow leaves
 //     through a zero-gradient rim in full; a discharge above what the inflow section holds
 //     enters in full (the volume gains Q t within 1e-6 relative);
@@ -144,6 +144,42 @@ TEST(PlaneBoundaryProgram, SteadyHeadsBeforeAWeirAndAFreeGateFollowTheirLaws) {
     EXPECT_NEAR(planetest::lastConsoleValue(result.out, " Qout[2]"), q, 0.01 * q);
     c.check(channel.levelIn(run.cells("channel", "Depth", 1), 9));
   }
+}
+
+// 10 m3/s through a flat channel of 120 m by 10 m (2 m squares) over a weir at its east rim, crest
+// 2 m above the bed, my = 0.6, started near its steady state: after 10 min every column of cells
+// carries the inflow, sum(h u dy), within 2 %, with the same results on 1 and 15 threads.
+TEST(PlaneBoundaryProgram, EveryColumnBeforeAWeirCarriesTheInflow) {
+  const double q = 10.0, width = 10.0, my = 0.6;
+  const Channel channel{60, 5, 2.0, 2.0, [](double, double) { return 100.0; }};
+  const double head = std::pow(q / (2.0 / 3.0 * my * width * std::sqrt(2.0 * g)), 2.0 / 3.0);
+  const double depth = 2.0 + head;
+  std::vector<double> ends[2];
+  for (int threads : {1, 15}) {
+    const ProgramRun run("threads" + std::to_string(threads));
+    run.write("channel.2dm", channel.mesh());
+    run.write("inflow.txt", constantSeries(q));
+    run.write("crest.txt", constantSeries(102.0));
+    PlaneRegion region = channelRegion({"type = hydrograph\nstring_name = west\nfile = inflow.txt\nslope = 1\n",
+                                        "type = weir\nstring_name = east\nmy = 0.6\nfile = crest.txt\n"},
+                                       "type = index_table\nindex = ( 1 )\nh = ( " + std::to_string(depth) +
+                                           " )\nu = ( " + std::to_string(q / width / depth) + " )\nv = ( 0 )\n",
+                                       600.0);
+    const korv::testing::ProcessResult result = run.run(planetest::commandFile({region}, threads));
+    ASSERT_EQ(result.exitCode, 0) << result.out << result.err;
+    EXPECT_NEAR(planetest::lastConsoleValue(result.out, " Qout[2]"), q, 0.01 * q);
+    const std::vector<double> h = run.cells("channel", "Depth", 1), u = run.cells("channel", "VelocityX", 1);
+    for (int i = 0; i < channel.nx; ++i) {
+      double carried = 0.0;
+      for (int j = 0; j < channel.ny; ++j) {
+        const std::size_t k = static_cast<std::size_t>(j * channel.nx + i);
+        carried += h[k] * u[k] * channel.dy;
+      }
+      EXPECT_NEAR(carried, q, 0.02 * q) << "column " << i + 1;
+    }
+    ends[threads == 1 ? 0 : 1] = h;
+  }
+  EXPECT_EQ(ends[0], ends[1]) << "1 and 15 threads";
 }
 
 TEST(PlaneBoundaryProgram, AControllerThatLowersAGateToItsSillShutsTheOutflow) {
