@@ -2,7 +2,8 @@
 // and the record the flux computation fills for it: on uniform flow through a flat channel the
 // state at an inner edge is the cells' own (depth, normal and tangential velocity, h un^2,
 // g h^2 / 2, h ut^2, for every solver in its own scale), a wall carries the pressure
-// g/2 h^2 L of its cell, and the eight reconstructed values are copied.
+// g/2 h^2 L, the depth and the velocity along it of its cell, and the eight reconstructed values
+// are copied.
 #include "FailureReport.h"
 #include "KORVplane/output/KPOutputSingleEdges.h"
 #include "PlaneTestSupport.h"
@@ -106,7 +107,9 @@ TEST(PlaneEdgeHistory, TheFluxComputationFillsTheRecordOfInnerEdgesAndWalls) {
 
     const KorvPlane::MonitoringEdge& walled = *wall.getMonitoring();
     EXPECT_NEAR(walled.gh2, 0.5 * g * h * h * wall.getLength(), 1e-12);
-    EXPECT_EQ(walled.depth, 0.0);
+    EXPECT_EQ(walled.depth, h) << "the depth beside the wall";
+    EXPECT_EQ(walled.uNorm, 0.0);
+    EXPECT_NEAR(walled.vTang, v * wall.getNormal().x - u * wall.getNormal().y, 1e-12) << "the velocity along it";
     EXPECT_EQ(walled.u2h, 0.0);
   }
 }

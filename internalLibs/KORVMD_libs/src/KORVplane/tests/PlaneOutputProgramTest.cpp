@@ -7,10 +7,10 @@
 //     cells, times and values, also when written into another folder;
 //   - a run continued from 100 s matches the uninterrupted one at 200 s to 1e-9; a restart time
 //     of -1 takes the latest of outputs "0".."10";
-//   - histories of cells, a cross string, one edge named both ways and the boundaries (the
-//     inflow first): their exact headers and rows equal to the results file to 8 digits, the
-//     cross string's Q equal to the inflow within 1 %, a repeated output under ".1", the table
-//     of accumulated values;
+//   - histories of cells, a cross string, one wall edge named both ways (the depth of its cell)
+//     and the boundaries (the inflow first): their exact headers and rows equal to the results
+//     file to 8 digits, the cross string's Q equal to the inflow within 1 %, a repeated output
+//     under ".1", the table of accumulated values;
 //   - the balance file keeps a closed basin's volume in all its digits and adds Q t within 1e-6
 //     to a channel without outlet; the console prints time and inflow;
 //   - faulty output blocks and restart files stop the run with exit 1 naming the block or file.
@@ -271,6 +271,8 @@ TEST(PlaneOutputProgram, HistoriesHaveTheirHeadersAndTheRowsOfTheResultsFile) {
   ASSERT_EQ(edgeRow.size(), 5u);
   EXPECT_EQ(edgeRow[1], edgeRow[3]);
   EXPECT_GT(std::stod(edgeRow[1]), 0.0) << "the water presses on the wall";
+  // The depth of the wall's cell (the triangle 5 on it), at the start of the last step.
+  EXPECT_NEAR(std::stod(edgeRow[2]), depth[4], 1e-4) << "the depth beside the wall";
 
   // The inflow first, although its block comes second.
   const std::string boundaries = fileText(folder + "channel_bnd_combined_th.dat");
