@@ -51,8 +51,9 @@ public:
   // Lets the series compute its current value at x.
   void evaluateSerieAt(double x);
 
-  // The discharge of the last step, negated for an inflow boundary.
-  double getDischarge() const { return isInflow() ? -discharge_ : discharge_; }
+  // The discharge of the last step, negated for an inflow boundary (0 - q: no discharge is 0, not
+  // a negated zero).
+  double getDischarge() const { return isInflow() ? 0.0 - discharge_ : discharge_; }
   double getSignedDischarge() const override { return getDischarge(); }
   bool hasDischarge() const override { return getType() == 1; }
   std::string getFirstEdgeStringName() const override;

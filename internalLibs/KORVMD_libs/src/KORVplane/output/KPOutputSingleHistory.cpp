@@ -59,7 +59,7 @@ void OutputSingleHistory::writeRow(Korvella::CrLfFile& file, double t, std::size
   for (std::size_t i = firstItem; i < endItem; ++i)
     for (const std::size_t value : valueIdx_)
       for (std::size_t k = 0; k < getNumSubValues(value); ++k)
-        file << " \t" << std::setw(width) << getValue(i, value, k);
+        file << " \t" << std::setw(width) << getValue(i, value, k) + 0.0;  // + 0: a negated zero is 0
   file << '\n';
 }
 

@@ -10,9 +10,9 @@
 //   - histories of cells, a cross string, one wall edge named both ways (the depth of its cell)
 //     and the boundaries (the inflow first): their exact headers and rows equal to the results
 //     file to 8 digits, the cross string's Q equal to the inflow within 1 %, a repeated output
-//     under ".1", the table of accumulated values;
+//     under ".1", the table of accumulated values, no negated zero where nothing flows yet;
 //   - the balance file keeps a closed basin's volume in all its digits and adds Q t within 1e-6
-//     to a channel without outlet; the console prints time and inflow;
+//     to a channel without outlet; the console prints time and inflow (0, not -0, at the start);
 //   - faulty output blocks and restart files stop the run with exit 1 naming the block or file.
 #include "PlaneProgramSupport.h"
 #include "PlaneTestSupport.h"
@@ -278,11 +278,14 @@ TEST(PlaneOutputProgram, HistoriesHaveTheirHeadersAndTheRowsOfTheResultsFile) {
   const std::string boundaries = fileText(folder + "channel_bnd_combined_th.dat");
   EXPECT_EQ(boundaries.substr(0, boundaries.find('\n') + 1), header({"bnd_west[Q [m3/s]]", "bnd_east[Q [m3/s]]"}));
   EXPECT_EQ(rowAt(boundaries, "200").at(1), "1");
+  EXPECT_EQ(rowAt(boundaries, "0").at(1), "0") << "no inflow yet, not a negated zero";
   EXPECT_EQ(fileText(folder + "channel_bnd_combined_th.dat.1"), boundaries);
 
   EXPECT_NE(channel.result.out.find("TIME =  2.000000e+02\thyd. Time Step =   "), std::string::npos) << channel.result.out;
   EXPECT_NE(channel.result.out.find(" Qin[1]      = 1.000000e+00 [m3/s] (west)"), std::string::npos)
       << channel.result.out;
+  EXPECT_NE(channel.result.out.find(" Qin[1]      = 0.000000e+00 [m3/s] (west)"), std::string::npos) << "at 0 s";
+  EXPECT_EQ(channel.result.out.find("-0.000000e+00"), std::string::npos) << channel.result.out;
 }
 
 // The volumes of the balance file's rows, as written.
