@@ -94,9 +94,13 @@ CouplingExternalSubsurface::CouplingExternalSubsurface(const CouplingExternal& c
               "depthsCoupling->getRetentionCurve() != nullptr");
   auto* plane = dynamic_cast<RetentionCurveUser*>(&regionOf(1));
   if (plane == nullptr || !plane->useRetentionCurve(*curve))
-    reportCouplingError(block_, "The subdomain '" + regionOf(1).getSubDomainName() +
-                                    "' has no SedParameters object. Probably no MORPHOLOGY-block "
-                                    "is present, but needed.");
+    reportCouplingError(
+        block_, "The plane '" + regionOf(1).getSubDomainName() +
+                    "' lies over the subsurface region '" + regionOf(0).getSubDomainName() +
+                    "' but has no MORPHOLOGY block, which a plane over a subsurface region "
+                    "needs: its sediment parameters take the soil's retention curve. Please add "
+                    "a MORPHOLOGY block (with APPARENT_COHESION) to the KORVPLANE_2D region '" +
+                    regionOf(1).getSubDomainName() + "'.");
 }
 
 void CouplingExternalSubsurface::exchange(int) {

@@ -10,9 +10,13 @@
 // without a wet cell) a seepage face. The plane's pore-pressure boundary reads the lattice, its
 // water contents (theta) and the columns under each cell through it.
 //
+// Only the plane's cells of the block's material_index (1 without it) take part: the columns
+// under the others lie outside the plane.
+//
 // DepthBoundaries: the region's boundaries of this kind. Columns that no configured boundary
 // maps lie outside the plane; a column takes the depth and depth_min of the first boundary
-// that maps it. A boundary that no coupling configured is refused before the first step.
+// that maps it. A boundary that no coupling configured, or whose plane has no cell of its
+// material indices over the lattice, is refused before the first step.
 #pragma once
 
 #include "KORVsub/KSBoundary.h"
@@ -41,8 +45,8 @@ public:
   void updateInterface(Korvella::SubDomain*) override {}
   int getNumSerieValues() const override { return 0; }
   void printCouplingSerie(const std::string&) override {}
-  // Maps the partner plane's grid onto the lattice's columns. A partner that is no plane is an
-  // input error naming both.
+  // Maps the partner plane's grid (its cells of the material indices) onto the lattice's
+  // columns. A partner that is no plane is an input error naming both.
   void configureCoupling(bool twoWay, bool printSeries, int averageSteps,
                          Korvella::SubDomain* partner) override;
 
@@ -61,6 +65,9 @@ public:
   bool columnDepth(const LatticeNode& columnNode, double& depth) const;
 
   bool isConfigured() const { return grid_ != nullptr; }
+  // Where the plane's cells that take part lie and which material indices its cells have, for
+  // the refusal of a lattice under none of them.
+  std::string describePlane() const;
   double getDepthMin() const { return depthMin_; }
   const std::string& getLabel() const { return label_; }
   const NodeElements& getNodeElements() const { return nodeElements_; }
@@ -93,6 +100,7 @@ private:
   double zReduction_;  // in cells
   std::vector<int> materialIndices_;
   std::string label_;
+  std::string partnerName_;
   bool updated_ = false;
   NodeElements nodeElements_;
   ElementNodes elementNodes_;

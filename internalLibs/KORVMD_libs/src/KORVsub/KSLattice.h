@@ -130,9 +130,12 @@ public:
   bool isPointInCell(double px, double py, const LatticeNode& node) const;
   // Links columns and cells: first every cell that contains a column node's world (X, Y), in
   // the cells' order, then every column whose square holds a cell's centre. The maps are
-  // extended.
+  // extended. With material indices, only the cells of those take part.
   void mapNodesToElements(const KorvPlane::Grid& grid, ElementNodes& elementNodes,
-                          NodeElements& nodeElements);
+                          NodeElements& nodeElements,
+                          const std::vector<int>* materialIndices = nullptr);
+  // The world X and Y the lattice's columns span: lowest X, highest X, lowest Y, highest Y.
+  std::array<double, 4> getWorldExtent() const;
   // Columns whose column node is not mapped lie outside the mesh: their nodes above the
   // bottom layer become inactive, solid and outside.
   void setColumnsOutside(const std::function<bool(const LatticeNode&)>& isMapped);

@@ -52,8 +52,22 @@ bool Lattice3D::isPointInCell(double px, double py, const LatticeNode& node) con
   return x - a <= px && px < x + a && y - a < py && py <= y + a;
 }
 
+std::array<double, 4> Lattice3D::getWorldExtent() const {
+  std::array<double, 4> extent{1e300, -1e300, 1e300, -1e300};
+  for (unsigned i : {0u, cells_[0]})
+    for (unsigned j : {0u, cells_[1]}) {
+      const LatticeNode& corner = node(i, j, 0);
+      extent[0] = std::min(extent[0], getWorldX(corner));
+      extent[1] = std::max(extent[1], getWorldX(corner));
+      extent[2] = std::min(extent[2], getWorldY(corner));
+      extent[3] = std::max(extent[3], getWorldY(corner));
+    }
+  return extent;
+}
+
 void Lattice3D::mapNodesToElements(const KorvPlane::Grid& grid, ElementNodes& elementNodes,
-                                   NodeElements& nodeElements) {
+                                   NodeElements& nodeElements,
+                                   const std::vector<int>* materialIndices) {
   const long lastI = static_cast<long>(cells_[0]);
   const long lastJ = static_cast<long>(cells_[1]);
   // The columns worth testing for a set of points: their local cells and one around them; all
@@ -77,6 +91,10 @@ void Lattice3D::mapNodesToElements(const KorvPlane::Grid& grid, ElementNodes& el
   for (int pass = 0; pass < 2; ++pass)
     for (std::size_t e = 0; e < cells; ++e) {
       const KorvPlane::Element& cell = grid.getElementConst(e);
+      if (materialIndices != nullptr &&
+          std::find(materialIndices->begin(), materialIndices->end(), cell.materialIndex_) ==
+              materialIndices->end())
+        continue;
       std::vector<std::pair<double, double>> points;
       const Korvella::Node& centre = cell.getCenter();
       if (pass == 0)

@@ -200,8 +200,11 @@ TEST_F(ExternalCouplings, ASubsurfaceUnderAPlaneTakesItsDepthsAndGivesItsPorePre
   bare.registerCouplingInterfaceHydr("pores", &pores);
   json bareBlock = block;
   bareBlock["korvella_subdomain"] = "bare";
-  EXPECT_NE(errorsOf(bareBlock).find("The subdomain 'bare' has no SedParameters object. Probably "
-                                     "no MORPHOLOGY-block is present, but needed."),
+  EXPECT_NE(errorsOf(bareBlock).find("The plane 'bare' lies over the subsurface region 'soil' but "
+                                     "has no MORPHOLOGY block, which a plane over a subsurface "
+                                     "region needs: its sediment parameters take the soil's "
+                                     "retention curve. Please add a MORPHOLOGY block (with "
+                                     "APPARENT_COHESION) to the KORVPLANE_2D region 'bare'."),
             std::string::npos);
   json missing = block;
   missing["SUBSURFACE"]["external_interface"] = "none";

@@ -139,7 +139,12 @@ void IRbndrSub::defineTags() {
                         "<li><b>seepage</b>: applies, depending on the saturation, either "
                         "bounce-back or a constant saturation of 1.0</li>"
                         "<li><b>coupling_korvplane</b>: couples with a KorvPlane sub-domain and "
-                        "uses its water depths as hydrostatic boundaries</li></ul>",
+                        "uses its water depths as hydrostatic boundaries. An 'external' COUPLING "
+                        "whose SUBSURFACE block names this boundary as external_interface joins "
+                        "them; the plane needs a MORPHOLOGY block (with APPARENT_COHESION), whose "
+                        "sediment parameters take the soil's retention curve, and the lattice "
+                        "must lie under cells of the plane of the boundary's material_index</li>"
+                        "</ul>",
                         "", defaults::boundaryType, this, &type, allKinds, Presence::Mandatory));
   addLogicalTag(
       requiredIf(textTag("face", "The face of the cubic mesh on which the boundary is applied.", "",
@@ -164,7 +169,8 @@ void IRbndrSub::defineTags() {
              coupling));
   addLogicalTag(usedIf(integerListTag("material_index",
                                       "The material indices of the 2D elements used for the "
-                                      "coupling with the subsurface model.",
+                                      "coupling with the subsurface model (1 without it); the "
+                                      "columns under the other elements lie outside the plane.",
                                       this, &material_index),
                        "type", coupling));
   addLogicalTag(

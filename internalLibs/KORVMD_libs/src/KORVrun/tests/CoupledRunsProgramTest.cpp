@@ -32,10 +32,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <map>
+#include <regex>
 #include <sstream>
+#include <vector>
 
 namespace Korvella {
 namespace {
@@ -67,12 +70,19 @@ RiverSpec river(const std::string& folder, double runTime) {
 }
 
 // A plane of nx by ny square quadrilaterals of the size on the bed z(x, y) from the mesh file,
-// its rims "west" and "east" named, at rest at the depth, writing its results every outputStep.
+// its rims "west" and "east" named, at rest at the depth, writing its results every outputStep;
+// the cells of column i along x of the material index materials[i] (1 without them).
 json plane(const std::string& folder, const std::string& name, int nx, int ny, double size,
            const std::function<double(double, double)>& z, const json& boundaries, double depth,
-           double runTime, double outputStep) {
+           double runTime, double outputStep, const std::vector<int>& materials = {}) {
   const std::string mesh = folder + "/" + name + ".2dm";
-  std::ofstream(mesh) << planetest::rectangleMesh(nx, ny, size, size, false, z) + planetest::rimNodestrings(nx, ny);
+  const auto material = [&materials](int i, int) { return materials.empty() ? 1 : materials.at(i); };
+  std::ofstream(mesh) << planetest::mixedRectangleMesh(nx, ny, size, size, [](int, int) { return true; }, z,
+                                                      material) +
+                             planetest::rimNodestrings(nx, ny);
+  std::vector<int> indices = materials.empty() ? std::vector<int>{1} : materials;
+  std::sort(indices.begin(), indices.end());
+  indices.erase(std::unique(indices.begin(), indices.end()), indices.end());
   json strings = json::array();
   for (const char* rim : {"west", "east"}) strings.push_back({{"name", rim}, {"upstream_direction", "left"}});
   return {{"region_name", name},
@@ -81,7 +91,9 @@ json plane(const std::string& folder, const std::string& name, int nx, int ny, d
            {{"PARAMETER", {{"minimum_water_depth", 0.01}, {"riemann_solver", "hllc"}}},
             {"FRICTION", {{"type", "strickler"}, {"default_friction", 30.0}, {"wall_friction", "off"}}},
             {"BOUNDARY", boundaries},
-            {"INITIAL", {{"type", "index_table"}, {"index", {1}}, {"h", {depth}}, {"u", {0.0}}, {"v", {0.0}}}}}},
+            {"INITIAL",
+             {{"type", "index_table"}, {"index", indices}, {"h", std::vector<double>(indices.size(), depth)},
+              {"u", std::vector<double>(indices.size(), 0.0)}, {"v", std::vector<double>(indices.size(), 0.0)}}}}},
           {"TIMESTEP", {{"total_run_time", runTime}, {"maximum_time_step", 5.0}}},
           {"OUTPUT", {{"console_time_step", runTime}, {"restart_time_step", outputStep}}}};
 }
@@ -263,6 +275,12 @@ struct LakeOverSoil {
   double depth = 0.5, soil = 1.0, h = 0.1, conductivity = 1e-3;
   unsigned columns = 20;
   double runTime = 1000.0, outputStep = 1e9;
+  // The lattice's corner in x; the material indices of the lake's cells along x; the coupling
+  // boundary's material_index (none: not given); whether the lake has its MORPHOLOGY block.
+  double originX = 4.0;
+  std::vector<int> materials{1};
+  json materialIndex;
+  bool morphology = true;
 
   double timeStep() const { return KORVsub::test::stepForTau(1.0, conductivity, h); }
   // The centre row's position in the cut files, which count from the lattice's corner.
@@ -271,37 +289,44 @@ struct LakeOverSoil {
 
   json model(const std::string& folder) const {
     const json pores = json::array({{{"name", "pores"}, {"type", "pore_pressures_coupling"}}});
-    json lake = plane(folder, "lake", 1, 1, 10.0, [this](double, double) { return soil; }, pores, depth,
-                      runTime, runTime / 4.0);
-    lake["MORPHOLOGY"] = {
+    json lake = plane(folder, "lake", static_cast<int>(materials.size()), 1, 10.0,
+                      [this](double, double) { return soil; }, pores, depth, runTime, runTime / 4.0, materials);
+    std::vector<int> indices = materials;
+    std::sort(indices.begin(), indices.end());
+    indices.erase(std::unique(indices.begin(), indices.end()), indices.end());
+    const json soils(indices.size(), "bed");
+    const std::vector<double> critical(indices.size(), 0.047);
+    if (morphology) lake["MORPHOLOGY"] = {
         {"PARAMETER", json::object()},
         {"BEDMATERIAL",
          {{"GRAIN_CLASS", {{"diameters", {1.0}}}},
           {"MIXTURE", {{{"name", "sand"}, {"volume_fraction", {100.0}}}}},
           {"SOIL_DEF", {{{"name", "bed"}, {"LAYER", {{{"mixture", "sand"}, {"bottom_elevation", -1.0}}}}}}},
-          {"SOIL_ASSIGNMENT", {{"index", {1}}, {"soil", {"bed"}}}}}},
+          {"SOIL_ASSIGNMENT", {{"index", indices}, {"soil", soils}}}}},
         {"INITIAL", {{"type", "initial_mesh"}}},
         {"APPARENT_COHESION", json::object()},
         {"BEDLOAD",
-         {{"FORMULA", {{"bedload_formula", "mpm"}, {"theta_critical", {0.047}}, {"theta_critical_index", {1}}}},
+         {{"FORMULA", {{"bedload_formula", "mpm"}, {"theta_critical", critical}, {"theta_critical_index", indices}}},
           {"PARAMETER", json::object()}}}};
     const double width = columns * h;
-    const json bottom = {{"type", "seepage"}, {"face", "south"}, {"from_to1", {4.0, 4.0 + width}},
+    const json bottom = {{"type", "seepage"}, {"face", "south"}, {"from_to1", {originX, originX + width}},
                          {"from_to2", {4.0, 4.0 + width}}};
+    json depths = {{"name", "depths"}, {"type", "coupling_korvplane"}};
+    if (!materialIndex.is_null()) depths["material_index"] = materialIndex;
     const json cutPlane = {{"type", "cut_plane"}, {"values", {"hlb", "theta", "velocity"}},
                            {"format", "ascii"}, {"cut_plane", "xz"}, {"cut_plane_position", centre()},
                            {"output_time_step", outputStep}};
     const json subsurface = {
         {"region_name", "soil"},
         {"GEOMETRY",
-         {{"ref_coordinates", {4.0, 4.0, -h / 2.0}}, {"base_vector_i", {1.0, 0.0, 0.0}},
+         {{"ref_coordinates", {originX, 4.0, -h / 2.0}}, {"base_vector_i", {1.0, 0.0, 0.0}},
           {"base_vector_j", {0.0, 1.0, 0.0}}, {"cell_size", h}, {"no_cells_i", columns},
           {"no_cells_j", columns}, {"no_cells_k", static_cast<int>(std::lround(soil / h)) + 1},
           {"ZONE", {{{"name", "all"}, {"type", "default"}}}}}},
         {"TIMESTEP", {{"time_step", timeStep()}, {"total_run_time", runTime}}},
         {"PARAMETER", json::object()},
         {"INITIAL", {{"type", "theta"}, {"value", 0.9}}},
-        {"BOUNDARY", {{{"name", "depths"}, {"type", "coupling_korvplane"}}, bottom}},
+        {"BOUNDARY", {depths, bottom}},
         {"MATERIAL",
          {{"SOIL_DEF",
            {{{"zone", "all"},
@@ -402,6 +427,68 @@ TEST_F(LakeOverSoilRuns, TheSoilGainsTheWaterThatSeepsIntoIt) {
   const double gained = stored.rbegin()->second - stored.begin()->second;
   EXPECT_GT(gained, 0.05);
   EXPECT_NEAR(gained, infiltrated, 1e-4 * gained);
+  expectTheLakeAtRest(lake);
+}
+
+// A lattice that no cell of the lake couples ends the run with exit 1 and a message naming both
+// regions and where they lie: beside the lake, under no cell of the boundary's material_index;
+// a lake without MORPHOLOGY is told which block to add.
+TEST_F(LakeOverSoilRuns, ASoilThatTheLakeCannotFeedIsRefusedNamingWhatIsWrong) {
+  const std::string boundary = "BOUNDARY 'depths' (type 'coupling_korvplane') of the KORVSUB region 'soil' "
+                               "couples no column of its lattice: the lattice covers ";
+  struct Case {
+    const char* what;
+    std::function<void(LakeOverSoil&)> change;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"beside", [](LakeOverSoil& lake) { lake.originX = 20.0; },
+       boundary + "x 20 to 22 m, y 4 to 6 m, the cells of material_index ( 1 ) of the plane 'lake' cover x 0 "
+                  "to 10 m, y 0 to 10 m (its cells have the material indices ( 1 ))."},
+      {"material", [](LakeOverSoil& lake) { lake.materialIndex = {7}; },
+       boundary + "x 4 to 6 m, y 4 to 6 m, the plane 'lake' has no cell of material_index ( 7 ) (its cells have "
+                  "the material indices ( 1 ))."},
+      {"morphology", [](LakeOverSoil& lake) { lake.morphology = false; },
+       "The plane 'lake' lies over the subsurface region 'soil' but has no MORPHOLOGY block, which a plane over a "
+       "subsurface region needs: its sediment parameters take the soil's retention curve. Please add a MORPHOLOGY "
+       "block (with APPARENT_COHESION) to the KORVPLANE_2D region 'lake'."},
+  };
+  for (const Case& c : cases) {
+    useFolder(c.what);
+    LakeOverSoil lake;
+    lake.runTime = 10.0;
+    c.change(lake);
+    const ProcessResult result = runKrc(lake.model(folder));
+    EXPECT_EQ(result.exitCode, 1) << c.what << "\n" << result.out << result.err;
+    EXPECT_TRUE(std::regex_search(result.out + result.err, std::regex(KORVsub::test::literally(c.message))))
+        << c.what << "\n" << result.out << result.err;
+  }
+}
+
+// A lake of two cells of 10 m, of material 1 and 2, over a lattice across their common side
+// (x 9 to 11 m) coupled through material_index ( 2 ): the columns under the cell of material 1
+// lie outside the lake (-100 in the cut plane), those under the other take its water.
+TEST_F(LakeOverSoilRuns, OnlyTheCellsOfTheMaterialIndexFeedTheSoil) {
+  useFolder("materials");
+  LakeOverSoil lake;
+  lake.materials = {1, 2};
+  lake.originX = 9.0;
+  lake.materialIndex = {2};
+  lake.runTime = 20.0 * lake.timeStep();
+  const ProcessResult result = runKrc(lake.model(folder));
+  ASSERT_EQ(result.exitCode, 0) << result.out << result.err;
+  std::size_t outside = 0, fed = 0;
+  for (const auto& row : KORVsub::test::cutFileRows(folder + "/soil_cutplane_theta_xz.dat")) {
+    if (row.at(0) < 0.95) {
+      EXPECT_EQ(row.at(2), -100.0) << row[0] << " " << row[1];
+      ++outside;
+    } else if (row.at(0) > 1.05) {
+      EXPECT_GT(row.at(2), 0.0) << row[0] << " " << row[1];
+      ++fed;
+    }
+  }
+  EXPECT_EQ(outside, 9u * 10u);
+  EXPECT_EQ(fed, 9u * 10u);
   expectTheLakeAtRest(lake);
 }
 
