@@ -137,7 +137,6 @@ const char* const canonicalSubsurfaceRegion = R"(DOMAIN {
       }
       GEOMETRY {
          ZONE {
-            inactive = yes
             name = all
             type = default
          }

@@ -75,6 +75,10 @@ int IRzoneSub::validate() {
   const int errors = InputBlock::validate();
   if (errors != 0) return errors;
   if (material_index.empty()) material_index.push_back(1);
+  if (type == "default" && inactive == "yes")
+    addWarning("The zone '" + name + "' is of type 'default', which holds every cell of the "
+               "lattice: 'inactive = yes' does not take its cells out of the computation. Take "
+               "cells out with an inactive zone of type 'block' or 'meshes'.");
   return type == "block" ? validateBlockOutline() : 0;
 }
 
@@ -123,11 +127,14 @@ void IRzoneSub::defineTags() {
                         "<li><b>block</b>: all cells within a block belong to the zone</li></ul>",
                         "", defaults::zoneType, this, &type, {"meshes", "block", "default"},
                         Presence::Mandatory));
-  addLogicalTag(textTag("inactive",
-                        "This parameter defines if the cells within the zone shall be set to "
-                        "'inactive'-state.<br/>If it is set to 'yes' no calculations are "
-                        "performed within this zone.<br/>",
-                        "yes", "yes", this, &inactive, {"yes", "no"}));
+  addLogicalTag(usedIf(textTag("inactive",
+                               "This parameter defines if the cells within the zone shall be set "
+                               "to 'inactive'-state.<br/>If it is set to 'yes' no calculations "
+                               "are performed within this zone.<br/>A zone of type 'default' "
+                               "holds every cell and is always computed: take cells out with an "
+                               "inactive zone of type 'block' or 'meshes'.<br/>",
+                               "yes", "yes", this, &inactive, {"yes", "no"}),
+                       "type", std::vector<std::string>{"block", "meshes"}));
   addLogicalTag(requiredIf(
       realTag("ymin",
               "Y-coordinate, which defines the extent of the block in y-direction. This is the "

@@ -145,6 +145,12 @@ TEST_F(SubsurfaceBlocks, FaultyTextsReportTheirMessages) {
        {"Expression 'Default' is not a valid value for tag 'type'. Allowed values are 'meshes', "
         "'block', 'default'"}},
       {{{"type = default", "type = default\n ymin = 1"}}, {}, {unused("ymin", "'block'")}},
+      {{{"type = default", "type = default\n inactive = yes"}},
+       {},
+       {"The zone 'all' is of type 'default', which holds every cell of the lattice: 'inactive = "
+        "yes' does not take its cells out of the computation. Take cells out with an inactive "
+        "zone of type 'block' or 'meshes'.",
+        unused("inactive", "'block' or 'meshes' ")}},
       {{{zone, zone + zoneNamed("b", "block", block + " z_values = ( 0 0 1 1 )\n")}},
        {"The polygon of the zone 'b' has 3 values in 'x_values' but 4 values in 'z_values'. Both "
         "lists must hold one value per vertex. Please correct the input."}},
@@ -298,7 +304,7 @@ TEST_F(SubsurfaceBlocks, EmptyBlocksGetTheirDefaults) {
   EXPECT_EQ(region.out_ptr->console_time_step, 1.0);
   EXPECT_EQ(region.out_ptr->parent_, &region);
   const IRzoneSub& all = *region.geom_ptr->zones_ptrV.at(0);
-  EXPECT_EQ(all.inactive, "yes");
+  EXPECT_EQ(all.getNumTagsNamed("inactive"), 0u);  // a default zone is always computed
   EXPECT_EQ(all.material_index, std::vector<int>{1});
   EXPECT_EQ(all.getNumTagsNamed("mesh_direction"), 0u);
   const IRretentionmodel& curve = *region.material_ptr->soil_ptrV.at(0)->retentionmodel_ptr_;

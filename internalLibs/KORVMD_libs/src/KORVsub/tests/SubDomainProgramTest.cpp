@@ -21,6 +21,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -414,6 +415,26 @@ TEST_F(SubsurfaceProgram, AHotstartWritesOnlyAtTheDueTimesFromItsStart) {
             (std::vector<double>{404, 504, 604, 704, 804, 904}));
   EXPECT_EQ(timesAfter(text("soilqgis_theta.dat"), "TS "),
             (std::vector<double>{404, 504, 604, 704, 804, 904}));
+}
+
+// A default zone holds every cell and is always computed: inactive = yes on it is a warning
+// that says so, and the region runs.
+TEST_F(SubsurfaceProgram, ADefaultZoneSaysThatItIsAlwaysComputed) {
+  Region region;
+  region.endTime = 2.0;
+  std::string krc = region.text("soil");
+  const std::string zone = "type = default\n";
+  krc.replace(krc.find(zone), zone.size(), zone + "inactive = yes\n");
+  std::filesystem::create_directories(folder + "/default");
+  std::ofstream(folder + "/default/model.krc") << krc;
+  const ProcessResult result = korv::testing::runKrcToolChain(folder + "/default", "model.krc");
+  EXPECT_EQ(result.exitCode, 0) << result.out << result.err;
+  EXPECT_TRUE(std::regex_search(
+      result.out + result.err,
+      std::regex(test::literally("The zone 'all' is of type 'default', which holds every cell of "
+                                 "the lattice: 'inactive = yes' does not take its cells out of "
+                                 "the computation."))))
+      << result.out << result.err;
 }
 
 // Input the run cannot use ends it with exit code 1 and a message naming the block or file.
