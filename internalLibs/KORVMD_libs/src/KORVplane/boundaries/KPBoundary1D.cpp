@@ -144,19 +144,29 @@ double Boundary1D::getEdgeConveyance(const Edge& edge) const {
   return found == conveyances_.end() ? 0.0 : found->second;
 }
 
+namespace {
+
+// The depth of the cell at the rim.
+double cellDepth(const Edge& edge) { return edge.elemLft_->consVar_.h_; }
+
+}  // namespace
+
 double Boundary1D::computeWseAtEdge(const Edge& edge, LevelMethod method) const {
-  const double own = edge.elemLft_->consVar_.wse_;
-  if (method == LevelMethod::local) return own;
+  // The cell's depth stands on the edge's bed: on a sloping bed the cell's level would give the
+  // edge the depth of a level surface, shallower at an inflow and deeper at an outflow than the
+  // flow it bounds.
+  const double own = cellDepth(edge);
+  if (method == LevelMethod::local) return edge.getMeanBedLevel() + own;
   const auto found = sliceIndex_.find(&edge);
   KORV_ASSERT(found != sliceIndex_.end(), unit, "mapIterSlices != mapCrossSectionSlices_.end()");
   const std::vector<Edge*>& string = edges();
   const std::size_t i = found->second;  // slices follow the string
-  const auto levelOf = [&](std::size_t neighbour) {
-    return slices_[neighbour].wetted_ ? string[neighbour]->elemLft_->consVar_.wse_ : own;
+  const auto depthOf = [&](std::size_t neighbour) {
+    return slices_[neighbour].wetted_ ? cellDepth(*string[neighbour]) : own;
   };
-  const double previous = i == 0 ? own : levelOf(i - 1);
-  const double next = i + 1 == string.size() ? own : levelOf(i + 1);
-  return 0.5 * own + 0.25 * (previous + next);
+  const double previous = i == 0 ? own : depthOf(i - 1);
+  const double next = i + 1 == string.size() ? own : depthOf(i + 1);
+  return edge.getMeanBedLevel() + 0.5 * own + 0.25 * (previous + next);
 }
 
 double Boundary1D::getWettedAreaAtEdge(const Edge& edge, double z) const {

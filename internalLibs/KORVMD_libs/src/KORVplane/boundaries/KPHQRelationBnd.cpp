@@ -52,18 +52,20 @@ HQRelationBnd::HQRelationBnd(double hMin, RiemSolver* riemannSolver, const Grid&
 }
 
 void HQRelationBnd::updateWetEdges() {
-  double sum = 0.0;
-  int count = 0;
   for (Edge* edge : edges()) {
     const bool wet = edge->elemLft_->tmpVar_.fullyWet_;
     CrossSectionSlice& slice = sliceOf(*edge);
     slice.activ_ = wet ? 1 : 0;
     slice.wetted_ = wet;
-    if (wet) {
-      sum += edge->elemLft_->consVar_.wse_;
+  }
+  // The level of the section: the mean of its wet edges' levels.
+  double sum = 0.0;
+  int count = 0;
+  for (Edge* edge : edges())
+    if (sliceOf(*edge).wetted_) {
+      sum += computeWseAtEdge(*edge, method_);
       ++count;
     }
-  }
   meanLevel_ = count > 0 ? sum / count : -1e32;
 }
 

@@ -32,32 +32,23 @@ std::vector<double> lastNodes(const ProgramRun& run, const std::string& region, 
 }
 
 // With walls the inlet scours down 5 cm within 5 min (PlaneBedloadProgram's fixed-bed case);
-// IOUp refills it and IODown lets the deposits out, each a step later: over 10 min the boundary
-// nodes stay at their initial bed within a step's deposit, on triangles within 0.3 mm, on
-// rectangles within 1 mm. On rectangles the flow between the columns next to the rims is uniform
-// and the bed from 30 m to 170 m stays within 0.5 mm; on triangles the channel's cells alternate
-// in speed and their flow has a small cross component (the diagonals all run one way), which
-// moves the bed there by up to 2 mm; 1 and 15 threads leave the same bed.
+// IOUp refills it and IODown lets the deposits out, each a step later. The hydrograph inflow
+// and the h-Q outflow take the cells' own depth at their edges, so the columns of cells beside
+// them run at the uniform flow and the rating is read at the level of the end's edges: over
+// 10 min on rectangles every node stays within 0.5 mm of its initial bed (the boundary nodes
+// and those beside them within 1 mm); 1 and 15 threads leave the same bed.
 //
-// The node columns next to the rims follow the flow there, which the hydraulic boundaries leave off
-// the uniform one: the hydrograph inflow and the h-Q outflow take the depth at their edge as the
-// cell's level less the edge's bed, 1 cm less (inlet) and more (outlet) than the cell's depth on
-// this slope with 10 m rectangles, and the rating is read at the cells' level, 1 cm above the
-// end's. On rectangles the first cell column then runs 1.1 cm deeper and 1.4 % slower than normal
-// flow and carries 5.3 % less bed load, the second 2.7 % and the third 0.9 % less; the last runs
-// 1.3 cm shallower and 0.8 % slower and carries 2.2 % less. The nodes between them gain what their
-// cells' rates differ by: 5.8, 1.9 and 0.4 mm scour at 10, 20 and 30 m, 0.5 and 4.5 mm deposit at
-// 180 and 190 m (with the cell's own depth at those edges the whole bed would stay within 0.5 mm).
-// On triangles the inflow and outflow triangles that meet a wall and have one inner side only
-// differ more: the northern inflow one carries 9 % less bed load, the southern outflow one runs 7
-// to 11 % slower than normal flow and carries a quarter less, which scours the node at 10 m on the
-// north rim by 9 mm and raises the one at 190 m on the south rim by 3.1 cm.
+// On triangles the boundary nodes stay within 1 mm too, while the hydraulics of this mesh turn
+// the flow slightly towards the south rim (v = -0.2 % of u: the cells' levels taken at their
+// wall edges on the sloping bed): the bed rises along the south rim and falls along the north
+// one by about 1 mm in 10 min, and the southern outflow triangle, which meets the wall and has one
+// inner side only, raises the node at 190 m on the south rim by 8 mm.
 TEST(PlaneBedloadBoundaryProgram, IOUpAndIODownHoldTheBedOfTheUniformChannel) {
   struct Case {
     bool triangles;
     double atRims, nextToRims, inside;
   };
-  for (const Case& c : {Case{true, 3e-4, 3.5e-2, 2e-3}, Case{false, 1e-3, 6.5e-3, 5e-4}}) {
+  for (const Case& c : {Case{true, 1e-3, 1e-2, 2e-3}, Case{false, 1e-3, 1e-3, 5e-4}}) {
     Flume model = planetest::uniformChannelFlume();
     model.triangles = c.triangles;
     model.runTime = 600.0;

@@ -85,21 +85,23 @@ TEST(PlaneBedloadRim, InAndOutflowsTakeTheVolumeAboveOrBelowTheInitialBed) {
   }
 }
 
-// The west rim's two sides of 1 m under a level of 1 m, their beds 0 and 0.75 m (nodes 1, 6 at
-// 0 m, node 11 at 1.5 m), equal Chezy factors, a hydrograph on them: its four half-edges weigh
+// The west rim's two sides of 1 m, their beds 0 and 0.75 m (nodes 1, 6 at 0 m, node 11 at
+// 1.5 m), the cells beside them 1 m and 0.25 m deep (the depths the hydrograph's edges take),
+// equal Chezy factors, a hydrograph on them: its four half-edges weigh
 // sqrt(g h) c h L, 8 : 1 by the depths 1 and 0.25 m, 16/9 and 2/9 on average 1. With the side
 // of 0.25 m below the minimum depth (0.3 m) a series of 0.01 m3/s enters over the other side's
 // 1 m in full (spread over the whole string it would bring 0.005 m3/s).
 TEST(PlaneBedloadRim, ATransportCapacityWeighsItsEdgesBySqrtGHChL) {
   BedloadModel model(planetest::rectangleMesh(4, 2, 1.0, 1.0, true, [](double, double y) { return y > 1.5 ? 1.5 : 0.0; }),
                      planetest::regionWithMorphology(planetest::singleGrainMorphology()));
+  // The cells over the step hold 0.25 m, the others 1 m: the depths the edges take.
   model.hydraulics->setState([](double, double, double z, double& h, double& u, double& v) {
-    h = std::max(0.0, 1.0 - z);
+    h = z > 0.1 ? 0.25 : 1.0;
     u = v = 0.0;
   });
   for (std::size_t c = 0; c < model.grid->getNumElements(); ++c) {
     KorvPlane::Element& cell = model.grid->getElement(c);
-    cell.tmpVar_.fullyWet_ = cell.consVar_.h_ > 0.0 && cell.allNodesWet(cell.consVar_.wse_, 0.0);
+    cell.tmpVar_.fullyWet_ = true;
     cell.frictionCoefficient_ = 10.0;
   }
   model.start();

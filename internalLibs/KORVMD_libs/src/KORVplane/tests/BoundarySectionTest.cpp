@@ -102,23 +102,25 @@ TEST(PlaneBoundarySection, LevelsAlongTheStringStationsAndSignificantLevels) {
                                    nullptr);
   const KorvPlane::EdgeString& west = channel.string("west");
   ASSERT_EQ(west.size(), 3u);
-  const double levels[] = {10.0, 10.4, 10.2};
-  for (std::size_t i = 0; i < 3; ++i) west[i]->elemLft_->consVar_.wse_ = levels[i];
+  // The cells' depths 9, 9.4 and 9.2 m stand on the edges' beds 2.5, 2.75 and 2.5 m.
+  const double depths[] = {9.0, 9.4, 9.2};
+  for (std::size_t i = 0; i < 3; ++i) west[i]->elemLft_->consVar_.h_ = depths[i];
+  const double local[] = {11.5, 12.15, 11.7};
   struct Case {
     const char* name;
     bool middleWetted;
     double expected[3];
   };
   const Case cases[] = {
-      {"all wetted: half own, a quarter of each neighbour", true, {10.1, 10.25, 10.25}},
-      {"a dry middle slice counts with the edge's own level", false, {10.0, 10.25, 10.2}},
+      {"all wetted: half the own depth, a quarter of each neighbour's", true, {11.6, 12.0, 11.75}},
+      {"a dry middle slice counts with the edge's own depth", false, {11.5, 12.0, 11.7}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     for (std::size_t i = 0; i < 3; ++i) section.sliceOf(*west[i]).wetted_ = i == 1 ? c.middleWetted : true;
     for (std::size_t i = 0; i < 3; ++i) {
       EXPECT_NEAR(section.computeWseAtEdge(*west[i], KorvPlane::LevelMethod::average), c.expected[i], 1e-12) << i;
-      EXPECT_DOUBLE_EQ(section.computeWseAtEdge(*west[i], KorvPlane::LevelMethod::local), levels[i]) << i;
+      EXPECT_NEAR(section.computeWseAtEdge(*west[i], KorvPlane::LevelMethod::local), local[i], 1e-12) << i;
     }
   }
   // Stations along the string from 0, and a dry slice without area or conveyance.
