@@ -1,9 +1,22 @@
 #include "KORVplane/sediment/KPSedimentBoundary.h"
 
 #include "KORVplane/bedload/KPElementV.h"
+#include "KORVplane/grid/KPEdge.h"
+#include "KORVplane/grid/KPElement.h"
 #include "KORVplane/sediment/KPSedParameters.h"
 
 namespace KorvPlane {
+
+const Edge* rimSideOf(const EdgeV& edge) {
+  const Element& cell = *edge.cell_;
+  for (std::size_t k = 0; k < cell.getNumEdges(); ++k) {
+    const Edge& side = cell.getEdge(k);
+    const Korvella::Node* middle = side.getMidpoint();
+    if (side.elemRgt_ == nullptr && middle != nullptr && (middle == edge.firstNode_ || middle == edge.secondNode_))
+      return &side;
+  }
+  return nullptr;
+}
 
 SedimentBoundary::SedimentBoundary(EdgeVString& firstString, const SedParameters& parameters)
     : edgeVStringContainer_{&firstString}, sedParameters_(parameters),

@@ -15,8 +15,15 @@
 
 namespace KorvPlane {
 
+class Edge;
+class EdgeV;
 class EdgeVString;
 class SedParameters;
+
+// The rim side of the mesh that a boundary half-edge runs along: the side of its cell without a
+// neighbour whose midpoint the half-edge ends at (the first such side at the node would be a wall
+// side at a corner); none for a half-edge not on the rim.
+const Edge* rimSideOf(const EdgeV& edge);
 
 class BalanceValuesInterface {
 public:

@@ -3,11 +3,14 @@
 #include "KORVcore/BoundarySerie.h"
 #include "KORVcore/GrainMixture.h"
 #include "KORVplane/bedload/KPElementV.h"
+#include "KORVplane/grid/KPEdge.h"
 #include "KORVplane/grid/KPElement.h"
+#include "KORVplane/hydraulics/KPFlux.h"
 #include "KORVplane/sediment/KPSedParameters.h"
 #include "KORVroot/BedloadContrVol.h"
 #include "KorvException.h"
 
+#include <algorithm>
 #include <functional>
 
 namespace KorvPlane {
@@ -34,23 +37,36 @@ SedimentDischargeBnd::~SedimentDischargeBnd() = default;
 void SedimentDischargeBnd::createFluxes() {
   KORV_ASSERT(edgeVStringContainer_.size() == 1, "KORVplane/KPSedimentDischargeBnd", "edgeVStringContainer_.size() == 1");
   for (EdgeV* edge : *edgeVStringContainer_.front()) {
-    fluxes_.push_back(std::make_unique<SedimentDischargeFlux>(sedParameters_, *this));
+    fluxes_.push_back(std::make_unique<SedimentDischargeFlux>(sedParameters_, *this, fluxes_.size()));
     edge->flag_ = false;
   }
+  shares_.assign(fluxes_.size(), 0.0);
 }
 
 void SedimentDischargeBnd::prepareStep() {
   wetLength_ = 0.0;
+  double inflow = 0.0;
   const EdgeVString& string = *edgeVStringContainer_.front();
+  std::vector<double> water(string.size(), 0.0);
   for (std::size_t e = 0; e < string.size(); ++e) {
     EdgeV& edge = *string[e];
     if (edge.cell_->consVar_.h_ > minWaterDepth_) {
       edge.setFlux(fluxes_[e].get());
       wetLength_ += edge.getLength();
+      // The water the rim side lets in over this half of it.
+      const Edge* side = rimSideOf(edge);
+      if (side != nullptr && side->getFlux() != nullptr && side->getLength() > 0.0)
+        water[e] = std::max(0.0, -side->getFlux()->fluxH_) * edge.getLength() / side->getLength();
+      inflow += water[e];
     } else {
       edge.setFlux(nullptr);
     }
   }
+  // The bed load enters with the water where water enters, else by length.
+  for (std::size_t e = 0; e < string.size(); ++e)
+    shares_[e] = string[e]->getFlux() == nullptr ? 0.0
+                 : inflow > 0.0             ? water[e] / inflow
+                                            : string[e]->getLength() / wetLength_;
 }
 
 double SedimentDischargeBnd::getSerieValue() const { return serie_ != nullptr ? serie_->getNewValue() : 0.0; }
@@ -63,7 +79,7 @@ double SedimentDischargeBnd::getMixtureFraction(std::size_t classIndex) const {
 
 void SedimentDischargeFlux::computeFlux(EdgeV& edge, double, double) {
   const double q = boundary_.getSerieValue();
-  const double total = q > 0.0 && boundary_.getWetLength() > 0.0 ? -q * edge.getLength() / boundary_.getWetLength() : 0.0;
+  const double total = q > 0.0 ? -q * boundary_.getShare(index_) : 0.0;
   setFluxes(edge, total, [&](std::size_t i) { return boundary_.getMixtureFraction(i); });
 }
 

@@ -3,7 +3,8 @@
 //
 //   SedimentDischargeBnd  "sediment_discharge": the series' solid volume rate [m3/s, without
 //                         pores] enters over the edges whose cell is wet (depth above the
-//                         minimum), spread by length, with the composition of a mixture
+//                         minimum), spread by the water each lets in (by length where no
+//                         water enters), with the composition of a mixture
 //   SedimentIODownBnd     "IODown": what a boundary control volume gained above its initial
 //                         bed since the start leaves in the next step (scaled by
 //                         fraction_boundary), with the composition of its active layer
@@ -38,7 +39,8 @@ public:
                        const Korvella::GrainMixture* mixture, double minWaterDepth);
   ~SedimentDischargeBnd() override;
 
-  // Gives the flux to the edges whose cell is wet, takes it from the others.
+  // Gives the flux to the edges whose cell is wet, takes it from the others, and shares the
+  // discharge among them by the water that enters over each (by length where none enters).
   void prepareStep() override;
   bool isInflowBoundary() const override { return true; }
   void initEdges() override {}
@@ -48,6 +50,8 @@ public:
   double getSerieValue() const;
   double getMixtureFraction(std::size_t classIndex) const;
   double getWetLength() const { return wetLength_; }
+  // The share of edge e of the string in the discharge of the step.
+  double getShare(std::size_t e) const { return shares_.at(e); }
 
 protected:
   // The coupled kind receives both.
@@ -56,6 +60,7 @@ protected:
 
 private:
   std::vector<std::unique_ptr<SedimentFlux>> fluxes_;
+  std::vector<double> shares_;
   double wetLength_ = 0.0;
   double minWaterDepth_;
 };
@@ -101,12 +106,14 @@ private:
 
 class SedimentDischargeFlux : public SedimentFlux {
 public:
-  SedimentDischargeFlux(const SedParameters& parameters, const SedimentDischargeBnd& boundary)
-      : SedimentFlux(parameters), boundary_(boundary) {}
+  // index: the edge's position in the boundary's string.
+  SedimentDischargeFlux(const SedParameters& parameters, const SedimentDischargeBnd& boundary, std::size_t index)
+      : SedimentFlux(parameters), boundary_(boundary), index_(index) {}
   void computeFlux(EdgeV& edge, double dt, double minWaterDepth) override;
 
 private:
   const SedimentDischargeBnd& boundary_;
+  std::size_t index_;
 };
 
 class SedimentIODownFlux : public SedimentFlux {

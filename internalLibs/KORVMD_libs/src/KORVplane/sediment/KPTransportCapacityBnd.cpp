@@ -82,15 +82,7 @@ SedimentTransportCapacityFlux::SedimentTransportCapacityFlux(const SedParameters
                                                              const SedimentTransportCapacityBnd& boundary,
                                                              const EdgeV& edge)
     : SedimentFlux(parameters), boundary_(boundary) {
-  // The rim side the half-edge runs along: the one whose midpoint the half-edge ends at (the
-  // first rim side at the node would be a wall side at a corner).
-  const Element& cell = *edge.cell_;
-  for (std::size_t k = 0; k < cell.getNumEdges() && edge_ == nullptr; ++k) {
-    const Edge& side = cell.getEdge(k);
-    const Korvella::Node* middle = side.getMidpoint();
-    if (side.elemRgt_ == nullptr && middle != nullptr && (middle == edge.firstNode_ || middle == edge.secondNode_))
-      edge_ = &side;
-  }
+  edge_ = rimSideOf(edge);
   KORV_ASSERT(edge_ != nullptr, "KORVplane/KPSedimentTranspCapFlux",
               "error in flux calculation of transport_capacity boundary. edge could not be found.");
   const Korvella::Settings& settings = Korvella::getSettings();

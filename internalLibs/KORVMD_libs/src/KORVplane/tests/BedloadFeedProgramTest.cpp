@@ -1,0 +1,131 @@
+// A reach fed with bed load at its capacity, through the programs (KRC -> KRv4_converter ->
+// KRv4_KORVMD_setup -> KRv4_KORVMD_omp): a flume of 300 m x 10 m of 2 m cells, 2 mm sand,
+// 10 m3/s at normal depth on 2 per mill, an h-Q outflow by that slope and an IODown, fed by a
+// transport_capacity boundary or by a sediment_discharge series of the capacity, under the
+// hydrograph's conveyance and area weightings. A side of the inlet that lies deeper draws more
+// of the water by its conveyance: the bed load enters with the water (the series' discharge is
+// shared by the water each edge lets in), so that side is fed what it carries instead of scouring
+// further, and the reach keeps its bed.
+#include "BedloadProgramSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <sstream>
+
+namespace {
+
+using planetest::Flume;
+using planetest::ProgramRun;
+
+std::string boundary(const std::string& tags) {
+  std::string text = "BOUNDARY {\n";
+  std::istringstream lines(tags);
+  for (std::string line; std::getline(lines, line);) text += "   " + line + "\n";
+  return text + "}\n";
+}
+
+constexpr double flumeDischarge = 10.0, flumeWidth = 10.0, flumeSlope = 0.002;
+// Meyer-Peter and Mueller's capacity of the flume's normal flow (h 0.839 m, theta 0.508) [m3/s].
+constexpr double flumeCapacity = 0.009;
+
+struct Feed {
+  const char* kind;       // "transport_capacity" or "sediment_discharge"
+  const char* weighting;  // of the hydrograph and the outflow
+};
+
+// The flume of the feed and weighting; crossSlope lowers the bed towards the north rim.
+Flume fedFlume(const Feed& feed, bool triangles, double crossSlope, double runTime) {
+  Flume model;
+  model.name = "flume";
+  model.nx = 150;
+  model.ny = 5;
+  model.triangles = triangles;
+  model.slope = flumeSlope;
+  model.crossSlope = crossSlope;
+  model.depth = std::pow(flumeDischarge / (30.0 * flumeWidth * std::sqrt(flumeSlope)), 0.6);
+  model.u = flumeDischarge / flumeWidth / model.depth;
+  model.runTime = runTime;
+  model.restartStep = runTime;
+  model.diameters = "2";
+  model.bedMaterial = planetest::singleClassBed(-1.0);
+  const std::string weighting = std::string("weighting_type = ") + feed.weighting + "\n";
+  model.boundaries = {"type = hydrograph\nstring_name = west\nfile = inflow.txt\nslope = 2\n" + weighting,
+                      "type = hqrelation\nstring_name = east\nslope = 2\n" + weighting};
+  model.bedloadExtra =
+      boundary(std::string("type = ") + feed.kind + "\nstring_name = west\nmixture = sand\n" +
+               (std::string(feed.kind) == "sediment_discharge" ? "file = feed.txt\n" : "")) +
+      boundary("type = IODown\nstring_name = east\nfraction_boundary = 1.0\n");
+  return model;
+}
+
+// Runs the flume (CFL 0.5 where given) and gives the bed change of every node at the end.
+std::vector<double> bedChange(const ProgramRun& run, const Flume& model, int threads, bool halfCourant) {
+  run.write("inflow.txt", "0 10\n1e6 10\n");
+  std::ostringstream rate;
+  rate << "0 " << flumeCapacity << "\n1e6 " << flumeCapacity << "\n";
+  run.write("feed.txt", rate.str());
+  run.write(model.name + ".2dm", model.mesh());
+  planetest::PlaneRegion region = model.region();
+  if (halfCourant) region.timestep += "CFL = 0.5\n";
+  const korv::testing::ProcessResult result = run.run(planetest::commandFile({region}, threads));
+  EXPECT_EQ(result.exitCode, 0) << result.out << result.err;
+  if (result.exitCode != 0) return {};
+  const std::vector<double> start = run.nodes(model.name, "z_bed", 0);
+  std::vector<double> change = run.nodes(model.name, "z_bed", run.nodeOutputs(model.name, "z_bed") - 1);
+  for (std::size_t n = 0; n < change.size(); ++n) change[n] -= start.at(n);
+  return change;
+}
+
+double largest(const std::vector<double>& values) {
+  double m = 0.0;
+  for (double v : values) m = std::max(m, std::fabs(v));
+  return m;
+}
+
+const Feed feeds[] = {{"sediment_discharge", "conveyance"},
+                      {"sediment_discharge", "area"},
+                      {"transport_capacity", "conveyance"},
+                      {"transport_capacity", "area"}};
+
+// Quadrilaterals over a bed 1 cm lower at the north rim than at the south one: under every
+// weighting and feed no node moves by 1 cm in 1 h (a series spread by length under conveyance
+// weighting scoured the deeper side of the inlet by 5 cm and raised the other by 7 cm, and
+// growing); 1 and 15 threads leave the same bed (10 min). Run by hand for 2 h, the four stay within
+// 8.6 mm. CFL 0.5: the quadrilaterals of a cross-sloped bed grow a checkerboard at the default.
+TEST(PlaneBedloadFeedProgram, AReachFedAtCapacityKeepsItsBedUnderEveryWeightingAndFeed) {
+  for (const Feed& feed : feeds) {
+    const ProgramRun run(std::string(feed.kind) + "_" + feed.weighting);
+    const std::vector<double> change = bedChange(run, fedFlume(feed, false, 0.001, 3600.0), 4, true);
+    ASSERT_FALSE(change.empty());
+    EXPECT_LT(largest(change), 0.01) << feed.kind << ", " << feed.weighting;
+  }
+  const Flume model = fedFlume(feeds[0], false, 0.001, 600.0);
+  const ProgramRun one("one"), fifteen("fifteen");
+  EXPECT_EQ(bedChange(one, model, 1, true), bedChange(fifteen, model, 15, true)) << "1 and 15 threads, 10 min";
+}
+
+// The triangles of the same flume (each cell split by the same diagonal), fed by a series under
+// conveyance weighting, which used to scour one side of the inlet to the fixed bed 1 m down and
+// raise the other by 1.2 m within the hour (4 cm within 30 min): the inlet stays as flat as the
+// rest of the reach (within 5 mm of it after 30 min).
+// On this mesh the hydraulics turn the uniform flow slightly towards the south rim (v = -0.2 %
+// of u, the cells' levels taken at their edges on the sloping bed), which raises the bed along
+// the south rim and lowers it along the north one by about 1.6 cm an hour, inlet or not.
+TEST(PlaneBedloadFeedProgram, OnTrianglesTheInletOfASeriesUnderConveyanceStaysWithTheReach) {
+  const Flume model = fedFlume(feeds[0], true, 0.0, 1800.0);
+  const ProgramRun run;
+  const std::vector<double> change = bedChange(run, model, 4, false);
+  ASSERT_FALSE(change.empty());
+  double inlet = 0.0, reach = 0.0;
+  for (int j = 0; j <= model.ny; ++j)
+    for (int i = 0; i <= model.nx; ++i) {
+      const double d = std::fabs(change.at(static_cast<std::size_t>(j * (model.nx + 1) + i)));
+      (i * model.dx <= 20.0 ? inlet : reach) = std::max(i * model.dx <= 20.0 ? inlet : reach, d);
+    }
+  EXPECT_LT(inlet, reach + 0.005) << "inlet " << inlet << ", reach " << reach;
+  EXPECT_LT(reach, 0.015);
+}
+
+}  // namespace
