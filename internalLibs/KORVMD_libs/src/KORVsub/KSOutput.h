@@ -44,10 +44,13 @@ public:
   // floor(x + 0.5): the node index nearest to a position in cells.
   static double roundHalfUp(double x);
   // The cut output of a SPECIAL_OUTPUT block (label: the block as messages name it), due from
-  // startTime, its files in the settings' working directory. A plane outside the lattice, a
-  // seepage line in the x-y plane, an unknown format or quantity are errors (level 1) naming
-  // the block; when the run goes on, the plane is moved into the lattice and an unknown
-  // quantity counts as hlb, and an unknown format gives no output.
+  // startTime, its files in the settings' working directory. Its positions are coordinates as
+  // the BOUNDARY ranges are: the reference coordinate plus the distance along the lattice's
+  // axis. A plane outside the lattice, a line outside its soil nodes, a seepage line in the
+  // x-y plane, an unknown format or quantity are errors (level 1) naming the block and the
+  // lattice's extent; when the run goes on, the plane is moved into the lattice, a line beyond
+  // writes its header only, an unknown quantity counts as hlb, and an unknown format gives no
+  // output.
   static std::unique_ptr<Output> create(const KORVparse::IRspecoutSub& block,
                                         const std::string& label, double startTime,
                                         const Lattice3DQ15& lattice, const FlowVariables& flow,

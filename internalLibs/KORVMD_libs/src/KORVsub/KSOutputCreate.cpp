@@ -13,20 +13,56 @@ namespace KORVsub {
 
 namespace {
 
+const char* const axisNames[3] = {"x", "y", "z"};
+
+// "from a to b along x" in the coordinates of the BOUNDARY ranges: the reference coordinate
+// plus the distance along the lattice's axis.
+std::string span(const Lattice3DQ15& lattice, int axis, double from, double to) {
+  const double origin = lattice.getReference()[static_cast<std::size_t>(axis)];
+  return "from " + KORVtools::toString(origin + from) + " to " + KORVtools::toString(origin + to) +
+         " along " + axisNames[axis];
+}
+
 // The node index of the plane along its normal axis, within 0..n (an error otherwise).
 unsigned planeIndexOf(const KORVparse::IRspecoutSub& block, const std::string& label,
                       const Lattice3DQ15& lattice, const CutPlane& plane) {
-  const unsigned cells = lattice.getCells(plane.normalAxis());
+  const int axis = plane.normalAxis();
+  const unsigned cells = lattice.getCells(axis);
   const double h = lattice.getCellSize();
-  const double index = Output::roundHalfUp(block.cut_plane_position / h);
+  const double index = Output::roundHalfUp(
+      (block.cut_plane_position - lattice.getReference()[static_cast<std::size_t>(axis)]) / h);
   if (index >= 0.0 && index <= cells) return static_cast<unsigned>(index);
-  const char* axis[3] = {"x", "y", "z"};
   Korvella::getMessageReporter().report(
       1, label + ": the cut plane '" + plane.suffix() + "' at cut_plane_position = " +
              KORVtools::toString(block.cut_plane_position) + " lies outside the lattice, which " +
-             "runs from 0 to " + KORVtools::toString(cells * h) + " along " +
-             axis[plane.normalAxis()] + ". Please correct the input.");
+             "runs " + span(lattice, axis, 0.0, cells * h) + ". Please correct the input.");
   return index < 0.0 ? 0 : cells;
+}
+
+// The cut line's positions from the lattice's origin. A line takes the first soil node at or
+// past its position: one before the lattice or past its last soil node is an error.
+std::array<double, 3> cutLineOf(const KORVparse::IRspecoutSub& block, const std::string& label,
+                                const Lattice3DQ15& lattice) {
+  const double given[3] = {block.cut_line_position_x, block.cut_line_position_y,
+                           block.cut_line_position_z};
+  const char* const tags[3] = {"cut_line_position_x", "cut_line_position_y",
+                               "cut_line_position_z"};
+  const double h = lattice.getCellSize();
+  std::array<double, 3> local{};
+  for (int axis = 0; axis < 3; ++axis) {
+    local[axis] = given[axis];
+    if (!(given[axis] > OutputASCII::unsetPosition)) continue;
+    local[axis] = given[axis] - lattice.getReference()[static_cast<std::size_t>(axis)];
+    const unsigned cells = lattice.getCells(axis);
+    const double lastSoil = (cells < 2 ? 0.0 : cells - 1.0) * h;
+    if (local[axis] >= -1e-9 * h && local[axis] <= lastSoil + 1e-9 * h) continue;
+    Korvella::getMessageReporter().report(
+        1, label + ": the cut line at " + tags[axis] + " = " + KORVtools::toString(given[axis]) +
+               " lies outside the lattice's soil nodes, which run " +
+               span(lattice, axis, h, lastSoil) + " (the lattice " +
+               span(lattice, axis, 0.0, cells * h) + "). Please correct the input.");
+  }
+  return local;
 }
 
 }  // namespace
@@ -49,9 +85,7 @@ std::unique_ptr<Output> Output::create(const KORVparse::IRspecoutSub& block,
   if (block.format == "ascii")
     return std::make_unique<OutputASCII>(
         lattice, flow, distributions, block.output_time_step, startTime, directory, name,
-        quantities, orientation, planeIndex,
-        std::array<double, 3>{block.cut_line_position_x, block.cut_line_position_y,
-                              block.cut_line_position_z});
+        quantities, orientation, planeIndex, cutLineOf(block, label, lattice));
   if (block.format == "qgis")
     return std::make_unique<OutputSMS>(lattice, flow, distributions, block.output_time_step,
                                        startTime, directory, name, quantities, orientation,

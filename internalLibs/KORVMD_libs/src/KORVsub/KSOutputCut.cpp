@@ -91,7 +91,7 @@ unsigned OutputASCII::firstNodeAtOrPast(int axis, double position) const {
   const unsigned n = cellsAlong(axis);
   const double h = lattice_.getCellSize();
   for (unsigned index = 1; index < n; ++index)
-    if (index * h >= position) return index;
+    if (index * h >= position - 1e-9 * h) return index;
   return n;
 }
 

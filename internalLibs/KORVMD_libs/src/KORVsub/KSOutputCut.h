@@ -13,8 +13,8 @@
 //   <region>_cutplane_seepage_line<time>.dat         the seepage line
 // with "cutline_" for "cutplane_" when a cut-line position is given; numbers with 6 significant
 // digits, CR LF line ends. A cut line at a height takes the first node layer at or above it, a
-// vertical line the first node column at or past its position; a line beyond the lattice
-// leaves the header alone.
+// vertical line the first node column at or past its position (the set-up refuses one past
+// the last soil node).
 #pragma once
 
 #include "KORVsub/KSOutput.h"

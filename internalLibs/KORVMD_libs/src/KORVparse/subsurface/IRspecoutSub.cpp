@@ -151,7 +151,11 @@ void IRspecoutSub::defineTags() {
   const std::vector<std::string> cuts = {"cut_plane", "cut_line"};
   const auto linePosition = [this](const char* name, const char* axis, double* member) {
     return usedIf(
-        realTag(name, std::string("Location of the additional line cut on the ") + axis + "-axis.",
+        realTag(name,
+                std::string("Location of the additional line cut on the ") + axis +
+                    "-axis, in the coordinates of the BOUNDARY ranges (the lattice's "
+                    "ref_coordinates plus the distance along its axis); the line takes the first "
+                    "node layer at or past it, which must be a node of the soil.",
                 "", unsetText, this, member),
         "type", "cut_line");
   };
@@ -206,7 +210,9 @@ void IRspecoutSub::defineTags() {
              "type", allKinds));
   addLogicalTag(usedIf(realTag("cut_plane_position",
                                "Location of the cut plane along the axis normal to it (y for "
-                               "'xz', x for 'yz', z for 'xy').",
+                               "'xz', x for 'yz', z for 'xy'), in the coordinates of the BOUNDARY "
+                               "ranges (the lattice's ref_coordinates plus the distance along its "
+                               "axis); the plane takes the nearest node layer.",
                                "", "0.0", this, &cut_plane_position, "", {}, Presence::Mandatory),
                        "type", allKinds));
   addLogicalTag(linePosition("cut_line_position_z", "z", &cut_line_position_z));

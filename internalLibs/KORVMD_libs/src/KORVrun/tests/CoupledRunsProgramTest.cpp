@@ -314,7 +314,7 @@ struct LakeOverSoil {
     json depths = {{"name", "depths"}, {"type", "coupling_korvplane"}};
     if (!materialIndex.is_null()) depths["material_index"] = materialIndex;
     const json cutPlane = {{"type", "cut_plane"}, {"values", {"hlb", "theta", "velocity"}},
-                           {"format", "ascii"}, {"cut_plane", "xz"}, {"cut_plane_position", centre()},
+                           {"format", "ascii"}, {"cut_plane", "xz"}, {"cut_plane_position", 4.0 + centre()},
                            {"output_time_step", outputStep}};
     const json subsurface = {
         {"region_name", "soil"},

@@ -115,20 +115,24 @@ TEST_F(CutOutput, PlanesAreWrittenNodeByNode) {
 }
 
 // A line at a height takes the first layer at or above it and ends with an empty line; a
-// vertical line the first column at or past it, without one; a line beyond the lattice leaves
-// the header alone.
+// vertical line the first column at or past it, without one. Positions are coordinates as the
+// BOUNDARY ranges are: of a lattice whose corner lies at (100, 200, 50), the plane at y = 200.5
+// is j = 2 and the line at z = 50.3 the layer k = 2; the files count from the corner.
 TEST_F(CutOutput, LinesTakeTheFirstNodeAtOrPastTheirPosition) {
+  Region placed;
+  placed.reference[0] = 100.0;
+  placed.reference[1] = 200.0;
+  placed.reference[2] = 50.0;
   const std::string line = "type = cut_line\nformat = ascii\ncut_plane = xz\n"
-                           "cut_plane_position = 0.5\n";
-  model(specialOutput(line + "values = ( hlb )\ncut_line_position_z = 0.3\n") +
-        specialOutput(line + "values = ( theta )\ncut_line_position_x = 0.5\n") +
-        specialOutput(line + "values = ( lambda )\ncut_line_position_z = 0.8\n"));
-  for (std::size_t n = 0; n < 3; ++n) output(n)->finalize(7.0, 1.0);
+                           "cut_plane_position = 200.5\n";
+  model(specialOutput(line + "values = ( hlb )\ncut_line_position_z = 50.3\n") +
+            specialOutput(line + "values = ( theta )\ncut_line_position_x = 100.5\n"),
+        placed);
+  for (std::size_t n = 0; n < 2; ++n) output(n)->finalize(7.0, 1.0);
   EXPECT_EQ(text("soil_cutline_hlb_xz.dat"),
             "#X hlb time=7\r\n0.25\t122\r\n0.5\t222\r\n0.75\t322\r\n\r\n");
   EXPECT_EQ(text("soil_cutline_theta_xz.dat"),
             "#Z theta time=7\r\n0.25\t22.1\r\n0.5\t22.2\r\n0.75\t22.3\r\n");
-  EXPECT_EQ(text("soil_cutline_lambda_xz.dat"), "#X lambda time=7\r\n");
 }
 
 // Heads W - z with the table at W = 0.6 m: the seepage line of every column at W - hs within 1 %
@@ -315,8 +319,9 @@ TEST_F(CutOutput, TecplotSeepageLineListsTheLevelsOfEveryColumn) {
   EXPECT_NE(text("soil_tecplot.dat").find("VARIABLES = \"X\", \"Y\",\"wse\""), std::string::npos);
 }
 
-// A plane outside the lattice, an unknown quantity or format, a seepage line in the x-y plane
-// and a file that cannot be written end the run naming the block or the file.
+// A plane outside the lattice, a line outside its soil nodes (before them or past the last),
+// an unknown quantity or format, a seepage line in the x-y plane and a file that cannot be
+// written end the run naming the block or the file, a position with the lattice's extent.
 TEST_F(CutOutput, FaultsEndTheRunNamingBlockOrFile) {
   struct Case {
     const char* what;
@@ -325,10 +330,20 @@ TEST_F(CutOutput, FaultsEndTheRunNamingBlockOrFile) {
     std::string message;
   };
   const std::string plane = "type = cut_plane\nvalues = ( theta )\ncut_plane = xz\n";
+  const std::string line = "type = cut_line\nvalues = ( theta )\nformat = ascii\ncut_plane = xz\n"
+                           "cut_plane_position = 0.5\n";
   const Case cases[] = {
       {"plane", specialOutput(plane + "format = ascii\ncut_plane_position = -0.2\n"), {},
        "SPECIAL_OUTPUT nr. 1: the cut plane 'xz' at cut_plane_position = -0.2 lies outside the "
        "lattice, which runs from 0 to 1 along y."},
+      {"line past", specialOutput(line + "cut_line_position_z = 0.8\n"), {},
+       "SPECIAL_OUTPUT nr. 1: the cut line at cut_line_position_z = 0.8 lies outside the "
+       "lattice's soil nodes, which run from 0.25 to 0.75 along z (the lattice from 0 to 1 along "
+       "z)."},
+      {"line before", specialOutput(line + "cut_line_position_x = -0.1\n"), {},
+       "SPECIAL_OUTPUT nr. 1: the cut line at cut_line_position_x = -0.1 lies outside the "
+       "lattice's soil nodes, which run from 0.25 to 0.75 along x (the lattice from 0 to 1 along "
+       "x)."},
       {"quantity", specialOutput(plane + "format = ascii\ncut_plane_position = 0.5\n"),
        [](KORVparse::IRspecoutSub& b) { b.values = {"pressure"}; },
        "Data type 'pressure' is unkwon. Program is terminated."},

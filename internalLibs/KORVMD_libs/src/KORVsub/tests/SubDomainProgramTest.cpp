@@ -460,6 +460,14 @@ TEST_F(SubsurfaceProgram, FaultyInputEndsTheRunNamingWhatIsWrong) {
       {"mixed cs_factor", [](Region& r) { r.parameter = "type = mixed\ncs_factor = 3\n"; },
        "The KORVSUB region 'soil': cs_factor = 3 in its PARAMETER block is too small for the "
        "mixed formulation"},
+      {"cut line",
+       [&](Region& r) {
+         r.output += specialOutput("type = cut_line\nvalues = ( theta )\n" + plane +
+                                   "cut_plane_position = 0.5\ncut_line_position_x = 1.2\n");
+       },
+       "SPECIAL_OUTPUT block nr. 1 of the KORVSUB region 'soil': the cut line at "
+       "cut_line_position_x = 1.2 lies outside the lattice's soil nodes, which run from 0.25 to "
+       "0.75 along x (the lattice from 0 to 1 along x)."},
       {"quantity",
        [&](Region& r) {
          r.output += specialOutput("type = cut_plane\nvalues = ( theta pressure )\n" + plane +

@@ -20,7 +20,8 @@ std::string Region::text(const std::string& name) const {
   std::ostringstream out;
   out << std::setprecision(17);
   out << "PROJECT {\n}\nDOMAIN {\nKORVSUB {\nregion_name = " << name << "\n"
-      << "GEOMETRY {\nref_coordinates = ( 0 0 0 )\nbase_vector_i = ( 1 0 0 )\n"
+      << "GEOMETRY {\nref_coordinates = ( " << reference[0] << " " << reference[1] << " "
+      << reference[2] << " )\nbase_vector_i = ( 1 0 0 )\n"
       << "base_vector_j = ( 0 1 0 )\ncell_size = " << cellSize << "\nno_cells_i = " << cells[0]
       << "\nno_cells_j = " << cells[1] << "\nno_cells_k = " << cells[2]
       << "\nZONE {\nname = all\ntype = default\n}\n"

@@ -21,6 +21,7 @@ namespace KORVsub::test {
 struct Region {
   unsigned cells[3] = {4, 4, 4};
   double cellSize = 0.25;
+  double reference[3] = {0.0, 0.0, 0.0};  // the lattice's lower left corner
   double timeStep = 1.0;
   std::string parameter;  // PARAMETER tags
   std::string initial = "type = theta\nvalue = 0.5\n";
