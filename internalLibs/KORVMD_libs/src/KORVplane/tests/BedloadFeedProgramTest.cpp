@@ -60,16 +60,14 @@ Flume fedFlume(const Feed& feed, bool triangles, double crossSlope, double runTi
   return model;
 }
 
-// Runs the flume (CFL 0.5 where given) and gives the bed change of every node at the end.
-std::vector<double> bedChange(const ProgramRun& run, const Flume& model, int threads, bool halfCourant) {
+// Runs the flume and gives the bed change of every node at the end.
+std::vector<double> bedChange(const ProgramRun& run, const Flume& model, int threads) {
   run.write("inflow.txt", "0 10\n1e6 10\n");
   std::ostringstream rate;
   rate << "0 " << flumeCapacity << "\n1e6 " << flumeCapacity << "\n";
   run.write("feed.txt", rate.str());
   run.write(model.name + ".2dm", model.mesh());
-  planetest::PlaneRegion region = model.region();
-  if (halfCourant) region.timestep += "CFL = 0.5\n";
-  const korv::testing::ProcessResult result = run.run(planetest::commandFile({region}, threads));
+  const korv::testing::ProcessResult result = run.run(planetest::commandFile({model.region()}, threads));
   EXPECT_EQ(result.exitCode, 0) << result.out << result.err;
   if (result.exitCode != 0) return {};
   const std::vector<double> start = run.nodes(model.name, "z_bed", 0);
@@ -93,17 +91,17 @@ const Feed feeds[] = {{"sediment_discharge", "conveyance"},
 // weighting and feed no node moves by 1 cm in 1 h (a series spread by length under conveyance
 // weighting scoured the deeper side of the inlet by 5 cm and raised the other by 7 cm, and
 // growing); 1 and 15 threads leave the same bed (10 min). Run by hand for 2 h, the four stay within
-// 8.6 mm. CFL 0.5: the quadrilaterals of a cross-sloped bed grow a checkerboard at the default.
+// 8.6 mm.
 TEST(PlaneBedloadFeedProgram, AReachFedAtCapacityKeepsItsBedUnderEveryWeightingAndFeed) {
   for (const Feed& feed : feeds) {
     const ProgramRun run(std::string(feed.kind) + "_" + feed.weighting);
-    const std::vector<double> change = bedChange(run, fedFlume(feed, false, 0.001, 3600.0), 4, true);
+    const std::vector<double> change = bedChange(run, fedFlume(feed, false, 0.001, 3600.0), 4);
     ASSERT_FALSE(change.empty());
     EXPECT_LT(largest(change), 0.01) << feed.kind << ", " << feed.weighting;
   }
   const Flume model = fedFlume(feeds[0], false, 0.001, 600.0);
   const ProgramRun one("one"), fifteen("fifteen");
-  EXPECT_EQ(bedChange(one, model, 1, true), bedChange(fifteen, model, 15, true)) << "1 and 15 threads, 10 min";
+  EXPECT_EQ(bedChange(one, model, 1), bedChange(fifteen, model, 15)) << "1 and 15 threads, 10 min";
 }
 
 // The triangles of the same flume (each cell split by the same diagonal), fed by a series under
@@ -116,7 +114,7 @@ TEST(PlaneBedloadFeedProgram, AReachFedAtCapacityKeepsItsBedUnderEveryWeightingA
 TEST(PlaneBedloadFeedProgram, OnTrianglesTheInletOfASeriesUnderConveyanceStaysWithTheReach) {
   const Flume model = fedFlume(feeds[0], true, 0.0, 1800.0);
   const ProgramRun run;
-  const std::vector<double> change = bedChange(run, model, 4, false);
+  const std::vector<double> change = bedChange(run, model, 4);
   ASSERT_FALSE(change.empty());
   double inlet = 0.0, reach = 0.0;
   for (int j = 0; j <= model.ny; ++j)
