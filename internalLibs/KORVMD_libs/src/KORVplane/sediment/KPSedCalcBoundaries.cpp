@@ -37,6 +37,18 @@ void warn(const std::string& text) { Korvella::getMessageReporter().report(2, te
 
 void inform(const std::string& text) { Korvella::getMessageReporter().report(3, text); }
 
+// A series of a boundary or source from its file's rows, in the sub-domain's list; a fault of the
+// rows names the file.
+const Korvella::BoundarySerie* addSeries(const SedimentBoundaryServices& services, const Korvella::SerieTable& rows,
+                                         const std::string& file) {
+  KORV_ASSERT(services.series != nullptr, "KORVplane/KPSedCalc", "a series of the bed load has its series list");
+  try {
+    return services.series->add(std::make_unique<Korvella::BoundarySerie>(rows, true, services.endTime));
+  } catch (const KorvException& failure) {
+    korv::fail(failure.report() + "\nIn the series file '" + file + "'.");
+  }
+}
+
 // A bed-load boundary lies on the rim of the mesh (or of a cut through it): an edge string
 // whose nodes do not follow it would carry no flux, or not all of it.
 bool onRim(const EdgeVString& string, const std::string& where = "") {
@@ -126,9 +138,8 @@ void SedCalc::createInnerBoundaries(const KORVparse::IRkorvplane& input, const S
             "boundary_file defined." + where);
       continue;
     }
-    KORV_ASSERT(services.series != nullptr, "KORVplane/KPSedCalc", "a weir has its series list");
     const Korvella::BoundarySerie* crest =
-        services.series->add(std::make_unique<Korvella::BoundarySerie>(block.file_serie, true, services.endTime));
+        addSeries(services, block.file_serie, block.file);
     boundaries_.push_back(std::make_unique<SedimentInnerWeirBnd>(*strings[0], *strings[1], sedParameters_, crest));
   }
 }
@@ -189,7 +200,7 @@ void SedCalc::createBoundary(const KORVparse::IRbedbndr2d& block, const Sediment
     const Korvella::BoundarySerie* serie =
         block.file_serie.empty() || services.series == nullptr
             ? nullptr
-            : services.series->add(std::make_unique<Korvella::BoundarySerie>(block.file_serie, true, services.endTime));
+            : addSeries(services, block.file_serie, block.file);
     static const std::vector<std::unique_ptr<Boundary>> none;
     boundaries_.push_back(std::make_unique<SedimentTransportCapacityBnd>(
         string, sedParameters_, *inflow, block.factor, serie, minWaterDepth_,
@@ -212,9 +223,8 @@ void SedCalc::createBoundary(const KORVparse::IRbedbndr2d& block, const Sediment
             "simulation where only one mixture exists.");
       return;
     }
-    KORV_ASSERT(services.series != nullptr, "KORVplane/KPSedCalc", "a sediment discharge has its series list");
     const Korvella::BoundarySerie* serie =
-        services.series->add(std::make_unique<Korvella::BoundarySerie>(block.file_serie, true, services.endTime));
+        addSeries(services, block.file_serie, block.file);
     if (const Korvella::GrainMixture* inflow = mixture())
       boundaries_.push_back(
           std::make_unique<SedimentDischargeBnd>(string, sedParameters_, serie, inflow, minWaterDepth_));
@@ -275,9 +285,8 @@ void SedCalc::createExternalSource(const KORVparse::IRmorphextsrc2d& block, cons
     error("Unkown mixture name.\nThe mixture '" + block.mixture + "' could not be found.");
     return;
   }
-  KORV_ASSERT(services.series != nullptr, "KORVplane/KPSedCalc", "a sediment source has its series list");
   const Korvella::BoundarySerie* serie =
-      services.series->add(std::make_unique<Korvella::BoundarySerie>(block.file_serie, true, services.endTime));
+      addSeries(services, block.file_serie, block.file);
   externalSources_.push_back(std::make_unique<ExternalSourceSed>(sedParameters_, grid_, block, mixture, serie));
 }
 

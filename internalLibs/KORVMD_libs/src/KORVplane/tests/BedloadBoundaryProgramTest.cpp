@@ -185,7 +185,8 @@ std::string innerBoundary(const std::string& tags) {
 
 // A boundary block that cannot be made ends the run naming what is wrong, and so do two coupled
 // ones of one name (here both without: "unspecified_name"), and a boundary or inner boundary on
-// the string "mid" across the middle of the channel, whose nodes do not follow a rim.
+// the string "mid" across the middle of the channel, whose nodes do not follow a rim, and a series
+// whose times go back, named by its file.
 TEST(PlaneBedloadBoundaryProgram, FaultyBoundaryBlocksEndTheRunNamingThem) {
   struct Case {
     std::string blocks, message;
@@ -197,6 +198,10 @@ TEST(PlaneBedloadBoundaryProgram, FaultyBoundaryBlocksEndTheRunNamingThem) {
       {boundary("type = transport_capacity\nstring_name = mid\nmixture = sand\n"), notOnRim},
       {innerBoundary("type = open\nstring_name1 = mid\nstring_name2 = east\n"), notOnRim},
       {innerBoundary("type = weir\nstring_name1 = east\nstring_name2 = mid\nfile = crest.txt\n"), notOnRim},
+      {boundary("type = sediment_discharge\nstring_name = west\nfile = backwards.txt\nmixture = sand\n"),
+       "Please check your series file!\n -> In the series file 'backwards.txt'."},
+      {innerBoundary("type = weir\nstring_name1 = west\nstring_name2 = east\nfile = backwards.txt\n"),
+       "In the series file 'backwards.txt'."},
       {boundary("type = IOUp\nstring_name = west\nmixture = gravel\n"),
        "The mixture 'gravel' could not be found.\n -> Program cannot continue.\n -> In BEDLOAD > BOUNDARY block nr. 1 "
        "(type 'IOUp', string 'west') of the region 'channel'."},
@@ -209,6 +214,7 @@ TEST(PlaneBedloadBoundaryProgram, FaultyBoundaryBlocksEndTheRunNamingThem) {
   planetest::writeChannelSeries(run);
   run.write("feed.txt", "0 0.01\n1e6 0.01\n");
   run.write("crest.txt", "0 0.5\n1e6 0.5\n");
+  run.write("backwards.txt", "0 0.01\n20 0.01\n10 0.01\n");
   for (const Case& c : cases) {
     Flume model = planetest::uniformChannelFlume();
     model.runTime = 10.0;
