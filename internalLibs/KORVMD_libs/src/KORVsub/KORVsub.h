@@ -25,7 +25,7 @@
 //   KSOutputData.h     OutputData: the output quantities and their values at a node
 //   KSOutputCut.h      OutputCut, OutputASCII: cut planes, cut lines and seepage lines
 //   KSOutputSMS.h      OutputSMS: a cut plane as a .2dm mesh with its dataset files
-//   KSOutputTecplot.h  OutputTecplot: a cut plane and its seepage line as Tecplot text zones
+//   KSOutputTecplot.h  OutputTecplot: a cut plane or a seepage line as a Tecplot text file
 //   KSRestart.h        the restart file and the Restart output
 //
 // Namespace KORVsub; library korv_sub.

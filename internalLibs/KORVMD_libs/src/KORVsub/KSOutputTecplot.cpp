@@ -2,68 +2,98 @@
 
 #include "KORVcore/MessageReporter.h"
 
+#include <algorithm>
+
 namespace KORVsub {
 
 namespace {
 
 const std::string planeFile = "_tecplot.dat";
 const std::string seepageFile = "_tecplot_seepage_line.dat";
-// The seepage level of a node without one.
+// The seepage level of a node without one, and that written for a column without one.
 constexpr double noLevel = -100.0;
+constexpr double noColumnLevel = -1.0;
 
 }  // namespace
 
-bool OutputTecplot::open(std::ofstream& file, const std::string& name, bool append) {
-  file.open(pathOf(name_ + name), append ? std::ios::app : std::ios::trunc);
-  checkWritten(file, name);
+bool OutputTecplot::isSeepageLine() const {
+  return std::any_of(quantities_.begin(), quantities_.end(),
+                     [](int q) { return OutputData::isWse(q); });
+}
+
+std::vector<int> OutputTecplot::planeQuantities() const {
+  std::vector<int> columns;
+  for (const int quantity : quantities_)
+    if (!OutputData::isVector(quantity) && !OutputData::isWse(quantity))
+      columns.push_back(quantity);
+  return columns;
+}
+
+std::string OutputTecplot::fileName() const {
+  if (isSeepageLine()) return name_ + seepageFile;
+  return planeQuantities().empty() ? std::string() : name_ + planeFile;
+}
+
+bool OutputTecplot::open(std::ofstream& file, bool append) {
+  file.open(pathOf(fileName()), append ? std::ios::app : std::ios::trunc);
+  checkWritten(file);
   return file.is_open();
 }
 
-void OutputTecplot::checkWritten(const std::ofstream& file, const std::string& name) {
-  if (file.good() || !warned_.insert(name).second) return;
+void OutputTecplot::checkWritten(const std::ofstream& file) {
+  if (file.good() || warned_) return;
+  warned_ = true;
   Korvella::getMessageReporter().report(
-      2, "The Tecplot file '" + pathOf(name_ + name) + "' cannot be written; its zones are lost.");
+      2, "The Tecplot file '" + pathOf(fileName()) + "' cannot be written; its zones are lost.");
 }
 
 void OutputTecplot::initialize() {
-  for (const int quantity : quantities_) {
-    if (OutputData::isVector(quantity)) {
+  for (const int quantity : quantities_)
+    if (OutputData::isVector(quantity))
       Korvella::getMessageReporter().report(
           3, "No TECPLOT output supported for data format '" + OutputData::getQuantityName(quantity));
-      continue;
-    }
-    planeFile_ = true;
-    if (!OutputData::isWse(quantity) || seepageLine_) continue;
-    seepageLine_ = true;
-    std::ofstream out;
-    if (!open(out, seepageFile, false)) continue;
+  if (fileName().empty()) return;
+  std::ofstream out;
+  if (!open(out, false)) return;
+  if (isSeepageLine()) {
     out << "TITLE = \"WSE\" \n"
         << "FILETYPE = FULL\n"
         << "VARIABLES = \"X\", \"WSE\"" << std::endl;
-    checkWritten(out, seepageFile);
+  } else {
+    out << "TITLE = \"RICHARDS_OUTPUT\" \n"
+        << "FILETYPE = FULL\n"
+        << "VARIABLES = \"X\", \"Y\"";
+    for (const int quantity : planeQuantities())
+      out << ", \"" << OutputData::getQuantityName(quantity) << "\"";
+    out << std::endl;
   }
-  if (planeFile_) {
-    std::ofstream out;
-    if (open(out, planeFile, false)) {
-      out << "TITLE = \"RICHARDS_OUTPUT\" \n"
-          << "FILETYPE = FULL\n"
-          << "VARIABLES = \"X\", \"Y\",";
-      for (std::size_t q = 0; q < quantities_.size(); ++q)
-        out << (q == 0 ? "" : ", ") << "\"" << OutputData::getQuantityName(quantities_[q]) << "\"";
-      out << std::endl;
-      checkWritten(out, planeFile);
-    }
-  }
-  nextOutputTime_ += interval_;
+  checkWritten(out);
 }
 
 // The state written is that at the end of the step.
 void OutputTecplot::writeIfDue(double time, double dt) {
   const double t = time + dt;
-  if (t < nextOutputTime_) return;
-  if (seepageLine_) writeSeepageZone(t);
-  if (planeFile_) writePlaneZone(t);
-  nextOutputTime_ += interval_;
+  if (!isDue(t)) return;
+  writeZone(t);
+  moveDuePast(t);
+}
+
+void OutputTecplot::finalize(double time, double) {
+  if (!(written_ && lastWritten_ == time)) writeZone(time);
+}
+
+void OutputTecplot::writeZone(double time) {
+  written_ = true;
+  lastWritten_ = time;
+  // A horizontal plane has no seepage line (the set-up refuses it).
+  if (fileName().empty() || (isSeepageLine() && plane_.orientation == 2)) return;
+  std::ofstream out;
+  if (!open(out, true)) return;
+  if (isSeepageLine())
+    writeSeepageZone(out, time);
+  else
+    writePlaneZone(out, time);
+  checkWritten(out);
 }
 
 std::vector<std::pair<unsigned, unsigned>> OutputTecplot::planeNodes() const {
@@ -91,57 +121,40 @@ void OutputTecplot::writeColumn(std::ostream& out, ValueAt valueAt) const {
   out << "\n";
 }
 
-void OutputTecplot::writePlaneZone(double time) {
-  std::ofstream out;
-  if (!open(out, planeFile, true)) return;
+void OutputTecplot::writePlaneZone(std::ostream& out, double time) const {
   const unsigned nA = cellsAlong(plane_.axisA()) - 1;
   const unsigned nB = cellsAlong(plane_.axisB()) - 1;
   const bool horizontal = plane_.orientation == 2;
   out << "ZONE T=\"" << time << "\" , ZONETYPE=ORDERED, DATAPACKING = BLOCK, I = "
-      << (horizontal ? nB : nA) << ", J = " << (horizontal ? nA : nB)
-      << ", K = 1, VARLOCATION=([3-" << quantities_.size() + 2 << "] = CELLCENTERED)\n";
+      << (horizontal ? nB : nA) << ", J = " << (horizontal ? nA : nB) << ", K = 1\n";
   const double h = lattice_.getCellSize();
   writeColumn(out, [h](unsigned a, unsigned) { return a * h; });
   writeColumn(out, [h](unsigned, unsigned b) { return b * h; });
-  for (const int quantity : quantities_)
+  for (const int quantity : planeQuantities())
     writeColumn(out, [this, quantity](unsigned a, unsigned b) { return valueAt(quantity, a, b); });
-  checkWritten(out, planeFile);
 }
 
-void OutputTecplot::writeSeepageZone(double time) {
-  std::ofstream out;
-  if (!open(out, seepageFile, true)) return;
-  out << "ZONE T=\"" << time << "\", ZONETYPE=ORDERED, DATAPACKING = BLOCK, ";
-  if (plane_.orientation == 2) {
-    // A horizontal plane has no seepage line.
-    out << "J = 1, K = 1, VARLOCATION=([2] = CELLCENTERED)\n\n";
-    checkWritten(out, seepageFile);
-    return;
-  }
+void OutputTecplot::writeSeepageZone(std::ostream& out, double time) const {
   const unsigned n = cellsAlong(plane_.axisA());
   const unsigned layers = cellsAlong(plane_.axisB());
   const double h = lattice_.getCellSize();
-  out << "I = " << n - 1 << ", J = 1, K = 1, VARLOCATION=([2] = CELLCENTERED)\n";
-  // The levels found in the columns along the plane, with their column.
-  std::vector<std::pair<unsigned, double>> levels;
-  for (unsigned p = 1; p < n; ++p)
+  out << "ZONE T=\"" << time << "\", ZONETYPE=ORDERED, DATAPACKING = BLOCK, I = " << n - 1
+      << ", J = 1, K = 1\n";
+  for (unsigned p = 1; p < n; ++p) out << p * h << " ";
+  out << "\n";
+  // The highest level where a column crosses the entry head more than once.
+  for (unsigned p = 1; p < n; ++p) {
+    double highest = noColumnLevel;
+    bool found = false;
     for (unsigned k = 1; k < layers; ++k) {
       const double level = valueAt(OutputData::Wse, p, k);
-      if (level != noLevel) levels.emplace_back(p, level);
+      if (level == noLevel) continue;
+      highest = found ? std::max(highest, level) : level;
+      found = true;
     }
-  for (unsigned p = 1; p < n; ++p) out << p * h << " ";
-  out << std::endl;
-  for (unsigned p = 1; p < n; ++p) {
-    bool found = false;
-    for (const auto& [column, level] : levels)
-      if (column == p) {
-        out << column * h << "\t" << level << " ";
-        found = true;
-      }
-    if (!found) out << "-1 ";
+    out << highest << " ";
   }
   out << std::endl;
-  checkWritten(out, seepageFile);
 }
 
 }  // namespace KORVsub

@@ -1,13 +1,15 @@
-// OutputTecplot ("tecplot"): the cut of a subsurface region as Tecplot text files, one zone per
-// output time appended to each:
-//   <region>_tecplot.dat                 the plane's listed quantities (all but a lone
-//                                        "velocity", which Tecplot output does not support),
-//                                        one ordered zone of cell-centred values over the plane's
+// OutputTecplot ("tecplot"): a cut of a subsurface region as a Tecplot text file, one file per
+// kind of output, one ordered zone per record appended to it:
+//   <region>_tecplot.dat                 a cut plane: its listed quantities (all but "velocity",
+//                                        which Tecplot output does not support) at the plane's
 //                                        inner nodes, X and Y the two in-plane coordinates
-//   <region>_tecplot_seepage_line.dat    with "wse" listed: the seepage levels along the plane
-// Due when the state's time is at or past the due time, which then grows by one interval (so
-// after a long step the following steps catch up one zone at a time). A file that cannot be
-// opened or written is a warning naming it, given once.
+//   <region>_tecplot_seepage_line.dat    a seepage line ("wse"): per column along the plane its
+//                                        position X and its highest seepage level WSE, -1 where
+//                                        it has none
+// Every column is nodal, the zone's I J its nodes, so that a reader takes each zone as it is.
+// A zone's title is the time of the state it holds; a record is due when that time reaches the
+// due time (Output's schedule), and the state at the end of the run is written too. A file
+// that cannot be opened or written is a warning naming it, given once.
 #pragma once
 
 #include "KORVsub/KSOutputCut.h"
@@ -24,26 +26,34 @@ class OutputTecplot : public OutputCut {
 public:
   using OutputCut::OutputCut;
 
-  // The headers.
+  // The header of its file.
   void initialize() override;
   void writeIfDue(double time, double dt) override;
-  void finalize(double, double) override {}
+  // The state at the end of the run, unless the last zone holds it.
+  void finalize(double time, double dt) override;
+
+  // The name of the file it writes, empty when it writes none.
+  std::string fileName() const;
 
 private:
-  void writePlaneZone(double time);
-  void writeSeepageZone(double time);
+  bool isSeepageLine() const;
+  // The quantities of a cut plane's columns.
+  std::vector<int> planeQuantities() const;
+  void writeZone(double time);
+  void writePlaneZone(std::ostream& out, double time) const;
+  void writeSeepageZone(std::ostream& out, double time) const;
   // The values of a column: a newline before the 49th, 99th, ... value, each followed by a blank.
   template <typename ValueAt>
   void writeColumn(std::ostream& out, ValueAt valueAt) const;
   // The plane's inner nodes (a, b) in the order of the columns.
   std::vector<std::pair<unsigned, unsigned>> planeNodes() const;
-  // Opens a file (replacing it, or to append); false, with the warning once, when it fails.
-  bool open(std::ofstream& file, const std::string& name, bool append);
-  void checkWritten(const std::ofstream& file, const std::string& name);
+  // Opens the file (replacing it, or to append); false, with the warning once, when it fails.
+  bool open(std::ofstream& file, bool append);
+  void checkWritten(const std::ofstream& file);
 
-  bool seepageLine_ = false;         // "wse" is listed
-  bool planeFile_ = false;           // a quantity other than "velocity" is listed
-  std::set<std::string> warned_;     // files named in a warning
+  bool written_ = false;      // a zone has been written
+  double lastWritten_ = 0.0;  // the time of the last zone
+  bool warned_ = false;
 };
 
 }  // namespace KORVsub

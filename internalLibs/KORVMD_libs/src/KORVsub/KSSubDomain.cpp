@@ -1,6 +1,7 @@
 #include "KORVsub/KSSubDomain.h"
 
 #include "KORVsub/KSOutputCut.h"
+#include "KORVsub/KSOutputTecplot.h"
 #include "KORVsub/KSRestart.h"
 
 #include "KORVparse/subsurface/IRkorvSub.h"
@@ -9,6 +10,8 @@
 #include "KORVcore/KorvTools.h"
 #include "KORVcore/MessageReporter.h"
 #include "KORVcore/Settings.h"
+
+#include <map>
 
 namespace KORVsub {
 
@@ -52,6 +55,7 @@ void KORVsub::createOutputs(const KORVparse::IRkorvSub& block, double startTime)
   outputs_.push_back(std::make_unique<Restart>(m.getLattice(), m.getFlowVariables(),
                                                m.getDistributions(), output->restart_time_step,
                                                startTime, directory, getSubDomainName()));
+  std::map<std::string, std::size_t> tecplotFiles;  // the block that writes each
   for (std::size_t n = 0; n < output->specout_ptrV.size(); ++n) {
     const std::string label = "SPECIAL_OUTPUT block nr. " + std::to_string(n + 1) +
                               " of the KORVSUB region '" + getSubDomainName() + "'";
@@ -59,6 +63,18 @@ void KORVsub::createOutputs(const KORVparse::IRkorvSub& block, double startTime)
         Output::create(*output->specout_ptrV[n], label, startTime, m.getLattice(),
                        m.getFlowVariables(), m.getDistributions(), getSubDomainName());
     if (!special) continue;
+    if (const auto* tecplot = dynamic_cast<const OutputTecplot*>(special.get())) {
+      const std::string file = tecplot->fileName();
+      const auto [first, added] = tecplotFiles.emplace(file, n + 1);
+      if (!file.empty() && !added) {
+        Korvella::getMessageReporter().report(
+            1, label + " writes the Tecplot file '" + file + "', as block nr. " +
+                   std::to_string(first->second) +
+                   " does: a region writes one Tecplot cut plane and one Tecplot seepage line. "
+                   "Please give this block another format.");
+        continue;
+      }
+    }
     special->initialize();
     outputs_.push_back(std::move(special));
   }

@@ -117,10 +117,9 @@ int IRspecoutSub::validateCutLine() {
     addError(message);
     ++errors;
   };
-  if (format == "qgis")
-    fail(
-        "The boundary type 'cut_line' cannot be combined with format 'qgis'. Please correct the "
-        "input.");
+  if (format == "qgis" || format == "tecplot")
+    fail("The boundary type 'cut_line' cannot be combined with format '" + format +
+         "'. Please correct the input.");
   const double unset = unsetPosition();
   const auto bothOrNeither = [&](double first, double second, const std::string& plane,
                                  const std::string& firstTag, const std::string& secondTag) {

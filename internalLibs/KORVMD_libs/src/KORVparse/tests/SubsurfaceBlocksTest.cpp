@@ -225,6 +225,10 @@ TEST_F(SubsurfaceBlocks, FaultyTextsReportTheirMessages) {
        {"The boundary type 'cut_line' cannot be combined with format 'qgis'. Please correct the "
         "input.",
         "Line cutting is not supported for xy-plane. Please correct th input."}},
+      {{{planeCut, cutLine + "xz\n cut_plane_position = 1\n cut_line_position_z = 0.5"},
+        {"format = ascii", "format = tecplot"}},
+       {"The boundary type 'cut_line' cannot be combined with format 'tecplot'. Please correct "
+        "the input."}},
       {{{"values = ( hlb theta )", "values = ( hlb wse )"}},
        {"List item nr. 2 'wse' is not a valid list entry. Valid entries are 'hlb', 'theta', "
         "'lambda', 'velocity_x', 'velocity_y', 'velocity_total', 'velocity'"}},

@@ -3,6 +3,7 @@
 // names), the choice of plane and line nodes, the due rule, and their errors.
 #include "FailureReport.h"
 #include "SubsurfaceSupport.h"
+#include "TecplotTextReader.h"
 
 #include "ProcessRun.h"
 
@@ -200,89 +201,83 @@ TEST_F(CutOutput, TheSmsPlaneIsAMeshWithDatasets) {
   EXPECT_EQ(mesh.substr(mesh.find("E4Q"), 47), "E4Q      1      1      2      5      4      1\r\n");
 }
 
-// Tecplot files of a cut: ordered zones over the plane's inner nodes (I fastest: along x or y in
-// the vertical planes, along y in the horizontal one) with the values the ASCII cut writes, one
-// zone per interval (catching up after a long step), "velocity" a column of zeros but alone no
-// file; with "wse" the seepage-line file, whose horizontal form is a zone line and an empty line.
-TEST_F(CutOutput, TecplotZonesHoldTheCutsValues) {
+// Tecplot files of a cut, read back as a reader takes them: a cut plane's file with X, Y and its
+// quantities but "velocity" (alone it gives no file), nodal over the plane's inner nodes (I
+// fastest: along x or y in the vertical planes, along y in the horizontal one); a seepage line's
+// file of its own. Their zones hold the states due from the start (0) every interval, one after
+// a long step, and the end state.
+TEST_F(CutOutput, TecplotFilesHoldOneKindEachAndReadBack) {
   const struct {
     const char* what;
-    std::string block;
+    std::string plane;
     std::vector<std::string> values;
-    std::string plane;    // the whole cut-plane file, empty for none
-    std::string seepage;  // the whole seepage-line file, empty for none
+    std::vector<double> x, y, first;  // the columns of the first quantity
   } cases[] = {
       {"xz", "cut_plane = xz\ncut_plane_position = 0.6\n", {"hlb", "velocity"},
-       "TITLE = \"RICHARDS_OUTPUT\" \nFILETYPE = FULL\nVARIABLES = \"X\", \"Y\",\"hlb\", "
-       "\"velocity\"\n" +
-           [] {
-             std::string zones;
-             for (const char* t : {"1", "4", "4.5"})
-               zones += std::string("ZONE T=\"") + t +
-                        "\" , ZONETYPE=ORDERED, DATAPACKING = BLOCK, I = 3, J = 3, K = 1, "
-                        "VARLOCATION=([3-4] = CELLCENTERED)\n"
-                        "0.25 0.5 0.75 0.25 0.5 0.75 0.25 0.5 0.75 \n"
-                        "0.25 0.25 0.25 0.5 0.5 0.5 0.75 0.75 0.75 \n"
-                        "-100 221 321 122 222 322 123 223 323 \n"
-                        "0 0 0 0 0 0 0 0 0 \n";
-             return zones;
-           }(),
-       ""},
-      {"xy", "cut_plane = xy\ncut_plane_position = 0.25\n", {"theta", "wse"},
-       "TITLE = \"RICHARDS_OUTPUT\" \nFILETYPE = FULL\nVARIABLES = \"X\", \"Y\",\"theta\", "
-       "\"wse\"\n" +
-           [] {
-             std::string zones;
-             for (const char* t : {"1", "4", "4.5"})
-               zones += std::string("ZONE T=\"") + t +
-                        "\" , ZONETYPE=ORDERED, DATAPACKING = BLOCK, I = 3, J = 3, K = 1, "
-                        "VARLOCATION=([3-4] = CELLCENTERED)\n"
-                        "0.25 0.25 0.25 0.5 0.5 0.5 0.75 0.75 0.75 \n"
-                        "0.25 0.5 0.75 0.25 0.5 0.75 0.25 0.5 0.75 \n"
-                        "11.1 -100 13.1 21.1 22.1 23.1 31.1 32.1 33.1 \n"
-                        "-100 -100 -100 -100 -100 -100 -100 -100 -100 \n";
-             return zones;
-           }(),
-       "TITLE = \"WSE\" \nFILETYPE = FULL\nVARIABLES = \"X\", \"WSE\"\n"
-       "ZONE T=\"1\", ZONETYPE=ORDERED, DATAPACKING = BLOCK, J = 1, K = 1, "
-       "VARLOCATION=([2] = CELLCENTERED)\n\n"
-       "ZONE T=\"4\", ZONETYPE=ORDERED, DATAPACKING = BLOCK, J = 1, K = 1, "
-       "VARLOCATION=([2] = CELLCENTERED)\n\n"
-       "ZONE T=\"4.5\", ZONETYPE=ORDERED, DATAPACKING = BLOCK, J = 1, K = 1, "
-       "VARLOCATION=([2] = CELLCENTERED)\n\n"},
-      {"velocity alone", "cut_plane = yz\ncut_plane_position = 0.5\n", {"velocity"}, "", ""},
+       {0.25, 0.5, 0.75, 0.25, 0.5, 0.75, 0.25, 0.5, 0.75},
+       {0.25, 0.25, 0.25, 0.5, 0.5, 0.5, 0.75, 0.75, 0.75},
+       {-100, 221, 321, 122, 222, 322, 123, 223, 323}},
+      {"xy", "cut_plane = xy\ncut_plane_position = 0.25\n", {"theta"},
+       {0.25, 0.25, 0.25, 0.5, 0.5, 0.5, 0.75, 0.75, 0.75},
+       {0.25, 0.5, 0.75, 0.25, 0.5, 0.75, 0.25, 0.5, 0.75},
+       {11.1, -100, 13.1, 21.1, 22.1, 23.1, 31.1, 32.1, 33.1}},
+      {"velocity alone", "cut_plane = yz\ncut_plane_position = 0.5\n", {"velocity"}, {}, {}, {}},
   };
   for (const auto& c : cases) {
     std::filesystem::remove(folder + "/soil_tecplot.dat");
-    std::filesystem::remove(folder + "/soil_tecplot_seepage_line.dat");
-    model(specialOutput("type = cut_plane\nvalues = ( theta )\nformat = tecplot\n" + c.block));
+    model(specialOutput("type = cut_plane\nvalues = ( theta )\nformat = tecplot\n" + c.plane) +
+          specialOutput("type = seepage_line\nformat = tecplot\ncut_plane = xz\n"
+                        "cut_plane_position = 0.5\n"));
     region_->model().getLattice().node(1, 2, 1).inactive = true;
     region_->block().out_ptr->specout_ptrV.at(0)->values = c.values;
-    std::unique_ptr<Output> cut = output(0);
+    std::vector<std::unique_ptr<Output>> cuts;
+    for (std::size_t n = 0; n < 2; ++n) cuts.push_back(output(n));
     Korvella::getSettings().verbosity = 3;  // the information on "velocity"
     const Korvella::test::Console console = Korvella::test::consoleOf([&] {
-      cut->initialize();
-      cut->writeIfDue(-0.5, 1.0);  // the state at 0.5: before the first interval
-      cut->writeIfDue(0.0, 1.0);
-      cut->writeIfDue(1.0, 3.0);  // past two due times: one zone now, one at the next step
-      cut->writeIfDue(4.0, 0.5);
-      cut->finalize(4.5, 0.5);
+      for (auto& cut : cuts) {
+        cut->initialize();
+        cut->writeIfDue(-0.5, 1.0);  // the state at 0.5, due at 0
+        cut->writeIfDue(0.0, 1.0);   // at 1
+        cut->writeIfDue(1.0, 3.0);   // at 4: one zone for the due times 2 to 4
+        cut->writeIfDue(4.0, 0.5);   // at 4.5, not due before 5
+        cut->finalize(4.5, 0.5);     // the end state
+      }
     });
-    EXPECT_EQ(exists("soil_tecplot.dat") ? text("soil_tecplot.dat") : "", c.plane) << c.what;
-    EXPECT_EQ(exists("soil_tecplot_seepage_line.dat") ? text("soil_tecplot_seepage_line.dat") : "",
-              c.seepage)
-        << c.what;
-    const bool velocity = c.values.back() == "velocity";
+    Korvella::getSettings().verbosity = 2;
+    const std::vector<std::string> times = {"0.5", "1", "4", "4.5"};
+    const tecio::ReadFile seepage = tecio::readTecplotTextFile(folder + "/soil_tecplot_seepage_line.dat");
+    EXPECT_EQ(seepage.variables, (std::vector<std::string>{"X", "WSE"})) << c.what;
+    ASSERT_EQ(seepage.zones.size(), times.size()) << c.what;
+    for (std::size_t z = 0; z < times.size(); ++z) {
+      EXPECT_EQ(seepage.zones[z].title, times[z]) << c.what;
+      EXPECT_EQ(seepage.zones[z].values[0], (std::vector<double>{0.25, 0.5, 0.75})) << c.what;
+    }
     EXPECT_EQ(console.out.find("No TECPLOT output supported for data format 'velocity") !=
                   std::string::npos,
-              velocity)
+              c.values.back() == "velocity")
         << c.what << console.out;
+    if (c.first.empty()) {
+      EXPECT_FALSE(exists("soil_tecplot.dat")) << c.what;
+      continue;
+    }
+    const tecio::ReadFile plane = tecio::readTecplotTextFile(folder + "/soil_tecplot.dat");
+    EXPECT_EQ(plane.variables, (std::vector<std::string>{"X", "Y", c.values.front()})) << c.what;
+    ASSERT_EQ(plane.zones.size(), times.size()) << c.what;
+    for (std::size_t z = 0; z < times.size(); ++z) {
+      const tecio::ReadZone& zone = plane.zones[z];
+      EXPECT_EQ(zone.title, times[z]) << c.what;
+      EXPECT_EQ(zone.iMax * zone.jMax, 9) << c.what;
+      EXPECT_EQ(zone.values[0], c.x) << c.what;
+      EXPECT_EQ(zone.values[1], c.y) << c.what;
+      EXPECT_EQ(zone.values[2], c.first) << c.what;
+    }
   }
 }
 
-// The seepage line along the x-z plane of heads W - z (the table at W = 0.6 m): per column its
-// position, then every level found in it; the highest is the ASCII seepage line's point.
-TEST_F(CutOutput, TecplotSeepageLineListsTheLevelsOfEveryColumn) {
+// The seepage line along the x-z plane of heads W - z (the table at W = 0.6 m): per column the
+// level of the ASCII seepage line's point, the higher one where a column crosses the entry head
+// twice.
+TEST_F(CutOutput, TecplotSeepageLineHoldsTheHighestLevelOfEveryColumn) {
   model(specialOutput("type = seepage_line\nformat = tecplot\ncut_plane = xz\n"
                       "cut_plane_position = 0.5\n") +
         specialOutput("type = seepage_line\nformat = ascii\ncut_plane = xz\n"
@@ -294,29 +289,20 @@ TEST_F(CutOutput, TecplotSeepageLineListsTheLevelsOfEveryColumn) {
   for (unsigned k = 0; k <= 4; ++k) flow.pressureHead_(2, 2, k) = twice[k];
   std::unique_ptr<Output> tecplot = output(0);
   tecplot->initialize();
-  tecplot->writeIfDue(0.0, 1.0);
+  tecplot->finalize(1.0, 1.0);
   output(1)->finalize(1.0, 1.0);
 
-  const std::string file = text("soil_tecplot_seepage_line.dat");
-  std::istringstream lines(file);
-  std::string line;
-  for (int n = 0; n < 4; ++n) std::getline(lines, line);
-  EXPECT_EQ(line, "ZONE T=\"1\", ZONETYPE=ORDERED, DATAPACKING = BLOCK, I = 3, J = 1, K = 1, "
-                  "VARLOCATION=([2] = CELLCENTERED)");
-  std::getline(lines, line);
-  EXPECT_EQ(line, "0.25 0.5 0.75 ");
-  std::getline(lines, line);
-  std::map<double, std::vector<double>> levels;
-  std::istringstream pairs(line);
-  for (double x, z; pairs >> x >> z;) levels[x].push_back(z);
-  EXPECT_EQ(levels.size(), 3u);
-  EXPECT_EQ(levels[0.5].size(), 2u);  // column 2 crosses twice
-
-  const std::string ascii = text("soil_cutplane_seepage_line.dat");
-  std::istringstream points(ascii.substr(ascii.find("\r\n") + 2));
-  for (double x, z; points >> x >> z;)
-    EXPECT_DOUBLE_EQ(*std::max_element(levels[x].begin(), levels[x].end()), z) << x;
-  EXPECT_NE(text("soil_tecplot.dat").find("VARIABLES = \"X\", \"Y\",\"wse\""), std::string::npos);
+  const tecio::ReadFile file = tecio::readTecplotTextFile(folder + "/soil_tecplot_seepage_line.dat");
+  ASSERT_EQ(file.zones.size(), 1u);
+  const tecio::ReadZone& zone = file.zones[0];
+  EXPECT_EQ(zone.title, "1");
+  const std::vector<std::vector<double>> points = test::cutFileRows(folder + "/soil_cutplane_seepage_line.dat");
+  ASSERT_EQ(points.size(), 3u);
+  for (std::size_t p = 0; p < 3; ++p) {
+    EXPECT_DOUBLE_EQ(zone.values[0].at(p), points[p].at(0));
+    EXPECT_DOUBLE_EQ(zone.values[1].at(p), points[p].at(1)) << p;
+  }
+  EXPECT_FALSE(exists("soil_tecplot.dat"));
 }
 
 // A plane outside the lattice, a line outside its soil nodes (before them or past the last),

@@ -7,6 +7,7 @@
 // a hotstart goes on where the first run stopped,
 // 1 and 15 threads write the same files, and faulty input ends the run naming what is wrong.
 #include "SubsurfaceSupport.h"
+#include "TecplotTextReader.h"
 
 #include "ProcessRun.h"
 #include "ToolChainRun.h"
@@ -437,6 +438,50 @@ TEST_F(SubsurfaceProgram, ADefaultZoneSaysThatItIsAlwaysComputed) {
       << result.out << result.err;
 }
 
+// A closed box of 6 x 2 x 10 cells with its water table at 0.55 m, a Tecplot cut plane and a
+// Tecplot seepage line every 40 s (steps of 4 s to 120 s): two files that the reader takes, one
+// per kind, their zones at the states 4 s (due at the start), 40, 80 and 120 s and the end state
+// 124 s, the last one's theta that of the final text cut plane, the seepage line at W - hs =
+// 0.56 m in every column within a fifth of a cell.
+TEST_F(SubsurfaceProgram, TecplotFilesHoldOneKindEachAtTheDueTimesAndTheEnd) {
+  Region dam = sandyLattice(6, 2, 10, 0.1);
+  ASSERT_EQ(dam.timeStep, 4.0);
+  dam.endTime = 120.0;
+  dam.initial = "type = hydrostatic\nvalue = 0.55\n";
+  const std::string plane = "cut_plane = xz\ncut_plane_position = 0.1\noutput_time_step = 40\n";
+  dam.output = "output_time_step = 1e9\nconsole_time_step = 1e9\n" +
+               specialOutput("type = cut_plane\nvalues = ( theta hlb velocity )\n"
+                             "format = tecplot\n" + plane) +
+               specialOutput("type = seepage_line\nformat = tecplot\n" + plane) +
+               specialOutput("type = cut_plane\nvalues = ( theta )\nformat = ascii\n" + plane);
+  const ProcessResult result = run(dam);
+  ASSERT_EQ(result.exitCode, 0) << result.out << result.err;
+
+  const std::vector<std::string> times = {"4", "40", "80", "120", "124"};
+  const tecio::ReadFile cut = tecio::readTecplotTextFile(folder + "/run/soil_tecplot.dat");
+  EXPECT_EQ(cut.variables, (std::vector<std::string>{"X", "Y", "theta", "hlb"}));
+  const tecio::ReadFile seepage =
+      tecio::readTecplotTextFile(folder + "/run/soil_tecplot_seepage_line.dat");
+  EXPECT_EQ(seepage.variables, (std::vector<std::string>{"X", "WSE"}));
+  for (const tecio::ReadFile* file : {&cut, &seepage}) {
+    ASSERT_EQ(file->zones.size(), times.size());
+    for (std::size_t z = 0; z < times.size(); ++z) EXPECT_EQ(file->zones[z].title, times[z]);
+  }
+  const tecio::ReadZone& end = cut.zones.back();
+  ASSERT_EQ(end.iMax * end.jMax, 5 * 9);
+  const Rows final = rows("soil_cutplane_theta_xz.dat");
+  ASSERT_EQ(final.size(), 5u * 9u);
+  for (std::size_t n = 0; n < final.size(); ++n) {
+    EXPECT_DOUBLE_EQ(end.values[0][n], final[n].at(0));
+    EXPECT_DOUBLE_EQ(end.values[1][n], final[n].at(1));
+    EXPECT_DOUBLE_EQ(end.values[2][n], final[n].at(2)) << n;
+  }
+  for (const tecio::ReadZone& zone : seepage.zones) {
+    ASSERT_EQ(zone.values[1].size(), 5u);
+    for (double level : zone.values[1]) EXPECT_NEAR(level, 0.56, 0.2 * dam.cellSize) << zone.title;
+  }
+}
+
 // Input the run cannot use ends it with exit code 1 and a message naming the block or file.
 TEST_F(SubsurfaceProgram, FaultyInputEndsTheRunNamingWhatIsWrong) {
   struct Case {
@@ -468,6 +513,15 @@ TEST_F(SubsurfaceProgram, FaultyInputEndsTheRunNamingWhatIsWrong) {
        "SPECIAL_OUTPUT block nr. 1 of the KORVSUB region 'soil': the cut line at "
        "cut_line_position_x = 1.2 lies outside the lattice's soil nodes, which run from 0.25 to "
        "0.75 along x (the lattice from 0 to 1 along x)."},
+      {"tecplot twice",
+       [&](Region& r) {
+         for (const char* values : {"theta", "hlb"})
+           r.output += specialOutput(std::string("type = cut_plane\nvalues = ( ") + values +
+                                     " )\ncut_plane = xz\nformat = tecplot\noutput_time_step = "
+                                     "1\ncut_plane_position = 0.5\n");
+       },
+       "SPECIAL_OUTPUT block nr. 2 of the KORVSUB region 'soil' writes the Tecplot file "
+       "'soil_tecplot.dat', as block nr. 1 does"},
       {"quantity",
        [&](Region& r) {
          r.output += specialOutput("type = cut_plane\nvalues = ( theta pressure )\n" + plane +
