@@ -6,6 +6,10 @@ const char* KorvException::what() const noexcept {
   return report_.empty() ? korv::killedText : report_.c_str();
 }
 
+void KorvException::printLastWords(std::ostream& errors) const {
+  errors << korv::reportLines(*this) << " -> " << korv::killedText << std::endl;
+}
+
 namespace korv {
 
 void fail(const std::string& report) { throw KorvException(report); }
@@ -29,17 +33,13 @@ std::string reportLines(const KorvException& failure) {
   return lines + " -> " + report.substr(begin) + "\n";
 }
 
-void printFailure(std::ostream& stream, const KorvException& failure) {
-  stream << reportLines(failure) << " -> " << killedText << std::endl;
-}
-
 int runReportingFailure(const std::function<void()>& body, std::ostream& stream) {
   const char* const unhandledLine = " -> unhandled exception (actually, this should never happen)";
   try {
     body();
     return 0;
   } catch (const KorvException& e) {
-    printFailure(stream, e);
+    e.printLastWords(stream);
     return 1;
   } catch (const std::exception& e) {
     stream << unhandledLine << "\n -> " << e.what() << "\n";

@@ -2,8 +2,9 @@
 //
 // The site that detects a failure throws a KorvException that carries the report: one or more
 // lines of text, without the " -> " prefix (korv::fail, KORV_ASSERT). Nothing is printed where
-// it is thrown. The program frame catches it once (runReportingFailure), prints every line of
-// the report after " -> " on the error stream, adds the killed line and ends the program with
+// it is thrown. The program frame catches it once (runReportingFailure) and lets it print its
+// last words (printLastWords: every line of the report after " -> " on the error stream and the
+// killed line; a kind of failure with a form of its own overrides it), then ends the program with
 // exit code 1; code that catches it to go on prints nothing. No library ends the process.
 #pragma once
 
@@ -20,6 +21,10 @@ public:
   // The report, or the killed text when the exception carries none.
   const char* what() const noexcept override;
   const std::string& report() const noexcept { return report_; }
+
+  // What the frame prints when the exception ends the program: the report's lines (reportLines),
+  // then " -> " and the killed text, on the error stream.
+  virtual void printLastWords(std::ostream& errors) const;
 
 private:
   std::string report_;
@@ -48,12 +53,8 @@ inline constexpr const char* killedText = "... unfortunately KORVELLA is killed!
 // nothing for an exception without a report.
 std::string reportLines(const KorvException& failure);
 
-// What the frame prints when the exception ends the program: the report's lines, then
-// " -> " and the killed text.
-void printFailure(std::ostream& stream, const KorvException& failure);
-
 // The frame of a program's work: runs body and returns the exit code, 0 when it returned. A
-// KorvException that leaves it is printed with printFailure; a standard exception as three lines,
+// KorvException that leaves it prints its last words on the stream; a standard exception as three lines,
 // " -> unhandled exception (actually, this should never happen)", " -> " and its text, and the
 // killed line (any other exception without the middle line); each returns 1.
 int runReportingFailure(const std::function<void()>& body, std::ostream& stream);

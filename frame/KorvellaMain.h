@@ -13,8 +13,8 @@
 //   }
 //
 // parse and run are the one place where failures end up: a KorvException, or a failure of the
-// HDF5 layer (a file that cannot be opened or read, named in its message), is printed with its
-// report's lines and the killed line, any other exception with a three-line report, and run
+// HDF5 layer (a file that cannot be opened or read, named in its message), prints its last words
+// (its report's lines and the killed line), any other exception a three-line report, and run
 // returns the exit code 1 (after a failed parse it runs nothing); the closing block follows only
 // a run that succeeded. TCLAP reports its own parse errors (exit 1) and answers --help/--version
 // (exit 0).

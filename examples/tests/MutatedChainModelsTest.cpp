@@ -5,6 +5,7 @@
 // names what is wrong, exit code 1 (no signal, no sanitizer report) and nothing written outside
 // the run folder. A stopped run and a run that cannot advance end the same way.
 #include "ProcessRun.h"
+#include "ReporterTestSupport.h"
 #include "TestFolder.h"
 
 #include <gtest/gtest.h>
@@ -266,7 +267,7 @@ ProcessResult throughThePrograms(const std::string& folder) {
 void expectRefused(const std::string& name, const std::string& folder, const ProcessResult& result,
                    const std::string& message, const std::string& outside = "") {
   EXPECT_EQ(result.exitCode, 1) << name << "\n" << result.out.substr(0, 3000) << result.err;
-  EXPECT_NE(result.err.find(message), std::string::npos) << name << ": " << result.err;
+  EXPECT_NE(Korvella::test::unwrapped(result.err).find(message), std::string::npos) << name << ": " << result.err;
   for (const char* report : {"ERROR: AddressSanitizer", "runtime error:", "ERROR: LeakSanitizer"}) {
     EXPECT_EQ(result.err.find(report), std::string::npos) << name << ": " << result.err;
   }

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <sstream>
 
 namespace Korvella {
@@ -143,6 +144,43 @@ TEST_F(DesktopProgram, ConsoleRunMatchesTheMultiDomainProgramAndLogsItsRun) {
   EXPECT_EQ(printed.str(), commandText);
   EXPECT_NE(commandText.find("region_name = river"), std::string::npos);
   EXPECT_NE(log.find("-> Domain: Finished simulation."), std::string::npos);
+}
+
+// An error of a console run, in its set-up (a section of the chain missing from the geometry) or
+// in a step (a time step below its limit), ends it as the engine shows errors:
+// "ERROR -> " and the text on the error stream (and in the ".err" log), the stop line last on
+// the output stream, exit code 1.
+TEST_F(DesktopProgram, AnErrorOfAConsoleRunEndsWithTheEngineErrorLines) {
+  const struct {
+    const char* what;
+    std::function<void(const DesktopProgram&)> damage;
+    const char* error;
+  } cases[] = {
+      {"set-up", [](const DesktopProgram& t) { t.write("river.krg", test::riverGeometry(9)); },
+       "Cross section 'CS10' could not be found!"},
+      {"step",
+       [](const DesktopProgram& t) {
+         std::string model = test::riverModel;
+         model.insert(model.find("DOMAIN {\n") + 9, "   PHYSICAL_PROPERTIES {\n      gravity = 1e30\n   }\n");
+         t.write("model.krc", model);
+       },
+       "is smaller than the minimum limit 1e-12"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    writeRiverModel();
+    c.damage(*this);
+    const ProcessResult run = desktop({"-b", "-f", "model.krc"});
+    EXPECT_EQ(run.exitCode, 1);
+    const std::string errors = unwrapped(run.err);
+    const std::size_t at = errors.find("\nERROR -> ");
+    ASSERT_NE(at, std::string::npos) << run.err;
+    EXPECT_NE(errors.find(c.error, at), std::string::npos) << run.err;
+    EXPECT_NE(unwrapped(read("model.err")).find(c.error), std::string::npos);
+    const std::string stopLine = "Simulation stopped due to error(s).\n";
+    ASSERT_GE(run.out.size(), stopLine.size());
+    EXPECT_EQ(run.out.substr(run.out.size() - stopLine.size()), stopLine);
+  }
 }
 
 TEST_F(DesktopProgram, WritesTheReferencePagesOrNamesTheOneItCannotWrite) {

@@ -14,11 +14,11 @@
 
 namespace Korvella::test {
 
-// Ten rectangular cross sections 10 m wide, 100 m apart, falling 0.1 m each; a hydrograph of
-// 5 m3/s upstream, a weir downstream, a dry start, 600 s.
-inline std::string riverGeometry() {
+// Ten rectangular cross sections 10 m wide, 100 m apart, falling 0.1 m each (or the first
+// `count` of them); a hydrograph of 5 m3/s upstream, a weir downstream, a dry start, 600 s.
+inline std::string riverGeometry(int count = 10) {
   std::ostringstream krg;
-  for (int i = 0; i < 10; ++i) {
+  for (int i = 0; i < count; ++i) {
     const double z = 400.0 - 0.1 * i;
     krg << "CROSS_SECTION {\n"
         << "   name = CS" << i + 1 << "\n"

@@ -1,7 +1,6 @@
 #include "KORVcore/MessageReporter.h"
 
 #include "KORVcore/Settings.h"
-#include "KorvException.h"
 
 #include <omp.h>
 
@@ -97,6 +96,12 @@ void MessageReporter::removeListener(int handle) {
   listeners_.erase(std::remove_if(listeners_.begin(), listeners_.end(),
                                   [handle](const auto& entry) { return entry.first == handle; }),
                    listeners_.end());
+}
+
+void EngineError::printLastWords(std::ostream& errors) const {
+  errors << "\nERROR -> " << MessageReporter::wrapText(report()) << std::endl;
+  const std::string& closing = getMessageReporter().errorClosingLine();
+  if (!closing.empty()) std::cout << closing << std::endl;
 }
 
 MessageReporter& getMessageReporter() {

@@ -3,14 +3,15 @@
 // Levels are plain integers: 1 error, 2 warning, 3 information, 4 detail. An error raises a
 // KorvException carrying its text, which travels to the program's frame: the frame prints it and
 // ends the program with exit code 1 (an exception raised inside a parallel region or on a worker
-// thread is carried out of it by RegionFailure and KorvThread). When the settings' continueOnError
-// is on (a host that collects every error, such as the converter or a window), an error instead
-// prints "\nERROR -> " and the text on the error stream and "Simulation stopped due to error(s)."
-// (or the program's own closing line) on the output stream, tells the listeners and returns. Other levels print when the settings'
-// verbosity reaches them: warnings ("\nWARNING -> ") on the error stream, information and detail
-// ("-> ") on the output stream, prefixed "[T<n>]: " on a non-master thread of a parallel region.
-// Every printed text is wrapped by wrapText; console output is serialised by one OpenMP critical
-// section.
+// thread is carried out of it by RegionFailure and KorvThread; runSimulation raises the errors
+// of a run as EngineError, shown in the engine's form). When the settings' continueOnError is on
+// (a host that collects every error, such as the converter or a window), an error instead prints
+// "\nERROR -> " and the text on the error stream and "Simulation stopped due to error(s)." (or
+// the program's own closing line) on the output stream, tells the listeners and returns.
+// Other levels print when the settings' verbosity reaches them: warnings ("\nWARNING -> ") on
+// the error stream, information and detail ("-> ") on the output stream, prefixed "[T<n>]: " on
+// a non-master thread of a parallel region. Every printed text is wrapped by wrapText; console
+// output is serialised by one OpenMP critical section.
 //
 // Listeners (a host program's window) receive the errors that do not end the run; the
 // multi-domain program registers none. They are called one at a time under the reporter's lock,
@@ -18,6 +19,8 @@
 // GoogleTest's CaptureStdout/CaptureStderr, and an error's exception with
 // korv::testing::failureReport.
 #pragma once
+
+#include "KorvException.h"
 
 #include <functional>
 #include <mutex>
@@ -44,6 +47,7 @@ public:
   // runs no simulation (the converter) sets its own or none (empty). Set before any thread
   // reports.
   void setErrorClosingLine(std::string line) { errorClosingLine_ = std::move(line); }
+  const std::string& errorClosingLine() const { return errorClosingLine_; }
 
   // Breaks the text after its last blank or tab once a character lies more than 72 (first
   // line) or 75 (later lines) bytes after the line's start; continuation lines start with three
@@ -62,6 +66,15 @@ private:
   mutable std::mutex listenersMutex_;
   std::vector<std::pair<int, Listener>> listeners_;
   int nextHandle_ = 0;
+};
+
+// The error that ends a multi-domain run (runSimulation raises every KorvException of the run as
+// one), shown as the engine shows an error when the program's frame prints it: "\nERROR -> " and
+// the wrapped report on the error stream, then the closing line on the output stream.
+class EngineError : public KorvException {
+public:
+  using KorvException::KorvException;
+  void printLastWords(std::ostream& errors) const override;
 };
 
 // The process-wide reporter, created on the first call (made on the main thread before any

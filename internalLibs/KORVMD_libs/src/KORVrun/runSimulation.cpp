@@ -3,6 +3,7 @@
 #include "KORVrun/Domain.h"
 #include "KORVrun/ModelBridge.h"
 
+#include "KORVcore/MessageReporter.h"
 #include "KORVcore/Settings.h"
 #include "Interruption.h"
 #include "KorvException.h"
@@ -51,10 +52,14 @@ void runSimulation(std::istream& commandText, int threadCount, bool printProgres
     return readJsonInput(in, name, threadCount, root);
   };
   Domain domain(std::move(reader), progressPrinters(printProgress));
-  domain.readInput(commandText, inputName, echoInput);
-  domain.startSimulation(unsupportedStrategyFactory);
-  const korv::InterruptionGuard interruption;
-  domain.runTimeLoop();
+  try {
+    domain.readInput(commandText, inputName, echoInput);
+    domain.startSimulation(unsupportedStrategyFactory);
+    const korv::InterruptionGuard interruption;
+    domain.runTimeLoop();
+  } catch (const KorvException& failure) {
+    throw EngineError(failure.report());
+  }
   if (korv::isInterrupted()) korv::fail(korv::stoppedRunText(timeReached(domain)));
 }
 

@@ -6,8 +6,9 @@
 // calling thread.
 //
 // SIGINT and SIGTERM stop the time loop after the step in progress; the files are closed and the
-// run then fails as stopped (korv::stoppedRunText). Failures found by the engine end the process
-// through the message reporter (exit code 1).
+// run then fails as stopped (korv::stoppedRunText). A KorvException of the run (every error the
+// engine reports) leaves it as an EngineError, which the program's frame shows in the engine's
+// form ("ERROR -> ", then "Simulation stopped due to error(s)."; exit code 1).
 // KORVparse::InputParseError (a model the bridge cannot read) and a thrown text leave it; the
 // program reports them.
 #pragma once

@@ -410,11 +410,10 @@ TEST_F(CoupledProgram, FaultyCouplingBlocksEndTheRunNamingTheBlock) {
   const Case cases[] = {
       {withJoint([](json& c) { c["downstream_subdomain"] = "nowhere"; }),
        " -> COUPLING block nr. 1 (sequential): A sequential coupling has no downstream subdomain "
-       "defined.\n -> Please check the definition of the coupling.\n -> Program can not "
-       "continue.\n"},
+       "defined.Please check the definition of the coupling.Program can not continue.\n"},
       {withJoint([](json& c) { c["HYDRAULICS"]["downstream_interface"] = "b_nowhere"; }),
        " -> COUPLING block nr. 1 (sequential): A sequential coupling has no valid "
-       "downstream interface defined (HYDRAULICS).\n"},
+       "downstream interface defined (HYDRAULICS).Please check"},
       {withJoint([](json& c) { c["check"] = "no"; }),
        " -> COUPLING block nr. 1 (sequential): The advance check can only be switched off "
        "(check = no) for a two-way coupling"},
@@ -433,7 +432,7 @@ TEST_F(CoupledProgram, FaultyCouplingBlocksEndTheRunNamingTheBlock) {
   for (const Case& c : cases) {
     const ProcessResult result = runKrc(c.model);
     EXPECT_EQ(result.exitCode, 1) << c.error;
-    EXPECT_NE(result.err.find(c.error), std::string::npos) << c.error << "\n" << result.err;
+    EXPECT_NE(test::unwrapped(result.err).find(c.error), std::string::npos) << c.error << "\n" << result.err;
   }
   // A type outside the kinds: the converter refuses the tag.
   std::string krc = test::krcOf(withJoint([](json&) {}));

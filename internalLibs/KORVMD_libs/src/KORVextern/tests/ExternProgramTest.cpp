@@ -227,7 +227,7 @@ TEST_F(ExternProgram, AMisbehavingPeerEndsTheRunWithAnErrorNamingTheRegion) {
     });
     EXPECT_EQ(result.exitCode, 1) << c.what << "\n" << result.err;
     const std::string err = Korvella::test::unwrapped(result.err);
-    EXPECT_NE(err.find(korv::killedText), std::string::npos) << c.what << "\n" << err;
+    EXPECT_NE(result.out.find("Simulation stopped due to error(s)."), std::string::npos) << c.what;
     EXPECT_NE(err.find(c.error), std::string::npos) << c.what << "\n" << err;
   }
 }

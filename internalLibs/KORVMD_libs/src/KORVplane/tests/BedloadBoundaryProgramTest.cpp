@@ -199,11 +199,11 @@ TEST(PlaneBedloadBoundaryProgram, FaultyBoundaryBlocksEndTheRunNamingThem) {
       {innerBoundary("type = open\nstring_name1 = mid\nstring_name2 = east\n"), notOnRim},
       {innerBoundary("type = weir\nstring_name1 = east\nstring_name2 = mid\nfile = crest.txt\n"), notOnRim},
       {boundary("type = sediment_discharge\nstring_name = west\nfile = backwards.txt\nmixture = sand\n"),
-       "Please check your series file!\n -> In the series file 'backwards.txt'."},
+       "Please check your series file!In the series file 'backwards.txt'."},
       {innerBoundary("type = weir\nstring_name1 = west\nstring_name2 = east\nfile = backwards.txt\n"),
        "In the series file 'backwards.txt'."},
       {boundary("type = IOUp\nstring_name = west\nmixture = gravel\n"),
-       "The mixture 'gravel' could not be found.\n -> Program cannot continue.\n -> In BEDLOAD > BOUNDARY block nr. 1 "
+       "The mixture 'gravel' could not be found.Program cannot continue.In BEDLOAD > BOUNDARY block nr. 1 "
        "(type 'IOUp', string 'west') of the region 'channel'."},
       {boundary("type = IODown\nstring_name = nowhere\n"), "The edge string 'nowhere' could not be found."},
       {boundary("type = coupling_sediment_discharge\nstring_name = west\n") +

@@ -286,8 +286,8 @@ TEST(PlaneBedloadProgram, AMovingBedFollowsItsFileAndItsFaultsNameIt) {
     run.write("moving.txt", text);
     const korv::testing::ProcessResult result = planetest::runFlume(run, model);
     EXPECT_EQ(result.exitCode, 1) << text;
-    EXPECT_NE(result.err.find(message), std::string::npos) << result.err;
-    EXPECT_NE(result.err.find("moving.txt"), std::string::npos) << result.err;
+    EXPECT_NE(Korvella::test::unwrapped(result.err).find(message), std::string::npos) << result.err;
+    EXPECT_NE(Korvella::test::unwrapped(result.err).find("moving.txt"), std::string::npos) << result.err;
   }
 }
 

@@ -16,6 +16,7 @@
 //     exit 1, naming the BOUNDARY and its string.
 #include "PlaneProgramSupport.h"
 #include "PlaneTestSupport.h"
+#include "ReporterTestSupport.h"
 #include "KORVplane/hydraulics/KPGate.h"
 
 #include <gtest/gtest.h>
@@ -304,8 +305,9 @@ TEST(PlaneBoundaryProgram, ABoundaryOnAStringOffTheRimOrMissingStopsTheRunNaming
   region.strings.push_back("middle");
   const korv::testing::ProcessResult inner = run.run(planetest::commandFile({region}, 1));
   EXPECT_EQ(inner.exitCode, 1);
-  EXPECT_NE(inner.err.find(" -> KORVplane: the BOUNDARY of type 'hqrelation' on the string 'middle' of the region "
-                           "'channel' cannot be set up:\n -> The edge string 'middle' is not correct!"),
+  EXPECT_NE(Korvella::test::unwrapped(inner.err)
+                .find("ERROR -> KORVplane: the BOUNDARY of type 'hqrelation' on the string 'middle' of the "
+                      "region 'channel' cannot be set up:The edge string 'middle' is not correct!"),
             std::string::npos)
       << inner.err;
   EXPECT_FALSE(run.exists("results.h5"));

@@ -16,6 +16,7 @@
 //   - faulty output blocks and restart files stop the run with exit 1 naming the block or file.
 #include "PlaneProgramSupport.h"
 #include "PlaneTestSupport.h"
+#include "ReporterTestSupport.h"
 
 #include "h5io/PlaneResultsLayout.h"
 #include "h5io/h5io.h"
@@ -411,7 +412,7 @@ TEST(PlaneOutputProgram, FaultyOutputsAndRestartFilesStopTheRunNamingBlockOrFile
       result = run.program("KRv4_KORVMD_omp", {"-f", "sim.json", "-r", "run.h5", "-o", "results.h5"});
     }
     EXPECT_EQ(result.exitCode, 1);
-    EXPECT_NE(result.err.find(c.message), std::string::npos) << result.out << result.err;
+    EXPECT_NE(Korvella::test::unwrapped(result.err).find(c.message), std::string::npos) << result.out << result.err;
     EXPECT_FALSE(run.exists("results.h5"));
   }
 }

@@ -14,6 +14,7 @@
 //     file, and leaves no results file.
 #include "PlaneProgramSupport.h"
 #include "PlaneTestSupport.h"
+#include "ReporterTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -236,7 +237,7 @@ TEST(PlaneRunProgram, ADamagedMeshStopsTheRunNamingItsFileAndLeavesNoResultsFile
       {"concave quadrilateral", replaced(mesh, "ND 7 1 1 0\n", "ND 7 1.8 0.2 0\n"), false,
        "See the file ./damaged_Grid.err for the element numbers."},
       {"zero-area triangle", replaced(mesh, "E4Q 1 1 2 7 6 1\n", "E3T 1 1 2 3 1\n"), false,
-       "Negative value for area of element # 1 !\n -> Check the elment node definition sequence. (mesh file "
+       "Negative value for area of element # 1 !Check the elment node definition sequence. (mesh file "
        "<./damaged.2dm>)"},
   };
   for (const Case& c : cases) {
@@ -251,7 +252,7 @@ TEST(PlaneRunProgram, ADamagedMeshStopsTheRunNamingItsFileAndLeavesNoResultsFile
     else
       result = run.run(krc);
     EXPECT_EQ(result.exitCode, 1);
-    EXPECT_NE(result.err.find(c.message), std::string::npos) << result.err;
+    EXPECT_NE(Korvella::test::unwrapped(result.err).find(c.message), std::string::npos) << result.err;
     EXPECT_FALSE(run.exists("results.h5"));
     EXPECT_FALSE(run.exists("damaged_restart.h5"));
   }

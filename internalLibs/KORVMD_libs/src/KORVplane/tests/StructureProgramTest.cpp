@@ -13,6 +13,7 @@
 #include "KORVplane/hydraulics/KPGate.h"
 #include "PlaneProgramSupport.h"
 #include "PlaneTestSupport.h"
+#include "ReporterTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -142,8 +143,10 @@ TEST(PlaneStructureProgram, AnUncutMeshOrAnUnsortedHQTableStopsTheRunNamingBlock
   const korv::testing::ProcessResult uncut = run.run(planetest::commandFile(
       {cutRegion("type = weir\nstring_name1 = cut_up\nstring_name2 = middle\nfile = crest.txt\n", {"middle"})}, 1));
   EXPECT_EQ(uncut.exitCode, 1);
-  EXPECT_NE(uncut.err.find(" -> KORVplane: the INNER_BOUNDARY of type 'weir' on the strings 'cut_up' and 'middle' of "
-                           "the region 'channel' cannot be set up:\n -> The edge string 'middle' has inner edges."),
+  EXPECT_NE(Korvella::test::unwrapped(uncut.err)
+                .find("ERROR -> KORVplane: the INNER_BOUNDARY of type 'weir' on the strings 'cut_up' and "
+                      "'middle' of the region 'channel' cannot be set up:The edge string 'middle' has inner "
+                      "edges."),
             std::string::npos)
       << uncut.err;
   EXPECT_FALSE(run.exists("results.h5"));
@@ -151,11 +154,12 @@ TEST(PlaneStructureProgram, AnUncutMeshOrAnUnsortedHQTableStopsTheRunNamingBlock
   const korv::testing::ProcessResult unsorted = run.run(planetest::commandFile(
       {cutRegion("type = hqrelation\nstring_name1 = cut_up\nstring_name2 = cut_down\nfile = unsorted.txt\n")}, 1));
   EXPECT_EQ(unsorted.exitCode, 1);
-  EXPECT_NE(unsorted.err.find("the INNER_BOUNDARY of type 'hqrelation' on the strings 'cut_up' and 'cut_down'"),
+  const std::string refused = Korvella::test::unwrapped(unsorted.err);
+  EXPECT_NE(refused.find("the INNER_BOUNDARY of type 'hqrelation' on the strings 'cut_up' and 'cut_down'"),
             std::string::npos)
       << unsorted.err;
-  EXPECT_NE(unsorted.err.find("The water levels of the h-Q table in the file"), std::string::npos) << unsorted.err;
-  EXPECT_NE(unsorted.err.find("unsorted.txt' must increase strictly, but row 3 (1) does not lie above row 2 (2)."),
+  EXPECT_NE(refused.find("The water levels of the h-Q table in the file"), std::string::npos) << unsorted.err;
+  EXPECT_NE(refused.find("unsorted.txt' must increase strictly, but row 3 (1) does not lie above row 2 (2)."),
             std::string::npos)
       << unsorted.err;
 }

@@ -229,12 +229,12 @@ TEST(PlaneSuspensionProgram, FaultyBlocksEndTheRunNamingTheBlockOrNumber) {
   noVolumes.initial = "type = continue\nfile = plain_restart.h5\nrestart_solution_time = 0\n";
   const Case cases[] = {
       {unknownMixture,
-       "The mixture 'gravel' could not be found.\n -> In MORPHOLOGY > SUSPENDED_LOAD > SOURCE > EXTERNAL_SOURCE block nr. "
+       "The mixture 'gravel' could not be found.In MORPHOLOGY > SUSPENDED_LOAD > SOURCE > EXTERNAL_SOURCE block nr. "
        "1 (type 'suspended_discharge') of the region 'faulty'."},
       {twoSources, "The element with number 4 is affected by more than one external sources for suspension!"},
       {missingIndex, "The element #1 has the material index 1, which the index list of SUSPENDED_LOAD > INITIAL lacks."},
       {unknownString,
-       "The edge string 'nowhere' could not be found.\n -> Please complete the required input data and start again.\n -> "
+       "The edge string 'nowhere' could not be found.Please complete the required input data and start again."
        "In MORPHOLOGY > SUSPENDED_LOAD > BOUNDARY block nr. 1 (type 'out_down', string 'nowhere') of the region "
        "'faulty'."},
       {noVolumes,

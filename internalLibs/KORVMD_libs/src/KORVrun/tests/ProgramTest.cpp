@@ -5,12 +5,14 @@
 #include "ProcessRun.h"
 #include "ReporterTestSupport.h"
 #include "TestFolder.h"
+#include "KorvException.h"
 #include "h5io/File.h"
 #include "h5io/Strings.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -77,7 +79,7 @@ TEST_F(MultiDomainProgram, FaultyModelsEndWithTheirMessage) {
        "' cannot be read at /SETUP/KORVMD/PHYSICAL_PROPERTIES/viscosity (error 10): Value '0' is "
        "not in range x > 0"},
       {"{\"SETUP\": ", "' cannot be read (error 0): [json.exception.parse_error.101]"},
-      {twice.dump(), " -> Your input has errors.\n"},
+      {twice.dump(), "\nERROR -> Your input has errors.\n"},
   };
   for (const auto& c : cases) {
     const ProcessResult result = runWorker(c.model);
@@ -89,6 +91,39 @@ TEST_F(MultiDomainProgram, FaultyModelsEndWithTheirMessage) {
   EXPECT_NE(duplicate.err.find("Region name 's' of KORVSUB block nr. 1 is already used."),
             std::string::npos)
       << duplicate.err;
+}
+
+// An error of the run ends it as the engine shows errors: "ERROR -> " and the text on the error
+// stream, the stop line on the output stream, exit code 1; the program's own checks before the
+// run keep the frame's lines.
+TEST_F(MultiDomainProgram, AnErrorOfTheRunEndsWithTheEngineErrorLines) {
+  const json twoNamedA = model({{"KORV_EXTERN", {{{"region_name", "A"}}, {{"region_name", "A"}}}}});
+  const json chain = model({{"KORVCHAIN_1D", {Korvella::test::chainRegion("reach")}}});
+  const struct {
+    const char* what;
+    json model;
+    std::vector<std::string> extra;
+    std::string error;  // on the error stream
+    bool engine;        // else the frame's form
+  } cases[] = {
+      {"input", twoNamedA, {}, "\nERROR -> Your input has errors.\n", true},
+      {"set-up", chain, {}, "\nERROR -> ", true},
+      {"results file is the runfile", chain, {"-o", "./run.h5"},
+       " -> The results file './run.h5' (-o) is the runfile '", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string text = c.model.dump();
+    std::filesystem::remove(folder + "/reach.krg");  // the chain's geometry: gone
+    const ProcessResult result = runWorker(text, c.extra);
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_NE(result.err.find(c.error), std::string::npos) << result.err;
+    const std::string stopLine = "Simulation stopped due to error(s).\n";
+    const bool stopped = result.out.size() >= stopLine.size() &&
+                         result.out.compare(result.out.size() - stopLine.size(), stopLine.size(), stopLine) == 0;
+    EXPECT_EQ(stopped, c.engine) << result.out;
+    EXPECT_EQ(result.err.find(korv::killedText) == std::string::npos, c.engine) << result.err;
+  }
 }
 
 // A runfile that is missing or no HDF5 file is named in the failure, one without a model the
@@ -137,7 +172,7 @@ TEST_F(MultiDomainProgram, AFaultyMorphologyStopsBeforeTheRun) {
                      "which is not compatible with the multi-grain bedload formula 'wu'."),
             std::string::npos)
       << result.err;
-  EXPECT_NE(err.find(" -> Your input has errors.\n"), std::string::npos) << result.err;
+  EXPECT_NE(err.find("ERROR -> Your input has errors."), std::string::npos) << result.err;
   // Refused with the input, before the Domain builds its sub-domains.
   EXPECT_EQ(err.find("sub-domains are not available"), std::string::npos) << result.err;
   EXPECT_FALSE(std::ifstream(folder + "/results.h5").good());

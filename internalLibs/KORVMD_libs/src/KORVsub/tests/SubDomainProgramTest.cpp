@@ -10,6 +10,7 @@
 #include "TecplotTextReader.h"
 
 #include "ProcessRun.h"
+#include "ReporterTestSupport.h"
 #include "ToolChainRun.h"
 
 #include "KORVcore/KorvTools.h"
@@ -534,7 +535,7 @@ TEST_F(SubsurfaceProgram, FaultyInputEndsTheRunNamingWhatIsWrong) {
     c.change(region);
     const ProcessResult result = run(region, c.what);
     EXPECT_EQ(result.exitCode, 1) << c.what << "\n" << result.out << result.err;
-    EXPECT_NE((result.out + result.err).find(c.message), std::string::npos)
+    EXPECT_NE(Korvella::test::unwrapped(result.out + result.err).find(c.message), std::string::npos)
         << c.what << "\n" << result.out << result.err;
   }
 
