@@ -44,7 +44,10 @@ std::string convertKrcFile(const std::string& path) {
     parser.parse(in, false, path);
     const bool valid = parser.validateSummary(summary);
     if (!valid || errors.count() > 0) {
-      std::cerr << summary.str() << " in '" << path << "'" << std::endl;
+      // After an error of the text the tree may still validate: its summary would call the
+      // file parsed.
+      if (!valid || root.getNumWarnings() > 0)
+        std::cerr << summary.str() << " in '" << path << "'" << std::endl;
       korv::fail("Parsing the input file failed.");
     }
   }

@@ -135,6 +135,8 @@ TEST_F(Converter, MessagesGoToTheErrorStreamAndTheDocumentAloneToStandardOutput)
                               " -> ... unfortunately KORVELLA is killed!\n"}) {
     EXPECT_NE(broken.err.find(message), std::string::npos) << message << "\n" << broken.err;
   }
+  // The tree of a text with errors may validate; the file is still not called parsed.
+  EXPECT_EQ(broken.err.find("successfully parsed"), std::string::npos) << broken.err;
 }
 
 TEST_F(Converter, CommandLineErrorsAreTclaps) {
