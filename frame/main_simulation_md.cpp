@@ -35,6 +35,16 @@ namespace {
              std::to_string(error.code) + "): " + error.message);
 }
 
+// Only 2D planes write a results file: what the other regions of the model write instead.
+std::string filesInsteadText(const nlohmann::json& domain) {
+  std::string text;
+  if (domain.contains("KORVCHAIN_1D"))
+    text += ", and its river chains write their results as text files into the run folder";
+  if (domain.contains("KORVSUB"))
+    text += ", and its subsurface regions write the files of their OUTPUT blocks into the run folder";
+  return text;
+}
+
 class Simulator : public KorvellaMain {
 public:
   using KorvellaMain::KorvellaMain;
@@ -66,13 +76,11 @@ protected:
       const nlohmann::json json = Korvella::parseJsonText(model);
       if (!json.contains(nlohmann::json::json_pointer("/SETUP/KORVMD")))
         korv::fail("The runfile does not define a KORVMD domain model.");
-      // Only 2D planes write a results file; river chains write text files in the run folder.
       if (outputArg->isSet() &&
           !json.contains(nlohmann::json::json_pointer("/SETUP/KORVMD/KORVPLANE_2D")))
         Korvella::getMessageReporter().report(
-            2, "The results file '" + output +
-                   "' (-o) is not written: the model has no KORVPLANE_2D region, and its river "
-                   "chains write their results as text files into the run folder.");
+            2, "The results file '" + output + "' (-o) is not written: the model has no "
+                   "KORVPLANE_2D region" + filesInsteadText(json["SETUP"]["KORVMD"]) + ".");
       model.clear();
       model.seekg(0);
       Korvella::runSimulation(model, getThreadCount(), progressArg->getValue(), "./", output, "",

@@ -126,6 +126,30 @@ TEST_F(MultiDomainProgram, AnErrorOfTheRunEndsWithTheEngineErrorLines) {
   }
 }
 
+// Asked for a results file that only planes write, each model hears what its regions write.
+TEST_F(MultiDomainProgram, AModelWithoutAPlaneSaysWhatItWritesInsteadOfTheResultsFile) {
+  const struct {
+    json domain;
+    const char* said;
+    const char* unsaid;
+  } cases[] = {
+      {{{"KORVSUB", {Korvella::test::subsurfaceRegion("soil")}}},
+       "its subsurface regions write the files of their OUTPUT blocks", "river chains"},
+      {{{"KORVCHAIN_1D", {Korvella::test::chainRegion("reach")}}},
+       "its river chains write their results as text files", "subsurface"},
+  };
+  for (const auto& c : cases) {
+    const ProcessResult result = runWorker(model(c.domain).dump(), {"-o", "elsewhere.h5"});
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    const std::string err = Korvella::test::unwrapped(result.err);
+    EXPECT_NE(err.find("WARNING -> The results file 'elsewhere.h5' (-o) is not written: the model "
+                       "has no KORVPLANE_2D region, and " + std::string(c.said)),
+              std::string::npos)
+        << err;
+    EXPECT_EQ(err.find(c.unsaid), std::string::npos) << err;
+  }
+}
+
 // A runfile that is missing or no HDF5 file is named in the failure, one without a model the
 // dataset it lacks: bad input, not a fault of the program.
 TEST_F(MultiDomainProgram, ARunfileThatCannotBeReadIsNamed) {
