@@ -224,9 +224,9 @@ int IRspecout2d::validate() {
   if (format == "sms" && type == "element_centered")
     addWarning(
         "The software SMS is only capable to visualize node centred data. It is therefore "
-        "recommended to use the <b><i>node_centered</i></b> output type when using SMS "
+        "recommended to use the 'node_centered' output type when using SMS "
         "for postprocessing. Use the QGIS plugin Crayfish for both "
-        "<b><i>node_centered</i></b> and <b><i>element_centered</i></b> format");
+        "'node_centered' and 'element_centered' format");
   return errors;
 }
 

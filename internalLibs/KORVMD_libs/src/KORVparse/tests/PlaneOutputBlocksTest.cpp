@@ -97,9 +97,9 @@ TEST_F(PlaneOutputBlocks, TagsEachTypeNeeds) {
       {"type = element_centered\n" + step + "values = ( depth )\nformat = sms\n",
        {},
        {"The software SMS is only capable to visualize node centred data. It is therefore "
-        "recommended to use the <b><i>node_centered</i></b> output type when using SMS for "
-        "postprocessing. Use the QGIS plugin Crayfish for both <b><i>node_centered</i></b> and "
-        "<b><i>element_centered</i></b> format"}},
+        "recommended to use the 'node_centered' output type when using SMS for "
+        "postprocessing. Use the QGIS plugin Crayfish for both 'node_centered' and "
+        "'element_centered' format"}},
       {"type = node_centered\n" + step + "values = ( depth )\nformat = sms\n", {}, {}},
       {"type = element_centered\n" + step + "values = ( depth )\nformat = hdf5\n",
        {"The format 'hdf5' of tag 'format' has no writer for the outputs of type "
