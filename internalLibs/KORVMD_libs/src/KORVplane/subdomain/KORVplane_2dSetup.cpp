@@ -88,7 +88,7 @@ std::unique_ptr<Korvella::ResistanceCalc> makeFrictionLaw(const KORVparse::IRfri
 
 void KORVplane_2d::initialize(KORVparse::IRkorvplane& block) {
   setupScheme(block);
-  inform(3, "KORVplane: Initialization of SubDomain '" + getSubDomainName());
+  inform(3, "KORVplane: Initialization of SubDomain '" + getSubDomainName() + "'");
   outputPrefix_ = Korvella::resolvePath(block.regionName, "");
   const std::string meshPath = Korvella::resolvePath(block.geom_ptr->file_, "");
   const double started = KORVtools::getClockSeconds();

@@ -104,6 +104,7 @@ TEST(PlaneRunProgram, ALakeAtRestOverAnUnevenBedWithADryIslandStaysAtRest) {
   region.timestep = "total_run_time = 30\nmaximum_time_step = 0.5\n";
   const korv::testing::ProcessResult result = run.run(planetest::commandFile({region}, 1));
   ASSERT_EQ(result.exitCode, 0) << result.out << result.err;
+  EXPECT_NE(result.out.find("-> KORVplane: Initialization of SubDomain 'lake'\n"), std::string::npos);
   const std::vector<double> start = run.cells("lake", "Depth", 0), end = run.cells("lake", "Depth", 1);
   const std::vector<double> u = run.cells("lake", "VelocityX", 1), v = run.cells("lake", "VelocityY", 1);
   ASSERT_EQ(start.size(), 192u);
