@@ -11,12 +11,14 @@
 #include <QDoubleValidator>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 namespace Korvella {
@@ -124,64 +126,114 @@ CrossSectionInterpolator::CrossSectionInterpolator(KORVparse::IRGeo1DInputRoot& 
            "distance coord.");
   else if (geo_.cross_sections.size() < 2)
     refusal = tr("You need at least two cross sections in your geometry to interpolate!");
-  if (!refusal.isEmpty()) {
+  if (!refusal.isEmpty())
     layout->addWidget(new QLabel(refusal, this));
-  } else {
-    auto* form = new QGridLayout;
-    fromCombo_ = new QComboBox(this);
-    toCombo_ = new QComboBox(this);
-    longitudinalSpacingEdit_ = numberEdit(this, 1e-30);
-    transversalSpacingEdit_ = numberEdit(this, 1e-30);
-    useMaxDistanceRadio_ = new QRadioButton(tr("Use max distance between points (m):"), this);
-    auto* localSpacing = new QRadioButton(tr("Use local segment spacing"), this);
-    localSpacing->setChecked(true);
-    auto* splineAlignment = new QRadioButton(tr("Fixpoint Spline Alignment"), this);
-    interpolateAngleRadio_ = new QRadioButton(tr("Interpolate Angle"), this);
-    splineAlignment->setChecked(true);
-    auto* alignment = new QGroupBox(tr("Interpolation Alignment"), this);
-    auto* alignmentRows = new QVBoxLayout(alignment);
-    alignmentRows->addWidget(splineAlignment);
-    alignmentRows->addWidget(interpolateAngleRadio_);
-    strengthEdit_ = numberEdit(this, 0);
-    strengthEdit_->setText("1.0");
-    masterCombo_ = new QComboBox(this);
-    const std::size_t fixpoints = geo_.cross_sections.front()->getFixPointNodes().size();
-    for (std::size_t k = 1; k <= fixpoints; ++k)
-      masterCombo_->addItem(QString("Fixpoint %1").arg(k));
-    int row = 0;
-    const auto add = [&](const QString& label, QWidget* widget) {
-      form->addWidget(new QLabel(label, this), row, 0);
-      form->addWidget(widget, row++, 1);
-    };
-    add(tr("From Cross Section "), fromCombo_);
-    add(tr("to"), toCombo_);
-    add(tr("Max distance between cross sections (m):"), longitudinalSpacingEdit_);
-    form->addWidget(useMaxDistanceRadio_, row, 0);
-    form->addWidget(transversalSpacingEdit_, row++, 1);
-    form->addWidget(localSpacing, row++, 0);
-    form->addWidget(alignment, row++, 0, 1, 2);
-    add(tr("Strength of spline orthogonality at fixpoints"), strengthEdit_);
-    add(tr("Master spline is based on "), masterCombo_);
-    layout->addLayout(form);
-    interpolateButton_ = buttons->addButton(tr("Interpolate"), QDialogButtonBox::ActionRole);
-    interpolateButton_->setEnabled(false);
-    connect(interpolateButton_, &QPushButton::pressed, this,
-            &CrossSectionInterpolator::on_interpolate_pressed);
-    fillSections(fromCombo_, geo_, 0, true);
-    updateRangeCombos();
-    connect(fromCombo_, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
-            &CrossSectionInterpolator::updateRangeCombos);
-    connect(toCombo_, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
-            &CrossSectionInterpolator::checkIfWeAreReady);
-    connect(longitudinalSpacingEdit_, &QLineEdit::textChanged, this,
-            &CrossSectionInterpolator::checkIfWeAreReady);
-    connect(transversalSpacingEdit_, &QLineEdit::textChanged, this,
-            &CrossSectionInterpolator::checkIfWeAreReady);
-    connect(useMaxDistanceRadio_, &QRadioButton::toggled, this,
-            &CrossSectionInterpolator::checkIfWeAreReady);
-  }
+  else
+    buildForm(*layout, *buttons);
   layout->addWidget(buttons, 0, Qt::AlignBottom);
   show();
+}
+
+void CrossSectionInterpolator::buildForm(QVBoxLayout& layout, QDialogButtonBox& buttons) {
+  // Each group holds its own radio buttons, which exclude only one another.
+  auto* range = new QGroupBox(tr("Range"), this);
+  auto* rangeRow = new QHBoxLayout(range);
+  fromCombo_ = new QComboBox(range);
+  toCombo_ = new QComboBox(range);
+  toCombo_->setEnabled(false);
+  rangeRow->addWidget(new QLabel(tr("From Cross Section "), range));
+  rangeRow->addWidget(fromCombo_);
+  rangeRow->addWidget(new QLabel(tr("to"), range));
+  rangeRow->addWidget(toCombo_);
+  layout.addWidget(range);
+
+  auto* longitudinal = new QGroupBox(tr("Longitudinal Spacing"), this);
+  auto* longitudinalRow = new QHBoxLayout(longitudinal);
+  longitudinalSpacingEdit_ = numberEdit(longitudinal, 1e-30);
+  longitudinalSpacingEdit_->setFixedWidth(80);
+  longitudinalRow->addWidget(new QLabel(tr("Max distance between cross sections (m):"), longitudinal),
+                             0, Qt::AlignLeft);
+  longitudinalRow->addWidget(longitudinalSpacingEdit_, 1, Qt::AlignLeft);
+  longitudinalRow->addWidget(new QLabel(longitudinal), 10);
+  layout.addWidget(longitudinal);
+
+  const auto radio = [](QWidget* group) {
+    auto* button = new QRadioButton(group);
+    button->setFixedWidth(25);
+    return button;
+  };
+  auto* transversal = new QGroupBox(tr("Transversal Spacing"), this);
+  auto* transversalGrid = new QGridLayout(transversal);
+  useMaxDistanceRadio_ = radio(transversal);
+  useLocalSpacingRadio_ = radio(transversal);
+  useLocalSpacingRadio_->setChecked(true);
+  transversalSpacingEdit_ = numberEdit(transversal, 1e-30);
+  transversalGrid->addWidget(useMaxDistanceRadio_, 0, 0);
+  transversalGrid->addWidget(
+      new QLabel(tr("Use max distance between points in interpolated cross section (m):"),
+                 transversal),
+      0, 1);
+  transversalGrid->addWidget(transversalSpacingEdit_, 0, 2);
+  transversalGrid->addWidget(useLocalSpacingRadio_, 1, 0);
+  transversalGrid->addWidget(new QLabel(tr("Use local segment spacing"), transversal), 1, 1);
+  transversalGrid->addWidget(new QLabel(transversal), 1, 2);
+  layout.addWidget(transversal);
+
+  auto* alignment = new QGroupBox(tr("Interpolation Alignment"), this);
+  auto* alignmentGrid = new QGridLayout(alignment);
+  splineAlignmentRadio_ = radio(alignment);
+  splineAlignmentRadio_->setChecked(true);
+  interpolateAngleRadio_ = radio(alignment);
+  alignmentGrid->addWidget(splineAlignmentRadio_, 0, 0);
+  alignmentGrid->addWidget(new QLabel(tr("Fixpoint Spline Alignment"), alignment), 0, 1);
+  alignmentGrid->addWidget(interpolateAngleRadio_, 2, 0);
+  alignmentGrid->addWidget(new QLabel(tr("Interpolate Angle"), alignment), 2, 1);
+  layout.addWidget(alignment);
+
+  auto* spline = new QGroupBox(tr("Spline Controls"), this);
+  auto* splineGrid = new QGridLayout(spline);
+  strengthEdit_ = numberEdit(spline, 0);
+  strengthEdit_->setText("1.0");
+  masterCombo_ = new QComboBox(spline);
+  splineGrid->addWidget(new QLabel(tr("Strength of spline orthogonality at fixpoints"), spline), 0,
+                        0);
+  splineGrid->addWidget(strengthEdit_, 0, 1);
+  splineGrid->addWidget(new QLabel(tr("Master spline is based on "), spline), 1, 0);
+  splineGrid->addWidget(masterCombo_, 1, 1);
+  layout.addWidget(spline);
+
+  interpolateButton_ = buttons.addButton(tr("Interpolate"), QDialogButtonBox::ActionRole);
+  interpolateButton_->setEnabled(false);
+  connect(interpolateButton_, &QPushButton::pressed, this,
+          &CrossSectionInterpolator::on_interpolate_pressed);
+  refreshLists();
+  connect(fromCombo_, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+          &CrossSectionInterpolator::updateRangeCombos);
+  connect(toCombo_, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+          &CrossSectionInterpolator::checkIfWeAreReady);
+  connect(longitudinalSpacingEdit_, &QLineEdit::textChanged, this,
+          &CrossSectionInterpolator::checkIfWeAreReady);
+  connect(transversalSpacingEdit_, &QLineEdit::textChanged, this,
+          &CrossSectionInterpolator::checkIfWeAreReady);
+  connect(useMaxDistanceRadio_, &QRadioButton::toggled, this,
+          &CrossSectionInterpolator::checkIfWeAreReady);
+}
+
+void CrossSectionInterpolator::refreshLists() {
+  const QString from = fromCombo_->currentIndex() > 0 ? fromCombo_->currentText() : QString();
+  const QString to = toCombo_->currentIndex() > 0 ? toCombo_->currentText() : QString();
+  const int master = masterCombo_->currentIndex();
+  {
+    const QSignalBlocker quiet(fromCombo_);
+    fillSections(fromCombo_, geo_, 0, true);
+    fromCombo_->setCurrentIndex(std::max(0, fromCombo_->findText(from)));
+  }
+  updateRangeCombos();
+  toCombo_->setCurrentIndex(std::max(0, toCombo_->findText(to)));
+  masterCombo_->clear();
+  const std::size_t fixpoints = geo_.cross_sections.front()->getFixPointNodes().size();
+  for (std::size_t k = 1; k <= fixpoints; ++k) masterCombo_->addItem(QString("Fixpoint %1").arg(k));
+  masterCombo_->setCurrentIndex(master >= 0 && master < masterCombo_->count() ? master : 0);
 }
 
 void CrossSectionInterpolator::updateRangeCombos() {
@@ -229,6 +281,8 @@ void CrossSectionInterpolator::on_interpolate_pressed() {
   for (const std::string& refusal : report.refusals)
     QMessageBox::critical(this, tr("Error during interpolation"),
                           QString::fromStdString(refusal));
+  // The new sections are in the lists, and the chosen ones keep their place by name.
+  refreshLists();
   Q_EMIT grid_changed();
 }
 

@@ -4,15 +4,18 @@
 // FrictionEditor: a span of cross sections and three resistance values (main channel, bottom,
 // floodplain); Apply writes them (InputBlock_updated), the dialog stays open for further spans.
 // CrossSectionInterpolator: the range, the longitudinal and transversal spacing, the alignment
-// and the master fix point; Interpolate adds the sections (grid_changed).
+// and the master fix point; Interpolate adds the sections (grid_changed) and refreshes the
+// lists, so that a further run in the same dialog reads the geometry as it is then.
 #pragma once
 
 #include <QDialog>
 
 class QComboBox;
+class QDialogButtonBox;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
+class QVBoxLayout;
 
 namespace KORVparse {
 class IRGeo1DInputRoot;
@@ -61,6 +64,8 @@ public:
   QComboBox* toCombo() const { return toCombo_; }
   QLineEdit* longitudinalSpacingEdit() const { return longitudinalSpacingEdit_; }
   QComboBox* masterCombo() const { return masterCombo_; }
+  QRadioButton* useLocalSpacingRadio() const { return useLocalSpacingRadio_; }
+  QRadioButton* splineAlignmentRadio() const { return splineAlignmentRadio_; }
   QRadioButton* interpolateAngleRadio() const { return interpolateAngleRadio_; }
   QPushButton* interpolateButton() const { return interpolateButton_; }
 
@@ -76,15 +81,24 @@ private Q_SLOTS:
   void checkIfWeAreReady();
 
 private:
+  // The groups Range, Longitudinal Spacing, Transversal Spacing, Interpolation Alignment and
+  // Spline Controls, and Interpolate among the buttons.
+  void buildForm(QVBoxLayout& layout, QDialogButtonBox& buttons);
+  // Fills the section lists and the master fix points from the geometry as it is now; the
+  // chosen sections stay chosen by name.
+  void refreshLists();
+
   KORVparse::IRGeo1DInputRoot& geo_;
   QComboBox* fromCombo_ = nullptr;
   QComboBox* toCombo_ = nullptr;
   QLineEdit* transversalSpacingEdit_ = nullptr;
   QRadioButton* useMaxDistanceRadio_ = nullptr;
+  QRadioButton* useLocalSpacingRadio_ = nullptr;
   QLineEdit* longitudinalSpacingEdit_ = nullptr;
   QComboBox* masterCombo_ = nullptr;
   QPushButton* interpolateButton_ = nullptr;
   QLineEdit* strengthEdit_ = nullptr;
+  QRadioButton* splineAlignmentRadio_ = nullptr;
   QRadioButton* interpolateAngleRadio_ = nullptr;
 };
 

@@ -13,6 +13,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMenu>
@@ -48,17 +49,15 @@ std::string geometry() {
          " node_coords = ((0,5),(2,3),(4,1),(6,0),(10,5))\n}\n";
 }
 
-// Two parallel sections 1 km apart, their lines normal to the chord between them.
-std::string parallelPair() {
-  std::string pair;
-  for (const char* at : {"A", "B"}) {
-    const bool first = at[0] == 'A';
-    pair += std::string("CROSS_SECTION {\n name = ") + at + "\n distance_coord = " +
-            (first ? "0" : "1") + "\n node_coords = ((0,5),(10,0),(20,5))\n" +
-            " left_point_global_coords = (" + (first ? "0" : "1000") + ",10,0)\n" +
-            " orientation_angle = 270\n}\n";
-  }
-  return pair;
+// Parallel sections A, B, ... 1 km apart, their lines normal to the chord between them.
+std::string parallelSections(int count = 2) {
+  std::string sections;
+  for (int i = 0; i < count; ++i)
+    sections += std::string("CROSS_SECTION {\n name = ") + char('A' + i) + "\n distance_coord = " +
+                std::to_string(i) + "\n node_coords = ((0,5),(10,0),(20,5))\n" +
+                " left_point_global_coords = (" + std::to_string(1000 * i) + ",10,0)\n" +
+                " orientation_angle = 270\n}\n";
+  return sections;
 }
 
 std::string raw(const KORVparse::IRGeo1DCrossSection& section, const std::string& tag) {
@@ -274,7 +273,7 @@ TEST_F(GridEditor, TheFrictionDialogWritesASpanOrNamesWhatIsMissing) {
 }
 
 TEST_F(GridEditor, TheInterpolatorAddsSectionsBetweenTheChosenPair) {
-  auto window = editorOn("pair.krg", parallelPair());
+  auto window = editorOn("pair.krg", parallelSections());
   toolAction(*window, "Interpolation (experimental)")->trigger();
   auto* dialog = window->findChild<CrossSectionInterpolator*>();
   ASSERT_NE(dialog, nullptr);
@@ -294,11 +293,40 @@ TEST_F(GridEditor, TheInterpolatorAddsSectionsBetweenTheChosenPair) {
   EXPECT_TRUE(window->isModified());
 }
 
+// The form's groups show their defaults (local spacing, spline alignment). A second run in the
+// same dialog reads the sections as the first left them: B to C makes its own section only.
+TEST_F(GridEditor, TheInterpolatorRunsTwiceInOneDialog) {
+  auto window = editorOn("three.krg", parallelSections(3));
+  toolAction(*window, "Interpolation (experimental)")->trigger();
+  auto* dialog = window->findChild<CrossSectionInterpolator*>();
+  ASSERT_NE(dialog, nullptr);
+  std::vector<std::string> groups;
+  for (const QGroupBox* group : dialog->findChildren<QGroupBox*>())
+    groups.push_back(group->title().toStdString());
+  EXPECT_EQ(groups, (std::vector<std::string>{"Range", "Longitudinal Spacing", "Transversal Spacing",
+                                              "Interpolation Alignment", "Spline Controls"}));
+  EXPECT_TRUE(dialog->useLocalSpacingRadio()->isChecked());
+  EXPECT_TRUE(dialog->splineAlignmentRadio()->isChecked());
+  QTest::keyClicks(dialog->longitudinalSpacingEdit(), "600");
+  for (const auto& [from, to] : {std::pair{"A", "B"}, std::pair{"B", "C"}}) {
+    dialog->fromCombo()->setCurrentText(from);
+    dialog->toCombo()->setCurrentText(to);
+    ASSERT_EQ(dialog->toCombo()->currentText().toStdString(), to);
+    ASSERT_TRUE(dialog->interpolateButton()->isEnabled()) << from;
+    QTest::mouseClick(dialog->interpolateButton(), Qt::LeftButton);
+    EXPECT_EQ(dialog->fromCombo()->currentText().toStdString(), from);  // still chosen, by name
+  }
+  std::vector<std::string> names;
+  for (const auto* section : root->cross_sections) names.push_back(section->cs_name);
+  EXPECT_EQ(names, (std::vector<std::string>{"A", "IP_A_B_0.5", "B", "IP_B_C_0.5", "C"}));
+  EXPECT_EQ(dialog->fromCombo()->count(), 6);  // the prompt and every section
+}
+
 // The second section turned by 15 degrees and lines at the blended angle: the fix-point curves
 // cross, a new section's nodes would run backwards, and its node list is refused. The box names
 // the section; the part-built section is gone and the grid stays valid.
 TEST_F(GridEditor, AValueRefusedDuringInterpolationIsShownInABox) {
-  std::string pair = parallelPair();
+  std::string pair = parallelSections();
   pair.replace(pair.find("(1000,10,0)"), 11, "(1000,-10,0)");
   pair.replace(pair.rfind("orientation_angle = 270"), 23, "orientation_angle = 15");
   for (const char* fixpoint : {"orientation_angle = 270\n", "orientation_angle = 15\n"})
