@@ -1,8 +1,6 @@
 #include "Banner.h"
 
-#include "KORVcore/StaticDefaults.h"
 #include "KORVparse/top/DomainBanner.h"
-#include "KorvException.h"
 
 #include <iostream>
 #include <vector>
@@ -72,8 +70,8 @@ std::string bannerText(bool ascii, bool withNotices) {
                            "coupled in one time loop"})
     banner.centred(line);
   banner.blank(2);
-  banner.spread(std::string("Version ") + korv::versionText, "www.korvella.example");
-  banner.spread(defaults::engineDate, "forum.korvella.example");
+  banner.spread(std::string("Version ") + desktopVersionText, "www.korvella.example");
+  banner.spread(desktopReleaseDate, "forum.korvella.example");
   banner.border(frame.separatorLeft, frame.separatorRight);
   for (const char* line :
        {"(c) The Korvella developers. The list of contributors is found in the",

@@ -8,6 +8,11 @@
 
 namespace Korvella {
 
+// The desktop program's version and release texts: in -version, the banner, the header of the
+// run's log files and the simulation window.
+inline constexpr const char* desktopVersionText = "v2.8.2-94-ge3e99da21";
+inline constexpr const char* desktopReleaseDate = "January-2023";
+
 std::string bannerText(bool asciiFrame, bool withNotices);
 // Writes bannerText to the standard output stream.
 void printBanner(bool asciiFrame, bool withNotices);

@@ -1,9 +1,9 @@
 #include "CommandLine.h"
 
+#include "Banner.h"
+
 #include "KORVcore/MessageReporter.h"
 #include "KORVcore/Settings.h"
-#include "KORVcore/StaticDefaults.h"
-#include "KorvException.h"
 
 #include <cctype>
 #include <iostream>
@@ -103,8 +103,8 @@ int parseCommandLine(int argc, const char* const* argv, Settings& settings,
   }
   if (switches.hasSwitch("-version")) {
     std::cout << std::endl
-              << "KORVELLA version " << korv::versionText << std::endl
-              << "Release dat: " << defaults::engineDate << std::endl
+              << "KORVELLA version " << desktopVersionText << std::endl
+              << "Release dat: " << desktopReleaseDate << std::endl
               << std::endl;
     return 2;
   }

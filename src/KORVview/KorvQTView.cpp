@@ -17,8 +17,6 @@
 #include "KORVparse/top/KorvellaInputRoot.h"
 #include "KORVrun/Domain.h"
 
-#include "KorvException.h"
-
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
@@ -37,7 +35,6 @@
 #include <QVBoxLayout>
 
 #include <filesystem>
-#include <iostream>
 
 namespace Korvella {
 
@@ -114,7 +111,7 @@ void KorvQTView::buildHeader() {
   auto* lettering = new QLabel(this);
   lettering->setPixmap(QPixmap(":/images/korvella-schrift.png"));
   title->addWidget(lettering, 0, Qt::AlignLeft);
-  auto* version = new QLabel(QString("Version ") + korv::versionText, this);
+  auto* version = new QLabel(QString("Version ") + desktopVersionText, this);
   version->setFont(smallFont(*version));
   title->addWidget(version, 1, Qt::AlignLeft | Qt::AlignBottom);
   column->addLayout(title);
@@ -151,6 +148,8 @@ void KorvQTView::buildPanes() {
     pane->setReadOnly(true);
     pane->setFont(font);
   }
+  // Shown only as the tab that the first warning of a run adds.
+  warnings_->hide();
   tabs_->addTab(console_, tr("info"));
   mainLayout_->addWidget(tabs_);
 }
@@ -301,9 +300,9 @@ void KorvQTView::on_menu_file_open_grid1d() {
 void KorvQTView::on_menu_file_quit() { close(); }
 
 void KorvQTView::on_menu_help_about() {
-  std::cout << "\n";
-  printBanner(true, true);
-  std::cout << "\n";
+  // The window mode shows no console: the banner goes to the console pane, between blank lines.
+  const QString banner = QString::fromStdString("\n" + bannerText(true, true));
+  for (const QString& line : banner.split('\n')) on_add_line_to_console(line);
 }
 
 void KorvQTView::on_menu_help_input_structure() { openReferencePage(*this, true); }

@@ -11,7 +11,7 @@
 // warnings, and the first error of the run, which stops it, to an "Error" box. The end of the
 // loop (finished, stopped or failed) joins the thread, destroys the Domain and closes the log
 // files; the window is idle again. Closing the window during a run asks, stops the run and
-// waits for its thread.
+// waits for its thread. Help > About shows the banner in the console pane.
 //
 // One window per process (getInstance); tests may make their own.
 #pragma once

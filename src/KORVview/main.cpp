@@ -11,6 +11,7 @@
 // with the input echoed into the log; its plane regions also write "<region>_restart.cgns". A named command file gives the project: its folder
 // resolves the names of the model's files, its name is the scenario. Errors reach the message
 // reporter, which prints them and ends the program with exit code 1.
+#include "Banner.h"
 #include "CommandLine.h"
 #include "ConsoleModes.h"
 #include "ProjectSettings.h"
@@ -53,7 +54,7 @@ int runProgram(int argc, char** argv) {
 
 int main(int argc, char** argv) {
   // Everything written from here on passes the redirectors (and so the run's log files).
-  KORVtools::getConsoleRedirectors();
+  KORVtools::getConsoleRedirectors().logVersion = Korvella::desktopVersionText;
   korv::registerEngineKinds(Korvella::registeredKinds());
   // An error of the run arrives here as its exception and is shown in the engine's form.
   const auto fail = [](const std::string& text) {

@@ -3,7 +3,6 @@
 #include "DesktopTestSupport.h"
 
 #include "KORVparse/grammar/InputParser.h"
-#include "KorvException.h"
 #include "KORVparse/top/KorvellaInputRoot.h"
 #include "ReporterTestSupport.h"
 
@@ -46,8 +45,7 @@ TEST_F(DesktopProgram, HelpAndVersionPrintTheirTextsOnly) {
             "----------------------------------------------- \n\n");
   const ProcessResult version = desktop({"-version", "-h"});
   EXPECT_EQ(version.exitCode, 0);
-  EXPECT_EQ(version.out, std::string("\nKORVELLA version ") + korv::versionText +
-                             "\nRelease dat: October-2025\n\n");
+  EXPECT_EQ(version.out, "\nKORVELLA version v2.8.2-94-ge3e99da21\nRelease dat: January-2023\n\n");
   EXPECT_FALSE(exists("config/korvella/kr.ini"));  // no project settings
 }
 
@@ -83,6 +81,8 @@ TEST_F(DesktopProgram, ChecksACommandFileAndRecordsTheProject) {
       << checked.out;
   EXPECT_NE(checked.out.find(" PROJECT DIRECTORY:\n\n .\n\n SCENARIO NAME:\n\n model\n"),
             std::string::npos);
+  for (const char* line : {"│  Version v2.8.2-94-ge3e99da21 ", "│  January-2023 "})
+    EXPECT_NE(checked.out.find(line), std::string::npos) << line << "\n" << checked.out;
   EXPECT_EQ(read("config/korvella/kr.ini"), ".\nmodel\n");
   EXPECT_FALSE(exists("doc_KORVELLA.html"));  // check mode only
   EXPECT_FALSE(exists("river_out.dat"));
@@ -122,8 +122,8 @@ TEST_F(DesktopProgram, ConsoleRunMatchesTheMultiDomainProgramAndLogsItsRun) {
   const std::string dashes = "// " + std::string(50, '-') + "\n";
   for (const char* name : {"model.log", "model.err"}) {
     const std::string log = read(name);
-    EXPECT_EQ(log.rfind(dashes + "// KORVELLA log file:\n// Version:  " + korv::versionText +
-                            "\n// krc file: ./model.krc\n// started:  ",
+    EXPECT_EQ(log.rfind(dashes + "// KORVELLA log file:\n// Version:  v2.8.2-94-ge3e99da21"
+                                 "\n// krc file: ./model.krc\n// started:  ",
                         0),
               0u)
         << log;

@@ -224,6 +224,28 @@ TEST_F(SimulationWindow, AModelThatCannotStartShowsTheErrorAndLeavesTheWindowIdl
   EXPECT_TRUE(logsClosed());
 }
 
+// The window names the program's version; Help > About writes the banner into the console pane
+// (the window mode has no console); the warnings pane is nowhere until a warning comes.
+TEST_F(SimulationWindow, AboutShowsTheBannerInTheConsolePane) {
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+  EXPECT_FALSE(window->warnings()->isVisible());
+  bool versionShown = false;
+  for (const QLabel* label : window->findChildren<QLabel*>())
+    versionShown = versionShown || label->text() == "Version v2.8.2-94-ge3e99da21";
+  EXPECT_TRUE(versionShown);
+  QAction* about = nullptr;
+  for (QAction* action : window->findChildren<QAction*>())
+    if (action->text() == "About KORVELLA") about = action;
+  ASSERT_NE(about, nullptr);
+  about->trigger();
+  const std::string shown = console();
+  EXPECT_EQ(shown.rfind("\n+" + std::string(78, '-') + "+\n", 0), 0u) << shown;
+  for (const char* line : {"|  Version v2.8.2-94-ge3e99da21 ", "|  January-2023 ",
+                           "The windows of KORVELLA use the Qt toolkit"})
+    EXPECT_NE(shown.find(line), std::string::npos) << line << "\n" << shown;
+  EXPECT_EQ(shown.substr(shown.size() - 2), "+\n");
+}
+
 // The controller's window has one slider per manipulated variable; End moves the wanted crest
 // to the top of its range, and the controller raises the crest towards it no faster than its
 // change rate; the plot draws the level and its target.

@@ -43,14 +43,14 @@ void StandardRedirector::setCallback(LineCallback callback) {
   callback_ = std::move(callback);
 }
 
-void StandardRedirector::setLogFile(const std::string& stem) {
+void StandardRedirector::setLogFile(const std::string& stem, const std::string& version) {
   std::lock_guard<std::mutex> lock(mutex_);
   closeLogFile();
   if (stem.empty()) return;
   fout_.open(stem + (kind_ == 0 ? ".log" : ".err"), std::ios::out | std::ios::trunc);
   if (!fout_) return;
   fout_ << dashLine << "// KORVELLA log file:\n"
-        << "// Version:  " << korv::versionText << "\n"
+        << "// Version:  " << version << "\n"
         << "// krc file: " << stem << ".krc\n"
         << "// started:  " << startTime() << "\n"
         << dashLine << "/*\n";
@@ -109,14 +109,15 @@ void StandardRedirector::deliverCompleteLines() {
 }
 
 ConsoleRedirectors::ConsoleRedirectors()
-    : output(std::make_unique<StandardRedirector>(0, std::cout)),
+    : logVersion(korv::versionText),
+      output(std::make_unique<StandardRedirector>(0, std::cout)),
       error(std::make_unique<StandardRedirector>(1, std::cerr)) {}
 
 void ConsoleRedirectors::writeInputToLog(const std::string& text) { output->writeInputToLog(text); }
 
 void ConsoleRedirectors::openLogFiles(const std::string& stem) {
-  output->setLogFile(stem);
-  error->setLogFile(stem);
+  output->setLogFile(stem, logVersion);
+  error->setLogFile(stem, logVersion);
 }
 
 void ConsoleRedirectors::setConsoleEcho(bool on) {

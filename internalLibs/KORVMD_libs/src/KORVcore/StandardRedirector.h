@@ -40,9 +40,10 @@ public:
   void setCallback(LineCallback callback);
   // Copies the stream's text from now on into the log file of the command file `stem` (its
   // path without ".krc"): stem + ".log" for the output stream, stem + ".err" for the error
-  // stream, truncated. A log file open before is closed first, with its closing comment. An
-  // empty stem, or a file that cannot be created, logs nothing.
-  void setLogFile(const std::string& stem);
+  // stream, truncated, its header naming the product version. A log file open before is closed
+  // first, with its closing comment. An empty stem, or a file that cannot be created, logs
+  // nothing.
+  void setLogFile(const std::string& stem, const std::string& version);
   // Switches the copy to the console's own buffer on or off.
   void setConsoleEcho(bool on);
   // Closes the log's comment, writes the text and opens a new comment; nothing without a log.
@@ -79,6 +80,10 @@ struct ConsoleRedirectors {
   // The ".log" and ".err" files of the command file `stem`; an empty stem closes both.
   void openLogFiles(const std::string& stem);
   void setConsoleEcho(bool on);
+
+  // The product version in the log files' header: the engine's, unless the host program that
+  // opens them names its own.
+  std::string logVersion;
 
   std::unique_ptr<StandardRedirector> output;
   std::unique_ptr<StandardRedirector> error;

@@ -58,7 +58,7 @@ TEST(StandardRedirector, LogFileReadsAsACommandFile) {
   std::ostringstream console;
   {
     StandardRedirector tee(0, console);
-    tee.setLogFile(stem);
+    tee.setLogFile(stem, korv::versionText);
     console << "-> reading\n";
     tee.writeInputToLog("PROJECT { }");
     console << "-> done\n";
@@ -81,11 +81,11 @@ TEST(StandardRedirector, LogFilesFollowTheStemAndCloseWithTheirTrailer) {
   const std::string stem = korv::testing::testFolder() + "/model";
   std::ostringstream console;
   StandardRedirector tee(1, console);
-  tee.setLogFile(stem);
+  tee.setLogFile(stem, korv::versionText);
   console << "first\n";
-  tee.setLogFile(stem);
+  tee.setLogFile(stem, korv::versionText);
   console << "second\n";
-  tee.setLogFile("");
+  tee.setLogFile("", korv::versionText);
   console << "after\n";
   const std::string text = fileText(stem + ".err");
   EXPECT_EQ(text.find("first"), std::string::npos) << text;
@@ -103,7 +103,7 @@ TEST(StandardRedirector, EchoOffKeepsTheConsoleSilent) {
   {
     StandardRedirector tee(0, console);
     tee.setCallback([&](const std::string& line) { lines.push_back(line); });
-    tee.setLogFile(stem);
+    tee.setLogFile(stem, korv::versionText);
     tee.setConsoleEcho(false);
     tee.setConsoleEcho(false);
     console << "hidden\n";
