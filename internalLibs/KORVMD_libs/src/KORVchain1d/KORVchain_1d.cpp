@@ -2,7 +2,6 @@
 
 #include "KORVcore/KorvTools.h"
 #include "KORVcore/MessageReporter.h"
-#include "KORVcore/Settings.h"
 #include "KORVrun/Domain.h"
 #include "KorvException.h"
 
@@ -104,8 +103,8 @@ bool KORVchain_1d::checkTimeStep() {
   text << " (region '" << getSubDomainName() << "', t = " << getTimeStepControl().getTime() << " s";
   if (limiting != nullptr) text << ", cross section '" << limiting->getCrossSection()->getSectionName() << "'";
   text << ")";
-  const bool goOn = Korvella::getSettings().continueOnError;
-  Korvella::getMessageReporter().report(goOn ? 2 : 1, text.str());
+  // An error also where errors do not end the run: a run that quits here has not finished.
+  Korvella::getMessageReporter().report(1, text.str());
   return false;
 }
 
