@@ -8,6 +8,14 @@ namespace Korvella {
 
 Settings::Settings() : sqrtGravity(std::sqrt(gravity)) {}
 
+void Settings::restoreDefaultConstants() {
+  const Settings defaults;
+  gravity = defaults.gravity;
+  sqrtGravity = defaults.sqrtGravity;
+  viscosity = defaults.viscosity;
+  density = defaults.density;
+}
+
 Settings& getSettings() {
   static Settings settings;
   return settings;

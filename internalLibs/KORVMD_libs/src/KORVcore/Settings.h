@@ -35,6 +35,9 @@ private:
 
 struct Settings {
   Settings();
+  // Gravity, viscosity and density as a new process has them: for a host that makes several
+  // runs in one process (a window), before the next one reads its PHYSICAL_PROPERTIES.
+  void restoreDefaultConstants();
 
   double gravity = 9.81;                   // [m/s2]
   double sqrtGravity;                      // square root of gravity
