@@ -14,6 +14,7 @@
 #include "KORVcore/Settings.h"
 #include "KORVcore/StandardRedirector.h"
 #include "KORVparse/chain/IRGeo1DInputRoot.h"
+#include "KORVparse/grammar/InputParseError.h"
 #include "KORVparse/top/KorvellaInputRoot.h"
 #include "KORVrun/Domain.h"
 
@@ -369,53 +370,64 @@ void KorvQTView::on_button_runSimulation_clicked() {
                               },
                               [this] { Q_EMIT domain_simulation_finished(); }};
   domain_ = std::make_unique<Domain>(parseCommandFileInput, std::move(callbacks));
-  runFailed_ = false;
-  Domain* domain = domain_.get();
-  reporterListener_ =
-      getMessageReporter().addListener([this, domain](int code, const std::string& text) {
-        domain->requestStop();
-        if (!runFailed_.exchange(true))
-          Q_EMIT request_display_message(code, QString::fromStdString(text));
-      });
   if (prepareRun())
     domain_->start();
   else
     endRun();
 }
 
+namespace {
+
+// The text of the exception being handled (called inside a catch block).
+std::string failureText() {
+  try {
+    throw;
+  } catch (const std::exception& failure) {
+    return failure.what();
+  } catch (const KORVparse::InputParseError& error) {
+    return error.message;
+  } catch (const std::string& text) {
+    return text;
+  } catch (const char* text) {
+    return text;
+  } catch (...) {
+    return "An unknown failure ended the run.";
+  }
+}
+
+}  // namespace
+
 bool KorvQTView::prepareRun() {
-  // Thrown texts and exceptions become errors of the run, shown like any other.
-  const auto fail = [](const std::string& text) { getMessageReporter().report(1, text); };
+  // The first error of the set-up ends it here: nothing goes on with what it refused.
+  const MessageReporter::RunScope errorsEndTheRun;
   try {
     readCommandFile(*domain_, commandFile_);
-    if (runFailed_) return false;
     domain_->startSimulation(hidStrategyFactory);
-    return !runFailed_;
-  } catch (const std::string& text) {
-    fail(text);
-  } catch (const char* text) {
-    fail(text);
-  } catch (const KORVparse::InputParseError& error) {
-    fail(error.message);
-  } catch (const std::exception& error) {
-    fail(error.what());
+    return true;
+  } catch (...) {
+    showRunError(failureText());
   }
   return false;
 }
 
 void KorvQTView::endRun() {
-  // A failure that ended the time loop on the Domain's thread is an error of the run.
+  // An error that ended the time loop on the Domain's thread arrives with the join.
   try {
     domain_->join();
-  } catch (const std::exception& failure) {
-    getMessageReporter().report(1, failure.what());
+  } catch (...) {
+    showRunError(failureText());
   }
-  getMessageReporter().removeListener(reporterListener_);
   domain_.reset();
   KORVtools::getConsoleRedirectors().openLogFiles("");
   closeMessageRoutes();
   stopButton_->setEnabled(false);
   refreshRunButton();
+}
+
+void KorvQTView::showRunError(const std::string& text) {
+  // In the engine's form into the warnings, the console and the logs, then in a box.
+  getMessageReporter().showError(text);
+  Q_EMIT request_display_message(0, QString::fromStdString(text));
 }
 
 void KorvQTView::openMessageRoutes() {

@@ -8,17 +8,18 @@
 // the command file and starts (controllers of a type other than PID open their windows,
 // ControlStrategyHID); then its time loop runs on the Domain's thread. What the run writes
 // reaches the window as queued signals: output lines to the console, error-stream lines to the
-// warnings, and the first error of the run, which stops it, to an "Error" box. The end of the
-// loop (finished, stopped or failed) joins the thread, destroys the Domain and closes the log
-// files; the window is idle again. Closing the window during a run asks, stops the run and
-// waits for its thread. Help > About shows the banner in the console pane.
+// warnings. The first error of the set-up or of a step ends the run (MessageReporter::RunScope:
+// nothing goes on with what it refused) and is shown in the panes and an "Error" box; the
+// program stays usable. The end of the loop (finished, stopped or failed) joins the thread,
+// destroys the Domain and closes the log files; the window is idle again. Closing the window
+// during a run asks, stops the run and waits for its thread. Help > About shows the banner in
+// the console pane.
 //
 // One window per process (getInstance); tests may make their own.
 #pragma once
 
 #include <QWidget>
 
-#include <atomic>
 #include <memory>
 #include <string>
 #include <vector>
@@ -101,10 +102,14 @@ private:
   void buildBottomRow();
   void buildMenus();
   void refreshRunButton();
-  // Reads the command file and starts the Domain; false when that reported an error or threw.
+  // Reads the command file and starts the Domain; false (the error shown) when that failed.
   bool prepareRun();
-  // Joins the run's thread, destroys the Domain, closes the log files: idle again.
+  // Joins the run's thread, destroys the Domain, closes the log files: idle again. An error
+  // that ended the time loop is shown.
   void endRun();
+  // The error that ended a run: in the warnings, the console and the log files as the engine
+  // shows errors, and in the "Error" box.
+  void showRunError(const std::string& text);
   void openMessageRoutes();
   void closeMessageRoutes();
   // Appends a line (after an optional rich-text prefix, the line itself as plain text); past
@@ -131,9 +136,6 @@ private:
   InputMainGeo1D* gridFileEditor_ = nullptr;
   std::string commandFile_;
   std::unique_ptr<Domain> domain_;
-  int reporterListener_ = -1;
-  // Set by the first error of a run (on whichever thread reports it).
-  std::atomic<bool> runFailed_{false};
 };
 
 }  // namespace Korvella

@@ -1,15 +1,18 @@
-// Test support of the windows: answering the message boxes and dialogs a slot opens, and
-// judging a screenshot by the colours at a place.
+// Test support of the windows: answering the message boxes and dialogs a slot opens, judging a
+// screenshot by the colours at a place, and keeping a picture of the screen for a look.
 #pragma once
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QColor>
 #include <QDialog>
+#include <QDir>
+#include <QGuiApplication>
 #include <QImage>
 #include <QMessageBox>
 #include <QPointer>
 #include <QRect>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 
@@ -88,6 +91,15 @@ inline bool holdsColour(const QImage& image, const QRect& area, const QColor& co
     for (int x = inside.left(); x <= inside.right(); ++x)
       if (image.pixelColor(x, y).rgb() == colour.rgb()) return true;
   return false;
+}
+
+// Saves what the screen shows as KORV_TEST_TMP/screenshots/<name>.png, which outlives the test
+// (the test folders go when a test passes); whether it was written.
+inline bool saveScreenshot(const std::string& name) {
+  const QString folder = QString(KORV_TEST_TMP) + "/screenshots";
+  QDir().mkpath(folder);
+  return QGuiApplication::primaryScreen()->grabWindow(0).save(
+      folder + "/" + QString::fromStdString(name) + ".png");
 }
 
 }  // namespace Korvella::test

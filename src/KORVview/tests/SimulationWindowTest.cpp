@@ -224,6 +224,62 @@ TEST_F(SimulationWindow, AModelThatCannotStartShowsTheErrorAndLeavesTheWindowIdl
   EXPECT_TRUE(logsClosed());
 }
 
+// Three faulty models run one after the other in one window: an input with errors, a set-up
+// that fails (a section of the chain missing from the geometry) and a step that fails (a time
+// step below its limit, from a gravity that the next run must not keep). Each ends
+// its run with the "Error" box naming the fault (a screenshot each, in testtmp/screenshots), its
+// error in the warnings and the ".err" log; the window stays usable and runs the sound model
+// after them.
+TEST_F(SimulationWindow, FaultyModelsEndTheirRunWithTheErrorBoxAndTheWindowStaysUsable) {
+  const struct {
+    const char* name;
+    std::string model;
+    int sections;  // in the geometry
+    const char* error;
+  } cases[] = {
+      {"input_error", riverModelWith("", "", "total_run_time = 600", "total_run_time 600"), 10,
+       "has errors."},
+      {"setup_error", test::riverModel, 9, "Cross section 'CS10' could not be found!"},
+      {"step_error",
+       riverModelWith("DOMAIN {\n", "   PHYSICAL_PROPERTIES {\n      gravity = 1e30\n   }\n"),
+       10, "is smaller than the minimum limit 1e-12"},
+  };
+  window->resize(680, 680);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    useModel(c.model);
+    write("river.krg", test::riverGeometry(c.sections));
+    bool pictured = false;
+    auto box = test::whenModal<QMessageBox>([&](QMessageBox& shown) {
+      QTest::qWait(300);  // painted, under the box the window as the error left it
+      pictured = test::saveScreenshot(std::string("simulation_window_") + c.name);
+      shown.button(QMessageBox::Ok)->click();
+    });
+    QTest::mouseClick(window->runButton(), Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(box->seen && !window->isRunning(), 60000);
+    ASSERT_TRUE(box->seen && !window->isRunning());  // QTRY only leaves the test on a timeout
+    EXPECT_TRUE(pictured);
+    EXPECT_EQ(box->title.toStdString(), "Error");
+    EXPECT_NE(test::unwrapped(box->text.toStdString()).find(c.error), std::string::npos)
+        << box->text.toStdString();
+    const std::string warnings = test::unwrapped(window->warnings()->toPlainText().toStdString());
+    EXPECT_NE(warnings.find("ERROR -> "), std::string::npos) << warnings;
+    EXPECT_NE(warnings.find(c.error), std::string::npos) << warnings;
+    EXPECT_NE(console().find("Simulation stopped due to error(s)."), std::string::npos);
+    EXPECT_NE(test::unwrapped(read("model.err")).find(c.error), std::string::npos);
+    EXPECT_TRUE(logsClosed());
+    EXPECT_TRUE(window->runButton()->isEnabled());
+    EXPECT_FALSE(window->stopButton()->isEnabled());
+  }
+  useModel(test::riverModel);  // and its gravity is 9.81 m/s2 again
+  runToTheEnd();
+  ASSERT_FALSE(window->isRunning());
+  EXPECT_NE(console().find("-> Domain: Finished simulation."), std::string::npos) << console();
+  EXPECT_EQ(lastResultTime(), 600.0);
+  EXPECT_EQ(window->tabs()->count(), 2);  // the geometry's warnings, no error
+  EXPECT_EQ(window->warnings()->toPlainText().toStdString().find("ERROR"), std::string::npos);
+}
+
 // The window names the program's version; Help > About writes the banner into the console pane
 // (the window mode has no console); the warnings pane is nowhere until a warning comes.
 TEST_F(SimulationWindow, AboutShowsTheBannerInTheConsolePane) {

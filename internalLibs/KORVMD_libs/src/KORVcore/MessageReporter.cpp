@@ -5,6 +5,7 @@
 #include <omp.h>
 
 #include <algorithm>
+#include <atomic>
 #include <iostream>
 
 namespace Korvella {
@@ -14,6 +15,16 @@ namespace {
 constexpr std::size_t firstLineLimit = 72;
 constexpr std::size_t laterLineLimit = 75;
 const char* const continuationIndent = "   ";
+
+// The run scopes of this thread, and of all threads.
+thread_local int scopesOfThisThread = 0;
+std::atomic<int> scopesOfAllThreads{0};
+
+// Whether an error reported here ends the run it belongs to (see RunScope); the threads of a
+// parallel region work for the thread that opened it.
+bool inRunScope() {
+  return scopesOfThisThread > 0 || (omp_in_parallel() && scopesOfAllThreads.load() > 0);
+}
 
 // "[T<n>]: " on a non-master thread of a parallel region of more than one thread.
 std::string threadPrefix() {
@@ -57,7 +68,7 @@ std::string MessageReporter::wrapText(const std::string& text) {
 void MessageReporter::report(int level, const std::string& text) {
   const Settings& settings = getSettings();
   if (level == 1) {
-    if (!settings.continueOnError) korv::fail(text);
+    if (!settings.continueOnError || inRunScope()) korv::fail(text);
     showError(text);
     notifyListeners(omp_in_parallel() ? -1 : 0, text);
     return;
@@ -78,6 +89,16 @@ void MessageReporter::showError(const std::string& text, bool closingLine) {
     std::cerr << "\nERROR -> " << wrapText(text) << std::endl;
     if (closingLine && !errorClosingLine_.empty()) std::cout << errorClosingLine_ << std::endl;
   }
+}
+
+MessageReporter::RunScope::RunScope() {
+  ++scopesOfThisThread;
+  ++scopesOfAllThreads;
+}
+
+MessageReporter::RunScope::~RunScope() {
+  --scopesOfThisThread;
+  --scopesOfAllThreads;
 }
 
 void MessageReporter::notifyListeners(int code, const std::string& text) const {

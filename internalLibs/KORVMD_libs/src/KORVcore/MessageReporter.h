@@ -7,7 +7,8 @@
 // of a run as EngineError, shown in the engine's form). When the settings' continueOnError is on
 // (a host that collects every error, such as the converter or a window), an error instead prints
 // "\nERROR -> " and the text on the error stream and "Simulation stopped due to error(s)." (or
-// the program's own closing line) on the output stream, tells the listeners and returns.
+// the program's own closing line) on the output stream, tells the listeners and returns; within
+// the work of a run (RunScope) it still raises, so that no code goes on with what it refused.
 // Other levels print when the settings' verbosity reaches them: warnings ("\nWARNING -> ") on
 // the error stream, information and detail ("-> ") on the output stream, prefixed "[T<n>]: " on
 // a non-master thread of a parallel region. Every printed text is wrapped by wrapText; console
@@ -53,6 +54,19 @@ public:
   // line) or 75 (later lines) bytes after the line's start; continuation lines start with three
   // blanks. A word longer than the limit is never split.
   static std::string wrapText(const std::string& text);
+
+  // Marks the work of a run on the calling thread (a window's set-up of its run, the time loop
+  // on the Domain's thread): while a mark lives, an error reported on that thread, or inside a
+  // parallel region while any mark lives, raises its KorvException as without continueOnError,
+  // for the host to show once the run is over. Errors of the host's own work on other threads
+  // still return.
+  class RunScope {
+  public:
+    RunScope();
+    ~RunScope();
+    RunScope(const RunScope&) = delete;
+    RunScope& operator=(const RunScope&) = delete;
+  };
 
   void notifyListeners(int code, const std::string& text) const;
   // The handle of the new listener, for removeListener.

@@ -28,8 +28,10 @@ Domain::~Domain() {
   externalCouplings_.clear();
 }
 
-// A failure ends the progress display and reaches the host through join.
+// A failure ends the progress display and reaches the host through join. The host learns of an
+// error only there, so the first one ends the loop whatever the settings say.
 void Domain::run() {
+  const MessageReporter::RunScope errorsEndTheRun;
   KORVtools::setupOpenMP(threadCount());
   try {
     runTimeLoop();

@@ -58,7 +58,8 @@ public:
   ~Domain() override;
 
   // The thread body for a host that runs the loop in the background; the host's join raises
-  // the exception that ended the run.
+  // the exception that ended the run, its first error even where the settings continue after
+  // errors.
   void run() override;
 
   // Reads the input through the callback; an input that does not validate is an error naming

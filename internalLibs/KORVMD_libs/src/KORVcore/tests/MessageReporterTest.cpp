@@ -10,6 +10,7 @@
 #include <omp.h>
 
 #include <regex>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -103,6 +104,41 @@ TEST_F(Reporter, AnErrorTravelsAsTheFramesException) {
     failure.rethrow();
   });
   EXPECT_EQ(report, " -> raised in a parallel region\n");
+}
+
+// Within the work of a run an error raises also where errors are shown and the run goes on: on
+// the thread of the scope, and in a parallel region while a scope lives; on another thread
+// outside regions (the window's own work) it is shown and returns.
+TEST_F(Reporter, AnErrorWithinARunScopeRaisesAlsoWhereErrorsContinue) {
+  getSettings().continueOnError = true;
+  const auto raised = [](const char* text) {
+    return korv::testing::failureReport([text] { getMessageReporter().report(1, text); });
+  };
+  {
+    const MessageReporter::RunScope scope;
+    EXPECT_EQ(raised("on the thread"), " -> on the thread\n");
+    std::string elsewhere;
+    std::thread other([&] {
+      elsewhere = korv::testing::failureReport([] {
+        Korvella::RegionFailure failure;
+        omp_set_dynamic(0);
+#pragma omp parallel for num_threads(4) schedule(static)
+        for (int i = 0; i < 4; ++i)
+          failure.guard([i] {
+            if (i == 3) getMessageReporter().report(1, "in a region of another thread");
+          });
+        failure.rethrow();
+      });
+    });
+    other.join();
+    EXPECT_EQ(elsewhere, " -> in a region of another thread\n");
+    Korvella::test::Console shown;
+    std::thread host([&] { shown = consoleOf([] { getMessageReporter().report(1, "the host's"); }); });
+    host.join();
+    EXPECT_EQ(shown.err, "\nERROR -> the host's\n");
+  }
+  EXPECT_EQ(consoleOf([] { getMessageReporter().report(1, "after the scope"); }).err,
+            "\nERROR -> after the scope\n");
 }
 
 TEST_F(Reporter, ErrorStopLineGoesToTheOutputStream) {
