@@ -269,7 +269,7 @@ TEST_F(GridEditor, TheFrictionDialogWritesASpanOrNamesWhatIsMissing) {
   EXPECT_TRUE(window->isModified());
   QPointer<FrictionEditor> alive(dialog);
   dialog->on_rejected();
-  QTRY_VERIFY(alive.isNull());
+  EXPECT_TRUE(QTest::qWaitFor([&] { return alive.isNull(); }, 5000));
 }
 
 TEST_F(GridEditor, TheInterpolatorAddsSectionsBetweenTheChosenPair) {

@@ -108,10 +108,12 @@ protected:
     window->setCommandFile(folder + "/model");
   }
 
+  // Waits go through QTest::qWaitFor under an assertion: Qt's QTRY macros only return from
+  // the test on a timeout, which GoogleTest counts as a pass.
   void runToTheEnd(int seconds = 120) {
     ASSERT_TRUE(window->runButton()->isEnabled());
     QTest::mouseClick(window->runButton(), Qt::LeftButton);
-    QTRY_VERIFY_WITH_TIMEOUT(!window->isRunning(), seconds * 1000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !window->isRunning(); }, seconds * 1000));
   }
 
   // Clicks Stop and answers its question.
@@ -176,11 +178,11 @@ TEST_F(SimulationWindow, StopEndsALongRunCleanly) {
   QTest::mouseClick(window->runButton(), Qt::LeftButton);
   ASSERT_TRUE(window->isRunning());
   EXPECT_FALSE(window->runButton()->isEnabled());
-  QTRY_VERIFY_WITH_TIMEOUT(window->progressBar()->value() >= 0 &&
-                               !window->timeLabel()->text().isEmpty(),
-                           30000);
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] { return window->progressBar()->value() >= 0 && !window->timeLabel()->text().isEmpty(); },
+      30000));
   stop();
-  QTRY_VERIFY_WITH_TIMEOUT(!window->isRunning(), 30000);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !window->isRunning(); }, 30000));
   EXPECT_NE(console().find("Simulation will now be terminated on your request"), std::string::npos);
   EXPECT_NE(console().find("-> Domain: Finished simulation."), std::string::npos);
   EXPECT_GE(lastResultTime(), 0.0);
@@ -213,7 +215,7 @@ TEST_F(SimulationWindow, AModelThatCannotStartShowsTheErrorAndLeavesTheWindowIdl
   std::filesystem::remove(folder + "/river.krg");
   auto error = test::answer(QMessageBox::Ok);
   QTest::mouseClick(window->runButton(), Qt::LeftButton);
-  QTRY_VERIFY_WITH_TIMEOUT(error->seen, 10000);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return error->seen; }, 10000));
   EXPECT_EQ(error->title.toStdString(), "Error");
   EXPECT_NE(error->text.toStdString().find("river.krg"), std::string::npos)
       << error->text.toStdString();
@@ -256,8 +258,7 @@ TEST_F(SimulationWindow, FaultyModelsEndTheirRunWithTheErrorBoxAndTheWindowStays
       shown.button(QMessageBox::Ok)->click();
     });
     QTest::mouseClick(window->runButton(), Qt::LeftButton);
-    QTRY_VERIFY_WITH_TIMEOUT(box->seen && !window->isRunning(), 60000);
-    ASSERT_TRUE(box->seen && !window->isRunning());  // QTRY only leaves the test on a timeout
+    ASSERT_TRUE(QTest::qWaitFor([&] { return box->seen && !window->isRunning(); }, 60000));
     EXPECT_TRUE(pictured);
     EXPECT_EQ(box->title.toStdString(), "Error");
     EXPECT_NE(test::unwrapped(box->text.toStdString()).find(c.error), std::string::npos)
@@ -324,7 +325,7 @@ TEST_F(SimulationWindow, AnInteractiveControllerMovesTheWeirCrest) {
   QTest::keyClick(slider, Qt::Key_End);
   EXPECT_DOUBLE_EQ(view->manipulatedViews()[0]->getTargetValue(), 400.0);
   EXPECT_EQ(view->manipulatedViews()[0]->targetEdit()->text().toStdString(), "400.00");
-  QTRY_VERIFY_WITH_TIMEOUT(!window->isRunning(), 60000);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !window->isRunning(); }, 60000));
 
   // The controller's rows: time, deviation, crest.
   std::istringstream rows(read("controller_c.txt"));
@@ -345,8 +346,9 @@ TEST_F(SimulationWindow, AnInteractiveControllerMovesTheWeirCrest) {
         << crest[k].first;
   }
   EXPECT_EQ(crest.back().second, 400.0);
-  QTRY_COMPARE(view->manipulatedViews()[0]->valueLabel()->text().toStdString(),
-               std::string("Value: 400.00"));
+  EXPECT_TRUE(QTest::qWaitFor(
+      [&] { return view->manipulatedViews()[0]->valueLabel()->text() == "Value: 400.00"; }, 5000))
+      << view->manipulatedViews()[0]->valueLabel()->text().toStdString();
 
   // The coefficients of an interactive controller are ignored, with a warning.
   EXPECT_NE(test::unwrapped(window->warnings()->toPlainText().toStdString())
