@@ -15,6 +15,7 @@
 // each with the same results on 1 and 15 threads.
 #include "PlaneProgramSupport.h"
 #include "PlaneTestSupport.h"
+#include "ReporterTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -98,12 +99,6 @@ std::vector<std::vector<double>> balanceRows(const ProgramRun& run) {
   return rows;
 }
 
-// The reporter's text without its line breaks (each after a blank, before three).
-std::string unwrapped(std::string text) {
-  for (std::size_t at = text.find("\n   "); at != std::string::npos; at = text.find("\n   ", at)) text.erase(at, 4);
-  return text;
-}
-
 double largestDeviation(const std::vector<double>& h) {
   const double mean = std::accumulate(h.begin(), h.end(), 0.0) / static_cast<double>(h.size());
   double largest = 0.0;
@@ -170,7 +165,7 @@ TEST(PlaneTimeStepProgram, AboveItsStableCourantNumberEachCellTakesItsStableStep
       for (std::size_t k = 1; k < steps.size(); ++k) EXPECT_NEAR(steps[k], expected, 5e-9 * expected) << "CFL " << cfl;
       std::ostringstream warning;
       warning << "is above the stable Courant number " << 1.8 * shape.longest / shape.perimeter << " of its mesh";
-      EXPECT_EQ(unwrapped(result.err).find(warning.str()) != std::string::npos, cfl > shape.stable) << result.err;
+      EXPECT_EQ(Korvella::test::unwrapped(result.err).find(warning.str()) != std::string::npos, cfl > shape.stable) << result.err;
     }
     // The bump at CFL 2.0 on 1 and 15 threads.
     std::vector<double> ends[2];
