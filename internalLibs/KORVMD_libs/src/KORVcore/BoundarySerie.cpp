@@ -258,6 +258,51 @@ double BoundarySerieIntegration::getValue(double t, double dt) {
   return value;
 }
 
+BoundarySerieVolumes::BoundarySerieVolumes() : BoundarySerie(true) {}
+
+void BoundarySerieVolumes::addDoublePair(std::vector<double> row, bool check) {
+  const double x = row[0], y = row[1];
+  const bool later = !started_ || x > lastTime_;
+  if (!later && !check) return;  // dropped, as by the parent
+  BoundarySerie::addDoublePair(std::move(row), check);
+  if (!later) return;
+  if (!started_) {
+    started_ = true;
+    passedUntil_ = takenUntil_ = x;
+  } else {
+    waiting_.push_back({x, y});
+  }
+  lastTime_ = x;
+}
+
+double BoundarySerieVolumes::volumeUntil(double x) const {
+  double volume = 0.0, from = passedUntil_;
+  for (const Stretch& stretch : waiting_) {
+    if (from >= x) break;
+    const double to = std::min(stretch.end, x);
+    volume += stretch.rate * (to - from);
+    from = stretch.end;
+  }
+  return volume;
+}
+
+double BoundarySerieVolumes::takeUntil(double x) {
+  const double volume = volumeUntil(x);
+  while (!waiting_.empty() && waiting_.front().end <= x) waiting_.pop_front();
+  passedUntil_ = std::max(passedUntil_, x);
+  return volume;
+}
+
+double BoundarySerieVolumes::getValue(double t, double dt) {
+  if (passing_ && t > stepFrom_) overpassed_ += rate_ * (t - stepFrom_) - takeUntil(takenUntil_);
+  if (!passing_ || t > stepFrom_) stepFrom_ = t;
+  passing_ = true;
+  takenUntil_ = started_ ? std::min(passedUntil_ + dt, lastTime_) : passedUntil_;
+  rate_ = dt > 0.0 ? std::max(0.0, volumeUntil(takenUntil_) - overpassed_) / dt : 0.0;
+  newValue_ = {t, rate_};
+  return rate_;
+}
+
 BoundarySerie* SeriesList::add(std::unique_ptr<BoundarySerie> serie) {
   owned_.push_back(std::move(serie));
   return borrow(owned_.back().get());

@@ -13,6 +13,7 @@
 // through valueAt, which writes nothing.
 #pragma once
 
+#include <deque>
 #include <memory>
 
 #include "KORVcore/StandardSerie.h"
@@ -103,6 +104,44 @@ public:
   double getValue(double t, double dt) override;
   // Appends to pairs the rows inside (from, to) and the value at `to`; false when the rows end.
   bool collectPairs(SerieTable& pairs, double from, double to);
+};
+
+// A discharge received from a partner that steps alongside (a two-way coupling into a plane),
+// which hands over each of its steps once it is done: the row (x, y) says that the partner
+// passed on y over its time from the row before to x (the first row only marks the start).
+// getValue (t, dt) passes the partner's discharges on in the order they came, a step late: the
+// step takes what the partner passed on from where the last one ended, over dt of the
+// partner's time as far as its rows reach (less where they end short: the step waits for the
+// rest). So every volume is passed on in full and at its own rate, without a burst when the
+// steps change length; a step taken again at the same t gets the same rate. What it still holds
+// at the end of a run is the partner's last step or two.
+class BoundarySerieVolumes : public BoundarySerie {
+public:
+  BoundarySerieVolumes();
+  ~BoundarySerieVolumes() override = default;
+
+  double getValue(double t, double dt) override;
+  void addDoublePair(std::vector<double> row, bool check) override;
+
+private:
+  struct Stretch {
+    double end;  // the partner's time at which it ends
+    double rate;
+  };
+  // The volume the waiting stretches hold from passedUntil_ to x (without taking it).
+  double volumeUntil(double x) const;
+  // Takes that volume from them; passedUntil_ becomes x.
+  double takeUntil(double x);
+
+  bool started_ = false;     // whether the first row has come
+  double passedUntil_ = 0.0;  // the partner's time up to which its discharge is passed on
+  double lastTime_ = 0.0;     // of the last row
+  std::deque<Stretch> waiting_;
+  bool passing_ = false;     // whether a getValue set the step below
+  double stepFrom_ = 0.0;    // the time of that getValue, from which rate_ applies
+  double takenUntil_ = 0.0;  // the partner's time up to which that step passes on
+  double rate_ = 0.0;
+  double overpassed_ = 0.0;  // what the steps passed on beyond the stretches they took [m3]
 };
 
 // The time series a sub-domain's boundaries, structures and sources read, in the order they

@@ -21,10 +21,23 @@ void OfferedDischarge::record(const SubDomain& own, double discharge, std::size_
   if (serie_->getSize() == 0)
     serie_->addValues(startsAtZero_ ? 0.0 : own.getInitialTime(), discharge);
   if (own.getEndTime() <= serie_->getMaxTime()) return;
+  const double time = own.getCurrentRunTime();
+  const double span = time - serie_->getMaxTime();
   double offered = discharge;
-  if (twoWay_ && serie_->getSize() > averageFrom)
-    offered = serie_->getMeanOfLast(discharge, averageSteps_);
-  serie_->addValues(own.getCurrentRunTime(), std::max(offered, 0.0));
+  if (twoWay_ && serie_->getSize() > averageFrom) {
+    if (!carriesAll_) {
+      offered = serie_->getMeanOfLast(discharge, averageSteps_);
+    } else if (span > 0.0) {
+      // The mean of what is due (this step's discharge and what earlier offers fell short of,
+      // spread over no less than the step before: a short step makes no burst) and the last
+      // offers.
+      const double due = discharge + owed_ / std::max(span, lastSpan_);
+      offered = std::max(serie_->getMeanOfLast(due, averageSteps_), 0.0);
+      owed_ += (discharge - offered) * span;
+    }
+  }
+  serie_->addValues(time, std::max(offered, 0.0));
+  lastSpan_ = span;
 }
 
 double OfferedDischarge::valueAt(double time) {

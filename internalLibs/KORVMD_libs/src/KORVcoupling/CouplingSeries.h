@@ -28,9 +28,11 @@ class OfferedDischarge {
 public:
   // kind names the boundary in the message of a read before configuration; the first row lies
   // at time 0 (startsAtZero) or at the sub-domain's initial time. Some kinds average their
-  // offer also in a one-way coupling (averagesAlways).
-  OfferedDischarge(std::string kind, bool startsAtZero, bool averagesAlways = false)
-      : kind_(std::move(kind)), startsAtZero_(startsAtZero), twoWay_(averagesAlways) {}
+  // offer also in a one-way coupling (averagesAlways); some owe what an averaged offer falls
+  // short of (or exceeds) to the next ones, so that over time the offers carry the whole
+  // outflow (carriesAll).
+  OfferedDischarge(std::string kind, bool startsAtZero, bool averagesAlways = false, bool carriesAll = false)
+      : kind_(std::move(kind)), startsAtZero_(startsAtZero), twoWay_(averagesAlways), carriesAll_(carriesAll) {}
   // The series of offered discharges, rolling unless all rows are printed at the end.
   void configure(bool twoWay, bool printSeries, int averageSteps);
   // After a step of the own sub-domain (nothing before configuration): the discharge at its
@@ -49,7 +51,10 @@ private:
   std::unique_ptr<BoundarySerie> serie_;
   bool startsAtZero_;
   bool twoWay_;
+  bool carriesAll_;
   unsigned averageSteps_ = 1;
+  double owed_ = 0.0;  // with carriesAll: the outflow the averaged offers have not carried yet
+  double lastSpan_ = 0.0;  // of the last row
 };
 
 std::unique_ptr<BoundarySerie> makeReceivedLevelSerie();

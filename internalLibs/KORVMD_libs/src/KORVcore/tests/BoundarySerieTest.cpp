@@ -14,6 +14,7 @@ namespace {
 
 using Korvella::BoundarySerie;
 using Korvella::BoundarySerieIntegration;
+using Korvella::BoundarySerieVolumes;
 using Korvella::getSettings;
 using Korvella::MessageReporter;
 using Korvella::SerieTable;
@@ -170,6 +171,29 @@ TEST_F(BoundarySeries, StepMeanWeighsEachValueWithTheTimeBeforeIt) {
   const auto console = consoleOf([&] { serie.getValue(20, 10); });
   EXPECT_EQ(console.err, errorText("There was no next data pair found\nin the boundary serie.\nThe "
                                    "program cannot continue."));
+}
+
+// The partner's steps of 0.5 s at 2 m3/s twice, then 0.25 s at 4 m3/s, passed on in order over
+// the receiver's steps, a step late: a step takes the partner's discharge over as much of the
+// partner's time as its own length (a short step the rate, not a burst; a step across two of the
+// partner's steps their mean), no more than has come (the step waits); a step taken again at
+// the same time alike; a row at a time already held is dropped.
+TEST_F(BoundarySeries, VolumesOfThePartnersStepsArePassedOnInFull) {
+  BoundarySerieVolumes serie;
+  EXPECT_EQ(serie.getValue(0.0, 0.5), 0.0) << "nothing has come";
+  serie.addValuesNoCheck(0.0, 0.0);  // the partner's start
+  serie.addValuesNoCheck(0.5, 2.0);
+  serie.addValuesNoCheck(0.5, 7.0);  // dropped
+  EXPECT_DOUBLE_EQ(serie.getValue(0.5, 0.5), 2.0);
+  EXPECT_DOUBLE_EQ(serie.getValue(0.5, 0.5), 2.0) << "the step taken again";
+  serie.addValuesNoCheck(1.0, 2.0);
+  EXPECT_DOUBLE_EQ(serie.getValue(1.0, 0.25), 2.0) << "a short step: the rate, not a burst";
+  serie.addValuesNoCheck(1.25, 4.0);
+  // The partner's 0.75 s to 1.25 s: 0.25 s at 2 m3/s and 0.25 s at 4.
+  EXPECT_DOUBLE_EQ(serie.getValue(1.25, 0.5), 3.0);
+  EXPECT_DOUBLE_EQ(serie.getNewValue(), 3.0);
+  // Nothing more has come: the 3 m3 are passed on, the step waits.
+  EXPECT_DOUBLE_EQ(serie.getValue(1.75, 0.5), 0.0);
 }
 
 TEST_F(BoundarySeries, FaultySeriesAreReported) {

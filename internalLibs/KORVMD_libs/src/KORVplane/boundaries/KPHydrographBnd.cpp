@@ -200,8 +200,16 @@ HydrographBndCoupling::HydrographBndCoupling(double hMin, RiemSolver* riemannSol
       series_(series) {}
 
 void HydrographBndCoupling::configureCoupling(bool twoWay, bool printSeries, int, Korvella::SubDomain*) {
-  Korvella::BoundarySerie* received = Korvella::receivedDischargeSerie(series_, twoWay, printSeries);
-  received->addValuesNoCheck(-1.0, Korvella::noReceivedLevel);  // no inflow before the partner's first value
+  // Two-way the partner's steps come as it completes them: their volumes are passed on a step
+  // late, in full. One-way no inflow comes before the partner's first value.
+  Korvella::BoundarySerie* received = nullptr;
+  if (twoWay) {
+    received = series_.add(std::make_unique<Korvella::BoundarySerieVolumes>());
+    received->setRolling(!printSeries);
+  } else {
+    received = Korvella::receivedDischargeSerie(series_, false, printSeries);
+    received->addValuesNoCheck(-1.0, Korvella::noReceivedLevel);
+  }
   setSerie(received);
   for (std::size_t i = 0; i < 3; ++i) {
     if (offered_[i]) continue;

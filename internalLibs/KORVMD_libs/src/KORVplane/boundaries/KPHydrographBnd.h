@@ -14,8 +14,10 @@
 // steps (slope - (initial mean bed - mean bed) / dynamic_slope_xref) and is shared with the h-Q
 // outflow of the sub-domain (SharedSlope). Without a movable bed the slope stays.
 //
-// HydrographBndCoupling ("coupling_hydrograph"): the discharge comes from a partner; it offers
-// the length-weighted mean level and velocities of the cells along its inflowing edges.
+// HydrographBndCoupling ("coupling_hydrograph"): the discharge comes from a partner (one-way the
+// mean over each step of what it sent; two-way the volumes of its steps, a step late and in
+// full: BoundarySerieVolumes); it offers the length-weighted mean level and velocities of the
+// cells along its inflowing edges.
 #pragma once
 
 #include "KORVcoupling/CouplingInterface.h"
@@ -95,8 +97,9 @@ public:
   void updateInterface(Korvella::SubDomain* own) override;
   int getNumSerieValues() const override;
   void printCouplingSerie(const std::string& partnerName) override;
-  // The received discharges (interpolated in two-way couplings, the mean over each step in
-  // one-way ones) become the boundary's series; the offered series start empty of values.
+  // The received discharges (the volumes of the partner's steps in two-way couplings, the mean
+  // over each step in one-way ones) become the boundary's series; the offered series start
+  // empty of values.
   void configureCoupling(bool twoWay, bool printSeries, int averageSteps, Korvella::SubDomain* own) override;
   double getCouplingValue1(double time) override { return offeredValue(0, time); }
   double getCouplingValue2(double time) override { return offeredValue(1, time); }

@@ -1,7 +1,7 @@
 // OutflowCoupling: what the coupled outflow boundaries of the plane (h-Q, gate, weir, zero
 // gradient) share as coupling interfaces. They offer the discharge of their last step (value
 // 1; one row per completed step, never negative, averaged over the coupling's average_steps
-// where the kind averages) and, in a two-way coupling, receive the partner's water level
+// where the kind averages, the averaged offers carrying the whole outflow over time) and, in a two-way coupling, receive the partner's water level
 // (value 1), which their adjustEdgeFlux reads. The received level starts at (-1, -1e32), far
 // below any bed, so a step before the partner's first value neither fails nor throttles. A
 // level handed again at a time it holds is dropped: a region in more than one two-way coupling
@@ -30,7 +30,7 @@ public:
   template <class... Args>
   OutflowCoupling(OutflowCouplingKind kind, Korvella::SeriesList& series, Args&&... args)
       : Bnd(std::forward<Args>(args)...), series_(series),
-        offered_(kind.name, kind.startsAtZero, kind.averagesAlways) {}
+        offered_(kind.name, kind.startsAtZero, kind.averagesAlways, true) {}
 
   void updateInterface(Korvella::SubDomain* own) override { offered_.record(*own, Bnd::discharge_); }
   int getNumSerieValues() const override { return offered_.size(); }

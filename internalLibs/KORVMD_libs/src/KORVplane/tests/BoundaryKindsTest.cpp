@@ -318,7 +318,7 @@ TEST(PlaneCoupledBoundaries, OfferedDischargesAndTheHydrographsOfferedLevels) {
   EXPECT_GT(free.getCouplingValue1(1.0), 0.0);
 
   // The hydrograph offers 1e-32 before configuration, -1e32 while no edge takes inflow, and
-  // takes its discharge from the partner.
+  // takes the partner's volumes a step late.
   Channel west;
   west.grid->addEdgeString("west", std::make_unique<KorvPlane::EdgeString>("west", *west.grid, std::vector<int>{1, 5, 9}, ""));
   auto b = block("coupling_hydrograph");
@@ -335,8 +335,9 @@ TEST(PlaneCoupledBoundaries, OfferedDischargesAndTheHydrographsOfferedLevels) {
   inflow.prepareStep();  // before the partner's first value: no inflow, no failure
   inflow.updateInterface(&own);
   EXPECT_EQ(inflow.getCouplingValue1(1.0), -1e32);
-  inflow.setCouplingValue1(0.0, 1.5);
-  series.evaluate(0.5, 1.0);
+  inflow.setCouplingValue1(0.0, 0.0);  // the partner's start
+  inflow.setCouplingValue1(1.0, 1.5);  // its step to 1 s: 1.5 m3, passed on in the next step
+  series.evaluate(1.0, 1.0);
   inflow.prepareStep();
   double inflowSum = 0.0;
   for (Edge* edge : *west.grid->getEdgeString("west")) {

@@ -10,6 +10,8 @@
 //   - rain on a closed basin adds Q t within 1e-6 relative, the same with 1 and 15 threads;
 //   - two regions of one run are two links of one results file, which KRv4_KORVMD_results turns
 //     into one XDMF document;
+//   - the water an upper plane lets out enters the lower one, coupled one way or two ways,
+//     within 1e-6 once the flow between them has ended, the same with 1 and 15 threads;
 //   - a damaged mesh stops the run with exit 1 naming the mesh file and line or its "_Grid.err"
 //     file, and leaves no results file.
 #include "PlaneProgramSupport.h"
@@ -256,6 +258,65 @@ TEST(PlaneRunProgram, ADamagedMeshStopsTheRunNamingItsFileAndLeavesNoResultsFile
     EXPECT_NE(Korvella::test::unwrapped(result.err).find(c.message), std::string::npos) << result.err;
     EXPECT_FALSE(run.exists("results.h5"));
     EXPECT_FALSE(run.exists("damaged_restart.h5"));
+  }
+}
+
+// An upper plane 40 m x 10 m of 2 m squares, at rest 1.3 m above datum over a bed falling from
+// 1.0 m, lets its water out by an h-Q table (none below 1.1 m, 5 m3/s per metre above) into a
+// closed lower plane alike at rest 0.1 m deep over a flat bed at 0, coupled one way and two
+// ways (the lower plane's level handed back): after 20 min, when the flow between them has
+// ended, the two hold their water within 1e-6 of what passed, with the same results on 1 and 15
+// threads.
+TEST(PlaneRunProgram, TheWaterLeavingOnePlaneEntersTheOtherCoupledOneOrTwoWays) {
+  const std::string rims = planetest::rimNodestrings(20, 5);
+  for (const bool twoWay : {false, true}) {
+    std::vector<double> ends[2];
+    for (int threads : {1, 15}) {
+      if (!twoWay && threads == 15) continue;
+      SCOPED_TRACE(std::string(twoWay ? "two-way" : "one-way") + ", " + std::to_string(threads) + " threads");
+      const ProgramRun run(std::string(twoWay ? "two" : "one") + std::to_string(threads));
+      run.write("upper.2dm", planetest::rectangleMesh(20, 5, 2.0, 2.0, false, [](double x, double) { return 1.0 - 0.001 * x; }) +
+                                 rims);
+      run.write("lower.2dm", planetest::rectangleMesh(20, 5, 2.0, 2.0, false) + rims);
+      run.write("rating.txt", "0.9 0\n1.1 0\n2 4.5\n");
+      PlaneRegion upper;
+      upper.name = "upper";
+      upper.mesh = "upper.2dm";
+      upper.strings = {"west", "east"};
+      upper.boundaries = {"type = coupling_hqrelation\nname = upper_out\nstring_name = east\nfile = rating.txt\n"};
+      upper.initial = "type = index_table\nindex = ( 1 )\nwse = ( 1.3 )\nu = ( 0 )\nv = ( 0 )\n";
+      upper.timestep = "total_run_time = 1200\nmaximum_time_step = 5\n";
+      upper.output = "console_time_step = 1200\nrestart_time_step = 100\n";
+      PlaneRegion lower = upper;
+      lower.name = "lower";
+      lower.mesh = "lower.2dm";
+      lower.boundaries = {"type = coupling_hydrograph\nname = lower_in\nstring_name = west\nslope = 1\n"};
+      lower.initial = "type = index_table\nindex = ( 1 )\nh = ( 0.1 )\nu = ( 0 )\nv = ( 0 )\n";
+      const std::string coupling = std::string("COUPLINGS {\n   COUPLING {\n      type = sequential\n      two_way_coupling = ") +
+                                   (twoWay ? "yes" : "no") +
+                                   "\n      upstream_subdomain = upper\n      downstream_subdomain = lower\n"
+                                   "      HYDRAULICS {\n         upstream_interface = upper_out\n"
+                                   "         downstream_interface = lower_in\n      }\n   }\n}\n";
+      const korv::testing::ProcessResult result = run.run(planetest::commandFile({upper, lower}, threads, coupling));
+      ASSERT_EQ(result.exitCode, 0) << result.out << result.err;
+      EXPECT_LT(planetest::lastConsoleValue(result.out, " Qout[1]"), 1e-6) << "the flow has ended";
+      double volumes[2][2] = {};  // [upper, lower][start, end]
+      for (int r = 0; r < 2; ++r) {
+        const char* region = r == 0 ? "upper" : "lower";
+        const std::vector<ProgramRun::Cell> cells = run.cellGeometry(region);
+        const unsigned last = run.outputs(region, "Depth") - 1;
+        EXPECT_EQ(run.timeOf(region, "Depth", last), 1200.0);
+        for (int k = 0; k < 2; ++k) {
+          const std::vector<double> h = run.cells(region, "Depth", k == 0 ? 0 : last);
+          for (std::size_t c = 0; c < cells.size(); ++c) volumes[r][k] += h[c] * cells[c].area;
+        }
+        if (r == 1) ends[threads == 1 ? 0 : 1] = run.cells(region, "Depth", last);
+      }
+      const double passed = volumes[0][0] - volumes[0][1];
+      EXPECT_GT(passed, 75.0);
+      EXPECT_NEAR(volumes[1][1] - volumes[1][0], passed, 1e-6 * passed);
+    }
+    if (twoWay) EXPECT_EQ(ends[0], ends[1]) << "1 and 15 threads";
   }
 }
 
