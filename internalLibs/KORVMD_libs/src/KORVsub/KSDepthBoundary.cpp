@@ -10,11 +10,6 @@
 #include "KORVcoupling/SubDomain.h"
 #include "KORVcore/MessageReporter.h"
 #include "KorvException.h"
-#include "KORVcore/KorvTools.h"
-
-#include <algorithm>
-#include <array>
-#include <set>
 
 namespace KORVsub {
 
@@ -58,43 +53,8 @@ void BoundaryDepths2DMesh::configureCoupling(bool, bool, int, Korvella::SubDomai
   }
 }
 
-namespace {
-
-std::string indexList(const std::set<int>& indices) {
-  std::string text;
-  for (int index : indices) text += (text.empty() ? "" : " ") + std::to_string(index);
-  return "( " + text + " )";
-}
-
-std::string extentText(const std::array<double, 4>& extent) {
-  return "x " + KORVtools::toString(extent[0]) + " to " + KORVtools::toString(extent[1]) +
-         " m, y " + KORVtools::toString(extent[2]) + " to " + KORVtools::toString(extent[3]) +
-         " m";
-}
-
-}  // namespace
-
 std::string BoundaryDepths2DMesh::describePlane() const {
-  std::set<int> present;
-  std::array<double, 4> extent{1e300, -1e300, 1e300, -1e300};
-  const std::set<int> wanted(materialIndices_.begin(), materialIndices_.end());
-  for (std::size_t e = 0; e < grid_->getNumElements(); ++e) {
-    const KorvPlane::Element& cell = grid_->getElementConst(e);
-    present.insert(cell.materialIndex_);
-    if (wanted.count(cell.materialIndex_) == 0) continue;
-    for (std::size_t n = 0; n < cell.getNumNodes(); ++n) {
-      extent[0] = std::min(extent[0], cell.getNode(n).x);
-      extent[1] = std::max(extent[1], cell.getNode(n).x);
-      extent[2] = std::min(extent[2], cell.getNode(n).y);
-      extent[3] = std::max(extent[3], cell.getNode(n).y);
-    }
-  }
-  const std::string cells = "the cells of material_index " + indexList(wanted) + " of the plane '" +
-                            partnerName_ + "'";
-  const std::string indices = " (its cells have the material indices " + indexList(present) + ")";
-  if (extent[0] > extent[1]) return "the plane '" + partnerName_ + "' has no cell of material_index " +
-                                    indexList(wanted) + indices;
-  return cells + " cover " + extentText(extent) + indices;
+  return describeCellsOfMaterials(*grid_, materialIndices_, "the plane '" + partnerName_ + "'");
 }
 
 bool BoundaryDepths2DMesh::LatticeReading::isSolidOrBoundary(std::size_t i, std::size_t j,
@@ -179,7 +139,7 @@ void DepthBoundaries::prepare(LatticeModel& model, const std::string& regionName
       Korvella::getMessageReporter().report(
           1, boundary->getLabel() + " of the KORVSUB region '" + regionName +
                  "' couples no column of its lattice: the lattice covers " +
-                 extentText(lattice.getWorldExtent()) + ", " + boundary->describePlane() +
+                 lattice.describeWorldExtent() + ", " + boundary->describePlane() +
                  ". Please place the lattice under the plane (GEOMETRY ref_coordinates) or "
                  "correct material_index.");
       configured = false;

@@ -136,6 +136,8 @@ public:
                           const std::vector<int>* materialIndices = nullptr);
   // The world X and Y the lattice's columns span: lowest X, highest X, lowest Y, highest Y.
   std::array<double, 4> getWorldExtent() const;
+  // The same in words: "x 0 to 1 m, y 0 to 2 m".
+  std::string describeWorldExtent() const;
   // Columns whose column node is not mapped lie outside the mesh: their nodes above the
   // bottom layer become inactive, solid and outside.
   void setColumnsOutside(const std::function<bool(const LatticeNode&)>& isMapped);
@@ -147,8 +149,11 @@ public:
   void setNodesRelativeToMesh(const NodeElements& nodeElements, double offset,
                               const Reactivation* reactivation);
   // The nodes of a ZONE of type "meshes" above its .2dm surface (path resolved against the
-  // settings' directory) become inactive, the columns beside the mesh outside.
-  void setMeshZoneInactive(const std::string& meshFile);
+  // settings' directory) become inactive, the columns beside the mesh's cells of the material
+  // indices outside. A mesh whose cells of those indices lie over no column is an input error
+  // naming the zone (`zoneLabel`), the mesh, both extents and the indices its cells have.
+  void setMeshZoneInactive(const std::string& zoneLabel, const std::string& meshFile,
+                           const std::vector<int>& materialIndices);
 
 private:
   std::size_t index(unsigned i, unsigned j, unsigned k) const {
@@ -182,6 +187,12 @@ private:
   bool firstClassification_ = true;
   std::vector<LatticeNode> nodes_;
 };
+
+// For the refusal of a lattice under no cell of a mesh, named by `mesh` ("the plane 'lake'"):
+// where the mesh's cells of the material indices lie and which indices its cells have.
+std::string describeCellsOfMaterials(const KorvPlane::Grid& grid,
+                                     const std::vector<int>& materialIndices,
+                                     const std::string& mesh);
 
 class Lattice3DQ15 : public Lattice3D {
 public:

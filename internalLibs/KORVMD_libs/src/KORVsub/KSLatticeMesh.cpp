@@ -9,10 +9,13 @@
 #include "KORVroot/RetentionCurve.h"
 
 #include "KORVcore/MessageReporter.h"
+#include "KORVcore/KorvTools.h"
 #include "KORVcore/Settings.h"
+#include "KorvException.h"
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 
 namespace KORVsub {
 
@@ -29,6 +32,18 @@ bool localCells(const Lattice3D& lattice, const std::array<double, 3>& unitI,
   a = (dx * unitJ[1] - unitJ[0] * dy) / det / lattice.getCellSize();
   b = (unitI[0] * dy - dx * unitI[1]) / det / lattice.getCellSize();
   return true;
+}
+
+std::string extentText(const std::array<double, 4>& extent) {
+  return "x " + KORVtools::toString(extent[0]) + " to " + KORVtools::toString(extent[1]) +
+         " m, y " + KORVtools::toString(extent[2]) + " to " + KORVtools::toString(extent[3]) +
+         " m";
+}
+
+std::string indexList(const std::set<int>& indices) {
+  std::string text;
+  for (int index : indices) text += (text.empty() ? "" : " ") + std::to_string(index);
+  return "( " + text + " )";
 }
 
 // The first cell of a column's list that contains the point, else the first of the list.
@@ -63,6 +78,32 @@ std::array<double, 4> Lattice3D::getWorldExtent() const {
       extent[3] = std::max(extent[3], getWorldY(corner));
     }
   return extent;
+}
+
+std::string Lattice3D::describeWorldExtent() const { return extentText(getWorldExtent()); }
+
+std::string describeCellsOfMaterials(const KorvPlane::Grid& grid,
+                                     const std::vector<int>& materialIndices,
+                                     const std::string& mesh) {
+  std::set<int> present;
+  std::array<double, 4> extent{1e300, -1e300, 1e300, -1e300};
+  const std::set<int> wanted(materialIndices.begin(), materialIndices.end());
+  for (std::size_t e = 0; e < grid.getNumElements(); ++e) {
+    const KorvPlane::Element& cell = grid.getElementConst(e);
+    present.insert(cell.materialIndex_);
+    if (wanted.count(cell.materialIndex_) == 0) continue;
+    for (std::size_t n = 0; n < cell.getNumNodes(); ++n) {
+      extent[0] = std::min(extent[0], cell.getNode(n).x);
+      extent[1] = std::max(extent[1], cell.getNode(n).x);
+      extent[2] = std::min(extent[2], cell.getNode(n).y);
+      extent[3] = std::max(extent[3], cell.getNode(n).y);
+    }
+  }
+  const std::string indices = " (its cells have the material indices " + indexList(present) + ")";
+  if (extent[0] > extent[1])
+    return mesh + " has no cell of material_index " + indexList(wanted) + indices;
+  return "the cells of material_index " + indexList(wanted) + " of " + mesh + " cover " +
+         extentText(extent) + indices;
 }
 
 void Lattice3D::mapNodesToElements(const KorvPlane::Grid& grid, ElementNodes& elementNodes,
@@ -168,14 +209,20 @@ void Lattice3D::setNodesRelativeToMesh(const NodeElements& nodeElements, double 
     }
 }
 
-void Lattice3D::setMeshZoneInactive(const std::string& meshFile) {
+void Lattice3D::setMeshZoneInactive(const std::string& zoneLabel, const std::string& meshFile,
+                                    const std::vector<int>& materialIndices) {
   Korvella::getMessageReporter().report(3, "set the solid lattice nodes...");
   KorvPlane::Grid grid;
   grid.setGeometryLimits(45.0, 0.06, 0.05);
   KorvPlane::InputSMS().read(Korvella::resolvePath(meshFile, ""), grid);
   ElementNodes elementNodes;
   NodeElements nodeElements;
-  mapNodesToElements(grid, elementNodes, nodeElements);
+  mapNodesToElements(grid, elementNodes, nodeElements, &materialIndices);
+  if (nodeElements.empty())
+    korv::fail(zoneLabel + " lies over no column of its lattice: the lattice covers " +
+               describeWorldExtent() + ", " +
+               describeCellsOfMaterials(grid, materialIndices, "the mesh '" + meshFile + "'") +
+               ". Please place the mesh over the lattice or correct material_index.");
   setColumnsOutside([&](const LatticeNode& column) { return nodeElements.count(&column) > 0; });
   setNodesRelativeToMesh(nodeElements, 0.0, nullptr);
 }

@@ -103,7 +103,9 @@ void LatticeModel::buildLattice(const KORVparse::IRkorvSub& block) {
                                zone->mesh +
                                "' out of the computation and needs inactive = yes and "
                                "mesh_direction = above. Please correct the input."))
-      lattice_->setMeshZoneInactive(zone->mesh);
+      lattice_->setMeshZoneInactive(
+          "ZONE '" + zone->name + "' of type 'meshes' of the KORVSUB region '" + regionName_ + "'",
+          zone->mesh, zone->material_index);
   }
   lattice_->setOuterNodesInactive();
   lattice_->classifyNodes();

@@ -175,8 +175,8 @@ void IRzoneSub::defineTags() {
       "type", meshes));
   addLogicalTag(requiredIf(
       integerListTag("material_index",
-                     "From the given mesh, used for the zone definition, only the cells are used "
-                     "which are within the given range of material index values. ",
+                     "The material indices of the mesh's cells that define the zone (1 without "
+                     "it); the columns under the other cells lie outside the mesh. ",
                      this, &material_index),
       "type", meshes));
 }

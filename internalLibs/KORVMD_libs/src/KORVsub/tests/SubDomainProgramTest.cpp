@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -436,6 +437,57 @@ TEST_F(SubsurfaceProgram, ADefaultZoneSaysThatItIsAlwaysComputed) {
       std::regex(test::literally("The zone 'all' is of type 'default', which holds every cell of "
                                  "the lattice: 'inactive = yes' does not take its cells out of "
                                  "the computation."))))
+      << result.out << result.err;
+}
+
+// A 4 x 4 x 4 lattice of 0.25 m under a mesh of two cells: material 1 over x < 0.6 m with its
+// bed at 0.4 m, material 2 beyond with its bed at 0.6 m. A meshes zone of material_index ( 2 )
+// takes the soil above 0.6 m out where the mesh has material 2 and puts the columns under
+// material 1 outside; without the tag it follows material 1 only, and an index no cell has is
+// refused, naming the zone, the lattice's extent and the indices the cells have.
+TEST_F(SubsurfaceProgram, AMeshesZoneFollowsOnlyTheCellsOfItsMaterialIndices) {
+  const std::string mesh =
+      "MESH2D\nND 1 -0.1 -0.1 0.4\nND 2 0.6 -0.1 0.4\nND 3 0.6 1.1 0.4\nND 4 -0.1 1.1 0.4\n"
+      "ND 5 0.6 -0.1 0.6\nND 6 1.1 -0.1 0.6\nND 7 1.1 1.1 0.6\nND 8 0.6 1.1 0.6\n"
+      "E4Q 1 1 2 3 4 1\nE4Q 2 5 6 7 8 2\n";
+  // The computed (i, k) of the final xz cut plane at y = 0.5 m, its theta -100 elsewhere.
+  const auto computed = [&](const std::string& sub, const std::string& indices) {
+    Region region;
+    region.endTime = 2.0;
+    region.zones = "ZONE {\nname = top\ntype = meshes\nmesh = top.2dm\nmesh_direction = above\n" +
+                   indices + "}\n";
+    region.output = finalPlane("theta", "0.5");
+    std::filesystem::create_directories(folder + "/" + sub);
+    std::ofstream(folder + "/" + sub + "/top.2dm") << mesh;
+    const ProcessResult result = run(region, sub);
+    EXPECT_EQ(result.exitCode, 0) << sub << result.out << result.err;
+    std::vector<std::pair<int, int>> nodes;
+    for (const auto& row : rows("soil_cutplane_theta_xz.dat", sub))
+      if (row.at(2) != -100.0)
+        nodes.emplace_back(std::lround(row[0] / 0.25), std::lround(row[1] / 0.25));
+    std::sort(nodes.begin(), nodes.end());
+    return nodes;
+  };
+  using Nodes = std::vector<std::pair<int, int>>;
+  EXPECT_EQ(computed("two", "material_index = ( 2 )\n"), (Nodes{{3, 1}, {3, 2}}));
+  EXPECT_EQ(computed("default", ""), (Nodes{{1, 1}, {2, 1}}));
+  EXPECT_EQ(computed("both", "material_index = ( 1 2 )\n"),
+            (Nodes{{1, 1}, {2, 1}, {3, 1}, {3, 2}}));
+
+  Region region;
+  region.zones = "ZONE {\nname = top\ntype = meshes\nmesh = top.2dm\nmesh_direction = above\n"
+                 "material_index = ( 3 )\n}\n";
+  std::filesystem::create_directories(folder + "/none");
+  std::ofstream(folder + "/none/top.2dm") << mesh;
+  const ProcessResult result = run(region, "none");
+  EXPECT_EQ(result.exitCode, 1) << result.out << result.err;
+  EXPECT_NE(Korvella::test::unwrapped(result.out + result.err)
+                .find("ZONE 'top' of type 'meshes' of the KORVSUB region 'soil' lies over no "
+                      "column of its lattice: the lattice covers x 0 to 1 m, y 0 to 1 m, the mesh "
+                      "'top.2dm' has no cell of material_index ( 3 ) (its cells have the material "
+                      "indices ( 1 2 )). Please place the mesh over the lattice or correct "
+                      "material_index."),
+            std::string::npos)
       << result.out << result.err;
 }
 
