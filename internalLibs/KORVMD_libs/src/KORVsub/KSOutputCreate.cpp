@@ -65,6 +65,19 @@ std::array<double, 3> cutLineOf(const KORVparse::IRspecoutSub& block, const std:
   return local;
 }
 
+// Where the cut lies, for names that tell its files from another's: the plane's normal axis
+// and position, then a line's given positions ("_y0.5", "_y0.5_z0.2").
+std::string placeOf(const KORVparse::IRspecoutSub& block, const CutPlane& plane) {
+  std::string place = std::string("_") + axisNames[plane.normalAxis()] +
+                      KORVtools::toString(block.cut_plane_position);
+  const double line[3] = {block.cut_line_position_x, block.cut_line_position_y,
+                          block.cut_line_position_z};
+  for (int axis = 0; axis < 3; ++axis)
+    if (line[axis] > OutputASCII::unsetPosition)
+      place += std::string("_") + axisNames[axis] + KORVtools::toString(line[axis]);
+  return place;
+}
+
 }  // namespace
 
 std::unique_ptr<Output> Output::create(const KORVparse::IRspecoutSub& block,
@@ -85,7 +98,8 @@ std::unique_ptr<Output> Output::create(const KORVparse::IRspecoutSub& block,
   if (block.format == "ascii")
     return std::make_unique<OutputASCII>(
         lattice, flow, distributions, block.output_time_step, startTime, directory, name,
-        quantities, orientation, planeIndex, cutLineOf(block, label, lattice));
+        quantities, orientation, planeIndex, cutLineOf(block, label, lattice),
+        placeOf(block, CutPlane(orientation, planeIndex)));
   if (block.format == "qgis")
     return std::make_unique<OutputSMS>(lattice, flow, distributions, block.output_time_step,
                                        startTime, directory, name, quantities, orientation,

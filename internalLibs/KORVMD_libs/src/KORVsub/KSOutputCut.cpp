@@ -3,7 +3,9 @@
 #include "KORVcore/CrLfFile.h"
 #include "KORVcore/KorvTools.h"
 
+#include <algorithm>
 #include <cmath>
+#include <map>
 #include <utility>
 
 namespace KORVsub {
@@ -59,13 +61,40 @@ OutputASCII::OutputASCII(const Lattice3DQ15& lattice, const FlowVariables& flow,
                          const DistributionFunctions& distributions, double interval,
                          double startTime, std::string directory, std::string name,
                          std::vector<int> quantities, int orientation, unsigned planeIndex,
-                         const std::array<double, 3>& cutLine)
+                         const std::array<double, 3>& cutLine, std::string place)
     : OutputCut(lattice, flow, distributions, interval, startTime, std::move(directory),
                 std::move(name), std::move(quantities), orientation, planeIndex),
-      cutLine_(cutLine) {
+      cutLine_(cutLine),
+      place_(std::move(place)) {
   const bool isLine = cutLine_[0] > unsetPosition || cutLine_[1] > unsetPosition ||
                       cutLine_[2] > unsetPosition;
   prefix_ = name_ + "_" + (isLine ? "cutline_" : "cutplane_");
+}
+
+std::string OutputASCII::fileName(int quantity, const std::string& stamp) const {
+  if (OutputData::isWse(quantity)) return prefix_ + "seepage_line" + stamp + namedPlace_ + ".dat";
+  const std::string name = OutputData::getQuantityName(quantity);
+  // The vector's file of an output time has a blank after the prefix.
+  const std::string blank = OutputData::isVector(quantity) && !stamp.empty() ? " " : "";
+  return prefix_ + blank + name + stamp + "_" + plane_.suffix() + namedPlace_ + ".dat";
+}
+
+std::vector<std::string> OutputASCII::finalFileNames() const {
+  std::vector<std::string> names;
+  for (const int quantity : quantities_) names.push_back(fileName(quantity, ""));
+  return names;
+}
+
+void OutputASCII::namePlacesOfSharedFiles(const std::vector<OutputASCII*>& outputs) {
+  std::map<std::string, int> writers;
+  for (const OutputASCII* output : outputs)
+    for (const std::string& name : output->finalFileNames()) ++writers[name];
+  for (OutputASCII* output : outputs) {
+    const std::vector<std::string> names = output->finalFileNames();
+    if (std::any_of(names.begin(), names.end(),
+                    [&](const std::string& name) { return writers[name] > 1; }))
+      output->namedPlace_ = output->place_;
+  }
 }
 
 void OutputASCII::writeIfDue(double time, double) {
@@ -105,9 +134,8 @@ void OutputASCII::writeLine(std::ostream& out, unsigned a, unsigned b, int quant
 
 void OutputASCII::writeScalar(double time, int quantity, bool final) {
   const std::string name = OutputData::getQuantityName(quantity);
-  const std::string stamp = final ? "" : KORVtools::toString(time);
   Korvella::CrLfFile out;
-  openFile(out, prefix_ + name + stamp + "_" + plane_.suffix() + ".dat");
+  openFile(out, fileName(quantity, final ? "" : KORVtools::toString(time)));
   const double h = lattice_.getCellSize();
   const int axisA = plane_.axisA();
   const int axisB = plane_.axisB();
@@ -149,11 +177,8 @@ void OutputASCII::writeScalar(double time, int quantity, bool final) {
 
 void OutputASCII::writeVector(double time, bool final) {
   const std::string name = OutputData::getQuantityName(OutputData::Velocity);
-  const std::string file =
-      final ? prefix_ + name + "_" + plane_.suffix() + ".dat"
-            : prefix_ + " " + name + KORVtools::toString(time) + "_" + plane_.suffix() + ".dat";
   Korvella::CrLfFile out;
-  openFile(out, file);
+  openFile(out, fileName(OutputData::Velocity, final ? "" : KORVtools::toString(time)));
   out << "#X Y " << name << "1 " << name << "3 time=" << time << "\n" << std::flush;
   const double h = lattice_.getCellSize();
   const unsigned nA = cellsAlong(plane_.axisA());
@@ -170,9 +195,8 @@ void OutputASCII::writeVector(double time, bool final) {
 }
 
 void OutputASCII::writeSeepageLine(double time, bool final) {
-  const std::string stamp = final ? "" : KORVtools::toString(time);
   Korvella::CrLfFile out;
-  openFile(out, prefix_ + "seepage_line" + stamp + ".dat");
+  openFile(out, fileName(OutputData::Wse, final ? "" : KORVtools::toString(time)));
   out << "#X Y, time = " << time << "\n" << std::flush;
   // The horizontal plane has no seepage line; the set-up refuses it.
   if (plane_.orientation == 2) return;

@@ -491,6 +491,47 @@ TEST_F(SubsurfaceProgram, AMeshesZoneFollowsOnlyTheCellsOfItsMaterialIndices) {
       << result.out << result.err;
 }
 
+// Two text planes xz of theta, at y = 0.25 m in an inactive block and at y = 0.5 m in the soil,
+// and two seepage lines, in the planes xz and yz: each writes its own files, named with its
+// place where another would write the same name; the plane yz of theta keeps its plain name.
+TEST_F(SubsurfaceProgram, TextCutsOfTheSameNamesEachWriteTheirOwnFiles) {
+  Region region;
+  region.endTime = 2.0;
+  region.zones = "ZONE {\nname = hole\ntype = block\ninactive = yes\nymin = -1\nymax = 0.3\n"
+                 "x_values = ( -1 2 2 -1 -1 )\nz_values = ( -1 -1 2 2 -1 )\n}\n";
+  region.output = "output_time_step = 1e9\nconsole_time_step = 1e9\n";
+  const auto cut = [](const std::string& type, const std::string& plane, const std::string& at) {
+    return specialOutput("type = " + type + "\nvalues = ( theta )\nformat = ascii\ncut_plane = " +
+                         plane + "\ncut_plane_position = " + at + "\noutput_time_step = 1e9\n");
+  };
+  region.output += cut("cut_plane", "xz", "0.25") + cut("cut_plane", "xz", "0.5") +
+                   cut("cut_plane", "yz", "0.5") + cut("seepage_line", "xz", "0.5") +
+                   cut("seepage_line", "yz", "0.75");
+  const ProcessResult result = run(region);
+  ASSERT_EQ(result.exitCode, 0) << result.out << result.err;
+
+  // The theta of each plane: none in the block, near its start 0.5 beside it after two steps.
+  const std::map<std::string, double> planes = {{"soil_cutplane_theta_xz_y0.25.dat", -100.0},
+                                                {"soil_cutplane_theta_xz_y0.5.dat", 0.5},
+                                                {"soil_cutplane_theta_yz.dat", 0.5}};
+  for (const auto& [file, theta] : planes) {
+    const Rows values = rows(file);
+    ASSERT_EQ(values.size(), 9u) << file;
+    for (const auto& row : values) {
+      // The yz plane crosses the block at y = 0.25 m.
+      const bool blocked = theta < 0.0 || (file.find("yz") != std::string::npos && row.at(0) < 0.3);
+      EXPECT_NEAR(row.at(2), blocked ? -100.0 : theta, 0.01) << file << " " << row[0] << " " << row[1];
+    }
+  }
+  for (const char* file :
+       {"soil_cutplane_theta0_xz_y0.25.dat", "soil_cutplane_theta0_xz_y0.5.dat",
+        "soil_cutplane_seepage_line_y0.5.dat", "soil_cutplane_seepage_line_x0.75.dat",
+        "soil_cutplane_seepage_line0_x0.75.dat"})
+    EXPECT_TRUE(std::filesystem::exists(folder + "/run/" + file)) << file;
+  for (const char* file : {"soil_cutplane_theta_xz.dat", "soil_cutplane_seepage_line.dat"})
+    EXPECT_FALSE(std::filesystem::exists(folder + "/run/" + file)) << file;
+}
+
 // A closed box of 6 x 2 x 10 cells with its water table at 0.55 m, a Tecplot cut plane and a
 // Tecplot seepage line every 40 s (steps of 4 s to 120 s): two files that the reader takes, one
 // per kind, their zones at the states 4 s (due at the start), 40, 80 and 120 s and the end state
