@@ -54,19 +54,27 @@ void OutputSMS::writeMesh() const {
     }
 }
 
-void OutputSMS::writeIfDue(double time, double) {
+// A step's block is labelled with the time the step began; it holds the state at its end.
+void OutputSMS::writeIfDue(double time, double dt) {
   if (!isDue(time)) return;
+  writeSteps(time);
+  lastStateWritten_ = time + dt;
+  moveDuePast(time);
+}
+
+void OutputSMS::finalize(double time, double) {
+  if (!(written_ && lastStateWritten_ == time)) writeSteps(time);
+  for (auto& stream : streams_) stream->close();
+}
+
+void OutputSMS::writeSteps(double time) {
+  written_ = true;
   for (std::size_t q = 0; q < quantities_.size(); ++q) {
     if (OutputData::isVector(quantities_[q]))
       writeVectorStep(time, *streams_[q]);
     else
       writeScalarStep(time, quantities_[q], *streams_[q]);
   }
-  moveDuePast(time);
-}
-
-void OutputSMS::finalize(double, double) {
-  for (auto& stream : streams_) stream->close();
 }
 
 unsigned OutputSMS::innerIndex(unsigned index, unsigned cells) const {

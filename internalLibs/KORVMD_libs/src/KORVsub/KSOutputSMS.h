@@ -1,7 +1,8 @@
 // OutputSMS ("qgis"): one cut plane of the lattice as a quadrilateral mesh in the .2dm text
 // format, "<region>qgis_mesh.2dm", written once at the start, and per quantity a dataset file
 // "<region>qgis_<quantity>.dat" ("SCALAR" or "VECTOR", "ND <nodes>") that grows by one "TS
-// <time>" block per output time; CR LF line ends, 6 significant digits.
+// <time>" block per output time, and by the end state at the end unless the last block holds it
+// already; CR LF line ends, 6 significant digits.
 //
 // With n_a and n_b the cell counts along the plane's axes a and b, the mesh has a node for
 // every interior pair (a, b), numbered (b - 1)(n_a - 1) + a, half a cell below and left of its
@@ -27,7 +28,8 @@ public:
   // Writes the mesh and opens the dataset files with their headers.
   void initialize() override;
   void writeIfDue(double time, double dt) override;
-  // Closes the dataset files; no further time step.
+  // Writes the end state as one more time step, unless the last one holds it, and closes the
+  // dataset files.
   void finalize(double time, double dt) override;
 
 private:
@@ -37,8 +39,12 @@ private:
   // The lattice node (a', b') a mesh node on the rim takes its value from.
   unsigned innerIndex(unsigned index, unsigned cells) const;
   std::string prefix() const { return name_ + "qgis_"; }
+  // One time step of every quantity, labelled with the time.
+  void writeSteps(double time);
 
   std::vector<std::unique_ptr<Korvella::CrLfFile>> streams_;
+  bool written_ = false;         // a time step has been written
+  double lastStateWritten_ = 0;  // the time of the state it held
 };
 
 }  // namespace KORVsub

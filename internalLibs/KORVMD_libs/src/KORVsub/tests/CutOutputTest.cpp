@@ -163,8 +163,9 @@ TEST_F(CutOutput, TheSeepageLineCrossesTheEntryHead) {
 }
 
 // A plane of 3 x 3 cells: 4 mesh nodes half a cell before their lattice nodes, one element, and
-// per output time 4 values, each from a single lattice node; with 4 cells along x the first
-// element joins the nodes 1, 2, 5, 4.
+// per output time 4 values, each from a single lattice node, and the end state once more at the
+// end (a due write that holds the end state already is not repeated); with 4 cells along x the
+// first element joins the nodes 1, 2, 5, 4.
 TEST_F(CutOutput, TheSmsPlaneIsAMeshWithDatasets) {
   Region small;
   small.cells[0] = small.cells[2] = 3;
@@ -186,10 +187,16 @@ TEST_F(CutOutput, TheSmsPlaneIsAMeshWithDatasets) {
             "ND      4           0.375           0.375             0.0\r\n");
   // Nodes (a, b) = (1, 1), (2, 1), (1, 2), (2, 2) take the lattice nodes (2, 2), (1, 2),
   // (2, 1), (1, 1) of the plane j = 1.
-  EXPECT_EQ(text("soilqgis_theta.dat"),
-            "SCALAR\r\nND 4\r\nTS 0\r\n21.2\r\n11.2\r\n21.1\r\n11.1\r\n");
+  const std::string theta = "21.2\r\n11.2\r\n21.1\r\n11.1\r\n";
+  EXPECT_EQ(text("soilqgis_theta.dat"), "SCALAR\r\nND 4\r\nTS 0\r\n" + theta + "TS 1.5\r\n" + theta);
+  const std::string velocity = "2\t 2\r\n1\t 2\r\n2\t 1\r\n1\t 1\r\n";
   EXPECT_EQ(text("soilqgis_velocity.dat"),
-            "VECTOR\r\nND 4\r\nTS 0\r\n2\t 2\r\n1\t 2\r\n2\t 1\r\n1\t 1\r\n");
+            "VECTOR\r\nND 4\r\nTS 0\r\n" + velocity + "TS 1.5\r\n" + velocity);
+  sms = output(0);
+  sms->initialize();
+  sms->writeIfDue(0.0, 1.0);
+  sms->finalize(1.0, 1.0);
+  EXPECT_EQ(text("soilqgis_theta.dat"), "SCALAR\r\nND 4\r\nTS 0\r\n" + theta);
 
   Region wide = small;
   wide.cells[0] = 4;

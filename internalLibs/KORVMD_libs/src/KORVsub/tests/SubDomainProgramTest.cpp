@@ -394,7 +394,7 @@ TEST_F(SubsurfaceProgram, AHotstartGoesOnWhereTheFirstRunStoppedOnAnyThreadCount
 // A run to 400 s in steps of 4 s, continued from its restart file (404 s) to 1000 s with the
 // console and an SMS cut plane every 100 s: the console's blocks and the SMS steps stand at the
 // due times 404, 504, ..., 904 s, not at every step until the schedule has caught up with the
-// restart's time.
+// restart's time; the SMS file ends with the end state, 1004 s.
 TEST_F(SubsurfaceProgram, AHotstartWritesOnlyAtTheDueTimesFromItsStart) {
   Region region = sandyLattice(4, 2, 6, 0.1);
   ASSERT_EQ(region.timeStep, 4.0);
@@ -417,7 +417,7 @@ TEST_F(SubsurfaceProgram, AHotstartWritesOnlyAtTheDueTimesFromItsStart) {
   EXPECT_EQ(timesAfter(result.out, "TIME = "),
             (std::vector<double>{404, 504, 604, 704, 804, 904}));
   EXPECT_EQ(timesAfter(text("soilqgis_theta.dat"), "TS "),
-            (std::vector<double>{404, 504, 604, 704, 804, 904}));
+            (std::vector<double>{404, 504, 604, 704, 804, 904, 1004}));
 }
 
 // A default zone holds every cell and is always computed: inactive = yes on it is a warning
