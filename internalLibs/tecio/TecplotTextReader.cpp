@@ -186,9 +186,9 @@ ReadFile readTecplotTextFile(const std::string& path) {
           zone.read.title = unquoted(value);
         else if (key == "ZONETYPE") {
           if (upper(value) != "ORDERED") fail(path, "the zone type '" + value + "' is not read");
-        } else if (key == "DATAPACKING") {
+        } else if (key == "DATAPACKING" || key == "F") {  // F: the older name
           const std::string packing = upper(value);
-          if (packing != "BLOCK" && packing != "POINT") fail(path, "DATAPACKING '" + value + "'");
+          if (packing != "BLOCK" && packing != "POINT") fail(path, key + " '" + value + "'");
           zone.point = packing == "POINT";
         } else if (key == "I" || key == "J" || key == "K") {
           (key == "I" ? zone.read.iMax : key == "J" ? zone.read.jMax : zone.read.kMax) =

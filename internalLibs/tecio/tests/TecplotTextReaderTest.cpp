@@ -28,10 +28,11 @@ TEST_F(TecplotText, OrderedZonesByBlockAndByPoint) {
       "ZONE T=\"10\" , ZONETYPE=ORDERED, DATAPACKING = BLOCK, I = 3, J = 2, K = 1, "
       "VARLOCATION=([4] = CELLCENTERED)\n"
       "0 1 2 0 1 2 \n0 0 0 1 1 1 \n0.5 0.6 0.7\n0.8 0.9 1 \n7 8 \n"
-      "ZONE T=\"20\", DATAPACKING = POINT, I = 2\n0 0 1 2\n1 0 3 4\n"));
+      "ZONE T=\"20\", DATAPACKING = POINT, I = 2\n0 0 1 2\n1 0 3 4\n"
+      "ZONE T=\"      30 \", I= 2, F = POINT \n0 0 5 6\n1 0 7 8\n"));
   EXPECT_EQ(file.title, "CUT");
   EXPECT_EQ(file.variables, (std::vector<std::string>{"X", "Y", "theta", "cell"}));
-  ASSERT_EQ(file.zones.size(), 2u);
+  ASSERT_EQ(file.zones.size(), 3u);
   const ReadZone& block = file.zones[0];
   EXPECT_EQ(block.title, "10");
   EXPECT_EQ(block.iMax * block.jMax * block.kMax, 6);
@@ -39,6 +40,8 @@ TEST_F(TecplotText, OrderedZonesByBlockAndByPoint) {
   EXPECT_EQ(block.values[2], (std::vector<double>{0.5, 0.6, 0.7, 0.8, 0.9, 1}));
   EXPECT_EQ(block.values[3], (std::vector<double>{7, 8}));
   EXPECT_EQ(file.zones[1].values[3], (std::vector<double>{2, 4}));
+  EXPECT_EQ(file.zones[2].title, "      30 ");
+  EXPECT_EQ(file.zones[2].values[2], (std::vector<double>{5, 7}));
 }
 
 TEST_F(TecplotText, FilesThatBreakTheFormatAreRefused) {
@@ -51,6 +54,7 @@ TEST_F(TecplotText, FilesThatBreakTheFormatAreRefused) {
       {header + "ZONE T=\"1\", I = 1\n0 0 x\n", "zone 1 holds the word 'x', no number"},
       {header + "ZONE T=\"1\", ZONETYPE=FETRIANGLE, N = 3, E = 1\n",
        "the zone type 'FETRIANGLE' is not read"},
+      {header + "ZONE T=\"1\", I = 1, F = FEPOINT\n0 0 1\n", "F 'FEPOINT'"},
       {"1 2 3\n", "data before the first zone"},
   };
   for (const auto& [text, message] : cases) {

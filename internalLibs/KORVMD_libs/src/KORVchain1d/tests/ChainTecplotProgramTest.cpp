@@ -4,11 +4,11 @@
 // by side.
 #include "ChainProgramSupport.h"
 #include "TecplotFileReader.h"
+#include "TecplotTextReader.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <sstream>
 
 namespace KorvChain {
 namespace {
@@ -19,42 +19,7 @@ using test::json;
 using test::RiverSpec;
 using test::steadyChannel;
 
-// A zone of a text Tecplot file: its title and the numbers of each line.
-struct TextZone {
-  std::string title;
-  int points = 0;
-  std::vector<std::vector<double>> lines;
-};
-struct TextFile {
-  std::vector<std::string> variables;
-  std::vector<TextZone> zones;
-};
-
-TextFile readText(const std::string& text) {
-  TextFile file;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) {
-    if (line.rfind("VARIABLES = ", 0) == 0) {
-      for (std::size_t at = line.find('"'); at != std::string::npos;
-           at = line.find('"', line.find('"', at + 1) + 1))
-        file.variables.push_back(line.substr(at + 1, line.find('"', at + 1) - at - 1));
-    } else if (line.rfind("ZONE T=\"", 0) == 0) {
-      TextZone zone;
-      const std::size_t close = line.find('"', 8);
-      zone.title = line.substr(8, close - 8);
-      zone.points = std::stoi(line.substr(line.find("I=") + 2));
-      file.zones.push_back(zone);
-    } else if (!line.empty() && !file.zones.empty()) {
-      std::istringstream numbers(line);
-      std::vector<double> values;
-      for (double value; numbers >> value;) values.push_back(value);
-      file.zones.back().lines.push_back(values);
-    }
-  }
-  return file;
-}
-
-double timeOf(const TextZone& zone) { return std::stod(zone.title); }
+double timeOf(const tecio::ReadZone& zone) { return std::stod(zone.title); }
 
 // Text and binary files of the channel at its normal depth, every 100 s of 400 s; a result
 // block every 100 s too.
@@ -71,58 +36,52 @@ TEST_F(ChainProgram, TecplotFilesOfAChannelAtUniformFlow) {
   const ProcessResult result = run({{"KORVCHAIN_1D", {region}}});
   ASSERT_EQ(result.exitCode, 0) << result.err << result.out;
 
-  const TextFile profile = readText(text("river_tec.dat"));
+  // The reader refuses a zone whose numbers do not fill its variables.
+  const tecio::ReadFile profile = tecio::readTecplotTextFile(folder + "/river_tec.dat");
   ASSERT_EQ(profile.variables.size(), 12u);  // no soils: no fractions
   EXPECT_EQ(profile.variables[5], "WSE");
   ASSERT_GE(profile.zones.size(), 5u);
   EXPECT_EQ(profile.zones.front().title, "0");
-  for (const TextZone& zone : profile.zones) {
-    ASSERT_EQ(zone.points, 20);
-    ASSERT_EQ(zone.lines.size(), 20u);
-    for (const auto& line : zone.lines) ASSERT_EQ(line.size(), 12u);
-  }
+  for (const tecio::ReadZone& zone : profile.zones) ASSERT_EQ(zone.iMax, 20);
   // The first and the last zone hold the result file's start and end states.
-  const std::pair<const TextZone*, std::vector<double>> states[] = {
+  const std::pair<const tecio::ReadZone*, std::vector<double>> states[] = {
       {&profile.zones.front(), firstElementBlock("wse_[m_asl]")},
       {&profile.zones.back(), lastElementBlock("wse_[m_asl]")}};
   for (const auto& [zone, wse] : states)
-    for (std::size_t i = 0; i < 20; ++i) EXPECT_NEAR(zone->lines[i][5], wse[i], 1e-6) << i;
+    for (std::size_t i = 0; i < 20; ++i) EXPECT_NEAR(zone->values[5][i], wse[i], 1e-6) << i;
   EXPECT_NEAR(timeOf(profile.zones.back()), lastBlockHeading("time_[s]:"), 1e-9);
 
   // Normal depth (Manning, 1 %) and the velocity head of v = Q / (b h).
   const double normal = test::normalDepth(5.0, 10.0, 0.001, 30.0);
-  for (const auto& line : profile.zones.back().lines) {
-    const double depth = line[5] - line[1];
+  const std::vector<std::vector<double>>& last = profile.zones.back().values;
+  for (std::size_t i = 0; i < 20; ++i) {
+    const double depth = last[5][i] - last[1][i];
     EXPECT_NEAR(depth, normal, 0.01 * normal);
-    const double v = line[7] / (10.0 * depth);
-    EXPECT_NEAR(line[6] - line[5], v * v / (2.0 * 9.81), 1e-6);
+    const double v = last[7][i] / (10.0 * depth);
+    EXPECT_NEAR(last[6][i] - last[5][i], v * v / (2.0 * 9.81), 1e-6);
   }
 
-  const TextFile flux = readText(text("rivertecFlux.dat"));
+  const tecio::ReadFile flux = tecio::readTecplotTextFile(folder + "/rivertecFlux.dat");
   EXPECT_EQ(flux.variables,
             (std::vector<std::string>{"distance ", "Q", "Q2/A", "sedimentFlux",
                                       "Susp Flux tot advect", "Susp Flux tot diff"}));
   ASSERT_FALSE(flux.zones.empty());
-  for (const TextZone& zone : flux.zones) {
-    ASSERT_EQ(zone.points, 21);
-    for (const auto& line : zone.lines) ASSERT_EQ(line.size(), flux.variables.size());
-  }
-  for (const auto& line : flux.zones.back().lines) EXPECT_NEAR(line[1], 5.0, 0.05);
+  for (const tecio::ReadZone& zone : flux.zones) ASSERT_EQ(zone.iMax, 21);
+  for (double q : flux.zones.back().values[1]) EXPECT_NEAR(q, 5.0, 0.05);
 
   // Three slices: four points, the water surface on each.
-  const TextFile section = readText(text("riverCS05_tec.dat"));
+  const tecio::ReadFile section = tecio::readTecplotTextFile(folder + "/riverCS05_tec.dat");
   EXPECT_EQ(section.variables, (std::vector<std::string>{"y", "wse", "z"}));
   const double bed = river.bed(river.x(5));
   const std::vector<std::pair<double, double>> points = {
       {0.0, bed + river.top}, {0.0, bed}, {10.0, bed}, {10.0, bed + river.top}};
   ASSERT_GE(section.zones.size(), 5u);
-  for (const TextZone& zone : section.zones) {
-    ASSERT_EQ(zone.points, 4);
-    ASSERT_EQ(zone.lines.size(), 4u);
+  for (const tecio::ReadZone& zone : section.zones) {
+    ASSERT_EQ(zone.iMax, 4);
     for (std::size_t p = 0; p < 4; ++p) {
-      EXPECT_NEAR(zone.lines[p][0], points[p].first, 1e-12);
-      EXPECT_NEAR(zone.lines[p][2], points[p].second, 1e-9);
-      EXPECT_EQ(zone.lines[p][1], zone.lines[0][1]);
+      EXPECT_NEAR(zone.values[0][p], points[p].first, 1e-12);
+      EXPECT_NEAR(zone.values[2][p], points[p].second, 1e-9);
+      EXPECT_EQ(zone.values[1][p], zone.values[1][0]);
     }
   }
 
@@ -141,7 +100,7 @@ TEST_F(ChainProgram, TecplotFilesOfAChannelAtUniformFlow) {
     }
     for (std::size_t v = 0; v < 12; ++v)
       for (std::size_t i = 0; i < 20; ++i) {
-        const double expected = profile.zones[z].lines[i][v];
+        const double expected = profile.zones[z].values[v][i];
         EXPECT_NEAR(zone.values[v][i], expected, 1e-6 * std::max(1.0, std::abs(expected)))
             << "zone " << z << " variable " << v << " element " << i;
       }
@@ -159,7 +118,7 @@ TEST_F(ChainProgram, TecplotFilesOfAChannelAtUniformFlow) {
       const double digits = z == 0 ? 1e-7 : 1e-13;  // the text's zone 0 has 8 digits, then 15
       for (std::size_t v = 0; v < 3; ++v)
         for (std::size_t p = 0; p < 4; ++p) {
-          const double expected = section.zones[z].lines[p][v];
+          const double expected = section.zones[z].values[v][p];
           EXPECT_NEAR(zone.values[v][p], expected, digits * std::max(1.0, std::abs(expected)))
               << zone.title;
         }
