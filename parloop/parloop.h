@@ -15,6 +15,7 @@
 //   carried by every launch;
 // - EmulatedDevice.h: the emulated device (host buffers as device copies) that runs every
 //   loop with the CUDA device's launches, for device runs and their tests without a GPU;
+// - TeamChunks.h: runChunks, host work of other parts of the system on the loops' team;
 // - HostDevice.h: PARLOOP_HOST_DEVICE, which makes a kernel body callable on a CUDA device
 //   (the Device backend of korv_parloop_cuda, for loops compiled by nvcc).
 //
@@ -44,4 +45,5 @@
 #include "parloop/ParLoop.h"
 #include "parloop/Plan.h"
 #include "parloop/Runtime.h"
+#include "parloop/TeamChunks.h"
 #include "parloop/Timing.h"

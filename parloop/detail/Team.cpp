@@ -29,17 +29,23 @@ inline void relax() {
 #endif
 }
 
-// Returns when counter has reached value.
-void waitFor(const std::atomic<int>& counter, int value) {
+// Returns when done() holds: spins for waitSpin, then offers the core at every look.
+template <typename Done>
+void waitUntil(const Done& done) {
   for (int spin = 0; spin < 64; ++spin) {
-    if (counter.load(std::memory_order_acquire) >= value) return;
+    if (done()) return;
     relax();
   }
   const auto until = std::chrono::steady_clock::now() + waitSpin;
-  for (int spin = 1; counter.load(std::memory_order_acquire) < value; ++spin) {
+  for (int spin = 1; !done(); ++spin) {
     if (spin % 64 != 0 || std::chrono::steady_clock::now() < until) relax();
     else std::this_thread::yield();
   }
+}
+
+// Returns when counter has reached value.
+void waitFor(const std::atomic<int>& counter, int value) {
+  waitUntil([&] { return counter.load(std::memory_order_acquire) >= value; });
 }
 
 class Team {
@@ -48,14 +54,16 @@ public:
 
   void run(int threads, const int* phaseEnds, int phaseCount, ItemWork work, const void* context) {
     const int count = phaseCount > 0 ? phaseEnds[phaseCount - 1] : 0;
-    if (threads <= 1 || count <= 1) {
+    // One loop at a time: a loop started while another runs (by a second thread, or by an item
+    // of the running loop) runs on its caller alone.
+    if (threads <= 1 || count <= 1 || running_.exchange(true, std::memory_order_acquire)) {
       for (int item = 0; item < count; ++item) work(context, 0, item);
       return;
     }
     start(threads - 1);
     // No worker is inside a loop now (the last one closed with none active), so the job's
     // fields can change.
-    job_ = {work, context, phaseEnds, phaseCount, count};
+    job_ = {work, context, phaseEnds, phaseCount, count, threads};
     next_.store(0, std::memory_order_relaxed);
     finished_.store(0, std::memory_order_relaxed);
     const std::uint32_t loop = ++loopNumber_ == 0 ? ++loopNumber_ : loopNumber_;
@@ -67,9 +75,11 @@ public:
     takeItems(0);
     waitFor(finished_, count);
     // Close the loop, then wait for the workers that entered it to leave: a worker enters only
-    // while the loop is open and leaves as soon as no item is left, so this wait is short.
+    // while the loop is open and leaves as soon as no item is left, so this wait is short
+    // unless the system deschedules one on its way out.
     open_.store(0);
-    while (active_.load() != 0) relax();
+    waitUntil([&] { return active_.load() == 0; });
+    running_.store(false, std::memory_order_release);
   }
 
   void stop() {
@@ -91,12 +101,15 @@ private:
     const int* phaseEnds = nullptr;
     int phaseCount = 0;
     int count = 0;
+    int threads = 0;
   };
 
+  // Workers are added as loops ask for more and kept when a loop asks for fewer (those beyond
+  // the loop's thread count stay out of it), so loops of different widths start no threads.
+  // Called between loops: no worker reads the job while new ones start.
   void start(int workers) {
-    if (static_cast<int>(workers_.size()) == workers) return;
-    stop();
-    for (int i = 1; i <= workers; ++i) workers_.emplace_back([this, i] { serve(i); });
+    for (int i = static_cast<int>(workers_.size()) + 1; i <= workers; ++i)
+      workers_.emplace_back([this, i] { serve(i); });
   }
 
   // Items are taken in ascending order; an item waits until the phases before its own are done.
@@ -120,7 +133,7 @@ private:
       const std::uint32_t loop = awaitLoop(served);
       if (loop == 0) return;
       active_.fetch_add(1);
-      if (open_.load() == loop) takeItems(thread);
+      if (open_.load() == loop && thread < job_.threads) takeItems(thread);
       active_.fetch_sub(1, std::memory_order_release);
       served = loop;
     }
@@ -157,6 +170,7 @@ private:
   alignas(64) std::atomic<int> active_{0};          // workers inside the open loop
   std::atomic<int> sleepers_{0};
   std::atomic<bool> stopping_{false};
+  std::atomic<bool> running_{false};  // a caller owns the team
   std::mutex mutex_;
   std::condition_variable wake_;
 };

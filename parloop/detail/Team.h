@@ -7,7 +7,8 @@
 // deschedules holds up the item it is working on, never the loop: the loop ends when its items
 // have finished, not when every thread has looked in. A worker that wakes up after the loop has
 // ended simply waits for the next one. Idle workers spin for a short while, then sleep until a
-// loop comes.
+// loop comes. The team runs one loop at a time: a loop started while another is running (on a
+// second thread, or inside an item) runs on its caller alone.
 #pragma once
 
 namespace parloop::detail {
@@ -15,7 +16,8 @@ namespace parloop::detail {
 // Runs work(context, thread, item) for items 0 .. phaseEnds[phaseCount - 1] - 1, phase p holding
 // [phaseEnds[p - 1], phaseEnds[p]), on up to `threads` threads (the caller is thread 0, workers
 // are 1 .. threads - 1). Returns when every item has finished. A single item, or a single
-// thread, runs on the caller alone, items in order. Work must not throw.
+// thread, runs on the caller alone, items in order, as does a loop started while the team runs
+// another one. Work must not throw.
 using ItemWork = void (*)(const void* context, int thread, int item);
 void runTeam(int threads, const int* phaseEnds, int phaseCount, ItemWork work, const void* context);
 

@@ -1,5 +1,6 @@
-// The team of the OpenMP backend: items are handed out one at a time, phases run in order, and
-// a thread held up in one item holds up only that item.
+// The team of the OpenMP backend: items are handed out one at a time, phases run in order, a
+// thread held up in one item holds up only that item, and the team runs one loop at a time.
+#include "parloop/TeamChunks.h"
 #include "parloop/detail/Team.h"
 
 #include <gtest/gtest.h>
@@ -64,6 +65,57 @@ TEST(Team, AThreadHeldUpInOneItemHoldsUpOnlyThatItem) {
   });
   EXPECT_FALSE(timedOut.load());
   EXPECT_EQ(others.load(), count - 1);
+  detail::stopTeam();
+}
+
+// Loops of different widths share the workers: a loop on fewer threads than the team holds sees
+// only thread numbers below its own count. A loop started inside an item, or on a second thread
+// while a loop runs, runs on its caller alone (thread 0, chunks in order), and both complete.
+TEST(Team, NarrowerAndNestedLoopsRunOnTheThreadsTheyMayUse) {
+  for (int threads : {7, 3, 7, 2}) {
+    std::atomic<int> runs{0}, badThread{0};
+    runChunks(threads, 300, [&](int thread, int) {
+      if (thread >= threads) badThread.fetch_add(1);
+      runs.fetch_add(1);
+    });
+    EXPECT_EQ(runs.load(), 300) << threads << " threads";
+    EXPECT_EQ(badThread.load(), 0) << threads << " threads";
+  }
+
+  std::atomic<int> nestedRuns{0}, outOfOrder{0}, notOnCaller{0};
+  runChunks(4, 16, [&](int, int) {
+    int last = -1;
+    runChunks(4, 8, [&](int thread, int chunk) {
+      if (thread != 0) notOnCaller.fetch_add(1);
+      if (chunk != last + 1) outOfOrder.fetch_add(1);
+      last = chunk;
+      nestedRuns.fetch_add(1);
+    });
+  });
+  EXPECT_EQ(nestedRuns.load(), 16 * 8);
+  EXPECT_EQ(outOfOrder.load(), 0);
+  EXPECT_EQ(notOnCaller.load(), 0);
+
+  std::atomic<bool> firstStarted{false}, secondDone{false};
+  std::atomic<int> secondRuns{0}, secondNotOnCaller{0};
+  std::thread second([&] {
+    while (!firstStarted.load()) std::this_thread::yield();
+    runChunks(4, 50, [&](int thread, int) {
+      if (thread != 0) secondNotOnCaller.fetch_add(1);
+      secondRuns.fetch_add(1);
+    });
+    secondDone = true;
+  });
+  runChunks(4, 4, [&](int, int chunk) {
+    if (chunk != 0) return;
+    firstStarted = true;
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!secondDone.load() && std::chrono::steady_clock::now() < limit) std::this_thread::yield();
+  });
+  second.join();
+  EXPECT_TRUE(secondDone.load());
+  EXPECT_EQ(secondRuns.load(), 50);
+  EXPECT_EQ(secondNotOnCaller.load(), 0);
   detail::stopTeam();
 }
 
