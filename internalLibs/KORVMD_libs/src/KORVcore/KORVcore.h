@@ -9,6 +9,8 @@
 //                         resolvePath(name, directory)
 //   KorvTools.h           KORVtools:: conversions, trim, split, case, sort, sleep, clock, OpenMP
 //   KorvThread.h          parent class of objects that run on a thread of their own
+//   ParallelLoop.h        forEachIndex / forEachChunk: a model's passes over its elements in
+//                         chunks on the threads' team; one chunk runs without threads
 //   StandardRedirector.h  KORVtools:: console tee to a line callback and a log file
 //   StandardSerie.h       Serie / StandardSerie: the columns of a series file, interpolated
 //   BoundarySerie.h       BoundarySerie / BoundarySerieIntegration: time series with a cursor
@@ -46,6 +48,7 @@
 #include "KORVcore/KorvTools.h"
 #include "KORVcore/KorvVector.h"
 #include "KORVcore/MessageReporter.h"
+#include "KORVcore/ParallelLoop.h"
 #include "KORVcore/RegionFailure.h"
 #include "KORVcore/CgnsRestart.h"
 #include "KORVcore/ResultTimes.h"

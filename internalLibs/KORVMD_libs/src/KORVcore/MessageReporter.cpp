@@ -1,5 +1,6 @@
 #include "KORVcore/MessageReporter.h"
 
+#include "KORVcore/ParallelLoop.h"
 #include "KORVcore/Settings.h"
 
 #include <omp.h>
@@ -21,15 +22,18 @@ thread_local int scopesOfThisThread = 0;
 std::atomic<int> scopesOfAllThreads{0};
 
 // Whether an error reported here ends the run it belongs to (see RunScope); the threads of a
-// parallel region work for the thread that opened it.
+// parallel region or of one of the engine's loops work for the thread that opened it.
 bool inRunScope() {
-  return scopesOfThisThread > 0 || (omp_in_parallel() && scopesOfAllThreads.load() > 0);
+  return scopesOfThisThread > 0 ||
+         ((omp_in_parallel() || insideThreadedLoop()) && scopesOfAllThreads.load() > 0);
 }
 
-// "[T<n>]: " on a non-master thread of a parallel region of more than one thread.
+// "[T<n>]: " on a thread other than the caller's of an OpenMP parallel region or of one of the
+// engine's loops.
 std::string threadPrefix() {
   if (omp_get_num_threads() > 1 && omp_get_thread_num() != 0)
     return "[T" + std::to_string(omp_get_thread_num()) + "]: ";
+  if (loopThreadNumber() != 0) return "[T" + std::to_string(loopThreadNumber()) + "]: ";
   return "";
 }
 
@@ -70,7 +74,7 @@ void MessageReporter::report(int level, const std::string& text) {
   if (level == 1) {
     if (!settings.continueOnError || inRunScope()) korv::fail(text);
     showError(text);
-    notifyListeners(omp_in_parallel() ? -1 : 0, text);
+    notifyListeners(omp_in_parallel() || insideThreadedLoop() ? -1 : 0, text);
     return;
   }
   if (settings.verbosity < level) return;

@@ -3,16 +3,17 @@
 // Levels are plain integers: 1 error, 2 warning, 3 information, 4 detail. An error raises a
 // KorvException carrying its text, which travels to the program's frame: the frame prints it and
 // ends the program with exit code 1 (an exception raised inside a parallel region or on a worker
-// thread is carried out of it by RegionFailure and KorvThread; runSimulation raises the errors
-// of a run as EngineError, shown in the engine's form). When the settings' continueOnError is on
-// (a host that collects every error, such as the converter or a window), an error instead prints
-// "\nERROR -> " and the text on the error stream and "Simulation stopped due to error(s)." (or
-// the program's own closing line) on the output stream, tells the listeners and returns; within
-// the work of a run (RunScope) it still raises, so that no code goes on with what it refused.
-// Other levels print when the settings' verbosity reaches them: warnings ("\nWARNING -> ") on
-// the error stream, information and detail ("-> ") on the output stream, prefixed "[T<n>]: " on
-// a non-master thread of a parallel region. Every printed text is wrapped by wrapText; console
-// output is serialised by one OpenMP critical section.
+// thread is carried out of it by RegionFailure, the engine's loops and KorvThread; runSimulation
+// raises the errors of a run as EngineError, shown in the engine's form). When the settings'
+// continueOnError is on (a host that collects every error, such as the converter or a window), an
+// error instead prints "\nERROR -> " and the text on the error stream and "Simulation stopped due
+// to error(s)." (or the program's own closing line) on the output stream, tells the listeners and
+// returns; within the work of a run (RunScope) it still raises, so that no code goes on with what
+// it refused. Other levels print when the settings' verbosity reaches them: warnings
+// ("\nWARNING -> ") on the error stream, information and detail ("-> ") on the output stream,
+// prefixed "[T<n>]: " on a non-master thread of a parallel region or of one of the engine's
+// loops (ParallelLoop.h). Every printed text is wrapped by wrapText; console output is
+// serialised by one OpenMP critical section.
 //
 // Listeners (a host program's window) receive the errors that do not end the run; the
 // multi-domain program registers none. They are called one at a time under the reporter's lock,
@@ -57,9 +58,9 @@ public:
 
   // Marks the work of a run on the calling thread (a window's set-up of its run, the time loop
   // on the Domain's thread): while a mark lives, an error reported on that thread, or inside a
-  // parallel region while any mark lives, raises its KorvException as without continueOnError,
-  // for the host to show once the run is over. Errors of the host's own work on other threads
-  // still return.
+  // parallel region or one of the engine's loops while any mark lives, raises its KorvException
+  // as without continueOnError, for the host to show once the run is over. Errors of the host's
+  // own work on other threads still return.
   class RunScope {
   public:
     RunScope();
