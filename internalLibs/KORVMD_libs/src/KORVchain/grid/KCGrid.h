@@ -22,6 +22,11 @@ namespace KorvChain {
 
 class InputTopo;
 
+// Elements (or edges) per chunk of the chain's passes over its grid (Korvella::forEachIndex):
+// enough work per chunk to outweigh handing it to a thread many times over, so that a chain of
+// no more sections than this runs its passes on the calling thread alone.
+inline constexpr int elementsPerChunk = 512;
+
 class Grid {
 public:
   Grid() = default;

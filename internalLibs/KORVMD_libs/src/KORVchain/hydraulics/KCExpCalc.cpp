@@ -3,12 +3,13 @@
 #include "KORVchain/hydraulics/KCCalculus.h"
 #include "KORVchain/hydraulics/KCSource.h"
 #include "KORVcore/MessageReporter.h"
-#include "KORVcore/RegionFailure.h"
+#include "KORVcore/ParallelLoop.h"
 #include "KORVcore/Settings.h"
 #include "KorvException.h"
 
 #include <cmath>
 #include <initializer_list>
+#include <mutex>
 #include <utility>
 
 namespace KorvChain {
@@ -19,18 +20,13 @@ HydCalc::HydCalc(Grid& grid, double minWaterDepth, std::unique_ptr<TimeStep> tim
 void HydCalc::computeEdgeFluxes(TimeStep& timeStep) {
   const double dt = timeStep.getTimeStep();
   const int n = static_cast<int>(grid_.getNumEdges());
-  Korvella::RegionFailure failure;
-#pragma omp parallel for schedule(static)
-  for (int i = 1; i < n - 1; ++i) {
-    failure.guard([&] {
-      Edge& edge = grid_.getEdge(static_cast<std::size_t>(i));
-      if (edge.getFlux() == nullptr)
-        Korvella::getMessageReporter().report(3, "KORVCHAIN: there is no flux!");
-      else
-        edge.getFlux()->computeFlux(edge, minWaterDepth_, dt);
-    });
-  }
-  failure.rethrow();
+  Korvella::forEachIndex(1, n - 1, elementsPerChunk, [&](int i) {
+    Edge& edge = grid_.getEdge(static_cast<std::size_t>(i));
+    if (edge.getFlux() == nullptr)
+      Korvella::getMessageReporter().report(3, "KORVCHAIN: there is no flux!");
+    else
+      edge.getFlux()->computeFlux(edge, minWaterDepth_, dt);
+  });
   for (const auto& action : afterEdgeFluxes_) action();
   Edge& first = grid_.getFirstEdge();
   first.getFlux()->computeFlux(first, minWaterDepth_, dt);
@@ -44,11 +40,9 @@ void HydCalc::addAfterEdgeFluxes(std::function<void()> action) {
 
 void HydCalc::updateElementStates() {
   const int n = static_cast<int>(grid_.getNumElements());
-  Korvella::RegionFailure failure;
-#pragma omp parallel for schedule(static)
-  for (int i = 0; i < n; ++i)
-    failure.guard([&] { grid_.getElement(static_cast<std::size_t>(i)).updateHydraulicState(); });
-  failure.rethrow();
+  Korvella::forEachIndex(0, n, elementsPerChunk, [&](int i) {
+    grid_.getElement(static_cast<std::size_t>(i)).updateHydraulicState();
+  });
 }
 
 ExpCalc::ExpCalc(Grid& grid, double minWaterDepth, bool stretchBoundaryElements,
@@ -80,58 +74,56 @@ const char* firstNonFinite(std::initializer_list<std::pair<const char*, double>>
 void ExpCalc::updateElements(double dt) {
   const int n = static_cast<int>(grid_.getNumElements());
   NonFiniteState found;
-  Korvella::RegionFailure failure;
-#pragma omp parallel for schedule(static)
-  for (int i = 0; i < n; ++i) {
-    failure.guard([&] {
-      Element& element = grid_.getElement(static_cast<std::size_t>(i));
-      CrossSection& section = *element.getCrossSection();
-      const TmpVarEdge& west = element.getEdge(0)->tmpVar_;
-      const TmpVarEdge& east = element.getEdge(1)->tmpVar_;
-      const double qWest = west.massFlux_;
-      const double qEast = east.massFlux_;
-      // A value that is no longer a number leaves the element's state as it was; the sub-domain
-      // stops the run at this step, naming the first such element.
-      const auto broken = [&](std::initializer_list<std::pair<const char*, double>> values) {
-        double value = 0.0;
-        const char* quantity = firstNonFinite(values, value);
-        if (quantity == nullptr) return false;
-#pragma omp critical(KorvChainNonFiniteState)
+  std::mutex foundLock;
+  Korvella::forEachIndex(0, n, elementsPerChunk, [&](int i) {
+    Element& element = grid_.getElement(static_cast<std::size_t>(i));
+    CrossSection& section = *element.getCrossSection();
+    const TmpVarEdge& west = element.getEdge(0)->tmpVar_;
+    const TmpVarEdge& east = element.getEdge(1)->tmpVar_;
+    const double qWest = west.massFlux_;
+    const double qEast = east.massFlux_;
+    // A value that is no longer a number leaves the element's state as it was; the sub-domain
+    // stops the run at this step, naming the first such element.
+    const auto broken = [&](std::initializer_list<std::pair<const char*, double>> values) {
+      double value = 0.0;
+      const char* quantity = firstNonFinite(values, value);
+      if (quantity == nullptr) return false;
+      {
+        const std::lock_guard<std::mutex> lock(foundLock);
         if (found.element == nullptr || &element < found.element) found = {&element, quantity, value};
-        element.consVar_.areaNew_ = element.consVar_.area_;
-        element.consVar_.dischargeNew_ = element.consVar_.discharge_;
-        element.consVar_.dischargeNumNew_ = element.consVar_.dischargeNum_;
-        return true;
-      };
-      double newA = element.consVar_.area_ - (qEast - qWest) * dt / element.length_;
-      const double momentum = element.consVar_.dischargeNum_ -
-                              (east.momentumFlux_ - west.momentumFlux_) * dt / element.length_;
-      if (broken({{"discharge across its upstream edge", qWest},
-                  {"discharge across its downstream edge", qEast},
-                  {"wetted area", newA},
-                  {"discharge", momentum}}))
-        return;
-      if (newA < 0.0) newA = 0.0;
-      const double zNew = section.getTables().getZFromArea(newA);
-      double newQnum = newA > 0.0 ? momentum : 0.0;
-      for (Source* source : element.getSources())
-        source->apply(element, dt, newQnum, newA, minWaterDepth_);
-      if (broken({{"wetted area with its sources", newA}, {"discharge with its sources", newQnum}})) return;
-      double newQ;
-      if (element.isBoundaryElement_)
-        newQ = element.leftHalfLength_ == 0.0 ? qWest : qEast;
-      else
-        newQ = (element.rightHalfLength_ * qEast + element.leftHalfLength_ * qWest) / element.length_;
-      if (section.getTables().getFlowArea(zNew) == 0.0) newQnum = newQ = 0.0;
-      // A film thinner than the minimum depth keeps no momentum: the time step does not limit
-      // its velocity, which would otherwise blow up at the front of a flood over a dry bed.
-      else if (zNew - section.getGroundLevel() < minWaterDepth_) newQnum = 0.0;
-      element.consVar_.areaNew_ = newA;
-      element.consVar_.dischargeNew_ = newQ;
-      element.consVar_.dischargeNumNew_ = newQnum;
-    });
-  }
-  failure.rethrow();
+      }
+      element.consVar_.areaNew_ = element.consVar_.area_;
+      element.consVar_.dischargeNew_ = element.consVar_.discharge_;
+      element.consVar_.dischargeNumNew_ = element.consVar_.dischargeNum_;
+      return true;
+    };
+    double newA = element.consVar_.area_ - (qEast - qWest) * dt / element.length_;
+    const double momentum = element.consVar_.dischargeNum_ -
+                            (east.momentumFlux_ - west.momentumFlux_) * dt / element.length_;
+    if (broken({{"discharge across its upstream edge", qWest},
+                {"discharge across its downstream edge", qEast},
+                {"wetted area", newA},
+                {"discharge", momentum}}))
+      return;
+    if (newA < 0.0) newA = 0.0;
+    const double zNew = section.getTables().getZFromArea(newA);
+    double newQnum = newA > 0.0 ? momentum : 0.0;
+    for (Source* source : element.getSources())
+      source->apply(element, dt, newQnum, newA, minWaterDepth_);
+    if (broken({{"wetted area with its sources", newA}, {"discharge with its sources", newQnum}})) return;
+    double newQ;
+    if (element.isBoundaryElement_)
+      newQ = element.leftHalfLength_ == 0.0 ? qWest : qEast;
+    else
+      newQ = (element.rightHalfLength_ * qEast + element.leftHalfLength_ * qWest) / element.length_;
+    if (section.getTables().getFlowArea(zNew) == 0.0) newQnum = newQ = 0.0;
+    // A film thinner than the minimum depth keeps no momentum: the time step does not limit
+    // its velocity, which would otherwise blow up at the front of a flood over a dry bed.
+    else if (zNew - section.getGroundLevel() < minWaterDepth_) newQnum = 0.0;
+    element.consVar_.areaNew_ = newA;
+    element.consVar_.dischargeNew_ = newQ;
+    element.consVar_.dischargeNumNew_ = newQnum;
+  });
   nonFinite_ = found;
 }
 

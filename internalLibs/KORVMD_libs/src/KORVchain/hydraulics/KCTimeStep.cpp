@@ -3,6 +3,7 @@
 #include "KORVchain/grid/KCCrossSection.h"
 #include "KORVchain/grid/KCGrid.h"
 #include "KORVchain/hydraulics/KCFlux.h"
+#include "KORVcore/ParallelLoop.h"
 #include "KORVcore/Settings.h"
 #include "KORVparse/chain/IRcalc1d.h"
 #include "KORVparse/chain/IRtimestep1d.h"
@@ -10,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace KorvChain {
 
@@ -39,17 +41,22 @@ double TimeStep::computeSedimentTimeStep() {
   if (elemDistFactorSed_.empty())
     sizeFactors(elemDistFactorSed_, grid_, 2.0, "elemDistFactorSed_.size() > 0");
   sedimentTimeStep_ = sedimentTimeStepCopy_ = maximumTimeStep_;
-  double minimum = maximumTimeStep_;
   const int n = static_cast<int>(grid_.getNumElements());
-#pragma omp parallel for schedule(static) reduction(min : minimum)
-  for (int i = 0; i < n; ++i) {
-    const Element& element = grid_.getElement(static_cast<std::size_t>(i));
-    const double flowArea = element.getCrossSection()->getTables().flowArea_;
-    const double q = element.consVar_.discharge_;
-    if (flowArea == 0.0 || q == 0.0) continue;
-    minimum = std::min(minimum, elemDistFactorSed_[static_cast<std::size_t>(i)] * element.length_ *
-                                    cfl_ / std::fabs(q / flowArea));
-  }
+  std::vector<double> minima(static_cast<std::size_t>(Korvella::chunkCountOf(n, elementsPerChunk)),
+                             maximumTimeStep_);
+  Korvella::forEachChunk(n, elementsPerChunk, [&](int chunk, int first, int end) {
+    double& minimum = minima[static_cast<std::size_t>(chunk)];
+    for (int i = first; i < end; ++i) {
+      const Element& element = grid_.getElement(static_cast<std::size_t>(i));
+      const double flowArea = element.getCrossSection()->getTables().flowArea_;
+      const double q = element.consVar_.discharge_;
+      if (flowArea == 0.0 || q == 0.0) continue;
+      minimum = std::min(minimum, elemDistFactorSed_[static_cast<std::size_t>(i)] *
+                                      element.length_ * cfl_ / std::fabs(q / flowArea));
+    }
+  });
+  double minimum = maximumTimeStep_;
+  for (double chunkMinimum : minima) minimum = std::min(minimum, chunkMinimum);
   if (sedimentTimeStep_ > minimum) sedimentTimeStep_ = sedimentTimeStepCopy_ = minimum;
   return sedimentTimeStep_;
 }
@@ -69,45 +76,42 @@ double TimeStepExpl::computeTimeStep() {
 
   const double g = Korvella::getSettings().gravity;
   const int n = static_cast<int>(grid_.getNumElements());
-  bool considered = false;
-  const Element* limiting = nullptr;
-  double limitingU = 0.0;
-  double limitingC = 0.0;
-  const double largest = candidate_;
-  // Each thread keeps the smallest step of its elements; the threads' minima are merged once
-  // each. Equal steps go to the upstream-most element, whatever the order of the threads.
-#pragma omp parallel reduction(|| : considered)
-  {
-    double best = largest;
-    const Element* bestElement = nullptr;
-    double bestU = 0.0;
-    double bestC = 0.0;
-#pragma omp for schedule(static)
-    for (int i = 0; i < n; ++i) {
+  // Each chunk keeps the smallest step of its elements, the upstream-most of equal ones; the
+  // chunks are merged in order, so the result does not depend on the threads.
+  struct Smallest {
+    double dt;
+    const Element* element = nullptr;
+    double u = 0.0;
+    double c = 0.0;
+    bool considered = false;
+  };
+  std::vector<Smallest> smallest(
+      static_cast<std::size_t>(Korvella::chunkCountOf(n, elementsPerChunk)), Smallest{candidate_});
+  Korvella::forEachChunk(n, elementsPerChunk, [&](int chunk, int first, int end) {
+    Smallest& best = smallest[static_cast<std::size_t>(chunk)];
+    for (int i = first; i < end; ++i) {
       const Element& element = grid_.getElement(static_cast<std::size_t>(i));
       const Tables& tables = element.getCrossSection()->getTables();
       if (tables.flowArea_ == 0.0 || tables.meanDepth_ <= minWaterDepth_) continue;
-      considered = true;
+      best.considered = true;
       const double u = element.consVar_.discharge_ / tables.flowArea_;
       const double c = std::sqrt(g * tables.meanDepth_);
       const double dt = elemDistFactorHyd_[static_cast<std::size_t>(i)] * element.length_ * cfl_ /
                         (std::fabs(u) + c);
-      if (dt < best) {
-        best = dt;
-        bestElement = &element;
-        bestU = u;
-        bestC = c;
-      }
+      if (dt < best.dt) best = {dt, &element, u, c, true};
     }
-#pragma omp critical(KorvChainTimeStepMinimum)
-    if (bestElement != nullptr &&
-        (best < candidate_ ||
-         (best == candidate_ && limiting != nullptr && bestElement < limiting))) {
-      candidate_ = best;
-      limiting = bestElement;
-      limitingU = bestU;
-      limitingC = bestC;
-    }
+  });
+  bool considered = false;
+  const Element* limiting = nullptr;
+  double limitingU = 0.0;
+  double limitingC = 0.0;
+  for (const Smallest& best : smallest) {
+    considered = considered || best.considered;
+    if (best.element == nullptr || best.dt >= candidate_) continue;
+    candidate_ = best.dt;
+    limiting = best.element;
+    limitingU = best.u;
+    limitingC = best.c;
   }
 
   if (!considered) dt_ = initialTimeStep_;

@@ -4,18 +4,18 @@
 #include "KORVchain/grid/KCEdge.h"
 #include "KORVchain/grid/KCElement.h"
 #include "KORVchain/grid/KCGrid.h"
-#include "KORVchain/hydraulics/KCOmpLockGuard.h"
 #include "KORVchain/sediment/KCDredgeSource.h"
 #include "KORVchain/sediment/KCSedInput.h"
 #include "KORVchain/sediment/KCSedParameters.h"
 #include "KORVchain/sediment/KCSedimentSource.h"
 #include "KORVchain/sediment/KCSourceSlk.h"
 #include "KORVcore/MessageReporter.h"
-#include "KORVcore/RegionFailure.h"
+#include "KORVcore/ParallelLoop.h"
 #include "KORVcore/Settings.h"
 #include "KorvException.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 namespace KorvChain {
@@ -64,13 +64,9 @@ SedCalc::SedCalc(const SedParameters& parameters, bool bedload, Grid& grid, SedI
       bedForms_ = std::make_unique<Korvella::BedFormsReductionFactorConst>(parameters.bedFormsValue_);
   }
   velocityArea_ = VelocityArea::create(parameters.velocityAreaMode_);
-  locks_.resize(grid.getNumEdges());
-  for (omp_lock_t& lock : locks_) omp_init_lock(&lock);
 }
 
-SedCalc::~SedCalc() {
-  for (omp_lock_t& lock : locks_) omp_destroy_lock(&lock);
-}
+SedCalc::~SedCalc() = default;
 
 void SedCalc::attachSedimentSources() {
   for (std::size_t i = 0; i < grid_.getNumElements(); ++i) {
@@ -218,11 +214,8 @@ void SedCalc::prepareElement(Element& element) {
 
 void SedCalc::computeFluxes(double dt) {
   const int m = static_cast<int>(grid_.getNumElements());
-  Korvella::RegionFailure failure;
-#pragma omp parallel for schedule(static)
-  for (int i = 0; i < m; ++i)
-    failure.guard([&] { prepareElement(grid_.getElement(static_cast<std::size_t>(i))); });
-  failure.rethrow();
+  Korvella::forEachIndex(0, m, elementsPerChunk,
+                         [&](int i) { prepareElement(grid_.getElement(static_cast<std::size_t>(i))); });
   computeEdgeFluxes(dt);
 }
 
@@ -231,16 +224,11 @@ void SedCalc::computeEdgeFluxes(double) {
   first.sediment_.total_ = 0.0;
   if (first.sediment_.flux_ != nullptr) first.sediment_.flux_->computeFlux(first);
   const int last = static_cast<int>(grid_.getNumEdges()) - 1;
-  Korvella::RegionFailure failure;
-#pragma omp parallel for schedule(static)
-  for (int k = 1; k < last; ++k) {
-    failure.guard([&] {
-      Edge& edge = grid_.getEdge(static_cast<std::size_t>(k));
-      edge.sediment_.total_ = 0.0;
-      edge.sediment_.flux_->computeFlux(edge);
-    });
-  }
-  failure.rethrow();
+  Korvella::forEachIndex(1, last, elementsPerChunk, [&](int k) {
+    Edge& edge = grid_.getEdge(static_cast<std::size_t>(k));
+    edge.sediment_.total_ = 0.0;
+    edge.sediment_.flux_->computeFlux(edge);
+  });
 }
 
 // ---- second half: sources, outflow limiting, bed update -------------------------------------
@@ -336,18 +324,24 @@ void SedCalc::limitOutflow(Element& element, double dt) {
 
 void SedCalc::limitOutflows(double dt) {
   const int m = static_cast<int>(grid_.getNumElements());
-  Korvella::RegionFailure failure;
-#pragma omp parallel for schedule(static)
-  for (int i = 0; i < m - 1; ++i) {
-    failure.guard([&] {
-      Element& element = grid_.getElement(static_cast<std::size_t>(i));
-      // Lower edge index first, so that no two threads wait for each other.
-      OmpLockGuard upstreamEdge(locks_[static_cast<std::size_t>(i)]);
-      OmpLockGuard downstreamEdge(locks_[static_cast<std::size_t>(i) + 1]);
-      limitOutflow(element, dt);
-    });
-  }
-  failure.rethrow();
+  // An element limits the flux of its outflow edge (of both edges when its bed is dry), and
+  // reads what its neighbour left there. Where two neighbours share the edge they limit, the
+  // upstream one goes first, as in a pass in chain order: chunks begin only at edges that no two
+  // neighbours share, so each such pair lies in one chunk.
+  const auto touches = [&](int i, bool east) {
+    const Element& element = grid_.getElement(static_cast<std::size_t>(i));
+    return wettedBottomWidth(element) < 1e-15 || flowsUpstream(element) != east;
+  };
+  const auto chunkBegin = [&](int nominal) {
+    int edge = nominal;
+    while (edge > 0 && edge < m - 1 && touches(edge - 1, true) && touches(edge, false)) ++edge;
+    return edge;
+  };
+  Korvella::forEachChunk(m - 1, elementsPerChunk, [&](int, int first, int end) {
+    const int last = chunkBegin(end);
+    for (int i = chunkBegin(first); i < last; ++i)
+      limitOutflow(grid_.getElement(static_cast<std::size_t>(i)), dt);
+  });
   Edge& last = grid_.getLastEdge();
   last.sediment_.total_ = 0.0;
   if (last.sediment_.flux_ != nullptr) last.sediment_.flux_->computeFlux(last);
@@ -379,11 +373,8 @@ void SedCalc::updateElementBed(Element& element, double dt) {
 
 void SedCalc::updateBed(double dt) {
   const int m = static_cast<int>(grid_.getNumElements());
-  Korvella::RegionFailure failure;
-#pragma omp parallel for schedule(static)
-  for (int i = 0; i < m; ++i)
-    failure.guard([&] { applySources(grid_.getElement(static_cast<std::size_t>(i)), dt); });
-  failure.rethrow();
+  Korvella::forEachIndex(0, m, elementsPerChunk,
+                         [&](int i) { applySources(grid_.getElement(static_cast<std::size_t>(i)), dt); });
   limitOutflows(dt);
   inflowVolume_ += grid_.getEdge(0).sediment_.total_ * dt;
   outflowVolume_ += grid_.getLastEdge().sediment_.total_ * dt;
@@ -392,11 +383,8 @@ void SedCalc::updateBed(double dt) {
 
 void SedCalc::updateElements(double dt) {
   const int m = static_cast<int>(grid_.getNumElements());
-  Korvella::RegionFailure failure;
-#pragma omp parallel for schedule(static)
-  for (int i = 0; i < m; ++i)
-    failure.guard([&] { updateElementBed(grid_.getElement(static_cast<std::size_t>(i)), dt); });
-  failure.rethrow();
+  Korvella::forEachIndex(0, m, elementsPerChunk,
+                         [&](int i) { updateElementBed(grid_.getElement(static_cast<std::size_t>(i)), dt); });
 }
 
 void SedCalc::step(TimeStep& timeStep) { updateBed(timeStep.getTimeStep()); }
@@ -406,42 +394,37 @@ void SedCalc::computeEdgeFluxes(TimeStep& timeStep) { computeFluxes(timeStep.get
 // ---- tables ----------------------------------------------------------------------------------
 
 bool SedCalc::updateTablesAfterBedChange() {
-  bool exceeded = false;
+  std::atomic<bool> exceeded{false};
   const int m = static_cast<int>(grid_.getNumElements());
-  Korvella::RegionFailure failure;
-#pragma omp parallel for schedule(static) reduction(|| : exceeded)
-  for (int i = 0; i < m; ++i) {
-    failure.guard([&] {
-      Element& element = grid_.getElement(static_cast<std::size_t>(i));
-      CrossSection& section = *element.getCrossSection();
-      Tables& tables = section.getTables();
-      std::vector<double>& levels = tables.getSignificantWaterlevels();
-      const bool iteration = tables.getCalculationType() == Korvella::SectionComputation::iteration;
-      const double ground = section.getGroundLevel();
-      if (iteration && !levels.empty()) levels.front() = ground;
-      double& change = element.tmpVar_.cumulativeBedChange_;
-      if (std::fabs(change) <= parameters_.maxDzTable_) return;
-      exceeded = true;
-      change = 0.0;
-      if (iteration) return;
-      KORV_ASSERT(std::isfinite(ground), "KORVchain/sediment/KCSedCalc",
-                  "std::isfinite(element->getCrossSection()->getGroundLevel())");
-      if (!levels.empty() && ground >= levels.front()) {
-        levels.erase(levels.begin(), std::find_if(levels.begin(), levels.end(),
-                                                  [&](double z) { return z > ground; }));
-        if (levels.empty()) {
-          Korvella::getMessageReporter().report(
-              1, "The cross section '" + section.getSectionName() +
-                     "' is completely filled with sediment. The program cannot continue.");
-          return;
-        }
+  Korvella::forEachIndex(0, m, elementsPerChunk, [&](int i) {
+    Element& element = grid_.getElement(static_cast<std::size_t>(i));
+    CrossSection& section = *element.getCrossSection();
+    Tables& tables = section.getTables();
+    std::vector<double>& levels = tables.getSignificantWaterlevels();
+    const bool iteration = tables.getCalculationType() == Korvella::SectionComputation::iteration;
+    const double ground = section.getGroundLevel();
+    if (iteration && !levels.empty()) levels.front() = ground;
+    double& change = element.tmpVar_.cumulativeBedChange_;
+    if (std::fabs(change) <= parameters_.maxDzTable_) return;
+    exceeded = true;
+    change = 0.0;
+    if (iteration) return;
+    KORV_ASSERT(std::isfinite(ground), "KORVchain/sediment/KCSedCalc",
+                "std::isfinite(element->getCrossSection()->getGroundLevel())");
+    if (!levels.empty() && ground >= levels.front()) {
+      levels.erase(levels.begin(), std::find_if(levels.begin(), levels.end(),
+                                                [&](double z) { return z > ground; }));
+      if (levels.empty()) {
+        Korvella::getMessageReporter().report(
+            1, "The cross section '" + section.getSectionName() +
+                   "' is completely filled with sediment. The program cannot continue.");
+        return;
       }
-      levels.insert(levels.begin(), ground);
-      section.rebuildTables();
-    });
-  }
-  failure.rethrow();
-  return exceeded;
+    }
+    levels.insert(levels.begin(), ground);
+    section.rebuildTables();
+  });
+  return exceeded.load();
 }
 
 }  // namespace KorvChain

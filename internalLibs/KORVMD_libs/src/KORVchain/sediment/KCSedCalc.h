@@ -18,8 +18,6 @@
 #include "KORVchain/sediment/KCSedimentFlux.h"
 #include "KORVroot/BedFormsReductionFactor.h"
 
-#include <omp.h>
-
 #include <memory>
 #include <vector>
 
@@ -71,7 +69,6 @@ private:
   std::unique_ptr<VelocityArea> velocityArea_;
   std::vector<std::unique_ptr<Korvella::ThetaCriticalModificationInterface>> modifiers_;
   std::vector<std::unique_ptr<InternalFlux>> internalFluxes_;
-  std::vector<omp_lock_t> locks_;
   double inflowVolume_ = 0.0;
   double outflowVolume_ = 0.0;
 };

@@ -4,9 +4,8 @@
 #include "KORVchain/grid/KCEdge.h"
 #include "KORVchain/grid/KCElement.h"
 #include "KORVchain/grid/KCGrid.h"
-#include "KORVchain/hydraulics/KCOmpLockGuard.h"
 #include "KORVchain/sediment/KCSedParameters.h"
-#include "KORVcore/RegionFailure.h"
+#include "KORVcore/ParallelLoop.h"
 #include "KORVparse/chain/IRGravitationalTransport1d.h"
 #include "KorvException.h"
 
@@ -49,18 +48,26 @@ TransportGravity::TransportGravity(Grid& grid, const SedParameters& parameters,
   }
   listed_.assign(grid.getNumElements() + 1, 0);
   isListed_.assign(grid.getNumElements(), 0);
-  locks_.resize(grid.getNumEdges());
-  for (omp_lock_t& lock : locks_) omp_init_lock(&lock);
+  upperOfSlidingEdge_.assign(grid.getNumEdges(), -1);
 }
 
-TransportGravity::~TransportGravity() {
-  for (omp_lock_t& lock : locks_) omp_destroy_lock(&lock);
-}
+TransportGravity::~TransportGravity() = default;
 
 void TransportGravity::list(int element) {
   if (isListed_[static_cast<std::size_t>(element)]) return;
   isListed_[static_cast<std::size_t>(element)] = 1;
   listed_[numListed_++] = element;
+}
+
+void TransportGravity::listSlidingElements() {
+  for (std::size_t k = 0; k < upperOfSlidingEdge_.size(); ++k) {
+    const int upper = upperOfSlidingEdge_[k];
+    if (upper < 0) continue;
+    const Edge& edge = grid_.getEdge(k);
+    list(upper);
+    list(edge.elemLft_->getInternIdx() == upper ? edge.elemRgt_->getInternIdx()
+                                                : edge.elemLft_->getInternIdx());
+  }
 }
 
 void TransportGravity::clearFluxSums() {
@@ -78,23 +85,19 @@ void TransportGravity::computeGravitationalTransport(double dt) {
     computeSlopeFailureFluxes(dt);
     if (numListed_ == 0) break;
     const int n = static_cast<int>(numListed_);
-    Korvella::RegionFailure failure;
-#pragma omp parallel for schedule(static)
+    // In the order of the list, on this thread: neighbours correct the flux of the edge they
+    // share, so the order decides what each gives.
     for (int i = 0; i < n; ++i)
-      failure.guard(
-          [&] { limitOutflow(grid_.getElement(static_cast<std::size_t>(listed_[i])), dt); });
-    failure.rethrow();
+      limitOutflow(grid_.getElement(static_cast<std::size_t>(listed_[i])), dt);
     for (std::size_t k = 0; k < grid_.getNumEdges(); ++k) {
       EdgeSediment& edge = grid_.getEdge(k).sediment_;
       edge.gravityFluxSum_ += edge.gravityFlux_;
       for (std::size_t c = 0; c < edge.gravityClassFlux_.size(); ++c)
         edge.gravityClassFluxSum_[c] += edge.gravityClassFlux_[c];
     }
-#pragma omp parallel for schedule(static)
-    for (int i = 0; i < n; ++i)
-      failure.guard(
-          [&] { updateElement(grid_.getElement(static_cast<std::size_t>(listed_[i])), dt); });
-    failure.rethrow();
+    Korvella::forEachIndex(0, n, elementsPerChunk, [&](int i) {
+      updateElement(grid_.getElement(static_cast<std::size_t>(listed_[i])), dt);
+    });
     numListed_ = 0;
   }
 }
@@ -102,63 +105,53 @@ void TransportGravity::computeGravitationalTransport(double dt) {
 void TransportGravityAngles::computeSlopeFailureFluxes(double dt) {
   KORV_ASSERT(dt != 0.0, "KORVchain/sediment/KCTransportGravity", "deltaT != 0.0");
   const int numEdges = static_cast<int>(grid_.getNumEdges());
-  Korvella::RegionFailure failure;
-#pragma omp parallel for schedule(static)
-  for (int k = 0; k < numEdges; ++k) {
-    failure.guard([&] {
-      Edge& edge = grid_.getEdge(static_cast<std::size_t>(k));
-      if (edge.elemLft_ == nullptr || edge.elemRgt_ == nullptr) return;
-      EdgeSediment& flux = edge.sediment_;
-      flux.gravityFlux_ = 0.0;
-      std::fill(flux.gravityClassFlux_.begin(), flux.gravityClassFlux_.end(), 0.0);
-      const double slope = edge.getBedSlope();
-      if (std::fabs(slope) <= tanFailure_ + tanThreshold_) return;
-      const CrossSection& left = *edge.elemLft_->getCrossSection();
-      const CrossSection& right = *edge.elemRgt_->getCrossSection();
-      const bool leftUpper = left.getMeanBottomSlicesLevel() >= right.getMeanBottomSlicesLevel();
-      Element& upper = leftUpper ? *edge.elemLft_ : *edge.elemRgt_;
-      Element& lower = leftUpper ? *edge.elemRgt_ : *edge.elemLft_;
-      const double sign = leftUpper ? 1.0 : -1.0;
-#pragma omp critical(KorvChainGravityList)
-      {
-        list(upper.getInternIdx());
-        list(lower.getInternIdx());
-      }
-      const CrossSection& up = *upper.getCrossSection();
-      const CrossSection& low = *lower.getCrossSection();
-      const double areaUp = soilWidth(up) * upper.length_;
-      const double areaLow = soilWidth(low) * lower.length_;
-      const double zUp = up.getMeanBottomSlicesLevel();
-      const double zLow = low.getMeanBottomSlicesLevel();
-      const double dx = std::fabs(low.lCoord_ - up.lCoord_);
-      const double newUp =
-          (areaLow * zLow + areaUp * zUp + dx * tanFailure_ * areaLow) / (areaLow + areaUp);
-      const double total =
-          parameters_.getOneMinusPorosity() * sign * (areaUp * zUp - areaUp * newUp) / dt;
-      const std::size_t n = flux.gravityClassFlux_.size();
-      if (n == 1) {
-        flux.gravityClassFlux_[0] = total;
-      } else {
-        double sum = 0.0;
-        std::vector<double> content(n, 0.0);
-        for (const SoilDescription* soil : up.getBedloadSoils())
-          for (std::size_t c = 0; c < n; ++c)
-            content[c] += soil->controlVolume_->getMixture()[c] * soil->getWeight() *
-                          soil->controlVolume_->getThickness();
-        for (double v : content) sum += v;
+  Korvella::forEachIndex(0, numEdges, elementsPerChunk, [&](int k) {
+    Edge& edge = grid_.getEdge(static_cast<std::size_t>(k));
+    upperOfSlidingEdge_[static_cast<std::size_t>(k)] = -1;
+    if (edge.elemLft_ == nullptr || edge.elemRgt_ == nullptr) return;
+    EdgeSediment& flux = edge.sediment_;
+    flux.gravityFlux_ = 0.0;
+    std::fill(flux.gravityClassFlux_.begin(), flux.gravityClassFlux_.end(), 0.0);
+    const double slope = edge.getBedSlope();
+    if (std::fabs(slope) <= tanFailure_ + tanThreshold_) return;
+    const CrossSection& left = *edge.elemLft_->getCrossSection();
+    const CrossSection& right = *edge.elemRgt_->getCrossSection();
+    const bool leftUpper = left.getMeanBottomSlicesLevel() >= right.getMeanBottomSlicesLevel();
+    Element& upper = leftUpper ? *edge.elemLft_ : *edge.elemRgt_;
+    Element& lower = leftUpper ? *edge.elemRgt_ : *edge.elemLft_;
+    const double sign = leftUpper ? 1.0 : -1.0;
+    upperOfSlidingEdge_[static_cast<std::size_t>(k)] = upper.getInternIdx();
+    const CrossSection& up = *upper.getCrossSection();
+    const CrossSection& low = *lower.getCrossSection();
+    const double areaUp = soilWidth(up) * upper.length_;
+    const double areaLow = soilWidth(low) * lower.length_;
+    const double zUp = up.getMeanBottomSlicesLevel();
+    const double zLow = low.getMeanBottomSlicesLevel();
+    const double dx = std::fabs(low.lCoord_ - up.lCoord_);
+    const double newUp =
+        (areaLow * zLow + areaUp * zUp + dx * tanFailure_ * areaLow) / (areaLow + areaUp);
+    const double total =
+        parameters_.getOneMinusPorosity() * sign * (areaUp * zUp - areaUp * newUp) / dt;
+    const std::size_t n = flux.gravityClassFlux_.size();
+    if (n == 1) {
+      flux.gravityClassFlux_[0] = total;
+    } else {
+      double sum = 0.0;
+      std::vector<double> content(n, 0.0);
+      for (const SoilDescription* soil : up.getBedloadSoils())
         for (std::size_t c = 0; c < n; ++c)
-          flux.gravityClassFlux_[c] = sum > 0.0 ? total * content[c] / sum : 0.0;
-      }
-      setGravityTotal(flux);
-    });
-  }
-  failure.rethrow();
+          content[c] += soil->controlVolume_->getMixture()[c] * soil->getWeight() *
+                        soil->controlVolume_->getThickness();
+      for (double v : content) sum += v;
+      for (std::size_t c = 0; c < n; ++c)
+        flux.gravityClassFlux_[c] = sum > 0.0 ? total * content[c] / sum : 0.0;
+    }
+    setGravityTotal(flux);
+  });
+  listSlidingElements();
 }
 
 void TransportGravity::limitOutflow(Element& element, double dt) {
-  const std::size_t index = static_cast<std::size_t>(element.getInternIdx());
-  OmpLockGuard upstreamEdge(locks_[index]);
-  OmpLockGuard downstreamEdge(locks_[index + 1]);
   EdgeSediment& in = element.getEdge(0)->sediment_;
   EdgeSediment& out = element.getEdge(1)->sediment_;
   const CrossSection& section = *element.getCrossSection();

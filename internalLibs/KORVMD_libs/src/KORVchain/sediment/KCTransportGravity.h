@@ -5,12 +5,12 @@
 // no slope fails or max_iterations is reached.
 //
 // TransportGravity runs the sweeps, the outflow limiting and the bed update of the elements a
-// sweep listed; TransportGravityAngles finds the failing slopes by the failure angle.
+// sweep listed; TransportGravityAngles finds the failing slopes by the failure angle. The edges
+// of a sweep and the bed updates run in parallel; the elements are listed edge by edge and
+// limit their outflows in that order, so every thread count gives the same result.
 #pragma once
 
 #include "KORVchain/sediment/KCCalculusSedBase.h"
-
-#include <omp.h>
 
 #include <vector>
 
@@ -40,6 +40,8 @@ public:
 
 protected:
   void list(int element);
+  // Lists the elements of the edges whose slope fails, edge by edge, the upper one first.
+  void listSlidingElements();
 
   Grid& grid_;
   const SedParameters& parameters_;
@@ -51,12 +53,12 @@ protected:
   std::vector<int> listed_;
   std::vector<char> isListed_;
   unsigned numListed_ = 0;
+  // Per edge: the upper element of a failing slope, -1 where the slope holds.
+  std::vector<int> upperOfSlidingEdge_;
 
 private:
   void limitOutflow(Element& element, double dt);
   void updateElement(Element& element, double dt);
-
-  std::vector<omp_lock_t> locks_;
 };
 
 class TransportGravityAngles : public TransportGravity {

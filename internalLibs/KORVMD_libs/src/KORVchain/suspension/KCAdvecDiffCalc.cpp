@@ -3,7 +3,7 @@
 #include "KORVchain/grid/KCCrossSection.h"
 #include "KORVchain/grid/KCGrid.h"
 #include "KORVchain/suspension/KCSuspensionInput.h"
-#include "KORVcore/RegionFailure.h"
+#include "KORVcore/ParallelLoop.h"
 
 #include <cmath>
 
@@ -84,16 +84,11 @@ void AdvecDiffCalc::sweepEdgeFluxes(double dt) {
 }
 
 void AdvecDiffCalc::predictHollyPreissmannEdges(double dt) {
-  const long numInner = static_cast<long>(grid_.getNumEdges()) - 2;
-  Korvella::RegionFailure failure;
-#pragma omp parallel for schedule(static)
-  for (long e = 1; e <= numInner; ++e) {
-    failure.guard([&] {
-      Edge& edge = grid_.getEdge(static_cast<std::size_t>(e));
-      static_cast<HollyPreiss&>(*edge.advecDiffFlux_).predictEdgeValue(edge, dt);
-    });
-  }
-  failure.rethrow();
+  const int numInner = static_cast<int>(grid_.getNumEdges()) - 2;
+  Korvella::forEachIndex(1, numInner + 1, elementsPerChunk, [&](int e) {
+    Edge& edge = grid_.getEdge(static_cast<std::size_t>(e));
+    static_cast<HollyPreiss&>(*edge.advecDiffFlux_).predictEdgeValue(edge, dt);
+  });
 }
 
 void AdvecDiffCalc::prepareDownstreamEdge() {
@@ -102,21 +97,16 @@ void AdvecDiffCalc::prepareDownstreamEdge() {
 }
 
 void AdvecDiffCalc::evaluateExternalSources(double) {
-  const long numElements = static_cast<long>(grid_.getNumElements());
-  Korvella::RegionFailure failure;
-#pragma omp parallel for schedule(static)
-  for (long i = 0; i < numElements; ++i) {
-    failure.guard([&] {
-      SuspendedVar& state = grid_.getElement(static_cast<std::size_t>(i)).susp_;
-      const SuspensionSource* source = externalSources_[static_cast<std::size_t>(i)];
-      state.sumExternalSources_ = 0.0;
-      for (std::size_t k = 0; k < numClasses_; ++k) {
-        state.externalSources_[k] = source != nullptr ? source->getSource(k) : 0.0;
-        state.sumExternalSources_ += state.externalSources_[k];
-      }
-    });
-  }
-  failure.rethrow();
+  const int numElements = static_cast<int>(grid_.getNumElements());
+  Korvella::forEachIndex(0, numElements, elementsPerChunk, [&](int i) {
+    SuspendedVar& state = grid_.getElement(static_cast<std::size_t>(i)).susp_;
+    const SuspensionSource* source = externalSources_[static_cast<std::size_t>(i)];
+    state.sumExternalSources_ = 0.0;
+    for (std::size_t k = 0; k < numClasses_; ++k) {
+      state.externalSources_[k] = source != nullptr ? source->getSource(k) : 0.0;
+      state.sumExternalSources_ += state.externalSources_[k];
+    }
+  });
 }
 
 void AdvecDiffCalc::rescaleClassConcentrations(Element& element) {

@@ -8,7 +8,7 @@
 #include "KORVchain/sediment/KCSedimentSource.h"
 #include "KORVcore/KorvTools.h"
 #include "KORVcore/MessageReporter.h"
-#include "KORVcore/RegionFailure.h"
+#include "KORVcore/ParallelLoop.h"
 #include "KORVparse/chain/IRsuspparam1d.h"
 #include "KORVroot/SuspendedLoad.h"
 #include "KORVroot/TransportTypeFactor.h"
@@ -106,27 +106,22 @@ int SuspCalc::runStep(double dt) {
 }
 
 void SuspCalc::computeExchangeRates(double dt) {
-  const long m = static_cast<long>(grid_.getNumElements());
-  Korvella::RegionFailure failure;
-#pragma omp parallel for schedule(static)
-  for (long e = 0; e < m; ++e) {
-    failure.guard([&] {
-      const std::size_t i = static_cast<std::size_t>(e);
-      Element& element = grid_.getElement(i);
-      SuspendedVar& state = element.susp_;
-      state.sumExchangeRates_ = 0.0;
-      for (std::size_t k = 0; k < numClasses_; ++k) {
-        const double Sk = exchangeSources_[i]->getSource(k, sedParameters_.getGrainDiameter(k),
-                                                         element, dt, 0.0, false);
-        KORV_ASSERT(Sk == Sk, "KORVchain/suspension/KCSuspCalc", "Sk == Sk");
-        state.exchangeRates_[k] = Sk;
-        state.sumExchangeRates_ += Sk;
-      }
-      KORV_ASSERT(state.sumExchangeRates_ == state.sumExchangeRates_,
-                  "KORVchain/suspension/KCSuspCalc", "sumSk == sumSk");
-    });
-  }
-  failure.rethrow();
+  const int m = static_cast<int>(grid_.getNumElements());
+  Korvella::forEachIndex(0, m, elementsPerChunk, [&](int e) {
+    const std::size_t i = static_cast<std::size_t>(e);
+    Element& element = grid_.getElement(i);
+    SuspendedVar& state = element.susp_;
+    state.sumExchangeRates_ = 0.0;
+    for (std::size_t k = 0; k < numClasses_; ++k) {
+      const double Sk = exchangeSources_[i]->getSource(k, sedParameters_.getGrainDiameter(k),
+                                                       element, dt, 0.0, false);
+      KORV_ASSERT(Sk == Sk, "KORVchain/suspension/KCSuspCalc", "Sk == Sk");
+      state.exchangeRates_[k] = Sk;
+      state.sumExchangeRates_ += Sk;
+    }
+    KORV_ASSERT(state.sumExchangeRates_ == state.sumExchangeRates_,
+                "KORVchain/suspension/KCSuspCalc", "sumSk == sumSk");
+  });
 }
 
 std::vector<SuspCalc::SoilExchange> SuspCalc::distributeExchange(Element& element,
@@ -177,25 +172,20 @@ std::vector<SuspCalc::SoilExchange> SuspCalc::distributeExchange(Element& elemen
 }
 
 void SuspCalc::updateElements(double dt) {
-  const long m = static_cast<long>(grid_.getNumElements());
+  const int m = static_cast<int>(grid_.getNumElements());
   // Only the first element adds to the inflow and only the last to the outflow, so the
   // elements share nothing here.
-  Korvella::RegionFailure failure;
-#pragma omp parallel for schedule(static)
-  for (long i = 0; i < m; ++i) {
-    failure.guard([&] {
-      Element& element = grid_.getElement(static_cast<std::size_t>(i));
-      std::vector<SoilExchange> soils = distributeExchange(element, dt);
-      if (element.consVar_.area_ != 0.0) {
-        balanceElement(element, dt, m > 1 && i + 1 == m, soils);
-        updateBed(element, soils);
-      }
-      element.susp_.areaOld_ = element.consVar_.area_;
-    });
-  }
-  failure.rethrow();
+  Korvella::forEachIndex(0, m, elementsPerChunk, [&](int i) {
+    Element& element = grid_.getElement(static_cast<std::size_t>(i));
+    std::vector<SoilExchange> soils = distributeExchange(element, dt);
+    if (element.consVar_.area_ != 0.0) {
+      balanceElement(element, dt, m > 1 && i + 1 == m, soils);
+      updateBed(element, soils);
+    }
+    element.susp_.areaOld_ = element.consVar_.area_;
+  });
   // Summed in element order after the loop, so that every thread count gives the same total.
-  for (long i = 0; i < m; ++i) {
+  for (int i = 0; i < m; ++i) {
     const Element& element = grid_.getElement(static_cast<std::size_t>(i));
     if (element.consVar_.area_ == 0.0) continue;
     for (std::size_t k = 0; k < numClasses_; ++k)

@@ -5,6 +5,8 @@
 #include "BedloadRunSupport.h"
 #include "ReporterTestSupport.h"
 
+#include "KORVchain/grid/KCGrid.h"
+#include "KORVcore/ParallelLoop.h"
 #include "KORVcore/Settings.h"
 
 #include <gtest/gtest.h>
@@ -214,7 +216,10 @@ TEST_F(ChainBedload, AnAggradationFrontAdvancesByTheExcessFeed) {
   EXPECT_GT(element(0).sediment_.totalCapacity_, 0.5 * feed);
 }
 
+// Small chunks take the 40 sections through the threads; the beds are those of one thread, bit
+// for bit.
 TEST_F(ChainBedload, OneAndFifteenThreadsMoveTheBedAlike) {
+  const Korvella::SmallerChunks chunks(elementsPerChunk / 8);  // chunks of 8 sections
   test::UniformChannel channel;
   channel.useThreeClasses();
   RiverSpec river = channel.river(folder);
@@ -234,9 +239,31 @@ TEST_F(ChainBedload, OneAndFifteenThreadsMoveTheBedAlike) {
     }
   }
   EXPECT_GT(levels[0][0], river.bed(river.x(0)) + 0.01);
-  for (std::size_t i = 0; i < levels[0].size(); ++i) EXPECT_NEAR(levels[1][i], levels[0][i], 1e-12);
-  for (std::size_t i = 0; i < fractions[0].size(); ++i)
-    EXPECT_NEAR(fractions[1][i], fractions[0][i], 1e-12);
+  EXPECT_EQ(levels[1], levels[0]);
+  EXPECT_EQ(fractions[1], fractions[0]);
+}
+
+// Ridges one section wide, 1 m high, every third section of a dry channel slide to both sides
+// at once, so neighbours limit the flux of the edge between them: on 15 threads in small chunks
+// the beds after some collapses are those of one thread, bit for bit.
+TEST_F(ChainBedload, SlidingRidgesSettleAlikeOnOneAndFifteenThreads) {
+  const Korvella::SmallerChunks chunks(elementsPerChunk / 8);  // chunks of 8 sections
+  RiverSpec river = dryStep(40, 0);
+  river.bed = [](double x) { return static_cast<int>(x / 10.0) % 3 == 1 ? 1.0 : 0.0; };
+  std::vector<double> levels[2];
+  const int threads[] = {1, 15};
+  for (int k = 0; k < 2; ++k) {
+    Korvella::test::consoleOf([&] {
+      domain = Korvella::test::domainFromModel(
+          Korvella::test::runfileModel({{"KORVCHAIN_1D", {river.region(folder)}}}),
+          test::chainKinds(), threads[k]);
+      domain->startSimulation();
+      chain().runSteps(4);
+    });
+    for (std::size_t i = 0; i < 40; ++i) levels[k].push_back(bedLevel(i));
+  }
+  EXPECT_LT(levels[0][1], 1.0 - 0.1);
+  EXPECT_EQ(levels[1], levels[0]);
 }
 
 // Sternberg abrasion s = 2 per km over 10 m: each element receives exp(-0.02) of what the

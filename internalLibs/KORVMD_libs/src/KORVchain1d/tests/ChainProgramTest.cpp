@@ -208,11 +208,16 @@ TEST_F(ChainProgram, AFrictionlessDamBreakOnADryBedFollowsRitterWithBothSolvers)
   }
 }
 
+// 1600 sections, more than three chunks of the chain's passes, with a dam break every 100 m, so
+// that the threads share fronts and the Courant step's equal minima (the sections by iteration,
+// which sets up faster than their tables).
 TEST_F(ChainProgram, OneAndFourThreadsWriteTheSameResults) {
   RiverSpec river;
-  river.cells = 60;
+  river.cells = 1600;
+  river.sections = "iteration";
   river.runTime = 3.0;
-  river.initial = river.restingState(folder, [](double x) { return x < 30.0 ? 1.0 : 0.0; });
+  river.initial = river.restingState(
+      folder, [](double x) { return static_cast<int>(x / 100.0) % 2 == 0 ? 1.0 : 0.0; });
   const json region = river.region(folder);
   ASSERT_EQ(run({{"KORVCHAIN_1D", {region}}}, 1).exitCode, 0);
   const std::string one = text("river_out.dat");

@@ -6,6 +6,8 @@
 #include "ChainRunSupport.h"
 #include "ReporterTestSupport.h"
 
+#include "KORVchain/grid/KCGrid.h"
+#include "KORVcore/ParallelLoop.h"
 #include "KORVcore/Settings.h"
 #include "KORVroot/SuspendedLoad.h"
 
@@ -480,7 +482,10 @@ TEST_F(SuspendedLoad, LateralSourcesNeedTheirFileMixtureAndCrossSection) {
   }
 }
 
+// Small chunks take the sections through the threads; the concentrations are those of one
+// thread, bit for bit.
 TEST_F(SuspendedLoad, OneAndFifteenThreadsAgree) {
+  const Korvella::SmallerChunks chunks(elementsPerChunk / 8);  // chunks of 8 sections
   for (const std::string scheme : {"quickest", "holly"}) {
     std::vector<double> concentrations[2];
     for (int run = 0; run < 2; ++run) {
@@ -495,9 +500,7 @@ TEST_F(SuspendedLoad, OneAndFifteenThreadsAgree) {
       for (std::size_t i = 0; i < numElements(); ++i)
         concentrations[run].push_back(element(i).susp_.totalC_);
     }
-    ASSERT_EQ(concentrations[0].size(), concentrations[1].size());
-    for (std::size_t i = 0; i < concentrations[0].size(); ++i)
-      EXPECT_NEAR(concentrations[0][i], concentrations[1][i], 1e-12) << scheme << " " << i;
+    EXPECT_EQ(concentrations[1], concentrations[0]) << scheme;
   }
 }
 
@@ -674,6 +677,7 @@ TEST_F(SuspendedSand, ADryElementNeitherExchangesNorDividesByZero) {
 }
 
 TEST_F(SuspendedSand, OneAndFifteenThreadsAgree) {
+  const Korvella::SmallerChunks chunks(elementsPerChunk / 8);  // chunks of 8 sections
   std::vector<double> values[2];
   for (int run = 0; run < 2; ++run) {
     start(sand.river(folder, 60.0), sand.sand(0.0), run == 0 ? 1 : 15);
@@ -683,9 +687,7 @@ TEST_F(SuspendedSand, OneAndFifteenThreadsAgree) {
       values[run].push_back(bed(i));
     }
   }
-  ASSERT_EQ(values[0].size(), values[1].size());
-  for (std::size_t i = 0; i < values[0].size(); ++i)
-    EXPECT_NEAR(values[0][i], values[1][i], 1e-12) << i;
+  EXPECT_EQ(values[1], values[0]);
 }
 
 }  // namespace
