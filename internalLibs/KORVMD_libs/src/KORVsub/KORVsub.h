@@ -5,7 +5,8 @@
 // zones, six boundary kinds on the faces of the lattice, initial states, a restart file and the
 // console lines, the cut outputs (text and SMS mesh files), and the boundaries that follow the
 // bed and water depths of a 2D plane over the soil. Its per-step loops run in parallel over the
-// lattice's x index. The sub-domain KORVsub runs it in the multi-domain engine; the program
+// lattice's x index, in chunks of planes (Korvella::forEachIndex; a small lattice runs them on the
+// calling thread). The sub-domain KORVsub runs it in the multi-domain engine; the program
 // registers the kind with registerSubsurfaceKind.
 //
 //   KSSubDomain.h      KORVsub: the KORVSUB region as a sub-domain (set-up, steps, outputs)

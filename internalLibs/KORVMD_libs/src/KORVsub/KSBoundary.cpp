@@ -6,7 +6,7 @@
 #include "KorvException.h"
 #include "KORVcore/KorvTools.h"
 #include "KORVcore/MessageReporter.h"
-#include "KORVcore/RegionFailure.h"
+#include "KORVcore/ParallelLoop.h"
 
 #include <cmath>
 
@@ -166,9 +166,7 @@ void Boundary::applyBoundaries(Array4D& f, const FlowVariables& flow, double tim
   for (const std::unique_ptr<BoundaryRegion>& region : regions_)
     region->value = region->valueAt(time);
   const int planes = static_cast<int>(lattice_.getXSize());
-  Korvella::RegionFailure failure;
-#pragma omp parallel for schedule(static)
-  for (int i = 0; i <= planes; ++i) failure.guard([&] {
+  Korvella::forEachIndex(0, planes + 1, lattice_.planesPerChunk(), [&](int i) {
     for (unsigned j = 0; j <= lattice_.getYSize(); ++j)
       for (unsigned k = 0; k <= lattice_.getZSize(); ++k) {
         const LatticeNode& node = lattice_.node(static_cast<unsigned>(i), j, k);
@@ -187,7 +185,6 @@ void Boundary::applyBoundaries(Array4D& f, const FlowVariables& flow, double tim
         }
       }
   });
-  failure.rethrow();
 }
 
 void Boundary::updateSurfaceRegions(

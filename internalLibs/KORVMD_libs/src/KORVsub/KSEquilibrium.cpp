@@ -3,6 +3,7 @@
 #include "KORVroot/RetentionCurve.h"
 
 #include "KORVcore/MessageReporter.h"
+#include "KORVcore/ParallelLoop.h"
 
 namespace KORVsub {
 
@@ -55,13 +56,13 @@ void EquilibriumRichardsTheta::computeEquilibrium(const EquilibriumInputs& input
   const std::size_t block = equilibrium.index(1, 0, 0, 0);
   const auto computed = [](const LatticeNode& n) { return !n.outside && !n.inactive && !n.solid; };
   const int planes = static_cast<int>(lattice_.getXSize());
-#pragma omp parallel for schedule(static)
-  for (int i = 1; i < planes; ++i)
+  Korvella::forEachIndex(1, planes, lattice_.planesPerChunk(), [&](int i) {
     forInteriorPlane(lattice_, static_cast<unsigned>(i), computed, [&](unsigned j, unsigned k) {
       const std::size_t at = inputs.theta->index(static_cast<unsigned>(i), j, k);
       const double s = inputs.theta->data[at];
       fill(equilibrium, at, block, (1.0 - weightSum * w_) * s, w_, s, inputs.jz->data[at] / c);
     });
+  });
 }
 
 double EquilibriumRichardsTheta::equilibriumValue(int d, double s, double) const {
@@ -89,14 +90,14 @@ void EquilibriumRichardsMixed::computeEquilibrium(const EquilibriumInputs& input
   const std::size_t block = equilibrium.index(1, 0, 0, 0);
   const auto active = [](const LatticeNode& n) { return !n.inactive; };
   const int planes = static_cast<int>(lattice_.getXSize());
-#pragma omp parallel for schedule(static)
-  for (int i = 1; i < planes; ++i)
+  Korvella::forEachIndex(1, planes, lattice_.planesPerChunk(), [&](int i) {
     forInteriorPlane(lattice_, static_cast<unsigned>(i), active, [&](unsigned j, unsigned k) {
       const std::size_t at = inputs.theta->index(static_cast<unsigned>(i), j, k);
       const double p = inputs.pressureHead->data[at] / h;
       fill(equilibrium, at, block, inputs.theta->data[at] - weightSum * w_ * p, w_, p,
            inputs.jz->data[at] / c);
     });
+  });
 }
 
 double EquilibriumRichardsMixed::equilibriumValue(int d, double s, double p) const {

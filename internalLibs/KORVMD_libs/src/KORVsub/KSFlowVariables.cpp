@@ -5,7 +5,7 @@
 
 #include "KorvException.h"
 #include "KORVcore/KorvTools.h"
-#include "KORVcore/RegionFailure.h"
+#include "KORVcore/ParallelLoop.h"
 
 #include <cmath>
 
@@ -53,9 +53,7 @@ void FlowVariables::update(const Array4D& distributions) {
   const std::size_t block = distributions.index(1, 0, 0, 0);
   const EquilibriumInputs inputs = equilibriumInputs();
   const int planes = static_cast<int>(lattice_.getXSize());
-  Korvella::RegionFailure failure;
-#pragma omp parallel for schedule(static)
-  for (int ii = 1; ii < planes; ++ii) failure.guard([&] {
+  Korvella::forEachIndex(1, planes, lattice_.planesPerChunk(), [&](int ii) {
     const unsigned i = static_cast<unsigned>(ii);
     for (unsigned j = 1; j < lattice_.getYSize(); ++j)
       for (unsigned k = 1; k < lattice_.getZSize(); ++k) {
@@ -91,7 +89,6 @@ void FlowVariables::update(const Array4D& distributions) {
         velocityZ_.data[at] = thetaRange_ * (diffusive * (moment[2] - jz / c) + jz);
       }
   });
-  failure.rethrow();
 }
 
 // A smaller time step brings the relaxation time nearer to 1/2 and does not help; a larger

@@ -59,6 +59,12 @@ void Lattice3D::linkNeighbours() {
     }
 }
 
+int Lattice3D::planesPerChunk() const {
+  constexpr unsigned nodesPerChunk = 4096;
+  const unsigned plane = (cells_[1] + 1) * (cells_[2] + 1);
+  return static_cast<int>(std::max(1u, nodesPerChunk / plane));
+}
+
 bool Lattice3D::isComputed(unsigned i, unsigned j, unsigned k) const {
   if (i == 0 || j == 0 || k == 0 || i >= cells_[0] || j >= cells_[1] || k >= cells_[2])
     return false;

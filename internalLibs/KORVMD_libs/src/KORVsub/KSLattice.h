@@ -101,6 +101,9 @@ public:
   const std::vector<LatticeNode>& nodes() const { return nodes_; }
   // Interior and none of outside, inactive, solid: the nodes the solver computes.
   bool isComputed(unsigned i, unsigned j, unsigned k) const;
+  // Planes of constant i per chunk of the step's loops over i (Korvella::forEachIndex): a few
+  // thousand nodes each, so that a small lattice runs its loops on the calling thread alone.
+  int planesPerChunk() const;
 
   double getWorldX(const LatticeNode& node) const;
   double getWorldY(const LatticeNode& node) const;

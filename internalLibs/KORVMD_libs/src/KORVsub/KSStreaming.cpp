@@ -1,16 +1,18 @@
 #include "KORVsub/KSStreaming.h"
 
+#include "KORVcore/ParallelLoop.h"
+
 namespace KORVsub {
 
 template <typename Action>
 void Streaming::forComputedNodes(Action action) const {
   const int planes = static_cast<int>(lattice_.getXSize());
-#pragma omp parallel for schedule(static)
-  for (int i = 1; i < planes; ++i)
+  Korvella::forEachIndex(1, planes, lattice_.planesPerChunk(), [&](int i) {
     for (unsigned j = 1; j < lattice_.getYSize(); ++j)
       for (unsigned k = 1; k < lattice_.getZSize(); ++k)
         if (lattice_.isComputed(static_cast<unsigned>(i), j, k))
           action(static_cast<unsigned>(i), j, k);
+  });
 }
 
 void Streaming::stream(Array4D& distributions, Array4D& buffer) const {

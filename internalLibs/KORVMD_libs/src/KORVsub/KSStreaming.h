@@ -1,5 +1,5 @@
 // Streaming: the streaming and the BGK collision of the subsurface lattice. Each pass is one
-// parallel loop over i (static schedule) over the computed interior nodes; every iteration
+// parallel loop over i (planes in chunks) over the computed interior nodes; every iteration
 // writes only its own node, so no locks are needed.
 #pragma once
 

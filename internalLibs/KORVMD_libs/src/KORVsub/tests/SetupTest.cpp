@@ -2,6 +2,7 @@
 // cs_factor each formulation takes and what a diverged run asks for, and one step on 1 and on
 // 15 threads.
 #include "FailureReport.h"
+#include "KORVcore/ParallelLoop.h"
 #include "SubsurfaceSupport.h"
 
 #include "KORVcore/KorvTools.h"
@@ -188,8 +189,9 @@ TEST_F(Setup, ADivergedRunAsksForALargerCsFactor) {
 }
 
 // Every parallel loop of a step writes only its own node: the state after some steps on 15
-// threads is the state on one, bit for bit.
+// threads, one lattice plane per chunk, is the state on one, bit for bit.
 TEST_F(Setup, AStepIsTheSameOnOneAndOnFifteenThreads) {
+  const Korvella::SmallerChunks chunks(1 << 20);
   write("head.txt", "0 0.4\n50 0.9\n");
   Region region;
   region.cells[0] = 7;
