@@ -174,15 +174,18 @@ void Boundary::applyBoundaries(Array4D& f, const FlowVariables& flow, double tim
         KORV_ASSERT(node.retention != nullptr, "KORVsub/KSBoundary",
                     "node->getRetention() != nullptr");
         // Closed first, the faces closed by default and any face without a region; where the
-        // face of a BOUNDARY block or a surface fills the same direction, its kind holds.
+        // face of a BOUNDARY block or a surface fills the same direction, its kind holds. A
+        // zero gradient only continues the soil, so at an edge where it meets another kind
+        // the other one's state holds: zero gradients go before the others.
         for (int d = 1; d < d3q15::numDirections; ++d) closedDirection(d, node, f);
-        for (int face = 0; face < numFaces; ++face) {
-          const BoundaryRegion* region = node.region[face];
-          if (region == nullptr || region->kind < 0 || region->kind >= numBoundaryKinds ||
-              region->position == '0')
-            continue;
-          kinds_[region->kind]->apply(static_cast<Face>(face), node, *region, f, flow);
-        }
+        for (const bool zeroGradients : {true, false})
+          for (int face = 0; face < numFaces; ++face) {
+            const BoundaryRegion* region = node.region[face];
+            if (region == nullptr || region->kind < 0 || region->kind >= numBoundaryKinds ||
+                region->position == '0' || (region->kind == ZeroGradient) != zeroGradients)
+              continue;
+            kinds_[region->kind]->apply(static_cast<Face>(face), node, *region, f, flow);
+          }
       }
   });
 }

@@ -7,6 +7,8 @@
 
 #include "KorvException.h"
 
+#include <algorithm>
+
 namespace KORVsub {
 
 namespace {
@@ -169,11 +171,28 @@ void BoundaryType::fixedState(Face face, const LatticeNode& node, Array4D& f, do
   }
 }
 
+// Zero gradient across the face: each population sent into the soil takes the value that its
+// direction has at the soil node beside the boundary node, one node along the face's normal
+// (the node it streams into, moved back along the face wherever that is soil too), so that a
+// field that does not change across the face goes on unchanged. Taken from the node it streams
+// into, a diagonal would bring in the values of the next layer or row along the face: beside a
+// face that runs along a pressure gradient, the soil then carried more than Darcy's flux.
 void BoundaryType::zeroGradient(Face face, const LatticeNode& node, Array4D& f) const {
   if (innerNeighbour(face, node) == nullptr) return;
-  for (int d : directions[face])
-    if (const LatticeNode* source = usableSource(node, d))
-      f(d, node.i, node.j, node.k) = f(d, source->i, source->j, source->k);
+  const int* normal = d3q15::unitVector[directions[face][0]];
+  for (int d : directions[face]) {
+    const LatticeNode* receiver = usableSource(node, d);
+    if (receiver == nullptr) continue;
+    unsigned at[3] = {receiver->i, receiver->j, receiver->k};
+    for (int axis = 0; axis < 3; ++axis) {
+      const int step = d3q15::unitVector[d][axis];
+      if (normal[axis] != 0 || step == 0) continue;
+      unsigned back[3] = {at[0], at[1], at[2]};
+      back[axis] = static_cast<unsigned>(static_cast<int>(back[axis]) - step);
+      if (!lattice_.node(back[0], back[1], back[2]).solid) std::copy(back, back + 3, at);
+    }
+    f(d, node.i, node.j, node.k) = f(d, at[0], at[1], at[2]);
+  }
 }
 
 }  // namespace KORVsub

@@ -65,7 +65,9 @@ protected:
   // Anti-bounce-back about the equilibrium of the state (theta, p): 2 feq_d - f_opp(d) at the
   // source, or feq_d where the source is not usable; all five directions are written.
   void fixedState(Face face, const LatticeNode& node, Array4D& f, double theta, double p) const;
-  // f_d = f_d at the source.
+  // f_d = f_d at the soil node across the face: the source moved back along the face wherever
+  // that is soil too (the inner neighbour, or at an edge of the lattice the soil node beside
+  // it); a direction whose source is not usable keeps its value.
   void zeroGradient(Face face, const LatticeNode& node, Array4D& f) const;
 
   int kind_;

@@ -204,17 +204,17 @@ TEST_F(Kinds, SeepageOpensAtSaturation) {
   }
 }
 
-TEST_F(Kinds, ZeroGradientCopiesFromTheNodesTheyStreamInto) {
+// A zero gradient across the face: every direction the face sends into the soil takes its value
+// at the inner neighbour; at the edge (2, 0, 0) of the bottom, at the soil node (2, 1, 1) beside
+// it, and a direction that reaches no soil keeps its value.
+TEST_F(Kinds, ZeroGradientCopiesAcrossTheFace) {
   apply(ZeroGradient, Back, 2, 0, 3);
-  for (int d : {2, 7, 8, 11, 12}) {
-    const int* e = d3q15::unitVector[d];
-    EXPECT_EQ(f(d, 2, 0, 3), old(d, 2 + e[0], 1, 3 + e[2])) << d;
-  }
+  for (int d : {2, 7, 8, 11, 12}) EXPECT_EQ(f(d, 2, 0, 3), old(d, 2, 1, 3)) << d;
   apply(ZeroGradient, Front, 2, 4, 3);
-  for (int d : {4, 9, 10, 13, 14}) {
-    const int* e = d3q15::unitVector[d];
-    EXPECT_EQ(f(d, 2, 4, 3), old(d, 2 + e[0], 3, 3 + e[2])) << d;
-  }
+  for (int d : {4, 9, 10, 13, 14}) EXPECT_EQ(f(d, 2, 4, 3), old(d, 2, 3, 3)) << d;
+  apply(ZeroGradient, Back, 2, 0, 0);
+  for (int d : {7, 8}) EXPECT_EQ(f(d, 2, 0, 0), old(d, 2, 1, 1)) << d;
+  for (int d : {2, 11, 12}) EXPECT_EQ(f(d, 2, 0, 0), old(d, 2, 0, 0)) << d;
 }
 
 // A bottom node of a pressure region is also closed by default towards the missing nodes

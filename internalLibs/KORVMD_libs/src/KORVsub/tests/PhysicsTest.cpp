@@ -1,7 +1,7 @@
 // The lattice-Boltzmann solution against solutions known without it: a closed saturated box at
 // rest stays hydrostatic and conserves its water, a draining one around an inactive block keeps
-// it, a saturated column between two pressure heads carries Darcy's flux in every column, and
-// infiltration into a dry van Genuchten soil follows a fine-grid
+// it, a saturated column between two pressure heads carries Darcy's flux in every column beside
+// closed or zero-gradient sides, and infiltration into a dry van Genuchten soil follows a fine-grid
 // finite-volume solution of the same Richards equation.
 #include "SubsurfaceSupport.h"
 
@@ -74,50 +74,72 @@ TEST_F(Physics, AClosedSaturatedBoxStaysHydrostatic) {
 }
 
 // Saturated column of 8 x 8 x 20 cells of 0.1 m between the pressure heads 1.0 m at the bottom
-// and 0.2 m at the top, its side faces closed: the steady flux is Darcy's -kf (dpsi/dz + 1) of
-// the computed head within 1 % in every column, those beside the faces and in the corners too,
-// and its size kf (dpsi / L + 1) within 1 % for a length L between 19 and 20 cells.
+// and 0.2 m at the top, its side faces closed or of zero gradient: the steady flux is Darcy's
+// -kf (dpsi/dz + 1) of the computed head within 1 % in every column, those beside the faces and
+// in the corners too, and its size kf (dpsi / L + 1) within 1 % for a length L between 19 and
+// 20 cells. Neither kind of side takes water in or gives it out: every layer carries the same
+// discharge (1e-9, relative), and zero gradients give the closed column's state (1e-9).
 TEST_F(Physics, ASaturatedColumnCarriesDarcysFlux) {
   write("bottom.txt", "0 1.0\n");
   write("top.txt", "0 0.2\n");
-  Region column;
-  column.cells[0] = column.cells[1] = 8;
-  column.cells[2] = 20;
-  column.cellSize = 0.1;
-  column.kf = 1e-4;
-  column.timeStep = stepForTau(1.0, column.kf, column.cellSize);
-  column.retention = sandyLoam;
-  column.initial = "type = hydrostatic\nvalue = 1.0\n";
-  const std::string face = "from_to1 = ( 0 0.8 )\nfrom_to2 = ( 0 0.8 )\n";
-  column.boundaries =
-      test::boundary("type = pressure\nface = south\n" + face + "file = bottom.txt\n") +
-      test::boundary("type = pressure\nface = north\n" + face + "file = top.txt\n");
-  RegionModel region(column);
-  LatticeModel& model = region.model();
-  const double diffusionTime = 20.0 * 20.0 / ((1.0 - 0.5) / 3.0);
-  run(model, static_cast<int>(5 * diffusionTime), [](int) {});
-
-  const FlowVariables& flow = model.getFlowVariables();
   const double h = 0.1;
-  for (unsigned i = 1; i <= 7; ++i)
-    for (unsigned j = 1; j <= 7; ++j)
-      for (unsigned k = 2; k <= 18; ++k) {
-        double x, y, z;
-        flow.computeVelocity(i, j, k, x, y, z);
-        const double gradient =
-            (flow.pressureHead_(i, j, k + 1) - flow.pressureHead_(i, j, k - 1)) / (2 * h);
-        const double darcy = -column.kf * (gradient + 1.0);
-        EXPECT_NEAR(z, darcy, 0.01 * std::abs(darcy)) << i << " " << j << " " << k;
+  const double kf = 1e-4;
+  std::vector<std::vector<double>> columns;  // the flux of every node, per kind of side
+  for (const char* sides : {"", "zero_gradient"}) {
+    Region column;
+    column.cells[0] = column.cells[1] = 8;
+    column.cells[2] = 20;
+    column.cellSize = h;
+    column.kf = kf;
+    column.timeStep = stepForTau(1.0, column.kf, column.cellSize);
+    column.retention = sandyLoam;
+    column.initial = "type = hydrostatic\nvalue = 1.0\n";
+    const std::string face = "from_to1 = ( 0 0.8 )\nfrom_to2 = ( 0 0.8 )\n";
+    column.boundaries =
+        test::boundary("type = pressure\nface = south\n" + face + "file = bottom.txt\n") +
+        test::boundary("type = pressure\nface = north\n" + face + "file = top.txt\n");
+    if (*sides != '\0')
+      for (const char* side : {"west", "east", "front", "back"}) {
+        const bool alongX = side[0] == 'f' || side[0] == 'b';
+        column.boundaries += test::boundary(
+            std::string("type = ") + sides + "\nface = " + side + "\nfrom_to1 = ( 0 " +
+            (alongX ? "0.8" : "2") + " )\nfrom_to2 = ( 0 " + (alongX ? "2" : "0.8") + " )\n");
       }
-  const double difference = 0.2 - 1.0;
-  const double shortest = column.kf * (difference / (19 * h) + 1.0);
-  const double longest = column.kf * (difference / (20 * h) + 1.0);
-  for (unsigned corner : {1u, 4u}) {
-    double x, y, z;
-    flow.computeVelocity(corner, corner, 10, x, y, z);
-    EXPECT_GE(std::abs(z), 0.99 * std::min(std::abs(shortest), std::abs(longest))) << z;
-    EXPECT_LE(std::abs(z), 1.01 * std::max(std::abs(shortest), std::abs(longest))) << z;
+    RegionModel region(column);
+    LatticeModel& model = region.model();
+    const double diffusionTime = 20.0 * 20.0 / ((1.0 - 0.5) / 3.0);
+    run(model, static_cast<int>(5 * diffusionTime), [](int) {});
+
+    const FlowVariables& flow = model.getFlowVariables();
+    std::vector<double>& fluxes = columns.emplace_back();
+    std::vector<double> discharge(20, 0.0);
+    for (unsigned i = 1; i <= 7; ++i)
+      for (unsigned j = 1; j <= 7; ++j)
+        for (unsigned k = 1; k <= 19; ++k) {
+          double x, y, z;
+          flow.computeVelocity(i, j, k, x, y, z);
+          fluxes.push_back(z);
+          discharge[k] += z;
+          if (k < 2 || k > 18) continue;
+          const double gradient =
+              (flow.pressureHead_(i, j, k + 1) - flow.pressureHead_(i, j, k - 1)) / (2 * h);
+          const double darcy = -kf * (gradient + 1.0);
+          EXPECT_NEAR(z, darcy, 0.01 * std::abs(darcy)) << sides << " " << i << " " << j << " " << k;
+        }
+    for (unsigned k = 2; k <= 19; ++k)
+      EXPECT_NEAR(discharge[k], discharge[1], 1e-9 * std::abs(discharge[1])) << sides << " " << k;
+    const double difference = 0.2 - 1.0;
+    const double shortest = kf * (difference / (19 * h) + 1.0);
+    const double longest = kf * (difference / (20 * h) + 1.0);
+    for (unsigned corner : {1u, 4u}) {
+      double x, y, z;
+      flow.computeVelocity(corner, corner, 10, x, y, z);
+      EXPECT_GE(std::abs(z), 0.99 * std::min(std::abs(shortest), std::abs(longest))) << sides;
+      EXPECT_LE(std::abs(z), 1.01 * std::max(std::abs(shortest), std::abs(longest))) << sides;
+    }
   }
+  for (std::size_t n = 0; n < columns[0].size(); ++n)
+    EXPECT_NEAR(columns[1][n], columns[0][n], 1e-9 * kf) << n;
 }
 
 // A closed box of 4 x 5 x 10 cells of 0.1 m, its soil at saturation 0.5 draining under
@@ -311,3 +333,4 @@ TEST_F(Physics, InfiltrationFollowsAFiniteVolumeSolution) {
 
 }  // namespace
 }  // namespace KORVsub
+
