@@ -23,6 +23,7 @@
 //   Weir.h         the Poleni weir, its automatic coefficient and submergence factor
 //   Vegetation.h   logistic growth of a biomass, carrying capacity over the groundwater (Marani)
 //   TwoStateProfile.h  the front of the two-state advection profile and what crosses an edge
+//   Riemann.h      the outer wave speeds of the shallow-water problem at an edge, the HLL flux
 //
 // Every formula is pinned by the reference table of physics/tests in both precisions, on the host
 // and on the emulated device.
@@ -33,6 +34,7 @@
 #include "physics/Friction.h"
 #include "physics/Hiding.h"
 #include "physics/Numerics.h"
+#include "physics/Riemann.h"
 #include "physics/Shields.h"
 #include "physics/Suspension.h"
 #include "physics/TwoStateProfile.h"

@@ -94,6 +94,9 @@ enum class Formula : int {
   TwoStateDownstreamPart,
   BendDeviation,
   SecondaryFlowFactor,
+  OuterWaveSpeedLeft,
+  OuterWaveSpeedRight,
+  HllFlux,
   Count
 };
 
@@ -185,6 +188,14 @@ PARLOOP_HOST_DEVICE inline Real evaluate(Formula formula, const Real* x) {
     case F::TwoStateDownstreamPart: return physics::twoStateDownstreamPart(x[0], x[1]);
     case F::BendDeviation: return physics::bendDeviation(x[0], x[1], x[2]);
     case F::SecondaryFlowFactor: return physics::secondaryFlowFactor(x[0], x[1]);
+    case F::OuterWaveSpeedLeft:
+    case F::OuterWaveSpeedRight: {
+      // Sides (h, u) with their celerities for g = 9.81; x[4], x[5] are 1 for a wet side.
+      const Real cL = std::sqrt(Real(9.81) * x[0]), cR = std::sqrt(Real(9.81) * x[2]);
+      const physics::WaveSpeeds<Real> s = physics::outerWaveSpeeds(x[0], x[1], cL, x[4] > 0, x[2], x[3], cR, x[5] > 0);
+      return formula == F::OuterWaveSpeedLeft ? s.left : s.right;
+    }
+    case F::HllFlux: return physics::hllFlux(x[0], x[1], x[2], x[3], x[4], x[5]);
     case F::Count: break;
   }
   return Real(-1);
@@ -367,6 +378,21 @@ const Row rows[] = {
       {F::BendDeviation, {2.0, 7.0, 0.0, 0.0, 0.0, 0.0}, 0.0, 1e-10, 2e-05, "straight: none"},
       {F::SecondaryFlowFactor, {1.0, 20.0, 0.0, 0.0, 0.0, 0.0}, 10.9375, 1e-10, 2e-05, "c_f 20: 12.5 (1 - 1/8)"},
       {F::SecondaryFlowFactor, {1.0, 2.5, 0.0, 0.0, 0.0, 0.0}, 0.0, 1e-10, 2e-05, "c_f 2.5 = 1 / 0.4: none"},
+      // Dam break 1 m against 0.1 m at rest: h* = 0.55, a rarefaction to the left (-sqrt(g)), a
+      // shock to the right (sqrt(0.1 g) sqrt(0.65 x 0.55 / 0.02)).
+      {F::OuterWaveSpeedLeft, {1.0, 0.0, 0.1, 0.0, 1.0, 1.0}, -3.13209195267, 1e-10, 2e-05, "dam break: rarefaction"},
+      {F::OuterWaveSpeedRight, {1.0, 0.0, 0.1, 0.0, 1.0, 1.0}, 4.18752611932, 1e-10, 2e-05, "dam break: shock"},
+      {F::OuterWaveSpeedLeft, {1.0, -1.0, 1.0, 1.0, 1.0, 1.0}, -4.13209195267, 1e-10, 2e-05, "two rarefactions: u - c"},
+      {F::OuterWaveSpeedRight, {1.0, -1.0, 1.0, 1.0, 1.0, 1.0}, 4.13209195267, 1e-10, 2e-05, "two rarefactions: u + c"},
+      {F::OuterWaveSpeedLeft, {1.0, 0.5, 0.0, 0.0, 1.0, 0.0}, -2.63209195267, 1e-10, 2e-05, "dry right: u - c on the left"},
+      {F::OuterWaveSpeedRight, {1.0, 0.5, 0.0, 0.0, 1.0, 0.0}, 6.76418390535, 1e-10, 2e-05, "dry right: its front u + 2 c"},
+      {F::OuterWaveSpeedLeft, {0.0, 0.0, 0.8, -0.3, 0.0, 1.0}, -5.90285641437, 1e-10, 2e-05, "dry left: its front u - 2 c"},
+      {F::OuterWaveSpeedRight, {0.0, 0.0, 0.8, -0.3, 0.0, 1.0}, 2.50142820718, 1e-10, 2e-05, "dry left: u + c on the right"},
+      {F::OuterWaveSpeedLeft, {0.0, 0.0, 0.0, 0.0, 0.0, 0.0}, 0.0, 1e-10, 2e-05, "both dry: no celerity, none"},
+      {F::OuterWaveSpeedLeft, {0.0, 0.0, 1.0, 0.0, 1.0, 1.0}, 0.0, 1e-10, 2e-05, "a wet side without depth: no shock"},
+      {F::HllFlux, {-2.0, 3.0, 1.0, 4.0, 2.0, 1.0}, 3.4, 1e-10, 2e-05, "(3 + 8 + 6) / 5"},
+      {F::HllFlux, {-2.0, 3.0, 1.5, 1.5, 0.7, 0.7}, 1.5, 1e-10, 2e-05, "equal sides: their flux"},
+      {F::HllFlux, {0.0, 0.0, 1.0, 2.0, 0.0, 1.0}, 0.0, 1e-10, 2e-05, "no spread of the waves: none"},
 };
 // clang-format on
 
@@ -440,6 +466,9 @@ const char* const formulaNames[] = {
     "TwoStateDownstreamPart",
     "BendDeviation",
     "SecondaryFlowFactor",
+    "OuterWaveSpeedLeft",
+    "OuterWaveSpeedRight",
+    "HllFlux",
 };
 
 template <typename Real>

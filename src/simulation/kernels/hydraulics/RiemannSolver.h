@@ -5,7 +5,8 @@
 // returns the mass, normal-momentum and tangential-momentum flux. The pressure is carried in
 // pre-balanced form, `hydrostaticPressure`(eta, zb) = g eta (0.5 eta - zb), which differs from
 // 0.5 g h^2 only by a constant of the reference bottom, so a lake at rest stays at rest over a
-// stepped bed. Used by the internal, wall and boundary fluxes.
+// stepped bed. Used by the internal, wall and boundary fluxes. The outer wave speeds are the
+// plane model's (physics/Riemann.h); the middle wave S* and the star states are this solver's.
 #pragma once
 
 #include <cmath>
@@ -13,6 +14,7 @@
 #include "kernels/Numerics.h"
 #include "kernels/Parameters.h"
 #include "parloop/HostDevice.h"
+#include "physics/Riemann.h"
 
 namespace kernels {
 
@@ -25,17 +27,6 @@ struct HllcSide {
   Real x, h, qn, qt, u, v, c;
   int wet;
 };
-
-namespace detail {
-
-// The factor of a side's celerity in its wave speed where the star depth exceeds its own.
-template <typename Real>
-PARLOOP_HOST_DEVICE inline Real shockFactor(Real hStar, const HllcSide<Real>& side) {
-  const Real i = side.wet == 1 ? guardedInverse(side.h) : Real(0);
-  return std::sqrt(Real(0.5) * hStar * (hStar + side.h) * i * i);
-}
-
-}  // namespace detail
 
 template <typename Real>
 PARLOOP_HOST_DEVICE inline Real hydrostaticPressure(Real eta, Real zb) {
@@ -52,15 +43,10 @@ PARLOOP_HOST_DEVICE PARLOOP_INLINE void computeHllcFlux(const HllcSide<Real>& L,
   const Real xL = L.x, hL = L.h, qnL = L.qn, qtL = L.qt, uL = L.u, vL = L.v, cL = L.c;
   const Real xR = R.x, hR = R.h, qnR = R.qn, qtR = R.qt, uR = R.u, vR = R.v, cR = R.c;
 
-  // Primitive-variable estimate of the star depth.
-  const Real k = cL + cR < tiny ? Real(0) : Real(1) / (cL + cR);
-  const Real hStar = Real(0.5) * (hL + hR) - Real(0.25) * (uR - uL) * (hL + hR) * k;
-
-  // Two-rarefaction / two-shock factors; dry sides get the dry-bed front speeds.
-  const Real fL = hL >= hStar ? Real(1) : detail::shockFactor(hStar, L);
-  const Real fR = hR >= hStar ? Real(1) : detail::shockFactor(hStar, R);
-  const Real SL = L.wet == 1 ? uL - cL * fL : uR - Real(2) * cR;
-  const Real SR = R.wet == 1 ? uR + cR * fR : uL + Real(2) * cL;
+  // The outer waves from the primitive-variable estimate of the star depth; a dry side's wave is
+  // the dry-bed front of the other side.
+  const physics::WaveSpeeds<Real> waves = physics::outerWaveSpeeds(hL, uL, cL, L.wet == 1, hR, uR, cR, R.wet == 1);
+  const Real SL = waves.left, SR = waves.right;
 
   const Real d = hR * (uR - SR) - hL * (uL - SL);
   const Real SStar = std::fabs(d) < tiny ? Real(0) : (SL * hR * (uR - SR) - SR * hL * (uL - SL)) / d;

@@ -7,7 +7,8 @@
 // (1 - α) a_L + α a_R, α = BedloadUpwindFactor, and never lifts out of a lower cell more than
 // that cell's own component (`liftedAtMostByDonor`); any other type solves the approximate HLL
 // problem of the coupled bed-load and shallow-water system after Soares-Frazão and Zech (2011),
-// which holds for one grain class only (the loader refuses it for more). With the lateral-slope
+// which holds for one grain class only (the loader refuses it for more), with the HLL flux of
+// physics/Riemann.h and the bed level as the conserved quantity. With the lateral-slope
 // or curvature option each capacity is split into its part along the cell's flow and the rest;
 // the schemes act on the streamwise parts and the transverse parts cross upwind (Λ). An edge
 // with a dry cell carries nothing. The dynamic wall of the boundary kernel shares the routine.
@@ -18,6 +19,7 @@
 
 #include "kernels/morphology/GrainClasses.h"
 #include "parloop/HostDevice.h"
+#include "physics/Riemann.h"
 
 namespace kernels {
 
@@ -33,12 +35,6 @@ struct MorphologyEdgeCell {
 };
 
 namespace detail {
-
-// 1/x, or 0 where |x| is below the threshold (a signed divisor).
-template <typename Real>
-PARLOOP_HOST_DEVICE inline Real signedInverse(Real x) {
-  return std::fabs(x) < Thresholds<Real>::tiny ? Real(0) : Real(1) / x;
-}
 
 template <typename Real>
 PARLOOP_HOST_DEVICE inline Real sign(Real x) {
@@ -165,7 +161,7 @@ PARLOOP_HOST_DEVICE inline void hllFlux(const Real* n, const MorphologyEdgeCell<
   estimateMorphodynamicWaveSpeeds(n, R.state, R.bed, dqR, speedsR);
   const Real SL = std::min(speedsL[0], speedsR[0]);
   const Real SR = std::max(speedsL[1], speedsR[1]);
-  const Real riemann = (SR * FL - SL * FR + (R.bed - L.bed) * SR * SL) * signedInverse(SR - SL);
+  const Real riemann = physics::hllFlux(SL, SR, FL, FR, L.bed, R.bed);
   out[0] = (riemann + lambda) * realParameter<Real>(model::ParameterID::InvBedPorosity);
 }
 

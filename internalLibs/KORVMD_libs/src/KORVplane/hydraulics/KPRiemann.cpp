@@ -3,6 +3,7 @@
 #include "KORVcore/Settings.h"
 #include "KORVplane/grid/KPEdge.h"
 #include "KORVplane/hydraulics/KPReconstruction.h"
+#include "physics/Riemann.h"
 
 #include <algorithm>
 #include <cmath>
@@ -22,19 +23,9 @@ NormalState rotated(double h, double u, double v, const Korvella::Vector2& n, do
   return side;
 }
 
-// The wave speed factor of a wet side towards the intermediate depth: a shock above its depth.
-double shockFactor(double hStar, double h) {
-  return hStar > h ? std::sqrt((hStar + h) * hStar / (2.0 * h * h)) : 1.0;
-}
-
-// The outer wave speeds of HLL and HLLC from the primitive estimate of the intermediate depth;
-// a dry side's wave is the dry front of the other side.
-void waveSpeeds(const NormalState& l, const NormalState& r, double hMin, double& sl, double& sr) {
-  const bool leftDry = l.h <= hMin;
-  const bool rightDry = r.h <= hMin;
-  const double hStar = 0.5 * (l.h + r.h) - (r.un - l.un) * (l.h + r.h) / (4.0 * (l.c + r.c));
-  sl = leftDry ? r.un - 2.0 * r.c : l.un - l.c * shockFactor(hStar, l.h);
-  sr = rightDry ? l.un + 2.0 * l.c : r.un + r.c * shockFactor(hStar, r.h);
+// The outer wave speeds of HLL and HLLC; a side at or below h_min is dry.
+physics::WaveSpeeds<double> waveSpeeds(const NormalState& l, const NormalState& r, double hMin) {
+  return physics::outerWaveSpeeds(l.h, l.un, l.c, l.h > hMin, r.h, r.un, r.c, r.h > hMin);
 }
 
 struct EdgeFrameFlux {
@@ -50,10 +41,6 @@ EdgeFrameFlux physicalFlux(const Edge& edge, const NormalState& s, double g) {
   const double r = edge.getWettedFraction(s.h + z - edge.getFirstNode().z, s.h + z - edge.getSecondNode().z,
                                           meanSquareDepth);
   return {s.h * s.un * r, (s.h * s.un * s.un + 0.5 * g * meanSquareDepth) * r, s.h * s.un * s.ut * r};
-}
-
-double hllCombination(double sl, double sr, double fl, double fr, double ul, double ur) {
-  return (sr * fl - sl * fr + sl * sr * (ur - ul)) / (sr - sl);
 }
 
 // The edge history's state at the edge of HLL and HLLC: depth and velocities with their momentum
@@ -144,8 +131,8 @@ void HLL::solve(Edge& edge, double hMin) {
   const double g = Korvella::getSettings().gravity;
   const NormalState l = leftState(edge, hMin, g);
   const NormalState r = rightState(edge, hMin, g);
-  double sl = 0.0, sr = 0.0;
-  waveSpeeds(l, r, hMin, sl, sr);
+  const physics::WaveSpeeds<double> s = waveSpeeds(l, r, hMin);
+  const double sl = s.left, sr = s.right;
   const EdgeFrameFlux fl = physicalFlux(edge, l, g);
   const EdgeFrameFlux fr = physicalFlux(edge, r, g);
   if (sl >= 0.0) {
@@ -156,18 +143,18 @@ void HLL::solve(Edge& edge, double hMin) {
     recordEdgeState(edge, r.h, r.un, r.ut, g);
     return store(edge, fr.h, fr.n, fr.t);
   }
-  const double fh = hllCombination(sl, sr, fl.h, fr.h, l.h, r.h);
-  const double ft = hllCombination(sl, sr, fl.t, fr.t, l.h * l.ut, r.h * r.ut);
+  const double fh = physics::hllFlux(sl, sr, fl.h, fr.h, l.h, r.h);
+  const double ft = physics::hllFlux(sl, sr, fl.t, fr.t, l.h * l.ut, r.h * r.ut);
   recordMiddleState(edge, sl, sr, l, r, fl, fr, fh, ft, g);
-  store(edge, fh, hllCombination(sl, sr, fl.n, fr.n, l.h * l.un, r.h * r.un), ft);
+  store(edge, fh, physics::hllFlux(sl, sr, fl.n, fr.n, l.h * l.un, r.h * r.un), ft);
 }
 
 void HLLC::solve(Edge& edge, double hMin) {
   const double g = Korvella::getSettings().gravity;
   const NormalState l = leftState(edge, hMin, g);
   const NormalState r = rightState(edge, hMin, g);
-  double sl = 0.0, sr = 0.0;
-  waveSpeeds(l, r, hMin, sl, sr);
+  const physics::WaveSpeeds<double> s = waveSpeeds(l, r, hMin);
+  const double sl = s.left, sr = s.right;
   const EdgeFrameFlux fl = physicalFlux(edge, l, g);
   const EdgeFrameFlux fr = physicalFlux(edge, r, g);
   double fh = 0.0, fn = 0.0;
@@ -182,8 +169,8 @@ void HLLC::solve(Edge& edge, double hMin) {
     fn = fr.n;
     recordEdgeState(edge, r.h, r.un, r.ut, g);
   } else {
-    fh = hllCombination(sl, sr, fl.h, fr.h, l.h, r.h);
-    fn = hllCombination(sl, sr, fl.n, fr.n, l.h * l.un, r.h * r.un);
+    fh = physics::hllFlux(sl, sr, fl.h, fr.h, l.h, r.h);
+    fn = physics::hllFlux(sl, sr, fl.n, fr.n, l.h * l.un, r.h * r.un);
     recordMiddleState(edge, sl, sr, l, r, fl, fr, fh, fh * ut, g);
   }
   store(edge, fh, fn, fh * ut);

@@ -11,7 +11,8 @@
 // velocity), takes the physical flux of a state on the wetted part of the edge only (fraction
 // r, mean square depth m2 from the node depths of its level surface) and stores
 // L (F_h, F_n n_x - F_t n_y, F_n n_y + F_t n_x). HLL and HLLC use the primitive estimate of the
-// intermediate depth for their wave speeds (a dry side's own wave is its dry front).
+// intermediate depth for their wave speeds (a dry side's own wave is its dry front) and the HLL
+// flux between them, the bodies the 2D kernels share (physics/Riemann.h).
 #pragma once
 
 #include "KORVplane/hydraulics/KPExactRiemann.h"
