@@ -131,6 +131,15 @@ DOMAIN {
        "below" if below else "top", c["korvmd"])
 
 
+def without_sediment(text):
+    """The KORVMD command file of krc without its MORPHOLOGY block: the channel's hydraulics alone."""
+    start = text.find("      MORPHOLOGY {")
+    end = "   }\n}\n"
+    if start < 0 or not text.endswith(end):
+        fail("the channel's command file does not have the expected MORPHOLOGY block")
+    return text[:start] + end
+
+
 def korvhpc_setup(c, dt):
     """The HPC command file of a case of CASES: the sediment feed example's bed on the same mesh
     and state, without its boundaries."""
@@ -228,14 +237,19 @@ def setup_korvmd(args, name, text):
         os.path.join(args.work, name + "_setup.log"))
 
 
+def simulation_command(args, program, model, threads, korvmd=None):
+    """The command line of a run of a set-up model and the reader of its loop time: program
+    "KORVMD" (the multi-domain program korvmd, by default the one in the bin folder) or "KORVHPC"."""
+    if program == "KORVMD":
+        return [korvmd or os.path.join(args.bin, "KRv4_KORVMD_omp"), "-f", "sim.json", "-r", model + ".h5", "-n",
+                str(threads)], korvmd_loop_seconds
+    return [os.path.join(args.bin, "KRv4_simulation"), "simulation.json", model + ".h5", "-o", model + "_results.h5",
+            "-b", "omp", "-n", str(threads)], loop_seconds
+
+
 def fastest(args, program, model, threads):
     """The shortest time loop [s] of --repeat runs of a set-up model: program "KORVMD" or "KORVHPC"."""
-    if program == "KORVMD":
-        command, seconds_of = [os.path.join(args.bin, "KRv4_KORVMD_omp"), "-f", "sim.json", "-r", model + ".h5"], \
-            korvmd_loop_seconds
-    else:
-        command, seconds_of = [os.path.join(args.bin, "KRv4_simulation"), "simulation.json", model + ".h5", "-o",
-                               model + "_results.h5", "-b", "omp", "-n", str(threads)], loop_seconds
+    command, seconds_of = simulation_command(args, program, model, threads)
     best = None
     for repetition in range(args.repeat):
         log = os.path.join(args.work, "%s_%d_%d.log" % (model, threads, repetition))
