@@ -95,15 +95,19 @@ std::unique_ptr<Output> Output::create(const KORVparse::IRspecoutSub& block,
                    "the input.");
   const unsigned planeIndex = planeIndexOf(block, label, lattice, CutPlane(orientation, 0));
   const std::string& directory = Korvella::getSettings().workingDirectory;
+  std::unique_ptr<OutputCut> cut;
   if (block.format == "ascii")
-    return std::make_unique<OutputASCII>(
-        lattice, flow, distributions, block.output_time_step, startTime, directory, name,
-        quantities, orientation, planeIndex, cutLineOf(block, label, lattice),
-        placeOf(block, CutPlane(orientation, planeIndex)));
-  if (block.format == "qgis")
-    return std::make_unique<OutputSMS>(lattice, flow, distributions, block.output_time_step,
-                                       startTime, directory, name, quantities, orientation,
-                                       planeIndex);
+    cut = std::make_unique<OutputASCII>(lattice, flow, distributions, block.output_time_step,
+                                        startTime, directory, name, quantities, orientation,
+                                        planeIndex, cutLineOf(block, label, lattice));
+  else if (block.format == "qgis")
+    cut = std::make_unique<OutputSMS>(lattice, flow, distributions, block.output_time_step,
+                                      startTime, directory, name, quantities, orientation,
+                                      planeIndex);
+  if (cut) {
+    cut->setPlace(placeOf(block, CutPlane(orientation, planeIndex)));
+    return cut;
+  }
   if (block.format == "tecplot")
     return std::make_unique<OutputTecplot>(lattice, flow, distributions, block.output_time_step,
                                            startTime, directory, name, quantities, orientation,

@@ -61,36 +61,35 @@ OutputASCII::OutputASCII(const Lattice3DQ15& lattice, const FlowVariables& flow,
                          const DistributionFunctions& distributions, double interval,
                          double startTime, std::string directory, std::string name,
                          std::vector<int> quantities, int orientation, unsigned planeIndex,
-                         const std::array<double, 3>& cutLine, std::string place)
+                         const std::array<double, 3>& cutLine)
     : OutputCut(lattice, flow, distributions, interval, startTime, std::move(directory),
                 std::move(name), std::move(quantities), orientation, planeIndex),
-      cutLine_(cutLine),
-      place_(std::move(place)) {
+      cutLine_(cutLine) {
   const bool isLine = cutLine_[0] > unsetPosition || cutLine_[1] > unsetPosition ||
                       cutLine_[2] > unsetPosition;
   prefix_ = name_ + "_" + (isLine ? "cutline_" : "cutplane_");
 }
 
 std::string OutputASCII::fileName(int quantity, const std::string& stamp) const {
-  if (OutputData::isWse(quantity)) return prefix_ + "seepage_line" + stamp + namedPlace_ + ".dat";
+  if (OutputData::isWse(quantity)) return prefix_ + "seepage_line" + stamp + namedPlace() + ".dat";
   const std::string name = OutputData::getQuantityName(quantity);
   // The vector's file of an output time has a blank after the prefix.
   const std::string blank = OutputData::isVector(quantity) && !stamp.empty() ? " " : "";
-  return prefix_ + blank + name + stamp + "_" + plane_.suffix() + namedPlace_ + ".dat";
+  return prefix_ + blank + name + stamp + "_" + plane_.suffix() + namedPlace() + ".dat";
 }
 
-std::vector<std::string> OutputASCII::finalFileNames() const {
+std::vector<std::string> OutputASCII::fileNames() const {
   std::vector<std::string> names;
   for (const int quantity : quantities_) names.push_back(fileName(quantity, ""));
   return names;
 }
 
-void OutputASCII::namePlacesOfSharedFiles(const std::vector<OutputASCII*>& outputs) {
+void OutputCut::namePlacesOfSharedFiles(const std::vector<OutputCut*>& outputs) {
   std::map<std::string, int> writers;
-  for (const OutputASCII* output : outputs)
-    for (const std::string& name : output->finalFileNames()) ++writers[name];
-  for (OutputASCII* output : outputs) {
-    const std::vector<std::string> names = output->finalFileNames();
+  for (const OutputCut* output : outputs)
+    for (const std::string& name : output->fileNames()) ++writers[name];
+  for (OutputCut* output : outputs) {
+    const std::vector<std::string> names = output->fileNames();
     if (std::any_of(names.begin(), names.end(),
                     [&](const std::string& name) { return writers[name] > 1; }))
       output->namedPlace_ = output->place_;

@@ -11,10 +11,10 @@
 //   <region>_cutplane_<quantity><time>_<plane>.dat   (final: without the time)
 //   <region>_cutplane_ velocity<time>_<plane>.dat    the vector, one blank after the prefix
 //   <region>_cutplane_seepage_line<time>.dat         the seepage line
-// with "cutline_" for "cutplane_" when a cut-line position is given. Where two outputs of a
-// region would write a file of the same name, each of them puts its place before ".dat": the
-// plane's normal axis and position as given, then a line's ("_y0.5", "_y0.5_z0.2"). Numbers
-// with 6 significant digits, CR LF line ends. A cut line at a height takes the first node layer at or above it, a
+// with "cutline_" for "cutplane_" when a cut-line position is given. Where two cut outputs of a
+// region would write a file of the same name, each of them puts its place into its names (here
+// before ".dat"): the plane's normal axis and position as given, then a line's ("_y0.5",
+// "_y0.5_z0.2"). Numbers with 6 significant digits, CR LF line ends. A cut line at a height takes the first node layer at or above it, a
 // vertical line the first node column at or past its position (the set-up refuses one past
 // the last soil node).
 #pragma once
@@ -55,7 +55,18 @@ public:
   const std::vector<int>& getQuantities() const { return quantities_; }
   const CutPlane& getPlane() const { return plane_; }
 
+  // The names of the files it writes (at the end; those of an output time add the time).
+  virtual std::vector<std::string> fileNames() const = 0;
+  // Where the cut lies, for names that tell its files from another's ("_y0.5").
+  void setPlace(std::string place) { place_ = std::move(place); }
+  // Every output among these that would write a file another one writes too names its files
+  // with its place.
+  static void namePlacesOfSharedFiles(const std::vector<OutputCut*>& outputs);
+
 protected:
+  // The place while the names carry it, else empty.
+  const std::string& namedPlace() const { return namedPlace_; }
+
   double valueAt(int quantity, unsigned a, unsigned b) const;
   void vectorAt(unsigned a, unsigned b, double& x, double& y, double& z) const;
   // The number of lattice cells along a lattice axis.
@@ -64,25 +75,23 @@ protected:
   OutputData data_;
   CutPlane plane_;
   std::vector<int> quantities_;
+
+private:
+  std::string place_;
+  std::string namedPlace_;
 };
 
 class OutputASCII : public OutputCut {
 public:
-  // Positions of cut lines at or below unsetPosition are not given. place: the text that tells
-  // this output's files from another's of the same names ("_y0.5").
+  // Positions of cut lines at or below unsetPosition are not given.
   OutputASCII(const Lattice3DQ15& lattice, const FlowVariables& flow,
               const DistributionFunctions& distributions, double interval, double startTime,
               std::string directory, std::string name, std::vector<int> quantities,
-              int orientation, unsigned planeIndex, const std::array<double, 3>& cutLine,
-              std::string place);
+              int orientation, unsigned planeIndex, const std::array<double, 3>& cutLine);
 
   static constexpr double unsetPosition = -1e32;
 
-  // The names of the files written at the end (those of an output time add the time).
-  std::vector<std::string> finalFileNames() const;
-  // Every output among these that would write a file another one writes too names its files
-  // with its place.
-  static void namePlacesOfSharedFiles(const std::vector<OutputASCII*>& outputs);
+  std::vector<std::string> fileNames() const override;
 
   void initialize() override {}
   void writeIfDue(double time, double dt) override;
@@ -102,8 +111,6 @@ private:
 
   std::array<double, 3> cutLine_;  // x, y, z
   std::string prefix_;
-  std::string place_;
-  std::string namedPlace_;  // the place while the names carry it, else empty
 };
 
 }  // namespace KORVsub

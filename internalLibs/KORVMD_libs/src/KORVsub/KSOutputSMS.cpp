@@ -16,6 +16,13 @@ void OutputSMS::initialize() {
   }
 }
 
+std::vector<std::string> OutputSMS::fileNames() const {
+  std::vector<std::string> names{prefix() + "mesh.2dm"};
+  for (const int quantity : quantities_)
+    names.push_back(prefix() + OutputData::getQuantityName(quantity) + ".dat");
+  return names;
+}
+
 void OutputSMS::writeMesh() const {
   Korvella::CrLfFile out;
   openFile(out, prefix() + "mesh.2dm");

@@ -1,6 +1,7 @@
 // OutputSMS ("qgis"): one cut plane of the lattice as a quadrilateral mesh in the .2dm text
 // format, "<region>qgis_mesh.2dm", written once at the start, and per quantity a dataset file
-// "<region>qgis_<quantity>.dat" ("SCALAR" or "VECTOR", "ND <nodes>") that grows by one "TS
+// "<region>qgis_<quantity>.dat" ("SCALAR" or "VECTOR", "ND <nodes>"; with two SMS outputs in
+// a region, each puts its place after "qgis": "<region>qgis_y0.5_theta.dat") that grows by one "TS
 // <time>" block per output time, and by the end state at the end unless the last block holds it
 // already; CR LF line ends, 6 significant digits.
 //
@@ -27,6 +28,7 @@ public:
 
   // Writes the mesh and opens the dataset files with their headers.
   void initialize() override;
+  std::vector<std::string> fileNames() const override;
   void writeIfDue(double time, double dt) override;
   // Writes the end state as one more time step, unless the last one holds it, and closes the
   // dataset files.
@@ -38,7 +40,7 @@ private:
   void writeVectorStep(double time, Korvella::CrLfFile& out) const;
   // The lattice node (a', b') a mesh node on the rim takes its value from.
   unsigned innerIndex(unsigned index, unsigned cells) const;
-  std::string prefix() const { return name_ + "qgis_"; }
+  std::string prefix() const { return name_ + "qgis" + namedPlace() + "_"; }
   // One time step of every quantity, labelled with the time.
   void writeSteps(double time);
 

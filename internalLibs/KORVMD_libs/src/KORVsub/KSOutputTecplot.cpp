@@ -34,6 +34,11 @@ std::string OutputTecplot::fileName() const {
   return planeQuantities().empty() ? std::string() : name_ + planeFile;
 }
 
+std::vector<std::string> OutputTecplot::fileNames() const {
+  const std::string name = fileName();
+  return name.empty() ? std::vector<std::string>{} : std::vector<std::string>{name};
+}
+
 bool OutputTecplot::open(std::ofstream& file, bool append) {
   file.open(pathOf(fileName()), append ? std::ios::app : std::ios::trunc);
   checkWritten(file);

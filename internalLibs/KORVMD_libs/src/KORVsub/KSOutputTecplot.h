@@ -34,6 +34,7 @@ public:
 
   // The name of the file it writes, empty when it writes none.
   std::string fileName() const;
+  std::vector<std::string> fileNames() const override;
 
 private:
   bool isSeepageLine() const;

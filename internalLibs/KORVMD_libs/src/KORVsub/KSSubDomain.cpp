@@ -56,7 +56,7 @@ void KORVsub::createOutputs(const KORVparse::IRkorvSub& block, double startTime)
                                                m.getDistributions(), output->restart_time_step,
                                                startTime, directory, getSubDomainName()));
   std::map<std::string, std::size_t> tecplotFiles;  // the block that writes each
-  std::vector<OutputASCII*> textCuts;
+  std::vector<OutputCut*> cuts;  // named by their places where their files would meet
   for (std::size_t n = 0; n < output->specout_ptrV.size(); ++n) {
     const std::string label = "SPECIAL_OUTPUT block nr. " + std::to_string(n + 1) +
                               " of the KORVSUB region '" + getSubDomainName() + "'";
@@ -76,11 +76,11 @@ void KORVsub::createOutputs(const KORVparse::IRkorvSub& block, double startTime)
         continue;
       }
     }
-    if (auto* text = dynamic_cast<OutputASCII*>(special.get())) textCuts.push_back(text);
-    special->initialize();
+    if (auto* cut = dynamic_cast<OutputCut*>(special.get())) cuts.push_back(cut);
     outputs_.push_back(std::move(special));
   }
-  OutputASCII::namePlacesOfSharedFiles(textCuts);
+  OutputCut::namePlacesOfSharedFiles(cuts);
+  for (OutputCut* cut : cuts) cut->initialize();
 }
 
 void KORVsub::computeFirstTimeStep(int) {

@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -491,21 +492,25 @@ TEST_F(SubsurfaceProgram, AMeshesZoneFollowsOnlyTheCellsOfItsMaterialIndices) {
       << result.out << result.err;
 }
 
-// Two text planes xz of theta, at y = 0.25 m in an inactive block and at y = 0.5 m in the soil,
-// and two seepage lines, in the planes xz and yz: each writes its own files, named with its
-// place where another would write the same name; the plane yz of theta keeps its plain name.
-TEST_F(SubsurfaceProgram, TextCutsOfTheSameNamesEachWriteTheirOwnFiles) {
+// Cuts of one region that would write files of the same names each write their own, named with
+// their places: two text planes xz of theta, at y = 0.25 m in an inactive block and at y = 0.5 m
+// in the soil, two SMS planes at the same places, two cut lines in the plane at y = 0.5 m and
+// two seepage lines, in the planes xz and yz. The text plane yz of theta keeps its plain name.
+TEST_F(SubsurfaceProgram, CutsOfTheSameNamesEachWriteTheirOwnFiles) {
   Region region;
   region.endTime = 2.0;
   region.zones = "ZONE {\nname = hole\ntype = block\ninactive = yes\nymin = -1\nymax = 0.3\n"
                  "x_values = ( -1 2 2 -1 -1 )\nz_values = ( -1 -1 2 2 -1 )\n}\n";
   region.output = "output_time_step = 1e9\nconsole_time_step = 1e9\n";
-  const auto cut = [](const std::string& type, const std::string& plane, const std::string& at) {
-    return specialOutput("type = " + type + "\nvalues = ( theta )\nformat = ascii\ncut_plane = " +
-                         plane + "\ncut_plane_position = " + at + "\noutput_time_step = 1e9\n");
+  const auto cut = [](const std::string& type, const std::string& plane, const std::string& at,
+                      const std::string& more = "format = ascii\n") {
+    return specialOutput("type = " + type + "\nvalues = ( theta )\ncut_plane = " + plane +
+                         "\ncut_plane_position = " + at + "\noutput_time_step = 1e9\n" + more);
   };
-  region.output += cut("cut_plane", "xz", "0.25") + cut("cut_plane", "xz", "0.5") +
-                   cut("cut_plane", "yz", "0.5") + cut("seepage_line", "xz", "0.5") +
+  for (const char* at : {"0.25", "0.5"})
+    region.output += cut("cut_plane", "xz", at) + cut("cut_plane", "xz", at, "format = qgis\n") +
+                     cut("cut_line", "xz", "0.5", std::string("format = ascii\ncut_line_position_z = ") + at + "\n");
+  region.output += cut("cut_plane", "yz", "0.5") + cut("seepage_line", "xz", "0.5") +
                    cut("seepage_line", "yz", "0.75");
   const ProcessResult result = run(region);
   ASSERT_EQ(result.exitCode, 0) << result.out << result.err;
@@ -523,12 +528,27 @@ TEST_F(SubsurfaceProgram, TextCutsOfTheSameNamesEachWriteTheirOwnFiles) {
       EXPECT_NEAR(row.at(2), blocked ? -100.0 : theta, 0.01) << file << " " << row[0] << " " << row[1];
     }
   }
+  // The SMS datasets: 3 x 3 mesh nodes, a time step at the start and one at the end.
+  for (const auto& [file, theta] : std::map<std::string, double>{
+           {"soilqgis_y0.25_theta.dat", -100.0}, {"soilqgis_y0.5_theta.dat", 0.5}}) {
+    std::istringstream data(text(file));
+    std::size_t values = 0;
+    for (std::string line; std::getline(data, line);)
+      if (!line.empty() && (std::isdigit(static_cast<unsigned char>(line[0])) || line[0] == '-')) {
+        EXPECT_NEAR(std::stod(line), theta, 0.01) << file;
+        ++values;
+      }
+    EXPECT_EQ(values, 2u * 9u) << file;
+  }
   for (const char* file :
        {"soil_cutplane_theta0_xz_y0.25.dat", "soil_cutplane_theta0_xz_y0.5.dat",
+        "soilqgis_y0.25_mesh.2dm", "soilqgis_y0.5_mesh.2dm",
+        "soil_cutline_theta_xz_y0.5_z0.25.dat", "soil_cutline_theta_xz_y0.5_z0.5.dat",
         "soil_cutplane_seepage_line_y0.5.dat", "soil_cutplane_seepage_line_x0.75.dat",
         "soil_cutplane_seepage_line0_x0.75.dat"})
     EXPECT_TRUE(std::filesystem::exists(folder + "/run/" + file)) << file;
-  for (const char* file : {"soil_cutplane_theta_xz.dat", "soil_cutplane_seepage_line.dat"})
+  for (const char* file : {"soil_cutplane_theta_xz.dat", "soil_cutplane_seepage_line.dat",
+                           "soilqgis_theta.dat", "soilqgis_mesh.2dm", "soil_cutline_theta_xz.dat"})
     EXPECT_FALSE(std::filesystem::exists(folder + "/run/" + file)) << file;
 }
 
