@@ -322,7 +322,8 @@ TEST(MutatedChainModels, EveryFaultEndsWithItsMessageAndNothingOutsideTheRunFold
       {"porosity_100", [](Files& f) { f.edit("      TIMESTEP {", morphology).edit("porosity = 35", "porosity = 100"); },
        "Tag-Error in porosity"},
       {"friction_1e308", [](Files& f) { f.edit("default_friction = 30", "default_friction = 1e308"); }, "friction"},
-      {"discharge_1e308", [](Files& f) { f.inflow = "0 1e308\n3600 1e308\n"; }, "for the discharge 1e+308 m3/s"},
+      {"discharge_1e308", [](Files& f) { f.inflow = "0 1e308\n3600 1e308\n"; },
+       "inflow.txt on line 1: the value '1e308' lies beyond 1e300 in"},
       {"inflow_word", [](Files& f) { f.inflow = "0 10\n3600 ten\n"; }, "inflow.txt on line 2: 'ten' is not a number."},
       {"inflow_short_line", [](Files& f) { f.inflow = "0 10\n3600\n"; },
        "inflow.txt on line 2: I expected a line with 2 numbers"},
@@ -356,6 +357,9 @@ TEST(MutatedChainModels, EveryFaultEndsWithItsMessageAndNothingOutsideTheRunFold
                                                     "CS4 5 10 10\nCS5 5 1"});
        },
        "river_restart_60.dat' ends after line 7 without its closing line \"#end\""},
+      {"geometry_is_a_device", [](Files& f) { f.edit("file = river.krg", "file = /dev/zero"); },
+       "the path is no regular file but a folder, a device or a pipe, which cannot be read as a file (geometry file "
+       "</dev/zero>)"},
       {"gravity_1e30",
        [](Files& f) { f.edit("DOMAIN {\n", "DOMAIN {\n   PHYSICAL_PROPERTIES {\n      gravity = 1e30\n   }\n"); },
        "is smaller than the minimum limit 1e-12. This indicates that your simulation has a severe numerical problem. "

@@ -4,6 +4,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <filesystem>
 #include <limits>
 
 namespace korv::text {
@@ -75,7 +76,8 @@ double toReal(const std::string& word, const TextPlace& at) {
   double value = 0.0;
   const NumberFault fault = readReal(word, value);
   if (fault == NumberFault::malformed) at.fail("malformed number '" + word + "'");
-  if (fault != NumberFault::none) at.fail("number '" + word + "' out of range");
+  if (fault != NumberFault::none || std::fabs(value) > largestMagnitude)
+    at.fail("number '" + word + "' out of range");
   return value;
 }
 
@@ -83,8 +85,37 @@ LineReader::LineReader(std::istream& in, TextPlace place) : in_(in), place_(std:
   place_.line = 0;
 }
 
+void requireRegularFile(const TextPlace& file) {
+  std::error_code fault;
+  const std::filesystem::file_status status = std::filesystem::status(file.file, fault);
+  if (fault || !std::filesystem::exists(status) || std::filesystem::is_regular_file(status)) return;
+  TextPlace{file.kind, file.file, 0}.fail(
+      "the path is no regular file but a folder, a device or a pipe, which cannot be read as a "
+      "file");
+}
+
 bool LineReader::next() {
-  if (!std::getline(in_, line_)) return false;
+  line_.clear();
+  std::streambuf* buffer = in_.rdbuf();
+  if (buffer == nullptr || !in_.good()) return false;
+  bool any = false;
+  for (int c = buffer->sbumpc();; c = buffer->sbumpc()) {
+    if (c == std::char_traits<char>::eof()) {
+      in_.setstate(std::ios::eofbit);
+      if (!any) {
+        in_.setstate(std::ios::failbit);
+        return false;
+      }
+      break;
+    }
+    any = true;
+    if (c == '\n') break;
+    if (line_.size() == maxLineLength) {
+      ++place_.line;
+      fail("the line is longer than " + std::to_string(maxLineLength) + " characters");
+    }
+    line_.push_back(static_cast<char>(c));
+  }
   if (!line_.empty() && line_.back() == '\r') line_.pop_back();
   ++place_.line;
   return true;

@@ -55,15 +55,29 @@ NumberFault readReal(std::string_view word, double& value, NonFinite nonFinite =
 // "malformed integer '<word>'" and "integer '<word>' out of range".
 std::int32_t toInt32(const std::string& word, const TextPlace& at);
 
+// The largest magnitude of a value in a user's file. No quantity of a river model comes near
+// it: a value beyond is a damaged file or a placeholder (1e308), whose square or sum in the
+// models would be no number.
+inline constexpr double largestMagnitude = 1e300;
+
 // The word as a whole finite real number. Faults: "malformed number '<word>'" and
-// "number '<word>' out of range" (beyond a double, below its smallest normal value, or not
-// finite such as "inf" or "nan").
+// "number '<word>' out of range" (beyond largestMagnitude, below the smallest normal double,
+// or not finite such as "inf" or "nan").
 double toReal(const std::string& word, const TextPlace& at);
 
+// Refuses (KorvException naming the file) a path that exists but is no regular file: a folder,
+// a device such as /dev/zero or a pipe, which would block a reader or never end. A path that
+// does not exist is left to the caller's own message.
+void requireRegularFile(const TextPlace& file);
+
 // Reads a stream line by line and keeps the place of the current line; a line's end ("\n",
-// also "\r\n") is not part of it. Readers with several passes start again with restart().
+// also "\r\n") is not part of it. A line longer than maxLineLength is refused where it
+// reaches the bound, so that a reader never holds more than that of one line. Readers with
+// several passes start again with restart().
 class LineReader {
 public:
+  static constexpr std::size_t maxLineLength = std::size_t(1) << 20;
+
   LineReader(std::istream& in, TextPlace place);
 
   // Reads the next line; false at the end of the stream.

@@ -7,6 +7,7 @@
 #include "KORVparse/grammar/InputParser.h"
 #include "KORVparse/top/KorvellaInputRoot.h"
 #include "KorvException.h"
+#include "text/TextReading.h"
 
 #include <fstream>
 #include <iostream>
@@ -39,6 +40,7 @@ std::string convertKrcFile(const std::string& path) {
   std::ostringstream summary;
   {
     const ErrorCount errors;
+    korv::text::requireRegularFile({"command file", path});
     std::ifstream in(path);
     KORVparse::InputParser parser(&root);
     parser.parse(in, false, path);

@@ -127,6 +127,23 @@ TEST(TextReading, LinesAreCountedAgainInEveryPass) {
   EXPECT_EQ(korv::testing::failureReport([&] { reader.fail("odd"); }), " -> odd (series file <q.txt>, line 1)\n");
 }
 
+// A file that never ends (a device, one long line) must not fill the memory of its reader.
+TEST(TextReading, ALineLongerThanTheBoundAndAPathThatIsNoFileAreRefused) {
+  const std::size_t bound = korv::text::LineReader::maxLineLength;
+  std::istringstream in("short\n" + std::string(bound, 'x') + "\n" + std::string(bound + 1, 'y'));
+  korv::text::LineReader reader(in, {"mesh file", "a.2dm"});
+  ASSERT_TRUE(reader.next());
+  ASSERT_TRUE(reader.next());
+  EXPECT_EQ(reader.line().size(), bound);
+  EXPECT_EQ(korv::testing::failureReport([&] { reader.next(); }),
+            " -> the line is longer than 1048576 characters (mesh file <a.2dm>, line 3)\n");
+  for (const char* path : {"/dev/zero", "/tmp"})
+    EXPECT_EQ(korv::testing::failureReport([&] { korv::text::requireRegularFile({"mesh file", path}); }),
+              " -> the path is no regular file but a folder, a device or a pipe, which cannot be read as a file "
+              "(mesh file <" + std::string(path) + ">)\n");
+  korv::text::requireRegularFile({"mesh file", "/no/such/file"});  // the caller's own message
+}
+
 TEST(NodeStringLines, NodesMadePositiveAndAnOptionalName) {
   struct Case {
     const char* line;

@@ -221,6 +221,7 @@ private:
 
 void MeshKP::readMeshFile(const std::string& fileName, NodeTable& nodes, ElementTable& elements,
                           NodeStringTable& nodeStrings) {
+  korv::text::requireRegularFile({"mesh file", fileName});
   if (!std::filesystem::is_regular_file(fileName)) {
     korv::fail("The mesh file <" + fileName + "> does not exist: it was looked for at <" +
                std::filesystem::absolute(fileName).lexically_normal().string() +

@@ -214,7 +214,9 @@ TEST(MeshImport, AMissingFileIsNamedWithWhereItWasLookedFor) {
                         std::filesystem::absolute(dir / "absent.2dm").lexically_normal().string() + ">"),
             std::string::npos)
       << report;
-  EXPECT_NE(korv::testing::failureReport([&] { setup::loadMesh(dir.string()); }).find("does not exist"),
+  // A folder is no mesh: said as such, not as a missing file.
+  EXPECT_NE(korv::testing::failureReport([&] { setup::loadMesh(dir.string()); })
+                .find("the path is no regular file but a folder, a device or a pipe"),
             std::string::npos);
 }
 

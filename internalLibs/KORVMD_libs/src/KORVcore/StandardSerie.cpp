@@ -4,7 +4,9 @@
 #include "KORVcore/KorvTools.h"
 #include "KORVcore/MessageReporter.h"
 #include "KorvException.h"
+#include "text/TextReading.h"
 
+#include <cmath>
 #include <fstream>
 
 namespace Korvella {
@@ -84,6 +86,18 @@ bool readNumbers(const std::vector<std::string>& tokens, const std::string& wher
   return true;
 }
 
+// A value beyond the largest magnitude (1e300) is a damaged file or a placeholder, no quantity
+// of a river model. The x column (a time that holds a value for ever, 1e30) is left alone.
+bool withinLargestMagnitude(const std::vector<double>& numbers, const std::vector<std::string>& tokens,
+                            const std::string& where) {
+  for (std::size_t k = 1; k < numbers.size(); ++k)
+    if (!KORVMD_INPUT_CHECK(std::fabs(numbers[k]) <= korv::text::largestMagnitude,
+                            where + "the value '" + tokens[k] + "' lies beyond 1e300 in magnitude, which no "
+                                    "series of a river model holds."))
+      return false;
+  return true;
+}
+
 // A line holds as many numbers as the first data line; that one an x and at least one y.
 bool fitsColumns(std::size_t count, std::size_t columns, const std::string& where) {
   if (columns == 0)
@@ -117,7 +131,8 @@ void StandardSerie::readFile(const std::string& path) {
     if (tokens.empty()) continue;
     const std::string where = "in file " + path + " on line " + std::to_string(lineNumber) + ": ";
     std::vector<double> numbers;
-    if (!readNumbers(tokens, where, numbers) || !fitsColumns(numbers.size(), columns, where)) {
+    if (!readNumbers(tokens, where, numbers) || !fitsColumns(numbers.size(), columns, where) ||
+        !withinLargestMagnitude(numbers, tokens, where)) {
       clear();
       return;
     }

@@ -6,6 +6,7 @@
 #include "KORVparse/chain/IRhydr1d.h"
 #include "KORVparse/grammar/InputParser.h"
 #include "KorvException.h"
+#include "text/TextReading.h"
 
 #include <algorithm>
 #include <fstream>
@@ -33,6 +34,7 @@ bool InputTopoKRG::manning() const {
 
 void InputTopoKRG::buildCrossSections(const std::string& path) {
   geometryFile_ = path;
+  korv::text::requireRegularFile({"geometry file", path});
   std::ifstream file(path);
   KORVparse::InputParser parser(geometryRoot_.get());
   parser.parse(file, false, path);

@@ -8,6 +8,7 @@
 #include "KORVcore/KorvTools.h"
 #include "KORVcore/StaticDefaults.h"
 #include "KorvException.h"
+#include "text/TextReading.h"
 
 #include <algorithm>
 #include <cmath>
@@ -118,7 +119,8 @@ void IRsublayer::defineTags() {
                         "Bottom of the layer below the bed surface of the geometry, negative "
                         "downwards.",
                         "", defaults::layerBottomElevation, this, &elev, "[m]",
-                        makeRealRange(false, false, 0.0, true, true, 0.0), Presence::Mandatory));
+                        makeRealRange(true, true, -korv::text::largestMagnitude, true, true, 0.0),
+                        Presence::Mandatory));
 }
 
 }  // namespace KORVparse

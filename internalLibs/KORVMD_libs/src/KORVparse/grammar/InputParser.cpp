@@ -14,6 +14,9 @@ namespace KORVparse {
 namespace {
 
 constexpr std::size_t reservedTextSize = 200000;
+// The text is held whole: a stream that does not end (a device) or a file far beyond any river
+// model must not take the memory of the machine.
+constexpr std::size_t maxTextSize = std::size_t(256) << 20;
 
 enum class ParserState { ExpectName, BlockOpened, TagValue, BlockClosed, CreatingTag };
 
@@ -311,7 +314,16 @@ void InputParser::parse(std::istream& in, bool throwOnError, const std::string& 
   }
   std::string text;
   text.reserve(reservedTextSize);
-  for (std::istreambuf_iterator<char> it(in), end; it != end; ++it) text += *it == '\r' ? ' ' : *it;
+  for (std::istreambuf_iterator<char> it(in), end; it != end; ++it) {
+    if (text.size() == maxTextSize) {
+      Korvella::getMessageReporter().report(
+          1, (fileName.empty() ? std::string("InputParser: the input") : "InputParser: the file '" + fileName + "'") +
+                 " holds more than " + std::to_string(maxTextSize >> 20) +
+                 " MiB; a command or geometry file is read whole, and none needs that much");
+      return;
+    }
+    text += *it == '\r' ? ' ' : *it;
+  }
   removeComments(text);
   ParseRun run(*root_, throwOnError, fileName);
   run.read(text);

@@ -31,6 +31,7 @@ public:
   explicit InputParser(InputBlock* root);
 
   // fileName names the text in messages and is recorded in every created block; may be empty.
+  // A text of more than 256 MiB is an error, and nothing of it is read.
   void parse(std::istream& in, bool throwOnError, const std::string& fileName);
   // The root's validation summary (console form); true without errors.
   bool validateSummary(std::ostream& out);

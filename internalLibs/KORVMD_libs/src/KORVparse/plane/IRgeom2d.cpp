@@ -175,6 +175,7 @@ std::optional<IRgeom2d::NodeStrings> IRgeom2d::meshNodeStrings() const {
   if (lastRead_ && current && lastRead_->path == path && lastRead_->modified == current->first &&
       lastRead_->size == current->second)
     return lastRead_->nodeStrings;
+  korv::text::requireRegularFile({"mesh file", path});
   std::ifstream in(path);
   if (!in) return std::nullopt;
   korv::text::LineReader reader(in, korv::text::TextPlace{"mesh file", path, 0});

@@ -56,8 +56,9 @@ public:
   // file_ resolved against the settings' working directory.
   std::string meshPath() const;
   // The nodestrings of the mesh, of several lines of one name the last; none when the mesh
-  // cannot be opened. A node word that is no integer throws KorvException naming the file, the
-  // line and the word.
+  // cannot be opened. A path that is no regular file (a device, a pipe), a line beyond the
+  // line reader's bound and a node word that is no integer throw KorvException naming the file
+  // (and the line and the word).
   std::optional<NodeStrings> meshNodeStrings() const;
 
   std::string type_;

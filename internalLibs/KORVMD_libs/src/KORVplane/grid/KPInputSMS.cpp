@@ -9,6 +9,7 @@
 #include <cmath>
 #include <limits>
 #include <sstream>
+#include <unordered_map>
 
 namespace KorvPlane {
 
@@ -57,6 +58,7 @@ bool InputTopo::openFile(const std::string& fileName, std::ifstream& stream) {
 }
 
 void InputSMS::read(std::string fileName, Grid& grid) {
+  korv::text::requireRegularFile({"mesh file", fileName});
   std::ifstream file;
   if (!openFile(fileName, file)) korv::fail("Cannot open the grid file '" + fileName + "'.");
   LineReader reader(file, {"mesh file", fileName});
@@ -77,6 +79,13 @@ void InputSMS::read(std::string fileName, Grid& grid) {
 
   inform(4, "InputSMS: Reading the Nodes");
   reader.restart();
+  std::unordered_map<int, std::size_t> lines;  // of each number read, its line
+  const auto once = [&](const char* what, int number) {
+    const auto [at, inserted] = lines.emplace(number, reader.place().line);
+    if (!inserted)
+      reader.fail(std::string(what) + " " + std::to_string(number) + " is defined twice (first on line " +
+                  std::to_string(at->second) + ")");
+  };
   while (reader.next()) {
     if (!isNodeCard(reader.line())) continue;
     const auto words = fields(reader, 2, 4, "a node number and x, y, z");
@@ -84,6 +93,7 @@ void InputSMS::read(std::string fileName, Grid& grid) {
                                                  korv::text::toReal(words[2], reader.place()),
                                                  korv::text::toReal(words[3], reader.place()));
     node->number = korv::text::toInt32(words[0], reader.place());
+    once("node", node->number);
     grid.addNode(std::move(node));
   }
   grid.registerNodes();
@@ -91,6 +101,7 @@ void InputSMS::read(std::string fileName, Grid& grid) {
 
   inform(4, "InputSMS: Reading the Elements ");
   reader.restart();
+  lines.clear();
   while (reader.next()) {
     const std::size_t corners = cellCorners(reader.line());
     if (corners == 0) continue;
@@ -101,6 +112,7 @@ void InputSMS::read(std::string fileName, Grid& grid) {
     if (corners == 3) cell = std::make_unique<Triangle>();
     else cell = std::make_unique<Quadrilateral>();
     cell->setExternIdx(korv::text::toInt32(words[0], reader.place()));
+    once("element", cell->getExternIdx());
     for (std::size_t k = 1; k <= corners; ++k) {
       const int number = korv::text::toInt32(words[k], reader.place());
       Korvella::Node* node = grid.findNode(number);

@@ -8,10 +8,10 @@
 //   E4* number n1 n2 n3 n4 material           "E4" in columns 1-2: a quadrilateral
 //   NS  nodes ... [name]                      frame/text/NodeStringLine.h; indented lines too
 // Words after the card's fields are ignored; a material written with a fraction is cut towards
-// zero. Of two nodes with one number, cells get the first; of two nodestrings with one name
-// the later wins; a nodestring without a name is not kept. A file that cannot be opened, a
-// word that is no number, a card cut short and a cell naming a node the file lacks are errors
-// that name the file and the line.
+// zero. Of two nodestrings with one name the later wins; a nodestring without a name is not
+// kept. A path that is no regular file, a file that cannot be opened, a line beyond the line
+// reader's bound, a word that is no number, a card cut short, a node or element number given
+// twice and a cell naming a node the file lacks are errors that name the file and the line.
 #pragma once
 
 #include <fstream>

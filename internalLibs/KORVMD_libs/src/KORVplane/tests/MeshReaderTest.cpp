@@ -37,13 +37,12 @@ TEST(PlaneMeshReader, CardsBecomeNodesCellsAndNodestrings) {
 
 TEST(PlaneMeshReader, NumbersNeedNotBeContiguousAndMaterialsAreCut) {
   const auto grid = planetest::readMesh("numbers.2dm",
-                                        "ND 10 0 0 1\nND 20 1 0 2\nND 30 0 1 3\nND 20 5 5 5\nE3T 42 10 20 30 2.9\n");
-  ASSERT_EQ(grid->getNumNodes(), 4u);
+                                        "ND 10 0 0 1\nND 20 1 0 2\nND 30 0 1 3\nE3T 42 10 20 30 2.9\n");
+  ASSERT_EQ(grid->getNumNodes(), 3u);
   for (int i = 0; i < 3; ++i) EXPECT_EQ(grid->getNode(i).index, i);
   const KorvPlane::Element& cell = grid->getElement(0);
   EXPECT_EQ(cell.getExternIdx(), 42);
   EXPECT_EQ(cell.materialIndex_, 2);
-  // The first node of a repeated number is the one cells get.
   EXPECT_EQ(cell.getNode(1).x, 1.0);
   EXPECT_EQ(&grid->getElementByExternIdx(42), &cell);
 }
@@ -86,6 +85,10 @@ TEST(PlaneMeshReader, DamagedFilesAreRefusedWithFileAndLine) {
       {"element_cut_short", nodes + "E3T 1 1 2 3\n", "the card is cut short: expected an element number, 3 node"},
       {"quad_cut_short", nodes + "ND 4 0 1 0\nE4Q 1 1 2 3\n", "expected an element number, 4 node numbers"},
       {"no_area", nodes + "ND 4 2 0 0\nE3T 5 1 2 4 1\n", "Negative value for area of element # 5 !\n"},
+      // A repeated node would leave one of the two an orphan, a repeated element hide a cell.
+      {"node_twice", nodes + "ND 2 5 5 5\n", "node 2 is defined twice (first on line 2) (mesh file <"},
+      {"element_twice", nodes + "ND 4 0 1 0\nE3T 1 1 2 3 1\nE3T 1 1 3 4 1\n",
+       "element 1 is defined twice (first on line 5) (mesh file <"},
   };
   for (const Case& c : cases) {
     const std::string file = std::string(c.name) + ".2dm";
@@ -93,11 +96,19 @@ TEST(PlaneMeshReader, DamagedFilesAreRefusedWithFileAndLine) {
     EXPECT_NE(report.find(c.report), std::string::npos) << c.name << ":\n" << report;
     EXPECT_NE(report.find(file + ">"), std::string::npos) << c.name << ":\n" << report;
   }
+  EXPECT_NE(korv::testing::failureReport([&] { planetest::readMesh("again.2dm", nodes + "ND 2 5 5 5\n"); })
+                .find("again.2dm>, line 4)"),
+            std::string::npos);
   const std::string missing = korv::testing::failureReport([] {
     Grid grid;
     KorvPlane::InputSMS().read("no/such/mesh.2dm", grid);
   });
   EXPECT_EQ(missing, " -> Cannot open the grid file 'no/such/mesh.2dm'.\n");
+  const std::string device = korv::testing::failureReport([] {
+    Grid grid;
+    KorvPlane::InputSMS().read("/dev/zero", grid);
+  });
+  EXPECT_NE(device.find("the path is no regular file but a folder, a device or a pipe"), std::string::npos) << device;
 }
 
 TEST(PlaneMeshReader, ALineNumberCountsEveryLine) {

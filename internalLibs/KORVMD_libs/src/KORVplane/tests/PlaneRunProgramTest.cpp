@@ -21,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <functional>
 #include <sstream>
 #include <string>
@@ -242,12 +243,23 @@ TEST(PlaneRunProgram, ADamagedMeshStopsTheRunNamingItsFileAndLeavesNoResultsFile
       {"zero-area triangle", replaced(mesh, "E4Q 1 1 2 7 6 1\n", "E3T 1 1 2 3 1\n"), false,
        "Negative value for area of element # 1 !Check the elment node definition sequence. (mesh file "
        "<./damaged.2dm>)"},
+      {"node given twice", replaced(mesh, "ND 7 1 1 0\n", "ND 7 1 1 0\nND 7 2 1 0\n"), false,
+       "node 7 is defined twice (first on line 8) (mesh file <./damaged.2dm>, line 9)"},
+      {"element given twice", replaced(mesh, "E4Q 2 ", "E4Q 1 "), false,
+       "element 1 is defined twice (first on line 17) (mesh file <./damaged.2dm>, line 18)"},
+      {"a device", "", true,
+       "the path is no regular file but a folder, a device or a pipe, which cannot be read as a file (mesh file "
+       "<./damaged.2dm>)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const ProgramRun run(std::string(c.name).substr(0, 8));
     run.write("good.2dm", mesh);
     run.write("damaged.2dm", c.mesh);
+    if (c.mesh.empty()) {  // a mesh that never ends
+      std::filesystem::remove(run.folder() + "/damaged.2dm");
+      std::filesystem::create_symlink("/dev/zero", run.folder() + "/damaged.2dm");
+    }
     const std::string krc = planetest::commandFile({smallBasin("good"), smallBasin("damaged")}, 1);
     korv::testing::ProcessResult result;
     if (c.stoppedByConverter)
