@@ -206,6 +206,11 @@ const char* const sideWeir = R"(         SOURCE {
 
 
 
+// The INITIAL block's tags of a backwater start at the outflow with the discharge.
+std::string backwater(const std::string& discharge) {
+  return "            type = backwater\n            q_out = " + discharge + "\n            WSE_out = 101\n";
+}
+
 struct Files {
   std::string krc = model;
   std::string krg = geometry();
@@ -360,6 +365,13 @@ TEST(MutatedChainModels, EveryFaultEndsWithItsMessageAndNothingOutsideTheRunFold
       {"geometry_is_a_device", [](Files& f) { f.edit("file = river.krg", "file = /dev/zero"); },
        "the path is no regular file but a folder, a device or a pipe, which cannot be read as a file (geometry file "
        "</dev/zero>)"},
+      {"backwater_outflow_1e308", [](Files& f) { f.edit("            type = dry\n", backwater("1e308")); },
+       "The backwater start cannot be computed for the discharge INITIAL q_out = 1e+308 m3/s: in the cross section "
+       "'CS4' it would flow critical only above the section's highest point, 102.7 m."},
+      {"backwater_outflow_1e20", [](Files& f) { f.edit("            type = dry\n", backwater("1e20")); },
+       "The backwater start cannot be computed for the discharge INITIAL q_out = 1e+20 m3/s"},
+      {"backwater_outflow_minus_1e308", [](Files& f) { f.edit("            type = dry\n", backwater("-1e308")); },
+       "The backwater start cannot be computed for the discharge INITIAL q_out = -1e+308 m3/s"},
       {"gravity_1e30",
        [](Files& f) { f.edit("DOMAIN {\n", "DOMAIN {\n   PHYSICAL_PROPERTIES {\n      gravity = 1e30\n   }\n"); },
        "is smaller than the minimum limit 1e-12. This indicates that your simulation has a severe numerical problem. "

@@ -6,6 +6,7 @@
 #include "KORVcore/MessageReporter.h"
 #include "KORVcore/Settings.h"
 #include "KORVparse/chain/IRic1d.h"
+#include "KorvException.h"
 
 #include <cmath>
 #include <fstream>
@@ -131,11 +132,20 @@ struct Section {
     return q * q * cs.getTables().getWettedWidth(z) /
            (Korvella::getSettings().gravity * a * a * a);
   }
-  // The critical level by bisection of Fr^2 = 1 from 0.1 m above the ground.
+  // The critical level by bisection of Fr^2 = 1 from 0.1 m above the ground. A discharge that
+  // is still supercritical at the section's highest point (or no number at all) cannot start
+  // a backwater curve: an error.
   double criticalLevel() const {
     double z = cs.getGroundLevel() + 0.1;
     double f = froudeSquared(z);
-    while (f > 1.0) f = froudeSquared(z += 0.1);
+    const double top = std::max(z, cs.getDikeMax());
+    for (int rise = 0; !(f <= 1.0) && z < top && rise < 100000; ++rise)
+      f = froudeSquared(z = std::min(z + 0.1, top));
+    if (!(f <= 1.0))
+      korv::fail("The backwater start cannot be computed for the discharge INITIAL q_out = " +
+                 KORVtools::toString(q) + " m3/s: in the cross section '" + cs.getSectionName() +
+                 "' it would flow critical only above the section's highest point, " +
+                 KORVtools::toString(top) + " m. Give a discharge the cross sections can carry.");
     double step = 0.1;
     while (std::fabs(f - 1.0) > 1e-9 || f > 1.0) {
       step /= 2.0;
@@ -189,7 +199,13 @@ void InitialDown::apply(Grid& grid) {
       return zc;
     };
     double z = estimate(1e-7);
-    while (!unsolved && std::fabs(residual(z)) > 1e-4) {
+    // False position converges, if slowly, within far fewer steps; beyond them the section
+    // takes critical flow as an unsolved one does.
+    for (int iteration = 0; !unsolved && std::fabs(residual(z)) > 1e-4; ++iteration) {
+      if (iteration == 1000) {
+        unsolved = true;
+        break;
+      }
       const double r = residual(z);
       if (r * residual(zhi) <= 0.0) zlo = z;
       else if (r * residual(zlo) < 0.0) zhi = z;
