@@ -372,6 +372,16 @@ TEST(MutatedChainModels, EveryFaultEndsWithItsMessageAndNothingOutsideTheRunFold
        "The backwater start cannot be computed for the discharge INITIAL q_out = 1e+20 m3/s"},
       {"backwater_outflow_minus_1e308", [](Files& f) { f.edit("            type = dry\n", backwater("-1e308")); },
        "The backwater start cannot be computed for the discharge INITIAL q_out = -1e+308 m3/s"},
+      {"pollutant_file_concentration_1e308",
+       [](Files& f) {
+         f.edit("      TIMESTEP {", pollutant)
+             .edit("type = global_value\n               concentration = 0.0\n               mixture = pollutant\n",
+                   "type = file\n               file = start_concentration.txt\n");
+         f.extra.push_back({"start_concentration.txt", "#time: 0\nname C mixture\nCS1 0 pollutant\nCS2 0 pollutant\n"
+                                                       "CS3 1e308 pollutant\nCS4 0 pollutant\nCS5 0 pollutant\nend\n"});
+       },
+       "start_concentration.txt', line 5: the concentration '1e308' is no volume concentration (m3 sediment per m3 "
+       "water) from 0 to 1."},
       {"gravity_1e30",
        [](Files& f) { f.edit("DOMAIN {\n", "DOMAIN {\n   PHYSICAL_PROPERTIES {\n      gravity = 1e30\n   }\n"); },
        "is smaller than the minimum limit 1e-12. This indicates that your simulation has a severe numerical problem. "

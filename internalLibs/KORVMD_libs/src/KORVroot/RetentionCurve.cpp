@@ -88,6 +88,14 @@ RetentionCurveVanGenuchten::RetentionCurveVanGenuchten(double hs, double alpha, 
   const double x = std::pow(alpha * std::fabs(hs), n);
   saturatedSlope_ = std::pow(x, -m_) * std::pow(sc_, -1.0 / m_ - 1.0) * sc_ * (1.0 / m_) *
                     (1.0 / alpha) * (1.0 - m_);
+  // Exponents far beyond those of soils overflow the curve at the air-entry head.
+  if (!KORVMD_INPUT_CHECK(
+          sc_ > 0.0 && std::isfinite(sc_) && saturatedSlope_ > 0.0 && std::isfinite(saturatedSlope_),
+          "RETENTION_MODEL van_genuchten: alpha = " + KORVtools::toString(alpha) + ", n = " +
+              KORVtools::toString(n) + " and hs = " + KORVtools::toString(hs) +
+              " give no finite retention curve at the air-entry head (the slope of the pressure head there is " +
+              KORVtools::toString(saturatedSlope_) + "). Please correct the input."))
+    return;
   initSuctionTable();
 }
 

@@ -7,6 +7,9 @@
 
 #include "KORVcore/Assertions.h"
 #include "KORVcore/KorvTools.h"
+#include "text/TextReading.h"
+
+#include <cmath>
 
 namespace KORVsub {
 
@@ -33,8 +36,16 @@ Initial::Initial(const Lattice3DQ15& lattice, const KORVparse::IRicSub& block, F
 void Initial::setTheta(double theta, FlowVariables& flow) const {
   for (const LatticeNode& node : lattice_.nodes()) {
     const double value = node.inactive ? outsideTheta_ : theta;
+    const double head = node.retention->getPressureHead(value);
+    if (!KORVMD_INPUT_CHECK(node.inactive || (value > 0.0 && value <= korv::text::largestMagnitude &&
+                                              std::isfinite(head)),
+                            "INITIAL value = " + KORVtools::toString(theta) +
+                                ": a moisture content must lie above 0 (and far below 1e300) and give a finite "
+                                "pressure head, but its soil's retention curve gives " +
+                                KORVtools::toString(head) + " m. Please correct the input."))
+      return;
     flow.theta_(node.i, node.j, node.k) = value;
-    flow.pressureHead_(node.i, node.j, node.k) = node.retention->getPressureHead(value);
+    flow.pressureHead_(node.i, node.j, node.k) = head;
   }
 }
 
@@ -45,7 +56,7 @@ void Initial::setPressure(Head head, FlowVariables& flow) const {
     if (!node.inactive) {
       const double pressure = head(node.k);
       theta = node.retention->getSaturation(pressure);
-      if (!KORVMD_INPUT_CHECK(theta > 0.0, "thetaa > 0.0: the pressure head " +
+      if (!KORVMD_INPUT_CHECK(theta > 0.0 && std::isfinite(theta), "thetaa > 0.0: the pressure head " +
                                                KORVtools::toString(pressure) +
                                                " of the INITIAL block gives no positive "
                                                "saturation. Please correct the input."))

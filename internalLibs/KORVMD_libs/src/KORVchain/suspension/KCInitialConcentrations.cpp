@@ -67,6 +67,11 @@ bool InitialConcentrations::readFile(const std::string& path,
     double concentration = 0.0;
     if (!(number >> concentration) || !number.eof())
       return refuse(path, line, "the concentration '" + value + "' is not a number.");
+    // A volume concentration, as the INITIAL block's global value.
+    if (!(concentration >= 0.0 && concentration <= 1.0))
+      return refuse(path, line,
+                    "the concentration '" + value +
+                        "' is no volume concentration (m3 sediment per m3 water) from 0 to 1.");
     std::string rest;
     std::getline(row, rest);
     if (rest.size() > maxRestOfRow)

@@ -8,8 +8,8 @@
 //   end                  the first token "end" closes the list
 //
 // Blank lines are skipped. A missing "end", a row without its three values, a concentration
-// that is no number or a row with more than 200 characters after its values is an error
-// naming the file and the line.
+// that is no number or lies outside 0 to 1 (as the global value's) or a row with more than
+// 200 characters after its values is an error naming the file and the line.
 #pragma once
 
 #include <map>

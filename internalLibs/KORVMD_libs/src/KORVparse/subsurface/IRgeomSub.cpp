@@ -123,12 +123,20 @@ int IRgeomSub::validateLattice() {
   }
   const std::pair<const char*, int> counts[] = {
       {"no_cells_i", no_cells_i}, {"no_cells_j", no_cells_j}, {"no_cells_k", no_cells_k}};
-  for (const auto& [tag, count] : counts)
+  for (const auto& [tag, count] : counts) {
     if (count <= 0) {
       addError(std::string("The value of '") + tag + "' must be larger than 0, but it is '" +
                std::to_string(count) + "'. Please correct the input.");
       ++errors;
+    } else if (cell_size > 0.0 && !std::isfinite(std::pow(cell_size * count, 2.0))) {
+      // Coordinates and the squares of distances in the lattice must stay finite numbers.
+      addError("The lattice of 'cell_size' = " + KORVtools::toString(cell_size) + " m and '" + tag +
+               "' = " + std::to_string(count) +
+               " cells is too large to be computed: its extent is no finite number of metres. "
+               "Please correct the input.");
+      ++errors;
     }
+  }
   return errors;
 }
 
