@@ -372,6 +372,9 @@ TEST(MutatedChainModels, EveryFaultEndsWithItsMessageAndNothingOutsideTheRunFold
        "The backwater start cannot be computed for the discharge INITIAL q_out = 1e+20 m3/s"},
       {"backwater_outflow_minus_1e308", [](Files& f) { f.edit("            type = dry\n", backwater("-1e308")); },
        "The backwater start cannot be computed for the discharge INITIAL q_out = -1e+308 m3/s"},
+      {"total_run_time_1e308", [](Files& f) { f.edit("total_run_time = 600", "total_run_time = 1e308"); },
+       "The total_run_time 1e+308 s of the river chain 'river' cannot be run: so far out the clock no longer resolves "
+       "its steps of 100 s (maximum_time_step)"},
       {"pollutant_file_concentration_1e308",
        [](Files& f) {
          f.edit("      TIMESTEP {", pollutant)

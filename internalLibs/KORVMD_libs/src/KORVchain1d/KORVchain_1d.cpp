@@ -2,6 +2,7 @@
 
 #include "KORVcore/KorvTools.h"
 #include "KORVcore/MessageReporter.h"
+#include "KORVcore/RunClock.h"
 #include "KORVrun/Domain.h"
 #include "KorvException.h"
 
@@ -93,11 +94,17 @@ void KORVchain_1d::printProgressLine() {
 
 bool KORVchain_1d::checkTimeStep() {
   const double dt = getTimeStepControl().getTimeStep();
-  if (dt >= minimumTimeStep) return true;
+  const bool moves = Korvella::clockResolves(getTimeStepControl().getTime(), dt);
+  if (dt >= minimumTimeStep && moves) return true;
   std::ostringstream text;
-  text << "KORVchain: the new determined timestep " << dt << " is smaller than the minimum limit "
-       << minimumTimeStep
-       << ". This indicates that your simulation has a severe numerical problem. So we quit here.";
+  if (!moves && dt >= minimumTimeStep)
+    text << "KORVchain: the new determined timestep " << dt
+         << " no longer moves the clock of the run: its time is too far out for steps of that size. So we quit "
+            "here.";
+  else
+    text << "KORVchain: the new determined timestep " << dt << " is smaller than the minimum limit "
+         << minimumTimeStep
+         << ". This indicates that your simulation has a severe numerical problem. So we quit here.";
   // Where and when, for the user who has to find the fault.
   const Element* limiting = getTimeStepControl().getLimitingElement();
   text << " (region '" << getSubDomainName() << "', t = " << getTimeStepControl().getTime() << " s";

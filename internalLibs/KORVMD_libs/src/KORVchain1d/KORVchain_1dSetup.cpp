@@ -4,6 +4,7 @@
 #include "KORVchain1d/KORVchain_1d.h"
 
 #include "KORVcore/MessageReporter.h"
+#include "KORVcore/RunClock.h"
 #include "KORVcore/Settings.h"
 #include "KORVparse/chain/IRbndr1d.h"
 #include "KORVparse/chain/IRcalc1d.h"
@@ -134,6 +135,8 @@ void KORVchain_1d::createHydraulicCalculus(const KORVparse::IRcalc1d& input) {
     explicit_ = true;
     calculus_ = std::make_unique<ExpCalc>(*grid_, minWaterDepth_, parameter.stretch_boundary_elem_,
                                           input);
+    Korvella::checkRunTime("the river chain '" + getSubDomainName() + "'", input.timestep_ptr->totalRunTime_,
+                           input.timestep_ptr->maximumTimeStep_, "maximum_time_step");
     return;
   }
   getMessageReporter().report(1, "The simulation scheme '" + parameter.simulation_scheme_ +

@@ -26,6 +26,7 @@
 //                         settleRestartTime: a restart time checked against them
 //   CgnsRestart.h         the layout's names of a plane's CGNS restart file, the lock around
 //                         the CGNS library, the times of a file's cell-centred solutions
+//   RunClock.h            whether a run's clock still resolves its steps; the run time check
 //   ThetaCritical.h       critical Shields values per grain class; van Rijn and Yalin curves
 //   Element.h, Edge.h     the element and edge templates of the 1D and 2D models
 //                         (include/KORVcore/)
@@ -52,6 +53,7 @@
 #include "KORVcore/RegionFailure.h"
 #include "KORVcore/CgnsRestart.h"
 #include "KORVcore/ResultTimes.h"
+#include "KORVcore/RunClock.h"
 #include "KORVcore/Settings.h"
 #include "KORVcore/ShapefileWriter.h"
 #include "KORVcore/StandardRedirector.h"

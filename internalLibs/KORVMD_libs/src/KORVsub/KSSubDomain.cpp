@@ -9,6 +9,7 @@
 
 #include "KORVcore/KorvTools.h"
 #include "KORVcore/MessageReporter.h"
+#include "KORVcore/RunClock.h"
 #include "KORVcore/Settings.h"
 
 #include <map>
@@ -33,6 +34,7 @@ void KORVsub::initialize(const KORVparse::IRkorvSub& block) {
   model_ = std::make_unique<LatticeModel>(block);
   timeStep_ = model_->getTimeStep();
   endTime_ = block.timestep_ptr->total_run_time;
+  Korvella::checkRunTime("the KORVSUB region '" + getSubDomainName() + "'", endTime_, timeStep_, "time_step");
   for (const KORVparse::IRbndrSub* boundary : block.bndr_ptrV)
     if (boundary->kind_code == KORVparse::IRbndrSub::CouplingKorvplane)
       depthBoundaries_.add(*boundary, *model_, *this);

@@ -2,6 +2,7 @@
 
 #include "KORVcore/BoundarySerie.h"
 #include "KORVcore/MessageReporter.h"
+#include "KORVcore/RunClock.h"
 #include "KORVcore/Settings.h"
 #include "KORVplane/bedload/KPGridV.h"
 #include "KORVplane/grid/KPGrid.h"
@@ -58,6 +59,35 @@ double stableCourantNumber(const Element& cell) {
     perimeter += length;
   }
   return stableShare * longest / perimeter;
+}
+
+void TimeStep::requireUsableLimit(const Grid& grid, double limit) const {
+  if (limit > 0.0 && Korvella::clockResolves(currentTime_, limit)) return;
+  // The cell with the fastest waves, found only now that the step failed.
+  const double g = Korvella::getSettings().gravity;
+  const Element* fastest = nullptr;
+  double fastestSpeed = -1.0;
+  for (std::size_t c = 0; c < grid.getNumElements(); ++c) {
+    const ConsVar& s = grid.getElement(c).consVar_;
+    double speed = std::hypot(s.uOld_, s.vOld_) + std::sqrt(g * std::max(0.0, s.hOld_));
+    if (!std::isfinite(speed)) speed = std::numeric_limits<double>::infinity();
+    if (speed > fastestSpeed) {
+      fastestSpeed = speed;
+      fastest = &grid.getElement(c);
+    }
+  }
+  std::ostringstream text;
+  text << "The time step of the KORVPLANE_2D region '" << regionName_ << "' at t = " << currentTime_ << " s is "
+       << limit << " s, ";
+  if (limit > 0.0)
+    text << "which no longer moves the clock of the run: its time is too far out for steps of that size.";
+  else
+    text << "a step no run can take: the waves are too fast for any step.";
+  if (fastest != nullptr)
+    text << " The fastest waves are those of element " << fastest->getExternIdx() << " (depth "
+         << fastest->consVar_.hOld_ << " m, velocity (" << fastest->consVar_.uOld_ << ", " << fastest->consVar_.vOld_
+         << ") m/s). Please check the initial state and the inflows.";
+  korv::fail(text.str());
 }
 
 void TimeStep::computeLimit(const Grid& grid, double hMin, bool advectiveOnly, double& limit) {
@@ -141,6 +171,7 @@ void TimeStep::computeCflStep(const Grid& grid, double hMin, double bound) {
   computeLimit(grid, hMin, false, stepLimit_);
 #pragma omp single
   failure_->guard([&] {
+    requireUsableLimit(grid, stepLimit_);
     stepLimit_ = std::min(bound, stepLimit_);
     computedStep_ = stepLimit_;
   });

@@ -18,7 +18,9 @@
 // stableCourantNumber (0.45 on squares, 0.6 on equilateral triangles): a larger CFL is used as
 // that. The step is the smallest cell limit; the controlling cell and edge are the lowest cell
 // among equal limits and its edge of the largest s L. A step below the minimum step is taken all
-// the same, warned once per run.
+// the same, warned once per run; a CFL limit of 0 (waves no step can follow, as over a depth of
+// 1e308 m) or one that no longer moves the clock is a failure naming the region, the time and
+// the cell with the fastest waves.
 //
 // StrongCoupling repeats every step a number of times from a saved state of the cells, the
 // bed-load control volumes and the time.
@@ -31,6 +33,7 @@
 
 #include <atomic>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace Korvella {
@@ -101,6 +104,7 @@ public:
   // was smaller.
   const Element* controllingCell_ = nullptr;
   const Edge* controllingEdge_ = nullptr;
+  std::string regionName_;  // for the failure of a step that cannot be taken
 
 private:
   // The CFL pass (advective only: the suspension pass); all threads.
@@ -109,6 +113,8 @@ private:
   void computeSuspensionStep(const Grid& grid, double hMin);
   int cycleStepAt();
   void warnBelowMinimum(double step, const Element* cell, bool innerEdge);
+  // Throws when the CFL limit is no step the clock can take.
+  void requireUsableLimit(const Grid& grid, double limit) const;
 
   double stepLimit_ = 0.0;
   double controllingLimit_ = 0.0;  // the controlling cell's limit

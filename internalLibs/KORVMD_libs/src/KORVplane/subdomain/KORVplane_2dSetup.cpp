@@ -4,6 +4,7 @@
 #include "KORVcore/CgnsRestart.h"
 #include "KORVcore/KorvTools.h"
 #include "KORVcore/MessageReporter.h"
+#include "KORVcore/RunClock.h"
 #include "KORVcore/Settings.h"
 #include "KORVparse/plane/IRfriction2d.h"
 #include "KORVparse/plane/IRgeom2d.h"
@@ -133,6 +134,9 @@ void KORVplane_2d::setupScheme(KORVparse::IRkorvplane& block) {
   const KORVparse::IRtimestep2d& steps = *block.timestep_ptr;
   timeStep_ = std::make_unique<TimeStep>(steps.minimum_time_step_, steps.maximum_time_step_, steps.initial_time_step_,
                                          steps.total_run_time_, steps.CFL_);
+  timeStep_->regionName_ = getSubDomainName();
+  Korvella::checkRunTime("the KORVPLANE_2D region '" + getSubDomainName() + "'", steps.total_run_time_,
+                         steps.maximum_time_step_, "maximum_time_step");
   if (upper(steps.ignore_wave_celerity_) == "ON") {
     timeStep_->actualDepthInCelerity_ = false;
     timeStep_->celerityDepth_ = steps.maximum_waterdepth_;
