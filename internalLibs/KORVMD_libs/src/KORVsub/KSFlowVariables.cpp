@@ -87,6 +87,13 @@ void FlowVariables::update(const Array4D& distributions) {
         velocityX_.data[at] = thetaRange_ * diffusive * moment[0];
         velocityY_.data[at] = thetaRange_ * diffusive * moment[1];
         velocityZ_.data[at] = thetaRange_ * (diffusive * (moment[2] - jz / c) + jz);
+        if (!std::isfinite(pressureHead_.data[at] + velocityX_.data[at] + velocityY_.data[at] +
+                           velocityZ_.data[at]))
+          korv::fail("The subsurface state is no longer finite at the lattice node (" + std::to_string(i) + ", " +
+                     std::to_string(j) + ", " + std::to_string(k) + "): theta = " + KORVtools::toString(theta) +
+                     ", pressure head = " + KORVtools::toString(pressureHead_.data[at]) + " m, velocity (" +
+                     KORVtools::toString(velocityX_.data[at]) + ", " + KORVtools::toString(velocityY_.data[at]) +
+                     ", " + KORVtools::toString(velocityZ_.data[at]) + ") m/s.");
       }
   });
 }

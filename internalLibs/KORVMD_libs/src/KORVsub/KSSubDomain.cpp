@@ -11,6 +11,7 @@
 #include "KORVcore/MessageReporter.h"
 #include "KORVcore/RunClock.h"
 #include "KORVcore/Settings.h"
+#include "KorvException.h"
 
 #include <map>
 
@@ -95,7 +96,12 @@ void KORVsub::runSteps(int n) {
   bool stop = false;
   for (int done = 0; (done < n || n < 0) && endTime_ >= currentTime_ && !stop; ++done) {
     depthBoundaries_.update(model_->getBoundary());
-    model_->step(currentTime_);
+    try {
+      model_->step(currentTime_);
+    } catch (const KorvException& fault) {
+      korv::fail(fault.report() + "\n(KORVSUB region '" + getSubDomainName() + "', t = " +
+                 KORVtools::toString(currentTime_) + " s; the result files hold the states before this time)");
+    }
     for (const auto& output : outputs_) output->writeIfDue(currentTime_, timeStep_);
     const double clock = KORVtools::getClockSeconds();
     if (clock - lastReport > 0.2) {

@@ -1,6 +1,7 @@
 #include "KORVplane/bedload/KPGridV.h"
 
 #include "KORVcore/MessageReporter.h"
+#include "KORVcore/RegionFailure.h"
 #include "KORVplane/grid/KPGrid.h"
 #include "KorvException.h"
 
@@ -118,8 +119,9 @@ void GridV::build(Grid& grid) {
   elements_.resize(grid.getNumNodes());
 
   const long nodeCount = static_cast<long>(grid.getNumNodes());
+  Korvella::RegionFailure failure;
 #pragma omp parallel for schedule(static)
-  for (long j = 0; j < nodeCount; ++j) {
+  for (long j = 0; j < nodeCount; ++j) failure.guard([&] {
     Node& node = grid.getNode(static_cast<std::size_t>(j));
     auto element = std::make_unique<ElementV>();
     element->setCenter(&node);
@@ -142,18 +144,19 @@ void GridV::build(Grid& grid) {
       }
     }
     elements_[static_cast<std::size_t>(j)] = std::move(element);
-  }
+  });
+  failure.rethrow();
 
   const long edgeCount = static_cast<long>(edges_.size());
 #pragma omp parallel for schedule(static)
-  for (long i = 0; i < edgeCount; ++i) {
+  for (long i = 0; i < edgeCount; ++i) failure.guard([&] {
     EdgeV& edge = *edges_[static_cast<std::size_t>(i)];
     const double dx = edge.secondNode_->x - edge.firstNode_->x;
     const double dy = edge.secondNode_->y - edge.firstNode_->y;
     const double length = std::hypot(dx, dy);
     if (static_cast<std::size_t>(i) >= boundaryCount) {
       edge.normal_ = {dy / length, -dx / length};
-      continue;
+      return;
     }
     KORV_ASSERT(edge.elemLft_ != nullptr, "KORVplane/bedload/KPGridV",
                 "An edgeV was found without a left neighbour. There is a problem with the mesh, "
@@ -166,7 +169,8 @@ void GridV::build(Grid& grid) {
     const Node& inside = edge.cell_->getCenter();
     const Korvella::Vector2 start(edge.firstNode_->x - inside.x, edge.firstNode_->y - inside.y);
     if (start.dot(edge.normal_) < 0.0) edge.normal_ = edge.normal_ * -1.0;
-  }
+  });
+  failure.rethrow();
 
   const long elementCount = static_cast<long>(elements_.size());
 #pragma omp parallel for schedule(static)

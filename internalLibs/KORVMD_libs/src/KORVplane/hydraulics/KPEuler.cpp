@@ -83,9 +83,9 @@ void Euler::updateElement(Element& cell, double dt) {
   }
   const double factor = dt * cell.getInverseArea();
   s.h_ = s.hOld_ + factor * fh;
-  if (std::isnan(s.h_)) {
+  if (!std::isfinite(s.h_)) {
     std::ostringstream text;
-    text << "The new depth of the element # " << cell.getExternIdx() << " is NAN = " << s.h_
+    text << "The new depth of the element # " << cell.getExternIdx() << " is no finite number: " << s.h_
          << ".\nThe program is terminated abnormally.";
     reportError(text.str());
   }
@@ -121,7 +121,7 @@ void Euler::updateElement(Element& cell, double dt) {
     // the start would else read the volume of the last step in which it was wet.
     cell.getWaterVolume();
   }
-  if (std::isnan(hu) || std::isnan(hv)) failInfinite(cell, s.h_, hu, hv, fh, fx, fy);
+  if (!std::isfinite(hu) || !std::isfinite(hv)) failInfinite(cell, s.h_, hu, hv, fh, fx, fy);
   if (hasExternalSource) {
     const double rate = cell.computeExternalSources(hMin_, dt);
     s.h_ += dt * rate;
@@ -136,7 +136,7 @@ void Euler::updateElement(Element& cell, double dt) {
   }
   double u = hu / divisor;
   double v = hv / divisor;
-  if (std::isnan(u) || std::isnan(v)) failInfinite(cell, s.h_, u, v, fh, fx, fy);
+  if (!std::isfinite(u) || !std::isfinite(v)) failInfinite(cell, s.h_, u, v, fh, fx, fy);
   const double speed = std::sqrt(u * u + v * v);
   if (speed > speedLimit) {
     if (speedLimitMessage_.exchange(false)) {

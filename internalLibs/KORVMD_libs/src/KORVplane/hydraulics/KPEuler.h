@@ -11,6 +11,8 @@
 //   velocity  momentum over depth; a partly wet cell divides by the larger of its depth and
 //             the depth of the water it holds over its wetted area; speeds above 200 m/s are
 //             scaled to 200 (warned once per run), components below 1e-10 become 0.
+// A depth, momentum or velocity that is no finite number is an error naming the cell: the run
+// stops at the step whose state stops being finite.
 //
 // Then, when a cell became negative (or NaN), on one thread between two barriers, those cells
 // take back the water their neighbours drained from them, in shares of the outflow rates, from

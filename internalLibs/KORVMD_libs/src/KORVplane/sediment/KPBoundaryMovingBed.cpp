@@ -2,6 +2,7 @@
 
 #include "KORVcore/KorvTools.h"
 #include "KORVcore/MessageReporter.h"
+#include "KORVcore/RegionFailure.h"
 #include "KORVplane/bedload/KPElementV.h"
 #include "KORVplane/grid/KPGrid.h"
 
@@ -67,17 +68,18 @@ BoundaryMovingBed::BoundaryMovingBed(Grid& grid, const Korvella::SerieTable& row
   numNodes_ = static_cast<int>(movedNodes_.size());
 }
 
-void BoundaryMovingBed::applyNodeElevations() {
+void BoundaryMovingBed::applyNodeElevations(Korvella::RegionFailure& failure) {
 #pragma omp for schedule(static)
-  for (int i = 0; i < numNodes_; ++i) {
-    Korvella::Node& node = *movedNodes_[static_cast<std::size_t>(i)];
-    node.z = series_[static_cast<std::size_t>(i)]->getNewValue();
-    // The bed load moves the bed from here on, not from where it left the node.
-    if (ElementV* volume = node.getSedimentElement()) {
-      volume->consVar_.bedElevation_ = node.z;
-      volume->consVar_.lowestBedElevation_ = std::min(volume->consVar_.lowestBedElevation_, node.z);
-    }
-  }
+  for (int i = 0; i < numNodes_; ++i)
+    failure.guard([&] {
+      Korvella::Node& node = *movedNodes_[static_cast<std::size_t>(i)];
+      node.z = series_[static_cast<std::size_t>(i)]->getNewValue();
+      // The bed load moves the bed from here on, not from where it left the node.
+      if (ElementV* volume = node.getSedimentElement()) {
+        volume->consVar_.bedElevation_ = node.z;
+        volume->consVar_.lowestBedElevation_ = std::min(volume->consVar_.lowestBedElevation_, node.z);
+      }
+    });
   grid_.updateElementBedGeometry(false);
 #pragma omp barrier
   grid_.updateEdgeBedLevels();

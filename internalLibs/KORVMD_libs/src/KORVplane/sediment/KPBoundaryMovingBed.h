@@ -20,6 +20,7 @@
 
 namespace Korvella {
 struct Node;
+class RegionFailure;
 }
 
 namespace KorvPlane {
@@ -35,7 +36,8 @@ public:
   Korvella::BoundarySerie& getSerie(std::size_t index) const { return *series_.at(index); }
   // Entered by every thread of the step's region (or called outside one): the moved nodes take
   // the last evaluated value of their series, then the cells' and edges' bed geometry follows.
-  void applyNodeElevations();
+  // A failed condition is kept in the failure.
+  void applyNodeElevations(Korvella::RegionFailure& failure);
 
 private:
   Grid& grid_;

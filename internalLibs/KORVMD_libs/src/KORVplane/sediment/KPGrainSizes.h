@@ -6,14 +6,18 @@
 // update refreshes the d90 after every bed change where it is read (SedCalc::updatesD90).
 #pragma once
 
+namespace Korvella {
+class RegionFailure;
+}
+
 namespace KorvPlane {
 
 class Element;
 class GridV;
 
 // Work-shared over the control volumes (static schedule) when called inside a parallel region;
-// the caller's barrier closes it.
-void prepareControlVolumeD90(GridV& gridV);
+// the caller's barrier closes it. A failed condition is kept in the failure.
+void prepareControlVolumeD90(GridV& gridV, Korvella::RegionFailure& failure);
 // The mean d90 of the control volumes at the cell's corners [m].
 double cornerD90(const Element& cell);
 // The cell's friction value from that d90 through its friction law (grain_size_friction).

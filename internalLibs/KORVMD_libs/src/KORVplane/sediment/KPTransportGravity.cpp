@@ -257,7 +257,8 @@ double TransportGravityAngles::criticalSlope(const EdgeV& edge, double s, double
 }
 
 void TransportGravityAngles::computeSlopeFailureFluxes(double dt, double minWaterDepth) {
-  KORV_ASSERT(dt != 0.0, unit, "deltaT != 0.0");
+  // Every thread of the region is here: a failed condition must be kept, not thrown.
+  failure_.guard([&] { KORV_ASSERT(dt != 0.0, unit, "deltaT != 0.0"); });
   const std::size_t n = sedParam_.getNumGrainClasses();
   const long edges = static_cast<long>(gridV_.getNumEdges());
 #pragma omp for schedule(static)

@@ -137,22 +137,23 @@ void KORVplane_2d::setStrongCoupling(int repetitions) {
 }
 
 // The control volumes' d90 first: the grain roughness and the bed forms of the first step read it.
-void KORVplane_2d::prepareFirstStep() {
+void KORVplane_2d::prepareFirstStep(Korvella::RegionFailure& failure) {
   if (gridV_) {
-    prepareControlVolumeD90(*gridV_);
+    prepareControlVolumeD90(*gridV_, failure);
 #pragma omp barrier
   }
   const double sqrtG = Korvella::getSettings().sqrtGravity;
   const long count = static_cast<long>(grid_->getNumElements());
 #pragma omp for schedule(static)
-  for (long i = 0; i < count; ++i) {
-    Element& cell = grid_->getElement(static_cast<std::size_t>(i));
-    if (grainFriction_) takeGrainRoughness(cell);
-    cell.frictionCoefficient_ =
-        cell.frictionLaw_->getChezyFactor(cell.roughness_, std::max(cell.consVar_.h_, minWaterDepth_), 1.0, sqrtG);
-    // The algebraic eddy viscosity of the first step from the grain roughness's friction factor.
-    if (grainFriction_ && algebraicTurbulence_) cell.computeEddyViscosity(turbulenceFactor_);
-  }
+  for (long i = 0; i < count; ++i)
+    failure.guard([&] {
+      Element& cell = grid_->getElement(static_cast<std::size_t>(i));
+      if (grainFriction_) takeGrainRoughness(cell);
+      cell.frictionCoefficient_ =
+          cell.frictionLaw_->getChezyFactor(cell.roughness_, std::max(cell.consVar_.h_, minWaterDepth_), 1.0, sqrtG);
+      // The algebraic eddy viscosity of the first step from the grain roughness's friction factor.
+      if (grainFriction_ && algebraicTurbulence_) cell.computeEddyViscosity(turbulenceFactor_);
+    });
 }
 
 // One step on every thread of the region. counter counts the steps of the call (the strong
@@ -210,7 +211,7 @@ void KORVplane_2d::step(int& counter, bool& stop, Korvella::RegionFailure& failu
   } else if (clock.depthOnly_) {
     calculus_->updateDepths(clock.computedStep_);
   }
-  if (movingBed_) movingBed_->applyNodeElevations();
+  if (movingBed_) movingBed_->applyNodeElevations(failure);
   if (sedCalc_) stepSediment(failure);
   // A step that the strong coupling repeats writes nothing: only its surviving pass does.
   if (outputs_ && (!strongCoupling_ || strongCoupling_->resultSurvives())) outputs_->writeDue(outputTime(), failure);
@@ -235,7 +236,7 @@ void KORVplane_2d::runSteps(int n) {
   Korvella::RegionFailure failure;
 #pragma omp parallel
   {
-    if (firstRun_) prepareFirstStep();
+    if (firstRun_) prepareFirstStep(failure);
 #pragma omp barrier
     while ((counter < n || toTheEnd) && clock.currentTime_ < clock.endTime_ && !stop) {
       step(counter, stop, failure);

@@ -171,7 +171,7 @@ private:
   // A series over the rows, evaluated every step.
   Korvella::BoundarySerie* addSteppedSerie(const std::vector<std::vector<double>>& rows);
 
-  void prepareFirstStep();
+  void prepareFirstStep(Korvella::RegionFailure& failure);
   void step(int& counter, bool& stop, Korvella::RegionFailure& failure);
   // The sediment part of a step, on every thread.
   void stepSediment(Korvella::RegionFailure& failure);

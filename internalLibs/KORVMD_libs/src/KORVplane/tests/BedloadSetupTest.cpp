@@ -4,6 +4,7 @@
 #include "BedloadTestSupport.h"
 
 #include "FailureReport.h"
+#include "KORVcore/RegionFailure.h"
 #include "KORVcore/ThetaCritical.h"
 #include "KORVplane/grid/KPElement.h"
 #include "KORVplane/sediment/KPBoundaryMovingBed.h"
@@ -175,7 +176,9 @@ TEST(PlaneBedloadSetup, MovingBed) {
   KorvPlane::BoundaryMovingBed moving(*grid, {{0, 3}, {100, 1.0}}, 100.0, "bed.txt");
   ASSERT_EQ(moving.getNumNodes(), 1);
   moving.getSerie(0).getValue(50.0, 1.0);
-  moving.applyNodeElevations();
+  Korvella::RegionFailure failure;
+  moving.applyNodeElevations(failure);
+  failure.rethrow();
   EXPECT_NEAR(grid->findNode(3)->z, 0.5, 1e-12);
   EXPECT_NEAR(grid->findNode(2)->z, 0.0, 0.0);
 

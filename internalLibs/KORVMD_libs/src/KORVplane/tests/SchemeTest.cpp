@@ -322,21 +322,23 @@ TEST(PlaneScheme, SpeedsAbove200MetresPerSecondAreLimitedWithOneWarning) {
   EXPECT_EQ(count, 1u) << warnings;
 }
 
-TEST(PlaneScheme, ADepthThatIsNoNumberEndsTheStepWithAnErrorNamingTheCell) {
+TEST(PlaneScheme, ADepthThatIsNoFiniteNumberEndsTheStepWithAnErrorNamingTheCell) {
   auto grid = planetest::readMesh("nan.2dm", planetest::rectangleMesh(3, 1, 1.0, 1.0, false));
   Hydraulics hydraulics(*grid, Solver::HLL, 0.001);
   hydraulics.setLevel(1.0);
   Euler euler(0.001, nullptr, *grid, true);
-  edgeBetween(grid->getElement(1), grid->getElement(2)).getFlux()->fluxH_ = std::nan("");
   const auto step = [&] {
 #pragma omp parallel num_threads(4)
     euler.updateElements(0.1);
     euler.rethrowFailure();
   };
-  EXPECT_TRUE(korv::testing::failsWith(step, "The new depth of the element # [23] is NAN"));
-  // The failure is cleared with the region: the next step runs.
-  edgeBetween(grid->getElement(1), grid->getElement(2)).getFlux()->fluxH_ = 0.0;
-  EXPECT_NO_THROW(step());
+  for (const double flux : {std::nan(""), HUGE_VAL}) {
+    edgeBetween(grid->getElement(1), grid->getElement(2)).getFlux()->fluxH_ = flux;
+    EXPECT_TRUE(korv::testing::failsWith(step, "The new depth of the element # [23] is no finite number")) << flux;
+    // The failure is cleared with the region: the next step runs.
+    edgeBetween(grid->getElement(1), grid->getElement(2)).getFlux()->fluxH_ = 0.0;
+    EXPECT_NO_THROW(step());
+  }
 }
 
 }  // namespace

@@ -86,7 +86,7 @@ TEST(PlaneSubDomain, AFailedStepNamesTheRegionAndTheTimeItWasToReach) {
   KorvPlane::ConsVar& cell = plane.getGrid().getElement(7).consVar_;
   cell.h_ = cell.hOld_ = std::nan("");
   EXPECT_TRUE(korv::testing::failsWith([&] { plane.runSteps(1); },
-                                       "element # [0-9]+ is NAN(.|\\n)*The region 'failing' stopped in its step to t = "
+                                       "element # [0-9]+ is no finite number(.|\\n)*The region 'failing' stopped in its step to t = "
                                        "0\\.[0-9]+ s\\."));
 }
 
