@@ -399,6 +399,37 @@ TEST(MutatedChainModels, EveryFaultEndsWithItsMessageAndNothingOutsideTheRunFold
   }
 }
 
+// A result or restart file deleted while the run goes on took what was written into it along: the
+// run must not end as successfully processed. The run is long enough (a second or more) for the
+// deletion right after the file's first lines.
+TEST(MutatedChainModels, AFileDeletedDuringTheRunIsNoSuccess) {
+  for (const char* file : {"river_out.dat", "river_restart_60.dat"}) {
+    Files files;
+    files.edit("total_run_time = 600", "total_run_time = 36000")
+        .edit("output_time_step = 60\n", "output_time_step = 60\n         restart_time_step = 60\n");
+    const std::string folder = write(std::string("deleted_") + file, files);
+    ASSERT_EQ(run(folder, "KRv4_converter", {"model.krc", "-o", "model.json"}).exitCode, 0);
+    ASSERT_EQ(run(folder, "KRv4_setup", {"model.json"}).exitCode, 0);
+    bool deleted = false;
+    const ProcessResult result = run(folder, "KRv4_simulation", {"simulation.json", "setup.h5", "-n", "1"}, [&](int) {
+      // Once the file holds its first lines (bounded wait).
+      const std::string path = folder + "/" + file;
+      for (int i = 0; i < 5000 && !deleted; ++i) {
+        std::error_code missing;
+        const std::uintmax_t size = fs::file_size(path, missing);
+        if (!missing && size > 100) deleted = fs::remove(path);
+        if (!deleted) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      }
+    });
+    ASSERT_TRUE(deleted) << file;
+    expectRefused(file, folder, result,
+                  "The run ended, but files it wrote were deleted or replaced while it ran, and what it wrote into "
+                  "them is lost:\n -> '");
+    EXPECT_NE(result.err.find(std::string(file) + "'"), std::string::npos) << result.err;
+    EXPECT_EQ(result.out.find("successfully processed"), std::string::npos) << file;
+  }
+}
+
 // SIGTERM to the simulation front reaches the worker, which ends its step, closes its files and
 // fails as stopped: the result file ends with a whole line.
 TEST(MutatedChainModels, SigtermStopsTheRunWithWholeFilesAndExitOne) {

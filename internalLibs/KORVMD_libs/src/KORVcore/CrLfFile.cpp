@@ -1,5 +1,7 @@
 #include "KORVcore/CrLfFile.h"
 
+#include "KORVcore/WrittenFiles.h"
+
 namespace Korvella {
 
 CrLfFile::CrLfFile() : std::ostream(&buffer_) {}
@@ -14,6 +16,7 @@ bool CrLfFile::open(const std::string& path) {
     setstate(std::ios::failbit);
     return false;
   }
+  recordWrittenFile(path);
   return true;
 }
 

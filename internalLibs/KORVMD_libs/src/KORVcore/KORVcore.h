@@ -28,6 +28,7 @@
 //                         the CGNS library, the times of a file's cell-centred solutions
 //   RunClock.h            whether a run's clock still resolves its steps; the run time check
 //   ThetaCritical.h       critical Shields values per grain class; van Rijn and Yalin curves
+//   WrittenFiles.h        the results and restart files of a run, checked at its end
 //   Element.h, Edge.h     the element and edge templates of the 1D and 2D models
 //                         (include/KORVcore/)
 //   StaticDefaults.h      the engine's constant texts and name sets (library korv_core_defaults)
@@ -60,3 +61,4 @@
 #include "KORVcore/StandardSerie.h"
 #include "KORVcore/StaticDefaults.h"
 #include "KORVcore/ThetaCritical.h"
+#include "KORVcore/WrittenFiles.h"

@@ -1,6 +1,7 @@
 #include "KORVcore/KorvTools.h"
 
 #include "KORVcore/MessageReporter.h"
+#include "KORVcore/WrittenFiles.h"
 #include "KorvException.h"
 #include "text/TextReading.h"
 
@@ -264,7 +265,13 @@ Replacement writeThroughTemporary(const std::string& path,
   if (!file) return Replacement::notOpened;
   write(file);
   file.close();
-  if (file && std::rename(temporary.c_str(), path.c_str()) == 0) return Replacement::written;
+  if (!file) {
+    std::remove(temporary.c_str());
+    return Replacement::notWritten;
+  }
+  // Known before it takes the name: whoever removes it then still finds it missing.
+  Korvella::recordWrittenFile(path, temporary);
+  if (std::rename(temporary.c_str(), path.c_str()) == 0) return Replacement::written;
   std::remove(temporary.c_str());
   return Replacement::notWritten;
 }

@@ -5,11 +5,14 @@
 
 #include "KORVcore/MessageReporter.h"
 #include "KORVcore/Settings.h"
+#include "KORVcore/WrittenFiles.h"
 #include "Interruption.h"
 #include "KorvException.h"
 
 #include <algorithm>
 #include <iostream>
+#include <string>
+#include <vector>
 
 #include <unistd.h>
 
@@ -40,6 +43,7 @@ ProgressCallbacks progressPrinters(bool printProgress) {
 void runSimulation(std::istream& commandText, int threadCount, bool printProgress,
                    const std::string& workingDirectory, std::optional<std::string> resultsFile,
                    const std::string& inputName, bool echoInput) {
+  forgetWrittenFiles();
   Settings& settings = getSettings();
   settings.workingDirectory = workingDirectory;
   settings.resultsFile = std::move(resultsFile);
@@ -61,6 +65,14 @@ void runSimulation(std::istream& commandText, int threadCount, bool printProgres
     throw EngineError(failure.report());
   }
   if (korv::isInterrupted()) korv::fail(korv::stoppedRunText(timeReached(domain)));
+  // The writers' data went into files without a name: the results are lost.
+  const std::vector<std::string> vanished = vanishedWrittenFiles();
+  if (!vanished.empty()) {
+    std::string report = "The run ended, but files it wrote were deleted or replaced while it ran, and what "
+                         "it wrote into them is lost:";
+    for (const std::string& path : vanished) report += "\n'" + path + "'";
+    korv::fail(report);
+  }
 }
 
 }  // namespace Korvella

@@ -8,7 +8,9 @@
 // SIGINT and SIGTERM stop the time loop after the step in progress; the files are closed and the
 // run then fails as stopped (korv::stoppedRunText). A KorvException of the run (every error the
 // engine reports) leaves it as an EngineError, which the program's frame shows in the engine's
-// form ("ERROR -> ", then "Simulation stopped due to error(s)."; exit code 1).
+// form ("ERROR -> ", then "Simulation stopped due to error(s)."; exit code 1). A results or
+// restart file the run wrote that was deleted or replaced before its end (WrittenFiles.h) makes
+// the run fail naming it.
 // KORVparse::InputParseError (a model the bridge cannot read) and a thrown text leave it; the
 // program reports them.
 #pragma once

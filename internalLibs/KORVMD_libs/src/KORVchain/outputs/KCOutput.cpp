@@ -3,6 +3,7 @@
 #include "KORVchain/hydraulics/KCTimeStep.h"
 #include "KORVcore/MessageReporter.h"
 #include "KORVcore/Settings.h"
+#include "KORVcore/WrittenFiles.h"
 
 #include <cmath>
 
@@ -62,6 +63,7 @@ void Output::open(std::ofstream& file, const std::string& path) {
   if (!file)
     Korvella::getMessageReporter().report(
         1, "Output file '" + path + "' could not be created.\nProgram cannot continue.");
+  Korvella::recordWrittenFile(path);
 }
 
 void Output::openOrWarn(std::ofstream& file, const std::string& path) {
@@ -69,6 +71,8 @@ void Output::openOrWarn(std::ofstream& file, const std::string& path) {
   if (!file)
     Korvella::getMessageReporter().report(
         2, "Output file '" + path + "' could not be created; its lines are lost.");
+  else
+    Korvella::recordWrittenFile(path);
 }
 
 }  // namespace KorvChain

@@ -2,6 +2,7 @@
 
 #include "KORVcore/MessageReporter.h"
 #include "KORVcore/Settings.h"
+#include "KORVcore/WrittenFiles.h"
 #include "KORVplane/grid/KPGrid.h"
 #include "KORVplane/output/KPRestartState.h"
 #include "KorvException.h"
@@ -66,6 +67,7 @@ void RestartHDF5::finalize(const OutputTime&) { file_.reset(); }
 
 void RestartHDF5::createFile() {
   h5io::File file = h5io::openFile(prefix_, h5io::Truncate);
+  Korvella::recordWrittenFile(prefix_);
   h5io::writeString(file, h5io::plane::DomainKindPath, h5io::plane::DomainKind);
   file_ = file;
   writeGeometry();
@@ -106,6 +108,7 @@ void RestartHDF5::linkIntoResultsFile() const {
       h5io::writeString(results, h5io::plane::DomainKindPath, h5io::plane::DomainKind);
     h5io::createExternalLink(results, linkPath, target, "/");
     h5io::flush(results);
+    Korvella::recordWrittenFile(resultsName);
   } catch (const h5io::Exception& e) {
     korv::fail("Linking the results file '" + prefix_ + "' into the run's results file '" +
                resultsName + "' failed: " + e.what());

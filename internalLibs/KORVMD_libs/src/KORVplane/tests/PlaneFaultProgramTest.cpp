@@ -1,0 +1,188 @@
+// Faulty plane models through the programs (KRC -> KRv4_converter -> KRv4_KORVMD_setup ->
+// KRv4_KORVMD_omp, up to the first program that fails): input that would make a state of no
+// number, a run that could never end or a step no run can take ends with exit code 1 and a
+// message naming the block, file or value, never with NaN written and the run passed off as
+// done; so does a state that stops being finite during the run, and a results file deleted
+// while the run goes on.
+#include "BedloadProgramSupport.h"
+#include "SuspensionProgramSupport.h"
+
+#include "ReporterTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <thread>
+
+namespace {
+
+using planetest::Flume;
+using planetest::PlaneRegion;
+using planetest::ProgramRun;
+using korv::testing::ProcessResult;
+
+// Converter, setup and simulation, up to the first that fails; the error streams of all.
+ProcessResult throughThePrograms(const ProgramRun& run, const std::string& krc,
+                                 const std::function<void(int)>& whileRunning = {}) {
+  run.write("sim.json", R"({"SIMULATION": {}})");
+  ProcessResult result = run.program("KRv4_converter", {run.write("model.krc", krc), "-o", "model.json"});
+  std::string errors = result.err;
+  if (result.exitCode == 0) {
+    result = run.program("KRv4_KORVMD_setup", {"-f", "model.json", "-o", "run.h5"});
+    errors += result.err;
+  }
+  if (result.exitCode == 0) {
+    korv::testing::ProcessOptions options;
+    options.workingFolder = run.folder();
+    options.extraEnvironment = {"OMP_WAIT_POLICY=passive"};
+    options.whileRunning = whileRunning;
+    result = korv::testing::runProcess(std::string(KORV_BIN_DIR) + "/KRv4_KORVMD_omp",
+                                       {"-f", "sim.json", "-r", "run.h5", "-o", "results.h5", "-n", "2"},
+                                       run.folder(), options);
+    errors += result.err;
+  }
+  result.err = Korvella::test::unwrapped(errors);
+  return result;
+}
+
+// The channel of the output tests over 100 s, its inflow 1 m3/s unless a row gives its own.
+struct Channel {
+  PlaneRegion region = planetest::channelRegion(100.0);
+  std::string mesh = planetest::channelMesh();
+  std::string inflow = "0 1\n1e6 1\n";
+};
+
+// A dry sand pile of 8 m that collapses by gravitational transport.
+Flume sandPile() {
+  Flume model;
+  model.name = "pile";
+  model.nx = 8;
+  model.dx = 1.0;
+  model.ny = 2;
+  model.wse = -1.0;
+  model.u = 0.0;
+  model.runTime = 10.0;
+  model.bedMaterial = planetest::singleClassBed(-1.0);
+  model.dip = [](double x) { return -1.5 * std::max(0.0, 1.0 - std::fabs(x - 4.0) / 3.0); };
+  model.morphologyExtra = "GRAVITATIONAL_TRANSPORT {\n   index = ( 1 )\n   angle_failure_dry = ( 20 )\n"
+                          "   angle_failure_wetted = ( 20 )\n   angle_failure_deposited = ( 20 )\n}\n";
+  return model;
+}
+
+std::string replaced(std::string text, const std::string& from, const std::string& to) {
+  const std::size_t at = text.find(from);
+  EXPECT_NE(at, std::string::npos) << from;
+  return at == std::string::npos ? text : text.replace(at, from.size(), to);
+}
+
+TEST(PlaneFaultProgram, EveryFaultEndsTheRunNamingWhatIsWrong) {
+  struct Row {
+    const char* name;
+    // Writes the model's files into the run's folder; the command file.
+    std::function<std::string(const ProgramRun&)> model;
+    std::string message;  // in the error streams, unwrapped
+  };
+  const auto channel = [](const std::function<void(Channel&)>& damage) {
+    return [damage](const ProgramRun& run) {
+      Channel c;
+      damage(c);
+      run.write("channel.2dm", c.mesh);
+      run.write("inflow.txt", c.inflow);
+      return planetest::commandFile({c.region}, 2);
+    };
+  };
+  const auto flume = [](const std::function<Flume()>& make) {
+    return [make](const ProgramRun& run) {
+      const Flume model = make();
+      run.write(model.name + ".2dm", model.mesh());
+      run.write("concentration.txt", "0 -1e308\n1e6 -1e308\n");
+      return planetest::commandFile({model.region()}, 2);
+    };
+  };
+  const Row rows[] = {
+      {"inflow_-1e308", channel([](Channel& c) { c.inflow = "0 -1e308\n1e6 -1e308\n"; }),
+       "inflow.txt on line 1: the value '-1e308' lies beyond 1e300 in magnitude, which no series of a river model "
+       "holds."},
+      {"suspended_inflow_-1e308",
+       flume([] {
+         planetest::Suspension pollutant;
+         pollutant.boundaries = {"type = suspension_discharge\nstring_name = west\nfile = concentration.txt\n"
+                                 "mixture = sand\n"};
+         Flume model = planetest::suspendedFlume("polluted", pollutant);
+         model.strings = {"west"};
+         return model;
+       }),
+       "concentration.txt on line 1: the value '-1e308' lies beyond 1e300 in magnitude"},
+      {"layer_bottom_-1e308",
+       flume([] {
+         Flume model = sandPile();
+         model.bedMaterial = planetest::singleClassBed(-1e308);
+         return model;
+       }),
+       "bottom_elevation"},
+      {"node_at_1e308", channel([](Channel& c) { c.mesh = replaced(c.mesh, "ND 1 0 ", "ND 1 1e308 "); }),
+       "number '1e308' out of range (mesh file <"},
+      {"total_run_time_1e308", channel([](Channel& c) { c.region = planetest::channelRegion(1e308); }),
+       "The total_run_time 1e+308 s of the KORVPLANE_2D region 'channel' cannot be run: so far out the clock no "
+       "longer resolves its steps of 1 s (maximum_time_step)"},
+      // The waves over a depth of 1e308 m allow no step: refused before the gravitational
+      // transport, whose parallel region must never see a step of 0.
+      {"first_step_0_with_gravity",
+       flume([] {
+         Flume model = sandPile();
+         model.depth = 1e308;
+         return model;
+       }),
+       "The time step of the KORVPLANE_2D region 'pile' at t = 0 s is 0 s, a step no run can take: the waves are "
+       "too fast for any step. The fastest waves are those of element "},
+      // A start at 1e300 m/s: its momentum fluxes are no numbers after the first step.
+      {"state_no_longer_finite",
+       channel([](Channel& c) {
+         const std::size_t u = c.region.initial.find("u = ( ");
+         c.region.initial = c.region.initial.substr(0, u) + "u = ( 1e300 )\nv = ( 0 )\n";
+       }),
+       "The region 'channel' stopped in its step to t = "},
+  };
+  for (const Row& row : rows) {
+    const ProgramRun run(row.name);
+    const ProcessResult result = throughThePrograms(run, row.model(run));
+    EXPECT_EQ(result.exitCode, 1) << row.name << "\n" << result.out.substr(0, 3000) << result.err;
+    EXPECT_NE(result.err.find(row.message), std::string::npos) << row.name << ": " << result.err;
+    EXPECT_EQ(result.out.find("successfully processed"), std::string::npos) << row.name;
+    for (const char* report : {"ERROR: AddressSanitizer", "runtime error:", "terminate called"})
+      EXPECT_EQ(result.err.find(report), std::string::npos) << row.name << ": " << result.err;
+  }
+}
+
+// The region's results file deleted while the run goes on (a run of a second or more): what the
+// run wrote into it is lost, and the run says so.
+TEST(PlaneFaultProgram, AResultsFileDeletedDuringTheRunIsNoSuccess) {
+  const ProgramRun run;
+  Channel c;
+  c.region = planetest::channelRegion(3000.0);
+  run.write("channel.2dm", c.mesh);
+  run.write("inflow.txt", c.inflow);
+  const std::string krc = planetest::commandFile({c.region}, 1);
+  const std::string results = run.folder() + "/channel_restart.h5";
+  bool deleted = false;
+  const ProcessResult result = throughThePrograms(run, krc, [&](int) {
+    for (int i = 0; i < 5000 && !deleted; ++i) {
+      std::error_code ignored;
+      const std::uintmax_t size = std::filesystem::file_size(results, ignored);
+      if (!ignored && size > 0) deleted = std::filesystem::remove(results);
+      if (!deleted) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+  });
+  ASSERT_TRUE(deleted);
+  EXPECT_EQ(result.exitCode, 1) << result.out << result.err;
+  EXPECT_NE(result.err.find("The run ended, but files it wrote were deleted or replaced while it ran, and what it "
+                            "wrote into them is lost:"),
+            std::string::npos)
+      << result.err;
+  EXPECT_NE(result.err.find("channel_restart.h5'"), std::string::npos) << result.err;
+}
+
+}  // namespace
