@@ -25,8 +25,10 @@ const char* const divisionByZero = "Division by zero in slope calculation in bou
 
 }  // namespace
 
-BoundarySerie::BoundarySerie(const SerieTable& table, bool checkFlag, const double& endTime)
-    : rowLimit_(tableRowLimit), initialSerie_(table), checkFlag_(checkFlag) {
+BoundarySerie::BoundarySerie(const SerieTable& table, bool checkFlag, const double& endTime,
+                             std::string source)
+    : rowLimit_(tableRowLimit), initialSerie_(table), checkFlag_(checkFlag),
+      source_(std::move(source)) {
   checkBoundarySerie(endTime);
 }
 
@@ -177,11 +179,12 @@ double BoundarySerie::getMeanOfLast(const double& value, unsigned n) const {
 }
 
 void BoundarySerie::checkBoundarySerie(const double& endTime) {
+  const std::string of = source_.empty() ? std::string() : " (" + source_ + ")";
   if (initialSerie_.size() < 2) {
     getMessageReporter().report(
         1,
         "Error at the definition of the boundary serie.\nA boundary serie must have at least two "
-        "pairs of values! \nPlease correct and complete the used boundary serie.");
+        "pairs of values! \nPlease correct and complete the used boundary serie." + of);
   }
   for (const std::vector<double>& row : initialSerie_) {
     if (!KORVMD_INPUT_CHECK(row.size() >= 2, "A row of a boundary serie holds no y-value.")) {
@@ -195,7 +198,7 @@ void BoundarySerie::checkBoundarySerie(const double& endTime) {
       std::ostringstream text;
       text << "Error within your boundary serie. The x-value at " << i << " ("
            << initialSerie_[i - 1][0] << ") is larger (or equal) to the subsequent one ("
-           << initialSerie_[i][0] << "). Please check your series file!";
+           << initialSerie_[i][0] << "). Please check your series file!" << of;
       reportError(text);
     }
   }
@@ -203,7 +206,7 @@ void BoundarySerie::checkBoundarySerie(const double& endTime) {
     std::ostringstream text;
     text << "Warning at the definition of the boundary serie.\nThe simulation time (t = '"
          << endTime << "') is longer than time serie (tmax = '" << initialSerie_.back()[0]
-         << "').\n The values of the time serie are assumed constant after the last time.";
+         << "').\n The values of the time serie are assumed constant after the last time." << of;
     getMessageReporter().report(2, text.str());
   }
 }

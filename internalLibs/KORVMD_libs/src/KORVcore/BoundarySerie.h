@@ -26,8 +26,10 @@ namespace Korvella {
 class BoundarySerie {
 public:
   // Copies the table (rows of x, y and possibly further ignored columns) and checks it with
-  // endTime: row limit 200, not rolling.
-  BoundarySerie(const SerieTable& table, bool checkFlag, const double& endTime);
+  // endTime: row limit 200, not rolling. A source ("BOUNDARY 'in', series file 'q.txt'")
+  // is named after the check's messages.
+  BoundarySerie(const SerieTable& table, bool checkFlag, const double& endTime,
+                std::string source = std::string());
   // An empty series: row limit 1000, not rolling.
   explicit BoundarySerie(bool checkFlag);
   virtual ~BoundarySerie() = default;
@@ -92,6 +94,7 @@ protected:
   SerieTable initialSerie_;
   bool rolling_ = false;
   bool checkFlag_;
+  std::string source_;
 };
 
 // A series whose getValue (t, dt) is the mean of the series over [t, t + dt]: each row's y

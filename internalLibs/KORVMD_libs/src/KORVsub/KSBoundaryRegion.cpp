@@ -7,9 +7,11 @@
 #include "KORVcore/Assertions.h"
 #include "KORVcore/MessageReporter.h"
 
+#include <algorithm>
+
 namespace KORVsub {
 
-BoundaryRegion::BoundaryRegion(const KORVparse::IRbndrSub& block)
+BoundaryRegion::BoundaryRegion(const KORVparse::IRbndrSub& block, double endTime)
     : position(block.face_letter),
       kind(block.kind_code),
       label("BOUNDARY '" + block.name + "' (type '" + block.type + "', face '" + block.face +
@@ -34,13 +36,13 @@ BoundaryRegion::BoundaryRegion(const KORVparse::IRbndrSub& block)
                               "' holds no rows. Please correct the input."))
     return;
   if (times.empty()) return;
-  // The engine's series needs two rows; a single row holds at every time.
-  Korvella::SerieTable table;
-  for (std::size_t row = 0; row < times.size(); ++row) table.push_back({times[row], values[row]});
-  if (table.size() == 1) table.push_back({times[0] + 1.0, values[0]});
-  serie_ = std::make_unique<Korvella::StandardSerie>(table);
+  // Checked as every boundary series of the engine: two rows at least, rising times.
+  serie_ = std::make_unique<Korvella::BoundarySerie>(block.series, true, endTime,
+                                                     label + ", series file '" + block.file + "'");
 }
 
-double BoundaryRegion::valueAt(double t) const { return serie_ ? serie_->getValue(t, 0) : 0.0; }
+double BoundaryRegion::valueAt(double t) const {
+  return serie_ ? serie_->valueAt(std::max(t, times.front())) : 0.0;
+}
 
 }  // namespace KORVsub

@@ -4,7 +4,7 @@
 // boundary set. Boundary nodes point at the regions of their faces.
 #pragma once
 
-#include "KORVcore/StandardSerie.h"
+#include "KORVcore/BoundarySerie.h"
 
 #include <memory>
 #include <string>
@@ -20,11 +20,13 @@ struct BoundaryRegion {
   // A default region: position '0', kind -1, ranges -1, no series.
   BoundaryRegion() = default;
   // The region of a lattice BOUNDARY block; a kind that applies values (saturation, pressure,
-  // hydrostatic) without rows in its series file is an input error naming the block.
-  explicit BoundaryRegion(const KORVparse::IRbndrSub& block);
+  // hydrostatic) without rows in its series file is an input error naming the block, and its
+  // series is checked as every boundary series (BoundarySerie: two rows at least, rising
+  // times, a warning when it ends before endTime).
+  BoundaryRegion(const KORVparse::IRbndrSub& block, double endTime);
 
-  // The series value at time t: linear between rows, constant before the first and after
-  // the last; 0 without a series.
+  // The series value at time t: linear between rows, constant before the first and after the
+  // last; 0 without a series.
   double valueAt(double t) const;
 
   char position = '0';              // face letter: w, e, s (bottom), n (top), b, f
@@ -40,7 +42,7 @@ struct BoundaryRegion {
   double value = 0.0;
 
 private:
-  std::unique_ptr<const Korvella::StandardSerie> serie_;
+  std::unique_ptr<const Korvella::BoundarySerie> serie_;
 };
 
 }  // namespace KORVsub

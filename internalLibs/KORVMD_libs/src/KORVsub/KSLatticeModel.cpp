@@ -4,6 +4,7 @@
 #include "KORVsub/KSRestart.h"
 
 #include "KORVparse/subsurface/IRkorvSub.h"
+#include "KORVparse/subsurface/IRtimestepSub.h"
 #include "KORVroot/RetentionCurve.h"
 
 #include "KORVcore/Assertions.h"
@@ -12,6 +13,7 @@
 #include "KORVcore/KorvTools.h"
 #include "KORVcore/Settings.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace KORVsub {
@@ -158,11 +160,13 @@ void LatticeModel::placeSoils(const KORVparse::IRkorvSub& block) {
 void LatticeModel::buildBoundaries(const KORVparse::IRkorvSub& block) {
   info("create boundaries...");
   boundary_ = std::make_unique<Boundary>(*lattice_, *equilibrium_);
+  const KORVparse::IRtimestepSub& steps = *block.timestep_ptr;
+  const double endTime = std::max(0.0, steps.start_time) + steps.total_run_time;
   for (const KORVparse::IRbndrSub* boundary : block.bndr_ptrV) {
     // Coupled boundaries are made by the sub-domain, which registers them.
     if (boundary->kind_code == KORVparse::IRbndrSub::CouplingKorvplane) continue;
     info("New boundary condition found: '" + boundary->name + "'");
-    boundary_->addRegion(std::make_unique<BoundaryRegion>(*boundary));
+    boundary_->addRegion(std::make_unique<BoundaryRegion>(*boundary, endTime));
   }
   info("initialize boundaries for sub-surface flow...");
   boundary_->initializeBoundaries();

@@ -2,6 +2,8 @@
 // and what each boundary kind writes.
 #include "SubsurfaceSupport.h"
 
+#include "FailureReport.h"
+
 #include "KORVroot/RetentionCurve.h"
 
 #include <gtest/gtest.h>
@@ -14,11 +16,11 @@ using test::boundary;
 class Boundaries : public test::InTestFolder {};
 
 TEST_F(Boundaries, SeriesAreInterpolatedAndHeldBeyondTheirEnds) {
-  write("one.txt", "5 0.3\n");
+  write("flat.txt", "5 0.3\n20 0.3\n");
   write("two.txt", "0 0.2\n10 0.6\n");
   test::Region region;
   const std::string face = "face = west\nfrom_to1 = ( 0 1 )\nfrom_to2 = ( 0 1 )\n";
-  region.boundaries = boundary("type = saturation\n" + face + "file = one.txt\n") +
+  region.boundaries = boundary("type = saturation\n" + face + "file = flat.txt\n") +
                       boundary("type = pressure\n" + face + "file = two.txt\n");
   test::RegionModel built(region);
   const auto& regions = built.model().getBoundary().getRegions();
@@ -31,6 +33,27 @@ TEST_F(Boundaries, SeriesAreInterpolatedAndHeldBeyondTheirEnds) {
   }
   EXPECT_EQ(regions[1]->times, (std::vector<double>{0, 10}));
   EXPECT_EQ(regions[1]->label, "BOUNDARY 'undefined' (type 'pressure', face 'west')");
+}
+
+// One series check for every region kind: a series of one row, and one whose times do not
+// rise, are refused naming the boundary and its file.
+TEST_F(Boundaries, ASeriesOfOneRowOrOfTimesThatDoNotRiseIsRefused) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"5 0.3\n", "A boundary serie must have at least two pairs of values!"},
+      {"0 0.3\n10 0.4\n5 0.5\n", "The x-value at 2 (10) is larger (or equal) to the subsequent one (5)."},
+      {"0 0.3\n10 0.4\n10 0.5\n", "The x-value at 2 (10) is larger (or equal) to the subsequent one (10)."},
+  };
+  for (const auto& [rows, fault] : cases) {
+    write("bad.txt", rows);
+    test::Region region;
+    region.boundaries = boundary("name = wall\ntype = saturation\nface = west\nfrom_to1 = ( 0 1 )\n"
+                                 "from_to2 = ( 0 1 )\nfile = bad.txt\n");
+    const std::string report = korv::testing::failureReport([&] { test::RegionModel built(region); });
+    EXPECT_NE(report.find(fault), std::string::npos) << rows << report;
+    EXPECT_NE(report.find("(BOUNDARY 'wall' (type 'saturation', face 'west'), series file 'bad.txt')"),
+              std::string::npos)
+        << report;
+  }
 }
 
 class Placement : public test::InTestFolder {
@@ -220,7 +243,7 @@ TEST_F(Kinds, ZeroGradientCopiesAcrossTheFace) {
 // A bottom node of a pressure region is also closed by default towards the missing nodes
 // beside and below it; the region's kind holds on all five of its directions.
 TEST_F(Boundaries, ABlockRegionHoldsOverTheDefaultFacesOfItsNode) {
-  write("head.txt", "0 0.5\n");
+  write("head.txt", "0 0.5\n1e30 0.5\n");
   test::Region region;
   region.boundaries = boundary(
       "type = pressure\nface = south\nfrom_to1 = ( 0 1 )\nfrom_to2 = ( 0 1 )\nfile = head.txt\n");

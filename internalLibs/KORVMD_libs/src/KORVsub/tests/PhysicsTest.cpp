@@ -80,8 +80,8 @@ TEST_F(Physics, AClosedSaturatedBoxStaysHydrostatic) {
 // 20 cells. Neither kind of side takes water in or gives it out: every layer carries the same
 // discharge (1e-9, relative), and zero gradients give the closed column's state (1e-9).
 TEST_F(Physics, ASaturatedColumnCarriesDarcysFlux) {
-  write("bottom.txt", "0 1.0\n");
-  write("top.txt", "0 0.2\n");
+  write("bottom.txt", "0 1.0\n1e30 1.0\n");
+  write("top.txt", "0 0.2\n1e30 0.2\n");
   const double h = 0.1;
   const double kf = 1e-4;
   std::vector<std::vector<double>> columns;  // the flux of every node, per kind of side
@@ -268,7 +268,7 @@ private:
 // pressure head in cell sizes in its equilibrium; its cs_factor keeps w |P| near the size of S,
 // and its soil starts at -2 m.
 TEST_F(Physics, InfiltrationFollowsAFiniteVolumeSolution) {
-  write("top.txt", "0 -0.75\n");
+  write("top.txt", "0 -0.75\n1e30 -0.75\n");
   const unsigned cells = 30;
   const double h = 0.01;
   const std::string faces = "from_to1 = ( 0 0.04 )\nfrom_to2 = ( 0 0.04 )\n";

@@ -159,7 +159,7 @@ TEST_F(Setup, WithoutACsFactorEachFormulationTakesWhatKeepsItStable) {
 // A mixed run whose soil dries under a suction of 3 m at its top, its cs_factor just enough for
 // its wet start, diverges and asks for a larger cs_factor, not a smaller time step.
 TEST_F(Setup, ADivergedRunAsksForALargerCsFactor) {
-  write("top.txt", "0 -3\n");
+  write("top.txt", "0 -3\n1e30 -3\n");
   const Korvella::RetentionCurveVanGenuchten curve(-0.01, 3.6, 1.56);
   Region region;
   region.cells[0] = region.cells[1] = 3;

@@ -604,6 +604,7 @@ TEST_F(SubsurfaceProgram, FaultyInputEndsTheRunNamingWhatIsWrong) {
     std::string message;
   };
   const std::string plane = "cut_plane = xz\nformat = ascii\noutput_time_step = 1\n";
+  const std::string extent = "from_to1 = ( 0 1 )\nfrom_to2 = ( 0 1 )\n";
   const Case cases[] = {
       {"simulation type", [](Region& r) { r.parameter = "type = Theta\n"; }, "'Theta'"},
       {"hotstart file",
@@ -642,9 +643,41 @@ TEST_F(SubsurfaceProgram, FaultyInputEndsTheRunNamingWhatIsWrong) {
                                    "cut_plane_position = 0.5\n");
        },
        "pressure"},
+      {"cell size", [](Region& r) { r.cellSize = 1e308; },
+       "The lattice of 'cell_size' = 1e+308 m and 'no_cells_i' = 4 cells is too large to be computed: its extent is "
+       "no finite number of metres."},
+      {"theta 1e308", [](Region& r) { r.initial = "type = theta\nvalue = 1e308\n"; },
+       "INITIAL value = 1e+308: a moisture content must lie above 0 (and far below 1e300) and give a finite pressure "
+       "head"},
+      {"theta -1e308", [](Region& r) { r.initial = "type = theta\nvalue = -1e308\n"; },
+       "INITIAL value = -1e+308: a moisture content must lie above 0"},
+      {"van Genuchten n", [](Region& r) { r.retention = "type = van_genuchten\nalpha = 3.6\nn = 2147483648\n"; },
+       "RETENTION_MODEL van_genuchten: alpha = 3.6, n = 2.14748e+09 and hs = "},
+      {"run time", [](Region& r) { r.endTime = 1e308; },
+       "The total_run_time 1e+308 s of the KORVSUB region 'soil' cannot be run: so far out the clock no longer "
+       "resolves its steps of 1 s (time_step)"},
+      {"series of one row",
+       [&](Region& r) {
+         write("series of one row/one.txt", "0 0.5\n");
+         r.boundaries = pressureFace("south", extent, "one.txt");
+       },
+       "A boundary serie must have at least two pairs of values!"},
+      {"series falling",
+       [&](Region& r) {
+         write("series falling/falling.txt", "0 0.5\n10 0.6\n5 0.7\n");
+         r.boundaries = pressureFace("south", extent, "falling.txt");
+       },
+       "The x-value at 2 (10) is larger (or equal) to the subsequent one (5)."},
+      {"series repeated",
+       [&](Region& r) {
+         write("series repeated/repeated.txt", "0 0.5\n10 0.6\n10 0.7\n");
+         r.boundaries = pressureFace("south", extent, "repeated.txt");
+       },
+       "The x-value at 2 (10) is larger (or equal) to the subsequent one (10)."},
   };
   for (const Case& c : cases) {
     Region region;
+    std::filesystem::create_directories(folder + "/" + c.what);
     c.change(region);
     const ProcessResult result = run(region, c.what);
     EXPECT_EQ(result.exitCode, 1) << c.what << "\n" << result.out << result.err;
