@@ -325,6 +325,7 @@ TEST_F(LateralProgram, FaultyConnectionsEndTheRunNamingTheFileOrTheBlock) {
     json tags;
     int unplaced;
     std::vector<std::string> texts;  // in the error stream, unwrapped; "@" stands for the file
+    std::function<double(double)> dyke = flatDyke;
   } cases[] = {
       {"node", "C0 0 1 999\n", json::object(), -1,
        {block + "A lateral coupling with incorrect node definition was found!",
@@ -345,6 +346,10 @@ TEST_F(LateralProgram, FaultyConnectionsEndTheRunNamingTheFileOrTheBlock) {
       {"empty", "// nothing\n", json::object(), -1,
        {block + "No connections are defined between the sub-domains: the connection file '@' "
                 "holds none."}},
+      // A dyke node at 1e308 m would make the weir's heads no numbers.
+      {"far", "", json::object(), -1,
+       {"number '1e+308' out of range (mesh file <", "plain.2dm>, line "},
+       [](double x) { return std::fabs(x - 50.0) < 1e-9 ? 1e308 : 10.0; }},
   };
   for (const auto& c : cases) {
     useFolder(c.folder);
@@ -355,7 +360,7 @@ TEST_F(LateralProgram, FaultyConnectionsEndTheRunNamingTheFileOrTheBlock) {
                               : folder + "/connections.dat";
     if (!c.connections.empty()) std::ofstream(file) << c.connections;
     const ProcessResult run =
-        runKrc(domain(chain, plain(flatDyke, {{"type", "dry"}}, 10.0), lateral(c.tags)));
+        runKrc(domain(chain, plain(c.dyke, {{"type", "dry"}}, 10.0), lateral(c.tags)));
     EXPECT_EQ(run.exitCode, 1) << c.folder;
     const std::string err = test::unwrapped(run.err);
     for (std::string wanted : c.texts) {

@@ -661,19 +661,41 @@ TEST_F(SubsurfaceProgram, FaultyInputEndsTheRunNamingWhatIsWrong) {
          write("series of one row/one.txt", "0 0.5\n");
          r.boundaries = pressureFace("south", extent, "one.txt");
        },
-       "A boundary serie must have at least two pairs of values!"},
+       "A boundary serie must have at least two pairs of values! Please correct and complete the used boundary "
+       "serie. (BOUNDARY 'south' (type 'pressure', face 'south'), series file 'one.txt')"},
       {"series falling",
        [&](Region& r) {
          write("series falling/falling.txt", "0 0.5\n10 0.6\n5 0.7\n");
          r.boundaries = pressureFace("south", extent, "falling.txt");
        },
-       "The x-value at 2 (10) is larger (or equal) to the subsequent one (5)."},
+       "The x-value at 2 (10) is larger (or equal) to the subsequent one (5). Please check your series file! "
+       "(BOUNDARY 'south' (type 'pressure', face 'south'), series file 'falling.txt')"},
       {"series repeated",
        [&](Region& r) {
          write("series repeated/repeated.txt", "0 0.5\n10 0.6\n10 0.7\n");
          r.boundaries = pressureFace("south", extent, "repeated.txt");
        },
-       "The x-value at 2 (10) is larger (or equal) to the subsequent one (10)."},
+       "The x-value at 2 (10) is larger (or equal) to the subsequent one (10). Please check your series file! "
+       "(BOUNDARY 'south' (type 'pressure', face 'south'), series file 'repeated.txt')"},
+      // A mixed run whose top dries under a suction of 3 m, its cs_factor just enough for its
+      // wet start: the state diverges and the run stops at that step.
+      {"state no longer finite",
+       [&](Region& r) {
+         write("state no longer finite/top.txt", "0 -3\n1e30 -3\n");
+         const Korvella::RetentionCurveVanGenuchten curve(-0.01, 3.6, 1.56);
+         r.cells[0] = r.cells[1] = 3;
+         r.cells[2] = 10;
+         r.cellSize = 0.1;
+         r.timeStep = 5.0;
+         r.endTime = 1e5;
+         r.retention = test::sandyLoam;
+         r.initial = "type = theta\nvalue = 0.9\n";
+         r.parameter = "type = mixed\ncs_factor = " +
+                       KORVtools::toString(1.05 * 7.0 / 3.0 * curve.getPressureHeadDerivative(0.9) / 0.1) + "\n";
+         r.boundaries = test::boundary("type = pressure\nface = north\nfrom_to1 = ( 0 0.3 )\nfrom_to2 = ( 0 0.3 )\n"
+                                       "file = top.txt\n");
+       },
+       "The subsurface solution has diverged"},
   };
   for (const Case& c : cases) {
     Region region;
