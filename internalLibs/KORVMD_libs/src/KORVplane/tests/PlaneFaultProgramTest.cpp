@@ -122,7 +122,7 @@ TEST(PlaneFaultProgram, EveryFaultEndsTheRunNamingWhatIsWrong) {
          model.bedMaterial = planetest::singleClassBed(-1e308);
          return model;
        }),
-       "bottom_elevation"},
+       "Tag-Error in bottom_elevation from Block LAYER (on line "},
       {"node_at_1e308", channel([](Channel& c) { c.mesh = replaced(c.mesh, "ND 1 0 ", "ND 1 1e308 "); }),
        "number '1e308' out of range (mesh file <"},
       {"total_run_time_1e308", channel([](Channel& c) { c.region = planetest::channelRegion(1e308); }),
