@@ -5,7 +5,8 @@
 // (beside its closed faces too), two soils in
 // series carry the harmonic-mean flux, an inactive block shows no values and carries no flow,
 // a hotstart goes on where the first run stopped,
-// 1 and 15 threads write the same files, and faulty input ends the run naming what is wrong.
+// 1 and 15 threads write the same files, faulty input ends the run naming what is wrong, and so
+// does a cut file deleted during the run.
 #include "SubsurfaceSupport.h"
 #include "TecplotTextReader.h"
 
@@ -20,6 +21,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -28,6 +30,7 @@
 #include <regex>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace KORVsub {
@@ -594,6 +597,46 @@ TEST_F(SubsurfaceProgram, TecplotFilesHoldOneKindEachAtTheDueTimesAndTheEnd) {
     ASSERT_EQ(zone.values[1].size(), 5u);
     for (double level : zone.values[1]) EXPECT_NEAR(level, 0.56, 0.2 * dam.cellSize) << zone.title;
   }
+}
+
+// A cut file deleted while the run goes on took what was written into it along: the run must
+// not end as successfully processed. The run (5000 steps) goes on well past the first cut.
+TEST_F(SubsurfaceProgram, ACutFileDeletedDuringTheRunIsNoSuccess) {
+  Region region;
+  region.cells[0] = region.cells[1] = region.cells[2] = 8;
+  region.endTime = 5000.0;
+  region.output = "output_time_step = 1e9\nconsole_time_step = 1e9\n" +
+                  specialOutput("type = cut_plane\nvalues = ( theta )\nformat = ascii\ncut_plane = xz\n"
+                                "cut_plane_position = 0.5\noutput_time_step = 100\n");
+  const std::string where = folder + "/deleted";
+  std::filesystem::create_directories(where);
+  std::ofstream(where + "/model.krc") << region.text("soil");
+  std::ofstream(where + "/sim.json") << R"({"SIMULATION": {}})";
+  ASSERT_EQ(korv::testing::runInFolder(where, "KRv4_converter", {"model.krc", "-o", "model.json"}).exitCode, 0);
+  ASSERT_EQ(korv::testing::runInFolder(where, "KRv4_setup", {"model.json", "-o", "run.h5"}).exitCode, 0);
+  const std::string cut = where + "/soil_cutplane_theta100_xz.dat";
+  bool deleted = false;
+  korv::testing::ProcessOptions options;
+  options.workingFolder = where;
+  options.extraEnvironment = {"OMP_WAIT_POLICY=passive"};
+  options.whileRunning = [&](int) {
+    for (int i = 0; i < 5000 && !deleted; ++i) {  // once the file holds its lines (bounded wait)
+      std::error_code missing;
+      if (std::filesystem::file_size(cut, missing) > 100 && !missing) deleted = std::filesystem::remove(cut);
+      if (!deleted) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+  };
+  const ProcessResult result = korv::testing::runProcess(std::string(KORV_BIN_DIR) + "/KRv4_simulation",
+                                                         {"sim.json", "run.h5", "-n", "1"}, where, options);
+  ASSERT_TRUE(deleted);
+  EXPECT_EQ(result.exitCode, 1) << result.out << result.err;
+  const std::string err = Korvella::test::unwrapped(result.err);
+  EXPECT_NE(err.find("The run ended, but files it wrote were deleted or replaced while it ran, and what it wrote "
+                     "into them is lost:"),
+            std::string::npos)
+      << err;
+  EXPECT_NE(err.find("soil_cutplane_theta100_xz.dat'"), std::string::npos) << err;
+  EXPECT_EQ(result.out.find("successfully processed"), std::string::npos);
 }
 
 // Input the run cannot use ends it with exit code 1 and a message naming the block or file.
