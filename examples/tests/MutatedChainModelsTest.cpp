@@ -362,6 +362,9 @@ TEST(MutatedChainModels, EveryFaultEndsWithItsMessageAndNothingOutsideTheRunFold
                                                     "CS4 5 10 10\nCS5 5 1"});
        },
        "river_restart_60.dat' ends after line 7 without its closing line \"#end\""},
+      {"inflow_is_a_device", [](Files& f) { f.edit("file = inflow.txt", "file = /dev/zero"); },
+       "the path is no regular file but a folder, a device or a pipe, which cannot be read as a file (series file "
+       "</dev/zero>)"},
       {"geometry_is_a_device", [](Files& f) { f.edit("file = river.krg", "file = /dev/zero"); },
        "the path is no regular file but a folder, a device or a pipe, which cannot be read as a file (geometry file "
        "</dev/zero>)"},

@@ -114,6 +114,7 @@ bool fitsColumns(std::size_t count, std::size_t columns, const std::string& wher
 }  // namespace
 
 void StandardSerie::readFile(const std::string& path) {
+  korv::text::requireRegularFile({"series file", path});
   std::ifstream file(path);
   if (!file) {
     getMessageReporter().report(1, "Error trying to access '" + path +
@@ -122,10 +123,10 @@ void StandardSerie::readFile(const std::string& path) {
     return;
   }
   std::size_t columns = 0;  // fixed by the first data line
-  std::size_t lineNumber = 0;
-  std::string line;
-  while (std::getline(file, line)) {
-    ++lineNumber;
+  korv::text::LineReader reader(file, {"series file", path});
+  while (reader.next()) {
+    const std::string& line = reader.line();
+    const std::size_t lineNumber = reader.place().line;
     if (isSkippedLine(line)) continue;
     const std::vector<std::string> tokens = KORVtools::splitString(" \t", dataPart(line));
     if (tokens.empty()) continue;
