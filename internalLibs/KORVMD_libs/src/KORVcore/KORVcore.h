@@ -23,7 +23,8 @@
 //   GrainMixture.h        GrainClass, ISedParameters, GrainMixture: class fractions and the
 //                         characteristic diameters of a mixture
 //   ResultTimes.h         readResultTimes: the solution times of a 2D results file;
-//                         settleRestartTime: a restart time checked against them
+//                         settleRestartTime: a restart time checked against them;
+//                         nextOutputTime: the output schedule of every region kind
 //   CgnsRestart.h         the layout's names of a plane's CGNS restart file, the lock around
 //                         the CGNS library, the times of a file's cell-centred solutions
 //   RunClock.h            whether a run's clock still resolves its steps; the run time check

@@ -45,6 +45,14 @@ std::vector<double> readResultTimes(const std::string& fileName) {
   }
 }
 
+double nextOutputTime(double time, double interval) {
+  if (!(interval > 0.0)) return time + interval;
+  double next = (std::floor(time / interval) + 1.0) * interval;
+  // A multiple that the division's rounding puts a hair after the time is the time itself.
+  if (next <= time + 1e-9 * std::max(1.0, std::fabs(time))) next += interval;
+  return next > time ? next : time + interval;
+}
+
 std::string settleRestartTime(const std::string& fileName, double& time) {
   const std::vector<double> times = readResultTimes(fileName);
   if (time < 0.0) {

@@ -5,6 +5,10 @@
 //
 // settleRestartTime is the one check of a restart time that the INITIAL blocks of the plane's
 // hydraulics, morphology, suspended load and vegetation share.
+//
+// nextOutputTime is the one schedule of the outputs of every region kind: an output writes at
+// its region's start and then at the multiples of its interval, so that the regions of a Domain
+// and a run continued from any restart of them land their steps on the same times.
 #pragma once
 
 #include "h5io/File.h"
@@ -28,5 +32,10 @@ std::vector<double> readResultTimes(const std::string& fileName);
 // else the error lists the stored times (to the millisecond for a CGNS file). Returns the error text, empty when the time is
 // settled.
 std::string settleRestartTime(const std::string& fileName, double& time);
+
+// The first multiple of the interval after the time (a multiple within its rounding counts as
+// the time); time + interval for an interval of 0 or below (due again at once) or one below the
+// rounding of the time.
+double nextOutputTime(double time, double interval);
 
 }  // namespace Korvella

@@ -8,7 +8,7 @@
 //   WaterVolume  "<prefix>_WaterVolume.dat": per output time (restart rule) the change of the
 //                water volume since the start
 //   Restart      "<prefix>_restart_<t>.dat", t the time truncated to an integer: at the start
-//                and per restart time (schedule rule) A, Q and Qnum of every element with
+//                and per restart time (restart rule) A, Q and Qnum of every element with
 //                max_digits10 digits, the form the initial-file reader (InitialFile) reads;
 //                written by a worker thread from a snapshot, so the steps go on while it
 //                writes; a file that cannot be created is an error
@@ -96,7 +96,7 @@ public:
   // The start state.
   void initialize(int) override { writeIfDue(); }
   void writeIfDue() override {
-    if (scheduleIfDue()) write(0.0);
+    if (restartIfDue()) write(0.0);
   }
   // Waits for the previous file, takes the snapshot and hands it to the worker.
   void write(double t) override;

@@ -1,3 +1,4 @@
+#include "KORVcore/ResultTimes.h"
 #include "KORVchain/grid/KCCrossSection.h"
 #include "KORVchain/grid/KCEdge.h"
 #include "KORVchain/grid/KCGrid.h"
@@ -51,13 +52,13 @@ void MatlabThomas::initialize(int) {
   }
   file_ << std::endl;
   write(0.0);
-  nextOutputTime_ += interval_;
+  nextOutputTime_ = Korvella::nextOutputTime(nextOutputTime_, interval_);
 }
 
 void MatlabThomas::writeIfDue() {
   if (timeStep_.getTime() < nextOutputTime_) return;
   write(0.0);
-  nextOutputTime_ += interval_;
+  nextOutputTime_ = Korvella::nextOutputTime(nextOutputTime_, interval_);
 }
 
 void MatlabThomas::write(double) {

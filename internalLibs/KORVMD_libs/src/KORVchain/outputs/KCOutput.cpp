@@ -2,10 +2,9 @@
 
 #include "KORVchain/hydraulics/KCTimeStep.h"
 #include "KORVcore/MessageReporter.h"
+#include "KORVcore/ResultTimes.h"
 #include "KORVcore/Settings.h"
 #include "KORVcore/WrittenFiles.h"
-
-#include <cmath>
 
 namespace KorvChain {
 
@@ -25,7 +24,7 @@ double energyLine(double waterSurface, double talweg, double area, double discha
 }
 
 Output::Output(Grid& grid, TimeStep& timeStep, double interval, double minWaterDepth)
-    : nextOutputTime_(timeStep.getStartTime()), startTime_(timeStep.getStartTime()), interval_(interval),
+    : nextOutputTime_(timeStep.getStartTime()), interval_(interval),
       minWaterDepth_(minWaterDepth), grid_(grid), timeStep_(timeStep) {}
 
 void Output::finalize(double t) {
@@ -35,26 +34,13 @@ void Output::finalize(double t) {
 
 bool Output::advanceIfDue() {
   if (timeStep_.getTime() < nextOutputTime_) return false;
-  nextOutputTime_ += interval_;
+  nextOutputTime_ = Korvella::nextOutputTime(nextOutputTime_, interval_);
   return true;
 }
 
 bool Output::restartIfDue() {
   if (timeStep_.getTime() < nextOutputTime_) return false;
-  nextOutputTime_ = timeStep_.getTime() + interval_;
-  return true;
-}
-
-bool Output::scheduleIfDue() {
-  const double time = timeStep_.getTime();
-  if (time < nextOutputTime_) return false;
-  if (!(interval_ > 0.0)) {
-    nextOutputTime_ = time;  // due at every step, as the restart rule makes it
-    return true;
-  }
-  const double next = startTime_ + (std::floor((time - startTime_) / interval_) + 1.0) * interval_;
-  // An interval below the rounding of the time: the next step is due.
-  nextOutputTime_ = next > time ? next : time + interval_;
+  nextOutputTime_ = Korvella::nextOutputTime(timeStep_.getTime(), interval_);
   return true;
 }
 

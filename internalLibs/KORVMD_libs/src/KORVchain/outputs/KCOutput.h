@@ -3,12 +3,14 @@
 // initializes every output once after its set-up, asks each whether it is due after every
 // hydraulic step and finalizes each at the end of the run. The due rules:
 //
-//   advance      when time >= next: next += interval, then write
-//   restart      when time >= next: next = time + interval, then write
-//   schedule     when time >= next: next = the first of start + k interval after time, then
-//                write (the restart files: written at the start and then on the times of
-//                every other region of the Domain, whose steps land on them)
+//   advance      when time >= next: next = the first multiple of the interval after next,
+//                then write (a step over several times catches up one per step)
+//   restart      when time >= next: next = the first multiple of the interval after time,
+//                then write
 //
+// So every output is first due at the start and then on the multiples of its interval
+// (Korvella::nextOutputTime), where the steps land: on the times of the other regions of a
+// Domain and of a run continued from any restart.
 // finalize writes the last state once more when the run went on after the last record.
 // Files are named by the region's prefix (Settings::resolvePath(region name, "")) and a fixed
 // suffix. A file that cannot be opened is a warning naming it (its lines are lost), except
@@ -51,7 +53,6 @@ public:
 protected:
   bool advanceIfDue();
   bool restartIfDue();
-  bool scheduleIfDue();
   // The last-state test of finalize.
   bool wentOnAfterLastRecord(double t) const { return t > nextOutputTime_ - interval_; }
   // Opens the file for writing; an error (level 1) naming it when that fails.
@@ -60,7 +61,6 @@ protected:
   static void openOrWarn(std::ofstream& file, const std::string& path);
 
   double nextOutputTime_;
-  double startTime_;  // of the schedule rule
   double interval_;
   double minWaterDepth_;
   Grid& grid_;

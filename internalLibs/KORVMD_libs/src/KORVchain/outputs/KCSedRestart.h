@@ -19,7 +19,7 @@
 //   end
 //
 // A file without them (sections by iteration) leaves the tables built from the geometry.
-// SedRestart writes it at the start and every restart time (schedule rule) into a temporary
+// SedRestart writes it at the start and every restart time (restart rule) into a temporary
 // file that replaces the previous one; readSedimentRestart checks every key, marker, field
 // count and the closing "end"s, and an error names the file and line.
 #pragma once
@@ -44,7 +44,7 @@ public:
   // The start state.
   void initialize(int) override { writeIfDue(); }
   void writeIfDue() override {
-    if (scheduleIfDue()) write(0.0);
+    if (restartIfDue()) write(0.0);
   }
   void write(double t) override;
   const std::string& fileName() const { return fileName_; }

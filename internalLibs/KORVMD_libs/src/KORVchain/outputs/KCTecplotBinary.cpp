@@ -1,4 +1,5 @@
 // The binary Tecplot files of a river chain through the TecIO calls.
+#include "KORVcore/ResultTimes.h"
 #include "KORVchain/outputs/KCTecplotOutputs.h"
 
 #include "KORVchain/grid/KCCrossSection.h"
@@ -140,7 +141,7 @@ void TecplotCSBin::initialize(int) {
 void TecplotCSBin::writeIfDue() {
   const double t = timeStep_.getTime();
   if (t <= nextOutputTime_) return;
-  nextOutputTime_ = t + interval_;
+  nextOutputTime_ = Korvella::nextOutputTime(t, interval_);
   write(0.0);
 }
 

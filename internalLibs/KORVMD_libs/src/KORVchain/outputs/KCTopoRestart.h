@@ -1,5 +1,5 @@
 // TopoRestartKRG: the topography restart of a morphological river chain,
-// "<prefix>_topo_restart.krg": at the start and every restart time (schedule rule) the KRG
+// "<prefix>_topo_restart.krg": at the start and every restart time (restart rule) the KRG
 // geometry the run read, reduced to the cross sections of the grid in chain order, with every
 // tag as read except "node_coords", which holds the current nodes (max_digits10 digits). A later run uses
 // it as its geometry file. Each write goes to a temporary file that then replaces the
@@ -26,7 +26,7 @@ public:
   // section the tree lacks is an error), then the start state.
   void initialize(int index) override;
   void writeIfDue() override {
-    if (scheduleIfDue()) write(0.0);
+    if (restartIfDue()) write(0.0);
   }
   void write(double t) override;
   const std::string& fileName() const { return fileName_; }

@@ -95,7 +95,8 @@ TEST_F(ChainSedimentOutput, VolumesCountDepositsWithoutPoresAndTheDiagramTheTran
   TimeStep& clock = chain.getTimeStepControl();
   const std::string prefix = folder + "/river";
   SedVolume volume(grid, clock, prefix, -1.0, 0.001, 0.37);
-  TransportDiagramm diagram(grid, clock, prefix, 10.0, 0.001, 0.37);
+  // Due at the first step and at 30, 60 and 90 s: the end writes the last block.
+  TransportDiagramm diagram(grid, clock, prefix, 30.0, 0.001, 0.37);
   // 0.01 m3/s of bed load enter for 100 s in steps of 1 s; 100 m3 deposit (bulk, with pores)
   // in the second and third elements.
   grid.getEdge(0).sediment_.total_ = 0.01;

@@ -1,4 +1,5 @@
-// Solution times of a results file, and a missing file as an empty list with one warning.
+// Solution times of a results file, and a missing file as an empty list with one warning; the
+// output schedule of every region kind.
 #include "KORVcore/ResultTimes.h"
 #include "ReporterTestSupport.h"
 #include "TestFolder.h"
@@ -44,6 +45,21 @@ TEST_F(ResultTimes, UnreadableFilesGiveNoTimesAndAWarning) {
   EXPECT_EQ(Korvella::test::unwrapped(console.err),
             "\nWARNING -> Determining the existing solution times failed: Accessing the HDF5 group "
             "'/RESULTS/CellsAll/Depth' failed.\n");
+}
+
+// From any time, also a start between the multiples, the next multiple of the interval; a
+// multiple that the division rounds a hair below itself counts as the time.
+TEST(OutputSchedule, TheNextMultipleOfTheIntervalAfterTheTime) {
+  const struct {
+    double time, interval, next;
+  } cases[] = {
+      {0.0, 300.0, 300.0},       {8.0, 300.0, 300.0},      {300.0, 300.0, 600.0},
+      {3000.0, 3600.0, 3600.0},  {0.2, 0.5, 0.5},          {0.7, 0.1, 0.8},
+      {0.0, 1e32, 1e32},         {5.0, 0.0, 5.0},          {5.0, -1.0, 4.0},
+      {1e20, 1e-3, 1e20 + 1e-3},
+  };
+  for (const auto& c : cases)
+    EXPECT_DOUBLE_EQ(Korvella::nextOutputTime(c.time, c.interval), c.next) << c.time << " " << c.interval;
 }
 
 }  // namespace

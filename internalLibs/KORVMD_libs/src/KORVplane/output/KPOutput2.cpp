@@ -1,6 +1,7 @@
 #include "KORVplane/output/KPOutput2.h"
 
 #include "KORVcore/MessageReporter.h"
+#include "KORVcore/ResultTimes.h"
 #include "KORVplane/output/KPOutputElementData.h"
 #include "KorvException.h"
 
@@ -44,18 +45,19 @@ void Output2::setNetworkCurrentRunTime(double) {
 
 bool Output2::takeDue(double t) {
   if (t < nextOutputTime_) return false;
-  nextOutputTime_ += interval_;
+  nextOutputTime_ = Korvella::nextOutputTime(nextOutputTime_, interval_);
   return true;
 }
 
 bool Output2::takeDueUntil(double t, double endTime) {
   if (t < nextOutputTime_) return false;
+  const double next = Korvella::nextOutputTime(nextOutputTime_, interval_);
   if (t >= endTime)
     nextOutputTime_ = std::numeric_limits<double>::infinity();
-  else if (nextOutputTime_ + interval_ > endTime)
+  else if (next > endTime)
     nextOutputTime_ = endTime;
   else
-    nextOutputTime_ += interval_;
+    nextOutputTime_ = next;
   return true;
 }
 

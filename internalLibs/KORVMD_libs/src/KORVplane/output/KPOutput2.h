@@ -4,8 +4,10 @@
 // the bed shear stress of an element, and the process-wide registry of output file names.
 //
 // Schedule: an output is due at time t when t >= getNextOutputTime() (no tolerance); then the
-// next output time moves on by the interval once, so a step that jumps over several output
-// times gives one record and the following steps catch up one interval per call.
+// next output time moves on to the next multiple of the interval (Korvella::nextOutputTime: the
+// times of every region of a Domain, and of a run continued from any restart), so a step that
+// jumps over several output times gives one record and the following steps catch up one
+// interval per call.
 //
 // The sub-domain calls initialize once, writeIfDue before its first step and after every step
 // (outputs on different threads at once, each output on one thread at a time), finalize at the

@@ -411,8 +411,10 @@ TEST(PlaneFieldOutputProgram, TwoRecordsOfOneWholeSecondGetACounter) {
                           "output_time_step = 0.5\n}\n",
                        10.8, "", "start_time = 0.2\n");
   ASSERT_EQ(run.result.exitCode, 0) << run.result.err;
-  EXPECT_NE(readTextFile(run.run.folder() + "/channel_els_vtk_all-10.vtk").find("time = 10.2\r\n"), std::string::npos);
-  EXPECT_NE(readTextFile(run.run.folder() + "/channel_els_vtk_all-10.vtk.1").find("time = 10.7\r\n"),
+  // At the start (0.2 s), then on the multiples of the interval.
+  EXPECT_NE(readTextFile(run.run.folder() + "/channel_els_vtk_all-0.vtk").find("time = 0.2\r\n"), std::string::npos);
+  EXPECT_NE(readTextFile(run.run.folder() + "/channel_els_vtk_all-10.vtk").find("time = 10\r\n"), std::string::npos);
+  EXPECT_NE(readTextFile(run.run.folder() + "/channel_els_vtk_all-10.vtk.1").find("time = 10.5\r\n"),
             std::string::npos);
 }
 
