@@ -12,6 +12,8 @@
 //   /RESULTS/NodesAll/<quantity>/<i>   nodes x 1 doubles, attribute t
 //   /RESTART/CellsAll/<quantity>/<i>   cells x 1 doubles, attribute t: what only a continued run
 //   /RESTART/NodesAll/<quantity>/<i>   reads (held_depth, fully_wet, ...), beside the results of i
+//   /RESTART/Couplings/<interface>/<i> n x 1 doubles, attribute t: what a coupled interface kept
+//                                      (its name with '%', '/' and a leading '.' as %25, %2F, %2E)
 //
 // i is the output index in decimal without padding ("0", "1", ..., "10"), one per output time;
 // listing a group gives the names in byte order, so the largest index is not the last name.
@@ -33,6 +35,7 @@ inline const char* const NodeResultsPath = "/RESULTS/NodesAll";
 inline const char* const CellResultsPath = "/RESULTS/CellsAll";
 inline const char* const CellRestartPath = "/RESTART/CellsAll";
 inline const char* const NodeRestartPath = "/RESTART/NodesAll";
+inline const char* const CouplingRestartPath = "/RESTART/Couplings";
 inline const char* const TimeAttribute = "t";
 
 // Topology codes of the mixed cell list (those of XDMF).

@@ -17,12 +17,27 @@ void HydrographCoupling::computeFlux(Edge& edge, const double& minWaterDepth, co
 }
 
 void HydrographCoupling::updateInterface(Korvella::SubDomain* own) {
-  if (!levels_) return;
-  auto& chain = dynamic_cast<KORVchain_1d&>(*own);
+  if (levels_) offerInto(*levels_, *own);
+}
+
+void HydrographCoupling::offerInto(Korvella::BoundarySerie& levels, Korvella::SubDomain& own) const {
+  auto& chain = dynamic_cast<KORVchain_1d&>(own);
   const double level = chain.getGrid().getElement(0).getCrossSection()->getTables().waterLevel_;
-  if (levels_->getSize() == 0) levels_->addValues(own->getInitialTime(), level);
-  if (own->getEndTime() > levels_->getMaxTime())
-    levels_->addValues(own->getCurrentRunTime(), level);
+  if (levels.getSize() == 0) levels.addValues(own.getInitialTime(), level);
+  if (own.getEndTime() > levels.getMaxTime()) levels.addValues(own.getCurrentRunTime(), level);
+}
+
+Korvella::KeptSeries HydrographCoupling::keptSeries(Korvella::SubDomain* own) {
+  if (!levels_ || discharge_ == nullptr) return {};
+  Korvella::BoundarySerie offered(*levels_);
+  offerInto(offered, *own);
+  return {Korvella::latestRows(offered), Korvella::latestRows(*discharge_)};
+}
+
+void HydrographCoupling::takeUpSeries(const Korvella::KeptSeries& series) {
+  if (series.size() != 2 || !levels_ || discharge_ == nullptr) return;
+  levels_->replaceRows(series[0]);
+  discharge_->replaceRows(series[1]);
 }
 
 int HydrographCoupling::getNumSerieValues() const {
@@ -55,10 +70,6 @@ void HydrographCoupling::setCouplingValue1(double time, double value) {
   discharge_->addValuesNoCheck(time, value);
 }
 
-void InOutCoupling::updateInterface(Korvella::SubDomain* own) {
-  offered_.record(*own, lastMassFlux_, 3);
-}
-
 ZHydrographCoupling::ZHydrographCoupling(double tau, Korvella::BoundarySerie* target,
                                          const KORVparse::IRbndr1d& block)
     : ZHydrograph(tau, false, target, block) {}
@@ -86,6 +97,16 @@ void ZHydrographCoupling::configureCoupling(bool twoWay, bool printSeries, int a
 
 void ZHydrographCoupling::setCouplingValue1(double time, double level) {
   target_->addValuesNoCheck(time, level);
+}
+
+Korvella::KeptSeries ZHydrographCoupling::keptSeries(Korvella::SubDomain* own) {
+  return {offered_.keptRows(*own, lastMassFlux_), Korvella::latestRows(*target_)};
+}
+
+void ZHydrographCoupling::takeUpSeries(const Korvella::KeptSeries& series) {
+  if (series.size() != 2) return;
+  offered_.takeUp(series[0]);
+  target_->replaceRows(series[1]);
 }
 
 }  // namespace KorvChain

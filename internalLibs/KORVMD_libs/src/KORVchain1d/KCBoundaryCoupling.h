@@ -17,7 +17,8 @@
 // offered discharges are kept in a series of their own, one row per completed step of the
 // own sub-domain (updateInterface), never negative, averaged over the coupling's
 // average_steps in two-way couplings. A received level series starts with (-1, -1e32): a level
-// far below any bed until the partner's first value arrives.
+// far below any bed until the partner's first value arrives. Each keeps its offered and
+// received series for a continued run (keptSeries: the offered one first).
 #pragma once
 
 #include "KORVchain/hydraulics/KCBoundary.h"
@@ -47,8 +48,13 @@ public:
                          Korvella::SubDomain* own) override;
   double getCouplingValue1(double time) override;
   void setCouplingValue1(double time, double value) override;
+  Korvella::KeptSeries keptSeries(Korvella::SubDomain* own) override;
+  void takeUpSeries(const Korvella::KeptSeries& series) override;
 
 private:
+  // What updateInterface records into the offered levels.
+  void offerInto(Korvella::BoundarySerie& levels, Korvella::SubDomain& own) const;
+
   SeriesList& series_;
   std::unique_ptr<Korvella::BoundarySerie> levels_;  // offered: the first element's level
 };
@@ -63,7 +69,7 @@ public:
       : Boundary(std::forward<Args>(args)...), series_(series), offered_(kind, startsAtZero) {}
 
   void updateInterface(Korvella::SubDomain* own) override {
-    offered_.record(*own, Boundary::lastMassFlux_);
+    offered_.record(*own, Boundary::lastMassFlux_, averageFrom_);
   }
   int getNumSerieValues() const override { return offered_.size(); }
   void printCouplingSerie(const std::string&) override { offered_.print(getInterfaceName()); }
@@ -78,10 +84,20 @@ public:
     if (Boundary::downstreamLevel_ != nullptr)
       Boundary::downstreamLevel_->addValuesNoCheck(time, level);
   }
+  Korvella::KeptSeries keptSeries(Korvella::SubDomain* own) override {
+    Korvella::KeptSeries kept{offered_.keptRows(*own, Boundary::lastMassFlux_, averageFrom_)};
+    if (Boundary::downstreamLevel_ != nullptr) kept.push_back(Korvella::latestRows(*Boundary::downstreamLevel_));
+    return kept;
+  }
+  void takeUpSeries(const Korvella::KeptSeries& series) override {
+    if (!series.empty()) offered_.takeUp(series[0]);
+    if (series.size() > 1 && Boundary::downstreamLevel_ != nullptr) Boundary::downstreamLevel_->replaceRows(series[1]);
+  }
 
 protected:
   SeriesList& series_;
   OfferedDischarge offered_;
+  std::size_t averageFrom_ = 0;  // an averaged offer waits for more rows than this
 };
 
 class HQRelationCoupling : public OutflowCoupling<HQRelation> {
@@ -106,8 +122,7 @@ public:
 // Averages its offered discharge only once it holds more than three rows.
 class InOutCoupling : public OutflowCoupling<InOut> {
 public:
-  explicit InOutCoupling(SeriesList& series) : OutflowCoupling("InOutCoupling", false, series) {}
-  void updateInterface(Korvella::SubDomain* own) override;
+  explicit InOutCoupling(SeriesList& series) : OutflowCoupling("InOutCoupling", false, series) { averageFrom_ = 3; }
 };
 
 // Its target level is received (two-way) or read from the block's file (one-way).
@@ -125,6 +140,8 @@ public:
                          Korvella::SubDomain* own) override;
   double getCouplingValue1(double time) override { return offered_.valueAt(time); }
   void setCouplingValue1(double time, double level) override;
+  Korvella::KeptSeries keptSeries(Korvella::SubDomain* own) override;
+  void takeUpSeries(const Korvella::KeptSeries& series) override;
 
 private:
   OfferedDischarge offered_{"ZHydrographCoupling", false};

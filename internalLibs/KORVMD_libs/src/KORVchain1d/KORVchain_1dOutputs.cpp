@@ -90,7 +90,7 @@ void KORVchain_1d::createOutputs(const KORVparse::IRcalc1d& input) {
   outputs_.push_back(std::make_unique<OutputFlo>(*grid_, clock, prefix, block.outputTimeStep_,
                                                  minWaterDepth_, sedParameters_.get()));
   outputs_.push_back(std::make_unique<Restart>(*grid_, clock, prefix, block.getRestartTimeStep(),
-                                               minWaterDepth_));
+                                               minWaterDepth_, this));
   tablesFile_ = std::make_unique<Funout>(*grid_, *inputTopo_);
   const KORVparse::IRmorph1d* morphology = input.morph_ptr;
   if (morphology != nullptr && input.geom_ptr->type_ == "korvella" && bedMoves(*morphology)) {

@@ -154,8 +154,9 @@ void KORVchain_1d::createInitialConditions(const KORVparse::IRcalc1d& input) {
   } else if (kind == "DRY") {
     initialConditions_ = std::make_unique<InitialDry>();
   } else if (kind == "FILEINPUT" || kind == "CONTINUE") {
-    initialConditions_ =
-        std::make_unique<InitialFile>(block, Korvella::getSettings().workingDirectory);
+    auto file = std::make_unique<InitialFile>(block, Korvella::getSettings().workingDirectory);
+    setContinuedCouplingSeries(file->getCouplingSeries());
+    initialConditions_ = std::move(file);
     if (startTime < 0.0) return;
   } else {
     getMessageReporter().report(1, "Unknwon type of initial condition.\nProgram cannot continue!");

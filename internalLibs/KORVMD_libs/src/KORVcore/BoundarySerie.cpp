@@ -148,6 +148,19 @@ double BoundarySerie::getValueAtTime(double x) {
   return initialSerie_[lower_][1];
 }
 
+SerieTable BoundarySerie::keptRows(std::size_t latest) const {
+  const std::size_t first = initialSerie_.size() - std::min(initialSerie_.size(), latest);
+  SerieTable kept;
+  for (std::size_t i = first; i < initialSerie_.size(); ++i)
+    kept.push_back({initialSerie_[i].at(0), initialSerie_[i].at(1)});
+  return kept;
+}
+
+void BoundarySerie::replaceRows(SerieTable rows) {
+  initialSerie_ = std::move(rows);
+  lower_ = upper_ = 0;
+}
+
 void BoundarySerie::addValues(double x, double y) { addDoublePair({x, y}, true); }
 
 void BoundarySerie::addValuesNoCheck(double x, double y) { addDoublePair({x, y}, false); }
@@ -304,6 +317,41 @@ double BoundarySerieVolumes::getValue(double t, double dt) {
   rate_ = dt > 0.0 ? std::max(0.0, volumeUntil(takenUntil_) - overpassed_) / dt : 0.0;
   newValue_ = {t, rate_};
   return rate_;
+}
+
+namespace {
+constexpr std::size_t volumeStateRows = 5;  // before the waiting stretches
+}
+
+SerieTable BoundarySerieVolumes::keptRows(std::size_t latest) const {
+  SerieTable kept = {{static_cast<double>(waiting_.size()), started_ ? 1.0 : 0.0},
+                     {passedUntil_, lastTime_},
+                     {passing_ ? 1.0 : 0.0, stepFrom_},
+                     {takenUntil_, rate_},
+                     {overpassed_, 0.0}};
+  for (const Stretch& stretch : waiting_) kept.push_back({stretch.end, stretch.rate});
+  for (std::vector<double>& row : BoundarySerie::keptRows(latest)) kept.push_back(std::move(row));
+  return kept;
+}
+
+void BoundarySerieVolumes::replaceRows(SerieTable rows) {
+  const double waiting = rows.size() >= volumeStateRows ? rows[0].at(0) : -1.0;
+  if (!(waiting >= 0.0) || waiting > static_cast<double>(rows.size() - volumeStateRows))
+    korv::fail("The kept state of a received discharge does not read as one: " + std::to_string(rows.size()) +
+               " rows.");
+  started_ = rows[0].at(1) != 0.0;
+  passedUntil_ = rows[1].at(0);
+  lastTime_ = rows[1].at(1);
+  passing_ = rows[2].at(0) != 0.0;
+  stepFrom_ = rows[2].at(1);
+  takenUntil_ = rows[3].at(0);
+  rate_ = rows[3].at(1);
+  overpassed_ = rows[4].at(0);
+  const auto stretches = rows.begin() + static_cast<std::ptrdiff_t>(volumeStateRows);
+  const auto latest = stretches + static_cast<std::ptrdiff_t>(waiting);
+  waiting_.clear();
+  for (auto row = stretches; row != latest; ++row) waiting_.push_back({row->at(0), row->at(1)});
+  BoundarySerie::replaceRows(SerieTable(latest, rows.end()));
 }
 
 BoundarySerie* SeriesList::add(std::unique_ptr<BoundarySerie> serie) {

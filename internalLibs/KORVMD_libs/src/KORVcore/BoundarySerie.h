@@ -76,6 +76,12 @@ public:
 
   // Position of the lower cursor (row index), for callers that walk the rows with it.
   std::size_t getCursor() const { return lower_; }
+  const SerieTable& getRows() const { return initialSerie_; }
+  // What a continued run takes up of the series: its latest rows (at most `latest`, x and y),
+  // and how it takes them up (the cursors start anew). A series with a state beyond its rows
+  // keeps that too.
+  virtual SerieTable keptRows(std::size_t latest) const;
+  virtual void replaceRows(SerieTable rows);
 
 protected:
   // Moves lower from where it stands to the interval that holds x (the first interval, with an
@@ -125,6 +131,9 @@ public:
 
   double getValue(double t, double dt) override;
   void addDoublePair(std::vector<double> row, bool check) override;
+  // The passing's state and the waiting stretches as rows before the latest rows.
+  SerieTable keptRows(std::size_t latest) const override;
+  void replaceRows(SerieTable rows) override;
 
 private:
   struct Stretch {

@@ -9,6 +9,8 @@
 // 0.0.
 #pragma once
 
+#include "KORVcoupling/KeptSeries.h"
+
 #include <string>
 
 namespace Korvella {
@@ -31,6 +33,12 @@ public:
   // Once, by the coupling that found the interface: sets up the series of received values.
   virtual void configureCoupling(bool twoWay, bool printSeries, int averageSteps,
                                  SubDomain* own) = 0;
+  // What a continued run takes up (KeptSeries.h): the latest rows of the series of what the
+  // interface offered and received, as they stand once updateInterface has taken the current
+  // state; takeUpSeries puts them back after configureCoupling. A kind that gives none starts
+  // its exchange anew in a continued run.
+  virtual KeptSeries keptSeries(SubDomain* own) { return {}; }
+  virtual void takeUpSeries(const KeptSeries& series) {}
 
 private:
   std::string interfaceName_;

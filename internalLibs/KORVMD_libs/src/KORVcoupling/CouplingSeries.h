@@ -39,6 +39,11 @@ public:
   // current time; in a two-way coupling the mean of it and the most recent rows once more
   // than averageFrom rows exist.
   void record(const SubDomain& own, double discharge, std::size_t averageFrom = 0);
+  // The latest rows as record would leave them with the discharge now (none before
+  // configuration; with carriesAll a last row (owed, span of the last row)), and how a
+  // continued run takes them up.
+  SerieTable keptRows(const SubDomain& own, double discharge, std::size_t averageFrom = 0) const;
+  void takeUp(const SerieTable& rows);
   // The row at time t (within 1e-5); 0 while there is none; fatal before configuration.
   double valueAt(double time);
   int size() const;
@@ -47,14 +52,20 @@ public:
   bool isTwoWay() const { return twoWay_; }
 
 private:
+  struct Owing {
+    double owed = 0.0;  // with carriesAll: the outflow the averaged offers have not carried yet
+    double lastSpan = 0.0;  // of the last row
+  };
+  void recordInto(BoundarySerie& serie, Owing& owing, const SubDomain& own, double discharge,
+                  std::size_t averageFrom) const;
+
   std::string kind_;
   std::unique_ptr<BoundarySerie> serie_;
   bool startsAtZero_;
   bool twoWay_;
   bool carriesAll_;
   unsigned averageSteps_ = 1;
-  double owed_ = 0.0;  // with carriesAll: the outflow the averaged offers have not carried yet
-  double lastSpan_ = 0.0;  // of the last row
+  Owing owing_;
 };
 
 std::unique_ptr<BoundarySerie> makeReceivedLevelSerie();

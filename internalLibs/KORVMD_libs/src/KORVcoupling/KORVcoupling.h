@@ -4,6 +4,7 @@
 //                          time, step, level, advancing; registries of coupling interfaces
 //   CouplingInterface.h    the points at which a boundary or source offers and takes values
 //   CouplingSeries.h       the offered discharges and received levels of coupled boundaries
+//   KeptSeries.h           what a continued run takes up of them, as the restart files keep it
 //   SedimentCouplingSeries.h
 //                          the received and offered loads of coupled sediment inflows and
 //                          outflows of the river chain and the plane

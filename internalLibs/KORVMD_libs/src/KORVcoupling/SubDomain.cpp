@@ -35,6 +35,41 @@ bool SubDomain::updateCouplingInterfaces() {
   return true;
 }
 
+namespace {
+
+// The name a kept series goes by: a sediment interface may share its name with a hydraulic one.
+const std::string sedimentKey = "sediment:";
+
+}  // namespace
+
+std::map<std::string, KeptSeries> SubDomain::keptCouplingSeries() {
+  std::map<std::string, KeptSeries> kept;
+  const auto keep = [&](const std::string& key, CouplingInterface& interface) {
+    KeptSeries series = interface.keptSeries(this);
+    if (series.empty()) {
+      const auto read = continuedSeries_.find(key);
+      if (read == continuedSeries_.end()) return;
+      series = read->second;
+    }
+    kept.emplace(key, std::move(series));
+  };
+  for (const auto& [name, interface] : interfacesHydr_) keep(name, *interface);
+  for (const auto& [name, interface] : interfacesSed_) keep(sedimentKey + name, *interface);
+  return kept;
+}
+
+void SubDomain::takeUpCouplingSeries() {
+  for (const auto& [name, interface] : interfacesHydr_) {
+    const auto read = continuedSeries_.find(name);
+    if (read != continuedSeries_.end()) interface->takeUpSeries(read->second);
+  }
+  for (const auto& [name, interface] : interfacesSed_) {
+    const auto read = continuedSeries_.find(sedimentKey + name);
+    if (read != continuedSeries_.end()) interface->takeUpSeries(read->second);
+  }
+  continuedSeries_.clear();
+}
+
 bool SubDomain::canAdvance(double time, double dt) {
   AskedSubDomains asked;
   return canAdvance(time, dt, asked);

@@ -105,6 +105,15 @@ public:
     return interfacesSed_;
   }
 
+  // What a continued run takes up of the coupled exchange, by interface name: the kept series
+  // of every interface that keeps some, or, while the couplings have not set the interfaces up
+  // yet, those read from the restart this run continues from.
+  std::map<std::string, KeptSeries> keptCouplingSeries();
+  // The series read from a restart, which takeUpCouplingSeries hands to their interfaces once
+  // the couplings have set them up (the Domain, before the first step).
+  void setContinuedCouplingSeries(std::map<std::string, KeptSeries> series) { continuedSeries_ = std::move(series); }
+  void takeUpCouplingSeries();
+
   // A coupling that may hold the sub-domain back attaches itself; not owned.
   void attachCoupling(Coupling* coupling) { couplings_.push_back(coupling); }
   const std::vector<Coupling*>& getCouplings() const { return couplings_; }
@@ -120,6 +129,7 @@ private:
   std::vector<Coupling*> couplings_;
   std::map<std::string, CouplingInterfaceHydr*> interfacesHydr_;
   std::map<std::string, CouplingInterfaceSed*> interfacesSed_;
+  std::map<std::string, KeptSeries> continuedSeries_;
   int timeLevel_ = 1;
   Domain* owner_;
   std::string name_;

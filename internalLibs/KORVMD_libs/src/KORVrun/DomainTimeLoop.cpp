@@ -47,6 +47,8 @@ std::string quotedNames(const std::vector<SubDomain*>& subDomains) {
 }  // namespace
 
 void Domain::runTimeLoop() {
+  // A continued run's interfaces take up what the exchange held when its restarts were written.
+  for (const auto& subDomain : subDomains_) subDomain->takeUpCouplingSeries();
   for (std::size_t i = 0; i < subDomains_.size(); ++i)
     subDomains_[i]->computeFirstTimeStep(static_cast<int>(i));
   currentTime_ = getInitialTime();
@@ -187,6 +189,10 @@ void Domain::subStepCycle(const std::vector<SubDomain*>& participating, int glob
       // empty or negative.
       if (ownLevel > level || remaining <= 0.0) continue;
       const double end = k == globalLevel ? origins[i] + globalStepLength : origins[i] + k * subStep;
+      // A sub-domain whose clock has reached the end of this sub-step already (it settles a step
+      // that ends a hair before one of its stops on that stop) waits: an empty step would record
+      // its interfaces twice at one time.
+      if (!(end > now)) continue;
       double step = end - now;
       if (step > remaining) step = remaining + 1e-10;
       subDomain->setTimeStep(step);

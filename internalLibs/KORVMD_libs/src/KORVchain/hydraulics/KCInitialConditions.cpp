@@ -84,6 +84,29 @@ void InitialFile::read(std::istream& in, const std::string& path) {
                                        std::to_string(line) +
                                        " without its closing line \"#end\": the file is "
                                        "incomplete.");
+  else
+    readCouplingSeries(in, path, line);
+}
+
+void InitialFile::readCouplingSeries(std::istream& in, const std::string& path, int line) {
+  const std::string label = "#coupling ";
+  for (std::string text; std::getline(in, text);) {
+    ++line;
+    if (text.rfind(label, 0) != 0) continue;
+    const std::string name = text.substr(label.size());
+    std::string numbers;
+    std::vector<double> values;
+    if (std::getline(in, numbers)) {
+      ++line;
+      std::istringstream row(numbers);
+      for (double value; row >> value;) values.push_back(value);
+      if (!row.eof()) values.clear();
+    }
+    const std::string where = "Initial condition file '" + path + "', line " + std::to_string(line);
+    if (values.empty())
+      korv::fail(where + ": the series the coupled interface '" + name + "' kept cannot be read.");
+    couplingSeries_[name] = Korvella::unflattenKeptSeries(values, where);
+  }
 }
 
 void InitialFile::apply(Grid& grid) {

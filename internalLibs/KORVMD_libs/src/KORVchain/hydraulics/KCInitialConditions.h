@@ -5,6 +5,8 @@
 // discharge with the energy equation (standard step).
 #pragma once
 
+#include "KORVcoupling/KeptSeries.h"
+
 #include <map>
 #include <string>
 #include <vector>
@@ -38,11 +40,17 @@ class InitialFile : public InitialConditions {
 public:
   // Reads the file (INITIAL file, relative to the working directory) at once; a file that
   // cannot be opened or a row whose numbers cannot be read is an error naming file and line.
+  // After its closing line a restart may hold what its coupled interfaces kept (KCRestart).
   InitialFile(const KORVparse::IRic1d& block, const std::string& workingDirectory);
   void apply(Grid& grid) override;
+  // By interface name; empty for a file without them.
+  const std::map<std::string, Korvella::KeptSeries>& getCouplingSeries() const { return couplingSeries_; }
 
 private:
   void read(std::istream& in, const std::string& path);
+  void readCouplingSeries(std::istream& in, const std::string& path, int line);
+
+  std::map<std::string, Korvella::KeptSeries> couplingSeries_;
 };
 
 class InitialDown : public InitialConditions {

@@ -10,16 +10,25 @@
 //   Restart      "<prefix>_restart_<t>.dat", t the time truncated to an integer: at the start
 //                and per restart time (restart rule) A, Q and Qnum of every element with
 //                max_digits10 digits, the form the initial-file reader (InitialFile) reads;
-//                written by a worker thread from a snapshot, so the steps go on while it
-//                writes; a file that cannot be created is an error
+//                after its closing "#end" what a continued run takes up of every coupled
+//                interface of the region ("#coupling <name>", then the numbers of
+//                KORVcoupling/KeptSeries.h on one line); written by a worker thread from a
+//                snapshot, so the steps go on while it writes; a file that cannot be created
+//                is an error
 #pragma once
 
 #include "KORVchain/outputs/KCOutput.h"
 #include "KORVcore/GrainMixture.h"
 #include "KORVcore/KorvThread.h"
+#include "KORVcoupling/KeptSeries.h"
 
+#include <map>
 #include <string>
 #include <vector>
+
+namespace Korvella {
+class SubDomain;
+}
 
 namespace KorvChain {
 
@@ -90,8 +99,9 @@ private:
 
 class Restart : public Output, public Korvella::KorvThread {
 public:
+  // region: whose coupled interfaces the file keeps (none: no coupling part).
   Restart(Grid& grid, TimeStep& timeStep, const std::string& path, double interval,
-          double minWaterDepth);
+          double minWaterDepth, Korvella::SubDomain* region = nullptr);
   ~Restart() override { joinQuietly(); }
   // The start state.
   void initialize(int) override { writeIfDue(); }
@@ -112,6 +122,8 @@ private:
   std::size_t numElements_ = 0;
   double time_ = 0.0;
   std::string prefix_;
+  Korvella::SubDomain* region_;
+  std::map<std::string, Korvella::KeptSeries> coupled_;  // of the snapshot
 };
 
 }  // namespace KorvChain

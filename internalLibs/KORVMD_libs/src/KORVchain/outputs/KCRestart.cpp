@@ -4,6 +4,7 @@
 #include "KORVchain/outputs/KCHydraulicOutputs.h"
 #include "KORVcore/KorvTools.h"
 #include "KORVcore/MessageReporter.h"
+#include "KORVcoupling/SubDomain.h"
 
 #include <cmath>
 #include <iomanip>
@@ -12,8 +13,8 @@
 namespace KorvChain {
 
 Restart::Restart(Grid& grid, TimeStep& timeStep, const std::string& path, double interval,
-                 double minWaterDepth)
-    : Output(grid, timeStep, interval, minWaterDepth), prefix_(path + "_restart_") {}
+                 double minWaterDepth, Korvella::SubDomain* region)
+    : Output(grid, timeStep, interval, minWaterDepth), prefix_(path + "_restart_"), region_(region) {}
 
 std::string Restart::fileName(double time) const {
   return prefix_ + std::to_string(static_cast<long long>(std::trunc(time))) + ".dat";
@@ -30,6 +31,7 @@ void Restart::write(double) {
     outputCopy_[3 * i + 2] = state.dischargeNum_;
   }
   time_ = timeStep_.getTime();
+  if (region_ != nullptr) coupled_ = region_->keptCouplingSeries();
   start();
 }
 
@@ -51,7 +53,17 @@ void Restart::run() {
       for (int k = 0; k < 3; ++k) file << std::setw(20) << outputCopy_[3 * i + k];
       file << "\n";
     }
-    file << "#end" << std::endl;
+    file << "#end\n";
+    for (const auto& [name, series] : coupled_) {
+      file << "#coupling " << name << "\n";
+      const char* separator = "";
+      for (const double value : Korvella::flattenKeptSeries(series)) {
+        file << separator << value;
+        separator = " ";
+      }
+      file << "\n";
+    }
+    file << std::flush;
   };
   const KORVtools::Replacement result = KORVtools::writeThroughTemporary(path, write);
   if (result != KORVtools::Replacement::written)

@@ -222,6 +222,27 @@ void HydrographBndCoupling::configureCoupling(bool twoWay, bool printSeries, int
 
 void HydrographBndCoupling::updateInterface(Korvella::SubDomain* own) {
   if (!offered_[0]) return;
+  Korvella::BoundarySerie* const offered[3] = {offered_[0].get(), offered_[1].get(), offered_[2].get()};
+  offerInto(offered, *own);
+}
+
+Korvella::KeptSeries HydrographBndCoupling::keptSeries(Korvella::SubDomain* own) {
+  if (!offered_[0] || serie_ == nullptr) return {};
+  Korvella::BoundarySerie copies[3] = {*offered_[0], *offered_[1], *offered_[2]};
+  Korvella::BoundarySerie* const offered[3] = {&copies[0], &copies[1], &copies[2]};
+  offerInto(offered, *own);
+  return {Korvella::latestRows(copies[0]), Korvella::latestRows(copies[1]), Korvella::latestRows(copies[2]),
+          Korvella::latestRows(*serie_)};
+}
+
+void HydrographBndCoupling::takeUpSeries(const Korvella::KeptSeries& series) {
+  if (series.size() != 4 || !offered_[0] || serie_ == nullptr) return;
+  for (std::size_t i = 0; i < 3; ++i) offered_[i]->replaceRows(series[i]);
+  serie_->replaceRows(series[3]);
+}
+
+void HydrographBndCoupling::offerInto(Korvella::BoundarySerie* const (&offered)[3],
+                                      const Korvella::SubDomain& own) const {
   double length = 0.0;
   double sums[3] = {0.0, 0.0, 0.0};
   for (const Edge* edge : edges()) {
@@ -233,11 +254,11 @@ void HydrographBndCoupling::updateInterface(Korvella::SubDomain* own) {
     sums[1] += l * cell.uOld_;
     sums[2] += l * cell.vOld_;
   }
-  const double t = own->getCurrentRunTime();
+  const double t = own.getCurrentRunTime();
   for (std::size_t i = 0; i < 3; ++i) {
     const double value = length > 0.0 ? sums[i] / length : Korvella::noReceivedLevel;
-    if (offered_[i]->getSize() == 0) offered_[i]->addValues(0.0, value);
-    if (t > 0.0 && t < own->getEndTime()) offered_[i]->addValues(t, value);
+    if (offered[i]->getSize() == 0) offered[i]->addValues(0.0, value);
+    if (t > 0.0 && t < own.getEndTime()) offered[i]->addValues(t, value);
   }
 }
 

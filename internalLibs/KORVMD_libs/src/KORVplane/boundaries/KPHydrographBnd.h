@@ -105,9 +105,14 @@ public:
   double getCouplingValue2(double time) override { return offeredValue(1, time); }
   double getCouplingValue3(double time) override { return offeredValue(2, time); }
   void setCouplingValue1(double time, double value) override;
+  // For a continued run: the offered level, u and v, then the received discharges.
+  Korvella::KeptSeries keptSeries(Korvella::SubDomain* own) override;
+  void takeUpSeries(const Korvella::KeptSeries& series) override;
 
 private:
   double offeredValue(std::size_t i, double time);
+  // What updateInterface records into the three offered series.
+  void offerInto(Korvella::BoundarySerie* const (&offered)[3], const Korvella::SubDomain& own) const;
 
   Korvella::SeriesList& series_;  // the sub-domain's
   std::unique_ptr<Korvella::BoundarySerie> offered_[3];  // level, u, v

@@ -13,6 +13,9 @@ struct OutputTime {
   int limitingElement = -1;
   int limitingEdge = -1;
   bool sedimentDue = false;  // the step moved bed load or suspended load
+  // The run (or the one it continues) has taken its first step, which the initial time step
+  // bounds: a run continued from here is bounded as every later step.
+  bool firstStepTaken = false;
 };
 
 }  // namespace KorvPlane

@@ -176,6 +176,7 @@ PlaneOutputs::PlaneOutputs(const KORVparse::IRoutput2d& block, const PlaneOutput
   restart->writeVegetation_ = setup.writeVegetation;
   restart->vegetation_ = setup.vegetation;
   restart->gravitationalSteps_ = setup.gravitationalSteps;
+  restart->region_ = setup.region;
   restart->writeSuspension_ = setup.suspendedClasses > 0;
   restart->suspendedClasses_ = setup.suspendedClasses;
   outputs_.push_back(std::move(restart));

@@ -34,6 +34,7 @@
 namespace Korvella {
 class NetworkCommunicator;
 class RegionFailure;
+class SubDomain;
 }
 
 namespace KORVparse {
@@ -54,6 +55,7 @@ struct PlaneOutputSetup {
   bool writeVegetation = false;  // ... and the biomass and water table of the cells
   const Vegetation* vegetation = nullptr;  // whose schedules the restart files keep with them
   const int* gravitationalSteps = nullptr;  // the region's steps since its last gravitational transport
+  Korvella::SubDomain* region = nullptr;    // whose coupled interfaces the results file keeps
   std::size_t suspendedClasses = 0;  // ... and the suspended volumes of so many classes
   const AdvecDiffCalc* suspendedLoad = nullptr;  // none without a suspended load
   BalanceValuesIntegration* balanceIntegration = nullptr;  // the bed load's, none without it

@@ -42,9 +42,11 @@ const float* exponentsOf(const std::string& quantity) {
   return none;
 }
 
-// The user data of a cell solution that holds the vegetation's schedules, and that of a vertex
-// solution with the steps since the last gravitational transport.
+// The user data of a cell solution that hold the vegetation's schedules and whether the run had
+// taken its first step, and that of a vertex solution with the steps since the last
+// gravitational transport.
 const char* const scheduleNode = "VegetationSchedule";
+const char* const timeStepNode = "TimeStep";
 const char* const gravitationalNode = "GravitationalTransport";
 
 // A count as the library's size type; a larger one is an error naming the file.
@@ -198,7 +200,7 @@ void RestartCGNS::writeIfDue(const OutputTime& time) {
   if (!takeDueUntil(t, time.endTime)) return;
   const std::lock_guard<std::mutex> guard(cgns::lock());
   if (file_ < 0) createFile();
-  writeSolution(t);
+  writeSolution(time);
   writeIterativeData();
 }
 
@@ -257,7 +259,8 @@ void RestartCGNS::writeField(int solution, const std::string& name, const std::v
     fail("the field '" + name + "'");
 }
 
-void RestartCGNS::writeSolution(double t) {
+void RestartCGNS::writeSolution(const OutputTime& time) {
+  const double t = time.time;
   const std::string cellName = cgns::cellSolutionName(t);
   std::size_t slot = times_.size();
   for (std::size_t k = 0; k < cellNames_.size(); ++k)
@@ -290,6 +293,7 @@ void RestartCGNS::writeSolution(double t) {
   writeField(solution, heldDepthName, values_, length);
   for (std::size_t e = 0; e < elements; ++e) values_[e] = fullyWetValue(grid_->getElementConst(e));
   writeField(solution, fullyWetName, values_, none);
+  writeUserData(solution, timeStepNode, {{firstStepTakenName, time.firstStepTaken ? 1.0 : 0.0}});
   const auto writeCells = [&](const std::vector<CellQuantity>& quantities) {
     for (const CellQuantity& quantity : quantities) {
       for (std::size_t e = 0; e < elements; ++e) values_[e] = quantity.get(grid_->getElementConst(e));
@@ -363,9 +367,10 @@ void RestartCGNS::writeIterativeData() {
     fail("the node 'ZoneIterativeData'");
 }
 
-void RestartCGNS::readHydraulics(double t) {
+bool RestartCGNS::readHydraulics(double t) {
   const std::size_t elements = grid_->getNumElements();
   HydraulicArrays arrays;
+  bool firstStepTaken = false;
   {
     const Reading reading(*this, grid_->getNumNodes(), elements);
     const int solution = reading.findSolution(cgns::cellSolutionPrefix, t, "the hydraulic state");
@@ -378,10 +383,14 @@ void RestartCGNS::readHydraulics(double t) {
     if (reading.hasField(solution, heldDepthName)) {
       arrays.heldDepth = reading.readField(solution, heldDepthName, elements);
       arrays.fullyWet = reading.readField(solution, fullyWetName, elements);
+      firstStepTaken = reading.readUserData(solution, timeStepNode, {firstStepTakenName},
+                                            "whether its run had taken its first step")
+                           .front() > 0.5;
     }
   }
   restoreHydraulics(*grid_, arrays, minWaterDepth_);
   Korvella::getMessageReporter().report(4, "readHydraulics successfully.");
+  return firstStepTaken;
 }
 
 std::optional<VegetationSchedule> RestartCGNS::readVegetation(double t) {

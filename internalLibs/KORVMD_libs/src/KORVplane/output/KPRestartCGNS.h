@@ -8,7 +8,8 @@
 // as one MIXED section "Elem" (TRI_3 or QUAD_4 and the corners from 1). Per written time a
 // cell-centred solution (Korvella::cgns::cellSolutionName: "FlowEle" and the time cut to
 // milliseconds, 32 characters) with Depth (0 where at most the minimum depth), VelocityX,
-// VelocityY, held_depth and fully_wet, with a suspended load then suspended_volume<k> for the
+// VelocityY, held_depth and fully_wet (whether the run had taken its first step in its user
+// data "TimeStep"), with a suspended load then suspended_volume<k> for the
 // first suspendedClasses_ classes and suspended_load_water_volume, with a vegetation then
 // biomass, water_table and the plants' state (KPRestartState.h) with the model's schedules in
 // the solution's user data "VegetationSchedule", and where the bed moves a vertex solution
@@ -56,7 +57,8 @@ public:
   void initialize(const OutputTime& time) override;
   void finalize(const OutputTime& time) override;
 
-  void readHydraulics(double t);
+  // As RestartHDF5::readHydraulics.
+  bool readHydraulics(double t);
   // As RestartHDF5::readMorphology.
   std::optional<double> readMorphology(double t);
   // The schedules of the vegetation when the file keeps the plants' whole state (as
@@ -77,7 +79,7 @@ public:
 private:
   struct Reading;  // an open file being read
   void createFile();
-  void writeSolution(double t);
+  void writeSolution(const OutputTime& time);
   void writeField(int solution, const std::string& name, const std::vector<double>& values, const float* exponents);
   void writeIterativeData();
   // Named values of a solution in its user data node.

@@ -3,6 +3,7 @@
 #include "KORVcore/MessageReporter.h"
 #include "KORVcore/Settings.h"
 #include "KORVcore/WrittenFiles.h"
+#include "KORVcoupling/SubDomain.h"
 #include "KORVplane/grid/KPGrid.h"
 #include "KORVplane/output/KPRestartState.h"
 #include "KorvException.h"
@@ -56,7 +57,7 @@ void RestartHDF5::writeIfDue(const OutputTime& time) {
   ++outputIndex_;
   try {
     if (!file_) createFile();
-    writeOutput(t);
+    writeOutput(time);
   } catch (const h5io::Exception& e) {
     korv::fail("Writing the results file '" + prefix_ + "' of the region '" + subDomainName_ +
                "' failed: " + e.what());
@@ -115,14 +116,80 @@ void RestartHDF5::linkIntoResultsFile() const {
   }
 }
 
-void RestartHDF5::writeOutput(double t) {
+void RestartHDF5::writeOutput(const OutputTime& time) {
+  const double t = time.time;
   for (const int code : {Depth, VelocityX, VelocityY}) writeElementQuantity(code, t);
-  writeRestartQuantity(heldDepthName, t, [](const Element& cell) { return cell.consVar_.h_; });
+  writeRestartQuantity(heldDepthName, t, [](const Element& cell) { return cell.consVar_.h_; })
+      .setAttribute(firstStepTakenName, time.firstStepTaken ? 1.0 : 0.0);
   writeRestartQuantity(fullyWetName, t, fullyWetValue);
   if (writeMorphology_) writeMorphology(t);
   if (writeSuspension_) writeSuspension(t);
   if (writeVegetation_) writeVegetation(t);
+  writeCouplingSeries(t);
   h5io::flush(*file_);
+}
+
+namespace {
+
+// An interface's name as an HDF5 link name, and back.
+std::string linkName(const std::string& name) {
+  std::string link;
+  for (std::size_t i = 0; i < name.size(); ++i) {
+    if (name[i] == '%') link += "%25";
+    else if (name[i] == '/') link += "%2F";
+    else if (name[i] == '.' && i == 0) link += "%2E";
+    else link += name[i];
+  }
+  return link;
+}
+
+std::string interfaceName(const std::string& link) {
+  std::string name;
+  for (std::size_t i = 0; i < link.size(); ++i) {
+    const std::string code = link.substr(i, 3);
+    if (code == "%25" || code == "%2F" || code == "%2E") {
+      name += code == "%25" ? '%' : code == "%2F" ? '/' : '.';
+      i += 2;
+    } else {
+      name += link[i];
+    }
+  }
+  return name;
+}
+
+}  // namespace
+
+void RestartHDF5::writeCouplingSeries(double t) {
+  if (region_ == nullptr) return;
+  for (const auto& [name, series] : region_->keptCouplingSeries()) {
+    const std::vector<double> values = Korvella::flattenKeptSeries(series);
+    if (values.empty()) continue;
+    const std::string path = h5io::plane::resultPath(h5io::plane::CouplingRestartPath, linkName(name), outputIndex_);
+    h5io::write(*file_, path, values.data(), {values.size(), 1}).setAttribute(h5io::plane::TimeAttribute, t);
+  }
+}
+
+std::map<std::string, Korvella::KeptSeries> RestartHDF5::readCouplingSeries(double t) const {
+  std::string path;
+  const h5io::File file = openRestartFile(path);
+  const std::string index = findSolution(
+      file, path, h5io::plane::quantityPath(h5io::plane::CellResultsPath, quantityName(Depth)), t, "the coupled exchange");
+  std::map<std::string, Korvella::KeptSeries> kept;
+  try {
+    if (!h5io::exists(file, h5io::plane::CouplingRestartPath)) return kept;
+    for (const std::string& link : h5io::listGroups(file, h5io::plane::CouplingRestartPath)) {
+      const std::string dataset = h5io::plane::quantityPath(h5io::plane::CouplingRestartPath, link) + "/" + index;
+      if (!h5io::exists(file, dataset)) continue;
+      std::vector<double> values;
+      h5io::openDataset(file, dataset).readInto(values);
+      const std::string name = interfaceName(link);
+      kept[name] = Korvella::unflattenKeptSeries(
+          values, "The restart file '" + path + "' (coupled interface '" + name + "')");
+    }
+  } catch (const h5io::Exception& e) {
+    korv::fail("The restart file '" + path + "' holds unreadable coupled series: " + e.what());
+  }
+  return kept;
 }
 
 void RestartHDF5::writeElementQuantity(int code, double t) {
@@ -236,7 +303,7 @@ void RestartHDF5::reportCellSolution(double t) {
   Korvella::getMessageReporter().report(4, found.str());
 }
 
-void RestartHDF5::readHydraulics(double t) {
+bool RestartHDF5::readHydraulics(double t) {
   std::string path;
   const h5io::File file = openRestartFile(path);
   const std::string index = findSolution(
@@ -246,12 +313,20 @@ void RestartHDF5::readHydraulics(double t) {
   arrays.u = readCellArray(file, path, quantityName(VelocityX), index, "the hydraulic state");
   arrays.v = readCellArray(file, path, quantityName(VelocityY), index, "the hydraulic state");
   // A file written before it kept them has no held depths and fully-wet flags.
+  bool firstStepTaken = false;
   if (holdsRestartQuantity(file, h5io::plane::CellRestartPath, heldDepthName, index)) {
     arrays.heldDepth = readCellArray(file, path, heldDepthName, index, "the held depths", h5io::plane::CellRestartPath);
     arrays.fullyWet = readCellArray(file, path, fullyWetName, index, "the fully-wet flags", h5io::plane::CellRestartPath);
+    const std::string dataset = h5io::plane::quantityPath(h5io::plane::CellRestartPath, heldDepthName) + "/" + index;
+    try {
+      firstStepTaken = h5io::readAttribute(file, dataset, firstStepTakenName) > 0.5;
+    } catch (const h5io::Exception& e) {
+      korv::fail("The restart file '" + path + "' lacks whether its run had taken its first step: " + e.what());
+    }
   }
   restoreHydraulics(*grid_, arrays, minWaterDepth_);
   Korvella::getMessageReporter().report(4, "readHydraulics successfully.");
+  return firstStepTaken;
 }
 
 }  // namespace KorvPlane

@@ -18,10 +18,11 @@
 // class, "suspended_volume<k>" for the first suspendedClasses_ classes (KPRestartSuspension.cpp),
 // with writeVegetation_ the cell quantities "biomass" and "water_table" of the vegetation
 // (KPRestartVegetation.cpp), in this order. Beside every output, under /RESTART, what only a
-// continued run reads (KPRestartState.h): held_depth and fully_wet of every cell, with the bed
-// lowest_bed of every node (its attribute gravitational_steps), with the suspended load the
-// water of its last update, with the plants' model (vegetation_) their state, its first
-// quantity's attributes holding the schedules.
+// continued run reads (KPRestartState.h): held_depth and fully_wet of every cell (held_depth's
+// attribute first_step_taken), with the bed lowest_bed of every node (its attribute
+// gravitational_steps), with the suspended load the water of its last update, with the plants'
+// model (vegetation_) their state, its first quantity's attributes holding the schedules, and
+// with the region (region_) what each of its coupled interfaces kept (KeptSeries.h).
 //
 // As a reader (a temporary object holding the grids), readHydraulics restores depth and
 // velocities of every cell, readMorphology the bed, active layer and soil of every bed-load
@@ -40,14 +41,20 @@
 #include "h5io/Dataset.h"
 #include "h5io/File.h"
 #include "h5io/PlaneResultsLayout.h"
+#include "KORVcoupling/KeptSeries.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <limits>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
+
+namespace Korvella {
+class SubDomain;
+}
 
 namespace KorvPlane {
 
@@ -66,8 +73,9 @@ public:
   void initialize(const OutputTime& time) override;
   void finalize(const OutputTime& time) override;
 
-  // Restores the hydraulic state of every cell from the solution of time t (see above).
-  void readHydraulics(double t);
+  // Restores the hydraulic state of every cell from the solution of time t (see above); whether
+  // the run that wrote it had taken its first step (false for a file that does not say).
+  bool readHydraulics(double t);
   // Restores the bed of every bed-load element from the solution of time t; the layers the
   // file lists are appended to each soil (see above). The steps since the region's last
   // gravitational transport, when the file keeps them.
@@ -78,12 +86,16 @@ public:
   // Restores the suspended volume of every class of every cell (the cells' suspended states
   // exist) and, where the file keeps it, the water of their last update (then true).
   bool readSuspension(double t);
+  // What the region's coupled interfaces kept at the solution of time t, by name; none for a
+  // file written before it kept them.
+  std::map<std::string, Korvella::KeptSeries> readCouplingSeries(double t) const;
 
   bool writeMorphology_ = false;
   bool writeVegetation_ = false;
   // The model of the plants: with it the file keeps their whole state and its schedules.
   const Vegetation* vegetation_ = nullptr;
   const int* gravitationalSteps_ = nullptr;  // the region's steps since its last gravitational transport
+  Korvella::SubDomain* region_ = nullptr;    // whose coupled interfaces the file keeps
   bool writeSuspension_ = false;
   std::size_t suspendedClasses_ = 0;
 
@@ -93,7 +105,8 @@ private:
   void createFile();
   void writeGeometry();
   void linkIntoResultsFile() const;
-  void writeOutput(double t);
+  void writeOutput(const OutputTime& time);
+  void writeCouplingSeries(double t);
   void writeElementQuantity(int code, double t);
   // A cell quantity of the group that only a continued run reads.
   h5io::DatasetHandle writeRestartQuantity(const char* name, double t, double (*value)(const Element&));

@@ -41,6 +41,8 @@ double restartDepth(const ConsVar& state, double minWaterDepth);
 // step moved it), 1 or 0.
 inline const char* const heldDepthName = "held_depth";
 inline const char* const fullyWetName = "fully_wet";
+// With them whether the run had taken its first step (OutputTime::firstStepTaken), 1 or 0.
+inline const char* const firstStepTakenName = "first_step_taken";
 double fullyWetValue(const Element& cell);
 
 // One solution's hydraulic arrays, one value per cell; heldDepth and fullyWet are empty when

@@ -210,6 +210,7 @@ private:
   double minWaterDepth_ = 0.01;
   std::string outputPrefix_;
   bool firstRun_ = true;
+  bool continuesAfterFirstStep_ = false;  // from a restart written after the first step
   bool grainFriction_ = false;
   bool bedMoves_ = false;  // MORPHOLOGY or MOVABLE_BED: boundary sections follow the bed
   bool turbulenceOn_ = false;

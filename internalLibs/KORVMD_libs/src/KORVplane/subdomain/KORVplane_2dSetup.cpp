@@ -293,20 +293,28 @@ void KORVplane_2d::setupInitialState(KORVparse::IRkorvplane& block) {
 
 // The state stored at restart_solution_time in the results file of an earlier run (a CGNS
 // restart file when its name ends in ".cgns"), kept as it was read: the run goes on where that
-// one stood, its cells fully wet as they were (KPRestartState.h).
+// one stood, its cells fully wet as they were (KPRestartState.h), and what its coupled
+// interfaces had exchanged.
 void KORVplane_2d::continueFrom(const KORVparse::IRic2d& initial, double startTime) {
   if (startTime < 0.0) timeStep_->currentTime_ = initial.restart_solution_time_;
   try {
     const std::string file = keptContinueFile(initial.file_, outputPrefix_);
-    if (Korvella::cgns::isCgnsFile(initial.file_))
-      RestartCGNS(grid_.get(), nullptr, nullptr, timeStep_->currentTime_, 1e32, minWaterDepth_, getSubDomainName(), file)
-          .readHydraulics(initial.restart_solution_time_);
-    else
-      RestartHDF5(grid_.get(), nullptr, nullptr, timeStep_->currentTime_, 1e32, minWaterDepth_, getSubDomainName(), file)
-          .readHydraulics(initial.restart_solution_time_);
+    if (Korvella::cgns::isCgnsFile(initial.file_)) {
+      continuesAfterFirstStep_ =
+          RestartCGNS(grid_.get(), nullptr, nullptr, timeStep_->currentTime_, 1e32, minWaterDepth_, getSubDomainName(), file)
+              .readHydraulics(initial.restart_solution_time_);
+    } else {
+      RestartHDF5 reader(grid_.get(), nullptr, nullptr, timeStep_->currentTime_, 1e32, minWaterDepth_,
+                         getSubDomainName(), file);
+      continuesAfterFirstStep_ = reader.readHydraulics(initial.restart_solution_time_);
+      setContinuedCouplingSeries(reader.readCouplingSeries(initial.restart_solution_time_));
+    }
   } catch (const KorvException& failure) {
     korv::fail("HYDRAULICS > INITIAL \"continue\" of the region '" + getSubDomainName() + "': " + failure.report());
   }
+  // A run that goes on after the earlier one's first step is bounded as every later step, not by
+  // the initial time step.
+  if (continuesAfterFirstStep_) timeStep_->initialStep_ = timeStep_->maxStep_;
 }
 
 void KORVplane_2d::setupOutputs(KORVparse::IRkorvplane& block) {
@@ -322,6 +330,7 @@ void KORVplane_2d::setupOutputs(KORVparse::IRkorvplane& block) {
   setup.writeVegetation = vegetation_ != nullptr;
   setup.vegetation = vegetation_.get();
   if (gravity_) setup.gravitationalSteps = &gravityStepCounter_;
+  setup.region = this;
   setup.regionName = getSubDomainName();
   setup.prefix = outputPrefix_;
   setup.startTime = timeStep_->currentTime_;

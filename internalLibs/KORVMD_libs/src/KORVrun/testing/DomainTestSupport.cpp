@@ -355,7 +355,9 @@ void SubDomainDouble::runSteps(int n) {
   for (int i = 0; i < n; ++i) {
     events_.push_back(getSubDomainName() + " step " + KORVtools::toString(step_));
     steps.push_back(step_);
+    const double stop = getNextStop();
     time_ += step_;
+    if (stop > time_ && stop - time_ <= spec_.settlesOnStop) time_ = stop;
     step_ = spec_.stableStep;
   }
 }

@@ -68,6 +68,7 @@ struct SubDomainSpec {
   int runMilliseconds = 0;    // runSteps(-1) takes this long
   std::string failure;        // runSteps fails with it when not empty
   std::vector<double> stops;  // the times its steps must end on (outputs), ascending
+  double settlesOnStop = 0.0;  // a step that ends so close before a stop ends on it
 };
 
 // How a coupling double behaves. Its sub-domains are looked up by name in the Domain's list.

@@ -138,6 +138,21 @@ TEST_F(TimeLoop, AStopThatTheStepsReachWithinRoundingLeavesNoResidueStep) {
   }
 }
 
+// A sub-domain that settles a step ending a hair before its stop on that stop (as the river
+// chain does) stands at the end of its global step before its last sub-steps: it waits for
+// them, and takes no empty or backward step.
+TEST_F(TimeLoop, ASubDomainThatReachedTheEndOfItsSubStepsWaits) {
+  scenario.subDomains["A"] = test::steppingSubDomain(0.01, 0.12);
+  scenario.subDomains["A"].stops = {0.1};
+  scenario.subDomains["A"].settlesOnStop = 0.015;
+  scenario.subDomains["B"] = test::steppingSubDomain(0.04, 0.12);
+  scenario.couplings = {test::couplingOf("A", {"B"})};
+  run({"A", "B"});
+  for (double step : subDomain("A").steps) EXPECT_GT(step, 0.0);
+  EXPECT_NEAR(subDomain("A").getCurrentRunTime(), 0.12, 1e-9);
+  EXPECT_NEAR(subDomain("B").getCurrentRunTime(), 0.12, 1e-9);
+}
+
 TEST_F(TimeLoop, LevelsFromTheRatioOfSteps) {
   const struct {
     double ratio;
