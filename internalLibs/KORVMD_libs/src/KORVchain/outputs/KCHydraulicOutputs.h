@@ -112,18 +112,23 @@ public:
   void write(double t) override;
   // The last state, then waits until its file is complete.
   void finalize(double t) override;
-  // The worker: one file from the snapshot.
+  // The worker: one file from the snapshot; a file it could not write is kept in failure_.
   void run() override;
   // The file of a time: the prefix, the time truncated toward zero, ".dat".
   std::string fileName(double time) const;
 
 private:
+  // Waits for the worker and reports the failure of its file on the owner's thread, where the
+  // error ends the run (or, while errors do not, is shown in the run's console).
+  void settle();
+
   std::vector<double> outputCopy_;  // A, Q, Qnum per element; never shrinks
   std::size_t numElements_ = 0;
   double time_ = 0.0;
   std::string prefix_;
   Korvella::SubDomain* region_;
   std::map<std::string, Korvella::KeptSeries> coupled_;  // of the snapshot
+  std::string failure_;  // written by the worker, read after joining it
 };
 
 }  // namespace KorvChain

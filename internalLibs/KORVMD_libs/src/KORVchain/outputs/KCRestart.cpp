@@ -9,6 +9,7 @@
 #include <cmath>
 #include <iomanip>
 #include <limits>
+#include <utility>
 
 namespace KorvChain {
 
@@ -21,7 +22,7 @@ std::string Restart::fileName(double time) const {
 }
 
 void Restart::write(double) {
-  join();
+  settle();
   numElements_ = grid_.getNumElements();
   if (outputCopy_.size() < 3 * numElements_) outputCopy_.resize(3 * numElements_, 0.0);
   for (std::size_t i = 0; i < numElements_; ++i) {
@@ -37,7 +38,12 @@ void Restart::write(double) {
 
 void Restart::finalize(double t) {
   if (wentOnAfterLastRecord(t)) write(t);
+  settle();
+}
+
+void Restart::settle() {
   join();
+  if (!failure_.empty()) Korvella::getMessageReporter().report(1, std::exchange(failure_, {}));
 }
 
 void Restart::run() {
@@ -67,10 +73,9 @@ void Restart::run() {
   };
   const KORVtools::Replacement result = KORVtools::writeThroughTemporary(path, write);
   if (result != KORVtools::Replacement::written)
-    Korvella::getMessageReporter().report(
-        1, "Restart file '" + path + "' could not be " +
+    failure_ = "Restart file '" + path + "' could not be " +
                (result == KORVtools::Replacement::notOpened ? "opened" : "written") +
-               ". Program can not continue!");
+               ". Program can not continue!";
 }
 
 }  // namespace KorvChain

@@ -247,8 +247,8 @@ TEST_F(ChainOutput, AFolderThatTakesNoFilesIsAnErrorForResultAndRestartAndAWarni
     std::string text;
   } expected[] = {
       {"ERROR", "Output file '" + place + "river_out.dat' could not be created."},
-      // (the restart of the start fails as well, on its worker while the set-up ends)
-      {"ERROR", "Restart file '" + place + "river_restart_1.dat' could not be opened."},
+      // (the restart of the start, written on a worker, reported at the next restart)
+      {"ERROR", "Restart file '" + place + "river_restart_0.dat' could not be opened."},
       {"WARNING", "Output file '" + place + "MPC1QHistory.dat' could not be created"},
       {"WARNING", "Output file '" + place + "river_WaterVolume.dat' could not be created"},
   };
