@@ -1,8 +1,10 @@
 #include "KORVplane/output/KPRestartCGNS.h"
 
 #include "KORVcore/CgnsRestart.h"
+#include "KORVcore/KorvTools.h"
 #include "KORVcore/MessageReporter.h"
 #include "KORVcore/Settings.h"
+#include "KORVcore/WrittenFiles.h"
 #include "KORVplane/bedload/KPGridV.h"
 #include "KORVplane/grid/KPGrid.h"
 #include "KORVplane/output/KPRestartState.h"
@@ -187,6 +189,11 @@ void RestartCGNS::fail(const std::string& what) const {
 void RestartCGNS::close() {
   if (file_ < 0) return;
   const std::lock_guard<std::mutex> guard(cgns::lock());
+  closeUnlocked();
+}
+
+void RestartCGNS::closeUnlocked() {
+  if (file_ < 0) return;
   cg_close(file_);
   file_ = -1;
 }
@@ -199,14 +206,49 @@ void RestartCGNS::writeIfDue(const OutputTime& time) {
   const double t = time.time;
   if (!takeDueUntil(t, time.endTime)) return;
   const std::lock_guard<std::mutex> guard(cgns::lock());
-  if (file_ < 0) createFile();
-  writeSolution(time);
-  writeIterativeData();
+  // Every solution goes into a copy of the file, which replaces it once it is closed: a run
+  // killed or failing while it writes leaves the file of the solutions before.
+  const std::string temporary = KORVtools::temporaryName(prefix_);
+  const std::vector<double> times = times_;  // what the file holds, should this solution fail
+  const std::vector<std::string> cellNames = cellNames_, vertexNames = vertexNames_;
+  try {
+    if (times_.empty()) {
+      createFile(temporary);
+    } else {
+      std::error_code failed;
+      std::filesystem::copy_file(prefix_, temporary, std::filesystem::copy_options::overwrite_existing, failed);
+      if (failed)
+        korv::fail("Writing the CGNS restart file '" + prefix_ + "' of the region '" + subDomainName_ +
+                   "' failed: it cannot be copied to '" + temporary + "': " + failed.message());
+      if (cg_open(temporary.c_str(), CG_MODE_MODIFY, &file_) != CG_OK) {
+        file_ = -1;
+        fail("opening its copy '" + temporary + "'");
+      }
+    }
+    writeSolution(time);
+    writeIterativeData();
+    const int file = std::exchange(file_, -1);
+    if (cg_close(file) != CG_OK) fail("closing its copy '" + temporary + "'");
+    Korvella::recordWrittenFile(prefix_, temporary);
+    std::error_code failed;
+    std::filesystem::rename(temporary, prefix_, failed);
+    if (failed)
+      korv::fail("Writing the CGNS restart file '" + prefix_ + "' of the region '" + subDomainName_ +
+                 "' failed: its copy '" + temporary + "' cannot replace it: " + failed.message());
+  } catch (...) {
+    times_ = times;
+    cellNames_ = cellNames;
+    vertexNames_ = vertexNames;
+    closeUnlocked();
+    std::error_code ignored;
+    std::filesystem::remove(temporary, ignored);
+    throw;
+  }
 }
 
 void RestartCGNS::finalize(const OutputTime&) { close(); }
 
-void RestartCGNS::createFile() {
+void RestartCGNS::createFile(const std::string& path) {
   const std::size_t nodes = grid_->getNumNodes();
   const std::size_t elements = grid_->getNumElements();
   std::vector<cgsize_t> connectivity, offsets = {0};
@@ -218,11 +260,12 @@ void RestartCGNS::createFile() {
   }
   cgsize_t sizes[3] = {librarySize(nodes, prefix_), librarySize(elements, prefix_), 0};
   librarySize(connectivity.size(), prefix_);
+  // The file of an earlier run goes: the first solution makes the new one.
   std::error_code ignored;
   std::filesystem::remove(prefix_, ignored);
   // Made, then opened to be modified: the iterative arrays are replaced after every solution.
-  if (cg_open(prefix_.c_str(), CG_MODE_WRITE, &file_) != CG_OK || cg_close(file_) != CG_OK ||
-      cg_open(prefix_.c_str(), CG_MODE_MODIFY, &file_) != CG_OK) {
+  if (cg_open(path.c_str(), CG_MODE_WRITE, &file_) != CG_OK || cg_close(file_) != CG_OK ||
+      cg_open(path.c_str(), CG_MODE_MODIFY, &file_) != CG_OK) {
     file_ = -1;
     korv::fail("ERROR opening CGNS file '" + prefix_ + "', error: " + libraryError());
   }

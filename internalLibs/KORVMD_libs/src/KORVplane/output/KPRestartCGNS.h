@@ -22,7 +22,8 @@
 //
 // As an output (the last of the sub-domain's list) it writes at the start time, every restart
 // interval and once at the end time; the file is made (an earlier one removed) with the first
-// solution, so a set-up that stops leaves none. As a reader it restores the hydraulic state
+// solution, so a set-up that stops leaves none. Every solution is written whole or not at all:
+// into a copy of the file (KORVtools::temporaryName), which replaces the file once closed. As a reader it restores the hydraulic state
 // (readHydraulics), the bed (readMorphology), the suspended volumes of the first
 // suspendedClasses_ classes (readSuspension, the cells carry their suspended states) or the
 // plants (readVegetation) from the solution within 0.001 s of the time, the latest for a
@@ -78,16 +79,18 @@ public:
 
 private:
   struct Reading;  // an open file being read
-  void createFile();
+  // Makes the file at path (the copy that then replaces the file of prefix_), open to be modified.
+  void createFile(const std::string& path);
   void writeSolution(const OutputTime& time);
   void writeField(int solution, const std::string& name, const std::vector<double>& values, const float* exponents);
   void writeIterativeData();
   // Named values of a solution in its user data node.
   void writeUserData(int solution, const char* node, const std::vector<std::pair<const char*, double>>& values);
   void close();
+  void closeUnlocked();  // under cgns::lock()
   void fail(const std::string& what) const;
 
-  int file_ = -1;  // open while writing
+  int file_ = -1;  // the copy, open while a solution is written
   std::vector<double> times_;
   std::vector<std::string> cellNames_;    // per written time
   std::vector<std::string> vertexNames_;  // per written time, empty without the bed

@@ -7,6 +7,8 @@
 //     ends on the uninterrupted state to 1e-9;
 //   - a time the file lacks, another mesh, a file without Depth and a missing file end the run
 //     with exit 1 and a message naming the fault;
+//   - a run killed at three seeded random moments while it writes a solution every second
+//     leaves a file that holds every solution before, and a run continues from its latest;
 //   - a pollutant in a sloshing basin (no bed load, no exchange with the bed: cell-centred
 //     solutions only) continued at 20 s from the file (hydraulics and suspended load) carries
 //     on as the uninterrupted run (1e-12); a file without its suspended volumes ends the run
@@ -21,10 +23,14 @@
 
 #include <cgnslib.h>
 
+#include <chrono>
 #include <cmath>
+#include <csignal>
 #include <filesystem>
 #include <map>
 #include <numeric>
+#include <random>
+#include <thread>
 
 namespace {
 
@@ -130,7 +136,7 @@ TEST(PlaneCgnsRestartProgram, ARestartTheRunCannotUseEndsItWithExitOne) {
   } cases[] = {
       {good, 30.0, 10,
        "Restart solution time '30' does not exist within the file. Please choose a valid restart solution time. "
-       "Valid times are:<br>0.000 60.000"},
+       "Valid times are: 0.000 60.000"},
       {good, 60.0, 12, "holds a mesh of 33 nodes and 40 elements; the region's mesh has 39 and 48"},
       {earlier.folder() + "/nodepth.cgns", 60.0, 10, "lacks the field 'Depth'"},
       {earlier.folder() + "/missing.cgns", 60.0, 10, "missing.cgns"},
@@ -145,6 +151,59 @@ TEST(PlaneCgnsRestartProgram, ARestartTheRunCannotUseEndsItWithExitOne) {
     std::string unwrapped = printed;
     for (std::size_t at; (at = unwrapped.find("\n   ")) != std::string::npos;) unwrapped.erase(at, 4);
     EXPECT_NE(unwrapped.find(c.message), std::string::npos) << c.message << "\n" << printed;
+  }
+}
+
+TEST(PlaneCgnsRestartProgram, ARunKilledAtAnyMomentLeavesEverySolutionBeforeAndContinuesFromTheLatest) {
+  std::mt19937 random(85);
+  for (int kill = 0; kill < 3; ++kill) {
+    ProgramRun killed("killed" + std::to_string(kill));
+    killed.write("box.2dm", boxMesh(10));
+    PlaneRegion region = box(damBreak);
+    region.timestep = "total_run_time = 100000\nmaximum_time_step = 0.25\ninitial_time_step = 0.25\n";
+    region.output = "console_time_step = 1e6\nrestart_time_step = 1\n";
+    const std::string path = killed.folder() + "/box_restart.cgns";
+    const int delay = std::uniform_int_distribution<int>(0, 400)(random);
+    korv::testing::ProcessOptions options;
+    options.whileRunning = [&](int pid) {
+      // The first solution, then the moment.
+      for (int wait = 0; wait < 12000 && !fs::exists(path); ++wait)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      std::this_thread::sleep_for(std::chrono::milliseconds(delay));
+      ::kill(pid, SIGKILL);
+    };
+    killed.write("model.krc", planetest::commandFile({region}, 2));
+    options.workingFolder = killed.folder();
+    options.extraEnvironment = {"XDG_CONFIG_HOME=" + killed.folder() + "/config",
+                                "XDG_CACHE_HOME=" + killed.folder() + "/cache"};
+    const korv::testing::ProcessResult result = korv::testing::runProcess(
+        std::string(KORV_BIN_DIR) + "/KRv4_desktop", {"-b", "-f", "model.krc"}, killed.folder(), options);
+    ASSERT_EQ(result.exitCode, 128 + SIGKILL) << "killed after " << delay << " ms\n" << result.out << result.err;
+    ASSERT_TRUE(fs::exists(path)) << "killed after " << delay << " ms";
+    const planetest::CgnsFile file(path);
+    const std::vector<std::string> solutions = file.solutions();
+    ASSERT_FALSE(solutions.empty()) << "killed after " << delay << " ms";
+    std::vector<std::string> expected;
+    std::vector<double> times;
+    for (std::size_t s = 0; s < solutions.size(); ++s) {
+      expected.push_back(named(std::to_string(static_cast<double>(s))));
+      times.push_back(static_cast<double>(s));
+    }
+    EXPECT_EQ(solutions, expected) << "killed after " << delay << " ms";
+    EXPECT_EQ(file.timeValues(solutions.size()), times);
+    EXPECT_EQ(file.fields().at(expected.back() + "/Depth").size(), 40u);
+    if (kill < 2) continue;
+
+    ProgramRun continued("continued");
+    continued.write("box.2dm", boxMesh(10));
+    fs::copy_file(path, continued.folder() + "/latest.cgns");
+    PlaneRegion again = box("type = continue\nfile = latest.cgns\nrestart_solution_time = -1\n");
+    again.timestep = "total_run_time = " + std::to_string(times.back() + 2.0) +
+                     "\nmaximum_time_step = 0.25\ninitial_time_step = 0.25\nstart_time = -1\n";
+    again.output = "console_time_step = 1e6\nrestart_time_step = 1\n";
+    const korv::testing::ProcessResult resumed = runDesktop(continued, again);
+    ASSERT_EQ(resumed.exitCode, 0) << resumed.out << resumed.err;
+    EXPECT_EQ(planetest::CgnsFile(continued.folder() + "/box_restart.cgns").solutions().front(), expected.back());
   }
 }
 
