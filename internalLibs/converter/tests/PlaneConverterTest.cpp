@@ -260,7 +260,7 @@ TEST_F(PlaneConverter, FaultyPlaneModelsEndWithTheirMessageUnderTheirBlock) {
        "INITIAL",
        "INITIAL {",
        {"Restart solution time '15' does not exist within the file. Please choose a valid "
-        "restart solution time. Valid times are:<br>0.000000 10.000000 20.000000"}},
+        "restart solution time. Valid times are: 0.000000 10.000000 20.000000"}},
       {"saturations outside 0 and 1",
        edited(planeModel, "type = dry",
               "type = dry\nsaturations_lower_upper = ( -0.1 1 )\n"
@@ -379,7 +379,7 @@ TEST_F(PlaneConverter, FaultyPlaneModelsEndWithTheirMessageUnderTheirBlock) {
        "INITIAL",
        "type = continue",
        {"Restart solution time '30' does not exist within the file. Please choose a valid "
-        "restart solution time. Valid times are:<br>0.000000 10.000000 20.000000"}},
+        "restart solution time. Valid times are: 0.000000 10.000000 20.000000"}},
   };
   write("one.2dm", edited(KORVparse::test::planeMesh, "NS 4 -8 outlet\n", "NS 4 outlet\n"));
   std::vector<Case> all(std::begin(cases), std::end(cases));
@@ -597,7 +597,7 @@ TEST_F(PlaneConverter, FaultyMorphologiesEndWithTheirMessageUnderTheirBlock) {
        "INITIAL",
        "type = continue",
        {"Restart solution time '1800' does not exist within the file. Please choose a valid "
-        "restart solution time. Valid times are:<br>0.000000 3600.000000 "}},
+        "restart solution time. Valid times are: 0.000000 3600.000000 "}},
       {"continued from a file without solutions",
        withMorphologyTags("         INITIAL {", "type = continue\nfile = empty.h5\n"),
        "INITIAL",

@@ -66,10 +66,11 @@ std::string settleRestartTime(const std::string& fileName, double& time) {
   const bool stored = std::any_of(times.begin(), times.end(),
                                   [time](double t) { return std::fabs(t - time) < 0.001; });
   if (stored) return "";
+  // Plain text: the console prints it as it stands, and the desktop's panes escape it.
   std::ostringstream message;
   message << "Restart solution time '" << time
           << "' does not exist within the file. Please choose a valid restart solution time. "
-             "Valid times are:<br>";
+             "Valid times are: ";
   // A CGNS restart file names its solutions by the millisecond.
   const char* format = cgns::isCgnsFile(fileName) ? "%.3f " : "%f ";
   for (const double t : times) {

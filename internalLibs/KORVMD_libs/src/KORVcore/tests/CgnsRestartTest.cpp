@@ -63,7 +63,7 @@ TEST_F(CgnsRestart, RestartTimesAreSettledAgainstTheCellSolutions) {
       {60.0009, 60.0009, ""},
       {60.002, 60.002,
        "Restart solution time '60.002' does not exist within the file. Please choose a valid "
-       "restart solution time. Valid times are:<br>0.000 60.000 120.000 150.000 "},
+       "restart solution time. Valid times are: 0.000 60.000 120.000 150.000 "},
   };
   for (const auto& c : cases) {
     double time = c.requested;

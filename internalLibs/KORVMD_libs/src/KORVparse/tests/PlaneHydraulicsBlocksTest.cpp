@@ -596,7 +596,7 @@ TEST_F(PlaneBlocks, InitialContinuesFromAStoredSolution) {
       {"file = two.h5\nrestart_solution_time = 0\n", {}, 0},
       {"file = two.h5\nrestart_solution_time = 3600.002\n",
        {"Restart solution time '3600' does not exist within the file. Please choose a valid "
-        "restart solution time. Valid times are:<br>0.000000 3600.000000 "},
+        "restart solution time. Valid times are: 0.000000 3600.000000 "},
        3600.002},
       {"file = two.h5\nrestart_solution_time = -2\n",
        {"Value '-2' is not in range x >= -1"},

@@ -384,7 +384,7 @@ TEST_F(PlaneMorphologyBlocks, AFreshOrAContinuedBed) {
       {continued + "file = two.h5\nrestart_solution_time = 0\n", {}, {}, 0},
       {continued + "file = two.h5\nrestart_solution_time = 3600.001\n",
        {"Restart solution time '3600' does not exist within the file. Please choose a valid "
-        "restart solution time. Valid times are:<br>0.000000 3600.000000 "},
+        "restart solution time. Valid times are: 0.000000 3600.000000 "},
        {},
        3600.001},
       {continued + "file = two.h5\nrestart_solution_time = -2\n",

@@ -195,7 +195,7 @@ TEST_F(PlaneSuspendedBlocks, InitialConcentrations) {
       {"type = continue\nfile = two.h5\nrestart_solution_time = 3600.0005\n", {}, {}, 3600.0005},
       {"type = continue\nfile = two.h5\nrestart_solution_time = 1800\n",
        {"Restart solution time '1800' does not exist within the file. Please choose a valid "
-        "restart solution time. Valid times are:<br>0.000000 3600.000000 "},
+        "restart solution time. Valid times are: 0.000000 3600.000000 "},
        {},
        1800},
       {"type = continue\n", {"Tag 'file' is mandatory but missing."}, {}, -1},

@@ -141,7 +141,7 @@ TEST_F(PlaneVegetationBlocks, InitialBiomassPerIndexOrFromARestart) {
       {grow + "file = veg.h5\nrestart_solution_time = 20.0005\n", {}, {}, 20.0005},
       {grow + "file = veg.h5\nrestart_solution_time = 20.001\n",
        {"Restart solution time '20.001' does not exist within the file. Please choose a valid "
-        "restart solution time. Valid times are:<br>0.000000 10.000000 20.000000 "},
+        "restart solution time. Valid times are: 0.000000 10.000000 20.000000 "},
        {},
        20.001},
       {grow,
