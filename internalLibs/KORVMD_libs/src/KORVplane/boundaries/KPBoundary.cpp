@@ -37,7 +37,7 @@ void Boundary::evaluateSerieAt(double x) {
 void Boundary::updateDischarge() {
   if (edgeStrings_.empty()) return;
   double sum = 0.0;
-  for (const Edge* edge : *edgeStrings_.front()) sum += edge->getFlux()->fluxH_;
+  for (const Edge* edge : *edgeStrings_.front()) sum += edge->getFluxValues().fluxH_;
   discharge_ = sum;
 }
 

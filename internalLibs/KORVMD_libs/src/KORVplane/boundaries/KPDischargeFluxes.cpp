@@ -48,7 +48,7 @@ void HydrographFlux::computeFlux(Edge& edge, double) {
         2, "A problem occured with the inflow hydrograph boundary. The inflow velocity exceeded '" +
                KORVtools::toString(velocityLimit) + "' m/s. All Fluxes are set to 0.0!");
     if (record != nullptr) record->u2h = record->gh2 = record->v2h = 0.0;
-    return setZero();
+    return edge.getFluxValues().setZero();
   }
   double b = 0.0;
   const double f =
@@ -56,9 +56,7 @@ void HydrographFlux::computeFlux(Edge& edge, double) {
   const double pressure = 0.5 * g * b;
   const double advection = (level - edge.getMeanBedLevel()) * v * v;
   const double force = pressure + advection;
-  fluxH_ = flushed(-area * v);
-  fluxX_ = flushed(force * edge.getDy() * f);
-  fluxY_ = flushed(-force * edge.getDx() * f);
+  edge.getFluxValues() = {flushed(-area * v), flushed(force * edge.getDy() * f), flushed(-force * edge.getDx() * f)};
   if (record != nullptr) {
     const double lf = edge.getLength() * f;
     record->setState(level - edge.getMeanBedLevel(), v, 0.0, advection * lf, pressure * lf, 0.0);
@@ -82,16 +80,14 @@ void HQRelationFlux::computeFlux(Edge& edge, double) {
     const double pressure = 0.5 * Korvella::getSettings().gravity * b * f * edge.getLength();
     const double normal = pressure + q * v;
     const double tangential = q * (rec.vL_ * n.x - rec.uL_ * n.y);
-    fluxH_ = flushed(q);
-    fluxX_ = flushed(normal * n.x - tangential * n.y);
-    fluxY_ = flushed(normal * n.y + tangential * n.x);
+    edge.getFluxValues() = {flushed(q), flushed(normal * n.x - tangential * n.y), flushed(normal * n.y + tangential * n.x)};
     if (MonitoringEdge* record = edge.getMonitoring())
       record->setState(area / edge.getLength(), v, 0.0, q * v, pressure, 0.0);
   } else {
     Korvella::getMessageReporter().report(
         2, "A problem occured with the outflow hqrelation boundary.\nThe outflow velocity exceeded " +
                KORVtools::toString(velocityLimit) + " m/s");
-    setZero();
+    edge.getFluxValues().setZero();
     if (MonitoringEdge* record = edge.getMonitoring()) record->u2h = record->gh2 = record->v2h = 0.0;
   }
   relation_->adjustEdgeFlux(edge, {});

@@ -10,14 +10,6 @@ namespace KorvPlane {
 GhostStateFlux::GhostStateFlux(RiemSolver* riemannSolver, Boundary* owner) : BoundaryFlux(riemannSolver, owner) {
   KORV_ASSERT(riemannSolver != nullptr, "KORVplane/boundaries/KPGhostStateFluxes",
               "A boundary flux with a ghost state needs the sub-domain's Riemann solver.");
-  solver_ = riemannSolver->clone();
-}
-
-void GhostStateFlux::solve(Edge& edge, double hMin) {
-  solver_->solve(edge, hMin);
-  fluxH_ = solver_->fluxH_;
-  fluxX_ = solver_->fluxX_;
-  fluxY_ = solver_->fluxY_;
 }
 
 void ZeroGradientFlux::computeFlux(Edge& edge, double hMin) {
@@ -30,7 +22,7 @@ void ZeroGradientFlux::computeFlux(Edge& edge, double hMin) {
   if (wet) {
     solve(edge, hMin);
   } else {
-    setZero();
+    edge.getFluxValues().setZero();
     if (MonitoringEdge* record = edge.getMonitoring()) record->clearState();
   }
   if (owner_ != nullptr) owner_->adjustEdgeFlux(edge, {});
@@ -46,7 +38,7 @@ void ZHydrographFlux::computeFlux(Edge& edge, double hMin) {
   const double target = level_->getSerieValue();
   const double zMean = edge.getMeanBedLevel();
   if (target < zMean) {
-    if (!edge.elemLft_->tmpVar_.fullyWet_) return setZero();
+    if (!edge.elemLft_->tmpVar_.fullyWet_) return edge.getFluxValues().setZero();
     rec.wseR_ = zMean;
     rec.hR_ = 0.0;
   } else if (target <= rec.wseL_ || inflowPossible_) {
@@ -67,7 +59,7 @@ void ZHydrographFlux::computeFlux(Edge& edge, double hMin) {
   }
   if (rec.hL_ <= hMin && rec.hR_ <= hMin) {
     if (MonitoringEdge* record = edge.getMonitoring()) record->clearState();
-    return setZero();
+    return edge.getFluxValues().setZero();
   }
   solve(edge, hMin);
 }

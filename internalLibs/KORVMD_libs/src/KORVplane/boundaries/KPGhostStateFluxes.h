@@ -1,6 +1,6 @@
 // The boundary edge fluxes that fill the right side of the edge's reconstruction with a ghost
-// state and let the sub-domain's Riemann solver run (each flux solves with its own copy of the
-// solver, so the edges of one boundary may be computed by several threads).
+// state and let the sub-domain's Riemann solver run (it keeps nothing of an edge, so the edges of
+// one boundary may be computed by several threads).
 //
 // ZeroGradientFlux: free outflow; the ghost copies the left state (no velocity when the left
 // side is dry, and then no flux at all). Its owner, if any, may throttle the mass flux.
@@ -13,8 +13,6 @@
 #include "KORVplane/hydraulics/KPBoundaryFlux.h"
 #include "KORVplane/hydraulics/KPRiemann.h"
 
-#include <memory>
-
 namespace KorvPlane {
 
 class ZHydrographBnd;
@@ -24,11 +22,8 @@ public:
   GhostStateFlux(RiemSolver* riemannSolver, Boundary* owner);
 
 protected:
-  // Runs the solver on the edge's reconstruction and takes its three values.
-  void solve(Edge& edge, double hMin);
-
-private:
-  std::unique_ptr<RiemSolver> solver_;
+  // Runs the solver on the edge's reconstruction.
+  void solve(Edge& edge, double hMin) { riemannSolver_->solve(edge, hMin); }
 };
 
 class ZeroGradientFlux : public GhostStateFlux {

@@ -100,7 +100,7 @@ double HQRelationBnd::getConveyance() const {
 }
 
 void HQRelationBnd::adjustEdgeFlux(Edge& edge, const std::vector<double>& values) {
-  Flux& flux = *edge.getFlux();
+  FluxValues& flux = edge.getFluxValues();
   if (receivedLevel_ == nullptr || flux.fluxH_ == 0.0 || !values.empty()) return;
   const double cell = edge.elemLft_->consVar_.wse_;
   const double c = 0.25 * (cell - edge.getMeanBedLevel());

@@ -94,19 +94,10 @@ double sillFraction(double level, double o, double i) {
 
 }  // namespace
 
-void InnerPairFlux::setPartner(Edge& partner, InnerDummyFlux& partnerFlux) {
-  partner_ = &partner;
-  partnerFlux_ = &partnerFlux;
-}
-
-void InnerPairFlux::storePair(double activeMass, const Korvella::Vector2& activeMomentum,
+void InnerPairFlux::storePair(Edge& active, double activeMass, const Korvella::Vector2& activeMomentum,
                               const Korvella::Vector2& partnerMomentum) {
-  fluxH_ = activeMass;
-  fluxX_ = activeMomentum.x;
-  fluxY_ = activeMomentum.y;
-  partnerFlux_->fluxH_ = -activeMass;
-  partnerFlux_->fluxX_ = partnerMomentum.x;
-  partnerFlux_->fluxY_ = partnerMomentum.y;
+  active.getFluxValues() = {activeMass, activeMomentum.x, activeMomentum.y};
+  partner_->getFluxValues() = {-activeMass, partnerMomentum.x, partnerMomentum.y};
 }
 
 InnerGateFlux::InnerGateFlux(RiemSolver* riemannSolver, InnerGateBnd* owner)
@@ -121,7 +112,7 @@ void InnerGateFlux::computeFlux(Edge& edge, double hMin) {
   const double hDown = positive(downstream - sill);
   const double q = law_.getDischarge(gate_->getGateLevel() - sill, hUp, hDown);
   const SideFlux active = sideFlux(edge, upstream, q, hUp, hMin, g);
-  storePair(active.mass, active.momentum, sideFlux(*partner_, downstream, q, hDown, hMin, g).momentum);
+  storePair(edge, active.mass, active.momentum, sideFlux(*partner_, downstream, q, hDown, hMin, g).momentum);
 }
 
 void InnerExactFlux::computeFlux(Edge& edge, double hMin) {
@@ -141,8 +132,7 @@ void InnerExactFlux::computeFlux(Edge& edge, double hMin) {
   const double pPartner = pressure(*partner_, level, g);
   const double advectedX = q * (s.un * edge.getDy() + s.ut * edge.getDx());
   const double advectedY = q * (s.ut * edge.getDy() - s.un * edge.getDx());
-  storePair(
-      q * edge.getLength() * lambda,
+  storePair(edge, q * edge.getLength() * lambda,
       Korvella::Vector2(pActive * edge.getDy() + advectedX, advectedY - pActive * edge.getDx()) * lambda,
       Korvella::Vector2(pPartner * partner_->getDy() - advectedX, -advectedY - pPartner * partner_->getDx()) * lambda);
 }
@@ -166,9 +156,9 @@ void InnerWeirFlux::computeFlux(Edge& edge, double hMin) {
   const SideFlux upstream = sideFlux(up, upLevel, q, upLevel - up.getMeanBedLevel(), hMin, g);
   const SideFlux downstream = sideFlux(down, downLevel, 0.0, 0.0, hMin, g);
   if (activeUpstream)
-    storePair(upstream.mass, upstream.momentum, downstream.momentum);
+    storePair(edge, upstream.mass, upstream.momentum, downstream.momentum);
   else
-    storePair(-upstream.mass, downstream.momentum, upstream.momentum);
+    storePair(edge, -upstream.mass, downstream.momentum, upstream.momentum);
 }
 
 InnerHQRelationFlux::InnerHQRelationFlux(RiemSolver* riemannSolver, InnerHQRelationBnd* owner)
@@ -180,7 +170,7 @@ void InnerHQRelationFlux::computeFlux(Edge& edge, double hMin) {
   const double downstream = partner_->elemLft_->consVar_.wse_;
   const double q = structure_->getDischargePerMetre(upstream);
   const SideFlux active = sideFlux(edge, upstream, q, upstream - edge.getMeanBedLevel(), hMin, g);
-  storePair(active.mass, active.momentum,
+  storePair(edge, active.mass, active.momentum,
             sideFlux(*partner_, downstream, q, downstream - partner_->getMeanBedLevel(), hMin, g).momentum);
 }
 

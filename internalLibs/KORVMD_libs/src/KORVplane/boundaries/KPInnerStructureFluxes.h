@@ -2,7 +2,7 @@
 // the structure; an open pair joins the i-th edge of the first string (the active edge) and
 // the i-th edge of the second (its partner). The active edge carries one of the pair fluxes,
 // which computes the exchange once for both edges from the two cells' start-of-step states and
-// writes its own values and those of the partner's InnerDummyFlux; the dummy computes nothing.
+// writes the values of both edges; the partner carries an InnerDummyFlux, which computes nothing.
 // So every value is written by one thread, whichever threads take the two edges.
 //
 // The water that leaves one cell enters the other: the partner's mass flux is always the
@@ -34,7 +34,7 @@ class InnerGateBnd;
 class InnerHQRelationBnd;
 class InnerWeirBnd;
 
-// Installed on the partner edge of an open pair: holds what the active edge's flux wrote.
+// Installed on the partner edge of an open pair, whose values the active edge's flux writes.
 class InnerDummyFlux : public BoundaryFlux {
 public:
   using BoundaryFlux::BoundaryFlux;
@@ -44,16 +44,16 @@ public:
 class InnerPairFlux : public BoundaryFlux {
 public:
   using BoundaryFlux::BoundaryFlux;
-  // The second string's edge of the pair and the dummy that the structure installs on it.
-  void setPartner(Edge& partner, InnerDummyFlux& partnerFlux);
+  // The second string's edge of the pair.
+  void setPartner(Edge& partner) { partner_ = &partner; }
 
 protected:
-  // Stores the active edge's mass flux and momentum into this flux and the partner's momentum
-  // with the negative mass flux into the partner's.
-  void storePair(double activeMass, const Korvella::Vector2& activeMomentum, const Korvella::Vector2& partnerMomentum);
+  // Stores the active edge's mass flux and momentum and the partner's momentum with the
+  // negative mass flux.
+  void storePair(Edge& active, double activeMass, const Korvella::Vector2& activeMomentum,
+                 const Korvella::Vector2& partnerMomentum);
 
-  Edge* partner_ = nullptr;                // not owned
-  InnerDummyFlux* partnerFlux_ = nullptr;  // the structure's
+  Edge* partner_ = nullptr;  // not owned
 };
 
 class InnerGateFlux : public InnerPairFlux {

@@ -51,7 +51,7 @@ void InnerStructure::open(std::size_t pair, InnerPairFlux& flux) {
 }
 
 void InnerStructure::pairUp(std::size_t pair, InnerPairFlux& flux) {
-  flux.setPartner(getSecondEdge(pair), pairs_[pair]->dummy);
+  flux.setPartner(getSecondEdge(pair));
 }
 
 InnerGateBnd::InnerGateBnd(double hMin, RiemSolver* riemannSolver, const Grid& grid,

@@ -8,7 +8,7 @@
 namespace KorvPlane {
 
 namespace {
-void scale(Flux& flux, double factor) {
+void scale(FluxValues& flux, double factor) {
   flux.fluxH_ *= factor;
   flux.fluxX_ *= factor;
   flux.fluxY_ *= factor;
@@ -39,7 +39,7 @@ void GateBnd::prepareStep() {
 }
 
 void GateBnd::adjustEdgeFlux(Edge& edge, const std::vector<double>& values) {
-  Flux& flux = *edge.getFlux();
+  FluxValues& flux = edge.getFluxValues();
   if (receivedLevel_ == nullptr || !(flux.fluxH_ > 0.0) || !values.empty()) return;
   const ConsVar& cell = edge.elemLft_->consVar_;
   const double c = cell.hOld_ / 3.0;
@@ -74,7 +74,7 @@ void WeirBnd::prepareStep() {
 }
 
 void WeirBnd::adjustEdgeFlux(Edge& edge, const std::vector<double>& values) {
-  Flux& flux = *edge.getFlux();
+  FluxValues& flux = edge.getFluxValues();
   if (receivedLevel_ == nullptr || !(flux.fluxH_ > 0.0) || values.size() != 2) return;
   const double downstream = receivedLevel_->getNewValue();
   const double upstream = edge.elemLft_->consVar_.wse_;

@@ -18,20 +18,14 @@ void GateFlux::computeFlux(Edge& edge, double hMin) {
   const double level = edge.getReconstruction().wseL_;
   if (!(opening > 0.0)) {
     // A closed gate: the upstream water presses on it as on a wall.
-    closed_.computeFlux(edge, hMin);
-    fluxH_ = 0.0;
-    fluxX_ = closed_.fluxX_;
-    fluxY_ = closed_.fluxY_;
-    return;
+    return closed_.computeFlux(edge, hMin);
   }
   const double q = law_.getFreeDischarge(opening, std::max(0.0, level - edge.getMeanBedLevel()));
   double meanSquareDepth = 0.0;
   const double fraction = edge.getWettedFraction(std::max(0.0, level - edge.getFirstNode().z),
                                                  std::max(0.0, level - edge.getSecondNode().z), meanSquareDepth);
   const double p = 0.5 * Korvella::getSettings().gravity * meanSquareDepth * fraction;
-  fluxH_ = q * edge.getLength();
-  fluxX_ = p * edge.getDy();
-  fluxY_ = -p * edge.getDx();
+  edge.getFluxValues() = {q * edge.getLength(), p * edge.getDy(), -p * edge.getDx()};
   gate_->adjustEdgeFlux(edge, {});
   if (MonitoringEdge* record = edge.getMonitoring()) {
     record->u2h = record->v2h = 0.0;
@@ -56,9 +50,7 @@ void WeirFlux::computeFlux(Edge& edge, double hMin) {
   // out of the cell, beside the pressure on the edge.
   const double m = level > crest ? r * q * q / (level - crest) : 0.0;
   const double force = 0.5 * Korvella::getSettings().gravity * b + m;
-  fluxH_ = q * edge.getLength();
-  fluxX_ = force * edge.getDy() * f;
-  fluxY_ = -force * edge.getDx() * f;
+  edge.getFluxValues() = {q * edge.getLength(), force * edge.getDy() * f, -force * edge.getDx() * f};
   weir_->adjustEdgeFlux(edge, {crest, hMin});
 }
 

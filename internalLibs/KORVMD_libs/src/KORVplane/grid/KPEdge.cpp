@@ -1,7 +1,6 @@
 #include "KORVplane/grid/KPEdge.h"
 
 #include "KORVcore/Settings.h"
-#include "KORVplane/hydraulics/KPReconstruction.h"
 #include "KORVplane/hydraulics/KPTurbulence.h"
 #include "KorvException.h"
 
@@ -16,10 +15,6 @@ Edge::~Edge() = default;
 
 void Edge::attachMonitoring() {
   if (!monitoring_) monitoring_ = std::make_unique<MonitoringEdge>();
-}
-
-void Edge::setReconstruction(std::unique_ptr<Reconstruction> reconstruction) {
-  reconstruction_ = std::move(reconstruction);
 }
 
 void Edge::setDiffusiveFlux(DiffusiveFlux* flux) {

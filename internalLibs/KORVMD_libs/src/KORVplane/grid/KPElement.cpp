@@ -46,7 +46,7 @@ std::vector<Edge*> Element::takeEdges() { return std::exchange(edges_, {}); }
 double Element::computeExternalSources(double hMin, double dt) {
   double rate = 0.0;
   double unusedX = 0.0, unusedY = 0.0;
-  for (std::size_t k = 3; k < getSources().size(); ++k) rate += getSource(k).computeSource(*this, hMin, dt, unusedX, unusedY);
+  for (std::size_t k = 0; k < getSources().size(); ++k) rate += getSource(k).computeSource(*this, hMin, dt, unusedX, unusedY);
   return rate;
 }
 

@@ -77,9 +77,9 @@ public:
     KORV_ASSERT(index < sources_.size(), "KORVplane/grid/KPElement", "");
     return *sources_[index];
   }
-  // The external sources of the cell come after its bed, friction and turbulence terms (sources
-  // 0 to 2); a cell may have several (rain and a coupling, or two couplings).
-  bool hasExternalSources() const { return getSources().size() > 3; }
+  // The cell's source list holds its external sources (the bed, friction and turbulence terms
+  // are the region's); a cell may have several (rain and a coupling, or two couplings).
+  bool hasExternalSources() const { return !getSources().empty(); }
   // The depth rate [m/s] of all of them in a step of dt.
   double computeExternalSources(double hMin, double dt);
 

@@ -36,7 +36,7 @@ void failInfinite(const Element& cell, double h, double x, double y, double fh, 
 // A neighbour that drained a negative cell and still holds water.
 struct Payer {
   double rate;  // outflow rate towards the neighbour [m3/s]
-  Flux* flux;
+  FluxValues* flux;
   Element* cell;
   double volume;  // water it holds [m3]
   bool sinkIsLeft;
@@ -48,6 +48,14 @@ void reduceOutflow(Payer& payer, double volume, double dt) {
 }
 
 }  // namespace
+
+void Euler::setWallFriction(std::unique_ptr<WallFriction> walls) {
+  wallFriction_ = std::make_unique<Friction>(std::move(walls));
+}
+
+Friction& Euler::frictionOf(const Element& cell) {
+  return wallFriction_ != nullptr && cell.isBoundary_ ? *wallFriction_ : friction_;
+}
 
 void Euler::updateElements(double dt) {
   const long count = static_cast<long>(grid_->getNumElements());
@@ -70,7 +78,7 @@ void Euler::updateElement(Element& cell, double dt) {
   for (std::size_t k = 0; k < cell.getNumEdges(); ++k) {
     if (!takesFluxAcross(cell, cell.getNeighbour(k), hMin_)) continue;
     const Edge& edge = cell.getEdge(k);
-    const Flux& flux = *edge.getFlux();
+    const FluxValues& flux = edge.getFluxValues();
     const double sign = edge.elemLft_ == &cell ? -1.0 : 1.0;
     fh += sign * flux.fluxH_;
     fx += sign * flux.fluxX_;
@@ -95,12 +103,12 @@ void Euler::updateElement(Element& cell, double dt) {
   double hv = s.hOld_ * s.vOld_ + factor * fy;
   if (s.hOld_ > hMin_) {
     double x = 0.0, y = 0.0;
-    cell.getSource(0).computeSource(cell, hMin_, dt, x, y);
+    bed_.computeSource(cell, hMin_, dt, x, y);
     hu -= dt * x;
     hv -= dt * y;
     if (record != nullptr) record->bedSource = {x, y};
     double k = 0.0, bedOnly = 0.0;
-    cell.getSource(1).computeSource(cell, hMin_, dt, k, bedOnly);
+    frictionOf(cell).computeSource(cell, hMin_, dt, k, bedOnly);
     const double divisor = dt * k + 1.0;
     KORV_ASSERT(divisor != 0.0, "KORVplane/hydraulics/KPEuler", "");
     hu /= divisor;
@@ -111,7 +119,7 @@ void Euler::updateElement(Element& cell, double dt) {
       record->wallFrictionSource = Korvella::Vector2(hu, hv) * (k - bedOnly);
     }
     if (turbulence_) {
-      cell.getSource(2).computeSource(cell, hMin_, dt, x, y);
+      internalFriction_.computeSource(cell, hMin_, dt, x, y);
       hu += dt * x;
       hv += dt * y;
       if (record != nullptr) record->internalFrictionSource = {x, y};
@@ -169,8 +177,8 @@ void Euler::correctNegativeDepths(double dt) {
            "fill our sink ...");
     std::vector<Payer> payers;
     for (std::size_t k = 0; k < sink.getNumEdges(); ++k) {
-      const Edge& edge = sink.getEdge(k);
-      Flux* flux = edge.getFlux();
+      Edge& edge = sink.getEdge(k);
+      FluxValues* flux = &edge.getFluxValues();
       const bool sinkIsLeft = edge.elemLft_ == &sink;
       Element* other = sinkIsLeft ? edge.elemRgt_ : edge.elemLft_;
       const double rate = sinkIsLeft ? flux->fluxH_ : -flux->fluxH_;

@@ -21,8 +21,10 @@
 #pragma once
 
 #include "KORVplane/hydraulics/KPExpCalc.h"
+#include "KORVplane/hydraulics/KPSource.h"
 
 #include <atomic>
+#include <memory>
 
 namespace KorvPlane {
 
@@ -33,9 +35,17 @@ public:
 
   void updateElements(double dt);
   void correctNegativeDepths(double dt);
+  // The friction of the cells beside the mesh boundary, with their wetted closed walls.
+  void setWallFriction(std::unique_ptr<WallFriction> walls);
 
 private:
   void updateElement(Element& cell, double dt);
+  Friction& frictionOf(const Element& cell);
+
+  Bed bed_;
+  Friction friction_;
+  std::unique_ptr<Friction> wallFriction_;  // none without wall friction
+  IntFrict internalFriction_;
 
   bool partialWetting_;  // velocity_update_partial "volume_area"
   std::atomic<bool> speedLimitMessage_{true};

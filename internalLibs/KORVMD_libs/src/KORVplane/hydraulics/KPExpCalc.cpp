@@ -37,11 +37,11 @@ void ExpCalc::computeEdgeFluxes() {
       KORV_ASSERT(flux != nullptr, "KORVplane/hydraulics/KPExpCalc",
                   "The edge " + std::to_string(i) + " has no flux object.");
       if (edge.elemLft_->consVar_.hOld_ > hMin_ || edge.elemRgt_ == nullptr || edge.elemRgt_->consVar_.hOld_ > hMin_) {
-        edge.getReconstruction().reconstruct(edge, hMin_);
+        reconstruction_.reconstruct(edge, hMin_);
         flux->computeFlux(edge, hMin_);
         if (turbulence_) edge.getDiffusiveFlux()->computeFlux(edge, hMin_);
       } else {
-        flux->setZero();
+        edge.getFluxValues().setZero();
         if (turbulence_) edge.getDiffusiveFluxValues() = DiffusiveFluxValues();
       }
       if (MonitoringEdge* record = edge.getMonitoring()) {
@@ -94,7 +94,7 @@ void ExpCalc::updateDepths(double dt) {
       for (std::size_t k = 0; k < cell.getNumEdges(); ++k) {
         const Edge& edge = cell.getEdge(k);
         if (!takesFluxAcross(cell, cell.getNeighbour(k), hMin_)) continue;
-        sum += edge.elemLft_ == &cell ? -edge.getFlux()->fluxH_ : edge.getFlux()->fluxH_;
+        sum += edge.elemLft_ == &cell ? -edge.getFluxValues().fluxH_ : edge.getFluxValues().fluxH_;
       }
       if (MonitoringElement* record = cell.getMonitoring()) record->dischargeFluxes = sum;
       ConsVar& s = cell.consVar_;

@@ -20,6 +20,7 @@
 #pragma once
 
 #include "KORVcore/RegionFailure.h"
+#include "KORVplane/hydraulics/KPReconstruction.h"
 
 #include <memory>
 
@@ -49,6 +50,11 @@ public:
   // After the region: raises what a pass threw and clears it for the next region.
   void rethrowFailure();
 
+  // The region's reconstruction of the edges' states (first order without dynamic depths
+  // unless set).
+  void setReconstruction(const FirstOrder& reconstruction) { reconstruction_ = reconstruction; }
+  const FirstOrder& getReconstruction() const { return reconstruction_; }
+
   double getMinimumWaterDepth() const { return hMin_; }
   Grid& getGrid() const { return *grid_; }
 
@@ -61,6 +67,7 @@ protected:
   const SedParameters* sedParameters_;  // not owned, may be absent
   double hMin_;
   Grid* grid_;  // not owned
+  FirstOrder reconstruction_;
   std::unique_ptr<Korvella::RegionFailure> failure_ = std::make_unique<Korvella::RegionFailure>();
 };
 

@@ -1,13 +1,22 @@
-// Flux: what crosses one edge of the plane grid in a step, and the object that computes it (a
-// Riemann solver on an inner edge, a boundary or inner-structure flux on the others). The three
-// values are integrated over the edge (m3/s and m4/s2) and count positive from the edge's left
-// cell to its right cell. Each edge has its own flux object, written by one thread in the
-// step's edge loop.
+// Flux: the object that computes what crosses an edge of the plane grid in a step (a Riemann
+// solver on an inner edge, a boundary or inner-structure flux on the others), and FluxValues,
+// what it computed, kept with the edge. The three values are integrated over the edge (m3/s and
+// m4/s2) and count positive from the edge's left cell to its right cell. A flux object keeps no
+// state of an edge: the region's inner edges share one solver, and the step's edge loop lets
+// several threads call it at once.
 #pragma once
 
 namespace KorvPlane {
 
 class Edge;
+
+struct FluxValues {
+  void setZero() { fluxH_ = fluxX_ = fluxY_ = 0.0; }
+
+  double fluxH_ = 0.0;  // mass flux [m3/s]
+  double fluxX_ = 0.0;  // momentum fluxes in x and y [m4/s2]
+  double fluxY_ = 0.0;
+};
 
 class Flux {
 public:
@@ -19,12 +28,6 @@ public:
   virtual bool isInflowOrWall() const { return false; }
   // Only a closed wall: the wall friction of a boundary cell counts its wetted part.
   virtual bool isWall() const { return false; }
-
-  void setZero() { fluxH_ = fluxX_ = fluxY_ = 0.0; }
-
-  double fluxH_ = 0.0;  // mass flux [m3/s]
-  double fluxX_ = 0.0;  // momentum fluxes in x and y [m4/s2]
-  double fluxY_ = 0.0;
 };
 
 }  // namespace KorvPlane

@@ -23,18 +23,19 @@ void side(const Element& cell, double zEdge, double hMin, double& wse, double& h
 
 }  // namespace
 
-void FirstOrder::reconstruct(const Edge& edge, double hMin) {
+void FirstOrder::reconstruct(Edge& edge, double hMin) const {
+  Reconstruction& r = edge.getReconstruction();
   const double zEdge = edge.getMeanBedLevel();
-  side(*edge.elemLft_, zEdge, hMin, wseL_, hL_, uL_, vL_);
+  side(*edge.elemLft_, zEdge, hMin, r.wseL_, r.hL_, r.uL_, r.vL_);
   if (edge.elemRgt_ == nullptr) return;
-  side(*edge.elemRgt_, zEdge, hMin, wseR_, hR_, uR_, vR_);
-  if (dynamicDepth_ && hL_ > 0.0 && hR_ > 0.0) {
-    const double levels = std::fabs(wseR_ - wseL_);
+  side(*edge.elemRgt_, zEdge, hMin, r.wseR_, r.hR_, r.uR_, r.vR_);
+  if (dynamicDepth_ && r.hL_ > 0.0 && r.hR_ > 0.0) {
+    const double levels = std::fabs(r.wseR_ - r.wseL_);
     const double hOldL = edge.elemLft_->consVar_.hOld_;
     const double hOldR = edge.elemRgt_->consVar_.hOld_;
     if (levels > dynamicDepthPrecision_ && levels > std::fabs(hOldR - hOldL)) {
-      hL_ = hOldL;
-      hR_ = hOldR;
+      r.hL_ = hOldL;
+      r.hR_ = hOldR;
     }
   }
 }

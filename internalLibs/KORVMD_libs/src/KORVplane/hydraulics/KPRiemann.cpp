@@ -70,15 +70,13 @@ NormalState RiemSolver::rightState(const Edge& edge, double hMin, double g) {
   return rotated(rec.hR_, rec.uR_, rec.vR_, edge.getNormal(), hMin, g);
 }
 
-void RiemSolver::store(const Edge& edge, double fh, double fn, double ft) {
+void RiemSolver::store(Edge& edge, double fh, double fn, double ft) {
   const Korvella::Vector2& n = edge.getNormal();
   const double length = edge.getLength();
-  fluxH_ = length * fh;
-  fluxX_ = length * (fn * n.x - ft * n.y);
-  fluxY_ = length * (fn * n.y + ft * n.x);
+  edge.getFluxValues() = {length * fh, length * (fn * n.x - ft * n.y), length * (fn * n.y + ft * n.x)};
 }
 
-void RiemSolver::storePhysicalFlux(const Edge& edge, const NormalState& state, double g) {
+void RiemSolver::storePhysicalFlux(Edge& edge, const NormalState& state, double g) {
   const EdgeFrameFlux f = physicalFlux(edge, state, g);
   store(edge, f.h, f.n, f.t);
 }
@@ -98,7 +96,7 @@ bool RiemSolver::treatWetDryEdge(Edge& edge, double hMin) {
   const double wl = rec.wseL_;
   const double wr = rec.wseR_;
   if (zMin >= wl && zMin >= wr) {
-    setZero();
+    edge.getFluxValues().setZero();
     return true;
   }
   const bool leftWet = edge.elemLft_->consVar_.hOld_ > hMin;
@@ -110,15 +108,13 @@ bool RiemSolver::treatWetDryEdge(Edge& edge, double hMin) {
   // pressure of the wetted part, also when the surface lies just above the edge's mean level.
   else if (leftWet && rightWet && zMin < wl && zMin < wr && rec.hL_ <= hMin && rec.hR_ <= hMin) level = std::max(wl, wr);
   else if (hMin > rec.hL_ && hMin > rec.hR_) {
-    setZero();
+    edge.getFluxValues().setZero();
     return true;
   } else {
     return false;
   }
   const Korvella::Vector2 force = edge.hydrostaticForce(level);
-  fluxH_ = 0.0;
-  fluxX_ = force.x;
-  fluxY_ = force.y;
+  edge.getFluxValues() = {0.0, force.x, force.y};
   if (record != nullptr) {
     const double top = std::max(wl, wr);
     record->gh2 = std::hypot(force.x, force.y);

@@ -18,7 +18,6 @@
 #include "KORVplane/hydraulics/KPExactRiemann.h"
 #include "KORVplane/hydraulics/KPFlux.h"
 
-#include <memory>
 
 namespace KorvPlane {
 
@@ -27,17 +26,15 @@ public:
   void computeFlux(Edge& edge, double hMin) override;
   // The fluxes of the reconstructed states, whatever their wetting.
   virtual void solve(Edge& edge, double hMin) = 0;
-  // A solver of the same kind: a boundary flux that fills a ghost state solves with its own.
-  virtual std::unique_ptr<RiemSolver> clone() const = 0;
 
 protected:
   // The edge-frame side of the reconstruction, dry at or below hMin.
   static NormalState leftState(const Edge& edge, double hMin, double g);
   static NormalState rightState(const Edge& edge, double hMin, double g);
   // Stores the edge-frame fluxes of the state (h, un, ut) on the wetted part of the edge.
-  void storePhysicalFlux(const Edge& edge, const NormalState& state, double g);
+  void storePhysicalFlux(Edge& edge, const NormalState& state, double g);
   // Stores L times the edge-frame fluxes rotated back.
-  void store(const Edge& edge, double fh, double fn, double ft);
+  void store(Edge& edge, double fh, double fn, double ft);
 
 private:
   // The wet/dry treatment; true when it set the fluxes.
@@ -47,20 +44,17 @@ private:
 class HLL : public RiemSolver {
 public:
   void solve(Edge& edge, double hMin) override;
-  std::unique_ptr<RiemSolver> clone() const override { return std::make_unique<HLL>(*this); }
 };
 
 class HLLC : public RiemSolver {
 public:
   void solve(Edge& edge, double hMin) override;
-  std::unique_ptr<RiemSolver> clone() const override { return std::make_unique<HLLC>(*this); }
 };
 
 class Exact : public RiemSolver {
 public:
   explicit Exact(double tolerance = 1e-6) : tolerance_(tolerance) {}
   void solve(Edge& edge, double hMin) override;
-  std::unique_ptr<RiemSolver> clone() const override { return std::make_unique<Exact>(*this); }
 
 private:
   double tolerance_;

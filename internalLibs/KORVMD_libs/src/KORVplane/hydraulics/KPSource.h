@@ -1,7 +1,8 @@
-// The source terms of a plane cell, kept in its source list in this order: bed slope (Bed),
-// bed friction (Friction), internal friction (IntFrict) and, where an external source covers
-// the cell, its discharge. Each is evaluated for one cell at a time by the scheme's work-shared
-// cell loop, with the start-of-step state.
+// The source terms of a plane cell, in this order: bed slope (Bed), bed friction (Friction),
+// internal friction (IntFrict) and, where an external source covers the cell, its discharge. The
+// first three are one object per region (the scheme's), the external ones are kept in the
+// cell's source list. Each is evaluated for one cell at a time by the scheme's work-shared cell
+// loop, with the start-of-step state, and keeps nothing of the cell.
 //
 //   Bed       g V / A times the bed slope, V the water volume under the start-of-step surface
 //             (a quadrilateral sums its four part triangles with their own slopes), so that a

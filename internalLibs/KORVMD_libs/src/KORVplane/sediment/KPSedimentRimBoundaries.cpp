@@ -56,7 +56,7 @@ void SedimentDischargeBnd::prepareStep() {
       // The water the rim side lets in over this half of it.
       const Edge* side = rimSideOf(edge);
       if (side != nullptr && side->getFlux() != nullptr && side->getLength() > 0.0)
-        water[e] = std::max(0.0, -side->getFlux()->fluxH_) * edge.getLength() / side->getLength();
+        water[e] = std::max(0.0, -side->getFluxValues().fluxH_) * edge.getLength() / side->getLength();
       inflow += water[e];
     } else {
       edge.setFlux(nullptr);

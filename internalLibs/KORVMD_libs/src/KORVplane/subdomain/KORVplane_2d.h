@@ -73,10 +73,9 @@ class SedParameters;
 class StrongCoupling;
 class TimeStep;
 class DiffusiveFlux;
-class Flux;
+class WallFlux;
 class PlaneOutputs;
 struct OutputTime;
-class Source;
 struct SharedSlope;
 
 class KORVplane_2d : public Korvella::SubDomain,
@@ -187,9 +186,9 @@ private:
   std::unique_ptr<InitialConditions> initialCondition_;
   std::unique_ptr<StrongCoupling> strongCoupling_;
   std::unique_ptr<Korvella::SeriesList> steppedSeries_;
-  // The objects the edges and cells point to (their flux objects, reconstructions and sources).
-  std::vector<std::unique_ptr<Flux>> edgeFluxes_;
-  std::vector<std::unique_ptr<Source>> cellSources_;
+  // The flux of the mesh boundary's edges that no boundary takes (the inner edges take the
+  // Riemann solver).
+  std::unique_ptr<WallFlux> walls_;
   std::unique_ptr<DiffusiveFlux> diffusiveFlux_;
   std::vector<std::unique_ptr<Boundary>> boundaries_;
   std::unique_ptr<SharedSlope> sharedSlope_;  // read by the hydrographs and h-Q outflows

@@ -220,20 +220,10 @@ void KORVplane_2d::setupFriction(KORVparse::IRkorvplane& block) {
     for (std::size_t e = 0; e < grid_->getNumEdges(); ++e) grid_->getEdge(e).setDiffusiveFlux(diffusiveFlux_.get());
   }
 
-  const bool wallFriction = upper(friction.wall_friction_) == "ON";
-  for (std::size_t c = 0; c < grid_->getNumElements(); ++c) {
-    Element& cell = grid_->getElement(c);
-    std::unique_ptr<WallFriction> walls;
-    if (wallFriction && cell.isBoundary_) {
-      walls = std::make_unique<WallFriction>();
-      if (friction.wall_friction_factor_ >= 0.0) walls->setWallRoughness(friction.wall_friction_factor_);
-    }
-    cellSources_.push_back(std::make_unique<Bed>());
-    cell.addSource(cellSources_.back().get());
-    cellSources_.push_back(std::make_unique<Friction>(std::move(walls)));
-    cell.addSource(cellSources_.back().get());
-    cellSources_.push_back(std::make_unique<IntFrict>());
-    cell.addSource(cellSources_.back().get());
+  if (upper(friction.wall_friction_) == "ON") {
+    auto walls = std::make_unique<WallFriction>();
+    if (friction.wall_friction_factor_ >= 0.0) walls->setWallRoughness(friction.wall_friction_factor_);
+    calculus_->setWallFriction(std::move(walls));
   }
 }
 
@@ -252,26 +242,17 @@ void KORVplane_2d::setupFluxes(KORVparse::IRkorvplane& block) {
   const KORVparse::IRparam2d& parameters = *block.hydr_ptr->param_ptr;
   riemannSolver_ = makeSolver(parameters);
   if (!riemannSolver_) return;
+  walls_ = std::make_unique<WallFlux>(riemannSolver_.get(), nullptr);
   for (std::size_t e = 0; e < grid_->getNumEdges(); ++e) {
     Edge& edge = grid_->getEdge(e);
-    if (edge.isBoundaryEdge())
-      edgeFluxes_.push_back(std::make_unique<WallFlux>(riemannSolver_.get(), nullptr));
-    else
-      edgeFluxes_.push_back(makeSolver(parameters));
-    edge.setFlux(edgeFluxes_.back().get());
+    edge.setFlux(edge.isBoundaryEdge() ? static_cast<Flux*>(walls_.get()) : riemannSolver_.get());
   }
 }
 
 void KORVplane_2d::setupReconstruction(KORVparse::IRkorvplane& block) {
   const KORVparse::IRparam2d& parameters = *block.hydr_ptr->param_ptr;
-  for (std::size_t e = 0; e < grid_->getNumEdges(); ++e) {
-    auto reconstruction = std::make_unique<FirstOrder>();
-    if (parameters.dynamic_depth_solver_ == "on") {
-      reconstruction->dynamicDepth_ = true;
-      reconstruction->dynamicDepthPrecision_ = parameters.dynamic_depth_solver_precision_;
-    }
-    grid_->getEdge(e).setReconstruction(std::move(reconstruction));
-  }
+  if (parameters.dynamic_depth_solver_ == "on")
+    calculus_->setReconstruction(FirstOrder(true, parameters.dynamic_depth_solver_precision_));
 }
 
 void KORVplane_2d::setupInitialState(KORVparse::IRkorvplane& block) {

@@ -53,13 +53,13 @@ struct Channel {
       KorvPlane::Element& cell = grid->getElement(c);
       cell.tmpVar_.fullyWet_ = cell.consVar_.h_ > hMin;
     }
-    for (std::size_t e = 0; e < grid->getNumEdges(); ++e) grid->getEdge(e).getReconstruction().reconstruct(grid->getEdge(e), hMin);
+    for (std::size_t e = 0; e < grid->getNumEdges(); ++e) KorvPlane::FirstOrder().reconstruct(grid->getEdge(e), hMin);
   }
-  // The installed flux of the first rim edge, computed.
-  const KorvPlane::Flux& compute() {
+  // What the installed flux of the first rim edge computes.
+  const KorvPlane::FluxValues& compute() {
     Edge& edge = firstEdge();
     edge.getFlux()->computeFlux(edge, hMin);
-    return *edge.getFlux();
+    return edge.getFluxValues();
   }
 
   std::unique_ptr<KorvPlane::Grid> grid;
@@ -124,8 +124,10 @@ TEST(PlaneGateBoundary, EachEdgeIsClosedUnderflowOrFreeOutflowAndTheGateFollowsI
     auto level = constant(c.gate);
     KorvPlane::GateBnd gate(hMin, channel.solver(), *channel.grid, *block("gate", c.my), level.get());
     gate.prepareStep();
-    const KorvPlane::Flux& flux = channel.compute();
-    const std::string kind = flux.isWall() ? "wall" : dynamic_cast<const KorvPlane::GateFlux*>(&flux) ? "gate" : "free";
+    const KorvPlane::FluxValues& flux = channel.compute();
+    const KorvPlane::Flux& installed = *channel.firstEdge().getFlux();
+    const std::string kind =
+        installed.isWall() ? "wall" : dynamic_cast<const KorvPlane::GateFlux*>(&installed) ? "gate" : "free";
     EXPECT_EQ(kind, c.flux);
     if (kind == "wall") {
       EXPECT_EQ(flux.fluxH_, 0.0);
@@ -145,11 +147,13 @@ TEST(PlaneGateBoundary, AGateFluxAtOrBelowTheSillPassesNothingAndPressesLikeAWal
     KorvPlane::GateFlux underflow(channel.solver(), &gate);
     KorvPlane::WallFlux wall(channel.solver(), nullptr);
     underflow.computeFlux(channel.firstEdge(), hMin);
+    const KorvPlane::FluxValues underGate = channel.firstEdge().getFluxValues();
     wall.computeFlux(channel.firstEdge(), hMin);
-    EXPECT_EQ(underflow.fluxH_, 0.0) << gateLevel;
-    EXPECT_EQ(underflow.fluxX_, wall.fluxX_) << gateLevel;
-    EXPECT_EQ(underflow.fluxY_, wall.fluxY_) << gateLevel;
-    EXPECT_GT(std::fabs(wall.fluxX_) + std::fabs(wall.fluxY_), 0.0);
+    const KorvPlane::FluxValues& onWall = channel.firstEdge().getFluxValues();
+    EXPECT_EQ(underGate.fluxH_, 0.0) << gateLevel;
+    EXPECT_EQ(underGate.fluxX_, onWall.fluxX_) << gateLevel;
+    EXPECT_EQ(underGate.fluxY_, onWall.fluxY_) << gateLevel;
+    EXPECT_GT(std::fabs(onWall.fluxX_) + std::fabs(onWall.fluxY_), 0.0);
   }
 }
 
@@ -172,9 +176,9 @@ TEST(PlaneWeirBoundary, PoleniOverTheCrestAndACrestBelowTheEdgeActsAtTheEdge) {
     auto crest = constant(c.crest);
     KorvPlane::WeirBnd weir(hMin, channel.solver(), *channel.grid, *block("weir", 0.6), crest.get());
     weir.prepareStep();
-    const KorvPlane::Flux& flux = channel.compute();
+    const KorvPlane::FluxValues& flux = channel.compute();
     if (c.effectiveCrest < 0.0) {
-      EXPECT_TRUE(flux.isWall());
+      EXPECT_TRUE(channel.firstEdge().getFlux()->isWall());
       continue;
     }
     const double q = Korvella::WeirCalc(0.6).getDischarge(c.effectiveCrest, c.level, 100.0);
@@ -197,7 +201,7 @@ TEST(PlaneZeroGradientBoundary, FreeOutflowTakesThePlaceOfTheWallAndADryCellPass
   };
   for (const Case& c : {Case{1.0, 0.0, false}, Case{1.0, 0.5, true}, Case{0.5 * hMin, 0.5, false}}) {
     channel.setState(c.level, c.u);
-    const KorvPlane::Flux& flux = channel.compute();
+    const KorvPlane::FluxValues& flux = channel.compute();
     if (c.outflow) {
       EXPECT_GT(flux.fluxH_, 0.0);
     } else {
@@ -342,7 +346,7 @@ TEST(PlaneCoupledBoundaries, OfferedDischargesAndTheHydrographsOfferedLevels) {
   double inflowSum = 0.0;
   for (Edge* edge : *west.grid->getEdgeString("west")) {
     edge->getFlux()->computeFlux(*edge, hMin);
-    inflowSum += edge->getFlux()->fluxH_;
+    inflowSum += edge->getFluxValues().fluxH_;
   }
   EXPECT_NEAR(inflowSum, -1.5, 1e-9);
 }
@@ -443,7 +447,7 @@ TEST(PlaneBoundaryKinds, OneAndFifteenThreadsComputeTheSameEdgeFluxes) {
       hydraulics.calc.updateDepths(0.01);
     }
     for (std::size_t e = 0; e < grid->getNumEdges(); ++e) {
-      const KorvPlane::Flux& flux = *grid->getEdge(e).getFlux();
+      const KorvPlane::FluxValues& flux = grid->getEdge(e).getFluxValues();
       for (double x : {flux.fluxH_, flux.fluxX_, flux.fluxY_}) values.push_back(x);
     }
     for (std::size_t c = 0; c < grid->getNumElements(); ++c) values.push_back(grid->getElement(c).consVar_.h_);
@@ -451,7 +455,7 @@ TEST(PlaneBoundaryKinds, OneAndFifteenThreadsComputeTheSameEdgeFluxes) {
     else EXPECT_EQ(values, single);
   }
   double inflowSum = 0.0;
-  for (const Edge* edge : *grid->getEdgeString("west")) inflowSum += edge->getFlux()->fluxH_;
+  for (const Edge* edge : *grid->getEdgeString("west")) inflowSum += edge->getFluxValues().fluxH_;
   EXPECT_NEAR(inflowSum, -3.0, 1e-9);
 }
 

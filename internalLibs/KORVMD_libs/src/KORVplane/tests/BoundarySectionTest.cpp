@@ -43,7 +43,7 @@ struct Channel {
     }
     grid->addEdgeString("west", std::make_unique<KorvPlane::EdgeString>("west", *grid, west, ""));
     grid->addEdgeString("east", std::make_unique<KorvPlane::EdgeString>("east", *grid, east, ""));
-    for (std::size_t e = 0; e < grid->getNumEdges(); ++e) grid->getEdge(e).getReconstruction().reconstruct(grid->getEdge(e), hMin);
+    for (std::size_t e = 0; e < grid->getNumEdges(); ++e) KorvPlane::FirstOrder().reconstruct(grid->getEdge(e), hMin);
   }
   KorvPlane::RiemSolver* solver() { return static_cast<KorvPlane::RiemSolver*>(hydraulics.fluxes.front().get()); }
   const KorvPlane::EdgeString& string(const std::string& name) const { return *grid->getEdgeString(name); }
@@ -55,13 +55,13 @@ struct Channel {
       cell.tmpVar_.fullyWet_ = cell.consVar_.h_ > hydraulics.calc.getMinimumWaterDepth();
     }
     for (std::size_t e = 0; e < grid->getNumEdges(); ++e)
-      grid->getEdge(e).getReconstruction().reconstruct(grid->getEdge(e), hydraulics.calc.getMinimumWaterDepth());
+      KorvPlane::FirstOrder().reconstruct(grid->getEdge(e), hydraulics.calc.getMinimumWaterDepth());
   }
   double sumOfMassFluxes(const std::string& name) {
     double sum = 0.0;
     for (Edge* edge : string(name)) {
       edge->getFlux()->computeFlux(*edge, hydraulics.calc.getMinimumWaterDepth());
-      sum += edge->getFlux()->fluxH_;
+      sum += edge->getFluxValues().fluxH_;
     }
     return sum;
   }

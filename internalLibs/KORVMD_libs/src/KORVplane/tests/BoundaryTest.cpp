@@ -31,8 +31,8 @@ TEST(PlaneBoundary, TheDischargeIsTheSumOfTheMassFluxesOverTheFirstString) {
   grid->addEdgeString("east", std::make_unique<KorvPlane::EdgeString>("east", *grid, std::vector<int>{4, 8, 12}, ""));
   grid->addEdgeString("empty", std::make_unique<KorvPlane::EdgeString>("empty", *grid, std::vector<int>{}, ""));
   double value = 1.0;
-  for (KorvPlane::Edge* edge : *grid->getEdgeString("south")) edge->getFlux()->fluxH_ = value++;
-  for (KorvPlane::Edge* edge : *grid->getEdgeString("east")) edge->getFlux()->fluxH_ = 10.0;
+  for (KorvPlane::Edge* edge : *grid->getEdgeString("south")) edge->getFluxValues().fluxH_ = value++;
+  for (KorvPlane::Edge* edge : *grid->getEdgeString("east")) edge->getFluxValues().fluxH_ = 10.0;
 
   Boundary none;
   none.updateDischarge();

@@ -37,7 +37,7 @@ Korvella::Vector2 netMomentumFlux(const Element& cell) {
   for (std::size_t k = 0; k < cell.getNumEdges(); ++k) {
     const Edge& edge = cell.getEdge(k);
     const double sign = edge.elemLft_ == &cell ? -1.0 : 1.0;
-    sum += Korvella::Vector2(edge.getFlux()->fluxX_, edge.getFlux()->fluxY_) * sign;
+    sum += Korvella::Vector2(edge.getFluxValues().fluxX_, edge.getFluxValues().fluxY_) * sign;
   }
   return sum;
 }
@@ -62,7 +62,7 @@ TEST(PlaneEdgeFluxes, AWetCellBesideAHigherDryCellPressesOnTheWettedPartOnly) {
       ASSERT_EQ(grid->getElement(1).consVar_.hOld_, 0.0);
       hydraulics.calc.computeEdgeFluxes();
       const Edge& edge = innerEdge(*grid);
-      const KorvPlane::Flux& flux = *edge.getFlux();
+      const KorvPlane::FluxValues& flux = edge.getFluxValues();
       const double force = 0.5 * g * c.meanSquareDepth * c.fraction * edge.getLength();
       EXPECT_EQ(flux.fluxH_, 0.0);
       EXPECT_NEAR(flux.fluxX_, force * edge.getNormal().x, 1e-12);
@@ -83,7 +83,7 @@ TEST(PlaneEdgeFluxes, AClosedWallPressesOnItsWettedPart) {
   for (const double level : {10.5, 9.9}) {
     hydraulics.setLevel(level);
     hydraulics.calc.computeEdgeFluxes();
-    const KorvPlane::Flux& flux = *wall->getFlux();
+    const KorvPlane::FluxValues& flux = wall->getFluxValues();
     const double force = level > 10.0 ? 0.5 * g * (0.25 / 3.0) * 0.5 * wall->getLength() : 0.0;
     EXPECT_EQ(flux.fluxH_, 0.0);
     EXPECT_NEAR(flux.fluxX_, force * wall->getNormal().x, 1e-12) << level;
@@ -93,7 +93,7 @@ TEST(PlaneEdgeFluxes, AClosedWallPressesOnItsWettedPart) {
   hydraulics.setLevel(10.02);
   ASSERT_EQ(grid->getElement(0).consVar_.hOld_, 0.0);
   hydraulics.calc.computeEdgeFluxes();
-  EXPECT_EQ(wall->getFlux()->fluxX_, 0.0);
+  EXPECT_EQ(wall->getFluxValues().fluxX_, 0.0);
 }
 
 TEST(PlaneEdgeFluxes, ReconstructedSidesAreWetAboveTheMinimumDepth) {
@@ -101,7 +101,7 @@ TEST(PlaneEdgeFluxes, ReconstructedSidesAreWetAboveTheMinimumDepth) {
   auto grid = planetest::readMesh("sides.2dm", planetest::unitSquareTriangles);
   Hydraulics hydraulics(*grid, Solver::HLL, 0.05);
   Edge& edge = innerEdge(*grid);
-  KorvPlane::Reconstruction& rec = edge.getReconstruction();
+  const KorvPlane::Reconstruction& rec = edge.getReconstruction();
   struct Case {
     double hLeft, hRight;
     bool dynamic;
@@ -113,7 +113,7 @@ TEST(PlaneEdgeFluxes, ReconstructedSidesAreWetAboveTheMinimumDepth) {
       {0.3, 0.3, true, 0.3, 0.3},
   };
   for (const Case& c : cases) {
-    rec.dynamicDepth_ = c.dynamic;
+    const KorvPlane::FirstOrder reconstruction(c.dynamic, 0.005);
     Element* left = edge.elemLft_;
     hydraulics.setState([&](double x, double y, double z, double& h, double& u, double& v) {
       const bool isLeft = std::fabs(x - left->getCenter().x) < 1e-12 && std::fabs(y - left->getCenter().y) < 1e-12;
@@ -121,21 +121,20 @@ TEST(PlaneEdgeFluxes, ReconstructedSidesAreWetAboveTheMinimumDepth) {
       u = 1.0;
       v = 0.0;
     });
-    rec.reconstruct(edge, 0.05);
+    reconstruction.reconstruct(edge, 0.05);
     EXPECT_DOUBLE_EQ(rec.hL_, c.expectedL);
     EXPECT_DOUBLE_EQ(rec.hR_, c.expectedR);
     EXPECT_EQ(rec.uL_, c.expectedL > 0.0 ? 1.0 : 0.0);
   }
   // Dynamic depths: a surface step larger than the precision and than the depth difference
   // gives the cells' own depths; a step of exactly the precision keeps the heights over the edge.
-  rec.dynamicDepth_ = true;
-  rec.dynamicDepthPrecision_ = 0.125;
+  const KorvPlane::FirstOrder dynamic(true, 0.125);
   for (const double step : {0.25, 0.125}) {
     hydraulics.setLevel(1.0);
     KorvPlane::ConsVar& higher = edge.elemLft_->consVar_;
     higher.wse_ = 1.0 + step;
     higher.hOld_ = 1.0 + step / 2.0;
-    rec.reconstruct(edge, 0.05);
+    dynamic.reconstruct(edge, 0.05);
     const bool own = step > 0.125;
     EXPECT_EQ(rec.hL_, own ? 1.0 + step / 2.0 : 1.0 + step) << step;
     EXPECT_EQ(rec.hR_, 1.0) << step;
@@ -145,19 +144,19 @@ TEST(PlaneEdgeFluxes, ReconstructedSidesAreWetAboveTheMinimumDepth) {
 TEST(PlaneEdgeFluxes, AnEdgeBetweenTwoDryCellsRunsNoSolver) {
   struct Counting : KorvPlane::RiemSolver {
     void solve(Edge&, double) override { ++calls; }
-    std::unique_ptr<KorvPlane::RiemSolver> clone() const override { return nullptr; }
     int calls = 0;
   } solver;
   auto grid = planetest::readMesh("dry.2dm", planetest::unitSquareTriangles);
   Hydraulics hydraulics(*grid, Solver::HLL, 0.05);
   innerEdge(*grid).setFlux(&solver);
-  solver.fluxH_ = solver.fluxX_ = solver.fluxY_ = 99.0;
+  KorvPlane::FluxValues& flux = innerEdge(*grid).getFluxValues();
+  flux = {99.0, 99.0, 99.0};
   hydraulics.setLevel(0.04);
   hydraulics.calc.computeEdgeFluxes();
   EXPECT_EQ(solver.calls, 0);
-  EXPECT_EQ(solver.fluxH_, 0.0);
-  EXPECT_EQ(solver.fluxX_, 0.0);
-  EXPECT_EQ(solver.fluxY_, 0.0);
+  EXPECT_EQ(flux.fluxH_, 0.0);
+  EXPECT_EQ(flux.fluxX_, 0.0);
+  EXPECT_EQ(flux.fluxY_, 0.0);
 }
 
 TEST(PlaneEdgeFluxes, TheDepthOnlyUpdateNeverDrainsAHigherDryCell) {
@@ -171,7 +170,7 @@ TEST(PlaneEdgeFluxes, TheDepthOnlyUpdateNeverDrainsAHigherDryCell) {
   Element& dry = grid->getElement(1);
   ASSERT_GT(wet.consVar_.hOld_, 0.05);
   ASSERT_EQ(dry.consVar_.hOld_, 0.0);
-  KorvPlane::Flux& flux = *innerEdge(*grid).getFlux();
+  KorvPlane::FluxValues& flux = innerEdge(*grid).getFluxValues();
   flux.fluxH_ = innerEdge(*grid).elemLft_ == &wet ? -0.5 : 0.5;  // from the dry cell into the wet one
   const double before = wet.consVar_.h_;
   hydraulics.calc.updateDepths(0.1);
@@ -263,7 +262,7 @@ TEST(PlaneEdgeFluxes, OneAndFifteenThreadsComputeTheSameStep) {
       for (std::size_t e = 0; e < grid->getNumEdges(); ++e) {
         const Edge& edge = grid->getEdge(e);
         const KorvPlane::DiffusiveFluxValues& d = edge.getDiffusiveFluxValues();
-        for (double x : {edge.getFlux()->fluxH_, edge.getFlux()->fluxX_, edge.getFlux()->fluxY_, d.duDx_, d.dvDy_}) values.push_back(x);
+        for (double x : {edge.getFluxValues().fluxH_, edge.getFluxValues().fluxX_, edge.getFluxValues().fluxY_, d.duDx_, d.dvDy_}) values.push_back(x);
       }
       for (std::size_t c = 0; c < grid->getNumElements(); ++c) {
         const Element& cell = grid->getElement(c);

@@ -29,10 +29,10 @@ std::unique_ptr<Korvella::BoundarySerie> constant(double q) {
   return serie;
 }
 
-// The rate the cell's discharge source (its fourth source) gives over dt.
+// The rate the cell's discharge source (its first external source) gives over dt.
 double rateOf(Element& cell, double dt) {
   double x = 0.0, y = 0.0;
-  return cell.getSource(3).computeSource(cell, hMin, dt, x, y);
+  return cell.getSource(0).computeSource(cell, hMin, dt, x, y);
 }
 
 TEST(PlaneExternalSource, InflowSpreadsOverAllCellsAndExtractionOverTheWetOnes) {

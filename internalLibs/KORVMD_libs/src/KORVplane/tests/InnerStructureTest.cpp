@@ -82,8 +82,12 @@ void step(KorvPlane::InnerStructure& structure, double depth = hMin) {
   }
 }
 
-const Flux& firstFlux(const KorvPlane::InnerStructure& s) { return *s.getFirstEdge(0).getFlux(); }
-const Flux& secondFlux(const KorvPlane::InnerStructure& s) { return *s.getSecondEdge(0).getFlux(); }
+const KorvPlane::FluxValues& firstFlux(const KorvPlane::InnerStructure& s) { return s.getFirstEdge(0).getFluxValues(); }
+const KorvPlane::FluxValues& secondFlux(const KorvPlane::InnerStructure& s) {
+  return s.getSecondEdge(0).getFluxValues();
+}
+const Flux& firstKind(const KorvPlane::InnerStructure& s) { return *s.getFirstEdge(0).getFlux(); }
+const Flux& secondKind(const KorvPlane::InnerStructure& s) { return *s.getSecondEdge(0).getFlux(); }
 
 std::string kindOf(const Flux& flux) {
   if (dynamic_cast<const KorvPlane::WallFlux*>(&flux)) return "wall";
@@ -117,8 +121,8 @@ TEST(PlaneInnerExactFlux, StarStatesAcrossTheCutAgreeWithABisectionOfTheStarEqua
     cut.setSides(c.hL, c.hR, c.uL, c.vL, c.uR, c.vR);
     KorvPlane::InnerGateBnd gate(hMin, cut.solver(), *cut.grid, *cut.block("gate"), cut.constant(1000.0));
     step(gate);
-    ASSERT_EQ(kindOf(firstFlux(gate)), "exact");
-    ASSERT_EQ(kindOf(secondFlux(gate)), "dummy");
+    ASSERT_EQ(kindOf(firstKind(gate)), "exact");
+    ASSERT_EQ(kindOf(secondKind(gate)), "dummy");
     const KorvPlane::NormalState l{c.hL, c.uL, c.vL, std::sqrt(g * c.hL)};
     const KorvPlane::NormalState r{c.hR, c.uR, c.vR, std::sqrt(g * c.hR)};
     const KorvPlane::StarState star = planetest::starStateByBisection(l, r, g);
@@ -127,12 +131,12 @@ TEST(PlaneInnerExactFlux, StarStatesAcrossTheCutAgreeWithABisectionOfTheStarEqua
     const double mass = star.h * star.u;
     const double momentum = star.h * star.u * star.u + 0.5 * g * star.h * star.h;
     const double tangential = star.u >= 0.0 ? c.vL : c.vR;
-    const Flux& active = firstFlux(gate);
+    const KorvPlane::FluxValues& active = firstFlux(gate);
     EXPECT_NEAR(active.fluxH_, mass, 1e-8 * star.h * (std::fabs(star.u) + cStar));
     EXPECT_NEAR(active.fluxX_, momentum, 1e-8 * momentum);
     EXPECT_NEAR(active.fluxY_, mass * tangential, 1e-8 * star.h * (std::fabs(star.u) + cStar));
     // The partner's normal points the other way: the same exchange seen from its cell.
-    const Flux& partner = secondFlux(gate);
+    const KorvPlane::FluxValues& partner = secondFlux(gate);
     EXPECT_EQ(partner.fluxH_, -active.fluxH_);
     EXPECT_NEAR(partner.fluxX_, -active.fluxX_, 1e-12 * momentum);
     EXPECT_NEAR(partner.fluxY_, -active.fluxY_, 1e-12 * momentum);
@@ -165,9 +169,9 @@ TEST(PlaneInnerExactFlux, DryBedsSeparationAndStillWaterTakeTheirClosedForms) {
     cut.setSides(k.up, k.down, k.uUp, 2.0, k.uDown, -3.0);
     KorvPlane::InnerGateBnd gate(k.depth, cut.solver(), *cut.grid, *cut.block("gate"), cut.constant(1000.0));
     step(gate, k.depth);
-    ASSERT_EQ(kindOf(firstFlux(gate)), "exact");
-    const Flux& active = firstFlux(gate);
-    const Flux& partner = secondFlux(gate);
+    ASSERT_EQ(kindOf(firstKind(gate)), "exact");
+    const KorvPlane::FluxValues& active = firstFlux(gate);
+    const KorvPlane::FluxValues& partner = secondFlux(gate);
     EXPECT_NEAR(active.fluxH_, k.mass, 1e-12);
     EXPECT_NEAR(active.fluxX_, k.momentum, 1e-12);
     EXPECT_EQ(partner.fluxH_, -active.fluxH_);
@@ -230,15 +234,15 @@ TEST(PlaneInnerStructures, PairsOpenAndCloseByTheirRules) {
     cut.setSides(row.up, row.down);
     series.getValue(static_cast<double>(i), 0.0);
     structure.prepareStep();
-    EXPECT_EQ(kindOf(firstFlux(structure)), row.expected);
-    EXPECT_EQ(kindOf(secondFlux(structure)), std::string(row.expected) == "wall" ? "wall" : "dummy");
+    EXPECT_EQ(kindOf(firstKind(structure)), row.expected);
+    EXPECT_EQ(kindOf(secondKind(structure)), std::string(row.expected) == "wall" ? "wall" : "dummy");
   }
   // A weir's second side that is not fully wet does not open the pair.
   weirCut.setSides(100.0, 100.32);
   for (std::size_t c = 0; c < weirCut.grid->getNumElements(); ++c)
     weirCut.grid->getElement(c).tmpVar_.fullyWet_ = false;
   weir.prepareStep();
-  EXPECT_EQ(kindOf(firstFlux(weir)), "wall");
+  EXPECT_EQ(kindOf(firstKind(weir)), "wall");
 }
 
 TEST(PlaneInnerStructures, GateWeirAndHQFluxesFollowTheirLaws) {
@@ -285,7 +289,7 @@ TEST(PlaneInnerStructures, GateWeirAndHQFluxesFollowTheirLaws) {
       structure = std::make_unique<KorvPlane::InnerWeirBnd>(hMin, cut.solver(), *cut.grid, *cut.block("weir", my),
                                                             cut.constant(c.level));
     step(*structure);
-    ASSERT_EQ(kindOf(firstFlux(*structure)), kind);
+    ASSERT_EQ(kindOf(firstKind(*structure)), kind);
     EXPECT_NEAR(firstFlux(*structure).fluxH_, c.mass, 1e-12);
     EXPECT_EQ(secondFlux(*structure).fluxH_, -firstFlux(*structure).fluxH_);
     if (!std::isnan(c.activeMomentum)) {
@@ -305,7 +309,7 @@ TEST(PlaneInnerStructures, ADryCellWhoseBedStandsAboveTheOtherSideFeedsNoWeir) {
   cut.setSides(0.0, 1.0);
   KorvPlane::InnerWeirBnd weir(hMin, cut.solver(), *cut.grid, *cut.block("weir", 0.6), cut.constant(0.5));
   step(weir);
-  ASSERT_EQ(kindOf(firstFlux(weir)), "weir");
+  ASSERT_EQ(kindOf(firstKind(weir)), "weir");
   EXPECT_EQ(firstFlux(weir).fluxH_, 0.0);
   EXPECT_EQ(secondFlux(weir).fluxH_, 0.0);
 }
@@ -322,10 +326,10 @@ TEST(PlaneInnerStructures, AnHQTableSharesItsDischargeOverTheFirstStringByLength
   step(hq);
   double total = 0.0;
   for (std::size_t i = 0; i < hq.getNumPairs(); ++i) {
-    const Flux& active = *hq.getFirstEdge(i).getFlux();
-    ASSERT_EQ(kindOf(active), "hqrelation");
+    const KorvPlane::FluxValues& active = hq.getFirstEdge(i).getFluxValues();
+    ASSERT_EQ(kindOf(*hq.getFirstEdge(i).getFlux()), "hqrelation");
     EXPECT_NEAR(active.fluxH_, 0.5 * 5.0, 1e-12) << i;
-    EXPECT_EQ(hq.getSecondEdge(i).getFlux()->fluxH_, -active.fluxH_) << i;
+    EXPECT_EQ(hq.getSecondEdge(i).getFluxValues().fluxH_, -active.fluxH_) << i;
     total += active.fluxH_;
   }
   EXPECT_NEAR(hq.getSecondEdge(0).getLength(), 6.5, 1e-12);

@@ -59,7 +59,7 @@ TEST(PlaneMdpmFlux, AUniformConcentrationCrossesAsUpwindAndNothingMovesBelowTheT
   for (const Case& c : cases) {
     for (std::size_t k = 0; k < grid.getNumElements(); ++k) grid.getElement(k).consVar_.velocity_ = {c.u, 0.0};
     const bool fromLeft = (c.u > 0.0) == leftIsWest;
-    side->getFlux()->fluxH_ = fromLeft ? c.q : -c.q;
+    side->getFluxValues().fluxH_ = fromLeft ? c.q : -c.q;
     flux.computeFlux(*side);
     const double expected = c.q > 1e-5 ? (fromLeft ? 1.0 : -1.0) * b * c.q * dt : 0.0;
     EXPECT_NEAR(flux.advectiveFluxes_[0], expected, 1e-15) << c.u << " " << c.q;

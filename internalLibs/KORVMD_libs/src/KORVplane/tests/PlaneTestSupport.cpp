@@ -230,23 +230,16 @@ Hydraulics::Hydraulics(KorvPlane::Grid& grid, Solver solver, double hMin, double
     : grid(grid), calc(hMin, nullptr, grid) {
   auto* shared = makeSolver(solver).release();
   fluxes.emplace_back(shared);
+  fluxes.push_back(std::make_unique<KorvPlane::WallFlux>(shared, nullptr));
+  KorvPlane::Flux* walls = fluxes.back().get();
   for (std::size_t e = 0; e < grid.getNumEdges(); ++e) {
     KorvPlane::Edge& edge = grid.getEdge(e);
-    edge.setReconstruction(std::make_unique<KorvPlane::FirstOrder>());
-    if (edge.isBoundaryEdge()) fluxes.push_back(std::make_unique<KorvPlane::WallFlux>(shared, nullptr));
-    else fluxes.push_back(makeSolver(solver));
-    edge.setFlux(fluxes.back().get());
+    edge.setFlux(edge.isBoundaryEdge() ? walls : shared);
   }
   for (std::size_t c = 0; c < grid.getNumElements(); ++c) {
     KorvPlane::Element& cell = grid.getElement(c);
     cell.frictionLaw_ = &law;
     cell.roughness_ = roughness;
-    sources.push_back(std::make_unique<KorvPlane::Bed>());
-    cell.addSource(sources.back().get());
-    sources.push_back(std::make_unique<KorvPlane::Friction>());
-    cell.addSource(sources.back().get());
-    sources.push_back(std::make_unique<KorvPlane::IntFrict>());
-    cell.addSource(sources.back().get());
   }
 }
 

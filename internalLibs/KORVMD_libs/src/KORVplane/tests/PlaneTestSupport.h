@@ -67,8 +67,7 @@ struct Hydraulics {
   KorvPlane::Grid& grid;
   Korvella::Strickler law{0, 21.1};
   KorvPlane::ExpCalc calc;
-  std::vector<std::unique_ptr<KorvPlane::Flux>> fluxes;
-  std::vector<std::unique_ptr<KorvPlane::Source>> sources;
+  std::vector<std::unique_ptr<KorvPlane::Flux>> fluxes;  // the inner edges' solver, the walls
 
   // Still water at level w: depth w - z of the cell's centre where that exceeds h_min, else 0;
   // the start-of-step values follow (updateDerivedValues).

@@ -39,10 +39,9 @@ struct TwoCells {
                                               node(4, 1, 0.5, 0) + "E3T 1 1 2 3 1\nE3T 2 1 4 2 1\n");
     for (std::size_t e = 0; e < grid->getNumEdges(); ++e)
       if (!grid->getEdge(e).isBoundaryEdge()) edge = &grid->getEdge(e);
-    edge->setReconstruction(std::make_unique<KorvPlane::FirstOrder>());
   }
   // Sets the two reconstructed sides and runs the solver's own step on them.
-  KorvPlane::Flux& solve(Solver solver, double hL, double uL, double vL, double hR, double uR, double vR) {
+  const KorvPlane::FluxValues& solve(Solver solver, double hL, double uL, double vL, double hR, double uR, double vR) {
     KorvPlane::Reconstruction& rec = edge->getReconstruction();
     rec.hL_ = hL;
     rec.uL_ = uL;
@@ -54,7 +53,7 @@ struct TwoCells {
     if (solver == Solver::HLLC) flux = std::make_unique<KorvPlane::HLLC>();
     if (solver == Solver::Exact) flux = std::make_unique<KorvPlane::Exact>(1e-10);
     flux->solve(*edge, hMin);
-    return *flux;
+    return edge->getFluxValues();
   }
   std::unique_ptr<KorvPlane::Grid> grid;
   Edge* edge = nullptr;
@@ -68,7 +67,7 @@ TEST(PlaneRiemann, EqualStatesGiveThePhysicalFluxOfTheWettedEdge) {
   const double h = 1.0, u = 0.7, v = -0.4;
   const double m2 = (1.2 * 1.2 + 1.2 * 0.8 + 0.8 * 0.8) / 3.0;
   for (Solver solver : solvers) {
-    const KorvPlane::Flux& f = cells.solve(solver, h, u, v, h, u, v);
+    const KorvPlane::FluxValues& f = cells.solve(solver, h, u, v, h, u, v);
     EXPECT_NEAR(f.fluxH_, h * u, 1e-12) << planetest::name(solver);
     EXPECT_NEAR(f.fluxX_, h * u * u + 0.5 * g * m2, 1e-12) << planetest::name(solver);
     EXPECT_NEAR(f.fluxY_, h * u * v, 1e-12) << planetest::name(solver);
@@ -97,12 +96,12 @@ TEST(PlaneRiemann, FluxesTurnWithTheEdgeAndTheStates) {
   TwoCells turned(0.0, 0.2, 30.0);
   for (Solver solver : solvers)
     for (const States& s : cases) {
-      const KorvPlane::Flux& first = straight.solve(solver, s.hL, s.uL, s.vL, s.hR, s.uR, s.vR);
+      const KorvPlane::FluxValues& first = straight.solve(solver, s.hL, s.uL, s.vL, s.hR, s.uR, s.vR);
       const double fh = first.fluxH_;
       const auto [fx, fy] = turn(first.fluxX_, first.fluxY_);
       const auto [uL, vL] = turn(s.uL, s.vL);
       const auto [uR, vR] = turn(s.uR, s.vR);
-      const KorvPlane::Flux& t = turned.solve(solver, s.hL, uL, vL, s.hR, uR, vR);
+      const KorvPlane::FluxValues& t = turned.solve(solver, s.hL, uL, vL, s.hR, uR, vR);
       EXPECT_NEAR(t.fluxH_, fh, 1e-12) << planetest::name(solver);
       EXPECT_NEAR(t.fluxX_, fx, 1e-12) << planetest::name(solver);
       EXPECT_NEAR(t.fluxY_, fy, 1e-12) << planetest::name(solver);
@@ -114,7 +113,7 @@ TEST(PlaneRiemann, DryBedFans) {
   const double c = std::sqrt(g);
   // Exact: Ritter's state at the dam, h = 4 h0 / 9, u = 2 c0 / 3, into either side.
   for (int side : {1, -1}) {
-    const KorvPlane::Flux& f =
+    const KorvPlane::FluxValues& f =
         side > 0 ? cells.solve(Solver::Exact, 1.0, 0.0, 0.0, 0.0, 0.0, 0.0) : cells.solve(Solver::Exact, 0.0, 0.0, 0.0, 1.0, 0.0, 0.0);
     const double h = 4.0 / 9.0, u = side * 2.0 * c / 3.0;
     EXPECT_NEAR(f.fluxH_, h * u, 1e-12);
@@ -122,7 +121,7 @@ TEST(PlaneRiemann, DryBedFans) {
   }
   // HLL and HLLC between the waves -c and 2c: mass 2 c h / 3, momentum g h^2 / 3.
   for (Solver solver : {Solver::HLL, Solver::HLLC}) {
-    const KorvPlane::Flux& f = cells.solve(solver, 1.0, 0.0, 0.0, 0.0, 0.0, 0.0);
+    const KorvPlane::FluxValues& f = cells.solve(solver, 1.0, 0.0, 0.0, 0.0, 0.0, 0.0);
     EXPECT_NEAR(f.fluxH_, 2.0 * c / 3.0, 1e-12) << planetest::name(solver);
     EXPECT_NEAR(f.fluxX_, g / 3.0, 1e-12) << planetest::name(solver);
     EXPECT_TRUE(std::isfinite(f.fluxY_)) << planetest::name(solver);
@@ -131,7 +130,7 @@ TEST(PlaneRiemann, DryBedFans) {
 
 TEST(PlaneRiemann, SeparatingFlowsLeaveADryRegionAtTheEdge) {
   TwoCells cells(0.0, 0.0);
-  const KorvPlane::Flux& f = cells.solve(Solver::Exact, 1.0, -10.0, 2.0, 1.0, 10.0, -3.0);
+  const KorvPlane::FluxValues& f = cells.solve(Solver::Exact, 1.0, -10.0, 2.0, 1.0, 10.0, -3.0);
   EXPECT_EQ(f.fluxH_, 0.0);
   EXPECT_NEAR(f.fluxX_, 0.5 * g * hMin * hMin, 1e-15);
   EXPECT_EQ(f.fluxY_, 0.0);
@@ -143,7 +142,7 @@ TEST(PlaneRiemann, SeparatingFlowsLeaveADryRegionAtTheEdge) {
 TEST(PlaneRiemann, SeparatingFlowsCarryNoWaterAcrossTheEdgeForEverySolver) {
   for (const Solver solver : solvers) {
     TwoCells cells(0.0, 0.0);
-    const KorvPlane::Flux& f = cells.solve(solver, 1.0, -10.0, 0.0, 1.0, 10.0, 0.0);
+    const KorvPlane::FluxValues& f = cells.solve(solver, 1.0, -10.0, 0.0, 1.0, 10.0, 0.0);
     const std::string name = planetest::name(solver);
     EXPECT_NEAR(f.fluxH_, 0.0, 1e-12) << name;
     EXPECT_NEAR(f.fluxY_, 0.0, 1e-12) << name;

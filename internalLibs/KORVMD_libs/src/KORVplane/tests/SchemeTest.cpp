@@ -243,8 +243,8 @@ TEST(PlaneScheme, ANegativeDepthTakesBackTheWaterItsNeighboursDrained) {
     const double signAB = ab.elemLft_ == &b ? 1.0 : -1.0;
     const double signBC = bc.elemLft_ == &b ? 1.0 : -1.0;
     ASSERT_NE(signAB, signBC) << "both orientations";
-    ab.getFlux()->fluxH_ = signAB * c.qA;
-    bc.getFlux()->fluxH_ = signBC * c.qC;
+    ab.getFluxValues().fluxH_ = signAB * c.qA;
+    bc.getFluxValues().fluxH_ = signBC * c.qC;
     Euler euler(0.001, nullptr, *grid, true);
     testing::internal::CaptureStderr();
     euler.correctNegativeDepths(1.0);
@@ -254,8 +254,8 @@ TEST(PlaneScheme, ANegativeDepthTakesBackTheWaterItsNeighboursDrained) {
     EXPECT_NEAR(cc.consVar_.h_, c.expectedC, 1e-12) << c.name;
     const double qA = c.qA > 0 && c.hA > 0 ? c.qA - c.takenA : c.qA;
     const double qC = c.qC > 0 && c.hC > 0 ? c.qC - c.takenC : c.qC;
-    EXPECT_NEAR(ab.getFlux()->fluxH_, signAB * qA, 1e-12) << c.name;
-    EXPECT_NEAR(bc.getFlux()->fluxH_, signBC * qC, 1e-12) << c.name;
+    EXPECT_NEAR(ab.getFluxValues().fluxH_, signAB * qA, 1e-12) << c.name;
+    EXPECT_NEAR(bc.getFluxValues().fluxH_, signBC * qC, 1e-12) << c.name;
     if (c.missing > 0.0) {
       EXPECT_NE(warnings.find("Mass conservation is not guaranteed! Negative water depth in element #2"), std::string::npos)
           << c.name;
@@ -282,7 +282,7 @@ TEST(PlaneScheme, AQuadrilateralWithASourceDrainedBelowDryIsRepaired) {
   Element& middle = grid->getElement(1);
   for (int side : {0, 2}) {
     Edge& edge = edgeBetween(middle, grid->getElement(static_cast<std::size_t>(side)));
-    edge.getFlux()->fluxH_ = edge.elemLft_ == &middle ? 0.6 : -0.6;
+    edge.getFluxValues().fluxH_ = edge.elemLft_ == &middle ? 0.6 : -0.6;
   }
   Euler euler(0.001, nullptr, *grid, true);
   Korvella::getSettings().verbosity = 2;
@@ -333,10 +333,10 @@ TEST(PlaneScheme, ADepthThatIsNoFiniteNumberEndsTheStepWithAnErrorNamingTheCell)
     euler.rethrowFailure();
   };
   for (const double flux : {std::nan(""), HUGE_VAL}) {
-    edgeBetween(grid->getElement(1), grid->getElement(2)).getFlux()->fluxH_ = flux;
+    edgeBetween(grid->getElement(1), grid->getElement(2)).getFluxValues().fluxH_ = flux;
     EXPECT_TRUE(korv::testing::failsWith(step, "The new depth of the element # [23] is no finite number")) << flux;
     // The failure is cleared with the region: the next step runs.
-    edgeBetween(grid->getElement(1), grid->getElement(2)).getFlux()->fluxH_ = 0.0;
+    edgeBetween(grid->getElement(1), grid->getElement(2)).getFluxValues().fluxH_ = 0.0;
     EXPECT_NO_THROW(step());
   }
 }

@@ -22,7 +22,7 @@ const double g = 9.81;
 
 double frictionOf(Element& cell) {
   double k = 0.0, unused = 0.0;
-  cell.getSource(1).computeSource(cell, 0.05, 1.0, k, unused);
+  KorvPlane::Friction().computeSource(cell, 0.05, 1.0, k, unused);
   return k;
 }
 
@@ -145,7 +145,7 @@ TEST(PlaneSources, GreenGaussGradientsAndInternalFriction) {
     for (std::size_t c = 0; c < grid->getNumElements(); ++c) {
       double x = 1.0, y = 1.0;
       Element& cell = grid->getElement(c);
-      cell.getSource(2).computeSource(cell, 0.05, 1.0, x, y);
+      KorvPlane::IntFrict().computeSource(cell, 0.05, 1.0, x, y);
       EXPECT_NEAR(x, 0.0, 1e-12);
       EXPECT_NEAR(y, 0.0, 1e-12);
     }
@@ -176,7 +176,7 @@ TEST(PlaneSources, DiffusiveFluxesAverageTheWetSidesAndStopAtTheBoundary) {
     for (std::size_t e = 0; e < grid->getNumEdges(); ++e) {
       KorvPlane::Edge& edge = grid->getEdge(e);
       edge.setDiffusiveFlux(&diffusive);
-      edge.getReconstruction().reconstruct(edge, 0.05);
+      KorvPlane::FirstOrder().reconstruct(edge, 0.05);
       diffusive.computeFlux(edge, 0.05);
       const KorvPlane::DiffusiveFluxValues& values = edge.getDiffusiveFluxValues();
       if (edge.isBoundaryEdge()) {

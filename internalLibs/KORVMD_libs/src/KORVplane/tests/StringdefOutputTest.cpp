@@ -32,7 +32,7 @@ TEST(PlaneStringdef, UniformFlowAcrossAChannelGivesItsDischargeAndVelocitySigned
   for (std::size_t i = 0; i < grid->getNumElements(); ++i) grid->getElement(i).tmpVar_.fullyWet_ = true;
   for (std::size_t e = 0; e < grid->getNumEdges(); ++e) {
     Edge& edge = grid->getEdge(e);
-    edge.getFlux()->fluxH_ = 0.5 * edge.getLength() * edge.getNormal().x;
+    edge.getFluxValues().fluxH_ = 0.5 * edge.getLength() * edge.getNormal().x;
   }
   const OutputStringdefData data(hMin);
   const double g = 9.81;

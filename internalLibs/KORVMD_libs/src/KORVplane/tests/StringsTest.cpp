@@ -107,9 +107,9 @@ TEST(PlaneStrings, ControllersReadTheDischargeOfAnEdgeString) {
   struct FixedFlux : KorvPlane::Flux {
     void computeFlux(KorvPlane::Edge&, double) override {}
   } flux;
-  flux.fluxH_ = 3.0;
   const auto grid = planetest::readMesh("monitor.2dm", planetest::unitSquareTriangles);
   grid->getEdge(2).setFlux(&flux);
+  grid->getEdge(2).getFluxValues().fluxH_ = 3.0;
   Element& lower = grid->getElement(0);
   lower.consVar_.h_ = 2.0;
   lower.consVar_.u_ = 1.0;

@@ -145,7 +145,7 @@ TEST(PlaneSuspension, AnInletAndASourceBringTheirMixturesAndBookThemPerClass) {
   model.start(2.0, 0.0);
   model.clock.suspensionTimeStep_ = 10.0;
   KorvPlane::Edge& inlet = *(*model.base.grid->getEdgeString("west"))[0];
-  inlet.getFlux()->fluxH_ = -2.0;
+  inlet.getFluxValues().fluxH_ = -2.0;
   model.calc->prepareBoundaries();
   model.calc->prepareSources();
   model.calc->runStep();
