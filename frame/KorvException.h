@@ -67,3 +67,13 @@ int runReportingFailure(const std::function<void()>& body, std::ostream& stream)
   do {                                                                               \
     if (!(condition)) korv::failedCondition(#condition, message, unit, __LINE__);     \
   } while (0)
+
+// The same check on the hot paths of the models' step loops (an index inside its list): made
+// in debug builds only, as the loops walk their lists by construction.
+#ifdef NDEBUG
+#define KORV_DEBUG_ASSERT(condition, unit, message) \
+  do {                                              \
+  } while (0)
+#else
+#define KORV_DEBUG_ASSERT(condition, unit, message) KORV_ASSERT(condition, unit, message)
+#endif

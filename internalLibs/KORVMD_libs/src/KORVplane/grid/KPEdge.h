@@ -1,10 +1,10 @@
 // Edge: a side of the plane grid, between its left and right cell or, at the mesh boundary, a
 // side of its left cell only. The left cell's centre lies left of the direction first node ->
 // second node, and the unit normal points from the left cell into the right one. An edge keeps
-// its length, normal and bed levels, its reconstructed states and the fluxes across it, owns
-// its midpoint node once the bed-load grid made one, and points at the flux object that
-// computes what crosses it (which also fills the edge history's record when one is attached).
-// The controllers read it as a PlaneMonitorEdge.
+// its length, normal and bed levels, reaches its reconstructed states and the fluxes across it
+// in the grid's arrays, owns its midpoint node once the bed-load grid made one, and points at
+// the flux object that computes what crosses it (which also fills the edge history's record
+// when one is attached). The controllers read it as a PlaneMonitorEdge.
 #pragma once
 
 #include "KORVcore/Edge.h"
@@ -55,11 +55,16 @@ public:
   // f its fraction (getWettedFraction); zero when neither node lies under the surface.
   Korvella::Vector2 hydrostaticForce(double waterLevel) const;
 
-  // The left and right states of the step and what crosses the edge in it.
-  Reconstruction& getReconstruction() { return reconstruction_; }
-  const Reconstruction& getReconstruction() const { return reconstruction_; }
-  FluxValues& getFluxValues() { return fluxValues_; }
-  const FluxValues& getFluxValues() const { return fluxValues_; }
+  // The left and right states of the step and what crosses the edge in it, kept by the grid of
+  // the edge (an edge of no grid has none).
+  void setStateEntries(Reconstruction* states, FluxValues* fluxes) {
+    reconstruction_ = states;
+    fluxValues_ = fluxes;
+  }
+  Reconstruction& getReconstruction() { return *reconstruction_; }
+  const Reconstruction& getReconstruction() const { return *reconstruction_; }
+  FluxValues& getFluxValues() { return *fluxValues_; }
+  const FluxValues& getFluxValues() const { return *fluxValues_; }
   // The turbulent stresses of the edge: the shared object that computes them and their values.
   void setDiffusiveFlux(DiffusiveFlux* flux);
   DiffusiveFlux* getDiffusiveFlux() const { return diffusiveFlux_; }
@@ -80,7 +85,7 @@ public:
   // suspended-load calculus or a suspension boundary holds it).
   AdvectionDiffusionFlux* advecDiffFlux_ = nullptr;
 
-  double getDischarge() const override { return flux_ != nullptr ? fluxValues_.fluxH_ : 0.0; }
+  double getDischarge() const override { return flux_ != nullptr ? fluxValues_->fluxH_ : 0.0; }
   const Korvella::PlaneMonitorElement& getLeftElement() const override { return *elemLft_; }
   Korvella::Vector2 getFirstNodePosition() const override { return {firstNode_->x, firstNode_->y}; }
   Korvella::Vector2 getSecondNodePosition() const override { return {secondNode_->x, secondNode_->y}; }
@@ -94,8 +99,8 @@ private:
   double dy_ = 0.0;  // second node minus first node
   double dx_ = 0.0;
   Korvella::Vector2 normal_;
-  Reconstruction reconstruction_;
-  FluxValues fluxValues_;
+  Reconstruction* reconstruction_ = nullptr;  // the grid's
+  FluxValues* fluxValues_ = nullptr;
   DiffusiveFlux* diffusiveFlux_ = nullptr;  // shared by all edges, not owned
   std::unique_ptr<DiffusiveFluxValues> diffusiveFluxValues_;
   std::unique_ptr<MonitoringEdge> monitoring_;

@@ -55,18 +55,19 @@ public:
 
   void addNode(Korvella::Node* node) { nodePtrCont_.push_back(node); }
   std::size_t getNumNodes() const { return nodePtrCont_.size(); }
-  // The accessors of the step's loops, in the header so that the loops inline them.
+  // The accessors of the step's loops, in the header so that the loops inline them (an index
+  // is checked in debug builds).
   Korvella::Node& getNode(std::size_t index) const {
-    KORV_ASSERT(nodePtrCont_.size() > index, "KORVplane/grid/KPElement", "");
+    KORV_DEBUG_ASSERT(nodePtrCont_.size() > index, "KORVplane/grid/KPElement", "");
     return *nodePtrCont_[index];
   }
   Edge& getEdge(std::size_t index) const {
-    KORV_ASSERT(index < getNumEdges(), "KORVplane/grid/KPElement", "");
+    KORV_DEBUG_ASSERT(index < getNumEdges(), "KORVplane/grid/KPElement", "");
     return *edges_[index];
   }
   // The cell across edge `index`; none at the boundary.
   Element* getNeighbour(std::size_t index) const {
-    KORV_ASSERT(index < neighPtrCont_.size(), "KORVplane/grid/KPElement", "");
+    KORV_DEBUG_ASSERT(index < neighPtrCont_.size(), "KORVplane/grid/KPElement", "");
     return neighPtrCont_[index];
   }
   void addNeighbour(Element* neighbour) { neighPtrCont_.push_back(neighbour); }
@@ -74,7 +75,7 @@ public:
   std::vector<Edge*> takeEdges();
   Korvella::Node& getCenter() const { return *center_; }
   Source& getSource(std::size_t index) const {
-    KORV_ASSERT(index < sources_.size(), "KORVplane/grid/KPElement", "");
+    KORV_DEBUG_ASSERT(index < sources_.size(), "KORVplane/grid/KPElement", "");
     return *sources_[index];
   }
   // The cell's source list holds its external sources (the bed, friction and turbulence terms

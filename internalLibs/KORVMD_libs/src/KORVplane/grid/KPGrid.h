@@ -5,10 +5,15 @@
 // The grid reads no file itself. The mesh reader (InputSMS) adds nodes and cells and then
 // calls the build steps in this order: registerNodes, registerElements (cell geometry),
 // checkMesh (KPMeshChecks.cpp: the "_Grid.err" report), buildEdges, orientEdges,
-// orderElementEdges, findNeighbours, markBoundaryElements. Afterwards every node and cell has
-// its position as internal number, every edge a left cell (a boundary edge no right cell) with
-// the left cell's centre left of first -> second node, and every cell its edges in corner
-// order with the neighbours parallel to them. The lists never change size again; node
+// orderElementEdges, findNeighbours, markBoundaryElements, buildIncidence. Afterwards every
+// node and cell has its position as internal number, every edge a left cell (a boundary edge no
+// right cell) with the left cell's centre left of first -> second node, and every cell its edges
+// in corner order with the neighbours parallel to them, also as its incidence list.
+//
+// The grid owns the hot state of the edges in arrays by the edge's internal number: the
+// reconstructed states and the fluxes of the step (the edges read and write them as theirs).
+// The step's cell passes walk a cell's incidence list (edge, cell across, sign) instead of its
+// edge and neighbour pointers. The lists never change size again; node
 // elevations do, and updateEdgeBedLevels and updateElementBedGeometry (work-shared loops for
 // every thread of the step's parallel region, without a barrier at their end) bring the edges
 // and cells up to date.
@@ -19,11 +24,22 @@
 #include "KORVplane/grid/KPGridBase.h"
 #include "KORVplane/grid/KPStrings.h"
 
+#include <cstdint>
+#include <limits>
 #include <map>
 #include <memory>
 #include <string>
 
 namespace KorvPlane {
+
+// One entry of a cell's incidence list: an edge of the cell (in the cell's edge order), the cell
+// across it (Grid::noCell at the mesh boundary) and the sign of the edge's fluxes for the cell
+// (-1 where it is the edge's left cell: the fluxes count from the left cell to the right one).
+struct Incidence {
+  std::uint32_t edge;
+  std::uint32_t neighbour;
+  double sign;
+};
 
 class Grid : public GridBase<Element, Edge> {
 public:
@@ -42,6 +58,18 @@ public:
   void orderElementEdges();
   void findNeighbours();
   void markBoundaryElements();
+  void buildIncidence();
+
+  static constexpr std::uint32_t noCell = std::numeric_limits<std::uint32_t>::max();
+  // The incidence entries of a cell, in its edge order.
+  const Incidence* incidenceBegin(std::size_t cell) const { return incidence_.data() + incidenceStart_[cell]; }
+  const Incidence* incidenceEnd(std::size_t cell) const { return incidence_.data() + incidenceStart_[cell + 1]; }
+  // The cell across an entry; none at the mesh boundary.
+  const Element* neighbourOf(const Incidence& entry) const {
+    return entry.neighbour == noCell ? nullptr : elements_[entry.neighbour].get();
+  }
+  // What crosses an edge in the step.
+  const FluxValues& getEdgeFlux(std::size_t edge) const { return edgeFluxes_[edge]; }
 
   // The three mesh-check limits (degrees, ratios); -1 until set.
   void setGeometryLimits(double maxQuadrilateralAngle, double minAspectRatio, double minAreaRatio);
@@ -77,6 +105,10 @@ public:
   std::string waterLevelCalculationType_ = "iteration";
 
 private:
+  std::vector<FluxValues> edgeFluxes_;
+  std::vector<Reconstruction> edgeStates_;
+  std::vector<std::uint32_t> incidenceStart_;  // per cell, and the end of the last
+  std::vector<Incidence> incidence_;
   std::vector<std::unique_ptr<Korvella::Node>> ownedNodes_;
   int highestNodeNumber_ = 0;
   int highestElementNumber_ = 0;

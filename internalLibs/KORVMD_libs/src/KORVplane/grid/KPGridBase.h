@@ -1,7 +1,7 @@
 // GridBase: the lists of a plane grid over its element and edge types, shared by the hydraulic
 // grid (Grid: cells and edges) and the bed-load grid (GridV: control volumes around the nodes
 // and their edges). Indices are positions in the lists (internal numbers); an index outside a
-// list is a failed internal condition. The grid owns its elements and edges; whether it owns
+// list is a failed internal condition (checked in debug builds). The grid owns its elements and edges; whether it owns
 // its nodes is the derived grid's matter.
 #pragma once
 
@@ -30,21 +30,21 @@ public:
   std::size_t getNumEdges() const { return edges_.size(); }
 
   Korvella::Node& getNode(std::size_t ii) const {
-    KORV_ASSERT(ii < getNumNodes(), "KORVplane/grid/KPGridBase", "");
+    KORV_DEBUG_ASSERT(ii < getNumNodes(), "KORVplane/grid/KPGridBase", "");
     return *nodes_[ii];
   }
   ElementT& getElement(std::size_t ii) const {
-    KORV_ASSERT(ii < getNumElements(), "KORVplane/grid/KPGridBase",
+    KORV_DEBUG_ASSERT(ii < getNumElements(), "KORVplane/grid/KPGridBase",
                 "ii < getNumElements() for ii = " + std::to_string(ii) + " and elem " +
                     std::to_string(getNumElements()));
     return *elements_[ii];
   }
   const ElementT& getElementConst(std::size_t ii) const {
-    KORV_ASSERT(ii < getNumElements(), "KORVplane/grid/KPGridBase", "");
+    KORV_DEBUG_ASSERT(ii < getNumElements(), "KORVplane/grid/KPGridBase", "");
     return *elements_[ii];
   }
   EdgeT& getEdge(std::size_t ii) const {
-    KORV_ASSERT(ii < getNumEdges(), "KORVplane/grid/KPGridBase", "");
+    KORV_DEBUG_ASSERT(ii < getNumEdges(), "KORVplane/grid/KPGridBase", "");
     return *edges_[ii];
   }
 

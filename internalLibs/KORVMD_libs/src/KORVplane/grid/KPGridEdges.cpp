@@ -78,6 +78,9 @@ void Grid::buildEdges() {
     edge->setIndex(static_cast<int>(edges_.size()));
     edges_.push_back(std::move(edge));
   }
+  edgeStates_.resize(edges_.size());
+  edgeFluxes_.resize(edges_.size());
+  for (std::size_t e = 0; e < edges_.size(); ++e) edges_[e]->setStateEntries(&edgeStates_[e], &edgeFluxes_[e]);
 }
 
 void Grid::orientEdges() {
@@ -137,6 +140,25 @@ void Grid::findNeighbours() {
         korv::fail(std::string("Fatal Error in finding neighboring elements routine. \nPlease contact the developers: ") +
                    supportContact());
     }
+  }
+}
+
+void Grid::buildIncidence() {
+  if (elements_.size() >= noCell || edges_.size() >= noCell)
+    korv::fail("The grid is too large for a plane region: " + std::to_string(elements_.size()) + " elements and " +
+               std::to_string(edges_.size()) + " edges, at most " + std::to_string(noCell - 1) + " of each.");
+  incidenceStart_.assign(1, 0);
+  incidenceStart_.reserve(elements_.size() + 1);
+  incidence_.clear();
+  for (const auto& cell : elements_) {
+    for (std::size_t k = 0; k < cell->getNumEdges(); ++k) {
+      const Edge& edge = cell->getEdge(k);
+      const Element* across = cell->getNeighbour(k);
+      incidence_.push_back({static_cast<std::uint32_t>(edge.getIndex()),
+                            across == nullptr ? noCell : static_cast<std::uint32_t>(across->getInternIdx()),
+                            edge.elemLft_ == cell.get() ? -1.0 : 1.0});
+    }
+    incidenceStart_.push_back(static_cast<std::uint32_t>(incidence_.size()));
   }
 }
 

@@ -153,6 +153,7 @@ void InputSMS::read(std::string fileName, Grid& grid) {
     grid.orderElementEdges();
     grid.findNeighbours();
     grid.markBoundaryElements();
+    grid.buildIncidence();
   } catch (const KorvException& failure) {
     korv::text::TextPlace{"mesh file", fileName}.fail(failure.report());
   }

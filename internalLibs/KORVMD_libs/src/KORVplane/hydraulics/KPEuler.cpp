@@ -75,14 +75,13 @@ void Euler::updateElements(double dt) {
 void Euler::updateElement(Element& cell, double dt) {
   ConsVar& s = cell.consVar_;
   double fh = 0.0, fx = 0.0, fy = 0.0;
-  for (std::size_t k = 0; k < cell.getNumEdges(); ++k) {
-    if (!takesFluxAcross(cell, cell.getNeighbour(k), hMin_)) continue;
-    const Edge& edge = cell.getEdge(k);
-    const FluxValues& flux = edge.getFluxValues();
-    const double sign = edge.elemLft_ == &cell ? -1.0 : 1.0;
-    fh += sign * flux.fluxH_;
-    fx += sign * flux.fluxX_;
-    fy += sign * flux.fluxY_;
+  const std::size_t c = static_cast<std::size_t>(cell.getInternIdx());
+  for (const Incidence* entry = grid_->incidenceBegin(c); entry != grid_->incidenceEnd(c); ++entry) {
+    if (!takesFluxAcross(cell, grid_->neighbourOf(*entry), hMin_)) continue;
+    const FluxValues& flux = grid_->getEdgeFlux(entry->edge);
+    fh += entry->sign * flux.fluxH_;
+    fx += entry->sign * flux.fluxX_;
+    fy += entry->sign * flux.fluxY_;
   }
   MonitoringElement* record = cell.getMonitoring();
   if (record != nullptr) {

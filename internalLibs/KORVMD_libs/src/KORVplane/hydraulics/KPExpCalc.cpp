@@ -91,11 +91,9 @@ void ExpCalc::updateDepths(double dt) {
     failure_->guard([&] {
       Element& cell = grid_->getElement(static_cast<std::size_t>(i));
       double sum = 0.0;
-      for (std::size_t k = 0; k < cell.getNumEdges(); ++k) {
-        const Edge& edge = cell.getEdge(k);
-        if (!takesFluxAcross(cell, cell.getNeighbour(k), hMin_)) continue;
-        sum += edge.elemLft_ == &cell ? -edge.getFluxValues().fluxH_ : edge.getFluxValues().fluxH_;
-      }
+      const std::size_t c = static_cast<std::size_t>(i);
+      for (const Incidence* entry = grid_->incidenceBegin(c); entry != grid_->incidenceEnd(c); ++entry)
+        if (takesFluxAcross(cell, grid_->neighbourOf(*entry), hMin_)) sum += entry->sign * grid_->getEdgeFlux(entry->edge).fluxH_;
       if (MonitoringElement* record = cell.getMonitoring()) record->dischargeFluxes = sum;
       ConsVar& s = cell.consVar_;
       s.h_ += dt * cell.getInverseArea() * sum;

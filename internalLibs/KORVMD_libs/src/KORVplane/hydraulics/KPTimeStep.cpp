@@ -105,8 +105,9 @@ void TimeStep::computeLimit(const Grid& grid, double hMin, bool advectiveOnly, d
     double widest = 0.0;  // the largest wave speed times length of the cell's edges
     double sum = 0.0;     // their sum
     const Edge* widestEdge = nullptr;
-    for (std::size_t k = 0; k < x.getNumEdges(); ++k) {
-      const Edge& edge = x.getEdge(k);
+    const std::size_t c = static_cast<std::size_t>(i);
+    for (const Incidence* entry = grid.incidenceBegin(c); entry != grid.incidenceEnd(c); ++entry) {
+      const Edge& edge = grid.getEdge(entry->edge);
       const double length = edge.getLength();
       const auto speed = [&](const Element& y, bool fixedCelerity) {
         const ConsVar& s = y.consVar_;
