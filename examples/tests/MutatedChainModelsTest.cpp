@@ -365,6 +365,18 @@ TEST(MutatedChainModels, EveryFaultEndsWithItsMessageAndNothingOutsideTheRunFold
       {"inflow_is_a_device", [](Files& f) { f.edit("file = inflow.txt", "file = /dev/zero"); },
        "the path is no regular file but a folder, a device or a pipe, which cannot be read as a file (series file "
        "</dev/zero>)"},
+      {"start_file_is_a_device",
+       [](Files& f) { f.edit("            type = dry\n", "            type = continue\n            file = /dev/zero\n"); },
+       "the path is no regular file but a folder, a device or a pipe, which cannot be read as a file (initial "
+       "condition file </dev/zero>)"},
+      {"pollutant_file_is_a_device",
+       [](Files& f) {
+         f.edit("      TIMESTEP {", pollutant)
+             .edit("type = global_value\n               concentration = 0.0\n               mixture = pollutant\n",
+                   "type = file\n               file = /dev/zero\n");
+       },
+       "the path is no regular file but a folder, a device or a pipe, which cannot be read as a file (initial "
+       "concentration file </dev/zero>)"},
       {"geometry_is_a_device", [](Files& f) { f.edit("file = river.krg", "file = /dev/zero"); },
        "the path is no regular file but a folder, a device or a pipe, which cannot be read as a file (geometry file "
        "</dev/zero>)"},

@@ -13,6 +13,7 @@
 #include "KORVparse/chain/IRsuspload1d.h"
 #include "KORVparse/chain/IRsuspparam1d.h"
 #include "KorvException.h"
+#include "text/TextReading.h"
 
 #include <cmath>
 #include <fstream>
@@ -122,6 +123,7 @@ void reportSmall(const std::string& what, const std::string& name) {
 }  // namespace
 
 void InputTopo::readCharacteristicsFile(const std::string& path) {
+  korv::text::requireRegularFile({"cross section file", path});
   std::ifstream in(path);
   if (!in) {
     getMessageReporter().report(

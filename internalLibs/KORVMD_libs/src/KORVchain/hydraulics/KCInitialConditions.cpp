@@ -7,6 +7,7 @@
 #include "KORVcore/Settings.h"
 #include "KORVparse/chain/IRic1d.h"
 #include "KorvException.h"
+#include "text/TextReading.h"
 
 #include <cmath>
 #include <fstream>
@@ -41,6 +42,7 @@ void InitialDry::apply(Grid& grid) {
 
 InitialFile::InitialFile(const KORVparse::IRic1d& block, const std::string& workingDirectory) {
   const std::string path = Korvella::resolvePath(block.initialFile_, workingDirectory);
+  korv::text::requireRegularFile({"initial condition file", path});
   std::ifstream in(path);
   if (!in) {
     getMessageReporter().report(1, "Initial condition file '" + path +

@@ -6,6 +6,7 @@
 #include "KORVcore/MessageReporter.h"
 #include "KORVcore/Settings.h"
 #include "KORVroot/SedParameters.h"
+#include "text/TextReading.h"
 
 #include <algorithm>
 #include <array>
@@ -270,7 +271,9 @@ std::vector<std::unique_ptr<Korvella::BedloadContrVol>> readSedimentRestart(
     const Korvella::SedParameters& sedParameters, Grid& grid, const std::string& fileName,
     const ControlVolumeSettings& controlVolumes) {
   std::vector<std::unique_ptr<Korvella::BedloadContrVol>> made;
-  std::ifstream in(Korvella::resolvePath(fileName, ""));
+  const std::string path = Korvella::resolvePath(fileName, "");
+  korv::text::requireRegularFile({"sediment restart file", path});
+  std::ifstream in(path);
   if (!in) {
     getMessageReporter().report(1, "Sediment restart file (" + fileName +
                                        ") could not be opened.\nProgram cannot continue.");

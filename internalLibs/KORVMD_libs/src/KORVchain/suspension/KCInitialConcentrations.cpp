@@ -1,6 +1,7 @@
 #include "KORVchain/suspension/KCInitialConcentrations.h"
 
 #include "KORVcore/MessageReporter.h"
+#include "text/TextReading.h"
 
 #include <fstream>
 #include <sstream>
@@ -33,6 +34,7 @@ const std::string* InitialConcentrations::findMixture(const std::string& section
 bool InitialConcentrations::readFile(const std::string& path,
                                      std::map<std::string, double>& concentrations,
                                      std::map<std::string, std::string>& mixtures) {
+  korv::text::requireRegularFile({"initial concentration file", path});
   std::ifstream file(path);
   if (!file) {
     Korvella::getMessageReporter().report(

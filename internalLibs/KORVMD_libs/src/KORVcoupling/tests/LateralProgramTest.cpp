@@ -346,6 +346,9 @@ TEST_F(LateralProgram, FaultyConnectionsEndTheRunNamingTheFileOrTheBlock) {
       {"empty", "// nothing\n", json::object(), -1,
        {block + "No connections are defined between the sub-domains: the connection file '@' "
                 "holds none."}},
+      {"device", "", {{"connections_filename", "/dev/zero"}}, -1,
+       {"the path is no regular file but a folder, a device or a pipe, which cannot be read as a file (lateral "
+        "connection file </dev/zero>)"}},
       // A dyke node at 1e308 m would make the weir's heads no numbers.
       {"far", "", json::object(), -1,
        {"number '1e+308' out of range (mesh file <", "plain.2dm>, line "},

@@ -12,6 +12,8 @@
 
 #include "KORVcore/KorvTools.h"
 #include "KORVcore/Settings.h"
+#include "KorvException.h"
+#include "text/TextReading.h"
 
 #include <fstream>
 #include <sstream>
@@ -152,6 +154,12 @@ bool IRcouplingLateral::readConnectionsFile(std::ostream& errors, const std::str
     return false;
   }
   const std::string path = Korvella::resolvePath(fileName, "");
+  try {
+    korv::text::requireRegularFile({"lateral connection file", path});
+  } catch (const KorvException& fault) {
+    errors << header << "\nError:\t\t" << fault.report() << std::endl;
+    return false;
+  }
   std::ifstream in(path);
   if (!in) {
     errors << header << "\nError:\t\tError trying to access the data file for lateral coupling."
