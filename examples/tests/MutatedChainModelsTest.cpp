@@ -434,14 +434,7 @@ TEST(MutatedChainModels, AFileDeletedDuringTheRunIsNoSuccess) {
     ASSERT_EQ(run(folder, "KRv4_setup", {"model.json"}).exitCode, 0);
     bool deleted = false;
     const ProcessResult result = run(folder, "KRv4_simulation", {"simulation.json", "setup.h5", "-n", "1"}, [&](int) {
-      // Once the file holds its first lines (bounded wait).
-      const std::string path = folder + "/" + file;
-      for (int i = 0; i < 5000 && !deleted; ++i) {
-        std::error_code missing;
-        const std::uintmax_t size = fs::file_size(path, missing);
-        if (!missing && size > 100) deleted = fs::remove(path);
-        if (!deleted) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-      }
+      deleted = korv::testing::deleteOnceWritten(folder + "/" + file, 100);  // once it holds its first lines
     });
     ASSERT_TRUE(deleted) << file;
     expectRefused(file, folder, result,

@@ -5,8 +5,11 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 extern char** environ;
 
@@ -67,6 +70,17 @@ ProcessResult runProcess(const std::string& program, const std::vector<std::stri
   result.out = readTextFile(outPath);
   result.err = readTextFile(errPath);
   return result;
+}
+
+bool deleteOnceWritten(const std::string& path, std::uintmax_t bytes, double seconds) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+  while (std::chrono::steady_clock::now() < until) {
+    std::error_code missing;
+    const std::uintmax_t size = std::filesystem::file_size(path, missing);
+    if (!missing && size > bytes && std::filesystem::remove(path, missing)) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return false;
 }
 
 }  // namespace korv::testing

@@ -2,6 +2,7 @@
 // its exit code and what it printed on standard output and the error stream.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -26,5 +27,9 @@ ProcessResult runProcess(const std::string& program, const std::vector<std::stri
                          const std::string& captureFolder, const ProcessOptions& options = {});
 
 std::string readTextFile(const std::string& path);
+
+// For a whileRunning: deletes the file once it holds more than `bytes` bytes, polling every
+// millisecond for at most `seconds`; true when it was deleted.
+bool deleteOnceWritten(const std::string& path, std::uintmax_t bytes, double seconds = 60.0);
 
 }  // namespace korv::testing

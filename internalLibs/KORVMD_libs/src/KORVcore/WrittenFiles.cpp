@@ -39,8 +39,10 @@ bool identify(const std::string& path, Identity& identity) {
 }  // namespace
 
 void recordWrittenFile(const std::string& path, const std::string& nowAt) {
+  // A file the writer has just made and that is gone already keeps no inode (0 is none), so
+  // that it counts as vanished.
   Identity identity;
-  if (!identify(nowAt.empty() ? path : nowAt, identity)) return;
+  identify(nowAt.empty() ? path : nowAt, identity);
   const std::lock_guard<std::mutex> guard(recordsLock());
   for (Record& record : records())
     if (record.path == path) {

@@ -15,8 +15,8 @@
 namespace Korvella {
 
 // Records, under the path, the file now at `nowAt` (the path itself when empty; a temporary
-// that is renamed to the path next); an earlier record of the path is replaced. Nothing when
-// nothing is there.
+// that is renamed to the path next); an earlier record of the path is replaced. A file gone
+// already is recorded as vanished.
 void recordWrittenFile(const std::string& path, const std::string& nowAt = std::string());
 // The recorded paths where the recorded file is no longer found, in the order recorded.
 std::vector<std::string> vanishedWrittenFiles();

@@ -49,7 +49,8 @@ void Output::open(std::ofstream& file, const std::string& path) {
   if (!file)
     Korvella::getMessageReporter().report(
         1, "Output file '" + path + "' could not be created.\nProgram cannot continue.");
-  Korvella::recordWrittenFile(path);
+  else
+    Korvella::recordWrittenFile(path);
 }
 
 void Output::openOrWarn(std::ofstream& file, const std::string& path) {

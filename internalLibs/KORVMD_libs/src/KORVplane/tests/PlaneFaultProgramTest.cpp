@@ -11,11 +11,8 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <filesystem>
 #include <functional>
 #include <string>
-#include <thread>
 
 namespace {
 
@@ -168,14 +165,8 @@ TEST(PlaneFaultProgram, AResultsFileDeletedDuringTheRunIsNoSuccess) {
   const std::string krc = planetest::commandFile({c.region}, 1);
   const std::string results = run.folder() + "/channel_restart.h5";
   bool deleted = false;
-  const ProcessResult result = throughThePrograms(run, krc, [&](int) {
-    for (int i = 0; i < 5000 && !deleted; ++i) {
-      std::error_code ignored;
-      const std::uintmax_t size = std::filesystem::file_size(results, ignored);
-      if (!ignored && size > 0) deleted = std::filesystem::remove(results);
-      if (!deleted) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-  });
+  const ProcessResult result =
+      throughThePrograms(run, krc, [&](int) { deleted = korv::testing::deleteOnceWritten(results, 0); });
   ASSERT_TRUE(deleted);
   EXPECT_EQ(result.exitCode, 1) << result.out << result.err;
   EXPECT_NE(result.err.find("The run ended, but files it wrote were deleted or replaced while it ran, and what it "

@@ -21,7 +21,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -30,7 +29,6 @@
 #include <regex>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace KORVsub {
@@ -619,13 +617,7 @@ TEST_F(SubsurfaceProgram, ACutFileDeletedDuringTheRunIsNoSuccess) {
   korv::testing::ProcessOptions options;
   options.workingFolder = where;
   options.extraEnvironment = {"OMP_WAIT_POLICY=passive"};
-  options.whileRunning = [&](int) {
-    for (int i = 0; i < 5000 && !deleted; ++i) {  // once the file holds its lines (bounded wait)
-      std::error_code missing;
-      if (std::filesystem::file_size(cut, missing) > 100 && !missing) deleted = std::filesystem::remove(cut);
-      if (!deleted) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-  };
+  options.whileRunning = [&](int) { deleted = korv::testing::deleteOnceWritten(cut, 100); };
   const ProcessResult result = korv::testing::runProcess(std::string(KORV_BIN_DIR) + "/KRv4_simulation",
                                                          {"sim.json", "run.h5", "-n", "1"}, where, options);
   ASSERT_TRUE(deleted);
