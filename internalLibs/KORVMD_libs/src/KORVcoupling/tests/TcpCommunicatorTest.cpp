@@ -52,11 +52,12 @@ protected:
   // A server communicator for the region "ext" (its program expected at `from` when given)
   // whose peer runs `play` in its own thread; the console of the set-up.
   test::Console serve(const std::function<void(LoopbackPeer&, int port)>& play,
-                      const std::string& expected = "", NetworkSettings settings = {}) {
+                      const std::string& expected = "", NetworkSettings settings = {},
+                      const NetworkLimits& limits = shortLimits()) {
     const int port = test::freePort();
     if (settings.port == 5000) settings = serverOn(port);
     settings.port = port;
-    communicator = std::make_unique<TcpCommunicator>(settings, shortLimits());
+    communicator = std::make_unique<TcpCommunicator>(settings, limits);
     communicator->acceptBoundary("q");
     peerThread = std::thread([this, play, port] { play(peer, port); });
     return test::consoleOf(
@@ -158,7 +159,11 @@ TEST_F(Tcp, AMisbehavingPeerLosesItsConnectionWithAnErrorNamingTheRegion) {
     const char* what;
     std::function<void(LoopbackPeer&)> play;
     std::string error;
+    NetworkLimits limits = shortLimits();
   };
+  // The endless peer must reach the byte bound before the time bound, also on a slow build.
+  NetworkLimits patient = shortLimits();
+  patient.message = 10s;
   const Case cases[] = {
       {"silent", [](LoopbackPeer& peer) { peer.readUntilClosed(5s); },
        "The external program 'ext' sent no data within 0.2 s."},
@@ -188,7 +193,8 @@ TEST_F(Tcp, AMisbehavingPeerLosesItsConnectionWithAnErrorNamingTheRegion) {
          }
        },
        "The external program 'ext' sent more than 123040 bytes without the end of a data "
-       "packet (\"</Data>\")."},
+       "packet (\"</Data>\").",
+       patient},
       {"garbage", [](LoopbackPeer& peer) { peer.write("garbage</Data>"); },
        "The external program 'ext' sent a faulty data packet: no XML"},
       {"too large",
@@ -211,10 +217,12 @@ TEST_F(Tcp, AMisbehavingPeerLosesItsConnectionWithAnErrorNamingTheRegion) {
        "value 1 is no number: 'abc'"},
   };
   for (const Case& c : cases) {
-    serve([&](LoopbackPeer& peer, int port) {
-      ASSERT_TRUE(peer.connectTo(port, 5s));
-      c.play(peer);
-    });
+    serve(
+        [&](LoopbackPeer& peer, int port) {
+          ASSERT_TRUE(peer.connectTo(port, 5s));
+          c.play(peer);
+        },
+        "", {}, c.limits);
     const std::string err = test::unwrapped(
         test::consoleOf([&] { EXPECT_FALSE(communicator->receiveDataPacket("ext")); }).err);
     EXPECT_NE(err.find(c.error), std::string::npos) << c.what << "\n" << err;
