@@ -1,11 +1,16 @@
 // KRv4_KORVMD_setup: the setup stage of a multi-domain model. It checks that the command file
-// (-f) holds SETUP/KORVMD and stores the whole command file, as one-line JSON with its keys in
-// order, in the runfile (-o) at ".config/model", from which KRv4_KORVMD_omp rebuilds the
-// command tree. Nothing else is stored or computed.
+// (-f) holds SETUP/KORVMD, runs the engine's input checks on it as KRv4_KORVMD_omp would (the
+// command tree rebuilt and validated, with the files it names read from the working folder: the
+// geometry and mesh files, series, the checks between regions), and stores the whole command
+// file, as one-line JSON with its keys in order, in the runfile (-o) at ".config/model", from
+// which KRv4_KORVMD_omp rebuilds the command tree. Nothing else is stored. A model that fails
+// the checks ends the program with their report and exit code 1, and no runfile is written.
 //
 // The runfile is written under "<name>.partial" and renamed at the end (setup::PendingFile), so
 // a failed run leaves no runfile that looks complete.
 #include "KorvellaMain.h"
+
+#include "KORVrun/runSimulation.h"
 
 #include "KorvException.h"
 #include "dataio/JSONReader.h"
@@ -13,6 +18,7 @@
 #include "setup/PendingFile.h"
 #include "setup/SetupSchema.h"
 
+#include <fstream>
 #include <iostream>
 #include <memory>
 
@@ -26,6 +32,12 @@ public:
   bool isMultiDomain() const {
     const dataio::JSONReader reader(getConfigurationFile());
     return reader.existAll({"SETUP/KORVMD"});
+  }
+
+  // The model as the simulation reads it; a fault ends the program here.
+  void checkModel() const {
+    std::ifstream model(getConfigurationFile());
+    Korvella::checkModel(model, "./", getConfigurationFile());
   }
 
   void writeRunfile() const {
@@ -49,6 +61,7 @@ protected:
   void runProgram() override {
     KORV_ASSERT(isMultiDomain(), "main_setup_md",
                 "The command file does not define a KORVMD domain model.");
+    checkModel();
     writeRunfile();
   }
 

@@ -23,7 +23,7 @@ const std::string riverModel =
 class Converter : public converter::test::ConverterRun {
 protected:
   void SetUp() override {
-    write("river.krg", "");
+    write("river.krg", KORVparse::test::geometryWith({"CS1", "CS2", "CS3", "CS4"}));
     write("inflow.txt", "0 10\n3600 25\n");
   }
 };

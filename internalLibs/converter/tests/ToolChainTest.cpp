@@ -209,7 +209,7 @@ class ToolChain : public Korvella::test::SettingsGuard {
 protected:
   void SetUp() override {
     folder = korv::testing::testFolder();
-    write("river.krg", "");
+    write("river.krg", KORVparse::test::geometryWith({"CS1", "CS2", "CS3", "CS4"}));
     write("inflow.txt", "0 10\n3600 25\n");
     write("sim.json", R"({"SIMULATION": {}})");
     Korvella::getSettings().workingDirectory = folder + "/";
@@ -240,6 +240,14 @@ protected:
   }
 
   // KRC -> converter -> multi-domain setup; the runfile's name.
+  // The river model as the converter writes it (model.json): the setup checks what it stores.
+  json convertedRiver() const {
+    EXPECT_EQ(run("KRv4_converter", {write("model.krc", KORVparse::test::model), "-o", "model.json"})
+                  .exitCode,
+              0);
+    return json::parse(std::ifstream(folder + "/model.json"));
+  }
+
   std::string setUp(const std::string& krc) const {
     const ProcessResult converted =
         run("KRv4_converter", {write("model.krc", krc), "-o", "model.json"});
@@ -283,24 +291,25 @@ TEST_F(ToolChain, ConvertingTheRebuiltTreeGivesTheSameDocument) {
 }
 
 TEST_F(ToolChain, SetupStoresTheWholeCommandFileAsOneSortedLine) {
-  write("a.json", R"({"SETUP": {"simulation_name": "reach", "KORVMD": {"KORVSUB": [],
-                     "PHYSICAL_PROPERTIES": {"gravity": 9.81}}, "extra": "ü"}})");
-  write("b.json",
-        "{ \"SETUP\" : { \"extra\" : \"ü\", \"KORVMD\" : {\"PHYSICAL_PROPERTIES\" : "
-        "{\"gravity\" : 9.81}, \"KORVSUB\": []},\n\"simulation_name\" : \"reach\" } }");
+  const json river = convertedRiver();
+  const std::string domain = river.at("/SETUP/KORVMD"_json_pointer).dump();
+  write("a.json", R"({"SETUP": {"simulation_name": "reach", "KORVMD": )" + domain +
+                      R"(, "extra": "ü"}})");
+  write("b.json", "{ \"SETUP\" : { \"extra\" : \"ü\", \"KORVMD\" : " +
+                      river.at("/SETUP/KORVMD"_json_pointer).dump(3) +
+                      ",\n\"simulation_name\" : \"reach\" } }");
   ASSERT_EQ(run("KRv4_KORVMD_setup", {"-f", "a.json", "-o", "a.h5"}).exitCode, 0);
   const ProcessResult b = run("KRv4_KORVMD_setup", {"-f", "b.json", "-o", "b.runfile"});
   ASSERT_EQ(b.exitCode, 0) << b.err;
   EXPECT_NE(b.out.find(" -> Command file for KORVMD domain provided.\n"), std::string::npos);
-  const std::string expected = R"({"SETUP":{"KORVMD":{"KORVSUB":[],"PHYSICAL_PROPERTIES":)"
-                               R"({"gravity":9.81}},"extra":"ü","simulation_name":"reach"}})";
+  const std::string expected =
+      R"({"SETUP":{"KORVMD":)" + domain + R"(,"extra":"ü","simulation_name":"reach"}})";
   EXPECT_EQ(storedModel("a.h5"), expected);
   EXPECT_EQ(storedModel("b.runfile"), expected);
 
-  write("c.json", R"({"SETUP": {"simulation_name": "second", "KORVMD": {"KORVSUB": []}}})");
+  write("c.json", R"({"SETUP": {"simulation_name": "second", "KORVMD": )" + domain + "}}");
   ASSERT_EQ(run("KRv4_KORVMD_setup", {"-f", "c.json", "-o", "a.h5"}).exitCode, 0);
-  EXPECT_EQ(storedModel("a.h5"),
-            R"({"SETUP":{"KORVMD":{"KORVSUB":[]},"simulation_name":"second"}})");
+  EXPECT_EQ(storedModel("a.h5"), R"({"SETUP":{"KORVMD":)" + domain + R"(,"simulation_name":"second"}})");
 }
 
 TEST_F(ToolChain, SetupFailuresLeaveNoRunfile) {
@@ -316,8 +325,16 @@ TEST_F(ToolChain, SetupFailuresLeaveNoRunfile) {
   const ProcessResult schema = run("KRv4_KORVMD_setup", {"-f", "hpc.json", "-o", "run.h5"});
   EXPECT_EQ(schema.exitCode, 1);
   EXPECT_NE(schema.err.find("JSON validation errors"), std::string::npos) << schema.err;
-  write("md.json", R"({"SETUP": {"simulation_name": "x", "KORVMD": {"KORVSUB": []}}})");
-  const ProcessResult unwritable = run("KRv4_KORVMD_setup", {"-f", "md.json", "-o", "no/run.h5"});
+  // A model the engine's input checks refuse: no region to compute.
+  write("regionless.json", R"({"SETUP": {"simulation_name": "x", "KORVMD": {"KORVSUB": []}}})");
+  const ProcessResult regionless =
+      run("KRv4_KORVMD_setup", {"-f", "regionless.json", "-o", "run.h5"});
+  EXPECT_EQ(regionless.exitCode, 1);
+  EXPECT_NE(regionless.err.find("There is no KORVCHAIN_1D, KORVPLANE_2D or KORVSUB block defined."),
+            std::string::npos)
+      << regionless.err;
+  convertedRiver();
+  const ProcessResult unwritable = run("KRv4_KORVMD_setup", {"-f", "model.json", "-o", "no/run.h5"});
   EXPECT_EQ(unwritable.exitCode, 1);
   EXPECT_NE(unwritable.err.find("no/run.h5.partial"), std::string::npos) << unwritable.err;
   EXPECT_FALSE(exists("run.h5"));

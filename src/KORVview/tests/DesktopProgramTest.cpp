@@ -146,7 +146,8 @@ TEST_F(DesktopProgram, ConsoleRunMatchesTheMultiDomainProgramAndLogsItsRun) {
   EXPECT_NE(log.find("-> Domain: Finished simulation."), std::string::npos);
 }
 
-// An error of a console run, in its set-up (a section of the chain missing from the geometry) or
+// An error of a console run, in its set-up (a section of the chain missing from the geometry,
+// found by the input checks) or
 // in a step (a time step below its limit), ends it as the engine shows errors:
 // "ERROR -> " and the text on the error stream (and in the ".err" log), the stop line last on
 // the output stream, exit code 1.
@@ -157,7 +158,7 @@ TEST_F(DesktopProgram, AnErrorOfAConsoleRunEndsWithTheEngineErrorLines) {
     const char* error;
   } cases[] = {
       {"set-up", [](const DesktopProgram& t) { t.write("river.krg", test::riverGeometry(9)); },
-       "Cross section 'CS10' could not be found!"},
+       "Cross section 'CS10' could not be found in the geometry file './river.krg'!"},
       {"step",
        [](const DesktopProgram& t) {
          std::string model = test::riverModel;

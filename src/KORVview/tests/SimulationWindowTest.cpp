@@ -227,11 +227,11 @@ TEST_F(SimulationWindow, AModelThatCannotStartShowsTheErrorAndLeavesTheWindowIdl
 }
 
 // Three faulty models run one after the other in one window: an input with errors, a set-up
-// that fails (a section of the chain missing from the geometry) and a step that fails (a time
-// step below its limit, from a gravity that the next run must not keep). Each ends
-// its run with the "Error" box naming the fault (a screenshot each, in testtmp/screenshots), its
-// error in the warnings and the ".err" log; the window stays usable and runs the sound model
-// after them.
+// that fails (a section of the chain missing from the geometry, found by the input checks) and
+// a step that fails (a time step below its limit, from a gravity that the next run must not
+// keep). Each ends its run with the "Error" box naming the fault (a screenshot each, in
+// testtmp/screenshots), its error in the warnings and the ".err" log; the window stays usable
+// and runs the sound model after them.
 TEST_F(SimulationWindow, FaultyModelsEndTheirRunWithTheErrorBoxAndTheWindowStaysUsable) {
   const struct {
     const char* name;
@@ -241,7 +241,8 @@ TEST_F(SimulationWindow, FaultyModelsEndTheirRunWithTheErrorBoxAndTheWindowStays
   } cases[] = {
       {"input_error", riverModelWith("", "", "total_run_time = 600", "total_run_time 600"), 10,
        "has errors."},
-      {"setup_error", test::riverModel, 9, "Cross section 'CS10' could not be found!"},
+      {"setup_error", test::riverModel, 9,
+       "Cross section 'CS10' could not be found in the geometry file"},
       {"step_error",
        riverModelWith("DOMAIN {\n", "   PHYSICAL_PROPERTIES {\n      gravity = 1e30\n   }\n"),
        10, "is smaller than the minimum limit 1e-12"},

@@ -19,11 +19,13 @@ CouplingExternal::CouplingExternal(const KORVparse::IRcoupling& block,
   external_ = found[0];
   own_ = found[1];
   if (external_ == nullptr)
-    reportCouplingError(block, "An external coupling has no 'external_subdomain' defined." +
-                                   pleaseCheck);
+    reportCouplingError(block, "An external coupling has no 'external_subdomain' defined: '" +
+                                   block.externalSubdomain + "' names no region (the regions: " +
+                                   regionNames(subDomains) + ")." + pleaseCheck);
   else if (own_ == nullptr)
-    reportCouplingError(block, "An external coupling has no 'korvella_subdomain' defined." +
-                                   pleaseCheck);
+    reportCouplingError(block, "An external coupling has no 'korvella_subdomain' defined: '" +
+                                   block.korvellaSubdomain + "' names no region (the regions: " +
+                                   regionNames(subDomains) + ")." + pleaseCheck);
   for (SubDomain* region : {external_, own_})
     if (region != nullptr) region->attachCoupling(this);
   iterExchange_ = block.iterExchange;

@@ -68,13 +68,15 @@ bool CouplingLateral::findRegions(const KORVparse::IRcouplingLateral& block,
   riverRegion_ = regions[0];
   planeRegion_ = regions[1];
   if (riverRegion_ == nullptr) {
-    error("A lateral coupling has no KorvChain subdomain defined.\nPlease check the definition "
-          "of the coupling.\nProgram can not continue.");
+    error("A lateral coupling has no KorvChain subdomain defined: 'korvchain = " +
+          block.korvchain + "' names no region (the regions: " + regionNames(subDomains) +
+          ").\nPlease check the definition of the coupling.\nProgram can not continue.");
     return false;
   }
   if (planeRegion_ == nullptr) {
-    error("A lateral coupling has no KorvPlane subdomain defined.\nPlease check the definition "
-          "of the coupling.\nProgran can not continue.");
+    error("A lateral coupling has no KorvPlane subdomain defined: 'korvplane = " +
+          block.korvplane + "' names no region (the regions: " + regionNames(subDomains) +
+          ").\nPlease check the definition of the coupling.\nProgram can not continue.");
     return false;
   }
   river_ = dynamic_cast<CoupledChain*>(riverRegion_);

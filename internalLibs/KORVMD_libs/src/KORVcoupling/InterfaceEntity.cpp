@@ -2,6 +2,8 @@
 
 #include "KORVparse/couplings/IRcoupling.h"
 
+#include <map>
+
 namespace Korvella {
 
 namespace {
@@ -14,6 +16,21 @@ CouplingInterfaceHydr* lookUp(const SubDomain& region, const std::string& name,
 CouplingInterfaceSed* lookUp(const SubDomain& region, const std::string& name,
                              const CouplingInterfaceSed*) {
   return region.findCouplingInterfaceSed(name);
+}
+
+template <typename Interface>
+std::string offeredNames(const std::map<std::string, Interface*>& interfaces) {
+  std::string names;
+  for (const auto& entry : interfaces) names += (names.empty() ? "'" : ", '") + entry.first + "'";
+  return names.empty() ? "none" : names;
+}
+
+std::string offered(const SubDomain& region, const CouplingInterfaceHydr*) {
+  return offeredNames(region.getCouplingInterfacesHydr());
+}
+
+std::string offered(const SubDomain& region, const CouplingInterfaceSed*) {
+  return offeredNames(region.getCouplingInterfacesSed());
 }
 
 }  // namespace
@@ -37,6 +54,14 @@ InterfaceEntity<Interface>::InterfaceEntity(const Coupling& coupling,
                                                          : wanted_[i].region;
     found_[i]->configureCoupling(twoWay, coupling.printsSeries(), block.averageSteps, own);
   }
+}
+
+template <typename Interface>
+std::string InterfaceEntity<Interface>::missingText(const WantedInterface& wanted) const {
+  if (wanted.region == nullptr) return wanted.missingText;
+  return wanted.missingText + "\nThe name given is '" + wanted.name + "'; the coupling interfaces "
+         "of the region '" + wanted.region->getSubDomainName() + "' are: " +
+         offered(*wanted.region, static_cast<Interface*>(nullptr)) + ".";
 }
 
 template class InterfaceEntity<CouplingInterfaceHydr>;

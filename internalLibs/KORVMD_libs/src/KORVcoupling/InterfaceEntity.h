@@ -37,9 +37,11 @@ public:
       if (interface != nullptr && interface->getInterfaceName() == name) return true;
     return false;
   }
+  // A missing interface of a region that was found names the value given and what the region
+  // offers.
   void checkInterfaces() override {
     for (std::size_t i = 0; i < found_.size(); ++i)
-      if (found_[i] == nullptr) reportCouplingError(block_, wanted_[i].missingText);
+      if (found_[i] == nullptr) reportCouplingError(block_, missingText(wanted_[i]));
   }
 
 protected:
@@ -58,6 +60,8 @@ protected:
   const KORVparse::IRcoupling& block_;
 
 private:
+  std::string missingText(const WantedInterface& wanted) const;
+
   std::vector<WantedInterface> wanted_;
   std::vector<Interface*> found_;
   bool complete_ = true;

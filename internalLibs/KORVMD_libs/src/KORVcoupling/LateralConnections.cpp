@@ -1,6 +1,7 @@
 #include "KORVcoupling/LateralConnections.h"
 
 #include "KORVcore/MessageReporter.h"
+#include "KORVparse/chain/GeometryFile.h"
 #include "KorvException.h"
 
 #include <algorithm>
@@ -47,8 +48,7 @@ public:
     for (std::size_t at : placed) {
       const ChainSection& section = chain_.getSection(at);
       if (section.getLeftPointGlobal().size() < 2)
-        found = error("The cross section " + section.getSectionName() +
-                      " is not globally referenced. No lateral coupling is possible!");
+        found = error(KORVparse::notGloballyReferencedText({section.getSectionName()}, "", false));
     }
     const Node* first = node(record.firstNode);
     const Node* second = node(record.secondNode);

@@ -3,6 +3,7 @@
 #include "KORVcoupling/LateralConnections.h"
 
 #include "KORVcore/MessageReporter.h"
+#include "KORVparse/chain/GeometryFile.h"
 #include "KorvException.h"
 
 #include <algorithm>
@@ -27,9 +28,9 @@ std::vector<bool> referencedSections(const CoupledChain& chain, const std::strin
     const ChainSection& section = chain.getSection(k);
     referenced[k] = section.getLeftPointGlobal().size() >= 2;
     if (!referenced[k])
-      getMessageReporter().report(1, blockName + ": The cross section " + section.getSectionName() +
-                                         " is not globally referenced. No automatic couplings can "
-                                         "be generated! Program cannot continue.");
+      getMessageReporter().report(
+          1, blockName + ": " +
+                 KORVparse::notGloballyReferencedText({section.getSectionName()}, "", true));
   }
   return referenced;
 }

@@ -41,6 +41,13 @@ std::vector<SubDomain*> findNamedSubDomains(const SubDomainList& subDomains,
   return found;
 }
 
+std::string regionNames(const SubDomainList& subDomains) {
+  std::string names;
+  for (const auto& subDomain : subDomains)
+    names += (names.empty() ? "'" : ", '") + subDomain->getSubDomainName() + "'";
+  return names.empty() ? "none" : names;
+}
+
 const std::vector<GrainClass>& grainClassesOf(const SubDomain* region) {
   static const std::vector<GrainClass> none;
   const std::vector<GrainClass>* classes = region != nullptr ? region->getGrainClasses() : nullptr;

@@ -42,6 +42,9 @@ std::vector<SubDomain*> findNamedSubDomains(const SubDomainList& subDomains,
                                             const std::vector<std::string>& names,
                                             bool ignoreCase = false);
 
+// The names of the sub-domains, each in single quotes, in list order ("none" without any).
+std::string regionNames(const SubDomainList& subDomains);
+
 // The grain classes of a region; none without sediment or without the region.
 const std::vector<GrainClass>& grainClassesOf(const SubDomain* region);
 // A fraction list of the region's grain classes, all 0.

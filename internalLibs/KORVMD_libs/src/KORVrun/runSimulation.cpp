@@ -28,6 +28,13 @@ double timeReached(const Domain& domain) {
   return time;
 }
 
+// The model-file bridge as the Domain's input callback.
+Domain::InputCallback jsonReader(int threadCount) {
+  return [threadCount](std::istream& in, const std::string& name, KORVparse::InputBlock& root) {
+    return readJsonInput(in, name, threadCount, root);
+  };
+}
+
 }  // namespace
 
 ProgressCallbacks progressPrinters(bool printProgress) {
@@ -38,6 +45,19 @@ ProgressCallbacks progressPrinters(bool printProgress) {
   };
   printers.finished = [] { std::cout << "Progress: 100/100" << std::endl; };
   return printers;
+}
+
+void checkModel(std::istream& commandText, const std::string& workingDirectory,
+                const std::string& inputName) {
+  getSettings().workingDirectory = workingDirectory;
+  Domain domain(jsonReader(1), progressPrinters(false));
+  try {
+    domain.readInput(commandText, inputName, false);
+  } catch (const KORVparse::InputParseError& error) {
+    korv::fail("The model of '" + inputName + "' cannot be read" +
+               (error.place.empty() ? std::string() : " at " + error.place) + " (error " +
+               std::to_string(error.code) + "): " + error.message);
+  }
 }
 
 void runSimulation(std::istream& commandText, int threadCount, bool printProgress,
@@ -51,11 +71,7 @@ void runSimulation(std::istream& commandText, int threadCount, bool printProgres
   // Nobody can resume a paused live view when the standard input is not a terminal (a batch
   // run, a run the front programs started): the view then runs without waiting for a user.
   settings.nonInteractive = isatty(STDIN_FILENO) == 0;
-  Domain::InputCallback reader = [threadCount](std::istream& in, const std::string& name,
-                                               KORVparse::InputBlock& root) {
-    return readJsonInput(in, name, threadCount, root);
-  };
-  Domain domain(std::move(reader), progressPrinters(printProgress));
+  Domain domain(jsonReader(threadCount), progressPrinters(printProgress));
   try {
     domain.readInput(commandText, inputName, echoInput);
     domain.startSimulation(unsupportedStrategyFactory);

@@ -31,4 +31,12 @@ void runSimulation(std::istream& commandText, int threadCount, bool printProgres
                    const std::string& workingDirectory, std::optional<std::string> resultsFile,
                    const std::string& inputName, bool echoInput);
 
+// The input checks of a run without the run: the model is read and validated as runSimulation
+// reads it (the files it names found from workingDirectory, the checks between regions, their
+// geometry and mesh files), and a fault ends the process as it would end the run. Nothing is
+// written. For the multi-domain setup, so that a faulty model fails there; a model the bridge
+// cannot read fails naming inputName, the place and the parser's code.
+void checkModel(std::istream& commandText, const std::string& workingDirectory,
+                const std::string& inputName);
+
 }  // namespace Korvella

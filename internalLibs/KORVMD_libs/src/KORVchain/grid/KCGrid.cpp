@@ -4,6 +4,7 @@
 #include "KORVchain/grid/KCInputTopo.h"
 #include "KORVcore/KorvTools.h"
 #include "KORVcore/MessageReporter.h"
+#include "KORVparse/chain/GeometryFile.h"
 #include "KORVparse/chain/IRcalc1d.h"
 #include "KORVparse/chain/IRgeom1d.h"
 #include "KORVparse/chain/IRhydr1d.h"
@@ -20,15 +21,6 @@ Flux* fluxOrNone(const std::map<std::string, Flux*>& fluxes, const std::string& 
   return found == fluxes.end() ? nullptr : found->second;
 }
 
-// "Cross section 'X' could not be found! Valid cross sections are: 'A', 'B'\n..."
-std::string unknownSectionText(const std::string& name, const InputTopo& topography) {
-  std::vector<std::string> names = topography.getCrossSectionNames();
-  std::sort(names.begin(), names.end());
-  std::string text = "Cross section '" + name + "' could not be found! Valid cross sections are: ";
-  for (std::size_t i = 0; i < names.size(); ++i) text += (i ? ", '" : "'") + names[i] + "'";
-  return text + "\nPlease ensure that you only reference defined cross sections in your input "
-                "file.";
-}
 }  // namespace
 
 void Grid::build(InputTopo& topography, const std::map<std::string, Flux*>& boundaryFluxes,
@@ -59,7 +51,9 @@ void Grid::build(InputTopo& topography, const std::map<std::string, Flux*>& boun
   for (std::size_t d = 0; d < n; ++d) {
     const std::string& name = order[d];
     if (!topography.hasCrossSection(name))
-      Korvella::getMessageReporter().report(1, unknownSectionText(name, topography));
+      Korvella::getMessageReporter().report(
+          1, KORVparse::unknownCrossSectionText(name, topography.getCrossSectionNames(),
+                                                topography.getGeometryFileName()));
     CrossSection* crossSection = topography.getCrossSection(name);
     KORV_ASSERT(crossSection != nullptr, "KORVchain/grid/KCGrid", "crossSection != nullptr");
     Element& element = elements_[d];

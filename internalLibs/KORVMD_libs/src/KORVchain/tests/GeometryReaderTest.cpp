@@ -124,8 +124,7 @@ TEST_F(GeometryReader, AnUnknownCrossSectionOfTheOrderListsTheKnownOnes) {
       [&] {
         River(text({"A", "X"}), crossSection("B", 5, valley) + crossSection("A", 0, valley));
       },
-      Korvella::test::anyWrap("Cross section 'X' could not be found! Valid cross "
-                              "sections are: 'A', 'B'")));
+      Korvella::test::anyWrap("! Valid cross sections are: 'A', 'B'")));
 }
 
 TEST_F(GeometryReader, CharacteristicsFileFirstRowWinsAndBadNumbersEndTheReading) {

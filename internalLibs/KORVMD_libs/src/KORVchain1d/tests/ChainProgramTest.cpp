@@ -240,7 +240,7 @@ TEST_F(ChainProgram, SetUpErrorsEndTheRunWithTheirMessage) {
     json region;
     std::string message;
   } cases[] = {
-      {unknownName, "Cross section 'C9' could not be found! Valid cross sections are: 'C0', 'C1'"},
+      {unknownName, "river.krg'! Valid cross sections are: 'C0', 'C1'"},
       {missingFile, "nowhere.krg' does not exist."},
       {upstreamWeir, "The boundary 'crest' of the region 'river' is a 'weir' boundary at the "
                      "upstream end"},

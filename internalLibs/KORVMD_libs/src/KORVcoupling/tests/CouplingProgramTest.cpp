@@ -407,27 +407,29 @@ TEST_F(CoupledProgram, FaultyCouplingBlocksEndTheRunNamingTheBlock) {
     json model;
     std::string error;
   };
+  // What needs the regions together (a region or interface named that is not there) the
+  // converter refuses; the kinds' own checks end the run.
   const Case cases[] = {
       {withJoint([](json& c) { c["downstream_subdomain"] = "nowhere"; }),
-       " -> COUPLING block nr. 1 (sequential): A sequential coupling has no downstream subdomain "
-       "defined.Please check the definition of the coupling.Program can not continue.\n"},
+       "The downstream_subdomain 'nowhere' names no region of the DOMAIN; its regions are: 'a' "
+       "(KORVCHAIN_1D), 'b' (KORVCHAIN_1D)."},
       {withJoint([](json& c) { c["HYDRAULICS"]["downstream_interface"] = "b_nowhere"; }),
-       " -> COUPLING block nr. 1 (sequential): A sequential coupling has no valid "
-       "downstream interface defined (HYDRAULICS).Please check"},
+       "The downstream_interface 'b_nowhere' of the HYDRAULICS block names no boundary or "
+       "source of the region 'b' (downstream_subdomain); its names are: 'b_in', 'down'."},
       {withJoint([](json& c) { c["check"] = "no"; }),
        " -> COUPLING block nr. 1 (sequential): The advance check can only be switched off "
        "(check = no) for a two-way coupling"},
       {withJoint([](json& c) {
          c = {{"type", "riemann"}, {"upstream_subdomain", "a"}, {"downstream_subdomain", "b"},
-              {"BEDLOAD", c["HYDRAULICS"]}};
+              {"BEDLOAD", json::object()}};
        }),
        " -> COUPLING block nr. 1 (riemann): A riemann coupling needs a HYDRAULICS block"},
       {withPlain(riemannToPlain),
-       " -> COUPLING block nr. 1 (riemann): A riemann coupling is only possible for KORVchain "
-       "subdomains at the moment!"},
+       "The downstream_interface 'b_in' of the HYDRAULICS block names no boundary or source of "
+       "the region 'plain' (downstream_subdomain); it has none."},
       {withPlain(confluenceFromPlain),
-       " -> COUPLING block nr. 1 (confluence_wse): A junction_wse coupling is only possible for "
-       "KORVchain subdomains at the moment!"},
+       "The upstream_interface2 'plain_out' of the HYDRAULICS block names no boundary or source "
+       "of the region 'plain' (upstream_subdomain2); it has none."},
   };
   for (const Case& c : cases) {
     const ProcessResult result = runKrc(c.model);

@@ -133,7 +133,8 @@ TEST_F(ExternalCouplings, NamesMatchInAnyCaseAndANameOfBothKeysIsTheExternalSide
 
   const std::string errors = errorsOf(externalBlock("ext", "ext"));
   EXPECT_NE(errors.find("ERROR -> COUPLING block nr. 1 (external): An external coupling has no "
-                        "'korvella_subdomain' defined."),
+                        "'korvella_subdomain' defined: 'ext' names no region (the regions: "
+                        "'river', 'ext')."),
             std::string::npos)
       << errors;
   json stalled = externalBlock("river", "ext");

@@ -252,6 +252,13 @@ TEST_F(Lateral, FaultyConnectionsAreErrorsNamingTheBlockAndTheFile) {
   plain().addSide(1, inner, 0, false);
   river().sections[3].leftPoint.clear();
   const std::string block = "COUPLING_LATERAL block nr. 1: ";
+  const std::string unplaced =
+      "The cross section 'S3' is not globally referenced. No lateral coupling is possible! A "
+      "lateral coupling places every connected cross section and its neighbours in the plan, "
+      "also when its connections come from a connections file. Give its CROSS_SECTION block "
+      "the tags left_point_global_coords = (x,y,z) (the plan coordinates of its first node) "
+      "and orientation_angle (the direction of the section line, in degrees counter-clockwise "
+      "from the x axis).";
   const struct {
     LateralRecord record;
     std::string text;
@@ -267,10 +274,8 @@ TEST_F(Lateral, FaultyConnectionsAreErrorsNamingTheBlockAndTheFile) {
            std::to_string(inner) +
            " and 1 is no boundary edge. All edges for lateral coupling must be situated at the "
            "boundaries of the mesh.\nPlease correct the input file and restart the simulation."},
-      {{3, 0, 4, 5},
-       "The cross section S3 is not globally referenced. No lateral coupling is possible!"},
-      {{2, 0, 3, 4},
-       "The cross section S3 is not globally referenced. No lateral coupling is possible!"},
+      {{3, 0, 4, 5}, unplaced},
+      {{2, 0, 3, 4}, unplaced},
   };
   for (const auto& c : cases) {
     bool failed = false;
@@ -362,8 +367,12 @@ TEST_F(Lateral, ASectionWithoutPlaceStopsTheSearchOrIsNoCandidate) {
   river().sections[1].leftPoint.clear();
   EXPECT_EQ(errorOf(
                 [&] { findConnections(river(), plain(), 5.0, {1}, "COUPLING_LATERAL block nr. 2"); }),
-            "COUPLING_LATERAL block nr. 2: The cross section S1 is not globally referenced. No "
-            "automatic couplings can be generated! Program cannot continue.");
+            "COUPLING_LATERAL block nr. 2: The cross section 'S1' is not globally referenced. No "
+            "lateral coupling is possible! The automatic search places every cross section of "
+            "the chain in the plan. Give its CROSS_SECTION block the tags "
+            "left_point_global_coords = (x,y,z) (the plan coordinates of its first node) and "
+            "orientation_angle (the direction of the section line, in degrees counter-clockwise "
+            "from the x axis).");
   getSettings().continueOnError = true;
   std::vector<FoundConnection> found;
   test::consoleOf([&] { found = findConnections(river(), plain(), 5.0, {1}, "b"); });
@@ -514,11 +523,13 @@ TEST_F(Lateral, SetUpFaultsNameTheBlock) {
     std::string text;
   } cases[] = {
       {{{"korvchain", "brook"}}, rows,
-       "A lateral coupling has no KorvChain subdomain defined.\nPlease check the definition of "
-       "the coupling.\nProgram can not continue."},
+       "A lateral coupling has no KorvChain subdomain defined: 'korvchain = brook' names no "
+       "region (the regions: 'river', 'plain').\nPlease check the definition of the "
+       "coupling.\nProgram can not continue."},
       {{{"korvplane", "marsh"}}, rows,
-       "A lateral coupling has no KorvPlane subdomain defined.\nPlease check the definition of "
-       "the coupling.\nProgran can not continue."},
+       "A lateral coupling has no KorvPlane subdomain defined: 'korvplane = marsh' names no "
+       "region (the regions: 'river', 'plain').\nPlease check the definition of the "
+       "coupling.\nProgram can not continue."},
       {{{"korvchain", "plain"}, {"korvplane", "river"}}, rows,
        "The region 'plain' of korvchain is no KORVCHAIN_1D region: a lateral coupling joins a "
        "river chain with a 2D plane."},

@@ -2,7 +2,8 @@
 // (KRC -> converter -> multi-domain setup -> multi-domain program): the weir law over the dyke
 // free, submerged and over part of a sloping side; a flood that overtops and drains back keeping
 // its water at 1 and 15 threads alike; the automatic search with its files and a run with the
-// file it created; and faulty connections ending the run naming the file or the block.
+// file it created; and faulty connections ending the run naming the file or the block (the
+// converter refuses a missing region or a cross section without its place).
 //
 // The fixture: 10 rectangular cross sections C0..C9 every 10 m along x (at x = 5 to 95), their
 // left points on y = 0 and their lines towards -y; beside them on 0 <= y <= 20 a floodplain of
@@ -339,10 +340,11 @@ TEST_F(LateralProgram, FaultyConnectionsEndTheRunNamingTheFileOrTheBlock) {
        {"There was an error while reading the lateral connections file '@'",
         "The definition of the dyke location (0/1) is not valid: 2"}},
       {"unplaced", "", json::object(), 4,
-       {block + "The cross section C4 is not globally referenced. No lateral coupling is "
-                "possible!"}},
+       {"The cross section 'C4' of the geometry file '", "river.krg' is not globally "
+        "referenced. No lateral coupling is possible!", "left_point_global_coords"}},
       {"plane", "", {{"korvplane", "marsh"}}, -1,
-       {block + "A lateral coupling has no KorvPlane subdomain defined."}},
+       {"The korvplane 'marsh' names no KORVPLANE_2D region of the DOMAIN (compared without "
+        "regard to case); its KORVPLANE_2D regions are: 'plain' (KORVPLANE_2D)."}},
       {"empty", "// nothing\n", json::object(), -1,
        {block + "No connections are defined between the sub-domains: the connection file '@' "
                 "holds none."}},

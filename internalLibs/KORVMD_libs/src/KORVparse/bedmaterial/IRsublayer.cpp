@@ -2,6 +2,7 @@
 
 #include "KORVparse/bedmaterial/IRgrainclass.h"
 #include "KORVparse/bedmaterial/IRmixtr.h"
+#include "KORVparse/bedmaterial/MixtureNames.h"
 #include "KORVparse/bedmaterial/IRsoildef.h"
 #include "KORVparse/tags/TagMakers.h"
 
@@ -88,12 +89,9 @@ int IRsublayer::validate() {
                    "mixtures names defined in MIXTURE block to this LAYER definition");
     return 1;
   }
-  if (std::any_of(mixtures.begin(), mixtures.end(),
-                  [&](const IRmixtr* m) { return m->name == mixture; }))
-    return 0;
-  addError(
-      "In LAYER block, active_layer_mixture could not be recognized. Make sure, the "
-      "active_layer_mixture uses a name which has been defined in one of the MIXTURE blocks");
+  const std::string unknown = unknownMixtureText("mixture", mixture, mixtures);
+  if (unknown.empty()) return 0;
+  addError("In LAYER block: " + unknown);
   return 1;
 }
 

@@ -57,15 +57,50 @@ int IRgeom1d::validate() {
                "form one element of the chain only.");
       ++errors;
     }
-  const std::string path = Korvella::resolvePath(file_, Korvella::getSettings().workingDirectory);
+  const std::string path = geometryPath();
   std::error_code ignored;
+  geometry_.reset();
   if (!std::ifstream(path) || std::filesystem::is_directory(path, ignored)) {
     addError("topography file '" + path +
              "' does not exist. Please give a valid file name for the topography file. Note: "
              "Relative path can be inserted manually, e.g. ../gridFolder/grid.2dm (not over the "
              "'load file' botton).");
-    ++errors;
+    return errors + 1;
   }
+  geometry_ = std::make_shared<const GeometryFile>(readGeometryFile(path));
+  return errors + checkOrderAgainstFile(*geometry_);
+}
+
+std::string IRgeom1d::geometryPath() const {
+  return Korvella::resolvePath(file_, Korvella::getSettings().workingDirectory);
+}
+
+const GeometryFile* IRgeom1d::geometryFile() const {
+  const std::string path = geometryPath();
+  if (geometry_ == nullptr || geometry_->path != path) {
+    std::error_code ignored;
+    if (!std::ifstream(path) || std::filesystem::is_directory(path, ignored)) return nullptr;
+    geometry_ = std::make_shared<const GeometryFile>(readGeometryFile(path));
+  }
+  return geometry_.get();
+}
+
+int IRgeom1d::checkOrderAgainstFile(const GeometryFile& file) {
+  if (!file.faults.empty()) {
+    std::string list;
+    for (std::size_t i = 0; i < file.faults.size() && i < 10; ++i) list += "\n" + file.faults[i];
+    if (file.faults.size() > 10)
+      list += "\n... and " + std::to_string(file.faults.size() - 10) + " more";
+    addError("The geometry file '" + file.path + "' has errors:" + list);
+    return 1;
+  }
+  int errors = 0;
+  for (const std::string& name : cross_section_order_)
+    if (file.find(name) == nullptr) {
+      addError("cross_section_order: " +
+               unknownCrossSectionText(name, file.names(), file.path));
+      ++errors;
+    }
   return errors;
 }
 

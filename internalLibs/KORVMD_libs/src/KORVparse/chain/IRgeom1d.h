@@ -6,8 +6,10 @@
 // order list.
 #pragma once
 
+#include "KORVparse/chain/GeometryFile.h"
 #include "KORVparse/tree/InputBlock.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -24,13 +26,19 @@ public:
   std::string getShortDescription() const override;
   std::string getExample() const override;
   // The inherited checks, the deprecation warning of a retired format, a name listed twice in
-  // the order and a KRG file that cannot be opened.
+  // the order, a KRG file that cannot be opened or has faults, a name of the order that the
+  // file does not hold.
   int validate() override;
   std::unique_ptr<InputBlock> createActual(InputBlock* actualParent) override;
   void defineTags() override;
 
   // The error of a lateral source whose cross section the order does not hold.
   static std::string sourceNotInOrderError(const std::string& name);
+
+  // The KRG file as the checks of other blocks read it (the cross sections' places, widths and
+  // beds), read when the block's validation has not read this file yet; none when the file
+  // cannot be opened.
+  const GeometryFile* geometryFile() const;
 
   // Position (from 0) of the first order entry equal to name (exact); -1 when there is none.
   int getCrossSectionIndex(const std::string& name) const;
@@ -41,6 +49,13 @@ public:
   std::string file_;
   std::vector<std::string> cross_section_order_;
   bool dump_crosssections_ = false;
+
+private:
+  // The order's names against the file; returns the errors.
+  int checkOrderAgainstFile(const GeometryFile& file);
+  std::string geometryPath() const;
+
+  mutable std::shared_ptr<const GeometryFile> geometry_;
 };
 
 }  // namespace KORVparse

@@ -16,6 +16,8 @@
 
 #include <cstdlib>
 
+#include <tuple>
+
 namespace KORVparse {
 
 namespace {
@@ -129,12 +131,18 @@ int IRinnerboundary1d::validate() {
   if (geometry == nullptr) return errors;
   const int first = geometry->getLastCrossSectionIndex(cross_section_name_1_);
   const int second = geometry->getLastCrossSectionIndex(cross_section_name_2_);
-  for (const auto& [name, position] :
-       {std::pair(cross_section_name_1_, first), std::pair(cross_section_name_2_, second)})
+  const std::vector<std::string>& order = geometry->cross_section_order_;
+  for (const auto& [tag, name, position] :
+       {std::tuple("cross_section_name_1", cross_section_name_1_, first),
+        std::tuple("cross_section_name_2", cross_section_name_2_, second)})
     if (position == -1) {
-      addError("Inner Boundary string_name '" + name +
-               "' not found in STRINGDEF block. Make sure the Inner Boundary string_name has the "
-               "same name as a defined unique string in the STRINGDEF block.");
+      addError("The " + std::string(tag) + " '" + name +
+               "' of the inner boundary is not in the cross_section_order of the GEOMETRY "
+               "block" +
+               (order.empty() ? std::string(".")
+                              : ", which runs from '" + order.front() + "' to '" + order.back() +
+                                    "'.") +
+               " Use the exact names of two neighbouring cross sections of the chain.");
       ++errors;
     }
   if (first != -1 && second != -1 && std::abs(first - second) != 1) {

@@ -1,5 +1,6 @@
 #include "KORVparse/chain/IRmorph1d.h"
 
+#include "KORVparse/bedmaterial/MixtureNames.h"
 #include "KORVparse/chain/IRcalc1d.h"
 
 #include <algorithm>
@@ -93,6 +94,11 @@ int IRmorph1d::validate() {
     addError("The 'INITIAL' block must be defined for morphological simulations.");
     ++errors;
   }
+  if (bedmat_ptr != nullptr)
+    for (const std::string& error : unknownMixtureErrors(*this, bedmat_ptr->mixtr_ptrV)) {
+      addError(error);
+      ++errors;
+    }
   return errors + checkFormulaGrainClasses();
 }
 

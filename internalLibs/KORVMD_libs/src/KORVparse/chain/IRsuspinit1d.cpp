@@ -62,16 +62,7 @@ int IRsuspinit1d::validate() {
         "defined in BEDMATERIAL block to this tag.");
     return 1;
   }
-  const IRmorph1d* morphology = parent_->parent_;
-  if (morphology == nullptr || morphology->bedmat_ptr == nullptr) return 0;
-  const std::vector<IRmixtr*>& mixtures = morphology->bedmat_ptr->mixtr_ptrV;
-  if (mixtures.empty() || std::any_of(mixtures.begin(), mixtures.end(),
-                                      [&](const IRmixtr* m) { return m->name == mixture; }))
-    return 0;
-  addError("The mixture '" + mixture +
-           "' is not defined in the BEDMATERIAL block. Please define this mixture or choose a "
-           "mixture that already exists!");
-  return 1;
+  return 0;  // the MORPHOLOGY block checks the name against its mixtures
 }
 
 std::unique_ptr<InputBlock> IRsuspinit1d::createActual(InputBlock* actualParent) {

@@ -4,12 +4,68 @@
 #include "KORVparse/tags/InputTagNumber.h"
 #include "KORVparse/tags/InputTagString.h"
 #include "KORVparse/tags/TagMakers.h"
+#include "KORVparse/top/DomainRegions.h"
+#include "KORVparse/top/IRdomain.h"
+
+#include "KORVcore/KorvTools.h"
+
+#include <algorithm>
 
 namespace KORVparse {
 
 namespace {
 
 const char* const quantityKeywords[] = {"HYDRAULICS", "BEDLOAD", "SUSPENSION", "SUBSURFACE"};
+
+// A region key of a coupling kind and the interface key that names its boundary or source.
+struct RegionKey {
+  const char* region;
+  const char* interface;
+  std::string IRcouplingsub::*name;
+};
+
+// The region keys each kind reads, in the order of its regions.
+std::vector<RegionKey> regionKeysOf(const std::string& type) {
+  const RegionKey up{"upstream_subdomain", "upstream_interface", &IRcouplingsub::upstream_interface};
+  const RegionKey down{"downstream_subdomain", "downstream_interface",
+                       &IRcouplingsub::downstream_interface};
+  const RegionKey up1{"upstream_subdomain1", "upstream_interface1",
+                      &IRcouplingsub::upstream_interface1};
+  const RegionKey up2{"upstream_subdomain2", "upstream_interface2",
+                      &IRcouplingsub::upstream_interface2};
+  const RegionKey down1{"downstream_subdomain1", "downstream_interface1",
+                        &IRcouplingsub::downstream_interface1};
+  const RegionKey down2{"downstream_subdomain2", "downstream_interface2",
+                        &IRcouplingsub::downstream_interface2};
+  if (type == "sequential" || type == "riemann") return {up, down};
+  if (type == "junction" || type == "confluence_wse") return {up1, up2, down};
+  if (type == "bifurcation") return {up, down1, down2};
+  if (type == "external")
+    return {{"external_subdomain", "external_interface", &IRcouplingsub::external_interface},
+            {"korvella_subdomain", "korvella_interface", &IRcouplingsub::korvella_interface}};
+  return {};
+}
+
+// The regions a key of the kind may name: an external coupling's external side is an external
+// program or the subsurface, its own side a river or a plane.
+std::vector<NamedRegion> candidatesOf(const std::vector<NamedRegion>& all, const std::string& key,
+                                      std::string& kinds) {
+  std::vector<std::string> keywords;
+  if (key == "external_subdomain") {
+    keywords = {"KORV_EXTERN", "KORVSUB"};
+    kinds = "KORV_EXTERN or KORVSUB";
+  } else if (key == "korvella_subdomain") {
+    keywords = {"KORVCHAIN_1D", "KORVPLANE_2D"};
+    kinds = "KORVCHAIN_1D or KORVPLANE_2D";
+  } else {
+    return all;
+  }
+  std::vector<NamedRegion> candidates;
+  for (const NamedRegion& region : all)
+    if (std::find(keywords.begin(), keywords.end(), region.keyword) != keywords.end())
+      candidates.push_back(region);
+  return candidates;
+}
 
 std::unique_ptr<InputTag> regionTag(const char* name, const char* description, bool mandatory,
                                     InputBlock* parent, std::string* member) {
@@ -137,13 +193,58 @@ std::string IRcoupling::getExample() const {
 
 int IRcoupling::validate() {
   const int errors = InputBlock::validate();
-  if (errors != 0 || couplinghyd_ptr || couplingbed_ptr || couplingsusp_ptr ||
-      coupling_subsurface_ptr)
-    return errors;
-  addError(
-      "At least one type of coupling must be specified in the COUPLING block. Choose "
-      "hydraulic, bed load and/or suspension coupling.");
-  return 1;
+  if (errors != 0) return errors;
+  if (!couplinghyd_ptr && !couplingbed_ptr && !couplingsusp_ptr && !coupling_subsurface_ptr) {
+    addError(
+        "At least one type of coupling must be specified in the COUPLING block. Choose "
+        "hydraulic, bed load and/or suspension coupling.");
+    return 1;
+  }
+  return checkRegionsAndInterfaces();
+}
+
+int IRcoupling::checkRegionsAndInterfaces() {
+  const InputBlock* couplings = getActualParent();
+  const auto* domain =
+      couplings != nullptr ? dynamic_cast<const IRdomain*>(couplings->getActualParent()) : nullptr;
+  if (domain == nullptr) return 0;
+  const std::vector<NamedRegion> regions = regionsOf(*domain);
+  // The external coupling finds its regions without regard to case, the others exactly.
+  const bool ignoreCase = type == "external";
+  int errors = 0;
+  for (const RegionKey& key : regionKeysOf(type)) {
+    if (getNumTagsNamed(key.region) == 0) continue;
+    const std::string value = getTagNamed(key.region, 0)->getRawValue();
+    std::string kinds;
+    const std::vector<NamedRegion> candidates = candidatesOf(regions, key.region, kinds);
+    const std::string unknown = unknownRegionText(key.region, value, candidates, kinds, ignoreCase);
+    if (!unknown.empty()) {
+      addError(unknown);
+      ++errors;
+      continue;
+    }
+    const auto region = std::find_if(candidates.begin(), candidates.end(), [&](const auto& r) {
+      return ignoreCase ? KORVtools::toUpperCase(r.name) == KORVtools::toUpperCase(value)
+                        : r.name == value;
+    });
+    for (const IRcouplingsub* quantity :
+         {couplinghyd_ptr, couplingbed_ptr, couplingsusp_ptr, coupling_subsurface_ptr}) {
+      if (quantity == nullptr) continue;
+      const std::string& interface = quantity->*key.name;
+      if (interface.empty()) continue;
+      const bool sediment = quantity == couplingbed_ptr || quantity == couplingsusp_ptr;
+      const std::vector<std::string> names = interfaceNamesOf(*region->block, sediment);
+      if (std::find(names.begin(), names.end(), interface) != names.end()) continue;
+      addError("The " + std::string(key.interface) + " '" + interface + "' of the " +
+               quantity->getName() + " block names no " +
+               (sediment ? "sediment boundary or source (inside MORPHOLOGY)"
+                         : "boundary or source") +
+               " of the region '" + region->name + "' (" + key.region + "); " +
+               (names.empty() ? "it has none." : "its names are: " + quotedList(names) + "."));
+      ++errors;
+    }
+  }
+  return errors;
 }
 
 std::unique_ptr<InputBlock> IRcoupling::createActual(InputBlock* actualParent) {

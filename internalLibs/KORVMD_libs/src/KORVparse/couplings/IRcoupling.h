@@ -18,7 +18,8 @@ public:
   std::string getShortDescription() const override;
   std::string getLongDescription() const override;
   std::string getExample() const override;
-  // The inherited checks, then: at least one quantity block.
+  // The inherited checks, then: at least one quantity block, every region the kind reads named
+  // in the DOMAIN, every interface named in its region.
   int validate() override;
   std::unique_ptr<InputBlock> createActual(InputBlock* actualParent) override;
   void defineTags() override;
@@ -50,6 +51,7 @@ public:
 private:
   void linkSubBlocks();
   void reset();
+  int checkRegionsAndInterfaces();
 };
 
 }  // namespace KORVparse

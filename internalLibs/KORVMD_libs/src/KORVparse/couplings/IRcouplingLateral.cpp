@@ -8,6 +8,7 @@
 #include "KORVparse/tags/InputTagList.h"
 #include "KORVparse/tags/InputTagNumber.h"
 #include "KORVparse/tags/TagMakers.h"
+#include "KORVparse/top/DomainRegions.h"
 #include "KORVparse/top/IRdomain.h"
 
 #include "KORVcore/KorvTools.h"
@@ -15,8 +16,10 @@
 #include "KorvException.h"
 #include "text/TextReading.h"
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
+#include <tuple>
 
 namespace KORVparse {
 
@@ -124,20 +127,68 @@ std::string IRcouplingLateral::getExample() const {
 
 int IRcouplingLateral::validate() {
   const int errors = InputBlock::validate();
-  if (errors != 0 || connectionsAutomatic) return errors;
+  if (errors != 0) return errors;
+  int regionErrors = 0;
+  const IRcalc1d* chain = checkRegions(regionErrors);
+  if (chain == nullptr) return regionErrors;
+  if (connectionsAutomatic)
+    return regionErrors + checkPlaced(*chain, chain->geom_ptr->cross_section_order_);
   if (connectionsFilename.empty()) {
     addError(
         "A file must be given, which defines the lateral connections (you may use the "
         "automatic generation of coupling connections, to ease this process!).");
-    return 1;
+    return regionErrors + 1;
   }
   std::ostringstream reasons;
   if (!readConnectionsFile(reasons, connectionsFilename)) {
     addError("There was an error while reading the lateral connections file '" +
              connectionsFilename + "':\n" + reasons.str());
-    return 1;
+    return regionErrors + 1;
   }
-  return 0;
+  // The dyke of a connection is interpolated towards the neighbours of its cross section.
+  const std::vector<std::string>& order = chain->geom_ptr->cross_section_order_;
+  std::vector<std::string> placed;
+  for (const LateralConnection& connection : connections)
+    for (int k = connection.crossSectionIndex - 1; k <= connection.crossSectionIndex + 1; ++k)
+      if (k >= 0 && k < static_cast<int>(order.size()) &&
+          std::find(placed.begin(), placed.end(), order[k]) == placed.end())
+        placed.push_back(order[k]);
+  return regionErrors + checkPlaced(*chain, placed);
+}
+
+const IRcalc1d* IRcouplingLateral::checkRegions(int& errors) {
+  if (domain == nullptr) return nullptr;
+  std::vector<NamedRegion> chains, planes;
+  for (const NamedRegion& region : regionsOf(*domain)) {
+    if (region.keyword == "KORVCHAIN_1D") chains.push_back(region);
+    if (region.keyword == "KORVPLANE_2D") planes.push_back(region);
+  }
+  const IRcalc1d* chain = nullptr;
+  for (const IRcalc1d* candidate : domain->cr1d_ptrV)
+    if (KORVtools::toUpperCase(candidate->regionName) == KORVtools::toUpperCase(korvchain))
+      chain = candidate;
+  for (const auto& [tag, value, candidates, kind] :
+       {std::tuple("korvchain", korvchain, chains, "KORVCHAIN_1D"),
+        std::tuple("korvplane", korvplane, planes, "KORVPLANE_2D")}) {
+    const std::string unknown = unknownRegionText(tag, value, candidates, kind, true);
+    if (unknown.empty()) continue;
+    addError(unknown);
+    ++errors;
+  }
+  return chain != nullptr && chain->geom_ptr != nullptr ? chain : nullptr;
+}
+
+int IRcouplingLateral::checkPlaced(const IRcalc1d& chain, const std::vector<std::string>& names) {
+  const GeometryFile* file = chain.geom_ptr->geometryFile();
+  if (file == nullptr) return 0;  // the GEOMETRY block reports it
+  std::vector<std::string> unplaced;
+  for (const std::string& name : names) {
+    const GeometrySection* section = file->find(name);
+    if (section != nullptr && !section->placed) unplaced.push_back(name);
+  }
+  if (unplaced.empty()) return 0;
+  addError(notGloballyReferencedText(unplaced, file->path, connectionsAutomatic));
+  return 1;
 }
 
 bool IRcouplingLateral::readConnectionsFile(std::ostream& errors, const std::string& fileName) {
@@ -147,12 +198,7 @@ bool IRcouplingLateral::readConnectionsFile(std::ostream& errors, const std::str
     for (const IRcalc1d* candidate : domain->cr1d_ptrV)
       if (KORVtools::toUpperCase(candidate->regionName) == KORVtools::toUpperCase(korvchain))
         chain = candidate;
-  if (chain == nullptr) {
-    errors << header << "\nError:\t\tA lateral coupling with unknwon korvchain subdomain '"
-           << korvchain << "'."
-           << "\n\t\tPlease correct the input data in the input file." << std::endl;
-    return false;
-  }
+  if (chain == nullptr) return false;  // validate names the value and the regions
   const std::string path = Korvella::resolvePath(fileName, "");
   try {
     korv::text::requireRegularFile({"lateral connection file", path});

@@ -19,6 +19,7 @@
 
 namespace KORVparse {
 
+class IRcalc1d;
 class IRdomain;
 
 // One connection of a cross section's dyke with an edge of the 2D mesh.
@@ -38,15 +39,19 @@ public:
   std::string getShortDescription() const override;
   std::string getLongDescription() const override;
   std::string getExample() const override;
-  // The inherited checks; on a block without tag errors and without automatic generation,
-  // then the connections file must be given and read without error.
+  // The inherited checks; on a block without tag errors: korvchain names a KORVCHAIN_1D and
+  // korvplane a KORVPLANE_2D region; without automatic generation the connections file must be
+  // given and read without error; the cross sections the coupling places in the plan (every
+  // one for the automatic search, else the connected ones and their neighbours) are globally
+  // referenced in the geometry file.
   int validate() override;
   std::unique_ptr<InputBlock> createActual(InputBlock* actualParent) override;
   void defineTags() override;
 
   // Reads the connections file (resolved against the working directory) into connections;
   // false with the reasons written to errors. The region's cross sections come from the
-  // domain's KORVCHAIN_1D block whose region name matches korvchain without regard to case.
+  // domain's KORVCHAIN_1D block whose region name matches korvchain without regard to case
+  // (false without a reason when there is none: validate names it).
   bool readConnectionsFile(std::ostream& errors, const std::string& fileName);
 
   std::string korvchain;
@@ -69,6 +74,11 @@ public:
 
 private:
   void reset();
+  // The river region, when there is one; an error for each region not found, counted in
+  // errors.
+  const IRcalc1d* checkRegions(int& errors);
+  // Whether the sections of those names are globally referenced; the error otherwise.
+  int checkPlaced(const IRcalc1d& chain, const std::vector<std::string>& names);
 };
 
 }  // namespace KORVparse

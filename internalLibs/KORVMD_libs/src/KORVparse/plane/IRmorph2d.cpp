@@ -1,5 +1,6 @@
 #include "KORVparse/plane/IRmorph2d.h"
 
+#include "KORVparse/bedmaterial/MixtureNames.h"
 #include "KORVparse/plane/IRkorvplane.h"
 
 #include <algorithm>
@@ -70,7 +71,13 @@ int IRmorph2d::validate() {
         "A source block for external sources has been defined without bedload or "
         "suspension with soil exchange being activated. This doesnt make a lot of sense "
         "unless you want to play some kind of bagger-simulator.");
-  return checkGrainClassesAgainstFormula();
+  int errors = 0;
+  if (bedmat_ptr != nullptr)
+    for (const std::string& error : unknownMixtureErrors(*this, bedmat_ptr->mixtr_ptrV)) {
+      addError(error);
+      ++errors;
+    }
+  return errors + checkGrainClassesAgainstFormula();
 }
 
 bool IRmorph2d::exchangesSuspendedSediment() const {

@@ -532,9 +532,9 @@ TEST_F(ChainBlocks, InnerBoundaryChecks) {
       "            type = weir\n            width = 4\n"
       "            ehead_reference_location = CS1\n";
   const std::string notFound =
-      "' not found in STRINGDEF block. Make sure the Inner Boundary "
-      "string_name has the same name as a defined unique string in the "
-      "STRINGDEF block.";
+      "' of the inner boundary is not in the cross_section_order of the GEOMETRY block, which "
+      "runs from 'CS1' to 'CS4'. Use the exact names of two neighbouring cross sections of the "
+      "chain.";
   struct Case {
     std::string tags;
     Errors errors;
@@ -553,11 +553,11 @@ TEST_F(ChainBlocks, InnerBoundaryChecks) {
        0},
       {weirTags + "            cross_section_name_1 = CS2\n"
                   "            cross_section_name_2 = CS9\n",
-       {"Inner Boundary string_name 'CS9" + notFound},
+       {"The cross_section_name_2 'CS9" + notFound},
        0},
       {weirTags + "            cross_section_name_1 = CS8\n"
                   "            cross_section_name_2 = CS9\n",
-       {"Inner Boundary string_name 'CS8" + notFound, "Inner Boundary string_name 'CS9" + notFound},
+       {"The cross_section_name_1 'CS8" + notFound, "The cross_section_name_2 'CS9" + notFound},
        0},
       {"            type = gate\n            width = 4\n" + names,
        {"Tag 'ehead_reference_location' is mandatory but missing."},

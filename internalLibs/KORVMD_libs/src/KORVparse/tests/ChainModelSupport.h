@@ -83,7 +83,7 @@ class ChainModel : public test::InTestFolder {
 protected:
   void SetUp() override {
     InTestFolder::SetUp();
-    test::writeFile("river.krg", "");
+    test::writeFile("river.krg", test::geometryWith({"CS1", "CS2", "CS3", "CS4"}));
     test::writeFile("inflow.txt", "0 10\n3600 25\n");
   }
 

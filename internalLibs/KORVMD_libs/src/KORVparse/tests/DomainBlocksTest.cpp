@@ -1,6 +1,7 @@
 // The blocks below DOMAIN beside the river chains: external regions, parallel execution,
 // couplings with their quantity blocks, and lateral couplings with their connections file.
 #include "ChainModelSupport.h"
+#include "PlaneModelSupport.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -121,19 +122,21 @@ TEST_F(DomainBlocks, ParallelThreads) {
 }
 
 TEST_F(DomainBlocks, CouplingsKeepTheirBlocksInOrder) {
+  test::writeFile("plain.2dm", test::planeMesh);
   const std::string a = block("COUPLING",
-                              "type = sequential\nupstream_subdomain = a\n"
-                              "downstream_subdomain = b\nHYDRAULICS {\n}\n");
+                              "type = sequential\nupstream_subdomain = river\n"
+                              "downstream_subdomain = plain\nHYDRAULICS {\n}\n");
   const std::string lateral = block("COUPLING_LATERAL",
                                     "korvchain = river\nkorvplane = plain\n"
                                     "connections_automatic = yes\n"
                                     "weir_from_dyke1D = no\n");
   IRcouplings& couplings =
-      *domainOf(block("COUPLINGS", a + lateral + edited(a, "= a\n", "= c\n") + lateral))
+      *domainOf(test::minimalPlaneRegion("plain", "plain.2dm") +
+                block("COUPLINGS", a + lateral + edited(a, "= river\n", "= plain\n") + lateral))
            .couplings_ptr;
   EXPECT_TRUE(test::validated(root_).errors.empty());
   ASSERT_EQ(couplings.coupling_ptrV.size(), 2u);
-  EXPECT_EQ(couplings.coupling_ptrV[1]->upstreamSubdomain, "c");
+  EXPECT_EQ(couplings.coupling_ptrV[1]->upstreamSubdomain, "plain");
   EXPECT_EQ(couplings.couplingLateral_ptrV.size(), 2u);
   EXPECT_EQ(couplings.coupling_param_ptr, nullptr);
   EXPECT_EQ(couplings.parent_, root_.dom_ptr);
@@ -150,7 +153,7 @@ TEST_F(DomainBlocks, CouplingsKeepTheirBlocksInOrder) {
 
 TEST_F(DomainBlocks, CouplingKindsAndTheirTags) {
   const std::string sequential =
-      "type = sequential\nupstream_subdomain = a\ndownstream_subdomain = b\n";
+      "type = sequential\nupstream_subdomain = river\ndownstream_subdomain = river\n";
   const std::string unused = "The value for tag '";
   struct Case {
     std::string content;
@@ -182,8 +185,8 @@ TEST_F(DomainBlocks, CouplingKindsAndTheirTags) {
        "downstream_subdomain2 = c\nfactor_bifurcation = 1.0001\nHYDRAULICS {\n}\n",
        {"Value '1.0001' is not in range 0 <= x <= 1"},
        {}},
-      {"type = bifurcation\nupstream_subdomain = a\ndownstream_subdomain1 = b\n"
-       "downstream_subdomain2 = c\nfactor_bifurcation = 0\ntwo_way_coupling = yes\n"
+      {"type = bifurcation\nupstream_subdomain = river\ndownstream_subdomain1 = river\n"
+       "downstream_subdomain2 = river\nfactor_bifurcation = 0\ntwo_way_coupling = yes\n"
        "HYDRAULICS {\n}\n",
        {},
        {}},
@@ -201,7 +204,7 @@ TEST_F(DomainBlocks, CouplingKindsAndTheirTags) {
       {sequential + "momentum_factor_up = 2\nHYDRAULICS {\n}\n",
        {},
        {unused + "momentum_factor_up' will not be used as tag 'type' != 'riemann'"}},
-      {"type = riemann\nupstream_subdomain = a\ndownstream_subdomain = b\n"
+      {"type = riemann\nupstream_subdomain = river\ndownstream_subdomain = river\n"
        "two_way_coupling = yes\nHYDRAULICS {\n}\n",
        {},
        {unused + "two_way_coupling' will not be used as tag 'type' != 'sequential' or "
@@ -257,8 +260,10 @@ TEST_F(DomainBlocks, CouplingKindsAndTheirTags) {
 }
 
 TEST_F(DomainBlocks, LateralCouplingReadsItsConnectionsFile) {
+  test::writeFile("plain.2dm", test::planeMesh);
   const auto lateral = [](const std::string& tags) {
-    return block("COUPLINGS", block("COUPLING_LATERAL",
+    return test::minimalPlaneRegion("plain", "plain.2dm") +
+           block("COUPLINGS", block("COUPLING_LATERAL",
                                     "korvchain = RIVER\nkorvplane = plain\n"
                                     "weir_from_dyke1D = yes\n" +
                                         tags));
@@ -330,9 +335,10 @@ TEST_F(DomainBlocks, LateralCouplingReadsItsConnectionsFile) {
 
   const Errors unknownRegion =
       domainFindings(edited(lateral("connections_filename = conn.dat\n"), "RIVER", "lake")).errors;
-  ASSERT_EQ(unknownRegion.size(), 1u);
-  EXPECT_THAT(unknownRegion[0],
-              HasSubstr("\nError:\t\tA lateral coupling with unknwon korvchain subdomain 'lake'."));
+  EXPECT_EQ(unknownRegion,
+            Errors{"The korvchain 'lake' names no KORVCHAIN_1D region of the DOMAIN (compared "
+                   "without regard to case); its KORVCHAIN_1D regions are: 'river' "
+                   "(KORVCHAIN_1D)."});
   const Errors noFile = domainFindings(lateral("connections_filename = none.dat\n")).errors;
   ASSERT_EQ(noFile.size(), 1u);
   EXPECT_THAT(noFile[0], HasSubstr("/none.dat' could not be opened."));

@@ -155,8 +155,8 @@ TEST_F(MorphologyBlocks, SoilsOfAPlaneHaveTheirOwnRules) {
        {}},
       {"( 2 4 )",
        edited(layer, "mixture = sand", "mixture = Sand"),
-       {"In LAYER block, active_layer_mixture could not be recognized. Make sure, the "
-        "active_layer_mixture uses a name which has been defined in one of the MIXTURE blocks"},
+       {"In LAYER block: The mixture 'Sand' (tag 'mixture') is not defined in the BEDMATERIAL "
+        "block; its mixtures are: 'sand'."},
        {}},
       {"( 2 )",
        edited(layer, "mixture = sand", "mixture = gravel"),
@@ -365,8 +365,8 @@ TEST_F(MorphologyBlocks, BrokenMorphologiesAndTheirMessages) {
       {pollutant,
        "mixture = silt\n            }\n         }",
        "mixture = clay\n            }\n         }",
-       {"The mixture 'clay' is not defined in the BEDMATERIAL block. Please define this mixture "
-        "or choose a mixture that already exists!"},
+       {"In block INITIAL (on line 84): The mixture 'clay' (tag 'mixture') is not defined in the "
+        "BEDMATERIAL block; its mixtures are: 'silt'."},
        {}},
       {pollutant,
        "string = downstream",

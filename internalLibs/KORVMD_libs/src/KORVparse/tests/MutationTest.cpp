@@ -5,6 +5,7 @@
 #include "ChainModelSupport.h"
 #include "MorphologySupport.h"
 #include "ParserTestSupport.h"
+#include "PlaneModelSupport.h"
 #include "ToyVocabulary.h"
 
 #include "TestFolder.h"
@@ -173,7 +174,8 @@ TEST_F(Mutations, OfAValidFileEndInATreeOrAParseError) {
 }
 
 // The one-region river model with sources, an inner gate, a morphology with bed load, sources
-// and slope failures, a coupling, a lateral coupling, an external and a subsurface region.
+// and slope failures, a coupling, a lateral coupling with its plane, an external and a
+// subsurface region.
 std::string riverWithEveryBlock() {
   using test::edited;
   const std::string hydraulics =
@@ -225,7 +227,8 @@ std::string riverWithEveryBlock() {
       "         connections_filename = conn.dat\n"
       "         weir_from_dyke1D = no\n"
       "      }\n"
-      "   }\n"
+      "   }\n" +
+      test::minimalPlaneRegion("plain", "plain.2dm") +
       "   KORV_EXTERN {\n"
       "      region_name = rain\n"
       "      port = 5000\n"
@@ -295,6 +298,7 @@ class ChainMutations : public test::ChainModel {};
 
 TEST_F(ChainMutations, OfARiverModelEndInAValidatedTreeOrAParseError) {
   test::writeFile("conn.dat", "// cross section, side, nodes\nCS2 1 17 18\nCS3 0 3 4\nend\n");
+  test::writeFile("plain.2dm", test::planeMesh);
   const std::string valid = riverWithEveryBlock();
   {
     KorvellaInputRoot root;

@@ -35,6 +35,19 @@ NS 3 -7 gate_down
 NS 4 -8 outlet
 )";
 
+// The smallest plane region that validates, on the mesh file (planeMesh written there), for
+// the models whose couplings need a plane beside them.
+inline std::string minimalPlaneRegion(const std::string& name, const std::string& meshFile) {
+  return "   KORVPLANE_2D {\n      region_name = " + name +
+         "\n      GEOMETRY {\n         type = 2dm\n         file = " + meshFile +
+         "\n      }\n      HYDRAULICS {\n         PARAMETER {\n         }\n"
+         "         FRICTION {\n            type = strickler\n            default_friction = 30\n"
+         "            wall_friction = off\n         }\n"
+         "         INITIAL {\n            type = dry\n         }\n      }\n"
+         "      TIMESTEP {\n         total_run_time = 3600\n      }\n"
+         "      OUTPUT {\n         console_time_step = 60\n      }\n   }\n";
+}
+
 inline const std::string planeModel = R"(PROJECT {
 }
 DOMAIN {

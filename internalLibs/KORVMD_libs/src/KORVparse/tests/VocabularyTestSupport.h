@@ -22,6 +22,23 @@ inline std::string writeFile(const std::string& name, const std::string& text) {
   return path;
 }
 
+// The text of a KRG geometry file with a cross section of each name, in order, 100 m apart: a
+// trapezoid 20 m wide at its top, 10 m at its bed, the bed at 400 m falling 1 per mille; each
+// placed in the plan, its first node at x = 100 m per section on y = 0, its line towards -y.
+inline std::string geometryWith(const std::vector<std::string>& names) {
+  std::string text;
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    const std::string bed = std::to_string(400.0 - 0.1 * static_cast<double>(i));
+    const std::string top = std::to_string(405.0 - 0.1 * static_cast<double>(i));
+    text += "CROSS_SECTION {\n name = " + names[i] + "\n distance_coord = " +
+            std::to_string(0.1 * static_cast<double>(i)) + "\n left_point_global_coords = (" +
+            std::to_string(100 * i) + ",0," + top + ")\n orientation_angle = 270\n" +
+            " node_coords = ((0," + top + "),(5," + bed + "),(15," + bed + "),(20," + top +
+            "))\n}\n";
+  }
+  return text;
+}
+
 // The text with its first occurrence of from replaced by to (from must occur).
 inline std::string edited(std::string text, const std::string& from, const std::string& to) {
   const std::size_t at = text.find(from);

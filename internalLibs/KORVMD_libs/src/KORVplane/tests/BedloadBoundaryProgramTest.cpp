@@ -183,10 +183,11 @@ std::string innerBoundary(const std::string& tags) {
   return text + "}\n";
 }
 
-// A boundary block that cannot be made ends the run naming what is wrong, and so do two coupled
-// ones of one name (here both without: "unspecified_name"), and a boundary or inner boundary on
-// the string "mid" across the middle of the channel, whose nodes do not follow a rim, and a series
-// whose times go back, named by its file.
+// A boundary block that cannot be made ends the run (or, a mixture the bed material does not
+// have, the conversion) naming what is wrong, and so do two coupled ones of one name (here both
+// without: "unspecified_name"), and a boundary or inner boundary on the string "mid" across the
+// middle of the channel, whose nodes do not follow a rim, and a series whose times go back,
+// named by its file.
 TEST(PlaneBedloadBoundaryProgram, FaultyBoundaryBlocksEndTheRunNamingThem) {
   struct Case {
     std::string blocks, message;
@@ -203,8 +204,7 @@ TEST(PlaneBedloadBoundaryProgram, FaultyBoundaryBlocksEndTheRunNamingThem) {
       {innerBoundary("type = weir\nstring_name1 = west\nstring_name2 = east\nfile = backwards.txt\n"),
        "In the series file 'backwards.txt'."},
       {boundary("type = IOUp\nstring_name = west\nmixture = gravel\n"),
-       "The mixture 'gravel' could not be found.Program cannot continue.In BEDLOAD > BOUNDARY block nr. 1 "
-       "(type 'IOUp', string 'west') of the region 'channel'."},
+       "The mixture 'gravel' (tag 'mixture') is not defined in the BEDMATERIAL block; its mixtures are: 'sand'."},
       {boundary("type = IODown\nstring_name = nowhere\n"), "The edge string 'nowhere' could not be found."},
       {boundary("type = coupling_sediment_discharge\nstring_name = west\n") +
            boundary("type = coupling_IODown\nstring_name = east\n"),

@@ -103,8 +103,7 @@ TEST(PlaneBedloadSourceProgram, FaultySourceBlocksEndTheRunNamingThem) {
   };
   const Case cases[] = {
       {"      type = sediment_discharge\n      file = source.txt\n      mixture = gravel\n      elem_ids = ( 11 )\n",
-       "The mixture 'gravel' could not be found.In MORPHOLOGY > SOURCE > EXTERNAL_SOURCE block nr. 1 (type "
-       "'sediment_discharge') of the region 'flume'."},
+       "The mixture 'gravel' (tag 'mixture') is not defined in the BEDMATERIAL block; its mixtures are: 'sand'."},
       {"      type = sediment_discharge\n      file = source.txt\n      mixture = sand\n      index = ( 0 )\n",
        "Negative material index is not allowed for external sediment sources in tag 'index'."},
   };

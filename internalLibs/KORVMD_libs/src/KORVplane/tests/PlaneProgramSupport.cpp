@@ -146,9 +146,9 @@ korv::testing::ProcessResult ProgramRun::program(const std::string& name,
 korv::testing::ProcessResult ProgramRun::run(const std::string& krc, const std::vector<std::string>& arguments) const {
   write("sim.json", R"({"SIMULATION": {}})");
   const korv::testing::ProcessResult converted = program("KRv4_converter", {write("model.krc", krc), "-o", "model.json"});
-  EXPECT_EQ(converted.exitCode, 0) << converted.out << converted.err;
+  if (converted.exitCode != 0) return converted;
   const korv::testing::ProcessResult stored = program("KRv4_KORVMD_setup", {"-f", "model.json", "-o", "run.h5"});
-  EXPECT_EQ(stored.exitCode, 0) << stored.out << stored.err;
+  if (stored.exitCode != 0) return stored;
   std::vector<std::string> all = {"-f", "sim.json", "-r", "run.h5", "-o", "results.h5"};
   all.insert(all.end(), arguments.begin(), arguments.end());
   return program("KRv4_KORVMD_omp", all);

@@ -56,8 +56,9 @@ public:
   bool exists(const std::string& name) const;
   const std::string& folder() const { return folder_; }
 
-  // The command file through the converter and the multi-domain setup (both must succeed),
-  // then KRv4_KORVMD_omp with the results file "results.h5" and the further arguments.
+  // The command file through the converter and the multi-domain setup, then KRv4_KORVMD_omp
+  // with the results file "results.h5" and the further arguments; the result of the first
+  // that fails (the converter and the setup refuse what the command file's validation finds).
   korv::testing::ProcessResult run(const std::string& krc, const std::vector<std::string>& arguments = {}) const;
   // One program of the build (or at an absolute path) with its arguments, in the run's folder.
   korv::testing::ProcessResult program(const std::string& name, const std::vector<std::string>& arguments) const;

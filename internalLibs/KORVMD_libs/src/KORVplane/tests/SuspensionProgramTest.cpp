@@ -229,8 +229,7 @@ TEST(PlaneSuspensionProgram, FaultyBlocksEndTheRunNamingTheBlockOrNumber) {
   noVolumes.initial = "type = continue\nfile = plain_restart.h5\nrestart_solution_time = 0\n";
   const Case cases[] = {
       {unknownMixture,
-       "The mixture 'gravel' could not be found.In MORPHOLOGY > SUSPENDED_LOAD > SOURCE > EXTERNAL_SOURCE block nr. "
-       "1 (type 'suspended_discharge') of the region 'faulty'."},
+       "The mixture 'gravel' (tag 'mixture') is not defined in the BEDMATERIAL block; its mixtures are: 'sand'."},
       {twoSources, "The element with number 4 is affected by more than one external sources for suspension!"},
       {missingIndex, "The element #1 has the material index 1, which the index list of SUSPENDED_LOAD > INITIAL lacks."},
       {unknownString,

@@ -32,8 +32,11 @@ protected:
 
   // The same of the one-region model with the morphology, parsed and validated.
   std::string fromText(const std::string& morphology) {
+    // chainRegion wrote its own geometry into the same file.
+    KORVparse::test::writeFile("river.krg",
+                               KORVparse::test::geometryWith({"CS1", "CS2", "CS3", "CS4"}));
     KORVparse::IRcalc1d& chain = parsed(KORVparse::test::withMorphology(morphology));
-    EXPECT_TRUE(KORVparse::test::validated(root_).errors.empty());
+    EXPECT_EQ(KORVparse::test::validated(root_).errors, std::vector<std::string>{});
     return morphologyMembers(*chain.morph_ptr);
   }
 };

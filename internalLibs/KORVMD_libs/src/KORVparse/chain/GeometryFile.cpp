@@ -1,0 +1,119 @@
+#include "KORVparse/chain/GeometryFile.h"
+
+#include "KORVparse/chain/IRGeo1DInputRoot.h"
+#include "KORVparse/grammar/InputParser.h"
+#include "KORVparse/tree/InputBlock.h"
+#include "text/TextReading.h"
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+
+namespace KORVparse {
+
+namespace {
+
+// The errors of a validated block and of its tags, each with the block's line.
+void collectFaults(const InputBlock& block, std::vector<std::string>& faults) {
+  const std::string where = "line " + std::to_string(block.getSourceLine()) + ", " +
+                            block.getName() + ": ";
+  for (const std::string& error : block.getErrors()) faults.push_back(where + error);
+  for (std::size_t i = 0; i < block.getNumTags(); ++i)
+    for (const std::string& error : block.getTag(i)->getErrors())
+      faults.push_back(where + block.getTag(i)->getName() + ": " + error);
+  for (std::size_t i = 0; i < block.getNumBlocks(); ++i)
+    collectFaults(*block.getBlock(i), faults);
+}
+
+GeometrySection sectionOf(const IRGeo1DCrossSection& block) {
+  GeometrySection section;
+  section.name = block.cs_name;
+  section.line = block.getSourceLine();
+  section.distance = block.distance_coord;
+  section.placed = block.left_point_global_coords.size() >= 2;
+  if (block.node_coords.empty()) return section;
+  double left = block.node_coords.front()[0], right = left;
+  double lowest = block.node_coords.front()[1];
+  for (const std::vector<double>& node : block.node_coords) {
+    left = std::min(left, node[0]);
+    right = std::max(right, node[0]);
+    lowest = std::min(lowest, node[1]);
+  }
+  section.topWidth = right - left;
+  section.lowestBed = lowest + block.reference_height;
+  return section;
+}
+
+}  // namespace
+
+const GeometrySection* GeometryFile::find(const std::string& name) const {
+  const auto found = std::find_if(sections.begin(), sections.end(),
+                                  [&name](const GeometrySection& s) { return s.name == name; });
+  return found != sections.end() ? &*found : nullptr;
+}
+
+std::vector<std::string> GeometryFile::names() const {
+  std::vector<std::string> all;
+  for (const GeometrySection& section : sections) all.push_back(section.name);
+  return all;
+}
+
+GeometryFile readGeometryFile(const std::string& path) {
+  GeometryFile file;
+  file.path = path;
+  korv::text::requireRegularFile({"geometry file", path});  // a device would be read for ever
+  std::ifstream in(path);
+  if (!in) {
+    file.faults.push_back("cannot be opened");
+    return file;
+  }
+  IRGeo1DInputRoot root;
+  InputParser parser(&root);
+  try {
+    parser.parse(in, true, path);
+  } catch (const InputParseError& error) {
+    file.faults.push_back("line " + std::to_string(error.line) + ": " + error.message);
+    return file;
+  }
+  std::istringstream refused(parser.getTagValueErrors());
+  for (std::string line; std::getline(refused, line);)
+    if (!line.empty()) file.faults.push_back(line);
+  root.addDefaultTags();
+  if (root.validate() != 0) collectFaults(root, file.faults);
+  for (const IRGeo1DCrossSection* block : root.cross_sections)
+    file.sections.push_back(sectionOf(*block));
+  return file;
+}
+
+std::string unknownCrossSectionText(const std::string& name, std::vector<std::string> names,
+                                    const std::string& file) {
+  std::sort(names.begin(), names.end());
+  std::string text = "Cross section '" + name + "' could not be found" +
+                     (file.empty() ? "" : " in the geometry file '" + file + "'") +
+                     "! Valid cross sections are: ";
+  for (std::size_t i = 0; i < names.size(); ++i) text += (i ? ", '" : "'") + names[i] + "'";
+  return text + "\nPlease ensure that you only reference defined cross sections in your input "
+                "file.";
+}
+
+std::string notGloballyReferencedText(const std::vector<std::string>& names,
+                                      const std::string& file, bool automatic) {
+  std::string list;
+  for (std::size_t i = 0; i < names.size() && i < 10; ++i)
+    list += (i ? ", '" : "'") + names[i] + "'";
+  if (names.size() > 10) list += " and " + std::to_string(names.size() - 10) + " more";
+  const bool one = names.size() == 1;
+  return std::string(one ? "The cross section " : "The cross sections ") + list +
+         (file.empty() ? "" : " of the geometry file '" + file + "'") +
+         (one ? " is" : " are") + " not globally referenced. No lateral coupling is possible! " +
+         (automatic ? "The automatic search places every cross section of the chain in the plan."
+                    : "A lateral coupling places every connected cross section and its "
+                      "neighbours in the plan, also when its connections come from a "
+                      "connections file.") +
+         " Give " + (one ? "its" : "each") +
+         " CROSS_SECTION block the tags left_point_global_coords = (x,y,z) (the plan "
+         "coordinates of its first node) and orientation_angle (the direction of the section "
+         "line, in degrees counter-clockwise from the x axis).";
+}
+
+}  // namespace KORVparse

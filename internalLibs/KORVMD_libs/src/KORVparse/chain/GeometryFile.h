@@ -1,0 +1,52 @@
+// GeometryFile: what the checks of a river-chain model need of its KRG geometry file, so that
+// they run where the command file is validated (converter, multi-domain setup, the run's own
+// validation) and not only when the model builds its grid: every cross section's name, place
+// along the river, width and lowest node and whether it is placed in the plan, and the faults
+// of the file. The river-chain model reads the file again when it builds its grid.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace KORVparse {
+
+struct GeometrySection {
+  std::string name;
+  int line = 0;            // of its CROSS_SECTION block
+  double distance = 0.0;   // distance_coord [km]
+  double topWidth = 0.0;   // from the leftmost to the rightmost node [m]
+  double lowestBed = 0.0;  // lowest node elevation with the reference_height [m]
+  bool placed = false;     // left_point_global_coords gives its x and y in the plan
+};
+
+struct GeometryFile {
+  std::string path;
+  std::vector<GeometrySection> sections;  // in file order
+  // The file's faults, each with its line: the parse error that ended the reading, the values
+  // refused and what the validation of its blocks found.
+  std::vector<std::string> faults;
+
+  // The first section of that name (exact); none.
+  const GeometrySection* find(const std::string& name) const;
+  std::vector<std::string> names() const;
+};
+
+// Reads the file quietly (nothing is reported); a file that cannot be opened gives the fault
+// "cannot be opened". A path that is no regular file (a device, a pipe) is refused as
+// korv::text::requireRegularFile does.
+GeometryFile readGeometryFile(const std::string& path);
+
+// "Cross section 'X' could not be found in the geometry file 'F'! Valid cross sections are:
+// 'A', 'B'" with the names in sorted order and the advice that follows; without a file name
+// the text does not name one.
+std::string unknownCrossSectionText(const std::string& name, std::vector<std::string> names,
+                                    const std::string& file);
+
+// The error of cross sections that a lateral coupling needs in the plan but that are not
+// globally referenced, with the tags to add; the file is named when given. automatic: the
+// connections are searched (every section of the chain is placed), else they come from a
+// connections file (the connected sections and their neighbours are placed).
+std::string notGloballyReferencedText(const std::vector<std::string>& names,
+                                      const std::string& file, bool automatic);
+
+}  // namespace KORVparse
