@@ -3,6 +3,7 @@
 #include "KORVcoupling/CouplingInterface.h"
 
 #include "KORVcore/BoundarySerie.h"
+#include "KORVcore/MessageReporter.h"
 #include "KORVcore/Settings.h"
 #include "KORVparse/couplings/IRcouplingLateral.h"
 #include "KorvException.h"
@@ -35,6 +36,7 @@ CouplingLateralHydr::CouplingLateralHydr(const CouplingLateral& coupling,
   const std::size_t n = coupling.getConnections().size();
   previousRiverLevels_.assign(n, noLevel);
   previousPlaneLevels_.assign(n, noLevel);
+  exchanged_.assign(n, false);
   if (coupling.printsSeries()) {
     inflow_ = std::make_unique<BoundarySerie>(false);
     outflow_ = std::make_unique<BoundarySerie>(false);
@@ -99,6 +101,7 @@ void CouplingLateralHydr::exchange(int level) {
     const double high = std::max(riverLevel, planeLevel);
     const double low = std::min(riverLevel, planeLevel);
     double q = overflow(connection, high, low);
+    if (q > 0.0) exchanged_[i] = true;
     if (riverLevel > planeLevel) {
       KORV_ASSERT(q >= 0.0, "KORVcoupling/CouplingLateralHydr", "value >= 0.0");
       planeSources_[i]->setCouplingValue1(t, q);
@@ -121,6 +124,18 @@ void CouplingLateralHydr::exchange(int level) {
 }
 
 void CouplingLateralHydr::writeSeries() {
+  const auto count = static_cast<std::size_t>(std::count(exchanged_.begin(), exchanged_.end(), true));
+  const std::string text = coupling_.getBlockName() + " (" +
+                           coupling_.getRiverRegion().getSubDomainName() + " - " +
+                           coupling_.getPlaneRegion().getSubDomainName() + "): " +
+                           std::to_string(count) + " of its " + std::to_string(exchanged_.size()) +
+                           " connections exchanged water during the run.";
+  if (count == 0 && !exchanged_.empty())
+    getMessageReporter().report(2, text + " Where the river overtops its dyke and no connection "
+                                          "carries water, the connections may join the wrong "
+                                          "dyke or a mesh placed elsewhere.");
+  else
+    getMessageReporter().report(3, text);
   if (inflow_ == nullptr) return;
   inflow_->printSerie(resolvePath("lateral_exchange_in_1D", ""));
   outflow_->printSerie(resolvePath("lateral_exchange_out_1D", ""));

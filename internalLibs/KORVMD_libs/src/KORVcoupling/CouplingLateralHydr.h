@@ -17,7 +17,8 @@
 //
 // With print_series, the discharges into the river and (negative) into the plane, summed over
 // the connections, are printed at the end as "lateral_exchange_in_1D_<n>.txt" and
-// "lateral_exchange_out_1D_<n>.txt" in the working folder.
+// "lateral_exchange_out_1D_<n>.txt" in the working folder. At the end the entity also says how
+// many of its connections carried water at some exchange (a warning when none did).
 #pragma once
 
 #include "KORVcoupling/Coupling.h"
@@ -40,6 +41,7 @@ public:
   CouplingLateralHydr(const CouplingLateral& coupling, const KORVparse::IRcouplingLateral& block);
   ~CouplingLateralHydr() override;
 
+  // The count of connections that carried water, then the series (with print_series).
   void writeSeries() override;
   // Gated (Coupling::opensAt).
   void exchange(int level) override;
@@ -60,6 +62,7 @@ private:
   std::vector<CouplingInterfaceHydr*> planeSources_;
   std::vector<double> previousRiverLevels_;
   std::vector<double> previousPlaneLevels_;
+  std::vector<bool> exchanged_;  // per connection: water passed at some exchange
   std::unique_ptr<BoundarySerie> inflow_;  // with print_series only
   std::unique_ptr<BoundarySerie> outflow_;
 };

@@ -1,10 +1,12 @@
 #include "KORVcoupling/LateralConnections.h"
 
+#include "KORVcore/KorvTools.h"
 #include "KORVcore/MessageReporter.h"
 #include "KORVparse/chain/GeometryFile.h"
 #include "KorvException.h"
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <sstream>
 #include <utility>
@@ -178,6 +180,51 @@ Vector2 interpolatedDykePoint(const CoupledChain& chain, const LateralConnection
   return own + (next - own) * connection.factor;
 }
 
+namespace {
+
+// A side that lies more than half its cross section's width from the dyke point it joins is
+// most likely on the other dyke or a mesh placed elsewhere: the plane gets nothing over it.
+void warnFarConnections(const std::vector<LateralConnection>& connections,
+                        const CoupledChain& chain, const LateralSetUp& setUp) {
+  std::size_t far = 0;
+  const LateralConnection* farthest = nullptr;
+  double farthestDistance = 0.0, farthestWidth = 0.0;
+  for (const LateralConnection& connection : connections) {
+    const ChainSection& section = chain.getSection(connection.section);
+    const double width =
+        std::fabs(section.getDykeDistance(rightDyke) - section.getDykeDistance(leftDyke));
+    const double distance =
+        (midpointOf(connection.edge) - interpolatedDykePoint(chain, connection)).length();
+    if (!(distance > 0.5 * width)) continue;
+    ++far;
+    if (farthest == nullptr || distance - 0.5 * width > farthestDistance - 0.5 * farthestWidth) {
+      farthest = &connection;
+      farthestDistance = distance;
+      farthestWidth = width;
+    }
+  }
+  if (farthest == nullptr) return;
+  getMessageReporter().report(
+      2, setUp.blockName + ": " + std::to_string(far) + " of the " +
+             std::to_string(connections.size()) +
+             " connections join a mesh side that lies more than half the width of their cross "
+             "section away from the dyke point; the farthest, cross section " +
+             chain.getSection(farthest->section).getSectionName() + " (" +
+             (farthest->side == leftDyke ? "left" : "right") + " dyke, side " +
+             std::to_string(farthest->side == leftDyke ? 0 : 1) + ") with the nodes " +
+             std::to_string(farthest->firstNode) + " and " +
+             std::to_string(farthest->secondNode) + ", lies " +
+             KORVtools::toString(farthestDistance) + " m from it, its section " +
+             KORVtools::toString(farthestWidth) +
+             " m wide. Over a connection on the wrong dyke or to a mesh placed elsewhere the "
+             "plane gets no water: check the sides (0 left, 1 right, seen downstream)" +
+             (setUp.connectionFile.empty() ? std::string()
+                                           : " of '" + setUp.connectionFile + "'") +
+             " and the cross sections' left_point_global_coords and orientation_angle.");
+}
+
+}  // namespace
+
 std::vector<LateralConnection> prepareConnections(const std::vector<LateralRecord>& records,
                                                   const CoupledChain& chain,
                                                   const CoupledPlane& plane,
@@ -199,6 +246,7 @@ std::vector<LateralConnection> prepareConnections(const std::vector<LateralRecor
     preparation.interpolate(connection);
     preparation.setWeirLevels(connection);
   }
+  warnFarConnections(connections, chain, setUp);
   return connections;
 }
 

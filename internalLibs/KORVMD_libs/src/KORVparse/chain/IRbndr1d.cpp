@@ -3,6 +3,9 @@
 #include "KORVparse/tree/LinkedBlock.h"
 
 #include "KORVparse/chain/ChainRegion.h"
+#include "KORVparse/chain/IRcalc1d.h"
+#include "KORVparse/chain/IRgeom1d.h"
+#include "KORVparse/chain/IRtimestep1d.h"
 #include "KORVparse/chain/IRhydr1d.h"
 #include "KORVparse/tags/InputTagCondExclusive.h"
 #include "KORVparse/tags/InputTagCondUsedIf.h"
@@ -13,6 +16,9 @@
 #include "KORVcore/KorvTools.h"
 #include "KORVcore/MessageReporter.h"
 #include "KORVcore/StaticDefaults.h"
+#include "text/RatingCurve.h"
+
+#include <algorithm>
 
 namespace KORVparse {
 
@@ -190,6 +196,7 @@ int IRbndr1d::validate() {
   const ChainRegion region = findChainRegion(*this, "../../..", "../..");
   errors += region.errors;
   if (!region.complete()) return errors;
+  if (errors == 0) errors += checkSeriesAgainstRegion(*region.chain);
   if (type == "weir" && given("weir_level") && region.controls(name))
     addWarning("The weir boundary '" + name +
                "' has a level defined and a controller. This will not work together!");
@@ -411,6 +418,55 @@ void IRbndr1d::defineTags() {
                                "0.62", defaults::boundaryContractionFactor, this,
                                &contraction_factor, "", notNegative),
                        gates()));
+}
+
+int IRbndr1d::checkSeriesAgainstRegion(const IRcalc1d& chain) {
+  const bool hasFile = file != defaults::boundaryFile && !file_serie.empty();
+  if (!hasFile) return 0;
+  const std::string boundary = "boundary '" + name + "' (" + type + ", " + area + ")";
+  if (isOneOf(type, {"hydrograph", "zhydrograph"}) && chain.timestep_ptr != nullptr) {
+    const double last = file_serie.back().front();
+    const double runTime = chain.timestep_ptr->totalRunTime_;
+    // A series that ends within a tenth of the run: most likely its times are hours.
+    if (last < 0.1 * runTime)
+      addWarning("The series file '" + file + "' of the " + boundary + " ends at t = " +
+                 KORVtools::toString(last) + " s, but the region runs to total_run_time = " +
+                 KORVtools::toString(runTime) + " s: from then on the boundary holds its last "
+                 "value, " + KORVtools::toString(file_serie.back().back()) +
+                 ". Series times are seconds; are they written in hours?");
+    return 0;
+  }
+  if (!isOneOf(type, {"hqrelation", "coupling_hqrelation"})) return 0;
+  std::vector<double> levels, discharges;
+  for (const std::vector<double>& row : file_serie) {
+    levels.push_back(row.front());
+    discharges.push_back(row.back());
+  }
+  const std::string curve = "The rating curve '" + file + "' of the " + boundary + ": ";
+  if (const auto disorder = korv::text::ratingCurveOutOfOrder(levels, discharges)) {
+    addError(curve + *disorder);
+    return 1;
+  }
+  const IRgeom1d* geometry = chain.geom_ptr;
+  const GeometryFile* sections = geometry != nullptr ? geometry->geometryFile() : nullptr;
+  if (sections == nullptr || geometry->cross_section_order_.empty()) return 0;
+  const std::vector<std::string>& order = geometry->cross_section_order_;
+  const std::string& end = area == "upstream" ? order.front() : order.back();
+  const GeometrySection* section = sections->find(end);
+  if (section == nullptr) return 0;  // the GEOMETRY block reports it
+  const std::string atSection = "The rating curve '" + file + "' of the " + boundary +
+                                " at its cross section '" + end + "': ";
+  const auto [lowest, highest] = std::minmax_element(levels.begin(), levels.end());
+  if (const auto below = korv::text::ratingCurveBelowTheBed(*highest, section->lowestBed)) {
+    addError(atSection + *below);
+    return 1;
+  }
+  if (*lowest < section->lowestBed - 0.01)
+    addWarning(atSection + "its lowest level, " + KORVtools::toString(*lowest) +
+               " m, lies below the bed there, " + KORVtools::toString(section->lowestBed) +
+               " m: its rows below the bed never apply. A rating curve lists the water-surface "
+               "elevation, then the discharge; are its columns swapped, or its levels depths?");
+  return 0;
 }
 
 }  // namespace KORVparse

@@ -18,6 +18,8 @@ namespace KORVparse {
 
 class IRhydr1d;
 
+class IRcalc1d;
+
 class IRbndr1d : public InputBlock {
 public:
   explicit IRbndr1d(InputBlock* logicalParent);
@@ -26,8 +28,12 @@ public:
   std::string getShortDescription() const override;
   std::string getLongDescription() const override;
   std::string getExample() const override;
-  // The inherited checks; on a block without tag errors, then the tags each type needs and
-  // the weir level that a controller may give.
+  // The inherited checks; on a block without tag errors, then the tags each type needs, the
+  // weir level that a controller may give, and the series file against the region: a
+  // hydrograph that ends within a tenth of the run (a warning: times in hours?), a rating
+  // curve whose rows are out of order (levels not rising, discharge falling with the level) or
+  // whose levels all lie below the bed of its cross section (errors), or that starts below
+  // that bed (a warning).
   int validate() override;
   std::unique_ptr<InputBlock> createActual(InputBlock* actualParent) override;
   void defineTags() override;
@@ -70,6 +76,7 @@ public:
 
 private:
   void resetMembers();
+  int checkSeriesAgainstRegion(const IRcalc1d& chain);
 };
 
 }  // namespace KORVparse

@@ -4,9 +4,11 @@
 #include "KORVparse/tags/InputTagFile.h"
 #include "KORVparse/tags/InputTagList.h"
 
+#include "KORVcore/KorvTools.h"
 #include "KORVcore/Settings.h"
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -101,7 +103,31 @@ int IRgeom1d::checkOrderAgainstFile(const GeometryFile& file) {
                unknownCrossSectionText(name, file.names(), file.path));
       ++errors;
     }
-  return errors;
+  if (errors != 0) return errors;
+  // Neighbours a hundred widths apart: most likely distance_coord in metres, read as km.
+  int far = 0;
+  std::string first;
+  for (std::size_t i = 0; i + 1 < cross_section_order_.size(); ++i) {
+    const GeometrySection& up = *file.find(cross_section_order_[i]);
+    const GeometrySection& down = *file.find(cross_section_order_[i + 1]);
+    const double spacing = std::fabs(down.distance - up.distance) * 1000.0;
+    const double width = std::max(up.topWidth, down.topWidth);
+    if (!(spacing > 100.0 * width)) continue;
+    if (far++ == 0)
+      first = "The cross sections '" + up.name + "' (distance_coord = " +
+              KORVtools::toString(up.distance) + ") and '" + down.name +
+              "' (distance_coord = " + KORVtools::toString(down.distance) +
+              ") of the geometry file '" + file.path + "' lie " +
+              KORVtools::toString(spacing / 1000.0) + " km apart, more than a hundred times " +
+              "their width of " + KORVtools::toString(width) + " m";
+  }
+  if (far > 0)
+    addWarning(first + (far > 1 ? "; " + std::to_string(far) + " of the " +
+                                      std::to_string(cross_section_order_.size() - 1) +
+                                      " neighbouring pairs of the cross_section_order do so"
+                                : std::string()) +
+               ". distance_coord is read in km: were the distances written in metres?");
+  return 0;
 }
 
 std::unique_ptr<InputBlock> IRgeom1d::createActual(InputBlock* actualParent) {

@@ -27,7 +27,8 @@ public:
   std::string getExample() const override;
   // The inherited checks, the deprecation warning of a retired format, a name listed twice in
   // the order, a KRG file that cannot be opened or has faults, a name of the order that the
-  // file does not hold.
+  // file does not hold; a warning where neighbours of the order lie more than a hundred times
+  // their width apart (distances written in metres where km are read).
   int validate() override;
   std::unique_ptr<InputBlock> createActual(InputBlock* actualParent) override;
   void defineTags() override;
@@ -51,7 +52,7 @@ public:
   bool dump_crosssections_ = false;
 
 private:
-  // The order's names against the file; returns the errors.
+  // The order's names against the file and the spacing of neighbours; returns the errors.
   int checkOrderAgainstFile(const GeometryFile& file);
   std::string geometryPath() const;
 
