@@ -119,7 +119,9 @@ void IRGeo1DCrossSection::defineTags() {
       "Global coordinates of the left end point of the cross-section line, its geographical "
       "reference point. Given together with orientation_angle for all cross sections, it places "
       "the river in plan for display and lets the interpolation of cross sections estimate "
-      "curvatures.",
+      "curvatures. A lateral coupling (COUPLING_LATERAL) needs it for every connected cross "
+      "section and its neighbours, with and without a connections file: its dyke points lie "
+      "there.",
       "", "", this, false, false, &left_point_global_coords, "", std::vector<std::string>{}, "[m]",
       std::make_unique<CommaListParser<double>>(3, 0)));
   addLogicalTag(realTag("orientation_angle",
@@ -343,7 +345,8 @@ int IRGeo1DCrossSection::checkFixpoints(int errorsSoFar) {
     interpolation_fixpoints = {1, nodes};
     addWarning(
         "As no interpolation fixpoints were set, only the first and last point of the cross "
-        "section are used.");
+        "section are used when the grid editor interpolates new cross sections between this one "
+        "and its neighbours; the hydraulics use every point.");
   }
   if (errorsSoFar + errors != 0) return errors;
   for (std::size_t i = 0; i + 1 < interpolation_fixpoints.size(); ++i)

@@ -89,7 +89,10 @@ void IRic1d::defineTags() {
       "supercritical it is set to critical flow): an approximate state from a backwater "
       "calculation, which needs the discharge and the water level in the last downstream cross "
       "section. A run with constant upstream inflow for a number of time laps before the "
-      "actual simulation is recommended.</li></ul>",
+      "actual simulation is recommended. The backwater calculation does not see the inner "
+      "weirs and gates (INNER_BOUNDARY): above a weir the river starts at the level it would "
+      "have without the weir, below the weir's pond, which the inflow then fills during the "
+      "first part of the run (the run with constant inflow before fills it).</li></ul>",
       "", typeText, this, true, false, makeRestrictedValues(3, "dry", "continue", "backwater"),
       &initialType_, nullptr));
   addLogicalTag(std::make_unique<InputTagCondRequiredIf>(

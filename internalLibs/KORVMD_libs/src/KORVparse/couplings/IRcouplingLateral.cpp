@@ -99,7 +99,18 @@ std::string IRcouplingLateral::getShortDescription() const {
 std::string IRcouplingLateral::getLongDescription() const {
   return "One COUPLING_LATERAL block is needed per lateral coupling. Only hydraulic simulations "
          "are possible with this coupling type. The connections may be determined "
-         "automatically from the geometry.";
+         "automatically from the geometry.<br/>"
+         "Set max_time_level = 1 in the PARAMETER block of COUPLINGS, so that the river and the "
+         "plane exchange their water every time step: its default is 32, and the programs warn "
+         "while it is above 1 (the exchange oscillates).<br/>"
+         "Every connected cross section and its two neighbours must be placed in the plan, with a "
+         "connections file as well as for the automatic search: give their CROSS_SECTION blocks "
+         "in the KRG file left_point_global_coords and orientation_angle. The dyke points, the "
+         "interpolation of the dyke between two cross sections and the distance to the mesh side "
+         "are computed there; a connection whose mesh side lies more than half the cross "
+         "section's width from its dyke point is warned about (the wrong dyke, or a mesh placed "
+         "elsewhere), and at the end of a run the programs say how many connections carried "
+         "water.";
 }
 
 std::string IRcouplingLateral::getExample() const {

@@ -47,6 +47,11 @@ std::string IRbedload2d::getExample() const {
   return example + "   }\n}\n";
 }
 
+void IRbedload2d::addDefaultTags() {
+  if (parameter_ptr == nullptr) createBlock("PARAMETER", "", 0);
+  LinkedBlock::addDefaultTags();
+}
+
 int IRbedload2d::validate() {
   int errors = InputBlock::validate();
   if (lat_bedload_ptrV.empty())

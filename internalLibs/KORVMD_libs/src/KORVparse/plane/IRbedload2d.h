@@ -31,6 +31,8 @@ public:
   // warning without BOUNDARY and an error for every pair of boundaries, and of inner
   // boundaries, that share a string.
   int validate() override;
+  // Adds the PARAMETER block, with its defaults, when absent.
+  void addDefaultTags() override;
   std::unique_ptr<InputBlock> createActual(InputBlock* actualParent) override;
   void defineTags() override;
 

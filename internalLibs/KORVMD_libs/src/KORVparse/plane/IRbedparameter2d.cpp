@@ -15,8 +15,9 @@ const std::string zero = "0.0";
 
 }  // namespace
 
+// Optional: every tag has a default, and BEDLOAD adds the block with them when it is absent.
 IRbedparameter2d::IRbedparameter2d(InputBlock* logicalParent)
-    : InputBlock("PARAMETER", logicalParent, true, false) {
+    : InputBlock("PARAMETER", logicalParent, false, false) {
   defineTags();
   resetMembers();
 }
@@ -43,7 +44,8 @@ std::string IRbedparameter2d::getShortDescription() const {
 
 std::string IRbedparameter2d::getLongDescription() const {
   return "This block defines general bed-load parameters. Every tag has a default, so none needs "
-         "to be set; the explanations of the tags give the details.";
+         "to be set, and the block itself may be left out: BEDLOAD then takes it with its "
+         "defaults. The explanations of the tags give the details.";
 }
 
 std::string IRbedparameter2d::getExample() const {

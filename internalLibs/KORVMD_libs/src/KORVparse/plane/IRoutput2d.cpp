@@ -98,7 +98,9 @@ void IRoutput2d::defineTags() {
                         "Interval after which a new solution is written to the restart file. "
                         "Small values may give very large restart files. When it is not set it "
                         "is a very large number (1E32), so that only the last time step is "
-                        "written.",
+                        "written. It is also the interval of the 2D results that the results "
+                        "program exports to the XDMF document, the times ParaView shows: without "
+                        "it ParaView shows the last time step only.",
                         "1E32", noRestartTimeStep, this, &restart_time_step_, "[s]",
                         notNegativeRealRange()));
   addLogicalTag(oneWordTag("reference_time",

@@ -8,6 +8,11 @@
 namespace KORVparse {
 namespace {
 
+const char* const fixpointsWarning =
+    "As no interpolation fixpoints were set, only the first and last point of the cross section "
+    "are used when the grid editor interpolates new cross sections between this one and its "
+    "neighbours; the hydraulics use every point.";
+
 using test::Findings;
 using Errors = std::vector<std::string>;
 
@@ -54,10 +59,7 @@ TEST_F(GeometryFile, RootNamesDistancesAndFixpointCounts) {
                     "previous",
                     "Cross section number 2 named 'B' has 3 interpolation_fixpoints, while the "
                     "first cross section has 2",
-                    "As no interpolation fixpoints were set, only the first and last point of the "
-                    "cross section are used.",
-                    "As no interpolation fixpoints were set, only the first and last point of the "
-                    "cross section are used."}));
+                    fixpointsWarning, fixpointsWarning}));
   EXPECT_FALSE(root_.haveSameFixpointCounts());
 
   IRGeo1DCrossSection* b = root_.cross_sections[1];

@@ -74,11 +74,16 @@ TEST_F(PlaneMorphologyBlocks, MissingAndRepeatedBlocks) {
                                  "Block 'INITIAL' is mandatory but missing."}));
   EXPECT_EQ(empty.warnings, Texts{});
   // Without FORMULA and PARAMETER BEDLOAD still recommends a DIRECTION, but says nothing of its
-  // boundaries, and MORPHOLOGY makes no check of its own.
+  // boundaries, and MORPHOLOGY makes no check of its own; PARAMETER, whose every tag has a
+  // default, is added with them.
   const Findings bare = findingsOf(planeWithMorphology(edited(planeMorphology, bedloadBody, "")));
-  EXPECT_EQ(bare.errors, (Texts{"Block 'FORMULA' is mandatory but missing.",
-                                "Block 'PARAMETER' is mandatory but missing."}));
+  EXPECT_EQ(bare.errors, (Texts{"Block 'FORMULA' is mandatory but missing."}));
   EXPECT_EQ(bare.warnings, Texts{test::bedloadWarnings.front()});
+  const IRbedload2d& withoutParameter =
+      *parsed(planeWithMorphology(edited(planeMorphology, "            PARAMETER {\n            }\n", "")))
+           .morph_ptr->bedload_ptr;
+  ASSERT_NE(withoutParameter.parameter_ptr, nullptr);
+  EXPECT_EQ(withoutParameter.parameter_ptr->limit_bedload_wetted, "on");
   KorvellaInputRoot root;
   EXPECT_THROW(test::parseThrowing(
                    root, withInMorphology(bedloadOpening, "         }\n         BEDLOAD {\n")),

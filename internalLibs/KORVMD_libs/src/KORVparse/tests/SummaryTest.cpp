@@ -79,7 +79,8 @@ TEST_F(Summary, BlocksOfOneNameWithTheSameWarningsAreShownOnce) {
   EXPECT_NE(result.err.find(reported(
                 "Block-Warning in Block CROSS_SECTION (2 blocks, on lines 1, 6 in file 'g.krg'):\n"
                 "* As no interpolation fixpoints were set, only the first and last point of the cross "
-                "section are used.")),
+                "section are used when the grid editor interpolates new cross sections between this "
+                "one and its neighbours; the hydraulics use every point.")),
             std::string::npos)
       << result.err;
 }
