@@ -29,26 +29,44 @@ def boundary_history(path):
     return [name.strip() for name in header if name.strip()], co._table(path, "#")
 
 
-def cell_results(results, region, quantity):
-    """[(time, cell values)] of a cell quantity of the region, by output index, and the cells'
-    areas [m2]."""
+def _open_plane(results, region):
     try:
         import h5py
     except ImportError as error:
         co.fail("needs h5py (Debian: python3-h5py): %s" % error)
-    with h5py.File(results, "r") as f:
-        root = "/Domain/" + region
-        if root not in f:
-            co.fail("no plane '%s' in '%s'" % (region, results))
-        nodes = f[root + "/NodesAll/Coordnts"][()]
-        topology = f[root + "/CellsAll/Topology"][()].ravel()
-        areas, k = [], 0
-        while k < len(topology):
-            corners = 3 if topology[k] == 4 else 4
-            p = nodes[topology[k + 1:k + 1 + corners], :2]
-            areas.append(0.5 * abs(sum(p[c, 0] * p[(c + 1) % corners, 1] - p[(c + 1) % corners, 0] * p[c, 1]
-                                       for c in range(corners))))
-            k += corners + 1
+    f = h5py.File(results, "r")
+    if "/Domain/" + region not in f:
+        co.fail("no plane '%s' in '%s'" % (region, results))
+    return f, "/Domain/" + region
+
+
+def _cells(f, root):
+    """The cells' areas [m2] and centroids (x, y) [m]."""
+    nodes = f[root + "/NodesAll/Coordnts"][()]
+    topology = f[root + "/CellsAll/Topology"][()].ravel()
+    areas, centroids, k = [], [], 0
+    while k < len(topology):
+        corners = 3 if topology[k] == 4 else 4
+        p = nodes[topology[k + 1:k + 1 + corners], :2]
+        areas.append(0.5 * abs(sum(p[c, 0] * p[(c + 1) % corners, 1] - p[(c + 1) % corners, 0] * p[c, 1]
+                                   for c in range(corners))))
+        centroids.append(p.mean(axis=0))
+        k += corners + 1
+    return np.array(areas), np.array(centroids)
+
+
+def cell_results(results, region, quantity):
+    """[(time, cell values)] of a cell quantity of the region, by output index, and the cells'
+    areas [m2]."""
+    outputs, areas, _ = cell_results_and_centroids(results, region, quantity)
+    return outputs, areas
+
+
+def cell_results_and_centroids(results, region, quantity):
+    """As cell_results, and the cells' centroids (x, y) [m]."""
+    f, root = _open_plane(results, region)
+    with f:
+        areas, centroids = _cells(f, root)
         group = f[root + "/RESULTS/CellsAll/" + quantity]
         outputs = [(group[i].attrs["t"], group[i][()].ravel()) for i in sorted(group, key=int)]
-    return outputs, np.array(areas)
+    return outputs, areas, centroids
