@@ -11,7 +11,8 @@
 #   output, then says where the XDMF file is and how to open it.
 # krc_example_chain <KRC command file> <simulation configuration> [results configuration]
 #   converts the KRC file to the JSON command file (KRv4_converter), then runs setup ->
-#   simulation through the front programs on KORV_THREADS threads. A river chain writes its
+#   simulation through the front programs on KORV_THREADS threads (default 1: the river
+#   chains and planes of these models are small, see the README). A river chain writes its
 #   results as text files into the work folder; the results front, which turns the HDF5
 #   results of 2D sub-domains into XDMF, has nothing to do for it. With a results
 #   configuration (a model with 2D planes) the results front writes results.xdmf.
@@ -64,6 +65,7 @@ example_chain() {
 
 krc_example_chain() {
   local command="$1" simulation="$2" results="${3:-}"
+  local threads="${KORV_THREADS:-1}"
   local json="${command%.krc}.json"
   echo "== converter: $command -> $json"
   "$bin/KRv4_converter" "$command" -o "$json"
