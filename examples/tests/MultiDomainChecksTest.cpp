@@ -23,6 +23,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -52,13 +54,17 @@ void replaceIn(const std::string& path, const std::string& from, const std::stri
   std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
 }
 
-// The examples run once by their run.sh in a folder of the test suite; a row copies the inputs
-// of one (command files, geometry, meshes, series, connections) into a folder of its own.
+// The examples run once by their run.sh in a folder of this process (CTest runs the cases of
+// the suite in parallel, each its own process); a row copies the inputs of one (command files,
+// geometry, meshes, series, connections) into a folder of its own.
 class MultiDomainChecks : public ::testing::Test {
 protected:
+  static std::string basesRoot() {
+    return std::string(KORV_TEST_TMP) + "/MultiDomainChecksBases_" + std::to_string(getpid());
+  }
   static void SetUpTestSuite() {
     bases_ = new std::map<std::string, std::string>;
-    const std::string root = std::string(KORV_TEST_TMP) + "/MultiDomainChecksBases";
+    const std::string root = basesRoot();
     fs::remove_all(root);
     for (const char* example :
          {"river_beside_polder", "river_into_floodplain", "river_fed_over_tcp", "chain_pollutant_spill"}) {
@@ -69,7 +75,12 @@ protected:
       (*bases_)[example] = folder;
     }
   }
-  static void TearDownTestSuite() { delete bases_; }
+  static void TearDownTestSuite() {
+    delete bases_;
+    fs::remove_all(basesRoot());
+  }
+  // An example that did not run fails every case instead of leaving it skipped.
+  void SetUp() override { ASSERT_EQ(bases_->size(), 4u) << "an example did not run"; }
 
   // The inputs of the example in <test folder>/<row>.
   std::string rowFolder(const std::string& example, const std::string& row) const {
@@ -170,7 +181,9 @@ TEST_F(MultiDomainChecks, ImplausibleModelsAreWarnedOrRefusedNamingTheValue) {
     row.damage(folder);
     const SetUpRun result = convertAndSetUp(folder, row.krc);
     EXPECT_EQ(result.converter, row.refused ? 1 : 0) << row.name << "\n" << result.err;
-    if (!row.refused) EXPECT_EQ(result.setup, 0) << row.name << "\n" << result.err;
+    if (!row.refused) {
+      EXPECT_EQ(result.setup, 0) << row.name << "\n" << result.err;
+    }
     EXPECT_EQ(fs::exists(folder + "/setup.h5"), !row.refused) << row.name;
     for (const std::string& text : row.texts)
       EXPECT_NE(result.err.find(text), std::string::npos) << row.name << ": " << text << "\n" << result.err;
@@ -190,7 +203,7 @@ TEST_F(MultiDomainChecks, ALateralCouplingOnTheWrongDykeIsWarnedAndCountedAtTheE
   const ProcessResult ran = run(folder, "KRv4_simulation", {"simulation.json", "setup.h5", "-n", "1"});
   EXPECT_EQ(ran.exitCode, 0) << ran.err;
   const std::string err = unwrapped(ran.err);
-  for (const std::string& text :
+  for (const char* text :
        {"COUPLING_LATERAL block nr. 1: 50 of the 50 connections join a mesh side that lies more than half the width "
         "of their cross section away from the dyke point; the farthest, cross section CS00 (right dyke, side 1) with "
         "the nodes 1 and 7, lies 36 m from it, its section 36 m wide.",
