@@ -51,17 +51,21 @@ def main():
     t_out, q_out = co.history(folder, args.outlet, "Q")
     back = co._table(os.path.join(folder, args.received), "//")
     # A network output goes out before the step that ends at its time: it carries the state of
-    # a moment within the last monitor interval before it.
+    # a moment within the last monitor interval before it. Between two samples of the file the
+    # outflow may swing by as much as it does from sample to sample there, so the range of the
+    # two ends is widened by the largest such change around the time.
     interval = float(np.median(np.diff(t_out))) if len(t_out) > 1 else 0.0
     checked = 0
     for t, q in back:
         if t - interval < t_out[0]:
             continue
         ends = np.interp([t - interval, t], t_out, q_out[:, 0])
-        slack = 1e-9 * abs(q)
+        near = q_out[(t_out >= t - 2 * interval) & (t_out <= t + interval), 0]
+        swing = float(np.abs(np.diff(near)).max()) if len(near) > 1 else 0.0
+        slack = swing + 1e-9 * abs(q)
         if not ends.min() - slack <= q <= ends.max() + slack:
-            co.fail("the outflow %.10g sent back at t = %g s is not the river's between %g and %g s (%.10g .. %.10g)"
-                    % (q, t, t - interval, t, ends[0], ends[1]))
+            co.fail("the outflow %.10g sent back at t = %g s is not the river's between %g and %g s (%.10g .. %.10g,"
+                    " give or take %.3g)" % (q, t, t - interval, t, ends[0], ends[1], swing))
         checked += 1
     print("sent back: %d outflows, each the river's outflow within the %g s before its time" % (checked, interval))
     if checked < 2:
