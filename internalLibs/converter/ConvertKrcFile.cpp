@@ -2,6 +2,7 @@
 // target.
 #include "KrcToJson.h"
 
+#include "KORVcore/KorvTools.h"
 #include "KORVcore/MessageReporter.h"
 #include "KORVparse/grammar/InputParseError.h"
 #include "KORVparse/grammar/InputParser.h"
@@ -53,6 +54,12 @@ std::string convertKrcFile(const std::string& path) {
       korv::fail("Parsing the input file failed.");
     }
   }
+  // The JSON command file keeps only the project's title: the pacing would be lost unsaid.
+  if (root.proj_ptr != nullptr && root.proj_ptr->realTimeFactor > 0.0)
+    Korvella::getMessageReporter().report(
+        2, "PROJECT: real_time_factor = " + KORVtools::toString(root.proj_ptr->realTimeFactor) +
+               " is not written into the JSON command file: the runs of KRv4_KORVMD_omp are not "
+               "paced. It paces only the runs of the command file in the desktop program.");
   std::string text;
   try {
     text = printDocument(commandTreeToJson(root));

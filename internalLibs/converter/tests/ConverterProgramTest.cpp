@@ -63,6 +63,18 @@ TEST_F(Converter, OutputFileHoldsTheSameDocumentAndTitleNamesTheSimulation) {
   EXPECT_EQ(json::parse(toStdout.out).at("/SETUP/simulation_name"_json_pointer), "flood");
 }
 
+TEST_F(Converter, ARealTimeFactorThatTheJsonCannotCarryIsAWarning) {
+  const ProcessResult run = convert(
+      {write("paced.krc", KORVparse::test::edited(riverModel, "author = someone", "real_time_factor = 10"))});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_FALSE(json::parse(run.out).at("SETUP").contains("real_time_factor"));
+  EXPECT_NE(Korvella::test::unwrapped(run.err)
+                .find("WARNING -> PROJECT: real_time_factor = 10 is not written into the JSON "
+                      "command file: the runs of KRv4_KORVMD_omp are not paced."),
+            std::string::npos)
+      << run.err;
+}
+
 TEST_F(Converter, OutputThatCannotBeOpenedIsAnError) {
   const ProcessResult run = convert({write("model.krc", riverModel), "-o", "missing/model.json"});
   EXPECT_EQ(run.exitCode, 1);
