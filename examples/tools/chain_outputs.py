@@ -81,6 +81,12 @@ def integral(times, values):
     return float(np.sum(0.5 * (values[1:] + values[:-1]) * np.diff(times)))
 
 
+def series_volume(times, values, end):
+    """The volume a series of rows carries from 0 to end, linear between its rows."""
+    fine = np.linspace(0.0, end, 100001)
+    return integral(fine, np.interp(fine, times, values))
+
+
 def result_blocks(path):
     """[(time, {cross section: {column: value}})] of a result file; the start state at time 0."""
     if not os.path.exists(path):

@@ -21,7 +21,6 @@ import math
 import os
 
 import chain_outputs as co
-from chain_outputs import np
 
 
 def main():
@@ -42,8 +41,7 @@ def main():
     volume = co.volumes(os.path.join(folder, args.region + "_WaterVolume.dat"))
     end = volume[-1, 0]
     t_in, q_in = co.series(os.path.join(folder, args.inflow))
-    fine = np.linspace(0.0, end, 100001)
-    inflow = co.integral(fine, np.interp(fine, t_in, q_in))
+    inflow = co.series_volume(t_in, q_in, end)
     t_out, q_out = co.history(folder, args.outlet, "Q")
     outflow = co.integral(t_out, q_out[:, 0])
     error = abs(inflow - outflow - volume[-1, 1]) / inflow

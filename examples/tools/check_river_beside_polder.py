@@ -41,8 +41,7 @@ def main():
     polder = po.balance(os.path.join(folder, args.polder + "_balance.dat"))
     end = river[-1, 0]
     t_in, q_in = co.series(os.path.join(folder, args.inflow))
-    fine = np.linspace(0.0, end, 100001)
-    inflow = co.integral(fine, np.interp(fine, t_in, q_in))
+    inflow = co.series_volume(t_in, q_in, end)
     t_out, q_out = co.history(folder, args.outlet, "Q")
     outflow = co.integral(t_out, q_out[:, 0])
     stored = polder[-1, 1] - polder[0, 1]

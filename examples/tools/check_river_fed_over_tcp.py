@@ -73,8 +73,7 @@ def main():
 
     volume = co.volumes(os.path.join(folder, args.river + "_WaterVolume.dat"))
     end = volume[-1, 0]
-    fine = np.linspace(0.0, end, 100001)
-    inflow = co.integral(fine, np.interp(fine, sent[:, 0], sent[:, 1]))
+    inflow = co.series_volume(sent[:, 0], sent[:, 1], end)
     outflow = co.integral(np.concatenate(([0.0], t_out)), np.concatenate(([q_out[0, 0]], q_out[:, 0])))
     error = abs(inflow - outflow - volume[-1, 1]) / inflow
     print("water: inflow %.0f m3, outflow %.0f m3, volume change %.0f m3; balance off by %.2e of the inflow"

@@ -21,7 +21,6 @@ import os
 
 import chain_outputs as co
 import plane_outputs as po
-from chain_outputs import np
 
 
 def main():
@@ -43,8 +42,7 @@ def main():
         co.fail("the boundary history names no '%s' among %s" % (args.outlet, names))
     end = plane[-1, 0]
     t_in, q_in = co.series(os.path.join(folder, args.inflow))
-    fine = np.linspace(0.0, end, 100001)
-    inflow = co.integral(fine, np.interp(fine, t_in, q_in))
+    inflow = co.series_volume(t_in, q_in, end)
     t_out, q_out = boundaries[:, 0], boundaries[:, outlet[0]]
     outflow = co.integral(t_out, q_out)
     stored = river[-1, 1] + plane[-1, 1] - plane[0, 1]
