@@ -17,6 +17,7 @@
 #include "KORVcore/MessageReporter.h"
 #include "KORVcore/StaticDefaults.h"
 #include "text/RatingCurve.h"
+#include "text/SeriesSpan.h"
 
 #include <algorithm>
 
@@ -425,15 +426,10 @@ int IRbndr1d::checkSeriesAgainstRegion(const IRcalc1d& chain) {
   if (!hasFile) return 0;
   const std::string boundary = "boundary '" + name + "' (" + type + ", " + area + ")";
   if (isOneOf(type, {"hydrograph", "zhydrograph"}) && chain.timestep_ptr != nullptr) {
-    const double last = file_serie.back().front();
-    const double runTime = chain.timestep_ptr->totalRunTime_;
-    // A series that ends within a tenth of the run: most likely its times are hours.
-    if (last < 0.1 * runTime)
-      addWarning("The series file '" + file + "' of the " + boundary + " ends at t = " +
-                 KORVtools::toString(last) + " s, but the region runs to total_run_time = " +
-                 KORVtools::toString(runTime) + " s: from then on the boundary holds its last "
-                 "value, " + KORVtools::toString(file_serie.back().back()) +
-                 ". Series times are seconds; are they written in hours?");
+    if (const auto early = korv::text::seriesEndsEarly(file, boundary, file_serie.back().front(),
+                                                        file_serie.back().back(),
+                                                        chain.timestep_ptr->totalRunTime_))
+      addWarning(*early);
     return 0;
   }
   if (!isOneOf(type, {"hqrelation", "coupling_hqrelation"})) return 0;

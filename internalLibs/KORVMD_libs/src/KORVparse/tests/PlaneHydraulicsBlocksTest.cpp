@@ -7,6 +7,7 @@
 #include "KorvException.h"
 
 #include <gtest/gtest.h>
+#include <fstream>
 
 namespace KORVparse {
 namespace {
@@ -368,6 +369,18 @@ TEST_F(PlaneBlocks, BoundaryRulesByType) {
   const IRbndr2d& hydrograph = *validPlane(reordered).hydr_ptr->bndr_ptrV.at(1);
   EXPECT_TRUE(hydrograph.dynamic_slope_);
   EXPECT_EQ(hydrograph.dynamic_slope_xref_, 18000.0);
+}
+
+// A hydrograph whose series ends within a tenth of the run: its times are most likely hours.
+TEST_F(PlaneBlocks, AHydrographEndingLongBeforeTheRunIsAWarningNamingItsFile) {
+  std::ofstream(korv::testing::testFolder() + "/inflow.txt") << "0 10\n0.5 10\n1 25\n";
+  const Texts warned{
+      "The series file 'inflow.txt' of the boundary on the string 'inflow' (hydrograph) ends at "
+      "t = 1 s, but the region runs to total_run_time = 3600 s: from then on the boundary holds "
+      "its last value, 25. Series times are seconds; are they written in hours?"};
+  EXPECT_EQ(findingsOf(planeModel).warnings, warned);
+  std::ofstream(korv::testing::testFolder() + "/inflow.txt") << "0 10\n360 25\n";
+  EXPECT_EQ(findingsOf(planeModel).warnings, Texts{});
 }
 
 TEST_F(PlaneBlocks, InnerBoundaryStringsAndTheirNodeCountsInEitherOrder) {
