@@ -16,6 +16,7 @@ namespace KorvPlane {
 
 class Triangle : public Element {
 public:
+  using Element::Element;
   void computeGeometry() override;
   double bedElevationAt(double x, double y) const override;
   void computeWaterVolume(std::array<double, 4>& volumes) override;
@@ -25,6 +26,7 @@ public:
 
 class Quadrilateral : public Element {
 public:
+  using Element::Element;
   void computeGeometry() override;
   double bedElevationAt(double x, double y) const override;
   void computeWaterVolume(std::array<double, 4>& volumes) override;

@@ -28,7 +28,10 @@ TmpVarElemSubsurface& TmpVarElem::getSubSurface() const {
   return *subsurface_;
 }
 
-Element::Element() = default;
+Element::Element()
+    : OwnedCellState{std::make_unique<ConsVar>()}, Korvella::Element<ConsVar&, TmpVarElem, Source, Edge>(*ownedState_) {}
+
+Element::Element(ConsVar& state) : Korvella::Element<ConsVar&, TmpVarElem, Source, Edge>(state) {}
 
 Element::~Element() = default;
 

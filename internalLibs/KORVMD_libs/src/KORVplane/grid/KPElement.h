@@ -4,8 +4,10 @@
 // A cell knows its corner nodes (mesh-file order), its edges in corner order (edge k joins
 // corner k and corner k+1) with the neighbour across each, its centre node (owned; its z is the
 // centre bed elevation), area, bed slope, water volume and the per-cell values of friction and
-// turbulence. The controllers read it as a PlaneMonitorElement. Cells are written by one thread
-// each inside the step's parallel region.
+// turbulence. Its hydraulic state (consVar_) is its entry in the grid's array of cell states,
+// which the step's passes walk by index; a cell of no grid (made alone) holds its own. The
+// controllers read it as a PlaneMonitorElement. Cells are written by one thread each inside the
+// step's parallel region.
 #pragma once
 
 #include "KORVcore/Element.h"
@@ -28,10 +30,19 @@ class Edge;
 class ElementDerivative;
 class Source;
 
-class Element : public Korvella::Element<ConsVar, TmpVarElem, Source, Edge>,
+// The state of a cell made alone; a base before the Element template, so that it exists when
+// that takes the reference.
+struct OwnedCellState {
+  std::unique_ptr<ConsVar> ownedState_;
+};
+
+class Element : private OwnedCellState,
+                public Korvella::Element<ConsVar&, TmpVarElem, Source, Edge>,
                 public Korvella::PlaneMonitorElement {
 public:
   Element();
+  // A cell of a grid: its state is the grid's (Grid::newCellState).
+  explicit Element(ConsVar& state);
   Element(const Element&) = delete;
   Element& operator=(const Element&) = delete;
   ~Element() override;

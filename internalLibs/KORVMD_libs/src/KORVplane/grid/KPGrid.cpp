@@ -18,6 +18,17 @@ void Grid::addNode(std::unique_ptr<Korvella::Node> node) {
   ownedNodes_.push_back(std::move(node));
 }
 
+void Grid::reserveElements(std::size_t n) {
+  GridBase::reserveElements(n);
+  reserve(cellStates_, n, "\nNr elements: ");
+}
+
+ConsVar& Grid::newCellState() {
+  KORV_ASSERT(cellStates_.size() < cellStates_.capacity(), "KORVplane/grid/KPGrid",
+              "More cells than the grid reserved room for.");
+  return cellStates_.emplace_back();
+}
+
 void Grid::addElement(std::unique_ptr<Element> element) {
   element->setInternIdx(static_cast<int>(elements_.size()));
   elements_.push_back(std::move(element));

@@ -24,6 +24,7 @@
 #include "KORVplane/grid/KPGridBase.h"
 #include "KORVplane/grid/KPStrings.h"
 
+#include <array>
 #include <cstdint>
 #include <limits>
 #include <map>
@@ -46,6 +47,10 @@ public:
   Grid() = default;
   ~Grid() override;
 
+  // Room for n cells and their states (the states never move: a cell holds its own).
+  void reserveElements(std::size_t n);
+  // The state of the next cell to be made; beyond the room reserved an internal fault.
+  ConsVar& newCellState();
   // Appends a node or cell; its internal number becomes its position.
   void addNode(std::unique_ptr<Korvella::Node> node);
   void addElement(std::unique_ptr<Element> element);
@@ -64,12 +69,17 @@ public:
   // The incidence entries of a cell, in its edge order.
   const Incidence* incidenceBegin(std::size_t cell) const { return incidence_.data() + incidenceStart_[cell]; }
   const Incidence* incidenceEnd(std::size_t cell) const { return incidence_.data() + incidenceStart_[cell + 1]; }
-  // The cell across an entry; none at the mesh boundary.
-  const Element* neighbourOf(const Incidence& entry) const {
-    return entry.neighbour == noCell ? nullptr : elements_[entry.neighbour].get();
+  // The state of the cell across an entry; none at the mesh boundary.
+  const ConsVar* neighbourState(const Incidence& entry) const {
+    return entry.neighbour == noCell ? nullptr : &cellStates_[entry.neighbour];
   }
   // What crosses an edge in the step.
   const FluxValues& getEdgeFlux(std::size_t edge) const { return edgeFluxes_[edge]; }
+  // A cell's hydraulic state by internal number, and an edge's left and right cell (noCell).
+  ConsVar& getCellState(std::size_t cell) { return cellStates_[cell]; }
+  const ConsVar& getCellState(std::size_t cell) const { return cellStates_[cell]; }
+  std::uint32_t getLeftCell(std::size_t edge) const { return edgeCells_[edge][0]; }
+  std::uint32_t getRightCell(std::size_t edge) const { return edgeCells_[edge][1]; }
 
   // The three mesh-check limits (degrees, ratios); -1 until set.
   void setGeometryLimits(double maxQuadrilateralAngle, double minAspectRatio, double minAreaRatio);
@@ -105,6 +115,8 @@ public:
   std::string waterLevelCalculationType_ = "iteration";
 
 private:
+  std::vector<ConsVar> cellStates_;
+  std::vector<std::array<std::uint32_t, 2>> edgeCells_;
   std::vector<FluxValues> edgeFluxes_;
   std::vector<Reconstruction> edgeStates_;
   std::vector<std::uint32_t> incidenceStart_;  // per cell, and the end of the last

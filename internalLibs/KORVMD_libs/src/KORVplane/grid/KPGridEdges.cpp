@@ -147,6 +147,11 @@ void Grid::buildIncidence() {
   if (elements_.size() >= noCell || edges_.size() >= noCell)
     korv::fail("The grid is too large for a plane region: " + std::to_string(elements_.size()) + " elements and " +
                std::to_string(edges_.size()) + " edges, at most " + std::to_string(noCell - 1) + " of each.");
+  edgeCells_.resize(edges_.size());
+  for (const auto& edge : edges_)
+    edgeCells_[static_cast<std::size_t>(edge->getIndex())] = {
+        static_cast<std::uint32_t>(edge->elemLft_->getInternIdx()),
+        edge->elemRgt_ == nullptr ? noCell : static_cast<std::uint32_t>(edge->elemRgt_->getInternIdx())};
   incidenceStart_.assign(1, 0);
   incidenceStart_.reserve(elements_.size() + 1);
   incidence_.clear();

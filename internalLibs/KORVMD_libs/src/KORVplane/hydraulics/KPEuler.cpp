@@ -77,7 +77,7 @@ void Euler::updateElement(Element& cell, double dt) {
   double fh = 0.0, fx = 0.0, fy = 0.0;
   const std::size_t c = static_cast<std::size_t>(cell.getInternIdx());
   for (const Incidence* entry = grid_->incidenceBegin(c); entry != grid_->incidenceEnd(c); ++entry) {
-    if (!takesFluxAcross(cell, grid_->neighbourOf(*entry), hMin_)) continue;
+    if (!takesFluxAcross(s, grid_->neighbourState(*entry), hMin_)) continue;
     const FluxValues& flux = grid_->getEdgeFlux(entry->edge);
     fh += entry->sign * flux.fluxH_;
     fx += entry->sign * flux.fluxX_;

@@ -17,8 +17,8 @@
 
 namespace KorvPlane {
 
-bool takesFluxAcross(const Element& cell, const Element* neighbour, double hMin) {
-  return neighbour == nullptr || !(cell.consVar_.hOld_ <= hMin && cell.consVar_.wse_ > neighbour->consVar_.wse_);
+bool takesFluxAcross(const ConsVar& cell, const ConsVar* neighbour, double hMin) {
+  return neighbour == nullptr || !(cell.hOld_ <= hMin && cell.wse_ > neighbour->wse_);
 }
 
 void ExpCalc::rethrowFailure() {
@@ -32,12 +32,16 @@ void ExpCalc::computeEdgeFluxes() {
 #pragma omp for schedule(static)
   for (long i = 0; i < count; ++i)
     failure_->guard([&] {
-      Edge& edge = grid_->getEdge(static_cast<std::size_t>(i));
+      const std::size_t e = static_cast<std::size_t>(i);
+      Edge& edge = grid_->getEdge(e);
       Flux* flux = edge.getFlux();
       KORV_ASSERT(flux != nullptr, "KORVplane/hydraulics/KPExpCalc",
                   "The edge " + std::to_string(i) + " has no flux object.");
-      if (edge.elemLft_->consVar_.hOld_ > hMin_ || edge.elemRgt_ == nullptr || edge.elemRgt_->consVar_.hOld_ > hMin_) {
-        reconstruction_.reconstruct(edge, hMin_);
+      const ConsVar& left = grid_->getCellState(grid_->getLeftCell(e));
+      const std::uint32_t rightCell = grid_->getRightCell(e);
+      const ConsVar* right = rightCell == Grid::noCell ? nullptr : &grid_->getCellState(rightCell);
+      if (left.hOld_ > hMin_ || right == nullptr || right->hOld_ > hMin_) {
+        reconstruction_.reconstruct(edge, left, right, hMin_);
         flux->computeFlux(edge, hMin_);
         if (turbulence_) edge.getDiffusiveFlux()->computeFlux(edge, hMin_);
       } else {
@@ -59,7 +63,7 @@ void ExpCalc::updateDerivedValues(double) {
   for (long i = 0; i < count; ++i)
     failure_->guard([&] {
       Element& cell = grid_->getElement(static_cast<std::size_t>(i));
-      ConsVar& s = cell.consVar_;
+      ConsVar& s = grid_->getCellState(static_cast<std::size_t>(i));
       s.hOld_ = s.h_;
       s.uOld_ = s.u_;
       s.vOld_ = s.v_;
@@ -93,7 +97,8 @@ void ExpCalc::updateDepths(double dt) {
       double sum = 0.0;
       const std::size_t c = static_cast<std::size_t>(i);
       for (const Incidence* entry = grid_->incidenceBegin(c); entry != grid_->incidenceEnd(c); ++entry)
-        if (takesFluxAcross(cell, grid_->neighbourOf(*entry), hMin_)) sum += entry->sign * grid_->getEdgeFlux(entry->edge).fluxH_;
+        if (takesFluxAcross(cell.consVar_, grid_->neighbourState(*entry), hMin_))
+          sum += entry->sign * grid_->getEdgeFlux(entry->edge).fluxH_;
       if (MonitoringElement* record = cell.getMonitoring()) record->dischargeFluxes = sum;
       ConsVar& s = cell.consVar_;
       s.h_ += dt * cell.getInverseArea() * sum;

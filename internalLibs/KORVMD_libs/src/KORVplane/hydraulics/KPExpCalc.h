@@ -26,6 +26,7 @@
 
 namespace KorvPlane {
 
+struct ConsVar;
 class Element;
 class Grid;
 class SedParameters;
@@ -73,6 +74,7 @@ protected:
 
 // Whether a cell takes the flux across one of its edges: not when it was dry at the step
 // start and its surface stands higher than the neighbour's (the flux would drain a dry cell).
-bool takesFluxAcross(const Element& cell, const Element* neighbour, double hMin);
+// The states of the cell and its neighbour (none at the mesh boundary).
+bool takesFluxAcross(const ConsVar& cell, const ConsVar* neighbour, double hMin);
 
 }  // namespace KorvPlane

@@ -11,6 +11,7 @@
 namespace KorvPlane {
 
 class Edge;
+struct ConsVar;
 
 struct Reconstruction {
   double uL_ = 0.0, uR_ = 0.0, vL_ = 0.0, vR_ = 0.0;
@@ -23,7 +24,10 @@ public:
   FirstOrder() = default;
   FirstOrder(bool dynamicDepth, double dynamicDepthPrecision)
       : dynamicDepth_(dynamicDepth), dynamicDepthPrecision_(dynamicDepthPrecision) {}
-  // Writes the edge's reconstruction.
+  // Writes the edge's reconstruction from the states of its cells (the right one none at the
+  // mesh boundary).
+  void reconstruct(Edge& edge, const ConsVar& left, const ConsVar* right, double hMin) const;
+  // The same from the edge's own cells.
   void reconstruct(Edge& edge, double hMin) const;
 
 private:

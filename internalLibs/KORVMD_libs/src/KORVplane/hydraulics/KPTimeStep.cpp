@@ -106,25 +106,27 @@ void TimeStep::computeLimit(const Grid& grid, double hMin, bool advectiveOnly, d
     double sum = 0.0;     // their sum
     const Edge* widestEdge = nullptr;
     const std::size_t c = static_cast<std::size_t>(i);
+    const ConsVar& own = grid.getCellState(c);
     for (const Incidence* entry = grid.incidenceBegin(c); entry != grid.incidenceEnd(c); ++entry) {
       const Edge& edge = grid.getEdge(entry->edge);
       const double length = edge.getLength();
-      const auto speed = [&](const Element& y, bool fixedCelerity) {
-        const ConsVar& s = y.consVar_;
+      const auto speed = [&](const ConsVar& s, bool fixedCelerity) {
         double w = std::fabs(s.uOld_ * edge.getDy() - s.vOld_ * edge.getDx()) / length;
         if (!advectiveOnly && s.hOld_ > 1e-15) w += std::sqrt(g * (fixedCelerity ? celerityDepth_ : s.hOld_)) + 1e-15;
         return w;
       };
-      const Element& left = *edge.elemLft_;
+      // The cell is the edge's left one where its fluxes count negative for it.
+      const ConsVar* across = grid.neighbourState(*entry);
+      const ConsVar& left = entry->sign < 0.0 || across == nullptr ? own : *across;
       double fastest, candidate;
-      if (edge.elemRgt_ != nullptr) {
-        const Element& right = *edge.elemRgt_;
-        if (!(left.consVar_.hOld_ > wet || right.consVar_.hOld_ > wet)) continue;
+      if (across != nullptr) {
+        const ConsVar& right = entry->sign < 0.0 ? *across : own;
+        if (!(left.hOld_ > wet || right.hOld_ > wet)) continue;
         const bool fixed = !actualDepthInCelerity_;
         fastest = std::max(speed(left, fixed), speed(right, fixed));
         candidate = cfl_ / (fastest * length) * x.getArea();
       } else {
-        if (!(left.consVar_.hOld_ > wet)) continue;
+        if (!(left.hOld_ > wet)) continue;
         fastest = std::max(0.0, speed(left, false));
         candidate = cfl_ * x.getArea() / (fastest * length);
       }

@@ -1,8 +1,8 @@
 // Element: one control volume of a 1D or 2D mesh, as a template on the model's own state
 // types. The river chain instantiates it with its conservative variables, temporary variables,
-// source interface and edge type (KORVchain), the plane model with its own. An element knows
-// its edges (upstream edge first in a chain) and the source terms that act on it; it owns
-// neither.
+// source interface and edge type (KORVchain), the plane model with its own (its state a
+// reference into its grid's array of cell states). An element knows its edges (upstream edge
+// first in a chain) and the source terms that act on it; it owns neither.
 #pragma once
 
 #include "KORVcore/KorvVector.h"
@@ -16,6 +16,8 @@ namespace Korvella {
 template <class ConsVar, class TmpVar, class Source, class EdgeT> class Element {
 public:
   Element() = default;
+  // An element whose state is given (ConsVar a reference type: the state lives elsewhere).
+  explicit Element(ConsVar state) : consVar_(state) {}
   virtual ~Element() = default;
 
   virtual void setCenter(Node* center) {
