@@ -15,6 +15,7 @@
 #include "KORVroot/ResistanceCalc.h"
 #include "KorvException.h"
 
+#include <algorithm>
 #include <cmath>
 #include <sstream>
 
@@ -79,6 +80,11 @@ void SedCalc::cellBedLoad(Element& cell, double time) {
   CellSediment& sediment = *cell.tmpVar_.sediment_;
   const ConsVar& state = cell.consVar_;
   const double h = state.h_;
+  // The edges read the corners' vectors as they stand: a corner that this step moves nothing
+  // (a dry, partly wet or still cell, a class its active layer has run out of) carries none,
+  // not what an earlier step left there.
+  for (auto& corner : sediment.classVectors_) std::fill(corner.begin(), corner.end(), Korvella::Vector2());
+  std::fill(sediment.totalVectors_.begin(), sediment.totalVectors_.end(), Korvella::Vector2());
   const bool fullyWet = cell.allNodesWet(state.wse_, minWaterDepth_);
   if (fullyWet)
     for (Korvella::Node* node : cell.nodePtrCont_)

@@ -222,6 +222,42 @@ TEST(PlaneBedloadStep, WettedAndBlockedControlVolumes) {
   }
 }
 
+// A step's edge rates follow from the state it starts from, as in a run continued there: after
+// a step of 1 m/s over 1 m of water on a bed of 1 and 5 mm, the corners of the middle node,
+// whose active layer has lost its fine sand (to the suspended load), move no fine sand, and
+// still water moves nothing and leaves the bed as it is; none of the first step's rates stay.
+TEST(PlaneBedloadStep, AStepMovesNothingAnEarlierStepLeftWhereItsStateMovesNothing) {
+  for (const bool stillWater : {false, true}) {
+    BedloadModel model(planetest::rectangleMesh(2, 2, 1.0, 1.0, true),
+                       planetest::regionWithMorphology(twoClassMorphology()));
+    model.setFlow(1.0, 1.0);
+    model.start();
+    model.step(1.0);
+    KorvPlane::ElementV* middle = &model.gridV->getElement(0);
+    for (std::size_t n = 0; n < model.gridV->getNumElements(); ++n)
+      if (model.gridV->getElement(n).cells_.size() > middle->cells_.size()) middle = &model.gridV->getElement(n);
+    ASSERT_EQ(middle->cells_.size(), 6u);
+    if (stillWater)
+      model.setFlow(1.0, 0.0);
+    else
+      middle->getControlVolume().getMixture() = mixture(*model.parameters, 1.0);
+    std::vector<double> bed;
+    for (std::size_t n = 0; n < model.gridV->getNumElements(); ++n) bed.push_back(model.gridV->getElement(n).getCenter().z);
+    model.step(1.0);
+    for (KorvPlane::Element* cell : middle->cells_) {
+      const KorvPlane::CellSediment& sediment = *cell->tmpVar_.sediment_;
+      const std::size_t corner = sediment.localIndex(*middle, "");
+      EXPECT_EQ(sediment.classVectors_[corner][0].length(), 0.0) << stillWater;
+      EXPECT_EQ(sediment.classVectors_[corner][1].length() > 0.0, !stillWater);
+    }
+    if (!stillWater) continue;
+    for (std::size_t e = 0; e < model.gridV->getNumEdges(); ++e)
+      EXPECT_EQ(model.gridV->getEdge(e).tmpVar_.bedloadQ_, 0.0) << e;
+    for (std::size_t n = 0; n < model.gridV->getNumElements(); ++n)
+      EXPECT_EQ(model.gridV->getElement(n).getCenter().z, bed[n]) << n;
+  }
+}
+
 // A step in which only the suspended load moves the bed: the bed changes by the exchange over
 // (1 - p) A and the edge rates stay as they are.
 TEST(PlaneBedloadStep, SuspensionExchangeAloneMovesTheBed) {
