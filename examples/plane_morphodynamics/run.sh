@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Runs the KRC example "plane_morphodynamics": a sand and gravel reach of a 2D plane in a flood,
 # with bed load of three grain classes, failing banks and plants on its floodplains; then the
-# same model continued from the first run's results file at 0, 20 and 40 minutes, in the folders
-# "continued_<time>".
+# same model continued from the first run's results file at 0, 20, 35, 40 and 55 minutes, in the
+# folders "continued_<time>".
 # The reach's mesh is generated, the KRC command file converted to JSON, then setup ->
 # simulation -> results run through the front programs; examples/tools/continue_krc.py writes
 # the continued command file.
@@ -20,9 +20,9 @@ python3 "$tools/make_mesh.py" --nx 20 --ny 10 --length 200 --width 40 --slope 0.
   --floodplain-width 12 --floodplain-height 1.0 --floodplain-cross-slope 0.02 --strings reach.2dm
 krc_example_chain plane_morphodynamics.krc simulation.json results.json
 
-# The same model continued from reach_restart.h5 at the start, before and during the flood, each
-# in its own folder.
-for time in 0 1200 2400; do
+# The same model continued from reach_restart.h5 at the start, before and during the flood (at
+# 2100 s a node near the feed has no fine sand left in its active layer), each in its own folder.
+for time in 0 1200 2100 2400 3300; do
   echo
   echo "== the same model continued at $time s from reach_restart.h5, in $work/continued_$time"
   mkdir -p "continued_$time"
