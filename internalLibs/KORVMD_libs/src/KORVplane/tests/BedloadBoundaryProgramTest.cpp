@@ -19,12 +19,8 @@ namespace {
 using planetest::Flume;
 using planetest::ProgramRun;
 
-std::string boundary(const std::string& tags) {
-  std::string text = "BOUNDARY {\n";
-  std::istringstream lines(tags);
-  for (std::string line; std::getline(lines, line);) text += "   " + line + "\n";
-  return text + "}\n";
-}
+// A bed-load BOUNDARY block of the tag lines.
+std::string boundary(const std::string& tags) { return planetest::krcBlock("BOUNDARY", tags); }
 
 
 std::vector<double> lastNodes(const ProgramRun& run, const std::string& region, const std::string& quantity) {
@@ -176,12 +172,7 @@ TEST(PlaneBedloadBoundaryProgram, ATransportCapacityInflowFeedsWhatTheChannelCar
   }
 }
 
-std::string innerBoundary(const std::string& tags) {
-  std::string text = "INNER_BOUNDARY {\n";
-  std::istringstream lines(tags);
-  for (std::string line; std::getline(lines, line);) text += "   " + line + "\n";
-  return text + "}\n";
-}
+std::string innerBoundary(const std::string& tags) { return planetest::krcBlock("INNER_BOUNDARY", tags); }
 
 // A boundary block that cannot be made ends the run (or, a mixture the bed material does not
 // have, the conversion) naming what is wrong, and so do two coupled ones of one name (here both

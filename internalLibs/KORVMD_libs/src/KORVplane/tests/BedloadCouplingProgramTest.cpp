@@ -10,20 +10,15 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <sstream>
 
 namespace {
 
 using planetest::Flume;
 using planetest::ProgramRun;
 
-std::string block(const std::string& title, const std::string& tags) {
-  std::string text = title + " {\n";
-  std::istringstream lines(tags);
-  for (std::string line; std::getline(lines, line);) text += "   " + line + "\n";
-  return text + "}\n";
-}
-
+const auto block = [](const std::string& title, const std::string& tags) {
+  return planetest::krcBlock(title, tags);
+};
 
 // The uniform channel as the upper reach, 0.4 m higher, its outflow offered to a partner.
 Flume upperReach() {

@@ -19,12 +19,8 @@ namespace {
 using planetest::Flume;
 using planetest::ProgramRun;
 
-std::string boundary(const std::string& tags) {
-  std::string text = "BOUNDARY {\n";
-  std::istringstream lines(tags);
-  for (std::string line; std::getline(lines, line);) text += "   " + line + "\n";
-  return text + "}\n";
-}
+// A bed-load BOUNDARY block of the tag lines.
+std::string boundary(const std::string& tags) { return planetest::krcBlock("BOUNDARY", tags); }
 
 constexpr double flumeDischarge = 10.0, flumeWidth = 10.0, flumeSlope = 0.002;
 // Meyer-Peter and Mueller's capacity of the flume's normal flow (h 0.839 m, theta 0.508) [m3/s].

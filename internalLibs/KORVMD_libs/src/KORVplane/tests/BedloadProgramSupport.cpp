@@ -43,12 +43,7 @@ PlaneRegion Flume::region() const {
   plane.initial = initial.str();
   plane.timestep = timestep.str();
   plane.output = output.str();
-  const auto block = [](const std::string& title, const std::string& tags) {
-    std::string text = title + " {\n";
-    std::istringstream lines(tags);
-    for (std::string line; std::getline(lines, line);) text += "   " + line + "\n";
-    return text + "}\n";
-  };
+  const auto block = [](const std::string& title, const std::string& tags) { return krcBlock(title, tags); };
   plane.morphology = block("PARAMETER", morphologyParameter) +
                      block("BEDMATERIAL", block("GRAIN_CLASS", "diameters = ( " + diameters + " )\n") + bedMaterial) +
                      block("INITIAL", morphologyInitial) +
