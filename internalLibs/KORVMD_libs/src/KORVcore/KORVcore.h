@@ -32,6 +32,7 @@
 //   WrittenFiles.h        the results and restart files of a run, checked at its end
 //   Element.h, Edge.h     the element and edge templates of the 1D and 2D models
 //                         (include/KORVcore/)
+//   BoundedList.h         a list of at most N values inside its owner (a cell's corners)
 //   StaticDefaults.h      the engine's constant texts and name sets (library korv_core_defaults)
 //
 // Engine classes live in the namespace Korvella, the text and console helpers in KORVtools.
@@ -40,6 +41,7 @@
 
 #include "KORVcore/Assertions.h"
 #include "KORVcore/BoundarySerie.h"
+#include "KORVcore/BoundedList.h"
 #include "KORVcore/ControllerValueMonitor.h"
 #include "KORVcore/CrLfFile.h"
 #include "KORVcore/TecplotFileTrouble.h"

@@ -47,14 +47,14 @@ struct ConsVar : HydraulicValues {
   // Copies take the suspended concentrations along.
   ConsVar(const ConsVar& other);
   ConsVar& operator=(const ConsVar& other);
-  virtual ~ConsVar() = default;
+  ~ConsVar() = default;
 
   std::unique_ptr<ConsVarSusp> suspension_;  // with a suspended load only
 };
 
 struct TmpVarElem {
   TmpVarElem();
-  virtual ~TmpVarElem();
+  ~TmpVarElem();
 
   bool isSubSurfaceFlow() const { return subsurface_ != nullptr; }
   // The subsurface state; a cell without one is fatal.

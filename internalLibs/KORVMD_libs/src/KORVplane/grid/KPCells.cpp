@@ -39,8 +39,7 @@ void Triangle::computeGeometry() {
   const Node& p2 = getNode(2);
   const double area = computeTriangleArea(p0, p1, p2);
   if (!(area > 0.0)) failArea(getExternIdx(), "Check the elment node definition sequence.");
-  auto centre = std::make_unique<Node>((p0.x + p1.x + p2.x) / 3.0, (p0.y + p1.y + p2.y) / 3.0, 0.0);
-  finishGeometry(std::move(centre), area);
+  finishGeometry(Node((p0.x + p1.x + p2.x) / 3.0, (p0.y + p1.y + p2.y) / 3.0, 0.0), area);
 }
 
 double Triangle::bedElevationAt(double x, double y) const { return planeElevationAt(x, y); }
@@ -78,18 +77,18 @@ void Quadrilateral::computeGeometry() {
   const double b = gb.x - ga.x;
   const double m = gb.y - ga.y;
   const double denominator = t * m - b * f;
-  auto centre = std::make_unique<Node>((p0.x + p1.x + p2.x + p3.x) / 4.0, (p0.y + p1.y + p2.y + p3.y) / 4.0, 0.0);
+  Node centre((p0.x + p1.x + p2.x + p3.x) / 4.0, (p0.y + p1.y + p2.y + p3.y) / 4.0, 0.0);
   if (denominator != 0.0) {
     const double s = ((gc.y - ga.y) * t + (ga.x - gc.x) * f) / denominator;
-    centre->setCoordinates(ga.x + s * b, ga.y + s * m, 0.0);
+    centre.setCoordinates(ga.x + s * b, ga.y + s * m, 0.0);
   }
   double area = 0.0;
   for (std::size_t i = 0; i < 4; ++i) {
-    partAreas_[i] = computeTriangleArea(getNode(i), getNode((i + 1) % 4), *centre);
+    partAreas_[i] = computeTriangleArea(getNode(i), getNode((i + 1) % 4), centre);
     if (!(partAreas_[i] > 0.0)) failArea(getExternIdx(), "Check the element node definition sequence!");
     area += partAreas_[i];
   }
-  finishGeometry(std::move(centre), area);
+  finishGeometry(centre, area);
 }
 
 double Quadrilateral::bedElevationAt(double x, double y) const { return planeElevationAt(x, y); }

@@ -29,9 +29,9 @@ TmpVarElemSubsurface& TmpVarElem::getSubSurface() const {
 }
 
 Element::Element()
-    : OwnedCellState{std::make_unique<ConsVar>()}, Korvella::Element<ConsVar&, TmpVarElem, Source, Edge>(*ownedState_) {}
+    : OwnedCellState{std::make_unique<ConsVar>()}, CellBase(*ownedState_) {}
 
-Element::Element(ConsVar& state) : Korvella::Element<ConsVar&, TmpVarElem, Source, Edge>(state) {}
+Element::Element(ConsVar& state) : CellBase(state) {}
 
 Element::~Element() = default;
 
@@ -43,8 +43,6 @@ void Element::attachExternalDischargeRecord() {
   attachMonitoring();
   if (!externalDischarge_) externalDischarge_ = std::make_unique<MonitoringElementExtDischarge>();
 }
-
-std::vector<Edge*> Element::takeEdges() { return std::exchange(edges_, {}); }
 
 double Element::computeExternalSources(double hMin, double dt) {
   double rate = 0.0;
@@ -258,13 +256,13 @@ double Element::planeElevationAt(double x, double y) const {
   return p0.z + sx * (x - p0.x) + sy * (y - p0.y);
 }
 
-void Element::finishGeometry(std::unique_ptr<Node> centre, double area) {
-  centre->number = getExternIdx();
-  centre->index = getInternIdx();
-  ownedCenter_ = std::move(centre);
+void Element::finishGeometry(const Node& centre, double area) {
+  centre_ = centre;
+  centre_.number = getExternIdx();
+  centre_.index = getInternIdx();
   area_ = area;
   inverseArea_ = 1.0 / area;
-  setCenter(ownedCenter_.get());
+  setCenter(&centre_);
   updateBedGeometry(true);
   initialBedElevation_ = center_->z;
   bedInitialised_ = true;

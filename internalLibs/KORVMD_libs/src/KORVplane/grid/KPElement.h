@@ -2,14 +2,15 @@
 // which add the geometry that depends on the number of corners.
 //
 // A cell knows its corner nodes (mesh-file order), its edges in corner order (edge k joins
-// corner k and corner k+1) with the neighbour across each, its centre node (owned; its z is the
-// centre bed elevation), area, bed slope, water volume and the per-cell values of friction and
-// turbulence. Its hydraulic state (consVar_) is its entry in the grid's array of cell states,
+// corner k and corner k+1) with the neighbour across each (all three lists inside the cell, at
+// most four entries each), its centre node (a member; its z is the centre bed elevation), area,
+// bed slope, water volume and the per-cell values of friction and turbulence. Its hydraulic state (consVar_) is its entry in the grid's array of cell states,
 // which the step's passes walk by index; a cell of no grid (made alone) holds its own. The
 // controllers read it as a PlaneMonitorElement. Cells are written by one thread each inside the
 // step's parallel region.
 #pragma once
 
+#include "KORVcore/BoundedList.h"
 #include "KORVcore/Element.h"
 #include "KORVcore/KorvVector.h"
 #include "KORVplane/grid/KPCellState.h"
@@ -36,8 +37,12 @@ struct OwnedCellState {
   std::unique_ptr<ConsVar> ownedState_;
 };
 
+// The most corners (and so edges and neighbours) a cell has: a quadrilateral's.
+constexpr std::size_t maxCellCorners = 4;
+using CellBase = Korvella::Element<ConsVar&, TmpVarElem, Source, Edge, Korvella::BoundedList<Edge*, maxCellCorners>>;
+
 class Element : private OwnedCellState,
-                public Korvella::Element<ConsVar&, TmpVarElem, Source, Edge>,
+                public CellBase,
                 public Korvella::PlaneMonitorElement {
 public:
   Element();
@@ -82,8 +87,6 @@ public:
     return neighPtrCont_[index];
   }
   void addNeighbour(Element* neighbour) { neighPtrCont_.push_back(neighbour); }
-  // Edges are ordered by the grid build; it hands the candidates over and takes them back.
-  std::vector<Edge*> takeEdges();
   Korvella::Node& getCenter() const { return *center_; }
   Source& getSource(std::size_t index) const {
     KORV_DEBUG_ASSERT(index < sources_.size(), "KORVplane/grid/KPElement", "");
@@ -139,8 +142,8 @@ public:
   double getWaterSurfaceElevation() const override { return consVar_.wse_; }
   Korvella::Vector2 getSpecificDischarge() const override;
 
-  std::vector<Korvella::Node*> nodePtrCont_;  // corners, not owned
-  std::vector<Element*> neighPtrCont_;        // across each edge, none at the boundary
+  Korvella::BoundedList<Korvella::Node*, maxCellCorners> nodePtrCont_;  // corners, not owned
+  Korvella::BoundedList<Element*, maxCellCorners> neighPtrCont_;        // across each edge, none at the boundary
   std::unique_ptr<ElementDerivative> uDerivative_;  // velocity gradients, with turbulence only
   std::unique_ptr<ElementDerivative> vDerivative_;
   const Korvella::ResistanceCalc* frictionLaw_ = nullptr;  // of the cell's region, not owned
@@ -166,9 +169,9 @@ protected:
   void turnCounterClockwise();
   // The z at (x, y) of the plane through corners 0, 1 and 2; their mean when they are collinear.
   double planeElevationAt(double x, double y) const;
-  // Stores the centre (owned), area and inverse area, the bed geometry and the initial centre
+  // Stores the centre, area and inverse area, the bed geometry and the initial centre
   // bed elevation; from then on bed changes are recorded.
-  void finishGeometry(std::unique_ptr<Korvella::Node> centre, double area);
+  void finishGeometry(const Korvella::Node& centre, double area);
   // Stores the new centre elevation, records its change and moves the water surface with it.
   void storeCenterElevation(double z, bool morphological);
 
@@ -178,7 +181,7 @@ protected:
 private:
   std::unique_ptr<MonitoringElement> monitoring_;
   std::unique_ptr<MonitoringElementExtDischarge> externalDischarge_;
-  std::unique_ptr<Korvella::Node> ownedCenter_;
+  Korvella::Node centre_;
   bool bedInitialised_ = false;
 };
 

@@ -8,6 +8,22 @@
 
 namespace KorvPlane {
 
+namespace {
+
+// The internal number of an external one in a sorted list; -1 when the list has none.
+int findNumber(const std::vector<std::pair<int, int>>& numbers, int number) {
+  const auto found = std::lower_bound(numbers.begin(), numbers.end(), number,
+                                      [](const std::pair<int, int>& entry, int value) { return entry.first < value; });
+  return found != numbers.end() && found->first == number ? found->second : -1;
+}
+
+void sortNumbers(std::vector<std::pair<int, int>>& numbers) {
+  std::stable_sort(numbers.begin(), numbers.end(),
+                   [](const std::pair<int, int>& a, const std::pair<int, int>& b) { return a.first < b.first; });
+}
+
+}  // namespace
+
 const char* supportContact() { return KORV_SUPPORT_CONTACT; }
 
 Grid::~Grid() = default;
@@ -35,18 +51,24 @@ void Grid::addElement(std::unique_ptr<Element> element) {
 }
 
 void Grid::registerNodes() {
+  nodeNumbers_.clear();
+  nodeNumbers_.reserve(nodes_.size());
   for (const Korvella::Node* node : nodes_) {
-    nodeNumberMap_.emplace(node->number, node->index);
+    nodeNumbers_.emplace_back(node->number, node->index);
     highestNodeNumber_ = std::max(highestNodeNumber_, node->number);
   }
+  sortNumbers(nodeNumbers_);
 }
 
 void Grid::registerElements() {
+  elementNumbers_.clear();
+  elementNumbers_.reserve(elements_.size());
   for (const auto& element : elements_) {
     element->computeGeometry();
     highestElementNumber_ = std::max(highestElementNumber_, element->getExternIdx());
-    elementNumberMap_.emplace(element->getExternIdx(), element->getInternIdx());
+    elementNumbers_.emplace_back(element->getExternIdx(), element->getInternIdx());
   }
+  sortNumbers(elementNumbers_);
 }
 
 void Grid::setGeometryLimits(double maxQuadrilateralAngle, double minAspectRatio, double minAreaRatio) {
@@ -56,13 +78,13 @@ void Grid::setGeometryLimits(double maxQuadrilateralAngle, double minAspectRatio
 }
 
 Korvella::Node* Grid::findNode(int number) const {
-  const auto found = nodeNumberMap_.find(number);
-  return found == nodeNumberMap_.end() ? nullptr : nodes_[found->second];
+  const int index = findNumber(nodeNumbers_, number);
+  return index < 0 ? nullptr : nodes_[static_cast<std::size_t>(index)];
 }
 
 Element* Grid::findElement(int number) const {
-  const auto found = elementNumberMap_.find(number);
-  return found == elementNumberMap_.end() ? nullptr : elements_[found->second].get();
+  const int index = findNumber(elementNumbers_, number);
+  return index < 0 ? nullptr : elements_[static_cast<std::size_t>(index)].get();
 }
 
 Element& Grid::getElementByExternIdx(int number) const {

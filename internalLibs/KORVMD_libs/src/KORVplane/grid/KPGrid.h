@@ -30,6 +30,8 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace KorvPlane {
 
@@ -124,8 +126,9 @@ private:
   std::vector<std::unique_ptr<Korvella::Node>> ownedNodes_;
   int highestNodeNumber_ = 0;
   int highestElementNumber_ = 0;
-  std::map<int, int> nodeNumberMap_;     // external -> internal
-  std::map<int, int> elementNumberMap_;  // external -> internal
+  // (external, internal number) sorted by the external one, the first of equal ones first.
+  std::vector<std::pair<int, int>> nodeNumbers_;
+  std::vector<std::pair<int, int>> elementNumbers_;
   std::map<std::string, std::unique_ptr<EdgeString>> edgeStrings_;
   std::vector<const ElementString*> elementStrings_;
   double maxQuadrilateralAngle_ = -1.0;

@@ -98,35 +98,46 @@ void Grid::orientEdges() {
 }
 
 void Grid::orderElementEdges() {
+  // The edges beside each cell in the order they were made, as one list by cell.
+  std::vector<std::size_t> start(elements_.size() + 1, 0);
   for (const auto& edge : edges_) {
-    edge->elemLft_->addEdge(edge.get());
-    if (edge->elemRgt_ != nullptr) edge->elemRgt_->addEdge(edge.get());
+    ++start[static_cast<std::size_t>(edge->elemLft_->getInternIdx()) + 1];
+    if (edge->elemRgt_ != nullptr) ++start[static_cast<std::size_t>(edge->elemRgt_->getInternIdx()) + 1];
   }
+  for (std::size_t c = 0; c < elements_.size(); ++c) start[c + 1] += start[c];
+  std::vector<Edge*> beside(start.back());
+  std::vector<std::size_t> next(start.begin(), start.end() - 1);
+  for (const auto& edge : edges_) {
+    beside[next[static_cast<std::size_t>(edge->elemLft_->getInternIdx())]++] = edge.get();
+    if (edge->elemRgt_ != nullptr) beside[next[static_cast<std::size_t>(edge->elemRgt_->getInternIdx())]++] = edge.get();
+  }
+  std::vector<Edge*> ordered;
   for (const auto& cell : elements_) {
-    const std::vector<Edge*> candidates = cell->takeEdges();
+    const std::size_t index = static_cast<std::size_t>(cell->getInternIdx());
     const std::size_t corners = cell->getNumNodes();
-    std::size_t matches = 0;
+    ordered.clear();
     for (std::size_t k = 0; k < corners; ++k) {
       const Korvella::Node* a = &cell->getNode(k);
       const Korvella::Node* b = &cell->getNode((k + 1) % corners);
       std::size_t found = 0;
-      for (Edge* edge : candidates) {
+      for (std::size_t c = start[index]; c < start[index + 1]; ++c) {
+        Edge* edge = beside[c];
         const Korvella::Node* first = &edge->getFirstNode();
         const Korvella::Node* second = &edge->getSecondNode();
         if ((first == a && second == b) || (first == b && second == a)) {
-          cell->addEdge(edge);
+          ordered.push_back(edge);
           ++found;
         }
       }
       if (found == 0)
         failOrdering("No match found.\nPlease check your grid.\nIf the grid seems to be valid, contact the developers: ",
                      *cell);
-      matches += found;
     }
-    if (matches != corners)
+    if (ordered.size() != corners)
       failOrdering("Not enough matches found.\nThere is probably a problem with your grid.\nIf the grid seems to be "
                    "valid, contact the developers: ",
                    *cell);
+    for (Edge* edge : ordered) cell->addEdge(edge);
   }
 }
 
@@ -154,7 +165,10 @@ void Grid::buildIncidence() {
         edge->elemRgt_ == nullptr ? noCell : static_cast<std::uint32_t>(edge->elemRgt_->getInternIdx())};
   incidenceStart_.assign(1, 0);
   incidenceStart_.reserve(elements_.size() + 1);
+  std::size_t entries = 0;
+  for (const auto& cell : elements_) entries += cell->getNumEdges();
   incidence_.clear();
+  incidence_.reserve(entries);
   for (const auto& cell : elements_) {
     for (std::size_t k = 0; k < cell->getNumEdges(); ++k) {
       const Edge& edge = cell->getEdge(k);

@@ -6,10 +6,12 @@
 #include "text/NodeStringLine.h"
 #include "text/TextReading.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <sstream>
-#include <unordered_map>
+#include <utility>
+#include <vector>
 
 namespace KorvPlane {
 
@@ -79,13 +81,24 @@ void InputSMS::read(std::string fileName, Grid& grid) {
 
   inform(4, "InputSMS: Reading the Nodes");
   reader.restart();
-  std::unordered_map<int, std::size_t> lines;  // of each number read, its line
-  const auto once = [&](const char* what, int number) {
-    const auto [at, inserted] = lines.emplace(number, reader.place().line);
-    if (!inserted)
-      reader.fail(std::string(what) + " " + std::to_string(number) + " is defined twice (first on line " +
-                  std::to_string(at->second) + ")");
+  // Every number read with its line, checked for repeats once a kind of card is read: a flat
+  // list, no heap block per entry beside the cells. Of several repeated numbers the one
+  // repeated first in the file is reported.
+  std::vector<std::pair<int, std::size_t>> lines;
+  const auto checkOnce = [&](const char* what) {
+    std::stable_sort(lines.begin(), lines.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::size_t repeat = 0;  // the entry of the earliest repeat, 0 for none
+    for (std::size_t i = 1; i < lines.size(); ++i) {
+      const bool secondOfItsNumber = lines[i].first == lines[i - 1].first && (i < 2 || lines[i - 2].first != lines[i].first);
+      if (secondOfItsNumber && (repeat == 0 || lines[i].second < lines[repeat].second)) repeat = i;
+    }
+    if (repeat != 0)
+      korv::text::TextPlace{reader.place().kind, reader.place().file, lines[repeat].second}.fail(
+          std::string(what) + " " + std::to_string(lines[repeat].first) + " is defined twice (first on line " +
+          std::to_string(lines[repeat - 1].second) + ")");
+    lines = {};
   };
+  lines.reserve(nodeLines);
   while (reader.next()) {
     if (!isNodeCard(reader.line())) continue;
     const auto words = fields(reader, 2, 4, "a node number and x, y, z");
@@ -93,15 +106,16 @@ void InputSMS::read(std::string fileName, Grid& grid) {
                                                  korv::text::toReal(words[2], reader.place()),
                                                  korv::text::toReal(words[3], reader.place()));
     node->number = korv::text::toInt32(words[0], reader.place());
-    once("node", node->number);
+    lines.emplace_back(node->number, reader.place().line);
     grid.addNode(std::move(node));
   }
+  checkOnce("node");
   grid.registerNodes();
   inform(3, "InputSMS: Number of Nodes = " + std::to_string(grid.getNumNodes()));
 
   inform(4, "InputSMS: Reading the Elements ");
   reader.restart();
-  lines.clear();
+  lines.reserve(cellLines);
   while (reader.next()) {
     const std::size_t corners = cellCorners(reader.line());
     if (corners == 0) continue;
@@ -112,7 +126,7 @@ void InputSMS::read(std::string fileName, Grid& grid) {
     if (corners == 3) cell = std::make_unique<Triangle>(grid.newCellState());
     else cell = std::make_unique<Quadrilateral>(grid.newCellState());
     cell->setExternIdx(korv::text::toInt32(words[0], reader.place()));
-    once("element", cell->getExternIdx());
+    lines.emplace_back(cell->getExternIdx(), reader.place().line);
     for (std::size_t k = 1; k <= corners; ++k) {
       const int number = korv::text::toInt32(words[k], reader.place());
       Korvella::Node* node = grid.findNode(number);
@@ -124,6 +138,7 @@ void InputSMS::read(std::string fileName, Grid& grid) {
     cell->materialIndex_ = toMaterial(words[corners + 1], reader.place());
     grid.addElement(std::move(cell));
   }
+  checkOnce("element");
   try {
     grid.registerElements();
   } catch (const KorvException& failure) {

@@ -2,7 +2,8 @@
 // types. The river chain instantiates it with its conservative variables, temporary variables,
 // source interface and edge type (KORVchain), the plane model with its own (its state a
 // reference into its grid's array of cell states). An element knows its edges (upstream edge
-// first in a chain) and the source terms that act on it; it owns neither.
+// first in a chain; the list type is the model's: a plane cell keeps its few inside) and the
+// source terms that act on it; it owns neither.
 #pragma once
 
 #include "KORVcore/KorvVector.h"
@@ -13,7 +14,7 @@
 
 namespace Korvella {
 
-template <class ConsVar, class TmpVar, class Source, class EdgeT> class Element {
+template <class ConsVar, class TmpVar, class Source, class EdgeT, class EdgeList = std::vector<EdgeT*>> class Element {
 public:
   Element() = default;
   // An element whose state is given (ConsVar a reference type: the state lives elsewhere).
@@ -41,7 +42,7 @@ protected:
   int externIdx_ = 0;
   int internIdx_ = -1;
   Node* center_ = nullptr;  // not owned
-  std::vector<EdgeT*> edges_;
+  EdgeList edges_;
   std::vector<Source*> sources_;  // not owned
 };
 
