@@ -1,6 +1,7 @@
 #include "KORVplane/grid/KPGrid.h"
 
 #include "KORVcore/MessageReporter.h"
+#include "KORVcore/ParallelLoop.h"
 #include "KorvException.h"
 
 #include <algorithm>
@@ -111,15 +112,13 @@ double Grid::computeTotalArea() const {
 }
 
 void Grid::updateEdgeBedLevels() {
-  const long count = static_cast<long>(edges_.size());
-#pragma omp for schedule(static) nowait
-  for (long i = 0; i < count; ++i) edges_[i]->updateBedLevels();
+  Korvella::forEachIndex(0, static_cast<int>(edges_.size()), edgesPerChunk,
+                         [&](int i) { edges_[static_cast<std::size_t>(i)]->updateBedLevels(); });
 }
 
 void Grid::updateElementBedGeometry(bool morphological) {
-  const long count = static_cast<long>(elements_.size());
-#pragma omp for schedule(static) nowait
-  for (long i = 0; i < count; ++i) elements_[i]->updateBedGeometry(morphological);
+  Korvella::forEachIndex(0, static_cast<int>(elements_.size()), cellsPerChunk,
+                         [&](int i) { elements_[static_cast<std::size_t>(i)]->updateBedGeometry(morphological); });
 }
 
 void Grid::writeEdgeFile(const std::string& name) const {

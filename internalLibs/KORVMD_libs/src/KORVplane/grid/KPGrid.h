@@ -14,9 +14,8 @@
 // reconstructed states and the fluxes of the step (the edges read and write them as theirs).
 // The step's cell passes walk a cell's incidence list (edge, cell across, sign) instead of its
 // edge and neighbour pointers. The lists never change size again; node
-// elevations do, and updateEdgeBedLevels and updateElementBedGeometry (work-shared loops for
-// every thread of the step's parallel region, without a barrier at their end) bring the edges
-// and cells up to date.
+// elevations do, and updateEdgeBedLevels and updateElementBedGeometry (parallel loops, like the
+// step's passes) bring the edges and cells up to date.
 #pragma once
 
 #include "KORVplane/grid/KPCells.h"

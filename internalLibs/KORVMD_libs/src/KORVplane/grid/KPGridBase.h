@@ -3,6 +3,11 @@
 // and their edges). Indices are positions in the lists (internal numbers); an index outside a
 // list is a failed internal condition (checked in debug builds). The grid owns its elements and edges; whether it owns
 // its nodes is the derived grid's matter.
+//
+// The step's passes over a grid's elements or edges run on the engine's parallel loops
+// (KORVcore/ParallelLoop.h) in chunks of cellsPerChunk elements or edgesPerChunk edges: a plane
+// of up to that many runs its passes on the calling thread without a team, a larger one gives
+// the threads enough chunks to share the work as they come free.
 #pragma once
 
 #include "KORVcore/KorvVector.h"
@@ -17,6 +22,9 @@
 #include <vector>
 
 namespace KorvPlane {
+
+inline constexpr int cellsPerChunk = 2048;
+inline constexpr int edgesPerChunk = 2048;
 
 template <class ElementT, class EdgeT> class GridBase {
 public:

@@ -1,6 +1,7 @@
 #include "KORVplane/hydraulics/KPEuler.h"
 
 #include "KORVcore/MessageReporter.h"
+#include "KORVcore/ParallelLoop.h"
 #include "KORVplane/grid/KPGrid.h"
 #include "KORVplane/hydraulics/KPSource.h"
 
@@ -58,16 +59,12 @@ Friction& Euler::frictionOf(const Element& cell) {
 }
 
 void Euler::updateElements(double dt) {
-  const long count = static_cast<long>(grid_->getNumElements());
-#pragma omp for schedule(static)
-  for (long i = 0; i < count; ++i)
-    failure_->guard([&] {
+  failure_->guard([&] {
+    Korvella::forEachIndex(0, static_cast<int>(grid_->getNumElements()), cellsPerChunk, [&](int i) {
       Element& cell = grid_->getElement(static_cast<std::size_t>(i));
       updateElement(cell, dt);
       if (!(cell.consVar_.h_ >= 0.0)) negativeDepth_.store(true, std::memory_order_relaxed);
     });
-#pragma omp single
-  failure_->guard([&] {
     if (negativeDepth_.exchange(false, std::memory_order_relaxed)) correctNegativeDepths(dt);
   });
 }

@@ -1,5 +1,5 @@
-// Euler: the explicit first-order step of the plane hydraulics. After computeEdgeFluxes, every
-// thread of the sub-domain's parallel region calls updateElements, which shares the cells:
+// Euler: the explicit first-order step of the plane hydraulics. After computeEdgeFluxes,
+// updateElements updates the cells in a parallel loop:
 //
 //   depth     h = h_old + dt/A sum F_h (a cell that was dry and stands higher than the cell
 //             across an edge takes nothing through it); at or below h_min without an external
@@ -14,7 +14,7 @@
 // A depth, momentum or velocity that is no finite number is an error naming the cell: the run
 // stops at the step whose state stops being finite.
 //
-// Then, when a cell became negative (or NaN), on one thread between two barriers, those cells
+// Then, when a cell became negative (or NaN), on the calling thread after the loop, those cells
 // take back the water their neighbours drained from them, in shares of the outflow rates, from
 // neighbours that still hold water; each edge's mass flux is reduced by the volume taken over
 // dt. What cannot be covered is lost with a warning naming the cell, whose depth becomes 0.

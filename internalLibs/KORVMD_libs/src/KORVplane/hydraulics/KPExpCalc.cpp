@@ -1,6 +1,7 @@
 #include "KORVplane/hydraulics/KPExpCalc.h"
 
 #include "KORVcore/MessageReporter.h"
+#include "KORVcore/ParallelLoop.h"
 #include "KORVcore/Settings.h"
 #include "KORVplane/grid/KPGrid.h"
 #include "KORVplane/hydraulics/KPReconstruction.h"
@@ -28,10 +29,8 @@ void ExpCalc::rethrowFailure() {
 }
 
 void ExpCalc::computeEdgeFluxes() {
-  const long count = static_cast<long>(grid_->getNumEdges());
-#pragma omp for schedule(static)
-  for (long i = 0; i < count; ++i)
-    failure_->guard([&] {
+  failure_->guard([&] {
+    Korvella::forEachIndex(0, static_cast<int>(grid_->getNumEdges()), edgesPerChunk, [&](int i) {
       const std::size_t e = static_cast<std::size_t>(i);
       Edge& edge = grid_->getEdge(e);
       Flux* flux = edge.getFlux();
@@ -54,14 +53,14 @@ void ExpCalc::computeEdgeFluxes() {
         std::copy(std::begin(values), std::end(values), record->reconstruction);
       }
     });
+  });
 }
 
 void ExpCalc::updateDerivedValues(double) {
-  const long count = static_cast<long>(grid_->getNumElements());
+  const int count = static_cast<int>(grid_->getNumElements());
   const double sqrtG = Korvella::getSettings().sqrtGravity;
-#pragma omp for schedule(static)
-  for (long i = 0; i < count; ++i)
-    failure_->guard([&] {
+  failure_->guard([&] {
+    Korvella::forEachIndex(0, count, cellsPerChunk, [&](int i) {
       Element& cell = grid_->getElement(static_cast<std::size_t>(i));
       ConsVar& s = grid_->getCellState(static_cast<std::size_t>(i));
       s.hOld_ = s.h_;
@@ -77,22 +76,21 @@ void ExpCalc::updateDerivedValues(double) {
       if (frictionFromGrain_) takeGrainRoughness(cell);
       cell.frictionCoefficient_ = cell.frictionLaw_->getChezyFactor(cell.roughness_, std::max(s.h_, hMin_), 1.0, sqrtG);
     });
+  });
   if (!turbulence_) return;
-#pragma omp for schedule(static)
-  for (long i = 0; i < count; ++i)
-    failure_->guard([&] {
+  failure_->guard([&] {
+    Korvella::forEachIndex(0, count, cellsPerChunk, [&](int i) {
       Element& cell = grid_->getElement(static_cast<std::size_t>(i));
       cell.uDerivative_->compute();
       cell.vDerivative_->compute();
       if (dynamicEddyViscosity_) cell.computeEddyViscosity(eddyViscosityFactor_);
     });
+  });
 }
 
 void ExpCalc::updateDepths(double dt) {
-  const long count = static_cast<long>(grid_->getNumElements());
-#pragma omp for schedule(static)
-  for (long i = 0; i < count; ++i)
-    failure_->guard([&] {
+  failure_->guard([&] {
+    Korvella::forEachIndex(0, static_cast<int>(grid_->getNumElements()), cellsPerChunk, [&](int i) {
       Element& cell = grid_->getElement(static_cast<std::size_t>(i));
       double sum = 0.0;
       const std::size_t c = static_cast<std::size_t>(i);
@@ -118,6 +116,7 @@ void ExpCalc::updateDepths(double dt) {
         cell.tmpVar_.fullyWet_ = false;
       }
     });
+  });
 }
 
 }  // namespace KorvPlane

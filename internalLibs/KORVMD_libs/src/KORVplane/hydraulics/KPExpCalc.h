@@ -1,6 +1,7 @@
-// The explicit calculus of a plane sub-domain: the passes of one step that every thread of the
-// sub-domain's parallel region calls together. Each pass is a work-shared loop (static schedule)
-// ending in a barrier; a cell or an edge is written by one thread only.
+// The explicit calculus of a plane sub-domain: the passes of one step, called in turn by the
+// step on its thread. Each pass is a parallel loop over the cells or the edges (in chunks of
+// cellsPerChunk or edgesPerChunk, see Grid) that ends when every chunk is done; a cell or an
+// edge is written by one thread only, so the results do not depend on the threads.
 //
 //   computeEdgeFluxes    per edge: reconstruction, flux (Riemann solver or boundary flux),
 //                        turbulent stresses; an inner edge between two dry cells carries
@@ -15,8 +16,9 @@
 // A cell that was dry and stands higher than the cell across an edge takes nothing through it
 // (the neighbour books the flux); a depth that is no number is an error naming the cell.
 //
-// An error or failed condition inside a pass is kept (the other cells and edges of the region
-// skip their work) and raised by rethrowFailure after the region on the thread that opened it.
+// An error or failed condition inside a pass is kept (the loop raises that of the lowest failing
+// chunk, as a run on one thread would; the later passes of the step skip their work) and raised
+// by rethrowFailure after the step loop.
 #pragma once
 
 #include "KORVcore/RegionFailure.h"
@@ -46,9 +48,9 @@ public:
   void updateDerivedValues(double dt);
   void updateDepths(double dt);
 
-  // Whether a pass of the current parallel region failed (read after a barrier).
+  // Whether a pass of the current step loop failed.
   bool hasFailed() const { return failure_->failed(); }
-  // After the region: raises what a pass threw and clears it for the next region.
+  // After the step loop: raises what a pass threw and clears it for the next one.
   void rethrowFailure();
 
   // The region's reconstruction of the edges' states (first order without dynamic depths

@@ -2,6 +2,7 @@
 
 #include "KORVcore/BoundarySerie.h"
 #include "KORVcore/MessageReporter.h"
+#include "KORVcore/ParallelLoop.h"
 #include "KORVcore/RunClock.h"
 #include "KORVcore/Settings.h"
 #include "KORVplane/bedload/KPGridV.h"
@@ -13,6 +14,7 @@
 #include <cmath>
 #include <limits>
 #include <sstream>
+#include <vector>
 
 namespace KorvPlane {
 
@@ -93,87 +95,97 @@ void TimeStep::requireUsableLimit(const Grid& grid, double limit) const {
 void TimeStep::computeLimit(const Grid& grid, double hMin, bool advectiveOnly, double& limit) {
   const double g = Korvella::getSettings().gravity;
   const double wet = hMin + 1e-15;
-  // The thread's smallest cell limit, from the lowest cell and edge among equal limits.
-  double smallest = std::numeric_limits<double>::infinity();
-  const Element* cell = nullptr;
-  const Edge* edgeOfCell = nullptr;
-  const long count = static_cast<long>(grid.getNumElements());
-#pragma omp for schedule(static) nowait
-  for (long i = 0; i < count; ++i) {
-    const Element& x = grid.getElement(static_cast<std::size_t>(i));
-    double byEdges = std::numeric_limits<double>::infinity();
-    double widest = 0.0;  // the largest wave speed times length of the cell's edges
-    double sum = 0.0;     // their sum
-    const Edge* widestEdge = nullptr;
-    const std::size_t c = static_cast<std::size_t>(i);
-    const ConsVar& own = grid.getCellState(c);
-    for (const Incidence* entry = grid.incidenceBegin(c); entry != grid.incidenceEnd(c); ++entry) {
-      const Edge& edge = grid.getEdge(entry->edge);
-      const double length = edge.getLength();
-      const auto speed = [&](const ConsVar& s, bool fixedCelerity) {
-        double w = std::fabs(s.uOld_ * edge.getDy() - s.vOld_ * edge.getDx()) / length;
-        if (!advectiveOnly && s.hOld_ > 1e-15) w += std::sqrt(g * (fixedCelerity ? celerityDepth_ : s.hOld_)) + 1e-15;
-        return w;
-      };
-      // The cell is the edge's left one where its fluxes count negative for it.
-      const ConsVar* across = grid.neighbourState(*entry);
-      const ConsVar& left = entry->sign < 0.0 || across == nullptr ? own : *across;
-      double fastest, candidate;
-      if (across != nullptr) {
-        const ConsVar& right = entry->sign < 0.0 ? *across : own;
-        if (!(left.hOld_ > wet || right.hOld_ > wet)) continue;
-        const bool fixed = !actualDepthInCelerity_;
-        fastest = std::max(speed(left, fixed), speed(right, fixed));
-        candidate = cfl_ / (fastest * length) * x.getArea();
-      } else {
-        if (!(left.hOld_ > wet)) continue;
-        fastest = std::max(0.0, speed(left, false));
-        candidate = cfl_ * x.getArea() / (fastest * length);
+  // Each chunk keeps its smallest cell limit, from the lowest cell and edge among equal limits,
+  // and its first cell below the minimum step; the chunks are merged in order, so the result
+  // and the warning do not depend on the threads.
+  struct Smallest {
+    double limit = std::numeric_limits<double>::infinity();
+    const Element* cell = nullptr;
+    const Edge* edge = nullptr;
+    double belowMinimum = 0.0;
+    const Element* cellBelowMinimum = nullptr;
+    bool innerEdgeBelowMinimum = false;
+  };
+  const int count = static_cast<int>(grid.getNumElements());
+  std::vector<Smallest> chunks(static_cast<std::size_t>(Korvella::chunkCountOf(count, cellsPerChunk)));
+  Korvella::forEachChunk(count, cellsPerChunk, [&](int chunk, int first, int end) {
+    Smallest& best = chunks[static_cast<std::size_t>(chunk)];
+    for (int i = first; i < end; ++i) {
+      const Element& x = grid.getElement(static_cast<std::size_t>(i));
+      double byEdges = std::numeric_limits<double>::infinity();
+      double widest = 0.0;  // the largest wave speed times length of the cell's edges
+      double sum = 0.0;     // their sum
+      const Edge* widestEdge = nullptr;
+      const std::size_t c = static_cast<std::size_t>(i);
+      const ConsVar& own = grid.getCellState(c);
+      for (const Incidence* entry = grid.incidenceBegin(c); entry != grid.incidenceEnd(c); ++entry) {
+        const Edge& edge = grid.getEdge(entry->edge);
+        const double length = edge.getLength();
+        const auto speed = [&](const ConsVar& s, bool fixedCelerity) {
+          double w = std::fabs(s.uOld_ * edge.getDy() - s.vOld_ * edge.getDx()) / length;
+          if (!advectiveOnly && s.hOld_ > 1e-15) w += std::sqrt(g * (fixedCelerity ? celerityDepth_ : s.hOld_)) + 1e-15;
+          return w;
+        };
+        // The cell is the edge's left one where its fluxes count negative for it.
+        const ConsVar* across = grid.neighbourState(*entry);
+        const ConsVar& left = entry->sign < 0.0 || across == nullptr ? own : *across;
+        double fastest, candidate;
+        if (across != nullptr) {
+          const ConsVar& right = entry->sign < 0.0 ? *across : own;
+          if (!(left.hOld_ > wet || right.hOld_ > wet)) continue;
+          const bool fixed = !actualDepthInCelerity_;
+          fastest = std::max(speed(left, fixed), speed(right, fixed));
+          candidate = cfl_ / (fastest * length) * x.getArea();
+        } else {
+          if (!(left.hOld_ > wet)) continue;
+          fastest = std::max(0.0, speed(left, false));
+          candidate = cfl_ * x.getArea() / (fastest * length);
+        }
+        byEdges = std::min(byEdges, candidate);
+        const double width = fastest * length;
+        sum += width;
+        if (widestEdge == nullptr || width > widest || (width == widest && edge.getIndex() < widestEdge->getIndex())) {
+          widest = width;
+          widestEdge = &edge;
+        }
       }
-      byEdges = std::min(byEdges, candidate);
-      const double width = fastest * length;
-      sum += width;
-      if (widestEdge == nullptr || width > widest || (width == widest && edge.getIndex() < widestEdge->getIndex())) {
-        widest = width;
-        widestEdge = &edge;
+      if (widestEdge == nullptr) continue;
+      // Above the cell's stable Courant number the step is the largest the cell damps.
+      const double cellLimit = advectiveOnly ? byEdges : std::min(byEdges, stableShare * x.getArea() / sum);
+      if (cellLimit < best.limit) {
+        best.limit = cellLimit;
+        best.cell = &x;
+        best.edge = widestEdge;
+      }
+      if (cellLimit < minStep_ && best.cellBelowMinimum == nullptr) {
+        best.belowMinimum = cellLimit;
+        best.cellBelowMinimum = &x;
+        best.innerEdgeBelowMinimum = widestEdge->elemRgt_ != nullptr;
       }
     }
-    if (widestEdge == nullptr) continue;
-    // Above the cell's stable Courant number the step is the largest the cell damps.
-    const double cellLimit = advectiveOnly ? byEdges : std::min(byEdges, stableShare * x.getArea() / sum);
-    if (cellLimit < smallest) {
-      smallest = cellLimit;
-      cell = &x;
-      edgeOfCell = widestEdge;
+  });
+  for (const Smallest& best : chunks) {
+    limit = std::min(limit, std::min(maxStep_, best.limit));
+    const bool lowerTie = best.limit == controllingLimit_ && best.cell != nullptr && controllingCell_ != nullptr &&
+                          best.cell->getInternIdx() < controllingCell_->getInternIdx();
+    if (!advectiveOnly && best.cell != nullptr && (best.limit < controllingLimit_ || lowerTie)) {
+      controllingLimit_ = best.limit;
+      controllingCell_ = best.cell;
+      controllingEdge_ = best.edge;
     }
-    if (cellLimit < minStep_) warnBelowMinimum(cellLimit, &x, widestEdge->elemRgt_ != nullptr);
+    if (best.cellBelowMinimum != nullptr)
+      warnBelowMinimum(best.belowMinimum, best.cellBelowMinimum, best.innerEdgeBelowMinimum);
   }
-#pragma omp critical(KPTimeStepLimit)
-  {
-    limit = std::min(limit, std::min(maxStep_, smallest));
-    const bool lowerTie = smallest == controllingLimit_ && cell != nullptr && controllingCell_ != nullptr &&
-                          cell->getInternIdx() < controllingCell_->getInternIdx();
-    if (!advectiveOnly && cell != nullptr && (smallest < controllingLimit_ || lowerTie)) {
-      controllingLimit_ = smallest;
-      controllingCell_ = cell;
-      controllingEdge_ = edgeOfCell;
-    }
-  }
-#pragma omp barrier
 }
 
 void TimeStep::computeCflStep(const Grid& grid, double hMin, double bound) {
-#pragma omp single
   failure_->guard([&] {
     stepLimit_ = firstStep_ ? initialStep_ : maxStep_;
     firstStep_ = false;
     controllingLimit_ = std::min(stepLimit_, maxStep_);
     controllingCell_ = nullptr;
     controllingEdge_ = nullptr;
-  });
-  computeLimit(grid, hMin, false, stepLimit_);
-#pragma omp single
-  failure_->guard([&] {
+    computeLimit(grid, hMin, false, stepLimit_);
     requireUsableLimit(grid, stepLimit_);
     stepLimit_ = std::min(bound, stepLimit_);
     computedStep_ = stepLimit_;
@@ -181,11 +193,9 @@ void TimeStep::computeCflStep(const Grid& grid, double hMin, double bound) {
 }
 
 void TimeStep::computeSuspensionStep(const Grid& grid, double hMin) {
-#pragma omp single
   stepLimit_ = maxStep_;
-  computeLimit(grid, hMin, true, stepLimit_);
-#pragma omp single
   failure_->guard([&] {
+    computeLimit(grid, hMin, true, stepLimit_);
     suspensionTimeStep_ = stepLimit_;
     KORV_ASSERT(suspensionTimeStep_ > 0, "KORVplane/hydraulics/KPTimeStep", "Suspension Time Step is NEGATIVE!");
   });
@@ -205,14 +215,11 @@ int TimeStep::cycleStepAt() {
 }
 
 void TimeStep::hydsynctime(const Grid& grid, double hMin, double bound) {
-  // Every thread reads the decisions of the previous call before one of them changes them.
   const bool resynchronise = resynchronise_;
   const bool computeSuspension = computeSuspension_;
-#pragma omp barrier
   const bool cycle = morphologicalCycle_ && (bedloadActive_ || suspensionActive_);
   if (!cycle) {
     computeCflStep(grid, hMin, bound);
-#pragma omp single
     failure_->guard([&] {
       timeStep_ = morphologicalStep_ = computedStep_;
       hydraulics_ = true;
@@ -224,7 +231,6 @@ void TimeStep::hydsynctime(const Grid& grid, double hMin, double bound) {
   }
   if (resynchronise) {
     computeCflStep(grid, hMin, 1e15);
-#pragma omp single
     failure_->guard([&] {
       nextHydraulicTime_ = currentTime_ + cycleStepAt() * computedStep_;
       timeStep_ = computedStep_;
@@ -245,7 +251,6 @@ void TimeStep::hydsynctime(const Grid& grid, double hMin, double bound) {
     return;
   }
   if (!suspensionActive_) {
-#pragma omp single
     failure_->guard([&] {
       timeStep_ = computedStep_;
       if (currentTime_ + timeStep_ >= nextHydraulicTime_) resynchronise_ = true;
@@ -254,7 +259,6 @@ void TimeStep::hydsynctime(const Grid& grid, double hMin, double bound) {
     return;
   }
   if (computeSuspension) computeSuspensionStep(grid, hMin);
-#pragma omp single
   failure_->guard([&] {
     const double step = suspensionTimeStep_;
     hydraulics_ = false;

@@ -1,13 +1,13 @@
 // TimeStep: how long the next step of a plane sub-domain is and what it computes.
 //
-// hydsynctime, called by every thread of the sub-domain's parallel region, runs the CFL pass
-// over all edges (each thread with its own minimum, merged in one named critical section) and
-// then decides on one thread, for all: the step (bounded by the maximum step, the initial step
-// in the first step, and the caller's bound, the time to the next output), and the flags
-// hydraulics / depth-only / suspension / bed load. With a morphological cycle of n steps the
-// hydraulics run every n-th step and the bed load takes one step of n hydraulic steps; with
-// suspended load, suspension sub-steps of the advective limit fill the cycle and the last lands
-// on its end. A cycle without bed load and suspended load steps as without a cycle.
+// hydsynctime runs the CFL pass over the cells (a parallel loop whose chunks keep their own
+// minimum, merged in chunk order) and then decides: the step (bounded by the maximum step, the
+// initial step in the first step, and the caller's bound, the time to the next output), and
+// the flags hydraulics / depth-only / suspension / bed load. With a morphological cycle of n
+// steps the hydraulics run every n-th step and the bed load takes one step of n hydraulic
+// steps; with suspended load, suspension sub-steps of the advective limit fill the cycle and
+// the last lands on its end. A cycle without bed load and suspended load steps as without a
+// cycle.
 //
 // Each cell limits the step by its edges: an edge of length L whose faster side has the wave
 // speed s (|u dy - v dx| / L plus sqrt(g d), d the depth, or on inner edges the fixed celerity
@@ -18,9 +18,9 @@
 // stableCourantNumber (0.45 on squares, 0.6 on equilateral triangles): a larger CFL is used as
 // that. The step is the smallest cell limit; the controlling cell and edge are the lowest cell
 // among equal limits and its edge of the largest s L. A step below the minimum step is taken all
-// the same, warned once per run; a CFL limit of 0 (waves no step can follow, as over a depth of
-// 1e308 m) or one that no longer moves the clock is a failure naming the region, the time and
-// the cell with the fastest waves.
+// the same, warned once per run (naming the lowest such cell of the pass); a CFL limit of 0
+// (waves no step can follow, as over a depth of 1e308 m) or one that no longer moves the clock
+// is a failure naming the region, the time and the cell with the fastest waves.
 //
 // StrongCoupling repeats every step a number of times from a saved state of the cells, the
 // bed-load control volumes and the time.
@@ -73,7 +73,7 @@ public:
   // Adds the step to the current time; a time within rounding of the output time the step was
   // bounded by (stop), or of the end time, is that time, so that what is due there is written.
   void advance(double stop);
-  // After the parallel region: raises a failed condition of a call inside it and clears it.
+  // After the step loop: raises a failed condition of a call inside it and clears it.
   void rethrowFailure();
   bool hasFailed() const { return failure_->failed(); }
 
@@ -107,7 +107,7 @@ public:
   std::string regionName_;  // for the failure of a step that cannot be taken
 
 private:
-  // The CFL pass (advective only: the suspension pass); all threads.
+  // The CFL pass (advective only: the suspension pass).
   void computeLimit(const Grid& grid, double hMin, bool advectiveOnly, double& limit);
   void computeCflStep(const Grid& grid, double hMin, double bound);
   void computeSuspensionStep(const Grid& grid, double hMin);

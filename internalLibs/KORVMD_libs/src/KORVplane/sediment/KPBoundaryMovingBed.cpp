@@ -2,6 +2,7 @@
 
 #include "KORVcore/KorvTools.h"
 #include "KORVcore/MessageReporter.h"
+#include "KORVcore/ParallelLoop.h"
 #include "KORVcore/RegionFailure.h"
 #include "KORVplane/bedload/KPElementV.h"
 #include "KORVplane/grid/KPGrid.h"
@@ -69,9 +70,8 @@ BoundaryMovingBed::BoundaryMovingBed(Grid& grid, const Korvella::SerieTable& row
 }
 
 void BoundaryMovingBed::applyNodeElevations(Korvella::RegionFailure& failure) {
-#pragma omp for schedule(static)
-  for (int i = 0; i < numNodes_; ++i)
-    failure.guard([&] {
+  failure.guard([&] {
+    Korvella::forEachIndex(0, numNodes_, cellsPerChunk, [&](int i) {
       Korvella::Node& node = *movedNodes_[static_cast<std::size_t>(i)];
       node.z = series_[static_cast<std::size_t>(i)]->getNewValue();
       // The bed load moves the bed from here on, not from where it left the node.
@@ -80,10 +80,9 @@ void BoundaryMovingBed::applyNodeElevations(Korvella::RegionFailure& failure) {
         volume->consVar_.lowestBedElevation_ = std::min(volume->consVar_.lowestBedElevation_, node.z);
       }
     });
+  });
   grid_.updateElementBedGeometry(false);
-#pragma omp barrier
   grid_.updateEdgeBedLevels();
-#pragma omp barrier
 }
 
 }  // namespace KorvPlane

@@ -2,6 +2,7 @@
 
 #include "KORVplane/bedload/KPElementV.h"
 #include "KORVplane/bedload/KPGridV.h"
+#include "KORVcore/ParallelLoop.h"
 #include "KORVcore/RegionFailure.h"
 #include "KORVplane/grid/KPElement.h"
 #include "KORVroot/BedloadContrVol.h"
@@ -11,10 +12,10 @@
 namespace KorvPlane {
 
 void prepareControlVolumeD90(GridV& gridV, Korvella::RegionFailure& failure) {
-  const long count = static_cast<long>(gridV.getNumElements());
-#pragma omp for schedule(static) nowait
-  for (long i = 0; i < count; ++i)
-    failure.guard([&] { gridV.getElement(static_cast<std::size_t>(i)).getControlVolume().updateD90(); });
+  failure.guard([&] {
+    Korvella::forEachIndex(0, static_cast<int>(gridV.getNumElements()), cellsPerChunk,
+                           [&](int i) { gridV.getElement(static_cast<std::size_t>(i)).getControlVolume().updateD90(); });
+  });
 }
 
 double cornerD90(const Element& cell) {

@@ -15,8 +15,7 @@ namespace KorvPlane {
 class Element;
 class GridV;
 
-// Work-shared over the control volumes (static schedule) when called inside a parallel region;
-// the caller's barrier closes it. A failed condition is kept in the failure.
+// A parallel loop over the control volumes. A failed condition is kept in the failure.
 void prepareControlVolumeD90(GridV& gridV, Korvella::RegionFailure& failure);
 // The mean d90 of the control volumes at the cell's corners [m].
 double cornerD90(const Element& cell);

@@ -13,11 +13,6 @@ ExternalSource::~ExternalSource() = default;
 
 double ExternalSource::getCurrentValue() const { return serie_ == nullptr ? 0.0 : serie_->getNewValue(); }
 
-void ExternalSource::addToBalance(double rate) {
-#pragma omp atomic
-  balanceTotal_ += rate;
-}
-
 void ExternalSource::createElementString(Grid& grid, const std::vector<int>& elementNumbers) {
   elementString_ = std::make_unique<ElementString>("no_name", grid, elementNumbers);
   grid.addElementString(elementString_.get());
@@ -33,7 +28,7 @@ double Discharge::computeSource(Element& element, double hMin, double dt, double
   double rate = q / area;
   if (rate < 0.0)
     rate = externalSource_->limitToAvailableWater(rate * element.getArea(), dt, element.volWat_) / element.getArea();
-  externalSource_->addToBalance(rate);
+  balanceTotal_ += rate;
   return rate;
 }
 
@@ -55,6 +50,12 @@ void ExternalSourceHydr::prepareStep() {
   for (const Element* cell : *elementString_)
     if (!extraction || cell->consVar_.hOld_ > hMin_) area += cell->getArea();
   area_ = area;
+}
+
+double ExternalSourceHydr::getBalanceTotal() const {
+  double total = 0.0;
+  for (const auto& discharge : discharges_) total += discharge->getBalanceTotal();
+  return total;
 }
 
 double ExternalSourceHydr::limitToAvailableWater(double q, double dt, double volume) const {

@@ -6,7 +6,8 @@
 // Discharge source (the fourth of the cell's sources): an inflow is spread over all cells, an
 // extraction over the wet ones (depth above h_min) only, and takes from a cell at most
 // `fraction` (2/3) of the water it holds when the step asks for more. The rates handed out add
-// up to a balance total (an atomic addition: the cells run on several threads).
+// up to a balance total, kept by each cell's Discharge (the cells run on several threads) and
+// summed in the cells' order when asked for.
 // ExternalSourceHydrCoupling takes its discharge from a coupling partner and offers it the mean
 // water level of its cells, or no value (-1e32) while none of them is wet; a COUPLING block's
 // source takes at most 2/3 of a cell's water in a step, a lateral coupling's at most half.
@@ -42,8 +43,6 @@ public:
   virtual void prepareStep() = 0;
 
   const ElementString& getElementString() const { return *elementString_; }
-  double getBalanceTotal() const { return balanceTotal_; }
-  void addToBalance(double rate);
   void setSerie(Korvella::BoundarySerie* serie) { serie_ = serie; }
   Korvella::BoundarySerie* getSerie() const { return serie_; }
 
@@ -55,7 +54,6 @@ protected:
   double hMin_;
   std::unique_ptr<ElementString> elementString_;
   double area_ = -1.0;
-  double balanceTotal_ = 0.0;
 };
 
 // The depth rate a hydraulic external source gives one cell.
@@ -64,9 +62,12 @@ public:
   explicit Discharge(ExternalSourceHydr* source) : externalSource_(source) {}
   // The rate [m/s] (outX and outY are not used).
   double computeSource(Element& element, double hMin, double dt, double& outX, double& outY) override;
+  // The rates this cell was given so far.
+  double getBalanceTotal() const { return balanceTotal_; }
 
 private:
   ExternalSourceHydr* externalSource_;
+  double balanceTotal_ = 0.0;
 };
 
 class ExternalSourceHydr : public ExternalSource {
@@ -79,6 +80,8 @@ public:
   // The discharge q [m3/s] of a cell holding the volume V, limited for an extraction to
   // fraction V / dt when the step would take more than V.
   double limitToAvailableWater(double q, double dt, double volume) const;
+  // The rates handed out to the cells so far.
+  double getBalanceTotal() const;
 
 private:
   double fraction_;

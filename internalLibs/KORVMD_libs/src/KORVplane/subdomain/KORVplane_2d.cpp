@@ -3,6 +3,7 @@
 #include "KORVcore/BoundarySerie.h"
 #include "KORVcore/KorvTools.h"
 #include "KORVcore/MessageReporter.h"
+#include "KORVcore/ParallelLoop.h"
 #include "KORVcore/RegionFailure.h"
 #include "KORVcore/Settings.h"
 #include "KORVplane/bedload/KPGridV.h"
@@ -139,15 +140,10 @@ void KORVplane_2d::setStrongCoupling(int repetitions) {
 
 // The control volumes' d90 first: the grain roughness and the bed forms of the first step read it.
 void KORVplane_2d::prepareFirstStep(Korvella::RegionFailure& failure) {
-  if (gridV_) {
-    prepareControlVolumeD90(*gridV_, failure);
-#pragma omp barrier
-  }
+  if (gridV_) prepareControlVolumeD90(*gridV_, failure);
   const double sqrtG = Korvella::getSettings().sqrtGravity;
-  const long count = static_cast<long>(grid_->getNumElements());
-#pragma omp for schedule(static)
-  for (long i = 0; i < count; ++i)
-    failure.guard([&] {
+  failure.guard([&] {
+    Korvella::forEachIndex(0, static_cast<int>(grid_->getNumElements()), cellsPerChunk, [&](int i) {
       Element& cell = grid_->getElement(static_cast<std::size_t>(i));
       if (grainFriction_) takeGrainRoughness(cell);
       cell.frictionCoefficient_ =
@@ -155,25 +151,20 @@ void KORVplane_2d::prepareFirstStep(Korvella::RegionFailure& failure) {
       // The algebraic eddy viscosity of the first step from the grain roughness's friction factor.
       if (grainFriction_ && algebraicTurbulence_) cell.computeEddyViscosity(turbulenceFactor_);
     });
+  });
 }
 
-// One step on every thread of the region. counter counts the steps of the call (the strong
-// coupling takes a repeated step back); stop is set, by one thread and seen by all after the
-// closing barrier, when the loop ends after this step.
+// One step. counter counts the steps of the call (the strong coupling takes a repeated step
+// back); stop is set when the loop ends after this step.
 void KORVplane_2d::step(int& counter, bool& stop, Korvella::RegionFailure& failure) {
   TimeStep& clock = *timeStep_;
-#pragma omp barrier
   if (distortion_) {
-#pragma omp single
     failure.guard([&] { bedDistorted_ = distortion_->distortIfDue(clock.currentTime_, *grid_); });
     if (bedDistorted_) {
       grid_->updateElementBedGeometry(true);
-#pragma omp barrier
       grid_->updateEdgeBedLevels();
-#pragma omp barrier
     }
   }
-#pragma omp single
   failure.guard([&] {
     if (strongCoupling_) strongCoupling_->beginStep(counter, gravityStepCounter_);
     clock.endOnTheEndTime();
@@ -191,38 +182,30 @@ void KORVplane_2d::step(int& counter, bool& stop, Korvella::RegionFailure& failu
     const Korvella::Domain* domain = getDomain();
     stop = domain != nullptr && domain->isStopRequested();
   });
-  // Without boundaries and sources their phases, and the barriers that close them, are left out.
   if (clock.hydraulics_) {
-    if (!boundaries_.empty() || !externalSources_.empty()) {
-#pragma omp single
-      failure.guard([&] {
-        for (auto& boundary : boundaries_) boundary->prepareStep();
-        for (auto& source : externalSources_) source->prepareStep();
-      });
-    }
+    failure.guard([&] {
+      for (auto& boundary : boundaries_) boundary->prepareStep();
+      for (auto& source : externalSources_) source->prepareStep();
+    });
     calculus_->computeEdgeFluxes();
     calculus_->updateElements(clock.computedStep_);
-    const long boundaries = static_cast<long>(boundaries_.size());
-    if (boundaries > 0) {
-#pragma omp for schedule(static)
-      for (long b = 0; b < boundaries; ++b)
-        failure.guard([&] { boundaries_[static_cast<std::size_t>(b)]->updateDischarge(); });
-    }
+    // The boundaries are few and their strings short: one thread.
+    failure.guard([&] {
+      for (auto& boundary : boundaries_) boundary->updateDischarge();
+    });
     calculus_->updateDerivedValues(clock.computedStep_);
   } else if (clock.depthOnly_) {
     calculus_->updateDepths(clock.computedStep_);
   }
   if (movingBed_) movingBed_->applyNodeElevations(failure);
-  if (sedCalc_) stepSediment(failure);
+  if (sedCalc_) failure.guard([&] { stepSediment(failure); });
   // A step that the strong coupling repeats writes nothing: only its surviving pass does.
   if (outputs_ && (!strongCoupling_ || strongCoupling_->resultSurvives())) outputs_->writeDue(outputTime(), failure);
-#pragma omp single
   failure.guard([&] {
     nextOutputTime_ = outputs_ ? outputs_->getNextOutputTime(clock.currentTime_) : 1e15;
     timeToNextOutput_ = clock.boundForOutput(nextOutputTime_);
   });
   clock.hydsynctime(*grid_, minWaterDepth_, timeToNextOutput_);
-#pragma omp single
   stop = stop || failure.failed() || calculus_->hasFailed() || clock.hasFailed() || (sedCalc_ && sedCalc_->hasFailed()) ||
          (gravity_ && gravity_->hasFailed()) || (suspendedLoad_ && suspendedLoad_->hasFailed());
 }
@@ -235,23 +218,17 @@ void KORVplane_2d::runSteps(int n) {
   double lastProgress = -1e32;
   Korvella::Domain* domain = getDomain();
   Korvella::RegionFailure failure;
-#pragma omp parallel
-  {
-    if (firstRun_) prepareFirstStep(failure);
-#pragma omp barrier
-    while ((counter < n || toTheEnd) && clock.currentTime_ < clock.endTime_ && !stop) {
-      step(counter, stop, failure);
-      // Pacing and progress on the Domain's thread, by the wall clock.
-#pragma omp master
-      failure.guard([&] {
-        if (toTheEnd && domain != nullptr) domain->applyRealTimeFactor(clock.currentTime_);
-        if (toTheEnd && callbacks_.progress && KORVtools::getClockSeconds() - lastProgress > 0.2) {
-          lastProgress = KORVtools::getClockSeconds();
-          callbacks_.progress(clock.currentTime_, clock.endTime_);
-        }
-      });
-#pragma omp barrier
-    }
+  if (firstRun_) prepareFirstStep(failure);
+  while ((counter < n || toTheEnd) && clock.currentTime_ < clock.endTime_ && !stop) {
+    step(counter, stop, failure);
+    // Pacing and progress by the wall clock.
+    failure.guard([&] {
+      if (toTheEnd && domain != nullptr) domain->applyRealTimeFactor(clock.currentTime_);
+      if (toTheEnd && callbacks_.progress && KORVtools::getClockSeconds() - lastProgress > 0.2) {
+        lastProgress = KORVtools::getClockSeconds();
+        callbacks_.progress(clock.currentTime_, clock.endTime_);
+      }
+    });
   }
   // A step that failed is named by the time it was to reach.
   try {

@@ -12,14 +12,15 @@
 // load's scheme "mdpm", which this build does not have yet, stops the set-up with an error naming
 // the region. A BOUNDARY block that cannot be made stops it naming its type, string and region.
 //
-// runSteps is one parallel region per call: every thread runs the step loop; bookkeeping,
-// boundary and source preparation run on one thread, the calculus and the time step share
-// their loops, barriers separate the phases. A failure inside the region ends the loop on
-// every thread after the step and is raised after the region. Series that follow the time
-// (boundaries, sources, cycle, moving bed) are evaluated once per step before the time
-// advances, and then the vegetation takes its water table, growth and uprooting. After the
-// hydraulics the moving bed sets its nodes; in a suspension step the suspended load moves; in a
-// bed-load step, or a suspension step that exchanges with the bed, the bed moves, whose cells
+// runSteps runs the step loop on the calling thread: bookkeeping, boundary and source
+// preparation are plain code, the passes of the calculus, the time step and the sediment are
+// parallel loops (KORVcore/ParallelLoop.h), each ending when all its chunks are done, so a small
+// plane runs without a team and the results do not depend on the threads. A failure ends the
+// loop after the step and is raised after it, naming the region and the step. Series that
+// follow the time (boundaries, sources, cycle, moving bed) are evaluated once per step before
+// the time advances, and then the vegetation takes its water table, growth and uprooting. After
+// the hydraulics the moving bed sets its nodes; in a suspension step the suspended load moves;
+// in a bed-load step, or a suspension step that exchanges with the bed, the bed moves, whose cells
 // and edges then take their new levels; every cycle_step + 1 steps the gravitational transport
 // lets over-steep slopes fail. A step that reaches the time of the bed distortion (MORPHOLOGY >
 // PARAMETER) first distorts the bed and brings its cells and edges to the new levels.
@@ -172,7 +173,7 @@ private:
 
   void prepareFirstStep(Korvella::RegionFailure& failure);
   void step(int& counter, bool& stop, Korvella::RegionFailure& failure);
-  // The sediment part of a step, on every thread.
+  // The sediment part of a step.
   void stepSediment(Korvella::RegionFailure& failure);
 
   std::unique_ptr<Grid> grid_;

@@ -45,6 +45,7 @@ private:
   const Korvella::GrainMixture& mixture_;
   std::vector<Element*> cells_;  // those whose share is this source's
   std::vector<double> classValues_;
+  double balanceTotal_ = 0.0;
 };
 
 // A cell's share of its external source.

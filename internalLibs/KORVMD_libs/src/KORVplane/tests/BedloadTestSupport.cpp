@@ -108,18 +108,19 @@ void BedloadModel::step(double dt, int threads) {
     calc->computeBedLoadFluxes(dt, time);
     calc->limitErosionToFixedBed(dt);
     calc->updateBedElevations(dt, true);
-    grid->updateElementBedGeometry(true);
-#pragma omp barrier
-    grid->updateEdgeBedLevels();
-#pragma omp barrier
   };
   if (threads == 1) {
     run();
-    return;
-  }
+  } else {
 #pragma omp parallel num_threads(threads)
-  run();
-  calc->rethrowFailure();
+    run();
+  }
+  {
+    const OnThreads team(threads);
+    grid->updateElementBedGeometry(true);
+    grid->updateEdgeBedLevels();
+  }
+  if (threads != 1) calc->rethrowFailure();
 }
 
 }  // namespace planetest

@@ -441,8 +441,8 @@ TEST(PlaneBoundaryKinds, OneAndFifteenThreadsComputeTheSameEdgeFluxes) {
       grid->getElement(c).tmpVar_.fullyWet_ = grid->getElement(c).consVar_.h_ > hMin;
     for (auto& boundary : boundaries) boundary->prepareStep();
     std::vector<double> values;
-#pragma omp parallel num_threads(threads)
     {
+      const planetest::OnThreads team(threads);
       hydraulics.calc.computeEdgeFluxes();
       hydraulics.calc.updateDepths(0.01);
     }

@@ -12,7 +12,6 @@
 #include "KORVplane/hydraulics/KPTurbulence.h"
 
 #include <gtest/gtest.h>
-#include <omp.h>
 
 #include <cmath>
 
@@ -253,8 +252,8 @@ TEST(PlaneEdgeFluxes, OneAndFifteenThreadsComputeTheSameStep) {
         v = 0.1 * x;
       });
       std::vector<double> values;
-#pragma omp parallel num_threads(threads)
       {
+        const planetest::OnThreads team(threads);
         hydraulics.calc.computeEdgeFluxes();
         hydraulics.calc.updateDepths(0.01);
         hydraulics.calc.updateDerivedValues(0.01);

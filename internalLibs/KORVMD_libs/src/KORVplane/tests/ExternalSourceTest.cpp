@@ -111,15 +111,13 @@ Added addedVolume(const std::vector<std::pair<double, int>>& sources, double end
     return v;
   };
   const double before = volume();
-#pragma omp parallel num_threads(15)
+  const planetest::OnThreads team(15);
   while (step.currentTime_ < end - 1e-12) {
     step.hydsynctime(*grid, hMin, step.boundForOutput(end));
-#pragma omp single
     for (auto& source : made) source->prepareStep();
     euler.computeEdgeFluxes();
     euler.updateElements(step.timeStep_);
     euler.updateDerivedValues(step.timeStep_);
-#pragma omp single
     step.currentTime_ += step.timeStep_;
   }
   euler.rethrowFailure();

@@ -8,6 +8,8 @@
 #include "KORVplane/hydraulics/KPRiemann.h"
 #include "TestFolder.h"
 
+#include <omp.h>
+
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
@@ -273,23 +275,26 @@ Korvella::BoundarySerie* Flow::constant(double value) {
   return series.back().get();
 }
 
+OnThreads::OnThreads(int threads, int chunk)
+    : previous_(omp_get_max_threads()), chunks_(KorvPlane::cellsPerChunk / chunk) {
+  omp_set_num_threads(threads);
+}
+
+OnThreads::~OnThreads() { omp_set_num_threads(previous_); }
+
 int Flow::run(double end, int threads, int maxSteps) {
   KorvPlane::TimeStep step(1e-4, 2.0, 0.01, end, 0.9);
   int steps = 0;
-#pragma omp parallel num_threads(threads)
+  const OnThreads team(threads);
   while (step.currentTime_ < end - 1e-12 && (maxSteps < 0 || steps < maxSteps)) {
     step.hydsynctime(*grid, minDepth, step.boundForOutput(end));
-#pragma omp single
     for (auto& boundary : boundaries) boundary->prepareStep();
     euler.computeEdgeFluxes();
     euler.updateElements(step.timeStep_);
     euler.updateDerivedValues(step.timeStep_);
-#pragma omp single
-    {
-      for (auto& boundary : boundaries) boundary->updateDischarge();
-      step.currentTime_ += step.timeStep_;
-      ++steps;
-    }
+    for (auto& boundary : boundaries) boundary->updateDischarge();
+    step.currentTime_ += step.timeStep_;
+    ++steps;
   }
   step.rethrowFailure();
   euler.rethrowFailure();

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "KORVcore/BoundarySerie.h"
+#include "KORVcore/ParallelLoop.h"
 #include "KORVplane/boundaries/KPBoundary.h"
 #include "KORVplane/grid/KPGrid.h"
 #include "KORVplane/hydraulics/KPEuler.h"
@@ -76,9 +77,23 @@ struct Hydraulics {
   void setState(const std::function<void(double x, double y, double z, double& h, double& u, double& v)>& state);
 };
 
+// While it lives, the plane's parallel loops run on that many threads in chunks of `chunk`
+// cells or edges, so that the small grids of the tests spread over the threads.
+class OnThreads {
+public:
+  explicit OnThreads(int threads, int chunk = 4);
+  ~OnThreads();
+  OnThreads(const OnThreads&) = delete;
+  OnThreads& operator=(const OnThreads&) = delete;
+
+private:
+  int previous_;
+  Korvella::SmallerChunks chunks_;
+};
+
 // A grid with its hydraulic objects and boundaries, run by the explicit step as the plane
-// sub-domain runs it: the boundaries prepared on one thread, the edge fluxes, the update and the
-// derived values shared by the threads, the time step by the CFL condition.
+// sub-domain runs it: the boundaries prepared, the edge fluxes, the update and the derived
+// values shared by the threads, the time step by the CFL condition.
 struct Flow {
   Flow(std::unique_ptr<KorvPlane::Grid> grid, Solver solver, double hMin, double roughness);
 

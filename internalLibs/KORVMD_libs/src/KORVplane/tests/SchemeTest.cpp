@@ -26,23 +26,20 @@ using planetest::Solver;
 
 constexpr double g = 9.81;
 
-// Steps until the end time (or the number of steps), every thread running the loop as the
-// sub-domain does; the last step lands on the end time.
+// Steps until the end time (or the number of steps), the passes on that many threads as the
+// sub-domain runs them; the last step lands on the end time.
 void simulate(Euler& euler, TimeStep& step, int threads, double end, int maxSteps = 1 << 30) {
   const KorvPlane::Grid& grid = euler.getGrid();
   const double hMin = euler.getMinimumWaterDepth();
   int done = 0;
-#pragma omp parallel num_threads(threads)
+  const planetest::OnThreads team(threads);
   while (step.currentTime_ < end - 1e-12 && done < maxSteps) {
     step.hydsynctime(grid, hMin, step.boundForOutput(end));
     euler.computeEdgeFluxes();
     euler.updateElements(step.timeStep_);
     euler.updateDerivedValues(step.timeStep_);
-#pragma omp single
-    {
-      step.currentTime_ += step.timeStep_;
-      ++done;
-    }
+    step.currentTime_ += step.timeStep_;
+    ++done;
   }
   step.rethrowFailure();
   euler.rethrowFailure();
@@ -286,8 +283,10 @@ TEST(PlaneScheme, AQuadrilateralWithASourceDrainedBelowDryIsRepaired) {
   }
   Euler euler(0.001, nullptr, *grid, true);
   Korvella::getSettings().verbosity = 2;
-#pragma omp parallel num_threads(4)
-  euler.updateElements(1.0);
+  {
+    const planetest::OnThreads team(4, 1);
+    euler.updateElements(1.0);
+  }
   Korvella::getSettings().verbosity = 3;
   EXPECT_NO_THROW(euler.rethrowFailure());
   EXPECT_EQ(middle.consVar_.h_, 0.0);
@@ -311,7 +310,7 @@ TEST(PlaneScheme, SpeedsAbove200MetresPerSecondAreLimitedWithOneWarning) {
   });
   testing::internal::CaptureStderr();
   for (int call = 0; call < 2; ++call) {
-#pragma omp parallel num_threads(15)
+    const planetest::OnThreads team(15, 1);
     euler.updateElements(1e-20);  // a step too short for fluxes or friction to count
     euler.rethrowFailure();
   }
@@ -327,14 +326,16 @@ TEST(PlaneScheme, ADepthThatIsNoFiniteNumberEndsTheStepWithAnErrorNamingTheCell)
   Hydraulics hydraulics(*grid, Solver::HLL, 0.001);
   hydraulics.setLevel(1.0);
   Euler euler(0.001, nullptr, *grid, true);
+  // One cell per chunk: both cells of the edge fail, and the loop raises the lower one's error,
+  // as one thread does.
   const auto step = [&] {
-#pragma omp parallel num_threads(4)
+    const planetest::OnThreads team(4, 1);
     euler.updateElements(0.1);
     euler.rethrowFailure();
   };
   for (const double flux : {std::nan(""), HUGE_VAL}) {
     edgeBetween(grid->getElement(1), grid->getElement(2)).getFluxValues().fluxH_ = flux;
-    EXPECT_TRUE(korv::testing::failsWith(step, "The new depth of the element # [23] is no finite number")) << flux;
+    EXPECT_TRUE(korv::testing::failsWith(step, "The new depth of the element # 2 is no finite number")) << flux;
     // The failure is cleared with the region: the next step runs.
     edgeBetween(grid->getElement(1), grid->getElement(2)).getFluxValues().fluxH_ = 0.0;
     EXPECT_NO_THROW(step());

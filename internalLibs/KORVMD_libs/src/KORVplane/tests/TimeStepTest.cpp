@@ -29,7 +29,7 @@ std::unique_ptr<KorvPlane::Grid> lakeGrid() {
 }
 
 void sync(TimeStep& step, const KorvPlane::Grid& grid, double bound, int threads) {
-#pragma omp parallel num_threads(threads)
+  const planetest::OnThreads team(threads, 1);
   step.hydsynctime(grid, hMin, bound);
   step.rethrowFailure();
 }
