@@ -104,7 +104,7 @@ inline const std::string geometryFile = "undefined.xxx";
 inline const std::string stringName = "NoStringNameSpecified";
 // HYDRAULICS > PARAMETER
 inline const std::string riemannSolver = "exact";
-inline const std::string dynamicDepthSolverPrecision = "0.005";
+inline const std::string dynamicDepthSolverPrecision = "1e-6";
 // HYDRAULICS > BOUNDARY; the name, file and slope texts mark the tags as not given
 inline const std::string unspecifiedName = "unspecified_name";  // also EXTERNAL_SOURCE
 inline const std::string boundaryType = "UndefinedBoundaryType";

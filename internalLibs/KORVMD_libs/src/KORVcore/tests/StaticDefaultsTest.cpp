@@ -50,7 +50,7 @@ TEST(StaticDefaults, NumericTextsParseAsNumbers) {
       {chain1d::innerBoundaryWeirMy, -1e5},     {chain1d::innerBoundaryA, 0.6559},
       {chain1d::innerBoundaryB, -0.1084},       {chain1d::outputTimeStep, 100.0},
       {chain1d::bedloadHidingExponent, -1e10},  {bedMaterial::layerBottomElevation, 1e6},
-      {plane2d::dynamicDepthSolverPrecision, 0.005}, {plane2d::minimumTimeStep, 0.001},
+      {plane2d::dynamicDepthSolverPrecision, 1e-6}, {plane2d::minimumTimeStep, 0.001},
       {plane2d::morphologyDensity, 2650.0},     {plane2d::retentionAirEntryPressureHead, -0.001},
       {plane2d::suspendedFactorM, 1e-5},        {plane2d::suspendedTk, 0.0018},
       {subsurface::specialOutputCoordinate, -1e32},

@@ -122,14 +122,19 @@ void IRparam2d::defineTags() {
       volumeOverArea, "0", this, false, false, makeRestrictedValues(2, "volume_area", "depth"),
       nullptr));
   addLogicalTag(textTag("dynamic_depth_solver",
-                        "'on': per edge, the Riemann problem takes the depths at the edge when "
-                        "the water-surface difference of the two cells exceeds the difference "
-                        "of their centre depths, else the centre depths.",
+                        "'on': per edge, the Riemann problem takes the two cells' own depths "
+                        "where their water surfaces differ by more than their depths do (water "
+                        "flowing down a slope), else the heights of their surfaces over the "
+                        "edge (still water).",
                         "on", dynamicDepthOff, this, &dynamic_depth_solver_, {"off", "on"}));
   addLogicalTag(realTag("dynamic_depth_solver_precision",
                         "The dynamic depth choice applies only where the water-surface "
                         "difference of the two cells exceeds this value; used only with "
-                        "dynamic_depth_solver 'on'.",
+                        "dynamic_depth_solver 'on'. The default, 1e-6 m, lies above the "
+                        "round-off of still water and below the level difference that a slope "
+                        "gives between two cells; a larger value leaves gentle slopes to the "
+                        "heights over the edges, across which flow on triangles all split by "
+                        "the same diagonal turns aside.",
                         defaults::dynamicDepthSolverPrecision,
                         defaults::dynamicDepthSolverPrecision, this,
                         &dynamic_depth_solver_precision_, "[m]", unbounded));

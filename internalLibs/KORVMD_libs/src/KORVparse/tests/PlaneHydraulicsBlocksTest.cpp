@@ -62,7 +62,7 @@ TEST_F(PlaneBlocks, TheWholeModelPassesWithItsDefaults) {
   EXPECT_EQ(parameter.simulation_scheme_, "exp");
   EXPECT_EQ(parameter.velocity_update_mode_, 0);
   EXPECT_EQ(parameter.dynamic_depth_solver_, "on");
-  EXPECT_EQ(parameter.dynamic_depth_solver_precision_, 0.005);
+  EXPECT_EQ(parameter.dynamic_depth_solver_precision_, 1e-6);
   EXPECT_EQ(parameter.geo_min_area_ratio_, 0.05);
   EXPECT_EQ(parameter.geo_max_angle_quadrilateral_, 45.0);
   EXPECT_EQ(parameter.geo_min_aspect_ratio_, 0.06);

@@ -5,9 +5,13 @@
 // boundaries install their own fluxes step by step.
 //
 // WallFlux, the closed wall: no mass, and the hydrostatic force of the left cell's water
-// surface on the wetted part of the edge, while that cell was wet at the step start. (A wall
-// edge whose mean level lies above the surface still carries the force on its wetted part, so
-// that still water at a partly dry wall stays at rest.)
+// surface on the wetted part of the edge, while that cell was wet at the step start. The level
+// is the cell's moved to beside the wall's midpoint along the surface's slope (fitted to the
+// levels of the wet cells around): a triangle's centre lies up- or downstream of its wall's
+// midpoint, and on a sloping bed the cell's own level would press unequally on a channel's two
+// rims and turn its flow; still water keeps the cell's level. (A wall edge whose mean level
+// lies above the surface still carries the force on its wetted part, so that still water at a
+// partly dry wall stays at rest.)
 #pragma once
 
 #include "KORVplane/hydraulics/KPFlux.h"

@@ -31,20 +31,17 @@ std::vector<double> lastNodes(const ProgramRun& run, const std::string& region, 
 // IOUp refills it and IODown lets the deposits out, each a step later. The hydrograph inflow
 // and the h-Q outflow take the cells' own depth at their edges, so the columns of cells beside
 // them run at the uniform flow and the rating is read at the level of the end's edges: over
-// 10 min on rectangles every node stays within 0.5 mm of its initial bed (the boundary nodes
-// and those beside them within 1 mm); 1 and 15 threads leave the same bed.
-//
-// On triangles the boundary nodes stay within 1 mm too, while the hydraulics of this mesh turn
-// the flow slightly towards the south rim (v = -0.2 % of u: the cells' levels taken at their
-// wall edges on the sloping bed): the bed rises along the south rim and falls along the north
-// one by about 1 mm in 10 min, and the southern outflow triangle, which meets the wall and has one
-// inner side only, raises the node at 190 m on the south rim by 8 mm.
+// 10 min every node stays within 1 mm of its initial bed on the channel's triangles, all split
+// by the same diagonal (0.3 mm reached), and within 0.5 mm on rectangles (there the boundary
+// nodes and those beside them within 1 mm); 1 and 15 threads leave the same bed. (Where the
+// triangles' levels were taken flat to their sides and walls, the flow turned towards the south
+// rim and the node beside the southern outflow corner rose by 8 mm.)
 TEST(PlaneBedloadBoundaryProgram, IOUpAndIODownHoldTheBedOfTheUniformChannel) {
   struct Case {
     bool triangles;
     double atRims, nextToRims, inside;
   };
-  for (const Case& c : {Case{true, 1e-3, 1e-2, 2e-3}, Case{false, 1e-3, 1e-3, 5e-4}}) {
+  for (const Case& c : {Case{true, 1e-3, 1e-3, 1e-3}, Case{false, 1e-3, 1e-3, 5e-4}}) {
     Flume model = planetest::uniformChannelFlume();
     model.triangles = c.triangles;
     model.runTime = 600.0;

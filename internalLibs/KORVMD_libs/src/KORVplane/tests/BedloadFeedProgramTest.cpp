@@ -2,10 +2,10 @@
 // KRv4_KORVMD_setup -> KRv4_KORVMD_omp): a flume of 300 m x 10 m of 2 m cells, 2 mm sand,
 // 10 m3/s at normal depth on 2 per mill, an h-Q outflow by that slope and an IODown, fed by a
 // transport_capacity boundary or by a sediment_discharge series of the capacity, under the
-// hydrograph's conveyance and area weightings. A side of the inlet that lies deeper draws more
-// of the water by its conveyance: the bed load enters with the water (the series' discharge is
-// shared by the water each edge lets in), so that side is fed what it carries instead of scouring
-// further, and the reach keeps its bed.
+// hydrograph's conveyance and area weightings, on quadrilaterals and on triangles. A side of the
+// inlet that lies deeper draws more of the water by its conveyance: the bed load enters with the
+// water (the series' discharge is shared by the water each edge lets in), so that side is fed
+// what it carries instead of scouring further, and the reach keeps its bed.
 #include "BedloadProgramSupport.h"
 
 #include <gtest/gtest.h>
@@ -100,26 +100,22 @@ TEST(PlaneBedloadFeedProgram, AReachFedAtCapacityKeepsItsBedUnderEveryWeightingA
   EXPECT_EQ(bedChange(one, model, 1), bedChange(fifteen, model, 15)) << "1 and 15 threads, 10 min";
 }
 
-// The triangles of the same flume (each cell split by the same diagonal), fed by a series under
-// conveyance weighting, which used to scour one side of the inlet to the fixed bed 1 m down and
-// raise the other by 1.2 m within the hour (4 cm within 30 min): the inlet stays as flat as the
-// rest of the reach (within 5 mm of it after 30 min).
-// On this mesh the hydraulics turn the uniform flow slightly towards the south rim (v = -0.2 %
-// of u, the cells' levels taken at their edges on the sloping bed), which raises the bed along
-// the south rim and lowers it along the north one by about 1.6 cm an hour, inlet or not.
-TEST(PlaneBedloadFeedProgram, OnTrianglesTheInletOfASeriesUnderConveyanceStaysWithTheReach) {
-  const Flume model = fedFlume(feeds[0], true, 0.0, 1800.0);
-  const ProgramRun run;
-  const std::vector<double> change = bedChange(run, model, 4);
-  ASSERT_FALSE(change.empty());
-  double inlet = 0.0, reach = 0.0;
-  for (int j = 0; j <= model.ny; ++j)
-    for (int i = 0; i <= model.nx; ++i) {
-      const double d = std::fabs(change.at(static_cast<std::size_t>(j * (model.nx + 1) + i)));
-      (i * model.dx <= 20.0 ? inlet : reach) = std::max(i * model.dx <= 20.0 ? inlet : reach, d);
-    }
-  EXPECT_LT(inlet, reach + 0.005) << "inlet " << inlet << ", reach " << reach;
-  EXPECT_LT(reach, 0.015);
+// The flume's cells split into triangles all by the same diagonal, on a flat bed: under every
+// weighting and feed no node moves by 2.5 mm in 30 min (1 cm in 2 h scaled to the test's time;
+// 0.3 mm reached; run by hand for 2 h, the four stay within 0.35 mm). Where the cells' levels
+// were taken flat to their sides and walls, the flow turned towards the south rim by 2e-3 of its
+// speed, which raised the bed along that rim and lowered it along the north one, inlet or not:
+// 1 cm in 30 min, 3.6 to 3.9 cm in 2 h. 1 and 15 threads leave the same bed (10 min).
+TEST(PlaneBedloadFeedProgram, OnTrianglesSplitByOneDiagonalAReachFedAtCapacityKeepsItsBed) {
+  for (const Feed& feed : feeds) {
+    const ProgramRun run(std::string(feed.kind) + "_" + feed.weighting);
+    const std::vector<double> change = bedChange(run, fedFlume(feed, true, 0.0, 1800.0), 4);
+    ASSERT_FALSE(change.empty());
+    EXPECT_LT(largest(change), 0.0025) << feed.kind << ", " << feed.weighting;
+  }
+  const Flume model = fedFlume(feeds[2], true, 0.0, 600.0);
+  const ProgramRun one("one"), fifteen("fifteen");
+  EXPECT_EQ(bedChange(one, model, 1), bedChange(fifteen, model, 15)) << "1 and 15 threads, 10 min";
 }
 
 }  // namespace

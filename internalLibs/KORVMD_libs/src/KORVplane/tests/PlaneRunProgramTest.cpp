@@ -148,6 +148,44 @@ TEST(PlaneRunProgram, AnInclinedManningChannelReachesTheNormalVelocityOfItsDepth
   EXPECT_EQ(checked, 50);
 }
 
+// Uniform flow along a channel of 100 m x 10 m whose 2 m squares are all split by the same
+// diagonal, at the model's defaults: 10 m3/s from a hydrograph at the normal depth of 2 per mill
+// (Strickler 30) to an h-Q outflow by that slope. After 10 min the middle of the channel runs at
+// the normal velocity (1 %) and straight along it, |v| below 1e-4 |u| in every cell (a level
+// taken flat from the cells' centres to their sides and walls turned it by 2e-3 towards one rim).
+TEST(PlaneRunProgram, UniformFlowOnTrianglesSplitByOneDiagonalRunsStraightAlongTheChannel) {
+  const double slope = 0.002, discharge = 10.0, width = 10.0;
+  const double depth = std::pow(discharge / (30.0 * width * std::sqrt(slope)), 0.6);
+  const ProgramRun run;
+  run.write("straight.2dm", planetest::rectangleMesh(50, 5, 2.0, 2.0, true,
+                                                     [&](double x, double) { return slope * (100.0 - x); }) +
+                                planetest::rimNodestrings(50, 5));
+  run.write("inflow.txt", "0 10\n1e6 10\n");
+  PlaneRegion region;
+  region.name = "straight";
+  region.mesh = "straight.2dm";
+  region.parameter = "";
+  region.strings = {"west", "east"};
+  region.boundaries = {"type = hydrograph\nstring_name = west\nfile = inflow.txt\nslope = 2\n",
+                       "type = hqrelation\nstring_name = east\nslope = 2\n"};
+  region.initial = "type = index_table\nindex = ( 1 )\nh = ( " + number(depth) + " )\nu = ( " +
+                   number(discharge / (width * depth)) + " )\nv = ( 0 )\n";
+  region.timestep = "total_run_time = 600\nmaximum_time_step = 1\n";
+  const korv::testing::ProcessResult result = run.run(planetest::commandFile({region}, 1));
+  ASSERT_EQ(result.exitCode, 0) << result.out << result.err;
+  const std::vector<double> h = run.cells("straight", "Depth", 1);
+  const std::vector<double> u = run.cells("straight", "VelocityX", 1), v = run.cells("straight", "VelocityY", 1);
+  const std::vector<ProgramRun::Cell> cells = run.cellGeometry("straight");
+  double across = 0.0;
+  for (std::size_t k = 0; k < cells.size(); ++k) {
+    across = std::max(across, std::fabs(v[k] / u[k]));
+    if (cells[k].x < 30.0 || cells[k].x > 70.0) continue;
+    const double normal = std::pow(h[k], 2.0 / 3.0) * std::sqrt(slope) * 30.0;
+    EXPECT_NEAR(u[k], normal, 0.01 * normal) << "x = " << cells[k].x << ", y = " << cells[k].y;
+  }
+  EXPECT_LT(across, 1e-4);
+}
+
 TEST(PlaneRunProgram, RainOnAClosedBasinAddsItsVolumeAtOneAndFifteenThreads) {
   const double rain = 0.5;  // m3/s over the basin
   std::vector<double> ends[2];
