@@ -100,7 +100,8 @@ TEST(PlaneBedloadFeedProgram, AReachFedAtCapacityKeepsItsBedUnderEveryWeightingA
   EXPECT_EQ(bedChange(one, model, 1), bedChange(fifteen, model, 15)) << "1 and 15 threads, 10 min";
 }
 
-// The flume's cells split into triangles all by the same diagonal, on a flat bed: under every
+// The flume's cells split into triangles all by the same diagonal, on a flat bed, at the
+// hydraulic parameters' defaults (the exact Riemann solver, the dynamic depths): under every
 // weighting and feed no node moves by 2.5 mm in 30 min (1 cm in 2 h scaled to the test's time;
 // 0.3 mm reached; run by hand for 2 h, the four stay within 0.35 mm). Where the cells' levels
 // were taken flat to their sides and walls, the flow turned towards the south rim by 2e-3 of its
@@ -109,11 +110,14 @@ TEST(PlaneBedloadFeedProgram, AReachFedAtCapacityKeepsItsBedUnderEveryWeightingA
 TEST(PlaneBedloadFeedProgram, OnTrianglesSplitByOneDiagonalAReachFedAtCapacityKeepsItsBed) {
   for (const Feed& feed : feeds) {
     const ProgramRun run(std::string(feed.kind) + "_" + feed.weighting);
-    const std::vector<double> change = bedChange(run, fedFlume(feed, true, 0.0, 1800.0), 4);
+    Flume model = fedFlume(feed, true, 0.0, 1800.0);
+    model.parameter = "";
+    const std::vector<double> change = bedChange(run, model, 4);
     ASSERT_FALSE(change.empty());
     EXPECT_LT(largest(change), 0.0025) << feed.kind << ", " << feed.weighting;
   }
-  const Flume model = fedFlume(feeds[2], true, 0.0, 600.0);
+  Flume model = fedFlume(feeds[2], true, 0.0, 600.0);
+  model.parameter = "";
   const ProgramRun one("one"), fifteen("fifteen");
   EXPECT_EQ(bedChange(one, model, 1), bedChange(fifteen, model, 15)) << "1 and 15 threads, 10 min";
 }

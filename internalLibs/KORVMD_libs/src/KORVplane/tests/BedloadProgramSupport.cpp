@@ -36,6 +36,7 @@ PlaneRegion Flume::region() const {
   plane.name = name;
   plane.mesh = name + ".2dm";
   plane.geometry = geometry;
+  plane.parameter = parameter;
   plane.vegetation = vegetation;
   if (!boundaries.empty()) plane.strings = {"west", "east", "mid"};
   if (!strings.empty()) plane.strings = strings;

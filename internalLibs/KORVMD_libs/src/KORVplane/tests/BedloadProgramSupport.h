@@ -23,6 +23,7 @@ struct Flume {
   double crossSlope = 0.0;      // and by crossSlope per metre in y, from 0 at the south rim
   std::function<double(double)> dip;  // lowers the bed at x by dip(x) when given
   double wse = 0.5, u = 1.0;    // the initial level and speed of every cell
+  std::string parameter = PlaneRegion().parameter;  // the hydraulic PARAMETER block's tags
   double depth = -1.0;          // when positive: the initial depth instead of the level
   double runTime = 60.0;
   double initialStep = 0.1;     // [s]
