@@ -9,7 +9,9 @@
 
 namespace KorvPlane {
 
-Edge::Edge() = default;
+Edge::Edge() : OwnedEdgeGeometry{std::make_unique<EdgeGeometry>()}, geometry_(ownedGeometry_.get()) {}
+
+Edge::Edge(EdgeGeometry& geometry) : geometry_(&geometry) {}
 
 Edge::~Edge() = default;
 
@@ -28,7 +30,7 @@ Korvella::Vector2 Edge::hydrostaticForce(double waterLevel) const {
   if (d1 <= 0.0 && d2 <= 0.0) return {0.0, 0.0};
   double meanSquareDepth = 0.0;
   const double fraction = getWettedFraction(d1, d2, meanSquareDepth);
-  return normal_ * (0.5 * Korvella::getSettings().gravity * meanSquareDepth * fraction * length_);
+  return geometry_->normal * (0.5 * Korvella::getSettings().gravity * meanSquareDepth * fraction * geometry_->length);
 }
 
 void Edge::setElements(Element* left, Element* right) {
@@ -46,18 +48,20 @@ void Edge::computeGeometry() {
   const Korvella::Node& p1 = *firstNode_;
   const Korvella::Node& p2 = *secondNode_;
   const Korvella::Node& c = elemLft_->getCenter();
-  dy_ = p2.y - p1.y;
-  dx_ = p2.x - p1.x;
-  length_ = std::sqrt(dy_ * dy_ + dx_ * dx_);
+  EdgeGeometry& g = *geometry_;
+  g.dy = p2.y - p1.y;
+  g.dx = p2.x - p1.x;
+  g.length = std::sqrt(g.dy * g.dy + g.dx * g.dx);
   const double side = (c.y - p2.y) * (p1.x - p2.x) + (c.x - p2.x) * (p2.y - p1.y);
-  normal_ = side >= 0.0 ? Korvella::Vector2(-dy_ / length_, dx_ / length_) : Korvella::Vector2(dy_ / length_, -dx_ / length_);
+  g.normal = side >= 0.0 ? Korvella::Vector2(-g.dy / g.length, g.dx / g.length)
+                         : Korvella::Vector2(g.dy / g.length, -g.dx / g.length);
   updateBedLevels();
 }
 
 void Edge::updateBedLevels() {
-  lowestBedLevel_ = std::min(firstNode_->z, secondNode_->z);
-  meanBedLevel_ = (firstNode_->z + secondNode_->z) * 0.5;
-  if (center_ != nullptr) center_->z = meanBedLevel_;
+  geometry_->lowestBedLevel = std::min(firstNode_->z, secondNode_->z);
+  geometry_->meanBedLevel = (firstNode_->z + secondNode_->z) * 0.5;
+  if (center_ != nullptr) center_->z = geometry_->meanBedLevel;
 }
 
 double Edge::getWettedFraction(double a, double b, double& meanSquareDepth) const {

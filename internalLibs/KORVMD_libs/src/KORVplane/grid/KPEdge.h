@@ -1,8 +1,8 @@
 // Edge: a side of the plane grid, between its left and right cell or, at the mesh boundary, a
 // side of its left cell only. The left cell's centre lies left of the direction first node ->
-// second node, and the unit normal points from the left cell into the right one. An edge keeps
-// its length, normal and bed levels, reaches its reconstructed states and the fluxes across it
-// in the grid's arrays, owns its midpoint node once the bed-load grid made one, and points at
+// second node, and the unit normal points from the left cell into the right one. An edge reaches
+// its geometry (length, normal, bed levels), its reconstructed states and the fluxes across it
+// in the grid's arrays (an edge made alone holds its own geometry), owns its midpoint node once the bed-load grid made one, and points at
 // the flux object that computes what crosses it (which also fills the edge history's record
 // when one is attached). The controllers read it as a PlaneMonitorEdge.
 #pragma once
@@ -23,9 +23,29 @@ class AdvectionDiffusionFlux;
 class DiffusiveFlux;
 struct DiffusiveFluxValues;
 
-class Edge : public Korvella::Edge<Element, Flux, TmpVarEdge>, public Korvella::PlaneMonitorEdge {
+// What the step's passes read of an edge's shape, kept by the grid in one array by edge index.
+struct EdgeGeometry {
+  double dx = 0.0;  // second node minus first node
+  double dy = 0.0;
+  double length = 0.0;
+  Korvella::Vector2 normal;
+  double lowestBedLevel = -100000.0;
+  double meanBedLevel = -100000.0;
+};
+
+// The geometry of an edge made alone; a base before the Edge template, like a lone cell's state.
+struct OwnedEdgeGeometry {
+  std::unique_ptr<EdgeGeometry> ownedGeometry_;
+};
+
+class Edge : private OwnedEdgeGeometry,
+             public Korvella::Edge<Element, Flux, TmpVarEdge>,
+             public Korvella::PlaneMonitorEdge {
 public:
+  // An edge made alone, with its own geometry.
   Edge();
+  // An edge of a grid: its geometry is the grid's entry.
+  explicit Edge(EdgeGeometry& geometry);
   Edge(const Edge&) = delete;
   Edge& operator=(const Edge&) = delete;
   ~Edge() override;
@@ -70,12 +90,13 @@ public:
   DiffusiveFlux* getDiffusiveFlux() const { return diffusiveFlux_; }
   DiffusiveFluxValues& getDiffusiveFluxValues() const { return *diffusiveFluxValues_; }
 
-  double getLength() const { return length_; }
-  const Korvella::Vector2& getNormal() const { return normal_; }
-  double getLowestBedLevel() const { return lowestBedLevel_; }
-  double getMeanBedLevel() const { return meanBedLevel_; }
-  double getDx() const { return dx_; }
-  double getDy() const { return dy_; }
+  const EdgeGeometry& getGeometry() const { return *geometry_; }
+  double getLength() const { return geometry_->length; }
+  const Korvella::Vector2& getNormal() const { return geometry_->normal; }
+  double getLowestBedLevel() const { return geometry_->lowestBedLevel; }
+  double getMeanBedLevel() const { return geometry_->meanBedLevel; }
+  double getDx() const { return geometry_->dx; }
+  double getDy() const { return geometry_->dy; }
 
   // The edge history's record; none until an output attaches one (it stays then).
   MonitoringEdge* getMonitoring() const { return monitoring_.get(); }
@@ -93,12 +114,7 @@ public:
 private:
   Korvella::Node* firstNode_ = nullptr;  // the grid's
   Korvella::Node* secondNode_ = nullptr;
-  double length_ = 0.0;
-  double lowestBedLevel_ = -100000.0;
-  double meanBedLevel_ = -100000.0;
-  double dy_ = 0.0;  // second node minus first node
-  double dx_ = 0.0;
-  Korvella::Vector2 normal_;
+  EdgeGeometry* geometry_;  // the grid's, or the own one
   Reconstruction* reconstruction_ = nullptr;  // the grid's
   FluxValues* fluxValues_ = nullptr;
   DiffusiveFlux* diffusiveFlux_ = nullptr;  // shared by all edges, not owned

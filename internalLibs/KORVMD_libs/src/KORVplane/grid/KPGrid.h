@@ -10,8 +10,9 @@
 // right cell) with the left cell's centre left of first -> second node, and every cell its edges
 // in corner order with the neighbours parallel to them, also as its incidence list.
 //
-// The grid owns the hot state of the edges in arrays by the edge's internal number: the
-// reconstructed states and the fluxes of the step (the edges read and write them as theirs).
+// The grid owns the hot state of the edges in arrays by the edge's internal number: their
+// geometry, the reconstructed states and the fluxes of the step (the edges read and write them
+// as theirs).
 // The step's cell passes walk a cell's incidence list (edge, cell across, sign) instead of its
 // edge and neighbour pointers. The lists never change size again; node
 // elevations do, and updateEdgeBedLevels and updateElementBedGeometry (parallel loops, like the
@@ -74,8 +75,9 @@ public:
   const ConsVar* neighbourState(const Incidence& entry) const {
     return entry.neighbour == noCell ? nullptr : &cellStates_[entry.neighbour];
   }
-  // What crosses an edge in the step.
+  // What crosses an edge in the step, and the edge's geometry.
   const FluxValues& getEdgeFlux(std::size_t edge) const { return edgeFluxes_[edge]; }
+  const EdgeGeometry& getEdgeGeometry(std::size_t edge) const { return edgeGeometry_[edge]; }
   // A cell's hydraulic state by internal number, and an edge's left and right cell (noCell).
   ConsVar& getCellState(std::size_t cell) { return cellStates_[cell]; }
   const ConsVar& getCellState(std::size_t cell) const { return cellStates_[cell]; }
@@ -119,6 +121,7 @@ private:
   std::vector<ConsVar> cellStates_;
   std::vector<std::array<std::uint32_t, 2>> edgeCells_;
   std::vector<FluxValues> edgeFluxes_;
+  std::vector<EdgeGeometry> edgeGeometry_;
   std::vector<Reconstruction> edgeStates_;
   std::vector<std::uint32_t> incidenceStart_;  // per cell, and the end of the last
   std::vector<Incidence> incidence_;

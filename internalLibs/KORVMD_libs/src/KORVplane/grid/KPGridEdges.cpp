@@ -67,9 +67,12 @@ void Grid::buildEdges() {
     }
     begin = end;
   }
+  std::size_t edgeCount = 0;
+  for (const Side& side : sides) edgeCount += side.other == -2 ? 0 : 1;
+  edgeGeometry_.resize(edgeCount);
   for (const Side& side : sides) {
     if (side.other == -2) continue;
-    auto edge = std::make_unique<Edge>();
+    auto edge = std::make_unique<Edge>(edgeGeometry_[edges_.size()]);
     Korvella::Node* low = nodes_[side.low];
     Korvella::Node* high = nodes_[side.high];
     if (side.forward) edge->setNodes(low, high);

@@ -9,6 +9,7 @@
 namespace KorvPlane {
 
 class Edge;
+struct ConsVar;
 
 struct FluxValues {
   void setZero() { fluxH_ = fluxX_ = fluxY_ = 0.0; }
@@ -24,6 +25,13 @@ public:
   // Writes the three values of the edge from its reconstructed states; hMin is the minimum
   // water depth.
   virtual void computeFlux(Edge& edge, double hMin) = 0;
+  // The same where the caller holds the states of the edge's cells (right: none at the mesh
+  // boundary), so that a flux that reads them need not reach them through the cells.
+  virtual void computeFluxFrom(Edge& edge, const ConsVar& left, const ConsVar* right, double hMin) {
+    (void)left;
+    (void)right;
+    computeFlux(edge, hMin);
+  }
   // Walls and discharge inflows, which the bed load treats apart from outflows.
   virtual bool isInflowOrWall() const { return false; }
   // Only a closed wall: the wall friction of a boundary cell counts its wetted part.

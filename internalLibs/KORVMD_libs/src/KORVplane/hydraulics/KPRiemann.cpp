@@ -82,13 +82,18 @@ void RiemSolver::storePhysicalFlux(Edge& edge, const NormalState& state, double 
 }
 
 void RiemSolver::computeFlux(Edge& edge, double hMin) {
-  const Reconstruction& rec = edge.getReconstruction();
-  const bool allWet = edge.elemLft_->consVar_.hOld_ > hMin && rec.hL_ > hMin && edge.elemRgt_->consVar_.hOld_ > hMin &&
-                      rec.hR_ > hMin;
-  if (allWet || !treatWetDryEdge(edge, hMin)) solve(edge, hMin);
+  computeFluxFrom(edge, edge.elemLft_->consVar_, &edge.elemRgt_->consVar_, hMin);
 }
 
-bool RiemSolver::treatWetDryEdge(Edge& edge, double hMin) {
+void RiemSolver::computeFluxFrom(Edge& edge, const ConsVar& left, const ConsVar* right, double hMin) {
+  const Reconstruction& rec = edge.getReconstruction();
+  const double hOldL = left.hOld_;
+  const double hOldR = right->hOld_;
+  const bool allWet = hOldL > hMin && rec.hL_ > hMin && hOldR > hMin && rec.hR_ > hMin;
+  if (allWet || !treatWetDryEdge(edge, hOldL, hOldR, hMin)) solve(edge, hMin);
+}
+
+bool RiemSolver::treatWetDryEdge(Edge& edge, double hOldL, double hOldR, double hMin) {
   const Reconstruction& rec = edge.getReconstruction();
   MonitoringEdge* record = edge.getMonitoring();
   if (record != nullptr) record->clearState();
@@ -99,8 +104,8 @@ bool RiemSolver::treatWetDryEdge(Edge& edge, double hMin) {
     edge.getFluxValues().setZero();
     return true;
   }
-  const bool leftWet = edge.elemLft_->consVar_.hOld_ > hMin;
-  const bool rightWet = edge.elemRgt_->consVar_.hOld_ > hMin;
+  const bool leftWet = hOldL > hMin;
+  const bool rightWet = hOldR > hMin;
   double level = 0.0;
   if (!rightWet && wl < wr) level = wl;
   else if (!leftWet && wr < wl) level = wr;

@@ -24,6 +24,7 @@ namespace KorvPlane {
 class RiemSolver : public Flux {
 public:
   void computeFlux(Edge& edge, double hMin) override;
+  void computeFluxFrom(Edge& edge, const ConsVar& left, const ConsVar* right, double hMin) override;
   // The fluxes of the reconstructed states, whatever their wetting.
   virtual void solve(Edge& edge, double hMin) = 0;
 
@@ -37,8 +38,9 @@ protected:
   void store(Edge& edge, double fh, double fn, double ft);
 
 private:
-  // The wet/dry treatment; true when it set the fluxes.
-  bool treatWetDryEdge(Edge& edge, double hMin);
+  // The wet/dry treatment of the edge between cells of the start-of-step depths hOldL and
+  // hOldR; true when it set the fluxes.
+  bool treatWetDryEdge(Edge& edge, double hOldL, double hOldR, double hMin);
 };
 
 class HLL : public RiemSolver {
