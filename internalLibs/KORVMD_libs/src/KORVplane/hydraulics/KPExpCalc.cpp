@@ -41,7 +41,7 @@ void ExpCalc::computeEdgeFluxes() {
       const ConsVar* right = rightCell == Grid::noCell ? nullptr : &grid_->getCellState(rightCell);
       if (left.hOld_ > hMin_ || right == nullptr || right->hOld_ > hMin_) {
         reconstruction_.reconstruct(edge, left, right, hMin_);
-        flux->computeFlux(edge, hMin_);
+        flux->computeFluxFrom(edge, left, right, hMin_);
         if (turbulence_) edge.getDiffusiveFlux()->computeFlux(edge, hMin_);
       } else {
         edge.getFluxValues().setZero();

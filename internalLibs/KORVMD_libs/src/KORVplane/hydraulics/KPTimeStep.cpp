@@ -112,17 +112,18 @@ void TimeStep::computeLimit(const Grid& grid, double hMin, bool advectiveOnly, d
     Smallest& best = chunks[static_cast<std::size_t>(chunk)];
     for (int i = first; i < end; ++i) {
       const Element& x = grid.getElement(static_cast<std::size_t>(i));
+      const double area = x.getArea();
       double byEdges = std::numeric_limits<double>::infinity();
       double widest = 0.0;  // the largest wave speed times length of the cell's edges
       double sum = 0.0;     // their sum
-      const Edge* widestEdge = nullptr;
+      const Incidence* widestEdge = nullptr;
       const std::size_t c = static_cast<std::size_t>(i);
       const ConsVar& own = grid.getCellState(c);
       for (const Incidence* entry = grid.incidenceBegin(c); entry != grid.incidenceEnd(c); ++entry) {
-        const Edge& edge = grid.getEdge(entry->edge);
-        const double length = edge.getLength();
+        const EdgeGeometry& edge = grid.getEdgeGeometry(entry->edge);
+        const double length = edge.length;
         const auto speed = [&](const ConsVar& s, bool fixedCelerity) {
-          double w = std::fabs(s.uOld_ * edge.getDy() - s.vOld_ * edge.getDx()) / length;
+          double w = std::fabs(s.uOld_ * edge.dy - s.vOld_ * edge.dx) / length;
           if (!advectiveOnly && s.hOld_ > 1e-15) w += std::sqrt(g * (fixedCelerity ? celerityDepth_ : s.hOld_)) + 1e-15;
           return w;
         };
@@ -135,32 +136,32 @@ void TimeStep::computeLimit(const Grid& grid, double hMin, bool advectiveOnly, d
           if (!(left.hOld_ > wet || right.hOld_ > wet)) continue;
           const bool fixed = !actualDepthInCelerity_;
           fastest = std::max(speed(left, fixed), speed(right, fixed));
-          candidate = cfl_ / (fastest * length) * x.getArea();
+          candidate = cfl_ / (fastest * length) * area;
         } else {
           if (!(left.hOld_ > wet)) continue;
           fastest = std::max(0.0, speed(left, false));
-          candidate = cfl_ * x.getArea() / (fastest * length);
+          candidate = cfl_ * area / (fastest * length);
         }
         byEdges = std::min(byEdges, candidate);
         const double width = fastest * length;
         sum += width;
-        if (widestEdge == nullptr || width > widest || (width == widest && edge.getIndex() < widestEdge->getIndex())) {
+        if (widestEdge == nullptr || width > widest || (width == widest && entry->edge < widestEdge->edge)) {
           widest = width;
-          widestEdge = &edge;
+          widestEdge = entry;
         }
       }
       if (widestEdge == nullptr) continue;
       // Above the cell's stable Courant number the step is the largest the cell damps.
-      const double cellLimit = advectiveOnly ? byEdges : std::min(byEdges, stableShare * x.getArea() / sum);
+      const double cellLimit = advectiveOnly ? byEdges : std::min(byEdges, stableShare * area / sum);
       if (cellLimit < best.limit) {
         best.limit = cellLimit;
         best.cell = &x;
-        best.edge = widestEdge;
+        best.edge = &grid.getEdge(widestEdge->edge);
       }
       if (cellLimit < minStep_ && best.cellBelowMinimum == nullptr) {
         best.belowMinimum = cellLimit;
         best.cellBelowMinimum = &x;
-        best.innerEdgeBelowMinimum = widestEdge->elemRgt_ != nullptr;
+        best.innerEdgeBelowMinimum = widestEdge->neighbour != Grid::noCell;
       }
     }
   });
