@@ -1,7 +1,7 @@
 #include "KORVplane/bedload/KPGridV.h"
 
 #include "KORVcore/MessageReporter.h"
-#include "KORVcore/RegionFailure.h"
+#include "KORVcore/ParallelLoop.h"
 #include "KORVplane/grid/KPGrid.h"
 #include "KorvException.h"
 
@@ -118,10 +118,7 @@ void GridV::build(Grid& grid) {
   for (auto& list : edgesAtNode) std::sort(list.begin(), list.end());
   elements_.resize(grid.getNumNodes());
 
-  const long nodeCount = static_cast<long>(grid.getNumNodes());
-  Korvella::RegionFailure failure;
-#pragma omp parallel for schedule(static)
-  for (long j = 0; j < nodeCount; ++j) failure.guard([&] {
+  Korvella::forEachIndex(0, static_cast<int>(grid.getNumNodes()), cellsPerChunk, [&](int j) {
     Node& node = grid.getNode(static_cast<std::size_t>(j));
     auto element = std::make_unique<ElementV>();
     element->setCenter(&node);
@@ -145,11 +142,8 @@ void GridV::build(Grid& grid) {
     }
     elements_[static_cast<std::size_t>(j)] = std::move(element);
   });
-  failure.rethrow();
 
-  const long edgeCount = static_cast<long>(edges_.size());
-#pragma omp parallel for schedule(static)
-  for (long i = 0; i < edgeCount; ++i) failure.guard([&] {
+  Korvella::forEachIndex(0, static_cast<int>(edges_.size()), edgesPerChunk, [&](int i) {
     EdgeV& edge = *edges_[static_cast<std::size_t>(i)];
     const double dx = edge.secondNode_->x - edge.firstNode_->x;
     const double dy = edge.secondNode_->y - edge.firstNode_->y;
@@ -170,18 +164,15 @@ void GridV::build(Grid& grid) {
     const Korvella::Vector2 start(edge.firstNode_->x - inside.x, edge.firstNode_->y - inside.y);
     if (start.dot(edge.normal_) < 0.0) edge.normal_ = edge.normal_ * -1.0;
   });
-  failure.rethrow();
 
-  const long elementCount = static_cast<long>(elements_.size());
-#pragma omp parallel for schedule(static)
-  for (long j = 0; j < elementCount; ++j) {
+  Korvella::forEachIndex(0, static_cast<int>(elements_.size()), cellsPerChunk, [&](int j) {
     ElementV& element = *elements_[static_cast<std::size_t>(j)];
     const double z = element.getCenter().z;
     element.area_ = element.computeArea();
     element.consVar_.bedElevation_ = z;
     element.consVar_.lowestBedElevation_ = std::min(element.consVar_.lowestBedElevation_, z);
     element.initZ_ = z;
-  }
+  });
 
   const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
   std::ostringstream seconds;

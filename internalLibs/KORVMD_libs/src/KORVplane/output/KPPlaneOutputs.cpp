@@ -203,9 +203,7 @@ void PlaneOutputs::writeAll(const OutputTime& time) {
 }
 
 void PlaneOutputs::writeDue(const OutputTime& time, Korvella::RegionFailure& failure) {
-  const int count = static_cast<int>(outputs_.size());
-#pragma omp for schedule(dynamic, 1)
-  for (int i = 0; i < count; ++i) failure.guard([&] { outputs_[i]->writeIfDue(time); });
+  for (const auto& output : outputs_) failure.guard([&] { output->writeIfDue(time); });
 }
 
 double PlaneOutputs::getNextOutputTime(double now) const {

@@ -5,9 +5,8 @@
 //
 //   PlaneOutputs outputs(block, setup);          // in the sub-domain's set-up
 //   outputs.initialize(time);                    // once, after the set-up
-//   outputs.writeAll(time);                      // before the first step, on one thread
-//   #pragma omp parallel
-//   { ... step ...; outputs.writeDue(time, failure); }  // every thread, after every step
+//   outputs.writeAll(time);                      // before the first step
+//   outputs.writeDue(time, failure);             // after every step, in their order
 //   failure.rethrow();
 //   bound = outputs.getNextOutputTime(time.time); // the step after lands on it
 //   outputs.finalize(time);                      // at the end, time.runTime set
@@ -76,8 +75,9 @@ public:
   void initialize(const OutputTime& time);
   // Every output in list order, on the calling thread.
   void writeAll(const OutputTime& time);
-  // Called by every thread of a parallel region: the outputs are shared among the threads, one
-  // output per chunk, and the call returns when all are written. A failure is kept in `failure`.
+  // The outputs due, in their order (the console first), on the calling thread: they are few,
+  // and what they print comes in the same order on every thread count. A failure is kept in
+  // `failure`.
   void writeDue(const OutputTime& time, Korvella::RegionFailure& failure);
   // The earliest next output time after `now` of the outputs whose times the steps land on;
   // 1e15 for none. An output due already (interval 0, or behind after a long step) writes after

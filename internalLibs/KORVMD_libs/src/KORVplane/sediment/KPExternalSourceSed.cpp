@@ -128,6 +128,7 @@ double SedSourceSlkDredge::calTerms(ElementV& element, const SedParameters& para
   const double z = element.getCenter().z;
   std::fill(slkPerClass_.begin(), slkPerClass_.end(), 0.0);
   slkTotal_ = 0.0;
+  dredged_ = false;
   if (z < dredgeLevel_ + dredge_.getTriggerHeight()) return 0.0;
   if (parameters.getNumGrainClasses() == 1) {
     slkTotal_ = (z - dredgeLevel_) * element.area_ / dt;
@@ -140,8 +141,13 @@ double SedSourceSlkDredge::calTerms(ElementV& element, const SedParameters& para
   }
   slkTotal_ = -parameters.getOneMinusPorosity() * std::min(dredge_.getMaxDredgeRate(), slkTotal_);
   for (std::size_t i = 0; i < slkPerClass_.size(); ++i) slkPerClass_[i] = ownMixture_[i] * slkTotal_;
-  dredge_.addDredgedVolume(slkTotal_, ownMixture_);
+  dredged_ = true;
   return slkTotal_;
+}
+
+void SedSourceSlkDredge::addToSourceTotals() {
+  if (dredged_) dredge_.addDredgedVolume(slkTotal_, ownMixture_);
+  dredged_ = false;
 }
 
 ExternalSourceSed::ExternalSourceSed(const SedParameters& parameters, const Grid& grid,
@@ -239,11 +245,8 @@ void ExternalSourceSedDredge::updateBalance(double dt) {
 }
 
 void ExternalSourceSedDredge::addDredgedVolume(double rate, const Korvella::GrainMixture& mixture) {
-#pragma omp critical(KorvPlaneDredgedVolume)
-  {
-    dredgedVolume_ += rate;
-    for (std::size_t i = 0; i < dredgedVolumePerClass_.size(); ++i) dredgedVolumePerClass_[i] += mixture[i] * rate;
-  }
+  dredgedVolume_ += rate;
+  for (std::size_t i = 0; i < dredgedVolumePerClass_.size(); ++i) dredgedVolumePerClass_[i] += mixture[i] * rate;
 }
 
 }  // namespace KorvPlane

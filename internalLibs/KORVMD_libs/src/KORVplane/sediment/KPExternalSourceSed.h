@@ -72,9 +72,11 @@ public:
   SedSourceSlkDredge(ExternalSourceSedDredge& parent, const SedParameters& parameters, double level,
                      const ElementV& element);
   double calTerms(ElementV& element, const SedParameters& parameters, double f, double dt) override;
+  void addToSourceTotals() override;
 
 private:
   ExternalSourceSedDredge& dredge_;
+  bool dredged_ = false;  // by the last calTerms
   Korvella::GrainMixture ownMixture_;
   double dredgeLevel_;
 };
@@ -127,7 +129,7 @@ public:
 
   double getTriggerHeight() const { return triggerHeight_; }
   double getMaxDredgeRate() const { return maxDredgeRate_; }
-  // From the bed update's parallel loop: a term's removal (negative) and its composition.
+  // A term's removal (negative) and its composition, after the bed update's loop.
   void addDredgedVolume(double rate, const Korvella::GrainMixture& mixture);
 
 private:

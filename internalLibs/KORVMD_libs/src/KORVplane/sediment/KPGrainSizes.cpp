@@ -13,8 +13,9 @@ namespace KorvPlane {
 
 void prepareControlVolumeD90(GridV& gridV, Korvella::RegionFailure& failure) {
   failure.guard([&] {
-    Korvella::forEachIndex(0, static_cast<int>(gridV.getNumElements()), cellsPerChunk,
-                           [&](int i) { gridV.getElement(static_cast<std::size_t>(i)).getControlVolume().updateD90(); });
+    Korvella::forEachIndex(0, static_cast<int>(gridV.getNumElements()), cellsPerChunk, [&](int i) {
+      gridV.getElement(static_cast<std::size_t>(i)).getControlVolume().updateD90();
+    });
   });
 }
 

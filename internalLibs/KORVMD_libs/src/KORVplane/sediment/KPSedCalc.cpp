@@ -31,7 +31,6 @@
 #include "KorvException.h"
 
 #include <cmath>
-#include <omp.h>
 
 namespace KorvPlane {
 
@@ -274,9 +273,6 @@ void SedCalc::createBedLoadFluxes(const KORVparse::IRmorph2d& morphology) {
   }
 }
 
-void SedCalc::finish() {
-#pragma omp barrier
-  if (!omp_in_parallel()) failure_.rethrow();
-}
+void SedCalc::finish() { failure_.rethrow(); }
 
 }  // namespace KorvPlane

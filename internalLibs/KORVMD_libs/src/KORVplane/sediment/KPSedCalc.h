@@ -14,10 +14,11 @@
 //
 // Built once on the main thread after the sediment input (SedInput), which gives every cell
 // its bed-load record and critical Shields values and every control volume its soil and active
-// layer. The three step operations are entered by every thread of the region's parallel region
-// (or called outside one); each shares its loops statically and ends in a barrier. A failure
-// inside a region is kept and raised by rethrowFailure() after the region; outside a region it
-// is raised by the operation itself.
+// layer. The three step operations run their passes as parallel loops over the cells, control
+// volumes or edges (chunks of cellsPerChunk or edgesPerChunk); what several of them add to one
+// control volume or edge is kept per chunk and added after the loop in chunk order, so the
+// results do not depend on the threads. A failure is kept (rethrowFailure raises it again) and
+// raised by the operation itself.
 #pragma once
 
 #include "KORVcore/KorvVector.h"
@@ -36,6 +37,7 @@ class IRmorph2d;
 }  // namespace KORVparse
 
 namespace Korvella {
+class BedloadContrVol;
 class GrainMixture;
 class SeriesList;
 class SubDomain;
@@ -143,11 +145,16 @@ private:
   void createExternalSources(const KORVparse::IRkorvplane& input, const SedimentBoundaryServices& services);
   void createExternalSource(const KORVparse::IRmorphextsrc2d& block, const SedimentBoundaryServices& services);
 
-  void cellBedLoad(Element& cell, double time);
+  // A class found immobile at a control volume, registered with it after the pass.
+  struct ImmobileClass {
+    Korvella::BedloadContrVol* volume;
+    int classIndex;
+  };
+  void cellBedLoad(Element& cell, double time, std::vector<ImmobileClass>& immobile);
   // Breaks the soil's armour once the flow exceeds its threshold.
   static void testArmour(SoilDescription& soil, double theta, double thetaCritical, double tau, double diameter);
   void createNewLayer(ElementV& element);
-  // Closes an operation: barrier; outside a parallel region a failure is raised at once.
+  // Closes an operation: a failure of its passes is raised.
   void finish();
 
   const SedParameters& sedParameters_;

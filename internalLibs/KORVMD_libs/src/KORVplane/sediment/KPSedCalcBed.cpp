@@ -1,6 +1,7 @@
 // SedCalc: the erosion limits of the outgoing edge rates and the bed update of every control
 // volume, with the sorting of the active layer and the sub-layers when there are several grain
 // classes.
+#include "KORVcore/ParallelLoop.h"
 #include "KORVplane/bedload/KPGridV.h"
 #include "KORVplane/sediment/KPSedCalc.h"
 #include "KORVplane/sediment/KPSedParameters.h"
@@ -9,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace KorvPlane {
 
@@ -26,136 +28,155 @@ double rateOf(const std::vector<double>& rates, std::size_t i) { return i < rate
 }  // namespace
 
 void SedCalc::limitErosionToFixedBed(double dt) {
-  const long elements = static_cast<long>(gridV_.getNumElements());
+  const int elements = static_cast<int>(gridV_.getNumElements());
   const std::size_t n = sedParameters_.getNumGrainClasses();
   const double onePorosity = sedParameters_.getOneMinusPorosity();
-#pragma omp for schedule(static)
-  for (long j = 0; j < elements; ++j) {
-    failure_.guard([&] {
-      ElementV& element = gridV_.getElement(static_cast<std::size_t>(j));
-      const double area = element.area_;
-      const double a = dt / area / onePorosity;
-      const SoilDescription& soil = element.getSoil();
-      const double z = element.getCenter().z;
-      const std::vector<double>& suspension = element.tmpVar_.suspensionRates_;
-      if (n == 1) {
-        double out = 0.0;
-        for (std::size_t k = 0; k < element.getNumEdges(); ++k) {
-          const EdgeV& edge = element.getEdge(k);
-          out += outgoing(edge, element, edge.tmpVar_.bedloadQ_);
+  // With several classes both control volumes of an edge may change its total rate: each chunk
+  // keeps its changes in order, added after the loop in chunk order as one thread adds them.
+  struct TotalChange {
+    double* total;
+    double change;
+  };
+  std::vector<std::vector<TotalChange>> totalChanges(
+      static_cast<std::size_t>(Korvella::chunkCountOf(elements, cellsPerChunk)));
+  failure_.guard([&] {
+    Korvella::forEachChunk(elements, cellsPerChunk, [&](int chunk, int first, int end) {
+      std::vector<TotalChange>& chunkChanges = totalChanges[static_cast<std::size_t>(chunk)];
+      for (int j = first; j < end; ++j) [&] {
+        ElementV& element = gridV_.getElement(static_cast<std::size_t>(j));
+        const double area = element.area_;
+        const double a = dt / area / onePorosity;
+        const SoilDescription& soil = element.getSoil();
+        const double z = element.getCenter().z;
+        const std::vector<double>& suspension = element.tmpVar_.suspensionRates_;
+        if (n == 1) {
+          double out = 0.0;
+          for (std::size_t k = 0; k < element.getNumEdges(); ++k) {
+            const EdgeV& edge = element.getEdge(k);
+            out += outgoing(edge, element, edge.tmpVar_.bedloadQ_);
+          }
+          // The pickup lowers the bed as the bed update will: its solid volume over 1 - p.
+          double zNew = z - out * a;
+          if (rateOf(suspension, 0) > 0.0) zNew -= rateOf(suspension, 0) * a;
+          const double limit = soil.hasArmor_ ? element.getInitZ() : soil.zFix_;
+          const double deficit = limit - zNew;
+          if (!(deficit > 0.0) || !(out > 0.0)) return;
+          const double keep = 1.0 - std::clamp(deficit / out / a, 0.0, 1.0);
+          for (std::size_t k = 0; k < element.getNumEdges(); ++k) {
+            EdgeV& edge = element.getEdge(k);
+            if (outgoing(edge, element, edge.tmpVar_.bedloadQ_) == 0.0) continue;
+            edge.tmpVar_.bedloadQ_ *= keep;
+            edge.tmpVar_.classQ_[0] *= keep;
+          }
+          return;
         }
-        // The pickup lowers the bed as the bed update will: its solid volume over 1 - p.
-        double zNew = z - out * a;
-        if (rateOf(suspension, 0) > 0.0) zNew -= rateOf(suspension, 0) * a;
-        const double limit = soil.hasArmor_ ? element.getInitZ() : soil.zFix_;
-        const double deficit = limit - zNew;
-        if (!(deficit > 0.0) || !(out > 0.0)) return;
-        const double keep = 1.0 - std::clamp(deficit / out / a, 0.0, 1.0);
-        for (std::size_t k = 0; k < element.getNumEdges(); ++k) {
-          EdgeV& edge = element.getEdge(k);
-          if (outgoing(edge, element, edge.tmpVar_.bedloadQ_) == 0.0) continue;
-          edge.tmpVar_.bedloadQ_ *= keep;
-          edge.tmpVar_.classQ_[0] *= keep;
+        const Korvella::BedloadContrVol& volume = element.getControlVolume();
+        for (std::size_t i = 0; i < n; ++i) {
+          double out = 0.0;
+          for (std::size_t k = 0; k < element.getNumEdges(); ++k) {
+            const EdgeV& edge = element.getEdge(k);
+            out += outgoing(edge, element, edge.tmpVar_.classQ_[i]);
+          }
+          if (!(out > 0.0)) continue;
+          const double suspended = std::max(0.0, rateOf(suspension, i)) * a;
+          double excess = a * out;
+          if (soil.hasArmor_)
+            excess = element.getInitZ() - (z - excess - suspended);
+          else
+            excess += suspended -
+                      (element.consVar_.bedElevation_ - volume.getLowerBoundary()) * volume.getMixture()[i];
+          if (!(excess > 0.0)) continue;
+          const double keep = 1.0 - std::clamp(excess / out / a, 0.0, 1.0);
+          for (std::size_t k = 0; k < element.getNumEdges(); ++k) {
+            EdgeV& edge = element.getEdge(k);
+            double& q = edge.tmpVar_.classQ_[i];
+            if (outgoing(edge, element, q) == 0.0) continue;
+            const double change = q * keep - q;
+            q += change;
+            // Another class of this edge may leave the element across it.
+            chunkChanges.push_back({&edge.tmpVar_.bedloadQ_, change});
+          }
         }
-        return;
-      }
-      const Korvella::BedloadContrVol& volume = element.getControlVolume();
-      for (std::size_t i = 0; i < n; ++i) {
-        double out = 0.0;
-        for (std::size_t k = 0; k < element.getNumEdges(); ++k) {
-          const EdgeV& edge = element.getEdge(k);
-          out += outgoing(edge, element, edge.tmpVar_.classQ_[i]);
-        }
-        if (!(out > 0.0)) continue;
-        const double suspended = std::max(0.0, rateOf(suspension, i)) * a;
-        double excess = a * out;
-        if (soil.hasArmor_)
-          excess = element.getInitZ() - (z - excess - suspended);
-        else
-          excess += suspended -
-                    (element.consVar_.bedElevation_ - volume.getLowerBoundary()) * volume.getMixture()[i];
-        if (!(excess > 0.0)) continue;
-        const double keep = 1.0 - std::clamp(excess / out / a, 0.0, 1.0);
-        for (std::size_t k = 0; k < element.getNumEdges(); ++k) {
-          EdgeV& edge = element.getEdge(k);
-          double& q = edge.tmpVar_.classQ_[i];
-          if (outgoing(edge, element, q) == 0.0) continue;
-          const double change = q * keep - q;
-          q += change;
-          // Another class of this edge may leave the element across it.
-#pragma omp atomic
-          edge.tmpVar_.bedloadQ_ += change;
-        }
-      }
+      }();
     });
-  }
+  });
+  for (const std::vector<TotalChange>& chunkChanges : totalChanges)
+    for (const TotalChange& c : chunkChanges) *c.total += c.change;
   finish();
 }
 
 void SedCalc::updateBedElevations(double dt, bool bedLoadStep) {
-  const long elements = static_cast<long>(gridV_.getNumElements());
+  const int elements = static_cast<int>(gridV_.getNumElements());
   const std::size_t n = sedParameters_.getNumGrainClasses();
   const double onePorosity = sedParameters_.getOneMinusPorosity();
-#pragma omp for schedule(static)
-  for (long j = 0; j < elements; ++j) {
-    failure_.guard([&] {
-      ElementV& element = gridV_.getElement(static_cast<std::size_t>(j));
-      TmpVarElemV& values = element.tmpVar_;
-      SoilDescription& soil = element.getSoil();
-      Korvella::Node& node = element.getCenter();
-      const double stored = element.consVar_.bedElevation_;
-      const double d = dt / (onePorosity * element.area_);
-      double sum = 0.0;
-      if (bedLoadStep) {
-        std::fill(values.netClassFlux_.begin(), values.netClassFlux_.end(), 0.0);
-        for (std::size_t k = 0; k < element.getNumEdges(); ++k) {
-          const EdgeV& edge = element.getEdge(k);
-          const double sign = edge.elemRgt_ == &element ? 1.0 : -1.0;
-          for (std::size_t i = 0; i < n; ++i) values.netClassFlux_[i] += sign * edge.tmpVar_.classQ_[i];
-          sum += sign * edge.tmpVar_.bedloadQ_;
+  // The source terms asked, per chunk in the elements' order: they add to their sources'
+  // totals after the loop, in that order.
+  std::vector<std::vector<SedimentSource*>> asked(
+      static_cast<std::size_t>(Korvella::chunkCountOf(elements, cellsPerChunk)));
+  failure_.guard([&] {
+    Korvella::forEachChunk(elements, cellsPerChunk, [&](int chunk, int first, int end) {
+      for (int j = first; j < end; ++j) [&] {
+        ElementV& element = gridV_.getElement(static_cast<std::size_t>(j));
+        TmpVarElemV& values = element.tmpVar_;
+        SoilDescription& soil = element.getSoil();
+        Korvella::Node& node = element.getCenter();
+        const double stored = element.consVar_.bedElevation_;
+        const double d = dt / (onePorosity * element.area_);
+        double sum = 0.0;
+        if (bedLoadStep) {
+          std::fill(values.netClassFlux_.begin(), values.netClassFlux_.end(), 0.0);
+          for (std::size_t k = 0; k < element.getNumEdges(); ++k) {
+            const EdgeV& edge = element.getEdge(k);
+            const double sign = edge.elemRgt_ == &element ? 1.0 : -1.0;
+            for (std::size_t i = 0; i < n; ++i) values.netClassFlux_[i] += sign * edge.tmpVar_.classQ_[i];
+            sum += sign * edge.tmpVar_.bedloadQ_;
+          }
         }
-      }
-      if (sum != 0.0 || values.suspensionTotal_ != 0.0) node.z = stored + d * (sum - values.suspensionTotal_);
-      if (SedimentSource* source = element.getSourceTerm(2)) {
-        const double rate = source->calTerms(element, sedParameters_, d, dt);
-        node.z += rate * d;
-        if (rate < 0.0) {
-          node.z = std::max(node.z, soil.zFix_);
-          if (node.z < element.getInitZ()) soil.breakArmour();
+        if (sum != 0.0 || values.suspensionTotal_ != 0.0) node.z = stored + d * (sum - values.suspensionTotal_);
+        if (SedimentSource* source = element.getSourceTerm(2)) {
+          asked[static_cast<std::size_t>(chunk)].push_back(source);
+          const double rate = source->calTerms(element, sedParameters_, d, dt);
+          node.z += rate * d;
+          if (rate < 0.0) {
+            node.z = std::max(node.z, soil.zFix_);
+            if (node.z < element.getInitZ()) soil.breakArmour();
+          }
         }
-      }
-      if (n > 1 && node.z != stored) {
-        Korvella::BedloadContrVol& volume = element.getControlVolume();
-        const double b0 = volume.getLowerBoundary();
-        const double H0 = stored - b0;
-        volume.update(node.z, stored);
-        if (soil.zFix_ > volume.getLowerBoundary()) volume.setThickness(std::max(0.0, node.z - soil.zFix_), node.z);
-        if (volume.getThickness() < 1e-15) {
-          std::fill(volume.getMixture().begin(), volume.getMixture().end(), 0.0);
-          node.z = soil.zFix_;
-          volume.setThickness(0.0, node.z);
-        } else {
-          updateControlVolumeMixture(element, H0, volume.getThickness(), b0, d, dt);
+        if (n > 1 && node.z != stored) {
+          Korvella::BedloadContrVol& volume = element.getControlVolume();
+          const double b0 = volume.getLowerBoundary();
+          const double H0 = stored - b0;
+          volume.update(node.z, stored);
+          if (soil.zFix_ > volume.getLowerBoundary()) volume.setThickness(std::max(0.0, node.z - soil.zFix_), node.z);
+          if (volume.getThickness() < 1e-15) {
+            std::fill(volume.getMixture().begin(), volume.getMixture().end(), 0.0);
+            node.z = soil.zFix_;
+            volume.setThickness(0.0, node.z);
+          } else {
+            updateControlVolumeMixture(element, H0, volume.getThickness(), b0, d, dt);
+          }
         }
-      }
-      if (values.fluxRecord_) {
-        std::vector<double>& record = *values.fluxRecord_;
-        record.assign(n + 1, 0.0);
-        record[0] = sum;
-        for (std::size_t i = 0; i < n; ++i) record[i + 1] = values.netClassFlux_[i];
-      }
-      element.consVar_.bedElevation_ = node.z;
-      element.consVar_.lowestBedElevation_ = std::min(element.consVar_.lowestBedElevation_, node.z);
-      if (n > 1 && updateD90_) element.getControlVolume().updateD90();
-      values.blocked_ = 0.0;
-      if (bedLoadStep) {
-        values.wetted_ = false;
-        std::fill(values.averagedX_.begin(), values.averagedX_.end(), 0.0);
-        std::fill(values.averagedY_.begin(), values.averagedY_.end(), 0.0);
-        values.sumArea_ = 0.0;
-      }
+        if (values.fluxRecord_) {
+          std::vector<double>& record = *values.fluxRecord_;
+          record.assign(n + 1, 0.0);
+          record[0] = sum;
+          for (std::size_t i = 0; i < n; ++i) record[i + 1] = values.netClassFlux_[i];
+        }
+        element.consVar_.bedElevation_ = node.z;
+        element.consVar_.lowestBedElevation_ = std::min(element.consVar_.lowestBedElevation_, node.z);
+        if (n > 1 && updateD90_) element.getControlVolume().updateD90();
+        values.blocked_ = 0.0;
+        if (bedLoadStep) {
+          values.wetted_ = false;
+          std::fill(values.averagedX_.begin(), values.averagedX_.end(), 0.0);
+          std::fill(values.averagedY_.begin(), values.averagedY_.end(), 0.0);
+          values.sumArea_ = 0.0;
+        }
+      }();
     });
-  }
+  });
+  for (const std::vector<SedimentSource*>& sources : asked)
+    for (SedimentSource* source : sources) source->addToSourceTotals();
   finish();
 }
 

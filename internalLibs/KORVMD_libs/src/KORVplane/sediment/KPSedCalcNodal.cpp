@@ -1,5 +1,6 @@
 // SedCalc: the nodal bed-load vectors of the wet cells, their area-weighted averages at the
 // control volumes, and the edge rates built from them.
+#include "KORVcore/ParallelLoop.h"
 #include "KORVcore/Settings.h"
 #include "KORVcore/ThetaCritical.h"
 #include "KORVplane/bedload/KPGridV.h"
@@ -18,6 +19,7 @@
 #include <algorithm>
 #include <cmath>
 #include <sstream>
+#include <vector>
 
 namespace KorvPlane {
 
@@ -34,21 +36,17 @@ void checkCapacity(double capacity) {
 }  // namespace
 
 void SedCalc::computeBedLoadFluxes(double dt, double t) {
-  if (curvatureEffectWSE_ || curvatureEffectVEL_) {
-#pragma omp single
-    failure_.guard([&] {
-      if (curvatureEffectWSE_) curvatureEffectWSE_->updateIfDue(t, dt);
-      if (curvatureEffectVEL_) curvatureEffectVEL_->updateIfDue(t, dt);
-    });
-  }
+  failure_.guard([&] {
+    if (curvatureEffectWSE_) curvatureEffectWSE_->updateIfDue(t, dt);
+    if (curvatureEffectVEL_) curvatureEffectVEL_->updateIfDue(t, dt);
+  });
   computeNodalBedLoad(t);
   if (averagedFlux_ != 0.0) averageNodalBedLoad();
-  const long edges = static_cast<long>(gridV_.getNumEdges());
+  const int edges = static_cast<int>(gridV_.getNumEdges());
   // Boundary edges that a boundary took compute now; every other edge starts from zero,
   // since an inner flux may leave its edge untouched.
-#pragma omp for schedule(static)
-  for (long e = 0; e < edges; ++e) {
-    failure_.guard([&] {
+  failure_.guard([&] {
+    Korvella::forEachIndex(0, edges, edgesPerChunk, [&](int e) {
       EdgeV& edge = gridV_.getEdge(static_cast<std::size_t>(e));
       if (edge.getFlux() != nullptr && edge.elemRgt_ == nullptr && !edge.flag_) {
         edge.getFlux()->computeFlux(edge, dt, minWaterDepth_);
@@ -57,26 +55,34 @@ void SedCalc::computeBedLoadFluxes(double dt, double t) {
       edge.tmpVar_.bedloadQ_ = 0.0;
       for (double& q : edge.tmpVar_.classQ_) q = 0.0;
     });
-  }
-#pragma omp for schedule(static)
-  for (long e = 0; e < edges; ++e) {
-    failure_.guard([&] {
+  });
+  failure_.guard([&] {
+    Korvella::forEachIndex(0, edges, edgesPerChunk, [&](int e) {
       EdgeV& edge = gridV_.getEdge(static_cast<std::size_t>(e));
       if (edge.getFlux() != nullptr && edge.elemRgt_ != nullptr) edge.getFlux()->computeFlux(edge, dt, minWaterDepth_);
     });
-  }
+  });
   finish();
 }
 
 void SedCalc::computeNodalBedLoad(double time) {
-  const long cells = static_cast<long>(grid_.getNumElements());
-#pragma omp for schedule(static)
-  for (long c = 0; c < cells; ++c)
-    failure_.guard([&] { cellBedLoad(grid_.getElement(static_cast<std::size_t>(c)), time); });
+  const int cells = static_cast<int>(grid_.getNumElements());
+  // The control volumes are shared by the cells around their nodes: each chunk lists the
+  // classes it found immobile there, registered after the loop.
+  std::vector<std::vector<ImmobileClass>> immobile(
+      static_cast<std::size_t>(Korvella::chunkCountOf(cells, cellsPerChunk)));
+  failure_.guard([&] {
+    Korvella::forEachChunk(cells, cellsPerChunk, [&](int chunk, int first, int end) {
+      for (int c = first; c < end; ++c)
+        cellBedLoad(grid_.getElement(static_cast<std::size_t>(c)), time, immobile[static_cast<std::size_t>(chunk)]);
+    });
+  });
+  for (const std::vector<ImmobileClass>& found : immobile)
+    for (const ImmobileClass& entry : found) entry.volume->registerGrainClass(entry.classIndex);
   finish();
 }
 
-void SedCalc::cellBedLoad(Element& cell, double time) {
+void SedCalc::cellBedLoad(Element& cell, double time, std::vector<ImmobileClass>& immobile) {
   CellSediment& sediment = *cell.tmpVar_.sediment_;
   const ConsVar& state = cell.consVar_;
   const double h = state.h_;
@@ -185,11 +191,7 @@ void SedCalc::cellBedLoad(Element& cell, double time) {
       sediment.capacity_[i] = c;
       if (c < 1e-30) c = 0.0;
       else if (reduceForSuspension) c *= 1.0 - sediment.transportTypeFactor_[i];
-      if (thetaCritical > theta) {
-        // The control volume is shared by the cells around its node.
-#pragma omp critical(KorvPlaneImmobileClasses)
-        volume.registerGrainClass(static_cast<int>(i));
-      }
+      if (thetaCritical > theta) immobile.push_back({&volume, static_cast<int>(i)});
       const Korvella::Vector2 q = deviate(sediment, e * c, c, h, theta, i, t, leftDown, std::fabs(across));
       sediment.classVectors_[ii][i] = q;
       total += q;
@@ -230,11 +232,10 @@ void SedCalc::testArmour(SoilDescription& soil, double theta, double thetaCritic
 }
 
 void SedCalc::averageNodalBedLoad() {
-  const long elements = static_cast<long>(gridV_.getNumElements());
+  const int elements = static_cast<int>(gridV_.getNumElements());
   const std::size_t n = sedParameters_.getNumGrainClasses();
-#pragma omp for schedule(static)
-  for (long j = 0; j < elements; ++j) {
-    failure_.guard([&] {
+  failure_.guard([&] {
+    Korvella::forEachIndex(0, elements, cellsPerChunk, [&](int j) {
       ElementV& element = gridV_.getElement(static_cast<std::size_t>(j));
       TmpVarElemV& values = element.tmpVar_;
       for (Element* cell : element.cells_) {
@@ -260,7 +261,7 @@ void SedCalc::averageNodalBedLoad() {
         }
       }
     });
-  }
+  });
   finish();
 }
 

@@ -1,6 +1,7 @@
 #include "KORVplane/sediment/KPTransportGravity.h"
 
 #include "KORVcore/MessageReporter.h"
+#include "KORVcore/ParallelLoop.h"
 #include "KORVparse/plane/IRGravitationalTransport.h"
 #include "KORVplane/bedload/KPGridV.h"
 #include "KORVplane/grid/KPElement.h"
@@ -65,106 +66,116 @@ void TransportGravity::touch(ElementV& element) {
 }
 
 void TransportGravity::compute(double dt, double minWaterDepth) {
-#pragma omp single
-  {
-    iteration_ = 0;
-    changedVolume_ = 0.0;
-    touchedCount_ = 0;
-    stop_ = maxIterations_ <= 0;
-  }
+  iteration_ = 0;
+  changedVolume_ = 0.0;
+  touchedCount_ = 0;
+  stop_ = maxIterations_ <= 0;
   while (!stop_) {
     computeSlopeFailureFluxes(dt, minWaterDepth);
     if (touchedCount_ > 0) {
       applySlopeFailureFluxes(dt);
       finishIteration();
     }
-#pragma omp single
-    {
-      if (touchedCount_ == 0 || (iteration_ > 0 && minChangedVolume_ > changedVolume_)) stop_ = true;
-      else if (++iteration_ >= maxIterations_) stop_ = true;
-      touchedCount_ = 0;
-      changedVolume_ = 0.0;
-    }
+    if (touchedCount_ == 0 || (iteration_ > 0 && minChangedVolume_ > changedVolume_)) stop_ = true;
+    else if (++iteration_ >= maxIterations_) stop_ = true;
+    touchedCount_ = 0;
+    changedVolume_ = 0.0;
   }
   grid_.updateEdgeBedLevels();
-#pragma omp barrier
 }
 
 void TransportGravity::applySlopeFailureFluxes(double dt) {
-  const long count = touchedCount_;
+  const int count = touchedCount_;
   const std::size_t n = sedParam_.getNumGrainClasses();
   const double onePorosity = sedParam_.getOneMinusPorosity();
-#pragma omp for schedule(static)
-  for (long k = 0; k < count; ++k) failure_.guard([&] {
-    ElementV& element = *touched_[static_cast<std::size_t>(k)];
-    const double a = dt / element.area_ / onePorosity;
-    const double z = element.getCenter().z;
-    if (n == 1) {
-      double out = 0.0;
-      for (std::size_t e = 0; e < element.getNumEdges(); ++e)
-        out += outgoing(element.getEdge(e), element, element.getEdge(e).tmpVar_.gravityQ_);
-      const double deficit = element.getSoil().zFix_ - (z - out * a);
-      if (!(deficit > 0.0) || !(out > 0.0)) return;
-      const double keep = 1.0 - std::clamp(deficit / out / a, 0.0, 1.0);
-      for (std::size_t e = 0; e < element.getNumEdges(); ++e) {
-        TmpVarEdgeV& values = element.getEdge(e).tmpVar_;
-        if (outgoing(element.getEdge(e), element, values.gravityQ_) == 0.0) continue;
-        values.gravityQ_ *= keep;
-        values.gravityClassQ_[0] *= keep;
-      }
-      return;
-    }
-    const Korvella::BedloadContrVol& volume = element.getControlVolume();
-    for (std::size_t i = 0; i < n; ++i) {
-      double out = 0.0;
-      for (std::size_t e = 0; e < element.getNumEdges(); ++e)
-        out += outgoing(element.getEdge(e), element, element.getEdge(e).tmpVar_.gravityClassQ_[i]);
-      const double excess = out * a - (z - volume.getLowerBoundary()) * volume.getMixture()[i];
-      if (!(excess > 0.0) || !(out > 0.0)) continue;
-      const double keep = 1.0 - std::clamp(excess / out / a, 0.0, 1.0);
-      for (std::size_t e = 0; e < element.getNumEdges(); ++e) {
-        TmpVarEdgeV& values = element.getEdge(e).tmpVar_;
-        double& q = values.gravityClassQ_[i];
-        if (outgoing(element.getEdge(e), element, q) == 0.0) continue;
-        const double before = q;
-        q *= keep;
-        values.gravityQ_ += q - before;
-      }
-    }
+  // With several classes both control volumes of an edge may change its total rate, and every
+  // control volume adds to the changed volume: each chunk keeps its changes in order, added
+  // after the loop in chunk order as one thread adds them.
+  struct TotalChange {
+    double* total;
+    double change;
+  };
+  std::vector<std::vector<TotalChange>> totalChanges(
+      static_cast<std::size_t>(Korvella::chunkCountOf(count, cellsPerChunk)));
+  std::vector<double> changedVolumes(static_cast<std::size_t>(count), 0.0);
+  failure_.guard([&] {
+    Korvella::forEachChunk(count, cellsPerChunk, [&](int chunk, int first, int end) {
+      for (int k = first; k < end; ++k) [&] {
+        ElementV& element = *touched_[static_cast<std::size_t>(k)];
+        const double a = dt / element.area_ / onePorosity;
+        const double z = element.getCenter().z;
+        if (n == 1) {
+          double out = 0.0;
+          for (std::size_t e = 0; e < element.getNumEdges(); ++e)
+            out += outgoing(element.getEdge(e), element, element.getEdge(e).tmpVar_.gravityQ_);
+          const double deficit = element.getSoil().zFix_ - (z - out * a);
+          if (!(deficit > 0.0) || !(out > 0.0)) return;
+          const double keep = 1.0 - std::clamp(deficit / out / a, 0.0, 1.0);
+          for (std::size_t e = 0; e < element.getNumEdges(); ++e) {
+            TmpVarEdgeV& values = element.getEdge(e).tmpVar_;
+            if (outgoing(element.getEdge(e), element, values.gravityQ_) == 0.0) continue;
+            values.gravityQ_ *= keep;
+            values.gravityClassQ_[0] *= keep;
+          }
+          return;
+        }
+        const Korvella::BedloadContrVol& volume = element.getControlVolume();
+        for (std::size_t i = 0; i < n; ++i) {
+          double out = 0.0;
+          for (std::size_t e = 0; e < element.getNumEdges(); ++e)
+            out += outgoing(element.getEdge(e), element, element.getEdge(e).tmpVar_.gravityClassQ_[i]);
+          const double excess = out * a - (z - volume.getLowerBoundary()) * volume.getMixture()[i];
+          if (!(excess > 0.0) || !(out > 0.0)) continue;
+          const double keep = 1.0 - std::clamp(excess / out / a, 0.0, 1.0);
+          for (std::size_t e = 0; e < element.getNumEdges(); ++e) {
+            TmpVarEdgeV& values = element.getEdge(e).tmpVar_;
+            double& q = values.gravityClassQ_[i];
+            if (outgoing(element.getEdge(e), element, q) == 0.0) continue;
+            const double before = q;
+            q *= keep;
+            totalChanges[static_cast<std::size_t>(chunk)].push_back({&values.gravityQ_, q - before});
+          }
+        }
+      }();
+    });
   });
-#pragma omp for schedule(static)
-  for (long k = 0; k < count; ++k) failure_.guard([&] {
-    ElementV& element = *touched_[static_cast<std::size_t>(k)];
-    const double a = dt / element.area_ / onePorosity;
-    std::vector<double> net(n, 0.0);
-    double sum = 0.0;
-    for (std::size_t e = 0; e < element.getNumEdges(); ++e) {
-      const EdgeV& edge = element.getEdge(e);
-      const double sign = edge.elemRgt_ == &element ? 1.0 : -1.0;
-      for (std::size_t i = 0; i < n; ++i) net[i] += sign * edge.tmpVar_.gravityClassQ_[i];
-      sum += sign * edge.tmpVar_.gravityQ_;
-    }
-    if (sum == 0.0) return;
-#pragma omp critical(KorvPlaneGravityChangedVolume)
-    changedVolume_ += std::fabs(sum * a * element.area_);
-    Korvella::Node& node = element.getCenter();
-    const double stored = element.consVar_.bedElevation_;
-    node.z = stored + sum * a;
-    if (n == 1 || node.z == stored) return;
-    Korvella::BedloadContrVol& volume = element.getControlVolume();
-    const SoilDescription& soil = element.getSoil();
-    const double b0 = volume.getLowerBoundary();
-    const double T0 = stored - b0;
-    volume.update(node.z, stored);
-    if (soil.zFix_ > volume.getLowerBoundary()) volume.setThickness(std::max(0.0, node.z - soil.zFix_), node.z);
-    if (volume.getThickness() <= 1e-30) {
-      std::fill(volume.getMixture().begin(), volume.getMixture().end(), 0.0);
-      node.z = soil.zFix_;
-      volume.setThickness(0.0, node.z);
-    } else {
-      updateClassMixture(element, T0, volume.getThickness(), b0, a, net);
-    }
+  for (const std::vector<TotalChange>& chunkChanges : totalChanges)
+    for (const TotalChange& c : chunkChanges) *c.total += c.change;
+  failure_.guard([&] {
+    Korvella::forEachIndex(0, count, cellsPerChunk, [&](int k) {
+      ElementV& element = *touched_[static_cast<std::size_t>(k)];
+      const double a = dt / element.area_ / onePorosity;
+      std::vector<double> net(n, 0.0);
+      double sum = 0.0;
+      for (std::size_t e = 0; e < element.getNumEdges(); ++e) {
+        const EdgeV& edge = element.getEdge(e);
+        const double sign = edge.elemRgt_ == &element ? 1.0 : -1.0;
+        for (std::size_t i = 0; i < n; ++i) net[i] += sign * edge.tmpVar_.gravityClassQ_[i];
+        sum += sign * edge.tmpVar_.gravityQ_;
+      }
+      if (sum == 0.0) return;
+      changedVolumes[static_cast<std::size_t>(k)] = std::fabs(sum * a * element.area_);
+      Korvella::Node& node = element.getCenter();
+      const double stored = element.consVar_.bedElevation_;
+      node.z = stored + sum * a;
+      if (n == 1 || node.z == stored) return;
+      Korvella::BedloadContrVol& volume = element.getControlVolume();
+      const SoilDescription& soil = element.getSoil();
+      const double b0 = volume.getLowerBoundary();
+      const double T0 = stored - b0;
+      volume.update(node.z, stored);
+      if (soil.zFix_ > volume.getLowerBoundary()) volume.setThickness(std::max(0.0, node.z - soil.zFix_), node.z);
+      if (volume.getThickness() <= 1e-30) {
+        std::fill(volume.getMixture().begin(), volume.getMixture().end(), 0.0);
+        node.z = soil.zFix_;
+        volume.setThickness(0.0, node.z);
+      } else {
+        updateClassMixture(element, T0, volume.getThickness(), b0, a, net);
+      }
+    });
   });
+  // In the touched order; a control volume that moved nothing adds +0, which changes no sum.
+  for (const double volume : changedVolumes) changedVolume_ += volume;
 }
 
 void TransportGravity::updateClassMixture(ElementV& element, double T0, double T, double b0, double a,
@@ -190,16 +201,13 @@ void TransportGravity::updateClassMixture(ElementV& element, double T0, double T
 }
 
 void TransportGravity::finishIteration() {
-  const long count = touchedCount_;
-#pragma omp for schedule(static)
-  for (long k = 0; k < count; ++k) {
+  Korvella::forEachIndex(0, touchedCount_, cellsPerChunk, [&](int k) {
     ElementV& element = *touched_[static_cast<std::size_t>(k)];
     element.consVar_.bedElevation_ = element.getCenter().z;
     element.consVar_.lowestBedElevation_ = std::min(element.consVar_.lowestBedElevation_, element.getCenter().z);
     element.tmpVar_.gravityTouched_ = false;
-  }
+  });
   grid_.updateElementBedGeometry(false);
-#pragma omp barrier
 }
 
 TransportGravityAngles::TransportGravityAngles(GridV& gridV, Grid& grid, const SedParameters& parameters,
@@ -257,60 +265,65 @@ double TransportGravityAngles::criticalSlope(const EdgeV& edge, double s, double
 }
 
 void TransportGravityAngles::computeSlopeFailureFluxes(double dt, double minWaterDepth) {
-  // Every thread of the region is here: a failed condition must be kept, not thrown.
   failure_.guard([&] { KORV_ASSERT(dt != 0.0, unit, "deltaT != 0.0"); });
   const std::size_t n = sedParam_.getNumGrainClasses();
-  const long edges = static_cast<long>(gridV_.getNumEdges());
-#pragma omp for schedule(static)
-  for (long e = 0; e < edges; ++e) failure_.guard([&] {
-    EdgeV& edge = gridV_.getEdge(static_cast<std::size_t>(e));
-    if (edge.elemRgt_ == nullptr) return;
-    const Element& cell = *edge.cell_;
-    if (!materialIndices_.empty() &&
-        std::find(materialIndices_.begin(), materialIndices_.end(), cell.materialIndex_) == materialIndices_.end())
-      return;
-    TmpVarEdgeV& values = edge.tmpVar_;
-    values.gravityQ_ = 0.0;
-    std::fill(values.gravityClassQ_.begin(), values.gravityClassQ_.end(), 0.0);
-    if ((cellCriterion_ == 1 && !cell.tmpVar_.fullyWet_) || (cellCriterion_ == 2 && !(cell.consVar_.h_ > minWaterDepth)))
-      return;
-    const double s = std::hypot(cell.bedSlopeX_, cell.bedSlopeY_);
-    bool deposited = false;
-    const double c = criticalSlope(edge, s, minWaterDepth, deposited);
-    if (c < 0.0) return;
-    const double g = edge.normal_.x * cell.bedSlopeX_ + edge.normal_.y * cell.bedSlopeY_;
-    ElementV& high = higher(edge);
-    ElementV& low = &high == edge.elemLft_ ? *edge.elemRgt_ : *edge.elemLft_;
-#pragma omp critical(KorvPlaneGravityTouched)
-    {
-      touch(high);
-      touch(low);
-    }
-    const Korvella::Node& h = high.getCenter();
-    const Korvella::Node& l = low.getCenter();
-    const Korvella::Node& p1 = *edge.firstNode_;
-    const Korvella::Node& p2 = *edge.secondNode_;
-    const double area = 0.5 * std::fabs((p2.x - p1.x) * (h.y - p1.y) - (h.x - p1.x) * (p2.y - p1.y));
-    const double distance = std::hypot(l.x - h.x, l.y - h.y);
-    double volume = distance * 0.5 * (area / 3.0) * (std::fabs(g) - std::fabs(g * c / s));
-    KORV_ASSERT(volume >= 0.0, unit, "calculated volume of slope collapse is negative!");
-    if (n > 1) {
-      double limit = high.getControlVolume().getLowerBoundary();
-      if (deposited) limit = std::max(limit, high.consVar_.lowestBedElevation_);
-      volume = std::min(volume, (h.z - limit) * area / 3.0);
-    } else if (deposited) {
-      volume = std::min(volume, (h.z - high.consVar_.lowestBedElevation_) * area / 3.0);
-    }
-    double q = volume / dt;
-    if ((l.x - h.x) * edge.normal_.x + (l.y - h.y) * edge.normal_.y < 0.0) q = -q;
-    values.gravityQ_ = q;
-    if (n == 1) {
-      values.gravityClassQ_[0] = q;
-    } else {
-      const Korvella::GrainMixture& mixture = high.getControlVolume().getMixture();
-      for (std::size_t i = 0; i < n; ++i) values.gravityClassQ_[i] = q * mixture[i];
-    }
+  const int edges = static_cast<int>(gridV_.getNumEdges());
+  // The control volumes each chunk's edges let slide, in the edges' order: touched after the
+  // loop in chunk order, so that the touched list is the same on every thread count.
+  std::vector<std::vector<ElementV*>> sliding(
+      static_cast<std::size_t>(Korvella::chunkCountOf(edges, edgesPerChunk)));
+  failure_.guard([&] {
+    Korvella::forEachChunk(edges, edgesPerChunk, [&](int chunk, int first, int end) {
+      for (int e = first; e < end; ++e) [&] {
+        EdgeV& edge = gridV_.getEdge(static_cast<std::size_t>(e));
+        if (edge.elemRgt_ == nullptr) return;
+        const Element& cell = *edge.cell_;
+        if (!materialIndices_.empty() &&
+            std::find(materialIndices_.begin(), materialIndices_.end(), cell.materialIndex_) == materialIndices_.end())
+          return;
+        TmpVarEdgeV& values = edge.tmpVar_;
+        values.gravityQ_ = 0.0;
+        std::fill(values.gravityClassQ_.begin(), values.gravityClassQ_.end(), 0.0);
+        if ((cellCriterion_ == 1 && !cell.tmpVar_.fullyWet_) || (cellCriterion_ == 2 && !(cell.consVar_.h_ > minWaterDepth)))
+          return;
+        const double s = std::hypot(cell.bedSlopeX_, cell.bedSlopeY_);
+        bool deposited = false;
+        const double c = criticalSlope(edge, s, minWaterDepth, deposited);
+        if (c < 0.0) return;
+        const double g = edge.normal_.x * cell.bedSlopeX_ + edge.normal_.y * cell.bedSlopeY_;
+        ElementV& high = higher(edge);
+        ElementV& low = &high == edge.elemLft_ ? *edge.elemRgt_ : *edge.elemLft_;
+        sliding[static_cast<std::size_t>(chunk)].push_back(&high);
+        sliding[static_cast<std::size_t>(chunk)].push_back(&low);
+        const Korvella::Node& h = high.getCenter();
+        const Korvella::Node& l = low.getCenter();
+        const Korvella::Node& p1 = *edge.firstNode_;
+        const Korvella::Node& p2 = *edge.secondNode_;
+        const double area = 0.5 * std::fabs((p2.x - p1.x) * (h.y - p1.y) - (h.x - p1.x) * (p2.y - p1.y));
+        const double distance = std::hypot(l.x - h.x, l.y - h.y);
+        double volume = distance * 0.5 * (area / 3.0) * (std::fabs(g) - std::fabs(g * c / s));
+        KORV_ASSERT(volume >= 0.0, unit, "calculated volume of slope collapse is negative!");
+        if (n > 1) {
+          double limit = high.getControlVolume().getLowerBoundary();
+          if (deposited) limit = std::max(limit, high.consVar_.lowestBedElevation_);
+          volume = std::min(volume, (h.z - limit) * area / 3.0);
+        } else if (deposited) {
+          volume = std::min(volume, (h.z - high.consVar_.lowestBedElevation_) * area / 3.0);
+        }
+        double q = volume / dt;
+        if ((l.x - h.x) * edge.normal_.x + (l.y - h.y) * edge.normal_.y < 0.0) q = -q;
+        values.gravityQ_ = q;
+        if (n == 1) {
+          values.gravityClassQ_[0] = q;
+        } else {
+          const Korvella::GrainMixture& mixture = high.getControlVolume().getMixture();
+          for (std::size_t i = 0; i < n; ++i) values.gravityClassQ_[i] = q * mixture[i];
+        }
+      }();
+    });
   });
+  for (const std::vector<ElementV*>& elements : sliding)
+    for (ElementV* element : elements) touch(*element);
 }
 
 }  // namespace KorvPlane

@@ -13,10 +13,11 @@
 // most max_iterations times; failure-slope modifiers (apparent cohesion) may change the slopes
 // per cell first.
 //
-// compute is entered by every thread of the step's parallel region; its loops are work-shared
-// (edges, touched control volumes, cells), each ending in a barrier; the touched list and the
-// changed volume are the only writes across iterations, each under its own lock. A failed
-// condition inside is kept and raised by rethrowFailure after the region.
+// compute runs its passes (edges, touched control volumes, cells) as parallel loops; the
+// control volumes the edges touch, what two of them change on one edge and the changed volume
+// are kept per chunk and taken after each loop in chunk order, so that the touched list and
+// the results do not depend on the threads. A failed condition inside is kept and raised by
+// rethrowFailure after the step loop.
 #pragma once
 
 #include "KORVcore/RegionFailure.h"
@@ -55,7 +56,7 @@ public:
 
   // One gravitational transport of the step: dt the hydraulic step [s].
   void compute(double dt, double minWaterDepth);
-  // After the parallel region: raises the first failure of compute.
+  // After the step loop: raises the first failure of compute.
   void rethrowFailure() { failure_.rethrow(); }
   bool hasFailed() const { return failure_.failed(); }
   virtual void computeSlopeFailureFluxes(double dt, double minWaterDepth) = 0;
@@ -81,7 +82,7 @@ protected:
   std::vector<ElementV*> touched_;  // room for every control volume
   int maxIterations_;
   int iteration_ = 0;
-  bool stop_ = false;  // the iteration of compute ends, decided on one thread for all
+  bool stop_ = false;  // the iteration of compute ends
   Korvella::RegionFailure failure_;
 };
 

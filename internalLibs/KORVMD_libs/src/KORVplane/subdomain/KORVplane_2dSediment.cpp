@@ -130,7 +130,6 @@ void KORVplane_2d::stepSediment(Korvella::RegionFailure& failure) {
   const bool bedMoves = bedload || (suspension != nullptr && suspension->exchangesWithBed());
   const double dt = bedload ? clock.morphologicalStep_ : clock.suspensionTimeStep_;
   SedCalc& calc = *sedCalc_;
-#pragma omp single
   failure.guard([&] {
     if (bedload) {
       for (const auto& boundary : calc.getBoundaries()) boundary->prepareStep();
@@ -149,17 +148,13 @@ void KORVplane_2d::stepSediment(Korvella::RegionFailure& failure) {
   if (bedMoves) {
     calc.updateBedElevations(dt, bedload);
     grid_->updateElementBedGeometry(true);
-#pragma omp barrier
     grid_->updateEdgeBedLevels();
-#pragma omp barrier
   }
   if (gravity) {
     gravity_->compute(clock.timeStep_, minWaterDepth_);
-#pragma omp single
     gravityStepCounter_ = 0;
   }
   if (bedload || suspension != nullptr) {
-#pragma omp single nowait
     failure.guard([&] {
       if (bedload) {
         for (const auto& boundary : calc.getBoundaries()) boundary->updateBalance(dt);
@@ -168,7 +163,6 @@ void KORVplane_2d::stepSediment(Korvella::RegionFailure& failure) {
       if (suspension != nullptr) suspension->updateBalances();
     });
   }
-#pragma omp barrier
 }
 
 }  // namespace KorvPlane

@@ -4,6 +4,7 @@
 
 #include "KORVcore/BoundarySerie.h"
 #include "KORVcore/MessageReporter.h"
+#include "KORVcore/ParallelLoop.h"
 #include "KORVparse/plane/IRkorvplane.h"
 #include "KORVparse/plane/IRmorph2d.h"
 #include "KORVparse/plane/IRsuspload2d.h"
@@ -25,7 +26,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <omp.h>
 #include <sstream>
 
 namespace KorvPlane {
@@ -190,46 +190,44 @@ void AdvecDiffCalc::updateBalances() {
   for (const auto& source : externalSources_) source->updateBalance(dt);
 }
 
-void AdvecDiffCalc::finish() {
-#pragma omp barrier
-  if (!omp_in_parallel()) failure_.rethrow();
+void AdvecDiffCalc::finish() { failure_.rethrow(); }
+
+void AdvecDiffCalc::forEachCell(const std::function<void(Element&)>& body) {
+  failure_.guard([&] {
+    Korvella::forEachIndex(0, static_cast<int>(grid_.getNumElements()), cellsPerChunk,
+                           [&](int c) { body(grid_.getElement(static_cast<std::size_t>(c))); });
+  });
+}
+
+void AdvecDiffCalc::forEachEdge(const std::function<void(Edge&)>& body) {
+  failure_.guard([&] {
+    Korvella::forEachIndex(0, static_cast<int>(grid_.getNumEdges()), edgesPerChunk,
+                           [&](int e) { body(grid_.getEdge(static_cast<std::size_t>(e))); });
+  });
 }
 
 void AdvecDiffCalc::computeDerivatives() {
-  const long cells = static_cast<long>(grid_.getNumElements());
-#pragma omp for schedule(static)
-  for (long c = 0; c < cells; ++c)
-    failure_.guard([&] { grid_.getElement(static_cast<std::size_t>(c)).computeSuspensionDerivatives(); });
+  forEachCell([](Element& cell) { cell.computeSuspensionDerivatives(); });
   finish();
 }
 
 void AdvecDiffCalc::computeEdgeFluxes() {
-  const long edges = static_cast<long>(grid_.getNumEdges());
-#pragma omp for schedule(static)
-  for (long e = 0; e < edges; ++e)
-    failure_.guard([&] {
-      Edge& edge = grid_.getEdge(static_cast<std::size_t>(e));
-      KORV_ASSERT(edge.advecDiffFlux_ != nullptr, unit, "grid_->getEdge(ii)->advecDiffFlux_ != nullptr");
-      edge.advecDiffFlux_->computeFlux(edge);
-    });
+  forEachEdge([](Edge& edge) {
+    KORV_ASSERT(edge.advecDiffFlux_ != nullptr, unit, "grid_->getEdge(ii)->advecDiffFlux_ != nullptr");
+    edge.advecDiffFlux_->computeFlux(edge);
+  });
   finish();
 }
 
 void AdvecDiffCalc::updateElements() {
   const double dt = getSuspensionTimeStep();
-  const long cells = static_cast<long>(grid_.getNumElements());
-  const long edges = static_cast<long>(grid_.getNumEdges());
-#pragma omp for schedule(static)
-  for (long c = 0; c < cells; ++c) failure_.guard([&] { addStepVolumes(grid_.getElement(static_cast<std::size_t>(c)), dt); });
+  forEachCell([&](Element& cell) { addStepVolumes(cell, dt); });
+  if (sedimentExchange_) SourceSk::giveExchangesToTheBed(grid_);
   finish();
-#pragma omp for schedule(static)
-  for (long c = 0; c < cells; ++c)
-    failure_.guard([&] { takeBackOverdrawnInflow(grid_.getElement(static_cast<std::size_t>(c)), dt); });
+  forEachCell([&](Element& cell) { takeBackOverdrawnInflow(cell, dt); });
   finish();
-#pragma omp for schedule(static)
-  for (long e = 0; e < edges; ++e) failure_.guard([&] { keepOverdrawnShare(grid_.getEdge(static_cast<std::size_t>(e)), dt); });
-#pragma omp for schedule(static)
-  for (long c = 0; c < cells; ++c) failure_.guard([&] { finishElement(grid_.getElement(static_cast<std::size_t>(c))); });
+  forEachEdge([&](Edge& edge) { keepOverdrawnShare(edge, dt); });
+  forEachCell([&](Element& cell) { finishElement(cell); });
   finish();
 }
 

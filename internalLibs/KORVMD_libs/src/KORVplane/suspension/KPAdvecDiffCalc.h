@@ -26,12 +26,11 @@
 // flux (KPGuinot2.h), every edge a SuspensionGuinot record whose upper concentrations start from
 // the cells' (KPAdvecDiffCalcMdpm.cpp).
 //
-// A suspension step (dt_s = the time step's suspensionTimeStep_), in the sub-domain's parallel
-// region: prepareBoundaries and prepareSources on one thread, a barrier, then runStep on every
-// thread (concentration gradients with diffusion, edge fluxes, the exchange of SuspCalc, the cell
-// update), and after the step's bed update updateBalances on one thread. Each stage shares its
-// loops statically and ends in a barrier; a failure inside the region is kept and raised by
-// rethrowFailure after it (outside a region at once).
+// A suspension step (dt_s = the time step's suspensionTimeStep_): prepareBoundaries and
+// prepareSources, then runStep (concentration gradients with diffusion, edge fluxes, the
+// exchange of SuspCalc, the cell update), and after the step's bed update updateBalances. Each
+// stage runs its passes as parallel loops over the cells or edges (chunks of cellsPerChunk or
+// edgesPerChunk); a failure is kept (rethrowFailure raises it again) and raised by the stage.
 //
 // With "mdpm" the step also refreshes the upper concentrations of the inflow edges before the
 // edge fluxes (prepareMdpmEdges) and, after the cell update, turns the parcels into the edges'
@@ -51,6 +50,7 @@
 #include "KORVcore/RegionFailure.h"
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -82,13 +82,13 @@ public:
   virtual ~AdvecDiffCalc();
   bool isImplicit() const { return false; }
 
-  // One suspension step, entered by every thread of the region.
+  // One suspension step.
   virtual void runStep() = 0;
-  // Before the step, on one thread: the fluxes of the boundary edges for the flow directions of
+  // Before the step: the fluxes of the boundary edges for the flow directions of
   // the step, the sources' areas.
   void prepareBoundaries();
   void prepareSources();
-  // After the step's bed update, on one thread: the boundaries' step volumes and the sources'
+  // After the step's bed update: the boundaries' step volumes and the sources'
   // balances.
   void updateBalances();
   // Whether the cells exchange with the bed (SuspCalc), which then moves in every suspension step.
@@ -109,7 +109,7 @@ public:
   bool hasFailed() const { return failure_.failed(); }
 
 protected:
-  // The stages of a step, each entered by every thread.
+  // The stages of a step.
   void computeDerivatives();
   void computeEdgeFluxes();
   void updateElements();
@@ -117,8 +117,11 @@ protected:
   void prepareMdpmEdges();
   void finishMdpmEdges();
   void saveOldValues();
-  // Closes a stage: a barrier; outside a parallel region a failure is raised at once.
+  // Closes a stage: a failure of its passes is raised.
   void finish();
+  // A pass over the cells or the edges on the engine's parallel loops; a failure is kept.
+  void forEachCell(const std::function<void(Element&)>& body);
+  void forEachEdge(const std::function<void(Edge&)>& body);
 
   const SedParameters& sedParameters_;
   double minWaterDepth_;

@@ -2,6 +2,7 @@
 // records at set-up, the inflow edges' upper concentrations before the step, the edges' records
 // from their parcels and the cells' old level after it.
 #include "KORVcore/MessageReporter.h"
+#include "KORVcore/ParallelLoop.h"
 #include "KORVplane/grid/KPEdge.h"
 #include "KORVplane/grid/KPElement.h"
 #include "KORVplane/grid/KPGrid.h"
@@ -42,45 +43,34 @@ void AdvecDiffCalc::createMdpmFluxes() {
 }
 
 void AdvecDiffCalc::prepareMdpmEdges() {
-  const long edges = static_cast<long>(grid_.getNumEdges());
-#pragma omp for schedule(static)
-  for (long e = 0; e < edges; ++e)
-    failure_.guard([&] {
-      Edge& edge = grid_.getEdge(static_cast<std::size_t>(e));
-      KORV_ASSERT(edge.advecDiffFlux_ != nullptr, unit, "grid_->getEdge(ii)->advecDiffFlux_ != nullptr");
-      edge.advecDiffFlux_->refreshCoben(edge);
-    });
+  forEachEdge([](Edge& edge) {
+    KORV_ASSERT(edge.advecDiffFlux_ != nullptr, unit, "grid_->getEdge(ii)->advecDiffFlux_ != nullptr");
+    edge.advecDiffFlux_->refreshCoben(edge);
+  });
   finish();
 }
 
 void AdvecDiffCalc::finishMdpmEdges() {
   // The exchange terms are done with the parcels before the edges delete them.
-  const long cells = static_cast<long>(grid_.getNumElements());
-#pragma omp for schedule(static)
-  for (long c = 0; c < cells; ++c)
+  Korvella::forEachIndex(0, static_cast<int>(grid_.getNumElements()), cellsPerChunk, [&](int c) {
     if (auto* term = dynamic_cast<SourceSkGuinot*>(
             grid_.getElement(static_cast<std::size_t>(c)).tmpVar_.suspension_->sourceSk_.get()))
       term->clearParcels();
-#pragma omp barrier
-  const long edges = static_cast<long>(grid_.getNumEdges());
-#pragma omp for schedule(static)
-  for (long e = 0; e < edges; ++e)
-    failure_.guard([&] {
-      Edge& edge = grid_.getEdge(static_cast<std::size_t>(e));
-      edge.tmpVar_.suspensionGUINOT_->entityValues_.clear();
-      if (edge.advecDiffFlux_->isBoundary()) return;
-      auto* flux = dynamic_cast<Guinot2*>(edge.advecDiffFlux_);
-      KORV_ASSERT(flux != nullptr, unit, "an inner edge of the mdpm scheme holds a Guinot2 flux");
-      flux->updateCobenFromEntities(edge);
-    });
+  });
+  forEachEdge([](Edge& edge) {
+    edge.tmpVar_.suspensionGUINOT_->entityValues_.clear();
+    if (edge.advecDiffFlux_->isBoundary()) return;
+    auto* flux = dynamic_cast<Guinot2*>(edge.advecDiffFlux_);
+    KORV_ASSERT(flux != nullptr, unit, "an inner edge of the mdpm scheme holds a Guinot2 flux");
+    flux->updateCobenFromEntities(edge);
+  });
   finish();
 }
 
 void AdvecDiffCalc::saveOldValues() {
-  const long cells = static_cast<long>(grid_.getNumElements());
-#pragma omp for schedule(static)
-  for (long c = 0; c < cells; ++c)
+  Korvella::forEachIndex(0, static_cast<int>(grid_.getNumElements()), cellsPerChunk, [&](int c) {
     grid_.getElement(static_cast<std::size_t>(c)).consVar_.suspension_->copyNewToOld(numberOfSuspendedFractions_);
+  });
   finish();
 }
 

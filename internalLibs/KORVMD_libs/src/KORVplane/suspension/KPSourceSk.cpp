@@ -2,10 +2,12 @@
 
 #include "KORVplane/bedload/KPElementV.h"
 #include "KORVplane/grid/KPElement.h"
+#include "KORVplane/grid/KPGrid.h"
 #include "KORVplane/sediment/KPCellSediment.h"
 #include "KORVplane/sediment/KPSedParameters.h"
 #include "KORVplane/sediment/KPSoilDescription.h"
 #include "KORVplane/suspension/KPExchangeRate.h"
+#include "KORVplane/suspension/KPSuspensionState.h"
 #include "KORVroot/BedloadContrVol.h"
 #include "KorvException.h"
 
@@ -43,11 +45,17 @@ void SourceSk::prepare(std::size_t k, Element& cell, double& transportTypeFactor
 }
 
 void SourceSk::addToBed(Element& cell, std::size_t corner, std::size_t k, double v) {
-  TmpVarElemV& values = bedloadElementOf(cell, corner).tmpVar_;
-#pragma omp critical(KorvPlaneSuspensionExchange)
-  {
-    values.suspensionRates_[k] += v;
-    values.suspensionTotal_ += v;
+  cell.tmpVar_.suspension_->bedExchanges_.push_back({&bedloadElementOf(cell, corner).tmpVar_, k, v});
+}
+
+void SourceSk::giveExchangesToTheBed(Grid& grid) {
+  for (std::size_t c = 0; c < grid.getNumElements(); ++c) {
+    std::vector<BedExchange>& given = grid.getElement(c).tmpVar_.suspension_->bedExchanges_;
+    for (const BedExchange& exchange : given) {
+      exchange.element->suspensionRates_[exchange.k] += exchange.rate;
+      exchange.element->suspensionTotal_ += exchange.rate;
+    }
+    given.clear();
   }
 }
 

@@ -12,8 +12,8 @@
 //   to the corners after it) and, with limit_pickup_to_bedload, no more than ttf_k q_b,k / L with
 //   L = sqrt(A); the cell's pickup is the mean of the corners' P_i;
 //   D = D_k of the old concentration, at most 0.9 of the class's suspended volume per step;
-//   corner i's bed-load element gains (P_i - D) A / N in its class and total exchange (under a
-//   critical section: cells share corners).
+//   corner i's bed-load element gains (P_i - D) A / N in its class and total exchange (kept by
+//   the cell and added after the pass in the cells' order: cells share corners).
 // The cell keeps pickup and deposition of the class (pickup_grain_, depo_grain_).
 #pragma once
 
@@ -25,6 +25,7 @@ namespace KorvPlane {
 
 class Element;
 class ExchangeRate;
+class Grid;
 class SedParameters;
 
 class SourceSk {
@@ -39,12 +40,16 @@ public:
   // Gives the volume rate v [m3/s] of class k that the cell's deposition took beyond what its
   // water held back to the water: its corners' bed-load elements return it in equal shares.
   static void returnDeposition(Element& cell, std::size_t k, double v);
+  // After a pass over the cells that gave the bed their exchange (in parallel: a corner's
+  // element is shared by the cells around it), on one thread: adds what each cell gave, in the
+  // cells' order, as one thread would have added it.
+  static void giveExchangesToTheBed(Grid& grid);
 
 protected:
   // The common preparation of class k: the transport-type factor, fraction and d90, the
   // entrainment concentration and the Rouse number on the exchange rate.
   void prepare(std::size_t k, Element& cell, double& transportTypeFactor, double& fraction);
-  // Adds the volume rate v of class k to the corner's bed-load element.
+  // Keeps the volume rate v of class k for the corner's bed-load element (giveExchangesToTheBed).
   static void addToBed(Element& cell, std::size_t corner, std::size_t k, double v);
   // The erodible height z_i - z_low,i of every corner, z_low the active layer's bottom with
   // several grain classes, the fixed bed with one; their mean.

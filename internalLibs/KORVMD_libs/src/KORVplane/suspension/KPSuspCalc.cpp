@@ -1,6 +1,7 @@
 #include "KORVplane/suspension/KPSuspCalc.h"
 
 #include "KORVcore/MessageReporter.h"
+#include "KORVcore/ParallelLoop.h"
 #include "KORVparse/plane/IRkorvplane.h"
 #include "KORVparse/plane/IRmorph2d.h"
 #include "KORVparse/plane/IRsuspload2d.h"
@@ -136,26 +137,19 @@ void SuspCalc::runStep() {
 }
 
 void SuspCalc::computeExchangeTerms() {
-  const long elementsV = static_cast<long>(gridV_.getNumElements());
-#pragma omp for schedule(static)
-  for (long j = 0; j < elementsV; ++j) {
+  Korvella::forEachIndex(0, static_cast<int>(gridV_.getNumElements()), cellsPerChunk, [&](int j) {
     TmpVarElemV& values = gridV_.getElement(static_cast<std::size_t>(j)).tmpVar_;
     std::fill(values.suspensionRates_.begin(), values.suspensionRates_.end(), 0.0);
     values.suspensionTotal_ = 0.0;
-  }
-#pragma omp barrier
+  });
   const double dt = getSuspensionTimeStep();
-  const long cells = static_cast<long>(grid_.getNumElements());
-#pragma omp for schedule(static)
-  for (long c = 0; c < cells; ++c) {
-    failure_.guard([&] {
-      Element& cell = grid_.getElement(static_cast<std::size_t>(c));
-      TmpVarElemSusp& record = *cell.tmpVar_.suspension_;
-      std::fill(record.Sks_.begin(), record.Sks_.end(), 0.0);
-      record.totalSks_ = 0.0;
-      if (cell.consVar_.h_ > minWaterDepth_) computeElementExchange(dt, cell);
-    });
-  }
+  forEachCell([&](Element& cell) {
+    TmpVarElemSusp& record = *cell.tmpVar_.suspension_;
+    std::fill(record.Sks_.begin(), record.Sks_.end(), 0.0);
+    record.totalSks_ = 0.0;
+    if (cell.consVar_.h_ > minWaterDepth_) computeElementExchange(dt, cell);
+  });
+  SourceSk::giveExchangesToTheBed(grid_);
   finish();
 }
 

@@ -32,7 +32,6 @@ public:
   ~SuspCalc() override;
 
   void runStep() override;
-  // Entered by every thread.
   void computeExchangeTerms();
   // The exchange of one wet cell in a step of dt.
   void computeElementExchange(double dt, Element& cell);

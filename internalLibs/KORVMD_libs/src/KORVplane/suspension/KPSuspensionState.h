@@ -7,7 +7,8 @@
 // step, which the edge fluxes read) and the new level (the result of the cell update).
 // TmpVarElemSusp: the rates of the last step (exchange with the bed per area, external source,
 // pickup and deposition), the concentration gradients of the diffusion, their totals, the water
-// volume of the last update and the cell's two source terms. SuspensionGuinot: the upper
+// volume of the last update, the cell's two source terms and what its exchange gives the
+// bed-load elements of its corners in the pass at hand. SuspensionGuinot: the upper
 // concentrations and parcel rows of an edge under the "mdpm" scheme.
 //
 // A list entry beyond the suspended classes is a failed internal condition ("Index too high.").
@@ -21,6 +22,14 @@ namespace KorvPlane {
 
 class SourceSk;
 class SourceSlkSusp;
+struct TmpVarElemV;
+
+// A volume rate [m3/s] of class k that a cell's exchange gives a corner's bed-load element.
+struct BedExchange {
+  TmpVarElemV* element;
+  std::size_t k;
+  double rate;
+};
 
 class ConsVarSusp {
 public:
@@ -74,6 +83,7 @@ struct TmpVarElemSusp {
   std::vector<double> outflowKept_;   // the share of its outflow the cell kept in the last update
   std::vector<double> derivativesCx_;  // concentration gradient [1/m]
   std::vector<double> derivativesCy_;
+  std::vector<BedExchange> bedExchanges_;  // of the pass at hand, in the order given
 };
 
 // The upper concentration (of the fluid on the edge's upstream side) per class, and the states

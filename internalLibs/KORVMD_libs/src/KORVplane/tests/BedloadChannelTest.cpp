@@ -97,8 +97,8 @@ std::string threeClassMorphology() {
 }
 
 // A bump in the middle of the channel under a fixed flow, walls at both ends: nothing leaves,
-// so (1 - p) sum A dz stays 0 to 1e-10 of the volume moved, and 1 and 4 threads leave the
-// same bed to 1e-12 m.
+// so (1 - p) sum A dz stays 0 to 1e-10 of the volume moved, and 1 and 15 threads (chunks of
+// four control volumes) leave the same bed, bitwise.
 TEST(PlaneBedloadChannel, WallsKeepTheSedimentVolumeOnAnyNumberOfThreads) {
   const auto bump = [](double x, double) { return -0.002 * x + 0.3 * std::exp(-std::pow((x - 100.0) / 20.0, 2)); };
   struct Case {
@@ -108,7 +108,7 @@ TEST(PlaneBedloadChannel, WallsKeepTheSedimentVolumeOnAnyNumberOfThreads) {
   const Case cases[] = {{"one class", planetest::singleGrainMorphology()}, {"three classes", threeClassMorphology()}};
   for (const Case& c : cases) {
     std::vector<double> beds[2];
-    const int threads[2] = {1, 4};
+    const int threads[2] = {1, 15};
     for (int run = 0; run < 2; ++run) {
       BedloadModel model(channelMesh(bump), planetest::regionWithMorphology(c.morphology));
       model.setFlow(1.2, 1.6);
@@ -120,7 +120,7 @@ TEST(PlaneBedloadChannel, WallsKeepTheSedimentVolumeOnAnyNumberOfThreads) {
       for (std::size_t e = 0; e < model.gridV->getNumElements(); ++e)
         beds[run].push_back(model.gridV->getElement(e).getCenter().z);
     }
-    for (std::size_t e = 0; e < beds[0].size(); ++e) EXPECT_NEAR(beds[0][e], beds[1][e], 1e-12) << c.name << " node " << e;
+    EXPECT_EQ(beds[0], beds[1]) << c.name;
   }
 }
 

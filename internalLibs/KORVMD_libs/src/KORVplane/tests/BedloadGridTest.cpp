@@ -6,7 +6,6 @@
 #include "PlaneTestSupport.h"
 
 #include <gtest/gtest.h>
-#include <omp.h>
 
 #include <cmath>
 #include <map>
@@ -116,11 +115,9 @@ TEST(PlaneBedloadGrid, OneAndFifteenThreadsBuildTheSameGrid) {
                            "ND 102 16 7.5 0\nND 103 14 9 0\nE3T 201 48 102 103 1\n";
   std::vector<double> built[2];
   for (int run = 0; run < 2; ++run) {
-    const int threads = omp_get_max_threads();
-    omp_set_num_threads(run == 0 ? 1 : 15);
+    const planetest::OnThreads team(run == 0 ? 1 : 15);
     auto mesh = planetest::readMesh("rect.2dm", text);
     const GridV grid(*mesh);
-    omp_set_num_threads(threads);
     built[run] = fingerprint(grid);
     expectConsistent(*mesh, grid);
     EXPECT_EQ(grid.getElement(47).getNumEdges(), 4u + 3u * 2u);  // four boundary halves, two per cell

@@ -104,23 +104,12 @@ void BedloadModel::setUniformDischarge(double h, double q) {
 
 void BedloadModel::step(double dt, int threads) {
   time += dt;
-  const auto run = [&] {
-    calc->computeBedLoadFluxes(dt, time);
-    calc->limitErosionToFixedBed(dt);
-    calc->updateBedElevations(dt, true);
-  };
-  if (threads == 1) {
-    run();
-  } else {
-#pragma omp parallel num_threads(threads)
-    run();
-  }
-  {
-    const OnThreads team(threads);
-    grid->updateElementBedGeometry(true);
-    grid->updateEdgeBedLevels();
-  }
-  if (threads != 1) calc->rethrowFailure();
+  const OnThreads team(threads);
+  calc->computeBedLoadFluxes(dt, time);
+  calc->limitErosionToFixedBed(dt);
+  calc->updateBedElevations(dt, true);
+  grid->updateElementBedGeometry(true);
+  grid->updateEdgeBedLevels();
 }
 
 }  // namespace planetest

@@ -44,7 +44,7 @@ public:
   void setFlow(double w, double u);
   // Every cell: depth h and velocity (q / h, 0), the water surface following the bed.
   void setUniformDischarge(double h, double q);
-  // One bed-load step of dt as the region runs it, on threads threads (1: no parallel region).
+  // One bed-load step of dt as the region runs it, its passes on that many threads.
   void step(double dt, int threads = 1);
 
   KORVparse::KorvellaInputRoot root;

@@ -16,7 +16,6 @@
 #include "h5io/h5io.h"
 
 #include <gtest/gtest.h>
-#include <omp.h>
 
 #include <iostream>
 
@@ -24,7 +23,7 @@ namespace {
 
 using namespace KorvPlane;
 
-TEST(PlaneOutputs, ConsoleFirstResultsFileLastWrittenByTheThreadsOfARegion) {
+TEST(PlaneOutputs, ConsoleFirstResultsFileLastWrittenWhenDue) {
   auto grid = planetest::readMesh("square.2dm", planetest::unitSquareTriangles);
   KORVparse::IRoutput2d block(nullptr);
   block.console_time_step_ = 10.0;
@@ -45,7 +44,6 @@ TEST(PlaneOutputs, ConsoleFirstResultsFileLastWrittenByTheThreadsOfARegion) {
     EXPECT_EQ(outputs.getNextOutputTime(0.0), 10.0);  // the console's; the file's is the end, 30 s
     Korvella::RegionFailure failure;
     for (const double t : {10.0, 25.0, 30.0}) {
-#pragma omp parallel num_threads(4)
       outputs.writeDue({t, 5.0, 30.0, 0.0}, failure);
       failure.rethrow();
     }
