@@ -87,7 +87,7 @@ const Feed feeds[] = {{"sediment_discharge", "conveyance"},
 // weighting and feed no node moves by 1 cm in 1 h (a series spread by length under conveyance
 // weighting scoured the deeper side of the inlet by 5 cm and raised the other by 7 cm, and
 // growing); 1 and 15 threads leave the same bed (10 min). Run by hand for 2 h, the four stay within
-// 8.6 mm.
+// 5 mm.
 TEST(PlaneBedloadFeedProgram, AReachFedAtCapacityKeepsItsBedUnderEveryWeightingAndFeed) {
   for (const Feed& feed : feeds) {
     const ProgramRun run(std::string(feed.kind) + "_" + feed.weighting);
