@@ -35,6 +35,11 @@ Element::Element(ConsVar& state) : CellBase(state) {}
 
 Element::~Element() = default;
 
+Element* Element::getNeighbour(std::size_t index) const {
+  const Edge& edge = getEdge(index);
+  return edge.elemLft_ == this ? edge.elemRgt_ : edge.elemLft_;
+}
+
 void Element::attachMonitoring() {
   if (!monitoring_) monitoring_ = std::make_unique<MonitoringElement>();
 }

@@ -2,8 +2,8 @@
 // which add the geometry that depends on the number of corners.
 //
 // A cell knows its corner nodes (mesh-file order), its edges in corner order (edge k joins
-// corner k and corner k+1) with the neighbour across each (all three lists inside the cell, at
-// most four entries each), its centre node (a member; its z is the centre bed elevation), area,
+// corner k and corner k+1; the neighbour across each is the edge's other cell) (both lists
+// inside the cell, at most four entries each), its centre node (a member; its z is the centre bed elevation), area,
 // bed slope, water volume and the per-cell values of friction and turbulence. Its hydraulic state (consVar_) is its entry in the grid's array of cell states,
 // which the step's passes walk by index; a cell of no grid (made alone) holds its own. The
 // controllers read it as a PlaneMonitorElement. Cells are written by one thread each inside the
@@ -81,12 +81,8 @@ public:
     KORV_DEBUG_ASSERT(index < getNumEdges(), "KORVplane/grid/KPElement", "");
     return *edges_[index];
   }
-  // The cell across edge `index`; none at the boundary.
-  Element* getNeighbour(std::size_t index) const {
-    KORV_DEBUG_ASSERT(index < neighPtrCont_.size(), "KORVplane/grid/KPElement", "");
-    return neighPtrCont_[index];
-  }
-  void addNeighbour(Element* neighbour) { neighPtrCont_.push_back(neighbour); }
+  // The cell across edge `index` (the edge's other cell); none at the boundary.
+  Element* getNeighbour(std::size_t index) const;
   Korvella::Node& getCenter() const { return *center_; }
   Source& getSource(std::size_t index) const {
     KORV_DEBUG_ASSERT(index < sources_.size(), "KORVplane/grid/KPElement", "");
@@ -143,11 +139,11 @@ public:
   Korvella::Vector2 getSpecificDischarge() const override;
 
   Korvella::BoundedList<Korvella::Node*, maxCellCorners> nodePtrCont_;  // corners, not owned
-  Korvella::BoundedList<Element*, maxCellCorners> neighPtrCont_;        // across each edge, none at the boundary
   std::unique_ptr<ElementDerivative> uDerivative_;  // velocity gradients, with turbulence only
   std::unique_ptr<ElementDerivative> vDerivative_;
   const Korvella::ResistanceCalc* frictionLaw_ = nullptr;  // of the cell's region, not owned
   int materialIndex_ = 1;
+  bool isBoundary_ = false;  // has an edge without a right cell
   double roughness_ = 0.0;            // friction value of the law (Strickler, Manning n, height)
   double frictionCoefficient_ = 1.0;  // dimensionless Chezy factor c_f of the friction law
   double eddyViscosity_ = 0.0;
@@ -161,7 +157,6 @@ public:
   // and of moved nodes and gravitational transport (recorded from the first geometry on).
   double bedChangeMorphological_ = 0.0;
   double bedChangeOther_ = 0.0;
-  bool isBoundary_ = false;  // has an edge without a right cell
 
 protected:
   // Reverses the corner order (keeping corner 0) of a cell given clockwise, so that every

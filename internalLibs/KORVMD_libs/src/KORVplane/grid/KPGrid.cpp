@@ -29,10 +29,10 @@ const char* supportContact() { return KORV_SUPPORT_CONTACT; }
 
 Grid::~Grid() = default;
 
-void Grid::addNode(std::unique_ptr<Korvella::Node> node) {
-  node->index = static_cast<int>(nodes_.size());
-  nodes_.push_back(node.get());
-  ownedNodes_.push_back(std::move(node));
+void Grid::addNode(const Korvella::Node& node) {
+  Korvella::Node& added = ownedNodes_.emplace_back(node);
+  added.index = static_cast<int>(nodes_.size());
+  nodes_.push_back(&added);
 }
 
 void Grid::reserveElements(std::size_t n) {

@@ -25,6 +25,7 @@
 #include "KORVplane/grid/KPStrings.h"
 
 #include <array>
+#include <deque>
 #include <cstdint>
 #include <limits>
 #include <map>
@@ -41,7 +42,7 @@ namespace KorvPlane {
 struct Incidence {
   std::uint32_t edge;
   std::uint32_t neighbour;
-  double sign;
+  float sign;  // exactly -1 or 1 as a double too, in 12 bytes an entry
 };
 
 class Grid : public GridBase<Element, Edge> {
@@ -54,7 +55,7 @@ public:
   // The state of the next cell to be made; beyond the room reserved an internal fault.
   ConsVar& newCellState();
   // Appends a node or cell; its internal number becomes its position.
-  void addNode(std::unique_ptr<Korvella::Node> node);
+  void addNode(const Korvella::Node& node);
   void addElement(std::unique_ptr<Element> element);
 
   void registerNodes();
@@ -125,7 +126,7 @@ private:
   std::vector<Reconstruction> edgeStates_;
   std::vector<std::uint32_t> incidenceStart_;  // per cell, and the end of the last
   std::vector<Incidence> incidence_;
-  std::vector<std::unique_ptr<Korvella::Node>> ownedNodes_;
+  std::deque<Korvella::Node> ownedNodes_;  // in blocks: a node never moves
   int highestNodeNumber_ = 0;
   int highestElementNumber_ = 0;
   // (external, internal number) sorted by the external one, the first of equal ones first.

@@ -148,9 +148,7 @@ void Grid::findNeighbours() {
   for (const auto& cell : elements_) {
     for (std::size_t k = 0; k < cell->getNumEdges(); ++k) {
       const Edge& edge = cell->getEdge(k);
-      if (edge.elemLft_ == cell.get()) cell->addNeighbour(edge.elemRgt_);
-      else if (edge.elemRgt_ == cell.get()) cell->addNeighbour(edge.elemLft_);
-      else
+      if (edge.elemLft_ != cell.get() && edge.elemRgt_ != cell.get())
         korv::fail(std::string("Fatal Error in finding neighboring elements routine. \nPlease contact the developers: ") +
                    supportContact());
     }
@@ -178,7 +176,7 @@ void Grid::buildIncidence() {
       const Element* across = cell->getNeighbour(k);
       incidence_.push_back({static_cast<std::uint32_t>(edge.getIndex()),
                             across == nullptr ? noCell : static_cast<std::uint32_t>(across->getInternIdx()),
-                            edge.elemLft_ == cell.get() ? -1.0 : 1.0});
+                            edge.elemLft_ == cell.get() ? -1.0f : 1.0f});
     }
     incidenceStart_.push_back(static_cast<std::uint32_t>(incidence_.size()));
   }

@@ -102,12 +102,11 @@ void InputSMS::read(std::string fileName, Grid& grid) {
   while (reader.next()) {
     if (!isNodeCard(reader.line())) continue;
     const auto words = fields(reader, 2, 4, "a node number and x, y, z");
-    auto node = std::make_unique<Korvella::Node>(korv::text::toReal(words[1], reader.place()),
-                                                 korv::text::toReal(words[2], reader.place()),
-                                                 korv::text::toReal(words[3], reader.place()));
-    node->number = korv::text::toInt32(words[0], reader.place());
-    lines.emplace_back(node->number, reader.place().line);
-    grid.addNode(std::move(node));
+    Korvella::Node node(korv::text::toReal(words[1], reader.place()), korv::text::toReal(words[2], reader.place()),
+                        korv::text::toReal(words[3], reader.place()));
+    node.number = korv::text::toInt32(words[0], reader.place());
+    lines.emplace_back(node.number, reader.place().line);
+    grid.addNode(node);
   }
   checkOnce("node");
   grid.registerNodes();

@@ -87,6 +87,7 @@ void RestartHDF5::writeGeometry() {
 
   std::vector<std::int32_t> topology;
   const std::size_t elements = grid_->getNumElements();
+  topology.reserve(elements * (1 + maxCellCorners));
   for (std::size_t i = 0; i < elements; ++i) {
     const Element& element = grid_->getElementConst(i);
     topology.push_back(element.isTriangle() ? h5io::plane::TriangleCode : h5io::plane::QuadrilateralCode);

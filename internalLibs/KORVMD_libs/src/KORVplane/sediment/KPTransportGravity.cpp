@@ -253,8 +253,8 @@ double TransportGravityAngles::criticalSlope(const EdgeV& edge, double s, double
     water = cell.getCenter().z + cell.consVar_.h_ - lowest;
   } else {
     const Element* wetNeighbour = nullptr;
-    for (const Element* neighbour : cell.neighPtrCont_)
-      if (neighbour != nullptr && neighbour->tmpVar_.fullyWet_) {
+    for (std::size_t k = 0; k < cell.getNumEdges(); ++k)
+      if (const Element* neighbour = cell.getNeighbour(k); neighbour != nullptr && neighbour->tmpVar_.fullyWet_) {
         wetNeighbour = neighbour;
         break;
       }
