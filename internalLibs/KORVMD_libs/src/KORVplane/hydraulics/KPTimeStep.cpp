@@ -95,6 +95,9 @@ void TimeStep::requireUsableLimit(const Grid& grid, double limit) const {
 void TimeStep::computeLimit(const Grid& grid, double hMin, bool advectiveOnly, double& limit) {
   const double g = Korvella::getSettings().gravity;
   const double wet = hMin + 1e-15;
+  // The celerities that stay the same over the edges: of the fixed depth, and of a cell's own
+  // depth over its edges.
+  const double fixedCelerity = std::sqrt(g * celerityDepth_);
   // Each chunk keeps its smallest cell limit, from the lowest cell and edge among equal limits,
   // and its first cell below the minimum step; the chunks are merged in order, so the result
   // and the warning do not depend on the threads.
@@ -119,12 +122,14 @@ void TimeStep::computeLimit(const Grid& grid, double hMin, bool advectiveOnly, d
       const Incidence* widestEdge = nullptr;
       const std::size_t c = static_cast<std::size_t>(i);
       const ConsVar& own = grid.getCellState(c);
+      const double ownCelerity = own.hOld_ > 1e-15 ? std::sqrt(g * own.hOld_) : 0.0;
       for (const Incidence* entry = grid.incidenceBegin(c); entry != grid.incidenceEnd(c); ++entry) {
         const EdgeGeometry& edge = grid.getEdgeGeometry(entry->edge);
         const double length = edge.length;
-        const auto speed = [&](const ConsVar& s, bool fixedCelerity) {
+        const auto speed = [&](const ConsVar& s, bool fixed) {
           double w = std::fabs(s.uOld_ * edge.dy - s.vOld_ * edge.dx) / length;
-          if (!advectiveOnly && s.hOld_ > 1e-15) w += std::sqrt(g * (fixedCelerity ? celerityDepth_ : s.hOld_)) + 1e-15;
+          if (!advectiveOnly && s.hOld_ > 1e-15)
+            w += (fixed ? fixedCelerity : &s == &own ? ownCelerity : std::sqrt(g * s.hOld_)) + 1e-15;
           return w;
         };
         // The cell is the edge's left one where its fluxes count negative for it.
