@@ -31,12 +31,13 @@ double steepestSlope(const Flume& model, const std::vector<double>& z, double xF
   return std::atan(steepest) * 180.0 / M_PI;
 }
 
-Flume sandPile(int cycleStep) {
+// The pile on nx by ny columns of cells dx by 1 m (40 m long).
+Flume sandPile(int cycleStep, int nx = 40, int ny = 2) {
   Flume model;
   model.name = "pile";
-  model.nx = 40;
-  model.dx = 1.0;
-  model.ny = 2;
+  model.nx = nx;
+  model.dx = 40.0 / nx;
+  model.ny = ny;
   model.dy = 1.0;
   model.wse = -1.0;  // dry
   model.u = 0.0;
@@ -71,6 +72,24 @@ TEST(PlaneGravityProgram, ADrySandPileCollapsesToItsFailureAngle) {
     beds[threads == 1 ? 0 : 1] = end;
   }
   for (std::size_t n = 0; n < beds[0].size(); ++n) EXPECT_NEAR(beds[0][n], beds[1][n], 1e-12) << n;
+}
+
+// On 2400 triangles (several chunks of the plane's loops) the control volumes that slide and
+// the changed volume are gathered from the threads in the order one thread takes them: 1 and
+// 15 threads leave the same bed after the first steps' collapse, bitwise.
+TEST(PlaneGravityProgram, APileOnSeveralChunksCollapsesAlikeOnOneAndFifteenThreads) {
+  Flume model = sandPile(0, 200, 6);
+  model.runTime = 3.0;
+  std::vector<double> beds[2];
+  for (int threads : {1, 15}) {
+    const ProgramRun run("chunks" + std::to_string(threads));
+    const korv::testing::ProcessResult result = planetest::runFlume(run, model, threads);
+    ASSERT_EQ(result.exitCode, 0) << result.out << result.err;
+    beds[threads == 1 ? 0 : 1] = run.nodes("pile", "z_bed", run.nodeOutputs("pile", "z_bed") - 1);
+    const std::vector<double> start = run.nodes("pile", "z_bed", 0);
+    EXPECT_NE(beds[threads == 1 ? 0 : 1], start) << "the pile collapses";
+  }
+  EXPECT_EQ(beds[0], beds[1]);
 }
 
 // Steps of 1 s (the dry flume takes the maximum step), the bed written after each: with
