@@ -1,6 +1,6 @@
 // KORVplane: the numerical core of the 2D plane model of the multi-domain engine, on an
 // unstructured mesh of triangles and quadrilaterals. The plane sub-domain builds these parts
-// from its KORVPLANE_2D block and runs them inside one parallel region per call.
+// from its KORVPLANE_2D block and runs their passes as the engine's parallel loops.
 //
 // The headers sit in folders by concern: grid/ (the mesh reader, the cells, edges, grid, mesh
 // checks and strings), bedload/ (the median-dual grid of the bed load), hydraulics/ (what
@@ -14,7 +14,7 @@
 //                         a Grid; faults name the file and the line
 //   grid/KPGrid.h         Grid: nodes, cells, edges, nodestrings, edge strings; the build
 //                         steps, the mesh checks ("<mesh>_Grid.err"), the edge file (".edg")
-//                         and the work-shared bed-level loops
+//                         and the bed-level loops
 //   grid/KPGridBase.h     GridBase: the lists both grids share
 //   grid/KPElement.h      Element: a cell's state, corners, edges, neighbours and geometry;
 //                         grid/KPCellState.h its hydraulic state
@@ -152,14 +152,14 @@
 //                         with a suspended load its volumes per class (KPRestartSuspension.cpp),
 //                         with vegetation its biomass and water table (KPRestartVegetation.cpp)
 //   subdomain/KORVplane_2d.h  KORVplane_2d: the sub-domain, its set-up from the KORVPLANE_2D
-//                         block and its step loop (one parallel region per call), with the moving
+//                         block and its step loop (on the calling thread), with the moving
 //                         bed and the bed load of a MORPHOLOGY block (KORVplane_2dSediment.cpp)
 //   subdomain/PlaneKind.h  registerPlaneKind: the Domain's maker of KORVPLANE_2D regions
 //
 // Cells, edges and edge strings are what the controllers see (KORVroot's PlaneMonitor*
-// interfaces). Input faults are KorvException reports; inside the step's parallel region a
-// pass keeps what it threw (a depth that is no number, a failed condition) and the calculus or
-// time step raises it after the region (rethrowFailure).
+// interfaces). Input faults are KorvException reports; in the step loop a pass keeps what it
+// threw (a depth that is no number, a failed condition; the lowest chunk's) and the calculus or
+// time step raises it after the loop (rethrowFailure).
 // Namespace KorvPlane; library korv_plane; include these headers as
 // "KORVplane/<folder>/<name>.h".
 #pragma once

@@ -6,8 +6,8 @@
 // inside the cell, at most four entries each), its centre node (a member; its z is the centre bed elevation), area,
 // bed slope, water volume and the per-cell values of friction and turbulence. Its hydraulic state (consVar_) is its entry in the grid's array of cell states,
 // which the step's passes walk by index; a cell of no grid (made alone) holds its own. The
-// controllers read it as a PlaneMonitorElement. Cells are written by one thread each inside the
-// step's parallel region.
+// controllers read it as a PlaneMonitorElement. Cells are written by one thread each in the
+// step's parallel loops.
 #pragma once
 
 #include "KORVcore/BoundedList.h"

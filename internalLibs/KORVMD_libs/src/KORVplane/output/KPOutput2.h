@@ -10,7 +10,7 @@
 // interval per call.
 //
 // The sub-domain calls initialize once, writeIfDue before its first step and after every step
-// (outputs on different threads at once, each output on one thread at a time), finalize at the
+// (the outputs in their order on the sub-domain's thread), finalize at the
 // end. Failures are KorvException reports.
 #pragma once
 

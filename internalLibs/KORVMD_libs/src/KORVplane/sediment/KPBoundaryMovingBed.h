@@ -34,9 +34,8 @@ public:
 
   int getNumNodes() const { return numNodes_; }
   Korvella::BoundarySerie& getSerie(std::size_t index) const { return *series_.at(index); }
-  // Entered by every thread of the step's region (or called outside one): the moved nodes take
-  // the last evaluated value of their series, then the cells' and edges' bed geometry follows.
-  // A failed condition is kept in the failure.
+  // A parallel loop over the moved nodes: they take the last evaluated value of their series,
+  // then the cells' and edges' bed geometry follows. A failed condition is kept in the failure.
   void applyNodeElevations(Korvella::RegionFailure& failure);
 
 private:

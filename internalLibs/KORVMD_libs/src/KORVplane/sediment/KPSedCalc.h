@@ -87,7 +87,7 @@ public:
   void limitErosionToFixedBed(double dt);
   // bedLoadStep: false in a step that only the suspended load moves the bed in.
   void updateBedElevations(double dt, bool bedLoadStep);
-  // After the parallel region: raises the first failure of its step operations.
+  // After the step loop: raises the first failure of its step operations.
   void rethrowFailure() { failure_.rethrow(); }
   bool hasFailed() const { return failure_.failed(); }
 
