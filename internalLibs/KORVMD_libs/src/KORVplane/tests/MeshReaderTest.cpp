@@ -71,6 +71,7 @@ TEST(PlaneMeshReader, DamagedFilesAreRefusedWithFileAndLine) {
     const char* name;
     std::string text;
     const char* report;
+    const char* line = nullptr;  // of the report, where the case names it
   };
   const std::string nodes = "ND 1 0 0 0\nND 2 1 0 0\nND 3 1 1 0\n";
   const Case cases[] = {
@@ -89,12 +90,21 @@ TEST(PlaneMeshReader, DamagedFilesAreRefusedWithFileAndLine) {
       {"node_twice", nodes + "ND 2 5 5 5\n", "node 2 is defined twice (first on line 2) (mesh file <"},
       {"element_twice", nodes + "ND 4 0 1 0\nE3T 1 1 2 3 1\nE3T 1 1 3 4 1\n",
        "element 1 is defined twice (first on line 5) (mesh file <"},
+      // Of several repeats the one that comes first in the file is reported, at its line.
+      {"two_repeats", nodes + "ND 3 0 5 0\nND 1 5 0 0\n",
+       "node 3 is defined twice (first on line 3) (mesh file <", "4"},
+      {"thrice", nodes + "ND 2 5 5 5\nND 9 0 0 0\nND 2 6 6 6\n",
+       "node 2 is defined twice (first on line 2) (mesh file <", "4"},
+      {"elements_repeated", nodes + "ND 4 0 1 0\nE3T 7 1 2 3 1\nE3T 2 1 3 4 1\nE3T 2 1 2 4 1\nE3T 7 2 3 4 1\n",
+       "element 2 is defined twice (first on line 6) (mesh file <", "7"},
   };
   for (const Case& c : cases) {
     const std::string file = std::string(c.name) + ".2dm";
     const std::string report = korv::testing::failureReport([&] { planetest::readMesh(file, c.text); });
     EXPECT_NE(report.find(c.report), std::string::npos) << c.name << ":\n" << report;
     EXPECT_NE(report.find(file + ">"), std::string::npos) << c.name << ":\n" << report;
+    if (c.line != nullptr)
+      EXPECT_NE(report.find(file + ">, line " + c.line + ")"), std::string::npos) << c.name << ":\n" << report;
   }
   EXPECT_NE(korv::testing::failureReport([&] { planetest::readMesh("again.2dm", nodes + "ND 2 5 5 5\n"); })
                 .find("again.2dm>, line 4)"),
