@@ -31,6 +31,8 @@ struct Feed {
   const char* weighting;  // of the hydrograph and the outflow
 };
 
+void PrintTo(const Feed& feed, std::ostream* out) { *out << feed.kind << ", " << feed.weighting; }
+
 // The flume of the feed and weighting; crossSlope lowers the bed towards the north rim.
 Flume fedFlume(const Feed& feed, bool triangles, double crossSlope, double runTime) {
   Flume model;
@@ -86,18 +88,44 @@ const Feed feeds[] = {{"sediment_discharge", "conveyance"},
 // Quadrilaterals over a bed 1 cm lower at the north rim than at the south one: under every
 // weighting and feed no node moves by 1 cm in 1 h (a series spread by length under conveyance
 // weighting scoured the deeper side of the inlet by 5 cm and raised the other by 7 cm, and
-// growing); 1 and 15 threads leave the same bed (10 min). Run by hand for 2 h, the four stay within
-// 5 mm.
-TEST(PlaneBedloadFeedProgram, AReachFedAtCapacityKeepsItsBedUnderEveryWeightingAndFeed) {
-  for (const Feed& feed : feeds) {
-    const ProgramRun run(std::string(feed.kind) + "_" + feed.weighting);
-    const std::vector<double> change = bedChange(run, fedFlume(feed, false, 0.001, 3600.0), 4);
-    ASSERT_FALSE(change.empty());
-    EXPECT_LT(largest(change), 0.01) << feed.kind << ", " << feed.weighting;
+// growing); 1 and 15 threads leave the same bed (1 min). Run by hand for 2 h, the
+// four stay within 5 mm.
+class PlaneBedloadFeedProgram : public ::testing::TestWithParam<Feed> {
+protected:
+  // The case in messages.
+  std::string name() const { return std::string(GetParam().kind) + "_" + GetParam().weighting; }
+};
+
+TEST_P(PlaneBedloadFeedProgram, AReachFedAtCapacityKeepsItsBed) {
+  const ProgramRun run;
+  const std::vector<double> change = bedChange(run, fedFlume(GetParam(), false, 0.001, 3600.0), 4);
+  ASSERT_FALSE(change.empty());
+  EXPECT_LT(largest(change), 0.01) << name();
+}
+
+// The thread checks take cells of half the width (and the quadrilaterals half the length), so
+// that the plane's passes run in several chunks: a plane of one chunk runs on one thread whatever
+// it is given. The bed must have moved, or the comparison says nothing.
+Flume ofSeveralChunks(Flume model, bool halveTheLength) {
+  model.ny *= 2;
+  model.dy /= 2.0;
+  if (halveTheLength) {
+    model.nx *= 2;
+    model.dx /= 2.0;
   }
-  const Flume model = fedFlume(feeds[0], false, 0.001, 600.0);
+  return model;
+}
+
+void expectTheSameBedOnOneAndFifteenThreads(const Flume& model) {
   const ProgramRun one("one"), fifteen("fifteen");
-  EXPECT_EQ(bedChange(one, model, 1), bedChange(fifteen, model, 15)) << "1 and 15 threads, 10 min";
+  const std::vector<double> onOne = bedChange(one, model, 1);
+  ASSERT_FALSE(onOne.empty());
+  EXPECT_GT(largest(onOne), 0.0);
+  EXPECT_EQ(onOne, bedChange(fifteen, model, 15)) << "1 and 15 threads, 1 min";
+}
+
+TEST(PlaneBedloadFeedThreads, OneAndFifteenThreadsLeaveTheSameBedOfTheFedReach) {
+  expectTheSameBedOnOneAndFifteenThreads(ofSeveralChunks(fedFlume(feeds[0], false, 0.001, 60.0), true));
 }
 
 // The flume's cells split into triangles all by the same diagonal, on a flat bed, at the
@@ -106,20 +134,26 @@ TEST(PlaneBedloadFeedProgram, AReachFedAtCapacityKeepsItsBedUnderEveryWeightingA
 // 0.3 mm reached; run by hand for 2 h, the four stay within 0.35 mm). Where the cells' levels
 // were taken flat to their sides and walls, the flow turned towards the south rim by 2e-3 of its
 // speed, which raised the bed along that rim and lowered it along the north one, inlet or not:
-// 1 cm in 30 min, 3.6 to 3.9 cm in 2 h. 1 and 15 threads leave the same bed (10 min).
-TEST(PlaneBedloadFeedProgram, OnTrianglesSplitByOneDiagonalAReachFedAtCapacityKeepsItsBed) {
-  for (const Feed& feed : feeds) {
-    const ProgramRun run(std::string(feed.kind) + "_" + feed.weighting);
-    Flume model = fedFlume(feed, true, 0.0, 1800.0);
-    model.parameter = "";
-    const std::vector<double> change = bedChange(run, model, 4);
-    ASSERT_FALSE(change.empty());
-    EXPECT_LT(largest(change), 0.0025) << feed.kind << ", " << feed.weighting;
-  }
-  Flume model = fedFlume(feeds[2], true, 0.0, 600.0);
+// 1 cm in 30 min, 3.6 to 3.9 cm in 2 h. 1 and 15 threads leave the same bed (1 min).
+TEST_P(PlaneBedloadFeedProgram, OnTrianglesSplitByOneDiagonalAReachFedAtCapacityKeepsItsBed) {
+  const ProgramRun run;
+  Flume model = fedFlume(GetParam(), true, 0.0, 1800.0);
   model.parameter = "";
-  const ProgramRun one("one"), fifteen("fifteen");
-  EXPECT_EQ(bedChange(one, model, 1), bedChange(fifteen, model, 15)) << "1 and 15 threads, 10 min";
+  const std::vector<double> change = bedChange(run, model, 4);
+  ASSERT_FALSE(change.empty());
+  EXPECT_LT(largest(change), 0.0025) << name();
 }
+
+TEST(PlaneBedloadFeedThreads, OneAndFifteenThreadsLeaveTheSameBedOfTheFedTriangles) {
+  Flume model = ofSeveralChunks(fedFlume(feeds[2], true, 0.0, 60.0), false);
+  model.parameter = "";
+  expectTheSameBedOnOneAndFifteenThreads(model);
+}
+
+// Each weighting and feed a test of its own, so that the cases run side by side.
+INSTANTIATE_TEST_SUITE_P(EveryWeightingAndFeed, PlaneBedloadFeedProgram, ::testing::ValuesIn(feeds),
+                         [](const ::testing::TestParamInfo<Feed>& info) {
+                           return std::string(info.param.kind) + "_" + info.param.weighting;
+                         });
 
 }  // namespace
