@@ -1,7 +1,7 @@
 // The suspended load of plane regions through the programs (KRC -> KRv4_converter ->
 // KRv4_KORVMD_setup -> KRv4_KORVMD_omp), read back from the results file's suspended volumes:
 //   - a pollutant in a closed basin of sloshing water keeps its volume (1e-12), on 1 and 15
-//     threads alike (1e-12);
+//     threads alike (1e-12), and in a basin of several chunks bitwise alike;
 //   - an external source over cells of 1 and 3 m2 adds 1 and 3 m3 and books 4 m3 (1e-9);
 //   - a run continued from the latest solution of a results file (20 s) carries on as the
 //     uninterrupted one (1e-12);
@@ -58,6 +58,30 @@ TEST(PlaneSuspensionProgram, APollutantInAClosedSloshingBasinKeepsItsVolumeOnOne
   const std::vector<double> depths = one.cells("basin", "Depth", 1);
   EXPECT_GT(*std::max_element(depths.begin(), depths.end()) - *std::min_element(depths.begin(), depths.end()), 0.05)
       << "the water sloshes";
+}
+
+// The same basin in 2560 triangles, several chunks of the plane's loops, so that the suspended
+// load's passes run on the threads: 1 and 15 threads leave the same volumes and depths, bitwise.
+TEST(PlaneSuspensionProgram, OnSeveralChunksOneAndFifteenThreadsCarryTheSameLoad) {
+  Suspension pollutant;
+  pollutant.initial = "type = index_table\nindex = ( 1 )\nconcentration = ( 0.001 )\nmixture = ( sand )\n";
+  Flume model = planetest::suspendedFlume("basin", pollutant);
+  model.nx = 80;
+  model.dx = 0.5;
+  model.ny = 16;
+  model.dy = 0.25;
+  model.u = 0.5;
+  model.runTime = 4.0;
+  model.restartStep = 2.0;
+  const ProgramRun one("one"), fifteen("fifteen");
+  ASSERT_EQ(planetest::runFlume(one, model, 1).exitCode, 0);
+  ASSERT_EQ(planetest::runFlume(fifteen, model, 15).exitCode, 0);
+  const unsigned last = one.outputs("basin", "suspended_volume0") - 1;
+  ASSERT_EQ(last, 2u);
+  EXPECT_NE(one.cells("basin", "suspended_volume0", last), one.cells("basin", "suspended_volume0", 0))
+      << "the load moves";
+  for (const char* quantity : {"suspended_volume0", "Depth"})
+    EXPECT_EQ(one.cells("basin", quantity, last), fifteen.cells("basin", quantity, last)) << quantity;
 }
 
 // The runs step alike: the first step as long as any other, which the CFL condition bounds. The
