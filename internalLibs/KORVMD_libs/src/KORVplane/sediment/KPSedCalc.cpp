@@ -258,18 +258,21 @@ void SedCalc::markCurvatureInterior() {
 
 void SedCalc::createBedLoadFluxes(const KORVparse::IRmorph2d& morphology) {
   const KORVparse::IRbedparameter2d* parameter = morphology.bedload_ptr->parameter_ptr;
+  // One flux for every inner edge of the region: it keeps nothing of an edge.
   for (std::size_t e = 0; e < gridV_.getNumEdges(); ++e) {
     EdgeV& edge = gridV_.getEdge(e);
     if (edge.elemRgt_ == nullptr) continue;
-    KORV_ASSERT(parameter != nullptr, "KORVplane/KPSedCalc", "morphology.bedload_ptr->parameter_ptr != nullptr");
-    if (parameter->use_cell_averaged_bedload_flux == "on") {
-      fluxes_.push_back(std::make_unique<BedLoadFluxAveraged>(sedParameters_));
-      averagedFlux_ = 1.0;
-    } else {
-      fluxes_.push_back(std::make_unique<BedLoadFlux>(sedParameters_));
-      averagedFlux_ = 0.0;
+    if (!innerFlux_) {
+      KORV_ASSERT(parameter != nullptr, "KORVplane/KPSedCalc", "morphology.bedload_ptr->parameter_ptr != nullptr");
+      if (parameter->use_cell_averaged_bedload_flux == "on") {
+        innerFlux_ = std::make_unique<BedLoadFluxAveraged>(sedParameters_);
+        averagedFlux_ = 1.0;
+      } else {
+        innerFlux_ = std::make_unique<BedLoadFlux>(sedParameters_);
+        averagedFlux_ = 0.0;
+      }
     }
-    edge.setFlux(fluxes_.back().get());
+    edge.setFlux(innerFlux_.get());
   }
 }
 

@@ -5,7 +5,8 @@
 //   1. computes a bed-load vector per grain class at every corner of every wet cell, along the
 //      flow, from the Shields value and the transport formula with the mixture of the corner's
 //      active layer (computeNodalBedLoad; averageNodalBedLoad for cell-averaged fluxes),
-//   2. turns them into a volume rate through every edge (the edges' SedimentFlux objects),
+//   2. turns them into a volume rate through every edge (the edges' SedimentFlux objects, one
+//      shared by all inner edges),
 //   3. reduces outgoing rates where they would erode below the fixed bed, below an intact
 //      armour or beyond the active layer's material of a class (limitErosionToFixedBed),
 //   4. moves the bed of every control volume by its net inflow / ((1 - porosity) area) and the
@@ -172,7 +173,7 @@ private:
   std::unique_ptr<SedimentCurvatureEffect> curvatureEffectWSE_;  // of the dynamic radii by the water surface
   std::unique_ptr<SedimentCurvatureEffect> curvatureEffectVEL_;  // by the velocity vectors
   std::vector<std::unique_ptr<Korvella::ThetaCriticalModificationInterface>> thetaCriticalModifiers_;
-  std::vector<std::unique_ptr<SedimentFlux>> fluxes_;  // of the inner edges
+  std::unique_ptr<SedimentFlux> innerFlux_;  // shared by the inner edges
   Korvella::RegionFailure failure_;
 };
 
