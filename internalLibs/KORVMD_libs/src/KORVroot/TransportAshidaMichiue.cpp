@@ -7,9 +7,8 @@
 
 namespace Korvella {
 
-TransportAshidaMichiue::TransportAshidaMichiue(const SedParameters& sedParameters,
-                                               PlaneElementInterface* element)
-    : TransportHidingCapacity(sedParameters, element) {
+TransportAshidaMichiue::TransportAshidaMichiue(const SedParameters& sedParameters)
+    : TransportHidingCapacity(sedParameters) {
   factor_ = sedParameters.bedloadFactor * std::sqrt(sedParameters.getS_Minus_1()) *
             getSettings().sqrtGravity;
 }

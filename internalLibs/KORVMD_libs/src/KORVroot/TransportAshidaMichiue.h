@@ -9,7 +9,7 @@ namespace Korvella {
 
 class TransportAshidaMichiue : public TransportHidingCapacity {
 public:
-  TransportAshidaMichiue(const SedParameters& sedParameters, PlaneElementInterface* element);
+  TransportAshidaMichiue(const SedParameters& sedParameters);
 
 private:
   double transportAbove(double theta, double thetaCritical, double d) const override;

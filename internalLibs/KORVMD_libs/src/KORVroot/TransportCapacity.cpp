@@ -35,8 +35,7 @@ double hidingExponentOr(const SedParameters& p, double fallback) {
   return p.hidingExponent > -1e10 ? p.hidingExponent : fallback;
 }
 
-using Maker = std::function<std::unique_ptr<TransportCapacity>(const SedParameters&,
-                                                               PlaneElementInterface*)>;
+using Maker = std::function<std::unique_ptr<TransportCapacity>(const SedParameters&)>;
 
 // A formula: its name, its maker and the grain diameters [mm] of the data it was fitted to
 // (0 and 0 where the user's coefficients make it).
@@ -48,29 +47,29 @@ struct Formula {
 
 const std::vector<Formula>& formulaTable() {
   static const std::vector<Formula> table = {
-      {"mpm_multi", [](auto& p, auto* e) { return std::make_unique<TransportMPMMulti>(p, e); }, 0.4, 29.0},
-      {"ashidamichiue", [](auto& p, auto* e) { return std::make_unique<TransportAshidaMichiue>(p, e); }, 0.3,
+      {"mpm_multi", [](auto& p) { return std::make_unique<TransportMPMMulti>(p); }, 0.4, 29.0},
+      {"ashidamichiue", [](auto& p) { return std::make_unique<TransportAshidaMichiue>(p); }, 0.3,
        7.0},
       {"parker",
-       [](auto& p, auto* e) { return std::make_unique<TransportParker>(p, e, hidingExponentOr(p, -0.0951)); },
+       [](auto& p) { return std::make_unique<TransportParker>(p, hidingExponentOr(p, -0.0951)); },
        2.0, 250.0},
-      {"wilcockcrowe", [](auto& p, auto* e) { return std::make_unique<TransportWilcockCrowe>(p, e); }, 0.5,
+      {"wilcockcrowe", [](auto& p) { return std::make_unique<TransportWilcockCrowe>(p); }, 0.5,
        64.0},
-      {"mpmh", [](auto& p, auto* e) { return std::make_unique<TransportMPMH>(p, e, hidingExponentOr(p, -1e10)); },
+      {"mpmh", [](auto& p) { return std::make_unique<TransportMPMH>(p, hidingExponentOr(p, -1e10)); },
        0.4, 29.0},
       {"power_law",
-       [](auto& p, auto* e) { return std::make_unique<TransportPower>(p, e, p.powerLawA, p.powerLawB); }, 0.0,
+       [](auto& p) { return std::make_unique<TransportPower>(p, p.powerLawA, p.powerLawB); }, 0.0,
        0.0},
-      {"mpm", [](auto& p, auto* e) { return std::make_unique<TransportMPM>(p, e); }, 0.4, 29.0},
-      {"engelundhansen", [](auto& p, auto* e) { return std::make_unique<TransportEngelundHansen>(p, e); },
+      {"mpm", [](auto& p) { return std::make_unique<TransportMPM>(p); }, 0.4, 29.0},
+      {"engelundhansen", [](auto& p) { return std::make_unique<TransportEngelundHansen>(p); },
        0.15, 5.0},
-      {"rickenmann", [](auto& p, auto* e) { return std::make_unique<TransportRickenmann>(p, e); }, 0.4, 29.0},
-      {"vanrijn", [](auto& p, auto* e) { return std::make_unique<TransportVanRijn>(p, e); }, 0.2, 2.0},
-      {"smartjaeggi", [](auto& p, auto* e) { return std::make_unique<TransportSmartJaeggi>(p, e); }, 0.4,
+      {"rickenmann", [](auto& p) { return std::make_unique<TransportRickenmann>(p); }, 0.4, 29.0},
+      {"vanrijn", [](auto& p) { return std::make_unique<TransportVanRijn>(p); }, 0.2, 2.0},
+      {"smartjaeggi", [](auto& p) { return std::make_unique<TransportSmartJaeggi>(p); }, 0.4,
        29.0},
-      {"smartjaeggi_multi", [](auto& p, auto* e) { return std::make_unique<TransportSmartJaeggiMulti>(p, e); },
+      {"smartjaeggi_multi", [](auto& p) { return std::make_unique<TransportSmartJaeggiMulti>(p); },
        0.4, 29.0},
-      {"wu", [](auto& p, auto* e) { return std::make_unique<TransportWu>(p, e, hidingExponentOr(p, -0.6)); },
+      {"wu", [](auto& p) { return std::make_unique<TransportWu>(p, hidingExponentOr(p, -0.6)); },
        0.062, 128.0},
   };
   return table;
@@ -104,10 +103,9 @@ const std::vector<std::string>& TransportCapacity::formulaNames() {
 }
 
 std::unique_ptr<TransportCapacity> TransportCapacity::create(const std::string& name,
-                                                             const SedParameters& sedParameters,
-                                                             PlaneElementInterface* element) {
+                                                             const SedParameters& sedParameters) {
   for (const Formula& entry : formulaTable())
-    if (entry.name == name) return entry.make(sedParameters, element);
+    if (entry.name == name) return entry.make(sedParameters);
   getMessageReporter().report(1, "Unknown transport formula: " + name);
   return nullptr;
 }
@@ -128,9 +126,8 @@ void TransportCapacity::warnOfDiametersOutsideRange(const std::string& name, con
   }
 }
 
-TransportCapacity::TransportCapacity(const SedParameters& sedParameters,
-                                     PlaneElementInterface* element)
-    : element_(element), sedParameters_(sedParameters) {
+TransportCapacity::TransportCapacity(const SedParameters& sedParameters)
+    : sedParameters_(sedParameters) {
   KORV_ASSERT(sedParameters_.getNumGrainClasses() > 0, "KORVroot/TransportCapacity",
               "sedParameters_->getNumGrainClasses() > 0");
 }
@@ -140,18 +137,18 @@ void TransportCapacity::prepareModifiers(ChainElementInterface& element, const S
   prepareEachModifier(element);
 }
 
-void TransportCapacity::updateModifiers(const GrainMixture&, const HydraulicData&) {
-  updateEachModifier();
+PlaneMixtureValues TransportCapacity::updateModifiers(PlaneElementInterface& element, const GrainMixture&,
+                                                      const HydraulicData&) const {
+  updateEachModifier(element);
+  return {};
 }
 
 void TransportCapacity::prepareEachModifier(ChainElementInterface& element) {
   for (ThetaCriticalModificationInterface* modifier : modifiers_) modifier->prepare(element);
 }
 
-void TransportCapacity::updateEachModifier() {
-  KORV_ASSERT(element_ != nullptr || modifiers_.empty(), "KORVroot/TransportCapacity",
-              "updateModifiers needs the plane element of the transport capacity.");
-  for (ThetaCriticalModificationInterface* modifier : modifiers_) modifier->update(*element_);
+void TransportCapacity::updateEachModifier(PlaneElementInterface& element) const {
+  for (ThetaCriticalModificationInterface* modifier : modifiers_) modifier->update(element);
 }
 
 double TransportCapacity::modifiedChain(ChainElementInterface& element, double bedSlope,

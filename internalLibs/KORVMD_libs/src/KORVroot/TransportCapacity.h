@@ -10,12 +10,14 @@
 //
 //   1D, per element and step: prepareModifiers(element, soil, class Shields values) for every
 //   soil description, then getCapacityChain(...) per active soil and class in the edge loop.
-//   2D, per element and step: updateModifiers(mixture, hydraulics), then getCapacityPlane(...)
-//   per class with a fraction above 0.
+//   2D, per element and step: prepared = updateModifiers(element, mixture, hydraulics), then
+//   getCapacityPlane(..., prepared, ...) per class with a fraction above 0.
 //
 // The capacity operations are const and keep all intermediate values local, so two threads
-// may evaluate one object at once; prepareModifiers and updateModifiers may store per-element
-// values and run once per element before its capacities.
+// may evaluate one object at once. In 2D the object keeps nothing of an element: what a
+// formula takes from the mixture before the class loop is the caller's PlaneMixtureValues, so
+// one object serves every element of a region, also from several threads. prepareModifiers
+// (1D) stores the soil's values in the object and runs once per element before its capacities.
 #pragma once
 
 #include "KORVroot/SedimentModelInterfaces.h"
@@ -49,16 +51,19 @@ public:
   virtual void modifyTauCritical(PlaneElementInterface& element, double& tauCritical, double& tau);
 };
 
+// What a formula takes once per element and step from the element's mixture (2D).
+struct PlaneMixtureValues {
+  double geometricMean = 0.0;  // [m]; 0 without material, or where the formula needs none
+};
+
 class TransportCapacity {
 public:
   // The 13 names `create` knows, in the order it compares them.
   static const std::vector<std::string>& formulaNames();
   // A new formula object for the name (exact, case-sensitive), or none after the error
-  // "Unknown transport formula: <name>" (level 1). element: the plane element the object
-  // serves, none in the 1D model.
+  // "Unknown transport formula: <name>" (level 1).
   static std::unique_ptr<TransportCapacity> create(const std::string& name,
-                                                   const SedParameters& sedParameters,
-                                                   PlaneElementInterface* element);
+                                                   const SedParameters& sedParameters);
   // A warning (level 2) for every grain class outside the diameters the formula of the name
   // was fitted to (gravel formulas on fine sand, diameters given in metres instead of mm).
   static void warnOfDiametersOutsideRange(const std::string& name, const SedParameters& sedParameters);
@@ -76,16 +81,19 @@ public:
                                   const GrainMixture& mixture, const HydraulicData& hydraulics,
                                   std::size_t classIndex, double theta, double& thetaCritical,
                                   double bedSlope, double energySlope) const = 0;
-  virtual void updateModifiers(const GrainMixture& mixture, const HydraulicData& hydraulics);
+  // The modifiers' update of the element and the formula's values of the mixture.
+  virtual PlaneMixtureValues updateModifiers(PlaneElementInterface& element, const GrainMixture& mixture,
+                                             const HydraulicData& hydraulics) const;
+  // prepared: what updateModifiers gave for the element and mixture.
   virtual double getCapacityPlane(PlaneElementInterface& element, const GrainMixture& mixture,
-                                  const HydraulicData& hydraulics, std::size_t classIndex,
-                                  double theta, double& thetaCritical) const = 0;
+                                  const HydraulicData& hydraulics, const PlaneMixtureValues& prepared,
+                                  std::size_t classIndex, double theta, double& thetaCritical) const = 0;
 
   void addModifier(ThetaCriticalModificationInterface* modifier) { modifiers_.push_back(modifier); }
   double getFactor() const { return factor_; }
 
 protected:
-  TransportCapacity(const SedParameters& sedParameters, PlaneElementInterface* element);
+  explicit TransportCapacity(const SedParameters& sedParameters);
 
   // The critical value after every modifier, in list order.
   double modifiedChain(ChainElementInterface& element, double bedSlope, double thetaCritical) const;
@@ -94,12 +102,11 @@ protected:
                        double thetaCritical, double& theta) const;
   // The modifiers' prepare resp. update, in list order (the common bodies).
   void prepareEachModifier(ChainElementInterface& element);
-  void updateEachModifier();
+  void updateEachModifier(PlaneElementInterface& element) const;
   // Reports the formula's error (level 1) when the parameters hold more than one class.
   void requireSingleGrainClass(const char* message) const;
   double diameter(std::size_t classIndex) const;
 
-  PlaneElementInterface* element_;
   double factor_ = 1.0;
   const SedParameters& sedParameters_;
   std::vector<ThetaCriticalModificationInterface*> modifiers_;

@@ -8,9 +8,8 @@
 
 namespace Korvella {
 
-TransportEngelundHansen::TransportEngelundHansen(const SedParameters& sedParameters,
-                                                 PlaneElementInterface* element)
-    : TransportCapacity(sedParameters, element) {
+TransportEngelundHansen::TransportEngelundHansen(const SedParameters& sedParameters)
+    : TransportCapacity(sedParameters) {
   requireSingleGrainClass(
       "The 'engelundhansen' transport formula cannot be used for multiple grain "
       "computations!\nPlease choose another transport formula and restart KORVELLA.");
@@ -33,7 +32,7 @@ double TransportEngelundHansen::getCapacityChain(ChainCrossSectionInterface&, co
 }
 
 double TransportEngelundHansen::getCapacityPlane(PlaneElementInterface&, const GrainMixture&,
-                                                 const HydraulicData& hydraulics,
+                                                 const HydraulicData& hydraulics, const PlaneMixtureValues&,
                                                  std::size_t classIndex, double theta,
                                                  double&) const {
   return capacity(classIndex, theta, hydraulics);

@@ -47,9 +47,8 @@ ReferenceCritical referenceThetaCritical(const ThetaCritical& thetaCritical,
   return ref;
 }
 
-TransportHidingCapacity::TransportHidingCapacity(const SedParameters& sedParameters,
-                                                 PlaneElementInterface* element)
-    : TransportCapacity(sedParameters, element), reference_(sedParameters.getHidingReference()) {}
+TransportHidingCapacity::TransportHidingCapacity(const SedParameters& sedParameters)
+    : TransportCapacity(sedParameters), reference_(sedParameters.getHidingReference()) {}
 
 template <typename Modify>
 double TransportHidingCapacity::capacity(const ThetaCritical& source, const GrainMixture& mixture,
@@ -80,6 +79,7 @@ double TransportHidingCapacity::getCapacityChain(ChainCrossSectionInterface& cro
 
 double TransportHidingCapacity::getCapacityPlane(PlaneElementInterface& element,
                                                  const GrainMixture& mixture, const HydraulicData&,
+                                                 const PlaneMixtureValues&,
                                                  std::size_t classIndex, double theta,
                                                  double& thetaCritical) const {
   return capacity(element.getThetaCritical(), mixture, classIndex, theta, thetaCritical,

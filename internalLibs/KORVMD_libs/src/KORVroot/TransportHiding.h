@@ -38,11 +38,11 @@ public:
                           double& thetaCritical, double bedSlope,
                           double energySlope) const override;
   double getCapacityPlane(PlaneElementInterface& element, const GrainMixture& mixture,
-                          const HydraulicData& hydraulics, std::size_t classIndex, double theta,
-                          double& thetaCritical) const override;
+                          const HydraulicData& hydraulics, const PlaneMixtureValues& prepared,
+                          std::size_t classIndex, double theta, double& thetaCritical) const override;
 
 protected:
-  TransportHidingCapacity(const SedParameters& sedParameters, PlaneElementInterface* element);
+  TransportHidingCapacity(const SedParameters& sedParameters);
   // The capacity of class i above its critical value.
   virtual double transportAbove(double theta, double thetaCritical, double d) const = 0;
 

@@ -10,8 +10,8 @@
 
 namespace Korvella {
 
-TransportMPM::TransportMPM(const SedParameters& sedParameters, PlaneElementInterface* element)
-    : TransportCapacity(sedParameters, element), exponent_(sedParameters.bedloadExponent) {
+TransportMPM::TransportMPM(const SedParameters& sedParameters)
+    : TransportCapacity(sedParameters), exponent_(sedParameters.bedloadExponent) {
   requireSingleGrainClass(
       "The 'mpm' bed load formula cannot be used for multiple grain classes!\nPlease choose "
       "another bed load formula (e.g. 'mpm_multi') and restart KORVELLA.");
@@ -34,7 +34,8 @@ double TransportMPM::getCapacityChain(ChainCrossSectionInterface& crossSection, 
 }
 
 double TransportMPM::getCapacityPlane(PlaneElementInterface& element, const GrainMixture&,
-                                      const HydraulicData&, std::size_t classIndex, double theta,
+                                      const HydraulicData&,
+                                      const PlaneMixtureValues&, std::size_t classIndex, double theta,
                                       double& thetaCritical) const {
   thetaCritical = std::max(0.0, modifiedPlane(element, classIndex,
                                               element.getThetaCritical().getValue(classIndex),

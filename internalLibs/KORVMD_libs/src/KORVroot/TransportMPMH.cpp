@@ -18,9 +18,9 @@ double hunzikerHidingExponent(double thetaMean) { return physics::hunzikerHiding
 
 double hunzikerSurfaceRatio(double thetaMean) { return physics::hunzikerSurfaceRatio(thetaMean); }
 
-TransportMPMH::TransportMPMH(const SedParameters& sedParameters, PlaneElementInterface* element,
+TransportMPMH::TransportMPMH(const SedParameters& sedParameters,
                              double hidingExponent)
-    : TransportCapacity(sedParameters, element), hidingExponent_(hidingExponent) {
+    : TransportCapacity(sedParameters), hidingExponent_(hidingExponent) {
   factor_ = sedParameters.bedloadFactor * physics::hunzikerCoefficient *
             std::sqrt(sedParameters.getS_Minus_1() * getSettings().gravity);
 }
@@ -66,7 +66,8 @@ double TransportMPMH::getCapacityChain(ChainCrossSectionInterface& crossSection,
 }
 
 double TransportMPMH::getCapacityPlane(PlaneElementInterface& element, const GrainMixture& mixture,
-                                       const HydraulicData&, std::size_t classIndex, double theta,
+                                       const HydraulicData&,
+                                       const PlaneMixtureValues&, std::size_t classIndex, double theta,
                                        double& thetaCritical) const {
   return capacity(element.getThetaCritical(), mixture, classIndex, theta, thetaCritical,
                   [&](double value) { return modifiedPlane(element, classIndex, value, theta); });

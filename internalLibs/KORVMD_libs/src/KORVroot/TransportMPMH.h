@@ -10,7 +10,7 @@ namespace Korvella {
 class TransportMPMH : public TransportCapacity {
 public:
   // hidingExponent: -1e10 or below computes e = 0.3 - 0.011 theta_ms^-1.5 per call.
-  TransportMPMH(const SedParameters& sedParameters, PlaneElementInterface* element,
+  TransportMPMH(const SedParameters& sedParameters,
                 double hidingExponent);
   double getHidingExponent() const { return hidingExponent_; }
   double getCapacityChain(ChainCrossSectionInterface& crossSection, const GrainMixture& mixture,
@@ -18,8 +18,8 @@ public:
                           double& thetaCritical, double bedSlope,
                           double energySlope) const override;
   double getCapacityPlane(PlaneElementInterface& element, const GrainMixture& mixture,
-                          const HydraulicData& hydraulics, std::size_t classIndex, double theta,
-                          double& thetaCritical) const override;
+                          const HydraulicData& hydraulics, const PlaneMixtureValues& prepared,
+                          std::size_t classIndex, double theta, double& thetaCritical) const override;
 
 private:
   template <typename Modify>

@@ -7,9 +7,8 @@
 
 namespace Korvella {
 
-TransportMPMMulti::TransportMPMMulti(const SedParameters& sedParameters,
-                                     PlaneElementInterface* element)
-    : TransportHidingCapacity(sedParameters, element), exponent_(sedParameters.bedloadExponent) {
+TransportMPMMulti::TransportMPMMulti(const SedParameters& sedParameters)
+    : TransportHidingCapacity(sedParameters), exponent_(sedParameters.bedloadExponent) {
   factor_ = sedParameters.bedloadFactor * physics::meyerPeterMuellerCoefficient *
             std::sqrt(sedParameters.getS_Minus_1()) * getSettings().sqrtGravity;
 }

@@ -9,7 +9,7 @@ namespace Korvella {
 
 class TransportMPMMulti : public TransportHidingCapacity {
 public:
-  TransportMPMMulti(const SedParameters& sedParameters, PlaneElementInterface* element);
+  TransportMPMMulti(const SedParameters& sedParameters);
 
 private:
   double transportAbove(double theta, double thetaCritical, double d) const override;

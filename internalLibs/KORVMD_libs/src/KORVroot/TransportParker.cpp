@@ -16,9 +16,8 @@ namespace Korvella {
 
 double parkerTransportFunction(double phi) { return physics::parkerTransport(phi); }
 
-TransportParker::TransportParker(const SedParameters& sedParameters,
-                                 PlaneElementInterface* element, double hidingExponent)
-    : TransportCapacity(sedParameters, element), hidingExponent_(hidingExponent) {
+TransportParker::TransportParker(const SedParameters& sedParameters, double hidingExponent)
+    : TransportCapacity(sedParameters), hidingExponent_(hidingExponent) {
   factor_ = sedParameters.bedloadFactor * 0.00218 /
             (sedParameters.getS_Minus_1() * getSettings().gravity);
 }
@@ -29,29 +28,32 @@ void TransportParker::prepareModifiers(ChainElementInterface& element, const Soi
   prepareEachModifier(element);
 }
 
-void TransportParker::updateModifiers(const GrainMixture& mixture, const HydraulicData&) {
-  geometricMean_ = geometricMeanOrNone(mixture);
-  updateEachModifier();
+PlaneMixtureValues TransportParker::updateModifiers(PlaneElementInterface& element, const GrainMixture& mixture,
+                                                    const HydraulicData&) const {
+  const PlaneMixtureValues prepared{geometricMeanOrNone(mixture)};
+  updateEachModifier(element);
+  return prepared;
 }
 
 template <typename Modify>
 double TransportParker::capacity(const ThetaCritical& source, const GrainMixture& mixture,
                                  std::size_t classIndex, double theta, double& thetaCritical,
-                                 const HydraulicData& hydraulics, Modify modify) const {
+                                 const HydraulicData& hydraulics, double geometricMean,
+                                 Modify modify) const {
   thetaCritical =
       std::max(sedParameters_.minThetaCritic, modify(source.getValue(classIndex)));
   // No bed-load mixture has been recorded (no preparation yet, or no material): no transport.
-  if (!(geometricMean_ > 0.0)) return 0.0;
+  if (!(geometricMean > 0.0)) return 0.0;
   const double d = diameter(classIndex);
-  const double phiSgo = theta * d / geometricMean_ / thetaCritical;
-  const double stdDev = mixture.calcStdDevMixture(geometricMean_);
+  const double phiSgo = theta * d / geometricMean / thetaCritical;
+  const double stdDev = mixture.calcStdDevMixture(geometricMean);
   KORV_ASSERT(!std::isnan(stdDev), "KORVroot/TransportParker", "");
   const physics::ParkerStrain<double> strain = physics::parkerStrain(phiSgo);
   KORV_ASSERT(strain.sigma != 0.0, "KORVroot/TransportParker",
               "failure in Parker: division by zero. soSgo = 0");
   const double omega = physics::parkerOmega(strain, stdDev);
   KORV_ASSERT(!std::isnan(omega), "KORVroot/TransportParker", "");
-  const double phi = omega * phiSgo * std::pow(d / geometricMean_, hidingExponent_);
+  const double phi = omega * phiSgo * std::pow(d / geometricMean, hidingExponent_);
   KORV_ASSERT(phi >= 0.0, "KORVroot/TransportParker",
               "failure in Parker. phi_i = " + KORVtools::toString(phi));
   const double shearVelocity = hydraulics.v / hydraulics.cf;
@@ -68,16 +70,17 @@ double TransportParker::getCapacityChain(ChainCrossSectionInterface& crossSectio
                                          double) const {
   ChainElementInterface& element = crossSection.getElement();
   return capacity(element.getThetaCritical(), mixture, classIndex, theta, thetaCritical,
-                  hydraulics,
+                  hydraulics, geometricMean_,
                   [&](double value) { return modifiedChain(element, bedSlope, value); });
 }
 
 double TransportParker::getCapacityPlane(PlaneElementInterface& element,
                                          const GrainMixture& mixture,
-                                         const HydraulicData& hydraulics, std::size_t classIndex,
+                                         const HydraulicData& hydraulics,
+                                         const PlaneMixtureValues& prepared, std::size_t classIndex,
                                          double theta, double& thetaCritical) const {
   return capacity(element.getThetaCritical(), mixture, classIndex, theta, thetaCritical,
-                  hydraulics,
+                  hydraulics, prepared.geometricMean,
                   [&](double value) { return modifiedPlane(element, classIndex, value, theta); });
 }
 

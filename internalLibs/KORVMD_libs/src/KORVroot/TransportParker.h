@@ -9,28 +9,29 @@ namespace Korvella {
 
 class TransportParker : public TransportCapacity {
 public:
-  TransportParker(const SedParameters& sedParameters, PlaneElementInterface* element,
-                  double hidingExponent);
-  // Record the geometric mean diameter d_g of the bed-load mixture, then the modifiers.
+  TransportParker(const SedParameters& sedParameters, double hidingExponent);
+  // Record the geometric mean diameter d_g of the bed-load mixture (1D in the object, 2D in
+  // the returned values), then the modifiers.
   void prepareModifiers(ChainElementInterface& element, const SoilDescription& soil,
                         const std::vector<double>& classShieldsValues) override;
-  void updateModifiers(const GrainMixture& mixture, const HydraulicData& hydraulics) override;
+  PlaneMixtureValues updateModifiers(PlaneElementInterface& element, const GrainMixture& mixture,
+                                     const HydraulicData& hydraulics) const override;
   double getHidingExponent() const { return hidingExponent_; }
   double getCapacityChain(ChainCrossSectionInterface& crossSection, const GrainMixture& mixture,
                           const HydraulicData& hydraulics, std::size_t classIndex, double theta,
                           double& thetaCritical, double bedSlope,
                           double energySlope) const override;
   double getCapacityPlane(PlaneElementInterface& element, const GrainMixture& mixture,
-                          const HydraulicData& hydraulics, std::size_t classIndex, double theta,
-                          double& thetaCritical) const override;
+                          const HydraulicData& hydraulics, const PlaneMixtureValues& prepared,
+                          std::size_t classIndex, double theta, double& thetaCritical) const override;
 
 private:
   template <typename Modify>
   double capacity(const ThetaCritical& source, const GrainMixture& mixture,
                   std::size_t classIndex, double theta, double& thetaCritical,
-                  const HydraulicData& hydraulics, Modify modify) const;
+                  const HydraulicData& hydraulics, double geometricMean, Modify modify) const;
   double hidingExponent_;
-  double geometricMean_ = 0.0;
+  double geometricMean_ = 0.0;  // of the 1D soil last prepared
 };
 
 }  // namespace Korvella

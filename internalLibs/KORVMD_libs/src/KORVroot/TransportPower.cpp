@@ -7,9 +7,9 @@
 
 namespace Korvella {
 
-TransportPower::TransportPower(const SedParameters& sedParameters, PlaneElementInterface* element,
+TransportPower::TransportPower(const SedParameters& sedParameters,
                                double a, double b)
-    : TransportCapacity(sedParameters, element), exponent_(b) {
+    : TransportCapacity(sedParameters), exponent_(b) {
   requireSingleGrainClass(
       "The PowerLaw-formula cannot be used for multiple grain computations.\nPlease choose a "
       "suitable transport formula and restart the program.");
@@ -27,7 +27,7 @@ double TransportPower::getCapacityChain(ChainCrossSectionInterface&, const Grain
 }
 
 double TransportPower::getCapacityPlane(PlaneElementInterface&, const GrainMixture&,
-                                        const HydraulicData& hydraulics, std::size_t, double,
+                                        const HydraulicData& hydraulics, const PlaneMixtureValues&, std::size_t, double,
                                         double&) const {
   return capacity(hydraulics);
 }

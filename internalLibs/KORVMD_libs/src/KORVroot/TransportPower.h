@@ -7,18 +7,21 @@ namespace Korvella {
 
 class TransportPower : public TransportCapacity {
 public:
-  TransportPower(const SedParameters& sedParameters, PlaneElementInterface* element, double a,
+  TransportPower(const SedParameters& sedParameters, double a,
                  double b);
   void prepareModifiers(ChainElementInterface&, const SoilDescription&,
                         const std::vector<double>&) override {}
-  void updateModifiers(const GrainMixture&, const HydraulicData&) override {}
+  PlaneMixtureValues updateModifiers(PlaneElementInterface&, const GrainMixture&,
+                                     const HydraulicData&) const override {
+    return {};
+  }
   double getCapacityChain(ChainCrossSectionInterface& crossSection, const GrainMixture& mixture,
                           const HydraulicData& hydraulics, std::size_t classIndex, double theta,
                           double& thetaCritical, double bedSlope,
                           double energySlope) const override;
   double getCapacityPlane(PlaneElementInterface& element, const GrainMixture& mixture,
-                          const HydraulicData& hydraulics, std::size_t classIndex, double theta,
-                          double& thetaCritical) const override;
+                          const HydraulicData& hydraulics, const PlaneMixtureValues& prepared,
+                          std::size_t classIndex, double theta, double& thetaCritical) const override;
 
 private:
   double capacity(const HydraulicData& hydraulics) const;

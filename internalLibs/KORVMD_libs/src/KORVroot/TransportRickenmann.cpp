@@ -10,9 +10,8 @@
 
 namespace Korvella {
 
-TransportRickenmann::TransportRickenmann(const SedParameters& sedParameters,
-                                         PlaneElementInterface* element)
-    : TransportCapacity(sedParameters, element) {
+TransportRickenmann::TransportRickenmann(const SedParameters& sedParameters)
+    : TransportCapacity(sedParameters) {
   requireSingleGrainClass(
       "The 'rickenmann' transport formula cannot be used for multiple grain simulations!\n"
       "Please choose a suitable transport formula and restart the KORVELLA.");
@@ -40,7 +39,7 @@ double TransportRickenmann::getCapacityChain(ChainCrossSectionInterface& crossSe
 }
 
 double TransportRickenmann::getCapacityPlane(PlaneElementInterface& element, const GrainMixture&,
-                                             const HydraulicData& hydraulics,
+                                             const HydraulicData& hydraulics, const PlaneMixtureValues&,
                                              std::size_t classIndex, double theta,
                                              double& thetaCritical) const {
   thetaCritical = element.getThetaCritical().getValue(classIndex);

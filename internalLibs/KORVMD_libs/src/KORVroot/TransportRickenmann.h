@@ -8,14 +8,14 @@ namespace Korvella {
 
 class TransportRickenmann : public TransportCapacity {
 public:
-  TransportRickenmann(const SedParameters& sedParameters, PlaneElementInterface* element);
+  TransportRickenmann(const SedParameters& sedParameters);
   double getCapacityChain(ChainCrossSectionInterface& crossSection, const GrainMixture& mixture,
                           const HydraulicData& hydraulics, std::size_t classIndex, double theta,
                           double& thetaCritical, double bedSlope,
                           double energySlope) const override;
   double getCapacityPlane(PlaneElementInterface& element, const GrainMixture& mixture,
-                          const HydraulicData& hydraulics, std::size_t classIndex, double theta,
-                          double& thetaCritical) const override;
+                          const HydraulicData& hydraulics, const PlaneMixtureValues& prepared,
+                          std::size_t classIndex, double theta, double& thetaCritical) const override;
 
 private:
   double capacity(std::size_t classIndex, double theta, double thetaCritical,

@@ -33,9 +33,8 @@ double smartJaeggiTransport(double coefficient, double transportSlope, double cr
       .value;
 }
 
-TransportSmartJaeggi::TransportSmartJaeggi(const SedParameters& sedParameters,
-                                           PlaneElementInterface* element)
-    : TransportCapacity(sedParameters, element), useEnergySlope_(sedParameters.useEnergySlope) {
+TransportSmartJaeggi::TransportSmartJaeggi(const SedParameters& sedParameters)
+    : TransportCapacity(sedParameters), useEnergySlope_(sedParameters.useEnergySlope) {
   requireSingleGrainClass(
       "The 'smartjaeggi' transport formula cannot be used for multiple grain simulations!\n"
       "Please choose 'smartjaeggi_multi' or another suitable transport formula and restart the "
@@ -69,7 +68,7 @@ double TransportSmartJaeggi::getCapacityChain(ChainCrossSectionInterface& crossS
 }
 
 double TransportSmartJaeggi::getCapacityPlane(PlaneElementInterface& element, const GrainMixture&,
-                                              const HydraulicData& hydraulics,
+                                              const HydraulicData& hydraulics, const PlaneMixtureValues&,
                                               std::size_t classIndex, double,
                                               double& thetaCritical) const {
   const double slope = planeSlopeAlongFlow(element);

@@ -10,9 +10,8 @@
 
 namespace Korvella {
 
-TransportSmartJaeggiMulti::TransportSmartJaeggiMulti(const SedParameters& sedParameters,
-                                                     PlaneElementInterface* element)
-    : TransportCapacity(sedParameters, element),
+TransportSmartJaeggiMulti::TransportSmartJaeggiMulti(const SedParameters& sedParameters)
+    : TransportCapacity(sedParameters),
       reference_(sedParameters.getHidingReference()),
       useEnergySlope_(sedParameters.useEnergySlope) {
   if (sedParameters.getNumGrainClasses() == 1)
@@ -64,7 +63,7 @@ double TransportSmartJaeggiMulti::getCapacityChain(ChainCrossSectionInterface& c
 
 double TransportSmartJaeggiMulti::getCapacityPlane(PlaneElementInterface& element,
                                                    const GrainMixture& mixture,
-                                                   const HydraulicData& hydraulics,
+                                                   const HydraulicData& hydraulics, const PlaneMixtureValues&,
                                                    std::size_t classIndex, double,
                                                    double& thetaCritical) const {
   const double slope = planeSlopeAlongFlow(element);

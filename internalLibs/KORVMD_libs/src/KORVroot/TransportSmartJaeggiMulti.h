@@ -9,17 +9,20 @@ namespace Korvella {
 
 class TransportSmartJaeggiMulti : public TransportCapacity {
 public:
-  TransportSmartJaeggiMulti(const SedParameters& sedParameters, PlaneElementInterface* element);
+  TransportSmartJaeggiMulti(const SedParameters& sedParameters);
   void prepareModifiers(ChainElementInterface&, const SoilDescription&,
                         const std::vector<double>&) override {}
-  void updateModifiers(const GrainMixture&, const HydraulicData&) override {}
+  PlaneMixtureValues updateModifiers(PlaneElementInterface&, const GrainMixture&,
+                                     const HydraulicData&) const override {
+    return {};
+  }
   double getCapacityChain(ChainCrossSectionInterface& crossSection, const GrainMixture& mixture,
                           const HydraulicData& hydraulics, std::size_t classIndex, double theta,
                           double& thetaCritical, double bedSlope,
                           double energySlope) const override;
   double getCapacityPlane(PlaneElementInterface& element, const GrainMixture& mixture,
-                          const HydraulicData& hydraulics, std::size_t classIndex, double theta,
-                          double& thetaCritical) const override;
+                          const HydraulicData& hydraulics, const PlaneMixtureValues& prepared,
+                          std::size_t classIndex, double theta, double& thetaCritical) const override;
 
 private:
   double capacity(const ThetaCritical& source, const GrainMixture& mixture,

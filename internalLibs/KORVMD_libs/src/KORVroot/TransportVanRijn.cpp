@@ -11,9 +11,8 @@
 
 namespace Korvella {
 
-TransportVanRijn::TransportVanRijn(const SedParameters& sedParameters,
-                                   PlaneElementInterface* element)
-    : TransportCapacity(sedParameters, element) {
+TransportVanRijn::TransportVanRijn(const SedParameters& sedParameters)
+    : TransportCapacity(sedParameters) {
   factor_ = sedParameters.bedloadFactor * std::sqrt(sedParameters.getS_Minus_1()) *
             getSettings().sqrtGravity;
 }
@@ -48,7 +47,8 @@ double TransportVanRijn::getCapacityChain(ChainCrossSectionInterface& crossSecti
 }
 
 double TransportVanRijn::getCapacityPlane(PlaneElementInterface& element, const GrainMixture&,
-                                          const HydraulicData& hydraulics, std::size_t classIndex,
+                                          const HydraulicData& hydraulics,
+                                          const PlaneMixtureValues&, std::size_t classIndex,
                                           double theta, double& thetaCritical) const {
   thetaCritical = std::max(sedParameters_.minThetaCritic,
                            modifiedPlane(element, classIndex,

@@ -9,23 +9,25 @@ namespace Korvella {
 
 class TransportWilcockCrowe : public TransportCapacity {
 public:
-  TransportWilcockCrowe(const SedParameters& sedParameters, PlaneElementInterface* element);
-  // Record the geometric mean diameter d_g of the bed-load mixture; no modifiers are used.
+  TransportWilcockCrowe(const SedParameters& sedParameters);
+  // Record the geometric mean diameter d_g of the bed-load mixture (1D in the object, 2D in
+  // the returned values); no modifiers are used.
   void prepareModifiers(ChainElementInterface& element, const SoilDescription& soil,
                         const std::vector<double>& classShieldsValues) override;
-  void updateModifiers(const GrainMixture& mixture, const HydraulicData& hydraulics) override;
+  PlaneMixtureValues updateModifiers(PlaneElementInterface& element, const GrainMixture& mixture,
+                                     const HydraulicData& hydraulics) const override;
   double getCapacityChain(ChainCrossSectionInterface& crossSection, const GrainMixture& mixture,
                           const HydraulicData& hydraulics, std::size_t classIndex, double theta,
                           double& thetaCritical, double bedSlope,
                           double energySlope) const override;
   double getCapacityPlane(PlaneElementInterface& element, const GrainMixture& mixture,
-                          const HydraulicData& hydraulics, std::size_t classIndex, double theta,
-                          double& thetaCritical) const override;
+                          const HydraulicData& hydraulics, const PlaneMixtureValues& prepared,
+                          std::size_t classIndex, double theta, double& thetaCritical) const override;
 
 private:
   double capacity(const GrainMixture& mixture, std::size_t classIndex,
-                  const HydraulicData& hydraulics, double& thetaCritical) const;
-  double geometricMean_ = 0.0;
+                  const HydraulicData& hydraulics, double geometricMean, double& thetaCritical) const;
+  double geometricMean_ = 0.0;  // of the 1D soil last prepared
 };
 
 }  // namespace Korvella

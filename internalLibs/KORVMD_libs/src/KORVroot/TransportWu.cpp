@@ -14,9 +14,9 @@
 
 namespace Korvella {
 
-TransportWu::TransportWu(const SedParameters& sedParameters, PlaneElementInterface* element,
+TransportWu::TransportWu(const SedParameters& sedParameters,
                          double hidingExponent)
-    : TransportCapacity(sedParameters, element),
+    : TransportCapacity(sedParameters),
       hidingExponent_(hidingExponent),
       chainHidingFactors_(sedParameters.getNumGrainClasses(), 0.0) {
   factor_ = sedParameters.bedloadFactor *
@@ -72,7 +72,8 @@ double TransportWu::getCapacityChain(ChainCrossSectionInterface& crossSection, c
 }
 
 double TransportWu::getCapacityPlane(PlaneElementInterface& element, const GrainMixture& mixture,
-                                     const HydraulicData&, std::size_t classIndex, double theta,
+                                     const HydraulicData&,
+                                     const PlaneMixtureValues&, std::size_t classIndex, double theta,
                                      double& thetaCritical) const {
   double thetaCr = std::max(sedParameters_.minThetaCritic,
                             modifiedPlane(element, classIndex,

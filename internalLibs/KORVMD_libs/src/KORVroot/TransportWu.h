@@ -8,7 +8,7 @@ namespace Korvella {
 
 class TransportWu : public TransportCapacity {
 public:
-  TransportWu(const SedParameters& sedParameters, PlaneElementInterface* element,
+  TransportWu(const SedParameters& sedParameters,
               double hidingExponent);
   // 1D: the hiding factors of every class from the soil's control-volume mixture.
   void prepareModifiers(ChainElementInterface& element, const SoilDescription& soil,
@@ -21,8 +21,8 @@ public:
                           double& thetaCritical, double bedSlope,
                           double energySlope) const override;
   double getCapacityPlane(PlaneElementInterface& element, const GrainMixture& mixture,
-                          const HydraulicData& hydraulics, std::size_t classIndex, double theta,
-                          double& thetaCritical) const override;
+                          const HydraulicData& hydraulics, const PlaneMixtureValues& prepared,
+                          std::size_t classIndex, double theta, double& thetaCritical) const override;
 
 private:
   double capacity(std::size_t classIndex, double theta, double thetaCritical) const;

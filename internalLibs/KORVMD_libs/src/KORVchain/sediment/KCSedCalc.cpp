@@ -92,7 +92,7 @@ void SedCalc::createEdgeFluxes() {
     CrossSection& section = *grid_.getElement(i).getCrossSection();
     for (SoilDescription* soil : section.getBedloadSoils()) {
       soil->transport_ =
-          Korvella::TransportCapacity::create(parameters_.bedloadFormula_, parameters_, nullptr);
+          Korvella::TransportCapacity::create(parameters_.bedloadFormula_, parameters_);
       if (!soil->transport_) continue;
       for (auto& modifier : modifiers_) soil->transport_->addModifier(modifier.get());
     }

@@ -1,5 +1,5 @@
 // CellSediment: what the bed load keeps with one hydraulic cell: its critical Shields values,
-// transport formulas (one for the cell with one grain class, one per corner with several),
+// the region's transport formula (one object for all cells, which keeps nothing of a cell),
 // bed-form reduction and upwind factor, and per corner node the bed-load vectors that the
 // step computes in the cell (per grain class and their sum) with the area weight that the
 // averaging takes. It is the cell as the formula library sees it (PlaneElementInterface).
@@ -50,7 +50,7 @@ public:
   double getBedGradientY() const override;
 
   const Korvella::ThetaCritical* thetaCritical_ = nullptr;  // of the sediment input, not owned
-  std::vector<std::unique_ptr<Korvella::TransportCapacity>> formulas_;
+  const Korvella::TransportCapacity* formula_ = nullptr;  // the region's, not owned
   std::unique_ptr<Korvella::BedFormsReductionFactor> bedForms_;
   double upwindFactor_ = 0.8;
   std::unique_ptr<TransportLateral> lateralSlope_;  // of a DIRECTION "lateral_bed_slope"; none without

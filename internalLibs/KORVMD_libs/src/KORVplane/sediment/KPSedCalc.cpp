@@ -174,19 +174,13 @@ void SedCalc::initTransportFormulas(const KORVparse::IRkorvplane& input) {
       input.veg_ptr->vegFeedback_prt->theta_critic_veg_ != 0.0)
     thetaCriticalModifiers_.push_back(std::make_unique<VegetationThetaCritical>());
   Korvella::TransportCapacity::warnOfDiametersOutsideRange(formula.bedload_formula, sedParameters_);
-  const bool perCorner = sedParameters_.getNumGrainClasses() > 1;
-  for (std::size_t c = 0; c < grid_.getNumElements(); ++c) {
-    Element& cell = grid_.getElement(c);
-    CellSediment& sediment = *cell.tmpVar_.sediment_;
-    const std::size_t count = perCorner ? cell.getNumNodes() : 1;
-    for (std::size_t k = 0; k < count; ++k) {
-      std::unique_ptr<Korvella::TransportCapacity> capacity =
-          Korvella::TransportCapacity::create(formula.bedload_formula, sedParameters_, &sediment);
-      if (capacity == nullptr) return;  // the unknown name is reported
-      for (const auto& modifier : thetaCriticalModifiers_) capacity->addModifier(modifier.get());
-      sediment.formulas_.push_back(std::move(capacity));
-    }
-  }
+  // One formula for the region: what it takes from a cell's mixture is handed back to the
+  // caller (PlaneMixtureValues), so the cells and the threads share it.
+  formula_ = Korvella::TransportCapacity::create(formula.bedload_formula, sedParameters_);
+  if (formula_ == nullptr) return;  // the unknown name is reported
+  for (const auto& modifier : thetaCriticalModifiers_) formula_->addModifier(modifier.get());
+  for (std::size_t c = 0; c < grid_.getNumElements(); ++c)
+    grid_.getElement(c).tmpVar_.sediment_->formula_ = formula_.get();
 }
 
 void SedCalc::initLateralTransport(const KORVparse::IRmorph2d& morphology) {

@@ -173,6 +173,7 @@ private:
   std::unique_ptr<SedimentCurvatureEffect> curvatureEffectWSE_;  // of the dynamic radii by the water surface
   std::unique_ptr<SedimentCurvatureEffect> curvatureEffectVEL_;  // by the velocity vectors
   std::vector<std::unique_ptr<Korvella::ThetaCriticalModificationInterface>> thetaCriticalModifiers_;
+  std::unique_ptr<Korvella::TransportCapacity> formula_;  // of every cell
   std::unique_ptr<SedimentFlux> innerFlux_;  // shared by the inner edges
   Korvella::RegionFailure failure_;
 };

@@ -149,10 +149,10 @@ void SedCalc::cellBedLoad(Element& cell, double time, std::vector<ImmobileClass>
     KORV_ASSERT(d > 0.0, unit, "diameter must never be <= 0.0 !");
     double theta = thetaFactor / d;
     if (sediment.bedForms_) theta *= sediment.bedForms_->getFactorForElement(sediment, h, volume.getD90());
-    Korvella::TransportCapacity& formula = *sediment.formulas_.front();
-    formula.updateModifiers(volume.getMixture(), data);
+    const Korvella::TransportCapacity& formula = *sediment.formula_;
+    const Korvella::PlaneMixtureValues prepared = formula.updateModifiers(sediment, volume.getMixture(), data);
     double thetaCritical = 0.0;
-    double c = formula.getCapacityPlane(sediment, volume.getMixture(), data, 0, theta, thetaCritical);
+    double c = formula.getCapacityPlane(sediment, volume.getMixture(), data, prepared, 0, theta, thetaCritical);
     checkCapacity(c);
     sediment.criticalShields_[0] = thetaCritical;
     sediment.capacity_[0] = c;
@@ -173,8 +173,8 @@ void SedCalc::cellBedLoad(Element& cell, double time, std::vector<ImmobileClass>
     ElementV& element = *cell.nodePtrCont_[ii]->getSedimentElement();
     Korvella::BedloadContrVol& volume = element.getControlVolume();
     const Korvella::GrainMixture& mixture = volume.getMixture();
-    Korvella::TransportCapacity& formula = *sediment.formulas_.at(ii);
-    formula.updateModifiers(mixture, data);
+    const Korvella::TransportCapacity& formula = *sediment.formula_;
+    const Korvella::PlaneMixtureValues prepared = formula.updateModifiers(sediment, mixture, data);
     Korvella::Vector2 total;
     sediment.areaWeights_[ii] = cell.getArea();
     for (std::size_t i = 0; i < n; ++i) {
@@ -185,7 +185,7 @@ void SedCalc::cellBedLoad(Element& cell, double time, std::vector<ImmobileClass>
       double theta = thetaFactor / d;
       if (sediment.bedForms_) theta *= sediment.bedForms_->getFactorForElement(sediment, h, volume.getD90());
       double thetaCritical = 0.0;
-      double c = formula.getCapacityPlane(sediment, mixture, data, i, theta, thetaCritical) * fraction;
+      double c = formula.getCapacityPlane(sediment, mixture, data, prepared, i, theta, thetaCritical) * fraction;
       checkCapacity(c);
       sediment.criticalShields_[i] = thetaCritical;
       sediment.capacity_[i] = c;

@@ -127,14 +127,15 @@ void SedimentInnerOpenFlux::computeFlux(EdgeV& edge, double, double minWaterDept
   KORV_ASSERT(tau >= 0.0, "KORVplane/KPSedimentInnerOpenFlux", "data.tauBed >= 0.0");
   const Korvella::HydraulicData data{cf, speed, tau, h};
   const Korvella::GrainMixture& active = edge.elemLft_->getControlVolume().getMixture();
-  sediment.formulas_.front()->updateModifiers(boundary_.getMixture() != nullptr ? *boundary_.getMixture() : active,
-                                              data);
+  const Korvella::PlaneMixtureValues prepared = sediment.formula_->updateModifiers(
+      sediment, boundary_.getMixture() != nullptr ? *boundary_.getMixture() : active, data);
   for (std::size_t i = 0; i < edge.tmpVar_.classQ_.size(); ++i) {
     if (!(active[i] > 0.0)) continue;
     const double d = sedParameters_.getGrainDiameter(i);
     KORV_ASSERT(d > 0.0, "KORVplane/KPSedimentInnerOpenFlux", "diameter must never be <= 0.0 !");
     const double c =
-        classCapacity(sediment, active, data, i, tau * shieldsFactor_ / d, active[i], boundary_.getCalibrationFactor());
+        classCapacity(sediment, active, data, prepared, i, tau * shieldsFactor_ / d, active[i],
+                      boundary_.getCalibrationFactor());
     edge.tmpVar_.classQ_[i] = c * edge.getLength();
     edge.tmpVar_.bedloadQ_ += edge.tmpVar_.classQ_[i];
     partner_.tmpVar_.classQ_[i] = -edge.tmpVar_.classQ_[i];

@@ -18,10 +18,11 @@
 namespace KorvPlane {
 
 double classCapacity(CellSediment& cell, const Korvella::GrainMixture& mixture, const Korvella::HydraulicData& data,
-                     std::size_t classIndex, double theta, double fraction, double factor) {
+                     const Korvella::PlaneMixtureValues& prepared, std::size_t classIndex, double theta,
+                     double fraction, double factor) {
   double thetaCritical = 0.0;
   const double c =
-      cell.formulas_.front()->getCapacityPlane(cell, mixture, data, classIndex, theta, thetaCritical) * fraction;
+      cell.formula_->getCapacityPlane(cell, mixture, data, prepared, classIndex, theta, thetaCritical) * fraction;
   return c < 1e-30 ? 0.0 : c * factor;
 }
 
@@ -102,15 +103,15 @@ void SedimentTransportCapacityFlux::computeFlux(EdgeV& edge, double, double minW
   const double thetaFactor = tau * shieldsFactor_;
   const Korvella::HydraulicData data{cf, speed_, tau, depth_};
   const Korvella::GrainMixture& mixture = boundary_.getMixture();
-  Korvella::TransportCapacity& formula = *sediment.formulas_.front();
-  formula.updateModifiers(mixture, data);
+  const Korvella::PlaneMixtureValues prepared = sediment.formula_->updateModifiers(sediment, mixture, data);
   for (std::size_t i = 0; i < edge.tmpVar_.classQ_.size(); ++i) {
     if (!(mixture[i] > 0.0)) continue;
     const double d = sedParameters_.getGrainDiameter(i);
     KORV_ASSERT(d > 0.0, "KORVplane/KPSedimentTranspCapFlux", "diameter must never be <= 0.0 !");
     double theta = thetaFactor / d;
     if (sediment.bedForms_) theta *= sediment.bedForms_->getFactorForElement(sediment, depth_, boundary_.getD90());
-    const double c = classCapacity(sediment, mixture, data, i, theta, mixture[i], boundary_.getCalibrationFactor());
+    const double c =
+        classCapacity(sediment, mixture, data, prepared, i, theta, mixture[i], boundary_.getCalibrationFactor());
     edge.tmpVar_.classQ_[i] = -weight_ * c * edge.getLength();
     edge.tmpVar_.bedloadQ_ += edge.tmpVar_.classQ_[i];
   }

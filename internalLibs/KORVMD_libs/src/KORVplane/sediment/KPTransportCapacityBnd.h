@@ -19,6 +19,7 @@ namespace Korvella {
 class BoundarySerie;
 class GrainMixture;
 struct HydraulicData;
+struct PlaneMixtureValues;
 }  // namespace Korvella
 
 namespace KorvPlane {
@@ -30,10 +31,12 @@ class HydrographBnd;
 class SedimentTransportCapacityFlux;
 
 // The bed-load capacity [m2/s] of grain class i in a cell for the Shields value theta, times the
-// fraction f of the class and the factor; 0 below 1e-30. The inflow at the rim and the hand-over
-// across an open inner boundary share it.
+// fraction f of the class and the factor; 0 below 1e-30 (prepared: what the cell's formula's
+// updateModifiers gave). The inflow at the rim and the hand-over across an open inner boundary
+// share it.
 double classCapacity(CellSediment& cell, const Korvella::GrainMixture& mixture, const Korvella::HydraulicData& data,
-                     std::size_t classIndex, double theta, double fraction, double factor);
+                     const Korvella::PlaneMixtureValues& prepared, std::size_t classIndex, double theta,
+                     double fraction, double factor);
 
 class SedimentTransportCapacityBnd : public SedimentBoundary {
 public:

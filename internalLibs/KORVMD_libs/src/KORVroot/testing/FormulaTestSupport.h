@@ -105,12 +105,12 @@ public:
         element_(ThetaCritical::createConstant(c.thetaCritical)),
         mixture_(parameters_.get(), c.fractions) {
     if (c.configure) c.configure(*parameters_, element_);
-    capacity_ = TransportCapacity::create(c.formula, *parameters_, &element_);
-    capacity_->updateModifiers(mixture_, c.hydraulics);
+    capacity_ = TransportCapacity::create(c.formula, *parameters_);
+    prepared_ = capacity_->updateModifiers(element_, mixture_, c.hydraulics);
   }
   double evaluate() const {
     double thetaCritical = 0.0;
-    return capacity_->getCapacityPlane(element_, mixture_, case_.hydraulics, case_.classIndex,
+    return capacity_->getCapacityPlane(element_, mixture_, case_.hydraulics, prepared_, case_.classIndex,
                                        case_.theta, thetaCritical);
   }
   TransportCapacity& capacity() { return *capacity_; }
@@ -121,6 +121,7 @@ private:
   mutable PlaneElementStub element_;
   GrainMixture mixture_;
   std::unique_ptr<TransportCapacity> capacity_;
+  PlaneMixtureValues prepared_;
 };
 
 // cf 15, v 1.5 m/s (u* = 0.1 m/s), h 0.5 m.

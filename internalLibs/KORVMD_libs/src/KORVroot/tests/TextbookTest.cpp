@@ -25,14 +25,14 @@ TEST(Textbook, MeyerPeterMuellerOnUniformFlow) {
   const double d = 0.01;
   const auto parameters = quartzParameters({10.0});
   PlaneElementStub element(ThetaCritical::createConstant({0.047}));
-  const auto mpm = TransportCapacity::create("mpm", *parameters, &element);
+  const auto mpm = TransportCapacity::create("mpm", *parameters);
   const GrainMixture mixture(parameters.get(), {1.0});
   for (double slope : {0.001, 0.005, 0.01}) {
     for (double h = 0.05; h <= 1.5; h += 0.05) {
       const double theta = h * slope / (sMinusOne * d);
       if (theta < 0.05 || theta > 1.0) continue;
       double thetaCritical = 0.0;
-      const double q = mpm->getCapacityPlane(element, mixture, {15.0, 1.0, 0.0, h}, 0, theta,
+      const double q = mpm->getCapacityPlane(element, mixture, {15.0, 1.0, 0.0, h}, {}, 0, theta,
                                              thetaCritical);
       const double textbook = 8.0 * std::sqrt(sMinusOne * g * d * d * d) * std::pow(theta - 0.047, 1.5);
       EXPECT_NEAR(q, textbook, 1e-12 * textbook) << "h " << h << " S " << slope;

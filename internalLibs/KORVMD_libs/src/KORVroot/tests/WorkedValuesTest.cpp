@@ -34,7 +34,7 @@ double submergence(double s) { return WeirCalc(0.6).getSubmergenceFactor(0.0, 1.
 
 double wuHiding(std::size_t classIndex) {
   const auto parameters = quartzParameters({1.0, 10.0});
-  TransportWu wu(*parameters, nullptr, -0.6);
+  TransportWu wu(*parameters, -0.6);
   return wu.hidingExposureFactor(GrainMixture(parameters.get(), {0.5, 0.5}), classIndex);
 }
 
