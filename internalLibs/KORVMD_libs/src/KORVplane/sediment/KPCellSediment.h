@@ -1,8 +1,9 @@
 // CellSediment: what the bed load keeps with one hydraulic cell: its critical Shields values,
 // the region's transport formula (one object for all cells, which keeps nothing of a cell),
-// bed-form reduction and upwind factor, and per corner node the bed-load vectors that the
-// step computes in the cell (per grain class and their sum) with the area weight that the
-// averaging takes. It is the cell as the formula library sees it (PlaneElementInterface).
+// bed-form reduction and lateral-slope deviation (the region's objects, shared by the cells of
+// equal parameters), its upwind factor and bend (curvature, with the cell's own radius), and
+// per corner node the bed-load vectors that the step computes in the cell (per grain class and
+// their sum) with the area weight that the averaging takes. It is the cell as the formula library sees it (PlaneElementInterface).
 //
 // Corners are addressed by their local index, the first position at which the cell lists the
 // node's control volume.
@@ -51,9 +52,9 @@ public:
 
   const Korvella::ThetaCritical* thetaCritical_ = nullptr;  // of the sediment input, not owned
   const Korvella::TransportCapacity* formula_ = nullptr;  // the region's, not owned
-  std::unique_ptr<Korvella::BedFormsReductionFactor> bedForms_;
+  const Korvella::BedFormsReductionFactor* bedForms_ = nullptr;  // the region's, not owned; none without
   double upwindFactor_ = 0.8;
-  std::unique_ptr<TransportLateral> lateralSlope_;  // of a DIRECTION "lateral_bed_slope"; none without
+  const TransportLateral* lateralSlope_ = nullptr;  // of a DIRECTION "lateral_bed_slope", not owned; none without
   std::unique_ptr<TransportLatCurvature> curvature_;  // of a DIRECTION "curvature_effect_..."; none without
   bool curvatureNeighbourhood_ = false;              // of the last curvature pass: its neighbours complete
   double chezyFactor_ = 0.0;  // of the last bed-load step

@@ -117,19 +117,33 @@ void SedCalc::initBedForms(const KORVparse::IRmorph2d& morphology) {
     Korvella::getMessageReporter().report(1, "The bedforms type '" + type + "' is unknown.");
     return;
   }
+  // The objects keep nothing of a cell: one per kind and factor, the cells point at theirs.
+  // Slope-dependent: [0] on flat cells, [1] on steep ones; user-defined: [i] of the i-th material
+  // index, the last for cells without a list.
+  const std::size_t kinds = type == "mpm_bedforms"               ? 1
+                            : type == "slope_dependent_bedforms" ? 2
+                                                                  : formula.bedforms_index.size() + 1;
+  bedForms_.resize(kinds);
+  const auto shared = [&](std::size_t k, auto make) {
+    if (!bedForms_[k]) bedForms_[k] = make();
+    return bedForms_[k].get();
+  };
   for (std::size_t c = 0; c < grid_.getNumElements(); ++c) {
     Element& cell = grid_.getElement(c);
-    std::unique_ptr<Korvella::BedFormsReductionFactor>& bedForms = cell.tmpVar_.sediment_->bedForms_;
+    const Korvella::BedFormsReductionFactor*& bedForms = cell.tmpVar_.sediment_->bedForms_;
     if (type == "mpm_bedforms") {
-      bedForms = std::make_unique<Korvella::BedFormsReductionFactorMPM>();
+      bedForms = shared(0, [] { return std::make_unique<Korvella::BedFormsReductionFactorMPM>(); });
     } else if (type == "slope_dependent_bedforms") {
       const bool flat = std::hypot(cell.bedSlopeX_, cell.bedSlopeY_) < formula.slope_limit_bedforms;
-      bedForms = std::make_unique<Korvella::BedFormsReductionFactorSlopeDependent>(
-          flat ? formula.slope_dependent_bedforms_factor : 1.0, formula.slope_limit_bedforms);
+      bedForms = shared(flat ? 0 : 1, [&] {
+        return std::make_unique<Korvella::BedFormsReductionFactorSlopeDependent>(
+            flat ? formula.slope_dependent_bedforms_factor : 1.0, formula.slope_limit_bedforms);
+      });
     } else {
+      std::size_t i = formula.bedforms_index.size();
       double factor = 1.0;
       if (!formula.bedforms_index.empty()) {
-        std::size_t i = 0;
+        i = 0;
         while (i < formula.bedforms_index.size() && formula.bedforms_index[i] != cell.materialIndex_) ++i;
         if (i < formula.bedforms_index.size() && i < formula.bedforms_factor.size())
           factor = formula.bedforms_factor[i];
@@ -137,7 +151,7 @@ void SedCalc::initBedForms(const KORVparse::IRmorph2d& morphology) {
           Korvella::getMessageReporter().report(
               1, "No bedform factor could be found for element nr: '" + std::to_string(cell.getExternIdx()));
       }
-      bedForms = std::make_unique<Korvella::BedFormsReductionFactorConst>(factor);
+      bedForms = shared(i, [&] { return std::make_unique<Korvella::BedFormsReductionFactorConst>(factor); });
     }
   }
 }
@@ -188,14 +202,20 @@ void SedCalc::initLateralTransport(const KORVparse::IRmorph2d& morphology) {
     const std::string& type = direction->lateral_transport_type;
     const bool dynamicFactor = direction->curvature_transport_factor_type == "dynamic";
     const bool significance = direction->min_abs_radius_use != "min_value";
+    const TransportLateral* lateral = nullptr;
     for (std::size_t c = 0; c < grid_.getNumElements(); ++c) {
       Element& cell = grid_.getElement(c);
       CellSediment& sediment = *cell.tmpVar_.sediment_;
       for (std::size_t j = 0; j < direction->lateral_index.size(); ++j) {
         if (direction->lateral_index[j] != cell.materialIndex_) continue;
         if (type == "lateral_bed_slope") {
-          sediment.lateralSlope_ = std::make_unique<TransportLatIkeda>(direction->lateral_transport_factor,
-                                                                       direction->lateral_transport_exponent);
+          // One deviation of the block for its cells.
+          if (lateral == nullptr) {
+            lateralSlopes_.push_back(std::make_unique<TransportLatIkeda>(direction->lateral_transport_factor,
+                                                                         direction->lateral_transport_exponent));
+            lateral = lateralSlopes_.back().get();
+          }
+          sediment.lateralSlope_ = lateral;
           rotateLateral_ = direction->scale_lateral_transport == "yes";
         } else if (type == "curvature_effect_static") {
           sediment.curvature_ = std::make_unique<TransportLatCurvature>(

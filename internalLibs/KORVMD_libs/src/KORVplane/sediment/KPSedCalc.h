@@ -38,6 +38,7 @@ class IRmorph2d;
 }  // namespace KORVparse
 
 namespace Korvella {
+class BedFormsReductionFactor;
 class BedloadContrVol;
 class GrainMixture;
 class SeriesList;
@@ -55,6 +56,7 @@ class ElementV;
 class Grid;
 class GridV;
 class SedimentBoundary;
+class TransportLateral;
 class SedimentCurvatureEffect;
 class SedimentFlux;
 class SedInput;
@@ -174,6 +176,8 @@ private:
   std::unique_ptr<SedimentCurvatureEffect> curvatureEffectVEL_;  // by the velocity vectors
   std::vector<std::unique_ptr<Korvella::ThetaCriticalModificationInterface>> thetaCriticalModifiers_;
   std::unique_ptr<Korvella::TransportCapacity> formula_;  // of every cell
+  std::vector<std::unique_ptr<Korvella::BedFormsReductionFactor>> bedForms_;  // the cells point at them
+  std::vector<std::unique_ptr<TransportLateral>> lateralSlopes_;             // one per DIRECTION block
   std::unique_ptr<SedimentFlux> innerFlux_;  // shared by the inner edges
   Korvella::RegionFailure failure_;
 };
