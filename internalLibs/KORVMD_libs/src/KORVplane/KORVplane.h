@@ -65,6 +65,8 @@
 //                         active layers, fixed bed, critical Shields values per cell
 //   sediment/KPSoilDescription.h  SoilDescription: a control volume's soil column and armour
 //   sediment/KPCellSediment.h  CellSediment: a cell's formulas and nodal bed-load vectors
+//   sediment/KPCellSedimentArrays.h  CellSedimentArrays: the region's arrays of the cells'
+//                         bed-load vectors and class values, and the cells' slices of them
 //   sediment/KPGrainSizes.h  the control volumes' d90 before the first step and the cells'
 //                         corner d90 with the grain roughness of grain_size_friction
 //   sediment/KPSedCalc.h  SedCalc: the bed-load step (nodal vectors, edge rates, erosion
@@ -226,6 +228,7 @@
 #include "KORVplane/sediment/KPBedDistortion.h"
 #include "KORVplane/sediment/KPBoundaryMovingBed.h"
 #include "KORVplane/sediment/KPCellSediment.h"
+#include "KORVplane/sediment/KPCellSedimentArrays.h"
 #include "KORVplane/sediment/KPGrainSizes.h"
 #include "KORVplane/sediment/KPExternalSourceSed.h"
 #include "KORVplane/sediment/KPSedCalc.h"

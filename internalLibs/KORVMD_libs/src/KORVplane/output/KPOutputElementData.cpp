@@ -89,7 +89,8 @@ const char* const suspensionCondition =
     "(value_idx != Type::suspended_ld && value_idx != Type::susp_depo_rate && value_idx != Type::susp_grain_conc) "
     "|| element->consVar_.suspension_ != nullptr";
 
-double classEntry(const std::vector<double>& list, std::size_t k, const char* condition) {
+template <typename List>
+double classEntry(const List& list, std::size_t k, const char* condition) {
   if (k >= list.size()) korv::failedCondition(condition, "Index too high.", unit, __LINE__);
   return list[k];
 }

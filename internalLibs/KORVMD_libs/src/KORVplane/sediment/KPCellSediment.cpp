@@ -13,17 +13,17 @@ namespace KorvPlane {
 TmpVarElem::TmpVarElem() = default;
 TmpVarElem::~TmpVarElem() = default;
 
-CellSediment::CellSediment(Element& cell, std::size_t grainClasses)
-    : capacity_(grainClasses, 0.0), criticalShields_(grainClasses, 0.0),
-      transportTypeFactor_(grainClasses, 0.0), cell_(cell) {
+CellSediment::CellSediment(Element& cell, CellSedimentArrays& arrays)
+    : classVectors_(arrays.takeClassVectors(cell.nodePtrCont_.size())),
+      totalVectors_(arrays.takeTotalVectors(cell.nodePtrCont_.size())),
+      areaWeights_(arrays.takeAreaWeights(cell.nodePtrCont_.size())), capacity_(arrays.takeClassValues()),
+      criticalShields_(arrays.takeClassValues()), transportTypeFactor_(arrays.takeClassValues()),
+      classes_(arrays.getNumClasses()), cell_(cell) {
   for (std::size_t ii = 0; ii < cell.nodePtrCont_.size(); ++ii) {
     const ElementV* element = cell.nodePtrCont_[ii]->getSedimentElement();
     bool listed = false;
     for (const auto& corner : corners_) listed = listed || corner.first == element;
     if (!listed) corners_.emplace_back(element, ii);
-    classVectors_.emplace_back(grainClasses, Korvella::Vector2());
-    totalVectors_.emplace_back();
-    areaWeights_.push_back(0.0);
   }
 }
 

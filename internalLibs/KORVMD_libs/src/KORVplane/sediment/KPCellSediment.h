@@ -3,13 +3,15 @@
 // bed-form reduction and lateral-slope deviation (the region's objects, shared by the cells of
 // equal parameters), its upwind factor and bend (curvature, with the cell's own radius), and
 // per corner node the bed-load vectors that the step computes in the cell (per grain class and
-// their sum) with the area weight that the averaging takes. It is the cell as the formula library sees it (PlaneElementInterface).
+// their sum) with the area weight that the averaging takes: slices of the region's arrays
+// (CellSedimentArrays). It is the cell as the formula library sees it (PlaneElementInterface).
 //
 // Corners are addressed by their local index, the first position at which the cell lists the
 // node's control volume.
 #pragma once
 
 #include "KORVcore/KorvVector.h"
+#include "KORVplane/sediment/KPCellSedimentArrays.h"
 #include "KORVroot/BedFormsReductionFactor.h"
 #include "KORVroot/TransportCapacity.h"
 
@@ -31,8 +33,8 @@ class TransportLateral;
 
 class CellSediment : public Korvella::PlaneElementInterface {
 public:
-  // Sizes the corner and class storage of the cell for n grain classes.
-  CellSediment(Element& cell, std::size_t grainClasses);
+  // Takes the cell's corner and class values from the region's arrays.
+  CellSediment(Element& cell, CellSedimentArrays& arrays);
   ~CellSediment() override;
 
   Element& getCell() const { return cell_; }
@@ -59,14 +61,20 @@ public:
   bool curvatureNeighbourhood_ = false;              // of the last curvature pass: its neighbours complete
   double chezyFactor_ = 0.0;  // of the last bed-load step
 
-  std::vector<std::vector<Korvella::Vector2>> classVectors_;  // [corner][class] [m2/s]
-  std::vector<Korvella::Vector2> totalVectors_;               // [corner]
-  std::vector<double> areaWeights_;                           // [corner] [m2]
-  std::vector<double> capacity_;                              // [class] [m2/s]
-  std::vector<double> criticalShields_;                       // [class]
-  std::vector<double> transportTypeFactor_;                   // [class], share in suspension
+  // The class vectors of one corner [class] [m2/s].
+  Slice<Korvella::Vector2> classVectorsAt(std::size_t corner) const {
+    return {classVectors_.begin() + corner * classes_, classes_};
+  }
+
+  Slice<Korvella::Vector2> classVectors_;  // [corner * classes + class] [m2/s]
+  Slice<Korvella::Vector2> totalVectors_;  // [corner]
+  Slice<double> areaWeights_;              // [corner] [m2]
+  Slice<double> capacity_;                 // [class] [m2/s]
+  Slice<double> criticalShields_;          // [class]
+  Slice<double> transportTypeFactor_;      // [class], share in suspension
 
 private:
+  std::size_t classes_;
   Element& cell_;
   std::vector<std::pair<const ElementV*, std::size_t>> corners_;
 };

@@ -89,7 +89,7 @@ void SedCalc::cellBedLoad(Element& cell, double time, std::vector<ImmobileClass>
   // The edges read the corners' vectors as they stand: a corner that this step moves nothing
   // (a dry, partly wet or still cell, a class its active layer has run out of) carries none,
   // not what an earlier step left there.
-  for (auto& corner : sediment.classVectors_) std::fill(corner.begin(), corner.end(), Korvella::Vector2());
+  std::fill(sediment.classVectors_.begin(), sediment.classVectors_.end(), Korvella::Vector2());
   std::fill(sediment.totalVectors_.begin(), sediment.totalVectors_.end(), Korvella::Vector2());
   const bool fullyWet = cell.allNodesWet(state.wse_, minWaterDepth_);
   if (fullyWet)
@@ -160,7 +160,7 @@ void SedCalc::cellBedLoad(Element& cell, double time, std::vector<ImmobileClass>
     else if (reduceForSuspension) c *= 1.0 - sediment.transportTypeFactor_[0];
     const Korvella::Vector2 q = deviate(sediment, e * c, c, h, theta, 0, t, leftDown, std::fabs(across));
     for (std::size_t ii = 0; ii < cell.nodePtrCont_.size(); ++ii) {
-      sediment.classVectors_[ii][0] = q;
+      sediment.classVectorsAt(ii)[0] = q;
       sediment.totalVectors_[ii] = q;
       sediment.areaWeights_[ii] = cell.getArea();
       SoilDescription& soil = cell.nodePtrCont_[ii]->getSedimentElement()->getSoil();
@@ -193,7 +193,7 @@ void SedCalc::cellBedLoad(Element& cell, double time, std::vector<ImmobileClass>
       else if (reduceForSuspension) c *= 1.0 - sediment.transportTypeFactor_[i];
       if (thetaCritical > theta) immobile.push_back({&volume, static_cast<int>(i)});
       const Korvella::Vector2 q = deviate(sediment, e * c, c, h, theta, i, t, leftDown, std::fabs(across));
-      sediment.classVectors_[ii][i] = q;
+      sediment.classVectorsAt(ii)[i] = q;
       total += q;
       if (c > 0.0) testArmour(element.getSoil(), theta, thetaCritical, tau, d);
     }
@@ -246,9 +246,10 @@ void SedCalc::averageNodalBedLoad() {
         if (!(w > 0.0)) continue;
         values.sumArea_ += w;
         for (std::size_t i = 0; i < n; ++i) {
-          values.averagedX_[i] += w * sediment.classVectors_[k][i].x;
-          values.averagedY_[i] += w * sediment.classVectors_[k][i].y;
-          sediment.classVectors_[k][i] = Korvella::Vector2();
+          Korvella::Vector2& q = sediment.classVectorsAt(k)[i];
+          values.averagedX_[i] += w * q.x;
+          values.averagedY_[i] += w * q.y;
+          q = Korvella::Vector2();
         }
       }
       KORV_ASSERT(values.sumArea_ >= 0.0, unit, "elementV->tmpVar_.sumArea_ >= 0.0");

@@ -126,9 +126,12 @@ void SedInput::linkCellsToControlVolumes(Grid& grid, GridV& gridV) {
       if (std::find(cells.begin(), cells.end(), &cell) == cells.end()) cells.push_back(&cell);
     }
   }
+  std::size_t corners = 0;
+  for (std::size_t c = 0; c < grid.getNumElements(); ++c) corners += grid.getElement(c).nodePtrCont_.size();
+  cellArrays_ = std::make_unique<CellSedimentArrays>(corners, grid.getNumElements(), sedParams_.getNumGrainClasses());
   for (std::size_t c = 0; c < grid.getNumElements(); ++c) {
     Element& cell = grid.getElement(c);
-    cell.tmpVar_.sediment_ = std::make_unique<CellSediment>(cell, sedParams_.getNumGrainClasses());
+    cell.tmpVar_.sediment_ = std::make_unique<CellSediment>(cell, *cellArrays_);
   }
 }
 

@@ -10,8 +10,8 @@
 // its three element source places.
 //
 // Built once on the main thread, after the bed-load grid and before the bed-load calculus;
-// afterwards it serves the mixtures by name and keeps the critical Shields objects that the
-// cells point to. Input faults are errors naming the block (level 1); inconsistent state the
+// afterwards it serves the mixtures by name and keeps the critical Shields objects and the
+// arrays of the cells' bed-load records (CellSedimentArrays) that the cells point to. Input faults are errors naming the block (level 1); inconsistent state the
 // set-up cannot have made is a failed internal condition.
 #pragma once
 
@@ -35,6 +35,7 @@ class BedloadContrVol;
 
 namespace KorvPlane {
 
+class CellSedimentArrays;
 class ElementV;
 class Grid;
 class GridV;
@@ -80,6 +81,7 @@ private:
   std::map<std::string, std::unique_ptr<SoilDescription>> soils_;
   std::map<std::string, std::unique_ptr<Korvella::GrainMixture>> mixtures_;
   std::vector<std::unique_ptr<Korvella::ThetaCritical>> thetaCriticals_;
+  std::unique_ptr<CellSedimentArrays> cellArrays_;
   std::optional<double> restoredGravitationalSteps_;
 };
 

@@ -28,7 +28,7 @@ void BedLoadFlux::computeFlux(EdgeV& edge, double, double) {
   const double m = cell.upwindFactor_;
   edge.tmpVar_.bedloadQ_ = 0.0;
   for (std::size_t i = 0; i < edge.tmpVar_.classQ_.size(); ++i) {
-    const double f = upwindWeighted(m, d, cell.classVectors_[a][i].dot(n), cell.classVectors_[b][i].dot(n));
+    const double f = upwindWeighted(m, d, cell.classVectorsAt(a)[i].dot(n), cell.classVectorsAt(b)[i].dot(n));
     edge.tmpVar_.classQ_[i] = f * edge.getLength();
     edge.tmpVar_.bedloadQ_ += edge.tmpVar_.classQ_[i];
   }

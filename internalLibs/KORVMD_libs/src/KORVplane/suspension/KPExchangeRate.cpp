@@ -45,7 +45,7 @@ double ExchangeRate::computeTransportTypeFactor(Element& cell, std::size_t k) co
   const double factor = sedParameters_.useTransportTypeFactor_
                             ? laws_.transportType->computeFactor(shearVelocity_, getSettlingVelocity(k))
                             : 1.0;
-  std::vector<double>& factors = sedimentOf(cell).transportTypeFactor_;
+  const Slice<double>& factors = sedimentOf(cell).transportTypeFactor_;
   KORV_ASSERT(k < factors.size(), unit, "Index too high.");
   factors[k] = factor;
   return factor;

@@ -100,7 +100,7 @@ double SourceSkUpwind::calTerms(std::size_t k, Element& cell, double dt) {
       const double available = fraction * erodible[c] * onePorosity * ttf;
       if (dt * P > available) P = available / dt;
       if (limitPickupToBedload_) {
-        const std::vector<double>& capacity = cell.tmpVar_.sediment_->capacity_;
+        const Slice<double>& capacity = cell.tmpVar_.sediment_->capacity_;
         KORV_ASSERT(k < capacity.size(), unit, "Index too high.");
         P = std::min(P, ttf * capacity[k] / std::sqrt(area));
       }

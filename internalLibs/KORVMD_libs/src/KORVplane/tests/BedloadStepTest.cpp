@@ -57,8 +57,8 @@ TEST(PlaneBedloadStep, UpwindWeightOfTheEdgeRates) {
   const std::size_t a = cell.localIndex(*edge->elemLft_, "");
   const std::size_t b = cell.localIndex(*edge->elemRgt_, "");
   for (std::size_t i = 0; i < 2; ++i) {
-    cell.classVectors_[a][i] = {1.0, 0.0};
-    cell.classVectors_[b][i] = {3.0, 0.0};
+    cell.classVectorsAt(a)[i] = {1.0, 0.0};
+    cell.classVectorsAt(b)[i] = {3.0, 0.0};
   }
   cell.totalVectors_[a] = {2.0, 0.0};
   struct Case {
@@ -247,8 +247,8 @@ TEST(PlaneBedloadStep, AStepMovesNothingAnEarlierStepLeftWhereItsStateMovesNothi
     for (KorvPlane::Element* cell : middle->cells_) {
       const KorvPlane::CellSediment& sediment = *cell->tmpVar_.sediment_;
       const std::size_t corner = sediment.localIndex(*middle, "");
-      EXPECT_EQ(sediment.classVectors_[corner][0].length(), 0.0) << stillWater;
-      EXPECT_EQ(sediment.classVectors_[corner][1].length() > 0.0, !stillWater);
+      EXPECT_EQ(sediment.classVectorsAt(corner)[0].length(), 0.0) << stillWater;
+      EXPECT_EQ(sediment.classVectorsAt(corner)[1].length() > 0.0, !stillWater);
     }
     if (!stillWater) continue;
     for (std::size_t e = 0; e < model.gridV->getNumEdges(); ++e)

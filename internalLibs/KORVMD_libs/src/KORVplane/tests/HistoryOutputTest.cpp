@@ -187,7 +187,8 @@ TEST_F(PlaneHistory, CellQuantitiesOfTheSuspendedLoadBedLoadSubsurfaceAndRecords
   rates.totalDeposition_ = 1e-4;
   rates.pickup_grain_ = {1e-4, 2e-4, 0.0};
   rates.depo_grain_ = {5e-5, 5e-5, 0.0};
-  cell.tmpVar_.sediment_ = std::make_unique<CellSediment>(cell, 1);
+  CellSedimentArrays sedimentArrays(cell.getNumNodes(), 1, 1);  // the region's arrays, here of this cell alone
+  cell.tmpVar_.sediment_ = std::make_unique<CellSediment>(cell, sedimentArrays);
   cell.tmpVar_.sediment_->criticalShields_[0] = 0.047;
   cell.tmpVar_.subsurface_ = std::make_unique<TmpVarElemSubsurface>();
   cell.tmpVar_.subsurface_->theta_ = 0.4;
