@@ -97,8 +97,8 @@ int main(int argc, char** argv) {
     const Korvella::Strickler law(0, 21.1);
     for (std::size_t c = 0; c < grid.getNumElements(); ++c) {
       KorvPlane::Element& cell = grid.getElement(c);
-      cell.frictionLaw_ = &law;
-      cell.roughness_ = 30.0;
+      cell.setFrictionLaw(&law);
+      cell.setRoughness(30.0);
       KorvPlane::ConsVar& s = cell.consVar_;
       s.h_ = s.hOld_ = depth;
       s.u_ = s.uOld_ = q / depth;

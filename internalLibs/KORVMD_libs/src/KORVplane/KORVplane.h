@@ -17,7 +17,8 @@
 //                         and the bed-level loops
 //   grid/KPGridBase.h     GridBase: the lists both grids share
 //   grid/KPElement.h      Element: a cell's state, corners, edges, neighbours and geometry;
-//                         grid/KPCellState.h its hydraulic state
+//                         grid/KPCellState.h its hydraulic state, grid/KPCellValues.h
+//                         the grid's arrays of its area, bed, friction and water volume
 //   grid/KPCells.h        Triangle, Quadrilateral
 //   grid/KPEdge.h         Edge: cells, end nodes, length, normal, bed levels, wetted fraction
 //   grid/KPStrings.h      EdgeString (with its upstream cells), ElementString, NodeString

@@ -38,7 +38,7 @@ void ZHydrographFlux::computeFlux(Edge& edge, double hMin) {
   const double target = level_->getSerieValue();
   const double zMean = edge.getMeanBedLevel();
   if (target < zMean) {
-    if (!edge.elemLft_->tmpVar_.fullyWet_) return edge.getFluxValues().setZero();
+    if (!edge.elemLft_->isFullyWet()) return edge.getFluxValues().setZero();
     rec.wseR_ = zMean;
     rec.hR_ = 0.0;
   } else if (target <= rec.wseL_ || inflowPossible_) {

@@ -53,7 +53,7 @@ HQRelationBnd::HQRelationBnd(double hMin, RiemSolver* riemannSolver, const Grid&
 
 void HQRelationBnd::updateWetEdges() {
   for (Edge* edge : edges()) {
-    const bool wet = edge->elemLft_->tmpVar_.fullyWet_;
+    const bool wet = edge->elemLft_->isFullyWet();
     CrossSectionSlice& slice = sliceOf(*edge);
     slice.activ_ = wet ? 1 : 0;
     slice.wetted_ = wet;

@@ -142,7 +142,7 @@ void HydrographBnd::updateState() {
 void HydrographBnd::wetByCells() {
   for (Edge* edge : edges()) {
     CrossSectionSlice& slice = sliceOf(*edge);
-    const bool wet = edge->elemLft_->tmpVar_.fullyWet_ && edge->elemLft_->consVar_.hOld_ > 3.0 * hMin_;
+    const bool wet = edge->elemLft_->isFullyWet() && edge->elemLft_->consVar_.hOld_ > 3.0 * hMin_;
     slice.activ_ = wet ? 1 : 0;
     slice.wetted_ = wet;
   }

@@ -105,7 +105,7 @@ void InnerWeirBnd::prepareStep() {
     const Element& second = *getSecondEdge(i).elemLft_;
     const double top =
         std::max({crest_, getFirstEdge(i).getMeanBedLevel(), getSecondEdge(i).getMeanBedLevel()}) + hMin_;
-    const auto over = [top](const Element& cell) { return cell.tmpVar_.fullyWet_ && cell.consVar_.wse_ > top; };
+    const auto over = [top](const Element& cell) { return cell.isFullyWet() && cell.consVar_.wse_ > top; };
     if (over(first) || over(second))
       open(i, *weirFluxes_[i]);
     else

@@ -68,7 +68,7 @@ void WeirBnd::prepareStep() {
     const double edgeLevel = edge.getMeanBedLevel();
     const double level = cell.consVar_.wse_;
     bool over = false;
-    if (cell.tmpVar_.fullyWet_) over = crest > edgeLevel ? level > crest : level > edgeLevel + hMin_;
+    if (cell.isFullyWet()) over = crest > edgeLevel ? level > crest : level > edgeLevel + hMin_;
     edge.setFlux(over ? fluxes_[i].structure.get() : static_cast<Flux*>(fluxes_[i].wall.get()));
   }
 }

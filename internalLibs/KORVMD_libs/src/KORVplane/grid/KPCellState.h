@@ -60,7 +60,6 @@ struct TmpVarElem {
   // The subsurface state; a cell without one is fatal.
   TmpVarElemSubsurface& getSubSurface() const;
 
-  bool fullyWet_ = false;  // every corner node lies under the water surface
   std::unique_ptr<TmpVarElemSusp> suspension_;        // with a suspended load only
   std::unique_ptr<TmpVarElemSubsurface> subsurface_;  // with a subsurface below only
   std::unique_ptr<CellSediment> sediment_;            // with a bed load only

@@ -49,12 +49,17 @@ void Triangle::computeWaterVolume(std::array<double, 4>&) {
   const Node& p0 = getNode(0);
   const Node& p1 = getNode(1);
   const Node& p2 = getNode(2);
-  wettedArea_ = 0.0;
-  volWat_ = computeTriangleWaterVolume(p0, wse - p0.z, p1, wse - p1.z, p2, wse - p2.z, area_, wettedArea_);
-  checkWaterVolume(*this, volWat_);
+  double wettedArea = 0.0;
+  const double volume = computeTriangleWaterVolume(p0, wse - p0.z, p1, wse - p1.z, p2, wse - p2.z, getArea(), wettedArea);
+  storeWaterVolume(volume, wettedArea);
+  checkWaterVolume(*this, volume);
 }
 
-void Triangle::computeBedSlope() { computePlaneSlope(getNode(0), getNode(1), getNode(2), bedSlopeX_, bedSlopeY_); }
+void Triangle::computeBedSlope() {
+  double sx = 0.0, sy = 0.0;
+  computePlaneSlope(getNode(0), getNode(1), getNode(2), sx, sy);
+  setBedSlope(sx, sy);
+}
 
 void Triangle::updateBedElevation(bool morphological) {
   storeCenterElevation((getNode(0).z + getNode(1).z + getNode(2).z) / 3.0, morphological);
@@ -96,17 +101,18 @@ double Quadrilateral::bedElevationAt(double x, double y) const { return planeEle
 void Quadrilateral::computeWaterVolume(std::array<double, 4>& volumes) {
   const double wse = consVar_.wse_;
   const Node& centre = getCenter();
-  wettedArea_ = 0.0;
-  volWat_ = 0.0;
+  double wettedArea = 0.0;
+  double volume = 0.0;
   for (std::size_t i = 0; i < 4; ++i) {
     const Node& a = getNode(i);
     const Node& b = getNode((i + 1) % 4);
     double wetted = 0.0;
     volumes[i] = computeTriangleWaterVolume(a, wse - a.z, b, wse - b.z, centre, consVar_.h_, partAreas_[i], wetted);
     checkWaterVolume(*this, volumes[i]);
-    wettedArea_ += wetted;
-    volWat_ += volumes[i];
+    wettedArea += wetted;
+    volume += volumes[i];
   }
+  storeWaterVolume(volume, wettedArea);
 }
 
 void Quadrilateral::computeBedSlope() {
@@ -118,8 +124,7 @@ void Quadrilateral::computeBedSlope() {
     sx += partAreas_[i] * partSlopesX_[i];
     sy += partAreas_[i] * partSlopesY_[i];
   }
-  bedSlopeX_ = sx * inverseArea_;
-  bedSlopeY_ = sy * inverseArea_;
+  setBedSlope(sx * getInverseArea(), sy * getInverseArea());
 }
 
 void Quadrilateral::updateBedElevation(bool morphological) {

@@ -28,10 +28,21 @@ TmpVarElemSubsurface& TmpVarElem::getSubSurface() const {
   return *subsurface_;
 }
 
-Element::Element()
-    : OwnedCellState{std::make_unique<ConsVar>()}, CellBase(*ownedState_) {}
+namespace {
 
-Element::Element(ConsVar& state) : CellBase(state) {}
+std::unique_ptr<CellValues> valuesOfOne() {
+  auto values = std::make_unique<CellValues>();
+  values->append();
+  return values;
+}
+
+}  // namespace
+
+Element::Element()
+    : OwnedCellState{std::make_unique<ConsVar>(), valuesOfOne()}, CellBase(*ownedState_), values_(ownedValues_.get()),
+      slot_(0) {}
+
+Element::Element(const CellEntry& entry) : CellBase(entry.state), values_(&entry.values), slot_(entry.index) {}
 
 Element::~Element() = default;
 
@@ -92,8 +103,8 @@ void Element::getFlowAlignedSlopes(double& along, double& across) const {
     const double sinTeta = consVar_.vOld_ / speed;
     KORV_ASSERT(!std::isnan(cosTeta), "KORVplane/grid/KPElement", "");
     KORV_ASSERT(!std::isnan(sinTeta), "KORVplane/grid/KPElement", "");
-    along = cosTeta * bedSlopeX_ + sinTeta * bedSlopeY_;
-    across = cosTeta * bedSlopeY_ - sinTeta * bedSlopeX_;
+    along = cosTeta * getBedSlopeX() + sinTeta * getBedSlopeY();
+    across = cosTeta * getBedSlopeY() - sinTeta * getBedSlopeX();
   } else {
     along = 0.0;
     across = 0.0;
@@ -101,8 +112,9 @@ void Element::getFlowAlignedSlopes(double& along, double& across) const {
 }
 
 double Element::computeEddyViscosity(double factor) {
-  eddyViscosity_ = factor * 0.4 / (6.0 * frictionCoefficient_) * consVar_.speed_ * consVar_.hOld_;
-  return 6.0 * frictionCoefficient_;
+  const double cf = getFrictionCoefficient();
+  setEddyViscosity(factor * 0.4 / (6.0 * cf) * consVar_.speed_ * consVar_.hOld_);
+  return 6.0 * cf;
 }
 
 bool Element::allNodesWet(double wse, double minimumDepth) const {
@@ -204,7 +216,7 @@ void Element::updateBedGeometry(bool morphological) {
 double Element::getWaterVolume() {
   std::array<double, 4> volumes{};
   computeWaterVolume(volumes);
-  return volWat_;
+  return getLastWaterVolume();
 }
 
 Korvella::Vector2 Element::getSpecificDischarge() const {
@@ -234,8 +246,8 @@ void Element::computeSuspensionDerivatives() {
       sumX += value * (b.y - a.y);
       sumY += value * (b.x - a.x);
     }
-    gradients.derivativesCx_[c] = inverseArea_ * sumX;
-    gradients.derivativesCy_[c] = -inverseArea_ * sumY;
+    gradients.derivativesCx_[c] = getInverseArea() * sumX;
+    gradients.derivativesCy_[c] = -getInverseArea() * sumY;
   }
 }
 
@@ -265,8 +277,8 @@ void Element::finishGeometry(const Node& centre, double area) {
   centre_ = centre;
   centre_.number = getExternIdx();
   centre_.index = getInternIdx();
-  area_ = area;
-  inverseArea_ = 1.0 / area;
+  values_->area[slot_] = area;
+  values_->inverseArea[slot_] = 1.0 / area;
   setCenter(&centre_);
   updateBedGeometry(true);
   initialBedElevation_ = center_->z;
@@ -276,9 +288,10 @@ void Element::finishGeometry(const Node& centre, double area) {
 void Element::storeCenterElevation(double z, bool morphological) {
   if (bedInitialised_) (morphological ? bedChangeMorphological_ : bedChangeOther_) = z - center_->z;
   center_->z = z;
+  values_->centreElevation[slot_] = z;
   consVar_.wseOld_ = consVar_.wse_;
   consVar_.wse_ = consVar_.h_ + z;
-  lowestBedElevation_ = std::min(lowestBedElevation_, z);
+  values_->lowestBedElevation[slot_] = std::min(values_->lowestBedElevation[slot_], z);
 }
 
 }  // namespace KorvPlane

@@ -3,21 +3,25 @@
 //
 // A cell knows its corner nodes (mesh-file order), its edges in corner order (edge k joins
 // corner k and corner k+1; the neighbour across each is the edge's other cell) (both lists
-// inside the cell, at most four entries each), its centre node (a member; its z is the centre bed elevation), area,
-// bed slope, water volume and the per-cell values of friction and turbulence. Its hydraulic state (consVar_) is its entry in the grid's array of cell states,
-// which the step's passes walk by index; a cell of no grid (made alone) holds its own. The
-// controllers read it as a PlaneMonitorElement. Cells are written by one thread each in the
-// step's parallel loops.
+// inside the cell, at most four entries each) and its centre node (a member). Its hydraulic
+// state (consVar_) is its entry in the grid's array of cell states, and its area, centre bed
+// elevation, bed slope, water volume and the values of friction and turbulence are its entries
+// in the grid's CellValues (KPCellValues.h): the step's passes walk both by index, the accessors
+// here reach the same entries. A cell of no grid (made alone) holds its own. The controllers
+// read it as a PlaneMonitorElement. Cells are written by one thread each in the step's parallel
+// loops.
 #pragma once
 
 #include "KORVcore/BoundedList.h"
 #include "KORVcore/Element.h"
 #include "KORVcore/KorvVector.h"
 #include "KORVplane/grid/KPCellState.h"
+#include "KORVplane/grid/KPCellValues.h"
 #include "KORVroot/ControllerModelInterfaces.h"
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -31,10 +35,18 @@ class Edge;
 class ElementDerivative;
 class Source;
 
-// The state of a cell made alone; a base before the Element template, so that it exists when
-// that takes the reference.
+// The state and values of a cell made alone; a base before the Element template, so that they
+// exist when that takes the reference.
 struct OwnedCellState {
   std::unique_ptr<ConsVar> ownedState_;
+  std::unique_ptr<CellValues> ownedValues_;
+};
+
+// Where a cell of a grid keeps its state and values (Grid::newCellEntry).
+struct CellEntry {
+  ConsVar& state;
+  CellValues& values;
+  std::uint32_t index;
 };
 
 // The most corners (and so edges and neighbours) a cell has: a quadrilateral's.
@@ -46,8 +58,8 @@ class Element : private OwnedCellState,
                 public Korvella::PlaneMonitorElement {
 public:
   Element();
-  // A cell of a grid: its state is the grid's (Grid::newCellState).
-  explicit Element(ConsVar& state);
+  // A cell of a grid: its state and values are the grid's entries.
+  explicit Element(const CellEntry& entry);
   Element(const Element&) = delete;
   Element& operator=(const Element&) = delete;
   ~Element() override;
@@ -94,15 +106,45 @@ public:
   // The depth rate [m/s] of all of them in a step of dt.
   double computeExternalSources(double hMin, double dt);
 
-  double getArea() const { return area_; }
-  double getInverseArea() const { return inverseArea_; }
+  // The cell's entries in the grid's CellValues.
+  double getArea() const { return values_->area[slot_]; }
+  double getInverseArea() const { return values_->inverseArea[slot_]; }
+  // The centre bed elevation, the z of the centre node (both written by the bed's updates).
+  double getCenterElevation() const { return values_->centreElevation[slot_]; }
+  // Sets both, without recording a change of the bed.
+  void setCenterElevation(double z) {
+    center_->z = z;
+    values_->centreElevation[slot_] = z;
+  }
+  double getLowestBedElevation() const { return values_->lowestBedElevation[slot_]; }
+  void setLowestBedElevation(double z) { values_->lowestBedElevation[slot_] = z; }
+  double getBedSlopeX() const { return values_->bedSlopeX[slot_]; }
+  double getBedSlopeY() const { return values_->bedSlopeY[slot_]; }
+  void setBedSlope(double sx, double sy) {
+    values_->bedSlopeX[slot_] = sx;
+    values_->bedSlopeY[slot_] = sy;
+  }
+  const Korvella::ResistanceCalc* getFrictionLaw() const { return values_->frictionLaw[slot_]; }
+  void setFrictionLaw(const Korvella::ResistanceCalc* law) { values_->frictionLaw[slot_] = law; }
+  double getRoughness() const { return values_->roughness[slot_]; }
+  void setRoughness(double value) { values_->roughness[slot_] = value; }
+  double getFrictionCoefficient() const { return values_->frictionCoefficient[slot_]; }
+  void setFrictionCoefficient(double cf) { values_->frictionCoefficient[slot_] = cf; }
+  double getEddyViscosity() const { return values_->eddyViscosity[slot_]; }
+  void setEddyViscosity(double nu) { values_->eddyViscosity[slot_] = nu; }
+  // The water volume and wetted area of the last computeWaterVolume.
+  double getLastWaterVolume() const { return values_->waterVolume[slot_]; }
+  void setLastWaterVolume(double volume) { values_->waterVolume[slot_] = volume; }
+  double getWettedArea() const { return values_->wettedArea[slot_]; }
+  bool isFullyWet() const { return values_->fullyWet[slot_] != 0; }
+  void setFullyWet(bool wet) { values_->fullyWet[slot_] = wet ? 1 : 0; }
 
   // Area of the triangle a, b, c in the plane; never negative.
   static double computeTriangleArea(const Korvella::Node& a, const Korvella::Node& b, const Korvella::Node& c);
   // The side lengths of the triangle of corners 0, 1, 2 and their sum.
   double computePerimeter(double& s1, double& s2, double& s3) const;
   // 2 area / perimeter (for a quadrilateral its whole area over the perimeter of corners 0-2).
-  double computeInradius(double perimeter) const { return 2.0 * area_ / perimeter; }
+  double computeInradius(double perimeter) const { return 2.0 * getArea() / perimeter; }
   static double computeCircumradius(double s1, double s2, double s3);
   // Gradient (sx, sy) of the plane through three nodes; zero unless they run counter-clockwise.
   static void computePlaneSlope(const Korvella::Node& p0, const Korvella::Node& p1, const Korvella::Node& p2,
@@ -132,7 +174,7 @@ public:
   // The discharge record, when there is one, takes the external sources' depth rate [m/s] times
   // the area.
   void recordExternalDischarge(double depthRate) {
-    if (externalDischarge_) externalDischarge_->discharge = depthRate * area_;
+    if (externalDischarge_) externalDischarge_->discharge = depthRate * getArea();
   }
 
   double getWaterSurfaceElevation() const override { return consVar_.wse_; }
@@ -141,18 +183,9 @@ public:
   Korvella::BoundedList<Korvella::Node*, maxCellCorners> nodePtrCont_;  // corners, not owned
   std::unique_ptr<ElementDerivative> uDerivative_;  // velocity gradients, with turbulence only
   std::unique_ptr<ElementDerivative> vDerivative_;
-  const Korvella::ResistanceCalc* frictionLaw_ = nullptr;  // of the cell's region, not owned
   int materialIndex_ = 1;
   bool isBoundary_ = false;  // has an edge without a right cell
-  double roughness_ = 0.0;            // friction value of the law (Strickler, Manning n, height)
-  double frictionCoefficient_ = 1.0;  // dimensionless Chezy factor c_f of the friction law
-  double eddyViscosity_ = 0.0;
-  double bedSlopeX_ = 0.0;  // dz/dx, dz/dy
-  double bedSlopeY_ = 0.0;
-  double volWat_ = 0.0;
-  double wettedArea_ = 0.0;
   double initialBedElevation_ = -1000.0;
-  double lowestBedElevation_ = 1e32;
   // The last change of the centre bed elevation: of the bed evolution and the cell's set-up,
   // and of moved nodes and gravitational transport (recorded from the first geometry on).
   double bedChangeMorphological_ = 0.0;
@@ -169,9 +202,14 @@ protected:
   void finishGeometry(const Korvella::Node& centre, double area);
   // Stores the new centre elevation, records its change and moves the water surface with it.
   void storeCenterElevation(double z, bool morphological);
+  // The water volume and wetted area of computeWaterVolume.
+  void storeWaterVolume(double volume, double wettedArea) {
+    values_->waterVolume[slot_] = volume;
+    values_->wettedArea[slot_] = wettedArea;
+  }
 
-  double area_ = 1e-15;
-  double inverseArea_ = 1e15;
+  CellValues* values_;
+  std::uint32_t slot_;
 
 private:
   std::unique_ptr<MonitoringElement> monitoring_;

@@ -38,12 +38,14 @@ void Grid::addNode(const Korvella::Node& node) {
 void Grid::reserveElements(std::size_t n) {
   GridBase::reserveElements(n);
   reserve(cellStates_, n, "\nNr elements: ");
+  reserve(cellValues_, n, "\nNr elements: ");
 }
 
-ConsVar& Grid::newCellState() {
+CellEntry Grid::newCellEntry() {
   KORV_ASSERT(cellStates_.size() < cellStates_.capacity(), "KORVplane/grid/KPGrid",
               "More cells than the grid reserved room for.");
-  return cellStates_.emplace_back();
+  ConsVar& state = cellStates_.emplace_back();
+  return {state, cellValues_, cellValues_.append()};
 }
 
 void Grid::addElement(std::unique_ptr<Element> element) {
@@ -107,7 +109,7 @@ void Grid::addEdgeString(const std::string& name, std::unique_ptr<EdgeString> st
 
 double Grid::computeTotalArea() const {
   double area = 0.0;
-  for (const auto& element : elements_) area += element->getArea();
+  for (std::size_t c = 0; c < elements_.size(); ++c) area += cellValues_.area[c];
   return area;
 }
 

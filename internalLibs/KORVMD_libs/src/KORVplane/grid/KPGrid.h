@@ -10,9 +10,10 @@
 // right cell) with the left cell's centre left of first -> second node, and every cell its edges
 // in corner order with the neighbours parallel to them, also as its incidence list.
 //
-// The grid owns the hot state of the edges in arrays by the edge's internal number: their
-// geometry, the reconstructed states and the fluxes of the step (the edges read and write them
-// as theirs).
+// The grid owns the hot state of the cells and edges in arrays by internal number: the cells'
+// states and values (CellValues: area, bed, friction, water volume), the edges' geometry, the
+// reconstructed states and the fluxes of the step (the cells and edges read and write them as
+// theirs).
 // The step's cell passes walk a cell's incidence list (edge, cell across, sign) instead of its
 // edge and neighbour pointers. The lists never change size again; node
 // elevations do, and updateEdgeBedLevels and updateElementBedGeometry (parallel loops, like the
@@ -50,10 +51,10 @@ public:
   Grid() = default;
   ~Grid() override;
 
-  // Room for n cells and their states (the states never move: a cell holds its own).
+  // Room for n cells, their states and values (the states never move: a cell holds its own).
   void reserveElements(std::size_t n);
-  // The state of the next cell to be made; beyond the room reserved an internal fault.
-  ConsVar& newCellState();
+  // The state and values of the next cell to be made; beyond the room reserved an internal fault.
+  CellEntry newCellEntry();
   // Appends a node or cell; its internal number becomes its position.
   void addNode(const Korvella::Node& node);
   void addElement(std::unique_ptr<Element> element);
@@ -82,6 +83,9 @@ public:
   // A cell's hydraulic state by internal number, and an edge's left and right cell (noCell).
   ConsVar& getCellState(std::size_t cell) { return cellStates_[cell]; }
   const ConsVar& getCellState(std::size_t cell) const { return cellStates_[cell]; }
+  // The cells' values, one array per field by internal number.
+  CellValues& getCellValues() { return cellValues_; }
+  const CellValues& getCellValues() const { return cellValues_; }
   std::uint32_t getLeftCell(std::size_t edge) const { return edgeCells_[edge][0]; }
   std::uint32_t getRightCell(std::size_t edge) const { return edgeCells_[edge][1]; }
 
@@ -120,6 +124,7 @@ public:
 
 private:
   std::vector<ConsVar> cellStates_;
+  CellValues cellValues_;
   std::vector<std::array<std::uint32_t, 2>> edgeCells_;
   std::vector<FluxValues> edgeFluxes_;
   std::vector<EdgeGeometry> edgeGeometry_;

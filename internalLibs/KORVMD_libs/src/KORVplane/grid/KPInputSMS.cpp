@@ -122,8 +122,8 @@ void InputSMS::read(std::string fileName, Grid& grid) {
         fields(reader, std::min<std::size_t>(3, reader.line().size()), corners + 2,
                corners == 3 ? "an element number, 3 node numbers and a material" : "an element number, 4 node numbers and a material");
     std::unique_ptr<Element> cell;
-    if (corners == 3) cell = std::make_unique<Triangle>(grid.newCellState());
-    else cell = std::make_unique<Quadrilateral>(grid.newCellState());
+    if (corners == 3) cell = std::make_unique<Triangle>(grid.newCellEntry());
+    else cell = std::make_unique<Quadrilateral>(grid.newCellEntry());
     cell->setExternIdx(korv::text::toInt32(words[0], reader.place()));
     lines.emplace_back(cell->getExternIdx(), reader.place().line);
     for (std::size_t k = 1; k <= corners; ++k) {

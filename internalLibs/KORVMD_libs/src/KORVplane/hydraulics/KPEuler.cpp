@@ -19,7 +19,7 @@ constexpr double speedLimit = 200.0;
 
 void stop(Element& cell) {
   cell.consVar_.u_ = cell.consVar_.v_ = 0.0;
-  cell.tmpVar_.fullyWet_ = false;
+  cell.setFullyWet(false);
 }
 
 void reportError(const std::string& text) { Korvella::getMessageReporter().report(1, text); }
@@ -132,10 +132,10 @@ void Euler::updateElement(Element& cell, double dt) {
     cell.recordExternalDischarge(rate);
     if (s.h_ <= hMin_) return stop(cell);
   }
-  cell.tmpVar_.fullyWet_ = cell.allNodesWet(cell.getCenter().z + s.h_, 0.0);
+  cell.setFullyWet(cell.allNodesWet(cell.getCenter().z + s.h_, 0.0));
   double divisor = s.h_;
-  if (partialWetting_ && !cell.tmpVar_.fullyWet_) {
-    const double held = cell.volWat_ / cell.wettedArea_;
+  if (partialWetting_ && !cell.isFullyWet()) {
+    const double held = cell.getLastWaterVolume() / cell.getWettedArea();
     divisor = std::max(s.h_, std::isnan(held) ? s.h_ : held);
   }
   double u = hu / divisor;
@@ -203,7 +203,7 @@ void Euler::correctNegativeDepths(double dt) {
           continue;
         }
         it->cell->consVar_.h_ = 0.0;
-        it->cell->tmpVar_.fullyWet_ = false;
+        it->cell->setFullyWet(false);
         reduceOutflow(*it, it->volume, dt);
         pass += it->volume;
         std::ostringstream text;
@@ -222,8 +222,8 @@ void Euler::correctNegativeDepths(double dt) {
       const double part = payer.rate / total * std::fabs(taken + deficit);
       ConsVar& state = payer.cell->consVar_;
       state.h_ -= part / payer.cell->getArea();
-      payer.cell->tmpVar_.fullyWet_ =
-          state.h_ > hMin_ && payer.cell->allNodesWet(payer.cell->getCenter().z + state.h_, 0.0);
+      payer.cell->setFullyWet(state.h_ > hMin_ &&
+                              payer.cell->allNodesWet(payer.cell->getCenter().z + state.h_, 0.0));
       reduceOutflow(payer, part, dt);
       collected += part;
       std::ostringstream text;
@@ -241,7 +241,7 @@ void Euler::correctNegativeDepths(double dt) {
     if (ratio < -1e-15) {
       std::ostringstream text;
       text << "Mass conservation is not guaranteed! Negative water depth in element #" << sink.getExternIdx()
-           << " (slope = " << std::hypot(sink.bedSlopeX_, sink.bedSlopeY_) << ")."
+           << " (slope = " << std::hypot(sink.getBedSlopeX(), sink.getBedSlopeY()) << ")."
            << "\n\tmissing volume to compensate the overdraft:   " << std::fabs(remaining);
       Korvella::getMessageReporter().report(2, text.str());
     }
@@ -250,7 +250,7 @@ void Euler::correctNegativeDepths(double dt) {
                                         std::to_string(sink.getExternIdx()) + ": surplus of " +
                                         std::to_string(remaining) + "[m3]");
     sink.consVar_.h_ = 0.0;
-    sink.tmpVar_.fullyWet_ = false;
+    sink.setFullyWet(false);
   }
 }
 

@@ -74,7 +74,7 @@ void ExpCalc::updateDerivedValues(double) {
       s.direction_ = s.speed_ > 1e-15 ? s.velocity_ / s.speed_ : Korvella::Vector2();
       s.ratioVU_ = std::fabs(s.u_) > 1e-15 ? s.v_ / s.u_ : 1e15;
       if (frictionFromGrain_) takeGrainRoughness(cell);
-      cell.frictionCoefficient_ = cell.frictionLaw_->getChezyFactor(cell.roughness_, std::max(s.h_, hMin_), 1.0, sqrtG);
+      cell.setFrictionCoefficient(cell.getFrictionLaw()->getChezyFactor(cell.getRoughness(), std::max(s.h_, hMin_), 1.0, sqrtG));
     });
   });
   if (!turbulence_) return;
@@ -113,7 +113,7 @@ void ExpCalc::updateDepths(double dt) {
       }
       if (s.h_ <= hMin_) {
         s.u_ = s.v_ = 0.0;
-        cell.tmpVar_.fullyWet_ = false;
+        cell.setFullyWet(false);
       }
     });
   });

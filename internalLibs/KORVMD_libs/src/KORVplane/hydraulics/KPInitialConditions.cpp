@@ -27,7 +27,7 @@ void InitialConditions::setState(Element& cell, double h, double u, double v) {
   s.ratioVU_ = std::fabs(u) > 1e-15 ? v / u : 1e15;
   s.zCenter_ = z;
   s.wse_ = s.wseOld_ = z + h;
-  cell.tmpVar_.fullyWet_ = h > 0.0 && cell.allNodesWet(s.wse_, 0.0);
+  cell.setFullyWet(h > 0.0 && cell.allNodesWet(s.wse_, 0.0));
 }
 
 void InitialDry::apply() {

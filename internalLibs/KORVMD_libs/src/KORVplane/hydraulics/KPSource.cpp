@@ -16,9 +16,9 @@ double Bed::computeSource(Element& element, double, double, double& outX, double
   std::array<double, 4> volumes{};
   element.computeWaterVolume(volumes);
   if (element.isTriangle()) {
-    const double factor = g * element.volWat_ * element.getInverseArea();
-    outX = factor * element.bedSlopeX_;
-    outY = factor * element.bedSlopeY_;
+    const double factor = g * element.getLastWaterVolume() * element.getInverseArea();
+    outX = factor * element.getBedSlopeX();
+    outY = factor * element.getBedSlopeY();
     return 0.0;
   }
   const auto& quad = static_cast<const Quadrilateral&>(element);
@@ -56,7 +56,7 @@ double WallFriction::computeFriction(const Element& element, double bedRoughness
       "Calculation of wall friction failed. The hydraulic radius = " + std::to_string(radius) +
           " is larger than the water depth = " + std::to_string(h) + ", what should not happen.");
   const double sqrtG = Korvella::getSettings().sqrtGravity;
-  const Korvella::ResistanceCalc& law = *element.frictionLaw_;
+  const Korvella::ResistanceCalc& law = *element.getFrictionLaw();
   const double bed = law.getChezyFactor(bedRoughness, radius, 1.0, sqrtG);
   const double wall = wallsAsBed_ ? bed : law.getChezyFactor(wallRoughness_, radius, 1.0, sqrtG);
   const double denominator = area + wetWall;
@@ -71,9 +71,9 @@ Friction::Friction(std::unique_ptr<WallFriction> wallFriction) : wallFriction_(s
 Friction::~Friction() = default;
 
 double Friction::computeSource(Element& element, double, double, double& outX, double& outY) {
-  const double cf = element.frictionCoefficient_;
+  const double cf = element.getFrictionCoefficient();
   const double bed = element.consVar_.speed_ / (cf * cf * element.consVar_.hOld_);
-  outX = wallFriction_ != nullptr ? wallFriction_->computeFriction(element, element.roughness_) : bed;
+  outX = wallFriction_ != nullptr ? wallFriction_->computeFriction(element, element.getRoughness()) : bed;
   if (element.hasMonitoring()) outY = wallFriction_ != nullptr ? bed : outX;
   return 0.0;
 }

@@ -110,12 +110,12 @@ void TimeStep::computeLimit(const Grid& grid, double hMin, bool advectiveOnly, d
     bool innerEdgeBelowMinimum = false;
   };
   const int count = static_cast<int>(grid.getNumElements());
+  const double* areas = grid.getCellValues().area.data();
   std::vector<Smallest> chunks(static_cast<std::size_t>(Korvella::chunkCountOf(count, cellsPerChunk)));
   Korvella::forEachChunk(count, cellsPerChunk, [&](int chunk, int first, int end) {
     Smallest& best = chunks[static_cast<std::size_t>(chunk)];
     for (int i = first; i < end; ++i) {
-      const Element& x = grid.getElement(static_cast<std::size_t>(i));
-      const double area = x.getArea();
+      const double area = areas[i];
       double byEdges = std::numeric_limits<double>::infinity();
       double widest = 0.0;  // the largest wave speed times length of the cell's edges
       double sum = 0.0;     // their sum
@@ -160,12 +160,12 @@ void TimeStep::computeLimit(const Grid& grid, double hMin, bool advectiveOnly, d
       const double cellLimit = advectiveOnly ? byEdges : std::min(byEdges, stableShare * area / sum);
       if (cellLimit < best.limit) {
         best.limit = cellLimit;
-        best.cell = &x;
+        best.cell = &grid.getElement(c);
         best.edge = &grid.getEdge(widestEdge->edge);
       }
       if (cellLimit < minStep_ && best.cellBelowMinimum == nullptr) {
         best.belowMinimum = cellLimit;
-        best.cellBelowMinimum = &x;
+        best.cellBelowMinimum = &grid.getElement(c);
         best.innerEdgeBelowMinimum = widestEdge->neighbour != Grid::noCell;
       }
     }
@@ -319,8 +319,8 @@ void StrongCoupling::save() {
   cells_.clear();
   for (std::size_t c = 0; c < grid_->getNumElements(); ++c) {
     const Element& cell = grid_->getElement(c);
-    cells_.push_back({cell.consVar_, cell.frictionCoefficient_, cell.roughness_, cell.tmpVar_.fullyWet_,
-                      cell.lowestBedElevation_});
+    cells_.push_back({cell.consVar_, cell.getFrictionCoefficient(), cell.getRoughness(), cell.isFullyWet(),
+                      cell.getLowestBedElevation()});
   }
   controlVolumes_.clear();
   if (bedloadGrid_ != nullptr)
@@ -335,10 +335,10 @@ void StrongCoupling::restore() {
     Element& cell = grid_->getElement(c);
     const CellState& saved = cells_.at(c);
     cell.consVar_ = saved.state;
-    cell.frictionCoefficient_ = saved.frictionCoefficient;
-    cell.roughness_ = saved.roughness;
-    cell.tmpVar_.fullyWet_ = saved.fullyWet;
-    cell.lowestBedElevation_ = saved.lowestBedElevation;
+    cell.setFrictionCoefficient(saved.frictionCoefficient);
+    cell.setRoughness(saved.roughness);
+    cell.setFullyWet(saved.fullyWet);
+    cell.setLowestBedElevation(saved.lowestBedElevation);
     ConsVar& s = cell.consVar_;
     s.hOld_ = saved.state.hOld_ + 0.5 * cell.bedChangeMorphological_;
     s.wseOld_ = s.wse_;

@@ -48,7 +48,7 @@ void DiffusiveFlux::computeFlux(Edge& edge, double) {
   }
   const Element& left = *edge.elemLft_;
   const Element& right = *edge.elemRgt_;
-  const double nu = constant_ ? nuT_ + nu0_ : 0.5 * (left.eddyViscosity_ + right.eddyViscosity_) + nu0_;
+  const double nu = constant_ ? nuT_ + nu0_ : 0.5 * (left.getEddyViscosity() + right.getEddyViscosity()) + nu0_;
   const Reconstruction& rec = edge.getReconstruction();
   const double wl = nu * rec.hL_;
   const double wr = nu * rec.hR_;

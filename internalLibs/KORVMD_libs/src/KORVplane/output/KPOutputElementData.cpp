@@ -127,16 +127,16 @@ double OutputElementData::getValue(const Element& element, std::size_t valueIdx,
     case concentration:
       return state.suspension_->concentrationOld_;
     case suspended_ld:
-      return state.suspension_->concentrationOld_ * element.volWat_;
+      return state.suspension_->concentrationOld_ * element.getLastWaterVolume();
     case susp_depo_rate:
       // The exchange rate counts positive where the bed loses material.
       return -suspensionRates(element).totalSks_ * element.getArea();
     case friction:
-      KORV_ASSERT(element.frictionLaw_ != nullptr, unit, "element.frictionLaw_ != nullptr");
-      return element.frictionLaw_->getChezyFactor(element.roughness_, state.h_, 1.0,
+      KORV_ASSERT(element.getFrictionLaw() != nullptr, unit, "element.getFrictionLaw() != nullptr");
+      return element.getFrictionLaw()->getChezyFactor(element.getRoughness(), state.h_, 1.0,
                                                   Korvella::getSettings().sqrtGravity);
     case tau:
-      return computeTau(element.frictionCoefficient_, state.u_, state.v_);
+      return computeTau(element.getFrictionCoefficient(), state.u_, state.v_);
     case abs_velocity:
       return state.speed_;
     case susp_grain_conc:

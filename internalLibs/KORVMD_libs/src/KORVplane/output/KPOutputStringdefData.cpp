@@ -71,11 +71,11 @@ std::string OutputStringdefData::getValueLabel(std::size_t valueIdx, std::size_t
 int OutputStringdefData::getEdgeWetState(const Edge& edge) const {
   const Element& left = *edge.elemLft_;
   const double hL = left.consVar_.h_;
-  const bool fL = left.tmpVar_.fullyWet_;
+  const bool fL = left.isFullyWet();
   if (edge.isBoundaryEdge()) return !(hL > hMin_) ? 0 : (fL ? 2 : 1);
   const Element& right = *edge.elemRgt_;
   const double hR = right.consVar_.h_;
-  const bool fR = right.tmpVar_.fullyWet_;
+  const bool fR = right.isFullyWet();
   const bool lw = hL > hMin_, ld = hL < hMin_, rw = hR > hMin_, rd = hR < hMin_;
   if ((ld && rd) || (lw && !fL && rd) || (rw && !fR && ld)) return 0;
   if (lw && rw && !fL && !fR) return 1;
@@ -93,7 +93,7 @@ int OutputStringdefData::getInternalEdgeWetState(const Edge& edge) const {
   const Element& left = *edge.elemLft_;
   const Element& right = *edge.elemRgt_;
   const double hL = left.consVar_.h_, hR = right.consVar_.h_;
-  const bool fL = left.tmpVar_.fullyWet_, fR = right.tmpVar_.fullyWet_;
+  const bool fL = left.isFullyWet(), fR = right.isFullyWet();
   const bool lw = hL > hMin_, ld = hL < hMin_, rw = hR > hMin_, rd = hR < hMin_;
   if (fL && (fR || rw)) return 1;
   if (lw && !fL && fR) return 1;
@@ -120,7 +120,7 @@ double OutputStringdefData::getEdgeFlowArea(const Edge& edge) const {
         area = (positive(mean - z1) + positive(mean - z2)) * length / 2.0;
         break;
       case 2: {
-        const double w = edge.elemLft_->tmpVar_.fullyWet_ ? wseL : right.consVar_.wse_;
+        const double w = edge.elemLft_->isFullyWet() ? wseL : right.consVar_.wse_;
         area = std::max(positive(w - z1), positive(w - z2)) * length / 2.0;
         break;
       }

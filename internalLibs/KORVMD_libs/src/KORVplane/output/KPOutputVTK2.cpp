@@ -124,7 +124,7 @@ void OutputVTK2::copyElementData() {
     data.v = element.consVar_.v_;
     data.h = element.consVar_.h_;
     data.zb = element.getCenter().z;
-    data.cf = element.frictionCoefficient_;
+    data.cf = element.getFrictionCoefficient();
   }
   nodeZ_.resize(grid_->getNumNodes());
   for (std::size_t n = 0; n < nodeZ_.size(); ++n) nodeZ_[n] = grid_->getNode(n).z;

@@ -81,8 +81,8 @@ const std::vector<CellQuantity>& vegetationRestartQuantities() {
          plants.carryingCapacity_ = v;
          plants.relativeCapacity_ = v / plants.maxCarryingCapacity_;
        }},
-      {"friction_value", [](const Element& cell) { return cell.roughness_; },
-       [](Element& cell, double v) { cell.roughness_ = v; }}};
+      {"friction_value", [](const Element& cell) { return cell.getRoughness(); },
+       [](Element& cell, double v) { cell.setRoughness(v); }}};
   return quantities;
 }
 
@@ -108,15 +108,15 @@ void restoreHydraulicState(Element& element, double h, double u, double v) {
 
 }  // namespace
 
-double fullyWetValue(const Element& cell) { return cell.tmpVar_.fullyWet_ ? 1.0 : 0.0; }
+double fullyWetValue(const Element& cell) { return cell.isFullyWet() ? 1.0 : 0.0; }
 
 void restoreHydraulics(Grid& grid, const HydraulicArrays& arrays, double minWaterDepth) {
   const bool held = !arrays.heldDepth.empty();
   for (std::size_t i = 0; i < grid.getNumElements(); ++i) {
     Element& cell = grid.getElement(i);
     restoreHydraulicState(cell, held ? arrays.heldDepth[i] : arrays.depth[i], arrays.u[i], arrays.v[i]);
-    cell.tmpVar_.fullyWet_ = held ? arrays.fullyWet[i] > 0.5
-                                  : cell.consVar_.h_ > minWaterDepth && cell.allNodesWet(cell.consVar_.wse_, 0.0);
+    cell.setFullyWet(held ? arrays.fullyWet[i] > 0.5
+                          : cell.consVar_.h_ > minWaterDepth && cell.allNodesWet(cell.consVar_.wse_, 0.0));
   }
 }
 

@@ -106,7 +106,7 @@ bool ApparentCohesionThetaCritical::acts(const Element& cell, bool strict, doubl
   saturation = cell.tmpVar_.getSubSurface().theta_;
   porePressure = cell.tmpVar_.getSubSurface().porePressure_;
   if (saturation < -10.0 || saturation > 1.0) return false;
-  const double deposit = cell.getCenter().z - cell.lowestBedElevation_;
+  const double deposit = cell.getCenter().z - cell.getLowestBedElevation();
   return strict ? deposit < depositionThreshold_ : deposit <= depositionThreshold_;
 }
 

@@ -44,8 +44,8 @@ const Korvella::ThetaCritical& CellSediment::getThetaCritical() const {
 double CellSediment::getVelocityU() const { return cell_.consVar_.velocity_.x; }
 double CellSediment::getVelocityW() const { return cell_.consVar_.velocity_.y; }
 double CellSediment::getSpeed() const { return cell_.consVar_.speed_; }
-double CellSediment::getBedGradientX() const { return cell_.bedSlopeX_; }
-double CellSediment::getBedGradientY() const { return cell_.bedSlopeY_; }
+double CellSediment::getBedGradientX() const { return cell_.getBedSlopeX(); }
+double CellSediment::getBedGradientY() const { return cell_.getBedSlopeY(); }
 
 Korvella::Vector2 nodalBedLoadVector(const ElementV& element) {
   Korvella::Vector2 sum;

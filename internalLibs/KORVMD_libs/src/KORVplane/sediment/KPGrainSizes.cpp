@@ -30,6 +30,6 @@ double cornerD90(const Element& cell) {
   return corners > 0 ? sum / static_cast<double>(corners) : 0.0;
 }
 
-void takeGrainRoughness(Element& cell) { cell.roughness_ = cell.frictionLaw_->getGrainRoughness(cornerD90(cell)); }
+void takeGrainRoughness(Element& cell) { cell.setRoughness(cell.getFrictionLaw()->getGrainRoughness(cornerD90(cell))); }
 
 }  // namespace KorvPlane

@@ -138,7 +138,7 @@ void SedimentCurvatureEffect::average() {
       const Element* neighbour = cell.getNeighbour(e);
       if (neighbour == nullptr) {
         ++open;
-      } else if (neighbour->tmpVar_.fullyWet_) {
+      } else if (neighbour->isFullyWet()) {
         levels += neighbour->consVar_.wse_;
         velocities += neighbour->consVar_.velocity_;
         ++wet;
@@ -169,7 +169,7 @@ void SedimentCurvatureEffect::updateRadii() {
   for (RadiusCurvature* radius : ofKind) {
     if (!radius->border_) continue;
     const Element& cell = radius->getElement();
-    if (!cell.tmpVar_.fullyWet_) {
+    if (!cell.isFullyWet()) {
       radius->setRadius(straightRadius);
       continue;
     }
@@ -178,7 +178,7 @@ void SedimentCurvatureEffect::updateRadii() {
     for (std::size_t e = 0; e < cell.getNumEdges(); ++e) {
       const Element* neighbour = cell.getNeighbour(e);
       const RadiusCurvature* other = neighbour != nullptr ? radiusOf(*neighbour) : nullptr;
-      if (other == nullptr || !neighbour->tmpVar_.fullyWet_ || other->border_) continue;
+      if (other == nullptr || !neighbour->isFullyWet() || other->border_) continue;
       const double r = other->getRadius();
       ++m;
       if (std::fabs(r) > std::fabs(largest)) largest = r;

@@ -134,7 +134,7 @@ void SedCalc::initBedForms(const KORVparse::IRmorph2d& morphology) {
     if (type == "mpm_bedforms") {
       bedForms = shared(0, [] { return std::make_unique<Korvella::BedFormsReductionFactorMPM>(); });
     } else if (type == "slope_dependent_bedforms") {
-      const bool flat = std::hypot(cell.bedSlopeX_, cell.bedSlopeY_) < formula.slope_limit_bedforms;
+      const bool flat = std::hypot(cell.getBedSlopeX(), cell.getBedSlopeY()) < formula.slope_limit_bedforms;
       bedForms = shared(flat ? 0 : 1, [&] {
         return std::make_unique<Korvella::BedFormsReductionFactorSlopeDependent>(
             flat ? formula.slope_dependent_bedforms_factor : 1.0, formula.slope_limit_bedforms);

@@ -105,9 +105,9 @@ void SedCalc::cellBedLoad(Element& cell, double time, std::vector<ImmobileClass>
 
   const Korvella::Settings& settings = Korvella::getSettings();
   const double depth = std::max(h, minWaterDepth_);
-  const double cf = cell.frictionLaw_ != nullptr
-                        ? cell.frictionLaw_->getChezyFactor(cell.roughness_, depth, 1.0, settings.sqrtGravity)
-                        : cell.frictionCoefficient_;
+  const double cf = cell.getFrictionLaw() != nullptr
+                        ? cell.getFrictionLaw()->getChezyFactor(cell.getRoughness(), depth, 1.0, settings.sqrtGravity)
+                        : cell.getFrictionCoefficient();
   const double tau = settings.density * speed * speed / (cf * cf);
   if (std::isnan(tau)) {
     std::ostringstream text;
@@ -123,7 +123,7 @@ void SedCalc::cellBedLoad(Element& cell, double time, std::vector<ImmobileClass>
   KORV_ASSERT(!std::isnan(e.y), unit, "flowDirection[1] = " + std::to_string(e.y));
   // Across the flow, towards the lower side.
   Korvella::Vector2 t(-e.y, e.x);
-  const double across = t.x * cell.bedSlopeX_ + t.y * cell.bedSlopeY_;
+  const double across = t.x * cell.getBedSlopeX() + t.y * cell.getBedSlopeY();
   const bool leftDown = !(across > 0.0);
   if (!leftDown) t = t * -1.0;
   if (const TmpVarElemVegetation* plants = cell.tmpVar_.vegetation_.get()) {
@@ -133,7 +133,7 @@ void SedCalc::cellBedLoad(Element& cell, double time, std::vector<ImmobileClass>
       std::ostringstream text;
       text << "The bed load under the vegetation of the cell #" << cell.getExternIdx() << " at the time " << time
            << " s takes " << factor << " times the shear of the flow (the square of its Strickler value "
-           << cell.roughness_ << " over ks_grain = " << plants->ksGrain_ << "), outside (0, 1.01].";
+           << cell.getRoughness() << " over ks_grain = " << plants->ksGrain_ << "), outside (0, 1.01].";
       korv::fail(text.str());
     }
     thetaFactor *= factor;

@@ -121,7 +121,7 @@ void SedimentInnerOpenFlux::computeFlux(EdgeV& edge, double, double minWaterDept
   const Korvella::Settings& settings = Korvella::getSettings();
   const double h = cell.consVar_.h_;
   const double speed = cell.consVar_.speed_;
-  const double cf = cell.frictionLaw_->getChezyFactor(cell.roughness_, std::max(h, minWaterDepth), 1.0,
+  const double cf = cell.getFrictionLaw()->getChezyFactor(cell.getRoughness(), std::max(h, minWaterDepth), 1.0,
                                                       settings.sqrtGravity);
   const double tau = settings.density * speed * speed / (cf * cf);
   KORV_ASSERT(tau >= 0.0, "KORVplane/KPSedimentInnerOpenFlux", "data.tauBed >= 0.0");

@@ -55,7 +55,7 @@ LocalSlopeThetaCritical::LocalSlopeThetaCritical(const SedParameters& parameters
 double LocalSlopeThetaCritical::computeAngleOfRepose(const Element& cell) const {
   const double phi0 = parameters_.getAngleOfRepose();
   if (!cell.tmpVar_.isSubSurfaceFlow() || !(depositionThreshold_ > 0.0) ||
-      cell.getCenter().z - cell.lowestBedElevation_ > depositionThreshold_)
+      cell.getCenter().z - cell.getLowestBedElevation() > depositionThreshold_)
     return phi0;
   const double s = cell.tmpVar_.getSubSurface().theta_;
   if (s > 1.0) {

@@ -70,7 +70,7 @@ void SedimentTransportCapacityBnd::prepareStep() {
     if (h < minWaterDepth_ || v < 1e-4) continue;
     flux.setHydraulicState(h, v);
     edge.setFlux(&flux);
-    weights[e] = std::sqrt(g * h) * edge.cell_->frictionCoefficient_ * h * edge.getLength();
+    weights[e] = std::sqrt(g * h) * edge.cell_->getFrictionCoefficient() * h * edge.getLength();
     sum += weights[e];
     ++count;
     fedLength_ += edge.getLength();
@@ -96,7 +96,7 @@ void SedimentTransportCapacityFlux::computeFlux(EdgeV& edge, double, double minW
   Element& cell = *edge.cell_;
   CellSediment& sediment = *cell.tmpVar_.sediment_;
   const Korvella::Settings& settings = Korvella::getSettings();
-  const double cf = cell.frictionLaw_->getChezyFactor(cell.roughness_, std::max(depth_, minWaterDepth), 1.0,
+  const double cf = cell.getFrictionLaw()->getChezyFactor(cell.getRoughness(), std::max(depth_, minWaterDepth), 1.0,
                                                       settings.sqrtGravity);
   const double tau = settings.density * speed_ * speed_ / (cf * cf);
   KORV_ASSERT(tau >= 0.0, "KORVplane/KPSedimentTranspCapFlux", "data.tauBed >= 0.0");

@@ -236,7 +236,7 @@ double TransportGravityAngles::criticalSlope(const EdgeV& edge, double s, double
   if (!materialIndices_.empty())
     KORV_ASSERT(dry >= wetted, unit, "slopeFailureOriginalDry >= slopeFailureOriginalWetted");
   for (const auto& modifier : modifiers_) modifier->modifyFailureSlopes(cell, wetted, dry, depositedSlope, wetted);
-  const bool wet = fullyWettedCriterion_ ? cell.tmpVar_.fullyWet_ : cell.consVar_.h_ > minWaterDepth;
+  const bool wet = fullyWettedCriterion_ ? cell.isFullyWet() : cell.consVar_.h_ > minWaterDepth;
   deposited = false;
   if (s > dry) return dry;
   if (wet && s > wetted) return onlySubsurfaceAngle_ ? -1.0 : wetted;
@@ -254,7 +254,7 @@ double TransportGravityAngles::criticalSlope(const EdgeV& edge, double s, double
   } else {
     const Element* wetNeighbour = nullptr;
     for (std::size_t k = 0; k < cell.getNumEdges(); ++k)
-      if (const Element* neighbour = cell.getNeighbour(k); neighbour != nullptr && neighbour->tmpVar_.fullyWet_) {
+      if (const Element* neighbour = cell.getNeighbour(k); neighbour != nullptr && neighbour->isFullyWet()) {
         wetNeighbour = neighbour;
         break;
       }
@@ -284,13 +284,13 @@ void TransportGravityAngles::computeSlopeFailureFluxes(double dt, double minWate
         TmpVarEdgeV& values = edge.tmpVar_;
         values.gravityQ_ = 0.0;
         std::fill(values.gravityClassQ_.begin(), values.gravityClassQ_.end(), 0.0);
-        if ((cellCriterion_ == 1 && !cell.tmpVar_.fullyWet_) || (cellCriterion_ == 2 && !(cell.consVar_.h_ > minWaterDepth)))
+        if ((cellCriterion_ == 1 && !cell.isFullyWet()) || (cellCriterion_ == 2 && !(cell.consVar_.h_ > minWaterDepth)))
           return;
-        const double s = std::hypot(cell.bedSlopeX_, cell.bedSlopeY_);
+        const double s = std::hypot(cell.getBedSlopeX(), cell.getBedSlopeY());
         bool deposited = false;
         const double c = criticalSlope(edge, s, minWaterDepth, deposited);
         if (c < 0.0) return;
-        const double g = edge.normal_.x * cell.bedSlopeX_ + edge.normal_.y * cell.bedSlopeY_;
+        const double g = edge.normal_.x * cell.getBedSlopeX() + edge.normal_.y * cell.getBedSlopeY();
         ElementV& high = higher(edge);
         ElementV& low = &high == edge.elemLft_ ? *edge.elemRgt_ : *edge.elemLft_;
         sliding[static_cast<std::size_t>(chunk)].push_back(&high);

@@ -206,7 +206,7 @@ void Vegetation::resume(const VegetationSchedule& schedule) {
   }
   for (std::size_t c = 0; c < grid_.getNumElements(); ++c) {
     Element& cell = grid_.getElement(c);
-    setFrictionValue(cell, cell.roughness_);
+    setFrictionValue(cell, cell.getRoughness());
   }
   const std::size_t growthTimes = passed(schedule.growthTimesPassed);
   if (growthTimes == 0) return;
@@ -389,8 +389,8 @@ void Vegetation::checkUprooting() {
 }
 
 void Vegetation::setFrictionValue(Element& cell, double value) const {
-  cell.roughness_ = value;
-  cell.frictionLaw_ = &frictionLawFor(*friction_.law, *friction_.none, value);
+  cell.setRoughness(value);
+  cell.setFrictionLaw(&frictionLawFor(*friction_.law, *friction_.none, value));
 }
 
 }  // namespace KorvPlane

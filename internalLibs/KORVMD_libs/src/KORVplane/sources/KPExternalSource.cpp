@@ -27,7 +27,7 @@ double Discharge::computeSource(Element& element, double hMin, double dt, double
   if (!(area > 1e-15) || (q < 0.0 && !(element.consVar_.hOld_ > hMin))) return 0.0;
   double rate = q / area;
   if (rate < 0.0)
-    rate = externalSource_->limitToAvailableWater(rate * element.getArea(), dt, element.volWat_) / element.getArea();
+    rate = externalSource_->limitToAvailableWater(rate * element.getArea(), dt, element.getLastWaterVolume()) / element.getArea();
   balanceTotal_ += rate;
   return rate;
 }

@@ -146,8 +146,8 @@ void KORVplane_2d::prepareFirstStep(Korvella::RegionFailure& failure) {
     Korvella::forEachIndex(0, static_cast<int>(grid_->getNumElements()), cellsPerChunk, [&](int i) {
       Element& cell = grid_->getElement(static_cast<std::size_t>(i));
       if (grainFriction_) takeGrainRoughness(cell);
-      cell.frictionCoefficient_ =
-          cell.frictionLaw_->getChezyFactor(cell.roughness_, std::max(cell.consVar_.h_, minWaterDepth_), 1.0, sqrtG);
+      cell.setFrictionCoefficient(
+          cell.getFrictionLaw()->getChezyFactor(cell.getRoughness(), std::max(cell.consVar_.h_, minWaterDepth_), 1.0, sqrtG));
       // The algebraic eddy viscosity of the first step from the grain roughness's friction factor.
       if (grainFriction_ && algebraicTurbulence_) cell.computeEddyViscosity(turbulenceFactor_);
     });

@@ -188,16 +188,16 @@ void KORVplane_2d::setupFriction(KORVparse::IRkorvplane& block) {
   friction_ = makeFrictionLaw(friction, grainFriction_);
   if (!friction_) return;
   auto noFriction = std::make_unique<Korvella::NoFriction>();
-  for (std::size_t c = 0; c < grid_->getNumElements(); ++c) grid_->getElement(c).roughness_ = friction.default_friction_;
+  for (std::size_t c = 0; c < grid_->getNumElements(); ++c) grid_->getElement(c).setRoughness(friction.default_friction_);
   if (upper(friction.input_type_) == "INDEX_TABLE")
     for (std::size_t c = 0; c < grid_->getNumElements(); ++c) {
       Element& cell = grid_->getElement(c);
       for (std::size_t k = 0; k < std::min(friction.index_.size(), friction.friction_.size()); ++k)
-        if (friction.index_[k] == cell.materialIndex_) cell.roughness_ = friction.friction_[k];
+        if (friction.index_[k] == cell.materialIndex_) cell.setRoughness(friction.friction_[k]);
     }
   for (std::size_t c = 0; c < grid_->getNumElements(); ++c) {
     Element& cell = grid_->getElement(c);
-    cell.frictionLaw_ = &frictionLawFor(*friction_, *noFriction, cell.roughness_);
+    cell.setFrictionLaw(&frictionLawFor(*friction_, *noFriction, cell.getRoughness()));
   }
   noFriction_ = std::move(noFriction);
 
@@ -213,7 +213,7 @@ void KORVplane_2d::setupFriction(KORVparse::IRkorvplane& block) {
                                                      !algebraicTurbulence_);
     for (std::size_t c = 0; c < grid_->getNumElements(); ++c) {
       Element& cell = grid_->getElement(c);
-      if (!algebraicTurbulence_) cell.eddyViscosity_ = turbulence->eddy_viscosity_;
+      if (!algebraicTurbulence_) cell.setEddyViscosity(turbulence->eddy_viscosity_);
       cell.uDerivative_ = std::make_unique<DerivativeUvelocity>(cell, turbulence->boundary_gradient_);
       cell.vDerivative_ = std::make_unique<DerivativeVvelocity>(cell, turbulence->boundary_gradient_);
     }

@@ -31,10 +31,10 @@ void KORVplane_2d::setupVegetation(KORVparse::IRkorvplane& block) {
   const bool bedload = block.morph_ptr != nullptr && block.morph_ptr->bedload_ptr != nullptr;
   for (std::size_t c = 0; bedload && c < grid_->getNumElements(); ++c) {
     const Element& cell = grid_->getElementConst(c);
-    if (!(cell.roughness_ > ksGrain)) continue;
+    if (!(cell.getRoughness() > ksGrain)) continue;
     std::ostringstream text;
     text << where << ": the cells of material index " << cell.materialIndex_ << " have the Strickler value "
-         << cell.roughness_ << " of the FRICTION block, above ks_grain = " << ksGrain
+         << cell.getRoughness() << " of the FRICTION block, above ks_grain = " << ksGrain
          << " of FEEDBACK: the bed load under the plants would take more than the grain's shear.\nPlease give no "
             "friction value above ks_grain.";
     korv::fail(text.str());

@@ -98,7 +98,7 @@ void AdvecDiffCalc::setIndexTable(const KORVparse::IRkorvplane& input, const KOR
     }
     if (!(cell.consVar_.h_ > minWaterDepth_)) continue;  // a dry cell starts clear
     ConsVarSusp& state = *cell.consVar_.suspension_;
-    const double V = cell.volWat_;
+    const double V = cell.getLastWaterVolume();
     state.concentrationOld_ = state.concentrationNew_ = concentration;
     state.suspVolume_ = concentration * V / (1.0 - concentration);
     for (std::size_t k = 0; k < n; ++k) {
@@ -145,7 +145,7 @@ void AdvecDiffCalc::continueFromRestart(const KORVparse::IRkorvplane& input, con
     ConsVarSusp& state = *cell.consVar_.suspension_;
     TmpVarElemSusp& record = *cell.tmpVar_.suspension_;
     if (!lastWaterKept) record.waterVolume_ = cell.getWaterVolume();
-    cell.volWat_ = record.waterVolume_;
+    cell.setLastWaterVolume(record.waterVolume_);
     state.sumSuspVolume();
     state.updateConcentrationsOld(record.waterVolume_);
     state.updateConcentrationsNew(record.waterVolume_);

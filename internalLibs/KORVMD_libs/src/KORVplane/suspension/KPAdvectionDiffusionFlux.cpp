@@ -68,11 +68,11 @@ void AdvecDiffUpwindFlux::computeFlux(Edge& edge) {
     const Element* upstream = Q > 0.0 ? edge.elemLft_ : edge.elemRgt_;
     KORV_ASSERT(upstream != nullptr, unit, "upstreamElement != nullptr");
     const ConsVarSusp& state = *upstream->consVar_.suspension_;
-    const double V = upstream->volWat_ + state.suspVolume_;
+    const double V = upstream->getLastWaterVolume() + state.suspVolume_;
     if (!(V >= 0.0)) {
       std::ostringstream text;
       text << "problem in upwind flux. upstream element is dry and has no susp volume...? susp_volume: "
-           << state.suspVolume_ << " watervolume: " << upstream->volWat_ << " element nr: " << upstream->getExternIdx();
+           << state.suspVolume_ << " watervolume: " << upstream->getLastWaterVolume() << " element nr: " << upstream->getExternIdx();
       KORV_ASSERT(V >= 0.0, unit, text.str());
     }
     const double dt = calculus_.getSuspensionTimeStep();

@@ -32,8 +32,8 @@ void AdvectionEntity::states(std::size_t i, double& b, double& c, double& d) con
   KORV_ASSERT(i < inflow.Coben.size() && i < flux.Coben.size(), unit, "Index too high.");
   c = inflow.Coben[i];
   d = number_ < flux.entityValues_.size() ? flux.entityValues_[number_].at(i) : flux.Coben[i];
-  if (upstream_.volWat_ != 0.0) {
-    const double water = upstream_.tmpVar_.suspension_->waterVolume_ / upstream_.volWat_;
+  if (upstream_.getLastWaterVolume() != 0.0) {
+    const double water = upstream_.tmpVar_.suspension_->waterVolume_ / upstream_.getLastWaterVolume();
     c *= water;
     d *= water;
   } else {

@@ -130,7 +130,7 @@ ERCalibrate::ERCalibrate(double tk, double factorM, double factorN, const SedPar
       refConcFactor_(refConcFactor) {}
 
 double ERCalibrate::bedShearStress() const {
-  const double u = cell_.consVar_.speed_ / cell_.frictionCoefficient_;
+  const double u = cell_.consVar_.speed_ / cell_.getFrictionCoefficient();
   return Korvella::getSettings().density * u * u;
 }
 

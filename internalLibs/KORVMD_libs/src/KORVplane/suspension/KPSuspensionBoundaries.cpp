@@ -35,7 +35,7 @@ void AdvecDiffOutDown::computeFlux(Edge& edge) {
   const double W = Q * dt;
   const Element& left = *edge.elemLft_;
   const ConsVarSusp& state = *left.consVar_.suspension_;
-  const double held = state.suspVolume_ + left.volWat_;
+  const double held = state.suspVolume_ + left.getLastWaterVolume();
   // A cell with neither water nor suspension has no concentration to let out.
   if (!(held > 0.0)) return;
   for (std::size_t i = 0; i < advectiveFluxes_.size(); ++i) {

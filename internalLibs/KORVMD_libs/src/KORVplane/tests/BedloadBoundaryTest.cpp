@@ -101,8 +101,8 @@ TEST(PlaneBedloadRim, ATransportCapacityWeighsItsEdgesBySqrtGHChL) {
   });
   for (std::size_t c = 0; c < model.grid->getNumElements(); ++c) {
     KorvPlane::Element& cell = model.grid->getElement(c);
-    cell.tmpVar_.fullyWet_ = true;
-    cell.frictionCoefficient_ = 10.0;
+    cell.setFullyWet(true);
+    cell.setFrictionCoefficient(10.0);
   }
   model.start();
   model.grid->addEdgeString("west", std::make_unique<KorvPlane::EdgeString>("west", *model.grid, std::vector<int>{1, 6, 11}, ""));

@@ -124,8 +124,7 @@ TEST(PlaneApparentCohesion, TheLocalSlopesAngleOfReposeRisesWithTheSuction) {
   KorvPlane::Element& cell = c.cell();
   cell.consVar_.uOld_ = 1.0;
   cell.consVar_.vOld_ = 0.0;
-  cell.bedSlopeX_ = 0.0;
-  cell.bedSlopeY_ = 0.6;
+  cell.setBedSlope(0.0, 0.6);
   const double z = cell.getCenter().z;
   struct Case {
     double saturation, lowest, suction;
@@ -138,7 +137,7 @@ TEST(PlaneApparentCohesion, TheLocalSlopesAngleOfReposeRisesWithTheSuction) {
                         {0.5, z - 0.02, 0.0}};
   for (const Case& k : cases) {
     cell.tmpVar_.subsurface_->theta_ = k.saturation;
-    cell.lowestBedElevation_ = k.lowest;
+    cell.setLowestBedElevation(k.lowest);
     const double phi = 30.0 + k.suction * 10.0;
     EXPECT_NEAR(slope.computeAngleOfRepose(cell), phi, 1e-12) << k.saturation << " " << k.lowest;
     const double tanPhi = tanDegrees(phi);

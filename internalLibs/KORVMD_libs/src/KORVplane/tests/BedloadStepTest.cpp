@@ -110,8 +110,7 @@ TEST(PlaneBedloadStep, LocalSlopeFactors) {
   KorvPlane::Element& cell = model.grid->getElement(0);
   for (const Case& c : cases) {
     const KorvPlane::LocalSlopeThetaCritical modifier(*model.parameters, 2, c.correction);
-    cell.bedSlopeX_ = c.sx;
-    cell.bedSlopeY_ = c.sy;
+    cell.setBedSlope(c.sx, c.sy);
     cell.consVar_.uOld_ = c.u;
     cell.consVar_.vOld_ = 0.0;
     EXPECT_NEAR(modifier.computeFactor(*cell.tmpVar_.sediment_), c.factor, 1e-12)

@@ -51,7 +51,7 @@ struct Channel {
     });
     for (std::size_t c = 0; c < grid->getNumElements(); ++c) {
       KorvPlane::Element& cell = grid->getElement(c);
-      cell.tmpVar_.fullyWet_ = cell.consVar_.h_ > hMin;
+      cell.setFullyWet(cell.consVar_.h_ > hMin);
     }
     for (std::size_t e = 0; e < grid->getNumEdges(); ++e) KorvPlane::FirstOrder().reconstruct(grid->getEdge(e), hMin);
   }
@@ -438,7 +438,7 @@ TEST(PlaneBoundaryKinds, OneAndFifteenThreadsComputeTheSameEdgeFluxes) {
       v = 0.1 * std::sin(x);
     });
     for (std::size_t c = 0; c < grid->getNumElements(); ++c)
-      grid->getElement(c).tmpVar_.fullyWet_ = grid->getElement(c).consVar_.h_ > hMin;
+      grid->getElement(c).setFullyWet(grid->getElement(c).consVar_.h_ > hMin);
     for (auto& boundary : boundaries) boundary->prepareStep();
     std::vector<double> values;
     {

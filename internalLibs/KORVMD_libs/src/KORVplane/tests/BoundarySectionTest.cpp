@@ -52,7 +52,7 @@ struct Channel {
     hydraulics.setLevel(w);
     for (std::size_t c = 0; c < grid->getNumElements(); ++c) {
       KorvPlane::Element& cell = grid->getElement(c);
-      cell.tmpVar_.fullyWet_ = cell.consVar_.h_ > hydraulics.calc.getMinimumWaterDepth();
+      cell.setFullyWet(cell.consVar_.h_ > hydraulics.calc.getMinimumWaterDepth());
     }
     for (std::size_t e = 0; e < grid->getNumEdges(); ++e)
       KorvPlane::FirstOrder().reconstruct(grid->getEdge(e), hydraulics.calc.getMinimumWaterDepth());

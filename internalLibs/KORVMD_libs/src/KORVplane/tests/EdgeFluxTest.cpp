@@ -217,7 +217,7 @@ TEST(PlaneEdgeFluxes, StillWaterBalancesTheBedSlope) {
             ++partlyWet;
             double lowest = 1e30;
             for (const auto* node : cell.nodePtrCont_) lowest = std::min(lowest, node->z);
-            const double gradient = std::hypot(cell.bedSlopeX_, cell.bedSlopeY_);
+            const double gradient = std::hypot(cell.getBedSlopeX(), cell.getBedSlopeY());
             EXPECT_LT(std::hypot(sx, sy), g * (cell.consVar_.wse_ - lowest) * gradient) << bed.name << " cell " << c;
           }
         }
@@ -265,8 +265,8 @@ TEST(PlaneEdgeFluxes, OneAndFifteenThreadsComputeTheSameStep) {
       }
       for (std::size_t c = 0; c < grid->getNumElements(); ++c) {
         const Element& cell = grid->getElement(c);
-        for (double x : {cell.consVar_.hOld_, cell.consVar_.wse_, cell.consVar_.speed_, cell.frictionCoefficient_,
-                         cell.eddyViscosity_, cell.uDerivative_->getDx(), cell.vDerivative_->getDy()})
+        for (double x : {cell.consVar_.hOld_, cell.consVar_.wse_, cell.consVar_.speed_, cell.getFrictionCoefficient(),
+                         cell.getEddyViscosity(), cell.uDerivative_->getDx(), cell.vDerivative_->getDy()})
           values.push_back(x);
       }
       if (threads == 1) results[run] = values;

@@ -60,8 +60,8 @@ TEST(PlaneGeometry, PlaneSlopeOfCounterClockwiseCornersOnly) {
   // A cell listed clockwise is turned and keeps centre, area and the slope of its plane.
   Cell<Triangle> clockwise({{0, 0, 0}, {0, 1, 2}, {1, 0, 1}});
   EXPECT_NEAR(clockwise.cell.getArea(), 0.5, tolerance);
-  EXPECT_NEAR(clockwise.cell.bedSlopeX_, 1.0, tolerance);
-  EXPECT_NEAR(clockwise.cell.bedSlopeY_, 2.0, tolerance);
+  EXPECT_NEAR(clockwise.cell.getBedSlopeX(), 1.0, tolerance);
+  EXPECT_NEAR(clockwise.cell.getBedSlopeY(), 2.0, tolerance);
 }
 
 TEST(PlaneGeometry, WaterVolumeOfATriangleUnderALevelSurface) {
@@ -97,8 +97,8 @@ TEST(PlaneGeometry, QuadrilateralCentreAreasAndSlope) {
   for (double part : square.cell.partAreas_) EXPECT_NEAR(part, 0.25, tolerance);
   EXPECT_NEAR(square.cell.getArea(), 1.0, tolerance);
   EXPECT_NEAR(square.cell.getCenter().z, 0.5, tolerance);
-  EXPECT_NEAR(square.cell.bedSlopeX_, 0.0, tolerance);
-  EXPECT_NEAR(square.cell.bedSlopeY_, 1.0, tolerance);
+  EXPECT_NEAR(square.cell.getBedSlopeX(), 0.0, tolerance);
+  EXPECT_NEAR(square.cell.getBedSlopeY(), 1.0, tolerance);
   EXPECT_FALSE(square.cell.isTriangle());
 
   // The area centroid of a trapezoid (0,0) (4,0) (2,2) (0,2): x = 14/9, y = 8/9.
@@ -126,10 +126,10 @@ TEST(PlaneGeometry, WaterVolumeOfACell) {
   Cell<Triangle> tri({{0, 0, 0}, {2, 0, 0}, {0, 2, 0}});
   tri.cell.consVar_.wse_ = 1.5;
   EXPECT_NEAR(tri.cell.getWaterVolume(), 3.0, tolerance);
-  EXPECT_NEAR(tri.cell.wettedArea_, 2.0, tolerance);
+  EXPECT_NEAR(tri.cell.getWettedArea(), 2.0, tolerance);
   tri.cell.consVar_.wse_ = -1.0;
   EXPECT_EQ(tri.cell.getWaterVolume(), 0.0);
-  EXPECT_EQ(tri.cell.wettedArea_, 0.0);
+  EXPECT_EQ(tri.cell.getWettedArea(), 0.0);
 
   // A flat square under 0.5 m: each part triangle holds a quarter.
   Cell<Quadrilateral> square({{0, 0, 1}, {1, 0, 1}, {1, 1, 1}, {0, 1, 1}});
@@ -138,8 +138,8 @@ TEST(PlaneGeometry, WaterVolumeOfACell) {
   std::array<double, 4> parts{};
   square.cell.computeWaterVolume(parts);
   for (double part : parts) EXPECT_NEAR(part, 0.125, tolerance);
-  EXPECT_NEAR(square.cell.volWat_, 0.5, tolerance);
-  EXPECT_NEAR(square.cell.wettedArea_, 1.0, tolerance);
+  EXPECT_NEAR(square.cell.getLastWaterVolume(), 0.5, tolerance);
+  EXPECT_NEAR(square.cell.getWettedArea(), 1.0, tolerance);
 }
 
 TEST(PlaneGeometry, PointInCell) {
@@ -163,11 +163,11 @@ TEST(PlaneGeometry, FlowAlignedSlopesAndEddyViscosity) {
   EXPECT_NEAR(along, 2.0, tolerance);
   EXPECT_NEAR(across, -1.0, tolerance);
 
-  tri.cell.frictionCoefficient_ = 20.0;
+  tri.cell.setFrictionCoefficient(20.0);
   tri.cell.consVar_.speed_ = 3.0;
   tri.cell.consVar_.hOld_ = 2.0;
   EXPECT_NEAR(tri.cell.computeEddyViscosity(1.5), 120.0, tolerance);
-  EXPECT_NEAR(tri.cell.eddyViscosity_, 1.5 * 0.4 / 120.0 * 3.0 * 2.0, tolerance);
+  EXPECT_NEAR(tri.cell.getEddyViscosity(), 1.5 * 0.4 / 120.0 * 3.0 * 2.0, tolerance);
 }
 
 TEST(PlaneGeometry, BedChangesAreRecordedAtAnyElevation) {
@@ -181,7 +181,7 @@ TEST(PlaneGeometry, BedChangesAreRecordedAtAnyElevation) {
     tri.cell.updateBedGeometry(false);
     EXPECT_NEAR(tri.cell.bedChangeMorphological_, -0.3, tolerance) << z;
     EXPECT_NEAR(tri.cell.bedChangeOther_, -0.1, tolerance) << z;
-    EXPECT_NEAR(tri.cell.lowestBedElevation_, z - 0.4, tolerance) << z;
+    EXPECT_NEAR(tri.cell.getLowestBedElevation(), z - 0.4, tolerance) << z;
   }
 }
 

@@ -79,8 +79,8 @@ TEST(PlaneGrid, ClockwiseAndFlippedCellsAreTurned) {
                                         "E3T 1 1 2 3 1\nE3T 2 2 3 4 1\nE4Q 3 2 5 6 4 1\n");
   expectOriented(*grid);
   // Turned corners give the clockwise cell the bed slope of its plane z = x + 2 y.
-  EXPECT_NEAR(grid->getElement(1).bedSlopeX_, 1.0, 1e-12);
-  EXPECT_NEAR(grid->getElement(1).bedSlopeY_, 2.0, 1e-12);
+  EXPECT_NEAR(grid->getElement(1).getBedSlopeX(), 1.0, 1e-12);
+  EXPECT_NEAR(grid->getElement(1).getBedSlopeY(), 2.0, 1e-12);
   EXPECT_EQ(grid->getNumEdges(), 8u);
 }
 

@@ -127,8 +127,8 @@ TEST_F(PlaneHistory, AccumulatorsSeeEveryStepAndCoverTheWholeRun) {
 
 TEST_F(PlaneHistory, CellQuantitiesOfTheHydraulicState) {
   Element& cell = grid->getElementByExternIdx(1);
-  cell.getCenter().z = 2.0;
-  cell.frictionCoefficient_ = 20.0;
+  cell.setCenterElevation(2.0);
+  cell.setFrictionCoefficient(20.0);
   setCell(1, 0.5, 3.0, 4.0);
   const OutputElementData data(grid.get(), false);
   struct Case {
@@ -152,7 +152,7 @@ TEST_F(PlaneHistory, CellQuantitiesOfTheHydraulicState) {
     EXPECT_EQ(data.getValueLabel(c.value, c.component), c.label);
   }
   EXPECT_EQ(data.getNumComponents(OutputElementData::momentum), 2u);
-  cell.frictionCoefficient_ = 0.0;
+  cell.setFrictionCoefficient(0.0);
   EXPECT_TRUE(korv::testing::failsWith([&] { data.getValue(cell, OutputElementData::tau, 0); },
                                        "Friction factor cf is zero"));
 }
@@ -177,7 +177,7 @@ TEST_F(PlaneHistory, CellQuantitiesOfTheSuspendedLoadBedLoadSubsurfaceAndRecords
     cell.tmpVar_.suspension_ = std::make_unique<TmpVarElemSusp>(3);
   }
   Element& cell = grid->getElementByExternIdx(1);  // area 0.5
-  cell.volWat_ = 0.25;
+  cell.setLastWaterVolume(0.25);
   ConsVarSusp& suspended = *cell.consVar_.suspension_;
   suspended.concentrationOld_ = 0.02;
   suspended.grainConcentrationsOld_ = {0.01, 0.006, 0.004};
@@ -285,14 +285,14 @@ TEST(PlaneHistoryValues, TheStepFillsTheBalanceRecordOfEveryCell) {
   for (std::size_t c = 0; c < flow.grid->getNumElements(); ++c) {
     Element& cell = flow.grid->getElement(c);
     cell.attachMonitoring();
-    const double cf = cell.frictionCoefficient_;
+    const double cf = cell.getFrictionCoefficient();
     coefficient.push_back(cell.consVar_.speed_ / (cf * cf * cell.consVar_.hOld_));
   }
   flow.run(10.0, 1, 1);
   for (std::size_t c = 0; c < flow.grid->getNumElements(); ++c) {
     const Element& cell = flow.grid->getElement(c);
     const MonitoringElement& record = *cell.getMonitoring();
-    ASSERT_TRUE(cell.tmpVar_.fullyWet_);
+    ASSERT_TRUE(cell.isFullyWet());
     const double hu = cell.consVar_.h_ * cell.consVar_.u_, hv = cell.consVar_.h_ * cell.consVar_.v_;
     EXPECT_NEAR(record.frictionSource.x, hu * coefficient[c], 1e-12 * std::fabs(hu * coefficient[c])) << c;
     EXPECT_NEAR(record.frictionSource.y, hv * coefficient[c], 1e-12 * std::fabs(hv * coefficient[c])) << c;

@@ -58,7 +58,7 @@ TEST(PlaneInitialConditions, AnIndexTableSetsLevelsOrDepthsPerMaterial) {
     const KorvPlane::ConsVar& s = cell.consVar_;
     EXPECT_NEAR(s.hOld_, expected[c].h, 1e-12) << "cell " << c + 1;
     EXPECT_NEAR(s.wse_, expected[c].wse, 1e-12) << "cell " << c + 1;
-    EXPECT_EQ(cell.tmpVar_.fullyWet_, expected[c].wet) << "cell " << c + 1;
+    EXPECT_EQ(cell.isFullyWet(), expected[c].wet) << "cell " << c + 1;
     EXPECT_EQ(s.uOld_, 0.5);
     EXPECT_NEAR(s.speed_, std::sqrt(0.5), 1e-15);
     EXPECT_EQ(s.ratioVU_, -1.0);
@@ -73,7 +73,7 @@ TEST(PlaneInitialConditions, AnIndexTableSetsLevelsOrDepthsPerMaterial) {
     EXPECT_EQ(s.hOld_, 0.0);
     EXPECT_EQ(s.uOld_, 0.0);
     EXPECT_EQ(s.wse_, grid->getElement(c).getCenter().z);
-    EXPECT_FALSE(grid->getElement(c).tmpVar_.fullyWet_);
+    EXPECT_FALSE(grid->getElement(c).isFullyWet());
   }
 }
 

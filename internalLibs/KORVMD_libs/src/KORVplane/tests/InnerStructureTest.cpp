@@ -55,7 +55,7 @@ struct Cut : planetest::Flow {
     });
     for (std::size_t c = 0; c < grid->getNumElements(); ++c) {
       KorvPlane::Element& cell = grid->getElement(c);
-      cell.tmpVar_.fullyWet_ = cell.allNodesWet(cell.consVar_.wse_, 0.0);
+      cell.setFullyWet(cell.allNodesWet(cell.consVar_.wse_, 0.0));
     }
   }
 
@@ -240,7 +240,7 @@ TEST(PlaneInnerStructures, PairsOpenAndCloseByTheirRules) {
   // A weir's second side that is not fully wet does not open the pair.
   weirCut.setSides(100.0, 100.32);
   for (std::size_t c = 0; c < weirCut.grid->getNumElements(); ++c)
-    weirCut.grid->getElement(c).tmpVar_.fullyWet_ = false;
+    weirCut.grid->getElement(c).setFullyWet(false);
   weir.prepareStep();
   EXPECT_EQ(kindOf(firstKind(weir)), "wall");
 }

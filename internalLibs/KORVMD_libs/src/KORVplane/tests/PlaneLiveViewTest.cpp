@@ -63,12 +63,12 @@ TEST_F(PlaneLiveView, ElementValuesAndTheOneSlotHandOver) {
   KorvPlane::Element& wet = grid->getElement(0);
   KorvPlane::Element& dry = grid->getElement(1);
   setCell(wet, 0.5, 0.3, 0.4);
-  wet.frictionCoefficient_ = 20.0;
+  wet.setFrictionCoefficient(20.0);
   setCell(dry, 0.0, 0.005, 0.005);
   OutputVTK2 view(grid.get(), "low", false, false, false, -1.0);
   view.setActive(false);
   view.writeIfDue({1.0, 0.1, 10.0, 0.0});
-  wet.getCenter().z = -1.8;  // after the copy: not seen
+  wet.setCenterElevation(-1.8);  // after the copy: not seen
   const struct {
     int quantity;
     std::size_t element;

@@ -240,8 +240,8 @@ Hydraulics::Hydraulics(KorvPlane::Grid& grid, Solver solver, double hMin, double
   }
   for (std::size_t c = 0; c < grid.getNumElements(); ++c) {
     KorvPlane::Element& cell = grid.getElement(c);
-    cell.frictionLaw_ = &law;
-    cell.roughness_ = roughness;
+    cell.setFrictionLaw(&law);
+    cell.setRoughness(roughness);
   }
 }
 

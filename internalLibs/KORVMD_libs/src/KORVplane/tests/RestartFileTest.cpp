@@ -187,7 +187,7 @@ TEST_F(PlaneRestartFile, ACellsHeldWaterAndFullyWetFlagSurviveARestart) {
   setState(*grid, 0.0);
   grid->getElement(1).consVar_.h_ = 0.5 * minDepth;
   const bool flags[] = {false, false, true, false, true};  // cell 3 deep, yet not fully wet
-  for (std::size_t i = 0; i < grid->getNumElements(); ++i) grid->getElement(i).tmpVar_.fullyWet_ = flags[i];
+  for (std::size_t i = 0; i < grid->getNumElements(); ++i) grid->getElement(i).setFullyWet(flags[i]);
   output->initialize({0.0, 0.0, 10.0, 0.0});
   output->writeIfDue({0.0, 0.0, 10.0, 0.0});
   output->finalize({});
@@ -200,7 +200,7 @@ TEST_F(PlaneRestartFile, ACellsHeldWaterAndFullyWetFlagSurviveARestart) {
   RestartHDF5(target.get(), nullptr, nullptr, 0.0, 0.0, minDepth, "plane", name).readHydraulics(0.0);
   for (std::size_t i = 0; i < target->getNumElements(); ++i) {
     EXPECT_EQ(target->getElement(i).consVar_.h_, grid->getElement(i).consVar_.h_) << i;
-    EXPECT_EQ(target->getElement(i).tmpVar_.fullyWet_, flags[i]) << i;
+    EXPECT_EQ(target->getElement(i).isFullyWet(), flags[i]) << i;
   }
 
   {
@@ -211,7 +211,7 @@ TEST_F(PlaneRestartFile, ACellsHeldWaterAndFullyWetFlagSurviveARestart) {
   RestartHDF5(older.get(), nullptr, nullptr, 0.0, 0.0, minDepth, "plane", name).readHydraulics(0.0);
   EXPECT_EQ(older->getElement(1).consVar_.h_, 0.0);
   const Element& deep = older->getElement(3);
-  EXPECT_EQ(deep.tmpVar_.fullyWet_, deep.allNodesWet(deep.consVar_.wse_, 0.0));
+  EXPECT_EQ(deep.isFullyWet(), deep.allNodesWet(deep.consVar_.wse_, 0.0));
 }
 
 TEST_F(PlaneRestartFile, UnusableRestartFilesStopTheRunNamingFileAndDataset) {

@@ -260,7 +260,7 @@ TEST(PlaneScheme, ANegativeDepthTakesBackTheWaterItsNeighboursDrained) {
     } else {
       EXPECT_EQ(warnings, "") << c.name;
     }
-    EXPECT_FALSE(b.tmpVar_.fullyWet_);
+    EXPECT_FALSE(b.isFullyWet());
   }
 }
 

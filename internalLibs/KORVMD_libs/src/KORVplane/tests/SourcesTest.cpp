@@ -31,8 +31,8 @@ TEST(PlaneSources, ManningFrictionAndFrictionlessCells) {
   Hydraulics hydraulics(*grid, Solver::HLL, 0.05);
   const Korvella::Manning manning(0, 21.1);
   Element& cell = grid->getElement(0);
-  cell.frictionLaw_ = &manning;
-  cell.roughness_ = 0.03;
+  cell.setFrictionLaw(&manning);
+  cell.setRoughness(0.03);
   hydraulics.setState([](double, double, double, double& h, double& u, double& v) {
     h = 2.0;
     u = 1.5;
@@ -44,8 +44,8 @@ TEST(PlaneSources, ManningFrictionAndFrictionlessCells) {
   const Korvella::NoFriction none;
   const Korvella::Strickler strickler(0, 21.1);
   EXPECT_EQ(&KorvPlane::frictionLawFor(strickler, none, 30.0), &strickler);
-  cell.frictionLaw_ = &KorvPlane::frictionLawFor(strickler, none, 2e6);
-  cell.roughness_ = 2e6;
+  cell.setFrictionLaw(&KorvPlane::frictionLawFor(strickler, none, 2e6));
+  cell.setRoughness(2e6);
   hydraulics.calc.updateDerivedValues(1.0);
   EXPECT_LT(frictionOf(cell), 1e-12);
 }
@@ -168,7 +168,7 @@ TEST(PlaneSources, DiffusiveFluxesAverageTheWetSidesAndStopAtTheBoundary) {
     cell.vDerivative_ = std::make_unique<KorvPlane::DerivativeVvelocity>(cell, "zerogradient");
     cell.uDerivative_->compute();
     cell.vDerivative_->compute();
-    cell.eddyViscosity_ = 0.01 * static_cast<double>(c + 1);
+    cell.setEddyViscosity(0.01 * static_cast<double>(c + 1));
   }
   for (const bool constant : {false, true}) {
     KorvPlane::DiffusiveFlux diffusive(1e-6, 0.5, constant);
@@ -212,15 +212,15 @@ TEST(PlaneSources, DerivedValuesOfStillAndMovingWater) {
   EXPECT_EQ(still.direction_.x, 0.0);
   EXPECT_EQ(still.direction_.y, 0.0);
   EXPECT_EQ(still.ratioVU_, 1e15);
-  EXPECT_EQ(grid->getElement(1).eddyViscosity_, 0.0);
+  EXPECT_EQ(grid->getElement(1).getEddyViscosity(), 0.0);
   const Element& moving = grid->getElement(0);
   EXPECT_NEAR(moving.consVar_.speed_, 0.5, 1e-15);
   EXPECT_NEAR(moving.consVar_.direction_.x, 0.6, 1e-15);
   EXPECT_NEAR(moving.consVar_.ratioVU_, -4.0 / 3.0, 1e-15);
   EXPECT_NEAR(moving.consVar_.wse_, 0.5, 1e-15);
   const double cf = 25.0 * std::pow(0.5, 1.0 / 6.0) / std::sqrt(g);
-  EXPECT_NEAR(moving.frictionCoefficient_, cf, 1e-12);
-  EXPECT_NEAR(moving.eddyViscosity_, 2.0 * 0.4 / (6.0 * cf) * 0.5 * 0.5, 1e-12);
+  EXPECT_NEAR(moving.getFrictionCoefficient(), cf, 1e-12);
+  EXPECT_NEAR(moving.getEddyViscosity(), 2.0 * 0.4 / (6.0 * cf) * 0.5 * 0.5, 1e-12);
 }
 
 TEST(PlaneSources, SluiceGateLaw) {

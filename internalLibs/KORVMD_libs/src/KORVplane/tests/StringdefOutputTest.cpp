@@ -29,7 +29,7 @@ TEST(PlaneStringdef, UniformFlowAcrossAChannelGivesItsDischargeAndVelocitySigned
     u = 0.5;
     v = 0.0;
   });
-  for (std::size_t i = 0; i < grid->getNumElements(); ++i) grid->getElement(i).tmpVar_.fullyWet_ = true;
+  for (std::size_t i = 0; i < grid->getNumElements(); ++i) grid->getElement(i).setFullyWet(true);
   for (std::size_t e = 0; e < grid->getNumEdges(); ++e) {
     Edge& edge = grid->getEdge(e);
     edge.getFluxValues().fluxH_ = 0.5 * edge.getLength() * edge.getNormal().x;
@@ -47,7 +47,7 @@ TEST(PlaneStringdef, UniformFlowAcrossAChannelGivesItsDischargeAndVelocitySigned
   }
   // All dry: no velocity, and -1 for the surface and the energy head.
   hydraulics.setState([](double, double, double, double& h, double& u, double& v) { h = u = v = 0.0; });
-  for (std::size_t i = 0; i < grid->getNumElements(); ++i) grid->getElement(i).tmpVar_.fullyWet_ = false;
+  for (std::size_t i = 0; i < grid->getNumElements(); ++i) grid->getElement(i).setFullyWet(false);
   const EdgeString across("across", *grid, {3, 8, 13}, "left");
   EXPECT_EQ(data.getValue(across, OutputStringdefData::u), 0.0);
   EXPECT_EQ(data.getValue(across, OutputStringdefData::wse), -1.0);
@@ -84,7 +84,7 @@ TEST(PlaneStringdef, WetStatesAndFlowAreasOfAnInnerEdge) {
                                  {diagonal->elemRgt_, c.hR, c.fR}}) {
       cell->consVar_.h_ = h;
       cell->consVar_.wse_ = h;
-      cell->tmpVar_.fullyWet_ = full;
+      cell->setFullyWet(full);
     }
     EXPECT_EQ(data.getEdgeWetState(*diagonal), c.state) << c.hL << " " << c.hR;
     EXPECT_EQ(data.getInternalEdgeWetState(*diagonal), c.innerState) << c.hL << " " << c.hR;

@@ -140,12 +140,12 @@ TEST(PlaneVegetation, BiomassFollowsTheLogisticCurveAndSetsTheFrictionAtTheEnd) 
   garden.step(1.0);  // the step that starts after 300 ends the period
   ASSERT_FALSE(garden.vegetation->isGrowing());
   const KorvPlane::Element& cell = garden.model.grid->getElement(1);
-  EXPECT_NEAR(cell.roughness_, 40.0 + atEnd / plants.capacity * (15.0 - 40.0), 1e-12);
-  EXPECT_EQ(cell.frictionLaw_, &garden.model.hydraulics->law);
+  EXPECT_NEAR(cell.getRoughness(), 40.0 + atEnd / plants.capacity * (15.0 - 40.0), 1e-12);
+  EXPECT_EQ(cell.getFrictionLaw(), &garden.model.hydraulics->law);
   for (std::size_t bare : {0u, 3u}) {
     EXPECT_EQ(garden.plants(bare).vegetated_, 0) << bare;
     EXPECT_EQ(garden.plants(bare).biomass_, 0.0) << bare;
-    EXPECT_EQ(garden.model.grid->getElement(bare).roughness_, 30.0) << bare;
+    EXPECT_EQ(garden.model.grid->getElement(bare).getRoughness(), 30.0) << bare;
   }
 }
 
@@ -166,12 +166,12 @@ TEST(PlaneVegetation, ErosionBelowTheUprootingDepthUproots) {
       if (std::fabs(grid.getNode(n).x - 10.0) < 1e-9 || std::fabs(grid.getNode(n).x - 20.0) < 1e-9)
         grid.getNode(n).z -= 0.4;
     for (std::size_t c = 0; c < grid.getNumElements(); ++c) grid.getElement(c).updateBedGeometry(true);
-    const double friction = grid.getElement(1).roughness_;
+    const double friction = grid.getElement(1).getRoughness();
     garden.step(1.0);
     const bool uprooted = onlyHydro == 0;
     EXPECT_EQ(garden.plants(1).uprooted_, uprooted ? 1 : 0);
     EXPECT_EQ(garden.plants(1).biomass_ == 0.0, uprooted);
-    EXPECT_EQ(grid.getElement(1).roughness_, uprooted ? 40.0 : friction);
+    EXPECT_EQ(grid.getElement(1).getRoughness(), uprooted ? 40.0 : friction);
     EXPECT_EQ(garden.plants(2).uprooted_, 0);
     EXPECT_GT(garden.plants(2).biomass_, 0.0);
   }

@@ -128,7 +128,7 @@ void setStep(KorvPlane::Grid& grid, int k) {
   for (std::size_t n = 0; n < grid.getNumNodes(); ++n) grid.getNode(n).z = 0.01 * k;
   for (std::size_t e = 0; e < grid.getNumElements(); ++e) {
     KorvPlane::Element& cell = grid.getElement(e);
-    cell.getCenter().z = 0.01 * k;
+    cell.setCenterElevation(0.01 * k);
     cell.consVar_.h_ = 1.0 + 0.1 * k;
   }
 }

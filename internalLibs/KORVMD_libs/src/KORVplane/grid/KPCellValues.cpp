@@ -1,0 +1,33 @@
+#include "KORVplane/grid/KPCellValues.h"
+
+#include <initializer_list>
+
+namespace KorvPlane {
+
+void CellValues::reserve(std::size_t n) {
+  for (std::vector<double>* field : {&area, &inverseArea, &centreElevation, &lowestBedElevation, &bedSlopeX, &bedSlopeY,
+                                     &roughness, &frictionCoefficient, &eddyViscosity, &waterVolume, &wettedArea})
+    field->reserve(n);
+  frictionLaw.reserve(n);
+  fullyWet.reserve(n);
+}
+
+std::uint32_t CellValues::append() {
+  const auto index = static_cast<std::uint32_t>(area.size());
+  area.push_back(1e-15);
+  inverseArea.push_back(1e15);
+  centreElevation.push_back(0.0);
+  lowestBedElevation.push_back(1e32);
+  bedSlopeX.push_back(0.0);
+  bedSlopeY.push_back(0.0);
+  frictionLaw.push_back(nullptr);
+  roughness.push_back(0.0);
+  frictionCoefficient.push_back(1.0);
+  eddyViscosity.push_back(0.0);
+  waterVolume.push_back(0.0);
+  wettedArea.push_back(0.0);
+  fullyWet.push_back(0);
+  return index;
+}
+
+}  // namespace KorvPlane

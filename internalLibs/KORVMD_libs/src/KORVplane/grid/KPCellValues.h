@@ -1,0 +1,44 @@
+// CellValues: the per-cell values that the step's cell passes read and write, one array per
+// field by the cell's internal number, owned by the grid beside the cells' states. A cell reaches
+// its entries through its accessors (KPElement.h); a cell made alone owns arrays of one entry.
+//
+// The passes walk the arrays they need: the time-step limit reads the areas; the derived values
+// the centre elevations, the friction laws and values and write the Chezy factors; the update
+// the inverse areas, bed slopes, friction, water volumes and wetted areas and writes whether a
+// cell is fully wet; the bed-geometry update writes the centre elevations, slopes and lowest
+// beds.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace Korvella {
+class ResistanceCalc;
+}
+
+namespace KorvPlane {
+
+struct CellValues {
+  // Room for n cells, so that appending never moves the arrays while cells are made.
+  void reserve(std::size_t n);
+  // The entry of the next cell, with the defaults of a cell before its geometry; its number.
+  std::uint32_t append();
+  std::size_t size() const { return area.size(); }
+
+  std::vector<double> area;
+  std::vector<double> inverseArea;
+  std::vector<double> centreElevation;  // the centre bed elevation [m]
+  std::vector<double> lowestBedElevation;
+  std::vector<double> bedSlopeX;  // dz/dx, dz/dy
+  std::vector<double> bedSlopeY;
+  std::vector<const Korvella::ResistanceCalc*> frictionLaw;  // of the cell's region, not owned
+  std::vector<double> roughness;            // friction value of the law (Strickler, Manning n, height)
+  std::vector<double> frictionCoefficient;  // dimensionless Chezy factor c_f of the friction law
+  std::vector<double> eddyViscosity;
+  std::vector<double> waterVolume;  // under the water surface, and its wetted area, as last computed
+  std::vector<double> wettedArea;
+  std::vector<std::uint8_t> fullyWet;  // every corner node lies under the water surface
+};
+
+}  // namespace KorvPlane
