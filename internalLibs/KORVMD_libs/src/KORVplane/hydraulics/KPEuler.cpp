@@ -17,9 +17,9 @@ namespace {
 
 constexpr double speedLimit = 200.0;
 
-void stop(Element& cell) {
-  cell.consVar_.u_ = cell.consVar_.v_ = 0.0;
-  cell.setFullyWet(false);
+void stop(ConsVar& state, CellValues& values, std::size_t cell) {
+  state.u_ = state.v_ = 0.0;
+  values.fullyWet[cell] = 0;
 }
 
 void reportError(const std::string& text) { Korvella::getMessageReporter().report(1, text); }
@@ -61,18 +61,18 @@ Friction& Euler::frictionOf(const Element& cell) {
 void Euler::updateElements(double dt) {
   failure_->guard([&] {
     Korvella::forEachIndex(0, static_cast<int>(grid_->getNumElements()), cellsPerChunk, [&](int i) {
-      Element& cell = grid_->getElement(static_cast<std::size_t>(i));
-      updateElement(cell, dt);
-      if (!(cell.consVar_.h_ >= 0.0)) negativeDepth_.store(true, std::memory_order_relaxed);
+      const std::size_t c = static_cast<std::size_t>(i);
+      updateElement(grid_->getElement(c), c, dt);
+      if (!(grid_->getCellState(c).h_ >= 0.0)) negativeDepth_.store(true, std::memory_order_relaxed);
     });
     if (negativeDepth_.exchange(false, std::memory_order_relaxed)) correctNegativeDepths(dt);
   });
 }
 
-void Euler::updateElement(Element& cell, double dt) {
-  ConsVar& s = cell.consVar_;
+void Euler::updateElement(Element& cell, std::size_t c, double dt) {
+  ConsVar& s = grid_->getCellState(c);
+  CellValues& values = grid_->getCellValues();
   double fh = 0.0, fx = 0.0, fy = 0.0;
-  const std::size_t c = static_cast<std::size_t>(cell.getInternIdx());
   for (const Incidence* entry = grid_->incidenceBegin(c); entry != grid_->incidenceEnd(c); ++entry) {
     if (!takesFluxAcross(s, grid_->neighbourState(*entry), hMin_)) continue;
     const FluxValues& flux = grid_->getEdgeFlux(entry->edge);
@@ -85,7 +85,7 @@ void Euler::updateElement(Element& cell, double dt) {
     record->dischargeFluxes = fh;
     record->momentumFluxes = {fx, fy};
   }
-  const double factor = dt * cell.getInverseArea();
+  const double factor = dt * values.inverseArea[c];
   s.h_ = s.hOld_ + factor * fh;
   if (!std::isfinite(s.h_)) {
     std::ostringstream text;
@@ -94,7 +94,7 @@ void Euler::updateElement(Element& cell, double dt) {
     reportError(text.str());
   }
   const bool hasExternalSource = cell.hasExternalSources();
-  if (s.h_ <= hMin_ && !hasExternalSource) return stop(cell);
+  if (s.h_ <= hMin_ && !hasExternalSource) return stop(s, values, c);
   double hu = s.hOld_ * s.uOld_ + factor * fx;
   double hv = s.hOld_ * s.vOld_ + factor * fy;
   if (s.hOld_ > hMin_) {
@@ -130,12 +130,13 @@ void Euler::updateElement(Element& cell, double dt) {
     const double rate = cell.computeExternalSources(hMin_, dt);
     s.h_ += dt * rate;
     cell.recordExternalDischarge(rate);
-    if (s.h_ <= hMin_) return stop(cell);
+    if (s.h_ <= hMin_) return stop(s, values, c);
   }
-  cell.setFullyWet(cell.allNodesWet(cell.getCenter().z + s.h_, 0.0));
+  const bool fullyWet = cell.allNodesWet(values.centreElevation[c] + s.h_, 0.0);
+  values.fullyWet[c] = fullyWet ? 1 : 0;
   double divisor = s.h_;
-  if (partialWetting_ && !cell.isFullyWet()) {
-    const double held = cell.getLastWaterVolume() / cell.getWettedArea();
+  if (partialWetting_ && !fullyWet) {
+    const double held = values.waterVolume[c] / values.wettedArea[c];
     divisor = std::max(s.h_, std::isnan(held) ? s.h_ : held);
   }
   double u = hu / divisor;

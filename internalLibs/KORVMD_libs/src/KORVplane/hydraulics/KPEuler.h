@@ -39,7 +39,8 @@ public:
   void setWallFriction(std::unique_ptr<WallFriction> walls);
 
 private:
-  void updateElement(Element& cell, double dt);
+  // The cell of internal number c.
+  void updateElement(Element& cell, std::size_t c, double dt);
   Friction& frictionOf(const Element& cell);
 
   Bed bed_;

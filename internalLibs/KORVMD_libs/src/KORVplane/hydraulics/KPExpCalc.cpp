@@ -59,22 +59,24 @@ void ExpCalc::computeEdgeFluxes() {
 void ExpCalc::updateDerivedValues(double) {
   const int count = static_cast<int>(grid_->getNumElements());
   const double sqrtG = Korvella::getSettings().sqrtGravity;
+  CellValues& values = grid_->getCellValues();
   failure_->guard([&] {
     Korvella::forEachIndex(0, count, cellsPerChunk, [&](int i) {
-      Element& cell = grid_->getElement(static_cast<std::size_t>(i));
-      ConsVar& s = grid_->getCellState(static_cast<std::size_t>(i));
+      const std::size_t c = static_cast<std::size_t>(i);
+      ConsVar& s = grid_->getCellState(c);
       s.hOld_ = s.h_;
       s.uOld_ = s.u_;
       s.vOld_ = s.v_;
       s.velocity_ = {s.u_, s.v_};
       s.speed_ = std::sqrt(s.u_ * s.u_ + s.v_ * s.v_);
-      s.zCenter_ = cell.getCenter().z;
+      s.zCenter_ = values.centreElevation[c];
       s.wseOld_ = s.wse_;
       s.wse_ = s.h_ + s.zCenter_;
       s.direction_ = s.speed_ > 1e-15 ? s.velocity_ / s.speed_ : Korvella::Vector2();
       s.ratioVU_ = std::fabs(s.u_) > 1e-15 ? s.v_ / s.u_ : 1e15;
-      if (frictionFromGrain_) takeGrainRoughness(cell);
-      cell.setFrictionCoefficient(cell.getFrictionLaw()->getChezyFactor(cell.getRoughness(), std::max(s.h_, hMin_), 1.0, sqrtG));
+      if (frictionFromGrain_) takeGrainRoughness(grid_->getElement(c));
+      values.frictionCoefficient[c] =
+          values.frictionLaw[c]->getChezyFactor(values.roughness[c], std::max(s.h_, hMin_), 1.0, sqrtG);
     });
   });
   if (!turbulence_) return;
@@ -89,17 +91,18 @@ void ExpCalc::updateDerivedValues(double) {
 }
 
 void ExpCalc::updateDepths(double dt) {
+  CellValues& values = grid_->getCellValues();
   failure_->guard([&] {
     Korvella::forEachIndex(0, static_cast<int>(grid_->getNumElements()), cellsPerChunk, [&](int i) {
-      Element& cell = grid_->getElement(static_cast<std::size_t>(i));
-      double sum = 0.0;
       const std::size_t c = static_cast<std::size_t>(i);
+      Element& cell = grid_->getElement(c);
+      ConsVar& s = grid_->getCellState(c);
+      double sum = 0.0;
       for (const Incidence* entry = grid_->incidenceBegin(c); entry != grid_->incidenceEnd(c); ++entry)
-        if (takesFluxAcross(cell.consVar_, grid_->neighbourState(*entry), hMin_))
+        if (takesFluxAcross(s, grid_->neighbourState(*entry), hMin_))
           sum += entry->sign * grid_->getEdgeFlux(entry->edge).fluxH_;
       if (MonitoringElement* record = cell.getMonitoring()) record->dischargeFluxes = sum;
-      ConsVar& s = cell.consVar_;
-      s.h_ += dt * cell.getInverseArea() * sum;
+      s.h_ += dt * values.inverseArea[c] * sum;
       if (std::isnan(s.h_)) {
         std::ostringstream text;
         text << "The new depth of the element # " << cell.getExternIdx() << " is NAN = " << s.h_
@@ -113,7 +116,7 @@ void ExpCalc::updateDepths(double dt) {
       }
       if (s.h_ <= hMin_) {
         s.u_ = s.v_ = 0.0;
-        cell.setFullyWet(false);
+        values.fullyWet[c] = 0;
       }
     });
   });

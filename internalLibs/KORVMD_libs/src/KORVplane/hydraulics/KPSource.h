@@ -32,7 +32,7 @@ public:
   virtual double computeSource(Element& element, double hMin, double dt, double& outX, double& outY) = 0;
 };
 
-class Bed : public Source {
+class Bed final : public Source {
 public:
   double computeSource(Element& element, double hMin, double dt, double& outX, double& outY) override;
 };
@@ -50,7 +50,7 @@ private:
   bool wallsAsBed_ = true;
 };
 
-class Friction : public Source {
+class Friction final : public Source {
 public:
   explicit Friction(std::unique_ptr<WallFriction> wallFriction = nullptr);
   ~Friction() override;
@@ -62,7 +62,7 @@ private:
   std::unique_ptr<WallFriction> wallFriction_;
 };
 
-class IntFrict : public Source {
+class IntFrict final : public Source {
 public:
   double computeSource(Element& element, double hMin, double dt, double& outX, double& outY) override;
 };
