@@ -1,10 +1,13 @@
 #include "parloop/detail/Team.h"
 
+#include <linux/futex.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
+#include <climits>
 #include <cstdint>
-#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -43,6 +46,18 @@ void waitUntil(const Done& done) {
   }
 }
 
+// A sleeping worker waits in the kernel on a word that the caller changes and rings: no lock is
+// shared between them, so a thread that the system deschedules while it goes to sleep or wakes
+// up holds up nobody.
+void sleepUnlessChanged(const std::atomic<std::uint32_t>& word, std::uint32_t seen) {
+  static_assert(sizeof(word) == sizeof(std::uint32_t), "the kernel waits on a plain 32-bit word");
+  syscall(SYS_futex, reinterpret_cast<const std::uint32_t*>(&word), FUTEX_WAIT_PRIVATE, seen, nullptr, nullptr, 0);
+}
+
+void wakeSleepers(std::atomic<std::uint32_t>& word, int count) {
+  syscall(SYS_futex, reinterpret_cast<std::uint32_t*>(&word), FUTEX_WAKE_PRIVATE, count, nullptr, nullptr, 0);
+}
+
 // Returns when counter has reached value.
 void waitFor(const std::atomic<int>& counter, int value) {
   waitUntil([&] { return counter.load(std::memory_order_acquire) >= value; });
@@ -62,15 +77,18 @@ public:
     }
     start(threads - 1);
     // No worker is inside a loop now (the last one closed with none active), so the job's
-    // fields can change.
-    job_ = {work, context, phaseEnds, phaseCount, count, threads};
+    // fields can change. Threads beyond the items would find nothing to take.
+    const int width = threads < count ? threads : count;
+    job_ = {work, context, phaseEnds, phaseCount, count, width};
     next_.store(0, std::memory_order_relaxed);
     finished_.store(0, std::memory_order_relaxed);
+    joined_.store(1, std::memory_order_relaxed);
     const std::uint32_t loop = ++loopNumber_ == 0 ? ++loopNumber_ : loopNumber_;
     open_.store(loop);
-    if (sleepers_.load() > 0) {
-      std::lock_guard<std::mutex> lock(mutex_);
-      wake_.notify_all();
+    // Only as many sleepers as the loop has room for: the others sleep on.
+    if (const int sleeping = sleepers_.load(); sleeping > 0) {
+      bell_.fetch_add(1);
+      wakeSleepers(bell_, sleeping < width - 1 ? sleeping : width - 1);
     }
     takeItems(0);
     waitFor(finished_, count);
@@ -84,11 +102,9 @@ public:
 
   void stop() {
     if (workers_.empty()) return;
-    {
-      std::lock_guard<std::mutex> lock(mutex_);
-      stopping_.store(true);
-    }
-    wake_.notify_all();
+    stopping_.store(true);
+    bell_.fetch_add(1);
+    wakeSleepers(bell_, INT_MAX);
     for (std::thread& worker : workers_) worker.join();
     workers_.clear();
     stopping_.store(false);
@@ -108,8 +124,7 @@ private:
   // the loop's thread count stay out of it), so loops of different widths start no threads.
   // Called between loops: no worker reads the job while new ones start.
   void start(int workers) {
-    for (int i = static_cast<int>(workers_.size()) + 1; i <= workers; ++i)
-      workers_.emplace_back([this, i] { serve(i); });
+    while (static_cast<int>(workers_.size()) < workers) workers_.emplace_back([this] { serve(); });
   }
 
   // Items are taken in ascending order; an item waits until the phases before its own are done.
@@ -127,13 +142,17 @@ private:
     }
   }
 
-  void serve(int thread) {
+  void serve() {
     std::uint32_t served = 0;
     for (;;) {
       const std::uint32_t loop = awaitLoop(served);
       if (loop == 0) return;
       active_.fetch_add(1);
-      if (open_.load() == loop && thread < job_.threads) takeItems(thread);
+      // The first workers in take the thread numbers 1, 2, ... of the loop, whichever they are.
+      if (open_.load() == loop) {
+        const int number = joined_.fetch_add(1, std::memory_order_relaxed);
+        if (number < job_.threads) takeItems(number);
+      }
       active_.fetch_sub(1, std::memory_order_release);
       served = loop;
     }
@@ -142,7 +161,7 @@ private:
   // The number of an open loop other than `served`, or 0 when the team stops.
   std::uint32_t awaitLoop(std::uint32_t served) {
     auto fresh = [&] {
-      const std::uint32_t loop = open_.load(std::memory_order_acquire);
+      const std::uint32_t loop = open_.load();
       return loop != 0 && loop != served ? loop : 0;
     };
     const auto until = std::chrono::steady_clock::now() + idleSpin;
@@ -152,12 +171,20 @@ private:
       if (spin % 64 == 0 && std::chrono::steady_clock::now() > until) break;
       relax();
     }
-    std::unique_lock<std::mutex> lock(mutex_);
-    sleepers_.fetch_add(1);
-    std::uint32_t loop = 0;
-    wake_.wait(lock, [&] { return stopping_.load() || (loop = fresh()) != 0; });
-    sleepers_.fetch_sub(1);
-    return stopping_.load() ? 0 : loop;
+    // The caller reads sleepers_ after it opens a loop, and rings the bell when it is not 0;
+    // a sleeper counts itself before it looks at the loop last, so either it sees the loop or
+    // the bell has rung or will ring.
+    for (;;) {
+      const std::uint32_t seen = bell_.load();
+      sleepers_.fetch_add(1);
+      const std::uint32_t loop = fresh();
+      if (stopping_.load() || loop != 0) {
+        sleepers_.fetch_sub(1);
+        return stopping_.load() ? 0 : loop;
+      }
+      sleepUnlessChanged(bell_, seen);
+      sleepers_.fetch_sub(1);
+    }
   }
 
   std::vector<std::thread> workers_;
@@ -168,11 +195,11 @@ private:
   alignas(64) std::atomic<int> next_{0};            // next item to take
   alignas(64) std::atomic<int> finished_{0};        // items finished
   alignas(64) std::atomic<int> active_{0};          // workers inside the open loop
+  alignas(64) std::atomic<int> joined_{1};          // the next thread number a worker takes
+  alignas(64) std::atomic<std::uint32_t> bell_{0};  // rung (changed) to wake sleepers
   std::atomic<int> sleepers_{0};
   std::atomic<bool> stopping_{false};
   std::atomic<bool> running_{false};  // a caller owns the team
-  std::mutex mutex_;
-  std::condition_variable wake_;
 };
 
 Team& team() {

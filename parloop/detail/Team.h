@@ -6,9 +6,11 @@
 // finished. Threads take items one at a time as they come free, so a thread that the system
 // deschedules holds up the item it is working on, never the loop: the loop ends when its items
 // have finished, not when every thread has looked in. A worker that wakes up after the loop has
-// ended simply waits for the next one. Idle workers spin for a short while, then sleep until a
-// loop comes. The team runs one loop at a time: a loop started while another is running (on a
-// second thread, or inside an item) runs on its caller alone.
+// ended simply waits for the next one. Idle workers spin for a short while, then sleep in the
+// kernel until a loop comes; a loop wakes only as many sleepers as it has items for, and the
+// workers that come take its thread numbers in the order they come. The team runs one loop at a
+// time: a loop started while another is running (on a second thread, or inside an item) runs on
+// its caller alone.
 #pragma once
 
 namespace parloop::detail {

@@ -68,6 +68,31 @@ TEST(Team, AThreadHeldUpInOneItemHoldsUpOnlyThatItem) {
   detail::stopTeam();
 }
 
+// Workers that went to sleep between loops come back for the next one: every item the caller
+// takes waits until another thread has run an item, which only a woken worker can do.
+TEST(Team, WorkersThatSleptBetweenLoopsTakeItemsOfTheNext) {
+  for (int threads : {2, 7, 3, 7}) {
+    // Far beyond the time idle workers look for the next loop before they sleep.
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    std::atomic<int> byWorkers{0};
+    std::atomic<bool> timedOut{false};
+    runChunks(threads, 8, [&](int thread, int) {
+      if (thread != 0) {
+        byWorkers.fetch_add(1);
+        return;
+      }
+      const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+      while (byWorkers.load() == 0 && !timedOut.load()) {
+        if (std::chrono::steady_clock::now() > limit) timedOut = true;
+        std::this_thread::yield();
+      }
+    });
+    EXPECT_FALSE(timedOut.load()) << threads << " threads";
+    EXPECT_GT(byWorkers.load(), 0) << threads << " threads";
+  }
+  detail::stopTeam();
+}
+
 // Loops of different widths share the workers: a loop on fewer threads than the team holds sees
 // only thread numbers below its own count. A loop started inside an item, or on a second thread
 // while a loop runs, runs on its caller alone (thread 0, chunks in order), and both complete.
