@@ -32,8 +32,8 @@ BoundaryPorePressureCoupling::BoundaryPorePressureCoupling(double hMin, RiemSolv
     : Boundary(hMin, riemannSolver), grid_(&grid), sedParameters_(sedParameters) {
   type_ = 0;
   for (std::size_t c = 0; c < grid.getNumElements(); ++c) {
-    TmpVarElem& tmp = grid.getElement(c).tmpVar_;
-    if (!tmp.isSubSurfaceFlow()) tmp.subsurface_ = std::make_unique<TmpVarElemSubsurface>();
+    Element& cell = grid.getElement(c);
+    if (!cell.isSubSurfaceFlow()) cell.setSubSurface(std::make_unique<TmpVarElemSubsurface>());
   }
 }
 
@@ -80,8 +80,8 @@ void BoundaryPorePressureCoupling::updatePorePressures(const LatticeField* flowV
   const Korvella::Settings& settings = Korvella::getSettings();
   for (std::size_t c = 0; c < grid_->getNumElements(); ++c) {
     Element& cell = grid_->getElement(c);
-    KORV_ASSERT(cell.tmpVar_.isSubSurfaceFlow(), "KORVplane/boundaries/KPBoundaryPorePressuresCoupling", "");
-    TmpVarElemSubsurface& subsurface = cell.tmpVar_.getSubSurface();
+    KORV_ASSERT(cell.isSubSurfaceFlow(), "KORVplane/boundaries/KPBoundaryPorePressuresCoupling", "");
+    TmpVarElemSubsurface& subsurface = cell.getSubSurface();
     subsurface.theta_ = -100.0;
     subsurface.porePressure_ = 0.0;
     const auto entry = columns.find(&cell);

@@ -15,9 +15,6 @@
 
 namespace KorvPlane {
 
-class CellSediment;
-struct TmpVarElemVegetation;
-
 // The subsurface under a cell: water content and pore pressure, set by the initial conditions
 // and the pore-pressure coupling.
 struct TmpVarElemSubsurface {
@@ -52,19 +49,9 @@ struct ConsVar : HydraulicValues {
   std::unique_ptr<ConsVarSusp> suspension_;  // with a suspended load only
 };
 
-struct TmpVarElem {
-  TmpVarElem();
-  ~TmpVarElem();
-
-  bool isSubSurfaceFlow() const { return subsurface_ != nullptr; }
-  // The subsurface state; a cell without one is fatal.
-  TmpVarElemSubsurface& getSubSurface() const;
-
-  std::unique_ptr<TmpVarElemSusp> suspension_;        // with a suspended load only
-  std::unique_ptr<TmpVarElemSubsurface> subsurface_;  // with a subsurface below only
-  std::unique_ptr<CellSediment> sediment_;            // with a bed load only
-  std::unique_ptr<TmpVarElemVegetation> vegetation_;  // with a vegetation only
-};
+// The element template's working values: a plane cell keeps none there (its hot values are the
+// grid's CellValues, what few cells have is in the cell's CellExtras).
+struct TmpVarElem {};
 
 struct TmpVarEdge {
   std::unique_ptr<SuspensionGuinot> suspensionGUINOT_;  // with the "mdpm" scheme only

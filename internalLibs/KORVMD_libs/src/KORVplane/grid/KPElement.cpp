@@ -3,6 +3,8 @@
 #include "KORVplane/grid/KPEdge.h"
 #include "KORVplane/hydraulics/KPSource.h"
 #include "KORVplane/hydraulics/KPTurbulence.h"
+#include "KORVplane/sediment/KPCellSediment.h"
+#include "KORVplane/sediment/KPVegetationState.h"
 #include "KorvException.h"
 
 #include <algorithm>
@@ -23,10 +25,7 @@ ConsVar& ConsVar::operator=(const ConsVar& other) {
   return *this;
 }
 
-TmpVarElemSubsurface& TmpVarElem::getSubSurface() const {
-  KORV_ASSERT(subsurface_ != nullptr, "KORVplane/grid/KPTmpVarElem", "");
-  return *subsurface_;
-}
+CellExtras::~CellExtras() = default;
 
 namespace {
 
@@ -51,13 +50,40 @@ Element* Element::getNeighbour(std::size_t index) const {
   return edge.elemLft_ == this ? edge.elemRgt_ : edge.elemLft_;
 }
 
+CellExtras& Element::extras() {
+  if (!extras_) extras_ = std::make_unique<CellExtras>();
+  return *extras_;
+}
+
 void Element::attachMonitoring() {
-  if (!monitoring_) monitoring_ = std::make_unique<MonitoringElement>();
+  if (!hasMonitoring()) extras().monitoring = std::make_unique<MonitoringElement>();
 }
 
 void Element::attachExternalDischargeRecord() {
   attachMonitoring();
-  if (!externalDischarge_) externalDischarge_ = std::make_unique<MonitoringElementExtDischarge>();
+  if (!getExternalDischargeRecord()) extras().externalDischarge = std::make_unique<MonitoringElementExtDischarge>();
+}
+
+void Element::setVelocityDerivatives(std::unique_ptr<ElementDerivative> u, std::unique_ptr<ElementDerivative> v) {
+  extras().uDerivative = std::move(u);
+  extras().vDerivative = std::move(v);
+}
+
+void Element::setSuspensionValues(std::unique_ptr<TmpVarElemSusp> values) { extras().suspension = std::move(values); }
+
+TmpVarElemSubsurface& Element::getSubSurface() const {
+  KORV_ASSERT(isSubSurfaceFlow(), "KORVplane/grid/KPTmpVarElem", "");
+  return *extras_->subsurface;
+}
+
+void Element::setSubSurface(std::unique_ptr<TmpVarElemSubsurface> subsurface) {
+  extras().subsurface = std::move(subsurface);
+}
+
+void Element::setSediment(std::unique_ptr<CellSediment> sediment) { extras().sediment = std::move(sediment); }
+
+void Element::setVegetation(std::unique_ptr<TmpVarElemVegetation> vegetation) {
+  extras().vegetation = std::move(vegetation);
 }
 
 double Element::computeExternalSources(double hMin, double dt) {
@@ -226,10 +252,10 @@ Korvella::Vector2 Element::getSpecificDischarge() const {
 void Element::computeSuspensionDerivatives() {
   KORV_ASSERT(consVar_.suspension_ != nullptr, "KORVplane/grid/KPElement",
               "Conservative Suspension Object does not exist.");
-  KORV_ASSERT(tmpVar_.suspension_ != nullptr, "KORVplane/grid/KPElement",
+  KORV_ASSERT(getSuspensionValues() != nullptr, "KORVplane/grid/KPElement",
               "Temporary Suspension Object does not exist.");
   const ConsVarSusp& concentrations = *consVar_.suspension_;
-  TmpVarElemSusp& gradients = *tmpVar_.suspension_;
+  TmpVarElemSusp& gradients = *getSuspensionValues();
   const std::size_t corners = nodePtrCont_.size();
   for (std::size_t c = 0; c < concentrations.grainConcentrationsOld_.size(); ++c) {
     KORV_ASSERT(c < gradients.derivativesCx_.size(), "KORVplane/grid/KPElement", "Index too high.");

@@ -31,9 +31,26 @@ class ResistanceCalc;
 
 namespace KorvPlane {
 
+class CellSediment;
 class Edge;
 class ElementDerivative;
 class Source;
+struct TmpVarElemVegetation;
+
+// The parts of a cell that few cells have, in one record that a cell makes when it gets the
+// first of them: the velocity gradients (turbulence only), the records the outputs ask for and
+// the working values of a suspended load, a subsurface, a bed load and a vegetation.
+struct CellExtras {
+  ~CellExtras();
+  std::unique_ptr<ElementDerivative> uDerivative;
+  std::unique_ptr<ElementDerivative> vDerivative;
+  std::unique_ptr<MonitoringElement> monitoring;
+  std::unique_ptr<MonitoringElementExtDischarge> externalDischarge;
+  std::unique_ptr<TmpVarElemSusp> suspension;
+  std::unique_ptr<TmpVarElemSubsurface> subsurface;
+  std::unique_ptr<CellSediment> sediment;
+  std::unique_ptr<TmpVarElemVegetation> vegetation;
+};
 
 // The state and values of a cell made alone; a base before the Element template, so that they
 // exist when that takes the reference.
@@ -168,21 +185,36 @@ public:
   // with the balance record, which the step needs to fill it.
   void attachMonitoring();
   void attachExternalDischargeRecord();
-  bool hasMonitoring() const { return monitoring_ != nullptr; }
-  MonitoringElement* getMonitoring() const { return monitoring_.get(); }
-  MonitoringElementExtDischarge* getExternalDischargeRecord() const { return externalDischarge_.get(); }
+  bool hasMonitoring() const { return getMonitoring() != nullptr; }
+  MonitoringElement* getMonitoring() const { return extras_ ? extras_->monitoring.get() : nullptr; }
+  MonitoringElementExtDischarge* getExternalDischargeRecord() const {
+    return extras_ ? extras_->externalDischarge.get() : nullptr;
+  }
   // The discharge record, when there is one, takes the external sources' depth rate [m/s] times
   // the area.
   void recordExternalDischarge(double depthRate) {
-    if (externalDischarge_) externalDischarge_->discharge = depthRate * getArea();
+    if (MonitoringElementExtDischarge* record = getExternalDischargeRecord()) record->discharge = depthRate * getArea();
   }
+
+  // The parts few cells have (CellExtras); none until set.
+  ElementDerivative* getUDerivative() const { return extras_ ? extras_->uDerivative.get() : nullptr; }
+  ElementDerivative* getVDerivative() const { return extras_ ? extras_->vDerivative.get() : nullptr; }
+  void setVelocityDerivatives(std::unique_ptr<ElementDerivative> u, std::unique_ptr<ElementDerivative> v);
+  TmpVarElemSusp* getSuspensionValues() const { return extras_ ? extras_->suspension.get() : nullptr; }
+  void setSuspensionValues(std::unique_ptr<TmpVarElemSusp> values);
+  bool isSubSurfaceFlow() const { return extras_ && extras_->subsurface; }
+  // The subsurface state; a cell without one is fatal.
+  TmpVarElemSubsurface& getSubSurface() const;
+  void setSubSurface(std::unique_ptr<TmpVarElemSubsurface> subsurface);
+  CellSediment* getSediment() const { return extras_ ? extras_->sediment.get() : nullptr; }
+  void setSediment(std::unique_ptr<CellSediment> sediment);
+  TmpVarElemVegetation* getVegetation() const { return extras_ ? extras_->vegetation.get() : nullptr; }
+  void setVegetation(std::unique_ptr<TmpVarElemVegetation> vegetation);
 
   double getWaterSurfaceElevation() const override { return consVar_.wse_; }
   Korvella::Vector2 getSpecificDischarge() const override;
 
   Korvella::BoundedList<Korvella::Node*, maxCellCorners> nodePtrCont_;  // corners, not owned
-  std::unique_ptr<ElementDerivative> uDerivative_;  // velocity gradients, with turbulence only
-  std::unique_ptr<ElementDerivative> vDerivative_;
   int materialIndex_ = 1;
   bool isBoundary_ = false;  // has an edge without a right cell
   double initialBedElevation_ = -1000.0;
@@ -212,8 +244,10 @@ protected:
   std::uint32_t slot_;
 
 private:
-  std::unique_ptr<MonitoringElement> monitoring_;
-  std::unique_ptr<MonitoringElementExtDischarge> externalDischarge_;
+  // The cell's CellExtras, made on first use.
+  CellExtras& extras();
+
+  std::unique_ptr<CellExtras> extras_;
   Korvella::Node centre_;
   bool bedInitialised_ = false;
 };

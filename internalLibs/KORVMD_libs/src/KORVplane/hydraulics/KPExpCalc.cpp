@@ -83,8 +83,8 @@ void ExpCalc::updateDerivedValues(double) {
   failure_->guard([&] {
     Korvella::forEachIndex(0, count, cellsPerChunk, [&](int i) {
       Element& cell = grid_->getElement(static_cast<std::size_t>(i));
-      cell.uDerivative_->compute();
-      cell.vDerivative_->compute();
+      cell.getUDerivative()->compute();
+      cell.getVDerivative()->compute();
       if (dynamicEddyViscosity_) cell.computeEddyViscosity(eddyViscosityFactor_);
     });
   });

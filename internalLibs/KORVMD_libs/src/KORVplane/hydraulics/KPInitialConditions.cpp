@@ -80,7 +80,7 @@ void InitialIndex::applySaturation() {
   const Korvella::Settings& settings = Korvella::getSettings();
   for (std::size_t c = 0; c < grid_->getNumElements(); ++c) {
     Element& cell = grid_->getElement(c);
-    if (!cell.tmpVar_.isSubSurfaceFlow()) cell.tmpVar_.subsurface_ = std::make_unique<TmpVarElemSubsurface>();
+    if (!cell.isSubSurfaceFlow()) cell.setSubSurface(std::make_unique<TmpVarElemSubsurface>());
     const double z = cell.getCenter().z;
     double s = saturationUpper_;
     if (z <= zLower_)
@@ -90,7 +90,7 @@ void InitialIndex::applySaturation() {
     const double pressure = curve->getPressureHead(s) * settings.density * settings.gravity;
     KORV_ASSERT(std::fabs(pressure) < 1e10, unit, "porePressure = " + std::to_string(pressure));
     KORV_ASSERT(s >= 0.0 && s <= 1.0, unit, "saturation = " + std::to_string(s));
-    TmpVarElemSubsurface& subsurface = cell.tmpVar_.getSubSurface();
+    TmpVarElemSubsurface& subsurface = cell.getSubSurface();
     subsurface.theta_ = s;
     // Bounded with its sign: a deep suction stays a suction.
     subsurface.porePressure_ = std::fabs(pressure) > 1e9 ? std::copysign(1e9, pressure) : pressure;

@@ -52,10 +52,10 @@ void DiffusiveFlux::computeFlux(Edge& edge, double) {
   const Reconstruction& rec = edge.getReconstruction();
   const double wl = nu * rec.hL_;
   const double wr = nu * rec.hR_;
-  values.setDuDx(0.5 * (wl * left.uDerivative_->getDx() + wr * right.uDerivative_->getDx()));
-  values.setDuDy(0.5 * (wl * left.uDerivative_->getDy() + wr * right.uDerivative_->getDy()));
-  values.setDvDx(0.5 * (wl * left.vDerivative_->getDx() + wr * right.vDerivative_->getDx()));
-  values.setDvDy(0.5 * (wl * left.vDerivative_->getDy() + wr * right.vDerivative_->getDy()));
+  values.setDuDx(0.5 * (wl * left.getUDerivative()->getDx() + wr * right.getUDerivative()->getDx()));
+  values.setDuDy(0.5 * (wl * left.getUDerivative()->getDy() + wr * right.getUDerivative()->getDy()));
+  values.setDvDx(0.5 * (wl * left.getVDerivative()->getDx() + wr * right.getVDerivative()->getDx()));
+  values.setDvDy(0.5 * (wl * left.getVDerivative()->getDy() + wr * right.getVDerivative()->getDy()));
 }
 
 }  // namespace KorvPlane

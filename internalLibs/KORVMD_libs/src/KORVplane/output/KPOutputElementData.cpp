@@ -53,15 +53,15 @@ bool isSuspendedLoadValue(std::size_t valueIdx) {
 
 void OutputElementData::require(std::size_t valueIdx, const Element& cell) {
   std::string needs;
-  if (isSuspendedLoadValue(valueIdx) && (cell.consVar_.suspension_ == nullptr || cell.tmpVar_.suspension_ == nullptr))
+  if (isSuspendedLoadValue(valueIdx) && (cell.consVar_.suspension_ == nullptr || cell.getSuspensionValues() == nullptr))
     needs = "the suspended load of a SUSPENDED_LOAD block";
   switch (valueIdx) {
     case theta_critical:
-      if (cell.tmpVar_.sediment_ == nullptr) needs = "the bed load of a MORPHOLOGY block";
+      if (cell.getSediment() == nullptr) needs = "the bed load of a MORPHOLOGY block";
       break;
     case saturation:
     case pore_pressure:
-      if (!cell.tmpVar_.isSubSurfaceFlow()) needs = "the subsurface below the region (saturations of the "
+      if (!cell.isSubSurfaceFlow()) needs = "the subsurface below the region (saturations of the "
                                                     "initial conditions or a pore-pressure coupling)";
       break;
     case external_source_discharge:
@@ -96,8 +96,8 @@ double classEntry(const List& list, std::size_t k, const char* condition) {
 }
 
 const TmpVarElemSusp& suspensionRates(const Element& element) {
-  KORV_ASSERT(element.tmpVar_.suspension_ != nullptr, unit, "element->tmpVar_.suspension_ != nullptr");
-  return *element.tmpVar_.suspension_;
+  KORV_ASSERT(element.getSuspensionValues() != nullptr, unit, "element->getSuspensionValues() != nullptr");
+  return *element.getSuspensionValues();
 }
 
 const MonitoringElement& balanceRecord(const Element& element) {
@@ -143,8 +143,8 @@ double OutputElementData::getValue(const Element& element, std::size_t valueIdx,
       return classEntry(state.suspension_->grainConcentrationsOld_, component,
                         "grainClassIndex < grainConcentrationsOld_.size()");
     case theta_critical: {
-      KORV_ASSERT(element.tmpVar_.sediment_ != nullptr, unit, "element->tmpVar_.sediment_ != nullptr");
-      return classEntry(element.tmpVar_.sediment_->criticalShields_, 0, "0 < criticalShields_.size()");
+      KORV_ASSERT(element.getSediment() != nullptr, unit, "element->getSediment() != nullptr");
+      return classEntry(element.getSediment()->criticalShields_, 0, "0 < criticalShields_.size()");
     }
     case specific_discharge:
     case abs_momentum:
@@ -155,16 +155,16 @@ double OutputElementData::getValue(const Element& element, std::size_t valueIdx,
       return suspensionRates(element).totalDeposition_;
     case susp_grain_pickup:
     case susp_grain_deposition: {
-      const TmpVarElemSusp* rates = element.tmpVar_.suspension_.get();
+      const TmpVarElemSusp* rates = element.getSuspensionValues();
       if (rates == nullptr) return 0.0;
       return valueIdx == susp_grain_pickup
                  ? classEntry(rates->pickup_grain_, component, "grainClassIndex < pickup_grain_.size()")
                  : classEntry(rates->depo_grain_, component, "grainClassIndex < depo_grain_.size()");
     }
     case saturation:
-      return element.tmpVar_.getSubSurface().theta_;
+      return element.getSubSurface().theta_;
     case pore_pressure:
-      return element.tmpVar_.getSubSurface().porePressure_;
+      return element.getSubSurface().porePressure_;
     case external_source_discharge: {
       const MonitoringElementExtDischarge* record = element.getExternalDischargeRecord();
       KORV_ASSERT(record != nullptr, unit, "element->getExternalDischargeRecord() != nullptr");
@@ -175,7 +175,7 @@ double OutputElementData::getValue(const Element& element, std::size_t valueIdx,
     case water_table:
     case biomass:
     case carrying_cap: {
-      const TmpVarElemVegetation* plants = element.tmpVar_.vegetation_.get();
+      const TmpVarElemVegetation* plants = element.getVegetation();
       if (plants == nullptr) return 0.0;
       if (valueIdx == water_table) return plants->waterTable_;
       return valueIdx == biomass ? plants->biomass_ : plants->carryingCapacity_;

@@ -351,7 +351,7 @@ void RestartCGNS::writeSolution(const OutputTime& time) {
   if (writeVegetation_) {
     for (const VegetationQuantity& quantity : vegetationQuantities()) {
       for (std::size_t e = 0; e < elements; ++e) {
-        TmpVarElemVegetation* plants = grid_->getElement(e).tmpVar_.vegetation_.get();
+        TmpVarElemVegetation* plants = grid_->getElement(e).getVegetation();
         values_[e] = plants != nullptr ? quantity.value(*plants) : 0.0;
       }
       writeField(solution, quantity.name, values_, std::string(quantity.name) == "water_table" ? length : none);
@@ -457,8 +457,8 @@ std::optional<VegetationSchedule> RestartCGNS::readVegetation(double t) {
   }
   for (std::size_t e = 0; e < elements; ++e) {
     Element& cell = grid_->getElement(e);
-    TmpVarElemVegetation* plants = cell.tmpVar_.vegetation_.get();
-    KORV_ASSERT(plants != nullptr, "KORVplane/output/KPRestartCGNS", "element->tmpVar_.vegetation_ != nullptr");
+    TmpVarElemVegetation* plants = cell.getVegetation();
+    KORV_ASSERT(plants != nullptr, "KORVplane/output/KPRestartCGNS", "element->getVegetation() != nullptr");
     for (std::size_t q = 0; q < read.size(); ++q) vegetationQuantities()[q].value(*plants) = read[q][e];
     for (std::size_t q = 0; q < kept.size(); ++q) vegetationRestartQuantities()[q].set(cell, kept[q][e]);
   }

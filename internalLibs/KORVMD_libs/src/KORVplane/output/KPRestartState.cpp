@@ -26,14 +26,14 @@ ConsVarSusp& suspensionOf(const Element& cell) {
 }
 
 TmpVarElemVegetation& plantsOf(const Element& cell) {
-  KORV_ASSERT(cell.tmpVar_.vegetation_ != nullptr, unit, "element->tmpVar_.vegetation_ != nullptr");
-  return *cell.tmpVar_.vegetation_;
+  KORV_ASSERT(cell.getVegetation() != nullptr, unit, "element->getVegetation() != nullptr");
+  return *cell.getVegetation();
 }
 
 // A plants' value of a cell as a number; 0 for a cell without plants.
 template <typename Value, Value TmpVarElemVegetation::*member>
 double plantValue(const Element& cell) {
-  const TmpVarElemVegetation* plants = cell.tmpVar_.vegetation_.get();
+  const TmpVarElemVegetation* plants = cell.getVegetation();
   return plants != nullptr ? static_cast<double>(plants->*member) : 0.0;
 }
 
@@ -59,9 +59,9 @@ const std::vector<VegetationQuantity>& vegetationQuantities() {
 const std::vector<CellQuantity>& suspendedLoadRestartQuantities() {
   static const std::vector<CellQuantity> quantities = {
       {"suspended_load_water_volume",
-       [](const Element& cell) { return cell.tmpVar_.suspension_ ? cell.tmpVar_.suspension_->waterVolume_ : 0.0; },
+       [](const Element& cell) { return cell.getSuspensionValues() ? cell.getSuspensionValues()->waterVolume_ : 0.0; },
        [](Element& cell, double v) {
-         if (cell.tmpVar_.suspension_) cell.tmpVar_.suspension_->waterVolume_ = v;
+         if (cell.getSuspensionValues()) cell.getSuspensionValues()->waterVolume_ = v;
        }}};
   return quantities;
 }

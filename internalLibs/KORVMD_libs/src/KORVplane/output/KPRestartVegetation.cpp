@@ -21,7 +21,7 @@ namespace KorvPlane {
 void RestartHDF5::writeVegetation(double t) {
   for (const VegetationQuantity& quantity : vegetationQuantities()) {
     for (std::size_t i = 0; i < elementValues_.size(); ++i) {
-      TmpVarElemVegetation* plants = grid_->getElement(i).tmpVar_.vegetation_.get();
+      TmpVarElemVegetation* plants = grid_->getElement(i).getVegetation();
       elementValues_[i] = plants != nullptr ? quantity.value(*plants) : 0.0;
     }
     const std::string path = h5io::plane::resultPath(h5io::plane::CellResultsPath, quantity.name, outputIndex_);
@@ -66,8 +66,8 @@ std::optional<VegetationSchedule> RestartHDF5::readVegetation(double t) {
     }
   }
   for (std::size_t i = 0; i < grid_->getNumElements(); ++i) {
-    TmpVarElemVegetation* plants = grid_->getElement(i).tmpVar_.vegetation_.get();
-    KORV_ASSERT(plants != nullptr, "KORVplane/output/KPRestartHDF5", "element->tmpVar_.vegetation_ != nullptr");
+    TmpVarElemVegetation* plants = grid_->getElement(i).getVegetation();
+    KORV_ASSERT(plants != nullptr, "KORVplane/output/KPRestartHDF5", "element->getVegetation() != nullptr");
     for (std::size_t q = 0; q < read.size(); ++q) vegetationQuantities()[q].value(*plants) = read[q][i];
   }
   if (schedule) restoreRestartCells(file, path, kept, index);

@@ -42,10 +42,10 @@ ApparentCohesionAngles::ApparentCohesionAngles(const SedParameters& parameters,
 
 void ApparentCohesionAngles::modifyFailureSlopes(const Element& cell, double&, double& dry, double& deposited,
                                                  double repose) const {
-  const double s = cell.tmpVar_.getSubSurface().theta_;
+  const double s = cell.getSubSurface().theta_;
   KORV_ASSERT(s > -1000.0 && s <= 1.0, anglesUnit,
-              "(element->tmpVar_.getSubSurface()->getSaturation() > -1000.0) && "
-              "(element->tmpVar_.getSubSurface()->getSaturation() <= 1.0)");
+              "(element->getSubSurface()->getSaturation() > -1000.0) && "
+              "(element->getSubSurface()->getSaturation() <= 1.0)");
   if (s < -10.0) return;
   double reduced = deposited;
   for (std::size_t i = 0; i < materialIndices_.size(); ++i)
@@ -102,9 +102,9 @@ void ApparentCohesionThetaCritical::prepare() {
 
 bool ApparentCohesionThetaCritical::acts(const Element& cell, bool strict, double& saturation,
                                          double& porePressure) const {
-  if (!cell.tmpVar_.isSubSurfaceFlow()) return false;
-  saturation = cell.tmpVar_.getSubSurface().theta_;
-  porePressure = cell.tmpVar_.getSubSurface().porePressure_;
+  if (!cell.isSubSurfaceFlow()) return false;
+  saturation = cell.getSubSurface().theta_;
+  porePressure = cell.getSubSurface().porePressure_;
   if (saturation < -10.0 || saturation > 1.0) return false;
   const double deposit = cell.getCenter().z - cell.getLowestBedElevation();
   return strict ? deposit < depositionThreshold_ : deposit <= depositionThreshold_;

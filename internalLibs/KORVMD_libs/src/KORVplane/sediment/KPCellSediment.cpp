@@ -9,10 +9,6 @@
 
 namespace KorvPlane {
 
-// The cell's optional records are complete here.
-TmpVarElem::TmpVarElem() = default;
-TmpVarElem::~TmpVarElem() = default;
-
 CellSediment::CellSediment(Element& cell, CellSedimentArrays& arrays)
     : classVectors_(arrays.takeClassVectors(cell.nodePtrCont_.size())),
       totalVectors_(arrays.takeTotalVectors(cell.nodePtrCont_.size())),
@@ -51,7 +47,7 @@ Korvella::Vector2 nodalBedLoadVector(const ElementV& element) {
   Korvella::Vector2 sum;
   double weights = 0.0;
   for (const Element* cell : element.cells_) {
-    const CellSediment& sediment = *cell->tmpVar_.sediment_;
+    const CellSediment& sediment = *cell->getSediment();
     const double w = cell->getArea() / static_cast<double>(cell->getNumNodes());
     sum = sum + sediment.totalVectors_[sediment.localIndex(element, "the control volume is a corner of its cell")] * w;
     weights += w;

@@ -27,7 +27,7 @@ double RadiusCurvature::limited(double radius, double minAbsRadius, bool signifi
 }
 
 RadiusCurvature* radiusOf(const Element& cell) {
-  const CellSediment* sediment = cell.tmpVar_.sediment_.get();
+  const CellSediment* sediment = cell.getSediment();
   return sediment != nullptr && sediment->curvature_ ? &sediment->curvature_->getRadiusCurvature() : nullptr;
 }
 
@@ -144,7 +144,7 @@ void SedimentCurvatureEffect::average() {
         ++wet;
       }
     }
-    cell.tmpVar_.sediment_->curvatureNeighbourhood_ =
+    cell.getSediment()->curvatureNeighbourhood_ =
         cell.getNumEdges() > 0 && (wet == 3 || (open == 1 && wet == 2) || (open == 2 && wet == 1));
     if (level) radius->averagedLevel_ = levels / (3.0 + wet);
     else radius->averagedVelocity_ = velocities / (3.0 + wet);
@@ -161,7 +161,7 @@ void SedimentCurvatureEffect::updateRadii() {
   }
   for (RadiusCurvature* radius : ofKind) {
     if (radius->border_) continue;
-    if (radius->getElement().tmpVar_.sediment_->curvatureNeighbourhood_) radius->update();
+    if (radius->getElement().getSediment()->curvatureNeighbourhood_) radius->update();
     else radius->setRadius(straightRadius);
   }
   // The cells at the edge of the curvature area take the harmonic mean of their computed

@@ -47,7 +47,7 @@ SedCalc::SedCalc(double minWaterDepth, Grid& grid, GridV& gridV, const KORVparse
   const Korvella::Settings& settings = Korvella::getSettings();
   shieldsFactor_ = 1.0 / (parameters.getS_Minus_1() * settings.density * settings.gravity);
   for (std::size_t c = 0; c < grid.getNumElements(); ++c)
-    KORV_ASSERT(grid.getElement(c).tmpVar_.sediment_ != nullptr, "KORVplane/KPSedCalc",
+    KORV_ASSERT(grid.getElement(c).getSediment() != nullptr, "KORVplane/KPSedCalc",
                 "the sediment input precedes the bed-load calculus");
   inform("Bedload: Create the sediment mass balance object");
   balanceIntegration_ = std::make_unique<BalanceValuesIntegration>(parameters, grid, gridV);
@@ -71,7 +71,7 @@ SedCalc::SedCalc(double minWaterDepth, Grid& grid, GridV& gridV, const KORVparse
   initLateralTransport(*morphology);
   updateD90_ = frictionFromGrain_;
   for (std::size_t c = 0; c < grid.getNumElements(); ++c) {
-    const CellSediment& cell = *grid.getElement(c).tmpVar_.sediment_;
+    const CellSediment& cell = *grid.getElement(c).getSediment();
     updateD90_ = updateD90_ || (cell.bedForms_ != nullptr && cell.bedForms_->isDynamic());
   }
   createBedLoadFluxes(*morphology);
@@ -130,7 +130,7 @@ void SedCalc::initBedForms(const KORVparse::IRmorph2d& morphology) {
   };
   for (std::size_t c = 0; c < grid_.getNumElements(); ++c) {
     Element& cell = grid_.getElement(c);
-    const Korvella::BedFormsReductionFactor*& bedForms = cell.tmpVar_.sediment_->bedForms_;
+    const Korvella::BedFormsReductionFactor*& bedForms = cell.getSediment()->bedForms_;
     if (type == "mpm_bedforms") {
       bedForms = shared(0, [] { return std::make_unique<Korvella::BedFormsReductionFactorMPM>(); });
     } else if (type == "slope_dependent_bedforms") {
@@ -166,7 +166,7 @@ void SedCalc::initUpwindFactors(const KORVparse::IRmorph2d& morphology) {
       if (cell.materialIndex_ != parameter->upwind_index[i]) continue;
       KORV_ASSERT((upwind > 0) && (upwind <= 1.0), "KORVplane/KPSedCalc",
                   "Invalid value for upwind factor: " + KORVtools::toString(upwind));
-      cell.tmpVar_.sediment_->upwindFactor_ = upwind;
+      cell.getSediment()->upwindFactor_ = upwind;
     }
   }
 }
@@ -177,7 +177,7 @@ void SedCalc::initTransportFormulas(const KORVparse::IRkorvplane& input) {
   // Apparent cohesion first (its block is needed over a subsurface region), then the local
   // slope, then the plants.
   const KORVparse::IRapparentCohesion* cohesion = input.morph_ptr->apparentcohesion_ptr;
-  const bool subsurface = grid_.getNumElements() > 0 && grid_.getElement(0).tmpVar_.isSubSurfaceFlow();
+  const bool subsurface = grid_.getNumElements() > 0 && grid_.getElement(0).isSubSurfaceFlow();
   if (subsurface)
     thetaCriticalModifiers_.push_back(std::make_unique<ApparentCohesionThetaCritical>(sedParameters_, cohesion));
   const std::string& correction = formula.local_slope_correction;
@@ -194,7 +194,7 @@ void SedCalc::initTransportFormulas(const KORVparse::IRkorvplane& input) {
   if (formula_ == nullptr) return;  // the unknown name is reported
   for (const auto& modifier : thetaCriticalModifiers_) formula_->addModifier(modifier.get());
   for (std::size_t c = 0; c < grid_.getNumElements(); ++c)
-    grid_.getElement(c).tmpVar_.sediment_->formula_ = formula_.get();
+    grid_.getElement(c).getSediment()->formula_ = formula_.get();
 }
 
 void SedCalc::initLateralTransport(const KORVparse::IRmorph2d& morphology) {
@@ -205,7 +205,7 @@ void SedCalc::initLateralTransport(const KORVparse::IRmorph2d& morphology) {
     const TransportLateral* lateral = nullptr;
     for (std::size_t c = 0; c < grid_.getNumElements(); ++c) {
       Element& cell = grid_.getElement(c);
-      CellSediment& sediment = *cell.tmpVar_.sediment_;
+      CellSediment& sediment = *cell.getSediment();
       for (std::size_t j = 0; j < direction->lateral_index.size(); ++j) {
         if (direction->lateral_index[j] != cell.materialIndex_) continue;
         if (type == "lateral_bed_slope") {

@@ -83,7 +83,7 @@ void SedCalc::computeNodalBedLoad(double time) {
 }
 
 void SedCalc::cellBedLoad(Element& cell, double time, std::vector<ImmobileClass>& immobile) {
-  CellSediment& sediment = *cell.tmpVar_.sediment_;
+  CellSediment& sediment = *cell.getSediment();
   const ConsVar& state = cell.consVar_;
   const double h = state.h_;
   // The edges read the corners' vectors as they stand: a corner that this step moves nothing
@@ -126,7 +126,7 @@ void SedCalc::cellBedLoad(Element& cell, double time, std::vector<ImmobileClass>
   const double across = t.x * cell.getBedSlopeX() + t.y * cell.getBedSlopeY();
   const bool leftDown = !(across > 0.0);
   if (!leftDown) t = t * -1.0;
-  if (const TmpVarElemVegetation* plants = cell.tmpVar_.vegetation_.get()) {
+  if (const TmpVarElemVegetation* plants = cell.getVegetation()) {
     const double grain = cf * settings.sqrtGravity / std::pow(h, 0.1666667) / plants->ksGrain_;
     const double factor = grain * grain;
     if (!(factor > 0.0 && factor <= 1.01)) {
@@ -239,7 +239,7 @@ void SedCalc::averageNodalBedLoad() {
       ElementV& element = gridV_.getElement(static_cast<std::size_t>(j));
       TmpVarElemV& values = element.tmpVar_;
       for (Element* cell : element.cells_) {
-        CellSediment& sediment = *cell->tmpVar_.sediment_;
+        CellSediment& sediment = *cell->getSediment();
         const std::size_t k = sediment.localIndex(element, "qbiIter != element->tmpVar_.qbi_index_.end()");
         const double w = sediment.areaWeights_[k] / static_cast<double>(cell->getNumNodes());
         sediment.areaWeights_[k] = 0.0;

@@ -131,7 +131,7 @@ void SedInput::linkCellsToControlVolumes(Grid& grid, GridV& gridV) {
   cellArrays_ = std::make_unique<CellSedimentArrays>(corners, grid.getNumElements(), sedParams_.getNumGrainClasses());
   for (std::size_t c = 0; c < grid.getNumElements(); ++c) {
     Element& cell = grid.getElement(c);
-    cell.tmpVar_.sediment_ = std::make_unique<CellSediment>(cell, *cellArrays_);
+    cell.setSediment(std::make_unique<CellSediment>(cell, *cellArrays_));
   }
 }
 
@@ -272,7 +272,7 @@ void SedInput::setupThetaCritical(const KORVparse::IRkorvplane& input, Grid& gri
   for (std::size_t c = 0; c < grid.getNumElements(); ++c) {
     Element& cell = grid.getElement(c);
     const auto found = byIndex.find(cell.materialIndex_);
-    cell.tmpVar_.sediment_->thetaCritical_ = found == byIndex.end() ? standard : found->second;
+    cell.getSediment()->thetaCritical_ = found == byIndex.end() ? standard : found->second;
   }
 }
 

@@ -20,7 +20,7 @@ bool SedimentFlux::mayCarry(const EdgeV& edge) const {
 
 void BedLoadFlux::computeFlux(EdgeV& edge, double, double) {
   if (!mayCarry(edge)) return;
-  const CellSediment& cell = *edge.cell_->tmpVar_.sediment_;
+  const CellSediment& cell = *edge.cell_->getSediment();
   const std::size_t a = cell.localIndex(*edge.elemLft_, "qbiIterLeft != element->tmpVar_.qbi_index_.end()");
   const std::size_t b = cell.localIndex(*edge.elemRgt_, "qbiIterRight != element->tmpVar_.qbi_index_.end()");
   const Korvella::Vector2& n = edge.normal_;
@@ -42,7 +42,7 @@ void BedLoadFluxAveraged::computeFlux(EdgeV& edge, double, double) {
   const std::size_t classes = edge.tmpVar_.classQ_.size();
   double d = 0.0;
   for (std::size_t i = 0; i < classes; ++i) d += left.averagedX_[i] * n.x + left.averagedY_[i] * n.y;
-  const double m = edge.cell_->tmpVar_.sediment_->upwindFactor_;
+  const double m = edge.cell_->getSediment()->upwindFactor_;
   const double length = sedParameters_.useRealEdgeLengths_ ? edge.getLength3D() : edge.getLength();
   edge.tmpVar_.bedloadQ_ = 0.0;
   for (std::size_t i = 0; i < classes; ++i) {

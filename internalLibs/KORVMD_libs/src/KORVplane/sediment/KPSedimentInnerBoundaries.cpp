@@ -117,7 +117,7 @@ void SedimentInnerOpenFlux::computeFlux(EdgeV& edge, double, double minWaterDept
   std::fill(edge.tmpVar_.classQ_.begin(), edge.tmpVar_.classQ_.end(), 0.0);
   std::fill(partner_.tmpVar_.classQ_.begin(), partner_.tmpVar_.classQ_.end(), 0.0);
   Element& cell = *edge.cell_;
-  CellSediment& sediment = *cell.tmpVar_.sediment_;
+  CellSediment& sediment = *cell.getSediment();
   const Korvella::Settings& settings = Korvella::getSettings();
   const double h = cell.consVar_.h_;
   const double speed = cell.consVar_.speed_;

@@ -54,10 +54,10 @@ LocalSlopeThetaCritical::LocalSlopeThetaCritical(const SedParameters& parameters
 
 double LocalSlopeThetaCritical::computeAngleOfRepose(const Element& cell) const {
   const double phi0 = parameters_.getAngleOfRepose();
-  if (!cell.tmpVar_.isSubSurfaceFlow() || !(depositionThreshold_ > 0.0) ||
+  if (!cell.isSubSurfaceFlow() || !(depositionThreshold_ > 0.0) ||
       cell.getCenter().z - cell.getLowestBedElevation() > depositionThreshold_)
     return phi0;
-  const double s = cell.tmpVar_.getSubSurface().theta_;
+  const double s = cell.getSubSurface().theta_;
   if (s > 1.0) {
     if (!oversaturationReported_.exchange(true))
       Korvella::getMessageReporter().report(2, "theta > 1.0, should not happen, factor_tau should not be > 0.5");
@@ -81,7 +81,7 @@ double LocalSlopeThetaCritical::computeFactor(const CellSediment& cell) const {
   double across = 0.0;
   element.getFlowAlignedSlopes(along, across);
   // Apparent cohesion gives the cell its own angle of repose; otherwise the corrections' phi0.
-  const bool cohesion = element.tmpVar_.isSubSurfaceFlow() && depositionThreshold_ > 0.0;
+  const bool cohesion = element.isSubSurfaceFlow() && depositionThreshold_ > 0.0;
   const double phi = cohesion ? computeAngleOfRepose(element) : parameters_.getAngleOfRepose();
   const double mu = cohesion ? std::tan(phi * 3.141592654 / 180.0) : parameters_.getTanAngleOfRepose();
   along = Korvella::limitSlopeToRepose(along, mu);
@@ -119,7 +119,7 @@ void LocalSlopeThetaCritical::modifyTauCritical(Korvella::PlaneElementInterface&
 void VegetationThetaCritical::modifyThetaCritical(Korvella::PlaneElementInterface& element, std::size_t,
                                                   double& thetaCritical, double&) {
   const Element& cell = cellOf(element).getCell();
-  const TmpVarElemVegetation* plants = cell.tmpVar_.vegetation_.get();
+  const TmpVarElemVegetation* plants = cell.getVegetation();
   if (plants == nullptr) return;
   const bool established = plants->uprooted_ == 0 && !(plants->bedAtStop_ < cell.getCenter().z) &&
                            plants->vegetated_ == 1 && plants->initialPeriod_ == 0;

@@ -94,7 +94,7 @@ void SedimentTransportCapacityFlux::computeFlux(EdgeV& edge, double, double minW
   edge.tmpVar_.bedloadQ_ = 0.0;
   std::fill(edge.tmpVar_.classQ_.begin(), edge.tmpVar_.classQ_.end(), 0.0);
   Element& cell = *edge.cell_;
-  CellSediment& sediment = *cell.tmpVar_.sediment_;
+  CellSediment& sediment = *cell.getSediment();
   const Korvella::Settings& settings = Korvella::getSettings();
   const double cf = cell.getFrictionLaw()->getChezyFactor(cell.getRoughness(), std::max(depth_, minWaterDepth), 1.0,
                                                       settings.sqrtGravity);

@@ -245,7 +245,7 @@ double TransportGravityAngles::criticalSlope(const EdgeV& edge, double s, double
   if (!(top.getCenter().z - top.consVar_.lowestBedElevation_ > maxDeltaZ_)) return -1.0;
   deposited = true;
   if (!checkHydrostatic_) return depositedSlope;
-  const double threshold = std::max(0.0, cell.tmpVar_.getSubSurface().porePressure_) + stabilizationHeight_;
+  const double threshold = std::max(0.0, cell.getSubSurface().porePressure_) + stabilizationHeight_;
   double water = 0.0;
   if (cell.consVar_.h_ > minWaterDepth) {
     double lowest = 1e300;

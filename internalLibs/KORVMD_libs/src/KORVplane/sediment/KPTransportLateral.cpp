@@ -22,7 +22,7 @@ double TransportLatIkeda::computeTanAngle(double, double theta, double thetaCrit
 double TransportLatCurvature::computeTanAngle(double h, double, double, double) const {
   // The cell's Chezy factor of the bed-load step that asks.
   const double alpha =
-      dynamic_ ? physics::secondaryFlowFactor(prefactor_, radius_->getElement().tmpVar_.sediment_->chezyFactor_)
+      dynamic_ ? physics::secondaryFlowFactor(prefactor_, radius_->getElement().getSediment()->chezyFactor_)
                : factor_;
   return physics::bendDeviation(h, alpha, 1.0 / radius_->getRadius());
 }

@@ -136,7 +136,7 @@ Vegetation::Vegetation(Grid& grid, const TimeStep& clock, const KORVparse::IRkor
     plants->ksVeg_ = ksVeg_;
     plants->ksGrain_ = ksGrain_;
     plants->carryingCapacity_ = plants->maxCarryingCapacity_ = maxCarryingCapacity_;
-    grid_.getElement(c).tmpVar_.vegetation_ = std::move(plants);
+    grid_.getElement(c).setVegetation(std::move(plants));
   }
   setInitialCondition(region);
 }
@@ -232,7 +232,7 @@ bool Vegetation::isListed(const Element& cell) const {
 }
 
 bool Vegetation::isAboveWaterTable(const Element& cell) const {
-  return cell.getCenter().z > minWaterDepth_ + cell.tmpVar_.vegetation_->waterTable_;
+  return cell.getCenter().z > minWaterDepth_ + cell.getVegetation()->waterTable_;
 }
 
 void Vegetation::updateWaterTable() {
@@ -248,7 +248,7 @@ void Vegetation::updateWaterTable() {
   waterTableSearch_->setWetCells(wetCentres, wetLevels);
   for (std::size_t c = 0; c < grid_.getNumElements(); ++c) {
     Element& cell = grid_.getElement(c);
-    TmpVarElemVegetation& plants = *cell.tmpVar_.vegetation_;
+    TmpVarElemVegetation& plants = *cell.getVegetation();
     if (isWet(cell)) {
       plants.waterTable_ = cell.consVar_.wse_ + waterTableOffset_;
       continue;
@@ -295,7 +295,7 @@ void Vegetation::initialize() {
   if (fromRestart_) inform("VEGETATION: initialization from restart file!");
   for (std::size_t c = 0; c < grid_.getNumElements(); ++c) {
     Element& cell = grid_.getElement(c);
-    TmpVarElemVegetation& plants = *cell.tmpVar_.vegetation_;
+    TmpVarElemVegetation& plants = *cell.getVegetation();
     plants.initialPeriod_ = 1;
     if (isListed(cell) && isAboveWaterTable(cell)) {
       plants.vegetated_ = 1;
@@ -322,7 +322,7 @@ void Vegetation::endGrowthPeriod() {
   growing_ = false;
   for (std::size_t c = 0; c < grid_.getNumElements(); ++c) {
     Element& cell = grid_.getElement(c);
-    TmpVarElemVegetation& plants = *cell.tmpVar_.vegetation_;
+    TmpVarElemVegetation& plants = *cell.getVegetation();
     plants.bedAtStop_ = cell.getCenter().z;
     plants.initialPeriod_ = 0;
     plants.uprooted_ = 0;
@@ -345,7 +345,7 @@ void Vegetation::startGrowthPeriod() {
 
 void Vegetation::seedGrowthPeriod(Element& cell) {
   if (!isListed(cell)) return;
-  TmpVarElemVegetation& plants = *cell.tmpVar_.vegetation_;
+  TmpVarElemVegetation& plants = *cell.getVegetation();
   if (isAboveWaterTable(cell)) {
     if (plants.vegetated_ == 0 || plants.uprooted_ == 1) {
       plants.vegetated_ = 1;
@@ -360,7 +360,7 @@ void Vegetation::seedGrowthPeriod(Element& cell) {
 
 void Vegetation::grow(double dt) {
   for (std::size_t c = 0; c < grid_.getNumElements(); ++c) {
-    TmpVarElemVegetation& plants = *grid_.getElement(c).tmpVar_.vegetation_;
+    TmpVarElemVegetation& plants = *grid_.getElement(c).getVegetation();
     if (plants.vegetated_ != 1) continue;
     if (plants.biomass_ == 0.0) plants.biomass_ = minimumBiomass_;
     plants.biomass_ = physics::logisticGrowth(plants.biomass_, plants.carryingCapacity_, growthRate_, dt);
@@ -369,7 +369,7 @@ void Vegetation::grow(double dt) {
 
 // Ke from the height of the bed above zr = Zw + z0, at least the seed biomass times K.
 void Vegetation::computeCarryingCapacity(Element& cell) const {
-  TmpVarElemVegetation& plants = *cell.tmpVar_.vegetation_;
+  TmpVarElemVegetation& plants = *cell.getVegetation();
   const double height = cell.getCenter().z - (plants.waterTable_ + z0_);
   plants.relativeCapacity_ = std::max(minimumBiomass_, physics::maraniRelativeCapacity(height, lambda1_, lambda2_));
   plants.carryingCapacity_ = plants.relativeCapacity_ * maxCarryingCapacity_;
@@ -379,7 +379,7 @@ void Vegetation::checkUprooting() {
   if (growing_ || !initialized_ || onlyHydro_ != 0) return;
   for (std::size_t c = 0; c < grid_.getNumElements(); ++c) {
     Element& cell = grid_.getElement(c);
-    TmpVarElemVegetation& plants = *cell.tmpVar_.vegetation_;
+    TmpVarElemVegetation& plants = *cell.getVegetation();
     if (plants.uprooted_ != 0 || plants.vegetated_ != 1) continue;
     if (!(cell.getCenter().z < plants.bedAtStop_ - zUprooting_)) continue;
     plants.uprooted_ = 1;

@@ -64,7 +64,7 @@ void KORVplane_2d::setupMorphology(KORVparse::IRkorvplane& block) {
   if (const KORVparse::IRGravitationalTransport* slopes = morphology->gravity_ptr) {
     auto gravity = std::make_unique<TransportGravityAngles>(*gridV_, *grid_, *sedParameters_, *slopes, *sedCalc_);
     gravityInterval_ = slopes->cycle_step;
-    if (grid_->getNumElements() > 0 && grid_->getElement(0).tmpVar_.isSubSurfaceFlow()) {
+    if (grid_->getNumElements() > 0 && grid_->getElement(0).isSubSurfaceFlow()) {
       if (morphology->apparentcohesion_ptr == nullptr)
         Korvella::getMessageReporter().report(
             1, "An Error with the command file was encounterend. You need to define the APPARENT_COHESION block in the "

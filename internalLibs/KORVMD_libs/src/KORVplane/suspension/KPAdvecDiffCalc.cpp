@@ -96,8 +96,8 @@ void AdvecDiffCalc::createCellStates() {
   for (std::size_t c = 0; c < grid_.getNumElements(); ++c) {
     Element& cell = grid_.getElement(c);
     cell.consVar_.suspension_ = std::make_unique<ConsVarSusp>(numberOfSuspendedFractions_);
-    cell.tmpVar_.suspension_ = std::make_unique<TmpVarElemSusp>(numberOfSuspendedFractions_);
-    cell.tmpVar_.suspension_->waterVolume_ = cell.getWaterVolume();
+    cell.setSuspensionValues(std::make_unique<TmpVarElemSusp>(numberOfSuspendedFractions_));
+    cell.getSuspensionValues()->waterVolume_ = cell.getWaterVolume();
   }
 }
 
@@ -248,7 +248,7 @@ const Element* givingCell(const Edge& edge, double crossing) {
 
 void AdvecDiffCalc::addStepVolumes(Element& cell, double dt) {
   ConsVarSusp& state = *cell.consVar_.suspension_;
-  TmpVarElemSusp& record = *cell.tmpVar_.suspension_;
+  TmpVarElemSusp& record = *cell.getSuspensionValues();
   const SourceSlkSusp* source = record.sourceSlk_.get();
   const double area = cell.getArea();
   double sourceSum = 0.0;
@@ -299,7 +299,7 @@ void AdvecDiffCalc::takeBackOverdrawnInflow(Element& cell, double dt) {
     const Edge& edge = cell.getEdge(i);
     const Element* neighbour = edge.elemLft_ == &cell ? edge.elemRgt_ : edge.elemLft_;
     if (neighbour == nullptr) continue;
-    const std::vector<double>& kept = neighbour->tmpVar_.suspension_->outflowKept_;
+    const std::vector<double>& kept = neighbour->getSuspensionValues()->outflowKept_;
     for (std::size_t k = 0; k < numberOfSuspendedFractions_; ++k) {
       if (kept[k] == 1.0) continue;
       const double crossing = crossingVolume(edge, k, dt);
@@ -314,7 +314,7 @@ void AdvecDiffCalc::keepOverdrawnShare(Edge& edge, double dt) {
   for (std::size_t k = 0; k < numberOfSuspendedFractions_; ++k) {
     const Element* giving = givingCell(edge, crossingVolume(edge, k, dt));
     if (giving == nullptr) continue;
-    const double kept = giving->tmpVar_.suspension_->outflowKept_[k];
+    const double kept = giving->getSuspensionValues()->outflowKept_[k];
     if (kept == 1.0) continue;
     flux.advectiveFluxes_[k] *= kept;
     flux.diffusiveFluxes_[k] *= kept;
@@ -330,7 +330,7 @@ void AdvecDiffCalc::keepOverdrawnShare(Edge& edge, double dt) {
 
 void AdvecDiffCalc::finishElement(Element& cell) {
   ConsVarSusp& state = *cell.consVar_.suspension_;
-  TmpVarElemSusp& record = *cell.tmpVar_.suspension_;
+  TmpVarElemSusp& record = *cell.getSuspensionValues();
   double total = 0.0;
   for (std::size_t k = 0; k < numberOfSuspendedFractions_; ++k) {
     state.suspVolumek_[k] = std::max(0.0, state.suspVolumek_[k]);

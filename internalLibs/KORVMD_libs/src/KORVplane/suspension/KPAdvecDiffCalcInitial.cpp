@@ -143,7 +143,7 @@ void AdvecDiffCalc::continueFromRestart(const KORVparse::IRkorvplane& input, con
   for (std::size_t c = 0; c < grid_.getNumElements(); ++c) {
     Element& cell = grid_.getElement(c);
     ConsVarSusp& state = *cell.consVar_.suspension_;
-    TmpVarElemSusp& record = *cell.tmpVar_.suspension_;
+    TmpVarElemSusp& record = *cell.getSuspensionValues();
     if (!lastWaterKept) record.waterVolume_ = cell.getWaterVolume();
     cell.setLastWaterVolume(record.waterVolume_);
     state.sumSuspVolume();

@@ -54,7 +54,7 @@ void AdvecDiffCalc::finishMdpmEdges() {
   // The exchange terms are done with the parcels before the edges delete them.
   Korvella::forEachIndex(0, static_cast<int>(grid_.getNumElements()), cellsPerChunk, [&](int c) {
     if (auto* term = dynamic_cast<SourceSkGuinot*>(
-            grid_.getElement(static_cast<std::size_t>(c)).tmpVar_.suspension_->sourceSk_.get()))
+            grid_.getElement(static_cast<std::size_t>(c)).getSuspensionValues()->sourceSk_.get()))
       term->clearParcels();
   });
   forEachEdge([](Edge& edge) {

@@ -49,8 +49,8 @@ void AdvecDiffInternal::computeDiffusiveFlux(const Edge& edge) {
   KORV_ASSERT(diffusiveFluxes_.size() == n, unit,
               "this->diffusiveFluxes_.size() == this->AdvecDiffCalculus_->getNumberOfSuspendedFractions()");
   const Reconstruction& sides = edge.getReconstruction();
-  const TmpVarElemSusp& l = *left.tmpVar_.suspension_;
-  const TmpVarElemSusp& r = *right.tmpVar_.suspension_;
+  const TmpVarElemSusp& l = *left.getSuspensionValues();
+  const TmpVarElemSusp& r = *right.getSuspensionValues();
   totalDiffusiveFlux_ = 0.0;
   for (std::size_t i = 0; i < n; ++i) {
     const double F = 0.5 * (D * sides.hL_ * l.derivativesCx_[i] + D * sides.hR_ * r.derivativesCx_[i]) * edge.getDy() -

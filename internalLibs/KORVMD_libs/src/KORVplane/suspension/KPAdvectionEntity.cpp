@@ -33,7 +33,7 @@ void AdvectionEntity::states(std::size_t i, double& b, double& c, double& d) con
   c = inflow.Coben[i];
   d = number_ < flux.entityValues_.size() ? flux.entityValues_[number_].at(i) : flux.Coben[i];
   if (upstream_.getLastWaterVolume() != 0.0) {
-    const double water = upstream_.tmpVar_.suspension_->waterVolume_ / upstream_.getLastWaterVolume();
+    const double water = upstream_.getSuspensionValues()->waterVolume_ / upstream_.getLastWaterVolume();
     c *= water;
     d *= water;
   } else {

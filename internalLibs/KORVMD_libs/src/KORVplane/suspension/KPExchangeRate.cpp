@@ -22,8 +22,8 @@ namespace {
 const char* const unit = "KORVplane/suspension/KPExchangeRate";
 
 CellSediment& sedimentOf(const Element& cell) {
-  KORV_ASSERT(cell.tmpVar_.sediment_ != nullptr, unit, "element->tmpVar_.sediment_ != nullptr");
-  return *cell.tmpVar_.sediment_;
+  KORV_ASSERT(cell.getSediment() != nullptr, unit, "element->getSediment() != nullptr");
+  return *cell.getSediment();
 }
 
 const Korvella::BedloadContrVol& controlVolumeOf(const Element& cell, std::size_t corner) {

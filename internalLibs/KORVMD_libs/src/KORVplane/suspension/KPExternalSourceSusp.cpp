@@ -15,7 +15,7 @@ ExternalSourceSusp::ExternalSourceSusp(Grid& grid, const std::vector<int>& eleme
     : ExternalSource(hMin, &serie), mixture_(mixture), classValues_(grainClasses, 0.0) {
   createElementString(grid, elementNumbers);
   for (Element* cell : *elementString_) {
-    TmpVarElemSusp& record = *cell->tmpVar_.suspension_;
+    TmpVarElemSusp& record = *cell->getSuspensionValues();
     if (record.sourceSlk_ != nullptr) {
       Korvella::getMessageReporter().report(
           1, "The element with number " + std::to_string(cell->getExternIdx()) +
@@ -43,7 +43,7 @@ void ExternalSourceSusp::updateBalance(double dt) {
   balanceTotal_ = 0.0;
   std::fill(classValues_.begin(), classValues_.end(), 0.0);
   for (const Element* cell : cells_) {
-    const TmpVarElemSusp& record = *cell->tmpVar_.suspension_;
+    const TmpVarElemSusp& record = *cell->getSuspensionValues();
     balanceTotal_ += record.totalSlks_ * dt;
     for (std::size_t k = 0; k < record.Slks_.size() && k < classValues_.size(); ++k)
       classValues_[k] += record.Slks_[k] * dt;

@@ -92,7 +92,7 @@ void Guinot2Old::computeFlux(Edge& edge) {
     const Korvella::Vector2& velocity = upstream->consVar_.velocity_;
     const FlowTubes tubes = traceFlowTubes(edge.getFirstNode(), edge.getSecondNode(), sides, velocity);
     const std::size_t n = calculus_.getNumberOfSuspendedFractions();
-    auto* term = dynamic_cast<SourceSkGuinot*>(upstream->tmpVar_.suspension_->sourceSk_.get());
+    auto* term = dynamic_cast<SourceSkGuinot*>(upstream->getSuspensionValues()->sourceSk_.get());
     for (std::size_t p = 0; p < tubes.tubes.size(); ++p) {
       const FlowTube& tube = tubes.tubes[p];
       AdvectionEntity& parcel = addEntity(std::make_unique<AdvectionEntity>(

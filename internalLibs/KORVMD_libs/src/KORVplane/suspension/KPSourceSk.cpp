@@ -45,12 +45,12 @@ void SourceSk::prepare(std::size_t k, Element& cell, double& transportTypeFactor
 }
 
 void SourceSk::addToBed(Element& cell, std::size_t corner, std::size_t k, double v) {
-  cell.tmpVar_.suspension_->bedExchanges_.push_back({&bedloadElementOf(cell, corner).tmpVar_, k, v});
+  cell.getSuspensionValues()->bedExchanges_.push_back({&bedloadElementOf(cell, corner).tmpVar_, k, v});
 }
 
 void SourceSk::giveExchangesToTheBed(Grid& grid) {
   for (std::size_t c = 0; c < grid.getNumElements(); ++c) {
-    std::vector<BedExchange>& given = grid.getElement(c).tmpVar_.suspension_->bedExchanges_;
+    std::vector<BedExchange>& given = grid.getElement(c).getSuspensionValues()->bedExchanges_;
     for (const BedExchange& exchange : given) {
       exchange.element->suspensionRates_[exchange.k] += exchange.rate;
       exchange.element->suspensionTotal_ += exchange.rate;
@@ -100,7 +100,7 @@ double SourceSkUpwind::calTerms(std::size_t k, Element& cell, double dt) {
       const double available = fraction * erodible[c] * onePorosity * ttf;
       if (dt * P > available) P = available / dt;
       if (limitPickupToBedload_) {
-        const Slice<double>& capacity = cell.tmpVar_.sediment_->capacity_;
+        const Slice<double>& capacity = cell.getSediment()->capacity_;
         KORV_ASSERT(k < capacity.size(), unit, "Index too high.");
         P = std::min(P, ttf * capacity[k] / std::sqrt(area));
       }
@@ -115,7 +115,7 @@ double SourceSkUpwind::calTerms(std::size_t k, Element& cell, double dt) {
   const double volume = state.getSuspVolume(k);
   if (D > 0.0 && area * D * dt > volume) D = 0.9 * volume / (area * dt);
   for (std::size_t c = 0; c < corners; ++c) addToBed(cell, c, k, (pickups[c] - D) * cornerArea);
-  TmpVarElemSusp& record = *cell.tmpVar_.suspension_;
+  TmpVarElemSusp& record = *cell.getSuspensionValues();
   KORV_ASSERT(k < record.pickup_grain_.size() && k < record.depo_grain_.size(), unit, "Index too high.");
   record.pickup_grain_[k] = pickup;
   record.depo_grain_[k] = D;

@@ -86,7 +86,7 @@ void SuspCalc::createLaws(const KORVparse::IRkorvplane& input) {
 
   inform("KPSuspCalc: Init Exchange Rate");
   const KORVparse::IRmorph2d& morphology = *input.morph_ptr;
-  const bool subsurface = grid_.getNumElements() > 0 && grid_.getElement(0).tmpVar_.isSubSurfaceFlow();
+  const bool subsurface = grid_.getNumElements() > 0 && grid_.getElement(0).isSubSurfaceFlow();
   if (subsurface)
     thetaCriticalModifiers_.push_back(
         std::make_unique<ApparentCohesionThetaCritical>(sedParameters_, morphology.apparentcohesion_ptr));
@@ -119,9 +119,9 @@ void SuspCalc::createExchangeTerms(const KORVparse::IRkorvplane& input) {
                                            parameter.ref_conc_factor);
     for (const auto& modifier : thetaCriticalModifiers_) rate->addModifier(*modifier);
     if (mdpm_)
-      cell.tmpVar_.suspension_->sourceSk_ = std::make_unique<SourceSkGuinot>(sedParameters_, std::move(rate), limitPickup);
+      cell.getSuspensionValues()->sourceSk_ = std::make_unique<SourceSkGuinot>(sedParameters_, std::move(rate), limitPickup);
     else
-      cell.tmpVar_.suspension_->sourceSk_ = std::make_unique<SourceSkUpwind>(sedParameters_, std::move(rate), limitPickup);
+      cell.getSuspensionValues()->sourceSk_ = std::make_unique<SourceSkUpwind>(sedParameters_, std::move(rate), limitPickup);
   }
 }
 
@@ -144,7 +144,7 @@ void SuspCalc::computeExchangeTerms() {
   });
   const double dt = getSuspensionTimeStep();
   forEachCell([&](Element& cell) {
-    TmpVarElemSusp& record = *cell.tmpVar_.suspension_;
+    TmpVarElemSusp& record = *cell.getSuspensionValues();
     std::fill(record.Sks_.begin(), record.Sks_.end(), 0.0);
     record.totalSks_ = 0.0;
     if (cell.consVar_.h_ > minWaterDepth_) computeElementExchange(dt, cell);
@@ -154,7 +154,7 @@ void SuspCalc::computeExchangeTerms() {
 }
 
 void SuspCalc::computeElementExchange(double dt, Element& cell) {
-  TmpVarElemSusp& record = *cell.tmpVar_.suspension_;
+  TmpVarElemSusp& record = *cell.getSuspensionValues();
   KORV_ASSERT(record.sourceSk_ != nullptr, "KORVplane/suspension/KPSuspCalc", "the cell has its exchange term");
   SourceSk& term = *record.sourceSk_;
   term.getExchangeRate().setShearVelocity(cell.consVar_.speed_ / cell.getFrictionCoefficient());

@@ -36,7 +36,7 @@ struct CohesionModel {
         curve(-0.001, 3.6, 1.56) {
     model.start();
     model.parameters->setSubsurfaceRetentionCurve(&curve);
-    cell().tmpVar_.subsurface_ = std::make_unique<KorvPlane::TmpVarElemSubsurface>();
+    cell().setSubSurface(std::make_unique<KorvPlane::TmpVarElemSubsurface>());
   }
   static std::string region(const std::string& factor, const std::string& angle = "40",
                             const std::string& second = "1") {
@@ -67,14 +67,14 @@ TEST(PlaneApparentCohesion, TheDryFailureSlopeFollowsTheSuctionOfTheSaturation) 
   // S = 0.5 between the table's entries 50 and 51 at their first; S = 0.255 a quarter past 25.
   const Case cases[] = {{0.0, 0.0}, {1.0, 0.0}, {0.5, table[50]}, {0.255, table[25] + 0.5 * (table[26] - table[25])}};
   for (const Case& k : cases) {
-    c.cell().tmpVar_.subsurface_->theta_ = k.saturation;
+    c.cell().getSubSurface().theta_ = k.saturation;
     double wetted = tanDegrees(30), dry = tanDegrees(40), deposited = tanDegrees(25);
     angles.modifyFailureSlopes(c.cell(), wetted, dry, deposited, wetted);
     EXPECT_NEAR(dry, wetted + k.suction * (tanDegrees(40) - wetted), 1e-6) << k.saturation;
     EXPECT_NEAR(deposited, tanDegrees(23), 1e-12);
     EXPECT_EQ(wetted, tanDegrees(30));
   }
-  c.cell().tmpVar_.subsurface_->theta_ = -100.0;  // no subsurface value
+  c.cell().getSubSurface().theta_ = -100.0;  // no subsurface value
   double wetted = tanDegrees(30), dry = tanDegrees(40), deposited = tanDegrees(25);
   angles.modifyFailureSlopes(c.cell(), wetted, dry, deposited, wetted);
   EXPECT_EQ(dry, tanDegrees(40));
@@ -84,12 +84,12 @@ TEST(PlaneApparentCohesion, TheDryFailureSlopeFollowsTheSuctionOfTheSaturation) 
 TEST(PlaneApparentCohesion, SuctionRaisesTheCriticalValuesWhateverThePressureSign) {
   CohesionModel c;
   KorvPlane::ApparentCohesionThetaCritical shields(*c.model.parameters, c.morphology().apparentcohesion_ptr);
-  KorvPlane::CellSediment& sediment = *c.cell().tmpVar_.sediment_;
-  c.cell().tmpVar_.subsurface_->theta_ = 0.5;
+  KorvPlane::CellSediment& sediment = *c.cell().getSediment();
+  c.cell().getSubSurface().theta_ = 0.5;
   const double profile = 0.68 * std::pow(2.5 * std::log(2.0) + 8.5, 2.0);
   const double tauSuction = c.model.parameters->getTanAngleOfRepose() * 2000.0 * 5.0 * 0.5 / profile;
   for (double pressure : {-2000.0, 2000.0}) {
-    c.cell().tmpVar_.subsurface_->porePressure_ = pressure;
+    c.cell().getSubSurface().porePressure_ = pressure;
     double thetaCritical = 0.047, theta = 0.3;
     shields.modifyThetaCritical(sediment, 0, thetaCritical, theta);
     EXPECT_NEAR(thetaCritical, 0.047 + tauSuction / (1.65 * 1000.0 * 9.81 * 0.005), 1e-12) << pressure;
@@ -98,7 +98,7 @@ TEST(PlaneApparentCohesion, SuctionRaisesTheCriticalValuesWhateverThePressureSig
     shields.modifyTauCritical(sediment, tauCritical, tau);
     EXPECT_NEAR(tauCritical, 2.0 + tauSuction, 1e-12) << pressure;
   }
-  c.cell().tmpVar_.subsurface_->theta_ = 0.0;
+  c.cell().getSubSurface().theta_ = 0.0;
   double thetaCritical = 0.047, theta = 0.3;
   shields.modifyThetaCritical(sediment, 0, thetaCritical, theta);
   EXPECT_EQ(thetaCritical, 0.047) << "no suction in dry ground";
@@ -136,13 +136,13 @@ TEST(PlaneApparentCohesion, TheLocalSlopesAngleOfReposeRisesWithTheSuction) {
                         {-100.0, z, 0.0},
                         {0.5, z - 0.02, 0.0}};
   for (const Case& k : cases) {
-    cell.tmpVar_.subsurface_->theta_ = k.saturation;
+    cell.getSubSurface().theta_ = k.saturation;
     cell.setLowestBedElevation(k.lowest);
     const double phi = 30.0 + k.suction * 10.0;
     EXPECT_NEAR(slope.computeAngleOfRepose(cell), phi, 1e-12) << k.saturation << " " << k.lowest;
     const double tanPhi = tanDegrees(phi);
     const double lateral = 0.36 < tanPhi * tanPhi ? std::sqrt(1.0 - 0.36 / (tanPhi * tanPhi)) / std::sqrt(1.36) : 0.0;
-    EXPECT_NEAR(slope.computeFactor(*cell.tmpVar_.sediment_), lateral, 1e-9) << k.saturation << " " << k.lowest;
+    EXPECT_NEAR(slope.computeFactor(*cell.getSediment()), lateral, 1e-9) << k.saturation << " " << k.lowest;
     if (k.saturation == 0.05) EXPECT_GT(lateral, 0.1) << "T(0.05) = " << table[5] << " raises phi above 31 degrees";
   }
 }
@@ -169,7 +169,7 @@ TEST(PlaneApparentCohesion, ARaisedAngleBelowTheAngleOfReposeIsRefused) {
 TEST(PlaneApparentCohesion, OverASubsurfaceRegionTheBedLoadTakesCohesionFirstAndNeedsItsBlock) {
   const auto overSubsurface = [](planetest::BedloadModel& model) {
     for (std::size_t i = 0; i < model.grid->getNumElements(); ++i)
-      model.grid->getElement(i).tmpVar_.subsurface_ = std::make_unique<KorvPlane::TmpVarElemSubsurface>();
+      model.grid->getElement(i).setSubSurface(std::make_unique<KorvPlane::TmpVarElemSubsurface>());
   };
   std::string morphology = CohesionModel::region("5.0");
   const std::string noSlope = "local_slope_correction = no_local_slope";

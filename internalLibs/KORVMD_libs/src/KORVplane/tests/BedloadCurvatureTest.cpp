@@ -73,7 +73,7 @@ TEST(PlaneBedloadCurvature, AStaticRadiusTurnsTheBedLoadByAlphaHOverR) {
     model.setUniformDischarge(h, u * h);
     model.start();
     model.step(1.0);
-    const KorvPlane::CellSediment& cell = *model.grid->getElement(20).tmpVar_.sediment_;
+    const KorvPlane::CellSediment& cell = *model.grid->getElement(20).getSediment();
     const double alpha = c.dynamicFactor ? 2.0 / 0.16 * (1.0 - 2.0 / (0.4 * cell.chezyFactor_)) : 7.0;
     EXPECT_NEAR(directionOf(cell.totalVectors_.at(0)), std::atan(alpha * h / c.radius), 1e-12) << c.radius << c.extra;
   }
@@ -121,7 +121,7 @@ TEST(PlaneBedloadCurvature, StraightUniformFlowKeepsTheRadiusStraight) {
     flow.model.step(1.0);
     for (std::size_t c = 0; c < flow.model.grid->getNumElements(); ++c) {
       EXPECT_DOUBLE_EQ(flow.radiusAt(c), KorvPlane::straightRadius) << by << " cell " << c;
-      const Korvella::Vector2 q = flow.model.grid->getElement(c).tmpVar_.sediment_->totalVectors_.at(0);
+      const Korvella::Vector2 q = flow.model.grid->getElement(c).getSediment()->totalVectors_.at(0);
       EXPECT_LT(std::fabs(q.y), 1e-14 * q.x) << by << " cell " << c;
     }
   }

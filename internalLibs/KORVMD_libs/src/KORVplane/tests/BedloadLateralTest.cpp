@@ -39,7 +39,7 @@ TEST(PlaneBedloadLateral, ACrossTiltedBedTurnsTheBedLoadDownslope) {
     model.setUniformDischarge(h, u * h);
     model.start();
     model.step(1.0);
-    const KorvPlane::CellSediment& cell = *model.grid->getElement(20).tmpVar_.sediment_;
+    const KorvPlane::CellSediment& cell = *model.grid->getElement(20).getSediment();
     const Korvella::Vector2 q = cell.totalVectors_.at(0);
     if (std::string(scale) == "yes") {
       EXPECT_NEAR(std::atan2(q.y, q.x), std::atan(tanDelta), 0.01 * std::atan(tanDelta));

@@ -96,11 +96,11 @@ TEST(PlaneBedloadSetup, CriticalShieldsValuesByMaterialIndex) {
   BedloadModel model(mesh, planetest::regionWithMorphology(morphology));
   model.start();
   const auto value = [&](std::size_t cell) {
-    return model.grid->getElement(cell).tmpVar_.sediment_->getThetaCritical().getValue(1);
+    return model.grid->getElement(cell).getSediment()->getThetaCritical().getValue(1);
   };
   EXPECT_EQ(value(0), 0.05);  // material 2
   EXPECT_EQ(value(2), 0.04);  // material 5
-  EXPECT_EQ(model.grid->getElement(1).tmpVar_.sediment_->getThetaCritical().getMethod(),
+  EXPECT_EQ(model.grid->getElement(1).getSediment()->getThetaCritical().getMethod(),
             Korvella::ThetaCritical::vanRijnMethod);
 }
 

@@ -53,7 +53,7 @@ TEST(PlaneBedloadStep, UpwindWeightOfTheEdgeRates) {
     if (candidate.elemRgt_ != nullptr && candidate.normal_.x > 0.3) edge = &candidate;
   }
   ASSERT_NE(edge, nullptr);
-  KorvPlane::CellSediment& cell = *edge->cell_->tmpVar_.sediment_;
+  KorvPlane::CellSediment& cell = *edge->cell_->getSediment();
   const std::size_t a = cell.localIndex(*edge->elemLft_, "");
   const std::size_t b = cell.localIndex(*edge->elemRgt_, "");
   for (std::size_t i = 0; i < 2; ++i) {
@@ -113,7 +113,7 @@ TEST(PlaneBedloadStep, LocalSlopeFactors) {
     cell.setBedSlope(c.sx, c.sy);
     cell.consVar_.uOld_ = c.u;
     cell.consVar_.vOld_ = 0.0;
-    EXPECT_NEAR(modifier.computeFactor(*cell.tmpVar_.sediment_), c.factor, 1e-12)
+    EXPECT_NEAR(modifier.computeFactor(*cell.getSediment()), c.factor, 1e-12)
         << c.correction << " " << c.sx << " " << c.sy;
   }
 }
@@ -138,8 +138,8 @@ TEST(PlaneBedloadStep, Vegetation) {
                         {2.0, 1, 10.0, 1.0}, {2.0, 0, -10.0, 1.0}};
   KorvPlane::VegetationThetaCritical modifier;
   for (const Case& c : cases) {
-    cell.tmpVar_.vegetation_ = std::make_unique<KorvPlane::TmpVarElemVegetation>();
-    KorvPlane::TmpVarElemVegetation& plants = *cell.tmpVar_.vegetation_;
+    cell.setVegetation(std::make_unique<KorvPlane::TmpVarElemVegetation>());
+    KorvPlane::TmpVarElemVegetation& plants = *cell.getVegetation();
     plants.vegetated_ = 1;
     plants.biomass_ = c.biomass;
     plants.maxCarryingCapacity_ = 2.0;
@@ -147,12 +147,12 @@ TEST(PlaneBedloadStep, Vegetation) {
     plants.uprooted_ = c.uprooted;
     plants.bedAtStop_ = c.bedAtStop;
     double thetaCritical = 0.047, theta = 0.3;
-    modifier.modifyThetaCritical(*cell.tmpVar_.sediment_, 0, thetaCritical, theta);
+    modifier.modifyThetaCritical(*cell.getSediment(), 0, thetaCritical, theta);
     EXPECT_NEAR(thetaCritical, 0.047 * c.factor, 1e-15) << c.biomass << " " << c.uprooted << " " << c.bedAtStop;
   }
-  cell.tmpVar_.vegetation_->ksGrain_ = 40.0;  // (30 / 40)^2
+  cell.getVegetation()->ksGrain_ = 40.0;  // (30 / 40)^2
   model.calc->computeNodalBedLoad(1.0);
-  cell.tmpVar_.vegetation_->ksGrain_ = 20.0;  // (30 / 20)^2
+  cell.getVegetation()->ksGrain_ = 20.0;  // (30 / 20)^2
   EXPECT_TRUE(failsWith([&] { model.calc->computeNodalBedLoad(1.0); },
                          "vegetation of the cell #1 at the time 1 s takes 2.25 times"));
 }
@@ -244,7 +244,7 @@ TEST(PlaneBedloadStep, AStepMovesNothingAnEarlierStepLeftWhereItsStateMovesNothi
     for (std::size_t n = 0; n < model.gridV->getNumElements(); ++n) bed.push_back(model.gridV->getElement(n).getCenter().z);
     model.step(1.0);
     for (KorvPlane::Element* cell : middle->cells_) {
-      const KorvPlane::CellSediment& sediment = *cell->tmpVar_.sediment_;
+      const KorvPlane::CellSediment& sediment = *cell->getSediment();
       const std::size_t corner = sediment.localIndex(*middle, "");
       EXPECT_EQ(sediment.classVectorsAt(corner)[0].length(), 0.0) << stillWater;
       EXPECT_EQ(sediment.classVectorsAt(corner)[1].length() > 0.0, !stillWater);

@@ -97,7 +97,7 @@ struct Coupling {
     contents[i * 5 + 2] = contents[i * 5 + 3] = v;
   }
   void update() { coupling.updatePorePressures(&field, &lattice, columns, curve); }
-  const KorvPlane::TmpVarElemSubsurface& state(std::size_t c) const { return grid->getElement(c).tmpVar_.getSubSurface(); }
+  const KorvPlane::TmpVarElemSubsurface& state(std::size_t c) const { return grid->getElement(c).getSubSurface(); }
 
   KorvPlane::SedParameters parameters;
   std::unique_ptr<KorvPlane::Grid> grid;

@@ -44,7 +44,7 @@ struct BedModel {
   // Plants in every cell (after the bed-load steps, which would read them).
   void plant() {
     for (std::size_t e = 0; e < model.grid->getNumElements(); ++e)
-      model.grid->getElement(e).tmpVar_.vegetation_ = std::make_unique<KorvPlane::TmpVarElemVegetation>();
+      model.grid->getElement(e).setVegetation(std::make_unique<KorvPlane::TmpVarElemVegetation>());
   }
   // Suspended states of two classes in every cell.
   void suspend() {
@@ -116,7 +116,7 @@ TEST(PlaneCgnsRestart, TheStateSurvivesWritingReadingAndWritingAgain) {
   first.plant();
   first.suspend();
   for (std::size_t e = 0; e < first.model.grid->getNumElements(); ++e) {
-    KorvPlane::TmpVarElemVegetation& plants = *first.model.grid->getElement(e).tmpVar_.vegetation_;
+    KorvPlane::TmpVarElemVegetation& plants = *first.model.grid->getElement(e).getVegetation();
     plants.biomass_ = 0.1 * static_cast<double>(e + 1);
     plants.waterTable_ = -1.0 - 0.5 * static_cast<double>(e);
     std::vector<double>& volumes = first.model.grid->getElement(e).consVar_.suspension_->suspVolumek_;

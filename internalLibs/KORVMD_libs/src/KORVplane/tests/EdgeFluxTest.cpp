@@ -242,8 +242,8 @@ TEST(PlaneEdgeFluxes, OneAndFifteenThreadsComputeTheSameStep) {
     for (std::size_t e = 0; e < grid->getNumEdges(); ++e) grid->getEdge(e).setDiffusiveFlux(&diffusive);
     for (std::size_t c = 0; c < grid->getNumElements(); ++c) {
       Element& cell = grid->getElement(c);
-      cell.uDerivative_ = std::make_unique<KorvPlane::DerivativeUvelocity>(cell, "zerogradient");
-      cell.vDerivative_ = std::make_unique<KorvPlane::DerivativeVvelocity>(cell, "zerovelocity");
+      cell.setVelocityDerivatives(std::make_unique<KorvPlane::DerivativeUvelocity>(cell, "zerogradient"),
+                                  std::make_unique<KorvPlane::DerivativeVvelocity>(cell, "zerovelocity"));
     }
     for (int threads : {1, 15}) {
       hydraulics.setState([](double x, double y, double z, double& h, double& u, double& v) {
@@ -266,7 +266,7 @@ TEST(PlaneEdgeFluxes, OneAndFifteenThreadsComputeTheSameStep) {
       for (std::size_t c = 0; c < grid->getNumElements(); ++c) {
         const Element& cell = grid->getElement(c);
         for (double x : {cell.consVar_.hOld_, cell.consVar_.wse_, cell.consVar_.speed_, cell.getFrictionCoefficient(),
-                         cell.getEddyViscosity(), cell.uDerivative_->getDx(), cell.vDerivative_->getDy()})
+                         cell.getEddyViscosity(), cell.getUDerivative()->getDx(), cell.getVDerivative()->getDy()})
           values.push_back(x);
       }
       if (threads == 1) results[run] = values;

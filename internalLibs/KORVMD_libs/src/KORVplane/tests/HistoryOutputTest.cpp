@@ -174,25 +174,25 @@ TEST_F(PlaneHistory, CellQuantitiesOfTheSuspendedLoadBedLoadSubsurfaceAndRecords
   for (std::size_t c = 0; c < grid->getNumElements(); ++c) {
     Element& cell = grid->getElement(c);
     cell.consVar_.suspension_ = std::make_unique<ConsVarSusp>(3);
-    cell.tmpVar_.suspension_ = std::make_unique<TmpVarElemSusp>(3);
+    cell.setSuspensionValues(std::make_unique<TmpVarElemSusp>(3));
   }
   Element& cell = grid->getElementByExternIdx(1);  // area 0.5
   cell.setLastWaterVolume(0.25);
   ConsVarSusp& suspended = *cell.consVar_.suspension_;
   suspended.concentrationOld_ = 0.02;
   suspended.grainConcentrationsOld_ = {0.01, 0.006, 0.004};
-  TmpVarElemSusp& rates = *cell.tmpVar_.suspension_;
+  TmpVarElemSusp& rates = *cell.getSuspensionValues();
   rates.totalSks_ = 2e-4;  // the bed erodes
   rates.totalPickup_ = 3e-4;
   rates.totalDeposition_ = 1e-4;
   rates.pickup_grain_ = {1e-4, 2e-4, 0.0};
   rates.depo_grain_ = {5e-5, 5e-5, 0.0};
   CellSedimentArrays sedimentArrays(cell.getNumNodes(), 1, 1);  // the region's arrays, here of this cell alone
-  cell.tmpVar_.sediment_ = std::make_unique<CellSediment>(cell, sedimentArrays);
-  cell.tmpVar_.sediment_->criticalShields_[0] = 0.047;
-  cell.tmpVar_.subsurface_ = std::make_unique<TmpVarElemSubsurface>();
-  cell.tmpVar_.subsurface_->theta_ = 0.4;
-  cell.tmpVar_.subsurface_->porePressure_ = -2000.0;
+  cell.setSediment(std::make_unique<CellSediment>(cell, sedimentArrays));
+  cell.getSediment()->criticalShields_[0] = 0.047;
+  cell.setSubSurface(std::make_unique<TmpVarElemSubsurface>());
+  cell.getSubSurface().theta_ = 0.4;
+  cell.getSubSurface().porePressure_ = -2000.0;
   cell.attachExternalDischargeRecord();
   cell.getExternalDischargeRecord()->discharge = -0.3;
   MonitoringElement& record = *cell.getMonitoring();

@@ -100,7 +100,7 @@ TEST(PlaneInitialConditions, SaturationsFollowTheCentreElevationBetweenTwoLevels
   const double expected[] = {0.2, 0.6, 1.0};
   const Korvella::Settings& settings = Korvella::getSettings();
   for (std::size_t c = 0; c < 3; ++c) {
-    const KorvPlane::TmpVarElemSubsurface& subsurface = grid->getElement(c).tmpVar_.getSubSurface();
+    const KorvPlane::TmpVarElemSubsurface& subsurface = grid->getElement(c).getSubSurface();
     EXPECT_NEAR(subsurface.theta_, expected[c], 1e-12) << "cell " << c + 1;
     EXPECT_NEAR(subsurface.porePressure_, curve.getPressureHead(expected[c]) * settings.density * settings.gravity, 1e-6);
   }

@@ -266,9 +266,9 @@ TEST_F(PlaneRestartFile, SuspendedLoadAndPlantsAreStoredPerCellAndReadBack) {
       cell.consVar_.suspension_ = std::make_unique<ConsVarSusp>(classes);
       cell.consVar_.suspension_->suspVolumek_[0] = scale * 0.1 * static_cast<double>(i);
       cell.consVar_.suspension_->suspVolumek_[1] = scale * 0.01 * static_cast<double>(i + 1);
-      cell.tmpVar_.vegetation_ = std::make_unique<TmpVarElemVegetation>();
-      cell.tmpVar_.vegetation_->biomass_ = scale * (0.5 + static_cast<double>(i));
-      cell.tmpVar_.vegetation_->waterTable_ = scale * (-2.0 - static_cast<double>(i));
+      cell.setVegetation(std::make_unique<TmpVarElemVegetation>());
+      cell.getVegetation()->biomass_ = scale * (0.5 + static_cast<double>(i));
+      cell.getVegetation()->waterTable_ = scale * (-2.0 - static_cast<double>(i));
     }
   };
   const std::string name = folder + "/loaded_restart.h5";
@@ -303,8 +303,8 @@ TEST_F(PlaneRestartFile, SuspendedLoadAndPlantsAreStoredPerCellAndReadBack) {
   for (std::size_t i = 0; i < target->getNumElements(); ++i) {
     const Element& cell = target->getElement(i), &written = grid->getElement(i);
     EXPECT_EQ(cell.consVar_.suspension_->suspVolumek_, written.consVar_.suspension_->suspVolumek_) << i;
-    EXPECT_EQ(cell.tmpVar_.vegetation_->biomass_, written.tmpVar_.vegetation_->biomass_) << i;
-    EXPECT_EQ(cell.tmpVar_.vegetation_->waterTable_, written.tmpVar_.vegetation_->waterTable_) << i;
+    EXPECT_EQ(cell.getVegetation()->biomass_, written.getVegetation()->biomass_) << i;
+    EXPECT_EQ(cell.getVegetation()->waterTable_, written.getVegetation()->waterTable_) << i;
   }
 
   const std::string plain = fileWithOutputs({0.0, 10.0}, 10.0);  // hydraulics only
@@ -335,7 +335,7 @@ TEST_F(PlaneRestartFile, SuspendedLoadAndPlantsAreStoredPerCellAndReadBack) {
         c.pattern))
         << c.pattern;
     EXPECT_DOUBLE_EQ(unchanged->getElement(4).consVar_.suspension_->suspVolumek_[1], 7.0 * 0.05) << c.pattern;
-    EXPECT_DOUBLE_EQ(unchanged->getElement(4).tmpVar_.vegetation_->biomass_, 7.0 * 4.5) << c.pattern;
+    EXPECT_DOUBLE_EQ(unchanged->getElement(4).getVegetation()->biomass_, 7.0 * 4.5) << c.pattern;
   }
 }
 

@@ -164,10 +164,10 @@ TEST(PlaneSources, DiffusiveFluxesAverageTheWetSidesAndStopAtTheBoundary) {
   Element& wet = grid->getElement(0);
   for (std::size_t c = 0; c < grid->getNumElements(); ++c) {
     Element& cell = grid->getElement(c);
-    cell.uDerivative_ = std::make_unique<KorvPlane::DerivativeUvelocity>(cell, "zerogradient");
-    cell.vDerivative_ = std::make_unique<KorvPlane::DerivativeVvelocity>(cell, "zerogradient");
-    cell.uDerivative_->compute();
-    cell.vDerivative_->compute();
+    cell.setVelocityDerivatives(std::make_unique<KorvPlane::DerivativeUvelocity>(cell, "zerogradient"),
+                                std::make_unique<KorvPlane::DerivativeVvelocity>(cell, "zerogradient"));
+    cell.getUDerivative()->compute();
+    cell.getVDerivative()->compute();
     cell.setEddyViscosity(0.01 * static_cast<double>(c + 1));
   }
   for (const bool constant : {false, true}) {
@@ -184,10 +184,10 @@ TEST(PlaneSources, DiffusiveFluxesAverageTheWetSidesAndStopAtTheBoundary) {
         continue;
       }
       const double h = wet.consVar_.wse_ - edge.getMeanBedLevel();
-      EXPECT_NEAR(values.duDx_, 0.5 * nu * h * wet.uDerivative_->getDx(), 1e-15) << constant;
-      EXPECT_NEAR(values.duDy_, 0.5 * nu * h * wet.uDerivative_->getDy(), 1e-15) << constant;
-      EXPECT_NEAR(values.dvDx_, 0.5 * nu * h * wet.vDerivative_->getDx(), 1e-15) << constant;
-      EXPECT_NEAR(values.dvDy_, 0.5 * nu * h * wet.vDerivative_->getDy(), 1e-15) << constant;
+      EXPECT_NEAR(values.duDx_, 0.5 * nu * h * wet.getUDerivative()->getDx(), 1e-15) << constant;
+      EXPECT_NEAR(values.duDy_, 0.5 * nu * h * wet.getUDerivative()->getDy(), 1e-15) << constant;
+      EXPECT_NEAR(values.dvDx_, 0.5 * nu * h * wet.getVDerivative()->getDx(), 1e-15) << constant;
+      EXPECT_NEAR(values.dvDy_, 0.5 * nu * h * wet.getVDerivative()->getDy(), 1e-15) << constant;
     }
   }
 }
@@ -200,8 +200,8 @@ TEST(PlaneSources, DerivedValuesOfStillAndMovingWater) {
   hydraulics.calc.eddyViscosityFactor_ = 2.0;
   for (std::size_t c = 0; c < grid->getNumElements(); ++c) {
     Element& cell = grid->getElement(c);
-    cell.uDerivative_ = std::make_unique<KorvPlane::DerivativeUvelocity>(cell, "zerogradient");
-    cell.vDerivative_ = std::make_unique<KorvPlane::DerivativeVvelocity>(cell, "zerogradient");
+    cell.setVelocityDerivatives(std::make_unique<KorvPlane::DerivativeUvelocity>(cell, "zerogradient"),
+                                std::make_unique<KorvPlane::DerivativeVvelocity>(cell, "zerogradient"));
   }
   hydraulics.setState([](double x, double, double, double& h, double& u, double& v) {
     h = 0.5;

@@ -86,7 +86,7 @@ struct SuspensionModel {
   }
   KorvPlane::Element& cell(std::size_t i) const { return base.grid->getElement(i); }
   KorvPlane::ExchangeRate& rate(std::size_t i) const {
-    return cell(i).tmpVar_.suspension_->sourceSk_->getExchangeRate();
+    return cell(i).getSuspensionValues()->sourceSk_->getExchangeRate();
   }
 
   BedloadModel base;
@@ -234,8 +234,8 @@ TEST(PlaneSuspension, TheShearStressExchangeRatesAndTheirThresholds) {
     // The exchange term applies the pickup factor 2 once.
     KorvPlane::Element& cell = model.cell(0);
     rate.setShearVelocity(k.u / chezy);
-    cell.tmpVar_.suspension_->sourceSk_->calTerms(0, cell, 1e-3);
-    EXPECT_NEAR(cell.tmpVar_.suspension_->pickup_grain_[0], 2.0 * k.erosion, 1e-12 * k.erosion + 1e-25) << k.u;
+    cell.getSuspensionValues()->sourceSk_->calTerms(0, cell, 1e-3);
+    EXPECT_NEAR(cell.getSuspensionValues()->pickup_grain_[0], 2.0 * k.erosion, 1e-12 * k.erosion + 1e-25) << k.u;
   }
 }
 
@@ -254,10 +254,10 @@ TEST(PlaneSuspension, DepositionTakesAtMostNinetyPercentAndADryCellExchangesNoth
   const KorvPlane::Element& wet = model.cell(0);
   const double volume = wet.consVar_.suspension_->getSuspVolume(0);
   const double cap = 0.9 * volume / (4.0 * 100.0);
-  EXPECT_NEAR(wet.tmpVar_.suspension_->depo_grain_[0], cap, 1e-15);
-  EXPECT_NEAR(wet.tmpVar_.suspension_->Sks_[0], -cap, 1e-15);
-  EXPECT_EQ(dry.tmpVar_.suspension_->Sks_[0], 0.0);
-  EXPECT_EQ(dry.tmpVar_.suspension_->depo_grain_[0], 0.0);
+  EXPECT_NEAR(wet.getSuspensionValues()->depo_grain_[0], cap, 1e-15);
+  EXPECT_NEAR(wet.getSuspensionValues()->Sks_[0], -cap, 1e-15);
+  EXPECT_EQ(dry.getSuspensionValues()->Sks_[0], 0.0);
+  EXPECT_EQ(dry.getSuspensionValues()->depo_grain_[0], 0.0);
   // Node 1 is a corner of the wet cell only, node 3 of the dry one only.
   EXPECT_NEAR(model.base.grid->getNode(0).getSedimentElement()->tmpVar_.suspensionTotal_, -cap * 1.0, 1e-15);
   EXPECT_EQ(model.base.grid->getNode(2).getSedimentElement()->tmpVar_.suspensionTotal_, 0.0);
@@ -272,9 +272,9 @@ TEST(PlaneSuspension, ThePickupIsLimitedToTheBedLoadCapacityOverTheCellsSide) {
                         fines);
   model.start(2.0, 1.0);
   KorvPlane::Element& cell = model.cell(0);
-  cell.tmpVar_.sediment_->capacity_[0] = 1e-6;
+  cell.getSediment()->capacity_[0] = 1e-6;
   static_cast<KorvPlane::SuspCalc&>(*model.calc).computeElementExchange(1.0, cell);
-  EXPECT_NEAR(cell.tmpVar_.suspension_->pickup_grain_[0], 5e-7, 1e-20);
+  EXPECT_NEAR(cell.getSuspensionValues()->pickup_grain_[0], 5e-7, 1e-20);
   EXPECT_GT(model.rate(0).getEntrainmentConcentration() * 0.005 * 0.6 * 2.0, 1e-5) << "the unlimited pickup";
 }
 
@@ -323,11 +323,11 @@ TEST(PlaneSuspension, ACellGivesNoMoreThanItHolds) {
   volume(from) = 0.001;
   volume(to) = 0.0;
   flux.advectiveFluxes_[0] = flux.totalAdvectiveFlux_ = 0.0;
-  from.tmpVar_.suspension_->Sks_[0] = -0.003 / 4.0;
-  to.tmpVar_.suspension_->Sks_[0] = 0.0;
+  from.getSuspensionValues()->Sks_[0] = -0.003 / 4.0;
+  to.getSuspensionValues()->Sks_[0] = 0.0;
   calc.updateElements();
   EXPECT_EQ(volume(from), 0.0);
-  EXPECT_NEAR(from.tmpVar_.suspension_->Sks_[0], -0.001 / 4.0, 1e-18);
+  EXPECT_NEAR(from.getSuspensionValues()->Sks_[0], -0.001 / 4.0, 1e-18);
   for (std::size_t c = 0; c < from.getNumNodes(); ++c) {
     const KorvPlane::TmpVarElemV& bed = from.getNode(c).getSedimentElement()->tmpVar_;
     EXPECT_NEAR(bed.suspensionRates_[0], 0.0005, 1e-18) << c;
@@ -335,14 +335,14 @@ TEST(PlaneSuspension, ACellGivesNoMoreThanItHolds) {
   }
 
   volume(from) = 0.001;
-  from.tmpVar_.suspension_->Sks_[0] = 0.0;
+  from.getSuspensionValues()->Sks_[0] = 0.0;
   flux.advectiveFluxes_[0] = flux.totalAdvectiveFlux_ = 0.003;
   calc.updateElements();
   EXPECT_EQ(volume(from), 0.0);
   EXPECT_NEAR(volume(to), 0.001, 1e-18);
   EXPECT_NEAR(flux.advectiveFluxes_[0], 0.001, 1e-18);
   EXPECT_NEAR(flux.totalAdvectiveFlux_, 0.001, 1e-18);
-  EXPECT_EQ(from.tmpVar_.suspension_->outflowKept_[0] * 3.0, 1.0);
+  EXPECT_EQ(from.getSuspensionValues()->outflowKept_[0] * 3.0, 1.0);
 }
 
 }  // namespace

@@ -60,7 +60,7 @@ struct Garden {
     vegetation->checkUprooting();
     clock.currentTime_ += dt;
   }
-  TmpVarElemVegetation& plants(std::size_t cell) const { return *model.grid->getElement(cell).tmpVar_.vegetation_; }
+  TmpVarElemVegetation& plants(std::size_t cell) const { return *model.grid->getElement(cell).getVegetation(); }
 
   BedloadModel model;
   KorvPlane::TimeStep clock;

@@ -143,7 +143,7 @@ TEST_F(WholeDomain, EverySuspendedClassIsAColumnOfItsOwn) {
     Element& cell = grid->getElementByExternIdx(number);
     cell.consVar_.suspension_ = std::make_unique<ConsVarSusp>(2);
     cell.consVar_.suspension_->grainConcentrationsOld_ = concentrations;
-    cell.tmpVar_.suspension_ = std::make_unique<TmpVarElemSusp>(2);
+    cell.setSuspensionValues(std::make_unique<TmpVarElemSusp>(2));
   }
   auto written = output("ascii", true, {"susp_grain_conc"});
   runOutput(*written, {0.0});

@@ -204,7 +204,7 @@ TEST_F(DepthCoupling, ThePlanesPorePressureBoundaryReadsTheSoilUnderItsCells) {
     }
   KorvPlane::BoundaryPorePressureCoupling pores(0.01, nullptr, above.grid, nullptr);
   pores.updatePorePressures(top);
-  const KorvPlane::TmpVarElemSubsurface& cell = above.grid.getElement(0).tmpVar_.getSubSurface();
+  const KorvPlane::TmpVarElemSubsurface& cell = above.grid.getElement(0).getSubSurface();
   const double mean = (0.6 + 0.8 + 0.9) / 3.0;
   EXPECT_NEAR(cell.theta_, mean, 1e-12);
   const Korvella::Settings& settings = Korvella::getSettings();
