@@ -53,10 +53,6 @@ struct ConsVar : HydraulicValues {
 // grid's CellValues, what few cells have is in the cell's CellExtras).
 struct TmpVarElem {};
 
-struct TmpVarEdge {
-  std::unique_ptr<SuspensionGuinot> suspensionGUINOT_;  // with the "mdpm" scheme only
-};
-
 // What an edge history reads of one edge, kept only while such an output asks for it: the
 // eight reconstructed values (hL, uL, vL, wseL, hR, uR, vR, wseR) and the flux computation's
 // state at the edge: depth, normal and tangential velocity, and the momentum terms u2h

@@ -9,20 +9,32 @@
 
 namespace KorvPlane {
 
-Edge::Edge() : OwnedEdgeGeometry{std::make_unique<EdgeGeometry>()}, geometry_(ownedGeometry_.get()) {}
+Edge::Edge() {
+  extras().ownArrays = std::make_unique<EdgeArrays>();
+  arrays_ = extras_->ownArrays.get();
+  arrays_->resize(1);
+}
 
-Edge::Edge(EdgeGeometry& geometry) : geometry_(&geometry) {}
+Edge::Edge(EdgeArrays& arrays, std::uint32_t position) : arrays_(&arrays), position_(position) {}
 
 Edge::~Edge() = default;
 
-void Edge::attachMonitoring() {
-  if (!monitoring_) monitoring_ = std::make_unique<MonitoringEdge>();
+EdgeExtras& Edge::extras() {
+  if (!extras_) extras_ = std::make_unique<EdgeExtras>();
+  return *extras_;
 }
 
-void Edge::setDiffusiveFlux(DiffusiveFlux* flux) {
-  diffusiveFlux_ = flux;
-  if (diffusiveFluxValues_ == nullptr) diffusiveFluxValues_ = std::make_unique<DiffusiveFluxValues>();
+void Edge::setCenter(std::unique_ptr<Korvella::Node> center) {
+  KORV_ASSERT(center != nullptr, "KORVplane/grid/KPEdge", "");
+  extras().midpoint = std::move(center);
 }
+
+void Edge::attachMonitoring() {
+  EdgeExtras& side = extras();
+  if (!side.monitoring) side.monitoring = std::make_unique<MonitoringEdge>();
+}
+
+void Edge::setDiffusiveFlux(DiffusiveFlux* flux) { extras().diffusiveFlux = flux; }
 
 Korvella::Vector2 Edge::hydrostaticForce(double waterLevel) const {
   const double d1 = waterLevel - firstNode_->z;
@@ -30,7 +42,8 @@ Korvella::Vector2 Edge::hydrostaticForce(double waterLevel) const {
   if (d1 <= 0.0 && d2 <= 0.0) return {0.0, 0.0};
   double meanSquareDepth = 0.0;
   const double fraction = getWettedFraction(d1, d2, meanSquareDepth);
-  return geometry_->normal * (0.5 * Korvella::getSettings().gravity * meanSquareDepth * fraction * geometry_->length);
+  const EdgeGeometry& g = getGeometry();
+  return g.normal * (0.5 * Korvella::getSettings().gravity * meanSquareDepth * fraction * g.length);
 }
 
 void Edge::setElements(Element* left, Element* right) {
@@ -48,7 +61,7 @@ void Edge::computeGeometry() {
   const Korvella::Node& p1 = *firstNode_;
   const Korvella::Node& p2 = *secondNode_;
   const Korvella::Node& c = elemLft_->getCenter();
-  EdgeGeometry& g = *geometry_;
+  EdgeGeometry& g = arrays_->geometry[position_];
   g.dy = p2.y - p1.y;
   g.dx = p2.x - p1.x;
   g.length = std::sqrt(g.dy * g.dy + g.dx * g.dx);
@@ -59,9 +72,10 @@ void Edge::computeGeometry() {
 }
 
 void Edge::updateBedLevels() {
-  geometry_->lowestBedLevel = std::min(firstNode_->z, secondNode_->z);
-  geometry_->meanBedLevel = (firstNode_->z + secondNode_->z) * 0.5;
-  if (center_ != nullptr) center_->z = geometry_->meanBedLevel;
+  EdgeGeometry& g = arrays_->geometry[position_];
+  g.lowestBedLevel = std::min(firstNode_->z, secondNode_->z);
+  g.meanBedLevel = (firstNode_->z + secondNode_->z) * 0.5;
+  if (Korvella::Node* midpoint = getMidpoint()) midpoint->z = g.meanBedLevel;
 }
 
 double Edge::getWettedFraction(double a, double b, double& meanSquareDepth) const {

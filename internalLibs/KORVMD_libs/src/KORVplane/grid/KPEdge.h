@@ -1,27 +1,29 @@
 // Edge: a side of the plane grid, between its left and right cell or, at the mesh boundary, a
 // side of its left cell only. The left cell's centre lies left of the direction first node ->
-// second node, and the unit normal points from the left cell into the right one. An edge reaches
-// its geometry (length, normal, bed levels), its reconstructed states and the fluxes across it
-// in the grid's arrays (an edge made alone holds its own geometry), owns its midpoint node once the bed-load grid made one, and points at
-// the flux object that computes what crosses it (which also fills the edge history's record
-// when one is attached). The controllers read it as a PlaneMonitorEdge.
+// second node, and the unit normal points from the left cell into the right one. An edge is a
+// light handle: its geometry, its reconstructed states and the fluxes across it are the entries
+// of its grid's edge arrays at its position (an edge made alone holds arrays of one entry), and
+// what few models use (the midpoint node of the bed-load grid, the turbulent stresses, the edge
+// history's record, the suspended load's flux and record) lives in a side record made on first
+// use. It points at the flux object that computes what crosses it (which also fills the edge
+// history's record when one is attached). The controllers read it as a PlaneMonitorEdge.
 #pragma once
 
-#include "KORVcore/Edge.h"
 #include "KORVcore/KorvVector.h"
 #include "KORVplane/grid/KPCellState.h"
 #include "KORVplane/grid/KPElement.h"
 #include "KORVplane/hydraulics/KPFlux.h"
 #include "KORVplane/hydraulics/KPReconstruction.h"
+#include "KORVplane/hydraulics/KPTurbulence.h"
 #include "KORVroot/ControllerModelInterfaces.h"
 
+#include <cstdint>
 #include <memory>
+#include <vector>
 
 namespace KorvPlane {
 
 class AdvectionDiffusionFlux;
-class DiffusiveFlux;
-struct DiffusiveFluxValues;
 
 // What the step's passes read of an edge's shape, kept by the grid in one array by edge index.
 struct EdgeGeometry {
@@ -33,34 +35,57 @@ struct EdgeGeometry {
   double meanBedLevel = -100000.0;
 };
 
-// The geometry of an edge made alone; a base before the Edge template, like a lone cell's state.
-struct OwnedEdgeGeometry {
-  std::unique_ptr<EdgeGeometry> ownedGeometry_;
+// The hot values of a grid's edges, one array each by the edges' internal numbers.
+struct EdgeArrays {
+  void resize(std::size_t edges) {
+    geometry.resize(edges);
+    fluxes.resize(edges);
+    states.resize(edges);
+  }
+
+  std::vector<EdgeGeometry> geometry;
+  std::vector<FluxValues> fluxes;
+  std::vector<Reconstruction> states;
 };
 
-class Edge : private OwnedEdgeGeometry,
-             public Korvella::Edge<Element, Flux, TmpVarEdge>,
-             public Korvella::PlaneMonitorEdge {
+// The members of an edge that only some models use, made on the first use.
+struct EdgeExtras {
+  std::unique_ptr<EdgeArrays> ownArrays;  // an edge made alone
+  std::unique_ptr<Korvella::Node> midpoint;
+  DiffusiveFlux* diffusiveFlux = nullptr;  // shared by all edges, not owned
+  DiffusiveFluxValues diffusiveValues;
+  std::unique_ptr<MonitoringEdge> monitoring;
+  AdvectionDiffusionFlux* advecDiffFlux = nullptr;  // not owned
+  std::unique_ptr<SuspensionGuinot> suspensionRecord;
+};
+
+class Edge : public Korvella::PlaneMonitorEdge {
 public:
-  // An edge made alone, with its own geometry.
+  // An edge made alone, with arrays of its own.
   Edge();
-  // An edge of a grid: its geometry is the grid's entry.
-  explicit Edge(EdgeGeometry& geometry);
+  // The edge at a position of a grid's arrays.
+  Edge(EdgeArrays& arrays, std::uint32_t position);
   Edge(const Edge&) = delete;
   Edge& operator=(const Edge&) = delete;
   ~Edge() override;
 
   // A left cell is required; no right cell makes a boundary edge.
-  void setElements(Element* left, Element* right) override;
+  void setElements(Element* left, Element* right);
   void setNodes(Korvella::Node* first, Korvella::Node* second);
   Korvella::Node& getFirstNode() const { return *firstNode_; }
   Korvella::Node& getSecondNode() const { return *secondNode_; }
-  // The midpoint node of the bed-load grid; none before it is built.
-  Korvella::Node* getMidpoint() const { return center_.get(); }
+  // The midpoint node of the bed-load grid (the edge owns it); none before it is built.
+  void setCenter(std::unique_ptr<Korvella::Node> center);
+  Korvella::Node* getMidpoint() const { return extras_ ? extras_->midpoint.get() : nullptr; }
   bool isBoundaryEdge() const { return elemRgt_ == nullptr; }
   // The grid's orientation: exchange the cells (inner edge) or the nodes (boundary edge).
   void swapElements() { std::swap(elemLft_, elemRgt_); }
   void swapNodes() { std::swap(firstNode_, secondNode_); }
+
+  void setFlux(Flux* flux) { flux_ = flux; }
+  Flux* getFlux() const { return flux_; }
+  void setIndex(int index) { index_ = index; }
+  int getIndex() const { return index_; }
 
   // Length, differences, normal and bed levels from the end nodes and the left cell's centre.
   void computeGeometry();
@@ -75,51 +100,54 @@ public:
   // f its fraction (getWettedFraction); zero when neither node lies under the surface.
   Korvella::Vector2 hydrostaticForce(double waterLevel) const;
 
-  // The left and right states of the step and what crosses the edge in it, kept by the grid of
-  // the edge (an edge of no grid has none).
-  void setStateEntries(Reconstruction* states, FluxValues* fluxes) {
-    reconstruction_ = states;
-    fluxValues_ = fluxes;
-  }
-  Reconstruction& getReconstruction() { return *reconstruction_; }
-  const Reconstruction& getReconstruction() const { return *reconstruction_; }
-  FluxValues& getFluxValues() { return *fluxValues_; }
-  const FluxValues& getFluxValues() const { return *fluxValues_; }
+  // The left and right states of the step and what crosses the edge in it.
+  Reconstruction& getReconstruction() { return arrays_->states[position_]; }
+  const Reconstruction& getReconstruction() const { return arrays_->states[position_]; }
+  FluxValues& getFluxValues() { return arrays_->fluxes[position_]; }
+  const FluxValues& getFluxValues() const { return arrays_->fluxes[position_]; }
   // The turbulent stresses of the edge: the shared object that computes them and their values.
   void setDiffusiveFlux(DiffusiveFlux* flux);
-  DiffusiveFlux* getDiffusiveFlux() const { return diffusiveFlux_; }
-  DiffusiveFluxValues& getDiffusiveFluxValues() const { return *diffusiveFluxValues_; }
+  DiffusiveFlux* getDiffusiveFlux() const { return extras_ ? extras_->diffusiveFlux : nullptr; }
+  DiffusiveFluxValues& getDiffusiveFluxValues() const { return extras_->diffusiveValues; }
 
-  const EdgeGeometry& getGeometry() const { return *geometry_; }
-  double getLength() const { return geometry_->length; }
-  const Korvella::Vector2& getNormal() const { return geometry_->normal; }
-  double getLowestBedLevel() const { return geometry_->lowestBedLevel; }
-  double getMeanBedLevel() const { return geometry_->meanBedLevel; }
-  double getDx() const { return geometry_->dx; }
-  double getDy() const { return geometry_->dy; }
+  const EdgeGeometry& getGeometry() const { return arrays_->geometry[position_]; }
+  double getLength() const { return getGeometry().length; }
+  const Korvella::Vector2& getNormal() const { return getGeometry().normal; }
+  double getLowestBedLevel() const { return getGeometry().lowestBedLevel; }
+  double getMeanBedLevel() const { return getGeometry().meanBedLevel; }
+  double getDx() const { return getGeometry().dx; }
+  double getDy() const { return getGeometry().dy; }
 
   // The edge history's record; none until an output attaches one (it stays then).
-  MonitoringEdge* getMonitoring() const { return monitoring_.get(); }
+  MonitoringEdge* getMonitoring() const { return extras_ ? extras_->monitoring.get() : nullptr; }
   void attachMonitoring();
 
   // What carries the suspended load across the edge; none without one (not owned: the
   // suspended-load calculus or a suspension boundary holds it).
-  AdvectionDiffusionFlux* advecDiffFlux_ = nullptr;
+  AdvectionDiffusionFlux* getAdvecDiffFlux() const { return extras_ ? extras_->advecDiffFlux : nullptr; }
+  void setAdvecDiffFlux(AdvectionDiffusionFlux* flux) { extras().advecDiffFlux = flux; }
+  // The "mdpm" scheme's suspended-load record of the edge; none without that scheme.
+  SuspensionGuinot* getSuspensionRecord() const { return extras_ ? extras_->suspensionRecord.get() : nullptr; }
+  void setSuspensionRecord(std::unique_ptr<SuspensionGuinot> record) { extras().suspensionRecord = std::move(record); }
 
-  double getDischarge() const override { return flux_ != nullptr ? fluxValues_->fluxH_ : 0.0; }
+  double getDischarge() const override { return flux_ != nullptr ? getFluxValues().fluxH_ : 0.0; }
   const Korvella::PlaneMonitorElement& getLeftElement() const override { return *elemLft_; }
   Korvella::Vector2 getFirstNodePosition() const override { return {firstNode_->x, firstNode_->y}; }
   Korvella::Vector2 getSecondNodePosition() const override { return {secondNode_->x, secondNode_->y}; }
 
+  Element* elemLft_ = nullptr;  // the grid's
+  Element* elemRgt_ = nullptr;
+
 private:
+  EdgeExtras& extras();
+
   Korvella::Node* firstNode_ = nullptr;  // the grid's
   Korvella::Node* secondNode_ = nullptr;
-  EdgeGeometry* geometry_;  // the grid's, or the own one
-  Reconstruction* reconstruction_ = nullptr;  // the grid's
-  FluxValues* fluxValues_ = nullptr;
-  DiffusiveFlux* diffusiveFlux_ = nullptr;  // shared by all edges, not owned
-  std::unique_ptr<DiffusiveFluxValues> diffusiveFluxValues_;
-  std::unique_ptr<MonitoringEdge> monitoring_;
+  EdgeArrays* arrays_;  // the grid's, or the side record's own
+  Flux* flux_ = nullptr;  // not owned
+  std::unique_ptr<EdgeExtras> extras_;
+  int index_ = -1;
+  std::uint32_t position_ = 0;  // in the arrays
 };
 
 }  // namespace KorvPlane

@@ -78,8 +78,8 @@ public:
     return entry.neighbour == noCell ? nullptr : &cellStates_[entry.neighbour];
   }
   // What crosses an edge in the step, and the edge's geometry.
-  const FluxValues& getEdgeFlux(std::size_t edge) const { return edgeFluxes_[edge]; }
-  const EdgeGeometry& getEdgeGeometry(std::size_t edge) const { return edgeGeometry_[edge]; }
+  const FluxValues& getEdgeFlux(std::size_t edge) const { return edgeArrays_.fluxes[edge]; }
+  const EdgeGeometry& getEdgeGeometry(std::size_t edge) const { return edgeArrays_.geometry[edge]; }
   // A cell's hydraulic state by internal number, and an edge's left and right cell (noCell).
   ConsVar& getCellState(std::size_t cell) { return cellStates_[cell]; }
   const ConsVar& getCellState(std::size_t cell) const { return cellStates_[cell]; }
@@ -126,9 +126,7 @@ private:
   std::vector<ConsVar> cellStates_;
   CellValues cellValues_;
   std::vector<std::array<std::uint32_t, 2>> edgeCells_;
-  std::vector<FluxValues> edgeFluxes_;
-  std::vector<EdgeGeometry> edgeGeometry_;
-  std::vector<Reconstruction> edgeStates_;
+  EdgeArrays edgeArrays_;
   std::vector<std::uint32_t> incidenceStart_;  // per cell, and the end of the last
   std::vector<Incidence> incidence_;
   std::deque<Korvella::Node> ownedNodes_;  // in blocks: a node never moves

@@ -69,10 +69,10 @@ void Grid::buildEdges() {
   }
   std::size_t edgeCount = 0;
   for (const Side& side : sides) edgeCount += side.other == -2 ? 0 : 1;
-  edgeGeometry_.resize(edgeCount);
+  edgeArrays_.resize(edgeCount);
   for (const Side& side : sides) {
     if (side.other == -2) continue;
-    auto edge = std::make_unique<Edge>(edgeGeometry_[edges_.size()]);
+    auto edge = std::make_unique<Edge>(edgeArrays_, static_cast<std::uint32_t>(edges_.size()));
     Korvella::Node* low = nodes_[side.low];
     Korvella::Node* high = nodes_[side.high];
     if (side.forward) edge->setNodes(low, high);
@@ -81,9 +81,6 @@ void Grid::buildEdges() {
     edge->setIndex(static_cast<int>(edges_.size()));
     edges_.push_back(std::move(edge));
   }
-  edgeStates_.resize(edges_.size());
-  edgeFluxes_.resize(edges_.size());
-  for (std::size_t e = 0; e < edges_.size(); ++e) edges_[e]->setStateEntries(&edgeStates_[e], &edgeFluxes_[e]);
 }
 
 void Grid::orientEdges() {

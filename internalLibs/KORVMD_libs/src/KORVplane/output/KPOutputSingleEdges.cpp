@@ -67,11 +67,11 @@ double OutputSingleEdges::getValue(std::size_t item, std::size_t value, std::siz
   KORV_ASSERT(edges_.size() > item, unit, "edges_.size() > point_idx");
   const Edge& edge = *edges_[item];
   if (value == suspensionConcentration) {
-    const SuspensionGuinot* upper = edge.tmpVar_.suspensionGUINOT_.get();
+    const SuspensionGuinot* upper = edge.getSuspensionRecord();
     return upper != nullptr && !upper->Coben.empty() ? upper->Coben.front() : 0.0;
   }
   if (value == suspensionFlux) {
-    const AdvectionDiffusionFlux* flux = edge.advecDiffFlux_;
+    const AdvectionDiffusionFlux* flux = edge.getAdvecDiffFlux();
     return flux != nullptr && !flux->advectiveFluxes_.empty() ? flux->advectiveFluxes_.front() : 0.0;
   }
   const MonitoringEdge* record = edge.getMonitoring();

@@ -139,8 +139,8 @@ double OutputStringdefData::getEdgeFlowArea(const Edge& edge) const {
 
 double OutputStringdefData::suspendedFlux(const Edge& edge, std::size_t grainClass) const {
   KORV_ASSERT(suspendedLoad_ != nullptr, unit, "suspensionCalc_ != nullptr");
-  const AdvectionDiffusionFlux* flux = edge.advecDiffFlux_;
-  KORV_ASSERT(flux != nullptr, unit, "edge->advecDiffFlux_ != nullptr");
+  const AdvectionDiffusionFlux* flux = edge.getAdvecDiffFlux();
+  KORV_ASSERT(flux != nullptr, unit, "edge->getAdvecDiffFlux() != nullptr");
   // Before the first suspension step nothing has crossed.
   const double dt = suspendedLoad_->getSuspensionTimeStep();
   const double advective = dt > 0.0 ? flux->advectiveFluxes_.at(grainClass) / dt : 0.0;

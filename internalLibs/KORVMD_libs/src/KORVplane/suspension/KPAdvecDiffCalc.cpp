@@ -159,11 +159,11 @@ void AdvecDiffCalc::createEdgeFluxes() {
     Edge& edge = grid_.getEdge(e);
     if (edge.elemRgt_ != nullptr)
       edgeFluxes_.push_back(std::make_unique<AdvecDiffUpwindFlux>(*this));
-    else if (edge.advecDiffFlux_ == nullptr)
+    else if (edge.getAdvecDiffFlux() == nullptr)
       edgeFluxes_.push_back(std::make_unique<AdvecDiffWall>(*this));
     else
       continue;
-    edge.advecDiffFlux_ = edgeFluxes_.back().get();
+    edge.setAdvecDiffFlux(edgeFluxes_.back().get());
   }
 }
 
@@ -213,8 +213,8 @@ void AdvecDiffCalc::computeDerivatives() {
 
 void AdvecDiffCalc::computeEdgeFluxes() {
   forEachEdge([](Edge& edge) {
-    KORV_ASSERT(edge.advecDiffFlux_ != nullptr, unit, "grid_->getEdge(ii)->advecDiffFlux_ != nullptr");
-    edge.advecDiffFlux_->computeFlux(edge);
+    KORV_ASSERT(edge.getAdvecDiffFlux() != nullptr, unit, "grid_->getEdge(ii)->getAdvecDiffFlux() != nullptr");
+    edge.getAdvecDiffFlux()->computeFlux(edge);
   });
   finish();
 }
@@ -235,7 +235,7 @@ namespace {
 
 // The volume of class k crossing the edge in the step, positive from its left to its right cell.
 double crossingVolume(const Edge& edge, std::size_t k, double dt) {
-  const AdvectionDiffusionFlux& flux = *edge.advecDiffFlux_;
+  const AdvectionDiffusionFlux& flux = *edge.getAdvecDiffFlux();
   return flux.advectiveFluxes_[k] + flux.diffusiveFluxes_[k] * dt;
 }
 
@@ -309,7 +309,7 @@ void AdvecDiffCalc::takeBackOverdrawnInflow(Element& cell, double dt) {
 }
 
 void AdvecDiffCalc::keepOverdrawnShare(Edge& edge, double dt) {
-  AdvectionDiffusionFlux& flux = *edge.advecDiffFlux_;
+  AdvectionDiffusionFlux& flux = *edge.getAdvecDiffFlux();
   bool scaled = false;
   for (std::size_t k = 0; k < numberOfSuspendedFractions_; ++k) {
     const Element* giving = givingCell(edge, crossingVolume(edge, k, dt));

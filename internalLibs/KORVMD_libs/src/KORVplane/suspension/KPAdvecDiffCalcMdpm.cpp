@@ -28,24 +28,24 @@ void AdvecDiffCalc::createMdpmFluxes() {
     Edge& edge = grid_.getEdge(e);
     if (edge.elemRgt_ != nullptr) {
       edgeFluxes_.push_back(std::make_unique<Guinot2Old>(*this));
-      edge.advecDiffFlux_ = edgeFluxes_.back().get();
-    } else if (edge.advecDiffFlux_ == nullptr) {
+      edge.setAdvecDiffFlux(edgeFluxes_.back().get());
+    } else if (edge.getAdvecDiffFlux() == nullptr) {
       edgeFluxes_.push_back(std::make_unique<AdvecDiffWall>(*this));
-      edge.advecDiffFlux_ = edgeFluxes_.back().get();
+      edge.setAdvecDiffFlux(edgeFluxes_.back().get());
     }
-    edge.tmpVar_.suspensionGUINOT_ = std::make_unique<SuspensionGuinot>();
+    edge.setSuspensionRecord(std::make_unique<SuspensionGuinot>());
   }
   for (std::size_t e = 0; e < grid_.getNumEdges(); ++e) {
     Edge& edge = grid_.getEdge(e);
-    KORV_ASSERT(edge.advecDiffFlux_ != nullptr, unit, "grid_->getEdge(ii)->advecDiffFlux_ != nullptr");
-    edge.advecDiffFlux_->initCoben(edge);
+    KORV_ASSERT(edge.getAdvecDiffFlux() != nullptr, unit, "grid_->getEdge(ii)->getAdvecDiffFlux() != nullptr");
+    edge.getAdvecDiffFlux()->initCoben(edge);
   }
 }
 
 void AdvecDiffCalc::prepareMdpmEdges() {
   forEachEdge([](Edge& edge) {
-    KORV_ASSERT(edge.advecDiffFlux_ != nullptr, unit, "grid_->getEdge(ii)->advecDiffFlux_ != nullptr");
-    edge.advecDiffFlux_->refreshCoben(edge);
+    KORV_ASSERT(edge.getAdvecDiffFlux() != nullptr, unit, "grid_->getEdge(ii)->getAdvecDiffFlux() != nullptr");
+    edge.getAdvecDiffFlux()->refreshCoben(edge);
   });
   finish();
 }
@@ -58,9 +58,9 @@ void AdvecDiffCalc::finishMdpmEdges() {
       term->clearParcels();
   });
   forEachEdge([](Edge& edge) {
-    edge.tmpVar_.suspensionGUINOT_->entityValues_.clear();
-    if (edge.advecDiffFlux_->isBoundary()) return;
-    auto* flux = dynamic_cast<Guinot2*>(edge.advecDiffFlux_);
+    edge.getSuspensionRecord()->entityValues_.clear();
+    if (edge.getAdvecDiffFlux()->isBoundary()) return;
+    auto* flux = dynamic_cast<Guinot2*>(edge.getAdvecDiffFlux());
     KORV_ASSERT(flux != nullptr, unit, "an inner edge of the mdpm scheme holds a Guinot2 flux");
     flux->updateCobenFromEntities(edge);
   });

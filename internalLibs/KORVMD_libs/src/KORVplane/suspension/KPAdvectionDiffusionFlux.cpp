@@ -26,11 +26,11 @@ void AdvectionDiffusionFlux::clearDiffusive() {
 }
 
 void AdvecDiffInternal::initCoben(Edge& edge) {
-  KORV_ASSERT(edge.tmpVar_.suspensionGUINOT_ != nullptr, "KORVplane/suspension/KPAdvecDiffInternal",
-              "edge.tmpVar_.suspensionGUINOT_ != nullptr");
-  SuspensionGuinot& record = *edge.tmpVar_.suspensionGUINOT_;
+  KORV_ASSERT(edge.getSuspensionRecord() != nullptr, "KORVplane/suspension/KPAdvecDiffInternal",
+              "edge.getSuspensionRecord() != nullptr");
+  SuspensionGuinot& record = *edge.getSuspensionRecord();
   KORV_ASSERT(record.getSizeCoben() == 0, "KORVplane/suspension/KPAdvecDiffInternal",
-              "edge.tmpVar_.suspensionGUINOT_->getSizeCoben() == 0");
+              "edge.getSuspensionRecord()->getSizeCoben() == 0");
   for (std::size_t i = 0; i < calculus_.getNumberOfSuspendedFractions(); ++i)
     record.Coben.push_back(0.5 * (edge.elemLft_->consVar_.suspension_->getGrainConcentrationOld(i) +
                                   edge.elemRgt_->consVar_.suspension_->getGrainConcentrationOld(i)));

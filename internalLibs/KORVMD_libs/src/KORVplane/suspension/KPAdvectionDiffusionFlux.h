@@ -1,7 +1,7 @@
 // What carries the suspended load across one edge of the plane grid in a suspension step: an
 // advective volume [m3] and a diffusive rate [m3/s] per suspended class, positive from the
 // edge's left cell to its right cell (at the boundary: out of the domain). Every edge holds one
-// flux object (Edge::advecDiffFlux_); the cell update of the calculus sums them.
+// flux object (Edge::getAdvecDiffFlux); the cell update of the calculus sums them.
 //
 //   AdvectionDiffusionFlux  the contract of every kind, and the edge's upper concentration
 //                           (initCoben, refreshCoben) of the "mdpm" scheme

@@ -14,8 +14,8 @@ namespace {
 const char* const unit = "KORVplane/KPAdvectionEntity";
 
 const SuspensionGuinot& recordOf(const Edge& edge) {
-  KORV_ASSERT(edge.tmpVar_.suspensionGUINOT_ != nullptr, unit, "edge.tmpVar_.suspensionGUINOT_ != nullptr");
-  return *edge.tmpVar_.suspensionGUINOT_;
+  KORV_ASSERT(edge.getSuspensionRecord() != nullptr, unit, "edge.getSuspensionRecord() != nullptr");
+  return *edge.getSuspensionRecord();
 }
 
 }  // namespace

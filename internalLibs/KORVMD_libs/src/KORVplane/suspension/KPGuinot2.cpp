@@ -29,8 +29,8 @@ void Guinot2::initCoben(Edge& edge) {
     AdvecDiffInternal::initCoben(edge);
     return;
   }
-  SuspensionGuinot& record = *edge.tmpVar_.suspensionGUINOT_;
-  KORV_ASSERT(record.getSizeCoben() == 0, unit, "edge.tmpVar_.suspensionGUINOT_->getSizeCoben() == 0");
+  SuspensionGuinot& record = *edge.getSuspensionRecord();
+  KORV_ASSERT(record.getSizeCoben() == 0, unit, "edge.getSuspensionRecord()->getSizeCoben() == 0");
   for (std::size_t i = 0; i < calculus_.getNumberOfSuspendedFractions(); ++i)
     record.Coben.push_back(edge.elemLft_->consVar_.suspension_->getGrainConcentrationOld(i));
 }
@@ -41,7 +41,7 @@ AdvectionEntity& Guinot2::addEntity(std::unique_ptr<AdvectionEntity> parcel) {
 }
 
 void Guinot2::updateCobenFromEntities(Edge& edge) {
-  SuspensionGuinot& record = *edge.tmpVar_.suspensionGUINOT_;
+  SuspensionGuinot& record = *edge.getSuspensionRecord();
   const std::size_t n = calculus_.getNumberOfSuspendedFractions();
   record.entityValues_.clear();
   for (const auto& parcel : entities_) {
@@ -86,7 +86,7 @@ void Guinot2Old::computeFlux(Edge& edge) {
       const Edge& side = upstream->getEdge(k);
       if (&side == &edge) continue;
       sides.push_back({&side.getFirstNode(), &side.getSecondNode(),
-                       side.advecDiffFlux_ != nullptr && side.advecDiffFlux_->isWall()});
+                       side.getAdvecDiffFlux() != nullptr && side.getAdvecDiffFlux()->isWall()});
       sideEdges.push_back(&side);
     }
     const Korvella::Vector2& velocity = upstream->consVar_.velocity_;

@@ -65,8 +65,8 @@ double SourceSkGuinot::calTerms(std::size_t k, Element& cell, double dt) {
     for (AdvectionEntity* parcel : parcels_) {
       double erosionLeft = exchangeRate_->erosionRate(k, ttf, fraction) * factors[k];
       double erosionRight = erosionLeft;
-      const SuspensionGuinot& inflow = *parcel->getInflowEdge().tmpVar_.suspensionGUINOT_;
-      const SuspensionGuinot& flux = *parcel->getFluxEdge().tmpVar_.suspensionGUINOT_;
+      const SuspensionGuinot& inflow = *parcel->getInflowEdge().getSuspensionRecord();
+      const SuspensionGuinot& flux = *parcel->getFluxEdge().getSuspensionRecord();
       const double depositionLeft = exchangeRate_->depositionRate(k, inflow.Coben.at(k));
       if (std::isnan(depositionLeft)) {
         std::ostringstream text;

@@ -16,7 +16,7 @@
 namespace KorvPlane {
 
 void AdvectionDiffusionBoundary::initCoben(Edge& edge) {
-  SuspensionGuinot& record = *edge.tmpVar_.suspensionGUINOT_;
+  SuspensionGuinot& record = *edge.getSuspensionRecord();
   for (std::size_t i = 0; i < calculus_.getNumberOfSuspendedFractions(); ++i)
     record.Coben.push_back(edge.elemLft_->consVar_.suspension_->getGrainConcentrationOld(i));
 }
@@ -67,17 +67,17 @@ void AdvectionDiffusionInlet::computeFlux(Edge& edge) {
 }
 
 void AdvectionDiffusionInlet::initCoben(Edge& edge) {
-  KORV_ASSERT(edge.tmpVar_.suspensionGUINOT_ != nullptr, "KORVplane/suspension/KPAdvectionDiffusionInlet",
-              "edge.tmpVar_.suspensionGUINOT_ != nullptr");
+  KORV_ASSERT(edge.getSuspensionRecord() != nullptr, "KORVplane/suspension/KPAdvectionDiffusionInlet",
+              "edge.getSuspensionRecord() != nullptr");
   const double c = getBoundaryConcentration();
   for (std::size_t i = 0; i < calculus_.getNumberOfSuspendedFractions(); ++i)
-    edge.tmpVar_.suspensionGUINOT_->Coben.push_back(fraction(i) * c);
+    edge.getSuspensionRecord()->Coben.push_back(fraction(i) * c);
 }
 
 void AdvectionDiffusionInlet::refreshCoben(Edge& edge) {
-  KORV_ASSERT(edge.tmpVar_.suspensionGUINOT_ != nullptr, "KORVplane/suspension/KPAdvectionDiffusionInlet",
-              "edge->tmpVar_.suspensionGUINOT_ != nullptr");
-  std::vector<double>& upper = edge.tmpVar_.suspensionGUINOT_->Coben;
+  KORV_ASSERT(edge.getSuspensionRecord() != nullptr, "KORVplane/suspension/KPAdvectionDiffusionInlet",
+              "edge->getSuspensionRecord() != nullptr");
+  std::vector<double>& upper = edge.getSuspensionRecord()->Coben;
   const double c = getBoundaryConcentration();
   for (std::size_t i = 0; i < calculus_.getNumberOfSuspendedFractions() && i < upper.size(); ++i) {
     const double f = fraction(i);
@@ -107,7 +107,7 @@ SuspensionBnd::SuspensionBnd(const std::string& name, Grid& grid, const AdvecDif
 
 void SuspensionBnd::install(std::size_t i, bool open) {
   EdgeFluxes& fluxes = edgeFluxes_[i];
-  (*edgeString_)[i]->advecDiffFlux_ = open ? fluxes.open.get() : fluxes.wall.get();
+  (*edgeString_)[i]->setAdvecDiffFlux(open ? fluxes.open.get() : fluxes.wall.get());
 }
 
 void SuspensionBnd::computeStepVolume() {
@@ -115,7 +115,7 @@ void SuspensionBnd::computeStepVolume() {
   std::fill(classValues_.begin(), classValues_.end(), 0.0);
   if (edgeString_ == nullptr) return;
   for (const Edge* edge : *edgeString_) {
-    const AdvectionDiffusionFlux& flux = *edge->advecDiffFlux_;
+    const AdvectionDiffusionFlux& flux = *edge->getAdvecDiffFlux();
     stepVolume_ += flux.totalAdvectiveFlux_;
     for (std::size_t i = 0; i < flux.advectiveFluxes_.size() && i < classValues_.size(); ++i)
       classValues_[i] += flux.advectiveFluxes_[i];

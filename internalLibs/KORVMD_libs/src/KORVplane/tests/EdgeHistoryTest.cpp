@@ -66,8 +66,8 @@ TEST(PlaneEdgeHistory, SuspendedLoadValuesReadTheFirstClassOfTheEdgesRecords) {
   EXPECT_EQ(history.getValue(0, 6, 0), 0.0);
   EXPECT_EQ(history.getValue(0, 7, 0), 0.0);
   Edge& edge = OutputSingleEdges::findEdge(*grid, "6:7");
-  edge.tmpVar_.suspensionGUINOT_ = std::make_unique<KorvPlane::SuspensionGuinot>();
-  edge.tmpVar_.suspensionGUINOT_->Coben = {0.003, 0.5};
+  edge.setSuspensionRecord(std::make_unique<KorvPlane::SuspensionGuinot>());
+  edge.getSuspensionRecord()->Coben = {0.003, 0.5};
   EXPECT_EQ(history.getValue(0, 6, 0), 0.003);
   EXPECT_EQ(history.getValueLabel(6, 0), "susp_upper_C");
 }

@@ -40,14 +40,14 @@ TEST(PlaneMdpmFlux, AUniformConcentrationCrossesAsUpwindAndNothingMovesBelowTheT
   const double b = 0.002;
   for (std::size_t c = 0; c < grid.getNumElements(); ++c)
     grid.getElement(c).consVar_.suspension_->grainConcentrationsOld_[0] = b;
-  for (std::size_t e = 0; e < grid.getNumEdges(); ++e) grid.getEdge(e).tmpVar_.suspensionGUINOT_->Coben[0] = b;
+  for (std::size_t e = 0; e < grid.getNumEdges(); ++e) grid.getEdge(e).getSuspensionRecord()->Coben[0] = b;
   KorvPlane::Edge* side = nullptr;
   for (std::size_t e = 0; e < grid.getNumEdges(); ++e) {
     KorvPlane::Edge& edge = grid.getEdge(e);
     if (edge.getFirstNode().x == 2.0 && edge.getSecondNode().x == 2.0) side = &edge;
   }
   ASSERT_NE(side, nullptr);
-  auto& flux = dynamic_cast<KorvPlane::Guinot2Old&>(*side->advecDiffFlux_);
+  auto& flux = dynamic_cast<KorvPlane::Guinot2Old&>(*side->getAdvecDiffFlux());
   // Q > 0 goes from the left to the right cell; which one lies west of x = 2 is the mesh's.
   const bool leftIsWest = side->elemLft_->getCenter().x < 2.0;
 
@@ -68,11 +68,11 @@ TEST(PlaneMdpmFlux, AUniformConcentrationCrossesAsUpwindAndNothingMovesBelowTheT
     if (expected == 0.0) continue;
     EXPECT_EQ(&flux.getEntities().front()->getUpstreamElement(), fromLeft ? side->elemLft_ : side->elemRgt_);
     flux.updateCobenFromEntities(*side);
-    EXPECT_EQ(side->tmpVar_.suspensionGUINOT_->Coben[0], b);
-    ASSERT_EQ(side->tmpVar_.suspensionGUINOT_->entityValues_.size(), 1u);
-    EXPECT_EQ(side->tmpVar_.suspensionGUINOT_->entityValues_[0][0], b);
+    EXPECT_EQ(side->getSuspensionRecord()->Coben[0], b);
+    ASSERT_EQ(side->getSuspensionRecord()->entityValues_.size(), 1u);
+    EXPECT_EQ(side->getSuspensionRecord()->entityValues_[0][0], b);
     EXPECT_TRUE(flux.getEntities().empty());
-    side->tmpVar_.suspensionGUINOT_->entityValues_.clear();
+    side->getSuspensionRecord()->entityValues_.clear();
   }
 }
 

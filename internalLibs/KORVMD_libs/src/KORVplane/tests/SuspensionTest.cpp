@@ -150,8 +150,8 @@ TEST(PlaneSuspension, AnInletAndASourceBringTheirMixturesAndBookThemPerClass) {
   model.calc->prepareSources();
   model.calc->runStep();
   model.calc->updateBalances();
-  EXPECT_NEAR(inlet.advecDiffFlux_->advectiveFluxes_[0], -0.12, 1e-15);
-  EXPECT_NEAR(inlet.advecDiffFlux_->advectiveFluxes_[1], -0.08, 1e-15);
+  EXPECT_NEAR(inlet.getAdvecDiffFlux()->advectiveFluxes_[0], -0.12, 1e-15);
+  EXPECT_NEAR(inlet.getAdvecDiffFlux()->advectiveFluxes_[1], -0.08, 1e-15);
   const KorvPlane::SuspensionBnd& boundary = *model.calc->getBoundaries().at(0);
   EXPECT_TRUE(boundary.isInflowBoundary());
   EXPECT_NEAR(boundary.getTotal(), -0.2, 1e-15);
@@ -318,7 +318,7 @@ TEST(PlaneSuspension, ACellGivesNoMoreThanItHolds) {
   KorvPlane::Element& from = *inner->elemLft_;
   KorvPlane::Element& to = *inner->elemRgt_;
   const auto volume = [](KorvPlane::Element& cell) -> double& { return cell.consVar_.suspension_->suspVolumek_[0]; };
-  KorvPlane::AdvectionDiffusionFlux& flux = *inner->advecDiffFlux_;
+  KorvPlane::AdvectionDiffusionFlux& flux = *inner->getAdvecDiffFlux();
 
   volume(from) = 0.001;
   volume(to) = 0.0;
