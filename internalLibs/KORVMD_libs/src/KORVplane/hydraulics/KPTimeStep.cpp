@@ -95,9 +95,42 @@ void TimeStep::requireUsableLimit(const Grid& grid, double limit) const {
 void TimeStep::computeLimit(const Grid& grid, double hMin, bool advectiveOnly, double& limit) {
   const double g = Korvella::getSettings().gravity;
   const double wet = hMin + 1e-15;
-  // The celerities that stay the same over the edges: of the fixed depth, and of a cell's own
-  // depth over its edges.
   const double fixedCelerity = std::sqrt(g * celerityDepth_);
+  // First every edge's faster wave speed times its length, once for both its cells; -1 where
+  // the edge does not limit the step (an inner edge without a wet cell, a boundary edge of a
+  // dry cell). The cells then read their edges' values.
+  const int edgeCount = static_cast<int>(grid.getNumEdges());
+  edgeWidths_.resize(static_cast<std::size_t>(edgeCount));
+  double* widths = edgeWidths_.data();
+  Korvella::forEachIndex(0, edgeCount, edgesPerChunk, [&](int i) {
+    const std::size_t e = static_cast<std::size_t>(i);
+    const EdgeGeometry& edge = grid.getEdgeGeometry(e);
+    const double length = edge.length;
+    const auto speed = [&](const ConsVar& s, bool fixed) {
+      double w = std::fabs(s.uOld_ * edge.dy - s.vOld_ * edge.dx) / length;
+      if (!advectiveOnly && s.hOld_ > 1e-15) w += (fixed ? fixedCelerity : std::sqrt(g * s.hOld_)) + 1e-15;
+      return w;
+    };
+    const ConsVar& left = grid.getCellState(grid.getLeftCell(e));
+    const std::uint32_t rightCell = grid.getRightCell(e);
+    double fastest;
+    if (rightCell != Grid::noCell) {
+      const ConsVar& right = grid.getCellState(rightCell);
+      if (!(left.hOld_ > wet || right.hOld_ > wet)) {
+        widths[e] = -1.0;
+        return;
+      }
+      const bool fixed = !actualDepthInCelerity_;
+      fastest = std::max(speed(left, fixed), speed(right, fixed));
+    } else {
+      if (!(left.hOld_ > wet)) {
+        widths[e] = -1.0;
+        return;
+      }
+      fastest = std::max(0.0, speed(left, false));
+    }
+    widths[e] = fastest * length;
+  });
   // Each chunk keeps its smallest cell limit, from the lowest cell and edge among equal limits,
   // and its first cell below the minimum step; the chunks are merged in order, so the result
   // and the warning do not depend on the threads.
@@ -121,34 +154,11 @@ void TimeStep::computeLimit(const Grid& grid, double hMin, bool advectiveOnly, d
       double sum = 0.0;     // their sum
       const Incidence* widestEdge = nullptr;
       const std::size_t c = static_cast<std::size_t>(i);
-      const ConsVar& own = grid.getCellState(c);
-      const double ownCelerity = own.hOld_ > 1e-15 ? std::sqrt(g * own.hOld_) : 0.0;
       for (const Incidence* entry = grid.incidenceBegin(c); entry != grid.incidenceEnd(c); ++entry) {
-        const EdgeGeometry& edge = grid.getEdgeGeometry(entry->edge);
-        const double length = edge.length;
-        const auto speed = [&](const ConsVar& s, bool fixed) {
-          double w = std::fabs(s.uOld_ * edge.dy - s.vOld_ * edge.dx) / length;
-          if (!advectiveOnly && s.hOld_ > 1e-15)
-            w += (fixed ? fixedCelerity : &s == &own ? ownCelerity : std::sqrt(g * s.hOld_)) + 1e-15;
-          return w;
-        };
-        // The cell is the edge's left one where its fluxes count negative for it.
-        const ConsVar* across = grid.neighbourState(*entry);
-        const ConsVar& left = entry->sign < 0.0 || across == nullptr ? own : *across;
-        double fastest, candidate;
-        if (across != nullptr) {
-          const ConsVar& right = entry->sign < 0.0 ? *across : own;
-          if (!(left.hOld_ > wet || right.hOld_ > wet)) continue;
-          const bool fixed = !actualDepthInCelerity_;
-          fastest = std::max(speed(left, fixed), speed(right, fixed));
-          candidate = cfl_ / (fastest * length) * area;
-        } else {
-          if (!(left.hOld_ > wet)) continue;
-          fastest = std::max(0.0, speed(left, false));
-          candidate = cfl_ * area / (fastest * length);
-        }
+        const double width = widths[entry->edge];
+        if (width < 0.0) continue;
+        const double candidate = entry->neighbour != Grid::noCell ? cfl_ / width * area : cfl_ * area / width;
         byEdges = std::min(byEdges, candidate);
-        const double width = fastest * length;
         sum += width;
         if (widestEdge == nullptr || width > widest || (width == widest && entry->edge < widestEdge->edge)) {
           widest = width;

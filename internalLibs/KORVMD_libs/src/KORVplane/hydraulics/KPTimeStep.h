@@ -1,7 +1,8 @@
 // TimeStep: how long the next step of a plane sub-domain is and what it computes.
 //
-// hydsynctime runs the CFL pass over the cells (a parallel loop whose chunks keep their own
-// minimum, merged in chunk order) and then decides: the step (bounded by the maximum step, the
+// hydsynctime runs the CFL pass (a parallel loop over the edges for each edge's wave speed
+// times length, then one over the cells whose chunks keep their own minimum, merged in chunk
+// order) and then decides: the step (bounded by the maximum step, the
 // initial step in the first step, and the caller's bound, the time to the next output), and
 // the flags hydraulics / depth-only / suspension / bed load. With a morphological cycle of n
 // steps the hydraulics run every n-th step and the bed load takes one step of n hydraulic
@@ -117,6 +118,7 @@ private:
   void requireUsableLimit(const Grid& grid, double limit) const;
 
   double stepLimit_ = 0.0;
+  std::vector<double> edgeWidths_;  // of the CFL pass, by edge index
   double controllingLimit_ = 0.0;  // the controlling cell's limit
   std::atomic<bool> warningPending_{true};
   bool firstStep_ = true;
