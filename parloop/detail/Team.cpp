@@ -17,7 +17,9 @@ namespace {
 
 // How long an idle worker keeps looking for the next loop before it sleeps: the host work
 // between the loops of a time step takes microseconds, so workers stay awake through a step and
-// sleep through long pauses such as writing results.
+// sleep through long pauses such as writing results. While it looks it offers its core every few
+// microseconds: on a machine with no core free, a thread of the running loop that waits for
+// a core, or another program's, takes it.
 constexpr std::chrono::microseconds idleSpin{100};
 
 // How long a thread waiting for other threads' items spins before it offers its core to other
@@ -168,7 +170,10 @@ private:
     for (int spin = 1;; ++spin) {
       if (stopping_.load(std::memory_order_relaxed)) return 0;
       if (const std::uint32_t loop = fresh()) return loop;
-      if (spin % 64 == 0 && std::chrono::steady_clock::now() > until) break;
+      if (spin % 64 == 0) {
+        if (std::chrono::steady_clock::now() > until) break;
+        std::this_thread::yield();
+      }
       relax();
     }
     // The caller reads sleepers_ after it opens a loop, and rings the bell when it is not 0;
