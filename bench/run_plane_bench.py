@@ -11,7 +11,9 @@ the large mesh) it generates the dam-break channel of run_hydraulics_bench.py
   KRv4_KORVMD_omp of the bin folder ("after") and, with --before, the KRv4_KORVMD_omp of another
   build on the same run file ("before");
 - the 2D hydraulic program KRv4_KORVHPC_omp on the same mesh with the same pinned step, set up
-  as run_hydraulics_bench.py sets it up.
+  as run_hydraulics_bench.py sets it up; with --before also that of the other build
+  ("KRv4_KORVHPC_omp before"), since both programs share the parallel-loop runtime; each plane's
+  share is that of its own build's 2D program.
 At each thread count the programs take turns, one run each per round, for --repeat rounds
 (default 5), so that a change of the machine's load hits all of them alike; the medians count.
 With --busy the rounds are repeated while a second 15-thread job of the 2D program runs beside
@@ -138,28 +140,37 @@ def load_average():
         return float("nan")
 
 
+def hpc_label(build):
+    return "KRv4_KORVHPC_omp" + (" before" if build == "before" else "")
+
+
+def label_order(label):
+    return {"KRv4_KORVHPC_omp before": 0, "KRv4_KORVHPC_omp": 1, "plane before": 2}.get(label, 3)
+
+
 class Runner:
     """The programs of one mesh folder: the 2D program and the plane before and after."""
 
     def __init__(self, bin_folder, before, folder):
         self.folder = folder
-        self.commands = {"KRv4_KORVHPC_omp": lambda threads: [
-            os.path.join(bin_folder, "KRv4_simulation"), "simulation.json", "setup.h5", "-o", "results_hpc.h5", "-b",
-            "omp", "-n", str(threads)]}
+        self.commands = {}
         planes = [("after", bin_folder)] + ([("before", before)] if before else [])
         for label, folder_of in planes:
+            front = os.path.join(folder_of, "KRv4_simulation")
+            self.commands[hpc_label(label)] = lambda threads, front=front: [
+                front, "simulation.json", "setup.h5", "-o", "results_hpc.h5", "-b", "omp", "-n", str(threads)]
             program = os.path.join(folder_of, "KRv4_KORVMD_omp")
             self.commands["plane " + label] = lambda threads, program=program, label=label: [
                 program, "-f", "sim_md.json", "-r", "channel_run.h5", "-o", "results_md_%s.h5" % label, "-n",
                 str(threads)]
 
     def labels(self):
-        return sorted(self.commands, key=lambda label: {"KRv4_KORVHPC_omp": 0, "plane before": 1}.get(label, 2))
+        return sorted(self.commands, key=label_order)
 
     def run(self, label, threads, name):
         """(loop seconds, peak RSS bytes) of one run."""
         log = os.path.join(self.folder, "%s_%s_%d.log" % (label.replace(" ", "_"), name, threads))
-        seconds_of = hydraulics.loop_seconds if label == "KRv4_KORVHPC_omp" else korvmd_loop_seconds
+        seconds_of = hydraulics.loop_seconds if label.startswith("KRv4_KORVHPC_omp") else korvmd_loop_seconds
         output, _, rss = hydraulics.run(self.commands[label](threads), self.folder, log)
         return seconds_of(output, log), rss
 
@@ -202,13 +213,14 @@ def stop_busy_job(job):
 
 
 def print_rows(cells, steps, threads, condition, figures, baseline):
-    hpc_rate = cells * steps / figures["KRv4_KORVHPC_omp"][0]
-    before = figures.get("plane before")
-    for label in sorted(figures, key=lambda label: {"KRv4_KORVHPC_omp": 0, "plane before": 1}.get(label, 2)):
+    for label in sorted(figures, key=label_order):
         seconds, rss = figures[label]
         rate = cells * steps / seconds
-        gain = "%7.2fx" % (before[0] / seconds) if before and label == "plane after" else ""
-        print("  %-17s %4d %-5s %5.1f %9.3f %12.3e %9.0f %10.0f %9.0f%% %8s" %
+        build = "before" if label.endswith("before") else "after"
+        hpc_rate = cells * steps / figures[hpc_label(build)][0]
+        before = figures.get("plane before" if label.startswith("plane") else "KRv4_KORVHPC_omp before")
+        gain = "%7.2fx" % (before[0] / seconds) if before and build == "after" else ""
+        print("  %-24s %4d %-5s %5.1f %9.3f %12.3e %9.0f %10.0f %9.0f%% %8s" %
               (label, threads, condition, load_average(), seconds, rate, rss / 1e6,
                (rss - baseline[label, threads]) / cells, 100.0 * rate / hpc_rate, gain))
 
@@ -229,7 +241,7 @@ def hydraulic_figures(args, bin_folder, before, work):
         cells = prepare_mesh(bin_folder, folder, target, steps, args.dt)
         runner = Runner(bin_folder, before, folder)
         print("\n%d triangles, %d steps (%s)" % (cells, steps, folder))
-        print("  %-17s %4s %-5s %5s %9s %12s %9s %10s %10s %8s" % header)
+        print("  %-24s %4s %-5s %5s %9s %12s %9s %10s %10s %8s" % header)
         for threads in args.threads:
             print_rows(cells, steps, threads, "idle", runner.rounds(threads, args.repeat, "idle"), baseline)
             if args.busy:
