@@ -49,10 +49,6 @@ struct ConsVar : HydraulicValues {
   std::unique_ptr<ConsVarSusp> suspension_;  // with a suspended load only
 };
 
-// The element template's working values: a plane cell keeps none there (its hot values are the
-// grid's CellValues, what few cells have is in the cell's CellExtras).
-struct TmpVarElem {};
-
 // What an edge history reads of one edge, kept only while such an output asks for it: the
 // eight reconstructed values (hL, uL, vL, wseL, hR, uR, vR, wseR) and the flux computation's
 // state at the edge: depth, normal and tangential velocity, and the momentum terms u2h

@@ -35,13 +35,22 @@ std::unique_ptr<CellValues> valuesOfOne() {
   return values;
 }
 
+// The extras of a cell made alone: its own state and values.
+std::unique_ptr<CellExtras> extrasOfOne() {
+  auto extras = std::make_unique<CellExtras>();
+  extras->ownedState = std::make_unique<ConsVar>();
+  extras->ownedValues = valuesOfOne();
+  return extras;
+}
+
 }  // namespace
 
-Element::Element()
-    : OwnedCellState{std::make_unique<ConsVar>(), valuesOfOne()}, CellBase(*ownedState_), values_(ownedValues_.get()),
-      slot_(0) {}
+const std::vector<Source*> Element::noSources_;
 
-Element::Element(const CellEntry& entry) : CellBase(entry.state), values_(&entry.values), slot_(entry.index) {}
+Element::Element()
+    : CellExtrasOwner{extrasOfOne()}, consVar_(*extras_->ownedState), values_(extras_->ownedValues.get()), slot_(0) {}
+
+Element::Element(const CellEntry& entry) : consVar_(entry.state), values_(&entry.values), slot_(entry.index) {}
 
 Element::~Element() = default;
 
@@ -68,6 +77,8 @@ void Element::setVelocityDerivatives(std::unique_ptr<ElementDerivative> u, std::
   extras().uDerivative = std::move(u);
   extras().vDerivative = std::move(v);
 }
+
+void Element::addSource(Source* source) { extras().sources.push_back(source); }
 
 void Element::setSuspensionValues(std::unique_ptr<TmpVarElemSusp> values) { extras().suspension = std::move(values); }
 
@@ -305,15 +316,19 @@ void Element::finishGeometry(const Node& centre, double area) {
   centre_.index = getInternIdx();
   values_->area[slot_] = area;
   values_->inverseArea[slot_] = 1.0 / area;
-  setCenter(&centre_);
   updateBedGeometry(true);
-  initialBedElevation_ = center_->z;
+  initialBedElevation_ = centre_.z;
   bedInitialised_ = true;
 }
 
 void Element::storeCenterElevation(double z, bool morphological) {
-  if (bedInitialised_) (morphological ? bedChangeMorphological_ : bedChangeOther_) = z - center_->z;
-  center_->z = z;
+  if (bedInitialised_) {
+    // A change of +0 needs no record: it reads as +0 without one.
+    const double change = z - centre_.z;
+    if (extras_ || change != 0.0 || std::signbit(change))
+      (morphological ? extras().bedChangeMorphological : extras().bedChangeOther) = change;
+  }
+  centre_.z = z;
   values_->centreElevation[slot_] = z;
   consVar_.wseOld_ = consVar_.wse_;
   consVar_.wse_ = consVar_.h_ + z;

@@ -7,17 +7,17 @@
 // state (consVar_) is its entry in the grid's array of cell states, and its area, centre bed
 // elevation, bed slope, water volume and the values of friction and turbulence are its entries
 // in the grid's CellValues (KPCellValues.h): the step's passes walk both by index, the accessors
-// here reach the same entries. A cell of no grid (made alone) holds its own. The controllers
-// read it as a PlaneMonitorElement. Cells are written by one thread each in the step's parallel
-// loops.
+// here reach the same entries. A cell of no grid (made alone) holds its own. What few cells
+// have is in one side record, its CellExtras. The controllers read it as a
+// PlaneMonitorElement. Cells are written by one thread each in the step's parallel loops.
 #pragma once
 
 #include "KORVcore/BoundedList.h"
-#include "KORVcore/Element.h"
 #include "KORVcore/KorvVector.h"
 #include "KORVplane/grid/KPCellState.h"
 #include "KORVplane/grid/KPCellValues.h"
 #include "KORVroot/ControllerModelInterfaces.h"
+#include "KorvException.h"
 
 #include <array>
 #include <cstddef>
@@ -38,10 +38,15 @@ class Source;
 struct TmpVarElemVegetation;
 
 // The parts of a cell that few cells have, in one record that a cell makes when it gets the
-// first of them: the velocity gradients (turbulence only), the records the outputs ask for and
-// the working values of a suspended load, a subsurface, a bed load and a vegetation.
+// first of them: the state and values of a cell made alone, the external sources, the velocity
+// gradients (turbulence only), the records the outputs ask for, the working values of a
+// suspended load, a subsurface, a bed load and a vegetation, and the last changes of a centre
+// bed elevation that changed after the cell's geometry.
 struct CellExtras {
   ~CellExtras();
+  std::unique_ptr<ConsVar> ownedState;
+  std::unique_ptr<CellValues> ownedValues;
+  std::vector<Source*> sources;  // not owned
   std::unique_ptr<ElementDerivative> uDerivative;
   std::unique_ptr<ElementDerivative> vDerivative;
   std::unique_ptr<MonitoringElement> monitoring;
@@ -50,13 +55,14 @@ struct CellExtras {
   std::unique_ptr<TmpVarElemSubsurface> subsurface;
   std::unique_ptr<CellSediment> sediment;
   std::unique_ptr<TmpVarElemVegetation> vegetation;
+  double bedChangeMorphological = 0.0;
+  double bedChangeOther = 0.0;
 };
 
-// The state and values of a cell made alone; a base before the Element template, so that they
-// exist when that takes the reference.
-struct OwnedCellState {
-  std::unique_ptr<ConsVar> ownedState_;
-  std::unique_ptr<CellValues> ownedValues_;
+// A cell's CellExtras; a base, so that a cell made alone has its state and values there before
+// it takes the reference.
+struct CellExtrasOwner {
+  std::unique_ptr<CellExtras> extras_;
 };
 
 // Where a cell of a grid keeps its state and values (Grid::newCellEntry).
@@ -68,11 +74,8 @@ struct CellEntry {
 
 // The most corners (and so edges and neighbours) a cell has: a quadrilateral's.
 constexpr std::size_t maxCellCorners = 4;
-using CellBase = Korvella::Element<ConsVar&, TmpVarElem, Source, Edge, Korvella::BoundedList<Edge*, maxCellCorners>>;
 
-class Element : private OwnedCellState,
-                public CellBase,
-                public Korvella::PlaneMonitorElement {
+class Element : private CellExtrasOwner, public Korvella::PlaneMonitorElement {
 public:
   Element();
   // A cell of a grid: its state and values are the grid's entries.
@@ -98,7 +101,13 @@ public:
   // set-up or the bed evolution (else from moved nodes or gravitational transport).
   virtual void updateBedElevation(bool morphological) = 0;
 
+  void setExternIdx(int index) { externIdx_ = index; }
+  void setInternIdx(int index) { internIdx_ = index; }
+  int getExternIdx() const { return externIdx_; }
+  int getInternIdx() const { return internIdx_; }
   void addNode(Korvella::Node* node) { nodePtrCont_.push_back(node); }
+  void addEdge(Edge* edge) { edges_.push_back(edge); }
+  std::size_t getNumEdges() const { return edges_.size(); }
   std::size_t getNumNodes() const { return nodePtrCont_.size(); }
   // The accessors of the step's loops, in the header so that the loops inline them (an index
   // is checked in debug builds).
@@ -112,13 +121,17 @@ public:
   }
   // The cell across edge `index` (the edge's other cell); none at the boundary.
   Element* getNeighbour(std::size_t index) const;
-  Korvella::Node& getCenter() const { return *center_; }
-  Source& getSource(std::size_t index) const {
-    KORV_DEBUG_ASSERT(index < sources_.size(), "KORVplane/grid/KPElement", "");
-    return *sources_[index];
-  }
+  // The centre node; the bed-load grid takes it as a node of its own and writes its z.
+  Korvella::Node& getCenter() const { return centre_; }
   // The cell's source list holds its external sources (the bed, friction and turbulence terms
-  // are the region's); a cell may have several (rain and a coupling, or two couplings).
+  // are the region's); a cell may have several (rain and a coupling, or two couplings), most
+  // cells none.
+  void addSource(Source* source);
+  const std::vector<Source*>& getSources() const { return extras_ ? extras_->sources : noSources_; }
+  Source& getSource(std::size_t index) const {
+    KORV_DEBUG_ASSERT(index < getSources().size(), "KORVplane/grid/KPElement", "");
+    return *getSources()[index];
+  }
   bool hasExternalSources() const { return !getSources().empty(); }
   // The depth rate [m/s] of all of them in a step of dt.
   double computeExternalSources(double hMin, double dt);
@@ -130,7 +143,7 @@ public:
   double getCenterElevation() const { return values_->centreElevation[slot_]; }
   // Sets both, without recording a change of the bed.
   void setCenterElevation(double z) {
-    center_->z = z;
+    centre_.z = z;
     values_->centreElevation[slot_] = z;
   }
   double getLowestBedElevation() const { return values_->lowestBedElevation[slot_]; }
@@ -211,17 +224,19 @@ public:
   TmpVarElemVegetation* getVegetation() const { return extras_ ? extras_->vegetation.get() : nullptr; }
   void setVegetation(std::unique_ptr<TmpVarElemVegetation> vegetation);
 
+  // The last change of the centre bed elevation: of the bed evolution and the cell's set-up,
+  // and of moved nodes and gravitational transport (recorded from the first geometry on).
+  double getBedChangeMorphological() const { return extras_ ? extras_->bedChangeMorphological : 0.0; }
+  double getBedChangeOther() const { return extras_ ? extras_->bedChangeOther : 0.0; }
+
   double getWaterSurfaceElevation() const override { return consVar_.wse_; }
   Korvella::Vector2 getSpecificDischarge() const override;
 
+  ConsVar& consVar_;
   Korvella::BoundedList<Korvella::Node*, maxCellCorners> nodePtrCont_;  // corners, not owned
   int materialIndex_ = 1;
   bool isBoundary_ = false;  // has an edge without a right cell
   double initialBedElevation_ = -1000.0;
-  // The last change of the centre bed elevation: of the bed evolution and the cell's set-up,
-  // and of moved nodes and gravitational transport (recorded from the first geometry on).
-  double bedChangeMorphological_ = 0.0;
-  double bedChangeOther_ = 0.0;
 
 protected:
   // Reverses the corner order (keeping corner 0) of a cell given clockwise, so that every
@@ -242,14 +257,19 @@ protected:
 
   CellValues* values_;
   std::uint32_t slot_;
+  int externIdx_ = 0;
+  int internIdx_ = -1;
 
 private:
   // The cell's CellExtras, made on first use.
   CellExtras& extras();
 
-  std::unique_ptr<CellExtras> extras_;
-  Korvella::Node centre_;
+  static const std::vector<Source*> noSources_;
+
   bool bedInitialised_ = false;
+  Korvella::BoundedList<Edge*, maxCellCorners> edges_;  // in corner order, not owned
+  // The bed-load grid writes its z through const cells, as it did through a pointer.
+  mutable Korvella::Node centre_;
 };
 
 }  // namespace KorvPlane

@@ -350,7 +350,7 @@ void StrongCoupling::restore() {
     cell.setFullyWet(saved.fullyWet);
     cell.setLowestBedElevation(saved.lowestBedElevation);
     ConsVar& s = cell.consVar_;
-    s.hOld_ = saved.state.hOld_ + 0.5 * cell.bedChangeMorphological_;
+    s.hOld_ = saved.state.hOld_ + 0.5 * cell.getBedChangeMorphological();
     s.wseOld_ = s.wse_;
     s.wse_ = s.hOld_ + saved.state.zCenter_;
   }

@@ -173,14 +173,14 @@ TEST(PlaneGeometry, FlowAlignedSlopesAndEddyViscosity) {
 TEST(PlaneGeometry, BedChangesAreRecordedAtAnyElevation) {
   for (double z : {-5.0, 0.0, 3.0}) {
     Cell<Triangle> tri({{0, 0, z}, {1, 0, z}, {0, 1, z}});
-    EXPECT_EQ(tri.cell.bedChangeMorphological_, 0.0) << z;
+    EXPECT_EQ(tri.cell.getBedChangeMorphological(), 0.0) << z;
     EXPECT_EQ(tri.cell.initialBedElevation_, z);
     for (Node& node : tri.nodes) node.z -= 0.3;
     tri.cell.updateBedGeometry(true);
     tri.nodes[0].z -= 0.3;
     tri.cell.updateBedGeometry(false);
-    EXPECT_NEAR(tri.cell.bedChangeMorphological_, -0.3, tolerance) << z;
-    EXPECT_NEAR(tri.cell.bedChangeOther_, -0.1, tolerance) << z;
+    EXPECT_NEAR(tri.cell.getBedChangeMorphological(), -0.3, tolerance) << z;
+    EXPECT_NEAR(tri.cell.getBedChangeOther(), -0.1, tolerance) << z;
     EXPECT_NEAR(tri.cell.getLowestBedElevation(), z - 0.4, tolerance) << z;
   }
 }

@@ -1,8 +1,8 @@
 // Element: one control volume of a 1D or 2D mesh, as a template on the model's own state
 // types. The river chain instantiates it with its conservative variables, temporary variables,
-// source interface and edge type (KORVchain), the plane model with its own (its state a
-// reference into its grid's array of cell states). An element knows its edges (upstream edge
-// first in a chain; the list type is the model's: a plane cell keeps its few inside) and the
+// source interface and edge type (KORVchain), the plane's bed-load grid with its own (its
+// control volumes, KPElementV.h); the plane's hydraulic cells keep their lists in a layout of
+// their own (KPElement.h). An element knows its edges (upstream edge first in a chain) and the
 // source terms that act on it; it owns neither.
 #pragma once
 
@@ -14,11 +14,9 @@
 
 namespace Korvella {
 
-template <class ConsVar, class TmpVar, class Source, class EdgeT, class EdgeList = std::vector<EdgeT*>> class Element {
+template <class ConsVar, class TmpVar, class Source, class EdgeT> class Element {
 public:
   Element() = default;
-  // An element whose state is given (ConsVar a reference type: the state lives elsewhere).
-  explicit Element(ConsVar state) : consVar_(state) {}
   virtual ~Element() = default;
 
   virtual void setCenter(Node* center) {
@@ -42,7 +40,7 @@ protected:
   int externIdx_ = 0;
   int internIdx_ = -1;
   Node* center_ = nullptr;  // not owned
-  EdgeList edges_;
+  std::vector<EdgeT*> edges_;
   std::vector<Source*> sources_;  // not owned
 };
 
