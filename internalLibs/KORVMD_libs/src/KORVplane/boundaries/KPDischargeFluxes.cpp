@@ -30,7 +30,7 @@ double sectionVelocity(const Boundary1D& section, const Edge& edge, double q, do
 HydrographFlux::HydrographFlux(RiemSolver* riemannSolver, HydrographBnd* owner)
     : BoundaryFlux(riemannSolver, owner), hydrograph_(owner) {}
 
-void HydrographFlux::computeFlux(Edge& edge, double) {
+void HydrographFlux::computeFlux(Edge& edge, Reconstruction&, double) {
   const double level = hydrograph_->getWseAtEdge(edge);
   const double q = hydrograph_->getSerieValue();
   const double area = hydrograph_->getWettedAreaAtEdge(edge, level);
@@ -66,7 +66,7 @@ void HydrographFlux::computeFlux(Edge& edge, double) {
 HQRelationFlux::HQRelationFlux(RiemSolver* riemannSolver, HQRelationBnd* owner)
     : BoundaryFlux(riemannSolver, owner), relation_(owner) {}
 
-void HQRelationFlux::computeFlux(Edge& edge, double) {
+void HQRelationFlux::computeFlux(Edge& edge, Reconstruction& states, double) {
   const double level = relation_->getWseAtEdge(edge);
   const double area = relation_->sliceOf(edge).getWettedArea(level);
   const double v = sectionVelocity(*relation_, edge, relation_->getOutflow(), area);
@@ -76,7 +76,7 @@ void HQRelationFlux::computeFlux(Edge& edge, double) {
     const double f =
         edge.getWettedFraction(level - edge.getFirstNode().z, level - edge.getSecondNode().z, b);
     const Korvella::Vector2& n = edge.getNormal();
-    const Reconstruction& rec = edge.getReconstruction();
+    const Reconstruction& rec = states;
     const double pressure = 0.5 * Korvella::getSettings().gravity * b * f * edge.getLength();
     const double normal = pressure + q * v;
     const double tangential = q * (rec.vL_ * n.x - rec.uL_ * n.y);

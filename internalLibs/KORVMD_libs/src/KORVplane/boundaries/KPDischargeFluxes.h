@@ -22,7 +22,7 @@ class HQRelationBnd;
 class HydrographFlux : public BoundaryFlux {
 public:
   HydrographFlux(RiemSolver* riemannSolver, HydrographBnd* owner);
-  void computeFlux(Edge& edge, double hMin) override;
+  void computeFlux(Edge& edge, Reconstruction& states, double hMin) override;
   bool isInflowOrWall() const override { return true; }
 
   double froudeConveyance_ = 0.0;  // Fr_e K_e of the last computation
@@ -35,7 +35,7 @@ private:
 class HQRelationFlux : public BoundaryFlux {
 public:
   HQRelationFlux(RiemSolver* riemannSolver, HQRelationBnd* owner);
-  void computeFlux(Edge& edge, double hMin) override;
+  void computeFlux(Edge& edge, Reconstruction& states, double hMin) override;
 
 private:
   HQRelationBnd* relation_;  // the owner

@@ -12,15 +12,15 @@ GhostStateFlux::GhostStateFlux(RiemSolver* riemannSolver, Boundary* owner) : Bou
               "A boundary flux with a ghost state needs the sub-domain's Riemann solver.");
 }
 
-void ZeroGradientFlux::computeFlux(Edge& edge, double hMin) {
-  Reconstruction& rec = edge.getReconstruction();
+void ZeroGradientFlux::computeFlux(Edge& edge, Reconstruction& states, double hMin) {
+  Reconstruction& rec = states;
   rec.wseR_ = rec.wseL_;
   rec.hR_ = rec.hL_;
   const bool wet = rec.hL_ > hMin;
   rec.uR_ = wet ? rec.uL_ : 0.0;
   rec.vR_ = wet ? rec.vL_ : 0.0;
   if (wet) {
-    solve(edge, hMin);
+    solve(edge, rec, hMin);
   } else {
     edge.getFluxValues().setZero();
     if (MonitoringEdge* record = edge.getMonitoring()) record->clearState();
@@ -33,8 +33,8 @@ ZHydrographFlux::ZHydrographFlux(RiemSolver* riemannSolver, ZHydrographBnd* owne
     : GhostStateFlux(riemannSolver, owner), level_(owner), inflowPossible_(inflowPossible),
       zeroVelocity_(zeroVelocity) {}
 
-void ZHydrographFlux::computeFlux(Edge& edge, double hMin) {
-  Reconstruction& rec = edge.getReconstruction();
+void ZHydrographFlux::computeFlux(Edge& edge, Reconstruction& states, double hMin) {
+  Reconstruction& rec = states;
   const double target = level_->getSerieValue();
   const double zMean = edge.getMeanBedLevel();
   if (target < zMean) {
@@ -61,7 +61,7 @@ void ZHydrographFlux::computeFlux(Edge& edge, double hMin) {
     if (MonitoringEdge* record = edge.getMonitoring()) record->clearState();
     return edge.getFluxValues().setZero();
   }
-  solve(edge, hMin);
+  solve(edge, rec, hMin);
 }
 
 }  // namespace KorvPlane

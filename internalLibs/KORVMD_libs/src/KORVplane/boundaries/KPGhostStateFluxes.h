@@ -23,19 +23,19 @@ public:
 
 protected:
   // Runs the solver on the edge's reconstruction.
-  void solve(Edge& edge, double hMin) { riemannSolver_->solve(edge, hMin); }
+  void solve(Edge& edge, const Reconstruction& states, double hMin) { riemannSolver_->solve(edge, states, hMin); }
 };
 
 class ZeroGradientFlux : public GhostStateFlux {
 public:
   using GhostStateFlux::GhostStateFlux;
-  void computeFlux(Edge& edge, double hMin) override;
+  void computeFlux(Edge& edge, Reconstruction& states, double hMin) override;
 };
 
 class ZHydrographFlux : public GhostStateFlux {
 public:
   ZHydrographFlux(RiemSolver* riemannSolver, ZHydrographBnd* owner, bool inflowPossible, bool zeroVelocity);
-  void computeFlux(Edge& edge, double hMin) override;
+  void computeFlux(Edge& edge, Reconstruction& states, double hMin) override;
   void setInflowPossible(bool possible) { inflowPossible_ = possible; }
 
 private:

@@ -103,7 +103,7 @@ void InnerPairFlux::storePair(Edge& active, double activeMass, const Korvella::V
 InnerGateFlux::InnerGateFlux(RiemSolver* riemannSolver, InnerGateBnd* owner)
     : InnerPairFlux(riemannSolver, owner), gate_(owner), law_(owner->getMy()) {}
 
-void InnerGateFlux::computeFlux(Edge& edge, double hMin) {
+void InnerGateFlux::computeFlux(Edge& edge, Reconstruction&, double hMin) {
   const double g = Korvella::getSettings().gravity;
   const double sill = std::max(edge.getMeanBedLevel(), partner_->getMeanBedLevel());
   const double upstream = edge.elemLft_->consVar_.wse_;
@@ -115,7 +115,7 @@ void InnerGateFlux::computeFlux(Edge& edge, double hMin) {
   storePair(edge, active.mass, active.momentum, sideFlux(*partner_, downstream, q, hDown, hMin, g).momentum);
 }
 
-void InnerExactFlux::computeFlux(Edge& edge, double hMin) {
+void InnerExactFlux::computeFlux(Edge& edge, Reconstruction&, double hMin) {
   const double g = Korvella::getSettings().gravity;
   const Edge& sillEdge = edge.getMeanBedLevel() > partner_->getMeanBedLevel() ? edge : *partner_;
   const double sill = sillEdge.getMeanBedLevel();
@@ -140,7 +140,7 @@ void InnerExactFlux::computeFlux(Edge& edge, double hMin) {
 InnerWeirFlux::InnerWeirFlux(RiemSolver* riemannSolver, InnerWeirBnd* owner)
     : InnerPairFlux(riemannSolver, owner), weir_(owner) {}
 
-void InnerWeirFlux::computeFlux(Edge& edge, double hMin) {
+void InnerWeirFlux::computeFlux(Edge& edge, Reconstruction&, double hMin) {
   const double g = Korvella::getSettings().gravity;
   const double crest = std::max({weir_->getCrest(), edge.getMeanBedLevel(), partner_->getMeanBedLevel()});
   const bool activeUpstream = edge.elemLft_->consVar_.wse_ > partner_->elemLft_->consVar_.wse_;
@@ -164,7 +164,7 @@ void InnerWeirFlux::computeFlux(Edge& edge, double hMin) {
 InnerHQRelationFlux::InnerHQRelationFlux(RiemSolver* riemannSolver, InnerHQRelationBnd* owner)
     : InnerPairFlux(riemannSolver, owner), structure_(owner) {}
 
-void InnerHQRelationFlux::computeFlux(Edge& edge, double hMin) {
+void InnerHQRelationFlux::computeFlux(Edge& edge, Reconstruction&, double hMin) {
   const double g = Korvella::getSettings().gravity;
   const double upstream = edge.elemLft_->consVar_.wse_;
   const double downstream = partner_->elemLft_->consVar_.wse_;

@@ -38,7 +38,7 @@ class InnerWeirBnd;
 class InnerDummyFlux : public BoundaryFlux {
 public:
   using BoundaryFlux::BoundaryFlux;
-  void computeFlux(Edge&, double) override {}
+  void computeFlux(Edge&, Reconstruction&, double) override {}
 };
 
 class InnerPairFlux : public BoundaryFlux {
@@ -59,7 +59,7 @@ protected:
 class InnerGateFlux : public InnerPairFlux {
 public:
   InnerGateFlux(RiemSolver* riemannSolver, InnerGateBnd* owner);
-  void computeFlux(Edge& edge, double hMin) override;
+  void computeFlux(Edge& edge, Reconstruction& states, double hMin) override;
 
 private:
   InnerGateBnd* gate_;  // the owner
@@ -69,13 +69,13 @@ private:
 class InnerExactFlux : public InnerPairFlux {
 public:
   using InnerPairFlux::InnerPairFlux;
-  void computeFlux(Edge& edge, double hMin) override;
+  void computeFlux(Edge& edge, Reconstruction& states, double hMin) override;
 };
 
 class InnerWeirFlux : public InnerPairFlux {
 public:
   InnerWeirFlux(RiemSolver* riemannSolver, InnerWeirBnd* owner);
-  void computeFlux(Edge& edge, double hMin) override;
+  void computeFlux(Edge& edge, Reconstruction& states, double hMin) override;
 
 private:
   InnerWeirBnd* weir_;  // the owner
@@ -84,7 +84,7 @@ private:
 class InnerHQRelationFlux : public InnerPairFlux {
 public:
   InnerHQRelationFlux(RiemSolver* riemannSolver, InnerHQRelationBnd* owner);
-  void computeFlux(Edge& edge, double hMin) override;
+  void computeFlux(Edge& edge, Reconstruction& states, double hMin) override;
 
 private:
   InnerHQRelationBnd* structure_;  // the owner

@@ -13,12 +13,12 @@ namespace KorvPlane {
 GateFlux::GateFlux(RiemSolver* riemannSolver, GateBnd* owner)
     : BoundaryFlux(riemannSolver, owner), gate_(owner), law_(owner->getMy()), closed_(riemannSolver, owner) {}
 
-void GateFlux::computeFlux(Edge& edge, double hMin) {
+void GateFlux::computeFlux(Edge& edge, Reconstruction& states, double hMin) {
   const double opening = gate_->getSerieValue() - edge.getMeanBedLevel();
-  const double level = edge.getReconstruction().wseL_;
+  const double level = states.wseL_;
   if (!(opening > 0.0)) {
     // A closed gate: the upstream water presses on it as on a wall.
-    return closed_.computeFlux(edge, hMin);
+    return closed_.computeFlux(edge, states, hMin);
   }
   const double q = law_.getFreeDischarge(opening, std::max(0.0, level - edge.getMeanBedLevel()));
   double meanSquareDepth = 0.0;
@@ -35,7 +35,7 @@ void GateFlux::computeFlux(Edge& edge, double hMin) {
 
 WeirFlux::WeirFlux(RiemSolver* riemannSolver, WeirBnd* owner) : BoundaryFlux(riemannSolver, owner), weir_(owner) {}
 
-void WeirFlux::computeFlux(Edge& edge, double hMin) {
+void WeirFlux::computeFlux(Edge& edge, Reconstruction&, double hMin) {
   const double zMean = edge.getMeanBedLevel();
   const double level = edge.elemLft_->consVar_.wse_;
   double crest = weir_->getSerieValue();

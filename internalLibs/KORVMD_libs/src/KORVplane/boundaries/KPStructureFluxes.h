@@ -21,7 +21,7 @@ class WeirBnd;
 class GateFlux : public BoundaryFlux {
 public:
   GateFlux(RiemSolver* riemannSolver, GateBnd* owner);
-  void computeFlux(Edge& edge, double hMin) override;
+  void computeFlux(Edge& edge, Reconstruction& states, double hMin) override;
 
 private:
   GateBnd* gate_;  // the owner
@@ -32,7 +32,7 @@ private:
 class WeirFlux : public BoundaryFlux {
 public:
   WeirFlux(RiemSolver* riemannSolver, WeirBnd* owner);
-  void computeFlux(Edge& edge, double hMin) override;
+  void computeFlux(Edge& edge, Reconstruction& states, double hMin) override;
 
 private:
   WeirBnd* weir_;  // the owner

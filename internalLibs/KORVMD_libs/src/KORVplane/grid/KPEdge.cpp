@@ -13,6 +13,7 @@ Edge::Edge() {
   extras().ownArrays = std::make_unique<EdgeArrays>();
   arrays_ = extras_->ownArrays.get();
   arrays_->resize(1);
+  arrays_->keepStates();
 }
 
 Edge::Edge(EdgeArrays& arrays, std::uint32_t position) : arrays_(&arrays), position_(position) {}
@@ -31,19 +32,17 @@ void Edge::setCenter(std::unique_ptr<Korvella::Node> center) {
 
 void Edge::attachMonitoring() {
   EdgeExtras& side = extras();
-  if (!side.monitoring) side.monitoring = std::make_unique<MonitoringEdge>();
+  if (side.monitoring) return;
+  side.monitoring = std::make_unique<MonitoringEdge>();
+  ++arrays_->records;
 }
+
+void Flux::computeFlux(Edge& edge, double hMin) { computeFlux(edge, edge.getReconstruction(), hMin); }
 
 void Edge::setDiffusiveFlux(DiffusiveFlux* flux) { extras().diffusiveFlux = flux; }
 
 Korvella::Vector2 Edge::hydrostaticForce(double waterLevel) const {
-  const double d1 = waterLevel - firstNode_->z;
-  const double d2 = waterLevel - secondNode_->z;
-  if (d1 <= 0.0 && d2 <= 0.0) return {0.0, 0.0};
-  double meanSquareDepth = 0.0;
-  const double fraction = getWettedFraction(d1, d2, meanSquareDepth);
-  const EdgeGeometry& g = getGeometry();
-  return g.normal * (0.5 * Korvella::getSettings().gravity * meanSquareDepth * fraction * g.length);
+  return site().hydrostaticForce(waterLevel, Korvella::getSettings().gravity);
 }
 
 void Edge::setElements(Element* left, Element* right) {
@@ -52,14 +51,11 @@ void Edge::setElements(Element* left, Element* right) {
   elemRgt_ = right;
 }
 
-void Edge::setNodes(Korvella::Node* first, Korvella::Node* second) {
-  firstNode_ = first;
-  secondNode_ = second;
-}
+void Edge::setNodes(Korvella::Node* first, Korvella::Node* second) { arrays_->nodes[position_] = {first, second}; }
 
 void Edge::computeGeometry() {
-  const Korvella::Node& p1 = *firstNode_;
-  const Korvella::Node& p2 = *secondNode_;
+  const Korvella::Node& p1 = getFirstNode();
+  const Korvella::Node& p2 = getSecondNode();
   const Korvella::Node& c = elemLft_->getCenter();
   EdgeGeometry& g = arrays_->geometry[position_];
   g.dy = p2.y - p1.y;
@@ -73,23 +69,14 @@ void Edge::computeGeometry() {
 
 void Edge::updateBedLevels() {
   EdgeGeometry& g = arrays_->geometry[position_];
-  g.lowestBedLevel = std::min(firstNode_->z, secondNode_->z);
-  g.meanBedLevel = (firstNode_->z + secondNode_->z) * 0.5;
+  const double z1 = getFirstNode().z, z2 = getSecondNode().z;
+  g.lowestBedLevel = std::min(z1, z2);
+  g.meanBedLevel = (z1 + z2) * 0.5;
   if (Korvella::Node* midpoint = getMidpoint()) midpoint->z = g.meanBedLevel;
 }
 
 double Edge::getWettedFraction(double a, double b, double& meanSquareDepth) const {
-  if (a >= 0.0 && b >= 0.0) {
-    meanSquareDepth = (a * a + a * b + b * b) / 3.0;
-    return 1.0;
-  }
-  // One node wet: the fraction of the edge from it to where the surface meets the bed.
-  const bool firstWet = a > 0.0;
-  const double d = firstWet ? a : b;
-  const double dz = firstWet ? secondNode_->z - firstNode_->z : firstNode_->z - secondNode_->z;
-  meanSquareDepth = d * d / 3.0;
-  if (dz == 0.0) return 1.0;
-  return std::fabs(d / dz) <= 1.0 ? d / dz : 1.0;
+  return wettedFraction(a, b, getFirstNode().z, getSecondNode().z, meanSquareDepth);
 }
 
 }  // namespace KorvPlane

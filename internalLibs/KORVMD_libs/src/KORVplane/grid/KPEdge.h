@@ -17,6 +17,8 @@
 #include "KORVplane/hydraulics/KPTurbulence.h"
 #include "KORVroot/ControllerModelInterfaces.h"
 
+#include <array>
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -35,17 +37,65 @@ struct EdgeGeometry {
   double meanBedLevel = -100000.0;
 };
 
-// The hot values of a grid's edges, one array each by the edges' internal numbers.
+// The hot values of a grid's edges, one array each by the edges' internal numbers. The
+// reconstructed states of the step are kept only where a reader needs them after the edge pass
+// (keepStates); the pass holds them in locals otherwise.
 struct EdgeArrays {
   void resize(std::size_t edges) {
     geometry.resize(edges);
     fluxes.resize(edges);
-    states.resize(edges);
+    nodes.resize(edges);
+    flux.resize(edges, nullptr);
   }
+  void keepStates() { states.resize(geometry.size()); }
+  bool keepsStates() const { return !states.empty(); }
 
   std::vector<EdgeGeometry> geometry;
   std::vector<FluxValues> fluxes;
+  std::vector<std::array<Korvella::Node*, 2>> nodes;  // first, second; the grid's
+  std::vector<Flux*> flux;                            // not owned
   std::vector<Reconstruction> states;
+  std::size_t records = 0;  // edges with an edge history's record
+};
+
+// The wetted fraction of an edge with the bed levels z1, z2 at its first and second node for the
+// depths a and b of a level water surface over them, and the mean square depth over the wet part.
+inline double wettedFraction(double a, double b, double z1, double z2, double& meanSquareDepth) {
+  if (a >= 0.0 && b >= 0.0) {
+    meanSquareDepth = (a * a + a * b + b * b) / 3.0;
+    return 1.0;
+  }
+  // One node wet: the fraction of the edge from it to where the surface meets the bed.
+  const bool firstWet = a > 0.0;
+  const double d = firstWet ? a : b;
+  const double dz = firstWet ? z2 - z1 : z1 - z2;
+  meanSquareDepth = d * d / 3.0;
+  if (dz == 0.0) return 1.0;
+  return std::fabs(d / dz) <= 1.0 ? d / dz : 1.0;
+}
+
+// What a flux computation reads and writes of one edge: its geometry, its end nodes (their
+// levels as they stand), its fluxes and its edge history's record (mostly none).
+struct EdgeSite {
+  double meanBedLevel() const { return geometry.meanBedLevel; }
+  double wettedFraction(double a, double b, double& meanSquareDepth) const {
+    return KorvPlane::wettedFraction(a, b, first.z, second.z, meanSquareDepth);
+  }
+  // As Edge::hydrostaticForce.
+  Korvella::Vector2 hydrostaticForce(double waterLevel, double g) const {
+    const double d1 = waterLevel - first.z;
+    const double d2 = waterLevel - second.z;
+    if (d1 <= 0.0 && d2 <= 0.0) return {0.0, 0.0};
+    double meanSquareDepth = 0.0;
+    const double fraction = wettedFraction(d1, d2, meanSquareDepth);
+    return geometry.normal * (0.5 * g * meanSquareDepth * fraction * geometry.length);
+  }
+
+  const EdgeGeometry& geometry;
+  const Korvella::Node& first;
+  const Korvella::Node& second;
+  FluxValues& fluxes;
+  MonitoringEdge* record;
 };
 
 // The members of an edge that only some models use, made on the first use.
@@ -72,18 +122,18 @@ public:
   // A left cell is required; no right cell makes a boundary edge.
   void setElements(Element* left, Element* right);
   void setNodes(Korvella::Node* first, Korvella::Node* second);
-  Korvella::Node& getFirstNode() const { return *firstNode_; }
-  Korvella::Node& getSecondNode() const { return *secondNode_; }
+  Korvella::Node& getFirstNode() const { return *arrays_->nodes[position_][0]; }
+  Korvella::Node& getSecondNode() const { return *arrays_->nodes[position_][1]; }
   // The midpoint node of the bed-load grid (the edge owns it); none before it is built.
   void setCenter(std::unique_ptr<Korvella::Node> center);
   Korvella::Node* getMidpoint() const { return extras_ ? extras_->midpoint.get() : nullptr; }
   bool isBoundaryEdge() const { return elemRgt_ == nullptr; }
   // The grid's orientation: exchange the cells (inner edge) or the nodes (boundary edge).
   void swapElements() { std::swap(elemLft_, elemRgt_); }
-  void swapNodes() { std::swap(firstNode_, secondNode_); }
+  void swapNodes() { std::swap(arrays_->nodes[position_][0], arrays_->nodes[position_][1]); }
 
-  void setFlux(Flux* flux) { flux_ = flux; }
-  Flux* getFlux() const { return flux_; }
+  void setFlux(Flux* flux) { arrays_->flux[position_] = flux; }
+  Flux* getFlux() const { return arrays_->flux[position_]; }
   void setIndex(int index) { index_ = index; }
   int getIndex() const { return index_; }
 
@@ -100,7 +150,8 @@ public:
   // f its fraction (getWettedFraction); zero when neither node lies under the surface.
   Korvella::Vector2 hydrostaticForce(double waterLevel) const;
 
-  // The left and right states of the step and what crosses the edge in it.
+  // The left and right states of the step, where the grid keeps them (Grid::keepEdgeStates; an
+  // edge made alone keeps its own), and what crosses the edge in it.
   Reconstruction& getReconstruction() { return arrays_->states[position_]; }
   const Reconstruction& getReconstruction() const { return arrays_->states[position_]; }
   FluxValues& getFluxValues() { return arrays_->fluxes[position_]; }
@@ -130,10 +181,15 @@ public:
   SuspensionGuinot* getSuspensionRecord() const { return extras_ ? extras_->suspensionRecord.get() : nullptr; }
   void setSuspensionRecord(std::unique_ptr<SuspensionGuinot> record) { extras().suspensionRecord = std::move(record); }
 
-  double getDischarge() const override { return flux_ != nullptr ? getFluxValues().fluxH_ : 0.0; }
+  // What the flux computations read and write of the edge.
+  EdgeSite site() const {
+    return {getGeometry(), getFirstNode(), getSecondNode(), arrays_->fluxes[position_], getMonitoring()};
+  }
+
+  double getDischarge() const override { return getFlux() != nullptr ? getFluxValues().fluxH_ : 0.0; }
   const Korvella::PlaneMonitorElement& getLeftElement() const override { return *elemLft_; }
-  Korvella::Vector2 getFirstNodePosition() const override { return {firstNode_->x, firstNode_->y}; }
-  Korvella::Vector2 getSecondNodePosition() const override { return {secondNode_->x, secondNode_->y}; }
+  Korvella::Vector2 getFirstNodePosition() const override { return {getFirstNode().x, getFirstNode().y}; }
+  Korvella::Vector2 getSecondNodePosition() const override { return {getSecondNode().x, getSecondNode().y}; }
 
   Element* elemLft_ = nullptr;  // the grid's
   Element* elemRgt_ = nullptr;
@@ -141,10 +197,7 @@ public:
 private:
   EdgeExtras& extras();
 
-  Korvella::Node* firstNode_ = nullptr;  // the grid's
-  Korvella::Node* secondNode_ = nullptr;
   EdgeArrays* arrays_;  // the grid's, or the side record's own
-  Flux* flux_ = nullptr;  // not owned
   std::unique_ptr<EdgeExtras> extras_;
   int index_ = -1;
   std::uint32_t position_ = 0;  // in the arrays

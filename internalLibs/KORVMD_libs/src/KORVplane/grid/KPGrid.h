@@ -11,9 +11,9 @@
 // in corner order with the neighbours parallel to them, also as its incidence list.
 //
 // The grid owns the hot state of the cells and edges in arrays by internal number: the cells'
-// states and values (CellValues: area, bed, friction, water volume), the edges' geometry, the
-// reconstructed states and the fluxes of the step (the cells and edges read and write them as
-// theirs).
+// states and values (CellValues: area, bed, friction, water volume), the edges' geometry, end
+// nodes, flux objects and the fluxes of the step (the cells and edges read and write them as
+// theirs), and the edges' reconstructed states only for a reader after the edge pass.
 // The step's cell passes walk a cell's incidence list (edge, cell across, sign) instead of its
 // edge and neighbour pointers. The lists never change size again; node
 // elevations do, and updateEdgeBedLevels and updateElementBedGeometry (parallel loops, like the
@@ -80,6 +80,10 @@ public:
   // What crosses an edge in the step, and the edge's geometry.
   const FluxValues& getEdgeFlux(std::size_t edge) const { return edgeArrays_.fluxes[edge]; }
   const EdgeGeometry& getEdgeGeometry(std::size_t edge) const { return edgeArrays_.geometry[edge]; }
+  // The edges' arrays, which the step's edge pass walks.
+  EdgeArrays& getEdgeArrays() { return edgeArrays_; }
+  // Keeps the reconstructed states of the edge pass for a reader after it (Edge::getReconstruction).
+  void keepEdgeStates() { edgeArrays_.keepStates(); }
   // A cell's hydraulic state by internal number, and an edge's left and right cell (noCell).
   ConsVar& getCellState(std::size_t cell) { return cellStates_[cell]; }
   const ConsVar& getCellState(std::size_t cell) const { return cellStates_[cell]; }

@@ -83,7 +83,7 @@ double levelBesideWall(const Element& cell, const Edge& wall, double hMin) {
 
 }  // namespace
 
-void WallFlux::computeFlux(Edge& edge, double hMin) {
+void WallFlux::computeFlux(Edge& edge, Reconstruction&, double hMin) {
   const Element& cell = *edge.elemLft_;
   const ConsVar& state = cell.consVar_;
   FluxValues& flux = edge.getFluxValues();

@@ -24,7 +24,7 @@ class RiemSolver;
 class BoundaryFlux : public Flux {
 public:
   BoundaryFlux(RiemSolver* riemannSolver, Boundary* owner) : riemannSolver_(riemannSolver), owner_(owner) {}
-  void computeFlux(Edge&, double) override {}
+  void computeFlux(Edge&, Reconstruction&, double) override {}
 
 protected:
   RiemSolver* riemannSolver_;  // not owned
@@ -34,7 +34,7 @@ protected:
 class WallFlux : public BoundaryFlux {
 public:
   using BoundaryFlux::BoundaryFlux;
-  void computeFlux(Edge& edge, double hMin) override;
+  void computeFlux(Edge& edge, Reconstruction& states, double hMin) override;
   bool isInflowOrWall() const override { return true; }
   bool isWall() const override { return true; }
 };

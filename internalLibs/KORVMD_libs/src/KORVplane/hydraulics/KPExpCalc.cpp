@@ -4,6 +4,7 @@
 #include "KORVcore/ParallelLoop.h"
 #include "KORVcore/Settings.h"
 #include "KORVplane/grid/KPGrid.h"
+#include "KORVplane/hydraulics/KPEdgeFluxPass.h"
 #include "KORVplane/hydraulics/KPReconstruction.h"
 #include "KORVplane/hydraulics/KPSource.h"
 #include "KORVplane/hydraulics/KPTurbulence.h"
@@ -29,31 +30,7 @@ void ExpCalc::rethrowFailure() {
 }
 
 void ExpCalc::computeEdgeFluxes() {
-  failure_->guard([&] {
-    Korvella::forEachIndex(0, static_cast<int>(grid_->getNumEdges()), edgesPerChunk, [&](int i) {
-      const std::size_t e = static_cast<std::size_t>(i);
-      Edge& edge = grid_->getEdge(e);
-      Flux* flux = edge.getFlux();
-      KORV_ASSERT(flux != nullptr, "KORVplane/hydraulics/KPExpCalc",
-                  "The edge " + std::to_string(i) + " has no flux object.");
-      const ConsVar& left = grid_->getCellState(grid_->getLeftCell(e));
-      const std::uint32_t rightCell = grid_->getRightCell(e);
-      const ConsVar* right = rightCell == Grid::noCell ? nullptr : &grid_->getCellState(rightCell);
-      if (left.hOld_ > hMin_ || right == nullptr || right->hOld_ > hMin_) {
-        reconstruction_.reconstruct(edge, left, right, hMin_);
-        flux->computeFluxFrom(edge, left, right, hMin_);
-        if (turbulence_) edge.getDiffusiveFlux()->computeFlux(edge, hMin_);
-      } else {
-        edge.getFluxValues().setZero();
-        if (turbulence_) edge.getDiffusiveFluxValues() = DiffusiveFluxValues();
-      }
-      if (MonitoringEdge* record = edge.getMonitoring()) {
-        const Reconstruction& rec = edge.getReconstruction();
-        const double values[8] = {rec.hL_, rec.uL_, rec.vL_, rec.wseL_, rec.hR_, rec.uR_, rec.vR_, rec.wseR_};
-        std::copy(std::begin(values), std::end(values), record->reconstruction);
-      }
-    });
-  });
+  failure_->guard([&] { runEdgeFluxPass(*grid_, reconstruction_, hMin_, turbulence_); });
 }
 
 void ExpCalc::updateDerivedValues(double) {

@@ -10,6 +10,7 @@ namespace KorvPlane {
 
 class Edge;
 struct ConsVar;
+struct Reconstruction;
 
 struct FluxValues {
   void setZero() { fluxH_ = fluxX_ = fluxY_ = 0.0; }
@@ -19,23 +20,38 @@ struct FluxValues {
   double fluxY_ = 0.0;
 };
 
+// The Riemann solvers by kind, so that the step's edge pass runs the region's own without a
+// virtual call; every other flux is of kind other.
+enum class FluxKind : unsigned char { other, hll, hllc, exact };
+
 class Flux {
 public:
   virtual ~Flux() = default;
-  // Writes the three values of the edge from its reconstructed states; hMin is the minimum
-  // water depth.
-  virtual void computeFlux(Edge& edge, double hMin) = 0;
+  // Writes the three values of the edge from its reconstructed states (which a boundary flux
+  // may complete with a ghost state); hMin is the minimum water depth.
+  virtual void computeFlux(Edge& edge, Reconstruction& states, double hMin) = 0;
   // The same where the caller holds the states of the edge's cells (right: none at the mesh
   // boundary), so that a flux that reads them need not reach them through the cells.
-  virtual void computeFluxFrom(Edge& edge, const ConsVar& left, const ConsVar* right, double hMin) {
+  virtual void computeFluxFrom(Edge& edge, Reconstruction& states, const ConsVar& left, const ConsVar* right,
+                               double hMin) {
     (void)left;
     (void)right;
-    computeFlux(edge, hMin);
+    computeFlux(edge, states, hMin);
   }
+  // The same on the reconstruction that the edge's grid keeps.
+  void computeFlux(Edge& edge, double hMin);
   // Walls and discharge inflows, which the bed load treats apart from outflows.
   virtual bool isInflowOrWall() const { return false; }
   // Only a closed wall: the wall friction of a boundary cell counts its wetted part.
   virtual bool isWall() const { return false; }
+  FluxKind kind() const { return kind_; }
+
+protected:
+  Flux() = default;
+  explicit Flux(FluxKind kind) : kind_(kind) {}
+
+private:
+  FluxKind kind_ = FluxKind::other;
 };
 
 }  // namespace KorvPlane

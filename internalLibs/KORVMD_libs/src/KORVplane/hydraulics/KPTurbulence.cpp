@@ -40,7 +40,7 @@ double DerivativeUvelocity::value(const Element& cell) const { return cell.consV
 
 double DerivativeVvelocity::value(const Element& cell) const { return cell.consVar_.vOld_; }
 
-void DiffusiveFlux::computeFlux(Edge& edge, double) {
+void DiffusiveFlux::computeFlux(Edge& edge, Reconstruction& states, double) {
   DiffusiveFluxValues& values = edge.getDiffusiveFluxValues();
   if (edge.isBoundaryEdge()) {
     values = DiffusiveFluxValues();
@@ -49,7 +49,7 @@ void DiffusiveFlux::computeFlux(Edge& edge, double) {
   const Element& left = *edge.elemLft_;
   const Element& right = *edge.elemRgt_;
   const double nu = constant_ ? nuT_ + nu0_ : 0.5 * (left.getEddyViscosity() + right.getEddyViscosity()) + nu0_;
-  const Reconstruction& rec = edge.getReconstruction();
+  const Reconstruction& rec = states;
   const double wl = nu * rec.hL_;
   const double wr = nu * rec.hR_;
   values.setDuDx(0.5 * (wl * left.getUDerivative()->getDx() + wr * right.getUDerivative()->getDx()));

@@ -76,7 +76,7 @@ public:
   DiffusiveFlux(double kinematicViscosity, double eddyViscosity, bool constantModel)
       : nu0_(kinematicViscosity), nuT_(eddyViscosity), constant_(constantModel) {}
   // Fills the edge's diffusive values.
-  void computeFlux(Edge& edge, double hMin) override;
+  void computeFlux(Edge& edge, Reconstruction& states, double hMin) override;
 
 private:
   double nu0_;

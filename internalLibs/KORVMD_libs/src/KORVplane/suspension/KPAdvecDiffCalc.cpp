@@ -55,6 +55,8 @@ AdvecDiffCalc::AdvecDiffCalc(double minWaterDepth, Grid& grid, GridV& gridV, Sed
                              const SedParameters& parameters, const TimeStep& timeStep,
                              const KORVparse::IRkorvplane& input, const SedimentBoundaryServices& services)
     : sedParameters_(parameters), minWaterDepth_(minWaterDepth), grid_(grid), gridV_(gridV), timeStep_(timeStep) {
+  // The diffusive fluxes read the edges' reconstructed sides after the hydraulic step.
+  grid_.keepEdgeStates();
   KORV_ASSERT(input.morph_ptr != nullptr && input.morph_ptr->susp_load_ptr != nullptr, unit,
               "inputData.morph_ptr->susp_load_ptr != nullptr");
   const KORVparse::IRsuspload2d& suspended = *input.morph_ptr->susp_load_ptr;

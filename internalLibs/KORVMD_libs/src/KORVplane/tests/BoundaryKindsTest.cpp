@@ -146,9 +146,9 @@ TEST(PlaneGateBoundary, AGateFluxAtOrBelowTheSillPassesNothingAndPressesLikeAWal
     KorvPlane::GateBnd gate(hMin, channel.solver(), *channel.grid, *block("gate"), level.get());
     KorvPlane::GateFlux underflow(channel.solver(), &gate);
     KorvPlane::WallFlux wall(channel.solver(), nullptr);
-    underflow.computeFlux(channel.firstEdge(), hMin);
+    underflow.computeFlux(channel.firstEdge(), channel.firstEdge().getReconstruction(), hMin);
     const KorvPlane::FluxValues underGate = channel.firstEdge().getFluxValues();
-    wall.computeFlux(channel.firstEdge(), hMin);
+    wall.computeFlux(channel.firstEdge(), channel.firstEdge().getReconstruction(), hMin);
     const KorvPlane::FluxValues& onWall = channel.firstEdge().getFluxValues();
     EXPECT_EQ(underGate.fluxH_, 0.0) << gateLevel;
     EXPECT_EQ(underGate.fluxX_, onWall.fluxX_) << gateLevel;

@@ -142,7 +142,7 @@ TEST(PlaneEdgeFluxes, ReconstructedSidesAreWetAboveTheMinimumDepth) {
 
 TEST(PlaneEdgeFluxes, AnEdgeBetweenTwoDryCellsRunsNoSolver) {
   struct Counting : KorvPlane::RiemSolver {
-    void solve(Edge&, double) override { ++calls; }
+    void solve(Edge&, const KorvPlane::Reconstruction&, double) override { ++calls; }
     int calls = 0;
   } solver;
   auto grid = planetest::readMesh("dry.2dm", planetest::unitSquareTriangles);

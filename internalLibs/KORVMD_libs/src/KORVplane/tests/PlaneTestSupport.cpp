@@ -330,6 +330,7 @@ std::unique_ptr<KorvPlane::Grid> readMesh(const std::string& name, const std::st
   auto grid = std::make_unique<KorvPlane::Grid>();
   grid->setGeometryLimits(45.0, 0.06, 0.05);
   KorvPlane::InputSMS().read(writeMesh(name, text), *grid);
+  grid->keepEdgeStates();
   return grid;
 }
 

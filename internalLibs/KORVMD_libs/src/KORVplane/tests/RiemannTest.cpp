@@ -52,7 +52,7 @@ struct TwoCells {
     if (solver == Solver::HLL) flux = std::make_unique<KorvPlane::HLL>();
     if (solver == Solver::HLLC) flux = std::make_unique<KorvPlane::HLLC>();
     if (solver == Solver::Exact) flux = std::make_unique<KorvPlane::Exact>(1e-10);
-    flux->solve(*edge, hMin);
+    flux->solve(*edge, rec, hMin);
     return edge->getFluxValues();
   }
   std::unique_ptr<KorvPlane::Grid> grid;

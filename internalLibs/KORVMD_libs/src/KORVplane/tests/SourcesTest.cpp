@@ -177,7 +177,7 @@ TEST(PlaneSources, DiffusiveFluxesAverageTheWetSidesAndStopAtTheBoundary) {
       KorvPlane::Edge& edge = grid->getEdge(e);
       edge.setDiffusiveFlux(&diffusive);
       KorvPlane::FirstOrder().reconstruct(edge, 0.05);
-      diffusive.computeFlux(edge, 0.05);
+      diffusive.computeFlux(edge, edge.getReconstruction(), 0.05);
       const KorvPlane::DiffusiveFluxValues& values = edge.getDiffusiveFluxValues();
       if (edge.isBoundaryEdge()) {
         EXPECT_EQ(values.duDx_ + values.duDy_ + values.dvDx_ + values.dvDy_, 0.0);

@@ -105,7 +105,7 @@ TEST(PlaneStrings, FaultyStringsAreRefusedByName) {
 
 TEST(PlaneStrings, ControllersReadTheDischargeOfAnEdgeString) {
   struct FixedFlux : KorvPlane::Flux {
-    void computeFlux(KorvPlane::Edge&, double) override {}
+    void computeFlux(KorvPlane::Edge&, KorvPlane::Reconstruction&, double) override {}
   } flux;
   const auto grid = planetest::readMesh("monitor.2dm", planetest::unitSquareTriangles);
   grid->getEdge(2).setFlux(&flux);
