@@ -106,8 +106,11 @@ public:
   int getExternIdx() const { return externIdx_; }
   int getInternIdx() const { return internIdx_; }
   void addNode(Korvella::Node* node) { nodePtrCont_.push_back(node); }
-  void addEdge(Edge* edge) { edges_.push_back(edge); }
-  std::size_t getNumEdges() const { return edges_.size(); }
+  void addEdge(Edge* edge) {
+    KORV_ASSERT(numEdges_ < maxCellCorners, "KORVplane/grid/KPElement", "a cell has at most four edges");
+    edges_[numEdges_++] = edge;
+  }
+  std::size_t getNumEdges() const { return numEdges_; }
   std::size_t getNumNodes() const { return nodePtrCont_.size(); }
   // The accessors of the step's loops, in the header so that the loops inline them (an index
   // is checked in debug builds).
@@ -267,7 +270,9 @@ private:
   static const std::vector<Source*> noSources_;
 
   bool bedInitialised_ = false;
-  Korvella::BoundedList<Edge*, maxCellCorners> edges_;  // in corner order, not owned
+  // The edges in corner order (not owned); their count sits in the bytes the numbers leave free.
+  std::uint8_t numEdges_ = 0;
+  std::array<Edge*, maxCellCorners> edges_{};
   // The bed-load grid writes its z through const cells, as it did through a pointer.
   mutable Korvella::Node centre_;
 };
