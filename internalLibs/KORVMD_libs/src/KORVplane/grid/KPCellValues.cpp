@@ -10,6 +10,7 @@ void CellValues::reserve(std::size_t n) {
     field->reserve(n);
   frictionLaw.reserve(n);
   fullyWet.reserve(n);
+  flags.reserve(n);
 }
 
 std::uint32_t CellValues::append() {
@@ -27,6 +28,7 @@ std::uint32_t CellValues::append() {
   waterVolume.push_back(0.0);
   wettedArea.push_back(0.0);
   fullyWet.push_back(0);
+  flags.push_back(0);
   return index;
 }
 

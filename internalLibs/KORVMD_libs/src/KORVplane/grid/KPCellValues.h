@@ -5,8 +5,8 @@
 // The passes walk the arrays they need: the time-step limit reads the areas; the derived values
 // the centre elevations, the friction laws and values and write the Chezy factors; the update
 // the inverse areas, bed slopes, friction, water volumes and wetted areas and writes whether a
-// cell is fully wet; the bed-geometry update writes the centre elevations, slopes and lowest
-// beds.
+// cell is fully wet, and only for the cells whose flags say so their records and sources; the
+// bed-geometry update writes the centre elevations, slopes and lowest beds.
 #pragma once
 
 #include <cstddef>
@@ -39,6 +39,10 @@ struct CellValues {
   std::vector<double> waterVolume;  // under the water surface, and its wetted area, as last computed
   std::vector<double> wettedArea;
   std::vector<std::uint8_t> fullyWet;  // every corner node lies under the water surface
+  // What few cells have and the update must visit their object for (set when they get it).
+  static constexpr std::uint8_t hasBalanceRecord = 1;
+  static constexpr std::uint8_t hasExternalSources = 2;
+  std::vector<std::uint8_t> flags;
 };
 
 }  // namespace KorvPlane

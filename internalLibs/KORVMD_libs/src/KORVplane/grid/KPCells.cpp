@@ -45,12 +45,8 @@ void Triangle::computeGeometry() {
 double Triangle::bedElevationAt(double x, double y) const { return planeElevationAt(x, y); }
 
 void Triangle::computeWaterVolume(std::array<double, 4>&) {
-  const double wse = consVar_.wse_;
-  const Node& p0 = getNode(0);
-  const Node& p1 = getNode(1);
-  const Node& p2 = getNode(2);
   double wettedArea = 0.0;
-  const double volume = computeTriangleWaterVolume(p0, wse - p0.z, p1, wse - p1.z, p2, wse - p2.z, getArea(), wettedArea);
+  const double volume = waterVolume(getNode(0), getNode(1), getNode(2), consVar_.wse_, getArea(), wettedArea);
   storeWaterVolume(volume, wettedArea);
   checkWaterVolume(*this, volume);
 }

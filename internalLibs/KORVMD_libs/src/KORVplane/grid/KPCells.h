@@ -20,6 +20,12 @@ public:
   void computeGeometry() override;
   double bedElevationAt(double x, double y) const override;
   void computeWaterVolume(std::array<double, 4>& volumes) override;
+  // The water volume under the level wse of a triangle with these corners and area; writes the
+  // wetted area except when no corner is wet.
+  static double waterVolume(const Korvella::Node& p0, const Korvella::Node& p1, const Korvella::Node& p2, double wse,
+                            double area, double& wettedArea) {
+    return computeTriangleWaterVolume(p0, wse - p0.z, p1, wse - p1.z, p2, wse - p2.z, area, wettedArea);
+  }
   void computeBedSlope() override;
   void updateBedElevation(bool morphological) override;
 };

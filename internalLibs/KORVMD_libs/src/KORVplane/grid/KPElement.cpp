@@ -66,6 +66,7 @@ CellExtras& Element::extras() {
 
 void Element::attachMonitoring() {
   if (!hasMonitoring()) extras().monitoring = std::make_unique<MonitoringElement>();
+  values_->flags[slot_] |= CellValues::hasBalanceRecord;
 }
 
 void Element::attachExternalDischargeRecord() {
@@ -78,7 +79,10 @@ void Element::setVelocityDerivatives(std::unique_ptr<ElementDerivative> u, std::
   extras().vDerivative = std::move(v);
 }
 
-void Element::addSource(Source* source) { extras().sources.push_back(source); }
+void Element::addSource(Source* source) {
+  extras().sources.push_back(source);
+  values_->flags[slot_] |= CellValues::hasExternalSources;
+}
 
 void Element::setSuspensionValues(std::unique_ptr<TmpVarElemSusp> values) { extras().suspension = std::move(values); }
 

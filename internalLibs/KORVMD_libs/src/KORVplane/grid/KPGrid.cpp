@@ -66,12 +66,23 @@ void Grid::registerNodes() {
 void Grid::registerElements() {
   elementNumbers_.clear();
   elementNumbers_.reserve(elements_.size());
+  cellCorners_.assign(elements_.size(), CellCorners{});
   for (const auto& element : elements_) {
     element->computeGeometry();
+    CellCorners& corners = cellCorners_[static_cast<std::size_t>(element->getInternIdx())];
+    for (std::size_t k = 0; k < element->getNumNodes(); ++k) corners[k] = &element->getNode(k);
     highestElementNumber_ = std::max(highestElementNumber_, element->getExternIdx());
     elementNumbers_.emplace_back(element->getExternIdx(), element->getInternIdx());
   }
   sortNumbers(elementNumbers_);
+}
+
+bool Grid::allCornersWet(std::size_t cell, double wse) const {
+  for (const Korvella::Node* node : cellCorners_[cell]) {
+    if (node == nullptr) break;
+    if (0.0 > wse - node->z) return false;
+  }
+  return true;
 }
 
 void Grid::setGeometryLimits(double maxQuadrilateralAngle, double minAspectRatio, double minAreaRatio) {

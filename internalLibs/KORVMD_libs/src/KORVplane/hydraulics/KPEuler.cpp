@@ -2,12 +2,15 @@
 
 #include "KORVcore/MessageReporter.h"
 #include "KORVcore/ParallelLoop.h"
+#include "KORVcore/Settings.h"
 #include "KORVplane/grid/KPGrid.h"
 #include "KORVplane/hydraulics/KPSource.h"
 
 #include "KorvException.h"
 
+#include <array>
 #include <cmath>
+#include <cstdint>
 #include <sstream>
 #include <vector>
 
@@ -60,16 +63,30 @@ Friction& Euler::frictionOf(const Element& cell) {
 
 void Euler::updateElements(double dt) {
   failure_->guard([&] {
+    const double gravity = Korvella::getSettings().gravity;
     Korvella::forEachIndex(0, static_cast<int>(grid_->getNumElements()), cellsPerChunk, [&](int i) {
       const std::size_t c = static_cast<std::size_t>(i);
-      updateElement(grid_->getElement(c), c, dt);
+      updateElement(grid_->getElement(c), c, dt, gravity);
       if (!(grid_->getCellState(c).h_ >= 0.0)) negativeDepth_.store(true, std::memory_order_relaxed);
     });
     if (negativeDepth_.exchange(false, std::memory_order_relaxed)) correctNegativeDepths(dt);
   });
 }
 
-void Euler::updateElement(Element& cell, std::size_t c, double dt) {
+void Euler::computeWaterVolume(Element& cell, std::size_t c, std::array<double, 4>& volumes) {
+  const CellCorners& corners = grid_->getCellCorners(c);
+  if (corners[3] != nullptr) return cell.computeWaterVolume(volumes);
+  CellValues& values = grid_->getCellValues();
+  double wettedArea = 0.0;
+  const double volume =
+      Triangle::waterVolume(*corners[0], *corners[1], *corners[2], grid_->getCellState(c).wse_, values.area[c], wettedArea);
+  // A negative volume is a fault: the cell's own computation stores it and reports it.
+  if (!(volume >= 0.0)) return cell.computeWaterVolume(volumes);
+  values.waterVolume[c] = volume;
+  values.wettedArea[c] = wettedArea;
+}
+
+void Euler::updateElement(Element& cell, std::size_t c, double dt, double gravity) {
   ConsVar& s = grid_->getCellState(c);
   CellValues& values = grid_->getCellValues();
   double fh = 0.0, fx = 0.0, fy = 0.0;
@@ -80,7 +97,8 @@ void Euler::updateElement(Element& cell, std::size_t c, double dt) {
     fx += entry->sign * flux.fluxX_;
     fy += entry->sign * flux.fluxY_;
   }
-  MonitoringElement* record = cell.getMonitoring();
+  const std::uint8_t flags = values.flags[c];
+  MonitoringElement* record = (flags & CellValues::hasBalanceRecord) != 0 ? cell.getMonitoring() : nullptr;
   if (record != nullptr) {
     record->dischargeFluxes = fh;
     record->momentumFluxes = {fx, fy};
@@ -93,18 +111,21 @@ void Euler::updateElement(Element& cell, std::size_t c, double dt) {
          << ".\nThe program is terminated abnormally.";
     reportError(text.str());
   }
-  const bool hasExternalSource = cell.hasExternalSources();
+  const bool hasExternalSource = (flags & CellValues::hasExternalSources) != 0;
   if (s.h_ <= hMin_ && !hasExternalSource) return stop(s, values, c);
   double hu = s.hOld_ * s.uOld_ + factor * fx;
   double hv = s.hOld_ * s.vOld_ + factor * fy;
+  std::array<double, 4> volumes{};
   if (s.hOld_ > hMin_) {
     double x = 0.0, y = 0.0;
-    bed_.computeSource(cell, hMin_, dt, x, y);
+    computeWaterVolume(cell, c, volumes);
+    Bed::computeForce(cell, grid_->getCellCorners(c)[3] == nullptr, volumes, values.waterVolume[c],
+                      values.inverseArea[c], values.bedSlopeX[c], values.bedSlopeY[c], gravity, x, y);
     hu -= dt * x;
     hv -= dt * y;
     if (record != nullptr) record->bedSource = {x, y};
     double k = 0.0, bedOnly = 0.0;
-    frictionOf(cell).computeSource(cell, hMin_, dt, k, bedOnly);
+    frictionOf(cell).computeCoefficient(cell, s, values.frictionCoefficient[c], record != nullptr, k, bedOnly);
     const double divisor = dt * k + 1.0;
     KORV_ASSERT(divisor != 0.0, "KORVplane/hydraulics/KPEuler", "");
     hu /= divisor;
@@ -123,7 +144,7 @@ void Euler::updateElement(Element& cell, std::size_t c, double dt) {
   } else if (hasExternalSource || partialWetting_) {
     // The water volume of the step's start, which the bed source gives a wet cell: a cell dry at
     // the start would else read the volume of the last step in which it was wet.
-    cell.getWaterVolume();
+    computeWaterVolume(cell, c, volumes);
   }
   if (!std::isfinite(hu) || !std::isfinite(hv)) failInfinite(cell, s.h_, hu, hv, fh, fx, fy);
   if (hasExternalSource) {
@@ -132,7 +153,7 @@ void Euler::updateElement(Element& cell, std::size_t c, double dt) {
     cell.recordExternalDischarge(rate);
     if (s.h_ <= hMin_) return stop(s, values, c);
   }
-  const bool fullyWet = cell.allNodesWet(values.centreElevation[c] + s.h_, 0.0);
+  const bool fullyWet = grid_->allCornersWet(c, values.centreElevation[c] + s.h_);
   values.fullyWet[c] = fullyWet ? 1 : 0;
   double divisor = s.h_;
   if (partialWetting_ && !fullyWet) {

@@ -23,6 +23,7 @@
 #include "KORVplane/hydraulics/KPExpCalc.h"
 #include "KORVplane/hydraulics/KPSource.h"
 
+#include <array>
 #include <atomic>
 #include <memory>
 
@@ -39,8 +40,12 @@ public:
   void setWallFriction(std::unique_ptr<WallFriction> walls);
 
 private:
-  // The cell of internal number c.
-  void updateElement(Element& cell, std::size_t c, double dt);
+  // The cell of internal number c; gravity read once for the pass.
+  void updateElement(Element& cell, std::size_t c, double dt, double gravity);
+  // The water volume and wetted area of cell c under its water surface into the grid's values:
+  // a triangle from its corner nodes and the arrays, a quadrilateral (and its part volumes) by
+  // its object.
+  void computeWaterVolume(Element& cell, std::size_t c, std::array<double, 4>& volumes);
   Friction& frictionOf(const Element& cell);
 
   Bed bed_;

@@ -12,14 +12,20 @@
 namespace KorvPlane {
 
 double Bed::computeSource(Element& element, double, double, double& outX, double& outY) {
-  const double g = Korvella::getSettings().gravity;
   std::array<double, 4> volumes{};
   element.computeWaterVolume(volumes);
-  if (element.isTriangle()) {
-    const double factor = g * element.getLastWaterVolume() * element.getInverseArea();
-    outX = factor * element.getBedSlopeX();
-    outY = factor * element.getBedSlopeY();
-    return 0.0;
+  computeForce(element, element.isTriangle(), volumes, element.getLastWaterVolume(), element.getInverseArea(),
+               element.getBedSlopeX(), element.getBedSlopeY(), Korvella::getSettings().gravity, outX, outY);
+  return 0.0;
+}
+
+void Bed::computeForce(const Element& element, bool triangle, const std::array<double, 4>& volumes, double volume,
+                       double inverseArea, double slopeX, double slopeY, double g, double& outX, double& outY) {
+  if (triangle) {
+    const double factor = g * volume * inverseArea;
+    outX = factor * slopeX;
+    outY = factor * slopeY;
+    return;
   }
   const auto& quad = static_cast<const Quadrilateral&>(element);
   double sx = 0.0, sy = 0.0;
@@ -27,9 +33,8 @@ double Bed::computeSource(Element& element, double, double, double& outX, double
     sx += volumes[k] * quad.partSlopesX_[k];
     sy += volumes[k] * quad.partSlopesY_[k];
   }
-  outX = g * element.getInverseArea() * sx;
-  outY = g * element.getInverseArea() * sy;
-  return 0.0;
+  outX = g * inverseArea * sx;
+  outY = g * inverseArea * sy;
 }
 
 void WallFriction::setWallRoughness(double roughness) {
@@ -71,11 +76,15 @@ Friction::Friction(std::unique_ptr<WallFriction> wallFriction) : wallFriction_(s
 Friction::~Friction() = default;
 
 double Friction::computeSource(Element& element, double, double, double& outX, double& outY) {
-  const double cf = element.getFrictionCoefficient();
-  const double bed = element.consVar_.speed_ / (cf * cf * element.consVar_.hOld_);
-  outX = wallFriction_ != nullptr ? wallFriction_->computeFriction(element, element.getRoughness()) : bed;
-  if (element.hasMonitoring()) outY = wallFriction_ != nullptr ? bed : outX;
+  computeCoefficient(element, element.consVar_, element.getFrictionCoefficient(), element.hasMonitoring(), outX, outY);
   return 0.0;
+}
+
+void Friction::computeCoefficient(const Element& element, const ConsVar& state, double cf, bool recorded, double& k,
+                                  double& bedPart) const {
+  const double bed = state.speed_ / (cf * cf * state.hOld_);
+  k = wallFriction_ != nullptr ? wallFriction_->computeFriction(element, element.getRoughness()) : bed;
+  if (recorded) bedPart = wallFriction_ != nullptr ? bed : k;
 }
 
 double IntFrict::computeSource(Element& element, double, double, double& outX, double& outY) {

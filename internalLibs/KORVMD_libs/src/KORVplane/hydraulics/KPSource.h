@@ -13,6 +13,7 @@
 //   IntFrict  the Green-Gauss divergence of the edges' turbulent stresses.
 #pragma once
 
+#include <array>
 #include <memory>
 
 namespace Korvella {
@@ -23,6 +24,7 @@ class ResistanceCalc;
 namespace KorvPlane {
 
 class Element;
+struct ConsVar;
 
 class Source {
 public:
@@ -35,6 +37,10 @@ public:
 class Bed final : public Source {
 public:
   double computeSource(Element& element, double hMin, double dt, double& outX, double& outY) override;
+  // The force of the water volume just computed, at gravity g: of a triangle from its volume,
+  // inverse area and slope, of a quadrilateral from its part volumes.
+  static void computeForce(const Element& element, bool triangle, const std::array<double, 4>& volumes, double volume,
+                           double inverseArea, double slopeX, double slopeY, double g, double& outX, double& outY);
 };
 
 class WallFriction {
@@ -57,6 +63,9 @@ public:
   // outX = k [1/s]; for a cell with a balance record outY = its bed part (speed / (c_f^2 h),
   // all of k without wall friction), else outY is left alone.
   double computeSource(Element& element, double hMin, double dt, double& outX, double& outY) override;
+  // The same from the cell's state and c_f; the cell object is read only for wall friction.
+  void computeCoefficient(const Element& element, const ConsVar& state, double cf, bool recorded, double& k,
+                          double& bedPart) const;
 
 private:
   std::unique_ptr<WallFriction> wallFriction_;
