@@ -71,6 +71,20 @@ inline EdgeFrameFlux physicalFlux(const EdgeSite& edge, const NormalState& s, do
   return {s.h * s.un * r, (s.h * s.un * s.un + 0.5 * g * meanSquareDepth) * r, s.h * s.un * s.ut * r};
 }
 
+// What HLL and HLLC start from: both sides in the edge's frame, their outer wave speeds and
+// their physical fluxes.
+struct EdgeProblem {
+  EdgeProblem(const EdgeSite& edge, const Reconstruction& rec, double hMin, double gravity)
+      : g(gravity), l(leftState(edge, rec, hMin, g)), r(rightState(edge, rec, hMin, g)), speeds(waveSpeeds(l, r, hMin)),
+        sl(speeds.left), sr(speeds.right), fl(physicalFlux(edge, l, g)), fr(physicalFlux(edge, r, g)) {}
+
+  const double g;
+  const NormalState l, r;
+  const physics::WaveSpeeds<double> speeds;
+  const double sl, sr;
+  const EdgeFrameFlux fl, fr;
+};
+
 // Stores L times the edge-frame fluxes rotated back.
 inline void store(const EdgeSite& edge, double fh, double fn, double ft) {
   const Korvella::Vector2& n = edge.geometry.normal;
@@ -160,13 +174,10 @@ public:
   void solve(Edge& edge, const Reconstruction& states, double hMin) override { solveAt(edge.site(), states, hMin); }
   void solveAt(const EdgeSite& edge, const Reconstruction& rec, double hMin) const {
     using namespace riemann;
-    const double g = Korvella::getSettings().gravity;
-    const NormalState l = leftState(edge, rec, hMin, g);
-    const NormalState r = rightState(edge, rec, hMin, g);
-    const physics::WaveSpeeds<double> s = waveSpeeds(l, r, hMin);
-    const double sl = s.left, sr = s.right;
-    const EdgeFrameFlux fl = physicalFlux(edge, l, g);
-    const EdgeFrameFlux fr = physicalFlux(edge, r, g);
+    const EdgeProblem p(edge, rec, hMin, Korvella::getSettings().gravity);
+    const double g = p.g, sl = p.sl, sr = p.sr;
+    const NormalState &l = p.l, &r = p.r;
+    const EdgeFrameFlux &fl = p.fl, &fr = p.fr;
     if (sl >= 0.0) {
       recordEdgeState(edge, l.h, l.un, l.ut, g);
       return store(edge, fl.h, fl.n, fl.t);
@@ -188,13 +199,10 @@ public:
   void solve(Edge& edge, const Reconstruction& states, double hMin) override { solveAt(edge.site(), states, hMin); }
   void solveAt(const EdgeSite& edge, const Reconstruction& rec, double hMin) const {
     using namespace riemann;
-    const double g = Korvella::getSettings().gravity;
-    const NormalState l = leftState(edge, rec, hMin, g);
-    const NormalState r = rightState(edge, rec, hMin, g);
-    const physics::WaveSpeeds<double> s = waveSpeeds(l, r, hMin);
-    const double sl = s.left, sr = s.right;
-    const EdgeFrameFlux fl = physicalFlux(edge, l, g);
-    const EdgeFrameFlux fr = physicalFlux(edge, r, g);
+    const EdgeProblem p(edge, rec, hMin, Korvella::getSettings().gravity);
+    const double g = p.g, sl = p.sl, sr = p.sr;
+    const NormalState &l = p.l, &r = p.r;
+    const EdgeFrameFlux &fl = p.fl, &fr = p.fr;
     double fh = 0.0, fn = 0.0;
     const double contact = 0.5 * (l.un + r.un) - (r.h - l.h) * (l.c + r.c) / (l.h + r.h);
     const double ut = contact >= 0.0 ? l.ut : r.ut;
