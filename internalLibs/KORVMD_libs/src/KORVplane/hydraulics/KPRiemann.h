@@ -174,10 +174,7 @@ public:
   void solve(Edge& edge, const Reconstruction& states, double hMin) override { solveAt(edge.site(), states, hMin); }
   void solveAt(const EdgeSite& edge, const Reconstruction& rec, double hMin) const {
     using namespace riemann;
-    const EdgeProblem p(edge, rec, hMin, Korvella::getSettings().gravity);
-    const double g = p.g, sl = p.sl, sr = p.sr;
-    const NormalState &l = p.l, &r = p.r;
-    const EdgeFrameFlux &fl = p.fl, &fr = p.fr;
+    const auto& [g, l, r, speeds, sl, sr, fl, fr] = EdgeProblem(edge, rec, hMin, Korvella::getSettings().gravity);
     if (sl >= 0.0) {
       recordEdgeState(edge, l.h, l.un, l.ut, g);
       return store(edge, fl.h, fl.n, fl.t);
@@ -199,10 +196,7 @@ public:
   void solve(Edge& edge, const Reconstruction& states, double hMin) override { solveAt(edge.site(), states, hMin); }
   void solveAt(const EdgeSite& edge, const Reconstruction& rec, double hMin) const {
     using namespace riemann;
-    const EdgeProblem p(edge, rec, hMin, Korvella::getSettings().gravity);
-    const double g = p.g, sl = p.sl, sr = p.sr;
-    const NormalState &l = p.l, &r = p.r;
-    const EdgeFrameFlux &fl = p.fl, &fr = p.fr;
+    const auto& [g, l, r, speeds, sl, sr, fl, fr] = EdgeProblem(edge, rec, hMin, Korvella::getSettings().gravity);
     double fh = 0.0, fn = 0.0;
     const double contact = 0.5 * (l.un + r.un) - (r.h - l.h) * (l.c + r.c) / (l.h + r.h);
     const double ut = contact >= 0.0 ? l.ut : r.ut;

@@ -222,7 +222,9 @@ TEST(PlaneEdgeFluxes, StillWaterBalancesTheBedSlope) {
           }
         }
         EXPECT_GT(wetCells, 0) << bed.name << " " << level;
-        if (level < 1.0) EXPECT_GT(partlyWet, 0) << bed.name << " " << level;
+        if (level < 1.0) {
+          EXPECT_GT(partlyWet, 0) << bed.name << " " << level;
+        }
       }
     }
   }
