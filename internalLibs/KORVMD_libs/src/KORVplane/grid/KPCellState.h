@@ -49,8 +49,15 @@ struct ConsVar : HydraulicValues {
   std::unique_ptr<ConsVarSusp> suspension_;  // with a suspended load only
 };
 
+// The reconstructed sides of an edge: depth, velocities and water level left and right.
+struct Reconstruction {
+  double uL_ = 0.0, uR_ = 0.0, vL_ = 0.0, vR_ = 0.0;
+  double hL_ = 0.0, hR_ = 0.0;
+  double wseL_ = 0.0, wseR_ = 0.0;
+};
+
 // What an edge history reads of one edge, kept only while such an output asks for it: the
-// eight reconstructed values (hL, uL, vL, wseL, hR, uR, vR, wseR) and the flux computation's
+// edge's reconstructed sides of the last step and the flux computation's
 // state at the edge: depth, normal and tangential velocity, and the momentum terms u2h
 // (advective normal momentum), gh2 (pressure) and v2h (tangential momentum). An entry that the
 // installed flux does not write keeps its value.
@@ -67,7 +74,7 @@ struct MonitoringEdge {
   }
   void clearState() { setState(0.0, 0.0, 0.0, 0.0, 0.0, 0.0); }
 
-  double reconstruction[8] = {};
+  Reconstruction sides;
   double u2h = 0.0, gh2 = 0.0, v2h = 0.0;
   double depth = 0.0, uNorm = 0.0, vTang = 0.0;
 };

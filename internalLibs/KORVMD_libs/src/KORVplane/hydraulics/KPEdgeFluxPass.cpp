@@ -6,31 +6,10 @@
 #include "KORVplane/hydraulics/KPTurbulence.h"
 #include "KorvException.h"
 
-#include <algorithm>
 #include <cstdint>
-#include <iterator>
 #include <string>
 
 namespace KorvPlane {
-
-namespace {
-
-// The sides an edge history's record holds, in its order (hL, uL, vL, wseL, hR, uR, vR, wseR).
-Reconstruction sidesOf(const MonitoringEdge& record) {
-  const double* v = record.reconstruction;
-  Reconstruction r;
-  r.hL_ = v[0];
-  r.uL_ = v[1];
-  r.vL_ = v[2];
-  r.wseL_ = v[3];
-  r.hR_ = v[4];
-  r.uR_ = v[5];
-  r.vR_ = v[6];
-  r.wseR_ = v[7];
-  return r;
-}
-
-}  // namespace
 
 void runEdgeFluxPass(Grid& grid, const FirstOrder& reconstruction, double hMin, bool turbulence) {
   EdgeArrays& arrays = grid.getEdgeArrays();
@@ -46,7 +25,7 @@ void runEdgeFluxPass(Grid& grid, const FirstOrder& reconstruction, double hMin, 
     MonitoringEdge* record = records ? grid.getEdge(e).getMonitoring() : nullptr;
     // Where nobody keeps the sides, a side that this step does not form (the right one of a
     // boundary edge, or both between dry cells) is the one the record holds from the step before.
-    Reconstruction rec = keep ? arrays.states[e] : record != nullptr ? sidesOf(*record) : Reconstruction();
+    Reconstruction rec = keep ? arrays.states[e] : record != nullptr ? record->sides : Reconstruction();
     if (left.hOld_ > hMin || right == nullptr || right->hOld_ > hMin) {
       const EdgeGeometry& geometry = arrays.geometry[e];
       reconstruction.reconstruct(rec, geometry.meanBedLevel, left, right, hMin);
@@ -74,10 +53,7 @@ void runEdgeFluxPass(Grid& grid, const FirstOrder& reconstruction, double hMin, 
       if (turbulence) grid.getEdge(e).getDiffusiveFluxValues() = DiffusiveFluxValues();
     }
     if (keep) arrays.states[e] = rec;
-    if (record != nullptr) {
-      const double values[8] = {rec.hL_, rec.uL_, rec.vL_, rec.wseL_, rec.hR_, rec.uR_, rec.vR_, rec.wseR_};
-      std::copy(std::begin(values), std::end(values), record->reconstruction);
-    }
+    if (record != nullptr) record->sides = rec;
   });
 }
 

@@ -16,12 +16,6 @@ namespace KorvPlane {
 
 class Edge;
 
-struct Reconstruction {
-  double uL_ = 0.0, uR_ = 0.0, vL_ = 0.0, vR_ = 0.0;
-  double hL_ = 0.0, hR_ = 0.0;
-  double wseL_ = 0.0, wseR_ = 0.0;
-};
-
 class FirstOrder {
 public:
   FirstOrder() = default;

@@ -101,8 +101,8 @@ TEST(PlaneEdgeHistory, TheFluxComputationFillsTheRecordOfInnerEdgesAndWalls) {
     EXPECT_NEAR(record.u2h, h * un * un, 1e-12);
     EXPECT_NEAR(record.gh2, 0.5 * g * h * h, 1e-12);
     EXPECT_NEAR(record.v2h, solver == Solver::Exact ? h * un * ut : h * ut * ut, 1e-12);
-    EXPECT_EQ(record.reconstruction[0], h);
-    EXPECT_EQ(record.reconstruction[5], u);
+    EXPECT_EQ(record.sides.hL_, h);
+    EXPECT_EQ(record.sides.uR_, u);
     EXPECT_EQ(history.getValue(0, 2, 0), record.gh2);
 
     const KorvPlane::MonitoringEdge& walled = *wall.getMonitoring();
