@@ -159,9 +159,7 @@ double Element::computeEddyViscosity(double factor) {
 }
 
 bool Element::allNodesWet(double wse, double minimumDepth) const {
-  for (const Node* node : nodePtrCont_)
-    if (minimumDepth > wse - node->z) return false;
-  return true;
+  return allCornersUnder(nodePtrCont_, wse, minimumDepth);
 }
 
 bool Element::containsPoint(double x, double y) const {

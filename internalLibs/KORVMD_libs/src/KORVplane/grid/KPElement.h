@@ -37,6 +37,17 @@ class ElementDerivative;
 class Source;
 struct TmpVarElemVegetation;
 
+// Whether every corner of a list lies deeper than minimumDepth under the water surface wse; the
+// list ends at its first empty entry (a triangle's fourth in the grid's corner array).
+template <class Corners>
+bool allCornersUnder(const Corners& corners, double wse, double minimumDepth) {
+  for (const Korvella::Node* node : corners) {
+    if (node == nullptr) break;
+    if (minimumDepth > wse - node->z) return false;
+  }
+  return true;
+}
+
 // The parts of a cell that few cells have, in one record that a cell makes when it gets the
 // first of them: the state and values of a cell made alone, the external sources, the velocity
 // gradients (turbulence only), the records the outputs ask for, the working values of a

@@ -77,13 +77,7 @@ void Grid::registerElements() {
   sortNumbers(elementNumbers_);
 }
 
-bool Grid::allCornersWet(std::size_t cell, double wse) const {
-  for (const Korvella::Node* node : cellCorners_[cell]) {
-    if (node == nullptr) break;
-    if (0.0 > wse - node->z) return false;
-  }
-  return true;
-}
+bool Grid::allCornersWet(std::size_t cell, double wse) const { return allCornersUnder(cellCorners_[cell], wse, 0.0); }
 
 void Grid::setGeometryLimits(double maxQuadrilateralAngle, double minAspectRatio, double minAreaRatio) {
   maxQuadrilateralAngle_ = maxQuadrilateralAngle;
