@@ -8,10 +8,7 @@ void RiemSolver::computeFlux(Edge& edge, Reconstruction& states, double hMin) {
 
 void RiemSolver::computeFluxFrom(Edge& edge, Reconstruction& states, const ConsVar& left, const ConsVar* right,
                                  double hMin) {
-  const double hOldL = left.hOld_;
-  const double hOldR = right->hOld_;
-  const bool allWet = hOldL > hMin && states.hL_ > hMin && hOldR > hMin && states.hR_ > hMin;
-  if (allWet || !riemann::treatWetDryEdge(edge.site(), states, hOldL, hOldR, hMin)) solve(edge, states, hMin);
+  if (needsSolver(edge.site(), states, left.hOld_, right->hOld_, hMin)) solve(edge, states, hMin);
 }
 
 void Exact::solveAt(const EdgeSite& edge, const Reconstruction& rec, double hMin) const {

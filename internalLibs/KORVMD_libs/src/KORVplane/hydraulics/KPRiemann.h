@@ -153,14 +153,20 @@ public:
   // The fluxes of the reconstructed states, whatever their wetting.
   virtual void solve(Edge& edge, const Reconstruction& states, double hMin) = 0;
 
-  // The flux of an inner edge between cells of the start-of-step depths hOldL and hOldR: the
-  // fast path when both cells and both sides are wet, else the wet/dry treatment first. Solver
-  // is the solver's own class, whose solveAt runs without a virtual call.
+  // Whether the inner edge between cells of the start-of-step depths hOldL and hOldR needs the
+  // solver: yes when both cells and both sides are wet, else unless the wet/dry treatment has
+  // set its fluxes.
+  static bool needsSolver(const EdgeSite& edge, const Reconstruction& rec, double hOldL, double hOldR, double hMin) {
+    const bool allWet = hOldL > hMin && rec.hL_ > hMin && hOldR > hMin && rec.hR_ > hMin;
+    return allWet || !riemann::treatWetDryEdge(edge, rec, hOldL, hOldR, hMin);
+  }
+
+  // The flux of an inner edge. Solver is the solver's own class, whose solveAt runs without a
+  // virtual call.
   template <class Solver>
   static void innerFlux(const Solver& solver, const EdgeSite& edge, const Reconstruction& rec, double hOldL,
                         double hOldR, double hMin) {
-    const bool allWet = hOldL > hMin && rec.hL_ > hMin && hOldR > hMin && rec.hR_ > hMin;
-    if (allWet || !riemann::treatWetDryEdge(edge, rec, hOldL, hOldR, hMin)) solver.solveAt(edge, rec, hMin);
+    if (needsSolver(edge, rec, hOldL, hOldR, hMin)) solver.solveAt(edge, rec, hMin);
   }
 
 protected:
