@@ -238,7 +238,9 @@ TEST_F(CoupledRuns, EveryCoupledKindOfAPlaneGivesTheSameResultsOnOneAndFifteenTh
   for (const char* chain : {"river", "upper_weir_reach", "upper_level_reach", "lower_out_reach", "lower_gate_reach"}) {
     const std::string file = std::string(chain) + "_out.dat";
     EXPECT_EQ(text(file), korv::testing::readTextFile(base() + "/threads15/" + file)) << chain;
-    if (chain != std::string("river")) EXPECT_GT(chainVolume(chain), 1.0) << chain << " takes water from its plane";
+    if (chain != std::string("river")) {
+      EXPECT_GT(chainVolume(chain), 1.0) << chain << " takes water from its plane";
+    }
   }
 }
 
