@@ -58,6 +58,10 @@ void GridV::build(Grid& grid) {
   std::vector<Node*> midpoints(grid.getNumEdges(), nullptr);
   std::vector<bool> onBoundary(grid.getNumNodes(), false);
   std::vector<std::vector<EdgeV*>> boundaryHalves(grid.getNumNodes());
+  std::size_t edgeCount = 0;
+  for (std::size_t e = 0; e < grid.getNumEdges(); ++e) edgeCount += grid.getEdge(e).isBoundaryEdge() ? 2 : 0;
+  for (std::size_t c = 0; c < grid.getNumElements(); ++c) edgeCount += grid.getElement(c).getNumEdges();
+  reserveEdges(edgeCount);
   for (std::size_t e = 0; e < grid.getNumEdges(); ++e) {
     Edge& edge = grid.getEdge(e);
     const Node& a = edge.getFirstNode();
@@ -73,14 +77,13 @@ void GridV::build(Grid& grid) {
         onBoundary[end->index] = true;
         nodes_.push_back(end);
       }
-      auto half = std::make_unique<EdgeV>();
-      half->firstNode_ = midpoints[e];
-      half->secondNode_ = end;
-      half->cell_ = edge.elemLft_;
-      half->computeLength();
-      half->setIndex(static_cast<int>(edges_.size()));
-      boundaryHalves[end->index].push_back(half.get());
-      edges_.push_back(std::move(half));
+      EdgeV& half = makeEdge();
+      half.firstNode_ = midpoints[e];
+      half.secondNode_ = end;
+      half.cell_ = edge.elemLft_;
+      half.computeLength();
+      half.setIndex(static_cast<int>(edges_.size() - 1));
+      boundaryHalves[end->index].push_back(&half);
     }
   }
   const std::size_t boundaryCount = edges_.size();
@@ -91,20 +94,19 @@ void GridV::build(Grid& grid) {
     Element& cell = grid.getElement(c);
     for (std::size_t k = 0; k < cell.getNumEdges(); ++k) {
       Edge& edge = cell.getEdge(k);
-      auto inner = std::make_unique<EdgeV>();
-      inner->firstNode_ = &cell.getCenter();
-      inner->secondNode_ = midpoints[edge.getIndex()];
-      inner->cell_ = &cell;
-      inner->computeLength();
-      inner->setIndex(static_cast<int>(edges_.size()));
+      EdgeV& inner = makeEdge();
+      inner.firstNode_ = &cell.getCenter();
+      inner.secondNode_ = midpoints[edge.getIndex()];
+      inner.cell_ = &cell;
+      inner.computeLength();
+      inner.setIndex(static_cast<int>(edges_.size() - 1));
       auto& pair = parts[edge.getIndex()];
-      if (edge.elemLft_ == &cell) pair.first = inner.get();
-      else if (edge.elemRgt_ == &cell) pair.second = inner.get();
+      if (edge.elemLft_ == &cell) pair.first = &inner;
+      else if (edge.elemRgt_ == &cell) pair.second = &inner;
       else
         korv::fail(std::string("KPGridV: Fatal Error during Generation of Bedload-Grid (GridV).\nPlease contact the "
                                "developers: ") +
                    supportContact());
-      edges_.push_back(std::move(inner));
     }
   }
 
@@ -144,7 +146,7 @@ void GridV::build(Grid& grid) {
   });
 
   Korvella::forEachIndex(0, static_cast<int>(edges_.size()), edgesPerChunk, [&](int i) {
-    EdgeV& edge = *edges_[static_cast<std::size_t>(i)];
+    EdgeV& edge = edges_[static_cast<std::size_t>(i)];
     const double dx = edge.secondNode_->x - edge.firstNode_->x;
     const double dy = edge.secondNode_->y - edge.firstNode_->y;
     const double length = std::hypot(dx, dy);

@@ -117,6 +117,8 @@ public:
   Edge(EdgeArrays& arrays, std::uint32_t position);
   Edge(const Edge&) = delete;
   Edge& operator=(const Edge&) = delete;
+  // For the grid's edge list, which makes its edges in place and never moves them.
+  Edge(Edge&&) noexcept = default;
   ~Edge() override;
 
   // A left cell is required; no right cell makes a boundary edge.

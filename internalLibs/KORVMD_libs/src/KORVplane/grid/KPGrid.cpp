@@ -120,7 +120,7 @@ double Grid::computeTotalArea() const {
 
 void Grid::updateEdgeBedLevels() {
   Korvella::forEachIndex(0, static_cast<int>(edges_.size()), edgesPerChunk,
-                         [&](int i) { edges_[static_cast<std::size_t>(i)]->updateBedLevels(); });
+                         [&](int i) { edges_[static_cast<std::size_t>(i)].updateBedLevels(); });
 }
 
 void Grid::updateElementBedGeometry(bool morphological) {
@@ -141,10 +141,10 @@ void Grid::writeEdgeFile(const std::string& name) const {
   file << "\t\t\t ----------------  \n";
   file << "\tEdge\tNode1\tNode2\tElem_L\tElem_R\t Type\n";
   file << "\t----\t-----\t-----\t------\t------\t------\n";
-  for (const auto& edge : edges_) {
-    file << '\t' << edge->getIndex() << '\t' << edge->getFirstNode().number << '\t' << edge->getSecondNode().number
-         << '\t' << edge->elemLft_->getExternIdx() << '\t';
-    if (edge->elemRgt_ != nullptr) file << edge->elemRgt_->getExternIdx();
+  for (const Edge& edge : edges_) {
+    file << '\t' << edge.getIndex() << '\t' << edge.getFirstNode().number << '\t' << edge.getSecondNode().number
+         << '\t' << edge.elemLft_->getExternIdx() << '\t';
+    if (edge.elemRgt_ != nullptr) file << edge.elemRgt_->getExternIdx();
     else file << "NULL";
     file << '\n';
   }

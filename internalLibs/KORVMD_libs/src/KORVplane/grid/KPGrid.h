@@ -135,6 +135,10 @@ public:
   std::string waterLevelCalculationType_ = "iteration";
 
 private:
+  // Per cell side (the cells in order, each in corner order): the cell across it for a side that
+  // stands for an edge (-1 none), -2 for one that an earlier side of the same nodes stands for.
+  std::vector<std::int32_t> findSharedSides(std::size_t sides) const;
+
   std::vector<ConsVar> cellStates_;
   CellValues cellValues_;
   std::vector<CellCorners> cellCorners_;

@@ -2,7 +2,8 @@
 // grid (Grid: cells and edges) and the bed-load grid (GridV: control volumes around the nodes
 // and their edges). Indices are positions in the lists (internal numbers); an index outside a
 // list is a failed internal condition (checked in debug builds). The grid owns its elements and edges; whether it owns
-// its nodes is the derived grid's matter.
+// its nodes is the derived grid's matter. The edges lie in one block, made in place in the room
+// that reserveEdges gave them (elements and strings keep pointers to them: they never move).
 //
 // The step's passes over a grid's elements or edges run on the engine's parallel loops
 // (KORVcore/ParallelLoop.h) in chunks of cellsPerChunk elements or edgesPerChunk edges: a plane
@@ -19,6 +20,7 @@
 #include <new>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace KorvPlane {
@@ -51,13 +53,14 @@ public:
     KORV_DEBUG_ASSERT(ii < getNumElements(), "KORVplane/grid/KPGridBase", "");
     return *elements_[ii];
   }
+  // An edge is a part of the grid, not its state: a const grid hands out its edges as they are.
   EdgeT& getEdge(std::size_t ii) const {
     KORV_DEBUG_ASSERT(ii < getNumEdges(), "KORVplane/grid/KPGridBase", "");
-    return *edges_[ii];
+    return const_cast<EdgeT&>(edges_[ii]);
   }
 
-  // Room for n entries, so that the lists are filled without moving; a size that cannot be had
-  // is an error.
+  // Room for n entries, so that the lists are filled without moving (the edges: exactly those
+  // that the grid makes next); a size that cannot be had is an error.
   void reserveNodes(std::size_t n) { reserve(nodes_, n, "\nNr nodes: "); }
   void reserveElements(std::size_t n) { reserve(elements_, n, "\nNr elements: "); }
   void reserveEdges(std::size_t n) { reserve(edges_, n, "\nNr edges: "); }
@@ -75,6 +78,12 @@ protected:
       failMemory(what, n);
     }
   }
+  // The next edge, made in place; beyond the room reserved an internal fault (it would move the
+  // edges that others point at).
+  template <class... Args> EdgeT& makeEdge(Args&&... args) {
+    KORV_ASSERT(edges_.size() < edges_.capacity(), "KORVplane/grid/KPGridBase", "More edges than the grid reserved room for.");
+    return edges_.emplace_back(std::forward<Args>(args)...);
+  }
   [[noreturn]] static void failMemory(const char* what, std::size_t n) {
     korv::fail("The grid size exceeds the available memory capacities." + std::string(what) + std::to_string(n) +
                "\nThe grid could not be initialized, not enough memory.");
@@ -82,7 +91,7 @@ protected:
 
   std::vector<Korvella::Node*> nodes_;
   std::vector<std::unique_ptr<ElementT>> elements_;
-  std::vector<std::unique_ptr<EdgeT>> edges_;
+  std::vector<EdgeT> edges_;
 };
 
 }  // namespace KorvPlane

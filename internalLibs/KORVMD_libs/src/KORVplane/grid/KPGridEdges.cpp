@@ -5,111 +5,134 @@
 #include "KorvException.h"
 
 #include <algorithm>
-#include <numeric>
+#include <cstdint>
+#include <new>
 
 namespace KorvPlane {
 
 namespace {
 
-// One side of a cell: its two nodes (internal numbers, the smaller first), whether the cell
-// walks it from the smaller to the larger, the cell and the cell across it (-1 none yet, -2 for
-// a side that another cell's side stands for).
+// One side of a cell, to find the sides that cells share: its two nodes (internal numbers, the
+// smaller first), its cell and its position among all sides (the cells in order, each in corner
+// order).
 struct Side {
-  int low;
-  int high;
-  bool forward;
-  int cell;
-  int other;
+  std::uint32_t low;
+  std::uint32_t high;
+  std::uint32_t cell;
+  std::uint32_t position;
 };
+
+constexpr std::int32_t standsForNone = -1;  // a side at the mesh boundary
+constexpr std::int32_t sharedBefore = -2;   // a side that an earlier one of the same nodes stands for
 
 [[noreturn]] void failOrdering(const std::string& what, const Element& cell) {
   korv::fail("Fatal Error in Edge-ordering routine: " + what + supportContact() + "\nElement # " +
              std::to_string(cell.getExternIdx()));
 }
 
+[[noreturn]] void failSideMemory(std::size_t count) {
+  korv::fail("The grid size exceeds the available memory capacities.\nNr edges: '" + std::to_string(count) +
+             "'.\nThe grid could not be initialized, not enough memory.");
+}
+
 }  // namespace
 
-void Grid::buildEdges() {
-  // One record per cell side: a mesh of unconnected cells has more sides than a connected one.
+std::vector<std::int32_t> Grid::findSharedSides(std::size_t count) const {
+  if (count >= noCell)
+    korv::fail("The grid is too large for a plane region: " + std::to_string(count) + " cell sides, at most " +
+               std::to_string(noCell - 1) + ".");
+  std::vector<std::int32_t> across;
   std::vector<Side> sides;
-  std::size_t count = 0;
-  for (const auto& cell : elements_) count += cell->getNumNodes();
   try {
     sides.reserve(count);
+    across.assign(count, standsForNone);
   } catch (const std::bad_alloc&) {
-    korv::fail("The grid size exceeds the available memory capacities.\nNr edges: '" + std::to_string(count) +
-               "'.\nThe grid could not be initialized, not enough memory.");
+    failSideMemory(count);
   }
   for (const auto& cell : elements_) {
     const std::size_t corners = cell->getNumNodes();
     for (std::size_t l = 0; l < corners; ++l) {
-      const int a = cell->getNode(l).index;
-      const int b = cell->getNode((l + 1) % corners).index;
-      sides.push_back({std::min(a, b), std::max(a, b), a <= b, cell->getInternIdx(), -1});
+      const auto a = static_cast<std::uint32_t>(cell->getNode(l).index);
+      const auto b = static_cast<std::uint32_t>(cell->getNode((l + 1) % corners).index);
+      sides.push_back({std::min(a, b), std::max(a, b), static_cast<std::uint32_t>(cell->getInternIdx()),
+                       static_cast<std::uint32_t>(sides.size())});
     }
   }
   // Sides with the same two nodes meet in one run; its first (earliest) side stands for all.
-  std::vector<std::size_t> order(sides.size());
-  std::iota(order.begin(), order.end(), std::size_t{0});
-  std::sort(order.begin(), order.end(), [&](std::size_t p, std::size_t q) {
-    const Side& s = sides[p];
-    const Side& t = sides[q];
-    return s.low != t.low ? s.low < t.low : s.high != t.high ? s.high < t.high : p < q;
+  std::sort(sides.begin(), sides.end(), [](const Side& s, const Side& t) {
+    return s.low != t.low ? s.low < t.low : s.high != t.high ? s.high < t.high : s.position < t.position;
   });
-  for (std::size_t begin = 0; begin < order.size();) {
-    Side& survivor = sides[order[begin]];
+  for (std::size_t begin = 0; begin < sides.size();) {
+    const Side& survivor = sides[begin];
     std::size_t end = begin + 1;
-    for (; end < order.size(); ++end) {
-      Side& later = sides[order[end]];
+    for (; end < sides.size(); ++end) {
+      const Side& later = sides[end];
       if (later.low != survivor.low || later.high != survivor.high) break;
-      survivor.other = later.cell;
-      later.other = -2;
+      across[survivor.position] = static_cast<std::int32_t>(later.cell);
+      across[later.position] = sharedBefore;
     }
     begin = end;
   }
-  std::size_t edgeCount = 0;
-  for (const Side& side : sides) edgeCount += side.other == -2 ? 0 : 1;
+  return across;
+}
+
+void Grid::buildEdges() {
+  // A mesh of unconnected cells has more sides than a connected one.
+  std::size_t count = 0;
+  for (const auto& cell : elements_) count += cell->getNumNodes();
+  const std::vector<std::int32_t> across = findSharedSides(count);
+  const auto edgeCount = static_cast<std::size_t>(std::count_if(
+      across.begin(), across.end(), [](std::int32_t other) { return other != sharedBefore; }));
   edgeArrays_.resize(edgeCount);
-  for (const Side& side : sides) {
-    if (side.other == -2) continue;
-    auto edge = std::make_unique<Edge>(edgeArrays_, static_cast<std::uint32_t>(edges_.size()));
-    Korvella::Node* low = nodes_[side.low];
-    Korvella::Node* high = nodes_[side.high];
-    if (side.forward) edge->setNodes(low, high);
-    else edge->setNodes(high, low);
-    edge->setElements(elements_[side.cell].get(), side.other < 0 ? nullptr : elements_[side.other].get());
-    edge->setIndex(static_cast<int>(edges_.size()));
-    edges_.push_back(std::move(edge));
+  reserveEdges(edgeCount);
+  // The edges in the order of the sides that stand for them, first node -> second node as the
+  // side's cell walks it.
+  std::size_t position = 0;
+  for (const auto& cell : elements_) {
+    const std::size_t corners = cell->getNumNodes();
+    for (std::size_t l = 0; l < corners; ++l) {
+      const std::int32_t other = across[position++];
+      if (other == sharedBefore) continue;
+      Edge& edge = makeEdge(edgeArrays_, static_cast<std::uint32_t>(edges_.size()));
+      edge.setNodes(nodes_[static_cast<std::size_t>(cell->getNode(l).index)],
+                    nodes_[static_cast<std::size_t>(cell->getNode((l + 1) % corners).index)]);
+      edge.setElements(cell.get(), other == standsForNone ? nullptr : elements_[static_cast<std::size_t>(other)].get());
+      edge.setIndex(static_cast<int>(edges_.size() - 1));
+    }
   }
 }
 
 void Grid::orientEdges() {
-  for (const auto& edge : edges_) {
-    const Korvella::Node& c = edge->elemLft_->getCenter();
-    const Korvella::Node& p1 = edge->getFirstNode();
-    const Korvella::Node& p2 = edge->getSecondNode();
+  for (Edge& edge : edges_) {
+    const Korvella::Node& c = edge.elemLft_->getCenter();
+    const Korvella::Node& p1 = edge.getFirstNode();
+    const Korvella::Node& p2 = edge.getSecondNode();
     const double cross = (p1.x - c.x) * (p2.y - c.y) - (p1.y - c.y) * (p2.x - c.x);
     if (cross < 0.0) {
-      if (edge->isBoundaryEdge()) edge->swapNodes();
-      else edge->swapElements();
+      if (edge.isBoundaryEdge()) edge.swapNodes();
+      else edge.swapElements();
     }
-    edge->computeGeometry();
+    edge.computeGeometry();
   }
 }
 
 void Grid::orderElementEdges() {
-  // The edges beside each cell in the order they were made, as one list by cell.
-  std::vector<std::size_t> start(elements_.size() + 1, 0);
-  for (const auto& edge : edges_) {
-    ++start[static_cast<std::size_t>(edge->elemLft_->getInternIdx()) + 1];
-    if (edge->elemRgt_ != nullptr) ++start[static_cast<std::size_t>(edge->elemRgt_->getInternIdx()) + 1];
+  // The edges beside each cell in the order they were made, as one list by cell (the sides'
+  // count fits 32 bits: buildEdges).
+  std::vector<std::uint32_t> start(elements_.size() + 1, 0);
+  for (const Edge& edge : edges_) {
+    ++start[static_cast<std::size_t>(edge.elemLft_->getInternIdx()) + 1];
+    if (edge.elemRgt_ != nullptr) ++start[static_cast<std::size_t>(edge.elemRgt_->getInternIdx()) + 1];
   }
   for (std::size_t c = 0; c < elements_.size(); ++c) start[c + 1] += start[c];
-  std::vector<Edge*> beside(start.back());
-  std::vector<std::size_t> next(start.begin(), start.end() - 1);
-  for (const auto& edge : edges_) {
-    beside[next[static_cast<std::size_t>(edge->elemLft_->getInternIdx())]++] = edge.get();
-    if (edge->elemRgt_ != nullptr) beside[next[static_cast<std::size_t>(edge->elemRgt_->getInternIdx())]++] = edge.get();
+  std::vector<std::uint32_t> beside(start.back());
+  {
+    std::vector<std::uint32_t> next(start.begin(), start.end() - 1);
+    for (std::uint32_t e = 0; e < edges_.size(); ++e) {
+      const Edge& edge = edges_[e];
+      beside[next[static_cast<std::size_t>(edge.elemLft_->getInternIdx())]++] = e;
+      if (edge.elemRgt_ != nullptr) beside[next[static_cast<std::size_t>(edge.elemRgt_->getInternIdx())]++] = e;
+    }
   }
   std::vector<Edge*> ordered;
   for (const auto& cell : elements_) {
@@ -121,11 +144,11 @@ void Grid::orderElementEdges() {
       const Korvella::Node* b = &cell->getNode((k + 1) % corners);
       std::size_t found = 0;
       for (std::size_t c = start[index]; c < start[index + 1]; ++c) {
-        Edge* edge = beside[c];
-        const Korvella::Node* first = &edge->getFirstNode();
-        const Korvella::Node* second = &edge->getSecondNode();
+        Edge& edge = edges_[beside[c]];
+        const Korvella::Node* first = &edge.getFirstNode();
+        const Korvella::Node* second = &edge.getSecondNode();
         if ((first == a && second == b) || (first == b && second == a)) {
-          ordered.push_back(edge);
+          ordered.push_back(&edge);
           ++found;
         }
       }
@@ -157,10 +180,10 @@ void Grid::buildIncidence() {
     korv::fail("The grid is too large for a plane region: " + std::to_string(elements_.size()) + " elements and " +
                std::to_string(edges_.size()) + " edges, at most " + std::to_string(noCell - 1) + " of each.");
   edgeCells_.resize(edges_.size());
-  for (const auto& edge : edges_)
-    edgeCells_[static_cast<std::size_t>(edge->getIndex())] = {
-        static_cast<std::uint32_t>(edge->elemLft_->getInternIdx()),
-        edge->elemRgt_ == nullptr ? noCell : static_cast<std::uint32_t>(edge->elemRgt_->getInternIdx())};
+  for (const Edge& edge : edges_)
+    edgeCells_[static_cast<std::size_t>(edge.getIndex())] = {
+        static_cast<std::uint32_t>(edge.elemLft_->getInternIdx()),
+        edge.elemRgt_ == nullptr ? noCell : static_cast<std::uint32_t>(edge.elemRgt_->getInternIdx())};
   incidenceStart_.assign(1, 0);
   incidenceStart_.reserve(elements_.size() + 1);
   std::size_t entries = 0;

@@ -77,7 +77,6 @@ void InputSMS::read(std::string fileName, Grid& grid) {
   }
   grid.reserveNodes(nodeLines + 10);
   grid.reserveElements(cellLines + 10);
-  grid.reserveEdges(nodeLines + cellLines + 200);
 
   inform(4, "InputSMS: Reading the Nodes");
   reader.restart();
