@@ -99,13 +99,7 @@ int main(int argc, char** argv) {
       KorvPlane::Element& cell = grid.getElement(c);
       cell.setFrictionLaw(&law);
       cell.setRoughness(30.0);
-      KorvPlane::ConsVar& s = cell.consVar_;
-      s.h_ = s.hOld_ = depth;
-      s.u_ = s.uOld_ = q / depth;
-      s.velocity_ = {s.u_, 0.0};
-      s.speed_ = s.u_;
-      s.direction_ = {1.0, 0.0};
-      s.wse_ = depth + cell.getCenter().z;
+      KorvPlane::setStateAt(cell.consVar_, cell.startState(), depth, q / depth, 0.0, cell.getCenter().z);
     }
     KORVparse::KorvellaInputRoot root;
     KORVparse::InputParser parser(&root);

@@ -102,7 +102,7 @@ double HQRelationBnd::getConveyance() const {
 void HQRelationBnd::adjustEdgeFlux(Edge& edge, const std::vector<double>& values) {
   FluxValues& flux = edge.getFluxValues();
   if (receivedLevel_ == nullptr || flux.fluxH_ == 0.0 || !values.empty()) return;
-  const double cell = edge.elemLft_->consVar_.wse_;
+  const double cell = edge.elemLft_->startState().wse_;
   const double c = 0.25 * (cell - edge.getMeanBedLevel());
   if (c <= 0.0) return;
   const double d = receivedLevel_->getNewValue() - cell;

@@ -72,8 +72,8 @@ void InnerGateBnd::prepareStep() {
   for (std::size_t i = 0; i < getNumPairs(); ++i) {
     const Edge& first = getFirstEdge(i);
     const Edge& second = getSecondEdge(i);
-    const ConsVar& upstream = first.elemLft_->consVar_;
-    const bool bothDry = hMin_ > upstream.hOld_ && hMin_ > second.elemLft_->consVar_.hOld_;
+    const StartState& upstream = first.elemLft_->startState();
+    const bool bothDry = hMin_ > upstream.hOld_ && hMin_ > second.elemLft_->startState().hOld_;
     const bool onSill = gate <= hMin_ + first.getMeanBedLevel() || gate <= hMin_ + second.getMeanBedLevel();
     if (bothDry || onSill) {
       close(i);
@@ -105,7 +105,7 @@ void InnerWeirBnd::prepareStep() {
     const Element& second = *getSecondEdge(i).elemLft_;
     const double top =
         std::max({crest_, getFirstEdge(i).getMeanBedLevel(), getSecondEdge(i).getMeanBedLevel()}) + hMin_;
-    const auto over = [top](const Element& cell) { return cell.isFullyWet() && cell.consVar_.wse_ > top; };
+    const auto over = [top](const Element& cell) { return cell.isFullyWet() && cell.startState().wse_ > top; };
     if (over(first) || over(second))
       open(i, *weirFluxes_[i]);
     else
@@ -129,7 +129,7 @@ InnerHQRelationBnd::InnerHQRelationBnd(double hMin, RiemSolver* riemannSolver, c
 
 void InnerHQRelationBnd::prepareStep() {
   for (std::size_t i = 0; i < getNumPairs(); ++i) {
-    if (hMin_ > getFirstEdge(i).elemLft_->consVar_.hOld_)
+    if (hMin_ > getFirstEdge(i).elemLft_->startState().hOld_)
       close(i);
     else
       open(i, *hqFluxes_[i]);

@@ -37,7 +37,7 @@ WeirFlux::WeirFlux(RiemSolver* riemannSolver, WeirBnd* owner) : BoundaryFlux(rie
 
 void WeirFlux::computeFlux(Edge& edge, Reconstruction&, double hMin) {
   const double zMean = edge.getMeanBedLevel();
-  const double level = edge.elemLft_->consVar_.wse_;
+  const double level = edge.elemLft_->startState().wse_;
   double crest = weir_->getSerieValue();
   if (crest <= zMean && level > zMean + hMin) crest = zMean;
   const double z1 = edge.getFirstNode().z;

@@ -1,14 +1,16 @@
 // The hydraulic state of a plane cell and the per-cell and per-edge working values that the
 // scheme and the suspended-load model keep with it.
 //
-// ConsVar: h, u, v being computed (u and v hold the momenta hu, hv while a cell is updated),
-// their start-of-step copies and the derived values of the last completed step (velocity,
-// speed, flow direction, v/u, water surface before and after, centre bed elevation).
+// StartState: the start-of-step depth, velocities and water surface, which the passes over edges
+// read of the cells on both sides; the cell's velocity and speed follow from them.
+// ConsVar: h, u, v being computed (u and v hold the momenta hu, hv while a cell is updated) and
+// the centre bed elevation of the last completed step.
 #pragma once
 
 #include "KORVcore/KorvVector.h"
 #include "KORVplane/suspension/KPSuspensionState.h"
 
+#include <cmath>
 #include <cstddef>
 #include <memory>
 #include <vector>
@@ -22,21 +24,27 @@ struct TmpVarElemSubsurface {
   double porePressure_ = 0.0;  // [Pa]
 };
 
-// The hydraulic values of a cell, copied as a whole by the strong coupling's snapshot.
+// The values of a cell at the start of a step: one compact entry per cell in the grid's
+// CellValues, so that the edge pass, the time-step limit and the update's test of which fluxes a
+// cell takes load 32 bytes of each cell across an edge.
+struct StartState {
+  Korvella::Vector2 velocity() const { return {uOld_, vOld_}; }
+  double speed() const { return std::sqrt(uOld_ * uOld_ + vOld_ * vOld_); }
+
+  double hOld_ = 0.0;  // depth [m]
+  double uOld_ = 0.0;  // velocities [m/s]
+  double vOld_ = 0.0;
+  double wse_ = 0.0;   // water surface: the depth plus the centre bed elevation [m]
+};
+static_assert(sizeof(StartState) == 32, "two start states to a cache line");
+
+// The hydraulic values of a cell besides its StartState, copied as a whole by the strong
+// coupling's snapshot.
 struct HydraulicValues {
   double h_ = 0.0;  // depth [m]
   double u_ = 0.0;  // velocities [m/s]
   double v_ = 0.0;
-  double hOld_ = 0.0;  // start-of-step copies
-  double uOld_ = 0.0;
-  double vOld_ = 0.0;
-  Korvella::Vector2 velocity_;
-  double speed_ = 0.0;            // |(u, v)|
-  Korvella::Vector2 direction_;   // unit flow direction, zero when the speed is at most 1e-15
-  double ratioVU_ = 0.0;          // v/u, 1e15 when |u| is at most 1e-15
-  double wseOld_ = 0.0;           // water surface of the step before [m]
-  double wse_ = 0.0;              // h plus the centre bed elevation [m]
-  double zCenter_ = 0.0;          // copy of the centre bed elevation [m]
+  double zCenter_ = 0.0;  // the centre bed elevation that the water surface was last formed on [m]
 };
 
 struct ConsVar : HydraulicValues {
@@ -48,6 +56,16 @@ struct ConsVar : HydraulicValues {
 
   std::unique_ptr<ConsVarSusp> suspension_;  // with a suspended load only
 };
+
+// Sets a cell's state and its start-of-step state both to depth h and velocities (u, v) on the
+// centre bed elevation z (the initial conditions, a restart).
+inline void setStateAt(ConsVar& state, StartState& start, double h, double u, double v, double z) {
+  state.h_ = h;
+  state.u_ = u;
+  state.v_ = v;
+  state.zCenter_ = z;
+  start = {h, u, v, h + z};
+}
 
 // The reconstructed sides of an edge: depth, velocities and water level left and right.
 struct Reconstruction {

@@ -8,6 +8,7 @@ void CellValues::reserve(std::size_t n) {
   for (std::vector<double>* field : {&area, &inverseArea, &centreElevation, &lowestBedElevation, &bedSlopeX, &bedSlopeY,
                                      &roughness, &frictionCoefficient, &eddyViscosity, &waterVolume, &wettedArea})
     field->reserve(n);
+  start.reserve(n);
   frictionLaw.reserve(n);
   fullyWet.reserve(n);
   flags.reserve(n);
@@ -15,6 +16,7 @@ void CellValues::reserve(std::size_t n) {
 
 std::uint32_t CellValues::append() {
   const auto index = static_cast<std::uint32_t>(area.size());
+  start.emplace_back();
   area.push_back(1e-15);
   inverseArea.push_back(1e15);
   centreElevation.push_back(0.0);

@@ -2,12 +2,15 @@
 // field by the cell's internal number, owned by the grid beside the cells' states. A cell reaches
 // its entries through its accessors (KPElement.h); a cell made alone owns arrays of one entry.
 //
-// The passes walk the arrays they need: the time-step limit reads the areas; the derived values
+// The passes walk the arrays they need: the edge pass, the time-step limit and the update read the
+// start-of-step states of the cells on both sides of an edge; the time-step limit the areas; the derived values
 // the centre elevations, the friction laws and values and write the Chezy factors; the update
 // the inverse areas, bed slopes, friction, water volumes and wetted areas and writes whether a
 // cell is fully wet, and only for the cells whose flags say so their records and sources; the
 // bed-geometry update writes the centre elevations, slopes and lowest beds.
 #pragma once
+
+#include "KORVplane/grid/KPCellState.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -26,6 +29,7 @@ struct CellValues {
   std::uint32_t append();
   std::size_t size() const { return area.size(); }
 
+  std::vector<StartState> start;  // the start-of-step depth, velocities and water surface
   std::vector<double> area;
   std::vector<double> inverseArea;
   std::vector<double> centreElevation;  // the centre bed elevation [m]

@@ -26,7 +26,7 @@ void checkWaterVolume(const Element& cell, double volume) {
   if (volume >= 0.0) return;
   std::ostringstream text;
   text << "The water volume of the element # " << cell.getExternIdx() << " is " << volume << ": its water surface is "
-       << cell.consVar_.wse_ << " m and its depth " << cell.consVar_.h_ << " m.";
+       << cell.startState().wse_ << " m and its depth " << cell.consVar_.h_ << " m.";
   korv::fail(text.str());
 }
 
@@ -46,7 +46,7 @@ double Triangle::bedElevationAt(double x, double y) const { return planeElevatio
 
 void Triangle::computeWaterVolume(std::array<double, 4>&) {
   double wettedArea = 0.0;
-  const double volume = waterVolume(getNode(0), getNode(1), getNode(2), consVar_.wse_, getArea(), wettedArea);
+  const double volume = waterVolume(getNode(0), getNode(1), getNode(2), startState().wse_, getArea(), wettedArea);
   storeWaterVolume(volume, wettedArea);
   checkWaterVolume(*this, volume);
 }
@@ -95,7 +95,7 @@ void Quadrilateral::computeGeometry() {
 double Quadrilateral::bedElevationAt(double x, double y) const { return planeElevationAt(x, y); }
 
 void Quadrilateral::computeWaterVolume(std::array<double, 4>& volumes) {
-  const double wse = consVar_.wse_;
+  const double wse = startState().wse_;
   const Node& centre = getCenter();
   double wettedArea = 0.0;
   double volume = 0.0;

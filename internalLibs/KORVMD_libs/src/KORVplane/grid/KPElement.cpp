@@ -138,10 +138,11 @@ void Element::computePlaneSlope(const Node& p0, const Node& p1, const Node& p2, 
 }
 
 void Element::getFlowAlignedSlopes(double& along, double& across) const {
-  const double speed = std::hypot(consVar_.uOld_, consVar_.vOld_);
+  const StartState& state = startState();
+  const double speed = std::hypot(state.uOld_, state.vOld_);
   if (speed > 1e-4) {
-    const double cosTeta = consVar_.uOld_ / speed;
-    const double sinTeta = consVar_.vOld_ / speed;
+    const double cosTeta = state.uOld_ / speed;
+    const double sinTeta = state.vOld_ / speed;
     KORV_ASSERT(!std::isnan(cosTeta), "KORVplane/grid/KPElement", "");
     KORV_ASSERT(!std::isnan(sinTeta), "KORVplane/grid/KPElement", "");
     along = cosTeta * getBedSlopeX() + sinTeta * getBedSlopeY();
@@ -154,7 +155,8 @@ void Element::getFlowAlignedSlopes(double& along, double& across) const {
 
 double Element::computeEddyViscosity(double factor) {
   const double cf = getFrictionCoefficient();
-  setEddyViscosity(factor * 0.4 / (6.0 * cf) * consVar_.speed_ * consVar_.hOld_);
+  const StartState& state = startState();
+  setEddyViscosity(factor * 0.4 / (6.0 * cf) * state.speed() * state.hOld_);
   return 6.0 * cf;
 }
 
@@ -332,8 +334,7 @@ void Element::storeCenterElevation(double z, bool morphological) {
   }
   centre_.z = z;
   values_->centreElevation[slot_] = z;
-  consVar_.wseOld_ = consVar_.wse_;
-  consVar_.wse_ = consVar_.h_ + z;
+  startState().wse_ = consVar_.h_ + z;
   values_->lowestBedElevation[slot_] = std::min(values_->lowestBedElevation[slot_], z);
 }
 

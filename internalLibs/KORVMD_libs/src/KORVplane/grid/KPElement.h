@@ -4,9 +4,10 @@
 // A cell knows its corner nodes (mesh-file order), its edges in corner order (edge k joins
 // corner k and corner k+1; the neighbour across each is the edge's other cell) (both lists
 // inside the cell, at most four entries each) and its centre node (a member). Its hydraulic
-// state (consVar_) is its entry in the grid's array of cell states, and its area, centre bed
-// elevation, bed slope, water volume and the values of friction and turbulence are its entries
-// in the grid's CellValues (KPCellValues.h): the step's passes walk both by index, the accessors
+// state (consVar_) is its entry in the grid's array of cell states, and its start-of-step state
+// (startState()), area, centre bed elevation, bed slope, water volume and the values of friction
+// and turbulence are its entries in the grid's CellValues (KPCellValues.h): the step's passes walk
+// both by index, the accessors
 // here reach the same entries. A cell of no grid (made alone) holds its own. What few cells
 // have is in one side record, its CellExtras. The controllers read it as a
 // PlaneMonitorElement. Cells are written by one thread each in the step's parallel loops.
@@ -151,6 +152,8 @@ public:
   double computeExternalSources(double hMin, double dt);
 
   // The cell's entries in the grid's CellValues.
+  StartState& startState() { return values_->start[slot_]; }
+  const StartState& startState() const { return values_->start[slot_]; }
   double getArea() const { return values_->area[slot_]; }
   double getInverseArea() const { return values_->inverseArea[slot_]; }
   // The centre bed elevation, the z of the centre node (both written by the bed's updates).
@@ -243,7 +246,7 @@ public:
   double getBedChangeMorphological() const { return extras_ ? extras_->bedChangeMorphological : 0.0; }
   double getBedChangeOther() const { return extras_ ? extras_->bedChangeOther : 0.0; }
 
-  double getWaterSurfaceElevation() const override { return consVar_.wse_; }
+  double getWaterSurfaceElevation() const override { return startState().wse_; }
   Korvella::Vector2 getSpecificDischarge() const override;
 
   ConsVar& consVar_;

@@ -76,9 +76,9 @@ public:
   // The incidence entries of a cell, in its edge order.
   const Incidence* incidenceBegin(std::size_t cell) const { return incidence_.data() + incidenceStart_[cell]; }
   const Incidence* incidenceEnd(std::size_t cell) const { return incidence_.data() + incidenceStart_[cell + 1]; }
-  // The state of the cell across an entry; none at the mesh boundary.
-  const ConsVar* neighbourState(const Incidence& entry) const {
-    return entry.neighbour == noCell ? nullptr : &cellStates_[entry.neighbour];
+  // The start-of-step state of the cell across an entry; none at the mesh boundary.
+  const StartState* neighbourState(const Incidence& entry) const {
+    return entry.neighbour == noCell ? nullptr : &cellValues_.start[entry.neighbour];
   }
   // What crosses an edge in the step, and the edge's geometry.
   const FluxValues& getEdgeFlux(std::size_t edge) const { return edgeArrays_.fluxes[edge]; }
@@ -90,6 +90,9 @@ public:
   // A cell's hydraulic state by internal number, and an edge's left and right cell (noCell).
   ConsVar& getCellState(std::size_t cell) { return cellStates_[cell]; }
   const ConsVar& getCellState(std::size_t cell) const { return cellStates_[cell]; }
+  // A cell's start-of-step state by internal number (CellValues::start).
+  StartState& getStartState(std::size_t cell) { return cellValues_.start[cell]; }
+  const StartState& getStartState(std::size_t cell) const { return cellValues_.start[cell]; }
   // The cells' values, one array per field by internal number.
   CellValues& getCellValues() { return cellValues_; }
   const CellValues& getCellValues() const { return cellValues_; }

@@ -18,7 +18,7 @@ struct SurfaceStencil {
   std::size_t count = 0;
 
   void add(const Element* candidate, const Element& self, double hMin) {
-    if (candidate == nullptr || candidate == &self || candidate->consVar_.hOld_ <= hMin) return;
+    if (candidate == nullptr || candidate == &self || candidate->startState().hOld_ <= hMin) return;
     if (std::find(cells.begin(), cells.begin() + count, candidate) != cells.begin() + count) return;
     if (count < cells.size()) cells[count++] = candidate;
   }
@@ -34,18 +34,18 @@ struct SlopeFit {
 
   SlopeFit(const Element& cell, const SurfaceStencil& stencil) {
     const Korvella::Node& c = cell.getCenter();
-    const double level = cell.consVar_.wse_;
+    const double level = cell.startState().wse_;
     lowest = highest = level;
     for (std::size_t s = 0; s < stencil.count; ++s) {
       const Element& other = *stencil.cells[s];
-      const double dx = other.getCenter().x - c.x, dy = other.getCenter().y - c.y, dh = other.consVar_.wse_ - level;
+      const double dx = other.getCenter().x - c.x, dy = other.getCenter().y - c.y, dh = other.startState().wse_ - level;
       xx += dx * dx;
       xy += dx * dy;
       yy += dy * dy;
       xh += dx * dh;
       yh += dy * dh;
-      lowest = std::min(lowest, other.consVar_.wse_);
-      highest = std::max(highest, other.consVar_.wse_);
+      lowest = std::min(lowest, other.startState().wse_);
+      highest = std::max(highest, other.startState().wse_);
     }
   }
   double determinant() const { return xx * yy - xy * xy; }
@@ -59,7 +59,7 @@ struct SlopeFit {
 // does not stiffen the waves that run against it. The cell's level where no stencil spans the
 // plane, and so for still water.
 double levelBesideWall(const Element& cell, const Edge& wall, double hMin) {
-  const double level = cell.consVar_.wse_;
+  const double level = cell.startState().wse_;
   SurfaceStencil stencil;
   stencil.addNeighbours(cell, cell, hMin);
   SlopeFit fit(cell, stencil);
@@ -85,7 +85,7 @@ double levelBesideWall(const Element& cell, const Edge& wall, double hMin) {
 
 void WallFlux::computeFlux(Edge& edge, Reconstruction&, double hMin) {
   const Element& cell = *edge.elemLft_;
-  const ConsVar& state = cell.consVar_;
+  const StartState& state = cell.startState();
   FluxValues& flux = edge.getFluxValues();
   flux.fluxH_ = 0.0;
   MonitoringEdge* record = edge.getMonitoring();

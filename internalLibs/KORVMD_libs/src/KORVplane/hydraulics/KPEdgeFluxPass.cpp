@@ -19,9 +19,9 @@ void runEdgeFluxPass(Grid& grid, const FirstOrder& reconstruction, double hMin, 
     const std::size_t e = static_cast<std::size_t>(i);
     Flux* flux = arrays.flux[e];
     KORV_ASSERT(flux != nullptr, "KORVplane/hydraulics/KPExpCalc", "The edge " + std::to_string(i) + " has no flux object.");
-    const ConsVar& left = grid.getCellState(grid.getLeftCell(e));
+    const StartState& left = grid.getStartState(grid.getLeftCell(e));
     const std::uint32_t rightCell = grid.getRightCell(e);
-    const ConsVar* right = rightCell == Grid::noCell ? nullptr : &grid.getCellState(rightCell);
+    const StartState* right = rightCell == Grid::noCell ? nullptr : &grid.getStartState(rightCell);
     MonitoringEdge* record = records ? grid.getEdge(e).getMonitoring() : nullptr;
     // Where nobody keeps the sides, a side that this step does not form (the right one of a
     // boundary edge, or both between dry cells) is the one the record holds from the step before.

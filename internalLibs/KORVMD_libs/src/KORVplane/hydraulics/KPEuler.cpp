@@ -79,7 +79,7 @@ void Euler::computeWaterVolume(Element& cell, std::size_t c, std::array<double, 
   CellValues& values = grid_->getCellValues();
   double wettedArea = 0.0;
   const double volume =
-      Triangle::waterVolume(*corners[0], *corners[1], *corners[2], grid_->getCellState(c).wse_, values.area[c], wettedArea);
+      Triangle::waterVolume(*corners[0], *corners[1], *corners[2], values.start[c].wse_, values.area[c], wettedArea);
   // A negative volume is a fault: the cell's own computation stores it and reports it.
   if (!(volume >= 0.0)) return cell.computeWaterVolume(volumes);
   values.waterVolume[c] = volume;
@@ -89,9 +89,10 @@ void Euler::computeWaterVolume(Element& cell, std::size_t c, std::array<double, 
 void Euler::updateElement(Element& cell, std::size_t c, double dt, double gravity) {
   ConsVar& s = grid_->getCellState(c);
   CellValues& values = grid_->getCellValues();
+  const StartState& start = values.start[c];
   double fh = 0.0, fx = 0.0, fy = 0.0;
   for (const Incidence* entry = grid_->incidenceBegin(c); entry != grid_->incidenceEnd(c); ++entry) {
-    if (!takesFluxAcross(s, grid_->neighbourState(*entry), hMin_)) continue;
+    if (!takesFluxAcross(start, grid_->neighbourState(*entry), hMin_)) continue;
     const FluxValues& flux = grid_->getEdgeFlux(entry->edge);
     fh += entry->sign * flux.fluxH_;
     fx += entry->sign * flux.fluxX_;
@@ -104,7 +105,7 @@ void Euler::updateElement(Element& cell, std::size_t c, double dt, double gravit
     record->momentumFluxes = {fx, fy};
   }
   const double factor = dt * values.inverseArea[c];
-  s.h_ = s.hOld_ + factor * fh;
+  s.h_ = start.hOld_ + factor * fh;
   if (!std::isfinite(s.h_)) {
     std::ostringstream text;
     text << "The new depth of the element # " << cell.getExternIdx() << " is no finite number: " << s.h_
@@ -113,10 +114,10 @@ void Euler::updateElement(Element& cell, std::size_t c, double dt, double gravit
   }
   const bool hasExternalSource = (flags & CellValues::hasExternalSources) != 0;
   if (s.h_ <= hMin_ && !hasExternalSource) return stop(s, values, c);
-  double hu = s.hOld_ * s.uOld_ + factor * fx;
-  double hv = s.hOld_ * s.vOld_ + factor * fy;
+  double hu = start.hOld_ * start.uOld_ + factor * fx;
+  double hv = start.hOld_ * start.vOld_ + factor * fy;
   std::array<double, 4> volumes{};
-  if (s.hOld_ > hMin_) {
+  if (start.hOld_ > hMin_) {
     double x = 0.0, y = 0.0;
     computeWaterVolume(cell, c, volumes);
     Bed::computeForce(cell, grid_->getCellCorners(c)[3] == nullptr, volumes, values.waterVolume[c],
@@ -125,7 +126,7 @@ void Euler::updateElement(Element& cell, std::size_t c, double dt, double gravit
     hv -= dt * y;
     if (record != nullptr) record->bedSource = {x, y};
     double k = 0.0, bedOnly = 0.0;
-    frictionOf(cell).computeCoefficient(cell, s, values.frictionCoefficient[c], record != nullptr, k, bedOnly);
+    frictionOf(cell).computeCoefficient(cell, start, values.frictionCoefficient[c], record != nullptr, k, bedOnly);
     const double divisor = dt * k + 1.0;
     KORV_ASSERT(divisor != 0.0, "KORVplane/hydraulics/KPEuler", "");
     hu /= divisor;

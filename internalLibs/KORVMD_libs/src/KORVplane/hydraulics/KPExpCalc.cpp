@@ -19,7 +19,7 @@
 
 namespace KorvPlane {
 
-bool takesFluxAcross(const ConsVar& cell, const ConsVar* neighbour, double hMin) {
+bool takesFluxAcross(const StartState& cell, const StartState* neighbour, double hMin) {
   return neighbour == nullptr || !(cell.hOld_ <= hMin && cell.wse_ > neighbour->wse_);
 }
 
@@ -41,16 +41,8 @@ void ExpCalc::updateDerivedValues(double) {
     Korvella::forEachIndex(0, count, cellsPerChunk, [&](int i) {
       const std::size_t c = static_cast<std::size_t>(i);
       ConsVar& s = grid_->getCellState(c);
-      s.hOld_ = s.h_;
-      s.uOld_ = s.u_;
-      s.vOld_ = s.v_;
-      s.velocity_ = {s.u_, s.v_};
-      s.speed_ = std::sqrt(s.u_ * s.u_ + s.v_ * s.v_);
       s.zCenter_ = values.centreElevation[c];
-      s.wseOld_ = s.wse_;
-      s.wse_ = s.h_ + s.zCenter_;
-      s.direction_ = s.speed_ > 1e-15 ? s.velocity_ / s.speed_ : Korvella::Vector2();
-      s.ratioVU_ = std::fabs(s.u_) > 1e-15 ? s.v_ / s.u_ : 1e15;
+      values.start[c] = {s.h_, s.u_, s.v_, s.h_ + s.zCenter_};
       if (frictionFromGrain_) takeGrainRoughness(grid_->getElement(c));
       values.frictionCoefficient[c] =
           values.frictionLaw[c]->getChezyFactor(values.roughness[c], std::max(s.h_, hMin_), 1.0, sqrtG);
@@ -76,7 +68,7 @@ void ExpCalc::updateDepths(double dt) {
       ConsVar& s = grid_->getCellState(c);
       double sum = 0.0;
       for (const Incidence* entry = grid_->incidenceBegin(c); entry != grid_->incidenceEnd(c); ++entry)
-        if (takesFluxAcross(s, grid_->neighbourState(*entry), hMin_))
+        if (takesFluxAcross(values.start[c], grid_->neighbourState(*entry), hMin_))
           sum += entry->sign * grid_->getEdgeFlux(entry->edge).fluxH_;
       if (MonitoringElement* record = cell.getMonitoring()) record->dischargeFluxes = sum;
       s.h_ += dt * values.inverseArea[c] * sum;

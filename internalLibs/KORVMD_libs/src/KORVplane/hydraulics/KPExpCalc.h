@@ -7,7 +7,7 @@
 //                        turbulent stresses; an inner edge between two dry cells carries
 //                        nothing and runs no solver.
 //   updateDerivedValues  per cell: the state becomes the start of the next step (h, u, v
-//                        copied, speed, direction, water surface, Chezy factor c_f of the
+//                        copied, water surface on the centre bed, Chezy factor c_f of the
 //                        cell's law at max(h, h_min), with grain_size_friction its friction
 //                        value from the corners' d90 first); with turbulence the velocity gradients
 //                        and, for the dynamic model, the eddy viscosity.
@@ -28,10 +28,10 @@
 
 namespace KorvPlane {
 
-struct ConsVar;
 class Element;
 class Grid;
 class SedParameters;
+struct StartState;
 
 class Calculus {
 public:
@@ -76,7 +76,7 @@ protected:
 
 // Whether a cell takes the flux across one of its edges: not when it was dry at the step
 // start and its surface stands higher than the neighbour's (the flux would drain a dry cell).
-// The states of the cell and its neighbour (none at the mesh boundary).
-bool takesFluxAcross(const ConsVar& cell, const ConsVar* neighbour, double hMin);
+// The start-of-step states of the cell and its neighbour (none at the mesh boundary).
+bool takesFluxAcross(const StartState& cell, const StartState* neighbour, double hMin);
 
 }  // namespace KorvPlane

@@ -9,8 +9,8 @@
 namespace KorvPlane {
 
 class Edge;
-struct ConsVar;
 struct Reconstruction;
+struct StartState;
 
 struct FluxValues {
   void setZero() { fluxH_ = fluxX_ = fluxY_ = 0.0; }
@@ -30,9 +30,9 @@ public:
   // Writes the three values of the edge from its reconstructed states (which a boundary flux
   // may complete with a ghost state); hMin is the minimum water depth.
   virtual void computeFlux(Edge& edge, Reconstruction& states, double hMin) = 0;
-  // The same where the caller holds the states of the edge's cells (right: none at the mesh
-  // boundary), so that a flux that reads them need not reach them through the cells.
-  virtual void computeFluxFrom(Edge& edge, Reconstruction& states, const ConsVar& left, const ConsVar* right,
+  // The same where the caller holds the start-of-step states of the edge's cells (right: none at
+  // the mesh boundary), so that a flux that reads them need not reach them through the cells.
+  virtual void computeFluxFrom(Edge& edge, Reconstruction& states, const StartState& left, const StartState* right,
                                double hMin) {
     (void)left;
     (void)right;

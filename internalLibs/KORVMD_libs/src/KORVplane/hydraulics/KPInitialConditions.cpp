@@ -16,18 +16,8 @@
 namespace KorvPlane {
 
 void InitialConditions::setState(Element& cell, double h, double u, double v) {
-  ConsVar& s = cell.consVar_;
-  const double z = cell.getCenter().z;
-  s.h_ = s.hOld_ = h;
-  s.u_ = s.uOld_ = u;
-  s.v_ = s.vOld_ = v;
-  s.velocity_ = Korvella::Vector2(u, v);
-  s.speed_ = std::sqrt(u * u + v * v);
-  s.direction_ = s.speed_ > 1e-15 ? Korvella::Vector2(u / s.speed_, v / s.speed_) : Korvella::Vector2(0.0, 0.0);
-  s.ratioVU_ = std::fabs(u) > 1e-15 ? v / u : 1e15;
-  s.zCenter_ = z;
-  s.wse_ = s.wseOld_ = z + h;
-  cell.setFullyWet(h > 0.0 && cell.allNodesWet(s.wse_, 0.0));
+  setStateAt(cell.consVar_, cell.startState(), h, u, v, cell.getCenter().z);
+  cell.setFullyWet(h > 0.0 && cell.allNodesWet(cell.startState().wse_, 0.0));
 }
 
 void InitialDry::apply() {

@@ -5,8 +5,8 @@
 namespace KorvPlane {
 
 void FirstOrder::reconstruct(Edge& edge, double hMin) const {
-  reconstruct(edge.getReconstruction(), edge.getMeanBedLevel(), edge.elemLft_->consVar_,
-              edge.elemRgt_ == nullptr ? nullptr : &edge.elemRgt_->consVar_, hMin);
+  reconstruct(edge.getReconstruction(), edge.getMeanBedLevel(), edge.elemLft_->startState(),
+              edge.elemRgt_ == nullptr ? nullptr : &edge.elemRgt_->startState(), hMin);
 }
 
 }  // namespace KorvPlane

@@ -23,7 +23,8 @@ public:
       : dynamicDepth_(dynamicDepth), dynamicDepthPrecision_(dynamicDepthPrecision) {}
   // Writes the sides of an edge of mean bed level zEdge from the states of its cells (the right
   // one none at the mesh boundary).
-  void reconstruct(Reconstruction& r, double zEdge, const ConsVar& left, const ConsVar* right, double hMin) const {
+  void reconstruct(Reconstruction& r, double zEdge, const StartState& left, const StartState* right,
+                   double hMin) const {
     side(left, zEdge, hMin, r.wseL_, r.hL_, r.uL_, r.vL_);
     if (right == nullptr) return;
     side(*right, zEdge, hMin, r.wseR_, r.hR_, r.uR_, r.vR_);
@@ -42,7 +43,7 @@ public:
 
 private:
   // The side of one cell: wet when the cell was wet and its surface stands above the edge.
-  static void side(const ConsVar& state, double zEdge, double hMin, double& wse, double& h, double& u, double& v) {
+  static void side(const StartState& state, double zEdge, double hMin, double& wse, double& h, double& u, double& v) {
     wse = state.wse_;
     if (state.hOld_ > hMin && wse - zEdge > hMin) {
       h = wse - zEdge;

@@ -3,10 +3,10 @@
 namespace KorvPlane {
 
 void RiemSolver::computeFlux(Edge& edge, Reconstruction& states, double hMin) {
-  computeFluxFrom(edge, states, edge.elemLft_->consVar_, &edge.elemRgt_->consVar_, hMin);
+  computeFluxFrom(edge, states, edge.elemLft_->startState(), &edge.elemRgt_->startState(), hMin);
 }
 
-void RiemSolver::computeFluxFrom(Edge& edge, Reconstruction& states, const ConsVar& left, const ConsVar* right,
+void RiemSolver::computeFluxFrom(Edge& edge, Reconstruction& states, const StartState& left, const StartState* right,
                                  double hMin) {
   if (needsSolver(edge.site(), states, left.hOld_, right->hOld_, hMin)) solve(edge, states, hMin);
 }

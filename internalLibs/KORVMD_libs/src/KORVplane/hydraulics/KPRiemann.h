@@ -148,7 +148,7 @@ inline bool treatWetDryEdge(const EdgeSite& edge, const Reconstruction& rec, dou
 class RiemSolver : public Flux {
 public:
   void computeFlux(Edge& edge, Reconstruction& states, double hMin) override;
-  void computeFluxFrom(Edge& edge, Reconstruction& states, const ConsVar& left, const ConsVar* right,
+  void computeFluxFrom(Edge& edge, Reconstruction& states, const StartState& left, const StartState* right,
                        double hMin) override;
   // The fluxes of the reconstructed states, whatever their wetting.
   virtual void solve(Edge& edge, const Reconstruction& states, double hMin) = 0;

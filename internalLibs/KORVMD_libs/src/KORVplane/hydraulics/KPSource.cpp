@@ -43,7 +43,7 @@ void WallFriction::setWallRoughness(double roughness) {
 }
 
 double WallFriction::computeFriction(const Element& element, double bedRoughness) const {
-  const ConsVar& state = element.consVar_;
+  const StartState& state = element.startState();
   double wetWall = 0.0;
   for (std::size_t k = 0; k < element.getNumEdges(); ++k) {
     const Edge& edge = element.getEdge(k);
@@ -68,7 +68,7 @@ double WallFriction::computeFriction(const Element& element, double bedRoughness
   KORV_ASSERT(denominator > 0.0, "KORVplane/hydraulics/KPSource",
               "The wall friction cannot be determined. Division by zero.");
   const double c = (area * bed + wetWall * wall) / denominator;
-  return state.speed_ / (c * c * radius);
+  return state.speed() / (c * c * radius);
 }
 
 Friction::Friction(std::unique_ptr<WallFriction> wallFriction) : wallFriction_(std::move(wallFriction)) {}
@@ -76,13 +76,14 @@ Friction::Friction(std::unique_ptr<WallFriction> wallFriction) : wallFriction_(s
 Friction::~Friction() = default;
 
 double Friction::computeSource(Element& element, double, double, double& outX, double& outY) {
-  computeCoefficient(element, element.consVar_, element.getFrictionCoefficient(), element.hasMonitoring(), outX, outY);
+  computeCoefficient(element, element.startState(), element.getFrictionCoefficient(), element.hasMonitoring(), outX,
+                     outY);
   return 0.0;
 }
 
-void Friction::computeCoefficient(const Element& element, const ConsVar& state, double cf, bool recorded, double& k,
-                                  double& bedPart) const {
-  const double bed = state.speed_ / (cf * cf * state.hOld_);
+void Friction::computeCoefficient(const Element& element, const StartState& state, double cf, bool recorded,
+                                  double& k, double& bedPart) const {
+  const double bed = state.speed() / (cf * cf * state.hOld_);
   k = wallFriction_ != nullptr ? wallFriction_->computeFriction(element, element.getRoughness()) : bed;
   if (recorded) bedPart = wallFriction_ != nullptr ? bed : k;
 }

@@ -24,7 +24,7 @@ class ResistanceCalc;
 namespace KorvPlane {
 
 class Element;
-struct ConsVar;
+struct StartState;
 
 class Source {
 public:
@@ -63,8 +63,9 @@ public:
   // outX = k [1/s]; for a cell with a balance record outY = its bed part (speed / (c_f^2 h),
   // all of k without wall friction), else outY is left alone.
   double computeSource(Element& element, double hMin, double dt, double& outX, double& outY) override;
-  // The same from the cell's state and c_f; the cell object is read only for wall friction.
-  void computeCoefficient(const Element& element, const ConsVar& state, double cf, bool recorded, double& k,
+  // The same from the cell's start-of-step state and c_f; the cell object is read only for wall
+  // friction.
+  void computeCoefficient(const Element& element, const StartState& state, double cf, bool recorded, double& k,
                           double& bedPart) const;
 
 private:

@@ -70,7 +70,7 @@ void TimeStep::requireUsableLimit(const Grid& grid, double limit) const {
   const Element* fastest = nullptr;
   double fastestSpeed = -1.0;
   for (std::size_t c = 0; c < grid.getNumElements(); ++c) {
-    const ConsVar& s = grid.getElement(c).consVar_;
+    const StartState& s = grid.getStartState(c);
     double speed = std::hypot(s.uOld_, s.vOld_) + std::sqrt(g * std::max(0.0, s.hOld_));
     if (!std::isfinite(speed)) speed = std::numeric_limits<double>::infinity();
     if (speed > fastestSpeed) {
@@ -85,10 +85,11 @@ void TimeStep::requireUsableLimit(const Grid& grid, double limit) const {
     text << "which no longer moves the clock of the run: its time is too far out for steps of that size.";
   else
     text << "a step no run can take: the waves are too fast for any step.";
-  if (fastest != nullptr)
-    text << " The fastest waves are those of element " << fastest->getExternIdx() << " (depth "
-         << fastest->consVar_.hOld_ << " m, velocity (" << fastest->consVar_.uOld_ << ", " << fastest->consVar_.vOld_
-         << ") m/s). Please check the initial state and the inflows.";
+  if (fastest != nullptr) {
+    const StartState& s = fastest->startState();
+    text << " The fastest waves are those of element " << fastest->getExternIdx() << " (depth " << s.hOld_
+         << " m, velocity (" << s.uOld_ << ", " << s.vOld_ << ") m/s). Please check the initial state and the inflows.";
+  }
   korv::fail(text.str());
 }
 
@@ -106,16 +107,16 @@ void TimeStep::computeLimit(const Grid& grid, double hMin, bool advectiveOnly, d
     const std::size_t e = static_cast<std::size_t>(i);
     const EdgeGeometry& edge = grid.getEdgeGeometry(e);
     const double length = edge.length;
-    const auto speed = [&](const ConsVar& s, bool fixed) {
+    const auto speed = [&](const StartState& s, bool fixed) {
       double w = std::fabs(s.uOld_ * edge.dy - s.vOld_ * edge.dx) / length;
       if (!advectiveOnly && s.hOld_ > 1e-15) w += (fixed ? fixedCelerity : std::sqrt(g * s.hOld_)) + 1e-15;
       return w;
     };
-    const ConsVar& left = grid.getCellState(grid.getLeftCell(e));
+    const StartState& left = grid.getStartState(grid.getLeftCell(e));
     const std::uint32_t rightCell = grid.getRightCell(e);
     double fastest;
     if (rightCell != Grid::noCell) {
-      const ConsVar& right = grid.getCellState(rightCell);
+      const StartState& right = grid.getStartState(rightCell);
       if (!(left.hOld_ > wet || right.hOld_ > wet)) {
         widths[e] = -1.0;
         return;
@@ -329,8 +330,8 @@ void StrongCoupling::save() {
   cells_.clear();
   for (std::size_t c = 0; c < grid_->getNumElements(); ++c) {
     const Element& cell = grid_->getElement(c);
-    cells_.push_back({cell.consVar_, cell.getFrictionCoefficient(), cell.getRoughness(), cell.isFullyWet(),
-                      cell.getLowestBedElevation()});
+    cells_.push_back({cell.consVar_, cell.startState(), cell.getFrictionCoefficient(), cell.getRoughness(),
+                      cell.isFullyWet(), cell.getLowestBedElevation()});
   }
   controlVolumes_.clear();
   if (bedloadGrid_ != nullptr)
@@ -349,9 +350,9 @@ void StrongCoupling::restore() {
     cell.setRoughness(saved.roughness);
     cell.setFullyWet(saved.fullyWet);
     cell.setLowestBedElevation(saved.lowestBedElevation);
-    ConsVar& s = cell.consVar_;
-    s.hOld_ = saved.state.hOld_ + 0.5 * cell.getBedChangeMorphological();
-    s.wseOld_ = s.wse_;
+    StartState& s = cell.startState();
+    s = saved.start;
+    s.hOld_ += 0.5 * cell.getBedChangeMorphological();
     s.wse_ = s.hOld_ + saved.state.zCenter_;
   }
   for (std::size_t j = 0; j < controlVolumes_.size(); ++j) bedloadGrid_->getElement(j).consVar_ = controlVolumes_[j];

@@ -142,6 +142,7 @@ public:
 private:
   struct CellState {
     ConsVar state;
+    StartState start;
     double frictionCoefficient;
     double roughness;
     bool fullyWet;

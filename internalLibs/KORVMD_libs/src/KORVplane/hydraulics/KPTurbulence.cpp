@@ -36,9 +36,9 @@ void ElementDerivative::compute() {
   ddy_ = -sumY / cell.getArea();
 }
 
-double DerivativeUvelocity::value(const Element& cell) const { return cell.consVar_.uOld_; }
+double DerivativeUvelocity::value(const Element& cell) const { return cell.startState().uOld_; }
 
-double DerivativeVvelocity::value(const Element& cell) const { return cell.consVar_.vOld_; }
+double DerivativeVvelocity::value(const Element& cell) const { return cell.startState().vOld_; }
 
 void DiffusiveFlux::computeFlux(Edge& edge, Reconstruction& states, double) {
   DiffusiveFluxValues& values = edge.getDiffusiveFluxValues();

@@ -138,7 +138,7 @@ double OutputElementData::getValue(const Element& element, std::size_t valueIdx,
     case tau:
       return computeTau(element.getFrictionCoefficient(), state.u_, state.v_);
     case abs_velocity:
-      return state.speed_;
+      return element.startState().speed();
     case susp_grain_conc:
       return classEntry(state.suspension_->grainConcentrationsOld_, component,
                         "grainClassIndex < grainConcentrationsOld_.size()");
@@ -148,7 +148,7 @@ double OutputElementData::getValue(const Element& element, std::size_t valueIdx,
     }
     case specific_discharge:
     case abs_momentum:
-      return state.speed_ * state.h_;
+      return element.startState().speed() * state.h_;
     case susp_total_pickup:
       return suspensionRates(element).totalPickup_;
     case susp_total_deposition:

@@ -32,7 +32,9 @@ bool leftIsUpstream(const EdgeString& string, std::size_t i) {
 }
 
 double energyHead(const Element& element) {
-  return element.consVar_.wse_ + element.consVar_.speed_ * element.consVar_.speed_ / (2.0 * Korvella::getSettings().gravity);
+  const StartState& state = element.startState();
+  const double speed = state.speed();
+  return state.wse_ + speed * speed / (2.0 * Korvella::getSettings().gravity);
 }
 
 }  // namespace
@@ -106,7 +108,7 @@ int OutputStringdefData::getInternalEdgeWetState(const Edge& edge) const {
 
 double OutputStringdefData::getEdgeFlowArea(const Edge& edge) const {
   const double z1 = edge.getFirstNode().z, z2 = edge.getSecondNode().z, length = edge.getLength();
-  const double wseL = edge.elemLft_->consVar_.wse_;
+  const double wseL = edge.elemLft_->startState().wse_;
   double area = 0.0;
   if (edge.isBoundaryEdge()) {
     const int state = getEdgeWetState(edge);
@@ -114,13 +116,13 @@ double OutputStringdefData::getEdgeFlowArea(const Edge& edge) const {
     if (state == 2) area = (positive(wseL - z1) + positive(wseL - z2)) * length / 2.0;
   } else {
     const Element& right = *edge.elemRgt_;
-    const double mean = (wseL + right.consVar_.wse_) / 2.0;
+    const double mean = (wseL + right.startState().wse_) / 2.0;
     switch (getInternalEdgeWetState(edge)) {
       case 1:
         area = (positive(mean - z1) + positive(mean - z2)) * length / 2.0;
         break;
       case 2: {
-        const double w = edge.elemLft_->isFullyWet() ? wseL : right.consVar_.wse_;
+        const double w = edge.elemLft_->isFullyWet() ? wseL : right.startState().wse_;
         area = std::max(positive(w - z1), positive(w - z2)) * length / 2.0;
         break;
       }
@@ -165,7 +167,7 @@ double OutputStringdefData::getEdgeValue(const Edge& edge, std::size_t valueIdx,
       return area < 1e-15 ? 0.0 : edge.getDischarge() / area;
     }
     case wse:
-      return right == nullptr ? left.consVar_.wse_ : (left.consVar_.wse_ + right->consVar_.wse_) / 2.0;
+      return right == nullptr ? left.startState().wse_ : (left.startState().wse_ + right->startState().wse_) / 2.0;
     case Qsed: {
       const ElementV* a = edge.getFirstNode().getSedimentElement();
       const ElementV* b = edge.getSecondNode().getSedimentElement();

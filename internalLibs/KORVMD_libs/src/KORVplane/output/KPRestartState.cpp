@@ -90,33 +90,16 @@ double restartDepth(const ConsVar& state, double minWaterDepth) {
   return state.h_ > minWaterDepth + 1e-15 ? state.h_ : 0.0;
 }
 
-namespace {
-
-void restoreHydraulicState(Element& element, double h, double u, double v) {
-  ConsVar& state = element.consVar_;
-  state.h_ = state.hOld_ = h;
-  state.u_ = state.uOld_ = u;
-  state.v_ = state.vOld_ = v;
-  state.velocity_ = Korvella::Vector2(u, v);
-  state.speed_ = std::sqrt(u * u + v * v);
-  state.zCenter_ = element.getCenter().z;
-  state.wseOld_ = state.wse_;
-  state.wse_ = state.h_ + state.zCenter_;
-  state.direction_ = state.speed_ > 1e-15 ? Korvella::Vector2(u / state.speed_, v / state.speed_) : Korvella::Vector2(0.0, 0.0);
-  state.ratioVU_ = std::fabs(u) > 1e-15 ? v / u : 1e15;
-}
-
-}  // namespace
-
 double fullyWetValue(const Element& cell) { return cell.isFullyWet() ? 1.0 : 0.0; }
 
 void restoreHydraulics(Grid& grid, const HydraulicArrays& arrays, double minWaterDepth) {
   const bool held = !arrays.heldDepth.empty();
   for (std::size_t i = 0; i < grid.getNumElements(); ++i) {
     Element& cell = grid.getElement(i);
-    restoreHydraulicState(cell, held ? arrays.heldDepth[i] : arrays.depth[i], arrays.u[i], arrays.v[i]);
+    setStateAt(cell.consVar_, cell.startState(), held ? arrays.heldDepth[i] : arrays.depth[i], arrays.u[i], arrays.v[i],
+               cell.getCenter().z);
     cell.setFullyWet(held ? arrays.fullyWet[i] > 0.5
-                          : cell.consVar_.h_ > minWaterDepth && cell.allNodesWet(cell.consVar_.wse_, 0.0));
+                          : cell.consVar_.h_ > minWaterDepth && cell.allNodesWet(cell.startState().wse_, 0.0));
   }
 }
 

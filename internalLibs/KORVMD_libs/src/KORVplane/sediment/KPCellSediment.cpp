@@ -37,9 +37,9 @@ const Korvella::ThetaCritical& CellSediment::getThetaCritical() const {
   return *thetaCritical_;
 }
 
-double CellSediment::getVelocityU() const { return cell_.consVar_.velocity_.x; }
-double CellSediment::getVelocityW() const { return cell_.consVar_.velocity_.y; }
-double CellSediment::getSpeed() const { return cell_.consVar_.speed_; }
+double CellSediment::getVelocityU() const { return cell_.startState().velocity().x; }
+double CellSediment::getVelocityW() const { return cell_.startState().velocity().y; }
+double CellSediment::getSpeed() const { return cell_.startState().speed(); }
 double CellSediment::getBedGradientX() const { return cell_.getBedSlopeX(); }
 double CellSediment::getBedGradientY() const { return cell_.getBedSlopeY(); }
 

@@ -51,7 +51,7 @@ void RadiusCurvatureDynamicWSE::update() {
     radius_ = straightRadius;
     return;
   }
-  const double speed = element_.consVar_.speed_;
+  const double speed = element_.startState().speed();
   radius_ = limited(h / t.z * speed * speed / 9.81, minAbsRadius_, significance_);
 }
 
@@ -131,16 +131,16 @@ void SedimentCurvatureEffect::average() {
     Element& cell = grid_.getElement(c);
     RadiusCurvature* radius = radiusOf(cell);
     if (radius == nullptr || radius->getKind() != kind_) continue;
-    double levels = 3.0 * cell.consVar_.wse_;
-    Korvella::Vector2 velocities = cell.consVar_.velocity_ * 3.0;
+    double levels = 3.0 * cell.startState().wse_;
+    Korvella::Vector2 velocities = cell.startState().velocity() * 3.0;
     int wet = 0, open = 0;
     for (std::size_t e = 0; e < cell.getNumEdges(); ++e) {
       const Element* neighbour = cell.getNeighbour(e);
       if (neighbour == nullptr) {
         ++open;
       } else if (neighbour->isFullyWet()) {
-        levels += neighbour->consVar_.wse_;
-        velocities += neighbour->consVar_.velocity_;
+        levels += neighbour->startState().wse_;
+        velocities += neighbour->startState().velocity();
         ++wet;
       }
     }

@@ -84,8 +84,8 @@ void SedCalc::computeNodalBedLoad(double time) {
 
 void SedCalc::cellBedLoad(Element& cell, double time, std::vector<ImmobileClass>& immobile) {
   CellSediment& sediment = *cell.getSediment();
-  const ConsVar& state = cell.consVar_;
-  const double h = state.h_;
+  const StartState& state = cell.startState();
+  const double h = cell.consVar_.h_;
   // The edges read the corners' vectors as they stand: a corner that this step moves nothing
   // (a dry, partly wet or still cell, a class its active layer has run out of) carries none,
   // not what an earlier step left there.
@@ -100,7 +100,7 @@ void SedCalc::cellBedLoad(Element& cell, double time, std::vector<ImmobileClass>
     for (Korvella::Node* node : cell.nodePtrCont_) node->getSedimentElement()->tmpVar_.blocked_ = 1.0;
     return;
   }
-  const double speed = state.speed_;
+  const double speed = state.speed();
   if (speed < 1e-15) return;
 
   const Korvella::Settings& settings = Korvella::getSettings();
@@ -118,7 +118,7 @@ void SedCalc::cellBedLoad(Element& cell, double time, std::vector<ImmobileClass>
   double thetaFactor = tau * shieldsFactor_;
   KORV_ASSERT(thetaFactor >= 0.0, unit, "theta_factor >= 0.0");
   KORV_ASSERT(thetaFactor == thetaFactor, unit, "theta_factor == theta_factor");
-  const Korvella::Vector2 e = state.velocity_ / speed;
+  const Korvella::Vector2 e = state.velocity() / speed;
   KORV_ASSERT(!std::isnan(e.x), unit, "flowDirection[0] = " + std::to_string(e.x));
   KORV_ASSERT(!std::isnan(e.y), unit, "flowDirection[1] = " + std::to_string(e.y));
   // Across the flow, towards the lower side.

@@ -103,7 +103,7 @@ void SedInput::readSedimentRestart(const KORVparse::IRkorvplane& input, GridV& g
     Element& cell = grid.getElement(c);
     cell.updateBedGeometry(true);
     cell.consVar_.zCenter_ = cell.getCenter().z;
-    cell.consVar_.wse_ = cell.consVar_.h_ + cell.consVar_.zCenter_;
+    cell.startState().wse_ = cell.consVar_.h_ + cell.consVar_.zCenter_;
   }
   grid.updateEdgeBedLevels();
 }

@@ -152,9 +152,9 @@ void SedInput::initControlVolumes(GridV& gridV, const KORVparse::IRkorvplane& in
         for (std::size_t k = 0; k < element.getNumEdges(); ++k) {
           const Element& cell = *element.getEdge(k).cell_;
           hMean += cell.consVar_.h_;
-          uMean += cell.consVar_.speed_;
+          uMean += cell.startState().speed();
           hMin = std::min(hMin, cell.consVar_.h_);
-          uMin = std::min(uMin, cell.consVar_.speed_);
+          uMin = std::min(uMin, cell.startState().speed());
         }
         hMean /= static_cast<double>(element.getNumEdges());
         uMean /= static_cast<double>(element.getNumEdges());

@@ -120,7 +120,7 @@ void SedimentInnerOpenFlux::computeFlux(EdgeV& edge, double, double minWaterDept
   CellSediment& sediment = *cell.getSediment();
   const Korvella::Settings& settings = Korvella::getSettings();
   const double h = cell.consVar_.h_;
-  const double speed = cell.consVar_.speed_;
+  const double speed = cell.startState().speed();
   const double cf = cell.getFrictionLaw()->getChezyFactor(cell.getRoughness(), std::max(h, minWaterDepth), 1.0,
                                                       settings.sqrtGravity);
   const double tau = settings.density * speed * speed / (cf * cf);

@@ -223,7 +223,7 @@ void Vegetation::resume(const VegetationSchedule& schedule) {
 }
 
 bool Vegetation::isWet(const Element& cell) const {
-  return cell.consVar_.wse_ > cell.getCenter().z + minWaterDepth_;
+  return cell.startState().wse_ > cell.getCenter().z + minWaterDepth_;
 }
 
 bool Vegetation::isListed(const Element& cell) const {
@@ -243,14 +243,14 @@ void Vegetation::updateWaterTable() {
     const Element& cell = grid_.getElementConst(c);
     if (!isWet(cell)) continue;
     wetCentres.emplace_back(cell.getCenter().x, cell.getCenter().y);
-    wetLevels.push_back(cell.consVar_.wse_);
+    wetLevels.push_back(cell.startState().wse_);
   }
   waterTableSearch_->setWetCells(wetCentres, wetLevels);
   for (std::size_t c = 0; c < grid_.getNumElements(); ++c) {
     Element& cell = grid_.getElement(c);
     TmpVarElemVegetation& plants = *cell.getVegetation();
     if (isWet(cell)) {
-      plants.waterTable_ = cell.consVar_.wse_ + waterTableOffset_;
+      plants.waterTable_ = cell.startState().wse_ + waterTableOffset_;
       continue;
     }
     double level = 0.0;

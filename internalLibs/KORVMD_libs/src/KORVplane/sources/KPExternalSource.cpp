@@ -24,7 +24,7 @@ double Discharge::computeSource(Element& element, double hMin, double dt, double
   const double area = externalSource_->getActiveArea();
   const double q = externalSource_->getCurrentValue();
   // The same wet test as the extraction's area: a cell at h_min gives nothing.
-  if (!(area > 1e-15) || (q < 0.0 && !(element.consVar_.hOld_ > hMin))) return 0.0;
+  if (!(area > 1e-15) || (q < 0.0 && !(element.startState().hOld_ > hMin))) return 0.0;
   double rate = q / area;
   if (rate < 0.0)
     rate = externalSource_->limitToAvailableWater(rate * element.getArea(), dt, element.getLastWaterVolume()) / element.getArea();
@@ -48,7 +48,7 @@ void ExternalSourceHydr::prepareStep() {
   const bool extraction = getCurrentValue() < 0.0;
   double area = 0.0;
   for (const Element* cell : *elementString_)
-    if (!extraction || cell->consVar_.hOld_ > hMin_) area += cell->getArea();
+    if (!extraction || cell->startState().hOld_ > hMin_) area += cell->getArea();
   area_ = area;
 }
 
@@ -83,8 +83,8 @@ double ExternalSourceHydrCoupling::getCouplingValue1(double) {
   double sum = 0.0;
   bool anyWet = false;
   for (const Element* cell : getElementString()) {
-    sum += cell->consVar_.wse_;
-    anyWet = anyWet || cell->consVar_.hOld_ > hMin_;
+    sum += cell->startState().wse_;
+    anyWet = anyWet || cell->startState().hOld_ > hMin_;
   }
   return anyWet ? sum / static_cast<double>(getElementString().size()) : -1e32;
 }

@@ -222,7 +222,7 @@ Korvella::PlaneSide KORVplane_2d::getSide(std::size_t index) const {
 
 Korvella::PlaneCellWater KORVplane_2d::getCellWater(std::size_t index) const {
   const Element& cell = grid_->getElement(index);
-  return {cell.consVar_.wse_, cell.consVar_.h_, cell.getArea(), cell.isFullyWet()};
+  return {cell.startState().wse_, cell.consVar_.h_, cell.getArea(), cell.isFullyWet()};
 }
 
 Korvella::CouplingInterfaceHydr& KORVplane_2d::addCoupledCellSource(std::size_t index) {

@@ -44,7 +44,7 @@ void AdvecDiffInternal::computeDiffusiveFlux(const Edge& edge) {
   double D = calculus_.getDiffusionConstant();
   if (calculus_.isDiffusionDynamic())
     D = 2.0 / 15.0 *
-        std::sqrt(left.consVar_.h_ * left.consVar_.speed_ * right.consVar_.h_ * right.consVar_.speed_);
+        std::sqrt(left.consVar_.h_ * left.startState().speed() * right.consVar_.h_ * right.startState().speed());
   const std::size_t n = calculus_.getNumberOfSuspendedFractions();
   KORV_ASSERT(diffusiveFluxes_.size() == n, unit,
               "this->diffusiveFluxes_.size() == this->AdvecDiffCalculus_->getNumberOfSuspendedFractions()");

@@ -87,7 +87,7 @@ double ExchangeRate::nearBedConcentration(double tau, double tauCritical, std::s
 
 void ExchangeRate::computeEntrainmentConcentration(double d90, double d, Element& cell, std::size_t k) {
   Cek_ = 0.0;
-  if (cell.consVar_.speed_ < 1e-15) return;
+  if (cell.startState().speed() < 1e-15) return;
   double tau = Korvella::getSettings().density * shearVelocity_ * shearVelocity_;
   CellSediment& sediment = sedimentOf(cell);
   const double rhoS = sedParameters_.getSedimentDensity();
@@ -130,7 +130,7 @@ ERCalibrate::ERCalibrate(double tk, double factorM, double factorN, const SedPar
       refConcFactor_(refConcFactor) {}
 
 double ERCalibrate::bedShearStress() const {
-  const double u = cell_.consVar_.speed_ / cell_.getFrictionCoefficient();
+  const double u = cell_.startState().speed() / cell_.getFrictionCoefficient();
   return Korvella::getSettings().density * u * u;
 }
 
@@ -161,7 +161,7 @@ double ERCalibrate::depositionRate(std::size_t k, double) const {
     cD = nearBedConcentration(tau, ownCriticalShearStress(k), k, d90, cell_.consVar_.h_) * refConcFactor_;
   }
   const double tauDeposition =
-      Korvella::depositionShearStress(cell_.consVar_.h_, w, cNew, cell_.consVar_.speed_, rhoS * tk_, rhoS);
+      Korvella::depositionShearStress(cell_.consVar_.h_, w, cNew, cell_.startState().speed(), rhoS * tk_, rhoS);
   const double rate = Korvella::shearStressDepositionRate(tau, tauDeposition, w, cD);
   KORV_ASSERT(!std::isinf(rate), unit, " depositionRate not defined due to division by zero! ");
   KORV_ASSERT(rate >= 0.0, unit, "depositionRate must be positive! depositionRate = " + std::to_string(rate));

@@ -89,7 +89,7 @@ void Guinot2Old::computeFlux(Edge& edge) {
                        side.getAdvecDiffFlux() != nullptr && side.getAdvecDiffFlux()->isWall()});
       sideEdges.push_back(&side);
     }
-    const Korvella::Vector2& velocity = upstream->consVar_.velocity_;
+    const Korvella::Vector2& velocity = upstream->startState().velocity();
     const FlowTubes tubes = traceFlowTubes(edge.getFirstNode(), edge.getSecondNode(), sides, velocity);
     const std::size_t n = calculus_.getNumberOfSuspendedFractions();
     auto* term = dynamic_cast<SourceSkGuinot*>(upstream->getSuspensionValues()->sourceSk_.get());

@@ -52,7 +52,7 @@ double SourceSkGuinot::calTerms(std::size_t k, Element& cell, double dt) {
   const double largest = mean * fraction * onePorosity * ttf / dt;
   const ConsVarSusp& state = *cell.consVar_.suspension_;
   const double h = cell.consVar_.h_;
-  const bool flowing = h != 0.0 && cell.consVar_.speed_ != 0.0;
+  const bool flowing = h != 0.0 && cell.startState().speed() != 0.0;
 
   double rate = 0.0;
   bool limited = false;

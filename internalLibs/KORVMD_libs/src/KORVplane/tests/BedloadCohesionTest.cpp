@@ -122,8 +122,8 @@ TEST(PlaneApparentCohesion, TheLocalSlopesAngleOfReposeRisesWithTheSuction) {
                                                  "local_slope_vanrijn", c.morphology().apparentcohesion_ptr, true);
   const std::vector<double>& table = c.curve.getSuctionTable();
   KorvPlane::Element& cell = c.cell();
-  cell.consVar_.uOld_ = 1.0;
-  cell.consVar_.vOld_ = 0.0;
+  cell.startState().uOld_ = 1.0;
+  cell.startState().vOld_ = 0.0;
   cell.setBedSlope(0.0, 0.6);
   const double z = cell.getCenter().z;
   struct Case {

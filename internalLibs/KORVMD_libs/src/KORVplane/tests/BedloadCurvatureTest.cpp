@@ -44,7 +44,7 @@ double directionOf(const Korvella::Vector2& q) { return std::atan2(q.y, q.x); }
 void markFullyWet(KorvPlane::Grid& grid) {
   for (std::size_t c = 0; c < grid.getNumElements(); ++c) {
     KorvPlane::Element& cell = grid.getElement(c);
-    cell.setFullyWet(cell.allNodesWet(cell.consVar_.wse_, 0.0));
+    cell.setFullyWet(cell.allNodesWet(cell.startState().wse_, 0.0));
   }
 }
 

@@ -111,8 +111,8 @@ TEST(PlaneBedloadStep, LocalSlopeFactors) {
   for (const Case& c : cases) {
     const KorvPlane::LocalSlopeThetaCritical modifier(*model.parameters, 2, c.correction);
     cell.setBedSlope(c.sx, c.sy);
-    cell.consVar_.uOld_ = c.u;
-    cell.consVar_.vOld_ = 0.0;
+    cell.startState().uOld_ = c.u;
+    cell.startState().vOld_ = 0.0;
     EXPECT_NEAR(modifier.computeFactor(*cell.getSediment()), c.factor, 1e-12)
         << c.correction << " " << c.sx << " " << c.sy;
   }

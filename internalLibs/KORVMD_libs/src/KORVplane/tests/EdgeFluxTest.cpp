@@ -58,7 +58,7 @@ TEST(PlaneEdgeFluxes, AWetCellBesideAHigherDryCellPressesOnTheWettedPartOnly) {
     for (Solver solver : {Solver::HLL, Solver::Exact}) {
       Hydraulics hydraulics(*grid, solver, 0.05);
       hydraulics.setLevel(10.5);
-      ASSERT_EQ(grid->getElement(1).consVar_.hOld_, 0.0);
+      ASSERT_EQ(grid->getElement(1).startState().hOld_, 0.0);
       hydraulics.calc.computeEdgeFluxes();
       const Edge& edge = innerEdge(*grid);
       const KorvPlane::FluxValues& flux = edge.getFluxValues();
@@ -90,7 +90,7 @@ TEST(PlaneEdgeFluxes, AClosedWallPressesOnItsWettedPart) {
   }
   // A dry cell presses on nothing.
   hydraulics.setLevel(10.02);
-  ASSERT_EQ(grid->getElement(0).consVar_.hOld_, 0.0);
+  ASSERT_EQ(grid->getElement(0).startState().hOld_, 0.0);
   hydraulics.calc.computeEdgeFluxes();
   EXPECT_EQ(wall->getFluxValues().fluxX_, 0.0);
 }
@@ -130,7 +130,7 @@ TEST(PlaneEdgeFluxes, ReconstructedSidesAreWetAboveTheMinimumDepth) {
   const KorvPlane::FirstOrder dynamic(true, 0.125);
   for (const double step : {0.25, 0.125}) {
     hydraulics.setLevel(1.0);
-    KorvPlane::ConsVar& higher = edge.elemLft_->consVar_;
+    KorvPlane::StartState& higher = edge.elemLft_->startState();
     higher.wse_ = 1.0 + step;
     higher.hOld_ = 1.0 + step / 2.0;
     dynamic.reconstruct(edge, 0.05);
@@ -167,8 +167,8 @@ TEST(PlaneEdgeFluxes, TheDepthOnlyUpdateNeverDrainsAHigherDryCell) {
   hydraulics.setLevel(1.0);
   Element& wet = grid->getElement(0);
   Element& dry = grid->getElement(1);
-  ASSERT_GT(wet.consVar_.hOld_, 0.05);
-  ASSERT_EQ(dry.consVar_.hOld_, 0.0);
+  ASSERT_GT(wet.startState().hOld_, 0.05);
+  ASSERT_EQ(dry.startState().hOld_, 0.0);
   KorvPlane::FluxValues& flux = innerEdge(*grid).getFluxValues();
   flux.fluxH_ = innerEdge(*grid).elemLft_ == &wet ? -0.5 : 0.5;  // from the dry cell into the wet one
   const double before = wet.consVar_.h_;
@@ -203,7 +203,7 @@ TEST(PlaneEdgeFluxes, StillWaterBalancesTheBedSlope) {
           Element& cell = grid->getElement(c);
           const double zc = cell.getCenter().z;
           ASSERT_FALSE(level - zc > 0.0 && level - zc <= hMin) << "a cell at the threshold";
-          if (cell.consVar_.hOld_ <= hMin) continue;
+          if (cell.startState().hOld_ <= hMin) continue;
           ++wetCells;
           double sx = 0.0, sy = 0.0;
           KorvPlane::Bed().computeSource(cell, hMin, 1.0, sx, sy);
@@ -212,13 +212,14 @@ TEST(PlaneEdgeFluxes, StillWaterBalancesTheBedSlope) {
           const double scale = std::fabs(source.x) + std::fabs(source.y) + std::fabs(net.x) + std::fabs(net.y);
           EXPECT_LE(std::fabs(net.x - source.x), 1e-12 * scale) << bed.name << " " << level << " cell " << c;
           EXPECT_LE(std::fabs(net.y - source.y), 1e-12 * scale) << bed.name << " " << level << " cell " << c;
-          if (!cell.allNodesWet(cell.consVar_.wse_, 0.0)) {
+          if (!cell.allNodesWet(cell.startState().wse_, 0.0)) {
             // The force of the water the cell holds: less than at its deepest point's depth.
             ++partlyWet;
             double lowest = 1e30;
             for (const auto* node : cell.nodePtrCont_) lowest = std::min(lowest, node->z);
             const double gradient = std::hypot(cell.getBedSlopeX(), cell.getBedSlopeY());
-            EXPECT_LT(std::hypot(sx, sy), g * (cell.consVar_.wse_ - lowest) * gradient) << bed.name << " cell " << c;
+            EXPECT_LT(std::hypot(sx, sy), g * (cell.startState().wse_ - lowest) * gradient)
+                << bed.name << " cell " << c;
           }
         }
         EXPECT_GT(wetCells, 0) << bed.name << " " << level;
@@ -267,8 +268,9 @@ TEST(PlaneEdgeFluxes, OneAndFifteenThreadsComputeTheSameStep) {
       }
       for (std::size_t c = 0; c < grid->getNumElements(); ++c) {
         const Element& cell = grid->getElement(c);
-        for (double x : {cell.consVar_.hOld_, cell.consVar_.wse_, cell.consVar_.speed_, cell.getFrictionCoefficient(),
-                         cell.getEddyViscosity(), cell.getUDerivative()->getDx(), cell.getVDerivative()->getDy()})
+        const KorvPlane::StartState& start = cell.startState();
+        for (double x : {start.hOld_, start.wse_, start.speed(), cell.getFrictionCoefficient(), cell.getEddyViscosity(),
+                         cell.getUDerivative()->getDx(), cell.getVDerivative()->getDy()})
           values.push_back(x);
       }
       if (threads == 1) results[run] = values;

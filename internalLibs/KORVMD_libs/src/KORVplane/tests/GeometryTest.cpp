@@ -124,17 +124,17 @@ TEST(PlaneGeometry, BedElevationAtAPointUsesTheFirstThreeCorners) {
 
 TEST(PlaneGeometry, WaterVolumeOfACell) {
   Cell<Triangle> tri({{0, 0, 0}, {2, 0, 0}, {0, 2, 0}});
-  tri.cell.consVar_.wse_ = 1.5;
+  tri.cell.startState().wse_ = 1.5;
   EXPECT_NEAR(tri.cell.getWaterVolume(), 3.0, tolerance);
   EXPECT_NEAR(tri.cell.getWettedArea(), 2.0, tolerance);
-  tri.cell.consVar_.wse_ = -1.0;
+  tri.cell.startState().wse_ = -1.0;
   EXPECT_EQ(tri.cell.getWaterVolume(), 0.0);
   EXPECT_EQ(tri.cell.getWettedArea(), 0.0);
 
   // A flat square under 0.5 m: each part triangle holds a quarter.
   Cell<Quadrilateral> square({{0, 0, 1}, {1, 0, 1}, {1, 1, 1}, {0, 1, 1}});
   square.cell.consVar_.h_ = 0.5;
-  square.cell.consVar_.wse_ = 1.5;
+  square.cell.startState().wse_ = 1.5;
   std::array<double, 4> parts{};
   square.cell.computeWaterVolume(parts);
   for (double part : parts) EXPECT_NEAR(part, 0.125, tolerance);
@@ -153,19 +153,19 @@ TEST(PlaneGeometry, PointInCell) {
 TEST(PlaneGeometry, FlowAlignedSlopesAndEddyViscosity) {
   Cell<Triangle> tri({{0, 0, 0}, {1, 0, 1}, {0, 1, 2}});
   double along = -1, across = -1;
-  tri.cell.consVar_.uOld_ = 1e-4;
+  tri.cell.startState().uOld_ = 1e-4;
   tri.cell.getFlowAlignedSlopes(along, across);
   EXPECT_EQ(along, 0.0);
   EXPECT_EQ(across, 0.0);
-  tri.cell.consVar_.uOld_ = 0.0;
-  tri.cell.consVar_.vOld_ = 2.0;
+  tri.cell.startState().uOld_ = 0.0;
+  tri.cell.startState().vOld_ = 2.0;
   tri.cell.getFlowAlignedSlopes(along, across);
   EXPECT_NEAR(along, 2.0, tolerance);
   EXPECT_NEAR(across, -1.0, tolerance);
 
   tri.cell.setFrictionCoefficient(20.0);
-  tri.cell.consVar_.speed_ = 3.0;
-  tri.cell.consVar_.hOld_ = 2.0;
+  tri.cell.startState().vOld_ = 3.0;  // speed 3
+  tri.cell.startState().hOld_ = 2.0;
   EXPECT_NEAR(tri.cell.computeEddyViscosity(1.5), 120.0, tolerance);
   EXPECT_NEAR(tri.cell.getEddyViscosity(), 1.5 * 0.4 / 120.0 * 3.0 * 2.0, tolerance);
 }

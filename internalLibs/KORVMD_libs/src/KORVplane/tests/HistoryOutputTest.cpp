@@ -46,7 +46,9 @@ protected:
     state.h_ = h;
     state.u_ = u;
     state.v_ = v;
-    state.speed_ = std::hypot(u, v);
+    StartState& start = grid->getElementByExternIdx(number).startState();
+    start.uOld_ = u;
+    start.vOld_ = v;
   }
 
   std::unique_ptr<Grid> grid = planetest::readMesh("square.2dm", planetest::unitSquareTriangles);
@@ -286,7 +288,7 @@ TEST(PlaneHistoryValues, TheStepFillsTheBalanceRecordOfEveryCell) {
     Element& cell = flow.grid->getElement(c);
     cell.attachMonitoring();
     const double cf = cell.getFrictionCoefficient();
-    coefficient.push_back(cell.consVar_.speed_ / (cf * cf * cell.consVar_.hOld_));
+    coefficient.push_back(cell.startState().speed() / (cf * cf * cell.startState().hOld_));
   }
   flow.run(10.0, 1, 1);
   for (std::size_t c = 0; c < flow.grid->getNumElements(); ++c) {

@@ -55,21 +55,21 @@ TEST(PlaneInitialConditions, AnIndexTableSetsLevelsOrDepthsPerMaterial) {
   const Expected expected[] = {{0.5, 12.0, true}, {0.0, 11.5, false}, {0.25, 12.0, false}};
   for (std::size_t c = 0; c < 3; ++c) {
     const Element& cell = grid->getElement(c);
-    const KorvPlane::ConsVar& s = cell.consVar_;
+    const KorvPlane::StartState& s = cell.startState();
     EXPECT_NEAR(s.hOld_, expected[c].h, 1e-12) << "cell " << c + 1;
     EXPECT_NEAR(s.wse_, expected[c].wse, 1e-12) << "cell " << c + 1;
     EXPECT_EQ(cell.isFullyWet(), expected[c].wet) << "cell " << c + 1;
     EXPECT_EQ(s.uOld_, 0.5);
-    EXPECT_NEAR(s.speed_, std::sqrt(0.5), 1e-15);
-    EXPECT_EQ(s.ratioVU_, -1.0);
+    EXPECT_EQ(s.vOld_, -0.5);
+    EXPECT_NEAR(s.speed(), std::sqrt(0.5), 1e-15);
   }
   // Depths when no level is given.
   KorvPlane::InitialIndex(*grid, hMin, *indexTable({1, 2, 3}, {}, {0.7, 0.8, 0.9}), nullptr).apply();
-  EXPECT_EQ(grid->getElement(0).consVar_.hOld_, 0.9);
-  EXPECT_EQ(grid->getElement(1).consVar_.hOld_, 0.7);
+  EXPECT_EQ(grid->getElement(0).startState().hOld_, 0.9);
+  EXPECT_EQ(grid->getElement(1).startState().hOld_, 0.7);
   KorvPlane::InitialDry(*grid, hMin).apply();
   for (std::size_t c = 0; c < 3; ++c) {
-    const KorvPlane::ConsVar& s = grid->getElement(c).consVar_;
+    const KorvPlane::StartState& s = grid->getElement(c).startState();
     EXPECT_EQ(s.hOld_, 0.0);
     EXPECT_EQ(s.uOld_, 0.0);
     EXPECT_EQ(s.wse_, grid->getElement(c).getCenter().z);

@@ -55,7 +55,7 @@ struct Cut : planetest::Flow {
     });
     for (std::size_t c = 0; c < grid->getNumElements(); ++c) {
       KorvPlane::Element& cell = grid->getElement(c);
-      cell.setFullyWet(cell.allNodesWet(cell.consVar_.wse_, 0.0));
+      cell.setFullyWet(cell.allNodesWet(cell.startState().wse_, 0.0));
     }
   }
 

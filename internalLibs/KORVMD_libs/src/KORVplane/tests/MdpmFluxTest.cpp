@@ -57,7 +57,10 @@ TEST(PlaneMdpmFlux, AUniformConcentrationCrossesAsUpwindAndNothingMovesBelowTheT
   };
   const Case cases[] = {{0.7, 0.3}, {-0.7, 0.3}, {0.7, 1e-5}, {0.7, 2e-5}};
   for (const Case& c : cases) {
-    for (std::size_t k = 0; k < grid.getNumElements(); ++k) grid.getElement(k).consVar_.velocity_ = {c.u, 0.0};
+    for (std::size_t k = 0; k < grid.getNumElements(); ++k) {
+      grid.getElement(k).startState().uOld_ = c.u;
+      grid.getElement(k).startState().vOld_ = 0.0;
+    }
     const bool fromLeft = (c.u > 0.0) == leftIsWest;
     side->getFluxValues().fluxH_ = fromLeft ? c.q : -c.q;
     flux.computeFlux(*side);

@@ -314,7 +314,7 @@ double Flow::meanOver(double x, double dx, bool level) const {
   for (std::size_t c = 0; c < grid->getNumElements(); ++c) {
     const KorvPlane::Element& cell = grid->getElement(c);
     if (std::fabs(cell.getCenter().x - x) > 0.5 * dx) continue;
-    sum += level ? cell.consVar_.wse_ : cell.consVar_.h_;
+    sum += level ? cell.startState().wse_ : cell.consVar_.h_;
     ++count;
   }
   return sum / count;

@@ -157,23 +157,21 @@ TEST_F(PlaneRestartFile, ContinuingRestoresTheStateOfTheRequestedOrLatestTime) {
   };
   for (const Case c : {Case{30.0005, 30.0}, Case{90.0, 90.0}, Case{-1.0, 100.0}, Case{0.0, 0.0}}) {
     auto target = newGrid();
-    for (std::size_t i = 0; i < target->getNumElements(); ++i) target->getElement(i).consVar_.wse_ = 77.0;
+    for (std::size_t i = 0; i < target->getNumElements(); ++i) target->getElement(i).startState().wse_ = 77.0;
     RestartHDF5(target.get(), nullptr, nullptr, 0.0, 0.0, minDepth, "plane", name).readHydraulics(c.requested);
     for (std::size_t i = 0; i < target->getNumElements(); ++i) {
       const Element& cell = target->getElement(i);
       const ConsVar& state = cell.consVar_;
+      const StartState& start = cell.startState();
       const double h = c.restored + static_cast<double>(i), u = 0.1 * static_cast<double>(i);
       EXPECT_EQ(state.h_, h) << c.requested;
-      EXPECT_EQ(state.hOld_, state.h_);
+      EXPECT_EQ(start.hOld_, state.h_);
       EXPECT_DOUBLE_EQ(state.u_, u);
+      EXPECT_EQ(start.uOld_, state.u_);
       EXPECT_EQ(state.v_, -c.restored);
-      EXPECT_DOUBLE_EQ(state.speed_, std::hypot(u, c.restored));
-      EXPECT_DOUBLE_EQ(state.wse_, state.h_ + cell.getCenter().z);
-      EXPECT_EQ(state.wseOld_, 77.0);
-      EXPECT_EQ(state.ratioVU_, i == 0 ? 1e15 : -c.restored / u);
-      if (state.speed_ > 0) {
-        EXPECT_DOUBLE_EQ(state.direction_.x, u / state.speed_);
-      }
+      EXPECT_EQ(start.vOld_, state.v_);
+      EXPECT_DOUBLE_EQ(start.speed(), std::hypot(u, c.restored));
+      EXPECT_DOUBLE_EQ(start.wse_, state.h_ + cell.getCenter().z);
     }
   }
 }
@@ -211,7 +209,7 @@ TEST_F(PlaneRestartFile, ACellsHeldWaterAndFullyWetFlagSurviveARestart) {
   RestartHDF5(older.get(), nullptr, nullptr, 0.0, 0.0, minDepth, "plane", name).readHydraulics(0.0);
   EXPECT_EQ(older->getElement(1).consVar_.h_, 0.0);
   const Element& deep = older->getElement(3);
-  EXPECT_EQ(deep.isFullyWet(), deep.allNodesWet(deep.consVar_.wse_, 0.0));
+  EXPECT_EQ(deep.isFullyWet(), deep.allNodesWet(deep.startState().wse_, 0.0));
 }
 
 TEST_F(PlaneRestartFile, UnusableRestartFilesStopTheRunNamingFileAndDataset) {

@@ -183,7 +183,7 @@ TEST(PlaneSources, DiffusiveFluxesAverageTheWetSidesAndStopAtTheBoundary) {
         EXPECT_EQ(values.duDx_ + values.duDy_ + values.dvDx_ + values.dvDy_, 0.0);
         continue;
       }
-      const double h = wet.consVar_.wse_ - edge.getMeanBedLevel();
+      const double h = wet.startState().wse_ - edge.getMeanBedLevel();
       EXPECT_NEAR(values.duDx_, 0.5 * nu * h * wet.getUDerivative()->getDx(), 1e-15) << constant;
       EXPECT_NEAR(values.duDy_, 0.5 * nu * h * wet.getUDerivative()->getDy(), 1e-15) << constant;
       EXPECT_NEAR(values.dvDx_, 0.5 * nu * h * wet.getVDerivative()->getDx(), 1e-15) << constant;
@@ -208,16 +208,14 @@ TEST(PlaneSources, DerivedValuesOfStillAndMovingWater) {
     u = x < 0.5 ? 0.0 : 0.3;
     v = x < 0.5 ? 0.0 : -0.4;
   });
-  const KorvPlane::ConsVar& still = grid->getElement(1).consVar_;  // centre (1/3, 2/3)
-  EXPECT_EQ(still.direction_.x, 0.0);
-  EXPECT_EQ(still.direction_.y, 0.0);
-  EXPECT_EQ(still.ratioVU_, 1e15);
+  const KorvPlane::StartState& still = grid->getElement(1).startState();  // centre (1/3, 2/3)
+  EXPECT_EQ(still.speed(), 0.0);
   EXPECT_EQ(grid->getElement(1).getEddyViscosity(), 0.0);
   const Element& moving = grid->getElement(0);
-  EXPECT_NEAR(moving.consVar_.speed_, 0.5, 1e-15);
-  EXPECT_NEAR(moving.consVar_.direction_.x, 0.6, 1e-15);
-  EXPECT_NEAR(moving.consVar_.ratioVU_, -4.0 / 3.0, 1e-15);
-  EXPECT_NEAR(moving.consVar_.wse_, 0.5, 1e-15);
+  EXPECT_NEAR(moving.startState().speed(), 0.5, 1e-15);
+  EXPECT_EQ(moving.startState().velocity().x, 0.3);
+  EXPECT_EQ(moving.startState().velocity().y, -0.4);
+  EXPECT_NEAR(moving.startState().wse_, 0.5, 1e-15);
   const double cf = 25.0 * std::pow(0.5, 1.0 / 6.0) / std::sqrt(g);
   EXPECT_NEAR(moving.getFrictionCoefficient(), cf, 1e-12);
   EXPECT_NEAR(moving.getEddyViscosity(), 2.0 * 0.4 / (6.0 * cf) * 0.5 * 0.5, 1e-12);

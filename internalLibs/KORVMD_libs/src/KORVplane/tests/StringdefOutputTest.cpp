@@ -83,7 +83,7 @@ TEST(PlaneStringdef, WetStatesAndFlowAreasOfAnInnerEdge) {
     for (auto [cell, h, full] : {std::tuple<Element*, double, bool>{diagonal->elemLft_, c.hL, c.fL},
                                  {diagonal->elemRgt_, c.hR, c.fR}}) {
       cell->consVar_.h_ = h;
-      cell->consVar_.wse_ = h;
+      cell->startState().wse_ = h;
       cell->setFullyWet(full);
     }
     EXPECT_EQ(data.getEdgeWetState(*diagonal), c.state) << c.hL << " " << c.hR;

@@ -83,8 +83,8 @@ TEST(PlaneSubDomain, AFailedStepNamesTheRegionAndTheTimeItWasToReach) {
   KORVplane_2d& plane = *run.plane;
   plane.setTimeStep(0.1);
   plane.runSteps(2);
-  KorvPlane::ConsVar& cell = plane.getGrid().getElement(7).consVar_;
-  cell.h_ = cell.hOld_ = std::nan("");
+  KorvPlane::Element& cell = plane.getGrid().getElement(7);
+  cell.consVar_.h_ = cell.startState().hOld_ = std::nan("");
   EXPECT_TRUE(korv::testing::failsWith([&] { plane.runSteps(1); },
                                        "element # [0-9]+ is no finite number(.|\\n)*The region 'failing' stopped in its step to t = "
                                        "0\\.[0-9]+ s\\."));

@@ -23,7 +23,9 @@ void setCell(KorvPlane::Grid& grid, int number, double h, double u, double v) {
   state.h_ = h;
   state.u_ = u;
   state.v_ = v;
-  state.speed_ = std::hypot(u, v);
+  KorvPlane::StartState& start = grid.getElementByExternIdx(number).startState();
+  start.uOld_ = u;
+  start.vOld_ = v;
 }
 
 KorvPlane::OutputAllSetup wholeDomain(KorvPlane::Grid& grid, bool nodeCentered, std::vector<std::string> values,

@@ -41,7 +41,7 @@ public:
   void flood(double wse) {
     for (std::size_t e = 0; e < grid.getNumElements(); ++e) {
       KorvPlane::Element& cell = grid.getElement(e);
-      cell.consVar_.wse_ = wse;
+      cell.startState().wse_ = wse;
       cell.consVar_.h_ = wse - 1.5;
     }
   }
