@@ -19,10 +19,6 @@
 
 namespace KorvPlane {
 
-bool takesFluxAcross(const StartState& cell, const StartState* neighbour, double hMin) {
-  return neighbour == nullptr || !(cell.hOld_ <= hMin && cell.wse_ > neighbour->wse_);
-}
-
 void ExpCalc::rethrowFailure() {
   std::unique_ptr<Korvella::RegionFailure> kept = std::move(failure_);
   failure_ = std::make_unique<Korvella::RegionFailure>();

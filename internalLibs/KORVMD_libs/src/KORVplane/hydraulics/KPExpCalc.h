@@ -22,6 +22,7 @@
 #pragma once
 
 #include "KORVcore/RegionFailure.h"
+#include "KORVplane/grid/KPCellState.h"
 #include "KORVplane/hydraulics/KPReconstruction.h"
 
 #include <memory>
@@ -31,7 +32,6 @@ namespace KorvPlane {
 class Element;
 class Grid;
 class SedParameters;
-struct StartState;
 
 class Calculus {
 public:
@@ -76,7 +76,10 @@ protected:
 
 // Whether a cell takes the flux across one of its edges: not when it was dry at the step
 // start and its surface stands higher than the neighbour's (the flux would drain a dry cell).
-// The start-of-step states of the cell and its neighbour (none at the mesh boundary).
-bool takesFluxAcross(const StartState& cell, const StartState* neighbour, double hMin);
+// The start-of-step states of the cell and its neighbour (none at the mesh boundary); inline, as
+// the update asks it for every side of every cell.
+inline bool takesFluxAcross(const StartState& cell, const StartState* neighbour, double hMin) {
+  return neighbour == nullptr || !(cell.hOld_ <= hMin && cell.wse_ > neighbour->wse_);
+}
 
 }  // namespace KorvPlane
