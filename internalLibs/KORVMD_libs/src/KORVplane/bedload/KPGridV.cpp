@@ -118,14 +118,15 @@ void GridV::build(Grid& grid) {
     edgesAtNode[edge.getSecondNode().index].push_back(e);
   }
   for (auto& list : edgesAtNode) std::sort(list.begin(), list.end());
-  elements_.resize(grid.getNumNodes());
+  volumes_ = std::vector<ElementV>(grid.getNumNodes());
+  for (ElementV& volume : volumes_) elements_.push_back(&volume);
 
   Korvella::forEachIndex(0, static_cast<int>(grid.getNumNodes()), cellsPerChunk, [&](int j) {
     Node& node = grid.getNode(static_cast<std::size_t>(j));
-    auto element = std::make_unique<ElementV>();
+    ElementV* element = elements_[static_cast<std::size_t>(j)];
     element->setCenter(&node);
     element->setInternIdx(static_cast<int>(j));
-    node.sedimentElement = element.get();
+    node.sedimentElement = element;
     for (std::size_t e : edgesAtNode[static_cast<std::size_t>(j)]) {
       const auto& [left, right] = parts[e];
       if (!grid.getEdge(e).isBoundaryEdge()) {
@@ -136,13 +137,12 @@ void GridV::build(Grid& grid) {
       } else {
         for (EdgeV* half : boundaryHalves[static_cast<std::size_t>(j)]) {
           addWithPoints(*element, half);
-          half->elemLft_ = element.get();
+          half->elemLft_ = element;
         }
         addWithPoints(*element, left);
         attach(*left, *element, node);
       }
     }
-    elements_[static_cast<std::size_t>(j)] = std::move(element);
   });
 
   Korvella::forEachIndex(0, static_cast<int>(edges_.size()), edgesPerChunk, [&](int i) {

@@ -19,6 +19,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace KorvPlane {
 
@@ -34,6 +35,8 @@ public:
 
 private:
   void build(Grid& grid);
+
+  std::vector<ElementV> volumes_;  // the control volumes in one block, by node
 };
 
 }  // namespace KorvPlane

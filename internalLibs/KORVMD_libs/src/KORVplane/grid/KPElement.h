@@ -77,7 +77,7 @@ struct CellExtrasOwner {
   std::unique_ptr<CellExtras> extras_;
 };
 
-// Where a cell of a grid keeps its state and values (Grid::newCellEntry).
+// Where a cell of a grid keeps its state and values (Grid::addCell).
 struct CellEntry {
   ConsVar& state;
   CellValues& values;

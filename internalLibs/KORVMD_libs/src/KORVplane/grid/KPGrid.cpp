@@ -41,16 +41,16 @@ void Grid::reserveElements(std::size_t n) {
   reserve(cellValues_, n, "\nNr elements: ");
 }
 
-CellEntry Grid::newCellEntry() {
-  KORV_ASSERT(cellStates_.size() < cellStates_.capacity(), "KORVplane/grid/KPGrid",
-              "More cells than the grid reserved room for.");
-  ConsVar& state = cellStates_.emplace_back();
-  return {state, cellValues_, cellValues_.append()};
-}
-
-void Grid::addElement(std::unique_ptr<Element> element) {
-  element->setInternIdx(static_cast<int>(elements_.size()));
-  elements_.push_back(std::move(element));
+Element& Grid::addCell(std::size_t corners) {
+  KORV_ASSERT(cellStates_.size() < cellStates_.capacity() && elements_.size() < elements_.capacity(),
+              "KORVplane/grid/KPGrid", "More cells than the grid reserved room for.");
+  KORV_ASSERT(corners == 3 || corners == 4, "KORVplane/grid/KPGrid", "A cell has 3 or 4 corners.");
+  const CellEntry entry{cellStates_.emplace_back(), cellValues_, cellValues_.append()};
+  Element& cell = corners == 3 ? static_cast<Element&>(triangles_.emplace_back(entry))
+                               : static_cast<Element&>(quadrilaterals_.emplace_back(entry));
+  cell.setInternIdx(static_cast<int>(elements_.size()));
+  elements_.push_back(&cell);
+  return cell;
 }
 
 void Grid::registerNodes() {
@@ -67,7 +67,7 @@ void Grid::registerElements() {
   elementNumbers_.clear();
   elementNumbers_.reserve(elements_.size());
   cellCorners_.assign(elements_.size(), CellCorners{});
-  for (const auto& element : elements_) {
+  for (Element* element : elements_) {
     element->computeGeometry();
     CellCorners& corners = cellCorners_[static_cast<std::size_t>(element->getInternIdx())];
     for (std::size_t k = 0; k < element->getNumNodes(); ++k) corners[k] = &element->getNode(k);
@@ -92,7 +92,7 @@ Korvella::Node* Grid::findNode(int number) const {
 
 Element* Grid::findElement(int number) const {
   const int index = findNumber(elementNumbers_, number);
-  return index < 0 ? nullptr : elements_[static_cast<std::size_t>(index)].get();
+  return index < 0 ? nullptr : elements_[static_cast<std::size_t>(index)];
 }
 
 Element& Grid::getElementByExternIdx(int number) const {

@@ -56,11 +56,11 @@ public:
 
   // Room for n cells, their states and values (the states never move: a cell holds its own).
   void reserveElements(std::size_t n);
-  // The state and values of the next cell to be made; beyond the room reserved an internal fault.
-  CellEntry newCellEntry();
-  // Appends a node or cell; its internal number becomes its position.
+  // Appends a node, or a new cell of 3 or 4 corners (a Triangle or Quadrilateral with its state
+  // and values in the grid's arrays, the corners still to add); its internal number becomes its
+  // position. A cell beyond the room reserved is an internal fault.
   void addNode(const Korvella::Node& node);
-  void addElement(std::unique_ptr<Element> element);
+  Element& addCell(std::size_t corners);
 
   void registerNodes();
   void registerElements();
@@ -150,6 +150,9 @@ private:
   std::vector<std::uint32_t> incidenceStart_;  // per cell, and the end of the last
   std::vector<Incidence> incidence_;
   std::deque<Korvella::Node> ownedNodes_;  // in blocks: a node never moves
+  // The cells in blocks per shape, in the order they came (elements_ orders them all).
+  std::deque<Triangle> triangles_;
+  std::deque<Quadrilateral> quadrilaterals_;
   int highestNodeNumber_ = 0;
   int highestElementNumber_ = 0;
   // (external, internal number) sorted by the external one, the first of equal ones first.

@@ -1,9 +1,10 @@
 // GridBase: the lists of a plane grid over its element and edge types, shared by the hydraulic
 // grid (Grid: cells and edges) and the bed-load grid (GridV: control volumes around the nodes
 // and their edges). Indices are positions in the lists (internal numbers); an index outside a
-// list is a failed internal condition (checked in debug builds). The grid owns its elements and edges; whether it owns
-// its nodes is the derived grid's matter. The edges lie in one block, made in place in the room
-// that reserveEdges gave them (elements and strings keep pointers to them: they never move).
+// list is a failed internal condition (checked in debug builds). Where its elements and nodes
+// live is the derived grid's matter (they never move: others point at them). The edges lie in
+// one block, made in place in the room that reserveEdges gave them (elements and strings keep
+// pointers to them: they never move).
 //
 // The step's passes over a grid's elements or edges run on the engine's parallel loops
 // (KORVcore/ParallelLoop.h) in chunks of cellsPerChunk elements or edgesPerChunk edges: a plane
@@ -90,7 +91,7 @@ protected:
   }
 
   std::vector<Korvella::Node*> nodes_;
-  std::vector<std::unique_ptr<ElementT>> elements_;
+  std::vector<ElementT*> elements_;
   std::vector<EdgeT> edges_;
 };
 

@@ -96,7 +96,7 @@ void Grid::buildEdges() {
       Edge& edge = makeEdge(edgeArrays_, static_cast<std::uint32_t>(edges_.size()));
       edge.setNodes(nodes_[static_cast<std::size_t>(cell->getNode(l).index)],
                     nodes_[static_cast<std::size_t>(cell->getNode((l + 1) % corners).index)]);
-      edge.setElements(cell.get(), other == standsForNone ? nullptr : elements_[static_cast<std::size_t>(other)].get());
+      edge.setElements(cell, other == standsForNone ? nullptr : elements_[static_cast<std::size_t>(other)]);
       edge.setIndex(static_cast<int>(edges_.size() - 1));
     }
   }
@@ -168,7 +168,7 @@ void Grid::findNeighbours() {
   for (const auto& cell : elements_) {
     for (std::size_t k = 0; k < cell->getNumEdges(); ++k) {
       const Edge& edge = cell->getEdge(k);
-      if (edge.elemLft_ != cell.get() && edge.elemRgt_ != cell.get())
+      if (edge.elemLft_ != cell && edge.elemRgt_ != cell)
         korv::fail(std::string("Fatal Error in finding neighboring elements routine. \nPlease contact the developers: ") +
                    supportContact());
     }
@@ -196,7 +196,7 @@ void Grid::buildIncidence() {
       const Element* across = cell->getNeighbour(k);
       incidence_.push_back({static_cast<std::uint32_t>(edge.getIndex()),
                             across == nullptr ? noCell : static_cast<std::uint32_t>(across->getInternIdx()),
-                            edge.elemLft_ == cell.get() ? -1.0f : 1.0f});
+                            edge.elemLft_ == cell ? -1.0f : 1.0f});
     }
     incidenceStart_.push_back(static_cast<std::uint32_t>(incidence_.size()));
   }

@@ -120,21 +120,18 @@ void InputSMS::read(std::string fileName, Grid& grid) {
     const auto words =
         fields(reader, std::min<std::size_t>(3, reader.line().size()), corners + 2,
                corners == 3 ? "an element number, 3 node numbers and a material" : "an element number, 4 node numbers and a material");
-    std::unique_ptr<Element> cell;
-    if (corners == 3) cell = std::make_unique<Triangle>(grid.newCellEntry());
-    else cell = std::make_unique<Quadrilateral>(grid.newCellEntry());
-    cell->setExternIdx(korv::text::toInt32(words[0], reader.place()));
-    lines.emplace_back(cell->getExternIdx(), reader.place().line);
+    Element& cell = grid.addCell(corners);
+    cell.setExternIdx(korv::text::toInt32(words[0], reader.place()));
+    lines.emplace_back(cell.getExternIdx(), reader.place().line);
     for (std::size_t k = 1; k <= corners; ++k) {
       const int number = korv::text::toInt32(words[k], reader.place());
       Korvella::Node* node = grid.findNode(number);
       if (node == nullptr)
         reader.fail("Error occured reading the elements from the grid file! The node " + std::to_string(number) +
                     " does not exist");
-      cell->addNode(node);
+      cell.addNode(node);
     }
-    cell->materialIndex_ = toMaterial(words[corners + 1], reader.place());
-    grid.addElement(std::move(cell));
+    cell.materialIndex_ = toMaterial(words[corners + 1], reader.place());
   }
   checkOnce("element");
   try {
