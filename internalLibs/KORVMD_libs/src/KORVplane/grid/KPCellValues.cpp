@@ -9,6 +9,7 @@ void CellValues::reserve(std::size_t n) {
                                      &roughness, &frictionCoefficient, &eddyViscosity, &waterVolume, &wettedArea})
     field->reserve(n);
   start.reserve(n);
+  corners.reserve(n);
   frictionLaw.reserve(n);
   fullyWet.reserve(n);
   flags.reserve(n);
@@ -17,6 +18,7 @@ void CellValues::reserve(std::size_t n) {
 std::uint32_t CellValues::append() {
   const auto index = static_cast<std::uint32_t>(area.size());
   start.emplace_back();
+  corners.push_back(CellCorners{});
   area.push_back(1e-15);
   inverseArea.push_back(1e15);
   centreElevation.push_back(0.0);

@@ -3,8 +3,8 @@
 // its entries through its accessors (KPElement.h); a cell made alone owns arrays of one entry.
 //
 // The passes walk the arrays they need: the edge pass, the time-step limit and the update read the
-// start-of-step states of the cells on both sides of an edge; the time-step limit the areas; the derived values
-// the centre elevations, the friction laws and values and write the Chezy factors; the update
+// start-of-step states of the cells on both sides of an edge; the time-step limit the areas; the
+// update the corners' elevations; the derived values the centre elevations, the friction laws and values and write the Chezy factors; the update
 // the inverse areas, bed slopes, friction, water volumes and wetted areas and writes whether a
 // cell is fully wet, and only for the cells whose flags say so their records and sources; the
 // bed-geometry update writes the centre elevations, slopes and lowest beds.
@@ -12,15 +12,23 @@
 
 #include "KORVplane/grid/KPCellState.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
 namespace Korvella {
 class ResistanceCalc;
+struct Node;
 }
 
 namespace KorvPlane {
+
+// The most corners (and so edges and neighbours) a cell has: a quadrilateral's.
+constexpr std::size_t maxCellCorners = 4;
+
+// A cell's corner nodes in its corner order (not owned); a triangle's fourth is none.
+using CellCorners = std::array<Korvella::Node*, maxCellCorners>;
 
 struct CellValues {
   // Room for n cells, so that appending never moves the arrays while cells are made.
@@ -30,6 +38,7 @@ struct CellValues {
   std::size_t size() const { return area.size(); }
 
   std::vector<StartState> start;  // the start-of-step depth, velocities and water surface
+  std::vector<CellCorners> corners;  // the only list of the cell's corners
   std::vector<double> area;
   std::vector<double> inverseArea;
   std::vector<double> centreElevation;  // the centre bed elevation [m]

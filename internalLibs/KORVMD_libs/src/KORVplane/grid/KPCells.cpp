@@ -127,7 +127,7 @@ void Quadrilateral::updateBedElevation(bool morphological) {
   const Node& centre = getCenter();
   double weighted = 0.0;
   double weights = 0.0;
-  for (const Node* corner : nodePtrCont_) {
+  for (const Node* corner : corners()) {
     const double d = std::hypot(corner->x - centre.x, corner->y - centre.y);
     weighted += d * corner->z;
     weights += d;

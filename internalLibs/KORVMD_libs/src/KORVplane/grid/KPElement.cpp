@@ -161,15 +161,15 @@ double Element::computeEddyViscosity(double factor) {
 }
 
 bool Element::allNodesWet(double wse, double minimumDepth) const {
-  return allCornersUnder(nodePtrCont_, wse, minimumDepth);
+  return allCornersUnder(corners(), wse, minimumDepth);
 }
 
 bool Element::containsPoint(double x, double y) const {
   bool inside = false;
-  const std::size_t n = nodePtrCont_.size();
+  const std::size_t n = getNumNodes();
   for (std::size_t i = 0, j = n - 1; i < n; j = i++) {
-    const Node& a = *nodePtrCont_[i];
-    const Node& b = *nodePtrCont_[j];
+    const Node& a = getNode(i);
+    const Node& b = getNode(j);
     if ((a.y < y && y <= b.y) || (b.y < y && y <= a.y))
       if (a.x + (y - a.y) / (b.y - a.y) * (b.x - a.x) > x) inside = !inside;
   }
@@ -271,7 +271,7 @@ void Element::computeSuspensionDerivatives() {
               "Temporary Suspension Object does not exist.");
   const ConsVarSusp& concentrations = *consVar_.suspension_;
   TmpVarElemSusp& gradients = *getSuspensionValues();
-  const std::size_t corners = nodePtrCont_.size();
+  const std::size_t corners = getNumNodes();
   for (std::size_t c = 0; c < concentrations.grainConcentrationsOld_.size(); ++c) {
     KORV_ASSERT(c < gradients.derivativesCx_.size(), "KORVplane/grid/KPElement", "Index too high.");
     KORV_ASSERT(c < gradients.derivativesCy_.size(), "KORVplane/grid/KPElement", "Index too high.");
@@ -294,13 +294,14 @@ void Element::computeSuspensionDerivatives() {
 
 void Element::turnCounterClockwise() {
   double twiceSignedArea = 0.0;
-  const std::size_t n = nodePtrCont_.size();
+  const std::size_t n = getNumNodes();
   for (std::size_t i = 0; i < n; ++i) {
-    const Node& a = *nodePtrCont_[i];
-    const Node& b = *nodePtrCont_[(i + 1) % n];
+    const Node& a = getNode(i);
+    const Node& b = getNode((i + 1) % n);
     twiceSignedArea += a.x * b.y - b.x * a.y;
   }
-  if (twiceSignedArea < 0.0) std::reverse(nodePtrCont_.begin() + 1, nodePtrCont_.end());
+  CellCorners& list = values_->corners[slot_];
+  if (twiceSignedArea < 0.0) std::reverse(list.begin() + 1, list.begin() + n);
 }
 
 double Element::planeElevationAt(double x, double y) const {

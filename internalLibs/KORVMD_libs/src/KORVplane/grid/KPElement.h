@@ -13,7 +13,6 @@
 // PlaneMonitorElement. Cells are written by one thread each in the step's parallel loops.
 #pragma once
 
-#include "KORVcore/BoundedList.h"
 #include "KORVcore/KorvVector.h"
 #include "KORVplane/grid/KPCellState.h"
 #include "KORVplane/grid/KPCellValues.h"
@@ -37,6 +36,21 @@ class Edge;
 class ElementDerivative;
 class Source;
 struct TmpVarElemVegetation;
+
+// A cell's corners in its corner order: a view onto its entry in CellValues::corners.
+class CornerList {
+public:
+  CornerList(Korvella::Node* const* first, std::size_t size) : first_(first), size_(size) {}
+  Korvella::Node* const* begin() const { return first_; }
+  Korvella::Node* const* end() const { return first_ + size_; }
+  std::size_t size() const { return size_; }
+  Korvella::Node* operator[](std::size_t index) const { return first_[index]; }
+  Korvella::Node* front() const { return first_[0]; }
+
+private:
+  Korvella::Node* const* first_;
+  std::size_t size_;
+};
 
 // Whether every corner of a list lies deeper than minimumDepth under the water surface wse; the
 // list ends at its first empty entry (a triangle's fourth in the grid's corner array).
@@ -84,9 +98,6 @@ struct CellEntry {
   std::uint32_t index;
 };
 
-// The most corners (and so edges and neighbours) a cell has: a quadrilateral's.
-constexpr std::size_t maxCellCorners = 4;
-
 class Element : private CellExtrasOwner, public Korvella::PlaneMonitorElement {
 public:
   Element();
@@ -117,18 +128,23 @@ public:
   void setInternIdx(int index) { internIdx_ = index; }
   int getExternIdx() const { return externIdx_; }
   int getInternIdx() const { return internIdx_; }
-  void addNode(Korvella::Node* node) { nodePtrCont_.push_back(node); }
+  void addNode(Korvella::Node* node) {
+    KORV_ASSERT(numCorners_ < maxCellCorners, "KORVplane/grid/KPElement", "a cell has at most four corners");
+    values_->corners[slot_][numCorners_++] = node;
+  }
   void addEdge(Edge* edge) {
     KORV_ASSERT(numEdges_ < maxCellCorners, "KORVplane/grid/KPElement", "a cell has at most four edges");
     edges_[numEdges_++] = edge;
   }
   std::size_t getNumEdges() const { return numEdges_; }
-  std::size_t getNumNodes() const { return nodePtrCont_.size(); }
+  std::size_t getNumNodes() const { return numCorners_; }
+  // The corners in corner order (counter-clockwise after computeGeometry).
+  CornerList corners() const { return {values_->corners[slot_].data(), numCorners_}; }
   // The accessors of the step's loops, in the header so that the loops inline them (an index
   // is checked in debug builds).
   Korvella::Node& getNode(std::size_t index) const {
-    KORV_DEBUG_ASSERT(nodePtrCont_.size() > index, "KORVplane/grid/KPElement", "");
-    return *nodePtrCont_[index];
+    KORV_DEBUG_ASSERT(numCorners_ > index, "KORVplane/grid/KPElement", "");
+    return *values_->corners[slot_][index];
   }
   Edge& getEdge(std::size_t index) const {
     KORV_DEBUG_ASSERT(index < getNumEdges(), "KORVplane/grid/KPElement", "");
@@ -250,7 +266,6 @@ public:
   Korvella::Vector2 getSpecificDischarge() const override;
 
   ConsVar& consVar_;
-  Korvella::BoundedList<Korvella::Node*, maxCellCorners> nodePtrCont_;  // corners, not owned
   int materialIndex_ = 1;
   bool isBoundary_ = false;  // has an edge without a right cell
   double initialBedElevation_ = -1000.0;
@@ -284,8 +299,9 @@ private:
   static const std::vector<Source*> noSources_;
 
   bool bedInitialised_ = false;
-  // The edges in corner order (not owned); their count sits in the bytes the numbers leave free.
+  // The edges in corner order (not owned); the counts sit in the bytes the numbers leave free.
   std::uint8_t numEdges_ = 0;
+  std::uint8_t numCorners_ = 0;
   std::array<Edge*, maxCellCorners> edges_{};
   // The bed-load grid writes its z through const cells, as it did through a pointer.
   mutable Korvella::Node centre_;

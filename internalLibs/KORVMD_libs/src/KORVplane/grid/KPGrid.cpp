@@ -66,18 +66,15 @@ void Grid::registerNodes() {
 void Grid::registerElements() {
   elementNumbers_.clear();
   elementNumbers_.reserve(elements_.size());
-  cellCorners_.assign(elements_.size(), CellCorners{});
   for (Element* element : elements_) {
     element->computeGeometry();
-    CellCorners& corners = cellCorners_[static_cast<std::size_t>(element->getInternIdx())];
-    for (std::size_t k = 0; k < element->getNumNodes(); ++k) corners[k] = &element->getNode(k);
     highestElementNumber_ = std::max(highestElementNumber_, element->getExternIdx());
     elementNumbers_.emplace_back(element->getExternIdx(), element->getInternIdx());
   }
   sortNumbers(elementNumbers_);
 }
 
-bool Grid::allCornersWet(std::size_t cell, double wse) const { return allCornersUnder(cellCorners_[cell], wse, 0.0); }
+bool Grid::allCornersWet(std::size_t cell, double wse) const { return allCornersUnder(cellValues_.corners[cell], wse, 0.0); }
 
 void Grid::setGeometryLimits(double maxQuadrilateralAngle, double minAspectRatio, double minAreaRatio) {
   maxQuadrilateralAngle_ = maxQuadrilateralAngle;

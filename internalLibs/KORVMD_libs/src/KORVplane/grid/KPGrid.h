@@ -40,9 +40,6 @@ namespace KorvPlane {
 // One entry of a cell's incidence list: an edge of the cell (in the cell's edge order), the cell
 // across it (Grid::noCell at the mesh boundary) and the sign of the edge's fluxes for the cell
 // (-1 where it is the edge's left cell: the fluxes count from the left cell to the right one).
-// A cell's corner nodes in its corner order (after registerElements); a triangle's fourth is none.
-using CellCorners = std::array<const Korvella::Node*, maxCellCorners>;
-
 struct Incidence {
   std::uint32_t edge;
   std::uint32_t neighbour;
@@ -96,9 +93,9 @@ public:
   // The cells' values, one array per field by internal number.
   CellValues& getCellValues() { return cellValues_; }
   const CellValues& getCellValues() const { return cellValues_; }
-  // A cell's corners by internal number: the update reads the corner elevations (which the bed's
-  // updates change in the nodes) without the cell object.
-  const CellCorners& getCellCorners(std::size_t cell) const { return cellCorners_[cell]; }
+  // A cell's corners by internal number (in its corner order after registerElements): the update
+  // reads the corner elevations (which the bed's updates change in the nodes) without the cell.
+  const CellCorners& getCellCorners(std::size_t cell) const { return cellValues_.corners[cell]; }
   // Every corner of the cell deeper than 0 under the water surface wse (Element::allNodesWet).
   bool allCornersWet(std::size_t cell, double wse) const;
   std::uint32_t getLeftCell(std::size_t edge) const { return edgeCells_[edge][0]; }
@@ -144,7 +141,6 @@ private:
 
   std::vector<ConsVar> cellStates_;
   CellValues cellValues_;
-  std::vector<CellCorners> cellCorners_;
   std::vector<std::array<std::uint32_t, 2>> edgeCells_;
   EdgeArrays edgeArrays_;
   std::vector<std::uint32_t> incidenceStart_;  // per cell, and the end of the last

@@ -83,7 +83,7 @@ void Grid::checkMesh(const std::string& meshFileName) {
   {
     std::set<int> corners;
     for (const auto& cell : elements_)
-      for (const Node* node : cell->nodePtrCont_) corners.insert(node->number);
+      for (const Node* node : cell->corners()) corners.insert(node->number);
     Listing listing(file, "\n" + dashes(43) + " Following nodes don't belong any element!!! \n" + dashes(43));
     for (const Node* node : nodes_)
       if (!corners.count(node->number)) listing.add(node->number);

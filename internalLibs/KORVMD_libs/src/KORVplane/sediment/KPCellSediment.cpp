@@ -10,13 +10,13 @@
 namespace KorvPlane {
 
 CellSediment::CellSediment(Element& cell, CellSedimentArrays& arrays)
-    : classVectors_(arrays.takeClassVectors(cell.nodePtrCont_.size())),
-      totalVectors_(arrays.takeTotalVectors(cell.nodePtrCont_.size())),
-      areaWeights_(arrays.takeAreaWeights(cell.nodePtrCont_.size())), capacity_(arrays.takeClassValues()),
+    : classVectors_(arrays.takeClassVectors(cell.corners().size())),
+      totalVectors_(arrays.takeTotalVectors(cell.corners().size())),
+      areaWeights_(arrays.takeAreaWeights(cell.corners().size())), capacity_(arrays.takeClassValues()),
       criticalShields_(arrays.takeClassValues()), transportTypeFactor_(arrays.takeClassValues()),
       classes_(arrays.getNumClasses()), cell_(cell) {
-  for (std::size_t ii = 0; ii < cell.nodePtrCont_.size(); ++ii) {
-    const ElementV* element = cell.nodePtrCont_[ii]->getSedimentElement();
+  for (std::size_t ii = 0; ii < cell.corners().size(); ++ii) {
+    const ElementV* element = cell.corners()[ii]->getSedimentElement();
     bool listed = false;
     for (const auto& corner : corners_) listed = listed || corner.first == element;
     if (!listed) corners_.emplace_back(element, ii);

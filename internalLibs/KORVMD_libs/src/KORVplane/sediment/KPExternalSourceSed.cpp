@@ -83,7 +83,7 @@ ElementVString::ElementVString(std::string name, const Grid& grid, bool byNodes,
   }
   const ElementString cells(name_, grid, ids);
   for (const Element* cell : cells)
-    for (Korvella::Node* node : cell->nodePtrCont_) add(node->getSedimentElement());
+    for (Korvella::Node* node : cell->corners()) add(node->getSedimentElement());
 }
 
 SedSourceSlk::SedSourceSlk(const ExternalSourceSed& parent, const Korvella::GrainMixture* mixture, std::size_t classes)

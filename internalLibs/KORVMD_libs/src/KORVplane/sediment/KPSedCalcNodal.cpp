@@ -93,11 +93,11 @@ void SedCalc::cellBedLoad(Element& cell, double time, std::vector<ImmobileClass>
   std::fill(sediment.totalVectors_.begin(), sediment.totalVectors_.end(), Korvella::Vector2());
   const bool fullyWet = cell.allNodesWet(state.wse_, minWaterDepth_);
   if (fullyWet)
-    for (Korvella::Node* node : cell.nodePtrCont_)
+    for (Korvella::Node* node : cell.corners())
       if (state.wse_ - node->z > minWaterDepth_) node->getSedimentElement()->tmpVar_.wetted_ = true;
   if (h < minWaterDepth_) return;
   if (!fullyWet && h > 0.0) {
-    for (Korvella::Node* node : cell.nodePtrCont_) node->getSedimentElement()->tmpVar_.blocked_ = 1.0;
+    for (Korvella::Node* node : cell.corners()) node->getSedimentElement()->tmpVar_.blocked_ = 1.0;
     return;
   }
   const double speed = state.speed();
@@ -144,7 +144,7 @@ void SedCalc::cellBedLoad(Element& cell, double time, std::vector<ImmobileClass>
   const std::size_t n = sedParameters_.getNumGrainClasses();
 
   if (n == 1) {
-    Korvella::BedloadContrVol& volume = cell.nodePtrCont_.front()->getSedimentElement()->getControlVolume();
+    Korvella::BedloadContrVol& volume = cell.corners().front()->getSedimentElement()->getControlVolume();
     const double d = sedParameters_.getGrainDiameter(0);
     KORV_ASSERT(d > 0.0, unit, "diameter must never be <= 0.0 !");
     double theta = thetaFactor / d;
@@ -159,18 +159,18 @@ void SedCalc::cellBedLoad(Element& cell, double time, std::vector<ImmobileClass>
     if (c < 1e-30) c = 0.0;
     else if (reduceForSuspension) c *= 1.0 - sediment.transportTypeFactor_[0];
     const Korvella::Vector2 q = deviate(sediment, e * c, c, h, theta, 0, t, leftDown, std::fabs(across));
-    for (std::size_t ii = 0; ii < cell.nodePtrCont_.size(); ++ii) {
+    for (std::size_t ii = 0; ii < cell.corners().size(); ++ii) {
       sediment.classVectorsAt(ii)[0] = q;
       sediment.totalVectors_[ii] = q;
       sediment.areaWeights_[ii] = cell.getArea();
-      SoilDescription& soil = cell.nodePtrCont_[ii]->getSedimentElement()->getSoil();
+      SoilDescription& soil = cell.corners()[ii]->getSedimentElement()->getSoil();
       if (c > 0.0) testArmour(soil, theta, thetaCritical, tau, d);
     }
     return;
   }
 
-  for (std::size_t ii = 0; ii < cell.nodePtrCont_.size(); ++ii) {
-    ElementV& element = *cell.nodePtrCont_[ii]->getSedimentElement();
+  for (std::size_t ii = 0; ii < cell.corners().size(); ++ii) {
+    ElementV& element = *cell.corners()[ii]->getSedimentElement();
     Korvella::BedloadContrVol& volume = element.getControlVolume();
     const Korvella::GrainMixture& mixture = volume.getMixture();
     const Korvella::TransportCapacity& formula = *sediment.formula_;

@@ -121,13 +121,13 @@ void SedInput::linkCellsToControlVolumes(Grid& grid, GridV& gridV) {
   for (std::size_t e = 0; e < gridV.getNumElements(); ++e) gridV.getElement(e).cells_.clear();
   for (std::size_t c = 0; c < grid.getNumElements(); ++c) {
     Element& cell = grid.getElement(c);
-    for (Korvella::Node* node : cell.nodePtrCont_) {
+    for (Korvella::Node* node : cell.corners()) {
       std::vector<Element*>& cells = node->getSedimentElement()->cells_;
       if (std::find(cells.begin(), cells.end(), &cell) == cells.end()) cells.push_back(&cell);
     }
   }
   std::size_t corners = 0;
-  for (std::size_t c = 0; c < grid.getNumElements(); ++c) corners += grid.getElement(c).nodePtrCont_.size();
+  for (std::size_t c = 0; c < grid.getNumElements(); ++c) corners += grid.getElement(c).corners().size();
   cellArrays_ = std::make_unique<CellSedimentArrays>(corners, grid.getNumElements(), sedParams_.getNumGrainClasses());
   for (std::size_t c = 0; c < grid.getNumElements(); ++c) {
     Element& cell = grid.getElement(c);

@@ -120,7 +120,7 @@ void SedInput::interpolateSoils(GridV& gridV, Grid& grid) {
 
   for (std::size_t c = 0; c < grid.getNumElements(); ++c) {
     if (cellSoils_[c]->getNumLayers() > 0) continue;
-    for (Korvella::Node* node : grid.getElement(c).nodePtrCont_) node->getSedimentElement()->getSoil().clearLayers();
+    for (Korvella::Node* node : grid.getElement(c).corners()) node->getSedimentElement()->getSoil().clearLayers();
   }
   for (std::size_t e = 0; e < gridV.getNumElements(); ++e) {
     const SoilDescription& soil = gridV.getElement(e).getSoil();

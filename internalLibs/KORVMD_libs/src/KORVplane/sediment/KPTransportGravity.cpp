@@ -249,7 +249,7 @@ double TransportGravityAngles::criticalSlope(const EdgeV& edge, double s, double
   double water = 0.0;
   if (cell.consVar_.h_ > minWaterDepth) {
     double lowest = 1e300;
-    for (const Korvella::Node* node : cell.nodePtrCont_) lowest = std::min(lowest, node->z);
+    for (const Korvella::Node* node : cell.corners()) lowest = std::min(lowest, node->z);
     water = cell.getCenter().z + cell.consVar_.h_ - lowest;
   } else {
     const Element* wetNeighbour = nullptr;

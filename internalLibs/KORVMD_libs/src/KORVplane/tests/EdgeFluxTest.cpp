@@ -216,7 +216,7 @@ TEST(PlaneEdgeFluxes, StillWaterBalancesTheBedSlope) {
             // The force of the water the cell holds: less than at its deepest point's depth.
             ++partlyWet;
             double lowest = 1e30;
-            for (const auto* node : cell.nodePtrCont_) lowest = std::min(lowest, node->z);
+            for (const auto* node : cell.corners()) lowest = std::min(lowest, node->z);
             const double gradient = std::hypot(cell.getBedSlopeX(), cell.getBedSlopeY());
             EXPECT_LT(std::hypot(sx, sy), g * (cell.startState().wse_ - lowest) * gradient)
                 << bed.name << " cell " << c;
