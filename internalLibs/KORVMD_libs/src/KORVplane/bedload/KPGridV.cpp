@@ -47,10 +47,10 @@ void GridV::build(Grid& grid) {
   const auto start = std::chrono::steady_clock::now();
 
   inform(4, "Create Nodes of sediment grid...");
+  std::vector<Node>& centres = grid.makeCentreNodes();
   for (std::size_t c = 0; c < grid.getNumElements(); ++c) {
-    Element& cell = grid.getElement(c);
-    cell.getCenter().centreOf = &cell;
-    nodes_.push_back(&cell.getCenter());
+    centres[c].centreOf = &grid.getElement(c);
+    nodes_.push_back(&centres[c]);
   }
 
   // Per hydraulic edge its midpoint and (boundary) its two half-edges; per mesh node the
@@ -95,7 +95,7 @@ void GridV::build(Grid& grid) {
     for (std::size_t k = 0; k < cell.getNumEdges(); ++k) {
       Edge& edge = cell.getEdge(k);
       EdgeV& inner = makeEdge();
-      inner.firstNode_ = &cell.getCenter();
+      inner.firstNode_ = &centres[c];
       inner.secondNode_ = midpoints[edge.getIndex()];
       inner.cell_ = &cell;
       inner.computeLength();

@@ -5,7 +5,7 @@
 namespace KorvPlane {
 
 void CellValues::reserve(std::size_t n) {
-  for (std::vector<double>* field : {&area, &inverseArea, &centreElevation, &lowestBedElevation, &bedSlopeX, &bedSlopeY,
+  for (std::vector<double>* field : {&area, &inverseArea, &centreX, &centreY, &centreElevation, &lowestBedElevation, &bedSlopeX, &bedSlopeY,
                                      &roughness, &frictionCoefficient, &eddyViscosity, &waterVolume, &wettedArea})
     field->reserve(n);
   start.reserve(n);
@@ -21,6 +21,8 @@ std::uint32_t CellValues::append() {
   corners.push_back(CellCorners{});
   area.push_back(1e-15);
   inverseArea.push_back(1e15);
+  centreX.push_back(0.0);
+  centreY.push_back(0.0);
   centreElevation.push_back(0.0);
   lowestBedElevation.push_back(1e32);
   bedSlopeX.push_back(0.0);

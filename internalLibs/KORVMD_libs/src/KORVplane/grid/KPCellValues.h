@@ -4,12 +4,14 @@
 //
 // The passes walk the arrays they need: the edge pass, the time-step limit and the update read the
 // start-of-step states of the cells on both sides of an edge; the time-step limit the areas; the
-// update the corners' elevations; the derived values the centre elevations, the friction laws and values and write the Chezy factors; the update
-// the inverse areas, bed slopes, friction, water volumes and wetted areas and writes whether a
-// cell is fully wet, and only for the cells whose flags say so their records and sources; the
-// bed-geometry update writes the centre elevations, slopes and lowest beds.
+// update the corners' elevations; the derived values the centre elevations, the friction laws
+// and values and write the Chezy factors; the update the inverse areas, bed slopes, friction,
+// water volumes and wetted areas and writes whether a cell is fully wet, and only for the cells
+// whose flags say so their records and sources; the bed-geometry update writes the centre
+// elevations, slopes and lowest beds.
 #pragma once
 
+#include "KORVcore/KorvVector.h"
 #include "KORVplane/grid/KPCellState.h"
 
 #include <array>
@@ -19,7 +21,6 @@
 
 namespace Korvella {
 class ResistanceCalc;
-struct Node;
 }
 
 namespace KorvPlane {
@@ -41,6 +42,8 @@ struct CellValues {
   std::vector<CellCorners> corners;  // the only list of the cell's corners
   std::vector<double> area;
   std::vector<double> inverseArea;
+  std::vector<double> centreX;  // the centre's position (a quadrilateral's: its area centroid)
+  std::vector<double> centreY;
   std::vector<double> centreElevation;  // the centre bed elevation [m]
   std::vector<double> lowestBedElevation;
   std::vector<double> bedSlopeX;  // dz/dx, dz/dy
@@ -56,6 +59,9 @@ struct CellValues {
   static constexpr std::uint8_t hasBalanceRecord = 1;
   static constexpr std::uint8_t hasExternalSources = 2;
   std::vector<std::uint8_t> flags;
+  // The centres as nodes of their own, whose z follows the centre bed elevation: made only for
+  // the bed-load grid, which takes them as its nodes (Grid::makeCentreNodes); else empty.
+  std::vector<Korvella::Node> centreNodes;
 };
 
 }  // namespace KorvPlane

@@ -316,25 +316,23 @@ double Element::planeElevationAt(double x, double y) const {
 }
 
 void Element::finishGeometry(const Node& centre, double area) {
-  centre_ = centre;
-  centre_.number = getExternIdx();
-  centre_.index = getInternIdx();
+  values_->centreX[slot_] = centre.x;
+  values_->centreY[slot_] = centre.y;
   values_->area[slot_] = area;
   values_->inverseArea[slot_] = 1.0 / area;
   updateBedGeometry(true);
-  initialBedElevation_ = centre_.z;
+  initialBedElevation_ = getCenterElevation();
   bedInitialised_ = true;
 }
 
 void Element::storeCenterElevation(double z, bool morphological) {
   if (bedInitialised_) {
     // A change of +0 needs no record: it reads as +0 without one.
-    const double change = z - centre_.z;
+    const double change = z - getCenterElevation();
     if (extras_ || change != 0.0 || std::signbit(change))
       (morphological ? extras().bedChangeMorphological : extras().bedChangeOther) = change;
   }
-  centre_.z = z;
-  values_->centreElevation[slot_] = z;
+  writeCenterElevation(z);
   startState().wse_ = consVar_.h_ + z;
   values_->lowestBedElevation[slot_] = std::min(values_->lowestBedElevation[slot_], z);
 }

@@ -1,16 +1,16 @@
 // Element: one cell of the plane grid, the parent of Triangle and Quadrilateral (KPCells.h),
 // which add the geometry that depends on the number of corners.
 //
-// A cell knows its corner nodes (mesh-file order), its edges in corner order (edge k joins
-// corner k and corner k+1; the neighbour across each is the edge's other cell) (both lists
-// inside the cell, at most four entries each) and its centre node (a member). Its hydraulic
-// state (consVar_) is its entry in the grid's array of cell states, and its start-of-step state
-// (startState()), area, centre bed elevation, bed slope, water volume and the values of friction
-// and turbulence are its entries in the grid's CellValues (KPCellValues.h): the step's passes walk
-// both by index, the accessors
-// here reach the same entries. A cell of no grid (made alone) holds its own. What few cells
-// have is in one side record, its CellExtras. The controllers read it as a
-// PlaneMonitorElement. Cells are written by one thread each in the step's parallel loops.
+// A cell knows its corner nodes (mesh-file order) and its edges in corner order (edge k joins
+// corner k and corner k+1; the neighbour across each is the edge's other cell), at most four of
+// each, the edges inside the cell. Its hydraulic state (consVar_) is its entry in the grid's
+// array of cell states, and its start-of-step state (startState()), corners, centre, area,
+// centre bed elevation, bed slope, water volume and the values of friction and turbulence are
+// its entries in the grid's CellValues (KPCellValues.h): the step's passes walk both by index,
+// the accessors here reach the same entries. A cell of no grid (made alone) holds its own. The
+// grid keeps its cells in blocks. What few cells have is in one side record, its CellExtras.
+// The controllers read it as a PlaneMonitorElement. Cells are written by one thread each in the
+// step's parallel loops.
 #pragma once
 
 #include "KORVcore/KorvVector.h"
@@ -152,8 +152,14 @@ public:
   }
   // The cell across edge `index` (the edge's other cell); none at the boundary.
   Element* getNeighbour(std::size_t index) const;
-  // The centre node; the bed-load grid takes it as a node of its own and writes its z.
-  Korvella::Node& getCenter() const { return centre_; }
+  // The centre: its position, the centre bed elevation as z and the cell's numbers (the
+  // bed-load grid's node at the centre is Grid::makeCentreNodes').
+  Korvella::Node getCenter() const {
+    Korvella::Node centre(values_->centreX[slot_], values_->centreY[slot_], values_->centreElevation[slot_]);
+    centre.number = externIdx_;
+    centre.index = internIdx_;
+    return centre;
+  }
   // The cell's source list holds its external sources (the bed, friction and turbulence terms
   // are the region's); a cell may have several (rain and a coupling, or two couplings), most
   // cells none.
@@ -172,13 +178,10 @@ public:
   const StartState& startState() const { return values_->start[slot_]; }
   double getArea() const { return values_->area[slot_]; }
   double getInverseArea() const { return values_->inverseArea[slot_]; }
-  // The centre bed elevation, the z of the centre node (both written by the bed's updates).
+  // The centre bed elevation (written by the bed's updates).
   double getCenterElevation() const { return values_->centreElevation[slot_]; }
-  // Sets both, without recording a change of the bed.
-  void setCenterElevation(double z) {
-    centre_.z = z;
-    values_->centreElevation[slot_] = z;
-  }
+  // Sets it, without recording a change of the bed.
+  void setCenterElevation(double z) { writeCenterElevation(z); }
   double getLowestBedElevation() const { return values_->lowestBedElevation[slot_]; }
   void setLowestBedElevation(double z) { values_->lowestBedElevation[slot_] = z; }
   double getBedSlopeX() const { return values_->bedSlopeX[slot_]; }
@@ -295,6 +298,11 @@ protected:
 private:
   // The cell's CellExtras, made on first use.
   CellExtras& extras();
+  // The centre bed elevation, and the z of the bed-load grid's centre node when there is one.
+  void writeCenterElevation(double z) {
+    values_->centreElevation[slot_] = z;
+    if (!values_->centreNodes.empty()) values_->centreNodes[slot_].z = z;
+  }
 
   static const std::vector<Source*> noSources_;
 
@@ -303,8 +311,6 @@ private:
   std::uint8_t numEdges_ = 0;
   std::uint8_t numCorners_ = 0;
   std::array<Edge*, maxCellCorners> edges_{};
-  // The bed-load grid writes its z through const cells, as it did through a pointer.
-  mutable Korvella::Node centre_;
 };
 
 }  // namespace KorvPlane

@@ -74,6 +74,14 @@ void Grid::registerElements() {
   sortNumbers(elementNumbers_);
 }
 
+std::vector<Korvella::Node>& Grid::makeCentreNodes() {
+  std::vector<Korvella::Node>& nodes = cellValues_.centreNodes;
+  if (!nodes.empty()) return nodes;
+  nodes.reserve(elements_.size());
+  for (const Element* cell : elements_) nodes.push_back(cell->getCenter());
+  return nodes;
+}
+
 bool Grid::allCornersWet(std::size_t cell, double wse) const { return allCornersUnder(cellValues_.corners[cell], wse, 0.0); }
 
 void Grid::setGeometryLimits(double maxQuadrilateralAngle, double minAspectRatio, double minAreaRatio) {

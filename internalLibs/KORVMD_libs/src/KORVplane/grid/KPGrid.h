@@ -96,6 +96,10 @@ public:
   // A cell's corners by internal number (in its corner order after registerElements): the update
   // reads the corner elevations (which the bed's updates change in the nodes) without the cell.
   const CellCorners& getCellCorners(std::size_t cell) const { return cellValues_.corners[cell]; }
+  // The cells' centres as nodes, by internal number, made on the first call (after
+  // registerElements): the bed-load grid's nodes there. From then on the cells keep their z at
+  // the centre bed elevation.
+  std::vector<Korvella::Node>& makeCentreNodes();
   // Every corner of the cell deeper than 0 under the water surface wse (Element::allNodesWet).
   bool allCornersWet(std::size_t cell, double wse) const;
   std::uint32_t getLeftCell(std::size_t edge) const { return edgeCells_[edge][0]; }

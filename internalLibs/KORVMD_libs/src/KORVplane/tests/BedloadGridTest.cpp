@@ -87,7 +87,10 @@ TEST(PlaneBedloadGrid, OneTriangle) {
     EXPECT_EQ(element.consVar_.lowestBedElevation_, mesh->getNode(j).z);
     EXPECT_EQ(element.getInitZ(), mesh->getNode(j).z);
   }
-  EXPECT_EQ(mesh->getElement(0).getCenter().centreOf, &mesh->getElement(0));
+  EXPECT_EQ(grid.getNode(0).centreOf, &mesh->getElement(0));
+  // The centre node follows the cell's centre bed elevation.
+  mesh->getElement(0).setCenterElevation(7.0);
+  EXPECT_EQ(grid.getNode(0).z, 7.0);
   EXPECT_EQ(mesh->getEdge(0).getMidpoint()->z, 1.5);
   expectConsistent(*mesh, grid);
 }
