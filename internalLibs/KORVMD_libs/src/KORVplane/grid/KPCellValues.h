@@ -25,6 +25,8 @@ class ResistanceCalc;
 
 namespace KorvPlane {
 
+class Edge;
+
 // The most corners (and so edges and neighbours) a cell has: a quadrilateral's.
 constexpr std::size_t maxCellCorners = 4;
 
@@ -40,6 +42,7 @@ struct CellValues {
 
   std::vector<StartState> start;  // the start-of-step depth, velocities and water surface
   std::vector<CellCorners> corners;  // the only list of the cell's corners
+  Edge* edges = nullptr;  // the grid's edge array, which the cells' edge lists index
   std::vector<double> area;
   std::vector<double> inverseArea;
   std::vector<double> centreX;  // the centre's position (a quadrilateral's: its area centroid)

@@ -205,4 +205,9 @@ private:
   std::uint32_t position_ = 0;  // in the arrays
 };
 
+inline Edge& Element::getEdge(std::size_t index) const {
+  KORV_DEBUG_ASSERT(index < getNumEdges(), "KORVplane/grid/KPElement", "");
+  return values_->edges[edges_[index]];
+}
+
 }  // namespace KorvPlane

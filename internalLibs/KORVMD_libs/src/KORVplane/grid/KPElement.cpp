@@ -54,6 +54,14 @@ Element::Element(const CellEntry& entry) : consVar_(entry.state), values_(&entry
 
 Element::~Element() = default;
 
+void Element::addEdge(Edge* edge) {
+  KORV_ASSERT(numEdges_ < maxCellCorners, "KORVplane/grid/KPElement", "a cell has at most four edges");
+  const auto index = static_cast<std::uint32_t>(edge->getIndex());
+  KORV_ASSERT(values_->edges != nullptr && &values_->edges[index] == edge, "KORVplane/grid/KPElement",
+              "a cell's edge lies in its grid's edge array");
+  edges_[numEdges_++] = index;
+}
+
 Element* Element::getNeighbour(std::size_t index) const {
   const Edge& edge = getEdge(index);
   return edge.elemLft_ == this ? edge.elemRgt_ : edge.elemLft_;

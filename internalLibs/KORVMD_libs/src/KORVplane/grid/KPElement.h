@@ -132,10 +132,8 @@ public:
     KORV_ASSERT(numCorners_ < maxCellCorners, "KORVplane/grid/KPElement", "a cell has at most four corners");
     values_->corners[slot_][numCorners_++] = node;
   }
-  void addEdge(Edge* edge) {
-    KORV_ASSERT(numEdges_ < maxCellCorners, "KORVplane/grid/KPElement", "a cell has at most four edges");
-    edges_[numEdges_++] = edge;
-  }
+  // Appends an edge of the grid's edge array (CellValues::edges).
+  void addEdge(Edge* edge);
   std::size_t getNumEdges() const { return numEdges_; }
   std::size_t getNumNodes() const { return numCorners_; }
   // The corners in corner order (counter-clockwise after computeGeometry).
@@ -146,10 +144,8 @@ public:
     KORV_DEBUG_ASSERT(numCorners_ > index, "KORVplane/grid/KPElement", "");
     return *values_->corners[slot_][index];
   }
-  Edge& getEdge(std::size_t index) const {
-    KORV_DEBUG_ASSERT(index < getNumEdges(), "KORVplane/grid/KPElement", "");
-    return *edges_[index];
-  }
+  // Inline in KPEdge.h, where the edge is complete.
+  inline Edge& getEdge(std::size_t index) const;
   // The cell across edge `index` (the edge's other cell); none at the boundary.
   Element* getNeighbour(std::size_t index) const;
   // The centre: its position, the centre bed elevation as z and the cell's numbers (the
@@ -307,10 +303,11 @@ private:
   static const std::vector<Source*> noSources_;
 
   bool bedInitialised_ = false;
-  // The edges in corner order (not owned); the counts sit in the bytes the numbers leave free.
+  // The edges in corner order, by their index in the grid's edge array; the counts sit in the
+  // bytes the numbers leave free.
   std::uint8_t numEdges_ = 0;
   std::uint8_t numCorners_ = 0;
-  std::array<Edge*, maxCellCorners> edges_{};
+  std::array<std::uint32_t, maxCellCorners> edges_{};
 };
 
 }  // namespace KorvPlane

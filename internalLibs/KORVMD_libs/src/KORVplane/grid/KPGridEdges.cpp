@@ -135,6 +135,7 @@ void Grid::orderElementEdges() {
     }
   }
   std::vector<Edge*> ordered;
+  cellValues_.edges = edges_.data();
   for (const auto& cell : elements_) {
     const std::size_t index = static_cast<std::size_t>(cell->getInternIdx());
     const std::size_t corners = cell->getNumNodes();
