@@ -115,7 +115,9 @@ TEST_F(ChainProgram, ASteadyChannelWritesMonitorsAndARestartThatASecondRunContin
   for (std::size_t i = 2; i < history.size(); ++i) {
     const auto row = numbers(history[i]);
     ASSERT_EQ(row.size(), 2u) << history[i];
-    if (i > 2) EXPECT_EQ(row[0], 50.0 * static_cast<double>(i - 2)) << history[i];  // on its times
+    if (i > 2) {
+      EXPECT_EQ(row[0], 50.0 * static_cast<double>(i - 2)) << history[i];  // on its times
+    }
     EXPECT_NEAR(row[1], 5.0, 0.05) << history[i];
     maximum = std::max(maximum, row[1]);
   }

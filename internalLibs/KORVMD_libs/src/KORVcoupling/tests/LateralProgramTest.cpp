@@ -245,7 +245,7 @@ TEST_F(LateralProgram, AFloodOvertopsAndDrainsBackKeepingItsWater) {
     EXPECT_TRUE(std::any_of(in.begin(), in.end(), [](const auto& row) { return row.second > 0.0; }))
         << "and drains back";
 
-    for (const std::string& name : {"river_out.dat", "lateral_connections_stats.txt"})
+    for (const char* name : {"river_out.dat", "lateral_connections_stats.txt"})
       files[run].push_back(text(name));
     std::ostringstream depths;
     depths.precision(17);

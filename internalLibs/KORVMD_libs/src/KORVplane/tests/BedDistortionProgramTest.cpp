@@ -29,8 +29,6 @@ struct Case {
   bool moves;
 };
 
-void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
-
 // The nodes the distortion may move: those whose cells include index 2 (columns 6 on) and no
 // cell with a side on the rim (two nodes in from it).
 bool movable(int i, int j) { return i >= nx / 2 && i <= nx - 2 && j >= 2 && j <= ny - 2; }
@@ -97,7 +95,9 @@ TEST(PlaneDistortionProgram, MovesTheListedIndexByTheOffsetEveryIntervalAsItsSee
     else EXPECT_EQ(moved, 0);
     if (first.empty()) first = beds;
     else if (c.seed == cases[0].seed && c.moves) EXPECT_EQ(beds, first) << "the same seed";
-    else if (c.moves) EXPECT_NE(beds.back(), first.back()) << "another seed";
+    else if (c.moves) {
+      EXPECT_NE(beds.back(), first.back()) << "another seed";
+    }
   }
 }
 

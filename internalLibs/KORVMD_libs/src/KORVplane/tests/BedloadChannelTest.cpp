@@ -77,7 +77,9 @@ TEST(PlaneBedloadChannel, MeyerPeterMuellerAcrossTheMiddleAtNormalDepth) {
   for (std::size_t e = 0; e < model.gridV->getNumElements(); ++e) {
     const KorvPlane::ElementV& element = model.gridV->getElement(e);
     const double x = element.getCenter().x;
-    if (x > 50.0 && x < 150.0) EXPECT_LT(std::fabs(element.getCenter().z - element.getInitZ()), 1e-3) << x;
+    if (x > 50.0 && x < 150.0) {
+      EXPECT_LT(std::fabs(element.getCenter().z - element.getInitZ()), 1e-3) << x;
+    }
   }
 }
 
@@ -177,7 +179,9 @@ TEST(PlaneBedloadChannel, ErosionStopsOnTheFixedBed) {
     const double zFix = element.getSoil().zFix_;
     EXPECT_NEAR(zFix, element.getInitZ() - 0.05, 1e-12);
     EXPECT_GE(z, zFix - 1e-9) << e;
-    if (element.getCenter().x == 0.0) EXPECT_NEAR(z, zFix, 1e-9) << e;
+    if (element.getCenter().x == 0.0) {
+      EXPECT_NEAR(z, zFix, 1e-9) << e;
+    }
   }
 }
 

@@ -143,7 +143,9 @@ TEST(PlaneApparentCohesion, TheLocalSlopesAngleOfReposeRisesWithTheSuction) {
     const double tanPhi = tanDegrees(phi);
     const double lateral = 0.36 < tanPhi * tanPhi ? std::sqrt(1.0 - 0.36 / (tanPhi * tanPhi)) / std::sqrt(1.36) : 0.0;
     EXPECT_NEAR(slope.computeFactor(*cell.getSediment()), lateral, 1e-9) << k.saturation << " " << k.lowest;
-    if (k.saturation == 0.05) EXPECT_GT(lateral, 0.1) << "T(0.05) = " << table[5] << " raises phi above 31 degrees";
+    if (k.saturation == 0.05) {
+      EXPECT_GT(lateral, 0.1) << "T(0.05) = " << table[5] << " raises phi above 31 degrees";
+    }
   }
 }
 

@@ -103,8 +103,9 @@ TEST(PlaneMeshReader, DamagedFilesAreRefusedWithFileAndLine) {
     const std::string report = korv::testing::failureReport([&] { planetest::readMesh(file, c.text); });
     EXPECT_NE(report.find(c.report), std::string::npos) << c.name << ":\n" << report;
     EXPECT_NE(report.find(file + ">"), std::string::npos) << c.name << ":\n" << report;
-    if (c.line != nullptr)
+    if (c.line != nullptr) {
       EXPECT_NE(report.find(file + ">, line " + c.line + ")"), std::string::npos) << c.name << ":\n" << report;
+    }
   }
   EXPECT_NE(korv::testing::failureReport([&] { planetest::readMesh("again.2dm", nodes + "ND 2 5 5 5\n"); })
                 .find("again.2dm>, line 4)"),

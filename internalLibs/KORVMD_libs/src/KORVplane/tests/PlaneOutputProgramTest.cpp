@@ -46,13 +46,6 @@ using planetest::channelMesh;
 using planetest::channelRegion;
 constexpr double inflow = planetest::channelInflow, slope = planetest::channelSlope;
 
-std::string number(double value) {
-  std::ostringstream text;
-  text.precision(17);
-  text << value;
-  return text.str();
-}
-
 std::string specialOutput(const std::string& tags) { return "SPECIAL_OUTPUT {\n" + tags + "}\n"; }
 
 

@@ -366,7 +366,9 @@ TEST(PlaneRunProgram, TheWaterLeavingOnePlaneEntersTheOtherCoupledOneOrTwoWays) 
       EXPECT_GT(passed, 75.0);
       EXPECT_NEAR(volumes[1][1] - volumes[1][0], passed, 1e-6 * passed);
     }
-    if (twoWay) EXPECT_EQ(ends[0], ends[1]) << "1 and 15 threads";
+    if (twoWay) {
+      EXPECT_EQ(ends[0], ends[1]) << "1 and 15 threads";
+    }
   }
 }
 

@@ -205,7 +205,9 @@ TEST(PlaneTimeStepProgram, APointSourceFillsAStillBasinAtEveryCourantNumber) {
         region.output = "console_time_step = 1e6\nrestart_time_step = 10\n";
         const korv::testing::ProcessResult result = run.run(planetest::commandFile({region}, threads));
         ASSERT_EQ(result.exitCode, 0) << result.out << result.err;
-        if (cfl.empty()) EXPECT_EQ(result.err.find("stable Courant"), std::string::npos) << "no warning by default";
+        if (cfl.empty()) {
+          EXPECT_EQ(result.err.find("stable Courant"), std::string::npos) << "no warning by default";
+        }
         const std::vector<ProgramRun::Cell> cells = run.cellGeometry("basin");
         const unsigned outputs = run.outputs("basin", "Depth");
         ASSERT_EQ(outputs, 7u);
@@ -223,7 +225,9 @@ TEST(PlaneTimeStepProgram, APointSourceFillsAStillBasinAtEveryCourantNumber) {
         }
         ends[threads == 1 ? 0 : 1] = run.cells("basin", "Depth", outputs - 1);
       }
-      if (cfl.empty()) EXPECT_EQ(ends[0], ends[1]) << "1 and 15 threads";
+      if (cfl.empty()) {
+        EXPECT_EQ(ends[0], ends[1]) << "1 and 15 threads";
+      }
     }
   }
 }
