@@ -6,7 +6,7 @@ namespace KorvPlane {
 
 void CellValues::reserve(std::size_t n) {
   for (std::vector<double>* field : {&area, &inverseArea, &centreX, &centreY, &centreElevation, &lowestBedElevation, &bedSlopeX, &bedSlopeY,
-                                     &roughness, &frictionCoefficient, &eddyViscosity, &waterVolume, &wettedArea})
+                                     &roughness, &frictionCoefficient, &waterVolume, &wettedArea})
     field->reserve(n);
   start.reserve(n);
   corners.reserve(n);
@@ -30,12 +30,16 @@ std::uint32_t CellValues::append() {
   frictionLaw.push_back(nullptr);
   roughness.push_back(0.0);
   frictionCoefficient.push_back(1.0);
-  eddyViscosity.push_back(0.0);
+  if (!eddyViscosity.empty()) eddyViscosity.push_back(0.0);
   waterVolume.push_back(0.0);
   wettedArea.push_back(0.0);
   fullyWet.push_back(0);
   flags.push_back(0);
   return index;
+}
+
+void CellValues::keepEddyViscosities() {
+  if (eddyViscosity.empty()) eddyViscosity.assign(size(), 0.0);
 }
 
 }  // namespace KorvPlane

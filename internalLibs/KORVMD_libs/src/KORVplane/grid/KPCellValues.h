@@ -39,6 +39,8 @@ struct CellValues {
   // The entry of the next cell, with the defaults of a cell before its geometry; its number.
   std::uint32_t append();
   std::size_t size() const { return area.size(); }
+  // Gives every cell an eddy viscosity entry (0), once: only a region with turbulence has them.
+  void keepEddyViscosities();
 
   std::vector<StartState> start;  // the start-of-step depth, velocities and water surface
   std::vector<CellCorners> corners;  // the only list of the cell's corners
@@ -54,7 +56,7 @@ struct CellValues {
   std::vector<const Korvella::ResistanceCalc*> frictionLaw;  // of the cell's region, not owned
   std::vector<double> roughness;            // friction value of the law (Strickler, Manning n, height)
   std::vector<double> frictionCoefficient;  // dimensionless Chezy factor c_f of the friction law
-  std::vector<double> eddyViscosity;
+  std::vector<double> eddyViscosity;  // empty without turbulence, where every cell's is 0
   std::vector<double> waterVolume;  // under the water surface, and its wetted area, as last computed
   std::vector<double> wettedArea;
   std::vector<std::uint8_t> fullyWet;  // every corner node lies under the water surface

@@ -32,6 +32,7 @@ namespace {
 std::unique_ptr<CellValues> valuesOfOne() {
   auto values = std::make_unique<CellValues>();
   values->append();
+  values->keepEddyViscosities();  // a cell made alone has every field
   return values;
 }
 
@@ -85,6 +86,7 @@ void Element::attachExternalDischargeRecord() {
 void Element::setVelocityDerivatives(std::unique_ptr<ElementDerivative> u, std::unique_ptr<ElementDerivative> v) {
   extras().uDerivative = std::move(u);
   extras().vDerivative = std::move(v);
+  values_->keepEddyViscosities();
 }
 
 void Element::addSource(Source* source) {

@@ -192,8 +192,15 @@ public:
   void setRoughness(double value) { values_->roughness[slot_] = value; }
   double getFrictionCoefficient() const { return values_->frictionCoefficient[slot_]; }
   void setFrictionCoefficient(double cf) { values_->frictionCoefficient[slot_] = cf; }
-  double getEddyViscosity() const { return values_->eddyViscosity[slot_]; }
-  void setEddyViscosity(double nu) { values_->eddyViscosity[slot_] = nu; }
+  // The eddy viscosity: 0 in a region without turbulence, which keeps none (a cell gets its entry
+  // with its velocity gradients).
+  double getEddyViscosity() const {
+    return values_->eddyViscosity.empty() ? 0.0 : values_->eddyViscosity[slot_];
+  }
+  void setEddyViscosity(double nu) {
+    KORV_DEBUG_ASSERT(!values_->eddyViscosity.empty(), "KORVplane/grid/KPElement", "no eddy viscosities kept");
+    values_->eddyViscosity[slot_] = nu;
+  }
   // The water volume and wetted area of the last computeWaterVolume.
   double getLastWaterVolume() const { return values_->waterVolume[slot_]; }
   void setLastWaterVolume(double volume) { values_->waterVolume[slot_] = volume; }

@@ -213,9 +213,9 @@ void KORVplane_2d::setupFriction(KORVparse::IRkorvplane& block) {
                                                      !algebraicTurbulence_);
     for (std::size_t c = 0; c < grid_->getNumElements(); ++c) {
       Element& cell = grid_->getElement(c);
-      if (!algebraicTurbulence_) cell.setEddyViscosity(turbulence->eddy_viscosity_);
       cell.setVelocityDerivatives(std::make_unique<DerivativeUvelocity>(cell, turbulence->boundary_gradient_),
                                   std::make_unique<DerivativeVvelocity>(cell, turbulence->boundary_gradient_));
+      if (!algebraicTurbulence_) cell.setEddyViscosity(turbulence->eddy_viscosity_);
     }
     for (std::size_t e = 0; e < grid_->getNumEdges(); ++e) grid_->getEdge(e).setDiffusiveFlux(diffusiveFlux_.get());
   }
