@@ -1,6 +1,10 @@
 #include "KORVplane/grid/KPCellValues.h"
 
+#include "KorvException.h"
+
+#include <algorithm>
 #include <initializer_list>
+#include <limits>
 
 namespace KorvPlane {
 
@@ -27,7 +31,7 @@ std::uint32_t CellValues::append() {
   lowestBedElevation.push_back(1e32);
   bedSlopeX.push_back(0.0);
   bedSlopeY.push_back(0.0);
-  frictionLaw.push_back(nullptr);
+  frictionLaw.push_back(0);
   roughness.push_back(0.0);
   frictionCoefficient.push_back(1.0);
   if (!eddyViscosity.empty()) eddyViscosity.push_back(0.0);
@@ -36,6 +40,17 @@ std::uint32_t CellValues::append() {
   fullyWet.push_back(0);
   flags.push_back(0);
   return index;
+}
+
+std::uint8_t CellValues::entryOfFrictionLaw(const Korvella::ResistanceCalc* law) {
+  const auto found = std::find(frictionLaws.begin(), frictionLaws.end(), law);
+  const auto entry = static_cast<std::size_t>(found - frictionLaws.begin());
+  if (found == frictionLaws.end()) {
+    KORV_ASSERT(entry <= std::numeric_limits<std::uint8_t>::max(), "KORVplane/grid/KPCellValues",
+                "more friction laws than a cell's entry can tell apart");
+    frictionLaws.push_back(law);
+  }
+  return static_cast<std::uint8_t>(entry);
 }
 
 void CellValues::keepEddyViscosities() {

@@ -53,7 +53,13 @@ struct CellValues {
   std::vector<double> lowestBedElevation;
   std::vector<double> bedSlopeX;  // dz/dx, dz/dy
   std::vector<double> bedSlopeY;
-  std::vector<const Korvella::ResistanceCalc*> frictionLaw;  // of the cell's region, not owned
+  // The cells' friction laws (not owned) as entries of a short list: a region has its law and the
+  // frictionless one. Entry 0 is no law, that of a cell before the region's set-up.
+  std::vector<const Korvella::ResistanceCalc*> frictionLaws{nullptr};
+  std::vector<std::uint8_t> frictionLaw;  // the cell's entry in frictionLaws
+  const Korvella::ResistanceCalc* frictionLawOf(std::size_t cell) const { return frictionLaws[frictionLaw[cell]]; }
+  // The entry of a law, added to the list when new: only outside the step's parallel loops.
+  std::uint8_t entryOfFrictionLaw(const Korvella::ResistanceCalc* law);
   std::vector<double> roughness;            // friction value of the law (Strickler, Manning n, height)
   std::vector<double> frictionCoefficient;  // dimensionless Chezy factor c_f of the friction law
   std::vector<double> eddyViscosity;  // empty without turbulence, where every cell's is 0

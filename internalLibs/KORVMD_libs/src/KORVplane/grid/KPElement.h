@@ -186,8 +186,11 @@ public:
     values_->bedSlopeX[slot_] = sx;
     values_->bedSlopeY[slot_] = sy;
   }
-  const Korvella::ResistanceCalc* getFrictionLaw() const { return values_->frictionLaw[slot_]; }
-  void setFrictionLaw(const Korvella::ResistanceCalc* law) { values_->frictionLaw[slot_] = law; }
+  const Korvella::ResistanceCalc* getFrictionLaw() const { return values_->frictionLawOf(slot_); }
+  // Not in the step's parallel loops (a law new to the grid extends its list of laws).
+  void setFrictionLaw(const Korvella::ResistanceCalc* law) {
+    values_->frictionLaw[slot_] = values_->entryOfFrictionLaw(law);
+  }
   double getRoughness() const { return values_->roughness[slot_]; }
   void setRoughness(double value) { values_->roughness[slot_] = value; }
   double getFrictionCoefficient() const { return values_->frictionCoefficient[slot_]; }

@@ -41,7 +41,7 @@ void ExpCalc::updateDerivedValues(double) {
       values.start[c] = {s.h_, s.u_, s.v_, s.h_ + s.zCenter_};
       if (frictionFromGrain_) takeGrainRoughness(grid_->getElement(c));
       values.frictionCoefficient[c] =
-          values.frictionLaw[c]->getChezyFactor(values.roughness[c], std::max(s.h_, hMin_), 1.0, sqrtG);
+          values.frictionLawOf(c)->getChezyFactor(values.roughness[c], std::max(s.h_, hMin_), 1.0, sqrtG);
     });
   });
   if (!turbulence_) return;
