@@ -35,6 +35,33 @@ TEST(PlaneMeshReader, CardsBecomeNodesCellsAndNodestrings) {
   }
 }
 
+// A clockwise quadrilateral is turned (corner 0 kept) in the grid's corner array, which the cell's
+// accessors read: one list, a triangle's fourth entry empty; the centres lie in the cells.
+TEST(PlaneMeshReader, CellsOfBothShapesReadTheirCornersFromTheGridsList) {
+  const auto grid = planetest::readMesh(
+      "shapes.2dm", "ND 1 0 0 0\nND 2 1 0 0\nND 3 1 1 0\nND 4 0 1 0\nND 5 2 0 0\n"
+                    "E4Q 1 1 4 3 2 1\nE3T 2 2 5 3 1\n");
+  ASSERT_EQ(grid->getNumElements(), 2u);
+  const int expected[2][4] = {{1, 2, 3, 4}, {2, 5, 3, 0}};
+  for (std::size_t c = 0; c < 2; ++c) {
+    const KorvPlane::Element& cell = grid->getElement(c);
+    EXPECT_EQ(cell.getInternIdx(), static_cast<int>(c));
+    const KorvPlane::CellCorners& corners = grid->getCellCorners(c);
+    for (std::size_t k = 0; k < 4; ++k) {
+      if (expected[c][k] == 0) {
+        EXPECT_EQ(corners[k], nullptr) << c;
+        continue;
+      }
+      EXPECT_EQ(corners[k]->number, expected[c][k]) << c << " corner " << k;
+      EXPECT_EQ(&cell.getNode(k), corners[k]) << c << " corner " << k;
+    }
+    EXPECT_EQ(cell.corners().size(), c == 0 ? 4u : 3u);
+    EXPECT_TRUE(cell.containsPoint(cell.getCenter().x, cell.getCenter().y)) << c;
+  }
+  EXPECT_EQ(grid->getElement(0).getCenter().x, 0.5);
+  EXPECT_EQ(grid->getElement(0).getCenter().y, 0.5);
+}
+
 TEST(PlaneMeshReader, NumbersNeedNotBeContiguousAndMaterialsAreCut) {
   const auto grid = planetest::readMesh("numbers.2dm",
                                         "ND 10 0 0 1\nND 20 1 0 2\nND 30 0 1 3\nE3T 42 10 20 30 2.9\n");
