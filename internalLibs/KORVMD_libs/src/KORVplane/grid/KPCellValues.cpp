@@ -9,7 +9,7 @@
 namespace KorvPlane {
 
 void CellValues::reserve(std::size_t n) {
-  for (std::vector<double>* field : {&area, &inverseArea, &centreX, &centreY, &centreElevation, &lowestBedElevation, &bedSlopeX, &bedSlopeY,
+  for (std::vector<double>* field : {&area, &centreX, &centreY, &centreElevation, &lowestBedElevation, &bedSlopeX, &bedSlopeY,
                                      &roughness, &frictionCoefficient, &waterVolume, &wettedArea})
     field->reserve(n);
   start.reserve(n);
@@ -24,7 +24,6 @@ std::uint32_t CellValues::append() {
   start.emplace_back();
   corners.push_back(CellCorners{});
   area.push_back(1e-15);
-  inverseArea.push_back(1e15);
   centreX.push_back(0.0);
   centreY.push_back(0.0);
   centreElevation.push_back(0.0);

@@ -5,7 +5,7 @@
 // The passes walk the arrays they need: the edge pass, the time-step limit and the update read the
 // start-of-step states of the cells on both sides of an edge; the time-step limit the areas; the
 // update the corners' elevations; the derived values the centre elevations, the friction laws
-// and values and write the Chezy factors; the update the inverse areas, bed slopes, friction,
+// and values and write the Chezy factors; the update the areas, bed slopes, friction,
 // water volumes and wetted areas and writes whether a cell is fully wet, and only for the cells
 // whose flags say so their records and sources; the bed-geometry update writes the centre
 // elevations, slopes and lowest beds.
@@ -39,6 +39,8 @@ struct CellValues {
   // The entry of the next cell, with the defaults of a cell before its geometry; its number.
   std::uint32_t append();
   std::size_t size() const { return area.size(); }
+  // 1 / area, computed where read: the same number a stored copy would hold.
+  double inverseAreaOf(std::size_t cell) const { return 1.0 / area[cell]; }
   // Gives every cell an eddy viscosity entry (0), once: only a region with turbulence has them.
   void keepEddyViscosities();
 
@@ -46,7 +48,6 @@ struct CellValues {
   std::vector<CellCorners> corners;  // the only list of the cell's corners
   Edge* edges = nullptr;  // the grid's edge array, which the cells' edge lists index
   std::vector<double> area;
-  std::vector<double> inverseArea;
   std::vector<double> centreX;  // the centre's position (a quadrilateral's: its area centroid)
   std::vector<double> centreY;
   std::vector<double> centreElevation;  // the centre bed elevation [m]

@@ -329,7 +329,6 @@ void Element::finishGeometry(const Node& centre, double area) {
   values_->centreX[slot_] = centre.x;
   values_->centreY[slot_] = centre.y;
   values_->area[slot_] = area;
-  values_->inverseArea[slot_] = 1.0 / area;
   updateBedGeometry(true);
   initialBedElevation_ = getCenterElevation();
   bedInitialised_ = true;

@@ -173,7 +173,7 @@ public:
   StartState& startState() { return values_->start[slot_]; }
   const StartState& startState() const { return values_->start[slot_]; }
   double getArea() const { return values_->area[slot_]; }
-  double getInverseArea() const { return values_->inverseArea[slot_]; }
+  double getInverseArea() const { return values_->inverseAreaOf(slot_); }
   // The centre bed elevation (written by the bed's updates).
   double getCenterElevation() const { return values_->centreElevation[slot_]; }
   // Sets it, without recording a change of the bed.
@@ -285,7 +285,7 @@ protected:
   void turnCounterClockwise();
   // The z at (x, y) of the plane through corners 0, 1 and 2; their mean when they are collinear.
   double planeElevationAt(double x, double y) const;
-  // Stores the centre, area and inverse area, the bed geometry and the initial centre
+  // Stores the centre and area, the bed geometry and the initial centre
   // bed elevation; from then on bed changes are recorded.
   void finishGeometry(const Korvella::Node& centre, double area);
   // Stores the new centre elevation, records its change and moves the water surface with it.

@@ -104,7 +104,8 @@ void Euler::updateElement(Element& cell, std::size_t c, double dt, double gravit
     record->dischargeFluxes = fh;
     record->momentumFluxes = {fx, fy};
   }
-  const double factor = dt * values.inverseArea[c];
+  const double inverseArea = values.inverseAreaOf(c);
+  const double factor = dt * inverseArea;
   s.h_ = start.hOld_ + factor * fh;
   if (!std::isfinite(s.h_)) {
     std::ostringstream text;
@@ -121,7 +122,7 @@ void Euler::updateElement(Element& cell, std::size_t c, double dt, double gravit
     double x = 0.0, y = 0.0;
     computeWaterVolume(cell, c, volumes);
     Bed::computeForce(cell, grid_->getCellCorners(c)[3] == nullptr, volumes, values.waterVolume[c],
-                      values.inverseArea[c], values.bedSlopeX[c], values.bedSlopeY[c], gravity, x, y);
+                      inverseArea, values.bedSlopeX[c], values.bedSlopeY[c], gravity, x, y);
     hu -= dt * x;
     hv -= dt * y;
     if (record != nullptr) record->bedSource = {x, y};

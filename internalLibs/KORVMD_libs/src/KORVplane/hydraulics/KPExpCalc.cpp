@@ -67,7 +67,7 @@ void ExpCalc::updateDepths(double dt) {
         if (takesFluxAcross(values.start[c], grid_->neighbourState(*entry), hMin_))
           sum += entry->sign * grid_->getEdgeFlux(entry->edge).fluxH_;
       if (MonitoringElement* record = cell.getMonitoring()) record->dischargeFluxes = sum;
-      s.h_ += dt * values.inverseArea[c] * sum;
+      s.h_ += dt * values.inverseAreaOf(c) * sum;
       if (std::isnan(s.h_)) {
         std::ostringstream text;
         text << "The new depth of the element # " << cell.getExternIdx() << " is NAN = " << s.h_

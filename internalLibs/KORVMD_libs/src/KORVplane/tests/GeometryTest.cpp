@@ -46,7 +46,7 @@ TEST(PlaneGeometry, TriangleMeasures) {
 
   Triangle fresh;
   EXPECT_EQ(fresh.getArea(), 1e-15);
-  EXPECT_EQ(fresh.getInverseArea(), 1e15);
+  EXPECT_DOUBLE_EQ(fresh.getInverseArea(), 1e15);
 }
 
 TEST(PlaneGeometry, PlaneSlopeOfCounterClockwiseCornersOnly) {
