@@ -12,7 +12,6 @@
 
 #include <cmath>
 #include <cstddef>
-#include <memory>
 #include <vector>
 
 namespace KorvPlane {
@@ -47,15 +46,8 @@ struct HydraulicValues {
   double zCenter_ = 0.0;  // the centre bed elevation that the water surface was last formed on [m]
 };
 
-struct ConsVar : HydraulicValues {
-  ConsVar() = default;
-  // Copies take the suspended concentrations along.
-  ConsVar(const ConsVar& other);
-  ConsVar& operator=(const ConsVar& other);
-  ~ConsVar() = default;
-
-  std::unique_ptr<ConsVarSusp> suspension_;  // with a suspended load only
-};
+// The cell's suspended concentrations are in its CellExtras (Element::getSuspendedState).
+struct ConsVar : HydraulicValues {};
 
 // Sets a cell's state and its start-of-step state both to depth h and velocities (u, v) on the
 // centre bed elevation z (the initial conditions, a restart).

@@ -15,16 +15,6 @@ namespace KorvPlane {
 
 using Korvella::Node;
 
-ConsVar::ConsVar(const ConsVar& other)
-    : HydraulicValues(other),
-      suspension_(other.suspension_ ? std::make_unique<ConsVarSusp>(*other.suspension_) : nullptr) {}
-
-ConsVar& ConsVar::operator=(const ConsVar& other) {
-  HydraulicValues::operator=(other);
-  suspension_ = other.suspension_ ? std::make_unique<ConsVarSusp>(*other.suspension_) : nullptr;
-  return *this;
-}
-
 CellExtras::~CellExtras() = default;
 
 namespace {
@@ -93,6 +83,8 @@ void Element::addSource(Source* source) {
   extras().sources.push_back(source);
   values_->flags[slot_] |= CellValues::hasExternalSources;
 }
+
+void Element::setSuspendedState(std::unique_ptr<ConsVarSusp> state) { extras().suspendedState = std::move(state); }
 
 void Element::setSuspensionValues(std::unique_ptr<TmpVarElemSusp> values) { extras().suspension = std::move(values); }
 
@@ -275,11 +267,11 @@ Korvella::Vector2 Element::getSpecificDischarge() const {
 }
 
 void Element::computeSuspensionDerivatives() {
-  KORV_ASSERT(consVar_.suspension_ != nullptr, "KORVplane/grid/KPElement",
+  KORV_ASSERT(getSuspendedState() != nullptr, "KORVplane/grid/KPElement",
               "Conservative Suspension Object does not exist.");
   KORV_ASSERT(getSuspensionValues() != nullptr, "KORVplane/grid/KPElement",
               "Temporary Suspension Object does not exist.");
-  const ConsVarSusp& concentrations = *consVar_.suspension_;
+  const ConsVarSusp& concentrations = *getSuspendedState();
   TmpVarElemSusp& gradients = *getSuspensionValues();
   const std::size_t corners = getNumNodes();
   for (std::size_t c = 0; c < concentrations.grainConcentrationsOld_.size(); ++c) {
@@ -289,9 +281,9 @@ void Element::computeSuspensionDerivatives() {
     double sumY = 0.0;
     for (std::size_t k = 0; k < getNumEdges(); ++k) {
       const Edge& edge = getEdge(k);
-      double value = edge.elemLft_->consVar_.suspension_->getGrainConcentrationOld(c);
+      double value = edge.elemLft_->getSuspendedState()->getGrainConcentrationOld(c);
       if (edge.elemRgt_ != nullptr)
-        value = 0.5 * (value + edge.elemRgt_->consVar_.suspension_->getGrainConcentrationOld(c));
+        value = 0.5 * (value + edge.elemRgt_->getSuspendedState()->getGrainConcentrationOld(c));
       const Node& a = getNode(k);
       const Node& b = getNode((k + 1) % corners);
       sumX += value * (b.y - a.y);

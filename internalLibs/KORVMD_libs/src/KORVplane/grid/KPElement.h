@@ -65,8 +65,8 @@ bool allCornersUnder(const Corners& corners, double wse, double minimumDepth) {
 
 // The parts of a cell that few cells have, in one record that a cell makes when it gets the
 // first of them: the state and values of a cell made alone, the external sources, the velocity
-// gradients (turbulence only), the records the outputs ask for, the working values of a
-// suspended load, a subsurface, a bed load and a vegetation, and the last changes of a centre
+// gradients (turbulence only), the records the outputs ask for, the concentrations and the
+// working values of a suspended load, a subsurface, a bed load and a vegetation, and the last changes of a centre
 // bed elevation that changed after the cell's geometry.
 struct CellExtras {
   ~CellExtras();
@@ -77,6 +77,7 @@ struct CellExtras {
   std::unique_ptr<ElementDerivative> vDerivative;
   std::unique_ptr<MonitoringElement> monitoring;
   std::unique_ptr<MonitoringElementExtDischarge> externalDischarge;
+  std::unique_ptr<ConsVarSusp> suspendedState;
   std::unique_ptr<TmpVarElemSusp> suspension;
   std::unique_ptr<TmpVarElemSubsurface> subsurface;
   std::unique_ptr<CellSediment> sediment;
@@ -255,6 +256,9 @@ public:
   ElementDerivative* getUDerivative() const { return extras_ ? extras_->uDerivative.get() : nullptr; }
   ElementDerivative* getVDerivative() const { return extras_ ? extras_->vDerivative.get() : nullptr; }
   void setVelocityDerivatives(std::unique_ptr<ElementDerivative> u, std::unique_ptr<ElementDerivative> v);
+  // The suspended concentrations and volumes of a suspended load.
+  ConsVarSusp* getSuspendedState() const { return extras_ ? extras_->suspendedState.get() : nullptr; }
+  void setSuspendedState(std::unique_ptr<ConsVarSusp> state);
   TmpVarElemSusp* getSuspensionValues() const { return extras_ ? extras_->suspension.get() : nullptr; }
   void setSuspensionValues(std::unique_ptr<TmpVarElemSusp> values);
   bool isSubSurfaceFlow() const { return extras_ && extras_->subsurface; }

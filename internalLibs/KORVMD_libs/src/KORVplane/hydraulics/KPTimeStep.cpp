@@ -330,8 +330,10 @@ void StrongCoupling::save() {
   cells_.clear();
   for (std::size_t c = 0; c < grid_->getNumElements(); ++c) {
     const Element& cell = grid_->getElement(c);
-    cells_.push_back({cell.consVar_, cell.startState(), cell.getFrictionCoefficient(), cell.getRoughness(),
-                      cell.isFullyWet(), cell.getLowestBedElevation()});
+    const ConsVarSusp* suspended = cell.getSuspendedState();
+    cells_.push_back({cell.consVar_, suspended != nullptr ? std::make_unique<ConsVarSusp>(*suspended) : nullptr,
+                      cell.startState(), cell.getFrictionCoefficient(), cell.getRoughness(), cell.isFullyWet(),
+                      cell.getLowestBedElevation()});
   }
   controlVolumes_.clear();
   if (bedloadGrid_ != nullptr)
@@ -346,6 +348,7 @@ void StrongCoupling::restore() {
     Element& cell = grid_->getElement(c);
     const CellState& saved = cells_.at(c);
     cell.consVar_ = saved.state;
+    if (saved.suspended != nullptr) *cell.getSuspendedState() = *saved.suspended;
     cell.setFrictionCoefficient(saved.frictionCoefficient);
     cell.setRoughness(saved.roughness);
     cell.setFullyWet(saved.fullyWet);

@@ -142,6 +142,7 @@ public:
 private:
   struct CellState {
     ConsVar state;
+    std::unique_ptr<ConsVarSusp> suspended;  // with a suspended load
     StartState start;
     double frictionCoefficient;
     double roughness;

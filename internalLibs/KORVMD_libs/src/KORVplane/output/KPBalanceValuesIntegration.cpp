@@ -61,7 +61,7 @@ double BalanceValuesIntegration::getSedimentVolume() const {
 double BalanceValuesIntegration::getSuspensionVolume() const {
   double volume = 0.0;
   for (std::size_t c = 0; c < grid_.getNumElements(); ++c)
-    if (const ConsVarSusp* suspended = grid_.getElementConst(c).consVar_.suspension_.get())
+    if (const ConsVarSusp* suspended = grid_.getElementConst(c).getSuspendedState())
       volume += suspended->suspVolume_;
   return volume;
 }

@@ -53,7 +53,7 @@ bool isSuspendedLoadValue(std::size_t valueIdx) {
 
 void OutputElementData::require(std::size_t valueIdx, const Element& cell) {
   std::string needs;
-  if (isSuspendedLoadValue(valueIdx) && (cell.consVar_.suspension_ == nullptr || cell.getSuspensionValues() == nullptr))
+  if (isSuspendedLoadValue(valueIdx) && (cell.getSuspendedState() == nullptr || cell.getSuspensionValues() == nullptr))
     needs = "the suspended load of a SUSPENDED_LOAD block";
   switch (valueIdx) {
     case theta_critical:
@@ -87,7 +87,7 @@ namespace {
 
 const char* const suspensionCondition =
     "(value_idx != Type::suspended_ld && value_idx != Type::susp_depo_rate && value_idx != Type::susp_grain_conc) "
-    "|| element->consVar_.suspension_ != nullptr";
+    "|| element->getSuspendedState() != nullptr";
 
 template <typename List>
 double classEntry(const List& list, std::size_t k, const char* condition) {
@@ -114,7 +114,7 @@ double OutputElementData::getValue(const Element& element, std::size_t valueIdx,
   const ConsVar& state = element.consVar_;
   // The rates per class give 0 without the suspended load.
   if (isSuspendedLoadValue(valueIdx) && valueIdx != susp_grain_pickup && valueIdx != susp_grain_deposition)
-    KORV_ASSERT(state.suspension_ != nullptr, unit, suspensionCondition);
+    KORV_ASSERT(element.getSuspendedState() != nullptr, unit, suspensionCondition);
   switch (valueIdx) {
     case depth:
       return state.h_;
@@ -125,9 +125,9 @@ double OutputElementData::getValue(const Element& element, std::size_t valueIdx,
     case z_element:
       return element.getCenter().z;
     case concentration:
-      return state.suspension_->concentrationOld_;
+      return element.getSuspendedState()->concentrationOld_;
     case suspended_ld:
-      return state.suspension_->concentrationOld_ * element.getLastWaterVolume();
+      return element.getSuspendedState()->concentrationOld_ * element.getLastWaterVolume();
     case susp_depo_rate:
       // The exchange rate counts positive where the bed loses material.
       return -suspensionRates(element).totalSks_ * element.getArea();
@@ -140,7 +140,7 @@ double OutputElementData::getValue(const Element& element, std::size_t valueIdx,
     case abs_velocity:
       return element.startState().speed();
     case susp_grain_conc:
-      return classEntry(state.suspension_->grainConcentrationsOld_, component,
+      return classEntry(element.getSuspendedState()->grainConcentrationsOld_, component,
                         "grainClassIndex < grainConcentrationsOld_.size()");
     case theta_critical: {
       KORV_ASSERT(element.getSediment() != nullptr, unit, "element->getSediment() != nullptr");
@@ -217,7 +217,7 @@ std::size_t OutputElementData::getNumComponents(std::size_t valueIdx) const {
   if (isVectorValue(valueIdx)) return 2;
   if (valueIdx != susp_grain_conc && valueIdx != susp_grain_pickup && valueIdx != susp_grain_deposition) return 1;
   if (grid_ == nullptr || grid_->getNumElements() == 0) return 1;
-  const ConsVarSusp* suspended = grid_->getElement(0).consVar_.suspension_.get();
+  const ConsVarSusp* suspended = grid_->getElement(0).getSuspendedState();
   return suspended != nullptr ? suspended->grainConcentrationsOld_.size() : 1;
 }
 

@@ -21,8 +21,8 @@ const char* const unit = "KORVplane/output/KPRestartState";
 const double noLayer = -1e32;
 
 ConsVarSusp& suspensionOf(const Element& cell) {
-  KORV_ASSERT(cell.consVar_.suspension_ != nullptr, unit, "element->consVar_.suspension_ != nullptr");
-  return *cell.consVar_.suspension_;
+  KORV_ASSERT(cell.getSuspendedState() != nullptr, unit, "element->getSuspendedState() != nullptr");
+  return *cell.getSuspendedState();
 }
 
 TmpVarElemVegetation& plantsOf(const Element& cell) {

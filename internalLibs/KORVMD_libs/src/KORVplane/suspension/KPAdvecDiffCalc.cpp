@@ -97,7 +97,7 @@ void AdvecDiffCalc::readScheme(const KORVparse::IRkorvplane& input) {
 void AdvecDiffCalc::createCellStates() {
   for (std::size_t c = 0; c < grid_.getNumElements(); ++c) {
     Element& cell = grid_.getElement(c);
-    cell.consVar_.suspension_ = std::make_unique<ConsVarSusp>(numberOfSuspendedFractions_);
+    cell.setSuspendedState(std::make_unique<ConsVarSusp>(numberOfSuspendedFractions_));
     cell.setSuspensionValues(std::make_unique<TmpVarElemSusp>(numberOfSuspendedFractions_));
     cell.getSuspensionValues()->waterVolume_ = cell.getWaterVolume();
   }
@@ -249,7 +249,7 @@ const Element* givingCell(const Edge& edge, double crossing) {
 }  // namespace
 
 void AdvecDiffCalc::addStepVolumes(Element& cell, double dt) {
-  ConsVarSusp& state = *cell.consVar_.suspension_;
+  ConsVarSusp& state = *cell.getSuspendedState();
   TmpVarElemSusp& record = *cell.getSuspensionValues();
   const SourceSlkSusp* source = record.sourceSlk_.get();
   const double area = cell.getArea();
@@ -296,7 +296,7 @@ void AdvecDiffCalc::addStepVolumes(Element& cell, double dt) {
 }
 
 void AdvecDiffCalc::takeBackOverdrawnInflow(Element& cell, double dt) {
-  ConsVarSusp& state = *cell.consVar_.suspension_;
+  ConsVarSusp& state = *cell.getSuspendedState();
   for (std::size_t i = 0; i < cell.getNumEdges(); ++i) {
     const Edge& edge = cell.getEdge(i);
     const Element* neighbour = edge.elemLft_ == &cell ? edge.elemRgt_ : edge.elemLft_;
@@ -331,7 +331,7 @@ void AdvecDiffCalc::keepOverdrawnShare(Edge& edge, double dt) {
 }
 
 void AdvecDiffCalc::finishElement(Element& cell) {
-  ConsVarSusp& state = *cell.consVar_.suspension_;
+  ConsVarSusp& state = *cell.getSuspendedState();
   TmpVarElemSusp& record = *cell.getSuspensionValues();
   double total = 0.0;
   for (std::size_t k = 0; k < numberOfSuspendedFractions_; ++k) {

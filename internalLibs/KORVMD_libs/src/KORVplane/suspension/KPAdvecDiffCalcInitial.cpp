@@ -97,7 +97,7 @@ void AdvecDiffCalc::setIndexTable(const KORVparse::IRkorvplane& input, const KOR
       continue;
     }
     if (!(cell.consVar_.h_ > minWaterDepth_)) continue;  // a dry cell starts clear
-    ConsVarSusp& state = *cell.consVar_.suspension_;
+    ConsVarSusp& state = *cell.getSuspendedState();
     const double V = cell.getLastWaterVolume();
     state.concentrationOld_ = state.concentrationNew_ = concentration;
     state.suspVolume_ = concentration * V / (1.0 - concentration);
@@ -142,7 +142,7 @@ void AdvecDiffCalc::continueFromRestart(const KORVparse::IRkorvplane& input, con
   // (else from the water the cell holds now).
   for (std::size_t c = 0; c < grid_.getNumElements(); ++c) {
     Element& cell = grid_.getElement(c);
-    ConsVarSusp& state = *cell.consVar_.suspension_;
+    ConsVarSusp& state = *cell.getSuspendedState();
     TmpVarElemSusp& record = *cell.getSuspensionValues();
     if (!lastWaterKept) record.waterVolume_ = cell.getWaterVolume();
     cell.setLastWaterVolume(record.waterVolume_);

@@ -69,7 +69,7 @@ void AdvecDiffCalc::finishMdpmEdges() {
 
 void AdvecDiffCalc::saveOldValues() {
   Korvella::forEachIndex(0, static_cast<int>(grid_.getNumElements()), cellsPerChunk, [&](int c) {
-    grid_.getElement(static_cast<std::size_t>(c)).consVar_.suspension_->copyNewToOld(numberOfSuspendedFractions_);
+    grid_.getElement(static_cast<std::size_t>(c)).getSuspendedState()->copyNewToOld(numberOfSuspendedFractions_);
   });
   finish();
 }

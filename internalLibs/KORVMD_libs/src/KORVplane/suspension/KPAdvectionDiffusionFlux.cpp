@@ -32,8 +32,8 @@ void AdvecDiffInternal::initCoben(Edge& edge) {
   KORV_ASSERT(record.getSizeCoben() == 0, "KORVplane/suspension/KPAdvecDiffInternal",
               "edge.getSuspensionRecord()->getSizeCoben() == 0");
   for (std::size_t i = 0; i < calculus_.getNumberOfSuspendedFractions(); ++i)
-    record.Coben.push_back(0.5 * (edge.elemLft_->consVar_.suspension_->getGrainConcentrationOld(i) +
-                                  edge.elemRgt_->consVar_.suspension_->getGrainConcentrationOld(i)));
+    record.Coben.push_back(0.5 * (edge.elemLft_->getSuspendedState()->getGrainConcentrationOld(i) +
+                                  edge.elemRgt_->getSuspendedState()->getGrainConcentrationOld(i)));
 }
 
 void AdvecDiffInternal::computeDiffusiveFlux(const Edge& edge) {
@@ -67,7 +67,7 @@ void AdvecDiffUpwindFlux::computeFlux(Edge& edge) {
   if (std::fabs(Q) > 0.0) {
     const Element* upstream = Q > 0.0 ? edge.elemLft_ : edge.elemRgt_;
     KORV_ASSERT(upstream != nullptr, unit, "upstreamElement != nullptr");
-    const ConsVarSusp& state = *upstream->consVar_.suspension_;
+    const ConsVarSusp& state = *upstream->getSuspendedState();
     const double V = upstream->getLastWaterVolume() + state.suspVolume_;
     if (!(V >= 0.0)) {
       std::ostringstream text;

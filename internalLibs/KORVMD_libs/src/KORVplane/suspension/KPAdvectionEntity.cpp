@@ -26,7 +26,7 @@ AdvectionEntity::AdvectionEntity(const Edge& inflowEdge, const Edge& fluxEdge, c
       number_(number), fractions_(fractions) {}
 
 void AdvectionEntity::states(std::size_t i, double& b, double& c, double& d) const {
-  b = upstream_.consVar_.suspension_->getGrainConcentrationOld(i);
+  b = upstream_.getSuspendedState()->getGrainConcentrationOld(i);
   const SuspensionGuinot& inflow = recordOf(inflowEdge_);
   const SuspensionGuinot& flux = recordOf(fluxEdge_);
   KORV_ASSERT(i < inflow.Coben.size() && i < flux.Coben.size(), unit, "Index too high.");

@@ -151,7 +151,7 @@ double ERCalibrate::erosionRate(std::size_t k, double transportTypeFactor, doubl
 double ERCalibrate::depositionRate(std::size_t k, double) const {
   const double tau = bedShearStress();
   const double w = getSettlingVelocity(k);
-  const double cNew = cell_.consVar_.suspension_->getGrainConcentrationNew(k);
+  const double cNew = cell_.getSuspendedState()->getGrainConcentrationNew(k);
   const double rhoS = sedParameters_.getSedimentDensity();
   double cD = cNew;
   if (useReferenceConcentration_) {

@@ -32,7 +32,7 @@ void Guinot2::initCoben(Edge& edge) {
   SuspensionGuinot& record = *edge.getSuspensionRecord();
   KORV_ASSERT(record.getSizeCoben() == 0, unit, "edge.getSuspensionRecord()->getSizeCoben() == 0");
   for (std::size_t i = 0; i < calculus_.getNumberOfSuspendedFractions(); ++i)
-    record.Coben.push_back(edge.elemLft_->consVar_.suspension_->getGrainConcentrationOld(i));
+    record.Coben.push_back(edge.elemLft_->getSuspendedState()->getGrainConcentrationOld(i));
 }
 
 AdvectionEntity& Guinot2::addEntity(std::unique_ptr<AdvectionEntity> parcel) {

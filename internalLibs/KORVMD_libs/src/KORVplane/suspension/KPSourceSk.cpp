@@ -110,7 +110,7 @@ double SourceSkUpwind::calTerms(std::size_t k, Element& cell, double dt) {
     pickup /= area;
   }
 
-  const ConsVarSusp& state = *cell.consVar_.suspension_;
+  const ConsVarSusp& state = *cell.getSuspendedState();
   double D = exchangeRate_->depositionRate(k, state.getGrainConcentrationOld(k));
   const double volume = state.getSuspVolume(k);
   if (D > 0.0 && area * D * dt > volume) D = 0.9 * volume / (area * dt);

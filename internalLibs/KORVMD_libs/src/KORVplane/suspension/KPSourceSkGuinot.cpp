@@ -50,7 +50,7 @@ double SourceSkGuinot::calTerms(std::size_t k, Element& cell, double dt) {
   const double mean = erodibleHeights(cell, erodible);
   const double onePorosity = sedParameters_.getOneMinusPorosity();
   const double largest = mean * fraction * onePorosity * ttf / dt;
-  const ConsVarSusp& state = *cell.consVar_.suspension_;
+  const ConsVarSusp& state = *cell.getSuspendedState();
   const double h = cell.consVar_.h_;
   const bool flowing = h != 0.0 && cell.startState().speed() != 0.0;
 

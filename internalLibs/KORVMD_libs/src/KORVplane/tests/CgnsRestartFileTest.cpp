@@ -49,7 +49,7 @@ struct BedModel {
   // Suspended states of two classes in every cell.
   void suspend() {
     for (std::size_t e = 0; e < model.grid->getNumElements(); ++e)
-      model.grid->getElement(e).consVar_.suspension_ = std::make_unique<KorvPlane::ConsVarSusp>(2);
+      model.grid->getElement(e).setSuspendedState(std::make_unique<KorvPlane::ConsVarSusp>(2));
     suspendedClasses = 2;
   }
   std::unique_ptr<RestartCGNS> writer(const std::string& name, double interval = 60.0) {
@@ -119,7 +119,7 @@ TEST(PlaneCgnsRestart, TheStateSurvivesWritingReadingAndWritingAgain) {
     KorvPlane::TmpVarElemVegetation& plants = *first.model.grid->getElement(e).getVegetation();
     plants.biomass_ = 0.1 * static_cast<double>(e + 1);
     plants.waterTable_ = -1.0 - 0.5 * static_cast<double>(e);
-    std::vector<double>& volumes = first.model.grid->getElement(e).consVar_.suspension_->suspVolumek_;
+    std::vector<double>& volumes = first.model.grid->getElement(e).getSuspendedState()->suspVolumek_;
     volumes = {0.01 * static_cast<double>(e + 1), 0.002 * static_cast<double>(e + 1)};
   }
   auto written = first.writer("first.cgns");

@@ -175,12 +175,12 @@ TEST_F(PlaneHistory, CellQuantitiesOfTheSuspendedLoadBedLoadSubsurfaceAndRecords
 
   for (std::size_t c = 0; c < grid->getNumElements(); ++c) {
     Element& cell = grid->getElement(c);
-    cell.consVar_.suspension_ = std::make_unique<ConsVarSusp>(3);
+    cell.setSuspendedState(std::make_unique<ConsVarSusp>(3));
     cell.setSuspensionValues(std::make_unique<TmpVarElemSusp>(3));
   }
   Element& cell = grid->getElementByExternIdx(1);  // area 0.5
   cell.setLastWaterVolume(0.25);
-  ConsVarSusp& suspended = *cell.consVar_.suspension_;
+  ConsVarSusp& suspended = *cell.getSuspendedState();
   suspended.concentrationOld_ = 0.02;
   suspended.grainConcentrationsOld_ = {0.01, 0.006, 0.004};
   TmpVarElemSusp& rates = *cell.getSuspensionValues();

@@ -39,7 +39,7 @@ TEST(PlaneMdpmFlux, AUniformConcentrationCrossesAsUpwindAndNothingMovesBelowTheT
   KorvPlane::Grid& grid = *model.grid;
   const double b = 0.002;
   for (std::size_t c = 0; c < grid.getNumElements(); ++c)
-    grid.getElement(c).consVar_.suspension_->grainConcentrationsOld_[0] = b;
+    grid.getElement(c).getSuspendedState()->grainConcentrationsOld_[0] = b;
   for (std::size_t e = 0; e < grid.getNumEdges(); ++e) grid.getEdge(e).getSuspensionRecord()->Coben[0] = b;
   KorvPlane::Edge* side = nullptr;
   for (std::size_t e = 0; e < grid.getNumEdges(); ++e) {

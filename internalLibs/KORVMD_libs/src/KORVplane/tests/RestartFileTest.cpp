@@ -261,9 +261,9 @@ TEST_F(PlaneRestartFile, SuspendedLoadAndPlantsAreStoredPerCellAndReadBack) {
   const auto load = [](Grid& target, std::size_t classes, double scale) {
     for (std::size_t i = 0; i < target.getNumElements(); ++i) {
       Element& cell = target.getElement(i);
-      cell.consVar_.suspension_ = std::make_unique<ConsVarSusp>(classes);
-      cell.consVar_.suspension_->suspVolumek_[0] = scale * 0.1 * static_cast<double>(i);
-      cell.consVar_.suspension_->suspVolumek_[1] = scale * 0.01 * static_cast<double>(i + 1);
+      cell.setSuspendedState(std::make_unique<ConsVarSusp>(classes));
+      cell.getSuspendedState()->suspVolumek_[0] = scale * 0.1 * static_cast<double>(i);
+      cell.getSuspendedState()->suspVolumek_[1] = scale * 0.01 * static_cast<double>(i + 1);
       cell.setVegetation(std::make_unique<TmpVarElemVegetation>());
       cell.getVegetation()->biomass_ = scale * (0.5 + static_cast<double>(i));
       cell.getVegetation()->waterTable_ = scale * (-2.0 - static_cast<double>(i));
@@ -288,7 +288,7 @@ TEST_F(PlaneRestartFile, SuspendedLoadAndPlantsAreStoredPerCellAndReadBack) {
     }
     const std::vector<double> second = column(file, "/RESULTS/CellsAll/suspended_volume1/1");
     for (std::size_t i = 0; i < second.size(); ++i)
-      EXPECT_EQ(second[i], grid->getElement(i).consVar_.suspension_->suspVolumek_[1]) << i;
+      EXPECT_EQ(second[i], grid->getElement(i).getSuspendedState()->suspVolumek_[1]) << i;
     EXPECT_FALSE(h5io::exists(file, "/RESULTS/CellsAll/suspended_volume2"));
   }
 
@@ -300,7 +300,7 @@ TEST_F(PlaneRestartFile, SuspendedLoadAndPlantsAreStoredPerCellAndReadBack) {
   reader.readVegetation(-1.0);
   for (std::size_t i = 0; i < target->getNumElements(); ++i) {
     const Element& cell = target->getElement(i), &written = grid->getElement(i);
-    EXPECT_EQ(cell.consVar_.suspension_->suspVolumek_, written.consVar_.suspension_->suspVolumek_) << i;
+    EXPECT_EQ(cell.getSuspendedState()->suspVolumek_, written.getSuspendedState()->suspVolumek_) << i;
     EXPECT_EQ(cell.getVegetation()->biomass_, written.getVegetation()->biomass_) << i;
     EXPECT_EQ(cell.getVegetation()->waterTable_, written.getVegetation()->waterTable_) << i;
   }
@@ -332,7 +332,7 @@ TEST_F(PlaneRestartFile, SuspendedLoadAndPlantsAreStoredPerCellAndReadBack) {
         },
         c.pattern))
         << c.pattern;
-    EXPECT_DOUBLE_EQ(unchanged->getElement(4).consVar_.suspension_->suspVolumek_[1], 7.0 * 0.05) << c.pattern;
+    EXPECT_DOUBLE_EQ(unchanged->getElement(4).getSuspendedState()->suspVolumek_[1], 7.0 * 0.05) << c.pattern;
     EXPECT_DOUBLE_EQ(unchanged->getElement(4).getVegetation()->biomass_, 7.0 * 4.5) << c.pattern;
   }
 }

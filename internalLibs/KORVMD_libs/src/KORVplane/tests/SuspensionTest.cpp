@@ -109,7 +109,7 @@ std::string initial(const std::string& mixture) {
 TEST(PlaneSuspension, AnIndexTableSplitsTheConcentrationByTheMixture) {
   SuspensionModel model(pollutant + initial("sand"));
   model.start(2.0, 0.0);
-  const KorvPlane::ConsVarSusp& state = *model.cell(0).consVar_.suspension_;
+  const KorvPlane::ConsVarSusp& state = *model.cell(0).getSuspendedState();
   EXPECT_NEAR(state.getGrainConcentrationOld(0), 0.006, 1e-15);
   EXPECT_NEAR(state.getGrainConcentrationNew(1), 0.004, 1e-15);
   EXPECT_NEAR(state.getFractionOld(0), 0.6, 1e-15);
@@ -125,7 +125,7 @@ TEST(PlaneSuspension, AnIndexTableSplitsTheConcentrationByTheMixture) {
       "            MIXTURE {\n               name = rounded\n               volume_fraction = ( 13.4 73.4 13.2 )\n"
       "            }\n");
   rounded.start(2.0, 0.0);
-  EXPECT_NEAR(rounded.cell(0).consVar_.suspension_->getGrainConcentrationNew(1), 0.00734, 1e-15);
+  EXPECT_NEAR(rounded.cell(0).getSuspendedState()->getGrainConcentrationNew(1), 0.00734, 1e-15);
 }
 
 // c_b = 0.01 of 60 / 40, Q = -2 m3/s through the inlet edge, dt = 10 s: -0.12 and -0.08 m3,
@@ -158,7 +158,7 @@ TEST(PlaneSuspension, AnInletAndASourceBringTheirMixturesAndBookThemPerClass) {
   EXPECT_NEAR(boundary.getValue(0), -0.12, 1e-15);
   EXPECT_NEAR(boundary.getValue(1), -0.08, 1e-15);
   EXPECT_EQ(boundary.getValue(2), 0.0);
-  EXPECT_NEAR(model.cell(0).consVar_.suspension_->getSuspVolume(0), 0.12, 1e-15) << "the inlet's cell gains";
+  EXPECT_NEAR(model.cell(0).getSuspendedState()->getSuspVolume(0), 0.12, 1e-15) << "the inlet's cell gains";
   // The source of 0.1 m3/s over cell 2 books 1 m3 in the step, 0.6 and 0.4 of it per class.
   const KorvPlane::ExternalSourceSusp& source = *model.calc->getExternalSources().at(0);
   EXPECT_NEAR(source.getTotal(), 1.0, 1e-15);
@@ -252,7 +252,7 @@ TEST(PlaneSuspension, DepositionTakesAtMostNinetyPercentAndADryCellExchangesNoth
   auto& exchange = static_cast<KorvPlane::SuspCalc&>(*model.calc);
   exchange.computeExchangeTerms();
   const KorvPlane::Element& wet = model.cell(0);
-  const double volume = wet.consVar_.suspension_->getSuspVolume(0);
+  const double volume = wet.getSuspendedState()->getSuspVolume(0);
   const double cap = 0.9 * volume / (4.0 * 100.0);
   EXPECT_NEAR(wet.getSuspensionValues()->depo_grain_[0], cap, 1e-15);
   EXPECT_NEAR(wet.getSuspensionValues()->Sks_[0], -cap, 1e-15);
@@ -317,7 +317,7 @@ TEST(PlaneSuspension, ACellGivesNoMoreThanItHolds) {
   ASSERT_NE(inner, nullptr);
   KorvPlane::Element& from = *inner->elemLft_;
   KorvPlane::Element& to = *inner->elemRgt_;
-  const auto volume = [](KorvPlane::Element& cell) -> double& { return cell.consVar_.suspension_->suspVolumek_[0]; };
+  const auto volume = [](KorvPlane::Element& cell) -> double& { return cell.getSuspendedState()->suspVolumek_[0]; };
   KorvPlane::AdvectionDiffusionFlux& flux = *inner->getAdvecDiffFlux();
 
   volume(from) = 0.001;

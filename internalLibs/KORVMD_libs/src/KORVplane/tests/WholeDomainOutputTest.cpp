@@ -141,8 +141,8 @@ TEST_F(WholeDomain, EverySuspendedClassIsAColumnOfItsOwn) {
   const std::vector<std::pair<int, std::vector<double>>> cells = {{4, {0.01, 0.02}}, {2, {0.04, 0.0}}};
   for (const auto& [number, concentrations] : cells) {
     Element& cell = grid->getElementByExternIdx(number);
-    cell.consVar_.suspension_ = std::make_unique<ConsVarSusp>(2);
-    cell.consVar_.suspension_->grainConcentrationsOld_ = concentrations;
+    cell.setSuspendedState(std::make_unique<ConsVarSusp>(2));
+    cell.getSuspendedState()->grainConcentrationsOld_ = concentrations;
     cell.setSuspensionValues(std::make_unique<TmpVarElemSusp>(2));
   }
   auto written = output("ascii", true, {"susp_grain_conc"});
