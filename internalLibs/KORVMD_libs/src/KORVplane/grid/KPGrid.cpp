@@ -82,8 +82,6 @@ std::vector<Korvella::Node>& Grid::makeCentreNodes() {
   return nodes;
 }
 
-bool Grid::allCornersWet(std::size_t cell, double wse) const { return allCornersUnder(cellValues_.corners[cell], wse, 0.0); }
-
 void Grid::setGeometryLimits(double maxQuadrilateralAngle, double minAspectRatio, double minAreaRatio) {
   maxQuadrilateralAngle_ = maxQuadrilateralAngle;
   minAspectRatio_ = minAspectRatio;

@@ -101,7 +101,7 @@ public:
   // the centre bed elevation.
   std::vector<Korvella::Node>& makeCentreNodes();
   // Every corner of the cell deeper than 0 under the water surface wse (Element::allNodesWet).
-  bool allCornersWet(std::size_t cell, double wse) const;
+  bool allCornersWet(std::size_t cell, double wse) const { return allCornersUnder(getCellCorners(cell), wse, 0.0); }
   std::uint32_t getLeftCell(std::size_t edge) const { return edgeCells_[edge][0]; }
   std::uint32_t getRightCell(std::size_t edge) const { return edgeCells_[edge][1]; }
 

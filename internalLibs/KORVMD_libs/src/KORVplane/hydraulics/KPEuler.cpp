@@ -29,14 +29,6 @@ void reportError(const std::string& text) { Korvella::getMessageReporter().repor
 
 void inform(const std::string& text) { Korvella::getMessageReporter().report(4, text); }
 
-void failInfinite(const Element& cell, double h, double x, double y, double fh, double fx, double fy) {
-  std::ostringstream text;
-  text << "The element # " << cell.getExternIdx() << " has an infinite velocity!\nh = " << h << "\nu = " << x
-       << "\nv = " << y << "\nFluxH = " << fh << "\nFluxU = " << fx << "\nFluxV = " << fy
-       << "\nThe program is terminated abnormally.";
-  reportError(text.str());
-}
-
 // A neighbour that drained a negative cell and still holds water.
 struct Payer {
   double rate;  // outflow rate towards the neighbour [m3/s]
@@ -57,8 +49,8 @@ void Euler::setWallFriction(std::unique_ptr<WallFriction> walls) {
   wallFriction_ = std::make_unique<Friction>(std::move(walls));
 }
 
-Friction& Euler::frictionOf(const Element& cell) {
-  return wallFriction_ != nullptr && cell.isBoundary_ ? *wallFriction_ : friction_;
+inline const Friction& Euler::frictionOf(std::size_t c) const {
+  return wallFriction_ != nullptr && grid_->getElement(c).isBoundary_ ? *wallFriction_ : friction_;
 }
 
 void Euler::updateElements(double dt) {
@@ -66,27 +58,70 @@ void Euler::updateElements(double dt) {
     const double gravity = Korvella::getSettings().gravity;
     Korvella::forEachIndex(0, static_cast<int>(grid_->getNumElements()), cellsPerChunk, [&](int i) {
       const std::size_t c = static_cast<std::size_t>(i);
-      updateElement(grid_->getElement(c), c, dt, gravity);
+      updateElement(c, dt, gravity);
       if (!(grid_->getCellState(c).h_ >= 0.0)) negativeDepth_.store(true, std::memory_order_relaxed);
     });
     if (negativeDepth_.exchange(false, std::memory_order_relaxed)) correctNegativeDepths(dt);
   });
 }
 
-void Euler::computeWaterVolume(Element& cell, std::size_t c, std::array<double, 4>& volumes) {
+inline void Euler::computeWaterVolume(std::size_t c, std::array<double, 4>& volumes) {
   const CellCorners& corners = grid_->getCellCorners(c);
-  if (corners[3] != nullptr) return cell.computeWaterVolume(volumes);
-  CellValues& values = grid_->getCellValues();
-  double wettedArea = 0.0;
-  const double volume =
-      Triangle::waterVolume(*corners[0], *corners[1], *corners[2], values.start[c].wse_, values.area[c], wettedArea);
+  if (corners[3] == nullptr) {
+    CellValues& values = grid_->getCellValues();
+    double wettedArea = 0.0;
+    const double volume = Triangle::waterVolume(*corners[0], *corners[1], *corners[2], values.start[c].wse_,
+                                                values.area[c], wettedArea);
+    if (volume >= 0.0) {
+      values.waterVolume[c] = volume;
+      values.wettedArea[c] = wettedArea;
+      return;
+    }
+  }
   // A negative volume is a fault: the cell's own computation stores it and reports it.
-  if (!(volume >= 0.0)) return cell.computeWaterVolume(volumes);
-  values.waterVolume[c] = volume;
-  values.wettedArea[c] = wettedArea;
+  grid_->getElement(c).computeWaterVolume(volumes);
 }
 
-void Euler::updateElement(Element& cell, std::size_t c, double dt, double gravity) {
+void Euler::failNotFinite(std::size_t c, double h) const {
+  std::ostringstream text;
+  text << "The new depth of the element # " << grid_->getElement(c).getExternIdx() << " is no finite number: " << h
+       << ".\nThe program is terminated abnormally.";
+  reportError(text.str());
+}
+
+void Euler::failInfinite(std::size_t c, double h, double x, double y, double fh, double fx, double fy) const {
+  std::ostringstream text;
+  text << "The element # " << grid_->getElement(c).getExternIdx() << " has an infinite velocity!\nh = " << h
+       << "\nu = " << x << "\nv = " << y << "\nFluxH = " << fh << "\nFluxU = " << fx << "\nFluxV = " << fy
+       << "\nThe program is terminated abnormally.";
+  reportError(text.str());
+}
+
+void Euler::addInternalFriction(std::size_t c, double dt, MonitoringElement* record, double& hu, double& hv) {
+  double x = 0.0, y = 0.0;
+  internalFriction_.computeSource(grid_->getElement(c), hMin_, dt, x, y);
+  hu += dt * x;
+  hv += dt * y;
+  if (record != nullptr) record->internalFrictionSource = {x, y};
+}
+
+void Euler::addExternalSources(std::size_t c, double dt) {
+  Element& cell = grid_->getElement(c);
+  const double rate = cell.computeExternalSources(hMin_, dt);
+  cell.consVar_.h_ += dt * rate;
+  cell.recordExternalDischarge(rate);
+}
+
+void Euler::reportSpeedLimit(std::size_t c, double speed) {
+  if (!speedLimitMessage_.exchange(false)) return;
+  std::ostringstream text;
+  text << "The velocity 'v= " << speed << " m/s' in the element # " << grid_->getElement(c).getExternIdx()
+       << " exceeded the maximum velocity 'vmax=" << speedLimit
+       << " m/s' and is set to this maximum. No more messages are shown. ";
+  Korvella::getMessageReporter().report(2, text.str());
+}
+
+void Euler::updateElement(std::size_t c, double dt, double gravity) {
   ConsVar& s = grid_->getCellState(c);
   CellValues& values = grid_->getCellValues();
   const StartState& start = values.start[c];
@@ -99,7 +134,8 @@ void Euler::updateElement(Element& cell, std::size_t c, double dt, double gravit
     fy += entry->sign * flux.fluxY_;
   }
   const std::uint8_t flags = values.flags[c];
-  MonitoringElement* record = (flags & CellValues::hasBalanceRecord) != 0 ? cell.getMonitoring() : nullptr;
+  MonitoringElement* record =
+      (flags & CellValues::hasBalanceRecord) != 0 ? grid_->getElement(c).getMonitoring() : nullptr;
   if (record != nullptr) {
     record->dischargeFluxes = fh;
     record->momentumFluxes = {fx, fy};
@@ -107,12 +143,7 @@ void Euler::updateElement(Element& cell, std::size_t c, double dt, double gravit
   const double inverseArea = values.inverseAreaOf(c);
   const double factor = dt * inverseArea;
   s.h_ = start.hOld_ + factor * fh;
-  if (!std::isfinite(s.h_)) {
-    std::ostringstream text;
-    text << "The new depth of the element # " << cell.getExternIdx() << " is no finite number: " << s.h_
-         << ".\nThe program is terminated abnormally.";
-    reportError(text.str());
-  }
+  if (!std::isfinite(s.h_)) failNotFinite(c, s.h_);
   const bool hasExternalSource = (flags & CellValues::hasExternalSources) != 0;
   if (s.h_ <= hMin_ && !hasExternalSource) return stop(s, values, c);
   double hu = start.hOld_ * start.uOld_ + factor * fx;
@@ -120,14 +151,15 @@ void Euler::updateElement(Element& cell, std::size_t c, double dt, double gravit
   std::array<double, 4> volumes{};
   if (start.hOld_ > hMin_) {
     double x = 0.0, y = 0.0;
-    computeWaterVolume(cell, c, volumes);
-    Bed::computeForce(cell, grid_->getCellCorners(c)[3] == nullptr, volumes, values.waterVolume[c],
+    computeWaterVolume(c, volumes);
+    Bed::computeForce(grid_->getElement(c), grid_->getCellCorners(c)[3] == nullptr, volumes, values.waterVolume[c],
                       inverseArea, values.bedSlopeX[c], values.bedSlopeY[c], gravity, x, y);
     hu -= dt * x;
     hv -= dt * y;
     if (record != nullptr) record->bedSource = {x, y};
     double k = 0.0, bedOnly = 0.0;
-    frictionOf(cell).computeCoefficient(cell, start, values.frictionCoefficient[c], record != nullptr, k, bedOnly);
+    frictionOf(c).computeCoefficient(grid_->getElement(c), start, values.frictionCoefficient[c], record != nullptr, k,
+                                     bedOnly);
     const double divisor = dt * k + 1.0;
     KORV_ASSERT(divisor != 0.0, "KORVplane/hydraulics/KPEuler", "");
     hu /= divisor;
@@ -137,22 +169,15 @@ void Euler::updateElement(Element& cell, std::size_t c, double dt, double gravit
       record->frictionSource = Korvella::Vector2(hu, hv) * bedOnly;
       record->wallFrictionSource = Korvella::Vector2(hu, hv) * (k - bedOnly);
     }
-    if (turbulence_) {
-      internalFriction_.computeSource(cell, hMin_, dt, x, y);
-      hu += dt * x;
-      hv += dt * y;
-      if (record != nullptr) record->internalFrictionSource = {x, y};
-    }
+    if (turbulence_) addInternalFriction(c, dt, record, hu, hv);
   } else if (hasExternalSource || partialWetting_) {
     // The water volume of the step's start, which the bed source gives a wet cell: a cell dry at
     // the start would else read the volume of the last step in which it was wet.
-    computeWaterVolume(cell, c, volumes);
+    computeWaterVolume(c, volumes);
   }
-  if (!std::isfinite(hu) || !std::isfinite(hv)) failInfinite(cell, s.h_, hu, hv, fh, fx, fy);
+  if (!std::isfinite(hu) || !std::isfinite(hv)) failInfinite(c, s.h_, hu, hv, fh, fx, fy);
   if (hasExternalSource) {
-    const double rate = cell.computeExternalSources(hMin_, dt);
-    s.h_ += dt * rate;
-    cell.recordExternalDischarge(rate);
+    addExternalSources(c, dt);
     if (s.h_ <= hMin_) return stop(s, values, c);
   }
   const bool fullyWet = grid_->allCornersWet(c, values.centreElevation[c] + s.h_);
@@ -164,16 +189,10 @@ void Euler::updateElement(Element& cell, std::size_t c, double dt, double gravit
   }
   double u = hu / divisor;
   double v = hv / divisor;
-  if (!std::isfinite(u) || !std::isfinite(v)) failInfinite(cell, s.h_, u, v, fh, fx, fy);
+  if (!std::isfinite(u) || !std::isfinite(v)) failInfinite(c, s.h_, u, v, fh, fx, fy);
   const double speed = std::sqrt(u * u + v * v);
   if (speed > speedLimit) {
-    if (speedLimitMessage_.exchange(false)) {
-      std::ostringstream text;
-      text << "The velocity 'v= " << speed << " m/s' in the element # " << cell.getExternIdx()
-           << " exceeded the maximum velocity 'vmax=" << speedLimit
-           << " m/s' and is set to this maximum. No more messages are shown. ";
-      Korvella::getMessageReporter().report(2, text.str());
-    }
+    reportSpeedLimit(c, speed);
     u *= speedLimit / speed;
     v *= speedLimit / speed;
   }

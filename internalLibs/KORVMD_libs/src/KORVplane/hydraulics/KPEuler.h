@@ -40,13 +40,19 @@ public:
   void setWallFriction(std::unique_ptr<WallFriction> walls);
 
 private:
-  // The cell of internal number c; gravity read once for the pass.
-  void updateElement(Element& cell, std::size_t c, double dt, double gravity);
+  // The cell of internal number c; gravity read once for the pass. The common cell (a triangle
+  // without records, sources or wall friction) runs inline; the rest is out of line.
+  void updateElement(std::size_t c, double dt, double gravity);
   // The water volume and wetted area of cell c under its water surface into the grid's values:
   // a triangle from its corner nodes and the arrays, a quadrilateral (and its part volumes) by
   // its object.
-  void computeWaterVolume(Element& cell, std::size_t c, std::array<double, 4>& volumes);
-  Friction& frictionOf(const Element& cell);
+  void computeWaterVolume(std::size_t c, std::array<double, 4>& volumes);
+  const Friction& frictionOf(std::size_t c) const;
+  void addInternalFriction(std::size_t c, double dt, MonitoringElement* record, double& hu, double& hv);
+  void addExternalSources(std::size_t c, double dt);
+  void reportSpeedLimit(std::size_t c, double speed);
+  void failNotFinite(std::size_t c, double h) const;
+  void failInfinite(std::size_t c, double h, double x, double y, double fh, double fx, double fy) const;
 
   Bed bed_;
   Friction friction_;

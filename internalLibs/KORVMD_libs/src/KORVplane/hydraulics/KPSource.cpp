@@ -19,14 +19,8 @@ double Bed::computeSource(Element& element, double, double, double& outX, double
   return 0.0;
 }
 
-void Bed::computeForce(const Element& element, bool triangle, const std::array<double, 4>& volumes, double volume,
-                       double inverseArea, double slopeX, double slopeY, double g, double& outX, double& outY) {
-  if (triangle) {
-    const double factor = g * volume * inverseArea;
-    outX = factor * slopeX;
-    outY = factor * slopeY;
-    return;
-  }
+void Bed::computeQuadrilateralForce(const Element& element, const std::array<double, 4>& volumes,
+                                    double inverseArea, double g, double& outX, double& outY) {
   const auto& quad = static_cast<const Quadrilateral&>(element);
   double sx = 0.0, sy = 0.0;
   for (std::size_t k = 0; k < 4; ++k) {
@@ -81,11 +75,8 @@ double Friction::computeSource(Element& element, double, double, double& outX, d
   return 0.0;
 }
 
-void Friction::computeCoefficient(const Element& element, const StartState& state, double cf, bool recorded,
-                                  double& k, double& bedPart) const {
-  const double bed = state.speed() / (cf * cf * state.hOld_);
-  k = wallFriction_ != nullptr ? wallFriction_->computeFriction(element, element.getRoughness()) : bed;
-  if (recorded) bedPart = wallFriction_ != nullptr ? bed : k;
+double Friction::computeWallCoefficient(const Element& element) const {
+  return wallFriction_->computeFriction(element, element.getRoughness());
 }
 
 double IntFrict::computeSource(Element& element, double, double, double& outX, double& outY) {

@@ -13,6 +13,8 @@
 //   IntFrict  the Green-Gauss divergence of the edges' turbulent stresses.
 #pragma once
 
+#include "KORVplane/grid/KPCellState.h"
+
 #include <array>
 #include <memory>
 
@@ -24,7 +26,6 @@ class ResistanceCalc;
 namespace KorvPlane {
 
 class Element;
-struct StartState;
 
 class Source {
 public:
@@ -38,9 +39,19 @@ class Bed final : public Source {
 public:
   double computeSource(Element& element, double hMin, double dt, double& outX, double& outY) override;
   // The force of the water volume just computed, at gravity g: of a triangle from its volume,
-  // inverse area and slope, of a quadrilateral from its part volumes.
+  // inverse area and slope, of a quadrilateral from its part volumes. Inline, as the update asks
+  // it for every wet cell.
   static void computeForce(const Element& element, bool triangle, const std::array<double, 4>& volumes, double volume,
-                           double inverseArea, double slopeX, double slopeY, double g, double& outX, double& outY);
+                           double inverseArea, double slopeX, double slopeY, double g, double& outX, double& outY) {
+    if (!triangle) return computeQuadrilateralForce(element, volumes, inverseArea, g, outX, outY);
+    const double factor = g * volume * inverseArea;
+    outX = factor * slopeX;
+    outY = factor * slopeY;
+  }
+
+private:
+  static void computeQuadrilateralForce(const Element& element, const std::array<double, 4>& volumes,
+                                        double inverseArea, double g, double& outX, double& outY);
 };
 
 class WallFriction {
@@ -64,11 +75,17 @@ public:
   // all of k without wall friction), else outY is left alone.
   double computeSource(Element& element, double hMin, double dt, double& outX, double& outY) override;
   // The same from the cell's start-of-step state and c_f; the cell object is read only for wall
-  // friction.
+  // friction. Inline, as the update asks it for every wet cell.
   void computeCoefficient(const Element& element, const StartState& state, double cf, bool recorded, double& k,
-                          double& bedPart) const;
+                          double& bedPart) const {
+    const double bed = state.speed() / (cf * cf * state.hOld_);
+    k = wallFriction_ != nullptr ? computeWallCoefficient(element) : bed;
+    if (recorded) bedPart = wallFriction_ != nullptr ? bed : k;
+  }
 
 private:
+  double computeWallCoefficient(const Element& element) const;
+
   std::unique_ptr<WallFriction> wallFriction_;
 };
 
