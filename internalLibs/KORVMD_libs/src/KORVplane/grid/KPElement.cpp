@@ -193,17 +193,13 @@ Node between(const Node& a, const Node& b, double f) { return {a.x + f * (b.x - 
 
 }  // namespace
 
-double Element::computeTriangleWaterVolume(const Node& p0, double d0, const Node& p1, double d1, const Node& p2,
-                                           double d2, double area, double& wettedArea) {
-  constexpr double wet = 1e-15;
+double Element::computePartlyWetTriangleVolume(const Node& p0, double d0, const Node& p1, double d1, const Node& p2,
+                                               double d2, double area, double& wettedArea) {
+  constexpr double wet = wetCornerDepth;
   const Node* corner[3] = {&p0, &p1, &p2};
   const double depth[3] = {d0, d1, d2};
   int wetCount = 0;
   for (double d : depth) wetCount += d > wet ? 1 : 0;
-  if (d0 >= wet && d1 >= wet && d2 >= wet) {
-    wettedArea = area;
-    return area * (d0 + d1 + d2) / 3.0;
-  }
   if (wetCount == 2) {
     // The wet pair in cyclic order (0, 1), (1, 2), (2, 0); its first corner is W1.
     int first = 0;

@@ -231,9 +231,16 @@ public:
   // Whether the point lies in the cell (crossing number of the corner polygon).
   bool containsPoint(double x, double y) const;
   // Water volume of a triangle with corner depths d0..d2 under a level surface; writes the
-  // wetted area except when no corner is wet.
+  // wetted area except when no corner is wet. The fully wet triangle inline, as the update asks
+  // it for every wet cell.
   static double computeTriangleWaterVolume(const Korvella::Node& p0, double d0, const Korvella::Node& p1, double d1,
-                                           const Korvella::Node& p2, double d2, double area, double& wettedArea);
+                                           const Korvella::Node& p2, double d2, double area, double& wettedArea) {
+    if (d0 >= wetCornerDepth && d1 >= wetCornerDepth && d2 >= wetCornerDepth) {
+      wettedArea = area;
+      return area * (d0 + d1 + d2) / 3.0;
+    }
+    return computePartlyWetTriangleVolume(p0, d0, p1, d1, p2, d2, area, wettedArea);
+  }
   void updateBedGeometry(bool morphological);
   double getWaterVolume();
 
@@ -284,6 +291,11 @@ public:
   double initialBedElevation_ = -1000.0;
 
 protected:
+  static constexpr double wetCornerDepth = 1e-15;
+  // computeTriangleWaterVolume of a triangle with a corner less deep than wetCornerDepth.
+  static double computePartlyWetTriangleVolume(const Korvella::Node& p0, double d0, const Korvella::Node& p1,
+                                               double d1, const Korvella::Node& p2, double d2, double area,
+                                               double& wettedArea);
   // Reverses the corner order (keeping corner 0) of a cell given clockwise, so that every
   // corner walk, slope and Green-Gauss sum of the model runs counter-clockwise.
   void turnCounterClockwise();
