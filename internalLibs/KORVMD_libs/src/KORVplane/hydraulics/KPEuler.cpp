@@ -190,11 +190,16 @@ void Euler::updateElement(std::size_t c, double dt, double gravity) {
   double u = hu / divisor;
   double v = hv / divisor;
   if (!std::isfinite(u) || !std::isfinite(v)) failInfinite(c, s.h_, u, v, fh, fx, fy);
-  const double speed = std::sqrt(u * u + v * v);
-  if (speed > speedLimit) {
-    reportSpeedLimit(c, speed);
-    u *= speedLimit / speed;
-    v *= speedLimit / speed;
+  // sqrt rounds correctly and keeps the order, so a square of at most speedLimit^2 (exact) has a
+  // root of at most speedLimit: the root only where the limit may act.
+  const double squaredSpeed = u * u + v * v;
+  if (squaredSpeed > speedLimit * speedLimit) {
+    const double speed = std::sqrt(squaredSpeed);
+    if (speed > speedLimit) {
+      reportSpeedLimit(c, speed);
+      u *= speedLimit / speed;
+      v *= speedLimit / speed;
+    }
   }
   s.u_ = std::fabs(u) < 1e-10 ? 0.0 : u;
   s.v_ = std::fabs(v) < 1e-10 ? 0.0 : v;
