@@ -97,12 +97,11 @@ void Euler::failInfinite(std::size_t c, double h, double x, double y, double fh,
   reportError(text.str());
 }
 
-void Euler::addInternalFriction(std::size_t c, double dt, MonitoringElement* record, double& hu, double& hv) {
+Korvella::Vector2 Euler::computeInternalFriction(std::size_t c, double dt, MonitoringElement* record) {
   double x = 0.0, y = 0.0;
   internalFriction_.computeSource(grid_->getElement(c), hMin_, dt, x, y);
-  hu += dt * x;
-  hv += dt * y;
   if (record != nullptr) record->internalFrictionSource = {x, y};
+  return {x, y};
 }
 
 void Euler::addExternalSources(std::size_t c, double dt) {
@@ -169,7 +168,11 @@ void Euler::updateElement(std::size_t c, double dt, double gravity) {
       record->frictionSource = Korvella::Vector2(hu, hv) * bedOnly;
       record->wallFrictionSource = Korvella::Vector2(hu, hv) * (k - bedOnly);
     }
-    if (turbulence_) addInternalFriction(c, dt, record, hu, hv);
+    if (turbulence_) {
+      const Korvella::Vector2 source = computeInternalFriction(c, dt, record);
+      hu += dt * source.x;
+      hv += dt * source.y;
+    }
   } else if (hasExternalSource || partialWetting_) {
     // The water volume of the step's start, which the bed source gives a wet cell: a cell dry at
     // the start would else read the volume of the last step in which it was wet.

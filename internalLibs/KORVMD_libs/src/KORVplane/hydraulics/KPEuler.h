@@ -48,7 +48,8 @@ private:
   // its object.
   void computeWaterVolume(std::size_t c, std::array<double, 4>& volumes);
   const Friction& frictionOf(std::size_t c) const;
-  void addInternalFriction(std::size_t c, double dt, MonitoringElement* record, double& hu, double& hv);
+  // The internal friction's source of cell c (into its record); hu and hv stay in registers.
+  Korvella::Vector2 computeInternalFriction(std::size_t c, double dt, MonitoringElement* record);
   void addExternalSources(std::size_t c, double dt);
   void reportSpeedLimit(std::size_t c, double speed);
   void failNotFinite(std::size_t c, double h) const;
