@@ -10,7 +10,7 @@ namespace KorvPlane {
 
 void CellValues::reserve(std::size_t n) {
   for (std::vector<double>* field : {&area, &centreX, &centreY, &centreElevation, &lowestBedElevation, &bedSlopeX, &bedSlopeY,
-                                     &roughness, &frictionCoefficient, &waterVolume, &wettedArea})
+                                     &roughness, &frictionCoefficient, &waterVolume})
     field->reserve(n);
   start.reserve(n);
   corners.reserve(n);
@@ -35,7 +35,6 @@ std::uint32_t CellValues::append() {
   frictionCoefficient.push_back(1.0);
   if (!eddyViscosity.empty()) eddyViscosity.push_back(0.0);
   waterVolume.push_back(0.0);
-  wettedArea.push_back(0.0);
   fullyWet.push_back(0);
   flags.push_back(0);
   return index;

@@ -6,7 +6,7 @@
 // start-of-step states of the cells on both sides of an edge; the time-step limit the areas; the
 // update the corners' elevations; the derived values the centre elevations, the friction laws
 // and values and write the Chezy factors; the update the areas, bed slopes, friction,
-// water volumes and wetted areas and writes whether a cell is fully wet, and only for the cells
+// water volumes and writes whether a cell is fully wet, and only for the cells
 // whose flags say so their records and sources; the bed-geometry update writes the centre
 // elevations, slopes and lowest beds.
 #pragma once
@@ -64,8 +64,7 @@ struct CellValues {
   std::vector<double> roughness;            // friction value of the law (Strickler, Manning n, height)
   std::vector<double> frictionCoefficient;  // dimensionless Chezy factor c_f of the friction law
   std::vector<double> eddyViscosity;  // empty without turbulence, where every cell's is 0
-  std::vector<double> waterVolume;  // under the water surface, and its wetted area, as last computed
-  std::vector<double> wettedArea;
+  std::vector<double> waterVolume;  // under the water surface, as last computed
   std::vector<std::uint8_t> fullyWet;  // every corner node lies under the water surface
   // What few cells have and the update must visit their object for (set when they get it).
   static constexpr std::uint8_t hasBalanceRecord = 1;

@@ -44,11 +44,12 @@ void Triangle::computeGeometry() {
 
 double Triangle::bedElevationAt(double x, double y) const { return planeElevationAt(x, y); }
 
-void Triangle::computeWaterVolume(std::array<double, 4>&) {
+double Triangle::computeWaterVolume(std::array<double, 4>&) {
   double wettedArea = 0.0;
   const double volume = waterVolume(getNode(0), getNode(1), getNode(2), startState().wse_, getArea(), wettedArea);
-  storeWaterVolume(volume, wettedArea);
+  storeWaterVolume(volume);
   checkWaterVolume(*this, volume);
+  return wettedArea;
 }
 
 void Triangle::computeBedSlope() {
@@ -94,7 +95,7 @@ void Quadrilateral::computeGeometry() {
 
 double Quadrilateral::bedElevationAt(double x, double y) const { return planeElevationAt(x, y); }
 
-void Quadrilateral::computeWaterVolume(std::array<double, 4>& volumes) {
+double Quadrilateral::computeWaterVolume(std::array<double, 4>& volumes) {
   const double wse = startState().wse_;
   const Node& centre = getCenter();
   double wettedArea = 0.0;
@@ -108,7 +109,8 @@ void Quadrilateral::computeWaterVolume(std::array<double, 4>& volumes) {
     wettedArea += wetted;
     volume += volumes[i];
   }
-  storeWaterVolume(volume, wettedArea);
+  storeWaterVolume(volume);
+  return wettedArea;
 }
 
 void Quadrilateral::computeBedSlope() {

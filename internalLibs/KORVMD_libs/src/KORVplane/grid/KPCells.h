@@ -19,7 +19,7 @@ public:
   using Element::Element;
   void computeGeometry() override;
   double bedElevationAt(double x, double y) const override;
-  void computeWaterVolume(std::array<double, 4>& volumes) override;
+  double computeWaterVolume(std::array<double, 4>& volumes) override;
   // The water volume under the level wse of a triangle with these corners and area; writes the
   // wetted area except when no corner is wet.
   static double waterVolume(const Korvella::Node& p0, const Korvella::Node& p1, const Korvella::Node& p2, double wse,
@@ -35,7 +35,7 @@ public:
   using Element::Element;
   void computeGeometry() override;
   double bedElevationAt(double x, double y) const override;
-  void computeWaterVolume(std::array<double, 4>& volumes) override;
+  double computeWaterVolume(std::array<double, 4>& volumes) override;
   bool isTriangle() const override { return false; }
   void computeBedSlope() override;
   void updateBedElevation(bool morphological) override;

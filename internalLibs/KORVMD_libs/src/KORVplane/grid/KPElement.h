@@ -116,9 +116,9 @@ public:
   virtual void computeSuspensionDerivatives();
   // The bed elevation at (x, y) on the plane through corners 0, 1 and 2.
   virtual double bedElevationAt(double x, double y) const = 0;
-  // Water volume and wetted area under the cell's water surface; a quadrilateral also writes
-  // the volumes of its four part triangles.
-  virtual void computeWaterVolume(std::array<double, 4>& volumes) = 0;
+  // Stores the water volume under the cell's water surface and returns its wetted area; a
+  // quadrilateral also writes the volumes of its four part triangles.
+  virtual double computeWaterVolume(std::array<double, 4>& volumes) = 0;
   virtual bool isTriangle() const { return true; }
   virtual void computeBedSlope() = 0;
   // The centre bed elevation from the corners. morphological: the change comes from the cell's
@@ -205,10 +205,9 @@ public:
     KORV_DEBUG_ASSERT(!values_->eddyViscosity.empty(), "KORVplane/grid/KPElement", "no eddy viscosities kept");
     values_->eddyViscosity[slot_] = nu;
   }
-  // The water volume and wetted area of the last computeWaterVolume.
+  // The water volume of the last computeWaterVolume.
   double getLastWaterVolume() const { return values_->waterVolume[slot_]; }
   void setLastWaterVolume(double volume) { values_->waterVolume[slot_] = volume; }
-  double getWettedArea() const { return values_->wettedArea[slot_]; }
   bool isFullyWet() const { return values_->fullyWet[slot_] != 0; }
   void setFullyWet(bool wet) { values_->fullyWet[slot_] = wet ? 1 : 0; }
 
@@ -306,11 +305,8 @@ protected:
   void finishGeometry(const Korvella::Node& centre, double area);
   // Stores the new centre elevation, records its change and moves the water surface with it.
   void storeCenterElevation(double z, bool morphological);
-  // The water volume and wetted area of computeWaterVolume.
-  void storeWaterVolume(double volume, double wettedArea) {
-    values_->waterVolume[slot_] = volume;
-    values_->wettedArea[slot_] = wettedArea;
-  }
+  // The water volume of computeWaterVolume.
+  void storeWaterVolume(double volume) { values_->waterVolume[slot_] = volume; }
 
   CellValues* values_;
   std::uint32_t slot_;

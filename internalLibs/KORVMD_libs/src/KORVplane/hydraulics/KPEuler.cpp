@@ -65,7 +65,7 @@ void Euler::updateElements(double dt) {
   });
 }
 
-inline void Euler::computeWaterVolume(std::size_t c, std::array<double, 4>& volumes) {
+inline double Euler::computeWaterVolume(std::size_t c, std::array<double, 4>& volumes) {
   const CellCorners& corners = grid_->getCellCorners(c);
   if (corners[3] == nullptr) {
     CellValues& values = grid_->getCellValues();
@@ -74,12 +74,11 @@ inline void Euler::computeWaterVolume(std::size_t c, std::array<double, 4>& volu
                                                 values.area[c], wettedArea);
     if (volume >= 0.0) {
       values.waterVolume[c] = volume;
-      values.wettedArea[c] = wettedArea;
-      return;
+      return wettedArea;
     }
   }
   // A negative volume is a fault: the cell's own computation stores it and reports it.
-  grid_->getElement(c).computeWaterVolume(volumes);
+  return grid_->getElement(c).computeWaterVolume(volumes);
 }
 
 void Euler::failNotFinite(std::size_t c, double h) const {
@@ -148,9 +147,10 @@ void Euler::updateElement(std::size_t c, double dt, double gravity) {
   double hu = start.hOld_ * start.uOld_ + factor * fx;
   double hv = start.hOld_ * start.vOld_ + factor * fy;
   std::array<double, 4> volumes{};
+  double wettedArea = 0.0;  // of the water volume, computed wherever the partial wetting reads it
   if (start.hOld_ > hMin_) {
     double x = 0.0, y = 0.0;
-    computeWaterVolume(c, volumes);
+    wettedArea = computeWaterVolume(c, volumes);
     Bed::computeForce(grid_->getElement(c), grid_->getCellCorners(c)[3] == nullptr, volumes, values.waterVolume[c],
                       inverseArea, values.bedSlopeX[c], values.bedSlopeY[c], gravity, x, y);
     hu -= dt * x;
@@ -176,7 +176,7 @@ void Euler::updateElement(std::size_t c, double dt, double gravity) {
   } else if (hasExternalSource || partialWetting_) {
     // The water volume of the step's start, which the bed source gives a wet cell: a cell dry at
     // the start would else read the volume of the last step in which it was wet.
-    computeWaterVolume(c, volumes);
+    wettedArea = computeWaterVolume(c, volumes);
   }
   if (!std::isfinite(hu) || !std::isfinite(hv)) failInfinite(c, s.h_, hu, hv, fh, fx, fy);
   if (hasExternalSource) {
@@ -187,7 +187,7 @@ void Euler::updateElement(std::size_t c, double dt, double gravity) {
   values.fullyWet[c] = fullyWet ? 1 : 0;
   double divisor = s.h_;
   if (partialWetting_ && !fullyWet) {
-    const double held = values.waterVolume[c] / values.wettedArea[c];
+    const double held = values.waterVolume[c] / wettedArea;
     divisor = std::max(s.h_, std::isnan(held) ? s.h_ : held);
   }
   double u = hu / divisor;

@@ -46,7 +46,7 @@ private:
   // The water volume and wetted area of cell c under its water surface into the grid's values:
   // a triangle from its corner nodes and the arrays, a quadrilateral (and its part volumes) by
   // its object.
-  void computeWaterVolume(std::size_t c, std::array<double, 4>& volumes);
+  double computeWaterVolume(std::size_t c, std::array<double, 4>& volumes);
   const Friction& frictionOf(std::size_t c) const;
   // The internal friction's source of cell c (into its record); hu and hv stay in registers.
   Korvella::Vector2 computeInternalFriction(std::size_t c, double dt, MonitoringElement* record);

@@ -125,21 +125,21 @@ TEST(PlaneGeometry, BedElevationAtAPointUsesTheFirstThreeCorners) {
 TEST(PlaneGeometry, WaterVolumeOfACell) {
   Cell<Triangle> tri({{0, 0, 0}, {2, 0, 0}, {0, 2, 0}});
   tri.cell.startState().wse_ = 1.5;
-  EXPECT_NEAR(tri.cell.getWaterVolume(), 3.0, tolerance);
-  EXPECT_NEAR(tri.cell.getWettedArea(), 2.0, tolerance);
+  std::array<double, 4> none{};
+  EXPECT_NEAR(tri.cell.computeWaterVolume(none), 2.0, tolerance) << "the wetted area";
+  EXPECT_NEAR(tri.cell.getLastWaterVolume(), 3.0, tolerance);
   tri.cell.startState().wse_ = -1.0;
+  EXPECT_EQ(tri.cell.computeWaterVolume(none), 0.0);
   EXPECT_EQ(tri.cell.getWaterVolume(), 0.0);
-  EXPECT_EQ(tri.cell.getWettedArea(), 0.0);
 
   // A flat square under 0.5 m: each part triangle holds a quarter.
   Cell<Quadrilateral> square({{0, 0, 1}, {1, 0, 1}, {1, 1, 1}, {0, 1, 1}});
   square.cell.consVar_.h_ = 0.5;
   square.cell.startState().wse_ = 1.5;
   std::array<double, 4> parts{};
-  square.cell.computeWaterVolume(parts);
+  EXPECT_NEAR(square.cell.computeWaterVolume(parts), 1.0, tolerance) << "the wetted area";
   for (double part : parts) EXPECT_NEAR(part, 0.125, tolerance);
   EXPECT_NEAR(square.cell.getLastWaterVolume(), 0.5, tolerance);
-  EXPECT_NEAR(square.cell.getWettedArea(), 1.0, tolerance);
 }
 
 TEST(PlaneGeometry, PointInCell) {
