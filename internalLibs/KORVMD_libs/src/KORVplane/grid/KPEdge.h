@@ -136,8 +136,8 @@ public:
 
   void setFlux(Flux* flux) { arrays_->flux[position_] = flux; }
   Flux* getFlux() const { return arrays_->flux[position_]; }
-  void setIndex(int index) { index_ = index; }
-  int getIndex() const { return index_; }
+  // The edge's internal number: its position in the grid's arrays (0 for an edge made alone).
+  int getIndex() const { return static_cast<int>(position_); }
 
   // Length, differences, normal and bed levels from the end nodes and the left cell's centre.
   void computeGeometry();
@@ -201,7 +201,6 @@ private:
 
   EdgeArrays* arrays_;  // the grid's, or the side record's own
   std::unique_ptr<EdgeExtras> extras_;
-  int index_ = -1;
   std::uint32_t position_ = 0;  // in the arrays
 };
 

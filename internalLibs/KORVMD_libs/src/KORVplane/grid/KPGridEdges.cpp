@@ -97,7 +97,6 @@ void Grid::buildEdges() {
       edge.setNodes(nodes_[static_cast<std::size_t>(cell->getNode(l).index)],
                     nodes_[static_cast<std::size_t>(cell->getNode((l + 1) % corners).index)]);
       edge.setElements(cell, other == standsForNone ? nullptr : elements_[static_cast<std::size_t>(other)]);
-      edge.setIndex(static_cast<int>(edges_.size() - 1));
     }
   }
 }
