@@ -12,11 +12,12 @@ namespace KorvPlane {
 Edge::Edge() {
   extras().ownArrays = std::make_unique<EdgeArrays>();
   arrays_ = extras_->ownArrays.get();
-  arrays_->resize(1);
+  arrays_->resize(1, 1);
   arrays_->keepStates();
 }
 
-Edge::Edge(EdgeArrays& arrays, std::uint32_t position) : arrays_(&arrays), position_(position) {}
+Edge::Edge(EdgeArrays& arrays, std::uint32_t position, std::uint32_t boundaryPosition)
+    : arrays_(&arrays), position_(position), boundaryPosition_(boundaryPosition) {}
 
 Edge::~Edge() = default;
 

@@ -5,8 +5,10 @@
 // of its grid's edge arrays at its position (an edge made alone holds arrays of one entry), and
 // what few models use (the midpoint node of the bed-load grid, the turbulent stresses, the edge
 // history's record, the suspended load's flux and record) lives in a side record made on first
-// use. It points at the flux object that computes what crosses it (which also fills the edge
-// history's record when one is attached). The controllers read it as a PlaneMonitorEdge.
+// use. It has a flux object that computes what crosses it (which also fills the edge history's
+// record when one is attached): an inner edge the one its grid gives all inner edges (the
+// region's Riemann solver), a boundary edge its own (a wall, a boundary's). The controllers read
+// it as a PlaneMonitorEdge.
 #pragma once
 
 #include "KORVcore/KorvVector.h"
@@ -39,13 +41,14 @@ struct EdgeGeometry {
 
 // The hot values of a grid's edges, one array each by the edges' internal numbers. The
 // reconstructed states of the step are kept only where a reader needs them after the edge pass
-// (keepStates); the pass holds them in locals otherwise.
+// (keepStates); the pass holds them in locals otherwise. The flux objects: one for every inner
+// edge, one each for the boundary edges in the order of their numbers.
 struct EdgeArrays {
-  void resize(std::size_t edges) {
+  void resize(std::size_t edges, std::size_t boundaryEdges) {
     geometry.resize(edges);
     fluxes.resize(edges);
     nodes.resize(edges);
-    flux.resize(edges, nullptr);
+    boundaryFlux.resize(boundaryEdges, nullptr);
   }
   void keepStates() { states.resize(geometry.size()); }
   bool keepsStates() const { return !states.empty(); }
@@ -53,7 +56,8 @@ struct EdgeArrays {
   std::vector<EdgeGeometry> geometry;
   std::vector<FluxValues> fluxes;
   std::vector<std::array<Korvella::Node*, 2>> nodes;  // first, second; the grid's
-  std::vector<Flux*> flux;                            // not owned
+  Flux* innerFlux = nullptr;                          // not owned, nor the boundary edges'
+  std::vector<Flux*> boundaryFlux;
   std::vector<Reconstruction> states;
   std::size_t records = 0;  // edges with an edge history's record
 };
@@ -113,8 +117,9 @@ class Edge : public Korvella::PlaneMonitorEdge {
 public:
   // An edge made alone, with arrays of its own.
   Edge();
-  // The edge at a position of a grid's arrays.
-  Edge(EdgeArrays& arrays, std::uint32_t position);
+  // The edge at a position of a grid's arrays; a boundary edge with its place among the
+  // boundary edges' flux objects.
+  Edge(EdgeArrays& arrays, std::uint32_t position, std::uint32_t boundaryPosition);
   Edge(const Edge&) = delete;
   Edge& operator=(const Edge&) = delete;
   // For the grid's edge list, which makes its edges in place and never moves them.
@@ -134,8 +139,9 @@ public:
   void swapElements() { std::swap(elemLft_, elemRgt_); }
   void swapNodes() { std::swap(arrays_->nodes[position_][0], arrays_->nodes[position_][1]); }
 
-  void setFlux(Flux* flux) { arrays_->flux[position_] = flux; }
-  Flux* getFlux() const { return arrays_->flux[position_]; }
+  // That of an inner edge is the one of every inner edge of the grid: setting it sets theirs.
+  void setFlux(Flux* flux) { (isBoundaryEdge() ? arrays_->boundaryFlux[boundaryPosition_] : arrays_->innerFlux) = flux; }
+  Flux* getFlux() const { return isBoundaryEdge() ? arrays_->boundaryFlux[boundaryPosition_] : arrays_->innerFlux; }
   // The edge's internal number: its position in the grid's arrays (0 for an edge made alone).
   int getIndex() const { return static_cast<int>(position_); }
 
@@ -201,7 +207,8 @@ private:
 
   EdgeArrays* arrays_;  // the grid's, or the side record's own
   std::unique_ptr<EdgeExtras> extras_;
-  std::uint32_t position_ = 0;  // in the arrays
+  std::uint32_t position_ = 0;          // in the arrays
+  std::uint32_t boundaryPosition_ = 0;  // among the boundary edges' flux objects (a boundary edge)
 };
 
 inline Edge& Element::getEdge(std::size_t index) const {

@@ -83,17 +83,20 @@ void Grid::buildEdges() {
   const std::vector<std::int32_t> across = findSharedSides(count);
   const auto edgeCount = static_cast<std::size_t>(std::count_if(
       across.begin(), across.end(), [](std::int32_t other) { return other != sharedBefore; }));
-  edgeArrays_.resize(edgeCount);
+  const auto boundaryCount = static_cast<std::size_t>(std::count(across.begin(), across.end(), standsForNone));
+  edgeArrays_.resize(edgeCount, boundaryCount);
   reserveEdges(edgeCount);
   // The edges in the order of the sides that stand for them, first node -> second node as the
   // side's cell walks it.
   std::size_t position = 0;
+  std::uint32_t boundaryPosition = 0;
   for (const auto& cell : elements_) {
     const std::size_t corners = cell->getNumNodes();
     for (std::size_t l = 0; l < corners; ++l) {
       const std::int32_t other = across[position++];
       if (other == sharedBefore) continue;
-      Edge& edge = makeEdge(edgeArrays_, static_cast<std::uint32_t>(edges_.size()));
+      Edge& edge = makeEdge(edgeArrays_, static_cast<std::uint32_t>(edges_.size()),
+                            other == standsForNone ? boundaryPosition++ : 0);
       edge.setNodes(nodes_[static_cast<std::size_t>(cell->getNode(l).index)],
                     nodes_[static_cast<std::size_t>(cell->getNode((l + 1) % corners).index)]);
       edge.setElements(cell, other == standsForNone ? nullptr : elements_[static_cast<std::size_t>(other)]);

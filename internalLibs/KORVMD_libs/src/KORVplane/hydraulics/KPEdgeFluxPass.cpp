@@ -17,10 +17,10 @@ void runEdgeFluxPass(Grid& grid, const FirstOrder& reconstruction, double hMin, 
   const bool records = arrays.records > 0;
   Korvella::forEachIndex(0, static_cast<int>(grid.getNumEdges()), edgesPerChunk, [&](int i) {
     const std::size_t e = static_cast<std::size_t>(i);
-    Flux* flux = arrays.flux[e];
+    const std::uint32_t rightCell = grid.getRightCell(e);
+    Flux* flux = rightCell == Grid::noCell ? grid.getEdge(e).getFlux() : arrays.innerFlux;
     KORV_ASSERT(flux != nullptr, "KORVplane/hydraulics/KPExpCalc", "The edge " + std::to_string(i) + " has no flux object.");
     const StartState& left = grid.getStartState(grid.getLeftCell(e));
-    const std::uint32_t rightCell = grid.getRightCell(e);
     const StartState* right = rightCell == Grid::noCell ? nullptr : &grid.getStartState(rightCell);
     MonitoringEdge* record = records ? grid.getEdge(e).getMonitoring() : nullptr;
     // Where nobody keeps the sides, a side that this step does not form (the right one of a
