@@ -13,6 +13,7 @@ Edge::Edge() {
   extras().ownArrays = std::make_unique<EdgeArrays>();
   arrays_ = extras_->ownArrays.get();
   arrays_->resize(1, 1);
+  arrays_->nodeList = arrays_->ownNodes.data();
   arrays_->keepStates();
 }
 
@@ -52,7 +53,16 @@ void Edge::setElements(Element* left, Element* right) {
   elemRgt_ = right;
 }
 
-void Edge::setNodes(Korvella::Node* first, Korvella::Node* second) { arrays_->nodes[position_] = {first, second}; }
+void Edge::setNodes(Korvella::Node* first, Korvella::Node* second) {
+  if (arrays_->nodeList == arrays_->ownNodes.data()) {
+    arrays_->ownNodes = {first, second};
+    arrays_->nodes[position_] = {0, 1};
+    return;
+  }
+  KORV_DEBUG_ASSERT(arrays_->nodeList[first->index] == first && arrays_->nodeList[second->index] == second,
+                    "KORVplane/grid/KPEdge", "An edge's nodes are those of its grid's node list.");
+  arrays_->nodes[position_] = {static_cast<std::uint32_t>(first->index), static_cast<std::uint32_t>(second->index)};
+}
 
 void Edge::computeGeometry() {
   const Korvella::Node& p1 = getFirstNode();

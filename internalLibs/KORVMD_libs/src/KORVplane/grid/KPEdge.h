@@ -55,7 +55,14 @@ struct EdgeArrays {
 
   std::vector<EdgeGeometry> geometry;
   std::vector<FluxValues> fluxes;
-  std::vector<std::array<Korvella::Node*, 2>> nodes;  // first, second; the grid's
+  // An edge's end node (0 first, 1 second).
+  Korvella::Node& node(std::size_t edge, std::size_t end) const { return *nodeList[nodes[edge][end]]; }
+
+  // The end nodes (first, second) by their places in a node list: the grid's (internal numbers;
+  // the list is complete before the edges are built), an edge made alone its own.
+  std::vector<std::array<std::uint32_t, 2>> nodes;
+  Korvella::Node* const* nodeList = nullptr;
+  std::array<Korvella::Node*, 2> ownNodes{};
   Flux* innerFlux = nullptr;                          // not owned, nor the boundary edges'
   std::vector<Flux*> boundaryFlux;
   std::vector<Reconstruction> states;
@@ -129,8 +136,8 @@ public:
   // A left cell is required; no right cell makes a boundary edge.
   void setElements(Element* left, Element* right);
   void setNodes(Korvella::Node* first, Korvella::Node* second);
-  Korvella::Node& getFirstNode() const { return *arrays_->nodes[position_][0]; }
-  Korvella::Node& getSecondNode() const { return *arrays_->nodes[position_][1]; }
+  Korvella::Node& getFirstNode() const { return arrays_->node(position_, 0); }
+  Korvella::Node& getSecondNode() const { return arrays_->node(position_, 1); }
   // The midpoint node of the bed-load grid (the edge owns it); none before it is built.
   void setCenter(std::unique_ptr<Korvella::Node> center);
   Korvella::Node* getMidpoint() const { return extras_ ? extras_->midpoint.get() : nullptr; }

@@ -85,6 +85,7 @@ void Grid::buildEdges() {
       across.begin(), across.end(), [](std::int32_t other) { return other != sharedBefore; }));
   const auto boundaryCount = static_cast<std::size_t>(std::count(across.begin(), across.end(), standsForNone));
   edgeArrays_.resize(edgeCount, boundaryCount);
+  edgeArrays_.nodeList = nodes_.data();
   reserveEdges(edgeCount);
   // The edges in the order of the sides that stand for them, first node -> second node as the
   // side's cell walks it.

@@ -29,7 +29,7 @@ void runEdgeFluxPass(Grid& grid, const FirstOrder& reconstruction, double hMin, 
     if (left.hOld_ > hMin || right == nullptr || right->hOld_ > hMin) {
       const EdgeGeometry& geometry = arrays.geometry[e];
       reconstruction.reconstruct(rec, geometry.meanBedLevel, left, right, hMin);
-      const EdgeSite site{geometry, *arrays.nodes[e][0], *arrays.nodes[e][1], arrays.fluxes[e], record};
+      const EdgeSite site{geometry, arrays.node(e, 0), arrays.node(e, 1), arrays.fluxes[e], record};
       switch (flux->kind()) {
       case FluxKind::hllc:
         RiemSolver::innerFlux(static_cast<const HLLC&>(*flux), site, rec, left.hOld_, right->hOld_, hMin);
