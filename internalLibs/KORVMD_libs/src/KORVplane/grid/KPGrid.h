@@ -37,13 +37,16 @@
 
 namespace KorvPlane {
 
-// One entry of a cell's incidence list: an edge of the cell (in the cell's edge order), the cell
-// across it (Grid::noCell at the mesh boundary) and the sign of the edge's fluxes for the cell
-// (-1 where it is the edge's left cell: the fluxes count from the left cell to the right one).
+// One entry of a cell's incidence list, 8 bytes: an edge of the cell (in the cell's edge order;
+// 31 bits), whether the cell is the edge's left one, and the cell across it (Grid::noCell at the
+// mesh boundary).
 struct Incidence {
-  std::uint32_t edge;
+  // The sign of the edge's fluxes for the cell: they count from the left cell to the right one.
+  double sign() const { return leftCell != 0 ? -1.0 : 1.0; }
+
+  std::uint32_t edge : 31;
+  std::uint32_t leftCell : 1;
   std::uint32_t neighbour;
-  float sign;  // exactly -1 or 1 as a double too, in 12 bytes an entry
 };
 
 class Grid : public GridBase<Element, Edge> {
@@ -70,6 +73,8 @@ public:
   void buildIncidence();
 
   static constexpr std::uint32_t noCell = std::numeric_limits<std::uint32_t>::max();
+  // The most cell sides (and so edges) a grid may have: an incidence entry keeps 31 bits of an edge.
+  static constexpr std::size_t maxSides = (std::size_t{1} << 31) - 1;
   // The incidence entries of a cell, in its edge order.
   const Incidence* incidenceBegin(std::size_t cell) const { return incidence_.data() + incidenceStart_[cell]; }
   const Incidence* incidenceEnd(std::size_t cell) const { return incidence_.data() + incidenceStart_[cell + 1]; }

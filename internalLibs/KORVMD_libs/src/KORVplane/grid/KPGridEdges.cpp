@@ -38,9 +38,9 @@ constexpr std::int32_t sharedBefore = -2;   // a side that an earlier one of the
 }  // namespace
 
 std::vector<std::int32_t> Grid::findSharedSides(std::size_t count) const {
-  if (count >= noCell)
+  if (count > maxSides)
     korv::fail("The grid is too large for a plane region: " + std::to_string(count) + " cell sides, at most " +
-               std::to_string(noCell - 1) + ".");
+               std::to_string(maxSides) + ".");
   std::vector<std::int32_t> across;
   std::vector<Side> sides;
   try {
@@ -198,9 +198,8 @@ void Grid::buildIncidence() {
     for (std::size_t k = 0; k < cell->getNumEdges(); ++k) {
       const Edge& edge = cell->getEdge(k);
       const Element* across = cell->getNeighbour(k);
-      incidence_.push_back({static_cast<std::uint32_t>(edge.getIndex()),
-                            across == nullptr ? noCell : static_cast<std::uint32_t>(across->getInternIdx()),
-                            edge.elemLft_ == cell ? -1.0f : 1.0f});
+      incidence_.push_back({static_cast<std::uint32_t>(edge.getIndex()), edge.elemLft_ == cell ? 1u : 0u,
+                            across == nullptr ? noCell : static_cast<std::uint32_t>(across->getInternIdx())});
     }
     incidenceStart_.push_back(static_cast<std::uint32_t>(incidence_.size()));
   }

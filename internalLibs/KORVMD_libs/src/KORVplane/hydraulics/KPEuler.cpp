@@ -127,9 +127,9 @@ void Euler::updateElement(std::size_t c, double dt, double gravity) {
   for (const Incidence* entry = grid_->incidenceBegin(c); entry != grid_->incidenceEnd(c); ++entry) {
     if (!takesFluxAcross(start, grid_->neighbourState(*entry), hMin_)) continue;
     const FluxValues& flux = grid_->getEdgeFlux(entry->edge);
-    fh += entry->sign * flux.fluxH_;
-    fx += entry->sign * flux.fluxX_;
-    fy += entry->sign * flux.fluxY_;
+    fh += entry->sign() * flux.fluxH_;
+    fx += entry->sign() * flux.fluxX_;
+    fy += entry->sign() * flux.fluxY_;
   }
   const std::uint8_t flags = values.flags[c];
   MonitoringElement* record =

@@ -65,7 +65,7 @@ void ExpCalc::updateDepths(double dt) {
       double sum = 0.0;
       for (const Incidence* entry = grid_->incidenceBegin(c); entry != grid_->incidenceEnd(c); ++entry)
         if (takesFluxAcross(values.start[c], grid_->neighbourState(*entry), hMin_))
-          sum += entry->sign * grid_->getEdgeFlux(entry->edge).fluxH_;
+          sum += entry->sign() * grid_->getEdgeFlux(entry->edge).fluxH_;
       if (MonitoringElement* record = cell.getMonitoring()) record->dischargeFluxes = sum;
       s.h_ += dt * values.inverseAreaOf(c) * sum;
       if (std::isnan(s.h_)) {
