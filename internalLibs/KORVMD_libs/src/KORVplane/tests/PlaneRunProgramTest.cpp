@@ -8,6 +8,10 @@
 //   - a long closed inclined Manning channel started at rest reaches, away from the waves of
 //     its end walls, the normal velocity h^(2/3) S^(1/2) / n of its depth within 1 %;
 //   - rain on a closed basin adds Q t within 1e-6 relative, the same with 1 and 15 threads;
+//   - with wall friction and the algebraic turbulence model (dynamic and constant eddy
+//     viscosity), the lake at rest stays at rest as above, and a column of water released in a
+//     closed basin of several chunks with a bump keeps its volume within 1e-9 relative, the same
+//     with 1 and 15 threads;
 //   - two regions of one run are two links of one results file, which KRv4_KORVMD_results turns
 //     into one XDMF document;
 //   - the water an upper plane lets out enters the lower one, coupled one way or two ways,
@@ -93,31 +97,94 @@ TEST(PlaneRunProgram, FrictionlessDamBreaksFollowRitterAndStoker) {
   }
 }
 
+// Wall friction and the algebraic turbulence model, beside the defaults.
+struct Hydraulics {
+  const char* name;
+  const char* friction;
+  const char* turbulence;  // the TURBULENCE_MODEL block's tags; none when null
+};
+const Hydraulics turbulentHydraulics[] = {
+    {"wall friction, dynamic eddy viscosity", "type = strickler\ndefault_friction = 30\nwall_friction = on\n",
+     "type = algebraic\nturbulence_factor = 5.0\n"},
+    {"wall friction, constant eddy viscosity", "type = strickler\ndefault_friction = 30\nwall_friction = on\n",
+     "type = algebraic\neddy_viscosity_type = constant\neddy_viscosity = 0.1\n"},
+};
+
+void take(const Hydraulics& hydraulics, PlaneRegion& region) {
+  region.friction = hydraulics.friction;
+  if (hydraulics.turbulence != nullptr)
+    region.hydraulics += std::string("TURBULENCE_MODEL {\n") + hydraulics.turbulence + "}\n";
+}
+
 // A basin of 12 by 8 m of triangles at rest at 0.95 m over a wavy bed, an island rising to
 // 1.5 m in its middle.
 TEST(PlaneRunProgram, ALakeAtRestOverAnUnevenBedWithADryIslandStaysAtRest) {
-  const ProgramRun run;
-  run.write("lake.2dm", planetest::rectangleMesh(12, 8, 1.0, 1.0, true, [](double x, double y) {
-              return 0.3 * std::sin(0.7 * x) + 0.05 * y + 1.5 * std::exp(-((x - 6) * (x - 6) + (y - 4) * (y - 4)) / 4.0);
-            }));
-  PlaneRegion region;
-  region.name = "lake";
-  region.mesh = "lake.2dm";
-  region.initial = "type = index_table\nindex = ( 1 )\nwse = ( 0.95 )\nu = ( 0 )\nv = ( 0 )\n";
-  region.timestep = "total_run_time = 30\nmaximum_time_step = 0.5\n";
-  const korv::testing::ProcessResult result = run.run(planetest::commandFile({region}, 1));
-  ASSERT_EQ(result.exitCode, 0) << result.out << result.err;
-  EXPECT_NE(result.out.find("-> KORVplane: Initialization of SubDomain 'lake'\n"), std::string::npos);
-  const std::vector<double> start = run.cells("lake", "Depth", 0), end = run.cells("lake", "Depth", 1);
-  const std::vector<double> u = run.cells("lake", "VelocityX", 1), v = run.cells("lake", "VelocityY", 1);
-  ASSERT_EQ(start.size(), 192u);
-  int dry = 0;
-  for (std::size_t k = 0; k < start.size(); ++k) {
-    EXPECT_NEAR(end[k], start[k], 1e-12) << "cell " << k + 1;
-    EXPECT_LE(std::hypot(u[k], v[k]), 1e-9) << "cell " << k + 1;
-    dry += start[k] == 0.0;
+  const std::string defaultFriction = PlaneRegion().friction;
+  std::vector<Hydraulics> cases{{"defaults", defaultFriction.c_str(), nullptr}};
+  cases.insert(cases.end(), std::begin(turbulentHydraulics), std::end(turbulentHydraulics));
+  for (const Hydraulics& c : cases) {
+    SCOPED_TRACE(c.name);
+    const ProgramRun run(std::string("lake_") + std::to_string(&c - cases.data()));
+    run.write("lake.2dm", planetest::rectangleMesh(12, 8, 1.0, 1.0, true, [](double x, double y) {
+                return 0.3 * std::sin(0.7 * x) + 0.05 * y + 1.5 * std::exp(-((x - 6) * (x - 6) + (y - 4) * (y - 4)) / 4.0);
+              }));
+    PlaneRegion region;
+    region.name = "lake";
+    region.mesh = "lake.2dm";
+    region.initial = "type = index_table\nindex = ( 1 )\nwse = ( 0.95 )\nu = ( 0 )\nv = ( 0 )\n";
+    region.timestep = "total_run_time = 30\nmaximum_time_step = 0.5\n";
+    take(c, region);
+    const korv::testing::ProcessResult result = run.run(planetest::commandFile({region}, 1));
+    ASSERT_EQ(result.exitCode, 0) << result.out << result.err;
+    EXPECT_NE(result.out.find("-> KORVplane: Initialization of SubDomain 'lake'\n"), std::string::npos);
+    const std::vector<double> start = run.cells("lake", "Depth", 0), end = run.cells("lake", "Depth", 1);
+    const std::vector<double> u = run.cells("lake", "VelocityX", 1), v = run.cells("lake", "VelocityY", 1);
+    ASSERT_EQ(start.size(), 192u);
+    int dry = 0;
+    for (std::size_t k = 0; k < start.size(); ++k) {
+      EXPECT_NEAR(end[k], start[k], 1e-12) << "cell " << k + 1;
+      EXPECT_LE(std::hypot(u[k], v[k]), 1e-9) << "cell " << k + 1;
+      dry += start[k] == 0.0;
+    }
+    EXPECT_GT(dry, 0) << "the island";
   }
-  EXPECT_GT(dry, 0) << "the island";
+}
+
+// A closed basin of 60 by 40 m in 4 800 triangles (several chunks of the loops) with a bump of
+// 0.1 m, 0.5 m deep, a column 1.5 m deep by its west wall released: truly 2D flow along and off
+// the walls and over the bump for 8 s, every cell wet (so that depth times area is its volume).
+TEST(PlaneRunProgram, TurbulenceAndWallFrictionKeepTheVolumeOfAClosedBasinOnOneAndFifteenThreads) {
+  for (const Hydraulics& c : turbulentHydraulics) {
+    SCOPED_TRACE(c.name);
+    std::vector<double> ends[2];
+    for (int k = 0; k < 2; ++k) {
+      const int threads = k == 0 ? 1 : 15;
+      const ProgramRun run(std::string("basin_") + std::to_string(&c - turbulentHydraulics) + "_" + std::to_string(threads));
+      run.write("basin.2dm", planetest::mixedRectangleMesh(
+                                 60, 40, 1.0, 1.0, [](int, int) { return false; }, [](double x, double y) { return 0.1 * std::exp(-((x - 40) * (x - 40) + (y - 20) * (y - 20)) / 50.0); },
+                                 [](int i, int j) { return i < 8 && j >= 12 && j < 28 ? 1 : 2; }));
+      PlaneRegion region;
+      region.name = "basin";
+      region.mesh = "basin.2dm";
+      region.initial = "type = index_table\nindex = ( 1 2 )\nh = ( 1.5 0.5 )\nu = ( 0 0 )\nv = ( 0 0 )\n";
+      region.timestep = "total_run_time = 8\nmaximum_time_step = 0.5\n";
+      take(c, region);
+      const korv::testing::ProcessResult result = run.run(planetest::commandFile({region}, threads));
+      ASSERT_EQ(result.exitCode, 0) << result.out << result.err;
+      const std::vector<ProgramRun::Cell> cells = run.cellGeometry("basin");
+      ASSERT_EQ(cells.size(), 4800u);
+      const auto volume = [&](unsigned index) {
+        const std::vector<double> h = run.cells("basin", "Depth", index);
+        double sum = 0.0;
+        for (std::size_t i = 0; i < cells.size(); ++i) sum += h[i] * cells[i].area;
+        return sum;
+      };
+      EXPECT_NEAR(volume(1), volume(0), 1e-9 * volume(0));
+      ends[k] = run.cells("basin", "Depth", 1);
+      EXPECT_NE(ends[k], run.cells("basin", "Depth", 0)) << "the column spreads";
+    }
+    EXPECT_EQ(ends[0], ends[1]) << "1 and 15 threads";
+  }
 }
 
 // 6 km of 20 m cells, 1 m deep at rest on a slope of 1 per mill, n = 0.03: the middle kilometre
