@@ -160,9 +160,9 @@ TEST(PlaneRunProgram, TurbulenceAndWallFrictionKeepTheVolumeOfAClosedBasinOnOneA
     for (int k = 0; k < 2; ++k) {
       const int threads = k == 0 ? 1 : 15;
       const ProgramRun run(std::string("basin_") + std::to_string(&c - turbulentHydraulics) + "_" + std::to_string(threads));
-      run.write("basin.2dm", planetest::mixedRectangleMesh(
-                                 60, 40, 1.0, 1.0, [](int, int) { return false; }, [](double x, double y) { return 0.1 * std::exp(-((x - 40) * (x - 40) + (y - 20) * (y - 20)) / 50.0); },
-                                 [](int i, int j) { return i < 8 && j >= 12 && j < 28 ? 1 : 2; }));
+      const auto bump = [](double x, double y) { return 0.1 * std::exp(-((x - 40) * (x - 40) + (y - 20) * (y - 20)) / 50.0); };
+      const auto column = [](int i, int j) { return i < 8 && j >= 12 && j < 28 ? 1 : 2; };
+      run.write("basin.2dm", planetest::mixedRectangleMesh(60, 40, 1.0, 1.0, [](int, int) { return false; }, bump, column));
       PlaneRegion region;
       region.name = "basin";
       region.mesh = "basin.2dm";
