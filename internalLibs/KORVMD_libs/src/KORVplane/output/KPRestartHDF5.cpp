@@ -194,14 +194,14 @@ std::map<std::string, Korvella::KeptSeries> RestartHDF5::readCouplingSeries(doub
 }
 
 void RestartHDF5::writeElementQuantity(int code, double t) {
-  for (std::size_t i = 0; i < elementValues_.size(); ++i) elementValues_[i] = getElementValue(i, code);
+  gather(elementValues_, [&](std::size_t i) { return getElementValue(i, code); });
   const std::string path = h5io::plane::resultPath(h5io::plane::CellResultsPath, quantityName(code), outputIndex_);
   h5io::write(*file_, path, elementValues_.data(), {elementValues_.size(), 1})
       .setAttribute(h5io::plane::TimeAttribute, t);
 }
 
 h5io::DatasetHandle RestartHDF5::writeRestartQuantity(const char* name, double t, double (*value)(const Element&)) {
-  for (std::size_t i = 0; i < elementValues_.size(); ++i) elementValues_[i] = value(grid_->getElementConst(i));
+  gather(elementValues_, [&](std::size_t i) { return value(grid_->getElementConst(i)); });
   const std::string path = h5io::plane::resultPath(h5io::plane::CellRestartPath, name, outputIndex_);
   return h5io::write(*file_, path, elementValues_.data(), {elementValues_.size(), 1})
       .setAttribute(h5io::plane::TimeAttribute, t);

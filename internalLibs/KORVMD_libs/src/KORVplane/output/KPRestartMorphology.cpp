@@ -39,7 +39,7 @@ void RestartHDF5::writeMorphology(double t) {
 h5io::DatasetHandle RestartHDF5::writeNodeQuantity(const std::string& name, double t,
                                                    const std::function<double(const ElementV&)>& value,
                                                    const char* group) {
-  for (std::size_t i = 0; i < nodeValues_.size(); ++i) nodeValues_[i] = value(gridV_->getElement(i));
+  gather(nodeValues_, [&](std::size_t i) { return value(gridV_->getElement(i)); });
   const std::string path = h5io::plane::resultPath(group, name, outputIndex_);
   return h5io::write(*file_, path, nodeValues_.data(), {nodeValues_.size(), 1})
       .setAttribute(h5io::plane::TimeAttribute, t);

@@ -14,7 +14,7 @@ namespace KorvPlane {
 
 void RestartHDF5::writeSuspension(double t) {
   for (std::size_t k = 0; k < suspendedClasses_; ++k) {
-    for (std::size_t i = 0; i < elementValues_.size(); ++i) elementValues_[i] = suspendedVolume(grid_->getElementConst(i), k);
+    gather(elementValues_, [&](std::size_t i) { return suspendedVolume(grid_->getElementConst(i), k); });
     const std::string path = h5io::plane::resultPath(h5io::plane::CellResultsPath, suspendedVolumeName(k), outputIndex_);
     h5io::write(*file_, path, elementValues_.data(), {elementValues_.size(), 1})
         .setAttribute(h5io::plane::TimeAttribute, t);

@@ -20,10 +20,10 @@ namespace KorvPlane {
 
 void RestartHDF5::writeVegetation(double t) {
   for (const VegetationQuantity& quantity : vegetationQuantities()) {
-    for (std::size_t i = 0; i < elementValues_.size(); ++i) {
+    gather(elementValues_, [&](std::size_t i) {
       TmpVarElemVegetation* plants = grid_->getElement(i).getVegetation();
-      elementValues_[i] = plants != nullptr ? quantity.value(*plants) : 0.0;
-    }
+      return plants != nullptr ? quantity.value(*plants) : 0.0;
+    });
     const std::string path = h5io::plane::resultPath(h5io::plane::CellResultsPath, quantity.name, outputIndex_);
     h5io::write(*file_, path, elementValues_.data(), {elementValues_.size(), 1})
         .setAttribute(h5io::plane::TimeAttribute, t);
