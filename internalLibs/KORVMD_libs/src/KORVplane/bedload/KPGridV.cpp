@@ -80,7 +80,7 @@ void GridV::build(Grid& grid) {
       EdgeV& half = makeEdge();
       half.firstNode_ = midpoints[e];
       half.secondNode_ = end;
-      half.cell_ = edge.elemLft_;
+      half.cell_ = edge.leftCell();
       half.computeLength();
       half.setIndex(static_cast<int>(edges_.size() - 1));
       boundaryHalves[end->index].push_back(&half);
@@ -101,8 +101,8 @@ void GridV::build(Grid& grid) {
       inner.computeLength();
       inner.setIndex(static_cast<int>(edges_.size() - 1));
       auto& pair = parts[edge.getIndex()];
-      if (edge.elemLft_ == &cell) pair.first = &inner;
-      else if (edge.elemRgt_ == &cell) pair.second = &inner;
+      if (edge.leftCell() == &cell) pair.first = &inner;
+      else if (edge.rightCell() == &cell) pair.second = &inner;
       else
         korv::fail(std::string("KPGridV: Fatal Error during Generation of Bedload-Grid (GridV).\nPlease contact the "
                                "developers: ") +

@@ -79,7 +79,7 @@ void Boundary1D::layoutSlices() {
     sliceNodes_[2 * i + 1].z = edge->getSecondNode().z;
     station += length;
     // The friction of the cell follows its bed's grain size under grain_size_friction.
-    slices_[i].kValue_ = edge->elemLft_->getRoughness();
+    slices_[i].kValue_ = edge->leftCell()->getRoughness();
     slices_[i].computeWidth();
   }
 }
@@ -130,7 +130,7 @@ void Boundary1D::computeConveyances() {
       const double perimeter = slice.getWettedPerimeter(z);
       if (perimeter > 0.0) {
         const double radius = area / perimeter;
-        k = std::sqrt(g * radius) * tables_.getChezyFactor(edge->elemLft_->getRoughness(), radius) * area;
+        k = std::sqrt(g * radius) * tables_.getChezyFactor(edge->leftCell()->getRoughness(), radius) * area;
       }
     }
     conveyances_[edge] = k;
@@ -147,7 +147,7 @@ double Boundary1D::getEdgeConveyance(const Edge& edge) const {
 namespace {
 
 // The depth of the cell at the rim.
-double cellDepth(const Edge& edge) { return edge.elemLft_->consVar_.h_; }
+double cellDepth(const Edge& edge) { return edge.leftCell()->consVar_.h_; }
 
 }  // namespace
 

@@ -38,7 +38,7 @@ void ZHydrographFlux::computeFlux(Edge& edge, Reconstruction& states, double hMi
   const double target = level_->getSerieValue();
   const double zMean = edge.getMeanBedLevel();
   if (target < zMean) {
-    if (!edge.elemLft_->isFullyWet()) return edge.getFluxValues().setZero();
+    if (!edge.leftCell()->isFullyWet()) return edge.getFluxValues().setZero();
     rec.wseR_ = zMean;
     rec.hR_ = 0.0;
   } else if (target <= rec.wseL_ || inflowPossible_) {

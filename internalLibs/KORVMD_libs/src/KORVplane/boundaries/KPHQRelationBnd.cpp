@@ -53,7 +53,7 @@ HQRelationBnd::HQRelationBnd(double hMin, RiemSolver* riemannSolver, const Grid&
 
 void HQRelationBnd::updateWetEdges() {
   for (Edge* edge : edges()) {
-    const bool wet = edge->elemLft_->isFullyWet();
+    const bool wet = edge->leftCell()->isFullyWet();
     CrossSectionSlice& slice = sliceOf(*edge);
     slice.activ_ = wet ? 1 : 0;
     slice.wetted_ = wet;
@@ -102,7 +102,7 @@ double HQRelationBnd::getConveyance() const {
 void HQRelationBnd::adjustEdgeFlux(Edge& edge, const std::vector<double>& values) {
   FluxValues& flux = edge.getFluxValues();
   if (receivedLevel_ == nullptr || flux.fluxH_ == 0.0 || !values.empty()) return;
-  const double cell = edge.elemLft_->startState().wse_;
+  const double cell = edge.leftCell()->startState().wse_;
   const double c = 0.25 * (cell - edge.getMeanBedLevel());
   if (c <= 0.0) return;
   const double d = receivedLevel_->getNewValue() - cell;

@@ -109,8 +109,8 @@ void HydrographBnd::updateState() {
       double sum = 0.0;
       int count = 0;
       for (const Edge* edge : edges())
-        if (edge->elemLft_->startState().hOld_ > 3.0 * hMin_) {
-          sum += edge->elemLft_->startState().wse_;
+        if (edge->leftCell()->startState().hOld_ > 3.0 * hMin_) {
+          sum += edge->leftCell()->startState().wse_;
           ++count;
         }
       if (count > 0 && sum / count > level_) froude = 0.0;
@@ -142,7 +142,7 @@ void HydrographBnd::updateState() {
 void HydrographBnd::wetByCells() {
   for (Edge* edge : edges()) {
     CrossSectionSlice& slice = sliceOf(*edge);
-    const bool wet = edge->elemLft_->isFullyWet() && edge->elemLft_->startState().hOld_ > 3.0 * hMin_;
+    const bool wet = edge->leftCell()->isFullyWet() && edge->leftCell()->startState().hOld_ > 3.0 * hMin_;
     slice.activ_ = wet ? 1 : 0;
     slice.wetted_ = wet;
   }
@@ -153,7 +153,7 @@ void HydrographBnd::wetByLevel() {
   for (Edge* edge : edges()) {
     CrossSectionSlice& slice = sliceOf(*edge);
     const bool wet = level_ > hMin_ + edge->getFirstNode().z && level_ > hMin_ + edge->getSecondNode().z &&
-                     level_ > hMin_ + edge->elemLft_->getCenter().z;
+                     level_ > hMin_ + edge->leftCell()->getCenter().z;
     slice.activ_ = wet ? 1 : 0;
     slice.wetted_ = wet;
   }
@@ -247,7 +247,7 @@ void HydrographBndCoupling::offerInto(Korvella::BoundarySerie* const (&offered)[
   double sums[3] = {0.0, 0.0, 0.0};
   for (const Edge* edge : edges()) {
     if (!sliceOf(*edge).wetted_) continue;
-    const StartState& cell = edge->elemLft_->startState();
+    const StartState& cell = edge->leftCell()->startState();
     const double l = edge->getLength();
     length += l;
     sums[0] += l * cell.wse_;

@@ -41,7 +41,7 @@ double pressure(const Edge& edge, double level, double g, double* fraction = nul
 // structure's discharge q per metre: the hydrostatic force, the advected momentum q^2 / depth
 // along the normal and q times the cell's tangential velocity along the edge; mass q L f.
 SideFlux sideFlux(const Edge& edge, double level, double q, double depth, double hMin, double g) {
-  const StartState& cell = edge.elemLft_->startState();
+  const StartState& cell = edge.leftCell()->startState();
   const Korvella::Vector2& n = edge.getNormal();
   double f = 1.0;
   const double m = pressure(edge, level, g, &f) + q * q * inverseDepth(depth, hMin);
@@ -106,8 +106,8 @@ InnerGateFlux::InnerGateFlux(RiemSolver* riemannSolver, InnerGateBnd* owner)
 void InnerGateFlux::computeFlux(Edge& edge, Reconstruction&, double hMin) {
   const double g = Korvella::getSettings().gravity;
   const double sill = std::max(edge.getMeanBedLevel(), partner_->getMeanBedLevel());
-  const double upstream = edge.elemLft_->startState().wse_;
-  const double downstream = partner_->elemLft_->startState().wse_;
+  const double upstream = edge.leftCell()->startState().wse_;
+  const double downstream = partner_->leftCell()->startState().wse_;
   const double hUp = positive(upstream - sill);
   const double hDown = positive(downstream - sill);
   const double q = law_.getDischarge(gate_->getGateLevel() - sill, hUp, hDown);
@@ -119,8 +119,8 @@ void InnerExactFlux::computeFlux(Edge& edge, Reconstruction&, double hMin) {
   const double g = Korvella::getSettings().gravity;
   const Edge& sillEdge = edge.getMeanBedLevel() > partner_->getMeanBedLevel() ? edge : *partner_;
   const double sill = sillEdge.getMeanBedLevel();
-  const NormalState l = cutSide(edge, edge.elemLft_->startState(), sill, hMin, g);
-  const NormalState r = cutSide(edge, partner_->elemLft_->startState(), sill, hMin, g);
+  const NormalState l = cutSide(edge, edge.leftCell()->startState(), sill, hMin, g);
+  const NormalState r = cutSide(edge, partner_->leftCell()->startState(), sill, hMin, g);
   const double dryDepth = dryRegionDepth * hMin;
   NormalState s = sampleExact(l, r, g, dryDepth, exactTolerance);
   if (opensDryRegion(l, r, dryDepth)) s.ut = dryTangential(l, r);
@@ -143,12 +143,12 @@ InnerWeirFlux::InnerWeirFlux(RiemSolver* riemannSolver, InnerWeirBnd* owner)
 void InnerWeirFlux::computeFlux(Edge& edge, Reconstruction&, double hMin) {
   const double g = Korvella::getSettings().gravity;
   const double crest = std::max({weir_->getCrest(), edge.getMeanBedLevel(), partner_->getMeanBedLevel()});
-  const bool activeUpstream = edge.elemLft_->startState().wse_ > partner_->elemLft_->startState().wse_;
+  const bool activeUpstream = edge.leftCell()->startState().wse_ > partner_->leftCell()->startState().wse_;
   const Edge& up = activeUpstream ? edge : *partner_;
   const Edge& down = activeUpstream ? *partner_ : edge;
-  const StartState& upCell = up.elemLft_->startState();
+  const StartState& upCell = up.leftCell()->startState();
   const double upLevel = upCell.wse_;
-  const double downLevel = down.elemLft_->startState().wse_;
+  const double downLevel = down.leftCell()->startState().wse_;
   // A cell without water feeds no weir, whatever the level of its bed.
   const double q = upCell.hOld_ > hMin ? weir_->getWeirLaw().getSubmergedDischarge(crest, upLevel, downLevel,
                                                                                    up.getMeanBedLevel(), hMin)
@@ -166,8 +166,8 @@ InnerHQRelationFlux::InnerHQRelationFlux(RiemSolver* riemannSolver, InnerHQRelat
 
 void InnerHQRelationFlux::computeFlux(Edge& edge, Reconstruction&, double hMin) {
   const double g = Korvella::getSettings().gravity;
-  const double upstream = edge.elemLft_->startState().wse_;
-  const double downstream = partner_->elemLft_->startState().wse_;
+  const double upstream = edge.leftCell()->startState().wse_;
+  const double downstream = partner_->leftCell()->startState().wse_;
   const double q = structure_->getDischargePerMetre(upstream);
   const SideFlux active = sideFlux(edge, upstream, q, upstream - edge.getMeanBedLevel(), hMin, g);
   storePair(edge, active.mass, active.momentum,

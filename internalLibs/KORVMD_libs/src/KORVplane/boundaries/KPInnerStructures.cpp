@@ -72,8 +72,8 @@ void InnerGateBnd::prepareStep() {
   for (std::size_t i = 0; i < getNumPairs(); ++i) {
     const Edge& first = getFirstEdge(i);
     const Edge& second = getSecondEdge(i);
-    const StartState& upstream = first.elemLft_->startState();
-    const bool bothDry = hMin_ > upstream.hOld_ && hMin_ > second.elemLft_->startState().hOld_;
+    const StartState& upstream = first.leftCell()->startState();
+    const bool bothDry = hMin_ > upstream.hOld_ && hMin_ > second.leftCell()->startState().hOld_;
     const bool onSill = gate <= hMin_ + first.getMeanBedLevel() || gate <= hMin_ + second.getMeanBedLevel();
     if (bothDry || onSill) {
       close(i);
@@ -101,8 +101,8 @@ InnerWeirBnd::InnerWeirBnd(double hMin, RiemSolver* riemannSolver, const Grid& g
 void InnerWeirBnd::prepareStep() {
   crest_ = getSerieValue();
   for (std::size_t i = 0; i < getNumPairs(); ++i) {
-    const Element& first = *getFirstEdge(i).elemLft_;
-    const Element& second = *getSecondEdge(i).elemLft_;
+    const Element& first = *getFirstEdge(i).leftCell();
+    const Element& second = *getSecondEdge(i).leftCell();
     const double top =
         std::max({crest_, getFirstEdge(i).getMeanBedLevel(), getSecondEdge(i).getMeanBedLevel()}) + hMin_;
     const auto over = [top](const Element& cell) { return cell.isFullyWet() && cell.startState().wse_ > top; };
@@ -129,7 +129,7 @@ InnerHQRelationBnd::InnerHQRelationBnd(double hMin, RiemSolver* riemannSolver, c
 
 void InnerHQRelationBnd::prepareStep() {
   for (std::size_t i = 0; i < getNumPairs(); ++i) {
-    if (hMin_ > getFirstEdge(i).elemLft_->startState().hOld_)
+    if (hMin_ > getFirstEdge(i).leftCell()->startState().hOld_)
       close(i);
     else
       open(i, *hqFluxes_[i]);

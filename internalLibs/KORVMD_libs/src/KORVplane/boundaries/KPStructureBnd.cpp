@@ -33,7 +33,7 @@ void GateBnd::prepareStep() {
     Edge& edge = *string[i];
     const double bed = edge.getMeanBedLevel();
     if (gate <= hMin_ + bed) edge.setFlux(fluxes_[i].wall.get());
-    else if (edge.elemLft_->startState().wse_ > hMin_ + gate) edge.setFlux(fluxes_[i].structure.get());
+    else if (edge.leftCell()->startState().wse_ > hMin_ + gate) edge.setFlux(fluxes_[i].structure.get());
     else edge.setFlux(fluxes_[i].free.get());
   }
 }
@@ -41,7 +41,7 @@ void GateBnd::prepareStep() {
 void GateBnd::adjustEdgeFlux(Edge& edge, const std::vector<double>& values) {
   FluxValues& flux = edge.getFluxValues();
   if (receivedLevel_ == nullptr || !(flux.fluxH_ > 0.0) || !values.empty()) return;
-  const StartState& cell = edge.elemLft_->startState();
+  const StartState& cell = edge.leftCell()->startState();
   const double c = cell.hOld_ / 3.0;
   const double d = receivedLevel_->getNewValue() - cell.wse_;
   if (d > c) flux.setZero();
@@ -64,7 +64,7 @@ void WeirBnd::prepareStep() {
   const EdgeString& string = *edgeStrings_.front();
   for (std::size_t i = 0; i < string.size(); ++i) {
     Edge& edge = *string[i];
-    const Element& cell = *edge.elemLft_;
+    const Element& cell = *edge.leftCell();
     const double edgeLevel = edge.getMeanBedLevel();
     const double level = cell.startState().wse_;
     bool over = false;
@@ -77,7 +77,7 @@ void WeirBnd::adjustEdgeFlux(Edge& edge, const std::vector<double>& values) {
   FluxValues& flux = edge.getFluxValues();
   if (receivedLevel_ == nullptr || !(flux.fluxH_ > 0.0) || values.size() != 2) return;
   const double downstream = receivedLevel_->getNewValue();
-  const double upstream = edge.elemLft_->startState().wse_;
+  const double upstream = edge.leftCell()->startState().wse_;
   if (downstream > upstream) flux.setZero();
   else scale(flux, law_.getSubmergenceFactor(values[0], upstream, downstream, values[1]));
 }

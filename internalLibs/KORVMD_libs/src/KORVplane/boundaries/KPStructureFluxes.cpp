@@ -37,12 +37,12 @@ WeirFlux::WeirFlux(RiemSolver* riemannSolver, WeirBnd* owner) : BoundaryFlux(rie
 
 void WeirFlux::computeFlux(Edge& edge, Reconstruction&, double hMin) {
   const double zMean = edge.getMeanBedLevel();
-  const double level = edge.elemLft_->startState().wse_;
+  const double level = edge.leftCell()->startState().wse_;
   double crest = weir_->getSerieValue();
   if (crest <= zMean && level > zMean + hMin) crest = zMean;
   const double z1 = edge.getFirstNode().z;
   const double z2 = edge.getSecondNode().z;
-  const double q = weir_->getWeirLaw().getDischarge(crest, level, edge.elemLft_->getCenter().z);
+  const double q = weir_->getWeirLaw().getDischarge(crest, level, edge.leftCell()->getCenter().z);
   double b = 0.0;
   const double f = edge.getWettedFraction(level - z1, level - z2, b);
   const double r = std::min(1.0, std::max(0.0, (level - crest) / (((level - z1) + (level - z2)) / 2.0)));

@@ -21,7 +21,7 @@ ZeroGradientBnd::ZeroGradientBnd(double hMin, RiemSolver* riemannSolver, const G
 void ZeroGradientBnd::adjustEdgeFlux(Edge& edge, const std::vector<double>& values) {
   if (receivedLevel_ == nullptr || !values.empty()) return;
   FluxValues& flux = edge.getFluxValues();
-  const double cell = edge.elemLft_->startState().wse_;
+  const double cell = edge.leftCell()->startState().wse_;
   const double r = receivedLevel_->getNewValue() - cell;
   const double q = 0.25 * (cell - edge.getMeanBedLevel());
   if (r >= q) flux.fluxH_ = 0.0;

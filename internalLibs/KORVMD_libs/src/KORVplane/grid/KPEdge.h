@@ -141,6 +141,9 @@ public:
   // The midpoint node of the bed-load grid (the edge owns it); none before it is built.
   void setCenter(std::unique_ptr<Korvella::Node> center);
   Korvella::Node* getMidpoint() const { return extras_ ? extras_->midpoint.get() : nullptr; }
+  // The left cell, and the right one (none at the mesh boundary).
+  Element* leftCell() const { return elemLft_; }
+  Element* rightCell() const { return elemRgt_; }
   bool isBoundaryEdge() const { return elemRgt_ == nullptr; }
   // The grid's orientation: exchange the cells (inner edge) or the nodes (boundary edge).
   void swapElements() { std::swap(elemLft_, elemRgt_); }
@@ -206,11 +209,11 @@ public:
   Korvella::Vector2 getFirstNodePosition() const override { return {getFirstNode().x, getFirstNode().y}; }
   Korvella::Vector2 getSecondNodePosition() const override { return {getSecondNode().x, getSecondNode().y}; }
 
-  Element* elemLft_ = nullptr;  // the grid's
-  Element* elemRgt_ = nullptr;
-
 private:
   EdgeExtras& extras();
+
+  Element* elemLft_ = nullptr;  // the grid's
+  Element* elemRgt_ = nullptr;
 
   EdgeArrays* arrays_;  // the grid's, or the side record's own
   std::unique_ptr<EdgeExtras> extras_;

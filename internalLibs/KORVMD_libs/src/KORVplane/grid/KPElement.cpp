@@ -55,7 +55,7 @@ void Element::addEdge(Edge* edge) {
 
 Element* Element::getNeighbour(std::size_t index) const {
   const Edge& edge = getEdge(index);
-  return edge.elemLft_ == this ? edge.elemRgt_ : edge.elemLft_;
+  return edge.leftCell() == this ? edge.rightCell() : edge.leftCell();
 }
 
 CellExtras& Element::extras() {
@@ -277,9 +277,9 @@ void Element::computeSuspensionDerivatives() {
     double sumY = 0.0;
     for (std::size_t k = 0; k < getNumEdges(); ++k) {
       const Edge& edge = getEdge(k);
-      double value = edge.elemLft_->getSuspendedState()->getGrainConcentrationOld(c);
-      if (edge.elemRgt_ != nullptr)
-        value = 0.5 * (value + edge.elemRgt_->getSuspendedState()->getGrainConcentrationOld(c));
+      double value = edge.leftCell()->getSuspendedState()->getGrainConcentrationOld(c);
+      if (edge.rightCell() != nullptr)
+        value = 0.5 * (value + edge.rightCell()->getSuspendedState()->getGrainConcentrationOld(c));
       const Node& a = getNode(k);
       const Node& b = getNode((k + 1) % corners);
       sumX += value * (b.y - a.y);

@@ -146,8 +146,8 @@ void Grid::writeEdgeFile(const std::string& name) const {
   file << "\t----\t-----\t-----\t------\t------\t------\n";
   for (const Edge& edge : edges_) {
     file << '\t' << edge.getIndex() << '\t' << edge.getFirstNode().number << '\t' << edge.getSecondNode().number
-         << '\t' << edge.elemLft_->getExternIdx() << '\t';
-    if (edge.elemRgt_ != nullptr) file << edge.elemRgt_->getExternIdx();
+         << '\t' << edge.leftCell()->getExternIdx() << '\t';
+    if (edge.rightCell() != nullptr) file << edge.rightCell()->getExternIdx();
     else file << "NULL";
     file << '\n';
   }

@@ -107,7 +107,7 @@ void Grid::buildEdges() {
 
 void Grid::orientEdges() {
   for (Edge& edge : edges_) {
-    const Korvella::Node& c = edge.elemLft_->getCenter();
+    const Korvella::Node& c = edge.leftCell()->getCenter();
     const Korvella::Node& p1 = edge.getFirstNode();
     const Korvella::Node& p2 = edge.getSecondNode();
     const double cross = (p1.x - c.x) * (p2.y - c.y) - (p1.y - c.y) * (p2.x - c.x);
@@ -124,8 +124,8 @@ void Grid::orderElementEdges() {
   // count fits 32 bits: buildEdges).
   std::vector<std::uint32_t> start(elements_.size() + 1, 0);
   for (const Edge& edge : edges_) {
-    ++start[static_cast<std::size_t>(edge.elemLft_->getInternIdx()) + 1];
-    if (edge.elemRgt_ != nullptr) ++start[static_cast<std::size_t>(edge.elemRgt_->getInternIdx()) + 1];
+    ++start[static_cast<std::size_t>(edge.leftCell()->getInternIdx()) + 1];
+    if (edge.rightCell() != nullptr) ++start[static_cast<std::size_t>(edge.rightCell()->getInternIdx()) + 1];
   }
   for (std::size_t c = 0; c < elements_.size(); ++c) start[c + 1] += start[c];
   std::vector<std::uint32_t> beside(start.back());
@@ -133,8 +133,8 @@ void Grid::orderElementEdges() {
     std::vector<std::uint32_t> next(start.begin(), start.end() - 1);
     for (std::uint32_t e = 0; e < edges_.size(); ++e) {
       const Edge& edge = edges_[e];
-      beside[next[static_cast<std::size_t>(edge.elemLft_->getInternIdx())]++] = e;
-      if (edge.elemRgt_ != nullptr) beside[next[static_cast<std::size_t>(edge.elemRgt_->getInternIdx())]++] = e;
+      beside[next[static_cast<std::size_t>(edge.leftCell()->getInternIdx())]++] = e;
+      if (edge.rightCell() != nullptr) beside[next[static_cast<std::size_t>(edge.rightCell()->getInternIdx())]++] = e;
     }
   }
   std::vector<Edge*> ordered;
@@ -172,7 +172,7 @@ void Grid::findNeighbours() {
   for (const auto& cell : elements_) {
     for (std::size_t k = 0; k < cell->getNumEdges(); ++k) {
       const Edge& edge = cell->getEdge(k);
-      if (edge.elemLft_ != cell && edge.elemRgt_ != cell)
+      if (edge.leftCell() != cell && edge.rightCell() != cell)
         korv::fail(std::string("Fatal Error in finding neighboring elements routine. \nPlease contact the developers: ") +
                    supportContact());
     }
@@ -186,8 +186,8 @@ void Grid::buildIncidence() {
   edgeCells_.resize(edges_.size());
   for (const Edge& edge : edges_)
     edgeCells_[static_cast<std::size_t>(edge.getIndex())] = {
-        static_cast<std::uint32_t>(edge.elemLft_->getInternIdx()),
-        edge.elemRgt_ == nullptr ? noCell : static_cast<std::uint32_t>(edge.elemRgt_->getInternIdx())};
+        static_cast<std::uint32_t>(edge.leftCell()->getInternIdx()),
+        edge.rightCell() == nullptr ? noCell : static_cast<std::uint32_t>(edge.rightCell()->getInternIdx())};
   incidenceStart_.assign(1, 0);
   incidenceStart_.reserve(elements_.size() + 1);
   std::size_t entries = 0;
@@ -198,7 +198,7 @@ void Grid::buildIncidence() {
     for (std::size_t k = 0; k < cell->getNumEdges(); ++k) {
       const Edge& edge = cell->getEdge(k);
       const Element* across = cell->getNeighbour(k);
-      incidence_.push_back({static_cast<std::uint32_t>(edge.getIndex()), edge.elemLft_ == cell ? 1u : 0u,
+      incidence_.push_back({static_cast<std::uint32_t>(edge.getIndex()), edge.leftCell() == cell ? 1u : 0u,
                             across == nullptr ? noCell : static_cast<std::uint32_t>(across->getInternIdx())});
     }
     incidenceStart_.push_back(static_cast<std::uint32_t>(incidence_.size()));

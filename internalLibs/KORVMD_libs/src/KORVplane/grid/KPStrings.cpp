@@ -92,10 +92,10 @@ void EdgeString::setUpstreamElements(const std::string& direction) {
     const Edge& edge = *at(i);
     const Node& p = *chain[i];
     const Node& q = *chain[i + 1];
-    const Node& c = edge.elemLft_->getCenter();
+    const Node& c = edge.leftCell()->getCenter();
     const bool leftCellOnTheLeft = (c.y - p.y) * (q.x - p.x) - (c.x - p.x) * (q.y - p.y) > 0.0;
     const bool takeLeftCell = (direction == "left") == leftCellOnTheLeft;
-    upstreamElements_.push_back(takeLeftCell ? edge.elemLft_ : edge.elemRgt_);
+    upstreamElements_.push_back(takeLeftCell ? edge.leftCell() : edge.rightCell());
   }
   reporter.report(4, "set Upstream Elements end of loop over nodes");
   KORV_ASSERT(upstreamElements_.size() == size(), "KORVplane/grid/KPStrings",

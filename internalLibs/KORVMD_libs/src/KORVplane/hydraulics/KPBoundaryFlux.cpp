@@ -84,7 +84,7 @@ double levelBesideWall(const Element& cell, const Edge& wall, double hMin) {
 }  // namespace
 
 void WallFlux::computeFlux(Edge& edge, Reconstruction&, double hMin) {
-  const Element& cell = *edge.elemLft_;
+  const Element& cell = *edge.leftCell();
   const StartState& state = cell.startState();
   FluxValues& flux = edge.getFluxValues();
   flux.fluxH_ = 0.0;

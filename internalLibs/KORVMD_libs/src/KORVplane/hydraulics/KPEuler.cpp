@@ -226,8 +226,8 @@ void Euler::correctNegativeDepths(double dt) {
     for (std::size_t k = 0; k < sink.getNumEdges(); ++k) {
       Edge& edge = sink.getEdge(k);
       FluxValues* flux = &edge.getFluxValues();
-      const bool sinkIsLeft = edge.elemLft_ == &sink;
-      Element* other = sinkIsLeft ? edge.elemRgt_ : edge.elemLft_;
+      const bool sinkIsLeft = edge.leftCell() == &sink;
+      Element* other = sinkIsLeft ? edge.rightCell() : edge.leftCell();
       const double rate = sinkIsLeft ? flux->fluxH_ : -flux->fluxH_;
       if (other == nullptr || !(rate > 0.0)) continue;
       const double volume = other->getArea() * other->consVar_.h_;

@@ -5,8 +5,8 @@
 namespace KorvPlane {
 
 void FirstOrder::reconstruct(Edge& edge, double hMin) const {
-  reconstruct(edge.getReconstruction(), edge.getMeanBedLevel(), edge.elemLft_->startState(),
-              edge.elemRgt_ == nullptr ? nullptr : &edge.elemRgt_->startState(), hMin);
+  reconstruct(edge.getReconstruction(), edge.getMeanBedLevel(), edge.leftCell()->startState(),
+              edge.rightCell() == nullptr ? nullptr : &edge.rightCell()->startState(), hMin);
 }
 
 }  // namespace KorvPlane

@@ -3,7 +3,7 @@
 namespace KorvPlane {
 
 void RiemSolver::computeFlux(Edge& edge, Reconstruction& states, double hMin) {
-  computeFluxFrom(edge, states, edge.elemLft_->startState(), &edge.elemRgt_->startState(), hMin);
+  computeFluxFrom(edge, states, edge.leftCell()->startState(), &edge.rightCell()->startState(), hMin);
 }
 
 void RiemSolver::computeFluxFrom(Edge& edge, Reconstruction& states, const StartState& left, const StartState* right,

@@ -46,8 +46,8 @@ void DiffusiveFlux::computeFlux(Edge& edge, Reconstruction& states, double) {
     values = DiffusiveFluxValues();
     return;
   }
-  const Element& left = *edge.elemLft_;
-  const Element& right = *edge.elemRgt_;
+  const Element& left = *edge.leftCell();
+  const Element& right = *edge.rightCell();
   const double nu = constant_ ? nuT_ + nu0_ : 0.5 * (left.getEddyViscosity() + right.getEddyViscosity()) + nu0_;
   const Reconstruction& rec = states;
   const double wl = nu * rec.hL_;

@@ -28,7 +28,7 @@ double positive(double x) { return std::max(x, 0.0); }
 // The sign of an edge's discharge seen from the string's upstream side.
 bool leftIsUpstream(const EdgeString& string, std::size_t i) {
   KORV_ASSERT(i < string.upstreamElements_.size(), unit, "nn < upstreamElements_.size()");
-  return string.upstreamElements_[i] == string[i]->elemLft_;
+  return string.upstreamElements_[i] == string[i]->leftCell();
 }
 
 double energyHead(const Element& element) {
@@ -71,11 +71,11 @@ std::string OutputStringdefData::getValueLabel(std::size_t valueIdx, std::size_t
 }
 
 int OutputStringdefData::getEdgeWetState(const Edge& edge) const {
-  const Element& left = *edge.elemLft_;
+  const Element& left = *edge.leftCell();
   const double hL = left.consVar_.h_;
   const bool fL = left.isFullyWet();
   if (edge.isBoundaryEdge()) return !(hL > hMin_) ? 0 : (fL ? 2 : 1);
-  const Element& right = *edge.elemRgt_;
+  const Element& right = *edge.rightCell();
   const double hR = right.consVar_.h_;
   const bool fR = right.isFullyWet();
   const bool lw = hL > hMin_, ld = hL < hMin_, rw = hR > hMin_, rd = hR < hMin_;
@@ -92,8 +92,8 @@ int OutputStringdefData::getInternalEdgeWetState(const Edge& edge) const {
   KORV_ASSERT(!edge.isBoundaryEdge(), unit,
               "This function makes sense just for internal edges, for boundary edges call the function "
               "getEdgeWetState!");
-  const Element& left = *edge.elemLft_;
-  const Element& right = *edge.elemRgt_;
+  const Element& left = *edge.leftCell();
+  const Element& right = *edge.rightCell();
   const double hL = left.consVar_.h_, hR = right.consVar_.h_;
   const bool fL = left.isFullyWet(), fR = right.isFullyWet();
   const bool lw = hL > hMin_, ld = hL < hMin_, rw = hR > hMin_, rd = hR < hMin_;
@@ -108,21 +108,21 @@ int OutputStringdefData::getInternalEdgeWetState(const Edge& edge) const {
 
 double OutputStringdefData::getEdgeFlowArea(const Edge& edge) const {
   const double z1 = edge.getFirstNode().z, z2 = edge.getSecondNode().z, length = edge.getLength();
-  const double wseL = edge.elemLft_->startState().wse_;
+  const double wseL = edge.leftCell()->startState().wse_;
   double area = 0.0;
   if (edge.isBoundaryEdge()) {
     const int state = getEdgeWetState(edge);
     if (state == 1) area = std::max(positive(wseL - z1), positive(wseL - z2)) * length / 2.0;
     if (state == 2) area = (positive(wseL - z1) + positive(wseL - z2)) * length / 2.0;
   } else {
-    const Element& right = *edge.elemRgt_;
+    const Element& right = *edge.rightCell();
     const double mean = (wseL + right.startState().wse_) / 2.0;
     switch (getInternalEdgeWetState(edge)) {
       case 1:
         area = (positive(mean - z1) + positive(mean - z2)) * length / 2.0;
         break;
       case 2: {
-        const double w = edge.elemLft_->isFullyWet() ? wseL : right.startState().wse_;
+        const double w = edge.leftCell()->isFullyWet() ? wseL : right.startState().wse_;
         area = std::max(positive(w - z1), positive(w - z2)) * length / 2.0;
         break;
       }
@@ -150,8 +150,8 @@ double OutputStringdefData::suspendedFlux(const Edge& edge, std::size_t grainCla
 }
 
 double OutputStringdefData::getEdgeValue(const Edge& edge, std::size_t valueIdx, std::size_t component) const {
-  const Element& left = *edge.elemLft_;
-  const Element* right = edge.elemRgt_;
+  const Element& left = *edge.leftCell();
+  const Element* right = edge.rightCell();
   switch (valueIdx) {
     case Q:
       return edge.getDischarge();
@@ -227,9 +227,9 @@ double OutputStringdefData::signedVelocity(const EdgeString& string) const {
     double signedValue;
     if (edge.isBoundaryEdge())
       signedValue = upstream != nullptr ? velocity : -velocity;
-    else if (upstream == edge.elemLft_)
+    else if (upstream == edge.leftCell())
       signedValue = velocity;
-    else if (upstream == edge.elemRgt_)
+    else if (upstream == edge.rightCell())
       signedValue = -velocity;
     else {
       Korvella::getMessageReporter().report(3, "Oha. This should not happen.");

@@ -12,7 +12,7 @@ const Edge* rimSideOf(const EdgeV& edge) {
   for (std::size_t k = 0; k < cell.getNumEdges(); ++k) {
     const Edge& side = cell.getEdge(k);
     const Korvella::Node* middle = side.getMidpoint();
-    if (side.elemRgt_ == nullptr && middle != nullptr && (middle == edge.firstNode_ || middle == edge.secondNode_))
+    if (side.rightCell() == nullptr && middle != nullptr && (middle == edge.firstNode_ || middle == edge.secondNode_))
       return &side;
   }
   return nullptr;

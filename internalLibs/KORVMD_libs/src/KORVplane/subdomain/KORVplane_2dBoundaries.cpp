@@ -206,7 +206,7 @@ std::size_t KORVplane_2d::getNumSides() const { return grid_->getNumEdges(); }
 
 Korvella::PlaneSide KORVplane_2d::getSide(std::size_t index) const {
   const Edge& edge = grid_->getEdge(index);
-  const Element& cell = *edge.elemLft_;
+  const Element& cell = *edge.leftCell();
   Korvella::PlaneSide side;
   side.first = &edge.getFirstNode();
   side.second = &edge.getSecondNode();

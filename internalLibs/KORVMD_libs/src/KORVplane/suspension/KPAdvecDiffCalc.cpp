@@ -159,7 +159,7 @@ void AdvecDiffCalc::createEdgeFluxes() {
   inform("KPAdvecDiffCalc: Initialization of upwind flux objects for suspended load transport.");
   for (std::size_t e = 0; e < grid_.getNumEdges(); ++e) {
     Edge& edge = grid_.getEdge(e);
-    if (edge.elemRgt_ != nullptr)
+    if (edge.rightCell() != nullptr)
       edgeFluxes_.push_back(std::make_unique<AdvecDiffUpwindFlux>(*this));
     else if (edge.getAdvecDiffFlux() == nullptr)
       edgeFluxes_.push_back(std::make_unique<AdvecDiffWall>(*this));
@@ -243,7 +243,7 @@ double crossingVolume(const Edge& edge, std::size_t k, double dt) {
 
 // The cell on the side the crossing volume leaves, or null (it comes in over the rim).
 const Element* givingCell(const Edge& edge, double crossing) {
-  return crossing > 0.0 ? edge.elemLft_ : (crossing < 0.0 ? edge.elemRgt_ : nullptr);
+  return crossing > 0.0 ? edge.leftCell() : (crossing < 0.0 ? edge.rightCell() : nullptr);
 }
 
 }  // namespace
@@ -265,7 +265,7 @@ void AdvecDiffCalc::addStepVolumes(Element& cell, double dt) {
     for (std::size_t i = 0; i < cell.getNumEdges(); ++i) {
       const Edge& edge = cell.getEdge(i);
       const double crossing = crossingVolume(edge, k, dt);
-      V += edge.elemLft_ == &cell ? -crossing : crossing;
+      V += edge.leftCell() == &cell ? -crossing : crossing;
       if (givingCell(edge, crossing) == &cell) outflow += std::fabs(crossing);
     }
     if (source != nullptr) {
@@ -299,7 +299,7 @@ void AdvecDiffCalc::takeBackOverdrawnInflow(Element& cell, double dt) {
   ConsVarSusp& state = *cell.getSuspendedState();
   for (std::size_t i = 0; i < cell.getNumEdges(); ++i) {
     const Edge& edge = cell.getEdge(i);
-    const Element* neighbour = edge.elemLft_ == &cell ? edge.elemRgt_ : edge.elemLft_;
+    const Element* neighbour = edge.leftCell() == &cell ? edge.rightCell() : edge.leftCell();
     if (neighbour == nullptr) continue;
     const std::vector<double>& kept = neighbour->getSuspensionValues()->outflowKept_;
     for (std::size_t k = 0; k < numberOfSuspendedFractions_; ++k) {

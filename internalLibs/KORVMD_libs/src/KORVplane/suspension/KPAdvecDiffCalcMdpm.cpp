@@ -26,7 +26,7 @@ void AdvecDiffCalc::createMdpmFluxes() {
       3, "KPAdvecDiffCalc: Initialization of mdpm flux objects for suspended load transport.");
   for (std::size_t e = 0; e < grid_.getNumEdges(); ++e) {
     Edge& edge = grid_.getEdge(e);
-    if (edge.elemRgt_ != nullptr) {
+    if (edge.rightCell() != nullptr) {
       edgeFluxes_.push_back(std::make_unique<Guinot2Old>(*this));
       edge.setAdvecDiffFlux(edgeFluxes_.back().get());
     } else if (edge.getAdvecDiffFlux() == nullptr) {

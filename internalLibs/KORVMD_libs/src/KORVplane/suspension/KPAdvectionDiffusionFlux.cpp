@@ -32,15 +32,15 @@ void AdvecDiffInternal::initCoben(Edge& edge) {
   KORV_ASSERT(record.getSizeCoben() == 0, "KORVplane/suspension/KPAdvecDiffInternal",
               "edge.getSuspensionRecord()->getSizeCoben() == 0");
   for (std::size_t i = 0; i < calculus_.getNumberOfSuspendedFractions(); ++i)
-    record.Coben.push_back(0.5 * (edge.elemLft_->getSuspendedState()->getGrainConcentrationOld(i) +
-                                  edge.elemRgt_->getSuspendedState()->getGrainConcentrationOld(i)));
+    record.Coben.push_back(0.5 * (edge.leftCell()->getSuspendedState()->getGrainConcentrationOld(i) +
+                                  edge.rightCell()->getSuspendedState()->getGrainConcentrationOld(i)));
 }
 
 void AdvecDiffInternal::computeDiffusiveFlux(const Edge& edge) {
   const char* const unit = "KORVplane/suspension/KPAdvecDiffInternal";
-  KORV_ASSERT(edge.elemRgt_ != nullptr, unit, "edge->elemRgt_ != nullptr");
-  const Element& left = *edge.elemLft_;
-  const Element& right = *edge.elemRgt_;
+  KORV_ASSERT(edge.rightCell() != nullptr, unit, "edge->elemRgt_ != nullptr");
+  const Element& left = *edge.leftCell();
+  const Element& right = *edge.rightCell();
   double D = calculus_.getDiffusionConstant();
   if (calculus_.isDiffusionDynamic())
     D = 2.0 / 15.0 *
@@ -65,7 +65,7 @@ void AdvecDiffUpwindFlux::computeFlux(Edge& edge) {
   const double Q = edge.getDischarge();
   clearAdvective();
   if (std::fabs(Q) > 0.0) {
-    const Element* upstream = Q > 0.0 ? edge.elemLft_ : edge.elemRgt_;
+    const Element* upstream = Q > 0.0 ? edge.leftCell() : edge.rightCell();
     KORV_ASSERT(upstream != nullptr, unit, "upstreamElement != nullptr");
     const ConsVarSusp& state = *upstream->getSuspendedState();
     const double V = upstream->getLastWaterVolume() + state.suspVolume_;

@@ -25,14 +25,14 @@ Guinot2::Guinot2(const AdvecDiffCalc& calculus) : AdvecDiffInternal(calculus) {}
 Guinot2::~Guinot2() = default;
 
 void Guinot2::initCoben(Edge& edge) {
-  if (edge.elemRgt_ != nullptr) {
+  if (edge.rightCell() != nullptr) {
     AdvecDiffInternal::initCoben(edge);
     return;
   }
   SuspensionGuinot& record = *edge.getSuspensionRecord();
   KORV_ASSERT(record.getSizeCoben() == 0, unit, "edge.getSuspensionRecord()->getSizeCoben() == 0");
   for (std::size_t i = 0; i < calculus_.getNumberOfSuspendedFractions(); ++i)
-    record.Coben.push_back(edge.elemLft_->getSuspendedState()->getGrainConcentrationOld(i));
+    record.Coben.push_back(edge.leftCell()->getSuspendedState()->getGrainConcentrationOld(i));
 }
 
 AdvectionEntity& Guinot2::addEntity(std::unique_ptr<AdvectionEntity> parcel) {
@@ -69,16 +69,16 @@ void Guinot2Old::computeFlux(Edge& edge) {
   clearDiffusive();
   const double q = edge.getDischarge();
   if (std::fabs(q) > 1e-5) {
-    KORV_ASSERT(edge.elemLft_ != nullptr || edge.elemRgt_ != nullptr, unit,
+    KORV_ASSERT(edge.leftCell() != nullptr || edge.rightCell() != nullptr, unit,
                 "edge->elemLft_ != nullptr || edge->elemRgt_ != nullptr");
     const bool fromLeft = q > 0.0;
-    if (!fromLeft && edge.elemRgt_ == nullptr) {
+    if (!fromLeft && edge.rightCell() == nullptr) {
       std::ostringstream text;
       text << "edge->elemRgt_ = 0, but Q = " << q << " " << edge.getFirstNode().number << " "
            << edge.getSecondNode().number;
-      KORV_ASSERT(edge.elemRgt_ != nullptr, unit, text.str());
+      KORV_ASSERT(edge.rightCell() != nullptr, unit, text.str());
     }
-    Element* upstream = fromLeft ? edge.elemLft_ : edge.elemRgt_;
+    Element* upstream = fromLeft ? edge.leftCell() : edge.rightCell();
     KORV_ASSERT(upstream != nullptr, unit, "element != nullptr");
     std::vector<TubeSide> sides;
     std::vector<const Edge*> sideEdges;
@@ -106,7 +106,7 @@ void Guinot2Old::computeFlux(Edge& edge) {
       totalAdvectiveFlux_ += volume;
     }
   }
-  if (calculus_.isDiffusionOn() && edge.elemRgt_ != nullptr) computeDiffusiveFlux(edge);
+  if (calculus_.isDiffusionOn() && edge.rightCell() != nullptr) computeDiffusiveFlux(edge);
 }
 
 }  // namespace KorvPlane

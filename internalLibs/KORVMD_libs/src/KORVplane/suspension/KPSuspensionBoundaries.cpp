@@ -18,7 +18,7 @@ namespace KorvPlane {
 void AdvectionDiffusionBoundary::initCoben(Edge& edge) {
   SuspensionGuinot& record = *edge.getSuspensionRecord();
   for (std::size_t i = 0; i < calculus_.getNumberOfSuspendedFractions(); ++i)
-    record.Coben.push_back(edge.elemLft_->getSuspendedState()->getGrainConcentrationOld(i));
+    record.Coben.push_back(edge.leftCell()->getSuspendedState()->getGrainConcentrationOld(i));
 }
 
 void AdvecDiffWall::computeFlux(Edge&) {
@@ -33,7 +33,7 @@ void AdvecDiffOutDown::computeFlux(Edge& edge) {
   if (!(Q > 0.0)) return;
   const double dt = calculus_.getSuspensionTimeStep();
   const double W = Q * dt;
-  const Element& left = *edge.elemLft_;
+  const Element& left = *edge.leftCell();
   const ConsVarSusp& state = *left.getSuspendedState();
   const double held = state.suspVolume_ + left.getLastWaterVolume();
   // A cell with neither water nor suspension has no concentration to let out.

@@ -35,7 +35,7 @@ Korvella::Vector2 netMomentumFlux(const Element& cell) {
   Korvella::Vector2 sum;
   for (std::size_t k = 0; k < cell.getNumEdges(); ++k) {
     const Edge& edge = cell.getEdge(k);
-    const double sign = edge.elemLft_ == &cell ? -1.0 : 1.0;
+    const double sign = edge.leftCell() == &cell ? -1.0 : 1.0;
     sum += Korvella::Vector2(edge.getFluxValues().fluxX_, edge.getFluxValues().fluxY_) * sign;
   }
   return sum;
@@ -113,7 +113,7 @@ TEST(PlaneEdgeFluxes, ReconstructedSidesAreWetAboveTheMinimumDepth) {
   };
   for (const Case& c : cases) {
     const KorvPlane::FirstOrder reconstruction(c.dynamic, 0.005);
-    Element* left = edge.elemLft_;
+    Element* left = edge.leftCell();
     hydraulics.setState([&](double x, double y, double z, double& h, double& u, double& v) {
       const bool isLeft = std::fabs(x - left->getCenter().x) < 1e-12 && std::fabs(y - left->getCenter().y) < 1e-12;
       h = isLeft ? c.hLeft : c.hRight;
@@ -130,7 +130,7 @@ TEST(PlaneEdgeFluxes, ReconstructedSidesAreWetAboveTheMinimumDepth) {
   const KorvPlane::FirstOrder dynamic(true, 0.125);
   for (const double step : {0.25, 0.125}) {
     hydraulics.setLevel(1.0);
-    KorvPlane::StartState& higher = edge.elemLft_->startState();
+    KorvPlane::StartState& higher = edge.leftCell()->startState();
     higher.wse_ = 1.0 + step;
     higher.hOld_ = 1.0 + step / 2.0;
     dynamic.reconstruct(edge, 0.05);
@@ -170,7 +170,7 @@ TEST(PlaneEdgeFluxes, TheDepthOnlyUpdateNeverDrainsAHigherDryCell) {
   ASSERT_GT(wet.startState().hOld_, 0.05);
   ASSERT_EQ(dry.startState().hOld_, 0.0);
   KorvPlane::FluxValues& flux = innerEdge(*grid).getFluxValues();
-  flux.fluxH_ = innerEdge(*grid).elemLft_ == &wet ? -0.5 : 0.5;  // from the dry cell into the wet one
+  flux.fluxH_ = innerEdge(*grid).leftCell() == &wet ? -0.5 : 0.5;  // from the dry cell into the wet one
   const double before = wet.consVar_.h_;
   hydraulics.calc.updateDepths(0.1);
   EXPECT_EQ(dry.consVar_.h_, 0.0);

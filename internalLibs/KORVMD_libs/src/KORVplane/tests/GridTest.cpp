@@ -23,7 +23,7 @@ void expectOriented(const Grid& grid) {
     const Edge& edge = grid.getEdge(e);
     const auto& p1 = edge.getFirstNode();
     const auto& p2 = edge.getSecondNode();
-    const auto& c = edge.elemLft_->getCenter();
+    const auto& c = edge.leftCell()->getCenter();
     EXPECT_GT((p1.x - c.x) * (p2.y - c.y) - (p1.y - c.y) * (p2.x - c.x), 0.0) << "edge " << e;
     EXPECT_LT(edge.getNormal().dot({c.x - p1.x, c.y - p1.y}), 0.0) << "edge " << e;
   }
@@ -36,7 +36,7 @@ void expectOriented(const Grid& grid) {
       const auto* b = &cell.getNode((k + 1) % cell.getNumNodes());
       EXPECT_TRUE((&edge.getFirstNode() == a && &edge.getSecondNode() == b) ||
                   (&edge.getFirstNode() == b && &edge.getSecondNode() == a));
-      EXPECT_EQ(cell.getNeighbour(k), edge.elemLft_ == &cell ? edge.elemRgt_ : edge.elemLft_);
+      EXPECT_EQ(cell.getNeighbour(k), edge.leftCell() == &cell ? edge.rightCell() : edge.leftCell());
     }
   }
 }
@@ -50,7 +50,7 @@ TEST(PlaneGrid, OneTriangleHasThreeBoundaryEdgesInCornerOrder) {
     EXPECT_EQ(edge.getIndex(), e);
     EXPECT_EQ(edge.getFirstNode().number, corners[e][0]);
     EXPECT_EQ(edge.getSecondNode().number, corners[e][1]);
-    EXPECT_EQ(edge.elemLft_, &grid->getElement(0));
+    EXPECT_EQ(edge.leftCell(), &grid->getElement(0));
     EXPECT_TRUE(edge.isBoundaryEdge());
   }
   EXPECT_TRUE(grid->getElement(0).isBoundary_);
@@ -64,8 +64,8 @@ TEST(PlaneGrid, TwoTrianglesShareOneEdgeAndSeeEachOther) {
   const Edge& shared = grid->getEdge(2);
   EXPECT_EQ(shared.getFirstNode().number, 3);
   EXPECT_EQ(shared.getSecondNode().number, 1);
-  EXPECT_EQ(shared.elemLft_, &grid->getElement(0));
-  EXPECT_EQ(shared.elemRgt_, &grid->getElement(1));
+  EXPECT_EQ(shared.leftCell(), &grid->getElement(0));
+  EXPECT_EQ(shared.rightCell(), &grid->getElement(1));
   EXPECT_EQ(grid->getElement(0).getNeighbour(2), &grid->getElement(1));
   EXPECT_EQ(grid->getElement(1).getNeighbour(0), &grid->getElement(0));
   expectOriented(*grid);

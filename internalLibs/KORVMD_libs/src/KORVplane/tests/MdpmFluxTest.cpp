@@ -49,7 +49,7 @@ TEST(PlaneMdpmFlux, AUniformConcentrationCrossesAsUpwindAndNothingMovesBelowTheT
   ASSERT_NE(side, nullptr);
   auto& flux = dynamic_cast<KorvPlane::Guinot2Old&>(*side->getAdvecDiffFlux());
   // Q > 0 goes from the left to the right cell; which one lies west of x = 2 is the mesh's.
-  const bool leftIsWest = side->elemLft_->getCenter().x < 2.0;
+  const bool leftIsWest = side->leftCell()->getCenter().x < 2.0;
 
   struct Case {
     double u;  // along x
@@ -69,7 +69,7 @@ TEST(PlaneMdpmFlux, AUniformConcentrationCrossesAsUpwindAndNothingMovesBelowTheT
     EXPECT_EQ(flux.totalAdvectiveFlux_, flux.advectiveFluxes_[0]);
     ASSERT_EQ(flux.getEntities().size(), expected != 0.0 ? 1u : 0u) << c.u << " " << c.q;
     if (expected == 0.0) continue;
-    EXPECT_EQ(&flux.getEntities().front()->getUpstreamElement(), fromLeft ? side->elemLft_ : side->elemRgt_);
+    EXPECT_EQ(&flux.getEntities().front()->getUpstreamElement(), fromLeft ? side->leftCell() : side->rightCell());
     flux.updateCobenFromEntities(*side);
     EXPECT_EQ(side->getSuspensionRecord()->Coben[0], b);
     ASSERT_EQ(side->getSuspensionRecord()->entityValues_.size(), 1u);

@@ -237,8 +237,8 @@ TEST(PlaneScheme, ANegativeDepthTakesBackTheWaterItsNeighboursDrained) {
     Edge& bc = edgeBetween(b, cc);
     // Positive from left to right: the middle cell is the left cell of one edge and the right
     // cell of the other (the repair keeps each edge's direction).
-    const double signAB = ab.elemLft_ == &b ? 1.0 : -1.0;
-    const double signBC = bc.elemLft_ == &b ? 1.0 : -1.0;
+    const double signAB = ab.leftCell() == &b ? 1.0 : -1.0;
+    const double signBC = bc.leftCell() == &b ? 1.0 : -1.0;
     ASSERT_NE(signAB, signBC) << "both orientations";
     ab.getFluxValues().fluxH_ = signAB * c.qA;
     bc.getFluxValues().fluxH_ = signBC * c.qC;
@@ -279,7 +279,7 @@ TEST(PlaneScheme, AQuadrilateralWithASourceDrainedBelowDryIsRepaired) {
   Element& middle = grid->getElement(1);
   for (int side : {0, 2}) {
     Edge& edge = edgeBetween(middle, grid->getElement(static_cast<std::size_t>(side)));
-    edge.getFluxValues().fluxH_ = edge.elemLft_ == &middle ? 0.6 : -0.6;
+    edge.getFluxValues().fluxH_ = edge.leftCell() == &middle ? 0.6 : -0.6;
   }
   Euler euler(0.001, nullptr, *grid, true);
   Korvella::getSettings().verbosity = 2;

@@ -80,8 +80,8 @@ TEST(PlaneStringdef, WetStatesAndFlowAreasOfAnInnerEdge) {
   };
   const OutputStringdefData data(hMin);
   for (const Case& c : cases) {
-    for (auto [cell, h, full] : {std::tuple<Element*, double, bool>{diagonal->elemLft_, c.hL, c.fL},
-                                 {diagonal->elemRgt_, c.hR, c.fR}}) {
+    for (auto [cell, h, full] : {std::tuple<Element*, double, bool>{diagonal->leftCell(), c.hL, c.fL},
+                                 {diagonal->rightCell(), c.hR, c.fR}}) {
       cell->consVar_.h_ = h;
       cell->startState().wse_ = h;
       cell->setFullyWet(full);

@@ -313,10 +313,10 @@ TEST(PlaneSuspension, ACellGivesNoMoreThanItHolds) {
   KorvPlane::Grid& grid = *model.base.grid;
   KorvPlane::Edge* inner = nullptr;
   for (std::size_t e = 0; e < grid.getNumEdges(); ++e)
-    if (grid.getEdge(e).elemRgt_ != nullptr) inner = &grid.getEdge(e);
+    if (grid.getEdge(e).rightCell() != nullptr) inner = &grid.getEdge(e);
   ASSERT_NE(inner, nullptr);
-  KorvPlane::Element& from = *inner->elemLft_;
-  KorvPlane::Element& to = *inner->elemRgt_;
+  KorvPlane::Element& from = *inner->leftCell();
+  KorvPlane::Element& to = *inner->rightCell();
   const auto volume = [](KorvPlane::Element& cell) -> double& { return cell.getSuspendedState()->suspVolumek_[0]; };
   KorvPlane::AdvectionDiffusionFlux& flux = *inner->getAdvecDiffFlux();
 
