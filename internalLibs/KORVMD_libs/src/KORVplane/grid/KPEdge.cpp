@@ -14,6 +14,7 @@ Edge::Edge() {
   arrays_ = extras_->ownArrays.get();
   arrays_->resize(1, 1);
   arrays_->nodeList = arrays_->ownNodes.data();
+  arrays_->cellList = arrays_->ownCells.data();
   arrays_->keepStates();
 }
 
@@ -49,8 +50,16 @@ Korvella::Vector2 Edge::hydrostaticForce(double waterLevel) const {
 
 void Edge::setElements(Element* left, Element* right) {
   KORV_ASSERT(left != nullptr, "KORVplane/grid/KPEdge", "");
-  elemLft_ = left;
-  elemRgt_ = right;
+  if (arrays_->cellList == arrays_->ownCells.data()) {
+    arrays_->ownCells = {left, right};
+    arrays_->cells[position_] = {0, right == nullptr ? EdgeArrays::noCell : 1};
+    return;
+  }
+  KORV_DEBUG_ASSERT(arrays_->cellList[left->getInternIdx()] == left &&
+                        (right == nullptr || arrays_->cellList[right->getInternIdx()] == right),
+                    "KORVplane/grid/KPEdge", "An edge's cells are those of its grid's cell list.");
+  arrays_->cells[position_] = {static_cast<std::uint32_t>(left->getInternIdx()),
+                               right == nullptr ? EdgeArrays::noCell : static_cast<std::uint32_t>(right->getInternIdx())};
 }
 
 void Edge::setNodes(Korvella::Node* first, Korvella::Node* second) {
@@ -67,7 +76,7 @@ void Edge::setNodes(Korvella::Node* first, Korvella::Node* second) {
 void Edge::computeGeometry() {
   const Korvella::Node& p1 = getFirstNode();
   const Korvella::Node& p2 = getSecondNode();
-  const Korvella::Node& c = elemLft_->getCenter();
+  const Korvella::Node& c = leftCell()->getCenter();
   EdgeGeometry& g = arrays_->geometry[position_];
   g.dy = p2.y - p1.y;
   g.dx = p2.x - p1.x;

@@ -1,14 +1,14 @@
 // Edge: a side of the plane grid, between its left and right cell or, at the mesh boundary, a
 // side of its left cell only. The left cell's centre lies left of the direction first node ->
 // second node, and the unit normal points from the left cell into the right one. An edge is a
-// light handle: its geometry, its reconstructed states and the fluxes across it are the entries
-// of its grid's edge arrays at its position (an edge made alone holds arrays of one entry), and
-// what few models use (the midpoint node of the bed-load grid, the turbulent stresses, the edge
-// history's record, the suspended load's flux and record) lives in a side record made on first
-// use. It has a flux object that computes what crosses it (which also fills the edge history's
-// record when one is attached): an inner edge the one its grid gives all inner edges (the
-// region's Riemann solver), a boundary edge its own (a wall, a boundary's). The controllers read
-// it as a PlaneMonitorEdge.
+// light handle: its cells, its geometry, its reconstructed states and the fluxes across it are
+// the entries of its grid's edge arrays at its position (an edge made alone holds arrays of one
+// entry), and what few models use (the midpoint node of the bed-load grid, the turbulent
+// stresses, the edge history's record, the suspended load's flux and record) lives in a side
+// record made on first use. It has a flux object that computes what crosses it (which also
+// fills the edge history's record when one is attached): an inner edge the one its grid gives
+// all inner edges (the region's Riemann solver), a boundary edge its own (a wall, a boundary's).
+// The controllers read it as a PlaneMonitorEdge.
 #pragma once
 
 #include "KORVcore/KorvVector.h"
@@ -22,6 +22,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -44,10 +45,14 @@ struct EdgeGeometry {
 // (keepStates); the pass holds them in locals otherwise. The flux objects: one for every inner
 // edge, one each for the boundary edges in the order of their numbers.
 struct EdgeArrays {
+  // The place of no cell: a boundary edge's right one, or a cell not yet set.
+  static constexpr std::uint32_t noCell = std::numeric_limits<std::uint32_t>::max();
+
   void resize(std::size_t edges, std::size_t boundaryEdges) {
     geometry.resize(edges);
     fluxes.resize(edges);
     nodes.resize(edges);
+    cells.resize(edges, {noCell, noCell});
     boundaryFlux.resize(boundaryEdges, nullptr);
   }
   void keepStates() { states.resize(geometry.size()); }
@@ -63,6 +68,16 @@ struct EdgeArrays {
   std::vector<std::array<std::uint32_t, 2>> nodes;
   Korvella::Node* const* nodeList = nullptr;
   std::array<Korvella::Node*, 2> ownNodes{};
+  // An edge's cell (0 left, 1 right); none for noCell.
+  Element* cell(std::size_t edge, std::size_t side) const {
+    const std::uint32_t place = cells[edge][side];
+    return place == noCell ? nullptr : cellList[place];
+  }
+  // The left and right cell (noCell) by their places in a cell list: the grid's (internal
+  // numbers; the list is complete before the edges are built), an edge made alone its own.
+  std::vector<std::array<std::uint32_t, 2>> cells;
+  Element* const* cellList = nullptr;
+  std::array<Element*, 2> ownCells{};
   Flux* innerFlux = nullptr;                          // not owned, nor the boundary edges'
   std::vector<Flux*> boundaryFlux;
   std::vector<Reconstruction> states;
@@ -142,11 +157,11 @@ public:
   void setCenter(std::unique_ptr<Korvella::Node> center);
   Korvella::Node* getMidpoint() const { return extras_ ? extras_->midpoint.get() : nullptr; }
   // The left cell, and the right one (none at the mesh boundary).
-  Element* leftCell() const { return elemLft_; }
-  Element* rightCell() const { return elemRgt_; }
-  bool isBoundaryEdge() const { return elemRgt_ == nullptr; }
+  Element* leftCell() const { return arrays_->cell(position_, 0); }
+  Element* rightCell() const { return arrays_->cell(position_, 1); }
+  bool isBoundaryEdge() const { return arrays_->cells[position_][1] == EdgeArrays::noCell; }
   // The grid's orientation: exchange the cells (inner edge) or the nodes (boundary edge).
-  void swapElements() { std::swap(elemLft_, elemRgt_); }
+  void swapElements() { std::swap(arrays_->cells[position_][0], arrays_->cells[position_][1]); }
   void swapNodes() { std::swap(arrays_->nodes[position_][0], arrays_->nodes[position_][1]); }
 
   // That of an inner edge is the one of every inner edge of the grid: setting it sets theirs.
@@ -205,21 +220,22 @@ public:
   }
 
   double getDischarge() const override { return getFlux() != nullptr ? getFluxValues().fluxH_ : 0.0; }
-  const Korvella::PlaneMonitorElement& getLeftElement() const override { return *elemLft_; }
+  const Korvella::PlaneMonitorElement& getLeftElement() const override { return *leftCell(); }
   Korvella::Vector2 getFirstNodePosition() const override { return {getFirstNode().x, getFirstNode().y}; }
   Korvella::Vector2 getSecondNodePosition() const override { return {getSecondNode().x, getSecondNode().y}; }
 
 private:
   EdgeExtras& extras();
 
-  Element* elemLft_ = nullptr;  // the grid's
-  Element* elemRgt_ = nullptr;
-
   EdgeArrays* arrays_;  // the grid's, or the side record's own
   std::unique_ptr<EdgeExtras> extras_;
   std::uint32_t position_ = 0;          // in the arrays
   std::uint32_t boundaryPosition_ = 0;  // among the boundary edges' flux objects (a boundary edge)
 };
+
+// The cells, nodes, geometry and fluxes live in the arrays: an edge is a vtable, two pointers and
+// two positions.
+static_assert(sizeof(Edge) == 32, "an edge is a light handle onto its grid's arrays");
 
 inline Edge& Element::getEdge(std::size_t index) const {
   KORV_DEBUG_ASSERT(index < getNumEdges(), "KORVplane/grid/KPElement", "");

@@ -11,8 +11,8 @@
 // in corner order with the neighbours parallel to them, also as its incidence list.
 //
 // The grid owns the hot state of the cells and edges in arrays by internal number: the cells'
-// states and values (CellValues: area, bed, friction, water volume), the edges' geometry, end
-// nodes, flux objects and the fluxes of the step (the cells and edges read and write them as
+// states and values (CellValues: area, bed, friction, water volume), the edges' cells, geometry,
+// end nodes, flux objects and the fluxes of the step (the cells and edges read and write them as
 // theirs), and the edges' reconstructed states only for a reader after the edge pass.
 // The step's cell passes walk a cell's incidence list (edge, cell across, sign) instead of its
 // edge and neighbour pointers. The lists never change size again; node
@@ -25,10 +25,8 @@
 #include "KORVplane/grid/KPGridBase.h"
 #include "KORVplane/grid/KPStrings.h"
 
-#include <array>
 #include <deque>
 #include <cstdint>
-#include <limits>
 #include <map>
 #include <memory>
 #include <string>
@@ -72,7 +70,7 @@ public:
   void markBoundaryElements();
   void buildIncidence();
 
-  static constexpr std::uint32_t noCell = std::numeric_limits<std::uint32_t>::max();
+  static constexpr std::uint32_t noCell = EdgeArrays::noCell;
   // The most cell sides (and so edges) a grid may have: an incidence entry keeps 31 bits of an edge.
   static constexpr std::size_t maxSides = (std::size_t{1} << 31) - 1;
   // The incidence entries of a cell, in its edge order.
@@ -107,8 +105,8 @@ public:
   std::vector<Korvella::Node>& makeCentreNodes();
   // Every corner of the cell deeper than 0 under the water surface wse (Element::allNodesWet).
   bool allCornersWet(std::size_t cell, double wse) const { return allCornersUnder(getCellCorners(cell), wse, 0.0); }
-  std::uint32_t getLeftCell(std::size_t edge) const { return edgeCells_[edge][0]; }
-  std::uint32_t getRightCell(std::size_t edge) const { return edgeCells_[edge][1]; }
+  std::uint32_t getLeftCell(std::size_t edge) const { return edgeArrays_.cells[edge][0]; }
+  std::uint32_t getRightCell(std::size_t edge) const { return edgeArrays_.cells[edge][1]; }
 
   // The three mesh-check limits (degrees, ratios); -1 until set.
   void setGeometryLimits(double maxQuadrilateralAngle, double minAspectRatio, double minAreaRatio);
@@ -150,7 +148,6 @@ private:
 
   std::vector<ConsVar> cellStates_;
   CellValues cellValues_;
-  std::vector<std::array<std::uint32_t, 2>> edgeCells_;
   EdgeArrays edgeArrays_;
   std::vector<std::uint32_t> incidenceStart_;  // per cell, and the end of the last
   std::vector<Incidence> incidence_;

@@ -86,6 +86,7 @@ void Grid::buildEdges() {
   const auto boundaryCount = static_cast<std::size_t>(std::count(across.begin(), across.end(), standsForNone));
   edgeArrays_.resize(edgeCount, boundaryCount);
   edgeArrays_.nodeList = nodes_.data();
+  edgeArrays_.cellList = elements_.data();
   reserveEdges(edgeCount);
   // The edges in the order of the sides that stand for them, first node -> second node as the
   // side's cell walks it.
@@ -183,11 +184,6 @@ void Grid::buildIncidence() {
   if (elements_.size() >= noCell || edges_.size() >= noCell)
     korv::fail("The grid is too large for a plane region: " + std::to_string(elements_.size()) + " elements and " +
                std::to_string(edges_.size()) + " edges, at most " + std::to_string(noCell - 1) + " of each.");
-  edgeCells_.resize(edges_.size());
-  for (const Edge& edge : edges_)
-    edgeCells_[static_cast<std::size_t>(edge.getIndex())] = {
-        static_cast<std::uint32_t>(edge.leftCell()->getInternIdx()),
-        edge.rightCell() == nullptr ? noCell : static_cast<std::uint32_t>(edge.rightCell()->getInternIdx())};
   incidenceStart_.assign(1, 0);
   incidenceStart_.reserve(elements_.size() + 1);
   std::size_t entries = 0;

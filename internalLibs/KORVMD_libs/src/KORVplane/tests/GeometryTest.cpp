@@ -1,6 +1,7 @@
 // Cell and edge geometry of the plane grid against hand-computed values: areas, radii, plane
 // slopes, the water volume of partly wetted triangles, the quadrilateral's centroid and
-// distance-weighted centre, the edge's normal, bed levels and wetted fraction (tolerance 1e-12).
+// distance-weighted centre, the cells of an edge made alone, the edge's normal, bed levels and
+// wetted fraction (tolerance 1e-12).
 #include "KORVplane/grid/KPCells.h"
 #include "KORVplane/grid/KPEdge.h"
 
@@ -183,6 +184,24 @@ TEST(PlaneGeometry, BedChangesAreRecordedAtAnyElevation) {
     EXPECT_NEAR(tri.cell.getBedChangeOther(), -0.1, tolerance) << z;
     EXPECT_NEAR(tri.cell.getLowestBedElevation(), z - 0.4, tolerance) << z;
   }
+}
+
+TEST(PlaneGeometry, AnEdgeMadeAloneKeepsItsCells) {
+  Cell<Triangle> a({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, 1);
+  Cell<Triangle> b({{1, 0, 0}, {1, 1, 0}, {0, 1, 0}}, 2);
+  KorvPlane::Edge edge;
+  EXPECT_EQ(edge.leftCell(), nullptr);
+  EXPECT_EQ(edge.rightCell(), nullptr);
+  edge.setElements(&a.cell, &b.cell);
+  EXPECT_FALSE(edge.isBoundaryEdge());
+  edge.swapElements();
+  EXPECT_EQ(edge.leftCell(), &b.cell);
+  EXPECT_EQ(edge.rightCell(), &a.cell);
+  EXPECT_EQ(&edge.getLeftElement(), &b.cell);
+  edge.setElements(&a.cell, nullptr);
+  EXPECT_TRUE(edge.isBoundaryEdge());
+  EXPECT_EQ(edge.leftCell(), &a.cell);
+  EXPECT_EQ(edge.rightCell(), nullptr);
 }
 
 TEST(PlaneGeometry, EdgeNormalBedLevelsAndWettedFraction) {

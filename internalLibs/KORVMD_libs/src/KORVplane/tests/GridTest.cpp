@@ -16,11 +16,15 @@ using KorvPlane::Edge;
 using KorvPlane::Element;
 using KorvPlane::Grid;
 
-// The left cell's centre lies strictly left of first -> second, the normal points away from it
-// and the cell lists the edge at the position of its corners.
+// The left cell's centre lies strictly left of first -> second, the normal points away from it,
+// the edge's cells are the grid's edge -> cell indices and the cell lists the edge at the
+// position of its corners.
 void expectOriented(const Grid& grid) {
   for (std::size_t e = 0; e < grid.getNumEdges(); ++e) {
     const Edge& edge = grid.getEdge(e);
+    EXPECT_EQ(edge.leftCell(), &grid.getElement(grid.getLeftCell(e))) << "edge " << e;
+    EXPECT_EQ(edge.isBoundaryEdge(), grid.getRightCell(e) == Grid::noCell) << "edge " << e;
+    EXPECT_EQ(edge.rightCell(), edge.isBoundaryEdge() ? nullptr : &grid.getElement(grid.getRightCell(e))) << "edge " << e;
     const auto& p1 = edge.getFirstNode();
     const auto& p2 = edge.getSecondNode();
     const auto& c = edge.leftCell()->getCenter();
