@@ -55,8 +55,9 @@ void Edge::setElements(Element* left, Element* right) {
     arrays_->cells[position_] = {0, right == nullptr ? EdgeArrays::noCell : 1};
     return;
   }
-  KORV_DEBUG_ASSERT(arrays_->cellList[left->getInternIdx()] == left &&
-                        (right == nullptr || arrays_->cellList[right->getInternIdx()] == right),
+  KORV_DEBUG_ASSERT(left->getInternIdx() >= 0 && arrays_->cellList[left->getInternIdx()] == left &&
+                        (right == nullptr ||
+                         (right->getInternIdx() >= 0 && arrays_->cellList[right->getInternIdx()] == right)),
                     "KORVplane/grid/KPEdge", "An edge's cells are those of its grid's cell list.");
   arrays_->cells[position_] = {static_cast<std::uint32_t>(left->getInternIdx()),
                                right == nullptr ? EdgeArrays::noCell : static_cast<std::uint32_t>(right->getInternIdx())};
