@@ -52,6 +52,26 @@ DatasetHandle DatasetHandle::setAttribute(const std::string& name, double value)
   return *this;
 }
 
+template <typename T>
+const DatasetHandle& DatasetHandle::writeRows(std::uint64_t first, const T* data, std::uint64_t rows) const {
+  QuietErrors quiet;
+  const Handle fileSpace(H5Dget_space(id()));
+  const std::optional<Dimensions> stored = spaceDimensions(fileSpace.id());
+  if (!stored || stored->size() != 2) throw WriteFailed(path_);
+  if (first > (*stored)[0] || rows > (*stored)[0] - first) throw RowsBeyondDataSet(path_);
+  if (rows == 0 || (*stored)[1] == 0) return *this;
+  const hsize_t start[2] = {first, 0};
+  const hsize_t extent[2] = {rows, (*stored)[1]};
+  const Handle memorySpace(H5Screate_simple(2, extent, nullptr));
+  if (!memorySpace.valid() ||
+      H5Sselect_hyperslab(fileSpace.id(), H5S_SELECT_SET, start, nullptr, extent, nullptr) < 0 ||
+      H5Dwrite(id(), detail::nativeType<T>(), memorySpace.id(), fileSpace.id(), H5P_DEFAULT, data) < 0) {
+    H5Ldelete(file_.id(), path_.c_str(), H5P_DEFAULT);
+    throw WriteFailed(path_);
+  }
+  return *this;
+}
+
 Dimensions Dataset::readDimensions() const {
   QuietErrors quiet;
   std::optional<Dimensions> dims = datasetDimensions(id());
@@ -251,6 +271,7 @@ DatasetHandle write(const File& file, const std::string& path, const T* data,
 }
 
 #define H5IO_ELEMENT_TYPE(T)                                                                  \
+  template const DatasetHandle& DatasetHandle::writeRows<T>(std::uint64_t, const T*, std::uint64_t) const; \
   template ArrayBuffer<T> Dataset::readArray<T>();                                            \
   template T Dataset::readScalar<T>();                                                        \
   template DatasetHandle createOrOpenDataset<T>(const File&, const std::string&, const Dimensions&); \

@@ -1,9 +1,12 @@
 // Two-dimensional datasets of 32-bit integers, 32-bit floats or 64-bit floats: writing a table
-// (creating the dataset and its groups, or reusing one of the same extent and type), stamping it
-// with a double attribute, and opening it to read the whole table or one column into a typed
-// buffer.
+// (creating the dataset and its groups, or reusing one of the same extent and type), or a table
+// too large to copy whole in slabs of rows, stamping it with a double attribute, and opening it
+// to read the whole table or one column into a typed buffer.
 //
 //   h5io::write(file, "/RESULTS/CellsAll/HydState/0000003", values, {cells, 3}).setAttribute("t", time);
+//
+//   h5io::DatasetHandle set = h5io::createOrOpenDataset<double>(file, "/NodesAll/Coordnts", {nodes, 3});
+//   set.writeRows(first, slab.data(), slab.size() / 3);   // rows [first, first + n), one slab after another
 //
 //   h5io::Dataset set = h5io::openDataset(file, "CellsAll/HydState");
 //   set.checkDimensions(cells, 3).setDataType(h5io::dataTypeFromTypeName("double"));
@@ -36,6 +39,15 @@ public:
   // Creates the scalar 64-bit float attribute, or opens an existing one-value attribute of that
   // name, and writes the value; does not flush. CreateAttributeFailed (path:name).
   DatasetHandle setAttribute(const std::string& name, double value) const;
+
+  // Writes rows [first, first + rows) of the two-dimensional dataset from data (rows x the
+  // dataset's columns elements of T, row after row); the other rows are left as they are. The
+  // slabs of a table written this way give the same dataset as writing it whole.
+  // RowsBeyondDataSet when the rows reach past the dataset's last row. WriteFailed for the write
+  // itself; the dataset is then removed, since it no longer holds a whole table (and the library
+  // can close a file without it: see write).
+  template <typename T>
+  const DatasetHandle& writeRows(std::uint64_t first, const T* data, std::uint64_t rows) const;
 
 protected:
   Handle dataset_;

@@ -33,6 +33,7 @@ H5IO_FAILURE(CreateAttributeFailed, "Creating the HDF5 attribute '", "' failed."
 H5IO_FAILURE(CreateLinkFailed, "Creating a HDF5 link to another dataset at '", "' failed.")
 H5IO_FAILURE(ReadFailed, "Reading from the HDF5 dataset '", "' failed.")
 H5IO_FAILURE(WriteFailed, "Writing the HDF5 dataset '", "' failed.")
+H5IO_FAILURE(RowsBeyondDataSet, "Writing rows beyond the last row of the HDF5 dataset '", "' was refused.")
 H5IO_FAILURE(WriteAttributeFailed, "Writing the HDF5 attribute '", "' failed.")
 H5IO_FAILURE(FlushFailed, "Writing the HDF5 file '", "' to the disk failed (is the disk full?).")
 H5IO_FAILURE(ReadDatasetDimensionsFailed, "Reading the dimensions of the HDF5 dataset '", "' failed.")

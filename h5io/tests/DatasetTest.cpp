@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 #include <hdf5.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <fstream>
 #include <numeric>
 #include <vector>
 
@@ -111,6 +113,62 @@ TEST(H5ioTableWrite, ReusesADatasetOfTheSameExtentAndKeepsItsAttribute) {
   h5io::writeAttribute(file, "/RESULTS/CellsAll/HydState/0000000", "t", -1.0);
   EXPECT_EQ(h5io::readAttribute(file, "/RESULTS/CellsAll/HydState/0000000", "t"), -1.0);
   EXPECT_TRUE(h5io::exists(file, "/RESULTS/CellsAll"));
+}
+
+// Where in its file a dataset keeps its values, and their bytes there.
+struct StoredBytes {
+  haddr_t offset = HADDR_UNDEF;
+  std::vector<char> bytes;
+};
+
+StoredBytes storedBytes(const std::string& name, const std::string& path) {
+  StoredBytes stored;
+  {
+    const h5io::File file = h5io::openFile(name, h5io::ReadOnly);
+    const hid_t set = H5Dopen2(file.id(), path.c_str(), H5P_DEFAULT);
+    stored.offset = H5Dget_offset(set);
+    stored.bytes.resize(H5Dget_storage_size(set));
+    H5Dclose(set);
+  }
+  std::ifstream in(name, std::ios::binary);
+  in.seekg(static_cast<std::streamoff>(stored.offset));
+  in.read(stored.bytes.data(), static_cast<std::streamsize>(stored.bytes.size()));
+  EXPECT_TRUE(in.good()) << name;
+  return stored;
+}
+
+// A table written in slabs of rows, the last slab first and with an empty slab at its end, is
+// the dataset of the whole write: at the same place in the file, byte for byte.
+TEST(H5ioTableWrite, RowsWrittenInSlabsGiveTheDatasetOfTheWholeWrite) {
+  const std::string whole = h5io::test::freshPath("whole.h5"), slabs = h5io::test::freshPath("slabs.h5");
+  std::vector<double> coordinates(1000 * 3);
+  std::iota(coordinates.begin(), coordinates.end(), -0.5);
+  std::vector<std::int32_t> topology(2501);
+  std::iota(topology.begin(), topology.end(), -7);
+  {
+    const h5io::File file = h5io::openFile(whole, h5io::Truncate);
+    h5io::write(file, "/NodesAll/Coordnts", coordinates.data(), {1000, 3});
+    h5io::write(file, "/CellsAll/Topology", topology.data(), {2501, 1});
+  }
+  {
+    const h5io::File file = h5io::openFile(slabs, h5io::Truncate);
+    const h5io::DatasetHandle nodes = h5io::createOrOpenDataset<double>(file, "/NodesAll/Coordnts", {1000, 3});
+    for (std::uint64_t slab = 25; slab-- > 0;) nodes.writeRows(40 * slab, &coordinates[120 * slab], 40);
+    const h5io::DatasetHandle cells = h5io::createOrOpenDataset<std::int32_t>(file, "/CellsAll/Topology", {2501, 1});
+    for (std::uint64_t slab = 26; slab-- > 0;)
+      cells.writeRows(100 * slab, &topology[100 * slab], std::min<std::uint64_t>(100, 2501 - 100 * slab));
+    cells.writeRows<std::int32_t>(2501, nullptr, 0);
+  }
+  for (const char* path : {"/NodesAll/Coordnts", "/CellsAll/Topology"}) {
+    SCOPED_TRACE(path);
+    const StoredBytes expected = storedBytes(whole, path), written = storedBytes(slabs, path);
+    EXPECT_NE(expected.offset, HADDR_UNDEF);
+    EXPECT_EQ(written.offset, expected.offset);
+    EXPECT_TRUE(written.bytes == expected.bytes);
+  }
+  std::vector<double> back;
+  h5io::openDataset(h5io::openFile(slabs, h5io::ReadOnly), "/NodesAll/Coordnts").readInto(back);
+  EXPECT_EQ(back, coordinates);
 }
 
 TEST(H5ioAttributes, UnsignedCountIsStoredAsUnsigned32AndReplacesAnyEarlierOne) {

@@ -15,6 +15,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <initializer_list>
 #include <sstream>
 
 namespace KorvPlane {
@@ -31,6 +32,34 @@ std::string quantityName(int code) {
   KORV_ASSERT(code >= Depth && code <= VelocityY, unit, "unhandled value type " + std::to_string(code));
   return elementQuantityNames[code];
 }
+
+// The rows of a table created at its full size, handed over row by row and written a slab at a
+// time: the geometry of a mesh of a million cells is never copied whole (a copy would be the
+// largest block the run holds at its peak).
+template <typename T>
+class RowSlabs {
+public:
+  RowSlabs(h5io::DatasetHandle dataset, std::size_t columns) : dataset_(std::move(dataset)), columns_(columns) {
+    slab_.reserve(slabRows * columns_);
+  }
+  void append(std::initializer_list<T> row) {
+    slab_.insert(slab_.end(), row);
+    if (slab_.size() == slabRows * columns_) flush();
+  }
+  // Writes the rows held so far.
+  void flush() {
+    dataset_.writeRows(written_, slab_.data(), slab_.size() / columns_);
+    written_ += slab_.size() / columns_;
+    slab_.clear();
+  }
+
+private:
+  static constexpr std::size_t slabRows = 16384;
+  h5io::DatasetHandle dataset_;
+  std::size_t columns_;
+  std::vector<T> slab_;
+  std::uint64_t written_ = 0;
+};
 
 std::string timeText(double t) {
   std::ostringstream text;
@@ -77,23 +106,25 @@ void RestartHDF5::createFile() {
 
 void RestartHDF5::writeGeometry() {
   const std::size_t nodes = grid_->getNumNodes();
-  std::vector<double> coordinates;
-  coordinates.reserve(3 * nodes);
+  RowSlabs<double> coordinates(h5io::createOrOpenDataset<double>(*file_, h5io::plane::CoordinatesPath, {nodes, 3}), 3);
   for (std::size_t i = 0; i < nodes; ++i) {
     const Korvella::Node& node = grid_->getNode(i);
-    coordinates.insert(coordinates.end(), {node.x, node.y, node.z});
+    coordinates.append({node.x, node.y, node.z});
   }
-  h5io::write(*file_, h5io::plane::CoordinatesPath, coordinates.data(), {nodes, 3});
+  coordinates.flush();
 
-  std::vector<std::int32_t> topology;
+  // Per cell its shape code and corner nodes, one value a row.
   const std::size_t elements = grid_->getNumElements();
-  topology.reserve(elements * (1 + maxCellCorners));
+  std::size_t topologyRows = 0;
+  for (std::size_t i = 0; i < elements; ++i) topologyRows += 1 + grid_->getElementConst(i).getNumNodes();
+  RowSlabs<std::int32_t> topology(
+      h5io::createOrOpenDataset<std::int32_t>(*file_, h5io::plane::TopologyPath, {topologyRows, 1}), 1);
   for (std::size_t i = 0; i < elements; ++i) {
     const Element& element = grid_->getElementConst(i);
-    topology.push_back(element.isTriangle() ? h5io::plane::TriangleCode : h5io::plane::QuadrilateralCode);
-    for (std::size_t k = 0; k < element.getNumNodes(); ++k) topology.push_back(element.getNode(k).index);
+    topology.append({element.isTriangle() ? h5io::plane::TriangleCode : h5io::plane::QuadrilateralCode});
+    for (std::size_t k = 0; k < element.getNumNodes(); ++k) topology.append({element.getNode(k).index});
   }
-  h5io::write(*file_, h5io::plane::TopologyPath, topology.data(), {topology.size(), 1});
+  topology.flush();
   h5io::writeAttribute(*file_, h5io::plane::TopologyPath, h5io::plane::ElementCountAttribute,
                        static_cast<std::uint32_t>(elements));
 }
