@@ -16,6 +16,7 @@
 //                         steps, the mesh checks ("<mesh>_Grid.err"), the edge file (".edg")
 //                         and the bed-level loops
 //   grid/KPGridBase.h     GridBase: the lists both grids share
+//   grid/KPNumbering.h    Numbering: the positions of the mesh file's node and cell numbers
 //   grid/KPElement.h      Element: a cell's state, corners, edges, neighbours and geometry;
 //                         grid/KPCellState.h its hydraulic state, grid/KPCellValues.h
 //                         the grid's arrays of its area, bed, friction and water volume
@@ -179,6 +180,7 @@
 #include "KORVplane/grid/KPGrid.h"
 #include "KORVplane/grid/KPGridBase.h"
 #include "KORVplane/grid/KPInputSMS.h"
+#include "KORVplane/grid/KPNumbering.h"
 #include "KORVplane/grid/KPStrings.h"
 #include "KORVplane/hydraulics/KPBoundaryFlux.h"
 #include "KORVplane/hydraulics/KPEuler.h"

@@ -9,22 +9,6 @@
 
 namespace KorvPlane {
 
-namespace {
-
-// The internal number of an external one in a sorted list; -1 when the list has none.
-int findNumber(const std::vector<std::pair<int, int>>& numbers, int number) {
-  const auto found = std::lower_bound(numbers.begin(), numbers.end(), number,
-                                      [](const std::pair<int, int>& entry, int value) { return entry.first < value; });
-  return found != numbers.end() && found->first == number ? found->second : -1;
-}
-
-void sortNumbers(std::vector<std::pair<int, int>>& numbers) {
-  std::stable_sort(numbers.begin(), numbers.end(),
-                   [](const std::pair<int, int>& a, const std::pair<int, int>& b) { return a.first < b.first; });
-}
-
-}  // namespace
-
 const char* supportContact() { return KORV_SUPPORT_CONTACT; }
 
 Grid::~Grid() = default;
@@ -54,24 +38,16 @@ Element& Grid::addCell(std::size_t corners) {
 }
 
 void Grid::registerNodes() {
-  nodeNumbers_.clear();
-  nodeNumbers_.reserve(nodes_.size());
-  for (const Korvella::Node* node : nodes_) {
-    nodeNumbers_.emplace_back(node->number, node->index);
-    highestNodeNumber_ = std::max(highestNodeNumber_, node->number);
-  }
-  sortNumbers(nodeNumbers_);
+  for (const Korvella::Node* node : nodes_) highestNodeNumber_ = std::max(highestNodeNumber_, node->number);
+  nodeNumbers_.build(nodes_.size(), [&](std::size_t i) { return nodes_[i]->number; });
 }
 
 void Grid::registerElements() {
-  elementNumbers_.clear();
-  elementNumbers_.reserve(elements_.size());
   for (Element* element : elements_) {
     element->computeGeometry();
     highestElementNumber_ = std::max(highestElementNumber_, element->getExternIdx());
-    elementNumbers_.emplace_back(element->getExternIdx(), element->getInternIdx());
   }
-  sortNumbers(elementNumbers_);
+  elementNumbers_.build(elements_.size(), [&](std::size_t i) { return elements_[i]->getExternIdx(); });
 }
 
 std::vector<Korvella::Node>& Grid::makeCentreNodes() {
@@ -89,12 +65,12 @@ void Grid::setGeometryLimits(double maxQuadrilateralAngle, double minAspectRatio
 }
 
 Korvella::Node* Grid::findNode(int number) const {
-  const int index = findNumber(nodeNumbers_, number);
+  const int index = nodeNumbers_.find(number);
   return index < 0 ? nullptr : nodes_[static_cast<std::size_t>(index)];
 }
 
 Element* Grid::findElement(int number) const {
-  const int index = findNumber(elementNumbers_, number);
+  const int index = elementNumbers_.find(number);
   return index < 0 ? nullptr : elements_[static_cast<std::size_t>(index)];
 }
 

@@ -23,6 +23,7 @@
 #include "KORVplane/grid/KPCells.h"
 #include "KORVplane/grid/KPEdge.h"
 #include "KORVplane/grid/KPGridBase.h"
+#include "KORVplane/grid/KPNumbering.h"
 #include "KORVplane/grid/KPStrings.h"
 
 #include <deque>
@@ -157,9 +158,8 @@ private:
   std::deque<Quadrilateral> quadrilaterals_;
   int highestNodeNumber_ = 0;
   int highestElementNumber_ = 0;
-  // (external, internal number) sorted by the external one, the first of equal ones first.
-  std::vector<std::pair<int, int>> nodeNumbers_;
-  std::vector<std::pair<int, int>> elementNumbers_;
+  Numbering nodeNumbers_;
+  Numbering elementNumbers_;
   std::map<std::string, std::unique_ptr<EdgeString>> edgeStrings_;
   std::vector<const ElementString*> elementStrings_;
   double maxQuadrilateralAngle_ = -1.0;

@@ -7,8 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 namespace {
 
@@ -119,6 +121,38 @@ TEST(PlaneGrid, TheEdgeFileMarksExactlyTheBoundaryEdges) {
             "\t2\t3\t1\t1\t2\n"
             "\t3\t3\t4\t2\tNULL\n"
             "\t4\t4\t1\t2\tNULL\n");
+}
+
+// Mesh numbers that run on by one from any first keep no list; gaps, another order or repeats
+// use the sorted one: either way every number finds its position (of repeats the first) and no
+// other number finds one.
+TEST(PlaneGrid, NumberingFindsEveryPositionWithOrWithoutItsList) {
+  struct Case {
+    const char* what;
+    std::vector<int> numbers;
+    std::vector<int> absent;
+  };
+  const Case cases[] = {
+      {"one to four", {1, 2, 3, 4}, {0, 5, -1}},
+      {"from a hundred and one", {101, 102, 103}, {100, 104, 1}},
+      {"from a negative number", {-2, -1, 0, 1}, {-3, 2}},
+      {"up to the largest int", {2147483646, 2147483647}, {2147483645, -2147483647 - 1}},
+      {"a single number", {7}, {6, 8}},
+      {"with a gap", {1, 2, 4, 5}, {0, 3, 6}},
+      {"in another order", {3, 1, 2}, {0, 4}},
+      {"with a repeat", {5, 6, 6, 7}, {4, 8}},
+      {"none", {}, {0, 1}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    KorvPlane::Numbering numbering;
+    numbering.build(c.numbers.size(), [&](std::size_t i) { return c.numbers[i]; });
+    for (std::size_t i = 0; i < c.numbers.size(); ++i) {
+      const std::size_t first = std::find(c.numbers.begin(), c.numbers.end(), c.numbers[i]) - c.numbers.begin();
+      EXPECT_EQ(numbering.find(c.numbers[i]), static_cast<int>(first)) << c.numbers[i];
+    }
+    for (const int number : c.absent) EXPECT_EQ(numbering.find(number), -1) << number;
+  }
 }
 
 TEST(PlaneGrid, LookupsByMeshNumber) {
