@@ -117,6 +117,37 @@ TEST_F(PlaneRestartFile, MeshIsStoredOnceAsCoordinatesAndMixedTopologyOfNodePosi
   EXPECT_EQ(h5io::readAttribute(file, "/RESULTS/CellsAll/VelocityX/0", "t"), 0.0);
 }
 
+// A mesh of more nodes and cell entries than the writer's slabs of rows (17 161 nodes, 28 166
+// cells of 3 and 4 corners): every row as the grid has it, none lost or repeated at a slab's end.
+TEST_F(PlaneRestartFile, AMeshOfSeveralSlabsIsStoredRowForRow) {
+  grid = planetest::readMesh("large.2dm", planetest::mixedRectangleMesh(
+                                              130, 130, 1.0, 1.0, [](int i, int j) { return (i + j) % 3 == 0; },
+                                              [](double x, double y) { return 0.01 * x - 0.02 * y; }));
+  const std::string name = folder + "/large_restart.h5";
+  auto output = writer(name, 0.0, 1e32);
+  output->initialize({0.0, 0.0, 10.0, 0.0});
+  output->writeIfDue({0.0, 0.0, 10.0, 0.0});
+
+  const h5io::File file = h5io::openFile(name, h5io::ReadOnly);
+  std::vector<double> coordinates;
+  h5io::openDataset(file, layout::CoordinatesPath).checkDimensions(grid->getNumNodes(), 3).readInto(coordinates);
+  std::vector<double> expected;
+  for (std::size_t i = 0; i < grid->getNumNodes(); ++i)
+    expected.insert(expected.end(), {grid->getNode(i).x, grid->getNode(i).y, grid->getNode(i).z});
+  EXPECT_EQ(coordinates, expected);
+
+  std::vector<double> topology;
+  h5io::openDataset(file, layout::TopologyPath).readInto(topology);
+  expected.clear();
+  for (std::size_t i = 0; i < grid->getNumElements(); ++i) {
+    const Element& cell = grid->getElementConst(i);
+    expected.push_back(cell.isTriangle() ? layout::TriangleCode : layout::QuadrilateralCode);
+    for (std::size_t k = 0; k < cell.getNumNodes(); ++k) expected.push_back(cell.getNode(k).index);
+  }
+  EXPECT_EQ(grid->getNumElements(), 28166u);
+  EXPECT_EQ(topology, expected);
+}
+
 struct ScheduleCase {
   const char* what;
   double start, interval, end;
