@@ -83,6 +83,7 @@ public:
     const int width = threads < count ? threads : count;
     job_ = {work, context, phaseEnds, phaseCount, count, width};
     next_.store(0, std::memory_order_relaxed);
+    if (phaseCount == 1) divideAmong(width, count);
     finished_.store(0, std::memory_order_relaxed);
     joined_.store(1, std::memory_order_relaxed);
     const std::uint32_t loop = ++loopNumber_ == 0 ? ++loopNumber_ : loopNumber_;
@@ -92,7 +93,7 @@ public:
       bell_.fetch_add(1);
       wakeSleepers(bell_, sleeping < width - 1 ? sleeping : width - 1);
     }
-    takeItems(0);
+    takeItems(0, 0);
     waitFor(finished_, count);
     // Close the loop, then wait for the workers that entered it to leave: a worker enters only
     // while the loop is open and leaves as soon as no item is left, so this wait is short
@@ -126,12 +127,43 @@ private:
   // the loop's thread count stay out of it), so loops of different widths start no threads.
   // Called between loops: no worker reads the job while new ones start.
   void start(int workers) {
-    while (static_cast<int>(workers_.size()) < workers) workers_.emplace_back([this] { serve(); });
+    if (static_cast<int>(shares_.size()) < workers + 1) shares_ = std::vector<Share>(workers + 1);
+    while (static_cast<int>(workers_.size()) < workers) {
+      const int home = static_cast<int>(workers_.size()) + 1;
+      workers_.emplace_back([this, home] { serve(home); });
+    }
   }
 
-  // Items are taken in ascending order; an item waits until the phases before its own are done.
-  void takeItems(int thread) {
+  // A loop of one phase is cut into one share of consecutive items per thread. Each thread
+  // takes the items of the share of its home (the caller's is 0, a worker's its place in the
+  // team) first, then those left in the others' shares, one at a time as before. So an idle
+  // machine gives every thread the same cells in every pass of a step, and they stay in its
+  // cache, while a thread that the system deschedules still holds up only the item it is on.
+  void divideAmong(int width, int count) {
+    for (int k = 0; k < width; ++k) {
+      shares_[k].next.store(static_cast<int>(static_cast<long long>(count) * k / width), std::memory_order_relaxed);
+      shares_[k].end = static_cast<int>(static_cast<long long>(count) * (k + 1) / width);
+    }
+  }
+
+  void takeShares(int thread, int home) {
     const Job& job = job_;
+    for (int k = 0; k < job.threads; ++k) {
+      Share& share = shares_[(home + k) % job.threads];
+      for (;;) {
+        const int item = share.next.fetch_add(1, std::memory_order_relaxed);
+        if (item >= share.end) break;
+        job.work(job.context, thread, item);
+        finished_.fetch_add(1, std::memory_order_acq_rel);
+      }
+    }
+  }
+
+  // Items of several phases are taken in ascending order; an item waits until the phases before
+  // its own are done.
+  void takeItems(int thread, int home) {
+    const Job& job = job_;
+    if (job.phaseCount == 1) return takeShares(thread, home);
     int phase = 0;
     for (;;) {
       const int item = next_.fetch_add(1, std::memory_order_relaxed);
@@ -144,7 +176,7 @@ private:
     }
   }
 
-  void serve() {
+  void serve(int home) {
     std::uint32_t served = 0;
     for (;;) {
       const std::uint32_t loop = awaitLoop(served);
@@ -153,7 +185,7 @@ private:
       // The first workers in take the thread numbers 1, 2, ... of the loop, whichever they are.
       if (open_.load() == loop) {
         const int number = joined_.fetch_add(1, std::memory_order_relaxed);
-        if (number < job_.threads) takeItems(number);
+        if (number < job_.threads) takeItems(number, home);
       }
       active_.fetch_sub(1, std::memory_order_release);
       served = loop;
@@ -192,7 +224,14 @@ private:
     }
   }
 
+  // The items of one thread's share: next to take and the end.
+  struct alignas(64) Share {
+    std::atomic<int> next{0};
+    int end = 0;
+  };
+
   std::vector<std::thread> workers_;
+  std::vector<Share> shares_;  // one per thread of the team, the caller's first
   Job job_;
   std::uint32_t loopNumber_ = 0;
   // Each counter on its own cache line: every thread touches them once per item.

@@ -5,7 +5,10 @@
 // (the plan's colours): no item of a phase starts before every item of the earlier phases has
 // finished. Threads take items one at a time as they come free, so a thread that the system
 // deschedules holds up the item it is working on, never the loop: the loop ends when its items
-// have finished, not when every thread has looked in. A worker that wakes up after the loop has
+// have finished, not when every thread has looked in. A loop of one phase is cut into a share of
+// consecutive items per thread: each thread takes from its own share first, then from the
+// others', so on an idle machine a thread meets the same elements, still in its cache, in every
+// loop over them. A worker that wakes up after the loop has
 // ended simply waits for the next one. Idle workers spin for a short while, then sleep in the
 // kernel until a loop comes; a loop wakes only as many sleepers as it has items for, and the
 // workers that come take its thread numbers in the order they come. The team runs one loop at a

@@ -43,7 +43,8 @@ TEST(Team, RunsEveryItemOnceAndThePhasesInOrder) {
 }
 
 // The thread of item 0 waits until every other item has finished: the other threads take them
-// all, so the loop ends (a thread that owned a share of the items would wait forever).
+// all, the rest of its own share too, so the loop ends (were a share only its owner's, it would
+// wait forever).
 TEST(Team, AThreadHeldUpInOneItemHoldsUpOnlyThatItem) {
   const int count = 64;
   const int phaseEnds[1] = {count};
