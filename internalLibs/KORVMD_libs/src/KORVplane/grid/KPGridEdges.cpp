@@ -124,18 +124,17 @@ void Grid::orderElementEdges() {
   // The edges beside each cell in the order they were made, as one list by cell (the sides'
   // count fits 32 bits: buildEdges).
   std::vector<std::uint32_t> start(elements_.size() + 1, 0);
-  for (const Edge& edge : edges_) {
-    ++start[static_cast<std::size_t>(edge.leftCell()->getInternIdx()) + 1];
-    if (edge.rightCell() != nullptr) ++start[static_cast<std::size_t>(edge.rightCell()->getInternIdx()) + 1];
+  for (std::size_t e = 0; e < edges_.size(); ++e) {
+    ++start[getLeftCell(e) + 1];
+    if (getRightCell(e) != noCell) ++start[getRightCell(e) + 1];
   }
   for (std::size_t c = 0; c < elements_.size(); ++c) start[c + 1] += start[c];
   std::vector<std::uint32_t> beside(start.back());
   {
     std::vector<std::uint32_t> next(start.begin(), start.end() - 1);
     for (std::uint32_t e = 0; e < edges_.size(); ++e) {
-      const Edge& edge = edges_[e];
-      beside[next[static_cast<std::size_t>(edge.leftCell()->getInternIdx())]++] = e;
-      if (edge.rightCell() != nullptr) beside[next[static_cast<std::size_t>(edge.rightCell()->getInternIdx())]++] = e;
+      beside[next[getLeftCell(e)]++] = e;
+      if (getRightCell(e) != noCell) beside[next[getRightCell(e)]++] = e;
     }
   }
   std::vector<Edge*> ordered;
