@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <fstream>
 #include <iomanip>
+#include <locale>
 #include <sstream>
 #include <thread>
 
@@ -79,6 +80,15 @@ std::errc readWhole(const std::string& text, int& value) {
 
 std::errc readWhole(const std::string& text, double& value) {
   return asErrc(korv::text::readReal(text, value));
+}
+
+bool readRestartNumber(const std::string& text, double& value) {
+  std::istringstream in(text);
+  in.imbue(std::locale::classic());
+  double read = 0.0;
+  if (!(in >> read) || !in.eof() || !std::isfinite(read)) return false;
+  value = read;
+  return true;
 }
 
 bool intervalsOverlap(double a1, double a2, double b1, double b2) {

@@ -33,6 +33,10 @@ double toDouble(const std::string& text);
 // ("-", "1e+") and a real that is not finite included. value is then unchanged.
 std::errc readWhole(const std::string& text, int& value);
 std::errc readWhole(const std::string& text, double& value);
+// A number that a run wrote into a restart file, read back: the whole text, finite, in the "C"
+// notation. Unlike readWhole it keeps a value below the smallest normal double, which a run
+// may write and must read back as it was. False (value unchanged) for anything else.
+bool readRestartNumber(const std::string& text, double& value);
 
 // Real intervals [a1, a2] and [b1, b2]: sharing only an end point is no overlap.
 bool intervalsOverlap(double a1, double a2, double b1, double b2);

@@ -2,6 +2,7 @@
 
 #include "KORVchain/grid/KCCrossSection.h"
 #include "KORVchain/grid/KCGrid.h"
+#include "KORVchain/hydraulics/KCTimeStep.h"
 #include "KORVcore/KorvTools.h"
 #include "KORVcore/MessageReporter.h"
 #include "KORVcore/Settings.h"
@@ -10,6 +11,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdio>
 #include <functional>
 #include <fstream>
@@ -78,7 +80,8 @@ void SedRestart::write(double) {
             << soil.fixedBottomLevel_ << " " << (volume ? volume->getLowerBoundary() : 0.0) << " "
             << (volume ? volume->getThickness() : 0.0);
         writeMixture(out, volume ? volume->getMixture() : Korvella::GrainMixture(), classes);
-        out << " " << soil.initialBedLevel_ << " " << (soil.thresholdExceeded_ ? 1 : 0) << "\n";
+        out << " " << soil.initialBedLevel_ << " " << (soil.thresholdExceeded_ ? 1 : 0) << " "
+            << soil.layers_.size() << "\n";
         for (std::size_t k = 0; k < soil.layers_.size(); ++k) {
           out << key << " s" << k << " " << soil.layers_[k]->getValue();
           writeMixture(out, soil.layers_[k]->getMixture(), classes);
@@ -86,7 +89,7 @@ void SedRestart::write(double) {
         }
       }
     }
-    out << "end\n";
+    out << "end\ntime " << timeStep_.getTime() << "\n";
     if (hasTables(grid_)) writeTables(out, grid_);
     out.flush();
   };
@@ -106,25 +109,29 @@ public:
   // The next line's key, marker and numbers; false (after the error) when it does not read.
   bool next() {
     fields_.clear();
+    key_.clear();
+    marker_.clear();
     std::string text;
     if (!std::getline(in_, text)) return fail("the file ends early, without its closing 'end'");
     ++line_;
     std::istringstream row(text);
     row >> key_ >> marker_;
     for (std::string field; row >> field;) {
-      std::istringstream number(field);
       double value = 0.0;
-      if (!(number >> value) || !number.eof()) return fail("'" + field + "' is not a number");
+      if (!KORVtools::readRestartNumber(field, value))
+        return fail("'" + field + "' is not a finite number");
       fields_.push_back(value);
     }
     return true;
   }
-  bool fail(const std::string& what) const {
+  bool fail(const std::string& what) const { return failAt(line_ + (in_ ? 0 : 1), what); }
+  bool failAt(int line, const std::string& what) const {
     getMessageReporter().report(1, "Sediment restart file '" + fileName_ + "', line " +
-                                       std::to_string(line_ + (in_ ? 0 : 1)) + ": " + what +
+                                       std::to_string(line) + ": " + what +
                                        ". Program cannot continue.");
     return false;
   }
+  int line() const { return line_; }
   const std::string& key() const { return key_; }
   const std::string& marker() const { return marker_; }
   const std::vector<double>& fields() const { return fields_; }
@@ -153,10 +160,12 @@ Korvella::GrainMixture mixtureOf(const Korvella::SedParameters& parameters,
                                        fields.begin() + static_cast<long>(from + classes)));
 }
 
-// The soils of every element in chain order; false after the error.
+// The soils of every element in chain order; false after the error. layersCounted tells
+// whether the descriptions gave their number of layers.
 bool readSoils(RestartLines& lines, const Korvella::SedParameters& sedParameters, Grid& grid,
                const ControlVolumeSettings& controlVolumes,
-               std::vector<std::unique_ptr<Korvella::BedloadContrVol>>& made) {
+               std::vector<std::unique_ptr<Korvella::BedloadContrVol>>& made,
+               bool& layersCounted) {
   const std::size_t classes = sedParameters.getNumGrainClasses();
   for (std::size_t i = 0; i < grid.getNumElements(); ++i) {
     Element& element = grid.getElement(i);
@@ -169,10 +178,17 @@ bool readSoils(RestartLines& lines, const Korvella::SedParameters& sedParameters
       if (lines.key() != key || lines.marker() != "a")
         return lines.fail("expected the soil description '" + key + " a', found '" +
                           lines.key() + " " + lines.marker() + "'");
-      if (f.size() != 5 + classes && f.size() != 7 + classes)
+      if (f.size() != 5 + classes && f.size() != 7 + classes && f.size() != 8 + classes)
         return lines.fail("a soil description holds 5 levels, " + std::to_string(classes) +
-                          " fractions and optionally the erosion threshold, not " +
-                          std::to_string(f.size()) + " numbers");
+                          " fractions and optionally the erosion threshold and its number of "
+                          "layers, not " + std::to_string(f.size()) + " numbers");
+      const int descriptionLine = lines.line();
+      const bool counted = f.size() == 8 + classes;
+      const double count = counted ? f[7 + classes] : 0.0;
+      if (counted && !(count >= 0.0 && count == std::floor(count)))
+        return lines.fail("the number of layers '" + KORVtools::toString(count) +
+                          "' is not a whole number");
+      layersCounted = layersCounted || counted;
       SoilDescription& soil = section.getSoil(s);
       soil.computeWidth();
       soil.bedLevel_ = f[0];
@@ -183,7 +199,7 @@ bool readSoils(RestartLines& lines, const Korvella::SedParameters& sedParameters
           mixtureOf(sedParameters, f, 5)));
       made.back()->setThickness(f[4], f[3] + f[4]);
       soil.controlVolume_ = made.back().get();
-      const bool withThreshold = f.size() == 7 + classes;
+      const bool withThreshold = f.size() >= 7 + classes;
       if (withThreshold) soil.initialBedLevel_ = f[5 + classes];
       soil.thresholdExceeded_ = !withThreshold || f[6 + classes] != 0.0;
       soil.layers_.clear();
@@ -206,12 +222,39 @@ bool readSoils(RestartLines& lines, const Korvella::SedParameters& sedParameters
         layer->getMixture() = mixtureOf(sedParameters, lines.fields(), 1);
         soil.layers_.push_back(std::move(layer));
       }
+      // A lost layer line leaves the description with the layers above it.
+      if (counted && static_cast<double>(soil.layers_.size()) != count)
+        return lines.failAt(descriptionLine,
+                            "the soil description '" + key + " a' gives its number of "
+                            "layers as " + KORVtools::toString(count) + ", but " +
+                                std::to_string(soil.layers_.size()) + " layer lines follow it");
     }
   }
   if (!lines.pending && !lines.next()) return false;
+  lines.pending = false;
   if (lines.key() != "end")
     return lines.fail("expected 'end' after the last soil description, found '" + lines.key() +
                       "'");
+  return true;
+}
+
+// The line "time <t>" after the soils; a file of an earlier version has none, and its next
+// line stays pending. A file whose descriptions count their layers must hold it.
+bool readTime(RestartLines& lines, bool required, std::optional<double>& time) {
+  const char* expected = "expected the time of the state, 'time <t>', after 'end'";
+  if (!lines.hasMore())
+    return !required || lines.fail(std::string(expected) + ", found the end of the file");
+  if (!lines.next()) return false;
+  if (lines.key() != "time") {
+    if (required) return lines.fail(std::string(expected) + ", found '" + lines.key() + "'");
+    lines.pending = true;
+    return true;
+  }
+  double value = 0.0;
+  if (!KORVtools::readRestartNumber(lines.marker(), value) || !lines.fields().empty())
+    return lines.fail("the line 'time' holds one number, the time of the state, not '" +
+                      lines.marker() + "'");
+  time = value;
   return true;
 }
 
@@ -224,8 +267,9 @@ bool strictlyIncreasing(const std::vector<double>& values) {
 // by iteration writes none); the cross sections' current values then follow them. False after
 // the error.
 bool readTables(RestartLines& lines, Grid& grid) {
-  if (!hasTables(grid) || !lines.hasMore()) return true;
-  if (!lines.next()) return false;
+  if (!hasTables(grid) || (!lines.pending && !lines.hasMore())) return true;
+  if (!lines.pending && !lines.next()) return false;
+  lines.pending = false;
   if (lines.key() != "tables" || !lines.fields().empty())
     return lines.fail("expected 'tables' after 'end', found '" + lines.key() + "'");
   for (std::size_t i = 0; i < grid.getNumElements(); ++i) {
@@ -267,10 +311,10 @@ bool readTables(RestartLines& lines, Grid& grid) {
 
 }  // namespace
 
-std::vector<std::unique_ptr<Korvella::BedloadContrVol>> readSedimentRestart(
+SedimentRestartState readSedimentRestart(
     const Korvella::SedParameters& sedParameters, Grid& grid, const std::string& fileName,
     const ControlVolumeSettings& controlVolumes) {
-  std::vector<std::unique_ptr<Korvella::BedloadContrVol>> made;
+  SedimentRestartState made;
   const std::string path = Korvella::resolvePath(fileName, "");
   korv::text::requireRegularFile({"sediment restart file", path});
   std::ifstream in(path);
@@ -281,7 +325,10 @@ std::vector<std::unique_ptr<Korvella::BedloadContrVol>> readSedimentRestart(
   }
   getMessageReporter().report(3, "Read sediment restart data from file filename: " + fileName);
   RestartLines lines(in, fileName);
-  if (readSoils(lines, sedParameters, grid, controlVolumes, made)) readTables(lines, grid);
+  bool layersCounted = false;
+  if (readSoils(lines, sedParameters, grid, controlVolumes, made.controlVolumes, layersCounted) &&
+      readTime(lines, layersCounted, made.time))
+    readTables(lines, grid);
   return made;
 }
 

@@ -1,14 +1,19 @@
 // The sediment restart of a river chain, "<prefix>_sedrestart.dat": the bed of every soil
 // description, so that a later run continues from it (MORPHOLOGY INITIAL type "continue").
 // One line per soil description and per soil layer, blank-separated, numbers with
-// max_digits10 digits, then "end":
+// max_digits10 digits, then "end" and the time of the state:
 //
 //   <key> a <bed level> <previous bed level> <fixed-bed level> <cv bottom> <cv thickness>
 //           <fraction per grain class> <erosion-threshold level> <threshold passed 0/1>
+//           <number of layers>
 //   <key> s<k> <bottom level> <fraction per grain class>          (layer k from the top)
+//   end
+//   time <t>
 //
 // The key is the cross-section name followed by the element index (CS at element 12: CS12).
-// The two threshold fields are optional when reading (absent: passed).
+// When reading, the two threshold fields are optional (absent: passed), and so are the number
+// of layers and the time, which files of earlier versions lack; a file whose descriptions
+// count their layers holds its time.
 //
 // A chain whose sections are tabulated adds the hydraulic tables, which lag the bed by up to
 // max_dz_table, so that the continued run computes with the tables of the interrupted one:
@@ -28,6 +33,7 @@
 #include "KORVroot/BedloadContrVol.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -66,7 +72,11 @@ struct ControlVolumeSettings {
 // the working directory). The soils point to the returned control volumes, which the caller
 // keeps as long as the soils. A file that cannot be read or whose lines do not fit the grid is
 // an error (level 1) naming the file and the line; the soils read so far keep their values.
-std::vector<std::unique_ptr<Korvella::BedloadContrVol>> readSedimentRestart(
+struct SedimentRestartState {
+  std::vector<std::unique_ptr<Korvella::BedloadContrVol>> controlVolumes;
+  std::optional<double> time;  // absent in files of earlier versions
+};
+SedimentRestartState readSedimentRestart(
     const Korvella::SedParameters& sedParameters, Grid& grid, const std::string& fileName,
     const ControlVolumeSettings& controlVolumes);
 

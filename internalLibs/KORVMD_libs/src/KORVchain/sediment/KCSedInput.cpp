@@ -184,8 +184,9 @@ void SedInput::continueSoilsFromRestart(const std::string& fileName, Grid& grid)
   const ControlVolumeSettings settings{parameters_.controlVolumeType_,
                                        parameters_.controlVolumeThickness_,
                                        parameters_.controlVolumeFactor_};
-  for (auto& volume : readSedimentRestart(parameters_, grid, fileName, settings))
-    controlVolumes_.push_back(std::move(volume));
+  SedimentRestartState state = readSedimentRestart(parameters_, grid, fileName, settings);
+  for (auto& volume : state.controlVolumes) controlVolumes_.push_back(std::move(volume));
+  restartTime_ = state.time;
   // The file keeps the erosion-threshold level and whether it was passed; the stress and the
   // armour diameter that decide when it is passed belong to the soil's definition.
   for (std::size_t e = 0; e < grid.getNumElements(); ++e) {

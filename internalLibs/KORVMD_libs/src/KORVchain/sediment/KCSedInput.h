@@ -22,6 +22,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -94,6 +95,9 @@ public:
   double getSourceVolume() const;
 
   const std::map<std::string, Korvella::GrainMixture>& getMixtures() const { return mixtures_; }
+  // The time of the sediment restart the bed continued from; absent for a bed from the
+  // geometry, or from a restart file of an earlier version.
+  const std::optional<double>& getRestartTime() const { return restartTime_; }
 
 private:
   void readMixtures(const KORVparse::IRcalc1d& input);
@@ -122,6 +126,7 @@ private:
   std::map<std::string, Korvella::GrainMixture> mixtures_;
   std::map<int, SoilPrototype> prototypes_;
   std::vector<std::unique_ptr<Korvella::BedloadContrVol>> controlVolumes_;
+  std::optional<double> restartTime_;
   std::unique_ptr<Korvella::ThetaCritical> sharedThetaCritical_;
   std::vector<std::unique_ptr<Korvella::ThetaCritical>> ownThetaCritical_;
   std::map<std::string, std::unique_ptr<SedimentBoundary>> boundaries_;

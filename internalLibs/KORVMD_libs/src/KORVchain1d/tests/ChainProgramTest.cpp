@@ -329,6 +329,12 @@ TEST_F(ChainProgram, MorphologySetUpErrorsEndTheRunWithTheirMessage) {
   json otherChain = river.region(folder);
   otherChain["MORPHOLOGY"]["INITIAL"] = {{"type", "continue"},
                                          {"file", folder + "/other_sedrestart.dat"}};
+  // A sediment restart that lost the layer line of its first soil.
+  std::ofstream(folder + "/lost_sedrestart.dat")
+      << "C00 a 10 10 8 9.9 0.1 1 10 1 1\nC11 a 10 10 8 9.9 0.1 1 10 1 1\nC11 s0 8 1\n";
+  json lostLayer = river.region(folder);
+  lostLayer["MORPHOLOGY"]["INITIAL"] = {{"type", "continue"},
+                                        {"file", folder + "/lost_sedrestart.dat"}};
   const struct {
     json region;
     std::string message;
@@ -346,6 +352,9 @@ TEST_F(ChainProgram, MorphologySetUpErrorsEndTheRunWithTheirMessage) {
       {uncoupled, "Unreferenced coupling interface found: 'tip'"},
       {otherChain, "Sediment restart file '" + folder + "/other_sedrestart.dat', line 4: "
                    "expected the soil description 'C22 a', found 'end"},
+      {lostLayer, "Sediment restart file '" + folder + "/lost_sedrestart.dat', line 1: the soil "
+                  "description 'C00 a' gives its number of layers as 1, but 0 layer lines "
+                  "follow it."},
   };
   for (const auto& c : cases) {
     const ProcessResult result = run({{"KORVCHAIN_1D", {c.region}}});

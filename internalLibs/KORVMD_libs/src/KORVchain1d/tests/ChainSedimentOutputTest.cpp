@@ -184,9 +184,10 @@ TEST_F(ChainSedimentOutput, TheSedimentRestartReadsBackWhatItWrote) {
   Grid& grid = chain.getGrid();
   setSoils(grid);
   SedRestart first(grid, chain.getTimeStepControl(), folder + "/first", 1.0, 0.001, parameters);
+  chain.getTimeStepControl().setTime(3600.25);
   first.write(0.0);
   const std::string written = textOf(first.fileName());
-  EXPECT_EQ(written.substr(written.size() - 4), "end\n");
+  EXPECT_NE(written.find("\nend\ntime 3600.25\ntables\n"), std::string::npos);
   EXPECT_NE(written.find("C00 a "), std::string::npos);
   EXPECT_NE(written.find("C00 s1 "), std::string::npos);
   EXPECT_FALSE(std::filesystem::exists(KORVtools::temporaryName(first.fileName())));
@@ -203,9 +204,11 @@ TEST_F(ChainSedimentOutput, TheSedimentRestartReadsBackWhatItWrote) {
     }
   }
   const auto read = readSedimentRestart(parameters, otherGrid, first.fileName(), {});
-  EXPECT_EQ(read.size(), 4u);
+  EXPECT_EQ(read.controlVolumes.size(), 4u);
+  EXPECT_EQ(read.time, 3600.25);
   SedRestart second(otherGrid, other.getTimeStepControl(), folder + "/second", 1.0, 0.001,
                     parameters);
+  other.getTimeStepControl().setTime(3600.25);
   second.write(0.0);
   EXPECT_EQ(textOf(second.fileName()), written);
   const SoilDescription& unbroken = otherGrid.getElement(0).getCrossSection()->getSoil(0);
@@ -213,6 +216,19 @@ TEST_F(ChainSedimentOutput, TheSedimentRestartReadsBackWhatItWrote) {
   EXPECT_EQ(unbroken.initialBedLevel_, -0.1 / 3.0);
   EXPECT_EQ(unbroken.layers_.size(), 2u);
   EXPECT_EQ(otherGrid.getElement(0).getCrossSection()->getSoil(1).layers_.size(), 0u);
+
+  // A file of an earlier version, whose descriptions do not count their layers and which holds
+  // no time, reads the same soils.
+  std::istringstream lines(written);
+  std::ofstream earlier(folder + "/earlier_sedrestart.dat");
+  for (std::string line; std::getline(lines, line) && line != "time 3600.25";)
+    earlier << (line.find(" a ") != std::string::npos ? line.substr(0, line.rfind(' ')) : line)
+            << "\n";
+  earlier.close();
+  const auto old = readSedimentRestart(parameters, otherGrid, folder + "/earlier_sedrestart.dat", {});
+  EXPECT_EQ(old.controlVolumes.size(), 4u);
+  EXPECT_FALSE(old.time.has_value());
+  EXPECT_EQ(otherGrid.getElement(0).getCrossSection()->getSoil(0).layers_.size(), 2u);
 }
 
 TEST_F(ChainSedimentOutput, TheMixturesFileShowsLayersAndFractionsWithItsTimesInFull) {
@@ -249,18 +265,27 @@ TEST_F(ChainSedimentOutput, AFaultySedimentRestartIsAnErrorNamingFileAndLine) {
     std::istringstream in(textOf(restart.fileName()));
     for (std::string line; std::getline(in, line);) lines.push_back(line);
   }
-  // C00 a, s0, s1, a; C11 a, s0, s1; end; tables; C00 z, t0 .. t8; C11 z, t0 .. t8; end
-  ASSERT_EQ(lines.size(), 30u);
+  // C00 a, s0, s1, a; C11 a, s0, s1; end; time; tables; C00 z, t0 .. t8; C11 z, t0 .. t8; end
+  ASSERT_EQ(lines.size(), 31u);
+  const auto joined = [](const std::vector<std::string>& rows) {
+    std::string text;
+    for (const auto& l : rows) text += l + "\n";
+    return text;
+  };
+  // Line at replaced by line, or the file cut before it when line is empty.
   const auto edited = [&](std::size_t at, const std::string& line) {
     auto copy = lines;
     if (line.empty()) copy.erase(copy.begin() + static_cast<long>(at), copy.end());
     else copy[at] = line;
-    std::string text;
-    for (const auto& l : copy) text += l + "\n";
-    return text;
+    return joined(copy);
+  };
+  const auto without = [&](std::size_t at) {
+    auto copy = lines;
+    copy.erase(copy.begin() + static_cast<long>(at));
+    return joined(copy);
   };
   // The levels of the first table with its first two swapped.
-  std::istringstream levels(lines.at(10));
+  std::istringstream levels(lines.at(11));
   std::vector<std::string> words{std::istream_iterator<std::string>(levels), {}};
   ASSERT_GT(words.size(), 4u);
   std::swap(words[2], words[3]);
@@ -277,19 +302,34 @@ TEST_F(ChainSedimentOutput, AFaultySedimentRestartIsAnErrorNamingFileAndLine) {
       {edited(1, "C00 s0 0 0.5"),
        "line 2: a soil layer holds its bottom level and 2 fractions, not 2 numbers"},
       {edited(4, "C11 a 0 0 0 0 0 0.5"), "line 5: a soil description holds 5 levels, 2 fractions"},
-      {edited(4, "C11 a 0 0 x 0 0 0.5 0.5"), "line 5: 'x' is not a number"},
+      {edited(4, "C11 a 0 0 x 0 0 0.5 0.5"), "line 5: 'x' is not a finite number"},
+      {edited(1, "C00 s0 nan 0.5 0.5"), "line 2: 'nan' is not a finite number"},
+      {edited(4, "C11 a 0 0 0 0 1e999 0.5 0.5"), "line 5: '1e999' is not a finite number"},
+      // a layer line lost: the last of an element, the last of the file
+      {without(2), "line 1: the soil description 'C00 a' gives its number of layers as 2, but 1 "
+                   "layer lines follow"},
+      {without(6), "line 5: the soil description 'C11 a' gives its number of layers as 2, but 1 "
+                   "layer lines follow"},
+      {edited(4, "C11 a 0 0 0 0 0 0.5 0.5 0 1 1.5"),
+       "line 5: the number of layers '1.5' is not a whole number"},
       {edited(7, "more"), "line 8: expected 'end' after the last soil description, found 'more'"},
-      {edited(8, "charts"), "line 9: expected 'tables' after 'end', found 'charts'"},
-      {edited(9, "C11 z 0 1 2"), "line 10: expected the tables of 'C00 z', found 'C11 z'"},
-      {edited(9, "C00 z 0 1"), "line 10: the bed change is followed by at least two significant "
+      {without(8), "line 9: expected the time of the state, 'time <t>', after 'end', found "
+                   "'tables'"},
+      {edited(8, ""), "line 9: expected the time of the state, 'time <t>', after 'end', found "
+                      "the end of the file"},
+      {edited(8, "time inf"), "line 9: the line 'time' holds one number, the time of the state, "
+                              "not 'inf'"},
+      {edited(9, "charts"), "line 10: expected 'tables' after 'end', found 'charts'"},
+      {edited(10, "C11 z 0 1 2"), "line 11: expected the tables of 'C00 z', found 'C11 z'"},
+      {edited(10, "C00 z 0 1"), "line 11: the bed change is followed by at least two significant "
                                 "levels, strictly increasing"},
-      {edited(9, "C00 z 0 2 1"), "line 10: the bed change is followed by at least two"},
-      {edited(10, "C00 t3 1 2"), "line 11: expected the table column 'C00 t0', found 'C00 t3'"},
-      {edited(10, descending), "line 11: the table of 'C00' has one level, or levels that do not "
+      {edited(10, "C00 z 0 2 1"), "line 11: the bed change is followed by at least two"},
+      {edited(11, "C00 t3 1 2"), "line 12: expected the table column 'C00 t0', found 'C00 t3'"},
+      {edited(11, descending), "line 12: the table of 'C00' has one level, or levels that do not "
                                "increase strictly"},
-      {edited(11, "C00 t1 1"), "line 12: the table columns of 'C00' differ in length"},
-      {edited(29, ""), "line 30: the file ends early, without its closing 'end'"},
-      {edited(29, "done"), "line 30: expected 'end' after the tables, found 'done'"},
+      {edited(12, "C00 t1 1"), "line 13: the table columns of 'C00' differ in length"},
+      {edited(30, ""), "line 31: the file ends early, without its closing 'end'"},
+      {edited(30, "done"), "line 31: expected 'end' after the tables, found 'done'"},
   };
   for (const auto& c : cases) {
     const std::string path = folder + "/faulty.dat";
