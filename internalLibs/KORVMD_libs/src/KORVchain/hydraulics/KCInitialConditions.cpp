@@ -9,8 +9,10 @@
 #include "KorvException.h"
 #include "text/TextReading.h"
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <map>
 #include <sstream>
 
 namespace KorvChain {
@@ -53,30 +55,56 @@ InitialFile::InitialFile(const KORVparse::IRic1d& block, const std::string& work
 }
 
 void InitialFile::read(std::istream& in, const std::string& path) {
-  const auto unreadable = [&path](int line) {
+  path_ = path;
+  const auto unreadable = [&path](int line, const std::string& why) {
     getMessageReporter().report(1, "Initial condition file '" + path + "', line " +
-                                       std::to_string(line) + ": the numbers cannot be read.");
+                                       std::to_string(line) + ": the numbers cannot be read: " +
+                                       why + ".");
+  };
+  // The words from..to of a line as finite numbers; the first word that is none, else empty.
+  const auto numbers = [](const std::vector<std::string>& words, std::size_t from,
+                          std::size_t to, std::vector<double>& values) -> std::string {
+    for (std::size_t k = from; k < to; ++k) {
+      double value = 0.0;
+      if (!KORVtools::readRestartNumber(words[k], value))
+        return "'" + words[k] + "' is not a finite number";
+      values.push_back(value);
+    }
+    return {};
   };
   std::string text;
   std::getline(in, text);
-  std::istringstream first(text);
-  std::string label;
-  if (!(first >> label >> initialTime_)) return unreadable(1);
+  std::vector<std::string> words = korv::text::splitWords(text);
+  std::vector<double> time;
+  if (words.size() < 2) return unreadable(1, "the first line holds no time (\"#time: t\")");
+  if (const std::string fault = numbers(words, 1, 2, time); !fault.empty())
+    return unreadable(1, fault);
+  initialTime_ = fileTime_ = time[0];
   std::getline(in, text);  // column header
   int line = 2;
   bool ended = false;
+  std::map<std::string, int> lineOf;
   while (std::getline(in, text)) {
     ++line;
-    std::istringstream row(text);
-    std::string name;
-    if (!(row >> name)) continue;
+    words = korv::text::splitWords(text);
+    if (words.empty()) continue;
+    const std::string& name = words[0];
     ended = name[0] == '#' || name == "end";
     if (ended) break;
-    std::vector<double> values(2);
-    if (!(row >> values[0] >> values[1])) return unreadable(line);
-    double dischargeNum;
-    if (row >> dischargeNum) values.push_back(dischargeNum);
-    else if (!row.eof()) return unreadable(line);
+    // Name, A, Q and optionally Qnum; what follows them is not read.
+    if (words.size() < 3)
+      return unreadable(line, "a row holds the cross section's name, A, Q and optionally Qnum");
+    std::vector<double> values;
+    if (const std::string fault = numbers(words, 1, std::min<std::size_t>(words.size(), 4), values);
+        !fault.empty())
+      return unreadable(line, fault);
+    if (const auto [first, added] = lineOf.emplace(name, line); !added) {
+      getMessageReporter().report(1, "Initial condition file '" + path + "', line " +
+                                         std::to_string(line) + ": a second row of the cross "
+                                         "section '" + name + "' (the first on line " +
+                                         std::to_string(first->second) + ").");
+      return;
+    }
     valuesByName_[name] = values;
   }
   // A restart cut short (a full disk, a stopped writer) may end inside a row with numbers that
@@ -118,9 +146,11 @@ void InitialFile::apply(Grid& grid) {
     const auto found = valuesByName_.find(name);
     if (found == valuesByName_.end()) {
       setState(element, 0.0, 0.0, 0.0);
-      getMessageReporter().report(1, "KCInitialFile: Unknown cross section name '" + name +
-                                         "'. The initial conditions could not be set. Program can "
-                                         "not continue.");
+      getMessageReporter().report(
+          1, "KCInitialFile: Unknown cross section name '" + name + "': the initial condition "
+             "file '" + path_ + "' holds no row for it (" + std::to_string(valuesByName_.size()) +
+             " rows for the " + std::to_string(grid.getNumElements()) + " cross sections of the "
+             "chain). The initial conditions could not be set. Program can not continue.");
       continue;
     }
     const std::vector<double>& v = found->second;

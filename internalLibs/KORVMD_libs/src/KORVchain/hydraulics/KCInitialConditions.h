@@ -1,8 +1,8 @@
 // InitialConditions: the wetted area and discharges of every element before the first step:
 // dry, from a file of the hydraulic restart layout ("#time: t", a header line, rows of name, A,
-// Q and optionally Qnum, closed by a line starting with '#', a first word "end" or the end of
-// the file), or a steady backwater curve computed upstream from a downstream level and
-// discharge with the energy equation (standard step).
+// Q and optionally Qnum, closed by a line starting with '#' or a first word "end"), or a steady
+// backwater curve computed upstream from a downstream level and discharge with the energy
+// equation (standard step).
 #pragma once
 
 #include "KORVcoupling/KeptSeries.h"
@@ -39,18 +39,26 @@ public:
 class InitialFile : public InitialConditions {
 public:
   // Reads the file (INITIAL file, relative to the working directory) at once; a file that
-  // cannot be opened or a row whose numbers cannot be read is an error naming file and line.
+  // cannot be opened, a row whose numbers cannot be read (or are not finite) and a second row
+  // of a cross section are errors naming file and line; apply needs a row for every cross
+  // section of the chain (rows of others are not used).
   // After its closing line a restart may hold what its coupled interfaces kept (KCRestart).
   InitialFile(const KORVparse::IRic1d& block, const std::string& workingDirectory);
   void apply(Grid& grid) override;
   // By interface name; empty for a file without them.
   const std::map<std::string, Korvella::KeptSeries>& getCouplingSeries() const { return couplingSeries_; }
+  // The file as read and the time on its first line, which a start time may replace as the
+  // initial time.
+  const std::string& getPath() const { return path_; }
+  double getFileTime() const { return fileTime_; }
 
 private:
   void read(std::istream& in, const std::string& path);
   void readCouplingSeries(std::istream& in, const std::string& path, int line);
 
   std::map<std::string, Korvella::KeptSeries> couplingSeries_;
+  std::string path_;
+  double fileTime_ = 0.0;
 };
 
 class InitialDown : public InitialConditions {

@@ -135,10 +135,22 @@ TEST_F(InitialState, UnreadableInitialFilesAreErrorsWithFileAndLine) {
     const char* message;
   };
   const Case cases[] = {
-      {"#time: 0\nname A Q\neast 4 x\nwest 4 1\n", "bad.txt', line 3: the numbers cannot be read."},
-      {"#time: 0\nname A Q\neast 4 1 q\n", "bad.txt', line 3: the numbers cannot be read."},
-      {"#time: soon\nname A Q\n", "bad.txt', line 1: the numbers cannot be read."},
-      {"#time: 0\nname A Q\neast 4 1\n#end\n", "KCInitialFile: Unknown cross section name 'west'."},
+      {"#time: 0\nname A Q\neast 4 x\nwest 4 1\n",
+       "bad.txt', line 3: the numbers cannot be read: 'x' is not a finite number."},
+      {"#time: 0\nname A Q\neast 4 1 q\n", "bad.txt', line 3: the numbers cannot be read: 'q'"},
+      {"#time: 0\nname A Q\neast nan 1\n", "bad.txt', line 3: the numbers cannot be read: 'nan'"},
+      {"#time: 0\nname A Q\neast 4 1e999\n", "line 3: the numbers cannot be read: '1e999'"},
+      {"#time: 0\nname A Q\neast 4\n", "line 3: the numbers cannot be read: a row holds the "
+                                        "cross section's name, A, Q and optionally Qnum."},
+      {"#time: soon\nname A Q\n", "bad.txt', line 1: the numbers cannot be read: 'soon'"},
+      {"#time: inf\nname A Q\n", "bad.txt', line 1: the numbers cannot be read: 'inf'"},
+      // a row lost, a row twice
+      {"#time: 0\nname A Q\neast 4 1\n#end\n",
+       "KCInitialFile: Unknown cross section name 'west': the initial condition file '"},
+      {"#time: 0\nname A Q\neast 4 1\n#end\n", "bad.txt' holds no row for it (1 rows for the 2 "
+                                                "cross sections of the chain)."},
+      {"#time: 0\nname A Q\neast 4 1\nwest 4 1\neast 4 2\n#end\n",
+       "bad.txt', line 5: a second row of the cross section 'east' (the first on line 3)."},
       // cut inside the last row, whose numbers still read
       {"#time: 0\nname A Q\neast 4 1\nwest 4 1.", "bad.txt' ends after line 4 without its closing line \"#end\""},
       {"#time: 0\nname A Q\n", "bad.txt' ends after line 2 without its closing line"},
