@@ -154,6 +154,10 @@ private:
   void createOutputs(const KORVparse::IRcalc1d& input);
   // With a MORPHOLOGY block: the sediment input and the bed-load calculus.
   void createSediment(const KORVparse::IRcalc1d& input);
+  // A bed continued from a sediment restart needs the topography restart of its time as
+  // geometry, and a hydraulic restart of that time when the water continues too: else an error
+  // naming the files and their times.
+  void checkContinuedBed(const KORVparse::IRcalc1d& input);
   // A "coupling_IODown" or "coupling_sediment_discharge" bed-load boundary, registered under
   // its block's name.
   std::unique_ptr<SedimentBoundary> createCoupledBedloadBoundary(

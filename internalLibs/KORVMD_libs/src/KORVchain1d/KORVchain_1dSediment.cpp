@@ -38,6 +38,7 @@ void KORVchain_1d::createSediment(const KORVparse::IRcalc1d& input) {
                             return createCoupledSedimentSource(block, clock);
                           }};
   sedInput_ = std::make_unique<SedInput>(input, *sedParameters_, std::move(context), *grid_);
+  checkContinuedBed(input);
   sedCalc_ = std::make_unique<SedCalc>(*sedParameters_, sedParameters_->hasBedload(), *grid_,
                                        *sedInput_, minWaterDepth_);
   if (sedParameters_->abrasion_) createAbrasion();

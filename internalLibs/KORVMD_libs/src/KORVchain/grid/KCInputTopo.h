@@ -12,6 +12,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -93,6 +94,8 @@ public:
   void computeSliceRanges(CrossSection& section) const;
 
   KORVparse::IRGeo1DInputRoot& getGeometryRoot() { return *geometryRoot_; }
+  // The time of the bed when the file is a topography restart (TopoRestartKRG), else absent.
+  const std::optional<double>& getTopographyTime() const { return topographyTime_; }
 
 private:
   void buildCrossSection(const KORVparse::IRGeo1DCrossSection& block);
@@ -103,6 +106,7 @@ private:
   bool manning() const;
 
   std::unique_ptr<KORVparse::IRGeo1DInputRoot> geometryRoot_;
+  std::optional<double> topographyTime_;
   const KORVparse::IRcalc1d& region_;
 };
 

@@ -1,5 +1,6 @@
 #include "KORVchain/grid/KCInputTopo.h"
 
+#include "KORVchain/outputs/KCTopoRestart.h"
 #include "KORVcore/MessageReporter.h"
 #include "KORVparse/chain/IRcalc1d.h"
 #include "KORVparse/chain/IRfriction1d.h"
@@ -45,6 +46,7 @@ void InputTopoKRG::buildCrossSections(const std::string& path) {
     Korvella::getMessageReporter().report(
         1, "Your geometry file '" + path + "' has errors:\n" + summary.str());
   geometryRoot_->sortCrossSectionsByDistance();
+  topographyTime_ = readTopographyTime(path);
   for (const IRGeo1DCrossSection* block : geometryRoot_->cross_sections) buildCrossSection(*block);
 }
 

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <limits>
@@ -20,6 +21,9 @@ namespace KorvChain {
 using Korvella::getMessageReporter;
 
 namespace {
+
+// The first line of every topography restart, before its time.
+const std::string timeStamp = "// topology at ";
 
 // The tags and sub-blocks of from, recursively, into the empty block to.
 void copyContent(const KORVparse::InputBlock& from, KORVparse::InputBlock& to) {
@@ -104,13 +108,24 @@ void TopoRestartKRG::write(double) {
     block->getTagNamed("node_coords", 0)->setValue(nodeCoordinates(*element->getCrossSection()));
   }
   const auto write = [this](std::ostream& out) {
-    out << "// topology at " << timeStep_.getTime() << " s\n";
+    out << timeStamp << timeStep_.getTime() << " s\n";
     restartTree_->print(out, 0);
   };
   if (KORVtools::writeThroughTemporary(fileName_, write) !=
         KORVtools::Replacement::written)
     getMessageReporter().report(1, "TopoRestartKRG: can not write to restart file '" +
                                        fileName_ + "'");
+}
+
+std::optional<double> readTopographyTime(const std::string& path) {
+  std::ifstream in(path);
+  std::string first;
+  if (!std::getline(in, first) || first.rfind(timeStamp, 0) != 0) return std::nullopt;
+  std::istringstream rest(first.substr(timeStamp.size()));
+  double time = 0.0;
+  std::string unit;
+  if (rest >> time >> unit && unit == "s" && std::isfinite(time)) return time;
+  return std::nullopt;
 }
 
 }  // namespace KorvChain

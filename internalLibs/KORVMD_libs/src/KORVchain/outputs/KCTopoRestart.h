@@ -2,13 +2,15 @@
 // "<prefix>_topo_restart.krg": at the start and every restart time (restart rule) the KRG
 // geometry the run read, reduced to the cross sections of the grid in chain order, with every
 // tag as read except "node_coords", which holds the current nodes (max_digits10 digits). A later run uses
-// it as its geometry file. Each write goes to a temporary file that then replaces the
-// previous restart; a file that cannot be written is an error naming it.
+// it as its geometry file. Its first line, "// topology at <t> s", tells the time of the bed.
+// Each write goes to a temporary file that then replaces the previous restart; a file that
+// cannot be written is an error naming it.
 #pragma once
 
 #include "KORVchain/outputs/KCOutput.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace KORVparse {
@@ -36,5 +38,9 @@ private:
   const KORVparse::IRGeo1DInputRoot& initialInputGrid_;
   std::string fileName_;
 };
+
+// The time of the bed a topography restart holds, from its first line; absent for a geometry
+// file that is no topography restart (or cannot be read: its reader says so).
+std::optional<double> readTopographyTime(const std::string& path);
 
 }  // namespace KorvChain

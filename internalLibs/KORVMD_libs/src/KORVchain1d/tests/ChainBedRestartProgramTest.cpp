@@ -137,5 +137,74 @@ TEST_F(ChainProgram, ABedContinuedFromItsRestartsMatchesTheUninterruptedRun) {
   }
 }
 
+// A bed continued from restarts that do not hold one state is refused naming the files and
+// their times: the sediment restart with the original geometry (which left the continued bed
+// 0.3 m off its run), a hydraulic restart of an earlier time, a topography restart of another
+// time. A sediment restart of an earlier version, which holds no time, still continues when the
+// other two agree.
+TEST_F(ChainProgram, AContinuedBedWhoseRestartsHoldDifferentTimesIsRefused) {
+  namespace fs = std::filesystem;
+  test::UniformChannel channel;
+  channel.cells = 10;
+  RiverSpec river = channel.river(folder);
+  json region = river.region(folder);
+  region["TIMESTEP"]["total_run_time"] = 200.0;
+  region["OUTPUT"]["restart_time_step"] = 100.0;
+  ASSERT_EQ(run({{"KORVCHAIN_1D", {region}}}).exitCode, 0);
+  const auto written = restarts(folder);
+  ASSERT_EQ(written.count(100), 1u);
+  const std::string last = written.rbegin()->second.string();
+  for (const char* kind : {"sedrestart.dat", "topo_restart.krg"})
+    fs::copy_file(folder + "/river_" + kind, folder + "/old_" + kind);
+  // A sediment restart without time, and a topography restart that says 100 s.
+  {
+    std::ifstream in(folder + "/old_sedrestart.dat");
+    std::ofstream out(folder + "/untimed_sedrestart.dat");
+    for (std::string line; std::getline(in, line);)
+      if (line.rfind("time ", 0) != 0)
+        out << (line.find(" a ") != std::string::npos ? line.substr(0, line.rfind(' ')) : line)
+            << "\n";
+    std::ifstream krg(folder + "/old_topo_restart.krg");
+    std::string stamp;
+    std::getline(krg, stamp);  // replaced
+    std::ofstream(folder + "/earlier_topo_restart.krg") << "// topology at 100 s\n" << krg.rdbuf();
+  }
+  const std::string oldSediment = folder + "/old_sedrestart.dat";
+  const std::string oldTopography = folder + "/old_topo_restart.krg";
+  const struct {
+    std::string geometry;
+    std::string hydraulic;
+    std::string sediment;
+    int exitCode;
+    std::string message;
+  } cases[] = {
+      {folder + "/river.krg", last, oldSediment, 1,
+       "The region 'river' continues its bed from the sediment restart '" + oldSediment +
+           "' (200 s), but its GEOMETRY file '" + folder +
+           "/river.krg' is no topography restart"},
+      {oldTopography, written.at(100).string(), oldSediment, 1,
+       "The region 'river' continues from restarts of different times: the hydraulic restart '" +
+           written.at(100).string() + "' (100 s), the sediment restart '" + oldSediment + "' (200 s), "
+           "the topography restart '" + oldTopography + "' (200 s)."},
+      {folder + "/earlier_topo_restart.krg", last, oldSediment, 1,
+       "the topography restart '" + folder + "/earlier_topo_restart.krg' (100 s)."},
+      {oldTopography, written.at(100).string(), folder + "/untimed_sedrestart.dat", 1,
+       "the sediment restart '" + folder + "/untimed_sedrestart.dat' (no time: an earlier "
+       "version wrote it)"},
+      {oldTopography, last, folder + "/untimed_sedrestart.dat", 0, ""},
+  };
+  for (const auto& c : cases) {
+    json continued = region;
+    continued["TIMESTEP"]["total_run_time"] = 300.0;
+    continued["GEOMETRY"]["file"] = c.geometry;
+    continued["HYDRAULICS"]["INITIAL"] = {{"type", "continue"}, {"file", c.hydraulic}};
+    continued["MORPHOLOGY"]["INITIAL"] = {{"type", "continue"}, {"file", c.sediment}};
+    const ProcessResult result = run({{"KORVCHAIN_1D", {continued}}});
+    EXPECT_EQ(result.exitCode, c.exitCode) << c.message << "\n" << result.err;
+    EXPECT_NE(Korvella::test::unwrapped(result.err).find(c.message), std::string::npos)
+        << c.message << "\n" << result.err;
+  }
+}
+
 }  // namespace
 }  // namespace KorvChain
