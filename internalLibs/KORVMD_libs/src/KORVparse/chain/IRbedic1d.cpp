@@ -67,14 +67,23 @@ void IRbedic1d::defineTags() {
   addLogicalTag(textTag("type",
                         "How the bed starts:<ul><li><b>initial_mesh</b>: the topography with "
                         "its soils gives the initial bed</li><li><b>continue</b>: restart from the "
-                        "restart file of a previous run, with its final topography, layers and "
-                        "soil compositions</li></ul>",
+                        "sediment restart file of a previous run, with its layers and soil "
+                        "compositions. The bed's cross sections come from the GEOMETRY file: "
+                        "give there the topography restart written with the sediment restart "
+                        "(river_topo_restart.krg of the region river), and continue the "
+                        "HYDRAULICS INITIAL from the hydraulic restart of the same time "
+                        "(river_restart_43200.dat at 43200 s). The sediment and topography "
+                        "restarts hold the last restart time written and say which; a geometry "
+                        "that is no topography restart, or restarts of different times, are "
+                        "refused.</li></ul>",
                         "", unsetType, this, &type, {"initial_mesh", "continue"},
                         Presence::Mandatory));
   addLogicalTag(usedIf(std::make_unique<InputTagFile>(
                            "file",
                            "Name of a sediment restart file written by a previous simulation "
-                           "with sediment transport.",
+                           "with sediment transport (river_sedrestart.dat of the region river, "
+                           "rewritten at every restart time with the state and the time of "
+                           "that moment).",
                            "", unsetFile, this, false, false, initRestrictedValues(false), &file,
                            "1D Restart files (*.*)", nullptr),
                        "type", "continue"));

@@ -143,7 +143,12 @@ void IRgeom1d::defineTags() {
       "korvella", "korvella", this, false, false, makeRestrictedValues(1, "korvella"), &type_,
       nullptr));
   addLogicalTag(std::make_unique<InputTagFile>(
-      "file", "Name of the KRG geometry file in which all cross sections are defined.", "", "",
+      "file",
+      "Name of the KRG geometry file in which all cross sections are defined. A run whose "
+      "MORPHOLOGY INITIAL continues from a sediment restart gives here the topography restart "
+      "written with it (river_topo_restart.krg of the region river), whose cross sections "
+      "hold the bed of that time.",
+      "", "",
       this, true, false, initRestrictedValues(false), &file_, "Grid files (*.krg )", nullptr));
   addLogicalTag(std::make_unique<InputTagList<std::string>>(
       "cross_section_order",

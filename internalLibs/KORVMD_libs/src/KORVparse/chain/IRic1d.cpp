@@ -100,7 +100,11 @@ void IRic1d::defineTags() {
           "file",
           "Name of the file from which the initial state is read; a restart file of an earlier "
           "run can serve. On the first line of the file there is the time definition, e.g "
-          "#time: 0.",
+          "#time: 0. The file holds one row for every cross section of the chain. When the "
+          "MORPHOLOGY INITIAL continues too, the file is the restart of the time that the "
+          "sediment and topography restarts hold (river_restart_43200.dat of the region river "
+          "at 43200 s); restarts of different times are refused. To start the continued run at "
+          "another time, set the TIMESTEP 'start_time' rather than edit this line.",
           "", Korvella::defaults::chain1d::initialFile, this, true, false, any, &initialFile_,
           "Data files (*.sim *.dat *.txt)", nullptr),
       "type", "continue", true));

@@ -84,7 +84,9 @@ void IRoutput1d::defineTags() {
       "restart_time_step",
       "Interval at which the default restart files are written. With the default 1E32 only the "
       "last time step of the simulation reaches the restart file; small values give very many "
-      "restart files.",
+      "restart files. A hydraulic restart is written per time (river_restart_3600.dat of the "
+      "region river at 3600 s); a moving bed's sediment restart and topography restart are "
+      "written at the same times and hold only the last one.",
       "1E32", restartTimeStepText, this, false, false, any, &restartTimeStep_, notNegative, "[s]",
       makeUnboundedRealRange()));
 }
