@@ -6,13 +6,18 @@ blocks becomes "type = continue" from the plane's results and restart file
 ("<folder>/<region>_restart.h5") at the given time; a VEGETATION INITIAL keeps its material
 indices as indexGrow. The HYDRAULICS INITIAL block of every river chain becomes "type =
 continue" from its restart file of that time ("<folder>/<region>_restart_<whole seconds>.dat").
-File names of the GEOMETRY and of the series stay as they are: run the continued model in a
-folder that holds them too. The rest of the file is copied line by line.
+A river chain whose earlier run left a sediment restart ("<folder>/<region>_sedrestart.dat", a
+moving bed) continues its MORPHOLOGY INITIAL from it and takes the topography restart written
+with it ("<folder>/<region>_topo_restart.krg") as its GEOMETRY file: those two hold the last
+restart time only, which must be the given time. Other file names of the GEOMETRY and of the
+series stay as they are: run the continued model in a folder that holds them too. The rest of
+the file is copied line by line.
 
 Usage: continue_krc.py <command file> <folder of the earlier run> <restart time> <output command file>
 """
 
 import math
+import os
 import re
 import sys
 
@@ -57,9 +62,16 @@ def region_names(lines):
     return names
 
 
+def moving_bed(folder, name):
+    """Whether the earlier run of the river chain left a sediment restart."""
+    return os.path.isfile("%s/%s_sedrestart.dat" % (folder, name))
+
+
 def continued_block(lines, region, parent, name, folder, time):
     """The body of a continued INITIAL block under parent, from the original body's lines."""
     indent = re.match(r"(\s*)", lines[0]).group(1) if lines else "   "
+    if region == "KORVCHAIN_1D" and parent == "MORPHOLOGY":
+        return [indent + "type = continue\n", indent + "file = %s/%s_sedrestart.dat\n" % (folder, name)]
     if region == "KORVCHAIN_1D":
         whole = int(math.trunc(float(time)))
         return [indent + "type = continue\n", indent + "file = %s/%s_restart_%d.dat\n" % (folder, name, whole)]
@@ -74,11 +86,12 @@ def continued_block(lines, region, parent, name, folder, time):
     return body
 
 
-def continued(stack):
+def continued(stack, bed_moves):
     """The region kind when an INITIAL block opened under stack continues, else None."""
     if stack and stack[-1] in PLANE_CONTINUED and "KORVPLANE_2D" in stack:
         return "KORVPLANE_2D"
-    if stack and stack[-1] == "HYDRAULICS" and "KORVCHAIN_1D" in stack:
+    if stack and (stack[-1] == "HYDRAULICS" or stack[-1] == "MORPHOLOGY" and bed_moves) and \
+            "KORVCHAIN_1D" in stack:
         return "KORVCHAIN_1D"
     return None
 
@@ -101,8 +114,12 @@ def main():
     while k < len(lines):
         line = lines[k]
         name = opening(line)
-        kind = continued(stack) if name == "INITIAL" else None
-        if kind:
+        bed_moves = region is not None and moving_bed(folder, region)
+        kind = continued(stack, bed_moves) if name == "INITIAL" else None
+        geometry = re.match(r"(\s*)file\s*=", line)
+        if geometry and stack and stack[-1] == "GEOMETRY" and "KORVCHAIN_1D" in stack and bed_moves:
+            out.append(geometry.group(1) + "file = %s/%s_topo_restart.krg\n" % (folder, region))
+        elif kind:
             out.append(line)
             body, depth, k = [], 1, k + 1
             while k < len(lines):

@@ -1,22 +1,24 @@
 #!/usr/bin/python3
-"""Kills a run of a coupled KRC model (a river chain with a 2D plane) at seeded random moments
+"""Kills a run of a KRC model (a river chain, alone or with a 2D plane) at seeded random moments
 and continues it from the last restart its regions have in common: each continued run must end
 with the state of the uninterrupted run.
 
 In the work folder: "whole" holds the uninterrupted run; per kill k, "killed_<k>" the run that
 SIGKILL ended once its progress reached a seeded random share of the run, and "continued_<k>"
 the run continued from the last restart time for which the killed run left the chain's whole
-restart file ("<chain>_restart_<t>.dat" with what its coupled interface kept) and the plane's
+restart file ("<chain>_restart_<t>.dat", with what its coupled interface kept when a plane is
+coupled), its sediment and topography restarts of a moving bed hold that time, and the plane's
 results and restart file holds an output with its coupled series; continue_krc.py writes its
 command file. The end states compared: A, Q and Qnum of every cross section of the chain's last
-restart and the depths and velocities of the plane's last output, within --bound.
+restart, the levels and fractions of its sediment restart (a moving bed) and the depths and
+velocities of the plane's last output, within --bound.
 
 Every run goes through the programs as users run them: KRv4_converter, KRv4_setup and
 KRv4_simulation (one thread); the inputs come from the model folder (the command file, the
 geometry, the series, the mesh and simulation.json).
 
 Usage: kill_and_continue.py <bin folder> <model folder> <work folder> --command <krc file>
-       --chain river --plane floodplain [--kills 3] [--seed 85] [--end 7200] [--bound 1e-9]
+       --chain river [--plane floodplain] [--kills 3] [--seed 85] [--end 7200] [--bound 1e-9]
 """
 
 import argparse
@@ -112,6 +114,23 @@ def chain_restart(path):
     return float(lines[0].split()[1]), np.array(rows), any(line.startswith("#coupling ") for line in lines[end:])
 
 
+def bed_restart(folder, chain):
+    """(time, levels and fractions of every soil line) of the chain's sediment restart, or None
+    without one; with the time of the topography restart, which must be the same."""
+    path = os.path.join(folder, chain + "_sedrestart.dat")
+    if not os.path.isfile(path):
+        return None
+    with open(path) as stream:
+        lines = stream.read().splitlines()
+    if "end" not in lines or not lines[lines.index("end") + 1].startswith("time "):
+        co.fail("the chain's sediment restart '%s' holds no time" % path)
+    end = lines.index("end")
+    values = np.array([float(word) for line in lines[:end] for word in line.split()[2:]])
+    with open(os.path.join(folder, chain + "_topo_restart.krg")) as stream:
+        topography = float(stream.readline().split()[3])
+    return float(lines[end + 1].split()[1]), values, topography
+
+
 def plane_outputs(path):
     """{time: index} of the outputs of a plane's results and restart file that hold their coupled
     series (written last in an output)."""
@@ -142,19 +161,36 @@ def last_common_restart(args, folder):
     chain = {}
     for path in glob.glob(os.path.join(folder, args.chain + "_restart_*.dat")):
         t, _, coupled = chain_restart(path)
-        if coupled:
+        if coupled or not args.plane:
             chain[t] = path
-    plane = plane_outputs(os.path.join(folder, args.plane + "_restart.h5"))
-    common = sorted(set(chain) & set(plane))
+    common = set(chain)
+    others = {}
+    bed = bed_restart(folder, args.chain)
+    if bed:
+        # The sediment and topography restarts hold their last time only (the topography's
+        # with 6 significant digits).
+        others["bed"] = {bed[0]} if abs(bed[0] - bed[2]) <= 5e-6 * abs(bed[0]) else set()
+    if args.plane:
+        others["plane"] = set(plane_outputs(os.path.join(folder, args.plane + "_restart.h5")))
+    for times in others.values():
+        common &= times
     if not common:
-        co.fail("the killed run in '%s' left no restart of both regions (chain %s, plane %s)"
-                % (folder, sorted(chain), sorted(plane)))
-    return common[-1]
+        co.fail("the killed run in '%s' left no restart of all its parts (chain %s, %s)"
+                % (folder, sorted(chain), ", ".join("%s %s" % (k, sorted(v)) for k, v in others.items())))
+    return sorted(common)[-1]
 
 
 def end_state(args, folder, end):
+    """The quantities of the run's end state by name."""
     _, chain, _ = chain_restart(os.path.join(folder, "%s_restart_%d.dat" % (args.chain, int(end))))
-    return chain, plane_state(os.path.join(folder, args.plane + "_restart.h5"), end)
+    state = {"chain A Q Qnum": chain.ravel()}
+    bed = bed_restart(folder, args.chain)
+    if bed:
+        state["chain bed"] = bed[1]
+    if args.plane:
+        for q, values in plane_state(os.path.join(folder, args.plane + "_restart.h5"), end).items():
+            state["plane " + q] = values
+    return state
 
 
 def main():
@@ -164,7 +200,7 @@ def main():
     parser.add_argument("work")
     parser.add_argument("--command", required=True)
     parser.add_argument("--chain", required=True)
-    parser.add_argument("--plane", required=True)
+    parser.add_argument("--plane")
     parser.add_argument("--kills", type=int, default=3)
     parser.add_argument("--seed", type=int, default=85)
     parser.add_argument("--end", type=float, default=7200.0)
@@ -177,7 +213,7 @@ def main():
     whole = os.path.join(args.work, "whole")
     prepare(args, whole, command)
     run(args.bin, whole, "KRv4_simulation", "simulation.json", "setup.h5", "-n", "1")
-    chain_end, plane_end = end_state(args, whole, args.end)
+    whole_end = end_state(args, whole, args.end)
 
     moments = random.Random(args.seed).sample(range(2, 98), args.kills)
     for k, share in enumerate(sorted(moments)):
@@ -192,9 +228,11 @@ def main():
         run(args.bin, continued, "KRv4_converter", "model.krc", "-o", "model.json")
         run(args.bin, continued, "KRv4_setup", "model.json")
         run(args.bin, continued, "KRv4_simulation", "simulation.json", "setup.h5", "-n", "1")
-        chain, plane = end_state(args, continued, args.end)
-        worst = max([np.max(np.abs(chain - chain_end))] +
-                    [np.max(np.abs(plane[q] - plane_end[q])) for q in plane_end])
+        state = end_state(args, continued, args.end)
+        if any(state[q].shape != whole_end[q].shape for q in whole_end):
+            co.fail("the run continued from %g s ends with another number of values (layers, cells) "
+                    "than the uninterrupted run" % restart)
+        worst = max(np.max(np.abs(state[q] - whole_end[q])) for q in whole_end)
         print("killed at %d %% of the run (asked %d %%), continued from %g s: the end state within %.3g of the "
               "uninterrupted run's" % (reached, share, restart, worst))
         if not worst <= args.bound:
