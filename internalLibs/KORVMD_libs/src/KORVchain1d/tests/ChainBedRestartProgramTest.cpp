@@ -184,8 +184,8 @@ TEST_F(ChainProgram, AContinuedBedWhoseRestartsHoldDifferentTimesIsRefused) {
            "/river.krg' is no topography restart"},
       {oldTopography, written.at(100).string(), oldSediment, 1,
        "The region 'river' continues from restarts of different times: the hydraulic restart '" +
-           written.at(100).string() + "' (100 s), the sediment restart '" + oldSediment + "' (200 s), "
-           "the topography restart '" + oldTopography + "' (200 s)."},
+           written.at(100).string() + "' (100 s), the sediment restart '" + oldSediment +
+           "' (200 s), the topography restart '" + oldTopography + "' (200 s)."},
       {folder + "/earlier_topo_restart.krg", last, oldSediment, 1,
        "the topography restart '" + folder + "/earlier_topo_restart.krg' (100 s)."},
       {oldTopography, written.at(100).string(), folder + "/untimed_sedrestart.dat", 1,

@@ -225,7 +225,8 @@ TEST_F(ChainSedimentOutput, TheSedimentRestartReadsBackWhatItWrote) {
     earlier << (line.find(" a ") != std::string::npos ? line.substr(0, line.rfind(' ')) : line)
             << "\n";
   earlier.close();
-  const auto old = readSedimentRestart(parameters, otherGrid, folder + "/earlier_sedrestart.dat", {});
+  const auto old =
+      readSedimentRestart(parameters, otherGrid, folder + "/earlier_sedrestart.dat", {});
   EXPECT_EQ(old.controlVolumes.size(), 4u);
   EXPECT_FALSE(old.time.has_value());
   EXPECT_EQ(otherGrid.getElement(0).getCrossSection()->getSoil(0).layers_.size(), 2u);
