@@ -7,8 +7,8 @@
 // the flags hydraulics / depth-only / suspension / bed load. With a morphological cycle of n
 // steps the hydraulics run every n-th step and the bed load takes one step of n hydraulic
 // steps; with suspended load, suspension sub-steps of the advective limit fill the cycle and
-// the last lands on its end. A cycle without bed load and suspended load steps as without a
-// cycle.
+// the last lands on its end (a wet cell lets out at most the water it holds in a sub-step). A
+// cycle without bed load and suspended load steps as without a cycle.
 //
 // Each cell limits the step by its edges: an edge of length L whose faster side has the wave
 // speed s (|u dy - v dx| / L plus sqrt(g d), d the depth, or on inner edges the fixed celerity
