@@ -241,10 +241,30 @@ int TimeStep::cycleStepAt() {
   return std::max(1, static_cast<int>(cycleSerie_->getNewValue()));
 }
 
+void TimeStep::keepCycleWithin(double span, const Element* cell) {
+  if (!cycles() || !(currentTime_ + span < nextHydraulicTime_)) return;
+  // Without suspended load the depth-only steps are of the computed step: as many as fit.
+  const double end = suspensionActive_ ? currentTime_ + span
+                                       : currentTime_ + std::floor(span / computedStep_) * computedStep_;
+  if (!suspensionActive_) morphologicalStep_ -= nextHydraulicTime_ - end;
+  nextHydraulicTime_ = end;
+  // No depth-only step fits: the next step is hydraulic.
+  if (suspensionActive_ ? !(span > minStep_) : !(end > currentTime_)) resynchronise_ = true;
+  if (!cycleWarningPending_) return;
+  cycleWarningPending_ = false;
+  std::ostringstream text;
+  text << "The morphological cycle of the KORVPLANE_2D region '" << regionName_ << "' is shortened at t = "
+       << currentTime_ << " s: the mass fluxes of its last hydraulic step, on which its depth-only steps move the "
+       << "water, would empty element # " << (cell != nullptr ? cell->getExternIdx() : 0) << " within "
+       << span << " s, before the cycle ends. The cycle ends there; a smaller cycle_step or CFL keeps it whole. "
+       << "This Warning shows up only once. ";
+  Korvella::getMessageReporter().report(2, text.str());
+}
+
 void TimeStep::hydsynctime(const Grid& grid, double hMin, double bound) {
   const bool resynchronise = resynchronise_;
   const bool computeSuspension = computeSuspension_;
-  const bool cycle = morphologicalCycle_ && (bedloadActive_ || suspensionActive_);
+  const bool cycle = cycles();
   if (!cycle) {
     computeCflStep(grid, hMin, bound);
     failure_->guard([&] {
@@ -280,7 +300,9 @@ void TimeStep::hydsynctime(const Grid& grid, double hMin, double bound) {
   if (!suspensionActive_) {
     failure_->guard([&] {
       timeStep_ = computedStep_;
-      if (currentTime_ + timeStep_ >= nextHydraulicTime_) resynchronise_ = true;
+      // The step that reaches the cycle's end within half a step is its last, whatever the
+      // rounding of the time.
+      if (currentTime_ + timeStep_ >= nextHydraulicTime_ - 0.5 * timeStep_) resynchronise_ = true;
       hydraulics_ = suspension_ = bedload_ = false;
     });
     return;
