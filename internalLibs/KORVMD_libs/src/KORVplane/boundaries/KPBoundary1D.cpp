@@ -146,8 +146,10 @@ double Boundary1D::getEdgeConveyance(const Edge& edge) const {
 
 namespace {
 
-// The depth of the cell at the rim.
-double cellDepth(const Edge& edge) { return edge.leftCell()->consVar_.h_; }
+// The depth of the cell at the rim at the start of the step, which the step's fluxes are formed
+// on: between two hydraulic steps of a morphological cycle the cell's state holds the depth that
+// the depth-only steps moved, which the next hydraulic step does not start from.
+double cellDepth(const Edge& edge) { return edge.leftCell()->startState().hOld_; }
 
 }  // namespace
 

@@ -330,7 +330,8 @@ void Element::storeCenterElevation(double z, bool morphological) {
       (morphological ? extras().bedChangeMorphological : extras().bedChangeOther) = change;
   }
   writeCenterElevation(z);
-  startState().wse_ = consVar_.h_ + z;
+  // The start of the next hydraulic step: its depth on the new bed.
+  startState().wse_ = startState().hOld_ + z;
   values_->lowestBedElevation[slot_] = std::min(values_->lowestBedElevation[slot_], z);
 }
 

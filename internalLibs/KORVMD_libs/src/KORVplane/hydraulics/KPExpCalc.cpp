@@ -16,6 +16,7 @@
 #include <cmath>
 #include <iterator>
 #include <sstream>
+#include <vector>
 
 namespace KorvPlane {
 
@@ -55,6 +56,19 @@ void ExpCalc::updateDerivedValues(double) {
   });
 }
 
+namespace {
+
+// What the last mass fluxes bring into the cell over the edges it takes [m3/s].
+double netInflow(const Grid& grid, std::size_t c, double hMin) {
+  const StartState& start = grid.getStartState(c);
+  double sum = 0.0;
+  for (const Incidence* entry = grid.incidenceBegin(c); entry != grid.incidenceEnd(c); ++entry)
+    if (takesFluxAcross(start, grid.neighbourState(*entry), hMin)) sum += entry->sign() * grid.getEdgeFlux(entry->edge).fluxH_;
+  return sum;
+}
+
+}  // namespace
+
 void ExpCalc::updateDepths(double dt) {
   CellValues& values = grid_->getCellValues();
   failure_->guard([&] {
@@ -62,10 +76,7 @@ void ExpCalc::updateDepths(double dt) {
       const std::size_t c = static_cast<std::size_t>(i);
       Element& cell = grid_->getElement(c);
       ConsVar& s = grid_->getCellState(c);
-      double sum = 0.0;
-      for (const Incidence* entry = grid_->incidenceBegin(c); entry != grid_->incidenceEnd(c); ++entry)
-        if (takesFluxAcross(values.start[c], grid_->neighbourState(*entry), hMin_))
-          sum += entry->sign() * grid_->getEdgeFlux(entry->edge).fluxH_;
+      const double sum = netInflow(*grid_, c, hMin_);
       if (MonitoringElement* record = cell.getMonitoring()) record->dischargeFluxes = sum;
       s.h_ += dt * values.inverseAreaOf(c) * sum;
       if (std::isnan(s.h_)) {
@@ -85,6 +96,29 @@ void ExpCalc::updateDepths(double dt) {
       }
     });
   });
+}
+
+DepthOnlySpan ExpCalc::depthOnlySpan() const {
+  const int count = static_cast<int>(grid_->getNumElements());
+  const CellValues& values = grid_->getCellValues();
+  std::vector<DepthOnlySpan> chunks(static_cast<std::size_t>(Korvella::chunkCountOf(count, cellsPerChunk)));
+  failure_->guard([&] {
+    Korvella::forEachChunk(count, cellsPerChunk, [&](int chunk, int first, int end) {
+      DepthOnlySpan& shortest = chunks[static_cast<std::size_t>(chunk)];
+      for (int i = first; i < end; ++i) {
+        const std::size_t c = static_cast<std::size_t>(i);
+        const double inflow = netInflow(*grid_, c, hMin_);
+        if (!(inflow < 0.0)) continue;
+        // Short of the exact time by far more than the steps' sums round.
+        const double span = (1.0 - 1e-9) * values.start[c].hOld_ * values.area[c] / -inflow;
+        if (span < shortest.span) shortest = {span, &grid_->getElement(c)};
+      }
+    });
+  });
+  DepthOnlySpan shortest;
+  for (const DepthOnlySpan& span : chunks)
+    if (span.span < shortest.span) shortest = span;
+  return shortest;
 }
 
 }  // namespace KorvPlane

@@ -13,6 +13,11 @@
 //                        and, for the dynamic model, the eddy viscosity.
 //   updateDepths         per cell, between hydraulic steps: the depth from the last mass
 //                        fluxes and the external source; a cell at or below h_min stops.
+//                        It writes the cells' states (what the sediment and the outputs read),
+//                        not their start states: the next hydraulic step goes on from its own.
+//   depthOnlySpan        after a hydraulic step: how long updateDepths can move the water on
+//                        its fluxes before the first cell would be empty (its depth times area
+//                        over what it loses), and that cell.
 // A cell that was dry and stands higher than the cell across an edge takes nothing through it
 // (the neighbour books the flux); a depth that is no number is an error naming the cell.
 //
@@ -25,6 +30,7 @@
 #include "KORVplane/grid/KPCellState.h"
 #include "KORVplane/hydraulics/KPReconstruction.h"
 
+#include <limits>
 #include <memory>
 
 namespace KorvPlane {
@@ -32,6 +38,13 @@ namespace KorvPlane {
 class Element;
 class Grid;
 class SedParameters;
+
+// How long the depth-only update can run on the last mass fluxes before a cell's depth would
+// fall below zero [s], and the lowest such cell; infinite and none when no cell loses water.
+struct DepthOnlySpan {
+  double span = std::numeric_limits<double>::infinity();
+  const Element* cell = nullptr;
+};
 
 class Calculus {
 public:
@@ -47,6 +60,7 @@ public:
   void computeEdgeFluxes();
   void updateDerivedValues(double dt);
   void updateDepths(double dt);
+  DepthOnlySpan depthOnlySpan() const;
 
   // Whether a pass of the current step loop failed.
   bool hasFailed() const { return failure_->failed(); }

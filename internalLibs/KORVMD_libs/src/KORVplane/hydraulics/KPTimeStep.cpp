@@ -144,18 +144,21 @@ void TimeStep::computeLimit(const Grid& grid, double hMin, bool advectiveOnly, d
     bool innerEdgeBelowMinimum = false;
   };
   const int count = static_cast<int>(grid.getNumElements());
-  const double* areas = grid.getCellValues().area.data();
+  const CellValues& values = grid.getCellValues();
+  const double* areas = values.area.data();
   std::vector<Smallest> chunks(static_cast<std::size_t>(Korvella::chunkCountOf(count, cellsPerChunk)));
   Korvella::forEachChunk(count, cellsPerChunk, [&](int chunk, int first, int end) {
     Smallest& best = chunks[static_cast<std::size_t>(chunk)];
     for (int i = first; i < end; ++i) {
       const double area = areas[i];
       double byEdges = std::numeric_limits<double>::infinity();
-      double widest = 0.0;  // the largest wave speed times length of the cell's edges
-      double sum = 0.0;     // their sum
+      double widest = 0.0;   // the largest wave speed times length of the cell's edges
+      double sum = 0.0;      // their sum
+      double outflow = 0.0;  // the suspension's: what the last mass fluxes let out of the cell [m3/s]
       const Incidence* widestEdge = nullptr;
       const std::size_t c = static_cast<std::size_t>(i);
       for (const Incidence* entry = grid.incidenceBegin(c); entry != grid.incidenceEnd(c); ++entry) {
+        if (advectiveOnly) outflow += std::max(0.0, -entry->sign() * grid.getEdgeFlux(entry->edge).fluxH_);
         const double width = widths[entry->edge];
         if (width < 0.0) continue;
         const double candidate = entry->neighbour != Grid::noCell ? cfl_ / width * area : cfl_ * area / width;
@@ -167,8 +170,15 @@ void TimeStep::computeLimit(const Grid& grid, double hMin, bool advectiveOnly, d
         }
       }
       if (widestEdge == nullptr) continue;
-      // Above the cell's stable Courant number the step is the largest the cell damps.
-      const double cellLimit = advectiveOnly ? byEdges : std::min(byEdges, stableShare * area / sum);
+      // Above the cell's stable Courant number the step is the largest the cell damps. The
+      // suspension moves on the mass fluxes of the last hydraulic step: a wet cell lets out in a
+      // step at most the water it holds, else the upwind transport takes more suspension out of
+      // it than it has (several outflow edges, a CFL above 1).
+      double cellLimit = byEdges;
+      if (!advectiveOnly)
+        cellLimit = std::min(byEdges, stableShare * area / sum);
+      else if (outflow > 0.0 && grid.getStartState(c).hOld_ > wet)
+        cellLimit = std::min(byEdges, values.waterVolume[c] / outflow);
       if (cellLimit < best.limit) {
         best.limit = cellLimit;
         best.cell = &grid.getElement(c);
@@ -231,10 +241,30 @@ int TimeStep::cycleStepAt() {
   return std::max(1, static_cast<int>(cycleSerie_->getNewValue()));
 }
 
+void TimeStep::keepCycleWithin(double span, const Element* cell) {
+  if (!cycles() || !(currentTime_ + span < nextHydraulicTime_)) return;
+  // Without suspended load the depth-only steps are of the computed step: as many as fit.
+  const double end = suspensionActive_ ? currentTime_ + span
+                                       : currentTime_ + std::floor(span / computedStep_) * computedStep_;
+  if (!suspensionActive_) morphologicalStep_ -= nextHydraulicTime_ - end;
+  nextHydraulicTime_ = end;
+  // No depth-only step fits: the next step is hydraulic.
+  if (suspensionActive_ ? !(span > minStep_) : !(end > currentTime_)) resynchronise_ = true;
+  if (!cycleWarningPending_) return;
+  cycleWarningPending_ = false;
+  std::ostringstream text;
+  text << "The morphological cycle of the KORVPLANE_2D region '" << regionName_ << "' is shortened at t = "
+       << currentTime_ << " s: the mass fluxes of its last hydraulic step, on which its depth-only steps move the "
+       << "water, would empty element # " << (cell != nullptr ? cell->getExternIdx() : 0) << " within "
+       << span << " s, before the cycle ends. The cycle ends there; a smaller cycle_step or CFL keeps it whole. "
+       << "This Warning shows up only once. ";
+  Korvella::getMessageReporter().report(2, text.str());
+}
+
 void TimeStep::hydsynctime(const Grid& grid, double hMin, double bound) {
   const bool resynchronise = resynchronise_;
   const bool computeSuspension = computeSuspension_;
-  const bool cycle = morphologicalCycle_ && (bedloadActive_ || suspensionActive_);
+  const bool cycle = cycles();
   if (!cycle) {
     computeCflStep(grid, hMin, bound);
     failure_->guard([&] {
@@ -270,7 +300,9 @@ void TimeStep::hydsynctime(const Grid& grid, double hMin, double bound) {
   if (!suspensionActive_) {
     failure_->guard([&] {
       timeStep_ = computedStep_;
-      if (currentTime_ + timeStep_ >= nextHydraulicTime_) resynchronise_ = true;
+      // The step that reaches the cycle's end within half a step is its last, whatever the
+      // rounding of the time.
+      if (currentTime_ + timeStep_ >= nextHydraulicTime_ - 0.5 * timeStep_) resynchronise_ = true;
       hydraulics_ = suspension_ = bedload_ = false;
     });
     return;

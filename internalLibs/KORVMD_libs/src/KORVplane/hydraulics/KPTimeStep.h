@@ -7,8 +7,10 @@
 // the flags hydraulics / depth-only / suspension / bed load. With a morphological cycle of n
 // steps the hydraulics run every n-th step and the bed load takes one step of n hydraulic
 // steps; with suspended load, suspension sub-steps of the advective limit fill the cycle and
-// the last lands on its end. A cycle without bed load and suspended load steps as without a
-// cycle.
+// the last lands on its end (a wet cell lets out at most the water it holds in a sub-step). A
+// cycle without bed load and suspended load steps as without a cycle. Between its hydraulic
+// steps the depth-only update moves the water on the last mass fluxes; a cycle is cut short
+// where they would empty a cell (keepCycleWithin).
 //
 // Each cell limits the step by its edges: an edge of length L whose faster side has the wave
 // speed s (|u dy - v dx| / L plus sqrt(g d), d the depth, or on inner edges the fixed celerity
@@ -61,6 +63,14 @@ public:
   virtual ~TimeStep() = default;
 
   void hydsynctime(const Grid& grid, double hMin, double bound);
+  // Whether the hydraulics run only every few steps (a morphological cycle with bed load or
+  // suspended load).
+  bool cycles() const { return morphologicalCycle_ && (bedloadActive_ || suspensionActive_); }
+  // After the hydraulic step that starts a cycle, before its sediment: the depth-only steps move
+  // the water on that step's mass fluxes, which would empty a cell after `span` seconds (the
+  // cell given); a cycle that would go on longer ends within it (its bed-load step shortened
+  // with it), warned once per run.
+  void keepCycleWithin(double span, const Element* cell);
   // A step set from outside (the Domain's, to meet the other regions or a stop) replaces the
   // computed one; without a morphological cycle the bed load and the suspended load then take
   // it too, as hydsynctime gives them its step.
@@ -121,6 +131,7 @@ private:
   std::vector<double> edgeWidths_;  // of the CFL pass, by edge index
   double controllingLimit_ = 0.0;  // the controlling cell's limit
   std::atomic<bool> warningPending_{true};
+  bool cycleWarningPending_ = true;
   bool firstStep_ = true;
   bool resynchronise_ = true;
   bool computeSuspension_ = false;

@@ -194,8 +194,12 @@ void KORVplane_2d::step(int& counter, bool& stop, Korvella::RegionFailure& failu
       for (auto& boundary : boundaries_) boundary->updateDischarge();
     });
     calculus_->updateDerivedValues(clock.computedStep_);
+    if (clock.cycles()) {
+      const DepthOnlySpan span = calculus_->depthOnlySpan();
+      failure.guard([&] { clock.keepCycleWithin(span.span, span.cell); });
+    }
   } else if (clock.depthOnly_) {
-    calculus_->updateDepths(clock.computedStep_);
+    calculus_->updateDepths(clock.timeStep_);
   }
   if (movingBed_) movingBed_->applyNodeElevations(failure);
   if (sedCalc_) failure.guard([&] { stepSediment(failure); });

@@ -102,9 +102,10 @@ TEST(PlaneBoundarySection, LevelsAlongTheStringStationsAndSignificantLevels) {
                                    nullptr);
   const KorvPlane::EdgeString& west = channel.string("west");
   ASSERT_EQ(west.size(), 3u);
-  // The cells' depths 9, 9.4 and 9.2 m stand on the edges' beds 2.5, 2.75 and 2.5 m.
+  // The cells' depths 9, 9.4 and 9.2 m at the step's start stand on the edges' beds 2.5, 2.75 and
+  // 2.5 m.
   const double depths[] = {9.0, 9.4, 9.2};
-  for (std::size_t i = 0; i < 3; ++i) west[i]->leftCell()->consVar_.h_ = depths[i];
+  for (std::size_t i = 0; i < 3; ++i) west[i]->leftCell()->startState().hOld_ = depths[i];
   const double local[] = {11.5, 12.15, 11.7};
   struct Case {
     const char* name;

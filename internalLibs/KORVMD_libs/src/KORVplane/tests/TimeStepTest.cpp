@@ -233,6 +233,75 @@ TEST(PlaneTimeStep, SuspensionSubStepsFillTheCycleAndTheLastLandsOnItsEnd) {
   EXPECT_TRUE(done[4].hydraulics);
 }
 
+// After the hydraulic step of a cycle the depth-only steps would empty a cell within `span`: the
+// cycle of 5 steps of 2 s (bed load: 10 s) ends within it, the bed load's step with it, and the
+// next cycle starts whole; shortened twice, warned once.
+TEST(PlaneTimeStep, ACycleThatWouldEmptyACellEndsWithinTheTimeItHolds) {
+  auto grid = lakeGrid();
+  Hydraulics hydraulics(*grid, Solver::HLL, hMin);
+  hydraulics.setLevel(-1.0);  // dry: every step is the maximum step, 2 s
+  struct Case {
+    const char* name;
+    double span;
+    double morphologicalStep;  // of the shortened cycle
+    std::vector<bool> hydraulics;  // of the calls that follow, from t = 2 s
+  };
+  const Case cases[] = {
+      {"two depth-only steps fit in 4.5 s", 4.5, 6.0, {false, false, true}},
+      {"none fits in 1.5 s", 1.5, 2.0, {true}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TimeStep step(0.001, 2.0, 2.0, 3600.0, 1.0);
+    step.morphologicalCycle_ = step.bedloadActive_ = true;
+    step.cycleStep_ = 5;
+    testing::internal::CaptureStderr();
+    for (int cycle = 0; cycle < 2; ++cycle) {
+      sync(step, *grid, 1e15, 15);
+      ASSERT_TRUE(step.hydraulics_ && step.bedload_);
+      step.currentTime_ += step.timeStep_;
+      step.keepCycleWithin(c.span, &grid->getElement(4));
+      EXPECT_EQ(step.morphologicalStep_, c.morphologicalStep);
+      for (const bool hydraulic : c.hydraulics) {
+        if (hydraulic) break;
+        sync(step, *grid, 1e15, 15);
+        EXPECT_FALSE(step.hydraulics_ || step.bedload_) << "t = " << step.currentTime_;
+        step.currentTime_ += step.timeStep_;
+      }
+    }
+    sync(step, *grid, 1e15, 15);
+    EXPECT_TRUE(step.hydraulics_) << "t = " << step.currentTime_;
+    EXPECT_EQ(step.morphologicalStep_, 10.0) << "the next cycle is whole";
+    const std::string warnings = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(occurrences(warnings, "is shortened"), 1) << warnings;
+    EXPECT_NE(warnings.find("would empty element # 5 within " + std::to_string(c.span).substr(0, 3)),
+              std::string::npos)
+        << warnings;
+  }
+  // With suspended load the sub-steps end on the shortened cycle's end: 0.561 s hydraulic, then
+  // 1.0 and 0.3 s within a span of 1.3 s.
+  hydraulics.setState([](double, double, double, double& h, double& u, double& v) {
+    h = 1.0;
+    u = 4.0;
+    v = 0.0;
+  });
+  TimeStep step(0.001, 100.0, 100.0, 3600.0, cfl);
+  step.morphologicalCycle_ = step.bedloadActive_ = step.suspensionActive_ = true;
+  step.cycleStep_ = 5;
+  sync(step, *grid, 1e15, 15);
+  const double hydraulic = step.timeStep_;
+  step.currentTime_ += hydraulic;
+  testing::internal::CaptureStderr();
+  step.keepCycleWithin(1.3, nullptr);
+  testing::internal::GetCapturedStderr();
+  const std::vector<Call> expected = {
+      {hydraulic, 1.0, 1.0, false, true, true},
+      {hydraulic + 1.0, 0.3, 0.3, false, true, true},
+      {hydraulic + 1.3, hydraulic, hydraulic, true, true, true},
+  };
+  expectCalls(run(step, *grid, 3, 15), expected, "suspension sub-steps");
+}
+
 TEST(PlaneTimeStep, StrongCouplingComputesAStepThreeTimesFromOneSavedState) {
   auto grid = lakeGrid();
   Hydraulics hydraulics(*grid, Solver::HLL, hMin);

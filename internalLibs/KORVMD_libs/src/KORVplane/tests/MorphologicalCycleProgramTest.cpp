@@ -1,0 +1,202 @@
+// The plane's morphological cycle through the programs (KRC -> KRv4_converter ->
+// KRv4_KORVMD_setup -> KRv4_KORVMD_omp) on supercritical flow: a channel 200 m x 10 m on a
+// slope of 2 %, Strickler 40, 16 m3/s at its normal depth (0.47 m, Froude 1.6), a gravel bed of
+// 20 mm with theta_critical 5 (no flow here moves it) and a 60 s pulse of 0.25 mm sand in
+// suspension at 1e-3 (0.96 m3), cycled with morph_cycle "constant":
+//   - at CFL 0.5, the default and 2.0, with cycles of 2, 5 and 10, on triangles and
+//     quadrilaterals: no depth falls below zero (no negative-depth repair, the depths the
+//     depth-only steps leave not negative), the bed stays within 1 mm of the uncycled run's (the
+//     sand settles near the inlet, up to 7.5 mm) and never 1 mm below its start, and the sediment
+//     balance closes to 1e-6 of the volume fed; the cycle runs whole (no warning);
+//   - the same channel drained from rest, where the fluxes of one hydraulic step would empty its
+//     upper cells long before a cycle of 10 ends: the cycle is shortened, said once, and no depth
+//     falls below zero;
+//   - 1 and 15 threads (chunks of a few cells) give the same cells and bed to the last bit.
+#include "PlaneRunSupport.h"
+#include "PlaneTestSupport.h"
+#include "SuspensionProgramSupport.h"
+
+#include "KORVplane/grid/KPGrid.h"
+#include "h5io/h5io.h"
+#include "h5io/PlaneResultsLayout.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using planetest::ProgramRun;
+
+const double discharge = 16.0, width = 10.0, slope = 0.02, strickler = 40.0;
+const double fed = discharge * 1e-3 * 60.0;  // the sand of the pulse [m3]
+
+int occurrences(const std::string& text, const std::string& part) {
+  int count = 0;
+  for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+  return count;
+}
+
+// The channel of 40 x 4 cells of 5 x 2.5 m (quadrilaterals or two triangles each), its outputs
+// every 60 s.
+planetest::Flume channel(bool triangles, double runTime = 120.0) {
+  planetest::Suspension sand;
+  sand.parameter = "number_susp_fractions = 1\nscheme = upwind\ndiffusion = off\nsediment_exchange = on\n";
+  sand.boundaries = {"type = suspension_discharge\nstring_name = west\nfile = pulse.txt\nmixture = sand\n",
+                     "type = out_down\nstring_name = east\n"};
+  planetest::Flume model;
+  model.name = "channel";
+  model.nx = 40;
+  model.ny = 4;
+  model.dx = 5.0;
+  model.dy = 2.5;
+  model.triangles = triangles;
+  model.slope = slope;
+  model.depth = std::pow(discharge / (strickler * width * std::sqrt(slope)), 0.6);
+  model.u = discharge / (width * model.depth);
+  model.runTime = runTime;
+  model.restartStep = 60.0;
+  model.diameters = "0.25 20";
+  model.bedMaterial = planetest::krcBlock("MIXTURE", "name = sand\nvolume_fraction = ( 100 0 )\n") +
+                      planetest::krcBlock("MIXTURE", "name = gravel\nvolume_fraction = ( 0 100 )\n") +
+                      planetest::krcBlock("SOIL_DEF", "name = bed\n" + planetest::krcBlock("LAYER", "mixture = gravel\n"
+                                                                                          "bottom_elevation = -1.0\n")) +
+                      planetest::krcBlock("SOIL_ASSIGNMENT", "index = ( 1 )\nsoil = ( bed )\n");
+  model.formula = "bedload_formula = mpm_multi\ntheta_critical = ( 5.0 )\ntheta_critical_index = ( 1 )\n"
+                  "local_slope_correction = no_local_slope\n";
+  model.bedloadExtra = planetest::krcBlock("BOUNDARY", "type = IODown\nstring_name = east\nfraction_boundary = 1.0\n");
+  model.morphologyExtra = sand.block();
+  model.boundaries = {"type = hydrograph\nstring_name = west\nfile = inflow.txt\nslope = 20\n",
+                      "type = hqrelation\nstring_name = east\nslope = 20\n"};
+  model.output = "SPECIAL_OUTPUT {\n   type = balance\n   balance_values = ( sediment )\n   output_time_step = 60\n}\n";
+  return model;
+}
+
+// Its region at the TIMESTEP CFL (the default when empty) and the cycle (none when 0).
+planetest::PlaneRegion region(const planetest::Flume& model, const std::string& cfl, int cycle) {
+  planetest::PlaneRegion plane = model.region();
+  plane.friction = "type = strickler\ndefault_friction = 40\nwall_friction = off\n";
+  if (!cfl.empty()) plane.timestep += "CFL = " + cfl + "\n";
+  if (cycle > 0) plane.timestep += "morph_cycle = constant\ncycle_step = " + std::to_string(cycle) + "\n";
+  return plane;
+}
+
+korv::testing::ProcessResult run(const ProgramRun& folder, const planetest::Flume& model, const std::string& cfl,
+                                 int cycle) {
+  folder.write("inflow.txt", "0 16\n1e6 16\n");
+  folder.write("pulse.txt", "0 0.001\n60 0.001\n60.001 0\n1e6 0\n");
+  folder.write(model.name + ".2dm", model.mesh());
+  return folder.run(planetest::commandFile({region(model, cfl, cycle)}, 1));
+}
+
+// The depths the cells hold at an output: also those that the depth-only steps left, which the
+// results' Depth shows as 0 at and below the minimum depth.
+std::vector<double> heldDepths(const ProgramRun& folder, unsigned index) {
+  namespace layout = h5io::plane;
+  const h5io::File results = h5io::openFile(folder.folder() + "/results.h5", h5io::ReadOnly);
+  std::vector<double> values;
+  h5io::openDataset(results, std::string(layout::SubDomainsPath) + "/channel" +
+                                 layout::resultPath(layout::CellRestartPath, "held_depth", index))
+      .readInto(values);
+  return values;
+}
+
+void expectNoNegativeDepth(const ProgramRun& folder, const korv::testing::ProcessResult& result) {
+  EXPECT_EQ(occurrences(result.out + result.err, "Negative water depth"), 0) << "the negative-depth repair";
+  const unsigned outputs = folder.outputs("channel", "Depth");
+  for (unsigned k = 0; k < outputs; ++k) {
+    const std::vector<double> held = heldDepths(folder, k);
+    EXPECT_GE(*std::min_element(held.begin(), held.end()), 0.0) << "output " << k;
+  }
+}
+
+TEST(PlaneMorphologicalCycleProgram, ASupercriticalChannelCycledAtEveryCflKeepsItsDepthsBedAndBalance) {
+  for (const bool triangles : {true, false}) {
+    const std::string shape = triangles ? "triangles" : "quadrilaterals";
+    const ProgramRun uncycled(shape + "/uncycled");
+    ASSERT_EQ(run(uncycled, channel(triangles), "", 0).exitCode, 0);
+    const unsigned last = uncycled.nodeOutputs("channel", "z_bed") - 1;
+    const std::vector<double> start = uncycled.nodes("channel", "z_bed", 0);
+    const std::vector<double> reference = uncycled.nodes("channel", "z_bed", last);
+    for (const std::string cfl : {"0.5", "", "2.0"}) {
+      for (const int cycle : {2, 5, 10}) {
+        const std::string name = shape + "/cfl" + (cfl.empty() ? "default" : cfl) + "_cycle" + std::to_string(cycle);
+        SCOPED_TRACE(name);
+        const ProgramRun folder(name);
+        const korv::testing::ProcessResult result = run(folder, channel(triangles), cfl, cycle);
+        ASSERT_EQ(result.exitCode, 0) << result.out << result.err;
+        EXPECT_EQ(occurrences(result.out + result.err, "is shortened"), 0) << "the cycle runs whole";
+        expectNoNegativeDepth(folder, result);
+        ASSERT_EQ(folder.nodeOutputs("channel", "z_bed") - 1, last);
+        const std::vector<double> bed = folder.nodes("channel", "z_bed", last);
+        for (std::size_t n = 0; n < bed.size(); ++n) {
+          EXPECT_GE(bed[n], start[n] - 1e-3) << "node " << n + 1 << ": the gravel does not erode";
+          EXPECT_NEAR(bed[n], reference[n], 1e-3) << "node " << n + 1 << ": the uncycled run's bed";
+        }
+        const std::vector<double> row = planetest::lastBalanceRow(folder, "channel");
+        ASSERT_EQ(row.size(), 13u);
+        EXPECT_NEAR(-row[6], fed, 0.02 * fed) << "suspension_boundary_inflow[m3]";
+        EXPECT_LT(std::fabs(row[11]), 1e-6 * -row[6]) << "mass_error_absolute[m3]";
+      }
+    }
+  }
+}
+
+TEST(PlaneMorphologicalCycleProgram, WhereTheLastFluxesWouldEmptyACellTheCycleIsShortenedAndSaysSoOnce) {
+  // The channel at rest, without inflow, drains through its outlet: its upper cells empty.
+  for (const bool triangles : {true, false}) {
+    SCOPED_TRACE(triangles ? "triangles" : "quadrilaterals");
+    planetest::Flume model = channel(triangles, 30.0);
+    model.u = 0.0;
+    model.boundaries = {model.boundaries[1]};
+    model.restartStep = 1.0;
+    const ProgramRun folder(triangles ? "triangles" : "quadrilaterals");
+    const korv::testing::ProcessResult result = run(folder, model, "", 10);
+    ASSERT_EQ(result.exitCode, 0) << result.out << result.err;
+    EXPECT_EQ(occurrences(result.out + result.err, "is shortened"), 1) << result.out << result.err;
+    expectNoNegativeDepth(folder, result);
+    const std::vector<double> row = planetest::lastBalanceRow(folder, "channel");
+    ASSERT_EQ(row.size(), 13u);
+    EXPECT_LT(std::fabs(row[11]), 1e-6 * fed) << "mass_error_absolute[m3]";
+  }
+}
+
+// The region the converter makes of the channel's command file, run in the folder on the plane's
+// loops on that many threads in chunks of four cells; the cells' state, suspended volumes and
+// centre bed elevations at its end.
+std::vector<double> runInProcess(const ProgramRun& folder, const nlohmann::json& region, int threads) {
+  const planetest::OnThreads team(threads);
+  planetest::PlaneRun run(region, threads, folder.folder());
+  run.plane->runSteps(-1);
+  std::vector<double> values = run.state();
+  const KorvPlane::Grid& grid = run.plane->getGrid();
+  for (std::size_t c = 0; c < grid.getNumElements(); ++c) {
+    values.push_back(grid.getElement(c).getSuspendedState()->getSuspVolume(0));
+    values.push_back(grid.getElement(c).getCenter().z);
+  }
+  return values;
+}
+
+TEST(PlaneMorphologicalCycleProgram, OneAndFifteenThreadsCycleAlike) {
+  for (const bool triangles : {true, false}) {
+    SCOPED_TRACE(triangles ? "triangles" : "quadrilaterals");
+    const ProgramRun folder(triangles ? "triangles" : "quadrilaterals");
+    const planetest::Flume model = channel(triangles);
+    folder.write("inflow.txt", "0 16\n1e6 16\n");
+    folder.write("pulse.txt", "0 0.001\n60 0.001\n60.001 0\n1e6 0\n");
+    folder.write(model.name + ".2dm", model.mesh());
+    const korv::testing::ProcessResult converted = folder.program(
+        "KRv4_converter", {folder.write("model.krc", planetest::commandFile({region(model, "", 5)}, 1)), "-o", "model.json"});
+    ASSERT_EQ(converted.exitCode, 0) << converted.out << converted.err;
+    const nlohmann::json document = nlohmann::json::parse(std::ifstream(folder.folder() + "/model.json"));
+    const nlohmann::json& plane = document.at("SETUP").at("KORVMD").at("KORVPLANE_2D").at(0);
+    const std::vector<double> one = runInProcess(folder, plane, 1);
+    EXPECT_EQ(runInProcess(folder, plane, 15), one);
+  }
+}
+
+}  // namespace
