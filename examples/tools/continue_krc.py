@@ -5,7 +5,10 @@ Every INITIAL block of the 2D planes' HYDRAULICS, MORPHOLOGY, SUSPENDED_LOAD and
 blocks becomes "type = continue" from the plane's results and restart file
 ("<folder>/<region>_restart.h5") at the given time; a VEGETATION INITIAL keeps its material
 indices as indexGrow. The HYDRAULICS INITIAL block of every river chain becomes "type =
-continue" from its restart file of that time ("<folder>/<region>_restart_<whole seconds>.dat").
+continue" from its restart file of that time ("<folder>/<region>_restart_<whole seconds>.dat"),
+the INITIAL block of every subsurface region from its restart file ("<folder>/<region>_restart.sim",
+which holds one state: that of the time given when the folder's run left its regions' restarts of
+that time).
 File names of the GEOMETRY and of the series stay as they are: run the continued model in a
 folder that holds them too. The rest of the file is copied line by line.
 
@@ -17,7 +20,7 @@ import re
 import sys
 
 PLANE_CONTINUED = ("HYDRAULICS", "MORPHOLOGY", "SUSPENDED_LOAD", "VEGETATION")
-REGIONS = ("KORVPLANE_2D", "KORVCHAIN_1D")
+REGIONS = ("KORVPLANE_2D", "KORVCHAIN_1D", "KORVSUB")
 
 
 def fail(message):
@@ -63,6 +66,8 @@ def continued_block(lines, region, parent, name, folder, time):
     if region == "KORVCHAIN_1D":
         whole = int(math.trunc(float(time)))
         return [indent + "type = continue\n", indent + "file = %s/%s_restart_%d.dat\n" % (folder, name, whole)]
+    if region == "KORVSUB":
+        return [indent + "type = continue\n", indent + "file = %s/%s_restart.sim\n" % (folder, name)]
     body = [indent + "type = continue\n", indent + "file = %s/%s_restart.h5\n" % (folder, name),
             indent + "restart_solution_time = %s\n" % time]
     if parent == "VEGETATION":
@@ -80,6 +85,8 @@ def continued(stack):
         return "KORVPLANE_2D"
     if stack and stack[-1] == "HYDRAULICS" and "KORVCHAIN_1D" in stack:
         return "KORVCHAIN_1D"
+    if stack and stack[-1] == "KORVSUB":
+        return "KORVSUB"
     return None
 
 
