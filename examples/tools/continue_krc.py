@@ -8,7 +8,7 @@ indices as indexGrow. The HYDRAULICS INITIAL block of every river chain becomes 
 continue" from its restart file of that time ("<folder>/<region>_restart_<whole seconds>.dat"),
 the INITIAL block of every subsurface region from its restart file ("<folder>/<region>_restart.sim",
 which holds one state: that of the time given when the folder's run left its regions' restarts of
-that time).
+that time), keeping its value.
 File names of the GEOMETRY and of the series stay as they are: run the continued model in a
 folder that holds them too. The rest of the file is copied line by line.
 
@@ -67,7 +67,9 @@ def continued_block(lines, region, parent, name, folder, time):
         whole = int(math.trunc(float(time)))
         return [indent + "type = continue\n", indent + "file = %s/%s_restart_%d.dat\n" % (folder, name, whole)]
     if region == "KORVSUB":
-        return [indent + "type = continue\n", indent + "file = %s/%s_restart.sim\n" % (folder, name)]
+        # The block's value stays: the tag is required whatever the type.
+        kept = [line for line in lines if re.match(r"\s*value\s*=", line)]
+        return [indent + "type = continue\n", indent + "file = %s/%s_restart.sim\n" % (folder, name)] + kept
     body = [indent + "type = continue\n", indent + "file = %s/%s_restart.h5\n" % (folder, name),
             indent + "restart_solution_time = %s\n" % time]
     if parent == "VEGETATION":

@@ -7,9 +7,9 @@ In the work folder: "whole" holds the uninterrupted run; per kill k, "killed_<k>
 SIGKILL ended once its progress reached a seeded random share of the run, and "continued_<k>"
 the run continued from the last restart time for which the killed run left a whole restart of
 every region named: a river chain's "<chain>_restart_<t>.dat", an output of a plane's results
-and restart file "<plane>_restart.h5" that is not its newest (the newest may be cut short), the
-subsurface region's "<soil>_restart.sim" (one file, the state of the latest Domain time it
-names). continue_krc.py writes the command file. The end states compared, within --bound:
+and restart file "<plane>_restart.h5" that holds every quantity of its first output (the last
+may be cut short), the subsurface region's "<soil>_restart.sim" (one file, the state that
+belongs to the Domain time it names). continue_krc.py writes the command file. The end states compared, within --bound:
 every number of each chain's last restart (A, Q and Qnum of every cross section and what its
 coupled interfaces, couplings and step rules kept) and its water volume file
 ("<chain>_WaterVolume.dat", where it writes one) at every time both runs wrote after the
@@ -124,14 +124,18 @@ def chain_restarts(folder, chain):
     return {chain_restart(path)[0]: path for path in glob.glob(os.path.join(folder, chain + "_restart_*.dat"))}
 
 
-def plane_outputs(path, ended):
-    """{time: index} of the whole outputs of a plane's results and restart file: all but the
-    newest of a killed run."""
+def plane_outputs(path):
+    """{time: index} of the whole outputs of a plane's results and restart file: those that every
+    quantity of its first output holds (a killed run may have cut its last one short)."""
     import h5py
     with h5py.File(path, "r") as f:
+        quantities = []
+        f.visititems(lambda name, item: quantities.append(item) if isinstance(item, h5py.Group) and len(item)
+                     and all(key.isdigit() for key in item) else None)
         depth = f["RESULTS/CellsAll/Depth"]
-        outputs = sorted((float(depth[index].attrs["t"]), index) for index in depth)
-    return dict(outputs if ended else outputs[:-1])
+        first = min(depth, key=int)
+        held = [q for q in quantities if first in q]
+        return {float(depth[index].attrs["t"]): index for index in depth if all(index in q for q in held)}
 
 
 def plane_state(path, t):
@@ -165,7 +169,7 @@ def subsurface_restart(path):
 def last_common_restart(args, folder):
     """The last time at which every region of the killed run left a whole restart."""
     held = {"chain " + c: set(chain_restarts(folder, c)) for c in args.chain}
-    held.update({"plane " + p: set(plane_outputs(os.path.join(folder, p + "_restart.h5"), False)) for p in args.plane})
+    held.update({"plane " + p: set(plane_outputs(os.path.join(folder, p + "_restart.h5"))) for p in args.plane})
     for soil in args.subsurface:
         path = os.path.join(folder, soil + "_restart.sim")
         held["subsurface " + soil] = {subsurface_restart(path)[0]} if os.path.exists(path) else set()

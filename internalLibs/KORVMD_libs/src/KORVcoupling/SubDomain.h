@@ -90,6 +90,10 @@ public:
   // Sends the network outputs of the coming step: time is its end (current time + dt).
   virtual void sendNetworkOutputs(double time, double dt) = 0;
   virtual double getInitialTime() const = 0;
+  // The Domain's time the sub-domain starts at: its own time, except for a region that catches
+  // up with the Domain in its global steps and continues a restart of a later Domain time than
+  // its own.
+  virtual double getDomainStartTime() const { return getCurrentRunTime(); }
 
   // Gives the interface the name and registers it; a name registered before is an error
   // (level 1) and the first interface keeps it.

@@ -95,9 +95,9 @@ void Domain::initializeDomain() {
 
 double Domain::getInitialTime() const {
   if (subDomains_.empty()) return 0.0;
-  const double initial = subDomains_.front()->getCurrentRunTime();
+  const double initial = subDomains_.front()->getDomainStartTime();
   for (const auto& subDomain : subDomains_)
-    if (std::fabs(subDomain->getCurrentRunTime() - initial) > 1e-6)
+    if (std::fabs(subDomain->getDomainStartTime() - initial) > 1e-6)
       getMessageReporter().report(
           1,
           "Error: The subdomains have different initial simulation times!\nPlease set the "
