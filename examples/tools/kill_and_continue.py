@@ -9,7 +9,9 @@ the run continued from the last restart time for which the killed run left a who
 every region named: a river chain's "<chain>_restart_<t>.dat", an output of a plane's results
 and restart file "<plane>_restart.h5" that holds every quantity of its first output (the last
 may be cut short), the subsurface region's "<soil>_restart.sim" (one file, the state that
-belongs to the Domain time it names). continue_krc.py writes the command file. The end states compared, within --bound:
+belongs to the Domain time it names). continue_krc.py writes the command file. A model that runs in a moment is paced for
+the kill (--pace: the killed run takes at least so many seconds, through the PROJECT block's
+real_time_factor), so that the kill lands before its end. The end states compared, within --bound:
 every number of each chain's last restart (A, Q and Qnum of every cross section and what its
 coupled interfaces, couplings and step rules kept) and its water volume file
 ("<chain>_WaterVolume.dat", where it writes one) at every time both runs wrote after the
@@ -18,11 +20,15 @@ reads), and each subsurface region's last restart file byte for byte.
 
 Every run goes through the programs as users run them: KRv4_converter, KRv4_setup and
 KRv4_simulation (one thread); the inputs come from the model folder (the command file, the
-geometries, the series, the meshes, simulation.json and the files --inputs names).
+geometries, the series, the meshes, simulation.json and the files --inputs names). A model with
+an external region runs beside its program (--peer, a command started in the run's folder
+before the command file is converted): once the program has written its port into --port-file,
+the command file's "port = <n>" lines take it; the program of a killed run may end as it likes.
 
 Usage: kill_and_continue.py <bin folder> <model folder> <work folder> --command <krc file>
        [--chain river ...] [--plane floodplain ...] [--subsurface soil ...] [--inputs file ...]
-       [--kills 3] [--seed 85] [--end 7200] [--bound 1e-9]
+       [--peer "<command>" --port-file port.txt] [--pace 4] [--kills 3] [--seed 85] [--end 7200]
+       [--bound 1e-9]
 """
 
 import argparse
@@ -30,6 +36,7 @@ import glob
 import os
 import random
 import re
+import shlex
 import shutil
 import signal
 import struct
@@ -56,8 +63,44 @@ def run(bin_folder, folder, program, *arguments):
     return done.stdout
 
 
-def prepare(args, folder, command_text):
-    """A folder with the model's inputs, the command file and its runfile."""
+def start_peer(args, folder):
+    """The external program of the model, started in the folder, once it listens; its port goes
+    into the folder's command file. None without one."""
+    if not args.peer:
+        return None
+    port_file = os.path.join(folder, args.port_file)
+    if os.path.exists(port_file):
+        os.remove(port_file)
+    peer = subprocess.Popen(shlex.split(args.peer), cwd=folder, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    started = time.monotonic()
+    while not (os.path.exists(port_file) and os.path.getsize(port_file) > 0):
+        if peer.poll() is not None or time.monotonic() - started > 30:
+            peer.kill()
+            co.fail("the external program '%s' did not start in '%s'" % (args.peer, folder))
+        time.sleep(0.05)
+    with open(port_file) as stream:
+        port = stream.read().split()[0]
+    path = os.path.join(folder, "model.krc")
+    with open(path) as stream:
+        text = re.sub(r"(?m)^(\s*port\s*=\s*)\d+", r"\g<1>" + port, stream.read())
+    with open(path, "w") as stream:
+        stream.write(text)
+    return peer
+
+
+def stop_peer(peer):
+    """Waits for the external program of a run (bounded) and ends it if it does not end."""
+    if peer is None:
+        return
+    try:
+        peer.wait(timeout=TIMEOUT)
+    except subprocess.TimeoutExpired:
+        peer.kill()
+        peer.wait()
+
+
+def prepare(args, folder, command_text, runfile=True):
+    """A folder with the model's inputs, the command file and (runfile) its runfile."""
     shutil.rmtree(folder, ignore_errors=True)
     os.makedirs(folder)
     for pattern in ["*.krg", "*.txt", "*.2dm", "simulation.json"] + args.inputs:
@@ -65,8 +108,23 @@ def prepare(args, folder, command_text):
             shutil.copy(path, folder)
     with open(os.path.join(folder, "model.krc"), "w") as stream:
         stream.write(command_text)
+    if runfile:
+        convert(args, folder)
+
+
+def convert(args, folder):
+    """The runfile of the folder's command file (beside its external program, if it has one)."""
+    stop_peer(getattr(args, "running_peer", None))
+    args.running_peer = start_peer(args, folder)
     run(args.bin, folder, "KRv4_converter", "model.krc", "-o", "model.json")
     run(args.bin, folder, "KRv4_setup", "model.json")
+
+
+def paced(command, args):
+    """The command file of a run that takes at least --pace seconds."""
+    if "real_time_factor" in command or not re.search(r"PROJECT\s*\{", command):
+        co.fail("--pace needs a PROJECT block without a real_time_factor in '%s'" % args.command)
+    return re.sub(r"PROJECT\s*\{", "PROJECT {\n   real_time_factor = %g" % (args.end / args.pace), command, count=1)
 
 
 def children(pid):
@@ -86,20 +144,18 @@ def run_and_kill(args, folder, share):
     share percent of the run; the progress reached."""
     front = subprocess.Popen([os.path.join(args.bin, "KRv4_simulation"), "simulation.json", "setup.h5", "-n", "1",
                               "-p"], cwd=folder, stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
-    reached, line, started = -1, b"", time.monotonic()
+    reached, text, started = -1, b"", time.monotonic()
     while reached < share:
-        byte = front.stdout.read(1)
-        if not byte or time.monotonic() - started > TIMEOUT:
+        # What the run printed so far, in chunks: a reader that lags behind kills late.
+        chunk = os.read(front.stdout.fileno(), 1 << 16)
+        if not chunk or time.monotonic() - started > TIMEOUT:
             front.kill()
             front.wait()
             co.fail("the run in '%s' ended before it reached %d %% (at %d %%)" % (folder, share, reached))
-        if byte not in b"\r\n":
-            line += byte
-            continue
-        match = re.match(rb"Progress: (\d+)/100", line)
-        if match:
-            reached = int(match.group(1))
-        line = b""
+        text = (text + chunk)[-4096:]
+        found = re.findall(rb"Progress: (\d+)/100", text)
+        if found:
+            reached = int(found[-1])
     for pid in children(front.pid):
         os.kill(pid, signal.SIGKILL)
     front.stdout.read()
@@ -209,8 +265,10 @@ def distance(whole, continued, restart):
         found = continued.get(name)
         if isinstance(expected, dict):
             times = [t for t in expected if t > restart + 1e-9 and t in found]
-            if not times:
+            if not times and max(expected, default=restart) > restart + 1e-9:
                 return float("inf"), "%s: no time after %g s in both runs" % (name, restart)
+            if not times:
+                continue  # continued from the end
             expected, found = np.array([expected[t] for t in times]), np.array([found[t] for t in times])
         if found is None or np.shape(found) != np.shape(expected):
             return float("inf"), "%s: %s numbers against %s" % (name, np.shape(found), np.shape(expected))
@@ -230,6 +288,9 @@ def main():
     parser.add_argument("--plane", action="append", default=[])
     parser.add_argument("--subsurface", action="append", default=[])
     parser.add_argument("--inputs", nargs="*", default=[])
+    parser.add_argument("--peer", default="")
+    parser.add_argument("--port-file", default="port.txt")
+    parser.add_argument("--pace", type=float, default=0.0)
     parser.add_argument("--kills", type=int, default=3)
     parser.add_argument("--seed", type=int, default=85)
     parser.add_argument("--end", type=float, default=7200.0)
@@ -244,21 +305,22 @@ def main():
     whole = os.path.join(args.work, "whole")
     prepare(args, whole, command)
     run(args.bin, whole, "KRv4_simulation", "simulation.json", "setup.h5", "-n", "1")
+    stop_peer(args.running_peer)
     expected = end_state(args, whole)
 
     moments = random.Random(args.seed).sample(range(2, 98), args.kills)
     for k, share in enumerate(sorted(moments)):
         killed = os.path.join(args.work, "killed_%d" % k)
-        prepare(args, killed, command)
+        prepare(args, killed, paced(command, args) if args.pace > 0.0 else command)
         reached = run_and_kill(args, killed, share)
         restart = last_common_restart(args, killed)
         continued = os.path.join(args.work, "continued_%d" % k)
-        prepare(args, continued, command)
+        prepare(args, continued, command, runfile=False)
         subprocess.run([sys.executable, os.path.join(tools, "continue_krc.py"), "model.krc", "../killed_%d" % k,
                         "%g" % restart, "model.krc"], cwd=continued, check=True)
-        run(args.bin, continued, "KRv4_converter", "model.krc", "-o", "model.json")
-        run(args.bin, continued, "KRv4_setup", "model.json")
+        convert(args, continued)
         run(args.bin, continued, "KRv4_simulation", "simulation.json", "setup.h5", "-n", "1")
+        stop_peer(args.running_peer)
         worst, where = distance(expected, end_state(args, continued), restart)
         print("killed at %d %% of the run (asked %d %%), continued from %g s: the end state within %.3g of the "
               "uninterrupted run's (largest difference: %s)" % (reached, share, restart, worst, where))
