@@ -414,8 +414,8 @@ TEST(MutatedChainModels, EveryFaultEndsWithItsMessageAndNothingOutsideTheRunFold
                                                     "CS4 5 10 10\nCS5 5 10 10\n#end\n#coupling region:step rules\n"
                                                     "1 0 0.5 0 0 0\n"});
        },
-       "river_restart_60.dat' holds the step rules of 3 boundaries, which do not match the 2 boundaries of its river "
-       "chain: the run continued from it is another model."},
+       "river_restart_60.dat' holds step rules that do not fit the boundaries of its river chain: the run continued "
+       "from it is another model."},
       {"gravity_1e30",
        [](Files& f) { f.edit("DOMAIN {\n", "DOMAIN {\n   PHYSICAL_PROPERTIES {\n      gravity = 1e30\n   }\n"); },
        "is smaller than the minimum limit 1e-12. This indicates that your simulation has a severe numerical problem. "

@@ -22,9 +22,8 @@ void StepRules::takeUpSeries(const Korvella::KeptSeries& series, const std::stri
     for (std::size_t k = 0; fits && k < series[s].size(); ++k) fits = series[s][k].size() == 2;
   }
   if (!fits)
-    korv::fail("The restart '" + source + "' holds the step rules of " + std::to_string(series.size() - 1) +
-               " boundaries, which do not match the " + std::to_string(expected.size() - 1) +
-               " boundaries of its river chain: the run continued from it is another model.");
+    korv::fail("The restart '" + source + "' holds step rules that do not fit the boundaries of its river chain: "
+               "the run continued from it is another model.");
   clock_.setTimeStep(series[0][0][1]);
   std::size_t s = 1;
   for (MultiBoundary* end : ends_)

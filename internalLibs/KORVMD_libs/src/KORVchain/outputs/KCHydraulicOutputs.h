@@ -13,10 +13,11 @@
 //                and per restart time (restart rule) A, Q and Qnum of every element with
 //                max_digits10 digits, the form the initial-file reader (InitialFile) reads;
 //                after its closing "#end" what a continued run takes up of every coupled
-//                interface of the region ("#coupling <name>", then the numbers of
-//                KORVcoupling/KeptSeries.h on one line); written by a worker thread from a
-//                snapshot, so the steps go on while it writes; a file that cannot be created
-//                is an error
+//                interface and kept state of the region (its step rules, its water volume at
+//                the start, a lateral coupling's damped levels: "#coupling <name>", then the
+//                numbers of KORVcoupling/KeptSeries.h on one line); written by a worker thread
+//                from a snapshot, so the steps go on while it writes; a file that cannot be
+//                created is an error
 #pragma once
 
 #include "KORVchain/outputs/KCOutput.h"
