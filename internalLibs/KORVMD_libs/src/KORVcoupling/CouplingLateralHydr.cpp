@@ -54,7 +54,7 @@ CouplingLateralHydr::CouplingLateralHydr(const CouplingLateral& coupling,
   coupling.getRiverRegion().registerKeptState(stateKey_, *this);
 }
 
-CouplingLateralHydr::~CouplingLateralHydr() { coupling_.getRiverRegion().releaseKeptState(stateKey_); }
+CouplingLateralHydr::~CouplingLateralHydr() = default;
 
 KeptSeries CouplingLateralHydr::keptSeries() const {
   return {indexedRows(previousRiverLevels_), indexedRows(previousPlaneLevels_),
@@ -149,6 +149,8 @@ void CouplingLateralHydr::exchange(int level) {
 }
 
 void CouplingLateralHydr::writeSeries() {
+  // The run is over: the river's last restart keeps the state as it stands now.
+  coupling_.getRiverRegion().releaseKeptState(stateKey_);
   const auto count = static_cast<std::size_t>(std::count(exchanged_.begin(), exchanged_.end(), true));
   const std::string text = coupling_.getBlockName() + " (" +
                            coupling_.getRiverRegion().getSubDomainName() + " - " +

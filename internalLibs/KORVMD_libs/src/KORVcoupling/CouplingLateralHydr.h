@@ -45,7 +45,8 @@ public:
   CouplingLateralHydr(const CouplingLateral& coupling, const KORVparse::IRcouplingLateral& block);
   ~CouplingLateralHydr() override;
 
-  // The count of connections that carried water, then the series (with print_series).
+  // The count of connections that carried water, then the series (with print_series); the
+  // kept state is released to the river (SubDomain::releaseKeptState).
   void writeSeries() override;
   // Gated (Coupling::opensAt).
   void exchange(int level) override;
