@@ -407,6 +407,15 @@ TEST(MutatedChainModels, EveryFaultEndsWithItsMessageAndNothingOutsideTheRunFold
                                                     "CS4 5 10 10\nCS5 5 10 10\n#end\n#coupling downstream\n3 0 1 60\n"});
        },
        "river_restart_60.dat', line 10 holds the coupled series in a list of 4 numbers that does not end with its rows."},
+      {"restart_of_a_chain_with_other_boundaries",
+       [](Files& f) {
+         f.edit("            type = dry\n", "            type = continue\n            file = river_restart_60.dat\n");
+         f.extra.push_back({"river_restart_60.dat", "#time: 60\n# name A Q Qnum\nCS1 5 10 10\nCS2 5 10 10\nCS3 5 10 10\n"
+                                                    "CS4 5 10 10\nCS5 5 10 10\n#end\n#coupling region:step rules\n"
+                                                    "1 0 0.5 0 0 0\n"});
+       },
+       "river_restart_60.dat' holds step rules that do not fit the boundaries of its river chain: the run continued "
+       "from it is another model."},
       {"gravity_1e30",
        [](Files& f) { f.edit("DOMAIN {\n", "DOMAIN {\n   PHYSICAL_PROPERTIES {\n      gravity = 1e30\n   }\n"); },
        "is smaller than the minimum limit 1e-12. This indicates that your simulation has a severe numerical problem. "

@@ -9,9 +9,11 @@ continue" from its restart file of that time ("<folder>/<region>_restart_<whole 
 A river chain whose earlier run left a sediment restart ("<folder>/<region>_sedrestart.dat", a
 moving bed) continues its MORPHOLOGY INITIAL from it and takes the topography restart written
 with it ("<folder>/<region>_topo_restart.krg") as its GEOMETRY file: those two hold the last
-restart time only, which must be the given time. Other file names of the GEOMETRY and of the
-series stay as they are: run the continued model in a folder that holds them too. The rest of
-the file is copied line by line.
+restart time only, which must be the given time. The INITIAL block of every subsurface region
+continues from its restart file ("<folder>/<region>_restart.sim", which holds one state: that of
+the time given when the folder's run left its regions' restarts of that time), keeping its value.
+Other file names of the GEOMETRY and of the series stay as they are: run the continued model in
+a folder that holds them too. The rest of the file is copied line by line.
 
 Usage: continue_krc.py <command file> <folder of the earlier run> <restart time> <output command file>
 """
@@ -22,7 +24,7 @@ import re
 import sys
 
 PLANE_CONTINUED = ("HYDRAULICS", "MORPHOLOGY", "SUSPENDED_LOAD", "VEGETATION")
-REGIONS = ("KORVPLANE_2D", "KORVCHAIN_1D")
+REGIONS = ("KORVPLANE_2D", "KORVCHAIN_1D", "KORVSUB")
 
 
 def fail(message):
@@ -75,6 +77,10 @@ def continued_block(lines, region, parent, name, folder, time):
     if region == "KORVCHAIN_1D":
         whole = int(math.trunc(float(time)))
         return [indent + "type = continue\n", indent + "file = %s/%s_restart_%d.dat\n" % (folder, name, whole)]
+    if region == "KORVSUB":
+        # The block's value stays: the tag is required whatever the type.
+        kept = [line for line in lines if re.match(r"\s*value\s*=", line)]
+        return [indent + "type = continue\n", indent + "file = %s/%s_restart.sim\n" % (folder, name)] + kept
     body = [indent + "type = continue\n", indent + "file = %s/%s_restart.h5\n" % (folder, name),
             indent + "restart_solution_time = %s\n" % time]
     if parent == "VEGETATION":
@@ -93,6 +99,8 @@ def continued(stack, bed_moves):
     if stack and (stack[-1] == "HYDRAULICS" or stack[-1] == "MORPHOLOGY" and bed_moves) and \
             "KORVCHAIN_1D" in stack:
         return "KORVCHAIN_1D"
+    if stack and stack[-1] == "KORVSUB":
+        return "KORVSUB"
     return None
 
 

@@ -1,24 +1,35 @@
 #!/usr/bin/python3
-"""Kills a run of a KRC model (a river chain, alone or with a 2D plane) at seeded random moments
-and continues it from the last restart its regions have in common: each continued run must end
-with the state of the uninterrupted run.
+"""Kills a run of a coupled KRC model at seeded random moments and continues it from the last
+restart its regions have in common: each continued run must end with the state of the
+uninterrupted run.
 
 In the work folder: "whole" holds the uninterrupted run; per kill k, "killed_<k>" the run that
 SIGKILL ended once its progress reached a seeded random share of the run, and "continued_<k>"
-the run continued from the last restart time for which the killed run left the chain's whole
-restart file ("<chain>_restart_<t>.dat", with what its coupled interface kept when a plane is
-coupled), its sediment and topography restarts of a moving bed hold that time, and the plane's
-results and restart file holds an output with its coupled series; continue_krc.py writes its
-command file. The end states compared: A, Q and Qnum of every cross section of the chain's last
-restart, the levels and fractions of its sediment restart (a moving bed) and the depths and
-velocities of the plane's last output, within --bound.
+the run continued from the last restart time for which the killed run left a whole restart of
+every region named: a river chain's "<chain>_restart_<t>.dat", an output of a plane's results
+and restart file "<plane>_restart.h5" that holds every quantity of its first output (the last
+may be cut short), the subsurface region's "<soil>_restart.sim" (one file, the state that
+belongs to the Domain time it names). continue_krc.py writes the command file. A model that runs in a moment is paced for
+the kill (--pace: the killed run takes at least so many seconds, through the PROJECT block's
+real_time_factor), so that the kill lands before its end. The end states compared, within --bound:
+every number of each chain's last restart (A, Q and Qnum of every cross section and what its
+coupled interfaces, couplings and step rules kept), the levels and fractions of its sediment
+restart (a moving bed, whose sediment and topography restarts must hold the restart's time) and its water volume file
+("<chain>_WaterVolume.dat", where it writes one) at every time both runs wrote after the
+restart, every cell quantity of each plane's last output (results and what a continued run
+reads), and each subsurface region's last restart file byte for byte.
 
 Every run goes through the programs as users run them: KRv4_converter, KRv4_setup and
 KRv4_simulation (one thread); the inputs come from the model folder (the command file, the
-geometry, the series, the mesh and simulation.json).
+geometries, the series, the meshes, simulation.json and the files --inputs names). A model with
+an external region runs beside its program (--peer, a command started in the run's folder
+before the command file is converted): once the program has written its port into --port-file,
+the command file's "port = <n>" lines take it; the program of a killed run may end as it likes.
 
 Usage: kill_and_continue.py <bin folder> <model folder> <work folder> --command <krc file>
-       --chain river [--plane floodplain] [--kills 3] [--seed 85] [--end 7200] [--bound 1e-9]
+       [--chain river ...] [--plane floodplain ...] [--subsurface soil ...] [--inputs file ...]
+       [--peer "<command>" --port-file port.txt] [--pace 4] [--kills 3] [--seed 85] [--end 7200]
+       [--bound 1e-9]
 """
 
 import argparse
@@ -26,8 +37,10 @@ import glob
 import os
 import random
 import re
+import shlex
 import shutil
 import signal
+import struct
 import subprocess
 import sys
 import time
@@ -51,17 +64,68 @@ def run(bin_folder, folder, program, *arguments):
     return done.stdout
 
 
-def prepare(args, folder, command_text):
-    """A folder with the model's inputs, the command file and its runfile."""
+def start_peer(args, folder):
+    """The external program of the model, started in the folder, once it listens; its port goes
+    into the folder's command file. None without one."""
+    if not args.peer:
+        return None
+    port_file = os.path.join(folder, args.port_file)
+    if os.path.exists(port_file):
+        os.remove(port_file)
+    peer = subprocess.Popen(shlex.split(args.peer), cwd=folder, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    started = time.monotonic()
+    while not (os.path.exists(port_file) and os.path.getsize(port_file) > 0):
+        if peer.poll() is not None or time.monotonic() - started > 30:
+            peer.kill()
+            co.fail("the external program '%s' did not start in '%s'" % (args.peer, folder))
+        time.sleep(0.05)
+    with open(port_file) as stream:
+        port = stream.read().split()[0]
+    path = os.path.join(folder, "model.krc")
+    with open(path) as stream:
+        text = re.sub(r"(?m)^(\s*port\s*=\s*)\d+", r"\g<1>" + port, stream.read())
+    with open(path, "w") as stream:
+        stream.write(text)
+    return peer
+
+
+def stop_peer(peer):
+    """Waits for the external program of a run (bounded) and ends it if it does not end."""
+    if peer is None:
+        return
+    try:
+        peer.wait(timeout=TIMEOUT)
+    except subprocess.TimeoutExpired:
+        peer.kill()
+        peer.wait()
+
+
+def prepare(args, folder, command_text, runfile=True):
+    """A folder with the model's inputs, the command file and (runfile) its runfile."""
     shutil.rmtree(folder, ignore_errors=True)
     os.makedirs(folder)
-    for pattern in ("*.krg", "*.txt", "*.2dm", "simulation.json"):
+    for pattern in ["*.krg", "*.txt", "*.2dm", "simulation.json"] + args.inputs:
         for path in glob.glob(os.path.join(args.model, pattern)):
             shutil.copy(path, folder)
     with open(os.path.join(folder, "model.krc"), "w") as stream:
         stream.write(command_text)
+    if runfile:
+        convert(args, folder)
+
+
+def convert(args, folder):
+    """The runfile of the folder's command file (beside its external program, if it has one)."""
+    stop_peer(getattr(args, "running_peer", None))
+    args.running_peer = start_peer(args, folder)
     run(args.bin, folder, "KRv4_converter", "model.krc", "-o", "model.json")
     run(args.bin, folder, "KRv4_setup", "model.json")
+
+
+def paced(command, args):
+    """The command file of a run that takes at least --pace seconds."""
+    if "real_time_factor" in command or not re.search(r"PROJECT\s*\{", command):
+        co.fail("--pace needs a PROJECT block without a real_time_factor in '%s'" % args.command)
+    return re.sub(r"PROJECT\s*\{", "PROJECT {\n   real_time_factor = %g" % (args.end / args.pace), command, count=1)
 
 
 def children(pid):
@@ -81,20 +145,18 @@ def run_and_kill(args, folder, share):
     share percent of the run; the progress reached."""
     front = subprocess.Popen([os.path.join(args.bin, "KRv4_simulation"), "simulation.json", "setup.h5", "-n", "1",
                               "-p"], cwd=folder, stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
-    reached, line, started = -1, b"", time.monotonic()
+    reached, text, started = -1, b"", time.monotonic()
     while reached < share:
-        byte = front.stdout.read(1)
-        if not byte or time.monotonic() - started > TIMEOUT:
+        # What the run printed so far, in chunks: a reader that lags behind kills late.
+        chunk = os.read(front.stdout.fileno(), 1 << 16)
+        if not chunk or time.monotonic() - started > TIMEOUT:
             front.kill()
             front.wait()
             co.fail("the run in '%s' ended before it reached %d %% (at %d %%)" % (folder, share, reached))
-        if byte not in b"\r\n":
-            line += byte
-            continue
-        match = re.match(rb"Progress: (\d+)/100", line)
-        if match:
-            reached = int(match.group(1))
-        line = b""
+        text = (text + chunk)[-4096:]
+        found = re.findall(rb"Progress: (\d+)/100", text)
+        if found:
+            reached = int(found[-1])
     for pid in children(front.pid):
         os.kill(pid, signal.SIGKILL)
     front.stdout.read()
@@ -104,14 +166,19 @@ def run_and_kill(args, folder, share):
 
 
 def chain_restart(path):
-    """(time, A Q Qnum per cross section, whether the coupled part follows) of a chain restart."""
+    """(time, every number of a chain restart: A Q Qnum per cross section, then what it kept)."""
     with open(path) as stream:
         lines = stream.read().splitlines()
     if not lines or not lines[0].startswith("#time:") or "#end" not in lines:
         co.fail("the chain's restart '%s' is not whole" % path)
-    end = lines.index("#end")
-    rows = [[float(word) for word in line.split()[1:]] for line in lines[2:end]]
-    return float(lines[0].split()[1]), np.array(rows), any(line.startswith("#coupling ") for line in lines[end:])
+    numbers = [float(word) for line in lines[2:] if not line.startswith("#") for word in line.split()[1:]]
+    kept = [float(word) for line in lines[lines.index("#end"):] if not line.startswith("#") for word in line.split()]
+    return float(lines[0].split()[1]), np.array(numbers + kept)
+
+
+def chain_restarts(folder, chain):
+    """{time: path} of a chain's restarts (each written whole or not at all)."""
+    return {chain_restart(path)[0]: path for path in glob.glob(os.path.join(folder, chain + "_restart_*.dat"))}
 
 
 def bed_restart(folder, chain):
@@ -132,65 +199,110 @@ def bed_restart(folder, chain):
 
 
 def plane_outputs(path):
-    """{time: index} of the outputs of a plane's results and restart file that hold their coupled
-    series (written last in an output)."""
+    """{time: index} of the whole outputs of a plane's results and restart file: those that every
+    quantity of its first output holds (a killed run may have cut its last one short)."""
     import h5py
-    outputs = {}
     with h5py.File(path, "r") as f:
+        quantities = []
+        f.visititems(lambda name, item: quantities.append(item) if isinstance(item, h5py.Group) and len(item)
+                     and all(key.isdigit() for key in item) else None)
         depth = f["RESULTS/CellsAll/Depth"]
-        couplings = f.get("RESTART/Couplings", {})
-        for index in depth:
-            if all(index in couplings[name] for name in couplings) and len(couplings):
-                outputs[float(depth[index].attrs["t"])] = index
-    return outputs
+        first = min(depth, key=int)
+        held = [q for q in quantities if first in q]
+        return {float(depth[index].attrs["t"]): index for index in depth if all(index in q for q in held)}
 
 
 def plane_state(path, t):
-    """The depths and velocities of the plane's output at time t."""
+    """Every cell quantity of the plane's output at time t: its results and what a continued run
+    reads of it."""
     import h5py
+    state = {}
     with h5py.File(path, "r") as f:
         depth = f["RESULTS/CellsAll/Depth"]
         index = [k for k in depth if abs(float(depth[k].attrs["t"]) - t) < 1e-3]
         if not index:
             co.fail("'%s' holds no output at %g s" % (path, t))
-        return {q: f["RESULTS/CellsAll/%s/%s" % (q, index[0])][()].ravel() for q in ("Depth", "VelocityX", "VelocityY")}
+        for group in ("RESULTS/CellsAll", "RESTART/CellsAll", "RESTART/NodesAll"):
+            for quantity in f.get(group, {}):
+                if index[0] in f[group][quantity]:
+                    state[group + "/" + quantity] = f[group][quantity][index[0]][()].ravel()
+    return state
+
+
+def subsurface_restart(path):
+    """(the Domain time its state belongs to, the file's bytes) of a subsurface restart."""
+    with open(path, "rb") as stream:
+        data = stream.read()
+    if data[:8] != b"KVSUBRST" or len(data) < 40:
+        co.fail("'%s' is no restart of a subsurface region" % path)
+    version = struct.unpack_from("<I", data, 8)[0]
+    own = struct.unpack_from("<d", data, 24)[0]
+    return (struct.unpack_from("<d", data, 32)[0] if version >= 2 else own), data
 
 
 def last_common_restart(args, folder):
-    """The last time at which both regions of the killed run left a whole restart."""
-    chain = {}
-    for path in glob.glob(os.path.join(folder, args.chain + "_restart_*.dat")):
-        t, _, coupled = chain_restart(path)
-        if coupled or not args.plane:
-            chain[t] = path
-    common = set(chain)
-    others = {}
-    bed = bed_restart(folder, args.chain)
-    if bed:
-        # The sediment and topography restarts hold their last time only (the topography's
-        # with 6 significant digits).
-        others["bed"] = {bed[0]} if abs(bed[0] - bed[2]) <= 5e-6 * abs(bed[0]) else set()
-    if args.plane:
-        others["plane"] = set(plane_outputs(os.path.join(folder, args.plane + "_restart.h5")))
-    for times in others.values():
-        common &= times
+    """The last time at which every region of the killed run left a whole restart."""
+    held = {"chain " + c: set(chain_restarts(folder, c)) for c in args.chain}
+    held.update({"plane " + p: set(plane_outputs(os.path.join(folder, p + "_restart.h5"))) for p in args.plane})
+    for soil in args.subsurface:
+        path = os.path.join(folder, soil + "_restart.sim")
+        held["subsurface " + soil] = {subsurface_restart(path)[0]} if os.path.exists(path) else set()
+    for chain in args.chain:
+        bed = bed_restart(folder, chain)
+        if bed:
+            # The sediment and topography restarts hold their last time only (the topography's
+            # with 6 significant digits).
+            held["bed " + chain] = {bed[0]} if abs(bed[0] - bed[2]) <= 5e-6 * abs(bed[0]) else set()
+    common = sorted(set.intersection(*held.values()))
     if not common:
-        co.fail("the killed run in '%s' left no restart of all its parts (chain %s, %s)"
-                % (folder, sorted(chain), ", ".join("%s %s" % (k, sorted(v)) for k, v in others.items())))
-    return sorted(common)[-1]
+        co.fail("the killed run in '%s' left no restart of all regions at one time (%s)"
+                % (folder, "; ".join("%s %s" % (region, sorted(times)) for region, times in held.items())))
+    return common[-1]
 
 
-def end_state(args, folder, end):
-    """The quantities of the run's end state by name."""
-    _, chain, _ = chain_restart(os.path.join(folder, "%s_restart_%d.dat" % (args.chain, int(end))))
-    state = {"chain A Q Qnum": chain.ravel()}
-    bed = bed_restart(folder, args.chain)
-    if bed:
-        state["chain bed"] = bed[1]
-    if args.plane:
-        for q, values in plane_state(os.path.join(folder, args.plane + "_restart.h5"), end).items():
-            state["plane " + q] = values
+def water_volumes(folder, chain):
+    """{time: change of the water volume} of a chain's water volume file; none without one."""
+    path = os.path.join(folder, chain + "_WaterVolume.dat")
+    return {row[0]: row[1] for row in co.volumes(path)} if os.path.exists(path) else {}
+
+
+def end_state(args, folder):
+    """The numbers compared of every region at the end."""
+    state = {}
+    for chain in args.chain:
+        state["chain " + chain] = chain_restart(os.path.join(folder, "%s_restart_%d.dat" % (chain, int(args.end))))[1]
+        state["water volume " + chain] = water_volumes(folder, chain)
+        bed = bed_restart(folder, chain)
+        if bed:
+            state["chain bed " + chain] = bed[1]
+    for plane in args.plane:
+        for quantity, values in plane_state(os.path.join(folder, plane + "_restart.h5"), args.end).items():
+            state["plane %s %s" % (plane, quantity)] = values
+    for soil in args.subsurface:
+        data = subsurface_restart(os.path.join(folder, soil + "_restart.sim"))[1]
+        state["subsurface " + soil] = np.frombuffer(data[:len(data) // 8 * 8], dtype="<f8")
     return state
+
+
+def distance(whole, continued, restart):
+    """The largest difference of the continued run's numbers from the uninterrupted run's, and
+    where it lies."""
+    worst, where = 0.0, "none: all equal"
+    for name, expected in whole.items():
+        found = continued.get(name)
+        if isinstance(expected, dict):
+            times = [t for t in expected if t > restart + 1e-9 and t in found]
+            if not times and max(expected, default=restart) > restart + 1e-9:
+                return float("inf"), "%s: no time after %g s in both runs" % (name, restart)
+            if not times:
+                continue  # continued from the end
+            expected, found = np.array([expected[t] for t in times]), np.array([found[t] for t in times])
+        if found is None or np.shape(found) != np.shape(expected):
+            return float("inf"), "%s: %s numbers against %s" % (name, np.shape(found), np.shape(expected))
+        gap = np.max(np.abs(found - expected), initial=0.0)
+        if not gap <= worst:
+            worst, where = gap, name
+    return worst, where
 
 
 def main():
@@ -199,13 +311,20 @@ def main():
     parser.add_argument("model")
     parser.add_argument("work")
     parser.add_argument("--command", required=True)
-    parser.add_argument("--chain", required=True)
-    parser.add_argument("--plane")
+    parser.add_argument("--chain", action="append", default=[])
+    parser.add_argument("--plane", action="append", default=[])
+    parser.add_argument("--subsurface", action="append", default=[])
+    parser.add_argument("--inputs", nargs="*", default=[])
+    parser.add_argument("--peer", default="")
+    parser.add_argument("--port-file", default="port.txt")
+    parser.add_argument("--pace", type=float, default=0.0)
     parser.add_argument("--kills", type=int, default=3)
     parser.add_argument("--seed", type=int, default=85)
     parser.add_argument("--end", type=float, default=7200.0)
     parser.add_argument("--bound", type=float, default=1e-9)
     args = parser.parse_args()
+    if not args.chain + args.plane + args.subsurface:
+        co.fail("name the regions to compare (--chain, --plane, --subsurface)")
     tools = os.path.dirname(os.path.abspath(__file__))
     with open(os.path.join(args.model, args.command)) as stream:
         command = re.sub(r"total_run_time\s*=\s*\S+", "total_run_time = %g" % args.end, stream.read())
@@ -213,31 +332,28 @@ def main():
     whole = os.path.join(args.work, "whole")
     prepare(args, whole, command)
     run(args.bin, whole, "KRv4_simulation", "simulation.json", "setup.h5", "-n", "1")
-    whole_end = end_state(args, whole, args.end)
+    stop_peer(args.running_peer)
+    expected = end_state(args, whole)
 
     moments = random.Random(args.seed).sample(range(2, 98), args.kills)
     for k, share in enumerate(sorted(moments)):
         killed = os.path.join(args.work, "killed_%d" % k)
-        prepare(args, killed, command)
+        prepare(args, killed, paced(command, args) if args.pace > 0.0 else command)
         reached = run_and_kill(args, killed, share)
         restart = last_common_restart(args, killed)
         continued = os.path.join(args.work, "continued_%d" % k)
-        prepare(args, continued, command)
+        prepare(args, continued, command, runfile=False)
         subprocess.run([sys.executable, os.path.join(tools, "continue_krc.py"), "model.krc", "../killed_%d" % k,
                         "%g" % restart, "model.krc"], cwd=continued, check=True)
-        run(args.bin, continued, "KRv4_converter", "model.krc", "-o", "model.json")
-        run(args.bin, continued, "KRv4_setup", "model.json")
+        convert(args, continued)
         run(args.bin, continued, "KRv4_simulation", "simulation.json", "setup.h5", "-n", "1")
-        state = end_state(args, continued, args.end)
-        if any(state[q].shape != whole_end[q].shape for q in whole_end):
-            co.fail("the run continued from %g s ends with another number of values (layers, cells) "
-                    "than the uninterrupted run" % restart)
-        worst = max(np.max(np.abs(state[q] - whole_end[q])) for q in whole_end)
+        stop_peer(args.running_peer)
+        worst, where = distance(expected, end_state(args, continued), restart)
         print("killed at %d %% of the run (asked %d %%), continued from %g s: the end state within %.3g of the "
-              "uninterrupted run's" % (reached, share, restart, worst))
+              "uninterrupted run's (largest difference: %s)" % (reached, share, restart, worst, where))
         if not worst <= args.bound:
-            co.fail("the run killed at %d %% and continued from %g s ends %g away from the uninterrupted run"
-                    % (reached, restart, worst))
+            co.fail("the run killed at %d %% and continued from %g s ends %g away from the uninterrupted run in %s"
+                    % (reached, restart, worst, where))
 
 
 if __name__ == "__main__":

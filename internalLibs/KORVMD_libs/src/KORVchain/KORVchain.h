@@ -19,6 +19,8 @@
 //   KCFlux.h               Flux, BoundaryFlux; HLL, Upwind, RoeExplicit, RoeImplicit
 //   KCSource.h             Bed (water-level slope), friction, the wall's source
 //   KCTimeStep.h           TimeStep, TimeStepExpl (Courant), TimeStepImpl
+//   KCStepRules.h          what the step and the boundaries' step rules carry to the next
+//                          step, kept in the restarts
 //   KCCalculus.h           Calculus, HydCalc, ExpCalc; the inert ImpCalc shells
 //   KCInitialConditions.h  InitialDry, InitialFile, InitialDown (backwater)
 //   KCBoundary.h           Hydrograph, ZHydrograph, HQRelation, Weir, Gate, InOut, Wall,
@@ -63,6 +65,7 @@
 #include "KORVchain/hydraulics/KCInnerStructure.h"
 #include "KORVchain/hydraulics/KCLateralSource.h"
 #include "KORVchain/hydraulics/KCSource.h"
+#include "KORVchain/hydraulics/KCStepRules.h"
 #include "KORVchain/hydraulics/KCTimeStep.h"
 #include "KORVchain/outputs/KCFunout.h"
 #include "KORVchain/outputs/KCHydraulicOutputs.h"

@@ -37,4 +37,13 @@ void LatSourceTimeCoupling::setCouplingValue1(double time, double discharge) {
   getSerie()->addValuesNoCheck(time, discharge);
 }
 
+Korvella::KeptSeries LatSourceTimeCoupling::keptSeries(Korvella::SubDomain*) {
+  if (getSerie() == nullptr) return {};
+  return {Korvella::latestRows(*getSerie())};
+}
+
+void LatSourceTimeCoupling::takeUpSeries(const Korvella::KeptSeries& series) {
+  if (getSerie() != nullptr && series.size() == 1) getSerie()->replaceRows(series[0]);
+}
+
 }  // namespace KorvChain

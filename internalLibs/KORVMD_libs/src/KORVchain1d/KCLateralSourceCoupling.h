@@ -13,7 +13,8 @@
 // sub-domain's series list. The side weir and the off-channel pair send their outflow: one row
 // per completed step of the own sub-domain, never negative and never averaged, the first at the
 // sub-domain's initial time; the off-channel interface is the "Up" source below the edge and
-// sends its own outflow plus that of its "Down" partner above it.
+// sends its own outflow plus that of its "Down" partner above it. Each keeps its series for a
+// continued run.
 #pragma once
 
 #include "KORVchain/hydraulics/KCBoundary.h"
@@ -40,6 +41,9 @@ public:
                          Korvella::SubDomain* own) override;
   double getCouplingValue1(double time) override;
   void setCouplingValue1(double time, double discharge) override;
+  // For a continued run: the received discharges.
+  Korvella::KeptSeries keptSeries(Korvella::SubDomain*) override;
+  void takeUpSeries(const Korvella::KeptSeries& series) override;
 
 private:
   Element& element_;
@@ -62,6 +66,14 @@ public:
     sent_.configure(false, printSeries, 0);
   }
   double getCouplingValue1(double time) override { return sent_.valueAt(time); }
+  Korvella::KeptSeries keptSeries(Korvella::SubDomain* own) override {
+    Korvella::SerieTable rows = sent_.keptRows(*own, sentDischarge());
+    if (rows.empty()) return {};
+    return {rows};
+  }
+  void takeUpSeries(const Korvella::KeptSeries& series) override {
+    if (series.size() == 1) sent_.takeUp(series[0]);
+  }
 
 protected:
   virtual double sentDischarge() const { return Outflow::getDischarge(); }

@@ -18,6 +18,11 @@ void SedimentIODownCoupling::updateInterface(Korvella::SubDomain* own) {
   offered_.record(*own, last.total_, last.classFlux_);
 }
 
+Korvella::KeptSeries SedimentIODownCoupling::keptSeries(Korvella::SubDomain* own) {
+  const EdgeSediment& last = grid_.getLastEdge().sediment_;
+  return offered_.kept(*own, last.total_, last.classFlux_);
+}
+
 void SedimentIODownCoupling::printCouplingSerie(const std::string&) {
   offered_.print(getInterfaceName());
 }

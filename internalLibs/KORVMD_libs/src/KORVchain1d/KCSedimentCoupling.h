@@ -9,7 +9,7 @@
 // registered under its block's name.
 //
 // A coupling configures each once; the received series then goes on the sub-domain's series
-// list, which evaluates it before every step.
+// list, which evaluates it before every step. Each keeps its series for a continued run.
 #pragma once
 
 #include "KORVchain/sediment/KCSedimentBoundary.h"
@@ -33,6 +33,8 @@ public:
                          Korvella::SubDomain* own) override;
   void getSedimentValues(double time, double* total, Korvella::GrainMixture* fractions) override;
   void setSedimentValues(double, double, Korvella::GrainMixture*) override {}
+  Korvella::KeptSeries keptSeries(Korvella::SubDomain* own) override;
+  void takeUpSeries(const Korvella::KeptSeries& series) override { offered_.takeUp(series); }
 
 private:
   Grid& grid_;

@@ -226,6 +226,7 @@ private:
   std::unique_ptr<HydCalc> calculus_;
   std::unique_ptr<InitialConditions> initialConditions_;
   std::map<std::string, std::unique_ptr<MultiBoundary>> fluxes_;
+  std::unique_ptr<StepRules> stepRules_;  // kept in the restarts
   BoundarySources boundarySources_;
   std::map<std::string, std::unique_ptr<Source>> sourceTerms_;
   std::vector<std::unique_ptr<LateralSource>> lateralSources_;

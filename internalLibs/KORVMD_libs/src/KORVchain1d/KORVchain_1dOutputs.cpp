@@ -107,6 +107,7 @@ void KORVchain_1d::createOutputs(const KORVparse::IRcalc1d& input) {
     if (morphology == nullptr) getMessageReporter().report(1, message);
     return morphology != nullptr;
   };
+  int waterVolumes = 0;
   for (std::size_t i = 0; i < block.specout_ptrV.size(); ++i) {
     const KORVparse::IRspecout1d& special = *block.specout_ptrV[i];
     const std::string where = "The SPECIAL_OUTPUT nr. " + std::to_string(i + 1) + " ('" +
@@ -129,10 +130,16 @@ void KORVchain_1d::createOutputs(const KORVparse::IRcalc1d& input) {
         outputs_.push_back(std::make_unique<TecplotFlux>(minWaterDepth_, *grid_, clock, prefix,
                                                          special.outputTimeStep_));
         break;
-      case KORVparse::SpecialOutputKind::DeltaVWater:
-        outputs_.push_back(std::make_unique<WaterVolume>(*grid_, clock, prefix,
-                                                         special.outputTimeStep_, minWaterDepth_));
+      case KORVparse::SpecialOutputKind::DeltaVWater: {
+        auto volume = std::make_unique<WaterVolume>(*grid_, clock, prefix, special.outputTimeStep_,
+                                                    minWaterDepth_);
+        // Its volume at the start goes on in a continued run.
+        const std::string key = Korvella::regionStateKey + "delta_v_water" +
+                                (++waterVolumes == 1 ? std::string() : " " + std::to_string(waterVolumes));
+        registerKeptState(key, *volume);
+        outputs_.push_back(std::move(volume));
         break;
+      }
       case KORVparse::SpecialOutputKind::DeltaVSed:
         if (!isMorphological(
                 "SedimentVolume output is only possible for morphological simulations!"))

@@ -88,6 +88,8 @@ void KORVchain_1d::initialize(const KORVparse::IRcalc1d& input) {
   clock.setStartTime(initialConditions_->getInitialTime());
   clock.setTime(initialConditions_->getInitialTime());
   createBoundaryFluxes(input);
+  stepRules_ = std::make_unique<StepRules>(clock, *fluxes_.at("NO"), *fluxes_.at("NU"));
+  registerKeptState(Korvella::regionStateKey + "step rules", *stepRules_);
   createOutputs(input);
 
   std::map<std::string, Flux*> fluxes;
@@ -155,7 +157,8 @@ void KORVchain_1d::createInitialConditions(const KORVparse::IRcalc1d& input) {
     initialConditions_ = std::make_unique<InitialDry>();
   } else if (kind == "FILEINPUT" || kind == "CONTINUE") {
     auto file = std::make_unique<InitialFile>(block, Korvella::getSettings().workingDirectory);
-    setContinuedCouplingSeries(file->getCouplingSeries());
+    setContinuedCouplingSeries(file->getCouplingSeries(),
+                               Korvella::resolvePath(block.initialFile_, Korvella::getSettings().workingDirectory));
     initialConditions_ = std::move(file);
     if (startTime < 0.0) return;
   } else {

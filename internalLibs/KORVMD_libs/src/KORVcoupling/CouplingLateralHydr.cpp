@@ -29,6 +29,7 @@ double damped(double level, double previous, double factor) {
 CouplingLateralHydr::CouplingLateralHydr(const CouplingLateral& coupling,
                                          const KORVparse::IRcouplingLateral& block)
     : coupling_(coupling),
+      stateKey_(couplingStateKey + coupling.getBlockName()),
       weir_(block.cM),
       factorAdjust_(block.factorAdjust),
       dampingFactor_(block.dampingFactor),
@@ -50,9 +51,33 @@ CouplingLateralHydr::CouplingLateralHydr(const CouplingLateral& coupling,
     plane.configureCoupling(true, false, -1, &coupling.getPlaneRegion());
     planeSources_.push_back(&plane);
   }
+  coupling.getRiverRegion().registerKeptState(stateKey_, *this);
 }
 
 CouplingLateralHydr::~CouplingLateralHydr() = default;
+
+KeptSeries CouplingLateralHydr::keptSeries() const {
+  return {indexedRows(previousRiverLevels_), indexedRows(previousPlaneLevels_),
+          indexedRows(std::vector<double>(exchanged_.begin(), exchanged_.end()))};
+}
+
+void CouplingLateralHydr::takeUpSeries(const KeptSeries& series, const std::string& source) {
+  const std::size_t n = exchanged_.size();
+  const bool fits = series.size() == 3 && std::all_of(series.begin(), series.end(), [n](const SerieTable& rows) {
+    if (rows.size() != n) return false;
+    for (std::size_t i = 0; i < n; ++i)
+      if (rows[i].size() != 2 || rows[i][0] != static_cast<double>(i)) return false;
+    return true;
+  });
+  if (!fits)
+    korv::fail("The restart '" + source + "' holds the last exchange of " + coupling_.getBlockName() +
+               " for " + std::to_string(series.empty() ? 0 : series[0].size()) + " connections, but the block has " +
+               std::to_string(n) + ": the run continued from it is another model.");
+  previousRiverLevels_ = indexedValues(series[0]);
+  previousPlaneLevels_ = indexedValues(series[1]);
+  const std::vector<double> exchanged = indexedValues(series[2]);
+  for (std::size_t i = 0; i < n; ++i) exchanged_[i] = exchanged[i] != 0.0;
+}
 
 double CouplingLateralHydr::overflow(const LateralConnection& connection, double high,
                                      double low) const {
@@ -124,6 +149,8 @@ void CouplingLateralHydr::exchange(int level) {
 }
 
 void CouplingLateralHydr::writeSeries() {
+  // The run is over: the river's last restart keeps the state as it stands now.
+  coupling_.getRiverRegion().releaseKeptState(stateKey_);
   const auto count = static_cast<std::size_t>(std::count(exchanged_.begin(), exchanged_.end(), true));
   const std::string text = coupling_.getBlockName() + " (" +
                            coupling_.getRiverRegion().getSubDomainName() + " - " +

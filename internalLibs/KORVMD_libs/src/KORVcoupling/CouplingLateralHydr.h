@@ -19,6 +19,10 @@
 // the connections, are printed at the end as "lateral_exchange_in_1D_<n>.txt" and
 // "lateral_exchange_out_1D_<n>.txt" in the working folder. At the end the entity also says how
 // many of its connections carried water at some exchange (a warning when none did).
+//
+// The damped levels of the last exchange and which connections carried water are kept in the
+// river's restarts (KeptSeries.h, under "coupling:" and the block's name), so that a continued
+// run damps its first exchange as the uninterrupted one did.
 #pragma once
 
 #include "KORVcoupling/Coupling.h"
@@ -35,13 +39,14 @@ namespace Korvella {
 class BoundarySerie;
 class CouplingInterfaceHydr;
 
-class CouplingLateralHydr : public CouplingEntity {
+class CouplingLateralHydr : public CouplingEntity, public KeptState {
 public:
   // Makes and configures the sources of every connection.
   CouplingLateralHydr(const CouplingLateral& coupling, const KORVparse::IRcouplingLateral& block);
   ~CouplingLateralHydr() override;
 
-  // The count of connections that carried water, then the series (with print_series).
+  // The count of connections that carried water, then the series (with print_series); the
+  // kept state is released to the river (SubDomain::releaseKeptState).
   void writeSeries() override;
   // Gated (Coupling::opensAt).
   void exchange(int level) override;
@@ -49,11 +54,17 @@ public:
   bool usesInterface(const std::string&) const override { return false; }
   void checkInterfaces() override {}
 
+  // Per connection (x: its index) the damped river level, the damped plane level and whether it
+  // carried water (1 or 0); a restart of another count of connections is an error.
+  KeptSeries keptSeries() const override;
+  void takeUpSeries(const KeptSeries& series, const std::string& source) override;
+
 private:
   // The discharge over the weir of a connection between the higher and the lower level.
   double overflow(const LateralConnection& connection, double high, double low) const;
 
   const CouplingLateral& coupling_;
+  std::string stateKey_;
   WeirCalc weir_;
   double factorAdjust_;
   double dampingFactor_;

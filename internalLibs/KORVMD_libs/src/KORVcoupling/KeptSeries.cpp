@@ -9,6 +9,18 @@ namespace Korvella {
 
 SerieTable latestRows(const BoundarySerie& serie) { return serie.keptRows(keptRowsPerSeries); }
 
+SerieTable indexedRows(const std::vector<double>& values) {
+  SerieTable rows;
+  for (std::size_t k = 0; k < values.size(); ++k) rows.push_back({static_cast<double>(k), values[k]});
+  return rows;
+}
+
+std::vector<double> indexedValues(const SerieTable& rows) {
+  std::vector<double> values;
+  for (const std::vector<double>& row : rows) values.push_back(row.at(1));
+  return values;
+}
+
 std::vector<double> flattenKeptSeries(const KeptSeries& series) {
   std::vector<double> values;
   for (const SerieTable& rows : series) {

@@ -1,7 +1,9 @@
 // What a continued run takes up of a coupled exchange: the latest rows of the series in which a
 // coupling interface keeps what it offered and received (an averaged offer reads the rows
-// before it, an exact lookup the row of its time, an interpolation the latest rows). A region's
-// restart files store them per interface, as one list of numbers: per series its row count,
+// before it, an exact lookup the row of its time, an interpolation the latest rows), and the
+// state beyond its interfaces that a coupling or a region carries from one step to the next (a
+// lateral coupling's damped levels, a structure's rule for the next step). A region's restart
+// files store them per interface or state, as one list of numbers: per series its row count,
 // then its rows (x, y).
 #pragma once
 
@@ -25,6 +27,28 @@ constexpr std::size_t keptRowsPerSeries = 100;
 // The latest rows of a series (x and y), at most keptRowsPerSeries, with the state of a series
 // that has one (BoundarySerie::keptRows).
 SerieTable latestRows(const BoundarySerie& serie);
+
+// A state kept beside the interfaces' series, under a key of the kinds below (SubDomain keeps
+// them by key): what it holds now, and how a continued run takes up what a restart held
+// (source names the restart in the errors of a state that does not fit).
+class KeptState {
+public:
+  virtual ~KeptState() = default;
+  virtual KeptSeries keptSeries() const = 0;
+  virtual void takeUpSeries(const KeptSeries& series, const std::string& source) = 0;
+};
+
+// The keys of kept series besides an interface's name (a sediment interface may share its name
+// with a hydraulic one), each followed by a name: a sediment interface's, a coupling's (its
+// block's) and a region's own state.
+inline const std::string sedimentKey = "sediment:";
+inline const std::string couplingStateKey = "coupling:";
+inline const std::string regionStateKey = "region:";
+
+// A list of numbers (a state, class fractions) as kept rows (k, value k), and the values of
+// such rows back (y of each row).
+SerieTable indexedRows(const std::vector<double>& values);
+std::vector<double> indexedValues(const SerieTable& rows);
 
 std::vector<double> flattenKeptSeries(const KeptSeries& series);
 // The series of such a list; one that does not read so is an error naming what holds it.

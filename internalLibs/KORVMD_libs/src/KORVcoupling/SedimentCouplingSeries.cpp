@@ -2,6 +2,7 @@
 
 #include "KORVcore/BoundarySerie.h"
 #include "KORVcore/KorvTools.h"
+#include "KORVcoupling/KeptSeries.h"
 #include "KORVcoupling/SubDomain.h"
 #include "KorvException.h"
 
@@ -17,6 +18,12 @@ void checkBedload(const std::string& interface, double time, const std::string& 
   korv::fail("The sediment coupling interface '" + interface + "' received " + what + " " +
              KORVtools::toString(value) + " at t = " + KORVtools::toString(time) +
              " s: a bed load and its grain fractions are finite and not negative.");
+}
+
+// Kept fractions back into a mixture (at most as many as it holds).
+void takeUpFractions(const SerieTable& rows, std::vector<double>& fractions) {
+  const std::vector<double> kept = indexedValues(rows);
+  for (std::size_t k = 0; k < kept.size() && k < fractions.size(); ++k) fractions[k] = kept[k];
 }
 
 }  // namespace
@@ -43,6 +50,17 @@ void ReceivedSedimentSeries::print(const std::string& name) const {
   if (serie_ != nullptr) serie_->printSerie(name);
 }
 
+KeptSeries ReceivedSedimentSeries::kept() const {
+  if (serie_ == nullptr) return {};
+  return {latestRows(*serie_), indexedRows(mixture_)};
+}
+
+void ReceivedSedimentSeries::takeUp(const KeptSeries& series) {
+  if (serie_ == nullptr || series.size() != 2) return;
+  serie_->replaceRows(series[0]);
+  takeUpFractions(series[1], mixture_);
+}
+
 void ReceivingSedimentInterface::setSedimentValues(double time, double total, GrainMixture* fractions) {
   if (values_ == Values::NotNegative) {
     checkBedload(getInterfaceName(), time, "the total", total);
@@ -61,6 +79,22 @@ void OfferedSediment::record(const SubDomain& own, double total, const std::vect
   offered_.record(own, total);
   for (std::size_t i = 0; i < fractions_.size() && i < classRates.size(); ++i)
     fractions_[i] = total > 0.0 ? classRates[i] / total : 0.0;
+}
+
+KeptSeries OfferedSediment::kept(const SubDomain& own, double total, const std::vector<double>& classRates) const {
+  const SerieTable offers = offered_.keptRows(own, total);
+  if (offers.empty()) return {};
+  std::vector<double> fractions = fractions_;
+  if (own.getCurrentRunTime() > lastRecorded_)
+    for (std::size_t i = 0; i < fractions.size() && i < classRates.size(); ++i)
+      fractions[i] = total > 0.0 ? classRates[i] / total : 0.0;
+  return {offers, indexedRows(fractions)};
+}
+
+void OfferedSediment::takeUp(const KeptSeries& series) {
+  if (series.size() != 2) return;
+  offered_.takeUp(series[0]);
+  takeUpFractions(series[1], fractions_);
 }
 
 void OfferedSediment::offer(double time, double* total, GrainMixture* fractions) {

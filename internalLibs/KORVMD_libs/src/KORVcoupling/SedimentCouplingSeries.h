@@ -16,6 +16,9 @@
 //                               a second update at the same time adds nothing) and the class
 //                               fractions of that total (0 while it is not positive)
 //
+// Each keeps, for a continued run (KeptSeries.h), its latest rows and its class fractions (a
+// second series of rows (k, fraction of class k)).
+//
 // Only as many received fractions are copied as the own sub-domain has grain classes. A bed
 // load is never negative: a receiving interface that says so refuses a total or fraction that is
 // negative or not a finite number, an error naming the interface (the partner may be a program
@@ -58,6 +61,9 @@ public:
   const GrainMixture& getMixture() const { return mixture_; }
   int getNumValues() const;
   void print(const std::string& name) const;
+  // The latest received rows and the fractions; none before configuration.
+  KeptSeries kept() const;
+  void takeUp(const KeptSeries& series);
 
 private:
   SeriesList& series_;
@@ -79,6 +85,8 @@ public:
   void printCouplingSerie(const std::string&) override { received_.print(getInterfaceName()); }
   void getSedimentValues(double, double*, GrainMixture*) override {}
   void setSedimentValues(double time, double total, GrainMixture* fractions) override;
+  KeptSeries keptSeries(SubDomain*) override { return received_.kept(); }
+  void takeUpSeries(const KeptSeries& series) override { received_.takeUp(series); }
 
 protected:
   ReceivedSedimentSeries received_;
@@ -103,6 +111,10 @@ public:
   void offer(double time, double* total, GrainMixture* fractions);
   int size() const { return offered_.size(); }
   void print(const std::string& name) { offered_.print(name); }
+  // The latest rows and fractions as record would leave them with the rates now (none before
+  // configuration), and how a continued run takes them up.
+  KeptSeries kept(const SubDomain& own, double total, const std::vector<double>& classRates) const;
+  void takeUp(const KeptSeries& series);
 
 private:
   OfferedDischarge offered_;

@@ -35,39 +35,44 @@ bool SubDomain::updateCouplingInterfaces() {
   return true;
 }
 
-namespace {
-
-// The name a kept series goes by: a sediment interface may share its name with a hydraulic one.
-const std::string sedimentKey = "sediment:";
-
-}  // namespace
-
 std::map<std::string, KeptSeries> SubDomain::keptCouplingSeries() {
   std::map<std::string, KeptSeries> kept;
-  const auto keep = [&](const std::string& key, CouplingInterface& interface) {
-    KeptSeries series = interface.keptSeries(this);
-    if (series.empty()) {
-      const auto read = continuedSeries_.find(key);
-      if (read == continuedSeries_.end()) return;
-      series = read->second;
-    }
-    kept.emplace(key, std::move(series));
+  const auto keep = [&](const std::string& key, KeptSeries series) {
+    if (!series.empty()) kept.emplace(key, std::move(series));
   };
-  for (const auto& [name, interface] : interfacesHydr_) keep(name, *interface);
-  for (const auto& [name, interface] : interfacesSed_) keep(sedimentKey + name, *interface);
+  for (const auto& [name, interface] : interfacesHydr_) keep(name, interface->keptSeries(this));
+  for (const auto& [name, interface] : interfacesSed_) keep(sedimentKey + name, interface->keptSeries(this));
+  for (const auto& [key, state] : keptStates_) keep(key, state->keptSeries());
+  for (const auto& [key, series] : releasedStates_) keep(key, series);
+  // Before the take-up: what the restart held, which the interfaces and states are to take up.
+  for (const auto& [key, series] : continuedSeries_) kept[key] = series;
   return kept;
 }
 
 void SubDomain::takeUpCouplingSeries() {
-  for (const auto& [name, interface] : interfacesHydr_) {
-    const auto read = continuedSeries_.find(name);
-    if (read != continuedSeries_.end()) interface->takeUpSeries(read->second);
-  }
-  for (const auto& [name, interface] : interfacesSed_) {
-    const auto read = continuedSeries_.find(sedimentKey + name);
-    if (read != continuedSeries_.end()) interface->takeUpSeries(read->second);
-  }
+  const auto read = [this](const std::string& key) -> const KeptSeries* {
+    const auto found = continuedSeries_.find(key);
+    return found == continuedSeries_.end() ? nullptr : &found->second;
+  };
+  for (const auto& [name, interface] : interfacesHydr_)
+    if (const KeptSeries* series = read(name)) interface->takeUpSeries(*series);
+  for (const auto& [name, interface] : interfacesSed_)
+    if (const KeptSeries* series = read(sedimentKey + name)) interface->takeUpSeries(*series);
+  for (const auto& [key, state] : keptStates_)
+    if (const KeptSeries* series = read(key)) state->takeUpSeries(*series, continuedSource_);
   continuedSeries_.clear();
+}
+
+void SubDomain::registerKeptState(const std::string& key, KeptState& state) {
+  releasedStates_.erase(key);
+  keptStates_[key] = &state;
+}
+
+void SubDomain::releaseKeptState(const std::string& key) {
+  const auto found = keptStates_.find(key);
+  if (found == keptStates_.end()) return;
+  releasedStates_[key] = found->second->keptSeries();
+  keptStates_.erase(found);
 }
 
 bool SubDomain::canAdvance(double time, double dt) {

@@ -90,6 +90,10 @@ public:
   // Sends the network outputs of the coming step: time is its end (current time + dt).
   virtual void sendNetworkOutputs(double time, double dt) = 0;
   virtual double getInitialTime() const = 0;
+  // The Domain's time the sub-domain starts at: its own time, except for a region that catches
+  // up with the Domain in its global steps and continues a restart of a later Domain time than
+  // its own.
+  virtual double getDomainStartTime() const { return getCurrentRunTime(); }
 
   // Gives the interface the name and registers it; a name registered before is an error
   // (level 1) and the first interface keeps it.
@@ -105,14 +109,23 @@ public:
     return interfacesSed_;
   }
 
-  // What a continued run takes up of the coupled exchange, by interface name: the kept series
-  // of every interface that keeps some, or, while the couplings have not set the interfaces up
-  // yet, those read from the restart this run continues from.
+  // What a continued run takes up of the coupled exchange, by interface name (KeptSeries.h): the
+  // kept series of every interface that keeps some and of every kept state, or, until they
+  // have taken them up, those read from the restart this run continues from.
   std::map<std::string, KeptSeries> keptCouplingSeries();
-  // The series read from a restart, which takeUpCouplingSeries hands to their interfaces once
-  // the couplings have set them up (the Domain, before the first step).
-  void setContinuedCouplingSeries(std::map<std::string, KeptSeries> series) { continuedSeries_ = std::move(series); }
+  // The series read from a restart (source: the file, as errors name it), which
+  // takeUpCouplingSeries hands to their interfaces and states once the couplings have set them
+  // up (the Domain, before the first step).
+  void setContinuedCouplingSeries(std::map<std::string, KeptSeries> series, std::string source = {}) {
+    continuedSeries_ = std::move(series);
+    continuedSource_ = std::move(source);
+  }
   void takeUpCouplingSeries();
+  // A state the region's restarts keep beside the interfaces' series, under its key (one of the
+  // kinds of KeptSeries.h and a name); not owned. Released, it is kept as it last stood: a
+  // coupling that ends before the region's last restart still has its state written there.
+  void registerKeptState(const std::string& key, KeptState& state);
+  void releaseKeptState(const std::string& key);
 
   // A coupling that may hold the sub-domain back attaches itself; not owned.
   void attachCoupling(Coupling* coupling) { couplings_.push_back(coupling); }
@@ -130,6 +143,9 @@ private:
   std::map<std::string, CouplingInterfaceHydr*> interfacesHydr_;
   std::map<std::string, CouplingInterfaceSed*> interfacesSed_;
   std::map<std::string, KeptSeries> continuedSeries_;
+  std::string continuedSource_;
+  std::map<std::string, KeptState*> keptStates_;
+  std::map<std::string, KeptSeries> releasedStates_;
   int timeLevel_ = 1;
   Domain* owner_;
   std::string name_;

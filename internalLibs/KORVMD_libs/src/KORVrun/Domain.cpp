@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <sstream>
+#include <vector>
 
 namespace Korvella {
 
@@ -94,10 +95,14 @@ void Domain::initializeDomain() {
 }
 
 double Domain::getInitialTime() const {
-  if (subDomains_.empty()) return 0.0;
-  const double initial = subDomains_.front()->getCurrentRunTime();
+  // An external region takes its time from its program's packets: it has none to start at.
+  std::vector<const SubDomain*> starting;
   for (const auto& subDomain : subDomains_)
-    if (std::fabs(subDomain->getCurrentRunTime() - initial) > 1e-6)
+    if (subDomain->getSubDomainType() != SubDomain::externalType) starting.push_back(subDomain.get());
+  if (starting.empty()) return 0.0;
+  const double initial = starting.front()->getDomainStartTime();
+  for (const SubDomain* subDomain : starting)
+    if (std::fabs(subDomain->getDomainStartTime() - initial) > 1e-6)
       getMessageReporter().report(
           1,
           "Error: The subdomains have different initial simulation times!\nPlease set the "

@@ -16,6 +16,7 @@
 #include "KORVsub/KSStreaming.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -54,6 +55,10 @@ public:
   // the value that works; without one the model takes 3 times that slope (3 in the theta
   // formulation) and says so in the mixed one.
   double start(double startTime);
+  // A hotstart that took its time from its file: the time of the run that file's state belongs
+  // to (KSRestart.h), from which the run goes on; none otherwise. A hotstart goes on with the
+  // cs_factor of the file's run unless the block gives one.
+  const std::optional<double>& getContinuedRunTime() const { return continuedRunTime_; }
   double getCsFactor() const { return 1.0 / csFactorInverse_; }
   // One step that begins at time.
   void step(double time);
@@ -78,6 +83,7 @@ private:
   // Settles cs_factor on the state of the saturations (i, j, k) of the computed nodes.
   template <typename Saturation>
   void settleCsFactor(Saturation saturation);
+  void applyCsFactor(double csFactor);
   // The soil's retention curve, owned by the model.
   const Korvella::RetentionCurve* curveOf(const KORVparse::IRretentionmodel& model);
   // Whether the block zone's outline can be placed (an input error otherwise).
@@ -88,6 +94,7 @@ private:
   bool isThetaFormulation_ = true;
   double csFactorGiven_;  // KORVparse::IRparamSub::csFactorNotGiven without one
   double csFactorInverse_;
+  std::optional<double> continuedRunTime_;
   double timeStep_;
   double thetaRange_;
   std::vector<std::unique_ptr<Korvella::RetentionCurve>> curves_;

@@ -2,7 +2,9 @@
 
 #include "KORVcore/KorvTools.h"
 #include "KORVcore/MessageReporter.h"
+#include "KorvException.h"
 
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -56,9 +58,9 @@ std::string cellsText(unsigned i, unsigned j, unsigned k) {
 
 // The byte at which each node's record starts, checked against the file's length; false
 // after the error of a file that ends early or goes on after the last node.
-bool locateNodes(const Bytes& file, const std::string& path, std::size_t nodes,
+bool locateNodes(const Bytes& file, const std::string& path, std::size_t first, std::size_t nodes,
                  std::vector<std::size_t>& starts) {
-  std::size_t at = restartHeaderBytes + sizeof(double);
+  std::size_t at = first;
   for (std::size_t n = 0; n < nodes; ++n) {
     if (at + sizeof(double) > file.size()) break;
     starts.push_back(at);
@@ -79,13 +81,16 @@ bool locateNodes(const Bytes& file, const std::string& path, std::size_t nodes,
 
 std::string restartFileName(const std::string& regionName) { return regionName + "_restart.sim"; }
 
-void writeRestartFile(const std::string& path, double time, const Lattice3DQ15& lattice,
+void writeRestartFile(const std::string& path, const RestartStamp& stamp, const Lattice3DQ15& lattice,
                       const DistributionFunctions& distributions) {
   Bytes out(std::begin(restartTag), std::end(restartTag));
   for (unsigned value :
        {restartVersion, lattice.getXSize(), lattice.getYSize(), lattice.getZSize()})
     putBits(out, value, sizeof(std::uint32_t));
-  putDouble(out, time);
+  putDouble(out, stamp.time);
+  putDouble(out, stamp.runTime);
+  KORV_ASSERT(stamp.csFactor.has_value(), "KORVsub/KSRestart", "A restart is written with the run's cs_factor.");
+  putDouble(out, *stamp.csFactor);
   for (const LatticeNode& node : lattice.nodes()) {
     putDouble(out, node.solid ? 1.0 : 0.0);
     if (node.solid) continue;
@@ -102,23 +107,43 @@ void writeRestartFile(const std::string& path, double time, const Lattice3DQ15& 
     report("The restart file '" + path + "' could not be written.");
 }
 
-std::optional<double> readRestartFile(const std::string& path, Lattice3DQ15& lattice,
-                                      DistributionFunctions& distributions) {
+std::optional<RestartStamp> readRestartFile(const std::string& path, Lattice3DQ15& lattice,
+                                            DistributionFunctions& distributions) {
   std::ifstream in(path, std::ios::binary);
   if (!in) {
     report("The restart file '" + path + "' could not be found.");
     return std::nullopt;
   }
   const Bytes file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (file.size() < restartHeaderBytes + sizeof(double) ||
+  if (file.size() < restartHeaderBytes ||
       !std::equal(std::begin(restartTag), std::end(restartTag), file.begin())) {
     report("The file '" + path + "' is no restart file of a subsurface region.");
     return std::nullopt;
   }
   const unsigned version = getUnsigned(file, 8);
-  if (version != restartVersion) {
+  if (version < 1 || version > restartVersion) {
     report("The restart file '" + path + "' has the version " + std::to_string(version) +
-           "; this program reads version " + std::to_string(restartVersion) + ".");
+           "; this program reads versions 1 to " + std::to_string(restartVersion) + ".");
+    return std::nullopt;
+  }
+  const std::size_t stampBytes = (version == 1 ? 1 : 3) * sizeof(double);
+  if (file.size() < restartHeaderBytes + stampBytes) {
+    report("The restart file '" + path + "' ends within its header.");
+    return std::nullopt;
+  }
+  RestartStamp stamp;
+  stamp.time = stamp.runTime = getDouble(file, restartHeaderBytes);
+  if (version > 1) {
+    stamp.runTime = getDouble(file, restartHeaderBytes + sizeof(double));
+    stamp.csFactor = getDouble(file, restartHeaderBytes + 2 * sizeof(double));
+  }
+  if (!std::isfinite(stamp.time) || !std::isfinite(stamp.runTime) ||
+      (stamp.csFactor && !(std::isfinite(*stamp.csFactor) && *stamp.csFactor > 0.0))) {
+    report("The restart file '" + path + "' holds the time " + KORVtools::toString(stamp.time) +
+           (version > 1 ? ", the run's time " + KORVtools::toString(stamp.runTime) + " and the cs_factor " +
+                              KORVtools::toString(*stamp.csFactor)
+                        : std::string()) +
+           ": times are finite numbers and a cs_factor is positive.");
     return std::nullopt;
   }
   const unsigned cells[3] = {getUnsigned(file, 12), getUnsigned(file, 16), getUnsigned(file, 20)};
@@ -130,7 +155,8 @@ std::optional<double> readRestartFile(const std::string& path, Lattice3DQ15& lat
     return std::nullopt;
   }
   std::vector<std::size_t> starts;
-  if (!locateNodes(file, path, lattice.nodes().size(), starts)) return std::nullopt;
+  if (!locateNodes(file, path, restartHeaderBytes + stampBytes, lattice.nodes().size(), starts))
+    return std::nullopt;
 
   std::vector<LatticeNode>& nodes = lattice.nodes();
   for (std::size_t n = 0; n < nodes.size(); ++n) {
@@ -148,17 +174,25 @@ std::optional<double> readRestartFile(const std::string& path, Lattice3DQ15& lat
     }
   }
   distributions.streamBuffer_.data = distributions.distributions_.data;
-  return getDouble(file, restartHeaderBytes);
+  return stamp;
+}
+
+void Restart::write(double time, double runTime) const {
+  writeRestartFile(getPath(), {time, runTime, flow_.getCsFactor()}, lattice_, distributions_);
 }
 
 void Restart::writeIfDue(double time, double dt) {
-  if (!isDue(time)) return;
-  writeRestartFile(getPath(), time + dt, lattice_, distributions_);
+  if (runTime_ || !isDue(time)) return;
+  write(time + dt, time + dt);
   moveDuePast(time);
 }
 
-void Restart::finalize(double time, double) {
-  writeRestartFile(getPath(), time, lattice_, distributions_);
+void Restart::writeIfDueAt(double ownTime) {
+  if (!runTime_ || !isDue(*runTime_)) return;
+  write(ownTime, *runTime_);
+  moveDuePast(*runTime_);
 }
+
+void Restart::finalize(double time, double) { write(time, runTime_.value_or(time)); }
 
 }  // namespace KORVsub

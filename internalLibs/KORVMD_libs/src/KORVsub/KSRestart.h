@@ -1,14 +1,19 @@
 // The restart file of a subsurface region, "<region>_restart.sim" in the output directory, and
 // the output that writes it. Binary, little-endian:
 //
-//   header  the tag "KVSUBRST", then version, n_i, n_j, n_k as 32-bit unsigned integers
-//   time    the time of the stored state (8-byte IEEE double)
-//   nodes   for i = 0..n_i, j = 0..n_j, k = 0..n_k: a marker (1.0 solid, 0.0 not), and for a
-//           node that is not solid the 15 pairs (distribution, equilibrium distribution)
+//   header     the tag "KVSUBRST", then version, n_i, n_j, n_k as 32-bit unsigned integers
+//   time       the time of the stored state (8-byte IEEE double)
+//   run time   (from version 2) the time of the run the state belongs to: beside a plane the
+//              Domain's time of the global step the region stood in that state at (it advances
+//              after the step's exchange), alone the state's time
+//   cs_factor  (from version 2) the cs_factor the run used
+//   nodes      for i = 0..n_i, j = 0..n_j, k = 0..n_k: a marker (1.0 solid, 0.0 not), and for a
+//              node that is not solid the 15 pairs (distribution, equilibrium distribution)
 //
-// so a lattice whose nodes are all solid takes the header and 8 + 8 (n_i+1)(n_j+1)(n_k+1)
-// bytes. A file is written to a temporary file and renamed; reading checks the whole file
-// against the lattice before it changes anything.
+// so a lattice whose nodes are all solid takes the header, the three numbers and 8 (n_i+1)
+// (n_j+1)(n_k+1) bytes. Version 1 files (without run time and cs_factor) still read. A file is
+// written to a temporary file and renamed; reading checks the whole file against the lattice
+// before it changes anything.
 #pragma once
 
 #include "KORVsub/KSOutput.h"
@@ -19,31 +24,53 @@
 namespace KORVsub {
 
 constexpr char restartTag[8] = {'K', 'V', 'S', 'U', 'B', 'R', 'S', 'T'};
-constexpr unsigned restartVersion = 1;
+constexpr unsigned restartVersion = 2;
 constexpr std::size_t restartHeaderBytes = 24;
+
+// What a restart file holds beside the lattice's state.
+struct RestartStamp {
+  double time = 0.0;     // of the state
+  double runTime = 0.0;  // of the run it belongs to; a version 1 file's is its time
+  std::optional<double> csFactor;  // of the run; none in a version 1 file (always written)
+};
 
 // The file name of the restart file of a region.
 std::string restartFileName(const std::string& regionName);
 
 // Writes the state; a file that cannot be written is an error naming it.
-void writeRestartFile(const std::string& path, double time, const Lattice3DQ15& lattice,
+void writeRestartFile(const std::string& path, const RestartStamp& stamp, const Lattice3DQ15& lattice,
                       const DistributionFunctions& distributions);
 // Reads a state into the lattice's solid flags and the distributions (the streaming buffer
-// gets the distributions) and gives its time. A missing file, another lattice's file, a file
-// of another kind or of the wrong length is an error naming the file; when the run goes on,
-// nothing has changed and there is no time.
-std::optional<double> readRestartFile(const std::string& path, Lattice3DQ15& lattice,
-                                      DistributionFunctions& distributions);
+// gets the distributions) and gives its stamp. A missing file, another lattice's file, a file
+// of another kind or version, of the wrong length, or whose times or cs_factor are no finite
+// numbers (a cs_factor not positive) is an error naming the file; when the run goes on,
+// nothing has changed and there is no stamp.
+std::optional<RestartStamp> readRestartFile(const std::string& path, Lattice3DQ15& lattice,
+                                            DistributionFunctions& distributions);
 
-// Writes the restart file when due (time not below the next due time) with the state's time,
-// time + dt; at the end of the run always, with the time of the final state.
+// Alone, the region writes the restart file when due (time not below the next due time) with
+// the state's time, time + dt. Beside a plane it follows the Domain's time (followRun, at every
+// advance in a global step and at the end): it writes the file before the region advances in a
+// global step whose time is due (writeIfDueAt), as the run's of that time: the state that
+// belongs to the plane's of that time, from which the pair continues as the uninterrupted run;
+// never after the region's own steps. At the end of the run always, with the time of the final
+// state (and the Domain's last time).
 class Restart : public Output {
 public:
   using Output::Output;
   void initialize() override {}
   void writeIfDue(double time, double dt) override;
   void finalize(double time, double dt) override;
+  // The Domain's global step stands at runTime.
+  void followRun(double runTime) { runTime_ = runTime; }
+  // The state of the region's time ownTime, before it advances in that step.
+  void writeIfDueAt(double ownTime);
   std::string getPath() const { return pathOf(restartFileName(name_)); }
+
+private:
+  void write(double time, double runTime) const;
+
+  std::optional<double> runTime_;  // beside a plane: of the last global step
 };
 
 }  // namespace KORVsub

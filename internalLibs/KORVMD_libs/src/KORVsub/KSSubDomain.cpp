@@ -55,9 +55,10 @@ void KORVsub::createOutputs(const KORVparse::IRkorvSub& block, double startTime)
   outputs_.push_back(std::make_unique<OutputConsole>(
       m.getLattice(), m.getFlowVariables(), m.getDistributions(), output->console_time_step,
       startTime, directory, getSubDomainName()));
-  outputs_.push_back(std::make_unique<Restart>(m.getLattice(), m.getFlowVariables(),
-                                               m.getDistributions(), output->restart_time_step,
-                                               startTime, directory, getSubDomainName()));
+  auto restart = std::make_unique<Restart>(m.getLattice(), m.getFlowVariables(), m.getDistributions(),
+                                           output->restart_time_step, startTime, directory, getSubDomainName());
+  restart_ = restart.get();
+  outputs_.push_back(std::move(restart));
   std::map<std::string, std::size_t> tecplotFiles;  // the block that writes each
   std::vector<OutputCut*> cuts;  // named by their places where their files would meet
   for (std::size_t n = 0; n < output->specout_ptrV.size(); ++n) {
@@ -88,12 +89,22 @@ void KORVsub::createOutputs(const KORVparse::IRkorvSub& block, double startTime)
 
 void KORVsub::computeFirstTimeStep(int) {
   depthBoundaries_.prepare(*model_, getSubDomainName());
+  if (followsRun())
+    for (const auto& output : outputs_) output->startAt(getDomainStartTime());
+}
+
+double KORVsub::getDomainStartTime() const {
+  return followsRun() ? model_->getContinuedRunTime().value_or(currentTime_) : currentTime_;
 }
 
 void KORVsub::runSteps(int n) {
   Korvella::Domain* domain = getDomain();
   double lastReport = -1e32;
   bool stop = false;
+  if (followsRun()) {
+    restart_->followRun(domain->getCurrentTime());
+    restart_->writeIfDueAt(currentTime_);
+  }
   for (int done = 0; (done < n || n < 0) && endTime_ >= currentTime_ && !stop; ++done) {
     depthBoundaries_.update(model_->getBoundary());
     try {
@@ -116,6 +127,7 @@ void KORVsub::runSteps(int n) {
 
 void KORVsub::finalize(double) {
   info("Finalize subsurface simulation...");
+  if (followsRun()) restart_->followRun(getDomain()->getCurrentTime());
   for (const auto& output : outputs_) output->finalize(currentTime_, timeStep_);
   info("End of program (korvsub) ...");
 }

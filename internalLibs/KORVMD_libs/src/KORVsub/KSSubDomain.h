@@ -9,11 +9,17 @@
 // the end time, so the last step starts at the end time. Every step: the depth boundaries, the
 // lattice model's step, the outputs, the progress report (at most every 0.2 s of clock time),
 // the Domain's stop request.
+//
+// Beside a plane the region follows the Domain's time: its restarts are the run's of a global
+// step (KSRestart.h), the schedules of its outputs start at the run's start, and a region
+// continued from such a restart starts in the Domain at that run's time, its own clock where
+// its state stood (it catches up in the first global step).
 #pragma once
 
 #include "KORVsub/KSDepthBoundary.h"
 #include "KORVsub/KSLatticeModel.h"
 #include "KORVsub/KSOutput.h"
+#include "KORVsub/KSRestart.h"
 
 #include "KORVcoupling/SubDomain.h"
 #include "KORVrun/ProgressCallbacks.h"
@@ -51,15 +57,19 @@ public:
   double getMinWaterDepth() const override { return 0.0; }
   void sendNetworkOutputs(double, double) override {}
   double getInitialTime() const override { return initialTime_; }
+  double getDomainStartTime() const override;
 
   LatticeModel& getModel() { return *model_; }
   const DepthBoundaries& getDepthBoundaries() const { return depthBoundaries_; }
 
 private:
   void createOutputs(const KORVparse::IRkorvSub& block, double startTime);
+  // Beside a plane: an external coupling advances the region in the Domain's global steps.
+  bool followsRun() const { return getDomain() != nullptr && !getCouplings().empty(); }
 
   std::unique_ptr<LatticeModel> model_;
   std::vector<std::unique_ptr<Output>> outputs_;
+  Restart* restart_ = nullptr;  // of outputs_
   DepthBoundaries depthBoundaries_;
   double timeStep_ = 0.0;
   double endTime_ = 0.0;

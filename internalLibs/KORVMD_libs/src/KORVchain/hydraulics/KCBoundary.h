@@ -121,6 +121,12 @@ public:
   void getNeighbourDischarge(Element& element, double& result) override;
   // Half the step while the relaxation discharge changes by more than 5 %.
   double checkNewTimeStep(double& newDt, double& oldDt) override;
+  // The relaxation discharge of the last step and of the one before.
+  std::vector<double> getStepRuleState() const override { return {relaxation_, previousRelaxation_}; }
+  void setStepRuleState(const std::vector<double>& state) override {
+    relaxation_ = state.at(0);
+    previousRelaxation_ = state.at(1);
+  }
 
 protected:
   double lastMassFlux_ = 0.0;
@@ -174,6 +180,12 @@ public:
   void getDerivation(Edge& edge, double input, double& first, double& second) override;
   // A moving crest shortens the step (0.6 min(new, old)) or limits its growth to 5 %.
   double checkNewTimeStep(double& newDt, double& oldDt) override;
+  // The crest checked in the last step and the one before.
+  std::vector<double> getStepRuleState() const override { return {crestCheck_, crestCheckBefore_}; }
+  void setStepRuleState(const std::vector<double>& state) override {
+    crestCheck_ = state.at(0);
+    crestCheckBefore_ = state.at(1);
+  }
 
   double getDischarge() const { return discharge_; }
   double getFlowArea() const { return flowArea_; }
@@ -249,6 +261,12 @@ public:
   void computeFlux(Edge& edge, const double& minWaterDepth, const double& dt) override;
   // Half the step while the discharge changes by more than 1 %.
   double checkNewTimeStep(double& newDt, double& oldDt) override;
+  // The discharge of the last step and of the one before.
+  std::vector<double> getStepRuleState() const override { return {currentDischarge_, previousDischarge_}; }
+  void setStepRuleState(const std::vector<double>& state) override {
+    currentDischarge_ = state.at(0);
+    previousDischarge_ = state.at(1);
+  }
 
   void updateInterface(Korvella::SubDomain*) override {}
   int getNumSerieValues() const override { return static_cast<int>(discharge_->getSize()); }

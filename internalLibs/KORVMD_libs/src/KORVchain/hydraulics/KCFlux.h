@@ -11,6 +11,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace KorvChain {
 
@@ -48,6 +49,11 @@ class BoundaryFlux : public Flux {
 public:
   bool isBoundary() const override { return true; }
   virtual double checkNewTimeStep(double& newDt, double& oldDt);
+  // What that rule carries from one step to the next (a weir's crest, a z-hydrograph's
+  // relaxation discharge, a connection's discharge; none for most kinds), as a continued run
+  // takes it up (KCStepRules.h); a list of another length is refused there.
+  virtual std::vector<double> getStepRuleState() const { return {}; }
+  virtual void setStepRuleState(const std::vector<double>&) {}
 };
 
 class RiemSolver : public Flux {};

@@ -6,15 +6,18 @@
 //                capacity); written by a worker thread from a snapshot; a file that cannot be
 //                created is an error
 //   WaterVolume  "<prefix>_WaterVolume.dat": per output time (restart rule) the change of the
-//                water volume since the start
+//                water volume since the start; the volume at the start is kept in the region's
+//                restarts (a KeptState), so a continued run goes on from the start of the
+//                uninterrupted one
 //   Restart      "<prefix>_restart_<t>.dat", t the time truncated to an integer: at the start
 //                and per restart time (restart rule) A, Q and Qnum of every element with
 //                max_digits10 digits, the form the initial-file reader (InitialFile) reads;
 //                after its closing "#end" what a continued run takes up of every coupled
-//                interface of the region ("#coupling <name>", then the numbers of
-//                KORVcoupling/KeptSeries.h on one line); written by a worker thread from a
-//                snapshot, so the steps go on while it writes; a file that cannot be created
-//                is an error
+//                interface and kept state of the region (its step rules, its water volume at
+//                the start, a lateral coupling's damped levels: "#coupling <name>", then the
+//                numbers of KORVcoupling/KeptSeries.h on one line); written by a worker thread
+//                from a snapshot, so the steps go on while it writes; a file that cannot be
+//                created is an error
 #pragma once
 
 #include "KORVchain/outputs/KCOutput.h"
@@ -23,6 +26,7 @@
 #include "KORVcoupling/KeptSeries.h"
 
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -82,7 +86,7 @@ private:
   const Korvella::ISedParameters* sedParameters_;
 };
 
-class WaterVolume : public Output {
+class WaterVolume : public Output, public Korvella::KeptState {
 public:
   WaterVolume(Grid& grid, TimeStep& timeStep, const std::string& path, double interval,
               double minWaterDepth);
@@ -91,10 +95,13 @@ public:
     if (restartIfDue()) write(0.0);
   }
   void write(double t) override;
+  // One row: (0, the volume at the start); none before initialize.
+  Korvella::KeptSeries keptSeries() const override;
+  void takeUpSeries(const Korvella::KeptSeries& series, const std::string& source) override;
 
 private:
-  double volume();
-  double initialVolume_ = 0.0;
+  double volume() const;
+  std::optional<double> initialVolume_;
 };
 
 class Restart : public Output, public Korvella::KorvThread {

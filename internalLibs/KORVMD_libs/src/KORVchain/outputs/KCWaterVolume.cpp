@@ -1,6 +1,7 @@
 #include "KORVchain/grid/KCGrid.h"
 #include "KORVchain/hydraulics/KCTimeStep.h"
 #include "KORVchain/outputs/KCHydraulicOutputs.h"
+#include "KorvException.h"
 
 namespace KorvChain {
 
@@ -11,7 +12,7 @@ WaterVolume::WaterVolume(Grid& grid, TimeStep& timeStep, const std::string& path
   file_ << "// Time_[s]   \tWaterVolume_[m3]" << std::endl;
 }
 
-double WaterVolume::volume() {
+double WaterVolume::volume() const {
   double sum = 0.0;
   for (std::size_t i = 0; i < grid_.getNumElements(); ++i)
     sum += grid_.getElement(i).length_ * grid_.getElement(i).consVar_.area_;
@@ -22,7 +23,18 @@ void WaterVolume::initialize(int) { initialVolume_ = volume(); }
 
 void WaterVolume::write(double) {
   file_.precision(6);
-  file_ << timeStep_.getTime() << "   \t" << volume() - initialVolume_ << std::endl;
+  file_ << timeStep_.getTime() << "   \t" << volume() - initialVolume_.value_or(0.0) << std::endl;
+}
+
+Korvella::KeptSeries WaterVolume::keptSeries() const {
+  if (!initialVolume_) return {};
+  return {{{0.0, *initialVolume_}}};
+}
+
+void WaterVolume::takeUpSeries(const Korvella::KeptSeries& series, const std::string& source) {
+  if (series.size() != 1 || series[0].size() != 1 || series[0][0].size() != 2)
+    korv::fail("The restart '" + source + "' does not hold the water volume at the start as one number.");
+  initialVolume_ = series[0][0][1];
 }
 
 }  // namespace KorvChain

@@ -30,6 +30,11 @@ void AdvectionDiffusionInletCoupling::setSedimentValues(double time, double tota
   inflowFractions_ = received_.getMixture();
 }
 
+void AdvectionDiffusionInletCoupling::takeUpSeries(const Korvella::KeptSeries& series) {
+  ReceivingSedimentInterface::takeUpSeries(series);
+  inflowFractions_ = received_.getMixture();
+}
+
 AdvecDiffOutDownCoupling::AdvecDiffOutDownCoupling(const Korvella::SedParameters& sedParameters,
                                                    double diffusion, double dynamicFactor)
     : AdvecDiffOutDown(sedParameters, diffusion, dynamicFactor) {}
@@ -57,14 +62,33 @@ void AdvecDiffOutDownCoupling::setLastEdge(const Edge* lastEdge) { lastEdge_ = l
 
 // Nothing is recorded before a coupling has configured the interface.
 void AdvecDiffOutDownCoupling::updateInterface(Korvella::SubDomain* own) {
-  if (!serie_) return;
+  if (serie_) recordInto(*serie_, outflowFractions_, *own);
+}
+
+void AdvecDiffOutDownCoupling::recordInto(Korvella::BoundarySerie& serie, std::vector<double>& fractions,
+                                          const Korvella::SubDomain& own) const {
   KORV_ASSERT(lastEdge_ != nullptr, "KORVchain/suspension/KCAdvecDiffCoupling", "");
   const double c = lastEdge_->advecDiff_.advectiveSum_;
-  if (serie_->getSize() == 0) serie_->addValues(own->getInitialTime(), c);
-  if (own->getEndTime() > serie_->getMaxTime()) serie_->addValues(own->getCurrentRunTime(), c);
-  outflowFractions_.assign(numClasses_, 0.0);
+  if (serie.getSize() == 0) serie.addValues(own.getInitialTime(), c);
+  if (own.getEndTime() > serie.getMaxTime()) serie.addValues(own.getCurrentRunTime(), c);
+  fractions.assign(numClasses_, 0.0);
   for (std::size_t k = 0; k < numClasses_; ++k)
-    outflowFractions_[k] = c == 0.0 ? 0.0 : lastEdge_->advecDiff_.advectiveValues_[k] / c;
+    fractions[k] = c == 0.0 ? 0.0 : lastEdge_->advecDiff_.advectiveValues_[k] / c;
+}
+
+Korvella::KeptSeries AdvecDiffOutDownCoupling::keptSeries(Korvella::SubDomain* own) {
+  if (!serie_) return {};
+  Korvella::BoundarySerie offered(*serie_);
+  std::vector<double> fractions;
+  recordInto(offered, fractions, *own);
+  return {Korvella::latestRows(offered), Korvella::indexedRows(fractions)};
+}
+
+void AdvecDiffOutDownCoupling::takeUpSeries(const Korvella::KeptSeries& series) {
+  if (!serie_ || series.size() != 2) return;
+  serie_->replaceRows(series[0]);
+  const std::vector<double> fractions = Korvella::indexedValues(series[1]);
+  for (std::size_t k = 0; k < fractions.size() && k < outflowFractions_.size(); ++k) outflowFractions_[k] = fractions[k];
 }
 
 void AdvecDiffOutDownCoupling::getSedimentValues(double time, double* total,

@@ -226,6 +226,7 @@ public:
                          Korvella::SubDomain* own) override;
   // The received values, and the fractions as the inflow's.
   void setSedimentValues(double time, double total, Korvella::GrainMixture* fractions) override;
+  void takeUpSeries(const Korvella::KeptSeries& series) override;
 };
 
 // A free outflow that offers its concentration and mixture to a coupling partner.
@@ -243,8 +244,14 @@ public:
   void setSedimentValues(double, double, Korvella::GrainMixture*) override {}
   // The edge whose values updateInterface records: the chain's last edge.
   void setLastEdge(const Edge* lastEdge);
+  // The offered concentrations and the fractions as updateInterface leaves them now.
+  Korvella::KeptSeries keptSeries(Korvella::SubDomain* own) override;
+  void takeUpSeries(const Korvella::KeptSeries& series) override;
 
 private:
+  // What updateInterface records into the offered concentrations and the fractions.
+  void recordInto(Korvella::BoundarySerie& serie, std::vector<double>& fractions, const Korvella::SubDomain& own) const;
+
   const Edge* lastEdge_ = nullptr;
   std::unique_ptr<Korvella::BoundarySerie> serie_;
   std::vector<double> outflowFractions_;

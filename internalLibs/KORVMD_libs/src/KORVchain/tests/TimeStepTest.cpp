@@ -1,6 +1,8 @@
 // The explicit time step: factor x length x CFL / (|u| + c) with factor 2 at the ends (1 with
-// stretch_boundary_elem no); the initial step when everything is dry; the boundaries' rules.
+// stretch_boundary_elem no); the initial step when everything is dry; the boundaries' rules and
+// how a continued run takes them up.
 #include "ChainTestSupport.h"
+#include "FailureReport.h"
 
 #include <gtest/gtest.h>
 
@@ -85,6 +87,57 @@ TEST_F(TimeStepControl, AMovingWeirCrestShortensTheStep) {
   r->timeStep().setTimeStep(1.0);
   EXPECT_NEAR(stepAt(2.0), 1.05, 1e-12);           // 0.4 mm: growth limited to 5 %
   EXPECT_NEAR(stepAt(3.0), 0.6 * 1.05, 1e-12);     // more than 0.5 mm
+}
+
+// A continued run takes up what the rules of the ends carry from one step to the next
+// (StepRules): its next two steps are those of the run it continues, where a fresh start would
+// shorten the second behind a fixed weir (its crest against the start value) and the first
+// beside a z-hydrograph (its relaxation discharge against the start value); a restart of other
+// ends is refused.
+TEST_F(TimeStepControl, TheStepRulesOfTheEndsGoOnFromWhatARestartKept) {
+  KORVparse::test::writeFile("z.txt", "0 1.2\n100 1.2\n");
+  // The boundaries' fluxes of the step that ends at t (the elements keep their state).
+  const auto step = [](River& r, double t) {
+    r.timeStep().setTime(t);
+    r.evaluateSeries();
+    Edge& last = r.grid().getLastEdge();
+    last.getFlux()->computeFlux(last, 0.001, 1.0);
+  };
+  const auto rules = [](River& r) { return StepRules(r.timeStep(), r.end("NO"), r.end("NU")); };
+  // The first step of a run from here and the one after it.
+  const auto nextTwo = [&step](River& r) {
+    std::vector<double> steps{r.timeStep().computeTimeStep()};
+    step(r, 3.0);
+    steps.push_back(r.timeStep().computeTimeStep());
+    return steps;
+  };
+  for (const char* end : {"name = down\n type = weir\n string = downstream\n weir_level = 0.5\n width = 2.0",
+                          "name = down\n type = zhydrograph\n string = downstream\n file = z.txt\n"
+                          " zhyd_relaxation_tau = 100"}) {
+    RiverText text;
+    text.downstream = end;
+    auto whole = river(text);
+    whole->timeStep().setTimeStep(1.0);
+    step(*whole, 1.0);
+    whole->timeStep().computeTimeStep();
+    step(*whole, 2.0);
+    const Korvella::KeptSeries kept = rules(*whole).keptSeries();
+    const std::vector<double> expected = nextTwo(*whole);
+
+    auto continued = river(text);
+    rules(*continued).takeUpSeries(kept, "river_restart_2.dat");
+    EXPECT_EQ(nextTwo(*continued), expected) << end;
+    auto fresh = river(text);
+    fresh->timeStep().setTimeStep(kept[0][0][1]);
+    EXPECT_NE(nextTwo(*fresh), expected) << end;
+
+    RiverText other;
+    other.downstream = "name = down\n type = hqrelation\n string = downstream\n slope = 1";
+    auto another = river(other);
+    EXPECT_TRUE(korv::testing::failsWith([&] { rules(*another).takeUpSeries(kept, "river_restart_2.dat"); },
+                                         "The restart 'river_restart_2.dat' holds step rules that do not fit the "
+                                         "boundaries of its river chain"));
+  }
 }
 
 }  // namespace

@@ -43,12 +43,13 @@ std::map<long, std::filesystem::path> restarts(const std::string& folder) {
   return files;
 }
 
-// The discharge of every cross section in the last hydraulic restart of the folder.
+// The discharge of every cross section in the last hydraulic restart of the folder (its rows
+// end with "#end"; what the run kept for a continued one follows).
 std::map<std::string, double> discharges(const std::map<long, std::filesystem::path>& files) {
   std::map<std::string, double> q;
   if (files.empty()) return q;
   std::ifstream in(files.rbegin()->second);
-  for (std::string line; std::getline(in, line);) {
+  for (std::string line; std::getline(in, line) && line != "#end";) {
     std::istringstream row(line);
     std::string name;
     double area = 0.0;

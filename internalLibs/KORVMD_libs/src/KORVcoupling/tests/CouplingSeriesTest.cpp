@@ -1,6 +1,7 @@
 // The series a coupled boundary offers and receives: the rows of the offered discharges, their
 // averaging in two-way couplings, and the received level before the partner's first value; the
-// loads a coupled sediment inflow receives and a coupled bed-load outflow offers.
+// loads a coupled sediment inflow receives and a coupled bed-load outflow offers, and what a
+// continued run takes up of them.
 #include "FailureReport.h"
 #include "KORVcoupling/CouplingSeries.h"
 #include "KORVcoupling/SedimentCouplingSeries.h"
@@ -186,6 +187,55 @@ TEST(OfferedSediment, TheTotalPerStepAndTheFractionsOfItsClassRates) {
   offered.offer(12.0, &total, &fractions);
   EXPECT_EQ(total, 0.0);
   EXPECT_EQ(fractions[0] + fractions[1], 0.0);
+}
+
+// Kept after the step to 2 s (before its update) and taken up by fresh series, the offer and the
+// inlet of a continued run go on as the uninterrupted ones: the averaged total and the fractions
+// offered at 3 s, the value received over the step from 5 s and the received fractions.
+TEST(SedimentSeries, AContinuedExchangeTakesUpTheLatestRowsAndFractions) {
+  test::Log log;
+  StartingRegion own(log, 0.0);
+  const auto offeredAt3 = [&](OfferedSediment& offered) {
+    own.time = 3.0;
+    offered.record(own, 0.008, {0.002, 0.006});
+    double total = -1.0;
+    GrainMixture fractions(nullptr, {0.0, 0.0});
+    offered.offer(3.0, &total, &fractions);
+    return std::vector<double>{total, fractions[0], fractions[1]};
+  };
+  OfferedSediment whole("coupling_IODown", 2);
+  whole.configure(true, false, 2);
+  own.time = 1.0;
+  whole.record(own, 0.002, {0.001, 0.001});
+  own.time = 2.0;
+  const KeptSeries kept = whole.kept(own, 0.004, {0.003, 0.001});
+  whole.record(own, 0.004, {0.003, 0.001});
+  const std::vector<double> expected = offeredAt3(whole);
+  OfferedSediment continued("coupling_IODown", 2);
+  continued.configure(true, false, 2);
+  continued.takeUp(kept);
+  EXPECT_EQ(offeredAt3(continued), expected);
+
+  GrainMixture sent(nullptr, {0.75, 0.25});
+  const auto receivedFrom5 = [&sent](BedloadInlet& inlet, SeriesList& series) {
+    GrainMixture later(nullptr, {0.5, 0.5});
+    inlet.setSedimentValues(6.0, 0.012, &later);
+    series.evaluate(5.0, 1.0);
+    return inlet.serie().getNewValue();
+  };
+  SeriesList wholeSeries;
+  BedloadInlet wholeInlet(wholeSeries, ReceivingSedimentInterface::Values::NotNegative);
+  wholeInlet.configureCoupling(true, false, 1, nullptr);
+  wholeInlet.setSedimentValues(2.0, 0.004, &sent);
+  wholeInlet.setSedimentValues(4.0, 0.008, &sent);
+  const KeptSeries received = wholeInlet.keptSeries(nullptr);
+  SeriesList series;
+  BedloadInlet inlet(series, ReceivingSedimentInterface::Values::NotNegative);
+  inlet.configureCoupling(true, false, 1, nullptr);
+  inlet.takeUpSeries(received);
+  EXPECT_EQ(static_cast<const std::vector<double>&>(inlet.mixture()), (std::vector<double>{0.75, 0.25}));
+  EXPECT_EQ(receivedFrom5(inlet, series), receivedFrom5(wholeInlet, wholeSeries));
+  EXPECT_NEAR(receivedFrom5(inlet, series), 0.01, 1e-15);
 }
 
 }  // namespace

@@ -688,6 +688,41 @@ TEST_F(Lateral, LevelsAreDampedWithTheLastExchangeAndAPlaneLevelOnlyDownward) {
   }
 }
 
+// The damped levels of the last exchange go on in a continued run: the river's restart keeps
+// them, and a coupling that takes them up damps its first exchange as the uninterrupted one; a
+// restart of another count of connections is refused naming it. When the run ends the river
+// keeps them as they stand.
+TEST_F(Lateral, TheDampedLevelsOfTheLastExchangeGoOnInAContinuedRun) {
+  rowOfCells(1.0, 0.5);
+  CouplingLateral& whole = makeRow({{"damping_factor", 0.5}});
+  const std::string key = couplingStateKey + whole.getBlockName();
+  setLevels(1.3);
+  exchanged(whole);
+  const KeptSeries kept = regions[0]->keptCouplingSeries().at(key);
+  setLevels(1.5);
+  const std::vector<double> expected = exchanged(whole);  // at the damped 1.4 m
+  EXPECT_NEAR(expected[0], 10.0 * poleni(0.4), 1e-12);
+
+  plain().sources.clear();
+  river().inflows.clear();
+  CouplingLateral& continued = makeRow({{"damping_factor", 0.5}});
+  regions[0]->setContinuedCouplingSeries({{key, kept}}, "river_restart_60.dat");
+  regions[0]->takeUpCouplingSeries();
+  EXPECT_EQ(exchanged(continued), expected);
+
+  KeptSeries fewer = kept;
+  for (SerieTable& rows : fewer) rows.pop_back();
+  regions[0]->setContinuedCouplingSeries({{key, fewer}}, "river_restart_60.dat");
+  EXPECT_TRUE(korv::testing::failsWith(
+      [&] { regions[0]->takeUpCouplingSeries(); },
+      "The restart 'river_restart_60.dat' holds the last exchange of " + whole.getBlockName() + " for " +
+          std::to_string(fewer[0].size()) + " connections, but the block has " + std::to_string(kept[0].size())));
+
+  const KeptSeries last = regions[0]->keptCouplingSeries().at(key);
+  continued.finalize();
+  EXPECT_EQ(regions[0]->keptCouplingSeries().at(key), last);
+}
+
 TEST_F(Lateral, ACellGivesAtMostHalfItsWaterUntilTheNextExchange) {
   rowOfCells(1.0, 0.5);
   CouplingLateral& coupling = makeRow({{"damping_factor", 0.0}});

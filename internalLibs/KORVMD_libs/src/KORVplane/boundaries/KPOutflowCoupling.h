@@ -5,7 +5,8 @@
 // (value 1), which their adjustEdgeFlux reads. The received level starts at (-1, -1e32), far
 // below any bed, so a step before the partner's first value neither fails nor throttles. A
 // level handed again at a time it holds is dropped: a region in more than one two-way coupling
-// exchanges again while it waits for another partner, its time unchanged.
+// exchanges again while it waits for another partner, its time unchanged. Both series are kept
+// for a continued run.
 #pragma once
 
 #include "KORVcoupling/CouplingInterface.h"
@@ -42,6 +43,16 @@ public:
   double getCouplingValue1(double time) override { return offered_.valueAt(time); }
   void setCouplingValue1(double time, double level) override {
     if (Bnd::receivedLevel_ != nullptr) Bnd::receivedLevel_->addValuesNoCheck(time, level);
+  }
+  // For a continued run: the offered discharges, then the received levels (two-way).
+  Korvella::KeptSeries keptSeries(Korvella::SubDomain* own) override {
+    Korvella::KeptSeries kept{offered_.keptRows(*own, Bnd::discharge_)};
+    if (Bnd::receivedLevel_ != nullptr) kept.push_back(Korvella::latestRows(*Bnd::receivedLevel_));
+    return kept;
+  }
+  void takeUpSeries(const Korvella::KeptSeries& series) override {
+    if (!series.empty()) offered_.takeUp(series[0]);
+    if (series.size() > 1 && Bnd::receivedLevel_ != nullptr) Bnd::receivedLevel_->replaceRows(series[1]);
   }
 
 private:

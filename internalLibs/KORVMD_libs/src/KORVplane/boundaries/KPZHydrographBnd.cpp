@@ -64,6 +64,20 @@ void ZHydrographBndCoupling::configureCoupling(bool twoWay, bool printSeries, in
   offered_.configure(twoWay, printSeries, averageSteps);
 }
 
+Korvella::KeptSeries ZHydrographBndCoupling::keptSeries(Korvella::SubDomain* own) {
+  if (velocityX_ == nullptr || velocityY_ == nullptr) return {};  // not configured
+  return {offered_.keptRows(*own, discharge_), Korvella::latestRows(*serie_), Korvella::latestRows(*velocityX_),
+          Korvella::latestRows(*velocityY_)};
+}
+
+void ZHydrographBndCoupling::takeUpSeries(const Korvella::KeptSeries& series) {
+  if (series.size() != 4 || velocityX_ == nullptr || velocityY_ == nullptr) return;
+  offered_.takeUp(series[0]);
+  serie_->replaceRows(series[1]);
+  velocityX_->replaceRows(series[2]);
+  velocityY_->replaceRows(series[3]);
+}
+
 void ZHydrographBndCoupling::setCouplingValue1(double time, double level) { serie_->addValuesNoCheck(time, level); }
 
 void ZHydrographBndCoupling::setCouplingValue2(double time, double u) {

@@ -65,6 +65,9 @@ public:
   void setCouplingValue1(double time, double level) override;
   void setCouplingValue2(double time, double u) override;
   void setCouplingValue3(double time, double v) override;
+  // For a continued run: the offered discharges, the target levels and the two velocities.
+  Korvella::KeptSeries keptSeries(Korvella::SubDomain* own) override;
+  void takeUpSeries(const Korvella::KeptSeries& series) override;
 
 private:
   Korvella::SeriesList& series_;  // the sub-domain's

@@ -15,7 +15,7 @@
 // received series then joins the sub-domain's list of step-evaluated series (the mean over each
 // step in a one-way coupling, interpolated in a two-way one). A received total or fraction that
 // is negative or not finite is an error naming the interface; of the fractions only the own
-// grain classes' are kept.
+// grain classes' are kept. Each keeps its series for a continued run.
 #pragma once
 
 #include "KORVcoupling/SedimentCouplingSeries.h"
@@ -50,6 +50,10 @@ public:
   void configureCoupling(bool twoWay, bool printSeries, int averageSteps, Korvella::SubDomain* own) override;
   void getSedimentValues(double time, double* total, Korvella::GrainMixture* fractions) override;
   void setSedimentValues(double, double, Korvella::GrainMixture*) override {}
+  Korvella::KeptSeries keptSeries(Korvella::SubDomain* own) override {
+    return offered_.kept(*own, balanceRate_, balanceClassRates_);
+  }
+  void takeUpSeries(const Korvella::KeptSeries& series) override { offered_.takeUp(series); }
 
 private:
   Korvella::OfferedSediment offered_;

@@ -89,6 +89,15 @@ double ExternalSourceHydrCoupling::getCouplingValue1(double) {
   return anyWet ? sum / static_cast<double>(getElementString().size()) : -1e32;
 }
 
+Korvella::KeptSeries ExternalSourceHydrCoupling::keptSeries(Korvella::SubDomain*) {
+  if (serie_ == nullptr) return {};
+  return {Korvella::latestRows(*serie_)};
+}
+
+void ExternalSourceHydrCoupling::takeUpSeries(const Korvella::KeptSeries& series) {
+  if (serie_ != nullptr && series.size() == 1) serie_->replaceRows(series[0]);
+}
+
 void ExternalSourceHydrCoupling::setCouplingValue1(double time, double value) {
   if (serie_ != nullptr) serie_->addValuesNoCheck(time, value);
 }

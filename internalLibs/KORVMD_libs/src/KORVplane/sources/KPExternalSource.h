@@ -103,6 +103,9 @@ public:
   // The mean start-of-step water level of its cells; -1e32 (no value) when none is wet.
   double getCouplingValue1(double time) override;
   void setCouplingValue1(double time, double value) override;
+  // For a continued run: the received discharges.
+  Korvella::KeptSeries keptSeries(Korvella::SubDomain*) override;
+  void takeUpSeries(const Korvella::KeptSeries& series) override;
 
 private:
   Korvella::SeriesList* series_;

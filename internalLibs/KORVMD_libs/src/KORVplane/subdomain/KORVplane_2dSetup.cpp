@@ -288,7 +288,7 @@ void KORVplane_2d::continueFrom(const KORVparse::IRic2d& initial, double startTi
       RestartHDF5 reader(grid_.get(), nullptr, nullptr, timeStep_->currentTime_, 1e32, minWaterDepth_,
                          getSubDomainName(), file);
       continuesAfterFirstStep_ = reader.readHydraulics(initial.restart_solution_time_);
-      setContinuedCouplingSeries(reader.readCouplingSeries(initial.restart_solution_time_));
+      setContinuedCouplingSeries(reader.readCouplingSeries(initial.restart_solution_time_), file);
     }
   } catch (const KorvException& failure) {
     korv::fail("HYDRAULICS > INITIAL \"continue\" of the region '" + getSubDomainName() + "': " + failure.report());

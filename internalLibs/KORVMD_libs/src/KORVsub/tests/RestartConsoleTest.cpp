@@ -1,5 +1,5 @@
-// The restart file (its layout, a hotstart that continues the uninterrupted run, files that do
-// not fit) and the console lines.
+// The restart file (its layout and versions, a hotstart that continues the uninterrupted run with
+// its cs_factor, the run's time beside a plane, files that do not fit) and the console lines.
 #include "FailureReport.h"
 #include "SubsurfaceSupport.h"
 
@@ -89,11 +89,15 @@ TEST_F(Restarts, TheFileHoldsTheSolidFlagsAndBothDistributions) {
   LatticeModel& model = written.model();
   runSteps(model, model.start(-1.0), 3);
   const std::string path = folder + "/state.sim";
-  writeRestartFile(path, 42.0, model.getLattice(), model.getDistributions());
+  writeRestartFile(path, {42.0, 40.0, 3.5}, model.getLattice(), model.getDistributions());
 
   RegionModel read(drainingSoil());
   LatticeModel& other = read.model();
-  ASSERT_EQ(readRestartFile(path, other.getLattice(), other.getDistributions()), 42.0);
+  const std::optional<RestartStamp> stamp = readRestartFile(path, other.getLattice(), other.getDistributions());
+  ASSERT_TRUE(stamp);
+  EXPECT_EQ(stamp->time, 42.0);
+  EXPECT_EQ(stamp->runTime, 40.0);
+  EXPECT_EQ(stamp->csFactor, 3.5);
   const DistributionFunctions& a = model.getDistributions();
   const DistributionFunctions& b = other.getDistributions();
   for (const LatticeNode& node : model.getLattice().nodes()) {
@@ -109,6 +113,37 @@ TEST_F(Restarts, TheFileHoldsTheSolidFlagsAndBothDistributions) {
   }
 }
 
+// A file of version 1 (no run's time, no cs_factor) still reads: its run's time is its time, and
+// a hotstart from it settles its cs_factor on the state it reads; one of version 2 goes on with
+// the cs_factor of its run (here twice what the state it holds needs), unless the block gives
+// one.
+TEST_F(Restarts, AHotstartGoesOnWithTheCsFactorOfItsRunAndVersionOneFilesStillRead) {
+  Region mixed = drainingSoil();
+  mixed.parameter = "type = mixed\n";
+  RegionModel first(mixed);
+  LatticeModel& model = first.model();
+  runSteps(model, model.start(-1.0), 3);
+  const double csFactor = 2.0 * model.getCsFactor();
+  writeRestartFile(folder + "/mixed.sim", {3.0, 3.0, csFactor}, model.getLattice(), model.getDistributions());
+  std::ifstream in(folder + "/mixed.sim", std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  write("old.sim", bytes.substr(0, 8) + std::string("\1\0\0\0", 4) + bytes.substr(12, 20) + bytes.substr(48));
+
+  const auto continued = [&](const std::string& file, const std::string& parameter) {
+    Region region = mixed;
+    region.parameter = parameter;
+    region.initial = "type = continue\nvalue = 0\nfile = " + file + "\n";
+    RegionModel built(region);
+    EXPECT_EQ(built.model().start(-1.0), 3.0) << file;
+    EXPECT_EQ(built.model().getContinuedRunTime(), std::optional<double>(3.0)) << file;
+    return built.model().getCsFactor();
+  };
+  EXPECT_EQ(continued("mixed.sim", "type = mixed\n"), csFactor);
+  EXPECT_EQ(continued("old.sim", "type = mixed\n"), 0.5 * csFactor);
+  ASSERT_LT(csFactor, 1000.0);
+  EXPECT_EQ(continued("mixed.sim", "type = mixed\ncs_factor = 1000\n"), 1000.0);
+}
+
 // 2 x 2 x 2 cells whose only soil node lies in an inactive block: 27 solid nodes.
 TEST_F(Restarts, AnAllSolidLatticeTakesTheHeaderAndOneMarkerPerNode) {
   Region region;
@@ -118,13 +153,15 @@ TEST_F(Restarts, AnAllSolidLatticeTakesTheHeaderAndOneMarkerPerNode) {
       "z_values = ( -1 -1 1 1 )\n}\n";
   RegionModel built(region);
   const std::string path = folder + "/solid.sim";
-  writeRestartFile(path, 1.0, built.model().getLattice(), built.model().getDistributions());
-  EXPECT_EQ(std::filesystem::file_size(path), restartHeaderBytes + 224);
+  writeRestartFile(path, {1.0, 1.0, 3.0}, built.model().getLattice(), built.model().getDistributions());
+  EXPECT_EQ(std::filesystem::file_size(path), restartHeaderBytes + 3 * 8 + 27 * 8);
 }
 
-// The restart output writes when due and at the end: the state's time is stored, time + dt
-// after a step, the final time at the end.
-TEST_F(Restarts, TheOutputStoresTheTimeOfTheState) {
+// The restart output writes when due and at the end: alone, the state's time is stored (time +
+// dt after a step, the final time at the end) as the run's; beside a plane, from its first
+// global step on, the region's state before it advances in a global step whose time is due, as
+// the run's of that step, and nothing after its steps.
+TEST_F(Restarts, TheOutputStoresTheTimeOfTheStateAndOfTheRun) {
   RegionModel built(drainingSoil());
   LatticeModel& model = built.model();
   model.start(-1.0);
@@ -132,33 +169,51 @@ TEST_F(Restarts, TheOutputStoresTheTimeOfTheState) {
                   folder, "dam");
   const auto stored = [&] {
     RegionModel reader(drainingSoil());
-    return readRestartFile(restart.getPath(), reader.model().getLattice(),
-                           reader.model().getDistributions());
+    const std::optional<RestartStamp> stamp =
+        readRestartFile(restart.getPath(), reader.model().getLattice(), reader.model().getDistributions());
+    return stamp ? std::vector<double>{stamp->time, stamp->runTime, stamp->csFactor.value_or(0.0)}
+                 : std::vector<double>{};
   };
   restart.writeIfDue(0.0, 1.0);
-  EXPECT_EQ(stored(), 1.0);
+  EXPECT_EQ(stored(), (std::vector<double>{1.0, 1.0, 3.0}));
   restart.writeIfDue(5.0, 1.0);  // not due
-  EXPECT_EQ(stored(), 1.0);
+  EXPECT_EQ(stored(), (std::vector<double>{1.0, 1.0, 3.0}));
   restart.writeIfDue(10.0, 1.0);
-  EXPECT_EQ(stored(), 11.0);
+  EXPECT_EQ(stored(), (std::vector<double>{11.0, 11.0, 3.0}));
   restart.finalize(13.0, 1.0);
-  EXPECT_EQ(stored(), 13.0);
+  EXPECT_EQ(stored(), (std::vector<double>{13.0, 13.0, 3.0}));
+
+  restart.followRun(19.5);
+  restart.writeIfDueAt(19.4);  // not due
+  restart.writeIfDue(20.0, 1.0);  // not after its own steps
+  EXPECT_EQ(stored(), (std::vector<double>{13.0, 13.0, 3.0}));
+  restart.followRun(20.2);
+  restart.writeIfDueAt(19.9);
+  EXPECT_EQ(stored(), (std::vector<double>{19.9, 20.2, 3.0}));
+  restart.writeIfDueAt(20.1);  // the next portion of the same global step
+  EXPECT_EQ(stored(), (std::vector<double>{19.9, 20.2, 3.0}));
+  restart.followRun(25.0);
+  restart.finalize(25.3, 1.0);
+  EXPECT_EQ(stored(), (std::vector<double>{25.3, 25.0, 3.0}));
 }
 
 // Files that do not fit the lattice are refused naming them, and nothing changes.
 TEST_F(Restarts, FilesThatDoNotFitAreRefusedAndChangeNothing) {
   RegionModel source(drainingSoil());
   const std::string good = folder + "/good.sim";
-  writeRestartFile(good, 3.0, source.model().getLattice(), source.model().getDistributions());
+  writeRestartFile(good, {3.0, 3.0, 3.0}, source.model().getLattice(), source.model().getDistributions());
   std::ifstream in(good, std::ios::binary);
   const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   write("short.sim", bytes.substr(0, bytes.size() - 8));
   write("long.sim", bytes + "12345678");
   write("other.sim", bytes.substr(0, 8) + std::string("\1\0\0\0\7\0\0\0", 8) + bytes.substr(16));
   write("text.sim", "restart\n");
+  write("later.sim", bytes.substr(0, 8) + std::string("\3\0\0\0", 4) + bytes.substr(12));
+  const double nan = std::nan("");
+  write("nan.sim", bytes.substr(0, 32) + std::string(reinterpret_cast<const char*>(&nan), 8) + bytes.substr(40));
   Region small;
   RegionModel otherLattice(small);
-  writeRestartFile(folder + "/small.sim", 3.0, otherLattice.model().getLattice(),
+  writeRestartFile(folder + "/small.sim", {3.0, 3.0, 3.0}, otherLattice.model().getLattice(),
                    otherLattice.model().getDistributions());
   const struct {
     const char* file;
@@ -174,6 +229,10 @@ TEST_F(Restarts, FilesThatDoNotFitAreRefusedAndChangeNothing) {
        "' holds a lattice of 4 x 4 x 4 cells, but the region's lattice has 6 x 4 x "
        "4 cells."},
       {"text.sim", "' is no restart file of a subsurface region."},
+      {"later.sim", "' has the version 3; this program reads versions 1 to 2."},
+      {"nan.sim",
+       "' holds the time 3, the run's time nan and the cs_factor 3: times are finite numbers and a cs_factor is "
+       "positive."},
   };
   Korvella::getSettings().continueOnError = true;
   for (const auto& c : cases) {
@@ -181,11 +240,11 @@ TEST_F(Restarts, FilesThatDoNotFitAreRefusedAndChangeNothing) {
     LatticeModel& model = target.model();
     model.start(-1.0);
     const Array4D before = model.getDistributions().distributions_;
-    std::optional<double> time;
+    std::optional<RestartStamp> stamp;
     const Korvella::test::Console console = Korvella::test::consoleOf([&] {
-      time = readRestartFile(folder + "/" + c.file, model.getLattice(), model.getDistributions());
+      stamp = readRestartFile(folder + "/" + c.file, model.getLattice(), model.getDistributions());
     });
-    EXPECT_FALSE(time.has_value()) << c.file;
+    EXPECT_FALSE(stamp.has_value()) << c.file;
     EXPECT_NE(Korvella::test::unwrapped(console.err).find(folder + "/" + c.file + c.message),
               std::string::npos)
         << console.err;
@@ -198,7 +257,7 @@ TEST_F(Restarts, AFileThatCannotBeWrittenIsAnError) {
   RegionModel built(drainingSoil());
   EXPECT_TRUE(korv::testing::failsWith(
       [&] {
-        writeRestartFile(folder + "/missing/dam_restart.sim", 1.0, built.model().getLattice(),
+        writeRestartFile(folder + "/missing/dam_restart.sim", {1.0, 1.0, 3.0}, built.model().getLattice(),
                          built.model().getDistributions());
       },
       Korvella::test::anyWrap("The restart file '" + folder +

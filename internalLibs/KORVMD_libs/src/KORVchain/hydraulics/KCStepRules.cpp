@@ -1,0 +1,34 @@
+#include "KORVchain/hydraulics/KCStepRules.h"
+
+#include "KORVchain/hydraulics/KCBoundary.h"
+#include "KORVchain/hydraulics/KCTimeStep.h"
+#include "KorvException.h"
+
+namespace KorvChain {
+
+Korvella::KeptSeries StepRules::keptSeries() const {
+  Korvella::KeptSeries kept{{{0.0, clock_.getTimeStep()}}};
+  for (MultiBoundary* end : ends_)
+    for (std::size_t b = 0; b < end->getNumBoundaries(); ++b)
+      kept.push_back(Korvella::indexedRows(end->getBoundary(b).getStepRuleState()));
+  return kept;
+}
+
+void StepRules::takeUpSeries(const Korvella::KeptSeries& series, const std::string& source) {
+  const Korvella::KeptSeries expected = keptSeries();
+  bool fits = series.size() == expected.size();
+  for (std::size_t s = 0; fits && s < series.size(); ++s) {
+    fits = series[s].size() == expected[s].size();
+    for (std::size_t k = 0; fits && k < series[s].size(); ++k) fits = series[s][k].size() == 2;
+  }
+  if (!fits)
+    korv::fail("The restart '" + source + "' holds step rules that do not fit the boundaries of its river chain: "
+               "the run continued from it is another model.");
+  clock_.setTimeStep(series[0][0][1]);
+  std::size_t s = 1;
+  for (MultiBoundary* end : ends_)
+    for (std::size_t b = 0; b < end->getNumBoundaries(); ++b, ++s)
+      end->getBoundary(b).setStepRuleState(Korvella::indexedValues(series[s]));
+}
+
+}  // namespace KorvChain
