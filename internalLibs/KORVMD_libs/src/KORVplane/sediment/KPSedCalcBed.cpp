@@ -187,8 +187,9 @@ void SedCalc::updateControlVolumeMixture(ElementV& element, double H0, double H1
   const SedimentSource* source = element.getSourceTerm(2);
   std::vector<double> t(n);
   for (std::size_t i = 0; i < n; ++i) {
+    // The suspension's exchange is solid volume as the bed level takes it: over 1 - p.
     double content = mixture[i] * H0 + element.tmpVar_.netClassFlux_[i] * d -
-                     rateOf(element.tmpVar_.suspensionRates_, i) * dt / element.area_;
+                     rateOf(element.tmpVar_.suspensionRates_, i) * d;
     if (source != nullptr) content += source->getClassRate(i) * d;
     t[i] = content / H1;
     mixture[i] = t[i];
