@@ -170,20 +170,6 @@ TEST(PlaneBedloadBoundaryProgram, ATransportCapacityInflowFeedsWhatTheChannelCar
   }
 }
 
-// The rows (time first) of a history file.
-std::vector<std::vector<double>> historyRows(const ProgramRun& run, const std::string& file) {
-  std::istringstream lines(korv::testing::readTextFile(run.folder() + "/" + file));
-  std::vector<std::vector<double>> rows;
-  for (std::string line; std::getline(lines, line);) {
-    if (line.empty() || line[0] == '#') continue;
-    std::istringstream fields(line);
-    std::vector<double> row;
-    for (double value; fields >> value;) row.push_back(value);
-    if (!row.empty()) rows.push_back(row);
-  }
-  return rows;
-}
-
 // A flume fed at capacity (2 and 8 mm half and half under mpm_multi, a transport_capacity inflow,
 // an IODown outflow, 10 min): every output of a boundary's bed load gives what the balance books,
 // within 0.1 %: each row of the boundary history the volume of the balance file's rows over the
@@ -213,14 +199,14 @@ TEST(PlaneBedloadBoundaryProgram, EveryOutputOfABoundarysBedLoadGivesWhatTheBala
     const korv::testing::ProcessResult result = planetest::runFlume(run, model);
     ASSERT_EQ(result.exitCode, 0) << result.out << result.err;
 
-    const std::vector<std::vector<double>> balance = historyRows(run, "channel_balance.dat");
+    const std::vector<std::vector<double>> balance = planetest::textRows(run, "channel_balance.dat");
     ASSERT_EQ(balance.size(), 11u);
     const double fed = -balance.back()[3], out = balance.back()[4];
     ASSERT_GT(out, 0.5 * fed);
     // West is the inflow (its Qsed negative, the balance's inflow column 3), east the outflow (4).
     for (const auto& [file, column] : {std::pair<std::string, std::size_t>{"channel_bnd_west_th.dat", 3},
                                        {"channel_bnd_east_th.dat", 4}}) {
-      const std::vector<std::vector<double>> rows = historyRows(run, file);
+      const std::vector<std::vector<double>> rows = planetest::textRows(run, file);
       ASSERT_EQ(rows.size(), balance.size()) << file;
       for (std::size_t r = 1; r < rows.size(); ++r) {
         ASSERT_EQ(rows[r][0], balance[r][0]);
