@@ -38,6 +38,7 @@ struct ConsVarV {
 // The working values of the bed-load calculus of one control volume, sized by its set-up.
 struct TmpVarElemV {
   std::vector<double> netClassFlux_;  // inflow minus outflow per grain class of the step [m3/s]
+  std::vector<double> keptShare_;     // of its outgoing rates per class that the erosion limits keep
   std::vector<double> averagedX_;     // area-weighted bed-load vector per grain class [m2/s]
   std::vector<double> averagedY_;
   double sumArea_ = 0.0;              // the weights of the averaged vectors [m2]

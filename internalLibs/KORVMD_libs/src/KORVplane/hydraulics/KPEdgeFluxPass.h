@@ -14,4 +14,9 @@ class Grid;
 
 void runEdgeFluxPass(Grid& grid, const FirstOrder& reconstruction, double hMin, bool turbulence);
 
+// Before the first step: the records of the edge histories' inner edges and walls from the
+// cells' initial states, as the edge pass would fill them, the edges' fluxes and kept sides left
+// as they are (an open boundary's edge gets its record in its boundary's first step).
+void recordEdgeStates(Grid& grid, const FirstOrder& reconstruction, double hMin);
+
 }  // namespace KorvPlane

@@ -30,6 +30,8 @@ void ExpCalc::computeEdgeFluxes() {
   failure_->guard([&] { runEdgeFluxPass(*grid_, reconstruction_, hMin_, turbulence_); });
 }
 
+void ExpCalc::recordEdgeStates() { KorvPlane::recordEdgeStates(*grid_, reconstruction_, hMin_); }
+
 void ExpCalc::updateDerivedValues(double) {
   const int count = static_cast<int>(grid_->getNumElements());
   const double sqrtG = Korvella::getSettings().sqrtGravity;

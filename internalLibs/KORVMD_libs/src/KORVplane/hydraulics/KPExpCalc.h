@@ -58,6 +58,9 @@ public:
       : sedParameters_(sedParameters), hMin_(hMin), grid_(&grid) {}
 
   void computeEdgeFluxes();
+  // The edge histories' records from the current states, before the first step
+  // (recordEdgeStates).
+  void recordEdgeStates();
   void updateDerivedValues(double dt);
   void updateDepths(double dt);
   DepthOnlySpan depthOnlySpan() const;

@@ -38,4 +38,10 @@ BoundaryCollection::BoundaryCollection(
   }
 }
 
+double BoundaryCollection::bookedVolume(std::size_t item, std::size_t component) const {
+  const SedimentBoundaryReading* boundary = sediment.at(item);
+  if (boundary == nullptr) return 0.0;
+  return component == 0 ? boundary->getBookedVolume() : boundary->getBookedClassVolume(component - 1);
+}
+
 }  // namespace KorvPlane

@@ -17,6 +17,10 @@ struct BoundaryCollection {
   BoundaryCollection(const std::vector<const HydraulicBoundaryReading*>& hydraulicBoundaries,
                      const std::vector<const SedimentBoundaryReading*>& sedimentBoundaries);
 
+  // The volume booked over the sediment boundary of a name since the run began (component
+  // 0 the total, k the grain class k - 1); 0 without a sediment boundary.
+  double bookedVolume(std::size_t item, std::size_t component) const;
+
   std::vector<std::string> names;
   std::vector<const HydraulicBoundaryReading*> hydraulic;
   std::vector<const SedimentBoundaryReading*> sediment;

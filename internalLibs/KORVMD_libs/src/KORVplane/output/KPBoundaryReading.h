@@ -31,6 +31,10 @@ public:
   virtual double getTotalTransport() const = 0;
   // The transport of one grain class (index as in the sediment parameters) in that step [m3/s].
   virtual double getClassTransport(std::size_t grainClass) const = 0;
+  // The solid volume the sediment balance has booked over the boundary since the run began
+  // [m3], in total and of one grain class: what an output reports between two of its records.
+  virtual double getBookedVolume() const = 0;
+  virtual double getBookedClassVolume(std::size_t grainClass) const = 0;
   // The name of the boundary's bed-load edge string.
   virtual std::string getEdgeStringName() const = 0;
 };

@@ -79,6 +79,7 @@ void OutputCommon::initialize(const OutputTime& time) {
   }
   lastTime_ = time.time;
   nextOutputTime_ = time.time;
+  recorded_ = false;
 }
 
 void OutputCommon::updateTrackData(double t) {
@@ -92,16 +93,22 @@ void OutputCommon::updateTrackData(double t) {
       for (std::size_t k = 0; k < components; ++k) {
         const std::size_t at = k + item * components;
         const double v = getValue(item, value, k);
+        const bool booked = isBookedRate(value);
         double& number = trackData_[vv][at];
         if (firstTrack_) {
           const bool integral = trackKeys_[vv] == Track::Integrate;
           number = integral ? 0.0 : v;
-          trackPrevious_[vv][at] = v;
+          // A booked integral keeps the volume it starts from.
+          trackPrevious_[vv][at] = integral && booked ? getBookedVolume(item, value, k) : v;
           trackTimes_[vv][at] = integral ? 0.0 : t;
           continue;
         }
         switch (trackKeys_[vv]) {
           case Track::Integrate:
+            if (booked) {
+              number = getBookedVolume(item, value, k) - trackPrevious_[vv][at];
+              break;
+            }
             number += (t - lastTime_) * (v + trackPrevious_[vv][at]) / 2.0;
             trackPrevious_[vv][at] = v;
             break;
@@ -116,6 +123,26 @@ void OutputCommon::updateTrackData(double t) {
   }
   if (!trackValueIdx_.empty()) firstTrack_ = false;
   lastTime_ = t;
+}
+
+double OutputCommon::getRecordValue(std::size_t item, std::size_t value, std::size_t component, double t) const {
+  if (!isBookedRate(value) || !recorded_ || !(t > recordTime_)) return getValue(item, value, component);
+  const double before = recordVolumes_[value][component + item * getNumSubValues(value)];
+  return (getBookedVolume(item, value, component) - before) / (t - recordTime_);
+}
+
+void OutputCommon::markRecord(double t) {
+  for (const std::size_t value : valueIdx_) {
+    if (!isBookedRate(value)) continue;
+    if (recordVolumes_.size() <= value) recordVolumes_.resize(value + 1);
+    const std::size_t components = getNumSubValues(value);
+    std::vector<double>& volumes = recordVolumes_[value];
+    volumes.assign(components * getNumItems(), 0.0);
+    for (std::size_t item = 0; item < getNumItems(); ++item)
+      for (std::size_t k = 0; k < components; ++k) volumes[k + item * components] = getBookedVolume(item, value, k);
+  }
+  recordTime_ = t;
+  recorded_ = true;
 }
 
 }  // namespace KorvPlane

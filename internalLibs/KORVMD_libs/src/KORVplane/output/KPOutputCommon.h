@@ -4,6 +4,12 @@
 // or time integral (trapezoidal) over the whole run, accumulated at every step. Every request
 // makes its own column. The items, the quantities and their components come from the derived
 // output.
+//
+// A booked rate (isBookedRate) is the rate of a volume that the output can also read summed since
+// the run began, as the sediment balance books it step by step (the bed load over a boundary).
+// A step's rate jumps where the step is short, and the records end the steps they fall in: a
+// record gives the volume booked since the previous record over the time since, and the
+// integral is the volume booked since the first accumulation; the extremes are the steps'.
 #pragma once
 
 #include "KORVplane/output/KPOutput2.h"
@@ -33,6 +39,9 @@ public:
   virtual std::vector<std::string> getValueNames() const = 0;
   virtual int getColumnWidth() const { return 16; }
   virtual int getPrecision() const { return 8; }
+  virtual bool isBookedRate(std::size_t) const { return false; }
+  // The volume of a booked rate since the run began.
+  virtual double getBookedVolume(std::size_t, std::size_t, std::size_t) const { return 0.0; }
 
 protected:
   // Parses the requested values; a name this output does not offer ("Value type 'depht' is
@@ -43,6 +52,9 @@ protected:
   void requireEach(const std::function<void(std::size_t)>& check) const;
   // Accumulates every tracked value at time t; the first call only takes the values.
   void updateTrackData(double t);
+  // What a record at time t gives of a plain value; markRecord(t) once the record is made.
+  double getRecordValue(std::size_t item, std::size_t value, std::size_t component, double t) const;
+  void markRecord(double t);
 
   enum class Track { Min, Max, Integrate };
   static const char* keyOf(Track track);
@@ -57,6 +69,12 @@ protected:
   std::vector<std::vector<double>> trackTimes_;
   double lastTime_ = 0.0;
   bool firstTrack_ = true;
+
+private:
+  // The booked volumes at the last record, by value index, then component + item * components.
+  std::vector<std::vector<double>> recordVolumes_;
+  double recordTime_ = 0.0;
+  bool recorded_ = false;
 };
 
 }  // namespace KorvPlane

@@ -34,12 +34,19 @@ void OutputConsole::writeIfDue(const OutputTime& time) {
     const SedimentBoundaryReading* sediment = boundaries_.sediment[k];
     if (sediment != nullptr) {
       const bool in = sediment->isInflow();
-      block << " Qsed_" << (in ? "in" : "out") << number << (in ? " " : "") << " = "
-            << std::fabs(sediment->getTotalTransport()) << " [m3/s] (" << sediment->getEdgeStringName()
-            << ")\n";
+      // What the balance booked since the last block, over the time since.
+      const double transport = printed_ && time.time > printedTime_
+                                   ? (sediment->getBookedVolume() - printedVolumes_[k]) / (time.time - printedTime_)
+                                   : sediment->getTotalTransport();
+      block << " Qsed_" << (in ? "in" : "out") << number << (in ? " " : "") << " = " << std::fabs(transport)
+            << " [m3/s] (" << sediment->getEdgeStringName() << ")\n";
     }
   }
   stream_ << block.str() << std::flush;
+  printedVolumes_.assign(boundaries_.names.size(), 0.0);
+  for (std::size_t k = 0; k < boundaries_.names.size(); ++k) printedVolumes_[k] = boundaries_.bookedVolume(k, 0);
+  printedTime_ = time.time;
+  printed_ = true;
 }
 
 }  // namespace KorvPlane

@@ -1,6 +1,8 @@
 // OutputConsole: the lines a plane sub-domain prints on the standard output at its console
 // interval: the time and the hydraulic step, then for every boundary (numbered from 1 in the
-// order of BoundaryCollection: the inflow boundaries first) the discharge and the sediment transport that crossed it:
+// order of BoundaryCollection: the inflow boundaries first) the discharge and the sediment
+// transport that crossed it (what the sediment balance booked since the previous block over the
+// time since; at the first block the last step's):
 //
 //   TIME =  1.000000e+02	hyd. Time Step =   5.000000e-01 (SD: river)
 //    Qin[1]      = 2.000000e+01 [m3/s] (inflow)
@@ -37,6 +39,10 @@ public:
 private:
   BoundaryCollection boundaries_;
   std::ostream& stream_;
+  // The boundaries' booked sediment volumes at the last block and its time.
+  std::vector<double> printedVolumes_;
+  double printedTime_ = 0.0;
+  bool printed_ = false;
 };
 
 }  // namespace KorvPlane

@@ -49,6 +49,12 @@ double OutputSingleBoundary::getValue(std::size_t item, std::size_t value, std::
   return component == 0 ? boundary->getTotalTransport() : boundary->getClassTransport(component - 1);
 }
 
+bool OutputSingleBoundary::isBookedRate(std::size_t value) const { return value == Qsed; }
+
+double OutputSingleBoundary::getBookedVolume(std::size_t item, std::size_t, std::size_t component) const {
+  return boundaries_.bookedVolume(item, component);
+}
+
 std::string OutputSingleBoundary::getValueLabel(std::size_t value, std::size_t component) const {
   KORV_ASSERT(value == Q || value == Qsed, unit, "unhandled value idx");
   if (value == Q) return "Q [m3/s]";

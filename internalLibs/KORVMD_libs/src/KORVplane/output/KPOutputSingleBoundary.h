@@ -2,8 +2,9 @@
 // every boundary of the sub-domain (BoundaryCollection: inflows first), labelled by the edge
 // string's name: "<prefix>_bnd_<name>_th.dat" or "<prefix>_bnd_combined_th.dat". Q is positive
 // into the domain at an inflow boundary and out of it elsewhere; Qsed is the total and, with
-// more than one grain class, the transport of each class; a boundary without hydraulic
-// (sediment) part gives 0.
+// more than one grain class, the transport of each class, as the sediment balance books it (a
+// booked rate: a record gives the volume since the previous one over the time since); a
+// boundary without hydraulic (sediment) part gives 0.
 #pragma once
 
 #include "KORVplane/output/KPBoundaryCollection.h"
@@ -26,6 +27,8 @@ public:
   double getValue(std::size_t item, std::size_t value, std::size_t component) const override;
   std::size_t getNumSubValues(std::size_t value) const override;
   std::string getValueLabel(std::size_t value, std::size_t component) const override;
+  bool isBookedRate(std::size_t value) const override;
+  double getBookedVolume(std::size_t item, std::size_t value, std::size_t component) const override;
   std::vector<std::string> getValueNames() const override;
   std::string getItemLabel(std::size_t item) const override;
   std::string getTypeLabel() const override { return "bnd"; }

@@ -59,7 +59,7 @@ void OutputSingleHistory::writeRow(Korvella::CrLfFile& file, double t, std::size
   for (std::size_t i = firstItem; i < endItem; ++i)
     for (const std::size_t value : valueIdx_)
       for (std::size_t k = 0; k < getNumSubValues(value); ++k)
-        file << " \t" << std::setw(width) << getValue(i, value, k) + 0.0;  // + 0: a negated zero is 0
+        file << " \t" << std::setw(width) << getRecordValue(i, value, k, t) + 0.0;  // + 0: a negated zero is 0
   file << '\n';
 }
 
@@ -69,7 +69,7 @@ void OutputSingleHistory::sendTo(Korvella::NetworkCommunicator& communicator, co
   packet_ = std::make_unique<Korvella::DataPacket>();
 }
 
-void OutputSingleHistory::sendRecord(double step) {
+void OutputSingleHistory::sendRecord(double t, double step) {
   Korvella::DataPacket& packet = *packet_;
   for (std::size_t i = 0; i < getNumItems(); ++i)
     for (const std::size_t value : valueIdx_) {
@@ -82,7 +82,7 @@ void OutputSingleHistory::sendRecord(double step) {
       packet.setByteOrder("little_endian");
       packet.setLocation(getItemLabel(i));
       packet.setType(getValueLabel(value, 0));
-      packet.values()[0] = getValue(i, value, 0);
+      packet.values()[0] = getRecordValue(i, value, 0, t);
       packet.sendDataPacket();
       communicator_->sendXmlData(socket_, packet);
     }
@@ -91,7 +91,10 @@ void OutputSingleHistory::sendRecord(double step) {
 void OutputSingleHistory::writeIfDue(const OutputTime& time) {
   const double t = time.time;
   if (communicator_ != nullptr) {
-    if (takeDue(t)) sendRecord(time.step);
+    if (takeDue(t)) {
+      sendRecord(t, time.step);
+      markRecord(t);
+    }
     return;
   }
   if (takeDue(t)) {
@@ -100,6 +103,7 @@ void OutputSingleHistory::writeIfDue(const OutputTime& time) {
     } else {
       for (std::size_t i = 0; i < files_.size(); ++i) writeRow(*files_[i], t, i, i + 1);
     }
+    markRecord(t);
     if (flushInterval_ > 0 && ++rowCount_ >= flushInterval_) {
       rowCount_ = 0;
       for (const auto& file : files_) file->flush();

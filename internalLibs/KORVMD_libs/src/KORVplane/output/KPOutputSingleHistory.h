@@ -55,7 +55,7 @@ private:
   void writeHeader(Korvella::CrLfFile& file, std::size_t firstItem, std::size_t endItem) const;
   void writeRow(Korvella::CrLfFile& file, double t, std::size_t firstItem, std::size_t endItem) const;
   void writeTrackTable() const;
-  void sendRecord(double step);
+  void sendRecord(double t, double step);
 
   bool combined_;
   int flushInterval_;

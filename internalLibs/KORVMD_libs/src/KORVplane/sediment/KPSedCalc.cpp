@@ -84,6 +84,7 @@ void SedCalc::initWorkingStorage() {
   for (std::size_t e = 0; e < gridV_.getNumElements(); ++e) {
     TmpVarElemV& values = gridV_.getElement(e).tmpVar_;
     values.netClassFlux_.assign(n, 0.0);
+    values.keptShare_.assign(n, 1.0);
     values.averagedX_.assign(n, 0.0);
     values.averagedY_.assign(n, 0.0);
   }

@@ -17,8 +17,8 @@
 // its bed-load record and critical Shields values and every control volume its soil and active
 // layer. The three step operations run their passes as parallel loops over the cells, control
 // volumes or edges (chunks of cellsPerChunk or edgesPerChunk); what several of them add to one
-// control volume or edge is kept per chunk and added after the loop in chunk order, so the
-// results do not depend on the threads. A failure is kept (rethrowFailure raises it again) and
+// control volume or edge is kept per chunk and added after the loop in chunk order, and no two
+// threads write one control volume or soil, so the results do not depend on the threads. A failure is kept (rethrowFailure raises it again) and
 // raised by the operation itself.
 #pragma once
 
@@ -148,14 +148,27 @@ private:
   void createExternalSources(const KORVparse::IRkorvplane& input, const SedimentBoundaryServices& services);
   void createExternalSource(const KORVparse::IRmorphextsrc2d& block, const SedimentBoundaryServices& services);
 
-  // A class found immobile at a control volume, registered with it after the pass.
+  // What a chunk of the nodal pass found at the control volumes of its cells' corners, which
+  // other chunks share: applied after the pass.
   struct ImmobileClass {
     Korvella::BedloadContrVol* volume;
     int classIndex;
   };
-  void cellBedLoad(Element& cell, double time, std::vector<ImmobileClass>& immobile);
-  // Breaks the soil's armour once the flow exceeds its threshold.
-  static void testArmour(SoilDescription& soil, double theta, double thetaCritical, double tau, double diameter);
+  struct NodalFindings {
+    std::vector<ImmobileClass> immobile;
+    std::vector<SoilDescription*> brokenArmours;
+  };
+  void cellBedLoad(Element& cell, double time, NodalFindings& findings);
+  // The share of its outgoing rates that a control volume keeps under the erosion limits, into
+  // its keptShare_ (of the total with one class, per class with several).
+  void findKeptShares(ElementV& element, double dt) const;
+  // The wetted mark of a control volume (a fully wet cell around it whose surface stands above
+  // the minimum depth over the node) and its blocked mark (a partly wet cell of at least the
+  // minimum depth around it); the marks are cleared by the bed update.
+  void markWetting(ElementV& element) const;
+  // Whether the flow breaks the soil's armour.
+  static bool armourBreaks(const SoilDescription& soil, double theta, double thetaCritical, double tau,
+                           double diameter);
   void createNewLayer(ElementV& element);
   // Closes an operation: a failure of its passes is raised.
   void finish();

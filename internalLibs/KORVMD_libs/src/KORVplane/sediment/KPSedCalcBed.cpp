@@ -27,82 +27,84 @@ double rateOf(const std::vector<double>& rates, std::size_t i) { return i < rate
 
 }  // namespace
 
+// Two passes, so that no edge is written while the control volume on its other side reads it:
+// every control volume finds the share of its outgoing rates it can give (of the total with one
+// class, of each class with several; 1 where it gives all), then every edge takes the share of
+// the control volume it leaves, its total changing with each class.
 void SedCalc::limitErosionToFixedBed(double dt) {
   const int elements = static_cast<int>(gridV_.getNumElements());
-  const std::size_t n = sedParameters_.getNumGrainClasses();
-  const double onePorosity = sedParameters_.getOneMinusPorosity();
-  // With several classes both control volumes of an edge may change its total rate: each chunk
-  // keeps its changes in order, added after the loop in chunk order as one thread adds them.
-  struct TotalChange {
-    double* total;
-    double change;
-  };
-  std::vector<std::vector<TotalChange>> totalChanges(
-      static_cast<std::size_t>(Korvella::chunkCountOf(elements, cellsPerChunk)));
   failure_.guard([&] {
-    Korvella::forEachChunk(elements, cellsPerChunk, [&](int chunk, int first, int end) {
-      std::vector<TotalChange>& chunkChanges = totalChanges[static_cast<std::size_t>(chunk)];
-      for (int j = first; j < end; ++j) [&] {
-        ElementV& element = gridV_.getElement(static_cast<std::size_t>(j));
-        const double area = element.area_;
-        const double a = dt / area / onePorosity;
-        const SoilDescription& soil = element.getSoil();
-        const double z = element.getCenter().z;
-        const std::vector<double>& suspension = element.tmpVar_.suspensionRates_;
-        if (n == 1) {
-          double out = 0.0;
-          for (std::size_t k = 0; k < element.getNumEdges(); ++k) {
-            const EdgeV& edge = element.getEdge(k);
-            out += outgoing(edge, element, edge.tmpVar_.bedloadQ_);
-          }
-          // The pickup lowers the bed as the bed update will: its solid volume over 1 - p.
-          double zNew = z - out * a;
-          if (rateOf(suspension, 0) > 0.0) zNew -= rateOf(suspension, 0) * a;
-          const double limit = soil.hasArmor_ ? element.getInitZ() : soil.zFix_;
-          const double deficit = limit - zNew;
-          if (!(deficit > 0.0) || !(out > 0.0)) return;
-          const double keep = 1.0 - std::clamp(deficit / out / a, 0.0, 1.0);
-          for (std::size_t k = 0; k < element.getNumEdges(); ++k) {
-            EdgeV& edge = element.getEdge(k);
-            if (outgoing(edge, element, edge.tmpVar_.bedloadQ_) == 0.0) continue;
-            edge.tmpVar_.bedloadQ_ *= keep;
-            edge.tmpVar_.classQ_[0] *= keep;
-          }
-          return;
-        }
-        const Korvella::BedloadContrVol& volume = element.getControlVolume();
-        for (std::size_t i = 0; i < n; ++i) {
-          double out = 0.0;
-          for (std::size_t k = 0; k < element.getNumEdges(); ++k) {
-            const EdgeV& edge = element.getEdge(k);
-            out += outgoing(edge, element, edge.tmpVar_.classQ_[i]);
-          }
-          if (!(out > 0.0)) continue;
-          const double suspended = std::max(0.0, rateOf(suspension, i)) * a;
-          double excess = a * out;
-          if (soil.hasArmor_)
-            excess = element.getInitZ() - (z - excess - suspended);
-          else
-            excess += suspended -
-                      (element.consVar_.bedElevation_ - volume.getLowerBoundary()) * volume.getMixture()[i];
-          if (!(excess > 0.0)) continue;
-          const double keep = 1.0 - std::clamp(excess / out / a, 0.0, 1.0);
-          for (std::size_t k = 0; k < element.getNumEdges(); ++k) {
-            EdgeV& edge = element.getEdge(k);
-            double& q = edge.tmpVar_.classQ_[i];
-            if (outgoing(edge, element, q) == 0.0) continue;
-            const double change = q * keep - q;
-            q += change;
-            // Another class of this edge may leave the element across it.
-            chunkChanges.push_back({&edge.tmpVar_.bedloadQ_, change});
-          }
-        }
-      }();
+    Korvella::forEachIndex(0, elements, cellsPerChunk,
+                           [&](int j) { findKeptShares(gridV_.getElement(static_cast<std::size_t>(j)), dt); });
+  });
+  const std::size_t n = sedParameters_.getNumGrainClasses();
+  failure_.guard([&] {
+    Korvella::forEachIndex(0, static_cast<int>(gridV_.getNumEdges()), edgesPerChunk, [&](int e) {
+      TmpVarEdgeV& values = gridV_.getEdge(static_cast<std::size_t>(e)).tmpVar_;
+      const EdgeV& edge = gridV_.getEdge(static_cast<std::size_t>(e));
+      // The control volume the rate q leaves: the left one for q > 0, the right one for q < 0.
+      const auto leaving = [&](double q) -> const ElementV* {
+        return q > 0.0 ? edge.elemLft_ : q < 0.0 ? edge.elemRgt_ : nullptr;
+      };
+      if (n == 1) {
+        const ElementV* from = leaving(values.bedloadQ_);
+        if (from == nullptr || from->tmpVar_.keptShare_[0] == 1.0) return;
+        const double keep = from->tmpVar_.keptShare_[0];
+        values.bedloadQ_ *= keep;
+        values.classQ_[0] *= keep;
+        return;
+      }
+      for (std::size_t i = 0; i < n; ++i) {
+        double& q = values.classQ_[i];
+        const ElementV* from = leaving(q);
+        if (from == nullptr || from->tmpVar_.keptShare_[i] == 1.0) continue;
+        const double change = q * from->tmpVar_.keptShare_[i] - q;
+        q += change;
+        values.bedloadQ_ += change;
+      }
     });
   });
-  for (const std::vector<TotalChange>& chunkChanges : totalChanges)
-    for (const TotalChange& c : chunkChanges) *c.total += c.change;
   finish();
+}
+
+void SedCalc::findKeptShares(ElementV& element, double dt) const {
+  const std::size_t n = sedParameters_.getNumGrainClasses();
+  std::vector<double>& kept = element.tmpVar_.keptShare_;
+  std::fill(kept.begin(), kept.end(), 1.0);
+  const double a = dt / element.area_ / sedParameters_.getOneMinusPorosity();
+  const SoilDescription& soil = element.getSoil();
+  const double z = element.getCenter().z;
+  const std::vector<double>& suspension = element.tmpVar_.suspensionRates_;
+  if (n == 1) {
+    double out = 0.0;
+    for (std::size_t k = 0; k < element.getNumEdges(); ++k) {
+      const EdgeV& edge = element.getEdge(k);
+      out += outgoing(edge, element, edge.tmpVar_.bedloadQ_);
+    }
+    // The pickup lowers the bed as the bed update will: its solid volume over 1 - p.
+    double zNew = z - out * a;
+    if (rateOf(suspension, 0) > 0.0) zNew -= rateOf(suspension, 0) * a;
+    const double limit = soil.hasArmor_ ? element.getInitZ() : soil.zFix_;
+    const double deficit = limit - zNew;
+    if (deficit > 0.0 && out > 0.0) kept[0] = 1.0 - std::clamp(deficit / out / a, 0.0, 1.0);
+    return;
+  }
+  const Korvella::BedloadContrVol& volume = element.getControlVolume();
+  for (std::size_t i = 0; i < n; ++i) {
+    double out = 0.0;
+    for (std::size_t k = 0; k < element.getNumEdges(); ++k) {
+      const EdgeV& edge = element.getEdge(k);
+      out += outgoing(edge, element, edge.tmpVar_.classQ_[i]);
+    }
+    if (!(out > 0.0)) continue;
+    const double suspended = std::max(0.0, rateOf(suspension, i)) * a;
+    double excess = a * out;
+    if (soil.hasArmor_)
+      excess = element.getInitZ() - (z - excess - suspended);
+    else
+      excess += suspended - (element.consVar_.bedElevation_ - volume.getLowerBoundary()) * volume.getMixture()[i];
+    if (excess > 0.0) kept[i] = 1.0 - std::clamp(excess / out / a, 0.0, 1.0);
+  }
 }
 
 void SedCalc::updateBedElevations(double dt, bool bedLoadStep) {
@@ -187,8 +189,9 @@ void SedCalc::updateControlVolumeMixture(ElementV& element, double H0, double H1
   const SedimentSource* source = element.getSourceTerm(2);
   std::vector<double> t(n);
   for (std::size_t i = 0; i < n; ++i) {
+    // The suspension's exchange is solid volume as the bed level takes it: over 1 - p.
     double content = mixture[i] * H0 + element.tmpVar_.netClassFlux_[i] * d -
-                     rateOf(element.tmpVar_.suspensionRates_, i) * dt / element.area_;
+                     rateOf(element.tmpVar_.suspensionRates_, i) * d;
     if (source != nullptr) content += source->getClassRate(i) * d;
     t[i] = content / H1;
     mixture[i] = t[i];

@@ -67,22 +67,41 @@ void SedCalc::computeBedLoadFluxes(double dt, double t) {
 
 void SedCalc::computeNodalBedLoad(double time) {
   const int cells = static_cast<int>(grid_.getNumElements());
-  // The control volumes are shared by the cells around their nodes: each chunk lists the
-  // classes it found immobile there, registered after the loop.
-  std::vector<std::vector<ImmobileClass>> immobile(
-      static_cast<std::size_t>(Korvella::chunkCountOf(cells, cellsPerChunk)));
+  // The control volumes and their soils are shared by the cells around their nodes: each chunk
+  // lists what it found at them (immobile classes, broken armours), applied after the loop in
+  // chunk order, and the marks of the control volumes follow from their cells in a loop of
+  // their own, so that no two threads write one control volume.
+  std::vector<NodalFindings> findings(static_cast<std::size_t>(Korvella::chunkCountOf(cells, cellsPerChunk)));
   failure_.guard([&] {
     Korvella::forEachChunk(cells, cellsPerChunk, [&](int chunk, int first, int end) {
       for (int c = first; c < end; ++c)
-        cellBedLoad(grid_.getElement(static_cast<std::size_t>(c)), time, immobile[static_cast<std::size_t>(chunk)]);
+        cellBedLoad(grid_.getElement(static_cast<std::size_t>(c)), time, findings[static_cast<std::size_t>(chunk)]);
     });
   });
-  for (const std::vector<ImmobileClass>& found : immobile)
-    for (const ImmobileClass& entry : found) entry.volume->registerGrainClass(entry.classIndex);
+  for (const NodalFindings& found : findings) {
+    for (const ImmobileClass& entry : found.immobile) entry.volume->registerGrainClass(entry.classIndex);
+    for (SoilDescription* soil : found.brokenArmours) soil->breakArmour();
+  }
+  failure_.guard([&] {
+    Korvella::forEachIndex(0, static_cast<int>(gridV_.getNumElements()), cellsPerChunk,
+                           [&](int j) { markWetting(gridV_.getElement(static_cast<std::size_t>(j))); });
+  });
   finish();
 }
 
-void SedCalc::cellBedLoad(Element& cell, double time, std::vector<ImmobileClass>& immobile) {
+void SedCalc::markWetting(ElementV& element) const {
+  TmpVarElemV& values = element.tmpVar_;
+  const double z = element.getCenter().z;
+  for (const Element* cell : element.cells_) {
+    const double wse = cell->startState().wse_;
+    const bool fullyWet = cell->allNodesWet(wse, minWaterDepth_);
+    if (fullyWet && wse - z > minWaterDepth_) values.wetted_ = true;
+    const double h = cell->consVar_.h_;
+    if (!fullyWet && h >= minWaterDepth_ && h > 0.0) values.blocked_ = 1.0;
+  }
+}
+
+void SedCalc::cellBedLoad(Element& cell, double time, NodalFindings& findings) {
   CellSediment& sediment = *cell.getSediment();
   const StartState& state = cell.startState();
   const double h = cell.consVar_.h_;
@@ -91,15 +110,9 @@ void SedCalc::cellBedLoad(Element& cell, double time, std::vector<ImmobileClass>
   // not what an earlier step left there.
   std::fill(sediment.classVectors_.begin(), sediment.classVectors_.end(), Korvella::Vector2());
   std::fill(sediment.totalVectors_.begin(), sediment.totalVectors_.end(), Korvella::Vector2());
-  const bool fullyWet = cell.allNodesWet(state.wse_, minWaterDepth_);
-  if (fullyWet)
-    for (Korvella::Node* node : cell.corners())
-      if (state.wse_ - node->z > minWaterDepth_) node->getSedimentElement()->tmpVar_.wetted_ = true;
   if (h < minWaterDepth_) return;
-  if (!fullyWet && h > 0.0) {
-    for (Korvella::Node* node : cell.corners()) node->getSedimentElement()->tmpVar_.blocked_ = 1.0;
-    return;
-  }
+  // A partly wet cell moves nothing (and blocks its corners, markWetting).
+  if (!cell.allNodesWet(state.wse_, minWaterDepth_) && h > 0.0) return;
   const double speed = state.speed();
   if (speed < 1e-15) return;
 
@@ -164,7 +177,7 @@ void SedCalc::cellBedLoad(Element& cell, double time, std::vector<ImmobileClass>
       sediment.totalVectors_[ii] = q;
       sediment.areaWeights_[ii] = cell.getArea();
       SoilDescription& soil = cell.corners()[ii]->getSedimentElement()->getSoil();
-      if (c > 0.0) testArmour(soil, theta, thetaCritical, tau, d);
+      if (c > 0.0 && armourBreaks(soil, theta, thetaCritical, tau, d)) findings.brokenArmours.push_back(&soil);
     }
     return;
   }
@@ -191,11 +204,12 @@ void SedCalc::cellBedLoad(Element& cell, double time, std::vector<ImmobileClass>
       sediment.capacity_[i] = c;
       if (c < 1e-30) c = 0.0;
       else if (reduceForSuspension) c *= 1.0 - sediment.transportTypeFactor_[i];
-      if (thetaCritical > theta) immobile.push_back({&volume, static_cast<int>(i)});
+      if (thetaCritical > theta) findings.immobile.push_back({&volume, static_cast<int>(i)});
       const Korvella::Vector2 q = deviate(sediment, e * c, c, h, theta, i, t, leftDown, std::fabs(across));
       sediment.classVectorsAt(ii)[i] = q;
       total += q;
-      if (c > 0.0) testArmour(element.getSoil(), theta, thetaCritical, tau, d);
+      if (c > 0.0 && armourBreaks(element.getSoil(), theta, thetaCritical, tau, d))
+        findings.brokenArmours.push_back(&element.getSoil());
     }
     sediment.totalVectors_[ii] = total;
   }
@@ -223,12 +237,11 @@ Korvella::Vector2 SedCalc::deviate(const CellSediment& sediment, Korvella::Vecto
   return q;
 }
 
-void SedCalc::testArmour(SoilDescription& soil, double theta, double thetaCritical, double tau, double diameter) {
-  if (!soil.hasArmor_) return;
+bool SedCalc::armourBreaks(const SoilDescription& soil, double theta, double thetaCritical, double tau,
+                           double diameter) {
+  if (!soil.hasArmor_) return false;
   const double armour = soil.d90Armoured_;
-  const bool broken = armour > 0.0 ? theta >= std::pow(armour / diameter, 0.67) * thetaCritical
-                                   : tau >= soil.tauCriticErosion_;
-  if (broken) soil.breakArmour();
+  return armour > 0.0 ? theta >= std::pow(armour / diameter, 0.67) * thetaCritical : tau >= soil.tauCriticErosion_;
 }
 
 void SedCalc::averageNodalBedLoad() {

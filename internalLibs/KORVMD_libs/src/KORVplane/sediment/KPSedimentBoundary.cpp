@@ -22,7 +22,8 @@ SedimentBoundary::SedimentBoundary(EdgeVString& firstString, const SedParameters
     : edgeVStringContainer_{&firstString}, sedParameters_(parameters),
       balanceClassRates_(parameters.getNumGrainClasses(), 0.0),
       balanceDiameters_(parameters.getNumGrainClasses(), 0.0),
-      balanceClassValues_(parameters.getNumGrainClasses(), 0.0) {}
+      balanceClassValues_(parameters.getNumGrainClasses(), 0.0),
+      bookedClassVolumes_(parameters.getNumGrainClasses(), 0.0) {}
 
 std::string SedimentBoundary::getEdgeStringName() const { return edgeVStringContainer_.front()->getName(); }
 
@@ -41,6 +42,8 @@ void SedimentBoundary::updateBalance(double dt) {
   balanceRate_ = balanceTotal_;
   balanceTotal_ *= dt;
   for (double& value : balanceClassValues_) value *= dt;
+  bookedVolume_ += balanceTotal_;
+  for (std::size_t j = 0; j < classes; ++j) bookedClassVolumes_[j] += balanceClassValues_[j];
 }
 
 }  // namespace KorvPlane

@@ -4,7 +4,8 @@
 // grid (the first carries its fluxes; an inner boundary adds its downstream string) and the
 // balance of its first string, summed from the edge fluxes after each bed-load step. Positive
 // values leave the domain. What the outputs read of it (SedimentBoundaryReading) is that balance
-// rate, in total and per grain class, and the first string's name.
+// rate and the volume booked since the run began, in total and per grain class, and the first
+// string's name.
 #pragma once
 
 #include "KORVplane/output/KPBoundaryReading.h"
@@ -55,6 +56,8 @@ public:
   bool isInflow() const override { return isInflowBoundary(); }
   double getTotalTransport() const override { return balanceRate_; }
   double getClassTransport(std::size_t grainClass) const override { return getBalanceClassRate(grainClass); }
+  double getBookedVolume() const override { return bookedVolume_; }
+  double getBookedClassVolume(std::size_t grainClass) const override { return bookedClassVolumes_.at(grainClass); }
   std::string getEdgeStringName() const override;
 
 protected:
@@ -65,6 +68,8 @@ protected:
   std::vector<double> balanceDiameters_;
   double balanceTotal_ = 0.0;
   std::vector<double> balanceClassValues_;
+  double bookedVolume_ = 0.0;  // the sums of the steps' balance values
+  std::vector<double> bookedClassVolumes_;
 };
 
 }  // namespace KorvPlane

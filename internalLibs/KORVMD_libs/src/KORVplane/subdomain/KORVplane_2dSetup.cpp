@@ -324,6 +324,8 @@ void KORVplane_2d::setupOutputs(KORVparse::IRkorvplane& block) {
   }
   outputs_ = std::make_unique<PlaneOutputs>(*block.out_ptr, setup);
   outputs_->initialize(outputTime());
+  // The edge histories' first rows from the initial state, as the cells' have it.
+  calculus_->recordEdgeStates();
   outputs_->writeAll(outputTime());
 }
 

@@ -64,18 +64,24 @@ void SourceSk::returnDeposition(Element& cell, std::size_t k, double v) {
   for (std::size_t c = 0; c < corners; ++c) addToBed(cell, c, k, v / static_cast<double>(corners));
 }
 
-double SourceSk::erodibleHeights(const Element& cell, std::vector<double>& heights) const {
+SourceSk::Erodible SourceSk::erodibleHeights(const Element& cell, std::size_t k) const {
   const std::size_t corners = cell.getNumNodes();
   const bool oneClass = sedParameters_.getNumGrainClasses() == 1;
-  heights.assign(corners, 0.0);
-  double mean = 0.0;
+  Erodible erodible;
+  erodible.heights.assign(corners, 0.0);
+  erodible.ofClass.assign(corners, 0.0);
   for (std::size_t c = 0; c < corners; ++c) {
     const ElementV& element = bedloadElementOf(cell, c);
     const double low = oneClass ? element.getSoil().zFix_ : element.getControlVolume().getLowerBoundary();
-    heights[c] = element.getCenter().z - low;
-    mean += heights[c];
+    const double height = element.getCenter().z - low;
+    erodible.heights[c] = height;
+    erodible.ofClass[c] = oneClass ? height : height * element.getControlVolume().getMixture()[k];
+    erodible.mean += height;
+    erodible.meanOfClass += erodible.ofClass[c];
   }
-  return mean / static_cast<double>(corners);
+  erodible.mean /= static_cast<double>(corners);
+  erodible.meanOfClass /= static_cast<double>(corners);
+  return erodible;
 }
 
 double SourceSkUpwind::calTerms(std::size_t k, Element& cell, double dt) {
@@ -85,19 +91,19 @@ double SourceSkUpwind::calTerms(std::size_t k, Element& cell, double dt) {
   const std::size_t corners = cell.getNumNodes();
   const double area = cell.getArea();
   const double cornerArea = area / static_cast<double>(corners);
-  std::vector<double> erodible;
-  const double meanErodible = erodibleHeights(cell, erodible);
+  const Erodible erodible = erodibleHeights(cell, k);
 
   std::vector<double> pickups(corners, 0.0);
   double pickup = 0.0;
-  if (meanErodible > 0.0) {
+  if (erodible.mean > 0.0) {
     const std::vector<double>& factors = sedParameters_.getPickupFactors();
     KORV_ASSERT(k < factors.size(), unit, "This is a super error message.");
     double P = exchangeRate_->erosionRate(k, ttf, fraction) * factors[k];
     KORV_ASSERT(P >= 0.0, unit, "Error: A negative Pickup rate has been calculated for Suspension. ");
     const double onePorosity = sedParameters_.getOneMinusPorosity();
     for (std::size_t c = 0; c < corners; ++c) {
-      const double available = fraction * erodible[c] * onePorosity * ttf;
+      // A corner gives no more of the class than its own active layer holds.
+      const double available = erodible.ofClass[c] * onePorosity * ttf;
       if (dt * P > available) P = available / dt;
       if (limitPickupToBedload_) {
         const Slice<double>& capacity = cell.getSediment()->capacity_;

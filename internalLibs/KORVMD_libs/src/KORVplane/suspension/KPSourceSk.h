@@ -8,9 +8,10 @@
 //   b_i = z_i - z_low,i, the erodible height at corner i (z_low the active layer's bottom with
 //   several grain classes, the fixed bed with one);
 //   where their mean is above 0: P = E_k times the pickup factor, reduced corner by corner so
-//   that dt P takes no more than fraction_k b_i (1 - p) ttf_k of a corner (a reduction carries on
-//   to the corners after it) and, with limit_pickup_to_bedload, no more than ttf_k q_b,k / L with
-//   L = sqrt(A); the cell's pickup is the mean of the corners' P_i;
+//   that dt P takes no more than f_i,k b_i (1 - p) ttf_k of a corner, f_i,k the class's fraction
+//   in the corner's own active layer (a reduction carries on to the corners after it), and, with
+//   limit_pickup_to_bedload, no more than ttf_k q_b,k / L with L = sqrt(A); the cell's pickup is
+//   the mean of the corners' P_i;
 //   D = D_k of the old concentration, at most 0.9 of the class's suspended volume per step;
 //   corner i's bed-load element gains (P_i - D) A / N in its class and total exchange (kept by
 //   the cell and added after the pass in the cells' order: cells share corners).
@@ -51,9 +52,15 @@ protected:
   void prepare(std::size_t k, Element& cell, double& transportTypeFactor, double& fraction);
   // Keeps the volume rate v of class k for the corner's bed-load element (giveExchangesToTheBed).
   static void addToBed(Element& cell, std::size_t corner, std::size_t k, double v);
-  // The erodible height z_i - z_low,i of every corner, z_low the active layer's bottom with
-  // several grain classes, the fixed bed with one; their mean.
-  double erodibleHeights(const Element& cell, std::vector<double>& heights) const;
+  // What the bed of a cell's corners can give of class k: the erodible height z_i - z_low,i of
+  // every corner (z_low the active layer's bottom with several grain classes, the fixed bed with
+  // one), the part of it that class k fills in the corner's active layer (all of it with one
+  // class), and the means of both over the corners.
+  struct Erodible {
+    std::vector<double> heights, ofClass;
+    double mean = 0.0, meanOfClass = 0.0;
+  };
+  Erodible erodibleHeights(const Element& cell, std::size_t k) const;
 
   const SedParameters& sedParameters_;
   std::unique_ptr<ExchangeRate> exchangeRate_;

@@ -46,10 +46,11 @@ double SourceSkGuinot::calTerms(std::size_t k, Element& cell, double dt) {
   const std::size_t corners = cell.getNumNodes();
   const double area = cell.getArea();
   const double cornerArea = area / static_cast<double>(corners);
-  std::vector<double> erodible;
-  const double mean = erodibleHeights(cell, erodible);
+  const Erodible erodible = erodibleHeights(cell, k);
+  const double mean = erodible.mean;
   const double onePorosity = sedParameters_.getOneMinusPorosity();
-  const double largest = mean * fraction * onePorosity * ttf / dt;
+  // What the corners' active layers hold of the class, as a rate over the step.
+  const double largest = erodible.meanOfClass * onePorosity * ttf / dt;
   const ConsVarSusp& state = *cell.getSuspendedState();
   const double h = cell.consVar_.h_;
   const bool flowing = h != 0.0 && cell.startState().speed() != 0.0;
@@ -105,11 +106,14 @@ double SourceSkGuinot::calTerms(std::size_t k, Element& cell, double dt) {
     }
     rate = h != 0.0 ? sum / dt / area : 0.0;
   }
-  for (std::size_t c = 0; c < corners; ++c) {
-    double v = cornerArea * rate;
-    if (limited && rate > 0.0 && mean > 0.0) v = cornerArea * rate * erodible[c] / mean;
-    addToBed(cell, c, k, v);
-  }
+  // A net pickup comes from the corners in proportion to what they hold of the class where it
+  // was limited, or where an equal share would take more than a corner holds.
+  bool proportional = limited;
+  for (std::size_t c = 0; c < corners; ++c)
+    if (rate * dt > erodible.ofClass[c] * onePorosity * ttf) proportional = true;
+  proportional = proportional && rate > 0.0 && erodible.meanOfClass > 0.0;
+  for (std::size_t c = 0; c < corners; ++c)
+    addToBed(cell, c, k, proportional ? cornerArea * rate * erodible.ofClass[c] / erodible.meanOfClass : cornerArea * rate);
   return rate;
 }
 

@@ -3,8 +3,9 @@
 // several edges at once, one at a time under the term's lock), in the order of their flux edges
 // and numbers, so that the result does not depend on the threads. For class k of a wet cell:
 //
-//   b_i = z_i - the bottom of the active layer at corner i, b their mean, and the largest pickup
-//   rate the bed can give R = b fraction_k (1 - p) ttf_k / dt;
+//   b_i = z_i - the bottom of the active layer at corner i, b their mean, e_i = f_i,k b_i the part
+//   of it that class k fills there and e the mean of those, and the largest pickup rate the bed
+//   can give R = e (1 - p) ttf_k / dt;
 //   without parcels only deposition, -D_k of the cell's concentration;
 //   per parcel: E = E_k times the pickup factor on both sides of its front (at most R, where
 //   b > 0; none where b <= 0); D_L of the inflow edge's upper concentration, D_R of the state
@@ -14,7 +15,8 @@
 //   cell with water the parcel's end and edge states of the class change by (E - D) dt / h of
 //   their side, at least 0;
 //   the net rate is the sum of the exchanges / dt / the cell's area; each corner's bed-load
-//   element gains A / N of it, in proportion to b_i / b instead where a pickup was limited.
+//   element gains A / N of it, or, of a net pickup that was limited or of which an equal share
+//   would take more than a corner holds, in proportion to e_i / e.
 //
 // The parcel list is the step's: emptied (clearParcels) before its parcels are deleted.
 #pragma once

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <sstream>
 
 namespace {
@@ -169,6 +170,66 @@ TEST(PlaneBedloadBoundaryProgram, ATransportCapacityInflowFeedsWhatTheChannelCar
   }
 }
 
+// A flume fed at capacity (2 and 8 mm half and half under mpm_multi, a transport_capacity inflow,
+// an IODown outflow, 10 min): every output of a boundary's bed load gives what the balance books,
+// within 0.1 %: each row of the boundary history the volume of the balance file's rows over the
+// interval, integrate[Qsed] the balance's totals, the console's last block the totals over the
+// run. The IODown lets out the last step's deposit within a step, and the outputs end their
+// steps short: their rows gave that step's rate, 4.4 times the outflow (0.066 m3/s against
+// 0.0151), and the trapezoidal integral over the steps was 0.8 % above the balance's.
+TEST(PlaneBedloadBoundaryProgram, EveryOutputOfABoundarysBedLoadGivesWhatTheBalanceBooks) {
+  for (bool triangles : {true, false}) {
+    Flume model = planetest::uniformChannelFlume();
+    model.triangles = triangles;
+    model.runTime = 600.0;
+    model.diameters = "2 8";
+    model.formula = "bedload_formula = mpm_multi\ntheta_critical = ( 0.047 )\ntheta_critical_index = ( 1 )\n"
+                    "local_slope_correction = no_local_slope\n";
+    model.bedMaterial = "MIXTURE {\n   name = sand\n   volume_fraction = ( 50 50 )\n}\n"
+                        "SOIL_DEF {\n   name = bed\n   LAYER {\n      mixture = sand\n      bottom_elevation = -1\n   }\n}\n"
+                        "SOIL_ASSIGNMENT {\n   index = ( 1 )\n   soil = ( bed )\n}\n";
+    model.bedloadExtra = boundary("type = transport_capacity\nstring_name = west\nmixture = sand\n") +
+                         boundary("type = IODown\nstring_name = east\nfraction_boundary = 1.0\n");
+    model.output =
+        "SPECIAL_OUTPUT {\n   type = balance\n   balance_values = ( sediment )\n   output_time_step = 60\n}\n"
+        "SPECIAL_OUTPUT {\n   type = boundary_history\n   boundary_values = ( Qsed integrate[Qsed] )\n"
+        "   output_time_step = 60\n}\n";
+    const ProgramRun run(triangles ? "triangles" : "rectangles");
+    planetest::writeChannelSeries(run);
+    const korv::testing::ProcessResult result = planetest::runFlume(run, model);
+    ASSERT_EQ(result.exitCode, 0) << result.out << result.err;
+
+    const std::vector<std::vector<double>> balance = planetest::textRows(run, "channel_balance.dat");
+    ASSERT_EQ(balance.size(), 11u);
+    const double fed = -balance.back()[3], out = balance.back()[4];
+    ASSERT_GT(out, 0.5 * fed);
+    // West is the inflow (its Qsed negative, the balance's inflow column 3), east the outflow (4).
+    for (const auto& [file, column] : {std::pair<std::string, std::size_t>{"channel_bnd_west_th.dat", 3},
+                                       {"channel_bnd_east_th.dat", 4}}) {
+      const std::vector<std::vector<double>> rows = planetest::textRows(run, file);
+      ASSERT_EQ(rows.size(), balance.size()) << file;
+      for (std::size_t r = 1; r < rows.size(); ++r) {
+        ASSERT_EQ(rows[r][0], balance[r][0]);
+        const double booked = (balance[r][column] - balance[r - 1][column]) / 60.0;
+        EXPECT_NEAR(rows[r][1], booked, 1e-3 * std::fabs(booked)) << file << " at " << rows[r][0];
+        EXPECT_NEAR(rows[r][2] + rows[r][3], rows[r][1], 1e-7 * std::fabs(booked)) << "the classes sum up";
+      }
+    }
+    std::istringstream table(korv::testing::readTextFile(run.folder() + "/channel_min_max_int_values.dat"));
+    std::map<std::string, double> integrals;
+    for (std::string line; std::getline(table, line);) {
+      std::istringstream fields(line);
+      std::string item;
+      double total = 0.0;
+      if (fields >> item >> total) integrals[item] = total;
+    }
+    EXPECT_NEAR(integrals["bnd_west"], -fed, 1e-3 * fed);
+    EXPECT_NEAR(integrals["bnd_east"], out, 1e-3 * out);
+    EXPECT_NEAR(planetest::lastConsoleValue(result.out, " Qsed_in[1]"), fed / 600.0, 1e-3 * fed / 600.0);
+    EXPECT_NEAR(planetest::lastConsoleValue(result.out, " Qsed_out[2]"), out / 600.0, 1e-3 * out / 600.0);
+  }
+}
+
 std::string innerBoundary(const std::string& tags) { return planetest::krcBlock("INNER_BOUNDARY", tags); }
 
 // A boundary block that cannot be made ends the run (or, a mixture the bed material does not
@@ -214,3 +275,4 @@ TEST(PlaneBedloadBoundaryProgram, FaultyBoundaryBlocksEndTheRunNamingThem) {
 }
 
 }  // namespace
+

@@ -5,6 +5,7 @@
 
 #include "KORVplane/grid/KPElement.h"
 #include "KORVplane/sediment/KPSoilDescription.h"
+#include "KORVroot/BedloadContrVol.h"
 
 #include <gtest/gtest.h>
 
@@ -83,16 +84,18 @@ TEST(PlaneBedloadChannel, MeyerPeterMuellerAcrossTheMiddleAtNormalDepth) {
   }
 }
 
-// Three classes in two layers (the upper one the active layer's source) for mpm_multi.
-std::string threeClassMorphology() {
+// Three classes in two layers (the upper one the active layer's source) for mpm_multi; the
+// lower layer's bottom is the fixed bed, soilTags go into the SOIL_DEF (armour).
+std::string threeClassMorphology(const std::string& upperBottom = "-0.3", const std::string& lowerBottom = "-1.5",
+                                 const std::string& soilTags = "") {
   return planetest::morphology(
       "1 5 20",
       "            MIXTURE {\n               name = upper\n               volume_fraction = ( 30 40 30 )\n"
       "            }\n            MIXTURE {\n               name = lower\n               volume_fraction = ( 10 30 60 )\n"
-      "            }\n            SOIL_DEF {\n               name = bed\n"
-      "               LAYER {\n                  mixture = upper\n                  bottom_elevation = -0.3\n"
-      "               }\n               LAYER {\n                  mixture = lower\n"
-      "                  bottom_elevation = -1.5\n               }\n            }\n"
+      "            }\n            SOIL_DEF {\n               name = bed\n" + soilTags +
+      "               LAYER {\n                  mixture = upper\n                  bottom_elevation = " + upperBottom +
+      "\n               }\n               LAYER {\n                  mixture = lower\n"
+      "                  bottom_elevation = " + lowerBottom + "\n               }\n            }\n"
       "            SOIL_ASSIGNMENT {\n               index = ( 1 )\n               soil = ( bed )\n            }\n",
       "               bedload_formula = mpm_multi\n               local_slope_correction = no_local_slope\n",
       "", "            porosity = 35\n");
@@ -100,29 +103,41 @@ std::string threeClassMorphology() {
 
 // A bump in the middle of the channel under a fixed flow, walls at both ends: nothing leaves,
 // so (1 - p) sum A dz stays 0 to 1e-10 of the volume moved, and 1 and 15 threads (chunks of
-// four control volumes) leave the same bed, bitwise.
+// four control volumes) leave the same bed, bitwise, also with an armour that the flow breaks
+// here and not there, a fixed bed 5 cm down that the upstream end reaches and the bump's crest
+// standing partly dry (its control volumes, which cells of several chunks share, blocked).
 TEST(PlaneBedloadChannel, WallsKeepTheSedimentVolumeOnAnyNumberOfThreads) {
   const auto bump = [](double x, double) { return -0.002 * x + 0.3 * std::exp(-std::pow((x - 100.0) / 20.0, 2)); };
   struct Case {
     const char* name;
     std::string morphology;
+    double surface;
   };
-  const Case cases[] = {{"one class", planetest::singleGrainMorphology()}, {"three classes", threeClassMorphology()}};
+  const Case cases[] = {{"one class", planetest::singleGrainMorphology(), 1.2},
+                        {"three classes", threeClassMorphology(), 1.2},
+                        {"armour, fixed bed, dry crest",
+                         threeClassMorphology("-0.02", "-0.05", "               tau_erosion_start = 45\n"), 0.12}};
   for (const Case& c : cases) {
-    std::vector<double> beds[2];
+    std::vector<double> beds[2], fractions[2], armours[2];
     const int threads[2] = {1, 15};
     for (int run = 0; run < 2; ++run) {
       BedloadModel model(channelMesh(bump), planetest::regionWithMorphology(c.morphology));
-      model.setFlow(1.2, 1.6);
+      model.setFlow(c.surface, 1.6);
       model.start();
       for (int i = 0; i < 20; ++i) model.step(10.0, threads[run]);
       const VolumeChange change = volumeChange(*model.gridV, *model.parameters);
       EXPECT_GT(change.moved, 1e-3) << c.name;
       EXPECT_LE(std::fabs(change.net), 1e-10 * change.moved) << c.name << " net " << change.net;
-      for (std::size_t e = 0; e < model.gridV->getNumElements(); ++e)
-        beds[run].push_back(model.gridV->getElement(e).getCenter().z);
+      for (std::size_t e = 0; e < model.gridV->getNumElements(); ++e) {
+        KorvPlane::ElementV& element = model.gridV->getElement(e);
+        beds[run].push_back(element.getCenter().z);
+        armours[run].push_back(element.getSoil().hasArmor_ ? 1.0 : 0.0);
+        for (double f : element.getControlVolume().getMixture()) fractions[run].push_back(f);
+      }
     }
     EXPECT_EQ(beds[0], beds[1]) << c.name;
+    EXPECT_EQ(fractions[0], fractions[1]) << c.name;
+    EXPECT_EQ(armours[0], armours[1]) << c.name;
   }
 }
 

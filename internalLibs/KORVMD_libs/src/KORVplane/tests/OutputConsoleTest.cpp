@@ -37,7 +37,10 @@ struct Sediment : SedimentBoundaryReading {
   bool isInflow() const override { return inflow; }
   double getTotalTransport() const override { return q; }
   double getClassTransport(std::size_t grainClass) const override { return 0.25 * q * static_cast<double>(grainClass + 1); }
+  double getBookedVolume() const override { return booked; }
+  double getBookedClassVolume(std::size_t grainClass) const override { return 0.25 * booked * static_cast<double>(grainClass + 1); }
   std::string getEdgeStringName() const override { return name; }
+  double booked = 0.0;
   std::string name;
   bool inflow;
   double q;

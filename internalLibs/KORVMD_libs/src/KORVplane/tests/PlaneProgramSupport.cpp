@@ -27,25 +27,27 @@ std::string krcBlock(const std::string& name, const std::string& tags, int depth
   return text.str();
 }
 
-std::vector<double> lastBalanceRow(const ProgramRun& run, const std::string& region) {
-  std::istringstream lines(korv::testing::readTextFile(run.folder() + "/" + region + "_balance.dat"));
-  std::string line, last;
-  while (std::getline(lines, line))
-    if (!line.empty() && line[0] != '#' && line.find_first_not_of(" \t\r") != std::string::npos) last = line;
-  std::istringstream fields(last);
-  std::vector<double> row;
-  for (double value; fields >> value;) row.push_back(value);
-  return row;
-}
-
-std::vector<double> historyRowAt(const ProgramRun& run, const std::string& file, double time) {
+std::vector<std::vector<double>> textRows(const ProgramRun& run, const std::string& file) {
   std::istringstream lines(korv::testing::readTextFile(run.folder() + "/" + file));
+  std::vector<std::vector<double>> rows;
   for (std::string line; std::getline(lines, line);) {
+    if (line.empty() || line[0] == '#') continue;
     std::istringstream fields(line);
     std::vector<double> row;
     for (double value; fields >> value;) row.push_back(value);
-    if (!row.empty() && line[0] != '#' && std::fabs(row[0] - time) < 1e-12) return row;
+    if (!row.empty()) rows.push_back(row);
   }
+  return rows;
+}
+
+std::vector<double> lastBalanceRow(const ProgramRun& run, const std::string& region) {
+  const std::vector<std::vector<double>> rows = textRows(run, region + "_balance.dat");
+  return rows.empty() ? std::vector<double>() : rows.back();
+}
+
+std::vector<double> historyRowAt(const ProgramRun& run, const std::string& file, double time) {
+  for (const std::vector<double>& row : textRows(run, file))
+    if (std::fabs(row[0] - time) < 1e-12) return row;
   return {};
 }
 

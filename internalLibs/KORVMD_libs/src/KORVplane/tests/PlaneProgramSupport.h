@@ -98,6 +98,10 @@ nlohmann::json paraviewSummary(const std::string& kind, const std::string& file)
 // A KRC block of the tag lines, indented for the given depth.
 std::string krcBlock(const std::string& name, const std::string& tags, int depth = 0);
 
+// The rows of numbers of a text file of the run (a history or balance file: time first), its
+// comment lines ("#") left out.
+std::vector<std::vector<double>> textRows(const ProgramRun& run, const std::string& file);
+
 // The last row of a region's balance file "<region>_balance.dat" as numbers (time first).
 std::vector<double> lastBalanceRow(const ProgramRun& run, const std::string& region);
 

@@ -6,7 +6,8 @@
 //     (6 %); bed, suspension and outflow balance (1e-6); 1 and 15 threads agree (1e-12);
 //   - in still water (u* = 0: Z = 10000 w, no pickup) the suspension settles as
 //     c0 exp(-alpha w t / h) (2 %) and the bed gains what the water lost, over 1 - p (1e-9);
-//   - with bed load besides, the pickup and the bed load together stop on a fixed bed (1e-9 m).
+//   - with bed load besides, the pickup and the bed load together stop on a fixed bed (1e-9 m);
+//   - a bed of sand and gravel keeps each class while the sand goes into suspension (1e-3, 1 %).
 #include "PlaneTestSupport.h"
 #include "SuspensionProgramSupport.h"
 
@@ -14,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -151,6 +153,137 @@ TEST(PlaneSuspensionExchangeProgram, BedLoadAndPickupTogetherStopOnTheFixedBed) 
       if (end[n] - fixed[n] <= 1e-9) ++onFixedBed;
     }
     EXPECT_GT(onFixedBed, 0) << "the scour reaches the fixed bed";
+  }
+}
+
+// The solids of each grain class in the bed at an output: the active layers' and the soil
+// layers' fractions times their thickness, times (1 - p) A over the nodes, p the default 37 %
+// and A the node's share of its cells (a third of a triangle, a quarter of a rectangle).
+std::vector<double> bedSolidsPerClass(const ProgramRun& run, const std::string& region, unsigned index,
+                                      std::size_t classes) {
+  std::vector<double> areas(run.nodes(region, "z_bed", index).size(), 0.0);
+  for (const ProgramRun::Cell& cell : run.cellGeometry(region))
+    for (std::size_t corner : cell.corners) areas[corner] += cell.area / static_cast<double>(cell.corners.size());
+  const std::vector<double> bottom = run.nodes(region, "zdown_cv", index);
+  const std::vector<double> thickness = run.nodes(region, "thickness_cv", index);
+  const std::vector<double> layers = run.nodes(region, "number_layers", index);
+  const double most = *std::max_element(layers.begin(), layers.end());
+  std::vector<double> solids(classes, 0.0);
+  for (std::size_t g = 0; g < classes; ++g) {
+    const std::vector<double> active = run.nodes(region, "beta_cv_grain" + std::to_string(g), index);
+    std::vector<double> top = bottom;
+    for (std::size_t n = 0; n < areas.size(); ++n) solids[g] += 0.63 * areas[n] * active[n] * thickness[n];
+    for (std::size_t l = 0; static_cast<double>(l) < most; ++l) {
+      const std::string layer = std::to_string(l);
+      const std::vector<double> down = run.nodes(region, "zdown_layer" + layer, index);
+      const std::vector<double> f = run.nodes(region, "beta_layer_grain" + std::to_string(g) + "_layer" + layer, index);
+      for (std::size_t n = 0; n < areas.size(); ++n) {
+        if (static_cast<double>(l) >= layers[n]) continue;
+        solids[g] += 0.63 * areas[n] * f[n] * (top[n] - down[n]);
+        top[n] = down[n];
+      }
+    }
+  }
+  return solids;
+}
+
+// Sand of 0.25 mm (30 %) over gravel of 8 mm (70 %) in an active layer of 5 cm, under the
+// uniform channel's flow for 30 min: bed load (mpm_multi) without bed-load boundaries and the
+// sand in suspension, from clear water out over the east end, the defaults otherwise. Each class
+// is kept: the gravel, which cannot leave, stays within 1e-3 of the sand the bed gave (about 27
+// m3), and the sand in the bed, in suspension and gone out holds its start within 1 %, on
+// triangles and rectangles and under both schemes. The active layer took the pickup as solid
+// volume (not over 1 - p) and a corner gave the pickup of its cells' mean sand fraction: on the
+// triangles the gravel fell by 12.8 m3 and the sand came to 103.4 % of its start.
+// The graded channel of the tests below: sand of 0.25 mm (30 %) over gravel of 8 mm (70 %) in an
+// active layer of 5 cm, the sand in suspension under the scheme, from clear water at the west end
+// out over the east end, bed load (mpm_multi) without bed-load boundaries, the balance output;
+// its series go into the run's folder.
+planetest::Flume gradedChannel(const std::string& scheme, bool triangles) {
+  Suspension sediment;
+  sediment.parameter = "number_susp_fractions = 1\nscheme = " + scheme +
+                       "\ndiffusion = off\nsediment_exchange = on\nuse_transport_type_factor = no\n"
+                       "exchange_type = concentrations\nconcentration_type = vanrijn\nsink_velocity_type = vanrijn\n"
+                       "local_slope_correction = no_local_slope\ntheta_critical_from_bedload = no\n";
+  sediment.boundaries = {"type = suspension_discharge\nstring_name = west\nfile = clear.txt\nmixture = sand\n",
+                         "type = out_down\nstring_name = east\n"};
+  planetest::Flume model = planetest::uniformChannelFlume();
+  model.triangles = triangles;
+  model.diameters = "0.25 8";
+  model.formula = "bedload_formula = mpm_multi\ntheta_critical = ( 0.047 )\ntheta_critical_index = ( 1 )\n"
+                  "local_slope_correction = no_local_slope\n";
+  model.morphologyParameter = "porosity = 37\ncontrol_volume_type = constant\ncontrol_volume_thickness = ( 0.05 )\n"
+                              "control_volume_thickness_index = ( 1 )\n";
+  model.bedMaterial = "MIXTURE {\n   name = bed\n   volume_fraction = ( 30 70 )\n}\n"
+                      "MIXTURE {\n   name = sand\n   volume_fraction = ( 100 0 )\n}\n"
+                      "SOIL_DEF {\n   name = alluvium\n   LAYER {\n      mixture = bed\n      bottom_elevation = -1\n"
+                      "   }\n}\nSOIL_ASSIGNMENT {\n   index = ( 1 )\n   soil = ( alluvium )\n}\n";
+  model.morphologyExtra = sediment.block();
+  model.output = balanceOutput;
+  return model;
+}
+
+korv::testing::ProcessResult runGraded(const ProgramRun& run, const planetest::Flume& model, int threads = 1) {
+  planetest::writeChannelSeries(run);
+  run.write("clear.txt", "0 0\n1e6 0\n");
+  return planetest::runFlume(run, model, threads);
+}
+
+// 30 min of the graded channel's flow, the defaults otherwise. Each class is kept: the gravel,
+// which cannot leave, stays within 1e-3 of the sand the bed gave (about 27 m3), and the sand in
+// the bed, in suspension and gone out holds its start within 1 %, on triangles and rectangles
+// and under both schemes. The active layer took the pickup as solid volume (not over 1 - p) and
+// a corner gave the pickup of its cells' mean sand fraction: on the triangles the gravel fell by
+// 12.8 m3 and the sand came to 103.4 % of its start.
+TEST(PlaneSuspensionExchangeProgram, EachGrainClassOfAGradedBedIsKept) {
+  struct Case {
+    bool triangles;
+    const char* scheme;
+  };
+  for (const Case& c : {Case{true, "upwind"}, Case{false, "upwind"}, Case{true, "mdpm"}}) {
+    planetest::Flume model = gradedChannel(c.scheme, c.triangles);
+    model.runTime = 1800.0;
+    model.restartStep = 1800.0;
+    const std::string name = std::string(c.triangles ? "triangles_" : "rectangles_") + c.scheme;
+    const ProgramRun run(name);
+    const korv::testing::ProcessResult result = runGraded(run, model);
+    ASSERT_EQ(result.exitCode, 0) << result.out << result.err;
+
+    const unsigned last = run.nodeOutputs(model.name, "z_bed") - 1;
+    const std::vector<double> start = bedSolidsPerClass(run, model.name, 0, 2);
+    const std::vector<double> end = bedSolidsPerClass(run, model.name, last, 2);
+    const std::vector<double> row = planetest::lastBalanceRow(run, model.name);
+    const double suspended = row[10], out = row[7];
+    const double given = start[0] - end[0];
+    EXPECT_GT(given, 10.0) << name;
+    EXPECT_NEAR(end[1], start[1], 1e-3 * given) << name << ": the gravel";
+    EXPECT_NEAR(end[0] + suspended + out, start[0], 0.01 * start[0]) << name << ": the sand";
+    EXPECT_LT(std::fabs(row[11]), 1e-6 * given) << name << ": the mass error";
+  }
+}
+
+// The graded channel 7 km long (4200 triangles around 2804 nodes: several chunks of the plane's
+// passes over cells and control volumes) for 10 s under each scheme: 1 and 15 threads leave the same bed, active layers and suspension,
+// bit for bit.
+TEST(PlaneSuspensionExchangeProgram, AGradedBedOnSeveralChunksIsTheSameOnOneAndFifteenThreads) {
+  for (const char* scheme : {"upwind", "mdpm"}) {
+    planetest::Flume model = gradedChannel(scheme, true);
+    model.nx = 700;
+    model.ny = 3;
+    model.dy = 10.0 / 3.0;
+    model.runTime = 10.0;
+    model.restartStep = 10.0;
+    std::vector<std::vector<double>> results[2];
+    for (int threads : {1, 15}) {
+      const ProgramRun run(std::string(scheme) + std::to_string(threads));
+      const korv::testing::ProcessResult result = runGraded(run, model, threads);
+      ASSERT_EQ(result.exitCode, 0) << result.out << result.err;
+      std::vector<std::vector<double>>& values = results[threads == 1 ? 0 : 1];
+      for (const char* quantity : {"z_bed", "beta_cv_grain0", "beta_cv_grain1"}) values.push_back(run.nodes(model.name, quantity, 1));
+      values.push_back(run.cells(model.name, "suspended_volume0", 1));
+    }
+    EXPECT_EQ(results[0], results[1]) << scheme;
+    EXPECT_NE(results[0][1], std::vector<double>(results[0][1].size(), 0.3)) << "the active layers changed";
   }
 }
 

@@ -20,6 +20,7 @@
 #include "KORVplane/suspension/KPSuspensionBoundaries.h"
 #include "KORVparse/plane/IRmorph2d.h"
 #include "KORVparse/plane/IRsuspload2d.h"
+#include "KORVroot/BedloadContrVol.h"
 
 #include "TestFolder.h"
 
@@ -276,6 +277,31 @@ TEST(PlaneSuspension, ThePickupIsLimitedToTheBedLoadCapacityOverTheCellsSide) {
   static_cast<KorvPlane::SuspCalc&>(*model.calc).computeElementExchange(1.0, cell);
   EXPECT_NEAR(cell.getSuspensionValues()->pickup_grain_[0], 5e-7, 1e-20);
   EXPECT_GT(model.rate(0).getEntrainmentConcentration() * 0.005 * 0.6 * 2.0, 1e-5) << "the unlimited pickup";
+}
+
+// A corner gives no more of a class than its own active layer holds: with the last corner of the
+// first cell (node 4) out of the finest class and a step of 1e6 s, the first corner (node 1, 60 %
+// of it) gives its whole content of the class and node 4 none; the cells' mean fraction (45 %)
+// took 45 % of node 4's active layer, which it does not have.
+TEST(PlaneSuspension, ACornerGivesNoMoreOfAClassThanItsActiveLayerHolds) {
+  SuspensionModel model(sediment("               exchange_type = concentrations\n"), fines);
+  model.start(2.0, 1.0);
+  KorvPlane::ElementV& first = *model.base.grid->getNode(0).getSedimentElement();
+  KorvPlane::ElementV& last = *model.base.grid->getNode(3).getSedimentElement();
+  Korvella::GrainMixture& without = last.getControlVolume().getMixture();
+  without[0] = 0.0;
+  without[1] = 1.0;
+  without[2] = 0.0;
+  KorvPlane::Element& cell = model.cell(0);
+  const double dt = 1e6;
+  static_cast<KorvPlane::SuspCalc&>(*model.calc).computeElementExchange(dt, cell);
+  KorvPlane::SourceSk::giveExchangesToTheBed(*model.base.grid);
+  const double D = cell.getSuspensionValues()->depo_grain_[0];
+  const double layer = first.getCenter().z - first.getControlVolume().getLowerBoundary();
+  ASSERT_GT(layer, 0.0);
+  // The corners' shares are 1 m2 each.
+  EXPECT_NEAR(first.tmpVar_.suspensionRates_[0], 0.6 * layer * 0.63 / dt - D, 1e-15);
+  EXPECT_NEAR(last.tmpVar_.suspensionRates_[0], -D, 1e-15);
 }
 
 // Lin's 0.55 ln Z + 3.25 is negative below Z = 0.0027; the deposition stays 0, not an erosion.

@@ -87,16 +87,7 @@ std::vector<double> column(const std::vector<std::vector<double>>& rows, std::si
 }
 
 std::vector<std::vector<double>> balanceRows(const ProgramRun& run) {
-  std::istringstream lines(korv::testing::readTextFile(run.folder() + "/basin_balance.dat"));
-  std::vector<std::vector<double>> rows;
-  for (std::string line; std::getline(lines, line);) {
-    if (line.empty() || line[0] == '#') continue;
-    std::istringstream fields(line);
-    std::vector<double> row;
-    for (double value; fields >> value;) row.push_back(value);
-    if (!row.empty()) rows.push_back(row);
-  }
-  return rows;
+  return planetest::textRows(run, "basin_balance.dat");
 }
 
 double largestDeviation(const std::vector<double>& h) {
