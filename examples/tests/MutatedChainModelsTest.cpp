@@ -332,6 +332,10 @@ TEST(MutatedChainModels, EveryFaultEndsWithItsMessageAndNothingOutsideTheRunFold
       {"inflow_word", [](Files& f) { f.inflow = "0 10\n3600 ten\n"; }, "inflow.txt on line 2: 'ten' is not a number."},
       {"inflow_short_line", [](Files& f) { f.inflow = "0 10\n3600\n"; },
        "inflow.txt on line 2: I expected a line with 2 numbers"},
+      {"inflow_single_row", [](Files& f) { f.inflow = "0 10\n"; },
+       "inflow.txt' holds a single row of numbers, but a series needs at least two rows"},
+      {"inflow_empty", [](Files& f) { f.inflow = ""; },
+       "inflow.txt' holds no row of numbers, but a series needs at least two rows"},
       {"zweir_fac_a_1e308",
        [](Files& f) {
          f.edit("            type = hqrelation\n            string = downstream\n            slope = 1.0\n",
@@ -419,6 +423,20 @@ TEST(MutatedChainModels, EveryFaultEndsWithItsMessageAndNothingOutsideTheRunFold
     const ProcessResult result = throughThePrograms(folder);
     expectRefused(row.name, folder, result, row.message, absolute + "SideweirSink.txt");
   }
+}
+
+// A series the converter already read is read again by the setup: a hydrograph cut to one row
+// after the conversion is refused there, naming the file and the boundary, and no runfile is
+// written.
+TEST(MutatedChainModels, TheSetupReadsTheSeriesItNames) {
+  const std::string folder = write("series_cut_after_conversion", Files());
+  ASSERT_EQ(run(folder, "KRv4_converter", {"model.krc", "-o", "model.json"}).exitCode, 0);
+  std::ofstream(folder + "/inflow.txt", std::ios::trunc) << "0 10\n";
+  const ProcessResult result = run(folder, "KRv4_setup", {"model.json"});
+  expectRefused("series_cut_after_conversion", folder, result,
+                "/KORVCHAIN_1D/0/HYDRAULICS/BOUNDARY/0/file (error 10): The series file './inflow.txt' holds a "
+                "single row of numbers");
+  EXPECT_FALSE(fs::exists(folder + "/setup.h5"));
 }
 
 // A result or restart file deleted while the run goes on took what was written into it along: the
