@@ -1,5 +1,7 @@
 #include "KORVplane/output/KPOutputConsole.h"
 
+#include "KORVcore/MessageReporter.h"
+
 #include <cmath>
 #include <sstream>
 
@@ -40,6 +42,7 @@ void OutputConsole::writeIfDue(const OutputTime& time) {
     }
   }
   stream_ << block.str() << std::flush;
+  Korvella::getMessageReporter().reportRepeatedWarnings();
 }
 
 }  // namespace KorvPlane
