@@ -5,10 +5,10 @@
 #include "h5io/File.h"
 #include "h5io/Strings.h"
 #include "src/model/ModelContracts.h"
-
-#include <nlohmann/json.hpp>
+#include "validation/ReadDocument.h"
 
 #include <optional>
+#include <sstream>
 
 namespace domaindetector {
 
@@ -37,9 +37,15 @@ std::optional<std::string> readStoredDomain(const std::string& path) {
 }  // namespace
 
 DomainKind detectDomainFromModelFile(const std::string& path) {
-  const std::string text = readModelText(path);
+  std::istringstream text(readModelText(path));
+  jsv::Json document;
   try {
-    const nlohmann::json document = nlohmann::json::parse(text, nullptr, true, false);
+    document = jsv::readDocument(text, "model text '" + std::string(model::ModelDefinitionPath) +
+                                           "' of the file '" + path + "'");
+  } catch (const jsv::CannotValidateException& failure) {
+    throw InvalidJsonException(failure.what());
+  }
+  try {
     if (pointerExists(document, "/SETUP/KORVHPC")) return KORVHPC;
     if (pointerExists(document, "/SETUP/KORVMD")) return KORVMD;
   } catch (const nlohmann::json::exception&) {

@@ -3,8 +3,8 @@
 //
 // Both detectors read one HDF5 file through h5io and report every failure as an exception of
 // the domaindetector family: ReadFailedException when the file or the dataset cannot be read
-// (the message names the file, not the dataset), UnknownDomainException when the content names
-// no known domain kind. The fronts 'simulation' and 'results' derive their own exceptions from
+// (the message names the file, not the dataset), InvalidJsonException when the stored command
+// file is no JSON, UnknownDomainException when the content names no known domain kind. The fronts 'simulation' and 'results' derive their own exceptions from
 // domaindetector::Exception and catch the family as a whole.
 #pragma once
 
@@ -26,6 +26,13 @@ public:
       : Exception("The model definition file does not specify a valid domain.") {}
 };
 
+// The text is no strict JSON: "Parsing the ... failed: " and the parser's message, which gives
+// the line and the column where it stops being JSON.
+class InvalidJsonException : public Exception {
+public:
+  explicit InvalidJsonException(const std::string& report) : Exception(report) {}
+};
+
 class ReadFailedException : public Exception {
 public:
   explicit ReadFailedException(const std::string& path)
@@ -35,7 +42,8 @@ public:
 // The kind named by the command-file text in the string dataset ".config/model":
 // "/SETUP/KORVHPC" gives KORVHPC (also when "/SETUP/KORVMD" exists), else "/SETUP/KORVMD" gives
 // KORVMD. ReadFailedException when the file or the dataset cannot be read;
-// UnknownDomainException when the text is no strict JSON or names neither kind.
+// InvalidJsonException, naming the file and the place, when the text is no strict JSON;
+// UnknownDomainException when it names neither kind.
 DomainKind detectDomainFromModelFile(const std::string& path);
 
 // KORVHPC when the results file has no dataset ".config/domain"; otherwise its text, exactly

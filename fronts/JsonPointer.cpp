@@ -2,8 +2,8 @@
 
 namespace domaindetector {
 
-bool pointerExists(const nlohmann::json& document, const std::string& pointer) {
-  return document.contains(nlohmann::json::json_pointer(pointer));
+bool pointerExists(const nlohmann::ordered_json& document, const std::string& pointer) {
+  return document.contains(nlohmann::ordered_json::json_pointer(pointer));
 }
 
 }  // namespace domaindetector

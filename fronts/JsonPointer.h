@@ -10,6 +10,6 @@ namespace domaindetector {
 // True when every reference token of pointer resolves: an object has a member of that name or
 // an array has the element of that index. The value reached may be anything, null included.
 // Throws nlohmann::json::exception for a malformed pointer text.
-bool pointerExists(const nlohmann::json& document, const std::string& pointer);
+bool pointerExists(const nlohmann::ordered_json& document, const std::string& pointer);
 
 }  // namespace domaindetector

@@ -1,8 +1,7 @@
 #include "fronts/SetupFront.h"
 
 #include "fronts/JsonPointer.h"
-
-#include <nlohmann/json.hpp>
+#include "validation/ReadDocument.h"
 
 #include <fstream>
 
@@ -13,14 +12,20 @@ namespace {
 domaindetector::DomainKind detectDomainFromPath(const QString& path) {
   std::ifstream commandFile(path.toStdString());
   if (commandFile.fail()) throw ReadFailedException(path.toStdString());
-  return detectDomainFromCommandFile(commandFile);
+  return detectDomainFromCommandFile(commandFile, path.toStdString());
 }
 
 }  // namespace
 
-domaindetector::DomainKind detectDomainFromCommandFile(std::istream& commandFile) {
+domaindetector::DomainKind detectDomainFromCommandFile(std::istream& commandFile,
+                                                      const std::string& path) {
+  jsv::Json document;
   try {
-    const nlohmann::json document = nlohmann::json::parse(commandFile, nullptr, true, false);
+    document = jsv::readDocument(commandFile, "configuration file '" + path + "'");
+  } catch (const jsv::CannotValidateException& failure) {
+    throw InvalidJsonException(failure.what());
+  }
+  try {
     if (domaindetector::pointerExists(document, "/SETUP/KORVHPC/KORVPLANE_2D"))
       return domaindetector::KORVHPC;
     if (domaindetector::pointerExists(document, "/SETUP/KORVMD")) return domaindetector::KORVMD;

@@ -32,15 +32,24 @@ public:
       : Exception("The model definition file does not specify a valid domain.") {}
 };
 
+// The command file is no strict JSON: "Parsing the configuration file '<path>' failed: " and
+// the parser's message, which gives the line and the column where it stops being JSON.
+class InvalidJsonException : public Exception {
+public:
+  explicit InvalidJsonException(const std::string& report) : Exception(report) {}
+};
+
 class ReadFailedException : public Exception {
 public:
   explicit ReadFailedException(const std::string& path)
       : Exception("Reading from the configuration file '" + path + "' failed.") {}
 };
 
-// Parses the command file as strict JSON: "/SETUP/KORVHPC/KORVPLANE_2D" gives KORVHPC, else
-// "/SETUP/KORVMD" gives KORVMD. UnknownDomainException otherwise, also for invalid JSON.
-domaindetector::DomainKind detectDomainFromCommandFile(std::istream& commandFile);
+// Parses the command file (read from path) as strict JSON: "/SETUP/KORVHPC/KORVPLANE_2D" gives
+// KORVHPC, else "/SETUP/KORVMD" gives KORVMD. InvalidJsonException for a text that is no
+// strict JSON, UnknownDomainException when it names neither kind.
+domaindetector::DomainKind detectDomainFromCommandFile(std::istream& commandFile,
+                                                      const std::string& path);
 
 fronts::FrontSettings frontSettings();
 

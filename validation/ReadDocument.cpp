@@ -16,12 +16,12 @@ bool refuseDeepNesting(int depth, Json::parse_event_t event, Json&)
 
 } // namespace
 
-Json readDocument(std::istream& stream, const std::string& name)
+Json readDocument(std::istream& stream, const std::string& subject)
 {
   try {
     return Json::parse(stream, refuseDeepNesting, true, false);
   } catch (const std::exception& e) {
-    throw CannotValidateException("Parsing the " + name + " file failed: " + e.what());
+    throw CannotValidateException("Parsing the " + subject + " failed: " + e.what());
   }
 }
 

@@ -9,7 +9,8 @@
 
 namespace jsv {
 
-// "Parsing the <name> file failed: <parser message>".
+// "Parsing the <subject> failed: <parser message>"; the parser's message gives the line and
+// the column where the text stops being JSON.
 class CannotValidateException : public std::runtime_error {
 public:
   using std::runtime_error::runtime_error;
@@ -20,7 +21,8 @@ public:
 constexpr int maxNestingDepth = 256;
 
 // The whole stream as one JSON value, objects in document order, no comments.
-// name ("JSON data", "JSON schema") is used in the CannotValidateException text.
-Json readDocument(std::istream& stream, const std::string& name);
+// subject ("JSON data file", "configuration file 'model.json'") is used in the
+// CannotValidateException text. The validator and the front programs read their JSON here.
+Json readDocument(std::istream& stream, const std::string& subject);
 
 } // namespace jsv

@@ -22,8 +22,8 @@ void writeLine(std::ostream* report, const std::string& text)
 int validate(std::ostream* report, std::istream& data, std::istream& schema)
 {
   try {
-    const Json dataDocument = readDocument(data, "JSON data");
-    const Json schemaDocument = readDocument(schema, "JSON schema");
+    const Json dataDocument = readDocument(data, "JSON data file");
+    const Json schemaDocument = readDocument(schema, "JSON schema file");
     FilteredAnnotationCollection<IssueFilter> issues;
     try {
       validateNode(ValidationContext(dataDocument, schemaDocument), Pointer(), Pointer(), issues);

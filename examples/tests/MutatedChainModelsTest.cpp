@@ -332,6 +332,10 @@ TEST(MutatedChainModels, EveryFaultEndsWithItsMessageAndNothingOutsideTheRunFold
       {"inflow_word", [](Files& f) { f.inflow = "0 10\n3600 ten\n"; }, "inflow.txt on line 2: 'ten' is not a number."},
       {"inflow_short_line", [](Files& f) { f.inflow = "0 10\n3600\n"; },
        "inflow.txt on line 2: I expected a line with 2 numbers"},
+      {"inflow_single_row", [](Files& f) { f.inflow = "0 10\n"; },
+       "inflow.txt' holds a single row of numbers, but a series needs at least two rows"},
+      {"inflow_empty", [](Files& f) { f.inflow = ""; },
+       "inflow.txt' holds no row of numbers, but a series needs at least two rows"},
       {"zweir_fac_a_1e308",
        [](Files& f) {
          f.edit("            type = hqrelation\n            string = downstream\n            slope = 1.0\n",
@@ -418,8 +422,13 @@ TEST(MutatedChainModels, EveryFaultEndsWithItsMessageAndNothingOutsideTheRunFold
        "from it is another model."},
       {"gravity_1e30",
        [](Files& f) { f.edit("DOMAIN {\n", "DOMAIN {\n   PHYSICAL_PROPERTIES {\n      gravity = 1e30\n   }\n"); },
-       "is smaller than the minimum limit 1e-12. This indicates that your simulation has a severe numerical problem. "
-       "So we quit here. (region 'river', t = "},
+       "gravity = 1e+30 m/s2: the gravity lies far outside the values a model can be run with (0.01 to 10000 m/s2"},
+      {"node_elevation_1e20",
+       [](Files& f) { f.editGeometry("(20,103.000000)", "(20,99999999999999999999)"); },
+       "The cross section 'CS1' reaches from 100 m to 1e+20 m: its table, in steps of 0.15 m (max_interval - "
+       "min_interval of SECTION_COMPUTATION), would need 6.66667e+20 water levels, more than the 1e+06 a cross "
+       "section's table can hold. Is one of its node elevations typed wrong? (CROSS_SECTION on line 1 of the "
+       "geometry file './river.krg')"},
   };
   for (const Row& row : rows) {
     Files files;
@@ -427,6 +436,44 @@ TEST(MutatedChainModels, EveryFaultEndsWithItsMessageAndNothingOutsideTheRunFold
     const std::string folder = write(row.name, files);
     const ProcessResult result = throughThePrograms(folder);
     expectRefused(row.name, folder, result, row.message, absolute + "SideweirSink.txt");
+  }
+}
+
+// The setup reads the model as the run will, also what changed after the conversion: a
+// hydrograph cut to one row, a node elevation typed wrong, an absurd gravity are refused there,
+// naming the file, the boundary or the tag and the value, and no runfile is written.
+TEST(MutatedChainModels, TheSetupRefusesWhatChangedAfterTheConversion) {
+  struct Row {
+    const char* name;
+    std::function<void(const std::string& folder)> damage;
+    const char* message;
+  };
+  const auto rewrite = [](const std::string& path, const std::string& from, const std::string& to) {
+    std::string text = readTextFile(path);
+    const std::size_t at = text.find(from);
+    ASSERT_NE(at, std::string::npos) << from;
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << text.replace(at, from.size(), to);
+  };
+  const Row rows[] = {
+      {"series_cut", [](const std::string& folder) { std::ofstream(folder + "/inflow.txt", std::ios::trunc) << "0 10\n"; },
+       "/KORVCHAIN_1D/0/HYDRAULICS/BOUNDARY/0/file (error 10): The series file './inflow.txt' holds a single row of "
+       "numbers"},
+      {"node_elevation",
+       [&](const std::string& folder) { rewrite(folder + "/river.krg", "(20,103.000000)", "(20,99999999999999999999)"); },
+       "The cross section 'CS1' reaches from 100 m to 1e+20 m"},
+      {"gravity",
+       [&](const std::string& folder) {
+         rewrite(folder + "/model.json", "\"gravity\": 9.81", "\"gravity\": 1e20");
+       },
+       "gravity = 1e+20 m/s2: the gravity lies far outside"},
+  };
+  for (const Row& row : rows) {
+    const std::string folder = write(std::string("after_conversion_") + row.name, Files());
+    ASSERT_EQ(run(folder, "KRv4_converter", {"model.krc", "-o", "model.json"}).exitCode, 0);
+    row.damage(folder);
+    const ProcessResult result = run(folder, "KRv4_setup", {"model.json"});
+    expectRefused(row.name, folder, result, row.message);
+    EXPECT_FALSE(fs::exists(folder + "/setup.h5")) << row.name;
   }
 }
 

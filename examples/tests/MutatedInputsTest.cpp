@@ -121,6 +121,17 @@ TEST(MutatedInputs, SetupRefusesDamagedCommandMeshAndSeriesFiles) {
        "number 'nan' out of range", "setup.h5"},
       {"corrupted_element_card", [&](const std::string& f) { replaceInFile(f + "/" + mesh, "E3T 1 ", "E3X 1 "); },
        setup, "unknown card 'E3X' (mesh file <reach.2dm>, line", "setup.h5"},
+      // Values that would stall the run: a node far beyond the cells, gravity and an initial
+      // depth far outside anything a model can step through.
+      {"node_at_9e9", [&](const std::string& f) { replaceInFile(f + "/" + mesh, "ND 546 400 100", "ND 546 9e9 100"); }, setup,
+       "The mesh spans 9e+09 m, ", "setup.h5"},
+      {"gravity_1e20",
+       [&](const std::string& f) { replaceInFile(f + "/" + command, R"("gravity": 9.81)", R"("gravity": 1e20)"); },
+       setup, "SETUP/KORVHPC/PHYSICAL_PROPERTIES/gravity = 1e+20 m/s2: the gravity lies far outside", "setup.h5"},
+      {"initial_depth_1e20",
+       [&](const std::string& f) { replaceInFile(f + "/" + command, R"("h": 0.68)", R"("h": 99999999999999999999)"); },
+       setup, "INITIAL/regions/0/h = 1e+20: the initial depth 1e+20 m lies more than 100 m above the relief",
+       "setup.h5"},
       {"initial_u_1e300",
        [&](const std::string& f) { replaceInFile(f + "/" + command, R"("u": 0.8)", R"("u": 1e300)"); }, setup,
        "The model value 'CellsAll/HydState', row", "setup.h5"},

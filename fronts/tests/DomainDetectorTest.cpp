@@ -22,6 +22,7 @@ using domaindetector::KORVMD;
 const fs::path tmpDir = fs::path(KORV_TEST_TMP) / ("fronts_detect_" + std::to_string(::getpid()));
 
 const std::string unknownDomain = "The model definition file does not specify a valid domain.";
+const std::string parseError = "[json.exception.parse_error.101] parse error at line ";
 
 // A detection either gives a kind or fails with a message.
 struct Outcome {
@@ -43,6 +44,21 @@ void expectOutcome(const Outcome& actual, std::optional<DomainKind> kind,
   EXPECT_EQ(actual.message, message);
 }
 
+// A case gives a kind, names no kind (unknownDomain), or is no JSON: then the message is
+// "Parsing the <subject> failed: " and the parser's text, which starts with the place.
+struct DetectionCase {
+  const char* text;
+  std::optional<DomainKind> kind;
+  const char* place;  // "<line>, column <column>" of a parse error, else null
+};
+
+void expectDetection(const Outcome& actual, const DetectionCase& c, const std::string& subject) {
+  if (c.place == nullptr) return expectOutcome(actual, c.kind, c.kind ? "" : unknownDomain);
+  EXPECT_EQ(actual.kind, std::nullopt);
+  const std::string start = "Parsing the " + subject + " failed: " + parseError + c.place + ":";
+  EXPECT_EQ(actual.message.substr(0, start.size()), start) << actual.message;
+}
+
 class FrontsDomainDetection : public ::testing::Test {
 protected:
   void SetUp() override { fs::create_directories(tmpDir); }
@@ -50,29 +66,25 @@ protected:
 };
 
 TEST_F(FrontsDomainDetection, ModelFileKindFromTheStoredCommandFile) {
-  struct Case {
-    const char* modelText;
-    std::optional<DomainKind> kind;
-  };
-  const Case cases[] = {
-      {R"({"SETUP":{"KORVHPC":{"KORVPLANE_2D":{}}}})", KORVHPC},
-      {R"({"SETUP":{"KORVHPC":null}})", KORVHPC},
-      {R"({"SETUP":{"KORVMD":{},"KORVHPC":{}}})", KORVHPC},
-      {R"({"SETUP":{"KORVMD":{"PROJECT":{}}}})", KORVMD},
-      {R"({"SETUP":{}})", std::nullopt},
-      {R"({"SETUP":["KORVHPC"]})", std::nullopt},
-      {R"({"KORVHPC":{}})", std::nullopt},
-      {R"({"SETUP":{"KORVHPC":{}}} // comment)", std::nullopt},
-      {R"({"SETUP":{"KORVHPC":{}}} {})", std::nullopt},
-      {"not json", std::nullopt},
-      {"", std::nullopt},
+  const DetectionCase cases[] = {
+      {R"({"SETUP":{"KORVHPC":{"KORVPLANE_2D":{}}}})", KORVHPC, nullptr},
+      {R"({"SETUP":{"KORVHPC":null}})", KORVHPC, nullptr},
+      {R"({"SETUP":{"KORVMD":{},"KORVHPC":{}}})", KORVHPC, nullptr},
+      {R"({"SETUP":{"KORVMD":{"PROJECT":{}}}})", KORVMD, nullptr},
+      {R"({"SETUP":{}})", std::nullopt, nullptr},
+      {R"({"SETUP":["KORVHPC"]})", std::nullopt, nullptr},
+      {R"({"KORVHPC":{}})", std::nullopt, nullptr},
+      {R"({"SETUP":{"KORVHPC":{}}} // comment)", std::nullopt, "1, column 26"},
+      {R"({"SETUP":{"KORVHPC":{}}} {})", std::nullopt, "1, column 26"},
+      {"not json", std::nullopt, "1, column 2"},
+      {"", std::nullopt, "1, column 1"},
   };
   const fs::path path = file("model.h5");
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.modelText);
-    frontstest::writeModelFile(path, c.modelText);
-    expectOutcome(outcomeOf([&] { return domaindetector::detectDomainFromModelFile(path); }),
-                  c.kind, c.kind ? "" : unknownDomain);
+  for (const DetectionCase& c : cases) {
+    SCOPED_TRACE(c.text);
+    frontstest::writeModelFile(path, c.text);
+    expectDetection(outcomeOf([&] { return domaindetector::detectDomainFromModelFile(path); }), c,
+                    "model text '.config/model' of the file '" + path.string() + "'");
   }
 }
 
@@ -129,25 +141,23 @@ TEST_F(FrontsDomainDetection, ResultsFileThatCannotBeReadNamesTheFile) {
 }
 
 TEST(FrontsCommandFileDetection, KindFromTheModelBlock) {
-  struct Case {
-    const char* text;
-    std::optional<DomainKind> kind;
+  const DetectionCase cases[] = {
+      {R"({"SETUP":{"KORVHPC":{"KORVPLANE_2D":null}}})", KORVHPC, nullptr},
+      {R"({"SETUP":{"KORVHPC":{"KORVPLANE_2D":{}},"KORVMD":{}}})", KORVHPC, nullptr},
+      {R"({"SETUP":{"KORVMD":{}}})", KORVMD, nullptr},
+      {R"({"SETUP":{"KORVHPC":{}}})", std::nullopt, nullptr},
+      {"[1, 2]", std::nullopt, nullptr},
+      {R"({"SETUP":{"KORVHPC":{"KORVPLANE_2D":{}}}} // comment)", std::nullopt, "1, column 43"},
+      {R"({"SETUP":{"KORVHPC":{"KORVPLANE_2D":{}}}} trailing)", std::nullopt, "1, column 45"},
+      {"{\n  \"SETUP\": {\n    \"KORVMD\": {,\n", std::nullopt, "3, column 16"},
+      {"", std::nullopt, "1, column 1"},
   };
-  const Case cases[] = {
-      {R"({"SETUP":{"KORVHPC":{"KORVPLANE_2D":null}}})", KORVHPC},
-      {R"({"SETUP":{"KORVHPC":{"KORVPLANE_2D":{}},"KORVMD":{}}})", KORVHPC},
-      {R"({"SETUP":{"KORVMD":{}}})", KORVMD},
-      {R"({"SETUP":{"KORVHPC":{}}})", std::nullopt},
-      {R"({"SETUP":{"KORVHPC":{"KORVPLANE_2D":{}}}} // comment)", std::nullopt},
-      {R"({"SETUP":{"KORVHPC":{"KORVPLANE_2D":{}}}} trailing)", std::nullopt},
-      {"[1, 2]", std::nullopt},
-      {"", std::nullopt},
-  };
-  for (const Case& c : cases) {
+  for (const DetectionCase& c : cases) {
     SCOPED_TRACE(c.text);
     std::istringstream commandFile(c.text);
-    expectOutcome(outcomeOf([&] { return setupfront::detectDomainFromCommandFile(commandFile); }),
-                  c.kind, c.kind ? "" : unknownDomain);
+    expectDetection(
+        outcomeOf([&] { return setupfront::detectDomainFromCommandFile(commandFile, "m.json"); }),
+        c, "configuration file 'm.json'");
   }
 }
 

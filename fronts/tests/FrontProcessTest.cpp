@@ -342,6 +342,8 @@ TEST_F(FrontsProcess, SetupInputErrorsUseTheSetupFrontsWording) {
   const std::string missing = (dir / "missing.json").string();
   const std::string planeless = (dir / "planeless.json").string();
   frontstest::writeText(planeless, R"({"SETUP":{"KORVHPC":{}}})");
+  const std::string cutShort = (dir / "cut-short.json").string();
+  frontstest::writeText(cutShort, R"({"SETUP": {"KORVMD": {)");
   struct Case {
     Arguments args;
     std::string err;
@@ -351,6 +353,10 @@ TEST_F(FrontsProcess, SetupInputErrorsUseTheSetupFrontsWording) {
            "parameter.\n"},
       {{missing}, "Error: Reading from the configuration file '" + missing + "' failed.\n"},
       {{planeless}, "Error: The model definition file does not specify a valid domain.\n"},
+      {{cutShort}, "Error: Parsing the configuration file '" + cutShort +
+                       "' failed: [json.exception.parse_error.101] parse error at line 1, "
+                       "column 23: syntax error while parsing object key - unexpected end of "
+                       "input; expected string literal\n"},
   };
   for (const Case& c : cases) {
     const FrontRun result = run(setupFront, c.args);

@@ -148,7 +148,7 @@ TEST_F(DesktopProgram, ConsoleRunMatchesTheMultiDomainProgramAndLogsItsRun) {
 
 // An error of a console run, in its set-up (a section of the chain missing from the geometry,
 // found by the input checks) or
-// in a step (a time step below its limit), ends it as the engine shows errors:
+// in a step (an inflow for which the boundary finds no level), ends it as the engine shows errors:
 // "ERROR -> " and the text on the error stream (and in the ".err" log), the stop line last on
 // the output stream, exit code 1.
 TEST_F(DesktopProgram, AnErrorOfAConsoleRunEndsWithTheEngineErrorLines) {
@@ -159,13 +159,9 @@ TEST_F(DesktopProgram, AnErrorOfAConsoleRunEndsWithTheEngineErrorLines) {
   } cases[] = {
       {"set-up", [](const DesktopProgram& t) { t.write("river.krg", test::riverGeometry(9)); },
        "Cross section 'CS10' could not be found in the geometry file './river.krg'!"},
-      {"step",
-       [](const DesktopProgram& t) {
-         std::string model = test::riverModel;
-         model.insert(model.find("DOMAIN {\n") + 9, "   PHYSICAL_PROPERTIES {\n      gravity = 1e30\n   }\n");
-         t.write("model.krc", model);
-       },
-       "is smaller than the minimum limit 1e-12"},
+      {"step", [](const DesktopProgram& t) { t.write("inflow.txt", "0 1e250\n100000 1e250\n"); },
+       "The hydrograph boundary finds no normal-flow level in the cross section 'CS1' for the discharge 1e+250 "
+       "m3/s"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

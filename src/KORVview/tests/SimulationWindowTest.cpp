@@ -226,12 +226,13 @@ TEST_F(SimulationWindow, AModelThatCannotStartShowsTheErrorAndLeavesTheWindowIdl
   EXPECT_TRUE(logsClosed());
 }
 
-// Three faulty models run one after the other in one window: an input with errors, a set-up
-// that fails (a section of the chain missing from the geometry, found by the input checks) and
-// a step that fails (a time step below its limit, from a gravity that the next run must not
-// keep). Each ends its run with the "Error" box naming the fault (a screenshot each, in
-// testtmp/screenshots), its error in the warnings and the ".err" log; the window stays usable
-// and runs the sound model after them.
+// Four faulty models run one after the other in one window: an input with errors, a set-up
+// that fails (a section of the chain missing from the geometry, found by the input checks), a
+// gravity far beyond any planet's (refused by the input checks, and the next run must not keep
+// it) and a step that fails (an inflow for which the boundary finds no level). Each ends its
+// run with the "Error" box naming the fault (a screenshot each, in testtmp/screenshots), its
+// error in the warnings and the ".err" log; the window stays usable and runs the sound model
+// after them.
 TEST_F(SimulationWindow, FaultyModelsEndTheirRunWithTheErrorBoxAndTheWindowStaysUsable) {
   const struct {
     const char* name;
@@ -243,10 +244,14 @@ TEST_F(SimulationWindow, FaultyModelsEndTheirRunWithTheErrorBoxAndTheWindowStays
        "has errors."},
       {"setup_error", test::riverModel, 9,
        "Cross section 'CS10' could not be found in the geometry file"},
-      {"step_error",
+      {"gravity_error",
        riverModelWith("DOMAIN {\n", "   PHYSICAL_PROPERTIES {\n      gravity = 1e30\n   }\n"),
-       10, "is smaller than the minimum limit 1e-12"},
+       10, "gravity = 1e+30 m/s2: the gravity lies far outside"},
+      {"step_error", riverModelWith("", "", "file = inflow.txt", "file = flood.txt"), 10,
+       "The hydrograph boundary finds no normal-flow level in the cross section 'CS1' for the discharge "
+       "1e+250 m3/s"},
   };
+  write("flood.txt", "0 1e250\n100000 1e250\n");
   window->resize(680, 680);
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -1,11 +1,14 @@
 #include "mesh/MeshBuild.h"
 
 #include "KorvException.h"
+#include "text/PlausibleValues.h"
+#include "text/TextReading.h"
 
 #include <algorithm>
 #include <cmath>
 #include <iostream>
 #include <memory>
+#include <vector>
 
 namespace setup {
 
@@ -150,6 +153,17 @@ bool meshesMatch(const MeshKP& a, const MeshKP& b) {
   return true;
 }
 
+void refuseMeshBeyondItsCells(const MeshKP& mesh, const MeshKP::NodeTable& nodes, const std::string& fileName) {
+  std::vector<korv::text::PlanNode> plan;
+  plan.reserve(nodes.size());
+  for (const auto& [number, point] : nodes) plan.push_back({static_cast<std::int32_t>(number), point[0], point[1]});
+  std::vector<double> areas;
+  areas.reserve(mesh.n_faces());
+  for (const auto face : mesh.faces()) areas.push_back(mesh.data(face).area);
+  if (const auto fault = korv::text::meshBeyondItsCells(plan, areas))
+    korv::text::TextPlace{"mesh file", fileName}.fail(*fault);
+}
+
 MeshKP* loadMesh(const std::string& fileName) {
   MeshKP::NodeTable nodes;
   MeshKP::ElementTable elements;
@@ -158,6 +172,7 @@ MeshKP* loadMesh(const std::string& fileName) {
   auto mesh = std::make_unique<MeshKP>();
   buildMesh(*mesh, nodes, elements, nodeStrings, fileName);
   computeGeometry(*mesh);
+  refuseMeshBeyondItsCells(*mesh, nodes, fileName);
   return mesh.release();
 }
 

@@ -37,7 +37,12 @@ void computeGeometry(MeshKP& mesh);
 // x and y (exact comparison); elevations are not compared.
 bool meshesMatch(const MeshKP& a, const MeshKP& b);
 
-// readMeshFile, buildMesh and computeGeometry in one step; the caller owns the mesh.
+// A mesh far wider than its cells (korv::text::meshBeyondItsCells, a node typed wrong) is
+// refused naming the file and the node farthest out.
+void refuseMeshBeyondItsCells(const MeshKP& mesh, const MeshKP::NodeTable& nodes, const std::string& fileName);
+
+// readMeshFile, buildMesh, computeGeometry and refuseMeshBeyondItsCells in one step; the caller
+// owns the mesh.
 MeshKP* loadMesh(const std::string& fileName);
 
 }  // namespace setup

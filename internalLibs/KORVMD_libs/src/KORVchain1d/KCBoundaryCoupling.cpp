@@ -2,7 +2,11 @@
 
 #include "KORVchain1d/KORVchain_1d.h"
 #include "KORVcore/MessageReporter.h"
+#include "KORVcore/Settings.h"
 #include "KorvException.h"
+
+#include <cmath>
+#include <sstream>
 
 namespace KorvChain {
 
@@ -25,6 +29,21 @@ void HydrographCoupling::offerInto(Korvella::BoundarySerie& levels, Korvella::Su
   const double level = chain.getGrid().getElement(0).getCrossSection()->getTables().waterLevel_;
   if (levels.getSize() == 0) levels.addValues(own.getInitialTime(), level);
   if (own.getEndTime() > levels.getMaxTime()) levels.addValues(own.getCurrentRunTime(), level);
+}
+
+std::optional<Korvella::CouplingInterfaceHydr::DischargeBound> HydrographCoupling::carriedDischarge(
+    Korvella::SubDomain& own) const {
+  auto* chain = dynamic_cast<KORVchain_1d*>(&own);
+  if (chain == nullptr || chain->getGrid().getNumElements() == 0) return std::nullopt;
+  const CrossSection& section = *chain->getGrid().getElement(0).getCrossSection();
+  const double top = section.getDikeMax();
+  const double area = section.getTables().getArea(top);
+  const double width = section.getTables().getWettedWidth(top);
+  if (!(area > 0.0 && width > 0.0)) return std::nullopt;
+  std::ostringstream basis;
+  basis << "the critical discharge of its cross section '" << section.getSectionName()
+        << "' filled to its highest point, " << top << " m (" << area << " m2, " << width << " m wide)";
+  return DischargeBound{area * std::sqrt(Korvella::getSettings().gravity * area / width), basis.str()};
 }
 
 Korvella::KeptSeries HydrographCoupling::keptSeries(Korvella::SubDomain* own) {

@@ -50,6 +50,9 @@ public:
   void setCouplingValue1(double time, double value) override;
   Korvella::KeptSeries keptSeries(Korvella::SubDomain* own) override;
   void takeUpSeries(const Korvella::KeptSeries& series) override;
+  // The critical discharge of the first cross section filled to its highest point: more than
+  // it flows in only faster than critical over the whole section, or not at all.
+  std::optional<DischargeBound> carriedDischarge(Korvella::SubDomain& own) const override;
 
 private:
   // What updateInterface records into the offered levels.

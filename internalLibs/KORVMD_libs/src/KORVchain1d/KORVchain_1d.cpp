@@ -89,6 +89,7 @@ void KORVchain_1d::printProgressLine() {
        << (limiting != nullptr ? limiting->getCrossSection()->getSectionName() : std::string())
        << ") (SD: " << getSubDomainName() << ")";
   std::cout << line.str() << std::endl;
+  Korvella::getMessageReporter().reportRepeatedWarnings();
   lastProgressLine_ = clock.getTime();
 }
 

@@ -37,6 +37,21 @@ std::string threadPrefix() {
   return "";
 }
 
+// The kind of a warning: its text with every run of digits as one '#', so that warnings that
+// differ only in a time, a value or a number count as one.
+std::string warningKind(const std::string& text) {
+  std::string kind;
+  kind.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const bool digit = text[i] >= '0' && text[i] <= '9';
+    if (!digit) kind += text[i];
+    else if (i == 0 || !(text[i - 1] >= '0' && text[i - 1] <= '9')) kind += '#';
+  }
+  return kind;
+}
+
+std::string timesText(long long count) { return std::to_string(count) + (count == 1 ? " time" : " times"); }
+
 }  // namespace
 
 std::string MessageReporter::wrapText(const std::string& text) {
@@ -80,10 +95,66 @@ void MessageReporter::report(int level, const std::string& text) {
   if (settings.verbosity < level) return;
 #pragma omp critical(KorvellaMessageReporter)
   {
-    if (level <= 2)
-      std::cerr << "\nWARNING -> " << wrapText(text) << std::endl;
-    else
+    if (level > 2)
       std::cout << threadPrefix() << "-> " << wrapText(text) << std::endl;
+    else
+      writeWarning(text);
+  }
+}
+
+void MessageReporter::writeWarning(const std::string& text) {
+  Repeats* kind = nullptr;
+  if (repeatLimits_ > 0) {
+    kind = &repeats_[warningKind(text)];
+    if (kind->count++ == 0) kind->text = text;
+    if (kind->count > shownRepeats) return;
+  }
+  std::cerr << "\nWARNING -> " << wrapText(text) << std::endl;
+  if (kind == nullptr || kind->count < shownRepeats) return;
+  std::cerr << "\nWARNING -> "
+            << wrapText("The warning above came " + timesText(kind->count) +
+                        ". Its further repeats are not shown: their number follows at the console "
+                        "output and at the end of the run.")
+            << std::endl;
+  kind->reported = kind->count;
+}
+
+void MessageReporter::writeRepeats(bool sinceLast) {
+  for (auto& [key, kind] : repeats_) {
+    const long long since = kind.count - kind.reported;
+    if (kind.count <= shownRepeats || (sinceLast && since == 0)) continue;
+    const std::string text =
+        sinceLast ? "Repeated " + timesText(since) + " since the last report (" +
+                        timesText(kind.count) + " in all), not shown: " + kind.text
+                  : "Came " + timesText(kind.count) + " in all, " +
+                        std::to_string(kind.count - shownRepeats) + " of them not shown: " +
+                        kind.text;
+    std::cerr << "\nWARNING -> " << wrapText(text) << std::endl;
+    kind.reported = kind.count;
+  }
+}
+
+void MessageReporter::reportRepeatedWarnings() {
+#pragma omp critical(KorvellaMessageReporter)
+  writeRepeats(true);
+}
+
+MessageReporter::RepeatLimit::RepeatLimit() {
+  MessageReporter& reporter = getMessageReporter();
+#pragma omp critical(KorvellaMessageReporter)
+  {
+    if (reporter.repeatLimits_++ == 0) reporter.repeats_.clear();
+  }
+}
+
+MessageReporter::RepeatLimit::~RepeatLimit() {
+  MessageReporter& reporter = getMessageReporter();
+#pragma omp critical(KorvellaMessageReporter)
+  {
+    if (--reporter.repeatLimits_ == 0) {
+      reporter.writeRepeats(false);
+      reporter.repeats_.clear();
+    }
   }
 }
 

@@ -15,6 +15,11 @@
 // loops (ParallelLoop.h). Every printed text is wrapped by wrapText; console output is
 // serialised by one OpenMP critical section.
 //
+// Within a time loop (RepeatLimit) a warning is shown the first shownRepeats times; further ones
+// of the same kind (the same text but for its numbers) are only counted: the consoles of the
+// sub-domains report at their interval how often each came since the last report
+// (reportRepeatedWarnings), and the end of the loop reports every counted kind with its total.
+//
 // Listeners (a host program's window) receive the errors that do not end the run; the
 // multi-domain program registers none. They are called one at a time under the reporter's lock,
 // on the thread that reports, and must not report themselves. Tests read the console output with
@@ -25,6 +30,7 @@
 #include "KorvException.h"
 
 #include <functional>
+#include <map>
 #include <mutex>
 #include <string>
 #include <utility>
@@ -69,6 +75,21 @@ public:
     RunScope& operator=(const RunScope&) = delete;
   };
 
+  // Marks a time loop: while one lives, repeated warnings are counted instead of shown (see the
+  // header's paragraph). Its end reports the counted ones and forgets them all.
+  class RepeatLimit {
+  public:
+    RepeatLimit();
+    ~RepeatLimit();
+    RepeatLimit(const RepeatLimit&) = delete;
+    RepeatLimit& operator=(const RepeatLimit&) = delete;
+  };
+  static constexpr int shownRepeats = 10;
+
+  // One warning per kind counted since the last report: how often it came since then, and in
+  // all. For the consoles of the sub-domains at their interval; nothing when none repeated.
+  void reportRepeatedWarnings();
+
   void notifyListeners(int code, const std::string& text) const;
   // The handle of the new listener, for removeListener.
   int addListener(Listener listener);
@@ -77,7 +98,23 @@ public:
   void removeListener(int handle);
 
 private:
+  // A kind of warning within a RepeatLimit: its first text, how often it came, and how often by
+  // the last report.
+  struct Repeats {
+    std::string text;
+    long long count = 0;
+    long long reported = 0;
+  };
+  // Shows the warning, or only counts it once its kind came shownRepeats times while a
+  // RepeatLimit lives. Called inside the console lock.
+  void writeWarning(const std::string& text);
+  // The counted kinds as warnings; with sinceLast only those that came since the last report.
+  // Called inside the console lock.
+  void writeRepeats(bool sinceLast);
+
   std::string errorClosingLine_ = "Simulation stopped due to error(s).";
+  std::map<std::string, Repeats> repeats_;  // by the text with its numbers masked
+  int repeatLimits_ = 0;
   mutable std::mutex listenersMutex_;
   std::vector<std::pair<int, Listener>> listeners_;
   int nextHandle_ = 0;

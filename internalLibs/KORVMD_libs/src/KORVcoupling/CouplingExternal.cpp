@@ -1,7 +1,12 @@
 #include "KORVcoupling/CouplingExternal.h"
 
+#include "KORVcoupling/ExternalSubDomain.h"
+#include "KORVcore/MessageReporter.h"
 #include "KorvException.h"
 #include "KORVparse/couplings/IRcoupling.h"
+
+#include <cmath>
+#include <sstream>
 
 namespace Korvella {
 
@@ -65,9 +70,27 @@ void CouplingExternalHydr::exchange(int) {
   CouplingInterfaceHydr& external = at(0);
   CouplingInterfaceHydr& own = at(1);
   const double externalTime = regionOf(0).getCurrentRunTime();
-  own.setCouplingValue1(externalTime, external.getCouplingValue1(externalTime));
+  const double received = external.getCouplingValue1(externalTime);
+  warnBeyondCarried(received, externalTime);
+  own.setCouplingValue1(externalTime, received);
   const double ownTime = regionOf(1).getCurrentRunTime();
   external.setCouplingValue1(ownTime, own.getCouplingValue1(ownTime));
+}
+
+void CouplingExternalHydr::warnBeyondCarried(double discharge, double time) {
+  const std::optional<CouplingInterfaceHydr::DischargeBound> bound = at(1).carriedDischarge(regionOf(1));
+  if (!bound || !(std::fabs(discharge) > bound->discharge)) return;
+  auto* peer = dynamic_cast<ExternalSubDomain*>(&regionOf(0));
+  if (peer != nullptr && !peer->firstImplausibleValue()) return;
+  std::ostringstream text;
+  text << "The external program '" << regionOf(0).getSubDomainName() << "' sent the discharge " << discharge
+       << " m3/s for its boundary '" << at(0).getInterfaceName() << "' at t = " << time
+       << " s, but the boundary '" << at(1).getInterfaceName() << "' of the region '"
+       << regionOf(1).getSubDomainName() << "' that takes it carries at most about " << bound->discharge
+       << " m3/s (" << bound->basis
+       << "). Does the program send in other units, with the wrong sign or for another boundary? Further such "
+          "values of this program are not warned about.";
+  getMessageReporter().report(2, text.str());
 }
 
 CouplingExternalSubsurface::CouplingExternalSubsurface(const CouplingExternal& coupling,

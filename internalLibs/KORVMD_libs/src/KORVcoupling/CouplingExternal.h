@@ -7,7 +7,9 @@
 //
 //   CouplingExternalHydr        value 1 both ways between the two interfaces (HYDRAULICS):
 //                               at the external side's time into the own interface, at the
-//                               own region's time into the external one
+//                               own region's time into the external one; a received value
+//                               beyond what the own interface carries is warned about once
+//                               per external program
 //   CouplingExternalSubsurface  (SUBSURFACE) the plane's water depths to the subsurface's
 //                               boundary, the pore pressures of the subsurface to the plane's
 //                               boundary, one retention curve for both (SubsurfaceInterfaces.h)
@@ -42,6 +44,11 @@ class CouplingExternalHydr : public HydraulicEntity {
 public:
   CouplingExternalHydr(const CouplingExternal& coupling, const KORVparse::IRcouplingsub& block);
   void exchange(int level) override;
+
+private:
+  // A received discharge beyond what the own interface carries (carriedDischarge): a warning,
+  // once per external program; the value is taken all the same.
+  void warnBeyondCarried(double discharge, double time);
 };
 
 class CouplingExternalSubsurface : public HydraulicEntity {

@@ -11,6 +11,7 @@
 
 #include "KORVcoupling/KeptSeries.h"
 
+#include <optional>
 #include <string>
 
 namespace Korvella {
@@ -48,6 +49,15 @@ private:
 // water-surface elevation and what the kind adds).
 class CouplingInterfaceHydr : public CouplingInterface {
 public:
+  // The largest discharge (value 1, either way) an interface that takes in a discharge can
+  // carry, and how it was found, for the check of what an external program sends.
+  struct DischargeBound {
+    double discharge = 0.0;
+    std::string basis;  // e.g. "the critical discharge of its cross section 'CS00' ..."
+  };
+  // None when the kind takes no discharge or sets no bound.
+  virtual std::optional<DischargeBound> carriedDischarge(SubDomain& own) const { return std::nullopt; }
+
   virtual double getCouplingValue1(double time) { return 0.0; }
   virtual double getCouplingValue2(double time) { return 0.0; }
   virtual double getCouplingValue3(double time) { return 0.0; }

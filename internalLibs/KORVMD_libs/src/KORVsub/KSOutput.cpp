@@ -1,6 +1,7 @@
 #include "KORVsub/KSOutput.h"
 
 #include "KORVcore/CrLfFile.h"
+#include "KORVcore/MessageReporter.h"
 #include "KORVcore/Settings.h"
 #include "KorvException.h"
 
@@ -62,6 +63,7 @@ void OutputConsole::writeIfDue(double time, double dt) {
             << std::endl;
   std::cout << "Min-Values: theta = " << theta.first << " , Jz = " << jz.first << std::endl;
   std::cout << "Max-values: theta = " << theta.second << " , Jz = " << jz.second << std::endl;
+  Korvella::getMessageReporter().reportRepeatedWarnings();
   moveDuePast(time);
 }
 

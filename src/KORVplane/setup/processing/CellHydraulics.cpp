@@ -20,11 +20,13 @@
 
 #include "IContent.h"
 #include "dataio/ICommandFileReader.h"
+#include "text/PlausibleValues.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <limits>
+#include <utility>
 #include <iostream>
 
 namespace setup {
@@ -119,6 +121,29 @@ void readRestartState(api::IContent* const& content, api::ICommandFileReader* co
     for (std::uint32_t k = 0; k < 3; ++k) content->setReal(c, k, state[c][k]);
 }
 
+// The lowest and the highest bed of the cells.
+std::pair<double, double> bedRange(api::IContent* bed, std::size_t cells) {
+  double lowest = std::numeric_limits<double>::infinity(), highest = -lowest;
+  for (std::size_t c = 0; c < cells; ++c) {
+    const double zb = bed->getReal(static_cast<std::uint32_t>(c));
+    lowest = std::min(lowest, zb);
+    highest = std::max(highest, zb);
+  }
+  return {lowest, highest};
+}
+
+// A region's initial depth (its "h", or its "wse" over the lowest bed) far above the mesh.
+void refuseDepthBeyondRelief(const std::string& entry, double wse, double depth, double lowest, double highest,
+                             bool& valid) {
+  if (!(lowest <= highest)) return;  // no cells
+  const bool level = !std::isnan(wse);
+  const auto fault = korv::text::initialDepthBeyondRelief(level ? wse - lowest : depth, lowest, highest);
+  if (!fault) return;
+  std::cerr << " -> " << entry << (level ? "/wse = " : "/h = ") << (level ? wse : depth) << ": " << *fault
+            << std::endl;
+  valid = false;
+}
+
 void assignInitialState(api::IContent* const& content, api::ICommandFileReader* const& reader, bool& valid,
                         const bool& write) {
   const std::string type = reader->getString(initialPath + "type", std::string("dry"));
@@ -140,12 +165,14 @@ void assignInitialState(api::IContent* const& content, api::ICommandFileReader* 
       for (std::uint32_t k = 0; k < 3; ++k) state[c][k] = restart->getReal(c, k);
   } else if (type == "region_defined") {
     const std::string regionsPath = initialPath + "regions";
+    const auto [lowest, highest] = bedRange(bed, cells);
     for (std::int32_t u = 0; u < reader->getArraySize(regionsPath); ++u) {
       const std::int32_t region = regionOfEntry(reader, regionsPath, u, regions.names, valid);
       const double u0 = reader->getDouble(regionsPath, u, "u", 0.0);
       const double v0 = reader->getDouble(regionsPath, u, "v", 0.0);
       const double wse = reader->getDouble(regionsPath, u, "wse", std::numeric_limits<double>::quiet_NaN());
       const double depth = reader->getDouble(regionsPath, u, "h", 0.0);
+      refuseDepthBeyondRelief(regionsPath + "/" + std::to_string(u), wse, depth, lowest, highest, valid);
       for (std::size_t c = 0; c < cells; ++c) {
         if (!regions.contains(c, region)) continue;
         const double zb = bed->getReal(static_cast<std::uint32_t>(c));

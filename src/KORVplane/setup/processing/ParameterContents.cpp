@@ -10,6 +10,7 @@
 #include "dataio/ICommandFileReader.h"
 #include "kernels/hydraulics/TimeStep.h"
 #include "model/ModelContracts.h"
+#include "text/PlausibleValues.h"
 
 #include <cmath>
 #include <iostream>
@@ -173,6 +174,21 @@ std::int32_t keywordCode(const ParameterContentRow& row, api::ICommandFileReader
   return 0;
 }
 
+// The physical constants: far outside their plausible range no run can be made.
+void refuseImplausibleConstant(const ParameterContentRow& row, double value, bool& valid) {
+  using korv::text::PhysicalConstant;
+  const std::map<model::ParameterID, PhysicalConstant> constants = {
+      {P::Gravity, PhysicalConstant::gravity},
+      {P::FluidViscosity, PhysicalConstant::viscosity},
+      {P::FluidDensity, PhysicalConstant::density}};
+  const auto constant = constants.find(row.parameter);
+  if (constant == constants.end()) return;
+  if (const auto fault = korv::text::implausibleConstant(constant->second, value, row.path)) {
+    std::cerr << " -> " << *fault << std::endl;
+    valid = false;
+  }
+}
+
 std::vector<double> listAt(api::ICommandFileReader* reader, const char* path) {
   if (!exists(reader, path)) return {};
   return reader->getDoubleVector(path, std::vector<double>{});
@@ -235,6 +251,7 @@ void readParameter(api::IContent* const& content, api::ICommandFileReader* const
       fillSlots(slots, listAt(reader, row.secondPath), 2, 1, row.secondPath, valid);
       break;
   }
+  refuseImplausibleConstant(row, slots[0], valid);
   const auto module = moduleStartBlocks.find(content->getID());
   if (module != moduleStartBlocks.end() && !exists(reader, module->second)) slots[0] = notConfigured;
   if (!write) return;

@@ -165,25 +165,43 @@ TEST_F(Tables1D, LocatorTreeFindsEveryIntervalAndNeedsTwoRows) {
       [&] { Korvella::IndexLocatorTree(std::vector<double>{1.0}); }, "values.size\\(\\) > 1"));
 }
 
+// A section of the (y, z) nodes with its slices and the table intervals, its levels not yet set.
+struct BareSection {
+  BareSection(const std::string& name, double minInterval, double maxInterval,
+              const std::vector<std::pair<double, double>>& nodes) {
+    CrossSectionSettings settings;
+    settings.minInterval = minInterval;
+    settings.maxInterval = maxInterval;
+    section = std::make_unique<CrossSection>(&law, name, 0.0, settings, 0.0, std::vector<double>{});
+    for (const auto& node : nodes) section->addNode(std::make_unique<Korvella::Node>(0, node.first, node.second));
+    for (std::size_t j = 0; j + 1 < nodes.size(); ++j)
+      section->addSlice(CrossSectionSlice(&section->getNode(j), &section->getNode(j + 1), k, true, true, true, true,
+                                          static_cast<int>(j)));
+  }
+  Korvella::Strickler law{0, 21.1};
+  std::unique_ptr<CrossSection> section;
+};
+
 TEST_F(Tables1D, SectionTooShallowForTheMinimumIntervalIsReported) {
   Korvella::getSettings().continueOnError = true;
-  const auto console = Korvella::test::consoleOf([] {
-    Korvella::Strickler law(0, 21.1);
-    CrossSectionSettings settings;
-    settings.minInterval = 0.5;
-    settings.maxInterval = 1.0;
-    CrossSection section(&law, "S", 0.0, settings, 0.0, {});
-    section.addNode(std::make_unique<Korvella::Node>(0, 0, 0.3));
-    section.addNode(std::make_unique<Korvella::Node>(0, 1, 0.0));
-    section.addSlice(CrossSectionSlice(&section.getNode(0), &section.getNode(1), k, true, true,
-                                       true, true, 0));
-    section.initTableLevels({});
-  });
+  const auto console =
+      Korvella::test::consoleOf([] { BareSection("S", 0.5, 1.0, {{0, 0.3}, {1, 0.0}}).section->initTableLevels({}); });
   EXPECT_NE(Korvella::test::unwrapped(console.err)
                 .find("The spacing between ground level (0) and max (dike) level (0.3) is "
                       "smaller than the 'min_interval' you supplied!"),
             std::string::npos)
       << console.err;
+}
+
+// A node elevation of 99999999999999999999 m would make the table's levels grow until the
+// memory is gone: the section is refused, naming it, before a level is allocated.
+TEST_F(Tables1D, ATableOfMoreLevelsThanASectionCanHoldIsRefused) {
+  BareSection bare("CS00", 0.02, 0.1, {{0, 104.0}, {8, 100.0}, {36, 99999999999999999999.0}});
+  const std::string report = korv::testing::failureReport([&] { bare.section->initTableLevels({}); });
+  EXPECT_EQ(Korvella::test::unwrapped(report),
+            " -> The cross section 'CS00' reaches from 100 m to 1e+20 m: its table, in steps of 0.08 m "
+            "(max_interval - min_interval of SECTION_COMPUTATION), would need 1.25e+21 water levels, more than the "
+            "1e+06 a cross section's table can hold. Is one of its node elevations typed wrong?\n");
 }
 
 }  // namespace

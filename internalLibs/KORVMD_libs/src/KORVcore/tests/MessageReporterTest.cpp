@@ -9,6 +9,7 @@
 
 #include <omp.h>
 
+#include <memory>
 #include <regex>
 #include <thread>
 #include <vector>
@@ -183,6 +184,57 @@ TEST_F(Reporter, ListenersHearErrorsThatDoNotEndTheRunUntilRemoved) {
   consoleOf([&] { reporter.report(1, "after the removal"); });
   EXPECT_EQ(heard, expected);
   EXPECT_EQ(otherCalls, 3);
+}
+
+// Within a time loop a warning of one kind (its text but for the numbers) is shown ten times,
+// then counted: a console interval reports the repeats since the last one, the end of the loop
+// every counted kind with its total. Another kind, and warnings outside a loop, show as before.
+TEST_F(Reporter, ARepeatedWarningIsShownTenTimesThenCounted) {
+  const auto warn = [](int times, const std::string& what) {
+    for (int i = 0; i < times; ++i)
+      getMessageReporter().report(2, what + " exceeded " + std::to_string(200 + i) + " m/s");
+  };
+  const auto occurrences = [](const std::string& console, const std::string& text) {
+    const std::string plain = Korvella::test::unwrapped(console);
+    std::size_t count = 0;
+    for (std::size_t at = plain.find(text); at != std::string::npos; at = plain.find(text, at + 1)) ++count;
+    return count;
+  };
+  const std::string outflow = "The outflow velocity";
+  auto limit = std::make_unique<MessageReporter::RepeatLimit>();
+  const auto loop = consoleOf([&] {
+    omp_set_dynamic(0);
+#pragma omp parallel for num_threads(4) schedule(static)
+    for (int i = 0; i < 4; ++i) warn(1000, outflow);
+    warn(3, "The inflow velocity");
+  });
+  const auto intervals = consoleOf([&] {
+    getMessageReporter().reportRepeatedWarnings();
+    getMessageReporter().reportRepeatedWarnings();  // nothing came since
+    warn(5, outflow);
+    getMessageReporter().reportRepeatedWarnings();
+  });
+  const auto end = consoleOf([&] { limit.reset(); });
+  const auto after = consoleOf([&] { warn(12, outflow); });
+
+  EXPECT_EQ(occurrences(loop.err, "WARNING -> The outflow velocity exceeded "), 10u);
+  EXPECT_EQ(occurrences(loop.err, "WARNING -> The inflow velocity exceeded "), 3u);
+  EXPECT_EQ(occurrences(loop.err, "WARNING -> The warning above came 10 times. Its further repeats are "
+                                  "not shown: their number follows at the console output and at the "
+                                  "end of the run."),
+            1u);
+  EXPECT_EQ(occurrences(intervals.err, "WARNING -> "), 2u) << intervals.err;
+  EXPECT_EQ(occurrences(intervals.err, "WARNING -> Repeated 3990 times since the last report (4000 times "
+                                       "in all), not shown: The outflow velocity exceeded 2"),
+            1u);
+  EXPECT_EQ(occurrences(intervals.err, "WARNING -> Repeated 5 times since the last report (4005 times in "
+                                       "all), not shown: The outflow velocity exceeded 2"),
+            1u);
+  EXPECT_EQ(occurrences(end.err, "WARNING -> "), 1u) << end.err;
+  EXPECT_EQ(occurrences(end.err, "WARNING -> Came 4005 times in all, 3995 of them not shown: The outflow "
+                                 "velocity exceeded 2"),
+            1u);
+  EXPECT_EQ(occurrences(after.err, "WARNING -> The outflow velocity exceeded "), 12u);
 }
 
 TEST(Assertions, AFailedAssertionIsTheFramesException) {

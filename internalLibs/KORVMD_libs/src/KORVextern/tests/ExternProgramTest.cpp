@@ -168,6 +168,31 @@ TEST_F(ExternProgram, AsClientItConnectsToThePeer) {
   expectMonitorPackets(messages);
 }
 
+// A discharge far beyond what the river's first cross section carries (-1e6 m3/s, a sign and
+// units gone wrong) is warned about once for the peer, naming it, its boundary, the river's
+// boundary and the bound, however many such packets follow.
+TEST_F(ExternProgram, ADischargeBeyondTheReceivingBoundaryIsWarnedOncePerPeer) {
+  const int port = Korvella::test::freePort();
+  LoopbackPeer peer;
+  const ProcessResult result = run(model(serverOn(port)), [&] {
+    ASSERT_TRUE(peer.connectTo(port, 30s));
+    std::string packets;
+    for (int t = 0; t <= 1000; t += 100) packets += LoopbackPeer::dischargePacket("q", t, -1e6);
+    peer.write(packets);
+    peer.readUntilClosed(60s);
+  });
+  const std::string err = Korvella::test::unwrapped(result.err);
+  const std::string warning =
+      "WARNING -> The external program 'ext' sent the discharge -1e+06 m3/s for its boundary 'q' at t = 0 s, but "
+      "the boundary 'in' of the region 'river' that takes it carries at most about ";
+  const std::size_t at = err.find(warning);
+  ASSERT_NE(at, std::string::npos) << err;
+  EXPECT_EQ(err.find("WARNING -> The external program", at + 1), std::string::npos) << err;
+  EXPECT_NE(err.find(" m3/s (the critical discharge of its cross section 'C0' filled to its highest point, ", at),
+            std::string::npos)
+      << err;
+}
+
 TEST_F(ExternProgram, AMisbehavingPeerEndsTheRunWithAnErrorNamingTheRegion) {
   const std::string head = "<Data boundary=\"q\" encoding=\"ascii\" time=\"0\" ";
   struct Case {

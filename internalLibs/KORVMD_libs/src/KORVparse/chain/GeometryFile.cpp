@@ -33,14 +33,16 @@ GeometrySection sectionOf(const IRGeo1DCrossSection& block) {
   section.placed = block.left_point_global_coords.size() >= 2;
   if (block.node_coords.empty()) return section;
   double left = block.node_coords.front()[0], right = left;
-  double lowest = block.node_coords.front()[1];
+  double lowest = block.node_coords.front()[1], highest = lowest;
   for (const std::vector<double>& node : block.node_coords) {
     left = std::min(left, node[0]);
     right = std::max(right, node[0]);
     lowest = std::min(lowest, node[1]);
+    highest = std::max(highest, node[1]);
   }
   section.topWidth = right - left;
   section.lowestBed = lowest + block.reference_height;
+  section.highestPoint = highest + block.reference_height;
   return section;
 }
 

@@ -16,6 +16,7 @@ struct GeometrySection {
   double distance = 0.0;   // distance_coord [km]
   double topWidth = 0.0;   // from the leftmost to the rightmost node [m]
   double lowestBed = 0.0;  // lowest node elevation with the reference_height [m]
+  double highestPoint = 0.0;  // highest node elevation with the reference_height [m]
   bool placed = false;     // left_point_global_coords gives its x and y in the plan
 };
 

@@ -1,5 +1,11 @@
 #include "KORVparse/chain/IRgeom1d.h"
 
+#include "KORVparse/chain/IRcalc1d.h"
+#include "KORVparse/chain/IRhydr1d.h"
+#include "KORVparse/chain/IRparam1d.h"
+#include "KORVparse/chain/IRsect_comp1d.h"
+#include "KORVparse/chain/SectionTableLevels.h"
+
 #include "KORVparse/tags/InputTagBoolean.h"
 #include "KORVparse/tags/InputTagFile.h"
 #include "KORVparse/tags/InputTagList.h"
@@ -70,7 +76,31 @@ int IRgeom1d::validate() {
     return errors + 1;
   }
   geometry_ = std::make_shared<const GeometryFile>(readGeometryFile(path));
-  return errors + checkOrderAgainstFile(*geometry_);
+  const int orderErrors = checkOrderAgainstFile(*geometry_);
+  return errors + orderErrors + (orderErrors == 0 ? checkTableSizes(*geometry_) : 0);
+}
+
+int IRgeom1d::checkTableSizes(const GeometryFile& file) {
+  const auto* chain = dynamic_cast<const IRcalc1d*>(getActualParent());
+  const IRparam1d* parameters =
+      chain != nullptr && chain->hydr_ptr != nullptr ? chain->hydr_ptr->param_ptr : nullptr;
+  const IRsect_comp1d* computation = parameters != nullptr ? parameters->sect_comp_ptr : nullptr;
+  if (computation == nullptr || computation->type_ != "table") return 0;
+  const double step = computation->max_interval_ - computation->min_interval_;
+  if (!(step > 0.0)) return 0;  // SECTION_COMPUTATION reports it
+  int errors = 0;
+  std::set<std::string> checked;
+  for (const std::string& name : cross_section_order_) {
+    if (!checked.insert(name).second) continue;
+    const GeometrySection& section = *file.find(name);
+    const std::string oversized =
+        oversizedSectionTable(name, section.lowestBed, section.highestPoint, step);
+    if (oversized.empty()) continue;
+    addError(oversized + " (CROSS_SECTION on line " + std::to_string(section.line) +
+             " of the geometry file '" + file.path + "')");
+    ++errors;
+  }
+  return errors;
 }
 
 std::string IRgeom1d::geometryPath() const {

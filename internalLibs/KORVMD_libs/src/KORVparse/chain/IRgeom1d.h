@@ -54,6 +54,9 @@ public:
 private:
   // The order's names against the file and the spacing of neighbours; returns the errors.
   int checkOrderAgainstFile(const GeometryFile& file);
+  // In the "table" mode of SECTION_COMPUTATION: every section of the order within the table
+  // levels a model can hold (SectionTableLevels.h); returns the errors.
+  int checkTableSizes(const GeometryFile& file);
   std::string geometryPath() const;
 
   mutable std::shared_ptr<const GeometryFile> geometry_;

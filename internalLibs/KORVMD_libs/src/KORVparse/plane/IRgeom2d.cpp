@@ -7,7 +7,7 @@
 
 #include "KORVcore/Settings.h"
 #include "KORVcore/StaticDefaults.h"
-#include "text/NodeStringLine.h"
+#include "KorvException.h"
 
 #include <fstream>
 #include <system_error>
@@ -105,6 +105,18 @@ int IRgeom2d::validate() {
              "' cannot be opened, please check your input. Note: Relative path can be inserted "
              "manually, e.g. ../gridFolder/grid.2dm (not over the 'load file' botton).");
     errors = 1;
+  } else {
+    // A line of the mesh that cannot be read; with STRINGDEF blocks the first of them has
+    // reported it already (its fault ends the inherited validation above).
+    try {
+      if (const MeshFile* read = mesh(); read != nullptr && read->extentFault) {
+        addError("The mesh file '" + path + "' is refused. " + *read->extentFault);
+        ++errors;
+      }
+    } catch (const KorvException& badLine) {
+      addError(badLine.report());
+      ++errors;
+    }
   }
   for (std::size_t i = 0; i < stringdef_ptrV.size(); ++i)
     for (std::size_t j = i + 1; j < stringdef_ptrV.size(); ++j)
@@ -170,25 +182,24 @@ std::string IRgeom2d::meshPath() const {
 }
 
 std::optional<IRgeom2d::NodeStrings> IRgeom2d::meshNodeStrings() const {
+  const MeshFile* read = mesh();
+  if (read == nullptr) return std::nullopt;
+  return read->nodeStrings;
+}
+
+const MeshFile* IRgeom2d::mesh() const {
   const std::string path = meshPath();
   const auto current = stamp(path);
-  if (lastRead_ && current && lastRead_->path == path && lastRead_->modified == current->first &&
+  if (lastRead_ && current && lastRead_->mesh.path == path && lastRead_->modified == current->first &&
       lastRead_->size == current->second)
-    return lastRead_->nodeStrings;
-  korv::text::requireRegularFile({"mesh file", path});
-  std::ifstream in(path);
-  if (!in) return std::nullopt;
-  korv::text::LineReader reader(in, korv::text::TextPlace{"mesh file", path, 0});
-  NodeStrings nodeStrings;
-  while (reader.next()) {
-    std::optional<korv::text::NodeStringLine> line =
-        korv::text::parseNodeStringLine(reader.line(), reader.place());
-    if (!line || line->name.empty()) continue;
-    nodeStrings[line->name] = std::vector<int>(line->nodes.begin(), line->nodes.end());
-  }
+    return &lastRead_->mesh;
   lastRead_.reset();
-  if (current) lastRead_ = ReadMesh{path, current->first, current->second, nodeStrings};
-  return nodeStrings;
+  std::optional<MeshFile> read = readMeshFile(path);
+  if (!read) return nullptr;
+  // A file that cannot be examined is read again at the next call.
+  lastRead_ = ReadMesh{current ? current->first : std::filesystem::file_time_type{},
+                       current ? current->second : 0, std::move(*read)};
+  return &lastRead_->mesh;
 }
 
 }  // namespace KORVparse

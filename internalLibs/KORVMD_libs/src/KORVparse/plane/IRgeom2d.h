@@ -5,12 +5,14 @@
 // and outputs, and an optional moving bed (geombc_ptr). Its validation checks that the mesh
 // opens and that no two strings share a name.
 //
-// meshNodeStrings reads the nodestring lines of the mesh for the STRINGDEF and INNER_BOUNDARY
-// checks; it keeps the table of the last read until the file changes, so that a tree validated
-// again does not read the mesh again.
+// mesh() reads the mesh for the checks (MeshFile.h: the nodestrings for the STRINGDEF and
+// INNER_BOUNDARY checks, the node elevations for the initial depths, the extent against the
+// cells); it keeps what it read until the file changes, so that a tree validated again does not
+// read the mesh again.
 #pragma once
 
 #include "KORVparse/plane/IRgeombc2d.h"
+#include "KORVparse/plane/MeshFile.h"
 #include "KORVparse/plane/IRstringdef2d.h"
 #include "KORVparse/tree/LinkedBlock.h"
 
@@ -37,8 +39,8 @@ public:
   std::string getShortDescription() const override;
   std::string getLongDescription() const override;
   std::string getExample() const override;
-  // The inherited checks; without errors, then the mesh file and the uniqueness of the string
-  // names.
+  // The inherited checks; without errors, then the mesh file (it opens, it does not reach far
+  // beyond its cells) and the uniqueness of the string names.
   int validate() override;
   std::unique_ptr<InputBlock> createActual(InputBlock* actualParent) override;
   void defineTags() override;
@@ -57,9 +59,11 @@ public:
   std::string meshPath() const;
   // The nodestrings of the mesh, of several lines of one name the last; none when the mesh
   // cannot be opened. A path that is no regular file (a device, a pipe), a line beyond the
-  // line reader's bound and a node word that is no integer throw KorvException naming the file
-  // (and the line and the word).
+  // line reader's bound and a card whose numbers cannot be read throw KorvException naming the
+  // file (and the line and the word).
   std::optional<NodeStrings> meshNodeStrings() const;
+  // What the checks need of the mesh; null when it cannot be opened. Throws as meshNodeStrings.
+  const MeshFile* mesh() const;
 
   std::string type_;
   std::string file_;
@@ -71,12 +75,11 @@ private:
   void resetMembers();
   void linkSubBlocks();
 
-  // The table of the last mesh read, with what identifies that file's content.
+  // The last mesh read, with what identifies that file's content.
   struct ReadMesh {
-    std::string path;
     std::filesystem::file_time_type modified;
     std::uintmax_t size = 0;
-    NodeStrings nodeStrings;
+    MeshFile mesh;
   };
   mutable std::optional<ReadMesh> lastRead_;
 };

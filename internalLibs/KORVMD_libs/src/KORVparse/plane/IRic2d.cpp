@@ -1,6 +1,7 @@
 #include "KORVparse/plane/IRic2d.h"
 
 #include "KORVparse/plane/IRhydr2d.h"
+#include "KORVparse/plane/InitialDepths.h"
 #include "KORVparse/plane/RestartFile.h"
 #include "KORVparse/tags/InputTagCondUsedIf.h"
 #include "KORVparse/tags/InputTagFile.h"
@@ -102,6 +103,7 @@ int IRic2d::validate() {
   if (inherited > 0) return inherited;
   int errors = 0;
   checkIndexTable(errors);
+  if (errors == 0) errors += checkInitialDepthsAgainstMesh(*this);
   if (type_ == "continue") checkRestart(errors);
   checkSaturations(errors);
   return errors;

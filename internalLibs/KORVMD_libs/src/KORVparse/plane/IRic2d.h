@@ -24,8 +24,8 @@ public:
   std::string getShortDescription() const override;
   std::string getLongDescription() const override;
   std::string getExample() const override;
-  // The inherited checks; without errors, then the lengths of the index-table lists, the
-  // restart file and time, and the saturations.
+  // The inherited checks; without errors, then the lengths of the index-table lists, their
+  // depths against the mesh (InitialDepths.h), the restart file and time, and the saturations.
   int validate() override;
   std::unique_ptr<InputBlock> createActual(InputBlock* actualParent) override;
   void defineTags() override;

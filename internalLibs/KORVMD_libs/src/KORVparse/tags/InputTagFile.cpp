@@ -1,6 +1,7 @@
 #include "KORVparse/tags/InputTagFile.h"
 
 #include "KORVcore/Settings.h"
+#include "KORVparse/grammar/InputParseError.h"
 #include "KorvException.h"
 
 #include <filesystem>
@@ -59,7 +60,22 @@ bool InputTagSeriesFile::validate() {
     addError("Can not open file '" + file + "'");
     return false;
   }
+  // A validation after the file was read (the block's) sees its rows.
+  const std::string rows = readFrom_ == file ? tooFewRows(file) : std::string();
+  if (!rows.empty()) {
+    addError(rows);
+    return false;
+  }
   return true;
+}
+
+std::string InputTagSeriesFile::tooFewRows(const std::string& file) const {
+  const std::size_t rows = series_->size();
+  if (rows >= 2) return "";
+  return "The series file '" + file + "' holds " +
+         (rows == 0 ? std::string("no row") : std::string("a single row")) +
+         " of numbers, but a series needs at least two rows (x and its values), one for each "
+         "end of the span it covers. Is the file empty, cut short or all comments?";
 }
 
 std::unique_ptr<InputTag> InputTagSeriesFile::createActual(InputBlock* actualParent) {
@@ -69,12 +85,19 @@ std::unique_ptr<InputTag> InputTagSeriesFile::createActual(InputBlock* actualPar
 void InputTagSeriesFile::resetValue() {
   if (result()) result()->clear();
   if (series_) series_->clear();
+  readFrom_.clear();
 }
 
 void InputTagSeriesFile::applyValue() {
   KORV_ASSERT(series_ != nullptr, "KORVparse/tags/InputTagFile", "");
   InputTagString::applyValue();
-  Korvella::StandardSerie(path()).copyToTable(*series_);
+  const std::string file = path();
+  Korvella::StandardSerie(file).copyToTable(*series_);
+  readFrom_ = file;
+  const std::string rows = tooFewRows(file);
+  if (rows.empty()) return;
+  addError(rows);
+  throw InputParseError(10, rows);
 }
 
 }  // namespace KORVparse

@@ -4,7 +4,10 @@
 //                       user picks a file.
 //   InputTagSeriesFile  a series file: it must open, and applying the value reads its x/y rows
 //                       (StandardSerie) into a table member. A relative name is resolved
-//                       against the settings' working directory when one is set.
+//                       against the settings' working directory when one is set. A file of
+//                       fewer than two rows is refused where it is read (no series between
+//                       two times can be made of it), so that the setup names it, not the
+//                       run that builds its series.
 #pragma once
 
 #include "KORVparse/tags/InputTagString.h"
@@ -49,8 +52,11 @@ private:
   InputTagSeriesFile(const InputTagSeriesFile& definition, InputBlock* actualParent);
   // The path the value names: under the working directory when one is set.
   std::string path() const;
+  // The error of a table read from path of fewer than two rows; empty when it has them.
+  std::string tooFewRows(const std::string& path) const;
 
   Korvella::SerieTable* series_;
+  std::string readFrom_;  // the path the table was last read from
 };
 
 }  // namespace KORVparse

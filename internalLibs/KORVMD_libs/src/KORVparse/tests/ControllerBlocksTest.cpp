@@ -266,7 +266,10 @@ TEST_F(ControllerBlocks, MessagesOfTheMonitoredVariable) {
        {"E The series file 'three.txt' has 3 data column(s) while expected 2"}},
       {"type = wse\n position = river.cs1\n root_value_type = time_series\n"
        " root_value_series_file = one.txt\n",
-       {"E The series file 'one.txt' has 1 data rows while at least 2 are expected"}},
+       {"E The series file '" + Korvella::resolvePath("one.txt", "") +
+        "' holds a single row of numbers, but a series needs at least two rows (x and its "
+        "values), one for each end of the span it covers. Is the file empty, cut short or all "
+        "comments?"}},
       {"type = wse\n position = river.cs1\n coefficients = a:( 1 2 3 )\n"
        " coefficients = weir:( 1 2 3 )\n",
        {"E The mapped coefficients nr. 1 point to an non-existing manipulated variable 'a'"}},

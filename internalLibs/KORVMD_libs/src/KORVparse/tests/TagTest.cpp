@@ -159,7 +159,22 @@ TEST_F(Tags, SeriesFilesOpenUnderTheWorkingDirectoryAndFilesAreNotOpened) {
   EXPECT_EQ(errorOf("series", "series"),
             "Can not open file '" + (folder / "series").string() + "'");
   EXPECT_EQ(errorOf("series", ""), "Empty filename received");
+  // Fewer than two rows make no series: refused where the file is read, and again by the
+  // block's validation.
+  std::ofstream(folder / "series" / "one.txt") << "0 1.5\n";
+  std::ofstream(folder / "series" / "comments.txt") << "// time discharge\n# none yet\n";
+  for (const auto& [file, count] : {std::pair{"one.txt", "a single row"}, {"comments.txt", "no row"}}) {
+    const std::string path = (folder / "series" / file).string();
+    const std::string error = errorOf("series", std::string("series/") + file);
+    EXPECT_EQ(error.rfind("The series file '" + path + "' holds " + count +
+                              " of numbers, but a series needs at least two rows", 0),
+              0u)
+        << error;
+    EXPECT_GT(p_->validate(), 0);
+    EXPECT_EQ(tag("series")->getErrors(), std::vector<std::string>{error});
+  }
   errorOf("series", "series/q.txt");
+  EXPECT_EQ(p_->validate(), 0);
   p_->deleteTag(tag("series"));
   EXPECT_TRUE(p_->series.empty());
   EXPECT_EQ(p_->seriesName, "");

@@ -180,11 +180,7 @@ void IRctrlmonitoredvar::checkPosition() {
 void IRctrlmonitoredvar::checkSeriesTable() {
   if (getNumTagsNamed("root_value_series_file") == 0) return;
   const std::string file = "The series file '" + seriesFileName + "' has ";
-  if (seriesTable.size() < 2) {
-    addError(file + std::to_string(seriesTable.size()) +
-             " data rows while at least 2 are expected");
-    return;
-  }
+  if (seriesTable.size() < 2) return;  // refused by its tag
   const std::size_t columns = seriesTable.front().size();
   if (columns < 2) {
     addError(file + std::to_string(columns) + " data column(s)");

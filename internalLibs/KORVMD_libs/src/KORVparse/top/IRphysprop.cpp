@@ -4,6 +4,7 @@
 
 #include "KORVcore/KorvTools.h"
 #include "KORVcore/Settings.h"
+#include "text/PlausibleValues.h"
 
 #include <cmath>
 
@@ -34,6 +35,22 @@ int IRphysprop::validate() {
   if (errors != 0) return errors;
   Korvella::Settings& settings = Korvella::getSettings();
   settings.sqrtGravity = std::sqrt(settings.gravity);
+  // Far outside the common values no run can be made: refused. Near them: a warning.
+  using korv::text::PhysicalConstant;
+  int refused = 0;
+  const struct {
+    PhysicalConstant constant;
+    double value;
+    const char* tag;
+  } constants[] = {{PhysicalConstant::gravity, settings.gravity, "gravity"},
+                   {PhysicalConstant::viscosity, settings.viscosity, "viscosity"},
+                   {PhysicalConstant::density, settings.density, "rho_fluid"}};
+  for (const auto& c : constants)
+    if (const auto fault = korv::text::implausibleConstant(c.constant, c.value, c.tag)) {
+      addError(*fault);
+      ++refused;
+    }
+  if (refused > 0) return refused;
   const std::string ending =
       " seems to be out of range of common values. Are you really sure the input is correct?";
   if (settings.gravity > 100.0 || settings.gravity < 1.0)

@@ -1,5 +1,7 @@
 #include "KORVplane/output/KPOutputConsole.h"
 
+#include "KORVcore/MessageReporter.h"
+
 #include <cmath>
 #include <sstream>
 
@@ -47,6 +49,7 @@ void OutputConsole::writeIfDue(const OutputTime& time) {
   for (std::size_t k = 0; k < boundaries_.names.size(); ++k) printedVolumes_[k] = boundaries_.bookedVolume(k, 0);
   printedTime_ = time.time;
   printed_ = true;
+  Korvella::getMessageReporter().reportRepeatedWarnings();
 }
 
 }  // namespace KorvPlane

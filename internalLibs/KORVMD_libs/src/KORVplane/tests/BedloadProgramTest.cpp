@@ -277,7 +277,7 @@ TEST(PlaneBedloadProgram, AMovingBedFollowsItsFileAndItsFaultsNameIt) {
 
   const std::pair<const char*, const char*> faults[] = {
       {"1 5\n20 -0.2\n", "First value has to be 0!"},
-      {"0 5\n", "It has only one line!"},
+      {"0 5\n", "holds a single row of numbers, but a series needs at least two rows"},
       {"0 5 999\n20 -0.2 0\n", "Not all node Ids found in the grid!"},
       {"0 5\n10 -0.2\n10 -0.1\n", "The time 10 on line 3 does not follow 10"},
       {"0 5\n-5 -0.2\n", "The time -5 on line 2 does not follow 0"},

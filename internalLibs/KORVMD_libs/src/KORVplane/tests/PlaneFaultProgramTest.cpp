@@ -99,6 +99,12 @@ TEST(PlaneFaultProgram, EveryFaultEndsTheRunNamingWhatIsWrong) {
       return planetest::commandFile({model.region()}, 2);
     };
   };
+  // The channel with its INITIAL lists from `key` on replaced by `lists`.
+  const auto initialFrom = [&channel](const std::string& key, const std::string& lists) {
+    return channel([key, lists](Channel& c) {
+      c.region.initial = c.region.initial.substr(0, c.region.initial.find(key)) + lists;
+    });
+  };
   const Row rows[] = {
       {"inflow_-1e308", channel([](Channel& c) { c.inflow = "0 -1e308\n1e6 -1e308\n"; }),
        "inflow.txt on line 1: the value '-1e308' lies beyond 1e300 in magnitude, which no series of a river model "
@@ -122,25 +128,25 @@ TEST(PlaneFaultProgram, EveryFaultEndsTheRunNamingWhatIsWrong) {
        "Tag-Error in bottom_elevation from Block LAYER (on line "},
       {"node_at_1e308", channel([](Channel& c) { c.mesh = replaced(c.mesh, "ND 1 0 ", "ND 1 1e308 "); }),
        "number '1e308' out of range (mesh file <"},
+      // A node far out stretches its cells beyond anything the model can step through.
+      {"node_at_9e9", channel([](Channel& c) { c.mesh = replaced(c.mesh, "ND 1 0 ", "ND 1 9e9 "); }),
+       "channel.2dm' is refused. The mesh spans 9e+09 m, "},
+      {"depth_1e20", initialFrom("h = ( ", "h = ( 99999999999999999999 )\nu = ( 0 )\nv = ( 0 )\n"),
+       "INITIAL h = 1e+20 m for the material index 1 of the mesh '"},
       {"total_run_time_1e308", channel([](Channel& c) { c.region = planetest::channelRegion(1e308); }),
        "The total_run_time 1e+308 s of the KORVPLANE_2D region 'channel' cannot be run: so far out the clock no "
        "longer resolves its steps of 1 s (maximum_time_step)"},
-      // The waves over a depth of 1e308 m allow no step: refused before the gravitational
-      // transport, whose parallel region must never see a step of 0.
-      {"first_step_0_with_gravity",
+      // The waves over a depth of 1e308 m would allow no step: the depth is refused against
+      // the mesh before any step (the step's own refusal: TimeStepTest).
+      {"depth_1e308",
        flume([] {
          Flume model = sandPile();
          model.depth = 1e308;
          return model;
        }),
-       "The time step of the KORVPLANE_2D region 'pile' at t = 0 s is 0 s, a step no run can take: the waves are "
-       "too fast for any step. The fastest waves are those of element "},
+       "INITIAL h = 1e+308 m for the material index "},
       // A start at 1e300 m/s: its momentum fluxes are no numbers after the first step.
-      {"state_no_longer_finite",
-       channel([](Channel& c) {
-         const std::size_t u = c.region.initial.find("u = ( ");
-         c.region.initial = c.region.initial.substr(0, u) + "u = ( 1e300 )\nv = ( 0 )\n";
-       }),
+      {"state_no_longer_finite", initialFrom("u = ( ", "u = ( 1e300 )\nv = ( 0 )\n"),
        "The region 'channel' stopped in its step to t = "},
   };
   for (const Row& row : rows) {

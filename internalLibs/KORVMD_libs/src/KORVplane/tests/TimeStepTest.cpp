@@ -2,6 +2,7 @@
 // the first step, the caller's bound, the minimum-step warning, the morphological cycle with bed
 // load and with suspended load, a step set from outside, and the strong coupling's repeated steps. Every call runs in a
 // parallel region, at 1 and at 15 threads, which must decide alike.
+#include "FailureReport.h"
 #include "KORVcore/BoundarySerie.h"
 #include "KORVplane/hydraulics/KPTimeStep.h"
 #include "PlaneTestSupport.h"
@@ -75,6 +76,28 @@ TEST(PlaneTimeStep, TheCflLimitFollowsTheFastestWaveOverItsEdge) {
       EXPECT_NEAR(step.timeStep_, expected, 1e-12 * expected) << c.name << ", " << threads << " threads";
       EXPECT_TRUE(step.hydraulics_);
     }
+}
+
+// Waves that allow no step at all (a depth of 1e308 m, as only a continued run's stored state
+// can bring now that the command file's depths are bound by the mesh) end the step naming the
+// fastest cell, at 1 and at 15 threads.
+TEST(PlaneTimeStep, WavesThatAllowNoStepEndItNamingTheFastestCell) {
+  auto grid = lakeGrid();
+  Hydraulics hydraulics(*grid, Solver::HLL, hMin);
+  hydraulics.setState([](double x, double y, double, double& h, double& u, double& v) {
+    h = x > 10.0 && x < 20.0 && y > 10.0 && y < 20.0 ? 1e308 : 1.0;
+    u = v = 0.0;
+  });
+  for (int threads : {1, 15}) {
+    TimeStep step(0.001, 50.0, 1e3, 3600.0, cfl);
+    const korv::testing::Failure failure = korv::testing::failureOf([&] { sync(step, *grid, 1e15, threads); });
+    const std::string& report = failure.report;
+    EXPECT_TRUE(failure.thrown);
+    EXPECT_NE(report.find("s is 0 s, a step no run can take: the waves are too fast for any step. The fastest "
+                          "waves are those of element "),
+              std::string::npos)
+        << threads << " threads: " << report;
+  }
 }
 
 TEST(PlaneTimeStep, TheFirstStepIsTheInitialStepAndOutputsBoundTheSteps) {

@@ -35,11 +35,10 @@ TEST_F(Boundaries, SeriesAreInterpolatedAndHeldBeyondTheirEnds) {
   EXPECT_EQ(regions[1]->label, "BOUNDARY 'undefined' (type 'pressure', face 'west')");
 }
 
-// One series check for every region kind: a series of one row, and one whose times do not
-// rise, are refused naming the boundary and its file.
-TEST_F(Boundaries, ASeriesOfOneRowOrOfTimesThatDoNotRiseIsRefused) {
+// One series check for every region kind: a series whose times do not rise is refused naming
+// the boundary and its file (one of a single row the command file's tag refuses already).
+TEST_F(Boundaries, ASeriesOfTimesThatDoNotRiseIsRefused) {
   const std::pair<const char*, const char*> cases[] = {
-      {"5 0.3\n", "A boundary serie must have at least two pairs of values!"},
       {"0 0.3\n10 0.4\n5 0.5\n", "The x-value at 2 (10) is larger (or equal) to the subsequent one (5)."},
       {"0 0.3\n10 0.4\n10 0.5\n", "The x-value at 2 (10) is larger (or equal) to the subsequent one (10)."},
   };

@@ -698,8 +698,8 @@ TEST_F(SubsurfaceProgram, FaultyInputEndsTheRunNamingWhatIsWrong) {
          write("series of one row/one.txt", "0 0.5\n");
          r.boundaries = pressureFace("south", extent, "one.txt");
        },
-       "A boundary serie must have at least two pairs of values! Please correct and complete the used boundary "
-       "serie. (BOUNDARY 'south' (type 'pressure', face 'south'), series file 'one.txt')"},
+       "Parse error near line 35, col 14: The series file './one.txt' holds a single row of numbers, but a series "
+       "needs at least two rows"},
       {"series falling",
        [&](Region& r) {
          write("series falling/falling.txt", "0 0.5\n10 0.6\n5 0.7\n");

@@ -22,6 +22,7 @@
 #include "KORVcore/KorvTools.h"
 #include "KORVcore/MessageReporter.h"
 #include "KORVcore/Settings.h"
+#include "KORVparse/chain/SectionTableLevels.h"
 #include "KORVroot/IndexLocatorTree.h"
 #include "KORVroot/ResistanceCalc.h"
 #include "KORVroot/SedimentModelInterfaces.h"
@@ -102,6 +103,13 @@ public:
     KORV_ASSERT(highest - lowest > minTableSpacing_, "KORVroot/Tables",
                 "maxLevel - minLevel > minTableSpacing_");
     const double step = maxTableSpacing_ - minTableSpacing_;
+    // Refused before the levels are allocated; a run that goes on after errors gets the two ends.
+    const std::string oversized = KORVparse::oversizedSectionTable(name_, lowest, highest, step);
+    if (!oversized.empty()) {
+      levels_ = {lowest, highest};
+      getMessageReporter().report(1, oversized);
+      return;
+    }
     std::sort(fixed.begin(), fixed.end());
     fixed.erase(std::unique(fixed.begin(), fixed.end()), fixed.end());
 

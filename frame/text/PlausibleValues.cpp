@@ -1,0 +1,85 @@
+#include "text/PlausibleValues.h"
+
+#include <algorithm>
+#include <cmath>
+#include <sstream>
+
+namespace korv::text {
+
+namespace {
+
+double median(std::vector<double> values) {
+  const auto middle = values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2);
+  std::nth_element(values.begin(), middle, values.end());
+  return *middle;
+}
+
+}  // namespace
+
+const ConstantRange& rangeOf(PhysicalConstant constant) {
+  static const ConstantRange ranges[] = {
+      {"gravity", "m/s2", 0.01, 1e4, 9.81},
+      {"kinematic viscosity", "m2/s", 1e-10, 0.1, 1e-6},
+      {"fluid density", "kg/m3", 0.1, 5e5, 1000.0},
+  };
+  return ranges[static_cast<int>(constant)];
+}
+
+std::optional<std::string> implausibleConstant(PhysicalConstant constant, double value,
+                                               const std::string& tag) {
+  const ConstantRange& range = rangeOf(constant);
+  if (value >= range.lowest && value <= range.highest) return std::nullopt;
+  std::ostringstream text;
+  text << tag << " = " << value << " " << range.unit << ": the " << range.name
+       << " lies far outside the values a model can be run with (" << range.lowest << " to " << range.highest
+       << " " << range.unit << "; water on Earth: " << range.usual << " " << range.unit
+       << "): what a model computes with it follows nothing physical. Is the value a typing error?";
+  return text.str();
+}
+
+std::optional<std::string> meshBeyondItsCells(const std::vector<PlanNode>& nodes,
+                                              const std::vector<double>& cellAreas) {
+  if (nodes.empty() || cellAreas.empty()) return std::nullopt;
+  std::vector<double> sizes, xs, ys;
+  for (double area : cellAreas) sizes.push_back(std::sqrt(std::fabs(area)));
+  for (const PlanNode& node : nodes) {
+    xs.push_back(node.x);
+    ys.push_back(node.y);
+  }
+  const double cell = median(sizes);
+  const auto [left, right] = std::minmax_element(xs.begin(), xs.end());
+  const auto [bottom, top] = std::minmax_element(ys.begin(), ys.end());
+  const double extent = std::max(*right - *left, *top - *bottom);
+  if (!(cell > 0.0) || extent <= largestExtentInCells * cell) return std::nullopt;
+  const double middleX = median(xs), middleY = median(ys);
+  const PlanNode* farthest = &nodes.front();
+  double distance = -1.0;
+  for (const PlanNode& node : nodes) {
+    const double d = std::hypot(node.x - middleX, node.y - middleY);
+    if (d > distance) {
+      distance = d;
+      farthest = &node;
+    }
+  }
+  std::ostringstream text;
+  text << "The mesh spans " << extent << " m, " << extent / cell << " times its typical cell of " << cell
+       << " m (the median of the cells' square roots of area), more than the " << largestExtentInCells
+       << " a mesh of its cells can reach: a cell stretched that far gives the model a step no run can "
+          "finish with. Its node " << farthest->number << " at (" << farthest->x << ", " << farthest->y << ") lies "
+       << distance << " m from the middle of the others; is its coordinate typed wrong?";
+  return text.str();
+}
+
+std::optional<std::string> initialDepthBeyondRelief(double depth, double lowestBed,
+                                                    double highestBed) {
+  const double relief = highestBed - lowestBed;
+  if (depth <= relief + initialDepthMargin) return std::nullopt;
+  std::ostringstream text;
+  text << "the initial depth " << depth << " m lies more than " << initialDepthMargin
+       << " m above the relief of the mesh (its bed from " << lowestBed << " m to " << highestBed
+       << " m): the whole mesh would start under a lake deeper than any river, and its waves would make the "
+          "stable time step tiny. Is the value a typing error, or a water-surface elevation given as a depth?";
+  return text.str();
+}
+
+}  // namespace korv::text

@@ -1,0 +1,63 @@
+// Values that no river model can be run with, as both model families refuse them before a run
+// (the multi-domain setup and its command-file checks, the 2D high-performance setup): a
+// physical constant far outside what water on a planet has, a mesh whose extent lies far
+// beyond its cells (a node typed or cut wrong), and an initial depth far above the mesh. Such a
+// value does not crash a run: it makes its stable step tiny, so that the run stalls for hours
+// on warnings. Each check gives what is wrong and what to look at; the caller names the file
+// and the tag.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace korv::text {
+
+// The physical constants of a command file, with the range outside of which a value is refused:
+// two orders of magnitude beyond the common values on either side.
+enum class PhysicalConstant { gravity, viscosity, density };
+
+struct ConstantRange {
+  const char* name;  // "gravity", "kinematic viscosity", "fluid density"
+  const char* unit;
+  double lowest, highest;  // refused outside
+  double usual;            // water on Earth
+};
+
+const ConstantRange& rangeOf(PhysicalConstant constant);
+
+// "<tag> = <value> <unit>: the <name> lies far outside ..."; none within the range. tag is the
+// constant as the command file names it ("rho_fluid", a path).
+std::optional<std::string> implausibleConstant(PhysicalConstant constant, double value,
+                                               const std::string& tag);
+
+// A node of a mesh in the plan, with its external number.
+struct PlanNode {
+  std::int32_t number = 0;
+  double x = 0.0, y = 0.0;
+};
+
+// A mesh may reach at most this many times the size of its typical cell (the median of the
+// cells' square roots of area): a mesh of a thousand kilometres in cells of a metre stays
+// below it, a node a billion metres out does not.
+inline constexpr double largestExtentInCells = 1e7;
+
+// The fault of a mesh whose extent (the larger side of the box around its nodes) reaches beyond
+// largestExtentInCells typical cells: its extent, its typical cell and the node farthest from
+// the middle of the others (the median point), which is most likely the one typed wrong; none
+// for a sound mesh, and for one without cells or nodes.
+std::optional<std::string> meshBeyondItsCells(const std::vector<PlanNode>& nodes,
+                                              const std::vector<double>& cellAreas);
+
+// An initial depth may exceed the relief of the mesh (its highest bed minus its lowest) by at
+// most this much: more puts the whole mesh under a lake deeper than any river.
+inline constexpr double initialDepthMargin = 100.0;
+
+// The fault of an initial depth [m] above the relief of the bed (lowestBed to highestBed) plus
+// initialDepthMargin; none otherwise. A water-surface elevation is checked as its depth over
+// the lowest bed.
+std::optional<std::string> initialDepthBeyondRelief(double depth, double lowestBed,
+                                                    double highestBed);
+
+}  // namespace korv::text

@@ -1,0 +1,59 @@
+// The values no model can be run with: constants at the edges of their ranges, a mesh with one
+// node far out, initial depths against the relief.
+#include "text/PlausibleValues.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using korv::text::PhysicalConstant;
+
+TEST(PlausibleValues, ConstantsAreRefusedTwoOrdersBeyondTheirCommonValues) {
+  struct Case {
+    PhysicalConstant constant;
+    double value;
+    bool refused;
+  };
+  const Case cases[] = {
+      {PhysicalConstant::gravity, 9.81, false},     {PhysicalConstant::gravity, 0.01, false},
+      {PhysicalConstant::gravity, 1e4, false},      {PhysicalConstant::gravity, 1e20, true},
+      {PhysicalConstant::gravity, 0.009, true},     {PhysicalConstant::viscosity, 1e-6, false},
+      {PhysicalConstant::viscosity, 1.0, true},     {PhysicalConstant::viscosity, 1e-11, true},
+      {PhysicalConstant::density, 1000.0, false},   {PhysicalConstant::density, 1e6, true},
+      {PhysicalConstant::density, 0.05, true},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(korv::text::implausibleConstant(c.constant, c.value, "x").has_value(), c.refused) << c.value;
+  EXPECT_EQ(*korv::text::implausibleConstant(PhysicalConstant::gravity, 1e20, "gravity"),
+            "gravity = 1e+20 m/s2: the gravity lies far outside the values a model can be run with (0.01 to 10000 m/s2; "
+            "water on Earth: 9.81 m/s2): what a model computes with it follows nothing physical. Is the value a "
+            "typing error?");
+}
+
+// A 600 m x 150 m mesh of 10 m squares (cells of 100 m2): sound, until one node lies at x = 9e9.
+TEST(PlausibleValues, AMeshNodeFarBeyondTheCellsIsNamed) {
+  std::vector<korv::text::PlanNode> nodes;
+  for (int i = 0; i <= 60; ++i)
+    for (int j = 0; j <= 15; ++j) nodes.push_back({static_cast<std::int32_t>(nodes.size() + 1), 10.0 * i, 10.0 * j});
+  const std::vector<double> areas(900, 100.0);
+  EXPECT_EQ(korv::text::meshBeyondItsCells(nodes, areas), std::nullopt);
+  nodes.back().x = 9e9;
+  const auto fault = korv::text::meshBeyondItsCells(nodes, areas);
+  ASSERT_TRUE(fault.has_value());
+  EXPECT_EQ(fault->rfind("The mesh spans 9e+09 m, 9e+08 times its typical cell of 10 m", 0), 0u) << *fault;
+  EXPECT_NE(fault->find("Its node 976 at (9e+09, 150) lies "), std::string::npos) << *fault;
+  EXPECT_EQ(korv::text::meshBeyondItsCells(nodes, {}), std::nullopt);
+}
+
+TEST(PlausibleValues, InitialDepthsAreBoundByTheReliefAndAMargin) {
+  EXPECT_EQ(korv::text::initialDepthBeyondRelief(0.84, 99.5, 100.25), std::nullopt);
+  EXPECT_EQ(korv::text::initialDepthBeyondRelief(100.75, 99.5, 100.25), std::nullopt);  // relief + 100 m
+  EXPECT_TRUE(korv::text::initialDepthBeyondRelief(100.8, 99.5, 100.25).has_value());
+  EXPECT_EQ(korv::text::initialDepthBeyondRelief(1e20, 99.5, 100.25)->rfind(
+                "the initial depth 1e+20 m lies more than 100 m above the relief of the mesh (its bed from 99.5 m to "
+                "100.25 m)",
+                0),
+            0u);
+}
+
+}  // namespace
