@@ -248,6 +248,9 @@ void Domain::finalizeRun(double clockStart) {
                            std::to_string(subDomains_.size()));
     subDomains_[j]->finalize(runSeconds);
   }
+  // The regions stand at the end time now: the controllers' records end there too.
+  if (!isStopRequested())
+    for (const auto& controller : controllers_) controller->finish(endTime_);
   reporter.report(3, "Domain: Finished simulation.");
   finishProgress();
 }
