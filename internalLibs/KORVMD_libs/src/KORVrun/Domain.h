@@ -65,7 +65,8 @@ public:
   // Reads the input through the callback; an input that does not validate is an error naming
   // the input ("Your input file '<name>' has errors.") followed by the summary.
   void readInput(std::istream& in, const std::string& inputName, bool echoInput);
-  // Thread count and pacing, refusal of kinds this program cannot run, network communication,
+  // The physical constants of the run (its PHYSICAL_PROPERTIES, which it keeps to its end),
+  // thread count and pacing, refusal of kinds this program cannot run, network communication,
   // the controllers (non-PID strategies from the factory), the sub-domains with the
   // controllers' monitors, couplings and their checks.
   void startSimulation(const ControlStrategyFactory& strategyFactory = unsupportedStrategyFactory);
