@@ -149,6 +149,9 @@ private:
 
   // Parts of the time loop (DomainTimeLoop.cpp).
   void runCoupledSubDomains();
+  // Exchange of the external couplings, and their external sides advanced while they are
+  // behind the current time.
+  void advanceExternalSides();
   void globalStep(double& lastProgressTime, double progressInterval);
   // Advances the participating sub-domains through the sub-steps of one pass.
   void subStepCycle(const std::vector<SubDomain*>& participating, int globalLevel,

@@ -92,6 +92,21 @@ void Domain::runCoupledSubDomains() {
   const double progressInterval = (endTime_ - currentTime_) / 3000.0;
   double lastProgressTime = -1e32;
   while (endTime_ > currentTime_ && !isStopRequested()) globalStep(lastProgressTime, progressInterval);
+  // The external sides follow the others at the start of each global step: after the last one
+  // they take up what it passed on and reach the end time too.
+  if (!isStopRequested()) advanceExternalSides();
+}
+
+void Domain::advanceExternalSides() {
+  for (const auto& coupling : externalCouplings_) {
+    coupling->exchangeData(-1);
+    SubDomain* external = coupling->getExternalSubDomain();
+    const auto behind = [&] {
+      AskedSubDomains asked{external};
+      return coupling->canAdvance(external, currentTime_, 1.0, asked);
+    };
+    while (behind()) external->runSteps(coupling->getIterExchange());
+  }
 }
 
 void Domain::globalStep(double& lastProgressTime, double progressInterval) {
@@ -127,15 +142,7 @@ void Domain::globalStep(double& lastProgressTime, double progressInterval) {
   for (const auto& subDomain : subDomains_)
     if (isStepped(*subDomain)) pending.push_back(subDomain.get());
 
-  for (const auto& coupling : externalCouplings_) {
-    coupling->exchangeData(-1);
-    SubDomain* external = coupling->getExternalSubDomain();
-    const auto behind = [&] {
-      AskedSubDomains asked{external};
-      return coupling->canAdvance(external, currentTime_, 1.0, asked);
-    };
-    while (behind()) external->runSteps(coupling->getIterExchange());
-  }
+  advanceExternalSides();
 
   while (!pending.empty()) {
     // Whoever may advance joins the pass; a sub-domain that joins may free another one.

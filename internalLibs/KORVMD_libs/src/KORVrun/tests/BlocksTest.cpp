@@ -276,6 +276,7 @@ TEST_F(Blocks, PhysicalPropertiesHoldTheirValuesInTheBlock) {
   EXPECT_EQ(block.viscosity_, 1e-6);
   EXPECT_EQ(block.density_, 1000.0);
   KorvellaInputRoot edited;
+  addJsonItem("PROJECT", json::object(), edited);
   addJsonItem("DOMAIN", {{"PHYSICAL_PROPERTIES", {{"gravity", 9.80665}}}, {"KORVSUB", {test::subsurfaceRegion("s")}}},
               edited);
   edited.addDefaultTags();

@@ -34,6 +34,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <regex>
@@ -430,6 +431,43 @@ TEST_F(LakeOverSoilRuns, TheSoilGainsTheWaterThatSeepsIntoIt) {
   EXPECT_GT(gained, 0.05);
   EXPECT_NEAR(gained, infiltrated, 1e-4 * gained);
   expectTheLakeAtRest(lake);
+}
+
+// A river filling the lake over a soil column: every region of the run ends on the end time, the
+// soil too, which the plane drives and which follows it a global step late (its run a whole
+// number of its steps): the river's last results, the lake's last output and the soil's last
+// cut plane and restart carry it.
+TEST_F(LakeOverSoilRuns, ARiverALakeAndTheSoilUnderItEndOnTheEndTime) {
+  useFolder("river_lake_soil");
+  LakeOverSoil lake;
+  lake.columns = 3;
+  lake.runTime = 400.0 * lake.timeStep();
+  json model = lake.model(folder);
+  model["KORVPLANE_2D"][0]["HYDRAULICS"]["BOUNDARY"].push_back(coupledInflow("lake_in"));
+  model["KORVCHAIN_1D"] = {river(folder, lake.runTime).region(folder)};
+  model["COUPLINGS"]["COUPLING"][0]["iter_exchange"] = 1;  // a step of the soil per exchange
+  model["COUPLINGS"]["COUPLING"].push_back(sequential("river", "river_out", "lake", "lake_in", false));
+  const ProcessResult result = runKrc(model);
+  ASSERT_EQ(result.exitCode, 0) << result.out << result.err;
+  EXPECT_EQ(result.err.find("no whole number of its steps"), std::string::npos) << result.err;
+  const std::string flo = text("river_out.dat");
+  const std::size_t last = flo.rfind("time_[s]:");
+  ASSERT_NE(last, std::string::npos);
+  EXPECT_DOUBLE_EQ(std::stod(flo.substr(last + 9)), lake.runTime) << "the river";
+  const planetest::ProgramRun run(fs::path(folder).filename().string());
+  EXPECT_DOUBLE_EQ(run.timeOf("lake", "Depth", run.outputs("lake", "Depth") - 1), lake.runTime) << "the lake";
+  std::string header;
+  std::getline(std::ifstream(folder + "/soil_cutplane_theta_xz.dat") >> std::ws, header);
+  ASSERT_NE(header.find("time="), std::string::npos) << header;
+  // Six digits in the header; a step more or less would be a quarter per cent.
+  EXPECT_NEAR(std::stod(header.substr(header.find("time=") + 5)), lake.runTime, 1e-5 * lake.runTime)
+      << "the soil's cut plane";
+  std::ifstream restart(folder + "/soil_restart.sim", std::ios::binary);
+  char head[32] = {};
+  ASSERT_TRUE(restart.read(head, sizeof head));
+  double time = 0.0;
+  std::memcpy(&time, head + 24, sizeof time);
+  EXPECT_DOUBLE_EQ(time, lake.runTime) << "the soil's restart";
 }
 
 // A lattice that no cell of the lake couples ends the run with exit 1 and a message naming both
