@@ -6,7 +6,8 @@
   ("<region>_WaterVolume.dat") within --balance of the inflow volume.
 - The wave is attenuated: its peak at the outlet is lower than the inflow's peak, and later.
 - The controller: the level at the monitored cross section ends within --level-tolerance of its
-  target; the crest stays within its range and is lowered while the wave passes.
+  target; the crest stays within its range and is lowered while the wave passes; its file ends
+  with a row at the end time.
 - The inner weir: at the end, in steady free overflow, the head of the cross section above it
   over its crest is Poleni's, (Q / (2/3 mu b sqrt(2 g)))^(2/3), within --poleni-tolerance.
 
@@ -62,6 +63,8 @@ def main():
     if not abs(level[-1, 0] - args.target) <= args.level_tolerance:
         co.fail("the controlled level ends %.3f m from its target" % (level[-1, 0] - args.target))
     rows = co.controller(os.path.join(folder, "controller_%s.txt" % args.controller))
+    if not rows[-1, 0] == end:
+        co.fail("the controller's file ends at %g s, not at the end time %g s" % (rows[-1, 0], end))
     crest = rows[:, -1]
     print("crest: %.3f .. %.3f m (range %g .. %g m, start %g m)"
           % (crest.min(), crest.max(), args.crest_range[0], args.crest_range[1], args.start_crest))

@@ -20,9 +20,12 @@ curve (the lattice continues it above saturation with the curve's slope there).
   Ampt's speed, (L(t2) - L(t1)) / (t2 - t1) between the first and the last profile checked,
   within --speed-tolerance.
 - The pond stays at rest: its depth at every output of the results file within 1e-9 of h0.
+- Both regions end on the end time (--end): the pond's last output, the soil's last cut plane
+  ("<soil>_cutplane_theta_xz.dat", its "time=" header) and its restart ("<soil>_restart.sim")
+  carry it.
 
 Usage: check_pond_over_soil.py <work folder> --pond pond --soil soil --depth 0.5 --initial 0.3
-       --conductivity 1e-3 --alpha 3.6 --n 1.56 --hs -0.01 --cell 0.025 [--from 240] [--tolerance 0.15]
+       --conductivity 1e-3 --alpha 3.6 --n 1.56 --hs -0.01 --cell 0.025 --end 540 [--from 240] [--tolerance 0.15]
        [--speed-tolerance 0.1]
 """
 
@@ -30,6 +33,7 @@ import argparse
 import glob
 import os
 import re
+import struct
 
 import chain_outputs as co
 import plane_outputs as po
@@ -75,6 +79,24 @@ def profiles(folder, soil):
     return sorted(found, key=lambda p: p[0])
 
 
+def restart_time(path):
+    """The time of a subsurface restart file: after its tag and four 32-bit numbers."""
+    with open(path, "rb") as f:
+        head = f.read(32)
+    if len(head) < 32 or not head.startswith(b"KVSUBRST"):
+        co.fail("%s is no subsurface restart file" % path)
+    return struct.unpack("<d", head[24:32])[0]
+
+
+def cut_plane_time(path):
+    """The time of a cut-plane file, from its "time=" header."""
+    with open(path) as f:
+        match = re.search(r"time=([-+0-9.eE]+)", f.readline())
+    if not match:
+        co.fail("%s has no time in its header" % path)
+    return float(match.group(1))
+
+
 def front_depth(z, s, level, cell):
     """The depth below the soil's top (half a cell above the top layer) where s, read down from
     the top, first falls below level."""
@@ -91,7 +113,7 @@ def main():
     parser.add_argument("folder")
     parser.add_argument("--pond", required=True)
     parser.add_argument("--soil", required=True)
-    for name in ("depth", "initial", "conductivity", "alpha", "n", "hs", "cell"):
+    for name in ("depth", "initial", "conductivity", "alpha", "n", "hs", "cell", "end"):
         parser.add_argument("--" + name, type=float, required=True)
     parser.add_argument("--from", dest="start", type=float, default=240.0)
     parser.add_argument("--tolerance", type=float, default=0.15)
@@ -140,6 +162,14 @@ def main():
     print("pond: %d outputs, its depth off %.0f cm by at most %.1e m" % (len(outputs), 100 * args.depth, worst))
     if not worst <= 1e-9:
         co.fail("the pond's depth moves by %.1e m" % worst)
+
+    ends = {"the pond's last output": outputs[-1][0],
+            "the soil's last cut plane": cut_plane_time(os.path.join(args.folder, args.soil + "_cutplane_theta_xz.dat")),
+            "the soil's restart": restart_time(os.path.join(args.folder, args.soil + "_restart.sim"))}
+    print("end times: " + ", ".join("%s %g s" % item for item in ends.items()))
+    for what, time in ends.items():
+        if not abs(time - args.end) <= 1e-9 * args.end:
+            co.fail("%s carries %g s, not the end time %g s" % (what, time, args.end))
 
 
 if __name__ == "__main__":

@@ -6,18 +6,20 @@
 // Without -o the JSON goes to the standard output, which carries nothing else: errors, warnings
 // and whatever else reading the file prints go to the error stream. Any parse or validation
 // error, and an output file that cannot be written, end the program with exit code 1 and no
-// JSON file: the errors of the file are shown as they are met, then " -> Parsing the input file
-// failed." and the killed line.
+// JSON file (also none of an earlier conversion: the setup would read it without a word): the
+// errors of the file are shown as they are met, then " -> Parsing the input file failed." and
+// the killed line. The JSON file is written under a temporary name that takes its name once
+// complete, so a run killed meanwhile leaves no half-written document either.
 #include "KrcToJson.h"
 
+#include "KORVcore/KorvTools.h"
 #include "KORVcore/MessageReporter.h"
 #include "KORVcore/Settings.h"
 #include "KorvException.h"
 
 #include <tclap/CmdLine.h>
 
-#include <cstdio>
-#include <fstream>
+#include <filesystem>
 #include <iostream>
 #include <streambuf>
 #include <string>
@@ -43,18 +45,23 @@ std::string converted(const std::string& input) {
 }
 
 void convert(const std::string& input, const std::string& output) {
-  const std::string text = converted(input);
   if (output.empty()) {
-    std::cout << text;
+    std::cout << converted(input);
     if (!std::cout.flush()) korv::fail("The JSON text cannot be written to the standard output.");
     return;
   }
-  std::ofstream file(output, std::ios::trunc);
-  file << text;
-  file.close();
-  if (!file) {
-    std::remove(output.c_str());
-    korv::fail("The JSON file '" + output + "' cannot be written.");
+  std::error_code unknown;
+  if (std::filesystem::equivalent(input, output, unknown))
+    korv::fail("The JSON file '" + output + "' would replace the KRC file '" + input +
+               "' it is converted from. Please name another JSON file with -o.");
+  try {
+    const std::string text = converted(input);
+    if (KORVtools::writeThroughTemporary(output, [&](std::ostream& file) { file << text; }) !=
+        KORVtools::Replacement::written)
+      korv::fail("The JSON file '" + output + "' cannot be written.");
+  } catch (...) {
+    std::filesystem::remove(output, unknown);
+    throw;
   }
 }
 

@@ -363,8 +363,6 @@ void KorvQTView::on_button_runSimulation_clicked() {
   if (tabs_->count() == 2) tabs_->removeTab(1);
   openMessageRoutes();
   KORVtools::getConsoleRedirectors().openLogFiles(commandFile_);
-  // The constants of this run are its own, not those an earlier run read.
-  getSettings().restoreDefaultConstants();
   ProgressCallbacks callbacks{[this](double time, double endTime) {
                                 Q_EMIT update_progress_bar(time, endTime);
                               },

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 #include <algorithm>
+#include <filesystem>
 #include <nlohmann/json.hpp>
 
 namespace {
@@ -82,6 +83,14 @@ TEST_F(Converter, OutputThatCannotBeOpenedIsAnError) {
   EXPECT_EQ(run.out.find('{'), std::string::npos);
 }
 
+TEST_F(Converter, TheJsonFileNeverReplacesTheKrcFile) {
+  const std::string krc = write("model.krc", riverModel);
+  const ProcessResult run = convert({krc, "-o", "./model.krc"});
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_NE(run.err.find("would replace the KRC file"), std::string::npos) << run.err;
+  EXPECT_EQ(korv::testing::readTextFile(krc), riverModel);
+}
+
 TEST_F(Converter, BrokenFilesStopWithTheLocatedMessageAndNoJson) {
   struct Case {
     const char* what;
@@ -96,12 +105,16 @@ TEST_F(Converter, BrokenFilesStopWithTheLocatedMessageAndNoJson) {
       {"validation", "PROJECT {\n}\nDOMAIN {\n}\n", "There is no KORVCHAIN_1D"},
   };
   for (const Case& c : cases) {
+    // The document of an earlier conversion goes too: the setup would read it without a word.
+    ASSERT_EQ(convert({write("broken.krc", riverModel), "-o", "broken.json"}).exitCode, 0);
     const ProcessResult run = convert({write("broken.krc", c.text), "-o", "broken.json"});
     EXPECT_EQ(run.exitCode, 1) << c.what;
     EXPECT_NE(run.err.find("Parsing the input file failed."), std::string::npos) << run.err;
     EXPECT_NE(run.err.find(c.located), std::string::npos) << c.what << "\n" << run.err;
     EXPECT_FALSE(exists(testFolder() + "/broken.json")) << c.what;
   }
+  for (const auto& entry : std::filesystem::directory_iterator(testFolder()))
+    EXPECT_NE(entry.path().extension(), ".tmp") << "a temporary file is left: " << entry.path();
   const ProcessResult missing = convert({"nowhere.krc"});
   EXPECT_EQ(missing.exitCode, 1);
   EXPECT_NE(missing.err.find("InputParser: reading from file 'nowhere.krc' failed"),

@@ -2,6 +2,7 @@
 // its index invariant, editing by clicks and keys, the colours of problems, saving and its
 // failures, files with syntax errors and the raw text editor.
 #include "DesktopTestSupport.h"
+#include "EditorTestSupport.h"
 #include "GuiTestSupport.h"
 
 #include "GuiCommon.h"
@@ -38,7 +39,11 @@ namespace {
 using KORVparse::InputBlock;
 using test::answer;
 using test::answerEach;
+using test::click;
 using test::holdsColour;
+using test::itemOf;
+using test::tagViewOf;
+using test::typeValue;
 
 void preOrder(InputBlock* block, std::vector<InputBlock*>& blocks) {
   blocks.push_back(block);
@@ -71,24 +76,6 @@ protected:
   std::string modelPath;
 };
 
-// The item of the block named `name` (the first one in the tree's order).
-QTreeWidgetItem* itemOf(const InputMain& window, const std::string& name, int occurrence = 0) {
-  for (std::size_t i = 0; i < window.blocks().size(); ++i)
-    if (window.blocks()[i]->getName() == name && occurrence-- == 0) return window.treeItems()[i];
-  throw std::runtime_error("no block " + name);
-}
-
-void click(InputMain& window, QTreeWidgetItem* item) {
-  window.tree()->scrollToItem(item);
-  QTest::mouseClick(window.tree()->viewport(), Qt::LeftButton, {},
-                    window.tree()->visualItemRect(item).center());
-}
-
-InputTagView* tagViewOf(const InputMain& window, const std::string& tag) {
-  for (InputTagView* view : window.currentView()->tagViews())
-    if (view->tag()->getName() == tag) return view;
-  throw std::runtime_error("no tag view " + tag);
-}
 
 // Chooses an entry of a selector by typing its first letters, then presses the button.
 void addFromSelector(QComboBox* selector, const QString& name, QPushButton* button) {
@@ -98,12 +85,6 @@ void addFromSelector(QComboBox* selector, const QString& name, QPushButton* butt
   QTest::mouseClick(button, Qt::LeftButton);
 }
 
-void typeValue(QLineEdit* line, const QString& text) {
-  line->setFocus();
-  QTest::keyClick(line, Qt::Key_A, Qt::ControlModifier);
-  QTest::keyClicks(line, text);
-  QTest::keyClick(line, Qt::Key_Return);
-}
 
 std::string tagNames(const InputBlock& block) {
   std::string names;

@@ -3,6 +3,7 @@
 // that cannot start; an interactive controller steered with the keyboard while its plot draws;
 // the panes' trimming and counting; and KRv4_desktop -f in its window mode as a child process.
 #include "DesktopTestSupport.h"
+#include "EditorTestSupport.h"
 #include "GuiTestSupport.h"
 #include "X11Windows.h"
 #include "ReporterTestSupport.h"
@@ -13,6 +14,7 @@
 #include "HIDMonitoredVariable.h"
 #include "InputMain.h"
 #include "InputMainGeo1D.h"
+#include "InputTagViewKinds.h"
 #include "KorvQTView.h"
 #include "XYPlot.h"
 
@@ -35,6 +37,7 @@
 #include <csignal>
 #include <cmath>
 #include <filesystem>
+#include <regex>
 #include <sstream>
 #include <algorithm>
 #include <thread>
@@ -168,6 +171,42 @@ TEST_F(SimulationWindow, RunsTheCommandFileLikeTheConsoleRun) {
   const ProcessResult run = console.desktop({"-b", "-f", "model.krc"});
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(read("river_out.dat"), console.read("river_out.dat"));
+}
+
+// A gravity edited in the window's own editor while a run goes on belongs to the next run: the
+// running river keeps 9.81 m/s2, so its results are those of a console run of the file as it
+// was, and so says its log; saved, the edit makes the next run, whose log holds the new value.
+TEST_F(SimulationWindow, AGravityEditedDuringARunChangesOnlyTheNextRun) {
+  const std::string constants = "   PHYSICAL_PROPERTIES {\n      gravity = 9.81\n   }\n";
+  writeRiverModel();
+  write("model.krc", riverModelWith("DOMAIN {\n", constants));
+  ASSERT_EQ(desktop({"-b", "-f", "model.krc"}).exitCode, 0);
+  const std::string uninterrupted = read("river_out.dat");
+  std::string model = riverModelWith(paced, "   real_time_factor = 200\n");  // 600 s in 3 s
+  model.insert(model.find("DOMAIN {\n") + 9, constants);
+  useModel(model);
+  window->showCommandFileEditor();
+  InputMain& editor = *window->commandFileEditor();
+  QTest::mouseClick(window->runButton(), Qt::LeftButton);
+  ASSERT_TRUE(window->isRunning());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return window->progressBar()->value() > 0; }, 30000));
+  test::click(editor, test::itemOf(editor, "PHYSICAL_PROPERTIES"));
+  test::typeValue(static_cast<InputTagViewStd*>(test::tagViewOf(editor, "gravity"))->lineEdit(), "1");
+  ASSERT_TRUE(window->isRunning()) << "the edit came after the run";
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !window->isRunning(); }, 60000));
+  EXPECT_EQ(read("river_out.dat"), uninterrupted);
+  const std::regex logged(R"(gravity *= *([0-9.]+)\n)");
+  std::smatch value;
+  std::string log = read("model.log");
+  ASSERT_TRUE(std::regex_search(log, value, logged));
+  EXPECT_EQ(value[1], "9.81");
+
+  editor.saveAction()->trigger();
+  runToTheEnd();
+  log = read("model.log");
+  ASSERT_TRUE(std::regex_search(log, value, logged));
+  EXPECT_EQ(value[1], "1");
+  EXPECT_NE(read("river_out.dat"), uninterrupted);
 }
 
 // Stop ends the loop at its next step: the results end early, the Domain and its thread are

@@ -274,6 +274,11 @@ double BoundarySerieIntegration::getValue(double t, double dt) {
   return value;
 }
 
+namespace {
+// How much faster than the partner a step may pass on what waits, to catch up.
+constexpr double catchUp = 0.1;
+}  // namespace
+
 BoundarySerieVolumes::BoundarySerieVolumes() : BoundarySerie(true) {}
 
 void BoundarySerieVolumes::addDoublePair(std::vector<double> row, bool check) {
@@ -284,9 +289,10 @@ void BoundarySerieVolumes::addDoublePair(std::vector<double> row, bool check) {
   if (!later) return;
   if (!started_) {
     started_ = true;
-    passedUntil_ = takenUntil_ = x;
+    passedUntil_ = takenUntil_ = lastStart_ = x;
   } else {
     waiting_.push_back({x, y});
+    lastStart_ = lastTime_;
   }
   lastTime_ = x;
 }
@@ -313,7 +319,12 @@ double BoundarySerieVolumes::getValue(double t, double dt) {
   if (passing_ && t > stepFrom_) overpassed_ += rate_ * (t - stepFrom_) - takeUntil(takenUntil_);
   if (!passing_ || t > stepFrom_) stepFrom_ = t;
   passing_ = true;
-  takenUntil_ = started_ ? std::min(passedUntil_ + dt, lastTime_) : passedUntil_;
+  // What came before the partner's last step is caught up with, should the steps have been
+  // shorter than the partner's (else what waits would grow to the longest step ever taken), at
+  // no more than catchUp above the partner's rate: a step before a stop may be short.
+  takenUntil_ = started_ ? std::min({std::max(passedUntil_ + dt, lastStart_), passedUntil_ + (1.0 + catchUp) * dt,
+                                     lastTime_})
+                         : passedUntil_;
   rate_ = dt > 0.0 ? std::max(0.0, volumeUntil(takenUntil_) - overpassed_) / dt : 0.0;
   newValue_ = {t, rate_};
   return rate_;
@@ -328,7 +339,7 @@ SerieTable BoundarySerieVolumes::keptRows(std::size_t latest) const {
                      {passedUntil_, lastTime_},
                      {passing_ ? 1.0 : 0.0, stepFrom_},
                      {takenUntil_, rate_},
-                     {overpassed_, 0.0}};
+                     {overpassed_, lastStart_}};
   for (const Stretch& stretch : waiting_) kept.push_back({stretch.end, stretch.rate});
   for (std::vector<double>& row : BoundarySerie::keptRows(latest)) kept.push_back(std::move(row));
   return kept;
@@ -347,6 +358,7 @@ void BoundarySerieVolumes::replaceRows(SerieTable rows) {
   takenUntil_ = rows[3].at(0);
   rate_ = rows[3].at(1);
   overpassed_ = rows[4].at(0);
+  lastStart_ = rows[4].at(1);  // 0 in a restart written before it was kept: passed on from the next row
   const auto stretches = rows.begin() + static_cast<std::ptrdiff_t>(volumeStateRows);
   const auto latest = stretches + static_cast<std::ptrdiff_t>(waiting);
   waiting_.clear();

@@ -121,9 +121,11 @@ public:
 // getValue (t, dt) passes the partner's discharges on in the order they came, a step late: the
 // step takes what the partner passed on from where the last one ended, over dt of the
 // partner's time as far as its rows reach (less where they end short: the step waits for the
-// rest). So every volume is passed on in full and at its own rate, without a burst when the
-// steps change length; a step taken again at the same t gets the same rate. What it still holds
-// at the end of a run is the partner's last step or two.
+// rest), and more, at up to a tenth above the partner's rate, while more waits than came with
+// the partner's last step. So every volume is passed on in full and at its own rate, without a
+// burst when the steps change length; a step taken again at the same t gets the same rate. What
+// it holds back is the partner's last step, and for a while more where steps became shorter
+// than one it took before; at the end of a run also the partner's step after the last one.
 class BoundarySerieVolumes : public BoundarySerie {
 public:
   BoundarySerieVolumes();
@@ -148,6 +150,7 @@ private:
   bool started_ = false;     // whether the first row has come
   double passedUntil_ = 0.0;  // the partner's time up to which its discharge is passed on
   double lastTime_ = 0.0;     // of the last row
+  double lastStart_ = 0.0;    // of the row before it: where the partner's last step began
   std::deque<Stretch> waiting_;
   bool passing_ = false;     // whether a getValue set the step below
   double stepFrom_ = 0.0;    // the time of that getValue, from which rate_ applies

@@ -11,8 +11,10 @@
 #include <array>
 #include <charconv>
 #include <chrono>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iomanip>
 #include <locale>
@@ -265,6 +267,56 @@ void setupOpenMP(int requestedThreads) {
 
 std::string temporaryName(const std::string& path) {
   return path + "." + std::to_string(::getpid()) + ".tmp";
+}
+
+namespace {
+
+// The third name of an exchange of path with its twin.
+std::string previousName(const std::string& path) { return temporaryName(path + ".previous"); }
+
+// Whether name is path's temporary of some process: base + "." + pid + ".tmp", base being
+// path's file name or that followed by ".previous".
+bool isTemporaryOf(const std::string& name, const std::string& base) {
+  const std::string end = ".tmp";
+  for (const std::string& stem : {base + ".", base + ".previous."}) {
+    if (name.size() <= stem.size() + end.size() || name.compare(0, stem.size(), stem) != 0 ||
+        name.compare(name.size() - end.size(), end.size(), end) != 0)
+      continue;
+    const std::string pid = name.substr(stem.size(), name.size() - stem.size() - end.size());
+    if (std::all_of(pid.begin(), pid.end(), [](char c) { return c >= '0' && c <= '9'; })) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+void removeLeftTemporaries(const std::string& path) {
+  namespace fs = std::filesystem;
+  const fs::path file(path);
+  const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
+  const std::string own = fs::path(temporaryName(path)).filename().string();
+  const std::string ownPrevious = fs::path(previousName(path)).filename().string();
+  std::error_code failed;
+  for (fs::directory_iterator entry(folder, failed), end; !failed && entry != end; entry.increment(failed)) {
+    const std::string name = entry->path().filename().string();
+    if (name != own && name != ownPrevious && isTemporaryOf(name, file.filename().string())) {
+      std::error_code ignored;
+      fs::remove(entry->path(), ignored);
+    }
+  }
+}
+
+bool exchangeFiles(const std::string& path, const std::string& twin) {
+  const std::string previous = previousName(path);
+  std::remove(previous.c_str());
+  if (::link(path.c_str(), previous.c_str()) != 0) return false;
+  if (std::rename(twin.c_str(), path.c_str()) != 0) {
+    const int failure = errno;
+    std::remove(previous.c_str());
+    errno = failure;
+    return false;
+  }
+  return std::rename(previous.c_str(), twin.c_str()) == 0;
 }
 
 Replacement writeThroughTemporary(const std::string& path,

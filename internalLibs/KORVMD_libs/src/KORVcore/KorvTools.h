@@ -73,6 +73,14 @@ double getClockSeconds();
 // The temporary file a restart is written to before it replaces path: named by the process,
 // so that two runs writing into one folder never take each other's temporary file.
 std::string temporaryName(const std::string& path);
+// Removes what runs killed while they wrote path left beside it: the temporaries of other
+// processes (temporaryName and exchangeFiles of their pid).
+void removeLeftTemporaries(const std::string& path);
+// Gives the file at twin the name path and the file at path the name twin, so that path names
+// a whole file at every moment (a kill or a reader meets the one or the other): through a third
+// name, gone when it returns, by hard link and rename. False, with both names as they were or
+// path already the twin's, when the folder cannot do so (errno says why).
+bool exchangeFiles(const std::string& path, const std::string& twin);
 // Writes a file that replaces path whole or not at all (a restart a later run starts from): write
 // fills temporaryName(path), which then moves to path. Unless it is written, the temporary is
 // removed and path stays as it was (a folder that takes no files, a full disk).

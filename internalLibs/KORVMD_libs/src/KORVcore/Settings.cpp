@@ -8,12 +8,11 @@ namespace Korvella {
 
 Settings::Settings() : sqrtGravity(std::sqrt(gravity)) {}
 
-void Settings::restoreDefaultConstants() {
-  const Settings defaults;
-  gravity = defaults.gravity;
-  sqrtGravity = defaults.sqrtGravity;
-  viscosity = defaults.viscosity;
-  density = defaults.density;
+void Settings::setConstants(double gravityOfRun, double viscosityOfRun, double densityOfRun) {
+  gravity = gravityOfRun;
+  sqrtGravity = std::sqrt(gravity);
+  viscosity = viscosityOfRun;
+  density = densityOfRun;
 }
 
 Settings& getSettings() {

@@ -1,10 +1,11 @@
 // The process-wide settings of a multi-domain run: physical constants, the directory of
 // relative file names, the results file and the run options that steer the console.
 //
-// Written on the main thread before the time loop (the run entry, the PHYSICAL_PROPERTIES
-// block, a host program), read from any thread afterwards without locks. Fields are public and
-// read directly; the PHYSICAL_PROPERTIES tags write gravity, viscosity and density through
-// their addresses, and the block's validation recomputes sqrtGravity. Only the verbosity may
+// Written on the main thread before the time loop (the run entry, a host program), read from
+// any thread afterwards without locks. Fields are public and read directly. The physical
+// constants are the run's own: its start takes them from the PHYSICAL_PROPERTIES block of its
+// command tree (setConstants), so that a block edited meanwhile in another tree of the process
+// (a window's editor) reaches the next run, never the running one. Only the verbosity may
 // change while a run reports (a window's log-level menu): it is atomic.
 #pragma once
 
@@ -33,16 +34,20 @@ private:
   std::atomic<T> value_;
 };
 
+// The physical constants of a run without a PHYSICAL_PROPERTIES block.
+inline constexpr double defaultGravity = 9.81;     // [m/s2]
+inline constexpr double defaultViscosity = 1e-6;   // [m2/s]
+inline constexpr double defaultDensity = 1000.0;   // [kg/m3]
+
 struct Settings {
   Settings();
-  // Gravity, viscosity and density as a new process has them: for a host that makes several
-  // runs in one process (a window), before the next one reads its PHYSICAL_PROPERTIES.
-  void restoreDefaultConstants();
+  // The constants of the run that starts, sqrtGravity with them.
+  void setConstants(double gravity, double viscosity, double density);
 
-  double gravity = 9.81;                   // [m/s2]
+  double gravity = defaultGravity;         // [m/s2]
   double sqrtGravity;                      // square root of gravity
-  double viscosity = 1e-6;                 // kinematic viscosity [m2/s]
-  double density = 1000.0;                 // fluid density [kg/m3]
+  double viscosity = defaultViscosity;     // kinematic viscosity [m2/s]
+  double density = defaultDensity;         // fluid density [kg/m3]
   std::string workingDirectory;            // directory of relative file names ("./" in the program)
   std::string runName;                     // names the run (the live view's window title)
   std::optional<std::string> resultsFile;  // main results HDF5 file of the run

@@ -262,7 +262,13 @@ double Controller::limited(const Limits& limits, double value, double previous, 
   return value;
 }
 
-void Controller::update(const double& time, const double& timeStep) {
+void Controller::update(const double& time, const double& timeStep) { step(time, timeStep, false); }
+
+void Controller::finish(double endTime) {
+  if (lastTimeStep_ >= 0.0) step(endTime, lastTimeStep_, true);
+}
+
+void Controller::step(double time, double timeStep, bool endRow) {
   if (!ready_) {
     if (!KORVMD_INPUT_CHECK(isReady(), notReadyText())) return;
     ready_ = true;
@@ -272,7 +278,7 @@ void Controller::update(const double& time, const double& timeStep) {
   lastTimeStep_ = timeStep;
   lastUpdateTime_ = time;
 
-  const bool row = outputDue(time);
+  const bool row = outputDue(time) || (endRow && outputFlag_);
   if (row) output_ << std::setw(column) << time;
   for (const ControllerTarget& target : targets_) {
     const int reference = target.getReferenceIndex();

@@ -18,7 +18,8 @@
 // The update step (once per new time; a request within 1e-5 s of the last step reuses its
 // values) sets the targets, updates the monitors, lets the strategy compute, applies the
 // limits, stores the values in the controlled series, and writes a row of
-// "controller_<name>.txt" when output is on (flushed per row; "CLOSING" at destruction).
+// "controller_<name>.txt" when output is on (flushed per row; a row at the end time, finish;
+// "CLOSING" at destruction).
 //
 // Input faults that reach it (unknown names, tables out of order, a monitored place that no
 // sub-domain has, so that the controller is never ready) are errors (level 1), which end the
@@ -55,6 +56,10 @@ public:
   Controller& operator=(const Controller&) = delete;
 
   virtual void update(const double& time, const double& timeStep);
+  // At the end of a run that reached its end time: an update step at that time with the last
+  // step's length, and with output on a row of it, due or not, so that the file ends on the
+  // end time. Nothing when the last step was at that time, or when no step was ever taken.
+  void finish(double endTime);
   // Monitors of the variables whose region is this sub-domain's.
   virtual void attachMonitors2D(PlaneMonitorModel& plane);
   virtual void attachMonitors1D(ChainMonitorModel& chain);
@@ -103,6 +108,7 @@ private:
                  double timeStep) const;
   // Whether this step writes a row (and moves the next output time).
   bool outputDue(double time);
+  void step(double time, double timeStep, bool endRow);
   std::string notReadyText() const;
 
   const KORVparse::IRcontroller& block_;

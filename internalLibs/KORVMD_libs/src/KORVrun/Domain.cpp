@@ -3,6 +3,7 @@
 
 #include "KORVcore/KorvTools.h"
 #include "KORVcore/MessageReporter.h"
+#include "KORVcore/Settings.h"
 #include "KORVcore/StandardRedirector.h"
 
 #include <cmath>
@@ -83,6 +84,13 @@ int Domain::threadCount() const {
 }
 
 void Domain::initializeDomain() {
+  // The run's constants, kept until it ends: an edit of another tree changes the next run only.
+  const KORVparse::IRdomain* domain = getDomainBlock();
+  const KORVparse::IRphysprop* constants = domain != nullptr ? domain->pp_ptr : nullptr;
+  if (constants != nullptr)
+    getSettings().setConstants(constants->gravity_, constants->viscosity_, constants->density_);
+  else
+    getSettings().setConstants(defaultGravity, defaultViscosity, defaultDensity);
   KORVtools::setupOpenMP(threadCount());
   const KORVparse::IRproject* project = getProjectBlock();
   if (project != nullptr && project->realTimeFactor > 0.0) {

@@ -65,7 +65,8 @@ public:
   // Reads the input through the callback; an input that does not validate is an error naming
   // the input ("Your input file '<name>' has errors.") followed by the summary.
   void readInput(std::istream& in, const std::string& inputName, bool echoInput);
-  // Thread count and pacing, refusal of kinds this program cannot run, network communication,
+  // The physical constants of the run (its PHYSICAL_PROPERTIES, which it keeps to its end),
+  // thread count and pacing, refusal of kinds this program cannot run, network communication,
   // the controllers (non-PID strategies from the factory), the sub-domains with the
   // controllers' monitors, couplings and their checks.
   void startSimulation(const ControlStrategyFactory& strategyFactory = unsupportedStrategyFactory);
@@ -148,6 +149,9 @@ private:
 
   // Parts of the time loop (DomainTimeLoop.cpp).
   void runCoupledSubDomains();
+  // Exchange of the external couplings, and their external sides advanced while they are
+  // behind the current time.
+  void advanceExternalSides();
   void globalStep(double& lastProgressTime, double progressInterval);
   // Advances the participating sub-domains through the sub-steps of one pass.
   void subStepCycle(const std::vector<SubDomain*>& participating, int globalLevel,

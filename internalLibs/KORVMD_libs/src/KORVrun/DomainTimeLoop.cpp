@@ -94,6 +94,21 @@ void Domain::runCoupledSubDomains() {
   const double progressInterval = (endTime_ - currentTime_) / 3000.0;
   double lastProgressTime = -1e32;
   while (endTime_ > currentTime_ && !isStopRequested()) globalStep(lastProgressTime, progressInterval);
+  // The external sides follow the others at the start of each global step: after the last one
+  // they take up what it passed on and reach the end time too.
+  if (!isStopRequested()) advanceExternalSides();
+}
+
+void Domain::advanceExternalSides() {
+  for (const auto& coupling : externalCouplings_) {
+    coupling->exchangeData(-1);
+    SubDomain* external = coupling->getExternalSubDomain();
+    const auto behind = [&] {
+      AskedSubDomains asked{external};
+      return coupling->canAdvance(external, currentTime_, 1.0, asked);
+    };
+    while (behind()) external->runSteps(coupling->getIterExchange());
+  }
 }
 
 void Domain::globalStep(double& lastProgressTime, double progressInterval) {
@@ -129,15 +144,7 @@ void Domain::globalStep(double& lastProgressTime, double progressInterval) {
   for (const auto& subDomain : subDomains_)
     if (isStepped(*subDomain)) pending.push_back(subDomain.get());
 
-  for (const auto& coupling : externalCouplings_) {
-    coupling->exchangeData(-1);
-    SubDomain* external = coupling->getExternalSubDomain();
-    const auto behind = [&] {
-      AskedSubDomains asked{external};
-      return coupling->canAdvance(external, currentTime_, 1.0, asked);
-    };
-    while (behind()) external->runSteps(coupling->getIterExchange());
-  }
+  advanceExternalSides();
 
   while (!pending.empty()) {
     // Whoever may advance joins the pass; a sub-domain that joins may free another one.
@@ -250,6 +257,9 @@ void Domain::finalizeRun(double clockStart) {
                            std::to_string(subDomains_.size()));
     subDomains_[j]->finalize(runSeconds);
   }
+  // The regions stand at the end time now: the controllers' records end there too.
+  if (!isStopRequested())
+    for (const auto& controller : controllers_) controller->finish(endTime_);
   reporter.report(3, "Domain: Finished simulation.");
   finishProgress();
 }

@@ -13,6 +13,8 @@
 #include "KORVcore/Settings.h"
 #include "KorvException.h"
 
+#include <algorithm>
+#include <cmath>
 #include <map>
 
 namespace KORVsub {
@@ -41,9 +43,28 @@ void KORVsub::initialize(const KORVparse::IRkorvSub& block) {
       depthBoundaries_.add(*boundary, *model_, *this);
   const double startTime = block.timestep_ptr->start_time;
   createOutputs(block, startTime);
-  currentTime_ = model_->start(startTime);
+  setCurrentRunTime(model_->start(startTime));
   // The schedules start where the run does: at 0 for a negative start_time, at a hotstart's time.
   for (const auto& output : outputs_) output->startAt(currentTime_);
+  const double steps = (endTime_ - currentTime_) / timeStep_;
+  if (steps > 0.0 && std::fabs(steps - std::round(steps)) > 1e-9 * std::max(1.0, steps))
+    Korvella::getMessageReporter().report(
+        2, "The total_run_time " + KORVtools::toString(endTime_) + " s of the KORVSUB region '" + getSubDomainName() +
+               "' is no whole number of its steps of " + KORVtools::toString(timeStep_) + " s from its start at " +
+               KORVtools::toString(currentTime_) + " s: its last step ends at " +
+               KORVtools::toString(currentTime_ + std::ceil(steps) * timeStep_) +
+               " s, past the end of the run. A total_run_time of whole steps ends on it.");
+}
+
+void KORVsub::setCurrentRunTime(double time) {
+  currentTime_ = clockStart_ = time;
+  stepsTaken_ = 0;
+}
+
+void KORVsub::advanceClock() {
+  ++stepsTaken_;
+  currentTime_ = clockStart_ + static_cast<double>(stepsTaken_) * timeStep_;
+  if (std::fabs(currentTime_ - endTime_) <= 1e-12 * std::max(1.0, std::fabs(endTime_))) currentTime_ = endTime_;
 }
 
 void KORVsub::createOutputs(const KORVparse::IRkorvSub& block, double startTime) {
@@ -105,7 +126,8 @@ void KORVsub::runSteps(int n) {
     restart_->followRun(domain->getCurrentTime());
     restart_->writeIfDueAt(currentTime_);
   }
-  for (int done = 0; (done < n || n < 0) && endTime_ >= currentTime_ && !stop; ++done) {
+  const auto due = [&] { return n < 0 ? endTime_ >= currentTime_ : endTime_ > currentTime_; };
+  for (int done = 0; (done < n || n < 0) && due() && !stop; ++done) {
     depthBoundaries_.update(model_->getBoundary());
     try {
       model_->step(currentTime_);
@@ -120,7 +142,7 @@ void KORVsub::runSteps(int n) {
       lastReport = clock;
     }
     stop = domain != nullptr && domain->isStopRequested();
-    currentTime_ += timeStep_;
+    advanceClock();
     if (n < 0 && domain != nullptr) domain->applyRealTimeFactor(currentTime_);
   }
 }

@@ -24,6 +24,7 @@
 #include "KORVcoupling/SubDomain.h"
 #include "KORVrun/ProgressCallbacks.h"
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -41,13 +42,16 @@ public:
   // Builds the region from its block; input errors are reported at level 1.
   void initialize(const KORVparse::IRkorvSub& block);
 
+  // n < 0: to the end time, the last step starting at it at the latest. n > 0 (an external
+  // coupling drives the region): at most n steps that start before the end time, so that a
+  // region whose run is a whole number of steps ends on the end time.
   void runSteps(int n) override;
   // Before the first step, after the couplings are made: the depth boundaries are checked and
   // the columns outside their planes taken out.
   void computeFirstTimeStep(int index) override;
   void finalize(double runSeconds) override;
   double getCurrentRunTime() const override { return currentTime_; }
-  void setCurrentRunTime(double time) override { currentTime_ = time; }
+  void setCurrentRunTime(double time) override;
   double getTimeStep() const override { return timeStep_; }
   void setTimeStep(double) override {}  // the step stays time_step
   double getEndTime() const override { return endTime_; }
@@ -66,6 +70,9 @@ private:
   void createOutputs(const KORVparse::IRkorvSub& block, double startTime);
   // Beside a plane: an external coupling advances the region in the Domain's global steps.
   bool followsRun() const { return getDomain() != nullptr && !getCouplings().empty(); }
+  // The clock after one more step: the start plus the steps taken, not a sum of steps, on the
+  // end time where it lies within the rounding of it.
+  void advanceClock();
 
   std::unique_ptr<LatticeModel> model_;
   std::vector<std::unique_ptr<Output>> outputs_;
@@ -74,6 +81,8 @@ private:
   double timeStep_ = 0.0;
   double endTime_ = 0.0;
   double currentTime_ = 0.0;
+  double clockStart_ = 0.0;        // the time the steps count from
+  std::uint64_t stepsTaken_ = 0;   // since clockStart_
   double initialTime_ = 0.0;
   Korvella::ProgressCallbacks progress_;
 };

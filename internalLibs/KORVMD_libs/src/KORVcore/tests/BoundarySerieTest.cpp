@@ -196,6 +196,25 @@ TEST_F(BoundarySeries, VolumesOfThePartnersStepsArePassedOnInFull) {
   EXPECT_DOUBLE_EQ(serie.getValue(1.75, 0.5), 0.0);
 }
 
+// A partner's step of 1 s, then steps of 0.1 s, at 1 m3/s, each passed on by the receiver's
+// steps of 0.1 s: the receiver catches up on the long step at no more than a tenth above the
+// partner's rate, until it holds back no more than the partner's last step, instead of the
+// longest one ever taken.
+TEST_F(BoundarySeries, VolumesHeldBackShrinkToThePartnersLastStep) {
+  BoundarySerieVolumes serie;
+  serie.addValuesNoCheck(0.0, 0.0);
+  serie.addValuesNoCheck(1.0, 1.0);
+  double delivered = 1.0, passed = 0.0;
+  for (int step = 0; step < 100; ++step) {
+    const double rate = serie.getValue(1.0 + 0.1 * step, 0.1);
+    EXPECT_LE(rate, 1.1 + 1e-12) << "step " << step;
+    passed += 0.1 * rate;
+    if (step >= 90) EXPECT_NEAR(delivered - passed, 0.1, 1e-12) << "held back after step " << step;
+    serie.addValuesNoCheck(1.1 + 0.1 * step, 1.0);
+    delivered += 0.1;
+  }
+}
+
 TEST_F(BoundarySeries, FaultySeriesAreReported) {
   struct Case {
     SerieTable rows;

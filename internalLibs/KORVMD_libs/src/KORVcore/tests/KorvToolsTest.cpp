@@ -1,15 +1,22 @@
 // Conversions, text helpers (also the UTF-8 check and the names that become file names),
-// interval tests, the row sort, sleeping and the OpenMP set-up.
+// interval tests, the row sort, sleeping, the exchange of a file with its twin and the
+// temporaries killed runs left, and the OpenMP set-up.
 #include "FailureReport.h"
 #include "KORVcore/KorvTools.h"
 #include "ReporterTestSupport.h"
+#include "TestFolder.h"
 
 #include <omp.h>
 
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <random>
+#include <set>
+
+#include <unistd.h>
 
 namespace {
 
@@ -207,6 +214,44 @@ TEST(KorvTools, SleepingLastsAtLeastOneMillisecond) {
   const double before = getClockSeconds();
   sleepMicroseconds(5000);
   EXPECT_GE(getClockSeconds() - before, 0.004);
+}
+
+std::string contentOf(const std::string& path) {
+  std::ifstream file(path);
+  return {std::istreambuf_iterator<char>(file), {}};
+}
+
+TEST(KorvTools, AnExchangeGivesEachFileTheOthersNameAndLeavesNoThirdOne) {
+  const std::string folder = korv::testing::testFolder();
+  const std::string file = folder + "/r.cgns", twin = temporaryName(file);
+  std::ofstream(file) << "old";
+  std::ofstream(twin) << "new";
+  ASSERT_TRUE(exchangeFiles(file, twin));
+  EXPECT_EQ(contentOf(file), "new");
+  EXPECT_EQ(contentOf(twin), "old");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), {}), 2);
+  std::filesystem::remove(twin);
+  EXPECT_FALSE(exchangeFiles(file, twin)) << "no twin";
+  EXPECT_EQ(contentOf(file), "new");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), {}), 1);
+}
+
+// Only the temporaries of other processes go: not this process's, not another file's, not a
+// name that merely looks alike.
+TEST(KorvTools, TheTemporariesOfKilledRunsGoAndNothingElse) {
+  const std::string folder = korv::testing::testFolder();
+  const std::string file = folder + "/r.cgns";
+  const std::string own = std::to_string(::getpid());
+  const std::set<std::string> kept = {"r.cgns", "r.cgns." + own + ".tmp", "r.cgns.previous." + own + ".tmp",
+                                      "r.cgns.bak", "r.cgns.12a.tmp", "r.cgns..tmp", "s.cgns.12.tmp",
+                                      "xr.cgns.12.tmp", "r.cgns.12.tmp.bak"};
+  const std::set<std::string> gone = {"r.cgns.12.tmp", "r.cgns.previous.4711.tmp"};
+  for (const auto& names : {kept, gone})
+    for (const std::string& name : names) std::ofstream(folder + "/" + name) << name;
+  removeLeftTemporaries(file);
+  std::set<std::string> left;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) left.insert(entry.path().filename().string());
+  EXPECT_EQ(left, kept);
 }
 
 class OpenMPSetup : public Korvella::test::SettingsGuard {};

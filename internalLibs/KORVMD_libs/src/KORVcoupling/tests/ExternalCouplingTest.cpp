@@ -214,13 +214,14 @@ TEST_F(ExternalCouplings, ASubsurfaceUnderAPlaneTakesItsDepthsAndGivesItsPorePre
             std::string::npos);
 }
 
-// The Domain runs a subsurface region of steps of 0.3 s in portions of iter_exchange = 5 steps
-// until it has reached the domain's time, before the chain of steps of 1 s takes each step.
+// The Domain runs a subsurface region of steps of 0.25 s in portions of iter_exchange = 5 steps
+// until it has reached the domain's time, before the chain of steps of 1 s takes each step, and
+// once more after the last one, so that it reaches the end time too.
 TEST_F(ExternalCouplings, TheDomainAdvancesTheExternalSideInPortionsUntilItCaughtUp) {
   test::Scenario scenario;
   scenario.subDomains["a"] = test::steppingSubDomain(1.0, 3.0);
   scenario.subDomains["a"].hydraulicInterfaces = {"a_in"};
-  test::SubDomainSpec soil = test::steppingSubDomain(0.3, 1e32);
+  test::SubDomainSpec soil = test::steppingSubDomain(0.25, 1e32);
   soil.type = SubDomain::subsurfaceType;
   soil.hydraulicInterfaces = {"soil_out"};
   scenario.subDomains["soil"] = soil;
@@ -240,14 +241,14 @@ TEST_F(ExternalCouplings, TheDomainAdvancesTheExternalSideInPortionsUntilItCaugh
     domain->startSimulation();
     domain->runTimeLoop();
   });
-  // Global steps from 0, 1 and 2 s: the soil is not behind at 0 s, runs five steps to 1.5 s
-  // at 1 s and five more to 3 s at 2 s.
+  // Global steps from 0, 1 and 2 s: the soil is not behind at 0 s, runs five steps to 1.25 s
+  // at 1 s, five more to 2.5 s at 2 s and, the chain at the end time of 3 s, five more.
   Log steps;
   for (const std::string& event : scenario.events)
     if (event.rfind("a step", 0) == 0 || event.rfind("soil step", 0) == 0)
       steps.push_back(event.substr(0, event.find(' ')));
-  const Log expected = {"a",    "soil", "soil", "soil", "soil", "soil", "a",
-                        "soil", "soil", "soil", "soil", "soil", "a"};
+  const Log expected = {"a",    "soil", "soil", "soil", "soil", "soil", "a",    "soil", "soil",
+                        "soil", "soil", "soil", "a",    "soil", "soil", "soil", "soil", "soil"};
   EXPECT_EQ(steps, expected);
 }
 

@@ -96,7 +96,10 @@ void IRparam2d::defineTags() {
   addLogicalTag(realTag("minimum_water_depth",
                         "A cell holding less water than this depth counts as dry and exchanges "
                         "no flux until its depth exceeds the value. Larger values are more "
-                        "stable and less accurate.",
+                        "stable and less accurate. The results file gives such a cell the Depth "
+                        "0; the film it still holds, which the balance file counts and a "
+                        "continued run takes up, is in held_depth beside every output "
+                        "(/RESTART/CellsAll/held_depth of the region's _restart.h5 file).",
                         minimumWaterDepth, minimumWaterDepth, this, &minimum_water_depth_, "[m]",
                         notNegativeRealRange()));
   addLogicalTag(textTag("riemann_solver",

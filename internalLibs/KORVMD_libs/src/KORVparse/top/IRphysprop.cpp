@@ -3,10 +3,7 @@
 #include "KORVparse/tags/TagMakers.h"
 
 #include "KORVcore/KorvTools.h"
-#include "KORVcore/Settings.h"
 #include "text/PlausibleValues.h"
-
-#include <cmath>
 
 namespace KORVparse {
 
@@ -33,8 +30,6 @@ std::string IRphysprop::getExample() const {
 int IRphysprop::validate() {
   const int errors = InputBlock::validate();
   if (errors != 0) return errors;
-  Korvella::Settings& settings = Korvella::getSettings();
-  settings.sqrtGravity = std::sqrt(settings.gravity);
   // Far outside the common values no run can be made: refused. Near them: a warning.
   using korv::text::PhysicalConstant;
   int refused = 0;
@@ -42,9 +37,9 @@ int IRphysprop::validate() {
     PhysicalConstant constant;
     double value;
     const char* tag;
-  } constants[] = {{PhysicalConstant::gravity, settings.gravity, "gravity"},
-                   {PhysicalConstant::viscosity, settings.viscosity, "viscosity"},
-                   {PhysicalConstant::density, settings.density, "rho_fluid"}};
+  } constants[] = {{PhysicalConstant::gravity, gravity_, "gravity"},
+                   {PhysicalConstant::viscosity, viscosity_, "viscosity"},
+                   {PhysicalConstant::density, density_, "rho_fluid"}};
   for (const auto& c : constants)
     if (const auto fault = korv::text::implausibleConstant(c.constant, c.value, c.tag)) {
       addError(*fault);
@@ -53,13 +48,12 @@ int IRphysprop::validate() {
   if (refused > 0) return refused;
   const std::string ending =
       " seems to be out of range of common values. Are you really sure the input is correct?";
-  if (settings.gravity > 100.0 || settings.gravity < 1.0)
-    addWarning("Your defined gravitational acceleration constant = " +
-               KORVtools::toString(settings.gravity) + ending);
-  if (settings.viscosity > 0.001 || settings.viscosity < 1e-8)
-    addWarning("Your defined viscosity = " + KORVtools::toString(settings.viscosity) + ending);
-  if (settings.density > 5000.0 || settings.density < 10.0)
-    addWarning("Your defined density = " + KORVtools::toString(settings.density) + ending);
+  if (gravity_ > 100.0 || gravity_ < 1.0)
+    addWarning("Your defined gravitational acceleration constant = " + KORVtools::toString(gravity_) + ending);
+  if (viscosity_ > 0.001 || viscosity_ < 1e-8)
+    addWarning("Your defined viscosity = " + KORVtools::toString(viscosity_) + ending);
+  if (density_ > 5000.0 || density_ < 10.0)
+    addWarning("Your defined density = " + KORVtools::toString(density_) + ending);
   return 0;
 }
 
@@ -70,16 +64,14 @@ std::unique_ptr<InputBlock> IRphysprop::createActual(InputBlock* actualParent) {
 void IRphysprop::defineTags() {
   // Every constant divides a formula somewhere, so 0 is refused with the negative values.
   const ValueRange<double> positive = makeRealRange(true, false, 0.0, false, false, 0.0);
-  Korvella::Settings& settings = Korvella::getSettings();
-  const std::string gravity = KORVtools::toString(settings.gravity);
-  const std::string viscosity = KORVtools::toString(settings.viscosity);
-  const std::string density = KORVtools::toString(settings.density);
-  addLogicalTag(realTag("gravity", "Acceleration due to gravity", gravity, gravity, this,
-                        &settings.gravity, "[m/s2]", positive));
-  addLogicalTag(realTag("viscosity", "Kinematic viscosity", viscosity, viscosity, this,
-                        &settings.viscosity, "[m2/s]", positive));
-  addLogicalTag(realTag("rho_fluid", "Fluid density", density, density, this, &settings.density,
-                        "[kg/m3]", positive));
+  const std::string gravity = KORVtools::toString(Korvella::defaultGravity);
+  const std::string viscosity = KORVtools::toString(Korvella::defaultViscosity);
+  const std::string density = KORVtools::toString(Korvella::defaultDensity);
+  addLogicalTag(realTag("gravity", "Acceleration due to gravity", gravity, gravity, this, &gravity_, "[m/s2]",
+                        positive));
+  addLogicalTag(realTag("viscosity", "Kinematic viscosity", viscosity, viscosity, this, &viscosity_, "[m2/s]",
+                        positive));
+  addLogicalTag(realTag("rho_fluid", "Fluid density", density, density, this, &density_, "[kg/m3]", positive));
 }
 
 }  // namespace KORVparse

@@ -1,10 +1,13 @@
 // IRphysprop: the PHYSICAL_PROPERTIES block inside DOMAIN (optional, single; DOMAIN adds it with
-// its defaults when the input has none). Its tags gravity, viscosity and rho_fluid write
-// straight into the process-wide Settings, so every model part reads the configured constants
-// there; its validation recomputes sqrtGravity and warns about uncommon values.
+// its defaults when the input has none). Its tags gravity, viscosity and rho_fluid write into
+// the block; a run takes them into the process-wide Settings when it starts (the Domain), where
+// every model part reads them. An edited tree thus never changes a running model. Its
+// validation warns about uncommon values.
 #pragma once
 
 #include "KORVparse/tree/InputBlock.h"
+
+#include "KORVcore/Settings.h"
 
 namespace KORVparse {
 
@@ -17,8 +20,11 @@ public:
   std::string getExample() const override;
   int validate() override;
   std::unique_ptr<InputBlock> createActual(InputBlock* actualParent) override;
-  // Each default is the Settings value at the time the tags are defined.
   void defineTags() override;
+
+  double gravity_ = Korvella::defaultGravity;      // [m/s2]
+  double viscosity_ = Korvella::defaultViscosity;  // [m2/s]
+  double density_ = Korvella::defaultDensity;      // [kg/m3]
 };
 
 }  // namespace KORVparse

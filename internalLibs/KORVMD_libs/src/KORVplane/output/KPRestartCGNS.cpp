@@ -12,10 +12,13 @@
 #include "KORVplane/sediment/KPVegetationState.h"
 #include "KorvException.h"
 
+#include <cgns_io.h>
 #include <cgnslib.h>
 
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <limits>
 #include <mutex>
@@ -61,7 +64,66 @@ cgsize_t librarySize(std::size_t count, const std::string& path) {
 
 std::string libraryError() { return cg_get_error(); }
 
+std::string nodeLayerError() {
+  char text[CGIO_MAX_ERROR_LENGTH + 1] = {};
+  cgio_error_message(text);
+  return text;
+}
+
 }  // namespace
+
+// A node of a file being written, through the library's node layer, released when it goes.
+// The solutions are written so, not by the library's own calls, because these keep every node
+// they make open until the file closes, and HDF5 walks all open nodes whenever a node is
+// replaced and at every flush: a solution would cost the more the more solutions the file holds.
+class RestartCGNS::Node {
+public:
+  Node(const RestartCGNS& owner, int cgio, double id) : owner_(owner), cgio_(cgio), id_(id) {}
+  Node(const Node&) = delete;  // returned only as prvalues
+  Node& operator=(const Node&) = delete;
+  ~Node() { cgio_release_id(cgio_, id_); }
+
+  // The zone of the file.
+  static Node zoneOf(const RestartCGNS& owner, int file) {
+    int cgio = 0;
+    double root = 0.0, zone = 0.0;
+    if (cg_get_cgio(file, &cgio) != CG_OK || cgio_get_root_id(cgio, &root) != CG_OK ||
+        cgio_get_node_id(cgio, root, (std::string("/") + cgns::baseName + "/" + cgns::zoneName).c_str(), &zone) != CG_OK)
+      owner.failWithout("its zone cannot be reached: " + nodeLayerError());
+    return Node(owner, cgio, zone);
+  }
+  // A new child with its data (none for type "MT").
+  Node add(const std::string& name, const char* label, const char* type, std::vector<cgsize_t> sizes = {},
+           const void* data = nullptr) const {
+    double child = 0.0;
+    if (cgio_new_node(cgio_, id_, name.c_str(), label, type, static_cast<int>(sizes.size()), sizes.data(), data,
+                      &child) != CG_OK)
+      owner_.failWithout("the node '" + name + "': " + nodeLayerError());
+    return Node(owner_, cgio_, child);
+  }
+  // A field of one value per element or node, with its dimensional exponents.
+  void addField(const std::string& name, const std::vector<double>& values, const float* exponents) const {
+    const Node field = add(name, "DataArray_t", "R8", {librarySize(values.size(), owner_.prefix_)}, values.data());
+    field.add("DimensionalExponents", "DimensionalExponents_t", "R4", {5}, exponents);
+  }
+  // Named values in a user data node.
+  void addUserData(const char* name, const std::vector<std::pair<const char*, double>>& values) const {
+    const Node node = add(name, "UserDefinedData_t", "MT");
+    for (const auto& [value, number] : values) node.add(value, "DataArray_t", "R8", {1}, &number);
+  }
+  // Removes the child of that name, if there is one.
+  void remove(const std::string& name) const {
+    double child = 0.0;
+    if (cgio_get_node_id(cgio_, id_, name.c_str(), &child) != CG_OK) return;
+    if (cgio_delete_node(cgio_, id_, child) != CG_OK)
+      owner_.failWithout("replacing the solution '" + name + "': " + nodeLayerError());
+  }
+
+private:
+  const RestartCGNS& owner_;
+  int cgio_;
+  double id_;
+};
 
 // An open restart file being read, closed when it goes.
 struct RestartCGNS::Reading {
@@ -181,74 +243,82 @@ RestartCGNS::RestartCGNS(Grid* grid, GridV* bedloadGrid, const SedParameters* se
 
 RestartCGNS::~RestartCGNS() { close(); }
 
-void RestartCGNS::fail(const std::string& what) const {
-  korv::fail("Writing the CGNS restart file '" + prefix_ + "' of the region '" + subDomainName_ + "' failed: " + what +
-             ": " + libraryError());
+void RestartCGNS::fail(const std::string& what) const { failWithout(what + ": " + libraryError()); }
+
+void RestartCGNS::failWithout(const std::string& what) const {
+  korv::fail("Writing the CGNS restart file '" + prefix_ + "' of the region '" + subDomainName_ + "' failed: " + what);
 }
 
 void RestartCGNS::close() {
-  if (file_ < 0) return;
+  if (file_ < 0 && shadow_ < 0) return;
   const std::lock_guard<std::mutex> guard(cgns::lock());
   closeUnlocked();
 }
 
 void RestartCGNS::closeUnlocked() {
-  if (file_ < 0) return;
-  cg_close(file_);
-  file_ = -1;
+  for (int* file : {&file_, &shadow_})
+    if (*file >= 0) cg_close(std::exchange(*file, -1));
+  std::error_code ignored;
+  std::filesystem::remove(KORVtools::temporaryName(prefix_), ignored);
 }
 
 void RestartCGNS::initialize(const OutputTime& time) {
   if (time.endTime < nextOutputTime_) nextOutputTime_ = time.endTime;
 }
 
+void RestartCGNS::flush(int file) {
+  int cgio = 0;
+  if (cg_get_cgio(file, &cgio) != CG_OK || cgio_flush_to_disk(cgio) != CG_OK) fail("flushing it to disk");
+}
+
 void RestartCGNS::writeIfDue(const OutputTime& time) {
-  const double t = time.time;
-  if (!takeDueUntil(t, time.endTime)) return;
+  if (!takeDueUntil(time.time, time.endTime)) return;
   const std::lock_guard<std::mutex> guard(cgns::lock());
-  // Every solution goes into a copy of the file, which replaces it once it is closed: a run
-  // killed or failing while it writes leaves the file of the solutions before.
-  const std::string temporary = KORVtools::temporaryName(prefix_);
+  // Each solution goes into the twin first, which is flushed and then takes the file's name,
+  // the file the twin's; the new twin takes the solution too. So the file is never written
+  // while it has its name: a run killed or failing at any moment leaves it with the solutions
+  // before, and no solution costs more than writing it twice.
+  const std::string twin = KORVtools::temporaryName(prefix_);
   const std::vector<double> times = times_;  // what the file holds, should this solution fail
   const std::vector<std::string> cellNames = cellNames_, vertexNames = vertexNames_;
   try {
-    if (times_.empty()) {
-      createFile(temporary);
-    } else {
-      std::error_code failed;
-      std::filesystem::copy_file(prefix_, temporary, std::filesystem::copy_options::overwrite_existing, failed);
-      if (failed)
-        korv::fail("Writing the CGNS restart file '" + prefix_ + "' of the region '" + subDomainName_ +
-                   "' failed: it cannot be copied to '" + temporary + "': " + failed.message());
-      if (cg_open(temporary.c_str(), CG_MODE_MODIFY, &file_) != CG_OK) {
-        file_ = -1;
-        fail("opening its copy '" + temporary + "'");
-      }
+    const Slot slot = placeSolution(time.time);
+    if (times.empty()) {
+      // The file of an earlier run goes, and what killed runs left beside it.
+      std::error_code ignored;
+      std::filesystem::remove(prefix_, ignored);
+      KORVtools::removeLeftTemporaries(prefix_);
+      shadow_ = createFile(twin);
     }
-    writeSolution(time);
-    writeIterativeData();
-    const int file = std::exchange(file_, -1);
-    if (cg_close(file) != CG_OK) fail("closing its copy '" + temporary + "'");
-    Korvella::recordWrittenFile(prefix_, temporary);
-    std::error_code failed;
-    std::filesystem::rename(temporary, prefix_, failed);
-    if (failed)
-      korv::fail("Writing the CGNS restart file '" + prefix_ + "' of the region '" + subDomainName_ +
-                 "' failed: its copy '" + temporary + "' cannot replace it: " + failed.message());
+    writeSolution(shadow_, time, slot);
+    writeIterativeData(shadow_);
+    flush(shadow_);
+    if (times.empty()) {
+      std::error_code failed;
+      std::filesystem::rename(twin, prefix_, failed);
+      if (failed) failWithout("its first solution cannot take its name from '" + twin + "': " + failed.message());
+      file_ = std::exchange(shadow_, createFile(twin));
+    } else {
+      if (!KORVtools::exchangeFiles(prefix_, twin))
+        failWithout("the folder cannot give it the name of its twin '" + twin + "': " + std::strerror(errno) +
+                    " (the file is renamed there through a hard link)");
+      std::swap(file_, shadow_);
+    }
+    Korvella::recordWrittenFile(prefix_);
+    writeSolution(shadow_, time, slot);
+    writeIterativeData(shadow_);
   } catch (...) {
     times_ = times;
     cellNames_ = cellNames;
     vertexNames_ = vertexNames;
     closeUnlocked();
-    std::error_code ignored;
-    std::filesystem::remove(temporary, ignored);
     throw;
   }
 }
 
 void RestartCGNS::finalize(const OutputTime&) { close(); }
 
-void RestartCGNS::createFile(const std::string& path) {
+int RestartCGNS::createFile(const std::string& path) {
   const std::size_t nodes = grid_->getNumNodes();
   const std::size_t elements = grid_->getNumElements();
   std::vector<cgsize_t> connectivity, offsets = {0};
@@ -260,18 +330,14 @@ void RestartCGNS::createFile(const std::string& path) {
   }
   cgsize_t sizes[3] = {librarySize(nodes, prefix_), librarySize(elements, prefix_), 0};
   librarySize(connectivity.size(), prefix_);
-  // The file of an earlier run goes: the first solution makes the new one.
-  std::error_code ignored;
-  std::filesystem::remove(prefix_, ignored);
   // Made, then opened to be modified: the iterative arrays are replaced after every solution.
-  if (cg_open(path.c_str(), CG_MODE_WRITE, &file_) != CG_OK || cg_close(file_) != CG_OK ||
-      cg_open(path.c_str(), CG_MODE_MODIFY, &file_) != CG_OK) {
-    file_ = -1;
-    korv::fail("ERROR opening CGNS file '" + prefix_ + "', error: " + libraryError());
-  }
+  int file = -1;
+  if (cg_open(path.c_str(), CG_MODE_WRITE, &file) != CG_OK || cg_close(file) != CG_OK ||
+      cg_open(path.c_str(), CG_MODE_MODIFY, &file) != CG_OK)
+    korv::fail("ERROR opening CGNS file '" + path + "', error: " + libraryError());
   int base = 0, zone = 0, index = 0;
-  if (cg_base_write(file_, cgns::baseName, 2, 3, &base) != CG_OK) fail("the base");
-  if (cg_zone_write(file_, base, cgns::zoneName, sizes, CGNS_ENUMV(Unstructured), &zone) != CG_OK) fail("the zone");
+  if (cg_base_write(file, cgns::baseName, 2, 3, &base) != CG_OK) fail("the base");
+  if (cg_zone_write(file, base, cgns::zoneName, sizes, CGNS_ENUMV(Unstructured), &zone) != CG_OK) fail("the zone");
   std::vector<double> coordinate(nodes);
   const char* names[3] = {"CoordinateX", "CoordinateY", "CoordinateZ"};
   for (int c = 0; c < 3; ++c) {
@@ -279,50 +345,48 @@ void RestartCGNS::createFile(const std::string& path) {
       const Korvella::Node& node = grid_->getNode(n);
       coordinate[n] = c == 0 ? node.x : c == 1 ? node.y : node.z;
     }
-    if (cg_coord_write(file_, base, zone, CGNS_ENUMV(RealDouble), names[c], coordinate.data(), &index) != CG_OK)
+    if (cg_coord_write(file, base, zone, CGNS_ENUMV(RealDouble), names[c], coordinate.data(), &index) != CG_OK)
       fail(names[c]);
   }
-  if (cg_poly_section_write(file_, base, zone, "Elem", CGNS_ENUMV(MIXED), 1, sizes[1], 0, connectivity.data(),
+  if (cg_poly_section_write(file, base, zone, "Elem", CGNS_ENUMV(MIXED), 1, sizes[1], 0, connectivity.data(),
                             offsets.data(), &index) != CG_OK)
     fail("the elements");
-  if (cg_simulation_type_write(file_, base, CGNS_ENUMV(TimeAccurate)) != CG_OK ||
-      cg_ziter_write(file_, base, zone, "ZoneIterativeData") != CG_OK || cg_goto(file_, base, "end") != CG_OK ||
+  if (cg_simulation_type_write(file, base, CGNS_ENUMV(TimeAccurate)) != CG_OK ||
+      cg_ziter_write(file, base, zone, "ZoneIterativeData") != CG_OK || cg_goto(file, base, "end") != CG_OK ||
       cg_dataclass_write(CGNS_ENUMV(Dimensional)) != CG_OK ||
       cg_units_write(CGNS_ENUMV(Kilogram), CGNS_ENUMV(Meter), CGNS_ENUMV(Second), CGNS_ENUMV(Kelvin),
                      CGNS_ENUMV(Degree)) != CG_OK)
     fail("the base's kind and units");
+  return file;
 }
 
-void RestartCGNS::writeField(int solution, const std::string& name, const std::vector<double>& values,
-                             const float* exponents) {
-  int field = 0;
-  if (cg_field_write(file_, 1, 1, solution, CGNS_ENUMV(RealDouble), name.c_str(), values.data(), &field) != CG_OK ||
-      cg_goto(file_, 1, "Zone_t", 1, "FlowSolution_t", solution, "DataArray_t", field, "end") != CG_OK ||
-      cg_exponents_write(CGNS_ENUMV(RealSingle), exponents) != CG_OK)
-    fail("the field '" + name + "'");
-}
-
-void RestartCGNS::writeSolution(const OutputTime& time) {
-  const double t = time.time;
+RestartCGNS::Slot RestartCGNS::placeSolution(double t) {
   const std::string cellName = cgns::cellSolutionName(t);
-  std::size_t slot = times_.size();
+  Slot slot{times_.size(), false, {}};
   for (std::size_t k = 0; k < cellNames_.size(); ++k)
-    if (cellNames_[k] == cellName) slot = k;
-  if (slot == times_.size()) {
+    if (cellNames_[k] == cellName) slot.index = k;
+  if (slot.index == times_.size()) {
     times_.push_back(t);
     cellNames_.push_back(cellName);
     vertexNames_.emplace_back();
   } else {
     // The same name again: the solution of this time replaces the earlier one.
-    times_[slot] = t;
-    if (!vertexNames_[slot].empty() &&
-        (cg_goto(file_, 1, "Zone_t", 1, "end") != CG_OK || cg_delete_node(vertexNames_[slot].c_str()) != CG_OK))
-      fail("replacing the solution '" + vertexNames_[slot] + "'");
-    vertexNames_[slot].clear();
+    times_[slot.index] = t;
+    slot.replaces = true;
+    slot.replacedVertex = std::exchange(vertexNames_[slot.index], std::string());
   }
-  int solution = 0;
-  if (cg_sol_write(file_, 1, 1, cellName.c_str(), CGNS_ENUMV(CellCenter), &solution) != CG_OK)
-    fail("the solution '" + cellName + "'");
+  if (writeMorphology_) vertexNames_[slot.index] = cgns::vertexSolutionName(t);
+  return slot;
+}
+
+void RestartCGNS::writeSolution(int file, const OutputTime& time, const Slot& slot) {
+  const Node zone = Node::zoneOf(*this, file);
+  const std::string& cellName = cellNames_[slot.index];
+  if (slot.replaces) zone.remove(cellName);
+  if (!slot.replacedVertex.empty()) zone.remove(slot.replacedVertex);
+  const std::string cellCenter = "CellCenter";
+  const Node solution = zone.add(cellName, "FlowSolution_t", "MT");
+  solution.add("GridLocation", "GridLocation_t", "C1", {static_cast<cgsize_t>(cellCenter.size())}, cellCenter.data());
   const std::size_t elements = grid_->getNumElements();
   values_.resize(elements);
   for (int code = 0; code < 3; ++code) {
@@ -330,22 +394,22 @@ void RestartCGNS::writeSolution(const OutputTime& time) {
       const ConsVar& state = grid_->getElementConst(e).consVar_;
       values_[e] = code == 0 ? restartDepth(state, minWaterDepth_) : code == 1 ? state.u_ : state.v_;
     }
-    writeField(solution, code == 0 ? "Depth" : code == 1 ? "VelocityX" : "VelocityY", values_, code == 0 ? length : velocity);
+    solution.addField(code == 0 ? "Depth" : code == 1 ? "VelocityX" : "VelocityY", values_, code == 0 ? length : velocity);
   }
   for (std::size_t e = 0; e < elements; ++e) values_[e] = grid_->getElementConst(e).consVar_.h_;
-  writeField(solution, heldDepthName, values_, length);
+  solution.addField(heldDepthName, values_, length);
   for (std::size_t e = 0; e < elements; ++e) values_[e] = fullyWetValue(grid_->getElementConst(e));
-  writeField(solution, fullyWetName, values_, none);
-  writeUserData(solution, timeStepNode, {{firstStepTakenName, time.firstStepTaken ? 1.0 : 0.0}});
+  solution.addField(fullyWetName, values_, none);
+  solution.addUserData(timeStepNode, {{firstStepTakenName, time.firstStepTaken ? 1.0 : 0.0}});
   const auto writeCells = [&](const std::vector<CellQuantity>& quantities) {
     for (const CellQuantity& quantity : quantities) {
       for (std::size_t e = 0; e < elements; ++e) values_[e] = quantity.get(grid_->getElementConst(e));
-      writeField(solution, quantity.name, values_, exponentsOf(quantity.name));
+      solution.addField(quantity.name, values_, exponentsOf(quantity.name));
     }
   };
   for (std::size_t k = 0; k < suspendedClasses_; ++k) {
     for (std::size_t e = 0; e < elements; ++e) values_[e] = suspendedVolume(grid_->getElementConst(e), k);
-    writeField(solution, suspendedVolumeName(k), values_, volume);
+    solution.addField(suspendedVolumeName(k), values_, volume);
   }
   if (suspendedClasses_ > 0) writeCells(suspendedLoadRestartQuantities());
   if (writeVegetation_) {
@@ -354,58 +418,46 @@ void RestartCGNS::writeSolution(const OutputTime& time) {
         TmpVarElemVegetation* plants = grid_->getElement(e).getVegetation();
         values_[e] = plants != nullptr ? quantity.value(*plants) : 0.0;
       }
-      writeField(solution, quantity.name, values_, std::string(quantity.name) == "water_table" ? length : none);
+      solution.addField(quantity.name, values_, std::string(quantity.name) == "water_table" ? length : none);
     }
     // The plants' state goes with the schedules of their model.
     if (vegetation_ != nullptr) {
       writeCells(vegetationRestartQuantities());
       const VegetationSchedule schedule = vegetation_->schedule();
-      writeUserData(solution, scheduleNode,
+      solution.addUserData(scheduleNode,
                     {{growthTimesPassedName, schedule.growthTimesPassed},
                      {waterTableTimesPassedName, schedule.waterTableTimesPassed},
                      {initialBiomassName, schedule.initialBiomass}});
     }
   }
   if (!writeMorphology_) return;
-  vertexNames_[slot] = cgns::vertexSolutionName(t);
-  if (cg_sol_write(file_, 1, 1, vertexNames_[slot].c_str(), CGNS_ENUMV(Vertex), &solution) != CG_OK)
-    fail("the solution '" + vertexNames_[slot] + "'");
+  // A vertex solution has no GridLocation: Vertex is the standard's default.
+  const Node vertices = zone.add(vertexNames_[slot.index], "FlowSolution_t", "MT");
   const auto write = [&](const std::vector<BedQuantity>& quantities) {
     values_.resize(gridV_->getNumElements());
     for (const BedQuantity& quantity : quantities) {
       for (std::size_t n = 0; n < values_.size(); ++n) values_[n] = quantity.get(gridV_->getElement(n));
-      writeField(solution, quantity.name, values_, exponentsOf(quantity.name));
+      vertices.addField(quantity.name, values_, exponentsOf(quantity.name));
     }
   };
   write(bedQuantities(*sedParams_));
   const std::size_t layers = mostLayers(*gridV_);
   for (std::size_t l = 0; l < layers; ++l) write(layerQuantities(*sedParams_, l));
   write(bedRestartQuantities());
-  writeUserData(solution, gravitationalNode,
+  vertices.addUserData(gravitationalNode,
                 {{gravitationalStepsName, gravitationalSteps_ != nullptr ? static_cast<double>(*gravitationalSteps_) : 0.0}});
 }
 
-void RestartCGNS::writeUserData(int solution, const char* node,
-                                const std::vector<std::pair<const char*, double>>& values) {
-  const cgsize_t one = 1;
-  if (cg_goto(file_, 1, "Zone_t", 1, "FlowSolution_t", solution, "end") != CG_OK || cg_user_data_write(node) != CG_OK ||
-      cg_goto(file_, 1, "Zone_t", 1, "FlowSolution_t", solution, node, 0, "end") != CG_OK)
-    fail("the node '" + std::string(node) + "'");
-  for (const auto& [name, value] : values)
-    if (cg_array_write(name, CGNS_ENUMV(RealDouble), 1, &one, &value) != CG_OK)
-      fail("the value '" + std::string(name) + "' of the node '" + node + "'");
-}
-
-void RestartCGNS::writeIterativeData() {
+void RestartCGNS::writeIterativeData(int file) {
   const cgsize_t count = librarySize(times_.size(), prefix_);
   std::string pointers;
   for (const std::string& name : cellNames_) pointers += name.substr(0, nameWidth) + std::string(nameWidth - std::min(nameWidth, name.size()), ' ');
   const cgsize_t pointerSizes[2] = {static_cast<cgsize_t>(nameWidth), count};
-  if (cg_biter_write(file_, 1, "TimeIterValues", static_cast<int>(count)) != CG_OK ||
-      cg_goto(file_, 1, "BaseIterativeData_t", 1, "end") != CG_OK ||
+  if (cg_biter_write(file, 1, "TimeIterValues", static_cast<int>(count)) != CG_OK ||
+      cg_goto(file, 1, "BaseIterativeData_t", 1, "end") != CG_OK ||
       cg_array_write("TimeValues", CGNS_ENUMV(RealDouble), 1, &count, times_.data()) != CG_OK)
     fail("the node 'TimeIterValues'");
-  if (cg_goto(file_, 1, "Zone_t", 1, "ZoneIterativeData_t", 1, "end") != CG_OK ||
+  if (cg_goto(file, 1, "Zone_t", 1, "ZoneIterativeData_t", 1, "end") != CG_OK ||
       cg_array_write("FlowSolutionPointers", CGNS_ENUMV(Character), 2, pointerSizes, pointers.data()) != CG_OK)
     fail("the node 'ZoneIterativeData'");
 }

@@ -21,9 +21,14 @@
 // is taken already (120.0004 s after 120 s) replaces that solution and its time.
 //
 // As an output (the last of the sub-domain's list) it writes at the start time, every restart
-// interval and once at the end time; the file is made (an earlier one removed) with the first
-// solution, so a set-up that stops leaves none. Every solution is written whole or not at all:
-// into a copy of the file (KORVtools::temporaryName), which replaces the file once closed. As a reader it restores the hydraulic state
+// interval and once at the end time; the file is made (an earlier one removed, and the twins
+// that killed runs left beside it) with the first solution, so a set-up that stops leaves none.
+// Every solution is written whole or not at all, at the cost of writing it twice: the file has a
+// twin of the same solutions ("<file>.<pid>.tmp", both open for the run), which takes each new
+// solution first, is flushed and exchanged with the file (KORVtools::exchangeFiles), and the new
+// twin then takes the solution too; so the file is never written under its name, and a run
+// killed at any moment leaves it with every solution before. The twin goes at the end of the
+// run. As a reader it restores the hydraulic state
 // (readHydraulics), the bed (readMorphology), the suspended volumes of the first
 // suspendedClasses_ classes (readSuspension, the cells carry their suspended states) or the
 // plants (readVegetation) from the solution within 0.001 s of the time, the latest for a
@@ -79,18 +84,27 @@ public:
 
 private:
   struct Reading;  // an open file being read
-  // Makes the file at path (the copy that then replaces the file of prefix_), open to be modified.
-  void createFile(const std::string& path);
-  void writeSolution(const OutputTime& time);
-  void writeField(int solution, const std::string& name, const std::vector<double>& values, const float* exponents);
-  void writeIterativeData();
-  // Named values of a solution in its user data node.
-  void writeUserData(int solution, const char* node, const std::vector<std::pair<const char*, double>>& values);
+  class Node;      // a node of a file being written
+  // Where a solution goes among the written times, whether it replaces the solution there, and
+  // the vertex solution it replaces.
+  struct Slot {
+    std::size_t index;
+    bool replaces;
+    std::string replacedVertex;
+  };
+  // Makes the file at path with the mesh, open to be modified; its CGNS index.
+  int createFile(const std::string& path);
+  Slot placeSolution(double t);
+  void writeSolution(int file, const OutputTime& time, const Slot& slot);
+  void writeIterativeData(int file);
+  void flush(int file);
   void close();
-  void closeUnlocked();  // under cgns::lock()
-  void fail(const std::string& what) const;
+  void closeUnlocked();  // under cgns::lock(); the twin goes
+  void fail(const std::string& what) const;         // with the library's error
+  void failWithout(const std::string& what) const;  // a failure of another kind
 
-  int file_ = -1;  // the copy, open while a solution is written
+  int file_ = -1;    // the file of prefix_, flushed with every solution and not written since
+  int shadow_ = -1;  // its twin of the same solutions (KORVtools::temporaryName), written next
   std::vector<double> times_;
   std::vector<std::string> cellNames_;    // per written time
   std::vector<std::string> vertexNames_;  // per written time, empty without the bed

@@ -88,6 +88,15 @@ TEST(PlaneCgnsRestart, SolutionsAtStartIntervalsAndEndWithTheirTimesAndPointers)
                                              "FlowEle               120.000000", "FlowNod               120.000000",
                                              "FlowEle               150.000000", "FlowNod               150.000000"};
   EXPECT_EQ(file.solutions(), expected);
+  for (int s = 1; s <= static_cast<int>(expected.size()); ++s) {
+    char solution[33] = {};
+    CGNS_ENUMT(GridLocation_t) location{};
+    ASSERT_EQ(cg_sol_info(file.file, 1, 1, s, solution, &location), CG_OK);
+    EXPECT_EQ(location, s % 2 == 1 ? CGNS_ENUMV(CellCenter) : CGNS_ENUMV(Vertex)) << solution;
+  }
+  // The twin of the file, which took every solution first, has gone.
+  for (const auto& entry : std::filesystem::directory_iterator(bed.folder))
+    EXPECT_NE(entry.path().extension(), ".tmp") << entry.path();
   char name[33] = {};
   cgsize_t size[3];
   ASSERT_EQ(cg_zone_read(file.file, 1, 1, name, size), CG_OK);

@@ -8,7 +8,8 @@
 //   - a time the file lacks, another mesh, a file without Depth and a missing file end the run
 //     with exit 1 and a message naming the fault;
 //   - a run killed at three seeded random moments while it writes a solution every second
-//     leaves a file that holds every solution before, and a run continues from its latest;
+//     leaves a file that holds every solution before, each readable whole, and a run continues
+//     from its latest; the twin the killed run wrote beside it goes with the next run there;
 //   - a pollutant in a sloshing basin (no bed load, no exchange with the bed: cell-centred
 //     solutions only) continued at 20 s from the file (hydraulics and suspended load) carries
 //     on as the uninterrupted run (1e-12); a file without its suspended volumes ends the run
@@ -191,8 +192,25 @@ TEST(PlaneCgnsRestartProgram, ARunKilledAtAnyMomentLeavesEverySolutionBeforeAndC
     }
     EXPECT_EQ(solutions, expected) << "killed after " << delay << " ms";
     EXPECT_EQ(file.timeValues(solutions.size()), times);
-    EXPECT_EQ(file.fields().at(expected.back() + "/Depth").size(), 40u);
-    if (kill < 2) continue;
+    const auto fields = file.fields();
+    for (const std::string& solution : expected)
+      for (const char* field : {"Depth", "VelocityX", "VelocityY", "held_depth", "fully_wet"})
+        EXPECT_EQ(fields.count(solution + "/" + field) == 1 ? fields.at(solution + "/" + field).size() : 0u, 40u)
+            << solution << " " << field << ", killed after " << delay << " ms";
+    const auto temporaries = [&] {
+      std::vector<std::string> names;
+      for (const auto& entry : fs::directory_iterator(killed.folder()))
+        if (entry.path().extension() == ".tmp") names.push_back(entry.path().filename().string());
+      return names;
+    };
+    EXPECT_FALSE(temporaries().empty()) << "the twin of the file, killed after " << delay << " ms";
+    if (kill < 2) {
+      PlaneRegion next = box(damBreak);
+      next.timestep = "total_run_time = 1\nmaximum_time_step = 0.25\ninitial_time_step = 0.25\n";
+      ASSERT_EQ(runDesktop(killed, next).exitCode, 0);
+      EXPECT_EQ(temporaries(), std::vector<std::string>{});
+      continue;
+    }
 
     ProgramRun continued("continued");
     continued.write("box.2dm", boxMesh(10));

@@ -225,6 +225,8 @@ TEST_F(Controllers, TheOutputFileRecordsAtItsInterval) {
   for (int step = 0; step <= 13; ++step) valueAt(10.0 * step, 10.0);
   valueAt(280.0, 150.0);  // the next output time lags behind: every step writes
   valueAt(430.0, 150.0);
+  controller->finish(500.0);  // the run's end, not due: a row all the same, once
+  controller->finish(500.0);
   controller.reset();
   std::ifstream file(folder + "/controller_c.txt");
   const std::string content{std::istreambuf_iterator<char>(file), {}};
@@ -233,8 +235,25 @@ TEST_F(Controllers, TheOutputFileRecordsAtItsInterval) {
            " \t              0.25 \t             501.5\n";
   };
   EXPECT_EQ(content, "# time            \t        deviation_wl \t              weir \t\n" +
-                         row("0") + row("60") + row("120") + row("280") + row("430") +
+                         row("0") + row("60") + row("120") + row("280") + row("430") + row("500") +
                          "CLOSING\n");
+}
+
+// A run that ended before its first step, or whose last step was at its end, has no row to add.
+TEST_F(Controllers, TheEndRowComesOnlyAfterTheLastStep) {
+  const std::string header = "# time            \t        deviation_wl \t              weir \t\n";
+  const auto content = [&] {
+    controller.reset();
+    std::ifstream file(folder + "/controller_c.txt");
+    return std::string{std::istreambuf_iterator<char>(file), {}};
+  };
+  make("output = yes\n" + monitored("wl") + manipulated("weir"));
+  controller->finish(100.0);
+  EXPECT_EQ(content(), header + "CLOSING\n");
+  make("output = yes\n" + monitored("wl") + manipulated("weir"));
+  valueAt(100.0);
+  controller->finish(100.0);
+  EXPECT_EQ(content(), header + "               100 \t                 0 \t             501.5\nCLOSING\n");
 }
 
 // Rows are flushed as they are written: a run that an error ends keeps its record.

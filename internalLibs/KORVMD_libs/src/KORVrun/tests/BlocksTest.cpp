@@ -264,14 +264,28 @@ TEST_F(Blocks, RegionsLinkTheirSubBlocks) {
 
 // --- PHYSICAL_PROPERTIES --------------------------------------------------------------------
 
-TEST_F(Blocks, DefaultPhysicalProperties) {
+// The block holds its constants; a run takes them when it starts (DomainRun), so validating a
+// tree (an editor's) leaves the settings of a running model alone.
+TEST_F(Blocks, PhysicalPropertiesHoldTheirValuesInTheBlock) {
+  getSettings().setConstants(3.0, 2e-6, 900.0);  // those of a run going on
   const Validated result = validate(domainWith(json::object()));
   EXPECT_TRUE(result.passed);
   EXPECT_EQ(result.details, "");
-  EXPECT_EQ(getSettings().gravity, 9.81);
-  EXPECT_EQ(getSettings().viscosity, 1e-6);
-  EXPECT_EQ(getSettings().density, 1000.0);
-  EXPECT_DOUBLE_EQ(getSettings().sqrtGravity, std::sqrt(9.81));
+  const KORVparse::IRphysprop& block = *root.dom_ptr->pp_ptr;
+  EXPECT_EQ(block.gravity_, 9.81);
+  EXPECT_EQ(block.viscosity_, 1e-6);
+  EXPECT_EQ(block.density_, 1000.0);
+  KorvellaInputRoot edited;
+  addJsonItem("PROJECT", json::object(), edited);
+  addJsonItem("DOMAIN", {{"PHYSICAL_PROPERTIES", {{"gravity", 9.80665}}}, {"KORVSUB", {test::subsurfaceRegion("s")}}},
+              edited);
+  edited.addDefaultTags();
+  EXPECT_EQ(edited.validate(), 0);
+  EXPECT_EQ(edited.dom_ptr->pp_ptr->gravity_, 9.80665);
+  EXPECT_EQ(getSettings().gravity, 3.0);
+  EXPECT_EQ(getSettings().sqrtGravity, std::sqrt(3.0));
+  EXPECT_EQ(getSettings().viscosity, 2e-6);
+  EXPECT_EQ(getSettings().density, 900.0);
 }
 
 TEST_F(Blocks, PhysicalPropertiesWarnOutsideCommonValues) {
@@ -292,7 +306,6 @@ TEST_F(Blocks, PhysicalPropertiesWarnOutsideCommonValues) {
       {"rho_fluid", 5001.0, "Your defined density = 5001 seems"},
   };
   for (const auto& c : cases) {
-    getSettings() = Settings();  // the defaults of the tags are the settings' values
     KorvellaInputRoot fresh;
     addJsonItem("PROJECT", json::object(), fresh);
     addJsonItem(

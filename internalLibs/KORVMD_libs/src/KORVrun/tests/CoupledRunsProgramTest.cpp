@@ -34,6 +34,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <regex>
@@ -69,15 +70,18 @@ RiverSpec river(const std::string& folder, double runTime) {
   return river;
 }
 
-// A plane of nx by ny square quadrilaterals of the size on the bed z(x, y) from the mesh file,
+// A plane of nx by ny square quadrilaterals (or each split into two triangles) of the size on the
+// bed z(x, y) from the mesh file,
 // its rims "west" and "east" named, at rest at the depth, writing its results every outputStep;
 // the cells of column i along x of the material index materials[i] (1 without them).
 json plane(const std::string& folder, const std::string& name, int nx, int ny, double size,
            const std::function<double(double, double)>& z, const json& boundaries, double depth,
-           double runTime, double outputStep, const std::vector<int>& materials = {}) {
+           double runTime, double outputStep, const std::vector<int>& materials = {},
+           bool quadrilaterals = true) {
   const std::string mesh = folder + "/" + name + ".2dm";
   const auto material = [&materials](int i, int) { return materials.empty() ? 1 : materials.at(i); };
-  std::ofstream(mesh) << planetest::mixedRectangleMesh(nx, ny, size, size, [](int, int) { return true; }, z,
+  std::ofstream(mesh) << planetest::mixedRectangleMesh(nx, ny, size, size,
+                                                      [quadrilaterals](int, int) { return quadrilaterals; }, z,
                                                       material) +
                              planetest::rimNodestrings(nx, ny);
   std::vector<int> indices = materials.empty() ? std::vector<int>{1} : materials;
@@ -264,6 +268,59 @@ TEST_F(CoupledRuns, AtSteadyStateTheRiverAndTheOutletOfItsBasinCarryTheSameDisch
   EXPECT_NEAR(outflow, inflow, 0.01 * inflow);
 }
 
+// Two planes of 12 m x 4 m (24 triangles each) on 1 per mille, 0.2 m deep at the start: the upper
+// fed with 0.1 m3/s, its outlet an h-Q relation coupled two-way with the lower plane's coupled
+// inflow, the lower closed otherwise; 20 minutes, the upper plane's steps in its balance file.
+// At every output the water the planes gained is what came in but what the coupling holds; at
+// the end that is the water of the upper plane's last step or two (0.12 s at 0.054 m3/s), where
+// it used to be what its longest step ever took (0.38 s at the start).
+TEST_F(CoupledRuns, ATwoWayCouplingOfPlanesHoldsTheWaterOfItsLastStepsOnly) {
+  useFolder("transit");
+  const double runTime = 1200.0, feed = 0.1, every = 100.0;
+  std::ofstream(folder + "/feed.txt") << "0 " << feed << "\n1e6 " << feed << "\n";
+  const json inflow = {{"name", "feed"}, {"type", "hydrograph"}, {"string_name", "west"},
+                       {"file", folder + "/feed.txt"}, {"slope", 1.0}};
+  const json outlet = {{"name", "upper_out"}, {"type", "coupling_hqrelation"}, {"string_name", "east"}, {"slope", 1.0}};
+  json upper = plane(folder, "upper", 6, 2, 2.0, [](double x, double) { return 1.0 - 0.001 * x; },
+                     json::array({inflow, outlet}), 0.2, runTime, every, {}, false);
+  upper["OUTPUT"]["SPECIAL_OUTPUT"] = {{{"type", "balance"}, {"balance_values", {"timestep"}}, {"output_time_step", 0.0}}};
+  const json lower = plane(folder, "lower", 6, 2, 2.0, [](double x, double) { return 0.98 - 0.001 * x; },
+                           json::array({coupledInflow("lower_in")}), 0.2, runTime, every, {}, false);
+  const json model = {{"KORVPLANE_2D", {upper, lower}},
+                      {"COUPLINGS", {{"COUPLING", {sequential("upper", "upper_out", "lower", "lower_in", true)}}}}};
+  const ProcessResult result = runKrc(model);
+  ASSERT_EQ(result.exitCode, 0) << result.out << result.err;
+  const planetest::ProgramRun run("transit");
+  const auto volume = [&](const char* plane, unsigned index) {
+    const std::vector<planetest::ProgramRun::Cell> cells = run.cellGeometry(plane);
+    const std::vector<double> depth = run.cells(plane, "Depth", index);
+    double sum = 0.0;
+    for (std::size_t c = 0; c < cells.size(); ++c) sum += depth.at(c) * cells[c].area;
+    return sum;
+  };
+  const double start = volume("upper", 0) + volume("lower", 0);
+  const unsigned last = run.outputs("upper", "Depth") - 1;
+  ASSERT_EQ(last, 12u);
+  for (unsigned index = 1; index <= last; ++index)
+    EXPECT_GE(start + feed * run.timeOf("upper", "Depth", index) - volume("upper", index) - volume("lower", index),
+              -1e-9)
+        << "no water comes from nowhere, output " << index;
+  const double held = start + feed * runTime - volume("upper", last) - volume("lower", last);
+  // What the upper plane passed on in its last output interval, and its longest of its last
+  // three steps (the last one ends short on the end time).
+  const double discharge = (volume("lower", last) - volume("lower", last - 1)) / every;
+  std::vector<double> steps;
+  std::istringstream balance(text("upper_balance.dat"));
+  for (std::string line; std::getline(balance, line);) {
+    std::istringstream row(line);
+    double time = 0.0, step = 0.0;
+    if (line[0] != '#' && row >> time >> step) steps.push_back(step);
+  }
+  ASSERT_GT(steps.size(), 3u);
+  const double step = *std::max_element(steps.end() - 3, steps.end());
+  EXPECT_LE(held, 2.0 * discharge * step * 1.05) << held << " m3 held, " << discharge << " m3/s, steps of " << step << " s";
+}
+
 // A lake over a soil column: the lake d deep at rest on a bed at z = L over one cell of 10 m
 // with walls all round, its boundary "pores" taking the pore pressures of the soil under it (the
 // plane's bed load carries the soil's retention curve and its apparent cohesion, so it has a
@@ -430,6 +487,43 @@ TEST_F(LakeOverSoilRuns, TheSoilGainsTheWaterThatSeepsIntoIt) {
   EXPECT_GT(gained, 0.05);
   EXPECT_NEAR(gained, infiltrated, 1e-4 * gained);
   expectTheLakeAtRest(lake);
+}
+
+// A river filling the lake over a soil column: every region of the run ends on the end time, the
+// soil too, which the plane drives and which follows it a global step late (its run a whole
+// number of its steps): the river's last results, the lake's last output and the soil's last
+// cut plane and restart carry it.
+TEST_F(LakeOverSoilRuns, ARiverALakeAndTheSoilUnderItEndOnTheEndTime) {
+  useFolder("river_lake_soil");
+  LakeOverSoil lake;
+  lake.columns = 3;
+  lake.runTime = 400.0 * lake.timeStep();
+  json model = lake.model(folder);
+  model["KORVPLANE_2D"][0]["HYDRAULICS"]["BOUNDARY"].push_back(coupledInflow("lake_in"));
+  model["KORVCHAIN_1D"] = {river(folder, lake.runTime).region(folder)};
+  model["COUPLINGS"]["COUPLING"][0]["iter_exchange"] = 1;  // a step of the soil per exchange
+  model["COUPLINGS"]["COUPLING"].push_back(sequential("river", "river_out", "lake", "lake_in", false));
+  const ProcessResult result = runKrc(model);
+  ASSERT_EQ(result.exitCode, 0) << result.out << result.err;
+  EXPECT_EQ(result.err.find("no whole number of its steps"), std::string::npos) << result.err;
+  const std::string flo = text("river_out.dat");
+  const std::size_t last = flo.rfind("time_[s]:");
+  ASSERT_NE(last, std::string::npos);
+  EXPECT_DOUBLE_EQ(std::stod(flo.substr(last + 9)), lake.runTime) << "the river";
+  const planetest::ProgramRun run(fs::path(folder).filename().string());
+  EXPECT_DOUBLE_EQ(run.timeOf("lake", "Depth", run.outputs("lake", "Depth") - 1), lake.runTime) << "the lake";
+  std::string header;
+  std::getline(std::ifstream(folder + "/soil_cutplane_theta_xz.dat") >> std::ws, header);
+  ASSERT_NE(header.find("time="), std::string::npos) << header;
+  // Six digits in the header; a step more or less would be a quarter per cent.
+  EXPECT_NEAR(std::stod(header.substr(header.find("time=") + 5)), lake.runTime, 1e-5 * lake.runTime)
+      << "the soil's cut plane";
+  std::ifstream restart(folder + "/soil_restart.sim", std::ios::binary);
+  char head[32] = {};
+  ASSERT_TRUE(restart.read(head, sizeof head));
+  double time = 0.0;
+  std::memcpy(&time, head + 24, sizeof time);
+  EXPECT_DOUBLE_EQ(time, lake.runTime) << "the soil's restart";
 }
 
 // A lattice that no cell of the lake couples ends the run with exit 1 and a message naming both

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -92,6 +93,21 @@ TEST_F(DomainRun, AnInputThatDoesNotValidateIsAnErrorNamingTheInput) {
     EXPECT_NE(err.find("There is no KORVCHAIN_1D, KORVPLANE_2D or KORVSUB block defined."),
               std::string::npos);
   }
+}
+
+// A run takes its constants from its own tree when it starts, the defaults without a
+// PHYSICAL_PROPERTIES block, whatever an earlier run or another tree of the process left.
+TEST_F(DomainRun, ARunTakesThePhysicalConstantsOfItsTreeWhenItStarts) {
+  getSettings().setConstants(3.0, 2e-6, 900.0);
+  start({{"KORVSUB", {soil()}}, {"PHYSICAL_PROPERTIES", {{"gravity", 9.80665}, {"rho_fluid", 1025.0}}}});
+  EXPECT_EQ(getSettings().gravity, 9.80665);
+  EXPECT_EQ(getSettings().sqrtGravity, std::sqrt(9.80665));
+  EXPECT_EQ(getSettings().viscosity, 1e-6);
+  EXPECT_EQ(getSettings().density, 1025.0);
+  start({{"KORVSUB", {soil()}}});
+  EXPECT_EQ(getSettings().gravity, 9.81);
+  EXPECT_EQ(getSettings().sqrtGravity, std::sqrt(9.81));
+  EXPECT_EQ(getSettings().density, 1000.0);
 }
 
 TEST_F(DomainRun, AValidInputIsReportedAndTheRunsThreadCountWins) {

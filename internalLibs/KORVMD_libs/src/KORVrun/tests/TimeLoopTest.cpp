@@ -221,7 +221,8 @@ TEST_F(TimeLoop, ExternalSideAdvancesOnlyThroughItsCouplingWhenBehind) {
                                       "ext receive", "ext receive",  // until data came
                                       "exchange -1", "A step 0.1",   // ext at 0, not behind
                                       "exchange -1", "ext external 2", "A step 0.1",  // at 0.1
-                                      "exchange -1", "A step 0.1"}));                 // ext at 0.2
+                                      "exchange -1", "A step 0.1",                    // ext at 0.2
+                                      "exchange -1", "ext external 2"}));  // to the end time
 }
 
 TEST_F(TimeLoop, ProgressAtMostOncePerSimulatedSecond) {
