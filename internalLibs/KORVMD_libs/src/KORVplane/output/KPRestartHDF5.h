@@ -33,6 +33,11 @@
 // before it kept them lacks. A file that cannot be opened, a time that matches no output, a
 // quantity the file lacks and a missing or misshapen array are KorvException reports naming the
 // file and the quantity; nothing is changed before every array a reader needs was read.
+//
+// Every dataset is written with its Fletcher-32 checksum (h5io::Storage::Checksummed), so that a
+// damaged file is refused naming the file and the dataset rather than continued from; a file
+// written without checksums reads as before. A value read that is not finite (NaN, infinite)
+// is refused naming the file, the dataset, the row and the value.
 #pragma once
 
 #include "KORVcore/ParallelLoop.h"
@@ -111,6 +116,19 @@ private:
     Korvella::forEachIndex(0, static_cast<int>(values.size()), cellsPerChunk,
                            [&](int i) { values[static_cast<std::size_t>(i)] = value(static_cast<std::size_t>(i)); });
   }
+  // Writes the values as the dataset at path (checksummed) with the output's time "t"; the
+  // dataset for further attributes.
+  h5io::DatasetHandle writeColumn(const std::string& path, const std::vector<double>& values, double t) const;
+  // The values of one column of the file's dataset at `dataset`, `rows` of them (anyRows: as many
+  // as it holds). A dataset missing or of another shape fails as "The restart file '<path>'
+  // lacks <what>: " and the library's text; a damaged one (its checksum) and a value that is
+  // not finite fail naming the file, the dataset and the value.
+  static constexpr std::size_t anyRows = std::numeric_limits<std::size_t>::max();
+  static std::vector<double> readColumn(const h5io::File& file, const std::string& path, const std::string& dataset,
+                                        std::size_t rows, const std::string& what);
+  // A double attribute of the dataset, finite; `what` as for readColumn.
+  static double readFiniteAttribute(const h5io::File& file, const std::string& path, const std::string& dataset,
+                                    const std::string& name, const std::string& what);
   void createFile();
   void writeGeometry();
   void linkIntoResultsFile() const;

@@ -40,23 +40,15 @@ h5io::DatasetHandle RestartHDF5::writeNodeQuantity(const std::string& name, doub
                                                    const std::function<double(const ElementV&)>& value,
                                                    const char* group) {
   gather(nodeValues_, [&](std::size_t i) { return value(gridV_->getElement(i)); });
-  const std::string path = h5io::plane::resultPath(group, name, outputIndex_);
-  return h5io::write(*file_, path, nodeValues_.data(), {nodeValues_.size(), 1})
-      .setAttribute(h5io::plane::TimeAttribute, t);
+  return writeColumn(h5io::plane::resultPath(group, name, outputIndex_), nodeValues_, t);
 }
 
 std::vector<double> RestartHDF5::readNodeArray(const h5io::File& file, const std::string& path,
                                                const std::string& name, const std::string& index,
                                                const char* group) const {
-  const std::string dataset = h5io::plane::quantityPath(group, name) + "/" + index;
-  std::vector<double> values;
-  try {
-    h5io::openDataset(file, dataset).checkDimensions(gridV_->getNumElements(), 1).readInto(values);
-  } catch (const h5io::Exception& e) {
-    korv::fail("The restart file '" + path + "' lacks the bed quantity '" + name + "' of the mesh's " +
-               std::to_string(gridV_->getNumElements()) + " nodes: " + e.what());
-  }
-  return values;
+  return readColumn(file, path, h5io::plane::quantityPath(group, name) + "/" + index, gridV_->getNumElements(),
+                    "the bed quantity '" + name + "' of the mesh's " + std::to_string(gridV_->getNumElements()) +
+                        " nodes");
 }
 
 std::optional<double> RestartHDF5::readMorphology(double t) {
@@ -76,11 +68,8 @@ std::optional<double> RestartHDF5::readMorphology(double t) {
     const std::vector<double> values = readNodeArray(file, path, quantity.name, index, h5io::plane::NodeRestartPath);
     for (std::size_t i = 0; i < values.size(); ++i) quantity.set(gridV_->getElement(i), values[i]);
     const std::string dataset = h5io::plane::quantityPath(h5io::plane::NodeRestartPath, quantity.name) + "/" + index;
-    try {
-      gravitationalSteps = h5io::readAttribute(file, dataset, gravitationalStepsName);
-    } catch (const h5io::Exception& e) {
-      korv::fail("The restart file '" + path + "' lacks the steps since the last gravitational transport: " + e.what());
-    }
+    gravitationalSteps = readFiniteAttribute(file, path, dataset, gravitationalStepsName,
+                                             "the steps since the last gravitational transport");
   }
   Korvella::getMessageReporter().report(4, "readMorphology successfully.");
   return gravitationalSteps;

@@ -15,9 +15,8 @@ namespace KorvPlane {
 void RestartHDF5::writeSuspension(double t) {
   for (std::size_t k = 0; k < suspendedClasses_; ++k) {
     gather(elementValues_, [&](std::size_t i) { return suspendedVolume(grid_->getElementConst(i), k); });
-    const std::string path = h5io::plane::resultPath(h5io::plane::CellResultsPath, suspendedVolumeName(k), outputIndex_);
-    h5io::write(*file_, path, elementValues_.data(), {elementValues_.size(), 1})
-        .setAttribute(h5io::plane::TimeAttribute, t);
+    writeColumn(h5io::plane::resultPath(h5io::plane::CellResultsPath, suspendedVolumeName(k), outputIndex_),
+                elementValues_, t);
   }
   for (const CellQuantity& quantity : suspendedLoadRestartQuantities()) writeRestartQuantity(quantity.name, t, quantity.get);
 }
