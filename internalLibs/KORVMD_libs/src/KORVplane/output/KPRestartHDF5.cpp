@@ -159,6 +159,7 @@ void RestartHDF5::writeOutput(const OutputTime& time) {
   if (writeSuspension_) writeSuspension(t);
   if (writeVegetation_) writeVegetation(t);
   writeCouplingSeries(t);
+  writeKeptStates(t);
   h5io::flush(*file_);
 }
 
@@ -223,12 +224,40 @@ std::map<std::string, Korvella::KeptSeries> RestartHDF5::readCouplingSeries(doub
   return kept;
 }
 
+void RestartHDF5::writeKeptStates(double t) {
+  if (!keptStates_) return;
+  for (const auto& [name, values] : keptStates_())
+    writeColumn(h5io::plane::resultPath(h5io::plane::StateRestartPath, linkName(name), outputIndex_), values, t);
+}
+
+KeptStates RestartHDF5::readKeptStates(double t) const {
+  std::string path;
+  const h5io::File file = openRestartFile(path);
+  const std::string index = findSolution(
+      file, path, h5io::plane::quantityPath(h5io::plane::CellResultsPath, quantityName(Depth)), t, "the region's objects");
+  KeptStates kept;
+  std::vector<std::string> links;
+  try {
+    if (h5io::exists(file, h5io::plane::StateRestartPath)) links = h5io::listGroups(file, h5io::plane::StateRestartPath);
+    for (const std::string& link : links) {
+      const std::string dataset = h5io::plane::quantityPath(h5io::plane::StateRestartPath, link) + "/" + index;
+      if (!h5io::exists(file, dataset)) continue;
+      const std::string name = interfaceName(link);
+      kept[name] = readColumn(file, path, dataset, anyRows, "the state of '" + name + "'");
+    }
+  } catch (const h5io::Exception& e) {
+    korv::fail("The restart file '" + path + "' holds unreadable states of the region's objects: " + e.what());
+  }
+  return kept;
+}
+
 void RestartHDF5::writeElementQuantity(int code, double t) {
   gather(elementValues_, [&](std::size_t i) { return getElementValue(i, code); });
   writeColumn(h5io::plane::resultPath(h5io::plane::CellResultsPath, quantityName(code), outputIndex_), elementValues_, t);
 }
 
-h5io::DatasetHandle RestartHDF5::writeRestartQuantity(const char* name, double t, double (*value)(const Element&)) {
+h5io::DatasetHandle RestartHDF5::writeRestartQuantity(const std::string& name, double t,
+                                                      const std::function<double(const Element&)>& value) {
   gather(elementValues_, [&](std::size_t i) { return value(grid_->getElementConst(i)); });
   return writeColumn(h5io::plane::resultPath(h5io::plane::CellRestartPath, name, outputIndex_), elementValues_, t);
 }
@@ -283,8 +312,7 @@ void RestartHDF5::restoreRestartCells(const h5io::File& file, const std::string&
                                       const std::vector<CellQuantity>& list, const std::string& index) {
   std::vector<std::vector<double>> read;
   for (const CellQuantity& quantity : list)
-    read.push_back(readCellArray(file, path, quantity.name, index, std::string("the ") + quantity.name,
-                                 h5io::plane::CellRestartPath));
+    read.push_back(readCellArray(file, path, quantity.name, index, "the " + quantity.name, h5io::plane::CellRestartPath));
   for (std::size_t i = 0; i < grid_->getNumElements(); ++i)
     for (std::size_t q = 0; q < list.size(); ++q) list[q].set(grid_->getElement(i), read[q][i]);
 }

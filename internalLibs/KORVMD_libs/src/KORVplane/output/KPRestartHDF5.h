@@ -84,9 +84,10 @@ public:
   // the run that wrote it had taken its first step (false for a file that does not say).
   bool readHydraulics(double t);
   // Restores the bed of every bed-load element from the solution of time t; the layers the
-  // file lists are appended to each soil (see above). The steps since the region's last
-  // gravitational transport, when the file keeps them.
-  std::optional<double> readMorphology(double t);
+  // file lists are appended to each soil (see above); and where the file keeps them, what the
+  // cells' bed-load records and the cells' lowest levels held (bedloadRestartQuantities). What
+  // else it restored.
+  ContinuedBed readMorphology(double t);
   // Restores the biomass and water table of every cell's vegetation state and, where the file
   // keeps them, the state of the plants; then the schedules of the model, else nothing.
   std::optional<VegetationSchedule> readVegetation(double t);
@@ -96,6 +97,12 @@ public:
   // What the region's coupled interfaces kept at the solution of time t, by name; none for a
   // file written before it kept them.
   std::map<std::string, Korvella::KeptSeries> readCouplingSeries(double t) const;
+  // What the region's objects kept at the solution of time t (keptStates_), by name; none for a
+  // file written before it kept them.
+  KeptStates readKeptStates(double t) const;
+  // Restores the records of the "mdpm" suspension's edges from the solution of time t; false
+  // (nothing changed) for a file written without them.
+  bool readMdpmEdges(double t);
 
   bool writeMorphology_ = false;
   bool writeVegetation_ = false;
@@ -103,6 +110,7 @@ public:
   const Vegetation* vegetation_ = nullptr;
   const int* gravitationalSteps_ = nullptr;  // the region's steps since its last gravitational transport
   Korvella::SubDomain* region_ = nullptr;    // whose coupled interfaces the file keeps
+  std::function<KeptStates()> keptStates_;   // what the region's objects keep; none: nothing
   bool writeSuspension_ = false;
   std::size_t suspendedClasses_ = 0;
 
@@ -134,9 +142,11 @@ private:
   void linkIntoResultsFile() const;
   void writeOutput(const OutputTime& time);
   void writeCouplingSeries(double t);
+  void writeKeptStates(double t);
   void writeElementQuantity(int code, double t);
   // A cell quantity of the group that only a continued run reads.
-  h5io::DatasetHandle writeRestartQuantity(const char* name, double t, double (*value)(const Element&));
+  h5io::DatasetHandle writeRestartQuantity(const std::string& name, double t,
+                                           const std::function<double(const Element&)>& value);
   // Whether the output index holds the restart quantity (files written before it do not).
   bool holdsRestartQuantity(const h5io::File& file, const char* group, const std::string& name,
                             const std::string& index) const;

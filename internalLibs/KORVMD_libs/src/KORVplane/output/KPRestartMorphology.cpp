@@ -7,6 +7,7 @@
 #include "KORVcore/MessageReporter.h"
 #include "KORVplane/bedload/KPGridV.h"
 #include "KORVplane/grid/KPGrid.h"
+#include "KORVplane/sediment/KPSedParameters.h"
 #include "KorvException.h"
 #include "h5io/Attributes.h"
 #include "h5io/Dataset.h"
@@ -34,6 +35,8 @@ void RestartHDF5::writeMorphology(double t) {
   for (const BedQuantity& quantity : bedRestartQuantities())
     writeNodeQuantity(quantity.name, t, quantity.get, h5io::plane::NodeRestartPath)
         .setAttribute(gravitationalStepsName, steps);
+  for (const CellQuantity& quantity : bedloadRestartQuantities(sedParams_->getNumGrainClasses()))
+    writeRestartQuantity(quantity.name, t, quantity.get);
 }
 
 h5io::DatasetHandle RestartHDF5::writeNodeQuantity(const std::string& name, double t,
@@ -51,7 +54,7 @@ std::vector<double> RestartHDF5::readNodeArray(const h5io::File& file, const std
                         " nodes");
 }
 
-std::optional<double> RestartHDF5::readMorphology(double t) {
+ContinuedBed RestartHDF5::readMorphology(double t) {
   KORV_ASSERT(gridV_ != nullptr && sedParams_ != nullptr, unit, "the bed is read into its bed-load grid");
   std::string path;
   const h5io::File file = openRestartFile(path);
@@ -61,18 +64,23 @@ std::optional<double> RestartHDF5::readMorphology(double t) {
   found << "restart file -> Cell-vertex flow solution for time " << t << " was found.";
   Korvella::getMessageReporter().report(4, found.str());
   restoreBed(*gridV_, *sedParams_, [&](const std::string& name) { return readNodeArray(file, path, name, index); });
-  // A file written before it kept them has not the node quantities of a continued run.
-  std::optional<double> gravitationalSteps;
+  // A file written before it kept them has not the node and cell quantities of a continued run
+  // (nor the later ones of them).
+  ContinuedBed continued;
   for (const BedQuantity& quantity : bedRestartQuantities()) {
     if (!holdsRestartQuantity(file, h5io::plane::NodeRestartPath, quantity.name, index)) continue;
     const std::vector<double> values = readNodeArray(file, path, quantity.name, index, h5io::plane::NodeRestartPath);
     for (std::size_t i = 0; i < values.size(); ++i) quantity.set(gridV_->getElement(i), values[i]);
     const std::string dataset = h5io::plane::quantityPath(h5io::plane::NodeRestartPath, quantity.name) + "/" + index;
-    gravitationalSteps = readFiniteAttribute(file, path, dataset, gravitationalStepsName,
-                                             "the steps since the last gravitational transport");
+    continued.gravitationalSteps = readFiniteAttribute(file, path, dataset, gravitationalStepsName,
+                                                       "the steps since the last gravitational transport");
+    continued.d90 = continued.d90 || quantity.name == "d90_cv";
   }
+  const std::vector<CellQuantity> cells = bedloadRestartQuantities(sedParams_->getNumGrainClasses());
+  if (holdsRestartQuantity(file, h5io::plane::CellRestartPath, cells.front().name, index))
+    restoreRestartCells(file, path, cells, index);
   Korvella::getMessageReporter().report(4, "readMorphology successfully.");
-  return gravitationalSteps;
+  return continued;
 }
 
 }  // namespace KorvPlane

@@ -29,9 +29,11 @@
 #include "KORVcoupling/CoupledPlane.h"
 #include "KORVcoupling/SubDomain.h"
 #include "KORVcoupling/SubsurfaceInterfaces.h"
+#include "KORVplane/output/KPRestartState.h"
 #include "KORVroot/ControllerModelInterfaces.h"
 #include "KORVrun/ProgressCallbacks.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -159,6 +161,21 @@ private:
   void setupVegetation(KORVparse::IRkorvplane& block);
   void setupMorphology(KORVparse::IRkorvplane& block);
   void setupOutputs(KORVparse::IRkorvplane& block);
+  // The region's objects that keep a state from one step to the next, each under its name: the
+  // hydraulic boundaries and inner structures by their first string, the bed-load sources by
+  // their place, the perturbation of the bed.
+  struct StateHolder {
+    std::string name;
+    std::function<std::vector<double>()> kept;
+    std::function<void(const std::vector<double>&)> takeUp;
+  };
+  std::vector<StateHolder> stateHolders() const;
+  // What they keep now (those that keep something), for the results and restart file.
+  KeptStates keptStates() const;
+  // After every object is made: what a continued run's results file kept of them, read with
+  // the hydraulic state (HYDRAULICS > INITIAL "continue"); an object the file keeps nothing of
+  // starts anew.
+  void continueKeptStates(const KORVparse::IRkorvplane& block);
   // Where the time stands, for the outputs.
   OutputTime outputTime() const;
   std::unique_ptr<Boundary> makeBoundary(const KORVparse::IRbndr2d& block);

@@ -75,7 +75,7 @@ void KORVplane_2d::setupMorphology(KORVparse::IRkorvplane& block) {
     }
     gravity_ = std::move(gravity);
     // A continued bed goes on with the cycle where the earlier run stood.
-    if (const std::optional<double> steps = sedInput_->getRestoredGravitationalSteps())
+    if (const std::optional<double> steps = sedInput_->getContinuedBed().gravitationalSteps)
       gravityStepCounter_ = static_cast<int>(*steps);
   }
 

@@ -114,6 +114,7 @@ void KORVplane_2d::initialize(KORVparse::IRkorvplane& block) {
   setupMovingBed(block);
   setupVegetation(block);
   setupMorphology(block);
+  continueKeptStates(block);
   inform(4, "KORVplane: Definition of hydraulic outputs.");
   setupOutputs(block);
 }
@@ -312,6 +313,7 @@ void KORVplane_2d::setupOutputs(KORVparse::IRkorvplane& block) {
   setup.vegetation = vegetation_.get();
   if (gravity_) setup.gravitationalSteps = &gravityStepCounter_;
   setup.region = this;
+  setup.keptStates = [this] { return keptStates(); };
   setup.regionName = getSubDomainName();
   setup.prefix = outputPrefix_;
   setup.startTime = timeStep_->currentTime_;
