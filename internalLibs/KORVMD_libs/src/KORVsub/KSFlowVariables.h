@@ -45,6 +45,7 @@ public:
 
   EquilibriumInputs equilibriumInputs() const { return {&theta_, &jz_, &pressureHead_}; }
   void setCsFactor(double csFactor) { csFactor_ = csFactor; }
+  double getCsFactor() const { return csFactor_; }
 
   Array3D theta_;
   Array3D jz_;

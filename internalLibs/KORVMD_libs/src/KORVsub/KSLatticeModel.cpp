@@ -180,15 +180,21 @@ double LatticeModel::start(double startTime) {
   double time = startTime;
   if (initialBlock_.type == "continue") {
     info("Read data from file (hotstart).");
-    const std::optional<double> stored =
+    const std::optional<StoredState> stored =
         readRestartFile(Korvella::resolvePath(initialBlock_.file, ""), *lattice_, *distributions_);
-    if (time < 0.0) time = stored.value_or(0.0);
-    const Array4D& f = distributions_->distributions_;
-    settleCsFactor([&f](unsigned i, unsigned j, unsigned k) {
-      double theta = 0.0;
-      for (int d = 0; d < d3q15::numDirections; ++d) theta += f(d, i, j, k);
-      return theta;
-    });
+    if (time < 0.0) time = stored ? stored->time : 0.0;
+    if (stored && stored->csFactor && !(csFactorGiven_ > 0.0)) {
+      // Without a cs_factor of its own the run goes on with the one the earlier run took from
+      // its initial state: settled anew on the restart's state it would differ.
+      useCsFactor(*stored->csFactor);
+    } else {
+      const Array4D& f = distributions_->distributions_;
+      settleCsFactor([&f](unsigned i, unsigned j, unsigned k) {
+        double theta = 0.0;
+        for (int d = 0; d < d3q15::numDirections; ++d) theta += f(d, i, j, k);
+        return theta;
+      });
+    }
   } else {
     info("Initialization of data.");
     if (time < 0.0) time = 0.0;
@@ -255,6 +261,10 @@ void LatticeModel::settleCsFactor(Saturation saturation) {
       info("cs_factor = " + KORVtools::toString(csFactor) + " (not given): 9/7 of the least value "
            "that keeps the rest weight of the mixed equilibrium positive, " + at.substr(0, at.size() - 2) + ".");
   }
+  useCsFactor(csFactor);
+}
+
+void LatticeModel::useCsFactor(double csFactor) {
   csFactorInverse_ = 1.0 / csFactor;
   equilibrium_->setCsFactorInverse(csFactorInverse_);
   flow_->setCsFactor(csFactor);

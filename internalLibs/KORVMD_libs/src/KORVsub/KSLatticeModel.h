@@ -52,7 +52,8 @@ public:
   // slope, Equilibrium3DQ15::momentSlope) must stay positive at every node, or the solution
   // diverges. A cs_factor given below 7/3 of the stiffest node's slope is an input error naming
   // the value that works; without one the model takes 3 times that slope (3 in the theta
-  // formulation) and says so in the mixed one.
+  // formulation) and says so in the mixed one. A hotstart without one of its own goes on with
+  // the cs_factor its restart file keeps (a file of version 1 keeps none: it is settled anew).
   double start(double startTime);
   double getCsFactor() const { return 1.0 / csFactorInverse_; }
   // One step that begins at time.
@@ -78,6 +79,8 @@ private:
   // Settles cs_factor on the state of the saturations (i, j, k) of the computed nodes.
   template <typename Saturation>
   void settleCsFactor(Saturation saturation);
+  // The equilibrium and the flow variables compute with this cs_factor.
+  void useCsFactor(double csFactor);
   // The soil's retention curve, owned by the model.
   const Korvella::RetentionCurve* curveOf(const KORVparse::IRretentionmodel& model);
   // Whether the block zone's outline can be placed (an input error otherwise).

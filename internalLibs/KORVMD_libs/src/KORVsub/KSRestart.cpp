@@ -3,6 +3,7 @@
 #include "KORVcore/KorvTools.h"
 #include "KORVcore/MessageReporter.h"
 
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -56,9 +57,9 @@ std::string cellsText(unsigned i, unsigned j, unsigned k) {
 
 // The byte at which each node's record starts, checked against the file's length; false
 // after the error of a file that ends early or goes on after the last node.
-bool locateNodes(const Bytes& file, const std::string& path, std::size_t nodes,
+bool locateNodes(const Bytes& file, const std::string& path, std::size_t first, std::size_t nodes,
                  std::vector<std::size_t>& starts) {
-  std::size_t at = restartHeaderBytes + sizeof(double);
+  std::size_t at = first;
   for (std::size_t n = 0; n < nodes; ++n) {
     if (at + sizeof(double) > file.size()) break;
     starts.push_back(at);
@@ -79,13 +80,14 @@ bool locateNodes(const Bytes& file, const std::string& path, std::size_t nodes,
 
 std::string restartFileName(const std::string& regionName) { return regionName + "_restart.sim"; }
 
-void writeRestartFile(const std::string& path, double time, const Lattice3DQ15& lattice,
+void writeRestartFile(const std::string& path, double time, double csFactor, const Lattice3DQ15& lattice,
                       const DistributionFunctions& distributions) {
   Bytes out(std::begin(restartTag), std::end(restartTag));
   for (unsigned value :
        {restartVersion, lattice.getXSize(), lattice.getYSize(), lattice.getZSize()})
     putBits(out, value, sizeof(std::uint32_t));
   putDouble(out, time);
+  putDouble(out, csFactor);
   for (const LatticeNode& node : lattice.nodes()) {
     putDouble(out, node.solid ? 1.0 : 0.0);
     if (node.solid) continue;
@@ -102,8 +104,8 @@ void writeRestartFile(const std::string& path, double time, const Lattice3DQ15& 
     report("The restart file '" + path + "' could not be written.");
 }
 
-std::optional<double> readRestartFile(const std::string& path, Lattice3DQ15& lattice,
-                                      DistributionFunctions& distributions) {
+std::optional<StoredState> readRestartFile(const std::string& path, Lattice3DQ15& lattice,
+                                           DistributionFunctions& distributions) {
   std::ifstream in(path, std::ios::binary);
   if (!in) {
     report("The restart file '" + path + "' could not be found.");
@@ -116,9 +118,23 @@ std::optional<double> readRestartFile(const std::string& path, Lattice3DQ15& lat
     return std::nullopt;
   }
   const unsigned version = getUnsigned(file, 8);
-  if (version != restartVersion) {
+  if (version != 1 && version != restartVersion) {
     report("The restart file '" + path + "' has the version " + std::to_string(version) +
-           "; this program reads version " + std::to_string(restartVersion) + ".");
+           "; this program reads the versions 1 and " + std::to_string(restartVersion) + ".");
+    return std::nullopt;
+  }
+  // A file of version 1 keeps no cs_factor.
+  const std::size_t first = restartHeaderBytes + (version == 1 ? 1 : 2) * sizeof(double);
+  if (file.size() < first) {
+    report("The restart file '" + path + "' ends before the state of the lattice.");
+    return std::nullopt;
+  }
+  StoredState stored{getDouble(file, restartHeaderBytes), std::nullopt};
+  if (version > 1) stored.csFactor = getDouble(file, restartHeaderBytes + sizeof(double));
+  if (!std::isfinite(stored.time) || (stored.csFactor && !(*stored.csFactor > 0.0 && std::isfinite(*stored.csFactor)))) {
+    report("The restart file '" + path + "' holds the time " + KORVtools::toString(stored.time) +
+           (stored.csFactor ? " and the cs_factor " + KORVtools::toString(*stored.csFactor) : std::string()) +
+           ": a run continues only from a finite time and a positive, finite cs_factor.");
     return std::nullopt;
   }
   const unsigned cells[3] = {getUnsigned(file, 12), getUnsigned(file, 16), getUnsigned(file, 20)};
@@ -130,7 +146,7 @@ std::optional<double> readRestartFile(const std::string& path, Lattice3DQ15& lat
     return std::nullopt;
   }
   std::vector<std::size_t> starts;
-  if (!locateNodes(file, path, lattice.nodes().size(), starts)) return std::nullopt;
+  if (!locateNodes(file, path, first, lattice.nodes().size(), starts)) return std::nullopt;
 
   std::vector<LatticeNode>& nodes = lattice.nodes();
   for (std::size_t n = 0; n < nodes.size(); ++n) {
@@ -148,17 +164,17 @@ std::optional<double> readRestartFile(const std::string& path, Lattice3DQ15& lat
     }
   }
   distributions.streamBuffer_.data = distributions.distributions_.data;
-  return getDouble(file, restartHeaderBytes);
+  return stored;
 }
 
 void Restart::writeIfDue(double time, double dt) {
   if (!isDue(time)) return;
-  writeRestartFile(getPath(), time + dt, lattice_, distributions_);
+  writeRestartFile(getPath(), time + dt, flow_.getCsFactor(), lattice_, distributions_);
   moveDuePast(time);
 }
 
 void Restart::finalize(double time, double) {
-  writeRestartFile(getPath(), time, lattice_, distributions_);
+  writeRestartFile(getPath(), time, flow_.getCsFactor(), lattice_, distributions_);
 }
 
 }  // namespace KORVsub

@@ -155,6 +155,7 @@ void RestartHDF5::writeOutput(const OutputTime& time) {
   writeRestartQuantity(heldDepthName, t, [](const Element& cell) { return cell.consVar_.h_; })
       .setAttribute(firstStepTakenName, time.firstStepTaken ? 1.0 : 0.0);
   writeRestartQuantity(fullyWetName, t, fullyWetValue);
+  writeRestartQuantity(frictionValueQuantity().name, t, frictionValueQuantity().get);
   if (writeMorphology_) writeMorphology(t);
   if (writeSuspension_) writeSuspension(t);
   if (writeVegetation_) writeVegetation(t);
@@ -391,7 +392,7 @@ void RestartHDF5::reportCellSolution(double t) {
   Korvella::getMessageReporter().report(4, found.str());
 }
 
-bool RestartHDF5::readHydraulics(double t) {
+ContinuedHydraulics RestartHDF5::readHydraulics(double t) {
   std::string path;
   const h5io::File file = openRestartFile(path);
   const std::string index = findSolution(
@@ -400,18 +401,23 @@ bool RestartHDF5::readHydraulics(double t) {
   arrays.depth = readCellArray(file, path, quantityName(Depth), index, "the hydraulic state");
   arrays.u = readCellArray(file, path, quantityName(VelocityX), index, "the hydraulic state");
   arrays.v = readCellArray(file, path, quantityName(VelocityY), index, "the hydraulic state");
-  // A file written before it kept them has no held depths and fully-wet flags.
-  bool firstStepTaken = false;
+  // A file written before it kept them has no held depths and fully-wet flags, nor friction
+  // values.
+  ContinuedHydraulics continued;
+  const std::string& friction = frictionValueQuantity().name;
+  continued.frictionValues = holdsRestartQuantity(file, h5io::plane::CellRestartPath, friction, index);
+  if (continued.frictionValues)
+    arrays.frictionValue = readCellArray(file, path, friction, index, "the friction values", h5io::plane::CellRestartPath);
   if (holdsRestartQuantity(file, h5io::plane::CellRestartPath, heldDepthName, index)) {
     arrays.heldDepth = readCellArray(file, path, heldDepthName, index, "the held depths", h5io::plane::CellRestartPath);
     arrays.fullyWet = readCellArray(file, path, fullyWetName, index, "the fully-wet flags", h5io::plane::CellRestartPath);
     const std::string dataset = h5io::plane::quantityPath(h5io::plane::CellRestartPath, heldDepthName) + "/" + index;
-    firstStepTaken =
+    continued.firstStepTaken =
         readFiniteAttribute(file, path, dataset, firstStepTakenName, "whether its run had taken its first step") > 0.5;
   }
   restoreHydraulics(*grid_, arrays, minWaterDepth_);
   Korvella::getMessageReporter().report(4, "readHydraulics successfully.");
-  return firstStepTaken;
+  return continued;
 }
 
 }  // namespace KorvPlane

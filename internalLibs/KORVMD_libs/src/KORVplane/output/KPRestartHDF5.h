@@ -80,9 +80,10 @@ public:
   void initialize(const OutputTime& time) override;
   void finalize(const OutputTime& time) override;
 
-  // Restores the hydraulic state of every cell from the solution of time t (see above); whether
-  // the run that wrote it had taken its first step (false for a file that does not say).
-  bool readHydraulics(double t);
+  // Restores the hydraulic state of every cell from the solution of time t (see above) and,
+  // where the file keeps them, the cells' friction values; what it took up (nothing for a file
+  // that does not say).
+  ContinuedHydraulics readHydraulics(double t);
   // Restores the bed of every bed-load element from the solution of time t; the layers the
   // file lists are appended to each soil (see above); and where the file keeps them, what the
   // cells' bed-load records and the cells' lowest levels held (bedloadRestartQuantities). What

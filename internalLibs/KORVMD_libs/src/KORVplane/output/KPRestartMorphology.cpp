@@ -37,6 +37,7 @@ void RestartHDF5::writeMorphology(double t) {
         .setAttribute(gravitationalStepsName, steps);
   for (const CellQuantity& quantity : bedloadRestartQuantities(sedParams_->getNumGrainClasses()))
     writeRestartQuantity(quantity.name, t, quantity.get);
+  writeRestartQuantity(bendRadiusQuantity().name, t, bendRadiusQuantity().get);
 }
 
 h5io::DatasetHandle RestartHDF5::writeNodeQuantity(const std::string& name, double t,
@@ -79,6 +80,9 @@ ContinuedBed RestartHDF5::readMorphology(double t) {
   const std::vector<CellQuantity> cells = bedloadRestartQuantities(sedParams_->getNumGrainClasses());
   if (holdsRestartQuantity(file, h5io::plane::CellRestartPath, cells.front().name, index))
     restoreRestartCells(file, path, cells, index);
+  if (holdsRestartQuantity(file, h5io::plane::CellRestartPath, bendRadiusQuantity().name, index))
+    continued.bendRadii = readCellArray(file, path, bendRadiusQuantity().name, index, "the bend radii",
+                                        h5io::plane::CellRestartPath);
   Korvella::getMessageReporter().report(4, "readMorphology successfully.");
   return continued;
 }

@@ -86,9 +86,14 @@ const std::vector<CellQuantity>& vegetationRestartQuantities() {
          plants.carryingCapacity_ = v;
          plants.relativeCapacity_ = v / plants.maxCarryingCapacity_;
        }},
-      {"friction_value", [](const Element& cell) { return cell.getRoughness(); },
-       [](Element& cell, double v) { cell.setRoughness(v); }}};
+      frictionValueQuantity()};
   return quantities;
+}
+
+const CellQuantity& frictionValueQuantity() {
+  static const CellQuantity quantity = {"friction_value", [](const Element& cell) { return cell.getRoughness(); },
+                                        [](Element& cell, double v) { cell.setRoughness(v); }};
+  return quantity;
 }
 
 double restartDepth(const ConsVar& state, double minWaterDepth) {
@@ -105,6 +110,7 @@ void restoreHydraulics(Grid& grid, const HydraulicArrays& arrays, double minWate
                cell.getCenter().z);
     cell.setFullyWet(held ? arrays.fullyWet[i] > 0.5
                           : cell.consVar_.h_ > minWaterDepth && cell.allNodesWet(cell.startState().wse_, 0.0));
+    if (!arrays.frictionValue.empty()) frictionValueQuantity().set(cell, arrays.frictionValue[i]);
   }
 }
 
@@ -226,17 +232,21 @@ std::vector<CellQuantity> bedloadRestartQuantities(std::size_t grainClasses) {
     list.push_back(classValue(&CellSediment::criticalShields_, g, "critical_shields"));
     list.push_back(classValue(&CellSediment::transportTypeFactor_, g, "suspended_share"));
   }
-  list.push_back({"bend_radius",
-                  [](const Element& cell) {
-                    const CellSediment* sediment = cell.getSediment();
-                    return sediment != nullptr && sediment->curvature_ ? sediment->curvature_->getRadiusCurvature().getRadius()
-                                                                       : 0.0;
-                  },
-                  [](Element& cell, double v) {
-                    CellSediment* sediment = cell.getSediment();
-                    if (sediment != nullptr && sediment->curvature_) sediment->curvature_->getRadiusCurvature().setRadius(v);
-                  }});
   return list;
+}
+
+const CellQuantity& bendRadiusQuantity() {
+  static const CellQuantity quantity = {
+      "bend_radius",
+      [](const Element& cell) {
+        const CellSediment* sediment = cell.getSediment();
+        return sediment != nullptr && sediment->curvature_ ? sediment->curvature_->getRadiusCurvature().getRadius() : 0.0;
+      },
+      [](Element& cell, double v) {
+        CellSediment* sediment = cell.getSediment();
+        if (sediment != nullptr && sediment->curvature_) sediment->curvature_->getRadiusCurvature().setRadius(v);
+      }};
+  return quantity;
 }
 
 std::vector<MdpmEdgeQuantity> mdpmEdgeQuantities(const Grid& grid, std::size_t suspendedClasses) {

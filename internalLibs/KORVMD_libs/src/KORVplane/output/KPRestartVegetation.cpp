@@ -30,6 +30,8 @@ void RestartHDF5::writeVegetation(double t) {
   if (vegetation_ == nullptr) return;
   const std::vector<CellQuantity>& kept = vegetationRestartQuantities();
   for (std::size_t q = 0; q < kept.size(); ++q) {
+    // The friction value goes with every hydraulic state (writeOutput).
+    if (kept[q].name == frictionValueQuantity().name) continue;
     const h5io::DatasetHandle dataset = writeRestartQuantity(kept[q].name, t, kept[q].get);
     if (q > 0) continue;
     const VegetationSchedule schedule = vegetation_->schedule();

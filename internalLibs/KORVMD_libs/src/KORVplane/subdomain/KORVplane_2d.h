@@ -228,6 +228,7 @@ private:
   std::string outputPrefix_;
   bool firstRun_ = true;
   bool continuesAfterFirstStep_ = false;  // from a restart written after the first step
+  bool frictionValuesContinued_ = false;  // the cells' friction values of that restart's last step
   bool grainFriction_ = false;
   bool bedMoves_ = false;  // MORPHOLOGY or MOVABLE_BED: boundary sections follow the bed
   bool turbulenceOn_ = false;

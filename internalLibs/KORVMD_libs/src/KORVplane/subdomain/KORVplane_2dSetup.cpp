@@ -288,7 +288,9 @@ void KORVplane_2d::continueFrom(const KORVparse::IRic2d& initial, double startTi
     } else {
       RestartHDF5 reader(grid_.get(), nullptr, nullptr, timeStep_->currentTime_, 1e32, minWaterDepth_,
                          getSubDomainName(), file);
-      continuesAfterFirstStep_ = reader.readHydraulics(initial.restart_solution_time_);
+      const ContinuedHydraulics continued = reader.readHydraulics(initial.restart_solution_time_);
+      continuesAfterFirstStep_ = continued.firstStepTaken;
+      frictionValuesContinued_ = continued.frictionValues;
       setContinuedCouplingSeries(reader.readCouplingSeries(initial.restart_solution_time_));
     }
   } catch (const KorvException& failure) {

@@ -47,39 +47,64 @@ protected:
 };
 
 // Five steps, the restart written after the fifth, five more from the file: the state of the
-// ten uninterrupted steps.
+// ten uninterrupted steps, in the theta and in the mixed formulation, whose cs_factor the run
+// took from its initial state and the continued run takes from the file (settled anew on the
+// state of the restart it would differ: a file of version 1, which keeps none, shows it).
 TEST_F(Restarts, AHotstartContinuesTheUninterruptedRun) {
-  RegionModel straight(drainingSoil());
-  runSteps(straight.model(), straight.model().start(-1.0), 10);
+  for (const char* formulation : {"type = theta\n", "type = mixed\n"}) {
+    SCOPED_TRACE(formulation);
+    Region soil = drainingSoil();
+    soil.parameter = formulation;
+    soil.retention = test::sandyLoam;
+    soil.initial = "type = theta\nvalue = 0.4\n";
+    RegionModel straight(soil);
+    runSteps(straight.model(), straight.model().start(-1.0), 10);
 
-  RegionModel first(drainingSoil());
-  LatticeModel& model = first.model();
-  double time = runSteps(model, model.start(-1.0), 4);
-  model.step(time);
-  Restart restart(model.getLattice(), model.getFlowVariables(), model.getDistributions(), 1e32,
-                  -1.0, folder, "dam");
-  restart.writeIfDue(time, model.getTimeStep());
-  EXPECT_EQ(restart.getPath(), folder + "/dam_restart.sim");
+    RegionModel first(soil);
+    LatticeModel& model = first.model();
+    double time = runSteps(model, model.start(-1.0), 4);
+    model.step(time);
+    Restart restart(model.getLattice(), model.getFlowVariables(), model.getDistributions(), 1e32,
+                    -1.0, folder, "dam");
+    restart.writeIfDue(time, model.getTimeStep());
+    EXPECT_EQ(restart.getPath(), folder + "/dam_restart.sim");
 
-  Region continued = drainingSoil();
-  continued.initial = "type = continue\nvalue = 0\nfile = dam_restart.sim\n";
-  RegionModel second(continued);
-  const double start = second.model().start(-1.0);
-  EXPECT_EQ(start, 5.0);  // the time after the fifth step
-  runSteps(second.model(), start, 5);
-  const Array3D& expected = straight.model().getFlowVariables().theta_;
-  const Array3D& actual = second.model().getFlowVariables().theta_;
-  const Lattice3DQ15& lattice = second.model().getLattice();
-  double worst = 0.0;
-  for (const LatticeNode& node : lattice.nodes())
-    if (lattice.isComputed(node.i, node.j, node.k))
-      worst = std::max(worst,
-                       std::abs(actual(node.i, node.j, node.k) - expected(node.i, node.j, node.k)));
-  EXPECT_LT(worst, 1e-12);
-  // The soil moved in the last five steps.
-  EXPECT_GT(std::abs(actual(1, 2, 2) - model.getFlowVariables().theta_(1, 2, 2)), 1e-9);
+    Region continued = soil;
+    continued.initial = "type = continue\nvalue = 0\nfile = dam_restart.sim\n";
+    RegionModel second(continued);
+    const double start = second.model().start(-1.0);
+    EXPECT_EQ(start, 5.0);  // the time after the fifth step
+    EXPECT_EQ(second.model().getCsFactor(), straight.model().getCsFactor());
+    runSteps(second.model(), start, 5);
+    const Array3D& expected = straight.model().getFlowVariables().theta_;
+    const Array3D& actual = second.model().getFlowVariables().theta_;
+    const Lattice3DQ15& lattice = second.model().getLattice();
+    double worst = 0.0;
+    for (const LatticeNode& node : lattice.nodes())
+      if (lattice.isComputed(node.i, node.j, node.k))
+        worst = std::max(worst,
+                         std::abs(actual(node.i, node.j, node.k) - expected(node.i, node.j, node.k)));
+    EXPECT_EQ(worst, 0.0);
+    // The soil moved in the last five steps.
+    EXPECT_GT(std::abs(actual(1, 2, 2) - model.getFlowVariables().theta_(1, 2, 2)), 1e-9);
+
+    // The same state in a file of version 1: read, with the cs_factor settled on it.
+    std::ifstream in(restart.getPath(), std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    bytes[8] = 1;
+    write("older.sim", bytes.substr(0, restartHeaderBytes + 8) + bytes.substr(restartHeaderBytes + 16));
+    continued.initial = "type = continue\nvalue = 0\nfile = older.sim\n";
+    RegionModel older(continued);
+    EXPECT_EQ(older.model().start(-1.0), 5.0);
+    if (std::string(formulation) == "type = mixed\n")
+      EXPECT_NE(older.model().getCsFactor(), straight.model().getCsFactor()) << "settled on the state at 5 s";
+    else
+      EXPECT_EQ(older.model().getCsFactor(), 3.0);
+  }
 
   // A start time of its own holds over the file's.
+  Region continued = drainingSoil();
+  continued.initial = "type = continue\nvalue = 0\nfile = dam_restart.sim\n";
   RegionModel third(continued);
   EXPECT_EQ(third.model().start(100.0), 100.0);
 }
@@ -89,11 +114,14 @@ TEST_F(Restarts, TheFileHoldsTheSolidFlagsAndBothDistributions) {
   LatticeModel& model = written.model();
   runSteps(model, model.start(-1.0), 3);
   const std::string path = folder + "/state.sim";
-  writeRestartFile(path, 42.0, model.getLattice(), model.getDistributions());
+  writeRestartFile(path, 42.0, 3.5, model.getLattice(), model.getDistributions());
 
   RegionModel read(drainingSoil());
   LatticeModel& other = read.model();
-  ASSERT_EQ(readRestartFile(path, other.getLattice(), other.getDistributions()), 42.0);
+  const std::optional<StoredState> stored = readRestartFile(path, other.getLattice(), other.getDistributions());
+  ASSERT_TRUE(stored.has_value());
+  EXPECT_EQ(stored->time, 42.0);
+  EXPECT_EQ(stored->csFactor, 3.5);
   const DistributionFunctions& a = model.getDistributions();
   const DistributionFunctions& b = other.getDistributions();
   for (const LatticeNode& node : model.getLattice().nodes()) {
@@ -118,8 +146,8 @@ TEST_F(Restarts, AnAllSolidLatticeTakesTheHeaderAndOneMarkerPerNode) {
       "z_values = ( -1 -1 1 1 )\n}\n";
   RegionModel built(region);
   const std::string path = folder + "/solid.sim";
-  writeRestartFile(path, 1.0, built.model().getLattice(), built.model().getDistributions());
-  EXPECT_EQ(std::filesystem::file_size(path), restartHeaderBytes + 224);
+  writeRestartFile(path, 1.0, 3.0, built.model().getLattice(), built.model().getDistributions());
+  EXPECT_EQ(std::filesystem::file_size(path), restartHeaderBytes + 232);
 }
 
 // The restart output writes when due and at the end: the state's time is stored, time + dt
@@ -132,8 +160,9 @@ TEST_F(Restarts, TheOutputStoresTheTimeOfTheState) {
                   folder, "dam");
   const auto stored = [&] {
     RegionModel reader(drainingSoil());
-    return readRestartFile(restart.getPath(), reader.model().getLattice(),
-                           reader.model().getDistributions());
+    const std::optional<StoredState> state =
+        readRestartFile(restart.getPath(), reader.model().getLattice(), reader.model().getDistributions());
+    return state ? std::optional<double>(state->time) : std::nullopt;
   };
   restart.writeIfDue(0.0, 1.0);
   EXPECT_EQ(stored(), 1.0);
@@ -149,16 +178,20 @@ TEST_F(Restarts, TheOutputStoresTheTimeOfTheState) {
 TEST_F(Restarts, FilesThatDoNotFitAreRefusedAndChangeNothing) {
   RegionModel source(drainingSoil());
   const std::string good = folder + "/good.sim";
-  writeRestartFile(good, 3.0, source.model().getLattice(), source.model().getDistributions());
+  writeRestartFile(good, 3.0, 3.0, source.model().getLattice(), source.model().getDistributions());
   std::ifstream in(good, std::ios::binary);
   const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   write("short.sim", bytes.substr(0, bytes.size() - 8));
   write("long.sim", bytes + "12345678");
   write("other.sim", bytes.substr(0, 8) + std::string("\1\0\0\0\7\0\0\0", 8) + bytes.substr(16));
   write("text.sim", "restart\n");
+  std::string notANumber = bytes;
+  const double nan = std::nan("");
+  std::copy_n(reinterpret_cast<const char*>(&nan), sizeof(nan), notANumber.begin() + restartHeaderBytes + 8);
+  write("nan.sim", notANumber);
   Region small;
   RegionModel otherLattice(small);
-  writeRestartFile(folder + "/small.sim", 3.0, otherLattice.model().getLattice(),
+  writeRestartFile(folder + "/small.sim", 3.0, 3.0, otherLattice.model().getLattice(),
                    otherLattice.model().getDistributions());
   const struct {
     const char* file;
@@ -174,6 +207,8 @@ TEST_F(Restarts, FilesThatDoNotFitAreRefusedAndChangeNothing) {
        "' holds a lattice of 4 x 4 x 4 cells, but the region's lattice has 6 x 4 x "
        "4 cells."},
       {"text.sim", "' is no restart file of a subsurface region."},
+      {"nan.sim", "' holds the time 3 and the cs_factor nan: a run continues only from a finite time and a "
+                  "positive, finite cs_factor."},
   };
   Korvella::getSettings().continueOnError = true;
   for (const auto& c : cases) {
@@ -181,7 +216,7 @@ TEST_F(Restarts, FilesThatDoNotFitAreRefusedAndChangeNothing) {
     LatticeModel& model = target.model();
     model.start(-1.0);
     const Array4D before = model.getDistributions().distributions_;
-    std::optional<double> time;
+    std::optional<StoredState> time;
     const Korvella::test::Console console = Korvella::test::consoleOf([&] {
       time = readRestartFile(folder + "/" + c.file, model.getLattice(), model.getDistributions());
     });
@@ -198,7 +233,7 @@ TEST_F(Restarts, AFileThatCannotBeWrittenIsAnError) {
   RegionModel built(drainingSoil());
   EXPECT_TRUE(korv::testing::failsWith(
       [&] {
-        writeRestartFile(folder + "/missing/dam_restart.sim", 1.0, built.model().getLattice(),
+        writeRestartFile(folder + "/missing/dam_restart.sim", 1.0, 3.0, built.model().getLattice(),
                          built.model().getDistributions());
       },
       Korvella::test::anyWrap("The restart file '" + folder +

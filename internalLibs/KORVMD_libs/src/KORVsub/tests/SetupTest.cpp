@@ -31,7 +31,7 @@ TEST_F(Setup, InputTheModelCannotUseEndsTheRun) {
   const std::string west =
       "type = seepage\nface = west\nfrom_to1 = ( 0 0.5 )\nfrom_to2 = ( 0 0.5 )\n";
   test::RegionModel other{Region()};
-  writeRestartFile(folder + "/small.sim", 0.0, other.model().getLattice(),
+  writeRestartFile(folder + "/small.sim", 0.0, 3.0, other.model().getLattice(),
                    other.model().getDistributions());
   struct Case {
     const char* what;

@@ -265,8 +265,10 @@ TEST_F(SubsurfaceProgram, AMixedBoxAtRestStaysAtRestUnderTheDefaults) {
   test::RegionModel reader(box);
   Lattice3DQ15& lattice = reader.model().getLattice();
   const DistributionFunctions& d = reader.model().getDistributions();
-  ASSERT_EQ(readRestartFile(folder + "/run/soil_restart.sim", lattice, reader.model().getDistributions()),
-            box.endTime + box.timeStep);
+  const std::optional<StoredState> stored =
+      readRestartFile(folder + "/run/soil_restart.sim", lattice, reader.model().getDistributions());
+  ASSERT_TRUE(stored.has_value());
+  EXPECT_EQ(stored->time, box.endTime + box.timeStep);
   const Korvella::RetentionCurveVanGenuchten curve(-0.01, 3.6, 1.56);
   std::size_t nodes = 0;
   for (const LatticeNode& node : lattice.nodes()) {
