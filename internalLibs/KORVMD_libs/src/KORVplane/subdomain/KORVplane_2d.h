@@ -8,9 +8,11 @@
 // A MORPHOLOGY block adds, after the initial state, the bed-load grid, the sediment input and
 // the bed-load calculus, and with SUSPENDED_LOAD the suspended load (a pollutant, or sediment
 // that exchanges with the bed); GEOMETRY > MOVABLE_BED a bed moved by series; VEGETATION, before
-// the morphology, plants that grow on the cells (KORVplane_2dVegetation.cpp). The suspended
-// load's scheme "mdpm", which this build does not have yet, stops the set-up with an error naming
-// the region. A BOUNDARY block that cannot be made stops it naming its type, string and region.
+// the morphology, plants that grow on the cells (KORVplane_2dVegetation.cpp). A BOUNDARY block
+// that cannot be made stops it naming its type, string and region. A region whose INITIAL blocks
+// continue from a results file takes up, once every object is made, what its boundaries,
+// bed-load sources and bed perturbation kept there (KORVplane_2dStates.cpp), and its first step
+// starts from the friction, gradients and eddy viscosity the earlier run's step ended with.
 //
 // runSteps runs the step loop on the calling thread: bookkeeping, boundary and source
 // preparation are plain code, the passes of the calculus, the time step and the sediment are
