@@ -293,9 +293,9 @@ TEST(PlaneBedloadProgram, AMovingBedFollowsItsFileAndItsFaultsNameIt) {
   }
 }
 
-// A continue from a file without a bed, from one with a bit of its bed flipped on the disk, and
-// from one whose bed holds a value that is not a number ends the run naming the file and what is
-// wrong with it.
+// A continue from a file without a bed, from one with a bit of its bed flipped on the disk, from
+// one whose bed holds a value that is not a number, and from one cut short on the disk (which the
+// input's check of the restart time finds) ends the run naming the file and what is wrong with it.
 TEST(PlaneBedloadProgram, AnUnusableBedRestartEndsTheRunNamingFileAndDataset) {
   const ProgramRun run;
   {
@@ -318,22 +318,29 @@ TEST(PlaneBedloadProgram, AnUnusableBedRestartEndsTheRunNamingFileAndDataset) {
     levels.at(4) = std::nan("");
     h5io::write(file, bed, levels.data(), {levels.size(), 1});
   }
-  const std::pair<const char*, std::string> cases[] = {
-      {"plain_restart.h5", "plain_restart.h5' holds no node quantity 'z_bed' for the bed to continue from."},
-      {"flipped_restart.h5", "flipped_restart.h5' is damaged: its dataset '" + bed + "' fails its checksum."},
-      {"nan_restart.h5", "nan_restart.h5' holds nan in row 5 of 63 of its dataset '" + bed + "': a run continues only from finite values."},
+  std::filesystem::copy_file(run.folder() + "/first_restart.h5", run.folder() + "/cut_restart.h5");
+  std::filesystem::resize_file(run.folder() + "/cut_restart.h5",
+                               std::filesystem::file_size(run.folder() + "/first_restart.h5") / 2);
+  const std::string inTheRun = "MORPHOLOGY > INITIAL \"continue\" of the region 'continued': The restart file '";
+  const struct {
+    const char* file;
+    std::string where, message;
+  } cases[] = {
+      {"plain_restart.h5", inTheRun, "plain_restart.h5' holds no node quantity 'z_bed' for the bed to continue from."},
+      {"flipped_restart.h5", inTheRun, "flipped_restart.h5' is damaged: its dataset '" + bed + "' fails its checksum."},
+      {"nan_restart.h5", inTheRun,
+       "nan_restart.h5' holds nan in row 5 of 63 of its dataset '" + bed + "': a run continues only from finite values."},
+      {"cut_restart.h5", "The restart file '", "cut_restart.h5' holds no stored solution to continue from."},
   };
-  for (const auto& [file, message] : cases) {
+  for (const auto& c : cases) {
     Flume continued = closedFlume("continued");
-    continued.morphologyInitial = std::string("type = continue\nfile = ") + file + "\nrestart_solution_time = " +
-                                  (file == std::string("plain_restart.h5") ? "0" : "10") + "\n";
+    continued.morphologyInitial = std::string("type = continue\nfile = ") + c.file + "\nrestart_solution_time = " +
+                                  (c.file == std::string("plain_restart.h5") ? "0" : "10") + "\n";
     const korv::testing::ProcessResult result = planetest::runFlume(run, continued);
     EXPECT_EQ(result.exitCode, 1) << result.out << result.err;
-    const std::string error = Korvella::test::unwrapped(result.err);
-    EXPECT_NE(error.find("MORPHOLOGY > INITIAL \"continue\" of the region 'continued': The restart file '"),
-              std::string::npos)
-        << result.err;
-    EXPECT_NE(error.find(message), std::string::npos) << result.err;
+    const std::string error = Korvella::test::unwrapped(result.out + result.err);
+    EXPECT_NE(error.find(c.where), std::string::npos) << result.out << result.err;
+    EXPECT_NE(error.find(c.message), std::string::npos) << result.out << result.err;
   }
 }
 
