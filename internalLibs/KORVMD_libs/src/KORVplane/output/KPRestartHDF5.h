@@ -18,11 +18,13 @@
 // class, "suspended_volume<k>" for the first suspendedClasses_ classes (KPRestartSuspension.cpp),
 // with writeVegetation_ the cell quantities "biomass" and "water_table" of the vegetation
 // (KPRestartVegetation.cpp), in this order. Beside every output, under /RESTART, what only a
-// continued run reads (KPRestartState.h): held_depth and fully_wet of every cell (held_depth's
-// attribute first_step_taken), with the bed lowest_bed of every node (its attribute
-// gravitational_steps), with the suspended load the water of its last update, with the plants'
-// model (vegetation_) their state, its first quantity's attributes holding the schedules, and
-// with the region (region_) what each of its coupled interfaces kept (KeptSeries.h).
+// continued run reads (KPRestartState.h): held_depth, fully_wet and friction_value of every cell
+// (held_depth's attribute first_step_taken), with the bed lowest_bed and d90_cv of every node
+// (their attribute gravitational_steps) and the cells' bed-load records, lowest levels and bend
+// radii, with the suspended load the water of its last update (and with "mdpm" its edges' upper
+// concentrations and parcels), with the plants' model (vegetation_) their state, its first
+// quantity's attributes holding the schedules, with the region (region_) what each of its
+// coupled interfaces kept (KeptSeries.h), and what the region's objects keep (keptStates_).
 //
 // As a reader (a temporary object holding the grids), readHydraulics restores depth and
 // velocities of every cell, readMorphology the bed, active layer and soil of every bed-load
