@@ -4,6 +4,7 @@
 #include "h5io/Internal.h"
 #include "h5io/QuietErrors.h"
 
+#include <algorithm>
 #include <array>
 #include <utility>
 
@@ -41,6 +42,33 @@ std::string storedTypeName(hid_t dataset) {
   for (const auto& [knownClass, name] : classNames)
     if (knownClass == typeClass) return name + std::to_string(bytes * 8);
   return "Unknown" + std::to_string(bytes * 8);
+}
+
+// The creation properties of a new dataset: chunks of about 512 KiB of whole rows with the
+// Fletcher-32 checksum for a checksummed one that holds data, the defaults otherwise.
+Handle creationProperties(const Dimensions& dimensions, std::size_t elementBytes, Storage storage) {
+  if (storage == Storage::Plain || dimensions[0] == 0 || dimensions[1] == 0) return Handle(H5Pcopy(H5P_DATASET_CREATE_DEFAULT));
+  const hsize_t rowBytes = dimensions[1] * elementBytes;
+  const hsize_t chunkBytes = 512 * 1024;
+  const hsize_t rows = std::max<hsize_t>(1, std::min<hsize_t>(dimensions[0], chunkBytes / std::max<hsize_t>(1, rowBytes)));
+  const hsize_t chunk[2] = {rows, dimensions[1]};
+  Handle properties(H5Pcreate(H5P_DATASET_CREATE));
+  if (!properties.valid() || H5Pset_chunk(properties.id(), 2, chunk) < 0 || H5Pset_fletcher32(properties.id()) < 0)
+    return Handle();
+  return properties;
+}
+
+// Whether the last failed call of the library failed in a filter of the dataset's pipeline:
+// the only filter the layer writes is the Fletcher-32 checksum, which fails on damaged data.
+herr_t findPipelineError(unsigned, const H5E_error2_t* error, void* found) {
+  if (error->maj_num == H5E_PLINE) *static_cast<bool*>(found) = true;
+  return 0;
+}
+
+bool failedInFilter() {
+  bool found = false;
+  H5Ewalk2(H5E_DEFAULT, H5E_WALK_DOWNWARD, findPipelineError, &found);
+  return found;
 }
 
 }  // namespace
@@ -131,8 +159,10 @@ void Dataset::readElements(T* buffer, std::uint64_t capacity) const {
   }
   const hid_t memory = column_ ? memorySpace.id() : H5S_ALL;
   const hid_t file = column_ ? fileSpace.id() : H5S_ALL;
-  if (H5Dread(id(), detail::nativeType<T>(), memory, file, H5P_DEFAULT, buffer) < 0)
+  if (H5Dread(id(), detail::nativeType<T>(), memory, file, H5P_DEFAULT, buffer) < 0) {
+    if (failedInFilter()) throw ChecksumMismatch(path_);
     throw ReadFailed(path_);
+  }
 }
 
 void Dataset::readInto(std::int32_t* buffer, std::uint64_t capacity) const {
@@ -226,7 +256,7 @@ DataType readDataType(const File& file, const std::string& path) {
 
 template <typename T>
 DatasetHandle createOrOpenDataset(const File& file, const std::string& path,
-                                  const Dimensions& dimensions) {
+                                  const Dimensions& dimensions, Storage storage) {
   if (dimensions.size() != 2) throw InvalidDataDimension();
   QuietErrors quiet;
   if (exists(file, path)) {
@@ -247,17 +277,19 @@ DatasetHandle createOrOpenDataset(const File& file, const std::string& path,
   const hsize_t extent[2] = {dimensions[0], dimensions[1]};
   const Handle space(H5Screate_simple(2, extent, nullptr));
   const Handle links = detail::groupCreatingLinks();
+  const Handle properties = creationProperties(dimensions, sizeof(T), storage);
+  if (!properties.valid()) throw CreateDataSetFailed(path);
   Handle dataset(H5Dcreate2(file.id(), path.c_str(), detail::nativeType<T>(), space.id(),
-                            links.id(), H5P_DEFAULT, H5P_DEFAULT));
+                            links.id(), properties.id(), H5P_DEFAULT));
   if (!dataset.valid()) throw CreateDataSetFailed(path);
   return DatasetHandle(std::move(dataset), file, path);
 }
 
 template <typename T>
 DatasetHandle write(const File& file, const std::string& path, const T* data,
-                    const Dimensions& dimensions) {
+                    const Dimensions& dimensions, Storage storage) {
   const bool created = !exists(file, path);
-  DatasetHandle handle = createOrOpenDataset<T>(file, path, dimensions);
+  DatasetHandle handle = createOrOpenDataset<T>(file, path, dimensions, storage);
   QuietErrors quiet;
   if (dimensions[0] * dimensions[1] > 0 &&
       H5Dwrite(handle.id(), detail::nativeType<T>(), H5S_ALL, H5S_ALL, H5P_DEFAULT, data) < 0) {
@@ -274,8 +306,8 @@ DatasetHandle write(const File& file, const std::string& path, const T* data,
   template const DatasetHandle& DatasetHandle::writeRows<T>(std::uint64_t, const T*, std::uint64_t) const; \
   template ArrayBuffer<T> Dataset::readArray<T>();                                            \
   template T Dataset::readScalar<T>();                                                        \
-  template DatasetHandle createOrOpenDataset<T>(const File&, const std::string&, const Dimensions&); \
-  template DatasetHandle write<T>(const File&, const std::string&, const T*, const Dimensions&);
+  template DatasetHandle createOrOpenDataset<T>(const File&, const std::string&, const Dimensions&, Storage); \
+  template DatasetHandle write<T>(const File&, const std::string&, const T*, const Dimensions&, Storage);
 H5IO_ELEMENT_TYPE(std::int32_t)
 H5IO_ELEMENT_TYPE(float)
 H5IO_ELEMENT_TYPE(double)

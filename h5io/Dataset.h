@@ -12,6 +12,10 @@
 //   set.checkDimensions(cells, 3).setDataType(h5io::dataTypeFromTypeName("double"));
 //   h5io::ArrayVariant table = set.read();
 //
+// A dataset written Checksummed is stored in chunks with HDF5's Fletcher-32 checksum, so that
+// a read of damaged data fails with ChecksumMismatch instead of handing back wrong values; one
+// written Plain is contiguous, as every file of the programs was before. Both read alike.
+//
 // Every failure throws the h5io exception that names the action and the dataset path.
 #pragma once
 
@@ -77,7 +81,8 @@ public:
 
   // Reads the table (or the column) into the caller's buffer of exactly `capacity` elements,
   // converting to the buffer's element type. InvalidDataSetSize when the dataset holds another
-  // number of elements; ReadFailed for a library failure.
+  // number of elements; ChecksumMismatch when its stored checksum finds the data damaged;
+  // ReadFailed for any other library failure.
   void readInto(std::int32_t* buffer, std::uint64_t capacity) const;
   void readInto(float* buffer, std::uint64_t capacity) const;
   void readInto(double* buffer, std::uint64_t capacity) const;
@@ -116,19 +121,23 @@ Dimensions readSize(const File& file, const std::string& path);
 // the conversion's exception for a type outside DataType.
 DataType readDataType(const File& file, const std::string& path);
 
+// How a new dataset is stored: contiguous, or in chunks of about 512 KiB with the Fletcher-32
+// checksum (an empty table stays contiguous: it holds nothing to damage).
+enum class Storage { Plain, Checksummed };
+
 // T is std::int32_t, float or double.
 // Opens the dataset at path, or creates a fixed-size two-dimensional dataset of T with these
-// dimensions and any missing groups (contiguous, uncompressed). An existing dataset is reused
-// only with exactly these dimensions (InvalidDataSetSize) and T's element type
+// dimensions and any missing groups (uncompressed, stored as storage says). An existing dataset
+// is reused only with exactly these dimensions (InvalidDataSetSize) and T's element type
 // (InvalidDataSetType); CreateDataSetFailed otherwise. InvalidDataDimension unless two dimensions.
 template <typename T>
 DatasetHandle createOrOpenDataset(const File& file, const std::string& path,
-                                  const Dimensions& dimensions);
+                                  const Dimensions& dimensions, Storage storage = Storage::Plain);
 
 // createOrOpenDataset, then writes rows x columns elements from data, row after row.
 // WriteFailed for the write itself; a dataset it created is then removed again.
 template <typename T>
 DatasetHandle write(const File& file, const std::string& path, const T* data,
-                    const Dimensions& dimensions);
+                    const Dimensions& dimensions, Storage storage = Storage::Plain);
 
 }  // namespace h5io

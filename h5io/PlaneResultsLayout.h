@@ -14,6 +14,10 @@
 //   /RESTART/NodesAll/<quantity>/<i>   reads (held_depth, fully_wet, ...), beside the results of i
 //   /RESTART/Couplings/<interface>/<i> n x 1 doubles, attribute t: what a coupled interface kept
 //                                      (its name with '%', '/' and a leading '.' as %25, %2F, %2E)
+//   /RESTART/EdgesAll/<quantity>/<i>   edges x 1 (or n x 1) doubles, attribute t: what the edges
+//                                      keep for a continued run (the "mdpm" suspension's)
+//   /RESTART/States/<object>/<i>       n x 1 doubles, attribute t: what an object of the region
+//                                      keeps from step to step (its name escaped as above)
 //
 // i is the output index in decimal without padding ("0", "1", ..., "10"), one per output time;
 // listing a group gives the names in byte order, so the largest index is not the last name.
@@ -36,6 +40,8 @@ inline const char* const CellResultsPath = "/RESULTS/CellsAll";
 inline const char* const CellRestartPath = "/RESTART/CellsAll";
 inline const char* const NodeRestartPath = "/RESTART/NodesAll";
 inline const char* const CouplingRestartPath = "/RESTART/Couplings";
+inline const char* const EdgeRestartPath = "/RESTART/EdgesAll";
+inline const char* const StateRestartPath = "/RESTART/States";
 inline const char* const TimeAttribute = "t";
 
 // Topology codes of the mixed cell list (those of XDMF).

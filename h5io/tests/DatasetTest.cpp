@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <fstream>
+#include <iterator>
 #include <numeric>
 #include <vector>
 
@@ -197,6 +198,64 @@ TEST(H5ioTableWrite, EmptyTableIsCreatedWithItsShape) {
   h5io::Dataset set = h5io::openDataset(file, "none");
   EXPECT_EQ(set.readDimensions(), (Dimensions{0, 3}));
   EXPECT_EQ(set.readArray<double>().count(), 0u);
+}
+
+// Flips one bit of the first stored copy of the value in the file.
+void flipBitOf(const std::string& name, double value) {
+  std::fstream file(name, std::ios::in | std::ios::out | std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  const std::string pattern(reinterpret_cast<const char*>(&value), sizeof(value));
+  const std::size_t at = bytes.find(pattern);
+  ASSERT_NE(at, std::string::npos) << name;
+  file.seekp(static_cast<std::streamoff>(at + 3));
+  file.put(static_cast<char>(bytes[at + 3] ^ 0x10));
+}
+
+// A checksummed table (chunked: here more rows than one chunk holds, and slabs of rows) reads
+// back as written, in its shape and as a column; one bit flipped in it is refused naming the
+// dataset, while the same flip in a plain table passes unnoticed.
+TEST(H5ioTableWrite, ChecksummedTableReadsBackAndRefusesAFlippedBit) {
+  const std::string name = h5io::test::freshPath("checksummed.h5");
+  const double marked = 1.234567890123e-200;
+  std::vector<double> values(200000 * 2);
+  std::iota(values.begin(), values.end(), 0.5);
+  values[300001] = marked;
+  {
+    const h5io::File file = h5io::openFile(name, h5io::Truncate);
+    h5io::write(file, "/RESULTS/damaged", values.data(), {200000, 2}, h5io::Storage::Checksummed);
+    const h5io::DatasetHandle rows =
+        h5io::createOrOpenDataset<double>(file, "/RESULTS/rows", {200000, 2}, h5io::Storage::Checksummed);
+    for (std::uint64_t slab = 0; slab < 4; ++slab) rows.writeRows(50000 * slab, &values[100000 * slab], 50000);
+    const std::vector<double> plain = {2.0, marked + 1.0, 3.0};
+    h5io::write(file, "/RESULTS/plain", plain.data(), {3, 1});
+    h5io::write<double>(file, "/RESULTS/empty", nullptr, {0, 1}, h5io::Storage::Checksummed);
+  }
+  {
+    const h5io::File file = h5io::openFile(name, h5io::ReadOnly);
+    for (const char* path : {"/RESULTS/damaged", "/RESULTS/rows"}) {
+      std::vector<double> back;
+      h5io::openDataset(file, path).readInto(back);
+      EXPECT_EQ(back, values) << path;
+    }
+    std::vector<double> column;
+    h5io::openDataset(file, "/RESULTS/rows").selectColumn(1).readInto(column);
+    EXPECT_EQ(column[150000], marked);
+    EXPECT_EQ(h5io::openDataset(file, "/RESULTS/empty").readDimensions(), (Dimensions{0, 1}));
+  }
+  flipBitOf(name, marked);
+  flipBitOf(name, marked + 1.0);
+  const h5io::File file = h5io::openFile(name, h5io::ReadOnly);
+  h5io::test::expectSilentFailure<h5io::ChecksumMismatch>(
+      [&] {
+        std::vector<double> back;
+        h5io::openDataset(file, "/RESULTS/damaged").readInto(back);
+      },
+      "The HDF5 dataset '/RESULTS/damaged' fails its checksum: the file is damaged.");
+  std::vector<double> rows, plain;
+  h5io::openDataset(file, "/RESULTS/rows").readInto(rows);
+  EXPECT_EQ(rows, values) << "the flip lies in the other dataset";
+  h5io::openDataset(file, "/RESULTS/plain").readInto(plain);
+  EXPECT_NE(plain[1], marked + 1.0);
 }
 
 TEST(H5ioArrayBuffer, ZeroFilledRowMajorAndTakenOver) {

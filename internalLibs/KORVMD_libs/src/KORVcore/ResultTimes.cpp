@@ -55,11 +55,13 @@ double nextOutputTime(double time, double interval) {
 
 std::string settleRestartTime(const std::string& fileName, double& time) {
   const std::vector<double> times = readResultTimes(fileName);
+  // Also a file cut short or unreadable (the warning before says why): no time of it can be
+  // chosen.
+  if (times.empty())
+    return "The restart file '" + resolvePath(fileName, "") +
+           "' holds no stored solution to continue from. Please give the results file of a "
+           "run that wrote at least one solution.";
   if (time < 0.0) {
-    if (times.empty())
-      return "The restart file '" + resolvePath(fileName, "") +
-             "' holds no stored solution to continue from. Please give the results file of a "
-             "run that wrote at least one solution.";
     time = *std::max_element(times.begin(), times.end());
     return "";
   }

@@ -28,7 +28,7 @@ std::vector<double> readResultTimes(const std::string& fileName);
 
 // Settles the time a restart continues from against the times stored in the file. A negative
 // time becomes the largest stored time (HDF5 lists members by name, so "9" comes after "10");
-// a file that stores none is an error. Any other time must lie within 0.001 of a stored time,
+// a file that stores none (or cannot be read) is an error for any time. Any other time must lie within 0.001 of a stored time,
 // else the error lists the stored times (to the millisecond for a CGNS file). Returns the error text, empty when the time is
 // settled.
 std::string settleRestartTime(const std::string& fileName, double& time);

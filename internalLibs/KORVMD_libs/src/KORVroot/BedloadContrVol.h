@@ -49,6 +49,8 @@ public:
   double getThickness() const { return thickness_; }
   double getLowerBoundary() const { return lowerBoundary_; }
   double getD90() const { return d90_; }
+  // The d90 as a continued run kept it.
+  void setD90(double d90) { d90_ = d90; }
   const SedParameters& getSedParameters() const { return sedParameters_; }
 
   // Lower boundary zNew - hm, thickness hm (0 when hm is negative).

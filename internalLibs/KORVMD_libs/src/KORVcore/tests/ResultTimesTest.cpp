@@ -5,6 +5,9 @@
 #include "TestFolder.h"
 #include "h5io/h5io.h"
 
+#include <filesystem>
+#include <vector>
+
 namespace {
 
 using Korvella::getSettings;
@@ -45,6 +48,35 @@ TEST_F(ResultTimes, UnreadableFilesGiveNoTimesAndAWarning) {
   EXPECT_EQ(Korvella::test::unwrapped(console.err),
             "\nWARNING -> Determining the existing solution times failed: Accessing the HDF5 group "
             "'/RESULTS/CellsAll/Depth' failed.\n");
+}
+
+// A restart time, also one the file would hold, cannot be settled in a file that holds no
+// solution: one cut short on the disk, one written without solutions, one that is missing.
+TEST_F(ResultTimes, AFileCutShortOrWithoutSolutionsHoldsNoSolutionForAnyTime) {
+  getSettings().workingDirectory = korv::testing::testFolder();
+  const std::string folder = getSettings().workingDirectory;
+  {
+    const h5io::File file = h5io::openFile(folder + "/whole.h5", h5io::Truncate);
+    const std::vector<double> depth(5000, 0.5);
+    for (int i = 0; i < 4; ++i)
+      h5io::write(file, "/RESULTS/CellsAll/Depth/" + std::to_string(i), depth.data(), {5000, 1})
+          .setAttribute("t", 900.0 * i);
+  }
+  std::filesystem::copy_file(folder + "/whole.h5", folder + "/cut.h5");
+  std::filesystem::resize_file(folder + "/cut.h5", std::filesystem::file_size(folder + "/whole.h5") / 2);
+  h5io::openFile(folder + "/empty.h5", h5io::Truncate);
+  for (const char* name : {"cut.h5", "empty.h5", "missing.h5"}) {
+    for (double time : {2700.0, -1.0}) {
+      std::string error;
+      consoleOf([&] { error = Korvella::settleRestartTime(name, time); });
+      EXPECT_EQ(error, "The restart file '" + folder + "/" + name +
+                           "' holds no stored solution to continue from. Please give the results file of a "
+                           "run that wrote at least one solution.")
+          << name << " " << time;
+    }
+  }
+  double time = 2700.0;
+  EXPECT_EQ(Korvella::settleRestartTime("whole.h5", time), "");
 }
 
 // From any time, also a start between the multiples, the next multiple of the interval; a

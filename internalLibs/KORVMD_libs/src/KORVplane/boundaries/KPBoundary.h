@@ -61,6 +61,12 @@ public:
   // without a string).
   void updateDischarge();
 
+  // What the boundary keeps from one step to the next beyond its series and its cells, for a
+  // continued run (KPRestartState.h's KeptStates, named by the boundary's first string); empty
+  // for a boundary that keeps nothing. takeUpState gets what keptState gave.
+  virtual std::vector<double> keptState() const { return {}; }
+  virtual void takeUpState(const std::vector<double>&) {}
+
 protected:
   Korvella::BoundarySerie* serie_ = nullptr;  // not owned
   RiemSolver* riemannSolver_;                 // not owned

@@ -83,6 +83,22 @@ void HydrographBnd::prepareStep() {
   else computeTotalWettedArea();
 }
 
+std::vector<double> HydrographBnd::keptState() const {
+  if (!dynamicSlope_) return {};
+  return {slope_, static_cast<double>(dynamicSlopeCounter_), initialMeanBed_};
+}
+
+void HydrographBnd::takeUpState(const std::vector<double>& state) {
+  if (!dynamicSlope_) return;
+  if (state.size() != 3 || !(state[1] >= 0.0 && state[1] <= dynamicSlopeInterval + 1))
+    korv::fail("The restart file keeps no dynamic slope of the " + describe() + " (" + std::to_string(state.size()) +
+               " values, not the slope, the steps since it followed the bed and the initial mean bed).");
+  slope_ = state[0];
+  dynamicSlopeCounter_ = static_cast<int>(state[1]);
+  initialMeanBed_ = state[2];
+  if (sharedSlope_ != nullptr) sharedSlope_->slope = slope_;
+}
+
 void HydrographBnd::updateDynamicSlope() {
   if (!dynamicSlope_ || ++dynamicSlopeCounter_ <= dynamicSlopeInterval) return;
   dynamicSlopeCounter_ = 0;

@@ -60,6 +60,10 @@ public:
   double getMeanVelocity() const { return meanVelocity_; }
   double getMeanDepth() const { return meanDepth_; }
   double getSlope() const { return slope_; }
+  // With a dynamic slope: the slope, the steps since it followed the bed and the string's mean
+  // bed at the start of the run it continues.
+  std::vector<double> keptState() const override;
+  void takeUpState(const std::vector<double>& state) override;
 
 private:
   void updateState();

@@ -54,6 +54,16 @@ void InnerStructure::pairUp(std::size_t pair, InnerPairFlux& flux) {
   flux.setPartner(getSecondEdge(pair));
 }
 
+std::vector<double> InnerGateBnd::keptState() const { return {gateModes_.begin(), gateModes_.end()}; }
+
+void InnerGateBnd::takeUpState(const std::vector<double>& state) {
+  if (state.size() != gateModes_.size())
+    korv::fail("The restart file keeps the gate flow of " + std::to_string(state.size()) +
+               " edge pairs of the inner gate on the string '" + getFirstEdgeStringName() + "', which has " +
+               std::to_string(gateModes_.size()) + ".");
+  for (std::size_t i = 0; i < state.size(); ++i) gateModes_[i] = state[i] > 0.5 ? 1 : 0;
+}
+
 InnerGateBnd::InnerGateBnd(double hMin, RiemSolver* riemannSolver, const Grid& grid,
                            const KORVparse::IRinnerboundary2d& block, Korvella::BoundarySerie* gateLevel)
     : InnerStructure(hMin, riemannSolver, grid, block), my_(block.my_), gateModes_(getNumPairs(), 0) {

@@ -80,6 +80,9 @@ public:
   // The level of the gate's lower edge in this step.
   double getGateLevel() const { return gateLevel_; }
   bool isInGateFlow(std::size_t pair) const { return gateModes_[pair] != 0; }
+  // Which pairs are in gate flow (1) or not (0): the hysteresis of the next step starts there.
+  std::vector<double> keptState() const override;
+  void takeUpState(const std::vector<double>& state) override;
 
 private:
   double my_;

@@ -32,7 +32,11 @@ void ExpCalc::computeEdgeFluxes() {
 
 void ExpCalc::recordEdgeStates() { KorvPlane::recordEdgeStates(*grid_, reconstruction_, hMin_); }
 
-void ExpCalc::updateDerivedValues(double) {
+void ExpCalc::updateDerivedValues(double) { deriveValues(frictionFromGrain_); }
+
+void ExpCalc::takeUpDerivedValues() { deriveValues(false); }
+
+void ExpCalc::deriveValues(bool grainRoughness) {
   const int count = static_cast<int>(grid_->getNumElements());
   const double sqrtG = Korvella::getSettings().sqrtGravity;
   CellValues& values = grid_->getCellValues();
@@ -42,7 +46,7 @@ void ExpCalc::updateDerivedValues(double) {
       ConsVar& s = grid_->getCellState(c);
       s.zCenter_ = values.centreElevation[c];
       values.start[c] = {s.h_, s.u_, s.v_, s.h_ + s.zCenter_};
-      if (frictionFromGrain_) takeGrainRoughness(grid_->getElement(c));
+      if (grainRoughness) takeGrainRoughness(grid_->getElement(c));
       values.frictionCoefficient[c] =
           values.frictionLawOf(c)->getChezyFactor(values.roughness[c], std::max(s.h_, hMin_), 1.0, sqrtG);
     });

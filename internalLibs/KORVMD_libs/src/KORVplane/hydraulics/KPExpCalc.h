@@ -62,6 +62,10 @@ public:
   // (recordEdgeStates).
   void recordEdgeStates();
   void updateDerivedValues(double dt);
+  // A continued run whose cells hold the friction values of the step it goes on after: the
+  // rest of updateDerivedValues from them (with grain_size_friction the friction value is not
+  // taken anew from the d90, which the bed update of that step moved after the value was taken).
+  void takeUpDerivedValues();
   void updateDepths(double dt);
   DepthOnlySpan depthOnlySpan() const;
 
@@ -84,6 +88,9 @@ public:
   bool frictionFromGrain_ = false;      // grain_size_friction: the roughness from the bed's d90
 
 protected:
+  // updateDerivedValues, the friction value from the d90 first when grainRoughness.
+  void deriveValues(bool grainRoughness);
+
   const SedParameters* sedParameters_;  // not owned, may be absent
   double hMin_;
   Grid* grid_;  // not owned

@@ -177,6 +177,7 @@ PlaneOutputs::PlaneOutputs(const KORVparse::IRoutput2d& block, const PlaneOutput
   restart->vegetation_ = setup.vegetation;
   restart->gravitationalSteps_ = setup.gravitationalSteps;
   restart->region_ = setup.region;
+  restart->keptStates_ = setup.keptStates;
   restart->writeSuspension_ = setup.suspendedClasses > 0;
   restart->suspendedClasses_ = setup.suspendedClasses;
   outputs_.push_back(std::move(restart));

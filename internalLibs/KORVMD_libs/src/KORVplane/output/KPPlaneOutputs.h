@@ -24,8 +24,10 @@
 
 #include "KORVplane/output/KPBoundaryReading.h"
 #include "KORVplane/output/KPOutput2.h"
+#include "KORVplane/output/KPRestartState.h"
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -55,6 +57,7 @@ struct PlaneOutputSetup {
   const Vegetation* vegetation = nullptr;  // whose schedules the restart files keep with them
   const int* gravitationalSteps = nullptr;  // the region's steps since its last gravitational transport
   Korvella::SubDomain* region = nullptr;    // whose coupled interfaces the results file keeps
+  std::function<KeptStates()> keptStates;   // what the region's objects keep (KPRestartState.h)
   std::size_t suspendedClasses = 0;  // ... and the suspended volumes of so many classes
   const AdvecDiffCalc* suspendedLoad = nullptr;  // none without a suspended load
   BalanceValuesIntegration* balanceIntegration = nullptr;  // the bed load's, none without it

@@ -42,7 +42,7 @@ const float* exponentsOf(const std::string& quantity) {
   if (quantity == "taucriticerosion") return stress;
   if (quantity == "suspended_load_water_volume") return volume;
   for (const char* name : {"z_bed", "zdown_cv", "thickness_cv", "zfix", "d90armoured", "zdown_layer", "lowest_bed",
-                           "bed_at_stop"})
+                           "bed_at_stop", "d90_cv"})
     if (quantity.rfind(name, 0) == 0) return length;
   return none;
 }
@@ -540,7 +540,7 @@ bool RestartCGNS::readSuspension(double t) {
   return !kept.empty();
 }
 
-std::optional<double> RestartCGNS::readMorphology(double t) {
+ContinuedBed RestartCGNS::readMorphology(double t) {
   KORV_ASSERT(gridV_ != nullptr && sedParams_ != nullptr, "KORVplane/output/KPRestartCGNS",
               "the bed is read into its bed-load grid");
   const std::size_t nodes = gridV_->getNumElements();
@@ -551,17 +551,18 @@ std::optional<double> RestartCGNS::readMorphology(double t) {
   restoreBed(*gridV_, *sedParams_,
              [&](const std::string& name) { return reading.readField(solution, name, nodes); });
   // A file written before it kept them has not the node quantities of a continued run.
-  std::optional<double> gravitationalSteps;
+  ContinuedBed continued;
   for (const BedQuantity& quantity : bedRestartQuantities()) {
     if (!reading.hasField(solution, quantity.name)) continue;
     const std::vector<double> values = reading.readField(solution, quantity.name, nodes);
     for (std::size_t n = 0; n < nodes; ++n) quantity.set(gridV_->getElement(n), values[n]);
-    gravitationalSteps = reading.readUserData(solution, gravitationalNode, {gravitationalStepsName},
-                                              "the steps since the last gravitational transport")
-                             .front();
+    continued.gravitationalSteps = reading.readUserData(solution, gravitationalNode, {gravitationalStepsName},
+                                                        "the steps since the last gravitational transport")
+                                       .front();
+    continued.d90 = continued.d90 || quantity.name == "d90_cv";
   }
   Korvella::getMessageReporter().report(4, "readMorphology successfully.");
-  return gravitationalSteps;
+  return continued;
 }
 
 std::string keptContinueFile(const std::string& file, const std::string& prefix) {

@@ -39,6 +39,7 @@
 #pragma once
 
 #include "KORVplane/output/KPOutput2.h"
+#include "KORVplane/output/KPRestartState.h"
 #include "KORVplane/sediment/KPVegetationState.h"
 
 #include <cstddef>
@@ -66,7 +67,7 @@ public:
   // As RestartHDF5::readHydraulics.
   bool readHydraulics(double t);
   // As RestartHDF5::readMorphology.
-  std::optional<double> readMorphology(double t);
+  ContinuedBed readMorphology(double t);
   // The schedules of the vegetation when the file keeps the plants' whole state (as
   // RestartHDF5::readVegetation); true when the suspended load's last water came with it.
   std::optional<VegetationSchedule> readVegetation(double t);

@@ -61,7 +61,7 @@ private:
   std::uint64_t written_ = 0;
 };
 
-std::string timeText(double t) {
+std::string numberText(double t) {
   std::ostringstream text;
   text << t;
   return text.str();
@@ -106,7 +106,7 @@ void RestartHDF5::createFile() {
 
 void RestartHDF5::writeGeometry() {
   const std::size_t nodes = grid_->getNumNodes();
-  RowSlabs<double> coordinates(h5io::createOrOpenDataset<double>(*file_, h5io::plane::CoordinatesPath, {nodes, 3}), 3);
+  RowSlabs<double> coordinates(h5io::createOrOpenDataset<double>(*file_, h5io::plane::CoordinatesPath, {nodes, 3}, h5io::Storage::Checksummed), 3);
   for (std::size_t i = 0; i < nodes; ++i) {
     const Korvella::Node& node = grid_->getNode(i);
     coordinates.append({node.x, node.y, node.z});
@@ -118,7 +118,8 @@ void RestartHDF5::writeGeometry() {
   std::size_t topologyRows = 0;
   for (std::size_t i = 0; i < elements; ++i) topologyRows += 1 + grid_->getElementConst(i).getNumNodes();
   RowSlabs<std::int32_t> topology(
-      h5io::createOrOpenDataset<std::int32_t>(*file_, h5io::plane::TopologyPath, {topologyRows, 1}), 1);
+      h5io::createOrOpenDataset<std::int32_t>(*file_, h5io::plane::TopologyPath, {topologyRows, 1},
+                                              h5io::Storage::Checksummed), 1);
   for (std::size_t i = 0; i < elements; ++i) {
     const Element& element = grid_->getElementConst(i);
     topology.append({element.isTriangle() ? h5io::plane::TriangleCode : h5io::plane::QuadrilateralCode});
@@ -154,10 +155,12 @@ void RestartHDF5::writeOutput(const OutputTime& time) {
   writeRestartQuantity(heldDepthName, t, [](const Element& cell) { return cell.consVar_.h_; })
       .setAttribute(firstStepTakenName, time.firstStepTaken ? 1.0 : 0.0);
   writeRestartQuantity(fullyWetName, t, fullyWetValue);
+  writeRestartQuantity(frictionValueQuantity().name, t, frictionValueQuantity().get);
   if (writeMorphology_) writeMorphology(t);
   if (writeSuspension_) writeSuspension(t);
   if (writeVegetation_) writeVegetation(t);
   writeCouplingSeries(t);
+  writeKeptStates(t);
   h5io::flush(*file_);
 }
 
@@ -196,8 +199,7 @@ void RestartHDF5::writeCouplingSeries(double t) {
   for (const auto& [name, series] : region_->keptCouplingSeries()) {
     const std::vector<double> values = Korvella::flattenKeptSeries(series);
     if (values.empty()) continue;
-    const std::string path = h5io::plane::resultPath(h5io::plane::CouplingRestartPath, linkName(name), outputIndex_);
-    h5io::write(*file_, path, values.data(), {values.size(), 1}).setAttribute(h5io::plane::TimeAttribute, t);
+    writeColumn(h5io::plane::resultPath(h5io::plane::CouplingRestartPath, linkName(name), outputIndex_), values, t);
   }
 }
 
@@ -212,9 +214,8 @@ std::map<std::string, Korvella::KeptSeries> RestartHDF5::readCouplingSeries(doub
     for (const std::string& link : h5io::listGroups(file, h5io::plane::CouplingRestartPath)) {
       const std::string dataset = h5io::plane::quantityPath(h5io::plane::CouplingRestartPath, link) + "/" + index;
       if (!h5io::exists(file, dataset)) continue;
-      std::vector<double> values;
-      h5io::openDataset(file, dataset).readInto(values);
       const std::string name = interfaceName(link);
+      const std::vector<double> values = readColumn(file, path, dataset, anyRows, "the coupled interface '" + name + "'");
       kept[name] = Korvella::unflattenKeptSeries(
           values, "The restart file '" + path + "' (coupled interface '" + name + "')");
     }
@@ -224,18 +225,83 @@ std::map<std::string, Korvella::KeptSeries> RestartHDF5::readCouplingSeries(doub
   return kept;
 }
 
+void RestartHDF5::writeKeptStates(double t) {
+  if (!keptStates_) return;
+  for (const auto& [name, values] : keptStates_())
+    writeColumn(h5io::plane::resultPath(h5io::plane::StateRestartPath, linkName(name), outputIndex_), values, t);
+}
+
+KeptStates RestartHDF5::readKeptStates(double t) const {
+  std::string path;
+  const h5io::File file = openRestartFile(path);
+  const std::string index = findSolution(
+      file, path, h5io::plane::quantityPath(h5io::plane::CellResultsPath, quantityName(Depth)), t, "the region's objects");
+  KeptStates kept;
+  std::vector<std::string> links;
+  try {
+    if (h5io::exists(file, h5io::plane::StateRestartPath)) links = h5io::listGroups(file, h5io::plane::StateRestartPath);
+    for (const std::string& link : links) {
+      const std::string dataset = h5io::plane::quantityPath(h5io::plane::StateRestartPath, link) + "/" + index;
+      if (!h5io::exists(file, dataset)) continue;
+      const std::string name = interfaceName(link);
+      kept[name] = readColumn(file, path, dataset, anyRows, "the state of '" + name + "'");
+    }
+  } catch (const h5io::Exception& e) {
+    korv::fail("The restart file '" + path + "' holds unreadable states of the region's objects: " + e.what());
+  }
+  return kept;
+}
+
 void RestartHDF5::writeElementQuantity(int code, double t) {
   gather(elementValues_, [&](std::size_t i) { return getElementValue(i, code); });
-  const std::string path = h5io::plane::resultPath(h5io::plane::CellResultsPath, quantityName(code), outputIndex_);
-  h5io::write(*file_, path, elementValues_.data(), {elementValues_.size(), 1})
+  writeColumn(h5io::plane::resultPath(h5io::plane::CellResultsPath, quantityName(code), outputIndex_), elementValues_, t);
+}
+
+h5io::DatasetHandle RestartHDF5::writeRestartQuantity(const std::string& name, double t,
+                                                      const std::function<double(const Element&)>& value) {
+  gather(elementValues_, [&](std::size_t i) { return value(grid_->getElementConst(i)); });
+  return writeColumn(h5io::plane::resultPath(h5io::plane::CellRestartPath, name, outputIndex_), elementValues_, t);
+}
+
+h5io::DatasetHandle RestartHDF5::writeColumn(const std::string& path, const std::vector<double>& values,
+                                             double t) const {
+  return h5io::write(*file_, path, values.data(), {values.size(), 1}, h5io::Storage::Checksummed)
       .setAttribute(h5io::plane::TimeAttribute, t);
 }
 
-h5io::DatasetHandle RestartHDF5::writeRestartQuantity(const char* name, double t, double (*value)(const Element&)) {
-  gather(elementValues_, [&](std::size_t i) { return value(grid_->getElementConst(i)); });
-  const std::string path = h5io::plane::resultPath(h5io::plane::CellRestartPath, name, outputIndex_);
-  return h5io::write(*file_, path, elementValues_.data(), {elementValues_.size(), 1})
-      .setAttribute(h5io::plane::TimeAttribute, t);
+std::vector<double> RestartHDF5::readColumn(const h5io::File& file, const std::string& path,
+                                            const std::string& dataset, std::size_t rows, const std::string& what) {
+  std::vector<double> values;
+  try {
+    h5io::Dataset read = h5io::openDataset(file, dataset);
+    if (rows == anyRows) read.checkDimensions(read.readDimensions()[0], 1);
+    else read.checkDimensions(rows, 1);
+    read.readInto(values);
+  } catch (const h5io::ChecksumMismatch&) {
+    korv::fail("The restart file '" + path + "' is damaged: its dataset '" + dataset + "' fails its checksum.");
+  } catch (const h5io::Exception& e) {
+    korv::fail("The restart file '" + path + "' lacks " + what + ": " + e.what());
+  }
+  for (std::size_t i = 0; i < values.size(); ++i)
+    if (!std::isfinite(values[i]))
+      korv::fail("The restart file '" + path + "' holds " + numberText(values[i]) + " in row " + std::to_string(i + 1) +
+                 " of " + std::to_string(values.size()) + " of its dataset '" + dataset +
+                 "': a run continues only from finite values.");
+  return values;
+}
+
+double RestartHDF5::readFiniteAttribute(const h5io::File& file, const std::string& path, const std::string& dataset,
+                                        const std::string& name, const std::string& what) {
+  double value = 0.0;
+  try {
+    value = h5io::readAttribute(file, dataset, name);
+  } catch (const h5io::Exception& e) {
+    korv::fail("The restart file '" + path + "' lacks " + what + ": " + e.what());
+  }
+  if (!std::isfinite(value))
+    korv::fail("The restart file '" + path + "' holds " + numberText(value) + " in the attribute '" + name +
+               "' of its dataset '" + dataset + "': a run continues only from finite values.");
+  return value;
 }
 
 bool RestartHDF5::holdsRestartQuantity(const h5io::File& file, const char* group, const std::string& name,
@@ -247,8 +313,7 @@ void RestartHDF5::restoreRestartCells(const h5io::File& file, const std::string&
                                       const std::vector<CellQuantity>& list, const std::string& index) {
   std::vector<std::vector<double>> read;
   for (const CellQuantity& quantity : list)
-    read.push_back(readCellArray(file, path, quantity.name, index, std::string("the ") + quantity.name,
-                                 h5io::plane::CellRestartPath));
+    read.push_back(readCellArray(file, path, quantity.name, index, "the " + quantity.name, h5io::plane::CellRestartPath));
   for (std::size_t i = 0; i < grid_->getNumElements(); ++i)
     for (std::size_t q = 0; q < list.size(); ++q) list[q].set(grid_->getElement(i), read[q][i]);
 }
@@ -310,23 +375,15 @@ std::string RestartHDF5::findSolution(const h5io::File& file, const std::string&
   }
   if (found == names.size())
     korv::fail("The restart file '" + path + "' holds no solution within 0.001 s of the time " +
-               timeText(t) + " in '" + group + "'.");
+               numberText(t) + " in '" + group + "'.");
   return names[found];
 }
 
 std::vector<double> RestartHDF5::readCellArray(const h5io::File& file, const std::string& path,
                                                const std::string& quantity, const std::string& index,
                                                const std::string& what, const char* group) const {
-  std::vector<double> values;
-  try {
-    h5io::openDataset(file, h5io::plane::quantityPath(group, quantity) + "/" + index)
-        .checkDimensions(grid_->getNumElements(), 1)
-        .readInto(values);
-  } catch (const h5io::Exception& e) {
-    korv::fail("The restart file '" + path + "' lacks " + what + " of the mesh's " +
-               std::to_string(grid_->getNumElements()) + " cells: " + e.what());
-  }
-  return values;
+  return readColumn(file, path, h5io::plane::quantityPath(group, quantity) + "/" + index, grid_->getNumElements(),
+                    what + " of the mesh's " + std::to_string(grid_->getNumElements()) + " cells");
 }
 
 void RestartHDF5::reportCellSolution(double t) {
@@ -335,7 +392,7 @@ void RestartHDF5::reportCellSolution(double t) {
   Korvella::getMessageReporter().report(4, found.str());
 }
 
-bool RestartHDF5::readHydraulics(double t) {
+ContinuedHydraulics RestartHDF5::readHydraulics(double t) {
   std::string path;
   const h5io::File file = openRestartFile(path);
   const std::string index = findSolution(
@@ -344,21 +401,23 @@ bool RestartHDF5::readHydraulics(double t) {
   arrays.depth = readCellArray(file, path, quantityName(Depth), index, "the hydraulic state");
   arrays.u = readCellArray(file, path, quantityName(VelocityX), index, "the hydraulic state");
   arrays.v = readCellArray(file, path, quantityName(VelocityY), index, "the hydraulic state");
-  // A file written before it kept them has no held depths and fully-wet flags.
-  bool firstStepTaken = false;
+  // A file written before it kept them has no held depths and fully-wet flags, nor friction
+  // values.
+  ContinuedHydraulics continued;
+  const std::string& friction = frictionValueQuantity().name;
+  continued.frictionValues = holdsRestartQuantity(file, h5io::plane::CellRestartPath, friction, index);
+  if (continued.frictionValues)
+    arrays.frictionValue = readCellArray(file, path, friction, index, "the friction values", h5io::plane::CellRestartPath);
   if (holdsRestartQuantity(file, h5io::plane::CellRestartPath, heldDepthName, index)) {
     arrays.heldDepth = readCellArray(file, path, heldDepthName, index, "the held depths", h5io::plane::CellRestartPath);
     arrays.fullyWet = readCellArray(file, path, fullyWetName, index, "the fully-wet flags", h5io::plane::CellRestartPath);
     const std::string dataset = h5io::plane::quantityPath(h5io::plane::CellRestartPath, heldDepthName) + "/" + index;
-    try {
-      firstStepTaken = h5io::readAttribute(file, dataset, firstStepTakenName) > 0.5;
-    } catch (const h5io::Exception& e) {
-      korv::fail("The restart file '" + path + "' lacks whether its run had taken its first step: " + e.what());
-    }
+    continued.firstStepTaken =
+        readFiniteAttribute(file, path, dataset, firstStepTakenName, "whether its run had taken its first step") > 0.5;
   }
   restoreHydraulics(*grid_, arrays, minWaterDepth_);
   Korvella::getMessageReporter().report(4, "readHydraulics successfully.");
-  return firstStepTaken;
+  return continued;
 }
 
 }  // namespace KorvPlane

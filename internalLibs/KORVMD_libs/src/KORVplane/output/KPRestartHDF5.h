@@ -18,11 +18,13 @@
 // class, "suspended_volume<k>" for the first suspendedClasses_ classes (KPRestartSuspension.cpp),
 // with writeVegetation_ the cell quantities "biomass" and "water_table" of the vegetation
 // (KPRestartVegetation.cpp), in this order. Beside every output, under /RESTART, what only a
-// continued run reads (KPRestartState.h): held_depth and fully_wet of every cell (held_depth's
-// attribute first_step_taken), with the bed lowest_bed of every node (its attribute
-// gravitational_steps), with the suspended load the water of its last update, with the plants'
-// model (vegetation_) their state, its first quantity's attributes holding the schedules, and
-// with the region (region_) what each of its coupled interfaces kept (KeptSeries.h).
+// continued run reads (KPRestartState.h): held_depth, fully_wet and friction_value of every cell
+// (held_depth's attribute first_step_taken), with the bed lowest_bed and d90_cv of every node
+// (their attribute gravitational_steps) and the cells' bed-load records, lowest levels and bend
+// radii, with the suspended load the water of its last update (and with "mdpm" its edges' upper
+// concentrations and parcels), with the plants' model (vegetation_) their state, its first
+// quantity's attributes holding the schedules, with the region (region_) what each of its
+// coupled interfaces kept (KeptSeries.h), and what the region's objects keep (keptStates_).
 //
 // As a reader (a temporary object holding the grids), readHydraulics restores depth and
 // velocities of every cell, readMorphology the bed, active layer and soil of every bed-load
@@ -33,6 +35,11 @@
 // before it kept them lacks. A file that cannot be opened, a time that matches no output, a
 // quantity the file lacks and a missing or misshapen array are KorvException reports naming the
 // file and the quantity; nothing is changed before every array a reader needs was read.
+//
+// Every dataset is written with its Fletcher-32 checksum (h5io::Storage::Checksummed), so that a
+// damaged file is refused naming the file and the dataset rather than continued from; a file
+// written without checksums reads as before. A value read that is not finite (NaN, infinite)
+// is refused naming the file, the dataset, the row and the value.
 #pragma once
 
 #include "KORVcore/ParallelLoop.h"
@@ -75,13 +82,15 @@ public:
   void initialize(const OutputTime& time) override;
   void finalize(const OutputTime& time) override;
 
-  // Restores the hydraulic state of every cell from the solution of time t (see above); whether
-  // the run that wrote it had taken its first step (false for a file that does not say).
-  bool readHydraulics(double t);
+  // Restores the hydraulic state of every cell from the solution of time t (see above) and,
+  // where the file keeps them, the cells' friction values; what it took up (nothing for a file
+  // that does not say).
+  ContinuedHydraulics readHydraulics(double t);
   // Restores the bed of every bed-load element from the solution of time t; the layers the
-  // file lists are appended to each soil (see above). The steps since the region's last
-  // gravitational transport, when the file keeps them.
-  std::optional<double> readMorphology(double t);
+  // file lists are appended to each soil (see above); and where the file keeps them, what the
+  // cells' bed-load records and the cells' lowest levels held (bedloadRestartQuantities). What
+  // else it restored.
+  ContinuedBed readMorphology(double t);
   // Restores the biomass and water table of every cell's vegetation state and, where the file
   // keeps them, the state of the plants; then the schedules of the model, else nothing.
   std::optional<VegetationSchedule> readVegetation(double t);
@@ -91,6 +100,12 @@ public:
   // What the region's coupled interfaces kept at the solution of time t, by name; none for a
   // file written before it kept them.
   std::map<std::string, Korvella::KeptSeries> readCouplingSeries(double t) const;
+  // What the region's objects kept at the solution of time t (keptStates_), by name; none for a
+  // file written before it kept them.
+  KeptStates readKeptStates(double t) const;
+  // Restores the records of the "mdpm" suspension's edges from the solution of time t; false
+  // (nothing changed) for a file written without them.
+  bool readMdpmEdges(double t);
 
   bool writeMorphology_ = false;
   bool writeVegetation_ = false;
@@ -98,6 +113,7 @@ public:
   const Vegetation* vegetation_ = nullptr;
   const int* gravitationalSteps_ = nullptr;  // the region's steps since its last gravitational transport
   Korvella::SubDomain* region_ = nullptr;    // whose coupled interfaces the file keeps
+  std::function<KeptStates()> keptStates_;   // what the region's objects keep; none: nothing
   bool writeSuspension_ = false;
   std::size_t suspendedClasses_ = 0;
 
@@ -111,14 +127,29 @@ private:
     Korvella::forEachIndex(0, static_cast<int>(values.size()), cellsPerChunk,
                            [&](int i) { values[static_cast<std::size_t>(i)] = value(static_cast<std::size_t>(i)); });
   }
+  // Writes the values as the dataset at path (checksummed) with the output's time "t"; the
+  // dataset for further attributes.
+  h5io::DatasetHandle writeColumn(const std::string& path, const std::vector<double>& values, double t) const;
+  // The values of one column of the file's dataset at `dataset`, `rows` of them (anyRows: as many
+  // as it holds). A dataset missing or of another shape fails as "The restart file '<path>'
+  // lacks <what>: " and the library's text; a damaged one (its checksum) and a value that is
+  // not finite fail naming the file, the dataset and the value.
+  static constexpr std::size_t anyRows = std::numeric_limits<std::size_t>::max();
+  static std::vector<double> readColumn(const h5io::File& file, const std::string& path, const std::string& dataset,
+                                        std::size_t rows, const std::string& what);
+  // A double attribute of the dataset, finite; `what` as for readColumn.
+  static double readFiniteAttribute(const h5io::File& file, const std::string& path, const std::string& dataset,
+                                    const std::string& name, const std::string& what);
   void createFile();
   void writeGeometry();
   void linkIntoResultsFile() const;
   void writeOutput(const OutputTime& time);
   void writeCouplingSeries(double t);
+  void writeKeptStates(double t);
   void writeElementQuantity(int code, double t);
   // A cell quantity of the group that only a continued run reads.
-  h5io::DatasetHandle writeRestartQuantity(const char* name, double t, double (*value)(const Element&));
+  h5io::DatasetHandle writeRestartQuantity(const std::string& name, double t,
+                                           const std::function<double(const Element&)>& value);
   // Whether the output index holds the restart quantity (files written before it do not).
   bool holdsRestartQuantity(const h5io::File& file, const char* group, const std::string& name,
                             const std::string& index) const;

@@ -7,6 +7,7 @@
 #include "KORVcore/MessageReporter.h"
 #include "KORVplane/bedload/KPGridV.h"
 #include "KORVplane/grid/KPGrid.h"
+#include "KORVplane/sediment/KPSedParameters.h"
 #include "KorvException.h"
 #include "h5io/Attributes.h"
 #include "h5io/Dataset.h"
@@ -34,32 +35,27 @@ void RestartHDF5::writeMorphology(double t) {
   for (const BedQuantity& quantity : bedRestartQuantities())
     writeNodeQuantity(quantity.name, t, quantity.get, h5io::plane::NodeRestartPath)
         .setAttribute(gravitationalStepsName, steps);
+  for (const CellQuantity& quantity : bedloadRestartQuantities(sedParams_->getNumGrainClasses()))
+    writeRestartQuantity(quantity.name, t, quantity.get);
+  writeRestartQuantity(bendRadiusQuantity().name, t, bendRadiusQuantity().get);
 }
 
 h5io::DatasetHandle RestartHDF5::writeNodeQuantity(const std::string& name, double t,
                                                    const std::function<double(const ElementV&)>& value,
                                                    const char* group) {
   gather(nodeValues_, [&](std::size_t i) { return value(gridV_->getElement(i)); });
-  const std::string path = h5io::plane::resultPath(group, name, outputIndex_);
-  return h5io::write(*file_, path, nodeValues_.data(), {nodeValues_.size(), 1})
-      .setAttribute(h5io::plane::TimeAttribute, t);
+  return writeColumn(h5io::plane::resultPath(group, name, outputIndex_), nodeValues_, t);
 }
 
 std::vector<double> RestartHDF5::readNodeArray(const h5io::File& file, const std::string& path,
                                                const std::string& name, const std::string& index,
                                                const char* group) const {
-  const std::string dataset = h5io::plane::quantityPath(group, name) + "/" + index;
-  std::vector<double> values;
-  try {
-    h5io::openDataset(file, dataset).checkDimensions(gridV_->getNumElements(), 1).readInto(values);
-  } catch (const h5io::Exception& e) {
-    korv::fail("The restart file '" + path + "' lacks the bed quantity '" + name + "' of the mesh's " +
-               std::to_string(gridV_->getNumElements()) + " nodes: " + e.what());
-  }
-  return values;
+  return readColumn(file, path, h5io::plane::quantityPath(group, name) + "/" + index, gridV_->getNumElements(),
+                    "the bed quantity '" + name + "' of the mesh's " + std::to_string(gridV_->getNumElements()) +
+                        " nodes");
 }
 
-std::optional<double> RestartHDF5::readMorphology(double t) {
+ContinuedBed RestartHDF5::readMorphology(double t) {
   KORV_ASSERT(gridV_ != nullptr && sedParams_ != nullptr, unit, "the bed is read into its bed-load grid");
   std::string path;
   const h5io::File file = openRestartFile(path);
@@ -69,21 +65,26 @@ std::optional<double> RestartHDF5::readMorphology(double t) {
   found << "restart file -> Cell-vertex flow solution for time " << t << " was found.";
   Korvella::getMessageReporter().report(4, found.str());
   restoreBed(*gridV_, *sedParams_, [&](const std::string& name) { return readNodeArray(file, path, name, index); });
-  // A file written before it kept them has not the node quantities of a continued run.
-  std::optional<double> gravitationalSteps;
+  // A file written before it kept them has not the node and cell quantities of a continued run
+  // (nor the later ones of them).
+  ContinuedBed continued;
   for (const BedQuantity& quantity : bedRestartQuantities()) {
     if (!holdsRestartQuantity(file, h5io::plane::NodeRestartPath, quantity.name, index)) continue;
     const std::vector<double> values = readNodeArray(file, path, quantity.name, index, h5io::plane::NodeRestartPath);
     for (std::size_t i = 0; i < values.size(); ++i) quantity.set(gridV_->getElement(i), values[i]);
     const std::string dataset = h5io::plane::quantityPath(h5io::plane::NodeRestartPath, quantity.name) + "/" + index;
-    try {
-      gravitationalSteps = h5io::readAttribute(file, dataset, gravitationalStepsName);
-    } catch (const h5io::Exception& e) {
-      korv::fail("The restart file '" + path + "' lacks the steps since the last gravitational transport: " + e.what());
-    }
+    continued.gravitationalSteps = readFiniteAttribute(file, path, dataset, gravitationalStepsName,
+                                                       "the steps since the last gravitational transport");
+    continued.d90 = continued.d90 || quantity.name == "d90_cv";
   }
+  const std::vector<CellQuantity> cells = bedloadRestartQuantities(sedParams_->getNumGrainClasses());
+  if (holdsRestartQuantity(file, h5io::plane::CellRestartPath, cells.front().name, index))
+    restoreRestartCells(file, path, cells, index);
+  if (holdsRestartQuantity(file, h5io::plane::CellRestartPath, bendRadiusQuantity().name, index))
+    continued.bendRadii = readCellArray(file, path, bendRadiusQuantity().name, index, "the bend radii",
+                                        h5io::plane::CellRestartPath);
   Korvella::getMessageReporter().report(4, "readMorphology successfully.");
-  return gravitationalSteps;
+  return continued;
 }
 
 }  // namespace KorvPlane

@@ -3,10 +3,15 @@
 #include "KORVplane/bedload/KPGridV.h"
 #include "KORVplane/grid/KPElement.h"
 #include "KORVplane/grid/KPGrid.h"
+#include "KORVplane/sediment/KPCellSediment.h"
+#include "KORVplane/sediment/KPRadiusCurvature.h"
 #include "KORVplane/sediment/KPSedParameters.h"
+#include "KORVplane/sediment/KPTransportLateral.h"
 #include "KORVplane/sediment/KPSoilDescription.h"
 #include "KORVplane/sediment/KPVegetationState.h"
 #include "KORVplane/suspension/KPSuspensionState.h"
+#include "KORVcore/KorvTools.h"
+#include "KORVplane/grid/KPEdge.h"
 #include "KORVroot/BedloadContrVol.h"
 #include "KorvException.h"
 
@@ -81,9 +86,14 @@ const std::vector<CellQuantity>& vegetationRestartQuantities() {
          plants.carryingCapacity_ = v;
          plants.relativeCapacity_ = v / plants.maxCarryingCapacity_;
        }},
-      {"friction_value", [](const Element& cell) { return cell.getRoughness(); },
-       [](Element& cell, double v) { cell.setRoughness(v); }}};
+      frictionValueQuantity()};
   return quantities;
+}
+
+const CellQuantity& frictionValueQuantity() {
+  static const CellQuantity quantity = {"friction_value", [](const Element& cell) { return cell.getRoughness(); },
+                                        [](Element& cell, double v) { cell.setRoughness(v); }};
+  return quantity;
 }
 
 double restartDepth(const ConsVar& state, double minWaterDepth) {
@@ -100,6 +110,7 @@ void restoreHydraulics(Grid& grid, const HydraulicArrays& arrays, double minWate
                cell.getCenter().z);
     cell.setFullyWet(held ? arrays.fullyWet[i] > 0.5
                           : cell.consVar_.h_ > minWaterDepth && cell.allNodesWet(cell.startState().wse_, 0.0));
+    if (!arrays.frictionValue.empty()) frictionValueQuantity().set(cell, arrays.frictionValue[i]);
   }
 }
 
@@ -196,7 +207,97 @@ void restoreBed(GridV& grid, const SedParameters& parameters,
 
 std::vector<BedQuantity> bedRestartQuantities() {
   return {{"lowest_bed", [](const ElementV& e) { return e.consVar_.lowestBedElevation_; },
-           [](ElementV& e, double v) { e.consVar_.lowestBedElevation_ = v; }}};
+           [](ElementV& e, double v) { e.consVar_.lowestBedElevation_ = v; }},
+          {"d90_cv", [](const ElementV& e) { return e.getControlVolume().getD90(); },
+           [](ElementV& e, double v) { e.getControlVolume().setD90(v); }}};
+}
+
+std::vector<CellQuantity> bedloadRestartQuantities(std::size_t grainClasses) {
+  std::vector<CellQuantity> list;
+  list.push_back({"lowest_bed", [](const Element& cell) { return cell.getLowestBedElevation(); },
+                  [](Element& cell, double v) { cell.setLowestBedElevation(v); }});
+  // A class value of the cell's bed-load record.
+  const auto classValue = [](Slice<double> CellSediment::*values, std::size_t g, const std::string& name) {
+    return CellQuantity{name + std::to_string(g),
+                        [values, g](const Element& cell) {
+                          const CellSediment* sediment = cell.getSediment();
+                          return sediment != nullptr ? (sediment->*values).at(g) : 0.0;
+                        },
+                        [values, g](Element& cell, double v) {
+                          if (CellSediment* sediment = cell.getSediment()) (sediment->*values).at(g) = v;
+                        }};
+  };
+  for (std::size_t g = 0; g < grainClasses; ++g) {
+    list.push_back(classValue(&CellSediment::capacity_, g, "bedload_capacity"));
+    list.push_back(classValue(&CellSediment::criticalShields_, g, "critical_shields"));
+    list.push_back(classValue(&CellSediment::transportTypeFactor_, g, "suspended_share"));
+  }
+  return list;
+}
+
+const CellQuantity& bendRadiusQuantity() {
+  static const CellQuantity quantity = {
+      "bend_radius",
+      [](const Element& cell) {
+        const CellSediment* sediment = cell.getSediment();
+        return sediment != nullptr && sediment->curvature_ ? sediment->curvature_->getRadiusCurvature().getRadius() : 0.0;
+      },
+      [](Element& cell, double v) {
+        CellSediment* sediment = cell.getSediment();
+        if (sediment != nullptr && sediment->curvature_) sediment->curvature_->getRadiusCurvature().setRadius(v);
+      }};
+  return quantity;
+}
+
+std::vector<MdpmEdgeQuantity> mdpmEdgeQuantities(const Grid& grid, std::size_t suspendedClasses) {
+  const std::size_t edges = grid.getNumEdges();
+  if (edges == 0 || grid.getEdge(0).getSuspensionRecord() == nullptr) return {};
+  const auto recordOf = [&grid](std::size_t e) -> const SuspensionGuinot& {
+    const SuspensionGuinot* record = grid.getEdge(e).getSuspensionRecord();
+    KORV_ASSERT(record != nullptr, unit, "every edge of the mdpm scheme holds its record");
+    return *record;
+  };
+  std::vector<MdpmEdgeQuantity> list;
+  for (std::size_t k = 0; k < suspendedClasses; ++k) {
+    list.push_back({"upper_concentration" + std::to_string(k), std::vector<double>(edges)});
+    for (std::size_t e = 0; e < edges; ++e) list.back().values[e] = recordOf(e).Coben.at(k);
+  }
+  list.push_back({"parcels", std::vector<double>(edges)});
+  for (std::size_t e = 0; e < edges; ++e) list.back().values[e] = static_cast<double>(recordOf(e).entityValues_.size());
+  for (std::size_t k = 0; k < suspendedClasses; ++k) {
+    list.push_back({"parcel_state" + std::to_string(k), {}});
+    for (std::size_t e = 0; e < edges; ++e)
+      for (const std::vector<double>& row : recordOf(e).entityValues_) list.back().values.push_back(row.at(k));
+  }
+  return list;
+}
+
+void restoreMdpmEdges(Grid& grid, std::size_t suspendedClasses, const std::string& file,
+                      const std::function<std::vector<double>(const std::string& name, std::size_t rows)>& read) {
+  const std::size_t edges = grid.getNumEdges();
+  std::vector<std::vector<double>> upper, states;
+  for (std::size_t k = 0; k < suspendedClasses; ++k) upper.push_back(read("upper_concentration" + std::to_string(k), edges));
+  const std::vector<double> counts = read("parcels", edges);
+  std::size_t rows = 0;
+  for (std::size_t e = 0; e < edges; ++e) {
+    if (!(counts[e] >= 0.0 && counts[e] < 2147483648.0 && counts[e] == std::floor(counts[e])))
+      korv::fail("The restart file '" + file + "' gives the edge " + std::to_string(e + 1) + " of the mdpm suspension " +
+                 KORVtools::toString(counts[e]) + " parcels, which is no count of parcels.");
+    rows += static_cast<std::size_t>(counts[e]);
+  }
+  for (std::size_t k = 0; k < suspendedClasses; ++k) states.push_back(read("parcel_state" + std::to_string(k), rows));
+  std::size_t row = 0;
+  for (std::size_t e = 0; e < edges; ++e) {
+    SuspensionGuinot* record = grid.getEdge(e).getSuspensionRecord();
+    KORV_ASSERT(record != nullptr && record->Coben.size() >= suspendedClasses, unit,
+                "every edge of the mdpm scheme holds its record");
+    for (std::size_t k = 0; k < suspendedClasses; ++k) record->Coben[k] = upper[k][e];
+    record->entityValues_.assign(static_cast<std::size_t>(counts[e]), std::vector<double>(suspendedClasses, 0.0));
+    for (std::vector<double>& parcel : record->entityValues_) {
+      for (std::size_t k = 0; k < suspendedClasses; ++k) parcel[k] = states[k][row];
+      ++row;
+    }
+  }
 }
 
 std::size_t mostLayers(const GridV& grid) {

@@ -19,6 +19,8 @@
 
 #include <cstddef>
 #include <functional>
+#include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -46,30 +48,51 @@ inline const char* const firstStepTakenName = "first_step_taken";
 double fullyWetValue(const Element& cell);
 
 // One solution's hydraulic arrays, one value per cell; heldDepth and fullyWet are empty when
-// the file was written without them.
+// the file was written without them, frictionValue when written before it kept it.
 struct HydraulicArrays {
-  std::vector<double> depth, u, v, heldDepth, fullyWet;
+  std::vector<double> depth, u, v, heldDepth, fullyWet, frictionValue;
 };
 // The state of every cell as a continued run starts it: the held depth (else Depth) and the
 // velocities, with the old values, speed, direction, v/u, the centre's bed and the water
-// surface following; the fully-wet flag as kept, else by depth and corners.
+// surface following; the fully-wet flag as kept, else by depth and corners; the friction value
+// as kept.
 void restoreHydraulics(Grid& grid, const HydraulicArrays& arrays, double minWaterDepth);
+// What a continued run's hydraulics took up besides the state: whether the run that wrote it
+// had taken its first step, and whether the cells' friction values are those of its last step
+// (the friction and turbulence then follow from them as that step's end gave them).
+struct ContinuedHydraulics {
+  bool firstStepTaken = false;
+  bool frictionValues = false;
+};
 
 // A cell quantity that only a continued run reads (beside those of the results): its name, its
 // value at a cell and how a continued run restores it.
 struct CellQuantity {
-  const char* name;
-  double (*get)(const Element&);
-  void (*set)(Element&, double);
+  std::string name;
+  std::function<double(const Element&)> get;
+  std::function<void(Element&, double)> set;
 };
+// friction_value: the cell's friction value (its roughness as its law reads it, which the
+// plants and grain_size_friction set), kept with the hydraulic state.
+const CellQuantity& frictionValueQuantity();
 // Of the suspended load: suspended_load_water_volume, the cell's water at the update that
 // gave its concentrations (from which a continued run takes them anew; 0, and not restored,
 // where a cell keeps no such record).
 const std::vector<CellQuantity>& suspendedLoadRestartQuantities();
 // Of the plants: vegetated, uprooted, initial_period, bed_at_stop, carrying_capacity and
-// friction_value (the cell's friction value, which the plants set; its law follows from it,
-// which the vegetation model restores).
+// friction_value (frictionValueQuantity, which the plants set; its law follows from it, which
+// the vegetation model restores).
 const std::vector<CellQuantity>& vegetationRestartQuantities();
+// Of the bed load: lowest_bed, the lowest level the cell's centre has stood at (which apparent
+// cohesion reads), then per grain class g of the cell's last bed-load step bedload_capacity<g>,
+// critical_shields<g> and suspended_share<g> (the share in suspension the bed load leaves to
+// the suspended load), which the suspended load reads before the next bed-load step (the pickup
+// limit, the critical shear stress from the bed load). A cell without a bed-load record has 0
+// for each and is not restored.
+std::vector<CellQuantity> bedloadRestartQuantities(std::size_t grainClasses);
+// bend_radius: the radius of the bend the cell's bed load turns in (0, and not restored, in a
+// cell without); written with the bed, restored once the bed-load calculus has made the bends.
+const CellQuantity& bendRadiusQuantity();
 // The attributes of the first vegetation quantity of an output that hold its schedule.
 inline const char* const growthTimesPassedName = "growth_times_passed";
 inline const char* const waterTableTimesPassedName = "water_table_times_passed";
@@ -103,10 +126,38 @@ std::vector<BedQuantity> bedQuantities(const SedParameters& parameters);
 // The quantities of soil layer l: its bottom, then its fractions.
 std::vector<BedQuantity> layerQuantities(const SedParameters& parameters, std::size_t l);
 // The node quantities that only a continued run reads: lowest_bed, the lowest bed the node has
-// reached (failure of deposited material, apparent cohesion), restored after the bed; with them
-// the steps of the region since its last gravitational transport (of a cycle_step above 0).
+// reached (failure of deposited material, apparent cohesion), and d90_cv, the d90 of the active
+// layer as the run holds it (the bed update refreshes it only where the friction or the bed
+// forms read it, so it is no function of the mixture), restored after the bed; with them the
+// steps of the region since its last gravitational transport (of a cycle_step above 0).
 std::vector<BedQuantity> bedRestartQuantities();
 inline const char* const gravitationalStepsName = "gravitational_steps";
+// What a continued bed restored beside the bed itself; a file written before it kept them
+// holds neither.
+struct ContinuedBed {
+  std::optional<double> gravitationalSteps;  // the region's steps since its last gravitational transport
+  bool d90 = false;                          // the control volumes' d90
+  std::vector<double> bendRadii;             // per cell, bendRadiusQuantity
+};
+// What an object of the region keeps from one step to the next beside the cells, nodes and
+// edges (the slope of a dynamic-slope hydrograph, what a dredge took in its last step), by a
+// name unique in the region: its values.
+using KeptStates = std::map<std::string, std::vector<double>>;
+
+// What the edges of the "mdpm" suspended load keep for their next step: per suspended class k
+// upper_concentration<k> of every edge, parcels (the number of parcel rows of every edge) and
+// per class parcel_state<k> (the rows of all edges one after the other). Without the scheme's
+// edge records there is nothing to keep.
+struct MdpmEdgeQuantity {
+  std::string name;
+  std::vector<double> values;
+};
+std::vector<MdpmEdgeQuantity> mdpmEdgeQuantities(const Grid& grid, std::size_t suspendedClasses);
+// Restores the edges' records from the values of those names that read gives (rows of them),
+// every array read first; a parcel count that is no count is an error naming the file.
+void restoreMdpmEdges(Grid& grid, std::size_t suspendedClasses, const std::string& file,
+                      const std::function<std::vector<double>(const std::string& name, std::size_t rows)>& read);
+
 // The most soil layers of any bed-load element.
 std::size_t mostLayers(const GridV& grid);
 // Restores the bed of every bed-load element from the arrays that read gives by quantity name,

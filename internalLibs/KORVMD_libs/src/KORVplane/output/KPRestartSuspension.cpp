@@ -15,11 +15,25 @@ namespace KorvPlane {
 void RestartHDF5::writeSuspension(double t) {
   for (std::size_t k = 0; k < suspendedClasses_; ++k) {
     gather(elementValues_, [&](std::size_t i) { return suspendedVolume(grid_->getElementConst(i), k); });
-    const std::string path = h5io::plane::resultPath(h5io::plane::CellResultsPath, suspendedVolumeName(k), outputIndex_);
-    h5io::write(*file_, path, elementValues_.data(), {elementValues_.size(), 1})
-        .setAttribute(h5io::plane::TimeAttribute, t);
+    writeColumn(h5io::plane::resultPath(h5io::plane::CellResultsPath, suspendedVolumeName(k), outputIndex_),
+                elementValues_, t);
   }
   for (const CellQuantity& quantity : suspendedLoadRestartQuantities()) writeRestartQuantity(quantity.name, t, quantity.get);
+  for (const MdpmEdgeQuantity& quantity : mdpmEdgeQuantities(*grid_, suspendedClasses_))
+    writeColumn(h5io::plane::resultPath(h5io::plane::EdgeRestartPath, quantity.name, outputIndex_), quantity.values, t);
+}
+
+bool RestartHDF5::readMdpmEdges(double t) {
+  std::string path;
+  const h5io::File file = openRestartFile(path);
+  const std::string index = findSolution(file, path, h5io::plane::quantityPath(h5io::plane::CellResultsPath, "Depth"),
+                                         t, "the suspended load");
+  if (!holdsRestartQuantity(file, h5io::plane::EdgeRestartPath, "parcels", index)) return false;
+  restoreMdpmEdges(*grid_, suspendedClasses_, path, [&](const std::string& name, std::size_t rows) {
+    return readColumn(file, path, h5io::plane::quantityPath(h5io::plane::EdgeRestartPath, name) + "/" + index, rows,
+                      "the mdpm edges' " + name + " of " + std::to_string(rows) + " rows");
+  });
+  return true;
 }
 
 bool RestartHDF5::readSuspension(double t) {

@@ -24,14 +24,14 @@ void RestartHDF5::writeVegetation(double t) {
       TmpVarElemVegetation* plants = grid_->getElement(i).getVegetation();
       return plants != nullptr ? quantity.value(*plants) : 0.0;
     });
-    const std::string path = h5io::plane::resultPath(h5io::plane::CellResultsPath, quantity.name, outputIndex_);
-    h5io::write(*file_, path, elementValues_.data(), {elementValues_.size(), 1})
-        .setAttribute(h5io::plane::TimeAttribute, t);
+    writeColumn(h5io::plane::resultPath(h5io::plane::CellResultsPath, quantity.name, outputIndex_), elementValues_, t);
   }
   // The plants' state goes with the schedules of their model.
   if (vegetation_ == nullptr) return;
   const std::vector<CellQuantity>& kept = vegetationRestartQuantities();
   for (std::size_t q = 0; q < kept.size(); ++q) {
+    // The friction value goes with every hydraulic state (writeOutput).
+    if (kept[q].name == frictionValueQuantity().name) continue;
     const h5io::DatasetHandle dataset = writeRestartQuantity(kept[q].name, t, kept[q].get);
     if (q > 0) continue;
     const VegetationSchedule schedule = vegetation_->schedule();
@@ -57,13 +57,11 @@ std::optional<VegetationSchedule> RestartHDF5::readVegetation(double t) {
   std::optional<VegetationSchedule> schedule;
   if (holdsRestartQuantity(file, h5io::plane::CellRestartPath, kept.front().name, index)) {
     const std::string dataset = h5io::plane::quantityPath(h5io::plane::CellRestartPath, kept.front().name) + "/" + index;
-    try {
-      schedule = VegetationSchedule{h5io::readAttribute(file, dataset, growthTimesPassedName),
-                                    h5io::readAttribute(file, dataset, waterTableTimesPassedName),
-                                    h5io::readAttribute(file, dataset, initialBiomassName)};
-    } catch (const h5io::Exception& e) {
-      korv::fail("The restart file '" + path + "' lacks the schedule of the vegetation: " + e.what());
-    }
+    const auto attribute = [&](const char* name) {
+      return readFiniteAttribute(file, path, dataset, name, "the schedule of the vegetation");
+    };
+    schedule = VegetationSchedule{attribute(growthTimesPassedName), attribute(waterTableTimesPassedName),
+                                  attribute(initialBiomassName)};
   }
   for (std::size_t i = 0; i < grid_->getNumElements(); ++i) {
     TmpVarElemVegetation* plants = grid_->getElement(i).getVegetation();

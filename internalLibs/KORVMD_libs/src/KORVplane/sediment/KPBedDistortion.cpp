@@ -4,8 +4,13 @@
 #include "KORVplane/grid/KPElement.h"
 #include "KORVplane/grid/KPGrid.h"
 
+#include "KorvException.h"
+
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <ctime>
+#include <sstream>
 
 namespace KorvPlane {
 
@@ -21,6 +26,31 @@ std::mt19937::result_type seedOf(int seed) {
 BedDistortion::BedDistortion(double offset, double interval, double startTime, std::vector<int> indices, int seed)
     : distortionOffset_(offset), distortionInterval_(interval), nextDistortionTime_(interval + startTime),
       distortionIndices_(std::move(indices)), random_(seedOf(seed)) {}
+
+std::vector<double> BedDistortion::keptState() const {
+  std::vector<double> state = {nextDistortionTime_};
+  std::stringstream words;
+  words << random_;
+  for (double word = 0.0; words >> word;) state.push_back(word);
+  return state;
+}
+
+void BedDistortion::takeUpState(const std::vector<double>& state) {
+  // The generator's state words, each a whole number the generator's word holds.
+  constexpr std::size_t words = std::mt19937::state_size + 1;
+  std::stringstream text;
+  bool whole = state.size() == 1 + words;
+  for (std::size_t i = 1; whole && i < state.size(); ++i) {
+    whole = state[i] >= 0.0 && state[i] <= 4294967295.0 && state[i] == std::floor(state[i]);
+    text << static_cast<std::uint64_t>(state[i]) << ' ';
+  }
+  std::mt19937 restored;
+  if (!whole || !(text >> restored))
+    korv::fail("The restart file keeps no state of the bed's random perturbation (" + std::to_string(state.size()) +
+               " values, not the next distortion time and the " + std::to_string(words) + " words of its random numbers).");
+  nextDistortionTime_ = state.front();
+  random_ = restored;
+}
 
 bool BedDistortion::distortIfDue(double time, Grid& grid) {
   if (time < nextDistortionTime_) return false;

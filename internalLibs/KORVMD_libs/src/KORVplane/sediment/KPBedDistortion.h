@@ -29,6 +29,10 @@ public:
   bool distortIfDue(double time, Grid& grid);
 
   double getNextDistortionTime() const { return nextDistortionTime_; }
+  // The next distortion time and the state of the random numbers, for a continued run; a state
+  // of another length, or of words that are none, is an error.
+  std::vector<double> keptState() const;
+  void takeUpState(const std::vector<double>& state);
 
 private:
   void distort(Grid& grid);

@@ -244,6 +244,20 @@ void ExternalSourceSedDredge::updateBalance(double dt) {
   if (redistElementString_ == nullptr) ExternalSourceSed::updateBalance(dt);
 }
 
+std::vector<double> ExternalSourceSedDredge::keptState() const {
+  std::vector<double> state = {dredgedVolume_};
+  state.insert(state.end(), dredgedVolumePerClass_.begin(), dredgedVolumePerClass_.end());
+  return state;
+}
+
+void ExternalSourceSedDredge::takeUpState(const std::vector<double>& state) {
+  if (state.size() != 1 + dredgedVolumePerClass_.size())
+    korv::fail("The restart file keeps " + std::to_string(state.size()) + " values of what a dredge took in its last "
+               "step, not its total and one per grain class (" + std::to_string(dredgedVolumePerClass_.size()) + ").");
+  dredgedVolume_ = state.front();
+  std::copy(state.begin() + 1, state.end(), dredgedVolumePerClass_.begin());
+}
+
 void ExternalSourceSedDredge::addDredgedVolume(double rate, const Korvella::GrainMixture& mixture) {
   dredgedVolume_ += rate;
   for (std::size_t i = 0; i < dredgedVolumePerClass_.size(); ++i) dredgedVolumePerClass_[i] += mixture[i] * rate;

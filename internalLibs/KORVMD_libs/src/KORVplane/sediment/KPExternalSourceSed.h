@@ -99,6 +99,10 @@ public:
   double getValue(std::size_t classIndex) const override { return balanceValues_.at(classIndex); }
   double getTotal() const override { return balanceTotal_; }
   const ElementVString* getElements() const { return elementString_.get(); }
+  // What the source keeps for its next step, for a continued run; empty for one that keeps
+  // nothing. takeUpState gets what keptState gave.
+  virtual std::vector<double> keptState() const { return {}; }
+  virtual void takeUpState(const std::vector<double>&) {}
 
 protected:
   // Moves the term into the control volume's entry 2; a second claim is an error.
@@ -131,6 +135,9 @@ public:
   double getMaxDredgeRate() const { return maxDredgeRate_; }
   // A term's removal (negative) and its composition, after the bed update's loop.
   void addDredgedVolume(double rate, const Korvella::GrainMixture& mixture);
+  // What the last step dredged, in total and per class, which the next step puts down.
+  std::vector<double> keptState() const override;
+  void takeUpState(const std::vector<double>& state) override;
 
 private:
   Korvella::GrainMixture ownMixture_;

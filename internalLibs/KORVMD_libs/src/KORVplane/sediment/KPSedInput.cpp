@@ -81,10 +81,10 @@ void SedInput::readSedimentRestart(const KORVparse::IRkorvplane& input, GridV& g
   try {
     const std::string file = keptContinueFile(initial.file, Korvella::resolvePath(input.regionName, ""));
     if (Korvella::cgns::isCgnsFile(initial.file))
-      restoredGravitationalSteps_ = RestartCGNS(&grid, &gridV, &sedParams_, 0.0, 1e32, 0.0, input.regionName, file)
+      continuedBed_ = RestartCGNS(&grid, &gridV, &sedParams_, 0.0, 1e32, 0.0, input.regionName, file)
                                         .readMorphology(initial.restart_solution_time);
     else
-      restoredGravitationalSteps_ = RestartHDF5(&grid, &gridV, &sedParams_, 0.0, 1e32, 0.0, input.regionName, file)
+      continuedBed_ = RestartHDF5(&grid, &gridV, &sedParams_, 0.0, 1e32, 0.0, input.regionName, file)
                                         .readMorphology(initial.restart_solution_time);
   } catch (const KorvException& failure) {
     korv::fail("MORPHOLOGY > INITIAL \"continue\" of the region '" + input.regionName + "': " + failure.report());

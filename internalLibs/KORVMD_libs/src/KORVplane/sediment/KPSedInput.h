@@ -17,6 +17,7 @@
 
 #include "KORVcore/GrainMixture.h"
 #include "KORVcore/ThetaCritical.h"
+#include "KORVplane/output/KPRestartState.h"
 
 #include <map>
 #include <optional>
@@ -49,8 +50,9 @@ public:
 
   // The mixture of that name (exact), none when there is none.
   const Korvella::GrainMixture* getMixture(const std::string& name) const;
-  // The steps since the region's last gravitational transport that a continued bed read.
-  std::optional<double> getRestoredGravitationalSteps() const { return restoredGravitationalSteps_; }
+  // What a continued bed restored beside the bed (the steps since the region's last
+  // gravitational transport, the control volumes' d90); nothing without a continued bed.
+  const ContinuedBed& getContinuedBed() const { return continuedBed_; }
 
 private:
   void linkCellsToControlVolumes(Grid& grid, GridV& gridV);
@@ -82,7 +84,7 @@ private:
   std::map<std::string, std::unique_ptr<Korvella::GrainMixture>> mixtures_;
   std::vector<std::unique_ptr<Korvella::ThetaCritical>> thetaCriticals_;
   std::unique_ptr<CellSedimentArrays> cellArrays_;
-  std::optional<double> restoredGravitationalSteps_;
+  ContinuedBed continuedBed_;
 };
 
 }  // namespace KorvPlane

@@ -8,9 +8,11 @@
 // A MORPHOLOGY block adds, after the initial state, the bed-load grid, the sediment input and
 // the bed-load calculus, and with SUSPENDED_LOAD the suspended load (a pollutant, or sediment
 // that exchanges with the bed); GEOMETRY > MOVABLE_BED a bed moved by series; VEGETATION, before
-// the morphology, plants that grow on the cells (KORVplane_2dVegetation.cpp). The suspended
-// load's scheme "mdpm", which this build does not have yet, stops the set-up with an error naming
-// the region. A BOUNDARY block that cannot be made stops it naming its type, string and region.
+// the morphology, plants that grow on the cells (KORVplane_2dVegetation.cpp). A BOUNDARY block
+// that cannot be made stops it naming its type, string and region. A region whose INITIAL blocks
+// continue from a results file takes up, once every object is made, what its boundaries,
+// bed-load sources and bed perturbation kept there (KORVplane_2dStates.cpp), and its first step
+// starts from the friction, gradients and eddy viscosity the earlier run's step ended with.
 //
 // runSteps runs the step loop on the calling thread: bookkeeping, boundary and source
 // preparation are plain code, the passes of the calculus, the time step and the sediment are
@@ -29,9 +31,11 @@
 #include "KORVcoupling/CoupledPlane.h"
 #include "KORVcoupling/SubDomain.h"
 #include "KORVcoupling/SubsurfaceInterfaces.h"
+#include "KORVplane/output/KPRestartState.h"
 #include "KORVroot/ControllerModelInterfaces.h"
 #include "KORVrun/ProgressCallbacks.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -159,6 +163,21 @@ private:
   void setupVegetation(KORVparse::IRkorvplane& block);
   void setupMorphology(KORVparse::IRkorvplane& block);
   void setupOutputs(KORVparse::IRkorvplane& block);
+  // The region's objects that keep a state from one step to the next, each under its name: the
+  // hydraulic boundaries and inner structures by their first string, the bed-load sources by
+  // their place, the perturbation of the bed.
+  struct StateHolder {
+    std::string name;
+    std::function<std::vector<double>()> kept;
+    std::function<void(const std::vector<double>&)> takeUp;
+  };
+  std::vector<StateHolder> stateHolders() const;
+  // What they keep now (those that keep something), for the results and restart file.
+  KeptStates keptStates() const;
+  // After every object is made: what a continued run's results file kept of them, read with
+  // the hydraulic state (HYDRAULICS > INITIAL "continue"); an object the file keeps nothing of
+  // starts anew.
+  void continueKeptStates(const KORVparse::IRkorvplane& block);
   // Where the time stands, for the outputs.
   OutputTime outputTime() const;
   std::unique_ptr<Boundary> makeBoundary(const KORVparse::IRbndr2d& block);
@@ -211,6 +230,7 @@ private:
   std::string outputPrefix_;
   bool firstRun_ = true;
   bool continuesAfterFirstStep_ = false;  // from a restart written after the first step
+  bool frictionValuesContinued_ = false;  // the cells' friction values of that restart's last step
   bool grainFriction_ = false;
   bool bedMoves_ = false;  // MORPHOLOGY or MOVABLE_BED: boundary sections follow the bed
   bool turbulenceOn_ = false;

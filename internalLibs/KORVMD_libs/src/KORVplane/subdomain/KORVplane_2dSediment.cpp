@@ -21,6 +21,7 @@
 #include "KORVplane/bedload/KPGridV.h"
 #include "KORVplane/grid/KPGrid.h"
 #include "KORVplane/hydraulics/KPTimeStep.h"
+#include "KORVplane/output/KPRestartState.h"
 #include "KORVplane/sediment/KPApparentCohesion.h"
 #include "KORVplane/sediment/KPBedDistortion.h"
 #include "KORVplane/sediment/KPBoundaryMovingBed.h"
@@ -60,6 +61,9 @@ void KORVplane_2d::setupMorphology(KORVparse::IRkorvplane& block) {
   services.subDomain = this;
   sedCalc_ =
       std::make_unique<SedCalc>(minWaterDepth_, *grid_, *gridV_, block, *sedParameters_, grainFriction_, services);
+  // A continued bed's bends as the earlier run left them, now that the calculus has made them.
+  const std::vector<double>& radii = sedInput_->getContinuedBed().bendRadii;
+  for (std::size_t c = 0; c < radii.size(); ++c) bendRadiusQuantity().set(grid_->getElement(c), radii[c]);
 
   if (const KORVparse::IRGravitationalTransport* slopes = morphology->gravity_ptr) {
     auto gravity = std::make_unique<TransportGravityAngles>(*gridV_, *grid_, *sedParameters_, *slopes, *sedCalc_);
@@ -75,7 +79,7 @@ void KORVplane_2d::setupMorphology(KORVparse::IRkorvplane& block) {
     }
     gravity_ = std::move(gravity);
     // A continued bed goes on with the cycle where the earlier run stood.
-    if (const std::optional<double> steps = sedInput_->getRestoredGravitationalSteps())
+    if (const std::optional<double> steps = sedInput_->getContinuedBed().gravitationalSteps)
       gravityStepCounter_ = static_cast<int>(*steps);
   }
 

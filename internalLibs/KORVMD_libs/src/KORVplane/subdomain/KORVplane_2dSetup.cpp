@@ -114,6 +114,7 @@ void KORVplane_2d::initialize(KORVparse::IRkorvplane& block) {
   setupMovingBed(block);
   setupVegetation(block);
   setupMorphology(block);
+  continueKeptStates(block);
   inform(4, "KORVplane: Definition of hydraulic outputs.");
   setupOutputs(block);
 }
@@ -287,7 +288,9 @@ void KORVplane_2d::continueFrom(const KORVparse::IRic2d& initial, double startTi
     } else {
       RestartHDF5 reader(grid_.get(), nullptr, nullptr, timeStep_->currentTime_, 1e32, minWaterDepth_,
                          getSubDomainName(), file);
-      continuesAfterFirstStep_ = reader.readHydraulics(initial.restart_solution_time_);
+      const ContinuedHydraulics continued = reader.readHydraulics(initial.restart_solution_time_);
+      continuesAfterFirstStep_ = continued.firstStepTaken;
+      frictionValuesContinued_ = continued.frictionValues;
       setContinuedCouplingSeries(reader.readCouplingSeries(initial.restart_solution_time_), file);
     }
   } catch (const KorvException& failure) {
@@ -312,6 +315,7 @@ void KORVplane_2d::setupOutputs(KORVparse::IRkorvplane& block) {
   setup.vegetation = vegetation_.get();
   if (gravity_) setup.gravitationalSteps = &gravityStepCounter_;
   setup.region = this;
+  setup.keptStates = [this] { return keptStates(); };
   setup.regionName = getSubDomainName();
   setup.prefix = outputPrefix_;
   setup.startTime = timeStep_->currentTime_;

@@ -76,6 +76,7 @@ AdvecDiffCalc::AdvecDiffCalc(double minWaterDepth, Grid& grid, GridV& gridV, Sed
   createBoundaries(input, services);
   createExternalSources(input, services);
   createEdgeFluxes();
+  continueMdpmEdges(input);
   registerWithBalance(sedCalc);
 }
 

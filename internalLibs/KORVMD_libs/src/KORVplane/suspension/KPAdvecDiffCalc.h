@@ -143,6 +143,10 @@ private:
   void setInitialState(const KORVparse::IRkorvplane& input);
   void setIndexTable(const KORVparse::IRkorvplane& input, const KORVparse::IRsuspinit2d& initial);
   void continueFromRestart(const KORVparse::IRkorvplane& input, const KORVparse::IRsuspinit2d& initial);
+  // The "mdpm" edges of a continued suspended load, once made: their upper concentrations and
+  // parcels as the results file keeps them (a CGNS restart file or an older results file does
+  // not: they start from the cells' concentrations).
+  void continueMdpmEdges(const KORVparse::IRkorvplane& input);
   void createBoundaries(const KORVparse::IRkorvplane& input, const SedimentBoundaryServices& services);
   void createExternalSources(const KORVparse::IRkorvplane& input, const SedimentBoundaryServices& services);
   void createEdgeFluxes();

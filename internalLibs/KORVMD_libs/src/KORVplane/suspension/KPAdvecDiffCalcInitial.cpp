@@ -112,6 +112,20 @@ void AdvecDiffCalc::setIndexTable(const KORVparse::IRkorvplane& input, const KOR
   }
 }
 
+void AdvecDiffCalc::continueMdpmEdges(const KORVparse::IRkorvplane& input) {
+  const KORVparse::IRsuspinit2d& initial = *input.morph_ptr->susp_load_ptr->susp_init_ptr;
+  if (!mdpm_ || initial.type != "continue" || Korvella::cgns::isCgnsFile(initial.file)) return;
+  try {
+    RestartHDF5 reader(&grid_, &gridV_, &sedParameters_, 0.0, 1e32, minWaterDepth_, input.regionName,
+                       keptContinueFile(initial.file, Korvella::resolvePath(input.regionName, "")));
+    reader.suspendedClasses_ = numberOfSuspendedFractions_;
+    reader.readMdpmEdges(initial.restart_solution_time);
+  } catch (const KorvException& failure) {
+    korv::fail("MORPHOLOGY > SUSPENDED_LOAD > INITIAL \"continue\" of the region '" + input.regionName +
+               "': " + failure.report());
+  }
+}
+
 void AdvecDiffCalc::continueFromRestart(const KORVparse::IRkorvplane& input, const KORVparse::IRsuspinit2d& initial) {
   const bool cgnsFile = Korvella::cgns::isCgnsFile(initial.file);
   bool lastWaterKept = false;

@@ -6,6 +6,7 @@
 // holds the bed a continued run starts from, a moving bed follows its file, and the blocks this
 // build lacks stop the run by name.
 #include "BedloadProgramSupport.h"
+#include "PlaneTestSupport.h"
 
 #include "ReporterTestSupport.h"
 #include "TestFolder.h"
@@ -16,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <map>
 #include <sstream>
 
@@ -291,8 +293,10 @@ TEST(PlaneBedloadProgram, AMovingBedFollowsItsFileAndItsFaultsNameIt) {
   }
 }
 
-// A continue from a file without a bed ends the run naming the file and the quantity.
-TEST(PlaneBedloadProgram, ARestartWithoutBedEndsTheRunNamingTheFile) {
+// A continue from a file without a bed, from one with a bit of its bed flipped on the disk, from
+// one whose bed holds a value that is not a number, and from one cut short on the disk (which the
+// input's check of the restart time finds) ends the run naming the file and what is wrong with it.
+TEST(PlaneBedloadProgram, AnUnusableBedRestartEndsTheRunNamingFileAndDataset) {
   const ProgramRun run;
   {
     h5io::File file = h5io::openFile(run.folder() + "/plain_restart.h5", h5io::Truncate);
@@ -300,18 +304,44 @@ TEST(PlaneBedloadProgram, ARestartWithoutBedEndsTheRunNamingTheFile) {
     h5io::write(file, h5io::plane::resultPath(h5io::plane::CellResultsPath, "Depth", 0), depths.data(), {80, 1})
         .setAttribute(h5io::plane::TimeAttribute, 0.0);
   }
-  Flume continued = closedFlume("continued");
-  continued.morphologyInitial = "type = continue\nfile = plain_restart.h5\nrestart_solution_time = 0\n";
-  const korv::testing::ProcessResult result = planetest::runFlume(run, continued);
-  EXPECT_EQ(result.exitCode, 1) << result.out << result.err;
-  EXPECT_NE(Korvella::test::unwrapped(result.err)
-                .find("MORPHOLOGY > INITIAL \"continue\" of the region 'continued': The restart file '"),
-            std::string::npos)
-      << result.err;
-  EXPECT_NE(Korvella::test::unwrapped(result.err)
-                .find("plain_restart.h5' holds no node quantity 'z_bed' for the bed to continue from."),
-            std::string::npos)
-      << result.err;
+  Flume first = closedFlume("first");
+  first.runTime = 10.0;
+  ASSERT_EQ(planetest::runFlume(run, first).exitCode, 0);
+  const std::string bed = h5io::plane::resultPath(h5io::plane::NodeResultsPath, "z_bed", 1);
+  std::filesystem::copy_file(run.folder() + "/first_restart.h5", run.folder() + "/flipped_restart.h5");
+  planetest::flipStoredBit(run.folder() + "/flipped_restart.h5", bed);
+  std::filesystem::copy_file(run.folder() + "/first_restart.h5", run.folder() + "/nan_restart.h5");
+  {
+    const h5io::File file = h5io::openFile(run.folder() + "/nan_restart.h5", h5io::ReadWrite);
+    std::vector<double> levels;
+    h5io::openDataset(file, bed).readInto(levels);
+    levels.at(4) = std::nan("");
+    h5io::write(file, bed, levels.data(), {levels.size(), 1});
+  }
+  std::filesystem::copy_file(run.folder() + "/first_restart.h5", run.folder() + "/cut_restart.h5");
+  std::filesystem::resize_file(run.folder() + "/cut_restart.h5",
+                               std::filesystem::file_size(run.folder() + "/first_restart.h5") / 2);
+  const std::string inTheRun = "MORPHOLOGY > INITIAL \"continue\" of the region 'continued': The restart file '";
+  const struct {
+    const char* file;
+    std::string where, message;
+  } cases[] = {
+      {"plain_restart.h5", inTheRun, "plain_restart.h5' holds no node quantity 'z_bed' for the bed to continue from."},
+      {"flipped_restart.h5", inTheRun, "flipped_restart.h5' is damaged: its dataset '" + bed + "' fails its checksum."},
+      {"nan_restart.h5", inTheRun,
+       "nan_restart.h5' holds nan in row 5 of 63 of its dataset '" + bed + "': a run continues only from finite values."},
+      {"cut_restart.h5", "The restart file '", "cut_restart.h5' holds no stored solution to continue from."},
+  };
+  for (const auto& c : cases) {
+    Flume continued = closedFlume("continued");
+    continued.morphologyInitial = std::string("type = continue\nfile = ") + c.file + "\nrestart_solution_time = " +
+                                  (c.file == std::string("plain_restart.h5") ? "0" : "10") + "\n";
+    const korv::testing::ProcessResult result = planetest::runFlume(run, continued);
+    EXPECT_EQ(result.exitCode, 1) << result.out << result.err;
+    const std::string error = Korvella::test::unwrapped(result.out + result.err);
+    EXPECT_NE(error.find(c.where), std::string::npos) << result.out << result.err;
+    EXPECT_NE(error.find(c.message), std::string::npos) << result.out << result.err;
+  }
 }
 
 }  // namespace

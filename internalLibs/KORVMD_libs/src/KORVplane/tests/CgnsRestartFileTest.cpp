@@ -152,8 +152,9 @@ TEST(PlaneCgnsRestart, TheStateSurvivesWritingReadingAndWritingAgain) {
   auto again = second.writer("again.cgns");
   writeAt(*again, {10.0}, 100.0);
   const std::map<std::string, std::vector<double>> before = CgnsFile(first.folder + "/first.cgns").fields();
-  EXPECT_EQ(before.size(), 5u + 3u + 2u + 11u + 2u)
-      << "the cells, the suspended classes and their water, the plants, the bed and one layer";
+  EXPECT_EQ(before.size(), 5u + 3u + 2u + 12u + 2u)
+      << "the cells, the suspended classes and their water, the plants, the bed (with the active layer's d90) and "
+         "one layer";
   EXPECT_DOUBLE_EQ(before.at("FlowEle                10.000000/biomass")[2], 0.1 * 3);
   EXPECT_DOUBLE_EQ(before.at("FlowEle                10.000000/suspended_volume1")[2], 0.002 * 3);
   EXPECT_EQ(before.at("FlowNod                10.000000/zdown_layer0")[0], -1e32) << "a node without layers";

@@ -8,6 +8,8 @@
 #include "KORVplane/hydraulics/KPRiemann.h"
 #include "TestFolder.h"
 
+#include <gtest/gtest.h>
+#include <hdf5.h>
 #include <omp.h>
 
 #include <cmath>
@@ -93,6 +95,37 @@ std::string rowNodestring(int nx, int j, const std::string& name) {
 std::string rimNodestrings(int nx, int ny) {
   return columnNodestring(nx, ny, 0, "west") + columnNodestring(nx, ny, nx, "east") + rowNodestring(nx, 0, "south") +
          rowNodestring(nx, ny, "north");
+}
+
+void flipStoredBit(const std::string& file, const std::string& dataset) {
+  haddr_t address = HADDR_UNDEF;
+  hsize_t size = 0;
+  const hid_t opened = H5Fopen(file.c_str(), H5F_ACC_RDONLY, H5P_DEFAULT);
+  const hid_t set = opened >= 0 ? H5Dopen2(opened, dataset.c_str(), H5P_DEFAULT) : -1;
+  if (set >= 0) {
+    const hid_t properties = H5Dget_create_plist(set);
+    if (H5Pget_layout(properties) == H5D_CHUNKED) {
+      hsize_t offset[2] = {0, 0};
+      unsigned mask = 0;
+      const hid_t space = H5Dget_space(set);
+      H5Dget_chunk_info(set, space, 0, offset, &mask, &address, &size);
+      H5Sclose(space);
+    } else {
+      address = H5Dget_offset(set);
+      size = H5Dget_storage_size(set);
+    }
+    H5Pclose(properties);
+    H5Dclose(set);
+  }
+  if (opened >= 0) H5Fclose(opened);
+  ASSERT_NE(address, HADDR_UNDEF) << dataset << " in " << file;
+  std::fstream bytes(file, std::ios::in | std::ios::out | std::ios::binary);
+  const std::streamoff at = static_cast<std::streamoff>(address + size / 2);
+  bytes.seekg(at);
+  const char byte = static_cast<char>(bytes.get());
+  bytes.seekp(at);
+  bytes.put(static_cast<char>(byte ^ 0x04));
+  ASSERT_TRUE(bytes.good()) << file;
 }
 
 std::string historyColumn(const std::string& text) {

@@ -48,6 +48,10 @@ std::string rimNodestrings(int nx, int ny);
 // lines), which leaves a gap in the numbering.
 std::string withNodeNumberGap(const std::string& mesh, int from, int gap);
 
+// Flips one bit in the middle of the stored data of the dataset (its first chunk) in the HDF5
+// file, as a damaged disk would.
+void flipStoredBit(const std::string& file, const std::string& dataset);
+
 // A text right-aligned in the 16 characters of a history file's column.
 std::string historyColumn(const std::string& text);
 

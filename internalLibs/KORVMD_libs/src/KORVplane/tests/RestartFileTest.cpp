@@ -262,7 +262,14 @@ TEST_F(PlaneRestartFile, UnusableRestartFilesStopTheRunNamingFileAndDataset) {
   const std::string noTimes = damaged("notimes.h5", [](const h5io::File& file) {
     H5Adelete_by_name(file.id(), "/RESULTS/CellsAll/Depth/0", "t", H5P_DEFAULT);
   });
-
+  const std::string notANumber = damaged("nan.h5", [](const h5io::File& file) {
+    const std::vector<double> depths = {100, 101, 102, std::nan(""), 104};
+    H5Ldelete(file.id(), "/RESTART/CellsAll/held_depth/1", H5P_DEFAULT);
+    h5io::write(file, "/RESTART/CellsAll/held_depth/1", depths.data(), {5, 1}).setAttribute("t", 100.0);
+  });
+  const std::string flipped = folder + "/flipped.h5";
+  fs::copy_file(good, flipped, fs::copy_options::overwrite_existing);
+  planetest::flipStoredBit(flipped, "/RESULTS/CellsAll/Depth/1");
   struct Case {
     std::string file;
     double time;
@@ -275,6 +282,9 @@ TEST_F(PlaneRestartFile, UnusableRestartFilesStopTheRunNamingFileAndDataset) {
                           "'/RESULTS/CellsAll/VelocityY/1' failed"},
       {longDepth, 100.0, "longdepth.h5' lacks .*The size of the HDF5 dataset '/RESULTS/CellsAll/Depth/1' is invalid"},
       {noTimes, 100.0, "notimes.h5' holds no readable solutions: Accessing the HDF5 attribute '/RESULTS/CellsAll/Depth/0:t'"},
+      {flipped, 100.0, "flipped.h5' is damaged: its dataset '/RESULTS/CellsAll/Depth/1' fails its checksum."},
+      {notANumber, 100.0, "nan.h5' holds nan in row 4 of 5 of its dataset '/RESTART/CellsAll/held_depth/1': a run "
+                          "continues only from finite values."},
   };
   for (const Case& c : cases) {
     auto target = newGrid();

@@ -8,6 +8,7 @@
 //     c0 exp(-alpha w t / h) (2 %) and the bed gains what the water lost, over 1 - p (1e-9);
 //   - with bed load besides, the pickup and the bed load together stop on a fixed bed (1e-9 m);
 //   - a bed of sand and gravel keeps each class while the sand goes into suspension (1e-3, 1 %).
+//   - a graded bed whose suspension reads the last bed-load step continues bitwise.
 #include "PlaneTestSupport.h"
 #include "SuspensionProgramSupport.h"
 
@@ -17,6 +18,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 
 namespace {
 
@@ -187,14 +189,6 @@ std::vector<double> bedSolidsPerClass(const ProgramRun& run, const std::string& 
   return solids;
 }
 
-// Sand of 0.25 mm (30 %) over gravel of 8 mm (70 %) in an active layer of 5 cm, under the
-// uniform channel's flow for 30 min: bed load (mpm_multi) without bed-load boundaries and the
-// sand in suspension, from clear water out over the east end, the defaults otherwise. Each class
-// is kept: the gravel, which cannot leave, stays within 1e-3 of the sand the bed gave (about 27
-// m3), and the sand in the bed, in suspension and gone out holds its start within 1 %, on
-// triangles and rectangles and under both schemes. The active layer took the pickup as solid
-// volume (not over 1 - p) and a corner gave the pickup of its cells' mean sand fraction: on the
-// triangles the gravel fell by 12.8 m3 and the sand came to 103.4 % of its start.
 // The graded channel of the tests below: sand of 0.25 mm (30 %) over gravel of 8 mm (70 %) in an
 // active layer of 5 cm, the sand in suspension under the scheme, from clear water at the west end
 // out over the east end, bed load (mpm_multi) without bed-load boundaries, the balance output;
@@ -285,6 +279,58 @@ TEST(PlaneSuspensionExchangeProgram, AGradedBedOnSeveralChunksIsTheSameOnOneAndF
     EXPECT_EQ(results[0], results[1]) << scheme;
     EXPECT_NE(results[0][1], std::vector<double>(results[0][1].size(), 0.3)) << "the active layers changed";
   }
+}
+
+// The graded bed under suspension (sand 30 % + gravel 70 %, 0.25 and 8 mm, clear water in, no
+// bed-load boundaries) continued from its results file at 300 s: at 600 s every cell and node
+// quantity equals the uninterrupted run's to the bit. Each suspension step comes before the
+// step's bed load and reads the critical Shields values and capacities of the last bed-load
+// step (theta_critical_from_bedload, limit_pickup_to_bedload), which a continue takes up from the
+// file (without them the first steps picked up other volumes, and the beds parted by tenths of a
+// millimetre).
+TEST(PlaneSuspensionExchangeProgram, AGradedBedContinuedFollowsTheUninterruptedRun) {
+  Suspension sediment;
+  sediment.parameter = "number_susp_fractions = 1\nscheme = upwind\ndiffusion = off\nsediment_exchange = on\n"
+                       "use_transport_type_factor = no\nexchange_type = concentrations\nconcentration_type = vanrijn\n"
+                       "sink_velocity_type = vanrijn\nlocal_slope_correction = no_local_slope\n"
+                       "theta_critical_from_bedload = yes\nlimit_pickup_to_bedload = on\n";
+  sediment.boundaries = {"type = suspension_discharge\nstring_name = west\nfile = clear.txt\nmixture = fine\n",
+                         "type = out_down\nstring_name = east\n"};
+  planetest::Flume model = planetest::uniformChannelFlume();
+  model.diameters = "0.25 8";
+  model.bedMaterial = "MIXTURE {\n   name = bed\n   volume_fraction = ( 30 70 )\n}\n"
+                      "MIXTURE {\n   name = fine\n   volume_fraction = ( 100 0 )\n}\n"
+                      "SOIL_DEF {\n   name = alluvium\n   LAYER {\n      mixture = bed\n      bottom_elevation = -1.0\n"
+                      "   }\n}\nSOIL_ASSIGNMENT {\n   index = ( 1 )\n   soil = ( alluvium )\n}\n";
+  model.formula = "bedload_formula = mpm_multi\ntheta_critical = ( 0.047 )\ntheta_critical_index = ( 1 )\n"
+                  "local_slope_correction = no_local_slope\n";
+  model.morphologyExtra = sediment.block();
+  model.output.clear();
+  model.runTime = 600.0;
+  model.restartStep = 300.0;
+  const ProgramRun whole("whole"), continued("continued");
+  for (const ProgramRun* run : {&whole, &continued}) {
+    planetest::writeChannelSeries(*run);
+    run->write("clear.txt", "0 0\n1e6 0\n");
+  }
+  const korv::testing::ProcessResult first = planetest::runFlume(whole, model);
+  ASSERT_EQ(first.exitCode, 0) << first.out << first.err;
+  std::filesystem::copy_file(whole.folder() + "/channel_restart.h5", continued.folder() + "/earlier.h5");
+  const std::string fromTheFile = "type = continue\nfile = earlier.h5\nrestart_solution_time = 300\n";
+  sediment.initial = fromTheFile;
+  model.morphologyExtra = sediment.block();
+  model.morphologyInitial = fromTheFile;
+  planetest::PlaneRegion plane = model.region();
+  plane.initial = fromTheFile;
+  continued.write("channel.2dm", model.mesh());
+  const korv::testing::ProcessResult again = continued.run(planetest::commandFile({plane}, 15));
+  ASSERT_EQ(again.exitCode, 0) << again.out << again.err;
+  ASSERT_EQ(continued.timeOf("channel", "Depth", 1), 600.0);
+  EXPECT_NE(whole.nodes("channel", "z_bed", 2), whole.nodes("channel", "z_bed", 1)) << "the bed moved";
+  for (const char* quantity : {"Depth", "VelocityX", "VelocityY", "suspended_volume0"})
+    EXPECT_EQ(continued.cells("channel", quantity, 1), whole.cells("channel", quantity, 2)) << quantity;
+  for (const char* quantity : {"z_bed", "beta_cv_grain0", "beta_cv_grain1", "zdown_cv"})
+    EXPECT_EQ(continued.nodes("channel", quantity, 1), whole.nodes("channel", quantity, 2)) << quantity;
 }
 
 }  // namespace
