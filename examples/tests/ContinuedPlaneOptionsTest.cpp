@@ -213,17 +213,13 @@ void run(const std::string& folder, int threads) {
 
 // The command file of a run that continues from the results (and the soil's restart file) in
 // `from` at time t.
-std::string continued(const std::string& krcFile, const std::string& from, double t, bool soil) {
+std::string continued(const std::string& krcFile, const std::string& from, double t) {
   const std::string target = krcFile + ".continued";
   const ProcessResult written = korv::testing::runProcess(
       "/usr/bin/python3", {tools + "/continue_krc.py", krcFile, from, std::to_string(t), target},
       fs::path(krcFile).parent_path().string());
   EXPECT_EQ(written.exitCode, 0) << written.err;
-  std::string text = readText(target);
-  if (soil)
-    replaceOnce(text, "         type = theta\n         value = 0.4\n",
-                "         type = continue\n         value = 0\n         file = " + from + "/soil_restart.sim\n");
-  return text;
+  return readText(target);
 }
 
 // Every cell and node quantity of the latest output of the region's results file, by group.
@@ -278,7 +274,7 @@ TEST_P(ContinuedPlaneOptions, ARunContinuedAt1200And1800SecondsEndsAsTheUninterr
       ASSERT_NO_FATAL_FAILURE(run(from, 1));
     }
     const std::string again = folder + "/continued" + name;
-    ASSERT_NO_FATAL_FAILURE(prepare(again, continued(folder + "/whole/plane_morphodynamics.krc", from, t, option.soil)));
+    ASSERT_NO_FATAL_FAILURE(prepare(again, continued(folder + "/whole/plane_morphodynamics.krc", from, t)));
     ASSERT_NO_FATAL_FAILURE(run(again, 15));
     double time = 0.0;
     const auto ended = latestOutput(again + "/reach_restart.h5", time);
