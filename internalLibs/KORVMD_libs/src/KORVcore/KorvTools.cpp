@@ -21,6 +21,8 @@
 #include <sstream>
 #include <thread>
 
+#include <signal.h>
+#include <sys/types.h>
 #include <unistd.h>
 
 namespace KORVtools {
@@ -274,16 +276,27 @@ namespace {
 // The third name of an exchange of path with its twin.
 std::string previousName(const std::string& path) { return temporaryName(path + ".previous"); }
 
-// Whether name is path's temporary of some process: base + "." + pid + ".tmp", base being
-// path's file name or that followed by ".previous".
-bool isTemporaryOf(const std::string& name, const std::string& base) {
+// Whether a process of this number runs (one of another user's answers EPERM).
+bool processRuns(const std::string& pid) {
+  long number = 0;
+  const auto [end, fault] = std::from_chars(pid.data(), pid.data() + pid.size(), number);
+  if (fault != std::errc() || end != pid.data() + pid.size() || number <= 0 || number != static_cast<pid_t>(number))
+    return false;
+  return ::kill(static_cast<pid_t>(number), 0) == 0 || errno == EPERM;
+}
+
+// Whether name is path's temporary of a process that no longer runs: base + "." + pid + ".tmp",
+// base being path's file name or that followed by ".previous". A run that still writes it (a
+// second run of the region in the same folder) keeps it.
+bool isLeftTemporaryOf(const std::string& name, const std::string& base) {
   const std::string end = ".tmp";
   for (const std::string& stem : {base + ".", base + ".previous."}) {
     if (name.size() <= stem.size() + end.size() || name.compare(0, stem.size(), stem) != 0 ||
         name.compare(name.size() - end.size(), end.size(), end) != 0)
       continue;
     const std::string pid = name.substr(stem.size(), name.size() - stem.size() - end.size());
-    if (std::all_of(pid.begin(), pid.end(), [](char c) { return c >= '0' && c <= '9'; })) return true;
+    if (!pid.empty() && std::all_of(pid.begin(), pid.end(), [](char c) { return c >= '0' && c <= '9'; }))
+      return !processRuns(pid);
   }
   return false;
 }
@@ -299,7 +312,7 @@ void removeLeftTemporaries(const std::string& path) {
   std::error_code failed;
   for (fs::directory_iterator entry(folder, failed), end; !failed && entry != end; entry.increment(failed)) {
     const std::string name = entry->path().filename().string();
-    if (name != own && name != ownPrevious && isTemporaryOf(name, file.filename().string())) {
+    if (name != own && name != ownPrevious && isLeftTemporaryOf(name, file.filename().string())) {
       std::error_code ignored;
       fs::remove(entry->path(), ignored);
     }

@@ -74,7 +74,7 @@ double getClockSeconds();
 // so that two runs writing into one folder never take each other's temporary file.
 std::string temporaryName(const std::string& path);
 // Removes what runs killed while they wrote path left beside it: the temporaries of other
-// processes (temporaryName and exchangeFiles of their pid).
+// processes that no longer run (temporaryName and exchangeFiles of their pid).
 void removeLeftTemporaries(const std::string& path);
 // Gives the file at twin the name path and the file at path the name twin, so that path names
 // a whole file at every moment (a kill or a reader meets the one or the other): through a third

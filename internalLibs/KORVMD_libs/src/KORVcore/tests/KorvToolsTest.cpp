@@ -16,6 +16,7 @@
 #include <random>
 #include <set>
 
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -236,16 +237,22 @@ TEST(KorvTools, AnExchangeGivesEachFileTheOthersNameAndLeavesNoThirdOne) {
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), {}), 1);
 }
 
-// Only the temporaries of other processes go: not this process's, not another file's, not a
-// name that merely looks alike.
+// Only the temporaries of processes that ended go: not this process's, not those of another
+// that still runs (its parent), not another file's, not a name that merely looks alike.
 TEST(KorvTools, TheTemporariesOfKilledRunsGoAndNothingElse) {
   const std::string folder = korv::testing::testFolder();
   const std::string file = folder + "/r.cgns";
   const std::string own = std::to_string(::getpid());
+  const std::string running = std::to_string(::getppid());
+  const pid_t child = ::fork();
+  if (child == 0) ::_exit(0);
+  ASSERT_GT(child, 0);
+  ASSERT_EQ(::waitpid(child, nullptr, 0), child);
+  const std::string ended = std::to_string(child);
   const std::set<std::string> kept = {"r.cgns", "r.cgns." + own + ".tmp", "r.cgns.previous." + own + ".tmp",
-                                      "r.cgns.bak", "r.cgns.12a.tmp", "r.cgns..tmp", "s.cgns.12.tmp",
-                                      "xr.cgns.12.tmp", "r.cgns.12.tmp.bak"};
-  const std::set<std::string> gone = {"r.cgns.12.tmp", "r.cgns.previous.4711.tmp"};
+                                      "r.cgns." + running + ".tmp", "r.cgns.bak", "r.cgns.12a.tmp", "r.cgns..tmp",
+                                      "s.cgns.12.tmp", "xr.cgns.12.tmp", "r.cgns.12.tmp.bak"};
+  const std::set<std::string> gone = {"r.cgns." + ended + ".tmp", "r.cgns.previous." + ended + ".tmp"};
   for (const auto& names : {kept, gone})
     for (const std::string& name : names) std::ofstream(folder + "/" + name) << name;
   removeLeftTemporaries(file);
