@@ -1,7 +1,10 @@
 #include "KORVparse/plane/IRgeom2d.h"
 
 #include "KORVparse/plane/IRkorvplane.h"
+#include "KORVparse/plane/IRhydr2d.h"
+#include "KORVparse/plane/IRparam2d.h"
 #include "KORVparse/plane/IRstringdef2d.h"
+#include "KORVparse/plane/MeshChecks.h"
 #include "KORVparse/tags/InputTagFile.h"
 #include "KORVparse/tags/TagMakers.h"
 
@@ -105,6 +108,17 @@ int IRgeom2d::validate() {
              "' cannot be opened, please check your input. Note: Relative path can be inserted "
              "manually, e.g. ../gridFolder/grid.2dm (not over the 'load file' botton).");
     errors = 1;
+  } else if (const MeshFile* read = mesh()) {
+    // Without its PARAMETER block (an error of its own) no cell is thin.
+    const IRparam2d* parameters = parent_ != nullptr && parent_->hydr_ptr != nullptr ? parent_->hydr_ptr->param_ptr : nullptr;
+    const double minAspectRatio = parameters != nullptr ? parameters->geo_min_aspect_ratio_ : -1.0;
+    const MeshFindings findings = checkMesh(*read, minAspectRatio);
+    for (const std::string& error : findings.errors) addError(error);
+    for (const std::string& warning : findings.warnings) addWarning(warning);
+    errors += static_cast<int>(findings.errors.size());
+  } else {
+    addError(meshFault());
+    ++errors;
   }
   for (std::size_t i = 0; i < stringdef_ptrV.size(); ++i)
     for (std::size_t j = i + 1; j < stringdef_ptrV.size(); ++j)
@@ -169,26 +183,36 @@ std::string IRgeom2d::meshPath() const {
   return Korvella::resolvePath(file_, "");
 }
 
-std::optional<IRgeom2d::NodeStrings> IRgeom2d::meshNodeStrings() const {
+const IRgeom2d::ReadMesh& IRgeom2d::readMesh() const {
   const std::string path = meshPath();
   const auto current = stamp(path);
   if (lastRead_ && current && lastRead_->path == path && lastRead_->modified == current->first &&
       lastRead_->size == current->second)
-    return lastRead_->nodeStrings;
-  korv::text::requireRegularFile({"mesh file", path});
-  std::ifstream in(path);
-  if (!in) return std::nullopt;
-  korv::text::LineReader reader(in, korv::text::TextPlace{"mesh file", path, 0});
-  NodeStrings nodeStrings;
-  while (reader.next()) {
-    std::optional<korv::text::NodeStringLine> line =
-        korv::text::parseNodeStringLine(reader.line(), reader.place());
-    if (!line || line->name.empty()) continue;
-    nodeStrings[line->name] = std::vector<int>(line->nodes.begin(), line->nodes.end());
+    return *lastRead_;
+  ReadMesh read{path, current ? current->first : std::filesystem::file_time_type{}, current ? current->second : 0,
+                std::nullopt, std::string()};
+  try {
+    read.mesh = MeshFile::read(path);
+    if (!read.mesh) read.fault = "Cannot open the grid file '" + path + "'.";
+  } catch (const KorvException& fault) {
+    read.fault = fault.report();
   }
-  lastRead_.reset();
-  if (current) lastRead_ = ReadMesh{path, current->first, current->second, nodeStrings};
-  return nodeStrings;
+  // A file that cannot be examined is read again next time.
+  lastRead_ = std::move(read);
+  return *lastRead_;
+}
+
+const MeshFile* IRgeom2d::mesh() const {
+  const ReadMesh& read = readMesh();
+  return read.mesh ? &*read.mesh : nullptr;
+}
+
+std::string IRgeom2d::meshFault() const { return readMesh().fault; }
+
+std::optional<IRgeom2d::NodeStrings> IRgeom2d::meshNodeStrings() const {
+  const MeshFile* read = mesh();
+  if (read == nullptr) return std::nullopt;
+  return read->nodeStrings();
 }
 
 }  // namespace KORVparse

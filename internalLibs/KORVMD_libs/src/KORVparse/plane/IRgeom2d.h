@@ -3,15 +3,18 @@
 // sub-domain opens it), in file order the STRINGDEF blocks that name its nodestrings
 // (stringdef_ptrV), from which the sub-domain builds the edge strings of boundaries, structures
 // and outputs, and an optional moving bed (geombc_ptr). Its validation checks that the mesh
-// opens and that no two strings share a name.
+// opens and reads as the plane reads it, the mesh itself (MeshChecks.h) and that no two strings
+// share a name.
 //
-// meshNodeStrings reads the nodestring lines of the mesh for the STRINGDEF and INNER_BOUNDARY
-// checks; it keeps the table of the last read until the file changes, so that a tree validated
-// again does not read the mesh again.
+// mesh() reads the mesh for these checks and for those of the blocks that look at it (the
+// strings, boundaries, lateral couplings and the subsurface regions under the plane); it keeps
+// the mesh of the last read until the file changes, so that a tree validated again does not read
+// it again.
 #pragma once
 
 #include "KORVparse/plane/IRgeombc2d.h"
 #include "KORVparse/plane/IRstringdef2d.h"
+#include "KORVparse/plane/MeshFile.h"
 #include "KORVparse/tree/LinkedBlock.h"
 
 #include <cstdint>
@@ -28,7 +31,7 @@ class IRkorvplane;
 class IRgeom2d : public LinkedBlock {
 public:
   // The nodestrings of a mesh: name -> node numbers (positive, in line order).
-  using NodeStrings = std::map<std::string, std::vector<int>>;
+  using NodeStrings = MeshFile::NodeStrings;
 
   explicit IRgeom2d(InputBlock* logicalParent);
   // The actual block; its parent must be an IRkorvplane.
@@ -55,10 +58,11 @@ public:
 
   // file_ resolved against the settings' working directory.
   std::string meshPath() const;
-  // The nodestrings of the mesh, of several lines of one name the last; none when the mesh
-  // cannot be opened. A path that is no regular file (a device, a pipe), a line beyond the
-  // line reader's bound and a node word that is no integer throw KorvException naming the file
-  // (and the line and the word).
+  // The mesh; none when it cannot be opened or has a fault, which meshFault() then names (the
+  // GEOMETRY block reports it).
+  const MeshFile* mesh() const;
+  std::string meshFault() const;
+  // The nodestrings of the mesh, of several lines of one name the last; none without a mesh.
   std::optional<NodeStrings> meshNodeStrings() const;
 
   std::string type_;
@@ -71,13 +75,15 @@ private:
   void resetMembers();
   void linkSubBlocks();
 
-  // The table of the last mesh read, with what identifies that file's content.
+  // The last mesh read (or why it could not be), with what identifies that file's content.
   struct ReadMesh {
     std::string path;
     std::filesystem::file_time_type modified;
     std::uintmax_t size = 0;
-    NodeStrings nodeStrings;
+    std::optional<MeshFile> mesh;
+    std::string fault;
   };
+  const ReadMesh& readMesh() const;
   mutable std::optional<ReadMesh> lastRead_;
 };
 
