@@ -158,12 +158,13 @@ TEST_F(MultiDomainChecks, ImplausibleModelsAreWarnedOrRefusedNamingTheValue) {
       {"rating_curve_columns_swapped", "river_beside_polder", "river_beside_polder.krc",
        ratingCurve("0 98.9\n50 100.0\n150 101.0\n400 102.0\n"), false,
        {"The rating curve 'rating.txt' of the boundary 'outlet' (hqrelation, downstream) at its cross section "
-        "'CS20': its lowest level, 0 m, lies below the bed there, 99 m: its rows below the bed never apply.",
+        "'CS20': its lowest level, 0 m, lies below the lowest bed along the boundary, 99 m: its rows below the bed "
+        "never apply.",
         "are its columns swapped, or its levels depths?"}},
       {"rating_curve_discharge_falls", "river_beside_polder", "river_beside_polder.krc",
        ratingCurve("99 0\n100 50\n101 40\n102 400\n"), true,
-       {"The rating curve 'rating.txt' of the boundary 'outlet' (hqrelation, downstream): its discharge falls "
-        "while the level rises: row 2 gives 50 m3/s at 100 m, row 3 40 m3/s at 101 m."}},
+       {"The rating curve 'rating.txt' of the boundary 'outlet' (hqrelation, downstream) at its cross section "
+        "'CS20': its discharge falls while the level rises: row 2 gives 50 m3/s at 100 m, row 3 40 m3/s at 101 m."}},
       {"rating_curve_of_depths", "river_beside_polder", "river_beside_polder.krc",
        ratingCurve("0 0\n1 20\n2 60\n3 120\n"), true,
        {"The rating curve 'rating.txt' of the boundary 'outlet' (hqrelation, downstream) at its cross section "

@@ -31,16 +31,21 @@ GeometrySection sectionOf(const IRGeo1DCrossSection& block) {
   section.line = block.getSourceLine();
   section.distance = block.distance_coord;
   section.placed = block.left_point_global_coords.size() >= 2;
+  if (block.getNumTagsNamed("default_friction") > 0) section.frictions.push_back(block.default_friction);
+  section.frictions.insert(section.frictions.end(), block.friction_coefficients.begin(),
+                           block.friction_coefficients.end());
   if (block.node_coords.empty()) return section;
   double left = block.node_coords.front()[0], right = left;
-  double lowest = block.node_coords.front()[1];
+  double lowest = block.node_coords.front()[1], highest = lowest;
   for (const std::vector<double>& node : block.node_coords) {
     left = std::min(left, node[0]);
     right = std::max(right, node[0]);
     lowest = std::min(lowest, node[1]);
+    highest = std::max(highest, node[1]);
   }
   section.topWidth = right - left;
   section.lowestBed = lowest + block.reference_height;
+  section.highestPoint = highest + block.reference_height;
   return section;
 }
 

@@ -2,7 +2,8 @@
 // they run where the command file is validated (converter, multi-domain setup, the run's own
 // validation) and not only when the model builds its grid: every cross section's name, place
 // along the river, width and lowest node and whether it is placed in the plan, and the faults
-// of the file. The river-chain model reads the file again when it builds its grid.
+// of the file, its highest point and friction values. The river-chain model reads the file
+// again when it builds its grid.
 #pragma once
 
 #include <string>
@@ -16,7 +17,9 @@ struct GeometrySection {
   double distance = 0.0;   // distance_coord [km]
   double topWidth = 0.0;   // from the leftmost to the rightmost node [m]
   double lowestBed = 0.0;  // lowest node elevation with the reference_height [m]
+  double highestPoint = 0.0;  // highest node elevation with the reference_height [m]
   bool placed = false;     // left_point_global_coords gives its x and y in the plan
+  std::vector<double> frictions;  // its default_friction where written, its friction_coefficients
 };
 
 struct GeometryFile {

@@ -54,6 +54,8 @@ public:
 private:
   // The order's names against the file and the spacing of neighbours; returns the errors.
   int checkOrderAgainstFile(const GeometryFile& file);
+  // Warns of a bed that rises along the whole order.
+  void warnOfARisingBed(const GeometryFile& file);
   std::string geometryPath() const;
 
   mutable std::shared_ptr<const GeometryFile> geometry_;

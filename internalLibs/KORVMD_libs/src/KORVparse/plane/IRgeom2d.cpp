@@ -12,6 +12,8 @@
 #include "KORVcore/StaticDefaults.h"
 #include "text/NodeStringLine.h"
 
+#include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <system_error>
 
@@ -213,6 +215,25 @@ std::optional<IRgeom2d::NodeStrings> IRgeom2d::meshNodeStrings() const {
   const MeshFile* read = mesh();
   if (read == nullptr) return std::nullopt;
   return read->nodeStrings();
+}
+
+std::optional<double> IRgeom2d::lowestBedAlong(const std::string& stringName) const {
+  const MeshFile* read = mesh();
+  const auto nodes = read != nullptr ? read->stringNodes(stringName) : std::nullopt;
+  if (!nodes || nodes->empty()) return std::nullopt;
+  double lowest = nodes->front()->z;
+  for (const korv::text::NodeCard* node : *nodes) lowest = std::min(lowest, node->z);
+  return lowest;
+}
+
+std::optional<double> IRgeom2d::lengthOf(const std::string& stringName) const {
+  const MeshFile* read = mesh();
+  const auto nodes = read != nullptr ? read->stringNodes(stringName) : std::nullopt;
+  if (!nodes || nodes->size() < 2) return std::nullopt;
+  double length = 0.0;
+  for (std::size_t i = 1; i < nodes->size(); ++i)
+    length += std::hypot((*nodes)[i]->x - (*nodes)[i - 1]->x, (*nodes)[i]->y - (*nodes)[i - 1]->y);
+  return length;
 }
 
 }  // namespace KORVparse

@@ -64,6 +64,10 @@ public:
   std::string meshFault() const;
   // The nodestrings of the mesh, of several lines of one name the last; none without a mesh.
   std::optional<NodeStrings> meshNodeStrings() const;
+  // The lowest node elevation along the mesh's nodestring of that name, and its length in the
+  // plan (the sum of its segments); none without a mesh or such a string of nodes.
+  std::optional<double> lowestBedAlong(const std::string& stringName) const;
+  std::optional<double> lengthOf(const std::string& stringName) const;
 
   std::string type_;
   std::string file_;
