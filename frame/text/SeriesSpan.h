@@ -7,14 +7,16 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace korv::text {
 
-// The warning for a series of the file that ends at lastTime (its last value lastValue) against
-// the region's total_run_time; none when the series spans the run and the run more than a tenth
-// of the series. `boundary` names the boundary as the message shows it, e.g. "boundary 'inflow'
-// (hydrograph, upstream)".
-std::optional<std::string> seriesAgainstRun(const std::string& file, const std::string& boundary, double lastTime,
-                                            double lastValue, double runTime);
+// The warning for the rows (time, value) of a series of the file against the region's
+// total_run_time; none when the series spans the run and the run more than a tenth of the
+// series. The series lasts up to its last change: rows that only hold its last value (a last row
+// at 1e6 s) do not count. `boundary` names the boundary as the message shows it, e.g. "boundary
+// 'inflow' (hydrograph, upstream)".
+std::optional<std::string> seriesAgainstRun(const std::string& file, const std::string& boundary,
+                                            const std::vector<std::vector<double>>& rows, double runTime);
 
 }  // namespace korv::text

@@ -452,9 +452,8 @@ int IRbndr1d::checkSeriesAgainstRegion(const IRcalc1d& chain) {
   if (!hasFile) return 0;
   const std::string boundary = described();
   if (isOneOf(type, {"hydrograph", "zhydrograph"}) && chain.timestep_ptr != nullptr) {
-    if (const auto early = korv::text::seriesAgainstRun(file, boundary, file_serie.back().front(),
-                                                        file_serie.back().back(),
-                                                        chain.timestep_ptr->totalRunTime_))
+    if (const auto early =
+            korv::text::seriesAgainstRun(file, boundary, file_serie, chain.timestep_ptr->totalRunTime_))
       addWarning(*early);
     return 0;
   }

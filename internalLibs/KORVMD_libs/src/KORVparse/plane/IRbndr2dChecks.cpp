@@ -26,8 +26,8 @@ int IRbndr2d::checkSeriesAgainstRegion() {
   const IRgeom2d* geometry = region->geom_ptr;
   if (type_ == "hydrograph" || type_ == "zhydrograph") {
     if (region->timestep_ptr != nullptr)
-      if (const auto span = korv::text::seriesAgainstRun(file_, described(), series_.back().front(),
-                                                         series_.back().back(), region->timestep_ptr->total_run_time_))
+      if (const auto span =
+              korv::text::seriesAgainstRun(file_, described(), series_, region->timestep_ptr->total_run_time_))
         addWarning(*span);
     return 0;
   }

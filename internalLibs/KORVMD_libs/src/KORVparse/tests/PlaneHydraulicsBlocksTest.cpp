@@ -388,8 +388,9 @@ TEST_F(PlaneBlocks, AHydrographAgainstTheRunIsWarnedAboutNamingItsFile) {
                  "holds its last value, 25."}},
       {"0 10\n3600 25\n", {}},
       {"0 10\n360000 25\n",
-       {series + "runs to t = 360000 s, but the region ends at total_run_time = 3600 s: the run takes only the "
-                 "first 3600 s of it. total_run_time is given in seconds; is it written in hours?"}},
+       {series + "changes up to t = 360000 s, but the region ends at total_run_time = 3600 s: the run takes only "
+                 "the first 3600 s of it. total_run_time is given in seconds; is it written in hours?"}},
+      {"0 10\n3600 25\n360000 25\n", {}},  // a last row that holds the value
   };
   for (const auto& c : cases) {
     std::ofstream(korv::testing::testFolder() + "/inflow.txt") << c.rows;
