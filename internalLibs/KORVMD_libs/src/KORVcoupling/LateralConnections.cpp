@@ -3,6 +3,7 @@
 #include "KORVcore/KorvTools.h"
 #include "KORVcore/MessageReporter.h"
 #include "KORVparse/chain/GeometryFile.h"
+#include "KORVparse/couplings/IRcouplingLateral.h"
 #include "KorvException.h"
 
 #include <algorithm>
@@ -57,19 +58,11 @@ public:
     if (first == nullptr || second == nullptr) return false;
     const auto side = sides_.find(joining(first, second));
     if (side == sides_.end())
-      return error(fileFault() + "\nNo edge could be found for the node nrs " +
-                   std::to_string(record.firstNode) + " and " +
-                   std::to_string(record.secondNode) +
-                   "\nPlease correct the input file and restart the simulation.");
+      return error(KORVparse::lateralSideMissingText(setUp_.connectionFile, record.firstNode, record.secondNode));
     connection.sideIndex = side->second;
     connection.edge = plane_.getSide(side->second);
     if (!connection.edge.onBoundary)
-      found = error(fileFault() + "\nThe edge belonging to the node nrs " +
-                    std::to_string(record.firstNode) + " and " +
-                    std::to_string(record.secondNode) +
-                    " is no boundary edge. All edges for lateral coupling must be situated at "
-                    "the boundaries of the mesh.\nPlease correct the input file and restart the "
-                    "simulation.");
+      found = error(KORVparse::lateralSideInsideText(setUp_.connectionFile, record.firstNode, record.secondNode));
     return found;
   }
 
@@ -80,9 +73,8 @@ public:
     for (std::size_t i = 0; i < connections.size(); ++i) {
       const LateralConnection& connection = connections[i];
       if (users.emplace(connection.sideIndex, i).second) continue;
-      once = error(fileFault() + " \nThe edge (" + std::to_string(connection.firstNode) + ", " +
-                   std::to_string(connection.secondNode) +
-                   ") was found multiple times. Please correct the input file.");
+      once = error(
+          KORVparse::lateralSideTwiceText(setUp_.connectionFile, connection.firstNode, connection.secondNode));
     }
     return once;
   }
@@ -139,14 +131,9 @@ private:
   const Node* node(int number) {
     const Node* found = plane_.findMeshNode(number);
     if (found == nullptr)
-      error("A lateral coupling with incorrect node definition was found!\nThe node number '" +
-            std::to_string(number) +
-            "' could not be found in the mesh.\nPlease correct the string_def in the command "
-            "file.");
+      error(KORVparse::lateralNodeMissingText(number));
     return found;
   }
-
-  std::string fileFault() const { return "Error reading the file '" + setUp_.connectionFile + "'."; }
 
   // The error (level 1), in case the settings let the run go on: false.
   bool error(const std::string& text) const {

@@ -79,6 +79,18 @@ private:
   const IRcalc1d* checkRegions(int& errors);
   // Whether the sections of those names are globally referenced; the error otherwise.
   int checkPlaced(const IRcalc1d& chain, const std::vector<std::string>& names);
+  // The connections against the plane's mesh (IRcouplingLateralMesh.cpp): each side's nodes
+  // there, a side of one of its cells on the mesh's rim, used once; the errors.
+  int checkSidesInTheMesh();
 };
+
+// The faults of a connection against the plane's mesh, one text for the check at validation
+// and for the lateral coupling that builds the connections: a node the mesh lacks, two nodes
+// that form no side of a cell, a side inside the mesh, a side given twice. `file` is the
+// connections file.
+std::string lateralNodeMissingText(int number);
+std::string lateralSideMissingText(const std::string& file, int first, int second);
+std::string lateralSideInsideText(const std::string& file, int first, int second);
+std::string lateralSideTwiceText(const std::string& file, int first, int second);
 
 }  // namespace KORVparse

@@ -1,0 +1,84 @@
+// The connections of a COUPLING_LATERAL block against the mesh of its plane, at validation: a
+// side that the coupling would refuse when the run builds it is refused at set-up.
+#include "KORVparse/couplings/IRcouplingLateral.h"
+
+#include "KORVparse/plane/IRgeom2d.h"
+#include "KORVparse/plane/IRkorvplane.h"
+#include "KORVparse/top/IRdomain.h"
+
+#include "KORVcore/KorvTools.h"
+
+#include <map>
+#include <set>
+#include <utility>
+
+namespace KORVparse {
+
+namespace {
+
+std::string readingFault(const std::string& file) { return "Error reading the file '" + file + "'."; }
+
+std::string nodes(int first, int second) { return std::to_string(first) + " and " + std::to_string(second); }
+
+std::pair<int, int> sideOf(int a, int b) { return a < b ? std::pair{a, b} : std::pair{b, a}; }
+
+}  // namespace
+
+std::string lateralNodeMissingText(int number) {
+  return "A lateral coupling with incorrect node definition was found!\nThe node number '" + std::to_string(number) +
+         "' could not be found in the mesh.\nPlease correct the connections in the lateral connection file.";
+}
+
+std::string lateralSideMissingText(const std::string& file, int first, int second) {
+  return readingFault(file) + "\nNo edge could be found for the node nrs " + nodes(first, second) +
+         "\nPlease correct the input file and restart the simulation.";
+}
+
+std::string lateralSideInsideText(const std::string& file, int first, int second) {
+  return readingFault(file) + "\nThe edge belonging to the node nrs " + nodes(first, second) +
+         " is no boundary edge. All edges for lateral coupling must be situated at the boundaries of the "
+         "mesh.\nPlease correct the input file and restart the simulation.";
+}
+
+std::string lateralSideTwiceText(const std::string& file, int first, int second) {
+  return readingFault(file) + " \nThe edge (" + std::to_string(first) + ", " + std::to_string(second) +
+         ") was found multiple times. Please correct the input file.";
+}
+
+int IRcouplingLateral::checkSidesInTheMesh() {
+  const IRkorvplane* plane = nullptr;
+  if (domain != nullptr)
+    for (const IRkorvplane* candidate : domain->cr2d_ptrV)
+      if (KORVtools::toUpperCase(candidate->regionName) == KORVtools::toUpperCase(korvplane)) plane = candidate;
+  const MeshFile* mesh = plane != nullptr && plane->geom_ptr != nullptr ? plane->geom_ptr->mesh() : nullptr;
+  if (mesh == nullptr) return 0;  // the plane reports its mesh
+  std::map<std::pair<int, int>, int> cellsOfSide;
+  for (const korv::text::CellCard& cell : mesh->cells())
+    for (std::size_t k = 0; k < cell.corners; ++k)
+      ++cellsOfSide[sideOf(cell.nodes[k], cell.nodes[(k + 1) % cell.corners])];
+  int errors = 0;
+  const auto fail = [&](const std::string& text) {
+    addError(text);
+    ++errors;
+  };
+  std::set<std::pair<int, int>> used;
+  for (const LateralConnection& connection : connections) {
+    bool found = true;
+    for (int number : {connection.nodeId1, connection.nodeId2})
+      if (mesh->node(number) == nullptr) {
+        fail(lateralNodeMissingText(number));
+        found = false;
+      }
+    if (!found) continue;
+    const auto side = cellsOfSide.find(sideOf(connection.nodeId1, connection.nodeId2));
+    if (side == cellsOfSide.end())
+      fail(lateralSideMissingText(connectionsFilename, connection.nodeId1, connection.nodeId2));
+    else if (side->second != 1)
+      fail(lateralSideInsideText(connectionsFilename, connection.nodeId1, connection.nodeId2));
+    else if (!used.insert(side->first).second)
+      fail(lateralSideTwiceText(connectionsFilename, connection.nodeId1, connection.nodeId2));
+  }
+  return errors;
+}
+
+}  // namespace KORVparse
