@@ -20,6 +20,22 @@ run_model() {
   "$bin/KRv4_simulation" simulation.json run.h5 -n 1
 }
 
+# Every fenced example of the page stands in the file the page links just before it ("..."
+# elides lines).
+python3 - "$here/../inputs.md" <<'PY'
+import re, sys, pathlib
+page = pathlib.Path(sys.argv[1])
+text = page.read_text()
+for block in re.finditer(r"```[a-z]*\n(.*?)```", text, re.S):
+    links = re.findall(r"\((examples/[^)]+)\)", text[:block.start()])
+    if not links:
+        continue
+    lines = (page.parent / links[-1]).read_text().splitlines()
+    for line in block.group(1).splitlines():
+        if line.strip() != "..." and line not in lines:
+            sys.exit(f"run.sh: the example of {links[-1]} in {page.name} is not in the file: {line!r}")
+PY
+
 # The river reaches its end time with the rating curve below its crest at the start.
 run_model river river.krc
 [[ -f river_restart_1800.dat ]] || { echo "run.sh: the river did not reach t = 1800 s" >&2; exit 1; }
