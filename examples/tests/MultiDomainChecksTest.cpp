@@ -130,6 +130,21 @@ SetUpRun convertAndSetUp(const std::string& folder, const std::string& krc) {
   return result;
 }
 
+// The converter and the setup on the row's folder: refused by the converter (exit 1) or through
+// both, the runfile there only then, every text in their error streams.
+SetUpRun expectRefusedOrPassed(const std::string& row, const std::string& folder, const std::string& krc,
+                               bool refused, const std::vector<std::string>& texts) {
+  const SetUpRun result = convertAndSetUp(folder, krc);
+  EXPECT_EQ(result.converter, refused ? 1 : 0) << row << "\n" << result.err;
+  if (!refused) {
+    EXPECT_EQ(result.setup, 0) << row << "\n" << result.err;
+  }
+  EXPECT_EQ(fs::exists(folder + "/setup.h5"), !refused) << row;
+  for (const std::string& text : texts)
+    EXPECT_NE(result.err.find(text), std::string::npos) << row << ": " << text << "\n" << result.err;
+  return result;
+}
+
 TEST_F(MultiDomainChecks, ImplausibleModelsAreWarnedOrRefusedNamingTheValue) {
   struct Row {
     const char* name;
@@ -187,14 +202,7 @@ TEST_F(MultiDomainChecks, ImplausibleModelsAreWarnedOrRefusedNamingTheValue) {
   for (const Row& row : rows) {
     const std::string folder = rowFolder(row.example, row.name);
     row.damage(folder);
-    const SetUpRun result = convertAndSetUp(folder, row.krc);
-    EXPECT_EQ(result.converter, row.refused ? 1 : 0) << row.name << "\n" << result.err;
-    if (!row.refused) {
-      EXPECT_EQ(result.setup, 0) << row.name << "\n" << result.err;
-    }
-    EXPECT_EQ(fs::exists(folder + "/setup.h5"), !row.refused) << row.name;
-    for (const std::string& text : row.texts)
-      EXPECT_NE(result.err.find(text), std::string::npos) << row.name << ": " << text << "\n" << result.err;
+    expectRefusedOrPassed(row.name, folder, row.krc, row.refused, row.texts);
   }
 }
 
@@ -464,14 +472,7 @@ TEST_F(MultiDomainChecks, EveryNewUserMistakeIsRefusedOrWarnedBeforeTheRun) {
   for (const Row& row : rows) {
     const std::string folder = rowFolder(row.example, row.name);
     row.damage(folder);
-    const SetUpRun result = convertAndSetUp(folder, row.krc);
-    EXPECT_EQ(result.converter, row.refused ? 1 : 0) << row.name << "\n" << result.err;
-    if (!row.refused) {
-      EXPECT_EQ(result.setup, 0) << row.name << "\n" << result.err;
-    }
-    EXPECT_EQ(fs::exists(folder + "/setup.h5"), !row.refused) << row.name;
-    for (const std::string& text : row.texts)
-      EXPECT_NE(result.err.find(text), std::string::npos) << row.name << ": " << text << "\n" << result.err;
+    const SetUpRun result = expectRefusedOrPassed(row.name, folder, row.krc, row.refused, row.texts);
     if (row.texts.empty() || std::string(row.name).rfind("sound", 0) == 0)
       for (const char* warning : newWarnings) {
         const bool expected = !row.texts.empty() && row.texts.front().find(warning) != std::string::npos;

@@ -433,13 +433,7 @@ TEST_F(ChainBlocks, ImplausibleModelsAreWarnedAboutNamingTheValue) {
   };
   for (const Case& c : cases) {
     test::writeFile("river.krg", c.geometry);
-    const Findings found = findingsOf(c.model);
-    EXPECT_EQ(found.errors, Errors{}) << c.what;
-    ASSERT_EQ(found.warnings.size(), c.warning.empty() ? 0u : 1u) << c.what << ": "
-                                                                  << ::testing::PrintToString(found.warnings);
-    if (!c.warning.empty()) {
-      EXPECT_NE(found.warnings[0].find(c.warning), std::string::npos) << c.what << ": " << found.warnings[0];
-    }
+    test::expectOnlyWarning(findingsOf(c.model), c.warning, c.what);
   }
 }
 

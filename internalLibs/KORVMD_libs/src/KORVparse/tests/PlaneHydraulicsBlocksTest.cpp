@@ -434,13 +434,7 @@ TEST_F(PlaneBlocks, ImplausibleModelsAreWarnedAboutNamingTheValue) {
        "peak of 25 m3/s, is 5.9"},
   };
   for (const Case& c : cases) {
-    const Findings found = findingsOf(c.model);
-    EXPECT_EQ(found.errors, Texts{}) << c.what;
-    ASSERT_EQ(found.warnings.size(), c.warning.empty() ? 0u : 1u) << c.what << ": "
-                                                                  << ::testing::PrintToString(found.warnings);
-    if (!c.warning.empty()) {
-      EXPECT_NE(found.warnings[0].find(c.warning), std::string::npos) << c.what << ": " << found.warnings[0];
-    }
+    test::expectOnlyWarning(findingsOf(c.model), c.warning, c.what);
   }
 }
 
