@@ -8,9 +8,10 @@
 
 #include "KORVcore/KorvTools.h"
 
-#include <map>
+#include <algorithm>
 #include <set>
 #include <utility>
+#include <vector>
 
 namespace KORVparse {
 
@@ -52,10 +53,12 @@ int IRcouplingLateral::checkSidesInTheMesh() {
       if (KORVtools::toUpperCase(candidate->regionName) == KORVtools::toUpperCase(korvplane)) plane = candidate;
   const MeshFile* mesh = plane != nullptr && plane->geom_ptr != nullptr ? plane->geom_ptr->mesh() : nullptr;
   if (mesh == nullptr) return 0;  // the plane reports its mesh
-  std::map<std::pair<int, int>, int> cellsOfSide;
+  // Every cell's sides, sorted: a side on the rim stands once, one inside the mesh twice.
+  std::vector<std::pair<int, int>> sides;
+  sides.reserve(4 * mesh->cells().size());
   for (const korv::text::CellCard& cell : mesh->cells())
-    for (std::size_t k = 0; k < cell.corners; ++k)
-      ++cellsOfSide[sideOf(cell.nodes[k], cell.nodes[(k + 1) % cell.corners])];
+    for (std::size_t k = 0; k < cell.corners; ++k) sides.push_back(sideOf(cell.nodes[k], cell.nodes[(k + 1) % cell.corners]));
+  std::sort(sides.begin(), sides.end());
   int errors = 0;
   const auto fail = [&](const std::string& text) {
     addError(text);
@@ -70,12 +73,13 @@ int IRcouplingLateral::checkSidesInTheMesh() {
         found = false;
       }
     if (!found) continue;
-    const auto side = cellsOfSide.find(sideOf(connection.nodeId1, connection.nodeId2));
-    if (side == cellsOfSide.end())
+    const std::pair<int, int> side = sideOf(connection.nodeId1, connection.nodeId2);
+    const auto [first, last] = std::equal_range(sides.begin(), sides.end(), side);
+    if (first == last)
       fail(lateralSideMissingText(connectionsFilename, connection.nodeId1, connection.nodeId2));
-    else if (side->second != 1)
+    else if (last - first != 1)
       fail(lateralSideInsideText(connectionsFilename, connection.nodeId1, connection.nodeId2));
-    else if (!used.insert(side->first).second)
+    else if (!used.insert(side).second)
       fail(lateralSideTwiceText(connectionsFilename, connection.nodeId1, connection.nodeId2));
   }
   return errors;

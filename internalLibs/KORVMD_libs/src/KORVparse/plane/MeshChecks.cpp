@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
-#include <set>
 
 namespace KORVparse {
 
@@ -36,12 +35,13 @@ MeshFindings checkMesh(const MeshFile& mesh, double minAspectRatio) {
   const std::string file = "The mesh file '" + mesh.path() + "': ";
   const std::size_t cellCount = mesh.cells().size();
 
-  std::set<std::int32_t> used;
-  for (const CellCard& cell : mesh.cells())
-    for (std::size_t k = 0; k < cell.corners; ++k) used.insert(cell.nodes[k]);
+  std::vector<std::int32_t> used;  // the corners' node numbers, sorted
+  used.reserve(4 * cellCount);
+  for (const CellCard& cell : mesh.cells()) used.insert(used.end(), cell.nodes.begin(), cell.nodes.begin() + cell.corners);
+  std::sort(used.begin(), used.end());
   std::vector<std::int32_t> disjoint;
   for (const korv::text::NodeCard& node : mesh.nodes())
-    if (used.count(node.number) == 0) disjoint.push_back(node.number);
+    if (!std::binary_search(used.begin(), used.end(), node.number)) disjoint.push_back(node.number);
   if (!disjoint.empty())
     findings.errors.push_back(file + counted(disjoint, mesh.nodes().size(), "nodes") +
                               " belong to no element. The plane refuses a mesh with such nodes; please check the "
