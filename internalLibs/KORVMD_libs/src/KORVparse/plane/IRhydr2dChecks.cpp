@@ -6,6 +6,7 @@
 #include "KORVparse/plane/IRgeom2d.h"
 #include "KORVparse/plane/IRkorvplane.h"
 #include "KORVparse/plane/InletFlow.h"
+#include "KORVparse/top/DepthChecks.h"
 
 #include "KORVcore/KorvTools.h"
 
@@ -13,27 +14,12 @@
 
 namespace KORVparse {
 
-namespace {
-
-// The largest depth and what gives it.
-struct Deepest {
-  double depth = 0.0;
-  std::string source;
-  void take(double candidate, const std::string& what) {
-    if (!(candidate > depth) && !source.empty()) return;
-    depth = candidate;
-    source = what;
-  }
-};
-
-}  // namespace
-
 void IRhydr2d::warnOfAMinimumDepthAboveEveryDepth() {
   const IRgeom2d* geometry = parent_ != nullptr ? parent_->geom_ptr : nullptr;
   if (param_ptr == nullptr || ic_ptr == nullptr || geometry == nullptr || src_ptr != nullptr) return;
   const std::string initial = KORVtools::toLowerCase(ic_ptr->type_);
   if (initial != "dry" && initial != "index_table") return;  // a continued run starts from its file
-  Deepest deepest;
+  DeepestDepth deepest;
   if (initial == "index_table") {
     const MeshFile* mesh = geometry->mesh();
     for (std::size_t i = 0; i < ic_ptr->index_.size(); ++i) {
@@ -68,11 +54,7 @@ void IRhydr2d::warnOfAMinimumDepthAboveEveryDepth() {
   }
   const double minimum = param_ptr->minimum_water_depth_;
   if (deepest.source.empty() || !(minimum > deepest.depth)) return;
-  addWarning("The minimum_water_depth of the PARAMETER block, " + KORVtools::toString(minimum) +
-             " m, lies above every depth that the initial state and the boundaries give: the deepest, " +
-             deepest.source + ", is " + KORVtools::toString(deepest.depth) +
-             " m. The plane takes a cell shallower than the minimum as dry, so no water enters. It is a depth "
-             "in m; is it written in cm?");
+  addWarning(minimumDepthAboveEveryDepthText(minimum, deepest.source, deepest.depth, "a cell"));
 }
 
 }  // namespace KORVparse

@@ -5,6 +5,7 @@
 #include "KORVparse/plane/IRgeom2d.h"
 #include "KORVparse/plane/IRhydr2d.h"
 #include "KORVparse/plane/IRkorvplane.h"
+#include "KORVparse/top/DepthChecks.h"
 
 #include "KORVcore/KorvTools.h"
 
@@ -27,9 +28,8 @@ std::optional<InletFlow> peakInletFlow(const IRbndr2d& hydrograph) {
   for (const std::vector<double>& row : hydrograph.series_) flow.discharge = std::max(flow.discharge, row.back());
   flow.width = *width;
   flow.slope = hydrograph.slope_;
-  // Gauckler-Manning-Strickler for a wide channel, q = k h^(5/3) sqrt(S), solved for h.
   const double q = flow.discharge / flow.width;
-  flow.depth = std::pow(q / (k * std::sqrt(flow.slope)), 0.6);
+  flow.depth = wideChannelNormalDepth(q, k, flow.slope);
   flow.velocity = flow.depth > 0.0 ? q / flow.depth : 0.0;
   return flow;
 }

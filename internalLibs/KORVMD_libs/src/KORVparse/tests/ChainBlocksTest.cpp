@@ -423,6 +423,11 @@ TEST_F(ChainBlocks, ImplausibleModelsAreWarnedAboutNamingTheValue) {
       {"a slice's Manning n under Strickler", model,
        edited(sections, " name = CS2\n", " name = CS2\n default_friction = 0.035\n"),
        "The friction value 0.035 of the cross section 'CS2' in the geometry file '"},
+      {"a minimum water depth in cm", edited(model, "minimum_water_depth = 0.001", "minimum_water_depth = 5"),
+       sections,
+       "The minimum_water_depth of the PARAMETER block, 5 m, lies above every depth that the initial state and the "
+       "boundaries give: the deepest, the normal depth of the boundary 'inflow' (hydrograph, upstream) at its peak of "
+       "25 m3/s, is 1.04"},
       {"a rating curve above the bed with a discharge",
        edited(model, weir, "            type = hqrelation\n            string = downstream\n"
                            "            file = rating.txt\n"),
