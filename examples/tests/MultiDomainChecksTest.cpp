@@ -206,29 +206,35 @@ TEST_F(MultiDomainChecks, ImplausibleModelsAreWarnedOrRefusedNamingTheValue) {
   }
 }
 
-// A lateral coupling whose connections name the other dyke: the simulation warns before the run
-// (the distance from the dyke point to the mesh side against the section's width) and says at
-// its end that no connection carried water.
+// A lateral coupling whose connections name the other dyke: the converter and the setup warn
+// before the run (the distance from the dyke point to the mesh side against the section's
+// width), and the simulation says at its end that no connection carried water.
 TEST_F(MultiDomainChecks, ALateralCouplingOnTheWrongDykeIsWarnedAndCountedAtTheEnd) {
   const std::string folder = rowFolder("river_beside_polder", "wrong_dyke");
   std::string connections = readTextFile(folder + "/connections.dat");
   for (std::size_t at = 0; (at = connections.find(" 0 ", at)) != std::string::npos; at += 3)
     connections.replace(at, 3, " 1 ");
   std::ofstream(folder + "/connections.dat", std::ios::trunc) << connections;
-  ASSERT_EQ(convertAndSetUp(folder, "river_beside_polder.krc").setup, 0);
+  const SetUpRun setUp = convertAndSetUp(folder, "river_beside_polder.krc");
+  ASSERT_EQ(setUp.setup, 0) << setUp.err;
+  for (const char* text :
+       {"Block-Warning in Block COUPLING_LATERAL",
+        "50 of the 50 connections join a mesh side that lies more than half the width of their cross section away "
+        "from the dyke point; the farthest, cross section CS00 (right dyke, side 1) with the nodes 1 and 7, lies 36 m "
+        "from it, its section 36 m wide.",
+        "check the sides (0 left, 1 right, seen downstream) of 'connections.dat'"})
+    EXPECT_NE(setUp.err.find(text), std::string::npos) << text << "\n" << setUp.err;
   const ProcessResult ran = run(folder, "KRv4_simulation", {"simulation.json", "setup.h5", "-n", "1"});
   EXPECT_EQ(ran.exitCode, 0) << ran.err;
-  const std::string err = unwrapped(ran.err);
-  for (const char* text :
-       {"COUPLING_LATERAL block nr. 1: 50 of the 50 connections join a mesh side that lies more than half the width "
-        "of their cross section away from the dyke point; the farthest, cross section CS00 (right dyke, side 1) with "
-        "the nodes 1 and 7, lies 36 m from it, its section 36 m wide.",
-        "check the sides (0 left, 1 right, seen downstream) of 'connections.dat'",
-        "COUPLING_LATERAL block nr. 1 (river - polder): 0 of its 50 connections exchanged water during the run."})
-    EXPECT_NE(err.find(text), std::string::npos) << text << "\n" << err;
+  EXPECT_NE(unwrapped(ran.err).find(
+                "COUPLING_LATERAL block nr. 1 (river - polder): 0 of its 50 connections exchanged water during the run."),
+            std::string::npos)
+      << ran.err;
   // The sound model: no warning, and the connections along the low stretch carried water.
   const std::string sound = rowFolder("river_beside_polder", "sound");
-  ASSERT_EQ(convertAndSetUp(sound, "river_beside_polder.krc").setup, 0);
+  const SetUpRun soundSetUp = convertAndSetUp(sound, "river_beside_polder.krc");
+  ASSERT_EQ(soundSetUp.setup, 0);
+  EXPECT_EQ(soundSetUp.err.find("half the width"), std::string::npos) << soundSetUp.err;
   const ProcessResult good = run(sound, "KRv4_simulation", {"simulation.json", "setup.h5", "-n", "1"});
   EXPECT_EQ(good.exitCode, 0) << good.err;
   EXPECT_EQ(good.err.find("half the width"), std::string::npos) << good.err;
@@ -341,7 +347,7 @@ const char* const newWarnings[] = {
     "changes up to t =",
     "have a bed steeper than 1:1",         "are too thin",                         "outside the conductivities of soils",
     "below the lowest bed of the cells",   "more than ten times what its inlet",   "ATTENTION: Using a lateral",
-    "lies outside the grain sizes",        "below its first level the curve",
+    "lies outside the grain sizes",        "below its first level the curve",      "more than half the width",
 };
 
 // A new user's mistakes in the examples: each row is refused by the converter (exit 1, no

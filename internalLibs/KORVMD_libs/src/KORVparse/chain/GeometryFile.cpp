@@ -46,6 +46,21 @@ GeometrySection sectionOf(const IRGeo1DCrossSection& block) {
   section.topWidth = right - left;
   section.lowestBed = lowest + block.reference_height;
   section.highestPoint = highest + block.reference_height;
+  if (section.placed) {
+    section.leftX = block.left_point_global_coords[0];
+    section.leftY = block.left_point_global_coords[1];
+  }
+  section.orientation = block.orientation_angle;
+  int firstActive = -1, lastActive = -1;
+  for (int slice = 0; slice < block.getNumSlices(); ++slice)
+    if (block.isSliceActive(slice)) {
+      if (firstActive < 0) firstActive = slice;
+      lastActive = slice;
+    }
+  if (firstActive >= 0) {
+    section.leftDyke = block.node_coords[firstActive][0] - block.node_coords.front()[0];
+    section.rightDyke = block.node_coords[lastActive + 1][0] - block.node_coords.front()[0];
+  }
   return section;
 }
 
