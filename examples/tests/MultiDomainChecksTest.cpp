@@ -452,8 +452,8 @@ TEST_F(MultiDomainChecks, EveryNewUserMistakeIsRefusedOrWarnedBeforeTheRun) {
        in(pond, "minimum_water_depth = 0.01", "minimum_water_depth = 5"), false,
        {"The minimum_water_depth of the PARAMETER block, 5 m, lies above every depth that the initial state and the "
         "boundaries give: the deepest, the INITIAL h of the index 1, is 0.5 m."}},
-      {"run_time_in_hours", "river_beside_polder", polder, in(polder, "total_run_time = 14400", "total_run_time = 4", true),
-       false,
+      {"run_time_in_hours", "river_beside_polder", polder,
+       in(polder, "total_run_time = 14400", "total_run_time = 4", true), false,
        {"The series file 'inflow.txt' of the boundary 'inflow' (hydrograph, upstream) changes up to t = 12600 s, "
         "but the region ends at total_run_time = 4 s", "is it written in hours?"}},
       {"mesh_in_kilometres", "plane_morphodynamics", reach,
@@ -490,7 +490,8 @@ TEST_F(MultiDomainChecks, EveryNewUserMistakeIsRefusedOrWarnedBeforeTheRun) {
       // The outlet's monitor: no discharge at the start, the inflow's 20 m3/s at the end.
       const std::string outlet = readTextFile(folder + "/MPCS20QHistory.dat");
       EXPECT_NE(outlet.find("\n1\t0\n"), std::string::npos) << outlet.substr(0, 200);
-      EXPECT_NE(outlet.find("\n14400\t20.0"), std::string::npos) << outlet.substr(outlet.size() > 200 ? outlet.size() - 200 : 0);
+      EXPECT_NE(outlet.find("\n14400\t20.0"), std::string::npos)
+          << outlet.substr(outlet.size() > 200 ? outlet.size() - 200 : 0);
     }
   }
 }

@@ -73,7 +73,8 @@ void refuseRepeatedNumbers(std::vector<std::pair<std::int32_t, std::size_t>>& nu
   std::stable_sort(lines.begin(), lines.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
   std::size_t repeat = 0;  // the entry of the earliest repeat, 0 for none
   for (std::size_t i = 1; i < lines.size(); ++i) {
-    const bool secondOfItsNumber = lines[i].first == lines[i - 1].first && (i < 2 || lines[i - 2].first != lines[i].first);
+    const bool secondOfItsNumber =
+        lines[i].first == lines[i - 1].first && (i < 2 || lines[i - 2].first != lines[i].first);
     if (secondOfItsNumber && (repeat == 0 || lines[i].second < lines[repeat].second)) repeat = i;
   }
   if (repeat != 0)

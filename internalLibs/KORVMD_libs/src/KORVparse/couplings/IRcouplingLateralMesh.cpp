@@ -63,7 +63,8 @@ int IRcouplingLateral::checkSidesInTheMesh() {
   std::vector<std::pair<int, int>> sides;
   sides.reserve(4 * mesh->cells().size());
   for (const korv::text::CellCard& cell : mesh->cells())
-    for (std::size_t k = 0; k < cell.corners; ++k) sides.push_back(sideOf(cell.nodes[k], cell.nodes[(k + 1) % cell.corners]));
+    for (std::size_t k = 0; k < cell.corners; ++k)
+      sides.push_back(sideOf(cell.nodes[k], cell.nodes[(k + 1) % cell.corners]));
   std::sort(sides.begin(), sides.end());
   int errors = 0;
   const auto fail = [&](const std::string& text) {

@@ -112,7 +112,8 @@ int IRgeom2d::validate() {
     errors = 1;
   } else if (const MeshFile* read = mesh()) {
     // Without its PARAMETER block (an error of its own) no cell is thin.
-    const IRparam2d* parameters = parent_ != nullptr && parent_->hydr_ptr != nullptr ? parent_->hydr_ptr->param_ptr : nullptr;
+    const IRparam2d* parameters =
+        parent_ != nullptr && parent_->hydr_ptr != nullptr ? parent_->hydr_ptr->param_ptr : nullptr;
     const double minAspectRatio = parameters != nullptr ? parameters->geo_min_aspect_ratio_ : -1.0;
     const MeshFindings findings = checkMesh(*read, minAspectRatio);
     for (const std::string& error : findings.errors) addError(error);

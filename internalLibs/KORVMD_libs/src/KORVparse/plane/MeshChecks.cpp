@@ -37,7 +37,8 @@ MeshFindings checkMesh(const MeshFile& mesh, double minAspectRatio) {
 
   std::vector<std::int32_t> used;  // the corners' node numbers, sorted
   used.reserve(4 * cellCount);
-  for (const CellCard& cell : mesh.cells()) used.insert(used.end(), cell.nodes.begin(), cell.nodes.begin() + cell.corners);
+  for (const CellCard& cell : mesh.cells())
+    used.insert(used.end(), cell.nodes.begin(), cell.nodes.begin() + cell.corners);
   std::sort(used.begin(), used.end());
   std::vector<std::int32_t> disjoint;
   for (const korv::text::NodeCard& node : mesh.nodes())
@@ -76,7 +77,8 @@ MeshFindings checkMesh(const MeshFile& mesh, double minAspectRatio) {
                               "triangles or move their corners.");
   if (!thin.empty())
     findings.warnings.push_back(
-        file + counted(thin, cellCount, "elements") + " are too thin (their aspect ratio lies below geo_min_aspect_ratio = " +
+        file + counted(thin, cellCount, "elements") +
+        " are too thin (their aspect ratio lies below geo_min_aspect_ratio = " +
         KORVtools::toString(minAspectRatio) +
         "): these elements may cause instabilities in the program. The run lists them all in the file '" +
         std::filesystem::path(mesh.path()).replace_filename(std::filesystem::path(mesh.path()).stem().string() +

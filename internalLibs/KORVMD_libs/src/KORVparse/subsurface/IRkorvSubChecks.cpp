@@ -124,8 +124,8 @@ int IRkorvSub::checkAgainstThePlaneAbove() {
     }
     const std::string label = "BOUNDARY '" + boundary->name + "' (type 'coupling_korvplane')";
     if (apart(cells)) {
-      addError(noCoupledColumnText(label, regionName, lattice,
-                                   cellsOfMaterialsText(wanted, cells, present, "the plane '" + plane->regionName + "'")));
+      const std::string planeText = "the plane '" + plane->regionName + "'";
+      addError(noCoupledColumnText(label, regionName, lattice, cellsOfMaterialsText(wanted, cells, present, planeText)));
       ++errors;
       continue;
     }

@@ -342,7 +342,8 @@ TEST(PlaneRunProgram, ADamagedMeshStopsTheRunNamingItsFileAndLeavesNoResultsFile
        "malformed number '1O' (mesh file <./damaged.2dm>, line 8)"},
       {"non-numeric NS word", replaced(mesh, "NS 1 ", "NS 1a "), true,
        "malformed integer '1a' (mesh file <./damaged.2dm>, line 25)"},
-      {"node in no cell", mesh + "ND 100 50 50 0\n", false, "The mesh file './damaged.2dm': 1 of the 16 nodes (the first: # 100) belong to no element."},
+      {"node in no cell", mesh + "ND 100 50 50 0\n", false,
+       "The mesh file './damaged.2dm': 1 of the 16 nodes (the first: # 100) belong to no element."},
       {"concave quadrilateral", replaced(mesh, "ND 7 1 1 0\n", "ND 7 1.8 0.2 0\n"), false,
        "The mesh file './damaged.2dm': 1 of the 8 elements (the first: # 2) are concave quadrilaterals, which the "
        "plane does not allow."},
