@@ -10,6 +10,10 @@
 // - Faults that only the regions, their geometry or their mesh together show are refused by
 //   the setup: exit code 1, no runfile, a message naming the tag, the value given and the
 //   names there are.
+// - One row per mistake a new user made in the river beside a polder, the river into a
+//   floodplain, the pond over soil and the plane of bed load: refused or warned by the converter
+//   and the setup before the run, naming file, block and value (and, where the mistake was a
+//   sound model the run refused, run to its end); the examples themselves stay silent.
 #include "ProcessRun.h"
 #include "ReporterTestSupport.h"
 #include "TestFolder.h"
@@ -19,7 +23,9 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iomanip>
 #include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -36,10 +42,11 @@ const std::string bin = KORV_BIN_DIR;
 const std::string examples = std::string(KORV_SOURCE_DIR) + "/examples";
 
 ProcessResult run(const std::string& folder, const std::string& program,
-                  const std::vector<std::string>& arguments) {
+                  const std::vector<std::string>& arguments, const std::vector<std::string>& environment = {}) {
   korv::testing::ProcessOptions options;
   options.workingFolder = folder;
   options.extraEnvironment = {"KORV_THREADS=1", "OMP_WAIT_POLICY=passive"};
+  options.extraEnvironment.insert(options.extraEnvironment.end(), environment.begin(), environment.end());
   const std::string path = program.front() == '/' ? program : bin + "/" + program;
   return korv::testing::runProcess(path, arguments, folder, options);
 }
@@ -54,9 +61,10 @@ void replaceIn(const std::string& path, const std::string& from, const std::stri
   std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
 }
 
-// The examples run once by their run.sh in a folder of this process (CTest runs the cases of
-// the suite in parallel, each its own process); a row copies the inputs of one (command files,
-// geometry, meshes, series, connections) into a folder of its own.
+// The examples' inputs, written once by their run.sh up to the converter in a folder of this
+// process (CTest runs the cases of the suite in parallel, each its own process); a row copies the
+// inputs of one (command files, geometry, meshes, series, connections, configurations) into a
+// folder of its own.
 class MultiDomainChecks : public ::testing::Test {
 protected:
   static std::string basesRoot() {
@@ -66,11 +74,12 @@ protected:
     bases_ = new std::map<std::string, std::string>;
     const std::string root = basesRoot();
     fs::remove_all(root);
-    for (const char* example :
-         {"river_beside_polder", "river_into_floodplain", "river_fed_over_tcp", "chain_pollutant_spill"}) {
+    for (const char* example : {"river_beside_polder", "river_into_floodplain", "river_fed_over_tcp",
+                                "chain_pollutant_spill", "pond_over_soil", "plane_morphodynamics"}) {
       const std::string folder = root + "/" + example;
       fs::create_directories(folder);
-      const ProcessResult ran = run(folder, "/bin/bash", {examples + "/" + example + "/run.sh", bin, folder});
+      const ProcessResult ran = run(folder, "/bin/bash", {examples + "/" + example + "/run.sh", bin, folder},
+                                    {"KORV_EXAMPLE_CONVERT_ONLY=1"});
       ASSERT_EQ(ran.exitCode, 0) << example << "\n" << ran.err;
       (*bases_)[example] = folder;
     }
@@ -80,7 +89,7 @@ protected:
     fs::remove_all(basesRoot());
   }
   // An example that did not run fails every case instead of leaving it skipped.
-  void SetUp() override { ASSERT_EQ(bases_->size(), 4u) << "an example did not run"; }
+  void SetUp() override { ASSERT_EQ(bases_->size(), 6u) << "an example did not run"; }
 
   // The inputs of the example in <test folder>/<row>.
   std::string rowFolder(const std::string& example, const std::string& row) const {
@@ -90,10 +99,8 @@ protected:
       const std::string extension = entry.path().extension().string();
       const std::string name = entry.path().filename().string();
       const bool input = extension == ".krc" || extension == ".krg" || extension == ".2dm" ||
-                         name == "connections.dat" || name == "simulation.json" ||
-                         (extension == ".txt" && fs::exists(examples + "/" + example + "/" + name)) ||
-                         name == "river_beside_polder.json" || name == "river_into_floodplain.json" ||
-                         name == "river_fed_over_tcp.json" || name == "pollutant_spill.json";
+                         extension == ".json" || name == "connections.dat" ||
+                         (extension == ".txt" && fs::exists(examples + "/" + example + "/" + name));
       if (input) fs::copy_file(entry.path(), folder + "/" + name, fs::copy_options::overwrite_existing);
     }
     return folder;
@@ -120,6 +127,21 @@ SetUpRun convertAndSetUp(const std::string& folder, const std::string& krc) {
   const ProcessResult stored = run(folder, "KRv4_setup", {json});
   result.setup = stored.exitCode;
   result.err += unwrapped(stored.err);
+  return result;
+}
+
+// The converter and the setup on the row's folder: refused by the converter (exit 1) or through
+// both, the runfile there only then, every text in their error streams.
+SetUpRun expectRefusedOrPassed(const std::string& row, const std::string& folder, const std::string& krc,
+                               bool refused, const std::vector<std::string>& texts) {
+  const SetUpRun result = convertAndSetUp(folder, krc);
+  EXPECT_EQ(result.converter, refused ? 1 : 0) << row << "\n" << result.err;
+  if (!refused) {
+    EXPECT_EQ(result.setup, 0) << row << "\n" << result.err;
+  }
+  EXPECT_EQ(fs::exists(folder + "/setup.h5"), !refused) << row;
+  for (const std::string& text : texts)
+    EXPECT_NE(result.err.find(text), std::string::npos) << row << ": " << text << "\n" << result.err;
   return result;
 }
 
@@ -158,12 +180,13 @@ TEST_F(MultiDomainChecks, ImplausibleModelsAreWarnedOrRefusedNamingTheValue) {
       {"rating_curve_columns_swapped", "river_beside_polder", "river_beside_polder.krc",
        ratingCurve("0 98.9\n50 100.0\n150 101.0\n400 102.0\n"), false,
        {"The rating curve 'rating.txt' of the boundary 'outlet' (hqrelation, downstream) at its cross section "
-        "'CS20': its lowest level, 0 m, lies below the bed there, 99 m: its rows below the bed never apply.",
+        "'CS20': its lowest level, 0 m, lies below the lowest bed along the boundary, 99 m: its rows below the bed "
+        "never apply.",
         "are its columns swapped, or its levels depths?"}},
       {"rating_curve_discharge_falls", "river_beside_polder", "river_beside_polder.krc",
        ratingCurve("99 0\n100 50\n101 40\n102 400\n"), true,
-       {"The rating curve 'rating.txt' of the boundary 'outlet' (hqrelation, downstream): its discharge falls "
-        "while the level rises: row 2 gives 50 m3/s at 100 m, row 3 40 m3/s at 101 m."}},
+       {"The rating curve 'rating.txt' of the boundary 'outlet' (hqrelation, downstream) at its cross section "
+        "'CS20': its discharge falls while the level rises: row 2 gives 50 m3/s at 100 m, row 3 40 m3/s at 101 m."}},
       {"rating_curve_of_depths", "river_beside_polder", "river_beside_polder.krc",
        ratingCurve("0 0\n1 20\n2 60\n3 120\n"), true,
        {"The rating curve 'rating.txt' of the boundary 'outlet' (hqrelation, downstream) at its cross section "
@@ -179,40 +202,39 @@ TEST_F(MultiDomainChecks, ImplausibleModelsAreWarnedOrRefusedNamingTheValue) {
   for (const Row& row : rows) {
     const std::string folder = rowFolder(row.example, row.name);
     row.damage(folder);
-    const SetUpRun result = convertAndSetUp(folder, row.krc);
-    EXPECT_EQ(result.converter, row.refused ? 1 : 0) << row.name << "\n" << result.err;
-    if (!row.refused) {
-      EXPECT_EQ(result.setup, 0) << row.name << "\n" << result.err;
-    }
-    EXPECT_EQ(fs::exists(folder + "/setup.h5"), !row.refused) << row.name;
-    for (const std::string& text : row.texts)
-      EXPECT_NE(result.err.find(text), std::string::npos) << row.name << ": " << text << "\n" << result.err;
+    expectRefusedOrPassed(row.name, folder, row.krc, row.refused, row.texts);
   }
 }
 
-// A lateral coupling whose connections name the other dyke: the simulation warns before the run
-// (the distance from the dyke point to the mesh side against the section's width) and says at
-// its end that no connection carried water.
+// A lateral coupling whose connections name the other dyke: the converter and the setup warn
+// before the run (the distance from the dyke point to the mesh side against the section's
+// width), and the simulation says at its end that no connection carried water.
 TEST_F(MultiDomainChecks, ALateralCouplingOnTheWrongDykeIsWarnedAndCountedAtTheEnd) {
   const std::string folder = rowFolder("river_beside_polder", "wrong_dyke");
   std::string connections = readTextFile(folder + "/connections.dat");
   for (std::size_t at = 0; (at = connections.find(" 0 ", at)) != std::string::npos; at += 3)
     connections.replace(at, 3, " 1 ");
   std::ofstream(folder + "/connections.dat", std::ios::trunc) << connections;
-  ASSERT_EQ(convertAndSetUp(folder, "river_beside_polder.krc").setup, 0);
+  const SetUpRun setUp = convertAndSetUp(folder, "river_beside_polder.krc");
+  ASSERT_EQ(setUp.setup, 0) << setUp.err;
+  for (const char* text :
+       {"Block-Warning in Block COUPLING_LATERAL",
+        "50 of the 50 connections join a mesh side that lies more than half the width of their cross section away "
+        "from the dyke point; the farthest, cross section CS00 (right dyke, side 1) with the nodes 1 and 7, lies 36 m "
+        "from it, its section 36 m wide.",
+        "check the sides (0 left, 1 right, seen downstream) of 'connections.dat'"})
+    EXPECT_NE(setUp.err.find(text), std::string::npos) << text << "\n" << setUp.err;
   const ProcessResult ran = run(folder, "KRv4_simulation", {"simulation.json", "setup.h5", "-n", "1"});
   EXPECT_EQ(ran.exitCode, 0) << ran.err;
-  const std::string err = unwrapped(ran.err);
-  for (const char* text :
-       {"COUPLING_LATERAL block nr. 1: 50 of the 50 connections join a mesh side that lies more than half the width "
-        "of their cross section away from the dyke point; the farthest, cross section CS00 (right dyke, side 1) with "
-        "the nodes 1 and 7, lies 36 m from it, its section 36 m wide.",
-        "check the sides (0 left, 1 right, seen downstream) of 'connections.dat'",
-        "COUPLING_LATERAL block nr. 1 (river - polder): 0 of its 50 connections exchanged water during the run."})
-    EXPECT_NE(err.find(text), std::string::npos) << text << "\n" << err;
+  EXPECT_NE(unwrapped(ran.err).find(
+                "COUPLING_LATERAL block nr. 1 (river - polder): 0 of its 50 connections exchanged water during the run."),
+            std::string::npos)
+      << ran.err;
   // The sound model: no warning, and the connections along the low stretch carried water.
   const std::string sound = rowFolder("river_beside_polder", "sound");
-  ASSERT_EQ(convertAndSetUp(sound, "river_beside_polder.krc").setup, 0);
+  const SetUpRun soundSetUp = convertAndSetUp(sound, "river_beside_polder.krc");
+  ASSERT_EQ(soundSetUp.setup, 0);
+  EXPECT_EQ(soundSetUp.err.find("half the width"), std::string::npos) << soundSetUp.err;
   const ProcessResult good = run(sound, "KRv4_simulation", {"simulation.json", "setup.h5", "-n", "1"});
   EXPECT_EQ(good.exitCode, 0) << good.err;
   EXPECT_EQ(good.err.find("half the width"), std::string::npos) << good.err;
@@ -283,6 +305,194 @@ TEST_F(MultiDomainChecks, TheSetupRefusesWhatOnlyTheRegionsTogetherShow) {
     const std::string err = unwrapped(stored.err);
     for (const std::string& text : row.texts)
       EXPECT_NE(err.find(text), std::string::npos) << row.name << ": " << text << "\n" << err;
+  }
+}
+
+// Each line of the file through `edit`, which returns it changed.
+void editLines(const std::string& path, const std::function<std::string(const std::string&)>& edit) {
+  std::istringstream in(readTextFile(path));
+  std::string text;
+  for (std::string line; std::getline(in, line);) text += edit(line) + "\n";
+  std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
+}
+
+// The words of an ND line with x and y divided by 1000, other lines unchanged.
+std::string inKilometres(const std::string& line) {
+  if (line.rfind("ND ", 0) != 0) return line;
+  std::istringstream words(line.substr(3));
+  std::string number;
+  double x = 0.0, y = 0.0, z = 0.0;
+  words >> number >> x >> y >> z;
+  std::ostringstream out;
+  out << std::setprecision(12) << "ND " << number << " " << x / 1000.0 << " " << y / 1000.0 << " " << z;
+  return out.str();
+}
+
+// The elements of an E3T line counting their nodes from 0.
+std::string countedFromZero(const std::string& line) {
+  if (line.rfind("E3T ", 0) != 0) return line;
+  std::istringstream words(line.substr(4));
+  std::vector<long> numbers;
+  for (long n; words >> n;) numbers.push_back(n);
+  std::string out = "E3T " + std::to_string(numbers[0]);
+  for (std::size_t k = 1; k <= 3; ++k) out += " " + std::to_string(numbers[k] - 1);
+  for (std::size_t k = 4; k < numbers.size(); ++k) out += " " + std::to_string(numbers[k]);
+  return out;
+}
+
+// What the rows' warnings say; a sound example says none of it.
+const char* const newWarnings[] = {
+    "lies outside the usual values of a",  "rises along its cross_section_order", "never falls below",
+    "are its columns swapped",             "lies above every depth that",          "s, but the region runs to",
+    "changes up to t =",
+    "have a bed steeper than 1:1",         "are too thin",                         "outside the conductivities of soils",
+    "below the lowest bed of the cells",   "more than ten times what its inlet",   "ATTENTION: Using a lateral",
+    "lies outside the grain sizes",        "below its first level the curve",      "more than half the width",
+};
+
+// A new user's mistakes in the examples: each row is refused by the converter (exit 1, no
+// runfile) or warned about by the converter and the setup, naming file, block and value; a row
+// that the run refused before runs to its end now. The examples as they are stay silent.
+TEST_F(MultiDomainChecks, EveryNewUserMistakeIsRefusedOrWarnedBeforeTheRun) {
+  struct Row {
+    const char* name;
+    const char* example;
+    const char* krc;
+    std::function<void(const std::string&)> damage;  // the inputs in the row's folder
+    bool refused;                                    // else warned (or, without texts, silent)
+    std::vector<std::string> texts;                  // in the error streams, unwrapped
+    bool runs = false;                               // and the simulation runs to its end
+  };
+  const auto in = [](const char* file, std::string from, std::string to, bool every = false) {
+    return [=](const std::string& folder) { replaceIn(folder + "/" + file, from, to, every); };
+  };
+  const auto write = [](const char* file, std::string text) {
+    return [=](const std::string& folder) { std::ofstream(folder + "/" + file, std::ios::trunc) << text; };
+  };
+  const auto both = [](std::function<void(const std::string&)> a, std::function<void(const std::string&)> b) {
+    return [=](const std::string& folder) { a(folder), b(folder); };
+  };
+  const auto none = [](const std::string&) {};
+  const char* const polder = "river_beside_polder.krc";
+  const char* const floodplain = "river_into_floodplain.krc";
+  const char* const pond = "pond_over_soil.krc";
+  const char* const reach = "plane_morphodynamics.krc";
+  const std::string planeOutlet =
+      "            type = hqrelation\n            string_name = downstream\n            slope = 1.0\n";
+  const Row rows[] = {
+      // The examples as they are.
+      {"sound_polder", "river_beside_polder", polder, none, false, {}},
+      {"sound_floodplain", "river_into_floodplain", floodplain, none, false, {}},
+      {"sound_pond", "pond_over_soil", pond, none, false, {}},
+      // The fine sand of the reach lies below the formula's grain sizes, as the run said before.
+      {"sound_reach", "plane_morphodynamics", reach, none, false,
+       {"The grain class 1 of 0.25 mm lies outside the grain sizes of the bed-load formula 'mpm_multi'"}},
+      // Checks the run made at its start, now made by the setup.
+      {"elements_counting_nodes_from_0", "pond_over_soil", pond,
+       [](const std::string& folder) { editLines(folder + "/pond.2dm", countedFromZero); }, true,
+       {"The node 0 does not exist: the nodes of the file are numbered from 1 to 9; are the elements' node numbers "
+        "counted from 0? (mesh file <./pond.2dm>, line 3)"}},
+      {"thin_elements", "pond_over_soil", pond, in("pond.2dm", "ND 5 5 5 1.6", "ND 5 5 0.05 1.6"), false,
+       {"Block-Warning in Block GEOMETRY", "The mesh file './pond.2dm': 2 of the 8 elements (the first: # 1, # 5) are "
+        "too thin (their aspect ratio lies below geo_min_aspect_ratio = 0.06)"}},
+      {"lattice_beside_the_plane", "pond_over_soil", pond,
+       in(pond, "ref_coordinates = ( 4.9625 4.9625 -0.0125 )", "ref_coordinates = ( 104.9625 4.9625 -0.0125 )"), true,
+       {"BOUNDARY 'depths' (type 'coupling_korvplane') of the KORVSUB region 'soil' couples no column of its lattice: "
+        "the lattice covers x 104.963 to 105.038 m, y 4.9625 to 5.0375 m, the cells of material_index ( 1 ) of the "
+        "plane 'pond' cover x 0 to 10 m, y 0 to 10 m"}},
+      {"face_back_with_the_ranges_of_south", "pond_over_soil", pond, in(pond, "face = south", "face = back"), true,
+       {"BOUNDARY 'undefined' (type 'seepage', face 'back'): the range 'from_to2' along z from 4.9625 to 5.0375 gives "
+        "the node indices 199 to 202, outside the lattice's 0 to 65."}},
+      {"soil_without_its_zone", "pond_over_soil", pond, in(pond, "            zone = all\n", ""), true,
+       {"A SOIL_DEF block names no zone (no 'zone' tag, no ZONE of its own) and so refers to the default zone "
+        "'whole_lattice', which could not be found: the zones of GEOMETRY are: 'all' (default)."}},
+      {"max_time_level_of_a_lateral_coupling", "river_beside_polder", polder,
+       in(polder, "max_time_level = 1 ", "max_time_level = 4 "), false,
+       {"Block-Warning in Block COUPLINGS", "max_time_level = 4 with a COUPLING_LATERAL block: ATTENTION"}},
+      {"connection_to_a_node_the_mesh_lacks", "river_beside_polder", polder,
+       in("connections.dat", "CS00 0 1 7 ", "CS00 0 1 99999 "), true,
+       {"Block-Error in Block COUPLING_LATERAL", "The node number '99999' could not be found in the mesh."}},
+      {"hydrograph_shorter_than_the_run", "river_beside_polder", polder,
+       write("inflow.txt", "0 20\n1800 20\n5400 130\n7200 90\n"), false,
+       {"The series file 'inflow.txt' of the boundary 'inflow' (hydrograph, upstream) ends at t = 7200 s, but the "
+        "region runs to total_run_time = 14400 s: from then on the boundary holds its last value, 90."}},
+      {"grain_sizes_in_metres", "plane_morphodynamics", reach,
+       in(reach, "diameters = ( 0.25 2 8 )", "diameters = ( 0.00025 0.002 0.008 )"), false,
+       {"The grain class 3 of 0.008 mm lies outside the grain sizes of the bed-load formula 'mpm_multi' (0.4 to 29 "
+        "mm). GRAIN_CLASS takes its diameters in mm: 0.008 reads as 8 micrometres."}},
+      // Models that ran to a wrong result, now warned about.
+      {"plane_rating_curve_columns_swapped", "river_into_floodplain", floodplain,
+       both(in(floodplain, planeOutlet,
+               "            type = hqrelation\n            string_name = downstream\n            file = q.txt\n"),
+            write("q.txt", "0 98.4\n50 99.0\n200 100.0\n600 101.0\n")),
+       false,
+       {"The rating curve 'q.txt' of the boundary 'outlet' (hqrelation, string 'downstream'): its lowest level, 0 m, "
+        "lies below the lowest bed along the boundary", "are its columns swapped, or its levels depths?"}},
+      {"manning_n_under_strickler", "river_beside_polder", polder,
+       in(polder, "default_friction = 25", "default_friction = 0.04"), false,
+       {"Block-Warning in Block FRICTION", "default_friction = 0.04 lies outside the usual values of a Strickler "
+        "coefficient", "It is a usual Manning n (about 0.01 to 0.2 s/m^(1/3)): is type = manning meant?"}},
+      {"weir_crest_ten_times_too_high", "river_into_floodplain", floodplain,
+       both(in(floodplain, planeOutlet,
+               "            type = weir\n            string_name = downstream\n            file = crest.txt\n"),
+            write("crest.txt", "0 989.5\n14400 989.5\n")),
+       false, {"The weir crest of the boundary 'outlet' (weir, string 'downstream') never falls below 989.5 m"}},
+      {"chain_order_reversed", "river_into_floodplain", floodplain,
+       in(floodplain,
+          "( CS00 CS01 CS02 CS03 CS04 CS05 CS06 CS07 CS08 CS09 CS10\n                                 CS11 CS12 "
+          "CS13 CS14 CS15 CS16 CS17 CS18 CS19 CS20 )",
+          "( CS20 CS19 CS18 CS17 CS16 CS15 CS14 CS13 CS12 CS11 CS10\n                                 CS09 CS08 "
+          "CS07 CS06 CS05 CS04 CS03 CS02 CS01 CS00 )"),
+       false, {"The bed of the chain rises along its cross_section_order", "is the order reversed?"}},
+      {"sediment_feed_in_cubic_metres_per_hour", "plane_morphodynamics", reach,
+       write("feed.txt", "0 18\n1e6 18\n"), false,
+       {"The sediment feed of the boundary on the string 'upstream' (sediment_discharge), from the file 'feed.txt', "
+        "reaches 18 m3/s, more than ten times what its inlet can carry", "is it written in m3/h?"}},
+      {"minimum_water_depth_in_centimetres", "pond_over_soil", pond,
+       in(pond, "minimum_water_depth = 0.01", "minimum_water_depth = 5"), false,
+       {"The minimum_water_depth of the PARAMETER block, 5 m, lies above every depth that the initial state and the "
+        "boundaries give: the deepest, the INITIAL h of the index 1, is 0.5 m."}},
+      {"run_time_in_hours", "river_beside_polder", polder,
+       in(polder, "total_run_time = 14400", "total_run_time = 4", true), false,
+       {"The series file 'inflow.txt' of the boundary 'inflow' (hydrograph, upstream) changes up to t = 12600 s, "
+        "but the region ends at total_run_time = 4 s", "is it written in hours?"}},
+      {"mesh_in_kilometres", "plane_morphodynamics", reach,
+       [](const std::string& folder) { editLines(folder + "/reach.2dm", inKilometres); }, false,
+       {"elements have a bed steeper than 1:1", "A .2dm holds x, y and z in one unit, metres: are x and y written in "
+        "km?"}},
+      {"soil_kf_in_metres_per_day", "pond_over_soil", pond, in(pond, "kf = 1e-3 ", "kf = 86.4 "), false,
+       {"kf = 86.4 m/s lies outside the conductivities of soils"}},
+      {"lattice_half_a_metre_below_the_bed", "pond_over_soil", pond,
+       in(pond, "ref_coordinates = ( 4.9625 4.9625 -0.0125 )", "ref_coordinates = ( 4.9625 4.9625 -0.5125 )"), false,
+       {"The top of the lattice of the KORVSUB region 'soil' lies at 1.1125 m, 0.4875 m below the lowest bed of the "
+        "cells of the plane 'pond' over it, 1.6 m"}},
+      // A sound rating curve from a weir crest at 100.5 m, above the outlet's bed (99 m) and its
+      // water at the start (100.03 m), stopped the run at once; it gives no outflow until the
+      // water reaches the crest and runs to its end.
+      {"rating_curve_from_its_crest", "river_beside_polder", polder,
+       both(in(polder, "            type = hqrelation\n            string = downstream\n            slope = 1.0\n",
+               "            type = hqrelation\n            string = downstream\n            file = crest.txt\n"),
+            write("crest.txt", "100.5 0\n101 60\n102 300\n")),
+       false, {}, true},
+  };
+  for (const Row& row : rows) {
+    const std::string folder = rowFolder(row.example, row.name);
+    row.damage(folder);
+    const SetUpRun result = expectRefusedOrPassed(row.name, folder, row.krc, row.refused, row.texts);
+    if (row.texts.empty() || std::string(row.name).rfind("sound", 0) == 0)
+      for (const char* warning : newWarnings) {
+        const bool expected = !row.texts.empty() && row.texts.front().find(warning) != std::string::npos;
+        if (!expected) EXPECT_EQ(result.err.find(warning), std::string::npos) << row.name << ": " << warning;
+      }
+    if (row.runs) {
+      const ProcessResult ran = run(folder, "KRv4_simulation", {"simulation.json", "setup.h5", "-n", "1"});
+      EXPECT_EQ(ran.exitCode, 0) << row.name << "\n" << ran.err;
+      // The outlet's monitor: no discharge at the start, the inflow's 20 m3/s at the end.
+      const std::string outlet = readTextFile(folder + "/MPCS20QHistory.dat");
+      EXPECT_NE(outlet.find("\n1\t0\n"), std::string::npos) << outlet.substr(0, 200);
+      EXPECT_NE(outlet.find("\n14400\t20.0"), std::string::npos)
+          << outlet.substr(outlet.size() > 200 ? outlet.size() - 200 : 0);
+    }
   }
 }
 

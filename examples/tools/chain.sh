@@ -16,6 +16,8 @@
 #   results as text files into the work folder; the results front, which turns the HDF5
 #   results of 2D sub-domains into XDMF, has nothing to do for it. With a results
 #   configuration (a model with 2D planes) the results front writes results.xdmf.
+#   With KORV_EXAMPLE_CONVERT_ONLY set, the script ends after the converter: the example's
+#   inputs and its JSON command file are in the work folder (for tests that change them).
 
 example_start() {
   local example="$1"
@@ -69,6 +71,7 @@ krc_example_chain() {
   local json="${command%.krc}.json"
   echo "== converter: $command -> $json"
   "$bin/KRv4_converter" "$command" -o "$json"
+  [[ -z "${KORV_EXAMPLE_CONVERT_ONLY:-}" ]] || exit 0
   echo "== setup: $json -> setup.h5"
   "$bin/KRv4_setup" "$json" -n "$threads"
   echo "== simulation: $simulation + setup.h5 ($threads threads)"

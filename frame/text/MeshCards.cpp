@@ -10,52 +10,78 @@ namespace korv::text {
 namespace {
 
 // The words after the card's first `cardLength` characters; at least `needed` of them.
-std::vector<std::string> fields(std::string_view line, std::size_t cardLength, std::size_t needed,
-                                const char* expected, const TextPlace& at) {
-  std::vector<std::string> words = splitWords(line.substr(std::min(cardLength, line.size())));
-  if (words.size() < needed) at.fail(std::string("the card is cut short: expected ") + expected);
+std::vector<std::string> fields(const LineReader& reader, std::size_t cardLength, std::size_t needed,
+                                const char* expected) {
+  std::vector<std::string> words = splitWords(std::string_view(reader.line()).substr(cardLength));
+  if (words.size() < needed) reader.fail(std::string("the card is cut short: expected ") + expected);
   return words;
 }
 
-// A material index written as a real, cut toward zero.
-int toMaterial(const std::string& word, const TextPlace& at) {
+// A material index written as a real, cut towards zero.
+std::int32_t toMaterial(const std::string& word, const TextPlace& at) {
   const double value = std::trunc(toReal(word, at));
-  if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max())
+  if (value < std::numeric_limits<std::int32_t>::min() || value > std::numeric_limits<std::int32_t>::max())
     at.fail("material index '" + word + "' out of range");
-  return static_cast<int>(value);
+  return static_cast<std::int32_t>(value);
 }
 
 }  // namespace
 
-bool isNodeCard(std::string_view line) { return line.substr(0, 2) == "ND"; }
+bool isNodeCard(std::string_view line) { return line.compare(0, 2, "ND") == 0; }
 
+// Column 3 is not examined.
 std::size_t cellCorners(std::string_view line) {
   if (line.size() < 2 || line[0] != 'E') return 0;
   return line[1] == '3' ? 3 : line[1] == '4' ? 4 : 0;
 }
 
-NodeCard parseNodeCard(std::string_view line, const TextPlace& at) {
-  const std::vector<std::string> words = fields(line, 2, 4, "a node number and x, y, z", at);
-  NodeCard node;
-  node.x = toReal(words[1], at);
-  node.y = toReal(words[2], at);
-  node.z = toReal(words[3], at);
-  node.number = toInt32(words[0], at);
-  return node;
+NodeCard readNodeCard(const LineReader& reader) {
+  const auto words = fields(reader, 2, 4, "a node number and x, y, z");
+  NodeCard card;
+  card.number = toInt32(words[0], reader.place());
+  card.x = toReal(words[1], reader.place());
+  card.y = toReal(words[2], reader.place());
+  card.z = toReal(words[3], reader.place());
+  return card;
 }
 
-CellCard parseCellCard(std::string_view line, const TextPlace& at) {
-  const std::size_t corners = cellCorners(line);
-  const std::vector<std::string> words =
-      fields(line, 3, corners + 2,
-             corners == 3 ? "an element number, 3 node numbers and a material"
-                          : "an element number, 4 node numbers and a material",
-             at);
-  CellCard cell;
-  cell.number = toInt32(words[0], at);
-  for (std::size_t k = 1; k <= corners; ++k) cell.nodes.push_back(toInt32(words[k], at));
-  cell.material = toMaterial(words[corners + 1], at);
-  return cell;
+CellCard readCellCard(const LineReader& reader, std::size_t corners) {
+  const auto words = fields(reader, std::min<std::size_t>(3, reader.line().size()), corners + 2,
+                            corners == 3 ? "an element number, 3 node numbers and a material"
+                                         : "an element number, 4 node numbers and a material");
+  CellCard card;
+  card.number = toInt32(words[0], reader.place());
+  card.corners = corners;
+  for (std::size_t k = 0; k < corners; ++k) card.nodes[k] = toInt32(words[k + 1], reader.place());
+  card.material = toMaterial(words[corners + 1], reader.place());
+  return card;
+}
+
+void failMissingNode(const LineReader& reader, std::int32_t number, std::int32_t lowest, std::int32_t highest) {
+  std::string text =
+      "Error occured reading the elements from the grid file! The node " + std::to_string(number) + " does not exist";
+  if (lowest <= highest && (number < lowest || number > highest))
+    text += ": the nodes of the file are numbered from " + std::to_string(lowest) + " to " + std::to_string(highest) +
+            (number == lowest - 1 ? "; are the elements' node numbers counted from " + std::to_string(number) + "?"
+                                  : "");
+  reader.fail(text);
+}
+
+void refuseRepeatedNumbers(std::vector<std::pair<std::int32_t, std::size_t>>& numbersWithLines,
+                           const TextPlace& file, const char* what) {
+  auto& lines = numbersWithLines;
+  std::stable_sort(lines.begin(), lines.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::size_t repeat = 0;  // the entry of the earliest repeat, 0 for none
+  for (std::size_t i = 1; i < lines.size(); ++i) {
+    const bool secondOfItsNumber =
+        lines[i].first == lines[i - 1].first && (i < 2 || lines[i - 2].first != lines[i].first);
+    if (secondOfItsNumber && (repeat == 0 || lines[i].second < lines[repeat].second)) repeat = i;
+  }
+  if (repeat != 0)
+    TextPlace{file.kind, file.file, lines[repeat].second}.fail(std::string(what) + " " +
+                                                               std::to_string(lines[repeat].first) +
+                                                               " is defined twice (first on line " +
+                                                               std::to_string(lines[repeat - 1].second) + ")");
 }
 
 }  // namespace korv::text

@@ -1,19 +1,20 @@
-// The node and cell cards of a `.2dm` mesh as the plane model's mesh reader and the command
-// file's checks of the mesh read them.
-//
-//   ND <number> <x> <y> <z>                      "ND" in columns 1-2
-//   E3<any> <number> <n1> <n2> <n3> <material>   "E" in column 1, "3" or "4" in column 2 (column 3
-//   E4<any> <number> <n1> <n2> <n3> <n4> <material>  is not examined: "E3T", "E4Q")
-//
-// Words after the fields are ignored; a material written with a fraction is cut toward zero.
-// A card cut short, a number that is none and a material beyond 32 bits fail at the place
-// (TextReading.h).
+// The node and element cards of a `.2dm` mesh, as every reader of them understands them (the
+// plane model's mesh reader, the command file's mesh checks):
+//   ND  number x y z                          "ND" in columns 1-2
+//   E3* number n1 n2 n3 material              "E3" in columns 1-2: a triangle
+//   E4* number n1 n2 n3 n4 material           "E4" in columns 1-2: a quadrilateral
+// Words after the card's fields are ignored; a material written with a fraction is cut towards
+// zero. Other cards (also 2-, 6- and 8-node elements) are no node or cell cards. Every fault
+// fails at the reader's place (TextReading.h).
 #pragma once
 
 #include "text/TextReading.h"
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace korv::text {
@@ -25,16 +26,30 @@ struct NodeCard {
 
 struct CellCard {
   std::int32_t number = 0;
-  std::vector<std::int32_t> nodes;  // external node numbers, in card order
-  int material = 0;
+  std::size_t corners = 0;                 // 3 or 4
+  std::array<std::int32_t, 4> nodes{};     // node numbers in card order; a triangle's fourth 0
+  std::int32_t material = 0;
 };
 
 bool isNodeCard(std::string_view line);
-// The number of corners of a cell card (3 or 4); 0 for any other line.
+// The corner count of an element card: 3 ("E3"), 4 ("E4"), else 0.
 std::size_t cellCorners(std::string_view line);
 
-NodeCard parseNodeCard(std::string_view line, const TextPlace& at);
-// The line must be a cell card (cellCorners not 0).
-CellCard parseCellCard(std::string_view line, const TextPlace& at);
+// The card of the reader's current line, which must be a node card resp. an element card of
+// that many corners.
+NodeCard readNodeCard(const LineReader& reader);
+CellCard readCellCard(const LineReader& reader, std::size_t corners);
+
+// The fault of a cell card that names the node `number`, which the file lacks; the file's node
+// numbers run from `lowest` to `highest`, and a number below them (a cell counting its nodes
+// from 0) is said to be so.
+[[noreturn]] void failMissingNode(const LineReader& reader, std::int32_t number, std::int32_t lowest,
+                                  std::int32_t highest);
+
+// Refuses a number given twice among the numbers read with their lines (sorted on the way),
+// naming the repeat that comes first in the file and the line of its first: "<what> 7 is
+// defined twice (first on line 3)" at the repeat's line of `file`.
+void refuseRepeatedNumbers(std::vector<std::pair<std::int32_t, std::size_t>>& numbersWithLines,
+                           const TextPlace& file, const char* what);
 
 }  // namespace korv::text

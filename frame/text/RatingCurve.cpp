@@ -1,5 +1,6 @@
 #include "text/RatingCurve.h"
 
+#include <algorithm>
 #include <sstream>
 
 namespace korv::text {
@@ -33,6 +34,32 @@ std::optional<std::string> ratingCurveOutOfOrder(const std::vector<double>& leve
     }
   }
   return std::nullopt;
+}
+
+RatingCurveFindings checkRatingCurve(const std::vector<double>& levels, const std::vector<double>& discharges,
+                                     std::optional<double> lowestBed) {
+  RatingCurveFindings findings;
+  findings.fault = ratingCurveOutOfOrder(levels, discharges);
+  if (findings.fault || !lowestBed || levels.empty() || discharges.empty()) return findings;
+  const auto [lowest, highest] = std::minmax_element(levels.begin(), levels.end());
+  findings.fault = ratingCurveBelowTheBed(*highest, *lowestBed);
+  if (findings.fault) return findings;
+  // Levels a centimetre off the bed are taken as at it.
+  std::ostringstream text;
+  if (*lowest < *lowestBed - 0.01) {
+    text << "its lowest level, " << *lowest << " m, lies below the lowest bed along the boundary, " << *lowestBed
+         << " m: its rows below the bed never apply. A rating curve lists the water-surface elevation, then the "
+            "discharge; are its columns swapped, or its levels depths?";
+    findings.warnings.push_back(text.str());
+  } else if (*lowest > *lowestBed + 0.01 && discharges.front() != 0.0) {
+    // A curve that starts at a crest with no discharge gives 0 below it: sound.
+    text << "its first level, " << *lowest << " m, lies above the lowest bed along the boundary, " << *lowestBed
+         << " m, and its first discharge is " << discharges.front()
+         << " m3/s: below its first level the curve gives no discharge, and the run stops when the water falls "
+            "below it. Start the curve at the bed, or where its discharge is 0.";
+    findings.warnings.push_back(text.str());
+  }
+  return findings;
 }
 
 }  // namespace korv::text

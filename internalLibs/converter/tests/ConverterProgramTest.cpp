@@ -48,7 +48,7 @@ TEST_F(Converter, WithoutOutputTheDocumentGoesToStandardOutput) {
   EXPECT_EQ(region.at("GEOMETRY").at("cross_section_order"),
             json::parse(R"(["CS1", "CS2", "CS3", "CS4"])"));
   EXPECT_EQ(region.at("HYDRAULICS").at("BOUNDARY").size(), 2u);
-  EXPECT_EQ(region.at("HYDRAULICS").at("BOUNDARY")[1].at("weir_level"), 409.5);
+  EXPECT_EQ(region.at("HYDRAULICS").at("BOUNDARY")[1].at("weir_level"), 401.5);
   EXPECT_EQ(region.at("HYDRAULICS").at("PARAMETER").at("stretch_boundary_elem"), "yes");
   EXPECT_EQ(region.at("OUTPUT").at("SPECIAL_OUTPUT")[0].at("Q"), json::parse(R"(["time", "max"])"));
   EXPECT_EQ(region.at("TIMESTEP").at("total_run_time"), 3600.0);

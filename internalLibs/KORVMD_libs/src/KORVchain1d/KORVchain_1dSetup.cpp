@@ -175,6 +175,7 @@ void KORVchain_1d::createBoundaryFluxes(const KORVparse::IRcalc1d& input) {
   for (const KORVparse::IRbndr1d* block : input.hydr_ptr->bndr_ptrV) {
     if (refuseBoundary(*block, numCrossSections, getSubDomainName())) continue;
     BoundarySetup setup{series_, getEndTime()};
+    setup.boundary = block->described();
     setup.controlledSerie = getDomain() != nullptr
                                 ? getDomain()->getManipulationSerie(getSubDomainName(), block->name)
                                 : nullptr;
@@ -189,7 +190,7 @@ std::unique_ptr<BoundaryFlux> KORVchain_1d::createBoundary(const KORVparse::IRbn
   if (type == "hydrograph") {
     Korvella::BoundarySerie* discharge =
         setup.controlledSerie != nullptr ? series_.borrow(setup.controlledSerie)
-                                         : setup.addSerie(block.file_serie);
+                                         : setup.addSerie(block.file_serie, block.file);
     if (block.getSideCode() == "NO") upstreamDischarge_ = discharge;
     return std::make_unique<Hydrograph>(discharge, block);
   }
@@ -200,7 +201,7 @@ std::unique_ptr<BoundaryFlux> KORVchain_1d::createBoundary(const KORVparse::IRbn
              "condition. A boundary file is neccessary to define the temporal behavior of the "
              "waterlevel");
     return std::make_unique<ZHydrograph>(block.zhyd_relaxation_tau, true,
-                                         setup.addSerie(block.file_serie), block);
+                                         setup.addSerie(block.file_serie, block.file), block);
   }
   if (type == "hqrelation") return std::make_unique<HQRelation>(createRatingCurve(block), block);
   if (type == "weir") return std::make_unique<Weir>(block, setup);
@@ -223,7 +224,10 @@ std::unique_ptr<BoundaryFlux> KORVchain_1d::createBoundary(const KORVparse::IRbn
 
 Korvella::BoundarySerie* KORVchain_1d::createRatingCurve(const KORVparse::IRbndr1d& block) {
   if (block.file == noFile) return nullptr;
-  return series_.add(std::make_unique<Korvella::BoundarySerie>(block.file_serie, false, 0.0));
+  Korvella::BoundarySerie* curve = series_.add(std::make_unique<Korvella::BoundarySerie>(
+      block.file_serie, false, 0.0, block.described() + ", series file '" + block.file + "'"));
+  curve->setRatingCurve();
+  return curve;
 }
 
 void KORVchain_1d::createSources(const KORVparse::IRcalc1d& input) {

@@ -47,9 +47,16 @@ void BoundarySerie::locate(std::size_t& lower, double x) const {
     const double lowerX = initialSerie_[lower][0];
     if (x < lowerX) {
       if (lower == 0) {
+        const std::string of = source_.empty() ? std::string() : " (" + source_ + ")";
         std::ostringstream text;
-        text << "x-value (usually = time) smaller than first x-value of boundary serie! (x-value: "
-             << x << " first value: " << lowerX << ")";
+        if (ratingCurve_)
+          text << "The water level " << x << " m lies below the first level of the rating curve, " << lowerX
+               << " m, where its discharge is " << initialSerie_[0][1]
+               << " m3/s: below it the curve gives none" << of
+               << ". Start the curve at the bed, or where its discharge is 0.";
+        else
+          text << "x-value (usually = time) smaller than first x-value of boundary serie! (x-value: " << x
+               << " first value: " << lowerX << ")" << of;
         reportError(text);
         return;
       }
@@ -82,6 +89,10 @@ bool BoundarySerie::isConstant(double& value) const {
   return rows == 1 || (rows == 2 && initialSerie_[0][1] == initialSerie_[1][1]);
 }
 
+bool BoundarySerie::belowTheCrest(double x) const {
+  return ratingCurve_ && !initialSerie_.empty() && x < initialSerie_[0][0] && initialSerie_[0][1] == 0.0;
+}
+
 double BoundarySerie::between(double x, double x1, double x2, double y1, double y2) {
   if (x >= x2) return y2;  // exact at a row, even next to a row of -1e32 (not yet known)
   if (x < x1) return y1;  // after the error of a time before the series
@@ -90,6 +101,7 @@ double BoundarySerie::between(double x, double x1, double x2, double y1, double 
 }
 
 double BoundarySerie::interpolate(double x) {
+  if (belowTheCrest(x)) return 0.0;
   double value = 0.0;
   if (isConstant(value)) return value;
   double x1, x2, y1, y2;
@@ -98,6 +110,7 @@ double BoundarySerie::interpolate(double x) {
 }
 
 double BoundarySerie::valueAt(double x) const {
+  if (belowTheCrest(x)) return 0.0;
   double value = 0.0;
   if (isConstant(value)) return value;
   std::size_t lower = 0;
@@ -124,6 +137,7 @@ double BoundarySerie::calculateSlope(double x) {
         1, "No slope in boundary serie can be calclated. Series has only one value!");
     return 0.0;
   }
+  if (belowTheCrest(x)) return 0.0;
   double x1, x2, y1, y2;
   getIntervalValues(lower_, upper_, x, x1, x2, y1, y2);
   if (!KORVMD_INPUT_CHECK(x2 - x1 != 0.0, divisionByZero)) return 0.0;

@@ -26,8 +26,8 @@ namespace Korvella {
 class BoundarySerie {
 public:
   // Copies the table (rows of x, y and possibly further ignored columns) and checks it with
-  // endTime: row limit 200, not rolling. A source ("BOUNDARY 'in', series file 'q.txt'")
-  // is named after the check's messages.
+  // endTime: row limit 200, not rolling. A source ("boundary 'in' (hydrograph, upstream),
+  // series file 'q.txt'") is named after the messages of the checks and lookups.
   BoundarySerie(const SerieTable& table, bool checkFlag, const double& endTime,
                 std::string source = std::string());
   // An empty series: row limit 1000, not rolling.
@@ -61,6 +61,10 @@ public:
                                  double& x2, double& y1, double& y2);
 
   void setRolling(bool rolling) { rolling_ = rolling; }
+  // Makes the series a rating curve (water level, discharge): below its first level a curve
+  // whose first discharge is 0 starts at a crest and gives 0 (and the slope 0); below the first
+  // level of any other curve a lookup is the error of a level before the rows, which names it.
+  void setRatingCurve() { ratingCurve_ = true; }
   // Whether the series is checked (and evaluated by its sub-domain once per step).
   bool isChecked() const { return checkFlag_; }
   // Mean of value and the y of the n most recent rows (fewer when there are fewer).
@@ -90,6 +94,8 @@ protected:
   // True, with the value, when the series holds one value everywhere (one row, or two rows of
   // equal value); an empty series is an error with the value 0.
   bool isConstant(double& value) const;
+  // Whether x lies below the crest of a rating curve that starts at one (its value there is 0).
+  bool belowTheCrest(double x) const;
   // The rule between the rows (x1, y1) and (x2, y2) of the interval that locate found.
   static double between(double x, double x1, double x2, double y1, double y2);
 
@@ -100,6 +106,7 @@ protected:
   SerieTable initialSerie_;
   bool rolling_ = false;
   bool checkFlag_;
+  bool ratingCurve_ = false;
   std::string source_;
 };
 

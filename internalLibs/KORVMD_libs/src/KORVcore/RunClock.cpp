@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <limits>
+#include <sstream>
 
 namespace Korvella {
 
@@ -20,6 +21,12 @@ void checkRunTime(const std::string& region, double endTime, double step, const 
       1, "The total_run_time " + KORVtools::toString(endTime) + " s of " + region +
              " cannot be run: so far out the clock no longer resolves its steps of " + KORVtools::toString(step) +
              " s (" + stepName + "), so that the run would never end. Please give a shorter total_run_time.");
+}
+
+std::string stoppedInStepText(const std::string& region, double time) {
+  std::ostringstream text;
+  text << "The region '" << region << "' stopped in its step to t = " << time << " s.";
+  return text.str();
 }
 
 }  // namespace Korvella

@@ -17,4 +17,8 @@ bool clockResolves(double time, double step);
 // region (as "the KORVSUB region 'soil'") and both values.
 void checkRunTime(const std::string& region, double endTime, double step, const std::string& stepName);
 
+// What a region adds to the report of a fault that stopped its step: "The region 'river' stopped
+// in its step to t = 5411 s." (the time the step was to reach).
+std::string stoppedInStepText(const std::string& region, double time);
+
 }  // namespace Korvella

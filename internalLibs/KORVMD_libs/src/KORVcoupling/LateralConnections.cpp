@@ -3,6 +3,8 @@
 #include "KORVcore/KorvTools.h"
 #include "KORVcore/MessageReporter.h"
 #include "KORVparse/chain/GeometryFile.h"
+#include "KORVparse/couplings/IRcouplingLateral.h"
+#include "KORVparse/couplings/LateralPlacement.h"
 #include "KorvException.h"
 
 #include <algorithm>
@@ -57,19 +59,11 @@ public:
     if (first == nullptr || second == nullptr) return false;
     const auto side = sides_.find(joining(first, second));
     if (side == sides_.end())
-      return error(fileFault() + "\nNo edge could be found for the node nrs " +
-                   std::to_string(record.firstNode) + " and " +
-                   std::to_string(record.secondNode) +
-                   "\nPlease correct the input file and restart the simulation.");
+      return error(KORVparse::lateralSideMissingText(setUp_.connectionFile, record.firstNode, record.secondNode));
     connection.sideIndex = side->second;
     connection.edge = plane_.getSide(side->second);
     if (!connection.edge.onBoundary)
-      found = error(fileFault() + "\nThe edge belonging to the node nrs " +
-                    std::to_string(record.firstNode) + " and " +
-                    std::to_string(record.secondNode) +
-                    " is no boundary edge. All edges for lateral coupling must be situated at "
-                    "the boundaries of the mesh.\nPlease correct the input file and restart the "
-                    "simulation.");
+      found = error(KORVparse::lateralSideInsideText(setUp_.connectionFile, record.firstNode, record.secondNode));
     return found;
   }
 
@@ -80,9 +74,8 @@ public:
     for (std::size_t i = 0; i < connections.size(); ++i) {
       const LateralConnection& connection = connections[i];
       if (users.emplace(connection.sideIndex, i).second) continue;
-      once = error(fileFault() + " \nThe edge (" + std::to_string(connection.firstNode) + ", " +
-                   std::to_string(connection.secondNode) +
-                   ") was found multiple times. Please correct the input file.");
+      once = error(
+          KORVparse::lateralSideTwiceText(setUp_.connectionFile, connection.firstNode, connection.secondNode));
     }
     return once;
   }
@@ -93,27 +86,20 @@ public:
     const std::size_t last = chain_.getNumSections() - 1;
     const std::size_t upstream = k == 0 ? k : k - 1;
     const std::size_t downstream = k == last ? k : k + 1;
-    const Vector2 own = dykePoint(chain_.getSection(k), connection.side);
-    const Vector2 m = midpointOf(connection.edge) - own;
-    const Vector2 towardsDown = dykePoint(chain_.getSection(downstream), connection.side) - own;
-    const Vector2 towardsUp = dykePoint(chain_.getSection(upstream), connection.side) - own;
-    const double t = m.dot(towardsDown);
-    const double u = m.dot(towardsUp);
-    connection.neighbourDownstream = t >= u;
-    connection.neighbour = connection.neighbourDownstream ? downstream : upstream;
-    const Vector2& v = connection.neighbourDownstream ? towardsDown : towardsUp;
-    const double reach = v.length();
-    double factor = reach > 1e-6 ? (connection.neighbourDownstream ? t : u) / (reach * reach) : 0.0;
-    if (factor > 1.0) {
+    const KORVparse::DykePlacement placement = KORVparse::placeOnDyke(
+        dykePoint(chain_.getSection(k), connection.side), dykePoint(chain_.getSection(upstream), connection.side),
+        dykePoint(chain_.getSection(downstream), connection.side), midpointOf(connection.edge));
+    connection.neighbourDownstream = placement.neighbourDownstream;
+    connection.neighbour = placement.neighbourDownstream ? downstream : upstream;
+    if (placement.unclamped > 1.0) {
       std::ostringstream text;
       text << "Warning: the interpolation factor of lateral couplings should not be larger 1.0, "
-           << " but is " << factor << " at cross section " << chain_.getSection(k).getSectionName()
+           << " but is " << placement.unclamped << " at cross section " << chain_.getSection(k).getSectionName()
            << " and at edge (" << connection.firstNode << ", " << connection.secondNode << ")"
            << "The interpolation factor is set to 1.0";
       getMessageReporter().report(2, text.str());
-      factor = 1.0;
     }
-    connection.factor = std::max(factor, 0.0);
+    connection.factor = placement.factor;
   }
 
   // The dyke crest at the midpoint and the crests of the side's weir.
@@ -139,14 +125,9 @@ private:
   const Node* node(int number) {
     const Node* found = plane_.findMeshNode(number);
     if (found == nullptr)
-      error("A lateral coupling with incorrect node definition was found!\nThe node number '" +
-            std::to_string(number) +
-            "' could not be found in the mesh.\nPlease correct the string_def in the command "
-            "file.");
+      error(KORVparse::lateralNodeMissingText(number));
     return found;
   }
-
-  std::string fileFault() const { return "Error reading the file '" + setUp_.connectionFile + "'."; }
 
   // The error (level 1), in case the settings let the run go on: false.
   bool error(const std::string& text) const {
@@ -180,51 +161,6 @@ Vector2 interpolatedDykePoint(const CoupledChain& chain, const LateralConnection
   return own + (next - own) * connection.factor;
 }
 
-namespace {
-
-// A side that lies more than half its cross section's width from the dyke point it joins is
-// most likely on the other dyke or a mesh placed elsewhere: the plane gets nothing over it.
-void warnFarConnections(const std::vector<LateralConnection>& connections,
-                        const CoupledChain& chain, const LateralSetUp& setUp) {
-  std::size_t far = 0;
-  const LateralConnection* farthest = nullptr;
-  double farthestDistance = 0.0, farthestWidth = 0.0;
-  for (const LateralConnection& connection : connections) {
-    const ChainSection& section = chain.getSection(connection.section);
-    const double width =
-        std::fabs(section.getDykeDistance(rightDyke) - section.getDykeDistance(leftDyke));
-    const double distance =
-        (midpointOf(connection.edge) - interpolatedDykePoint(chain, connection)).length();
-    if (!(distance > 0.5 * width)) continue;
-    ++far;
-    if (farthest == nullptr || distance - 0.5 * width > farthestDistance - 0.5 * farthestWidth) {
-      farthest = &connection;
-      farthestDistance = distance;
-      farthestWidth = width;
-    }
-  }
-  if (farthest == nullptr) return;
-  getMessageReporter().report(
-      2, setUp.blockName + ": " + std::to_string(far) + " of the " +
-             std::to_string(connections.size()) +
-             " connections join a mesh side that lies more than half the width of their cross "
-             "section away from the dyke point; the farthest, cross section " +
-             chain.getSection(farthest->section).getSectionName() + " (" +
-             (farthest->side == leftDyke ? "left" : "right") + " dyke, side " +
-             std::to_string(farthest->side == leftDyke ? 0 : 1) + ") with the nodes " +
-             std::to_string(farthest->firstNode) + " and " +
-             std::to_string(farthest->secondNode) + ", lies " +
-             KORVtools::toString(farthestDistance) + " m from it, its section " +
-             KORVtools::toString(farthestWidth) +
-             " m wide. Over a connection on the wrong dyke or to a mesh placed elsewhere the "
-             "plane gets no water: check the sides (0 left, 1 right, seen downstream)" +
-             (setUp.connectionFile.empty() ? std::string()
-                                           : " of '" + setUp.connectionFile + "'") +
-             " and the cross sections' left_point_global_coords and orientation_angle.");
-}
-
-}  // namespace
-
 std::vector<LateralConnection> prepareConnections(const std::vector<LateralRecord>& records,
                                                   const CoupledChain& chain,
                                                   const CoupledPlane& plane,
@@ -246,7 +182,6 @@ std::vector<LateralConnection> prepareConnections(const std::vector<LateralRecor
     preparation.interpolate(connection);
     preparation.setWeirLevels(connection);
   }
-  warnFarConnections(connections, chain, setUp);
   return connections;
 }
 

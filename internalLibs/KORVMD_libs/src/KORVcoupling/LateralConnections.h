@@ -57,8 +57,8 @@ struct LateralSetUp {
   bool weirFromDyke1D = false;  // raise the weir to the interpolated dyke crest
 };
 
-// The connections of the records, in their order; a warning (level 2) when some of them join
-// a mesh side more than half their cross section's width away from the dyke point. A record
+// The connections of the records, in their order (a side far from its dyke point is warned about
+// by the COUPLING_LATERAL block's validation, KORVparse couplings/LateralPlacement.h). A record
 // whose cross section or one of its
 // neighbours is not globally referenced, whose nodes are not in the mesh or join no side, whose side lies inside the mesh,
 // or whose side another record uses too is an error; when the settings let the run go on, such

@@ -37,40 +37,30 @@ double hidingExponentOr(const SedParameters& p, double fallback) {
 
 using Maker = std::function<std::unique_ptr<TransportCapacity>(const SedParameters&)>;
 
-// A formula: its name, its maker and the grain diameters [mm] of the data it was fitted to
-// (0 and 0 where the user's coefficients make it).
+// A formula: its name and its maker (the grain diameters it was fitted to are physics'
+// BedloadGrainRanges.h).
 struct Formula {
   std::string name;
   Maker make;
-  double smallest, largest;
 };
 
 const std::vector<Formula>& formulaTable() {
   static const std::vector<Formula> table = {
-      {"mpm_multi", [](auto& p) { return std::make_unique<TransportMPMMulti>(p); }, 0.4, 29.0},
-      {"ashidamichiue", [](auto& p) { return std::make_unique<TransportAshidaMichiue>(p); }, 0.3,
-       7.0},
+      {"mpm_multi", [](auto& p) { return std::make_unique<TransportMPMMulti>(p); }},
+      {"ashidamichiue", [](auto& p) { return std::make_unique<TransportAshidaMichiue>(p); }},
       {"parker",
-       [](auto& p) { return std::make_unique<TransportParker>(p, hidingExponentOr(p, -0.0951)); },
-       2.0, 250.0},
-      {"wilcockcrowe", [](auto& p) { return std::make_unique<TransportWilcockCrowe>(p); }, 0.5,
-       64.0},
-      {"mpmh", [](auto& p) { return std::make_unique<TransportMPMH>(p, hidingExponentOr(p, -1e10)); },
-       0.4, 29.0},
+       [](auto& p) { return std::make_unique<TransportParker>(p, hidingExponentOr(p, -0.0951)); }},
+      {"wilcockcrowe", [](auto& p) { return std::make_unique<TransportWilcockCrowe>(p); }},
+      {"mpmh", [](auto& p) { return std::make_unique<TransportMPMH>(p, hidingExponentOr(p, -1e10)); }},
       {"power_law",
-       [](auto& p) { return std::make_unique<TransportPower>(p, p.powerLawA, p.powerLawB); }, 0.0,
-       0.0},
-      {"mpm", [](auto& p) { return std::make_unique<TransportMPM>(p); }, 0.4, 29.0},
-      {"engelundhansen", [](auto& p) { return std::make_unique<TransportEngelundHansen>(p); },
-       0.15, 5.0},
-      {"rickenmann", [](auto& p) { return std::make_unique<TransportRickenmann>(p); }, 0.4, 29.0},
-      {"vanrijn", [](auto& p) { return std::make_unique<TransportVanRijn>(p); }, 0.2, 2.0},
-      {"smartjaeggi", [](auto& p) { return std::make_unique<TransportSmartJaeggi>(p); }, 0.4,
-       29.0},
-      {"smartjaeggi_multi", [](auto& p) { return std::make_unique<TransportSmartJaeggiMulti>(p); },
-       0.4, 29.0},
-      {"wu", [](auto& p) { return std::make_unique<TransportWu>(p, hidingExponentOr(p, -0.6)); },
-       0.062, 128.0},
+       [](auto& p) { return std::make_unique<TransportPower>(p, p.powerLawA, p.powerLawB); }},
+      {"mpm", [](auto& p) { return std::make_unique<TransportMPM>(p); }},
+      {"engelundhansen", [](auto& p) { return std::make_unique<TransportEngelundHansen>(p); }},
+      {"rickenmann", [](auto& p) { return std::make_unique<TransportRickenmann>(p); }},
+      {"vanrijn", [](auto& p) { return std::make_unique<TransportVanRijn>(p); }},
+      {"smartjaeggi", [](auto& p) { return std::make_unique<TransportSmartJaeggi>(p); }},
+      {"smartjaeggi_multi", [](auto& p) { return std::make_unique<TransportSmartJaeggiMulti>(p); }},
+      {"wu", [](auto& p) { return std::make_unique<TransportWu>(p, hidingExponentOr(p, -0.6)); }},
   };
   return table;
 }
@@ -108,22 +98,6 @@ std::unique_ptr<TransportCapacity> TransportCapacity::create(const std::string& 
     if (entry.name == name) return entry.make(sedParameters);
   getMessageReporter().report(1, "Unknown transport formula: " + name);
   return nullptr;
-}
-
-void TransportCapacity::warnOfDiametersOutsideRange(const std::string& name, const SedParameters& sedParameters) {
-  for (const Formula& entry : formulaTable()) {
-    if (entry.name != name || !(entry.largest > 0.0)) continue;
-    for (std::size_t i = 0; i < sedParameters.getNumGrainClasses(); ++i) {
-      const double d = sedParameters.getGrainDiameter(i) * 1000.0;
-      if (d >= entry.smallest && d <= entry.largest) continue;
-      std::ostringstream text;
-      text << "The grain class " << i + 1 << " of " << d << " mm lies outside the grain sizes of the bed-load "
-           << "formula '" << name << "' (" << entry.smallest << " to " << entry.largest << " mm).";
-      if (d * 1000.0 >= entry.smallest && d * 1000.0 <= entry.largest)
-        text << " GRAIN_CLASS takes its diameters in mm: " << d << " reads as " << d * 1000.0 << " micrometres.";
-      getMessageReporter().report(2, text.str());
-    }
-  }
 }
 
 TransportCapacity::TransportCapacity(const SedParameters& sedParameters)

@@ -64,9 +64,6 @@ public:
   // "Unknown transport formula: <name>" (level 1).
   static std::unique_ptr<TransportCapacity> create(const std::string& name,
                                                    const SedParameters& sedParameters);
-  // A warning (level 2) for every grain class outside the diameters the formula of the name
-  // was fitted to (gravel formulas on fine sand, diameters given in metres instead of mm).
-  static void warnOfDiametersOutsideRange(const std::string& name, const SedParameters& sedParameters);
 
   TransportCapacity(const TransportCapacity&) = delete;
   TransportCapacity& operator=(const TransportCapacity&) = delete;

@@ -144,13 +144,7 @@ void Domain::createCouplings() {
           couplingNames_[coupling.get()] = "COUPLING_LATERAL block nr. " + std::to_string(i + 1);
           couplings_.push_back(std::move(coupling));
         }
-        if (maxTimeLevel_ > 1)
-          getMessageReporter().report(
-              2,
-              "ATTENTION: Using a lateral coupling, data should be exchanged as often as "
-              "possible to prevent oscillations. It is strongly recommended to set the "
-              "'max_time_level = 1' to ensure data exchange every time step. Higher values "
-              "will probably cause problems. Are you sure you want to continue?");
+        // A max_time_level above 1 is warned about by the COUPLINGS block's validation.
       }
       for (std::size_t i = 0; i < blocks.size(); ++i) {
         const std::string& type = blocks[i]->type;

@@ -2,6 +2,8 @@
 
 #include "KORVsub/KSFlowVariables.h"
 
+#include "KORVparse/subsurface/LatticeGeometry.h"
+
 #include "KORVcore/Assertions.h"
 #include "KorvException.h"
 #include "KORVcore/KorvTools.h"
@@ -14,10 +16,9 @@ namespace KORVsub {
 
 namespace {
 
-const char* const axisNames[3] = {"x", "y", "z"};
-
-// How a face's regions are placed: the axes of from_to1 and from_to2, the axis walked into the
-// lattice from the face's side, and the neighbour through which the face's own side is reached.
+// How a face's regions are placed: the axes of from_to1 and from_to2 (KORVparse's faceAxes), the
+// axis walked into the lattice from the face's side, and the neighbour through which the face's
+// own side is reached.
 struct FaceScan {
   Face face;
   int range1, range2, walked;
@@ -26,21 +27,21 @@ struct FaceScan {
 };
 
 FaceScan scanOf(char position) {
+  const KORVparse::FaceAxes axes = KORVparse::faceAxes(position);
   switch (position) {
     case 'e':
-      return {East, 2, 1, 0, true, 1};
+      return {East, axes.first, axes.second, 0, true, 1};
     case 'w':
-      return {West, 2, 1, 0, false, 3};
+      return {West, axes.first, axes.second, 0, false, 3};
     case 'n':
-      return {North, 0, 1, 2, true, 5};
+      return {North, axes.first, axes.second, 2, true, 5};
     case 's':
-      return {South, 0, 1, 2, false, 6};
+      return {South, axes.first, axes.second, 2, false, 6};
     case 'b':
-      return {Back, 0, 2, 1, false, 4};
-    case 'f':
-      return {Front, 0, 2, 1, true, 2};
+      return {Back, axes.first, axes.second, 1, false, 4};
+    default:  // 'f'; faceAxes refuses any other letter
+      return {Front, axes.first, axes.second, 1, true, 2};
   }
-  KORV_ASSERT(false, "KORVsub/KSBoundary", std::string("unknwon boundary position = ") + position);
 }
 
 // The faces of a boundary node that a missing or plain solid neighbour in direction d closes:
@@ -93,23 +94,10 @@ void Boundary::scan(BoundaryRegion& region) {
   const double h = lattice_.getCellSize();
   const std::array<double, 3>& origin = lattice_.getReference();
   const auto indices = [&](const char* tag, int axis, double from, double to, long range[2]) {
-    // A position a rounding error short of a node is on it: 4.3 from 4 in cells of 0.1 is 3.
-    const auto index = [&](double v) {
-      return static_cast<long>(std::trunc((v - origin[axis]) / h + 1e-9));
-    };
-    range[0] = index(from);
-    range[1] = index(to);
-    const std::string where = region.label + ": the range '" + tag + "' along " + axisNames[axis] +
-                              " from " + KORVtools::toString(from) + " to " +
-                              KORVtools::toString(to);
-    if (!KORVMD_INPUT_CHECK(from <= to, where + " runs backwards. Please correct the input."))
-      return false;
-    const long last = static_cast<long>(lattice_.getCells(axis));
-    return KORVMD_INPUT_CHECK(range[0] >= 0 && range[1] <= last,
-                              where + " gives the node indices " + std::to_string(range[0]) +
-                                  " to " + std::to_string(range[1]) +
-                                  ", outside the lattice's 0 to " + std::to_string(last) +
-                                  ". Please correct the input.");
+    const std::optional<std::string> fault =
+        KORVparse::faceRangeFault(region.label, tag, axis, from, to, origin[axis], h,
+                                  static_cast<long>(lattice_.getCells(axis)), range);
+    return KORVMD_INPUT_CHECK(!fault, fault ? *fault : std::string());
   };
   long first[2], second[2];
   if (!indices("from_to1", rule.range1, region.from, region.to, first) ||

@@ -5,6 +5,7 @@
 #include "KORVroot/RetentionCurve.h"
 
 #include "KORVparse/subsurface/IRbndrSub.h"
+#include "KORVparse/subsurface/LatticeGeometry.h"
 #include "KORVplane/grid/KPGrid.h"
 
 #include "KORVcoupling/SubDomain.h"
@@ -137,11 +138,8 @@ void DepthBoundaries::prepare(LatticeModel& model, const std::string& regionName
   for (const auto& boundary : boundaries_)
     if (boundary->getNodeElements().empty()) {
       Korvella::getMessageReporter().report(
-          1, boundary->getLabel() + " of the KORVSUB region '" + regionName +
-                 "' couples no column of its lattice: the lattice covers " +
-                 lattice.describeWorldExtent() + ", " + boundary->describePlane() +
-                 ". Please place the lattice under the plane (GEOMETRY ref_coordinates) or "
-                 "correct material_index.");
+          1, KORVparse::noCoupledColumnText(boundary->getLabel(), regionName, lattice.getWorldExtent(),
+                                            boundary->describePlane()));
       configured = false;
     }
   if (!configured) return;

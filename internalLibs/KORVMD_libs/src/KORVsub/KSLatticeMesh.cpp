@@ -6,6 +6,7 @@
 
 #include "KORVplane/grid/KPGrid.h"
 #include "KORVplane/grid/KPInputSMS.h"
+#include "KORVparse/subsurface/LatticeGeometry.h"
 #include "KORVroot/RetentionCurve.h"
 
 #include "KORVcore/MessageReporter.h"
@@ -32,18 +33,6 @@ bool localCells(const Lattice3D& lattice, const std::array<double, 3>& unitI,
   a = (dx * unitJ[1] - unitJ[0] * dy) / det / lattice.getCellSize();
   b = (unitI[0] * dy - dx * unitI[1]) / det / lattice.getCellSize();
   return true;
-}
-
-std::string extentText(const std::array<double, 4>& extent) {
-  return "x " + KORVtools::toString(extent[0]) + " to " + KORVtools::toString(extent[1]) +
-         " m, y " + KORVtools::toString(extent[2]) + " to " + KORVtools::toString(extent[3]) +
-         " m";
-}
-
-std::string indexList(const std::set<int>& indices) {
-  std::string text;
-  for (int index : indices) text += (text.empty() ? "" : " ") + std::to_string(index);
-  return "( " + text + " )";
 }
 
 // The first cell of a column's list that contains the point, else the first of the list.
@@ -80,7 +69,7 @@ std::array<double, 4> Lattice3D::getWorldExtent() const {
   return extent;
 }
 
-std::string Lattice3D::describeWorldExtent() const { return extentText(getWorldExtent()); }
+std::string Lattice3D::describeWorldExtent() const { return KORVparse::planExtentText(getWorldExtent()); }
 
 std::string describeCellsOfMaterials(const KorvPlane::Grid& grid,
                                      const std::vector<int>& materialIndices,
@@ -99,11 +88,7 @@ std::string describeCellsOfMaterials(const KorvPlane::Grid& grid,
       extent[3] = std::max(extent[3], cell.getNode(n).y);
     }
   }
-  const std::string indices = " (its cells have the material indices " + indexList(present) + ")";
-  if (extent[0] > extent[1])
-    return mesh + " has no cell of material_index " + indexList(wanted) + indices;
-  return "the cells of material_index " + indexList(wanted) + " of " + mesh + " cover " +
-         extentText(extent) + indices;
+  return KORVparse::cellsOfMaterialsText(wanted, extent, present, mesh);
 }
 
 void Lattice3D::mapNodesToElements(const KorvPlane::Grid& grid, ElementNodes& elementNodes,

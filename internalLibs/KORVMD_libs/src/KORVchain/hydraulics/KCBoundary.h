@@ -53,9 +53,11 @@ struct BoundarySetup {
   double endTime;  // of the series' checks
   // The series of a controller that manipulates this boundary, or none.
   Korvella::BoundarySerie* controlledSerie = nullptr;
+  // The boundary as the series' messages name it ("boundary 'inflow' (hydrograph, upstream)").
+  std::string boundary;
 
-  // A new checked series of the table, put on the list.
-  Korvella::BoundarySerie* addSerie(const Korvella::SerieTable& table);
+  // A new checked series of the table of the file, put on the list.
+  Korvella::BoundarySerie* addSerie(const Korvella::SerieTable& table, const std::string& file);
 };
 
 // Where a structure's level (or width, size) comes from: a controller's series (when the

@@ -64,14 +64,15 @@ Korvella::BoundarySerie* chooseSerie(BoundarySetup& setup, const SerieChoice& ch
   }
   if (choice.file != choice.noFile) {
     getMessageReporter().report(3, choice.fileMessage);
-    return setup.addSerie(choice.table);
+    return setup.addSerie(choice.table, choice.file);
   }
   getMessageReporter().report(3, choice.constantMessage);
   return nullptr;
 }
 
-Korvella::BoundarySerie* BoundarySetup::addSerie(const Korvella::SerieTable& table) {
-  return series.add(std::make_unique<Korvella::BoundarySerie>(table, true, endTime));
+Korvella::BoundarySerie* BoundarySetup::addSerie(const Korvella::SerieTable& table, const std::string& file) {
+  return series.add(
+      std::make_unique<Korvella::BoundarySerie>(table, true, endTime, boundary + ", series file '" + file + "'"));
 }
 
 Weir::Weir(const KORVparse::IRbndr1d& block, BoundarySetup& setup)

@@ -74,10 +74,10 @@ struct RiverText {
 inline std::unique_ptr<BoundaryFlux> makeBoundary(const KORVparse::IRbndr1d& block,
                                                   BoundarySetup& setup, BoundarySources& walls) {
   const std::string& type = block.type;
-  if (type == "hydrograph") return std::make_unique<Hydrograph>(setup.addSerie(block.file_serie), block);
+  if (type == "hydrograph") return std::make_unique<Hydrograph>(setup.addSerie(block.file_serie, block.file), block);
   if (type == "zhydrograph")
     return std::make_unique<ZHydrograph>(block.zhyd_relaxation_tau, true,
-                                         setup.addSerie(block.file_serie), block);
+                                         setup.addSerie(block.file_serie, block.file), block);
   if (type == "hqrelation") {
     Korvella::BoundarySerie* curve = nullptr;
     if (block.file != "unspecified_file.txt") {

@@ -176,6 +176,7 @@ TEST_F(ChainOutput, NetworkMonitorsSendThroughTheDomainsCommunicator) {
   getSettings().continueOnError = true;
   RiverSpec river;
   river.cells = 3;
+  river.friction = 30.0;  // a river's, of which no warning is given
   river.initial = river.restingState(folder, [](double) { return 0.5; }, 0.25);
   const test::json monitor = {{"type", "monitor"}, {"cross_sections", {"C1"}},
                               {"Q", {"time"}}, {"KORVextern", "ext"},

@@ -252,6 +252,31 @@ TEST_F(BoundarySeries, FaultySeriesAreReported) {
   }
 }
 
+// A rating curve that starts at a crest (97 m, no discharge) gives 0 below it, as value and as
+// slope; one whose first discharge is not 0 refuses a level below it, naming its source.
+TEST_F(BoundarySeries, BelowItsFirstLevelARatingCurveGivesZeroOnlyFromACrest) {
+  BoundarySerie crest(SerieTable{{97.0, 0.0}, {98.0, 10.0}}, false, 0.0, "boundary 'outlet', series file 'q.txt'");
+  crest.setRatingCurve();
+  const auto quiet = consoleOf([&] {
+    EXPECT_EQ(crest.getValue(96.2, 0.0), 0.0);
+    EXPECT_EQ(crest.valueAt(96.2), 0.0);
+    EXPECT_EQ(crest.calculateSlope(96.2), 0.0);
+    EXPECT_EQ(crest.getValue(97.5, 0.0), 5.0);
+  });
+  EXPECT_EQ(quiet.err, "");
+  BoundarySerie flowing(SerieTable{{97.0, 5.0}, {98.0, 10.0}}, false, 0.0, "boundary 'outlet', series file 'q.txt'");
+  flowing.setRatingCurve();
+  const auto refused = consoleOf([&] { flowing.getValue(96.5, 0.0); });
+  EXPECT_EQ(refused.err, errorText("The water level 96.5 m lies below the first level of the rating curve, 97 m, "
+                                   "where its discharge is 5 m3/s: below it the curve gives none (boundary "
+                                   "'outlet', series file 'q.txt'). Start the curve at the bed, or where its "
+                                   "discharge is 0."));
+  BoundarySerie hydrograph(SerieTable{{100, 0}, {200, 6}}, true, 0.0, "boundary 'in', series file 'q.txt'");
+  EXPECT_NE(Korvella::test::unwrapped(consoleOf([&] { hydrograph.getValue(50, 0.0); }).err)
+                .find("(x-value: 50 first value: 100) (boundary 'in', series file 'q.txt')"),
+            std::string::npos);
+}
+
 TEST_F(BoundarySeries, EqualTimesInARatingCurveCannotBeInterpolated) {
   BoundarySerie curve(SerieTable{{0, 1}, {1, 2}, {1, 3}}, false, 0.0);
   EXPECT_EQ(curve.getValue(5, 0.0), 3.0);

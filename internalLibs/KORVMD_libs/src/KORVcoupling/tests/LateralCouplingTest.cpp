@@ -265,7 +265,7 @@ TEST_F(Lateral, FaultyConnectionsAreErrorsNamingTheBlockAndTheFile) {
   } cases[] = {
       {{0, 0, 1, 99},
        "A lateral coupling with incorrect node definition was found!\nThe node number '99' could "
-       "not be found in the mesh.\nPlease correct the string_def in the command file."},
+       "not be found in the mesh.\nPlease correct the connections in the lateral connection file."},
       {{0, 0, 1, 3},
        "Error reading the file 'connections.dat'.\nNo edge could be found for the node nrs 1 and "
        "3\nPlease correct the input file and restart the simulation."},

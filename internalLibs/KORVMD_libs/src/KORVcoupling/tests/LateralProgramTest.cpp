@@ -317,7 +317,7 @@ TEST_F(LateralProgram, TheSearchWritesItsFilesAndTheCreatedFileRunsTheSameConnec
 }
 
 // Faulty connections and regions end the run with the error naming the connection file or the
-// block.
+// block: the COUPLING_LATERAL block's validation refuses them, before the run, or the coupling.
 TEST_F(LateralProgram, FaultyConnectionsEndTheRunNamingTheFileOrTheBlock) {
   const std::string block = "COUPLING_LATERAL block nr. 1: ";
   const struct {
@@ -329,13 +329,14 @@ TEST_F(LateralProgram, FaultyConnectionsEndTheRunNamingTheFileOrTheBlock) {
     std::function<double(double)> dyke = flatDyke;
   } cases[] = {
       {"node", "C0 0 1 999\n", json::object(), -1,
-       {block + "A lateral coupling with incorrect node definition was found!",
+       {"Block-Error in Block COUPLING_LATERAL", "A lateral coupling with incorrect node definition was found!",
         "The node number '999' could not be found in the mesh."}},
       {"inner", "C0 0 12 13\n", json::object(), -1,
-       {block + "Error reading the file '@'.", "The edge belonging to the node nrs 12 and 13 is "
-                                               "no boundary edge."}},
+       {"Block-Error in Block COUPLING_LATERAL", "Error reading the file '@'.",
+        "The edge belonging to the node nrs 12 and 13 is no boundary edge."}},
       {"twice", "", json::object(), -1,
-       {block + "Error reading the file '@'.", "The edge (2, 1) was found multiple times."}},
+       {"Block-Error in Block COUPLING_LATERAL", "Error reading the file '@'.",
+        "The edge (2, 1) was found multiple times."}},
       {"side", "C0 2 1 2\n", json::object(), -1,
        {"There was an error while reading the lateral connections file '@'",
         "The definition of the dyke location (0/1) is not valid: 2"}},

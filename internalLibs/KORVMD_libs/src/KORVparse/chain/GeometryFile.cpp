@@ -31,6 +31,9 @@ GeometrySection sectionOf(const IRGeo1DCrossSection& block) {
   section.line = block.getSourceLine();
   section.distance = block.distance_coord;
   section.placed = block.left_point_global_coords.size() >= 2;
+  if (block.getNumTagsNamed("default_friction") > 0) section.frictions.push_back(block.default_friction);
+  section.frictions.insert(section.frictions.end(), block.friction_coefficients.begin(),
+                           block.friction_coefficients.end());
   if (block.node_coords.empty()) return section;
   double left = block.node_coords.front()[0], right = left;
   double lowest = block.node_coords.front()[1], highest = lowest;
@@ -43,6 +46,21 @@ GeometrySection sectionOf(const IRGeo1DCrossSection& block) {
   section.topWidth = right - left;
   section.lowestBed = lowest + block.reference_height;
   section.highestPoint = highest + block.reference_height;
+  if (section.placed) {
+    section.leftX = block.left_point_global_coords[0];
+    section.leftY = block.left_point_global_coords[1];
+  }
+  section.orientation = block.orientation_angle;
+  int firstActive = -1, lastActive = -1;
+  for (int slice = 0; slice < block.getNumSlices(); ++slice)
+    if (block.isSliceActive(slice)) {
+      if (firstActive < 0) firstActive = slice;
+      lastActive = slice;
+    }
+  if (firstActive >= 0) {
+    section.leftDyke = block.node_coords[firstActive][0] - block.node_coords.front()[0];
+    section.rightDyke = block.node_coords[lastActive + 1][0] - block.node_coords.front()[0];
+  }
   return section;
 }
 

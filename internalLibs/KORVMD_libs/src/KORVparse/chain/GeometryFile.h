@@ -2,7 +2,8 @@
 // they run where the command file is validated (converter, multi-domain setup, the run's own
 // validation) and not only when the model builds its grid: every cross section's name, place
 // along the river, width and lowest node and whether it is placed in the plan, and the faults
-// of the file. The river-chain model reads the file again when it builds its grid.
+// of the file, its highest point and friction values. The river-chain model reads the file
+// again when it builds its grid.
 #pragma once
 
 #include <string>
@@ -18,6 +19,12 @@ struct GeometrySection {
   double lowestBed = 0.0;  // lowest node elevation with the reference_height [m]
   double highestPoint = 0.0;  // highest node elevation with the reference_height [m]
   bool placed = false;     // left_point_global_coords gives its x and y in the plan
+  double leftX = 0.0, leftY = 0.0;  // its first node in the plan, when placed
+  double orientation = 0.0;         // orientation_angle [deg]
+  // The lateral distances of its dykes from its first node [m]: the outer nodes of its active
+  // slices, as the chain takes them.
+  double leftDyke = 0.0, rightDyke = 0.0;
+  std::vector<double> frictions;  // its default_friction where written, its friction_coefficients
 };
 
 struct GeometryFile {

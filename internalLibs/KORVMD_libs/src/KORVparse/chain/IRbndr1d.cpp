@@ -198,6 +198,8 @@ int IRbndr1d::validate() {
   errors += region.errors;
   if (!region.complete()) return errors;
   if (errors == 0) errors += checkSeriesAgainstRegion(*region.chain);
+  if (errors == 0 && type == "weir" && (given("weir_level") || !weir_level_serie.empty()))
+    checkWeirCrest(*region.chain, given("weir_level"));
   if (type == "weir" && given("weir_level") && region.controls(name))
     addWarning("The weir boundary '" + name +
                "' has a level defined and a controller. This will not work together!");
@@ -421,14 +423,37 @@ void IRbndr1d::defineTags() {
                        gates()));
 }
 
+void IRbndr1d::checkWeirCrest(const IRcalc1d& chain, bool constantLevel) {
+  const IRgeom1d* geometry = chain.geom_ptr;
+  const GeometryFile* sections = geometry != nullptr ? geometry->geometryFile() : nullptr;
+  if (sections == nullptr) return;
+  double crest = weir_level;
+  if (!constantLevel) {
+    crest = weir_level_serie.front().back();
+    for (const std::vector<double>& row : weir_level_serie) crest = std::min(crest, row.back());
+  }
+  const GeometrySection* highest = nullptr;
+  for (const std::string& name : geometry->cross_section_order_)
+    if (const GeometrySection* section = sections->find(name))
+      if (highest == nullptr || section->highestPoint > highest->highestPoint) highest = section;
+  if (highest == nullptr || !(crest > highest->highestPoint)) return;
+  addWarning("The weir crest of the " + described() + " " +
+             (constantLevel ? "lies at " : "never falls below ") + KORVtools::toString(crest) +
+             " m, above every cross section of the chain: the highest point of the geometry file '" +
+             sections->path + "', in '" + highest->name + "', lies at " + KORVtools::toString(highest->highestPoint) +
+             " m. No water ever flows over it. A weir level is an elevation in the datum of the cross sections; is "
+             "it written in another unit, or from another datum?");
+}
+
+std::string IRbndr1d::described() const { return "boundary '" + name + "' (" + type + ", " + area + ")"; }
+
 int IRbndr1d::checkSeriesAgainstRegion(const IRcalc1d& chain) {
   const bool hasFile = file != defaults::boundaryFile && !file_serie.empty();
   if (!hasFile) return 0;
-  const std::string boundary = "boundary '" + name + "' (" + type + ", " + area + ")";
+  const std::string boundary = described();
   if (isOneOf(type, {"hydrograph", "zhydrograph"}) && chain.timestep_ptr != nullptr) {
-    if (const auto early = korv::text::seriesEndsEarly(file, boundary, file_serie.back().front(),
-                                                        file_serie.back().back(),
-                                                        chain.timestep_ptr->totalRunTime_))
+    if (const auto early =
+            korv::text::seriesAgainstRun(file, boundary, file_serie, chain.timestep_ptr->totalRunTime_))
       addWarning(*early);
     return 0;
   }
@@ -438,31 +463,26 @@ int IRbndr1d::checkSeriesAgainstRegion(const IRcalc1d& chain) {
     levels.push_back(row.front());
     discharges.push_back(row.back());
   }
-  const std::string curve = "The rating curve '" + file + "' of the " + boundary + ": ";
-  if (const auto disorder = korv::text::ratingCurveOutOfOrder(levels, discharges)) {
-    addError(curve + *disorder);
-    return 1;
-  }
+  // The bed at the boundary's end of the order, when the geometry holds it (else the GEOMETRY
+  // block reports it).
+  std::optional<double> bed;
+  std::string atSection;
   const IRgeom1d* geometry = chain.geom_ptr;
   const GeometryFile* sections = geometry != nullptr ? geometry->geometryFile() : nullptr;
-  if (sections == nullptr || geometry->cross_section_order_.empty()) return 0;
-  const std::vector<std::string>& order = geometry->cross_section_order_;
-  const std::string& end = area == "upstream" ? order.front() : order.back();
-  const GeometrySection* section = sections->find(end);
-  if (section == nullptr) return 0;  // the GEOMETRY block reports it
-  const std::string atSection = "The rating curve '" + file + "' of the " + boundary +
-                                " at its cross section '" + end + "': ";
-  const auto [lowest, highest] = std::minmax_element(levels.begin(), levels.end());
-  if (const auto below = korv::text::ratingCurveBelowTheBed(*highest, section->lowestBed)) {
-    addError(atSection + *below);
-    return 1;
+  if (sections != nullptr && !geometry->cross_section_order_.empty()) {
+    const std::vector<std::string>& order = geometry->cross_section_order_;
+    const std::string& end = area == "upstream" ? order.front() : order.back();
+    if (const GeometrySection* section = sections->find(end)) {
+      bed = section->lowestBed;
+      atSection = " at its cross section '" + end + "'";
+    }
   }
-  if (*lowest < section->lowestBed - 0.01)
-    addWarning(atSection + "its lowest level, " + KORVtools::toString(*lowest) +
-               " m, lies below the bed there, " + KORVtools::toString(section->lowestBed) +
-               " m: its rows below the bed never apply. A rating curve lists the water-surface "
-               "elevation, then the discharge; are its columns swapped, or its levels depths?");
-  return 0;
+  const korv::text::RatingCurveFindings findings = korv::text::checkRatingCurve(levels, discharges, bed);
+  const std::string curve = "The rating curve '" + file + "' of the " + boundary + atSection + ": ";
+  for (const std::string& warning : findings.warnings) addWarning(curve + warning);
+  if (!findings.fault) return 0;
+  addError(curve + *findings.fault);
+  return 1;
 }
 
 }  // namespace KORVparse

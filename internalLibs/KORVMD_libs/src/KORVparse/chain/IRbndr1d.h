@@ -74,9 +74,14 @@ public:
   double zweir_fac_b;
   double gate_bottom_level;
 
+  // "boundary 'outlet' (hqrelation, downstream)", as messages name it.
+  std::string described() const;
+
 private:
   void resetMembers();
   int checkSeriesAgainstRegion(const IRcalc1d& chain);
+  // Warns of a weir whose crest lies above every cross section of the chain.
+  void checkWeirCrest(const IRcalc1d& chain, bool constantLevel);
 };
 
 }  // namespace KORVparse

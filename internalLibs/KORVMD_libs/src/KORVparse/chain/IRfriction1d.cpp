@@ -1,6 +1,9 @@
 #include "KORVparse/chain/IRfriction1d.h"
 
+#include "KORVparse/chain/GeometryFile.h"
+#include "KORVparse/chain/IRgeom1d.h"
 #include "KORVparse/tags/InputTagBoolean.h"
+#include "KORVparse/top/FrictionPlausibility.h"
 #include "KORVparse/tags/InputTagCondUsedIf.h"
 #include "KORVparse/tags/InputTagNumber.h"
 #include "KORVparse/tags/InputTagString.h"
@@ -83,12 +86,29 @@ std::string IRfriction1d::getExample() const {
 int IRfriction1d::validate() {
   const int errors = InputBlock::validate();
   if (errors != 0) return errors;
+  warnOfImplausibleValues();
   if (getNumTagsNamed("grain_size_friction") == 0) return 0;
   if (grainSizeFriction_ && bedMaterialOf(*this) == nullptr) {
     addError("Tag 'grain_size_friction' = 'yes' requires block '" + bedMaterialPath + "'");
     return 1;
   }
   return 0;
+}
+
+// The block's default friction and the slices' values of the geometry file, under the law of the
+// block.
+void IRfriction1d::warnOfImplausibleValues() {
+  std::vector<double> values{defaultFriction_};
+  std::vector<std::string> where{"default_friction = " + KORVtools::toString(defaultFriction_)};
+  const auto* geometry = dynamic_cast<const IRgeom1d*>(getBlockByPath("../../GEOMETRY"));
+  if (const GeometryFile* file = geometry != nullptr ? geometry->geometryFile() : nullptr)
+    for (const GeometrySection& section : file->sections)
+      for (double value : section.frictions) {
+        values.push_back(value);
+        where.push_back("The friction value " + KORVtools::toString(value) + " of the cross section '" + section.name +
+                        "' in the geometry file '" + file->path + "'");
+      }
+  if (const auto implausible = implausibleFriction(frictionType_, values, where)) addWarning(*implausible);
 }
 
 std::unique_ptr<InputBlock> IRfriction1d::createActual(InputBlock* actualParent) {

@@ -17,7 +17,9 @@ public:
   std::string getShortDescription() const override;
   std::string getLongDescription() const override;
   std::string getExample() const override;
-  // The inherited checks, then: grain-size friction needs the region's bed material.
+  // The inherited checks, then: values outside the usual range of the law are warned about (of
+  // the block and of the geometry file's slices), grain-size friction needs the region's bed
+  // material.
   int validate() override;
   std::unique_ptr<InputBlock> createActual(InputBlock* actualParent) override;
   void defineTags() override;
@@ -30,6 +32,7 @@ public:
 
 private:
   void resetMembers();
+  void warnOfImplausibleValues();
 };
 
 }  // namespace KORVparse

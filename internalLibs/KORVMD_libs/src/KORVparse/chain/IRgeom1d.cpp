@@ -157,7 +157,26 @@ int IRgeom1d::checkOrderAgainstFile(const GeometryFile& file) {
                                       " neighbouring pairs of the cross_section_order do so"
                                 : std::string()) +
                ". distance_coord is read in km: were the distances written in metres?");
+  warnOfARisingBed(file);
   return 0;
+}
+
+// A bed that rises from the first cross section of the order to its last, over most of its
+// pairs, most likely has its order reversed: the chain flows from the first to the last.
+void IRgeom1d::warnOfARisingBed(const GeometryFile& file) {
+  const std::size_t n = cross_section_order_.size();
+  if (n < 3) return;
+  const GeometrySection& first = *file.find(cross_section_order_.front());
+  const GeometrySection& last = *file.find(cross_section_order_.back());
+  std::size_t rising = 0;
+  for (std::size_t i = 0; i + 1 < n; ++i)
+    if (file.find(cross_section_order_[i + 1])->lowestBed > file.find(cross_section_order_[i])->lowestBed) ++rising;
+  if (!(last.lowestBed > first.lowestBed) || 2 * rising <= n - 1) return;
+  addWarning("The bed of the chain rises along its cross_section_order: from " + KORVtools::toString(first.lowestBed) +
+             " m at '" + first.name + "', the first, to " + KORVtools::toString(last.lowestBed) + " m at '" +
+             last.name + "', the last; " + std::to_string(rising) + " of the " + std::to_string(n - 1) +
+             " neighbouring pairs rise. The chain flows from the first cross section of the order (its upstream "
+             "boundary) to the last: is the order reversed?");
 }
 
 std::unique_ptr<InputBlock> IRgeom1d::createActual(InputBlock* actualParent) {

@@ -57,6 +57,8 @@ private:
   // In the "table" mode of SECTION_COMPUTATION: every section of the order within the table
   // levels a model can hold (SectionTableLevels.h); returns the errors.
   int checkTableSizes(const GeometryFile& file);
+  // Warns of a bed that rises along the whole order.
+  void warnOfARisingBed(const GeometryFile& file);
   std::string geometryPath() const;
 
   mutable std::shared_ptr<const GeometryFile> geometry_;

@@ -81,6 +81,7 @@ int IRhydr1d::validate() {
     addError("The 'downstream' boundary condition is missing");
     ++errors;
   }
+  if (errors == 0) warnOfAMinimumDepthAboveEveryDepth();
   return errors;
 }
 

@@ -51,6 +51,9 @@ public:
 
 private:
   void linkSubBlocks();
+  // A minimum_water_depth above every depth the initial state and the boundaries give
+  // (IRhydr1dChecks.cpp).
+  void warnOfAMinimumDepthAboveEveryDepth();
 };
 
 }  // namespace KORVparse

@@ -164,7 +164,7 @@ int IRcouplingLateral::validate() {
       if (k >= 0 && k < static_cast<int>(order.size()) &&
           std::find(placed.begin(), placed.end(), order[k]) == placed.end())
         placed.push_back(order[k]);
-  return regionErrors + checkPlaced(*chain, placed);
+  return regionErrors + checkPlaced(*chain, placed) + checkSidesInTheMesh();
 }
 
 const IRcalc1d* IRcouplingLateral::checkRegions(int& errors) {

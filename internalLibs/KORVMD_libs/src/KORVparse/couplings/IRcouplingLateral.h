@@ -21,6 +21,7 @@ namespace KORVparse {
 
 class IRcalc1d;
 class IRdomain;
+class MeshFile;
 
 // One connection of a cross section's dyke with an edge of the 2D mesh.
 struct LateralConnection {
@@ -79,6 +80,21 @@ private:
   const IRcalc1d* checkRegions(int& errors);
   // Whether the sections of those names are globally referenced; the error otherwise.
   int checkPlaced(const IRcalc1d& chain, const std::vector<std::string>& names);
+  // The connections against the plane's mesh (IRcouplingLateralMesh.cpp): each side's nodes
+  // there, a side of one of its cells on the mesh's rim, used once; the errors. Then a warning
+  // for the sides farther than half their section's width from their dyke point
+  // (LateralPlacement.h).
+  int checkSidesInTheMesh();
+  void warnOfFarConnections(const MeshFile& mesh, const std::vector<const LateralConnection*>& placed);
 };
+
+// The faults of a connection against the plane's mesh, one text for the check at validation
+// and for the lateral coupling that builds the connections: a node the mesh lacks, two nodes
+// that form no side of a cell, a side inside the mesh, a side given twice. `file` is the
+// connections file.
+std::string lateralNodeMissingText(int number);
+std::string lateralSideMissingText(const std::string& file, int first, int second);
+std::string lateralSideInsideText(const std::string& file, int first, int second);
+std::string lateralSideTwiceText(const std::string& file, int first, int second);
 
 }  // namespace KORVparse

@@ -24,6 +24,23 @@ void IRcouplings::linkSubBlocks() {
   links_.list("COUPLING_LATERAL", couplingLateral_ptrV, "couplingLateral_ptrV");
 }
 
+std::string lateralTimeLevelText(int maxTimeLevel) {
+  return "max_time_level = " + std::to_string(maxTimeLevel) +
+         " with a COUPLING_LATERAL block: ATTENTION: Using a lateral coupling, data should be exchanged as often "
+         "as possible to prevent oscillations. It is strongly recommended to set the 'max_time_level = 1' to ensure "
+         "data exchange every time step. Higher values will probably cause problems. Are you sure you want to "
+         "continue?";
+}
+
+int IRcouplings::validate() {
+  const int errors = LinkedBlock::validate();
+  // Without a PARAMETER block the levels reach 32; a refused level is the PARAMETER's error.
+  if (coupling_param_ptr != nullptr && coupling_param_ptr->getNumErrors() > 0) return errors;
+  const int level = coupling_param_ptr != nullptr ? coupling_param_ptr->getMaxTimeLevel() : 32;
+  if (!couplingLateral_ptrV.empty() && level > 1) addWarning(lateralTimeLevelText(level));
+  return errors;
+}
+
 std::string IRcouplings::getShortDescription() const {
   return "This block includes all information for the coupling of two or more sub-domains.";
 }

@@ -23,6 +23,9 @@ public:
   std::string getShortDescription() const override;
   std::string getLongDescription() const override;
   std::string getExample() const override;
+  // The inherited checks, then: a lateral coupling with a max_time_level above 1 is warned
+  // about (its regions should exchange their data every step).
+  int validate() override;
   std::unique_ptr<InputBlock> createActual(InputBlock* actualParent) override;
   void defineTags() override;
 
@@ -34,5 +37,8 @@ public:
 private:
   void linkSubBlocks();
 };
+
+// The warning of a lateral coupling whose regions exchange their data less often than every step.
+std::string lateralTimeLevelText(int maxTimeLevel);
 
 }  // namespace KORVparse

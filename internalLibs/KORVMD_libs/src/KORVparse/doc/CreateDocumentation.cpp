@@ -301,8 +301,10 @@ std::string CreateDocumentation::escapeHtml(const std::string& text) {
   return escaped;
 }
 
+// A word of its own for either state: a struck-through word reads as set once the page is copied
+// as text.
 std::string CreateDocumentation::getFlagText(const std::string& word, bool set) {
-  return set ? word : "<span style=\"text-decoration: line-through;\">" + word + "</span>";
+  return set ? word : "not " + word;
 }
 
 std::string CreateDocumentation::getSuperBlocksText(const InputBlock& block,

@@ -38,7 +38,7 @@ public:
   // "<" and ">" before "=" become "&le;" and "&ge;"; "<", ">" and "&" between two blanks
   // become entities; everything else, markup included, is copied.
   static std::string escapeHtml(const std::string& text);
-  // The word, struck through when the flag is not set.
+  // The word, or "not " and the word when the flag is not set.
   static std::string getFlagText(const std::string& word, bool set);
   // Links from the root down to the block's logical parent, joined by " &gt; ".
   static std::string getSuperBlocksText(const InputBlock& block, const std::string& number);

@@ -91,6 +91,7 @@ int IRbedbndr2d::validate() {
   // A negative fraction stands for the value of the type.
   if (kind == "IOUP" && fraction_boundary < 0.0) fraction_boundary = 1.0;
   if (kind == "IODOWN" && fraction_boundary < 0.0) fraction_boundary = 0.9;
+  if (kind == "SEDIMENT_DISCHARGE") warnOfAFeedAboveTheCapacity();
   return 0;
 }
 

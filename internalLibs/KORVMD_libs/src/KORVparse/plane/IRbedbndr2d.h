@@ -23,7 +23,8 @@ public:
   std::string getLongDescription() const override;
   std::string getExample() const override;
   // The inherited checks; without errors, a negative fraction_boundary of an "IOUp" or "IODown"
-  // boundary becomes that type's value (1.0, 0.9).
+  // boundary becomes that type's value (1.0, 0.9), and a sediment feed more than ten times the
+  // transport capacity of its inlet at the peak of the inlet's hydrograph is warned about.
   int validate() override;
   std::unique_ptr<InputBlock> createActual(InputBlock* actualParent) override;
   void defineTags() override;
@@ -39,6 +40,8 @@ public:
 
 private:
   void resetMembers();
+  // IRbedbndr2dChecks.cpp.
+  void warnOfAFeedAboveTheCapacity();
 };
 
 }  // namespace KORVparse

@@ -1,5 +1,6 @@
 #include "KORVparse/plane/IRbedloadFormula2d.h"
 
+#include "KORVparse/bedmaterial/GrainSizeRanges.h"
 #include "KORVparse/chain/IRbedloadFormula1d.h"
 #include "KORVparse/plane/ListPair.h"
 #include "KORVparse/tags/TagMakers.h"
@@ -120,6 +121,7 @@ int IRbedloadFormula2d::validate() {
   checkPair(theta_critical_index.size(), theta_critical.size(), "theta_critical_index",
             "theta_critical");
   checkPair(bedforms_index.size(), bedforms_factor.size(), "bedforms_index", "bedforms_factor");
+  warnOfGrainSizesOutsideTheFormula(*this, bedload_formula);
   return errors;
 }
 

@@ -3,7 +3,6 @@
 #include "KORVparse/plane/IRgeom2d.h"
 #include "KORVparse/plane/IRhydr2d.h"
 #include "KORVparse/plane/IRkorvplane.h"
-#include "KORVparse/plane/IRtimestep2d.h"
 #include "KORVparse/tags/InputTagCondUsedIf.h"
 #include "KORVparse/tags/InputTagNumber.h"
 #include "KORVparse/tags/InputTagSlope.h"
@@ -12,7 +11,6 @@
 
 #include "KORVcore/KorvTools.h"
 #include "KORVcore/StaticDefaults.h"
-#include "text/SeriesSpan.h"
 
 #include <algorithm>
 
@@ -181,14 +179,7 @@ int IRbndr2d::validate() {
     fail(
         "When using boundary type 'coupling_weir' or 'coupling_gate', a Poleni factor 'my' is "
         "needed (>0).");
-  const IRtimestep2d* timestep =
-      parent_ != nullptr && parent_->parent_ != nullptr ? parent_->parent_->timestep_ptr : nullptr;
-  if (errors == 0 && timestep != nullptr && !noFile && !series_.empty() &&
-      isOneOf(type_, {"hydrograph", "zhydrograph"}))
-    if (const auto early = korv::text::seriesEndsEarly(
-            file_, "boundary on the string '" + string_name_ + "' (" + type_ + ")",
-            series_.back().front(), series_.back().back(), timestep->total_run_time_))
-      addWarning(*early);
+  if (errors == 0 && !noFile && !series_.empty()) errors += checkSeriesAgainstRegion();
   return errors;
 }
 

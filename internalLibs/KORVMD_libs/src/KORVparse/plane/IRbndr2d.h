@@ -29,7 +29,8 @@ public:
   std::string getLongDescription() const override;
   std::string getExample() const override;
   // The inherited checks; without errors, then the string, the tags each type needs, the name
-  // of a coupled type and the coefficient of a coupled weir or gate.
+  // of a coupled type and the coefficient of a coupled weir or gate; then the series file
+  // against the region (checkSeriesAgainstRegion).
   int validate() override;
   std::unique_ptr<InputBlock> createActual(InputBlock* actualParent) override;
   void defineTags() override;
@@ -55,8 +56,16 @@ public:
   bool dynamic_slope_;
   double dynamic_slope_xref_;
 
+  // "boundary 'outlet' (hqrelation, string 'downstream')", "boundary on the string
+  // 'downstream' (hqrelation)" without a name.
+  std::string described() const;
+
 private:
   void resetMembers();
+  // The series file against its region (IRbndr2dChecks.cpp): a time series against the run
+  // (text/SeriesSpan.h), an h-Q table in order and against the bed along its string
+  // (text/RatingCurve.h), a weir crest against the mesh's nodes; the number of errors.
+  int checkSeriesAgainstRegion();
 };
 
 }  // namespace KORVparse

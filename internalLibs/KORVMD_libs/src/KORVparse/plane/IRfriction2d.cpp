@@ -4,6 +4,7 @@
 #include "KORVparse/plane/IRkorvplane.h"
 #include "KORVparse/tags/InputTagCondUsedIf.h"
 #include "KORVparse/tags/TagMakers.h"
+#include "KORVparse/top/FrictionPlausibility.h"
 #include "KORVparse/tree/LinkedBlock.h"
 
 #include "KORVcore/KorvTools.h"
@@ -105,6 +106,14 @@ int IRfriction2d::validate() {
         "the tag 'friction'.");
     ++errors;
   }
+  std::vector<double> values{default_friction_};
+  std::vector<std::string> where{"default_friction = " + KORVtools::toString(default_friction_)};
+  for (std::size_t i = 0; i < friction_.size() && i < index_.size() && input_type_ == "index_table"; ++i) {
+    values.push_back(friction_[i]);
+    where.push_back("The friction value " + KORVtools::toString(friction_[i]) + " of the index " +
+                    std::to_string(index_[i]));
+  }
+  if (const auto implausible = implausibleFriction(type_, values, where)) addWarning(*implausible);
   return errors;
 }
 

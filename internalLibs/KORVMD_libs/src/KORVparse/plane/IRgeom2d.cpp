@@ -1,14 +1,19 @@
 #include "KORVparse/plane/IRgeom2d.h"
 
 #include "KORVparse/plane/IRkorvplane.h"
+#include "KORVparse/plane/IRhydr2d.h"
+#include "KORVparse/plane/IRparam2d.h"
 #include "KORVparse/plane/IRstringdef2d.h"
+#include "KORVparse/plane/MeshChecks.h"
 #include "KORVparse/tags/InputTagFile.h"
 #include "KORVparse/tags/TagMakers.h"
 
 #include "KORVcore/Settings.h"
 #include "KORVcore/StaticDefaults.h"
-#include "KorvException.h"
+#include "text/NodeStringLine.h"
 
+#include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <system_error>
 
@@ -105,18 +110,18 @@ int IRgeom2d::validate() {
              "' cannot be opened, please check your input. Note: Relative path can be inserted "
              "manually, e.g. ../gridFolder/grid.2dm (not over the 'load file' botton).");
     errors = 1;
+  } else if (const MeshFile* read = mesh()) {
+    // Without its PARAMETER block (an error of its own) no cell is thin.
+    const IRparam2d* parameters =
+        parent_ != nullptr && parent_->hydr_ptr != nullptr ? parent_->hydr_ptr->param_ptr : nullptr;
+    const double minAspectRatio = parameters != nullptr ? parameters->geo_min_aspect_ratio_ : -1.0;
+    const MeshFindings findings = checkMesh(*read, minAspectRatio);
+    for (const std::string& error : findings.errors) addError(error);
+    for (const std::string& warning : findings.warnings) addWarning(warning);
+    errors += static_cast<int>(findings.errors.size());
   } else {
-    // A line of the mesh that cannot be read; with STRINGDEF blocks the first of them has
-    // reported it already (its fault ends the inherited validation above).
-    try {
-      if (const MeshFile* read = mesh(); read != nullptr && read->extentFault) {
-        addError("The mesh file '" + path + "' is refused. " + *read->extentFault);
-        ++errors;
-      }
-    } catch (const KorvException& badLine) {
-      addError(badLine.report());
-      ++errors;
-    }
+    addError(meshFault());
+    ++errors;
   }
   for (std::size_t i = 0; i < stringdef_ptrV.size(); ++i)
     for (std::size_t j = i + 1; j < stringdef_ptrV.size(); ++j)
@@ -181,25 +186,55 @@ std::string IRgeom2d::meshPath() const {
   return Korvella::resolvePath(file_, "");
 }
 
-std::optional<IRgeom2d::NodeStrings> IRgeom2d::meshNodeStrings() const {
-  const MeshFile* read = mesh();
-  if (read == nullptr) return std::nullopt;
-  return read->nodeStrings;
+const IRgeom2d::ReadMesh& IRgeom2d::readMesh() const {
+  const std::string path = meshPath();
+  const auto current = stamp(path);
+  if (lastRead_ && current && lastRead_->path == path && lastRead_->modified == current->first &&
+      lastRead_->size == current->second)
+    return *lastRead_;
+  ReadMesh read{path, current ? current->first : std::filesystem::file_time_type{}, current ? current->second : 0,
+                std::nullopt, std::string()};
+  try {
+    read.mesh = MeshFile::read(path);
+    if (!read.mesh) read.fault = "Cannot open the grid file '" + path + "'.";
+  } catch (const KorvException& fault) {
+    read.fault = fault.report();
+  }
+  // A file that cannot be examined is read again next time.
+  lastRead_ = std::move(read);
+  return *lastRead_;
 }
 
 const MeshFile* IRgeom2d::mesh() const {
-  const std::string path = meshPath();
-  const auto current = stamp(path);
-  if (lastRead_ && current && lastRead_->mesh.path == path && lastRead_->modified == current->first &&
-      lastRead_->size == current->second)
-    return &lastRead_->mesh;
-  lastRead_.reset();
-  std::optional<MeshFile> read = readMeshFile(path);
-  if (!read) return nullptr;
-  // A file that cannot be examined is read again at the next call.
-  lastRead_ = ReadMesh{current ? current->first : std::filesystem::file_time_type{},
-                       current ? current->second : 0, std::move(*read)};
-  return &lastRead_->mesh;
+  const ReadMesh& read = readMesh();
+  return read.mesh ? &*read.mesh : nullptr;
+}
+
+std::string IRgeom2d::meshFault() const { return readMesh().fault; }
+
+std::optional<IRgeom2d::NodeStrings> IRgeom2d::meshNodeStrings() const {
+  const MeshFile* read = mesh();
+  if (read == nullptr) return std::nullopt;
+  return read->nodeStrings();
+}
+
+std::optional<double> IRgeom2d::lowestBedAlong(const std::string& stringName) const {
+  const MeshFile* read = mesh();
+  const auto nodes = read != nullptr ? read->stringNodes(stringName) : std::nullopt;
+  if (!nodes || nodes->empty()) return std::nullopt;
+  double lowest = nodes->front()->z;
+  for (const korv::text::NodeCard* node : *nodes) lowest = std::min(lowest, node->z);
+  return lowest;
+}
+
+std::optional<double> IRgeom2d::lengthOf(const std::string& stringName) const {
+  const MeshFile* read = mesh();
+  const auto nodes = read != nullptr ? read->stringNodes(stringName) : std::nullopt;
+  if (!nodes || nodes->size() < 2) return std::nullopt;
+  double length = 0.0;
+  for (std::size_t i = 1; i < nodes->size(); ++i)
+    length += std::hypot((*nodes)[i]->x - (*nodes)[i - 1]->x, (*nodes)[i]->y - (*nodes)[i - 1]->y);
+  return length;
 }
 
 }  // namespace KORVparse

@@ -3,17 +3,18 @@
 // sub-domain opens it), in file order the STRINGDEF blocks that name its nodestrings
 // (stringdef_ptrV), from which the sub-domain builds the edge strings of boundaries, structures
 // and outputs, and an optional moving bed (geombc_ptr). Its validation checks that the mesh
-// opens and that no two strings share a name.
+// opens and reads as the plane reads it, the mesh itself (MeshChecks.h) and that no two strings
+// share a name.
 //
-// mesh() reads the mesh for the checks (MeshFile.h: the nodestrings for the STRINGDEF and
-// INNER_BOUNDARY checks, the node elevations for the initial depths, the extent against the
-// cells); it keeps what it read until the file changes, so that a tree validated again does not
-// read the mesh again.
+// mesh() reads the mesh for these checks and for those of the blocks that look at it (the
+// strings, boundaries, lateral couplings and the subsurface regions under the plane); it keeps
+// the mesh of the last read until the file changes, so that a tree validated again does not read
+// it again.
 #pragma once
 
 #include "KORVparse/plane/IRgeombc2d.h"
-#include "KORVparse/plane/MeshFile.h"
 #include "KORVparse/plane/IRstringdef2d.h"
+#include "KORVparse/plane/MeshFile.h"
 #include "KORVparse/tree/LinkedBlock.h"
 
 #include <cstdint>
@@ -30,7 +31,7 @@ class IRkorvplane;
 class IRgeom2d : public LinkedBlock {
 public:
   // The nodestrings of a mesh: name -> node numbers (positive, in line order).
-  using NodeStrings = std::map<std::string, std::vector<int>>;
+  using NodeStrings = MeshFile::NodeStrings;
 
   explicit IRgeom2d(InputBlock* logicalParent);
   // The actual block; its parent must be an IRkorvplane.
@@ -39,8 +40,8 @@ public:
   std::string getShortDescription() const override;
   std::string getLongDescription() const override;
   std::string getExample() const override;
-  // The inherited checks; without errors, then the mesh file (it opens, it does not reach far
-  // beyond its cells) and the uniqueness of the string names.
+  // The inherited checks; without errors, then the mesh file and the uniqueness of the string
+  // names.
   int validate() override;
   std::unique_ptr<InputBlock> createActual(InputBlock* actualParent) override;
   void defineTags() override;
@@ -57,13 +58,16 @@ public:
 
   // file_ resolved against the settings' working directory.
   std::string meshPath() const;
-  // The nodestrings of the mesh, of several lines of one name the last; none when the mesh
-  // cannot be opened. A path that is no regular file (a device, a pipe), a line beyond the
-  // line reader's bound and a card whose numbers cannot be read throw KorvException naming the
-  // file (and the line and the word).
-  std::optional<NodeStrings> meshNodeStrings() const;
-  // What the checks need of the mesh; null when it cannot be opened. Throws as meshNodeStrings.
+  // The mesh; none when it cannot be opened or has a fault, which meshFault() then names (the
+  // GEOMETRY block reports it).
   const MeshFile* mesh() const;
+  std::string meshFault() const;
+  // The nodestrings of the mesh, of several lines of one name the last; none without a mesh.
+  std::optional<NodeStrings> meshNodeStrings() const;
+  // The lowest node elevation along the mesh's nodestring of that name, and its length in the
+  // plan (the sum of its segments); none without a mesh or such a string of nodes.
+  std::optional<double> lowestBedAlong(const std::string& stringName) const;
+  std::optional<double> lengthOf(const std::string& stringName) const;
 
   std::string type_;
   std::string file_;
@@ -75,12 +79,15 @@ private:
   void resetMembers();
   void linkSubBlocks();
 
-  // The last mesh read, with what identifies that file's content.
+  // The last mesh read (or why it could not be), with what identifies that file's content.
   struct ReadMesh {
+    std::string path;
     std::filesystem::file_time_type modified;
     std::uintmax_t size = 0;
-    MeshFile mesh;
+    std::optional<MeshFile> mesh;
+    std::string fault;
   };
+  const ReadMesh& readMesh() const;
   mutable std::optional<ReadMesh> lastRead_;
 };
 

@@ -31,7 +31,9 @@ public:
   std::string getShortDescription() const override;
   std::string getExample() const override;
   // The inherited checks; on a subtree without errors, then a warning without boundaries and
-  // an error for every pair of boundaries, and of inner boundaries, that share a string.
+  // an error for every pair of boundaries, and of inner boundaries, that share a string, and a
+  // warning when the PARAMETER's minimum_water_depth lies above every depth the initial state
+  // and the boundaries give (IRhydr2dChecks.cpp).
   int validate() override;
   std::unique_ptr<InputBlock> createActual(InputBlock* actualParent) override;
   void defineTags() override;
@@ -61,6 +63,7 @@ public:
 
 private:
   void linkSubBlocks();
+  void warnOfAMinimumDepthAboveEveryDepth();
 };
 
 }  // namespace KORVparse

@@ -101,6 +101,10 @@ int IRinnerboundary2d::validate() {
   return geometry->checkStringPair(*this, type_, string_name1_, string_name2_);
 }
 
+std::string IRinnerboundary2d::described() const {
+  return "inner boundary on the strings '" + string_name1_ + "' and '" + string_name2_ + "' (" + type_ + ")";
+}
+
 std::unique_ptr<InputBlock> IRinnerboundary2d::createActual(InputBlock* actualParent) {
   return makeActual<IRinnerboundary2d>(actualParent);
 }

@@ -40,6 +40,9 @@ public:
   double momentum_factor_ = 1.0;  // filled in for "gate" and "hqrelation", the types that read it
   Korvella::SerieTable series_;
 
+  // "inner boundary on the strings 'up' and 'down' (gate)", as messages name it.
+  std::string described() const;
+
 private:
   void resetMembers();
 };

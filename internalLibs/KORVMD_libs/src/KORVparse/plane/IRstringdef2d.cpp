@@ -78,21 +78,11 @@ std::string IRstringdef2d::getExample() const {
 int IRstringdef2d::validate() {
   const int inherited = InputBlock::validate();
   if (inherited > 0 || parent_ == nullptr || parent_->type_ != meshType) return inherited;
-  // A fault of the mesh itself is reported once, by the first string.
-  const bool reportsMeshFaults = parent_->stringdef_ptrV.front() == this;
-  std::optional<IRgeom2d::NodeStrings> nodeStrings;
-  std::string meshFault;
-  try {
-    nodeStrings = parent_->meshNodeStrings();
-    if (!nodeStrings) meshFault = "Cannot open the grid file '" + parent_->meshPath() + "'.";
-  } catch (const KorvException& badLine) {
-    meshFault = badLine.report();
-  }
-  if (!meshFault.empty()) {
+  // A fault of the mesh itself is the GEOMETRY block's.
+  const std::optional<IRgeom2d::NodeStrings> nodeStrings = parent_->meshNodeStrings();
+  if (!nodeStrings) {
     node_ids_.clear();
-    if (!reportsMeshFaults) return 0;
-    addError(meshFault);
-    return 1;
+    return 0;
   }
   const auto found = nodeStrings->find(name_);
   if (found == nodeStrings->end()) {
@@ -115,15 +105,11 @@ int IRstringdef2d::validate() {
 
 std::optional<std::vector<int>> IRstringdef2d::meshNodeIds() const {
   if (parent_ == nullptr || parent_->type_ != meshType) return std::nullopt;
-  try {
-    const std::optional<IRgeom2d::NodeStrings> nodeStrings = parent_->meshNodeStrings();
-    if (!nodeStrings) return std::nullopt;
-    const auto found = nodeStrings->find(name_);
-    if (found == nodeStrings->end()) return std::nullopt;
-    return found->second;
-  } catch (const KorvException&) {
-    return std::nullopt;  // the STRINGDEF's own validation reports the faulty line
-  }
+  const std::optional<IRgeom2d::NodeStrings> nodeStrings = parent_->meshNodeStrings();
+  if (!nodeStrings) return std::nullopt;
+  const auto found = nodeStrings->find(name_);
+  if (found == nodeStrings->end()) return std::nullopt;
+  return found->second;
 }
 
 std::unique_ptr<InputBlock> IRstringdef2d::createActual(InputBlock* actualParent) {

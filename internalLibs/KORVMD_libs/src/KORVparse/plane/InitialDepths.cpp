@@ -6,7 +6,6 @@
 #include "KORVparse/plane/IRkorvplane.h"
 
 #include "KORVcore/KorvTools.h"
-#include "KorvException.h"
 #include "text/PlausibleValues.h"
 
 namespace KORVparse {
@@ -15,24 +14,21 @@ int checkInitialDepthsAgainstMesh(IRic2d& initial) {
   if (initial.type_ != "index_table" || initial.index_.empty()) return 0;
   const IRkorvplane* plane = initial.parent_ != nullptr ? initial.parent_->parent_ : nullptr;
   const IRgeom2d* geometry = plane != nullptr ? plane->geom_ptr : nullptr;
-  const MeshFile* mesh = nullptr;
-  try {
-    mesh = geometry != nullptr ? geometry->mesh() : nullptr;
-  } catch (const KorvException&) {
-    return 0;  // the GEOMETRY block reports the mesh's faulty line
-  }
-  if (mesh == nullptr || !mesh->hasNodes) return 0;
+  // A mesh that cannot be read is the GEOMETRY block's error.
+  const MeshFile* mesh = geometry != nullptr ? geometry->mesh() : nullptr;
+  if (mesh == nullptr || mesh->nodes().empty()) return 0;
+  const auto [lowest, highest] = mesh->elevationRange();
   // wse counts where it is given, as the plane takes it.
   const bool levels = !initial.wse_.empty();
   const std::vector<double>& values = levels ? initial.wse_ : initial.h_;
   int errors = 0;
   for (std::size_t j = 0; j < values.size() && j < initial.index_.size(); ++j) {
-    const double depth = levels ? values[j] - mesh->lowestNode : values[j];
-    const auto fault = korv::text::initialDepthBeyondRelief(depth, mesh->lowestNode, mesh->highestNode);
+    const double depth = levels ? values[j] - lowest : values[j];
+    const auto fault = korv::text::initialDepthBeyondRelief(depth, lowest, highest);
     if (!fault) continue;
     initial.addError(std::string("INITIAL ") + (levels ? "wse" : "h") + " = " +
                      KORVtools::toString(values[j]) + " m for the material index " +
-                     std::to_string(initial.index_[j]) + " of the mesh '" + mesh->path + "': " + *fault);
+                     std::to_string(initial.index_[j]) + " of the mesh '" + mesh->path() + "': " + *fault);
     ++errors;
   }
   return errors;

@@ -1,65 +1,89 @@
 #include "KORVparse/plane/MeshFile.h"
 
-#include "text/MeshCards.h"
+#include "KORVcore/MeshGeometry.h"
 #include "text/NodeStringLine.h"
-#include "text/PlausibleValues.h"
 #include "text/TextReading.h"
 
 #include <algorithm>
 #include <fstream>
-#include <unordered_map>
+#include <limits>
 
 namespace KORVparse {
 
-namespace {
-
-// The plan area of the polygon of the corners (the shoelace formula), 0 when a corner is not
-// in the mesh.
-double planArea(const std::vector<std::int32_t>& corners, const std::vector<korv::text::PlanNode>& nodes,
-                const std::unordered_map<std::int32_t, std::size_t>& byNumber) {
-  double twice = 0.0;
-  for (std::size_t k = 0; k < corners.size(); ++k) {
-    const auto a = byNumber.find(corners[k]);
-    const auto b = byNumber.find(corners[(k + 1) % corners.size()]);
-    if (a == byNumber.end() || b == byNumber.end()) return 0.0;
-    twice += nodes[a->second].x * nodes[b->second].y - nodes[b->second].x * nodes[a->second].y;
-  }
-  return 0.5 * twice;
-}
-
-}  // namespace
-
-std::optional<MeshFile> readMeshFile(const std::string& path) {
+std::optional<MeshFile> MeshFile::read(const std::string& path) {
   korv::text::requireRegularFile({"mesh file", path});
   std::ifstream in(path);
   if (!in) return std::nullopt;
-  korv::text::LineReader reader(in, korv::text::TextPlace{"mesh file", path, 0});
   MeshFile mesh;
-  mesh.path = path;
-  std::vector<korv::text::PlanNode> nodes;
-  std::unordered_map<std::int32_t, std::size_t> byNumber;  // the first node of a number counts
-  std::vector<std::vector<std::int32_t>> cells;             // corners; the nodes may follow them
+  mesh.path_ = path;
+  korv::text::LineReader reader(in, korv::text::TextPlace{"mesh file", path, 0});
+  // Nodes first, as the model reads them: a cell may come before the nodes it names.
+  std::vector<std::pair<std::int32_t, std::size_t>> lines;
+  while (reader.next()) {
+    if (!korv::text::isNodeCard(reader.line())) continue;
+    mesh.nodes_.push_back(korv::text::readNodeCard(reader));
+    lines.emplace_back(mesh.nodes_.back().number, reader.place().line);
+  }
+  korv::text::refuseRepeatedNumbers(lines, reader.place(), "node");
+  for (std::size_t i = 0; i < mesh.nodes_.size(); ++i) mesh.byNumber_.emplace_back(mesh.nodes_[i].number, i);
+  std::sort(mesh.byNumber_.begin(), mesh.byNumber_.end());
+  const std::int32_t lowest = mesh.byNumber_.empty() ? 1 : mesh.byNumber_.front().first;
+  const std::int32_t highest = mesh.byNumber_.empty() ? 0 : mesh.byNumber_.back().first;
+
+  reader.restart();
+  lines.clear();
   while (reader.next()) {
     const std::string& line = reader.line();
-    if (korv::text::isNodeCard(line)) {
-      const korv::text::NodeCard node = korv::text::parseNodeCard(line, reader.place());
-      mesh.lowestNode = mesh.hasNodes ? std::min(mesh.lowestNode, node.z) : node.z;
-      mesh.highestNode = mesh.hasNodes ? std::max(mesh.highestNode, node.z) : node.z;
-      mesh.hasNodes = true;
-      byNumber.emplace(node.number, nodes.size());
-      nodes.push_back({node.number, node.x, node.y});
-    } else if (korv::text::cellCorners(line) > 0) {
-      cells.push_back(korv::text::parseCellCard(line, reader.place()).nodes);
-    } else if (const auto string = korv::text::parseNodeStringLine(line, reader.place());
-               string && !string->name.empty()) {
-      mesh.nodeStrings[string->name] = std::vector<int>(string->nodes.begin(), string->nodes.end());
+    if (const std::size_t corners = korv::text::cellCorners(line)) {
+      const korv::text::CellCard cell = korv::text::readCellCard(reader, corners);
+      for (std::size_t k = 0; k < corners; ++k)
+        if (mesh.node(cell.nodes[k]) == nullptr) korv::text::failMissingNode(reader, cell.nodes[k], lowest, highest);
+      mesh.cells_.push_back(cell);
+      lines.emplace_back(cell.number, reader.place().line);
+    } else if (const auto string = korv::text::parseNodeStringLine(line, reader.place())) {
+      if (!string->name.empty())
+        mesh.nodeStrings_[string->name] = std::vector<int>(string->nodes.begin(), string->nodes.end());
     }
   }
-  std::vector<double> areas;
-  areas.reserve(cells.size());
-  for (const std::vector<std::int32_t>& corners : cells) areas.push_back(planArea(corners, nodes, byNumber));
-  mesh.extentFault = korv::text::meshBeyondItsCells(nodes, areas);
+  korv::text::refuseRepeatedNumbers(lines, reader.place(), "element");
   return mesh;
+}
+
+const korv::text::NodeCard* MeshFile::node(std::int32_t number) const {
+  const auto found = std::lower_bound(byNumber_.begin(), byNumber_.end(), std::pair{number, std::size_t(0)});
+  return found != byNumber_.end() && found->first == number ? &nodes_[found->second] : nullptr;
+}
+
+std::array<Korvella::Node, 4> MeshFile::corners(const korv::text::CellCard& cell) const {
+  std::array<Korvella::Node, 4> points{};
+  for (std::size_t k = 0; k < cell.corners; ++k)
+    if (const korv::text::NodeCard* corner = node(cell.nodes[k])) points[k] = point(*corner);
+  return points;
+}
+
+double MeshFile::area(const korv::text::CellCard& cell) const {
+  const std::array<Korvella::Node, 4> p = corners(cell);
+  const double first = Korvella::triangleArea(p[0], p[1], p[2]);
+  return cell.corners == 4 ? first + Korvella::triangleArea(p[0], p[2], p[3]) : first;
+}
+
+std::optional<std::vector<const korv::text::NodeCard*>> MeshFile::stringNodes(const std::string& name) const {
+  const auto found = nodeStrings_.find(name);
+  if (found == nodeStrings_.end()) return std::nullopt;
+  std::vector<const korv::text::NodeCard*> string;
+  for (int number : found->second)
+    if (const korv::text::NodeCard* at = node(number)) string.push_back(at);
+  return string;
+}
+
+std::pair<double, double> MeshFile::elevationRange() const {
+  if (nodes_.empty()) return {0.0, 0.0};
+  double lowest = std::numeric_limits<double>::infinity(), highest = -lowest;
+  for (const korv::text::NodeCard& n : nodes_) {
+    lowest = std::min(lowest, n.z);
+    highest = std::max(highest, n.z);
+  }
+  return {lowest, highest};
 }
 
 }  // namespace KORVparse

@@ -1,30 +1,61 @@
-// MeshFile: what the checks of a plane model need of its `.2dm` mesh, so that they run where the
-// command file is validated (converter, multi-domain setup, the run's own validation) and not
-// only when the model builds its grid: the nodestrings, the range of the node elevations and
-// whether the mesh reaches far beyond its cells (korv::text::meshBeyondItsCells). The plane
-// model reads the mesh again, with the same cards (text/MeshCards.h), when it builds its grid.
+// MeshFile: what the checks of a command file need of a plane's `.2dm` mesh, so that they run
+// where the command file is validated (converter, multi-domain setup, desktop editor, the run's
+// own validation) and not only when the plane builds its grid: the nodes, cells and nodestrings,
+// read with the plane model's own card parsers (text/MeshCards.h, text/NodeStringLine.h) and
+// refused for the same faults (a card cut short, a word that is no number, a number given twice,
+// a cell naming a node the file lacks). The plane model reads the file again when it builds its
+// grid.
 #pragma once
 
+#include "KORVcore/KorvVector.h"
+#include "text/MeshCards.h"
+
+#include <array>
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace KORVparse {
 
-struct MeshFile {
-  std::string path;
-  // name -> node numbers (positive, in line order); of several lines of one name the last.
-  std::map<std::string, std::vector<int>> nodeStrings;
-  bool hasNodes = false;
-  double lowestNode = 0.0, highestNode = 0.0;  // the node elevations [m]
-  std::optional<std::string> extentFault;
-};
+class MeshFile {
+public:
+  // The nodestrings: name -> node numbers (positive, in line order); of several lines of one
+  // name the last.
+  using NodeStrings = std::map<std::string, std::vector<int>>;
 
-// Reads the mesh at path. A path that is no regular file (a device, a pipe), a line beyond the
-// line reader's bound and a card whose numbers cannot be read throw KorvException naming the
-// file, the line and the word; none when the file cannot be opened. A cell that names a node the
-// mesh lacks is left to the plane model's reader, which names it.
-std::optional<MeshFile> readMeshFile(const std::string& path);
+  // Reads the file; a path that is no regular file, a line beyond the line reader's bound and
+  // every fault of a card throw KorvException naming the file, the line and the word. None when
+  // the file cannot be opened.
+  static std::optional<MeshFile> read(const std::string& path);
+
+  const std::string& path() const { return path_; }
+  const std::vector<korv::text::NodeCard>& nodes() const { return nodes_; }
+  const std::vector<korv::text::CellCard>& cells() const { return cells_; }
+  const NodeStrings& nodeStrings() const { return nodeStrings_; }
+
+  // The node of that number (the first, as the model takes it); none.
+  const korv::text::NodeCard* node(std::int32_t number) const;
+  // A node as a point (x, y, z), for the geometry of KORVcore/MeshGeometry.h.
+  static Korvella::Node point(const korv::text::NodeCard& node) { return {node.x, node.y, node.z}; }
+  // The cell's corners as points, in card order.
+  std::array<Korvella::Node, 4> corners(const korv::text::CellCard& cell) const;
+  // The cell's area in the plan (a quadrilateral's over both triangles of its first diagonal).
+  double area(const korv::text::CellCard& cell) const;
+  // The nodes of a nodestring as the file holds them, those the file lacks left out; none for a
+  // string the file does not hold.
+  std::optional<std::vector<const korv::text::NodeCard*>> stringNodes(const std::string& name) const;
+  // The lowest and highest node elevation of the mesh; (0, 0) without nodes.
+  std::pair<double, double> elevationRange() const;
+
+private:
+  std::string path_;
+  std::vector<korv::text::NodeCard> nodes_;  // in file order
+  std::vector<korv::text::CellCard> cells_;  // in file order
+  NodeStrings nodeStrings_;
+  std::vector<std::pair<std::int32_t, std::size_t>> byNumber_;  // (number, place in nodes_), sorted
+};
 
 }  // namespace KORVparse

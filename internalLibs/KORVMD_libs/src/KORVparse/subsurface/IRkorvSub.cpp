@@ -2,6 +2,8 @@
 
 #include "KORVparse/tags/InputTagString.h"
 
+#include "KORVcore/StaticDefaults.h"
+
 namespace KORVparse {
 
 IRkorvSub::IRkorvSub(InputBlock* logicalParent)
@@ -77,7 +79,16 @@ int IRkorvSub::validate() {
         break;
       }
     if (soil->zoneSub_ptr_ == nullptr) {
-      addError("The soil refers to the zone '" + soil->zone_ + "' which could not be found.");
+      std::string zones;
+      for (const IRzoneSub* zone : geom_ptr->zones_ptrV)
+        zones += (zones.empty() ? "'" : ", '") + zone->name + "' (" + zone->type + ")";
+      zones = zones.empty() ? "GEOMETRY has no ZONE." : "the zones of GEOMETRY are: " + zones + ".";
+      if (soil->zone_ == Korvella::defaults::subsurface::soilZone)
+        addError("A SOIL_DEF block names no zone (no 'zone' tag, no ZONE of its own) and so refers to the default "
+                 "zone '" + soil->zone_ + "', which could not be found: " + zones +
+                 " Name the zone of the soil with 'zone = <name of a GEOMETRY ZONE>'.");
+      else
+        addError("The soil refers to the zone '" + soil->zone_ + "' which could not be found: " + zones);
       ++errors;
     } else if (soil->zoneSub_ptr_->type == "default") {
       defaultSoil = true;
@@ -90,7 +101,8 @@ int IRkorvSub::validate() {
         "input.");
     ++errors;
   }
-  return errors;
+  if (errors != 0) return errors;
+  return checkBoundariesOnTheLattice() + checkAgainstThePlaneAbove();
 }
 
 std::unique_ptr<InputBlock> IRkorvSub::createActual(InputBlock* actualParent) {

@@ -26,7 +26,9 @@ public:
   std::string getShortDescription() const override;
   std::string getLongDescription() const override;
   std::string getExample() const override;
-  // The inherited checks, then: every soil refers to a zone.
+  // The inherited checks, then: every soil refers to a zone (the default name "whole_lattice"
+  // said to be one); then the lattice against its BOUNDARY blocks and against the plane whose
+  // depths it takes (IRkorvSubChecks.cpp).
   int validate() override;
   std::unique_ptr<InputBlock> createActual(InputBlock* actualParent) override;
   void defineTags() override;
@@ -43,6 +45,11 @@ public:
 
 private:
   void linkSubBlocks();
+  // Every lattice BOUNDARY's ranges inside the lattice; the errors.
+  int checkBoundariesOnTheLattice();
+  // A "coupling_korvplane" BOUNDARY against the plane of its external coupling: a lattice beside
+  // the plane's cells (an error), its top more than a cell below their bed (a warning).
+  int checkAgainstThePlaneAbove();
 };
 
 }  // namespace KORVparse

@@ -72,6 +72,12 @@ int IRsoilSub::validate() {
     addError("In SOIL_DEF block , a RETENTION_MODEL block must be specified");
     ++errors;
   }
+  // The conductivity of soils from clay to gravel; beyond it most likely another unit.
+  if (!(kf >= 1e-9 && kf <= 1e-1))
+    addWarning("kf = " + KORVtools::toString(kf) +
+               " m/s lies outside the conductivities of soils, from about 1e-9 m/s (clay) to 1e-1 m/s (gravel): "
+               "the soil lets its water through " + (kf < 1e-9 ? "hardly at all" : "as if it were open water") +
+               ". kf is given in m/s; is it written in another unit (cm/s, m/d)?");
   const std::size_t zones = getNumBlocksNamed("ZONE");
   if (zones > 1) {
     addError("A SOIL_DEF block can hold one ZONE block only, but it holds " +

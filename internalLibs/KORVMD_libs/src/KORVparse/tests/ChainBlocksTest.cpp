@@ -393,6 +393,55 @@ TEST_F(ChainBlocks, BoundaryChecksByType) {
             Errors{});
 }
 
+// A model that runs, but most likely not as meant, is warned about naming the value and what
+// was probably meant; the sound model stays silent.
+TEST_F(ChainBlocks, ImplausibleModelsAreWarnedAboutNamingTheValue) {
+  test::writeFile("rating.txt", "401 5\n412 150\n");
+  const std::string sections = test::geometryWith({"CS1", "CS2", "CS3", "CS4"});
+  struct Case {
+    const char* what;
+    std::string model;
+    std::string geometry;
+    std::string warning;  // part of the only warning; none for a silent model
+  };
+  const Case cases[] = {
+      {"the sound model", model, sections, ""},
+      {"the order reversed", edited(model, "( CS1 CS2 CS3 CS4 )", "( CS4 CS3 CS2 CS1 )"), sections,
+       "The bed of the chain rises along its cross_section_order: from 399.7 m at 'CS4', the first, to 400 m at "
+       "'CS1', the last; 3 of the 3 neighbouring pairs rise. The chain flows from the first cross section of the "
+       "order (its upstream boundary) to the last: is the order reversed?"},
+      {"a weir crest ten times too high", edited(model, "weir_level = 401.5", "weir_level = 4015"), sections,
+       "The weir crest of the boundary 'outlet' (weir, downstream) lies at 4015 m, above every cross section of the "
+       "chain: the highest point of the geometry file '"},
+      {"a Manning n under Strickler", edited(model, "default_friction = 30", "default_friction = 0.03"), sections,
+       "default_friction = 0.03 lies outside the usual values of a Strickler coefficient (about 10 to 100 "
+       "m^(1/3)/s), the law of type = strickler: a bed of that friction makes the model run to velocities no river "
+       "has, or none at all. It is a usual Manning n (about 0.01 to 0.2 s/m^(1/3)): is type = manning meant?"},
+      {"a Strickler coefficient under Manning",
+       edited(model, "default_friction = 30", "type = manning\n            default_friction = 30"), sections,
+       "It is a usual Strickler coefficient (about 10 to 100 m^(1/3)/s): is type = strickler meant?"},
+      {"a slice's Manning n under Strickler", model,
+       edited(sections, " name = CS2\n", " name = CS2\n default_friction = 0.035\n"),
+       "The friction value 0.035 of the cross section 'CS2' in the geometry file '"},
+      {"a minimum water depth in cm", edited(model, "minimum_water_depth = 0.001", "minimum_water_depth = 5"),
+       sections,
+       "The minimum_water_depth of the PARAMETER block, 5 m, lies above every depth that the initial state and the "
+       "boundaries give: the deepest, the normal depth of the boundary 'inflow' (hydrograph, upstream) at its peak of "
+       "25 m3/s, is 1.04"},
+      {"a rating curve above the bed with a discharge",
+       edited(model, weir, "            type = hqrelation\n            string = downstream\n"
+                           "            file = rating.txt\n"),
+       sections,
+       "at its cross section 'CS4': its first level, 401 m, lies above the lowest bed along the boundary, 399.7 m, "
+       "and its first discharge is 5 m3/s: below its first level the curve gives no discharge, and the run stops "
+       "when the water falls below it."},
+  };
+  for (const Case& c : cases) {
+    test::writeFile("river.krg", c.geometry);
+    test::expectOnlyWarning(findingsOf(c.model), c.warning, c.what);
+  }
+}
+
 TEST_F(ChainBlocks, BoundaryStartValuesAndSides) {
   IRhydr1d& hydraulics = *parsed(model).hydr_ptr;
   IRbndr1d& outlet = *hydraulics.bndr_ptrV[1];

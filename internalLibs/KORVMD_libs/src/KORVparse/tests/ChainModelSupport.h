@@ -41,7 +41,7 @@ DOMAIN {
             name = outlet
             type = weir
             string = downstream
-            weir_level = 409.5
+            weir_level = 401.5
             width = 12.0
          }
          INITIAL {
@@ -75,7 +75,7 @@ inline const char* const hydrograph = R"(            name = inflow
 inline const char* const weir = R"(            name = outlet
             type = weir
             string = downstream
-            weir_level = 409.5
+            weir_level = 401.5
             width = 12.0
 )";
 

@@ -167,7 +167,7 @@ TEST_F(ChainModel, BrokenVariantsAndTheirMessages) {
       {"coupled weir without width",
        edited(model, weir,
               "            type = coupling_weir\n            string = downstream\n"
-              "            weir_level = 409.5\n"),
+              "            weir_level = 401.5\n"),
        {"Boundary condition 'coupling_weir' needs either a 'width' for constant width or a "
         "'width_file' containing varying width in time. "}},
       {"inner weir without width",

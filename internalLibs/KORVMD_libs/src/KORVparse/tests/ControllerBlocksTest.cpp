@@ -341,7 +341,7 @@ TEST_F(ControlledChain, AControllerStandsInForTheSeriesOfItsBoundaries) {
       "               type = qlateral\n               cross_section = CS3\n"
       "            }\n         }\n";
   const std::string uncontrolled = test::edited(
-      test::edited(test::model, "            weir_level = 409.5\n", ""), "         INITIAL {",
+      test::edited(test::model, "            weir_level = 401.5\n", ""), "         INITIAL {",
       sources + "         INITIAL {");
   const auto withController = [](std::string text, const std::string& manipulated) {
     return test::edited(text, "   KORVCHAIN_1D {",

@@ -274,7 +274,7 @@ TEST_F(DomainBlocks, LateralCouplingReadsItsConnectionsFile) {
         .couplings_ptr->couplingLateral_ptrV[0];
   };
   const IRcouplingLateral& read = *connections(
-      "// cross section, side, node 1, node 2\nCS2 1 17 18 10.5 20.5 11.5 21.5\n"
+      "// cross section, side, node 1, node 2\nCS2 1 1 2 10.5 20.5 11.5 21.5\n"
       "# a comment\n\nCS4\t0\t3\t4\nend\nCS9 x\n");
   EXPECT_EQ(test::validated(root_).errors, Errors{});
   ASSERT_EQ(read.connections.size(), 2u);
@@ -282,7 +282,7 @@ TEST_F(DomainBlocks, LateralCouplingReadsItsConnectionsFile) {
   EXPECT_EQ(first.crossSection, "CS2");
   EXPECT_EQ(first.crossSectionIndex, 1);
   EXPECT_EQ(first.dykeSide, 1);
-  EXPECT_EQ(first.nodeId1 * 100 + first.nodeId2, 1718);
+  EXPECT_EQ(first.nodeId1 * 100 + first.nodeId2, 102);
   EXPECT_EQ(read.connections[1].crossSectionIndex, 3);
   EXPECT_EQ(read.cM, 0.66);
   EXPECT_EQ(read.dampingFactor, 0.5);

@@ -297,7 +297,7 @@ bool parsesAndValidates(InputBlock& root, const std::string& text) {
 class ChainMutations : public test::ChainModel {};
 
 TEST_F(ChainMutations, OfARiverModelEndInAValidatedTreeOrAParseError) {
-  test::writeFile("conn.dat", "// cross section, side, nodes\nCS2 1 17 18\nCS3 0 3 4\nend\n");
+  test::writeFile("conn.dat", "// cross section, side, nodes\nCS2 1 1 2\nCS3 0 3 4\nend\n");
   test::writeFile("plain.2dm", test::planeMesh);
   const std::string valid = riverWithEveryBlock();
   {

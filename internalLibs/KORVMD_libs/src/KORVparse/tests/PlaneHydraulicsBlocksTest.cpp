@@ -314,7 +314,7 @@ TEST_F(PlaneBlocks, BoundaryRulesByType) {
        {"Either a 'slope' or a 'file' must be defined for the hqrelation boundary condition. "
         "Please complete the input data for the hqrelation!"},
        {}},
-      {"type = hqrelation\nfile = inflow.txt\n", {}, {}},
+      {"type = hqrelation\nfile = rating.txt\n", {}, {}},
       {"type = hqrelation\nslope = 1\ndynamic_slope = yes\n", {dynamicAlone}, {}},
       {"type = weir\n", {"A 'file' must be defined for the weir boundary condition. "}, {}},
       {"type = weir\nfile = gate.txt\nslope = 1\n",
@@ -371,16 +371,71 @@ TEST_F(PlaneBlocks, BoundaryRulesByType) {
   EXPECT_EQ(hydrograph.dynamic_slope_xref_, 18000.0);
 }
 
-// A hydrograph whose series ends within a tenth of the run: its times are most likely hours.
-TEST_F(PlaneBlocks, AHydrographEndingLongBeforeTheRunIsAWarningNamingItsFile) {
-  std::ofstream(korv::testing::testFolder() + "/inflow.txt") << "0 10\n0.5 10\n1 25\n";
-  const Texts warned{
-      "The series file 'inflow.txt' of the boundary on the string 'inflow' (hydrograph) ends at "
-      "t = 1 s, but the region runs to total_run_time = 3600 s: from then on the boundary holds "
-      "its last value, 25. Series times are seconds; are they written in hours?"};
-  EXPECT_EQ(findingsOf(planeModel).warnings, warned);
-  std::ofstream(korv::testing::testFolder() + "/inflow.txt") << "0 10\n360 25\n";
-  EXPECT_EQ(findingsOf(planeModel).warnings, Texts{});
+// A hydrograph against the run of 3600 s: one that ends before it leaves the boundary at its last
+// value, within a tenth of it its times are most likely hours; a run within a tenth of the series
+// most likely has its total_run_time in hours.
+TEST_F(PlaneBlocks, AHydrographAgainstTheRunIsWarnedAboutNamingItsFile) {
+  const std::string series = "The series file 'inflow.txt' of the boundary on the string 'inflow' (hydrograph) ";
+  const struct {
+    const char* rows;
+    Texts warnings;
+  } cases[] = {
+      {"0 10\n0.5 10\n1 25\n",
+       {series + "ends at t = 1 s, but the region runs to total_run_time = 3600 s: from then on the boundary holds "
+                 "its last value, 25. Series times are seconds; are they written in hours?"}},
+      {"0 10\n360 25\n",
+       {series + "ends at t = 360 s, but the region runs to total_run_time = 3600 s: from then on the boundary "
+                 "holds its last value, 25."}},
+      {"0 10\n3600 25\n", {}},
+      {"0 10\n360000 25\n",
+       {series + "changes up to t = 360000 s, but the region ends at total_run_time = 3600 s: the run takes only "
+                 "the first 3600 s of it. total_run_time is given in seconds; is it written in hours?"}},
+      {"0 10\n3600 25\n360000 25\n", {}},  // a last row that holds the value
+  };
+  for (const auto& c : cases) {
+    std::ofstream(korv::testing::testFolder() + "/inflow.txt") << c.rows;
+    EXPECT_EQ(findingsOf(planeModel).warnings, c.warnings) << c.rows;
+  }
+}
+
+// A plane that runs, but most likely not as meant, is warned about naming the value and what was
+// probably meant; the sound plane stays silent.
+TEST_F(PlaneBlocks, ImplausibleModelsAreWarnedAboutNamingTheValue) {
+  test::writeFile("swapped.txt", "0 9.9\n50 10.5\n");
+  test::writeFile("crest.txt", "0 99.5\n3600 99.5\n");
+  const std::string outletOf = "            string_name = outlet\n";
+  const std::string withoutSource =
+      edited(planeModel, planeModel.substr(planeModel.find("         SOURCE {"),
+                                           planeModel.find("      TIMESTEP {") - planeModel.find("         SOURCE {") -
+                                               std::string("      }\n").size()),
+             "");
+  struct Case {
+    const char* what;
+    std::string model;
+    std::string warning;  // part of the only warning; none for a silent model
+  };
+  const Case cases[] = {
+      {"the sound plane", planeModel, ""},
+      {"an h-Q table with its columns swapped",
+       withBoundaries(boundary("            type = hqrelation\n" + outletOf + "            file = swapped.txt\n")),
+       "The rating curve 'swapped.txt' of the boundary on the string 'outlet' (hqrelation): its lowest level, 0 m, "
+       "lies below the lowest bed along the boundary, 9.9 m: its rows below the bed never apply. A rating curve "
+       "lists the water-surface elevation, then the discharge; are its columns swapped, or its levels depths?"},
+      {"a weir crest above the mesh",
+       withBoundaries(boundary("            type = weir\n" + outletOf + "            file = crest.txt\n")),
+       "The weir crest of the boundary on the string 'outlet' (weir) never falls below 99.5 m (the file "
+       "'crest.txt'), above every node of the mesh '"},
+      {"a Manning n under Strickler", edited(edited(planeModel, "type = manning", "type = strickler"),
+                                             "default_friction = 0.03", "default_friction = 30"),
+       "The friction value 0.035 of the index 2 lies outside the usual values of a Strickler coefficient"},
+      {"a minimum water depth in cm", edited(withoutSource, "PARAMETER {\n", "PARAMETER {\nminimum_water_depth = 50\n"),
+       "The minimum_water_depth of the PARAMETER block, 50 m, lies above every depth that the initial state and the "
+       "boundaries give: the deepest, the normal depth of the boundary on the string 'inflow' (hydrograph) at its "
+       "peak of 25 m3/s, is 5.9"},
+  };
+  for (const Case& c : cases) {
+    test::expectOnlyWarning(findingsOf(c.model), c.warning, c.what);
+  }
 }
 
 TEST_F(PlaneBlocks, InnerBoundaryStringsAndTheirNodeCountsInEitherOrder) {
@@ -448,7 +503,10 @@ TEST_F(PlaneBlocks, FrictionRules) {
         "Tag 'index' is mandatory but missing.", "Tag 'friction' is mandatory but missing.",
         "Tag 'wall_friction' is mandatory but missing."},
        {}},
-      {"type = manning\ndefault_friction = 0\nwall_friction = off\n", {}, {}},
+      {"type = manning\ndefault_friction = 0\nwall_friction = off\n",
+       {},
+       {"default_friction = 0 lies outside the usual values of a Manning n (about 0.01 to 0.2 s/m^(1/3)), the law "
+        "of type = manning: a bed of that friction makes the model run to velocities no river has, or none at all."}},
       {"type = manning\ndefault_friction = -0.01\nwall_friction = off\n",
        {"Value '-0.01' is not in range x >= 0"},
        {}},

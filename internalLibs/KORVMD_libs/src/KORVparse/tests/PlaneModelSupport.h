@@ -193,7 +193,8 @@ inline void writePlaneFiles(const std::string& folder) {
   };
   write("delta.2dm", planeMesh);
   write("inflow.txt", "0 10\n3600 25\n");
-  write("gate.txt", "0 10.5\n3600 10.5\n");
+  write("gate.txt", "0 9.95\n3600 9.95\n");
+  write("rating.txt", "9.9 0\n10.5 5\n");
   write("source.txt", "0 -0.5\n3600 -0.5\n");
 }
 

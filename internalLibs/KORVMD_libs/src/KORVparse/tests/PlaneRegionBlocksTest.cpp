@@ -67,7 +67,9 @@ TEST_F(PlaneRegionBlocks, GeometryOpensTheMeshAndKeepsStringNamesUnique) {
         "'load file' botton)."}},
       {"no mesh, four strings: one error",
        edited(planeModel, "file = delta.2dm", "file = nowhere.2dm"),
-       {"Cannot open the grid file '" + path("nowhere.2dm") + "'."}},
+       {"Gridfile (.2dm) '" + path("nowhere.2dm") +
+        "' cannot be opened, please check your input. Note: Relative path can be inserted "
+        "manually, e.g. ../gridFolder/grid.2dm (not over the 'load file' botton)."}},
       {"three strings of one name", threeInflows, {twice, twice, twice}},
       {"names differ in case",
        edited(edited(planeModel, "name = gate_up", "name = Inflow"), "file = delta.2dm",
@@ -118,6 +120,59 @@ TEST_F(PlaneRegionBlocks, StringDefsTakeTheirNodesFromTheMeshNodestrings) {
     const Findings found = geometryFindings(model);
     EXPECT_EQ(found.errors, c.errors) << c.what;
     EXPECT_EQ(plane(root_).geom_ptr->stringdef_ptrV[0]->node_ids_, c.nodes) << c.what;
+  }
+}
+
+// The mesh as the plane reads it, at validation: what the plane refuses when it builds its grid
+// is an error of the GEOMETRY block, a mesh that runs but most likely not as meant a warning.
+TEST_F(PlaneRegionBlocks, GeometryRefusesAndWarnsOfTheMeshAsThePlaneWould) {
+  const std::string file = path("variant.2dm");
+  // The mesh of planeMesh 1000 times smaller in x and y, its bed falling 0.1 m per cell.
+  std::string inKm = "MESH2D\n";
+  for (int n = 0; n < 8; ++n)
+    inKm += "ND " + std::to_string(n + 1) + " " + std::to_string(0.001 * (n % 4)) + " " +
+            std::to_string(0.001 * (n / 4)) + " " + std::to_string(10.0 - 0.1 * (n % 4)) + "\n";
+  inKm += test::planeMesh.substr(test::planeMesh.find("E4Q"));
+  struct Case {
+    const char* what;
+    std::string mesh;
+    std::string parameters;  // tags of the HYDRAULICS PARAMETER block
+    std::vector<std::string> errors, warnings;  // parts of the only error resp. warning
+  };
+  const Case cases[] = {
+      {"a sound mesh", test::planeMesh, "", {}, {}},
+      {"elements counting their nodes from 0", edited(test::planeMesh, "E4Q 1 1 2 6 5 1", "E4Q 1 0 1 5 4 1"), "",
+       {"Error occured reading the elements from the grid file! The node 0 does not exist: the nodes of the file are "
+        "numbered from 1 to 8; are the elements' node numbers counted from 0? (mesh file <" + file + ">, line 10)"},
+       {}},
+      {"a node of no element", edited(test::planeMesh, "ND 8 3 1 9.9\n", "ND 8 3 1 9.9\nND 9 5 5 9.9\n"), "",
+       {"The mesh file '" + file + "': 1 of the 9 nodes (the first: # 9) belong to no element."}, {}},
+      {"an element without area", edited(test::planeMesh, "E4Q 3 3 4 8 7 2\n", "E4Q 3 3 4 8 7 2\nE3T 4 1 2 3 1\n"), "",
+       {"1 of the 4 elements (the first: # 4) have no area: their corners lie on one line"}, {}},
+      {"a concave quadrilateral",
+       edited(edited(test::planeMesh, "E4Q 3 3 4 8 7 2\n", "E4Q 3 3 4 8 7 2\nE4Q 4 1 2 6 9 1\n"), "ND 8 3 1 9.9\n",
+              "ND 8 3 1 9.9\nND 9 0.8 0.2 10\n"),
+       "", {"1 of the 4 elements (the first: # 4) are concave quadrilaterals"}, {}},
+      {"thin elements", test::planeMesh, "geo_min_aspect_ratio = 0.9\n", {},
+       {"3 of the 3 elements (the first: # 1, # 2, # 3) are too thin (their aspect ratio lies below "
+        "geo_min_aspect_ratio = 0.9): these elements may cause instabilities in the program. The run lists them all in "
+        "the file '" + path("variant_Grid.err") + "'."}},
+      {"x and y in km", inKm, "",
+       {},
+       {"rises 100 m per metre), while the mesh spans 0.003 by 0.001 in x and y and its elevations 0.3 m. A .2dm "
+        "holds x, y and z in one unit, metres: are x and y written in km?"}},
+  };
+  for (const Case& c : cases) {
+    test::writeFile("variant.2dm", c.mesh);
+    std::string model = edited(planeModel, "file = delta.2dm", "file = variant.2dm");
+    if (!c.parameters.empty()) model = edited(model, "PARAMETER {\n", "PARAMETER {\n" + c.parameters);
+    const Findings found = geometryFindings(model);
+    ASSERT_EQ(found.errors.size(), c.errors.size()) << c.what << ": " << ::testing::PrintToString(found.errors);
+    for (std::size_t i = 0; i < c.errors.size(); ++i)
+      EXPECT_NE(found.errors[i].find(c.errors[i]), std::string::npos) << c.what << ": " << found.errors[i];
+    ASSERT_EQ(found.warnings.size(), c.warnings.size()) << c.what << ": " << ::testing::PrintToString(found.warnings);
+    for (std::size_t i = 0; i < c.warnings.size(); ++i)
+      EXPECT_NE(found.warnings[i].find(c.warnings[i]), std::string::npos) << c.what << ": " << found.warnings[i];
   }
 }
 

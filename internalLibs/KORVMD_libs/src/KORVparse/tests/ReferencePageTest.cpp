@@ -52,8 +52,7 @@ TEST(ReferencePage, CellsOfBlocksAndTags) {
   EXPECT_EQ(Doc::getValuesText(fraction), Doc::escapeHtml(fraction.getRestrictionText()));
 
   EXPECT_EQ(Doc::getFlagText("compulsory", true), "compulsory");
-  EXPECT_EQ(Doc::getFlagText("repeatable", false),
-            "<span style=\"text-decoration: line-through;\">repeatable</span>");
+  EXPECT_EQ(Doc::getFlagText("repeatable", false), "not repeatable");
   EXPECT_EQ(Doc::getSuperBlocksText(p, "1"), "<a href=\"#block_\">TOY</a>");
   EXPECT_EQ(Doc::getSuperBlocksText(*b.getLogicalBlock(0), "1.1.1"),
             "<a href=\"#block_\">TOY</a> &gt; <a href=\"#block_1\">P</a> &gt; "

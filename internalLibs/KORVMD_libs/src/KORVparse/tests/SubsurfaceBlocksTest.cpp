@@ -1,6 +1,7 @@
 // The blocks of a subsurface region (KORVSUB): what validation reports for faulty texts of a
 // small valid region, the members the model reads, the links between soils and zones, and the
 // retention model in both of its parents.
+#include "PlaneModelSupport.h"
 #include "SubsurfaceRegionSupport.h"
 #include "VocabularyTestSupport.h"
 
@@ -170,7 +171,15 @@ TEST_F(SubsurfaceBlocks, FaultyTextsReportTheirMessages) {
        {"The maximum water content 'theta_s' (0.3) must be larger than the residual water "
         "content 'theta_r' (0.3). Please correct the input."}},
       // MATERIAL, SOIL_DEF and the link of the soils to their zones.
-      {{{"kf = 0.0001", "kf = 0"}}, {}},
+      {{{"kf = 0.0001", "kf = 0"}},
+       {},
+       {"kf = 0 m/s lies outside the conductivities of soils, from about 1e-9 m/s (clay) to 1e-1 m/s (gravel): the "
+        "soil lets its water through hardly at all. kf is given in m/s; is it written in another unit (cm/s, m/d)?"}},
+      {{{"kf = 0.0001", "kf = 10"}},
+       {},
+       {"kf = 10 m/s lies outside the conductivities of soils, from about 1e-9 m/s (clay) to 1e-1 m/s (gravel): the "
+        "soil lets its water through as if it were open water. kf is given in m/s; is it written in another unit "
+        "(cm/s, m/d)?"}},
       {{{"kf = 0.0001", "kf = -1"}}, {"Value '-1' is not in range x >= 0"}},
       {{{"            RETENTION_MODEL {\n               " + vanGenuchten + "\n            }\n",
          ""}},
@@ -179,7 +188,11 @@ TEST_F(SubsurfaceBlocks, FaultyTextsReportTheirMessages) {
         {"kf = 0.0001", "kf = -1"}},
        {"Value '-1' is not in range x >= 0"}},
       {{{"            zone = all\n", ""}},
-       {"The soil refers to the zone 'whole_lattice' which could not be found."}},
+       {"A SOIL_DEF block names no zone (no 'zone' tag, no ZONE of its own) and so refers to the default zone "
+        "'whole_lattice', which could not be found: the zones of GEOMETRY are: 'all' (default). Name the zone of the "
+        "soil with 'zone = <name of a GEOMETRY ZONE>'."}},
+      {{{"zone = all", "zone = al"}},
+       {"The soil refers to the zone 'al' which could not be found: the zones of GEOMETRY are: 'all' (default)."}},
       {{{"zone = all\n            kf",
          zoneNamed("x", "default") + zoneNamed("y", "default") + "zone = all\n kf"}},
        {"A SOIL_DEF block can hold one ZONE block only, but it holds 2. Please correct the "
@@ -265,6 +278,9 @@ TEST_F(SubsurfaceBlocks, FaultyTextsReportTheirMessages) {
       {{{"from_to1 = ( 0.0 0.5 )", "from_to1 = ( 0.5 )"}},
        {"The boundary range must contain 2 values (from->to) for boundary type 'seepage'. Please "
         "correct the input."}},
+      {{{"from_to1 = ( 0.0 0.5 )", "from_to1 = ( 0.0 5.0 )"}},
+       {"BOUNDARY 'undefined' (type 'seepage', face 'east'): the range 'from_to1' along z from 0 to 5 gives the node "
+        "indices 0 to 20, outside the lattice's 0 to 4. Please correct the input."}},
       {{{"from_to2 = ( 0.0 1.0 )", "from_to2 = ( 1.0 0.0 )"}},
        {"The boundary range 'from_to2' runs backwards (from 1 to 0) for boundary type 'seepage'. "
         "Please give the smaller coordinate first."}},
@@ -290,6 +306,52 @@ TEST_F(SubsurfaceBlocks, FaultyTextsReportTheirMessages) {
     const std::string first = c.edits.front().second;
     EXPECT_EQ(found.errors, c.errors) << first;
     EXPECT_EQ(found.warnings, c.warnings) << first;
+  }
+}
+
+// A lattice under a plane, coupled by an external coupling: one beside the plane's cells is
+// refused, one whose top lies more than a cell below their bed warned about.
+TEST_F(SubsurfaceBlocks, ALatticeThatTakesAPlanesDepthsMeetsItsCells) {
+  test::writeFile("delta.2dm", test::planeMesh);  // 3 m x 1 m, its bed at 9.9 to 10 m
+  const std::string plane = test::edited(test::minimalPlaneRegion("pond", "delta.2dm"), "         INITIAL {",
+                                         "         BOUNDARY {\n name = pores\n type = pore_pressures_coupling\n"
+                                         "         }\n         INITIAL {");
+  const std::string coupling =
+      "   COUPLINGS {\n      COUPLING {\n type = external\n korvella_subdomain = pond\n"
+      " external_subdomain = soil\n SUBSURFACE {\n external_interface = depths\n korvella_interface = pores\n"
+      " }\n }\n   }\n";
+  // 1 m x 0.5 m, 1 m deep, under the middle of the mesh.
+  const auto soilAt = [&](const std::string& reference) {
+    std::string region = test::subsurfaceRegion("soil");
+    region = test::edited(region, "ref_coordinates = ( 0.0 0.0 0.0 )", "ref_coordinates = ( " + reference + " )");
+    region = test::edited(region, "no_cells_j = 4", "no_cells_j = 2");
+    region = test::edited(region, seepage, "type = coupling_korvplane\n         name = depths");
+    return "PROJECT {\n}\nDOMAIN {\n" + plane + region + coupling + "}\n";
+  };
+  struct Case {
+    const char* what;
+    std::string reference;
+    Messages errors, warnings;
+  };
+  const Case cases[] = {
+      {"its top at the bed", "0.5 0.25 9.0", {}, {}},
+      {"beside the plane", "10.5 0.25 9.0",
+       {"BOUNDARY 'depths' (type 'coupling_korvplane') of the KORVSUB region 'soil' couples no column of its "
+        "lattice: the lattice covers x 10.5 to 11.5 m, y 0.25 to 0.75 m, the cells of material_index ( 1 ) of the "
+        "plane 'pond' cover x 0 to 2 m, y 0 to 1 m (its cells have the material indices ( 1 2 )). Please place the "
+        "lattice under the plane (GEOMETRY ref_coordinates) or correct material_index."},
+       {}},
+      {"its top half a metre below the bed", "0.5 0.25 8.4", {},
+       {"The top of the lattice of the KORVSUB region 'soil' lies at 9.4 m, 0.5 m below the lowest bed of the cells "
+        "of the plane 'pond' over it, 9.9 m: more than a cell (0.25 m). The BOUNDARY 'depths' (type "
+        "'coupling_korvplane') lays the plane's depths on the soil's top as if the bed lay there. Are the "
+        "GEOMETRY's ref_coordinates or no_cells_k meant to reach the bed?"}},
+  };
+  for (const Case& c : cases) {
+    IRkorvSub& soil = parsed(soilAt(c.reference));
+    root_.validate();
+    EXPECT_EQ(soil.getErrors(), c.errors) << c.what;
+    EXPECT_EQ(soil.getWarnings(), c.warnings) << c.what;
   }
 }
 

@@ -75,6 +75,15 @@ inline void collectFindings(const InputBlock& block, Findings& findings) {
     collectFindings(*block.getBlock(i), findings);
 }
 
+// No error, and one warning that holds `part` (none when `part` is empty).
+inline void expectOnlyWarning(const Findings& found, const std::string& part, const std::string& what) {
+  EXPECT_TRUE(found.errors.empty()) << what << ": " << ::testing::PrintToString(found.errors);
+  ASSERT_EQ(found.warnings.size(), part.empty() ? 0u : 1u) << what << ": " << ::testing::PrintToString(found.warnings);
+  if (!part.empty()) {
+    EXPECT_NE(found.warnings[0].find(part), std::string::npos) << what << ": " << found.warnings[0];
+  }
+}
+
 // Validates the tree and returns what it found; the count validate returned is checked
 // against the errors found.
 inline Findings validated(InputBlock& root) {

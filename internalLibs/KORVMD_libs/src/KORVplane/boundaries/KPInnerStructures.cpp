@@ -128,7 +128,9 @@ InnerHQRelationBnd::InnerHQRelationBnd(double hMin, RiemSolver* riemannSolver, c
     : InnerStructure(hMin, riemannSolver, grid, block) {
   checkRisingLevels(block.series_, block.file_);
   // Levels, not times: the table is neither stepped with the time nor held to the end time.
-  table_ = std::make_unique<Korvella::BoundarySerie>(block.series_, false, 0.0);
+  table_ = std::make_unique<Korvella::BoundarySerie>(block.series_, false, 0.0,
+                                                     block.described() + ", series file '" + block.file_ + "'");
+  table_->setRatingCurve();
   setSerie(table_.get());
   firstStringLength_ = edgeStrings_[0]->getLength();
   for (std::size_t i = 0; i < getNumPairs(); ++i) {

@@ -36,8 +36,10 @@ ZHydrographBndCoupling::ZHydrographBndCoupling(double hMin, RiemSolver* riemannS
     : ZHydrographBnd(hMin, riemannSolver, grid, block), series_(series) {
   coupled_ = true;
   forbidInflow();
-  setSerie(series_.add(block.series_.empty() ? std::make_unique<Korvella::BoundarySerie>(true)
-                                         : std::make_unique<Korvella::BoundarySerie>(block.series_, true, endTime)));
+  setSerie(series_.add(block.series_.empty()
+                           ? std::make_unique<Korvella::BoundarySerie>(true)
+                           : std::make_unique<Korvella::BoundarySerie>(
+                                 block.series_, true, endTime, block.described() + ", series file '" + block.file_ + "'")));
 }
 
 void ZHydrographBndCoupling::configureCoupling(bool twoWay, bool printSeries, int averageSteps,

@@ -1,5 +1,6 @@
 #include "KORVplane/grid/KPElement.h"
 
+#include "KORVcore/MeshGeometry.h"
 #include "KORVplane/grid/KPEdge.h"
 #include "KORVplane/hydraulics/KPSource.h"
 #include "KORVplane/hydraulics/KPTurbulence.h"
@@ -111,32 +112,19 @@ double Element::computeExternalSources(double hMin, double dt) {
 }
 
 double Element::computeTriangleArea(const Node& a, const Node& b, const Node& c) {
-  return std::fabs((c.y - a.y) * (b.x - a.x) + (a.y - b.y) * (c.x - a.x)) * 0.5;
+  return Korvella::triangleArea(a, b, c);
 }
 
 double Element::computePerimeter(double& s1, double& s2, double& s3) const {
-  const Node& p0 = getNode(0);
-  const Node& p1 = getNode(1);
-  const Node& p2 = getNode(2);
-  s1 = std::hypot(p1.x - p0.x, p1.y - p0.y);
-  s2 = std::hypot(p2.x - p1.x, p2.y - p1.y);
-  s3 = std::hypot(p0.x - p2.x, p0.y - p2.y);
-  return s1 + s2 + s3;
+  return Korvella::trianglePerimeter(getNode(0), getNode(1), getNode(2), s1, s2, s3);
 }
 
 double Element::computeCircumradius(double s1, double s2, double s3) {
-  return s1 * s2 * s3 / std::sqrt((s2 + s3 - s1) * (s1 + s2 + s3) * (s1 + s3 - s2) * (s1 + s2 - s3));
+  return Korvella::triangleCircumradius(s1, s2, s3);
 }
 
 void Element::computePlaneSlope(const Node& p0, const Node& p1, const Node& p2, double& sx, double& sy) {
-  const double det = (p0.x - p2.x) * (p1.y - p2.y) - (p1.x - p2.x) * (p0.y - p2.y);
-  if (det > 0.0) {
-    sx = ((p0.z - p2.z) * (p1.y - p2.y) - (p1.z - p2.z) * (p0.y - p2.y)) / det;
-    sy = ((p0.x - p2.x) * (p1.z - p2.z) - (p0.z - p2.z) * (p1.x - p2.x)) / det;
-  } else {
-    sx = 0.0;
-    sy = 0.0;
-  }
+  Korvella::planeSlope(p0, p1, p2, sx, sy);
 }
 
 void Element::getFlowAlignedSlopes(double& along, double& across) const {

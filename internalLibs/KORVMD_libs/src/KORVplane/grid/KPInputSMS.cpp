@@ -8,7 +8,6 @@
 #include "text/TextReading.h"
 
 #include <algorithm>
-#include <cmath>
 #include <limits>
 #include <sstream>
 #include <utility>
@@ -58,32 +57,23 @@ void InputSMS::read(std::string fileName, Grid& grid) {
   inform(4, "InputSMS: Reading the Nodes");
   reader.restart();
   // Every number read with its line, checked for repeats once a kind of card is read: a flat
-  // list, no heap block per entry beside the cells. Of several repeated numbers the one
-  // repeated first in the file is reported.
+  // list, no heap block per entry beside the cells.
   std::vector<std::pair<int, std::size_t>> lines;
-  const auto checkOnce = [&](const char* what) {
-    std::stable_sort(lines.begin(), lines.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    std::size_t repeat = 0;  // the entry of the earliest repeat, 0 for none
-    for (std::size_t i = 1; i < lines.size(); ++i) {
-      const bool secondOfItsNumber = lines[i].first == lines[i - 1].first && (i < 2 || lines[i - 2].first != lines[i].first);
-      if (secondOfItsNumber && (repeat == 0 || lines[i].second < lines[repeat].second)) repeat = i;
-    }
-    if (repeat != 0)
-      korv::text::TextPlace{reader.place().kind, reader.place().file, lines[repeat].second}.fail(
-          std::string(what) + " " + std::to_string(lines[repeat].first) + " is defined twice (first on line " +
-          std::to_string(lines[repeat - 1].second) + ")");
-    lines = {};
-  };
   lines.reserve(nodeLines);
+  std::int32_t lowest = std::numeric_limits<std::int32_t>::max();
+  std::int32_t highest = std::numeric_limits<std::int32_t>::min();
   while (reader.next()) {
     if (!korv::text::isNodeCard(reader.line())) continue;
-    const korv::text::NodeCard card = korv::text::parseNodeCard(reader.line(), reader.place());
+    const korv::text::NodeCard card = korv::text::readNodeCard(reader);
     Korvella::Node node(card.x, card.y, card.z);
     node.number = card.number;
+    lowest = std::min(lowest, card.number);
+    highest = std::max(highest, card.number);
     lines.emplace_back(node.number, reader.place().line);
     grid.addNode(node);
   }
-  checkOnce("node");
+  korv::text::refuseRepeatedNumbers(lines, reader.place(), "node");
+  lines = {};
   grid.registerNodes();
   inform(3, "InputSMS: Number of Nodes = " + std::to_string(grid.getNumNodes()));
 
@@ -91,21 +81,20 @@ void InputSMS::read(std::string fileName, Grid& grid) {
   reader.restart();
   lines.reserve(cellLines);
   while (reader.next()) {
-    if (korv::text::cellCorners(reader.line()) == 0) continue;
-    const korv::text::CellCard card = korv::text::parseCellCard(reader.line(), reader.place());
-    Element& cell = grid.addCell(card.nodes.size());
+    const std::size_t corners = korv::text::cellCorners(reader.line());
+    if (corners == 0) continue;
+    const korv::text::CellCard card = korv::text::readCellCard(reader, corners);
+    Element& cell = grid.addCell(corners);
     cell.setExternIdx(card.number);
     lines.emplace_back(cell.getExternIdx(), reader.place().line);
-    for (const int number : card.nodes) {
-      Korvella::Node* node = grid.findNode(number);
-      if (node == nullptr)
-        reader.fail("Error occured reading the elements from the grid file! The node " + std::to_string(number) +
-                    " does not exist");
+    for (std::size_t k = 0; k < corners; ++k) {
+      Korvella::Node* node = grid.findNode(card.nodes[k]);
+      if (node == nullptr) korv::text::failMissingNode(reader, card.nodes[k], lowest, highest);
       cell.addNode(node);
     }
     cell.materialIndex_ = card.material;
   }
-  checkOnce("element");
+  korv::text::refuseRepeatedNumbers(lines, reader.place(), "element");
   try {
     grid.registerElements();
   } catch (const KorvException& failure) {

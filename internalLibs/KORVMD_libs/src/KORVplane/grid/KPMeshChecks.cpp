@@ -4,6 +4,7 @@
 // "<mesh stem>_Grid.err" beside the mesh file, which is removed again when nothing is found.
 #include "KORVplane/grid/KPGrid.h"
 
+#include "KORVcore/MeshGeometry.h"
 #include "KORVcore/MessageReporter.h"
 #include "KorvException.h"
 
@@ -113,12 +114,10 @@ void Grid::checkMesh(const std::string& meshFileName) {
   {
     Listing listing(file, "\n" + dashes(34) + " Following elements are too thin! (Aspect ratio < " +
                               text(minAspectRatio_) + ") \n" + dashes(34));
-    for (const auto& cell : elements_) {
-      double s1 = 0.0, s2 = 0.0, s3 = 0.0;
-      const double perimeter = cell->computePerimeter(s1, s2, s3);
-      if (minAspectRatio_ > cell->computeInradius(perimeter) / Element::computeCircumradius(s1, s2, s3))
+    for (const auto& cell : elements_)
+      if (minAspectRatio_ > Korvella::cellAspectRatio(cell->getNode(0), cell->getNode(1), cell->getNode(2),
+                                                      cell->getArea()))
         listing.add(cell->getExternIdx());
-    }
     listing.close(" Number of thin elements = ");
     if (!listing.empty()) {
       clean = false;
@@ -131,14 +130,9 @@ void Grid::checkMesh(const std::string& meshFileName) {
   {
     Listing listing(file, "\n" + dashes(34) + " Following concave quadrilateral elements have been found!\n" + dashes(34));
     for (const auto& cell : elements_) {
-      if (cell->isTriangle()) continue;
-      const Node& p0 = cell->getNode(0);
-      const Node& p1 = cell->getNode(1);
-      const Node& p2 = cell->getNode(2);
-      const Node& p3 = cell->getNode(3);
-      const double l = Element::computeTriangleArea(p0, p1, p2) + Element::computeTriangleArea(p0, p2, p3);
-      const double m = Element::computeTriangleArea(p0, p1, p3) + Element::computeTriangleArea(p1, p2, p3);
-      if (std::fabs(l - m) > 0.001 * (l + m)) listing.add(cell->getExternIdx());
+      if (!cell->isTriangle() &&
+          Korvella::isConcaveQuadrilateral(cell->getNode(0), cell->getNode(1), cell->getNode(2), cell->getNode(3)))
+        listing.add(cell->getExternIdx());
     }
     listing.close(" Number of concave quadrilateral elements = ");
     if (!listing.empty()) {

@@ -188,7 +188,6 @@ void SedCalc::initTransportFormulas(const KORVparse::IRkorvplane& input) {
   if (input.veg_ptr != nullptr && input.veg_ptr->vegFeedback_prt != nullptr &&
       input.veg_ptr->vegFeedback_prt->theta_critic_veg_ != 0.0)
     thetaCriticalModifiers_.push_back(std::make_unique<VegetationThetaCritical>());
-  Korvella::TransportCapacity::warnOfDiametersOutsideRange(formula.bedload_formula, sedParameters_);
   // One formula for the region: what it takes from a cell's mixture is handed back to the
   // caller (PlaneMixtureValues), so the cells and the threads share it.
   formula_ = Korvella::TransportCapacity::create(formula.bedload_formula, sedParameters_);

@@ -5,6 +5,7 @@
 #include "KORVcore/MessageReporter.h"
 #include "KORVcore/ParallelLoop.h"
 #include "KORVcore/RegionFailure.h"
+#include "KORVcore/RunClock.h"
 #include "KORVcore/Settings.h"
 #include "KORVplane/bedload/KPGridV.h"
 #include "KORVplane/boundaries/KPBoundary.h"
@@ -251,10 +252,7 @@ void KORVplane_2d::runSteps(int n) {
     if (suspendedLoad_) suspendedLoad_->rethrowFailure();
     clock.rethrowFailure();
   } catch (const KorvException& stopped) {
-    std::ostringstream text;
-    text << stopped.report() << "\nThe region '" << getSubDomainName() << "' stopped in its step to t = "
-         << clock.currentTime_ << " s.";
-    korv::fail(text.str());
+    korv::fail(stopped.report() + "\n" + Korvella::stoppedInStepText(getSubDomainName(), clock.currentTime_));
   }
   if (callbacks_.progress) callbacks_.progress(clock.currentTime_, clock.endTime_);
 }

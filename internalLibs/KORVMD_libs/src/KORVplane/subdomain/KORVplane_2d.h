@@ -187,8 +187,10 @@ private:
   Korvella::BoundarySerie* controlledSerie(const std::string& name);
   Korvella::BoundarySerie* boundarySerie(const KORVparse::IRbndr2d& block);
   std::unique_ptr<ExternalSource> makeExternalSource(const KORVparse::IRextsrc2d& block);
-  // A series over the rows, evaluated every step.
-  Korvella::BoundarySerie* addSteppedSerie(const std::vector<std::vector<double>>& rows);
+  // A series over the rows of the file, evaluated every step; its messages name the file and
+  // what reads it (`of`, as "boundary on the string 'in' (hydrograph)").
+  Korvella::BoundarySerie* addSteppedSerie(const std::vector<std::vector<double>>& rows, const std::string& of,
+                                           const std::string& file);
 
   void prepareFirstStep(Korvella::RegionFailure& failure);
   void step(int& counter, bool& stop, Korvella::RegionFailure& failure);

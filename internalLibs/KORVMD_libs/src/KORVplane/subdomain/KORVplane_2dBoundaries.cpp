@@ -84,7 +84,7 @@ Korvella::BoundarySerie* KORVplane_2d::controlledSerie(const std::string& name) 
 // A controller's series of the boundary, else the series of the block's file.
 Korvella::BoundarySerie* KORVplane_2d::boundarySerie(const KORVparse::IRbndr2d& block) {
   if (Korvella::BoundarySerie* controlled = controlledSerie(block.string_name_)) return controlled;
-  return addSteppedSerie(block.series_);
+  return addSteppedSerie(block.series_, block.described(), block.file_);
 }
 
 std::unique_ptr<Boundary> KORVplane_2d::makeBoundary(const KORVparse::IRbndr2d& block) {
@@ -116,8 +116,10 @@ std::unique_ptr<Boundary> KORVplane_2d::makeBoundary(const KORVparse::IRbndr2d& 
   if (type == "hqrelation" || type == "coupling_hqrelation") {
     // The h-Q table is read at the boundary's level, never at the time.
     Korvella::BoundarySerie* table =
-        hasFile(block) ? steppedSeries_->add(std::make_unique<Korvella::BoundarySerie>(block.series_, false, 0.0))
+        hasFile(block) ? steppedSeries_->add(std::make_unique<Korvella::BoundarySerie>(
+                             block.series_, false, 0.0, block.described() + ", series file '" + block.file_ + "'"))
                        : nullptr;
+    if (table != nullptr) table->setRatingCurve();
     if (type == "hqrelation")
       return std::make_unique<HQRelationBnd>(hMin, solver, grid, block, bedMoves_, friction_.get(), sharedSlope_.get(),
                                              table);
@@ -141,7 +143,7 @@ std::unique_ptr<Boundary> KORVplane_2d::makeBoundary(const KORVparse::IRbndr2d& 
       error("No boundary_file specified for hydraulic boundary condition of type 'zhydrograph'. A boundary file is "
             "compulsory even if constant water level is desired. Provide an existing name for a boundary file.");
     auto boundary = std::make_unique<ZHydrographBnd>(hMin, solver, grid, block);
-    boundary->setSerie(addSteppedSerie(block.series_));
+    boundary->setSerie(addSteppedSerie(block.series_, block.described(), block.file_));
     return boundary;
   }
   // Its file serves a one-way coupling; a two-way coupling refuses it when it is configured.
@@ -184,7 +186,7 @@ std::unique_ptr<ExternalSource> KORVplane_2d::makeExternalSource(const KORVparse
             "with information about time and discharge for every external source.");
       return nullptr;
     }
-    serie = addSteppedSerie(block.source_series_);
+    serie = addSteppedSerie(block.source_series_, "external source '" + block.getSourceName() + "'", block.file_);
   }
   std::vector<int> elements;
   if (!block.index_.empty()) {

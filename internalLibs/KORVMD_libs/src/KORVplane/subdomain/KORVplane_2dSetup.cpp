@@ -333,8 +333,10 @@ void KORVplane_2d::setupOutputs(KORVparse::IRkorvplane& block) {
   outputs_->writeAll(outputTime());
 }
 
-Korvella::BoundarySerie* KORVplane_2d::addSteppedSerie(const std::vector<std::vector<double>>& rows) {
-  return steppedSeries_->add(std::make_unique<Korvella::BoundarySerie>(rows, true, timeStep_->endTime_));
+Korvella::BoundarySerie* KORVplane_2d::addSteppedSerie(const std::vector<std::vector<double>>& rows,
+                                                       const std::string& of, const std::string& file) {
+  return steppedSeries_->add(
+      std::make_unique<Korvella::BoundarySerie>(rows, true, timeStep_->endTime_, of + ", series file '" + file + "'"));
 }
 
 }  // namespace KorvPlane

@@ -19,7 +19,8 @@ std::unique_ptr<Boundary> KORVplane_2d::makeInnerStructure(const KORVparse::IRin
   try {
     const auto levels = [&] {
       Korvella::BoundarySerie* controlled = controlledSerie(block.string_name1_);
-      return controlled != nullptr ? controlled : addSteppedSerie(block.series_);
+      return controlled != nullptr ? controlled
+                                   : addSteppedSerie(block.series_, block.described(), block.file_);
     };
     if (type == "gate")
       return std::make_unique<InnerGateBnd>(minWaterDepth_, riemannSolver_.get(), *grid_, block, levels());

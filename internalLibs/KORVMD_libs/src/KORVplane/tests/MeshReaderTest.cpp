@@ -103,7 +103,11 @@ TEST(PlaneMeshReader, DamagedFilesAreRefusedWithFileAndLine) {
   const std::string nodes = "ND 1 0 0 0\nND 2 1 0 0\nND 3 1 1 0\n";
   const Case cases[] = {
       {"missing_corner", nodes + "E3T 1 1 2 9 1\n",
-       "Error occured reading the elements from the grid file! The node 9 does not exist (mesh file <"},
+       "Error occured reading the elements from the grid file! The node 9 does not exist: the nodes of the file are "
+       "numbered from 1 to 3 (mesh file <"},
+      {"counted_from_0", nodes + "E3T 1 0 1 2 1\n",
+       "The node 0 does not exist: the nodes of the file are numbered from 1 to 3; are the elements' node numbers "
+       "counted from 0? (mesh file <"},
       {"node_word", "ND 1 0 0 0\nND 2 x 0 0\n", "malformed number 'x'"},
       {"node_number", "ND 1.5 0 0 0\n", "malformed integer '1.5'"},
       {"element_word", nodes + "E3T 1 1 2 three 1\n", "malformed integer 'three'"},

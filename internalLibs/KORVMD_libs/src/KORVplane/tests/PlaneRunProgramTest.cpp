@@ -342,12 +342,14 @@ TEST(PlaneRunProgram, ADamagedMeshStopsTheRunNamingItsFileAndLeavesNoResultsFile
        "malformed number '1O' (mesh file <./damaged.2dm>, line 8)"},
       {"non-numeric NS word", replaced(mesh, "NS 1 ", "NS 1a "), true,
        "malformed integer '1a' (mesh file <./damaged.2dm>, line 25)"},
-      {"node in no cell", mesh + "ND 100 50 50 0\n", false, "See the file ./damaged_Grid.err for the node numbers."},
+      {"node in no cell", mesh + "ND 100 50 50 0\n", false,
+       "The mesh file './damaged.2dm': 1 of the 16 nodes (the first: # 100) belong to no element."},
       {"concave quadrilateral", replaced(mesh, "ND 7 1 1 0\n", "ND 7 1.8 0.2 0\n"), false,
-       "See the file ./damaged_Grid.err for the element numbers."},
+       "The mesh file './damaged.2dm': 1 of the 8 elements (the first: # 2) are concave quadrilaterals, which the "
+       "plane does not allow."},
       {"zero-area triangle", replaced(mesh, "E4Q 1 1 2 7 6 1\n", "E3T 1 1 2 3 1\n"), false,
-       "Negative value for area of element # 1 !Check the elment node definition sequence. (mesh file "
-       "<./damaged.2dm>)"},
+       "The mesh file './damaged.2dm': 1 of the 8 elements (the first: # 1) have no area: their corners lie on one "
+       "line or at one place."},
       {"node given twice", replaced(mesh, "ND 7 1 1 0\n", "ND 7 1 1 0\nND 7 2 1 0\n"), false,
        "node 7 is defined twice (first on line 8) (mesh file <./damaged.2dm>, line 9)"},
       {"element given twice", replaced(mesh, "E4Q 2 ", "E4Q 1 "), false,

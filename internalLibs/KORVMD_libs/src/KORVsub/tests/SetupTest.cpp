@@ -66,12 +66,8 @@ TEST_F(Setup, InputTheModelCannotUseEndsTheRun) {
        },
        "BOUNDARY 'undefined' (type 'seepage', face 'west'): the range 'from_to1' along z from "
        "0.5 to 0 runs backwards."},
-      {"range size",
-       [&](Region& r) {
-         r.boundaries = test::boundary(
-             "type = seepage\nface = west\nfrom_to1 = ( 0 0.5 )\nfrom_to2 = ( 0 1.5 )\n");
-       },
-       {},
+      {"range size", [&](Region& r) { r.boundaries = test::boundary(west); },
+       [](KORVparse::IRkorvSub& b) { b.bndr_ptrV[0]->from_to2 = {0.0, 1.5}; },
        "the range 'from_to2' along y from 0 to 1.5 gives the node indices 0 to 6, outside the "
        "lattice's 0 to 4."},
       {"mesh file",

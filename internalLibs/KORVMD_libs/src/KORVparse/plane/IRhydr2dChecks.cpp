@@ -1,0 +1,60 @@
+// The minimum water depth of a plane against the depths that its initial state and its
+// boundaries give, at validation: a minimum above all of them (5 written for 5 cm) keeps every
+// cell dry, and no water enters.
+#include "KORVparse/plane/IRhydr2d.h"
+
+#include "KORVparse/plane/IRgeom2d.h"
+#include "KORVparse/plane/IRkorvplane.h"
+#include "KORVparse/plane/InletFlow.h"
+#include "KORVparse/top/DepthChecks.h"
+
+#include "KORVcore/KorvTools.h"
+
+#include <algorithm>
+
+namespace KORVparse {
+
+void IRhydr2d::warnOfAMinimumDepthAboveEveryDepth() {
+  const IRgeom2d* geometry = parent_ != nullptr ? parent_->geom_ptr : nullptr;
+  if (param_ptr == nullptr || ic_ptr == nullptr || geometry == nullptr || src_ptr != nullptr) return;
+  const std::string initial = KORVtools::toLowerCase(ic_ptr->type_);
+  if (initial != "dry" && initial != "index_table") return;  // a continued run starts from its file
+  DeepestDepth deepest;
+  if (initial == "index_table") {
+    const MeshFile* mesh = geometry->mesh();
+    for (std::size_t i = 0; i < ic_ptr->index_.size(); ++i) {
+      if (ic_ptr->wse_.empty()) {
+        if (i < ic_ptr->h_.size())
+          deepest.take(ic_ptr->h_[i], "the INITIAL h of the index " + std::to_string(ic_ptr->index_[i]));
+        continue;
+      }
+      if (mesh == nullptr || i >= ic_ptr->wse_.size()) return;
+      for (const korv::text::CellCard& cell : mesh->cells()) {
+        if (cell.material != ic_ptr->index_[i]) continue;
+        for (std::size_t k = 0; k < cell.corners; ++k)
+          if (const korv::text::NodeCard* corner = mesh->node(cell.nodes[k]))
+            deepest.take(ic_ptr->wse_[i] - corner->z,
+                         "the INITIAL wse of the index " + std::to_string(ic_ptr->index_[i]));
+      }
+    }
+  }
+  for (const IRbndr2d* boundary : bndr_ptrV) {
+    if (boundary->type_.rfind("coupling_", 0) == 0) return;  // its partner's depths are not known here
+    if (boundary->type_ == "hydrograph") {
+      const std::optional<InletFlow> flow = peakInletFlow(*boundary);
+      if (!flow) return;
+      deepest.take(flow->depth, "the normal depth of the " + boundary->described() + " at its peak of " +
+                                    KORVtools::toString(flow->discharge) + " m3/s");
+    } else if (boundary->type_ == "zhydrograph" && !boundary->series_.empty()) {
+      const std::optional<double> bed = geometry->lowestBedAlong(boundary->string_name_);
+      if (!bed) return;
+      for (const std::vector<double>& row : boundary->series_)
+        deepest.take(row.back() - *bed, "the water level of the " + boundary->described() + " over its string's bed");
+    }
+  }
+  const double minimum = param_ptr->minimum_water_depth_;
+  if (deepest.source.empty() || !(minimum > deepest.depth)) return;
+  addWarning(minimumDepthAboveEveryDepthText(minimum, deepest.source, deepest.depth, "a cell"));
+}
+
+}  // namespace KORVparse
