@@ -20,6 +20,7 @@
 #include <iostream>
 #include <limits>
 #include <map>
+#include <optional>
 
 namespace setup {
 
@@ -72,10 +73,11 @@ std::map<std::string, double> lowestBedOfStrings(api::IContent* content) {
   return lowest;
 }
 
-// A rating curve lists the water-surface elevation, then the discharge at it: the discharge never
-// falls while the level rises, and the levels reach above the bed along the boundary's node
-// string. A curve whose discharge falls is most often one with its columns swapped; one below the
-// bed one of depths or of another datum. Both refused, naming the file.
+// A rating curve lists the water-surface elevation, then the discharge at it: the levels rise
+// from row to row, the discharge never falls while they do, and they reach above the bed along
+// the boundary's node string (korv::text's checks, as the multi-domain road makes them). A
+// curve whose discharge falls is most often one with its columns swapped; one below the bed one
+// of depths or of another datum. Both refused, naming the file.
 void checkRatingCurves(api::ICommandFileReader* reader, const std::string& path,
                        const std::map<std::string, double>& lowestBeds, bool& valid) {
   const std::int32_t blocks = reader->getArraySize(path);
@@ -84,23 +86,17 @@ void checkRatingCurves(api::ICommandFileReader* reader, const std::string& path,
       const std::string file = reader->getString(path, i, tag, std::string());
       if (file.empty()) continue;
       const std::vector<double> pairs = readSeriesFile(file);
-      double highest = -std::numeric_limits<double>::infinity();
-      for (std::size_t k = 0; k < pairs.size(); k += 2) highest = std::max(highest, pairs[k]);
-      for (std::size_t k = 3; k < pairs.size(); k += 2) {
-        if (pairs[k] >= pairs[k - 2]) continue;
-        std::cerr << " -> rating curve <" << file << "> of " << reader->indexedPath(path, i, tag)
-                  << ": the discharge falls from " << pairs[k - 2] << " to " << pairs[k] << " m3/s while the level rises from "
-                  << pairs[k - 3] << " to " << pairs[k - 1]
-                  << " m. A rating curve lists the water-surface elevation first, then its discharge; are the columns "
-                     "swapped?"
-                  << std::endl;
-        valid = false;
-        return;
+      std::vector<double> levels, discharges;
+      for (std::size_t k = 0; k + 1 < pairs.size(); k += 2) {
+        levels.push_back(pairs[k]);
+        discharges.push_back(pairs[k + 1]);
       }
       // A string the mesh does not hold is refused with the boundaries.
       const auto bed = lowestBeds.find(reader->getString(path, i, "string_name", std::string()));
-      if (bed == lowestBeds.end()) continue;
-      if (const auto fault = korv::text::ratingCurveBelowTheBed(highest, bed->second)) {
+      std::optional<std::string> fault = korv::text::ratingCurveOutOfOrder(levels, discharges);
+      if (!fault && bed != lowestBeds.end() && !levels.empty())
+        fault = korv::text::ratingCurveBelowTheBed(*std::max_element(levels.begin(), levels.end()), bed->second);
+      if (fault) {
         std::cerr << " -> rating curve <" << file << "> of " << reader->indexedPath(path, i, tag) << ": " << *fault
                   << std::endl;
         valid = false;
