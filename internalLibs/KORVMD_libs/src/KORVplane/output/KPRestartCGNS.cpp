@@ -95,9 +95,18 @@ public:
   // A new child with its data (none for type "MT").
   Node add(const std::string& name, const char* label, const char* type, std::vector<cgsize_t> sizes = {},
            const void* data = nullptr) const {
+    // The node layer copies names and labels as whole fixed-length fields, so each goes in a
+    // zero-filled buffer of that length.
+    if (name.size() > CGIO_MAX_NAME_LENGTH) owner_.failWithout("the node name '" + name + "' is too long");
+    char nameField[CGIO_MAX_NAME_LENGTH + 1] = {};
+    char labelField[CGIO_MAX_LABEL_LENGTH + 1] = {};
+    char typeField[CGIO_MAX_DATATYPE_LENGTH + 1] = {};
+    std::strncpy(nameField, name.c_str(), CGIO_MAX_NAME_LENGTH);
+    std::strncpy(labelField, label, CGIO_MAX_LABEL_LENGTH);
+    std::strncpy(typeField, type, CGIO_MAX_DATATYPE_LENGTH);
     double child = 0.0;
-    if (cgio_new_node(cgio_, id_, name.c_str(), label, type, static_cast<int>(sizes.size()), sizes.data(), data,
-                      &child) != CG_OK)
+    if (cgio_new_node(cgio_, id_, nameField, labelField, typeField, static_cast<int>(sizes.size()), sizes.data(),
+                      data, &child) != CG_OK)
       owner_.failWithout("the node '" + name + "': " + nodeLayerError());
     return Node(owner_, cgio_, child);
   }
