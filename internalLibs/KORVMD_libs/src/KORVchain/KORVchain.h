@@ -71,6 +71,7 @@
 #include "KORVchain/outputs/KCHydraulicOutputs.h"
 #include "KORVchain/outputs/KCMatlabOutputs.h"
 #include "KORVchain/outputs/KCMonitoringPoint.h"
+#include "KORVchain/outputs/KCOutputSchedule.h"
 #include "KORVchain/outputs/KCSedRestart.h"
 #include "KORVchain/outputs/KCSedimentOutputs.h"
 #include "KORVchain/outputs/KCSuspensionOutputs.h"

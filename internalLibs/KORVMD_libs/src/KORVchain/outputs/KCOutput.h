@@ -49,6 +49,9 @@ public:
   virtual void finalize(double t);
   Grid& getGrid() { return grid_; }
   double getNextOutputTime() const { return nextOutputTime_; }
+  // In a run continued from the records of this time: due next on the first time of the
+  // schedule after it (OutputSchedule).
+  void continueSchedule(double time);
 
 protected:
   bool advanceIfDue();
