@@ -58,6 +58,14 @@ void writeTables(std::ostream& out, Grid& grid) {
   out << "end\n";
 }
 
+// Per element the bulk volume deposited since the run began; closed by "end".
+void writeDeposits(std::ostream& out, Grid& grid) {
+  out << "deposits\n";
+  for (std::size_t i = 0; i < grid.getNumElements(); ++i)
+    out << keyOf(grid.getElement(i), i) << " v " << grid.getElement(i).tmpVar_.cumulativeVolumeChange_ << "\n";
+  out << "end\n";
+}
+
 }  // namespace
 
 SedRestart::SedRestart(Grid& grid, TimeStep& timeStep, const std::string& path, double interval,
@@ -90,6 +98,7 @@ void SedRestart::write(double) {
       }
     }
     out << "end\ntime " << timeStep_.getTime() << "\n";
+    writeDeposits(out, grid_);
     if (hasTables(grid_)) writeTables(out, grid_);
     out.flush();
   };
@@ -258,6 +267,30 @@ bool readTime(RestartLines& lines, bool required, std::optional<double>& time) {
   return true;
 }
 
+// The deposited volumes after the time, when the file holds them (files of earlier versions do
+// not: the volumes then count from the continued run's start). False after the error.
+bool readDeposits(RestartLines& lines, Grid& grid) {
+  if (!lines.pending && !lines.hasMore()) return true;
+  if (!lines.pending && !lines.next()) return false;
+  lines.pending = lines.key() != "deposits";
+  if (lines.pending) return true;
+  if (!lines.marker().empty() || !lines.fields().empty())
+    return lines.fail("the line 'deposits' holds nothing else");
+  for (std::size_t i = 0; i < grid.getNumElements(); ++i) {
+    Element& element = grid.getElement(i);
+    const std::string key = keyOf(element, i);
+    if (!lines.next()) return false;
+    if (lines.key() != key || lines.marker() != "v" || lines.fields().size() != 1)
+      return lines.fail("expected the deposited volume '" + key + " v <volume>', found '" + lines.key() + " " +
+                        lines.marker() + "' and " + std::to_string(lines.fields().size()) + " numbers");
+    element.tmpVar_.cumulativeVolumeChange_ = lines.fields()[0];
+  }
+  if (!lines.next()) return false;
+  if (lines.key() != "end")
+    return lines.fail("expected 'end' after the deposited volumes, found '" + lines.key() + "'");
+  return true;
+}
+
 bool strictlyIncreasing(const std::vector<double>& values) {
   return std::adjacent_find(values.begin(), values.end(), std::greater_equal<double>()) ==
          values.end();
@@ -327,7 +360,7 @@ SedimentRestartState readSedimentRestart(
   RestartLines lines(in, fileName);
   bool layersCounted = false;
   if (readSoils(lines, sedParameters, grid, controlVolumes, made.controlVolumes, layersCounted) &&
-      readTime(lines, layersCounted, made.time))
+      readTime(lines, layersCounted, made.time) && readDeposits(lines, grid))
     readTables(lines, grid);
   return made;
 }

@@ -15,6 +15,15 @@
 // of layers and the time, which files of earlier versions lack; a file whose descriptions
 // count their layers holds its time.
 //
+// Then the bulk volume each element took up since the run began (negative where it eroded),
+// which the sediment volume and transport files balance:
+//
+//   deposits
+//   <key> v <deposited volume>                                    (one line per element)
+//   end
+//
+// A file without them (of an earlier version) leaves the volumes as they are (0 at the start).
+//
 // A chain whose sections are tabulated adds the hydraulic tables, which lag the bed by up to
 // max_dz_table, so that the continued run computes with the tables of the interrupted one:
 //
