@@ -8,7 +8,7 @@
 //   OutputSedClasses   "<prefix>Sed.txt", restart rule: per cross section its soil descriptions
 //                      of positive width with the thickness and the grain-class fractions of
 //                      their control volume and layers
-//   TransportDiagramm  "<prefix>TransportDiagramm.txt", integrates at every step, writes by
+//   TransportDiagramm  "<prefix>TransportDiagramm.txt", integrates after every step, writes by
 //                      the restart rule: per element the volume transported past it since the
 //                      start (the bed-load inflow minus the solids deposited upstream), the
 //                      integrated external sources, their sum and the integrated transport
@@ -66,8 +66,11 @@ public:
   TransportDiagramm(Grid& grid, TimeStep& timeStep, const std::string& path, double interval,
                     double minWaterDepth, double porosity);
   void initialize(int) override {}
-  // Adds the step's inflow, sources and capacities, then writes by the restart rule.
-  void writeIfDue() override;
+  // Adds the step's inflow, sources and capacities.
+  void accumulate() override;
+  void writeIfDue() override {
+    if (restartIfDue()) write(0.0);
+  }
   void write(double t) override;
   // One row (0, the inflow), then the sources and capacities of the elements as rows (k, value
   // k); none before the first step. A restart of another count of elements is an error naming

@@ -31,7 +31,7 @@ TransportDiagramm::TransportDiagramm(Grid& grid, TimeStep& timeStep, const std::
     file_ << line << std::endl;
 }
 
-void TransportDiagramm::writeIfDue() {
+void TransportDiagramm::accumulate() {
   const std::size_t n = grid_.getNumElements();
   if (sourceVolumes_.size() != n) {
     sourceVolumes_.assign(n, 0.0);
@@ -46,7 +46,6 @@ void TransportDiagramm::writeIfDue() {
                          element.getCrossSection()->getActiveBedloadWidth() * dt;
     capacityVolumes_[i] += dt * element.sediment_.totalCapacity_;
   }
-  if (restartIfDue()) write(0.0);
 }
 
 void TransportDiagramm::write(double) {

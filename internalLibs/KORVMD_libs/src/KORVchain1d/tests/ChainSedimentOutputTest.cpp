@@ -105,6 +105,7 @@ TEST_F(ChainSedimentOutput, VolumesCountDepositsWithoutPoresAndTheDiagramTheTran
     clock.setTime(step);
     grid.getElement(1).tmpVar_.cumulativeVolumeChange_ = 0.6 * step * 0.01 / 0.63;
     grid.getElement(2).tmpVar_.cumulativeVolumeChange_ = 0.4 * step;
+    diagram.accumulate();
     diagram.writeIfDue();
   }
   grid.getElement(1).tmpVar_.cumulativeVolumeChange_ = 60.0;
