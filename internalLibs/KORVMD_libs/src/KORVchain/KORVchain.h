@@ -67,6 +67,7 @@
 #include "KORVchain/hydraulics/KCSource.h"
 #include "KORVchain/hydraulics/KCStepRules.h"
 #include "KORVchain/hydraulics/KCTimeStep.h"
+#include "KORVchain/outputs/KCContinuedBed.h"
 #include "KORVchain/outputs/KCFunout.h"
 #include "KORVchain/outputs/KCHydraulicOutputs.h"
 #include "KORVchain/outputs/KCMatlabOutputs.h"

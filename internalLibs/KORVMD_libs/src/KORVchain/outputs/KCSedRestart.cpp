@@ -312,12 +312,13 @@ bool readTables(RestartLines& lines, Grid& grid) {
     if (lines.key() != key || lines.marker() != "z")
       return lines.fail("expected the tables of '" + key + " z', found '" + lines.key() + " " +
                         lines.marker() + "'");
-    const std::vector<double>& head = lines.fields();
-    if (head.size() < 3 || !strictlyIncreasing({head.begin() + 1, head.end()}))
+    // The bed change, then the significant levels.
+    std::vector<double> levels = lines.fields();
+    const double change = levels.empty() ? 0.0 : levels.front();
+    if (!levels.empty()) levels.erase(levels.begin());
+    if (levels.size() < 2 || !strictlyIncreasing(levels))
       return lines.fail("the bed change is followed by at least two significant levels, "
                         "strictly increasing");
-    const double change = head[0];
-    std::vector<double> levels(head.begin() + 1, head.end());
     std::array<std::vector<double>, Tables::numColumns> columns;
     for (int k = 0; k < Tables::numColumns; ++k) {
       if (!lines.next()) return false;
@@ -342,20 +343,38 @@ bool readTables(RestartLines& lines, Grid& grid) {
   return true;
 }
 
+// Opens the file named in the input (resolved against the working directory); false after the
+// error when it cannot be opened.
+bool openRestart(const std::string& fileName, std::ifstream& in) {
+  const std::string path = Korvella::resolvePath(fileName, "");
+  korv::text::requireRegularFile({"sediment restart file", path});
+  in.open(path);
+  if (!in)
+    getMessageReporter().report(1, "Sediment restart file (" + fileName +
+                                       ") could not be opened.\nProgram cannot continue.");
+  return static_cast<bool>(in);
+}
+
 }  // namespace
+
+std::optional<double> readSedimentRestartTime(const std::string& fileName) {
+  std::ifstream in;
+  if (!openRestart(fileName, in)) return std::nullopt;
+  RestartLines lines(in, fileName);
+  do {
+    if (!lines.next()) return std::nullopt;
+  } while (lines.key() != "end");
+  std::optional<double> time;
+  readTime(lines, false, time);
+  return time;
+}
 
 SedimentRestartState readSedimentRestart(
     const Korvella::SedParameters& sedParameters, Grid& grid, const std::string& fileName,
     const ControlVolumeSettings& controlVolumes) {
   SedimentRestartState made;
-  const std::string path = Korvella::resolvePath(fileName, "");
-  korv::text::requireRegularFile({"sediment restart file", path});
-  std::ifstream in(path);
-  if (!in) {
-    getMessageReporter().report(1, "Sediment restart file (" + fileName +
-                                       ") could not be opened.\nProgram cannot continue.");
-    return made;
-  }
+  std::ifstream in;
+  if (!openRestart(fileName, in)) return made;
   getMessageReporter().report(3, "Read sediment restart data from file filename: " + fileName);
   RestartLines lines(in, fileName);
   bool layersCounted = false;

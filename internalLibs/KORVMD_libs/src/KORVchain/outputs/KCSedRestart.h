@@ -88,5 +88,8 @@ struct SedimentRestartState {
 SedimentRestartState readSedimentRestart(
     const Korvella::SedParameters& sedParameters, Grid& grid, const std::string& fileName,
     const ControlVolumeSettings& controlVolumes);
+// The time the file holds, read past its soils without a grid (their lines read as
+// readSedimentRestart reads them, its errors the same); none for a file of an earlier version.
+std::optional<double> readSedimentRestartTime(const std::string& fileName);
 
 }  // namespace KorvChain
