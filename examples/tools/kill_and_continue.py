@@ -4,7 +4,9 @@ restart its regions have in common: each continued run must end with the state o
 uninterrupted run.
 
 In the work folder: "whole" holds the uninterrupted run; per kill k, "killed_<k>" the run that
-SIGKILL ended once its progress reached a seeded random share of the run, and "continued_<k>"
+SIGKILL ended once its progress reached a seeded random share of the run (a kill that left no
+restart of all regions at one time, as one while a moving bed's restarts are replaced, is
+repeated at a share 2 % later, at most twice), and "continued_<k>"
 the run continued from the last restart time for which the killed run left a whole restart of
 every region named: a river chain's "<chain>_restart_<t>.dat", an output of a plane's results
 and restart file "<plane>_restart.h5" that holds every quantity of its first output (the last
@@ -272,7 +274,8 @@ def subsurface_restart(path):
 
 
 def last_common_restart(args, folder):
-    """The last time at which every region of the killed run left a whole restart."""
+    """The last time at which every region of the killed run left a whole restart; None, after
+    saying why, when there is none."""
     held = {"chain " + c: set(chain_restarts(folder, c)) for c in args.chain}
     held.update({"plane " + p: set(plane_outputs(os.path.join(folder, p + "_restart.h5"))) for p in args.plane})
     for soil in args.subsurface:
@@ -286,8 +289,9 @@ def last_common_restart(args, folder):
             held["bed " + chain] = {bed[0]} if abs(bed[0] - bed[2]) <= 5e-6 * abs(bed[0]) else set()
     common = sorted(set.intersection(*held.values()))
     if not common:
-        co.fail("the killed run in '%s' left no restart of all regions at one time (%s)"
-                % (folder, "; ".join("%s %s" % (region, sorted(times)) for region, times in held.items())))
+        print("the killed run in '%s' left no restart of all regions at one time (%s)"
+              % (folder, "; ".join("%s %s" % (region, sorted(times)) for region, times in held.items())))
+        return None
     return common[-1]
 
 
@@ -408,9 +412,17 @@ def main():
     moments = random.Random(args.seed).sample(range(2, 98), args.kills)
     for k, share in enumerate(sorted(moments)):
         killed = os.path.join(args.work, "killed_%d" % k)
-        prepare(args, killed, command)
-        reached = run_and_kill(args, killed, share, pause)
-        restart = last_common_restart(args, killed)
+        restart = None
+        # A moving bed's sediment and topography restarts hold their last time only: a kill that
+        # lands while a chain replaces them leaves no whole set. Such a kill is repeated later.
+        for attempt in range(3):
+            prepare(args, killed, command)
+            reached = run_and_kill(args, killed, min(share + 2 * attempt, 99), pause)
+            restart = last_common_restart(args, killed)
+            if restart is not None:
+                break
+        if restart is None:
+            co.fail("three kills of the run in '%s' left no restart of all regions at one time" % killed)
         continued = os.path.join(args.work, "continued_%d" % k)
         prepare(args, continued, command, runfile=False)
         subprocess.run([sys.executable, os.path.join(tools, "continue_krc.py"), "model.krc", "../killed_%d" % k,

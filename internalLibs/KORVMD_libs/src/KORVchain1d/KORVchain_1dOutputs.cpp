@@ -89,17 +89,21 @@ void KORVchain_1d::createOutputs(const KORVparse::IRcalc1d& input) {
   TimeStep& clock = calculus_->getTimeStep();
   outputs_.push_back(std::make_unique<OutputFlo>(*grid_, clock, prefix, block.outputTimeStep_,
                                                  minWaterDepth_, sedParameters_.get()));
-  outputs_.push_back(std::make_unique<Restart>(*grid_, clock, prefix, block.getRestartTimeStep(),
-                                               minWaterDepth_, this));
+  auto hydraulic = std::make_unique<Restart>(*grid_, clock, prefix, block.getRestartTimeStep(),
+                                             minWaterDepth_, this);
+  Restart& restart = *hydraulic;
+  outputs_.push_back(std::move(hydraulic));
   tablesFile_ = std::make_unique<Funout>(*grid_, *inputTopo_);
   const KORVparse::IRmorph1d* morphology = input.morph_ptr;
   if (morphology != nullptr && input.geom_ptr->type_ == "korvella" && bedMoves(*morphology)) {
     const double interval = block.getRestartTimeStep();
-    outputs_.push_back(std::make_unique<TopoRestartKRG>(
+    auto topography = std::make_unique<TopoRestartKRG>(
         *grid_, clock, interval, minWaterDepth_,
-        static_cast<InputTopoKRG&>(*inputTopo_).getGeometryRoot(), prefix));
-    outputs_.push_back(std::make_unique<SedRestart>(*grid_, clock, prefix, interval,
-                                                    minWaterDepth_, *sedParameters_));
+        static_cast<InputTopoKRG&>(*inputTopo_).getGeometryRoot(), prefix);
+    TopoRestartKRG& topographyRestart = *topography;
+    outputs_.push_back(std::move(topography));
+    outputs_.push_back(std::make_unique<SedRestart>(*grid_, clock, prefix, interval, minWaterDepth_,
+                                                    *sedParameters_, &topographyRestart, &restart));
   }
   consoleTimeStep_ = block.consoleTimeStep_;
   // The sediment outputs need a MORPHOLOGY block; without one their message.

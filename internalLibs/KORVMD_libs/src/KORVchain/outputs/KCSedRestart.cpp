@@ -69,9 +69,17 @@ void writeDeposits(std::ostream& out, Grid& grid) {
 }  // namespace
 
 SedRestart::SedRestart(Grid& grid, TimeStep& timeStep, const std::string& path, double interval,
-                       double minWaterDepth, const Korvella::SedParameters& sedParameters)
+                       double minWaterDepth, const Korvella::SedParameters& sedParameters,
+                       TopoRestartKRG* topography, Restart* hydraulic)
     : Output(grid, timeStep, interval, minWaterDepth), fileName_(path + "_sedrestart.dat"),
-      sedParameters_(sedParameters) {}
+      sedParameters_(sedParameters), topography_(topography), hydraulic_(hydraulic) {
+  if (topography_ != nullptr) topography_->replaceLater();
+}
+
+void SedRestart::finalize(double t) {
+  Output::finalize(t);
+  if (topography_ != nullptr) topography_->replace();
+}
 
 void SedRestart::write(double) {
   const auto write = [this](std::ostream& out) {
@@ -102,8 +110,14 @@ void SedRestart::write(double) {
     if (hasTables(grid_)) writeTables(out, grid_);
     out.flush();
   };
-  if (KORVtools::writeThroughTemporary(fileName_, write) !=
-        KORVtools::Replacement::written)
+  KORVtools::Replacement written = KORVtools::writeTemporary(fileName_, write);
+  if (written == KORVtools::Replacement::written) {
+    // The files of one time take their names one after the other, the hydraulic one first.
+    if (hydraulic_ != nullptr) hydraulic_->settle();
+    if (topography_ != nullptr) topography_->replace();
+    written = KORVtools::replaceByTemporary(fileName_);
+  }
+  if (written != KORVtools::Replacement::written)
     getMessageReporter().report(1, "Sediment restart file '" + fileName_ +
                                        "' could not be written. Program cannot continue.");
 }

@@ -34,11 +34,16 @@
 //
 // A file without them (sections by iteration) leaves the tables built from the geometry.
 // SedRestart writes it at the start and every restart time (restart rule) into a temporary
-// file that replaces the previous one; readSedimentRestart checks every key, marker, field
-// count and the closing "end"s, and an error names the file and line.
+// file that replaces the previous one; made with the topography restart and the hydraulic
+// restart of its chain, it replaces the topography restart together with its own once the
+// hydraulic restart of the time is whole, so that a run killed at any moment leaves the three
+// restarts of one time (the bed's hold the last time only). readSedimentRestart checks every
+// key, marker, field count and the closing "end"s, and an error names the file and line.
 #pragma once
 
+#include "KORVchain/outputs/KCHydraulicOutputs.h"
 #include "KORVchain/outputs/KCOutput.h"
+#include "KORVchain/outputs/KCTopoRestart.h"
 #include "KORVroot/BedloadContrVol.h"
 
 #include <memory>
@@ -54,19 +59,25 @@ namespace KorvChain {
 
 class SedRestart : public Output {
 public:
+  // topography and hydraulic: the chain's restarts of the same times (none in some tests); the
+  // topography restart is written before this one at every time.
   SedRestart(Grid& grid, TimeStep& timeStep, const std::string& path, double interval,
-             double minWaterDepth, const Korvella::SedParameters& sedParameters);
+             double minWaterDepth, const Korvella::SedParameters& sedParameters,
+             TopoRestartKRG* topography = nullptr, Restart* hydraulic = nullptr);
   // The start state.
   void initialize(int) override { writeIfDue(); }
   void writeIfDue() override {
     if (restartIfDue()) write(0.0);
   }
   void write(double t) override;
+  void finalize(double t) override;
   const std::string& fileName() const { return fileName_; }
 
 private:
   std::string fileName_;
   const Korvella::SedParameters& sedParameters_;
+  TopoRestartKRG* topography_;
+  Restart* hydraulic_;
 };
 
 // How the control volumes read back are made (MORPHOLOGY PARAMETER control_volume_type,
