@@ -1,7 +1,8 @@
 // KRv4_KORVMD_setup: the setup stage of a multi-domain model. It checks that the command file
 // (-f) holds SETUP/KORVMD, runs the engine's input checks on it as KRv4_KORVMD_omp would (the
 // command tree rebuilt and validated, with the files it names read from the working folder: the
-// geometry and mesh files, series, the checks between regions), and stores the whole command
+// geometry and mesh files, series, the checks between regions, a river chain's continued bed
+// against its restarts' times), and stores the whole command
 // file, as one-line JSON with its keys in order, in the runfile (-o) at ".config/model", from
 // which KRv4_KORVMD_omp rebuilds the command tree. Nothing else is stored. A model that fails
 // the checks ends the program with their report and exit code 1, and no runfile is written.
@@ -10,6 +11,7 @@
 // a failed run leaves no runfile that looks complete.
 #include "KorvellaMain.h"
 
+#include "KORVchain/outputs/KCContinuedBed.h"
 #include "KORVrun/runSimulation.h"
 
 #include "KorvException.h"
@@ -37,7 +39,7 @@ public:
   // The model as the simulation reads it; a fault ends the program here.
   void checkModel() const {
     std::ifstream model(getConfigurationFile());
-    Korvella::checkModel(model, "./", getConfigurationFile());
+    Korvella::checkModel(model, "./", getConfigurationFile(), KorvChain::checkContinuedBeds);
   }
 
   void writeRunfile() const {

@@ -4,20 +4,26 @@ restart its regions have in common: each continued run must end with the state o
 uninterrupted run.
 
 In the work folder: "whole" holds the uninterrupted run; per kill k, "killed_<k>" the run that
-SIGKILL ended once its progress reached a seeded random share of the run, and "continued_<k>"
+SIGKILL ended once its progress reached a seeded random share of the run (a kill that left no
+restart of all regions at one time, as one while a moving bed's restarts are replaced, is
+repeated at a share 2 % later, at most twice), and "continued_<k>"
 the run continued from the last restart time for which the killed run left a whole restart of
 every region named: a river chain's "<chain>_restart_<t>.dat", an output of a plane's results
 and restart file "<plane>_restart.h5" that holds every quantity of its first output (the last
 may be cut short), the subsurface region's "<soil>_restart.sim" (one file, the state that
-belongs to the Domain time it names). continue_krc.py writes the command file. A model that runs in a moment is paced for
-the kill (--pace: the killed run takes at least so many seconds, through the PROJECT block's
-real_time_factor), so that the kill lands before its end. The end states compared, within --bound:
-every number of each chain's last restart (A, Q and Qnum of every cross section and what its
-coupled interfaces, couplings and step rules kept), the levels and fractions of its sediment
-restart (a moving bed, whose sediment and topography restarts must hold the restart's time) and its water volume file
-("<chain>_WaterVolume.dat", where it writes one) at every time both runs wrote after the
-restart, every cell quantity of each plane's last output (results and what a continued run
-reads), and each subsurface region's last restart file byte for byte.
+belongs to the Domain time it names). continue_krc.py writes the command file. A model that
+runs in a moment is paced for the kill (--pace: the killed run's time loop takes at least so
+many seconds, its worker stopped and continued by SIGSTOP and SIGCONT in short slices, as much
+slower than the uninterrupted run's loop as that asks), so that the kill lands before its end.
+The end states compared, within --bound: every number of each chain's last restart (A, Q and
+Qnum of every cross section and what its coupled interfaces, couplings, controllers and step
+rules kept), the levels and fractions of its sediment restart (a moving bed, whose sediment and
+topography restarts must hold the restart's time), every cell quantity of each plane's last
+output (results and what a continued run reads), and each subsurface region's last restart
+file byte for byte. The files of rows over time (a chain's water, sediment and suspension
+volume files and transport diagram, the monitoring points' and the controllers' files) must
+hold after the restart time the rows of the uninterrupted run: the same times, the same
+numbers within --bound.
 
 Every run goes through the programs as users run them: KRv4_converter, KRv4_setup and
 KRv4_simulation (one thread); the inputs come from the model folder (the command file, the
@@ -37,6 +43,7 @@ import glob
 import os
 import random
 import re
+import select
 import shlex
 import shutil
 import signal
@@ -121,13 +128,6 @@ def convert(args, folder):
     run(args.bin, folder, "KRv4_setup", "model.json")
 
 
-def paced(command, args):
-    """The command file of a run that takes at least --pace seconds."""
-    if "real_time_factor" in command or not re.search(r"PROJECT\s*\{", command):
-        co.fail("--pace needs a PROJECT block without a real_time_factor in '%s'" % args.command)
-    return re.sub(r"PROJECT\s*\{", "PROJECT {\n   real_time_factor = %g" % (args.end / args.pace), command, count=1)
-
-
 def children(pid):
     """The process ids of the children of a process."""
     found = []
@@ -140,23 +140,56 @@ def children(pid):
     return found
 
 
-def run_and_kill(args, folder, share):
+def timed_run(args, folder):
+    """Runs the simulation with its progress; the wall-clock seconds of its time loop (from its
+    first progress line to its last)."""
+    front = subprocess.Popen([os.path.join(args.bin, "KRv4_simulation"), "simulation.json", "setup.h5", "-n", "1",
+                              "-p"], cwd=folder, stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
+    first, last, text = None, None, b""
+    for line in front.stdout:
+        text = (text + line)[-3000:]
+        if line.startswith(b"Progress: "):
+            last = time.monotonic()
+            first = first or last
+    if front.wait(timeout=TIMEOUT) != 0:
+        co.fail("KRv4_simulation in '%s' ended with %d:\n%s" % (folder, front.returncode, text.decode(errors="replace")))
+    return last - first if first else 0.0
+
+
+# The pacing's slices: the worker runs for RUN_SLICE seconds, then stays stopped as long as the
+# pace asks.
+RUN_SLICE = 0.002
+
+
+def run_and_kill(args, folder, share, pause):
     """Runs the simulation with its progress and kills its worker once the progress reaches
-    share percent of the run; the progress reached."""
+    share percent of the run; the progress reached. With a pause, the worker's time loop is
+    stopped for so many seconds after each slice it runs."""
     front = subprocess.Popen([os.path.join(args.bin, "KRv4_simulation"), "simulation.json", "setup.h5", "-n", "1",
                               "-p"], cwd=folder, stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
     reached, text, started = -1, b"", time.monotonic()
+    stopped, switch = False, None
     while reached < share:
         # What the run printed so far, in chunks: a reader that lags behind kills late.
-        chunk = os.read(front.stdout.fileno(), 1 << 16)
-        if not chunk or time.monotonic() - started > TIMEOUT:
+        if select.select([front.stdout], [], [], RUN_SLICE / 2)[0]:
+            chunk = os.read(front.stdout.fileno(), 1 << 16)
+            if not chunk:
+                front.wait()
+                co.fail("the run in '%s' ended before it reached %d %% (at %d %%)" % (folder, share, reached))
+            text = (text + chunk)[-4096:]
+            found = re.findall(rb"Progress: (\d+)/100", text)
+            if found:
+                reached = int(found[-1])
+                switch = switch or time.monotonic() + RUN_SLICE
+        if time.monotonic() - started > TIMEOUT:
             front.kill()
             front.wait()
-            co.fail("the run in '%s' ended before it reached %d %% (at %d %%)" % (folder, share, reached))
-        text = (text + chunk)[-4096:]
-        found = re.findall(rb"Progress: (\d+)/100", text)
-        if found:
-            reached = int(found[-1])
+            co.fail("the run in '%s' did not reach %d %% within %d s (at %d %%)" % (folder, share, TIMEOUT, reached))
+        if pause > 0.0 and switch is not None and time.monotonic() >= switch and reached < share:
+            stopped = not stopped
+            for pid in children(front.pid):
+                os.kill(pid, signal.SIGSTOP if stopped else signal.SIGCONT)
+            switch = time.monotonic() + (pause if stopped else RUN_SLICE)
     for pid in children(front.pid):
         os.kill(pid, signal.SIGKILL)
     front.stdout.read()
@@ -241,7 +274,8 @@ def subsurface_restart(path):
 
 
 def last_common_restart(args, folder):
-    """The last time at which every region of the killed run left a whole restart."""
+    """The last time at which every region of the killed run left a whole restart; None, after
+    saying why, when there is none."""
     held = {"chain " + c: set(chain_restarts(folder, c)) for c in args.chain}
     held.update({"plane " + p: set(plane_outputs(os.path.join(folder, p + "_restart.h5"))) for p in args.plane})
     for soil in args.subsurface:
@@ -255,15 +289,47 @@ def last_common_restart(args, folder):
             held["bed " + chain] = {bed[0]} if abs(bed[0] - bed[2]) <= 5e-6 * abs(bed[0]) else set()
     common = sorted(set.intersection(*held.values()))
     if not common:
-        co.fail("the killed run in '%s' left no restart of all regions at one time (%s)"
-                % (folder, "; ".join("%s %s" % (region, sorted(times)) for region, times in held.items())))
+        print("the killed run in '%s' left no restart of all regions at one time (%s)"
+              % (folder, "; ".join("%s %s" % (region, sorted(times)) for region, times in held.items())))
+        return None
     return common[-1]
 
 
-def water_volumes(folder, chain):
-    """{time: change of the water volume} of a chain's water volume file; none without one."""
-    path = os.path.join(folder, chain + "_WaterVolume.dat")
-    return {row[0]: row[1] for row in co.volumes(path)} if os.path.exists(path) else {}
+def row_files(args, folder):
+    """The names of the files of rows over time that the run wrote: per chain its volume files
+    and transport diagram, the monitoring points' and the controllers' files."""
+    names = [chain + suffix for chain in args.chain
+             for suffix in ("_WaterVolume.dat", "_SedimentVolume.dat", "_SuspensionVolume.dat", "TransportDiagramm.txt")]
+    names += [os.path.basename(path) for pattern in ("MP*.dat", "controller_*.txt")
+              for path in glob.glob(os.path.join(folder, pattern))]
+    return sorted(name for name in set(names) if os.path.exists(os.path.join(folder, name)))
+
+
+def timed_rows(path):
+    """[(time, numbers)] of a file of rows over time: a row that starts with a number is one
+    record (its time, then its numbers); a line of a lone number opens a block whose rows (a
+    name, then numbers) make one record (the transport diagram); comments ("#", "//") and words
+    ("CLOSING") are skipped."""
+    def number(word):
+        try:
+            return float(word)
+        except ValueError:
+            return None
+
+    records = []
+    with open(path) as stream:
+        for line in stream:
+            fields = line.split()
+            if not fields or fields[0].startswith("#") or fields[0].startswith("//"):
+                continue
+            values = [number(word) for word in fields]
+            if values[0] is not None and len(values) == 1:
+                records.append((values[0], []))
+            elif values[0] is not None:
+                records.append((values[0], values[1:]))
+            elif records and all(v is not None for v in values[1:]) and len(values) > 1:
+                records[-1][1].extend(values[1:])
+    return records
 
 
 def end_state(args, folder):
@@ -271,7 +337,6 @@ def end_state(args, folder):
     state = {}
     for chain in args.chain:
         state["chain " + chain] = chain_restart(os.path.join(folder, "%s_restart_%d.dat" % (chain, int(args.end))))[1]
-        state["water volume " + chain] = water_volumes(folder, chain)
         bed = bed_restart(folder, chain)
         if bed:
             state["chain bed " + chain] = bed[1]
@@ -281,6 +346,8 @@ def end_state(args, folder):
     for soil in args.subsurface:
         data = subsurface_restart(os.path.join(folder, soil + "_restart.sim"))[1]
         state["subsurface " + soil] = np.frombuffer(data[:len(data) // 8 * 8], dtype="<f8")
+    for name in row_files(args, folder):
+        state["rows of " + name] = timed_rows(os.path.join(folder, name))
     return state
 
 
@@ -290,13 +357,18 @@ def distance(whole, continued, restart):
     worst, where = 0.0, "none: all equal"
     for name, expected in whole.items():
         found = continued.get(name)
-        if isinstance(expected, dict):
-            times = [t for t in expected if t > restart + 1e-9 and t in found]
-            if not times and max(expected, default=restart) > restart + 1e-9:
-                return float("inf"), "%s: no time after %g s in both runs" % (name, restart)
-            if not times:
-                continue  # continued from the end
-            expected, found = np.array([expected[t] for t in times]), np.array([found[t] for t in times])
+        if isinstance(expected, list):
+            if found is None:
+                return float("inf"), "%s: the continued run wrote no such file" % name
+            expected, found = [[row for row in rows if row[0] > restart + 1e-9] for rows in (expected, found)]
+            times = [[row[0] for row in rows] for rows in (expected, found)]
+            if times[0] != times[1]:
+                return float("inf"), "%s: after %g s the uninterrupted run wrote rows at %s, the continued one at %s" % (
+                    name, restart, times[0][:6], times[1][:6])
+            if any(len(a[1]) != len(b[1]) for a, b in zip(expected, found)):
+                return float("inf"), "%s: rows of other lengths" % name
+            expected = np.array([v for row in expected for v in row[1]])
+            found = np.array([v for row in found for v in row[1]])
         if found is None or np.shape(found) != np.shape(expected):
             return float("inf"), "%s: %s numbers against %s" % (name, np.shape(found), np.shape(expected))
         gap = np.max(np.abs(found - expected), initial=0.0)
@@ -331,16 +403,26 @@ def main():
 
     whole = os.path.join(args.work, "whole")
     prepare(args, whole, command)
-    run(args.bin, whole, "KRv4_simulation", "simulation.json", "setup.h5", "-n", "1")
+    loop = timed_run(args, whole)
     stop_peer(args.running_peer)
     expected = end_state(args, whole)
+    # Stopped so long after each slice that the loop takes --pace seconds.
+    pause = RUN_SLICE * (args.pace / loop - 1.0) if args.pace > 0.0 and loop < args.pace else 0.0
 
     moments = random.Random(args.seed).sample(range(2, 98), args.kills)
     for k, share in enumerate(sorted(moments)):
         killed = os.path.join(args.work, "killed_%d" % k)
-        prepare(args, killed, paced(command, args) if args.pace > 0.0 else command)
-        reached = run_and_kill(args, killed, share)
-        restart = last_common_restart(args, killed)
+        restart = None
+        # A moving bed's sediment and topography restarts hold their last time only: a kill that
+        # lands while a chain replaces them leaves no whole set. Such a kill is repeated later.
+        for attempt in range(3):
+            prepare(args, killed, command)
+            reached = run_and_kill(args, killed, min(share + 2 * attempt, 99), pause)
+            restart = last_common_restart(args, killed)
+            if restart is not None:
+                break
+        if restart is None:
+            co.fail("three kills of the run in '%s' left no restart of all regions at one time" % killed)
         continued = os.path.join(args.work, "continued_%d" % k)
         prepare(args, continued, command, runfile=False)
         subprocess.run([sys.executable, os.path.join(tools, "continue_krc.py"), "model.krc", "../killed_%d" % k,

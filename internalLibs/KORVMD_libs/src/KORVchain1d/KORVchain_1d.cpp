@@ -184,6 +184,7 @@ void KORVchain_1d::runSteps(int n) {
     if (sedCalc_) stepSediment(clock.getTimeStep());
     printProgressLine();
     updateMonitoringPoints(hydraulicPoints_, clock.getTime());
+    for (auto& output : outputs_) output->accumulate();
     for (auto& output : outputs_) output->writeIfDue();
     if (getDomain() != nullptr && getDomain()->isStopRequested()) stop = true;
     clock.computeTimeStep();

@@ -233,9 +233,11 @@ private:
   std::vector<std::unique_ptr<Boundary>> innerStructures_;
   std::map<std::string, std::unique_ptr<ElementMonitor>> monitors_;
   std::vector<std::unique_ptr<Output>> outputs_;
+  std::unique_ptr<OutputSchedule> outputSchedule_;  // kept in the restarts
   std::unique_ptr<SuspensionInput> suspensionInput_;
   std::unique_ptr<AdvecDiffCalc> suspendedCalc_;
   std::vector<std::unique_ptr<MonitoringPoint>> monitoringPoints_;
+  std::unique_ptr<MonitoringPointStates> monitoringPointStates_;  // kept in the restarts
   std::vector<MonitoringPoint*> hydraulicPoints_;      // updated after every hydraulic step
   std::vector<MonitoringPoint*> sedimentPoints_;       // after every bed-load step
   std::vector<MonitoringPoint*> concentrationPoints_;  // after every suspended-load step

@@ -89,17 +89,21 @@ void KORVchain_1d::createOutputs(const KORVparse::IRcalc1d& input) {
   TimeStep& clock = calculus_->getTimeStep();
   outputs_.push_back(std::make_unique<OutputFlo>(*grid_, clock, prefix, block.outputTimeStep_,
                                                  minWaterDepth_, sedParameters_.get()));
-  outputs_.push_back(std::make_unique<Restart>(*grid_, clock, prefix, block.getRestartTimeStep(),
-                                               minWaterDepth_, this));
+  auto hydraulic = std::make_unique<Restart>(*grid_, clock, prefix, block.getRestartTimeStep(),
+                                             minWaterDepth_, this);
+  Restart& restart = *hydraulic;
+  outputs_.push_back(std::move(hydraulic));
   tablesFile_ = std::make_unique<Funout>(*grid_, *inputTopo_);
   const KORVparse::IRmorph1d* morphology = input.morph_ptr;
   if (morphology != nullptr && input.geom_ptr->type_ == "korvella" && bedMoves(*morphology)) {
     const double interval = block.getRestartTimeStep();
-    outputs_.push_back(std::make_unique<TopoRestartKRG>(
+    auto topography = std::make_unique<TopoRestartKRG>(
         *grid_, clock, interval, minWaterDepth_,
-        static_cast<InputTopoKRG&>(*inputTopo_).getGeometryRoot(), prefix));
-    outputs_.push_back(std::make_unique<SedRestart>(*grid_, clock, prefix, interval,
-                                                    minWaterDepth_, *sedParameters_));
+        static_cast<InputTopoKRG&>(*inputTopo_).getGeometryRoot(), prefix);
+    TopoRestartKRG& topographyRestart = *topography;
+    outputs_.push_back(std::move(topography));
+    outputs_.push_back(std::make_unique<SedRestart>(*grid_, clock, prefix, interval, minWaterDepth_,
+                                                    *sedParameters_, &topographyRestart, &restart));
   }
   consoleTimeStep_ = block.consoleTimeStep_;
   // The sediment outputs need a MORPHOLOGY block; without one their message.
@@ -107,7 +111,14 @@ void KORVchain_1d::createOutputs(const KORVparse::IRcalc1d& input) {
     if (morphology == nullptr) getMessageReporter().report(1, message);
     return morphology != nullptr;
   };
-  int waterVolumes = 0;
+  // Outputs that keep a state in the restarts (the volumes at the start, integrals): per type the
+  // first under its type's name, the n-th under the name and n, so that a continued run of the
+  // same model finds each.
+  std::map<std::string, int> keptOutputs;
+  const auto keep = [&](const std::string& type, Korvella::KeptState& state) {
+    const int n = ++keptOutputs[type];
+    registerKeptState(Korvella::regionStateKey + type + (n == 1 ? std::string() : " " + std::to_string(n)), state);
+  };
   for (std::size_t i = 0; i < block.specout_ptrV.size(); ++i) {
     const KORVparse::IRspecout1d& special = *block.specout_ptrV[i];
     const std::string where = "The SPECIAL_OUTPUT nr. " + std::to_string(i + 1) + " ('" +
@@ -133,21 +144,20 @@ void KORVchain_1d::createOutputs(const KORVparse::IRcalc1d& input) {
       case KORVparse::SpecialOutputKind::DeltaVWater: {
         auto volume = std::make_unique<WaterVolume>(*grid_, clock, prefix, special.outputTimeStep_,
                                                     minWaterDepth_);
-        // Its volume at the start goes on in a continued run.
-        const std::string key = Korvella::regionStateKey + "delta_v_water" +
-                                (++waterVolumes == 1 ? std::string() : " " + std::to_string(waterVolumes));
-        registerKeptState(key, *volume);
+        keep("delta_v_water", *volume);  // its volume at the start goes on in a continued run
         outputs_.push_back(std::move(volume));
         break;
       }
-      case KORVparse::SpecialOutputKind::DeltaVSed:
+      case KORVparse::SpecialOutputKind::DeltaVSed: {
         if (!isMorphological(
                 "SedimentVolume output is only possible for morphological simulations!"))
           break;
-        outputs_.push_back(std::make_unique<SedVolume>(*grid_, clock, prefix,
-                                                       special.outputTimeStep_, minWaterDepth_,
-                                                       porosityOf(*morphology)));
+        auto volume = std::make_unique<SedVolume>(*grid_, clock, prefix, special.outputTimeStep_,
+                                                  minWaterDepth_, porosityOf(*morphology));
+        keep("delta_v_sed", *volume);
+        outputs_.push_back(std::move(volume));
         break;
+      }
       case KORVparse::SpecialOutputKind::DeltaVSuspension:
         outputs_.push_back(std::make_unique<SuspensionVolume>(
             *grid_, clock, prefix, special.outputTimeStep_, minWaterDepth_));
@@ -167,14 +177,16 @@ void KORVchain_1d::createOutputs(const KORVparse::IRcalc1d& input) {
         outputs_.push_back(std::make_unique<OutputSedClasses>(
             *grid_, clock, prefix, special.outputTimeStep_, minWaterDepth_, *sedParameters_));
         break;
-      case KORVparse::SpecialOutputKind::TransportDiagram:
+      case KORVparse::SpecialOutputKind::TransportDiagram: {
         if (!isMorphological(
                 "TransportDiagram output is only possible for morphological simulations!"))
           break;
-        outputs_.push_back(std::make_unique<TransportDiagramm>(
-            *grid_, clock, prefix, special.outputTimeStep_, minWaterDepth_,
-            porosityOf(*morphology)));
+        auto diagram = std::make_unique<TransportDiagramm>(*grid_, clock, prefix, special.outputTimeStep_,
+                                                           minWaterDepth_, porosityOf(*morphology));
+        keep("transport_diagram", *diagram);
+        outputs_.push_back(std::move(diagram));
         break;
+      }
       case KORVparse::SpecialOutputKind::LiveView:
         if (auto view = createLiveView(special, input.regionName, morphology != nullptr, *grid_,
                                        clock, minWaterDepth_))

@@ -91,6 +91,12 @@ void KORVchain_1d::initialize(const KORVparse::IRcalc1d& input) {
   stepRules_ = std::make_unique<StepRules>(clock, *fluxes_.at("NO"), *fluxes_.at("NU"));
   registerKeptState(Korvella::regionStateKey + "step rules", *stepRules_);
   createOutputs(input);
+  outputSchedule_ = std::make_unique<OutputSchedule>(clock, outputs_);
+  registerKeptState(Korvella::regionStateKey + "output schedule", *outputSchedule_);
+  if (!monitoringPoints_.empty()) {
+    monitoringPointStates_ = std::make_unique<MonitoringPointStates>(monitoringPoints_);
+    registerKeptState(Korvella::regionStateKey + "monitoring points", *monitoringPointStates_);
+  }
 
   std::map<std::string, Flux*> fluxes;
   for (auto& end : fluxes_) fluxes[end.first] = end.second.get();

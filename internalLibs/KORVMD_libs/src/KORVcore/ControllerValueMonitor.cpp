@@ -3,6 +3,7 @@
 #include "KORVcore/KorvTools.h"
 #include "KorvException.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace Korvella {
@@ -133,6 +134,35 @@ void ControllerValueMonitor::recordValue(double time, double timeStep) {
   if (history_.size() == history_.capacity())
     history_.reserve(history_.capacity() + history_.capacity() / 2);
   history_.push_back(pair);
+}
+
+std::vector<double> ControllerValueMonitor::keptState() const {
+  std::vector<double> state{target_, deviation_, lastUpdateTime_, lastTimeStep_,
+                            static_cast<double>(ringIndex_)};
+  for (const Pair& pair : history_) {
+    state.push_back(pair.first);
+    state.push_back(pair.second);
+  }
+  return state;
+}
+
+bool ControllerValueMonitor::takeUpState(const std::vector<double>& state) {
+  constexpr std::size_t head = 5;
+  if (state.size() < head || (state.size() - head) % 2 != 0) return false;
+  const std::size_t pairs = (state.size() - head) / 2;
+  const double ring = state[4];
+  if (!(ring >= 0.0 && ring == std::floor(ring) && (ring < static_cast<double>(pairs) || ring == 0.0)))
+    return false;
+  if (pairs > 0 && delayTime_ == 0.0 && timeAverageSec_ == 0.0) return false;  // keeps no history
+  target_ = state[0];
+  deviation_ = state[1];
+  lastUpdateTime_ = state[2];
+  lastTimeStep_ = state[3];
+  ringIndex_ = static_cast<std::size_t>(ring);
+  history_.clear();
+  history_.reserve(std::max(ringSize, pairs));
+  for (std::size_t k = 0; k < pairs; ++k) history_.emplace_back(state[head + 2 * k], state[head + 2 * k + 1]);
+  return true;
 }
 
 }  // namespace Korvella

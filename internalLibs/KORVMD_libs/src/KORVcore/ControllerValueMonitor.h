@@ -39,6 +39,12 @@ public:
   // The number of (time, value) pairs recorded.
   std::size_t getHistorySize() const { return history_.size(); }
 
+  // What a continued run takes up of the monitor: target, deviation, last update time and
+  // step, the ring's position and its pairs (time, value) in the vector's order.
+  std::vector<double> keptState() const;
+  // Such a list back; false (nothing changed) when it does not read so.
+  bool takeUpState(const std::vector<double>& state);
+
 private:
   using Pair = std::pair<double, double>;  // (time, value)
 

@@ -335,6 +335,12 @@ bool exchangeFiles(const std::string& path, const std::string& twin) {
 Replacement writeThroughTemporary(const std::string& path,
                                   const std::function<void(std::ostream&)>& write,
                                   std::ios::openmode mode) {
+  const Replacement written = writeTemporary(path, write, mode);
+  return written == Replacement::written ? replaceByTemporary(path) : written;
+}
+
+Replacement writeTemporary(const std::string& path, const std::function<void(std::ostream&)>& write,
+                           std::ios::openmode mode) {
   const std::string temporary = temporaryName(path);
   std::ofstream file(temporary, mode | std::ios::out | std::ios::trunc);
   if (!file) return Replacement::notOpened;
@@ -344,6 +350,11 @@ Replacement writeThroughTemporary(const std::string& path,
     std::remove(temporary.c_str());
     return Replacement::notWritten;
   }
+  return Replacement::written;
+}
+
+Replacement replaceByTemporary(const std::string& path) {
+  const std::string temporary = temporaryName(path);
   // Known before it takes the name: whoever removes it then still finds it missing.
   Korvella::recordWrittenFile(path, temporary);
   if (std::rename(temporary.c_str(), path.c_str()) == 0) return Replacement::written;

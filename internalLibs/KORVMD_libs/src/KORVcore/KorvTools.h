@@ -88,6 +88,11 @@ enum class Replacement { written, notOpened, notWritten };
 Replacement writeThroughTemporary(const std::string& path,
                                   const std::function<void(std::ostream&)>& write,
                                   std::ios::openmode mode = std::ios::out);
+// Its two halves, for files that replace theirs together: the temporary written whole (else
+// removed), then moved to path (else removed, path as it was).
+Replacement writeTemporary(const std::string& path, const std::function<void(std::ostream&)>& write,
+                           std::ios::openmode mode = std::ios::out);
+Replacement replaceByTemporary(const std::string& path);
 
 // Sets the OpenMP thread count (0 or less: one per processor) and reports it at level 3.
 void setupOpenMP(int requestedThreads);

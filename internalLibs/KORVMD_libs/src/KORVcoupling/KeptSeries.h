@@ -40,10 +40,12 @@ public:
 
 // The keys of kept series besides an interface's name (a sediment interface may share its name
 // with a hydraulic one), each followed by a name: a sediment interface's, a coupling's (its
-// block's) and a region's own state.
+// block's), a region's own state and a controller's (its name; kept by the region its first
+// manipulated variable lies in).
 inline const std::string sedimentKey = "sediment:";
 inline const std::string couplingStateKey = "coupling:";
 inline const std::string regionStateKey = "region:";
+inline const std::string controllerStateKey = "controller:";
 
 // A list of numbers (a state, class fractions) as kept rows (k, value k), and the values of
 // such rows back (y of each row).

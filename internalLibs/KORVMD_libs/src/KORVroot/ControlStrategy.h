@@ -23,6 +23,10 @@ public:
   // The coefficients of one pair of manipulated and monitored variable.
   virtual void setCoefficients(unsigned manipulatedIndex, unsigned monitoredIndex,
                                const std::vector<double>& coefficients) = 0;
+  // What the strategy carries from one step to the next, for a continued run (none by
+  // default); takeUpState takes such a list back, false when it does not fit.
+  virtual std::vector<double> keptState() const { return {}; }
+  virtual bool takeUpState(const std::vector<double>& state) { return state.empty(); }
 
 protected:
   Controller& controller_;

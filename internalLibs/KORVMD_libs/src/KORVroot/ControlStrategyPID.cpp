@@ -73,4 +73,23 @@ void ControlStrategyPID::compute(const double& /*time*/, const double& timeStep,
   previousRates_ = rates_;
 }
 
+std::vector<double> ControlStrategyPID::keptState() const {
+  std::vector<double> state{lastTimeStep_};
+  for (unsigned j = 0; j < numMonitoredVariables_; ++j) {
+    state.push_back(previousDeviations_[j]);
+    state.push_back(previousRates_[j]);
+  }
+  return state;
+}
+
+bool ControlStrategyPID::takeUpState(const std::vector<double>& state) {
+  if (state.size() != 1 + 2 * std::size_t{numMonitoredVariables_}) return false;
+  lastTimeStep_ = state[0];
+  for (unsigned j = 0; j < numMonitoredVariables_; ++j) {
+    previousDeviations_[j] = state[1 + 2 * j];
+    previousRates_[j] = state[2 + 2 * j];
+  }
+  return true;
+}
+
 }  // namespace Korvella

@@ -24,6 +24,9 @@ public:
   // Exactly three coefficients, else an error (level 1) and the pair keeps its values.
   void setCoefficients(unsigned manipulatedIndex, unsigned monitoredIndex,
                        const std::vector<double>& coefficients) override;
+  // The last step, then per monitored variable its previous deviation and previous rate.
+  std::vector<double> keptState() const override;
+  bool takeUpState(const std::vector<double>& state) override;
 
 private:
   unsigned numManipulatedVariables_;

@@ -81,6 +81,11 @@ const std::string& Controller::getManipulatedName(std::size_t index) const {
   return block_.manipulated[index]->name;
 }
 
+const std::string& Controller::getManipulatedRegion(std::size_t index) const {
+  KORV_ASSERT(index < getNumManipulated(), "KORVroot/Controller", "idx < getNumManipulated()");
+  return block_.manipulated[index]->region;
+}
+
 const std::string& Controller::getMonitoredName(std::size_t index) const {
   KORV_ASSERT(index < getNumMonitored(), "KORVroot/Controller", "idx < getNumMonitored()");
   return block_.getMonitoredName(index);
@@ -300,6 +305,41 @@ void Controller::step(double time, double timeStep, bool endRow) {
     if (row) output_ << " \t" << std::setw(column) << newValues_[i];
   }
   if (row) output_ << std::endl;  // flushed: a run stopped by an error keeps its record
+}
+
+std::vector<std::vector<double>> Controller::keptState() const {
+  std::vector<double> own{lastUpdateTime_, lastTimeStep_, nextOutputTime_, nextOutputSet_ ? 1.0 : 0.0};
+  for (std::size_t i = 0; i < manipulatedSeries_.size(); ++i) {
+    own.push_back(newValues_[i]);
+    own.push_back(manipulatedSeries_[i]->getNewValue(0));
+    own.push_back(manipulatedSeries_[i]->getNewValue(1));
+  }
+  std::vector<std::vector<double>> state{own, strategy_ ? strategy_->keptState() : std::vector<double>()};
+  for (const auto& monitor : monitoredVariables_)
+    state.push_back(monitor ? monitor->keptState() : std::vector<double>());
+  return state;
+}
+
+bool Controller::takeUpState(const std::vector<std::vector<double>>& state) {
+  const std::size_t numManipulated = manipulatedSeries_.size();
+  if (state.size() != 2 + monitoredVariables_.size() || state[0].size() != 4 + 3 * numManipulated)
+    return false;
+  // The strategy and the monitors check their parts; a part that does not fit leaves the
+  // controller's own values untouched.
+  if (strategy_ && !strategy_->takeUpState(state[1])) return false;
+  for (std::size_t j = 0; j < monitoredVariables_.size(); ++j)
+    if (monitoredVariables_[j] && !monitoredVariables_[j]->takeUpState(state[2 + j])) return false;
+  const std::vector<double>& own = state[0];
+  lastUpdateTime_ = own[0];
+  lastTimeStep_ = own[1];
+  nextOutputTime_ = own[2];
+  nextOutputSet_ = own[3] != 0.0;
+  for (std::size_t i = 0; i < numManipulated; ++i) {
+    newValues_[i] = own[4 + 3 * i];
+    manipulatedSeries_[i]->setNewValue(own[5 + 3 * i], 0);
+    manipulatedSeries_[i]->setNewValue(own[6 + 3 * i], 1);
+  }
+  return true;
 }
 
 }  // namespace Korvella

@@ -20,6 +20,8 @@
 // limits, stores the values in the controlled series, and writes a row of
 // "controller_<name>.txt" when output is on (flushed per row; a row at the end time, finish;
 // "CLOSING" at destruction).
+// What it carries from one step to the next (keptState) goes into the restarts of a region, so
+// that a continued run steps on as the uninterrupted one.
 //
 // Input faults that reach it (unknown names, tables out of order, a monitored place that no
 // sub-domain has, so that the controller is never ready) are errors (level 1), which end the
@@ -74,6 +76,8 @@ public:
   // What a window that steers or plots the variables shows of them; an index beyond the
   // variables is a fatal assertion.
   const std::string& getManipulatedName(std::size_t index) const;
+  // The region whose boundary the variable sets.
+  const std::string& getManipulatedRegion(std::size_t index) const;
   const std::string& getMonitoredName(std::size_t index) const;
   // The bounds of the variable's range; without one, 20 % below and above its current value
   // ([1.2 v, 0.8 v] for a negative value, [0, 0] for 0).
@@ -85,6 +89,15 @@ public:
   // The series of the first manipulated variable at that region and boundary; none.
   BoundaryControlledSerie* findManipulatedSerie(const std::string& region,
                                                 const std::string& boundary) const;
+
+  // What a continued run takes up of the controller, so that it steps on as in the run it
+  // continues: first its last update time and step, its next output time (and whether it is
+  // set) and per manipulated variable its new value and its controlled series' last request
+  // (time, value); then its strategy's state; then each monitor's (none while it has none).
+  std::vector<std::vector<double>> keptState() const;
+  // Such a state back, once the monitors are attached; false when it does not fit this
+  // controller's variables, monitors and strategy (the run cannot go on from it).
+  bool takeUpState(const std::vector<std::vector<double>>& state);
 
 private:
   struct Limits {

@@ -70,6 +70,7 @@ void Domain::startSimulation(const ControlStrategyFactory& strategyFactory) {
   // results that were never computed.
   try {
     createSubDomains();
+    keepControllerStates();
     createCouplings();
   } catch (...) {
     discardResultsFile();

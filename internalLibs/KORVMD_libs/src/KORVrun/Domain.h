@@ -139,6 +139,9 @@ private:
   void createControllers(const ControlStrategyFactory& strategyFactory);
   // Hands a new 1D or 2D sub-domain to every controller to attach its monitors.
   void attachControllerMonitors(SubDomain& subDomain, const std::string& keyword);
+  // Every controller's state goes into the restarts of the region its first manipulated
+  // variable lies in, and a continued run takes it up from there.
+  void keepControllerStates();
   void createSubDomains();
   void createCouplings();
   // Removes the run's results file (-o) when the model has plane regions, which write it.
@@ -170,6 +173,7 @@ private:
   // The block each coupling was made from, for messages ("COUPLING nr. 2 (sequential)").
   std::map<const Coupling*, std::string> couplingNames_;
   std::vector<std::unique_ptr<Controller>> controllers_;
+  std::vector<std::unique_ptr<KeptState>> controllerStates_;  // the regions keep them
   SubDomainList subDomains_;
   double endTime_ = 0.0;
   int maxTimeLevel_ = 32;

@@ -7,6 +7,35 @@
 
 namespace Korvella {
 
+namespace {
+
+// A controller's state in a region's restarts: one series per part of Controller::keptState,
+// its numbers as rows (k, value k).
+class KeptControllerState : public KeptState {
+public:
+  explicit KeptControllerState(Controller& controller) : controller_(controller) {}
+
+  KeptSeries keptSeries() const override {
+    KeptSeries kept;
+    for (const std::vector<double>& part : controller_.keptState()) kept.push_back(indexedRows(part));
+    return kept;
+  }
+
+  void takeUpSeries(const KeptSeries& series, const std::string& source) override {
+    std::vector<std::vector<double>> state;
+    for (const SerieTable& rows : series) state.push_back(indexedValues(rows));
+    if (!controller_.takeUpState(state))
+      korv::fail("The restart '" + source + "' holds a state of the controller '" + controller_.getName() +
+                 "' that does not fit its variables, monitors and strategy: the run continued from it is "
+                 "another model.");
+  }
+
+private:
+  Controller& controller_;
+};
+
+}  // namespace
+
 std::unique_ptr<ControlStrategy> unsupportedStrategyFactory(Controller&) {
   getMessageReporter().report(1, "The HID controller is not suppported.");
   return nullptr;
@@ -31,6 +60,16 @@ void Domain::attachControllerMonitors(SubDomain& subDomain, const std::string& k
                 "A KORVPLANE_2D sub-domain must offer its elements and edge strings to the "
                 "controllers (PlaneMonitorModel).");
     for (const auto& controller : controllers_) controller->attachMonitors2D(*plane);
+  }
+}
+
+void Domain::keepControllerStates() {
+  for (const auto& controller : controllers_) {
+    if (controller->getNumManipulated() == 0) continue;
+    SubDomain* region = findSubDomain(controller->getManipulatedRegion(0));
+    if (region == nullptr) continue;
+    controllerStates_.push_back(std::make_unique<KeptControllerState>(*controller));
+    region->registerKeptState(controllerStateKey + controller->getName(), *controllerStates_.back());
   }
 }
 

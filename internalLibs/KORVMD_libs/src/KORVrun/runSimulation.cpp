@@ -48,7 +48,8 @@ ProgressCallbacks progressPrinters(bool printProgress) {
 }
 
 void checkModel(std::istream& commandText, const std::string& workingDirectory,
-                const std::string& inputName) {
+                const std::string& inputName,
+                const std::function<void(const KORVparse::KorvellaInputRoot&)>& regionChecks) {
   getSettings().workingDirectory = workingDirectory;
   Domain domain(jsonReader(1), progressPrinters(false));
   try {
@@ -58,6 +59,7 @@ void checkModel(std::istream& commandText, const std::string& workingDirectory,
                (error.place.empty() ? std::string() : " at " + error.place) + " (error " +
                std::to_string(error.code) + "): " + error.message);
   }
+  if (regionChecks) regionChecks(domain.getInputRoot());
 }
 
 void runSimulation(std::istream& commandText, int threadCount, bool printProgress,

@@ -15,9 +15,14 @@
 // program reports them.
 #pragma once
 
+#include <functional>
 #include <iosfwd>
 #include <optional>
 #include <string>
+
+namespace KORVparse {
+class KorvellaInputRoot;
+}
 
 namespace Korvella {
 
@@ -33,10 +38,13 @@ void runSimulation(std::istream& commandText, int threadCount, bool printProgres
 
 // The input checks of a run without the run: the model is read and validated as runSimulation
 // reads it (the files it names found from workingDirectory, the checks between regions, their
-// geometry and mesh files), and a fault ends the process as it would end the run. Nothing is
-// written. For the multi-domain setup, so that a faulty model fails there; a model the bridge
-// cannot read fails naming inputName, the place and the parser's code.
+// geometry and mesh files), then the validated tree goes through regionChecks (the checks that
+// need a region model's readers, which the caller links: the river chain's continued beds), and
+// a fault ends the process as it would end the run. Nothing is written. For the multi-domain
+// setup, so that a faulty model fails there; a model the bridge cannot read fails naming
+// inputName, the place and the parser's code.
 void checkModel(std::istream& commandText, const std::string& workingDirectory,
-                const std::string& inputName);
+                const std::string& inputName,
+                const std::function<void(const KORVparse::KorvellaInputRoot&)>& regionChecks = {});
 
 }  // namespace Korvella

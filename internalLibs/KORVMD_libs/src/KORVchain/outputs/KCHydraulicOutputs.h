@@ -123,12 +123,11 @@ public:
   void run() override;
   // The file of a time: the prefix, the time truncated toward zero, ".dat".
   std::string fileName(double time) const;
-
-private:
   // Waits for the worker and reports the failure of its file on the owner's thread, where the
   // error ends the run (or, while errors do not, is shown in the run's console).
   void settle();
 
+private:
   std::vector<double> outputCopy_;  // A, Q, Qnum per element; never shrinks
   std::size_t numElements_ = 0;
   double time_ = 0.0;

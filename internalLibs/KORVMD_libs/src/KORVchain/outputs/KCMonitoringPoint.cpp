@@ -241,6 +241,65 @@ void Integration::record(double t) {
   rows_.assign(1, std::move(row));
 }
 
+std::vector<double> MonitoringPoint::keptState() const {
+  return rows_.empty() ? std::vector<double>() : rows_.back();
+}
+
+bool MonitoringPoint::takeUpState(const std::vector<double>& state) {
+  takeUpLastRow(state);
+  return true;
+}
+
+void MonitoringPoint::takeUpLastRow(std::vector<double> row) {
+  rows_.clear();
+  if (!row.empty()) rows_.push_back(std::move(row));
+}
+
+std::vector<double> ExtremePoint::keptState() const {
+  std::vector<double> state{extreme_};
+  if (!rows_.empty()) state.insert(state.end(), rows_.back().begin(), rows_.back().end());
+  return state;
+}
+
+bool ExtremePoint::takeUpState(const std::vector<double>& state) {
+  if (state.empty()) return false;
+  extreme_ = state[0];
+  takeUpLastRow({state.begin() + 1, state.end()});
+  return true;
+}
+
+std::vector<double> Integration::keptState() const {
+  std::vector<double> state{lastTime_};
+  state.insert(state.end(), sums_.begin(), sums_.end());
+  if (!rows_.empty()) state.insert(state.end(), rows_.back().begin(), rows_.back().end());
+  return state;
+}
+
+bool Integration::takeUpState(const std::vector<double>& state) {
+  const std::size_t head = 1 + sums_.size();
+  if (state.size() < head) return false;
+  lastTime_ = state[0];
+  std::copy(state.begin() + 1, state.begin() + static_cast<long>(head), sums_.begin());
+  takeUpLastRow({state.begin() + static_cast<long>(head), state.end()});
+  return true;
+}
+
+Korvella::KeptSeries MonitoringPointStates::keptSeries() const {
+  Korvella::KeptSeries kept;
+  for (const auto& point : points_) kept.push_back(Korvella::indexedRows(point->keptState()));
+  return kept;
+}
+
+void MonitoringPointStates::takeUpSeries(const Korvella::KeptSeries& series, const std::string& source) {
+  bool fits = series.size() == points_.size();
+  for (std::size_t k = 0; fits && k < series.size(); ++k)
+    fits = points_[k]->takeUpState(Korvella::indexedValues(series[k]));
+  if (!fits)
+    korv::fail("The restart '" + source + "' holds the states of " + std::to_string(series.size()) +
+               " monitoring points that do not fit the " + std::to_string(points_.size()) +
+               " of its river chain: the run continued from it is another model.");
+}
+
 std::unique_ptr<MonitoringPoint> createMonitoringPoint(const std::string& keyword, char kind,
                                                        const std::string& name,
                                                        MonitoringPointWriter& writer,

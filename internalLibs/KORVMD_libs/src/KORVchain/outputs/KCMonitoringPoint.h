@@ -24,6 +24,7 @@
 
 #include "KORVchain/outputs/KCOutput.h"
 #include "KORVcoupling/DataPacket.h"
+#include "KORVcoupling/KeptSeries.h"
 
 #include <fstream>
 #include <memory>
@@ -58,11 +59,18 @@ public:
 
   // [time, values...] of the last record; null before the first.
   const std::vector<double>* getLastRow() const { return rows_.empty() ? nullptr : &rows_.back(); }
+  // What a continued run takes up of the point: its statistic's state, then the last record.
+  virtual std::vector<double> keptState() const;
+  // Such a list back; false when it does not read so.
+  virtual bool takeUpState(const std::vector<double>& state);
   void link(Element& element) { element_ = &element; }
   char getKind() const { return kind_; }
   const std::string& getName() const { return name_; }
 
 protected:
+  // The last record from the list of its numbers (none when empty).
+  void takeUpLastRow(std::vector<double> row);
+
   char kind_;
   Element* element_ = nullptr;  // the element of the cross section; set by link
   std::vector<std::vector<double>> rows_;
@@ -98,24 +106,35 @@ private:
   double nextSendTime_ = 0.0;
 };
 
-class Max : public MonitoringPoint {
+// What Max and Min share: the extreme so far, kept with the last record.
+class ExtremePoint : public MonitoringPoint {
 public:
-  using MonitoringPoint::MonitoringPoint;
-  std::string getTypeName() const override { return "Max"; }
-  void update(double t) override;
+  ExtremePoint(char kind, std::string name, MonitoringPointWriter& writer, const TimeStep& timeStep,
+               double minWaterDepth, double start)
+      : MonitoringPoint(kind, std::move(name), writer, timeStep, minWaterDepth), extreme_(start) {}
+  std::vector<double> keptState() const override;
+  bool takeUpState(const std::vector<double>& state) override;
 
-private:
-  double extreme_ = -1e32;
+protected:
+  double extreme_;
 };
 
-class Min : public MonitoringPoint {
+class Max : public ExtremePoint {
 public:
-  using MonitoringPoint::MonitoringPoint;
+  Max(char kind, std::string name, MonitoringPointWriter& writer, const TimeStep& timeStep,
+      double minWaterDepth)
+      : ExtremePoint(kind, std::move(name), writer, timeStep, minWaterDepth, -1e32) {}
+  std::string getTypeName() const override { return "Max"; }
+  void update(double t) override;
+};
+
+class Min : public ExtremePoint {
+public:
+  Min(char kind, std::string name, MonitoringPointWriter& writer, const TimeStep& timeStep,
+      double minWaterDepth)
+      : ExtremePoint(kind, std::move(name), writer, timeStep, minWaterDepth, 1e32) {}
   std::string getTypeName() const override { return "Min"; }
   void update(double t) override;
-
-private:
-  double extreme_ = 1e32;
 };
 
 class Integration : public MonitoringPoint {
@@ -128,6 +147,8 @@ public:
   // The sums so far as the row of t.
   void record(double t) override;
   void setLastTime(double t) { lastTime_ = t; }
+  std::vector<double> keptState() const override;
+  bool takeUpState(const std::vector<double>& state) override;
 
 private:
   std::vector<double> sums_;
@@ -142,6 +163,20 @@ std::unique_ptr<MonitoringPoint> createMonitoringPoint(const std::string& keywor
                                                        const TimeStep& timeStep,
                                                        double minWaterDepth,
                                                        std::size_t numGrainClasses);
+
+// The states of a chain's monitoring points in its restarts (a KeptState): one series per point,
+// in the order the chain made them, its numbers as rows (k, value k). A restart of other points
+// is an error naming it.
+class MonitoringPointStates : public Korvella::KeptState {
+public:
+  explicit MonitoringPointStates(const std::vector<std::unique_ptr<MonitoringPoint>>& points)
+      : points_(points) {}
+  Korvella::KeptSeries keptSeries() const override;
+  void takeUpSeries(const Korvella::KeptSeries& series, const std::string& source) override;
+
+private:
+  const std::vector<std::unique_ptr<MonitoringPoint>>& points_;
+};
 
 class MonitoringPointWriter : public Output {
 public:

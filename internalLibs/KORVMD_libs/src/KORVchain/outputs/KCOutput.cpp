@@ -32,6 +32,10 @@ void Output::finalize(double t) {
   if (file_.is_open()) file_.close();
 }
 
+void Output::continueSchedule(double time) {
+  nextOutputTime_ = Korvella::nextOutputTime(time, interval_);
+}
+
 bool Output::advanceIfDue() {
   if (timeStep_.getTime() < nextOutputTime_) return false;
   nextOutputTime_ = Korvella::nextOutputTime(nextOutputTime_, interval_);

@@ -1,7 +1,9 @@
 // Output: the root of every file a river chain writes while it runs: due time and interval, the
 // grid and the time-step control whose current time every writer prints. The sub-domain
-// initializes every output once after its set-up, asks each whether it is due after every
-// hydraulic step and finalizes each at the end of the run. The due rules:
+// initializes every output once after its set-up; after every hydraulic step it lets each
+// accumulate what it sums over the steps, then asks each whether it is due (so that every
+// record, and the restart written among them, holds the step); it finalizes each at the end of
+// the run. The due rules:
 //
 //   advance      when time >= next: next = the first multiple of the interval after next,
 //                then write (a step over several times catches up one per step)
@@ -42,6 +44,8 @@ public:
   Output(Grid& grid, TimeStep& timeStep, double interval, double minWaterDepth);
   virtual ~Output() = default;
   virtual void initialize(int index) = 0;
+  // What the output sums over the steps takes up the step just taken; nothing by default.
+  virtual void accumulate() {}
   virtual void writeIfDue() = 0;
   virtual void write(double t) = 0;
   // The last state when t lies after the last record, then the file is closed (when the
@@ -49,6 +53,9 @@ public:
   virtual void finalize(double t);
   Grid& getGrid() { return grid_; }
   double getNextOutputTime() const { return nextOutputTime_; }
+  // In a run continued from the records of this time: due next on the first time of the
+  // schedule after it (OutputSchedule).
+  void continueSchedule(double time);
 
 protected:
   bool advanceIfDue();

@@ -58,12 +58,28 @@ void writeTables(std::ostream& out, Grid& grid) {
   out << "end\n";
 }
 
+// Per element the bulk volume deposited since the run began; closed by "end".
+void writeDeposits(std::ostream& out, Grid& grid) {
+  out << "deposits\n";
+  for (std::size_t i = 0; i < grid.getNumElements(); ++i)
+    out << keyOf(grid.getElement(i), i) << " v " << grid.getElement(i).tmpVar_.cumulativeVolumeChange_ << "\n";
+  out << "end\n";
+}
+
 }  // namespace
 
 SedRestart::SedRestart(Grid& grid, TimeStep& timeStep, const std::string& path, double interval,
-                       double minWaterDepth, const Korvella::SedParameters& sedParameters)
+                       double minWaterDepth, const Korvella::SedParameters& sedParameters,
+                       TopoRestartKRG* topography, Restart* hydraulic)
     : Output(grid, timeStep, interval, minWaterDepth), fileName_(path + "_sedrestart.dat"),
-      sedParameters_(sedParameters) {}
+      sedParameters_(sedParameters), topography_(topography), hydraulic_(hydraulic) {
+  if (topography_ != nullptr) topography_->replaceLater();
+}
+
+void SedRestart::finalize(double t) {
+  Output::finalize(t);
+  if (topography_ != nullptr) topography_->replace();
+}
 
 void SedRestart::write(double) {
   const auto write = [this](std::ostream& out) {
@@ -90,11 +106,18 @@ void SedRestart::write(double) {
       }
     }
     out << "end\ntime " << timeStep_.getTime() << "\n";
+    writeDeposits(out, grid_);
     if (hasTables(grid_)) writeTables(out, grid_);
     out.flush();
   };
-  if (KORVtools::writeThroughTemporary(fileName_, write) !=
-        KORVtools::Replacement::written)
+  KORVtools::Replacement written = KORVtools::writeTemporary(fileName_, write);
+  if (written == KORVtools::Replacement::written) {
+    // The files of one time take their names one after the other, the hydraulic one first.
+    if (hydraulic_ != nullptr) hydraulic_->settle();
+    if (topography_ != nullptr) topography_->replace();
+    written = KORVtools::replaceByTemporary(fileName_);
+  }
+  if (written != KORVtools::Replacement::written)
     getMessageReporter().report(1, "Sediment restart file '" + fileName_ +
                                        "' could not be written. Program cannot continue.");
 }
@@ -258,6 +281,30 @@ bool readTime(RestartLines& lines, bool required, std::optional<double>& time) {
   return true;
 }
 
+// The deposited volumes after the time, when the file holds them (files of earlier versions do
+// not: the volumes then count from the continued run's start). False after the error.
+bool readDeposits(RestartLines& lines, Grid& grid) {
+  if (!lines.pending && !lines.hasMore()) return true;
+  if (!lines.pending && !lines.next()) return false;
+  lines.pending = lines.key() != "deposits";
+  if (lines.pending) return true;
+  if (!lines.marker().empty() || !lines.fields().empty())
+    return lines.fail("the line 'deposits' holds nothing else");
+  for (std::size_t i = 0; i < grid.getNumElements(); ++i) {
+    Element& element = grid.getElement(i);
+    const std::string key = keyOf(element, i);
+    if (!lines.next()) return false;
+    if (lines.key() != key || lines.marker() != "v" || lines.fields().size() != 1)
+      return lines.fail("expected the deposited volume '" + key + " v <volume>', found '" + lines.key() + " " +
+                        lines.marker() + "' and " + std::to_string(lines.fields().size()) + " numbers");
+    element.tmpVar_.cumulativeVolumeChange_ = lines.fields()[0];
+  }
+  if (!lines.next()) return false;
+  if (lines.key() != "end")
+    return lines.fail("expected 'end' after the deposited volumes, found '" + lines.key() + "'");
+  return true;
+}
+
 bool strictlyIncreasing(const std::vector<double>& values) {
   return std::adjacent_find(values.begin(), values.end(), std::greater_equal<double>()) ==
          values.end();
@@ -279,12 +326,13 @@ bool readTables(RestartLines& lines, Grid& grid) {
     if (lines.key() != key || lines.marker() != "z")
       return lines.fail("expected the tables of '" + key + " z', found '" + lines.key() + " " +
                         lines.marker() + "'");
-    const std::vector<double>& head = lines.fields();
-    if (head.size() < 3 || !strictlyIncreasing({head.begin() + 1, head.end()}))
+    // The bed change, then the significant levels.
+    std::vector<double> levels = lines.fields();
+    const double change = levels.empty() ? 0.0 : levels.front();
+    if (!levels.empty()) levels.erase(levels.begin());
+    if (levels.size() < 2 || !strictlyIncreasing(levels))
       return lines.fail("the bed change is followed by at least two significant levels, "
                         "strictly increasing");
-    const double change = head[0];
-    std::vector<double> levels(head.begin() + 1, head.end());
     std::array<std::vector<double>, Tables::numColumns> columns;
     for (int k = 0; k < Tables::numColumns; ++k) {
       if (!lines.next()) return false;
@@ -309,25 +357,43 @@ bool readTables(RestartLines& lines, Grid& grid) {
   return true;
 }
 
+// Opens the file named in the input (resolved against the working directory); false after the
+// error when it cannot be opened.
+bool openRestart(const std::string& fileName, std::ifstream& in) {
+  const std::string path = Korvella::resolvePath(fileName, "");
+  korv::text::requireRegularFile({"sediment restart file", path});
+  in.open(path);
+  if (!in)
+    getMessageReporter().report(1, "Sediment restart file (" + fileName +
+                                       ") could not be opened.\nProgram cannot continue.");
+  return static_cast<bool>(in);
+}
+
 }  // namespace
+
+std::optional<double> readSedimentRestartTime(const std::string& fileName) {
+  std::ifstream in;
+  if (!openRestart(fileName, in)) return std::nullopt;
+  RestartLines lines(in, fileName);
+  do {
+    if (!lines.next()) return std::nullopt;
+  } while (lines.key() != "end");
+  std::optional<double> time;
+  readTime(lines, false, time);
+  return time;
+}
 
 SedimentRestartState readSedimentRestart(
     const Korvella::SedParameters& sedParameters, Grid& grid, const std::string& fileName,
     const ControlVolumeSettings& controlVolumes) {
   SedimentRestartState made;
-  const std::string path = Korvella::resolvePath(fileName, "");
-  korv::text::requireRegularFile({"sediment restart file", path});
-  std::ifstream in(path);
-  if (!in) {
-    getMessageReporter().report(1, "Sediment restart file (" + fileName +
-                                       ") could not be opened.\nProgram cannot continue.");
-    return made;
-  }
+  std::ifstream in;
+  if (!openRestart(fileName, in)) return made;
   getMessageReporter().report(3, "Read sediment restart data from file filename: " + fileName);
   RestartLines lines(in, fileName);
   bool layersCounted = false;
   if (readSoils(lines, sedParameters, grid, controlVolumes, made.controlVolumes, layersCounted) &&
-      readTime(lines, layersCounted, made.time))
+      readTime(lines, layersCounted, made.time) && readDeposits(lines, grid))
     readTables(lines, grid);
   return made;
 }

@@ -15,6 +15,15 @@
 // of layers and the time, which files of earlier versions lack; a file whose descriptions
 // count their layers holds its time.
 //
+// Then the bulk volume each element took up since the run began (negative where it eroded),
+// which the sediment volume and transport files balance:
+//
+//   deposits
+//   <key> v <deposited volume>                                    (one line per element)
+//   end
+//
+// A file without them (of an earlier version) leaves the volumes as they are (0 at the start).
+//
 // A chain whose sections are tabulated adds the hydraulic tables, which lag the bed by up to
 // max_dz_table, so that the continued run computes with the tables of the interrupted one:
 //
@@ -25,11 +34,16 @@
 //
 // A file without them (sections by iteration) leaves the tables built from the geometry.
 // SedRestart writes it at the start and every restart time (restart rule) into a temporary
-// file that replaces the previous one; readSedimentRestart checks every key, marker, field
-// count and the closing "end"s, and an error names the file and line.
+// file that replaces the previous one; made with the topography restart and the hydraulic
+// restart of its chain, it replaces the topography restart together with its own once the
+// hydraulic restart of the time is whole, so that a run killed at any moment leaves the three
+// restarts of one time (the bed's hold the last time only). readSedimentRestart checks every
+// key, marker, field count and the closing "end"s, and an error names the file and line.
 #pragma once
 
+#include "KORVchain/outputs/KCHydraulicOutputs.h"
 #include "KORVchain/outputs/KCOutput.h"
+#include "KORVchain/outputs/KCTopoRestart.h"
 #include "KORVroot/BedloadContrVol.h"
 
 #include <memory>
@@ -45,19 +59,25 @@ namespace KorvChain {
 
 class SedRestart : public Output {
 public:
+  // topography and hydraulic: the chain's restarts of the same times (none in some tests); the
+  // topography restart is written before this one at every time.
   SedRestart(Grid& grid, TimeStep& timeStep, const std::string& path, double interval,
-             double minWaterDepth, const Korvella::SedParameters& sedParameters);
+             double minWaterDepth, const Korvella::SedParameters& sedParameters,
+             TopoRestartKRG* topography = nullptr, Restart* hydraulic = nullptr);
   // The start state.
   void initialize(int) override { writeIfDue(); }
   void writeIfDue() override {
     if (restartIfDue()) write(0.0);
   }
   void write(double t) override;
+  void finalize(double t) override;
   const std::string& fileName() const { return fileName_; }
 
 private:
   std::string fileName_;
   const Korvella::SedParameters& sedParameters_;
+  TopoRestartKRG* topography_;
+  Restart* hydraulic_;
 };
 
 // How the control volumes read back are made (MORPHOLOGY PARAMETER control_volume_type,
@@ -79,5 +99,8 @@ struct SedimentRestartState {
 SedimentRestartState readSedimentRestart(
     const Korvella::SedParameters& sedParameters, Grid& grid, const std::string& fileName,
     const ControlVolumeSettings& controlVolumes);
+// The time the file holds, read past its soils without a grid (their lines read as
+// readSedimentRestart reads them, its errors the same); none for a file of an earlier version.
+std::optional<double> readSedimentRestartTime(const std::string& fileName);
 
 }  // namespace KorvChain

@@ -2,6 +2,7 @@
 #include "KORVchain/grid/KCGrid.h"
 #include "KORVchain/hydraulics/KCTimeStep.h"
 #include "KORVchain/outputs/KCSedimentOutputs.h"
+#include "KorvException.h"
 
 namespace KorvChain {
 
@@ -40,6 +41,17 @@ void SedVolume::write(double) {
   file_.precision(10);
   file_ << "   \t" << deposition << "   \t" << (1.0 - porosity_) * deposition << "   \t"
         << structure << "   \t" << structure - referenceStructureVolume_ << std::endl;
+}
+
+Korvella::KeptSeries SedVolume::keptSeries() const {
+  if (referenceStructureVolume_ == -1.0) return {};
+  return {{{0.0, referenceStructureVolume_}}};
+}
+
+void SedVolume::takeUpSeries(const Korvella::KeptSeries& series, const std::string& source) {
+  if (series.size() != 1 || series[0].size() != 1 || series[0][0].size() != 2)
+    korv::fail("The restart '" + source + "' does not hold the reference of the sediment volumes as one number.");
+  referenceStructureVolume_ = series[0][0][1];
 }
 
 }  // namespace KorvChain

@@ -3,15 +3,18 @@
 //
 //   SedVolume          "<prefix>_SedimentVolume.dat", advance rule: the deposited bulk volume
 //                      of the chain, its solids ((1 - porosity) times it), the volume between
-//                      the bed profiles and level 0, and its change since the first line
+//                      the bed profiles and level 0, and its change since the first line of
+//                      the run (its reference is kept in the restarts, a KeptState)
 //   OutputSedClasses   "<prefix>Sed.txt", restart rule: per cross section its soil descriptions
 //                      of positive width with the thickness and the grain-class fractions of
 //                      their control volume and layers
-//   TransportDiagramm  "<prefix>TransportDiagramm.txt", integrates at every step, writes by
+//   TransportDiagramm  "<prefix>TransportDiagramm.txt", integrates after every step, writes by
 //                      the restart rule: per element the volume transported past it since the
 //                      start (the bed-load inflow minus the solids deposited upstream), the
 //                      integrated external sources, their sum and the integrated transport
-//                      capacity
+//                      capacity (the integrals are kept in the restarts, a KeptState)
+//
+// The deposited volumes of the elements go on in a continued run through the sediment restart.
 //
 // porosity is a fraction (the MORPHOLOGY PARAMETER percentage / 100). Files that cannot be
 // created are warnings naming them.
@@ -19,13 +22,14 @@
 
 #include "KORVchain/outputs/KCOutput.h"
 #include "KORVcore/GrainMixture.h"
+#include "KORVcoupling/KeptSeries.h"
 
 #include <string>
 #include <vector>
 
 namespace KorvChain {
 
-class SedVolume : public Output {
+class SedVolume : public Output, public Korvella::KeptState {
 public:
   SedVolume(Grid& grid, TimeStep& timeStep, const std::string& path, double interval,
             double minWaterDepth, double porosity);
@@ -34,6 +38,9 @@ public:
     if (advanceIfDue()) write(0.0);
   }
   void write(double t) override;
+  // One row (0, the reference), none before the first write.
+  Korvella::KeptSeries keptSeries() const override;
+  void takeUpSeries(const Korvella::KeptSeries& series, const std::string& source) override;
 
 private:
   double porosity_;
@@ -54,14 +61,22 @@ private:
   const Korvella::ISedParameters& sedParameters_;
 };
 
-class TransportDiagramm : public Output {
+class TransportDiagramm : public Output, public Korvella::KeptState {
 public:
   TransportDiagramm(Grid& grid, TimeStep& timeStep, const std::string& path, double interval,
                     double minWaterDepth, double porosity);
   void initialize(int) override {}
-  // Adds the step's inflow, sources and capacities, then writes by the restart rule.
-  void writeIfDue() override;
+  // Adds the step's inflow, sources and capacities.
+  void accumulate() override;
+  void writeIfDue() override {
+    if (restartIfDue()) write(0.0);
+  }
   void write(double t) override;
+  // One row (0, the inflow), then the sources and capacities of the elements as rows (k, value
+  // k); none before the first step. A restart of another count of elements is an error naming
+  // it.
+  Korvella::KeptSeries keptSeries() const override;
+  void takeUpSeries(const Korvella::KeptSeries& series, const std::string& source) override;
 
 private:
   double porosity_;

@@ -111,10 +111,20 @@ void TopoRestartKRG::write(double) {
     out << timeStamp << timeStep_.getTime() << " s\n";
     restartTree_->print(out, 0);
   };
-  if (KORVtools::writeThroughTemporary(fileName_, write) !=
-        KORVtools::Replacement::written)
-    getMessageReporter().report(1, "TopoRestartKRG: can not write to restart file '" +
-                                       fileName_ + "'");
+  const KORVtools::Replacement written = replacedLater_ ? KORVtools::writeTemporary(fileName_, write)
+                                                        : KORVtools::writeThroughTemporary(fileName_, write);
+  pending_ = replacedLater_ && written == KORVtools::Replacement::written;
+  if (written != KORVtools::Replacement::written) reportUnwritten();
+}
+
+void TopoRestartKRG::replace() {
+  if (!pending_) return;
+  pending_ = false;
+  if (KORVtools::replaceByTemporary(fileName_) != KORVtools::Replacement::written) reportUnwritten();
+}
+
+void TopoRestartKRG::reportUnwritten() const {
+  getMessageReporter().report(1, "TopoRestartKRG: can not write to restart file '" + fileName_ + "'");
 }
 
 std::optional<double> readTopographyTime(const std::string& path) {

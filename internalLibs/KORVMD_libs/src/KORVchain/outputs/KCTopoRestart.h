@@ -3,8 +3,9 @@
 // geometry the run read, reduced to the cross sections of the grid in chain order, with every
 // tag as read except "node_coords", which holds the current nodes (max_digits10 digits). A later run uses
 // it as its geometry file. Its first line, "// topology at <t> s", tells the time of the bed.
-// Each write goes to a temporary file that then replaces the previous restart; a file that
-// cannot be written is an error naming it.
+// Each write goes to a temporary file that then replaces the previous restart, at once or, when
+// the sediment restart replaces it with its own (replaceLater), then; a file that cannot be
+// written is an error naming it.
 #pragma once
 
 #include "KORVchain/outputs/KCOutput.h"
@@ -32,11 +33,18 @@ public:
   }
   void write(double t) override;
   const std::string& fileName() const { return fileName_; }
+  // From now on a write leaves its temporary file until replace moves it into place.
+  void replaceLater() { replacedLater_ = true; }
+  void replace();
 
 private:
+  void reportUnwritten() const;
+
   std::unique_ptr<KORVparse::IRGeo1DInputRoot> restartTree_;
   const KORVparse::IRGeo1DInputRoot& initialInputGrid_;
   std::string fileName_;
+  bool replacedLater_ = false;
+  bool pending_ = false;  // a temporary file waits for replace
 };
 
 // The time of the bed a topography restart holds, from its first line; absent for a geometry

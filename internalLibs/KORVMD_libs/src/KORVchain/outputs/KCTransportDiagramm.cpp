@@ -4,6 +4,7 @@
 #include "KORVchain/hydraulics/KCTimeStep.h"
 #include "KORVchain/outputs/KCSedimentOutputs.h"
 #include "KORVcore/MessageReporter.h"
+#include "KorvException.h"
 
 namespace KorvChain {
 
@@ -30,7 +31,7 @@ TransportDiagramm::TransportDiagramm(Grid& grid, TimeStep& timeStep, const std::
     file_ << line << std::endl;
 }
 
-void TransportDiagramm::writeIfDue() {
+void TransportDiagramm::accumulate() {
   const std::size_t n = grid_.getNumElements();
   if (sourceVolumes_.size() != n) {
     sourceVolumes_.assign(n, 0.0);
@@ -45,7 +46,6 @@ void TransportDiagramm::writeIfDue() {
                          element.getCrossSection()->getActiveBedloadWidth() * dt;
     capacityVolumes_[i] += dt * element.sediment_.totalCapacity_;
   }
-  if (restartIfDue()) write(0.0);
 }
 
 void TransportDiagramm::write(double) {
@@ -63,6 +63,24 @@ void TransportDiagramm::write(double) {
           << sourceVolumes_[i] << "\t" << total << "\t" << capacityVolumes_[i] << "\n";
   }
   file_ << std::endl;
+}
+
+Korvella::KeptSeries TransportDiagramm::keptSeries() const {
+  if (sourceVolumes_.empty()) return {};  // nothing integrated yet
+  return {{{0.0, inflowVolume_}}, Korvella::indexedRows(sourceVolumes_), Korvella::indexedRows(capacityVolumes_)};
+}
+
+void TransportDiagramm::takeUpSeries(const Korvella::KeptSeries& series, const std::string& source) {
+  const std::size_t n = grid_.getNumElements();
+  const bool fits = series.size() == 3 && series[0].size() == 1 && series[0][0].size() == 2 &&
+                    series[1].size() == n && series[2].size() == n;
+  if (!fits)
+    korv::fail("The restart '" + source + "' holds the transport diagram of " +
+               std::to_string(series.size() > 1 ? series[1].size() : 0) + " elements, but its river chain has " +
+               std::to_string(n) + ": the run continued from it is another model.");
+  inflowVolume_ = series[0][0][1];
+  sourceVolumes_ = Korvella::indexedValues(series[1]);
+  capacityVolumes_ = Korvella::indexedValues(series[2]);
 }
 
 }  // namespace KorvChain

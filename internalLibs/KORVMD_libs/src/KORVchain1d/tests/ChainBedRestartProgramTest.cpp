@@ -139,10 +139,10 @@ TEST_F(ChainProgram, ABedContinuedFromItsRestartsMatchesTheUninterruptedRun) {
 }
 
 // A bed continued from restarts that do not hold one state is refused naming the files and
-// their times: the sediment restart with the original geometry (which left the continued bed
-// 0.3 m off its run), a hydraulic restart of an earlier time, a topography restart of another
-// time. A sediment restart of an earlier version, which holds no time, still continues when the
-// other two agree.
+// their times, by the multi-domain setup (which then writes no runfile) as by the run: the
+// sediment restart with the original geometry (which left the continued bed 0.3 m off its run),
+// a hydraulic restart of an earlier time, a topography restart of another time. A sediment
+// restart of an earlier version, which holds no time, still continues when the other two agree.
 TEST_F(ChainProgram, AContinuedBedWhoseRestartsHoldDifferentTimesIsRefused) {
   namespace fs = std::filesystem;
   test::UniformChannel channel;
@@ -200,10 +200,21 @@ TEST_F(ChainProgram, AContinuedBedWhoseRestartsHoldDifferentTimesIsRefused) {
     continued["GEOMETRY"]["file"] = c.geometry;
     continued["HYDRAULICS"]["INITIAL"] = {{"type", "continue"}, {"file", c.hydraulic}};
     continued["MORPHOLOGY"]["INITIAL"] = {{"type", "continue"}, {"file", c.sediment}};
-    const ProcessResult result = run({{"KORVCHAIN_1D", {continued}}});
-    EXPECT_EQ(result.exitCode, c.exitCode) << c.message << "\n" << result.err;
-    EXPECT_NE(Korvella::test::unwrapped(result.err).find(c.message), std::string::npos)
-        << c.message << "\n" << result.err;
+    const json regions = {{"KORVCHAIN_1D", {continued}}};
+    std::ofstream(folder + "/model.json") << Korvella::test::runfileModel(regions).dump();
+    korv::testing::ProcessOptions inFolder;
+    inFolder.workingFolder = folder;
+    const ProcessResult setup = korv::testing::runProcess(
+        std::string(KORV_BIN_DIR) + "/KRv4_KORVMD_setup", {"-f", "model.json", "-o", "setup.h5"}, folder,
+        inFolder);
+    const ProcessResult result = run(regions);
+    for (const ProcessResult* program : {&setup, &result}) {
+      EXPECT_EQ(program->exitCode, c.exitCode) << c.message << "\n" << program->err;
+      EXPECT_NE(Korvella::test::unwrapped(program->err).find(c.message), std::string::npos)
+          << c.message << "\n" << program->err;
+    }
+    EXPECT_EQ(fs::exists(folder + "/setup.h5"), c.exitCode == 0) << c.message;
+    fs::remove(folder + "/setup.h5");
   }
 }
 

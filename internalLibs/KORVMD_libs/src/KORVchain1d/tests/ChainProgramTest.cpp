@@ -442,6 +442,15 @@ TEST_F(ChainProgram, ClearWaterPicksUpSandToTheEquilibriumOverTheAdaptationLengt
     ++compared;
   }
   EXPECT_GT(compared, 80);
+  // Continued from its last restart, the run says that its suspended load starts anew.
+  region["HYDRAULICS"]["INITIAL"] = {{"type", "continue"}, {"file", folder + "/river_restart_400.dat"}};
+  region["TIMESTEP"]["total_run_time"] = 410.0;
+  const ProcessResult continued = run({{"KORVCHAIN_1D", {region}}});
+  ASSERT_EQ(continued.exitCode, 0) << continued.err << continued.out;
+  EXPECT_NE(Korvella::test::unwrapped(continued.out + continued.err)
+                .find("but its suspended load starts from its SUSPENDED_LOAD INITIAL block"),
+            std::string::npos)
+      << continued.out << continued.err;
 }
 
 }  // namespace

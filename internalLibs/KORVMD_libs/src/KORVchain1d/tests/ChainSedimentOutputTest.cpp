@@ -105,6 +105,7 @@ TEST_F(ChainSedimentOutput, VolumesCountDepositsWithoutPoresAndTheDiagramTheTran
     clock.setTime(step);
     grid.getElement(1).tmpVar_.cumulativeVolumeChange_ = 0.6 * step * 0.01 / 0.63;
     grid.getElement(2).tmpVar_.cumulativeVolumeChange_ = 0.4 * step;
+    diagram.accumulate();
     diagram.writeIfDue();
   }
   grid.getElement(1).tmpVar_.cumulativeVolumeChange_ = 60.0;
@@ -183,11 +184,15 @@ TEST_F(ChainSedimentOutput, TheSedimentRestartReadsBackWhatItWrote) {
   KORVchain_1d& chain = startRiver(3);
   Grid& grid = chain.getGrid();
   setSoils(grid);
+  for (std::size_t i = 0; i < grid.getNumElements(); ++i)
+    grid.getElement(i).tmpVar_.cumulativeVolumeChange_ = 1.5 * static_cast<double>(i) - 2.0;
   SedRestart first(grid, chain.getTimeStepControl(), folder + "/first", 1.0, 0.001, parameters);
   chain.getTimeStepControl().setTime(3600.25);
   first.write(0.0);
   const std::string written = textOf(first.fileName());
-  EXPECT_NE(written.find("\nend\ntime 3600.25\ntables\n"), std::string::npos);
+  EXPECT_NE(written.find("\nend\ntime 3600.25\ndeposits\nC00 v -2\nC11 v -0.5\nC22 v 1\nend\ntables\n"),
+            std::string::npos)
+      << written;
   EXPECT_NE(written.find("C00 a "), std::string::npos);
   EXPECT_NE(written.find("C00 s1 "), std::string::npos);
   EXPECT_FALSE(std::filesystem::exists(KORVtools::temporaryName(first.fileName())));
@@ -216,6 +221,7 @@ TEST_F(ChainSedimentOutput, TheSedimentRestartReadsBackWhatItWrote) {
   EXPECT_EQ(unbroken.initialBedLevel_, -0.1 / 3.0);
   EXPECT_EQ(unbroken.layers_.size(), 2u);
   EXPECT_EQ(otherGrid.getElement(0).getCrossSection()->getSoil(1).layers_.size(), 0u);
+  EXPECT_EQ(otherGrid.getElement(2).tmpVar_.cumulativeVolumeChange_, 1.0);
 
   // A file of an earlier version, whose descriptions do not count their layers and which holds
   // no time, reads the same soils.
@@ -266,8 +272,9 @@ TEST_F(ChainSedimentOutput, AFaultySedimentRestartIsAnErrorNamingFileAndLine) {
     std::istringstream in(textOf(restart.fileName()));
     for (std::string line; std::getline(in, line);) lines.push_back(line);
   }
-  // C00 a, s0, s1, a; C11 a, s0, s1; end; time; tables; C00 z, t0 .. t8; C11 z, t0 .. t8; end
-  ASSERT_EQ(lines.size(), 31u);
+  // C00 a, s0, s1, a; C11 a, s0, s1; end; time; deposits; C00 v; C11 v; end; tables; C00 z,
+  // t0 .. t8; C11 z, t0 .. t8; end
+  ASSERT_EQ(lines.size(), 35u);
   const auto joined = [](const std::vector<std::string>& rows) {
     std::string text;
     for (const auto& l : rows) text += l + "\n";
@@ -286,7 +293,7 @@ TEST_F(ChainSedimentOutput, AFaultySedimentRestartIsAnErrorNamingFileAndLine) {
     return joined(copy);
   };
   // The levels of the first table with its first two swapped.
-  std::istringstream levels(lines.at(11));
+  std::istringstream levels(lines.at(15));
   std::vector<std::string> words{std::istream_iterator<std::string>(levels), {}};
   ASSERT_GT(words.size(), 4u);
   std::swap(words[2], words[3]);
@@ -315,22 +322,25 @@ TEST_F(ChainSedimentOutput, AFaultySedimentRestartIsAnErrorNamingFileAndLine) {
        "line 5: the number of layers '1.5' is not a whole number"},
       {edited(7, "more"), "line 8: expected 'end' after the last soil description, found 'more'"},
       {without(8), "line 9: expected the time of the state, 'time <t>', after 'end', found "
-                   "'tables'"},
+                   "'deposits'"},
       {edited(8, ""), "line 9: expected the time of the state, 'time <t>', after 'end', found "
                       "the end of the file"},
       {edited(8, "time inf"), "line 9: the line 'time' holds one number, the time of the state, "
                               "not 'inf'"},
       {edited(9, "charts"), "line 10: expected 'tables' after 'end', found 'charts'"},
-      {edited(10, "C11 z 0 1 2"), "line 11: expected the tables of 'C00 z', found 'C11 z'"},
-      {edited(10, "C00 z 0 1"), "line 11: the bed change is followed by at least two significant "
+      {edited(10, "C11 v 1"), "line 11: expected the deposited volume 'C00 v <volume>', found 'C11 v' and 1"},
+      {edited(10, "C00 v 1 2"), "line 11: expected the deposited volume 'C00 v <volume>', found 'C00 v' and 2"},
+      {edited(12, "tables"), "line 13: expected 'end' after the deposited volumes, found 'tables'"},
+      {edited(14, "C11 z 0 1 2"), "line 15: expected the tables of 'C00 z', found 'C11 z'"},
+      {edited(14, "C00 z 0 1"), "line 15: the bed change is followed by at least two significant "
                                 "levels, strictly increasing"},
-      {edited(10, "C00 z 0 2 1"), "line 11: the bed change is followed by at least two"},
-      {edited(11, "C00 t3 1 2"), "line 12: expected the table column 'C00 t0', found 'C00 t3'"},
-      {edited(11, descending), "line 12: the table of 'C00' has one level, or levels that do not "
+      {edited(14, "C00 z 0 2 1"), "line 15: the bed change is followed by at least two"},
+      {edited(15, "C00 t3 1 2"), "line 16: expected the table column 'C00 t0', found 'C00 t3'"},
+      {edited(15, descending), "line 16: the table of 'C00' has one level, or levels that do not "
                                "increase strictly"},
-      {edited(12, "C00 t1 1"), "line 13: the table columns of 'C00' differ in length"},
-      {edited(30, ""), "line 31: the file ends early, without its closing 'end'"},
-      {edited(30, "done"), "line 31: expected 'end' after the tables, found 'done'"},
+      {edited(16, "C00 t1 1"), "line 17: the table columns of 'C00' differ in length"},
+      {edited(34, ""), "line 35: the file ends early, without its closing 'end'"},
+      {edited(34, "done"), "line 35: expected 'end' after the tables, found 'done'"},
   };
   for (const auto& c : cases) {
     const std::string path = folder + "/faulty.dat";

@@ -343,6 +343,51 @@ TEST_F(Controllers, TheControlledSeriesStepsTheControllerOncePerTime) {
                              "\n");
 }
 
+// A controller made anew takes up the state another one kept and steps on as that one: a PID
+// with all three parts and a change-rate limit, a monitor with a delay and one with an
+// averaging window (their rings already reused), an output file: the same values and, after
+// the state's time, the same rows, bit for bit. A state of another controller does not fit.
+TEST_F(Controllers, AControllerTakesUpTheStateOfAnother) {
+  const std::string body =
+      "output = yes\n output_time_step = 25\n" +
+      monitored("wl", "coefficients = weir:( -1.5 -0.05 -5.0 )\n delay = 15\n") +
+      monitored("q", "coefficients = weir:( 0.5 0.01 0.2 )\n time_average_sec = 35\n") +
+      manipulated("weir", "max_change_rate = 0.02\n");
+  const auto steps = [&](int from, int to) {
+    std::vector<double> values;
+    for (int k = from; k < to; ++k) {
+      const double t = 10.0 * k;
+      cs1().level = 0.3 * std::sin(t / 40.0);
+      cs2().discharge = 2.0 + std::cos(t / 25.0);
+      values.push_back(valueAt(t, 10.0));
+    }
+    return values;
+  };
+  const auto rowsAfter = [&](double time) {
+    std::ifstream file(folder + "/controller_c.txt");
+    std::string rows;
+    for (std::string line; std::getline(file, line);)
+      if (line.rfind('#', 0) != 0 && line != "CLOSING" && std::stod(line) > time) rows += line + "\n";
+    return rows;
+  };
+  make(body);
+  steps(1, 13);
+  const std::vector<std::vector<double>> kept = controller->keptState();
+  const std::vector<double> uninterrupted = steps(13, 30);
+  controller.reset();
+  const std::string uninterruptedRows = rowsAfter(120.0);
+
+  make(body);
+  ASSERT_TRUE(controller->takeUpState(kept));
+  EXPECT_EQ(steps(13, 30), uninterrupted);
+  controller.reset();
+  EXPECT_EQ(rowsAfter(120.0), uninterruptedRows);
+  EXPECT_NE(uninterruptedRows, "");
+
+  make(monitored("wl") + manipulated("weir"));
+  EXPECT_FALSE(controller->takeUpState(kept));
+}
+
 TEST_F(Controllers, AMonitorInNoSubDomainLeavesTheControllerNeverReady) {
   chain = ChainModelDouble("elsewhere");
   make(monitored("wl") + manipulated("weir"));
