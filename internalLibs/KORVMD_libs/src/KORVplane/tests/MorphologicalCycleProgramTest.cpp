@@ -153,7 +153,7 @@ TEST(PlaneMorphologicalCycleProgram, WhereTheLastFluxesWouldEmptyACellTheCycleIs
     planetest::Flume model = channel(triangles, 30.0);
     model.u = 0.0;
     model.boundaries = {model.boundaries[1]};
-    model.restartStep = 1.0;
+    model.restartStep = 10.0;  // the outputs leave the cycles whole
     const ProgramRun folder(triangles ? "triangles" : "quadrilaterals");
     const korv::testing::ProcessResult result = run(folder, model, "", 10);
     ASSERT_EQ(result.exitCode, 0) << result.out << result.err;
