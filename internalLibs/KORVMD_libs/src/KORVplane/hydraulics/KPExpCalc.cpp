@@ -32,11 +32,11 @@ void ExpCalc::computeEdgeFluxes() {
 
 void ExpCalc::recordEdgeStates() { KorvPlane::recordEdgeStates(*grid_, reconstruction_, hMin_); }
 
-void ExpCalc::updateDerivedValues(double) { deriveValues(frictionFromGrain_); }
+void ExpCalc::updateDerivedValues(double) { deriveValues(frictionFromGrain_, false); }
 
-void ExpCalc::takeUpDerivedValues() { deriveValues(false); }
+void ExpCalc::takeUpDerivedValues() { deriveValues(false, true); }
 
-void ExpCalc::deriveValues(bool grainRoughness) {
+void ExpCalc::deriveValues(bool grainRoughness, bool fromStartStates) {
   const int count = static_cast<int>(grid_->getNumElements());
   const double sqrtG = Korvella::getSettings().sqrtGravity;
   CellValues& values = grid_->getCellValues();
@@ -45,10 +45,13 @@ void ExpCalc::deriveValues(bool grainRoughness) {
       const std::size_t c = static_cast<std::size_t>(i);
       ConsVar& s = grid_->getCellState(c);
       s.zCenter_ = values.centreElevation[c];
-      values.start[c] = {s.h_, s.u_, s.v_, s.h_ + s.zCenter_};
+      const StartState& start = values.start[c];
+      const double h = fromStartStates ? start.hOld_ : s.h_;
+      values.start[c] = fromStartStates ? StartState{h, start.uOld_, start.vOld_, h + s.zCenter_}
+                                        : StartState{h, s.u_, s.v_, h + s.zCenter_};
       if (grainRoughness) takeGrainRoughness(grid_->getElement(c));
       values.frictionCoefficient[c] =
-          values.frictionLawOf(c)->getChezyFactor(values.roughness[c], std::max(s.h_, hMin_), 1.0, sqrtG);
+          values.frictionLawOf(c)->getChezyFactor(values.roughness[c], std::max(h, hMin_), 1.0, sqrtG);
     });
   });
   if (!turbulence_) return;

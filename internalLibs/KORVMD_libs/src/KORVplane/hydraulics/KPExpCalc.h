@@ -64,7 +64,9 @@ public:
   void updateDerivedValues(double dt);
   // A continued run whose cells hold the friction values of the step it goes on after: the
   // rest of updateDerivedValues from them (with grain_size_friction the friction value is not
-  // taken anew from the d90, which the bed update of that step moved after the value was taken).
+  // taken anew from the d90, which the bed update of that step moved after the value was taken)
+  // and from the start states (which a morphological cycle's hydraulic state set apart from the
+  // depths of its depth-only steps).
   void takeUpDerivedValues();
   void updateDepths(double dt);
   DepthOnlySpan depthOnlySpan() const;
@@ -88,8 +90,9 @@ public:
   bool frictionFromGrain_ = false;      // grain_size_friction: the roughness from the bed's d90
 
 protected:
-  // updateDerivedValues, the friction value from the d90 first when grainRoughness.
-  void deriveValues(bool grainRoughness);
+  // updateDerivedValues, the friction value from the d90 first when grainRoughness; from the
+  // start states' depths and velocities, else from the states'.
+  void deriveValues(bool grainRoughness, bool fromStartStates);
 
   const SedParameters* sedParameters_;  // not owned, may be absent
   double hMin_;
