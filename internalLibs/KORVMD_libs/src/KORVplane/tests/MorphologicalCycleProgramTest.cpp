@@ -105,10 +105,12 @@ std::vector<double> heldDepths(const ProgramRun& folder, unsigned index) {
   return values;
 }
 
-void expectNoNegativeDepth(const ProgramRun& folder, const korv::testing::ProcessResult& result) {
+// No depth below zero, at outputs on their times (every `interval` seconds).
+void expectNoNegativeDepth(const ProgramRun& folder, const korv::testing::ProcessResult& result, double interval) {
   EXPECT_EQ(occurrences(result.out + result.err, "Negative water depth"), 0) << "the negative-depth repair";
   const unsigned outputs = folder.outputs("channel", "Depth");
   for (unsigned k = 0; k < outputs; ++k) {
+    EXPECT_EQ(folder.timeOf("channel", "Depth", k), interval * k) << "the output's time";
     const std::vector<double> held = heldDepths(folder, k);
     EXPECT_GE(*std::min_element(held.begin(), held.end()), 0.0) << "output " << k;
   }
@@ -130,7 +132,7 @@ TEST(PlaneMorphologicalCycleProgram, ASupercriticalChannelCycledAtEveryCflKeepsI
         const korv::testing::ProcessResult result = run(folder, channel(triangles), cfl, cycle);
         ASSERT_EQ(result.exitCode, 0) << result.out << result.err;
         EXPECT_EQ(occurrences(result.out + result.err, "is shortened"), 0) << "the cycle runs whole";
-        expectNoNegativeDepth(folder, result);
+        expectNoNegativeDepth(folder, result, 60.0);
         ASSERT_EQ(folder.nodeOutputs("channel", "z_bed") - 1, last);
         const std::vector<double> bed = folder.nodes("channel", "z_bed", last);
         for (std::size_t n = 0; n < bed.size(); ++n) {
@@ -158,7 +160,7 @@ TEST(PlaneMorphologicalCycleProgram, WhereTheLastFluxesWouldEmptyACellTheCycleIs
     const korv::testing::ProcessResult result = run(folder, model, "", 10);
     ASSERT_EQ(result.exitCode, 0) << result.out << result.err;
     EXPECT_EQ(occurrences(result.out + result.err, "is shortened"), 1) << result.out << result.err;
-    expectNoNegativeDepth(folder, result);
+    expectNoNegativeDepth(folder, result, model.restartStep);
     const std::vector<double> row = planetest::lastBalanceRow(folder, "channel");
     ASSERT_EQ(row.size(), 13u);
     EXPECT_LT(std::fabs(row[11]), 1e-6 * fed) << "mass_error_absolute[m3]";
