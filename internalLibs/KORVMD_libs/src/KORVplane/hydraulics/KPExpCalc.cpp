@@ -94,8 +94,10 @@ void ExpCalc::updateDepths(double dt) {
              << ".\nThe program is terminated abnormally.";
         Korvella::getMessageReporter().report(1, text.str());
       }
+      // An extraction takes its share of the water the cell holds now, not of that of the
+      // hydraulic step's start, which the depth-only steps before may have let out.
       if (cell.hasExternalSources()) {
-        const double rate = cell.computeExternalSources(hMin_, dt);
+        const double rate = cell.computeExternalSources(hMin_, dt, s.h_, std::max(0.0, s.h_) * values.area[c]);
         s.h_ += dt * rate;
         cell.recordExternalDischarge(rate);
       }
@@ -116,7 +118,10 @@ DepthOnlySpan ExpCalc::depthOnlySpan() const {
       DepthOnlySpan& shortest = chunks[static_cast<std::size_t>(chunk)];
       for (int i = first; i < end; ++i) {
         const std::size_t c = static_cast<std::size_t>(i);
-        const double inflow = netInflow(*grid_, c, hMin_);
+        // An extraction lets the water out too.
+        double inflow = netInflow(*grid_, c, hMin_);
+        if ((values.flags[c] & CellValues::hasExternalSources) != 0)
+          inflow += grid_->getElement(c).plannedExternalSources(hMin_, values.start[c].hOld_) * values.area[c];
         if (!(inflow < 0.0)) continue;
         // Short of the exact time by far more than the steps' sums round.
         const double span = (1.0 - 1e-9) * values.start[c].hOld_ * values.area[c] / -inflow;

@@ -12,12 +12,13 @@
 //                        value from the corners' d90 first); with turbulence the velocity gradients
 //                        and, for the dynamic model, the eddy viscosity.
 //   updateDepths         per cell, between hydraulic steps: the depth from the last mass
-//                        fluxes and the external source; a cell at or below h_min stops.
+//                        fluxes and the external source (an extraction takes its share of the
+//                        water the cell holds then); a cell at or below h_min stops.
 //                        It writes the cells' states (what the sediment and the outputs read),
 //                        not their start states: the next hydraulic step goes on from its own.
 //   depthOnlySpan        after a hydraulic step: how long updateDepths can move the water on
-//                        its fluxes before the first cell would be empty (its depth times area
-//                        over what it loses), and that cell.
+//                        its fluxes and external sources before the first cell would be empty
+//                        (its depth times area over what it loses), and that cell.
 // A cell that was dry and stands higher than the cell across an edge takes nothing through it
 // (the neighbour books the flux); a depth that is no number is an error naming the cell.
 //

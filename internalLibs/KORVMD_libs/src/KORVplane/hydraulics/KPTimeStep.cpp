@@ -271,8 +271,8 @@ void TimeStep::keepCycleWithin(double span, const Element* cell) {
   cycleWarningPending_ = false;
   std::ostringstream text;
   text << "The morphological cycle of the KORVPLANE_2D region '" << regionName_ << "' is shortened at t = "
-       << currentTime_ << " s: the mass fluxes of its last hydraulic step, on which its depth-only steps move the "
-       << "water, would empty element # " << (cell != nullptr ? cell->getExternIdx() : 0) << " within "
+       << currentTime_ << " s: the mass fluxes of its last hydraulic step and the external sources, on which its "
+       << "depth-only steps move the water, would empty element # " << (cell != nullptr ? cell->getExternIdx() : 0) << " within "
        << span << " s, before the cycle ends. The cycle ends there; a smaller cycle_step or CFL keeps it whole. "
        << "This Warning shows up only once. ";
   Korvella::getMessageReporter().report(2, text.str());

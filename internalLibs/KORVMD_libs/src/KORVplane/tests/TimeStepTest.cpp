@@ -6,6 +6,7 @@
 #include "KORVcore/BoundarySerie.h"
 #include "KORVplane/hydraulics/KPTimeStep.h"
 #include "PlaneTestSupport.h"
+#include "ReporterTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -348,7 +349,7 @@ TEST(PlaneTimeStep, ACycleThatWouldEmptyACellEndsWithinTheTimeItHolds) {
     sync(step, *grid, 1e15, 15);
     EXPECT_TRUE(step.hydraulics_) << "t = " << step.currentTime_;
     EXPECT_EQ(step.morphologicalStep_, 10.0) << "the next cycle is whole";
-    const std::string warnings = testing::internal::GetCapturedStderr();
+    const std::string warnings = Korvella::test::unwrapped(testing::internal::GetCapturedStderr());
     EXPECT_EQ(occurrences(warnings, "is shortened"), 1) << warnings;
     EXPECT_NE(warnings.find("would empty element # 5 within " + std::to_string(c.span).substr(0, 3)),
               std::string::npos)
