@@ -21,6 +21,8 @@
 //   turbulence               the dynamic eddy viscosity and the velocity gradients of each step's end
 //   curvature                the bed load turned in the bends of a radius from the velocities,
 //                            recomputed every 50 s
+//   morph_cycle              the hydraulics every fifth step, from their own state, while the
+//                            depth-only steps move the water for the sediment in between
 //   distortion               the bed perturbed at random every 300 s
 #include "ProcessRun.h"
 #include "TestFolder.h"
@@ -159,6 +161,9 @@ const Option options[] = {
        "               lateral_transport_type = curvature_effect_dynamic\n               lateral_index = ( 1 2 )\n"
        "               radius_calculation_type = velocity_vectors\n               update_timestep_radius = 50\n"
        "               curvature_transport_factor_type = dynamic\n            }\n"}}},
+    {"morph_cycle",
+     {{"         maximum_time_step = 2\n",
+       "         maximum_time_step = 2\n         morph_cycle = constant\n         cycle_step = 5\n"}}},
     {"distortion",
      {{"            control_volume_thickness_index = ( 1 )\n",
        "            control_volume_thickness_index = ( 1 )\n            distortion_offset = 0.01\n"

@@ -397,7 +397,13 @@ void IRspecout2d::defineTags() {
                                       this, &edge_ids, Presence::Mandatory),
                           {"edge_history"}));
   addLogicalTag(
-      whileType(valueListTag("edge_values", std::string("Quantities on the edges.") + accumulators,
+      whileType(valueListTag("edge_values",
+                             std::string("Quantities on the edges. In the row at the start an edge of an "
+                                         "open boundary (an inflow, an outflow, a water level, a "
+                                         "structure), whose flux needs its boundary's values of the first "
+                                         "step, gives what a closed wall there would: the depth of its "
+                                         "cell, the water's pressure on it and no flow across.") +
+                                 accumulators,
                              this, &edge_values, catalogue::edgeValueNames()),
                 {"edge_history"}));
   addLogicalTag(whileType(valueListTag("boundary_values",

@@ -146,7 +146,12 @@ void IRtimestep2d::defineTags() {
                         "Cycling of the hydraulics within a morphological computation: the "
                         "hydraulics are recomputed only after a number of sediment steps, "
                         "'constant' or given over time ('dynamic'). Without a MORPHOLOGY block "
-                        "it has no effect.",
+                        "it has no effect. The flow is taken as steady over a cycle: the "
+                        "hydraulics advance by one of their steps per cycle, and the steps in "
+                        "between move the water on that step's fluxes and sources for the "
+                        "sediment only, so the water that boundaries, sources and couplings bring "
+                        "or take in between does not reach the hydraulics. It suits flows that "
+                        "change slowly over a cycle.",
                         off, off, this, &morph_cycle_, {"off", "constant", "dynamic"}));
   addLogicalTag(whileTagIs(
       realTag("cycle_step", "", one, one, this, &cycle_step_, "[-]", notNegativeRealRange()),

@@ -4,6 +4,7 @@
 #include "KORVplane/grid/KPEdge.h"
 #include "KORVplane/hydraulics/KPSource.h"
 #include "KORVplane/hydraulics/KPTurbulence.h"
+#include "KORVplane/sources/KPExternalSource.h"
 #include "KORVplane/sediment/KPCellSediment.h"
 #include "KORVplane/sediment/KPVegetationState.h"
 #include "KorvException.h"
@@ -37,7 +38,7 @@ std::unique_ptr<CellExtras> extrasOfOne() {
 
 }  // namespace
 
-const std::vector<Source*> Element::noSources_;
+const std::vector<Discharge*> Element::noSources_;
 
 Element::Element()
     : CellExtrasOwner{extrasOfOne()}, consVar_(*extras_->ownedState), values_(extras_->ownedValues.get()), slot_(0) {}
@@ -80,7 +81,7 @@ void Element::setVelocityDerivatives(std::unique_ptr<ElementDerivative> u, std::
   values_->keepEddyViscosities();
 }
 
-void Element::addSource(Source* source) {
+void Element::addSource(Discharge* source) {
   extras().sources.push_back(source);
   values_->flags[slot_] |= CellValues::hasExternalSources;
 }
@@ -104,10 +105,15 @@ void Element::setVegetation(std::unique_ptr<TmpVarElemVegetation> vegetation) {
   extras().vegetation = std::move(vegetation);
 }
 
-double Element::computeExternalSources(double hMin, double dt) {
+double Element::plannedExternalSources(double hMin, double depth) const {
   double rate = 0.0;
-  double unusedX = 0.0, unusedY = 0.0;
-  for (std::size_t k = 0; k < getSources().size(); ++k) rate += getSource(k).computeSource(*this, hMin, dt, unusedX, unusedY);
+  for (const Discharge* source : getSources()) rate += source->plannedRate(hMin, depth);
+  return rate;
+}
+
+double Element::computeExternalSources(double hMin, double dt, double depth, double heldVolume) {
+  double rate = 0.0;
+  for (Discharge* source : getSources()) rate += source->computeRate(*this, hMin, dt, depth, heldVolume);
   return rate;
 }
 

@@ -33,6 +33,7 @@ namespace KorvPlane {
 
 class CellSediment;
 class Edge;
+class Discharge;
 class ElementDerivative;
 class Source;
 struct TmpVarElemVegetation;
@@ -72,7 +73,7 @@ struct CellExtras {
   ~CellExtras();
   std::unique_ptr<ConsVar> ownedState;
   std::unique_ptr<CellValues> ownedValues;
-  std::vector<Source*> sources;  // not owned
+  std::vector<Discharge*> sources;  // not owned
   std::unique_ptr<ElementDerivative> uDerivative;
   std::unique_ptr<ElementDerivative> vDerivative;
   std::unique_ptr<MonitoringElement> monitoring;
@@ -160,15 +161,19 @@ public:
   // The cell's source list holds its external sources (the bed, friction and turbulence terms
   // are the region's); a cell may have several (rain and a coupling, or two couplings), most
   // cells none.
-  void addSource(Source* source);
-  const std::vector<Source*>& getSources() const { return extras_ ? extras_->sources : noSources_; }
-  Source& getSource(std::size_t index) const {
+  void addSource(Discharge* source);
+  const std::vector<Discharge*>& getSources() const { return extras_ ? extras_->sources : noSources_; }
+  Discharge& getSource(std::size_t index) const {
     KORV_DEBUG_ASSERT(index < getSources().size(), "KORVplane/grid/KPElement", "");
     return *getSources()[index];
   }
   bool hasExternalSources() const { return !getSources().empty(); }
-  // The depth rate [m/s] of all of them in a step of dt.
-  double computeExternalSources(double hMin, double dt);
+  // The depth rate [m/s] of all of them in a step of dt, for the cell's depth and water as the
+  // step stands (an extraction takes nothing from a cell at or below hMin, and at most its
+  // share of the water).
+  double computeExternalSources(double hMin, double dt, double depth, double heldVolume);
+  // Their rate [m/s] before the extractions' share bounds it (Discharge::plannedRate).
+  double plannedExternalSources(double hMin, double depth) const;
 
   // The cell's entries in the grid's CellValues.
   StartState& startState() { return values_->start[slot_]; }
@@ -322,7 +327,7 @@ private:
     if (!values_->centreNodes.empty()) values_->centreNodes[slot_].z = z;
   }
 
-  static const std::vector<Source*> noSources_;
+  static const std::vector<Discharge*> noSources_;
 
   bool bedInitialised_ = false;
   // The edges in corner order, by their index in the grid's edge array; the counts sit in the

@@ -2,6 +2,7 @@
 
 #include "KORVcore/ParallelLoop.h"
 #include "KORVplane/grid/KPGrid.h"
+#include "KORVplane/hydraulics/KPBoundaryFlux.h"
 #include "KORVplane/hydraulics/KPRiemann.h"
 #include "KORVplane/hydraulics/KPTurbulence.h"
 #include "KorvException.h"
@@ -68,12 +69,19 @@ void runEdgeFluxPass(Grid& grid, const FirstOrder& reconstruction, double hMin, 
 void recordEdgeStates(Grid& grid, const FirstOrder& reconstruction, double hMin) {
   EdgeArrays& arrays = grid.getEdgeArrays();
   if (arrays.records == 0) return;
+  // An open boundary's flux needs the values of its boundary's first step (a discharge, a level):
+  // its edge gives what a closed wall there would, as the boundaries' edges hold walls until then.
+  WallFlux wall(nullptr, nullptr);
   for (std::size_t e = 0; e < grid.getNumEdges(); ++e) {
     Edge& edge = grid.getEdge(e);
     if (edge.getMonitoring() == nullptr) continue;
-    // An open boundary's flux needs the values of its boundary's first step.
-    if (grid.getRightCell(e) == Grid::noCell && (edge.getFlux() == nullptr || !edge.getFlux()->isWall())) continue;
     const FluxValues fluxes = arrays.fluxes[e];
+    if (grid.getRightCell(e) == Grid::noCell && (edge.getFlux() == nullptr || !edge.getFlux()->isWall())) {
+      Reconstruction unused;
+      wall.computeFlux(edge, unused, hMin);
+      arrays.fluxes[e] = fluxes;
+      continue;
+    }
     const Reconstruction states = arrays.keepsStates() ? arrays.states[e] : Reconstruction();
     passEdge(grid, e, reconstruction, hMin, false);
     arrays.fluxes[e] = fluxes;

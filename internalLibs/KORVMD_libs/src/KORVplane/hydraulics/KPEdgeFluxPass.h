@@ -16,7 +16,8 @@ void runEdgeFluxPass(Grid& grid, const FirstOrder& reconstruction, double hMin, 
 
 // Before the first step: the records of the edge histories' inner edges and walls from the
 // cells' initial states, as the edge pass would fill them, the edges' fluxes and kept sides left
-// as they are (an open boundary's edge gets its record in its boundary's first step).
+// as they are; an open boundary's edge, whose flux needs its boundary's first step, gets what a
+// closed wall there gives (the depth of its cell, the water's pressure on it).
 void recordEdgeStates(Grid& grid, const FirstOrder& reconstruction, double hMin);
 
 }  // namespace KorvPlane

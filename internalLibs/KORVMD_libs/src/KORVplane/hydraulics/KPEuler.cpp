@@ -105,7 +105,7 @@ Korvella::Vector2 Euler::computeInternalFriction(std::size_t c, double dt, Monit
 
 void Euler::addExternalSources(std::size_t c, double dt) {
   Element& cell = grid_->getElement(c);
-  const double rate = cell.computeExternalSources(hMin_, dt);
+  const double rate = cell.computeExternalSources(hMin_, dt, cell.startState().hOld_, cell.getLastWaterVolume());
   cell.consVar_.h_ += dt * rate;
   cell.recordExternalDischarge(rate);
 }

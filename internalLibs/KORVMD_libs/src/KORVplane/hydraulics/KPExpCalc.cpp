@@ -32,11 +32,11 @@ void ExpCalc::computeEdgeFluxes() {
 
 void ExpCalc::recordEdgeStates() { KorvPlane::recordEdgeStates(*grid_, reconstruction_, hMin_); }
 
-void ExpCalc::updateDerivedValues(double) { deriveValues(frictionFromGrain_); }
+void ExpCalc::updateDerivedValues(double) { deriveValues(frictionFromGrain_, false); }
 
-void ExpCalc::takeUpDerivedValues() { deriveValues(false); }
+void ExpCalc::takeUpDerivedValues() { deriveValues(false, true); }
 
-void ExpCalc::deriveValues(bool grainRoughness) {
+void ExpCalc::deriveValues(bool grainRoughness, bool fromStartStates) {
   const int count = static_cast<int>(grid_->getNumElements());
   const double sqrtG = Korvella::getSettings().sqrtGravity;
   CellValues& values = grid_->getCellValues();
@@ -45,10 +45,13 @@ void ExpCalc::deriveValues(bool grainRoughness) {
       const std::size_t c = static_cast<std::size_t>(i);
       ConsVar& s = grid_->getCellState(c);
       s.zCenter_ = values.centreElevation[c];
-      values.start[c] = {s.h_, s.u_, s.v_, s.h_ + s.zCenter_};
+      const StartState& start = values.start[c];
+      const double h = fromStartStates ? start.hOld_ : s.h_;
+      values.start[c] = fromStartStates ? StartState{h, start.uOld_, start.vOld_, h + s.zCenter_}
+                                        : StartState{h, s.u_, s.v_, h + s.zCenter_};
       if (grainRoughness) takeGrainRoughness(grid_->getElement(c));
       values.frictionCoefficient[c] =
-          values.frictionLawOf(c)->getChezyFactor(values.roughness[c], std::max(s.h_, hMin_), 1.0, sqrtG);
+          values.frictionLawOf(c)->getChezyFactor(values.roughness[c], std::max(h, hMin_), 1.0, sqrtG);
     });
   });
   if (!turbulence_) return;
@@ -91,8 +94,10 @@ void ExpCalc::updateDepths(double dt) {
              << ".\nThe program is terminated abnormally.";
         Korvella::getMessageReporter().report(1, text.str());
       }
+      // An extraction takes its share of the water the cell holds now, not of that of the
+      // hydraulic step's start, which the depth-only steps before may have let out.
       if (cell.hasExternalSources()) {
-        const double rate = cell.computeExternalSources(hMin_, dt);
+        const double rate = cell.computeExternalSources(hMin_, dt, s.h_, std::max(0.0, s.h_) * values.area[c]);
         s.h_ += dt * rate;
         cell.recordExternalDischarge(rate);
       }
@@ -113,7 +118,10 @@ DepthOnlySpan ExpCalc::depthOnlySpan() const {
       DepthOnlySpan& shortest = chunks[static_cast<std::size_t>(chunk)];
       for (int i = first; i < end; ++i) {
         const std::size_t c = static_cast<std::size_t>(i);
-        const double inflow = netInflow(*grid_, c, hMin_);
+        // An extraction lets the water out too.
+        double inflow = netInflow(*grid_, c, hMin_);
+        if ((values.flags[c] & CellValues::hasExternalSources) != 0)
+          inflow += grid_->getElement(c).plannedExternalSources(hMin_, values.start[c].hOld_) * values.area[c];
         if (!(inflow < 0.0)) continue;
         // Short of the exact time by far more than the steps' sums round.
         const double span = (1.0 - 1e-9) * values.start[c].hOld_ * values.area[c] / -inflow;

@@ -12,12 +12,13 @@
 //                        value from the corners' d90 first); with turbulence the velocity gradients
 //                        and, for the dynamic model, the eddy viscosity.
 //   updateDepths         per cell, between hydraulic steps: the depth from the last mass
-//                        fluxes and the external source; a cell at or below h_min stops.
+//                        fluxes and the external source (an extraction takes its share of the
+//                        water the cell holds then); a cell at or below h_min stops.
 //                        It writes the cells' states (what the sediment and the outputs read),
 //                        not their start states: the next hydraulic step goes on from its own.
 //   depthOnlySpan        after a hydraulic step: how long updateDepths can move the water on
-//                        its fluxes before the first cell would be empty (its depth times area
-//                        over what it loses), and that cell.
+//                        its fluxes and external sources before the first cell would be empty
+//                        (its depth times area over what it loses), and that cell.
 // A cell that was dry and stands higher than the cell across an edge takes nothing through it
 // (the neighbour books the flux); a depth that is no number is an error naming the cell.
 //
@@ -64,7 +65,9 @@ public:
   void updateDerivedValues(double dt);
   // A continued run whose cells hold the friction values of the step it goes on after: the
   // rest of updateDerivedValues from them (with grain_size_friction the friction value is not
-  // taken anew from the d90, which the bed update of that step moved after the value was taken).
+  // taken anew from the d90, which the bed update of that step moved after the value was taken)
+  // and from the start states (which a morphological cycle's hydraulic state set apart from the
+  // depths of its depth-only steps).
   void takeUpDerivedValues();
   void updateDepths(double dt);
   DepthOnlySpan depthOnlySpan() const;
@@ -88,8 +91,9 @@ public:
   bool frictionFromGrain_ = false;      // grain_size_friction: the roughness from the bed's d90
 
 protected:
-  // updateDerivedValues, the friction value from the d90 first when grainRoughness.
-  void deriveValues(bool grainRoughness);
+  // updateDerivedValues, the friction value from the d90 first when grainRoughness; from the
+  // start states' depths and velocities, else from the states'.
+  void deriveValues(bool grainRoughness, bool fromStartStates);
 
   const SedParameters* sedParameters_;  // not owned, may be absent
   double hMin_;

@@ -34,7 +34,9 @@ void TimeStep::endOnTheEndTime() {
 
 void TimeStep::advance(double stop) {
   currentTime_ += timeStep_;
-  for (const double at : {stop, endTime_})
+  // The last step of a cycle lands on its end too.
+  const double cycleEnd = cycles() && resynchronise_ ? nextHydraulicTime_ : endTime_;
+  for (const double at : {stop, endTime_, cycleEnd})
     if (std::fabs(currentTime_ - at) <= 1e-12 * std::max(1.0, std::fabs(at))) currentTime_ = at;
 }
 
@@ -223,16 +225,31 @@ void TimeStep::computeSuspensionStep(const Grid& grid, double hMin) {
   stepLimit_ = maxStep_;
   failure_->guard([&] {
     computeLimit(grid, hMin, true, stepLimit_);
-    suspensionTimeStep_ = stepLimit_;
-    KORV_ASSERT(suspensionTimeStep_ > 0, "KORVplane/hydraulics/KPTimeStep", "Suspension Time Step is NEGATIVE!");
+    suspensionLimit_ = stepLimit_;
+    KORV_ASSERT(suspensionLimit_ > 0, "KORVplane/hydraulics/KPTimeStep", "Suspension Time Step is NEGATIVE!");
   });
 }
 
 void TimeStep::setStep(double step) {
-  computedStep_ = timeStep_ = step;
-  if (morphologicalCycle_ && (bedloadActive_ || suspensionActive_)) return;
-  morphologicalStep_ = step;
-  if (suspension_) suspensionTimeStep_ = step;
+  if (!cycles()) {
+    computedStep_ = timeStep_ = step;
+    morphologicalStep_ = step;
+    if (suspension_) suspensionTimeStep_ = step;
+    return;
+  }
+  // Within a cycle the step set replaces the one this step takes, the hydraulic step's fluxes
+  // and the suspension's sub-step with it; the depth-only steps after it keep the computed
+  // step and the sub-steps the cycle's limit. Short of the cycle's end by more than the minimum
+  // step, the cycle goes on after it; else it ends with it.
+  timeStep_ = step;
+  if (hydraulics_) computedStep_ = step;
+  if (suspension_) suspensionTimeStep_ = morphologicalStep_ = step;
+  if (currentTime_ + step < nextHydraulicTime_ - minStep_) {
+    resynchronise_ = false;
+  } else {
+    nextHydraulicTime_ = std::min(nextHydraulicTime_, currentTime_ + step);
+    resynchronise_ = true;
+  }
 }
 
 int TimeStep::cycleStepAt() {
@@ -254,18 +271,15 @@ void TimeStep::keepCycleWithin(double span, const Element* cell) {
   cycleWarningPending_ = false;
   std::ostringstream text;
   text << "The morphological cycle of the KORVPLANE_2D region '" << regionName_ << "' is shortened at t = "
-       << currentTime_ << " s: the mass fluxes of its last hydraulic step, on which its depth-only steps move the "
-       << "water, would empty element # " << (cell != nullptr ? cell->getExternIdx() : 0) << " within "
+       << currentTime_ << " s: the mass fluxes of its last hydraulic step and the external sources, on which its "
+       << "depth-only steps move the water, would empty element # " << (cell != nullptr ? cell->getExternIdx() : 0) << " within "
        << span << " s, before the cycle ends. The cycle ends there; a smaller cycle_step or CFL keeps it whole. "
        << "This Warning shows up only once. ";
   Korvella::getMessageReporter().report(2, text.str());
 }
 
 void TimeStep::hydsynctime(const Grid& grid, double hMin, double bound) {
-  const bool resynchronise = resynchronise_;
-  const bool computeSuspension = computeSuspension_;
-  const bool cycle = cycles();
-  if (!cycle) {
+  if (!cycles()) {
     computeCflStep(grid, hMin, bound);
     failure_->guard([&] {
       timeStep_ = morphologicalStep_ = computedStep_;
@@ -276,14 +290,17 @@ void TimeStep::hydsynctime(const Grid& grid, double hMin, double bound) {
     });
     return;
   }
-  if (resynchronise) {
-    computeCflStep(grid, hMin, 1e15);
+  if (resynchronise_) {
+    // A cycle ends no later than the caller's bound (the next output, the end time), as a step
+    // without a cycle does; its hydraulic step is within the bound too.
+    computeCflStep(grid, hMin, bound);
     failure_->guard([&] {
-      nextHydraulicTime_ = currentTime_ + cycleStepAt() * computedStep_;
+      nextHydraulicTime_ = currentTime_ + std::min(cycleStepAt() * computedStep_, bound);
       timeStep_ = computedStep_;
       hydraulics_ = true;
       bedload_ = bedloadActive_;
-      resynchronise_ = false;
+      // A cycle that its bound keeps to the hydraulic step is that step alone.
+      resynchronise_ = !(nextHydraulicTime_ - currentTime_ > computedStep_);
       if (suspensionActive_) {
         suspensionTimeStep_ = computedStep_;
         KORV_ASSERT(suspensionTimeStep_ > 0, "KORVplane/hydraulics/KPTimeStep", "Suspension Time Step is NEGATIVE! case A");
@@ -297,44 +314,30 @@ void TimeStep::hydsynctime(const Grid& grid, double hMin, double bound) {
     });
     return;
   }
+  // Within the cycle: steps of the computed step (depth-only) or of the suspension's limit, the
+  // last landing on the cycle's end. A depth-only step that would leave less than half a step
+  // takes it in, so that the steps do not end on a sliver.
+  const double remaining = nextHydraulicTime_ - currentTime_;
   if (!suspensionActive_) {
     failure_->guard([&] {
-      timeStep_ = computedStep_;
-      // The step that reaches the cycle's end within half a step is its last, whatever the
-      // rounding of the time.
-      if (currentTime_ + timeStep_ >= nextHydraulicTime_ - 0.5 * timeStep_) resynchronise_ = true;
+      const bool last = remaining < 1.5 * computedStep_;
+      timeStep_ = last ? remaining : computedStep_;
+      resynchronise_ = last;
       hydraulics_ = suspension_ = bedload_ = false;
     });
     return;
   }
-  if (computeSuspension) computeSuspensionStep(grid, hMin);
+  if (computeSuspension_) {
+    computeSuspensionStep(grid, hMin);
+    computeSuspension_ = false;
+  }
   failure_->guard([&] {
-    const double step = suspensionTimeStep_;
+    const bool last = !(suspensionLimit_ < remaining);
+    suspensionTimeStep_ = morphologicalStep_ = timeStep_ = last ? remaining : suspensionLimit_;
+    resynchronise_ = last;
     hydraulics_ = false;
-    if (currentTime_ + step <= nextHydraulicTime_) {
-      suspension_ = true;
-      bedload_ = bedloadActive_;
-      morphologicalStep_ = timeStep_ = step;
-      resynchronise_ = computeSuspension_ = false;
-    } else {
-      const double remaining = nextHydraulicTime_ - currentTime_;
-      if (remaining > minStep_) {
-        suspensionTimeStep_ = remaining;
-        std::ostringstream where;
-        where << "Suspension Time Step is NEGATIVE! case C hydsynctime: " << nextHydraulicTime_
-              << " present time: " << currentTime_;
-        KORV_ASSERT(suspensionTimeStep_ > 0, "KORVplane/hydraulics/KPTimeStep",
-                      computeSuspension ? std::string("Suspension Time Step is NEGATIVE! case B") : where.str());
-        morphologicalStep_ = timeStep_ = remaining;
-        suspension_ = true;
-        bedload_ = bedloadActive_;
-      } else {
-        timeStep_ = 0.0;
-        suspension_ = bedload_ = false;
-      }
-      resynchronise_ = true;
-      computeSuspension_ = false;
-    }
+    suspension_ = true;
+    bedload_ = bedloadActive_;
   });
 }
 

@@ -6,11 +6,13 @@
 // initial step in the first step, and the caller's bound, the time to the next output), and
 // the flags hydraulics / depth-only / suspension / bed load. With a morphological cycle of n
 // steps the hydraulics run every n-th step and the bed load takes one step of n hydraulic
-// steps; with suspended load, suspension sub-steps of the advective limit fill the cycle and
-// the last lands on its end (a wet cell lets out at most the water it holds in a sub-step). A
-// cycle without bed load and suspended load steps as without a cycle. Between its hydraulic
-// steps the depth-only update moves the water on the last mass fluxes; a cycle is cut short
-// where they would empty a cell (keepCycleWithin).
+// steps; with suspended load, suspension sub-steps of the advective limit fill the cycle (a
+// wet cell lets out at most the water it holds in a sub-step). A cycle ends no later than the
+// caller's bound, as a step without a cycle does, so outputs and restarts fall on their times;
+// its last step lands on its end (a depth-only step that would leave less than half a step
+// takes it in), and no step is empty. A cycle without bed load and suspended load steps as
+// without a cycle. Between its hydraulic steps the depth-only update moves the water on the
+// last mass fluxes; a cycle is cut short where they would empty a cell (keepCycleWithin).
 //
 // Each cell limits the step by its edges: an edge of length L whose faster side has the wave
 // speed s (|u dy - v dx| / L plus sqrt(g d), d the depth, or on inner edges the fixed celerity
@@ -73,7 +75,9 @@ public:
   void keepCycleWithin(double span, const Element* cell);
   // A step set from outside (the Domain's, to meet the other regions or a stop) replaces the
   // computed one; without a morphological cycle the bed load and the suspended load then take
-  // it too, as hydsynctime gives them its step.
+  // it too, as hydsynctime gives them its step. Within a cycle it replaces the step being
+  // taken (the hydraulic step's, a suspension sub-step's with its sediment step); the cycle
+  // goes on after it to its end, or ends with it where it leaves no more than the minimum step.
   void setStep(double step);
   // The caller's bound for an output due at that time: the time left, at least the minimum
   // step, and never beyond the end time.
@@ -82,7 +86,8 @@ public:
   // morphological cycle's, one set from outside) is shortened to end on it.
   void endOnTheEndTime();
   // Adds the step to the current time; a time within rounding of the output time the step was
-  // bounded by (stop), or of the end time, is that time, so that what is due there is written.
+  // bounded by (stop), of the end time or of the end of the cycle its step ends, is that time,
+  // so that what is due there is written.
   void advance(double stop);
   // After the step loop: raises a failed condition of a call inside it and clears it.
   void rethrowFailure();
@@ -128,6 +133,7 @@ private:
   void requireUsableLimit(const Grid& grid, double limit) const;
 
   double stepLimit_ = 0.0;
+  double suspensionLimit_ = 0.0;  // the suspension's sub-step within the current cycle
   std::vector<double> edgeWidths_;  // of the CFL pass, by edge index
   double controllingLimit_ = 0.0;  // the controlling cell's limit
   std::atomic<bool> warningPending_{true};

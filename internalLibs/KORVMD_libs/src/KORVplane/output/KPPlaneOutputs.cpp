@@ -174,6 +174,7 @@ PlaneOutputs::PlaneOutputs(const KORVparse::IRoutput2d& block, const PlaneOutput
                                                setup.regionName, setup.prefix + "_restart.h5");
   restart->writeMorphology_ = setup.writeMorphology;
   restart->writeVegetation_ = setup.writeVegetation;
+  restart->writeHydraulicState_ = setup.writeHydraulicState;
   restart->vegetation_ = setup.vegetation;
   restart->gravitationalSteps_ = setup.gravitationalSteps;
   restart->region_ = setup.region;
@@ -187,6 +188,7 @@ PlaneOutputs::PlaneOutputs(const KORVparse::IRoutput2d& block, const PlaneOutput
                                                    setup.regionName, setup.prefix + "_restart.cgns");
   cgnsRestart->writeMorphology_ = setup.writeMorphology;
   cgnsRestart->writeVegetation_ = setup.writeVegetation;
+  cgnsRestart->writeHydraulicState_ = setup.writeHydraulicState;
   cgnsRestart->vegetation_ = setup.vegetation;
   cgnsRestart->gravitationalSteps_ = setup.gravitationalSteps;
   cgnsRestart->suspendedClasses_ = setup.suspendedClasses;

@@ -54,6 +54,7 @@ struct PlaneOutputSetup {
   const SedParameters* sedimentParameters = nullptr;  // none without a MORPHOLOGY block
   bool writeMorphology = false;  // the results file holds the bed (bed load or a bed exchange)
   bool writeVegetation = false;  // ... and the biomass and water table of the cells
+  bool writeHydraulicState = false;  // ... and the state the next hydraulic step of a cycle goes on from
   const Vegetation* vegetation = nullptr;  // whose schedules the restart files keep with them
   const int* gravitationalSteps = nullptr;  // the region's steps since its last gravitational transport
   Korvella::SubDomain* region = nullptr;    // whose coupled interfaces the results file keeps

@@ -41,7 +41,8 @@ const float none[5] = {0, 0, 0, 0, 0};
 const float* exponentsOf(const std::string& quantity) {
   if (quantity == "taucriticerosion") return stress;
   if (quantity == "suspended_load_water_volume") return volume;
-  for (const char* name : {"z_bed", "zdown_cv", "thickness_cv", "zfix", "d90armoured", "zdown_layer", "lowest_bed",
+  if (quantity.rfind("hydraulic_velocity", 0) == 0) return velocity;
+  for (const char* name : {"hydraulic_depth", "z_bed", "zdown_cv", "thickness_cv", "zfix", "d90armoured", "zdown_layer", "lowest_bed",
                            "bed_at_stop", "d90_cv"})
     if (quantity.rfind(name, 0) == 0) return length;
   return none;
@@ -420,6 +421,7 @@ void RestartCGNS::writeSolution(int file, const OutputTime& time, const Slot& sl
     for (std::size_t e = 0; e < elements; ++e) values_[e] = suspendedVolume(grid_->getElementConst(e), k);
     solution.addField(suspendedVolumeName(k), values_, volume);
   }
+  if (writeHydraulicState_) writeCells(hydraulicStateQuantities());
   if (suspendedClasses_ > 0) writeCells(suspendedLoadRestartQuantities());
   if (writeVegetation_) {
     for (const VegetationQuantity& quantity : vegetationQuantities()) {
@@ -491,6 +493,9 @@ bool RestartCGNS::readHydraulics(double t) {
                                             "whether its run had taken its first step")
                            .front() > 0.5;
     }
+    if (reading.hasField(solution, hydraulicStateQuantities().front().name))
+      for (const CellQuantity& quantity : hydraulicStateQuantities())
+        arrays.hydraulicState.push_back(reading.readField(solution, quantity.name, elements));
   }
   restoreHydraulics(*grid_, arrays, minWaterDepth_);
   Korvella::getMessageReporter().report(4, "readHydraulics successfully.");

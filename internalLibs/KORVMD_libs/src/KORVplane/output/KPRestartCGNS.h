@@ -79,6 +79,8 @@ public:
   std::size_t suspendedClasses_ = 0;
   // With the plants: biomass and water_table in the cell-centred solutions.
   bool writeVegetation_ = false;
+  // With a morphological cycle: the state its next hydraulic step goes on from.
+  bool writeHydraulicState_ = false;
   // The model of the plants: with it the file keeps their whole state and its schedules.
   const Vegetation* vegetation_ = nullptr;
   const int* gravitationalSteps_ = nullptr;  // the region's steps since its last gravitational transport

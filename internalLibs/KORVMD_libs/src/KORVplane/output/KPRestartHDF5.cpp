@@ -156,6 +156,8 @@ void RestartHDF5::writeOutput(const OutputTime& time) {
       .setAttribute(firstStepTakenName, time.firstStepTaken ? 1.0 : 0.0);
   writeRestartQuantity(fullyWetName, t, fullyWetValue);
   writeRestartQuantity(frictionValueQuantity().name, t, frictionValueQuantity().get);
+  if (writeHydraulicState_)
+    for (const CellQuantity& quantity : hydraulicStateQuantities()) writeRestartQuantity(quantity.name, t, quantity.get);
   if (writeMorphology_) writeMorphology(t);
   if (writeSuspension_) writeSuspension(t);
   if (writeVegetation_) writeVegetation(t);
@@ -415,6 +417,10 @@ ContinuedHydraulics RestartHDF5::readHydraulics(double t) {
     continued.firstStepTaken =
         readFiniteAttribute(file, path, dataset, firstStepTakenName, "whether its run had taken its first step") > 0.5;
   }
+  if (holdsRestartQuantity(file, h5io::plane::CellRestartPath, hydraulicStateQuantities().front().name, index))
+    for (const CellQuantity& quantity : hydraulicStateQuantities())
+      arrays.hydraulicState.push_back(
+          readCellArray(file, path, quantity.name, index, "the hydraulic state", h5io::plane::CellRestartPath));
   restoreHydraulics(*grid_, arrays, minWaterDepth_);
   Korvella::getMessageReporter().report(4, "readHydraulics successfully.");
   return continued;

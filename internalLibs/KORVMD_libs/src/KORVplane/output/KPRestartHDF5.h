@@ -19,7 +19,8 @@
 // with writeVegetation_ the cell quantities "biomass" and "water_table" of the vegetation
 // (KPRestartVegetation.cpp), in this order. Beside every output, under /RESTART, what only a
 // continued run reads (KPRestartState.h): held_depth, fully_wet and friction_value of every cell
-// (held_depth's attribute first_step_taken), with the bed lowest_bed and d90_cv of every node
+// (held_depth's attribute first_step_taken), with writeHydraulicState_ (a morphological cycle)
+// the state the next hydraulic step goes on from, with the bed lowest_bed and d90_cv of every node
 // (their attribute gravitational_steps) and the cells' bed-load records, lowest levels and bend
 // radii, with the suspended load the water of its last update (and with "mdpm" its edges' upper
 // concentrations and parcels), with the plants' model (vegetation_) their state, its first
@@ -109,6 +110,7 @@ public:
 
   bool writeMorphology_ = false;
   bool writeVegetation_ = false;
+  bool writeHydraulicState_ = false;
   // The model of the plants: with it the file keeps their whole state and its schedules.
   const Vegetation* vegetation_ = nullptr;
   const int* gravitationalSteps_ = nullptr;  // the region's steps since its last gravitational transport

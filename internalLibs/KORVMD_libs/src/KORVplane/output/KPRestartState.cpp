@@ -96,6 +96,21 @@ const CellQuantity& frictionValueQuantity() {
   return quantity;
 }
 
+const std::vector<CellQuantity>& hydraulicStateQuantities() {
+  static const std::vector<CellQuantity> quantities = {
+      {"hydraulic_depth", [](const Element& cell) { return cell.startState().hOld_; },
+       [](Element& cell, double v) {
+         StartState& start = cell.startState();
+         start.hOld_ = v;
+         start.wse_ = v + cell.getCenter().z;
+       }},
+      {"hydraulic_velocity_x", [](const Element& cell) { return cell.startState().uOld_; },
+       [](Element& cell, double v) { cell.startState().uOld_ = v; }},
+      {"hydraulic_velocity_y", [](const Element& cell) { return cell.startState().vOld_; },
+       [](Element& cell, double v) { cell.startState().vOld_ = v; }}};
+  return quantities;
+}
+
 double restartDepth(const ConsVar& state, double minWaterDepth) {
   return state.h_ > minWaterDepth + 1e-15 ? state.h_ : 0.0;
 }
@@ -111,6 +126,8 @@ void restoreHydraulics(Grid& grid, const HydraulicArrays& arrays, double minWate
     cell.setFullyWet(held ? arrays.fullyWet[i] > 0.5
                           : cell.consVar_.h_ > minWaterDepth && cell.allNodesWet(cell.startState().wse_, 0.0));
     if (!arrays.frictionValue.empty()) frictionValueQuantity().set(cell, arrays.frictionValue[i]);
+    for (std::size_t q = 0; q < arrays.hydraulicState.size(); ++q)
+      hydraulicStateQuantities()[q].set(cell, arrays.hydraulicState[q][i]);
   }
 }
 

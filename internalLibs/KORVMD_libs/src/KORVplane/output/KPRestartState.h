@@ -47,15 +47,30 @@ inline const char* const fullyWetName = "fully_wet";
 inline const char* const firstStepTakenName = "first_step_taken";
 double fullyWetValue(const Element& cell);
 
+// A cell quantity that only a continued run reads (beside those of the results): its name, its
+// value at a cell and how a continued run restores it.
+struct CellQuantity {
+  std::string name;
+  std::function<double(const Element&)> get;
+  std::function<void(Element&, double)> set;
+};
+// With a morphological cycle the next hydraulic step goes on from the state its last one left
+// (the cell's start state), not from the depths that the depth-only steps moved for the
+// sediment: hydraulic_depth, hydraulic_velocity_x and hydraulic_velocity_y, kept where the
+// region cycles; the water surface of the start state follows the depth.
+const std::vector<CellQuantity>& hydraulicStateQuantities();
+
 // One solution's hydraulic arrays, one value per cell; heldDepth and fullyWet are empty when
-// the file was written without them, frictionValue when written before it kept it.
+// the file was written without them, frictionValue when written before it kept it,
+// hydraulicState (one array per hydraulicStateQuantities) where the run did not cycle.
 struct HydraulicArrays {
   std::vector<double> depth, u, v, heldDepth, fullyWet, frictionValue;
+  std::vector<std::vector<double>> hydraulicState;
 };
 // The state of every cell as a continued run starts it: the held depth (else Depth) and the
 // velocities, with the old values, speed, direction, v/u, the centre's bed and the water
-// surface following; the fully-wet flag as kept, else by depth and corners; the friction value
-// as kept.
+// surface following, the start state then from the hydraulic state where kept; the fully-wet
+// flag as kept, else by depth and corners; the friction value as kept.
 void restoreHydraulics(Grid& grid, const HydraulicArrays& arrays, double minWaterDepth);
 // What a continued run's hydraulics took up besides the state: whether the run that wrote it
 // had taken its first step, and whether the cells' friction values are those of its last step
@@ -65,13 +80,6 @@ struct ContinuedHydraulics {
   bool frictionValues = false;
 };
 
-// A cell quantity that only a continued run reads (beside those of the results): its name, its
-// value at a cell and how a continued run restores it.
-struct CellQuantity {
-  std::string name;
-  std::function<double(const Element&)> get;
-  std::function<void(Element&, double)> set;
-};
 // friction_value: the cell's friction value (its roughness as its law reads it, which the
 // plants and grain_size_friction set), kept with the hydraulic state.
 const CellQuantity& frictionValueQuantity();

@@ -11,6 +11,8 @@ namespace KorvPlane {
 
 ExternalSource::~ExternalSource() = default;
 
+ExternalSource::ExternalSource(double hMin, Korvella::BoundarySerie* serie) : serie_(serie), hMin_(hMin) {}
+
 double ExternalSource::getCurrentValue() const { return serie_ == nullptr ? 0.0 : serie_->getNewValue(); }
 
 void ExternalSource::createElementString(Grid& grid, const std::vector<int>& elementNumbers) {
@@ -19,15 +21,22 @@ void ExternalSource::createElementString(Grid& grid, const std::vector<int>& ele
 }
 
 double Discharge::computeSource(Element& element, double hMin, double dt, double&, double&) {
+  return computeRate(element, hMin, dt, element.startState().hOld_, element.getLastWaterVolume());
+}
+
+double Discharge::plannedRate(double hMin, double depth) const {
   KORV_ASSERT(externalSource_ != nullptr, "KORVplane/sources/KPDischarge",
               "discharge source has no corresponding external source object!");
   const double area = externalSource_->getActiveArea();
   const double q = externalSource_->getCurrentValue();
   // The same wet test as the extraction's area: a cell at h_min gives nothing.
-  if (!(area > 1e-15) || (q < 0.0 && !(element.startState().hOld_ > hMin))) return 0.0;
-  double rate = q / area;
-  if (rate < 0.0)
-    rate = externalSource_->limitToAvailableWater(rate * element.getArea(), dt, element.getLastWaterVolume()) / element.getArea();
+  if (!(area > 1e-15) || (q < 0.0 && !(depth > hMin))) return 0.0;
+  return q / area;
+}
+
+double Discharge::computeRate(const Element& element, double hMin, double dt, double depth, double heldVolume) {
+  double rate = plannedRate(hMin, depth);
+  if (rate < 0.0) rate = externalSource_->limitToAvailableWater(rate * element.getArea(), dt, heldVolume) / element.getArea();
   balanceTotal_ += rate;
   return rate;
 }

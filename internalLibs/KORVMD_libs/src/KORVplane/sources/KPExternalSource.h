@@ -33,7 +33,7 @@ class Grid;
 
 class ExternalSource {
 public:
-  ExternalSource(double hMin, Korvella::BoundarySerie* serie) : serie_(serie), hMin_(hMin) {}
+  ExternalSource(double hMin, Korvella::BoundarySerie* serie);
   virtual ~ExternalSource();
 
   // The series' current value; 0 without a series.
@@ -60,8 +60,15 @@ protected:
 class Discharge : public Source {
 public:
   explicit Discharge(ExternalSourceHydr* source) : externalSource_(source) {}
-  // The rate [m/s] (outX and outY are not used).
+  // The rate [m/s] of the hydraulic step, for the cell's depth and water volume at its start
+  // (outX and outY are not used).
   double computeSource(Element& element, double hMin, double dt, double& outX, double& outY) override;
+  // The rate [m/s] for the cell's depth and water as a step stands: an extraction takes
+  // nothing from a cell at or below hMin, and at most the source's share of heldVolume.
+  double computeRate(const Element& element, double hMin, double dt, double depth, double heldVolume);
+  // The rate [m/s] the source's current value gives a cell of that depth before that share
+  // bounds it; nothing is booked.
+  double plannedRate(double hMin, double depth) const;
   // The rates this cell was given so far.
   double getBalanceTotal() const { return balanceTotal_; }
 

@@ -67,7 +67,9 @@ KORVplane_2d::~KORVplane_2d() {
 void KORVplane_2d::computeFirstTimeStep(int) {
   Korvella::getMessageReporter().report(4, "KORVplane: Setting the first time step");
   TimeStep& clock = *timeStep_;
-  clock.hydsynctime(*grid_, minWaterDepth_, clock.boundForOutput(1e15));
+  // The first step, or cycle, ends no later than the first output after the start too.
+  nextOutputTime_ = outputs_ ? outputs_->getNextOutputTime(clock.currentTime_) : 1e15;
+  clock.hydsynctime(*grid_, minWaterDepth_, clock.boundForOutput(nextOutputTime_));
   clock.rethrowFailure();
   clock.computedStep_ = clock.timeStep_ = std::min(clock.computedStep_, clock.initialStep_);
   std::ostringstream text;
@@ -96,7 +98,9 @@ void KORVplane_2d::finalize(double runSeconds) {
 
 double KORVplane_2d::getCurrentRunTime() const { return timeStep_->currentTime_; }
 void KORVplane_2d::setCurrentRunTime(double time) { timeStep_->currentTime_ = time; }
-double KORVplane_2d::getTimeStep() const { return timeStep_->computedStep_; }
+// The step the region takes next: within a morphological cycle a depth-only step or a
+// suspension sub-step, else the computed step.
+double KORVplane_2d::getTimeStep() const { return timeStep_->timeStep_; }
 double KORVplane_2d::getNextStop() const {
   return std::min(outputs_ ? outputs_->getNextOutputTime(timeStep_->currentTime_) : 1e300, timeStep_->endTime_);
 }
@@ -181,7 +185,7 @@ void KORVplane_2d::step(int& counter, bool& stop, Korvella::RegionFailure& failu
     ++passes_;
     if (gravity_) ++gravityStepCounter_;
     firstRun_ = false;
-    steppedSeries_->evaluate(clock.currentTime_, clock.computedStep_);
+    steppedSeries_->evaluate(clock.currentTime_, clock.timeStep_);
     if (vegetation_) {
       vegetation_->updateWaterTable();
       vegetation_->update();

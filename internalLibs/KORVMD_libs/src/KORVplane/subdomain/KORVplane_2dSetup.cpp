@@ -312,6 +312,7 @@ void KORVplane_2d::setupOutputs(KORVparse::IRkorvplane& block) {
   if (suspendedLoad_) setup.suspendedClasses = suspendedLoad_->getNumberOfSuspendedFractions();
   setup.suspendedLoad = suspendedLoad_.get();
   setup.writeVegetation = vegetation_ != nullptr;
+  setup.writeHydraulicState = timeStep_->cycles();
   setup.vegetation = vegetation_.get();
   if (gravity_) setup.gravitationalSteps = &gravityStepCounter_;
   setup.region = this;

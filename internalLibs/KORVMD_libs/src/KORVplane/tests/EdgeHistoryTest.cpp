@@ -3,8 +3,10 @@
 // state at an inner edge is the cells' own (depth, normal and tangential velocity, h un^2,
 // g h^2 / 2, h ut^2, for every solver in its own scale), a wall carries the pressure
 // g/2 h^2 L, the depth and the velocity along it of its cell, and the eight reconstructed values
-// are copied.
+// are copied; before the first step an open boundary's edge, whose flux needs its boundary's
+// values of that step, holds what a wall there would.
 #include "FailureReport.h"
+#include "KORVplane/hydraulics/KPBoundaryFlux.h"
 #include "KORVplane/output/KPOutputSingleEdges.h"
 #include "PlaneTestSupport.h"
 #include "TestFolder.h"
@@ -112,6 +114,32 @@ TEST(PlaneEdgeHistory, TheFluxComputationFillsTheRecordOfInnerEdgesAndWalls) {
     EXPECT_NEAR(walled.vTang, v * wall.getNormal().x - u * wall.getNormal().y, 1e-12) << "the velocity along it";
     EXPECT_EQ(walled.u2h, 0.0);
   }
+}
+
+TEST(PlaneEdgeHistory, BeforeTheFirstStepAnOpenBoundarysEdgeHoldsWhatAWallThereWould) {
+  const double h = 0.8, u = 0.6, v = -0.2;
+  auto grid = channel();
+  Hydraulics hydraulics(*grid, Solver::HLLC, 0.01);
+  hydraulics.setState([&](double, double, double, double& hh, double& uu, double& vv) {
+    hh = h;
+    uu = u;
+    vv = v;
+  });
+  Edge& rim = OutputSingleEdges::findEdge(*grid, "1:2");
+  KorvPlane::BoundaryFlux open(nullptr, nullptr);  // a boundary's own flux, no wall
+  rim.setFlux(&open);
+  rim.getFluxValues() = {1.0, 2.0, 3.0};
+  OutputSingleEdges history(grid.get(), nullptr, 0.0, 10.0, korv::testing::testFolder() + "/E", true, 0, {"1:2"},
+                            {"u2h", "v2h", "gh2", "depth", "u_norm", "v_tang"});
+  history.initialize({0.0, 0.0, 10.0, 0.0});
+  hydraulics.calc.recordEdgeStates();
+  const KorvPlane::MonitoringEdge& record = *rim.getMonitoring();
+  EXPECT_EQ(record.depth, h);
+  EXPECT_NEAR(record.gh2, 0.5 * g * h * h * rim.getLength(), 1e-12);
+  EXPECT_EQ(record.uNorm, 0.0);
+  EXPECT_NEAR(record.vTang, v * rim.getNormal().x - u * rim.getNormal().y, 1e-12);
+  EXPECT_EQ(rim.getFluxValues().fluxH_, 1.0) << "the edge's fluxes are left as they are";
+  EXPECT_EQ(rim.getFluxValues().fluxY_, 3.0);
 }
 
 }  // namespace

@@ -82,6 +82,31 @@ TEST(PlaneExternalSource, AnExtractionTakesAtMostTwoThirdsOfACellsWater) {
                                        "discharge source has no corresponding external source object!"));
 }
 
+// Between the hydraulic steps of a morphological cycle the depth-only steps move the water of a
+// still cell of 1 m2 holding 1 m under an extraction of 0.1 m3/s: how long they can go on counts
+// the extraction, and a step that asks more than the cell holds then (not at the hydraulic
+// step's start) takes two thirds of it.
+TEST(PlaneExternalSource, BetweenHydraulicStepsAnExtractionTakesItsShareOfTheWaterHeldThen) {
+  auto grid = planetest::readMesh("one.2dm", planetest::rectangleMesh(1, 1, 1.0, 1.0, false));
+  Hydraulics hydraulics(*grid, Solver::HLL, hMin);
+  hydraulics.setLevel(1.0);
+  auto serie = constant(-0.1);
+  ExternalSourceHydr source(*grid, {1}, hMin, serie.get(), 2.0 / 3.0);
+  source.prepareStep();
+  KorvPlane::Euler euler(hMin, nullptr, *grid, true);
+  euler.computeEdgeFluxes();
+  euler.updateElements(0.1);
+  euler.updateDerivedValues(0.1);
+  const double h = 1.0 - 0.1 * 0.1;
+  EXPECT_NEAR(grid->getElement(0).consVar_.h_, h, 1e-12);
+  EXPECT_NEAR(euler.depthOnlySpan().span, h / 0.1, 1e-6) << "the extraction empties the cell";
+  const double depths[] = {h - 0.4, h - 0.8, (h - 0.8) / 3.0};
+  for (const double expected : depths) {
+    euler.updateDepths(4.0);
+    EXPECT_NEAR(grid->getElement(0).consVar_.h_, expected, 1e-12);
+  }
+}
+
 // The water that sources of these discharges (each on the cells 1 to its count of cells) add
 // to a closed, partly wet basin of 48 triangles in `end` seconds of the explicit step, and the
 // discharge the cells' records hold after the last step.

@@ -11,6 +11,9 @@
 //   - the same channel drained from rest, where the fluxes of one hydraulic step would empty its
 //     upper cells long before a cycle of 10 ends: the cycle is shortened, said once, and no depth
 //     falls below zero;
+//   - with a tributary (or an extraction) of 2 m3/s over its middle column, the uncycled run's
+//     steady water volume; an extraction that would empty a still basin's cell within a cycle
+//     shortens it;
 //   - 1 and 15 threads (chunks of a few cells) give the same cells and bed to the last bit.
 #include "PlaneRunSupport.h"
 #include "PlaneTestSupport.h"
@@ -105,10 +108,12 @@ std::vector<double> heldDepths(const ProgramRun& folder, unsigned index) {
   return values;
 }
 
-void expectNoNegativeDepth(const ProgramRun& folder, const korv::testing::ProcessResult& result) {
+// No depth below zero, at outputs on their times (every `interval` seconds).
+void expectNoNegativeDepth(const ProgramRun& folder, const korv::testing::ProcessResult& result, double interval) {
   EXPECT_EQ(occurrences(result.out + result.err, "Negative water depth"), 0) << "the negative-depth repair";
   const unsigned outputs = folder.outputs("channel", "Depth");
   for (unsigned k = 0; k < outputs; ++k) {
+    EXPECT_EQ(folder.timeOf("channel", "Depth", k), interval * k) << "the output's time";
     const std::vector<double> held = heldDepths(folder, k);
     EXPECT_GE(*std::min_element(held.begin(), held.end()), 0.0) << "output " << k;
   }
@@ -130,7 +135,7 @@ TEST(PlaneMorphologicalCycleProgram, ASupercriticalChannelCycledAtEveryCflKeepsI
         const korv::testing::ProcessResult result = run(folder, channel(triangles), cfl, cycle);
         ASSERT_EQ(result.exitCode, 0) << result.out << result.err;
         EXPECT_EQ(occurrences(result.out + result.err, "is shortened"), 0) << "the cycle runs whole";
-        expectNoNegativeDepth(folder, result);
+        expectNoNegativeDepth(folder, result, 60.0);
         ASSERT_EQ(folder.nodeOutputs("channel", "z_bed") - 1, last);
         const std::vector<double> bed = folder.nodes("channel", "z_bed", last);
         for (std::size_t n = 0; n < bed.size(); ++n) {
@@ -153,15 +158,93 @@ TEST(PlaneMorphologicalCycleProgram, WhereTheLastFluxesWouldEmptyACellTheCycleIs
     planetest::Flume model = channel(triangles, 30.0);
     model.u = 0.0;
     model.boundaries = {model.boundaries[1]};
-    model.restartStep = 1.0;
+    model.restartStep = 10.0;  // the outputs leave the cycles whole
     const ProgramRun folder(triangles ? "triangles" : "quadrilaterals");
     const korv::testing::ProcessResult result = run(folder, model, "", 10);
     ASSERT_EQ(result.exitCode, 0) << result.out << result.err;
     EXPECT_EQ(occurrences(result.out + result.err, "is shortened"), 1) << result.out << result.err;
-    expectNoNegativeDepth(folder, result);
+    expectNoNegativeDepth(folder, result, model.restartStep);
     const std::vector<double> row = planetest::lastBalanceRow(folder, "channel");
     ASSERT_EQ(row.size(), 13u);
     EXPECT_LT(std::fabs(row[11]), 1e-6 * fed) << "mass_error_absolute[m3]";
+  }
+}
+
+// The supercritical channel with a tributary over the cells of its middle column (an
+// EXTERNAL_SOURCE "source_discharge" of the discharge given), its water volume every 60 s.
+korv::testing::ProcessResult runWithTributary(const ProgramRun& folder, bool triangles, double tributary, int cycle) {
+  planetest::Flume model = channel(triangles, 420.0);
+  model.output = "SPECIAL_OUTPUT {\n   type = balance\n   balance_values = ( water_volume )\n   output_time_step = 60\n}\n";
+  planetest::PlaneRegion plane = region(model, "", cycle);
+  plane.hydraulics = "SOURCE {\n   EXTERNAL_SOURCE {\n      name = tributary\n      type = source_discharge\n"
+                     "      file = tributary.txt\n      element_ids = ( " +
+                     std::string(triangles ? "41 42 121 122 201 202 281 282" : "21 61 101 141") + " )\n   }\n}\n";
+  const std::string q = std::to_string(tributary);
+  folder.write("tributary.txt", "0 " + q + "\n1e6 " + q + "\n");
+  folder.write("inflow.txt", "0 16\n1e6 16\n");
+  folder.write("pulse.txt", "0 0.001\n60 0.001\n60.001 0\n1e6 0\n");
+  folder.write(model.name + ".2dm", model.mesh());
+  return folder.run(planetest::commandFile({plane}, 1));
+}
+
+// A cycle's hydraulics advance by one hydraulic step per cycle and its depth-only steps move
+// the water on that step's fluxes and sources, which the next hydraulic step does not go on
+// from: a cycled channel reaches the uncycled run's steady state, its tributary's (or an
+// extraction's) water included, in as many hydraulic steps (by 420 s with a cycle of 5).
+TEST(PlaneMorphologicalCycleProgram, ACycledChannelCarriesItsTributaryAsTheUncycledRunDoes) {
+  for (const bool triangles : {true, false}) {
+    for (const double tributary : {2.0, -2.0}) {
+      SCOPED_TRACE(std::string(triangles ? "triangles" : "quadrilaterals") + ", tributary " + std::to_string(tributary));
+      std::vector<double> volumes;  // at the start and the end, uncycled and cycled
+      for (const int cycle : {0, 5}) {
+        const ProgramRun folder(std::string(triangles ? "triangles" : "quadrilaterals") + "/q" +
+                                std::to_string(tributary) + "_cycle" + std::to_string(cycle));
+        const korv::testing::ProcessResult result = runWithTributary(folder, triangles, tributary, cycle);
+        ASSERT_EQ(result.exitCode, 0) << result.out << result.err;
+        if (cycle > 0) expectNoNegativeDepth(folder, result, 60.0);
+        const std::vector<std::vector<double>> rows = planetest::textRows(folder, "channel_balance.dat");
+        ASSERT_EQ(rows.size(), 8u);
+        volumes.push_back(rows.front()[1]);
+        volumes.push_back(rows.back()[1]);
+      }
+      // The tributary raises (the extraction lowers) the channel's water by about 54 m3.
+      const double change = volumes[1] - volumes[0];
+      EXPECT_GT(std::fabs(change), 40.0);
+      EXPECT_EQ(change > 0.0, tributary > 0.0);
+      EXPECT_NEAR(volumes[3] - volumes[2], change, 1e-3 * std::fabs(change)) << "the cycled run's water";
+    }
+  }
+}
+
+// A still basin of 20 x 12 m (10 x 6 squares of 2 m, two triangles each or one quadrilateral),
+// 0.5 m deep, an extraction of 1 m3/s from one of its cells, cycled by 10: the extraction would
+// empty the cell within the cycle (2 m3 or less in the cell, about 4 s of depth-only steps), so
+// the cycle is shortened, said once, and no depth falls below zero.
+TEST(PlaneMorphologicalCycleProgram, AnExtractionThatWouldEmptyItsCellShortensTheCycle) {
+  for (const bool triangles : {true, false}) {
+    SCOPED_TRACE(triangles ? "triangles" : "quadrilaterals");
+    planetest::Flume model = channel(triangles, 30.0);
+    model.nx = 10;
+    model.ny = 6;
+    model.dx = model.dy = 2.0;
+    model.slope = 0.0;
+    model.depth = 0.5;
+    model.u = 0.0;
+    model.restartStep = 10.0;
+    model.morphologyExtra.clear();
+    model.bedloadExtra.clear();
+    model.boundaries.clear();
+    planetest::PlaneRegion plane = region(model, "", 10);
+    plane.hydraulics = "SOURCE {\n   EXTERNAL_SOURCE {\n      name = well\n      type = source_discharge\n"
+                       "      file = well.txt\n      element_ids = ( " + std::string(triangles ? "49" : "25") +
+                       " )\n   }\n}\n";
+    const ProgramRun folder(triangles ? "triangles" : "quadrilaterals");
+    folder.write("well.txt", "0 -1\n1e6 -1\n");
+    folder.write(model.name + ".2dm", model.mesh());
+    const korv::testing::ProcessResult result = folder.run(planetest::commandFile({plane}, 1));
+    ASSERT_EQ(result.exitCode, 0) << result.out << result.err;
+    EXPECT_EQ(occurrences(result.out + result.err, "is shortened"), 1) << result.out << result.err;
+    expectNoNegativeDepth(folder, result, model.restartStep);
   }
 }
 

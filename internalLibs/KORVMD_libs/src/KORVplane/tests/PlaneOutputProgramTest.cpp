@@ -8,7 +8,7 @@
 //   - a run continued from 100 s matches the uninterrupted one at 200 s to 1e-9; a restart time
 //     of -1 takes the latest of outputs "0".."10";
 //   - histories of cells, a cross string, one wall edge named both ways (the depth of its cell)
-//     and an inner edge (both from the initial state at 0 s) and the boundaries (the inflow first): their exact headers and rows equal to the results
+//     an inner edge and an edge of each boundary (from the initial state at 0 s) and the boundaries (the inflow first): their exact headers and rows equal to the results
 //     file to 8 digits, the cross string's Q equal to the inflow within 1 %, a repeated output
 //     under ".1", the table of accumulated values, no negated zero where nothing flows yet;
 //   - the balance file keeps a closed basin's volume in all its digits and adds Q t within 1e-6
@@ -84,7 +84,7 @@ const std::string histories =
                   "output_time_step = 100\n") +
     specialOutput("type = stringdef_history\nstringdefs = ( middle )\nstringdef_values = ( Q u wse )\n"
                   "output_time_step = 100\n") +
-    specialOutput("type = edge_history\nedge_ids = ( 3:4 4:3 10:11 )\nedge_values = ( gh2 depth )\nhistory_one_file = yes\n"
+    specialOutput("type = edge_history\nedge_ids = ( 3:4 4:3 10:11 1:9 8:116 )\nedge_values = ( gh2 depth )\nhistory_one_file = yes\n"
                   "output_time_step = 100\n") +
     specialOutput("type = boundary_history\nboundary_values = ( Q )\nhistory_one_file = yes\noutput_time_step = 100\n") +
     specialOutput("type = boundary_history\nboundary_values = ( Q )\nhistory_one_file = yes\noutput_time_step = 100\n");
@@ -257,23 +257,29 @@ TEST(PlaneOutputProgram, HistoriesHaveTheirHeadersAndTheRowsOfTheResultsFile) {
   EXPECT_EQ(string.substr(0, string.find('\n') + 1), header({"Q[m3/s]", "u[m/s]", "wse[m_asl]"}));
   EXPECT_NEAR(std::stod(rowAt(string, "200").at(1)), inflow, 0.01 * inflow);
 
-  // The edge between nodes 3 and 4, named both ways, is one edge; 10:11 lies between cells.
+  // The edge between nodes 3 and 4, named both ways, is one edge; 10:11 lies between cells, 1:9
+  // on the inflow and 8:116 on the outflow.
   const std::string edge = fileText(folder + "channel_edge_combined_th.dat");
   EXPECT_EQ(edge.substr(0, edge.find('\n') + 1),
             header({"edge_nd3_nd4[gh2]", "edge_nd3_nd4[depth]", "edge_nd3_nd4[gh2]", "edge_nd3_nd4[depth]",
-                    "edge_nd11_nd10[gh2]", "edge_nd11_nd10[depth]"}));
+                    "edge_nd11_nd10[gh2]", "edge_nd11_nd10[depth]", "edge_nd9_nd1[gh2]", "edge_nd9_nd1[depth]",
+                    "edge_nd8_nd116[gh2]", "edge_nd8_nd116[depth]"}));
   const std::vector<std::string> edgeRow = rowAt(edge, "200");
-  ASSERT_EQ(edgeRow.size(), 7u);
+  ASSERT_EQ(edgeRow.size(), 11u);
   EXPECT_EQ(edgeRow[1], edgeRow[3]);
   EXPECT_GT(std::stod(edgeRow[1]), 0.0) << "the water presses on the wall";
   // The depth of the wall's cell (the triangle 5 on it), at the start of the last step.
   EXPECT_NEAR(std::stod(edgeRow[2]), depth[4], 1e-4) << "the depth beside the wall";
   // At the start the wall and the inner edge give the initial state (the normal depth), as the
-  // cells' histories do, not the empty record before the first step.
+  // cells' histories do, not the empty record before the first step; the boundaries' edges,
+  // whose fluxes need their first step's values, what a wall there would.
   const std::vector<std::string> firstRow = rowAt(edge, "0");
-  ASSERT_EQ(firstRow.size(), 7u);
+  ASSERT_EQ(firstRow.size(), 11u);
   const double initialDepth = planetest::channelNormalDepth();
-  for (std::size_t column : {2u, 6u}) EXPECT_NEAR(std::stod(firstRow[column]), initialDepth, 1e-3 * initialDepth) << column;
+  for (std::size_t column : {7u, 9u})
+    EXPECT_NEAR(std::stod(firstRow[column]), 0.5 * 9.81 * initialDepth * initialDepth * 2.0, 0.02 * std::stod(firstRow[column]))
+        << column << ": g h^2 / 2 over the rim's 2 m";
+  for (std::size_t column : {2u, 6u, 8u, 10u}) EXPECT_NEAR(std::stod(firstRow[column]), initialDepth, 1e-3 * initialDepth) << column;
   EXPECT_NEAR(std::stod(firstRow[5]), 0.5 * 9.81 * initialDepth * initialDepth, 1e-2 * initialDepth * initialDepth)
       << "g h^2 / 2 at the inner edge";
   EXPECT_GT(std::stod(firstRow[1]), 0.0) << "the wall's pressure";

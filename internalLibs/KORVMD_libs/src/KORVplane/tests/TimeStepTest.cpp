@@ -6,6 +6,7 @@
 #include "KORVcore/BoundarySerie.h"
 #include "KORVplane/hydraulics/KPTimeStep.h"
 #include "PlaneTestSupport.h"
+#include "ReporterTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -141,13 +142,14 @@ struct Call {
   bool hydraulics, suspension, bedload;
 };
 
-std::vector<Call> run(TimeStep& step, const KorvPlane::Grid& grid, int calls, int threads) {
+// The steps advance as the region's do, bounded by an output due at nextOutput.
+std::vector<Call> run(TimeStep& step, const KorvPlane::Grid& grid, int calls, int threads, double nextOutput = 1e15) {
   std::vector<Call> done;
   for (int c = 0; c < calls; ++c) {
-    sync(step, grid, 1e15, threads);
+    sync(step, grid, step.boundForOutput(nextOutput), threads);
     done.push_back({step.currentTime_, step.timeStep_, step.morphologicalStep_, step.hydraulics_, step.suspension_,
                     step.bedload_});
-    step.currentTime_ += step.timeStep_;
+    step.advance(nextOutput);
   }
   return done;
 }
@@ -200,24 +202,54 @@ TEST(PlaneTimeStep, AMorphologicalCycleComputesTheHydraulicsEveryFifthStep) {
 }
 
 // A step set from outside (the Domain's in a coupled run, shortened to meet the others or a stop)
-// is also the bed load's and the suspended load's step, unless a morphological cycle sets
-// theirs: 0.36 s set after 2 s computed.
+// is also the bed load's and the suspended load's step, unless a morphological cycle without
+// suspended load gives the bed load one step of the whole cycle; the cycle then goes on to its
+// end: 0.36 s set after 2 s computed, in a cycle of 5 steps of 2 s.
 TEST(PlaneTimeStep, AStepSetFromOutsideIsTheSedimentStepToo) {
   auto grid = lakeGrid();
   Hydraulics hydraulics(*grid, Solver::HLL, hMin);
   hydraulics.setLevel(-1.0);
-  for (bool cycle : {false, true}) {
+  struct Case {
+    const char* name;
+    bool cycle, suspension;
+    double morphologicalStep;
+  };
+  const Case cases[] = {
+      {"no cycle", false, true, 0.36},
+      {"a cycle of bed load", true, false, 10.0},
+      {"a cycle with suspended load", true, true, 0.36},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
     TimeStep step(0.001, 2.0, 2.0, 3600.0, 1.0);
-    step.bedloadActive_ = step.suspensionActive_ = true;
-    step.morphologicalCycle_ = cycle;
+    step.bedloadActive_ = true;
+    step.suspensionActive_ = c.suspension;
+    step.morphologicalCycle_ = c.cycle;
     step.cycleStep_ = 5;
     sync(step, *grid, 1e15, 1);
-    const double bedload = step.morphologicalStep_, suspension = step.suspensionTimeStep_;
     step.setStep(0.36);
     EXPECT_EQ(step.timeStep_, 0.36);
     EXPECT_EQ(step.computedStep_, 0.36);
-    EXPECT_EQ(step.morphologicalStep_, cycle ? bedload : 0.36) << cycle;
-    EXPECT_EQ(step.suspensionTimeStep_, cycle ? suspension : 0.36) << cycle;
+    EXPECT_EQ(step.morphologicalStep_, c.morphologicalStep);
+    if (c.suspension) EXPECT_EQ(step.suspensionTimeStep_, 0.36);
+    step.advance(1e15);
+    if (!c.cycle) continue;
+    // The cycle goes on from 0.36 s to its end at 10 s (its depth-only steps of the hydraulic
+    // step); a step set 0.0005 s short of a cycle's end ends it.
+    int calls = 0;
+    for (sync(step, *grid, 1e15, 1); !step.hydraulics_ && calls < 50; sync(step, *grid, 1e15, 1), ++calls)
+      step.advance(1e15);
+    EXPECT_GT(calls, 0);
+    EXPECT_TRUE(step.hydraulics_);
+    EXPECT_EQ(step.currentTime_, 10.0) << "the next cycle starts on the end of the last";
+    step.advance(1e15);
+    sync(step, *grid, 1e15, 1);
+    ASSERT_FALSE(step.hydraulics_);
+    step.setStep(step.nextHydraulicTime_ - step.currentTime_ - 0.0005);
+    step.advance(1e15);
+    sync(step, *grid, 1e15, 1);
+    EXPECT_TRUE(step.hydraulics_) << "the step left less than the minimum step of the cycle";
+    EXPECT_NEAR(step.currentTime_, 19.9995, 1e-12);
   }
 }
 
@@ -246,14 +278,36 @@ TEST(PlaneTimeStep, SuspensionSubStepsFillTheCycleAndTheLastLandsOnItsEnd) {
     step.cycleStep_ = 5;
     expectCalls(run(step, *grid, 5, threads), expected, std::to_string(threads) + " threads");
   }
-  // A remainder below the minimum step: a step of length 0, then the next cycle.
+  // A remainder below the minimum step is a sub-step too: no step is empty (an empty one ran the
+  // gravitational transport over no time).
   TimeStep step(last + 1e-6, 100.0, 100.0, 3600.0, cfl);
-  step.morphologicalCycle_ = step.suspensionActive_ = true;
+  step.morphologicalCycle_ = step.bedloadActive_ = step.suspensionActive_ = true;
   step.cycleStep_ = 5;
-  const std::vector<Call> done = run(step, *grid, 5, 15);
-  EXPECT_EQ(done[3].step, 0.0);
-  EXPECT_FALSE(done[3].suspension || done[3].hydraulics);
-  EXPECT_TRUE(done[4].hydraulics);
+  expectCalls(run(step, *grid, 5, 15), expected, "a remainder below the minimum step");
+}
+
+// A cycle ends no later than the next output, its last step on it, as a step without a cycle
+// does: a cycle of 5 steps of 2 s with an output due at 7 s and, after it, at 7.5 s.
+TEST(PlaneTimeStep, ACycleEndsOnTheNextOutput) {
+  auto grid = lakeGrid();
+  Hydraulics hydraulics(*grid, Solver::HLL, hMin);
+  hydraulics.setLevel(-1.0);  // dry: every step is the maximum step, 2 s
+  for (const bool suspension : {false, true}) {
+    SCOPED_TRACE(suspension ? "suspended load" : "bed load");
+    TimeStep step(0.001, 2.0, 2.0, 3600.0, 1.0);
+    step.morphologicalCycle_ = step.bedloadActive_ = true;
+    step.suspensionActive_ = suspension;
+    step.cycleStep_ = 5;
+    // Dry cells limit no sub-step: the suspension's is the maximum step too.
+    std::vector<Call> expected = {
+        {0, 2, suspension ? 2.0 : 7.0, true, suspension, true}, {2, 2, 2, false, suspension, suspension},
+        {4, 2, 2, false, suspension, suspension}, {6, 1, 1, false, suspension, suspension}};
+    expectCalls(run(step, *grid, 4, 15, 7.0), expected, "to 7 s");
+    EXPECT_EQ(step.currentTime_, 7.0);
+    expected = {{7, 0.5, 0.5, true, suspension, true}, {7.5, 2, suspension ? 2.0 : 10.0, true, suspension, true}};
+    expectCalls(run(step, *grid, 1, 15, 7.5), {expected[0]}, "to 7.5 s: the hydraulic step alone");
+    expectCalls(run(step, *grid, 1, 15), {expected[1]}, "then a whole cycle");
+  }
 }
 
 // After the hydraulic step of a cycle the depth-only steps would empty a cell within `span`: the
@@ -295,7 +349,7 @@ TEST(PlaneTimeStep, ACycleThatWouldEmptyACellEndsWithinTheTimeItHolds) {
     sync(step, *grid, 1e15, 15);
     EXPECT_TRUE(step.hydraulics_) << "t = " << step.currentTime_;
     EXPECT_EQ(step.morphologicalStep_, 10.0) << "the next cycle is whole";
-    const std::string warnings = testing::internal::GetCapturedStderr();
+    const std::string warnings = Korvella::test::unwrapped(testing::internal::GetCapturedStderr());
     EXPECT_EQ(occurrences(warnings, "is shortened"), 1) << warnings;
     EXPECT_NE(warnings.find("would empty element # 5 within " + std::to_string(c.span).substr(0, 3)),
               std::string::npos)
