@@ -176,11 +176,18 @@ TEST(PlaneBedloadBoundaryProgram, ATransportCapacityInflowFeedsWhatTheChannelCar
 // interval, integrate[Qsed] the balance's totals, the console's last block the totals over the
 // run. The IODown lets out the last step's deposit within a step, and the outputs end their
 // steps short: their rows gave that step's rate, 4.4 times the outflow (0.066 m3/s against
-// 0.0151), and the trapezoidal integral over the steps was 0.8 % above the balance's.
+// 0.0151), and the trapezoidal integral over the steps was 0.8 % above the balance's. The same
+// holds where the flow is two-dimensional (poolAndTiltChannel).
 TEST(PlaneBedloadBoundaryProgram, EveryOutputOfABoundarysBedLoadGivesWhatTheBalanceBooks) {
-  for (bool triangles : {true, false}) {
+  struct Case {
+    bool triangles;
+    bool pooled;
+  };
+  for (const Case& c : {Case{true, false}, Case{false, false}, Case{true, true}}) {
+    const bool triangles = c.triangles;
     Flume model = planetest::uniformChannelFlume();
     model.triangles = triangles;
+    if (c.pooled) planetest::poolAndTiltChannel(model);
     model.runTime = 600.0;
     model.diameters = "2 8";
     model.formula = "bedload_formula = mpm_multi\ntheta_critical = ( 0.047 )\ntheta_critical_index = ( 1 )\n"
@@ -194,7 +201,7 @@ TEST(PlaneBedloadBoundaryProgram, EveryOutputOfABoundarysBedLoadGivesWhatTheBala
         "SPECIAL_OUTPUT {\n   type = balance\n   balance_values = ( sediment )\n   output_time_step = 60\n}\n"
         "SPECIAL_OUTPUT {\n   type = boundary_history\n   boundary_values = ( Qsed integrate[Qsed] )\n"
         "   output_time_step = 60\n}\n";
-    const ProgramRun run(triangles ? "triangles" : "rectangles");
+    const ProgramRun run(std::string(triangles ? "triangles" : "rectangles") + (c.pooled ? "_pooled" : ""));
     planetest::writeChannelSeries(run);
     const korv::testing::ProcessResult result = planetest::runFlume(run, model);
     ASSERT_EQ(result.exitCode, 0) << result.out << result.err;

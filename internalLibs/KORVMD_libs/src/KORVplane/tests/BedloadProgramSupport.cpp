@@ -76,6 +76,13 @@ Flume uniformChannelFlume() {
   return model;
 }
 
+void poolAndTiltChannel(Flume& channel) {
+  channel.ny = 6;
+  channel.dy = 10.0 / 6.0;
+  channel.crossSlope = 0.02;
+  channel.dip = [](double x) { return x > 80.0 && x < 120.0 ? 0.3 * std::sin(M_PI * (x - 80.0) / 40.0) : 0.0; };
+}
+
 void writeChannelSeries(const ProgramRun& run) {
   run.write("inflow.txt", "0 20\n1e6 20\n");
   // Level over the east end's bed (0) against the discharge of uniform flow in the 10 m channel.

@@ -57,6 +57,9 @@ struct Flume {
 // series files are written into the run's folder with writeChannelSeries.
 Flume uniformChannelFlume();
 void writeChannelSeries(const ProgramRun& run);
+// The uniform channel made two-dimensional: six cells across a bed that falls 20 cm to its
+// north bank, with a pool 30 cm deep halfway down, so that the deeper side carries more.
+void poolAndTiltChannel(Flume& channel);
 
 // One grain class, a single layer down to bottom (relative to the ground) on index 1; soilTags
 // go into its SOIL_DEF (armour).

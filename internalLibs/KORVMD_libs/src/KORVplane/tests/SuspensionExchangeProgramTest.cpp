@@ -226,9 +226,8 @@ korv::testing::ProcessResult runGraded(const ProgramRun& run, const planetest::F
 // 30 min of the graded channel's flow, the defaults otherwise. Each class is kept: the gravel,
 // which cannot leave, stays within 1e-3 of the sand the bed gave (about 27 m3), and the sand in
 // the bed, in suspension and gone out holds its start within 1 %, on triangles and rectangles
-// and under both schemes, and where the flow is two-dimensional: six cells across a bed that
-// falls 20 cm to its north bank, with a pool 30 cm deep halfway down, where the deeper side
-// carries more and the pool takes up sand. The active layer took the pickup as solid volume
+// and under both schemes, and where the flow is two-dimensional (poolAndTiltChannel: the
+// deeper side carries more and the pool takes up sand). The active layer took the pickup as solid volume
 // (not over 1 - p) and a corner gave the pickup of its cells' mean sand fraction: on the
 // triangles the gravel fell by 12.8 m3 and the sand came to 103.4 % of its start.
 TEST(PlaneSuspensionExchangeProgram, EachGrainClassOfAGradedBedIsKept) {
@@ -242,12 +241,7 @@ TEST(PlaneSuspensionExchangeProgram, EachGrainClassOfAGradedBedIsKept) {
     planetest::Flume model = gradedChannel(c.scheme, c.triangles);
     model.runTime = 1800.0;
     model.restartStep = 1800.0;
-    if (c.pooled) {
-      model.ny = 6;
-      model.dy = 10.0 / 6.0;
-      model.crossSlope = 0.02;
-      model.dip = [](double x) { return x > 80.0 && x < 120.0 ? 0.3 * std::sin(M_PI * (x - 80.0) / 40.0) : 0.0; };
-    }
+    if (c.pooled) planetest::poolAndTiltChannel(model);
     const std::string name =
         std::string(c.triangles ? "triangles_" : "rectangles_") + c.scheme + (c.pooled ? "_pooled" : "");
     const ProgramRun run(name);
