@@ -307,12 +307,10 @@ void removeLeftTemporaries(const std::string& path) {
   namespace fs = std::filesystem;
   const fs::path file(path);
   const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
-  const std::string own = fs::path(temporaryName(path)).filename().string();
-  const std::string ownPrevious = fs::path(previousName(path)).filename().string();
+  // This process runs: its own temporaries stay like those of any other running process.
   std::error_code failed;
   for (fs::directory_iterator entry(folder, failed), end; !failed && entry != end; entry.increment(failed)) {
-    const std::string name = entry->path().filename().string();
-    if (name != own && name != ownPrevious && isLeftTemporaryOf(name, file.filename().string())) {
+    if (isLeftTemporaryOf(entry->path().filename().string(), file.filename().string())) {
       std::error_code ignored;
       fs::remove(entry->path(), ignored);
     }

@@ -20,6 +20,13 @@ void checkBedload(const std::string& interface, double time, const std::string& 
              " s: a bed load and its grain fractions are finite and not negative.");
 }
 
+// The class fractions of a total, classRates / total (0 while it is not positive), into as many
+// classes as both hold.
+void setFractions(std::vector<double>& fractions, double total, const std::vector<double>& classRates) {
+  for (std::size_t i = 0; i < fractions.size() && i < classRates.size(); ++i)
+    fractions[i] = total > 0.0 ? classRates[i] / total : 0.0;
+}
+
 // Kept fractions back into a mixture (at most as many as it holds).
 void takeUpFractions(const SerieTable& rows, std::vector<double>& fractions) {
   const std::vector<double> kept = indexedValues(rows);
@@ -77,17 +84,14 @@ void OfferedSediment::record(const SubDomain& own, double total, const std::vect
   if (own.getCurrentRunTime() <= lastRecorded_) return;
   lastRecorded_ = own.getCurrentRunTime();
   offered_.record(own, total);
-  for (std::size_t i = 0; i < fractions_.size() && i < classRates.size(); ++i)
-    fractions_[i] = total > 0.0 ? classRates[i] / total : 0.0;
+  setFractions(fractions_, total, classRates);
 }
 
 KeptSeries OfferedSediment::kept(const SubDomain& own, double total, const std::vector<double>& classRates) const {
   const SerieTable offers = offered_.keptRows(own, total);
   if (offers.empty()) return {};
   std::vector<double> fractions = fractions_;
-  if (own.getCurrentRunTime() > lastRecorded_)
-    for (std::size_t i = 0; i < fractions.size() && i < classRates.size(); ++i)
-      fractions[i] = total > 0.0 ? classRates[i] / total : 0.0;
+  if (own.getCurrentRunTime() > lastRecorded_) setFractions(fractions, total, classRates);
   return {offers, indexedRows(fractions)};
 }
 

@@ -3,6 +3,7 @@
 // temporaries killed runs left, and the OpenMP set-up.
 #include "FailureReport.h"
 #include "KORVcore/KorvTools.h"
+#include "ProcessRun.h"
 #include "ReporterTestSupport.h"
 #include "TestFolder.h"
 
@@ -217,23 +218,18 @@ TEST(KorvTools, SleepingLastsAtLeastOneMillisecond) {
   EXPECT_GE(getClockSeconds() - before, 0.004);
 }
 
-std::string contentOf(const std::string& path) {
-  std::ifstream file(path);
-  return {std::istreambuf_iterator<char>(file), {}};
-}
-
 TEST(KorvTools, AnExchangeGivesEachFileTheOthersNameAndLeavesNoThirdOne) {
   const std::string folder = korv::testing::testFolder();
   const std::string file = folder + "/r.cgns", twin = temporaryName(file);
   std::ofstream(file) << "old";
   std::ofstream(twin) << "new";
   ASSERT_TRUE(exchangeFiles(file, twin));
-  EXPECT_EQ(contentOf(file), "new");
-  EXPECT_EQ(contentOf(twin), "old");
+  EXPECT_EQ(korv::testing::readTextFile(file), "new");
+  EXPECT_EQ(korv::testing::readTextFile(twin), "old");
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), {}), 2);
   std::filesystem::remove(twin);
   EXPECT_FALSE(exchangeFiles(file, twin)) << "no twin";
-  EXPECT_EQ(contentOf(file), "new");
+  EXPECT_EQ(korv::testing::readTextFile(file), "new");
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), {}), 1);
 }
 

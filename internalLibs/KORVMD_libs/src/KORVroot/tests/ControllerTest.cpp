@@ -5,6 +5,7 @@
 #include "FailureReport.h"
 #include "KORVroot/Controller.h"
 #include "KORVroot/ControllerMonitors.h"
+#include "ProcessRun.h"
 #include "ReporterTestSupport.h"
 #include "TestFolder.h"
 
@@ -228,8 +229,7 @@ TEST_F(Controllers, TheOutputFileRecordsAtItsInterval) {
   controller->finish(500.0);  // the run's end, not due: a row all the same, once
   controller->finish(500.0);
   controller.reset();
-  std::ifstream file(folder + "/controller_c.txt");
-  const std::string content{std::istreambuf_iterator<char>(file), {}};
+  const std::string content = korv::testing::readTextFile(folder + "/controller_c.txt");
   const auto row = [](const char* time) {
     return std::string(18 - std::string(time).size(), ' ') + time +
            " \t              0.25 \t             501.5\n";
@@ -244,8 +244,7 @@ TEST_F(Controllers, TheEndRowComesOnlyAfterTheLastStep) {
   const std::string header = "# time            \t        deviation_wl \t              weir \t\n";
   const auto content = [&] {
     controller.reset();
-    std::ifstream file(folder + "/controller_c.txt");
-    return std::string{std::istreambuf_iterator<char>(file), {}};
+    return korv::testing::readTextFile(folder + "/controller_c.txt");
   };
   make("output = yes\n" + monitored("wl") + manipulated("weir"));
   controller->finish(100.0);
@@ -265,8 +264,7 @@ TEST_F(Controllers, TheOutputFileKeepsItsRowsWhenAnErrorEndsTheRun) {
         getMessageReporter().report(1, "stopped");
       },
       "stopped"));
-  std::ifstream file(folder + "/controller_c.txt");
-  const std::string content{std::istreambuf_iterator<char>(file), {}};
+  const std::string content = korv::testing::readTextFile(folder + "/controller_c.txt");
   EXPECT_EQ(content, "# time            \t        deviation_wl \t              weir \t\n"
                      "                 0 \t                 0 \t             501.5\n");
 }
