@@ -87,13 +87,13 @@ void OutputCommon::updateTrackData(double t) {
   for (std::size_t vv = 0; vv < trackValueIdx_.size(); ++vv) {
     const std::size_t value = trackValueIdx_[vv];
     const std::size_t components = getNumSubValues(value);
+    const bool booked = isBookedRate(value);
     KORV_ASSERT(trackData_[vv].size() == components * items, unit,
                 "The accumulators were not prepared for this output's items.");
     for (std::size_t item = 0; item < items; ++item)
       for (std::size_t k = 0; k < components; ++k) {
         const std::size_t at = k + item * components;
         const double v = getValue(item, value, k);
-        const bool booked = isBookedRate(value);
         double& number = trackData_[vv][at];
         if (firstTrack_) {
           const bool integral = trackKeys_[vv] == Track::Integrate;

@@ -177,7 +177,7 @@ private:
   // After every object is made: what a continued run's results file kept of them, read with
   // the hydraulic state (HYDRAULICS > INITIAL "continue"); an object the file keeps nothing of
   // starts anew.
-  void continueKeptStates(const KORVparse::IRkorvplane& block);
+  void continueKeptStates();
   // Where the time stands, for the outputs.
   OutputTime outputTime() const;
   std::unique_ptr<Boundary> makeBoundary(const KORVparse::IRbndr2d& block);
@@ -233,6 +233,9 @@ private:
   bool firstRun_ = true;
   bool continuesAfterFirstStep_ = false;  // from a restart written after the first step
   bool frictionValuesContinued_ = false;  // the cells' friction values of that restart's last step
+  // What the objects kept in that results file (continueFrom), until they are made and take it up.
+  KeptStates continuedStates_;
+  std::string continuedStatesFile_;
   bool grainFriction_ = false;
   bool bedMoves_ = false;  // MORPHOLOGY or MOVABLE_BED: boundary sections follow the bed
   bool turbulenceOn_ = false;

@@ -114,7 +114,7 @@ void KORVplane_2d::initialize(KORVparse::IRkorvplane& block) {
   setupMovingBed(block);
   setupVegetation(block);
   setupMorphology(block);
-  continueKeptStates(block);
+  continueKeptStates();
   inform(4, "KORVplane: Definition of hydraulic outputs.");
   setupOutputs(block);
 }
@@ -292,6 +292,8 @@ void KORVplane_2d::continueFrom(const KORVparse::IRic2d& initial, double startTi
       continuesAfterFirstStep_ = continued.firstStepTaken;
       frictionValuesContinued_ = continued.frictionValues;
       setContinuedCouplingSeries(reader.readCouplingSeries(initial.restart_solution_time_), file);
+      continuedStates_ = reader.readKeptStates(initial.restart_solution_time_);
+      continuedStatesFile_ = file;
     }
   } catch (const KorvException& failure) {
     korv::fail("HYDRAULICS > INITIAL \"continue\" of the region '" + getSubDomainName() + "': " + failure.report());

@@ -1,16 +1,8 @@
 // What the objects of a plane sub-domain keep from one step to the next beside its cells, nodes
 // and edges, written into its results and restart file with every output and taken up by a run
 // that continues from it.
-#include "KORVcore/CgnsRestart.h"
-#include "KORVcore/KorvTools.h"
 #include "KORVcore/Settings.h"
-#include "KORVparse/plane/IRhydr2d.h"
-#include "KORVparse/plane/IRic2d.h"
-#include "KORVparse/plane/IRkorvplane.h"
 #include "KORVplane/boundaries/KPBoundary.h"
-#include "KORVplane/hydraulics/KPTimeStep.h"
-#include "KORVplane/output/KPRestartCGNS.h"
-#include "KORVplane/output/KPRestartHDF5.h"
 #include "KORVplane/sediment/KPBedDistortion.h"
 #include "KORVplane/sediment/KPExternalSourceSed.h"
 #include "KORVplane/sediment/KPSedCalc.h"
@@ -56,29 +48,23 @@ KeptStates KORVplane_2d::keptStates() const {
   return kept;
 }
 
-void KORVplane_2d::continueKeptStates(const KORVparse::IRkorvplane& block) {
-  const KORVparse::IRic2d* initial = block.hydr_ptr != nullptr ? block.hydr_ptr->ic_ptr : nullptr;
-  if (initial == nullptr || KORVtools::toUpperCase(initial->type_) != "CONTINUE" ||
-      Korvella::cgns::isCgnsFile(initial->file_))
-    return;
+void KORVplane_2d::continueKeptStates() {
+  if (continuedStates_.empty()) return;
   try {
-    const std::string file = keptContinueFile(initial->file_, outputPrefix_);
-    const KeptStates kept = RestartHDF5(grid_.get(), nullptr, nullptr, timeStep_->currentTime_, 1e32, minWaterDepth_,
-                                        getSubDomainName(), file)
-                                .readKeptStates(initial->restart_solution_time_);
     for (const StateHolder& holder : stateHolders()) {
-      const auto found = kept.find(holder.name);
-      if (found == kept.end()) continue;
+      const auto found = continuedStates_.find(holder.name);
+      if (found == continuedStates_.end()) continue;
       try {
         holder.takeUp(found->second);
       } catch (const KorvException& failure) {
-        korv::fail("The restart file '" + Korvella::resolvePath(file, "") + "' (the state of the " + holder.name +
-                   "): " + failure.report());
+        korv::fail("The restart file '" + Korvella::resolvePath(continuedStatesFile_, "") + "' (the state of the " +
+                   holder.name + "): " + failure.report());
       }
     }
   } catch (const KorvException& failure) {
     korv::fail("HYDRAULICS > INITIAL \"continue\" of the region '" + getSubDomainName() + "': " + failure.report());
   }
+  continuedStates_.clear();
 }
 
 }  // namespace KorvPlane
