@@ -118,11 +118,10 @@ def main():
     except OSError as error:
         fail("cannot read '%s': %s" % (source, error))
     names = region_names(lines)
-    out, stack, region, k = [], [], None, 0
+    out, stack, region, bed_moves, k = [], [], None, False, 0
     while k < len(lines):
         line = lines[k]
         name = opening(line)
-        bed_moves = region is not None and moving_bed(folder, region)
         kind = continued(stack, bed_moves) if name == "INITIAL" else None
         geometry = re.match(r"(\s*)file\s*=", line)
         if geometry and stack and stack[-1] == "GEOMETRY" and "KORVCHAIN_1D" in stack and bed_moves:
@@ -148,6 +147,7 @@ def main():
                 stack.append(name)
                 if name in REGIONS:
                     region = names[k]
+                    bed_moves = moving_bed(folder, region)
             elif closing(line) and stack:
                 stack.pop()
             out.append(line)

@@ -140,11 +140,16 @@ def children(pid):
     return found
 
 
+def start_simulation(args, folder):
+    """The folder's simulation on one thread, started with its progress lines, its output piped."""
+    return subprocess.Popen([os.path.join(args.bin, "KRv4_simulation"), "simulation.json", "setup.h5", "-n", "1",
+                             "-p"], cwd=folder, stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
+
+
 def timed_run(args, folder):
     """Runs the simulation with its progress; the wall-clock seconds of its time loop (from its
     first progress line to its last)."""
-    front = subprocess.Popen([os.path.join(args.bin, "KRv4_simulation"), "simulation.json", "setup.h5", "-n", "1",
-                              "-p"], cwd=folder, stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
+    front = start_simulation(args, folder)
     first, last, text = None, None, b""
     for line in front.stdout:
         text = (text + line)[-3000:]
@@ -165,8 +170,7 @@ def run_and_kill(args, folder, share, pause):
     """Runs the simulation with its progress and kills its worker once the progress reaches
     share percent of the run; the progress reached. With a pause, the worker's time loop is
     stopped for so many seconds after each slice it runs."""
-    front = subprocess.Popen([os.path.join(args.bin, "KRv4_simulation"), "simulation.json", "setup.h5", "-n", "1",
-                              "-p"], cwd=folder, stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
+    front = start_simulation(args, folder)
     reached, text, started = -1, b"", time.monotonic()
     stopped, switch = False, None
     while reached < share:

@@ -5,6 +5,7 @@
 #include "KORVcore/ResultTimes.h"
 #include "KORVcore/Settings.h"
 #include "KORVcore/WrittenFiles.h"
+#include "KorvException.h"
 
 namespace KorvChain {
 
@@ -30,6 +31,15 @@ Output::Output(Grid& grid, TimeStep& timeStep, double interval, double minWaterD
 void Output::finalize(double t) {
   if (wentOnAfterLastRecord(t)) write(t);
   if (file_.is_open()) file_.close();
+}
+
+Korvella::KeptSeries keptNumber(double value) { return {{{0.0, value}}}; }
+
+double takenUpNumber(const Korvella::KeptSeries& series, const std::string& source,
+                     const std::string& what) {
+  if (series.size() != 1 || series[0].size() != 1 || series[0][0].size() != 2)
+    korv::fail("The restart '" + source + "' does not hold " + what + " as one number.");
+  return series[0][0][1];
 }
 
 void Output::continueSchedule(double time) {

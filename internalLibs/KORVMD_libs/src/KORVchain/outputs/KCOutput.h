@@ -19,6 +19,8 @@
 // where the writer says otherwise.
 #pragma once
 
+#include "KORVcoupling/KeptSeries.h"
+
 #include <fstream>
 #include <string>
 
@@ -37,6 +39,13 @@ double bedShearStress(double flowArea, double wettedPerimeter, double conveyance
 // the water surface.
 double energyLine(double waterSurface, double talweg, double area, double discharge,
                   double minWaterDepth);
+
+// A state an output keeps in the restarts as one number: one row (0, value).
+Korvella::KeptSeries keptNumber(double value);
+// The number of such a series; any other is an error naming the restart and what it should
+// hold there ("the water volume at the start").
+double takenUpNumber(const Korvella::KeptSeries& series, const std::string& source,
+                     const std::string& what);
 
 class Output {
 public:

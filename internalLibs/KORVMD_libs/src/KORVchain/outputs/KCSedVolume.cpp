@@ -2,7 +2,6 @@
 #include "KORVchain/grid/KCGrid.h"
 #include "KORVchain/hydraulics/KCTimeStep.h"
 #include "KORVchain/outputs/KCSedimentOutputs.h"
-#include "KorvException.h"
 
 namespace KorvChain {
 
@@ -45,13 +44,11 @@ void SedVolume::write(double) {
 
 Korvella::KeptSeries SedVolume::keptSeries() const {
   if (referenceStructureVolume_ == -1.0) return {};
-  return {{{0.0, referenceStructureVolume_}}};
+  return keptNumber(referenceStructureVolume_);
 }
 
 void SedVolume::takeUpSeries(const Korvella::KeptSeries& series, const std::string& source) {
-  if (series.size() != 1 || series[0].size() != 1 || series[0][0].size() != 2)
-    korv::fail("The restart '" + source + "' does not hold the reference of the sediment volumes as one number.");
-  referenceStructureVolume_ = series[0][0][1];
+  referenceStructureVolume_ = takenUpNumber(series, source, "the reference of the sediment volumes");
 }
 
 }  // namespace KorvChain

@@ -1,7 +1,6 @@
 #include "KORVchain/grid/KCGrid.h"
 #include "KORVchain/hydraulics/KCTimeStep.h"
 #include "KORVchain/outputs/KCHydraulicOutputs.h"
-#include "KorvException.h"
 
 namespace KorvChain {
 
@@ -28,13 +27,11 @@ void WaterVolume::write(double) {
 
 Korvella::KeptSeries WaterVolume::keptSeries() const {
   if (!initialVolume_) return {};
-  return {{{0.0, *initialVolume_}}};
+  return keptNumber(*initialVolume_);
 }
 
 void WaterVolume::takeUpSeries(const Korvella::KeptSeries& series, const std::string& source) {
-  if (series.size() != 1 || series[0].size() != 1 || series[0][0].size() != 2)
-    korv::fail("The restart '" + source + "' does not hold the water volume at the start as one number.");
-  initialVolume_ = series[0][0][1];
+  initialVolume_ = takenUpNumber(series, source, "the water volume at the start");
 }
 
 }  // namespace KorvChain
