@@ -2,7 +2,6 @@
 
 #include "KORVcore/MeshGeometry.h"
 #include "KORVplane/grid/KPEdge.h"
-#include "KORVplane/hydraulics/KPSource.h"
 #include "KORVplane/hydraulics/KPTurbulence.h"
 #include "KORVplane/sources/KPExternalSource.h"
 #include "KORVplane/sediment/KPCellSediment.h"

@@ -35,7 +35,6 @@ class CellSediment;
 class Edge;
 class Discharge;
 class ElementDerivative;
-class Source;
 struct TmpVarElemVegetation;
 
 // A cell's corners in its corner order: a view onto its entry in CellValues::corners.

@@ -68,13 +68,11 @@ SourceSk::Erodible SourceSk::erodibleHeights(const Element& cell, std::size_t k)
   const std::size_t corners = cell.getNumNodes();
   const bool oneClass = sedParameters_.getNumGrainClasses() == 1;
   Erodible erodible;
-  erodible.heights.assign(corners, 0.0);
   erodible.ofClass.assign(corners, 0.0);
   for (std::size_t c = 0; c < corners; ++c) {
     const ElementV& element = bedloadElementOf(cell, c);
     const double low = oneClass ? element.getSoil().zFix_ : element.getControlVolume().getLowerBoundary();
     const double height = element.getCenter().z - low;
-    erodible.heights[c] = height;
     erodible.ofClass[c] = oneClass ? height : height * element.getControlVolume().getMixture()[k];
     erodible.mean += height;
     erodible.meanOfClass += erodible.ofClass[c];

@@ -52,12 +52,12 @@ protected:
   void prepare(std::size_t k, Element& cell, double& transportTypeFactor, double& fraction);
   // Keeps the volume rate v of class k for the corner's bed-load element (giveExchangesToTheBed).
   static void addToBed(Element& cell, std::size_t corner, std::size_t k, double v);
-  // What the bed of a cell's corners can give of class k: the erodible height z_i - z_low,i of
-  // every corner (z_low the active layer's bottom with several grain classes, the fixed bed with
-  // one), the part of it that class k fills in the corner's active layer (all of it with one
+  // What the bed of a cell's corners can give of class k: of the erodible height z_i - z_low,i
+  // of every corner (z_low the active layer's bottom with several grain classes, the fixed bed
+  // with one) the part that class k fills in the corner's active layer (all of it with one
   // class), and the means of both over the corners.
   struct Erodible {
-    std::vector<double> heights, ofClass;
+    std::vector<double> ofClass;
     double mean = 0.0, meanOfClass = 0.0;
   };
   Erodible erodibleHeights(const Element& cell, std::size_t k) const;
