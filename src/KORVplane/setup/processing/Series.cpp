@@ -93,9 +93,10 @@ void checkRatingCurves(api::ICommandFileReader* reader, const std::string& path,
       }
       // A string the mesh does not hold is refused with the boundaries.
       const auto bed = lowestBeds.find(reader->getString(path, i, "string_name", std::string()));
-      std::optional<std::string> fault = korv::text::ratingCurveOutOfOrder(levels, discharges);
-      if (!fault && bed != lowestBeds.end() && !levels.empty())
-        fault = korv::text::ratingCurveBelowTheBed(*std::max_element(levels.begin(), levels.end()), bed->second);
+      const std::optional<std::string> fault =
+          korv::text::checkRatingCurve(levels, discharges,
+                                       bed != lowestBeds.end() ? std::optional<double>(bed->second) : std::nullopt)
+              .fault;
       if (fault) {
         std::cerr << " -> rating curve <" << file << "> of " << reader->indexedPath(path, i, tag) << ": " << *fault
                   << std::endl;
