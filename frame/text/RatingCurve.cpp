@@ -62,4 +62,15 @@ RatingCurveFindings checkRatingCurve(const std::vector<double>& levels, const st
   return findings;
 }
 
+RatingCurveFindings checkRatingCurve(const std::vector<std::vector<double>>& rows, std::optional<double> lowestBed) {
+  std::vector<double> levels, discharges;
+  levels.reserve(rows.size());
+  discharges.reserve(rows.size());
+  for (const std::vector<double>& row : rows) {
+    levels.push_back(row.front());
+    discharges.push_back(row.back());
+  }
+  return checkRatingCurve(levels, discharges, lowestBed);
+}
+
 }  // namespace korv::text

@@ -35,5 +35,7 @@ struct RatingCurveFindings {
 };
 RatingCurveFindings checkRatingCurve(const std::vector<double>& levels, const std::vector<double>& discharges,
                                      std::optional<double> lowestBed);
+// The same for the rows of a series file: the level first, the discharge last.
+RatingCurveFindings checkRatingCurve(const std::vector<std::vector<double>>& rows, std::optional<double> lowestBed);
 
 }  // namespace korv::text

@@ -458,11 +458,6 @@ int IRbndr1d::checkSeriesAgainstRegion(const IRcalc1d& chain) {
     return 0;
   }
   if (!isOneOf(type, {"hqrelation", "coupling_hqrelation"})) return 0;
-  std::vector<double> levels, discharges;
-  for (const std::vector<double>& row : file_serie) {
-    levels.push_back(row.front());
-    discharges.push_back(row.back());
-  }
   // The bed at the boundary's end of the order, when the geometry holds it (else the GEOMETRY
   // block reports it).
   std::optional<double> bed;
@@ -477,7 +472,7 @@ int IRbndr1d::checkSeriesAgainstRegion(const IRcalc1d& chain) {
       atSection = " at its cross section '" + end + "'";
     }
   }
-  const korv::text::RatingCurveFindings findings = korv::text::checkRatingCurve(levels, discharges, bed);
+  const korv::text::RatingCurveFindings findings = korv::text::checkRatingCurve(file_serie, bed);
   const std::string curve = "The rating curve '" + file + "' of the " + boundary + atSection + ": ";
   for (const std::string& warning : findings.warnings) addWarning(curve + warning);
   if (!findings.fault) return 0;

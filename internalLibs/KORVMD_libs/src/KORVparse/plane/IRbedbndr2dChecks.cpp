@@ -13,6 +13,7 @@
 #include "KORVparse/plane/InletFlow.h"
 
 #include "KORVcore/KorvTools.h"
+#include "KORVcore/Settings.h"
 #include "physics/Bedload.h"
 
 #include <algorithm>
@@ -23,7 +24,6 @@ namespace KORVparse {
 
 namespace {
 
-constexpr double gravity = 9.81;
 constexpr double criticalShields = 0.047;
 
 // The mean diameter [m] of the mixture of that name; none without it or its grain classes.
@@ -63,7 +63,7 @@ void IRbedbndr2d::warnOfAFeedAboveTheCapacity() {
   const double theta = flow->depth * flow->slope / (submerged * *d);
   const double capacity = physics::meyerPeterMuellerCoefficient *
                           physics::excessPower(theta, criticalShields, physics::meyerPeterMuellerExponent).value *
-                          physics::einsteinScale(submerged * gravity, *d) * flow->width;
+                          physics::einsteinScale(submerged * Korvella::defaultGravity, *d) * flow->width;
   double feed = 0.0;
   for (const std::vector<double>& row : file_serie) feed = std::max(feed, row.back());
   if (!(feed > 10.0 * capacity)) return;

@@ -32,13 +32,8 @@ int IRbndr2d::checkSeriesAgainstRegion() {
     return 0;
   }
   if (type_ == "hqrelation" || type_ == "coupling_hqrelation") {
-    std::vector<double> levels, discharges;
-    for (const std::vector<double>& row : series_) {
-      levels.push_back(row.front());
-      discharges.push_back(row.back());
-    }
     const std::optional<double> bed = geometry != nullptr ? geometry->lowestBedAlong(string_name_) : std::nullopt;
-    const korv::text::RatingCurveFindings findings = korv::text::checkRatingCurve(levels, discharges, bed);
+    const korv::text::RatingCurveFindings findings = korv::text::checkRatingCurve(series_, bed);
     const std::string curve = "The rating curve '" + file_ + "' of the " + described() + ": ";
     for (const std::string& warning : findings.warnings) addWarning(curve + warning);
     if (!findings.fault) return 0;

@@ -212,10 +212,9 @@ const MeshFile* IRgeom2d::mesh() const {
 
 std::string IRgeom2d::meshFault() const { return readMesh().fault; }
 
-std::optional<IRgeom2d::NodeStrings> IRgeom2d::meshNodeStrings() const {
+const IRgeom2d::NodeStrings* IRgeom2d::meshNodeStrings() const {
   const MeshFile* read = mesh();
-  if (read == nullptr) return std::nullopt;
-  return read->nodeStrings();
+  return read != nullptr ? &read->nodeStrings() : nullptr;
 }
 
 std::optional<double> IRgeom2d::lowestBedAlong(const std::string& stringName) const {

@@ -63,7 +63,8 @@ public:
   const MeshFile* mesh() const;
   std::string meshFault() const;
   // The nodestrings of the mesh, of several lines of one name the last; none without a mesh.
-  std::optional<NodeStrings> meshNodeStrings() const;
+  // They live with the mesh read last, until the next read.
+  const NodeStrings* meshNodeStrings() const;
   // The lowest node elevation along the mesh's nodestring of that name, and its length in the
   // plan (the sum of its segments); none without a mesh or such a string of nodes.
   std::optional<double> lowestBedAlong(const std::string& stringName) const;

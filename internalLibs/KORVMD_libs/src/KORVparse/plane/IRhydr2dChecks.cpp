@@ -11,8 +11,25 @@
 #include "KORVcore/KorvTools.h"
 
 #include <algorithm>
+#include <map>
 
 namespace KORVparse {
+
+namespace {
+
+// The lowest corner elevation of the cells of each material index of the mesh.
+std::map<int, double> lowestCornerOfMaterials(const MeshFile& mesh) {
+  std::map<int, double> lowest;
+  for (const korv::text::CellCard& cell : mesh.cells())
+    for (std::size_t k = 0; k < cell.corners; ++k)
+      if (const korv::text::NodeCard* corner = mesh.node(cell.nodes[k])) {
+        const auto [at, first] = lowest.emplace(cell.material, corner->z);
+        if (!first) at->second = std::min(at->second, corner->z);
+      }
+  return lowest;
+}
+
+}  // namespace
 
 void IRhydr2d::warnOfAMinimumDepthAboveEveryDepth() {
   const IRgeom2d* geometry = parent_ != nullptr ? parent_->geom_ptr : nullptr;
@@ -22,6 +39,10 @@ void IRhydr2d::warnOfAMinimumDepthAboveEveryDepth() {
   DeepestDepth deepest;
   if (initial == "index_table") {
     const MeshFile* mesh = geometry->mesh();
+    // A level's deepest depth lies over the lowest corner of its index's cells: one pass over the
+    // mesh, not one per index.
+    const std::map<int, double> lowestCorners =
+        !ic_ptr->wse_.empty() && mesh != nullptr ? lowestCornerOfMaterials(*mesh) : std::map<int, double>{};
     for (std::size_t i = 0; i < ic_ptr->index_.size(); ++i) {
       if (ic_ptr->wse_.empty()) {
         if (i < ic_ptr->h_.size())
@@ -29,13 +50,10 @@ void IRhydr2d::warnOfAMinimumDepthAboveEveryDepth() {
         continue;
       }
       if (mesh == nullptr || i >= ic_ptr->wse_.size()) return;
-      for (const korv::text::CellCard& cell : mesh->cells()) {
-        if (cell.material != ic_ptr->index_[i]) continue;
-        for (std::size_t k = 0; k < cell.corners; ++k)
-          if (const korv::text::NodeCard* corner = mesh->node(cell.nodes[k]))
-            deepest.take(ic_ptr->wse_[i] - corner->z,
-                         "the INITIAL wse of the index " + std::to_string(ic_ptr->index_[i]));
-      }
+      const auto lowest = lowestCorners.find(ic_ptr->index_[i]);
+      if (lowest != lowestCorners.end())
+        deepest.take(ic_ptr->wse_[i] - lowest->second,
+                     "the INITIAL wse of the index " + std::to_string(ic_ptr->index_[i]));
     }
   }
   for (const IRbndr2d* boundary : bndr_ptrV) {

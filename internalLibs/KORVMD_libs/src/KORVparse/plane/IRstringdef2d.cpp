@@ -79,8 +79,8 @@ int IRstringdef2d::validate() {
   const int inherited = InputBlock::validate();
   if (inherited > 0 || parent_ == nullptr || parent_->type_ != meshType) return inherited;
   // A fault of the mesh itself is the GEOMETRY block's.
-  const std::optional<IRgeom2d::NodeStrings> nodeStrings = parent_->meshNodeStrings();
-  if (!nodeStrings) {
+  const IRgeom2d::NodeStrings* nodeStrings = parent_->meshNodeStrings();
+  if (nodeStrings == nullptr) {
     node_ids_.clear();
     return 0;
   }
@@ -105,8 +105,8 @@ int IRstringdef2d::validate() {
 
 std::optional<std::vector<int>> IRstringdef2d::meshNodeIds() const {
   if (parent_ == nullptr || parent_->type_ != meshType) return std::nullopt;
-  const std::optional<IRgeom2d::NodeStrings> nodeStrings = parent_->meshNodeStrings();
-  if (!nodeStrings) return std::nullopt;
+  const IRgeom2d::NodeStrings* nodeStrings = parent_->meshNodeStrings();
+  if (nodeStrings == nullptr) return std::nullopt;
   const auto found = nodeStrings->find(name_);
   if (found == nodeStrings->end()) return std::nullopt;
   return found->second;

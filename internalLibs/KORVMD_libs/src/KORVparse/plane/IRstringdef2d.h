@@ -27,8 +27,7 @@ public:
   std::string getLongDescription() const override;
   std::string getExample() const override;
   // The inherited checks; without errors and with a "2dm" mesh, then the nodestring in the
-  // mesh. A mesh that cannot be opened or holds a faulty nodestring line is an error of the
-  // GEOMETRY's first STRINGDEF only.
+  // mesh. A mesh that cannot be opened or read is the GEOMETRY block's error.
   int validate() override;
   std::unique_ptr<InputBlock> createActual(InputBlock* actualParent) override;
   void defineTags() override;
