@@ -1,0 +1,68 @@
+// GeometryDigest: a short fingerprint of the geometry a restart was computed on.
+//
+// Every restart kind (a plane's HDF5 and CGNS restarts, the 2D high-performance results file, a
+// river chain's hydraulic, sediment and topography restarts, a subsurface region's state) stores
+// the digest of the geometry its model read at start-up: the mesh's or lattice's sizes, its node
+// positions and its bed, or a chain's cross sections. A continue computes the digest of its own
+// geometry and refuses a restart that holds another one, so that a restart of a mesh 0.5 m
+// higher or of a longer channel is never taken for the model's own. Restarts written before the
+// digest existed hold none and are still read.
+//
+// The digest is FNV-1a over the bytes of the values added, in the order added; callers add the
+// same values in the same order on both sides. Values are taken as they were read, so the same
+// input file always gives the same digest; what a run computes from it later (a moving bed)
+// does not belong in the digest.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+namespace korv {
+
+// The name under which every restart kind stores the digest: an HDF5 attribute of the file's
+// root, a line "geometry_digest <text>" of a text restart, a CGNS user-defined data node.
+inline constexpr const char* geometryDigestKey = "geometry_digest";
+
+class GeometryDigest {
+public:
+  GeometryDigest& addBytes(const void* bytes, std::size_t size) {
+    const auto* byte = static_cast<const unsigned char*>(bytes);
+    for (std::size_t i = 0; i < size; ++i) {
+      state_ ^= byte[i];
+      state_ *= prime;
+    }
+    return *this;
+  }
+
+  template <typename T>
+  GeometryDigest& add(T value) {
+    static_assert(std::is_arithmetic_v<T>, "only numbers go into a geometry digest");
+    return addBytes(&value, sizeof value);
+  }
+
+  template <typename T>
+  GeometryDigest& add(const std::vector<T>& values) {
+    static_assert(std::is_arithmetic_v<T>, "only numbers go into a geometry digest");
+    add(static_cast<std::uint64_t>(values.size()));
+    return addBytes(values.data(), values.size() * sizeof(T));
+  }
+
+  std::uint64_t value() const { return state_; }
+
+  // Sixteen lower-case hexadecimal digits, as the restarts store it.
+  std::string text() const {
+    char digits[17];
+    std::snprintf(digits, sizeof digits, "%016llx", static_cast<unsigned long long>(state_));
+    return digits;
+  }
+
+private:
+  static constexpr std::uint64_t prime = 1099511628211ULL;
+  std::uint64_t state_ = 14695981039346656037ULL;
+};
+
+}  // namespace korv
