@@ -1,9 +1,13 @@
 // The plane_morphodynamics example with one more of the options that keep a state from one step
 // to the next, run to 2400 s on one thread and continued from its restart at 1200 and at 1800 s
-// on 15 threads (examples/tools/continue_krc.py, as users continue): the last output of every
-// cell and node quantity equals the uninterrupted run's to the bit (a state a continue loses
-// shows as little as 1e-10 m: the grain roughness taken anew from a d90 that the step's bed
-// update had already moved differed by 8e-10 m at the end).
+// (and with grain_size_friction from its start state too) on 15 threads
+// (examples/tools/continue_krc.py, as users continue): the last output of every cell and node
+// quantity equals the uninterrupted run's to the bit (a state a continue loses shows as little
+// as 1e-10 m: the grain roughness taken anew from a d90 that the step's bed update had already
+// moved differed by 8e-10 m at the end), and every text file of the region the continued run
+// writes (the balance, the histories, their tables of extremes and integrals) holds the rows of
+// the uninterrupted run's file from its first row on, character for character: the sums go on
+// from the restart, the records follow on the uninterrupted run's.
 //
 //   limit_pickup_to_bedload  the suspension's pickup limited by the cells' last bed-load capacity
 //   apparent_cohesion        a subsurface region under a bank (its pore pressures over an external
@@ -24,6 +28,9 @@
 //   morph_cycle              the hydraulics every fifth step, from their own state, while the
 //                            depth-only steps move the water for the sediment in between
 //   distortion               the bed perturbed at random every 300 s
+//   histories                the histories of the boundaries (with the bed load's booked rates),
+//                            of cells and nodes, every 70 s, and a whole-domain table every 600 s,
+//                            with maxima, minima and integrals over the run
 #include "ProcessRun.h"
 #include "TestFolder.h"
 #include "ToolChainRun.h"
@@ -126,6 +133,7 @@ struct Option {
   std::vector<std::pair<std::string, std::string>> edits;  // of the example's command file
   bool soil = false;  // with the subsurface region (its INITIAL continues too)
   const char* without = nullptr;  // the opening line of a block taken out
+  bool fromStart = false;  // also continued from the start state
 };
 
 const Option options[] = {
@@ -150,7 +158,8 @@ const Option options[] = {
     {"grain_size_friction",
      {{"            wall_friction = off\n", "            wall_friction = off\n            grain_size_friction = yes\n"}},
      false,
-     "      VEGETATION {\n"},
+     "      VEGETATION {\n",
+     true},
     {"turbulence",
      {{"         INITIAL {\n            type = index_table\n",
        "         TURBULENCE_MODEL {\n            type = algebraic\n            eddy_viscosity_type = dynamic\n"
@@ -169,6 +178,21 @@ const Option options[] = {
        "            control_volume_thickness_index = ( 1 )\n            distortion_offset = 0.01\n"
        "            distortion_time_interval = 300\n            distortion_index = ( 1 )\n"
        "            distortion_seed = 7\n"}}},
+    {"histories",
+     {{"            balance_values = ( sediment )\n            output_time_step = 300\n         }\n",
+       "            balance_values = ( sediment )\n            output_time_step = 300\n         }\n"
+       "         SPECIAL_OUTPUT {\n            type = boundary_history\n"
+       "            boundary_values = ( Q Qsed max[Qsed] integrate[Qsed] )\n            history_one_file = yes\n"
+       "            output_time_step = 70\n         }\n"
+       "         SPECIAL_OUTPUT {\n            type = element_history\n            element_ids = ( 5 150 )\n"
+       "            element_values = ( depth tau max[tau] min[depth] integrate[depth] )\n"
+       "            output_time_step = 70\n         }\n"
+       "         SPECIAL_OUTPUT {\n            type = node_history\n            node_ids = ( 30 100 )\n"
+       "            node_values = ( z_node deltaz max[z_node] integrate[deltaz] )\n"
+       "            output_time_step = 70\n         }\n"
+       "         SPECIAL_OUTPUT {\n            type = element_centered\n            format = ascii\n"
+       "            values = ( depth max[depth] integrate[depth] )\n            output_time_step = 600\n"
+       "         }\n"}}},
 };
 
 std::string readText(const std::string& path) { return korv::testing::readTextFile(path); }
@@ -247,6 +271,37 @@ std::map<std::string, std::vector<double>> latestOutput(const std::string& file,
   return latest;
 }
 
+// The lines of a text file that are no comment ('#'), CR LF ends taken off.
+std::vector<std::string> rowsOf(const std::string& path) {
+  std::vector<std::string> rows;
+  std::ifstream in(path);
+  for (std::string line; std::getline(in, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (!line.empty() && line[0] != '#') rows.push_back(line);
+  }
+  return rows;
+}
+
+// Every text file of the region in the uninterrupted run's folder ("reach_*.dat") is in the
+// continued run's, whose rows are the last rows of the uninterrupted run's file.
+void expectTheRowsGoOn(const std::string& whole, const std::string& continued) {
+  int files = 0;
+  for (const auto& entry : fs::directory_iterator(whole)) {
+    const std::string name = entry.path().filename().string();
+    if (name.rfind("reach_", 0) != 0 || entry.path().extension() != ".dat") continue;
+    ++files;
+    const std::vector<std::string> expected = rowsOf(entry.path().string());
+    ASSERT_TRUE(fs::exists(continued + "/" + name)) << name;
+    const std::vector<std::string> rows = rowsOf(continued + "/" + name);
+    ASSERT_FALSE(rows.empty()) << name;
+    ASSERT_LE(rows.size(), expected.size()) << name;
+    const std::size_t skipped = expected.size() - rows.size();
+    for (std::size_t i = 0; i < rows.size(); ++i)
+      ASSERT_EQ(rows[i], expected[skipped + i]) << name << ", row " << i + 1 << " of the continued run's";
+  }
+  EXPECT_GT(files, 0) << "the balance file at least";
+}
+
 void PrintTo(const Option& option, std::ostream* out) { *out << option.name; }
 
 class ContinuedPlaneOptions : public ::testing::TestWithParam<Option> {};
@@ -266,7 +321,9 @@ TEST_P(ContinuedPlaneOptions, ARunContinuedAt1200And1800SecondsEndsAsTheUninterr
   const auto whole = latestOutput(folder + "/whole/reach_restart.h5", wholeTime);
   ASSERT_EQ(wholeTime, endTime);
 
-  for (const double t : {1200.0, 1800.0}) {
+  std::vector<double> times = {1200.0, 1800.0};
+  if (option.fromStart) times.insert(times.begin(), 0.0);
+  for (const double t : times) {
     const std::string name = std::to_string(static_cast<int>(t));
     // The soil's restart file holds its latest state: the first part of the run stops at t.
     std::string from = folder + "/whole";
@@ -294,6 +351,8 @@ TEST_P(ContinuedPlaneOptions, ARunContinuedAt1200And1800SecondsEndsAsTheUninterr
         if (std::fabs(other[i] - values[i]) > worst) worst = std::fabs(other[i] - values[i]), where = quantity;
     }
     EXPECT_EQ(worst, 0.0) << "continued at " << name << " s, most in " << where;
+    SCOPED_TRACE("continued at " + name + " s");
+    expectTheRowsGoOn(folder + "/whole", again);
   }
 }
 

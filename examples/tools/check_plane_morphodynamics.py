@@ -13,7 +13,9 @@ run.
   (nine digits), and it is not 0.
 - Restart: every run continued from the results file (the folders --continued) ends with every
   cell and node quantity of the uninterrupted run (depths, velocities, bed, active layer and
-  soil, suspended volumes, biomass, water table) within --continued-bound.
+  soil, suspended volumes, biomass, water table) within --continued-bound, and its balance file
+  holds the uninterrupted run's rows from its first row on, character for character (the
+  initial volumes and the totals go on from the restart).
 - The banks fail (a node lowers by more than 5 cm where the mesh's bank meets the floodplain) and
   the plants grow (the largest biomass at the end above the initial one).
 
@@ -41,6 +43,16 @@ def balance_rows(path):
     if rows.shape[1] != len(names):
         kr.fail("the balance file '%s' has %d columns under %d names" % (path, rows.shape[1], len(names)))
     return names, rows
+
+
+def balance_lines(path):
+    """The rows of a balance file by their time, as written."""
+    try:
+        with open(path) as stream:
+            rows = [line.rstrip("\r\n") for line in stream if line.strip() and not line.startswith("#")]
+    except OSError as error:
+        kr.fail("cannot read the balance file '%s': %s" % (path, error))
+    return {float(line.split()[0]): line for line in rows}
 
 
 def plane(results, region):
@@ -151,7 +163,18 @@ def main():
 
     with h5py.File(os.path.join(folder, "results.h5"), "r") as results:
         whole = last_state(plane(results, args.region))
+    whole_rows = balance_lines(os.path.join(folder, args.region + "_balance.dat"))
     for continued in args.continued:
+        rows = balance_lines(os.path.join(folder, continued, args.region + "_balance.dat"))
+        if not rows:
+            kr.fail("the run in '%s' wrote no balance rows" % continued)
+        expected = {t: line for t, line in whole_rows.items() if t >= min(rows)}
+        for t in sorted(set(rows) | set(expected)):
+            if rows.get(t) != expected.get(t):
+                kr.fail("the balance file of the run in '%s' has at %g s the row\n  %s\nwhere the uninterrupted run "
+                        "has\n  %s" % (continued, t, rows.get(t, "(none)"), expected.get(t, "(none)")))
+        print("continued run in %s: its balance file holds the uninterrupted run's %d rows from %g s on"
+              % (continued, len(rows), min(rows)))
         with h5py.File(os.path.join(folder, continued, "results.h5"), "r") as results:
             again = last_state(plane(results, args.region))
         if set(again) != set(whole):

@@ -31,6 +31,15 @@ public:
   bool isDue(double t) override;
   double getInterval() const override { return interval_; }
 
+  // Where the plan stands, so that a re-run goes on with the plan of the run it continues: its
+  // first and last event, the next event it waits for, and whether it is a once plan.
+  double getStart() const { return start_; }
+  double getEnd() const { return end_; }
+  double getNextEvent() const { return next_; }
+  bool isOnce() const { return once_; }
+  // Waits for `next` as its next event (an event of the earlier run's plan, not yet due).
+  void continueAt(double next) { next_ = next; }
+
 private:
   bool everyCall_ = false;
   bool once_ = false;

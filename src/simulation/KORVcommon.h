@@ -131,6 +131,14 @@ private:
   void copyResultParameters(h5io::File& results);
   void prepareRerun(const std::string& outputOption, double startTime);
   void warnAboutTrackedOutputs() const;
+  // What the time loop carries from step to step beyond the arrays (LoopState.cpp): written
+  // with every output, read back by a re-run from the output it starts at (where the file
+  // keeps it) and taken up when its plans and counters are set.
+  void writeLoopState(double t, h5io::File& results) const;
+  void readLoopState(const h5io::File& results, std::int32_t index);
+  void continuePlans();
+  void continueParticleCounters();
+  bool hasParticles() const;
   h5io::File openResultsFile() const;
   // Reports a results file the disk did not take as a failed write, not at its next opening.
   void flushResultsFile(const h5io::File& results) const;
@@ -164,6 +172,17 @@ private:
   std::vector<PlanRow> planRows;
   std::int32_t outputIndex = 0;
   std::vector<model::DataID> optionalDataIds;
+  // Of those, the arrays a re-run took from the results file (a file written before an array
+  // was kept lacks it: that one comes from the runfile).
+  std::vector<model::DataID> restoredDataIds;
+  // What a re-run found of the loop's state at its start: the plans by kernel (first, last and
+  // next event) and the particle module's counters (steps, next particle time, kept rows, next
+  // id, remainder); empty for a new run or a file written before it kept them.
+  struct StoredPlan {
+    double start, end, next;
+  };
+  std::map<model::KernelID, StoredPlan> storedPlans;
+  std::vector<double> storedParticleCounters;
   std::unique_ptr<api::IModel> model_;
   int logLevel_ = 0;
   std::map<model::VariableID, std::vector<std::int32_t>> intVariables;

@@ -37,13 +37,13 @@ void KORVcommon::declareData(bool restart) {
       if (logLevel_ >= 5) {
         std::cout << " -> assign (empty) optional data <" << static_cast<int>(id) << "> ..." << std::endl;
       }
-      datHandles[id] = nullptr;
+      datHandles.emplace(id, nullptr);  // an array a re-run restored stays
     }
   }
   withFileContext(initializingFailed, [&] {
     for (model::DataID id : model_->getDataIds()) {
       api::IData& data = *model_->getData(id);
-      if (restart && data.isRerunData()) continue;
+      if (restart && std::find(restoredDataIds.begin(), restoredDataIds.end(), id) != restoredDataIds.end()) continue;
       parloop::Dat* handle = nullptr;
       if (data.isDerived()) {
         handle = declareDerivedData(data);

@@ -7,10 +7,22 @@
 
 #include "DefinitionText.h"
 #include "dataio/ResultReader.h"
+#include "model/ModelContracts.h"
 
 #include <iostream>
 
 namespace simulation {
+
+namespace {
+
+// Arrays that results files keep only since a re-run needed them to follow the earlier run (the
+// particles' random states). A file written before lacks them; the re-run then takes them from
+// the runfile and says so. Every other re-run array must be in the file.
+bool keptOnlyByLaterFiles(model::DataID id) {
+  return id == model::DataID::LagAttr || id == model::DataID::LagBType;
+}
+
+}  // namespace
 
 void KORVcommon::prepareRerun(const std::string& outputOption, double startTime) {
   outputFileName_ = model::truncateAfterH5Extension(outputOption);
@@ -19,11 +31,20 @@ void KORVcommon::prepareRerun(const std::string& outputOption, double startTime)
               << std::endl;
   }
   std::vector<std::string> names;
-  for (model::DataID id : optionalDataIds) names.push_back(model_->getData(id)->getPath());
-
+  std::vector<std::string> notKept;
   std::int32_t index = -1;
   withFileContext(initializingFailed, [&] {
-    index = dataio::ResultReader(outputFileName_).findOutputIndex(names, startTime, 100);
+    const dataio::ResultReader stored(outputFileName_);
+    for (model::DataID id : optionalDataIds) {
+      const std::string path = model_->getData(id)->getPath();
+      if (keptOnlyByLaterFiles(id) && !stored.contains(model::ResultsGroup + path)) {
+        notKept.push_back(path);
+        continue;
+      }
+      restoredDataIds.push_back(id);
+      names.push_back(path);
+    }
+    index = stored.findOutputIndex(names, startTime, 100);
     if (index < 0) {
       std::cout << " -> Restart time " << startTime << " [s] is not available. Please choose among available times:"
                 << std::endl;
@@ -37,7 +58,7 @@ void KORVcommon::prepareRerun(const std::string& outputOption, double startTime)
   // so the results file stays as it was until the re-run has really begun.
   withFileContext(initializingFailed, [&] {
     const h5io::File results = h5io::openFile(outputFileName_, h5io::ReadOnly);
-    for (model::DataID id : optionalDataIds) {
+    for (model::DataID id : restoredDataIds) {
       api::IData& data = *model_->getData(id);
       const std::string path = dataio::resultDatasetPath(data.getPath(), index);
       h5io::Dataset dataset = h5io::openDataset(results, path);
@@ -47,7 +68,13 @@ void KORVcommon::prepareRerun(const std::string& outputOption, double startTime)
       dataset.setDataType(h5io::dataTypeFromTypeName(type));
       datHandles[id] = declareStoredData(dataset, data, path);
     }
+    readLoopState(results, index);
   });
+  for (const std::string& path : notKept) {
+    std::cout << " -> warning: the results file <" << outputFileName_ << "> keeps no '" << path
+              << "' (it was written before it kept it): the re-run takes it from <" << runfileName_
+              << ">, so what depends on it does not go on as in the earlier run" << std::endl;
+  }
   std::cout << " -> Re-run properly set at " << startTime << " [s]" << std::endl;
 }
 

@@ -143,6 +143,7 @@ void KORVcommon::writeOutputs(double t, h5io::File& results) {
   checkFiniteState(t);
   if (logLevel_ >= 0) std::cout << " -> writing output at t = " << t << "s." << std::endl;
   for (model::DataID id : resultDataIds) writeOutput(t, id, outputIndex, results);
+  writeLoopState(t, results);
   flushResultsFile(results);
   outputIndex += 1;
 }

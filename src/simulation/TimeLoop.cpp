@@ -56,6 +56,7 @@ void KORVcommon::setupKernelPlans(double startTime) {
     if (kernelTable.count(row.id) == 0) continue;
     plans[row.id] = std::make_unique<ExecutionPlan>(startTime + row.start, row.interval, startTime + row.end);
   }
+  continuePlans();
 }
 
 void KORVcommon::reportProgress(double interval, std::int64_t clockStart, double step) const {
@@ -95,6 +96,7 @@ void KORVcommon::run() {
   injectionCount = 0;
   injectionRemainder = 0.0;
   nextParticleId = -1;
+  continueParticleCounters();
   initialTimeStep = reader->getDouble("SIMULATION/TIMESTEP/init", 0.02);
   double lastOutputTime = -precision.large;
 
@@ -107,7 +109,13 @@ void KORVcommon::run() {
                     [&] { h5io::writeString(results, model::SimulationConfigurationPath, reader->dump()); });
     copyResultParameters(results);
     if (outputPlan.isDue(currentTime, timeStep)) {
-      writeOutputs(currentTime, results);
+      // A re-run starts from the stored output of its start time, which stays as the earlier run
+      // wrote it: the arrays only a step computes (friction, fluxes) are not computed yet.
+      if (start > 0.0) {
+        outputIndex += 1;
+      } else {
+        writeOutputs(currentTime, results);
+      }
       lastOutputTime = currentTime;
     }
     flushResultsFile(results);

@@ -141,8 +141,9 @@ const std::map<KernelID, std::vector<DataID>>& Kernel2OptionalData() {
   return table;
 }
 
-// Written at every output time and restored on a re-run: the evolving state of the model.
-// An entry flags an array only when some kernel of the model brings it in through Kernel2Data.
+// Written at every output time and restored on a re-run: the evolving state of the model, the
+// random states of the particles (per slot) and of their inflow edges included. An entry flags
+// an array only when some kernel of the model brings it in through Kernel2Data.
 const std::map<KernelID, std::vector<DataID>>& Kernel2RerunData() {
   using K = KernelID;
   using D = DataID;
@@ -163,7 +164,8 @@ const std::map<KernelID, std::vector<DataID>>& Kernel2RerunData() {
       {K::MorMixedSedGroup4, {D::GrFrAcL4, D::GrFrSL04, D::GrFrSL14}},
       {K::SusDepSusp, {D::BottomEl}},
       {K::LagrangianLocate, {D::LagTest, D::LagIds}},
-      {K::LagrangianTransport, {D::LagAge, D::LagPosi, D::LagVelo}},
+      {K::LagrangianTransport, {D::LagAge, D::LagPosi, D::LagVelo, D::LagAttr}},
+      {K::LagBoundaryFluxes, {D::LagBType}},
   };
   return table;
 }

@@ -7,6 +7,8 @@
 #include "KORVplane/sediment/KPSoilDescription.h"
 #include "KorvException.h"
 
+#include <algorithm>
+
 namespace KorvPlane {
 
 BalanceValuesIntegration::BalanceValuesIntegration(const SedParameters& parameters, const Grid& grid,
@@ -29,8 +31,26 @@ std::string BalanceValuesIntegration::getLabel(int quantity) {
 }
 
 void BalanceValuesIntegration::setInitialVolumes() {
+  if (continued_) return;
   initialSediment_ = getSedimentVolume();
   initialSuspension_ = getSuspensionVolume();
+}
+
+std::vector<double> BalanceValuesIntegration::keptState() const {
+  std::vector<double> state{initialSediment_, initialSuspension_, integratedUntil_};
+  state.insert(state.end(), totals_.begin(), totals_.end());
+  return state;
+}
+
+void BalanceValuesIntegration::takeUpState(const std::vector<double>& state) {
+  if (state.size() != 3 + totals_.size())
+    korv::fail("it holds " + std::to_string(state.size()) + " values where the sediment balance keeps " +
+               std::to_string(3 + totals_.size()));
+  initialSediment_ = state[0];
+  initialSuspension_ = state[1];
+  integratedUntil_ = state[2];
+  std::copy(state.begin() + 3, state.end(), totals_.begin());
+  continued_ = true;
 }
 
 void BalanceValuesIntegration::integrate(double time) {

@@ -34,6 +34,8 @@ public:
   void add(int quantity, const BalanceValuesInterface& contributor);
   static std::string getLabel(int quantity);
 
+  // The present volumes as the initial ones, unless a continued run took up those of the run
+  // it continues.
   void setInitialVolumes();
   // Adds the contributors' volumes of the sediment step that ended at `time`; a second call for
   // the same time (a second balance output) adds nothing.
@@ -44,6 +46,12 @@ public:
   // without a suspended load).
   double getSedimentVolume() const;
   double getSuspensionVolume() const;
+
+  // What a continued run takes up to go on with the balance of the run it continues: the
+  // initial volumes, the time of the last integration and the totals. A state of another size
+  // is an error saying so.
+  std::vector<double> keptState() const;
+  void takeUpState(const std::vector<double>& state);
 
   double getTotal(int quantity) const { return totals_.at(static_cast<std::size_t>(quantity)); }
   double getInitialSedimentVolume() const { return initialSediment_; }
@@ -59,7 +67,8 @@ private:
   const GridV& gridV_;
   std::array<std::vector<const BalanceValuesInterface*>, quantities> contributors_;
   std::array<double, quantities> totals_{};
-  double integratedUntil_ = -std::numeric_limits<double>::infinity();
+  double integratedUntil_ = std::numeric_limits<double>::lowest();
+  bool continued_ = false;  // the initial volumes are those of the run it continues
   double presentSuspension_ = 0.0;
   double presentSediment_ = 0.0;
   double initialSediment_ = 0.0;

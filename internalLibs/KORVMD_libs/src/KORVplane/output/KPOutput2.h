@@ -17,6 +17,7 @@
 #include "KORVplane/output/KPOutputTime.h"
 
 #include <string>
+#include <vector>
 
 namespace KorvPlane {
 
@@ -40,6 +41,16 @@ public:
   // The time of the network record that the next writeIfDue sends; an error for an output
   // that sends none.
   virtual void setNetworkCurrentRunTime(double time);
+
+  // What a run continued from the results and restart file takes up to go on as this output
+  // would have: its schedule and what it sums over the run (KPRestartState.h's KeptStates);
+  // empty for an output that keeps nothing and writes its first record at the start. A
+  // continued output is first due on its schedule's next time, as the output it continues:
+  // that one wrote its record of the restart's time. takeUpState, called after initialize, gets
+  // what keptState gave; false (nothing taken) for a state that does not fit the output (its
+  // block differs from the run it continues).
+  virtual std::vector<double> keptState() { return {}; }
+  virtual bool takeUpState(const std::vector<double>&) { return false; }
 
   double getNextOutputTime() const { return nextOutputTime_; }
   // False for an output whose times the sub-domain does not land its steps on.

@@ -46,6 +46,11 @@ void OutputAllBaseFile::run() {
   updateTrackData(dataTime_);
 }
 
+std::vector<double> OutputAllBaseFile::keptState() {
+  join();
+  return OutputCommon::keptState();
+}
+
 void OutputAllBaseFile::finalize(const OutputTime&) {
   join();
   closeOutput();

@@ -50,6 +50,8 @@ public:
   void writeIfDue(const OutputTime& time) override;
   void finalize(const OutputTime& time) override;
   void run() override;
+  // After the batch in flight, which accumulates.
+  std::vector<double> keptState() override;
 
 protected:
   virtual void openOutput() {}

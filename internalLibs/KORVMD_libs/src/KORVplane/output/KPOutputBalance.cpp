@@ -54,6 +54,12 @@ void OutputBalance::initialize(const OutputTime&) {
   file_ << '\n' << std::right << std::setprecision(9);
 }
 
+bool OutputBalance::takeUpState(const std::vector<double>& state) {
+  if (state.size() != 1) return false;
+  nextOutputTime_ = state[0];
+  return true;
+}
+
 void OutputBalance::writeIfDue(const OutputTime& time) {
   if (integration_ != nullptr && time.sedimentDue) integration_->integrate(time.time);
   if (!takeDue(time.time)) return;

@@ -31,6 +31,9 @@ public:
   // Opens the file (replacing an earlier one) and writes its header.
   void initialize(const OutputTime& time) override;
   void finalize(const OutputTime& time) override;
+  // The schedule (the integration keeps its own state, with the bed-load model's).
+  std::vector<double> keptState() override { return {nextOutputTime_}; }
+  bool takeUpState(const std::vector<double>& state) override;
 
 private:
   enum Value { sediment = 0, timestep = 1, water_volume = 2 };

@@ -145,4 +145,55 @@ void OutputCommon::markRecord(double t) {
   recorded_ = true;
 }
 
+std::size_t OutputCommon::bookedRecordSize() const {
+  std::size_t size = 0;
+  for (const std::size_t value : valueIdx_)
+    if (isBookedRate(value)) size += getNumSubValues(value) * getNumItems();
+  return size;
+}
+
+// next output time, last accumulation time, first-accumulation flag, recorded flag, record time;
+// per accumulated value its numbers, previous values and times; per booked plain value the
+// volumes of the last record (0 before any).
+std::vector<double> OutputCommon::keptState() {
+  std::vector<double> state{nextOutputTime_, lastTime_, firstTrack_ ? 1.0 : 0.0, recorded_ ? 1.0 : 0.0, recordTime_};
+  for (std::size_t vv = 0; vv < trackData_.size(); ++vv)
+    for (const std::vector<double>* part : {&trackData_[vv], &trackPrevious_[vv], &trackTimes_[vv]})
+      state.insert(state.end(), part->begin(), part->end());
+  for (const std::size_t value : valueIdx_) {
+    if (!isBookedRate(value)) continue;
+    const std::size_t n = getNumSubValues(value) * getNumItems();
+    if (recorded_ && value < recordVolumes_.size() && recordVolumes_[value].size() == n)
+      state.insert(state.end(), recordVolumes_[value].begin(), recordVolumes_[value].end());
+    else
+      state.insert(state.end(), n, 0.0);
+  }
+  return state;
+}
+
+bool OutputCommon::takeUpState(const std::vector<double>& state) {
+  std::size_t tracked = 0;
+  for (const std::vector<double>& data : trackData_) tracked += 3 * data.size();
+  if (state.size() != 5 + tracked + bookedRecordSize()) return false;
+  auto at = state.begin();
+  nextOutputTime_ = *at++;
+  lastTime_ = *at++;
+  firstTrack_ = *at++ != 0.0;
+  recorded_ = *at++ != 0.0;
+  recordTime_ = *at++;
+  for (std::size_t vv = 0; vv < trackData_.size(); ++vv)
+    for (std::vector<double>* part : {&trackData_[vv], &trackPrevious_[vv], &trackTimes_[vv]}) {
+      std::copy(at, at + static_cast<std::ptrdiff_t>(part->size()), part->begin());
+      at += static_cast<std::ptrdiff_t>(part->size());
+    }
+  for (const std::size_t value : valueIdx_) {
+    if (!isBookedRate(value)) continue;
+    const std::size_t n = getNumSubValues(value) * getNumItems();
+    if (recordVolumes_.size() <= value) recordVolumes_.resize(value + 1);
+    recordVolumes_[value].assign(at, at + static_cast<std::ptrdiff_t>(n));
+    at += static_cast<std::ptrdiff_t>(n);
+  }
+  return true;
+}
+
 }  // namespace KorvPlane

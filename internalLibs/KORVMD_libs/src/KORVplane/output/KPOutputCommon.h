@@ -30,6 +30,9 @@ public:
 
   // Prepares the plain values and the accumulators; the first record is due at once.
   void initialize(const OutputTime& time) override;
+  // The schedule, the accumulators and the booked volumes of the last record.
+  std::vector<double> keptState() override;
+  bool takeUpState(const std::vector<double>& state) override;
 
   virtual std::size_t getNumItems() const = 0;
   virtual void prepareValue(std::size_t value) = 0;
@@ -71,6 +74,9 @@ protected:
   bool firstTrack_ = true;
 
 private:
+  // The number of values that keptState gives for the booked values' last record.
+  std::size_t bookedRecordSize() const;
+
   // The booked volumes at the last record, by value index, then component + item * components.
   std::vector<std::vector<double>> recordVolumes_;
   double recordTime_ = 0.0;

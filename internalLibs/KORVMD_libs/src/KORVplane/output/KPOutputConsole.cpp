@@ -18,6 +18,23 @@ OutputConsole::OutputConsole(Grid* grid, GridV* bedloadGrid, double startTime, d
 
 void OutputConsole::initialize(const OutputTime& time) { nextOutputTime_ = time.time; }
 
+// next output time, printed flag, the last block's time, then its booked volume per boundary
+std::vector<double> OutputConsole::keptState() {
+  std::vector<double> state{nextOutputTime_, printed_ ? 1.0 : 0.0, printedTime_};
+  state.resize(3 + boundaries_.names.size(), 0.0);
+  for (std::size_t k = 0; k < printedVolumes_.size() && k < boundaries_.names.size(); ++k) state[3 + k] = printedVolumes_[k];
+  return state;
+}
+
+bool OutputConsole::takeUpState(const std::vector<double>& state) {
+  if (state.size() != 3 + boundaries_.names.size()) return false;
+  nextOutputTime_ = state[0];
+  printed_ = state[1] != 0.0;
+  printedTime_ = state[2];
+  printedVolumes_.assign(state.begin() + 3, state.end());
+  return true;
+}
+
 void OutputConsole::writeIfDue(const OutputTime& time) {
   if (!takeDue(time.time)) return;
   std::ostringstream block;

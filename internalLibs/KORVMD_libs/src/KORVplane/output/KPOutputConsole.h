@@ -35,6 +35,9 @@ public:
   // The first block follows at the first writeIfDue.
   void initialize(const OutputTime& time) override;
   void finalize(const OutputTime&) override {}
+  // The schedule and the last block's time and booked volumes.
+  std::vector<double> keptState() override;
+  bool takeUpState(const std::vector<double>& state) override;
 
 private:
   BoundaryCollection boundaries_;

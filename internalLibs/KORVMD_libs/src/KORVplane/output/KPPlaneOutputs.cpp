@@ -23,6 +23,7 @@
 
 #include <algorithm>
 #include <iostream>
+#include <map>
 
 namespace KorvPlane {
 
@@ -140,12 +141,18 @@ PlaneOutputs::PlaneOutputs(const KORVparse::IRoutput2d& block, const PlaneOutput
   outputs_.push_back(std::make_unique<OutputConsole>(
       setup.grid, setup.bedloadGrid, setup.startTime, block.console_time_step_, setup.regionName,
       setup.hydraulicBoundaries, setup.sedimentBoundaries, std::cout));
+  keptOutputs_.emplace_back("console output", outputs_.back().get());
+  std::map<std::string, int> ofType;
   for (std::size_t i = 0; i < block.specout_ptrV.size(); ++i) {
     const KORVparse::IRspecout2d& special = *block.specout_ptrV[i];
+    const std::string keptName = special.type + " output " + std::to_string(++ofType[special.type]);
     try {
       if (special.extern_subdomain.empty()) {
         std::unique_ptr<Output2> output = specialOutput(special, setup, block);
-        if (output != nullptr) outputs_.push_back(std::move(output));
+        if (output != nullptr) {
+          keptOutputs_.emplace_back(keptName, output.get());
+          outputs_.push_back(std::move(output));
+        }
         continue;
       }
       if (setup.communicator == nullptr)
@@ -155,6 +162,7 @@ PlaneOutputs::PlaneOutputs(const KORVparse::IRoutput2d& block, const PlaneOutput
         networkOutputs_.push_back(OutputAllNetwork::create(special.format, wholeDomainSetup(special, setup),
                                                            *setup.communicator, special.extern_subdomain,
                                                            special.ids));
+        keptOutputs_.emplace_back(keptName, networkOutputs_.back().get());
         continue;
       }
       std::unique_ptr<Output2> output = specialOutput(special, setup, block);
@@ -163,6 +171,7 @@ PlaneOutputs::PlaneOutputs(const KORVparse::IRoutput2d& block, const PlaneOutput
         korv::fail("A SPECIAL_OUTPUT of type '" + special.type + "' cannot be sent to '" +
                    special.extern_subdomain + "'.");
       history->sendTo(*setup.communicator, special.extern_subdomain);
+      keptOutputs_.emplace_back(keptName, output.get());
       networkOutputs_.push_back(std::move(output));
     } catch (const KorvException& failure) {
       korv::fail(failure.report() + "\nIn SPECIAL_OUTPUT block nr. " + std::to_string(i + 1) +
@@ -196,6 +205,8 @@ PlaneOutputs::PlaneOutputs(const KORVparse::IRoutput2d& block, const PlaneOutput
 }
 
 PlaneOutputs::~PlaneOutputs() { Output2::releaseFileNames(); }
+
+std::vector<std::pair<std::string, Output2*>> PlaneOutputs::keptOutputs() const { return keptOutputs_; }
 
 void PlaneOutputs::initialize(const OutputTime& time) {
   for (const auto& output : outputs_) output->initialize(time);

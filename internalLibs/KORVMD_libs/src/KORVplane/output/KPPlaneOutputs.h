@@ -30,6 +30,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Korvella {
@@ -93,10 +94,15 @@ public:
 
   std::size_t size() const { return outputs_.size(); }
   Output2& get(std::size_t index) const { return *outputs_[index]; }
+  // The outputs whose state a continued run takes up (Output2::keptState), each under its
+  // name: "console output", and "<type> output <n>" for the n-th SPECIAL_OUTPUT block of its
+  // type (the restart files keep the run's state, not their own).
+  std::vector<std::pair<std::string, Output2*>> keptOutputs() const;
 
 private:
   std::vector<std::unique_ptr<Output2>> outputs_;
   std::vector<std::unique_ptr<Output2>> networkOutputs_;
+  std::vector<std::pair<std::string, Output2*>> keptOutputs_;
 };
 
 }  // namespace KorvPlane

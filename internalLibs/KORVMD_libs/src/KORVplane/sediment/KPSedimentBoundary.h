@@ -49,6 +49,11 @@ public:
   void addEdgeVString(EdgeVString& string) { edgeVStringContainer_.push_back(&string); }
   // The first string's fluxes of the step times dt.
   void updateBalance(double dt);
+  // What a continued run takes up to go on with the balance of the run it continues: the
+  // volumes booked since the run began and the last step's rates and volumes, in total and per
+  // class. A state of another size is an error saying so.
+  std::vector<double> keptBalance() const;
+  void takeUpBalance(const std::vector<double>& state);
   double getBalanceRate() const { return balanceRate_; }
   double getBalanceClassRate(std::size_t classIndex) const { return balanceClassRates_.at(classIndex); }
 

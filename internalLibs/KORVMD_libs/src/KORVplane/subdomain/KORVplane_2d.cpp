@@ -143,12 +143,11 @@ void KORVplane_2d::setStrongCoupling(int repetitions) {
   strongCoupling_ = std::make_unique<StrongCoupling>(*grid_, gridV_.get(), *timeStep_, repetitions);
 }
 
-// The control volumes' d90 first: the grain roughness and the bed forms of the first step read
-// it. A continued bed holds it as the earlier run left it, and a run that goes on after an
-// earlier one's step takes the values that step's end gave its cells (friction, velocity
-// gradients, eddy viscosity), which follow from the state and the friction values it restored.
+// A run that goes on after an earlier one's step takes the values that step's end gave its
+// cells (friction, velocity gradients, eddy viscosity), which follow from the state and the
+// friction values it restored; the grain roughness reads the control volumes' d90, which the
+// set-up prepared.
 void KORVplane_2d::prepareFirstStep(Korvella::RegionFailure& failure) {
-  if (gridV_ && !sedInput_->getContinuedBed().d90) prepareControlVolumeD90(*gridV_, failure);
   if (continuesAfterFirstStep_) {
     if (frictionValuesContinued_) calculus_->takeUpDerivedValues();
     else calculus_->updateDerivedValues(timeStep_->computedStep_);

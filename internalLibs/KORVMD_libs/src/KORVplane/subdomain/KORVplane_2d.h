@@ -11,8 +11,10 @@
 // the morphology, plants that grow on the cells (KORVplane_2dVegetation.cpp). A BOUNDARY block
 // that cannot be made stops it naming its type, string and region. A region whose INITIAL blocks
 // continue from a results file takes up, once every object is made, what its boundaries,
-// bed-load sources and bed perturbation kept there (KORVplane_2dStates.cpp), and its first step
-// starts from the friction, gradients and eddy viscosity the earlier run's step ended with.
+// bed-load sources, bed perturbation, bed-load boundaries and sediment balance kept there, and
+// once its outputs are initialized what they kept (their schedules and sums; KORVplane_2dStates.cpp),
+// and its first step starts from the friction, gradients and eddy viscosity the earlier run's
+// step ended with.
 //
 // runSteps runs the step loop on the calling thread: bookkeeping, boundary and source
 // preparation are plain code, the passes of the calculus, the time step and the sediment are
@@ -171,13 +173,16 @@ private:
     std::function<std::vector<double>()> kept;
     std::function<void(const std::vector<double>&)> takeUp;
   };
+  // ... and the bed-load boundaries by their first string and the sediment balance.
   std::vector<StateHolder> stateHolders() const;
+  // The outputs that keep their schedule and what they sum, by PlaneOutputs::keptOutputs.
+  std::vector<StateHolder> outputStateHolders() const;
   // What they keep now (those that keep something), for the results and restart file.
   KeptStates keptStates() const;
-  // After every object is made: what a continued run's results file kept of them, read with
-  // the hydraulic state (HYDRAULICS > INITIAL "continue"); an object the file keeps nothing of
-  // starts anew.
-  void continueKeptStates();
+  // What a continued run's results file kept of the holders, read with the hydraulic state
+  // (HYDRAULICS > INITIAL "continue"): the objects' once they are made, the outputs' once they
+  // are initialized; a holder the file keeps nothing of starts anew.
+  void continueKeptStates(const std::vector<StateHolder>& holders);
   // Where the time stands, for the outputs.
   OutputTime outputTime() const;
   std::unique_ptr<Boundary> makeBoundary(const KORVparse::IRbndr2d& block);

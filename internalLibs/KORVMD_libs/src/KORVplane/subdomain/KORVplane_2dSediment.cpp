@@ -4,6 +4,7 @@
 #include "KORVcore/BoundarySerie.h"
 #include "KORVcore/KorvTools.h"
 #include "KORVcore/MessageReporter.h"
+#include "KORVcore/RegionFailure.h"
 #include "KORVcore/Settings.h"
 #include "KORVparse/plane/IRGravitationalTransport.h"
 #include "KORVparse/plane/IRbedload2d.h"
@@ -26,6 +27,7 @@
 #include "KORVplane/sediment/KPBedDistortion.h"
 #include "KORVplane/sediment/KPBoundaryMovingBed.h"
 #include "KORVplane/sediment/KPExternalSourceSed.h"
+#include "KORVplane/sediment/KPGrainSizes.h"
 #include "KORVplane/sediment/KPSedCalc.h"
 #include "KORVplane/sediment/KPSedInput.h"
 #include "KORVplane/sediment/KPSedParameters.h"
@@ -64,6 +66,14 @@ void KORVplane_2d::setupMorphology(KORVparse::IRkorvplane& block) {
   // A continued bed's bends as the earlier run left them, now that the calculus has made them.
   const std::vector<double>& radii = sedInput_->getContinuedBed().bendRadii;
   for (std::size_t c = 0; c < radii.size(); ++c) bendRadiusQuantity().set(grid_->getElement(c), radii[c]);
+  // The control volumes' d90 before the outputs write the initial state: the grain roughness
+  // and the bed forms of the first step read it, so a run continued from that state finds it
+  // there. A continued bed holds it as the earlier run left it.
+  if (!sedInput_->getContinuedBed().d90) {
+    Korvella::RegionFailure failure;
+    prepareControlVolumeD90(*gridV_, failure);
+    failure.rethrow();
+  }
 
   if (const KORVparse::IRGravitationalTransport* slopes = morphology->gravity_ptr) {
     auto gravity = std::make_unique<TransportGravityAngles>(*gridV_, *grid_, *sedParameters_, *slopes, *sedCalc_);

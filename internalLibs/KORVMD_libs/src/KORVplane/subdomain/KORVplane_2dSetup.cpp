@@ -114,9 +114,10 @@ void KORVplane_2d::initialize(KORVparse::IRkorvplane& block) {
   setupMovingBed(block);
   setupVegetation(block);
   setupMorphology(block);
-  continueKeptStates();
+  continueKeptStates(stateHolders());
   inform(4, "KORVplane: Definition of hydraulic outputs.");
   setupOutputs(block);
+  continuedStates_.clear();
 }
 
 void KORVplane_2d::setupScheme(KORVparse::IRkorvplane& block) {
@@ -331,6 +332,7 @@ void KORVplane_2d::setupOutputs(KORVparse::IRkorvplane& block) {
   }
   outputs_ = std::make_unique<PlaneOutputs>(*block.out_ptr, setup);
   outputs_->initialize(outputTime());
+  continueKeptStates(outputStateHolders());
   // The edge histories' first rows from the initial state, as the cells' have it.
   calculus_->recordEdgeStates();
   outputs_->writeAll(outputTime());

@@ -127,6 +127,43 @@ TEST_F(PlaneHistory, AccumulatorsSeeEveryStepAndCoverTheWholeRun) {
                 "[depth] \t\r\n" + w16("el_1") + " \t5\t3\t85\t\r\n");
 }
 
+// The run of the test above stopped after its record at 10 s, its state kept, and continued by a
+// new output that takes it up: its file holds the record at 20 s alone (the first one at 10 s
+// was written by the run it continues), its table the whole run's 5, 3 and 85. A state of
+// another value list does not fit: that output starts anew, its first record at the start.
+TEST_F(PlaneHistory, AContinuedHistoryGoesOnWithItsScheduleAndAccumulators) {
+  const std::vector<std::string> values = {"depth", "max[depth]", "min[depth]", "integrate[depth]"};
+  auto first = history(values, false, {1});
+  first->initialize({0.0, 0.0, 100.0, 0.0});
+  for (const auto& [t, h] : std::vector<std::pair<double, double>>{{0, 3}, {10, 5}}) {
+    setCell(1, h, 0.0, 0.0);
+    first->writeIfDue({t, 10.0, 100.0, 0.0});
+  }
+  const std::vector<double> kept = first->keptState();
+  first->finalize({});
+
+  prefix = korv::testing::testFolder() + "/Q";
+  auto continued = history(values, false, {1});
+  continued->initialize({10.0, 0.0, 100.0, 0.0});
+  ASSERT_TRUE(continued->takeUpState(kept));
+  continued->writeIfDue({10.0, 10.0, 100.0, 0.0});
+  setCell(1, 4.0, 0.0, 0.0);
+  continued->writeIfDue({20.0, 10.0, 100.0, 0.0});
+  continued->finalize({});
+  EXPECT_EQ(fileText(prefix + "_el_1_th.dat"), "#  Time[s]  \t" + w16("depth") + " \t\r\n20 \t" + w16("4") + "\r\n");
+  EXPECT_EQ(fileText(prefix + "_min_max_int_values.dat"),
+            w16("Item\t") + w16("max") + "[depth] \t" + w16("min") + "[depth] \t" + w16("integrate") +
+                "[depth] \t\r\n" + w16("el_1") + " \t5\t3\t85\t\r\n");
+
+  prefix = korv::testing::testFolder() + "/R";
+  auto other = history({"depth", "max[depth]"}, false, {1});
+  other->initialize({10.0, 0.0, 100.0, 0.0});
+  EXPECT_FALSE(other->takeUpState(kept));
+  other->writeIfDue({10.0, 10.0, 100.0, 0.0});
+  other->finalize({});
+  EXPECT_EQ(fileText(prefix + "_el_1_th.dat"), "#  Time[s]  \t" + w16("depth") + " \t\r\n10 \t" + w16("4") + "\r\n");
+}
+
 TEST_F(PlaneHistory, CellQuantitiesOfTheHydraulicState) {
   Element& cell = grid->getElementByExternIdx(1);
   cell.setCenterElevation(2.0);

@@ -12,6 +12,8 @@
 //    plus 2) at every output, all inside the channel;
 //  - with inertia, random walk, vertical motion and an inflow, 1 and 15 threads give identical
 //    particles, the emulated device the same particles within 1e-9;
+//  - a re-run from a stored output goes on with every particle as the uninterrupted run, and
+//    one from a file that keeps no state of the particles says what starts anew;
 //  - the results program writes one point cloud of all rows per output, which ParaView opens;
 //  - command files that the particle setup cannot build end with a message and exit code 1.
 #include "BoundaryTestSupport.h"
@@ -236,6 +238,96 @@ TEST(ParticleRun, OneAndFifteenThreadsAndTheEmulatedDeviceMoveEveryParticleAlike
     if (last.ids[row][particle::ids::marker] == particle::Active)
       spread = std::max(spread, std::fabs(last.velocity[row][particle::velocity::u] - last.velocity[row][particle::velocity::flowU]));
   EXPECT_GT(spread, 1e-3);
+}
+
+// A copy of a run's model and results files in a new folder, whose outputs after output k are
+// taken out, so that what a re-run from output k writes is all its own.
+fs::path copyUpToOutput(const fs::path& from, const std::string& name, int k) {
+  const fs::path folder = testFolder() / name;
+  fs::create_directories(folder);
+  for (const char* file : {"setup.h5", "results.h5"})
+    fs::copy_file(from / file, folder / file, fs::copy_options::overwrite_existing);
+  const h5io::File results = h5io::openFile((folder / "results.h5").string(), H5F_ACC_RDWR);
+  for (const std::string& set : h5io::listGroups(results, "/RESULTS"))
+    for (const std::string& quantity : h5io::listGroups(results, "/RESULTS/" + set))
+      for (const std::string& index : h5io::listDatasets(results, "/RESULTS/" + set + "/" + quantity))
+        if (std::stoi(index) > k)
+          H5Ldelete(results.id(), ("/RESULTS/" + set + "/" + quantity + "/" + index).c_str(), H5P_DEFAULT);
+  return folder;
+}
+
+// Runs the folder's model from its results file at `start` to `end`, output every `out` seconds.
+ProcessResult rerun(const fs::path& folder, double start, double end, double out, int threads) {
+  const nlohmann::json simulation = {
+      {"SIMULATION",
+       {{"TIME", {{"start", start}, {"end", end}, {"out", out}}},
+        {"TIMESTEP", {{"init", 0.1}, {"minimum", 0.0001}}},
+        {"OUTPUT", {"water_depth", "lag_position", "lag_id", "lag_cellid", "lag_age", "lag_velocity"}}}}};
+  writeText(folder / "rerun.json", simulation.dump(2));
+  return run("KRv4_KORVHPC_omp", {"-f", "rerun.json", "-r", "setup.h5", "-n", std::to_string(threads)}, folder);
+}
+
+std::vector<std::vector<double>> storedCells(const fs::path& folder, int k) {
+  char index[16];
+  std::snprintf(index, sizeof index, "%07d", k);
+  std::vector<std::vector<double>> rows;
+  h5io::openDataset(h5io::openFile((folder / "results.h5").string(), H5F_ACC_RDONLY),
+                    std::string("RESULTS/CellsAll/HydState/") + index)
+      .readInto(rows);
+  return rows;
+}
+
+// Every process of the particles and an inflow on a module that starts at 4 s and injects every
+// 2 s, re-run from the results file at 15 s (on neither grid) on 15 threads: every particle row
+// at 20, 25 and 30 s equals the uninterrupted run's to the bit. The re-run goes on with the
+// particles' and the inflow edges' random states, the rows a shift keeps, the ids, the module's
+// steps (its sorts), its owed particles and its plans (the injections at 16, 18, ... s).
+TEST(ParticleRun, ARerunFromAStoredOutputGoesOnWithEveryParticle) {
+  nlohmann::json particles = everyProcess();
+  particles["PARAMETER"]["lagrangian_start"] = 4.0;
+  const Chain whole = runChain(particleCommand(particles), 30.0, 5.0, 1, "whole");
+  ASSERT_EQ(whole.simulation.exitCode, 0) << whole.printed();
+  const fs::path again = copyUpToOutput(whole.folder, "again", 3);
+  const ProcessResult rerun15 = rerun(again, 15.0, 30.0, 5.0, 15);
+  ASSERT_EQ(rerun15.exitCode, 0) << rerun15.out << rerun15.err;
+  EXPECT_NE(rerun15.out.find(" -> Re-run properly set at 15 [s]"), std::string::npos) << rerun15.out;
+  EXPECT_EQ(rerun15.out.find("warning"), std::string::npos) << rerun15.out;
+  for (int k = 4; k <= 6; ++k) {
+    const Stored a(whole.folder, k), b(again, k);
+    EXPECT_EQ(b.position, a.position) << "output " << k;
+    EXPECT_EQ(b.velocity, a.velocity) << "output " << k;
+    EXPECT_EQ(b.age, a.age) << "output " << k;
+    EXPECT_EQ(b.ids, a.ids) << "output " << k;
+    EXPECT_EQ(storedCells(again, k), storedCells(whole.folder, k)) << "output " << k;
+  }
+  const auto largestId = [](const Stored& stored) {
+    int largest = -1;
+    for (const auto& row : stored.ids)
+      if (row[particle::ids::marker] == particle::Active) largest = std::max(largest, row[particle::ids::id]);
+    return largest;
+  };
+  EXPECT_GT(largestId(Stored(whole.folder, 6)), largestId(Stored(whole.folder, 3)))
+      << "the inflow brings particles after the re-run's start";
+}
+
+// A results file written before it kept the particles' random states and the loop's state (here
+// with them taken out) still re-runs: the hydraulics go on to the bit, and the re-run says what
+// starts anew.
+TEST(ParticleRun, ARerunFromAFileWithoutTheParticleStateSaysWhatStartsAnew) {
+  const Chain whole = runChain(particleCommand(everyProcess()), 20.0, 10.0, 1, "whole");
+  ASSERT_EQ(whole.simulation.exitCode, 0) << whole.printed();
+  const fs::path older = copyUpToOutput(whole.folder, "older", 1);
+  {
+    const h5io::File results = h5io::openFile((older / "results.h5").string(), H5F_ACC_RDWR);
+    for (const char* group : {"/RESULTS/Particle/LagAttr", "/RESULTS/EdgLagBC/LagBType", "/RESULTS/TimeLoop"})
+      ASSERT_GE(H5Ldelete(results.id(), group, H5P_DEFAULT), 0) << group;
+  }
+  const ProcessResult rerun10 = rerun(older, 10.0, 20.0, 10.0, 1);
+  ASSERT_EQ(rerun10.exitCode, 0) << rerun10.out << rerun10.err;
+  for (const char* said : {"keeps no 'Particle/LagAttr'", "keeps no 'EdgLagBC/LagBType'",
+                           "keeps no state of the particle module at t = 10 s"})
+    EXPECT_NE(rerun10.out.find(said), std::string::npos) << said << "\n" << rerun10.out;
+  EXPECT_EQ(storedCells(older, 2), storedCells(whole.folder, 2));
 }
 
 std::string pvbatch() {

@@ -84,6 +84,29 @@ TEST(TracerRun, PulseTravelsAtTheFlowVelocityLeavesAndTheInflowConcentrationFill
   for (const double c : perDepth(results, 15, "CellsAll/TrcState", 3)) EXPECT_NEAR(c, 0.7, 1e-6);
 }
 
+// The same pulse run to 200 s and re-run from its results file there to 400 s ends with every
+// tracer state of the uninterrupted run to the bit: the re-run goes on from the stored tracers.
+TEST(TracerRun, ARerunFromAStoredOutputGoesOnWithTheTracers) {
+  const fs::path folder = testFolder();
+  SimulationRun whole;
+  whole.end = 400.0;
+  whole.out = 100.0;
+  whole.outputs = {"water_depth", "tracer1", "tracer2"};
+  whole.results = "whole.h5";
+  const ModelRun model = runModel(folder, tracerChannel(folder, Channel()), whole);
+  ASSERT_TRUE(model.succeeded()) << model.printed();
+  SimulationRun parts = whole;
+  parts.results = "parts.h5";
+  parts.end = 200.0;
+  const korv::testing::ProcessResult first = runSimulation(folder, parts);
+  ASSERT_EQ(first.exitCode, 0) << first.out << first.err;
+  parts.start = 200.0;
+  parts.end = 400.0;
+  const korv::testing::ProcessResult second = runSimulation(folder, parts);
+  ASSERT_EQ(second.exitCode, 0) << second.out << second.err;
+  EXPECT_EQ(stored(folder / "parts.h5", "CellsAll/TrcState", 4), stored(folder / "whole.h5", "CellsAll/TrcState", 4));
+  EXPECT_GT(momentsOf(folder / "parts.h5", 4, 1).amount, 0.0) << "the inflow's tracer 2 is in the channel";
+}
 
 // Still water 1 m deep, a pulse 0.5 m wide, isotropic D = 0.25 m2/s relaxed within tau = 5 s:
 // the variance of x grows by 2 D (t - tau (1 - exp(-t / tau))), the telegraph form of relaxed

@@ -60,7 +60,7 @@ korv::testing::ProcessResult runSetup(const fs::path& folder, const nlohmann::js
 korv::testing::ProcessResult runSimulation(const fs::path& folder, const SimulationRun& run) {
   const nlohmann::json configuration = {
       {"SIMULATION",
-       {{"TIME", {{"start", 0.0}, {"end", run.end}, {"out", run.out}}},
+       {{"TIME", {{"start", run.start}, {"end", run.end}, {"out", run.out}}},
         {"TIMESTEP", {{"init", 0.1}, {"minimum", 1e-4}}},
         {"OUTPUT", run.outputs}}}};
   const std::string file = "simulation_" + run.results + ".json";

@@ -38,6 +38,7 @@ struct Channel {
 korv::testing::ProcessResult runSetup(const fs::path& folder, const nlohmann::json& command);
 
 struct SimulationRun {
+  double start = 0.0;  // above 0: a re-run from the results file's output of that time
   double end = 1.0;
   double out = 1.0;
   std::vector<std::string> outputs;  // the configuration's OUTPUT list
