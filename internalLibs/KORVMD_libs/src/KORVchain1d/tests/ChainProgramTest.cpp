@@ -150,7 +150,7 @@ TEST_F(ChainProgram, AControlledWeirFollowsTheControllersCrest) {
   const ProcessResult result =
       run({{"KORVCHAIN_1D", {river.region(folder)}}, {"CONTROLLER", {controller}}});
   ASSERT_EQ(result.exitCode, 0) << result.err << result.out;
-  EXPECT_NE(result.out.find("Weir: controller acitvated."), std::string::npos) << result.out;
+  EXPECT_NE(result.out.find("Weir: controller activated."), std::string::npos) << result.out;
   const auto areas = lastElementBlock("total_wetted_area_[m2]");
   EXPECT_NEAR(areas.back() / 10.0 - 1.5, poleniHead, 0.02 * poleniHead);
 }
