@@ -14,6 +14,6 @@ void validateConfigurationFile(const std::string& path, const char* schemaText) 
   if (!data.good()) korv::fail("configuration file not found: " + path);
 
   std::istringstream schema{std::string(schemaText)};
-  if (jsv::validate(&std::cout, data, schema) == 2)
+  if (jsv::validate(&std::cout, data, schema, "configuration file '" + path + "'") == 2)
     korv::fail("Terminating KORVELLA due to JSON validation errors.");
 }

@@ -19,10 +19,10 @@ void writeLine(std::ostream* report, const std::string& text)
 
 } // namespace
 
-int validate(std::ostream* report, std::istream& data, std::istream& schema)
+int validate(std::ostream* report, std::istream& data, std::istream& schema, const std::string& dataSubject)
 {
   try {
-    const Json dataDocument = readDocument(data, "JSON data file");
+    const Json dataDocument = readDocument(data, dataSubject);
     const Json schemaDocument = readDocument(schema, "JSON schema file");
     FilteredAnnotationCollection<IssueFilter> issues;
     try {

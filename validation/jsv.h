@@ -15,11 +15,14 @@
 
 #include <istream>
 #include <ostream>
+#include <string>
 
 namespace jsv {
 
 // Returns 2 when there are errors (or a document or the schema is faulty), 1 when there
-// are only warnings, 0 when the data is clean.
-int validate(std::ostream* report, std::istream& data, std::istream& schema);
+// are only warnings, 0 when the data is clean. dataSubject names the data in the report of a
+// document that is no JSON ("configuration file 'simulation.json'").
+int validate(std::ostream* report, std::istream& data, std::istream& schema,
+             const std::string& dataSubject = "JSON data file");
 
 } // namespace jsv

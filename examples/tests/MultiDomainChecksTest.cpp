@@ -348,6 +348,7 @@ const char* const newWarnings[] = {
     "have a bed steeper than 1:1",         "are too thin",                         "outside the conductivities of soils",
     "below the lowest bed of the cells",   "more than ten times what its inlet",   "ATTENTION: Using a lateral",
     "lies outside the grain sizes",        "below its first level the curve",      "more than half the width",
+    "m above the relief of the mesh",      "starts no growth period",              "is not a number",
 };
 
 // A new user's mistakes in the examples: each row is refused by the converter (exit 1, no
@@ -466,6 +467,30 @@ TEST_F(MultiDomainChecks, EveryNewUserMistakeIsRefusedOrWarnedBeforeTheRun) {
        in(pond, "ref_coordinates = ( 4.9625 4.9625 -0.0125 )", "ref_coordinates = ( 4.9625 4.9625 -0.5125 )"), false,
        {"The top of the lattice of the KORVSUB region 'soil' lies at 1.1125 m, 0.4875 m below the lowest bed of the "
         "cells of the plane 'pond' over it, 1.6 m"}},
+      // Sound models that were refused: now warned, and the runfile written.
+      {"pond_as_a_reservoir_150_m_deep", "pond_over_soil", pond, in(pond, "h = ( 0.5 )", "h = ( 150 )"), false,
+       {"Block-Warning in Block INITIAL", "INITIAL h = 150 m for the material index 1 of the mesh '",
+        "the initial depth 150 m lies more than 100 m above the relief of the mesh"}},
+      {"growth_times_without_their_last_stop", "plane_morphodynamics", reach,
+       in(reach, "time_veg_growth = ( 0 7200 )", "time_veg_growth = ( 0 3600 5400 )"), false,
+       {"Block-Warning in Block BIOMASS", "The tag 'time_veg_growth' holds 3 times, but the growth periods are pairs "
+        "of start and stop times: the last time, 5400 s, starts no growth period"}},
+      // Series files as editors and spreadsheets save them: a byte-order mark is read past, the
+      // rest is named for what it is.
+      {"series_with_a_byte_order_mark", "river_beside_polder", polder,
+       write("inflow.txt", "\xEF\xBB\xBF" "0 20\n1800 20\n5400 130\n12600 20\n14400 20\n"), false, {}},
+      {"series_in_utf16", "river_beside_polder", polder,
+       write("inflow.txt", std::string("\xFF\xFE" "0\0 \0" "2\0" "0\0\n\0", 12)), true,
+       {"the file is written in UTF-16 (it starts with UTF-16's byte-order mark): save it as plain text, ASCII or "
+        "UTF-8 (series file <./inflow.txt>, line 1)"}},
+      {"series_with_a_csv_header", "river_beside_polder", polder,
+       write("inflow.txt", "time;discharge\n0;20\n14400;20\n"), true,
+       {"in file ./inflow.txt on line 1: 'time;discharge' is not a number. The file's first line of data holds "
+        "words, a header: start it with '#' or '//' to make it a comment."}},
+      {"series_with_decimal_commas", "river_beside_polder", polder,
+       write("inflow.txt", "0 20,5\n14400 20,5\n"), true,
+       {"in file ./inflow.txt on line 1: '20,5' is not a number. It holds a decimal comma: numbers take a decimal "
+        "point (20.5)"}},
       // A sound rating curve from a weir crest at 100.5 m, above the outlet's bed (99 m) and its
       // water at the start (100.03 m), stopped the run at once; it gives no outflow until the
       // water reaches the crest and runs to its end.

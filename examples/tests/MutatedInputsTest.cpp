@@ -130,7 +130,7 @@ TEST(MutatedInputs, SetupRefusesDamagedCommandMeshAndSeriesFiles) {
        setup, "SETUP/KORVHPC/PHYSICAL_PROPERTIES/gravity = 1e+20 m/s2: the gravity lies far outside", "setup.h5"},
       {"initial_depth_1e20",
        [&](const std::string& f) { replaceInFile(f + "/" + command, R"("h": 0.68)", R"("h": 99999999999999999999)"); },
-       setup, "INITIAL/regions/0/h = 1e+20: the initial depth 1e+20 m lies more than 100 m above the relief",
+       setup, "INITIAL/regions/0/h = 1e+20: the initial depth 1e+20 m lies deeper than any water on Earth",
        "setup.h5"},
       {"initial_u_1e300",
        [&](const std::string& f) { replaceInFile(f + "/" + command, R"("u": 0.8)", R"("u": 1e300)"); }, setup,
@@ -296,6 +296,18 @@ TEST(MutatedInputs, NewUsersMistakesAreSaidWhereTheyAreSeen) {
       {"courant_above_the_stable_one", [](const std::string&) {}, 0,
        " -> WARNING: SETUP/KORVHPC/KORVPLANE_2D/HYDRAULICS/PARAMETER/CFL is 0.9: the time step is taken at the "
        "Courant number 0.5"},
+      // Sound models, only unusual: warned, not refused.
+      {"viscosity_of_honey",
+       [&](const std::string& f) {
+         replaceInFile(f + "/" + command, R"("fluid_density": 1000,)", R"("fluid_density": 1000, "fluid_viscosity": 0.5,)");
+       },
+       0,
+       " -> WARNING: SETUP/KORVHPC/KORVPLANE_2D/HYDRAULICS/PARAMETER/fluid_viscosity = 0.5 m2/s: the kinematic "
+       "viscosity lies far outside"},
+      {"reservoir_150_m_deep",
+       [&](const std::string& f) { replaceInFile(f + "/" + command, R"("h": 0.68)", R"("h": 150)"); }, 0,
+       " -> WARNING: SETUP/KORVHPC/KORVPLANE_2D/HYDRAULICS/INITIAL/regions/0/h = 150: the initial depth 150 m lies more "
+       "than 100 m above the relief of the mesh"},
   };
   for (const auto& row : rows) {
     const std::string folder = reach(row.name);

@@ -132,7 +132,8 @@ const Case cases[] = {
     {"ValidationErrors", {"-f", "@invalid"}, 1, false,
      "/SIMULATION/TIME/end: Error: This item is required but missing.\n",
      validationFailed.c_str(), nullptr},
-    {"UnparsableConfiguration", {"-f", "@broken"}, 1, false, "Parsing the JSON data file failed: ",
+    {"UnparsableConfiguration", {"-f", "@broken"}, 1, false, "broken.json' failed: [json.exception.parse_error.101] "
+     "parse error at line 1, column 16",
      validationFailed.c_str(), nullptr},
     {"KorvExceptionInRun", {"-f", "@valid", "--fail", "korv"}, 1, false, nullptr, korvFailure.c_str(),
      nullptr},

@@ -70,16 +70,20 @@ std::optional<std::string> meshBeyondItsCells(const std::vector<PlanNode>& nodes
   return text.str();
 }
 
-std::optional<std::string> initialDepthBeyondRelief(double depth, double lowestBed,
-                                                    double highestBed) {
+std::optional<DepthFinding> judgeInitialDepth(double depth, double lowestBed, double highestBed) {
+  std::ostringstream text;
+  if (!(depth <= deepestWater)) {
+    text << "the initial depth " << depth << " m lies deeper than any water on Earth (" << deepestWater
+         << " m): no run could step through it. Is the value a typing error?";
+    return DepthFinding{true, text.str()};
+  }
   const double relief = highestBed - lowestBed;
   if (depth <= relief + initialDepthMargin) return std::nullopt;
-  std::ostringstream text;
   text << "the initial depth " << depth << " m lies more than " << initialDepthMargin
        << " m above the relief of the mesh (its bed from " << lowestBed << " m to " << highestBed
-       << " m): the whole mesh would start under a lake deeper than any river, and its waves would make the "
-          "stable time step tiny. Is the value a typing error, or a water-surface elevation given as a depth?";
-  return text.str();
+       << " m): the whole mesh starts under a lake that deep, whose waves make the stable time step small. Is "
+          "it meant (a reservoir, a deep lake), or a typing error or a water-surface elevation given as a depth?";
+  return DepthFinding{false, text.str()};
 }
 
 }  // namespace korv::text

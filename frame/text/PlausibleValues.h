@@ -1,9 +1,9 @@
 // Values that no river model can be run with, as both model families refuse them before a run
 // (the multi-domain setup and its command-file checks, the 2D high-performance setup): a
 // physical constant far outside what water on a planet has, a mesh whose extent lies far
-// beyond its cells (a node typed or cut wrong), and an initial depth far above the mesh. Such a
-// value does not crash a run: it makes its stable step tiny, so that the run stalls for hours
-// on warnings. Each check gives what is wrong and what to look at; the caller names the file
+// beyond its cells (a node typed or cut wrong), and an initial depth deeper than any water (an
+// initial depth far above the mesh is warned). Such a value does not crash a run: it makes its
+// stable step tiny, so that the run stalls for hours on warnings. Each check gives what is wrong and what to look at; the caller names the file
 // and the tag.
 #pragma once
 
@@ -50,14 +50,22 @@ inline constexpr double largestExtentInCells = 1e7;
 std::optional<std::string> meshBeyondItsCells(const std::vector<PlanNode>& nodes,
                                               const std::vector<double>& cellAreas);
 
-// An initial depth may exceed the relief of the mesh (its highest bed minus its lowest) by at
-// most this much: more puts the whole mesh under a lake deeper than any river.
+// An initial depth may exceed the relief of the mesh (its highest bed minus its lowest) by this
+// much before the setups warn: more puts the whole mesh under a lake deeper than most rivers,
+// which a reservoir or a deep lake may be, but a level typed as a depth also gives.
 inline constexpr double initialDepthMargin = 100.0;
 
-// The fault of an initial depth [m] above the relief of the bed (lowestBed to highestBed) plus
-// initialDepthMargin; none otherwise. A water-surface elevation is checked as its depth over
-// the lowest bed.
-std::optional<std::string> initialDepthBeyondRelief(double depth, double lowestBed,
-                                                    double highestBed);
+// No water on Earth is deeper: an initial depth beyond it is a typing error or a placeholder,
+// which no run could step through, and is refused.
+inline constexpr double deepestWater = 11000.0;
+
+// What the setups say of an initial depth [m] over a bed from lowestBed to highestBed: refused
+// beyond deepestWater, warned above the relief plus initialDepthMargin, nothing otherwise. A
+// water-surface elevation is judged as its depth over the lowest bed.
+struct DepthFinding {
+  bool refused = false;
+  std::string text;
+};
+std::optional<DepthFinding> judgeInitialDepth(double depth, double lowestBed, double highestBed);
 
 }  // namespace korv::text

@@ -2,6 +2,8 @@
 
 #include "KorvException.h"
 
+#include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <filesystem>
@@ -85,6 +87,55 @@ LineReader::LineReader(std::istream& in, TextPlace place) : in_(in), place_(std:
   place_.line = 0;
 }
 
+void takeFirstLine(std::string& line, const TextPlace& at) {
+  constexpr std::string_view utf8Mark = "\xEF\xBB\xBF";
+  if (line.compare(0, utf8Mark.size(), utf8Mark) == 0) line.erase(0, utf8Mark.size());
+  const bool utf16Mark = line.size() >= 2 && ((line[0] == '\xFF' && line[1] == '\xFE') ||
+                                              (line[0] == '\xFE' && line[1] == '\xFF'));
+  if (utf16Mark)
+    at.fail("the file is written in UTF-16 (it starts with UTF-16's byte-order mark): save it as "
+            "plain text, ASCII or UTF-8");
+  if (line.find('\0') != std::string::npos)
+    at.fail("the file holds zero bytes, as a file written in UTF-16 does (two bytes for each "
+            "character): save it as plain text, ASCII or UTF-8");
+}
+
+namespace {
+
+bool isNumber(std::string_view word) {
+  double ignored = 0.0;
+  return readReal(word, ignored, NonFinite::allowed) == NumberFault::none;
+}
+
+bool allNumbers(const std::vector<std::string>& words) {
+  for (const std::string& word : words)
+    if (!isNumber(word)) return false;
+  return !words.empty();
+}
+
+}  // namespace
+
+std::string whyNoNumber(std::string_view word, std::size_t wordsOnLine, bool firstDataLine) {
+  const std::vector<std::string> parts = splitWords(word, ",;");
+  if (parts.size() > 1 && allNumbers(parts)) {
+    const std::size_t comma = word.find(',');
+    if (wordsOnLine > 1 && parts.size() == 2 && word.find(';') == std::string_view::npos) {
+      std::string pointed(word);
+      pointed[comma] = '.';
+      if (isNumber(pointed))
+        return "It holds a decimal comma: numbers take a decimal point (" + pointed +
+               "), and blanks or tabs separate them.";
+    }
+    return "Its values are separated by commas or semicolons, as in a CSV file: separate them by "
+           "blanks or tabs.";
+  }
+  const bool words = std::any_of(word.begin(), word.end(), [](char c) { return std::isalpha(static_cast<unsigned char>(c)); });
+  if (firstDataLine && words)
+    return "The file's first line of data holds words, a header: start it with '#' or '//' to "
+           "make it a comment.";
+  return "";
+}
+
 void requireRegularFile(const TextPlace& file) {
   std::error_code fault;
   const std::filesystem::file_status status = std::filesystem::status(file.file, fault);
@@ -118,6 +169,7 @@ bool LineReader::next() {
   }
   if (!line_.empty() && line_.back() == '\r') line_.pop_back();
   ++place_.line;
+  if (place_.line == 1) takeFirstLine(line_, place_);
   return true;
 }
 

@@ -70,8 +70,20 @@ double toReal(const std::string& word, const TextPlace& at);
 // does not exist is left to the caller's own message.
 void requireRegularFile(const TextPlace& file);
 
+// The first line of a user's file as its readers take it: a UTF-8 byte-order mark (which some
+// editors write before the text) is dropped; a file in UTF-16, which such editors also save and
+// whose every other byte is zero, is refused with what to do, instead of failing later on a
+// word that is no number.
+void takeFirstLine(std::string& line, const TextPlace& at);
+
+// Why a word that was meant as a number is none, as a sentence to add to the fault, or empty:
+// a decimal comma ("20,5" among other words of its line), values separated by commas or
+// semicolons (a CSV file: "0,20" alone on its line), or a header of words on the file's first
+// line of data.
+std::string whyNoNumber(std::string_view word, std::size_t wordsOnLine, bool firstDataLine);
+
 // Reads a stream line by line and keeps the place of the current line; a line's end ("\n",
-// also "\r\n") is not part of it. A line longer than maxLineLength is refused where it
+// also "\r\n") is not part of it. The first line goes through takeFirstLine. A line longer than maxLineLength is refused where it
 // reaches the bound, so that a reader never holds more than that of one line. Readers with
 // several passes start again with restart().
 class LineReader {

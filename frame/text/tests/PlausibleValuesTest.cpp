@@ -45,15 +45,28 @@ TEST(PlausibleValues, AMeshNodeFarBeyondTheCellsIsNamed) {
   EXPECT_EQ(korv::text::meshBeyondItsCells(nodes, {}), std::nullopt);
 }
 
-TEST(PlausibleValues, InitialDepthsAreBoundByTheReliefAndAMargin) {
-  EXPECT_EQ(korv::text::initialDepthBeyondRelief(0.84, 99.5, 100.25), std::nullopt);
-  EXPECT_EQ(korv::text::initialDepthBeyondRelief(100.75, 99.5, 100.25), std::nullopt);  // relief + 100 m
-  EXPECT_TRUE(korv::text::initialDepthBeyondRelief(100.8, 99.5, 100.25).has_value());
-  EXPECT_EQ(korv::text::initialDepthBeyondRelief(1e20, 99.5, 100.25)->rfind(
-                "the initial depth 1e+20 m lies more than 100 m above the relief of the mesh (its bed from 99.5 m to "
-                "100.25 m)",
+// A reservoir or a deep lake may lie far above its bed: warned; no water is deeper than 11 km.
+TEST(PlausibleValues, InitialDepthsAboveTheReliefAreWarnedAndBeyondAnyWaterRefused) {
+  struct Case {
+    double depth;
+    bool found, refused;
+  };
+  const Case cases[] = {{0.84, false, false}, {100.75, false, false} /* relief + 100 m */,
+                        {100.8, true, false}, {150.0, true, false},
+                        {11000.0, true, false}, {11000.5, true, true}, {1e20, true, true}};
+  for (const Case& c : cases) {
+    const auto finding = korv::text::judgeInitialDepth(c.depth, 99.5, 100.25);
+    ASSERT_EQ(finding.has_value(), c.found) << c.depth;
+    if (finding) EXPECT_EQ(finding->refused, c.refused) << c.depth;
+  }
+  EXPECT_EQ(korv::text::judgeInitialDepth(150, 99.5, 100.25)->text.rfind(
+                "the initial depth 150 m lies more than 100 m above the relief of the mesh (its bed from 99.5 m to "
+                "100.25 m): the whole mesh starts under a lake that deep",
                 0),
             0u);
+  EXPECT_EQ(korv::text::judgeInitialDepth(1e20, 99.5, 100.25)->text,
+            "the initial depth 1e+20 m lies deeper than any water on Earth (11000 m): no run could step through it. Is "
+            "the value a typing error?");
 }
 
 }  // namespace

@@ -144,6 +144,51 @@ TEST(TextReading, ALineLongerThanTheBoundAndAPathThatIsNoFileAreRefused) {
   korv::text::requireRegularFile({"mesh file", "/no/such/file"});  // the caller's own message
 }
 
+// What editors and spreadsheets save: a UTF-8 byte-order mark is read past, UTF-16 is refused
+// with what to do, and a word that is no number says what it probably is.
+TEST(TextReading, FilesOfOtherEncodingsAndWordsThatLookLikeNumbersAreNamed) {
+  std::istringstream marked("\xEF\xBB\xBF" "0 20\n1 30\n");
+  korv::text::LineReader reader(marked, {"series file", "q.txt"});
+  ASSERT_TRUE(reader.next());
+  EXPECT_EQ(reader.line(), "0 20");
+  struct Encoding {
+    std::string text;
+    const char* report;
+  };
+  const Encoding encodings[] = {
+      {"\xFF\xFE" "0\0 \0" "2\0", "the file is written in UTF-16 (it starts with UTF-16's byte-order mark)"},
+      {std::string("0\0 \0" "2\0", 6), "the file holds zero bytes, as a file written in UTF-16 does"},
+  };
+  for (const Encoding& e : encodings) {
+    std::istringstream in(e.text);
+    korv::text::LineReader utf16(in, {"series file", "q.txt"});
+    EXPECT_NE(korv::testing::failureReport([&] { utf16.next(); }).find(e.report), std::string::npos) << e.report;
+  }
+  struct Word {
+    const char* word;
+    std::size_t wordsOnLine;
+    bool firstDataLine;
+    const char* why;
+  };
+  const Word words[] = {
+      {"20,5", 2, false, "It holds a decimal comma: numbers take a decimal point (20.5)"},
+      {"0,20", 1, true, "Its values are separated by commas or semicolons, as in a CSV file"},
+      {"0;20,5", 1, false, "Its values are separated by commas or semicolons"},
+      {"0,20.5", 2, false, "Its values are separated by commas or semicolons"},
+      {"time", 2, true, "The file's first line of data holds words, a header"},
+      {"time", 2, false, ""},
+      {"2x", 2, true, "The file's first line of data holds words"},
+      {"--1", 2, true, ""},
+  };
+  for (const Word& w : words) {
+    const std::string why = korv::text::whyNoNumber(w.word, w.wordsOnLine, w.firstDataLine);
+    if (*w.why == '\0')
+      EXPECT_EQ(why, "") << w.word;
+    else
+      EXPECT_EQ(why.rfind(w.why, 0), 0u) << w.word << ": " << why;
+  }
+}
+
 TEST(NodeStringLines, NodesMadePositiveAndAnOptionalName) {
   struct Case {
     const char* line;

@@ -452,7 +452,7 @@ TEST_F(ToolChain, FrontsRunARiverModelThroughTheMultiDomainWorkers) {
       << simulation.err;
   EXPECT_FALSE(exists("res.h5"));
   // The geometry file's warnings are shown, not only counted.
-  EXPECT_NE(err.find("As no interpolation fixpoints were set"), std::string::npos) << simulation.err;
+  EXPECT_NE(err.find("set no interpolation_fixpoints"), std::string::npos) << simulation.err;
 }
 
 // The whole plane model passes the validation of the multi-domain program, whose plane set-up

@@ -85,7 +85,7 @@ void KORVchain_1d::printProgressLine() {
   std::ostringstream line;
   line.precision(6);
   line << std::scientific << "TIME =  " << clock.getTime() << "\tTime Step =   "
-       << clock.getTimeStep() << " (CS: "
+       << clock.getSchemeTimeStep() << " (CS: "
        << (limiting != nullptr ? limiting->getCrossSection()->getSectionName() : std::string())
        << ") (SD: " << getSubDomainName() << ")";
   std::cout << line.str() << std::endl;

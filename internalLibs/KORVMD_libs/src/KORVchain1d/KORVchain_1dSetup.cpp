@@ -264,8 +264,9 @@ void KORVchain_1d::createSources(const KORVparse::IRcalc1d& input) {
       if (block->series_.empty())
         getMessageReporter().report(
             1, "An empty source for EXTERNAL_SOURCE of type 'qlateral' has been specified.");
-      serie = series_.add(
-          std::make_unique<Korvella::BoundarySerie>(block->series_, true, getEndTime()));
+      serie = series_.add(std::make_unique<Korvella::BoundarySerie>(
+          block->series_, true, getEndTime(),
+          "source '" + block->name_ + "' (qlateral), series file '" + block->file_ + "'"));
     }
     addLateralTimeSource(position, std::make_unique<LateralSourceTime>(serie));
   }

@@ -27,8 +27,6 @@ StandardSerie::StandardSerie(const SerieTable& data) {
   }
 }
 
-StandardSerie::StandardSerie(const std::string& path) { readFile(path); }
-
 void StandardSerie::clear() {
   xData.clear();
   yData.clear();
@@ -74,79 +72,78 @@ std::string dataPart(const std::string& line) {
   return KORVtools::trim(data);
 }
 
-// The numbers of a data line; false after the error of a token that is no number.
-bool readNumbers(const std::vector<std::string>& tokens, const std::string& where,
-                 std::vector<double>& numbers) {
+// The numbers of a data line, or the fault of its first word that is no number.
+std::string readNumbers(const std::vector<std::string>& tokens, bool firstDataLine,
+                        std::vector<double>& numbers) {
   numbers.resize(tokens.size());
   for (std::size_t k = 0; k < tokens.size(); ++k) {
-    if (!KORVMD_INPUT_CHECK(KORVtools::readWhole(tokens[k], numbers[k]) == std::errc(),
-                            where + "'" + tokens[k] + "' is not a number."))
-      return false;
+    if (KORVtools::readWhole(tokens[k], numbers[k]) == std::errc()) continue;
+    const std::string why = korv::text::whyNoNumber(tokens[k], tokens.size(), firstDataLine);
+    return "'" + tokens[k] + "' is not a number." + (why.empty() ? "" : " " + why);
   }
-  return true;
+  return "";
 }
 
 // A value beyond the largest magnitude (1e300) is a damaged file or a placeholder, no quantity
 // of a river model. The x column (a time that holds a value for ever, 1e30) is left alone.
-bool withinLargestMagnitude(const std::vector<double>& numbers, const std::vector<std::string>& tokens,
-                            const std::string& where) {
+std::string beyondLargestMagnitude(const std::vector<double>& numbers, const std::vector<std::string>& tokens) {
   for (std::size_t k = 1; k < numbers.size(); ++k)
-    if (!KORVMD_INPUT_CHECK(std::fabs(numbers[k]) <= korv::text::largestMagnitude,
-                            where + "the value '" + tokens[k] + "' lies beyond 1e300 in magnitude, which no "
-                                    "series of a river model holds."))
-      return false;
-  return true;
+    if (std::fabs(numbers[k]) > korv::text::largestMagnitude)
+      return "the value '" + tokens[k] + "' lies beyond 1e300 in magnitude, which no series of a river "
+             "model holds.";
+  return "";
 }
 
 // A line holds as many numbers as the first data line; that one an x and at least one y.
-bool fitsColumns(std::size_t count, std::size_t columns, const std::string& where) {
+std::string columnsFault(std::size_t count, std::size_t columns) {
   if (columns == 0)
-    return KORVMD_INPUT_CHECK(
-        count >= 2, where + "I expected a line with an x and at least one y value, but found " +
-                        std::to_string(count) + " number.");
+    return count >= 2 ? "" : "I expected a line with an x and at least one y value, but found " +
+                                 std::to_string(count) + " number.";
   const std::string expected = "expected a line with " + std::to_string(columns) + " numbers, ";
-  return KORVMD_INPUT_CHECK(count <= columns,
-                            where + "i " + expected + "but found more than that!") &&
-         KORVMD_INPUT_CHECK(count >= columns, where + "I " + expected + "but found " +
-                                                  std::to_string(count) + " numbers.");
+  if (count > columns) return "i " + expected + "but found more than that!";
+  if (count < columns) return "I " + expected + "but found " + std::to_string(count) + " numbers.";
+  return "";
 }
 
 }  // namespace
 
-void StandardSerie::readFile(const std::string& path) {
-  korv::text::requireRegularFile({"series file", path});
+std::string StandardSerie::readFile(const std::string& path) {
+  clear();
   std::ifstream file(path);
-  if (!file) {
-    getMessageReporter().report(1, "Error trying to access '" + path +
-                                       "' which could not be opened. Make sure, the file exists "
-                                       "and restart the simulation.");
-    return;
-  }
+  if (!file)
+    return "Error trying to access '" + path + "' which could not be opened. Make sure, the file exists and "
+           "restart the simulation.";
   std::size_t columns = 0;  // fixed by the first data line
-  korv::text::LineReader reader(file, {"series file", path});
-  while (reader.next()) {
-    const std::string& line = reader.line();
-    const std::size_t lineNumber = reader.place().line;
-    if (isSkippedLine(line)) continue;
-    const std::vector<std::string> tokens = KORVtools::splitString(" \t", dataPart(line));
-    if (tokens.empty()) continue;
-    const std::string where = "in file " + path + " on line " + std::to_string(lineNumber) + ": ";
-    std::vector<double> numbers;
-    if (!readNumbers(tokens, where, numbers) || !fitsColumns(numbers.size(), columns, where) ||
-        !withinLargestMagnitude(numbers, tokens, where)) {
-      clear();
-      return;
+  try {
+    korv::text::requireRegularFile({"series file", path});
+    korv::text::LineReader reader(file, {"series file", path});
+    while (reader.next()) {
+      const std::string& line = reader.line();
+      if (isSkippedLine(line)) continue;
+      const std::vector<std::string> tokens = KORVtools::splitString(" \t", dataPart(line));
+      if (tokens.empty()) continue;
+      std::vector<double> numbers;
+      std::string fault = readNumbers(tokens, columns == 0, numbers);
+      if (fault.empty()) fault = columnsFault(numbers.size(), columns);
+      if (fault.empty()) fault = beyondLargestMagnitude(numbers, tokens);
+      if (!fault.empty()) {
+        clear();
+        return "in file " + path + " on line " + std::to_string(reader.place().line) + ": " + fault;
+      }
+      if (columns == 0) {
+        columns = numbers.size();
+        yData.resize(columns - 1);
+      }
+      xData.push_back(numbers[0]);
+      for (std::size_t k = 1; k < columns; ++k) yData[k - 1].push_back(numbers[k]);
     }
-    if (columns == 0) {
-      columns = numbers.size();
-      yData.resize(columns - 1);
-    }
-    xData.push_back(numbers[0]);
-    for (std::size_t k = 1; k < columns; ++k) yData[k - 1].push_back(numbers[k]);
+  } catch (const KorvException& fault) {
+    clear();
+    return fault.report();
   }
-  getMessageReporter().report(4, "StandardSerie: read " + std::to_string(xData.size()) +
-                                     " rows and " + std::to_string(columns) +
-                                     " columns of data from file " + path);
+  getMessageReporter().report(4, "StandardSerie: read " + std::to_string(xData.size()) + " rows and " +
+                                     std::to_string(columns) + " columns of data from file " + path);
+  return "";
 }
 
 }  // namespace Korvella

@@ -27,7 +27,10 @@ double toNumber(const std::string& token, const std::string& fileName, std::uint
   const korv::text::NumberFault fault = korv::text::readReal(token, value, korv::text::NonFinite::allowed);
   if (fault == korv::text::NumberFault::outOfRange)
     korv::fail(where + "<" + token + "> is out of the range of a double");
-  if (fault != korv::text::NumberFault::none) korv::fail(where + "<" + token + "> is not a number");
+  if (fault != korv::text::NumberFault::none) {
+    const std::string why = korv::text::whyNoNumber(token, 1, line == 1);
+    korv::fail(where + "<" + token + "> is not a number" + (why.empty() ? "" : ". " + why));
+  }
   return value;
 }
 
@@ -46,6 +49,7 @@ std::vector<NumberOnLine> DataReader::readNumbersWithLines(const std::string& fi
   std::string text;
   bool nulReached = false;
   for (std::uint32_t line = 1; !nulReached && std::getline(file, text); ++line) {
+    if (line == 1) korv::text::takeFirstLine(text, {"data file", fileName, line});
     const std::size_t nul = text.find('\0');
     if (nul != std::string::npos) {
       text.erase(nul);

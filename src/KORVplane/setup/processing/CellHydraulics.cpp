@@ -132,16 +132,18 @@ std::pair<double, double> bedRange(api::IContent* bed, std::size_t cells) {
   return {lowest, highest};
 }
 
-// A region's initial depth (its "h", or its "wse" over the lowest bed) far above the mesh.
-void refuseDepthBeyondRelief(const std::string& entry, double wse, double depth, double lowest, double highest,
+// A region's initial depth (its "h", or its "wse" over the lowest bed) deeper than any water is
+// refused, one far above the mesh warned.
+void judgeDepthAgainstRelief(const std::string& entry, double wse, double depth, double lowest, double highest,
                              bool& valid) {
   if (!(lowest <= highest)) return;  // no cells
   const bool level = !std::isnan(wse);
-  const auto fault = korv::text::initialDepthBeyondRelief(level ? wse - lowest : depth, lowest, highest);
-  if (!fault) return;
-  std::cerr << " -> " << entry << (level ? "/wse = " : "/h = ") << (level ? wse : depth) << ": " << *fault
-            << std::endl;
-  valid = false;
+  const auto finding = korv::text::judgeInitialDepth(level ? wse - lowest : depth, lowest, highest);
+  if (!finding) return;
+  (finding->refused ? std::cerr : std::cout)
+      << " -> " << (finding->refused ? "" : "WARNING: ") << entry << (level ? "/wse = " : "/h = ")
+      << (level ? wse : depth) << ": " << finding->text << std::endl;
+  if (finding->refused) valid = false;
 }
 
 void assignInitialState(api::IContent* const& content, api::ICommandFileReader* const& reader, bool& valid,
@@ -172,7 +174,7 @@ void assignInitialState(api::IContent* const& content, api::ICommandFileReader* 
       const double v0 = reader->getDouble(regionsPath, u, "v", 0.0);
       const double wse = reader->getDouble(regionsPath, u, "wse", std::numeric_limits<double>::quiet_NaN());
       const double depth = reader->getDouble(regionsPath, u, "h", 0.0);
-      refuseDepthBeyondRelief(regionsPath + "/" + std::to_string(u), wse, depth, lowest, highest, valid);
+      judgeDepthAgainstRelief(regionsPath + "/" + std::to_string(u), wse, depth, lowest, highest, valid);
       for (std::size_t c = 0; c < cells; ++c) {
         if (!regions.contains(c, region)) continue;
         const double zb = bed->getReal(static_cast<std::uint32_t>(c));

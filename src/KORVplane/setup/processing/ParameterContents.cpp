@@ -174,8 +174,10 @@ std::int32_t keywordCode(const ParameterContentRow& row, api::ICommandFileReader
   return 0;
 }
 
-// The physical constants: far outside their plausible range no run can be made.
-void refuseImplausibleConstant(const ParameterContentRow& row, double value, bool& valid) {
+// The physical constants: far outside their plausible range no run can be made. The viscosity
+// feeds only the sediment, particle and turbulence formulas, whose results it spoils without
+// stopping the run: warned.
+void judgeConstant(const ParameterContentRow& row, double value, bool& valid) {
   using korv::text::PhysicalConstant;
   const std::map<model::ParameterID, PhysicalConstant> constants = {
       {P::Gravity, PhysicalConstant::gravity},
@@ -183,10 +185,16 @@ void refuseImplausibleConstant(const ParameterContentRow& row, double value, boo
       {P::FluidDensity, PhysicalConstant::density}};
   const auto constant = constants.find(row.parameter);
   if (constant == constants.end()) return;
-  if (const auto fault = korv::text::implausibleConstant(constant->second, value, row.path)) {
-    std::cerr << " -> " << *fault << std::endl;
-    valid = false;
+  const auto fault = korv::text::implausibleConstant(constant->second, value, row.path);
+  if (!fault) return;
+  if (row.parameter == P::FluidViscosity) {
+    std::cout << " -> WARNING: " << *fault
+              << " It feeds the critical Shields values, the settling velocities, the particles and the turbulence."
+              << std::endl;
+    return;
   }
+  std::cerr << " -> " << *fault << std::endl;
+  valid = false;
 }
 
 std::vector<double> listAt(api::ICommandFileReader* reader, const char* path) {
@@ -251,7 +259,7 @@ void readParameter(api::IContent* const& content, api::ICommandFileReader* const
       fillSlots(slots, listAt(reader, row.secondPath), 2, 1, row.secondPath, valid);
       break;
   }
-  refuseImplausibleConstant(row, slots[0], valid);
+  judgeConstant(row, slots[0], valid);
   const auto module = moduleStartBlocks.find(content->getID());
   if (module != moduleStartBlocks.end() && !exists(reader, module->second)) slots[0] = notConfigured;
   if (!write) return;

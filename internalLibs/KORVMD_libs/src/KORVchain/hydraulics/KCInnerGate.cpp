@@ -166,7 +166,7 @@ InnerGateBnd::InnerGateBnd(const KORVparse::IRinnerboundary1d& block, Edge& edge
   const std::string gate = "Inner gate [" + block.cross_section_name_1_;
   serie_ = chooseSerie(setup.series,
                        {block.gate_level_file_, defaults::boundaryWeirLevelFile,
-                        block.gate_level_serie_, gate + "] : controller acitvated.",
+                        block.gate_level_serie_, gate + "] : controller activated.",
                         gate + "] : using gate level file.", gate + "] : using constant gate level"});
   Korvella::BoundarySerie* width = chooseSerie(
       setup.series, {block.width_file_, defaults::boundaryWidthFile, block.width_serie_, "",

@@ -127,7 +127,7 @@ InnerWeirBnd::InnerWeirBnd(const KORVparse::IRinnerboundary1d& block, Edge& edge
     : weirLevel_(block.weir_level_), edge_(edge) {
   serie_ = chooseSerie(setup.series,
                        {block.weir_level_file_, defaults::boundaryWeirLevelFile,
-                        block.weir_level_serie_, "Inner weir: controller acitvated.",
+                        block.weir_level_serie_, "Inner weir: controller activated.",
                         "Inner weir: using weir level file", "Inner weir: using constant weir level"});
   Korvella::BoundarySerie* width =
       chooseSerie(setup.series, {block.width_file_, defaults::boundaryWidthFile, block.width_serie_,

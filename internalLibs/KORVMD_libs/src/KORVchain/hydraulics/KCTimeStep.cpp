@@ -125,7 +125,7 @@ double TimeStepExpl::computeTimeStep() {
   BoundaryFlux* downstream = boundaryOf(grid_.getLastEdge());
   const double d = upstream->checkNewTimeStep(dt_, oldDt);
   const double e = downstream->checkNewTimeStep(dt_, oldDt);
-  dt_ = std::min(e, std::min(d, dt_));
+  dt_ = schemeStep_ = std::min(e, std::min(d, dt_));
   return dt_;
 }
 

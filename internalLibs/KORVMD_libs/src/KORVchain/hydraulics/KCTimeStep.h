@@ -31,6 +31,9 @@ public:
   void setTime(double time) { time_ = time; }
   double getTimeStep() const { return dt_; }
   void setTimeStep(double dt) { dt_ = dt; }
+  // The step the scheme computed last, before it was cut short to land on an output time, a
+  // stop or the end: what the console shows.
+  double getSchemeTimeStep() const { return schemeStep_; }
   double getEndTime() const { return endTime_; }
   void setEndTime(double endTime) { endTime_ = endTime; }
   double getStartTime() const { return startTime_; }
@@ -55,6 +58,7 @@ protected:
   double initialTimeStep_;
   double maximumTimeStep_;
   double dt_;
+  double schemeStep_ = 0.0;
   double celerity_ = 0.0;
   double velocity_ = 0.0;
   const Element* limitingElement_ = nullptr;
@@ -84,7 +88,7 @@ private:
 class TimeStepImpl : public TimeStep {
 public:
   TimeStepImpl(Grid& grid, double minWaterDepth, const KORVparse::IRcalc1d& input);
-  double computeTimeStep() override { return dt_ = fixedTimeStep_; }
+  double computeTimeStep() override { return dt_ = schemeStep_ = fixedTimeStep_; }
   void setFixedTimeStep(double dt) { fixedTimeStep_ = dt; }
 
 private:

@@ -22,7 +22,7 @@ Korvella::BoundarySerie* levelSerieOf(const std::string& kind, const std::string
                                       const Korvella::SerieTable& table, BoundarySetup& setup) {
   const std::string what = kind == "Weir" ? "weir" : "gate";
   const std::string noFile = noLevelFile;
-  return chooseSerie(setup, {file, noFile, table, kind + ": controller acitvated.",
+  return chooseSerie(setup, {file, noFile, table, kind + ": controller activated.",
                              kind + ": using " + what + " level file",
                              kind + ": using constant " + what + " level"});
 }

@@ -237,8 +237,9 @@ void SedInput::createThetaCritical(const KORVparse::IRcalc1d& input, Grid& grid)
   }
 }
 
-Korvella::BoundarySerie* SedInput::addTimeSerie(const std::vector<std::vector<double>>& rows) {
-  return context_.series.add(std::make_unique<Korvella::BoundarySerie>(rows, true, context_.endTime));
+Korvella::BoundarySerie* SedInput::addTimeSerie(const std::vector<std::vector<double>>& rows, const std::string& file) {
+  return context_.series.add(
+      std::make_unique<Korvella::BoundarySerie>(rows, true, context_.endTime, "series file '" + file + "'"));
 }
 
 void SedInput::createBedloadBoundaries(const KORVparse::IRcalc1d& input) {
@@ -281,7 +282,7 @@ std::unique_ptr<SedimentBoundary> SedInput::createBoundary(const KORVparse::IRbe
     }
     const Korvella::GrainMixture* mixture = findBoundaryMixture(block.mixture);
     if (mixture == nullptr) return nullptr;
-    return std::make_unique<SedimentDischarge>(parameters_, addTimeSerie(block.series), mixture);
+    return std::make_unique<SedimentDischarge>(parameters_, addTimeSerie(block.series, block.file), mixture);
   }
   if (type == "bed_load_function") {
     if (block.file == unset::file || block.mixture == unset::mixture) {
@@ -325,7 +326,7 @@ std::unique_ptr<SedimentBoundary> SedInput::createBoundary(const KORVparse::IRbe
     for (std::size_t i = 0; i < n; ++i) {
       Korvella::SerieTable table;
       for (const std::vector<double>& row : block.series) table.push_back({row[0], row[i + 1]});
-      series.push_back(addTimeSerie(table));
+      series.push_back(addTimeSerie(table, block.file));
     }
     return std::make_unique<SedimentGrainDischarge>(parameters_, std::move(series));
   }
@@ -387,7 +388,7 @@ void SedInput::createMorphologySources(const KORVparse::IRcalc1d& input, Grid& g
     }
     if (type == "sediment_discharge") {
       auto source = std::make_unique<DischargeSource>(
-          addTimeSerie(block->series), mixture, parameters_, block->erodeBelowFixedBed == "yes",
+          addTimeSerie(block->series, block->file), mixture, parameters_, block->erodeBelowFixedBed == "yes",
           clock, block->crossSection, block->printVolumes == "yes");
       if (block->printVolumes == "yes") volumeWriters_.push_back(source.get());
       dischargeSources_.emplace(block->crossSection, source.get());

@@ -118,7 +118,8 @@ private:
   const Korvella::GrainMixture* findMixture(const std::string& name) const;
   // The mixture of a bed-load boundary; none after the error naming it.
   const Korvella::GrainMixture* findBoundaryMixture(const std::string& name) const;
-  Korvella::BoundarySerie* addTimeSerie(const std::vector<std::vector<double>>& rows);
+  // A time series of the rows of the file, whose faults name the file.
+  Korvella::BoundarySerie* addTimeSerie(const std::vector<std::vector<double>>& rows, const std::string& file);
 
   const SedParameters& parameters_;
   SedInputContext context_;

@@ -182,7 +182,8 @@ std::unique_ptr<SuspensionSource> SuspensionInput::createSource(
       return nullptr;
     }
     Korvella::BoundarySerie* serie =
-        series.add(std::make_unique<Korvella::BoundarySerie>(block.series, true, endTime));
+        series.add(std::make_unique<Korvella::BoundarySerie>(block.series, true, endTime,
+                                                            "series file '" + block.file + "'"));
     return std::make_unique<SuspensionSource>(serie, mixture->second);
   }
   if (block.type == "coupling_sediment_discharge") {
@@ -251,7 +252,8 @@ std::shared_ptr<AdvectionDiffusionBoundary> SuspensionInput::createBoundary(
       return nullptr;
     }
     Korvella::BoundarySerie* serie =
-        series.add(std::make_unique<Korvella::BoundarySerie>(block.series, true, endTime));
+        series.add(std::make_unique<Korvella::BoundarySerie>(block.series, true, endTime,
+                                                            "series file '" + block.file + "'"));
     return std::make_shared<AdvectionDiffusionInlet>(sedParameters_, diffusion, dynamicFactor,
                                                      serie, mixture->second);
   }

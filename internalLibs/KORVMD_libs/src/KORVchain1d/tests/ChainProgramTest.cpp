@@ -44,6 +44,25 @@ TEST_F(ChainProgram, AClosedChannelWritesItsResultAndItsUnchangedVolume) {
   EXPECT_GE(rows.back().first, 10.0);
 }
 
+// Still water 1 m deep: the scheme steps CFL dx / sqrt(g h) = 0.9 / sqrt(9.81) s. The steps cut
+// short to land on the outputs every 1.05 s are not what the console shows.
+TEST_F(ChainProgram, TheConsoleShowsTheStepTheSchemeTakesNotTheOneCutShortForAnOutput) {
+  RiverSpec river;
+  river.cells = 10;
+  river.runTime = 6.3;
+  river.outputTimeStep = 1.05;
+  river.initial = river.restingState(folder, [](double) { return 1.0; });
+  json region = river.region(folder);
+  region["OUTPUT"]["console_time_step"] = 1.05;
+  const ProcessResult result = run({{"KORVCHAIN_1D", {region}}});
+  ASSERT_EQ(result.exitCode, 0) << result.err << result.out;
+  const std::regex line("Time Step =   ([0-9.e+-]+) ");
+  int lines = 0;
+  for (std::sregex_iterator it(result.out.begin(), result.out.end(), line), end; it != end; ++it, ++lines)
+    EXPECT_NEAR(std::stod((*it)[1]), 0.9 / std::sqrt(9.81), 1e-6) << (*it)[0];
+  EXPECT_GE(lines, 5);
+}
+
 TEST_F(ChainProgram, AConstantLateralInflowFillsAClosedChannelByQT) {
   RiverSpec river;
   river.cells = 20;
@@ -150,7 +169,7 @@ TEST_F(ChainProgram, AControlledWeirFollowsTheControllersCrest) {
   const ProcessResult result =
       run({{"KORVCHAIN_1D", {river.region(folder)}}, {"CONTROLLER", {controller}}});
   ASSERT_EQ(result.exitCode, 0) << result.err << result.out;
-  EXPECT_NE(result.out.find("Weir: controller acitvated."), std::string::npos) << result.out;
+  EXPECT_NE(result.out.find("Weir: controller activated."), std::string::npos) << result.out;
   const auto areas = lastElementBlock("total_wetted_area_[m2]");
   EXPECT_NEAR(areas.back() / 10.0 - 1.5, poleniHead, 0.02 * poleniHead);
 }

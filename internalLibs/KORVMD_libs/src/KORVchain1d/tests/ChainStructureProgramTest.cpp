@@ -66,7 +66,7 @@ TEST_F(ChainProgram, AControlledInnerWeirFollowsTheControllersCrest) {
   const ProcessResult result = run({{"KORVCHAIN_1D", {innerWeirRegion(folder, json::object())}},
                                     {"CONTROLLER", {controller}}});
   ASSERT_EQ(result.exitCode, 0) << result.err << result.out;
-  EXPECT_NE(result.out.find("Inner weir: controller acitvated."), std::string::npos) << result.out;
+  EXPECT_NE(result.out.find("Inner weir: controller activated."), std::string::npos) << result.out;
   const auto areas = lastElementBlock("total_wetted_area_[m2]");
   EXPECT_NEAR(areas[9] / 10.0 - 1.1, poleniHead, 0.02 * poleniHead);
 }

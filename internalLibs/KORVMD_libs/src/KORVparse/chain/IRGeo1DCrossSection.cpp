@@ -328,10 +328,11 @@ int IRGeo1DCrossSection::checkTableLowerLimit() {
 }
 
 // Fix points lie on nodes (1 to N) and never decrease; without any, the first and the last
-// node are used (and kept, so that a later validation finds them).
+// node are used (and kept, so that a later validation finds them); the geometry root says so.
 int IRGeo1DCrossSection::checkFixpoints(int errorsSoFar) {
   int errors = 0;
   const int nodes = getNumNodes();
+  defaultFixpoints_ = false;
   for (std::size_t i = 0; i < interpolation_fixpoints.size(); ++i) {
     const int value = interpolation_fixpoints[i];
     if (value < 1 || value > nodes) {
@@ -343,10 +344,7 @@ int IRGeo1DCrossSection::checkFixpoints(int errorsSoFar) {
   }
   if (interpolation_fixpoints.empty()) {
     interpolation_fixpoints = {1, nodes};
-    addWarning(
-        "As no interpolation fixpoints were set, only the first and last point of the cross "
-        "section are used when the grid editor interpolates new cross sections between this one "
-        "and its neighbours; the hydraulics use every point.");
+    defaultFixpoints_ = true;
   }
   if (errorsSoFar + errors != 0) return errors;
   for (std::size_t i = 0; i + 1 < interpolation_fixpoints.size(); ++i)

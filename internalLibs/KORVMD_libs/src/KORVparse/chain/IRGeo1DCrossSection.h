@@ -91,6 +91,9 @@ public:
   // renumbering those after a removed node. A section whose ranges or soil definitions count
   // slices keeps every node. The number of nodes removed.
   int removeRedundantNodes(double tolerance);
+  // Whether the validation gave the section its default fix points, its first and last node
+  // (the geometry root says so once for the file).
+  bool hasDefaultFixpoints() const { return defaultFixpoints_; }
 
   double sternberg = 0.0;
   std::string cs_name;
@@ -129,6 +132,8 @@ private:
   int checkTablePoints();
   int checkTableLowerLimit();
   int checkFixpoints(int errorsSoFar);
+
+  bool defaultFixpoints_ = false;
 };
 
 }  // namespace KORVparse

@@ -20,8 +20,9 @@ public:
   IRGeo1DInputRoot(InputBlock* logicalMaster, InputBlock* actualParent);
 
   std::string getShortDescription() const override;
-  // The inherited checks, then: names unique (errors), distances increasing and the same
-  // number of interpolation fix points in every cross section (warnings).
+  // The inherited checks, then: names unique (errors), distances increasing, once for the file
+  // the sections that set no interpolation fix points, and the same number of them in every
+  // cross section (warnings).
   int validate() override;
   std::unique_ptr<InputBlock> logicalClone() const override;
   std::unique_ptr<InputBlock> createActual(InputBlock* actualParent) override;
@@ -46,6 +47,7 @@ public:
 
 private:
   void linkSubBlocks();
+  void warnOfDefaultFixpoints();
 };
 
 }  // namespace KORVparse

@@ -117,7 +117,7 @@ void IRic1d::defineTags() {
   addLogicalTag(std::make_unique<InputTagCondRequiredIf>(
       std::make_unique<InputTagNumber<double>>(
           "WSE_out", "Water surface elevation at the lower (downstream) boundary at time 0.", "",
-          unsetOutflow, this, true, false, any, &wseOut_, makeUnboundedRealRange(), "[m rel.]",
+          unsetOutflow, this, true, false, any, &wseOut_, makeUnboundedRealRange(), "[m a.s.l.]",
           makeUnboundedRealRange()),
       "type", "backwater", true));
 }

@@ -280,7 +280,7 @@ void IRinnerboundary1d::defineTags() {
   addLogicalTag(exclusive(usedIf(realTag("gate_level",
                                          "Level of the gate's lower edge, i.e. the top of the "
                                          "gate opening.",
-                                         "", unsetValue, this, &gate_level_, "[m rel.]", unbounded),
+                                         "", unsetValue, this, &gate_level_, "[m a.s.l.]", unbounded),
                                  "type", gates),
                           "gate_level_file"));
   addLogicalTag(exclusive(usedIf(seriesTag("gate_level_file",

@@ -247,9 +247,11 @@ private:
     return std::to_string(line_) + ", col " + std::to_string(column_);
   }
 
+  // The message ends with a full stop unless it ends with a sentence's mark of its own.
   void report(const std::string& message) {
+    const bool ended = !message.empty() && std::string(".?!").find(message.back()) != std::string::npos;
     Korvella::getMessageReporter().report(
-        1, "Parse error near line " + position() + ": " + message + ".");
+        1, "Parse error near line " + position() + ": " + message + (ended ? "" : "."));
   }
 
   // After a reported error of one tag line (the run continues after errors) the rest of the

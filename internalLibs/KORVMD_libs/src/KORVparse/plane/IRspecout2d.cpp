@@ -56,7 +56,10 @@ std::unique_ptr<InputTag> onOff(const std::string& name, const std::string& desc
 const char* const accumulators =
     " A quantity may be written alone ('wse') or in brackets after an accumulator: "
     "'max[wse]' and 'min[wse]' give its maximum and minimum over the run, 'integrate[depth]' its "
-    "integral over time.";
+    "integral over time (integrate[Q] the volume that passed, integrate[Qsed] the bed load's). "
+    "The accumulated values are not in the rows of the history: at the end of the run they go, "
+    "one row per item with 15 significant digits, into the file named after the region, "
+    "'river_min_max_int_values.dat' for the region 'river'.";
 
 }  // namespace
 

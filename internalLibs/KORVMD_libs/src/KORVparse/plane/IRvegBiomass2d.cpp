@@ -1,5 +1,7 @@
 #include "KORVparse/plane/IRvegBiomass2d.h"
 
+#include "KORVcore/KorvTools.h"
+
 #include "KORVparse/tags/TagMakers.h"
 
 namespace KORVparse {
@@ -36,14 +38,14 @@ std::string IRvegBiomass2d::getExample() const {
 int IRvegBiomass2d::validate() {
   const int errors = InputBlock::validate();
   if (errors > 0) return errors;
-  // The growth periods are read in pairs of start and stop times.
+  // The growth periods are read in pairs of start and stop times; the last time of an odd list
+  // starts none, as no stop follows it (the vegetation ends there).
   const std::size_t times = time_veg_growth_.size();
-  if (times > 1 && times % 2 != 0) {
-    addError("The tag 'time_veg_growth' holds " + std::to_string(times) +
-             " times, but the growth periods need pairs of start and stop times: give an even "
-             "number of times (or a single time, which only initialises the vegetation).");
-    return 1;
-  }
+  if (times > 1 && times % 2 != 0)
+    addWarning("The tag 'time_veg_growth' holds " + std::to_string(times) +
+               " times, but the growth periods are pairs of start and stop times: the last time, " +
+               KORVtools::toString(time_veg_growth_.back()) +
+               " s, starts no growth period, the vegetation ends there. Is a stop time missing?");
   return 0;
 }
 

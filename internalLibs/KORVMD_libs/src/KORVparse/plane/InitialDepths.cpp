@@ -24,11 +24,16 @@ int checkInitialDepthsAgainstMesh(IRic2d& initial) {
   int errors = 0;
   for (std::size_t j = 0; j < values.size() && j < initial.index_.size(); ++j) {
     const double depth = levels ? values[j] - lowest : values[j];
-    const auto fault = korv::text::initialDepthBeyondRelief(depth, lowest, highest);
-    if (!fault) continue;
-    initial.addError(std::string("INITIAL ") + (levels ? "wse" : "h") + " = " +
-                     KORVtools::toString(values[j]) + " m for the material index " +
-                     std::to_string(initial.index_[j]) + " of the mesh '" + mesh->path() + "': " + *fault);
+    const auto finding = korv::text::judgeInitialDepth(depth, lowest, highest);
+    if (!finding) continue;
+    const std::string text = std::string("INITIAL ") + (levels ? "wse" : "h") + " = " +
+                             KORVtools::toString(values[j]) + " m for the material index " +
+                             std::to_string(initial.index_[j]) + " of the mesh '" + mesh->path() + "': " + finding->text;
+    if (!finding->refused) {
+      initial.addWarning(text);
+      continue;
+    }
+    initial.addError(text);
     ++errors;
   }
   return errors;

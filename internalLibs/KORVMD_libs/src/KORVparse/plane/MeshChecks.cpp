@@ -1,12 +1,13 @@
 #include "KORVparse/plane/MeshChecks.h"
 
 #include "KORVcore/KorvTools.h"
+#include "KORVcore/MeshCheckReport.h"
 #include "KORVcore/MeshGeometry.h"
 #include "text/PlausibleValues.h"
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
+#include <fstream>
 
 namespace KORVparse {
 
@@ -29,12 +30,31 @@ double gradient(const Korvella::Node& a, const Korvella::Node& b, const Korvella
   return std::hypot(sx, sy);
 }
 
+// Lists every number a check found in the mesh's "<stem>_Grid.err", as the plane's run does,
+// since the messages name only the first few.
+struct ReportBlock {
+  std::string header;
+  const char* countText;
+  const std::vector<std::int32_t>& numbers;
+};
+
+void writeReport(const std::string& path, const std::vector<ReportBlock>& blocks) {
+  std::ofstream file(path, std::ios::trunc);
+  for (const ReportBlock& block : blocks) {
+    Korvella::MeshCheckListing listing(file, block.header);
+    for (const std::int32_t number : block.numbers) listing.add(number);
+    listing.close(block.countText);
+  }
+}
+
 }  // namespace
 
 MeshFindings checkMesh(const MeshFile& mesh, double minAspectRatio) {
   MeshFindings findings;
   const std::string file = "The mesh file '" + mesh.path() + "': ";
   const std::size_t cellCount = mesh.cells().size();
+  const std::string report = Korvella::meshCheckReportPath(mesh.path());
+  const std::string listed = " The file '" + report + "' lists them all.";
 
   std::vector<std::int32_t> used;  // the corners' node numbers, sorted
   used.reserve(4 * cellCount);
@@ -47,7 +67,7 @@ MeshFindings checkMesh(const MeshFile& mesh, double minAspectRatio) {
   if (!disjoint.empty())
     findings.errors.push_back(file + counted(disjoint, mesh.nodes().size(), "nodes") +
                               " belong to no element. The plane refuses a mesh with such nodes; please check the "
-                              "mesh file.");
+                              "mesh file." + listed);
 
   std::vector<std::int32_t> flat, concave, thin, steep;
   std::vector<double> areas;
@@ -81,20 +101,22 @@ MeshFindings checkMesh(const MeshFile& mesh, double minAspectRatio) {
   if (!flat.empty())
     findings.errors.push_back(file + counted(flat, cellCount, "elements") +
                               " have no area: their corners lie on one line or at one place. Please check the "
-                              "element node definitions.");
+                              "element node definitions." + listed);
   if (!concave.empty())
     findings.errors.push_back(file + counted(concave, cellCount, "elements") +
                               " are concave quadrilaterals, which the plane does not allow. Please split them into "
-                              "triangles or move their corners.");
+                              "triangles or move their corners." + listed);
   if (!thin.empty())
     findings.warnings.push_back(
         file + counted(thin, cellCount, "elements") +
         " are too thin (their aspect ratio lies below geo_min_aspect_ratio = " +
         KORVtools::toString(minAspectRatio) +
-        "): these elements may cause instabilities in the program. The run lists them all in the file '" +
-        std::filesystem::path(mesh.path()).replace_filename(std::filesystem::path(mesh.path()).stem().string() +
-                                                            "_Grid.err").string() +
-        "'.");
+        "): these elements may cause instabilities in the program." + listed);
+  if (!disjoint.empty() || !flat.empty() || !concave.empty() || !thin.empty())
+    writeReport(report, {{Korvella::disjointNodesHeader(), " Number of disjoint nodes = ", disjoint},
+                         {Korvella::flatElementsHeader(), " Number of elements without area = ", flat},
+                         {Korvella::thinElementsHeader(minAspectRatio), " Number of thin elements = ", thin},
+                         {Korvella::concaveElementsHeader(), " Number of concave quadrilateral elements = ", concave}});
   if (cellCount > 0 && 2 * steep.size() > cellCount) {
     double x0 = 1e300, x1 = -1e300, y0 = 1e300, y1 = -1e300;
     for (const korv::text::NodeCard& node : mesh.nodes()) {

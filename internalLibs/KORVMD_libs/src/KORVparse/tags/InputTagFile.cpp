@@ -61,15 +61,16 @@ bool InputTagSeriesFile::validate() {
     return false;
   }
   // A validation after the file was read (the block's) sees its rows.
-  const std::string rows = readFrom_ == file ? tooFewRows(file) : std::string();
-  if (!rows.empty()) {
-    addError(rows);
+  const std::string fault = readFrom_ == file ? readFault(file) : std::string();
+  if (!fault.empty()) {
+    addError(fault);
     return false;
   }
   return true;
 }
 
-std::string InputTagSeriesFile::tooFewRows(const std::string& file) const {
+std::string InputTagSeriesFile::readFault(const std::string& file) const {
+  if (!refused_.empty()) return refused_;
   const std::size_t rows = series_->size();
   if (rows >= 2) return "";
   return "The series file '" + file + "' holds " +
@@ -86,18 +87,21 @@ void InputTagSeriesFile::resetValue() {
   if (result()) result()->clear();
   if (series_) series_->clear();
   readFrom_.clear();
+  refused_.clear();
 }
 
 void InputTagSeriesFile::applyValue() {
   KORV_ASSERT(series_ != nullptr, "KORVparse/tags/InputTagFile", "");
   InputTagString::applyValue();
   const std::string file = path();
-  Korvella::StandardSerie(file).copyToTable(*series_);
+  Korvella::StandardSerie serie;
+  refused_ = serie.readFile(file);
+  serie.copyToTable(*series_);
   readFrom_ = file;
-  const std::string rows = tooFewRows(file);
-  if (rows.empty()) return;
-  addError(rows);
-  throw InputParseError(10, rows);
+  const std::string fault = readFault(file);
+  if (fault.empty()) return;
+  addError(fault);
+  throw InputParseError(10, fault);
 }
 
 }  // namespace KORVparse

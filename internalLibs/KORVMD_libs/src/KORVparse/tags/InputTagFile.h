@@ -52,11 +52,13 @@ private:
   InputTagSeriesFile(const InputTagSeriesFile& definition, InputBlock* actualParent);
   // The path the value names: under the working directory when one is set.
   std::string path() const;
-  // The error of a table read from path of fewer than two rows; empty when it has them.
-  std::string tooFewRows(const std::string& path) const;
+  // The error of the table read from path: the reader's refusal of the file, or fewer than two
+  // rows; empty when it has them.
+  std::string readFault(const std::string& path) const;
 
   Korvella::SerieTable* series_;
   std::string readFrom_;  // the path the table was last read from
+  std::string refused_;   // why the reader refused that file, or empty
 };
 
 }  // namespace KORVparse

@@ -9,9 +9,9 @@ namespace KORVparse {
 namespace {
 
 const char* const fixpointsWarning =
-    "As no interpolation fixpoints were set, only the first and last point of the cross section "
-    "are used when the grid editor interpolates new cross sections between this one and its "
-    "neighbours; the hydraulics use every point.";
+    "2 of the 3 cross sections (the first: 'A') set no interpolation_fixpoints: when the grid "
+    "editor interpolates new cross sections between them, it joins only their first and last "
+    "points. The hydraulics use every point.";
 
 using test::Findings;
 using Errors = std::vector<std::string>;
@@ -57,9 +57,9 @@ TEST_F(GeometryFile, RootNamesDistancesAndFixpointCounts) {
   EXPECT_EQ(found.warnings,
             (Errors{"Cross section number 2 named 'B' has a smaller distance coordinate than the "
                     "previous",
+                    fixpointsWarning,
                     "Cross section number 2 named 'B' has 3 interpolation_fixpoints, while the "
-                    "first cross section has 2",
-                    fixpointsWarning, fixpointsWarning}));
+                    "first cross section has 2"}));
   EXPECT_FALSE(root_.haveSameFixpointCounts());
 
   IRGeo1DCrossSection* b = root_.cross_sections[1];

@@ -114,10 +114,12 @@ TEST_F(GrammarReporting, ReportingModeNamesThePositionOfEachError) {
   for (const ErrorCase& c : errorCases) {
     ToyRoot root;
     const std::string err = test::unwrapped(parseReporting(root, c.text, "toy.krc").err);
+    const std::string message = c.message;
+    const std::string ended = message.back() == '.' || message.back() == '?' ? "" : ".";
     const std::string expected =
-        c.code == 0 ? "ERROR -> " + c.message + "\n"
+        c.code == 0 ? "ERROR -> " + message + "\n"
                     : "ERROR -> Parse error near line " + std::to_string(c.line) + ", col " +
-                          std::to_string(c.column) + ": " + c.message + ".\n";
+                          std::to_string(c.column) + ": " + message + ended + "\n";
     EXPECT_NE(err.find(expected), std::string::npos) << c.what << "\n" << err;
   }
 }

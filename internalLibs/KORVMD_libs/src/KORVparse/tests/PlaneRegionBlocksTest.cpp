@@ -2,8 +2,11 @@
 // with the mesh check and its STRINGDEF blocks reading the mesh's nodestrings, TIMESTEP and
 // OUTPUT.
 #include "PlaneModelSupport.h"
+#include "ProcessRun.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 namespace KORVparse {
 namespace {
@@ -138,6 +141,7 @@ TEST_F(PlaneRegionBlocks, GeometryRefusesAndWarnsOfTheMeshAsThePlaneWould) {
     std::string mesh;
     std::string parameters;  // tags of the HYDRAULICS PARAMETER block
     std::vector<std::string> errors, warnings;  // parts of the only error resp. warning
+    std::string listed = "";  // in the mesh's "_Grid.err", which is not written without it
   };
   const Case cases[] = {
       {"a sound mesh", test::planeMesh, "", {}, {}},
@@ -146,17 +150,23 @@ TEST_F(PlaneRegionBlocks, GeometryRefusesAndWarnsOfTheMeshAsThePlaneWould) {
         "numbered from 1 to 8; are the elements' node numbers counted from 0? (mesh file <" + file + ">, line 10)"},
        {}},
       {"a node of no element", edited(test::planeMesh, "ND 8 3 1 9.9\n", "ND 8 3 1 9.9\nND 9 5 5 9.9\n"), "",
-       {"The mesh file '" + file + "': 1 of the 9 nodes (the first: # 9) belong to no element."}, {}},
+       {"The mesh file '" + file + "': 1 of the 9 nodes (the first: # 9) belong to no element. The plane refuses a "
+        "mesh with such nodes; please check the mesh file. The file '" + path("variant_Grid.err") + "' lists them all."},
+       {},
+       " Following nodes don't belong any element!!! \n " + std::string(43, '-') + " \n9\t\n Number of disjoint nodes = 1\n"},
       {"an element without area", edited(test::planeMesh, "E4Q 3 3 4 8 7 2\n", "E4Q 3 3 4 8 7 2\nE3T 4 1 2 3 1\n"), "",
-       {"1 of the 4 elements (the first: # 4) have no area: their corners lie on one line"}, {}},
+       {"1 of the 4 elements (the first: # 4) have no area: their corners lie on one line"}, {},
+       "(corners on one line or at one place)! \n"},
       {"a concave quadrilateral",
        edited(edited(test::planeMesh, "E4Q 3 3 4 8 7 2\n", "E4Q 3 3 4 8 7 2\nE4Q 4 1 2 6 9 1\n"), "ND 8 3 1 9.9\n",
               "ND 8 3 1 9.9\nND 9 0.8 0.2 10\n"),
-       "", {"1 of the 4 elements (the first: # 4) are concave quadrilaterals"}, {}},
+       "", {"1 of the 4 elements (the first: # 4) are concave quadrilaterals"}, {},
+       " Following concave quadrilateral elements have been found!\n " + std::string(34, '-') + " \n4\t\n"},
       {"thin elements", test::planeMesh, "geo_min_aspect_ratio = 0.9\n", {},
        {"3 of the 3 elements (the first: # 1, # 2, # 3) are too thin (their aspect ratio lies below "
-        "geo_min_aspect_ratio = 0.9): these elements may cause instabilities in the program. The run lists them all in "
-        "the file '" + path("variant_Grid.err") + "'."}},
+        "geo_min_aspect_ratio = 0.9): these elements may cause instabilities in the program. The file '" +
+        path("variant_Grid.err") + "' lists them all."},
+       "(Aspect ratio < 0.9) \n " + std::string(34, '-') + " \n1\t2\t3\t\n Number of thin elements = 3\n"},
       {"x and y in km", inKm, "",
        {},
        {"rises 100 m per metre), while the mesh spans 0.003 by 0.001 in x and y and its elevations 0.3 m. A .2dm "
@@ -164,6 +174,7 @@ TEST_F(PlaneRegionBlocks, GeometryRefusesAndWarnsOfTheMeshAsThePlaneWould) {
   };
   for (const Case& c : cases) {
     test::writeFile("variant.2dm", c.mesh);
+    std::filesystem::remove(path("variant_Grid.err"));
     std::string model = edited(planeModel, "file = delta.2dm", "file = variant.2dm");
     if (!c.parameters.empty()) model = edited(model, "PARAMETER {\n", "PARAMETER {\n" + c.parameters);
     const Findings found = geometryFindings(model);
@@ -173,6 +184,9 @@ TEST_F(PlaneRegionBlocks, GeometryRefusesAndWarnsOfTheMeshAsThePlaneWould) {
     ASSERT_EQ(found.warnings.size(), c.warnings.size()) << c.what << ": " << ::testing::PrintToString(found.warnings);
     for (std::size_t i = 0; i < c.warnings.size(); ++i)
       EXPECT_NE(found.warnings[i].find(c.warnings[i]), std::string::npos) << c.what << ": " << found.warnings[i];
+    EXPECT_EQ(std::filesystem::exists(path("variant_Grid.err")), !c.listed.empty()) << c.what;
+    if (!c.listed.empty())
+      EXPECT_NE(korv::testing::readTextFile(path("variant_Grid.err")).find(c.listed), std::string::npos) << c.what;
   }
 }
 

@@ -74,11 +74,6 @@ TEST_F(PlaneVegetationBlocks, MissingBlocksAndTags) {
 TEST_F(PlaneVegetationBlocks, ValuesThatWouldStopTheVegetationModel) {
   const std::string biomass = "growth_rate = 0.0001\nlambda_1 = 1\nlambda_2 = 2\nz_0 = -0.5\n";
   const std::string feedback = "ks_veg = 15\nz_uprooting = -0.3\nz_burial = 0.5\n";
-  const auto pairs = [](int times) {
-    return "The tag 'time_veg_growth' holds " + std::to_string(times) +
-           " times, but the growth periods need pairs of start and stop times: give an even "
-           "number of times (or a single time, which only initialises the vegetation).";
-  };
   struct Case {
     const char* keyword;
     std::string tags;
@@ -86,8 +81,7 @@ TEST_F(PlaneVegetationBlocks, ValuesThatWouldStopTheVegetationModel) {
   };
   const Case cases[] = {
       {"BIOMASS", biomass + "time_veg_growth = ( 0 )\n", {}},
-      {"BIOMASS", biomass + "time_veg_growth = ( 0 10 12 )\n", {pairs(3)}},
-      {"BIOMASS", biomass + "time_veg_growth = ( 0 10 12 14 16 )\n", {pairs(5)}},
+      {"BIOMASS", biomass + "time_veg_growth = ( 0 10 12 )\n", {}},
       {"BIOMASS",
        biomass + "time_veg_growth = [ 0 10 ]\n",
        {"List starts with '[' instead of the expected opening brace '('"}},
@@ -121,6 +115,10 @@ TEST_F(PlaneVegetationBlocks, ValuesThatWouldStopTheVegetationModel) {
   };
   for (const Case& c : cases)
     EXPECT_EQ(errorsOf(withVegetationTags(c.keyword, c.tags)), c.errors) << c.keyword << c.tags;
+  // An odd list of growth times runs: its last time starts no period, which is said.
+  EXPECT_EQ(findingsOf(withVegetationTags("BIOMASS", biomass + "time_veg_growth = ( 0 10 12 14 16 )\n")).warnings,
+            Texts{"The tag 'time_veg_growth' holds 5 times, but the growth periods are pairs of start and stop times: "
+                  "the last time, 16 s, starts no growth period, the vegetation ends there. Is a stop time missing?"});
 }
 
 TEST_F(PlaneVegetationBlocks, InitialBiomassPerIndexOrFromARestart) {

@@ -66,23 +66,27 @@ TEST_F(Summary, OneWarningPassesAndIsShownUnderItsBlock) {
                      "* Value '500' is not in the reasonable range 0 <= x <= 100"));
 }
 
-// Every cross section of a geometry file without fixpoints warns alike: one warning names them
-// all, and the warnings of the first validation are shown, not only counted.
+// Cross sections whose main channel reaches beyond their nodes warn alike: one warning names
+// them all, and the warnings of the first validation are shown, not only counted. Those without
+// fixpoints are said once for the file.
 TEST_F(Summary, BlocksOfOneNameWithTheSameWarningsAreShownOnce) {
   IRGeo1DInputRoot root;
-  const std::string section = " distance_coord = 0.0\n node_coords = ((0,2),(1,0),(2,2))\n}\n";
+  const std::string section =
+      " distance_coord = 0.0\n node_coords = ((0,2),(1,0),(2,2))\n main_channel_range = (-1, 2)\n}\n";
   parseThrowing(root, "CROSS_SECTION {\n name = A\n" + section + "CROSS_SECTION {\n name = B\n" + section,
                 "g.krg");
   const SummaryResult result = summaryOf(root);
   EXPECT_TRUE(result.passed);
-  EXPECT_EQ(result.out, "Input file has 3 warnings and 0 errors");
   EXPECT_NE(result.err.find(reported(
-                "Block-Warning in Block CROSS_SECTION (2 blocks, on lines 1, 6 in file 'g.krg'):\n"
-                "* As no interpolation fixpoints were set, only the first and last point of the cross "
-                "section are used when the grid editor interpolates new cross sections between this "
-                "one and its neighbours; the hydraulics use every point.")),
+                "Block-Warning in Block CROSS_SECTION (2 blocks, on lines 1, 7 in file 'g.krg'):\n"
+                "* The left boundary of the range (-1,2) of tag 'main_channel_range' is not within the cross "
+                "section ")),
             std::string::npos)
       << result.err;
+  const std::string once = "2 of the 2 cross sections (the first: 'A') set no interpolation_fixpoints";
+  const std::size_t at = result.err.find(once);
+  EXPECT_NE(at, std::string::npos) << result.err;
+  EXPECT_EQ(result.err.find(once, at + 1), std::string::npos) << result.err;
 }
 
 TEST_F(Summary, ADeepTagErrorIsReportedOnlyUnderItsOwnBlock) {

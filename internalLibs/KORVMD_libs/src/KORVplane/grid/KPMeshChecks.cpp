@@ -4,6 +4,7 @@
 // "<mesh stem>_Grid.err" beside the mesh file, which is removed again when nothing is found.
 #include "KORVplane/grid/KPGrid.h"
 
+#include "KORVcore/MeshCheckReport.h"
 #include "KORVcore/MeshGeometry.h"
 #include "KORVcore/MessageReporter.h"
 #include "KorvException.h"
@@ -20,31 +21,6 @@ namespace {
 
 using Korvella::Node;
 using Korvella::Vector3;
-
-// One check's block of the report: its header before the first number, then the numbers, each
-// followed by a tab, eleven to a line.
-class Listing {
-public:
-  Listing(std::ostream& file, std::string header) : file_(file), header_(std::move(header)) {}
-
-  void add(int number) {
-    if (count_ == 0) file_ << header_;
-    file_ << static_cast<unsigned>(number) << '\t';
-    if (++count_ % 11 == 0) file_ << '\n';
-  }
-  // The closing line with the count, when the block has one and something was listed.
-  void close(const std::string& countText) {
-    if (count_ > 0 && !countText.empty()) file_ << '\n' << countText << count_ << '\n';
-  }
-  bool empty() const { return count_ == 0; }
-
-private:
-  std::ostream& file_;
-  std::string header_;
-  int count_ = 0;
-};
-
-std::string dashes(int n) { return " " + std::string(n, '-') + " \n"; }
 
 std::string text(double value) {
   std::ostringstream out;
@@ -71,9 +47,8 @@ double angleBetween(const Vector3& a, const Vector3& b, const Element& cell) {
 }  // namespace
 
 void Grid::checkMesh(const std::string& meshFileName) {
-  std::filesystem::path reportPath(meshFileName);
-  reportPath.replace_filename(reportPath.stem().string() + "_Grid.err");
-  const std::string report = reportPath.string();
+  const std::string report = Korvella::meshCheckReportPath(meshFileName);
+  const std::filesystem::path reportPath(report);
   std::error_code ignored;
   std::filesystem::remove(reportPath, ignored);
   std::ofstream file(reportPath);
@@ -85,7 +60,7 @@ void Grid::checkMesh(const std::string& meshFileName) {
     std::set<int> corners;
     for (const auto& cell : elements_)
       for (const Node* node : cell->corners()) corners.insert(node->number);
-    Listing listing(file, "\n" + dashes(43) + " Following nodes don't belong any element!!! \n" + dashes(43));
+    Korvella::MeshCheckListing listing(file, Korvella::disjointNodesHeader());
     for (const Node* node : nodes_)
       if (!corners.count(node->number)) listing.add(node->number);
     if (!listing.empty()) {
@@ -98,8 +73,10 @@ void Grid::checkMesh(const std::string& meshFileName) {
   reporter.report(3, "Checking the area of elements ...");
   {
     const double mean = computeTotalArea() / static_cast<double>(elements_.size());
-    Listing listing(file, "\n" + dashes(86) + " Following elements have an area smaller than " +
-                              text(100.0 * minAreaRatio_) + "% of the average area of all elements! \n" + dashes(86));
+    Korvella::MeshCheckListing listing(
+        file, Korvella::meshCheckHeader(" Following elements have an area smaller than " + text(100.0 * minAreaRatio_) +
+                                            "% of the average area of all elements! \n",
+                                        86));
     for (const auto& cell : elements_)
       if (cell->getArea() < minAreaRatio_ * mean) listing.add(cell->getExternIdx());
     listing.close(" Number of elements with too small area= ");
@@ -112,8 +89,7 @@ void Grid::checkMesh(const std::string& meshFileName) {
 
   reporter.report(3, "Checking the aspect ratio of elements ...");
   {
-    Listing listing(file, "\n" + dashes(34) + " Following elements are too thin! (Aspect ratio < " +
-                              text(minAspectRatio_) + ") \n" + dashes(34));
+    Korvella::MeshCheckListing listing(file, Korvella::thinElementsHeader(minAspectRatio_));
     for (const auto& cell : elements_)
       if (minAspectRatio_ > Korvella::cellAspectRatio(cell->getNode(0), cell->getNode(1), cell->getNode(2),
                                                       cell->getArea()))
@@ -128,7 +104,7 @@ void Grid::checkMesh(const std::string& meshFileName) {
 
   reporter.report(3, "Checking for concave quadrilateral elements ...");
   {
-    Listing listing(file, "\n" + dashes(34) + " Following concave quadrilateral elements have been found!\n" + dashes(34));
+    Korvella::MeshCheckListing listing(file, Korvella::concaveElementsHeader());
     for (const auto& cell : elements_) {
       if (!cell->isTriangle() &&
           Korvella::isConcaveQuadrilateral(cell->getNode(0), cell->getNode(1), cell->getNode(2), cell->getNode(3)))
@@ -144,10 +120,12 @@ void Grid::checkMesh(const std::string& meshFileName) {
 
   reporter.report(3, "Checking for ambiguous quadrilateral elements ...");
   {
-    Listing listing(file, "\n" + dashes(34) + " Following ambiguous quadrilateral elements have been found!\n" +
-                              " (The normal vectors of the two triangles,  \n" +
-                              "  which result from splitting the quadrilateral, \n" +
-                              "  have an angle of larger than " + text(maxQuadrilateralAngle_) + ")\n" + dashes(34));
+    Korvella::MeshCheckListing listing(
+        file, Korvella::meshCheckHeader(" Following ambiguous quadrilateral elements have been found!\n"
+                                        " (The normal vectors of the two triangles,  \n"
+                                        "  which result from splitting the quadrilateral, \n"
+                                        "  have an angle of larger than " + text(maxQuadrilateralAngle_) + ")\n",
+                                        34));
     for (const auto& cell : elements_) {
       if (cell->isTriangle()) continue;
       const Vector3 p0 = point(cell->getNode(0));

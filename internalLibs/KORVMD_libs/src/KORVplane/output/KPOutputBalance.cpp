@@ -51,7 +51,12 @@ void OutputBalance::initialize(const OutputTime&) {
       label("water_vol[m3]");
     }
   }
-  file_ << '\n' << std::right << std::setprecision(9);
+  file_ << '\n';
+  // The first line stays the column names, which readers take from it.
+  if (std::find(valueIdx_.begin(), valueIdx_.end(), sediment) != valueIdx_.end())
+    file_ << "# the boundary volumes count what leaves the region positive and what enters it negative (an "
+             "inflow is negative); the external sources count what they add positive\n";
+  file_ << std::right << std::setprecision(9);
 }
 
 bool OutputBalance::takeUpState(const std::vector<double>& state) {

@@ -120,6 +120,8 @@ void OutputSingleHistory::finalize(const OutputTime&) {
 void OutputSingleHistory::writeTrackTable() const {
   const std::string name = prefix_ + "_min_max_int_values.dat";
   const auto file = openFile(name, "Could not open file '" + name + "' for writing!");
+  // The integrals are volumes over the whole run, which close a balance only with every digit.
+  file->precision(15);
   const int width = getColumnWidth();
   *file << std::setw(width) << "Item\t";
   for (std::size_t vv = 0; vv < trackValueIdx_.size(); ++vv)

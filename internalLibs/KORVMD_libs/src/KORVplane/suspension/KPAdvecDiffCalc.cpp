@@ -44,9 +44,12 @@ const Korvella::GrainMixture* namedMixture(const SedimentBoundaryServices& servi
   return mixture;
 }
 
-Korvella::BoundarySerie& steppedSerie(const SedimentBoundaryServices& services, const Korvella::SerieTable& rows) {
+// A fault of the rows names the file they came from.
+Korvella::BoundarySerie& steppedSerie(const SedimentBoundaryServices& services, const Korvella::SerieTable& rows,
+                                      const std::string& file) {
   KORV_ASSERT(services.series != nullptr, unit, "the suspended load has its series list");
-  return *services.series->add(std::make_unique<Korvella::BoundarySerie>(rows, true, services.endTime));
+  return *services.series->add(
+      std::make_unique<Korvella::BoundarySerie>(rows, true, services.endTime, "series file '" + file + "'"));
 }
 
 }  // namespace
@@ -113,7 +116,7 @@ void AdvecDiffCalc::createBoundaries(const KORVparse::IRkorvplane& input, const 
       if (block.type == "out_down") {
         boundaries_.push_back(std::make_unique<SuspensionOut>(block.string_name, grid_, *this));
       } else if (block.type == "suspension_discharge") {
-        Korvella::BoundarySerie& serie = steppedSerie(services, block.file_serie);
+        Korvella::BoundarySerie& serie = steppedSerie(services, block.file_serie, block.file);
         if (const Korvella::GrainMixture* mixture = namedMixture(services, block.mixture))
           boundaries_.push_back(
               std::make_unique<ConcentrationHydrograph>(block.string_name, grid_, serie, *mixture, *this));
@@ -141,7 +144,7 @@ void AdvecDiffCalc::createExternalSources(const KORVparse::IRkorvplane& input,
               "' is not supported. The only option is 'suspended_discharge'.");
         continue;
       }
-      Korvella::BoundarySerie& serie = steppedSerie(services, block.file_serie);
+      Korvella::BoundarySerie& serie = steppedSerie(services, block.file_serie, block.file);
       if (const Korvella::GrainMixture* mixture = namedMixture(services, block.mixture))
         externalSources_.push_back(std::make_unique<ExternalSourceSusp>(
             grid_, block.element_ids, minWaterDepth_, serie, *mixture, sedParameters_.getNumGrainClasses()));

@@ -106,6 +106,11 @@ TEST(PlaneBedloadBoundaryProgram, AFeedAboveTheCapacityAggradesFromUpstreamInBal
     EXPECT_LT(std::fabs(row[11]), 1e-6 * fed) << "the mass error";
     const std::string second = korv::testing::readTextFile(run.folder() + "/channel_balance.dat.1");
     EXPECT_NE(second.find("\n300 \t"), std::string::npos) << second;
+    // The inflow total is negative, and the file says so under its column names.
+    EXPECT_NE(second.find("]\r\n# the boundary volumes count what leaves the region positive and what enters it "
+                          "negative (an inflow is negative)"),
+              std::string::npos)
+        << second.substr(0, 600);
 
     const std::vector<double> start = run.nodes("channel", "z_bed", 0);
     const std::vector<double> areas = planetest::nodeAreas(model);

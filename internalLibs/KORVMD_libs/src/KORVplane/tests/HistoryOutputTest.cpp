@@ -114,17 +114,18 @@ TEST_F(PlaneHistory, CombinedFileLabelsEveryColumnWithItsCellAndRepeatedNamesGet
 }
 
 TEST_F(PlaneHistory, AccumulatorsSeeEveryStepAndCoverTheWholeRun) {
-  // depth 3, 5, 4 at 0, 10, 20 s: max 5, min 3, integral 10 * 4 + 10 * 4.5 = 85.
+  // depth 3, 5, 4.0000002 at 0, 10, 20 s: max 5, min 3, integral 10 * 4 + 10 * 4.5000001 = 85.000001,
+  // written with the digits that close a balance.
   auto output = history({"max[depth]", "min[depth]", "integrate[depth]"}, false, {1});
   output->initialize({0.0, 0.0, 100.0, 0.0});
-  for (const auto& [t, h] : std::vector<std::pair<double, double>>{{0, 3}, {10, 5}, {20, 4}}) {
+  for (const auto& [t, h] : std::vector<std::pair<double, double>>{{0, 3}, {10, 5}, {20, 4.0000002}}) {
     setCell(1, h, 0.0, 0.0);
     output->writeIfDue({t, 10.0, 100.0, 0.0});
   }
   output->finalize({});
   EXPECT_EQ(fileText(prefix + "_min_max_int_values.dat"),
             w16("Item\t") + w16("max") + "[depth] \t" + w16("min") + "[depth] \t" + w16("integrate") +
-                "[depth] \t\r\n" + w16("el_1") + " \t5\t3\t85\t\r\n");
+                "[depth] \t\r\n" + w16("el_1") + " \t5\t3\t85.000001\t\r\n");
 }
 
 // The run of the test above stopped after its record at 10 s, its state kept, and continued by a

@@ -44,7 +44,8 @@ TEST(DataFileNumbers, RefusedInputNamesFileLineAndToken) {
   };
   const Case cases[] = {
       {"1 2\n3 12abc\n", " -> data file <%f>, line 2: <12abc> is not a number\n"},
-      {"abc", " -> data file <%f>, line 1: <abc> is not a number\n"},
+      {"abc", " -> data file <%f>, line 1: <abc> is not a number. The file's first line of data holds words, a "
+              "header: start it with '#' or '//' to make it a comment.\n"},
       {"0 1\n\n# note\n1e999 2\n", " -> data file <%f>, line 4: <1e999> is out of the range of a double\n"},
       {"1.5.2", " -> data file <%f>, line 1: <1.5.2> is not a number\n"},
       {"0 1e-310\n", " -> data file <%f>, line 1: <1e-310> is out of the range of a double\n"},
