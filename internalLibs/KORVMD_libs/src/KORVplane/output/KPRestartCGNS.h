@@ -41,12 +41,19 @@
 #include "KORVplane/output/KPOutput2.h"
 #include "KORVplane/output/KPRestartState.h"
 #include "KORVplane/sediment/KPVegetationState.h"
+#include "KORVcoupling/KeptSeries.h"
 
 #include <cstddef>
+#include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
+
+namespace Korvella {
+class SubDomain;
+}
 
 namespace KorvPlane {
 
@@ -65,9 +72,13 @@ public:
   void finalize(const OutputTime& time) override;
 
   // As RestartHDF5::readHydraulics.
-  bool readHydraulics(double t);
+  ContinuedHydraulics readHydraulics(double t);
   // As RestartHDF5::readMorphology.
   ContinuedBed readMorphology(double t);
+  // As RestartHDF5::readKeptStates, readCouplingSeries and readMdpmEdges.
+  KeptStates readKeptStates(double t) const;
+  std::map<std::string, Korvella::KeptSeries> readCouplingSeries(double t) const;
+  bool readMdpmEdges(double t);
   // The schedules of the vegetation when the file keeps the plants' whole state (as
   // RestartHDF5::readVegetation); true when the suspended load's last water came with it.
   std::optional<VegetationSchedule> readVegetation(double t);
@@ -84,6 +95,8 @@ public:
   // The model of the plants: with it the file keeps their whole state and its schedules.
   const Vegetation* vegetation_ = nullptr;
   const int* gravitationalSteps_ = nullptr;  // the region's steps since its last gravitational transport
+  Korvella::SubDomain* region_ = nullptr;    // whose coupled interfaces the file keeps
+  std::function<KeptStates()> keptStates_;   // what the region's objects keep; none: nothing
 
 private:
   struct Reading;  // an open file being read
