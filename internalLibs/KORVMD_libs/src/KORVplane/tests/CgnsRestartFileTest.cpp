@@ -152,9 +152,9 @@ TEST(PlaneCgnsRestart, TheStateSurvivesWritingReadingAndWritingAgain) {
   auto again = second.writer("again.cgns");
   writeAt(*again, {10.0}, 100.0);
   const std::map<std::string, std::vector<double>> before = CgnsFile(first.folder + "/first.cgns").fields();
-  EXPECT_EQ(before.size(), 5u + 3u + 2u + 12u + 2u)
-      << "the cells, the suspended classes and their water, the plants, the bed (with the active layer's d90) and "
-         "one layer";
+  EXPECT_EQ(before.size(), 6u + 3u + 2u + 5u + 12u + 2u)
+      << "the cells (with their friction values), the suspended classes and their water, the plants, the cells' "
+         "bed-load records and bend radii, the bed (with the active layer's d90) and one layer";
   EXPECT_DOUBLE_EQ(before.at("FlowEle                10.000000/biomass")[2], 0.1 * 3);
   EXPECT_DOUBLE_EQ(before.at("FlowEle                10.000000/suspended_volume1")[2], 0.002 * 3);
   EXPECT_EQ(before.at("FlowNod                10.000000/zdown_layer0")[0], -1e32) << "a node without layers";
@@ -172,8 +172,10 @@ TEST(PlaneCgnsRestart, TheStateSurvivesWritingReadingAndWritingAgain) {
     order.push_back(name);
   }
   EXPECT_EQ(order, (std::vector<std::string>{"Depth", "VelocityX", "VelocityY", "held_depth", "fully_wet",
-                                             "suspended_volume0", "suspended_volume1", "suspended_load_water_volume",
-                                             "biomass", "water_table"}));
+                                             "suspended_volume0", "suspended_volume1", "friction_value",
+                                             "suspended_load_water_volume", "lowest_bed", "bedload_capacity0",
+                                             "critical_shields0", "suspended_share0", "bend_radius", "biomass",
+                                             "water_table"}));
   float exponents[5] = {};
   ASSERT_EQ(cg_goto(file.file, 1, "Zone_t", 1, "FlowSolution_t", 1, "DataArray_t", 6, "end"), CG_OK);
   ASSERT_EQ(cg_exponents_read(exponents), CG_OK);
