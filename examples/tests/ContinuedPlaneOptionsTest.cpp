@@ -252,6 +252,30 @@ std::map<std::string, std::vector<double>> latestOutput(const std::string& file,
   return latest;
 }
 
+// The example's command file with the option, to 2400 s.
+std::string commandFileWith(const Option& option) {
+  std::string krc = readText(example + "/plane_morphodynamics.krc");
+  replaceOnce(krc, "total_run_time = 3600", "total_run_time = 2400");
+  for (const auto& [from, to] : option.edits) replaceOnce(krc, from, to);
+  if (option.without != nullptr) removeBlock(krc, option.without);
+  return krc;
+}
+
+// Every quantity of the outputs equal to the bit.
+void expectSameOutputs(const std::map<std::string, std::vector<double>>& ended,
+                       const std::map<std::string, std::vector<double>>& whole, const std::string& label) {
+  ASSERT_EQ(ended.size(), whole.size()) << label;
+  double worst = 0.0;
+  std::string where;
+  for (const auto& [quantity, values] : whole) {
+    const std::vector<double>& other = ended.at(quantity);
+    ASSERT_EQ(other.size(), values.size()) << quantity;
+    for (std::size_t i = 0; i < values.size(); ++i)
+      if (std::fabs(other[i] - values[i]) > worst) worst = std::fabs(other[i] - values[i]), where = quantity;
+  }
+  EXPECT_EQ(worst, 0.0) << label << ", most in " << where;
+}
+
 void PrintTo(const Option& option, std::ostream* out) { *out << option.name; }
 
 class ContinuedPlaneOptions : public ::testing::TestWithParam<Option> {};
@@ -259,12 +283,8 @@ class ContinuedPlaneOptions : public ::testing::TestWithParam<Option> {};
 TEST_P(ContinuedPlaneOptions, ARunContinuedAt1200And1800SecondsEndsAsTheUninterruptedOne) {
   const Option& option = GetParam();
   const std::string folder = korv::testing::testFolder();
-  std::string krc = readText(example + "/plane_morphodynamics.krc");
-  replaceOnce(krc, "total_run_time = 3600", "total_run_time = 2400");
-  for (const auto& [from, to] : option.edits) ASSERT_NO_FATAL_FAILURE(replaceOnce(krc, from, to));
-  if (option.without != nullptr) {
-    ASSERT_NO_FATAL_FAILURE(removeBlock(krc, option.without));
-  }
+  std::string krc;
+  ASSERT_NO_FATAL_FAILURE(krc = commandFileWith(option));
   ASSERT_NO_FATAL_FAILURE(prepare(folder + "/whole", krc));
   ASSERT_NO_FATAL_FAILURE(run(folder + "/whole", 1));
   double wholeTime = 0.0;
@@ -289,16 +309,7 @@ TEST_P(ContinuedPlaneOptions, ARunContinuedAt1200And1800SecondsEndsAsTheUninterr
     double time = 0.0;
     const auto ended = latestOutput(again + "/reach_restart.h5", time);
     EXPECT_EQ(time, endTime) << name;
-    ASSERT_EQ(ended.size(), whole.size()) << name;
-    double worst = 0.0;
-    std::string where;
-    for (const auto& [quantity, values] : whole) {
-      const std::vector<double>& other = ended.at(quantity);
-      ASSERT_EQ(other.size(), values.size()) << quantity;
-      for (std::size_t i = 0; i < values.size(); ++i)
-        if (std::fabs(other[i] - values[i]) > worst) worst = std::fabs(other[i] - values[i]), where = quantity;
-    }
-    EXPECT_EQ(worst, 0.0) << "continued at " << name << " s, most in " << where;
+    expectSameOutputs(ended, whole, "continued at " + name + " s");
   }
 }
 
@@ -330,12 +341,8 @@ TEST_P(ContinuedFromCgns, ARunContinuedAt1200SecondsFromTheCgnsRestartEndsAsTheU
   if (!fs::exists(std::string(KORV_BIN_DIR) + "/KRv4_desktop")) GTEST_SKIP() << "the desktop program is not built";
   const Option& option = GetParam();
   const std::string folder = korv::testing::testFolder();
-  std::string krc = readText(example + "/plane_morphodynamics.krc");
-  replaceOnce(krc, "total_run_time = 3600", "total_run_time = 2400");
-  for (const auto& [from, to] : option.edits) ASSERT_NO_FATAL_FAILURE(replaceOnce(krc, from, to));
-  if (option.without != nullptr) {
-    ASSERT_NO_FATAL_FAILURE(removeBlock(krc, option.without));
-  }
+  std::string krc;
+  ASSERT_NO_FATAL_FAILURE(krc = commandFileWith(option));
   ASSERT_NO_FATAL_FAILURE(prepare(folder + "/whole", krc));
   ASSERT_NO_FATAL_FAILURE(runDesktop(folder + "/whole"));
   ASSERT_TRUE(fs::exists(folder + "/whole/reach_restart.cgns"));
@@ -353,16 +360,7 @@ TEST_P(ContinuedFromCgns, ARunContinuedAt1200SecondsFromTheCgnsRestartEndsAsTheU
   double time = 0.0;
   const auto ended = latestOutput(folder + "/continued/reach_restart.h5", time);
   EXPECT_EQ(time, endTime);
-  ASSERT_EQ(ended.size(), whole.size());
-  double worst = 0.0;
-  std::string where;
-  for (const auto& [quantity, values] : whole) {
-    const std::vector<double>& other = ended.at(quantity);
-    ASSERT_EQ(other.size(), values.size()) << quantity;
-    for (std::size_t i = 0; i < values.size(); ++i)
-      if (std::fabs(other[i] - values[i]) > worst) worst = std::fabs(other[i] - values[i]), where = quantity;
-  }
-  EXPECT_EQ(worst, 0.0) << "most in " << where;
+  expectSameOutputs(ended, whole, "continued from the CGNS restart at 1200 s");
 }
 
 INSTANTIATE_TEST_SUITE_P(EachOption, ContinuedFromCgns, ::testing::ValuesIn(optionsWithoutSoil()),
