@@ -3,7 +3,9 @@
 //
 // Copies share the identifier through the library's reference count; the last copy releases it.
 // An invalid identifier (a failed library call returns a negative one) is held as "empty" and
-// never released, so a handle can be built straight from a call and tested with valid().
+// never released, so a handle can be built straight from a call and tested with valid(). A
+// dataset or file whose last copy goes is flushed first; one whose data cannot reach the disk is
+// left open rather than closed (the library cannot close it cleanly).
 #pragma once
 
 #include <hdf5.h>

@@ -31,6 +31,11 @@
 //   histories                the histories of the boundaries (with the bed load's booked rates),
 //                            of cells and nodes, every 70 s, and a whole-domain table every 600 s,
 //                            with maxima, minima and integrals over the run
+//
+// The desktop program's runs (KRv4_desktop -b, which also writes the CGNS restart file) of each
+// option but the one with a subsurface region, continued at 1200 s from the CGNS restart file on
+// 15 threads, end as the uninterrupted run to the bit too: the CGNS file keeps every state the
+// results file keeps for a continue.
 #include "ProcessRun.h"
 #include "TestFolder.h"
 #include "ToolChainRun.h"
@@ -302,6 +307,30 @@ void expectTheRowsGoOn(const std::string& whole, const std::string& continued) {
   EXPECT_GT(files, 0) << "the balance file at least";
 }
 
+// The example's command file with the option, to 2400 s.
+std::string commandFileWith(const Option& option) {
+  std::string krc = readText(example + "/plane_morphodynamics.krc");
+  replaceOnce(krc, "total_run_time = 3600", "total_run_time = 2400");
+  for (const auto& [from, to] : option.edits) replaceOnce(krc, from, to);
+  if (option.without != nullptr) removeBlock(krc, option.without);
+  return krc;
+}
+
+// Every quantity of the outputs equal to the bit.
+void expectSameOutputs(const std::map<std::string, std::vector<double>>& ended,
+                       const std::map<std::string, std::vector<double>>& whole, const std::string& label) {
+  ASSERT_EQ(ended.size(), whole.size()) << label;
+  double worst = 0.0;
+  std::string where;
+  for (const auto& [quantity, values] : whole) {
+    const std::vector<double>& other = ended.at(quantity);
+    ASSERT_EQ(other.size(), values.size()) << quantity;
+    for (std::size_t i = 0; i < values.size(); ++i)
+      if (std::fabs(other[i] - values[i]) > worst) worst = std::fabs(other[i] - values[i]), where = quantity;
+  }
+  EXPECT_EQ(worst, 0.0) << label << ", most in " << where;
+}
+
 void PrintTo(const Option& option, std::ostream* out) { *out << option.name; }
 
 class ContinuedPlaneOptions : public ::testing::TestWithParam<Option> {};
@@ -309,12 +338,8 @@ class ContinuedPlaneOptions : public ::testing::TestWithParam<Option> {};
 TEST_P(ContinuedPlaneOptions, ARunContinuedAt1200And1800SecondsEndsAsTheUninterruptedOne) {
   const Option& option = GetParam();
   const std::string folder = korv::testing::testFolder();
-  std::string krc = readText(example + "/plane_morphodynamics.krc");
-  replaceOnce(krc, "total_run_time = 3600", "total_run_time = 2400");
-  for (const auto& [from, to] : option.edits) ASSERT_NO_FATAL_FAILURE(replaceOnce(krc, from, to));
-  if (option.without != nullptr) {
-    ASSERT_NO_FATAL_FAILURE(removeBlock(krc, option.without));
-  }
+  std::string krc;
+  ASSERT_NO_FATAL_FAILURE(krc = commandFileWith(option));
   ASSERT_NO_FATAL_FAILURE(prepare(folder + "/whole", krc));
   ASSERT_NO_FATAL_FAILURE(run(folder + "/whole", 1));
   double wholeTime = 0.0;
@@ -341,22 +366,63 @@ TEST_P(ContinuedPlaneOptions, ARunContinuedAt1200And1800SecondsEndsAsTheUninterr
     double time = 0.0;
     const auto ended = latestOutput(again + "/reach_restart.h5", time);
     EXPECT_EQ(time, endTime) << name;
-    ASSERT_EQ(ended.size(), whole.size()) << name;
-    double worst = 0.0;
-    std::string where;
-    for (const auto& [quantity, values] : whole) {
-      const std::vector<double>& other = ended.at(quantity);
-      ASSERT_EQ(other.size(), values.size()) << quantity;
-      for (std::size_t i = 0; i < values.size(); ++i)
-        if (std::fabs(other[i] - values[i]) > worst) worst = std::fabs(other[i] - values[i]), where = quantity;
-    }
-    EXPECT_EQ(worst, 0.0) << "continued at " << name << " s, most in " << where;
+    expectSameOutputs(ended, whole, "continued at " + name + " s");
     SCOPED_TRACE("continued at " + name + " s");
     expectTheRowsGoOn(folder + "/whole", again);
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(EachOption, ContinuedPlaneOptions, ::testing::ValuesIn(options),
+                         [](const ::testing::TestParamInfo<Option>& info) { return std::string(info.param.name); });
+
+// KRv4_desktop -b on the folder's command file, with XDG folders of its own.
+void runDesktop(const std::string& folder) {
+  korv::testing::ProcessOptions options;
+  options.workingFolder = folder;
+  options.extraEnvironment = {"XDG_CONFIG_HOME=" + folder + "/config", "XDG_CACHE_HOME=" + folder + "/cache",
+                              "OMP_WAIT_POLICY=passive"};
+  const ProcessResult ran = korv::testing::runProcess(std::string(KORV_BIN_DIR) + "/KRv4_desktop",
+                                                      {"-b", "-f", "plane_morphodynamics.krc"}, folder, options);
+  ASSERT_EQ(ran.exitCode, 0) << folder << "\n" << ran.out.substr(ran.out.size() > 3000 ? ran.out.size() - 3000 : 0)
+                             << ran.err;
+}
+
+std::vector<Option> optionsWithoutSoil() {
+  std::vector<Option> plain;
+  for (const Option& option : options)
+    if (!option.soil) plain.push_back(option);
+  return plain;
+}
+
+class ContinuedFromCgns : public ::testing::TestWithParam<Option> {};
+
+TEST_P(ContinuedFromCgns, ARunContinuedAt1200SecondsFromTheCgnsRestartEndsAsTheUninterruptedOne) {
+  if (!fs::exists(std::string(KORV_BIN_DIR) + "/KRv4_desktop")) GTEST_SKIP() << "the desktop program is not built";
+  const Option& option = GetParam();
+  const std::string folder = korv::testing::testFolder();
+  std::string krc;
+  ASSERT_NO_FATAL_FAILURE(krc = commandFileWith(option));
+  ASSERT_NO_FATAL_FAILURE(prepare(folder + "/whole", krc));
+  ASSERT_NO_FATAL_FAILURE(runDesktop(folder + "/whole"));
+  ASSERT_TRUE(fs::exists(folder + "/whole/reach_restart.cgns"));
+  double wholeTime = 0.0;
+  const auto whole = latestOutput(folder + "/whole/reach_restart.h5", wholeTime);
+  ASSERT_EQ(wholeTime, endTime);
+
+  // The continued command file names the CGNS file of the same run in place of its results file.
+  std::string again = continued(folder + "/whole/plane_morphodynamics.krc", folder + "/whole", 1200.0);
+  for (std::size_t at; (at = again.find("reach_restart.h5")) != std::string::npos;)
+    again.replace(at, std::string("reach_restart.h5").size(), "reach_restart.cgns");
+  ASSERT_NO_FATAL_FAILURE(replaceOnce(again, "number_threads = 1", "number_threads = 15"));
+  ASSERT_NO_FATAL_FAILURE(prepare(folder + "/continued", again));
+  ASSERT_NO_FATAL_FAILURE(runDesktop(folder + "/continued"));
+  double time = 0.0;
+  const auto ended = latestOutput(folder + "/continued/reach_restart.h5", time);
+  EXPECT_EQ(time, endTime);
+  expectSameOutputs(ended, whole, "continued from the CGNS restart at 1200 s");
+}
+
+INSTANTIATE_TEST_SUITE_P(EachOption, ContinuedFromCgns, ::testing::ValuesIn(optionsWithoutSoil()),
                          [](const ::testing::TestParamInfo<Option>& info) { return std::string(info.param.name); });
 
 }  // namespace

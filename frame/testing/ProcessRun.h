@@ -19,6 +19,9 @@ struct ProcessOptions {
   std::string workingFolder;                  // where the child runs; empty: the test's own
   std::vector<std::string> extraEnvironment;  // "NAME=value" entries put before the inherited ones
   std::function<void(int)> whileRunning;      // called with the child's process id right after start
+  // Above 0: the largest file the child may write (RLIMIT_FSIZE), SIGXFSZ ignored, so that a write
+  // past it fails as on a full disk (the files that capture its output are bound by it too).
+  std::uint64_t fileSizeLimit = 0;
 };
 
 // Runs program (a path) with arguments; standard input is /dev/null, standard output and error

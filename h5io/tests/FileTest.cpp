@@ -1,4 +1,5 @@
-// Files, paths, strings, the stored model definition and external links.
+// Files, paths, strings, the stored model definition, external links, and a file that the disk
+// cannot take.
 #include "TestFiles.h"
 
 #include "FailureReport.h"
@@ -7,6 +8,11 @@
 
 #include <gtest/gtest.h>
 #include <hdf5.h>
+#include <sys/resource.h>
+
+#include <csignal>
+#include <filesystem>
+#include <vector>
 
 namespace {
 
@@ -112,6 +118,58 @@ TEST(H5ioLinks, ExternalLinkResolvesToTheOtherFile) {
   h5io::test::expectSilentFailure<h5io::CreateLinkFailed>(
       [&] { h5io::createExternalLink(file, "/RESULTS/plane/Depth", target, "/plane/Depth"); },
       "Creating a HDF5 link to another dataset at '/RESULTS/plane/Depth' failed.");
+}
+
+// A file whose data cannot reach the disk (a file-size limit, SIGXFSZ ignored, as a full disk):
+// a write or flush fails with an h5io exception, the handles go, and the library then writes
+// and reads another file; its own objects are all released when their handles go, read or
+// written (none left open), while the failed file's dataset that could not be flushed stays
+// open rather than being freed under a live identifier.
+TEST(H5ioFullDisk, AFailedWriteLeavesTheLibrarySoundAndEveryOtherObjectReleased) {
+  const std::string full = h5io::test::freshPath("full.h5");
+  const std::vector<double> values(4096, 1.5);
+  bool failed = false;
+  {
+    const h5io::File file = h5io::openFile(full, h5io::Truncate);
+    h5io::flush(file);
+    rlimit before{};
+    getrlimit(RLIMIT_FSIZE, &before);
+    void (*handler)(int) = std::signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{static_cast<rlim_t>(std::filesystem::file_size(full) + 100000), before.rlim_max};
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+    for (int k = 0; k < 100 && !failed; ++k) {
+      try {
+        h5io::write(file, "/q" + std::to_string(k), values.data(), {values.size(), 1}, h5io::Storage::Checksummed)
+            .setAttribute("t", k);
+        h5io::flush(file);
+      } catch (const h5io::Exception& e) {
+        failed = true;
+        const std::string what = e.what();
+        EXPECT_TRUE(what.find(full) != std::string::npos || what.find("/q" + std::to_string(k)) != std::string::npos)
+            << what;
+      }
+    }
+    setrlimit(RLIMIT_FSIZE, &before);
+    std::signal(SIGXFSZ, handler);
+  }
+  EXPECT_TRUE(failed) << "the limit was reached";
+  const std::size_t leftOpen = static_cast<std::size_t>(H5Fget_obj_count(H5F_OBJ_ALL, H5F_OBJ_ALL));
+
+  const std::string next = h5io::test::freshPath("next.h5");
+  {
+    const h5io::File file = h5io::openFile(next, h5io::Truncate);
+    h5io::write(file, "/values", values.data(), {values.size(), 1}, h5io::Storage::Checksummed);
+  }
+  EXPECT_EQ(static_cast<std::size_t>(H5Fget_obj_count(H5F_OBJ_ALL, H5F_OBJ_ALL)), leftOpen) << "written";
+  std::vector<double> read;
+  h5io::openDataset(h5io::openFile(next, h5io::ReadOnly), "/values").readInto(read);
+  EXPECT_EQ(read, values);
+  EXPECT_EQ(static_cast<std::size_t>(H5Fget_obj_count(H5F_OBJ_ALL, H5F_OBJ_ALL)), leftOpen) << "read";
+  {
+    const h5io::File again = h5io::openFile(next, h5io::ReadWrite);
+    h5io::write(again, "/more", values.data(), {values.size(), 1});
+  }
+  EXPECT_EQ(static_cast<std::size_t>(H5Fget_obj_count(H5F_OBJ_ALL, H5F_OBJ_ALL)), leftOpen) << "written again";
 }
 
 }  // namespace

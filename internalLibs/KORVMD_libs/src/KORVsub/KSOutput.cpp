@@ -53,6 +53,16 @@ void Output::openFile(Korvella::CrLfFile& file, const std::string& fileName) con
   if (!file.open(path)) korv::fail("Could not open file '" + path + "' for writing");
 }
 
+void Output::checkWritten(std::ostream& file, const std::string& fileName) const {
+  file.flush();
+  if (!file) korv::fail("Writing the file '" + pathOf(fileName) + "' failed (is the disk full?).");
+}
+
+void Output::closeWritten(Korvella::CrLfFile& file, const std::string& fileName) const {
+  file.close();
+  checkWritten(file, fileName);
+}
+
 double Output::roundHalfUp(double x) { return std::floor(x + 0.5); }
 
 void OutputConsole::writeIfDue(double time, double dt) {

@@ -11,6 +11,7 @@
 #include "KORVsub/KSLattice.h"
 
 #include <memory>
+#include <ostream>
 #include <string>
 
 namespace Korvella {
@@ -70,6 +71,10 @@ protected:
   // Opens a file of this output for writing, replacing it; a file that cannot be opened is an
   // input error naming it.
   void openFile(Korvella::CrLfFile& file, const std::string& fileName) const;
+  // After writing into a file of this output (flushed; closed with close): what did not reach
+  // the file (a full disk) is an error naming it.
+  void checkWritten(std::ostream& file, const std::string& fileName) const;
+  void closeWritten(Korvella::CrLfFile& file, const std::string& fileName) const;
 
   const Lattice3DQ15& lattice_;
   const FlowVariables& flow_;

@@ -133,8 +133,9 @@ void OutputASCII::writeLine(std::ostream& out, unsigned a, unsigned b, int quant
 
 void OutputASCII::writeScalar(double time, int quantity, bool final) {
   const std::string name = OutputData::getQuantityName(quantity);
+  const std::string file = fileName(quantity, final ? "" : KORVtools::toString(time));
   Korvella::CrLfFile out;
-  openFile(out, fileName(quantity, final ? "" : KORVtools::toString(time)));
+  openFile(out, file);
   const double h = lattice_.getCellSize();
   const int axisA = plane_.axisA();
   const int axisB = plane_.axisB();
@@ -147,14 +148,14 @@ void OutputASCII::writeScalar(double time, int quantity, bool final) {
     // A line along a at the first layer at or above the height.
     out << "#" << axisLetter[axisA] << title << "\n" << std::flush;
     const unsigned k = firstNodeAtOrPast(2, lineZ);
-    if (k >= nB) return;
+    if (k >= nB) return closeWritten(out, file);
     for (unsigned a = 1; a < nA; ++a) writeLine(out, a, k, quantity, 2);
     out << "\n";
   } else if (plane_.orientation != 2 && lineAlongA > unsetPosition) {
     // A vertical line at the first column at or past the position.
     out << "#Z" << title << "\n" << std::flush;
     const unsigned a = firstNodeAtOrPast(axisA, lineAlongA);
-    if (a >= nA) return;
+    if (a >= nA) return closeWritten(out, file);
     for (unsigned k = 1; k < nB; ++k) writeLine(out, a, k, quantity, axisA);
     if (plane_.orientation == 1) out << "\n";
   } else {
@@ -172,12 +173,14 @@ void OutputASCII::writeScalar(double time, int quantity, bool final) {
       out << "\n";
     }
   }
+  closeWritten(out, file);
 }
 
 void OutputASCII::writeVector(double time, bool final) {
   const std::string name = OutputData::getQuantityName(OutputData::Velocity);
+  const std::string file = fileName(OutputData::Velocity, final ? "" : KORVtools::toString(time));
   Korvella::CrLfFile out;
-  openFile(out, fileName(OutputData::Velocity, final ? "" : KORVtools::toString(time)));
+  openFile(out, file);
   out << "#X Y " << name << "1 " << name << "3 time=" << time << "\n" << std::flush;
   const double h = lattice_.getCellSize();
   const unsigned nA = cellsAlong(plane_.axisA());
@@ -191,14 +194,16 @@ void OutputASCII::writeVector(double time, bool final) {
     }
     out << "\n";
   }
+  closeWritten(out, file);
 }
 
 void OutputASCII::writeSeepageLine(double time, bool final) {
+  const std::string file = fileName(OutputData::Wse, final ? "" : KORVtools::toString(time));
   Korvella::CrLfFile out;
-  openFile(out, fileName(OutputData::Wse, final ? "" : KORVtools::toString(time)));
+  openFile(out, file);
   out << "#X Y, time = " << time << "\n" << std::flush;
   // The horizontal plane has no seepage line; the set-up refuses it.
-  if (plane_.orientation == 2) return;
+  if (plane_.orientation == 2) return closeWritten(out, file);
   const double h = lattice_.getCellSize();
   std::vector<std::pair<double, double>> points;
   for (unsigned a = 1; a < cellsAlong(plane_.axisA()); ++a)
@@ -213,6 +218,7 @@ void OutputASCII::writeSeepageLine(double time, bool final) {
       level = std::max(level, points[++p].second);
     out << points[p].first << "\t" << level << "\n" << std::flush;
   }
+  closeWritten(out, file);
 }
 
 }  // namespace KORVsub

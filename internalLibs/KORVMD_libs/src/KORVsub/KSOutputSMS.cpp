@@ -12,6 +12,7 @@ void OutputSMS::initialize() {
     auto out = std::make_unique<Korvella::CrLfFile>();
     openFile(*out, prefix() + OutputData::getQuantityName(quantity) + ".dat");
     *out << (OutputData::isVector(quantity) ? "VECTOR\n" : "SCALAR\n") << "ND " << nodes << "\n";
+    checkWritten(*out, prefix() + OutputData::getQuantityName(quantity) + ".dat");
     streams_.push_back(std::move(out));
   }
 }
@@ -24,8 +25,9 @@ std::vector<std::string> OutputSMS::fileNames() const {
 }
 
 void OutputSMS::writeMesh() const {
+  const std::string file = prefix() + "mesh.2dm";
   Korvella::CrLfFile out;
-  openFile(out, prefix() + "mesh.2dm");
+  openFile(out, file);
   out << "MESH2D   #created automatically via KORVELLA for subsurface output\n";
   const unsigned nA = cellsAlong(plane_.axisA());
   const unsigned nB = cellsAlong(plane_.axisB());
@@ -59,6 +61,7 @@ void OutputSMS::writeMesh() const {
           << world(plane_.axisA(), node) - half << std::setw(16)
           << world(plane_.axisB(), node) - half << std::setw(16) << "0.0" << "\n";
     }
+  closeWritten(out, file);
 }
 
 // A step's block is labelled with the time the step began; it holds the state at its end.
@@ -71,7 +74,8 @@ void OutputSMS::writeIfDue(double time, double dt) {
 
 void OutputSMS::finalize(double time, double) {
   if (!(written_ && lastStateWritten_ == time)) writeSteps(time);
-  for (auto& stream : streams_) stream->close();
+  for (std::size_t q = 0; q < quantities_.size(); ++q)
+    closeWritten(*streams_[q], prefix() + OutputData::getQuantityName(quantities_[q]) + ".dat");
 }
 
 void OutputSMS::writeSteps(double time) {
@@ -81,6 +85,7 @@ void OutputSMS::writeSteps(double time) {
       writeVectorStep(time, *streams_[q]);
     else
       writeScalarStep(time, quantities_[q], *streams_[q]);
+    checkWritten(*streams_[q], prefix() + OutputData::getQuantityName(quantities_[q]) + ".dat");
   }
 }
 

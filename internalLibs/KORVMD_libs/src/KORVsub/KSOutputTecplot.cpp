@@ -41,15 +41,8 @@ std::vector<std::string> OutputTecplot::fileNames() const {
 
 bool OutputTecplot::open(std::ofstream& file, bool append) {
   file.open(pathOf(fileName()), append ? std::ios::app : std::ios::trunc);
-  checkWritten(file);
+  checkWritten(file, fileName());
   return file.is_open();
-}
-
-void OutputTecplot::checkWritten(const std::ofstream& file) {
-  if (file.good() || warned_) return;
-  warned_ = true;
-  Korvella::getMessageReporter().report(
-      2, "The Tecplot file '" + pathOf(fileName()) + "' cannot be written; its zones are lost.");
 }
 
 void OutputTecplot::initialize() {
@@ -72,7 +65,7 @@ void OutputTecplot::initialize() {
       out << ", \"" << OutputData::getQuantityName(quantity) << "\"";
     out << std::endl;
   }
-  checkWritten(out);
+  checkWritten(out, fileName());
 }
 
 // The state written is that at the end of the step.
@@ -98,7 +91,7 @@ void OutputTecplot::writeZone(double time) {
     writeSeepageZone(out, time);
   else
     writePlaneZone(out, time);
-  checkWritten(out);
+  checkWritten(out, fileName());
 }
 
 std::vector<std::pair<unsigned, unsigned>> OutputTecplot::planeNodes() const {

@@ -9,7 +9,7 @@
 // Every column is nodal, the zone's I J its nodes, so that a reader takes each zone as it is.
 // A zone's title is the time of the state it holds; a record is due when that time reaches the
 // due time (Output's schedule), and the state at the end of the run is written too. A file
-// that cannot be opened or written is a warning naming it, given once.
+// that cannot be opened or written (a full disk) is an error naming it.
 #pragma once
 
 #include "KORVsub/KSOutputCut.h"
@@ -48,13 +48,11 @@ private:
   void writeColumn(std::ostream& out, ValueAt valueAt) const;
   // The plane's inner nodes (a, b) in the order of the columns.
   std::vector<std::pair<unsigned, unsigned>> planeNodes() const;
-  // Opens the file (replacing it, or to append); false, with the warning once, when it fails.
+  // Opens the file (replacing it, or to append); one that cannot be opened is an error naming it.
   bool open(std::ofstream& file, bool append);
-  void checkWritten(const std::ofstream& file);
 
   bool written_ = false;      // a zone has been written
   double lastWritten_ = 0.0;  // the time of the last zone
-  bool warned_ = false;
 };
 
 }  // namespace KORVsub

@@ -2,6 +2,7 @@
 
 #include "KORVcore/KorvTools.h"
 #include "KORVcore/MessageReporter.h"
+#include "GeometryDigest.h"
 #include "KorvException.h"
 
 #include <cmath>
@@ -56,24 +57,57 @@ std::string cellsText(unsigned i, unsigned j, unsigned k) {
   return std::to_string(i) + " x " + std::to_string(j) + " x " + std::to_string(k);
 }
 
-// The byte at which each node's record starts, checked against the file's length; false
-// after the error of a file that ends early or goes on after the last node.
-bool locateNodes(const Bytes& file, const std::string& path, std::size_t first, std::size_t nodes,
-                 std::vector<std::size_t>& starts) {
+std::string nodeText(const LatticeNode& node) {
+  return "(" + std::to_string(node.i) + ", " + std::to_string(node.j) + ", " + std::to_string(node.k) + ")";
+}
+
+// The checksum of the bytes before it.
+std::uint64_t checksumOf(const Bytes& file, std::size_t end) {
+  return korv::GeometryDigest().addBytes(file.data(), end).value();
+}
+
+// The byte at which each node's record starts, checked against the end of the nodes (the
+// file's length, or where its checksum begins); false after the error of a file that ends
+// early or goes on after the last node, or of a marker that is neither 0 nor 1 (damage).
+bool locateNodes(const Bytes& file, std::size_t end, const std::string& path, std::size_t first,
+                 const std::vector<LatticeNode>& nodes, std::vector<std::size_t>& starts) {
   std::size_t at = first;
-  for (std::size_t n = 0; n < nodes; ++n) {
-    if (at + sizeof(double) > file.size()) break;
+  for (std::size_t n = 0; n < nodes.size(); ++n) {
+    if (at + sizeof(double) > end) break;
     starts.push_back(at);
+    const double marker = getDouble(file, at);
+    if (marker != 0.0 && marker != 1.0)
+      return report("The restart file '" + path + "' is damaged: the marker of the node " + nodeText(nodes[n]) +
+                    " (byte " + std::to_string(at) + ") is " + KORVtools::toString(marker) + ", neither 0 nor 1.");
     at += sizeof(double);
-    if (getDouble(file, starts.back()) <= 0.0) at += 2 * d3q15::numDirections * sizeof(double);
+    if (marker == 0.0) at += 2 * d3q15::numDirections * sizeof(double);
   }
-  if (starts.size() < nodes || at > file.size())
+  if (starts.size() < nodes.size() || at > end)
     return report("The restart file '" + path + "' ends before the state of all " +
-                  std::to_string(nodes) + " nodes of the lattice.");
-  if (at < file.size())
+                  std::to_string(nodes.size()) + " nodes of the lattice.");
+  if (at < end)
     return report("The restart file '" + path + "' goes on after the state of all " +
-                  std::to_string(nodes) + " nodes of the lattice (" +
-                  std::to_string(file.size() - at) + " bytes more).");
+                  std::to_string(nodes.size()) + " nodes of the lattice (" +
+                  std::to_string(end - at) + " bytes more).");
+  return true;
+}
+
+// Whether every distribution of the nodes that are not solid is a finite number; false after
+// the error naming the first that is not.
+bool finiteDistributions(const Bytes& file, const std::string& path, const std::vector<LatticeNode>& nodes,
+                         const std::vector<std::size_t>& starts) {
+  for (std::size_t n = 0; n < nodes.size(); ++n) {
+    if (getDouble(file, starts[n]) > 0.0) continue;
+    for (std::size_t v = 0; v < 2 * d3q15::numDirections; ++v) {
+      const std::size_t at = starts[n] + sizeof(double) * (1 + v);
+      const double value = getDouble(file, at);
+      if (!std::isfinite(value))
+        return report("The restart file '" + path + "' holds " + KORVtools::toString(value) + " as the " +
+                      (v % 2 == 0 ? "distribution" : "equilibrium distribution") + " of direction " +
+                      std::to_string(v / 2) + " of the node " + nodeText(nodes[n]) + " (byte " + std::to_string(at) +
+                      "): a run continues only from finite values.");
+    }
+  }
   return true;
 }
 
@@ -99,6 +133,8 @@ void writeRestartFile(const std::string& path, const RestartStamp& stamp, const 
       putDouble(out, distributions.equilibrium_(d, node.i, node.j, node.k));
     }
   }
+  out.insert(out.end(), std::begin(checksumTag), std::end(checksumTag));
+  putBits(out, checksumOf(out, out.size() - sizeof(checksumTag)), sizeof(std::uint64_t));
   const auto write = [&out](std::ostream& file) {
     file.write(reinterpret_cast<const char*>(out.data()), static_cast<std::streamsize>(out.size()));
   };
@@ -119,6 +155,16 @@ std::optional<RestartStamp> readRestartFile(const std::string& path, Lattice3DQ1
       !std::equal(std::begin(restartTag), std::end(restartTag), file.begin())) {
     report("The file '" + path + "' is no restart file of a subsurface region.");
     return std::nullopt;
+  }
+  // The checksum at the end, where the file has one (files written before it have none).
+  std::size_t end = file.size();
+  if (end >= restartHeaderBytes + checksumBytes &&
+      std::equal(std::begin(checksumTag), std::end(checksumTag), file.end() - checksumBytes)) {
+    end -= checksumBytes;
+    if (getBits(file, end + sizeof(checksumTag), sizeof(std::uint64_t)) != checksumOf(file, end)) {
+      report("The restart file '" + path + "' is damaged: what it holds does not match its checksum.");
+      return std::nullopt;
+    }
   }
   const unsigned version = getUnsigned(file, 8);
   if (version < 1 || version > restartVersion) {
@@ -154,11 +200,12 @@ std::optional<RestartStamp> readRestartFile(const std::string& path, Lattice3DQ1
            cellsText(lattice.getXSize(), lattice.getYSize(), lattice.getZSize()) + " cells.");
     return std::nullopt;
   }
+  std::vector<LatticeNode>& nodes = lattice.nodes();
   std::vector<std::size_t> starts;
-  if (!locateNodes(file, path, restartHeaderBytes + stampBytes, lattice.nodes().size(), starts))
+  if (!locateNodes(file, end, path, restartHeaderBytes + stampBytes, nodes, starts) ||
+      !finiteDistributions(file, path, nodes, starts))
     return std::nullopt;
 
-  std::vector<LatticeNode>& nodes = lattice.nodes();
   for (std::size_t n = 0; n < nodes.size(); ++n) {
     LatticeNode& node = nodes[n];
     const bool solid = getDouble(file, starts[n]) > 0.0;

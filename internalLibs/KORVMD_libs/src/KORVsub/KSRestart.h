@@ -9,11 +9,13 @@
 //   cs_factor  (from version 2) the cs_factor the run used
 //   nodes      for i = 0..n_i, j = 0..n_j, k = 0..n_k: a marker (1.0 solid, 0.0 not), and for a
 //              node that is not solid the 15 pairs (distribution, equilibrium distribution)
+//   checksum   the tag "KVSUBSUM" and the FNV-1a digest of every byte before it
 //
-// so a lattice whose nodes are all solid takes the header, the three numbers and 8 (n_i+1)
-// (n_j+1)(n_k+1) bytes. Version 1 files (without run time and cs_factor) still read. A file is
-// written to a temporary file and renamed; reading checks the whole file against the lattice
-// before it changes anything.
+// so a lattice whose nodes are all solid takes the header, the three numbers, 8 (n_i+1)(n_j+1)
+// (n_k+1) bytes and the checksum's 16. Version 1 files (without run time and cs_factor) and files
+// written before the checksum still read. A file is written to a temporary file and renamed;
+// reading checks the whole file against its checksum and the lattice before it changes
+// anything.
 #pragma once
 
 #include "KORVsub/KSOutput.h"
@@ -26,6 +28,10 @@ namespace KORVsub {
 constexpr char restartTag[8] = {'K', 'V', 'S', 'U', 'B', 'R', 'S', 'T'};
 constexpr unsigned restartVersion = 2;
 constexpr std::size_t restartHeaderBytes = 24;
+// The end of the file: the tag "KVSUBSUM" and the FNV-1a digest (GeometryDigest.h) of every byte
+// before the tag as a 64-bit unsigned integer.
+constexpr char checksumTag[8] = {'K', 'V', 'S', 'U', 'B', 'S', 'U', 'M'};
+constexpr std::size_t checksumBytes = 16;
 
 // What a restart file holds beside the lattice's state.
 struct RestartStamp {
@@ -42,9 +48,10 @@ void writeRestartFile(const std::string& path, const RestartStamp& stamp, const 
                       const DistributionFunctions& distributions);
 // Reads a state into the lattice's solid flags and the distributions (the streaming buffer
 // gets the distributions) and gives its stamp. A missing file, another lattice's file, a file
-// of another kind or version, of the wrong length, or whose times or cs_factor are no finite
-// numbers (a cs_factor not positive) is an error naming the file; when the run goes on,
-// nothing has changed and there is no stamp.
+// of another kind or version, of the wrong length, one that does not match its checksum or holds
+// a marker neither 0 nor 1 (damage), or whose times, cs_factor or distributions are no finite
+// numbers (a cs_factor not positive) is an error naming the file (and the node and byte of a
+// value); when the run goes on, nothing has changed and there is no stamp.
 std::optional<RestartStamp> readRestartFile(const std::string& path, Lattice3DQ15& lattice,
                                             DistributionFunctions& distributions);
 

@@ -200,6 +200,8 @@ PlaneOutputs::PlaneOutputs(const KORVparse::IRoutput2d& block, const PlaneOutput
   cgnsRestart->writeHydraulicState_ = setup.writeHydraulicState;
   cgnsRestart->vegetation_ = setup.vegetation;
   cgnsRestart->gravitationalSteps_ = setup.gravitationalSteps;
+  cgnsRestart->region_ = setup.region;
+  cgnsRestart->keptStates_ = setup.keptStates;
   cgnsRestart->suspendedClasses_ = setup.suspendedClasses;
   outputs_.push_back(std::move(cgnsRestart));
 }

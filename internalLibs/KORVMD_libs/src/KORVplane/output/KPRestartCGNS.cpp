@@ -8,20 +8,27 @@
 #include "KORVplane/bedload/KPGridV.h"
 #include "KORVplane/grid/KPGrid.h"
 #include "KORVplane/output/KPRestartState.h"
+#include "KORVplane/sediment/KPSedParameters.h"
 #include "KORVplane/sediment/KPVegetation.h"
 #include "KORVplane/sediment/KPVegetationState.h"
+#include "KORVcoupling/KeptSeries.h"
+#include "KORVcoupling/SubDomain.h"
+#include "GeometryDigest.h"
 #include "KorvException.h"
 
 #include <cgns_io.h>
 #include <cgnslib.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <limits>
+#include <map>
 #include <mutex>
+#include <sstream>
 #include <utility>
 
 namespace KorvPlane {
@@ -54,6 +61,26 @@ const float* exponentsOf(const std::string& quantity) {
 const char* const scheduleNode = "VegetationSchedule";
 const char* const timeStepNode = "TimeStep";
 const char* const gravitationalNode = "GravitationalTransport";
+// The user data of a cell solution with what the region's objects kept (KeptStates), what its
+// coupled interfaces kept and the records of the "mdpm" suspension's edges. The first two hold
+// one child per entry, "1", "2", ..., with its name (which may be longer than a node's) as the
+// Descriptor_t "Name" and its values as "Values".
+const char* const keptStatesNode = "KeptStates";
+const char* const couplingSeriesNode = "CouplingSeries";
+const char* const mdpmEdgesNode = "MdpmEdges";
+const char* const entryNameNode = "Name";
+const char* const entryValuesNode = "Values";
+// Every array of values has the Descriptor_t "Checksum": the 16 hexadecimal digits of the FNV-1a
+// digest (GeometryDigest.h) of its values as written, which a reader compares when present.
+const char* const checksumNode = "Checksum";
+
+std::string checksumOf(const std::vector<double>& values) { return korv::GeometryDigest().add(values).text(); }
+
+std::string numberText(double value) {
+  std::ostringstream text;
+  text << value;
+  return text.str();
+}
 
 // A count as the library's size type; a larger one is an error naming the file.
 cgsize_t librarySize(std::size_t count, const std::string& path) {
@@ -80,9 +107,12 @@ std::string nodeLayerError() {
 class RestartCGNS::Node {
 public:
   Node(const RestartCGNS& owner, int cgio, double id) : owner_(owner), cgio_(cgio), id_(id) {}
-  Node(const Node&) = delete;  // returned only as prvalues
+  Node(Node&& other) noexcept : owner_(other.owner_), cgio_(other.cgio_), id_(std::exchange(other.id_, 0.0)) {}
+  Node(const Node&) = delete;
   Node& operator=(const Node&) = delete;
-  ~Node() { cgio_release_id(cgio_, id_); }
+  ~Node() {
+    if (id_ != 0.0) cgio_release_id(cgio_, id_);
+  }
 
   // The zone of the file.
   static Node zoneOf(const RestartCGNS& owner, int file) {
@@ -102,24 +132,49 @@ public:
     char nameField[CGIO_MAX_NAME_LENGTH + 1] = {};
     char labelField[CGIO_MAX_LABEL_LENGTH + 1] = {};
     char typeField[CGIO_MAX_DATATYPE_LENGTH + 1] = {};
-    std::strncpy(nameField, name.c_str(), CGIO_MAX_NAME_LENGTH);
-    std::strncpy(labelField, label, CGIO_MAX_LABEL_LENGTH);
-    std::strncpy(typeField, type, CGIO_MAX_DATATYPE_LENGTH);
+    const auto fill = [](char* field, const char* text, std::size_t length) {
+      std::memcpy(field, text, std::min(std::strlen(text), length));
+    };
+    fill(nameField, name.c_str(), CGIO_MAX_NAME_LENGTH);
+    fill(labelField, label, CGIO_MAX_LABEL_LENGTH);
+    fill(typeField, type, CGIO_MAX_DATATYPE_LENGTH);
     double child = 0.0;
     if (cgio_new_node(cgio_, id_, nameField, labelField, typeField, static_cast<int>(sizes.size()), sizes.data(),
                       data, &child) != CG_OK)
       owner_.failWithout("the node '" + name + "': " + nodeLayerError());
     return Node(owner_, cgio_, child);
   }
+  // A text child (a Descriptor_t).
+  void addText(const std::string& name, const std::string& text) const {
+    add(name, "Descriptor_t", "C1", {static_cast<cgsize_t>(text.size())}, text.data());
+  }
+  // An array of values with its checksum; an empty one holds no data.
+  Node addArray(const std::string& name, const std::vector<double>& values) const {
+    // (as user data: the library reads no data array without data)
+    if (values.empty()) return add(name, "UserDefinedData_t", "MT");
+    Node array = add(name, "DataArray_t", "R8", {librarySize(values.size(), owner_.prefix_)}, values.data());
+    array.addText(checksumNode, checksumOf(values));
+    return array;
+  }
   // A field of one value per element or node, with its dimensional exponents.
   void addField(const std::string& name, const std::vector<double>& values, const float* exponents) const {
-    const Node field = add(name, "DataArray_t", "R8", {librarySize(values.size(), owner_.prefix_)}, values.data());
-    field.add("DimensionalExponents", "DimensionalExponents_t", "R4", {5}, exponents);
+    addArray(name, values).add("DimensionalExponents", "DimensionalExponents_t", "R4", {5}, exponents);
   }
   // Named values in a user data node.
   void addUserData(const char* name, const std::vector<std::pair<const char*, double>>& values) const {
     const Node node = add(name, "UserDefinedData_t", "MT");
-    for (const auto& [value, number] : values) node.add(value, "DataArray_t", "R8", {1}, &number);
+    for (const auto& [value, number] : values) node.addArray(value, {number});
+  }
+  // Named arrays in a user data node, one child per array (see keptStatesNode); none: no node.
+  void addNamedArrays(const char* name, const std::map<std::string, std::vector<double>>& arrays) const {
+    if (arrays.empty()) return;
+    const Node node = add(name, "UserDefinedData_t", "MT");
+    std::size_t k = 0;
+    for (const auto& [key, values] : arrays) {
+      const Node entry = node.add(std::to_string(++k), "UserDefinedData_t", "MT");
+      entry.addText(entryNameNode, key);
+      entry.addArray(entryValuesNode, values);
+    }
   }
   // Removes the child of that name, if there is one.
   void remove(const std::string& name) const {
@@ -153,6 +208,11 @@ struct RestartCGNS::Reading {
       korv::fail("The CGNS restart file '" + path + "' holds a mesh of " + std::to_string(size[0]) + " nodes and " +
                  std::to_string(size[1]) + " elements; the region's mesh has " + std::to_string(expectedNodes) +
                  " and " + std::to_string(expectedElements) + ".");
+    char base[nameWidth + 1] = {};
+    int cellDimension = 0, physicalDimension = 0;
+    if (cg_base_read(file, 1, base, &cellDimension, &physicalDimension) != CG_OK || cg_get_cgio(file, &cgio) != CG_OK)
+      korv::fail("The CGNS restart file '" + path + "' holds no base: " + libraryError());
+    zonePath = std::string(base) + "/" + name;
   }
   ~Reading() {
     if (file >= 0) cg_close(file);
@@ -201,49 +261,126 @@ struct RestartCGNS::Reading {
     return present;
   }
 
-  // The n values of a field of the solution; a missing or unreadable one is an error.
+  // The n values of a field of the solution; a missing, damaged or unreadable one is an error.
   std::vector<double> readField(int solution, const std::string& name, std::size_t n) const {
-    char solutionName[nameWidth + 1] = {};
-    CGNS_ENUMT(GridLocation_t) location{};
-    cg_sol_info(file, 1, 1, solution, solutionName, &location);
+    const std::string solutionName = nameOf(solution);
     if (!hasField(solution, name))
       korv::fail("The CGNS restart file '" + path + "' lacks the field '" + name + "' in the solution '" + solutionName + "'.");
-    std::vector<double> values(n);
-    cgsize_t first = 1, last = librarySize(n, path);
-    if (n > 0 && cg_field_read(file, 1, 1, solution, name.c_str(), CGNS_ENUMV(RealDouble), &first, &last,
-                               values.data()) != CG_OK)
-      korv::fail("The field '" + name + "' of the solution '" + solutionName + "' in the CGNS restart file '" + path +
-                 "' cannot be read: " + libraryError());
-    return values;
+    return readValues(solutionName + "/" + name, n, "the field '" + name + "' of the solution '" + solutionName + "'");
   }
 
   // The named values of a solution's user data node; a missing node or value is an error
   // naming what they are.
   std::vector<double> readUserData(int solution, const char* node, const std::vector<const char*>& names,
                                    const std::string& what) const {
-    if (cg_goto(file, 1, "Zone_t", 1, "FlowSolution_t", solution, node, 0, "end") != CG_OK)
-      korv::fail("The CGNS restart file '" + path + "' lacks " + what + ": " + libraryError());
-    int arrays = 0;
-    cg_narrays(&arrays);
-    std::vector<double> values(names.size(), 0.0);
-    for (std::size_t k = 0; k < names.size(); ++k) {
-      bool found = false;
-      for (int a = 1; a <= arrays && !found; ++a) {
-        char name[nameWidth + 1] = {};
-        CGNS_ENUMT(DataType_t) type{};
-        int dimensions = 0;
-        cgsize_t size[12] = {};
-        found = cg_array_info(a, name, &type, &dimensions, size) == CG_OK && names[k] == std::string(name) &&
-                dimensions == 1 && size[0] == 1 && cg_array_read_as(a, CGNS_ENUMV(RealDouble), &values[k]) == CG_OK;
-      }
-      if (!found) korv::fail("The CGNS restart file '" + path + "' lacks the '" + names[k] + "' of " + what + ".");
+    const std::string solutionName = nameOf(solution);
+    if (!holds(solutionName + "/" + node)) korv::fail("The CGNS restart file '" + path + "' lacks " + what + ".");
+    std::vector<double> values;
+    for (const char* name : names) {
+      if (!holds(solutionName + "/" + node + "/" + name))
+        korv::fail("The CGNS restart file '" + path + "' lacks the '" + name + "' of " + what + ".");
+      values.push_back(readValues(solutionName + "/" + node + "/" + name, 1, "the '" + std::string(name) + "' of " + what)
+                           .front());
     }
+    return values;
+  }
+
+  // The arrays of a user data node of the solution (Node::addNamedArrays) by their names; none
+  // for a file written before it kept them.
+  std::map<std::string, std::vector<double>> readNamedArrays(int solution, const char* node, const std::string& what) const {
+    std::map<std::string, std::vector<double>> arrays;
+    const std::string parent = nameOf(solution) + "/" + node;
+    if (!holds(parent)) return arrays;
+    for (int k = 1; holds(parent + "/" + std::to_string(k)); ++k) {
+      const std::string entry = parent + "/" + std::to_string(k);
+      const std::string name = readText(entry + "/" + entryNameNode, what);
+      arrays[name] = readValues(entry + "/" + entryValuesNode, std::nullopt, what + " '" + name + "'");
+    }
+    return arrays;
+  }
+
+  // The name of the solution.
+  std::string nameOf(int solution) const {
+    char name[nameWidth + 1] = {};
+    CGNS_ENUMT(GridLocation_t) location{};
+    if (cg_sol_info(file, 1, 1, solution, name, &location) != CG_OK)
+      korv::fail("The solutions of the CGNS restart file '" + path + "' cannot be read: " + libraryError());
+    return name;
+  }
+
+  // A node below the zone (its path relative to the zone), released when it goes; none where
+  // the file has no such node.
+  struct Id {
+    Id(int cgio, double id) : cgio(cgio), id(id) {}
+    Id(const Id&) = delete;
+    Id& operator=(const Id&) = delete;
+    ~Id() {
+      if (id != 0.0) cgio_release_id(cgio, id);
+    }
+    int cgio;
+    double id;
+  };
+  Id nodeAt(const std::string& below) const {
+    double root = 0.0, id = 0.0;
+    if (cgio_get_root_id(cgio, &root) != CG_OK ||
+        cgio_get_node_id(cgio, root, ("/" + zonePath + "/" + below).c_str(), &id) != CG_OK)
+      id = 0.0;
+    return Id(cgio, id);
+  }
+  bool holds(const std::string& below) const { return nodeAt(below).id != 0.0; }
+
+  std::string readText(const std::string& below, const std::string& what) const {
+    const Id node = nodeAt(below);
+    char type[CGIO_MAX_DATATYPE_LENGTH + 1] = {};
+    int dimensions = 0;
+    cgsize_t size[CGIO_MAX_DIMENSIONS] = {};
+    if (node.id == 0.0 || cgio_get_data_type(cgio, node.id, type) != CG_OK || std::string(type) != "C1" ||
+        cgio_get_dimensions(cgio, node.id, &dimensions, size) != CG_OK || dimensions != 1 || size[0] < 0)
+      korv::fail("The CGNS restart file '" + path + "' lacks the text '" + below + "' of " + what + ".");
+    std::string text(static_cast<std::size_t>(size[0]), '\0');
+    if (!text.empty() && cgio_read_all_data_type(cgio, node.id, "C1", text.data()) != CG_OK)
+      korv::fail("The text '" + below + "' of the CGNS restart file '" + path + "' cannot be read: " + nodeLayerError());
+    return text;
+  }
+
+  // The values of the array at the path (below the zone), n of them where n is given: read, held
+  // against their checksum where the file keeps one, and finite; else an error naming the file
+  // and what they are.
+  std::vector<double> readValues(const std::string& below, std::optional<std::size_t> n, const std::string& what) const {
+    const Id node = nodeAt(below);
+    if (node.id == 0.0) korv::fail("The CGNS restart file '" + path + "' lacks " + what + ".");
+    char type[CGIO_MAX_DATATYPE_LENGTH + 1] = {};
+    int dimensions = 0;
+    cgsize_t size[CGIO_MAX_DIMENSIONS] = {};
+    if (cgio_get_data_type(cgio, node.id, type) != CG_OK || cgio_get_dimensions(cgio, node.id, &dimensions, size) != CG_OK)
+      korv::fail("The " + what + " in the CGNS restart file '" + path + "' cannot be read: " + nodeLayerError());
+    const bool empty = std::string(type) == "MT";
+    if (!empty && (std::string(type) != "R8" || dimensions != 1 || size[0] < 0))
+      korv::fail("The CGNS restart file '" + path + "' is damaged: " + what + " is no list of 64-bit reals (" + type +
+                 ", " + std::to_string(dimensions) + " dimensions).");
+    const std::size_t count = empty ? 0 : static_cast<std::size_t>(size[0]);
+    if (n && count != *n)
+      korv::fail("The CGNS restart file '" + path + "' holds " + std::to_string(count) + " values in " + what + ", not " +
+                 std::to_string(*n) + ".");
+    std::vector<double> values(count);
+    if (count > 0 && cgio_read_all_data_type(cgio, node.id, "R8", values.data()) != CG_OK)
+      korv::fail("The " + what + " in the CGNS restart file '" + path + "' cannot be read: " + nodeLayerError());
+    const std::string checksum = below + "/" + checksumNode;
+    if (holds(checksum) && readText(checksum, what) != checksumOf(values))
+      korv::fail("The CGNS restart file '" + path + "' is damaged: " + what + " fails its checksum.");
+    for (std::size_t i = 0; i < values.size(); ++i)
+      if (!std::isfinite(values[i]))
+        korv::fail("The CGNS restart file '" + path + "' holds " + numberText(values[i]) + " in row " +
+                   std::to_string(i + 1) + " of " + std::to_string(values.size()) + " of " + what +
+                   ": a run continues only from finite values.");
     return values;
   }
 
   std::lock_guard<std::mutex> guard;
   std::string path;
   int file = -1;
+  int cgio = 0;          // the file in the library's node layer
+  std::string zonePath;  // "<base>/<zone>"
 };
 
 RestartCGNS::RestartCGNS(Grid* grid, GridV* bedloadGrid, const SedParameters* sedimentParameters, double startTime,
@@ -321,6 +458,10 @@ void RestartCGNS::writeIfDue(const OutputTime& time) {
     times_ = times;
     cellNames_ = cellNames;
     vertexNames_ = vertexNames;
+    // The twin, whose writing failed, is left open: the library cannot close a file whose data
+    // does not reach the disk without damaging its own state (and with it the file's, which
+    // still holds every solution before and is closed).
+    shadow_ = -1;
     closeUnlocked();
     throw;
   }
@@ -421,8 +562,27 @@ void RestartCGNS::writeSolution(int file, const OutputTime& time, const Slot& sl
     for (std::size_t e = 0; e < elements; ++e) values_[e] = suspendedVolume(grid_->getElementConst(e), k);
     solution.addField(suspendedVolumeName(k), values_, volume);
   }
+  writeCells({frictionValueQuantity()});
   if (writeHydraulicState_) writeCells(hydraulicStateQuantities());
-  if (suspendedClasses_ > 0) writeCells(suspendedLoadRestartQuantities());
+  if (suspendedClasses_ > 0) {
+    writeCells(suspendedLoadRestartQuantities());
+    const Node edges = solution.add(mdpmEdgesNode, "UserDefinedData_t", "MT");
+    for (const MdpmEdgeQuantity& quantity : mdpmEdgeQuantities(*grid_, suspendedClasses_))
+      edges.addArray(quantity.name, quantity.values);
+  }
+  if (writeMorphology_) {
+    writeCells(bedloadRestartQuantities(sedParams_->getNumGrainClasses()));
+    writeCells({bendRadiusQuantity()});
+  }
+  if (keptStates_) solution.addNamedArrays(keptStatesNode, keptStates_());
+  if (region_ != nullptr) {
+    std::map<std::string, std::vector<double>> series;
+    for (const auto& [name, kept] : region_->keptCouplingSeries()) {
+      std::vector<double> values = Korvella::flattenKeptSeries(kept);
+      if (!values.empty()) series[name] = std::move(values);
+    }
+    solution.addNamedArrays(couplingSeriesNode, series);
+  }
   if (writeVegetation_) {
     for (const VegetationQuantity& quantity : vegetationQuantities()) {
       for (std::size_t e = 0; e < elements; ++e) {
@@ -433,7 +593,11 @@ void RestartCGNS::writeSolution(int file, const OutputTime& time, const Slot& sl
     }
     // The plants' state goes with the schedules of their model.
     if (vegetation_ != nullptr) {
-      writeCells(vegetationRestartQuantities());
+      // Their friction values are written with every solution.
+      std::vector<CellQuantity> kept;
+      for (const CellQuantity& quantity : vegetationRestartQuantities())
+        if (quantity.name != frictionValueQuantity().name) kept.push_back(quantity);
+      writeCells(kept);
       const VegetationSchedule schedule = vegetation_->schedule();
       solution.addUserData(scheduleNode,
                     {{growthTimesPassedName, schedule.growthTimesPassed},
@@ -473,10 +637,10 @@ void RestartCGNS::writeIterativeData(int file) {
     fail("the node 'ZoneIterativeData'");
 }
 
-bool RestartCGNS::readHydraulics(double t) {
+ContinuedHydraulics RestartCGNS::readHydraulics(double t) {
   const std::size_t elements = grid_->getNumElements();
   HydraulicArrays arrays;
-  bool firstStepTaken = false;
+  ContinuedHydraulics continued;
   {
     const Reading reading(*this, grid_->getNumNodes(), elements);
     const int solution = reading.findSolution(cgns::cellSolutionPrefix, t, "the hydraulic state");
@@ -485,21 +649,56 @@ bool RestartCGNS::readHydraulics(double t) {
     arrays.depth = reading.readField(solution, "Depth", elements);
     arrays.u = reading.readField(solution, "VelocityX", elements);
     arrays.v = reading.readField(solution, "VelocityY", elements);
-    // A file written before it kept them has no held depths and fully-wet flags.
+    // A file written before it kept them has no held depths and fully-wet flags, nor friction
+    // values.
     if (reading.hasField(solution, heldDepthName)) {
       arrays.heldDepth = reading.readField(solution, heldDepthName, elements);
       arrays.fullyWet = reading.readField(solution, fullyWetName, elements);
-      firstStepTaken = reading.readUserData(solution, timeStepNode, {firstStepTakenName},
-                                            "whether its run had taken its first step")
-                           .front() > 0.5;
+      continued.firstStepTaken = reading.readUserData(solution, timeStepNode, {firstStepTakenName},
+                                                      "whether its run had taken its first step")
+                                     .front() > 0.5;
     }
+    continued.frictionValues = reading.hasField(solution, frictionValueQuantity().name);
+    if (continued.frictionValues) arrays.frictionValue = reading.readField(solution, frictionValueQuantity().name, elements);
     if (reading.hasField(solution, hydraulicStateQuantities().front().name))
       for (const CellQuantity& quantity : hydraulicStateQuantities())
         arrays.hydraulicState.push_back(reading.readField(solution, quantity.name, elements));
   }
   restoreHydraulics(*grid_, arrays, minWaterDepth_);
   Korvella::getMessageReporter().report(4, "readHydraulics successfully.");
-  return firstStepTaken;
+  return continued;
+}
+
+KeptStates RestartCGNS::readKeptStates(double t) const {
+  const Reading reading(*this, grid_->getNumNodes(), grid_->getNumElements());
+  const int solution = reading.findSolution(cgns::cellSolutionPrefix, t, "the region's objects");
+  return reading.readNamedArrays(solution, keptStatesNode, "the state of");
+}
+
+std::map<std::string, Korvella::KeptSeries> RestartCGNS::readCouplingSeries(double t) const {
+  std::map<std::string, std::vector<double>> values;
+  std::string path;
+  {
+    const Reading reading(*this, grid_->getNumNodes(), grid_->getNumElements());
+    const int solution = reading.findSolution(cgns::cellSolutionPrefix, t, "the coupled exchange");
+    values = reading.readNamedArrays(solution, couplingSeriesNode, "the coupled interface");
+    path = reading.path;
+  }
+  std::map<std::string, Korvella::KeptSeries> kept;
+  for (const auto& [name, series] : values)
+    kept[name] = Korvella::unflattenKeptSeries(series, "The CGNS restart file '" + path + "' (coupled interface '" + name + "')");
+  return kept;
+}
+
+bool RestartCGNS::readMdpmEdges(double t) {
+  const Reading reading(*this, grid_->getNumNodes(), grid_->getNumElements());
+  const int solution = reading.findSolution(cgns::cellSolutionPrefix, t, "the suspended load");
+  const std::string edges = reading.nameOf(solution) + "/" + mdpmEdgesNode;
+  if (!reading.holds(edges + "/parcels")) return false;
+  restoreMdpmEdges(*grid_, suspendedClasses_, reading.path, [&](const std::string& name, std::size_t rows) {
+    return reading.readValues(edges + "/" + name, rows, "the mdpm edges' " + name);
+  });
+  return true;
 }
 
 std::optional<VegetationSchedule> RestartCGNS::readVegetation(double t) {
@@ -575,6 +774,18 @@ ContinuedBed RestartCGNS::readMorphology(double t) {
                                        .front();
     continued.d90 = continued.d90 || quantity.name == "d90_cv";
   }
+  // The cells' bed-load records and bend radii, in the cell-centred solution of that time.
+  const std::size_t elements = grid_->getNumElements();
+  const int cellSolution = reading.findSolution(cgns::cellSolutionPrefix, t, "the bed");
+  const std::vector<CellQuantity> cells = bedloadRestartQuantities(sedParams_->getNumGrainClasses());
+  if (reading.hasField(cellSolution, cells.front().name)) {
+    std::vector<std::vector<double>> read;
+    for (const CellQuantity& quantity : cells) read.push_back(reading.readField(cellSolution, quantity.name, elements));
+    for (std::size_t e = 0; e < elements; ++e)
+      for (std::size_t q = 0; q < cells.size(); ++q) cells[q].set(grid_->getElement(e), read[q][e]);
+  }
+  if (reading.hasField(cellSolution, bendRadiusQuantity().name))
+    continued.bendRadii = reading.readField(cellSolution, bendRadiusQuantity().name, elements);
   Korvella::getMessageReporter().report(4, "readMorphology successfully.");
   return continued;
 }

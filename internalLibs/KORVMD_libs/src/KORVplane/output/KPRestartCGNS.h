@@ -15,7 +15,15 @@
 // the solution's user data "VegetationSchedule", and where the bed moves a vertex solution
 // ("FlowNod" and the uncut time) with the bed quantities of KPRestartState.h and lowest_bed (the
 // steps since the last gravitational transport in its user data "GravitationalTransport");
-// every field with its dimensional exponents. After every solution the base's
+// every field with its dimensional exponents. Beside them in the cell-centred solution what the
+// results and restart file keeps for a continued run (KPRestartState.h): friction_value, with a
+// suspended load the "mdpm" edges' records (user data "MdpmEdges"), with the bed the cells'
+// bed-load records and bend_radius, and as user data "KeptStates" and "CouplingSeries" what the
+// region's objects (keptStates_, the same collection the results file keeps) and its coupled
+// interfaces (region_) kept, one child per entry with its name and values. Every array of values
+// carries its checksum (a Descriptor_t "Checksum"), which a reader compares where present, and a
+// value read that is not finite is refused naming the file, the array and the row. After every
+// solution the base's
 // "TimeIterValues" (TimeValues) and the zone's "ZoneIterativeData" (FlowSolutionPointers, 32
 // characters a time) are written anew. A time whose cell solution name
 // is taken already (120.0004 s after 120 s) replaces that solution and its time.
@@ -27,12 +35,16 @@
 // twin of the same solutions ("<file>.<pid>.tmp", both open for the run), which takes each new
 // solution first, is flushed and exchanged with the file (KORVtools::exchangeFiles), and the new
 // twin then takes the solution too; so the file is never written under its name, and a run
-// killed at any moment leaves it with every solution before. The twin goes at the end of the
-// run. As a reader it restores the hydraulic state
+// killed at any moment leaves it with every solution before; a solution that fails (a full disk)
+// is an error naming the file, the twin it failed in is left to the system unclosed (the library
+// cannot close it cleanly) and the file keeps every solution before. The twin goes at the end of
+// the run. As a reader it restores the hydraulic state
 // (readHydraulics), the bed (readMorphology), the suspended volumes of the first
 // suspendedClasses_ classes (readSuspension, the cells carry their suspended states) or the
-// plants (readVegetation) from the solution within 0.001 s of the time, the latest for a
-// negative time. A file that cannot be opened, holds another mesh or no solution, a
+// plants (readVegetation), the mdpm edges (readMdpmEdges), the kept states and coupled series
+// (readKeptStates, readCouplingSeries) from the solution within 0.001 s of the time, the latest
+// for a negative time; a file written before it kept them lacks the latter (nothing is then
+// restored of them). A file that cannot be opened, holds another mesh or no solution, a
 // time it lacks (its times listed), and a field that is missing or cannot be read are errors
 // naming the file; nothing is changed then. A file of more nodes or elements than the library's
 // sizes hold is an error too.
@@ -41,12 +53,19 @@
 #include "KORVplane/output/KPOutput2.h"
 #include "KORVplane/output/KPRestartState.h"
 #include "KORVplane/sediment/KPVegetationState.h"
+#include "KORVcoupling/KeptSeries.h"
 
 #include <cstddef>
+#include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
+
+namespace Korvella {
+class SubDomain;
+}
 
 namespace KorvPlane {
 
@@ -65,9 +84,13 @@ public:
   void finalize(const OutputTime& time) override;
 
   // As RestartHDF5::readHydraulics.
-  bool readHydraulics(double t);
+  ContinuedHydraulics readHydraulics(double t);
   // As RestartHDF5::readMorphology.
   ContinuedBed readMorphology(double t);
+  // As RestartHDF5::readKeptStates, readCouplingSeries and readMdpmEdges.
+  KeptStates readKeptStates(double t) const;
+  std::map<std::string, Korvella::KeptSeries> readCouplingSeries(double t) const;
+  bool readMdpmEdges(double t);
   // The schedules of the vegetation when the file keeps the plants' whole state (as
   // RestartHDF5::readVegetation); true when the suspended load's last water came with it.
   std::optional<VegetationSchedule> readVegetation(double t);
@@ -84,6 +107,8 @@ public:
   // The model of the plants: with it the file keeps their whole state and its schedules.
   const Vegetation* vegetation_ = nullptr;
   const int* gravitationalSteps_ = nullptr;  // the region's steps since its last gravitational transport
+  Korvella::SubDomain* region_ = nullptr;    // whose coupled interfaces the file keeps
+  std::function<KeptStates()> keptStates_;   // what the region's objects keep; none: nothing
 
 private:
   struct Reading;  // an open file being read

@@ -282,20 +282,21 @@ void KORVplane_2d::continueFrom(const KORVparse::IRic2d& initial, double startTi
   if (startTime < 0.0) timeStep_->currentTime_ = initial.restart_solution_time_;
   try {
     const std::string file = keptContinueFile(initial.file_, outputPrefix_);
-    if (Korvella::cgns::isCgnsFile(initial.file_)) {
-      continuesAfterFirstStep_ =
-          RestartCGNS(grid_.get(), nullptr, nullptr, timeStep_->currentTime_, 1e32, minWaterDepth_, getSubDomainName(), file)
-              .readHydraulics(initial.restart_solution_time_);
-    } else {
-      RestartHDF5 reader(grid_.get(), nullptr, nullptr, timeStep_->currentTime_, 1e32, minWaterDepth_,
-                         getSubDomainName(), file);
+    // Either kind of restart file keeps the same states.
+    const auto readFrom = [&](auto&& reader) {
       const ContinuedHydraulics continued = reader.readHydraulics(initial.restart_solution_time_);
       continuesAfterFirstStep_ = continued.firstStepTaken;
       frictionValuesContinued_ = continued.frictionValues;
       setContinuedCouplingSeries(reader.readCouplingSeries(initial.restart_solution_time_), file);
       continuedStates_ = reader.readKeptStates(initial.restart_solution_time_);
       continuedStatesFile_ = file;
-    }
+    };
+    if (Korvella::cgns::isCgnsFile(initial.file_))
+      readFrom(RestartCGNS(grid_.get(), nullptr, nullptr, timeStep_->currentTime_, 1e32, minWaterDepth_,
+                           getSubDomainName(), file));
+    else
+      readFrom(RestartHDF5(grid_.get(), nullptr, nullptr, timeStep_->currentTime_, 1e32, minWaterDepth_,
+                           getSubDomainName(), file));
   } catch (const KorvException& failure) {
     korv::fail("HYDRAULICS > INITIAL \"continue\" of the region '" + getSubDomainName() + "': " + failure.report());
   }

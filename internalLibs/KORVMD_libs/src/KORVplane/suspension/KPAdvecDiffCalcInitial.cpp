@@ -114,12 +114,17 @@ void AdvecDiffCalc::setIndexTable(const KORVparse::IRkorvplane& input, const KOR
 
 void AdvecDiffCalc::continueMdpmEdges(const KORVparse::IRkorvplane& input) {
   const KORVparse::IRsuspinit2d& initial = *input.morph_ptr->susp_load_ptr->susp_init_ptr;
-  if (!mdpm_ || initial.type != "continue" || Korvella::cgns::isCgnsFile(initial.file)) return;
+  if (!mdpm_ || initial.type != "continue") return;
   try {
-    RestartHDF5 reader(&grid_, &gridV_, &sedParameters_, 0.0, 1e32, minWaterDepth_, input.regionName,
-                       keptContinueFile(initial.file, Korvella::resolvePath(input.regionName, "")));
-    reader.suspendedClasses_ = numberOfSuspendedFractions_;
-    reader.readMdpmEdges(initial.restart_solution_time);
+    const std::string file = keptContinueFile(initial.file, Korvella::resolvePath(input.regionName, ""));
+    const auto readFrom = [&](auto&& reader) {
+      reader.suspendedClasses_ = numberOfSuspendedFractions_;
+      reader.readMdpmEdges(initial.restart_solution_time);
+    };
+    if (Korvella::cgns::isCgnsFile(initial.file))
+      readFrom(RestartCGNS(&grid_, &gridV_, &sedParameters_, 0.0, 1e32, minWaterDepth_, input.regionName, file));
+    else
+      readFrom(RestartHDF5(&grid_, &gridV_, &sedParameters_, 0.0, 1e32, minWaterDepth_, input.regionName, file));
   } catch (const KorvException& failure) {
     korv::fail("MORPHOLOGY > SUSPENDED_LOAD > INITIAL \"continue\" of the region '" + input.regionName +
                "': " + failure.report());

@@ -1,7 +1,8 @@
 // The CGNS restart file of a plane region with a bed, plants and a suspended load: its layout,
 // solutions, times and pointers, a state that survives writing, reading and writing again, a time
-// of the same millisecond replacing its solution, the files it refuses to read, and a continued
-// file kept as ".bak".
+// of the same millisecond replacing its solution, the files it refuses to read, a continued
+// file kept as ".bak", and a solution that the disk cannot take (a file-size limit) failing
+// while the file keeps every solution before.
 #include "BedloadTestSupport.h"
 #include "CgnsTestSupport.h"
 
@@ -18,7 +19,9 @@
 #include <gtest/gtest.h>
 
 #include <cgnslib.h>
+#include <sys/resource.h>
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -70,6 +73,28 @@ struct BedModel {
   BedloadModel model;
   std::size_t suspendedClasses = 0;
   std::string folder = korv::testing::testFolder();
+};
+
+// A file-size limit on the test's own process, SIGXFSZ ignored, so that a write past it fails as
+// on a full disk; lifted when it goes.
+class FileSizeLimit {
+public:
+  explicit FileSizeLimit(std::uintmax_t bytes) {
+    getrlimit(RLIMIT_FSIZE, &before_);
+    ignored_ = std::signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{static_cast<rlim_t>(bytes), before_.rlim_max};
+    EXPECT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+  }
+  ~FileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &before_);
+    std::signal(SIGXFSZ, ignored_);
+  }
+  FileSizeLimit(const FileSizeLimit&) = delete;
+  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+  rlimit before_{};
+  void (*ignored_)(int) = SIG_DFL;
 };
 
 void writeAt(RestartCGNS& output, const std::vector<double>& times, double endTime) {
@@ -152,9 +177,9 @@ TEST(PlaneCgnsRestart, TheStateSurvivesWritingReadingAndWritingAgain) {
   auto again = second.writer("again.cgns");
   writeAt(*again, {10.0}, 100.0);
   const std::map<std::string, std::vector<double>> before = CgnsFile(first.folder + "/first.cgns").fields();
-  EXPECT_EQ(before.size(), 5u + 3u + 2u + 12u + 2u)
-      << "the cells, the suspended classes and their water, the plants, the bed (with the active layer's d90) and "
-         "one layer";
+  EXPECT_EQ(before.size(), 6u + 3u + 2u + 5u + 12u + 2u)
+      << "the cells (with their friction values), the suspended classes and their water, the plants, the cells' "
+         "bed-load records and bend radii, the bed (with the active layer's d90) and one layer";
   EXPECT_DOUBLE_EQ(before.at("FlowEle                10.000000/biomass")[2], 0.1 * 3);
   EXPECT_DOUBLE_EQ(before.at("FlowEle                10.000000/suspended_volume1")[2], 0.002 * 3);
   EXPECT_EQ(before.at("FlowNod                10.000000/zdown_layer0")[0], -1e32) << "a node without layers";
@@ -172,8 +197,10 @@ TEST(PlaneCgnsRestart, TheStateSurvivesWritingReadingAndWritingAgain) {
     order.push_back(name);
   }
   EXPECT_EQ(order, (std::vector<std::string>{"Depth", "VelocityX", "VelocityY", "held_depth", "fully_wet",
-                                             "suspended_volume0", "suspended_volume1", "suspended_load_water_volume",
-                                             "biomass", "water_table"}));
+                                             "suspended_volume0", "suspended_volume1", "friction_value",
+                                             "suspended_load_water_volume", "lowest_bed", "bedload_capacity0",
+                                             "critical_shields0", "suspended_share0", "bend_radius", "biomass",
+                                             "water_table"}));
   float exponents[5] = {};
   ASSERT_EQ(cg_goto(file.file, 1, "Zone_t", 1, "FlowSolution_t", 1, "DataArray_t", 6, "end"), CG_OK);
   ASSERT_EQ(cg_exponents_read(exponents), CG_OK);
@@ -246,6 +273,44 @@ TEST(PlaneCgnsRestart, FilesThatCannotServeARestartAreErrorsNamingThem) {
   const double depth = bed.model.grid->getElement(0).consVar_.h_;
   for (const auto& c : cases) EXPECT_TRUE(korv::testing::failsWith(c.call, c.message)) << c.message;
   EXPECT_EQ(bed.model.grid->getElement(0).consVar_.h_, depth) << "nothing read";
+}
+
+// The solution at 30 s, whose twin would grow past the limit, fails naming the file; the file
+// keeps the solutions of 0, 10 and 20 s, each read back, the twin goes, and the HDF5 library
+// still serves the next file (a twin the library failed to close would leave it damaged).
+TEST(PlaneCgnsRestart, ASolutionTheDiskCannotTakeFailsAndTheFileKeepsEverySolutionBefore) {
+  BedModel bed;
+  const std::string path = bed.folder + "/channel_restart.cgns";
+  auto output = bed.writer("channel_restart.cgns", 10.0);
+  output->initialize({0.0, 1.0, 1000.0, 0.0});
+  std::vector<std::uintmax_t> sizes;
+  for (const double t : {0.0, 10.0, 20.0}) {
+    output->writeIfDue({t, 1.0, 1000.0, 0.0});
+    sizes.push_back(std::filesystem::file_size(path));
+  }
+  {
+    const FileSizeLimit limit(sizes[2] + (sizes[2] - sizes[1]) / 2);
+    EXPECT_TRUE(korv::testing::failsWith([&] { output->writeIfDue({30.0, 1.0, 1000.0, 0.0}); },
+                                         "channel_restart.cgns' of the region 'channel' failed"));
+  }
+  output.reset();
+  for (const auto& entry : std::filesystem::directory_iterator(bed.folder))
+    EXPECT_NE(entry.path().extension(), ".tmp") << entry.path();
+  {
+    const CgnsFile file(path);
+    EXPECT_EQ(file.solutions(), (std::vector<std::string>{"FlowEle                 0.000000", "FlowNod                 0.000000",
+                                                          "FlowEle                10.000000", "FlowNod                10.000000",
+                                                          "FlowEle                20.000000", "FlowNod                20.000000"}));
+    EXPECT_EQ(file.timeValues(3), (std::vector<double>{0.0, 10.0, 20.0}));
+  }
+  BedModel again;
+  RestartCGNS(again.model.grid.get(), nullptr, nullptr, 0.0, 1e32, 0.01, "channel", path).readHydraulics(20.0);
+  RestartCGNS(again.model.grid.get(), again.model.gridV.get(), again.model.parameters.get(), 0.0, 1e32, 0.01,
+              "channel", path)
+      .readMorphology(20.0);
+  auto next = again.writer("next.cgns");
+  writeAt(*next, {0.0, 60.0}, 60.0);
+  EXPECT_EQ(CgnsFile(again.folder + "/next.cgns").solutions().size(), 4u);
 }
 
 TEST(PlaneCgnsRestart, AContinuedFileThatTheRunWritesAgainIsKeptAsBak) {

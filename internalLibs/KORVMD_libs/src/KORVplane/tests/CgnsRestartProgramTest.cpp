@@ -10,6 +10,13 @@
 //   - a run killed at three seeded random moments while it writes a solution every second
 //     leaves a file that holds every solution before, each readable whole, and a run continues
 //     from its latest; the twin the killed run wrote beside it goes with the next run there;
+//   - under a file-size limit (as on a full disk) at three sizes below those of the uninterrupted
+//     run's files, the run ends with exit 1 naming the file it could not write, and the CGNS
+//     file holds every solution before it, each whole, from whose latest a run continues;
+//   - a damaged file continued from 60 s: a NaN in VelocityX, a value of it changed in the
+//     file's bytes, a zeroed block of 4 KiB and ten seeded bit flips are each refused with exit 1
+//     naming the file (the NaN's row, the changed field's checksum) or continued exactly as from
+//     the sound file;
 //   - a pollutant in a sloshing basin (no bed load, no exchange with the bed: cell-centred
 //     solutions only) continued at 20 s from the file (hydraulics and suspended load) carries
 //     on as the uninterrupted run (1e-12); a file without its suspended volumes ends the run
@@ -19,6 +26,7 @@
 #include "CgnsTestSupport.h"
 #include "ReporterTestSupport.h"
 #include "SuspensionProgramSupport.h"
+#include "GeometryDigest.h"
 
 #include <gtest/gtest.h>
 
@@ -28,6 +36,9 @@
 #include <cmath>
 #include <csignal>
 #include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
 #include <map>
 #include <numeric>
 #include <random>
@@ -222,6 +233,168 @@ TEST(PlaneCgnsRestartProgram, ARunKilledAtAnyMomentLeavesEverySolutionBeforeAndC
     const korv::testing::ProcessResult resumed = runDesktop(continued, again);
     ASSERT_EQ(resumed.exitCode, 0) << resumed.out << resumed.err;
     EXPECT_EQ(planetest::CgnsFile(continued.folder() + "/box_restart.cgns").solutions().front(), expected.back());
+  }
+}
+
+TEST(PlaneCgnsRestartProgram, AFullDiskEndsTheRunWithExitOneAndKeepsEverySolutionBefore) {
+  PlaneRegion region = box(damBreak);
+  region.output = "console_time_step = 1e6\nrestart_time_step = 10\n";
+  ProgramRun whole("whole");
+  whole.write("box.2dm", boxMesh(10));
+  ASSERT_EQ(runDesktop(whole, region).exitCode, 0);
+  const std::uintmax_t smaller = std::min(fs::file_size(whole.folder() + "/box_restart.h5"),
+                                          fs::file_size(whole.folder() + "/box_restart.cgns"));
+  for (const double share : {0.3, 0.6, 0.9}) {
+    const std::uint64_t limit = static_cast<std::uint64_t>(share * static_cast<double>(smaller));
+    const std::string label = "under a limit of " + std::to_string(limit) + " bytes";
+    ProgramRun full("full" + std::to_string(limit));
+    full.write("box.2dm", boxMesh(10));
+    full.write("model.krc", planetest::commandFile({region}, 2));
+    korv::testing::ProcessOptions options;
+    options.workingFolder = full.folder();
+    options.extraEnvironment = {"XDG_CONFIG_HOME=" + full.folder() + "/config",
+                                "XDG_CACHE_HOME=" + full.folder() + "/cache"};
+    options.fileSizeLimit = limit;
+    const korv::testing::ProcessResult result = korv::testing::runProcess(
+        std::string(KORV_BIN_DIR) + "/KRv4_desktop", {"-b", "-f", "model.krc"}, full.folder(), options);
+    EXPECT_EQ(result.exitCode, 1) << label << "\n" << result.out << result.err;
+    const std::string printed = Korvella::test::unwrapped(result.out + result.err);
+    EXPECT_TRUE(printed.find("box_restart.h5' of the region 'box' failed") != std::string::npos ||
+                printed.find("box_restart.cgns' of the region 'box' failed") != std::string::npos)
+        << label << "\n" << printed;
+    const std::string path = full.folder() + "/box_restart.cgns";
+    ASSERT_TRUE(fs::exists(path)) << label;
+    std::vector<std::string> solutions;
+    {
+      const planetest::CgnsFile file(path);
+      solutions = file.solutions();
+      ASSERT_FALSE(solutions.empty()) << label;
+      const auto fields = file.fields();
+      for (std::size_t s = 0; s < solutions.size(); ++s) {
+        EXPECT_EQ(solutions[s], named(std::to_string(10.0 * static_cast<double>(s)))) << label;
+        for (const char* field : {"Depth", "VelocityX", "VelocityY", "held_depth", "fully_wet"})
+          EXPECT_EQ(fields.count(solutions[s] + "/" + field) == 1 ? fields.at(solutions[s] + "/" + field).size() : 0u,
+                    40u)
+              << solutions[s] << " " << field << ", " << label;
+      }
+    }
+    ProgramRun continued("continued" + std::to_string(limit));
+    continued.write("box.2dm", boxMesh(10));
+    fs::copy_file(path, continued.folder() + "/latest.cgns");
+    PlaneRegion again = box("type = continue\nfile = latest.cgns\nrestart_solution_time = -1\n");
+    again.timestep += "start_time = -1\n";
+    const korv::testing::ProcessResult resumed = runDesktop(continued, again);
+    EXPECT_EQ(resumed.exitCode, 0) << label << "\n" << resumed.out << resumed.err;
+    EXPECT_EQ(planetest::CgnsFile(continued.folder() + "/box_restart.cgns").solutions().front(), solutions.back())
+        << label;
+  }
+}
+
+TEST(PlaneCgnsRestartProgram, ADamagedFileIsRefusedNamingItOrContinuedExactly) {
+  ProgramRun earlier("earlier");
+  earlier.write("box.2dm", boxMesh(10));
+  ASSERT_EQ(runDesktop(earlier, box(damBreak)).exitCode, 0);
+  const std::string good = earlier.folder() + "/box_restart.cgns";
+  const std::string at60 = named("60.000000");
+  std::vector<double> velocities;
+  {
+    const planetest::CgnsFile file(good);
+    velocities = file.fields().at(at60 + "/VelocityX");
+  }
+  // The run from a copy of the file, continued at 60 s; the fields of its file.
+  int runs = 0;
+  const auto continueFrom = [&](const std::string& damaged, korv::testing::ProcessResult& result) {
+    ProgramRun run("continued" + std::to_string(runs++));
+    run.write("box.2dm", boxMesh(10));
+    fs::copy_file(damaged, run.folder() + "/damaged.cgns");
+    PlaneRegion region = box("type = continue\nfile = damaged.cgns\nrestart_solution_time = 60\n");
+    region.timestep += "start_time = -1\n";
+    result = runDesktop(run, region);
+    return result.exitCode == 0 ? planetest::CgnsFile(run.folder() + "/box_restart.cgns").fields()
+                                : std::map<std::string, std::vector<double>>();
+  };
+  korv::testing::ProcessResult sound;
+  const auto expected = continueFrom(good, sound);
+  ASSERT_EQ(sound.exitCode, 0) << sound.out << sound.err;
+
+  const auto bytesOf = [](const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  };
+  const auto writeBytes = [&](const std::string& bytes) {
+    std::ofstream(earlier.folder() + "/damaged.cgns", std::ios::binary | std::ios::trunc) << bytes;
+    return earlier.folder() + "/damaged.cgns";
+  };
+  struct Damage {
+    std::string what;
+    std::function<std::string()> make;  // the damaged file
+    std::string message;                // the refusal that must come; empty: refused or exact
+  };
+  std::vector<Damage> damages;
+  damages.push_back({"a NaN in VelocityX", [&] {
+                       fs::copy_file(good, earlier.folder() + "/nan.cgns", fs::copy_options::overwrite_existing);
+                       planetest::CgnsFile file(earlier.folder() + "/nan.cgns", CG_MODE_MODIFY);
+                       std::vector<double> values = velocities;
+                       values[3] = std::nan("");
+                       int field = 0;
+                       EXPECT_EQ(cg_field_write(file.file, 1, 1, 2, CGNS_ENUMV(RealDouble), "VelocityX", values.data(),
+                                                &field),
+                                 CG_OK);
+                       // As a run that diverged writes it: its checksum taken of the NaN.
+                       const std::string checksum = korv::GeometryDigest().add(values).text();
+                       EXPECT_EQ(cg_goto(file.file, 1, "Zone_t", 1, "FlowSolution_t", 2, "VelocityX", 0, "end"),
+                                 CG_OK);
+                       EXPECT_EQ(cg_delete_node("Checksum"), CG_OK);
+                       EXPECT_EQ(cg_descriptor_write("Checksum", checksum.c_str()), CG_OK);
+                       return earlier.folder() + "/nan.cgns";
+                     },
+                     "damaged.cgns' holds nan in row 4 of 40 of the field 'VelocityX' of the solution '" + at60 +
+                         "': a run continues only from finite values."});
+  damages.push_back({"a value of VelocityX changed in the bytes", [&] {
+                       std::string bytes = bytesOf(good);
+                       const double value = velocities[7];
+                       const std::size_t at = bytes.find(std::string(reinterpret_cast<const char*>(&value), 8));
+                       EXPECT_NE(at, std::string::npos);
+                       EXPECT_EQ(bytes.find(std::string(reinterpret_cast<const char*>(&value), 8), at + 1),
+                                 std::string::npos)
+                           << "the value is found once";
+                       if (at != std::string::npos) bytes[at] = static_cast<char>(bytes[at] ^ 1);
+                       return writeBytes(bytes);
+                     },
+                     "damaged.cgns' is damaged: the field 'VelocityX' of the solution '" + at60 +
+                         "' fails its checksum."});
+  damages.push_back({"a zeroed block", [&] {
+                       std::string bytes = bytesOf(good);
+                       std::fill(bytes.begin() + static_cast<long>(bytes.size() / 2),
+                                 bytes.begin() + static_cast<long>(bytes.size() / 2 + 4096), '\0');
+                       return writeBytes(bytes);
+                     },
+                     ""});
+  std::mt19937 random(2024);
+  for (int flip = 0; flip < 10; ++flip) {
+    const std::size_t size = fs::file_size(good);
+    const std::size_t at = std::uniform_int_distribution<std::size_t>(0, size - 1)(random);
+    const int bit = std::uniform_int_distribution<int>(0, 7)(random);
+    damages.push_back({"bit " + std::to_string(bit) + " of byte " + std::to_string(at) + " flipped", [&, at, bit] {
+                         std::string bytes = bytesOf(good);
+                         bytes[at] = static_cast<char>(bytes[at] ^ (1 << bit));
+                         return writeBytes(bytes);
+                       },
+                       ""});
+  }
+  for (const Damage& damage : damages) {
+    korv::testing::ProcessResult result;
+    const auto ended = continueFrom(damage.make(), result);
+    const std::string printed = Korvella::test::unwrapped(result.out + result.err);
+    if (!damage.message.empty()) {
+      EXPECT_EQ(result.exitCode, 1) << damage.what << "\n" << printed;
+      EXPECT_NE(printed.find(damage.message), std::string::npos) << damage.what << "\n" << printed;
+    } else if (result.exitCode == 0) {
+      EXPECT_EQ(ended, expected) << damage.what << ": continued, so exactly";
+    } else {
+      EXPECT_EQ(result.exitCode, 1) << damage.what << "\n" << printed;
+      EXPECT_NE(printed.find("damaged.cgns"), std::string::npos) << damage.what << ": refused naming the file\n" << printed;
+    }
   }
 }
 

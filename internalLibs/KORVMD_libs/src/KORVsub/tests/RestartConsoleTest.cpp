@@ -1,6 +1,8 @@
 // The restart file (its layout and versions, a hotstart that continues the uninterrupted run with
-// its cs_factor, the run's time beside a plane, files that do not fit) and the console lines.
+// its cs_factor, the run's time beside a plane, files that do not fit, damaged files) and the
+// console lines.
 #include "FailureReport.h"
+#include "GeometryDigest.h"
 #include "SubsurfaceSupport.h"
 
 #include <gtest/gtest.h>
@@ -28,6 +30,17 @@ Region drainingSoil() {
           "file = head.txt\n") +
       test::boundary("type = seepage\nface = east\nfrom_to1 = ( 0 1 )\nfrom_to2 = ( 0 1 )\n");
   return region;
+}
+
+// A restart file's bytes without the checksum at their end, as files were written before it.
+std::string withoutChecksum(const std::string& bytes) { return bytes.substr(0, bytes.size() - checksumBytes); }
+
+// The bytes (without a checksum) with the checksum of them.
+std::string withChecksum(const std::string& bytes) {
+  const std::uint64_t sum = korv::GeometryDigest().addBytes(bytes.data(), bytes.size()).value();
+  std::string checked = bytes + std::string(checksumTag, sizeof checksumTag);
+  for (std::size_t byte = 0; byte < 8; ++byte) checked += static_cast<char>(sum >> (8 * byte));
+  return checked;
 }
 
 class Restarts : public test::InTestFolder {
@@ -127,7 +140,8 @@ TEST_F(Restarts, AHotstartGoesOnWithTheCsFactorOfItsRunAndVersionOneFilesStillRe
   writeRestartFile(folder + "/mixed.sim", {3.0, 3.0, csFactor}, model.getLattice(), model.getDistributions());
   std::ifstream in(folder + "/mixed.sim", std::ios::binary);
   const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  write("old.sim", bytes.substr(0, 8) + std::string("\1\0\0\0", 4) + bytes.substr(12, 20) + bytes.substr(48));
+  write("old.sim", bytes.substr(0, 8) + std::string("\1\0\0\0", 4) + bytes.substr(12, 20) +
+                       withoutChecksum(bytes.substr(48)));
 
   const auto continued = [&](const std::string& file, const std::string& parameter) {
     Region region = mixed;
@@ -154,7 +168,7 @@ TEST_F(Restarts, AnAllSolidLatticeTakesTheHeaderAndOneMarkerPerNode) {
   RegionModel built(region);
   const std::string path = folder + "/solid.sim";
   writeRestartFile(path, {1.0, 1.0, 3.0}, built.model().getLattice(), built.model().getDistributions());
-  EXPECT_EQ(std::filesystem::file_size(path), restartHeaderBytes + 3 * 8 + 27 * 8);
+  EXPECT_EQ(std::filesystem::file_size(path), restartHeaderBytes + 3 * 8 + 27 * 8 + checksumBytes);
 }
 
 // The restart output writes when due and at the end: alone, the state's time is stored (time +
@@ -203,7 +217,9 @@ TEST_F(Restarts, FilesThatDoNotFitAreRefusedAndChangeNothing) {
   const std::string good = folder + "/good.sim";
   writeRestartFile(good, {3.0, 3.0, 3.0}, source.model().getLattice(), source.model().getDistributions());
   std::ifstream in(good, std::ios::binary);
-  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::string checked((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  // The faults of the layout in files without a checksum, as they were written before it.
+  const std::string bytes = withoutChecksum(checked);
   write("short.sim", bytes.substr(0, bytes.size() - 8));
   write("long.sim", bytes + "12345678");
   write("other.sim", bytes.substr(0, 8) + std::string("\1\0\0\0\7\0\0\0", 8) + bytes.substr(16));
@@ -211,6 +227,26 @@ TEST_F(Restarts, FilesThatDoNotFitAreRefusedAndChangeNothing) {
   write("later.sim", bytes.substr(0, 8) + std::string("\3\0\0\0", 4) + bytes.substr(12));
   const double nan = std::nan("");
   write("nan.sim", bytes.substr(0, 32) + std::string(reinterpret_cast<const char*>(&nan), 8) + bytes.substr(40));
+  // The first node that is not solid (the nodes of the closed faces are; 5 x 5 nodes a plane of
+  // i): its first distribution NaN, as a run that diverged would write it (its checksum taken of
+  // the NaN), or its marker damaged.
+  const std::string solidMarker("\0\0\0\0\0\0\xf0\x3f", 8);
+  std::size_t soil = restartHeaderBytes + 3 * 8, node = 0;
+  for (; bytes.substr(soil, 8) == solidMarker; soil += 8) ++node;
+  ASSERT_EQ(bytes.substr(soil, 8), std::string(8, '\0'));
+  const std::string soilNode =
+      "(" + std::to_string(node / 25) + ", " + std::to_string(node / 5 % 5) + ", " + std::to_string(node % 5) + ")";
+  write("diverged.sim",
+        withChecksum(bytes.substr(0, soil + 8) + std::string(reinterpret_cast<const char*>(&nan), 8) +
+                     bytes.substr(soil + 16)));
+  write("marker.sim", bytes.substr(0, soil) + std::string("\0\0\0\0\0\0\0\x40", 8) + bytes.substr(soil + 8));
+  // A bit of a distribution flipped, and a zeroed block, in a file with its checksum.
+  std::string flipped = checked;
+  flipped[soil + 8 + 3] = static_cast<char>(flipped[soil + 8 + 3] ^ 4);
+  write("flipped.sim", flipped);
+  std::string zeroed = checked;
+  std::fill(zeroed.begin() + 1024, zeroed.begin() + 1024 + 512, '\0');
+  write("zeroed.sim", zeroed);
   Region small;
   RegionModel otherLattice(small);
   writeRestartFile(folder + "/small.sim", {3.0, 3.0, 3.0}, otherLattice.model().getLattice(),
@@ -233,6 +269,13 @@ TEST_F(Restarts, FilesThatDoNotFitAreRefusedAndChangeNothing) {
       {"nan.sim",
        "' holds the time 3, the run's time nan and the cs_factor 3: times are finite numbers and a cs_factor is "
        "positive."},
+      {"diverged.sim",
+       "' holds nan as the distribution of direction 0 of the node " + soilNode + " (byte " +
+           std::to_string(soil + 8) + "): a run continues only from finite values."},
+      {"marker.sim", "' is damaged: the marker of the node " + soilNode + " (byte " + std::to_string(soil) +
+                         ") is 2, neither 0 nor 1."},
+      {"flipped.sim", "' is damaged: what it holds does not match its checksum."},
+      {"zeroed.sim", "' is damaged: what it holds does not match its checksum."},
   };
   Korvella::getSettings().continueOnError = true;
   for (const auto& c : cases) {

@@ -6,7 +6,9 @@
 // series carry the harmonic-mean flux, an inactive block shows no values and carries no flow,
 // a hotstart goes on where the first run stopped,
 // 1 and 15 threads write the same files, faulty input ends the run naming what is wrong, and so
-// does a cut file deleted during the run.
+// does a cut file deleted during the run; under a file-size limit (as on a full disk) the run
+// ends with exit 1 naming the file it could not write and its restart file serves a hotstart; a
+// damaged restart file is refused naming it or continued exactly.
 #include "SubsurfaceSupport.h"
 #include "TecplotTextReader.h"
 
@@ -14,8 +16,10 @@
 #include "ReporterTestSupport.h"
 #include "ToolChainRun.h"
 
+#include "GeometryDigest.h"
 #include "KORVcore/KorvTools.h"
 #include "KORVroot/RetentionCurve.h"
+#include "KORVsub/KSRestart.h"
 
 #include <gtest/gtest.h>
 
@@ -25,7 +29,9 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <map>
+#include <random>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -631,6 +637,131 @@ TEST_F(SubsurfaceProgram, ACutFileDeletedDuringTheRunIsNoSuccess) {
       << err;
   EXPECT_NE(err.find("soil_cutplane_theta100_xz.dat'"), std::string::npos) << err;
   EXPECT_EQ(result.out.find("successfully processed"), std::string::npos);
+}
+
+// The lattice of AHotstartWritesOnlyAtTheDueTimesFromItsStart run to 400 s with its restart file
+// every 40 s and cut planes as text, Tecplot and SMS files every step, under file-size limits
+// below the largest file the uninterrupted run writes: each run ends with exit 1 naming the file
+// it could not write, and a hotstart from the restart file it left runs to its end.
+TEST_F(SubsurfaceProgram, AFullDiskEndsTheRunWithExitOneAndItsRestartServesAHotstart) {
+  Region region = sandyLattice(4, 2, 6, 0.1);
+  region.endTime = 400.0;
+  std::string cuts;
+  for (const char* format : {"ascii", "tecplot", "qgis"})
+    cuts += specialOutput(std::string("type = cut_plane\nvalues = ( theta hlb )\nformat = ") + format +
+                          "\ncut_plane = xz\ncut_plane_position = 0.1\noutput_time_step = 4\n");
+  region.output = "output_time_step = 1e9\nconsole_time_step = 1e9\nrestart_time_step = 40\n" + cuts;
+  ASSERT_EQ(run(region, "whole").exitCode, 0);
+  std::uintmax_t largest = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(folder + "/whole"))
+    if (entry.path().filename().string().rfind("soil", 0) == 0) largest = std::max(largest, entry.file_size());
+  const std::uintmax_t restart = std::filesystem::file_size(folder + "/whole/soil_restart.sim");
+  ASSERT_GT(largest, 4 * restart);
+  for (const double share : {0.3, 0.7}) {
+    const std::uint64_t limit = static_cast<std::uint64_t>(share * static_cast<double>(largest));
+    const std::string where = folder + "/full" + std::to_string(limit);
+    std::filesystem::create_directories(where);
+    std::ofstream(where + "/model.krc") << region.text("soil");
+    std::ofstream(where + "/sim.json") << R"({"SIMULATION": {}})";
+    ASSERT_EQ(korv::testing::runInFolder(where, "KRv4_converter", {"model.krc", "-o", "model.json"}).exitCode, 0);
+    ASSERT_EQ(korv::testing::runInFolder(where, "KRv4_setup", {"model.json", "-o", "run.h5"}).exitCode, 0);
+    korv::testing::ProcessOptions options;
+    options.workingFolder = where;
+    options.extraEnvironment = {"OMP_WAIT_POLICY=passive"};
+    options.fileSizeLimit = limit;
+    const ProcessResult result = korv::testing::runProcess(std::string(KORV_BIN_DIR) + "/KRv4_simulation",
+                                                           {"sim.json", "run.h5", "-n", "1"}, where, options);
+    EXPECT_EQ(result.exitCode, 1) << limit << " bytes\n" << result.out << result.err;
+    const std::string err = Korvella::test::unwrapped(result.err);
+    EXPECT_TRUE(std::regex_search(err, std::regex("Writing the (Tecplot )?file '[^']*soil[^']*' failed \\(is the disk full\\?\\)")))
+        << limit << " bytes\n" << err;
+    EXPECT_EQ(result.out.find("successfully processed"), std::string::npos);
+
+    Region hotstart = region;
+    hotstart.endTime = 500.0;
+    hotstart.initial = "type = continue\nvalue = 0\nfile = soil_restart.sim\n";
+    hotstart.output = "output_time_step = 1e9\nconsole_time_step = 1e9\n";
+    std::filesystem::create_directories(folder + "/hotstart" + std::to_string(limit));
+    std::filesystem::copy_file(where + "/soil_restart.sim",
+                               folder + "/hotstart" + std::to_string(limit) + "/soil_restart.sim");
+    const ProcessResult resumed = run(hotstart, "hotstart" + std::to_string(limit));
+    EXPECT_EQ(resumed.exitCode, 0) << limit << " bytes\n" << resumed.out << resumed.err;
+  }
+}
+
+// A hotstart at 200 s of the lattice of AHotstartGoesOnWhereTheFirstRunStoppedOnAnyThreadCount
+// from its restart file with a NaN (its checksum taken of it, as a run that diverged writes it),
+// a zeroed block of 512 bytes and ten seeded bit flips: each refused with exit 1 naming the file
+// (the NaN's node and byte), or continued to the cut plane of the hotstart from the sound file.
+TEST_F(SubsurfaceProgram, ADamagedRestartFileIsRefusedNamingItOrContinuedExactly) {
+  Region dam = sandyLattice(6, 2, 10, 0.1);
+  dam.boundaries = pressureFace("west", "from_to1 = ( 0 1 )\nfrom_to2 = ( 0 0.2 )\n", "wet.txt");
+  dam.output = finalPlane("theta hlb", "0.1");
+  dam.endTime = 100 * dam.timeStep;
+  constant("first", "wet.txt", 0.8);
+  ASSERT_EQ(run(dam, "first").exitCode, 0);
+  std::ifstream in(folder + "/first/soil_restart.sim", std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  Region hotstart = dam;
+  hotstart.endTime = 200 * dam.timeStep;
+  hotstart.initial = "type = continue\nvalue = 0\nfile = damaged.sim\n";
+  int runs = 0;
+  const auto continueFrom = [&](const std::string& file, ProcessResult& result) {
+    const std::string sub = "continued" + std::to_string(runs++);
+    constant(sub, "wet.txt", 0.8);
+    std::ofstream(folder + "/" + sub + "/damaged.sim", std::ios::binary) << file;
+    result = run(hotstart, sub);
+    return result.exitCode == 0 ? text("soil_cutplane_theta_xz.dat", sub) + text("soil_cutplane_hlb_xz.dat", sub)
+                                : std::string();
+  };
+  ProcessResult sound;
+  const std::string expected = continueFrom(bytes, sound);
+  ASSERT_EQ(sound.exitCode, 0) << sound.out << sound.err;
+
+  // The bytes without their checksum, given the checksum of them.
+  const auto checked = [](std::string content) {
+    content.resize(content.size() - checksumBytes);
+    const std::uint64_t sum = korv::GeometryDigest().addBytes(content.data(), content.size()).value();
+    content += std::string(checksumTag, sizeof checksumTag);
+    for (std::size_t byte = 0; byte < 8; ++byte) content += static_cast<char>(sum >> (8 * byte));
+    return content;
+  };
+  struct Damage {
+    std::string what, file, message;  // message: the refusal that must come; empty: refused or exact
+  };
+  std::vector<Damage> damages;
+  // The first node that is not solid: its distribution of direction 2 NaN.
+  std::size_t soil = restartHeaderBytes + 3 * 8;
+  while (bytes.substr(soil, 8) == std::string("\0\0\0\0\0\0\xf0\x3f", 8)) soil += 8;
+  std::string diverged = bytes;
+  const double nan = std::nan("");
+  diverged.replace(soil + 8 + 4 * 8, 8, std::string(reinterpret_cast<const char*>(&nan), 8));
+  damages.push_back({"a NaN", checked(diverged),
+                     "damaged.sim' holds nan as the distribution of direction 2 of the node "});
+  std::string zeroed = bytes;
+  std::fill(zeroed.begin() + static_cast<long>(zeroed.size() / 2),
+            zeroed.begin() + static_cast<long>(zeroed.size() / 2 + 512), '\0');
+  damages.push_back({"a zeroed block", zeroed, "damaged.sim' is damaged: what it holds does not match its checksum."});
+  std::mt19937 random(11);
+  for (int flip = 0; flip < 10; ++flip) {
+    std::string flipped = bytes;
+    const std::size_t at = std::uniform_int_distribution<std::size_t>(0, bytes.size() - 1)(random);
+    const int bit = std::uniform_int_distribution<int>(0, 7)(random);
+    flipped[at] = static_cast<char>(flipped[at] ^ (1 << bit));
+    damages.push_back({"bit " + std::to_string(bit) + " of byte " + std::to_string(at) + " flipped", flipped, ""});
+  }
+  for (const Damage& damage : damages) {
+    ProcessResult result;
+    const std::string ended = continueFrom(damage.file, result);
+    const std::string err = Korvella::test::unwrapped(result.err);
+    if (result.exitCode == 0 && damage.message.empty()) {
+      EXPECT_EQ(ended, expected) << damage.what << ": continued, so exactly";
+      continue;
+    }
+    EXPECT_EQ(result.exitCode, 1) << damage.what << "\n" << result.out << result.err;
+    EXPECT_NE(err.find(damage.message.empty() ? "damaged.sim'" : damage.message), std::string::npos)
+        << damage.what << "\n" << err;
+  }
 }
 
 // Input the run cannot use ends it with exit code 1 and a message naming the block or file.
