@@ -365,8 +365,7 @@ TEST_F(ChainSedimentOutput, TheTopographyRestartIsTheGeometryOfTheUsedSectionsIn
   CrossSection& middle = *grid.getElement(1).getCrossSection();
   for (std::size_t n = 1; n + 1 < middle.getNumNodes(); ++n) middle.getNode(n).z += 1.0 / 3.0;
   TopoRestartKRG restart(grid, chain.getTimeStepControl(), 1.0, 0.001,
-                         static_cast<InputTopoKRG&>(chain.getTopography()).getGeometryRoot(),
-                         folder + "/river.KRG");
+                         static_cast<InputTopoKRG&>(chain.getTopography()), folder + "/river.KRG");
   restart.initialize(0);
   restart.write(0.0);
   EXPECT_EQ(restart.fileName(), folder + "/river_topo_restart.krg");
