@@ -8,7 +8,8 @@ SIGKILL ended once its progress reached a seeded random share of the run (a kill
 restart of all regions at one time, as one while a moving bed's restarts are replaced, is
 repeated at a share 2 % later, at most twice), and "continued_<k>"
 the run continued from the last restart time for which the killed run left a whole restart of
-every region named: a river chain's "<chain>_restart_<t>.dat", an output of a plane's results
+every region named (per time t of --stopped-at, "stopped_<t>" holds the run ended at that restart
+time and "continued_stopped_<t>" the run continued from it): a river chain's "<chain>_restart_<t>.dat", an output of a plane's results
 and restart file "<plane>_restart.h5" that holds every quantity of its first output (the last
 may be cut short), the subsurface region's "<soil>_restart.sim" (one file, the state that
 belongs to the Domain time it names). continue_krc.py writes the command file. A model that
@@ -35,7 +36,7 @@ the command file's "port = <n>" lines take it; the program of a killed run may e
 Usage: kill_and_continue.py <bin folder> <model folder> <work folder> --command <krc file>
        [--chain river ...] [--plane floodplain ...] [--subsurface soil ...] [--inputs file ...]
        [--peer "<command>" --port-file port.txt] [--pace 4] [--kills 3] [--seed 85] [--end 7200]
-       [--bound 1e-9]
+       [--stopped-at 900 1800] [--bound 1e-9]
 """
 
 import argparse
@@ -381,6 +382,26 @@ def distance(whole, continued, restart):
     return worst, where
 
 
+def continue_and_compare(args, command, expected, source, target, restart, how):
+    """Continues the run of the work folder's folder source from its restarts of the time into
+    its folder target (the command file's run) and fails unless it ends as the uninterrupted
+    run (expected)."""
+    tools = os.path.dirname(os.path.abspath(__file__))
+    continued = os.path.join(args.work, target)
+    prepare(args, continued, command, runfile=False)
+    subprocess.run([sys.executable, os.path.join(tools, "continue_krc.py"), "model.krc", "../" + source,
+                    "%g" % restart, "model.krc"], cwd=continued, check=True)
+    convert(args, continued)
+    run(args.bin, continued, "KRv4_simulation", "simulation.json", "setup.h5", "-n", "1")
+    stop_peer(args.running_peer)
+    worst, where = distance(expected, end_state(args, continued), restart)
+    print("%s, continued from %g s: the end state within %.3g of the uninterrupted run's (largest difference: %s)"
+          % (how, restart, worst, where))
+    if not worst <= args.bound:
+        co.fail("the run %s and continued from %g s ends %g away from the uninterrupted run in %s"
+                % (how, restart, worst, where))
+
+
 def main():
     parser = argparse.ArgumentParser(description="A coupled run killed at any moment continues as it ran.")
     parser.add_argument("bin")
@@ -397,16 +418,19 @@ def main():
     parser.add_argument("--kills", type=int, default=3)
     parser.add_argument("--seed", type=int, default=85)
     parser.add_argument("--end", type=float, default=7200.0)
+    parser.add_argument("--stopped-at", type=float, nargs="*", default=[])
     parser.add_argument("--bound", type=float, default=1e-9)
     args = parser.parse_args()
     if not args.chain + args.plane + args.subsurface:
         co.fail("name the regions to compare (--chain, --plane, --subsurface)")
-    tools = os.path.dirname(os.path.abspath(__file__))
     with open(os.path.join(args.model, args.command)) as stream:
-        command = re.sub(r"total_run_time\s*=\s*\S+", "total_run_time = %g" % args.end, stream.read())
+        command = stream.read()
+
+    def ending_at(time):
+        return re.sub(r"total_run_time\s*=\s*\S+", "total_run_time = %g" % time, command)
 
     whole = os.path.join(args.work, "whole")
-    prepare(args, whole, command)
+    prepare(args, whole, ending_at(args.end))
     loop = timed_run(args, whole)
     stop_peer(args.running_peer)
     expected = end_state(args, whole)
@@ -420,26 +444,25 @@ def main():
         # A moving bed's sediment and topography restarts hold their last time only: a kill that
         # lands while a chain replaces them leaves no whole set. Such a kill is repeated later.
         for attempt in range(3):
-            prepare(args, killed, command)
+            prepare(args, killed, ending_at(args.end))
             reached = run_and_kill(args, killed, min(share + 2 * attempt, 99), pause)
             restart = last_common_restart(args, killed)
             if restart is not None:
                 break
         if restart is None:
             co.fail("three kills of the run in '%s' left no restart of all regions at one time" % killed)
-        continued = os.path.join(args.work, "continued_%d" % k)
-        prepare(args, continued, command, runfile=False)
-        subprocess.run([sys.executable, os.path.join(tools, "continue_krc.py"), "model.krc", "../killed_%d" % k,
-                        "%g" % restart, "model.krc"], cwd=continued, check=True)
-        convert(args, continued)
-        run(args.bin, continued, "KRv4_simulation", "simulation.json", "setup.h5", "-n", "1")
+        continue_and_compare(args, ending_at(args.end), expected, "killed_%d" % k, "continued_%d" % k, restart,
+                             "killed at %d %% of the run (asked %d %%)" % (reached, share))
+    # A run that ends at a restart time (a run stopped there) leaves the restarts of that time.
+    for time in args.stopped_at:
+        stopped = os.path.join(args.work, "stopped_%g" % time)
+        prepare(args, stopped, ending_at(time))
+        run(args.bin, stopped, "KRv4_simulation", "simulation.json", "setup.h5", "-n", "1")
         stop_peer(args.running_peer)
-        worst, where = distance(expected, end_state(args, continued), restart)
-        print("killed at %d %% of the run (asked %d %%), continued from %g s: the end state within %.3g of the "
-              "uninterrupted run's (largest difference: %s)" % (reached, share, restart, worst, where))
-        if not worst <= args.bound:
-            co.fail("the run killed at %d %% and continued from %g s ends %g away from the uninterrupted run in %s"
-                    % (reached, restart, worst, where))
+        if last_common_restart(args, stopped) != time:
+            co.fail("the run stopped at %g s in '%s' left no restart of all regions of that time" % (time, stopped))
+        continue_and_compare(args, ending_at(args.end), expected, "stopped_%g" % time, "continued_stopped_%g" % time,
+                             time, "stopped at %g s" % time)
 
 
 if __name__ == "__main__":

@@ -14,6 +14,13 @@
 
 namespace KorvChain {
 
+namespace {
+
+// Under which the restarts keep the concentrations.
+const std::string suspendedLoadKey = Korvella::regionStateKey + "suspended load";
+
+}  // namespace
+
 void KORVchain_1d::createSuspendedLoad(const KORVparse::IRcalc1d& input) {
   if (input.morph_ptr == nullptr || input.morph_ptr->susp_load_ptr == nullptr) return;
   const KORVparse::IRsuspload1d& block = *input.morph_ptr->susp_load_ptr;
@@ -21,12 +28,15 @@ void KORVchain_1d::createSuspendedLoad(const KORVparse::IRcalc1d& input) {
       *input.morph_ptr, *sedParameters_, sedInput_->getMixtures(), *grid_, series_, *this,
       getEndTime());
   if (!suspensionInput_->isComplete()) return;
-  // The restarts hold no concentrations.
-  if (KORVtools::toUpperCase(input.hydr_ptr->ic_ptr->initialType_) == "CONTINUE")
+  // A restart of an earlier version, or of a run without this suspended load, holds none.
+  const auto* restart = dynamic_cast<const InitialFile*>(initialConditions_.get());
+  if (restart != nullptr &&
+      KORVtools::toUpperCase(input.hydr_ptr->ic_ptr->initialType_) == "CONTINUE" &&
+      restart->getCouplingSeries().count(suspendedLoadKey) == 0)
     Korvella::getMessageReporter().report(
-        2, "The region '" + getSubDomainName() + "' continues its water from a restart, but its "
-           "suspended load starts from its SUSPENDED_LOAD INITIAL block: the restarts do not hold "
-           "the concentrations, so the suspended load does not follow the run it continues.");
+        2, "The region '" + getSubDomainName() + "' continues its water from the restart '" +
+               restart->getPath() + "', which holds no suspended load: its concentrations start "
+               "from the SUSPENDED_LOAD INITIAL block.");
   if (block.susp_param_ptr->sedimentExchange == "on") {
     auto calculus = std::make_unique<SuspCalc>(*grid_, minWaterDepth_, *suspensionInput_,
                                                *sedParameters_, *sedCalc_, *block.susp_param_ptr);
@@ -35,6 +45,7 @@ void KORVchain_1d::createSuspendedLoad(const KORVparse::IRcalc1d& input) {
   } else {
     suspendedCalc_ = std::make_unique<PollutantCalc>(*grid_, minWaterDepth_, *suspensionInput_);
   }
+  registerKeptState(suspendedLoadKey, *suspendedCalc_);
   createSuspensionOutput(input);
 }
 

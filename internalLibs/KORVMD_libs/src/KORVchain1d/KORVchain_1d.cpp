@@ -185,7 +185,7 @@ void KORVchain_1d::runSteps(int n) {
     printProgressLine();
     updateMonitoringPoints(hydraulicPoints_, clock.getTime());
     for (auto& output : outputs_) output->accumulate();
-    for (auto& output : outputs_) output->writeIfDue();
+    outputSchedule_->writeDueOutputs();
     if (getDomain() != nullptr && getDomain()->isStopRequested()) stop = true;
     clock.computeTimeStep();
     if (!checkTimeStep()) stop = true;

@@ -13,6 +13,7 @@
 #pragma once
 
 #include "KORVchain/KORVchain.h"
+#include "KORVchain/sediment/KCBedCycles.h"
 #include "KORVchain/hydraulics/KCLateralSource.h"
 #include "KORVchain/sediment/KCSedCalc.h"
 #include "KORVchain/sediment/KCSedInput.h"
@@ -211,7 +212,7 @@ private:
   std::unique_ptr<SedInput> sedInput_;
   std::unique_ptr<SedCalc> sedCalc_;
   std::unique_ptr<TransportGravity> gravity_;
-  int sedimentStepsSinceGravity_ = 0;
+  std::unique_ptr<BedCycles> bedCycles_;  // kept in the restarts
   // The first lateral time source ("qlateral" or "coupling_qlateral") of each element that has
   // one (by grid index); a later one on the same element acts but is not entered.
   std::map<std::size_t, const LateralSourceTime*> lateralTimeSources_;

@@ -10,6 +10,7 @@
 #include "KORVparse/chain/IRGeo1DCrossSection.h"
 #include "KORVparse/chain/IRGravitationalTransport1d.h"
 #include "KORVparse/chain/IRbedbndr1d.h"
+#include "KORVparse/chain/IRbedic1d.h"
 #include "KORVparse/chain/IRcalc1d.h"
 #include "KORVparse/chain/IRmorph1d.h"
 #include "KORVparse/chain/IRmorphextsrc1d.h"
@@ -45,6 +46,10 @@ void KORVchain_1d::createSediment(const KORVparse::IRcalc1d& input) {
   if (input.morph_ptr->gravity_ptr != nullptr)
     gravity_ = std::make_unique<TransportGravityAngles>(*grid_, *sedParameters_, *sedCalc_,
                                                         input.morph_ptr->gravity_ptr);
+  if (!gravity_ && sedInput_->getSources().empty()) return;
+  bedCycles_ = std::make_unique<BedCycles>(*sedInput_, gravity_.get(),
+                                           input.morph_ptr->initial_ptr->type == "continue");
+  registerKeptState(Korvella::regionStateKey + "bed cycles", *bedCycles_);
 }
 
 std::unique_ptr<SedimentBoundary> KORVchain_1d::createCoupledBedloadBoundary(
@@ -106,9 +111,8 @@ void KORVchain_1d::stepSediment(double dt) {
     sedCalc_->computeFluxes(dt);
     sedCalc_->updateBed(dt);
   }
-  if (gravity_ && ++sedimentStepsSinceGravity_ > gravity_->getCycleStep()) {
+  if (gravity_ && gravity_->countSedimentStep()) {
     gravity_->computeGravitationalTransport(dt);
-    sedimentStepsSinceGravity_ = 0;
   } else if (gravity_) {
     gravity_->clearFluxSums();  // the monitors see this step's flux, none
   }

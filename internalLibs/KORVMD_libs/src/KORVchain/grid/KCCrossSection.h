@@ -28,7 +28,7 @@ public:
   CrossSectionSlice(const Korvella::Node* left, const Korvella::Node* right, double friction,
                     bool mainChannel, bool active, bool flowing, bool bottom, int index);
 
-  int index_;  // position in the KRG cross section, from 0
+  int index_;  // position in the KRG cross section, from 0; -1 for a step the model made
 };
 
 using Tables = Korvella::Tables<CrossSectionSlice>;

@@ -120,13 +120,15 @@ void InputTopoKRG::buildSoils(CrossSection& section, const IRGeo1DCrossSection& 
                               int offset) const {
   const auto nodeOf = [](const Korvella::Node* node) { return const_cast<Korvella::Node*>(node); };
   // Each SOIL_DEF: its bottom part (bed load) and, with sediment exchange, the parts left and
-  // right of it.
+  // right of it. A soil step belongs to no soil.
+  const auto isStep = [&](std::size_t k) { return block.isSoilStep(static_cast<int>(k) + offset); };
   for (const KORVparse::IRGeo1DCSSoilDef* definition : block.soil_defs) {
     std::vector<Korvella::Node*> left, bottom, right;
     bool bottomSeen = false;
     for (std::size_t k = 0; k < section.getNumSlices(); ++k) {
       const int index = static_cast<int>(k) + offset;
-      if (!block.isSliceInRange(index, definition->range_, definition->sliceIndexes_)) continue;
+      if (isStep(k) || !block.isSliceInRange(index, definition->range_, definition->sliceIndexes_))
+        continue;
       const CrossSectionSlice& slice = section.getSlice(k);
       if (block.isSliceBottom(slice.index_)) {
         appendOnce(bottom, nodeOf(slice.leftPoint_));
@@ -147,10 +149,10 @@ void InputTopoKRG::buildSoils(CrossSection& section, const IRGeo1DCrossSection& 
   // With sediment exchange the parts no SOIL_DEF covers get soils of index -1.
   if (sedimentExchange_) {
     for (std::size_t k = 0; k < section.getNumSlices(); ++k) {
-      if (block.getSoilIndexOfSlice(static_cast<int>(k) + offset) != -1) continue;
+      if (isStep(k) || block.getSoilIndexOfSlice(static_cast<int>(k) + offset) != -1) continue;
       std::vector<Korvella::Node*> nodes{nodeOf(section.getSlice(k).leftPoint_),
                                          nodeOf(section.getSlice(k).rightPoint_)};
-      while (k + 1 < section.getNumSlices() &&
+      while (k + 1 < section.getNumSlices() && !isStep(k + 1) &&
              block.getSoilIndexOfSlice(static_cast<int>(k + 1) + offset) == -1)
         nodes.push_back(nodeOf(section.getSlice(++k).rightPoint_));
       std::size_t position = 0;
@@ -175,7 +177,8 @@ void InputTopoKRG::buildSoils(CrossSection& section, const IRGeo1DCrossSection& 
 }
 
 // Neighbouring soils never share a node: the shared node is copied, the copy ends the left
-// soil, and a zero-width slice joins the copy and the node (a step when the beds part).
+// soil, and a zero-width slice joins the copy and the node (a step when the beds part); the
+// slice is no slice of the file (index -1).
 void InputTopoKRG::splitSharedSoilNodes(CrossSection& section) const {
   if (section.getNumSoils() < 2) return;
   for (std::size_t j = 0; j + 1 < section.getNumSoils(); ++j) {
@@ -206,8 +209,7 @@ void InputTopoKRG::splitSharedSoilNodes(CrossSection& section) const {
     const CrossSectionSlice& next = followed ? section.getSlice(slice + 1) : before;
     section.insertSlice(slice + 1,
                         CrossSectionSlice(copied, shared, friction, next.isMainChannel_, true,
-                                          next.flownThrough_, next.bottom_,
-                                          static_cast<int>(slice) + 1));
+                                          next.flownThrough_, next.bottom_, -1));
   }
 }
 

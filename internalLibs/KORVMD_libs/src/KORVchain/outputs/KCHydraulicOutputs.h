@@ -61,6 +61,7 @@ public:
   void writeIfDue() override {
     if (advanceIfDue()) write(0.0);
   }
+  DueRule dueRule() const override { return DueRule::advance; }
   // Waits for the previous block, takes the snapshot and hands it to the worker.
   void write(double t) override;
   // The last state, then waits for the worker and closes the file.

@@ -22,7 +22,9 @@ public:
   MatlabThomas(Grid& grid, TimeStep& timeStep, const std::string& path, double interval,
                double minWaterDepth);
   void initialize(int index) override;
+  // Writes first, then advances (the advance rule).
   void writeIfDue() override;
+  DueRule dueRule() const override { return DueRule::advance; }
   void write(double t) override;
   void finalize(double) override {
     if (file_.is_open()) file_.close();

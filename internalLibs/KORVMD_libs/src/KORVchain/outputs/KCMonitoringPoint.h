@@ -186,6 +186,7 @@ public:
   void writeIfDue() override {
     if (advanceIfDue()) write(0.0);
   }
+  DueRule dueRule() const override { return DueRule::advance; }
   void write(double t) override;
   void finalize(double t) override;
 

@@ -46,6 +46,20 @@ void Output::continueSchedule(double time) {
   nextOutputTime_ = Korvella::nextOutputTime(time, interval_);
 }
 
+double Output::dueAfterAsking(bool asked) const {
+  const double time = timeStep_.getTime();
+  if (asked || time < nextOutputTime_) return nextOutputTime_;
+  switch (dueRule()) {
+    case DueRule::advance:
+      return Korvella::nextOutputTime(nextOutputTime_, interval_);
+    case DueRule::restart:
+      return Korvella::nextOutputTime(time, interval_);
+    case DueRule::own:
+      break;
+  }
+  return nextOutputTime_;
+}
+
 bool Output::advanceIfDue() {
   if (timeStep_.getTime() < nextOutputTime_) return false;
   nextOutputTime_ = Korvella::nextOutputTime(nextOutputTime_, interval_);

@@ -12,7 +12,10 @@
 //
 // So every output is first due at the start and then on the multiples of its interval
 // (Korvella::nextOutputTime), where the steps land: on the times of the other regions of a
-// Domain and of a run continued from any restart.
+// Domain and of a run continued from any restart. An advancing output whose first step went
+// past several of its times (a monitor of 10 s under steps of 11 s) stays behind them, writes at
+// every step and lets the steps run their own length; the restarts keep its due time, so that a
+// continued run does the same.
 // finalize writes the last state once more when the run went on after the last record.
 // Files are named by the region's prefix (Settings::resolvePath(region name, "")) and a fixed
 // suffix. A file that cannot be opened is a warning naming it (its lines are lost), except
@@ -65,8 +68,18 @@ public:
   // In a run continued from the records of this time: due next on the first time of the
   // schedule after it (OutputSchedule).
   void continueSchedule(double time);
+  // The due time once writeIfDue has asked at the current time (asked: it has already), for
+  // the restarts; an output of its own rule keeps its time.
+  double dueAfterAsking(bool asked) const;
+  // In a run continued from a restart that kept it: due next at that time.
+  void continueScheduleAt(double due) { nextOutputTime_ = due; }
+  double getInterval() const { return interval_; }
 
 protected:
+  // The rule of writeIfDue: advance or restart (advanceIfDue, restartIfDue), or a rule of the
+  // output's own, whose due time the restarts keep as it stands.
+  enum class DueRule { own, advance, restart };
+  virtual DueRule dueRule() const { return DueRule::restart; }
   bool advanceIfDue();
   bool restartIfDue();
   // The last-state test of finalize.

@@ -2,18 +2,40 @@
 
 #include "KORVchain/hydraulics/KCTimeStep.h"
 #include "KORVchain/outputs/KCOutput.h"
+#include "KorvException.h"
 
 namespace KorvChain {
 
+void OutputSchedule::writeDueOutputs() {
+  for (asked_ = 0; asked_ < outputs_.size();) outputs_[asked_++]->writeIfDue();
+}
+
 Korvella::KeptSeries OutputSchedule::keptSeries() const {
   if (!(clock_.getTime() > clock_.getStartTime())) return {};
-  return keptNumber(clock_.getTime());
+  Korvella::SerieTable dues;
+  for (std::size_t k = 0; k < outputs_.size(); ++k)
+    dues.push_back({outputs_[k]->getInterval(), outputs_[k]->dueAfterAsking(k < asked_)});
+  Korvella::KeptSeries kept = keptNumber(clock_.getTime());
+  kept.push_back(std::move(dues));
+  return kept;
 }
 
 void OutputSchedule::takeUpSeries(const Korvella::KeptSeries& series, const std::string& source) {
-  const double written = takenUpNumber(series, source, "the time of its outputs' records");
+  if (series.empty() || series.size() > 2)
+    korv::fail("The restart '" + source + "' holds the schedule of the river chain's outputs in " +
+               std::to_string(series.size()) + " series, not in the time and the due times.");
+  const double written = takenUpNumber(Korvella::KeptSeries(1, series[0]), source,
+                                       "the time of its outputs' records");
   if (written != clock_.getStartTime()) return;
-  for (const auto& output : outputs_) output->continueSchedule(written);
+  const Korvella::SerieTable none;
+  const Korvella::SerieTable& dues = series.size() == 2 ? series[1] : none;
+  for (std::size_t k = 0; k < outputs_.size(); ++k) {
+    Output& output = *outputs_[k];
+    if (k < dues.size() && dues[k].size() == 2 && dues[k][0] == output.getInterval())
+      output.continueScheduleAt(dues[k][1]);
+    else
+      output.continueSchedule(written);
+  }
 }
 
 }  // namespace KorvChain

@@ -1,17 +1,22 @@
 // OutputSchedule: where the outputs of a river chain stand in their schedule, kept in its
 // restarts (Korvella::KeptState), so that a run continued from a restart writes after the
-// restart's time the records the uninterrupted run wrote there and no others. Every output of
-// the uninterrupted run had written its record of the restart's time when the restart was
-// written (the steps land on the outputs' times), while a new run writes its first records at
-// its first step: the continued run's outputs are first due on the next time of their
-// schedule (Korvella::nextOutputTime) instead.
+// restart's time the records the uninterrupted run wrote there and no others, and takes its
+// steps where that run took them. Every output of the uninterrupted run had written its record
+// of the restart's time when the restart was written (the steps land on the outputs' times),
+// while a new run writes its first records at its first step: the continued run's outputs are
+// due next where the uninterrupted run's were once it had asked them all at the restart's time
+// (an output that stays behind its times, Output::dueAfterAsking, behind them as well).
 //
-// Kept series: one row (0, the time up to which the outputs have written); none at the start,
-// before the first step, so that a run continued from the start state writes as a new one.
+// Kept series: one row (0, the time up to which the outputs have written), then per output a
+// row (its interval, its next due time); none at the start, before the first step, so that a
+// run continued from the start state writes as a new one. A restart of an earlier version holds
+// the time only, and an output whose row is missing or of another interval (a continued model
+// with other outputs) is due on the first time of its schedule after the restart's time.
 #pragma once
 
 #include "KORVcoupling/KeptSeries.h"
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>
@@ -27,6 +32,10 @@ public:
   OutputSchedule(const TimeStep& clock, const std::vector<std::unique_ptr<Output>>& outputs)
       : clock_(clock), outputs_(outputs) {}
 
+  // writeIfDue of every output in list order, after a step; a restart written meanwhile keeps
+  // the due times the outputs will have once all of them were asked.
+  void writeDueOutputs();
+
   Korvella::KeptSeries keptSeries() const override;
   // Moves the outputs on when the run starts at the kept time; a run that sets a start time of
   // its own (TIMESTEP start_time) starts their schedule anew. A restart whose schedule is no
@@ -36,6 +45,9 @@ public:
 private:
   const TimeStep& clock_;
   const std::vector<std::unique_ptr<Output>>& outputs_;
+  // The outputs asked at the current time, from the front of the list: an output that writes
+  // (a restart that keeps this schedule) has already moved its own due time.
+  std::size_t asked_ = 0;
 };
 
 }  // namespace KorvChain

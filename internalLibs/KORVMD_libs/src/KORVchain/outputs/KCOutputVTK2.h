@@ -29,6 +29,7 @@ public:
 
   void initialize(int index) override;
   void writeIfDue() override;
+  DueRule dueRule() const override { return DueRule::own; }
   void write(double) override {}
   void finalize(double t) override;
 

@@ -37,6 +37,7 @@ public:
   void writeIfDue() override {
     if (advanceIfDue()) write(0.0);
   }
+  DueRule dueRule() const override { return DueRule::advance; }
   void write(double t) override;
   // One row (0, the reference), none before the first write.
   Korvella::KeptSeries keptSeries() const override;

@@ -172,6 +172,7 @@ public:
   void initialize(int index) override;
   // Only when the time lies past the next output time.
   void writeIfDue() override;
+  DueRule dueRule() const override { return DueRule::own; }
   void write(double t) override;
   void finalize(double t) override;
 

@@ -2,6 +2,7 @@
 
 #include "KORVchain/grid/KCCrossSection.h"
 #include "KORVchain/grid/KCGrid.h"
+#include "KORVchain/grid/KCInputTopo.h"
 #include "KORVchain/hydraulics/KCTimeStep.h"
 #include "KORVcore/KorvTools.h"
 #include "KORVcore/MessageReporter.h"
@@ -38,16 +39,15 @@ void copyContent(const KORVparse::InputBlock& from, KORVparse::InputBlock& to) {
   }
 }
 
-// ((y0,z0),(y1,z1),...) of the current nodes, first slice's left node to last slice's right.
-std::string nodeCoordinates(CrossSection& section) {
+// ((y0,z0),(y1,z1),...) of every current node, the elevations less the reference height that
+// the reader adds.
+std::string nodeCoordinates(CrossSection& section, double referenceHeight) {
   std::ostringstream text;
   text.precision(std::numeric_limits<double>::max_digits10);
-  const auto node = [&text](const Korvella::Node& n) { text << "(" << n.y << "," << n.z << ")"; };
   text << "(";
-  if (section.getNumSlices() > 0) node(*section.getSlice(0).leftPoint_);
-  for (std::size_t j = 0; j < section.getNumSlices(); ++j) {
-    text << ",";
-    node(*section.getSlice(j).rightPoint_);
+  for (std::size_t n = 0; n < section.getNumNodes(); ++n) {
+    const Korvella::Node& node = section.getNode(n);
+    text << (n > 0 ? "," : "") << "(" << node.y << "," << node.z - referenceHeight << ")";
   }
   text << ")";
   return text.str();
@@ -57,10 +57,8 @@ std::string nodeCoordinates(CrossSection& section) {
 
 TopoRestartKRG::TopoRestartKRG(Grid& grid, TimeStep& timeStep, double interval,
                                double minWaterDepth,
-                               const KORVparse::IRGeo1DInputRoot& initialInputGrid,
-                               const std::string& path)
-    : Output(grid, timeStep, interval, minWaterDepth), initialInputGrid_(initialInputGrid),
-      fileName_(path) {}
+                               const InputTopoKRG& topography, const std::string& path)
+    : Output(grid, timeStep, interval, minWaterDepth), topography_(topography), fileName_(path) {}
 
 TopoRestartKRG::~TopoRestartKRG() = default;
 
@@ -71,13 +69,14 @@ void TopoRestartKRG::initialize(int) {
   if (ending == ".krg") fileName_.erase(fileName_.size() - 4);
   fileName_ += "_topo_restart.krg";
 
-  auto clone = initialInputGrid_.logicalClone();
+  const KORVparse::IRGeo1DInputRoot& initialInputGrid = topography_.getGeometryRoot();
+  auto clone = initialInputGrid.logicalClone();
   restartTree_.reset(static_cast<KORVparse::IRGeo1DInputRoot*>(clone.release()));
-  for (std::size_t i = 0; i < initialInputGrid_.getNumTags(); ++i) {
-    const KORVparse::InputTag& tag = *initialInputGrid_.getTag(i);
+  for (std::size_t i = 0; i < initialInputGrid.getNumTags(); ++i) {
+    const KORVparse::InputTag& tag = *initialInputGrid.getTag(i);
     restartTree_->createTag(tag.getName())->setValue(tag.getRawValue());
   }
-  const auto& sections = initialInputGrid_.cross_sections;
+  const auto& sections = initialInputGrid.cross_sections;
   for (std::size_t e = 0; e < grid_.getNumElements(); ++e) {
     const std::string& name = grid_.getElement(e).getCrossSection()->getSectionName();
     const auto found = std::find_if(sections.begin(), sections.end(),
@@ -87,8 +86,10 @@ void TopoRestartKRG::initialize(int) {
                                          "' in krg file!");
       return;
     }
-    copyContent(**found, *restartTree_->createBlock((*found)->getName(), (*found)->getSourceFile(),
-                                                    (*found)->getSourceLine()));
+    auto& copy = static_cast<KORVparse::IRGeo1DCrossSection&>(*restartTree_->createBlock(
+        (*found)->getName(), (*found)->getSourceFile(), (*found)->getSourceLine()));
+    copyContent(**found, copy);
+    topography_.fitSliceTags(*grid_.getElement(e).getCrossSection(), copy);
   }
   writeIfDue();
 }
@@ -105,7 +106,8 @@ void TopoRestartKRG::write(double) {
           1, "Failed to write topo_restart.krg file, due to mismatching cross sections.");
       return;
     }
-    block->getTagNamed("node_coords", 0)->setValue(nodeCoordinates(*element->getCrossSection()));
+    block->getTagNamed("node_coords", 0)->setValue(
+        nodeCoordinates(*element->getCrossSection(), block->reference_height));
   }
   const auto write = [this](std::ostream& out) {
     out << timeStamp << timeStep_.getTime() << " s\n";

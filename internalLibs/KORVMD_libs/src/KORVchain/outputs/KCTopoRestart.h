@@ -1,8 +1,12 @@
 // TopoRestartKRG: the topography restart of a morphological river chain,
 // "<prefix>_topo_restart.krg": at the start and every restart time (restart rule) the KRG
-// geometry the run read, reduced to the cross sections of the grid in chain order, with every
-// tag as read except "node_coords", which holds the current nodes (max_digits10 digits). A later run uses
-// it as its geometry file. Its first line, "// topology at <t> s", tells the time of the bed.
+// geometry the run read, reduced to the cross sections of the grid in chain order, each with
+// its current nodes in "node_coords" (max_digits10 digits, less the block's reference height):
+// every node of the file and those the model split where two soils met, whose steps
+// "soil_steps" names, with the tags that count slices or nodes or give ranges by position
+// fitted to them (InputTopoKRG::fitSliceTags) and the others as read. A later run uses it as
+// its geometry file and has the slices and soils of this one. Its first line,
+// "// topology at <t> s", tells the time of the bed.
 // Each write goes to a temporary file that then replaces the previous restart, at once or, when
 // the sediment restart replaces it with its own (replaceLater), then; a file that cannot be
 // written is an error naming it.
@@ -20,10 +24,13 @@ class IRGeo1DInputRoot;
 
 namespace KorvChain {
 
+class InputTopoKRG;
+
 class TopoRestartKRG : public Output {
 public:
+  // topography: the reader of the geometry file, whose tree the restart copies.
   TopoRestartKRG(Grid& grid, TimeStep& timeStep, double interval, double minWaterDepth,
-                 const KORVparse::IRGeo1DInputRoot& initialInputGrid, const std::string& path);
+                 const InputTopoKRG& topography, const std::string& path);
   ~TopoRestartKRG() override;
   // The copy of the geometry tree: the cross sections of the grid in chain order (a cross
   // section the tree lacks is an error), then the start state.
@@ -41,7 +48,7 @@ private:
   void reportUnwritten() const;
 
   std::unique_ptr<KORVparse::IRGeo1DInputRoot> restartTree_;
-  const KORVparse::IRGeo1DInputRoot& initialInputGrid_;
+  const InputTopoKRG& topography_;
   std::string fileName_;
   bool replacedLater_ = false;
   bool pending_ = false;  // a temporary file waits for replace

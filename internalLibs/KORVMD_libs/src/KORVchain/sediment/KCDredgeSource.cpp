@@ -55,6 +55,21 @@ void DredgeSource::updateDredging(Element& element, double dt) {
   }
 }
 
+std::vector<double> DredgeSource::keptState() const {
+  std::vector<double> state = SourceSlk::keptState();
+  state.insert(state.end(), {dredging_ ? 1.0 : 0.0, tolerance_});
+  return state;
+}
+
+bool DredgeSource::takeUpState(const std::vector<double>& state) {
+  if (state.size() != 5 || (state[3] != 0.0 && state[3] != 1.0) ||
+      !SourceSlk::takeUpState({state.begin(), state.begin() + 3}))
+    return false;
+  dredging_ = state[3] == 1.0;
+  tolerance_ = state[4];
+  return true;
+}
+
 double DredgeSource::getSource(std::size_t classIndex, double, Element&, double, double, bool) {
   return rates_[classIndex];
 }

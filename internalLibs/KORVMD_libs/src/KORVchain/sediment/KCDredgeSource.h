@@ -27,6 +27,9 @@ public:
                    double phi, bool flag) override;
   bool isDredging() const { return dredging_; }
   double getDredgeLevel() const { return dredgeLevel_; }
+  // The source's state, then whether a spell goes on (1 or 0) and the tolerance it stops at.
+  std::vector<double> keptState() const override;
+  bool takeUpState(const std::vector<double>& state) override;
 
 private:
   const SedParameters& parameters_;

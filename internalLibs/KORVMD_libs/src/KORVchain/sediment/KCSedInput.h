@@ -93,6 +93,8 @@ public:
   void writeSourceVolumes();
   // The solid volume all lateral sources added since the start [m3].
   double getSourceVolume() const;
+  // Every lateral source, in the order of the SOURCE block.
+  const std::vector<std::unique_ptr<SourceSlk>>& getSources() const { return sources_; }
 
   const std::map<std::string, Korvella::GrainMixture>& getMixtures() const { return mixtures_; }
   // The time of the sediment restart the bed continued from; absent for a bed from the

@@ -84,6 +84,14 @@ double DischargeSource::getSource(std::size_t classIndex, double, Element& eleme
   return std::max(value, -available);
 }
 
+bool SourceSlk::takeUpState(const std::vector<double>& state) {
+  if (state.size() != 3) return false;
+  volume_ = state[0];
+  clock_ = state[1];
+  lastOutput_ = state[2];
+  return true;
+}
+
 void SourceSlk::writeVolumes() {
   if (!file_.is_open()) return;
   if (clock_ > lastOutput_ + interval_) {

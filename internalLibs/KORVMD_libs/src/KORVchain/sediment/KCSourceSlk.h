@@ -14,6 +14,7 @@
 
 #include <fstream>
 #include <string>
+#include <vector>
 
 namespace Korvella {
 class BoundarySerie;
@@ -33,6 +34,10 @@ public:
   // Added by the bed-load calculus: the step's volume [m3] (solid, positive into the bed).
   void addVolume(double volume) { volume_ += volume; }
   double getVolume() const { return volume_; }
+  // What a continued run takes up: the volume, the clock and the last output time (a dredge
+  // adds its spell); such a list back, false when it does not read so.
+  virtual std::vector<double> keptState() const { return {volume_, clock_, lastOutput_}; }
+  virtual bool takeUpState(const std::vector<double>& state);
 
 protected:
   double volume_ = 0.0;

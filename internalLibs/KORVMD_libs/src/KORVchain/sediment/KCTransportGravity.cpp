@@ -53,6 +53,12 @@ TransportGravity::TransportGravity(Grid& grid, const SedParameters& parameters,
 
 TransportGravity::~TransportGravity() = default;
 
+bool TransportGravity::countSedimentStep() {
+  if (++stepsSinceComputed_ <= cycleStep_) return false;
+  stepsSinceComputed_ = 0;
+  return true;
+}
+
 void TransportGravity::list(int element) {
   if (isListed_[static_cast<std::size_t>(element)]) return;
   isListed_[static_cast<std::size_t>(element)] = 1;

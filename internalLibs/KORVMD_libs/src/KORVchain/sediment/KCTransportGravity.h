@@ -37,6 +37,11 @@ public:
   virtual void computeSlopeFailureFluxes(double dt) = 0;
   // Every (cycle_step + 1)-th sediment step.
   int getCycleStep() const { return cycleStep_; }
+  // Counts a sediment step; true (and the count starts anew) on each (cycle_step + 1)-th.
+  bool countSedimentStep();
+  // The sediment steps since the last computation, which a continued run takes up.
+  int getStepsSinceComputed() const { return stepsSinceComputed_; }
+  void setStepsSinceComputed(int steps) { stepsSinceComputed_ = steps; }
 
 protected:
   void list(int element);
@@ -50,6 +55,7 @@ protected:
   double tanThreshold_;
   int maxIterations_;
   int cycleStep_;
+  int stepsSinceComputed_ = 0;
   std::vector<int> listed_;
   std::vector<char> isListed_;
   unsigned numListed_ = 0;

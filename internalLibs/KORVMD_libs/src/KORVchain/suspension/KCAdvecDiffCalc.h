@@ -15,12 +15,23 @@
 //
 // The sub-domain steps the calculus once per hydraulic step, after the hydraulics and before
 // the bed load: step(timeStep) with the hydraulic dt.
+//
+// The chain's restarts keep what the calculus carries from one step to the next
+// (Korvella::KeptState), so that a continued run goes on with the concentrations of the
+// uninterrupted one: per element its total concentration, the wetted area it refers to, its
+// suspended volume, then the concentration and the fraction of every class; per edge the side
+// values of every class left and right, their sum, the Holly-Preissmann value and slope and the
+// diffusion coefficient of its flux (computed at the first step where it is not given); then
+// what the calculus sums since the start (keptTotals). Three series of indexed rows; a restart
+// whose series do not fit the chain and its classes is an error naming it.
 #pragma once
 
 #include "KORVchain/hydraulics/KCCalculus.h"
 #include "KORVchain/suspension/KCAdvectionDiffusion.h"
+#include "KORVcoupling/KeptSeries.h"
 
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace KorvChain {
@@ -30,7 +41,7 @@ class Element;
 class SuspensionInput;
 class SuspensionSource;
 
-class AdvecDiffCalc : public Calculus {
+class AdvecDiffCalc : public Calculus, public Korvella::KeptState {
 public:
   AdvecDiffCalc(Grid& grid, double minWaterDepth, const SuspensionInput& input);
   bool isImplicit() const override { return false; }
@@ -43,7 +54,14 @@ public:
   // inner edges).
   int getSchemeType() const { return schemeType_; }
 
+  Korvella::KeptSeries keptSeries() const override;
+  void takeUpSeries(const Korvella::KeptSeries& series, const std::string& source) override;
+
 protected:
+  // What the calculus sums since the start, for the restarts; none by default.
+  virtual std::vector<double> keptTotals() const { return {}; }
+  virtual void takeUpTotals(const std::vector<double>&) {}
+
   void sweepEdgeFluxes(double dt);
   void predictHollyPreissmannEdges(double dt);
   // The MDPM value left of the last edge: the last element's, when water leaves there.

@@ -72,6 +72,8 @@ public:
   virtual int getType() const = 0;
   const std::vector<double>& getFractionsOld() const { return fractionsOld_; }
   double getDiffusion() const { return diffusion_; }
+  // A continued run takes up the coefficient its edge computed at the first step of the run.
+  void setDiffusion(double diffusion) { diffusion_ = diffusion; }
 
 protected:
   const Korvella::SedParameters& sedParameters_;
@@ -157,6 +159,8 @@ public:
   // Inserts (slope, slope) unless the edge has an entry.
   void seedSlope(int edgeIndex, double slope);
   const SlopeTable& getSlopeTable() const { return *slopes_; }
+  // The slope of an edge that has an entry, as a continued run takes it up.
+  void restoreSlope(int edgeIndex, double slope);
 
 private:
   double currentSlope(int edgeIndex) const;

@@ -26,6 +26,11 @@ void HollyPreiss::seedSlope(int edgeIndex, double slope) {
   slopes_->emplace(edgeIndex, std::make_pair(slope, slope));
 }
 
+void HollyPreiss::restoreSlope(int edgeIndex, double slope) {
+  const auto entry = slopes_->find(edgeIndex);
+  if (entry != slopes_->end()) entry->second = {slope, slope};
+}
+
 // An edge without an entry (the downstream end) has slope 0.
 double HollyPreiss::currentSlope(int edgeIndex) const {
   const auto entry = slopes_->find(edgeIndex);

@@ -63,6 +63,11 @@ public:
   double getOutflowVolume() const { return outflowVolume_; }
   double getSourceVolume() const { return sourceVolume_; }
 
+protected:
+  // The three volumes, kept in the restarts.
+  std::vector<double> keptTotals() const override;
+  void takeUpTotals(const std::vector<double>& totals) override;
+
 private:
   // What a soil gives to (+) or takes from (-) the water in the step, per class [m3].
   struct SoilExchange {

@@ -8,7 +8,12 @@
 
 #include <cmath>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <map>
+#include <sstream>
+#include <string>
+#include <vector>
 
 namespace KorvChain {
 namespace {
@@ -215,6 +220,138 @@ TEST_F(ChainProgram, AContinuedBedWhoseRestartsHoldDifferentTimesIsRefused) {
     }
     EXPECT_EQ(fs::exists(folder + "/setup.h5"), c.exitCode == 0) << c.message;
     fs::remove(folder + "/setup.h5");
+  }
+}
+
+
+// The numbers a restart keeps under a key ("#coupling <key>", then one line of numbers).
+std::vector<double> keptNumbers(const std::string& path, const std::string& key) {
+  std::ifstream in(path);
+  std::vector<double> numbers;
+  for (std::string line; std::getline(in, line);)
+    if (line == "#coupling " + key && std::getline(in, line)) {
+      std::istringstream row(line);
+      for (double value; row >> value;) numbers.push_back(value);
+    }
+  return numbers;
+}
+
+// The rows of a text file that start with a time after t.
+std::vector<std::string> rowsAfter(const std::string& path, double t) {
+  std::ifstream in(path);
+  std::vector<std::string> rows;
+  for (std::string line; std::getline(in, line);) {
+    std::istringstream row(line);
+    double time = 0.0;
+    if (row >> time && time > t + 1e-9) rows.push_back(line);
+  }
+  return rows;
+}
+
+// A bed continued from the restarts of a time in the middle of a dredging spell, or in the
+// middle of a cycle of the gravitational transport (every 51st sediment step), ends as the
+// uninterrupted run: bed levels and discharges, and the dredge's file of dredged volumes after
+// the restart. The feed above capacity raises the first cross section past the dredge's
+// trigger; a bed 1 m higher above 50 m steeper than the failure angle slides on as the flow
+// moves it.
+TEST_F(ChainProgram, ABedContinuedInTheMiddleOfADredgingSpellOrAGravitationalCycleEndsAsTheUninterruptedRun) {
+  namespace fs = std::filesystem;
+  test::UniformChannel channel;
+  channel.cells = 20;
+  const double level = channel.river(folder).bed(channel.river(folder).x(0));
+  const struct {
+    std::string name;
+    std::function<void(RiverSpec&)> build;
+    // Whether the region's kept bed cycles (the restart's numbers) lie in the middle of one.
+    std::function<bool(const std::vector<double>&)> inTheMiddle;
+  } cases[] = {
+      {"dredging",
+       [&](RiverSpec& river) {
+         river.morphology = channel.morphology(channel.feed(folder, 0.0075),
+                                               {{"type", "IODown"}, {"string", "downstream"}});
+         river.morphology["SOURCE"] = {{"EXTERNAL_SOURCE",
+                                        {{{"type", "dredge"},
+                                          {"cross_section", "C00"},
+                                          {"grain_classes", {1}},
+                                          {"dredge_level", level},
+                                          {"dredge_trigger_height", 0.05},
+                                          {"maximum_dredge_rate", 0.01},
+                                          {"print_volumes", "yes"}}}}};
+       },
+       // no gravitational transport; the dredge: volume, clock, last output, spell, tolerance
+       [](const std::vector<double>& kept) { return kept.size() == 12 && kept[9] == 1.0; }},
+      {"gravitational transport",
+       [&](RiverSpec& river) {
+         const RiverSpec::Bed bed = river.bed;
+         river.bed = [bed](double x) { return bed(x) + (x < 50.0 ? 1.0 : 0.0); };
+         river.morphology["GRAVITATIONAL_TRANSPORT"] = {
+             {"failure_angle", 3.0}, {"threshold_angle", 0.1}, {"cycle_step", 50}};
+       },
+       // the sediment steps since the last gravitational transport; no lateral source
+       [](const std::vector<double>& kept) { return kept.size() == 3 && kept[2] > 0.0; }},
+  };
+  const double end = 3000.0;
+  for (const auto& c : cases) {
+    RiverSpec river = channel.river(folder);
+    river.sectionDigits = 2;
+    river.outputTimeStep = 100.0;
+    c.build(river);
+    const double h = channel.normalDepth();
+    const RiverSpec::Bed bed = river.bed;
+    river.initial = river.restingState(folder, [bed, h](double x) { return bed(x) + h; },
+                                       channel.discharge);
+    json region = river.region(folder);
+    region["OUTPUT"]["restart_time_step"] = 100.0;
+    const auto runTo = [&](double time, const json& block) {
+      json timed = block;
+      timed["TIMESTEP"]["total_run_time"] = time;
+      const ProcessResult result = run({{"KORVCHAIN_1D", {timed}}});
+      EXPECT_EQ(result.exitCode, 0) << c.name << result.err << result.out;
+    };
+    for (const auto& [time, path] : restarts(folder)) fs::remove(path);  // of the last case
+    runTo(end, region);
+    const auto straight = bedLevels(folder + "/river_sedrestart.dat");
+    const auto straightQ = discharges(restarts(folder));
+    const std::string volumes = folder + "/source_dredge_C00.txt";
+    const bool dredges = fs::exists(volumes);
+    if (dredges) fs::copy_file(volumes, folder + "/straight_dredge.txt", fs::copy_options::overwrite_existing);
+    // The first restart time in the middle of a spell or a cycle.
+    double restart = -1.0;
+    for (const auto& [time, path] : restarts(folder))
+      if (time > 0 && time < end &&
+          c.inTheMiddle(keptNumbers(path.string(), "region:bed cycles"))) {
+        restart = static_cast<double>(time);
+        break;
+      }
+    ASSERT_GT(restart, 0.0) << c.name << ": no restart in the middle of a cycle";
+    for (const auto& [time, path] : restarts(folder)) fs::remove(path);
+    runTo(restart, region);
+    for (const char* kind : {"sedrestart.dat", "topo_restart.krg"})
+      fs::copy_file(folder + "/river_" + kind, folder + "/half_" + kind,
+                    fs::copy_options::overwrite_existing);
+    fs::copy_file(restarts(folder).at(static_cast<long>(restart)), folder + "/half_restart.dat",
+                  fs::copy_options::overwrite_existing);
+    json continued = region;
+    continued["GEOMETRY"]["file"] = folder + "/half_topo_restart.krg";
+    continued["HYDRAULICS"]["INITIAL"] = {{"type", "continue"}, {"file", folder + "/half_restart.dat"}};
+    continued["MORPHOLOGY"]["INITIAL"] = {{"type", "continue"},
+                                          {"file", folder + "/half_sedrestart.dat"}};
+    runTo(end, continued);
+    const auto resumed = bedLevels(folder + "/river_sedrestart.dat");
+    ASSERT_EQ(resumed.size(), straight.size()) << c.name;
+    double moved = 0.0;
+    for (const auto& [key, z] : straight) {
+      EXPECT_NEAR(resumed.at(key), z, 1e-9) << c.name << " " << key;
+      moved = std::max(moved, std::fabs(z - river.bed(river.x(std::stoi(key.substr(3))))));
+    }
+    EXPECT_GT(moved, 0.01) << c.name;
+    const auto resumedQ = discharges(restarts(folder));
+    for (const auto& [name, q] : straightQ) EXPECT_NEAR(resumedQ.at(name), q, 1e-9) << c.name << name;
+    if (dredges) {
+      const auto dredged = rowsAfter(volumes, restart);
+      EXPECT_FALSE(dredged.empty());
+      EXPECT_EQ(dredged, rowsAfter(folder + "/straight_dredge.txt", restart)) << c.name;
+    }
   }
 }
 

@@ -461,15 +461,32 @@ TEST_F(ChainProgram, ClearWaterPicksUpSandToTheEquilibriumOverTheAdaptationLengt
     ++compared;
   }
   EXPECT_GT(compared, 80);
-  // Continued from its last restart, the run says that its suspended load starts anew.
-  region["HYDRAULICS"]["INITIAL"] = {{"type", "continue"}, {"file", folder + "/river_restart_400.dat"}};
+  // Continued from its last restart, the suspended load goes on from it; from that restart as
+  // an earlier version wrote it, without the concentrations, the run says that they start anew.
+  const std::string restart = folder + "/river_restart_400.dat";
+  const std::string earlier = folder + "/earlier_restart_400.dat";
+  {
+    std::ifstream in(restart);
+    std::ofstream out(earlier);
+    bool skipped = false;  // the kept concentrations: their label and their line of numbers
+    for (std::string line; std::getline(in, line);) {
+      if (line.rfind("#coupling ", 0) == 0) skipped = line == "#coupling region:suspended load";
+      if (!skipped) out << line << "\n";
+    }
+  }
   region["TIMESTEP"]["total_run_time"] = 410.0;
-  const ProcessResult continued = run({{"KORVCHAIN_1D", {region}}});
-  ASSERT_EQ(continued.exitCode, 0) << continued.err << continued.out;
-  EXPECT_NE(Korvella::test::unwrapped(continued.out + continued.err)
-                .find("but its suspended load starts from its SUSPENDED_LOAD INITIAL block"),
-            std::string::npos)
-      << continued.out << continued.err;
+  for (const std::string& file : {restart, earlier}) {
+    region["HYDRAULICS"]["INITIAL"] = {{"type", "continue"}, {"file", file}};
+    const ProcessResult continued = run({{"KORVCHAIN_1D", {region}}});
+    ASSERT_EQ(continued.exitCode, 0) << continued.err << continued.out;
+    const std::string warning = "continues its water from the restart '" + file +
+                                "', which holds no suspended load: its concentrations start "
+                                "from the SUSPENDED_LOAD INITIAL block.";
+    EXPECT_EQ(Korvella::test::unwrapped(continued.out + continued.err).find(warning) !=
+                  std::string::npos,
+              file == earlier)
+        << continued.out << continued.err;
+  }
 }
 
 }  // namespace

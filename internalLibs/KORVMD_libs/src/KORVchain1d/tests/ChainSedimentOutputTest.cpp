@@ -1,6 +1,7 @@
 // The sediment files of a river chain in-process, on chains whose bed state the test sets (the
 // sediment model writes the same fields while it runs): volumes, the transport diagram, the
 // sediment restart read back and its faults, the topography restart as a geometry file.
+#include "BedloadRunSupport.h"
 #include "ChainRunSupport.h"
 #include "ReporterTestSupport.h"
 
@@ -11,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <iterator>
 #include <sstream>
 
@@ -365,8 +367,7 @@ TEST_F(ChainSedimentOutput, TheTopographyRestartIsTheGeometryOfTheUsedSectionsIn
   CrossSection& middle = *grid.getElement(1).getCrossSection();
   for (std::size_t n = 1; n + 1 < middle.getNumNodes(); ++n) middle.getNode(n).z += 1.0 / 3.0;
   TopoRestartKRG restart(grid, chain.getTimeStepControl(), 1.0, 0.001,
-                         static_cast<InputTopoKRG&>(chain.getTopography()).getGeometryRoot(),
-                         folder + "/river.KRG");
+                         static_cast<InputTopoKRG&>(chain.getTopography()), folder + "/river.KRG");
   restart.initialize(0);
   restart.write(0.0);
   EXPECT_EQ(restart.fileName(), folder + "/river_topo_restart.krg");
@@ -386,6 +387,156 @@ TEST_F(ChainSedimentOutput, TheTopographyRestartIsTheGeometryOfTheUsedSectionsIn
   EXPECT_LT(text.find("C0"), text.find("C1"));
   EXPECT_LT(text.find("C1"), text.find("C3"));
   EXPECT_EQ(text.find("C2"), std::string::npos);
+}
+
+
+// What a cross section is built of: its nodes, its slices (their nodes by position, flags and
+// friction) and its soils (index, nodes by position, bed-load soils by position and the
+// neighbour widths beside them).
+struct SectionLayout {
+  std::vector<std::pair<double, double>> nodes;  // y, z
+  struct Slice {
+    std::size_t left, right;
+    bool mainChannel, bottom, flowing;
+    double friction;
+    bool operator==(const Slice& o) const {
+      return left == o.left && right == o.right && mainChannel == o.mainChannel &&
+             bottom == o.bottom && flowing == o.flowing && friction == o.friction;
+    }
+  };
+  std::vector<Slice> slices;
+  std::vector<std::pair<int, std::vector<std::size_t>>> soils;
+  std::vector<std::size_t> bedloadSoils;
+  std::vector<double> neighbourWidths;
+
+  explicit SectionLayout(CrossSection& section) {
+    const auto position = [&section](const Korvella::Node* node) {
+      std::size_t n = 0;
+      while (&section.getNode(n) != node) ++n;
+      return n;
+    };
+    for (std::size_t n = 0; n < section.getNumNodes(); ++n)
+      nodes.emplace_back(section.getNode(n).y, section.getNode(n).z);
+    for (std::size_t k = 0; k < section.getNumSlices(); ++k) {
+      const CrossSectionSlice& slice = section.getSlice(k);
+      slices.push_back({position(slice.leftPoint_), position(slice.rightPoint_),
+                        slice.isMainChannel_, slice.bottom_, slice.flownThrough_, slice.kValue_});
+    }
+    for (std::size_t s = 0; s < section.getNumSoils(); ++s) {
+      SoilDescription& soil = section.getSoil(s);
+      std::vector<std::size_t> at;
+      for (std::size_t n = 0; n < soil.getNumNodes(); ++n) at.push_back(position(soil.getNode(n)));
+      soils.emplace_back(soil.getSoilIndex(), at);
+      for (const SoilDescription* bedload : section.getBedloadSoils())
+        if (bedload == &soil) {
+          bedloadSoils.push_back(s);
+          neighbourWidths.insert(neighbourWidths.end(),
+                                 {soil.leftNeighbourWidth_, soil.rightNeighbourWidth_});
+        }
+    }
+  }
+};
+
+// A chain on its topography restart as the geometry file has the cross sections of the run
+// that wrote it, node for node, slice for slice and soil for soil, though the restart holds the
+// nodes that run split where two soils met (the beds of the soils moved apart before the
+// write, so that the steps between them stand): walls beside a bed that exchanges with the
+// suspended load (soils of their own), two soils in one bottom under bed load, and a section
+// with a floodplain beyond its active part, its ranges and frictions by position, a reference
+// height and fix points.
+TEST_F(ChainSedimentOutput, AChainOnItsTopographyRestartHasTheSectionsOfTheRunThatWroteIt) {
+  const test::SandChannel sand;
+  const std::string floodplain =
+      "CROSS_SECTION {\n name = %s\n distance_coord = %g\n reference_height = 0.5\n"
+      " node_coords = ((0,%g),(5,%g),(10,%g),(10,%g),(20,%g),(20,%g),(25,%g))\n"
+      " interpolation_fixpoints = (1,3,5,7)\n active_range = (5,25)\n"
+      " main_channel_range = (10,20)\n bottom_range = (10,20)\n water_flow_range = (5,25)\n"
+      " default_friction = 25\n friction_ranges = ((5,10),(10,20))\n"
+      " friction_coefficients = (20,35)\n SOIL_DEF {\n index = 1\n range = (10,20)\n }\n}\n";
+  const struct {
+    std::string name;
+    std::string sectionTags;  // of RiverSpec; its KRG when krg is set
+    int bottomSlices;
+    bool exchange;  // suspended load exchanging with the bed, else bed load
+    std::string krg;  // a CROSS_SECTION block with name, distance and 7 elevations to fill in
+  } cases[] = {
+      {"walls beside an exchanging bed",
+       " bottom_slice_indexes = (2,2)\n SOIL_DEF {\n index = 1\n slice_indexes = (2,2)\n }\n", 1,
+       true, ""},
+      {"two soils in one bottom",
+       " bottom_slice_indexes = (2,3)\n SOIL_DEF {\n index = 1\n slice_indexes = (2,2)\n }\n"
+       " SOIL_DEF {\n index = 2\n slice_indexes = (3,3)\n }\n",
+       2, false, ""},
+      {"a floodplain, ranges by position, reference height", "", 1, true, floodplain},
+  };
+  for (const auto& c : cases) {
+    RiverSpec river = sand.channel.river(folder);
+    river.cells = 3;
+    river.sectionTags = c.sectionTags;
+    river.bottomSlices = c.bottomSlices;
+    river.name = "river";
+    json region = river.region(folder);
+    if (!c.krg.empty()) {
+      std::ostringstream krg;
+      for (int i = 0; i < river.cells; ++i) {
+        const double z = river.bed(river.x(i)) - 0.5;
+        char block[1024];
+        std::snprintf(block, sizeof block, c.krg.c_str(), river.section(i).c_str(),
+                      river.x(i) / 1000.0, z + 3, z + 1, z + 1, z, z, z + 1, z + 3);
+        krg << block;
+      }
+      std::ofstream(folder + "/river.krg") << krg.str();
+    }
+    region["MORPHOLOGY"] = c.exchange ? sand.sand(0.0).morphology(river, folder)
+                                      : sand.channel.morphology(
+                                            {{"type", "IOUp"}, {"string", "upstream"}},
+                                            {{"type", "IODown"}, {"string", "downstream"}});
+    if (!c.exchange)
+      region["MORPHOLOGY"]["BEDMATERIAL"]["SOIL_ASSIGNMENT"] = {{"index", {1, 2}},
+                                                               {"soil", {"bed", "bed"}}};
+    KORVchain_1d& chain = start(region);
+    Grid& grid = chain.getGrid();
+    std::vector<SectionLayout> written;
+    for (std::size_t i = 0; i < grid.getNumElements(); ++i) {
+      CrossSection& section = *grid.getElement(i).getCrossSection();
+      ASSERT_GT(section.getNumSoils(), 1u) << c.name;
+      // Every soil's bed moves by its own amount.
+      for (std::size_t s = 0; s < section.getNumSoils(); ++s)
+        section.getSoil(s).applyLevelChange((1.0 + static_cast<double>(s)) / 3.0);
+      written.emplace_back(section);
+    }
+    TopoRestartKRG restart(grid, chain.getTimeStepControl(), 1.0, 0.001,
+                           static_cast<InputTopoKRG&>(chain.getTopography()), folder + "/river");
+    restart.initialize(0);
+    restart.write(0.0);
+    json next = region;
+    next["GEOMETRY"]["file"] = restart.fileName();
+    KORVchain_1d& continued = start(next);
+    ASSERT_EQ(continued.getGrid().getNumElements(), written.size()) << c.name;
+    for (std::size_t i = 0; i < written.size(); ++i) {
+      const SectionLayout read(*continued.getGrid().getElement(i).getCrossSection());
+      const SectionLayout& expected = written[i];
+      ASSERT_EQ(read.nodes.size(), expected.nodes.size()) << c.name << " " << i;
+      for (std::size_t n = 0; n < read.nodes.size(); ++n) {
+        EXPECT_EQ(read.nodes[n].first, expected.nodes[n].first) << c.name << " " << i << " " << n;
+        EXPECT_NEAR(read.nodes[n].second, expected.nodes[n].second, 1e-12)
+            << c.name << " " << i << " " << n;
+      }
+      EXPECT_TRUE(read.slices == expected.slices) << c.name << " " << i;
+      EXPECT_EQ(read.soils, expected.soils) << c.name << " " << i;
+      EXPECT_EQ(read.bedloadSoils, expected.bedloadSoils) << c.name << " " << i;
+      EXPECT_EQ(read.neighbourWidths, expected.neighbourWidths) << c.name << " " << i;
+    }
+    // Written again, the restart is the same file: the steps it names stay its own.
+    const std::string first = textOf(restart.fileName());
+    TopoRestartKRG again(continued.getGrid(), continued.getTimeStepControl(), 1.0, 0.001,
+                         static_cast<InputTopoKRG&>(continued.getTopography()),
+                         folder + "/again");
+    again.initialize(0);
+    again.write(0.0);
+    EXPECT_EQ(textOf(again.fileName()).substr(first.find('\n')), first.substr(first.find('\n')))
+        << c.name;
+  }
 }
 
 }  // namespace

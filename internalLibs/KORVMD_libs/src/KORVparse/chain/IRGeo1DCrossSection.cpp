@@ -140,6 +140,15 @@ void IRGeo1DCrossSection::defineTags() {
       "always count.",
       "", "", this, false, false, &interpolation_fixpoints, "Node index (starting from 1).",
       std::vector<std::string>{}, "", std::make_unique<CommaListParser<int>>(0, 0)));
+  addLogicalTag(std::make_unique<InputTagList<int>>(
+      "soil_steps",
+      "Slices (from 1) of zero width between the beds of two neighbouring soils, which belong "
+      "to neither soil: the step where their beds part. Where two soils meet on one node, the "
+      "model splits it into two nodes joined by such a slice; the topography restart writes "
+      "both nodes and names the slice here, so that a run on the restart has the soils of the "
+      "run that wrote it.",
+      "", "", this, false, false, &soil_steps, "Slice index (starting from 1).",
+      std::vector<std::string>{}, "", std::make_unique<CommaListParser<int>>(0, 0)));
   addLogicalTag(pairsPerOccurrenceTag<double>(
       "water_flow_range", "water_flow_slice_indexes",
       "The part of the cross section that carries flow: only it enters the momentum equation; "
@@ -259,6 +268,7 @@ int IRGeo1DCrossSection::validate() {
   if (!active_slice_indexes.empty())
     errors += checkSliceIndexRange("active_slice_indexes", active_slice_indexes);
   errors += checkTablePoints();
+  errors += checkSoilSteps();
   errors += checkFrictionCoefficients();
   errors += checkTableLowerLimit();
   return errors + checkFixpoints(errors);
@@ -279,6 +289,26 @@ int IRGeo1DCrossSection::checkTablePoints() {
     }
     if (value > maximum) {
       addError(start + "above the highest point of the cross section (" + toString(maximum) + ")");
+      ++errors;
+    }
+  }
+  return errors;
+}
+
+// A soil step is a slice of the section whose two nodes lie at one position.
+int IRGeo1DCrossSection::checkSoilSteps() {
+  int errors = 0;
+  for (std::size_t k = 0; k < soil_steps.size(); ++k) {
+    const int slice = soil_steps[k];
+    const std::string step = "The soil step nr. " + std::to_string(k + 1) + " (" +
+                             std::to_string(slice) + ")";
+    if (slice < 1 || slice > getNumSlices()) {
+      addError(step + " is not within the slices [1," + std::to_string(getNumSlices()) + "].");
+      ++errors;
+    } else if (std::fabs(node_coords[slice][0] - node_coords[slice - 1][0]) >= tolerance) {
+      addError(step + " is a slice of the width " +
+               toString(node_coords[slice][0] - node_coords[slice - 1][0]) +
+               ": a step between two soils has none.");
       ++errors;
     }
   }
@@ -601,6 +631,10 @@ int IRGeo1DCrossSection::getSoilIndexOfSlice(int sectionIdx) const {
       return soil->index_;
   }
   return -1;
+}
+
+bool IRGeo1DCrossSection::isSoilStep(int sectionIdx) const {
+  return std::find(soil_steps.begin(), soil_steps.end(), sectionIdx + 1) != soil_steps.end();
 }
 
 IRGeo1DCSSoilDef* IRGeo1DCrossSection::getSoilDef(std::size_t ii) const {

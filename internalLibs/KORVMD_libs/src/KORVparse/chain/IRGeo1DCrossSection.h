@@ -9,7 +9,10 @@
 // node s+1. The file counts slices from 1. A range is either two positions that must lie on
 // nodes (within 0.01) or two slice indexes that include both ends; a slice lies in a
 // coordinate range when its left node is at or right of the range's start and its right node
-// at or left of the range's end, both within 0.01.
+// at or left of the range's end, both within 0.01. A soil step (soil_steps) is a slice of zero
+// width between the beds of two neighbouring soils, which belongs to neither: where two soils
+// meet on one node the model splits it into two such nodes, and the topography restart writes
+// both with the step between them.
 #pragma once
 
 #include "KORVparse/chain/IRGeo1DCSSoilDef.h"
@@ -61,6 +64,7 @@ public:
                       const std::vector<int>& sliceIndexes) const;
   // The index of the first SOIL_DEF that covers the slice; -1 when none does.
   int getSoilIndexOfSlice(int sectionIdx) const;
+  bool isSoilStep(int sectionIdx) const;
   IRGeo1DCSSoilDef* getSoilDef(std::size_t ii) const;
 
   int getNumNodes() const { return static_cast<int>(node_coords.size()); }
@@ -118,6 +122,7 @@ public:
   std::vector<int> active_slice_indexes;
   std::vector<std::vector<double>> water_flow_range;       // one pair per occurrence
   std::vector<std::vector<int>> water_flow_slice_indexes;  // one pair per occurrence
+  std::vector<int> soil_steps;                             // slice numbers from 1
   std::vector<double> table_fixed_points;
   double table_fixed_lower_limit = 0.0;
   double bed_form_factor = 1.0;
@@ -132,6 +137,7 @@ private:
   int checkTablePoints();
   int checkTableLowerLimit();
   int checkFixpoints(int errorsSoFar);
+  int checkSoilSteps();
 
   bool defaultFixpoints_ = false;
 };

@@ -197,7 +197,7 @@ int IRGeo1DCrossSection::removeRedundantNodes(double tolerance) {
   const bool countsSlices =
       !water_flow_slice_indexes.empty() || !active_slice_indexes.empty() ||
       !main_channel_slice_indexes.empty() || !friction_slice_indexes.empty() ||
-      !bottom_slice_indexes.empty() ||
+      !bottom_slice_indexes.empty() || !soil_steps.empty() ||
       std::any_of(soil_defs.begin(), soil_defs.end(),
                   [](const IRGeo1DCSSoilDef* soil) { return !soil->sliceIndexes_.empty(); });
   if (countsSlices) return 0;

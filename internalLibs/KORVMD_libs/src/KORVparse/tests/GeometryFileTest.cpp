@@ -370,6 +370,29 @@ TEST_F(GeometryFile, SoilDefinitions) {
   EXPECT_EQ(cs.getSoilIndexOfSlice(1), -1);
 }
 
+// A soil step is a slice of zero width within the section: nodes at 0, 2, 2 and 5 have one,
+// the second slice.
+TEST_F(GeometryFile, SoilStepsAreSlicesOfZeroWidth) {
+  const std::string nodes = "((0,3),(2,1),(2,0.5),(5,3))";
+  const std::pair<const char*, Errors> cases[] = {
+      {"soil_steps = (2)\n", {}},
+      {"soil_steps = (1)\n",
+       {"The soil step nr. 1 (1) is a slice of the width 2: a step between two soils has none."}},
+      {"soil_steps = (2,4)\n", {"The soil step nr. 2 (4) is not within the slices [1,3]."}},
+      {"soil_steps = (0)\n", {"The soil step nr. 1 (0) is not within the slices [1,3]."}},
+  };
+  for (const auto& [tags, errors] : cases)
+    EXPECT_EQ(findingsOf(section("A", 0, nodes, std::string(tags) +
+                                                    "interpolation_fixpoints = (1,4)\n"))
+                  .errors,
+              errors)
+        << tags;
+  parsed(section("A", 0, nodes, "soil_steps = (2)\n"));
+  EXPECT_FALSE(first().isSoilStep(0));
+  EXPECT_TRUE(first().isSoilStep(1));
+  EXPECT_FALSE(first().isSoilStep(2));
+}
+
 TEST_F(GeometryFile, VisitorsCloneAndCopy) {
   struct Counter : InputBlockVisitor {
     void visit(IRGeo1DCrossSection&) override { text += 'C'; }
