@@ -24,9 +24,7 @@ public:
   void initialize(int index) override;
   void writeIfDue() override;
   void write(double t) override;
-  void finalize(double) override {
-    if (file_.is_open()) file_.close();
-  }
+  void finalize(double) override { file_.close(); }
 };
 
 class MatlabFlux : public Output, public Korvella::KorvThread {
