@@ -361,6 +361,7 @@ Replacement replaceByTemporary(const std::string& path) {
 }
 
 Replacement replaceKeepingPrevious(const std::string& path, const std::string& previous) {
+  if (::access(temporaryName(path).c_str(), F_OK) != 0) return Replacement::notWritten;
   if (::access(path.c_str(), F_OK) == 0) {
     const std::string link = temporaryName(previous);
     std::remove(link.c_str());
