@@ -70,15 +70,7 @@ json controlledWeir(const std::string& folder) {
 
 // Gravel fed into a moving bed, with the sediment outputs.
 json fedGravel(const std::string& folder) {
-  test::UniformChannel channel;
-  channel.cells = 10;
-  channel.useThreeClasses();
-  RiverSpec river = channel.river(folder);
-  river.runTime = 300.0;
-  river.outputTimeStep = 100.0;
-  river.morphology = channel.morphology(channel.feed(folder, 0.0075),
-                                        {{"type", "IODown"}, {"string", "downstream"}});
-  json region = river.region(folder);
+  json region = test::fedThreeClassChannel(folder).region(folder);
   region["OUTPUT"]["SPECIAL_OUTPUT"] = {
       monitor({"C2"}, {{"Qb", {"time", "sum"}}, {"TC", {"max"}}}, 50.0),
       {{"type", "delta_v_sed"}, {"output_time_step", 50.0}},
