@@ -94,7 +94,7 @@ def restart_time(path, kind):
 
 def bed_restart(folder, name, kind, time):
     """The sediment or topography restart of the chain that holds the time (the topography's is
-    written with 6 significant digits)."""
+    written with 6 significant digits by earlier versions)."""
     held = []
     for suffix in BED_RESTARTS[kind]:
         path = folder + "/" + name + suffix

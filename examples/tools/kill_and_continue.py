@@ -281,7 +281,8 @@ def sediment_restart(path):
 
 def bed_restarts(folder, chain):
     """The times of the chain's sediment restarts that a topography restart holds too (written
-    with 6 significant digits); None without a sediment restart (no moving bed)."""
+    with 6 significant digits by earlier versions); None without a sediment restart (no moving
+    bed)."""
     sediment = [sediment_restart(os.path.join(folder, chain + names[0])) for names in BED_RESTARTS]
     if not any(sediment):
         return None

@@ -28,7 +28,7 @@ std::string describe(const RestartStamp& stamp) {
          (stamp.time ? KORVtools::toString(*stamp.time) + " s" : "no time: an earlier version wrote it") + ")";
 }
 
-// The topography restart prints its time with 6 significant digits.
+// Topography restarts of earlier versions print their time with 6 significant digits.
 bool sameTime(double a, double b) {
   return std::fabs(a - b) <= 5e-6 * std::max(std::fabs(a), std::fabs(b));
 }

@@ -112,7 +112,10 @@ void TopoRestartKRG::write(double) {
     block->getTagNamed("node_coords", 0)->setValue(nodeCoordinates(*element->getCrossSection()));
   }
   const auto write = [this](std::ostream& out) {
+    // The time in full, as the sediment restart written with it holds it.
+    const std::streamsize precision = out.precision(std::numeric_limits<double>::max_digits10);
     out << timeStamp << timeStep_.getTime() << " s\n" << geometryStamp << initialGeometry_ << "\n";
+    out.precision(precision);
     restartTree_->print(out, 0);
   };
   pending_ = KORVtools::writeTemporary(fileName_, write) == KORVtools::Replacement::written;

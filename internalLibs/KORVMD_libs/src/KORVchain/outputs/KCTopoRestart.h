@@ -2,7 +2,8 @@
 // "<prefix>_topo_restart.krg": at the start and every restart time (restart rule) the KRG
 // geometry the run read, reduced to the cross sections of the grid in chain order, with every
 // tag as read except "node_coords", which holds the current nodes (max_digits10 digits). A later run uses
-// it as its geometry file. Its first line, "// topology at <t> s", tells the time of the bed, its
+// it as its geometry file. Its first line, "// topology at <t> s", tells the time of the bed (in
+// full; earlier versions wrote 6 significant digits), its
 // second, "// geometry <file>", the geometry file the bed began from (as the first run's command
 // file named it), after which a continued run names its files. Each write goes to a temporary
 // file that then replaces the restart, at once or, when the sediment restart replaces it with
