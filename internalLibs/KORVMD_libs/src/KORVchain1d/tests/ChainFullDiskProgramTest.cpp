@@ -47,11 +47,15 @@ json monitor(const std::vector<std::string>& sections, const json& quantities, d
   return block;
 }
 
-// A weir under a controller that writes its file, with every hydraulic output a chain has.
+// A weir under a controller that writes its file, a side weir that writes its sink file, and
+// every hydraulic output a chain has.
 json controlledWeir(const std::string& folder) {
   RiverSpec river = test::weirRiver(folder, 1.7, json::object());
   river.runTime = 300.0;
   river.outputTimeStep = 60.0;
+  river.hydraulics["SOURCE"] = {{"EXTERNAL_SOURCE",
+                                 {{{"name", "spill"}, {"type", "sideweir"}, {"cross_section", "C10"},
+                                   {"weir_crest_height", 1.6}, {"weir_crest_length", 2.0}, {"poleni", 0.6}}}}};
   json region = river.region(folder);
   region["OUTPUT"]["SPECIAL_OUTPUT"] = {
       monitor({"C1", "C10"}, {{"Q", {"time", "max", "sum"}}, {"wse", {"min"}}}, 30.0),
@@ -68,9 +72,15 @@ json controlledWeir(const std::string& folder) {
   return {{"KORVCHAIN_1D", {region}}, {"CONTROLLER", {controller}}};
 }
 
-// Gravel fed into a moving bed, with the sediment outputs.
+// Gravel fed into a moving bed and dredged where it enters, with the sediment outputs and the
+// dredge's volumes.
 json fedGravel(const std::string& folder) {
-  json region = test::fedThreeClassChannel(folder).region(folder);
+  RiverSpec river = test::fedThreeClassChannel(folder);
+  river.morphology["SOURCE"] = {{"EXTERNAL_SOURCE",
+                                 {{{"type", "dredge"}, {"cross_section", "C0"}, {"grain_classes", {1, 1, 1}},
+                                   {"dredge_level", river.bed(river.x(0))}, {"dredge_trigger_height", 0.01},
+                                   {"print_volumes", "yes"}}}}};
+  json region = river.region(folder);
   region["OUTPUT"]["SPECIAL_OUTPUT"] = {
       monitor({"C2"}, {{"Qb", {"time", "sum"}}, {"TC", {"max"}}}, 50.0),
       {{"type", "delta_v_sed"}, {"output_time_step", 50.0}},
@@ -99,8 +109,8 @@ TEST_F(ChainProgram, EveryFileThatTakesNoMoreEndsTheRunNamingItAndLeavesWholeRes
     json (*regions)(const std::string& folder);  // writes the model's inputs
     std::size_t least;  // files the model writes beside its restarts, at least
   } models[] = {
-      {"controlled weir", controlledWeir, 15},
-      {"fed gravel", fedGravel, 8},
+      {"controlled weir", controlledWeir, 16},
+      {"fed gravel", fedGravel, 9},
       {"carried pollutant", carriedPollutant, 5},
   };
   for (const auto& model : models) {
