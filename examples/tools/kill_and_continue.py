@@ -161,12 +161,20 @@ def traced(arguments, *options):
     return [strace, "-f", "-qq", *options, "--", *arguments]
 
 
+def traced_environment():
+    """The environment of a traced run: a sanitizer build's leak check cannot run under ptrace
+    (its other checks do)."""
+    environment = dict(os.environ)
+    environment["ASAN_OPTIONS"] = ":".join(filter(None, [environment.get("ASAN_OPTIONS"), "detect_leaks=0"]))
+    return environment
+
+
 def main_thread_renames(args, folder):
     """The renames that the main thread of the folder's worker makes in an uninterrupted run of it
     (strace reports every thread apart)."""
     trace = os.path.join(folder, "renames.txt")
     done = subprocess.run(traced(simulation(args), "-o", trace, "-e", "trace=execve,rename"), cwd=folder,
-                          capture_output=True, text=True, timeout=TIMEOUT)
+                          capture_output=True, text=True, timeout=TIMEOUT, env=traced_environment())
     if done.returncode != 0:
         co.fail("the traced run in '%s' ended with %d:\n%s" % (folder, done.returncode, done.stderr[-3000:]))
     with open(trace) as stream:
@@ -184,7 +192,7 @@ def run_and_kill_at_rename(args, folder, number):
     the second on only the main thread's are met)."""
     done = subprocess.run(traced(simulation(args), "-o", os.devnull, "-e", "trace=rename",
                                  "-e", "inject=rename:signal=KILL:when=%d" % number),
-                          cwd=folder, capture_output=True, text=True, timeout=TIMEOUT)
+                          cwd=folder, capture_output=True, text=True, timeout=TIMEOUT, env=traced_environment())
     if done.returncode == 0:
         co.fail("the run in '%s' ended successfully although its worker was to be killed at rename %d"
                 % (folder, number))
