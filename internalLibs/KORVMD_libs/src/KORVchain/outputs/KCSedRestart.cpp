@@ -72,7 +72,8 @@ SedRestart::SedRestart(Grid& grid, TimeStep& timeStep, const std::string& path, 
                        double minWaterDepth, const Korvella::SedParameters& sedParameters,
                        TopoRestartKRG* topography, Restart* hydraulic)
     : Output(grid, timeStep, interval, minWaterDepth), fileName_(path + "_sedrestart.dat"),
-      previousFileName_(path + "_sedrestart_previous.dat"), sedParameters_(sedParameters), topography_(topography), hydraulic_(hydraulic) {
+      previousFileName_(path + "_sedrestart_previous.dat"), sedParameters_(sedParameters),
+      topography_(topography), hydraulic_(hydraulic) {
   if (topography_ != nullptr) topography_->replaceLater();
 }
 
