@@ -6,10 +6,12 @@ blocks becomes "type = continue" from the plane's results and restart file
 ("<folder>/<region>_restart.h5") at the given time; a VEGETATION INITIAL keeps its material
 indices as indexGrow. The HYDRAULICS INITIAL block of every river chain becomes "type =
 continue" from its restart file of that time ("<folder>/<region>_restart_<whole seconds>.dat").
-A river chain whose earlier run left a sediment restart ("<folder>/<region>_sedrestart.dat", a
-moving bed) continues its MORPHOLOGY INITIAL from it and takes the topography restart written
-with it ("<folder>/<region>_topo_restart.krg") as its GEOMETRY file: those two hold the last
-restart time only, which must be the given time. The INITIAL block of every subsurface region
+A river chain whose earlier run left a sediment restart (a moving bed) continues its MORPHOLOGY
+INITIAL from the one of the given time and takes the topography restart of that time as its
+GEOMETRY file: "<folder>/<region>_sedrestart.dat" and "<folder>/<region>_topo_restart.krg" hold
+the last restart time, "<folder>/<region>_sedrestart_previous.dat" and
+"<folder>/<region>_topo_restart_previous.krg" the one before (each file says its time). The
+INITIAL block of every subsurface region
 continues from its restart file ("<folder>/<region>_restart.sim", which holds one state: that of
 the time given when the folder's run left its regions' restarts of that time), keeping its value.
 Other file names of the GEOMETRY and of the series stay as they are: run the continued model in
@@ -64,16 +66,50 @@ def region_names(lines):
     return names
 
 
+BED_RESTARTS = {"sediment": ("_sedrestart.dat", "_sedrestart_previous.dat"),
+                "topography": ("_topo_restart.krg", "_topo_restart_previous.krg")}
+
+
 def moving_bed(folder, name):
     """Whether the earlier run of the river chain left a sediment restart."""
-    return os.path.isfile("%s/%s_sedrestart.dat" % (folder, name))
+    return any(os.path.isfile(folder + "/" + name + suffix) for suffix in BED_RESTARTS["sediment"])
+
+
+def restart_time(path, kind):
+    """The time a sediment restart (its line "time <t>" after "end") or a topography restart (its
+    first line "// topology at <t> s") holds; None when it holds none."""
+    try:
+        with open(path) as stream:
+            lines = stream.read().splitlines()
+    except OSError:
+        return None
+    if kind == "topography":
+        words = lines[0].split() if lines else []
+        return float(words[3]) if len(words) == 5 and words[:3] == ["//", "topology", "at"] else None
+    if "end" in lines and lines.index("end") + 1 < len(lines):
+        words = lines[lines.index("end") + 1].split()
+        return float(words[1]) if len(words) == 2 and words[0] == "time" else None
+    return None
+
+
+def bed_restart(folder, name, kind, time):
+    """The sediment or topography restart of the chain that holds the time (the topography's is
+    written with 6 significant digits by earlier versions)."""
+    held = []
+    for suffix in BED_RESTARTS[kind]:
+        path = folder + "/" + name + suffix
+        found = restart_time(path, kind)
+        if found is not None and abs(found - float(time)) <= 5e-6 * max(abs(found), 1.0):
+            return path
+        held.append("%s (%s)" % (path, "no time" if found is None else "%g s" % found))
+    fail("the %s restarts of the river chain '%s' hold no state of %s s: %s" % (kind, name, time, ", ".join(held)))
 
 
 def continued_block(lines, region, parent, name, folder, time):
     """The body of a continued INITIAL block under parent, from the original body's lines."""
     indent = re.match(r"(\s*)", lines[0]).group(1) if lines else "   "
     if region == "KORVCHAIN_1D" and parent == "MORPHOLOGY":
-        return [indent + "type = continue\n", indent + "file = %s/%s_sedrestart.dat\n" % (folder, name)]
+        return [indent + "type = continue\n", indent + "file = %s\n" % bed_restart(folder, name, "sediment", time)]
     if region == "KORVCHAIN_1D":
         whole = int(math.trunc(float(time)))
         return [indent + "type = continue\n", indent + "file = %s/%s_restart_%d.dat\n" % (folder, name, whole)]
@@ -125,7 +161,7 @@ def main():
         kind = continued(stack, bed_moves) if name == "INITIAL" else None
         geometry = re.match(r"(\s*)file\s*=", line)
         if geometry and stack and stack[-1] == "GEOMETRY" and "KORVCHAIN_1D" in stack and bed_moves:
-            out.append(geometry.group(1) + "file = %s/%s_topo_restart.krg\n" % (folder, region))
+            out.append(geometry.group(1) + "file = %s\n" % bed_restart(folder, region, "topography", time))
         elif kind:
             out.append(line)
             body, depth, k = [], 1, k + 1

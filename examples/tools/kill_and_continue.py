@@ -4,12 +4,14 @@ restart its regions have in common: each continued run must end with the state o
 uninterrupted run.
 
 In the work folder: "whole" holds the uninterrupted run; per kill k, "killed_<k>" the run that
-SIGKILL ended once its progress reached a seeded random share of the run (a kill that left no
-restart of all regions at one time, as one while a moving bed's restarts are replaced, is
-repeated at a share 2 % later, at most twice), and "continued_<k>"
-the run continued from the last restart time for which the killed run left a whole restart of
-every region named (per time t of --stopped-at, "stopped_<t>" holds the run ended at that restart
-time and "continued_stopped_<t>" the run continued from it): a river chain's "<chain>_restart_<t>.dat", an output of a plane's results
+SIGKILL ended once its progress reached a seeded random share of the run, or (--renames) just
+before a seeded one of the renames of its worker's main thread (strace; the renames of the river
+chains' bed restarts, which replace theirs one after the other, a hydraulic restart taking its
+name on a thread of its own), and "continued_<k>" the run continued from the last restart time
+for which the killed run left a whole restart of every region named (per time t of --stopped-at,
+"stopped_<t>" holds the run ended at that restart time and "continued_stopped_<t>" the run
+continued from it): a river chain's "<chain>_restart_<t>.dat" (and of a moving bed its sediment
+and topography restarts of that time, the last ones or those before), an output of a plane's results
 and restart file "<plane>_restart.h5" that holds every quantity of its first output (the last
 may be cut short), the subsurface region's "<soil>_restart.sim" (one file, the state that
 belongs to the Domain time it names). continue_krc.py writes the command file. A model that
@@ -35,8 +37,9 @@ the command file's "port = <n>" lines take it; the program of a killed run may e
 
 Usage: kill_and_continue.py <bin folder> <model folder> <work folder> --command <krc file>
        [--chain river ...] [--plane floodplain ...] [--subsurface soil ...] [--inputs file ...]
-       [--peer "<command>" --port-file port.txt] [--pace 4] [--kills 3] [--seed 85] [--end 7200]
-       [--stopped-at 900 1800] [--bound 1e-9]
+       [--peer "<command>" --port-file port.txt] [--pace 4] [--kills 3 | --renames 20]
+       [--seed 85] [--end 7200] [--stopped-at 900 1800] [--bound 1e-9]
+       (--renames 0: before every rename)
 """
 
 import argparse
@@ -141,10 +144,59 @@ def children(pid):
     return found
 
 
+def simulation(args):
+    """The command line of a folder's simulation on one thread."""
+    return [os.path.join(args.bin, "KRv4_simulation"), "simulation.json", "setup.h5", "-n", "1"]
+
+
 def start_simulation(args, folder):
     """The folder's simulation on one thread, started with its progress lines, its output piped."""
-    return subprocess.Popen([os.path.join(args.bin, "KRv4_simulation"), "simulation.json", "setup.h5", "-n", "1",
-                             "-p"], cwd=folder, stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
+    return subprocess.Popen(simulation(args) + ["-p"], cwd=folder, stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
+
+
+def traced(arguments, *options):
+    """The command line under strace (following the worker and its threads)."""
+    strace = shutil.which("strace")
+    if not strace:
+        co.fail("--renames needs strace")
+    return [strace, "-f", "-qq", *options, "--", *arguments]
+
+
+def traced_environment():
+    """The environment of a traced run: a sanitizer build's leak check cannot run under ptrace
+    (its other checks do)."""
+    environment = dict(os.environ)
+    environment["ASAN_OPTIONS"] = ":".join(filter(None, [environment.get("ASAN_OPTIONS"), "detect_leaks=0"]))
+    return environment
+
+
+def main_thread_renames(args, folder):
+    """The renames that the main thread of the folder's worker makes in an uninterrupted run of it
+    (strace reports every thread apart)."""
+    trace = os.path.join(folder, "renames.txt")
+    done = subprocess.run(traced(simulation(args), "-o", trace, "-e", "trace=execve,rename"), cwd=folder,
+                          capture_output=True, text=True, timeout=TIMEOUT, env=traced_environment())
+    if done.returncode != 0:
+        co.fail("the traced run in '%s' ended with %d:\n%s" % (folder, done.returncode, done.stderr[-3000:]))
+    with open(trace) as stream:
+        lines = [line.split(None, 1) for line in stream if line.strip()]
+    worker = [tid for tid, call in lines if call.startswith("execve(") and "KRv4_KORVMD_omp" in call.split(",")[0]
+              and call.rstrip().endswith("= 0")]
+    if not worker:
+        co.fail("the traced run in '%s' started no KRv4_KORVMD_omp" % folder)
+    return [call for tid, call in lines if tid == worker[-1] and call.startswith("rename(")]
+
+
+def run_and_kill_at_rename(args, folder, number):
+    """Runs the simulation and kills its worker on entering the rename of that number on its
+    main thread (strace counts per thread: a hydraulic restart's thread makes one rename, so from
+    the second on only the main thread's are met)."""
+    done = subprocess.run(traced(simulation(args), "-o", os.devnull, "-e", "trace=rename",
+                                 "-e", "inject=rename:signal=KILL:when=%d" % number),
+                          cwd=folder, capture_output=True, text=True, timeout=TIMEOUT, env=traced_environment())
+    if done.returncode == 0:
+        co.fail("the run in '%s' ended successfully although its worker was to be killed at rename %d"
+                % (folder, number))
 
 
 def timed_run(args, folder):
@@ -219,10 +271,12 @@ def chain_restarts(folder, chain):
     return {chain_restart(path)[0]: path for path in glob.glob(os.path.join(folder, chain + "_restart_*.dat"))}
 
 
-def bed_restart(folder, chain):
-    """(time, levels and fractions of every soil line) of the chain's sediment restart, or None
-    without one; with the time of the topography restart, which must be the same."""
-    path = os.path.join(folder, chain + "_sedrestart.dat")
+# A moving bed's sediment and topography restarts: the last restart time, and the one before.
+BED_RESTARTS = (("_sedrestart.dat", "_topo_restart.krg"), ("_sedrestart_previous.dat", "_topo_restart_previous.krg"))
+
+
+def sediment_restart(path):
+    """(time, levels and fractions of every soil line) of a sediment restart, or None without it."""
     if not os.path.isfile(path):
         return None
     with open(path) as stream:
@@ -231,9 +285,23 @@ def bed_restart(folder, chain):
         co.fail("the chain's sediment restart '%s' holds no time" % path)
     end = lines.index("end")
     values = np.array([float(word) for line in lines[:end] for word in line.split()[2:]])
-    with open(os.path.join(folder, chain + "_topo_restart.krg")) as stream:
-        topography = float(stream.readline().split()[3])
-    return float(lines[end + 1].split()[1]), values, topography
+    return float(lines[end + 1].split()[1]), values
+
+
+def bed_restarts(folder, chain):
+    """The times of the chain's sediment restarts that a topography restart holds too (written
+    with 6 significant digits by earlier versions); None without a sediment restart (no moving
+    bed)."""
+    sediment = [sediment_restart(os.path.join(folder, chain + names[0])) for names in BED_RESTARTS]
+    if not any(sediment):
+        return None
+    topography = []
+    for names in BED_RESTARTS:
+        path = os.path.join(folder, chain + names[1])
+        if os.path.isfile(path):
+            with open(path) as stream:
+                topography.append(float(stream.readline().split()[3]))
+    return {bed[0] for bed in sediment if bed and any(abs(bed[0] - t) <= 5e-6 * abs(bed[0]) for t in topography)}
 
 
 def plane_outputs(path):
@@ -287,14 +355,12 @@ def last_common_restart(args, folder):
         path = os.path.join(folder, soil + "_restart.sim")
         held["subsurface " + soil] = {subsurface_restart(path)[0]} if os.path.exists(path) else set()
     for chain in args.chain:
-        bed = bed_restart(folder, chain)
-        if bed:
-            # The sediment and topography restarts hold their last time only (the topography's
-            # with 6 significant digits).
-            held["bed " + chain] = {bed[0]} if abs(bed[0] - bed[2]) <= 5e-6 * abs(bed[0]) else set()
+        bed = bed_restarts(folder, chain)
+        if bed is not None:
+            held["bed " + chain] = bed
     common = sorted(set.intersection(*held.values()))
     if not common:
-        print("the killed run in '%s' left no restart of all regions at one time (%s)"
+        print("the run in '%s' left no restart of all regions at one time (%s)"
               % (folder, "; ".join("%s %s" % (region, sorted(times)) for region, times in held.items())))
         return None
     return common[-1]
@@ -342,7 +408,7 @@ def end_state(args, folder):
     state = {}
     for chain in args.chain:
         state["chain " + chain] = chain_restart(os.path.join(folder, "%s_restart_%d.dat" % (chain, int(args.end))))[1]
-        bed = bed_restart(folder, chain)
+        bed = sediment_restart(os.path.join(folder, chain + BED_RESTARTS[0][0]))
         if bed:
             state["chain bed " + chain] = bed[1]
     for plane in args.plane:
@@ -354,6 +420,25 @@ def end_state(args, folder):
     for name in row_files(args, folder):
         state["rows of " + name] = timed_rows(os.path.join(folder, name))
     return state
+
+
+def check_tables_files(args, whole, killed, continued, restart):
+    """A river chain's tables files ("<geometry>_tables.dat"): the continued run writes those of
+    the uninterrupted run into its own folder, none into the killed run's, and continued from the
+    start (the first restart of the uninterrupted run) the very same."""
+    def names(folder):
+        return sorted(os.path.basename(path) for path in glob.glob(os.path.join(folder, "*_tables.dat")))
+
+    for folder in (continued, killed):
+        if names(folder) != names(whole):
+            co.fail("'%s' holds the tables files %s after the continue, the uninterrupted run wrote %s"
+                    % (folder, names(folder), names(whole)))
+    if not args.chain or restart > min(min(chain_restarts(whole, chain)) for chain in args.chain):
+        return
+    for name in names(whole):
+        with open(os.path.join(whole, name), "rb") as a, open(os.path.join(continued, name), "rb") as b:
+            if a.read() != b.read():
+                co.fail("'%s' of the run continued from the start differs from the uninterrupted run's" % name)
 
 
 def distance(whole, continued, restart):
@@ -394,6 +479,7 @@ def continue_and_compare(args, command, expected, source, target, restart, how):
     convert(args, continued)
     run(args.bin, continued, "KRv4_simulation", "simulation.json", "setup.h5", "-n", "1")
     stop_peer(args.running_peer)
+    check_tables_files(args, os.path.join(args.work, "whole"), os.path.join(args.work, source), continued, restart)
     worst, where = distance(expected, end_state(args, continued), restart)
     print("%s, continued from %g s: the end state within %.3g of the uninterrupted run's (largest difference: %s)"
           % (how, restart, worst, where))
@@ -416,6 +502,7 @@ def main():
     parser.add_argument("--port-file", default="port.txt")
     parser.add_argument("--pace", type=float, default=0.0)
     parser.add_argument("--kills", type=int, default=3)
+    parser.add_argument("--renames", type=int, default=None)
     parser.add_argument("--seed", type=int, default=85)
     parser.add_argument("--end", type=float, default=7200.0)
     parser.add_argument("--stopped-at", type=float, nargs="*", default=[])
@@ -437,22 +524,37 @@ def main():
     # Stopped so long after each slice that the loop takes --pace seconds.
     pause = RUN_SLICE * (args.pace / loop - 1.0) if args.pace > 0.0 and loop < args.pace else 0.0
 
-    moments = random.Random(args.seed).sample(range(2, 98), args.kills)
-    for k, share in enumerate(sorted(moments)):
+    if args.renames is None:
+        moments = random.Random(args.seed).sample(range(2, 98), args.kills)
+    else:
+        counted = os.path.join(args.work, "renames")
+        prepare(args, counted, ending_at(args.end))
+        renames = main_thread_renames(args, counted)
+        # Before every chain's first sediment restart took its name no set of restarts is whole
+        # yet: a run killed then starts anew.
+        first = [[k for k, call in enumerate(renames, 1) if '"./%s_sedrestart.dat"' % chain in call]
+                 for chain in args.chain]
+        if not all(first):
+            co.fail("the chains %s replace no sediment restart: --renames is for moving beds" % args.chain)
+        moments = range(max(numbers[0] for numbers in first) + 1, len(renames) + 1)
+        print("the uninterrupted run's worker renames %d files on its main thread, the set of the start "
+              "whole after %d" % (len(renames), moments[0] - 1))
+        if 0 < args.renames < len(moments):
+            moments = random.Random(args.seed).sample(moments, args.renames)
+    for k, moment in enumerate(sorted(moments)):
         killed = os.path.join(args.work, "killed_%d" % k)
-        restart = None
-        # A moving bed's sediment and topography restarts hold their last time only: a kill that
-        # lands while a chain replaces them leaves no whole set. Such a kill is repeated later.
-        for attempt in range(3):
-            prepare(args, killed, ending_at(args.end))
-            reached = run_and_kill(args, killed, min(share + 2 * attempt, 99), pause)
-            restart = last_common_restart(args, killed)
-            if restart is not None:
-                break
+        prepare(args, killed, ending_at(args.end))
+        if args.renames is None:
+            reached = "at %d %% of the run (asked %d %%)" % (run_and_kill(args, killed, moment, pause), moment)
+        else:
+            run_and_kill_at_rename(args, killed, moment)
+            onto = re.search(r', "([^"]*)"\)', renames[moment - 1])
+            reached = "before rename %d (onto %s)" % (moment, onto.group(1) if onto else renames[moment - 1])
+        restart = last_common_restart(args, killed)
         if restart is None:
-            co.fail("three kills of the run in '%s' left no restart of all regions at one time" % killed)
+            co.fail("the run killed %s left no restart of all regions at one time" % reached)
         continue_and_compare(args, ending_at(args.end), expected, "killed_%d" % k, "continued_%d" % k, restart,
-                             "killed at %d %% of the run (asked %d %%)" % (reached, share))
+                             "killed " + reached)
     # A run that ends at a restart time (a run stopped there) leaves the restarts of that time.
     for time in args.stopped_at:
         stopped = os.path.join(args.work, "stopped_%g" % time)

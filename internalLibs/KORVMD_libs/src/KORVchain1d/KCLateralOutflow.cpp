@@ -22,6 +22,7 @@ void LateralOutflow::writeLineIfDue() {
   if (!file_.due()) return;
   file_.stream() << std::setprecision(4) << file_.getClock() << std::setw(20) << discharge_
                  << std::setw(20) << momentumRate_ << '\n';
+  file_.written();
 }
 
 }  // namespace KorvChain

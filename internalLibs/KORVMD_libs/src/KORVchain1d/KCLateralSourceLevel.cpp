@@ -67,9 +67,11 @@ void LateralSourceLevel::apply(Element& element, const double& dt, double&, doub
                std::sqrt(2.0 * Korvella::getSettings().gravity) * std::pow(head, 1.5);
   withdraw(element, discharge_ * dt / element.length_, newArea,
            "Lateral outflow to big,\n there is not enough water available.");
-  if (file_.due())
+  if (file_.due()) {
     file_.stream() << std::setprecision(4) << std::setw(20) << file_.getClock() << std::setw(20)
                    << discharge_ << '\n';
+    file_.written();
+  }
 }
 
 }  // namespace KorvChain

@@ -8,14 +8,14 @@ SinkFile::SinkFile(double startTime, double interval)
     : clock_(startTime), interval_(interval), lastOutput_(startTime) {}
 
 void SinkFile::open(const std::string& path, const std::string& header) {
-  file_.open(path, std::ios::out | std::ios::trunc);
-  if (!file_) {
+  if (!file_.open(path)) {
     Korvella::getMessageReporter().report(
         2, "The lateral source result file '" + path +
                "' cannot be opened; the source's discharges are not written.");
     return;
   }
   file_ << header << '\n';
+  file_.written();
 }
 
 bool SinkFile::due() {

@@ -1,9 +1,11 @@
 // SinkFile: the result file of a lateral sink ("<name>Sink.txt" in the run's working
 // directory) with its own clock: a line is due when the clock has passed the last line's time
-// by the output interval. A file that cannot be opened is warned about once and stays unwritten.
+// by the output interval. A file that cannot be opened is warned about once and stays unwritten;
+// every line is flushed and checked (written): one the file does not take is an error naming it.
 #pragma once
 
-#include <fstream>
+#include "KORVcore/OutputTextFile.h"
+
 #include <string>
 
 namespace KorvChain {
@@ -18,11 +20,13 @@ public:
   void tick(double dt) { clock_ += dt; }
   // True once per interval (then the caller writes its line).
   bool due();
-  std::ofstream& stream() { return file_; }
+  std::ostream& stream() { return file_; }
+  // The end of a line.
+  void written() { file_.written(); }
   double getClock() const { return clock_; }
 
 private:
-  std::ofstream file_;
+  Korvella::OutputTextFile file_;
   double clock_;
   double interval_;
   double lastOutput_;

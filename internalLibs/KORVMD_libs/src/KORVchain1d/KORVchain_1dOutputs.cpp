@@ -99,7 +99,7 @@ void KORVchain_1d::createOutputs(const KORVparse::IRcalc1d& input) {
     const double interval = block.getRestartTimeStep();
     auto topography = std::make_unique<TopoRestartKRG>(
         *grid_, clock, interval, minWaterDepth_,
-        static_cast<const InputTopoKRG&>(*inputTopo_), prefix);
+        static_cast<const InputTopoKRG&>(*inputTopo_), prefix, inputTopo_->getInitialGeometryFile());
     TopoRestartKRG& topographyRestart = *topography;
     outputs_.push_back(std::move(topography));
     outputs_.push_back(std::make_unique<SedRestart>(*grid_, clock, prefix, interval, minWaterDepth_,

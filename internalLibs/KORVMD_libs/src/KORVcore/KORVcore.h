@@ -18,6 +18,8 @@
 //   KorvVector.h          Vector2, Vector3, Node
 //   CrossSectionSlice.h   the wetted geometry of one slice of a cross section
 //   CrLfFile.h            an output text file with CR LF line ends
+//   OutputTextFile.h      an output text file that flushes and checks every record: a file
+//                         that did not take it (a full disk) is an error naming it
 //   TecplotFileTrouble.h  the one warning of a Tecplot file that fails
 //   ShapefileWriter.h     a GIS shapefile (.shp, .shx) with its attribute table (.dbf)
 //   GrainMixture.h        GrainClass, ISedParameters, GrainMixture: class fractions and the
@@ -53,6 +55,7 @@
 #include "KORVcore/KorvTools.h"
 #include "KORVcore/KorvVector.h"
 #include "KORVcore/MessageReporter.h"
+#include "KORVcore/OutputTextFile.h"
 #include "KORVcore/ParallelLoop.h"
 #include "KORVcore/RegionFailure.h"
 #include "KORVcore/CgnsRestart.h"

@@ -360,4 +360,20 @@ Replacement replaceByTemporary(const std::string& path) {
   return Replacement::notWritten;
 }
 
+Replacement replaceKeepingPrevious(const std::string& path, const std::string& previous) {
+  if (::access(temporaryName(path).c_str(), F_OK) != 0) return Replacement::notWritten;
+  if (::access(path.c_str(), F_OK) == 0) {
+    const std::string link = temporaryName(previous);
+    std::remove(link.c_str());
+    const bool linked = ::link(path.c_str(), link.c_str()) == 0;
+    Korvella::recordWrittenFile(previous, linked ? link : path);
+    if (std::rename(linked ? link.c_str() : path.c_str(), previous.c_str()) != 0) {
+      if (linked) std::remove(link.c_str());
+      std::remove(temporaryName(path).c_str());
+      return Replacement::notWritten;
+    }
+  }
+  return replaceByTemporary(path);
+}
+
 }  // namespace KORVtools

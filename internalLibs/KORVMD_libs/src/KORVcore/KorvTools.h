@@ -93,6 +93,12 @@ Replacement writeThroughTemporary(const std::string& path,
 Replacement writeTemporary(const std::string& path, const std::function<void(std::ostream&)>& write,
                            std::ios::openmode mode = std::ios::out);
 Replacement replaceByTemporary(const std::string& path);
+// replaceByTemporary that keeps the file path held under the name previous (replacing what
+// previous held), so that at every moment the state before is whole under one of the two names
+// (a run killed among the replacements of several such files leaves their earlier set): the
+// file at path takes the name previous by hard link (by rename where the folder has none),
+// then the temporary takes path.
+Replacement replaceKeepingPrevious(const std::string& path, const std::string& previous);
 
 // Sets the OpenMP thread count (0 or less: one per processor) and reports it at level 3.
 void setupOpenMP(int requestedThreads);

@@ -68,10 +68,9 @@ std::unique_ptr<Controller> Controller::create(const KORVparse::IRcontroller& bl
   return controller;
 }
 
+// A run that ended before finish: its file ends as far as it went (closed, unchecked, with it).
 Controller::~Controller() {
-  if (!output_.is_open()) return;
-  output_ << "CLOSING" << std::endl;
-  output_.close();
+  if (output_.is_open()) output_ << "CLOSING\n";
 }
 
 const std::string& Controller::getName() const { return block_.name; }
@@ -115,16 +114,15 @@ void Controller::openOutput() {
   outputFlag_ = true;
   outputInterval_ = block_.outputTimeStep;
   const std::string path = resolvePath("controller_" + block_.name + ".txt", "");
-  output_.open(path, std::ios::out | std::ios::trunc);
-  if (!output_.is_open())
-    getMessageReporter().report(1, "Controller: can not write to file " + path);
+  if (!output_.open(path)) getMessageReporter().report(1, "Controller: can not write to file " + path);
   getMessageReporter().report(4, "Controller: controller output goes to file " + path);
   output_ << "# time            \t";
   for (const IRctrlmonitoredvar* variable : block_.monitored)
     output_ << std::setw(column) << "deviation_" << variable->name << " \t";
   for (const KORVparse::IRctrlmanipulatedvar* variable : block_.manipulated)
     output_ << std::setw(column) << variable->name << " \t";
-  output_ << std::endl;
+  output_ << "\n";
+  output_.written();
 }
 
 void Controller::setCoefficients() {
@@ -271,6 +269,9 @@ void Controller::update(const double& time, const double& timeStep) { step(time,
 
 void Controller::finish(double endTime) {
   if (lastTimeStep_ >= 0.0) step(endTime, lastTimeStep_, true);
+  if (!output_.is_open()) return;
+  output_ << "CLOSING\n";
+  output_.close();
 }
 
 void Controller::step(double time, double timeStep, bool endRow) {
@@ -304,7 +305,10 @@ void Controller::step(double time, double timeStep, bool endRow) {
     manipulatedSeries_[i]->setNewValue(newValues_[i], 1);
     if (row) output_ << " \t" << std::setw(column) << newValues_[i];
   }
-  if (row) output_ << std::endl;  // flushed: a run stopped by an error keeps its record
+  if (!row) return;
+  // Flushed: a run stopped by an error keeps its record.
+  output_ << "\n";
+  output_.written();
 }
 
 std::vector<std::vector<double>> Controller::keptState() const {

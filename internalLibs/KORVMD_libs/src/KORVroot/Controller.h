@@ -18,8 +18,9 @@
 // The update step (once per new time; a request within 1e-5 s of the last step reuses its
 // values) sets the targets, updates the monitors, lets the strategy compute, applies the
 // limits, stores the values in the controlled series, and writes a row of
-// "controller_<name>.txt" when output is on (flushed per row; a row at the end time, finish;
-// "CLOSING" at destruction).
+// "controller_<name>.txt" when output is on (flushed and checked per row: a row the file does
+// not take, a full disk, is an error naming it; a row at the end time and "CLOSING", finish, or
+// "CLOSING" at destruction when the run ended before).
 // What it carries from one step to the next (keptState) goes into the restarts of a region, so
 // that a continued run steps on as the uninterrupted one.
 //
@@ -35,8 +36,8 @@
 #include "KORVroot/ControllerTarget.h"
 
 #include "KORVcore/ControllerValueMonitor.h"
+#include "KORVcore/OutputTextFile.h"
 
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -60,7 +61,8 @@ public:
   virtual void update(const double& time, const double& timeStep);
   // At the end of a run that reached its end time: an update step at that time with the last
   // step's length, and with output on a row of it, due or not, so that the file ends on the
-  // end time. Nothing when the last step was at that time, or when no step was ever taken.
+  // end time (nothing when the last step was at that time, or when no step was ever taken);
+  // then "CLOSING" ends the file.
   void finish(double endTime);
   // Monitors of the variables whose region is this sub-domain's.
   virtual void attachMonitors2D(PlaneMonitorModel& plane);
@@ -135,7 +137,7 @@ private:
   double lastUpdateTime_ = 0.0;
   double lastTimeStep_ = -1.0;  // no step yet
   bool ready_ = false;
-  std::ofstream output_;
+  OutputTextFile output_;
   bool outputFlag_ = false;
   double outputInterval_ = 0.0;
   double nextOutputTime_ = 0.0;

@@ -4,12 +4,12 @@
 
 #include "KORVcore/KorvTools.h"
 #include "KORVcore/MessageReporter.h"
+#include "KORVcore/OutputTextFile.h"
 #include "KORVcore/Settings.h"
 #include "KorvException.h"
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <sstream>
 
 namespace KorvChain {
@@ -256,8 +256,10 @@ void CrossSection::dump() const {
                "'\\', '..' or control characters.");
     return;
   }
-  std::ofstream out(Korvella::resolvePath("dump_crosssection_", "") + sectionName_ + ".dat");
+  Korvella::OutputTextFile out;
+  if (!out.open(Korvella::resolvePath("dump_crosssection_", "") + sectionName_ + ".dat")) return;
   print(out);
+  out.close();
 }
 
 void CrossSection::print(std::ostream& out) const {

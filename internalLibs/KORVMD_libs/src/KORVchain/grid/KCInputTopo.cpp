@@ -26,6 +26,7 @@ using Korvella::getMessageReporter;
 
 InputTopo::InputTopo(const KORVparse::IRcalc1d& region) {
   geometryFile_ = region.geom_ptr->file_;
+  initialGeometryFile_ = geometryFile_;
   sectionSettings_.minWaterDepth = region.hydr_ptr->param_ptr->minimum_water_depth_;
 }
 

@@ -43,6 +43,10 @@ public:
   const CrossSectionSettings& getSectionSettings() const { return sectionSettings_; }
   const std::string& getSectionComputationType() const { return sectionType_; }
   const std::string& getGeometryFileName() const { return geometryFile_; }
+  // The geometry file the bed of the run began from, as the command file named it: the GEOMETRY
+  // file, or the one a topography restart names (a continued run is named after the run it
+  // continues: its tables file, its topography restarts).
+  const std::string& getInitialGeometryFile() const { return initialGeometryFile_; }
   // Whether the cross sections carry soil data (morphology with bed load or exchange).
   bool buildsSoils() const { return morphology_ && (bedload_ || sedimentExchange_); }
 
@@ -70,6 +74,7 @@ protected:
   bool bedload_ = false;
   bool sedimentExchange_ = false;
   std::string geometryFile_;
+  std::string initialGeometryFile_;
   std::string sectionType_ = "iteration";
   CrossSectionSettings sectionSettings_;
 

@@ -47,6 +47,7 @@ void InputTopoKRG::buildCrossSections(const std::string& path) {
         1, "Your geometry file '" + path + "' has errors:\n" + summary.str());
   geometryRoot_->sortCrossSectionsByDistance();
   topographyTime_ = readTopographyTime(path);
+  if (topographyTime_) initialGeometryFile_ = readInitialGeometry(path);
   for (const IRGeo1DCrossSection* block : geometryRoot_->cross_sections) buildCrossSection(*block);
 }
 

@@ -28,7 +28,7 @@ std::string describe(const RestartStamp& stamp) {
          (stamp.time ? KORVtools::toString(*stamp.time) + " s" : "no time: an earlier version wrote it") + ")";
 }
 
-// The topography restart prints its time with 6 significant digits.
+// Topography restarts of earlier versions print their time with 6 significant digits.
 bool sameTime(double a, double b) {
   return std::fabs(a - b) <= 5e-6 * std::max(std::fabs(a), std::fabs(b));
 }
@@ -65,7 +65,9 @@ void checkContinuedBed(const std::string& region, const RestartStamp& sediment,
   Korvella::getMessageReporter().report(
       1, which + "continues from restarts of different times: " + list +
              ". Continue from the restarts of one time: the sediment and the topography restart "
-             "hold the last time written, the hydraulic restart of that time is "
+             "hold the last time written (\"<region>_sedrestart.dat\", \"<region>_topo_restart.krg\"), "
+             "their previous ones the time before (\"<region>_sedrestart_previous.dat\", "
+             "\"<region>_topo_restart_previous.krg\"), the hydraulic restart of a time is "
              "\"<region>_restart_<t>.dat\".");
 }
 

@@ -4,11 +4,11 @@
 #include "KORVchain/grid/KCInputTopo.h"
 #include "KORVcore/Assertions.h"
 #include "KORVcore/MessageReporter.h"
+#include "KORVcore/OutputTextFile.h"
 #include "KORVcore/Settings.h"
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <iomanip>
 
 namespace KorvChain {
@@ -105,14 +105,14 @@ void table(std::ostream& out, CrossSection& section, double minInterval, double 
 }  // namespace
 
 std::string Funout::fileName() const {
-  const std::filesystem::path geometry(Korvella::resolvePath(topo_.getGeometryFileName(), ""));
-  return (geometry.parent_path() / (geometry.stem().string() + "_tables.dat")).string();
+  const std::filesystem::path geometry(Korvella::resolvePath(topo_.getInitialGeometryFile(), ""));
+  return (geometry.parent_path() / (geometry.stem().string() + "_tables.dat")).lexically_normal().string();
 }
 
 void Funout::write() {
   const std::string path = fileName();
-  std::ofstream out(path, std::ios::out | std::ios::trunc);
-  if (!out) {
+  Korvella::OutputTextFile out;
+  if (!out.open(path)) {
     Korvella::getMessageReporter().report(
         2, "Output file '" + path + "' could not be created; the cross-section tables are not "
                                     "written.");
@@ -159,8 +159,6 @@ void Funout::write() {
     table(out, section, minInterval, maxInterval);
   }
   out.close();
-  if (!out)
-    Korvella::getMessageReporter().report(2, "Output file '" + path + "' could not be written.");
 }
 
 }  // namespace KorvChain

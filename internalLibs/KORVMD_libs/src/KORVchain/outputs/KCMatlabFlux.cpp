@@ -24,7 +24,8 @@ void MatlabFlux::initialize(int) {
     for (std::size_t k = 0; k < classes; ++k) file_ << ", \"Qb class" << k << "\"";
     file_ << ", \"Susp Flux tot advect\", \"Susp Flux tot diff\"";
   }
-  file_ << std::endl;
+  file_ << "\n";
+  file_.written();
 }
 
 void MatlabFlux::write(double) {
@@ -37,7 +38,7 @@ void MatlabFlux::write(double) {
 void MatlabFlux::finalize(double t) {
   if (wentOnAfterLastRecord(t)) write(t);
   join();
-  if (file_.is_open()) file_.close();
+  file_.close();
 }
 
 void MatlabFlux::run() {
@@ -50,7 +51,8 @@ void MatlabFlux::run() {
     out << std::setw(18) << edge.advectiveSuspFlux << " " << std::setw(20)
         << edge.diffusiveSuspFlux << "\n";
   }
-  out << std::endl;
+  out << "\n";
+  file_.written();
 }
 
 }  // namespace KorvChain

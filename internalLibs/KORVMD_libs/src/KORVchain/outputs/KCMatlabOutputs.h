@@ -26,9 +26,7 @@ public:
   void writeIfDue() override;
   DueRule dueRule() const override { return DueRule::advance; }
   void write(double t) override;
-  void finalize(double) override {
-    if (file_.is_open()) file_.close();
-  }
+  void finalize(double) override { file_.close(); }
 };
 
 class MatlabFlux : public Output, public Korvella::KorvThread {

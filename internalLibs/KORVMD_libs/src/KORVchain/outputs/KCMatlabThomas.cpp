@@ -50,7 +50,7 @@ void MatlabThomas::initialize(int) {
     for (std::size_t k = 0; k < count; ++k) file_ << ", \"betasub" << k << "\"";
     file_ << ", \"sublayer thick\", \"nb sublayers\"";
   }
-  file_ << std::endl;
+  file_ << "\n";
   write(0.0);
   nextOutputTime_ = Korvella::nextOutputTime(nextOutputTime_, interval_);
 }
@@ -103,7 +103,7 @@ void MatlabThomas::write(double) {
     }
     out << "\n";
   }
-  out.flush();
+  file_.written();
 }
 
 }  // namespace KorvChain

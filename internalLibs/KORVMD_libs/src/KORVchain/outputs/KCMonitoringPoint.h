@@ -202,7 +202,7 @@ private:
   std::string directory_;
   bool singleFile_;
   std::vector<MonitoringPoint*> points_;  // not owned
-  std::vector<std::ofstream> streams_;
+  std::vector<Korvella::OutputTextFile> streams_;
 };
 
 }  // namespace KorvChain

@@ -9,25 +9,27 @@ MonitoringPointWriter::MonitoringPointWriter(Grid& grid, TimeStep& timeStep, dou
       directory_(Korvella::getSettings().workingDirectory), singleFile_(singleFile) {}
 
 void MonitoringPointWriter::openOutputFiles() {
-  const auto openFile = [this](const std::string& name) -> std::ofstream& {
+  const auto openFile = [this](const std::string& name) -> Korvella::OutputTextFile& {
     streams_.emplace_back();
     openOrWarn(streams_.back(), Korvella::resolvePath(name, directory_));
     return streams_.back();
   };
   if (singleFile_) {
-    std::ofstream& file = openFile(singleFileName(points_.front()->getKind()));
+    Korvella::OutputTextFile& file = openFile(singleFileName(points_.front()->getKind()));
     file << "# cross_section->\t";
     for (const MonitoringPoint* point : points_) file << point->getName() << "\t";
     file << "\n# time\t";
     for (const MonitoringPoint* point : points_) file << point->getQuantityName() << "\t";
-    file << std::endl;
+    file << "\n";
+    file.written();
     return;
   }
   for (const MonitoringPoint* point : points_) {
-    std::ofstream& file = openFile("MP" + point->getName() + point->getKind() +
-                                   point->getTypeName() + ".dat");
+    Korvella::OutputTextFile& file = openFile("MP" + point->getName() + point->getKind() +
+                                              point->getTypeName() + ".dat");
     file << "# cross_section->\t" << point->getName() << "\n# time\t" << point->getQuantityName()
-         << std::endl;
+         << "\n";
+    file.written();
   }
 }
 
@@ -35,10 +37,11 @@ void MonitoringPointWriter::write(double) {
   if (singleFile_) {
     for (std::size_t i = 0; i < points_.size(); ++i)
       points_[i]->writeLastRow(streams_.front(), i == 0, i + 1 == points_.size());
-    return;
+  } else {
+    for (std::size_t i = 0; i < points_.size(); ++i)
+      points_[i]->writeLastRow(streams_[i], true, true);
   }
-  for (std::size_t i = 0; i < points_.size(); ++i)
-    points_[i]->writeLastRow(streams_[i], true, true);
+  for (Korvella::OutputTextFile& stream : streams_) stream.written();
 }
 
 // The points' rows of the last output time would otherwise be printed as those of t.

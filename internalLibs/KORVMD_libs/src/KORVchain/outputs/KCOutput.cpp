@@ -4,7 +4,6 @@
 #include "KORVcore/MessageReporter.h"
 #include "KORVcore/ResultTimes.h"
 #include "KORVcore/Settings.h"
-#include "KORVcore/WrittenFiles.h"
 #include "KorvException.h"
 
 namespace KorvChain {
@@ -30,7 +29,7 @@ Output::Output(Grid& grid, TimeStep& timeStep, double interval, double minWaterD
 
 void Output::finalize(double t) {
   if (wentOnAfterLastRecord(t)) write(t);
-  if (file_.is_open()) file_.close();
+  file_.close();
 }
 
 Korvella::KeptSeries keptNumber(double value) { return {{{0.0, value}}}; }
@@ -72,22 +71,16 @@ bool Output::restartIfDue() {
   return true;
 }
 
-void Output::open(std::ofstream& file, const std::string& path) {
-  file.open(path, std::ios::out | std::ios::trunc);
-  if (!file)
+void Output::open(Korvella::OutputTextFile& file, const std::string& path) {
+  if (!file.open(path))
     Korvella::getMessageReporter().report(
         1, "Output file '" + path + "' could not be created.\nProgram cannot continue.");
-  else
-    Korvella::recordWrittenFile(path);
 }
 
-void Output::openOrWarn(std::ofstream& file, const std::string& path) {
-  file.open(path, std::ios::out | std::ios::trunc);
-  if (!file)
+void Output::openOrWarn(Korvella::OutputTextFile& file, const std::string& path) {
+  if (!file.open(path))
     Korvella::getMessageReporter().report(
         2, "Output file '" + path + "' could not be created; its lines are lost.");
-  else
-    Korvella::recordWrittenFile(path);
 }
 
 }  // namespace KorvChain

@@ -19,12 +19,13 @@
 // finalize writes the last state once more when the run went on after the last record.
 // Files are named by the region's prefix (Settings::resolvePath(region name, "")) and a fixed
 // suffix. A file that cannot be opened is a warning naming it (its lines are lost), except
-// where the writer says otherwise.
+// where the writer says otherwise. Every record is flushed and checked (OutputTextFile): a file
+// that does not take it (a full disk) is an error naming it, which ends the run.
 #pragma once
 
+#include "KORVcore/OutputTextFile.h"
 #include "KORVcoupling/KeptSeries.h"
 
-#include <fstream>
 #include <string>
 
 namespace KorvChain {
@@ -85,16 +86,16 @@ protected:
   // The last-state test of finalize.
   bool wentOnAfterLastRecord(double t) const { return t > nextOutputTime_ - interval_; }
   // Opens the file for writing; an error (level 1) naming it when that fails.
-  static void open(std::ofstream& file, const std::string& path);
+  static void open(Korvella::OutputTextFile& file, const std::string& path);
   // Opens the file for writing; a warning naming it when that fails.
-  static void openOrWarn(std::ofstream& file, const std::string& path);
+  static void openOrWarn(Korvella::OutputTextFile& file, const std::string& path);
 
   double nextOutputTime_;
   double interval_;
   double minWaterDepth_;
   Grid& grid_;
   TimeStep& timeStep_;
-  std::ofstream file_;
+  Korvella::OutputTextFile file_;
 };
 
 }  // namespace KorvChain

@@ -87,7 +87,7 @@ void OutputFlo::initialize(int) {
         << std::setw(column) << element.length_ << "\n";
   }
   out << "\n";
-  out.flush();
+  file_.written();
 }
 
 void OutputFlo::write(double) {
@@ -131,7 +131,7 @@ void OutputFlo::write(double) {
 void OutputFlo::finalize(double t) {
   if (wentOnAfterLastRecord(t)) write(t);
   join();
-  if (file_.is_open()) file_.close();
+  file_.close();
 }
 
 void OutputFlo::run() {
@@ -196,7 +196,7 @@ void OutputFlo::run() {
         << e.transportCapacity << "\t" << std::setw(column) << e.totalConcentration << "\n";
   }
   out << "\n";
-  out.flush();
+  file_.written();
 }
 
 }  // namespace KorvChain

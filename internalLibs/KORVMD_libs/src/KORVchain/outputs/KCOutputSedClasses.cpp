@@ -68,7 +68,7 @@ void OutputSedClasses::write(double) {
     }
   }
   out << "\n";
-  out.flush();
+  file_.written();
 }
 
 }  // namespace KorvChain

@@ -72,7 +72,8 @@ SedRestart::SedRestart(Grid& grid, TimeStep& timeStep, const std::string& path, 
                        double minWaterDepth, const Korvella::SedParameters& sedParameters,
                        TopoRestartKRG* topography, Restart* hydraulic)
     : Output(grid, timeStep, interval, minWaterDepth), fileName_(path + "_sedrestart.dat"),
-      sedParameters_(sedParameters), topography_(topography), hydraulic_(hydraulic) {
+      previousFileName_(path + "_sedrestart_previous.dat"), sedParameters_(sedParameters),
+      topography_(topography), hydraulic_(hydraulic) {
   if (topography_ != nullptr) topography_->replaceLater();
 }
 
@@ -115,7 +116,9 @@ void SedRestart::write(double) {
     // The files of one time take their names one after the other, the hydraulic one first.
     if (hydraulic_ != nullptr) hydraulic_->settle();
     if (topography_ != nullptr) topography_->replace();
-    written = KORVtools::replaceByTemporary(fileName_);
+    written = KORVtools::replaceKeepingPrevious(fileName_, previousFileName_);
+  } else if (topography_ != nullptr) {
+    topography_->discard();
   }
   if (written != KORVtools::Replacement::written)
     getMessageReporter().report(1, "Sediment restart file '" + fileName_ +

@@ -34,11 +34,15 @@
 //
 // A file without them (sections by iteration) leaves the tables built from the geometry.
 // SedRestart writes it at the start and every restart time (restart rule) into a temporary
-// file that replaces the previous one; made with the topography restart and the hydraulic
-// restart of its chain, it replaces the topography restart together with its own once the
-// hydraulic restart of the time is whole, so that a run killed at any moment leaves the three
-// restarts of one time (the bed's hold the last time only). readSedimentRestart checks every
-// key, marker, field count and the closing "end"s, and an error names the file and line.
+// file that replaces the restart; made with the topography restart and the hydraulic restart of
+// its chain, it replaces the topography restart together with its own once the hydraulic
+// restart of the time is whole. The two it replaces become "<prefix>_sedrestart_previous.dat"
+// and "<prefix>_topo_restart_previous.krg": the bed's restarts hold the last restart time and
+// the one before, so that a run killed at any moment, also among the replacements of several
+// chains, leaves the three restarts of a time every chain has (its last one or the one before;
+// each file says its time). A file that cannot be written is an error naming it, and the set of
+// its time stays unreplaced. readSedimentRestart checks every key, marker, field count and the
+// closing "end"s, and an error names the file and line.
 #pragma once
 
 #include "KORVchain/outputs/KCHydraulicOutputs.h"
@@ -72,9 +76,12 @@ public:
   void write(double t) override;
   void finalize(double t) override;
   const std::string& fileName() const { return fileName_; }
+  // The restart it replaced last.
+  const std::string& previousFileName() const { return previousFileName_; }
 
 private:
   std::string fileName_;
+  std::string previousFileName_;
   const Korvella::SedParameters& sedParameters_;
   TopoRestartKRG* topography_;
   Restart* hydraulic_;

@@ -22,8 +22,8 @@ SedVolume::SedVolume(Grid& grid, TimeStep& timeStep, const std::string& path, do
     : Output(grid, timeStep, interval, minWaterDepth), porosity_(porosity) {
   openOrWarn(file_, path + "_SedimentVolume.dat");
   file_ << "// Time_[s]   \tDepositionVolume_[m3]   \tSedimentVolume_[m3]   \tStructureVolume_[m3]"
-           "   \tDeltaStructure_[m3]"
-        << std::endl;
+           "   \tDeltaStructure_[m3]\n";
+  file_.written();
 }
 
 void SedVolume::write(double) {
@@ -39,7 +39,8 @@ void SedVolume::write(double) {
   file_ << timeStep_.getTime();
   file_.precision(10);
   file_ << "   \t" << deposition << "   \t" << (1.0 - porosity_) * deposition << "   \t"
-        << structure << "   \t" << structure - referenceStructureVolume_ << std::endl;
+        << structure << "   \t" << structure - referenceStructureVolume_ << "\n";
+  file_.written();
 }
 
 Korvella::KeptSeries SedVolume::keptSeries() const {

@@ -52,7 +52,8 @@ void OutputSusp::initialize(int) {
     writeElementHead(out, element, 8);
     for (std::size_t c = 0; c < n; ++c) out << std::setw(16) << element.susp_.classC_[c];
   }
-  out << "\n" << std::endl;
+  out << "\n\n";
+  file_.written();
 }
 
 void OutputSusp::write(double) {
@@ -94,14 +95,16 @@ void OutputSusp::write(double) {
       out << std::setw(16) << rate;
     }
   }
-  out << "\n" << std::endl;
+  out << "\n\n";
+  file_.written();
 }
 
 SuspensionVolume::SuspensionVolume(Grid& grid, TimeStep& timeStep, const std::string& path,
                                    double interval, double minWaterDepth)
     : Output(grid, timeStep, interval, minWaterDepth) {
   openOrWarn(file_, path + "_SuspensionVolume.dat");
-  file_ << "// Time_[s]   \tSuspensionVolume_[m3]" << std::endl;
+  file_ << "// Time_[s]   \tSuspensionVolume_[m3]\n";
+  file_.written();
 }
 
 void SuspensionVolume::write(double) {
@@ -109,7 +112,8 @@ void SuspensionVolume::write(double) {
   for (std::size_t i = 0; i < grid_.getNumElements(); ++i)
     volume += grid_.getElement(i).susp_.suspendedVolume_;
   file_ << std::setprecision(6) << timeStep_.getTime() << "   \t" << std::setprecision(10)
-        << volume << std::endl;
+        << volume << "\n";
+  file_.written();
 }
 
 }  // namespace KorvChain

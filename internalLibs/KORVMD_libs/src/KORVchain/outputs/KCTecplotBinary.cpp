@@ -36,22 +36,31 @@ bool TecplotBinary::openFile(const char* title, const std::string& variables,
   const tecio::Int precision = isDouble ? 1 : 0;
   isDouble_ = isDouble;
   tecio::Sequence sequence;
-  if (!succeeded(tecio::tecini110(title, variables.c_str(), trouble_.path().c_str(),
-                                  scratchDirectory.c_str(), &debug, &precision)))
-    return false;
-  fileNumber_ = tecio::fileNumberOfCurrent();
-  return true;
+  const bool opened = tecio::tecini110(title, variables.c_str(), trouble_.path().c_str(),
+                                       scratchDirectory.c_str(), &debug, &precision) == 0;
+  trouble_.check(opened, "could not be created");
+  if (opened) fileNumber_ = tecio::fileNumberOfCurrent();
+  return opened;
 }
 
-bool TecplotBinary::succeeded(std::int32_t result) {
-  trouble_.check(result == 0, "could not be written");
-  return result == 0;
+void TecplotBinary::require(std::int32_t result) {
+  if (result == 0) return;
+  closeQuietly();
+  Korvella::failUnwritten(trouble_.path());
 }
 
 void TecplotBinary::closeFile() {
   if (fileNumber_ < 0) return;
   tecio::Sequence sequence;
-  if (succeeded(tecio::tecfil(&fileNumber_))) succeeded(tecio::tecend110());
+  require(tecio::tecfil(&fileNumber_));
+  require(tecio::tecend110());
+  fileNumber_ = -1;
+}
+
+void TecplotBinary::closeQuietly() noexcept {
+  if (fileNumber_ < 0) return;
+  tecio::Sequence sequence;
+  if (tecio::tecfil(&fileNumber_) == 0) tecio::tecend110();
   fileNumber_ = -1;
 }
 
@@ -61,19 +70,18 @@ void TecplotBinary::writeZone(const std::string& title, int points, double solut
   const tecio::Int ordered = tecio::Ordered;
   const tecio::Int count = points, one = 1, zero = 0;
   tecio::Sequence sequence;
-  if (!succeeded(tecio::tecfil(&fileNumber_)) ||
-      !succeeded(tecio::teczne110(title.c_str(), &ordered, &count, &one, &one, &zero, &zero,
-                                  &zero, &solutionTime, &zero, &zero, &one, &zero, &zero,
-                                  nullptr, nullptr, nullptr, &zero)))
-    return;
+  require(tecio::tecfil(&fileNumber_));
+  require(tecio::teczne110(title.c_str(), &ordered, &count, &one, &one, &zero, &zero, &zero,
+                           &solutionTime, &zero, &zero, &one, &zero, &zero, nullptr, nullptr,
+                           nullptr, &zero));
   std::vector<float> singles;
   for (const std::vector<double>& values : variables) {
     if (isDouble_) {
-      if (!succeeded(tecio::tecdat110(&count, values.data(), &one))) return;
+      require(tecio::tecdat110(&count, values.data(), &one));
       continue;
     }
     singles.assign(values.begin(), values.end());
-    if (!succeeded(tecio::tecdat110(&count, singles.data(), &zero))) return;
+    require(tecio::tecdat110(&count, singles.data(), &zero));
   }
 }
 

@@ -89,7 +89,7 @@ void profileLine(std::ostream& out, const ProfileRecord& r, double energy, std::
 Tecplot::Tecplot(double minWaterDepth, Grid& grid, TimeStep& timeStep, const std::string& prefix,
                  double interval)
     : Output(grid, timeStep, interval, minWaterDepth), trouble_(prefix + "_tec.dat") {
-  trouble_.open(file_);
+  if (!file_.open(trouble_.path())) trouble_.check(false, "could not be created");
 }
 
 void Tecplot::initialize(int) {
@@ -104,8 +104,8 @@ void Tecplot::initialize(int) {
     const ProfileRecord r = profileRecord(grid_.getElement(i));
     profileLine(out, r, energyLine(r, minWaterDepth_), betaCount_, true);
   }
-  out << std::endl;
-  trouble_.check(static_cast<bool>(file_), "could not be written");
+  out << "\n";
+  file_.written();
 }
 
 void Tecplot::write(double) {
@@ -119,7 +119,7 @@ void Tecplot::write(double) {
 void Tecplot::finalize(double t) {
   if (wentOnAfterLastRecord(t)) write(t);
   join();
-  if (file_.is_open()) file_.close();
+  file_.close();
 }
 
 void Tecplot::run() {
@@ -128,15 +128,14 @@ void Tecplot::run() {
       << " \", I= " << records_.size() << ", F = POINT \n";
   for (const ProfileRecord& r : records_) profileLine(out, r, energyLine(r, minWaterDepth_), betaCount_, false);
   out << "\n";
-  out.flush();
-  trouble_.check(static_cast<bool>(file_), "could not be written");
+  file_.written();
 }
 
 TecplotCS::TecplotCS(double minWaterDepth, Grid& grid, TimeStep& timeStep,
                      const std::string& prefix, double interval, std::string sectionName)
     : Output(grid, timeStep, interval, minWaterDepth), sectionName_(std::move(sectionName)),
       trouble_(prefix + sectionName_ + "_tec.dat") {
-  trouble_.open(file_);
+  if (!file_.open(trouble_.path())) trouble_.check(false, "could not be created");
 }
 
 void TecplotCS::initialize(int) {
@@ -151,8 +150,8 @@ void TecplotCS::initialize(int) {
   out << std::setprecision(8);
   for (const auto& [y, z] : points)
     out << std::setw(12) << y << std::setw(16) << wse << std::setw(12) << z << "\n";
-  out << std::endl;
-  trouble_.check(static_cast<bool>(file_), "could not be written");
+  out << "\n";
+  file_.written();
 }
 
 void TecplotCS::write(double) {
@@ -166,14 +165,14 @@ void TecplotCS::write(double) {
   out << std::setprecision(15);
   for (const auto& [y, z] : points)
     out << std::setw(20) << y << std::setw(20) << wse << std::setw(20) << z << "\n";
-  out << std::endl;
-  trouble_.check(static_cast<bool>(file_), "could not be written");
+  out << "\n";
+  file_.written();
 }
 
 TecplotFlux::TecplotFlux(double minWaterDepth, Grid& grid, TimeStep& timeStep,
                          const std::string& prefix, double interval)
     : Output(grid, timeStep, interval, minWaterDepth), trouble_(prefix + "tecFlux.dat") {
-  trouble_.open(file_);
+  if (!file_.open(trouble_.path())) trouble_.check(false, "could not be created");
 }
 
 // Both suspended columns are declared whether or not the cross sections have soils, as every
@@ -187,7 +186,7 @@ void TecplotFlux::initialize(int) {
       << "VARIABLES = \"distance \", \"Q\", \"Q2/A\", \"sedimentFlux\"";
   for (std::size_t i = 0; i < classCount_; ++i) out << ", \"Qb class" << i << "\"";
   out << ", \"Susp Flux tot advect\", \"Susp Flux tot diff\"\n";
-  trouble_.check(static_cast<bool>(file_), "could not be written");
+  file_.written();
 }
 
 void TecplotFlux::write(double) {
@@ -200,7 +199,7 @@ void TecplotFlux::write(double) {
 void TecplotFlux::finalize(double t) {
   if (wentOnAfterLastRecord(t)) write(t);
   join();
-  if (file_.is_open()) file_.close();
+  file_.close();
 }
 
 void TecplotFlux::run() {
@@ -218,8 +217,7 @@ void TecplotFlux::run() {
         << edge.diffusiveSuspFlux << "\n";
   }
   out << "\n";
-  out.flush();
-  trouble_.check(static_cast<bool>(file_), "could not be written");
+  file_.written();
 }
 
 }  // namespace KorvChain

@@ -20,8 +20,9 @@
 //                 grain class (-1e32 where a cross section has no soil description)
 //   TecplotCSBin  "<prefix><section>tecBin.plt": the points of one cross section
 //
-// A file that cannot be opened or written, or a TecIO call that fails, is a warning naming the
-// file, given once; the run goes on.
+// A file that cannot be opened is a warning naming the file, given once (its zones are lost); a
+// record or a TecIO call the file does not take (a full disk) is an error naming it, which ends
+// the run.
 #pragma once
 
 #include "KORVchain/outputs/KCHydraulicOutputs.h"
@@ -127,10 +128,12 @@ protected:
   // warning, when it cannot be opened.
   bool openFile(const char* title, const std::string& variables,
                 const std::string& scratchDirectory, bool isDouble);
-  // A TecIO result: false, with the warning once, when it failed.
-  bool succeeded(std::int32_t result);
-  // Closes the file; nothing when it was never opened.
+  // A TecIO result of a write: a call that failed closes the file and is the error naming it.
+  void require(std::int32_t result);
+  // Closes the file, checked; nothing when it was never opened.
   void closeFile();
+  // Closes it unchecked (a destructor, a file given up).
+  void closeQuietly() noexcept;
   // One zone of `points` points at `time` (its title `title`) and its variables.
   void writeZone(const std::string& title, int points, double solutionTime,
                  const std::vector<std::vector<double>>& variables);
@@ -145,7 +148,7 @@ public:
   TecplotBin(double minWaterDepth, Grid& grid, TimeStep& timeStep, double interval,
              const std::string& prefix, const std::string& scratchDirectory,
              const Korvella::ISedParameters& sedParameters);
-  ~TecplotBin() override { closeFile(); }
+  ~TecplotBin() override { closeQuietly(); }
   void initialize(int index) override;
   void writeIfDue() override {
     if (restartIfDue()) write(0.0);
@@ -166,7 +169,7 @@ public:
   TecplotCSBin(double minWaterDepth, Grid& grid, TimeStep& timeStep, double interval,
                std::string sectionName, const std::string& prefix,
                const std::string& scratchDirectory);
-  ~TecplotCSBin() override { closeFile(); }
+  ~TecplotCSBin() override { closeQuietly(); }
   void setElement(Element& element) { element_ = &element; }
   bool isBound() const { return element_ != nullptr; }
   void initialize(int index) override;

@@ -13,9 +13,11 @@
 #include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <limits>
 #include <sstream>
+#include <utility>
 
 namespace KorvChain {
 
@@ -23,8 +25,9 @@ using Korvella::getMessageReporter;
 
 namespace {
 
-// The first line of every topography restart, before its time.
+// The first line of every topography restart, before its time, and the start of its second.
 const std::string timeStamp = "// topology at ";
+const std::string geometryStamp = "// geometry ";
 
 // The tags and sub-blocks of from, recursively, into the empty block to.
 void copyContent(const KORVparse::InputBlock& from, KORVparse::InputBlock& to) {
@@ -57,8 +60,10 @@ std::string nodeCoordinates(CrossSection& section, double referenceHeight) {
 
 TopoRestartKRG::TopoRestartKRG(Grid& grid, TimeStep& timeStep, double interval,
                                double minWaterDepth,
-                               const InputTopoKRG& topography, const std::string& path)
-    : Output(grid, timeStep, interval, minWaterDepth), topography_(topography), fileName_(path) {}
+                               const InputTopoKRG& topography, const std::string& path,
+                               std::string initialGeometry)
+    : Output(grid, timeStep, interval, minWaterDepth), topography_(topography), fileName_(path),
+      initialGeometry_(std::move(initialGeometry)) {}
 
 TopoRestartKRG::~TopoRestartKRG() = default;
 
@@ -67,6 +72,7 @@ void TopoRestartKRG::initialize(int) {
   std::transform(ending.begin(), ending.end(), ending.begin(),
                  [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   if (ending == ".krg") fileName_.erase(fileName_.size() - 4);
+  previousFileName_ = fileName_ + "_topo_restart_previous.krg";
   fileName_ += "_topo_restart.krg";
 
   const KORVparse::IRGeo1DInputRoot& initialInputGrid = topography_.getGeometryRoot();
@@ -110,19 +116,28 @@ void TopoRestartKRG::write(double) {
         nodeCoordinates(*element->getCrossSection(), block->reference_height));
   }
   const auto write = [this](std::ostream& out) {
-    out << timeStamp << timeStep_.getTime() << " s\n";
+    // The time in full, as the sediment restart written with it holds it.
+    const std::streamsize precision = out.precision(std::numeric_limits<double>::max_digits10);
+    out << timeStamp << timeStep_.getTime() << " s\n" << geometryStamp << initialGeometry_ << "\n";
+    out.precision(precision);
     restartTree_->print(out, 0);
   };
-  const KORVtools::Replacement written = replacedLater_ ? KORVtools::writeTemporary(fileName_, write)
-                                                        : KORVtools::writeThroughTemporary(fileName_, write);
-  pending_ = replacedLater_ && written == KORVtools::Replacement::written;
-  if (written != KORVtools::Replacement::written) reportUnwritten();
+  pending_ = KORVtools::writeTemporary(fileName_, write) == KORVtools::Replacement::written;
+  if (!pending_) reportUnwritten();
+  if (!replacedLater_) replace();
 }
 
 void TopoRestartKRG::replace() {
   if (!pending_) return;
   pending_ = false;
-  if (KORVtools::replaceByTemporary(fileName_) != KORVtools::Replacement::written) reportUnwritten();
+  if (KORVtools::replaceKeepingPrevious(fileName_, previousFileName_) != KORVtools::Replacement::written)
+    reportUnwritten();
+}
+
+void TopoRestartKRG::discard() {
+  if (!pending_) return;
+  pending_ = false;
+  std::remove(KORVtools::temporaryName(fileName_).c_str());
 }
 
 void TopoRestartKRG::reportUnwritten() const {
@@ -138,6 +153,18 @@ std::optional<double> readTopographyTime(const std::string& path) {
   std::string unit;
   if (rest >> time >> unit && unit == "s" && std::isfinite(time)) return time;
   return std::nullopt;
+}
+
+std::string readInitialGeometry(const std::string& path) {
+  std::ifstream in(path);
+  for (std::string line; std::getline(in, line) && line.rfind("//", 0) == 0;)
+    if (line.rfind(geometryStamp, 0) == 0 && line.size() > geometryStamp.size())
+      return line.substr(geometryStamp.size());
+  std::string stem = std::filesystem::path(path).stem().string();
+  const std::string suffix = "_topo_restart";
+  if (stem.size() > suffix.size() && stem.compare(stem.size() - suffix.size(), suffix.size(), suffix) == 0)
+    stem.erase(stem.size() - suffix.size());
+  return stem + ".krg";
 }
 
 }  // namespace KorvChain

@@ -6,9 +6,13 @@
 // "soil_steps" names, with the tags that count slices or nodes or give ranges by position
 // fitted to them (InputTopoKRG::fitSliceTags) and the others as read. A later run uses it as
 // its geometry file and has the slices and soils of this one. Its first line,
-// "// topology at <t> s", tells the time of the bed.
-// Each write goes to a temporary file that then replaces the previous restart, at once or, when
-// the sediment restart replaces it with its own (replaceLater), then; a file that cannot be
+// "// topology at <t> s", tells the time of the bed (in full; earlier versions wrote 6
+// significant digits), its second, "// geometry <file>", the geometry file the bed began from
+// (as the first run's command file named it), after which a continued run names its files.
+// Each write goes to a temporary file that then replaces the restart, at once or, when the
+// sediment restart replaces it with its own (replaceLater), then; the restart it replaces
+// becomes "<prefix>_topo_restart_previous.krg", so that a run killed while its restarts are
+// replaced leaves the bed of the time before whole (see KCSedRestart.h). A file that cannot be
 // written is an error naming it.
 #pragma once
 
@@ -28,9 +32,10 @@ class InputTopoKRG;
 
 class TopoRestartKRG : public Output {
 public:
-  // topography: the reader of the geometry file, whose tree the restart copies.
+  // topography: the reader of the geometry file, whose tree the restart copies; initialGeometry:
+  // the geometry file the bed began from (InputTopo::getInitialGeometryFile).
   TopoRestartKRG(Grid& grid, TimeStep& timeStep, double interval, double minWaterDepth,
-                 const InputTopoKRG& topography, const std::string& path);
+                 const InputTopoKRG& topography, const std::string& path, std::string initialGeometry);
   ~TopoRestartKRG() override;
   // The copy of the geometry tree: the cross sections of the grid in chain order (a cross
   // section the tree lacks is an error), then the start state.
@@ -40,9 +45,13 @@ public:
   }
   void write(double t) override;
   const std::string& fileName() const { return fileName_; }
-  // From now on a write leaves its temporary file until replace moves it into place.
+  // The restart it replaced last.
+  const std::string& previousFileName() const { return previousFileName_; }
+  // From now on a write leaves its temporary file until replace moves it into place (or
+  // discard removes it: the set of its time was not written whole).
   void replaceLater() { replacedLater_ = true; }
   void replace();
+  void discard();
 
 private:
   void reportUnwritten() const;
@@ -50,6 +59,8 @@ private:
   std::unique_ptr<KORVparse::IRGeo1DInputRoot> restartTree_;
   const InputTopoKRG& topography_;
   std::string fileName_;
+  std::string previousFileName_;
+  std::string initialGeometry_;
   bool replacedLater_ = false;
   bool pending_ = false;  // a temporary file waits for replace
 };
@@ -57,5 +68,9 @@ private:
 // The time of the bed a topography restart holds, from its first line; absent for a geometry
 // file that is no topography restart (or cannot be read: its reader says so).
 std::optional<double> readTopographyTime(const std::string& path);
+// The geometry file the bed of a topography restart began from, from its "// geometry" line; a
+// restart of an earlier version has none: then "<region>.krg", its name without
+// "_topo_restart".
+std::string readInitialGeometry(const std::string& path);
 
 }  // namespace KorvChain

@@ -28,7 +28,8 @@ TransportDiagramm::TransportDiagramm(Grid& grid, TimeStep& timeStep, const std::
         "and the next one. | integrated external Sources [m3] | total transported Volume [m3] | "
         "total transport capacity [m3]",
         "//   Time     - "})
-    file_ << line << std::endl;
+    file_ << line << "\n";
+  file_.written();
 }
 
 void TransportDiagramm::accumulate() {
@@ -50,7 +51,7 @@ void TransportDiagramm::accumulate() {
 
 void TransportDiagramm::write(double) {
   file_.precision(6);
-  file_ << timeStep_.getTime() << std::endl;
+  file_ << timeStep_.getTime() << "\n";
   double transported = inflowVolume_;
   double total = inflowVolume_;
   for (std::size_t i = 0; i < grid_.getNumElements() && i < sourceVolumes_.size(); ++i) {
@@ -62,7 +63,8 @@ void TransportDiagramm::write(double) {
     file_ << section.getSectionName() << "\t" << section.lCoord_ << "\t" << transported << "\t"
           << sourceVolumes_[i] << "\t" << total << "\t" << capacityVolumes_[i] << "\n";
   }
-  file_ << std::endl;
+  file_ << "\n";
+  file_.written();
 }
 
 Korvella::KeptSeries TransportDiagramm::keptSeries() const {

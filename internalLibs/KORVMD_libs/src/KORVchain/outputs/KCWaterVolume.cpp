@@ -8,7 +8,8 @@ WaterVolume::WaterVolume(Grid& grid, TimeStep& timeStep, const std::string& path
                          double interval, double minWaterDepth)
     : Output(grid, timeStep, interval, minWaterDepth) {
   openOrWarn(file_, path + "_WaterVolume.dat");
-  file_ << "// Time_[s]   \tWaterVolume_[m3]" << std::endl;
+  file_ << "// Time_[s]   \tWaterVolume_[m3]\n";
+  file_.written();
 }
 
 double WaterVolume::volume() const {
@@ -22,7 +23,8 @@ void WaterVolume::initialize(int) { initialVolume_ = volume(); }
 
 void WaterVolume::write(double) {
   file_.precision(6);
-  file_ << timeStep_.getTime() << "   \t" << volume() - initialVolume_.value_or(0.0) << std::endl;
+  file_ << timeStep_.getTime() << "   \t" << volume() - initialVolume_.value_or(0.0) << "\n";
+  file_.written();
 }
 
 Korvella::KeptSeries WaterVolume::keptSeries() const {

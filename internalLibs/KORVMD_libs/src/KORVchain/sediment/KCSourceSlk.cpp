@@ -16,7 +16,7 @@
 
 namespace KorvChain {
 
-void openVolumeFile(std::ofstream& file, const std::string& name, const std::string& header,
+void openVolumeFile(Korvella::OutputTextFile& file, const std::string& name, const std::string& header,
                     int width) {
   // The name comes from a cross section's name: it must stay in the working directory.
   if (!KORVtools::isPlainFileNamePart(name)) {
@@ -26,12 +26,11 @@ void openVolumeFile(std::ofstream& file, const std::string& name, const std::str
                "section.");
     return;
   }
-  file.open(Korvella::resolvePath(name, Korvella::getSettings().workingDirectory),
-            std::ios::trunc);
-  if (!file)
+  if (!file.open(Korvella::resolvePath(name, Korvella::getSettings().workingDirectory)))
     Korvella::getMessageReporter().report(1, "The sediment source file '" + name +
                                                  "' cannot be opened for writing.");
   file << std::setw(20) << "Time [s]" << std::setw(width) << header << '\n';
+  file.written();
 }
 
 DischargeSource::DischargeSource(const Korvella::BoundarySerie* serie,
@@ -99,7 +98,7 @@ void SourceSlk::writeVolumes() {
           << std::setprecision(10) << volume_ << '\n';
     lastOutput_ += interval_;
   }
-  file_.flush();
+  file_.written();
 }
 
 BedLoadFunctionSource::BedLoadFunctionSource(Korvella::BoundarySerie* function,
@@ -120,9 +119,10 @@ double BedLoadFunctionSource::getSource(std::size_t classIndex, double, Element&
   const double discharge = lateralSource_->getSerie()->getNewValue();
   if (classIndex == 0) {
     clock_ += dt;
-    if (file_.is_open())
-      file_ << std::setw(20) << std::setprecision(6) << clock_ << std::setw(20) << discharge
-          << std::endl;
+    if (file_.is_open()) {
+      file_ << std::setw(20) << std::setprecision(6) << clock_ << std::setw(20) << discharge << "\n";
+      file_.written();
+    }
   }
   return function_->getValue(discharge, 0.0) * (*mixture_)[classIndex];
 }

@@ -11,8 +11,8 @@
 #pragma once
 
 #include "KORVchain/sediment/KCSedimentSource.h"
+#include "KORVcore/OutputTextFile.h"
 
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -41,7 +41,7 @@ public:
 
 protected:
   double volume_ = 0.0;
-  std::ofstream file_;
+  Korvella::OutputTextFile file_;  // its lines flushed and checked
   double clock_ = 0.0;       // advanced by the source each sediment step [s]
   double lastOutput_ = 0.0;  // [s]
   double interval_ = 0.0;    // [s]
@@ -49,7 +49,7 @@ protected:
 
 // Opens the volume file of a source (truncating) in the working directory with "Time [s]" in
 // 20 characters and the header in width; a name with '/', '\' or '..' is refused.
-void openVolumeFile(std::ofstream& file, const std::string& name, const std::string& header,
+void openVolumeFile(Korvella::OutputTextFile& file, const std::string& name, const std::string& header,
                     int width);
 
 // Settings shared by the volume-writing sources.

@@ -111,6 +111,20 @@ struct UniformChannel {
   }
 };
 
+// Ten cells of the three classes fed upstream at 7.5 l/s and let out downstream, for 300 s
+// with a result every 100 s.
+inline RiverSpec fedThreeClassChannel(const std::string& folder) {
+  UniformChannel channel;
+  channel.cells = 10;
+  channel.useThreeClasses();
+  RiverSpec river = channel.river(folder);
+  river.runTime = 300.0;
+  river.outputTimeStep = 100.0;
+  river.morphology = channel.morphology(channel.feed(folder, 0.0075),
+                                        {{"type", "IODown"}, {"string", "downstream"}});
+  return river;
+}
+
 // Fine sand (0.2 mm, w = 10 mm/s, pickup factor 0.05) over a bed of it, carried by the normal
 // flow of a 10 m wide channel (slope 0.002, Strickler 30, Q = 5 m3/s) in cells of 2 m; ERNormal
 // with van Rijn's reference concentration at a = 0.1 h and van Rijn's theta_c of the sand

@@ -183,15 +183,7 @@ TEST_F(ChainProgram, ASteadyChannelWritesMonitorsAndARestartThatASecondRunContin
 // the bed load is the mean of the element's two edges as the result file prints them, and the
 // transport capacity is the result file's.
 TEST_F(ChainProgram, BedLoadMonitorsFollowTheFeedAndTheResultFile) {
-  test::UniformChannel channel;
-  channel.cells = 10;
-  channel.useThreeClasses();
-  RiverSpec river = channel.river(folder);
-  river.runTime = 300.0;
-  river.outputTimeStep = 100.0;
-  river.morphology = channel.morphology(channel.feed(folder, 0.0075),
-                                        {{"type", "IODown"}, {"string", "downstream"}});
-  json region = river.region(folder);
+  json region = test::fedThreeClassChannel(folder).region(folder);
   region["OUTPUT"]["SPECIAL_OUTPUT"] = {{{"type", "monitor"},
                                          {"cross_sections", {"C0", "C2"}},
                                          {"Qb", {"time", "sum"}},

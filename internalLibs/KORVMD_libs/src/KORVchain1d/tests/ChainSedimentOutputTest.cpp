@@ -3,6 +3,7 @@
 // sediment restart read back and its faults, the topography restart as a geometry file.
 #include "BedloadRunSupport.h"
 #include "ChainRunSupport.h"
+#include "FailureReport.h"
 #include "ReporterTestSupport.h"
 
 #include "KORVcore/KorvTools.h"
@@ -367,7 +368,7 @@ TEST_F(ChainSedimentOutput, TheTopographyRestartIsTheGeometryOfTheUsedSectionsIn
   CrossSection& middle = *grid.getElement(1).getCrossSection();
   for (std::size_t n = 1; n + 1 < middle.getNumNodes(); ++n) middle.getNode(n).z += 1.0 / 3.0;
   TopoRestartKRG restart(grid, chain.getTimeStepControl(), 1.0, 0.001,
-                         static_cast<InputTopoKRG&>(chain.getTopography()), folder + "/river.KRG");
+                         static_cast<InputTopoKRG&>(chain.getTopography()), folder + "/river.KRG", "river.krg");
   restart.initialize(0);
   restart.write(0.0);
   EXPECT_EQ(restart.fileName(), folder + "/river_topo_restart.krg");
@@ -537,6 +538,73 @@ TEST_F(ChainSedimentOutput, AChainOnItsTopographyRestartHasTheSectionsOfTheRunTh
     EXPECT_EQ(textOf(again.fileName()).substr(first.find('\n')), first.substr(first.find('\n')))
         << c.name;
   }
+// The bed's restarts of a time replace those of the time before, which stay as the previous
+// ones, so that a run killed while the restarts of several chains are replaced leaves a time
+// every chain has; one that cannot be written leaves both as they were. The topography restart
+// names the geometry the bed began from, after which a chain continued from it names its tables
+// file (in its own folder, not in the folder of the restart); a restart of an earlier version
+// names none: then the region's name.
+TEST_F(ChainSedimentOutput, TheBedRestartsKeepTheTimeBeforeAndNameTheGeometryTheBedBeganFrom) {
+  KORVchain_1d& chain = startRiver(3);
+  Grid& grid = chain.getGrid();
+  setSoils(grid);
+  TimeStep& clock = chain.getTimeStepControl();
+  TopoRestartKRG topography(grid, clock, 100.0, 0.001,
+                            static_cast<InputTopoKRG&>(chain.getTopography()), folder + "/river", "first.krg");
+  SedRestart sediment(grid, clock, folder + "/river", 100.0, 0.001, parameters, &topography);
+  topography.initialize(0);
+  sediment.initialize(0);
+  EXPECT_EQ(sediment.previousFileName(), folder + "/river_sedrestart_previous.dat");
+  EXPECT_EQ(topography.previousFileName(), folder + "/river_topo_restart_previous.krg");
+  EXPECT_FALSE(std::filesystem::exists(sediment.previousFileName()));
+  const auto writeAt = [&](double time, double bed) {
+    clock.setTime(time);
+    grid.getElement(1).getCrossSection()->getSoil(0).bedLevel_ = bed;
+    CrossSection& section = *grid.getElement(1).getCrossSection();
+    for (std::size_t n = 1; n + 1 < section.getNumNodes(); ++n) section.getNode(n).z = bed;
+    topography.writeIfDue();
+    sediment.writeIfDue();
+  };
+  const auto times = [&] {
+    return std::vector<std::optional<double>>{
+        readSedimentRestartTime(sediment.fileName()), readTopographyTime(topography.fileName()),
+        readSedimentRestartTime(sediment.previousFileName()),
+        readTopographyTime(topography.previousFileName())};
+  };
+  writeAt(100.0, 0.25);
+  const std::vector<std::optional<double>> kept{100.0, 100.0, 0.0, 0.0};
+  EXPECT_EQ(times(), kept);
+  const std::string current = textOf(sediment.fileName());
+
+  // A disk that takes no sediment restart: the error names it, both restarts stay those of 100 s
+  // and 0 s, no temporary is left.
+  const std::string temporary = KORVtools::temporaryName(sediment.fileName());
+  std::filesystem::create_symlink("/dev/full", temporary);
+  const std::string report = korv::testing::failureReport([&] { writeAt(200.0, 0.5); });
+  EXPECT_NE(report.find("Sediment restart file '" + sediment.fileName() + "' could not be written"),
+            std::string::npos)
+      << report;
+  EXPECT_EQ(times(), kept);
+  EXPECT_EQ(textOf(sediment.fileName()), current);
+  EXPECT_FALSE(std::filesystem::exists(temporary));
+  EXPECT_FALSE(std::filesystem::exists(KORVtools::temporaryName(topography.fileName())));
+  writeAt(300.0, 0.75);
+  EXPECT_EQ(times(), (std::vector<std::optional<double>>{300.0, 300.0, 100.0, 100.0}));
+
+  // A chain continued from the restart of 100 s: its tables file is named after the geometry the
+  // bed began from and lies in its own folder.
+  EXPECT_EQ(readInitialGeometry(topography.previousFileName()), "first.krg");
+  json continued = river.region(folder);
+  continued["GEOMETRY"]["file"] = topography.previousFileName();
+  KORVchain_1d& next = start(continued);
+  EXPECT_EQ(next.getTopography().getInitialGeometryFile(), "first.krg");
+  EXPECT_EQ(Funout(next.getGrid(), next.getTopography()).fileName(), folder + "/first_tables.dat");
+  std::ifstream in(topography.fileName());
+  std::ofstream earlier(folder + "/old_topo_restart.krg");
+  for (std::string line; std::getline(in, line);)
+    if (line.rfind("// geometry ", 0) != 0) earlier << line << "\n";
+  earlier.close();
+  EXPECT_EQ(readInitialGeometry(folder + "/old_topo_restart.krg"), "old.krg");
 }
 
 }  // namespace

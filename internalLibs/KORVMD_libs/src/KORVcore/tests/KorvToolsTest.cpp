@@ -233,6 +233,31 @@ TEST(KorvTools, AnExchangeGivesEachFileTheOthersNameAndLeavesNoThirdOne) {
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), {}), 1);
 }
 
+// Each replacement keeps the file it replaces as the previous one; the temporary takes the name
+// at once when nothing is there yet; a temporary that is missing changes neither.
+TEST(KorvTools, AReplacementKeepsWhatItReplacesAsThePreviousFile) {
+  const std::string folder = korv::testing::testFolder();
+  const std::string file = folder + "/r_sedrestart.dat", previous = folder + "/r_sedrestart_previous.dat";
+  const auto replaceBy = [&](const std::string& text) {
+    std::ofstream(temporaryName(file)) << text;
+    return replaceKeepingPrevious(file, previous);
+  };
+  const auto names = [&] {
+    std::set<std::string> left;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) left.insert(entry.path().filename().string());
+    return left;
+  };
+  ASSERT_EQ(replaceBy("0 s"), Replacement::written);
+  EXPECT_EQ(names(), std::set<std::string>{"r_sedrestart.dat"});
+  for (const char* text : {"100 s", "200 s"}) ASSERT_EQ(replaceBy(text), Replacement::written);
+  EXPECT_EQ(korv::testing::readTextFile(file), "200 s");
+  EXPECT_EQ(korv::testing::readTextFile(previous), "100 s");
+  EXPECT_EQ(names(), (std::set<std::string>{"r_sedrestart.dat", "r_sedrestart_previous.dat"}));
+  EXPECT_EQ(replaceKeepingPrevious(file, previous), Replacement::notWritten) << "no temporary";
+  EXPECT_EQ(korv::testing::readTextFile(file), "200 s");
+  EXPECT_EQ(korv::testing::readTextFile(previous), "100 s");
+}
+
 // Only the temporaries of processes that ended go: not this process's, not those of another
 // that still runs (its parent), not another file's, not a name that merely looks alike.
 TEST(KorvTools, TheTemporariesOfKilledRunsGoAndNothingElse) {
