@@ -65,4 +65,41 @@ void writeAttribute(const File& file, const std::string& path, const std::string
     throw WriteAttributeFailed(detail::attributePath(path, name));
 }
 
+void writeTextAttribute(const File& file, const std::string& path, const std::string& name,
+                        const std::string& text) {
+  QuietErrors quiet;
+  const Handle object(H5Oopen(file.id(), path.c_str(), H5P_DEFAULT));
+  bool written = object.valid();
+  const htri_t present = written ? H5Aexists(object.id(), name.c_str()) : -1;
+  written = present >= 0 && (present == 0 || H5Adelete(object.id(), name.c_str()) >= 0);
+  if (written) {
+    const Handle type = detail::variableStringType();
+    const Handle space(H5Screate(H5S_SCALAR));
+    const Handle attribute(H5Acreate2(object.id(), name.c_str(), type.id(), space.id(), H5P_DEFAULT, H5P_DEFAULT));
+    const char* value = text.c_str();
+    written = attribute.valid() && H5Awrite(attribute.id(), type.id(), &value) >= 0;
+  }
+  if (!written || !detail::flushFile(file)) throw WriteAttributeFailed(detail::attributePath(path, name));
+}
+
+std::optional<std::string> readTextAttribute(const File& file, const std::string& path,
+                                             const std::string& name) {
+  QuietErrors quiet;
+  const Handle object(H5Oopen(file.id(), path.c_str(), H5P_DEFAULT));
+  const htri_t present = object.valid() ? H5Aexists(object.id(), name.c_str()) : -1;
+  if (present == 0) return std::nullopt;
+  const Handle attribute(present > 0 ? H5Aopen(object.id(), name.c_str(), H5P_DEFAULT) : H5I_INVALID_HID);
+  const Handle stored(attribute.valid() ? H5Aget_type(attribute.id()) : H5I_INVALID_HID);
+  const Handle space(attribute.valid() ? H5Aget_space(attribute.id()) : H5I_INVALID_HID);
+  if (!stored.valid() || !space.valid() || H5Tget_class(stored.id()) != H5T_STRING ||
+      H5Tis_variable_str(stored.id()) <= 0 || detail::selectedCount(space.id()) != 1)
+    throw AccessAttributeFailed(detail::attributePath(path, name));
+  const Handle type = detail::variableStringType();
+  char* value = nullptr;
+  if (H5Aread(attribute.id(), type.id(), &value) < 0) throw AccessAttributeFailed(detail::attributePath(path, name));
+  std::string text = value != nullptr ? value : "";
+  H5free_memory(value);
+  return text;
+}
+
 }  // namespace h5io
