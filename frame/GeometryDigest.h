@@ -24,7 +24,7 @@
 namespace korv {
 
 // The name under which every restart kind stores the digest: an HDF5 attribute of the file's
-// root, a line "geometry_digest <text>" of a text restart, a CGNS user-defined data node.
+// root, a line "geometry_digest <text>" of a text restart, a descriptor of a CGNS base.
 inline constexpr const char* geometryDigestKey = "geometry_digest";
 
 class GeometryDigest {

@@ -7,13 +7,15 @@
 //              Domain's time of the global step the region stood in that state at (it advances
 //              after the step's exchange), alone the state's time
 //   cs_factor  (from version 2) the cs_factor the run used
+//   digest     (from version 3) the lattice's geometry digest, 16 characters
+//              (Lattice3D::geometryDigest)
 //   nodes      for i = 0..n_i, j = 0..n_j, k = 0..n_k: a marker (1.0 solid, 0.0 not), and for a
 //              node that is not solid the 15 pairs (distribution, equilibrium distribution)
 //
 // so a lattice whose nodes are all solid takes the header, the three numbers and 8 (n_i+1)
-// (n_j+1)(n_k+1) bytes. Version 1 files (without run time and cs_factor) still read. A file is
-// written to a temporary file and renamed; reading checks the whole file against the lattice
-// before it changes anything.
+// (n_j+1)(n_k+1) bytes. Version 1 files (without run time and cs_factor) and version 2 files
+// (without digest) still read. A file is written to a temporary file and renamed; reading checks
+// the whole file against the lattice before it changes anything.
 #pragma once
 
 #include "KORVsub/KSOutput.h"
@@ -24,7 +26,8 @@
 namespace KORVsub {
 
 constexpr char restartTag[8] = {'K', 'V', 'S', 'U', 'B', 'R', 'S', 'T'};
-constexpr unsigned restartVersion = 2;
+constexpr unsigned restartVersion = 3;
+constexpr std::size_t restartDigestBytes = 16;
 constexpr std::size_t restartHeaderBytes = 24;
 
 // What a restart file holds beside the lattice's state.
@@ -32,6 +35,8 @@ struct RestartStamp {
   double time = 0.0;     // of the state
   double runTime = 0.0;  // of the run it belongs to; a version 1 file's is its time
   std::optional<double> csFactor;  // of the run; none in a version 1 file (always written)
+  std::optional<std::string> geometryDigest;  // of the lattice; none before version 3 (written
+                                              // from the lattice's)
 };
 
 // The file name of the restart file of a region.
@@ -41,12 +46,15 @@ std::string restartFileName(const std::string& regionName);
 void writeRestartFile(const std::string& path, const RestartStamp& stamp, const Lattice3DQ15& lattice,
                       const DistributionFunctions& distributions);
 // Reads a state into the lattice's solid flags and the distributions (the streaming buffer
-// gets the distributions) and gives its stamp. A missing file, another lattice's file, a file
-// of another kind or version, of the wrong length, or whose times or cs_factor are no finite
+// gets the distributions) and gives its stamp. A missing file, another lattice's file (of other
+// cell counts, or whose digest is not the lattice's: another place, size or zones), a file of
+// another kind or version, of the wrong length, or whose times or cs_factor are no finite
 // numbers (a cs_factor not positive) is an error naming the file; when the run goes on,
-// nothing has changed and there is no stamp.
+// nothing has changed and there is no stamp. region: the region's name, for the messages.
+// A file of version 1 or 2 holds no digest and is read as before.
 std::optional<RestartStamp> readRestartFile(const std::string& path, Lattice3DQ15& lattice,
-                                            DistributionFunctions& distributions);
+                                            DistributionFunctions& distributions,
+                                            const std::string& region = "");
 
 // Alone, the region writes the restart file when due (time not below the next due time) with
 // the state's time, time + dt. Beside a plane it follows the Domain's time (followRun, at every

@@ -96,6 +96,9 @@ public:
   KORVparse::IRGeo1DInputRoot& getGeometryRoot() { return *geometryRoot_; }
   // The time of the bed when the file is a topography restart (TopoRestartKRG), else absent.
   const std::optional<double>& getTopographyTime() const { return topographyTime_; }
+  // The geometry digest of the cross sections of the order as the file holds them (KORVparse's
+  // chainGeometryDigest), which the chain's restarts store; none when it lacks one of them.
+  std::optional<std::string> geometryDigest(const std::vector<std::string>& order) const;
 
 private:
   void buildCrossSection(const KORVparse::IRGeo1DCrossSection& block);

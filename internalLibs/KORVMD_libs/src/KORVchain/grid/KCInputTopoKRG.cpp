@@ -2,6 +2,7 @@
 
 #include "KORVchain/outputs/KCTopoRestart.h"
 #include "KORVcore/MessageReporter.h"
+#include "KORVparse/chain/GeometryFile.h"
 #include "KORVparse/chain/IRcalc1d.h"
 #include "KORVparse/chain/IRfriction1d.h"
 #include "KORVparse/chain/IRhydr1d.h"
@@ -48,6 +49,18 @@ void InputTopoKRG::buildCrossSections(const std::string& path) {
   geometryRoot_->sortCrossSectionsByDistance();
   topographyTime_ = readTopographyTime(path);
   for (const IRGeo1DCrossSection* block : geometryRoot_->cross_sections) buildCrossSection(*block);
+}
+
+std::optional<std::string> InputTopoKRG::geometryDigest(const std::vector<std::string>& order) const {
+  std::vector<std::uint64_t> sections;
+  for (const std::string& name : order) {
+    const auto& blocks = geometryRoot_->cross_sections;
+    const auto found = std::find_if(blocks.begin(), blocks.end(),
+                                    [&name](const IRGeo1DCrossSection* block) { return block->cs_name == name; });
+    if (found == blocks.end()) return std::nullopt;
+    sections.push_back(KORVparse::crossSectionDigest(**found));
+  }
+  return KORVparse::chainGeometryDigest(sections);
 }
 
 void InputTopoKRG::buildCrossSection(const IRGeo1DCrossSection& block) {

@@ -5,6 +5,7 @@
 #include "KORVchain/hydraulics/KCTimeStep.h"
 #include "KORVcore/KorvTools.h"
 #include "KORVcore/MessageReporter.h"
+#include "KORVparse/chain/GeometryFile.h"
 #include "KORVparse/chain/IRGeo1DInputRoot.h"
 #include "KORVparse/tags/InputTag.h"
 
@@ -38,16 +39,24 @@ void copyContent(const KORVparse::InputBlock& from, KORVparse::InputBlock& to) {
   }
 }
 
-// ((y0,z0),(y1,z1),...) of the current nodes, first slice's left node to last slice's right.
+// (y, z) of the current nodes, first slice's left node to last slice's right.
+std::vector<std::vector<double>> currentNodes(CrossSection& section) {
+  std::vector<std::vector<double>> nodes;
+  const auto node = [&nodes](const Korvella::Node& n) { nodes.push_back({n.y, n.z}); };
+  if (section.getNumSlices() > 0) node(*section.getSlice(0).leftPoint_);
+  for (std::size_t j = 0; j < section.getNumSlices(); ++j) node(*section.getSlice(j).rightPoint_);
+  return nodes;
+}
+
+// ((y0,z0),(y1,z1),...) of the current nodes, every digit: the file holds the very values.
 std::string nodeCoordinates(CrossSection& section) {
   std::ostringstream text;
   text.precision(std::numeric_limits<double>::max_digits10);
-  const auto node = [&text](const Korvella::Node& n) { text << "(" << n.y << "," << n.z << ")"; };
   text << "(";
-  if (section.getNumSlices() > 0) node(*section.getSlice(0).leftPoint_);
-  for (std::size_t j = 0; j < section.getNumSlices(); ++j) {
-    text << ",";
-    node(*section.getSlice(j).rightPoint_);
+  const char* separator = "";
+  for (const std::vector<double>& node : currentNodes(section)) {
+    text << separator << "(" << node[0] << "," << node[1] << ")";
+    separator = ",";
   }
   text << ")";
   return text.str();
@@ -115,6 +124,21 @@ void TopoRestartKRG::write(double) {
                                                         : KORVtools::writeThroughTemporary(fileName_, write);
   pending_ = replacedLater_ && written == KORVtools::Replacement::written;
   if (written != KORVtools::Replacement::written) reportUnwritten();
+}
+
+std::string TopoRestartKRG::bedDigest() const {
+  // The tags beside the nodes are those of the geometry read, which the file copies.
+  std::vector<std::uint64_t> sections;
+  for (std::size_t e = 0; e < grid_.getNumElements(); ++e) {
+    CrossSection& section = *grid_.getElement(e).getCrossSection();
+    for (const KORVparse::IRGeo1DCrossSection* block : initialInputGrid_.cross_sections)
+      if (block->cs_name == section.getSectionName()) {
+        sections.push_back(KORVparse::crossSectionDigest(block->cs_name, block->distance_coord,
+                                                         block->reference_height, currentNodes(section)));
+        break;
+      }
+  }
+  return KORVparse::chainGeometryDigest(sections);
 }
 
 void TopoRestartKRG::replace() {

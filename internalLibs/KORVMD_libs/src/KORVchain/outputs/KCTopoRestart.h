@@ -5,7 +5,9 @@
 // it as its geometry file. Its first line, "// topology at <t> s", tells the time of the bed.
 // Each write goes to a temporary file that then replaces the previous restart, at once or, when
 // the sediment restart replaces it with its own (replaceLater), then; a file that cannot be
-// written is an error naming it.
+// written is an error naming it. bedDigest is the geometry digest of the cross sections it
+// writes (KORVparse's chainGeometryDigest), which the chain's other restarts of the time store:
+// a run that reads the file as its geometry computes the same from what it reads.
 #pragma once
 
 #include "KORVchain/outputs/KCOutput.h"
@@ -33,6 +35,8 @@ public:
   }
   void write(double t) override;
   const std::string& fileName() const { return fileName_; }
+  // The digest of the cross sections as a write now would hold them.
+  std::string bedDigest() const;
   // From now on a write leaves its temporary file until replace moves it into place.
   void replaceLater() { replacedLater_ = true; }
   void replace();

@@ -138,7 +138,8 @@ TEST(PlaneCgnsRestartProgram, ARestartTheRunCannotUseEndsItWithExitOne) {
       {good, 30.0, 10,
        "Restart solution time '30' does not exist within the file. Please choose a valid restart solution time. "
        "Valid times are: 0.000 60.000"},
-      {good, 60.0, 12, "holds a mesh of 33 nodes and 40 elements; the region's mesh has 39 and 48"},
+      // Refused when the command file is read, from the geometry digest of the file.
+      {good, 60.0, 12, "box_restart.cgns', which was written for another geometry than the mesh './box.2dm'"},
       {earlier.folder() + "/nodepth.cgns", 60.0, 10, "lacks the field 'Depth'"},
       {earlier.folder() + "/missing.cgns", 60.0, 10, "missing.cgns"},
   };
