@@ -118,7 +118,7 @@ void checkContinuedBeds(const KORVparse::KorvellaInputRoot& root) {
     const std::optional<std::string> digest =
         file != nullptr ? file->chainDigest(region->geom_ptr->cross_section_order_) : std::nullopt;
     if (!digest) continue;
-    for (const std::optional<RestartStamp>& restart : {hydraulic, sediment})
+    for (const std::optional<RestartStamp>& restart : {sediment, hydraulic})
       if (restart) checkRestartGeometry(region->regionName, {geometry, *digest}, *restart);
   }
 }

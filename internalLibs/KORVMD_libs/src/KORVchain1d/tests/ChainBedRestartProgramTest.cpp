@@ -218,5 +218,118 @@ TEST_F(ChainProgram, AContinuedBedWhoseRestartsHoldDifferentTimesIsRefused) {
   }
 }
 
+// Every restart a chain continues from must have been written for the cross sections it reads,
+// by the multi-domain setup (no runfile then) as by the run. Run A and run B of a moving bed
+// (B with 8 instead of 5 m3/s) stop at 200 s, so do a fixed-bed run F and a fixed-bed run G of
+// a chain half a metre higher. Refused: a sediment, a topography or a hydraulic restart of B
+// beside A's other two, G's hydraulic restart for F's chain. Taken: A's three restarts with B's
+// inflow, F's restart with B's inflow (hot starts), G's hydraulic and A's sediment restart
+// written before the digest existed; A's water on the cross sections A read, with a fresh bed,
+// is warned of.
+TEST_F(ChainProgram, ARestartOfAnotherChainOrRunIsRefusedAndAHotStartTaken) {
+  namespace fs = std::filesystem;
+  test::UniformChannel channel;
+  channel.cells = 10;
+  const RiverSpec river = channel.river(folder);
+  json a = river.region(folder);
+  a["TIMESTEP"]["total_run_time"] = 200.0;
+  a["OUTPUT"]["restart_time_step"] = 100.0;
+  const std::string otherInflow = folder + "/inflow_b.txt";
+  std::ofstream(otherInflow) << "0 8\n100000 8\n";
+  RiverSpec riverB = river;
+  riverB.upstream["file"] = otherInflow;
+  json b = riverB.region(folder);
+  b["TIMESTEP"] = a["TIMESTEP"];
+  b["OUTPUT"] = a["OUTPUT"];
+  json f = a;
+  f.erase("MORPHOLOGY");
+  RiverSpec raised = river;
+  raised.geometryName = "raised";
+  raised.bed = [bed = river.bed](double x) { return bed(x) + 0.5; };
+  json g = raised.region(folder);
+  g.erase("MORPHOLOGY");
+  g["TIMESTEP"] = a["TIMESTEP"];
+  g["OUTPUT"] = a["OUTPUT"];
+  // The restarts each run left at 200 s, as <run>_<kind>.
+  const auto keep = [&](const char* run, const json& region, bool bed) {
+    ASSERT_EQ(this->run({{"KORVCHAIN_1D", {region}}}).exitCode, 0) << run;
+    fs::copy_file(folder + "/river_restart_200.dat", folder + "/" + run + "_restart.dat");
+    if (bed)
+      for (const char* kind : {"sedrestart.dat", "topo_restart.krg"})
+        fs::copy_file(folder + "/river_" + kind, folder + "/" + run + "_" + kind);
+  };
+  keep("a", a, true);
+  keep("b", b, true);
+  keep("f", f, false);
+  keep("g", g, false);
+  // Restarts written before they said for which cross sections.
+  for (const auto& [from, to] : {std::pair{"g_restart.dat", "old_restart.dat"}, std::pair{"a_sedrestart.dat", "old_sedrestart.dat"}}) {
+    std::ifstream in(folder + "/" + from);
+    std::ofstream out(folder + "/" + to);
+    for (std::string line; std::getline(in, line);)
+      if (line.rfind("#geometry_digest", 0) != 0 && line.rfind("geometry_digest", 0) != 0) out << line << "\n";
+  }
+  const std::string at = folder + "/";
+  const std::string geometry = at + "river.krg";
+  const struct {
+    const char* name;
+    std::string geometry, hydraulic, sediment;  // no sediment: the fixed bed
+    bool otherInflow;
+    int exitCode;
+    std::string message;
+  } cases[] = {
+      {"sediment_of_another_run", at + "a_topo_restart.krg", at + "a_restart.dat", at + "b_sedrestart.dat", false, 1,
+       "The region 'river' would continue from the sediment restart '" + at +
+           "b_sedrestart.dat', which was written for another geometry than the cross sections of its GEOMETRY file '" +
+           at + "a_topo_restart.krg' (geometry digest "},
+      {"topography_of_another_run", at + "b_topo_restart.krg", at + "a_restart.dat", at + "a_sedrestart.dat", false, 1,
+       "The region 'river' would continue from the sediment restart '" + at +
+           "a_sedrestart.dat', which was written for another geometry than the cross sections of its GEOMETRY file '" +
+           at + "b_topo_restart.krg'"},
+      {"hydraulic_of_another_run", at + "a_topo_restart.krg", at + "b_restart.dat", at + "a_sedrestart.dat", false, 1,
+       "The region 'river' would continue from the hydraulic restart '" + at + "b_restart.dat', which was written "
+       "for another geometry than the cross sections of its GEOMETRY file '" + at + "a_topo_restart.krg'"},
+      {"own_bed_other_inflow", at + "a_topo_restart.krg", at + "a_restart.dat", at + "a_sedrestart.dat", true, 0, ""},
+      {"another_chain", geometry, at + "g_restart.dat", "", false, 1,
+       "The region 'river' would continue from the hydraulic restart '" + at + "g_restart.dat', which was written "
+       "for another geometry than the cross sections of its GEOMETRY file '" + geometry + "'"},
+      {"own_chain_other_inflow", geometry, at + "f_restart.dat", "", true, 0, ""},
+      {"another_chain_before_digests", geometry, at + "old_restart.dat", "", false, 0, ""},
+      {"sediment_before_digests", at + "a_topo_restart.krg", at + "a_restart.dat", at + "old_sedrestart.dat", false, 0, ""},
+      {"water_of_a_moved_bed_on_the_start_geometry", geometry, at + "a_restart.dat", "initial_mesh", false, 0,
+       "The region 'river' continues the water of the hydraulic restart '" + at + "a_restart.dat' on the cross "
+       "sections of its GEOMETRY file '" + geometry + "', which its run read, but from which its bed had moved"},
+  };
+  for (const auto& c : cases) {
+    json continued = c.sediment.empty() ? f : a;
+    continued["TIMESTEP"]["total_run_time"] = 300.0;
+    continued["GEOMETRY"]["file"] = c.geometry;
+    continued["HYDRAULICS"]["INITIAL"] = {{"type", "continue"}, {"file", c.hydraulic}};
+    if (c.sediment != "initial_mesh" && !c.sediment.empty())
+      continued["MORPHOLOGY"]["INITIAL"] = {{"type", "continue"}, {"file", c.sediment}};
+    if (c.otherInflow) {
+      std::string text = continued.dump();
+      const std::string inflow = folder + "/inflow.txt";
+      text.replace(text.find(inflow), inflow.size(), otherInflow);
+      continued = json::parse(text);
+    }
+    const json regions = {{"KORVCHAIN_1D", {continued}}};
+    std::ofstream(folder + "/model.json") << Korvella::test::runfileModel(regions).dump();
+    korv::testing::ProcessOptions inFolder;
+    inFolder.workingFolder = folder;
+    const ProcessResult setup = korv::testing::runProcess(
+        std::string(KORV_BIN_DIR) + "/KRv4_KORVMD_setup", {"-f", "model.json", "-o", "setup.h5"}, folder,
+        inFolder);
+    const ProcessResult result = run(regions);
+    for (const ProcessResult* program : {&setup, &result}) {
+      EXPECT_EQ(program->exitCode, c.exitCode) << c.name << "\n" << program->err;
+      EXPECT_NE(Korvella::test::unwrapped(program->err).find(c.message), std::string::npos)
+          << c.name << "\n" << program->err;
+    }
+    EXPECT_EQ(fs::exists(folder + "/setup.h5"), c.exitCode == 0) << c.name;
+    fs::remove(folder + "/setup.h5");
+  }
+}
+
 }  // namespace
 }  // namespace KorvChain
