@@ -24,6 +24,20 @@ bool putDoubleAttribute(hid_t object, const std::string& name, double value) {
   return attribute.valid() && H5Awrite(attribute.id(), H5T_NATIVE_DOUBLE, &value) >= 0;
 }
 
+// Replaces the attribute of that name of the object at path (whatever its type) by a scalar of
+// the type holding the value; false on failure.
+bool replaceScalarAttribute(const File& file, const std::string& path, const std::string& name, hid_t type,
+                            const void* value) {
+  const Handle object(H5Oopen(file.id(), path.c_str(), H5P_DEFAULT));
+  bool written = object.valid();
+  const htri_t present = written ? H5Aexists(object.id(), name.c_str()) : -1;
+  written = present >= 0 && (present == 0 || H5Adelete(object.id(), name.c_str()) >= 0);
+  if (!written) return false;
+  const Handle space(H5Screate(H5S_SCALAR));
+  const Handle attribute(H5Acreate2(object.id(), name.c_str(), type, space.id(), H5P_DEFAULT, H5P_DEFAULT));
+  return attribute.valid() && H5Awrite(attribute.id(), type, value) >= 0;
+}
+
 }  // namespace detail
 
 double readAttribute(const File& file, const std::string& path, const std::string& name) {
@@ -51,35 +65,17 @@ void writeAttribute(const File& file, const std::string& path, const std::string
 void writeAttribute(const File& file, const std::string& path, const std::string& name,
                     std::uint32_t value) {
   QuietErrors quiet;
-  const Handle object(H5Oopen(file.id(), path.c_str(), H5P_DEFAULT));
-  bool written = object.valid();
-  const htri_t present = written ? H5Aexists(object.id(), name.c_str()) : -1;
-  written = present >= 0 && (present == 0 || H5Adelete(object.id(), name.c_str()) >= 0);
-  if (written) {
-    const Handle space(H5Screate(H5S_SCALAR));
-    const Handle attribute(H5Acreate2(object.id(), name.c_str(), H5T_NATIVE_UINT32, space.id(),
-                                      H5P_DEFAULT, H5P_DEFAULT));
-    written = attribute.valid() && H5Awrite(attribute.id(), H5T_NATIVE_UINT32, &value) >= 0;
-  }
-  if (!written || !detail::flushFile(file))
+  if (!detail::replaceScalarAttribute(file, path, name, H5T_NATIVE_UINT32, &value) || !detail::flushFile(file))
     throw WriteAttributeFailed(detail::attributePath(path, name));
 }
 
 void writeTextAttribute(const File& file, const std::string& path, const std::string& name,
                         const std::string& text) {
   QuietErrors quiet;
-  const Handle object(H5Oopen(file.id(), path.c_str(), H5P_DEFAULT));
-  bool written = object.valid();
-  const htri_t present = written ? H5Aexists(object.id(), name.c_str()) : -1;
-  written = present >= 0 && (present == 0 || H5Adelete(object.id(), name.c_str()) >= 0);
-  if (written) {
-    const Handle type = detail::variableStringType();
-    const Handle space(H5Screate(H5S_SCALAR));
-    const Handle attribute(H5Acreate2(object.id(), name.c_str(), type.id(), space.id(), H5P_DEFAULT, H5P_DEFAULT));
-    const char* value = text.c_str();
-    written = attribute.valid() && H5Awrite(attribute.id(), type.id(), &value) >= 0;
-  }
-  if (!written || !detail::flushFile(file)) throw WriteAttributeFailed(detail::attributePath(path, name));
+  const Handle type = detail::variableStringType();
+  const char* value = text.c_str();
+  if (!detail::replaceScalarAttribute(file, path, name, type.id(), &value) || !detail::flushFile(file))
+    throw WriteAttributeFailed(detail::attributePath(path, name));
 }
 
 std::optional<std::string> readTextAttribute(const File& file, const std::string& path,

@@ -245,15 +245,15 @@ TEST_F(MultiDomainChecks, ALateralCouplingOnTheWrongDykeIsWarnedAndCountedAtTheE
 
 void editLines(const std::string& path, const std::function<std::string(const std::string&)>& edit);
 
-// An ND line with its z raised by dz, other lines unchanged.
-std::string raised(const std::string& line, double dz) {
+// An ND line with x and y times scale and z raised by dz, other lines unchanged.
+std::string movedNode(const std::string& line, double scale, double dz) {
   if (line.rfind("ND ", 0) != 0) return line;
   std::istringstream words(line.substr(3));
   std::string number;
   double x = 0.0, y = 0.0, z = 0.0;
   words >> number >> x >> y >> z;
   std::ostringstream out;
-  out << std::setprecision(12) << "ND " << number << " " << x << " " << y << " " << z + dz;
+  out << std::setprecision(12) << "ND " << number << " " << x * scale << " " << y * scale << " " << z + dz;
   return out.str();
 }
 
@@ -341,7 +341,7 @@ TEST_F(MultiDomainChecks, TheSetupRefusesWhatOnlyTheRegionsTogetherShow) {
       {"plane_restart_of_another_mesh", "river_into_floodplain", "river_into_floodplain.json",
        continuedFromAnother(
            [](const std::string& written) {
-             editLines(written + "/reach.2dm", [](const std::string& line) { return raised(line, 0.5); });
+             editLines(written + "/reach.2dm", [](const std::string& line) { return movedNode(line, 1.0, 0.5); });
            },
            planeInitial, "floodplain_restart.h5", "\"restart_solution_time\": 60.0, "),
        {"The region 'floodplain' would continue from the restart file '" + restarts +
@@ -379,16 +379,7 @@ void editLines(const std::string& path, const std::function<std::string(const st
 }
 
 // The words of an ND line with x and y divided by 1000, other lines unchanged.
-std::string inKilometres(const std::string& line) {
-  if (line.rfind("ND ", 0) != 0) return line;
-  std::istringstream words(line.substr(3));
-  std::string number;
-  double x = 0.0, y = 0.0, z = 0.0;
-  words >> number >> x >> y >> z;
-  std::ostringstream out;
-  out << std::setprecision(12) << "ND " << number << " " << x / 1000.0 << " " << y / 1000.0 << " " << z;
-  return out.str();
-}
+std::string inKilometres(const std::string& line) { return movedNode(line, 1e-3, 0.0); }
 
 // The elements of an E3T line counting their nodes from 0.
 std::string countedFromZero(const std::string& line) {

@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <map>
 
 namespace KorvChain {
@@ -57,6 +58,27 @@ std::map<std::string, double> discharges(const std::map<long, std::filesystem::p
     if (line.rfind('#', 0) != 0 && row >> name >> area >> discharge) q[name] = discharge;
   }
   return q;
+}
+
+// The multi-domain setup and the run of the regions in the folder: both end with the exit code
+// and say the message; the setup writes its runfile only for a model it takes.
+void expectSetUpAndRun(const std::string& folder, const json& regions,
+                       const std::function<ProcessResult(const json&)>& run, int exitCode,
+                       const std::string& message, const std::string& label) {
+  namespace fs = std::filesystem;
+  std::ofstream(folder + "/model.json") << Korvella::test::runfileModel(regions).dump();
+  korv::testing::ProcessOptions inFolder;
+  inFolder.workingFolder = folder;
+  const ProcessResult setup = korv::testing::runProcess(
+      std::string(KORV_BIN_DIR) + "/KRv4_KORVMD_setup", {"-f", "model.json", "-o", "setup.h5"}, folder, inFolder);
+  const ProcessResult result = run(regions);
+  for (const ProcessResult* program : {&setup, &result}) {
+    EXPECT_EQ(program->exitCode, exitCode) << label << "\n" << program->err;
+    EXPECT_NE(Korvella::test::unwrapped(program->err).find(message), std::string::npos)
+        << label << "\n" << program->err;
+  }
+  EXPECT_EQ(fs::exists(folder + "/setup.h5"), exitCode == 0) << label;
+  fs::remove(folder + "/setup.h5");
 }
 
 // Run A stops at 300 s, run B continues from A's three restarts (hydraulic state, soils with the
@@ -200,21 +222,8 @@ TEST_F(ChainProgram, AContinuedBedWhoseRestartsHoldDifferentTimesIsRefused) {
     continued["GEOMETRY"]["file"] = c.geometry;
     continued["HYDRAULICS"]["INITIAL"] = {{"type", "continue"}, {"file", c.hydraulic}};
     continued["MORPHOLOGY"]["INITIAL"] = {{"type", "continue"}, {"file", c.sediment}};
-    const json regions = {{"KORVCHAIN_1D", {continued}}};
-    std::ofstream(folder + "/model.json") << Korvella::test::runfileModel(regions).dump();
-    korv::testing::ProcessOptions inFolder;
-    inFolder.workingFolder = folder;
-    const ProcessResult setup = korv::testing::runProcess(
-        std::string(KORV_BIN_DIR) + "/KRv4_KORVMD_setup", {"-f", "model.json", "-o", "setup.h5"}, folder,
-        inFolder);
-    const ProcessResult result = run(regions);
-    for (const ProcessResult* program : {&setup, &result}) {
-      EXPECT_EQ(program->exitCode, c.exitCode) << c.message << "\n" << program->err;
-      EXPECT_NE(Korvella::test::unwrapped(program->err).find(c.message), std::string::npos)
-          << c.message << "\n" << program->err;
-    }
-    EXPECT_EQ(fs::exists(folder + "/setup.h5"), c.exitCode == 0) << c.message;
-    fs::remove(folder + "/setup.h5");
+    expectSetUpAndRun(folder, {{"KORVCHAIN_1D", {continued}}}, [this](const json& regions) { return run(regions); },
+                      c.exitCode, c.message, c.message);
   }
 }
 
@@ -313,21 +322,8 @@ TEST_F(ChainProgram, ARestartOfAnotherChainOrRunIsRefusedAndAHotStartTaken) {
       text.replace(text.find(inflow), inflow.size(), otherInflow);
       continued = json::parse(text);
     }
-    const json regions = {{"KORVCHAIN_1D", {continued}}};
-    std::ofstream(folder + "/model.json") << Korvella::test::runfileModel(regions).dump();
-    korv::testing::ProcessOptions inFolder;
-    inFolder.workingFolder = folder;
-    const ProcessResult setup = korv::testing::runProcess(
-        std::string(KORV_BIN_DIR) + "/KRv4_KORVMD_setup", {"-f", "model.json", "-o", "setup.h5"}, folder,
-        inFolder);
-    const ProcessResult result = run(regions);
-    for (const ProcessResult* program : {&setup, &result}) {
-      EXPECT_EQ(program->exitCode, c.exitCode) << c.name << "\n" << program->err;
-      EXPECT_NE(Korvella::test::unwrapped(program->err).find(c.message), std::string::npos)
-          << c.name << "\n" << program->err;
-    }
-    EXPECT_EQ(fs::exists(folder + "/setup.h5"), c.exitCode == 0) << c.name;
-    fs::remove(folder + "/setup.h5");
+    expectSetUpAndRun(folder, {{"KORVCHAIN_1D", {continued}}}, [this](const json& regions) { return run(regions); },
+                      c.exitCode, c.message, c.name);
   }
 }
 
