@@ -52,13 +52,14 @@ void InputTopoKRG::buildCrossSections(const std::string& path) {
 }
 
 std::optional<std::string> InputTopoKRG::geometryDigest(const std::vector<std::string>& order) const {
+  std::map<std::string, std::uint64_t> digests;
+  for (const IRGeo1DCrossSection* block : geometryRoot_->cross_sections)
+    digests.emplace(block->cs_name, KORVparse::crossSectionDigest(*block));
   std::vector<std::uint64_t> sections;
   for (const std::string& name : order) {
-    const auto& blocks = geometryRoot_->cross_sections;
-    const auto found = std::find_if(blocks.begin(), blocks.end(),
-                                    [&name](const IRGeo1DCrossSection* block) { return block->cs_name == name; });
-    if (found == blocks.end()) return std::nullopt;
-    sections.push_back(KORVparse::crossSectionDigest(**found));
+    const auto found = digests.find(name);
+    if (found == digests.end()) return std::nullopt;
+    sections.push_back(found->second);
   }
   return KORVparse::chainGeometryDigest(sections);
 }

@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <fstream>
 #include <limits>
+#include <map>
 #include <sstream>
 
 namespace KorvChain {
@@ -128,16 +129,21 @@ void TopoRestartKRG::write(double) {
 
 std::string TopoRestartKRG::bedDigest() const {
   // The tags beside the nodes are those of the geometry read, which the file copies.
-  std::vector<std::uint64_t> sections;
-  for (std::size_t e = 0; e < grid_.getNumElements(); ++e) {
-    CrossSection& section = *grid_.getElement(e).getCrossSection();
+  if (blockOfElement_.size() != grid_.getNumElements()) {
+    std::map<std::string, const KORVparse::IRGeo1DCrossSection*> byName;
     for (const KORVparse::IRGeo1DCrossSection* block : initialInputGrid_.cross_sections)
-      if (block->cs_name == section.getSectionName()) {
-        sections.push_back(KORVparse::crossSectionDigest(block->cs_name, block->distance_coord,
-                                                         block->reference_height, currentNodes(section)));
-        break;
-      }
+      byName.emplace(block->cs_name, block);
+    blockOfElement_.clear();
+    for (std::size_t e = 0; e < grid_.getNumElements(); ++e) {
+      const auto found = byName.find(grid_.getElement(e).getCrossSection()->getSectionName());
+      blockOfElement_.push_back(found != byName.end() ? found->second : nullptr);
+    }
   }
+  std::vector<std::uint64_t> sections;
+  for (std::size_t e = 0; e < grid_.getNumElements(); ++e)
+    if (const KORVparse::IRGeo1DCrossSection* block = blockOfElement_[e])
+      sections.push_back(KORVparse::crossSectionDigest(block->cs_name, block->distance_coord, block->reference_height,
+                                                       currentNodes(*grid_.getElement(e).getCrossSection())));
   return KORVparse::chainGeometryDigest(sections);
 }
 

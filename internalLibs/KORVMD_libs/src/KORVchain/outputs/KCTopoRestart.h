@@ -15,8 +15,10 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace KORVparse {
+class IRGeo1DCrossSection;
 class IRGeo1DInputRoot;
 }
 
@@ -47,6 +49,8 @@ private:
   std::unique_ptr<KORVparse::IRGeo1DInputRoot> restartTree_;
   const KORVparse::IRGeo1DInputRoot& initialInputGrid_;
   std::string fileName_;
+  // The geometry's cross section of every element, found on the first bedDigest.
+  mutable std::vector<const KORVparse::IRGeo1DCrossSection*> blockOfElement_;
   bool replacedLater_ = false;
   bool pending_ = false;  // a temporary file waits for replace
 };

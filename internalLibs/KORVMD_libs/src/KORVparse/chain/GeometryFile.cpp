@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <map>
 #include <sstream>
 
 namespace KORVparse {
@@ -108,11 +109,13 @@ GeometryFile readGeometryFile(const std::string& path) {
 }
 
 std::optional<std::string> GeometryFile::chainDigest(const std::vector<std::string>& order) const {
+  std::map<std::string, std::uint64_t> byName;
+  for (const GeometrySection& section : sections) byName.emplace(section.name, section.digest);
   std::vector<std::uint64_t> digests;
   for (const std::string& name : order) {
-    const GeometrySection* section = find(name);
-    if (section == nullptr) return std::nullopt;
-    digests.push_back(section->digest);
+    const auto found = byName.find(name);
+    if (found == byName.end()) return std::nullopt;
+    digests.push_back(found->second);
   }
   return chainGeometryDigest(digests);
 }
