@@ -40,22 +40,23 @@ void copyContent(const KORVparse::InputBlock& from, KORVparse::InputBlock& to) {
   }
 }
 
-// (y, z) of the current nodes, first slice's left node to last slice's right.
-std::vector<std::vector<double>> currentNodes(CrossSection& section) {
+// (y, z) of the current nodes as the file holds them, first slice's left node to last slice's
+// right: z below the section's reference_height, which the file keeps and its reader adds.
+std::vector<std::vector<double>> currentNodes(CrossSection& section, double referenceHeight) {
   std::vector<std::vector<double>> nodes;
-  const auto node = [&nodes](const Korvella::Node& n) { nodes.push_back({n.y, n.z}); };
+  const auto node = [&](const Korvella::Node& n) { nodes.push_back({n.y, n.z - referenceHeight}); };
   if (section.getNumSlices() > 0) node(*section.getSlice(0).leftPoint_);
   for (std::size_t j = 0; j < section.getNumSlices(); ++j) node(*section.getSlice(j).rightPoint_);
   return nodes;
 }
 
 // ((y0,z0),(y1,z1),...) of the current nodes, every digit: the file holds the very values.
-std::string nodeCoordinates(CrossSection& section) {
+std::string nodeCoordinates(CrossSection& section, double referenceHeight) {
   std::ostringstream text;
   text.precision(std::numeric_limits<double>::max_digits10);
   text << "(";
   const char* separator = "";
-  for (const std::vector<double>& node : currentNodes(section)) {
+  for (const std::vector<double>& node : currentNodes(section, referenceHeight)) {
     text << separator << "(" << node[0] << "," << node[1] << ")";
     separator = ",";
   }
@@ -115,7 +116,7 @@ void TopoRestartKRG::write(double) {
           1, "Failed to write topo_restart.krg file, due to mismatching cross sections.");
       return;
     }
-    block->getTagNamed("node_coords", 0)->setValue(nodeCoordinates(*element->getCrossSection()));
+    block->getTagNamed("node_coords", 0)->setValue(nodeCoordinates(*element->getCrossSection(), block->reference_height));
   }
   const auto write = [this](std::ostream& out) {
     out << timeStamp << timeStep_.getTime() << " s\n";
@@ -143,7 +144,8 @@ std::string TopoRestartKRG::bedDigest() const {
   for (std::size_t e = 0; e < grid_.getNumElements(); ++e)
     if (const KORVparse::IRGeo1DCrossSection* block = blockOfElement_[e])
       sections.push_back(KORVparse::crossSectionDigest(block->cs_name, block->distance_coord, block->reference_height,
-                                                       currentNodes(*grid_.getElement(e).getCrossSection())));
+                                                       currentNodes(*grid_.getElement(e).getCrossSection(),
+                                                                    block->reference_height)));
   return KORVparse::chainGeometryDigest(sections);
 }
 

@@ -1,8 +1,9 @@
 // TopoRestartKRG: the topography restart of a morphological river chain,
 // "<prefix>_topo_restart.krg": at the start and every restart time (restart rule) the KRG
 // geometry the run read, reduced to the cross sections of the grid in chain order, with every
-// tag as read except "node_coords", which holds the current nodes (max_digits10 digits). A later run uses
-// it as its geometry file. Its first line, "// topology at <t> s", tells the time of the bed.
+// tag as read except "node_coords", which holds the current nodes (max_digits10 digits; their
+// elevations less the section's reference_height, which the reader adds again). A later run
+// uses it as its geometry file. Its first line, "// topology at <t> s", tells the time of the bed.
 // Each write goes to a temporary file that then replaces the previous restart, at once or, when
 // the sediment restart replaces it with its own (replaceLater), then; a file that cannot be
 // written is an error naming it. bedDigest is the geometry digest of the cross sections it

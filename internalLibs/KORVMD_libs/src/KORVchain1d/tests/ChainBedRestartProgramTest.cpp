@@ -3,6 +3,7 @@
 // topography.
 #include "BedloadRunSupport.h"
 #include "ChainProgramSupport.h"
+#include "KORVparse/chain/GeometryFile.h"
 
 #include <gtest/gtest.h>
 
@@ -158,6 +159,33 @@ TEST_F(ChainProgram, ABedContinuedFromItsRestartsMatchesTheUninterruptedRun) {
         EXPECT_NEAR(resumedQ.at(name), discharge, 1e-6 * discharge) << sections << " " << name;
     }
   }
+}
+
+// The topography restart of cross sections given on a reference_height of 1 m holds their bed
+// as the run left it: read back as a geometry file, each section's lowest node lies on the bed
+// level of its bottom soil in the sediment restart of the time (it lay 1 m higher before, and a
+// continued run started from that bed).
+TEST_F(ChainProgram, ATopographyRestartOfSectionsOnAReferenceHeightHoldsTheirBed) {
+  test::UniformChannel channel;
+  channel.cells = 10;
+  RiverSpec river = channel.river(folder);
+  river.sectionTags += " reference_height = 1.0\n";
+  river.bed = [bed = river.bed](double x) { return bed(x) - 1.0; };
+  // Clear water: the bed erodes.
+  river.morphology = channel.morphology({{"type", "wall"}, {"string", "upstream"}},
+                                        {{"type", "IODown"}, {"string", "downstream"}});
+  json region = river.region(folder);
+  region["TIMESTEP"]["total_run_time"] = 200.0;
+  ASSERT_EQ(run({{"KORVCHAIN_1D", {region}}}).exitCode, 0);
+  const KORVparse::GeometryFile topography = KORVparse::readGeometryFile(folder + "/river_topo_restart.krg");
+  ASSERT_TRUE(topography.faults.empty()) << topography.faults.front();
+  const std::map<std::string, double> levels = bedLevels(folder + "/river_sedrestart.dat");
+  ASSERT_EQ(topography.sections.size(), 10u);
+  for (const KORVparse::GeometrySection& section : topography.sections)
+    EXPECT_NEAR(section.lowestBed, levels.at(section.name + std::to_string(&section - topography.sections.data())),
+                1e-9)
+        << section.name;
+  EXPECT_GT(std::fabs(levels.at("C00") - (river.bed(river.x(0)) + 1.0)), 1e-4) << "the bed moved";
 }
 
 // A bed continued from restarts that do not hold one state is refused naming the files and
