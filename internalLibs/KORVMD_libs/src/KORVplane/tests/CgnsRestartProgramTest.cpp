@@ -211,9 +211,10 @@ TEST(PlaneCgnsRestartProgram, ARestartOfAnotherMeshIsRefusedAndAHotStartOfTheSam
     region.timestep = "total_run_time = 70\nmaximum_time_step = 0.25\ninitial_time_step = 0.25\n";
     const korv::testing::ProcessResult result = runDesktop(run, region);
     EXPECT_EQ(result.exitCode, c.exitCode) << c.name << "\n" << result.err;
-    if (c.exitCode != 0)
+    if (c.exitCode != 0) {
       EXPECT_NE(Korvella::test::unwrapped(result.out + result.err).find(c.message), std::string::npos)
           << c.name << "\n" << result.out << result.err;
+    }
   }
 }
 
