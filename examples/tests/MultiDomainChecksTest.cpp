@@ -350,7 +350,8 @@ TEST_F(MultiDomainChecks, TheSetupRefusesWhatOnlyTheRegionsTogetherShow) {
       {"chain_restart_of_another_chain", "river_into_floodplain", "river_into_floodplain.json",
        continuedFromAnother(
            [](const std::string& written) {
-             replaceIn(written + "/river.krg", "   distance_coord", "   reference_height = 0.5\n   distance_coord", true);
+             replaceIn(written + "/river.krg", "   distance_coord", "   reference_height = 0.5\n   distance_coord",
+                       true);
            },
            chainInitial, "river_restart_60.dat", ""),
        {"The region 'river' would continue from the hydraulic restart '" + restarts +
@@ -560,7 +561,8 @@ TEST_F(MultiDomainChecks, RegionsThatStartAtDifferentTimesAreNamedWithTheirTimes
   replaceIn(folder + "/river_into_floodplain.krc",
             "            type = backwater\n            q_out = 20.0\n            WSE_out = 99.65\n",
             "            type = continue\n            file = " + written + "/river_restart_60.dat\n");
-  replaceIn(folder + "/river_into_floodplain.krc", "         CFL = 0.9\n", "         CFL = 0.9\n         start_time = -1\n");
+  replaceIn(folder + "/river_into_floodplain.krc", "         CFL = 0.9\n",
+            "         CFL = 0.9\n         start_time = -1\n");
   ASSERT_EQ(convertAndSetUp(folder, "river_into_floodplain.krc").setup, 0);
   const ProcessResult ran = run(folder, "KRv4_simulation", {"simulation.json", "setup.h5", "-n", "1"});
   EXPECT_EQ(ran.exitCode, 1);

@@ -116,7 +116,8 @@ void TopoRestartKRG::write(double) {
           1, "Failed to write topo_restart.krg file, due to mismatching cross sections.");
       return;
     }
-    block->getTagNamed("node_coords", 0)->setValue(nodeCoordinates(*element->getCrossSection(), block->reference_height));
+    block->getTagNamed("node_coords", 0)
+        ->setValue(nodeCoordinates(*element->getCrossSection(), block->reference_height));
   }
   const auto write = [this](std::ostream& out) {
     out << timeStamp << timeStep_.getTime() << " s\n";

@@ -300,7 +300,8 @@ TEST_F(ChainProgram, ARestartOfAnotherChainOrRunIsRefusedAndAHotStartTaken) {
   keep("f", f, false);
   keep("g", g, false);
   // Restarts written before they said for which cross sections.
-  for (const auto& [from, to] : {std::pair{"g_restart.dat", "old_restart.dat"}, std::pair{"a_sedrestart.dat", "old_sedrestart.dat"}}) {
+  for (const auto& [from, to] :
+       {std::pair{"g_restart.dat", "old_restart.dat"}, std::pair{"a_sedrestart.dat", "old_sedrestart.dat"}}) {
     std::ifstream in(folder + "/" + from);
     std::ofstream out(folder + "/" + to);
     for (std::string line; std::getline(in, line);)
@@ -332,7 +333,8 @@ TEST_F(ChainProgram, ARestartOfAnotherChainOrRunIsRefusedAndAHotStartTaken) {
        "for another geometry than the cross sections of its GEOMETRY file '" + geometry + "'"},
       {"own_chain_other_inflow", geometry, at + "f_restart.dat", "", true, 0, ""},
       {"another_chain_before_digests", geometry, at + "old_restart.dat", "", false, 0, ""},
-      {"sediment_before_digests", at + "a_topo_restart.krg", at + "a_restart.dat", at + "old_sedrestart.dat", false, 0, ""},
+      {"sediment_before_digests", at + "a_topo_restart.krg", at + "a_restart.dat", at + "old_sedrestart.dat", false, 0,
+       ""},
       {"water_of_a_moved_bed_on_the_start_geometry", geometry, at + "a_restart.dat", "initial_mesh", false, 0,
        "The region 'river' continues the water of the hydraulic restart '" + at + "a_restart.dat' on the cross "
        "sections of its GEOMETRY file '" + geometry + "', which its run read, but from which its bed had moved"},

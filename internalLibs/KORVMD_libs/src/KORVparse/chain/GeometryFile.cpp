@@ -125,7 +125,8 @@ std::uint64_t crossSectionDigest(const std::string& name, double distance, doubl
   korv::GeometryDigest digest;
   digest.add(static_cast<std::uint64_t>(name.size())).addBytes(name.data(), name.size());
   digest.add(distance).add(referenceHeight).add(static_cast<std::uint64_t>(nodes.size()));
-  for (const std::vector<double>& node : nodes) digest.add(node.size() > 0 ? node[0] : 0.0).add(node.size() > 1 ? node[1] : 0.0);
+  for (const std::vector<double>& node : nodes)
+    digest.add(node.size() > 0 ? node[0] : 0.0).add(node.size() > 1 ? node[1] : 0.0);
   return digest.value();
 }
 
