@@ -1,17 +1,19 @@
 // GeometryDigest: a short fingerprint of the geometry a restart was computed on.
 //
 // Every restart kind (a plane's HDF5 and CGNS restarts, the 2D high-performance results file, a
-// river chain's hydraulic, sediment and topography restarts, a subsurface region's state) stores
-// the digest of the geometry its model read at start-up: the mesh's or lattice's sizes, its node
-// positions and its bed, or a chain's cross sections. A continue computes the digest of its own
-// geometry and refuses a restart that holds another one, so that a restart of a mesh 0.5 m
-// higher or of a longer channel is never taken for the model's own. Restarts written before the
-// digest existed hold none and are still read.
+// river chain's hydraulic and sediment restarts, a subsurface region's state) stores the digest
+// of the geometry that a run continuing from it reads: the mesh or lattice its model read at
+// start-up (sizes, node positions, bed, zones), or a chain's cross sections (with a moving bed
+// those of the topography restart of the same time, which the continued run reads as its
+// geometry). A continue computes the digest of its own geometry and refuses a restart that
+// holds another one, so that a restart of a mesh 0.5 m higher or of a longer channel is never
+// taken for the model's own. Restarts written before the digest existed hold none and are
+// still read.
 //
 // The digest is FNV-1a over the bytes of the values added, in the order added; callers add the
 // same values in the same order on both sides. Values are taken as they were read, so the same
-// input file always gives the same digest; what a run computes from it later (a moving bed)
-// does not belong in the digest.
+// input file always gives the same digest; what a run computes from it later (a plane's moving
+// bed, which its restart holds as a state) does not belong in the digest.
 #pragma once
 
 #include <cstddef>
@@ -24,7 +26,7 @@
 namespace korv {
 
 // The name under which every restart kind stores the digest: an HDF5 attribute of the file's
-// root, a line "geometry_digest <text>" of a text restart, a CGNS user-defined data node.
+// root, a line "geometry_digest <text>" of a text restart, a descriptor of a CGNS base.
 inline constexpr const char* geometryDigestKey = "geometry_digest";
 
 class GeometryDigest {

@@ -24,6 +24,20 @@ bool putDoubleAttribute(hid_t object, const std::string& name, double value) {
   return attribute.valid() && H5Awrite(attribute.id(), H5T_NATIVE_DOUBLE, &value) >= 0;
 }
 
+// Replaces the attribute of that name of the object at path (whatever its type) by a scalar of
+// the type holding the value; false on failure.
+bool replaceScalarAttribute(const File& file, const std::string& path, const std::string& name, hid_t type,
+                            const void* value) {
+  const Handle object(H5Oopen(file.id(), path.c_str(), H5P_DEFAULT));
+  bool written = object.valid();
+  const htri_t present = written ? H5Aexists(object.id(), name.c_str()) : -1;
+  written = present >= 0 && (present == 0 || H5Adelete(object.id(), name.c_str()) >= 0);
+  if (!written) return false;
+  const Handle space(H5Screate(H5S_SCALAR));
+  const Handle attribute(H5Acreate2(object.id(), name.c_str(), type, space.id(), H5P_DEFAULT, H5P_DEFAULT));
+  return attribute.valid() && H5Awrite(attribute.id(), type, value) >= 0;
+}
+
 }  // namespace detail
 
 double readAttribute(const File& file, const std::string& path, const std::string& name) {
@@ -51,18 +65,37 @@ void writeAttribute(const File& file, const std::string& path, const std::string
 void writeAttribute(const File& file, const std::string& path, const std::string& name,
                     std::uint32_t value) {
   QuietErrors quiet;
-  const Handle object(H5Oopen(file.id(), path.c_str(), H5P_DEFAULT));
-  bool written = object.valid();
-  const htri_t present = written ? H5Aexists(object.id(), name.c_str()) : -1;
-  written = present >= 0 && (present == 0 || H5Adelete(object.id(), name.c_str()) >= 0);
-  if (written) {
-    const Handle space(H5Screate(H5S_SCALAR));
-    const Handle attribute(H5Acreate2(object.id(), name.c_str(), H5T_NATIVE_UINT32, space.id(),
-                                      H5P_DEFAULT, H5P_DEFAULT));
-    written = attribute.valid() && H5Awrite(attribute.id(), H5T_NATIVE_UINT32, &value) >= 0;
-  }
-  if (!written || !detail::flushFile(file))
+  if (!detail::replaceScalarAttribute(file, path, name, H5T_NATIVE_UINT32, &value) || !detail::flushFile(file))
     throw WriteAttributeFailed(detail::attributePath(path, name));
+}
+
+void writeTextAttribute(const File& file, const std::string& path, const std::string& name,
+                        const std::string& text) {
+  QuietErrors quiet;
+  const Handle type = detail::variableStringType();
+  const char* value = text.c_str();
+  if (!detail::replaceScalarAttribute(file, path, name, type.id(), &value) || !detail::flushFile(file))
+    throw WriteAttributeFailed(detail::attributePath(path, name));
+}
+
+std::optional<std::string> readTextAttribute(const File& file, const std::string& path,
+                                             const std::string& name) {
+  QuietErrors quiet;
+  const Handle object(H5Oopen(file.id(), path.c_str(), H5P_DEFAULT));
+  const htri_t present = object.valid() ? H5Aexists(object.id(), name.c_str()) : -1;
+  if (present == 0) return std::nullopt;
+  const Handle attribute(present > 0 ? H5Aopen(object.id(), name.c_str(), H5P_DEFAULT) : H5I_INVALID_HID);
+  const Handle stored(attribute.valid() ? H5Aget_type(attribute.id()) : H5I_INVALID_HID);
+  const Handle space(attribute.valid() ? H5Aget_space(attribute.id()) : H5I_INVALID_HID);
+  if (!stored.valid() || !space.valid() || H5Tget_class(stored.id()) != H5T_STRING ||
+      H5Tis_variable_str(stored.id()) <= 0 || detail::selectedCount(space.id()) != 1)
+    throw AccessAttributeFailed(detail::attributePath(path, name));
+  const Handle type = detail::variableStringType();
+  char* value = nullptr;
+  if (H5Aread(attribute.id(), type.id(), &value) < 0) throw AccessAttributeFailed(detail::attributePath(path, name));
+  std::string text = value != nullptr ? value : "";
+  H5free_memory(value);
+  return text;
 }
 
 }  // namespace h5io

@@ -1,11 +1,12 @@
-// One-value attributes of datasets: 64-bit floats (the results file's time stamp "t") and
-// 32-bit unsigned counts (the element count of a mesh topology). DatasetHandle::setAttribute
-// (Dataset.h) stamps a dataset just written.
+// One-value attributes of datasets: 64-bit floats (the results file's time stamp "t"),
+// 32-bit unsigned counts (the element count of a mesh topology) and texts (the geometry digest
+// a file's root carries). DatasetHandle::setAttribute (Dataset.h) stamps a dataset just written.
 #pragma once
 
 #include "h5io/File.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace h5io {
@@ -22,5 +23,14 @@ void writeAttribute(const File& file, const std::string& path, const std::string
 // replaced, whatever its type. WriteAttributeFailed (path:name).
 void writeAttribute(const File& file, const std::string& path, const std::string& name,
                     std::uint32_t value);
+
+// A scalar text attribute of the object at path (variable-length UTF-8), replacing an existing
+// attribute of that name, whatever its type; then flushes. WriteAttributeFailed (path:name).
+void writeTextAttribute(const File& file, const std::string& path, const std::string& name,
+                        const std::string& text);
+// The text of a scalar text attribute; none when the object has no attribute of that name.
+// AccessAttributeFailed (path:name) when the object is missing or the attribute holds no text.
+std::optional<std::string> readTextAttribute(const File& file, const std::string& path,
+                                             const std::string& name);
 
 }  // namespace h5io

@@ -243,6 +243,20 @@ TEST_F(MultiDomainChecks, ALateralCouplingOnTheWrongDykeIsWarnedAndCountedAtTheE
       << good.out.substr(good.out.size() > 3000 ? good.out.size() - 3000 : 0);
 }
 
+void editLines(const std::string& path, const std::function<std::string(const std::string&)>& edit);
+
+// An ND line with x and y times scale and z raised by dz, other lines unchanged.
+std::string movedNode(const std::string& line, double scale, double dz) {
+  if (line.rfind("ND ", 0) != 0) return line;
+  std::istringstream words(line.substr(3));
+  std::string number;
+  double x = 0.0, y = 0.0, z = 0.0;
+  words >> number >> x >> y >> z;
+  std::ostringstream out;
+  out << std::setprecision(12) << "ND " << number << " " << x * scale << " " << y * scale << " " << z + dz;
+  return out.str();
+}
+
 // Faults that need the regions together, their geometry or their mesh, in the JSON command file
 // that KRv4_setup reads (the converter would refuse them as well): exit 1, no runfile.
 TEST_F(MultiDomainChecks, TheSetupRefusesWhatOnlyTheRegionsTogetherShow) {
@@ -256,6 +270,34 @@ TEST_F(MultiDomainChecks, TheSetupRefusesWhatOnlyTheRegionsTogetherShow) {
   const auto inJson = [](const char* file, std::string from, std::string to) {
     return [=](const std::string& folder) { replaceIn(folder + "/" + file, from, to); };
   };
+  // The river into the floodplain continued from the restarts of a short run (60 s) of another
+  // geometry of the same size (`other` changes its inputs), written by the programs in a folder
+  // beside the row's: the INITIAL block `from` of the JSON command file continues from the file
+  // `restart` of that folder.
+  const auto continuedFromAnother = [](std::function<void(const std::string&)> other, std::string from,
+                                       std::string restart, std::string time) {
+    return [=](const std::string& folder) {
+      const std::string written = folder + "_written";
+      fs::create_directories(written);
+      for (const auto& entry : fs::directory_iterator(folder))
+        fs::copy_file(entry.path(), written + "/" + entry.path().filename().string());
+      other(written);
+      replaceIn(written + "/river_into_floodplain.krc", "total_run_time = 14400", "total_run_time = 60", true);
+      ASSERT_EQ(convertAndSetUp(written, "river_into_floodplain.krc").setup, 0);
+      const ProcessResult ran = run(written, "KRv4_simulation", {"simulation.json", "setup.h5", "-n", "1"});
+      ASSERT_EQ(ran.exitCode, 0) << ran.err;
+      replaceIn(folder + "/river_into_floodplain.json", from,
+                "\"INITIAL\": {\"file\": \"" + written + "/" + restart + "\", " + time + "\"type\": \"continue\"},");
+    };
+  };
+  const std::string chainInitial = "\"INITIAL\": {\n              \"WSE_out\": 99.65,\n              \"q_out\": 20.0,\n"
+                                   "              \"type\": \"backwater\"\n            },";
+  const std::string planeInitial =
+      "\"INITIAL\": {\n              \"h\": [\n                0.7,\n                0.0\n              ],\n"
+      "              \"index\": [\n                1,\n                2\n              ],\n"
+      "              \"type\": \"index_table\",\n              \"u\": [\n                0.0,\n                0.0\n"
+      "              ],\n              \"v\": [\n                0.0,\n                0.0\n              ]\n            },";
+  const std::string restarts = korv::testing::testFolder();
   const Row rows[] = {
       {"unknown_cross_section", "river_beside_polder", "river_beside_polder.json",
        inJson("river_beside_polder.json", "\"CS20\"", "\"CS2O\""),
@@ -294,6 +336,27 @@ TEST_F(MultiDomainChecks, TheSetupRefusesWhatOnlyTheRegionsTogetherShow) {
        inJson("pollutant_spill.json", "\"mixture\": \"pollutant\",\n", "\"mixture\": \"polutant\",\n"),
        {"The mixture 'polutant' (tag 'mixture') is not defined in the BEDMATERIAL block; its mixtures are: "
         "'pollutant'."}},
+      // A restart of another mesh or chain of the same size: the reach half a metre higher, the
+      // river's cross sections on a reference_height of 0.5 m.
+      {"plane_restart_of_another_mesh", "river_into_floodplain", "river_into_floodplain.json",
+       continuedFromAnother(
+           [](const std::string& written) {
+             editLines(written + "/reach.2dm", [](const std::string& line) { return movedNode(line, 1.0, 0.5); });
+           },
+           planeInitial, "floodplain_restart.h5", "\"restart_solution_time\": 60.0, "),
+       {"The region 'floodplain' would continue from the restart file '" + restarts +
+        "/plane_restart_of_another_mesh_written/floodplain_restart.h5', which was written for another geometry than "
+        "the mesh"}},
+      {"chain_restart_of_another_chain", "river_into_floodplain", "river_into_floodplain.json",
+       continuedFromAnother(
+           [](const std::string& written) {
+             replaceIn(written + "/river.krg", "   distance_coord", "   reference_height = 0.5\n   distance_coord",
+                       true);
+           },
+           chainInitial, "river_restart_60.dat", ""),
+       {"The region 'river' would continue from the hydraulic restart '" + restarts +
+        "/chain_restart_of_another_chain_written/river_restart_60.dat', which was written for another geometry than the "
+        "cross sections of its GEOMETRY file './river.krg'"}},
   };
   for (const Row& row : rows) {
     const std::string folder = rowFolder(row.example, row.name);
@@ -317,16 +380,7 @@ void editLines(const std::string& path, const std::function<std::string(const st
 }
 
 // The words of an ND line with x and y divided by 1000, other lines unchanged.
-std::string inKilometres(const std::string& line) {
-  if (line.rfind("ND ", 0) != 0) return line;
-  std::istringstream words(line.substr(3));
-  std::string number;
-  double x = 0.0, y = 0.0, z = 0.0;
-  words >> number >> x >> y >> z;
-  std::ostringstream out;
-  out << std::setprecision(12) << "ND " << number << " " << x / 1000.0 << " " << y / 1000.0 << " " << z;
-  return out.str();
-}
+std::string inKilometres(const std::string& line) { return movedNode(line, 1e-3, 0.0); }
 
 // The elements of an E3T line counting their nodes from 0.
 std::string countedFromZero(const std::string& line) {
@@ -519,6 +573,28 @@ TEST_F(MultiDomainChecks, EveryNewUserMistakeIsRefusedOrWarnedBeforeTheRun) {
           << outlet.substr(outlet.size() > 200 ? outlet.size() - 200 : 0);
     }
   }
+}
+
+// A river continued from its restart of 60 s (start_time -1: the restart's time) beside a
+// floodplain that starts at 0 s: the run is refused naming both regions and their times.
+TEST_F(MultiDomainChecks, RegionsThatStartAtDifferentTimesAreNamedWithTheirTimes) {
+  const std::string folder = rowFolder("river_into_floodplain", "different_starts");
+  const std::string written = rowFolder("river_into_floodplain", "different_starts_written");
+  replaceIn(written + "/river_into_floodplain.krc", "total_run_time = 14400", "total_run_time = 60", true);
+  ASSERT_EQ(convertAndSetUp(written, "river_into_floodplain.krc").setup, 0);
+  ASSERT_EQ(run(written, "KRv4_simulation", {"simulation.json", "setup.h5", "-n", "1"}).exitCode, 0);
+  replaceIn(folder + "/river_into_floodplain.krc",
+            "            type = backwater\n            q_out = 20.0\n            WSE_out = 99.65\n",
+            "            type = continue\n            file = " + written + "/river_restart_60.dat\n");
+  replaceIn(folder + "/river_into_floodplain.krc", "         CFL = 0.9\n",
+            "         CFL = 0.9\n         start_time = -1\n");
+  ASSERT_EQ(convertAndSetUp(folder, "river_into_floodplain.krc").setup, 0);
+  const ProcessResult ran = run(folder, "KRv4_simulation", {"simulation.json", "setup.h5", "-n", "1"});
+  EXPECT_EQ(ran.exitCode, 1);
+  const std::string err = unwrapped(ran.err);
+  for (const char* text : {"The subdomains have different initial simulation times! They start at: ",
+                           "the region 'river' at 60 s", "the region 'floodplain' at 0 s"})
+    EXPECT_NE(err.find(text), std::string::npos) << text << "\n" << ran.err;
 }
 
 }  // namespace

@@ -84,4 +84,19 @@ void refuseRepeatedNumbers(std::vector<std::pair<std::int32_t, std::size_t>>& nu
                                                                std::to_string(lines[repeat - 1].second) + ")");
 }
 
+void MeshDigest::add(const NodeCard& node) {
+  nodes_.add(node.number).add(node.x).add(node.y).add(node.z);
+  ++nodeCount_;
+}
+
+void MeshDigest::add(const CellCard& cell) {
+  cells_.add(cell.number).add(static_cast<std::uint64_t>(cell.corners));
+  for (std::size_t k = 0; k < cell.corners; ++k) cells_.add(cell.nodes[k]);
+  ++cellCount_;
+}
+
+std::string MeshDigest::text() const {
+  return GeometryDigest().add(nodeCount_).add(nodes_.value()).add(cellCount_).add(cells_.value()).text();
+}
+
 }  // namespace korv::text

@@ -8,11 +8,13 @@
 // fails at the reader's place (TextReading.h).
 #pragma once
 
+#include "GeometryDigest.h"
 #include "text/TextReading.h"
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -51,5 +53,20 @@ CellCard readCellCard(const LineReader& reader, std::size_t corners);
 // defined twice (first on line 3)" at the repeat's line of `file`.
 void refuseRepeatedNumbers(std::vector<std::pair<std::int32_t, std::size_t>>& numbersWithLines,
                            const TextPlace& file, const char* what);
+
+// The geometry digest (GeometryDigest.h) of a mesh as its file holds it: every node card (its
+// number and x, y, z) and every element card (its number and corner node numbers), each kind
+// in file order, then their counts. The materials are left out: a restart of the same mesh
+// with other friction zones still fits it.
+class MeshDigest {
+public:
+  void add(const NodeCard& node);
+  void add(const CellCard& cell);
+  std::string text() const;
+
+private:
+  GeometryDigest nodes_, cells_;
+  std::uint64_t nodeCount_ = 0, cellCount_ = 0;
+};
 
 }  // namespace korv::text

@@ -71,6 +71,26 @@ TEST(H5ioStrings, RoundTripAndOverwrite) {
   EXPECT_EQ(h5io::readStrings(file, "none"), std::vector<std::string>{});
 }
 
+TEST(H5ioStrings, TextAttributesReplaceAnyAttributeAndAbsentOnesAreNone) {
+  const std::string name = h5io::test::freshPath("text_attributes.h5");
+  {
+    const h5io::File file = h5io::openFile(name, h5io::Truncate);
+    const double one = 1.0;
+    h5io::write(file, "/cells", &one, {1, 1});
+    h5io::writeAttribute(file, "/", "digest", 2.0);  // another type first: replaced
+    h5io::writeTextAttribute(file, "/", "digest", "0123456789abcdef");
+    h5io::writeTextAttribute(file, "/cells", "label", "");
+    h5io::writeAttribute(file, "/cells", "number", 3.0);
+  }
+  const h5io::File file = h5io::openFile(name, h5io::ReadOnly);
+  EXPECT_EQ(h5io::readTextAttribute(file, "/", "digest"), std::optional<std::string>("0123456789abcdef"));
+  EXPECT_EQ(h5io::readTextAttribute(file, "/cells", "label"), std::optional<std::string>(""));
+  EXPECT_EQ(h5io::readTextAttribute(file, "/", "absent"), std::nullopt);
+  EXPECT_THROW(h5io::readTextAttribute(file, "/cells", "number"), h5io::AccessAttributeFailed);
+  EXPECT_THROW(h5io::readTextAttribute(file, "/missing", "digest"), h5io::AccessAttributeFailed);
+  EXPECT_THROW(h5io::writeTextAttribute(file, "/", "digest", "read only"), h5io::WriteAttributeFailed);
+}
+
 TEST(H5ioStrings, FixedLengthStringsAreRead) {
   const std::string name = h5io::test::freshPath("fixed.h5");
   const h5io::File file = h5io::openFile(name, h5io::Truncate);

@@ -130,6 +130,11 @@ private:
   void copyToResults(const std::string& path, const std::string& type, h5io::File& results);
   void copyResultParameters(h5io::File& results);
   void prepareRerun(const std::string& outputOption, double startTime);
+  // The geometry digest (GeometryDigest.h) of the mesh the runfile holds: its cell topology and
+  // node coordinates as stored, which the results file keeps at its root and a re-run compares.
+  std::string meshDigest() const;
+  // A results file whose digest is not the runfile's mesh's is refused naming both.
+  void checkRerunMesh(const h5io::File& results) const;
   void warnAboutTrackedOutputs() const;
   // What the time loop carries from step to step beyond the arrays (LoopState.cpp): written
   // with every output, read back by a re-run from the output it starts at (where the file

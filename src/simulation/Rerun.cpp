@@ -6,10 +6,14 @@
 #include "Precision.h"
 
 #include "DefinitionText.h"
+#include "GeometryDigest.h"
 #include "dataio/ResultReader.h"
+#include "h5io/Attributes.h"
 #include "model/ModelContracts.h"
 
 #include <iostream>
+#include <sstream>
+#include <utility>
 
 namespace simulation {
 
@@ -34,22 +38,30 @@ void KORVcommon::prepareRerun(const std::string& outputOption, double startTime)
   std::vector<std::string> notKept;
   std::int32_t index = -1;
   withFileContext(initializingFailed, [&] {
-    const dataio::ResultReader stored(outputFileName_);
+    const dataio::ResultReader reader(outputFileName_);
+    checkRerunMesh(h5io::openFile(outputFileName_, h5io::ReadOnly));
     for (model::DataID id : optionalDataIds) {
       const std::string path = model_->getData(id)->getPath();
-      if (keptOnlyByLaterFiles(id) && !stored.contains(model::ResultsGroup + path)) {
+      if (keptOnlyByLaterFiles(id) && !reader.contains(model::ResultsGroup + path)) {
         notKept.push_back(path);
         continue;
       }
       restoredDataIds.push_back(id);
       names.push_back(path);
     }
-    index = stored.findOutputIndex(names, startTime, 100);
+    index = reader.findOutputIndex(names, startTime, 100);
     if (index < 0) {
-      std::cout << " -> Restart time " << startTime << " [s] is not available. Please choose among available times:"
-                << std::endl;
-      dataio::ResultReader(outputFileName_).printAvailableTimes(names);
-      korv::fail("impossible to setup proper Re-Run Initial Conditions");
+      std::cout << " -> Restart time " << startTime << " [s] is not available in the results file <" << outputFileName_
+                << ">. Please choose among available times:" << std::endl;
+      reader.printAvailableTimes(names);
+      std::ostringstream text;
+      text << "impossible to setup proper Re-Run Initial Conditions: the results file <" << outputFileName_
+           << "> holds no output at the restart time " << startTime << " s, ";
+      const char* separator = "only at ";
+      for (const auto& [time, at] : reader.getOutputTimes(names, true))
+        if (time >= 0.0) text << std::exchange(separator, ", ") << time;
+      text << (std::string(separator) == ", " ? " s." : "and no output at all.");
+      korv::fail(text.str());
     }
   });
   outputIndex = index;
@@ -76,6 +88,16 @@ void KORVcommon::prepareRerun(const std::string& outputOption, double startTime)
               << ">, so what depends on it does not go on as in the earlier run" << std::endl;
   }
   std::cout << " -> Re-run properly set at " << startTime << " [s]" << std::endl;
+}
+
+void KORVcommon::checkRerunMesh(const h5io::File& results) const {
+  const std::optional<std::string> stored = h5io::readTextAttribute(results, "/", korv::geometryDigestKey);
+  const std::string own = meshDigest();
+  if (!stored || *stored == own) return;
+  korv::fail("The results file <" + outputFileName_ + "> was written by a run of another mesh than the runfile <" +
+             runfileName_ + "> holds (geometry digest " + *stored + " against " + own +
+             "): a re-run continues only from the results of its own model, not from those of another of the "
+             "same size. Re-run with the runfile that wrote the results file, or start the run at 0 s.");
 }
 
 void KORVcommon::warnAboutTrackedOutputs() const {

@@ -6,7 +6,9 @@
 #include "StoredValues.h"
 
 #include "DefinitionText.h"
+#include "GeometryDigest.h"
 #include "dataio/ResultReader.h"
+#include "h5io/Attributes.h"
 #include "h5io/ModelDefinition.h"
 #include "h5io/Strings.h"
 
@@ -91,7 +93,24 @@ void KORVcommon::createResultsFile(const std::string& outputOption) {
       std::cout << " -> parameter <" << parameter.getPath() << "> not found in runfile..." << std::endl;
     }
   }
+  withFileContext(copyingFailed, [&] { h5io::writeTextAttribute(results, "/", korv::geometryDigestKey, meshDigest()); });
   flushResultsFile(results);
+}
+
+std::string KORVcommon::meshDigest() const {
+  korv::GeometryDigest digest;
+  withFileContext(initializingFailed, [&] {
+    for (model::DataID id : {model::DataID::Topology, model::DataID::Coordnts_NodesAll}) {
+      const std::string& path = model_->getData(id)->getPath();
+      if (!h5io::exists(*runfile, path)) continue;
+      h5io::openDataset(*runfile, path).visit([&](auto&& table) {
+        const auto& dims = table.dims();
+        digest.add(static_cast<std::uint64_t>(dims[0])).add(static_cast<std::uint64_t>(dims[1]));
+        digest.addBytes(table.data(), static_cast<std::size_t>(dims[0] * dims[1]) * sizeof(*table.data()));
+      });
+    }
+  });
+  return digest.text();
 }
 
 void KORVcommon::copySetData(api::IData& data, h5io::File& results) {

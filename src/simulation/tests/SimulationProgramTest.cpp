@@ -7,6 +7,7 @@
 #include "h5io/h5io.h"
 
 #include <gtest/gtest.h>
+#include <hdf5.h>
 
 #include <chrono>
 #include <csignal>
@@ -181,12 +182,61 @@ TEST(SimulationProgram, RestartAtAnUnstoredTimeListsTheStoredTimes) {
   writeConfiguration(folder, 15, 30, 10);
   const ProgramResult result = simulate(folder);
   EXPECT_EQ(result.exitCode, 1);
-  EXPECT_NE(result.out.find(" -> Restart time 15 [s] is not available. Please choose among available times:\n"
-                            " -> t[s]: 0\n -> t[s]: 10\n -> t[s]: 20\n"),
+  EXPECT_NE(result.out.find(" -> Restart time 15 [s] is not available in the results file <results.h5>. Please "
+                            "choose among available times:\n -> t[s]: 0\n -> t[s]: 10\n -> t[s]: 20\n"),
             std::string::npos)
       << result.out;
-  EXPECT_NE(result.err.find(" -> impossible to setup proper Re-Run Initial Conditions"), std::string::npos);
+  EXPECT_NE(result.err.find(" -> impossible to setup proper Re-Run Initial Conditions: the results file <results.h5> "
+                            "holds no output at the restart time 15 s, only at 0, 10, 20 s."),
+            std::string::npos)
+      << result.err;
   for (int index = 0; index <= 2; ++index) EXPECT_EQ(storedTime(folder + "/results.h5", hydState, index), 10.0 * index);
+}
+
+// The results file keeps the digest of the mesh its run read. A re-run from the results of a
+// mesh of the same size whose cells are 1.2 m wide where the runfile's are 1 m (a 20 % longer
+// channel) is refused naming both files, and the results file stays as it was; a re-run of the
+// same mesh with another minimum depth (a hot start) goes on, and so does one from a results
+// file written before it kept the digest, whatever its mesh.
+TEST(SimulationProgram, ARerunFromTheResultsOfAnotherMeshIsRefused) {
+  RunfileSpec longer = hydraulicsModel();
+  longer.dx = 1.2;
+  RunfileSpec otherDepth = hydraulicsModel();
+  otherDepth.commandText = std::string(hydraulicsCommand).replace(std::string(hydraulicsCommand).find("0.001"), 5, "0.002");
+  const struct {
+    const char* name;
+    RunfileSpec rerun;
+    bool withoutDigest;
+    int exitCode;
+  } cases[] = {
+      {"rerun_other_mesh", longer, false, 1},
+      {"rerun_other_depth", otherDepth, false, 0},
+      {"rerun_undigested", longer, true, 0},
+  };
+  for (const auto& c : cases) {
+    const std::string folder = prepare(c.name);
+    writeConfiguration(folder, 0, 20, 10);
+    ASSERT_EQ(simulate(folder).exitCode, 0) << c.name;
+    if (c.withoutDigest) {
+      const hid_t file = H5Fopen((folder + "/results.h5").c_str(), H5F_ACC_RDWR, H5P_DEFAULT);
+      ASSERT_GE(H5Adelete(file, "geometry_digest"), 0);
+      H5Fclose(file);
+    }
+    simulation::testing::writeRunfile(folder + "/run.h5", c.rerun);
+    writeConfiguration(folder, 10, 30, 10);
+    const ProgramResult result = simulate(folder);
+    EXPECT_EQ(result.exitCode, c.exitCode) << c.name << "\n" << result.out << result.err;
+    if (c.exitCode == 0) {
+      EXPECT_EQ(storedTime(folder + "/results.h5", hydState, 3), 30.0) << c.name;
+      continue;
+    }
+    EXPECT_NE(result.err.find("The results file <results.h5> was written by a run of another mesh than the runfile "
+                              "<run.h5> holds (geometry digest "),
+              std::string::npos)
+        << result.err;
+    EXPECT_FALSE(stored(folder + "/results.h5", hydState, 3)) << c.name;
+    EXPECT_EQ(storedTime(folder + "/results.h5", hydState, 1), 10.0) << "the results stay as they were";
+  }
 }
 
 // Waits until the time loop runs (its handlers are installed by then) and a few steps are done.

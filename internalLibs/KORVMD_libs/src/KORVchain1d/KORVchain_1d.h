@@ -159,6 +159,10 @@ private:
   // geometry, and a hydraulic restart of that time when the water continues too: else an error
   // naming the files and their times.
   void checkContinuedBed(const KORVparse::IRcalc1d& input);
+  // A restart written for other cross sections than the chain reads is an error naming it and
+  // the GEOMETRY file (KCContinuedBed.h).
+  void checkRestartGeometry(const std::string& kind, const std::string& file, const std::optional<std::string>& digest,
+                            const std::optional<std::string>& readDigest = std::nullopt) const;
   // A "coupling_IODown" or "coupling_sediment_discharge" bed-load boundary, registered under
   // its block's name.
   std::unique_ptr<SedimentBoundary> createCoupledBedloadBoundary(
@@ -224,6 +228,9 @@ private:
   // The cross sections of the elements, made on the first request.
   mutable std::vector<std::unique_ptr<SectionOfElement>> sections_;
   std::unique_ptr<InputTopo> inputTopo_;
+  // The digest of the cross sections the chain read (InputTopoKRG::geometryDigest); none when its
+  // order names a section the file lacks.
+  std::optional<std::string> geometryDigest_;
   std::unique_ptr<HydCalc> calculus_;
   std::unique_ptr<InitialConditions> initialConditions_;
   std::map<std::string, std::unique_ptr<MultiBoundary>> fluxes_;

@@ -1,5 +1,5 @@
-// A river chain that continues its bed from an earlier run checks its restarts with the times
-// its readers took (KCContinuedBed.h).
+// A river chain that continues from an earlier run checks its restarts with the times and the
+// geometry digests its readers took (KCContinuedBed.h).
 #include "KORVchain1d/KORVchain_1d.h"
 
 #include "KORVchain/outputs/KCContinuedBed.h"
@@ -19,11 +19,19 @@ void KORVchain_1d::checkContinuedBed(const KORVparse::IRcalc1d& input) {
   std::optional<RestartStamp> hydraulic;
   if (const auto* file = dynamic_cast<const InitialFile*>(initialConditions_.get()))
     hydraulic = RestartStamp{"hydraulic restart", file->getPath(), file->getFileTime()};
-  KorvChain::checkContinuedBed(
-      getSubDomainName(),
-      {"sediment restart", Korvella::resolvePath(initial.file, ""), sedInput_->getRestartTime()},
-      {"topography restart", topography.getGeometryFileName(), topography.getTopographyTime()},
-      hydraulic);
+  const std::string sediment = Korvella::resolvePath(initial.file, "");
+  KorvChain::checkContinuedBed(getSubDomainName(), {"sediment restart", sediment, sedInput_->getRestartTime()},
+                               {"topography restart", topography.getGeometryFileName(), topography.getTopographyTime()},
+                               hydraulic);
+  checkRestartGeometry("sediment restart", sediment, sedInput_->getRestartDigest());
+}
+
+void KORVchain_1d::checkRestartGeometry(const std::string& kind, const std::string& file,
+                                        const std::optional<std::string>& digest,
+                                        const std::optional<std::string>& readDigest) const {
+  if (!geometryDigest_) return;
+  KorvChain::checkRestartGeometry(getSubDomainName(), {inputTopo_->getGeometryFileName(), *geometryDigest_},
+                                  {kind, file, std::nullopt, digest, readDigest});
 }
 
 }  // namespace KorvChain

@@ -92,6 +92,7 @@ void KORVchain_1d::createOutputs(const KORVparse::IRcalc1d& input) {
   auto hydraulic = std::make_unique<Restart>(*grid_, clock, prefix, block.getRestartTimeStep(),
                                              minWaterDepth_, this);
   Restart& restart = *hydraulic;
+  if (geometryDigest_) restart.setGeometryDigest([digest = *geometryDigest_] { return digest; }, *geometryDigest_);
   outputs_.push_back(std::move(hydraulic));
   tablesFile_ = std::make_unique<Funout>(*grid_, *inputTopo_);
   const KORVparse::IRmorph1d* morphology = input.morph_ptr;
@@ -101,6 +102,9 @@ void KORVchain_1d::createOutputs(const KORVparse::IRcalc1d& input) {
         *grid_, clock, interval, minWaterDepth_,
         static_cast<const InputTopoKRG&>(*inputTopo_), prefix, inputTopo_->getInitialGeometryFile());
     TopoRestartKRG& topographyRestart = *topography;
+    // The water of a moving bed fits the cross sections of the topography restart of its time.
+    restart.setGeometryDigest([&topographyRestart] { return topographyRestart.bedDigest(); },
+                              geometryDigest_.value_or(""));
     outputs_.push_back(std::move(topography));
     outputs_.push_back(std::make_unique<SedRestart>(*grid_, clock, prefix, interval, minWaterDepth_,
                                                     *sedParameters_, &topographyRestart, &restart));

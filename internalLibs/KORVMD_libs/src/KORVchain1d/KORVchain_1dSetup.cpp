@@ -80,6 +80,7 @@ void KORVchain_1d::initialize(const KORVparse::IRcalc1d& input) {
     return;
   }
   inputTopo_ = std::make_unique<InputTopoKRG>(input);
+  geometryDigest_ = static_cast<const InputTopoKRG&>(*inputTopo_).geometryDigest(input.geom_ptr->cross_section_order_);
   createHydraulicCalculus(input);
   if (!calculus_) return;
   createInitialConditions(input);
@@ -127,6 +128,10 @@ void KORVchain_1d::initialize(const KORVparse::IRcalc1d& input) {
   if (boundarySources_.count("NU"))
     grid_->getElement(grid_->getNumElements() - 1).addSource(boundarySources_["NU"].get());
   createSediment(input);
+  // After the times of a continued bed, which tell the more.
+  if (const auto* file = dynamic_cast<const InitialFile*>(initialConditions_.get()))
+    checkRestartGeometry("hydraulic restart", file->getPath(), file->getGeometryDigest(),
+                         file->getReadGeometryDigest());
   createSuspendedLoad(input);
   tablesFile_->write();
   for (std::size_t i = 0; i < outputs_.size(); ++i) outputs_[i]->initialize(static_cast<int>(i));

@@ -1,5 +1,6 @@
 #include "KORVcore/CgnsRestart.h"
 
+#include "GeometryDigest.h"
 #include "KORVcore/MessageReporter.h"
 
 #include <cgnslib.h>
@@ -79,6 +80,33 @@ std::vector<double> cellSolutionTimes(const std::string& path) {
   }
   cg_close(file);
   return times;
+}
+
+bool writeGeometryDigest(int file, const std::string& digest) {
+  return cg_goto(file, 1, "end") == CG_OK && cg_descriptor_write(korv::geometryDigestKey, digest.c_str()) == CG_OK;
+}
+
+std::optional<std::string> storedGeometryDigest(int file) {
+  int descriptors = 0;
+  if (cg_goto(file, 1, "end") != CG_OK || cg_ndescriptors(&descriptors) != CG_OK) return std::nullopt;
+  std::optional<std::string> digest;
+  for (int d = 1; d <= descriptors && !digest; ++d) {
+    char name[33] = {};
+    char* text = nullptr;
+    if (cg_descriptor_read(d, name, &text) != CG_OK) continue;
+    if (std::string(name) == korv::geometryDigestKey) digest = std::string(text != nullptr ? text : "");
+    cg_free(text);
+  }
+  return digest;
+}
+
+std::optional<std::string> readGeometryDigest(const std::string& path) {
+  std::lock_guard<std::mutex> guard(lock());
+  int file = 0;
+  if (cg_open(path.c_str(), CG_MODE_READ, &file) != CG_OK) return std::nullopt;
+  std::optional<std::string> digest = storedGeometryDigest(file);
+  cg_close(file);
+  return digest;
 }
 
 }  // namespace Korvella::cgns

@@ -5,10 +5,13 @@
 // A file holds one base "base" with one unstructured zone "zone_unstructured". Every written
 // time has a cell-centred solution named "FlowEle" followed by the time cut down to whole
 // milliseconds in the format "%25f" (32 characters at most), and, where the bed moves, a vertex
-// solution "FlowNod" followed by the uncut time in the same format.
+// solution "FlowNod" followed by the uncut time in the same format. The base's descriptor
+// "geometry_digest" holds the digest of the mesh its run read (RestartGeometry.h); files
+// written before it have none.
 #pragma once
 
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -37,5 +40,13 @@ bool solutionTime(const std::string& name, const char* prefix, double& time);
 // cannot be opened, or a solution whose name cannot be read, is a warning naming the file and
 // the library's error; the list then holds what could be read.
 std::vector<double> cellSolutionTimes(const std::string& path);
+
+// The geometry digest of the open file (its CGNS index; the caller holds the lock): writing
+// gives false on a failure of the library; reading gives none for a file without it.
+bool writeGeometryDigest(int file, const std::string& digest);
+std::optional<std::string> storedGeometryDigest(int file);
+// The same of the file at path, opened and closed under the lock; none also for a file that
+// cannot be opened.
+std::optional<std::string> readGeometryDigest(const std::string& path);
 
 }  // namespace Korvella::cgns

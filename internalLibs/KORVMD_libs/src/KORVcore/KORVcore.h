@@ -29,6 +29,8 @@
 //                         nextOutputTime: the output schedule of every region kind
 //   CgnsRestart.h         the layout's names of a plane's CGNS restart file, the lock around
 //                         the CGNS library, the times of a file's cell-centred solutions
+//   RestartGeometry.h     the refusal of a restart of another geometry; the digest a plane's
+//                         restart file stores
 //   RunClock.h            whether a run's clock still resolves its steps; the run time check
 //   ThetaCritical.h       critical Shields values per grain class; van Rijn and Yalin curves
 //   WrittenFiles.h        the results and restart files of a run, checked at its end
@@ -59,6 +61,7 @@
 #include "KORVcore/ParallelLoop.h"
 #include "KORVcore/RegionFailure.h"
 #include "KORVcore/CgnsRestart.h"
+#include "KORVcore/RestartGeometry.h"
 #include "KORVcore/ResultTimes.h"
 #include "KORVcore/RunClock.h"
 #include "KORVcore/Settings.h"

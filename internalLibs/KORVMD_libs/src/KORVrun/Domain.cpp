@@ -110,12 +110,18 @@ double Domain::getInitialTime() const {
     if (subDomain->getSubDomainType() != SubDomain::externalType) starting.push_back(subDomain.get());
   if (starting.empty()) return 0.0;
   const double initial = starting.front()->getDomainStartTime();
-  for (const SubDomain* subDomain : starting)
-    if (std::fabs(subDomain->getDomainStartTime() - initial) > 1e-6)
-      getMessageReporter().report(
-          1,
-          "Error: The subdomains have different initial simulation times!\nPlease set the "
-          "initial time of all subdomains to the same value.");
+  bool different = false;
+  std::string times;
+  for (const SubDomain* subDomain : starting) {
+    different = different || std::fabs(subDomain->getDomainStartTime() - initial) > 1e-6;
+    times += std::string(times.empty() ? "the region '" : ", the region '") + subDomain->getSubDomainName() +
+             "' at " + KORVtools::toString(subDomain->getDomainStartTime()) + " s";
+  }
+  if (different)
+    getMessageReporter().report(
+        1, "Error: The subdomains have different initial simulation times! They start at: " + times +
+               ".\nPlease set the initial time of all subdomains to the same value (a region continued from a "
+               "restart starts at the restart's time unless its TIMESTEP start_time gives one).");
   return initial;
 }
 

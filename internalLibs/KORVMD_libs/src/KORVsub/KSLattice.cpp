@@ -1,5 +1,6 @@
 #include "KORVsub/KSLattice.h"
 
+#include "GeometryDigest.h"
 #include "KorvException.h"
 
 #include <algorithm>
@@ -42,6 +43,18 @@ Lattice3D::Lattice3D(double cellSize, unsigned cellsI, unsigned cellsJ, unsigned
         n.z = k * cellSize;
       }
   linkNeighbours();
+}
+
+std::string Lattice3D::geometryDigest() const {
+  if (!keptDigest_.empty()) return keptDigest_;
+  korv::GeometryDigest digest;
+  for (const unsigned cells : cells_) digest.add(cells);
+  digest.add(cellSize_);
+  for (const std::array<double, 3>* vector : {&reference_, &unitVectorI_, &unitVectorJ_})
+    for (const double value : *vector) digest.add(value);
+  for (const LatticeNode& n : nodes_)
+    digest.add(static_cast<std::uint8_t>((n.inactive ? 1 : 0) | (n.solid ? 2 : 0) | (n.outside ? 4 : 0)));
+  return digest.text();
 }
 
 void Lattice3D::linkNeighbours() {

@@ -105,6 +105,13 @@ public:
   // thousand nodes each, so that a small lattice runs its loops on the calling thread alone.
   int planesPerChunk() const;
 
+  // The geometry digest (GeometryDigest.h) of the lattice, which its restarts store: the cell
+  // counts and size, the place and axes, and which nodes are inactive, solid or outside, as they
+  // stood when keepGeometryDigest was called (after the set-up of the zones, before the bed of a
+  // plane or a restart changes the flags), or as they stand now before that call.
+  std::string geometryDigest() const;
+  void keepGeometryDigest() { keptDigest_ = geometryDigest(); }
+
   double getWorldX(const LatticeNode& node) const;
   double getWorldY(const LatticeNode& node) const;
   double getWorldZ(const LatticeNode& node) const;
@@ -189,6 +196,7 @@ private:
   bool activateCells_;
   bool firstClassification_ = true;
   std::vector<LatticeNode> nodes_;
+  std::string keptDigest_;
 };
 
 // For the refusal of a lattice under no cell of a mesh, named by `mesh` ("the plane 'lake'"):

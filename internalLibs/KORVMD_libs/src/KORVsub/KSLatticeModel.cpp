@@ -111,6 +111,7 @@ void LatticeModel::buildLattice(const KORVparse::IRkorvSub& block) {
   }
   lattice_->setOuterNodesInactive();
   lattice_->classifyNodes();
+  lattice_->keepGeometryDigest();
   info("create lattice end...");
 }
 
@@ -181,7 +182,7 @@ double LatticeModel::start(double startTime) {
   if (initialBlock_.type == "continue") {
     info("Read data from file (hotstart).");
     const std::optional<RestartStamp> stored =
-        readRestartFile(Korvella::resolvePath(initialBlock_.file, ""), *lattice_, *distributions_);
+        readRestartFile(Korvella::resolvePath(initialBlock_.file, ""), *lattice_, *distributions_, regionName_);
     if (time < 0.0) {
       time = stored ? stored->time : 0.0;
       if (stored) continuedRunTime_ = stored->runTime;

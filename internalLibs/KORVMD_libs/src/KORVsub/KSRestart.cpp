@@ -2,6 +2,7 @@
 
 #include "KORVcore/KorvTools.h"
 #include "KORVcore/MessageReporter.h"
+#include "KORVcore/RestartGeometry.h"
 #include "GeometryDigest.h"
 #include "KorvException.h"
 
@@ -125,6 +126,9 @@ void writeRestartFile(const std::string& path, const RestartStamp& stamp, const 
   putDouble(out, stamp.runTime);
   KORV_ASSERT(stamp.csFactor.has_value(), "KORVsub/KSRestart", "A restart is written with the run's cs_factor.");
   putDouble(out, *stamp.csFactor);
+  std::string digest = lattice.geometryDigest();
+  digest.resize(restartDigestBytes, ' ');
+  out.insert(out.end(), digest.begin(), digest.end());
   for (const LatticeNode& node : lattice.nodes()) {
     putDouble(out, node.solid ? 1.0 : 0.0);
     if (node.solid) continue;
@@ -144,7 +148,8 @@ void writeRestartFile(const std::string& path, const RestartStamp& stamp, const 
 }
 
 std::optional<RestartStamp> readRestartFile(const std::string& path, Lattice3DQ15& lattice,
-                                            DistributionFunctions& distributions) {
+                                            DistributionFunctions& distributions,
+                                            const std::string& region) {
   std::ifstream in(path, std::ios::binary);
   if (!in) {
     report("The restart file '" + path + "' could not be found.");
@@ -172,7 +177,7 @@ std::optional<RestartStamp> readRestartFile(const std::string& path, Lattice3DQ1
            "; this program reads versions 1 to " + std::to_string(restartVersion) + ".");
     return std::nullopt;
   }
-  const std::size_t stampBytes = (version == 1 ? 1 : 3) * sizeof(double);
+  const std::size_t stampBytes = (version == 1 ? 1 : 3) * sizeof(double) + (version >= 3 ? restartDigestBytes : 0);
   if (file.size() < restartHeaderBytes + stampBytes) {
     report("The restart file '" + path + "' ends within its header.");
     return std::nullopt;
@@ -182,6 +187,12 @@ std::optional<RestartStamp> readRestartFile(const std::string& path, Lattice3DQ1
   if (version > 1) {
     stamp.runTime = getDouble(file, restartHeaderBytes + sizeof(double));
     stamp.csFactor = getDouble(file, restartHeaderBytes + 2 * sizeof(double));
+  }
+  if (version >= 3) {
+    const auto first = file.begin() + static_cast<long>(restartHeaderBytes + 3 * sizeof(double));
+    std::string digest(first, first + static_cast<long>(restartDigestBytes));
+    digest.erase(digest.find_last_not_of(' ') + 1);
+    stamp.geometryDigest = digest;
   }
   if (!std::isfinite(stamp.time) || !std::isfinite(stamp.runTime) ||
       (stamp.csFactor && !(std::isfinite(*stamp.csFactor) && *stamp.csFactor > 0.0))) {
@@ -198,6 +209,14 @@ std::optional<RestartStamp> readRestartFile(const std::string& path, Lattice3DQ1
     report("The restart file '" + path + "' holds a lattice of " +
            cellsText(cells[0], cells[1], cells[2]) + " cells, but the region's lattice has " +
            cellsText(lattice.getXSize(), lattice.getYSize(), lattice.getZSize()) + " cells.");
+    return std::nullopt;
+  }
+  const std::string refusal = Korvella::otherGeometryRefusal(
+      region, "the restart file '" + path + "'", stamp.geometryDigest,
+      "its lattice of " + cellsText(lattice.getXSize(), lattice.getYSize(), lattice.getZSize()) + " cells",
+      lattice.geometryDigest());
+  if (!refusal.empty()) {
+    report(refusal);
     return std::nullopt;
   }
   std::vector<LatticeNode>& nodes = lattice.nodes();

@@ -108,6 +108,9 @@ public:
   void fitSliceTags(const CrossSection& section, KORVparse::IRGeo1DCrossSection& to) const;
   // The time of the bed when the file is a topography restart (TopoRestartKRG), else absent.
   const std::optional<double>& getTopographyTime() const { return topographyTime_; }
+  // The geometry digest of the cross sections of the order as the file holds them (KORVparse's
+  // chainGeometryDigest), which the chain's restarts store; none when it lacks one of them.
+  std::optional<std::string> geometryDigest(const std::vector<std::string>& order) const;
 
 private:
   void buildCrossSection(const KORVparse::IRGeo1DCrossSection& block);

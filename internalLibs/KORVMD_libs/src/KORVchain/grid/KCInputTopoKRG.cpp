@@ -2,6 +2,7 @@
 
 #include "KORVchain/outputs/KCTopoRestart.h"
 #include "KORVcore/MessageReporter.h"
+#include "KORVparse/chain/GeometryFile.h"
 #include "KORVparse/chain/IRcalc1d.h"
 #include "KORVparse/chain/IRfriction1d.h"
 #include "KORVparse/chain/IRhydr1d.h"
@@ -49,6 +50,19 @@ void InputTopoKRG::buildCrossSections(const std::string& path) {
   topographyTime_ = readTopographyTime(path);
   if (topographyTime_) initialGeometryFile_ = readInitialGeometry(path);
   for (const IRGeo1DCrossSection* block : geometryRoot_->cross_sections) buildCrossSection(*block);
+}
+
+std::optional<std::string> InputTopoKRG::geometryDigest(const std::vector<std::string>& order) const {
+  std::map<std::string, std::uint64_t> digests;
+  for (const IRGeo1DCrossSection* block : geometryRoot_->cross_sections)
+    digests.emplace(block->cs_name, KORVparse::crossSectionDigest(*block));
+  std::vector<std::uint64_t> sections;
+  for (const std::string& name : order) {
+    const auto found = digests.find(name);
+    if (found == digests.end()) return std::nullopt;
+    sections.push_back(found->second);
+  }
+  return KORVparse::chainGeometryDigest(sections);
 }
 
 void InputTopoKRG::buildCrossSection(const IRGeo1DCrossSection& block) {

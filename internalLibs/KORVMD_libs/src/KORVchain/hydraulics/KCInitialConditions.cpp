@@ -1,5 +1,6 @@
 #include "KORVchain/hydraulics/KCInitialConditions.h"
 
+#include "GeometryDigest.h"
 #include "KORVchain/grid/KCCrossSection.h"
 #include "KORVchain/grid/KCGrid.h"
 #include "KORVcore/KorvTools.h"
@@ -120,8 +121,15 @@ void InitialFile::read(std::istream& in, const std::string& path) {
 
 void InitialFile::readCouplingSeries(std::istream& in, const std::string& path, int line) {
   const std::string label = "#coupling ";
+  const std::string digest = std::string("#") + korv::geometryDigestKey + " ";
   for (std::string text; std::getline(in, text);) {
     ++line;
+    if (text.rfind(digest, 0) == 0) {
+      const std::vector<std::string> words = korv::text::splitWords(text.substr(digest.size()));
+      geometryDigest_ = words.empty() ? std::string() : words.front();
+      if (words.size() > 1) readGeometryDigest_ = words[1];
+      continue;
+    }
     if (text.rfind(label, 0) != 0) continue;
     const std::string name = text.substr(label.size());
     std::string numbers;

@@ -8,6 +8,7 @@
 #include "KORVcoupling/KeptSeries.h"
 
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -42,7 +43,8 @@ public:
   // cannot be opened, a row whose numbers cannot be read (or are not finite) and a second row
   // of a cross section are errors naming file and line; apply needs a row for every cross
   // section of the chain (rows of others are not used).
-  // After its closing line a restart may hold what its coupled interfaces kept (KCRestart).
+  // After its closing line a restart may hold what its coupled interfaces kept and the digest of
+  // the cross sections it fits (KCRestart).
   InitialFile(const KORVparse::IRic1d& block, const std::string& workingDirectory);
   void apply(Grid& grid) override;
   // By interface name; empty for a file without them.
@@ -51,6 +53,11 @@ public:
   // initial time.
   const std::string& getPath() const { return path_; }
   double getFileTime() const { return fileTime_; }
+  // The digest of the cross sections the state fits and, where its run's bed had moved from
+  // them, that of those the run read; none for a file without a "#geometry_digest" line (of an
+  // earlier version).
+  const std::optional<std::string>& getGeometryDigest() const { return geometryDigest_; }
+  const std::optional<std::string>& getReadGeometryDigest() const { return readGeometryDigest_; }
 
 private:
   void read(std::istream& in, const std::string& path);
@@ -59,6 +66,8 @@ private:
   std::map<std::string, Korvella::KeptSeries> couplingSeries_;
   std::string path_;
   double fileTime_ = 0.0;
+  std::optional<std::string> geometryDigest_;
+  std::optional<std::string> readGeometryDigest_;
 };
 
 class InitialDown : public InitialConditions {

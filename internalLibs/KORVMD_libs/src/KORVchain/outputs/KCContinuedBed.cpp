@@ -5,6 +5,7 @@
 #include "KORVchain/outputs/KCTopoRestart.h"
 #include "KORVcore/KorvTools.h"
 #include "KORVcore/MessageReporter.h"
+#include "KORVcore/RestartGeometry.h"
 #include "KORVcore/Settings.h"
 #include "KORVparse/chain/IRbedic1d.h"
 #include "KORVparse/chain/IRcalc1d.h"
@@ -71,27 +72,56 @@ void checkContinuedBed(const std::string& region, const RestartStamp& sediment,
              "\"<region>_restart_<t>.dat\".");
 }
 
+void checkRestartGeometry(const std::string& region, const ChainGeometry& geometry,
+                          const RestartStamp& restart) {
+  const std::string refusal = Korvella::otherGeometryRefusal(
+      region, "the " + restart.kind + " '" + restart.file + "'", restart.geometryDigest,
+      "the cross sections of its GEOMETRY file '" + geometry.file + "'", geometry.digest);
+  if (refusal.empty()) return;
+  if (restart.readGeometryDigest == geometry.digest) {
+    Korvella::getMessageReporter().report(
+        2, "The region '" + region + "' continues the water of the " + restart.kind + " '" + restart.file +
+               "' on the cross sections of its GEOMETRY file '" + geometry.file +
+               "', which its run read, but from which its bed had moved: the water starts on the bed of the file. "
+               "To continue the bed too, continue MORPHOLOGY from the sediment restart of that time and take the "
+               "topography restart written with it as GEOMETRY file.");
+    return;
+  }
+  Korvella::getMessageReporter().report(
+      1, refusal + " The restarts of a moving bed fit the topography restart written with them, "
+                   "\"<region>_topo_restart.krg\", which the continued run takes as its GEOMETRY file.");
+}
+
 void checkContinuedBeds(const KORVparse::KorvellaInputRoot& root) {
   if (root.dom_ptr == nullptr) return;
   const std::string& workingDirectory = Korvella::getSettings().workingDirectory;
   for (const KORVparse::IRcalc1d* region : root.dom_ptr->cr1d_ptrV) {
-    const KORVparse::IRmorph1d* morphology = region->morph_ptr;
-    if (morphology == nullptr || morphology->initial_ptr == nullptr ||
-        morphology->initial_ptr->type != "continue" || region->geom_ptr == nullptr)
-      continue;
-    const std::string& sedimentFile = morphology->initial_ptr->file;
-    const RestartStamp sediment{"sediment restart", Korvella::resolvePath(sedimentFile, ""),
-                                readSedimentRestartTime(sedimentFile)};
-    const std::string geometry = Korvella::resolvePath(region->geom_ptr->file_, "");
-    const RestartStamp topography{"topography restart", geometry, readTopographyTime(geometry)};
+    if (region->geom_ptr == nullptr) continue;
     std::optional<RestartStamp> hydraulic;
     const KORVparse::IRic1d* initial = region->hydr_ptr != nullptr ? region->hydr_ptr->ic_ptr : nullptr;
     const std::string kind = initial != nullptr ? KORVtools::toUpperCase(initial->initialType_) : "";
     if (kind == "FILEINPUT" || kind == "CONTINUE") {
       const InitialFile file(*initial, workingDirectory);
-      hydraulic = RestartStamp{"hydraulic restart", file.getPath(), file.getFileTime()};
+      hydraulic = RestartStamp{"hydraulic restart", file.getPath(), file.getFileTime(), file.getGeometryDigest(),
+                               file.getReadGeometryDigest()};
     }
-    checkContinuedBed(region->regionName, sediment, topography, hydraulic);
+    std::optional<RestartStamp> sediment;
+    const KORVparse::IRmorph1d* morphology = region->morph_ptr;
+    const std::string geometry = Korvella::resolvePath(region->geom_ptr->file_, "");
+    if (morphology != nullptr && morphology->initial_ptr != nullptr && morphology->initial_ptr->type == "continue") {
+      const std::string& sedimentFile = morphology->initial_ptr->file;
+      const SedimentRestartStamp stamp = readSedimentRestartStamp(sedimentFile);
+      sediment = RestartStamp{"sediment restart", Korvella::resolvePath(sedimentFile, ""), stamp.time,
+                              stamp.geometryDigest};
+      checkContinuedBed(region->regionName, *sediment,
+                        {"topography restart", geometry, readTopographyTime(geometry)}, hydraulic);
+    }
+    const KORVparse::GeometryFile* file = region->geom_ptr->geometryFile();
+    const std::optional<std::string> digest =
+        file != nullptr ? file->chainDigest(region->geom_ptr->cross_section_order_) : std::nullopt;
+    if (!digest) continue;
+    for (const std::optional<RestartStamp>& restart : {sediment, hydraulic})
+      if (restart) checkRestartGeometry(region->regionName, {geometry, *digest}, *restart);
   }
 }
 

@@ -15,7 +15,11 @@
 //                after its closing "#end" what a continued run takes up of every coupled
 //                interface and kept state of the region (its step rules, its water volume at
 //                the start, a lateral coupling's damped levels: "#coupling <name>", then the
-//                numbers of KORVcoupling/KeptSeries.h on one line); written by a worker thread
+//                numbers of KORVcoupling/KeptSeries.h on one line), and the line
+//                "#geometry_digest <digest> [<digest read>]": that of the cross sections the
+//                state fits and, where a moving bed has left them, that of the cross sections
+//                its run read (setGeometryDigest; KORVcore/RestartGeometry.h); written by a
+//                worker thread
 //                from a snapshot, so the steps go on while it writes; a file that cannot be
 //                created is an error
 #pragma once
@@ -25,6 +29,7 @@
 #include "KORVcore/KorvThread.h"
 #include "KORVcoupling/KeptSeries.h"
 
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -127,6 +132,13 @@ public:
   // Waits for the worker and reports the failure of its file on the owner's thread, where the
   // error ends the run (or, while errors do not, is shown in the run's console).
   void settle();
+  // The digest of the cross sections the state of a snapshot fits, asked with every snapshot
+  // (a moving bed's changes), and that of the cross sections the run read; without them the
+  // file holds none.
+  void setGeometryDigest(std::function<std::string()> digest, std::string read) {
+    geometryDigest_ = std::move(digest);
+    readDigest_ = std::move(read);
+  }
 
 private:
   std::vector<double> outputCopy_;  // A, Q, Qnum per element; never shrinks
@@ -135,6 +147,9 @@ private:
   std::string prefix_;
   Korvella::SubDomain* region_;
   std::map<std::string, Korvella::KeptSeries> coupled_;  // of the snapshot
+  std::function<std::string()> geometryDigest_;
+  std::string readDigest_;
+  std::string digest_;   // of the snapshot
   std::string failure_;  // written by the worker, read after joining it
 };
 

@@ -2,6 +2,7 @@
 #include "KORVchain/grid/KCGrid.h"
 #include "KORVchain/hydraulics/KCTimeStep.h"
 #include "KORVchain/outputs/KCHydraulicOutputs.h"
+#include "GeometryDigest.h"
 #include "KORVcore/KorvTools.h"
 #include "KORVcore/MessageReporter.h"
 #include "KORVcoupling/SubDomain.h"
@@ -33,6 +34,7 @@ void Restart::write(double) {
   }
   time_ = timeStep_.getTime();
   if (region_ != nullptr) coupled_ = region_->keptCouplingSeries();
+  digest_ = geometryDigest_ ? geometryDigest_() : std::string();
   start();
 }
 
@@ -60,6 +62,9 @@ void Restart::run() {
       file << "\n";
     }
     file << "#end\n";
+    if (!digest_.empty())
+      file << "#" << korv::geometryDigestKey << " " << digest_ << (readDigest_ != digest_ ? " " + readDigest_ : "")
+           << "\n";
     for (const auto& [name, series] : coupled_) {
       file << "#coupling " << name << "\n";
       const char* separator = "";

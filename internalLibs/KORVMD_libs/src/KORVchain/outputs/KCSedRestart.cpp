@@ -1,5 +1,6 @@
 #include "KORVchain/outputs/KCSedRestart.h"
 
+#include "GeometryDigest.h"
 #include "KORVchain/grid/KCCrossSection.h"
 #include "KORVchain/grid/KCGrid.h"
 #include "KORVchain/hydraulics/KCTimeStep.h"
@@ -107,6 +108,7 @@ void SedRestart::write(double) {
       }
     }
     out << "end\ntime " << timeStep_.getTime() << "\n";
+    if (topography_ != nullptr) out << korv::geometryDigestKey << " " << topography_->bedDigest() << "\n";
     writeDeposits(out, grid_);
     if (hasTables(grid_)) writeTables(out, grid_);
     out.flush();
@@ -284,6 +286,19 @@ bool readTime(RestartLines& lines, bool required, std::optional<double>& time) {
   return true;
 }
 
+// The line "geometry_digest <digest>" after the time, when the file holds it (files of earlier
+// versions do not: their next line stays pending). False after the error.
+bool readDigest(RestartLines& lines, std::optional<std::string>& digest) {
+  if (!lines.pending && !lines.hasMore()) return true;
+  if (!lines.pending && !lines.next()) return false;
+  lines.pending = lines.key() != korv::geometryDigestKey;
+  if (lines.pending) return true;
+  if (lines.marker().empty() || !lines.fields().empty())
+    return lines.fail(std::string("the line '") + korv::geometryDigestKey + "' holds one word, the digest");
+  digest = lines.marker();
+  return true;
+}
+
 // The deposited volumes after the time, when the file holds them (files of earlier versions do
 // not: the volumes then count from the continued run's start). False after the error.
 bool readDeposits(RestartLines& lines, Grid& grid) {
@@ -374,16 +389,16 @@ bool openRestart(const std::string& fileName, std::ifstream& in) {
 
 }  // namespace
 
-std::optional<double> readSedimentRestartTime(const std::string& fileName) {
+SedimentRestartStamp readSedimentRestartStamp(const std::string& fileName) {
+  SedimentRestartStamp stamp;
   std::ifstream in;
-  if (!openRestart(fileName, in)) return std::nullopt;
+  if (!openRestart(fileName, in)) return stamp;
   RestartLines lines(in, fileName);
   do {
-    if (!lines.next()) return std::nullopt;
+    if (!lines.next()) return stamp;
   } while (lines.key() != "end");
-  std::optional<double> time;
-  readTime(lines, false, time);
-  return time;
+  if (readTime(lines, false, stamp.time) && stamp.time) readDigest(lines, stamp.geometryDigest);
+  return stamp;
 }
 
 SedimentRestartState readSedimentRestart(
@@ -396,7 +411,8 @@ SedimentRestartState readSedimentRestart(
   RestartLines lines(in, fileName);
   bool layersCounted = false;
   if (readSoils(lines, sedParameters, grid, controlVolumes, made.controlVolumes, layersCounted) &&
-      readTime(lines, layersCounted, made.time) && readDeposits(lines, grid))
+      readTime(lines, layersCounted, made.time) && readDigest(lines, made.geometryDigest) &&
+      readDeposits(lines, grid))
     readTables(lines, grid);
   return made;
 }

@@ -9,11 +9,14 @@
 //   <key> s<k> <bottom level> <fraction per grain class>          (layer k from the top)
 //   end
 //   time <t>
+//   geometry_digest <digest>                                      (of the bed the soils lie on)
 //
 // The key is the cross-section name followed by the element index (CS at element 12: CS12).
 // When reading, the two threshold fields are optional (absent: passed), and so are the number
-// of layers and the time, which files of earlier versions lack; a file whose descriptions
-// count their layers holds its time.
+// of layers, the time and the digest, which files of earlier versions lack; a file whose
+// descriptions count their layers holds its time. The digest is that of the cross sections of
+// the topography restart written with it (TopoRestartKRG::bedDigest), which a continued run
+// reads as its geometry (KORVcore/RestartGeometry.h).
 //
 // Then the bulk volume each element took up since the run began (negative where it eroded),
 // which the sediment volume and transport files balance:
@@ -101,13 +104,19 @@ struct ControlVolumeSettings {
 // an error (level 1) naming the file and the line; the soils read so far keep their values.
 struct SedimentRestartState {
   std::vector<std::unique_ptr<Korvella::BedloadContrVol>> controlVolumes;
-  std::optional<double> time;  // absent in files of earlier versions
+  std::optional<double> time;                   // absent in files of earlier versions
+  std::optional<std::string> geometryDigest;  // the same
 };
 SedimentRestartState readSedimentRestart(
     const Korvella::SedParameters& sedParameters, Grid& grid, const std::string& fileName,
     const ControlVolumeSettings& controlVolumes);
-// The time the file holds, read past its soils without a grid (their lines read as
-// readSedimentRestart reads them, its errors the same); none for a file of an earlier version.
-std::optional<double> readSedimentRestartTime(const std::string& fileName);
+// The time and the digest the file holds, read past its soils without a grid (their lines
+// read as readSedimentRestart reads them, its errors the same); none for a file of an earlier
+// version.
+struct SedimentRestartStamp {
+  std::optional<double> time;
+  std::optional<std::string> geometryDigest;
+};
+SedimentRestartStamp readSedimentRestartStamp(const std::string& fileName);
 
 }  // namespace KorvChain

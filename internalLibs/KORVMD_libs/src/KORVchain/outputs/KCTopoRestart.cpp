@@ -6,6 +6,7 @@
 #include "KORVchain/hydraulics/KCTimeStep.h"
 #include "KORVcore/KorvTools.h"
 #include "KORVcore/MessageReporter.h"
+#include "KORVparse/chain/GeometryFile.h"
 #include "KORVparse/chain/IRGeo1DInputRoot.h"
 #include "KORVparse/tags/InputTag.h"
 
@@ -16,6 +17,7 @@
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <map>
 #include <sstream>
 #include <utility>
 
@@ -42,15 +44,24 @@ void copyContent(const KORVparse::InputBlock& from, KORVparse::InputBlock& to) {
   }
 }
 
-// ((y0,z0),(y1,z1),...) of every current node, the elevations less the reference height that
-// the reader adds.
+// (y, z) of every current node as the file holds them: z below the section's reference_height,
+// which the file keeps and its reader adds.
+std::vector<std::vector<double>> currentNodes(CrossSection& section, double referenceHeight) {
+  std::vector<std::vector<double>> nodes;
+  for (std::size_t n = 0; n < section.getNumNodes(); ++n)
+    nodes.push_back({section.getNode(n).y, section.getNode(n).z - referenceHeight});
+  return nodes;
+}
+
+// ((y0,z0),(y1,z1),...) of the current nodes, every digit: the file holds the very values.
 std::string nodeCoordinates(CrossSection& section, double referenceHeight) {
   std::ostringstream text;
   text.precision(std::numeric_limits<double>::max_digits10);
   text << "(";
-  for (std::size_t n = 0; n < section.getNumNodes(); ++n) {
-    const Korvella::Node& node = section.getNode(n);
-    text << (n > 0 ? "," : "") << "(" << node.y << "," << node.z - referenceHeight << ")";
+  const char* separator = "";
+  for (const std::vector<double>& node : currentNodes(section, referenceHeight)) {
+    text << separator << "(" << node[0] << "," << node[1] << ")";
+    separator = ",";
   }
   text << ")";
   return text.str();
@@ -125,6 +136,27 @@ void TopoRestartKRG::write(double) {
   pending_ = KORVtools::writeTemporary(fileName_, write) == KORVtools::Replacement::written;
   if (!pending_) reportUnwritten();
   if (!replacedLater_) replace();
+}
+
+std::string TopoRestartKRG::bedDigest() const {
+  // The tags beside the nodes are those of the geometry read, which the file copies.
+  if (blockOfElement_.size() != grid_.getNumElements()) {
+    std::map<std::string, const KORVparse::IRGeo1DCrossSection*> byName;
+    for (const KORVparse::IRGeo1DCrossSection* block : topography_.getGeometryRoot().cross_sections)
+      byName.emplace(block->cs_name, block);
+    blockOfElement_.clear();
+    for (std::size_t e = 0; e < grid_.getNumElements(); ++e) {
+      const auto found = byName.find(grid_.getElement(e).getCrossSection()->getSectionName());
+      blockOfElement_.push_back(found != byName.end() ? found->second : nullptr);
+    }
+  }
+  std::vector<std::uint64_t> sections;
+  for (std::size_t e = 0; e < grid_.getNumElements(); ++e)
+    if (const KORVparse::IRGeo1DCrossSection* block = blockOfElement_[e])
+      sections.push_back(KORVparse::crossSectionDigest(block->cs_name, block->distance_coord, block->reference_height,
+                                                       currentNodes(*grid_.getElement(e).getCrossSection(),
+                                                                    block->reference_height)));
+  return KORVparse::chainGeometryDigest(sections);
 }
 
 void TopoRestartKRG::replace() {

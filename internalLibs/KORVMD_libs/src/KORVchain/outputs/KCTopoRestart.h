@@ -13,7 +13,9 @@
 // sediment restart replaces it with its own (replaceLater), then; the restart it replaces
 // becomes "<prefix>_topo_restart_previous.krg", so that a run killed while its restarts are
 // replaced leaves the bed of the time before whole (see KCSedRestart.h). A file that cannot be
-// written is an error naming it.
+// written is an error naming it. bedDigest is the geometry digest of the cross sections it
+// writes (KORVparse's chainGeometryDigest), which the chain's other restarts of the time store:
+// a run that reads the file as its geometry computes the same from what it reads.
 #pragma once
 
 #include "KORVchain/outputs/KCOutput.h"
@@ -21,8 +23,10 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace KORVparse {
+class IRGeo1DCrossSection;
 class IRGeo1DInputRoot;
 }
 
@@ -47,6 +51,8 @@ public:
   const std::string& fileName() const { return fileName_; }
   // The restart it replaced last.
   const std::string& previousFileName() const { return previousFileName_; }
+  // The digest of the cross sections as a write now would hold them.
+  std::string bedDigest() const;
   // From now on a write leaves its temporary file until replace moves it into place (or
   // discard removes it: the set of its time was not written whole).
   void replaceLater() { replacedLater_ = true; }
@@ -61,6 +67,8 @@ private:
   std::string fileName_;
   std::string previousFileName_;
   std::string initialGeometry_;
+  // The geometry's cross section of every element, found on the first bedDigest.
+  mutable std::vector<const KORVparse::IRGeo1DCrossSection*> blockOfElement_;
   bool replacedLater_ = false;
   bool pending_ = false;  // a temporary file waits for replace
 };

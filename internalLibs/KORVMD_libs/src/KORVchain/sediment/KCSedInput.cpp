@@ -187,6 +187,7 @@ void SedInput::continueSoilsFromRestart(const std::string& fileName, Grid& grid)
   SedimentRestartState state = readSedimentRestart(parameters_, grid, fileName, settings);
   for (auto& volume : state.controlVolumes) controlVolumes_.push_back(std::move(volume));
   restartTime_ = state.time;
+  restartDigest_ = state.geometryDigest;
   // The file keeps the erosion-threshold level and whether it was passed; the stress and the
   // armour diameter that decide when it is passed belong to the soil's definition.
   for (std::size_t e = 0; e < grid.getNumElements(); ++e) {

@@ -100,6 +100,8 @@ public:
   // The time of the sediment restart the bed continued from; absent for a bed from the
   // geometry, or from a restart file of an earlier version.
   const std::optional<double>& getRestartTime() const { return restartTime_; }
+  // The digest of the bed that restart's soils lie on; absent as its time.
+  const std::optional<std::string>& getRestartDigest() const { return restartDigest_; }
 
 private:
   void readMixtures(const KORVparse::IRcalc1d& input);
@@ -130,6 +132,7 @@ private:
   std::map<int, SoilPrototype> prototypes_;
   std::vector<std::unique_ptr<Korvella::BedloadContrVol>> controlVolumes_;
   std::optional<double> restartTime_;
+  std::optional<std::string> restartDigest_;
   std::unique_ptr<Korvella::ThetaCritical> sharedThetaCritical_;
   std::vector<std::unique_ptr<Korvella::ThetaCritical>> ownThetaCritical_;
   std::map<std::string, std::unique_ptr<SedimentBoundary>> boundaries_;

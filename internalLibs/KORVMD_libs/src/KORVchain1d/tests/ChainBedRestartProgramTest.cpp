@@ -3,6 +3,7 @@
 // topography.
 #include "BedloadRunSupport.h"
 #include "ChainProgramSupport.h"
+#include "KORVparse/chain/GeometryFile.h"
 
 #include <gtest/gtest.h>
 
@@ -62,6 +63,27 @@ std::map<std::string, double> discharges(const std::map<long, std::filesystem::p
     if (line.rfind('#', 0) != 0 && row >> name >> area >> discharge) q[name] = discharge;
   }
   return q;
+}
+
+// The multi-domain setup and the run of the regions in the folder: both end with the exit code
+// and say the message; the setup writes its runfile only for a model it takes.
+void expectSetUpAndRun(const std::string& folder, const json& regions,
+                       const std::function<ProcessResult(const json&)>& run, int exitCode,
+                       const std::string& message, const std::string& label) {
+  namespace fs = std::filesystem;
+  std::ofstream(folder + "/model.json") << Korvella::test::runfileModel(regions).dump();
+  korv::testing::ProcessOptions inFolder;
+  inFolder.workingFolder = folder;
+  const ProcessResult setup = korv::testing::runProcess(
+      std::string(KORV_BIN_DIR) + "/KRv4_KORVMD_setup", {"-f", "model.json", "-o", "setup.h5"}, folder, inFolder);
+  const ProcessResult result = run(regions);
+  for (const ProcessResult* program : {&setup, &result}) {
+    EXPECT_EQ(program->exitCode, exitCode) << label << "\n" << program->err;
+    EXPECT_NE(Korvella::test::unwrapped(program->err).find(message), std::string::npos)
+        << label << "\n" << program->err;
+  }
+  EXPECT_EQ(fs::exists(folder + "/setup.h5"), exitCode == 0) << label;
+  fs::remove(folder + "/setup.h5");
 }
 
 // Run A stops at 300 s, run B continues from A's three restarts (hydraulic state, soils with the
@@ -143,6 +165,33 @@ TEST_F(ChainProgram, ABedContinuedFromItsRestartsMatchesTheUninterruptedRun) {
   }
 }
 
+// The topography restart of cross sections given on a reference_height of 1 m holds their bed
+// as the run left it: read back as a geometry file, each section's lowest node lies on the bed
+// level of its bottom soil in the sediment restart of the time (it lay 1 m higher before, and a
+// continued run started from that bed).
+TEST_F(ChainProgram, ATopographyRestartOfSectionsOnAReferenceHeightHoldsTheirBed) {
+  test::UniformChannel channel;
+  channel.cells = 10;
+  RiverSpec river = channel.river(folder);
+  river.sectionTags += " reference_height = 1.0\n";
+  river.bed = [bed = river.bed](double x) { return bed(x) - 1.0; };
+  // Clear water: the bed erodes.
+  river.morphology = channel.morphology({{"type", "wall"}, {"string", "upstream"}},
+                                        {{"type", "IODown"}, {"string", "downstream"}});
+  json region = river.region(folder);
+  region["TIMESTEP"]["total_run_time"] = 200.0;
+  ASSERT_EQ(run({{"KORVCHAIN_1D", {region}}}).exitCode, 0);
+  const KORVparse::GeometryFile topography = KORVparse::readGeometryFile(folder + "/river_topo_restart.krg");
+  ASSERT_TRUE(topography.faults.empty()) << topography.faults.front();
+  const std::map<std::string, double> levels = bedLevels(folder + "/river_sedrestart.dat");
+  ASSERT_EQ(topography.sections.size(), 10u);
+  for (const KORVparse::GeometrySection& section : topography.sections)
+    EXPECT_NEAR(section.lowestBed, levels.at(section.name + std::to_string(&section - topography.sections.data())),
+                1e-9)
+        << section.name;
+  EXPECT_GT(std::fabs(levels.at("C00") - (river.bed(river.x(0)) + 1.0)), 1e-4) << "the bed moved";
+}
+
 // A bed continued from restarts that do not hold one state is refused naming the files and
 // their times, by the multi-domain setup (which then writes no runfile) as by the run: the
 // sediment restart with the original geometry (which left the continued bed 0.3 m off its run),
@@ -205,21 +254,110 @@ TEST_F(ChainProgram, AContinuedBedWhoseRestartsHoldDifferentTimesIsRefused) {
     continued["GEOMETRY"]["file"] = c.geometry;
     continued["HYDRAULICS"]["INITIAL"] = {{"type", "continue"}, {"file", c.hydraulic}};
     continued["MORPHOLOGY"]["INITIAL"] = {{"type", "continue"}, {"file", c.sediment}};
-    const json regions = {{"KORVCHAIN_1D", {continued}}};
-    std::ofstream(folder + "/model.json") << Korvella::test::runfileModel(regions).dump();
-    korv::testing::ProcessOptions inFolder;
-    inFolder.workingFolder = folder;
-    const ProcessResult setup = korv::testing::runProcess(
-        std::string(KORV_BIN_DIR) + "/KRv4_KORVMD_setup", {"-f", "model.json", "-o", "setup.h5"}, folder,
-        inFolder);
-    const ProcessResult result = run(regions);
-    for (const ProcessResult* program : {&setup, &result}) {
-      EXPECT_EQ(program->exitCode, c.exitCode) << c.message << "\n" << program->err;
-      EXPECT_NE(Korvella::test::unwrapped(program->err).find(c.message), std::string::npos)
-          << c.message << "\n" << program->err;
+    expectSetUpAndRun(folder, {{"KORVCHAIN_1D", {continued}}}, [this](const json& regions) { return run(regions); },
+                      c.exitCode, c.message, c.message);
+  }
+}
+
+// Every restart a chain continues from must have been written for the cross sections it reads,
+// by the multi-domain setup (no runfile then) as by the run. Run A and run B of a moving bed
+// (B with 8 instead of 5 m3/s) stop at 200 s, so do a fixed-bed run F and a fixed-bed run G of
+// a chain half a metre higher. Refused: a sediment, a topography or a hydraulic restart of B
+// beside A's other two, G's hydraulic restart for F's chain. Taken: A's three restarts with B's
+// inflow, F's restart with B's inflow (hot starts), G's hydraulic and A's sediment restart
+// written before the digest existed; A's water on the cross sections A read, with a fresh bed,
+// is warned of.
+TEST_F(ChainProgram, ARestartOfAnotherChainOrRunIsRefusedAndAHotStartTaken) {
+  namespace fs = std::filesystem;
+  test::UniformChannel channel;
+  channel.cells = 10;
+  const RiverSpec river = channel.river(folder);
+  json a = river.region(folder);
+  a["TIMESTEP"]["total_run_time"] = 200.0;
+  a["OUTPUT"]["restart_time_step"] = 100.0;
+  const std::string otherInflow = folder + "/inflow_b.txt";
+  std::ofstream(otherInflow) << "0 8\n100000 8\n";
+  RiverSpec riverB = river;
+  riverB.upstream["file"] = otherInflow;
+  json b = riverB.region(folder);
+  b["TIMESTEP"] = a["TIMESTEP"];
+  b["OUTPUT"] = a["OUTPUT"];
+  json f = a;
+  f.erase("MORPHOLOGY");
+  RiverSpec raised = river;
+  raised.geometryName = "raised";
+  raised.bed = [bed = river.bed](double x) { return bed(x) + 0.5; };
+  json g = raised.region(folder);
+  g.erase("MORPHOLOGY");
+  g["TIMESTEP"] = a["TIMESTEP"];
+  g["OUTPUT"] = a["OUTPUT"];
+  // The restarts each run left at 200 s, as <run>_<kind>.
+  const auto keep = [&](const char* run, const json& region, bool bed) {
+    ASSERT_EQ(this->run({{"KORVCHAIN_1D", {region}}}).exitCode, 0) << run;
+    fs::copy_file(folder + "/river_restart_200.dat", folder + "/" + run + "_restart.dat");
+    if (bed)
+      for (const char* kind : {"sedrestart.dat", "topo_restart.krg"})
+        fs::copy_file(folder + "/river_" + kind, folder + "/" + run + "_" + kind);
+  };
+  keep("a", a, true);
+  keep("b", b, true);
+  keep("f", f, false);
+  keep("g", g, false);
+  // Restarts written before they said for which cross sections.
+  for (const auto& [from, to] :
+       {std::pair{"g_restart.dat", "old_restart.dat"}, std::pair{"a_sedrestart.dat", "old_sedrestart.dat"}}) {
+    std::ifstream in(folder + "/" + from);
+    std::ofstream out(folder + "/" + to);
+    for (std::string line; std::getline(in, line);)
+      if (line.rfind("#geometry_digest", 0) != 0 && line.rfind("geometry_digest", 0) != 0) out << line << "\n";
+  }
+  const std::string at = folder + "/";
+  const std::string geometry = at + "river.krg";
+  const struct {
+    const char* name;
+    std::string geometry, hydraulic, sediment;  // no sediment: the fixed bed
+    bool otherInflow;
+    int exitCode;
+    std::string message;
+  } cases[] = {
+      {"sediment_of_another_run", at + "a_topo_restart.krg", at + "a_restart.dat", at + "b_sedrestart.dat", false, 1,
+       "The region 'river' would continue from the sediment restart '" + at +
+           "b_sedrestart.dat', which was written for another geometry than the cross sections of its GEOMETRY file '" +
+           at + "a_topo_restart.krg' (geometry digest "},
+      {"topography_of_another_run", at + "b_topo_restart.krg", at + "a_restart.dat", at + "a_sedrestart.dat", false, 1,
+       "The region 'river' would continue from the sediment restart '" + at +
+           "a_sedrestart.dat', which was written for another geometry than the cross sections of its GEOMETRY file '" +
+           at + "b_topo_restart.krg'"},
+      {"hydraulic_of_another_run", at + "a_topo_restart.krg", at + "b_restart.dat", at + "a_sedrestart.dat", false, 1,
+       "The region 'river' would continue from the hydraulic restart '" + at + "b_restart.dat', which was written "
+       "for another geometry than the cross sections of its GEOMETRY file '" + at + "a_topo_restart.krg'"},
+      {"own_bed_other_inflow", at + "a_topo_restart.krg", at + "a_restart.dat", at + "a_sedrestart.dat", true, 0, ""},
+      {"another_chain", geometry, at + "g_restart.dat", "", false, 1,
+       "The region 'river' would continue from the hydraulic restart '" + at + "g_restart.dat', which was written "
+       "for another geometry than the cross sections of its GEOMETRY file '" + geometry + "'"},
+      {"own_chain_other_inflow", geometry, at + "f_restart.dat", "", true, 0, ""},
+      {"another_chain_before_digests", geometry, at + "old_restart.dat", "", false, 0, ""},
+      {"sediment_before_digests", at + "a_topo_restart.krg", at + "a_restart.dat", at + "old_sedrestart.dat", false, 0,
+       ""},
+      {"water_of_a_moved_bed_on_the_start_geometry", geometry, at + "a_restart.dat", "initial_mesh", false, 0,
+       "The region 'river' continues the water of the hydraulic restart '" + at + "a_restart.dat' on the cross "
+       "sections of its GEOMETRY file '" + geometry + "', which its run read, but from which its bed had moved"},
+  };
+  for (const auto& c : cases) {
+    json continued = c.sediment.empty() ? f : a;
+    continued["TIMESTEP"]["total_run_time"] = 300.0;
+    continued["GEOMETRY"]["file"] = c.geometry;
+    continued["HYDRAULICS"]["INITIAL"] = {{"type", "continue"}, {"file", c.hydraulic}};
+    if (c.sediment != "initial_mesh" && !c.sediment.empty())
+      continued["MORPHOLOGY"]["INITIAL"] = {{"type", "continue"}, {"file", c.sediment}};
+    if (c.otherInflow) {
+      std::string text = continued.dump();
+      const std::string inflow = folder + "/inflow.txt";
+      text.replace(text.find(inflow), inflow.size(), otherInflow);
+      continued = json::parse(text);
     }
-    EXPECT_EQ(fs::exists(folder + "/setup.h5"), c.exitCode == 0) << c.message;
-    fs::remove(folder + "/setup.h5");
+    expectSetUpAndRun(folder, {{"KORVCHAIN_1D", {continued}}}, [this](const json& regions) { return run(regions); },
+                      c.exitCode, c.message, c.name);
   }
 }
 

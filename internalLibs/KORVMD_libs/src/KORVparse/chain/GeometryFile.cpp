@@ -1,5 +1,6 @@
 #include "KORVparse/chain/GeometryFile.h"
 
+#include "GeometryDigest.h"
 #include "KORVparse/chain/IRGeo1DInputRoot.h"
 #include "KORVparse/grammar/InputParser.h"
 #include "KORVparse/tree/InputBlock.h"
@@ -7,6 +8,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <map>
 #include <sstream>
 
 namespace KORVparse {
@@ -31,6 +33,7 @@ GeometrySection sectionOf(const IRGeo1DCrossSection& block) {
   section.line = block.getSourceLine();
   section.distance = block.distance_coord;
   section.placed = block.left_point_global_coords.size() >= 2;
+  section.digest = crossSectionDigest(block);
   if (block.getNumTagsNamed("default_friction") > 0) section.frictions.push_back(block.default_friction);
   section.frictions.insert(section.frictions.end(), block.friction_coefficients.begin(),
                            block.friction_coefficients.end());
@@ -103,6 +106,39 @@ GeometryFile readGeometryFile(const std::string& path) {
   for (const IRGeo1DCrossSection* block : root.cross_sections)
     file.sections.push_back(sectionOf(*block));
   return file;
+}
+
+std::optional<std::string> GeometryFile::chainDigest(const std::vector<std::string>& order) const {
+  std::map<std::string, std::uint64_t> byName;
+  for (const GeometrySection& section : sections) byName.emplace(section.name, section.digest);
+  std::vector<std::uint64_t> digests;
+  for (const std::string& name : order) {
+    const auto found = byName.find(name);
+    if (found == byName.end()) return std::nullopt;
+    digests.push_back(found->second);
+  }
+  return chainGeometryDigest(digests);
+}
+
+std::uint64_t crossSectionDigest(const std::string& name, double distance, double referenceHeight,
+                                 const std::vector<std::vector<double>>& nodes) {
+  korv::GeometryDigest digest;
+  digest.add(static_cast<std::uint64_t>(name.size())).addBytes(name.data(), name.size());
+  digest.add(distance).add(referenceHeight).add(static_cast<std::uint64_t>(nodes.size()));
+  for (const std::vector<double>& node : nodes)
+    digest.add(node.size() > 0 ? node[0] : 0.0).add(node.size() > 1 ? node[1] : 0.0);
+  return digest.value();
+}
+
+std::uint64_t crossSectionDigest(const IRGeo1DCrossSection& block) {
+  return crossSectionDigest(block.cs_name, block.distance_coord, block.reference_height, block.node_coords);
+}
+
+std::string chainGeometryDigest(const std::vector<std::uint64_t>& sections) {
+  korv::GeometryDigest digest;
+  digest.add(static_cast<std::uint64_t>(sections.size()));
+  for (const std::uint64_t section : sections) digest.add(section);
+  return digest.text();
 }
 
 std::string unknownCrossSectionText(const std::string& name, std::vector<std::string> names,

@@ -6,10 +6,14 @@
 // again when it builds its grid.
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace KORVparse {
+
+class IRGeo1DCrossSection;
 
 struct GeometrySection {
   std::string name;
@@ -25,6 +29,7 @@ struct GeometrySection {
   // slices, as the chain takes them.
   double leftDyke = 0.0, rightDyke = 0.0;
   std::vector<double> frictions;  // its default_friction where written, its friction_coefficients
+  std::uint64_t digest = 0;       // crossSectionDigest
 };
 
 struct GeometryFile {
@@ -37,7 +42,19 @@ struct GeometryFile {
   // The first section of that name (exact); none.
   const GeometrySection* find(const std::string& name) const;
   std::vector<std::string> names() const;
+  // chainGeometryDigest of the sections of the order; none when the file lacks one of them.
+  std::optional<std::string> chainDigest(const std::vector<std::string>& order) const;
 };
+
+// The geometry digest of a river chain (GeometryDigest.h), which its restarts store: per cross
+// section of its order, as a KRG file holds it, its name, distance_coord, reference_height and
+// node_coords (position and elevation of every node, in order); the digests of the sections
+// in chain order with their count. The friction, flags and soils are left out: a restart of
+// the same cross sections with another roughness still fits them.
+std::uint64_t crossSectionDigest(const std::string& name, double distance, double referenceHeight,
+                                 const std::vector<std::vector<double>>& nodes);
+std::uint64_t crossSectionDigest(const IRGeo1DCrossSection& block);
+std::string chainGeometryDigest(const std::vector<std::uint64_t>& sections);
 
 // Reads the file quietly (nothing is reported); a file that cannot be opened gives the fault
 // "cannot be opened". A path that is no regular file (a device, a pipe) is refused as

@@ -58,7 +58,7 @@ int IRbedic2d::validate() {
         "given!");
     return 1;
   }
-  const std::string error = checkRestartFile(file, restart_solution_time);
+  const std::string error = checkRestartFile(*this, file, restart_solution_time);
   if (error.empty()) return 0;
   addError(error);
   return 1;

@@ -140,7 +140,7 @@ void IRic2d::checkIndexTable(int& errors) {
 }
 
 void IRic2d::checkRestart(int& errors) {
-  const std::string error = checkRestartFile(file_, restart_solution_time_);
+  const std::string error = checkRestartFile(*this, file_, restart_solution_time_);
   if (error.empty()) return;
   addError(error);
   ++errors;

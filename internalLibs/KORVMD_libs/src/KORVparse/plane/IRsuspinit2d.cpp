@@ -99,7 +99,7 @@ int IRsuspinit2d::validate() {
             "allowed. Concentrations are between 0 and 1.");
     }
   } else if (type == "continue") {
-    const std::string error = checkRestartFile(file, restart_solution_time);
+    const std::string error = checkRestartFile(*this, file, restart_solution_time);
     if (!error.empty()) fail(error);
   }
   return errors;

@@ -86,4 +86,11 @@ std::pair<double, double> MeshFile::elevationRange() const {
   return {lowest, highest};
 }
 
+std::string MeshFile::geometryDigest() const {
+  korv::text::MeshDigest digest;
+  for (const korv::text::NodeCard& node : nodes_) digest.add(node);
+  for (const korv::text::CellCard& cell : cells_) digest.add(cell);
+  return digest.text();
+}
+
 }  // namespace KORVparse

@@ -49,6 +49,9 @@ public:
   std::optional<std::vector<const korv::text::NodeCard*>> stringNodes(const std::string& name) const;
   // The lowest and highest node elevation of the mesh; (0, 0) without nodes.
   std::pair<double, double> elevationRange() const;
+  // The digest of its geometry as the plane model computes it when it reads the file
+  // (text/MeshCards.h's MeshDigest), which its restarts store.
+  std::string geometryDigest() const;
 
 private:
   std::string path_;

@@ -1,14 +1,20 @@
 // The restart file of an INITIAL block of the plane that continues an earlier run (hydraulics,
 // morphology, suspended load): the file, resolved against the settings' working directory,
-// must open, and the restart time is settled against the times it stores (KORVcore's
-// settleRestartTime: a negative time becomes the largest stored one).
+// must open, the restart time is settled against the times it stores (KORVcore's
+// settleRestartTime: a negative time becomes the largest stored one), and a file that says for
+// which mesh it was written (its geometry digest, KORVcore/RestartGeometry.h) must have been
+// written for the mesh of the block's region.
 #pragma once
 
 #include <string>
 
 namespace KORVparse {
 
-// The error text; empty when the file opens and the time is settled.
-std::string checkRestartFile(const std::string& file, double& restartTime);
+class InputBlock;
+
+// The error text; empty when the file opens, the time is settled and the file fits the mesh of
+// the KORVPLANE_2D block above `initial` (a mesh that cannot be read is its GEOMETRY block's
+// error).
+std::string checkRestartFile(const InputBlock& initial, const std::string& file, double& restartTime);
 
 }  // namespace KORVparse

@@ -138,6 +138,16 @@ public:
   // is a warning.
   void writeEdgeFile(const std::string& name) const;
 
+  // The mesh file the grid was read from and the digest of its geometry as read
+  // (text/MeshCards.h's MeshDigest), which the region's restarts store and a continue compares
+  // with its own; both empty for a grid that no mesh file made.
+  struct MeshIdentity {
+    std::string file;
+    std::string digest;
+  };
+  void setMeshIdentity(MeshIdentity identity) { meshIdentity_ = std::move(identity); }
+  const MeshIdentity& getMeshIdentity() const { return meshIdentity_; }
+
   // Read by the inflow boundaries' water-level search.
   double hydrographPrecision_ = 1e-7;
   std::string waterLevelCalculationType_ = "iteration";
@@ -165,6 +175,7 @@ private:
   double maxQuadrilateralAngle_ = -1.0;
   double minAspectRatio_ = -1.0;
   double minAreaRatio_ = -1.0;
+  MeshIdentity meshIdentity_;
 };
 
 // The support address that the messages of an inconsistent grid ask the user to write to.

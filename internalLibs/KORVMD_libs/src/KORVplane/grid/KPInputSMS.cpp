@@ -62,9 +62,11 @@ void InputSMS::read(std::string fileName, Grid& grid) {
   lines.reserve(nodeLines);
   std::int32_t lowest = std::numeric_limits<std::int32_t>::max();
   std::int32_t highest = std::numeric_limits<std::int32_t>::min();
+  korv::text::MeshDigest digest;
   while (reader.next()) {
     if (!korv::text::isNodeCard(reader.line())) continue;
     const korv::text::NodeCard card = korv::text::readNodeCard(reader);
+    digest.add(card);
     Korvella::Node node(card.x, card.y, card.z);
     node.number = card.number;
     lowest = std::min(lowest, card.number);
@@ -84,6 +86,7 @@ void InputSMS::read(std::string fileName, Grid& grid) {
     const std::size_t corners = korv::text::cellCorners(reader.line());
     if (corners == 0) continue;
     const korv::text::CellCard card = korv::text::readCellCard(reader, corners);
+    digest.add(card);
     Element& cell = grid.addCell(corners);
     cell.setExternIdx(card.number);
     lines.emplace_back(cell.getExternIdx(), reader.place().line);
@@ -101,6 +104,7 @@ void InputSMS::read(std::string fileName, Grid& grid) {
     korv::text::TextPlace{"mesh file", fileName}.fail(failure.report());
   }
   inform(3, "InputSMS: Number of Elements = " + std::to_string(grid.getNumElements()));
+  grid.setMeshIdentity({fileName, digest.text()});
 
   if (stringLines > 0) {
     inform(4, "InputSMS: Reading the Nodestrings ");

@@ -3,6 +3,7 @@
 #include "KORVcore/CgnsRestart.h"
 #include "KORVcore/KorvTools.h"
 #include "KORVcore/MessageReporter.h"
+#include "KORVcore/RestartGeometry.h"
 #include "KORVcore/Settings.h"
 #include "KORVcore/WrittenFiles.h"
 #include "KORVplane/bedload/KPGridV.h"
@@ -208,6 +209,16 @@ struct RestartCGNS::Reading {
       korv::fail("The CGNS restart file '" + path + "' holds a mesh of " + std::to_string(size[0]) + " nodes and " +
                  std::to_string(size[1]) + " elements; the region's mesh has " + std::to_string(expectedNodes) +
                  " and " + std::to_string(expectedElements) + ".");
+    const Grid::MeshIdentity& mesh = owner.grid_->getMeshIdentity();
+    const std::string refusal =
+        mesh.digest.empty() ? std::string()
+                            : Korvella::otherGeometryRefusal(owner.subDomainName_, "the CGNS restart file '" + path + "'",
+                                                             cgns::storedGeometryDigest(file), "the mesh '" + mesh.file + "'",
+                                                             mesh.digest);
+    if (!refusal.empty()) {
+      cg_close(std::exchange(file, -1));
+      korv::fail(refusal);
+    }
     char base[nameWidth + 1] = {};
     int cellDimension = 0, physicalDimension = 0;
     if (cg_base_read(file, 1, base, &cellDimension, &physicalDimension) != CG_OK || cg_get_cgio(file, &cgio) != CG_OK)
@@ -488,6 +499,8 @@ int RestartCGNS::createFile(const std::string& path) {
     korv::fail("ERROR opening CGNS file '" + path + "', error: " + libraryError());
   int base = 0, zone = 0, index = 0;
   if (cg_base_write(file, cgns::baseName, 2, 3, &base) != CG_OK) fail("the base");
+  const std::string& digest = grid_->getMeshIdentity().digest;
+  if (!digest.empty() && !cgns::writeGeometryDigest(file, digest)) fail("the base's geometry digest");
   if (cg_zone_write(file, base, cgns::zoneName, sizes, CGNS_ENUMV(Unstructured), &zone) != CG_OK) fail("the zone");
   std::vector<double> coordinate(nodes);
   const char* names[3] = {"CoordinateX", "CoordinateY", "CoordinateZ"};

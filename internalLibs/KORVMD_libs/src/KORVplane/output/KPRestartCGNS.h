@@ -3,7 +3,8 @@
 // program sets), and read by an INITIAL block "continue" whose file ends in ".cgns", in every
 // program. Through Debian's CGNS library (HDF5 storage), every use under Korvella::cgns::lock().
 //
-// One base "base" (cell dimension 2, physical 3; TimeAccurate, Dimensional in kg, m, s, K, deg)
+// One base "base" (cell dimension 2, physical 3; TimeAccurate, Dimensional in kg, m, s, K, deg;
+// its descriptor "geometry_digest" the digest of the mesh its run read, Grid::getMeshIdentity)
 // with one unstructured zone "zone_unstructured": the nodes' x, y and bed elevation, the elements
 // as one MIXED section "Elem" (TRI_3 or QUAD_4 and the corners from 1). Per written time a
 // cell-centred solution (Korvella::cgns::cellSolutionName: "FlowEle" and the time cut to
@@ -44,7 +45,8 @@
 // plants (readVegetation), the mdpm edges (readMdpmEdges), the kept states and coupled series
 // (readKeptStates, readCouplingSeries) from the solution within 0.001 s of the time, the latest
 // for a negative time; a file written before it kept them lacks the latter (nothing is then
-// restored of them). A file that cannot be opened, holds another mesh or no solution, a
+// restored of them). A file that cannot be opened, holds another mesh (of other sizes, or whose
+// digest is not the region's mesh's) or no solution, a
 // time it lacks (its times listed), and a field that is missing or cannot be read are errors
 // naming the file; nothing is changed then. A file of more nodes or elements than the library's
 // sizes hold is an error too.

@@ -1,6 +1,8 @@
 #include "KORVplane/output/KPRestartHDF5.h"
 
+#include "GeometryDigest.h"
 #include "KORVcore/MessageReporter.h"
+#include "KORVcore/RestartGeometry.h"
 #include "KORVcore/Settings.h"
 #include "KORVcore/WrittenFiles.h"
 #include "KORVcoupling/SubDomain.h"
@@ -101,6 +103,8 @@ void RestartHDF5::createFile() {
   h5io::writeString(file, h5io::plane::DomainKindPath, h5io::plane::DomainKind);
   file_ = file;
   writeGeometry();
+  const std::string& digest = grid_->getMeshIdentity().digest;
+  if (!digest.empty()) h5io::writeTextAttribute(file, "/", korv::geometryDigestKey, digest);
   if (Korvella::getSettings().resultsFile) linkIntoResultsFile();
 }
 
@@ -341,11 +345,21 @@ h5io::File RestartHDF5::openRestartFile(std::string& path) const {
   try {
     h5io::File file = h5io::openFile(path, h5io::ReadOnly);
     Korvella::getMessageReporter().report(4, "restart file -> restart file opened successfully");
+    checkGeometry(file, path);
     return file;
   } catch (const h5io::Exception& e) {
     korv::fail("The restart file '" + path + "' of the region '" + subDomainName_ +
                "' cannot be read: " + e.what());
   }
+}
+
+void RestartHDF5::checkGeometry(const h5io::File& file, const std::string& path) const {
+  const Grid::MeshIdentity& mesh = grid_->getMeshIdentity();
+  if (mesh.digest.empty()) return;
+  const std::string refusal = Korvella::otherGeometryRefusal(
+      subDomainName_, "the restart file '" + path + "'", h5io::readTextAttribute(file, "/", korv::geometryDigestKey),
+      "the mesh '" + mesh.file + "'", mesh.digest);
+  if (!refusal.empty()) korv::fail(refusal);
 }
 
 std::string RestartHDF5::findSolution(const h5io::File& file, const std::string& path, const std::string& group,

@@ -37,6 +37,10 @@
 // quantity the file lacks and a missing or misshapen array are KorvException reports naming the
 // file and the quantity; nothing is changed before every array a reader needs was read.
 //
+// The file's root carries the digest of the mesh its run read (the attribute "geometry_digest",
+// Grid::getMeshIdentity), and a reader refuses a file written for another mesh, naming both; a
+// file written before the digest existed is read as before.
+//
 // Every dataset is written with its Fletcher-32 checksum (h5io::Storage::Checksummed), so that a
 // damaged file is refused naming the file and the dataset rather than continued from; a file
 // written without checksums reads as before. A value read that is not finite (NaN, infinite)
@@ -168,7 +172,10 @@ private:
   std::vector<double> readNodeArray(const h5io::File& file, const std::string& path, const std::string& name,
                                     const std::string& index, const char* group = h5io::plane::NodeResultsPath) const;
 
+  // The file to read, resolved into path; a file written for another mesh than the region's
+  // (its geometry digest, when it holds one) is refused naming both.
   h5io::File openRestartFile(std::string& path) const;
+  void checkGeometry(const h5io::File& file, const std::string& path) const;
   // The output index (dataset name) of the solution of time t in the group of a quantity; a file
   // without the quantity is an error naming it and what continues from it ("the bed").
   std::string findSolution(const h5io::File& file, const std::string& path, const std::string& group, double t,

@@ -24,6 +24,7 @@
 #include "PlaneProgramSupport.h"
 #include "PlaneTestSupport.h"
 #include "CgnsTestSupport.h"
+#include "GeometryDigest.h"
 #include "ReporterTestSupport.h"
 #include "SuspensionProgramSupport.h"
 #include "GeometryDigest.h"
@@ -31,6 +32,7 @@
 #include <gtest/gtest.h>
 
 #include <cgnslib.h>
+#include <hdf5.h>
 
 #include <chrono>
 #include <cmath>
@@ -149,7 +151,8 @@ TEST(PlaneCgnsRestartProgram, ARestartTheRunCannotUseEndsItWithExitOne) {
       {good, 30.0, 10,
        "Restart solution time '30' does not exist within the file. Please choose a valid restart solution time. "
        "Valid times are: 0.000 60.000"},
-      {good, 60.0, 12, "holds a mesh of 33 nodes and 40 elements; the region's mesh has 39 and 48"},
+      // Refused when the command file is read, from the geometry digest of the file.
+      {good, 60.0, 12, "box_restart.cgns', which was written for another geometry than the mesh './box.2dm'"},
       {earlier.folder() + "/nodepth.cgns", 60.0, 10, "lacks the field 'Depth'"},
       {earlier.folder() + "/missing.cgns", 60.0, 10, "missing.cgns"},
   };
@@ -163,6 +166,66 @@ TEST(PlaneCgnsRestartProgram, ARestartTheRunCannotUseEndsItWithExitOne) {
     std::string unwrapped = printed;
     for (std::size_t at; (at = unwrapped.find("\n   ")) != std::string::npos;) unwrapped.erase(at, 4);
     EXPECT_NE(unwrapped.find(c.message), std::string::npos) << c.message << "\n" << printed;
+  }
+}
+
+// The desktop run writes both restart kinds. A restart of the box half a metre higher (the same
+// nodes and cells), from either kind, is refused when the command file is read, naming the
+// file and the mesh; the box's own restart with another friction (a hot start) is taken, and so
+// is the higher box's from a file written before it said for which mesh.
+TEST(PlaneCgnsRestartProgram, ARestartOfAnotherMeshIsRefusedAndAHotStartOfTheSameMeshTaken) {
+  ProgramRun own("own"), raised("raised");
+  own.write("box.2dm", boxMesh(10));
+  raised.write("box.2dm", planetest::mixedRectangleMesh(
+                              10, 2, 4.0, 4.0, [](int, int) { return false; }, [](double, double) { return 0.5; },
+                              [](int i, int) { return 2 * i < 10 ? 1 : 2; }));
+  PlaneRegion first = box(damBreak);
+  first.timestep = "total_run_time = 60\nmaximum_time_step = 0.25\ninitial_time_step = 0.25\n";
+  ASSERT_EQ(runDesktop(own, first).exitCode, 0);
+  ASSERT_EQ(runDesktop(raised, first).exitCode, 0);
+  const std::string undigestedH5 = raised.folder() + "/undigested.h5";
+  const std::string undigestedCgns = raised.folder() + "/undigested.cgns";
+  fs::copy_file(raised.folder() + "/box_restart.h5", undigestedH5);
+  fs::copy_file(raised.folder() + "/box_restart.cgns", undigestedCgns);
+  {
+    const hid_t file = H5Fopen(undigestedH5.c_str(), H5F_ACC_RDWR, H5P_DEFAULT);
+    ASSERT_GE(H5Adelete(file, korv::geometryDigestKey), 0);
+    H5Fclose(file);
+    int cgns = -1;
+    ASSERT_EQ(cg_open(undigestedCgns.c_str(), CG_MODE_MODIFY, &cgns), CG_OK);
+    ASSERT_EQ(cg_goto(cgns, 1, "end"), CG_OK);
+    ASSERT_EQ(cg_delete_node(korv::geometryDigestKey), CG_OK);
+    cg_close(cgns);
+  }
+  const struct {
+    const char* name;
+    std::string file;
+    int exitCode;
+    std::string message;
+  } cases[] = {
+      {"raised_h5", raised.folder() + "/box_restart.h5", 1,
+       "The region 'box' would continue from the restart file '" + raised.folder() +
+           "/box_restart.h5', which was written for another geometry than the mesh './box.2dm' (geometry digest "},
+      {"raised_cgns", raised.folder() + "/box_restart.cgns", 1,
+       "The region 'box' would continue from the restart file '" + raised.folder() +
+           "/box_restart.cgns', which was written for another geometry than the mesh './box.2dm' (geometry digest "},
+      {"own_h5", own.folder() + "/box_restart.h5", 0, ""},
+      {"own_cgns", own.folder() + "/box_restart.cgns", 0, ""},
+      {"undigested_h5", undigestedH5, 0, ""},
+      {"undigested_cgns", undigestedCgns, 0, ""},
+  };
+  for (const auto& c : cases) {
+    ProgramRun run(c.name);
+    run.write("box.2dm", boxMesh(10));
+    PlaneRegion region = box("type = continue\nfile = " + c.file + "\nrestart_solution_time = 60\n");
+    region.friction = "type = strickler\ndefault_friction = 45\nwall_friction = off\n";
+    region.timestep = "total_run_time = 70\nmaximum_time_step = 0.25\ninitial_time_step = 0.25\n";
+    const korv::testing::ProcessResult result = runDesktop(run, region);
+    EXPECT_EQ(result.exitCode, c.exitCode) << c.name << "\n" << result.err;
+    if (c.exitCode != 0) {
+      EXPECT_NE(Korvella::test::unwrapped(result.out + result.err).find(c.message), std::string::npos)
+          << c.name << "\n" << result.out << result.err;
+    }
   }
 }
 

@@ -5,7 +5,9 @@
 
 #include "FailureReport.h"
 #include "ProcessRun.h"
+#include "GeometryDigest.h"
 #include "KORVcore/Settings.h"
+#include "KORVparse/plane/MeshFile.h"
 #include "KORVplane/output/KPRestartHDF5.h"
 #include "KORVplane/sediment/KPVegetationState.h"
 #include "KORVplane/suspension/KPSuspensionState.h"
@@ -115,6 +117,11 @@ TEST_F(PlaneRestartFile, MeshIsStoredOnceAsCoordinatesAndMixedTopologyOfNodePosi
   EXPECT_EQ(column(file, "/RESULTS/CellsAll/VelocityY/0"), (std::vector<double>(5, -0.0)));
   EXPECT_NEAR(column(file, "/RESULTS/CellsAll/VelocityX/0")[3], 0.3, 1e-15);
   EXPECT_EQ(h5io::readAttribute(file, "/RESULTS/CellsAll/VelocityX/0", "t"), 0.0);
+  // The digest of the mesh as the region read it, which the command file's checks compute too.
+  const std::optional<KORVparse::MeshFile> read = KORVparse::MeshFile::read(folder + "/mixed.2dm");
+  ASSERT_TRUE(read);
+  EXPECT_EQ(h5io::readTextAttribute(file, "/", korv::geometryDigestKey), std::optional<std::string>(read->geometryDigest()));
+  EXPECT_EQ(grid->getMeshIdentity().digest, read->geometryDigest());
 }
 
 // A mesh of more nodes and cell entries than the writer's slabs of rows (17 161 nodes, 28 166
@@ -270,10 +277,15 @@ TEST_F(PlaneRestartFile, UnusableRestartFilesStopTheRunNamingFileAndDataset) {
   const std::string flipped = folder + "/flipped.h5";
   fs::copy_file(good, flipped, fs::copy_options::overwrite_existing);
   planetest::flipStoredBit(flipped, "/RESULTS/CellsAll/Depth/1");
+  // The mesh of the file with its node 6 half a metre higher: of the same size, but not the
+  // file's.
+  std::string higher = mixedMesh;
+  higher.replace(higher.find("ND 6 1 1 5"), 10, "ND 6 1 1 5.5");
   struct Case {
     std::string file;
     double time;
     std::string pattern;
+    std::string mesh = mixedMesh;  // the region's
   };
   const Case cases[] = {
       {folder + "/absent.h5", 0.0, "restart file '.*absent.h5' of the region 'plane' cannot be read: Opening the HDF5 file"},
@@ -285,13 +297,29 @@ TEST_F(PlaneRestartFile, UnusableRestartFilesStopTheRunNamingFileAndDataset) {
       {flipped, 100.0, "flipped.h5' is damaged: its dataset '/RESULTS/CellsAll/Depth/1' fails its checksum."},
       {notANumber, 100.0, "nan.h5' holds nan in row 4 of 5 of its dataset '/RESTART/CellsAll/held_depth/1': a run "
                           "continues only from finite values."},
+      {good, 100.0, "The region 'plane' would continue from the restart file '.*written_restart.h5', which was written "
+                    "for another geometry than the mesh '.*other.2dm' \\(geometry digest [0-9a-f]{16} against "
+                    "[0-9a-f]{16}\\)", higher},
   };
   for (const Case& c : cases) {
-    auto target = newGrid();
+    auto target = planetest::readMesh(c.mesh == mixedMesh ? "mixed.2dm" : "other.2dm", c.mesh);
     setState(*target, 7.0);
     RestartHDF5 reader(target.get(), nullptr, nullptr, 0.0, 0.0, minDepth, "plane", c.file);
     EXPECT_TRUE(korv::testing::failsWith([&] { reader.readHydraulics(c.time); }, c.pattern)) << c.file;
     EXPECT_EQ(target->getElement(4).consVar_.h_, 11.0) << "unchanged: " << c.file;
+  }
+  // The same mesh with other materials (other friction zones) takes the file, and a file written
+  // before it said for which mesh (no digest) is read as before, whatever the mesh.
+  std::string otherMaterials = mixedMesh;
+  otherMaterials.replace(otherMaterials.find("E3T 5 5 6 10 1"), 14, "E3T 5 5 6 10 2");
+  const std::string undigested = damaged("undigested.h5", [](const h5io::File& file) {
+    H5Adelete(file.id(), korv::geometryDigestKey);
+  });
+  for (const auto& [file, mesh] : {std::pair{good, otherMaterials}, std::pair{undigested, higher}}) {
+    auto target = planetest::readMesh("other.2dm", mesh);
+    RestartHDF5 reader(target.get(), nullptr, nullptr, 0.0, 0.0, minDepth, "plane", file);
+    reader.readHydraulics(100.0);
+    EXPECT_EQ(target->getElement(4).consVar_.h_, 104.0) << file;
   }
 }
 

@@ -224,6 +224,11 @@ TEST_F(TimeBounds, InitialTimes) {
     EXPECT_EQ(
         err.find("The subdomains have different initial simulation times!") != std::string::npos,
         error);
+    if (error) {
+      EXPECT_NE(test::unwrapped(err).find("They start at: the region 'A' at 0 s, the region 'B' at 0.01 s."),
+                std::string::npos)
+          << err;
+    }
   }
 }
 

@@ -127,9 +127,9 @@ TEST_F(Restarts, TheFileHoldsTheSolidFlagsAndBothDistributions) {
 }
 
 // A file of version 1 (no run's time, no cs_factor) still reads: its run's time is its time, and
-// a hotstart from it settles its cs_factor on the state it reads; one of version 2 goes on with
-// the cs_factor of its run (here twice what the state it holds needs), unless the block gives
-// one.
+// a hotstart from it settles its cs_factor on the state it reads; one of version 2 (no geometry
+// digest) or 3 goes on with the cs_factor of its run (here twice what the state it holds needs),
+// unless the block gives one.
 TEST_F(Restarts, AHotstartGoesOnWithTheCsFactorOfItsRunAndVersionOneFilesStillRead) {
   Region mixed = drainingSoil();
   mixed.parameter = "type = mixed\n";
@@ -140,8 +140,11 @@ TEST_F(Restarts, AHotstartGoesOnWithTheCsFactorOfItsRunAndVersionOneFilesStillRe
   writeRestartFile(folder + "/mixed.sim", {3.0, 3.0, csFactor}, model.getLattice(), model.getDistributions());
   std::ifstream in(folder + "/mixed.sim", std::ios::binary);
   const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::size_t nodes = restartHeaderBytes + 3 * 8 + restartDigestBytes;
   write("old.sim", bytes.substr(0, 8) + std::string("\1\0\0\0", 4) + bytes.substr(12, 20) +
-                       withoutChecksum(bytes.substr(48)));
+                       withoutChecksum(bytes.substr(nodes)));
+  write("two.sim", bytes.substr(0, 8) + std::string("\2\0\0\0", 4) + bytes.substr(12, 36) +
+                       withoutChecksum(bytes.substr(nodes)));
 
   const auto continued = [&](const std::string& file, const std::string& parameter) {
     Region region = mixed;
@@ -154,6 +157,7 @@ TEST_F(Restarts, AHotstartGoesOnWithTheCsFactorOfItsRunAndVersionOneFilesStillRe
   };
   EXPECT_EQ(continued("mixed.sim", "type = mixed\n"), csFactor);
   EXPECT_EQ(continued("old.sim", "type = mixed\n"), 0.5 * csFactor);
+  EXPECT_EQ(continued("two.sim", "type = mixed\n"), csFactor);
   ASSERT_LT(csFactor, 1000.0);
   EXPECT_EQ(continued("mixed.sim", "type = mixed\ncs_factor = 1000\n"), 1000.0);
 }
@@ -168,7 +172,8 @@ TEST_F(Restarts, AnAllSolidLatticeTakesTheHeaderAndOneMarkerPerNode) {
   RegionModel built(region);
   const std::string path = folder + "/solid.sim";
   writeRestartFile(path, {1.0, 1.0, 3.0}, built.model().getLattice(), built.model().getDistributions());
-  EXPECT_EQ(std::filesystem::file_size(path), restartHeaderBytes + 3 * 8 + 27 * 8 + checksumBytes);
+  EXPECT_EQ(std::filesystem::file_size(path),
+            restartHeaderBytes + 3 * 8 + restartDigestBytes + 27 * 8 + checksumBytes);
 }
 
 // The restart output writes when due and at the end: alone, the state's time is stored (time +
@@ -211,7 +216,9 @@ TEST_F(Restarts, TheOutputStoresTheTimeOfTheStateAndOfTheRun) {
   EXPECT_EQ(stored(), (std::vector<double>{25.3, 25.0, 3.0}));
 }
 
-// Files that do not fit the lattice are refused naming them, and nothing changes.
+// Files that do not fit the lattice are refused naming them, and nothing changes: also one of
+// a lattice of the same cell counts placed 5 m further along x, or without an inactive block of the
+// region's, which the digest tells apart.
 TEST_F(Restarts, FilesThatDoNotFitAreRefusedAndChangeNothing) {
   RegionModel source(drainingSoil());
   const std::string good = folder + "/good.sim";
@@ -224,14 +231,14 @@ TEST_F(Restarts, FilesThatDoNotFitAreRefusedAndChangeNothing) {
   write("long.sim", bytes + "12345678");
   write("other.sim", bytes.substr(0, 8) + std::string("\1\0\0\0\7\0\0\0", 8) + bytes.substr(16));
   write("text.sim", "restart\n");
-  write("later.sim", bytes.substr(0, 8) + std::string("\3\0\0\0", 4) + bytes.substr(12));
+  write("later.sim", bytes.substr(0, 8) + std::string("\4\0\0\0", 4) + bytes.substr(12));
   const double nan = std::nan("");
   write("nan.sim", bytes.substr(0, 32) + std::string(reinterpret_cast<const char*>(&nan), 8) + bytes.substr(40));
   // The first node that is not solid (the nodes of the closed faces are; 5 x 5 nodes a plane of
   // i): its first distribution NaN, as a run that diverged would write it (its checksum taken of
   // the NaN), or its marker damaged.
   const std::string solidMarker("\0\0\0\0\0\0\xf0\x3f", 8);
-  std::size_t soil = restartHeaderBytes + 3 * 8, node = 0;
+  std::size_t soil = restartHeaderBytes + 3 * 8 + restartDigestBytes, node = 0;
   for (; bytes.substr(soil, 8) == solidMarker; soil += 8) ++node;
   ASSERT_EQ(bytes.substr(soil, 8), std::string(8, '\0'));
   const std::string soilNode =
@@ -251,6 +258,23 @@ TEST_F(Restarts, FilesThatDoNotFitAreRefusedAndChangeNothing) {
   RegionModel otherLattice(small);
   writeRestartFile(folder + "/small.sim", {3.0, 3.0, 3.0}, otherLattice.model().getLattice(),
                    otherLattice.model().getDistributions());
+  Region higher = drainingSoil();
+  higher.reference[0] = 5.0;
+  RegionModel higherLattice(higher);
+  writeRestartFile(folder + "/higher.sim", {3.0, 3.0, 3.0}, higherLattice.model().getLattice(),
+                   higherLattice.model().getDistributions());
+  Region holed = drainingSoil();
+  holed.zones =
+      "ZONE {\nname = hole\ntype = block\ninactive = yes\nymin = 0\nymax = 1\nx_values = ( 0.6 0.9 0.9 0.6 )\n"
+      "z_values = ( 0.3 0.3 0.6 0.6 )\n}\n";
+  RegionModel holedLattice(holed);
+  writeRestartFile(folder + "/holed.sim", {3.0, 3.0, 3.0}, holedLattice.model().getLattice(),
+                   holedLattice.model().getDistributions());
+  const std::string digest = source.model().getLattice().geometryDigest();
+  const std::string higherDigest = higherLattice.model().getLattice().geometryDigest();
+  const std::string holedDigest = holedLattice.model().getLattice().geometryDigest();
+  ASSERT_NE(digest, higherDigest);
+  ASSERT_NE(digest, holedDigest);
   const struct {
     const char* file;
     std::string message;
@@ -265,7 +289,11 @@ TEST_F(Restarts, FilesThatDoNotFitAreRefusedAndChangeNothing) {
        "' holds a lattice of 4 x 4 x 4 cells, but the region's lattice has 6 x 4 x "
        "4 cells."},
       {"text.sim", "' is no restart file of a subsurface region."},
-      {"later.sim", "' has the version 3; this program reads versions 1 to 2."},
+      {"later.sim", "' has the version 4; this program reads versions 1 to 3."},
+      {"higher.sim", "', which was written for another geometry than its lattice of 6 x 4 x 4 cells (geometry "
+                     "digest " + higherDigest + " against " + digest + ")"},
+      {"holed.sim", "', which was written for another geometry than its lattice of 6 x 4 x 4 cells (geometry "
+                    "digest " + holedDigest + " against " + digest + ")"},
       {"nan.sim",
        "' holds the time 3, the run's time nan and the cs_factor 3: times are finite numbers and a cs_factor is "
        "positive."},
@@ -294,6 +322,11 @@ TEST_F(Restarts, FilesThatDoNotFitAreRefusedAndChangeNothing) {
     EXPECT_EQ(model.getDistributions().distributions_.data, before.data) << c.file;
   }
   Korvella::getSettings().continueOnError = false;
+  // The same lattice with another soil: a hot start.
+  Region otherSoil = drainingSoil();
+  otherSoil.kf = 1e-3;
+  RegionModel hot(otherSoil);
+  EXPECT_TRUE(readRestartFile(good, hot.model().getLattice(), hot.model().getDistributions()).has_value());
 }
 
 TEST_F(Restarts, AFileThatCannotBeWrittenIsAnError) {
