@@ -1,5 +1,6 @@
 #include "h5io/File.h"
 
+#include "h5io/CommitDriver.h"
 #include "h5io/Exceptions.h"
 #include "h5io/Internal.h"
 #include "h5io/QuietErrors.h"
@@ -34,13 +35,15 @@ std::int64_t selectedCount(hid_t space) { return H5Sget_select_npoints(space); }
 namespace {
 
 hid_t openOrCreate(const std::string& path, unsigned flags) {
-  if (flags & Truncate) return H5Fcreate(path.c_str(), H5F_ACC_TRUNC, H5P_DEFAULT, H5P_DEFAULT);
-  if (flags & Excl) return H5Fcreate(path.c_str(), H5F_ACC_EXCL, H5P_DEFAULT, H5P_DEFAULT);
+  const Handle access = detail::committingAccess();
+  if (!access.valid()) return H5I_INVALID_HID;
+  if (flags & Truncate) return H5Fcreate(path.c_str(), H5F_ACC_TRUNC, H5P_DEFAULT, access.id());
+  if (flags & Excl) return H5Fcreate(path.c_str(), H5F_ACC_EXCL, H5P_DEFAULT, access.id());
   std::error_code ignored;
   if ((flags & Create) && !std::filesystem::exists(path, ignored))
-    return H5Fcreate(path.c_str(), H5F_ACC_EXCL, H5P_DEFAULT, H5P_DEFAULT);
-  const unsigned access = (flags & (ReadWrite | Create)) ? H5F_ACC_RDWR : H5F_ACC_RDONLY;
-  return H5Fopen(path.c_str(), access, H5P_DEFAULT);
+    return H5Fcreate(path.c_str(), H5F_ACC_EXCL, H5P_DEFAULT, access.id());
+  const unsigned mode = (flags & (ReadWrite | Create)) ? H5F_ACC_RDWR : H5F_ACC_RDONLY;
+  return H5Fopen(path.c_str(), mode, access.id());
 }
 
 bool isGroup(hid_t location, const std::string& path) {
