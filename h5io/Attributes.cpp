@@ -49,7 +49,7 @@ void writeAttribute(const File& file, const std::string& path, const std::string
 }
 
 void writeAttribute(const File& file, const std::string& path, const std::string& name,
-                    std::uint32_t value) {
+                    std::uint32_t value, Flush flush) {
   QuietErrors quiet;
   const Handle object(H5Oopen(file.id(), path.c_str(), H5P_DEFAULT));
   bool written = object.valid();
@@ -61,7 +61,7 @@ void writeAttribute(const File& file, const std::string& path, const std::string
                                       H5P_DEFAULT, H5P_DEFAULT));
     written = attribute.valid() && H5Awrite(attribute.id(), H5T_NATIVE_UINT32, &value) >= 0;
   }
-  if (!written || !detail::flushFile(file))
+  if (!written || (flush == Flush::now && !detail::flushFile(file)))
     throw WriteAttributeFailed(detail::attributePath(path, name));
 }
 

@@ -21,6 +21,6 @@ void writeAttribute(const File& file, const std::string& path, const std::string
 // The same for a scalar 32-bit unsigned attribute; an existing attribute of that name is
 // replaced, whatever its type. WriteAttributeFailed (path:name).
 void writeAttribute(const File& file, const std::string& path, const std::string& name,
-                    std::uint32_t value);
+                    std::uint32_t value, Flush flush = Flush::now);
 
 }  // namespace h5io

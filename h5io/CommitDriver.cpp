@@ -195,6 +195,28 @@ bool applyJournal(int fd, const Journal& journal) {
   return ::ftruncate(fd, static_cast<off_t>(journal.size)) == 0;
 }
 
+// The kept extents, each two less than `near` apart joined by the bytes between them as the file
+// holds them: the library's metadata of one flush lies scattered over the file, and a few
+// larger writes put them there sooner than many small ones.
+bool joinNear(int fd, const Extents& kept, Extents& joined) {
+  constexpr haddr_t near = 64 * 1024;
+  for (const auto& [at, bytes] : kept) {
+    if (!joined.empty()) {
+      auto& [lastAt, last] = *joined.rbegin();
+      const haddr_t lastEnd = lastAt + last.size();
+      if (at - lastEnd < near) {
+        const std::size_t gap = at - lastEnd;
+        last.resize(last.size() + gap);
+        if (!readAll(fd, last.data() + last.size() - gap, gap, lastEnd)) return false;
+        last.insert(last.end(), bytes.begin(), bytes.end());
+        continue;
+      }
+    }
+    joined.emplace(at, bytes);
+  }
+  return true;
+}
+
 // One open file.
 struct CommitFile {
   H5FD_t base;  // the library's part, first
@@ -266,7 +288,11 @@ bool commit(CommitFile& file) {
     journal.device = file.device;
     journal.inode = file.inode;
     journal.size = file.eof;
-    journal.extents.swap(file.kept);
+    if (!joinNear(file.fd, file.kept, journal.extents)) {
+      file.failed = true;
+      return false;
+    }
+    file.kept.clear();
     if (!writeWholeFile(journalName, encode(journal))) {
       ::unlink(journalName.c_str());
       file.failed = true;

@@ -40,6 +40,10 @@ private:
 // Opens or creates the file as the flags say. OpenFileFailed (path).
 File openFile(const std::string& path, unsigned flags);
 
+// Whether a write that flushes the file does so at once or leaves it to the file's next flush
+// (a new file then takes its name only once it holds what makes it whole).
+enum class Flush { now, later };
+
 // Writes everything the library still holds of the file to the disk, so that a failure shows
 // here and not silently when the file closes. FlushFailed (file name).
 //

@@ -1,5 +1,6 @@
 #include "KORVplane/output/KPRestartHDF5.h"
 
+#include "KORVcore/KorvTools.h"
 #include "KORVcore/MessageReporter.h"
 #include "KORVcore/Settings.h"
 #include "KORVcore/WrittenFiles.h"
@@ -96,9 +97,12 @@ void RestartHDF5::writeIfDue(const OutputTime& time) {
 void RestartHDF5::finalize(const OutputTime&) { file_.reset(); }
 
 void RestartHDF5::createFile() {
+  // The file takes its name with the flush of its first output: until then an earlier file of
+  // the name (the one a continued run started from) stays as it was.
+  KORVtools::removeLeftTemporaries(prefix_);
   h5io::File file = h5io::openFile(prefix_, h5io::Truncate);
   Korvella::recordWrittenFile(prefix_);
-  h5io::writeString(file, h5io::plane::DomainKindPath, h5io::plane::DomainKind);
+  h5io::writeString(file, h5io::plane::DomainKindPath, h5io::plane::DomainKind, h5io::Flush::later);
   file_ = file;
   writeGeometry();
   if (Korvella::getSettings().resultsFile) linkIntoResultsFile();
@@ -127,7 +131,7 @@ void RestartHDF5::writeGeometry() {
   }
   topology.flush();
   h5io::writeAttribute(*file_, h5io::plane::TopologyPath, h5io::plane::ElementCountAttribute,
-                       static_cast<std::uint32_t>(elements));
+                       static_cast<std::uint32_t>(elements), h5io::Flush::later);
 }
 
 void RestartHDF5::linkIntoResultsFile() const {
