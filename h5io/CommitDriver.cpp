@@ -422,8 +422,12 @@ herr_t writeBytes(H5FD_t* handle, H5FD_mem_t, hid_t, haddr_t at, size_t size, co
   return 0;
 }
 
-herr_t flushFile(H5FD_t* handle, hid_t, hbool_t) {
+// Whether a CommitRequest is held on this thread.
+thread_local bool commitRequested = false;
+
+herr_t flushFile(H5FD_t* handle, hid_t, hbool_t closing) {
   CommitFile& file = of(handle);
+  if (!closing && !commitRequested) return 0;
   // The library flushes the file also after a part of its flush failed: what it wrote then is
   // no whole state.
   if (H5Eget_num(H5E_DEFAULT) > 0) file.failed = true;
@@ -480,6 +484,9 @@ hid_t driverId() {
 }  // namespace
 
 std::string journalPath(const std::string& path) { return path + ".journal"; }
+
+CommitRequest::CommitRequest() { commitRequested = true; }
+CommitRequest::~CommitRequest() { commitRequested = false; }
 
 Handle committingAccess() {
   Handle access(H5Pcreate(H5P_FILE_ACCESS));

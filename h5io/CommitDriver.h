@@ -27,6 +27,17 @@ namespace h5io::detail {
 // A new file-access property list that opens files through the driver.
 Handle committingAccess();
 
+// Held by the layer around its flushes: the flush of a file within its lifetime, and the one
+// when the file closes, write the file's state; the library flushes a file also on its own
+// (when it creates one), which leaves the disk as it is.
+class CommitRequest {
+public:
+  CommitRequest();
+  ~CommitRequest();
+  CommitRequest(const CommitRequest&) = delete;
+  CommitRequest& operator=(const CommitRequest&) = delete;
+};
+
 // The journal beside the file at path.
 std::string journalPath(const std::string& path);
 

@@ -26,7 +26,10 @@ Handle variableStringType() {
   return type;
 }
 
-bool flushFile(const File& file) { return H5Fflush(file.id(), H5F_SCOPE_GLOBAL) >= 0; }
+bool flushFile(const File& file) {
+  const CommitRequest request;
+  return H5Fflush(file.id(), H5F_SCOPE_GLOBAL) >= 0;
+}
 
 std::int64_t selectedCount(hid_t space) { return H5Sget_select_npoints(space); }
 
@@ -79,6 +82,7 @@ File openFile(const std::string& path, unsigned flags) {
 
 void flush(const File& file) {
   QuietErrors quiet;
+  const detail::CommitRequest request;
   if (H5Fflush(file.id(), H5F_SCOPE_LOCAL) < 0) throw FlushFailed(file.getName());
 }
 

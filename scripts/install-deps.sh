@@ -12,6 +12,8 @@ packages=(
   # the desktop program: plots and sliders (Qwt), the plane model's restart files (CGNS)
   libqwt-qt5-dev libcgns-dev
   graphviz time
+  # the kill tests stop a writer at a chosen write (strace's fault injection)
+  strace
   # GIS shapefiles: the lateral coupling's connection report, the plane model's outputs
   libshp-dev
   clang-14 libclang-rt-14-dev
