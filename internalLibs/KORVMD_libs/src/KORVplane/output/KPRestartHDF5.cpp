@@ -101,7 +101,7 @@ void RestartHDF5::createFile() {
   // the name (the one a continued run started from) stays as it was.
   KORVtools::removeLeftTemporaries(prefix_);
   h5io::File file = h5io::openFile(prefix_, h5io::Truncate);
-  Korvella::recordWrittenFile(prefix_);
+  Korvella::recordWrittenFile(prefix_, h5io::temporaryPath(prefix_));
   h5io::writeString(file, h5io::plane::DomainKindPath, h5io::plane::DomainKind, h5io::Flush::later);
   file_ = file;
   writeGeometry();
