@@ -19,8 +19,6 @@ namespace {
 namespace fs = std::filesystem;
 using h5io::test::stageState;
 
-const std::string strace = "/usr/bin/strace";
-
 // The last stage the writer reported flushed (-1: none).
 int lastFlushed(const std::string& out) {
   std::istringstream lines(out);
@@ -30,15 +28,12 @@ int lastFlushed(const std::string& out) {
   return stage;
 }
 
-// The writer on the file at path (the earlier file there before), through `wrapper` and its
-// arguments in front of it.
-korv::testing::ProcessResult writeThrough(const std::string& path, const std::string& wrapper,
-                                          std::vector<std::string> arguments) {
+std::string folderOf(const std::string& path) { return fs::path(path).parent_path().string(); }
+
+// The earlier file at path, for the writer to write over.
+void prepareEarlier(const std::string& path) {
   fs::remove(path);
   h5io::test::writeEarlier(path);
-  arguments.push_back(KORV_STAGED_WRITER);
-  arguments.push_back(path);
-  return korv::testing::runProcess(wrapper, arguments, fs::path(path).parent_path().string());
 }
 
 // The files beside the one at path that begin with its name, but for the temporary of a new file
@@ -54,23 +49,16 @@ std::vector<std::string> leftBeside(const std::string& path) {
 }
 
 TEST(H5ioCommits, AWriterKilledAtAnyWriteLeavesAWholeStage) {
-  ASSERT_TRUE(fs::exists(strace)) << "strace is needed (scripts/install-deps.sh)";
+  ASSERT_TRUE(korv::testing::straceInstalled()) << "strace is needed (scripts/install-deps.sh)";
   const std::string path = h5io::test::freshPath("staged.h5");
-  const std::string trace = h5io::test::freshPath("writes.txt");
-  const korv::testing::ProcessResult whole =
-      writeThrough(path, strace, {"-o", trace, "-e", "trace=pwrite64"});
-  ASSERT_EQ(whole.exitCode, 0) << whole.err;
+  prepareEarlier(path);
+  const int writes = korv::testing::countWrites(KORV_STAGED_WRITER, {path}, folderOf(path));
   ASSERT_EQ(h5io::test::readState(path), stageState(h5io::test::stages - 1));
-  std::istringstream lines(korv::testing::readTextFile(trace));
-  int writes = 0;
-  for (std::string line; std::getline(lines, line);) writes += line.find("pwrite64(") != std::string::npos;
   ASSERT_GT(writes, 30);
 
   for (int write = 1; write <= writes; ++write) {
-    const korv::testing::ProcessResult killed =
-        writeThrough(path, strace,
-                     {"-o", "/dev/null", "-e", "trace=pwrite64", "-e",
-                      "inject=pwrite64:signal=KILL:when=" + std::to_string(write)});
+    prepareEarlier(path);
+    const korv::testing::ProcessResult killed = korv::testing::killAtWrite(write, KORV_STAGED_WRITER, {path}, folderOf(path));
     ASSERT_EQ(killed.exitCode, 128 + 9) << "write " << write << ": " << killed.err;
     const int flushed = lastFlushed(killed.out);
     const h5io::test::State held = h5io::test::readState(path);
@@ -87,9 +75,11 @@ TEST(H5ioCommits, AWriterKilledAtAnyWriteLeavesAWholeStage) {
 TEST(H5ioCommits, AWriterOutOfDiskLeavesItsLastFlushAndSaysSo) {
   const std::string path = h5io::test::freshPath("staged.h5");
   for (const int kilobytes : {4, 30, 60, 90, 120, 150, 180, 240}) {
-    const korv::testing::ProcessResult full = writeThrough(
-        path, "/bin/bash",
-        {"-c", "trap '' XFSZ; ulimit -f " + std::to_string(kilobytes) + "; exec \"$0\" \"$@\""});
+    prepareEarlier(path);
+    const korv::testing::ProcessResult full = korv::testing::runProcess(
+        "/bin/bash",
+        {"-c", "trap '' XFSZ; ulimit -f " + std::to_string(kilobytes) + "; exec \"$0\" \"$@\"", KORV_STAGED_WRITER, path},
+        folderOf(path));
     const int flushed = lastFlushed(full.out);
     if (flushed == h5io::test::stages - 1) {
       EXPECT_EQ(full.exitCode, 0) << kilobytes << " KiB: " << full.err;

@@ -313,19 +313,14 @@ RunfileSpec sloshingModel() {
   return spec;
 }
 
-const std::string strace = "/usr/bin/strace";
+const std::string hpcProgram = std::string(KORV_BIN_DIR) + "/KRv4_KORVHPC_omp";
 
-ProgramResult simulateInto(const std::string& folder, const std::string& configuration, const std::string& output,
-                           std::vector<std::string> front = {}) {
-  const std::vector<std::string> program = {std::string(KORV_BIN_DIR) + "/KRv4_KORVHPC_omp", "-f", configuration,
-                                            "-r", "run.h5", "-o", output, "-n", "1"};
-  if (front.empty()) return runProgram("KRv4_KORVHPC_omp", {program.begin() + 1, program.end()}, folder);
-  const std::string wrapper = front.front();
-  front.erase(front.begin());
-  front.insert(front.end(), program.begin(), program.end());
-  korv::testing::ProcessOptions options;
-  options.workingFolder = folder;
-  return korv::testing::runProcess(wrapper, front, folder, options);
+std::vector<std::string> argumentsInto(const std::string& configuration, const std::string& output) {
+  return {"-f", configuration, "-r", "run.h5", "-o", output, "-n", "1"};
+}
+
+ProgramResult simulateInto(const std::string& folder, const std::string& configuration, const std::string& output) {
+  return runProgram("KRv4_KORVHPC_omp", argumentsInto(configuration, output), folder);
 }
 
 // The outputs of HydState the file holds, in index order: their times and values; every one of
@@ -362,14 +357,9 @@ std::string wholeRun(const std::string& test) {
 }
 
 TEST(SimulationProgram, AKilledRunKeepsEveryOutputBeforeAndAReRunFromTheLastEndsAsTheUninterruptedOne) {
-  ASSERT_TRUE(std::filesystem::exists(strace)) << "strace is needed (scripts/install-deps.sh)";
+  ASSERT_TRUE(korv::testing::straceInstalled()) << "strace is needed (scripts/install-deps.sh)";
   const std::string folder = wholeRun("killed");
-  const ProgramResult traced =
-      simulateInto(folder, "whole.json", "traced.h5", {strace, "-f", "-o", "writes.txt", "-e", "trace=pwrite64"});
-  ASSERT_EQ(traced.exitCode, 0) << traced.err;
-  std::istringstream trace(korv::testing::readTextFile(folder + "/writes.txt"));
-  int writes = 0;
-  for (std::string line; std::getline(trace, line);) writes += line.find("pwrite64(") != std::string::npos;
+  const int writes = korv::testing::countWrites(hpcProgram, argumentsInto("whole.json", "traced.h5"), folder);
   ASSERT_GT(writes, 50);
 
   std::mt19937 random(100);
@@ -378,10 +368,7 @@ TEST(SimulationProgram, AKilledRunKeepsEveryOutputBeforeAndAReRunFromTheLastEnds
     const int write = std::uniform_int_distribution<int>(writes / 10, writes - 10)(random);
     const std::string what = "killed at write " + std::to_string(write) + " of " + std::to_string(writes);
     std::filesystem::remove(folder + "/parts.h5");
-    const ProgramResult killed =
-        simulateInto(folder, "whole.json", "parts.h5",
-                     {strace, "-f", "-o", "/dev/null", "-e", "trace=pwrite64", "-e",
-                      "inject=pwrite64:signal=KILL:when=" + std::to_string(write)});
+    const ProgramResult killed = korv::testing::killAtWrite(write, hpcProgram, argumentsInto("whole.json", "parts.h5"), folder);
     ASSERT_EQ(killed.exitCode, 128 + SIGKILL) << what << "\n" << killed.err;
     // (Killed before its first output, the run leaves the file without one.)
     const std::map<int, double> held = expectOutputsOfTheWholeRun(folder + "/parts.h5", folder + "/whole.h5", what);
@@ -396,9 +383,12 @@ TEST(SimulationProgram, ARunOutOfDiskEndsNamingTheResultsFileAndAReRunGoesOnFrom
   for (const int kilobytes : {size / 2, 3 * size / 4}) {
     const std::string what = std::to_string(kilobytes) + " KiB of " + std::to_string(size);
     std::filesystem::remove(folder + "/parts.h5");
-    const ProgramResult full = simulateInto(
-        folder, "whole.json", "parts.h5",
-        {"/bin/bash", "-c", "trap '' XFSZ; ulimit -f " + std::to_string(kilobytes) + "; exec \"$0\" \"$@\""});
+    std::vector<std::string> limited = {"-c", "trap '' XFSZ; ulimit -f " + std::to_string(kilobytes) + "; exec \"$0\" \"$@\"",
+                                        hpcProgram};
+    for (const std::string& argument : argumentsInto("whole.json", "parts.h5")) limited.push_back(argument);
+    korv::testing::ProcessOptions options;
+    options.workingFolder = folder;
+    const ProgramResult full = korv::testing::runProcess("/bin/bash", limited, folder, options);
     EXPECT_EQ(full.exitCode, 1) << what;
     EXPECT_NE(full.err.find("'parts.h5'"), std::string::npos) << what << "\n" << full.err;
     const std::map<int, double> held = expectOutputsOfTheWholeRun(folder + "/parts.h5", folder + "/whole.h5", what);

@@ -28,7 +28,6 @@ namespace fs = std::filesystem;
 using planetest::Flume;
 using planetest::ProgramRun;
 
-const std::string strace = "/usr/bin/strace";
 const std::string restartFile = "channel_restart.h5";
 
 Flume channel() {
@@ -101,13 +100,8 @@ ProgramRun inputsOf(const ProgramRun& whole, const std::string& name) {
   return run;
 }
 
+const std::string program = std::string(KORV_BIN_DIR) + "/KRv4_KORVMD_omp";
 const std::vector<std::string> simulation = {"-f", "sim.json", "-r", "run.h5", "-o", "results.h5", "-n", "1"};
-
-std::vector<std::string> withProgram(std::vector<std::string> front) {
-  front.push_back(std::string(KORV_BIN_DIR) + "/KRv4_KORVMD_omp");
-  front.insert(front.end(), simulation.begin(), simulation.end());
-  return front;
-}
 
 // The outputs of the killed or starved run are those of the uninterrupted run from 0 on, each
 // whole; the number of them.
@@ -134,19 +128,14 @@ void expectContinuedToTheEnd(const ProgramRun& run, const Outputs& whole, const 
 }
 
 TEST(PlaneKilledOutputsProgram, AKilledRunKeepsEveryOutputBeforeAndItsHistoriesAndContinues) {
-  ASSERT_TRUE(fs::exists(strace)) << "strace is needed (scripts/install-deps.sh)";
+  ASSERT_TRUE(korv::testing::straceInstalled()) << "strace is needed (scripts/install-deps.sh)";
   const ProgramRun whole("whole");
   planetest::writeChannelSeries(whole);
   ASSERT_EQ(planetest::runFlume(whole, channel()).exitCode, 0);
   // The same run once more under strace, its writes counted.
-  const korv::testing::ProcessResult traced =
-      whole.program(strace, withProgram({"-f", "-o", "writes.txt", "-e", "trace=pwrite64"}));
-  ASSERT_EQ(traced.exitCode, 0) << traced.err;
+  const int writes = korv::testing::countWrites(program, simulation, whole.folder());
   const Outputs outputs = outputsOf(whole.folder() + "/" + restartFile);
   ASSERT_EQ(outputs.size(), 7u);
-  std::istringstream trace(korv::testing::readTextFile(whole.folder() + "/writes.txt"));
-  int writes = 0;
-  for (std::string line; std::getline(trace, line);) writes += line.find("pwrite64(") != std::string::npos;
   ASSERT_GT(writes, 100);
   EXPECT_EQ(historyFiles(whole).size(), 4u);
 
@@ -156,9 +145,7 @@ TEST(PlaneKilledOutputsProgram, AKilledRunKeepsEveryOutputBeforeAndItsHistoriesA
     const int write = std::uniform_int_distribution<int>(writes / 10, writes - writes / 10)(random);
     const std::string what = "killed at write " + std::to_string(write) + " of " + std::to_string(writes);
     const ProgramRun killed = inputsOf(whole, "killed" + std::to_string(kill));
-    const korv::testing::ProcessResult result = killed.program(
-        strace, withProgram({"-f", "-o", "/dev/null", "-e", "trace=pwrite64", "-e",
-                             "inject=pwrite64:signal=KILL:when=" + std::to_string(write)}));
+    const korv::testing::ProcessResult result = korv::testing::killAtWrite(write, program, simulation, killed.folder());
     ASSERT_EQ(result.exitCode, 128 + SIGKILL) << what << "\n" << result.err;
     const unsigned held = expectWholeOutputsBefore(killed, outputs, what);
     ASSERT_GE(held, 1u) << what;
@@ -180,8 +167,10 @@ TEST(PlaneKilledOutputsProgram, ARunOutOfDiskEndsNamingTheFileAndContinuesFromIt
   for (const int kilobytes : {size / 2, 3 * size / 4, size - 8}) {
     const std::string what = std::to_string(kilobytes) + " KiB of " + std::to_string(size);
     const ProgramRun full = inputsOf(whole, "full" + std::to_string(kilobytes));
-    const korv::testing::ProcessResult result = full.program(
-        "/bin/bash", withProgram({"-c", "trap '' XFSZ; ulimit -f " + std::to_string(kilobytes) + "; exec \"$0\" \"$@\""}));
+    std::vector<std::string> limited = {"-c", "trap '' XFSZ; ulimit -f " + std::to_string(kilobytes) + "; exec \"$0\" \"$@\"",
+                                        program};
+    limited.insert(limited.end(), simulation.begin(), simulation.end());
+    const korv::testing::ProcessResult result = full.program("/bin/bash", limited);
     EXPECT_EQ(result.exitCode, 1) << what << "\n" << result.out << result.err;
     const std::string error = Korvella::test::unwrapped(result.err);
     EXPECT_NE(error.find("Writing the results file './" + restartFile + "' of the region 'channel' failed"),
