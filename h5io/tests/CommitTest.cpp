@@ -56,20 +56,29 @@ TEST(H5ioCommits, AWriterKilledAtAnyWriteLeavesAWholeStage) {
   ASSERT_EQ(h5io::test::readState(path), stageState(h5io::test::stages - 1));
   ASSERT_GT(writes, 30);
 
+  int journalsReplayed = 0;
   for (int write = 1; write <= writes; ++write) {
     prepareEarlier(path);
     const korv::testing::ProcessResult killed = korv::testing::killAtWrite(write, KORV_STAGED_WRITER, {path}, folderOf(path));
     ASSERT_EQ(killed.exitCode, 128 + 9) << "write " << write << ": " << killed.err;
     const int flushed = lastFlushed(killed.out);
+    // Killed in the moment of a flush, the writer left a sealed journal; at any other write the
+    // library alone reads the file as it is.
+    const bool sealed = fs::exists(path + ".journal") && fs::file_size(path + ".journal") > 0;
+    journalsReplayed += sealed;
+    if (!sealed && flushed >= 0)
+      EXPECT_EQ(korv::testing::runProcess("/usr/bin/h5dump", {"-H", path}, folderOf(path)).exitCode, 0)
+          << "killed at write " << write << ", before the layer opened the file";
     const h5io::test::State held = h5io::test::readState(path);
     EXPECT_TRUE(held == stageState(flushed) || held == stageState(flushed + 1))
         << "killed at write " << write << " of " << writes << " after stage " << flushed << ": " << held.size()
         << " datasets";
     // The opening above completed what the writer had sealed; the library alone reads the file.
     EXPECT_EQ(leftBeside(path), std::vector<std::string>{}) << "killed at write " << write;
-    EXPECT_EQ(korv::testing::runProcess("/usr/bin/h5dump", {"-H", path}, h5io::test::freshPath("")).exitCode, 0)
+    EXPECT_EQ(korv::testing::runProcess("/usr/bin/h5dump", {"-H", path}, folderOf(path)).exitCode, 0)
         << "killed at write " << write;
   }
+  EXPECT_GT(journalsReplayed, 0) << "no kill fell into a flush";
 }
 
 TEST(H5ioCommits, AWriterOutOfDiskLeavesItsLastFlushAndSaysSo) {
